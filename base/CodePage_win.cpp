@@ -1,0 +1,50 @@
+// Code-page conversion through MultiByteToWideChar / WideCharToMultiByte.
+#include "CodePage.h"
+
+#include <windows.h>
+
+#include <climits>
+
+namespace {
+constexpr int kCodePages[] = {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 65000, 65001};
+}
+
+bool IsCodePageSupported(int codePage) noexcept
+{
+    for (int cp : kCodePages)
+        if (cp == codePage)
+            return ::IsValidCodePage(codePage) != 0;
+    return false;
+}
+
+String CodePageToString(int codePage, std::string_view bytes)
+{
+    if (bytes.empty() || bytes.size() > INT_MAX)
+        return {};
+    const int n = static_cast<int>(bytes.size());
+    const int len = ::MultiByteToWideChar(codePage, 0, bytes.data(), n, nullptr, 0);
+    String out(static_cast<size_t>(len), u'\0');
+    if (len > 0)
+        ::MultiByteToWideChar(codePage, 0, bytes.data(), n, reinterpret_cast<wchar_t*>(out.data()), len);
+    return out;
+}
+
+std::string StringToCodePage(int codePage, StringView text, bool* usedDefaultChar)
+{
+    if (usedDefaultChar)
+        *usedDefaultChar = false;
+    if (text.empty() || text.size() > INT_MAX)
+        return {};
+    const auto* w = reinterpret_cast<const wchar_t*>(text.data());
+    const int n = static_cast<int>(text.size());
+    // UTF-7 and UTF-8 reject the default-character arguments.
+    const bool utf = codePage == CP_UTF7 || codePage == CP_UTF8;
+    BOOL used = FALSE;
+    const int len = ::WideCharToMultiByte(codePage, 0, w, n, nullptr, 0, nullptr, utf ? nullptr : &used);
+    std::string out(static_cast<size_t>(len), '\0');
+    if (len > 0)
+        ::WideCharToMultiByte(codePage, 0, w, n, out.data(), len, nullptr, utf ? nullptr : &used);
+    if (usedDefaultChar)
+        *usedDefaultChar = used != FALSE;
+    return out;
+}

@@ -1,0 +1,102 @@
+// UTF-8 <-> UTF-16 conversions.
+#include "String.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+void AppendCodePoint(String& out, char32_t cp)
+{
+    if (cp < 0x10000) {
+        out.push_back(static_cast<char16_t>(cp));
+    } else {
+        cp -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    }
+}
+
+} // namespace
+
+String Utf8ToString(std::string_view utf8)
+{
+    String out;
+    out.reserve(utf8.size());
+    const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
+    const size_t n = utf8.size();
+    size_t i = 0;
+    while (i < n) {
+        const uint8_t b = p[i];
+        if (b < 0x80) {
+            out.push_back(b);
+            ++i;
+            continue;
+        }
+        // Length and the allowed range of the second byte (excludes overlongs and surrogates).
+        int need = 0;
+        uint8_t lo = 0x80, hi = 0xBF;
+        char32_t cp = 0;
+        if (b >= 0xC2 && b <= 0xDF) { need = 1; cp = b & 0x1F; }
+        else if (b == 0xE0) { need = 2; cp = b & 0x0F; lo = 0xA0; }
+        else if (b >= 0xE1 && b <= 0xEC) { need = 2; cp = b & 0x0F; }
+        else if (b == 0xED) { need = 2; cp = b & 0x0F; hi = 0x9F; }
+        else if (b >= 0xEE && b <= 0xEF) { need = 2; cp = b & 0x0F; }
+        else if (b == 0xF0) { need = 3; cp = b & 0x07; lo = 0x90; }
+        else if (b >= 0xF1 && b <= 0xF3) { need = 3; cp = b & 0x07; }
+        else if (b == 0xF4) { need = 3; cp = b & 0x07; hi = 0x8F; }
+        else { out.push_back(kReplacement); ++i; continue; }
+
+        size_t j = i + 1;
+        bool ok = true;
+        for (int k = 0; k < need; ++k, ++j) {
+            if (j >= n) { ok = false; break; }
+            const uint8_t c = p[j];
+            const uint8_t l = k == 0 ? lo : 0x80, h = k == 0 ? hi : 0xBF;
+            if (c < l || c > h) { ok = false; break; }
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (!ok) {
+            // The bytes consumed so far form one maximal invalid subsequence.
+            out.push_back(kReplacement);
+            i = j;
+            continue;
+        }
+        AppendCodePoint(out, cp);
+        i = j;
+    }
+    return out;
+}
+
+std::string StringToUtf8(StringView text)
+{
+    std::string out;
+    out.reserve(text.size() * 3 / 2);
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        char32_t cp = text[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = kReplacement;
+        }
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}

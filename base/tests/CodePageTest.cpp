@@ -1,0 +1,98 @@
+// Code-page conversion: one table of real text per code page, run in both builds.
+#include "base/CodePage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Hex(std::string_view hex)
+{
+    std::string out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return out;
+}
+
+struct TextCase {
+    int codePage;
+    const char* utf8;
+    const char* bytesHex;
+};
+
+// Bytes are the code page's own encoding of the text (Microsoft's tables).
+const TextCase kTexts[] = {
+    {874, "ภาษาไทย", "c0d2c9d2e4b7c2"},
+    {932, "日本語のテキスト、ｶﾀｶﾅ①", "93fa967b8cea82cc8365834c835883678141b6c0b6c58740"},
+    {936, "简体中文文本", "bcf2cce5d6d0cec4cec4b1be"},
+    {949, "한국어 텍스트", "c7d1b1b9beee20c5d8bdbac6ae"},
+    {950, "繁體中文文字", "c163c5e9a4a4a4e5a4e5a672"},
+    {1250, "Příliš žluťoučký kůň", "50f8ed6c699a209e6c759d6f75e86bfd206bf9f2"},
+    {1251, "Съешь же ещё", "d1fae5f8fc20e6e520e5f9b8"},
+    {1252, "Café €5 naïve", "436166e9208035206e61ef7665"},
+    {1253, "Καλημέρα κόσμε", "cae1ebe7ecddf1e120eafcf3ece5"},
+    {1254, "Günaydın şeker", "47fc6e617964fd6e20fe656b6572"},
+    {1255, "שלום עולם", "f9ece5ed20f2e5eced"},
+    {1256, "مرحبا بالعالم", "e3d1cdc8c720c8c7e1dac7e1e3"},
+    {1257, "Labdien pasaulē", "4c61626469656e2070617361756ce7"},
+    {1258, "Đ Ơ Ư ơ ư à ₫", "d020d520dd20f520fd20e020fe"},
+    {65001, "naïve 日本 😀", "6e61c3af766520e697a5e69cac20f09f9880"},
+};
+
+TEST(CodePageTest, EveryCodePageIsAvailable)
+{
+    for (int cp : {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 65000, 65001})
+        EXPECT_TRUE(IsCodePageSupported(cp)) << cp;
+    EXPECT_FALSE(IsCodePageSupported(12345));
+}
+
+TEST(CodePageTest, RealTextConvertsBothWays)
+{
+    for (const auto& c : kTexts) {
+        const String text = Utf8ToString(c.utf8);
+        const std::string bytes = Hex(c.bytesHex);
+        EXPECT_EQ(CodePageToString(c.codePage, bytes), text) << c.codePage;
+        bool used = true;
+        EXPECT_EQ(StringToCodePage(c.codePage, text, &used), bytes) << c.codePage;
+        EXPECT_FALSE(used) << c.codePage;
+    }
+}
+
+TEST(CodePageTest, Utf7DecodesShiftedRunsAndRoundTrips)
+{
+    EXPECT_EQ(CodePageToString(65000, "Hi Mom -+Jjo--!"), U("Hi Mom -☺-!"));
+    EXPECT_EQ(CodePageToString(65000, "+ZeVnLIqe-"), U("日本語"));
+    const String text = U("A≢Α. 日本語 😀 +1");
+    EXPECT_EQ(CodePageToString(65000, StringToCodePage(65000, text)), text);
+}
+
+TEST(CodePageTest, UnmappableCharactersBecomeTheDefaultCharacter)
+{
+    bool used = false;
+    EXPECT_EQ(StringToCodePage(932, U("a日\u0E01b"), &used), Hex("6193fa3f62"));
+    EXPECT_TRUE(used);
+    EXPECT_EQ(StringToCodePage(1251, U("щ中"), &used), Hex("f93f"));
+    EXPECT_TRUE(used);
+}
+
+struct InvalidCase {
+    const char* name;
+    int codePage;
+    const char* bytesHex;
+    const char16_t* expected;
+};
+
+// Bytes that no text encodes. Both builds must yield the same characters, never drop the
+// valid text around them, and never read past the end.
+const InvalidCase kInvalid[] = {
+    {"932 lead byte at end", 932, "4193", u"A\u30FB"},
+    {"936 lead byte at end", 936, "41b1", u"A?"},
+    {"UTF-8 stray continuation", 65001, "41804a", u"A\uFFFDJ"},
+};
+
+TEST(CodePageTest, InvalidBytesYieldReplacementsAndKeepTheRest)
+{
+    for (const auto& c : kInvalid)
+        EXPECT_EQ(CodePageToString(c.codePage, Hex(c.bytesHex)), String(c.expected)) << c.name;
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+# Test helpers: GoogleTest for both builds and one ctest entry per test program, labelled by component.
+
+macro(vesk_setup_gtest)
+  if(VESK_WINDOWS)
+    # Debian ships GoogleTest as sources; build them with the cross toolchain.
+    set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+    set(VESK_GTEST_LIBS vesk_test_main gmock gtest)
+  else()
+    find_package(GTest REQUIRED)
+    set(VESK_GTEST_LIBS vesk_test_main GTest::gmock GTest::gtest)
+  endif()
+  # Our own main: Windows programs here link with -municode and so start at wmain.
+  add_library(vesk_test_main STATIC ${PROJECT_SOURCE_DIR}/test/TestMain.cpp)
+  target_link_libraries(vesk_test_main PUBLIC $<IF:$<BOOL:${VESK_WINDOWS}>,gtest,GTest::gtest>)
+endmacro()
+
+# vesk_add_test(<name> LABEL <component> SOURCES <files...> LIBS <targets...>)
+# Under Wine a program start costs far more than a test case, so each program is one ctest entry;
+# its output lists the failing cases.
+function(vesk_add_test name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} ${VESK_GTEST_LIBS})
+  target_compile_options(${name} PRIVATE ${VESK_WARNINGS})
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>)
+  set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 600)
+endfunction()

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds both trees and runs every test: natively and under Wine in Xvfb.
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+rm -f build/native/ctest.log build/windows/ctest.log
+bash scripts/setup.sh || { echo "setup failed"; exit 1; }
+jobs=$(nproc)
+
+build() { # <dir> [cmake args...]
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -Wno-dev "$@" >/dev/null && cmake --build "$dir" -j "$jobs"
+}
+
+native=1 windows=1
+if build build/native; then
+  ctest --test-dir build/native --no-tests=error -j "$jobs" --output-on-failure 2>&1 | tee build/native/ctest.log
+  native=${PIPESTATUS[0]}
+fi
+
+if build build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake; then
+  # One persistent wineserver and an initialised prefix before tests start side by side.
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    export WINEPREFIX="$PWD/build/windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    /usr/lib/wine/wineserver -p
+    /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+    ctest --test-dir build/windows --no-tests=error -j "$1" --output-on-failure 2>&1 | tee build/windows/ctest.log
+    rc=${PIPESTATUS[0]}
+    /usr/lib/wine/wineserver -k
+    exit $rc' _ "$jobs"
+  windows=$?
+fi
+
+summary() { grep -E 'tests passed|tests failed' "$1" 2>/dev/null || echo "no test ran"; }
+echo
+echo "native:  $( [ -f build/native/ctest.log ] && summary build/native/ctest.log || echo 'build failed')"
+echo "windows: $( [ -f build/windows/ctest.log ] && summary build/windows/ctest.log || echo 'build failed')"
+[ "$native" -eq 0 ] && [ "$windows" -eq 0 ]

@@ -1,0 +1,105 @@
+// The Windows test harness works: real windows, GDI drawing into memory bitmaps, DirectWrite measuring.
+#include "base/String.h"
+
+#include <windows.h>
+#include <dwrite.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+LRESULT CALLBACK PlainProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return ::DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+TEST(HarnessTest, RealWindowAndGdiTextPixels)
+{
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = PlainProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VeskHarnessWindow";
+    ASSERT_NE(::RegisterClassExW(&wc), 0);
+    HWND wnd = ::CreateWindowExW(0, wc.lpszClassName, L"Vesk", WS_OVERLAPPEDWINDOW, 0, 0, 320, 200,
+                                 nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(wnd, nullptr) << "no window: is a display (Xvfb) available?";
+    RECT rc{};
+    ASSERT_TRUE(::GetClientRect(wnd, &rc));
+    EXPECT_GT(rc.right, 0);
+
+    HDC wndDC = ::GetDC(wnd);
+    HDC mem = ::CreateCompatibleDC(wndDC);
+    const int w = 200, h = 40;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h; // top-down rows
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bmp = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bmp, nullptr);
+    HGDIOBJ oldBmp = ::SelectObject(mem, bmp);
+    RECT all{0, 0, w, h};
+    HBRUSH white = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+    ::FillRect(mem, &all, white);
+    ::GdiFlush();
+    auto* px = static_cast<const uint32_t*>(bits);
+    int before = 0;
+    for (int i = 0; i < w * h; ++i)
+        before += (px[i] & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_EQ(before, 0);
+
+    HFONT font = ::CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, L"IPAGothic");
+    HGDIOBJ oldFont = ::SelectObject(mem, font);
+    ::SetTextColor(mem, RGB(0, 0, 0));
+    ::SetBkMode(mem, TRANSPARENT);
+    const String text = u"Vesk \u65E5\u672C\u8A9E";
+    ASSERT_TRUE(::TextOutW(mem, 4, 4, WStr(text), static_cast<int>(text.size())));
+    ::GdiFlush();
+    int inked = 0;
+    for (int i = 0; i < w * h; ++i)
+        inked += (px[i] & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(inked, 50) << "text drew no pixels: are the fonts installed?";
+
+    ::SelectObject(mem, oldFont);
+    ::DeleteObject(font);
+    ::SelectObject(mem, oldBmp);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    ::ReleaseDC(wnd, wndDC);
+    EXPECT_TRUE(::DestroyWindow(wnd));
+    ::UnregisterClassW(wc.lpszClassName, wc.hInstance);
+}
+
+template <typename T> struct ComRelease {
+    void operator()(T* p) const { if (p) p->Release(); }
+};
+
+TEST(HarnessTest, DirectWriteMeasuresText)
+{
+    IDWriteFactory* rawFactory = nullptr;
+    ASSERT_EQ(::DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
+                                    reinterpret_cast<IUnknown**>(&rawFactory)), S_OK);
+    std::unique_ptr<IDWriteFactory, ComRelease<IDWriteFactory>> factory(rawFactory);
+
+    // Wine's DirectWrite sees the system (fontconfig) fonts, not the faces of fonts-wine that GDI uses.
+    for (const wchar_t* face : {L"IPAGothic", L"IPAMincho"}) {
+        IDWriteTextFormat* rawFormat = nullptr;
+        ASSERT_EQ(factory->CreateTextFormat(face, nullptr, DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STYLE_NORMAL,
+                                            DWRITE_FONT_STRETCH_NORMAL, 16.0f, L"ja-jp", &rawFormat), S_OK);
+        std::unique_ptr<IDWriteTextFormat, ComRelease<IDWriteTextFormat>> format(rawFormat);
+        const String text = u"Vesk \u65E5\u672C\u8A9E";
+        IDWriteTextLayout* rawLayout = nullptr;
+        ASSERT_EQ(factory->CreateTextLayout(WStr(text), static_cast<UINT32>(text.size()), format.get(), 1000.0f,
+                                            100.0f, &rawLayout), S_OK);
+        std::unique_ptr<IDWriteTextLayout, ComRelease<IDWriteTextLayout>> layout(rawLayout);
+        DWRITE_TEXT_METRICS m{};
+        ASSERT_EQ(layout->GetMetrics(&m), S_OK);
+        EXPECT_GT(m.widthIncludingTrailingWhitespace, 20.0f) << "font " << StringToUtf8(FromWStr(face));
+    }
+}
+
+} // namespace
