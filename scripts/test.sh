@@ -3,8 +3,10 @@
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
+# VESK_BUILD_DIR lets several work trees of one checkout build side by side (default: build).
+export B=${VESK_BUILD_DIR:-build}
 
-rm -f build/native/ctest.log build/windows/ctest.log
+rm -f $B/native/ctest.log $B/windows/ctest.log
 bash scripts/setup.sh || { echo "setup failed"; exit 1; }
 jobs=$(nproc)
 
@@ -14,18 +16,18 @@ build() { # <dir> [cmake args...]
 }
 
 native=1 windows=1
-if build build/native; then
-  ctest --test-dir build/native --no-tests=error -j "$jobs" --output-on-failure 2>&1 | tee build/native/ctest.log
+if build $B/native; then
+  ctest --test-dir $B/native --no-tests=error -j "$jobs" --output-on-failure 2>&1 | tee $B/native/ctest.log
   native=${PIPESTATUS[0]}
 fi
 
-if build build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake; then
+if build $B/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake; then
   # One persistent wineserver and an initialised prefix before tests start side by side.
   xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-    export WINEPREFIX="$PWD/build/windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEPREFIX="$(cd "$B/windows" && pwd)/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     /usr/lib/wine/wineserver -p
     /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
-    ctest --test-dir build/windows --no-tests=error -j "$1" --output-on-failure 2>&1 | tee build/windows/ctest.log
+    ctest --test-dir $B/windows --no-tests=error -j "$1" --output-on-failure 2>&1 | tee $B/windows/ctest.log
     rc=${PIPESTATUS[0]}
     /usr/lib/wine/wineserver -k
     exit $rc' _ "$jobs"
@@ -34,6 +36,6 @@ fi
 
 summary() { grep -E 'tests passed|tests failed' "$1" 2>/dev/null || echo "no test ran"; }
 echo
-echo "native:  $( [ -f build/native/ctest.log ] && summary build/native/ctest.log || echo 'build failed')"
-echo "windows: $( [ -f build/windows/ctest.log ] && summary build/windows/ctest.log || echo 'build failed')"
+echo "native:  $( [ -f $B/native/ctest.log ] && summary $B/native/ctest.log || echo 'build failed')"
+echo "windows: $( [ -f $B/windows/ctest.log ] && summary $B/windows/ctest.log || echo 'build failed')"
 [ "$native" -eq 0 ] && [ "$windows" -eq 0 ]
