@@ -8,6 +8,7 @@ packages=(
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine64 xvfb xauth
   fonts-wine fonts-ipafont-gothic fonts-ipafont-mincho
+  libonig5 dpkg-dev
 )
 
 missing=()

@@ -8,6 +8,8 @@ export B=${VESK_BUILD_DIR:-build}
 
 rm -f $B/native/ctest.log $B/windows/ctest.log
 bash scripts/setup.sh || { echo "setup failed"; exit 1; }
+# Outside libraries loaded at run time, cross-built once per build folder.
+bash scripts/deps.sh "$B" || { echo "building the outside libraries failed"; exit 1; }
 jobs=$(nproc)
 
 build() { # <dir> [cmake args...]

@@ -1,0 +1,173 @@
+// Compile, search and replacement-template expansion over a loaded regular-expression library.
+#include "OnigBinding.h"
+
+#include "OnigLibrary.h"
+
+#include <charconv>
+
+namespace {
+// Option bits, equal in both libraries.
+constexpr unsigned ONIG_OPTION_IGNORECASE = 0x1;
+constexpr unsigned ONIG_OPTION_NEGATE_SINGLE_LINE = 0x40;
+constexpr unsigned ONIG_OPTION_CAPTURE_GROUP = 0x100;
+constexpr unsigned ONIG_OPTION_NOTEOL = 0x400;
+constexpr int ONIG_NORMAL = 0;
+} // namespace
+
+OnigBinding::OnigBinding(OnigLibrary& library) : FLibrary(library)
+{
+    FLibrary.Load();
+}
+
+OnigBinding::~OnigBinding()
+{
+    if (FLibrary.Loaded()) {
+        if (FRegionAllocated)
+            FLibrary.RegionFree(FRegion);
+        if (FHandle)
+            FLibrary.Free(FHandle);
+    }
+}
+
+void OnigBinding::Compile(const String& pattern, bool matchCase)
+{
+    if (!FLibrary.Loaded() || pattern.empty())
+        return;
+    FPattern = pattern;
+    FIgnoreCase = !matchCase;
+    if (FHandle) {
+        FLibrary.Free(FHandle);
+        FHandle = nullptr;
+    }
+    unsigned options = ONIG_OPTION_NEGATE_SINGLE_LINE | ONIG_OPTION_CAPTURE_GROUP;
+    if (FIgnoreCase)
+        options |= ONIG_OPTION_IGNORECASE;
+    void* handle = nullptr;
+    const int result = FLibrary.New(&handle, pattern.data(), pattern.data() + pattern.size(), options);
+    // On failure the library has freed what it allocated and left no handle to free.
+    FHandle = result == ONIG_NORMAL ? handle : nullptr;
+    FCompiled = result == ONIG_NORMAL;
+}
+
+void OnigBinding::SetSubject(const char16_t* text)
+{
+    if (!FLibrary.Loaded())
+        return;
+    if (FRegionAllocated)
+        FLibrary.RegionFree(FRegion);
+    FRegion = FLibrary.RegionNew();
+    FRegionAllocated = FRegion != nullptr;
+    FSubject = text;
+}
+
+bool OnigBinding::SearchFrom(int start0, int textEnd, int rangeEnd, bool forward, unsigned options)
+{
+    const char16_t* range = forward ? FSubject + rangeEnd : FSubject;
+    const int64_t result =
+        FLibrary.Search(FHandle, FSubject, FSubject + textEnd, FSubject + start0, range, FRegion, options);
+    if (result < 0)
+        return false;
+    FMatchPos = static_cast<int>(FLibrary.Beg(FRegion, 0) / 2 + 1);
+    FMatchLength = static_cast<int>(FLibrary.End(FRegion, 0) / 2 - FMatchPos + 1);
+    return true;
+}
+
+bool OnigBinding::Search(int start, int textEnd, int rangeEnd, bool forward, bool allowEmptyAtStart, bool notEol)
+{
+    if (!FCompiled || !FRegionAllocated)
+        return false;
+    const unsigned options = notEol ? ONIG_OPTION_NOTEOL : 0;
+    if (!forward)
+        return SearchFrom(start - 1, textEnd, rangeEnd, false, options);
+    if (start - 1 >= rangeEnd)
+        return false;
+    if (!SearchFrom(start - 1, textEnd, rangeEnd, true, options))
+        return false;
+    // An empty match at the start point would stall a find-next loop: look once more, one unit on.
+    if (!allowEmptyAtStart && FMatchLength == 0 && FMatchPos == start)
+        return SearchFrom(start, textEnd, rangeEnd, true, options);
+    return true;
+}
+
+void OnigBinding::AppendGroup(int group)
+{
+    const int64_t beg = FLibrary.Beg(FRegion, group);
+    const int64_t end = FLibrary.End(FRegion, group);
+    if (beg < 0 || end < beg)
+        return;
+    FBuffer.append(FSubject + beg / 2, static_cast<size_t>((end - beg) / 2));
+}
+
+void OnigBinding::AppendNamedGroup(StringView name)
+{
+    const int numRegs = FLibrary.NumRegs(FRegion);
+    // A name that reads as a number is a group number, negative ones counting from the end.
+    size_t signLength = !name.empty() && (name[0] == u'-' || name[0] == u'+') ? 1 : 0;
+    bool numeric = name.size() > signLength && name.size() - signLength <= 9;
+    for (size_t i = signLength; numeric && i < name.size(); ++i)
+        numeric = name[i] >= u'0' && name[i] <= u'9';
+    if (numeric) {
+        int n = 0;
+        for (size_t i = signLength; i < name.size(); ++i)
+            n = n * 10 + (name[i] - u'0');
+        if (name[0] == u'-')
+            n = -n;
+        if (n < 0)
+            n += numRegs;
+        if (n >= 1) {
+            if (n < numRegs)
+                AppendGroup(n);
+            return;
+        }
+    }
+    int* nums = nullptr;
+    const int count = FLibrary.NameToGroupNumbers(FHandle, name.data(), name.data() + name.size(), &nums);
+    if (count >= 1 && nums && nums[count - 1] < numRegs)
+        AppendGroup(nums[count - 1]);
+}
+
+String OnigBinding::Expand(StringView templ)
+{
+    FBuffer.clear();
+    if (!FRegionAllocated || !FSubject)
+        return FBuffer;
+    const int numRegs = FLibrary.NumRegs(FRegion);
+    const size_t n = templ.size();
+    for (size_t i = 0; i < n;) {
+        const char16_t c = templ[i];
+        if (c == u'$' && i + 1 < n) {
+            const char16_t d = templ[i + 1];
+            if (d == u'$') {
+                FBuffer += u'$';
+                i += 2;
+                continue;
+            }
+            if (d == u'&') {
+                AppendGroup(0);
+                i += 2;
+                continue;
+            }
+            if (d >= u'0' && d <= u'9') {
+                int group = d - u'0';
+                i += 2;
+                if (i < n && templ[i] >= u'0' && templ[i] <= u'9')
+                    group = group * 10 + (templ[i++] - u'0');
+                if (group < numRegs)
+                    AppendGroup(group);
+                continue;
+            }
+        } else if (c == u'\\' && i + 2 < n && templ[i + 1] == u'k' && (templ[i + 2] == u'<' || templ[i + 2] == u'\'')) {
+            const char16_t close = templ[i + 2] == u'<' ? u'>' : u'\'';
+            const size_t nameStart = i + 3;
+            size_t nameEnd = templ.find(close, nameStart);
+            if (nameEnd == StringView::npos)
+                nameEnd = n;
+            AppendNamedGroup(templ.substr(nameStart, nameEnd - nameStart));
+            i = nameEnd < n ? nameEnd + 1 : n;
+            continue;
+        }
+        FBuffer += c;
+        ++i;
+    }
+    return FBuffer;
+}

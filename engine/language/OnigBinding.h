@@ -1,0 +1,42 @@
+// The behaviour shared by TOnigRegEx and TOnigmoRegEx over whichever library each one loads.
+#pragma once
+
+#include "CustomOnigRegEx.h"
+
+class OnigLibrary;
+
+class OnigBinding : public TCustomOnigRegEx {
+public:
+    ~OnigBinding() override;
+
+    bool GetCompiled() const override { return FCompiled; }
+    const String& GetPattern() const override { return FPattern; }
+    bool GetIgnoreCase() const override { return FIgnoreCase; }
+    int GetMatchLength() const override { return FMatchLength; }
+    int GetMatchPos() const override { return FMatchPos; }
+    void SetSubject(const char16_t* text) override;
+    void Compile(const String& pattern, bool matchCase) override;
+    bool Search(int start, int textEnd, int rangeEnd, bool forward, bool allowEmptyAtStart, bool notEol) override;
+    String Expand(StringView templ) override;
+
+protected:
+    // Loads the library when it is not loaded yet (a failed load is retried by the next engine).
+    explicit OnigBinding(OnigLibrary& library);
+
+private:
+    bool SearchFrom(int start0, int textEnd, int rangeEnd, bool forward, unsigned options);
+    void AppendGroup(int group);
+    void AppendNamedGroup(StringView name);
+
+    OnigLibrary& FLibrary;
+    String FBuffer; // Expand's result is built here
+    bool FCompiled = false;
+    bool FRegionAllocated = false;
+    String FPattern;
+    bool FIgnoreCase = false;
+    int FMatchLength = 0;
+    int FMatchPos = 0;
+    void* FHandle = nullptr; // regex_t*
+    void* FRegion = nullptr; // OnigRegion*
+    const char16_t* FSubject = nullptr; // not owned
+};

@@ -1,0 +1,191 @@
+// Loading onig.dll / onigmo.dll and binding their entry points with each library's own types.
+#include "OnigLibrary.h"
+
+#include <cstdlib>
+#include <utility>
+#ifndef _WIN32
+#include <filesystem>
+#include <system_error>
+#endif
+
+String ProgramFolder()
+{
+#ifdef _WIN32
+    // Set by the runtime's start-up for wide-character programs (wmain / wWinMain).
+    const wchar_t* path = _wpgmptr;
+    if (!path)
+        return String();
+    String s = FromWStr(path);
+#else
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return String();
+    String s = Utf8ToString(exe.string());
+#endif
+    const auto slash = s.find_last_of(u"\\/");
+    return slash == String::npos ? String() : s.substr(0, slash);
+}
+
+namespace {
+
+// The part of OnigRegion (struct re_registers) that is read; both libraries start it this way.
+template <typename TPos>
+struct TRegion {
+    int allocated;
+    int num_regs;
+    TPos* beg;
+    TPos* end;
+};
+
+// Oniguruma: TPos = int; Onigmo: TPos = ptrdiff_t (OnigPosition).
+template <typename TPos>
+class TOnigLibraryOf final : public OnigLibrary {
+public:
+    using OnigLibrary::OnigLibrary;
+
+    int New(void** reg, const char16_t* pattern, const char16_t* patternEnd, unsigned options) override
+    {
+        // OnigErrorInfo: an encoding and two pointers; filled by the library, never reported.
+        void* errorInfo[3] = {};
+        return FNew(reg, Bytes(pattern), Bytes(patternEnd), options, FEncoding, FSyntax, errorInfo);
+    }
+    void Free(void* reg) override { FFree(reg); }
+    void* RegionNew() override { return FRegionNew(); }
+    void RegionFree(void* region) override { FRegionFree(region, 1); }
+    int64_t Search(void* reg, const char16_t* str, const char16_t* end, const char16_t* start,
+                   const char16_t* range, void* region, unsigned options) override
+    {
+        return FSearch(reg, Bytes(str), Bytes(end), Bytes(start), Bytes(range), region, options);
+    }
+    int NumRegs(const void* region) const override { return static_cast<const TRegion<TPos>*>(region)->num_regs; }
+    int64_t Beg(const void* region, int i) const override { return static_cast<const TRegion<TPos>*>(region)->beg[i]; }
+    int64_t End(const void* region, int i) const override { return static_cast<const TRegion<TPos>*>(region)->end[i]; }
+    int NameToGroupNumbers(void* reg, const char16_t* name, const char16_t* nameEnd, int** nums) override
+    {
+        return FNameToGroupNumbers(reg, Bytes(name), Bytes(nameEnd), nums);
+    }
+
+protected:
+    bool Bind() override
+    {
+        // Data symbols: the encoding object itself, and a variable that holds the syntax pointer.
+        FEncoding = FLibrary.FindProc("OnigEncodingUTF_16LE");
+        if (!FEncoding)
+            FEncoding = FLibrary.FindProc("OnigEncodingUTF16_LE");
+        auto syntax = static_cast<const void* const*>(FLibrary.FindProc("OnigDefaultSyntax"));
+        FSyntax = syntax ? *syntax : nullptr;
+        FNew = FLibrary.FindProcAs<decltype(FNew)>("onig_new");
+        FFree = FLibrary.FindProcAs<decltype(FFree)>("onig_free");
+        FSearch = FLibrary.FindProcAs<decltype(FSearch)>("onig_search");
+        FRegionNew = FLibrary.FindProcAs<decltype(FRegionNew)>("onig_region_new");
+        FRegionFree = FLibrary.FindProcAs<decltype(FRegionFree)>("onig_region_free");
+        FNameToGroupNumbers = FLibrary.FindProcAs<decltype(FNameToGroupNumbers)>("onig_name_to_group_numbers");
+        FCopyright = FLibrary.FindProcAs<decltype(FCopyright)>("onig_copyright");
+        return FEncoding && FSyntax && FNew && FFree && FSearch && FRegionNew && FRegionFree && FNameToGroupNumbers
+               && FCopyright;
+    }
+
+private:
+    static const unsigned char* Bytes(const char16_t* p) { return reinterpret_cast<const unsigned char*>(p); }
+
+    int (*FNew)(void**, const unsigned char*, const unsigned char*, unsigned, const void*, const void*, void*) = nullptr;
+    void (*FFree)(void*) = nullptr;
+    TPos (*FSearch)(void*, const unsigned char*, const unsigned char*, const unsigned char*, const unsigned char*,
+                    void*, unsigned) = nullptr;
+    void* (*FRegionNew)() = nullptr;
+    void (*FRegionFree)(void*, int) = nullptr;
+    int (*FNameToGroupNumbers)(void*, const unsigned char*, const unsigned char*, int**) = nullptr;
+};
+
+String ReplaceIgnoreCase(String s, StringView what, StringView with)
+{
+    auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
+    String result;
+    for (size_t i = 0; i < s.size();) {
+        bool hit = i + what.size() <= s.size();
+        for (size_t k = 0; hit && k < what.size(); ++k)
+            hit = upper(s[i + k]) == upper(what[k]);
+        if (hit) {
+            result += with;
+            i += what.size();
+        } else {
+            result += s[i++];
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+OnigLibrary::OnigLibrary(String fileName, String fixedAboutText)
+    : FFileName(std::move(fileName)), FFixedAboutText(std::move(fixedAboutText))
+{
+}
+
+bool OnigLibrary::Load()
+{
+    if (FLoaded)
+        return true;
+    try {
+#ifdef _WIN32
+        const String folder = FFolderSet ? FFolder : ProgramFolder();
+#else
+        // Natively Debian's libonig comes from the system's library path; other files from beside
+        // the program.
+        const String folder = FFolderSet ? FFolder : FFileName.starts_with(u"libonig.") ? String() : ProgramFolder();
+#endif
+        FLibrary = DynamicLibrary(folder, FFileName);
+    } catch (const EDLLLoadError&) {
+        return false;
+    }
+    FLoaded = Bind();
+    if (!FLoaded)
+        FLibrary.Unload();
+    return FLoaded;
+}
+
+void OnigLibrary::SetFolder(const String& folder)
+{
+    FLibrary.Unload();
+    FLoaded = false;
+    FFolder = folder;
+    FFolderSet = true;
+}
+
+void OnigLibrary::UseDefaultFolder()
+{
+    FLibrary.Unload();
+    FLoaded = false;
+    FFolder.clear();
+    FFolderSet = false;
+}
+
+String OnigLibrary::AboutText() const
+{
+    if (!FLoaded || !FCopyright)
+        return FFixedAboutText;
+    const char* text = FCopyright();
+    String s = ReplaceIgnoreCase(Utf8ToString(text ? text : ""), u"(C)", u"\u00A9");
+    return ReplaceIgnoreCase(std::move(s), u" :", u":");
+}
+
+OnigLibrary& OnigurumaLibrary()
+{
+#ifdef _WIN32
+    static TOnigLibraryOf<int> library(u"onig.dll", U("Oniguruma: Copyright © 2002-2022 K.Kosako"));
+#else
+    static TOnigLibraryOf<int> library(u"libonig.so.5", U("Oniguruma: Copyright © 2002-2022 K.Kosako"));
+#endif
+    return library;
+}
+
+OnigLibrary& OnigmoLibrary()
+{
+#ifdef _WIN32
+    static TOnigLibraryOf<std::ptrdiff_t> library(u"onigmo.dll", U("Onigmo: Copyright © 2002-2018 K.Kosako, K.Takata"));
+#else
+    static TOnigLibraryOf<std::ptrdiff_t> library(u"libonigmo.so", U("Onigmo: Copyright © 2002-2018 K.Kosako, K.Takata"));
+#endif
+    return library;
+}

@@ -1,0 +1,19 @@
+// The engine choice and its fallback to the other library.
+#include "RegExEngine.h"
+
+#include "OnigRegEx.h"
+#include "OnigmoRegEx.h"
+
+bool FindOnig = false;
+
+std::unique_ptr<TCustomOnigRegEx> CreateRegEx()
+{
+    if (FindOnig) {
+        if (!TOnigRegEx::LibraryAvailable() && TOnigmoRegEx::LibraryAvailable())
+            return std::make_unique<TOnigmoRegEx>();
+        return std::make_unique<TOnigRegEx>();
+    }
+    if (!TOnigmoRegEx::LibraryAvailable() && TOnigRegEx::LibraryAvailable())
+        return std::make_unique<TOnigRegEx>();
+    return std::make_unique<TOnigmoRegEx>();
+}

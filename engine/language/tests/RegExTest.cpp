@@ -1,0 +1,278 @@
+// The regular-expression engines: one table of searches and expansions run on both libraries,
+// replacement-text conversion, the missing-library behaviour and the engine fallback.
+#include "engine/language/OnigLibrary.h"
+#include "engine/language/OnigRegEx.h"
+#include "engine/language/OnigmoRegEx.h"
+#include "engine/language/RegExEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+enum class Engine { Onig, Onigmo };
+
+std::unique_ptr<TCustomOnigRegEx> Make(Engine e)
+{
+    if (e == Engine::Onig)
+        return std::make_unique<TOnigRegEx>();
+    return std::make_unique<TOnigmoRegEx>();
+}
+
+std::string Name(const testing::TestParamInfo<Engine>& info) { return info.param == Engine::Onig ? "Onig" : "Onigmo"; }
+
+class RegExEngineTest : public testing::TestWithParam<Engine> {};
+
+TEST(RegExLibraries, BothLibrariesLoad)
+{
+    // scripts/deps.sh builds them; scripts/test.sh runs it when they are missing.
+    EXPECT_TRUE(TOnigRegEx::LibraryAvailable()) << StringToUtf8(OnigurumaLibrary().FileName());
+    EXPECT_TRUE(TOnigmoRegEx::LibraryAvailable()) << StringToUtf8(OnigmoLibrary().FileName());
+}
+
+struct SearchCase {
+    const char* name;
+    const char* pattern;
+    bool matchCase;
+    const char* subject;
+    int start;     // 1-based
+    int textEnd;   // -1: the subject's length
+    int rangeEnd;  // -1: the subject's length
+    bool forward;
+    bool allowEmptyAtStart;
+    bool notEol;
+    bool found;
+    int pos;
+    int length;
+};
+
+const SearchCase searchCases[] = {
+    {"empty match at start skipped", "a*", true, "baa", 1, -1, -1, true, false, false, true, 2, 2},
+    {"empty match at start allowed", "a*", true, "baa", 1, -1, -1, true, true, false, true, 1, 0},
+    {"start at range end finds nothing", "a", true, "aaa", 4, -1, 3, true, false, false, false, 0, 0},
+    {"match may not begin at range end", "c", true, "abc", 1, -1, 2, true, false, false, false, 0, 0},
+    {"text end hides the rest", "abc", true, "abc", 1, 2, 2, true, false, false, false, 0, 0},
+    {"forward from the middle", "b", true, "abab", 3, -1, -1, true, false, false, true, 4, 1},
+    {"ignore case", "ABC", false, "xabc", 1, -1, -1, true, false, false, true, 2, 3},
+    {"match case", "ABC", true, "xabc", 1, -1, -1, true, false, false, false, 0, 0},
+    {"backward takes the nearest before start", "a", true, "abab", 4, -1, -1, false, false, false, true, 3, 1},
+    {"backward stops at the text start", "b", true, "abab", 1, -1, -1, false, false, false, false, 0, 0},
+    {"end of line without NotEol", "c$", true, "abc", 1, -1, -1, true, false, false, true, 3, 1},
+    {"NotEol: the text end is no line end", "c$", true, "abc", 1, -1, -1, true, false, true, false, 0, 0},
+    {"dollar before a line feed", "b$", true, "ab\ncd", 1, -1, -1, true, false, false, true, 2, 1},
+    {"surrogate pair is one character", ".x", true, "\U00020BB7x", 1, -1, -1, true, false, false, true, 1, 3},
+    {"Japanese text", "日本", true, "こんにちは日本", 1, -1, -1, true, false, false, true, 6, 2},
+    {"full-width letters fold", "ＡＢ", false, "ａｂ", 1, -1, -1, true, false, false, true, 1, 2},
+    {"far position", "z", true, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaz", 1, -1, -1, true, false, false,
+     true, 63, 1},
+};
+
+TEST_P(RegExEngineTest, SearchTable)
+{
+    for (const auto& c : searchCases) {
+        SCOPED_TRACE(c.name);
+        auto re = Make(GetParam());
+        re->Compile(U(c.pattern), c.matchCase);
+        ASSERT_TRUE(re->GetCompiled());
+        EXPECT_EQ(re->GetIgnoreCase(), !c.matchCase);
+        const String subject = U(c.subject);
+        re->SetSubject(subject.c_str());
+        const int len = static_cast<int>(subject.size());
+        const bool found = re->Search(c.start, c.textEnd < 0 ? len : c.textEnd, c.rangeEnd < 0 ? len : c.rangeEnd,
+                                      c.forward, c.allowEmptyAtStart, c.notEol);
+        ASSERT_EQ(found, c.found);
+        if (found) {
+            EXPECT_EQ(re->GetMatchPos(), c.pos);
+            EXPECT_EQ(re->GetMatchLength(), c.length);
+        }
+    }
+}
+
+struct ExpandCase {
+    const char* name;
+    const char* pattern;
+    const char* subject;
+    const char* templ;
+    const char* expected;
+};
+
+const ExpandCase expandCases[] = {
+    {"whole match and group", "(b)", "abc", "$0-$1", "b-b"},
+    {"group beyond the count", "(b)", "abc", "$9", ""},
+    {"two digits are one number", "(b)", "abc", "$12", ""},
+    {"second of many groups", "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)", "abcdefghijkl", "$12$2", "lb"},
+    {"dollar dollar", "(b)", "abc", "$$1", "$1"},
+    {"ampersand", "b+", "abbc", "[$&]", "[bb]"},
+    {"lone dollar and other characters stay", "b", "abc", "$x\\q$", "$x\\q$"},
+    {"negative group number counts from the end", "(a)(b)", "ab", "\\k<-1>", "b"},
+    {"numbered reference", "(a)(b)", "ab", "\\k<1>", "a"},
+    {"number beyond the groups", "(a)(b)", "ab", "\\k<3>", ""},
+    {"named group", "(?<word>b+)", "abbc", "<\\k<word>>", "<bb>"},
+    {"named group in apostrophes", "(?<w>b)", "abc", "\\k'w'", "b"},
+    {"unknown name", "(?<w>b)", "abc", "[\\k<zz>]", "[]"},
+    {"unterminated reference runs to the end", "(a)(b)", "ab", "x\\k<2", "xb"},
+    {"group that took no part", "(x)?b", "abc", "[$1]", "[]"},
+    {"name used twice takes the last", "(?<n>a)(?<n>b)", "ab", "\\k<n>", "b"},
+    {"surrogates in a group", "(\U00020BB7+)", "a\U00020BB7\U00020BB7b", "<$1>", "<\U00020BB7\U00020BB7>"},
+};
+
+TEST_P(RegExEngineTest, ExpandTable)
+{
+    for (const auto& c : expandCases) {
+        SCOPED_TRACE(c.name);
+        auto re = Make(GetParam());
+        re->Compile(U(c.pattern), true);
+        ASSERT_TRUE(re->GetCompiled());
+        const String subject = U(c.subject);
+        re->SetSubject(subject.c_str());
+        const int len = static_cast<int>(subject.size());
+        ASSERT_TRUE(re->Search(1, len, len, true, false, false));
+        EXPECT_EQ(StringToUtf8(re->Expand(U(c.templ))), c.expected);
+    }
+}
+
+TEST_P(RegExEngineTest, BadPatternDoesNotCompileAndFindsNothing)
+{
+    auto re = Make(GetParam());
+    re->Compile(u"(ab", true);
+    EXPECT_FALSE(re->GetCompiled());
+    const String subject = u"ab";
+    re->SetSubject(subject.c_str());
+    EXPECT_FALSE(re->Search(1, 2, 2, true, false, false));
+    // A later good pattern replaces the failed one.
+    re->Compile(u"b", true);
+    EXPECT_TRUE(re->GetCompiled());
+    EXPECT_TRUE(re->Search(1, 2, 2, true, false, false));
+    EXPECT_EQ(re->GetPattern(), u"b");
+}
+
+TEST_P(RegExEngineTest, EmptyPatternKeepsThePreviousOne)
+{
+    auto re = Make(GetParam());
+    re->Compile(u"b", true);
+    re->Compile(u"", true);
+    EXPECT_TRUE(re->GetCompiled());
+    EXPECT_EQ(re->GetPattern(), u"b");
+}
+
+TEST_P(RegExEngineTest, SearchWithoutSubjectFindsNothing)
+{
+    auto re = Make(GetParam());
+    re->Compile(u"a", true);
+    EXPECT_FALSE(re->Search(1, 1, 1, true, false, false));
+}
+
+TEST_P(RegExEngineTest, AboutTextIsTheLibrarysCreditMadeReadable)
+{
+    auto re = Make(GetParam());
+    const String about = re->ClassAboutText();
+    EXPECT_NE(about.find(u"\u00A9"), String::npos) << StringToUtf8(about);
+    EXPECT_EQ(about.find(u"(C)"), String::npos);
+    EXPECT_EQ(about.find(u" :"), String::npos);
+    EXPECT_EQ(about.rfind(GetParam() == Engine::Onig ? u"Oniguruma " : u"Onigmo ", 0), 0u) << StringToUtf8(about);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, RegExEngineTest, testing::Values(Engine::Onig, Engine::Onigmo), Name);
+
+TEST(ConvertReplaceText, EscapesBecomeCharactersAndGroupReferences)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"\\t\\1\\\\", "\t\\k<1>\\"},
+        {"x\\", "x"},
+        {"\\q", "q"},
+        {"\\0", "0"},
+        {"\\$", "$"},
+        {"\\a\\b\\e\\f\\n\\r\\v", "\x07\x08\x1B\x0C\n\r\x0B"},
+        {"\\9x", "\\k<9>x"},
+        {"\\k<name>", "\\k<name>"},
+        {"$1 and $$", "$1 and $$"},
+        {"日本\\n", "日本\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StringToUtf8(TOnigRegEx::ConvertReplaceText(U(c.in))), c.out) << c.in;
+}
+
+TEST(ConvertReplaceText, FeedsExpandOnBothEngines)
+{
+    for (Engine e : {Engine::Onig, Engine::Onigmo}) {
+        auto re = Make(e);
+        re->Compile(u"(\\w+)@(\\w+)", true);
+        const String subject = u"mail: user@host";
+        re->SetSubject(subject.c_str());
+        ASSERT_TRUE(re->Search(1, int(subject.size()), int(subject.size()), true, false, false));
+        EXPECT_EQ(re->Expand(TOnigRegEx::ConvertReplaceText(u"\\2\\t\\1")), u"host\tuser");
+    }
+}
+
+// Points one library at an empty folder for the test's duration; no engine of it may be alive.
+class MissingLibrary {
+public:
+    explicit MissingLibrary(OnigLibrary& library) : FLibrary(library) { FLibrary.SetFolder(u"no-such-folder"); }
+    ~MissingLibrary() { FLibrary.UseDefaultFolder(); }
+
+private:
+    OnigLibrary& FLibrary;
+};
+
+TEST(RegExMissingLibrary, EngineWorksAndFindsNothing)
+{
+    for (OnigLibrary* library : {&OnigurumaLibrary(), &OnigmoLibrary()}) {
+        MissingLibrary missing(*library);
+        std::unique_ptr<TCustomOnigRegEx> re;
+        if (library == &OnigurumaLibrary())
+            re = std::make_unique<TOnigRegEx>();
+        else
+            re = std::make_unique<TOnigmoRegEx>();
+        re->Compile(u"a", true);
+        EXPECT_FALSE(re->GetCompiled());
+        const String subject = u"a";
+        re->SetSubject(subject.c_str());
+        EXPECT_FALSE(re->Search(1, 1, 1, true, false, false));
+        EXPECT_EQ(re->Expand(u"$0"), u"");
+        const String about = re->ClassAboutText();
+        EXPECT_FALSE(about.empty());
+        EXPECT_EQ(about, library == &OnigurumaLibrary() ? U("Oniguruma: Copyright © 2002-2022 K.Kosako")
+                                                          : U("Onigmo: Copyright © 2002-2018 K.Kosako, K.Takata"));
+    }
+    // The next construction after the library returns loads it again.
+    TOnigmoRegEx again;
+    again.Compile(u"a", true);
+    EXPECT_TRUE(again.GetCompiled());
+}
+
+TEST(RegExFallback, MissingChosenLibraryFallsBackToTheOther)
+{
+    const bool saved = FindOnig;
+    for (bool findOnig : {false, true}) {
+        FindOnig = findOnig;
+        {
+            auto re = CreateRegEx();
+            EXPECT_EQ(dynamic_cast<TOnigRegEx*>(re.get()) != nullptr, findOnig);
+        }
+        {
+            MissingLibrary missing(findOnig ? OnigurumaLibrary() : OnigmoLibrary());
+            auto re = CreateRegEx();
+            EXPECT_EQ(dynamic_cast<TOnigRegEx*>(re.get()) != nullptr, !findOnig) << "FindOnig " << findOnig;
+            re->Compile(u"b", true);
+            const String subject = u"abc";
+            re->SetSubject(subject.c_str());
+            EXPECT_TRUE(re->Search(1, 3, 3, true, false, false));
+            EXPECT_EQ(re->GetMatchPos(), 2);
+        }
+        {
+            // With neither library the chosen engine is made; it finds nothing.
+            MissingLibrary a(OnigurumaLibrary()), b(OnigmoLibrary());
+            auto re = CreateRegEx();
+            EXPECT_EQ(dynamic_cast<TOnigRegEx*>(re.get()) != nullptr, findOnig);
+            re->Compile(u"b", true);
+            EXPECT_FALSE(re->GetCompiled());
+        }
+    }
+    FindOnig = saved;
+}
+
+} // namespace

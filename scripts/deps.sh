@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# Builds the outside libraries that Vesk loads at run time from Debian source packages, once per
+# build folder: onig.dll (libonig), onigmo.dll (Onigmo as carried in ruby3.1's sources) and, for the
+# native tests, libonigmo.so from the same Onigmo sources. Quiet and quick when all are built.
+#   usage: scripts/deps.sh [build-folder]      (default: $VESK_BUILD_DIR or build)
+# Results: <build-folder>/deps/windows/*.dll and <build-folder>/deps/native/*.so; the CMake lists
+# copy them beside the programs that load them.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+B=${1:-${VESK_BUILD_DIR:-build}}
+case "$B" in /*) ;; *) B="$root/$B" ;; esac
+cache="$B/deps"
+src="$cache/src"
+win="$cache/windows"
+native="$cache/native"
+jobs=$(nproc)
+
+wanted=("$win/onig.dll" "$win/onigmo.dll" "$native/libonigmo.so")
+all_there() { local f; for f in "${wanted[@]}"; do [ -f "$f" ] || return 1; done; }
+all_there && exit 0
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+log="$cache/deps.log"
+mkdir -p "$src" "$win" "$native"
+: >"$log"
+fail() { echo "deps: $*; see $log" >&2; tail -n 20 "$log" >&2; exit 1; }
+
+# Source entries: one deb-src stanza for every deb stanza of the machine's own apt sources, so the
+# sources come from wherever this machine's packages come from.
+ensure_deb_src() {
+  local list=/etc/apt/sources.list.d/vesk-deb-src.sources
+  [ -f "$list" ] && return 0
+  local tmp; tmp=$(mktemp)
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    [ "$f" = "$list" ] && continue
+    awk 'BEGIN { RS = ""; ORS = "\n\n" }
+      {
+        n = split($0, lines, "\n"); out = ""; keep = 0
+        for (i = 1; i <= n; i++) {
+          line = lines[i]
+          if (line ~ /^Types:/) {
+            m = split(substr(line, 7), t, /[ \t]+/)
+            for (j = 1; j <= m; j++) if (t[j] == "deb") keep = 1
+            line = "Types: deb-src"
+          }
+          out = out line "\n"
+        }
+        if (keep) printf "%s\n", out
+      }' "$f" >>"$tmp"
+  done
+  # One-line lists (sources.list and *.list) become deb-src lines in the same new file's sibling.
+  local lines; lines=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+    sed -n -E 's/^[[:space:]]*deb[[:space:]]+/deb-src /p' || true)
+  [ -s "$tmp" ] || [ -n "$lines" ] || { rm -f "$tmp"; fail "no deb entries in the apt sources to derive deb-src from"; }
+  "${sudo_cmd[@]}" install -m 644 "$tmp" "$list"
+  rm -f "$tmp"
+  if [ -n "$lines" ]; then
+    printf '%s\n' "$lines" | "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/vesk-deb-src.list >/dev/null
+  fi
+  "${sudo_cmd[@]}" apt-get update -qq >>"$log" 2>&1 || true
+}
+
+# fetch <package> <folder-glob>: unpacks the source package into $src once; echoes its folder.
+# When the newest version cannot be had, the other versions the sources list are tried in turn.
+fetch() {
+  local pkg=$1 dir
+  dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$2" | head -n 1)
+  if [ -z "$dir" ]; then
+    ensure_deb_src
+    local try ok=0 round
+    for round in 1 2; do
+      for try in "$pkg" $(apt-cache showsrc "$pkg" 2>/dev/null | awk '/^Version:/ { print "'"$pkg"'=" $2 }'); do
+        if (cd "$src" && apt-get source -qq "$try" >>"$log" 2>&1); then ok=1; break 2; fi
+      done
+      # The package lists may predate the deb-src entries: refresh them once.
+      "${sudo_cmd[@]}" apt-get update -qq >>"$log" 2>&1 || true
+    done
+    [ "$ok" -eq 1 ] || fail "cannot fetch the source package $pkg"
+    dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$2" | head -n 1)
+    [ -n "$dir" ] || fail "source package $pkg unpacked into an unexpected folder"
+  fi
+  echo "$dir"
+}
+
+echo "deps: building the regular-expression libraries into $cache"
+
+# onig.dll: Oniguruma's own CMake build with the cross toolchain, libgcc linked in.
+if [ ! -f "$win/onig.dll" ]; then
+  onig=$(fetch libonig 'libonig-*')
+  cmake -S "$onig" -B "$cache/build-onig" -G Ninja -Wno-dev \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_SHARED_LIBS=ON -DBUILD_TEST=OFF -DINSTALL_DOCUMENTATION=OFF \
+    -DCMAKE_SHARED_LINKER_FLAGS="-static-libgcc" >>"$log" 2>&1 || fail "configuring libonig failed"
+  cmake --build "$cache/build-onig" -j "$jobs" >>"$log" 2>&1 || fail "building libonig failed"
+  dll=$(find "$cache/build-onig" -maxdepth 1 -name '*onig*.dll' | head -n 1)
+  [ -n "$dll" ] || fail "libonig built no DLL"
+  cp "$dll" "$win/onig.dll"
+fi
+
+# Onigmo: Debian packages it only inside Ruby, so its engine files are compiled on their own,
+# without Ruby: a small config.h, no st hash library (the name table falls back to its own list),
+# and the version and copyright functions that Ruby leaves out.
+build_onigmo() { # <compiler> <output> <link flags...>
+  local cc=$1 output=$2; shift 2
+  local ruby work
+  ruby=$(fetch ruby3.1 'ruby3.1-*')
+  work="$cache/onigmo-src"
+  rm -rf "$work"
+  mkdir -p "$work/enc/unicode"
+  local f
+  for f in regcomp.c regexec.c regparse.c regenc.c regerror.c regsyntax.c regint.h regparse.h regenc.h \
+           enc/unicode.c enc/utf_16le.c enc/ascii.c enc/us_ascii.c enc/utf_8.c enc/iso_8859.h; do
+    cp "$ruby/$f" "$work/$f"
+  done
+  cp "$ruby/include/ruby/onigmo.h" "$work/onigmo.h"
+  cp "$ruby"/enc/unicode/*/casefold.h "$ruby"/enc/unicode/*/name2ctype.h "$work/enc/unicode/"
+  # Without Ruby's st.c the named-group table uses Onigmo's built-in list instead of a hash.
+  sed -i 's/^#define USE_ST_LIBRARY$//' "$work/regint.h"
+  # Ruby always builds with st, so the list-based name table lacks its renumbering function.
+  cat >>"$work/regparse.c" <<'EOF'
+
+#if defined(USE_NAMED_GROUP) && !defined(USE_ST_LIBRARY)
+extern int
+onig_renumber_name_table(regex_t* reg, GroupNumRemap* map)
+{
+  NameTable* t = (NameTable* )reg->name_table;
+  int i, j;
+
+  if (IS_NOT_NULL(t)) {
+    for (i = 0; i < t->num; i++) {
+      NameEntry* e = &(t->e[i]);
+      if (e->back_num > 1) {
+        for (j = 0; j < e->back_num; j++)
+          e->back_refs[j] = map[e->back_refs[j]].new_val;
+      }
+      else if (e->back_num == 1) {
+        e->back_ref1 = map[e->back_ref1].new_val;
+      }
+    }
+  }
+  return 0;
+}
+#endif
+EOF
+  cat >"$work/config.h" <<'EOF'
+/* Configuration for building Onigmo on its own (no autoconf run). */
+#define PACKAGE "onigmo"
+#define PACKAGE_VERSION "6.1.3"
+#define HAVE_STDARG_PROTOTYPES 1
+#define HAVE_STDLIB_H 1
+#define HAVE_STRING_H 1
+#define HAVE_STDINT_H 1
+#define HAVE_INTTYPES_H 1
+#define HAVE_SYS_TYPES_H 1
+#define STDC_HEADERS 1
+#define SIZEOF_INT 4
+#define SIZEOF_SHORT 2
+#define SIZEOF_LONG_LONG 8
+#define SIZEOF_VOIDP 8
+#define SIZEOF_SIZE_T 8
+/* The threaded matcher loop uses these GNU C forms, which Ruby's headers would define. */
+#define RB_GNUC_EXTENSION __extension__
+#define RB_GNUC_EXTENSION_BLOCK(x) __extension__ ({ x; })
+#define UNREACHABLE_RETURN(val) return (val)
+#ifdef _WIN32
+# define SIZEOF_LONG 4
+#else
+# define SIZEOF_LONG 8
+# define HAVE_ALLOCA_H 1
+#endif
+EOF
+  cat >"$work/st.h" <<'EOF'
+/* The st hash library is not used in this build; regint.h only needs its key types. */
+#include <stdint.h>
+typedef uintptr_t st_data_t;
+typedef st_data_t st_index_t;
+EOF
+  cat >"$work/regversion.c" <<'EOF'
+/* Version and copyright of this Onigmo build. */
+#include "regint.h"
+#include <stdio.h>
+
+const char* onig_version(void)
+{
+  static char s[12];
+  snprintf(s, sizeof(s), "%d.%d.%d", ONIGMO_VERSION_MAJOR, ONIGMO_VERSION_MINOR, ONIGMO_VERSION_TEENY);
+  return s;
+}
+
+const char* onig_copyright(void)
+{
+  static char s[80];
+  snprintf(s, sizeof(s), "Onigmo %d.%d.%d : Copyright (C) 2002-2018 K.Kosako, K.Takata",
+           ONIGMO_VERSION_MAJOR, ONIGMO_VERSION_MINOR, ONIGMO_VERSION_TEENY);
+  return s;
+}
+EOF
+  (cd "$work" && "$cc" -O2 -shared -fPIC -w -I. -Ienc/unicode -o "$output" \
+     regcomp.c regexec.c regparse.c regenc.c regerror.c regsyntax.c regversion.c \
+     enc/unicode.c enc/utf_16le.c enc/ascii.c enc/us_ascii.c enc/utf_8.c "$@") >>"$log" 2>&1 ||
+    fail "building $(basename "$output") failed"
+}
+
+[ -f "$win/onigmo.dll" ] || build_onigmo x86_64-w64-mingw32-gcc-posix "$win/onigmo.dll" -static-libgcc
+[ -f "$native/libonigmo.so" ] || build_onigmo gcc "$native/libonigmo.so"
+
+all_there || fail "a library is missing after the build"
+echo "deps: done"
