@@ -1,0 +1,72 @@
+// TPointerList: a growable array of non-owning pointers with one cleared slot kept behind the last item.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+template <class T>
+class TPointerList {
+public:
+    explicit TPointerList(int32_t capacity = 2)
+        : FCapacity(std::max<int32_t>(capacity, 2)), FItems(std::make_unique<T*[]>(FCapacity))
+    {
+    }
+    TPointerList(const TPointerList&) = delete;
+    TPointerList& operator=(const TPointerList&) = delete;
+
+    int32_t Count() const noexcept { return FTop; }
+    int32_t Capacity() const noexcept { return FCapacity; }
+    T* operator[](int32_t index) const noexcept { return FItems[index]; }
+    T* Last() const noexcept { return FItems[FTop - 1]; }
+    // The raw slots, for walking many items without the index arithmetic of operator[].
+    T* const* Items() const noexcept { return FItems.get(); }
+
+    void Add(T* item)
+    {
+        Reserve(FTop + 2);
+        FItems[FTop++] = item;
+        FItems[FTop] = nullptr;
+    }
+
+    void Insert(int32_t index, T* item)
+    {
+        Reserve(FTop + 2);
+        std::memmove(&FItems[index + 1], &FItems[index], (FTop - index + 1) * sizeof(T*));
+        FItems[index] = item;
+        ++FTop;
+    }
+
+    // Removes n items at index; the pointees are not touched.
+    void Delete(int32_t index, int32_t n = 1) noexcept
+    {
+        std::memmove(&FItems[index], &FItems[index + n], (FTop - index - n + 1) * sizeof(T*));
+        FTop -= n;
+    }
+    void DeleteLast() noexcept { FItems[--FTop] = nullptr; }
+    void Clear() noexcept
+    {
+        FTop = 0;
+        FItems[0] = nullptr;
+    }
+
+    // Doubles the capacity until it holds `needed` slots.
+    void Reserve(int64_t needed)
+    {
+        if (needed <= FCapacity)
+            return;
+        int64_t capacity = FCapacity;
+        while (capacity < needed)
+            capacity *= 2;
+        auto items = std::make_unique<T*[]>(static_cast<size_t>(capacity));
+        std::memcpy(items.get(), FItems.get(), (FTop + 1) * sizeof(T*));
+        FItems = std::move(items);
+        FCapacity = static_cast<int32_t>(capacity);
+    }
+
+private:
+    int32_t FCapacity;
+    std::unique_ptr<T*[]> FItems; // FItems[FTop] is always nullptr
+    int32_t FTop = 0;
+};

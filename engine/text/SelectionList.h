@@ -1,0 +1,51 @@
+// TSelectionList: the multi-selection list with its ordering and sequence numbers (Part 1.111).
+#pragma once
+
+#include "engine/text/Selection.h"
+
+#include <vector>
+
+class TSelectionList {
+public:
+    // Orders by end offset, then end line, then end column, then newest first.
+    struct TComparer {
+        static int Compare(const TSelection& l, const TSelection& r) noexcept;
+        bool operator()(const TSelection& l, const TSelection& r) const noexcept { return Compare(l, r) < 0; }
+    };
+
+    int32_t Count() const noexcept { return static_cast<int32_t>(FItems.size()); }
+    bool IsEmpty() const noexcept { return FItems.empty(); }
+    const TSelection& operator[](int32_t index) const noexcept { return FItems[index]; }
+    const TSelection& First() const noexcept { return FItems.front(); }
+    const TSelection& Last() const noexcept { return FItems.back(); }
+    std::vector<TSelection> ToArray() const { return FItems; }
+    int32_t NextId() const noexcept { return FNextId; }
+
+    // Appends a copy with the next Id; returns its index (the list is not re-sorted).
+    int32_t AddSelection(const TSelection& s);
+    // Inserts a copy at index with the next Id.
+    void InsertSelection(int32_t index, const TSelection& s);
+    // The index where s belongs in the sorted list (binary search with the comparer).
+    int32_t SortedIndex(const TSelection& s) const noexcept;
+
+    // The item with the highest Id (first such in list order); Id -1 and zero positions when empty.
+    TSelection GetLatest() const noexcept;
+    void DeleteLatest();
+    void MakeLatest(int32_t index) noexcept;
+    bool IsAllEmpty() const noexcept;
+    void SetRange(int32_t index, const TTextPosition& anchor, const TTextPosition& caret) noexcept;
+    void SetCaretX(int32_t index, int32_t value) noexcept;
+    void SetAllKeepX(int32_t value) noexcept;
+
+    // The plain list operations.
+    void Sort();
+    void Add(const TSelection& s) { FItems.push_back(s); }
+    void Delete(int32_t index) { FItems.erase(FItems.begin() + index); }
+    void Clear() noexcept { FItems.clear(); }
+    void Set(int32_t index, const TSelection& s) noexcept { FItems[index] = s; }
+    void Assign(std::vector<TSelection> items) { FItems = std::move(items); }
+
+private:
+    std::vector<TSelection> FItems;
+    int32_t FNextId = 0; // never reset
+};

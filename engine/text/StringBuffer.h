@@ -1,0 +1,45 @@
+// TStringBuffer: the growable UTF-16 buffer that holds a whole document (and serves as a string builder).
+#pragma once
+
+#include "base/String.h"
+
+#include <cstdint>
+#include <memory>
+
+// The most characters a buffer may hold (Part 1.101): 0x3FFFFFF6.
+constexpr int32_t MaxBufferLength = 1073741814;
+
+class TStringBuffer {
+public:
+    explicit TStringBuffer(int32_t capacity = 2);
+    TStringBuffer(const TStringBuffer&) = delete;
+    TStringBuffer& operator=(const TStringBuffer&) = delete;
+
+    // Appends and returns the buffer's first character; the capacity doubles as needed (no limit check).
+    char16_t* Append(StringView s);
+    char16_t* AppendChars(const char16_t* p, int32_t count);
+    char16_t* Clear() noexcept;
+
+    // Inserts the first `count` characters of s at index; raises EOutOfMemory before anything changes
+    // when the text would pass MaxBufferLength. s is read only after that check.
+    void Insert(int32_t index, const char16_t* s, int32_t count);
+    void Insert(int32_t index, StringView s) { Insert(index, s.data(), static_cast<int32_t>(s.size())); }
+    void Delete(int32_t index, int32_t count) noexcept;
+
+    char16_t Get(int32_t index) const noexcept { return FText[index]; }
+    String Copy(int32_t index, int32_t count) const { return String(FText.get() + index, count); }
+    StringView View(int32_t index, int32_t count) const noexcept { return StringView(FText.get() + index, count); }
+    String GetText() const { return String(FText.get(), FLength); }
+    char16_t* GetPtr(int32_t index) noexcept { return FText.get() + index; }
+    const char16_t* GetPtr(int32_t index) const noexcept { return FText.get() + index; }
+    int32_t GetCapacity() const noexcept { return FText ? FCapacity : 0; }
+    int32_t Length() const noexcept { return FLength; }
+
+private:
+    // Makes room for `needed` characters plus the NUL: doubles the capacity, then limits it to `limit`.
+    void Grow(int64_t needed, int64_t limit);
+
+    std::unique_ptr<char16_t[]> FText; // FCapacity + 1 units; FText[FLength] is always NUL
+    int32_t FCapacity = 0;
+    int32_t FLength = 0;
+};
