@@ -1,0 +1,151 @@
+// TUndoList: stacks, save point and group counting; the process-wide grouping switch.
+#include "engine/text/UndoList.h"
+
+#include <utility>
+
+bool UndoGrouping = false;
+int32_t UndoGroupNumber = 0;
+int32_t UndoGroupDepth = 0;
+
+void SetUndoGrouping(bool on)
+{
+    if (UndoGrouping == on)
+        return;
+    UndoGrouping = on;
+    if (on) {
+        // 32-bit wrap-around, skipping 0 so that no group is numbered "not grouped".
+        UndoGroupNumber = static_cast<int32_t>(static_cast<uint32_t>(UndoGroupNumber) + 1);
+        if (UndoGroupNumber == 0)
+            UndoGroupNumber = 1;
+    } else {
+        UndoGroupDepth = 0;
+    }
+}
+
+void BeginUndoGroup()
+{
+    if (UndoGroupDepth == 0)
+        SetUndoGrouping(true);
+    ++UndoGroupDepth;
+}
+
+void EndUndoGroup()
+{
+    if (--UndoGroupDepth <= 0) {
+        UndoGroupDepth = 0;
+        SetUndoGrouping(false);
+    }
+}
+
+void TUndoList::Clear() noexcept
+{
+    FSavedAtBottom = true;
+    FUndoList.clear();
+    FRedoList.clear();
+}
+
+void TUndoList::Stamp(TUndoData& record) const noexcept
+{
+    record.Saved = 0;
+    record.Group = UndoGrouping ? UndoGroupNumber : 0;
+}
+
+void TUndoList::Push(const TUndoData& record)
+{
+    TUndoData copy = record;
+    Push(std::move(copy));
+}
+
+void TUndoList::Push(TUndoData&& record)
+{
+    Stamp(record);
+    FUndoList.push_back(std::move(record));
+    FRedoList.clear();
+}
+
+void TUndoList::MoveUndoToRedo()
+{
+    FRedoList.push_back(std::move(FUndoList.back()));
+    FUndoList.pop_back();
+}
+
+void TUndoList::MoveRedoToUndo()
+{
+    FUndoList.push_back(std::move(FRedoList.back()));
+    FRedoList.pop_back();
+}
+
+int32_t TUndoList::CountGroup(const std::vector<TUndoData>& stack) noexcept
+{
+    int32_t count = 0;
+    for (size_t i = stack.size(); i > 0; --i) {
+        const TUndoData& record = stack[i - 1];
+        if (!record.ChangesRaised.empty() || !record.ChangesLowered.empty())
+            ++count;
+        if (record.Group == 0 || i == 1 || stack[i - 2].Group != record.Group)
+            break;
+    }
+    return count;
+}
+
+bool TUndoList::IsSavedState() const noexcept
+{
+    if (FUndoList.empty())
+        return FSavedAtBottom;
+    return FUndoList.back().Saved != 0;
+}
+
+void TUndoList::SetSavePoint() noexcept
+{
+    FSavedAtBottom = FUndoList.empty();
+    for (TUndoData& r : FUndoList) {
+        if (r.Kind == 1) {
+            r.ChangesRaised.clear();
+            r.ChangesLowered.clear();
+            r.Kind = 0;
+        } else if (r.Kind == 2 || r.Kind == 4) {
+            std::swap(r.ChangesRaised, r.ChangesLowered);
+            r.Kind = 3;
+        }
+        r.Saved = 0;
+    }
+    if (!FUndoList.empty())
+        FUndoList.back().Saved = 1;
+    for (TUndoData& r : FRedoList) {
+        if (r.Kind == 1) {
+            r.ChangesRaised.clear();
+            r.ChangesLowered.clear();
+            r.Kind = 0;
+        } else if (r.Kind == 2 || r.Kind == 3) {
+            std::swap(r.ChangesRaised, r.ChangesLowered);
+            r.Kind = 4;
+        }
+        r.Saved = 0;
+    }
+}
+
+void TUndoList::SetLastCaret(int32_t anchorOffset, int32_t caretOffset) noexcept
+{
+    FUndoList.back().NewAnchorOffset = anchorOffset;
+    FUndoList.back().NewCaretOffset = caretOffset;
+}
+
+void TUndoList::SetLastSelections(const std::vector<TSelection>& selections)
+{
+    FUndoList.back().Selections = selections;
+}
+
+void TUndoList::SetLastChanges(const std::vector<int32_t>& raised, const std::vector<int32_t>& lowered, uint8_t kind)
+{
+    FUndoList.back().ChangesRaised = raised;
+    FUndoList.back().ChangesLowered = lowered;
+    FUndoList.back().Kind = kind;
+}
+
+void TUndoList::SetLastRedoChanges(const std::vector<int32_t>& raised, const std::vector<int32_t>& lowered,
+                                   uint8_t kind)
+{
+    FRedoList.back().ChangesRaised = raised;
+    FRedoList.back().ChangesLowered = lowered;
+    FRedoList.back().Kind = kind;
+}
