@@ -1,5 +1,7 @@
-// Code-page conversion through iconv, shaped to give what Windows gives where the two can agree.
+// Code-page conversion without the system: Windows' own tables for the single- and double-byte code pages,
+// iconv for UTF-7, our own UTF-8.
 #include "CodePage.h"
+#include "CodePageTable.h"
 
 #include <iconv.h>
 
@@ -7,28 +9,6 @@
 #include <string>
 
 namespace {
-
-const char* IconvName(int codePage) noexcept
-{
-    switch (codePage) {
-    case 874: return "CP874";
-    case 932: return "CP932";
-    case 936: return "CP936";
-    case 949: return "CP949";
-    case 950: return "CP950";
-    case 1250: return "CP1250";
-    case 1251: return "CP1251";
-    case 1252: return "CP1252";
-    case 1253: return "CP1253";
-    case 1254: return "CP1254";
-    case 1255: return "CP1255";
-    case 1256: return "CP1256";
-    case 1257: return "CP1257";
-    case 1258: return "CP1258";
-    case 65000: return "UTF-7";
-    default: return nullptr;
-    }
-}
 
 class Iconv {
 public:
@@ -43,30 +23,10 @@ private:
     iconv_t FHandle;
 };
 
-bool IsDbcs(int codePage) noexcept { return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950; }
-
-} // namespace
-
-bool IsCodePageSupported(int codePage) noexcept
+String Utf7ToString(std::string_view bytes)
 {
-    if (codePage == 65001)
-        return true;
-    const char* name = IconvName(codePage);
-    if (!name)
-        return false;
-    Iconv cd("UTF-16LE", name);
-    return cd.Valid();
-}
-
-String CodePageToString(int codePage, std::string_view bytes)
-{
-    if (codePage == 65001)
-        return Utf8ToString(bytes);
-    const char* name = IconvName(codePage);
-    if (!name || bytes.empty())
-        return {};
-    Iconv cd("UTF-16LE", name);
-    if (!cd.Valid())
+    Iconv cd("UTF-16LE", "UTF-7");
+    if (!cd.Valid() || bytes.empty())
         return {};
     String out;
     out.reserve(bytes.size());
@@ -82,18 +42,12 @@ String CodePageToString(int codePage, std::string_view bytes)
             break;
         if (errno == E2BIG)
             continue;
-        // An invalid or incomplete sequence: one replacement for one byte, then go on. A double-byte
-        // code page swallows a lead byte with its trail byte when the trail is in the trail range.
-        const auto lead = static_cast<uint8_t>(*in);
-        size_t skip = 1;
-        if (IsDbcs(codePage) && lead >= 0x81 && lead <= 0xFE && inLeft >= 2 && static_cast<uint8_t>(in[1]) >= 0x40)
-            skip = 2;
-        out.push_back(codePage == 932 ? u'\x30FB' : u'?');
-        in += skip;
-        inLeft -= skip;
+        // An invalid or incomplete sequence: one replacement for one byte, then go on.
+        out.push_back(u'?');
+        ++in;
+        --inLeft;
         ::iconv(cd.Get(), nullptr, nullptr, nullptr, nullptr);
     }
-    // Stateful decoders (CP1255, CP1258 compose base letters with marks) still hold the last character.
     char* outp = reinterpret_cast<char*>(buf);
     size_t outLeft = sizeof(buf);
     ::iconv(cd.Get(), nullptr, nullptr, &outp, &outLeft);
@@ -101,17 +55,10 @@ String CodePageToString(int codePage, std::string_view bytes)
     return out;
 }
 
-std::string StringToCodePage(int codePage, StringView text, bool* usedDefaultChar)
+std::string StringToUtf7(StringView text)
 {
-    if (usedDefaultChar)
-        *usedDefaultChar = false;
-    if (codePage == 65001)
-        return StringToUtf8(text);
-    const char* name = IconvName(codePage);
-    if (!name || text.empty())
-        return {};
-    Iconv cd(name, "UTF-16LE");
-    if (!cd.Valid())
+    Iconv cd("UTF-7", "UTF-16LE");
+    if (!cd.Valid() || text.empty())
         return {};
     std::string out;
     out.reserve(text.size() * 2);
@@ -127,18 +74,48 @@ std::string StringToCodePage(int codePage, StringView text, bool* usedDefaultCha
             break;
         if (errno == E2BIG)
             continue;
-        // Not representable: the default character, one per UTF-16 unit (as Windows counts).
+        // A lone surrogate, which iconv refuses: the default character, as before.
         out.push_back('?');
-        if (usedDefaultChar)
-            *usedDefaultChar = true;
         in += 2;
         inLeft -= 2;
         ::iconv(cd.Get(), nullptr, nullptr, nullptr, nullptr);
     }
-    // Flush a pending shift sequence (UTF-7) or held character.
+    // Close a pending shifted run.
     char* outp = buf;
     size_t outLeft = sizeof(buf);
     ::iconv(cd.Get(), nullptr, nullptr, &outp, &outLeft);
     out.append(buf, sizeof(buf) - outLeft);
     return out;
+}
+
+} // namespace
+
+bool IsCodePageSupported(int codePage) noexcept
+{
+    if (codePage == 65001 || HasCodePageTable(codePage))
+        return true;
+    if (codePage != 65000)
+        return false;
+    Iconv cd("UTF-16LE", "UTF-7");
+    return cd.Valid();
+}
+
+String CodePageToString(int codePage, std::string_view bytes)
+{
+    if (codePage == 65001)
+        return Utf8ToString(bytes);
+    if (codePage == 65000)
+        return Utf7ToString(bytes);
+    return TableCodePageToString(codePage, bytes);
+}
+
+std::string StringToCodePage(int codePage, StringView text, bool* usedDefaultChar)
+{
+    if (usedDefaultChar)
+        *usedDefaultChar = false;
+    if (codePage == 65001)
+        return StringToUtf8(text);
+    if (codePage == 65000)
+        return StringToUtf7(text);
+    return StringToTableCodePage(codePage, text, usedDefaultChar);
 }

@@ -78,7 +78,7 @@ struct InvalidCase {
     const char* name;
     int codePage;
     const char* bytesHex;
-    const char16_t* expected;
+    StringView expected;
 };
 
 // Bytes that no text encodes. Both builds must yield the same characters, never drop the
@@ -87,6 +87,13 @@ const InvalidCase kInvalid[] = {
     {"932 lead byte at end", 932, "4193", u"A\u30FB"},
     {"936 lead byte at end", 936, "41b1", u"A?"},
     {"UTF-8 stray continuation", 65001, "41804a", u"A\uFFFDJ"},
+    {"932 lead byte takes a trail byte out of range", 932, "81204a", u"\u30FBJ"},
+    {"932 lead byte before NUL keeps the NUL", 932, "81004a", {u"\u30FB\0J", 3}},
+    {"936 lead byte takes a trail byte out of range", 936, "81204a", u"?J"},
+    {"874 unassigned byte reads as private use", 874, "41db", u"A\uF8C1"},
+    {"1253 unassigned byte reads as private use", 1253, "aa", u"\uF8F9"},
+    {"1252 unassigned byte reads as a C1 control", 1252, "81", u"\u0081"},
+    {"1258 combining mark is not composed", 1258, "61ec", u"a\u0301"},
 };
 
 TEST(CodePageTest, InvalidBytesYieldReplacementsAndKeepTheRest)
@@ -95,4 +102,89 @@ TEST(CodePageTest, InvalidBytesYieldReplacementsAndKeepTheRest)
         EXPECT_EQ(CodePageToString(c.codePage, Hex(c.bytesHex)), String(c.expected)) << c.name;
 }
 
+struct BestFitCase {
+    const char* name;
+    int codePage;
+    const char* utf8;
+    const char* bytesHex;
+    bool usedDefault;
+};
+
+// Windows writes a near character where the code page has one, and tells of the default character
+// only when nothing near was found.
+const BestFitCase kBestFit[] = {
+    {"1252 A macron becomes A", 1252, "\xC4\x80", "41", false},
+    {"1250 A ring becomes A", 1250, "\xC3\x85", "41", false},
+    {"932 e acute becomes e", 932, "\xC3\xA9", "65", false},
+    {"932 yen sign is the backslash byte", 932, "\xC2\xA5", "5c", false},
+    {"932 parallel to is a double-byte code", 932, "\xE2\x88\xA5", "8161", false},
+    {"1252 not-equal has no near character", 1252, "\xE2\x89\xA0", "3f", true},
+    {"932 question mark itself is no loss", 932, "?", "3f", false},
+    {"936 supplementary character, one default per unit", 936, "\xF0\x9F\x98\x80", "3f3f", true},
+};
+
+TEST(CodePageTest, BestFitMappingsAndTheDefaultCharacter)
+{
+    for (const auto& c : kBestFit) {
+        bool used = !c.usedDefault;
+        EXPECT_EQ(StringToCodePage(c.codePage, U(c.utf8), &used), Hex(c.bytesHex)) << c.name;
+        EXPECT_EQ(used, c.usedDefault) << c.name;
+    }
+}
+
 } // namespace
+
+#ifdef _WIN32
+#include "base/CodePageTable.h"
+
+#include <windows.h>
+
+namespace {
+
+String SystemToString(int codePage, std::string_view bytes)
+{
+    wchar_t buf[8];
+    const int n = ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), buf, 8);
+    return String(reinterpret_cast<const char16_t*>(buf), static_cast<size_t>(n > 0 ? n : 0));
+}
+
+// The native build converts with the tables; here they meet the system for every byte, every
+// byte pair after a lead byte and every UTF-16 unit.
+TEST(CodePageTest, TablesAgreeWithTheSystemEverywhere)
+{
+    for (int cp : {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258}) {
+        int mismatches = 0;
+        auto check = [&](const std::string& bytes) {
+            if (TableCodePageToString(cp, bytes) != SystemToString(cp, bytes) && ++mismatches <= 5) {
+                std::string hex;
+                for (unsigned char b : bytes)
+                    hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
+                ADD_FAILURE() << cp << " bytes " << hex;
+            }
+        };
+        for (int b = 0; b < 256; ++b) {
+            check(std::string(1, static_cast<char>(b)));
+            check(std::string{static_cast<char>(b), 'A'});
+            for (int t = 0; t < 256; ++t)
+                if (b >= 0x80)
+                    check(std::string{static_cast<char>(b), static_cast<char>(t)});
+        }
+        for (unsigned u = 0; u < 0x10000; ++u) {
+            const wchar_t w = static_cast<wchar_t>(u);
+            char buf[8];
+            BOOL used = FALSE;
+            const int n = ::WideCharToMultiByte(cp, 0, &w, 1, buf, 8, nullptr, &used);
+            bool myUsed = false;
+            const char16_t c = static_cast<char16_t>(u);
+            if (StringToTableCodePage(cp, StringView(&c, 1), &myUsed) != std::string(buf, n > 0 ? n : 0) ||
+                myUsed != (used != FALSE)) {
+                if (++mismatches <= 10)
+                    ADD_FAILURE() << cp << " unit U+" << std::hex << u;
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << cp;
+    }
+}
+
+} // namespace
+#endif

@@ -1,0 +1,110 @@
+// Table-driven code-page conversion; the tables are generated from Windows' code-page files.
+#include "CodePageTable.h"
+
+#include <array>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+struct CodePageData {
+    int codePage;
+    int maxCharSize;           // 1 or 2 bytes
+    uint16_t defaultChar;      // written for a character the code page cannot hold
+    uint16_t uniDefaultChar;   // read for a lead byte with nothing after it
+    const uint16_t* multiByte; // byte -> UTF-16 unit (lead bytes excepted)
+    const uint8_t* leadIndex;  // byte -> 1-based block in doubleByte, 0 when not a lead byte
+    const uint16_t* doubleByte;
+    const uint16_t* wideRuns;  // UTF-16 -> code: runs of (first unit, count, codes...); the rest is defaultChar
+    size_t wideRunsSize;
+};
+
+#include "CodePageTables.inc"
+
+const CodePageData* Find(int codePage) noexcept
+{
+    for (const auto& d : kCodePageData)
+        if (d.codePage == codePage)
+            return &d;
+    return nullptr;
+}
+
+using WideTable = std::array<uint16_t, 0x10000>;
+
+// The reverse tables are spread out once, on first use (128 KB each); loaders on worker threads
+// may ask for one at the same time.
+const WideTable& Wide(const CodePageData& d)
+{
+    static std::once_flag once[std::size(kCodePageData)];
+    static std::unique_ptr<WideTable> tables[std::size(kCodePageData)];
+    const size_t i = static_cast<size_t>(&d - kCodePageData);
+    std::call_once(once[i], [&] {
+        auto t = std::make_unique<WideTable>();
+        t->fill(d.defaultChar);
+        for (size_t p = 0; p + 1 < d.wideRunsSize;) {
+            const size_t first = d.wideRuns[p], count = d.wideRuns[p + 1];
+            p += 2;
+            for (size_t k = 0; k < count; ++k)
+                (*t)[first + k] = d.wideRuns[p + k];
+            p += count;
+        }
+        tables[i] = std::move(t);
+    });
+    return *tables[i];
+}
+
+} // namespace
+
+bool HasCodePageTable(int codePage) noexcept { return Find(codePage) != nullptr; }
+
+String TableCodePageToString(int codePage, std::string_view bytes)
+{
+    const CodePageData* d = Find(codePage);
+    if (!d)
+        return {};
+    String out(bytes.size(), u'\0');
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t n = bytes.size();
+    size_t o = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t b = p[i];
+        const uint8_t block = d->leadIndex[b];
+        if (block == 0)
+            out[o++] = d->multiByte[b];
+        else if (i + 1 < n && p[i + 1] != 0)
+            out[o++] = d->doubleByte[(block - 1) * 256 + p[++i]];
+        else
+            out[o++] = d->uniDefaultChar;
+    }
+    out.resize(o);
+    return out;
+}
+
+std::string StringToTableCodePage(int codePage, StringView text, bool* usedDefaultChar)
+{
+    if (usedDefaultChar)
+        *usedDefaultChar = false;
+    const CodePageData* d = Find(codePage);
+    if (!d)
+        return {};
+    const WideTable& wide = Wide(*d);
+    // The default character is also the code of one real character ('?'), which is no loss.
+    const char16_t defaultCharText = d->multiByte[d->defaultChar & 0xFF];
+    bool used = false;
+    std::string out(text.size() * static_cast<size_t>(d->maxCharSize), '\0');
+    size_t o = 0;
+    for (const char16_t c : text) {
+        const uint16_t code = wide[c];
+        if (code > 0xFF)
+            out[o++] = static_cast<char>(code >> 8);
+        out[o++] = static_cast<char>(code & 0xFF);
+        if (code == d->defaultChar && c != defaultCharText)
+            used = true;
+    }
+    out.resize(o);
+    if (usedDefaultChar)
+        *usedDefaultChar = used;
+    return out;
+}
