@@ -1,0 +1,188 @@
+// TWord: derivation of the compared text, plain and regular-expression matching, the binary records.
+#include "Word.h"
+
+#include "RegExEngine.h"
+#include "WordStream.h"
+#include "base/TextServices.h"
+
+namespace {
+
+struct FlagLetter {
+    TWordFlags flag;
+    char16_t letter;
+};
+constexpr FlagLetter modeLetters[] = {{WordFlag::WholeWord, u'W'}, {WordFlag::RightSide, u'A'},
+                                      {WordFlag::MatchCase, u'C'}, {WordFlag::InsideTag, u'T'},
+                                      {WordFlag::RegEx, u'R'},     {WordFlag::RightAll, u'B'}};
+constexpr FlagLetter markerLetters[] = {
+    {WordFlag::WholeWord, u'W'}, {WordFlag::MatchCase, u'C'}, {WordFlag::RegEx, u'R'}, {WordFlag::Titled, u'T'}};
+
+// Word characters for WholeWord: ASCII letters, digits and '_' only.
+bool IsWordChar(char16_t c) noexcept
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+// Units of the combining marks that directly follow index `at` (a surrogate pair counts as two).
+int32_t CombiningUnitsAt(const char16_t* text, int32_t at, int32_t textEnd) noexcept
+{
+    (void)text;
+    (void)at;
+    (void)textEnd;
+    return 0; // PENDING: the store's combining-character test
+}
+
+} // namespace
+
+String WordFlagsToStr(TWordFlags flags, bool markerForm)
+{
+    String s;
+    if (markerForm) {
+        for (const auto& l : markerLetters)
+            if (flags & l.flag)
+                s += l.letter;
+    } else {
+        for (const auto& l : modeLetters)
+            if (flags & l.flag)
+                s += l.letter;
+    }
+    return s;
+}
+
+TWordFlags StrToWordFlags(StringView s, bool markerForm)
+{
+    TWordFlags flags = 0;
+    if (markerForm) {
+        for (const auto& l : markerLetters)
+            if (s.find(l.letter) != StringView::npos)
+                flags |= l.flag;
+        flags |= WordFlag::Enabled;
+    } else {
+        for (const auto& l : modeLetters)
+            if (s.find(l.letter) != StringView::npos)
+                flags |= l.flag;
+    }
+    return flags;
+}
+
+std::unique_ptr<TWord> TWord::CreateEmpty() { return std::unique_ptr<TWord>(new TWord()); }
+
+TWord::TWord(const String& text, int32_t kind, TWordFlags flags, const String& title)
+    : FText(text), FKind(kind), FFlags(flags), FTitle(title)
+{
+    Derive();
+    if (!FText.empty() && (FFlags & WordFlag::RegEx))
+        CompileRegEx();
+}
+
+TWord::~TWord() = default;
+
+void TWord::Derive()
+{
+    FLength = static_cast<int32_t>(FText.size());
+    FUpperText = FText;
+    if (!(FFlags & WordFlag::MatchCase))
+        CharUpperBuff(FUpperText.data(), FUpperText.size());
+}
+
+void TWord::CompileRegEx()
+{
+    if (!FRegEx)
+        FRegEx = CreateRegEx();
+    FRegEx->Compile(FText, (FFlags & WordFlag::MatchCase) != 0);
+}
+
+void TWord::SetText(const String& text)
+{
+    FText = text;
+    Derive();
+    if (!FText.empty() && (FFlags & WordFlag::RegEx))
+        CompileRegEx();
+}
+
+void TWord::SetFlags(TWordFlags flags)
+{
+    FFlags = flags;
+    Derive();
+    if (!FText.empty() && (FFlags & WordFlag::RegEx))
+        CompileRegEx();
+}
+
+int32_t TWord::MatchAt(const char16_t* p, bool hasPrev, int32_t remaining) const noexcept
+{
+    if (remaining < FLength || FLength < 1)
+        return 0;
+    // From the last unit back: words sharing a first character mostly differ further on.
+    for (int32_t i = FLength - 1; i >= 0; --i)
+        if (p[i] != FUpperText[i])
+            return 0;
+    if (FFlags & WordFlag::WholeWord) {
+        if (hasPrev && IsWordChar(p[-1]) && IsWordChar(p[0]))
+            return 0;
+        // The unit after the range is not looked at: the range's end counts as a boundary.
+        if (remaining > FLength && IsWordChar(p[FLength - 1]) && IsWordChar(p[FLength]))
+            return 0;
+    }
+    return (FFlags & (WordFlag::RightSide | WordFlag::RightAll)) ? remaining : FLength;
+}
+
+void TWord::LoadFromStream(std::istream& stream, bool markerLayout)
+{
+    WordStreamReader reader(stream);
+    if (markerLayout) {
+        FText = reader.ReadString(reader.ReadUInt16());
+        FKind = reader.ReadUInt8();
+        FFlags = reader.ReadUInt8();
+        FTitle = reader.ReadString(reader.ReadUInt16());
+    } else {
+        FText = reader.ReadString(reader.ReadInt32());
+        FKind = reader.ReadInt32();
+        FFlags = reader.ReadUInt8();
+        FTitle.clear();
+    }
+    Derive();
+}
+
+void TWord::SaveToStream(std::ostream& stream, bool markerLayout) const
+{
+    if (markerLayout) {
+        const std::string text = Utf8Prefix(FText, 65535);
+        const std::string title = Utf8Prefix(FTitle, 65535);
+        WriteUInt16(stream, static_cast<uint16_t>(text.size()));
+        stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+        WriteUInt8(stream, static_cast<uint8_t>(FKind));
+        WriteUInt8(stream, FFlags);
+        WriteUInt16(stream, static_cast<uint16_t>(title.size()));
+        stream.write(title.data(), static_cast<std::streamsize>(title.size()));
+    } else {
+        const std::string text = StringToUtf8(FText);
+        WriteInt32(stream, static_cast<int32_t>(text.size()));
+        stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+        WriteInt32(stream, FKind);
+        WriteUInt8(stream, FFlags);
+    }
+}
+
+TMatchCollection TWord::FindMatches(const char16_t* text, int32_t startIndex, int32_t textEnd, int32_t rangeEnd) const
+{
+    TMatchCollection result;
+    if (!FRegEx || !FRegEx->GetCompiled())
+        return result;
+    FRegEx->SetSubject(text);
+    int32_t start = startIndex + 1;
+    const bool notEol = rangeEnd < textEnd;
+    while (FRegEx->Search(start, textEnd, rangeEnd, true, false, notEol)) {
+        if (result.Matches.size() == result.Matches.capacity())
+            result.Matches.reserve(result.Matches.size() + 100);
+        const int32_t pos = FRegEx->GetMatchPos();
+        if (FFlags & (WordFlag::RightSide | WordFlag::RightAll)) {
+            result.Matches.push_back({pos - 1, rangeEnd - pos + 1});
+            break;
+        }
+        result.Matches.push_back({pos - 1, FRegEx->GetMatchLength()});
+        const int32_t end = pos + FRegEx->GetMatchLength() - 1; // 0-based, just past the match
+        start = end + 1 + CombiningUnitsAt(text, end, textEnd);
+    }
+    result.Matches.shrink_to_fit();
+    return result;
+}
