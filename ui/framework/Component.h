@@ -1,0 +1,45 @@
+// TComponent: the owner tree; an owner frees the components it owns when it is destroyed.
+#pragma once
+
+#include "base/String.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TComponent {
+public:
+    // The owner only records itself here; owned components are made through the owner's Make.
+    explicit TComponent(TComponent* owner) : FOwner(owner) {}
+    virtual ~TComponent();
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    TComponent* Owner() const noexcept { return FOwner; }
+    int ComponentCount() const noexcept { return static_cast<int>(FComponents.size()); }
+    TComponent* Components(int index) const { return FComponents.at(static_cast<size_t>(index)).get(); }
+
+    // Creates a component owned by this one; it lives until this one is destroyed or frees it.
+    template <class T, class... Args> T* Make(Args&&... args)
+    {
+        auto component = std::make_unique<T>(this, std::forward<Args>(args)...);
+        T* raw = component.get();
+        InsertComponent(std::move(component));
+        return raw;
+    }
+    // Destroys one owned component now; a component this one does not own is left alone.
+    void FreeComponent(TComponent* component);
+
+    String Name;
+    int Tag = 0;
+
+protected:
+    // Frees every owned component, the last made first.
+    void DestroyComponents();
+
+private:
+    void InsertComponent(std::unique_ptr<TComponent> component);
+
+    TComponent* FOwner; // not owned
+    std::vector<std::unique_ptr<TComponent>> FComponents;
+};

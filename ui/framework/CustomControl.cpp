@@ -1,0 +1,51 @@
+// TCustomControl: painting through Paint.
+#include "CustomControl.h"
+
+TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner), FCanvas(std::make_unique<TCanvas>()) {}
+
+TCustomControl::~TCustomControl()
+{
+    // The window goes before the canvas, so no late WM_PAINT meets a destroyed canvas.
+    DestroyComponents();
+    DestroyHandle();
+}
+
+void TCustomControl::CreateParams(TCreateParams& params)
+{
+    TWinControl::CreateParams(params);
+    params.WinClassName = u"TCustomControl";
+}
+
+void TCustomControl::PaintHandler(TMessage& message)
+{
+    // Whatever Paint does, the canvas lets go of the DC and the paint cycle is closed.
+    struct CanvasDC {
+        TCanvas& Canvas;
+        CanvasDC(TCanvas& canvas, HDC dc) : Canvas(canvas) { Canvas.SetHandle(dc); }
+        ~CanvasDC() { Canvas.SetHandle(nullptr); }
+    };
+    if (message.WParam) {
+        CanvasDC scope(*FCanvas, reinterpret_cast<HDC>(message.WParam));
+        Paint();
+        return;
+    }
+    struct PaintCycle {
+        HWND Wnd;
+        PAINTSTRUCT PS{};
+        HDC DC;
+        explicit PaintCycle(HWND wnd) : Wnd(wnd), DC(::BeginPaint(wnd, &PS)) {}
+        ~PaintCycle() { ::EndPaint(Wnd, &PS); }
+    } cycle(Handle());
+    CanvasDC scope(*FCanvas, cycle.DC);
+    Paint();
+}
+
+void TCustomControl::WndProc(TMessage& message)
+{
+    if (message.Msg == WM_PAINT) {
+        PaintHandler(message);
+        message.Result = 0;
+        return;
+    }
+    TWinControl::WndProc(message);
+}

@@ -1,0 +1,77 @@
+// RAII for GDI objects and for SelectObject, so no handle leaks on an early return or an exception.
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+
+// Owns one GDI object (font, brush, pen, bitmap, region) and deletes it.
+template <class H> class TGdiHandle {
+public:
+    TGdiHandle() noexcept = default;
+    explicit TGdiHandle(H handle) noexcept : FHandle(handle) {}
+    ~TGdiHandle() { Reset(); }
+    TGdiHandle(TGdiHandle&& other) noexcept : FHandle(std::exchange(other.FHandle, nullptr)) {}
+    TGdiHandle& operator=(TGdiHandle&& other) noexcept
+    {
+        if (this != &other)
+            Reset(std::exchange(other.FHandle, nullptr));
+        return *this;
+    }
+    TGdiHandle(const TGdiHandle&) = delete;
+    TGdiHandle& operator=(const TGdiHandle&) = delete;
+
+    H Get() const noexcept { return FHandle; }
+    explicit operator bool() const noexcept { return FHandle != nullptr; }
+    void Reset(H handle = nullptr) noexcept
+    {
+        if (FHandle)
+            ::DeleteObject(FHandle);
+        FHandle = handle;
+    }
+    H Release() noexcept { return std::exchange(FHandle, nullptr); }
+
+private:
+    H FHandle = nullptr;
+};
+
+using TFontHandle = TGdiHandle<HFONT>;
+using TBrushHandle = TGdiHandle<HBRUSH>;
+using TPenHandle = TGdiHandle<HPEN>;
+using TBitmapHandle = TGdiHandle<HBITMAP>;
+using TRegionHandle = TGdiHandle<HRGN>;
+
+// Selects an object into a DC and puts the previous one back when it goes out of scope.
+class ScopedSelectObject {
+public:
+    ScopedSelectObject(HDC dc, HGDIOBJ object) noexcept : FDC(dc), FOld(::SelectObject(dc, object)) {}
+    ~ScopedSelectObject()
+    {
+        if (FOld && FOld != HGDI_ERROR)
+            ::SelectObject(FDC, FOld);
+    }
+    ScopedSelectObject(const ScopedSelectObject&) = delete;
+    ScopedSelectObject& operator=(const ScopedSelectObject&) = delete;
+
+private:
+    HDC FDC;
+    HGDIOBJ FOld;
+};
+
+// A DC of a window (GetDC) released on scope exit.
+class ScopedWindowDC {
+public:
+    explicit ScopedWindowDC(HWND wnd) noexcept : FWnd(wnd), FDC(::GetDC(wnd)) {}
+    ~ScopedWindowDC()
+    {
+        if (FDC)
+            ::ReleaseDC(FWnd, FDC);
+    }
+    ScopedWindowDC(const ScopedWindowDC&) = delete;
+    ScopedWindowDC& operator=(const ScopedWindowDC&) = delete;
+    HDC Get() const noexcept { return FDC; }
+
+private:
+    HWND FWnd;
+    HDC FDC;
+};

@@ -1,0 +1,139 @@
+// Colours and the GDI drawing objects of a canvas: TFont, TBrush and TPen.
+#pragma once
+
+#include "GdiHandle.h"
+#include "base/String.h"
+
+#include <cstdint>
+#include <functional>
+
+// $00BBGGRR for an RGB colour; negative values are system colours ($FF000000 + COLOR_ index).
+using TColor = int32_t;
+
+constexpr TColor clNone = 0x1FFFFFFF;
+constexpr TColor clDefault = 0x20000000;
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor SystemColor(int index) noexcept { return static_cast<TColor>(0xFF000000u | static_cast<uint32_t>(index)); }
+constexpr TColor clWindow = SystemColor(COLOR_WINDOW);
+constexpr TColor clWindowText = SystemColor(COLOR_WINDOWTEXT);
+constexpr TColor clHighlight = SystemColor(COLOR_HIGHLIGHT);
+constexpr TColor clHighlightText = SystemColor(COLOR_HIGHLIGHTTEXT);
+constexpr TColor clBtnFace = SystemColor(COLOR_BTNFACE);
+constexpr TColor clGrayText = SystemColor(COLOR_GRAYTEXT);
+
+// A system colour becomes GetSysColor of its low byte; every other value keeps its three low bytes.
+COLORREF ColorToRGB(TColor color) noexcept;
+
+// Font styles as a set of bits: bold, italic, underline and the fourth style (drawn by the editor as
+// a wavy line; never handed to GDI).
+using TFontStyles = uint8_t;
+namespace FontStyle {
+constexpr TFontStyles Bold = 0x01, Italic = 0x02, Underline = 0x04, StrikeOut = 0x08;
+}
+
+enum class TFontPitch : uint8_t { fpDefault, fpVariable, fpFixed };
+
+// A logical font; its handle is made on first use and again after any property changed.
+class TFont {
+public:
+    TFont();
+    TFont(const TFont&) = delete;
+    TFont& operator=(const TFont&) = delete;
+
+    const String& Name() const noexcept { return FName; }
+    void SetName(const String& name);
+    // Height in pixels as LOGFONT has it: negative is the character height, positive the cell height.
+    int Height() const noexcept { return FHeight; }
+    void SetHeight(int height);
+    // Size in points at PixelsPerInch.
+    int Size() const noexcept;
+    void SetSize(int points);
+    int PixelsPerInch() const noexcept { return FPixelsPerInch; }
+    void SetPixelsPerInch(int ppi) noexcept { FPixelsPerInch = ppi; }
+    TFontStyles Style() const noexcept { return FStyle; }
+    void SetStyle(TFontStyles style);
+    uint8_t Charset() const noexcept { return FCharset; }
+    void SetCharset(uint8_t charset);
+    TFontPitch Pitch() const noexcept { return FPitch; }
+    void SetPitch(TFontPitch pitch);
+    // Escapement and orientation in tenths of a degree (2700 runs text downwards).
+    int Orientation() const noexcept { return FOrientation; }
+    void SetOrientation(int tenths);
+    TColor Color() const noexcept { return FColor; }
+    void SetColor(TColor color);
+
+    // Copies every property (not the handle).
+    void Assign(const TFont& source);
+    LOGFONTW LogFont() const;
+    HFONT Handle() const;
+    // Adopts a font handle: the font takes its properties from it and deletes it later.
+    void SetHandle(HFONT handle);
+
+    std::function<void()> OnChange;
+
+private:
+    void Changed();
+
+    String FName;
+    int FHeight;
+    int FPixelsPerInch;
+    TFontStyles FStyle = 0;
+    uint8_t FCharset = DEFAULT_CHARSET;
+    TFontPitch FPitch = TFontPitch::fpDefault;
+    int FOrientation = 0;
+    TColor FColor = clWindowText;
+    mutable TFontHandle FHandle;
+};
+
+enum class TBrushStyle : uint8_t { bsSolid, bsClear };
+
+class TBrush {
+public:
+    TBrush() = default;
+    TBrush(const TBrush&) = delete;
+    TBrush& operator=(const TBrush&) = delete;
+
+    TColor Color() const noexcept { return FColor; }
+    void SetColor(TColor color);
+    TBrushStyle Style() const noexcept { return FStyle; }
+    void SetStyle(TBrushStyle style);
+    // The null brush while the style is bsClear.
+    HBRUSH Handle() const;
+
+    std::function<void()> OnChange;
+
+private:
+    void Changed();
+
+    TColor FColor = clWhite;
+    TBrushStyle FStyle = TBrushStyle::bsSolid;
+    mutable TBrushHandle FHandle;
+};
+
+enum class TPenStyle : uint8_t { psSolid, psDot, psClear };
+
+class TPen {
+public:
+    TPen() = default;
+    TPen(const TPen&) = delete;
+    TPen& operator=(const TPen&) = delete;
+
+    TColor Color() const noexcept { return FColor; }
+    void SetColor(TColor color);
+    int Width() const noexcept { return FWidth; }
+    void SetWidth(int width);
+    TPenStyle Style() const noexcept { return FStyle; }
+    void SetStyle(TPenStyle style);
+    HPEN Handle() const;
+
+    std::function<void()> OnChange;
+
+private:
+    void Changed();
+
+    TColor FColor = clBlack;
+    int FWidth = 1;
+    TPenStyle FStyle = TPenStyle::psSolid;
+    mutable TPenHandle FHandle;
+};

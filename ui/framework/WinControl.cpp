@@ -1,0 +1,286 @@
+// TWinControl: window creation, the window <-> object binding and message dispatch.
+#include "WinControl.h"
+
+#include "Application.h"
+#include "base/Exception.h"
+
+#include <algorithm>
+#include <string>
+
+// The one window procedure of our own window classes. The object travels in CreateWindowExW's
+// lpParam, is bound at WM_NCCREATE and unbound at WM_NCDESTROY; no exception leaves this function.
+LRESULT CALLBACK VeskWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    TWinControl* self = nullptr;
+    if (msg == WM_NCCREATE) {
+        self = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        ::SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        if (self)
+            self->FHandle = wnd;
+    } else {
+        self = reinterpret_cast<TWinControl*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
+    }
+    // Messages before WM_NCCREATE (WM_GETMINMAXINFO) have no object yet.
+    if (!self)
+        return ::DefWindowProcW(wnd, msg, wParam, lParam);
+
+    TMessage message{msg, wParam, lParam, 0};
+    try {
+        self->WndProc(message);
+    } catch (...) {
+        Application().HandleException(std::current_exception());
+        // Safe results: creation fails cleanly, and a failed paint validates so it is not retried forever.
+        if (msg == WM_NCCREATE)
+            message.Result = FALSE;
+        else if (msg == WM_CREATE)
+            message.Result = -1;
+        else {
+            if (msg == WM_PAINT)
+                ::ValidateRect(wnd, nullptr);
+            message.Result = 0;
+        }
+    }
+    if (msg == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
+        self->FHandle = nullptr;
+    }
+    return message.Result;
+}
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+TWinControl::~TWinControl()
+{
+    // Owned components go first, while this window still exists for their windows to leave.
+    DestroyComponents();
+    for (TControl* control : FControls)
+        control->FParent = nullptr;
+    FControls.clear();
+    DestroyHandle();
+}
+
+TWinControl* TWinControl::FromHandle(HWND wnd) noexcept
+{
+    if (!wnd || !::IsWindow(wnd))
+        return nullptr;
+    if (::GetClassLongPtrW(wnd, GCLP_WNDPROC) != reinterpret_cast<ULONG_PTR>(&VeskWindowProc))
+        return nullptr;
+    return reinterpret_cast<TWinControl*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
+}
+
+HWND TWinControl::Handle()
+{
+    if (!FHandle)
+        CreateHandle();
+    return FHandle;
+}
+
+void TWinControl::CreateParams(TCreateParams& params)
+{
+    params.Caption = FCaption;
+    params.Style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    if (FVisible)
+        params.Style |= WS_VISIBLE;
+    if (!FEnabled)
+        params.Style |= WS_DISABLED;
+    if (FTabStop)
+        params.Style |= WS_TABSTOP;
+    params.X = FLeft;
+    params.Y = FTop;
+    params.Width = FWidth;
+    params.Height = FHeight;
+    params.WndParent = FParent ? FParent->Handle() : FParentWindow;
+    params.WinClassName = u"TWinControl";
+    params.ClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    params.ClassCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    params.ClassBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+}
+
+void TWinControl::CreateHandle()
+{
+    if (FHandle)
+        return;
+    TCreateParams params;
+    CreateParams(params);
+    if ((params.Style & WS_CHILD) && !params.WndParent)
+        throw Exception(u"Control has no parent window");
+
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof(existing);
+    if (!::GetClassInfoExW(instance, WStr(params.WinClassName), &existing)) {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.style = params.ClassStyle;
+        wc.lpfnWndProc = VeskWindowProc;
+        wc.hInstance = instance;
+        wc.hCursor = params.ClassCursor;
+        wc.hbrBackground = params.ClassBackground;
+        wc.lpszClassName = WStr(params.WinClassName);
+        if (!::RegisterClassExW(&wc))
+            throw Exception(u"RegisterClassExW failed: " + Utf8ToString(std::to_string(::GetLastError())));
+    }
+    HWND wnd = ::CreateWindowExW(params.ExStyle, WStr(params.WinClassName), WStr(params.Caption), params.Style,
+                                 params.X, params.Y, params.Width, params.Height, params.WndParent, nullptr,
+                                 instance, this);
+    if (!wnd)
+        throw Exception(u"CreateWindowExW failed: " + Utf8ToString(std::to_string(::GetLastError())));
+    // Child windows die with this one; a new window brings them back.
+    for (TControl* control : FControls)
+        if (auto* child = dynamic_cast<TWinControl*>(control))
+            child->CreateHandle();
+}
+
+void TWinControl::DestroyHandle()
+{
+    if (FHandle)
+        ::DestroyWindow(FHandle);
+    FHandle = nullptr;
+}
+
+void TWinControl::RecreateWnd()
+{
+    if (!FHandle)
+        return;
+    DestroyHandle();
+    CreateHandle();
+}
+
+void TWinControl::SetParent(TWinControl* parent)
+{
+    if (parent == FParent)
+        return;
+    TControl::SetParent(parent);
+    if (FHandle) {
+        if (parent)
+            ::SetParent(FHandle, parent->Handle());
+        else if (!FParentWindow)
+            DestroyHandle();
+    }
+}
+
+void TWinControl::SetParentWindow(HWND parent)
+{
+    FParentWindow = parent;
+    if (FHandle && !FParent)
+        ::SetParent(FHandle, parent);
+}
+
+void TWinControl::InsertControl(TControl* control)
+{
+    FControls.push_back(control);
+    if (FHandle)
+        if (auto* child = dynamic_cast<TWinControl*>(control))
+            child->CreateHandle();
+}
+
+void TWinControl::RemoveControl(TControl* control) noexcept
+{
+    FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height)
+{
+    UpdateBoundsFields(left, top, width, height);
+    if (FHandle)
+        ::SetWindowPos(FHandle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TRect TWinControl::ClientRect() const
+{
+    if (FHandle) {
+        RECT r{};
+        ::GetClientRect(FHandle, &r);
+        return {r.left, r.top, r.right, r.bottom};
+    }
+    return {0, 0, FWidth, FHeight};
+}
+
+void TWinControl::SetVisible(bool visible)
+{
+    FVisible = visible;
+    if (FHandle)
+        ::ShowWindow(FHandle, visible ? SW_SHOW : SW_HIDE);
+}
+
+void TWinControl::SetEnabled(bool enabled)
+{
+    FEnabled = enabled;
+    if (FHandle)
+        ::EnableWindow(FHandle, enabled);
+}
+
+void TWinControl::SetCaption(const String& caption)
+{
+    FCaption = caption;
+    if (FHandle)
+        ::SetWindowTextW(FHandle, WStr(caption));
+}
+
+bool TWinControl::Focused() const noexcept { return FHandle && ::GetFocus() == FHandle; }
+
+void TWinControl::SetFocus() { ::SetFocus(Handle()); }
+
+void TWinControl::Invalidate()
+{
+    if (FHandle)
+        ::InvalidateRect(FHandle, nullptr, TRUE);
+}
+
+void TWinControl::Update()
+{
+    if (FHandle)
+        ::UpdateWindow(FHandle);
+}
+
+LRESULT TWinControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    TMessage message{msg, wParam, lParam, 0};
+    WndProc(message);
+    return message.Result;
+}
+
+void TWinControl::WMWindowPosChanged(const WINDOWPOS& pos)
+{
+    if (pos.flags & SWP_NOSIZE && pos.flags & SWP_NOMOVE)
+        return;
+    RECT r{};
+    ::GetWindowRect(FHandle, &r);
+    HWND parent = (::GetWindowLongW(FHandle, GWL_STYLE) & WS_CHILD) ? ::GetParent(FHandle) : nullptr;
+    if (parent)
+        ::MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+    UpdateBoundsFields(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+bool TWinControl::WMSetCursor(HWND wnd, int hitTest)
+{
+    if (wnd != FHandle || hitTest != HTCLIENT || FCursor == crDefault)
+        return false;
+    ::SetCursor(Screen().Cursors(FCursor));
+    return true;
+}
+
+void TWinControl::WndProc(TMessage& message)
+{
+    switch (message.Msg) {
+    case WM_WINDOWPOSCHANGED:
+        if (FHandle)
+            WMWindowPosChanged(*reinterpret_cast<const WINDOWPOS*>(message.LParam));
+        break;
+    case WM_SETCURSOR:
+        if (WMSetCursor(reinterpret_cast<HWND>(message.WParam), LOWORD(message.LParam))) {
+            message.Result = TRUE;
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    DefaultHandler(message);
+}
+
+void TWinControl::DefaultHandler(TMessage& message)
+{
+    if (FHandle)
+        message.Result = ::DefWindowProcW(FHandle, message.Msg, message.WParam, message.LParam);
+}

@@ -1,0 +1,88 @@
+// TWinControl: a control with a window; binds the window to the object and dispatches its messages.
+#pragma once
+
+#include "Control.h"
+#include "Messages.h"
+#include "base/String.h"
+
+#include <vector>
+
+// What CreateHandle passes to RegisterClassExW and CreateWindowExW; CreateParams fills it.
+struct TCreateParams {
+    String Caption;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    HWND WndParent = nullptr;
+    // Window class: one registration per name, so a class with another style needs another name.
+    String WinClassName;
+    UINT ClassStyle = 0;
+    HCURSOR ClassCursor = nullptr;
+    HBRUSH ClassBackground = nullptr;
+};
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* owner);
+    ~TWinControl() override;
+
+    // The window, created on first use (with the parent's window first).
+    HWND Handle();
+    bool HandleAllocated() const noexcept { return FHandle != nullptr; }
+    void HandleNeeded() { Handle(); }
+    // Destroys and re-creates the window; every property survives because its field is the truth.
+    void RecreateWnd();
+    // The object bound to one of our windows, or nullptr.
+    static TWinControl* FromHandle(HWND wnd) noexcept;
+
+    void SetParent(TWinControl* parent) override;
+    // A window that is not one of ours as the parent (a dialog, a host program's window).
+    void SetParentWindow(HWND parent);
+    int ControlCount() const noexcept { return static_cast<int>(FControls.size()); }
+    TControl* Controls(int index) const { return FControls.at(static_cast<size_t>(index)); }
+
+    void SetBounds(int left, int top, int width, int height) override;
+    TRect ClientRect() const override;
+    void SetVisible(bool visible) override;
+    void SetEnabled(bool enabled) override;
+    const String& Caption() const noexcept { return FCaption; }
+    void SetCaption(const String& caption);
+    bool TabStop() const noexcept { return FTabStop; }
+    void SetTabStop(bool tabStop) noexcept { FTabStop = tabStop; }
+
+    bool Focused() const noexcept;
+    void SetFocus();
+    void Invalidate() override;
+    void Update();
+    // Sends a message straight to the object's window procedure (the window need not exist).
+    LRESULT Perform(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // Called through the static window procedure for every message; the default dispatches the
+    // messages that the class library handles and hands the rest to DefaultHandler.
+    virtual void WndProc(TMessage& message);
+    virtual void DefaultHandler(TMessage& message);
+
+protected:
+    virtual void CreateParams(TCreateParams& params);
+    virtual void CreateHandle();
+    virtual void DestroyHandle();
+
+    String FCaption;
+    bool FTabStop = false;
+
+private:
+    friend class TControl;
+    friend LRESULT CALLBACK VeskWindowProc(HWND, UINT, WPARAM, LPARAM);
+
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control) noexcept;
+    void WMWindowPosChanged(const WINDOWPOS& pos);
+    bool WMSetCursor(HWND wnd, int hitTest);
+
+    HWND FHandle = nullptr;
+    HWND FParentWindow = nullptr;
+    std::vector<TControl*> FControls; // not owned
+};

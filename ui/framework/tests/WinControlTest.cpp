@@ -1,0 +1,313 @@
+// Windows and objects: binding, dispatch, re-creation, exceptions at the window procedure, painting.
+#include "ui/framework/Application.h"
+#include "ui/framework/CustomControl.h"
+#include "ui/framework/Form.h"
+#include "ui/framework/Screen.h"
+#include "base/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr UINT WM_PROBE = WM_APP + 1;
+constexpr UINT WM_THROW = WM_APP + 2;
+
+struct TProbe : TCustomControl {
+    explicit TProbe(TComponent* owner, bool* destroyed = nullptr) : TCustomControl(owner), Destroyed(destroyed)
+    {
+        SetBounds(10, 20, 100, 50);
+    }
+    ~TProbe() override
+    {
+        if (Destroyed)
+            *Destroyed = true;
+    }
+    void WndProc(TMessage& message) override
+    {
+        switch (message.Msg) {
+        case WM_PROBE: message.Result = static_cast<LRESULT>(message.WParam) * 2; return;
+        case WM_THROW: throw Exception(u"probe failed");
+        case WM_CREATE:
+            if (FailCreate)
+                throw Exception(u"no window today");
+            break;
+        case WM_SIZE: LastSize = {LOWORD(message.LParam), HIWORD(message.LParam)}; break;
+        default: break;
+        }
+        TCustomControl::WndProc(message);
+    }
+    void CreateParams(TCreateParams& params) override
+    {
+        TCustomControl::CreateParams(params);
+        params.WinClassName = u"VeskTestProbe";
+        params.Style |= WS_BORDER;
+        params.ExStyle |= WS_EX_CLIENTEDGE;
+        params.ClassStyle &= ~(CS_HREDRAW | CS_VREDRAW);
+    }
+    void Paint() override
+    {
+        ++Paints;
+        PaintedWithDC = Canvas().HandleAllocated();
+        if (ThrowInPaint)
+            throw Exception(u"paint failed");
+        Canvas().Brush().SetColor(FillColor);
+        Canvas().FillRect(ClientRect());
+    }
+
+    bool* Destroyed;
+    bool FailCreate = false;
+    bool ThrowInPaint = false;
+    int Paints = 0;
+    bool PaintedWithDC = false;
+    TColor FillColor = 0x0000FF;
+    TSize LastSize;
+};
+
+// A borderless host shown without activation: Wine without a window manager waits two seconds
+// whenever a captioned or an active top-level window is hidden or destroyed.
+struct THostForm : TForm {
+    using TForm::TForm;
+    void CreateParams(TCreateParams& params) override
+    {
+        TForm::CreateParams(params);
+        params.Style = (params.Style & ~(WS_VISIBLE | WS_OVERLAPPEDWINDOW)) | WS_POPUP;
+        params.WinClassName = u"VeskTestHost";
+    }
+    void CreateHandle() override
+    {
+        TForm::CreateHandle();
+        if (Visible())
+            ::ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+    }
+};
+
+class WinControlTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Application().OnException = [this](const String& message) { Reports.push_back(message); };
+        Form = std::make_unique<THostForm>(nullptr);
+        Form->SetBounds(0, 0, 400, 300);
+        Form->Show();
+    }
+    void TearDown() override { Application().OnException = nullptr; }
+
+    std::vector<String> Reports;
+    std::unique_ptr<THostForm> Form;
+};
+
+TEST_F(WinControlTest, WindowAndObjectFindEachOtherUntilTheWindowIsGone)
+{
+    auto* probe = Form->Make<TProbe>();
+    probe->SetParent(Form.get());
+    HWND wnd = probe->Handle();
+    ASSERT_TRUE(::IsWindow(wnd));
+    EXPECT_EQ(TWinControl::FromHandle(wnd), probe);
+    EXPECT_EQ(TWinControl::FromHandle(Form->Handle()), Form.get());
+    EXPECT_EQ(::GetParent(wnd), Form->Handle());
+    // A window of another class is not ours, even though it has user data.
+    EXPECT_EQ(TWinControl::FromHandle(::GetDesktopWindow()), nullptr);
+
+    ::DestroyWindow(wnd);
+    EXPECT_FALSE(probe->HandleAllocated());
+    EXPECT_EQ(TWinControl::FromHandle(wnd), nullptr);
+}
+
+TEST_F(WinControlTest, MessagesReachTheOverriddenProcedureAndTheRestTheDefault)
+{
+    auto* probe = Form->Make<TProbe>();
+    probe->SetParent(Form.get());
+    probe->SetCaption(u"caption");
+    HWND wnd = probe->Handle();
+    EXPECT_EQ(::SendMessageW(wnd, WM_PROBE, 21, 0), 42);
+    wchar_t text[32] = {};
+    EXPECT_EQ(::SendMessageW(wnd, WM_GETTEXT, 32, reinterpret_cast<LPARAM>(text)), 7);
+    EXPECT_EQ(FromWStr(text), u"caption");
+    // Perform reaches the same procedure without the window system.
+    EXPECT_EQ(probe->Perform(WM_PROBE, 5), 10);
+}
+
+TEST_F(WinControlTest, CreateParamsShapeTheWindowAndItsClass)
+{
+    auto* probe = Form->Make<TProbe>();
+    probe->SetParent(Form.get());
+    HWND wnd = probe->Handle();
+    const LONG style = ::GetWindowLongW(wnd, GWL_STYLE);
+    EXPECT_TRUE(style & WS_BORDER);
+    EXPECT_TRUE(style & WS_CHILD);
+    EXPECT_TRUE(::GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    const ULONG_PTR classStyle = ::GetClassLongPtrW(wnd, GCL_STYLE);
+    EXPECT_FALSE(classStyle & (CS_HREDRAW | CS_VREDRAW));
+    EXPECT_TRUE(classStyle & CS_DBLCLKS);
+    // The client edge takes 2 pixels on each side of the 100 x 50 window, the border 1 more.
+    EXPECT_EQ(probe->ClientWidth(), 100 - 6);
+    EXPECT_EQ(probe->ClientHeight(), 50 - 6);
+}
+
+TEST_F(WinControlTest, ExceptionsStopAtTheWindowProcedureAndAreReported)
+{
+    auto* probe = Form->Make<TProbe>();
+    probe->SetParent(Form.get());
+    HWND wnd = probe->Handle();
+    EXPECT_EQ(::SendMessageW(wnd, WM_THROW, 0, 0), 0);
+    ASSERT_EQ(Reports.size(), 1u);
+    EXPECT_EQ(Reports[0], u"probe failed");
+    EXPECT_TRUE(::IsWindow(wnd));
+
+    // A paint that throws still validates the window: no endless stream of WM_PAINT.
+    probe->ThrowInPaint = true;
+    ::InvalidateRect(wnd, nullptr, FALSE);
+    ::UpdateWindow(wnd);
+    EXPECT_EQ(probe->Paints, 1);
+    EXPECT_FALSE(::GetUpdateRect(wnd, nullptr, FALSE));
+    EXPECT_EQ(Reports.size(), 2u);
+}
+
+TEST_F(WinControlTest, FailedCreationThrowsAndLeavesNoHalfBoundWindow)
+{
+    THostForm host(nullptr); // not shown: no window yet, so the parent link creates nothing
+    auto* probe = host.Make<TProbe>();
+    probe->FailCreate = true;
+    probe->SetParent(&host);
+    EXPECT_THROW(probe->Handle(), Exception);
+    EXPECT_FALSE(probe->HandleAllocated());
+    ASSERT_EQ(Reports.size(), 1u);
+    EXPECT_EQ(Reports[0], u"no window today");
+    probe->FailCreate = false;
+    EXPECT_TRUE(::IsWindow(probe->Handle()));
+}
+
+TEST_F(WinControlTest, ReCreationKeepsTheControlsStateAndItsChildren)
+{
+    auto* outer = Form->Make<TProbe>();
+    outer->SetParent(Form.get());
+    auto* inner = Form->Make<TProbe>();
+    inner->SetParent(outer);
+    outer->HandleNeeded();
+    outer->SetBounds(5, 6, 200, 120);
+    outer->SetCaption(u"kept");
+    outer->SetEnabled(false);
+    inner->SetVisible(false);
+    HWND oldOuter = outer->Handle();
+    HWND oldInner = inner->Handle();
+
+    outer->RecreateWnd();
+
+    HWND newOuter = outer->Handle();
+    EXPECT_FALSE(::IsWindow(oldOuter));
+    EXPECT_FALSE(::IsWindow(oldInner));
+    ASSERT_TRUE(inner->HandleAllocated()) << "the child window comes back with its parent";
+    EXPECT_EQ(::GetParent(inner->Handle()), newOuter);
+    EXPECT_EQ(TWinControl::FromHandle(newOuter), outer);
+    RECT r{};
+    ::GetWindowRect(newOuter, &r);
+    ::MapWindowPoints(HWND_DESKTOP, Form->Handle(), reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, 5);
+    EXPECT_EQ(r.top, 6);
+    EXPECT_EQ(r.right - r.left, 200);
+    EXPECT_FALSE(::IsWindowEnabled(newOuter));
+    EXPECT_FALSE(::IsWindowVisible(inner->Handle()));
+    wchar_t text[16] = {};
+    ::GetWindowTextW(newOuter, text, 16);
+    EXPECT_EQ(FromWStr(text), u"kept");
+}
+
+TEST_F(WinControlTest, BoundsFollowTheWindowWhenItIsMovedFromOutside)
+{
+    auto* probe = Form->Make<TProbe>();
+    probe->SetParent(Form.get());
+    ::SetWindowPos(probe->Handle(), nullptr, 30, 40, 150, 90, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(probe->Left(), 30);
+    EXPECT_EQ(probe->Top(), 40);
+    EXPECT_EQ(probe->Width(), 150);
+    EXPECT_EQ(probe->Height(), 90);
+    EXPECT_EQ(probe->LastSize, (TSize{150 - 6, 90 - 6}));
+}
+
+TEST_F(WinControlTest, DestroyingTheOwnerDestroysOwnedControlsAndTheirWindows)
+{
+    bool destroyed = false;
+    HWND wnd = nullptr;
+    {
+        TForm form(nullptr);
+        form.Show();
+        auto* probe = form.Make<TProbe>(&destroyed);
+        probe->SetParent(&form);
+        wnd = probe->Handle();
+    }
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(::IsWindow(wnd));
+}
+
+TEST_F(WinControlTest, ParentAndChildOfDifferentOwnersLetGoOfEachOther)
+{
+    auto child = std::make_unique<TProbe>(nullptr);
+    {
+        THostForm parent(nullptr);
+        parent.Show();
+        child->SetParent(&parent);
+        EXPECT_EQ(parent.ControlCount(), 1);
+        child->HandleNeeded();
+    }
+    // The parent went first: the child has no parent and no window, and can take a new parent.
+    EXPECT_EQ(child->Parent(), nullptr);
+    EXPECT_FALSE(child->HandleAllocated());
+    child->SetParent(Form.get());
+    EXPECT_TRUE(::IsWindow(child->Handle()));
+    child.reset();
+    EXPECT_EQ(Form->ControlCount(), 0);
+}
+
+TEST_F(WinControlTest, AChildWithoutAParentCannotHaveAWindow)
+{
+    TProbe orphan(nullptr);
+    EXPECT_THROW(orphan.Handle(), Exception);
+}
+
+TEST_F(WinControlTest, PaintDrawsThroughTheCanvasOnScreenAndIntoAGivenDC)
+{
+    auto* probe = Form->Make<TProbe>();
+    probe->SetParent(Form.get());
+    HWND wnd = probe->Handle();
+    ::InvalidateRect(wnd, nullptr, FALSE);
+    ::UpdateWindow(wnd);
+    EXPECT_EQ(probe->Paints, 1);
+    EXPECT_TRUE(probe->PaintedWithDC);
+    EXPECT_FALSE(probe->Canvas().HandleAllocated()) << "the canvas lets go of the paint DC";
+
+    // WM_PAINT with a DC paints into it: here a memory bitmap whose pixels can be read.
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    HBITMAP bmp = ::CreateCompatibleBitmap(screen, 120, 60);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    probe->FillColor = 0x00FF00;
+    ::SendMessageW(wnd, WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
+    EXPECT_EQ(::GetPixel(mem, 3, 3), 0x00FF00u);
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+}
+
+TEST_F(WinControlTest, CursorNumbersResolveThroughTheScreen)
+{
+    auto* probe = Form->Make<TProbe>();
+    probe->SetParent(Form.get());
+    HCURSOR own = static_cast<HCURSOR>(::CopyImage(::LoadCursorW(nullptr, IDC_CROSS), IMAGE_CURSOR, 0, 0, 0));
+    Screen().SetCursors(7, own);
+    EXPECT_EQ(Screen().Cursors(7), own);
+    EXPECT_EQ(Screen().Cursors(crIBeam), ::LoadCursorW(nullptr, IDC_IBEAM));
+    EXPECT_EQ(Screen().Cursors(12345), ::LoadCursorW(nullptr, IDC_ARROW));
+
+    probe->SetCursor(7);
+    HWND wnd = probe->Handle();
+    EXPECT_EQ(::SendMessageW(wnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+              TRUE);
+    EXPECT_EQ(::GetCursor(), own);
+    Screen().SetCursors(7, nullptr);
+    EXPECT_EQ(Screen().Cursors(7), ::LoadCursorW(nullptr, IDC_ARROW));
+}
+
+} // namespace
