@@ -1,0 +1,43 @@
+// Files as the text loader and saver use them: reading beside other programs (with a mapped fallback),
+// and writing a file's new contents so that a failed write never costs the old ones.
+#pragma once
+
+#include "String.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+class InputFile {
+public:
+    enum class Sharing {
+        DenyWriters, // others may read, nobody may have it open for writing
+        All,         // others may read, write and delete it meanwhile
+    };
+
+    // Null when the file cannot be opened this way (missing, no access, locked, a folder).
+    static std::unique_ptr<InputFile> Open(const String& path, Sharing sharing);
+
+    virtual ~InputFile() = default;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // Bytes in the file; -1 when the system cannot tell.
+    virtual int64_t Size() = 0;
+    // Reads up to count bytes from the current position in one call; bytes read, -1 on error.
+    virtual int64_t Read(void* buffer, size_t count) = 0;
+    // Copies the first count bytes through a read-only mapping of the file; false when no mapping can be made.
+    virtual bool ReadMapped(void* buffer, size_t count) = 0;
+
+protected:
+    InputFile() = default;
+};
+
+// Writes bytes as the whole new contents of path: into a new file in the same folder first, then that file
+// takes the place of the old one, which keeps its attributes and permissions. False, with the old file
+// untouched and no stray file left, when anything fails: a read-only or unwritable target, a folder that
+// cannot take a new file, a write that fails part-way (disk full, lost share), or the replacement itself.
+[[nodiscard]] bool ReplaceFileContents(const String& path, std::string_view bytes);
+
+// The error text of the last failing system call of this thread (for messages and test output).
+String LastSystemErrorText();

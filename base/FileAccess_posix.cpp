@@ -1,0 +1,125 @@
+// Files through POSIX calls; sharing modes do not exist here, so both ways of opening are the same.
+#include "FileAccess.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+class PosixInputFile final : public InputFile {
+public:
+    explicit PosixInputFile(int fd) : FFd(fd) {}
+    ~PosixInputFile() override { ::close(FFd); }
+
+    int64_t Size() override
+    {
+        struct stat st {};
+        return ::fstat(FFd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+    }
+
+    int64_t Read(void* buffer, size_t count) override
+    {
+        // One request; the kernel may hand out less than asked at a time, so keep asking until
+        // it is all there or the file ends.
+        size_t done = 0;
+        while (done < count) {
+            const ssize_t n = ::read(FFd, static_cast<char*>(buffer) + done, count - done);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return -1;
+            }
+            if (n == 0)
+                break;
+            done += static_cast<size_t>(n);
+        }
+        return static_cast<int64_t>(done);
+    }
+
+    bool ReadMapped(void* buffer, size_t count) override
+    {
+        if (count == 0)
+            return true;
+        void* view = ::mmap(nullptr, count, PROT_READ, MAP_PRIVATE, FFd, 0);
+        if (view == MAP_FAILED)
+            return false;
+        std::memcpy(buffer, view, count);
+        ::munmap(view, count);
+        return true;
+    }
+
+private:
+    int FFd;
+};
+
+} // namespace
+
+std::unique_ptr<InputFile> InputFile::Open(const String& path, Sharing)
+{
+    const std::string name = StringToUtf8(path);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<PosixInputFile>(fd);
+}
+
+bool ReplaceFileContents(const String& path, std::string_view bytes)
+{
+    const std::string target = StringToUtf8(path);
+    if (target.empty())
+        return false;
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    mode_t mode = 0;
+    if (exists) {
+        // A file nobody may write is read-only, for root too (as the read-only attribute on Windows).
+        if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
+            return false;
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    const std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temp = (slash == std::string::npos ? std::string() : folder) + "." + leaf + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(n);
+    }
+    ok = ok && ::fchmod(fd, mode) == 0;
+    if (ok && exists && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        // Another owner cannot be given away without privilege; the file stays ours, as a rewrite would.
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temp.c_str(), target.c_str()) == 0)
+        return true;
+    const int saved = errno;
+    ::unlink(temp.c_str());
+    errno = saved;
+    return false;
+}
+
+String LastSystemErrorText() { return Utf8ToString(std::strerror(errno)); }

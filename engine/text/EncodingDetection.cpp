@@ -1,0 +1,183 @@
+// One pass over the bytes drives recognisers for UTF-7, UTF-8, Shift_JIS and EUC-JP side by side.
+#include "EncodingDetection.h"
+
+#include <algorithm>
+
+namespace {
+
+bool InRange(uint8_t b, uint8_t lo, uint8_t hi) noexcept { return b >= lo && b <= hi; }
+
+bool IsUtf7Direct(uint8_t b) noexcept
+{
+    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9'))
+        return true;
+    switch (b) {
+    case '\t': case '\n': case '\r': case ' ': case '\'': case '(': case ')': case ',': case '-': case '.':
+    case '/': case ':': case '?':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsBase64(uint8_t b) noexcept
+{
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '+' || b == '/';
+}
+
+// Length of the well-formed UTF-8 sequence at p[i] (lead byte 0x80 or above), 0 when bad or cut off.
+// ED takes any continuation byte: encoded surrogates pass.
+size_t Utf8Sequence(const uint8_t* p, size_t i, size_t n) noexcept
+{
+    const uint8_t b = p[i];
+    size_t length;
+    uint8_t lo = 0x80, hi = 0xBF; // range of the second byte
+    if (InRange(b, 0xC2, 0xDF))
+        length = 2;
+    else if (b == 0xE0)
+        length = 3, lo = 0xA0;
+    else if (InRange(b, 0xE1, 0xEF))
+        length = 3;
+    else if (b == 0xF0)
+        length = 4, lo = 0x90;
+    else if (InRange(b, 0xF1, 0xF3))
+        length = 4;
+    else if (b == 0xF4)
+        length = 4, hi = 0x8F;
+    else
+        return 0;
+    if (i + length > n || !InRange(p[i + 1], lo, hi))
+        return 0;
+    for (size_t k = 2; k < length; ++k)
+        if (!InRange(p[i + k], 0x80, 0xBF))
+            return 0;
+    return length;
+}
+
+} // namespace
+
+int32_t DetectEncoding(std::string_view bytes, int32_t count)
+{
+    using namespace DetectedEncoding;
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t n = count <= 0 ? 0 : std::min(bytes.size(), static_cast<size_t>(count));
+
+    // Next position each recogniser reads; alive flags stand for the position 0 of "ruled out".
+    size_t utf7 = 0, utf8 = 0, sjis = 0, euc = 0;
+    bool utf7Alive = true, utf8Alive = true, sjisAlive = true, eucAlive = true;
+    int candidates = 3;
+    int64_t M = 0, U = 0, S = 0, E = 0;
+    bool sevenBit = true;
+
+    auto ruleOut = [&](bool& alive) {
+        alive = false;
+        --candidates;
+    };
+
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t b = p[i];
+        if (sevenBit) {
+            if (b >= 0x80) {
+                sevenBit = false;
+            } else if (b == 0x1B && i + 2 < n) {
+                const uint8_t b1 = p[i + 1], b2 = p[i + 2];
+                if ((b1 == 0x24 && (b2 == 0x40 || b2 == 0x42 || b2 == 0x28)) ||
+                    (b1 == 0x28 && (b2 == 0x42 || b2 == 0x49 || b2 == 0x4A)))
+                    return Iso2022Jp;
+            } else if (utf7Alive && utf7 == i) {
+                if (IsUtf7Direct(b)) {
+                    ++utf7;
+                } else if (b == '+') {
+                    size_t j = i + 1;
+                    while (j < n && IsBase64(p[j]))
+                        ++j;
+                    if (j == n) {
+                        utf7 = n; // a run that reaches the end leaves the recogniser alive
+                    } else if (p[j] == '-' && (6 * (j - i - 1)) % 16 < 6) {
+                        if (M > 0)
+                            return Utf7;
+                        M += static_cast<int64_t>(j + 1 - i);
+                        utf7 = j + 1;
+                    } else {
+                        utf7Alive = false;
+                    }
+                } else {
+                    utf7Alive = false;
+                }
+            }
+        }
+
+        if (utf8Alive && utf8 == i) {
+            if (b < 0x80) {
+                ++utf8;
+            } else if (const size_t length = Utf8Sequence(p, i, n)) {
+                utf8 += length;
+                U += static_cast<int64_t>(length);
+            } else {
+                ruleOut(utf8Alive);
+            }
+        }
+
+        if (sjisAlive && sjis == i) {
+            if (b <= 0x80 || InRange(b, 0xA0, 0xDF)) {
+                ++sjis;
+            } else if ((InRange(b, 0x81, 0x9F) || InRange(b, 0xE0, 0xFC)) && i + 1 < n &&
+                       (InRange(p[i + 1], 0x40, 0x7E) || InRange(p[i + 1], 0x80, 0xFC))) {
+                sjis += 2;
+                S += 2;
+            } else {
+                ruleOut(sjisAlive);
+            }
+        }
+
+        if (eucAlive && euc == i) {
+            size_t length = 0;
+            if (b < 0x80)
+                length = 1;
+            else if (b == 0x8E)
+                length = i + 1 < n && InRange(p[i + 1], 0xA1, 0xDF) ? 2 : 0;
+            else if (b == 0x8F)
+                length = i + 2 < n && InRange(p[i + 1], 0xA1, 0xFE) && InRange(p[i + 2], 0xA1, 0xFE) ? 3 : 0;
+            else if (b >= 0xA1)
+                length = i + 1 < n && InRange(p[i + 1], 0xA1, 0xFE) ? 2 : 0;
+            if (length == 0) {
+                ruleOut(eucAlive);
+            } else {
+                euc += length;
+                if (length > 1)
+                    E += static_cast<int64_t>(length);
+            }
+        }
+
+        if (!sevenBit && candidates <= 1) {
+            if (utf8Alive)
+                return Utf8;
+            if (sjisAlive)
+                return ShiftJis;
+            if (eucAlive)
+                return EucJp;
+            int32_t result = Undecided;
+            if (M > 0)
+                result = Utf7;
+            if (U > M)
+                result = Utf8;
+            if (S > M && S > U)
+                result = ShiftJis;
+            if (E > M && E > U && E > S)
+                result = EucJp;
+            return result;
+        }
+    }
+
+    if (sevenBit && utf7Alive && M > 0)
+        return Utf7;
+    if (utf8Alive && U > 0)
+        return Utf8;
+    // EUC-JP text mostly reads as valid Shift_JIS too (its bytes pair up as katakana and kanji), so
+    // Shift_JIS wins only when it also accounts for at least as many bytes as EUC-JP does.
+    if (sjisAlive && S > U && !(eucAlive && E > S))
+        return ShiftJis;
+    if (eucAlive && E > U && E > S)
+        return EucJp;
+    return sevenBit ? SevenBit : Undecided;
+}

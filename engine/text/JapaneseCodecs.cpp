@@ -1,0 +1,270 @@
+// EUC-JP and ISO-2022-JP through constant tables generated from code page 932 and JIS X 0212.
+#include "JapaneseCodecs.h"
+
+#include "base/CodePage.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+#include "JapaneseCodecTables.inc"
+
+constexpr int Cells = 94;
+
+// Table 2 (JIS X 0208 with code page 932's extensions), rows 1-120, cells 1-94.
+char16_t Jis0208(int row, int cell) noexcept { return kJisX0208[(row - 1) * Cells + (cell - 1)]; }
+// Table 3 (JIS X 0212), rows and cells 1-94.
+char16_t Jis0212(int row, int cell) noexcept { return kJisX0212[(row - 1) * Cells + (cell - 1)]; }
+
+bool InRange(uint8_t b, uint8_t lo, uint8_t hi) noexcept { return b >= lo && b <= hi; }
+
+using EncodingTable = std::array<uint16_t, 0x10000>;
+
+// UTF-16 unit -> the code it is written with: the single-byte code first, then the lowest JIS X 0208
+// code, then the lowest JIS X 0212 code (row + 0xA0 in the high byte). Built once from tables 1-3.
+const EncodingTable& Encoding()
+{
+    static const std::unique_ptr<EncodingTable> table = [] {
+        auto t = std::make_unique<EncodingTable>();
+        t->fill(0);
+        for (int row = 94; row >= 1; --row)
+            for (int cell = Cells; cell >= 1; --cell)
+                if (const char16_t c = Jis0212(row, cell))
+                    (*t)[c] = static_cast<uint16_t>(((row + 0xA0) << 8) | (cell + 0x20));
+        for (int row = 120; row >= 1; --row)
+            for (int cell = Cells; cell >= 1; --cell)
+                if (const char16_t c = Jis0208(row, cell))
+                    (*t)[c] = static_cast<uint16_t>(((row + 0x20) << 8) | (cell + 0x20));
+        for (int b = 0xFF; b >= 0x80; --b)
+            if (const char16_t c = kSingleByte[b])
+                (*t)[c] = static_cast<uint16_t>(b);
+        for (int c = 0; c < 0x80; ++c)
+            (*t)[c] = static_cast<uint16_t>(c);
+        return t;
+    }();
+    return *table;
+}
+
+} // namespace
+
+String EucJpToUnicode(std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t n = bytes.size();
+    String out(n, u'\0');
+    size_t o = 0;
+    size_t i = 0;
+    while (i < n) {
+        const uint8_t b = p[i];
+        if (b == 0x8E) {
+            if (i + 1 < n && InRange(p[i + 1], 0xA1, 0xDF)) {
+                out[o++] = kSingleByte[p[i + 1]];
+                i += 2;
+            } else {
+                ++i;
+            }
+        } else if (b == 0x8F) {
+            char16_t c = 0;
+            if (i + 2 < n && InRange(p[i + 1], 0xA1, 0xFE) && InRange(p[i + 2], 0xA1, 0xFE))
+                c = Jis0212(p[i + 1] - 0xA0, p[i + 2] - 0xA0);
+            if (c) {
+                out[o++] = c;
+                i += 3;
+            } else {
+                ++i;
+            }
+        } else if (InRange(b, 0xA1, 0xFE) && i + 1 < n && InRange(p[i + 1], 0xA1, 0xFE)) {
+            if (const char16_t c = Jis0208(b - 0xA0, p[i + 1] - 0xA0)) {
+                out[o++] = c;
+                i += 2;
+            } else {
+                ++i; // the second byte is looked at again as a first byte
+            }
+        } else {
+            out[o++] = b;
+            ++i;
+        }
+    }
+    out.resize(o);
+    return out;
+}
+
+String JisToUnicode(std::string_view bytes)
+{
+    enum class Mode { Ascii, Jis0208, Jis0212, ShiftOutKatakana, EscapeKatakana };
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t n = bytes.size();
+    String out(n, u'\0');
+    size_t o = 0;
+    Mode mode = Mode::Ascii;
+    size_t i = 0;
+    while (i < n) {
+        const uint8_t b = p[i];
+        if (b == 0x0E) {
+            if (mode == Mode::Ascii)
+                mode = Mode::ShiftOutKatakana;
+            else
+                out[o++] = u'\x0E';
+            ++i;
+            continue;
+        }
+        if (b == 0x0F) {
+            if (mode == Mode::ShiftOutKatakana)
+                mode = Mode::Ascii;
+            else
+                out[o++] = u'\x0F';
+            ++i;
+            continue;
+        }
+        if (b == 0x1B) {
+            const uint8_t b1 = i + 1 < n ? p[i + 1] : 0, b2 = i + 2 < n ? p[i + 2] : 0;
+            size_t length = 0;
+            if (i + 2 < n) {
+                if (b1 == 0x24 && (b2 == 0x42 || b2 == 0x40))
+                    mode = Mode::Jis0208, length = 3;
+                else if (b1 == 0x28 && (b2 == 0x42 || b2 == 0x4A))
+                    mode = Mode::Ascii, length = 3;
+                else if (b1 == 0x28 && b2 == 0x49)
+                    mode = Mode::EscapeKatakana, length = 3;
+            }
+            if (length == 0 && i + 3 < n && b1 == 0x24 && b2 == 0x28 && p[i + 3] == 0x44)
+                mode = Mode::Jis0212, length = 4;
+            if (length == 0) {
+                out[o++] = u'\x1B';
+                length = 1;
+            }
+            i += length;
+            continue;
+        }
+        switch (mode) {
+        case Mode::Ascii:
+            out[o++] = kSingleByte[b] ? kSingleByte[b] : static_cast<char16_t>(b);
+            ++i;
+            break;
+        case Mode::Jis0208:
+        case Mode::Jis0212:
+            if (i + 1 < n && InRange(b, 0x21, mode == Mode::Jis0208 ? 0x98 : 0x7E) && InRange(p[i + 1], 0x21, 0x7E)) {
+                const char16_t c = mode == Mode::Jis0208 ? Jis0208(b - 0x20, p[i + 1] - 0x20)
+                                                         : Jis0212(b - 0x20, p[i + 1] - 0x20);
+                if (c) {
+                    out[o++] = c;
+                    i += 2;
+                } else {
+                    ++i;
+                }
+            } else {
+                out[o++] = b;
+                ++i;
+            }
+            break;
+        case Mode::ShiftOutKatakana:
+        case Mode::EscapeKatakana:
+            out[o++] = InRange(b, 0x21, 0x5F) ? kSingleByte[b + 0x80] : static_cast<char16_t>(b);
+            ++i;
+            break;
+        }
+    }
+    out.resize(o);
+    return out;
+}
+
+std::string UnicodeToEucJp(StringView text)
+{
+    const EncodingTable& table = Encoding();
+    std::string out(text.size() * 3, '\0');
+    size_t o = 0;
+    for (const char16_t c : text) {
+        if (c == 0) {
+            out[o++] = '\0';
+            continue;
+        }
+        const uint16_t code = c >= 0xE000 && c <= 0xE757 ? 0 : table[c];
+        if (code == 0) {
+            out[o++] = '?';
+        } else if (code >= 0xA1 && code <= 0xDF) {
+            out[o++] = static_cast<char>(0x8E);
+            out[o++] = static_cast<char>(code);
+        } else if (code >= 0x2121 && code <= 0x7E7E) {
+            out[o++] = static_cast<char>((code >> 8) + 0x80);
+            out[o++] = static_cast<char>((code & 0xFF) + 0x80);
+        } else if (code >= 0xA121 && code <= 0xFE7E) {
+            out[o++] = static_cast<char>(0x8F);
+            out[o++] = static_cast<char>(code >> 8);
+            out[o++] = static_cast<char>((code & 0xFF) + 0x80);
+        } else {
+            out[o++] = static_cast<char>(code & 0xFF);
+        }
+    }
+    out.resize(o);
+    return out;
+}
+
+std::string UnicodeToJis(StringView text)
+{
+    // Half-width katakana become full-width (a following sound mark joins its letter): ISO-2022-JP
+    // has no room for them.
+    String wide;
+    wide.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0xFF61 && c <= 0xFF9F) {
+            char16_t w = kWidening[c - 0xFF61];
+            const char16_t next = i + 1 < text.size() ? text[i + 1] : 0;
+            if (next == 0xFF9E && c == 0xFF73) {
+                w = 0x30F4, ++i;
+            } else if (next == 0xFF9E && ((c >= 0xFF76 && c <= 0xFF84) || (c >= 0xFF8A && c <= 0xFF8E))) {
+                w = static_cast<char16_t>(w + 1), ++i;
+            } else if (next == 0xFF9F && c >= 0xFF8A && c <= 0xFF8E) {
+                w = static_cast<char16_t>(w + 2), ++i;
+            }
+            wide.push_back(w);
+        } else if (c == 0x0080 || (c >= 0xF8F0 && c <= 0xF8F3)) {
+            wide.push_back(u'?');
+        } else {
+            wide.push_back(c);
+        }
+    }
+    const std::string sjis = StringToCodePage(932, wide);
+    std::string out;
+    out.reserve(sjis.size() + sjis.size() / 2 + 8);
+    bool twoByte = false;
+    for (size_t i = 0; i < sjis.size(); ++i) {
+        uint8_t first = static_cast<uint8_t>(sjis[i]);
+        if (first < 0x81) {
+            if (twoByte) {
+                out += "\x1B(B";
+                twoByte = false;
+            }
+            out.push_back(static_cast<char>(first));
+            continue;
+        }
+        if (i + 1 >= sjis.size())
+            break; // a lone lead byte at the very end has no character to write
+        uint8_t second = static_cast<uint8_t>(sjis[++i]);
+        if (!twoByte) {
+            out += "\x1B$B";
+            twoByte = true;
+        }
+        if (first >= 0xFA && first <= 0xFC && second >= 0x40 && second <= 0xFC) {
+            if (const uint16_t nec = kIbmToNec[(first - 0xFA) * 189 + (second - 0x40)]) {
+                first = static_cast<uint8_t>(nec >> 8);
+                second = static_cast<uint8_t>(nec & 0xFF);
+            }
+        }
+        uint8_t j1 = static_cast<uint8_t>((first - (first < 0xA0 ? 0x70 : 0xB0)) * 2);
+        uint8_t j2;
+        if (second > 0x9E) {
+            j2 = static_cast<uint8_t>(second - 0x7E);
+        } else {
+            --j1;
+            j2 = static_cast<uint8_t>(second - (second > 0x7F ? 0x20 : 0x1F));
+        }
+        out.push_back(static_cast<char>(j1));
+        out.push_back(static_cast<char>(j2));
+    }
+    if (twoByte)
+        out += "\x1B(B";
+    return out;
+}

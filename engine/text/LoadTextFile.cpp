@@ -1,0 +1,158 @@
+// Loading: byte-order marks, the requested or detected encoding, and the NUL rule.
+#include "LoadTextFile.h"
+
+#include "EncodingDetection.h"
+#include "JapaneseCodecs.h"
+
+#include "base/CodePage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr int32_t MaxFileBytes = 2147483647;
+
+bool IsUtf16LE(TFileEncoding e) noexcept { return e == feUTF16LE || e == feUTF16LEBOM || e == feUTF16LENoBOM; }
+bool IsUtf16BE(TFileEncoding e) noexcept { return e == feUTF16BE || e == feUTF16BEBOM || e == feUTF16BENoBOM; }
+
+void SwapBytePairs(std::string& bytes) noexcept
+{
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        std::swap(bytes[i], bytes[i + 1]);
+}
+
+// UTF-16 little-endian; a leading FF FE is skipped and an odd last byte ignored.
+String DecodeUtf16LE(const std::string& bytes)
+{
+    size_t start = 0;
+    if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE)
+        start = 2;
+    String text((bytes.size() - start) / 2, u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(static_cast<uint8_t>(bytes[start + 2 * i]) |
+                                        static_cast<uint8_t>(bytes[start + 2 * i + 1]) << 8);
+    return text;
+}
+
+String DecodeCodePage(int codePage, std::string_view bytes, const String& fileName)
+{
+    try {
+        return CodePageToString(codePage, bytes);
+    } catch (const std::bad_alloc&) {
+        throw ETextFileTooLarge(fileName);
+    }
+}
+
+void NulCheck(String& text, bool replaceNul, bool& nulFound)
+{
+    const size_t first = text.find(u'\0');
+    if (first == String::npos)
+        return;
+    nulFound = true;
+    if (replaceNul)
+        std::replace(text.begin() + static_cast<ptrdiff_t>(first), text.end(), u'\0', u' ');
+    else
+        text.clear();
+}
+
+} // namespace
+
+String LoadTextFile(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed, bool& nulFound,
+                    TFileEncoding defaultEncoding)
+{
+    nulFound = false;
+    std::string bytes;
+    int64_t fileSize = 0;
+    ReadFileBytes(bytes, fileName, MaxFileBytes, failed, fileSize, true);
+    if (failed)
+        return {};
+
+    String text;
+    const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+    // A UTF-8 byte-order mark wins over whatever was asked for.
+    if (bytes.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        text = DecodeCodePage(65001, std::string_view(bytes).substr(3), fileName);
+        encoding = feUTF8BOM;
+        NulCheck(text, replaceNul, nulFound);
+        return text;
+    }
+
+    if (encoding != feNone) {
+        if (IsUtf16LE(encoding) || IsUtf16BE(encoding)) {
+            if (bytes.size() < 2)
+                return {};
+            if (IsUtf16BE(encoding))
+                SwapBytePairs(bytes);
+            text = DecodeUtf16LE(bytes);
+        } else if (encoding == feEUC) {
+            text = EucJpToUnicode(bytes);
+        } else if (encoding == feJIS) {
+            text = JisToUnicode(bytes);
+        } else {
+            if (encoding == feWesternEuropean)
+                std::replace(bytes.begin(), bytes.end(), '\0', ' ');
+            const int codePage = FileEncodingCodePage(encoding);
+            text = DecodeCodePage(codePage ? codePage : 932, bytes, fileName);
+            if (encoding == feUTF8 || encoding == feUTF8BOM)
+                encoding = feUTF8NoBOM;
+        }
+        bytes = std::string(); // the raw bytes are not needed past this point
+        NulCheck(text, replaceNul, nulFound);
+        return text;
+    }
+
+    // Detection. What a file without evidence of its own is reported as: never UTF-16 or UTF-8 with a
+    // mark, as it shows none.
+    if (bytes.empty())
+        encoding = defaultEncoding;
+    else if (defaultEncoding == feUTF16LEBOM || defaultEncoding == feUTF16LENoBOM || defaultEncoding == feUTF16BEBOM ||
+             defaultEncoding == feUTF16BENoBOM || defaultEncoding == feUTF8BOM)
+        encoding = feUTF8NoBOM;
+    else
+        encoding = defaultEncoding;
+
+    if (bytes.size() >= 2 && ((b[0] >= 0xFE && b[1] >= 0xFE) || ((b[0] == 0) != (b[1] == 0)))) {
+        if (b[0] == 0xFE && b[1] == 0xFF) {
+            encoding = feUTF16BEBOM;
+        } else if (b[0] == 0x00) {
+            encoding = feUTF16BENoBOM;
+        } else {
+            encoding = b[0] == 0xFF && b[1] == 0xFE ? feUTF16LEBOM : feUTF16LENoBOM;
+        }
+        if (encoding == feUTF16BEBOM || encoding == feUTF16BENoBOM)
+            SwapBytePairs(bytes);
+        text = DecodeUtf16LE(bytes);
+        NulCheck(text, replaceNul, nulFound);
+        return text;
+    }
+
+    const auto nul = std::find(bytes.begin(), bytes.end(), '\0');
+    if (nul != bytes.end()) {
+        nulFound = true;
+        if (!replaceNul)
+            return {};
+        std::replace(nul, bytes.end(), '\0', ' ');
+    }
+
+    switch (DetectEncoding(bytes, static_cast<int32_t>(bytes.size()))) {
+    case DetectedEncoding::EucJp:
+        encoding = feEUC;
+        return EucJpToUnicode(bytes);
+    case DetectedEncoding::Iso2022Jp:
+        encoding = feJIS;
+        return JisToUnicode(bytes);
+    case DetectedEncoding::ShiftJis:
+        encoding = feShiftJIS;
+        return DecodeCodePage(932, bytes, fileName);
+    case DetectedEncoding::Utf8:
+        encoding = feUTF8NoBOM;
+        return DecodeCodePage(65001, bytes, fileName);
+    case DetectedEncoding::Utf7:
+        encoding = feUTF7;
+        return DecodeCodePage(65000, bytes, fileName);
+    default:
+        return DecodeCodePage(932, bytes, fileName);
+    }
+}

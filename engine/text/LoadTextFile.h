@@ -1,0 +1,17 @@
+// LoadTextFile: the one way a text file enters the program, with encoding detection.
+#pragma once
+
+#include "FileEncoding.h"
+#include "TextFileReader.h"
+
+#include "base/String.h"
+
+// Reads the whole file and returns its text with its line breaks as they are.
+// encoding: in, the encoding to apply or feNone to detect; out, the encoding the text was read in.
+// replaceNul: every NUL becomes a space (true) or a text with a NUL comes back empty (false).
+// failed: the file could not be opened at all (the text is empty and encoding unchanged; no exception).
+// nulFound: NUL characters were found. defaultEncoding: reported for a detected file without evidence.
+// Raises ETextFileTooLarge for a file longer than 2,147,483,647 bytes or a text that does not fit in
+// memory, and EFileReadError when reading fails after the file was opened.
+String LoadTextFile(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed, bool& nulFound,
+                    TFileEncoding defaultEncoding);

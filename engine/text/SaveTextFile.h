@@ -1,0 +1,15 @@
+// SaveTextFile: the one way a text file is written, in one of the file encodings.
+#pragma once
+
+#include "FileEncoding.h"
+
+#include "base/String.h"
+
+// Writes text (line breaks already as they are to be written) in encoding. True when every byte was
+// written. The old file is replaced only after the new contents are complete, so a failed save leaves
+// it as it was. Characters an encoding cannot hold are replaced without a word (the caller checks for
+// losses beforehand). Running out of memory while converting raises EOutOfMemory.
+[[nodiscard]] bool SaveTextFile(const String& fileName, StringView text, TFileEncoding encoding);
+
+// The bytes SaveTextFile writes for text in encoding.
+std::string EncodeTextFile(StringView text, TFileEncoding encoding);

@@ -1,0 +1,38 @@
+// The file reader of the loader and the text-file tests: opening beside other programs, reading the
+// first bytes of a file, and telling text from binary files.
+#pragma once
+
+#include "base/Exception.h"
+#include "base/FileAccess.h"
+#include "base/String.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// A read that fails after the file was opened.
+class EFileReadError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A file too large to edit: longer than the loader can hold, or its text does not fit in memory.
+class ETextFileTooLarge : public Exception {
+public:
+    explicit ETextFileTooLarge(const String& fileName);
+};
+
+// Opens for reading while denying other writers; failing that, sharing everything; null when both fail.
+std::unique_ptr<InputFile> OpenFileForReading(const String& fileName);
+
+// Reads the first maxLen bytes (all of the file when shorter) into bytes. failed: the file could not be
+// opened; fileSize: the whole file's size in bytes. A read error after opening raises EFileReadError.
+// With wholeFile, a file longer than maxLen is refused with ETextFileTooLarge before anything is read,
+// so that no caller ever gets a truncated text it might save back.
+void ReadFileBytes(std::string& bytes, const String& fileName, int32_t maxLen, bool& failed, int64_t& fileSize,
+                   bool wholeFile = false);
+
+// Whether the file looks like text: no byte 0x00-0x07 among its first 32 bytes, unless it begins with a
+// UTF-16 byte-order mark. failed: the file could not be opened (the answer is then false).
+bool IsTextFileEx(const String& fileName, bool& failed, int64_t& fileSize);
+bool IsTextFile(const String& fileName, bool& failed);

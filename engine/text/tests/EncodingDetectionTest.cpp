@@ -1,0 +1,97 @@
+// DetectEncoding: short byte samples of each encoding, the early decisions, and realistic Japanese text.
+#include "engine/text/EncodingDetection.h"
+#include "engine/text/JapaneseCodecs.h"
+
+#include "base/CodePage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace DetectedEncoding;
+
+std::string Hex(std::string_view hex)
+{
+    std::string out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return out;
+}
+
+struct DetectCase {
+    const char* name;
+    std::string bytes;
+    int32_t expected;
+};
+
+TEST(EncodingDetectionTest, ShortSamples)
+{
+    const DetectCase cases[] = {
+        {"empty", "", SevenBit},
+        {"plain ASCII", "abc", SevenBit},
+        {"UTF-7 run at the end", "a+-b", Utf7},
+        {"UTF-7 second run decides at once", "a+-b+-c", Utf7},
+        {"UTF-7 run with base64", "Hi +ZeVnLIqe-", Utf7},
+        {"equals sign ends a run without minus", "1+1=2", SevenBit},
+        {"run with bits left over", "+AB-", SevenBit},
+        {"two runs on different lines", "first +ZeVnLIqe- line\r\nsecond +MEIwRA- line\r\n", Utf7},
+        {"character outside the direct set", "a+-b;c", SevenBit},
+        {"run reaching the end stays alive", "x+-y+ZeVn", Utf7},
+        {"ISO-2022-JP designation of JIS X 0208", "abc\x1b$B$\"\x1b(B", Iso2022Jp},
+        {"ISO-2022-JP katakana escape", "\x1b(I1", Iso2022Jp},
+        {"ISO-2022-JP JIS X 0212 designation", "\x1b$(D", Iso2022Jp},
+        {"escape after an 8-bit byte is not looked for", Hex("82a01b2442"), ShiftJis},
+        {"unknown escape", "\x1b[0m", SevenBit},
+        {"UTF-8 hiragana a", Hex("e38182"), Utf8},
+        {"Shift_JIS hiragana a decides at its first byte", Hex("82a0"), ShiftJis},
+        {"EUC-JP hiragana a beats single-byte katakana", Hex("a4a2"), EucJp},
+        {"two EUC-JP kanji that are also Shift_JIS katakana", Hex("b0a1b0a1"), EucJp},
+        {"two Shift_JIS kanji", Hex("889f889f"), ShiftJis},
+        {"lone 0x85 rules everything out", Hex("8520"), Undecided},
+        {"UTF-8 encoded surrogate passes", Hex("eda080"), Utf8},
+        {"UTF-8 overlong form is refused", Hex("c0af"), EucJp},
+        {"EUC-JP three-byte code outweighs its Shift_JIS reading", Hex("8fb0a1"), EucJp},
+        {"EUC-JP half-width katakana: a tie goes to Shift_JIS", Hex("8eb1"), ShiftJis},
+        {"cut-off UTF-8 at the end", Hex("41e381"), ShiftJis},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DetectEncoding(c.bytes, static_cast<int32_t>(c.bytes.size())), c.expected) << c.name;
+}
+
+TEST(EncodingDetectionTest, CountLimitsTheBytesLookedAt)
+{
+    const std::string bytes = "abc" + Hex("82a0");
+    EXPECT_EQ(DetectEncoding(bytes, 3), SevenBit);
+    EXPECT_EQ(DetectEncoding(bytes, 1000), ShiftJis);
+    EXPECT_EQ(DetectEncoding(bytes, -5), SevenBit);
+    // A count beyond the string must not read past it: the cut-off lead byte rules Shift_JIS out.
+    EXPECT_EQ(DetectEncoding(std::string_view(bytes).substr(0, 4), 1000), Undecided);
+}
+
+const char* const kJapanese =
+    "吾輩は猫である。名前はまだ無い。\r\n"
+    "どこで生れたかとんと見当がつかぬ。何でも薄暗いじめじめした所で\r\n"
+    "ニャーニャー泣いていた事だけは記憶している。ABC-123, ｶﾀｶﾅ.\r\n";
+
+TEST(EncodingDetectionTest, EucJpThatAlsoReadsAsShiftJisIsEucJp)
+{
+    // Two EUC-JP kanji whose bytes are also a katakana, a Shift_JIS kanji and a katakana.
+    EXPECT_EQ(DetectEncoding(Hex("b8e3c7da"), 4), EucJp);
+    // Every byte in a Shift_JIS pair as well: the tie goes to Shift_JIS.
+    EXPECT_EQ(DetectEncoding(Hex("e0a1e0a1"), 4), ShiftJis);
+}
+
+TEST(EncodingDetectionTest, RealisticJapaneseText)
+{
+    const String text = U(kJapanese);
+    const std::string sjis = StringToCodePage(932, text);
+    const std::string euc = UnicodeToEucJp(text);
+    const std::string jis = UnicodeToJis(text);
+    const std::string utf8 = StringToUtf8(text);
+    EXPECT_EQ(DetectEncoding(sjis, static_cast<int32_t>(sjis.size())), ShiftJis);
+    EXPECT_EQ(DetectEncoding(euc, static_cast<int32_t>(euc.size())), EucJp);
+    EXPECT_EQ(DetectEncoding(jis, static_cast<int32_t>(jis.size())), Iso2022Jp);
+    EXPECT_EQ(DetectEncoding(utf8, static_cast<int32_t>(utf8.size())), Utf8);
+}
+
+} // namespace

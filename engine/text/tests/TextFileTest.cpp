@@ -1,0 +1,437 @@
+// The text-file tests, the loader and the saver against real files in a scratch folder.
+#include "engine/text/LoadTextFile.h"
+#include "engine/text/SaveTextFile.h"
+#include "engine/text/TextFileReader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Hex(std::string_view hex)
+{
+    std::string out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return out;
+}
+
+class TextFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        FFolder = fs::temp_directory_path() / ("vesk-textfile-" + std::to_string(rd()));
+        fs::create_directories(FFolder);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(FFolder, ec))
+            fs::permissions(entry.path(), fs::perms::owner_all, ec);
+        fs::remove_all(FFolder, ec);
+    }
+
+    String Path(const char* name) const { return (FFolder / name).u16string(); }
+    void Write(const char* name, std::string_view bytes) const
+    {
+        std::ofstream(FFolder / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::string Read(const char* name) const
+    {
+        std::ifstream in(FFolder / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The names in the scratch folder, to see that nothing was left beside a saved file.
+    std::string Listing() const
+    {
+        std::string names;
+        for (const auto& entry : fs::directory_iterator(FFolder))
+            names += entry.path().filename().string() + " ";
+        return names;
+    }
+
+    String Load(const char* name, TFileEncoding& encoding, bool replaceNul = true, TFileEncoding defaultEncoding = feShiftJIS)
+    {
+        bool failed = true;
+        const String text = LoadTextFile(Path(name), encoding, replaceNul, failed, FNulFound, defaultEncoding);
+        EXPECT_FALSE(failed) << name;
+        return text;
+    }
+
+    fs::path FFolder;
+    bool FNulFound = false;
+};
+
+TEST_F(TextFileTest, TextTestLooksAtTheFirst32Bytes)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool text;
+    };
+    const Case cases[] = {
+        {"empty", "", true},
+        {"control bytes after the first 32", std::string(32, 'a') + Hex("000102"), true},
+        {"UTF-16 mark before zero bytes", Hex("fffe4100"), true},
+        {"UTF-16 without a mark", Hex("41004200"), false},
+        {"backspace and escape", Hex("41081b42"), true},
+        {"bell", Hex("4107"), false},
+        {"a single NUL", Hex("00"), false},
+    };
+    for (const auto& c : cases) {
+        Write("t.txt", c.bytes);
+        bool failed = true;
+        int64_t size = -1;
+        EXPECT_EQ(IsTextFileEx(Path("t.txt"), failed, size), c.text) << c.name;
+        EXPECT_FALSE(failed) << c.name;
+        EXPECT_EQ(size, static_cast<int64_t>(c.bytes.size())) << c.name;
+        EXPECT_EQ(IsTextFile(Path("t.txt"), failed), c.text) << c.name;
+    }
+    bool failed = false;
+    int64_t size = -1;
+    EXPECT_FALSE(IsTextFileEx(Path("missing.txt"), failed, size));
+    EXPECT_TRUE(failed);
+}
+
+struct DetectLoadCase {
+    const char* name;
+    std::string bytes;
+    TFileEncoding defaultEncoding;
+    bool replaceNul;
+    StringView text;
+    TFileEncoding encoding;
+    bool nulFound;
+};
+
+TEST_F(TextFileTest, LoadWithDetection)
+{
+    const DetectLoadCase cases[] = {
+        {"empty file reports the default exactly", "", feUTF8BOM, true, u"", feUTF8BOM, false},
+        {"empty file, UTF-16 default", "", feUTF16BEBOM, true, u"", feUTF16BEBOM, false},
+        {"7-bit file never takes a marked default", "abc\r\n", feUTF8BOM, true, u"abc\r\n", feUTF8NoBOM, false},
+        {"7-bit file, UTF-16 default", "abc", feUTF16LEBOM, true, u"abc", feUTF8NoBOM, false},
+        {"7-bit file, Shift_JIS default", "abc", feShiftJIS, true, u"abc", feShiftJIS, false},
+        {"UTF-16LE without a mark", Hex("4100"), feShiftJIS, true, u"A", feUTF16LENoBOM, false},
+        {"UTF-16BE without a mark", Hex("0041"), feShiftJIS, true, u"A", feUTF16BENoBOM, false},
+        {"UTF-16LE with a mark", Hex("fffe4100"), feShiftJIS, true, u"A", feUTF16LEBOM, false},
+        {"UTF-16BE with a mark", Hex("feff0041"), feShiftJIS, true, u"A", feUTF16BEBOM, false},
+        {"FE FE stays in the text", Hex("fefe4100"), feShiftJIS, true, u"\uFEFEA", feUTF16LENoBOM, false},
+        {"UTF-16 mark, odd last byte ignored", Hex("fffe410042"), feShiftJIS, true, u"A", feUTF16LEBOM, false},
+        {"unmarked UTF-16 of U+3042 is not taken for UTF-16", Hex("4230"), feUTF8NoBOM, true, u"B0", feUTF8NoBOM, false},
+        {"UTF-8 mark", Hex("efbbbf616263"), feShiftJIS, true, u"abc", feUTF8BOM, false},
+        {"UTF-8", Hex("e38182"), feShiftJIS, true, u"\u3042", feUTF8NoBOM, false},
+        {"Shift_JIS", Hex("82a0"), feUTF8NoBOM, true, u"\u3042", feShiftJIS, false},
+        {"EUC-JP", Hex("a4a2"), feUTF8NoBOM, true, u"\u3042", feEUC, false},
+        {"ISO-2022-JP", Hex("1b244224221b2842"), feUTF8NoBOM, true, u"\u3042", feJIS, false},
+        {"UTF-7", "a+MEI-b+-c", feUTF8NoBOM, true, u"a\u3042b+c", feUTF7, false},
+        {"undecided reads as Shift_JIS under the preset", Hex("8520"), feUTF8NoBOM, true, u"\u30FB", feUTF8NoBOM, false},
+        {"NUL byte replaced", Hex("616200630d0a"), feShiftJIS, true, u"ab c\r\n", feShiftJIS, true},
+        {"NUL byte empties the text", Hex("616200"), feShiftJIS, false, u"", feShiftJIS, true},
+        {"NUL in UTF-16 replaced", Hex("fffe410000004200"), feShiftJIS, true, u"A B", feUTF16LEBOM, true},
+        {"NUL in UTF-16 empties the text", Hex("fffe410000004200"), feShiftJIS, false, u"", feUTF16LEBOM, true},
+        {"line breaks come back as they are", "a\rb\nc\r\n", feShiftJIS, true, u"a\rb\nc\r\n", feShiftJIS, false},
+    };
+    for (const auto& c : cases) {
+        Write("d.txt", c.bytes);
+        TFileEncoding encoding = feNone;
+        bool failed = true, nulFound = !c.nulFound;
+        const String text = LoadTextFile(Path("d.txt"), encoding, c.replaceNul, failed, nulFound, c.defaultEncoding);
+        EXPECT_EQ(text, String(c.text)) << c.name;
+        EXPECT_EQ(encoding, c.encoding) << c.name;
+        EXPECT_EQ(nulFound, c.nulFound) << c.name;
+        EXPECT_FALSE(failed) << c.name;
+    }
+}
+
+struct RequestedLoadCase {
+    const char* name;
+    std::string bytes;
+    TFileEncoding requested;
+    bool replaceNul;
+    StringView text;
+    TFileEncoding encoding;
+    bool nulFound;
+};
+
+TEST_F(TextFileTest, LoadWithARequestedEncoding)
+{
+    const RequestedLoadCase cases[] = {
+        {"UTF-8 mark wins over the request", Hex("efbbbfe38182"), feShiftJIS, true, u"\u3042", feUTF8BOM, false},
+        {"no mark: nothing dropped", Hex("efbb80"), feUTF8, true, u"\uFEC0", feUTF8NoBOM, false},
+        {"UTF-8 family reports no mark", "abc", feUTF8BOM, true, u"abc", feUTF8NoBOM, false},
+        {"UTF-16 one byte: empty, family kept", "A", feUTF16LE, true, u"", feUTF16LE, false},
+        {"UTF-16LE skips its mark", Hex("fffe41004200"), feUTF16LE, true, u"AB", feUTF16LE, false},
+        {"UTF-16BE swaps and skips its mark", Hex("feff00410042"), feUTF16BENoBOM, true, u"AB", feUTF16BENoBOM, false},
+        {"UTF-16LE without mark keeps U+FFFE", Hex("feff4100"), feUTF16LENoBOM, true, u"\uFFFEA", feUTF16LENoBOM, false},
+        {"Western European NUL bytes become spaces silently", Hex("610062e9"), feWesternEuropean, false, u"a b\u00E9", feWesternEuropean, false},
+        {"Shift_JIS NUL empties the text", Hex("610062"), feShiftJIS, false, u"", feShiftJIS, true},
+        {"Shift_JIS NUL replaced", Hex("610062"), feShiftJIS, true, u"a b", feShiftJIS, true},
+        {"EUC-JP", Hex("a4a2a4a4"), feEUC, true, u"\u3042\u3044", feEUC, false},
+        {"ISO-2022-JP", Hex("1b2442242224241b2842"), feJIS, true, u"\u3042\u3044", feJIS, false},
+        {"UTF-7", "+MEIwRA-", feUTF7, true, u"\u3042\u3044", feUTF7, false},
+        {"Cyrillic", Hex("c4ee"), feCyrillic, true, u"\u0414\u043E", feCyrillic, false},
+        {"Korean", Hex("c7d1"), feKorean, true, u"\uD55C", feKorean, false},
+        {"Shift_JIS bytes read as EUC-JP do not fail", Hex("82a0"), feEUC, true, u"\u0082\u00A0", feEUC, false},
+    };
+    for (const auto& c : cases) {
+        Write("r.txt", c.bytes);
+        TFileEncoding encoding = c.requested;
+        bool failed = true, nulFound = !c.nulFound;
+        const String text = LoadTextFile(Path("r.txt"), encoding, c.replaceNul, failed, nulFound, feShiftJIS);
+        EXPECT_EQ(text, String(c.text)) << c.name;
+        EXPECT_EQ(encoding, c.encoding) << c.name;
+        EXPECT_EQ(nulFound, c.nulFound) << c.name;
+        EXPECT_FALSE(failed) << c.name;
+    }
+}
+
+TEST_F(TextFileTest, MissingFileFailsWithoutAnException)
+{
+    TFileEncoding encoding = feEUC;
+    bool failed = false, nulFound = true;
+    EXPECT_EQ(LoadTextFile(Path("missing.txt"), encoding, true, failed, nulFound, feUTF8NoBOM), u"");
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(nulFound);
+    EXPECT_EQ(encoding, feEUC);
+}
+
+TEST_F(TextFileTest, FileTooLargeIsRefusedNotTruncated)
+{
+    // A sparse file one byte longer than the loader can hold: reading its head would lose its tail
+    // at the next save.
+    Write("big.txt", "");
+    fs::resize_file(FFolder / "big.txt", 2147483648ull);
+    TFileEncoding encoding = feNone;
+    bool failed = false, nulFound = false;
+    try {
+        LoadTextFile(Path("big.txt"), encoding, true, failed, nulFound, feUTF8NoBOM);
+        ADD_FAILURE() << "a 2 GB file loaded";
+    } catch (const ETextFileTooLarge& e) {
+        EXPECT_NE(e.Message().find(Path("big.txt")), String::npos);
+        EXPECT_EQ(e.Message().find(u"指定されたファイルは大きすぎて編集できません。\r\n\r\n"), 0u);
+    }
+    // The text test reads only the head and is not troubled.
+    int64_t size = 0;
+    EXPECT_FALSE(IsTextFileEx(Path("big.txt"), failed, size)); // zero bytes
+    EXPECT_EQ(size, 2147483648ll);
+}
+
+struct SaveCase {
+    const char* name;
+    StringView text;
+    TFileEncoding encoding;
+    const char* hex;
+};
+
+TEST_F(TextFileTest, BytesWrittenForEachEncoding)
+{
+    const SaveCase cases[] = {
+        {"empty UTF-8 with mark", u"", feUTF8BOM, "efbbbf"},
+        {"empty UTF-8 family", u"", feUTF8, "efbbbf"},
+        {"empty UTF-16LE family", u"", feUTF16LE, "fffe"},
+        {"empty UTF-8 without mark", u"", feUTF8NoBOM, ""},
+        {"empty Shift_JIS", u"", feShiftJIS, ""},
+        {"empty none", u"", feNone, ""},
+        {"UTF-16LE family", u"A\u3042", feUTF16LE, "fffe41004230"},
+        {"UTF-16LE with mark", u"A", feUTF16LEBOM, "fffe4100"},
+        {"UTF-16LE without mark", u"A", feUTF16LENoBOM, "4100"},
+        {"UTF-16BE family", u"A", feUTF16BE, "feff0041"},
+        {"UTF-16BE with mark", u"A\u3042", feUTF16BEBOM, "feff00413042"},
+        {"UTF-16BE without mark", u"A", feUTF16BENoBOM, "0041"},
+        {"UTF-16 surrogate pair passes", u"\U0001F600", feUTF16BENoBOM, "d83dde00"},
+        {"UTF-8 with mark", u"\u3042", feUTF8BOM, "efbbbfe38182"},
+        {"UTF-8 without mark", u"\u3042\r\n", feUTF8NoBOM, "e381820d0a"},
+        {"UTF-7", u"A\u3042", feUTF7, "412b4d45492d"},
+        {"Shift_JIS", u"\u3042\uFF71", feShiftJIS, "82a0b1"},
+        {"none saves as Shift_JIS", u"\u3042", feNone, "82a0"},
+        {"e acute in Shift_JIS is a best fit", u"\u00E9", feShiftJIS, "65"},
+        {"EUC-JP", u"\u3042\uFF71\u4E02", feEUC, "a4a28eb18fb0a1"},
+        {"ISO-2022-JP", u"a\u3042", feJIS, "611b244224221b2842"},
+        {"Arabic", u"\u0645", feArabic, "e3"},
+        {"Baltic", u"\u0113", feBaltic, "e7"},
+        {"Central European", u"\u0159", feCentralEuropean, "f8"},
+        {"Chinese Simplified", u"\u4E2D", feChineseSimplified, "d6d0"},
+        {"Chinese Traditional", u"\u4E2D", feChineseTraditional, "a4a4"},
+        {"Cyrillic", u"\u0414", feCyrillic, "c4"},
+        {"Greek", u"\u03A9", feGreek, "d9"},
+        {"Hebrew", u"\u05D0", feHebrew, "e0"},
+        {"Korean", u"\uD55C", feKorean, "c7d1"},
+        {"Thai", u"\u0E01", feThai, "a1"},
+        {"Turkish", u"\u011F", feTurkish, "f0"},
+        {"Vietnamese", u"\u0110", feVietnamese, "d0"},
+        {"Western European", u"\u00E9\u20AC", feWesternEuropean, "e980"},
+        {"unknown value saves as Shift_JIS", u"\u3042", static_cast<TFileEncoding>(40), "82a0"},
+    };
+    for (const auto& c : cases) {
+        const String text(c.text);
+        ASSERT_TRUE(SaveTextFile(Path("s.txt"), text, c.encoding)) << c.name;
+        EXPECT_EQ(Read("s.txt"), Hex(c.hex)) << c.name;
+        EXPECT_EQ(text, String(c.text)) << c.name; // the caller's text is untouched
+    }
+    EXPECT_EQ(Listing(), "s.txt "); // nothing left beside it
+}
+
+// A text each encoding can hold completely, several lines with the line breaks the editor writes.
+String RepertoireText(TFileEncoding e)
+{
+    switch (e) {
+    case feArabic: return U("مرحبا بالعالم\r\nسطر ثان\r\n");
+    case feBaltic: return U("Labdien pasaulē\r\nĀčēģīķļņšūž\r\n");
+    case feCentralEuropean: return U("Příliš žluťoučký kůň\r\núpěl ďábelské ódy\r\n");
+    case feChineseSimplified: return U("简体中文文本\r\n第二行，标点。\r\n");
+    case feChineseTraditional: return U("繁體中文文字\r\n第二行，標點。\r\n");
+    case feCyrillic: return U("Съешь же ещё\r\nэтих мягких булок\r\n");
+    case feGreek: return U("Καλημέρα κόσμε\r\nΞεσκεπάζω\r\n");
+    case feHebrew: return U("שלום עולם\r\nשורה שנייה\r\n");
+    case feKorean: return U("한국어 텍스트\r\n둘째 줄입니다.\r\n");
+    case feThai: return U("ภาษาไทย\r\nบรรทัดที่สอง\r\n");
+    case feTurkish: return U("Günaydın şeker\r\nİğdır ÇÖÜ\r\n");
+    case feVietnamese: return U("Đ Ơ Ư ơ ư à ₫\r\nTiê\u0301ng Viê\u0323t\r\n");
+    case feWesternEuropean: return U("Café €5 naïve\r\nœuvre ß Ø\r\n");
+    case feJIS: return U("吾輩は猫である。\r\n名前はまだ無い。①㈱ ABC\r\n");
+    case feEUC:
+    case feShiftJIS:
+    case feNone: return U("吾輩は猫である。\r\n名前はまだ無い。①㈱ ｶﾀｶﾅ ABC\r\n");
+    default: return U("吾輩は猫である。Ünïcödé 😀\r\nмир 한국 עולם\r\n");
+    }
+}
+
+TEST_F(TextFileTest, EveryEncodingRoundTrips)
+{
+    for (int e = feUTF16LE; e < FileEncodingCount; ++e) {
+        const auto encoding = static_cast<TFileEncoding>(e);
+        const String text = RepertoireText(encoding);
+        ASSERT_TRUE(SaveTextFile(Path("rt.txt"), text, encoding)) << e;
+        TFileEncoding read = encoding;
+        EXPECT_EQ(Load("rt.txt", read), text) << e;
+    }
+}
+
+TEST_F(TextFileTest, DetectionFindsWhatWasSaved)
+{
+    const struct {
+        TFileEncoding saved, detected;
+    } cases[] = {
+        {feShiftJIS, feShiftJIS}, {feEUC, feEUC}, {feJIS, feJIS}, {feUTF8NoBOM, feUTF8NoBOM},
+        {feUTF8BOM, feUTF8BOM}, {feUTF16LEBOM, feUTF16LEBOM}, {feUTF16BEBOM, feUTF16BEBOM},
+    };
+    for (const auto& c : cases) {
+        const String text = RepertoireText(c.saved);
+        ASSERT_TRUE(SaveTextFile(Path("det.txt"), text, c.saved));
+        TFileEncoding read = feNone;
+        EXPECT_EQ(Load("det.txt", read, true, feWesternEuropean), text) << c.saved;
+        EXPECT_EQ(read, c.detected) << c.saved;
+    }
+}
+
+TEST_F(TextFileTest, SaveRefusesReadOnlyTargetsAndFolders)
+{
+    Write("ro.txt", "old");
+    fs::permissions(FFolder / "ro.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(SaveTextFile(Path("ro.txt"), u"new", feUTF8NoBOM));
+    EXPECT_EQ(Read("ro.txt"), "old");
+    fs::create_directory(FFolder / "sub");
+    EXPECT_FALSE(SaveTextFile(Path("sub"), u"new", feUTF8NoBOM));
+    EXPECT_FALSE(SaveTextFile(Path("no-such-folder/x.txt"), u"new", feUTF8NoBOM));
+    EXPECT_EQ(Listing().size(), std::string("ro.txt sub ").size());
+}
+
+TEST_F(TextFileTest, SaveCreatesAMissingFile)
+{
+    ASSERT_TRUE(SaveTextFile(Path("new.txt"), u"", feUTF8NoBOM));
+    EXPECT_EQ(Listing(), "new.txt ");
+}
+
+#ifdef _WIN32
+TEST_F(TextFileTest, SaveKeepsTheFileAttributes)
+{
+    Write("hidden.txt", "old");
+    ASSERT_TRUE(::SetFileAttributesW(WStr(Path("hidden.txt")), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    ASSERT_TRUE(SaveTextFile(Path("hidden.txt"), u"new", feUTF8NoBOM));
+    EXPECT_EQ(Read("hidden.txt"), "new");
+    EXPECT_TRUE(::GetFileAttributesW(WStr(Path("hidden.txt"))) & FILE_ATTRIBUTE_HIDDEN);
+}
+
+TEST_F(TextFileTest, FailedReplacementLeavesTheOldFile)
+{
+    // Another program holds the file open without letting it be deleted or renamed: the new
+    // contents cannot take its place.
+    Write("held.txt", "old contents");
+    const HANDLE h = ::CreateFileW(WStr(Path("held.txt")), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(SaveTextFile(Path("held.txt"), u"new", feUTF8NoBOM));
+    ::CloseHandle(h);
+    EXPECT_EQ(Read("held.txt"), "old contents");
+    EXPECT_EQ(Listing(), "held.txt ");
+}
+
+TEST_F(TextFileTest, LockedFileFailsAndAFileBeingWrittenIsStillRead)
+{
+    Write("locked.txt", "text");
+    const HANDLE locked = ::CreateFileW(WStr(Path("locked.txt")), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    TFileEncoding encoding = feNone;
+    bool failed = false, nulFound = false;
+    EXPECT_EQ(LoadTextFile(Path("locked.txt"), encoding, true, failed, nulFound, feUTF8NoBOM), u"");
+    EXPECT_TRUE(failed);
+    int64_t size = 0;
+    EXPECT_FALSE(IsTextFileEx(Path("locked.txt"), failed, size));
+    EXPECT_TRUE(failed);
+    ::CloseHandle(locked);
+
+    const HANDLE writer = ::CreateFileW(WStr(Path("locked.txt")), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(LoadTextFile(Path("locked.txt"), encoding, true, failed, nulFound, feUTF8NoBOM), u"text");
+    EXPECT_FALSE(failed);
+    ::CloseHandle(writer);
+}
+#else
+TEST_F(TextFileTest, SaveKeepsThePermissions)
+{
+    Write("mode.txt", "old");
+    ::chmod((FFolder / "mode.txt").c_str(), 0640);
+    ASSERT_TRUE(SaveTextFile(Path("mode.txt"), u"new", feUTF8NoBOM));
+    struct stat st {};
+    ASSERT_EQ(::stat((FFolder / "mode.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Read("mode.txt"), "new");
+}
+
+TEST_F(TextFileTest, WriteFailingPartWayLeavesTheOldFile)
+{
+    // The file-size limit makes the write fail after 4 KB, as a full disk would.
+    Write("full.txt", "old contents");
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = SaveTextFile(Path("full.txt"), String(100000, u'x'), feUTF8NoBOM);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(Read("full.txt"), "old contents");
+    EXPECT_EQ(Listing(), "full.txt ");
+}
+#endif
+
+} // namespace
