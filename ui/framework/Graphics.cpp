@@ -5,6 +5,11 @@
 
 #include <algorithm>
 
+// The portable colour constants name the same system colours as Win32.
+static_assert(clWindow == SystemColor(COLOR_WINDOW) && clWindowText == SystemColor(COLOR_WINDOWTEXT) &&
+              clHighlight == SystemColor(COLOR_HIGHLIGHT) && clHighlightText == SystemColor(COLOR_HIGHLIGHTTEXT) &&
+              clBtnFace == SystemColor(COLOR_BTNFACE) && clGrayText == SystemColor(COLOR_GRAYTEXT));
+
 COLORREF ColorToRGB(TColor color) noexcept
 {
     if (color < 0)

@@ -2,35 +2,13 @@
 #pragma once
 
 #include "GdiHandle.h"
+#include "GraphicsTypes.h"
 #include "base/String.h"
 
-#include <cstdint>
 #include <functional>
-
-// $00BBGGRR for an RGB colour; negative values are system colours ($FF000000 + COLOR_ index).
-using TColor = int32_t;
-
-constexpr TColor clNone = 0x1FFFFFFF;
-constexpr TColor clDefault = 0x20000000;
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor SystemColor(int index) noexcept { return static_cast<TColor>(0xFF000000u | static_cast<uint32_t>(index)); }
-constexpr TColor clWindow = SystemColor(COLOR_WINDOW);
-constexpr TColor clWindowText = SystemColor(COLOR_WINDOWTEXT);
-constexpr TColor clHighlight = SystemColor(COLOR_HIGHLIGHT);
-constexpr TColor clHighlightText = SystemColor(COLOR_HIGHLIGHTTEXT);
-constexpr TColor clBtnFace = SystemColor(COLOR_BTNFACE);
-constexpr TColor clGrayText = SystemColor(COLOR_GRAYTEXT);
 
 // A system colour becomes GetSysColor of its low byte; every other value keeps its three low bytes.
 COLORREF ColorToRGB(TColor color) noexcept;
-
-// Font styles as a set of bits: bold, italic, underline and the fourth style (drawn by the editor as
-// a wavy line; never handed to GDI).
-using TFontStyles = uint8_t;
-namespace FontStyle {
-constexpr TFontStyles Bold = 0x01, Italic = 0x02, Underline = 0x04, StrikeOut = 0x08;
-}
 
 enum class TFontPitch : uint8_t { fpDefault, fpVariable, fpFixed };
 

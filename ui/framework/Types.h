@@ -1,11 +1,8 @@
 // Geometry records of the class library: points, sizes and rectangles in device pixels.
 #pragma once
 
-struct TPoint {
-    int X = 0;
-    int Y = 0;
-    friend bool operator==(const TPoint&, const TPoint&) = default;
-};
+// TPoint (X, Y) is the text store's: one definition serves positions and pixels alike.
+#include "engine/text/TextPosition.h"
 
 struct TSize {
     int cx = 0;

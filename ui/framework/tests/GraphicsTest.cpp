@@ -29,7 +29,7 @@ TEST(GraphicsTest, FontHandleFollowsItsProperties)
 
     int changes = 0;
     font.OnChange = [&] { ++changes; };
-    font.SetStyle(FontStyle::Bold | FontStyle::Italic | FontStyle::StrikeOut);
+    font.SetStyle(FontStyle::Bold | FontStyle::Italic | FontStyle::Fourth);
     lf = LogFontOf(font.Handle());
     EXPECT_EQ(lf.lfWeight, FW_BOLD);
     EXPECT_EQ(lf.lfItalic, 1);
