@@ -11,7 +11,7 @@ TUndoData Record(uint8_t kind, std::vector<int32_t> raised = {}, std::vector<int
     r.Kind = kind;
     r.ChangesRaised = std::move(raised);
     r.ChangesLowered = std::move(lowered);
-    r.NewText = u"x";
+    r.NewText = String(1, u'x');
     return r;
 }
 

@@ -1,0 +1,36 @@
+// Unicode character properties of UTF-16 text: East Asian width, combining marks, code points (Part 1.121).
+#pragma once
+
+#include "base/String.h"
+
+#include <cstdint>
+#include <vector>
+
+// East Asian width classes as numbered by Part 1.121.
+enum TEastAsianWidth : uint8_t { eawN = 0, eawF = 1, eawH = 2, eawW = 3, eawNa = 4, eawA = 5 };
+
+// 1-based UTF-16 positions of a run of code points in a string.
+struct TCodePointRange {
+    int32_t StartIndex = 0;
+    int32_t EndIndex = 0;
+    int32_t Length = 0;
+};
+
+uint8_t GetEastAsianWidth(uint32_t codePoint) noexcept;
+bool IsCombiningChar(uint32_t codePoint) noexcept;
+bool IsWideCodePointEx(uint32_t codePoint, bool ambiguousWide) noexcept;
+inline bool IsWideCodePoint(uint32_t codePoint) noexcept { return IsWideCodePointEx(codePoint, true); }
+inline bool IsHighSurrogate(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
+
+// Units before the first NUL that are not low surrogates.
+int32_t StrCodePointCount(const char16_t* p) noexcept;
+inline int32_t CodePointCount(const String& s) noexcept { return StrCodePointCount(s.c_str()); }
+// Code points followed by one 0 element; unpaired surrogates are dropped.
+std::vector<uint32_t> StringToCodePoints(const String& s);
+String CodePointsToString(const std::vector<uint32_t>& codePoints);
+String CodePointToString(uint32_t codePoint);
+bool IsWideCharAtEx(const String& s, int32_t index, bool ambiguousWide);
+inline bool IsWideCharAt(const String& s, int32_t index) { return IsWideCharAtEx(s, index, true); }
+int32_t GetDisplayWidth(const String& s, bool ambiguousWide);
+TCodePointRange GetCodePointRange(const String& s, int32_t start, int32_t count) noexcept;
+String CopyCodePoints(const String& s, int32_t start, int32_t count);

@@ -1,0 +1,358 @@
+// TNotePadStrings: the raw insertion and deletion workers and ReplaceSelection (Part 1.103).
+#include "engine/text/NotePadStrings.h"
+
+#include "engine/text/TextScan.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Kinds 2, 3 and 4 leave flags and bookmarks where they are: their callers restore them.
+bool MovesFlags(uint8_t kind) noexcept { return kind < 2; }
+
+} // namespace
+
+void TNotePadStrings::AdjustForInsert(int32_t pos, int32_t count, TSelection& sel) noexcept
+{
+    TTextPosition& s = sel.Anchor.Offset <= sel.Caret.Offset ? sel.Anchor : sel.Caret;
+    TTextPosition& e = &s == &sel.Anchor ? sel.Caret : sel.Anchor;
+    if (pos < s.Offset || (pos == s.Offset && s.Offset == e.Offset)) {
+        s.Offset += count;
+        e.Offset += count;
+    } else if (pos <= e.Offset) {
+        e.Offset += count; // G = S < E joins the selection; S < G <= E grows it
+    }
+}
+
+void TNotePadStrings::AdjustForDelete(int32_t startPos, int32_t endPos, TSelection& sel) noexcept
+{
+    TTextPosition& s = sel.Anchor.Offset <= sel.Caret.Offset ? sel.Anchor : sel.Caret;
+    TTextPosition& e = &s == &sel.Anchor ? sel.Caret : sel.Anchor;
+    const int32_t length = endPos - startPos;
+    if (s.Offset >= endPos) {
+        s.Offset -= length;
+        e.Offset -= length;
+    } else if (s.Offset < startPos) {
+        if (e.Offset < startPos)
+            return;
+        e.Offset = e.Offset < endPos ? startPos : e.Offset - length;
+    } else if (e.Offset < endPos) {
+        s.Offset = e.Offset = startPos;
+    } else {
+        s.Offset = startPos;
+        e.Offset -= length;
+    }
+}
+
+void TNotePadStrings::AdjustSecondPaneForInsert(int32_t pos, int32_t count)
+{
+    if (FText->Length() == 0 || (FSavedAnchor.IsZero() && FSavedCaret.IsZero() && FSavedSelections.IsEmpty()))
+        return;
+    TSelection pane{FSavedAnchor, FSavedCaret};
+    AdjustForInsert(pos, count, pane);
+    FSavedAnchor = pane.Anchor;
+    FSavedCaret = pane.Caret;
+    for (int32_t i = 0; i < FSavedSelections.Count(); ++i) {
+        TSelection s = FSavedSelections[i];
+        AdjustForInsert(pos, count, s);
+        FSavedSelections.Set(i, s);
+    }
+}
+
+void TNotePadStrings::AdjustSecondPaneForDelete(int32_t startPos, int32_t endPos)
+{
+    if (FText->Length() == 0 || (FSavedAnchor.IsZero() && FSavedCaret.IsZero() && FSavedSelections.IsEmpty()))
+        return;
+    TSelection pane{FSavedAnchor, FSavedCaret};
+    AdjustForDelete(startPos, endPos, pane);
+    FSavedAnchor = pane.Anchor;
+    FSavedCaret = pane.Caret;
+    for (int32_t i = 0; i < FSavedSelections.Count(); ++i) {
+        TSelection s = FSavedSelections[i];
+        AdjustForDelete(startPos, endPos, s);
+        FSavedSelections.Set(i, s);
+    }
+}
+
+void TNotePadStrings::DeleteSelection(bool asBox, uint8_t kind, bool recordMoves)
+{
+    if (FAnchor.Offset == FCaret.Offset && !asBox)
+        return;
+    if (asBox)
+        DeleteBox(kind);
+    else
+        DeleteStream(kind, recordMoves);
+}
+
+void TNotePadStrings::DeleteStream(uint8_t kind, bool recordMoves)
+{
+    if (FAnchor.Offset == FCaret.Offset)
+        return;
+    if (FCaret.Offset < FAnchor.Offset)
+        std::swap(FAnchor, FCaret);
+    AdjustSecondPaneForDelete(FAnchor.Offset, FCaret.Offset);
+    const int32_t removed = FCaret.Offset - FAnchor.Offset;
+    FText->Delete(FAnchor.Offset, removed);
+    WidenDirty(FAnchor.Y, FCaret.Y);
+
+    auto& lines = FLines->Lines();
+    const int32_t count = lines.Count();
+    const int32_t first = FAnchor.Y;
+    const int32_t last = FCaret.Y;
+    if (first == last) {
+        PLine line = lines[first];
+        line->Length -= removed;
+        line->NeedsLayout = 1;
+        for (int32_t i = first + 1; i < count; ++i)
+            lines[i]->Offset -= removed;
+    } else {
+        const TLine& firstLine = *lines[first];
+        const TLine& lastLine = *lines[last];
+        TLine merged = firstLine;
+        merged.Length = std::min(firstLine.Length, FAnchor.X) + lastLine.Length - std::min(lastLine.Length, FCaret.X);
+        merged.LineEnd = lastLine.LineEnd;
+        merged.NeedsLayout = 1;
+        if (kind == 0) {
+            for (int32_t p = first; p <= last; ++p) {
+                const int32_t logical = lines[p]->LogicalLine;
+                for (uint16_t v = FChangedLines.Get(logical); v > 0; --v)
+                    FChangeDecrements.push_back(logical);
+                if (FChangedLines.Get(logical) > 0)
+                    FChangedLines.Put(logical, 0);
+                const bool beginsLogical = p == 0 || lines[p - 1]->LineEnd == leHardBreak;
+                if (beginsLogical && FBookmarks.Get(logical)) {
+                    if (p == last)
+                        FBookmarks.Move(logical, merged.LogicalLine);
+                    else if (p > first || FAnchor.X == 0)
+                        FBookmarks.Put(logical, false);
+                }
+            }
+        }
+        FLines->ReleaseLines(first + 1, last - first);
+        *lines[first] = merged;
+        const int32_t newCount = lines.Count();
+        int32_t logical = merged.LogicalLine;
+        for (int32_t i = first + 1; i < newCount; ++i) {
+            PLine line = lines[i];
+            line->Offset -= removed;
+            if (lines[i - 1]->LineEnd == leHardBreak) {
+                ++logical;
+                if (MovesFlags(kind) && line->LogicalLine != logical) {
+                    if (recordMoves) {
+                        for (uint16_t v = FChangedLines.Get(line->LogicalLine); v > 0; --v) {
+                            FChangeIncrements.push_back(logical);
+                            FChangeDecrements.push_back(line->LogicalLine);
+                        }
+                    }
+                    FChangedLines.Move(line->LogicalLine, logical);
+                    FBookmarks.Move(line->LogicalLine, logical);
+                }
+            }
+            line->LogicalLine = logical;
+        }
+    }
+    FCaret = FAnchor;
+    if (kind == 0)
+        RaiseCounter(lines[FAnchor.Y]->LogicalLine);
+    FChangedLines.Trim();
+    FBookmarks.Trim();
+    SetModified();
+}
+
+void TNotePadStrings::InsertAtAnchor(StringView text, bool asBox, uint8_t kind)
+{
+    if (text.empty())
+        return;
+    if (asBox)
+        InsertBox(text, kind);
+    else
+        InsertStream(text, kind);
+}
+
+void TNotePadStrings::InsertStream(StringView text, uint8_t kind)
+{
+    const int32_t inserted = static_cast<int32_t>(text.size());
+    AdjustSecondPaneForInsert(FAnchor.Offset, inserted);
+    FText->Insert(FAnchor.Offset, text.data(), inserted); // may raise EOutOfMemory; no record changed yet
+
+    auto& lines = FLines->Lines();
+    const int32_t startLine = FAnchor.Y;
+    WidenDirty(startLine, startLine);
+    PLine current = lines[startLine];
+    current->NeedsLayout = 1;
+    current->Length += inserted;
+
+    // One record per inserted LF, collected first and put into the live list in one block move.
+    std::vector<PLine> created;
+    const char16_t* base = FText->GetPtr(0);
+    const char16_t* end = base + FAnchor.Offset + inserted;
+    for (const char16_t* lf = FindLF(base + FAnchor.Offset, end); lf != end; lf = FindLF(lf + 1, end)) {
+        const int32_t k = static_cast<int32_t>(lf - base);
+        PLine line = FLines->TakeRecord();
+        *line = TLine();
+        line->LogicalLine = current->LogicalLine;
+        line->Offset = current->Offset;
+        line->Indent = current->Indent;
+        line->Length = k - current->Offset;
+        line->LineEnd = leHardBreak;
+        line->NeedsLayout = 1;
+        current->Length -= line->Length + 1;
+        current->Offset = k + 1;
+        current->LogicalLine += 1;
+        created.push_back(line);
+    }
+    int32_t anchorLine = startLine;
+    if (!created.empty()) {
+        lines.Reserve(static_cast<int64_t>(lines.Count()) + static_cast<int64_t>(created.size()) + 1);
+        for (size_t i = 0; i < created.size(); ++i)
+            lines.Insert(startLine + static_cast<int32_t>(i), created[i]);
+        anchorLine += static_cast<int32_t>(created.size());
+    }
+
+    const int32_t count = lines.Count();
+    if (created.empty()) {
+        for (int32_t i = anchorLine + 1; i < count; ++i)
+            lines[i]->Offset += inserted;
+    } else {
+        std::vector<std::pair<int32_t, int32_t>> counterMoves, markMoves;
+        int32_t logical = lines[anchorLine]->LogicalLine;
+        for (int32_t i = anchorLine + 1; i < count; ++i) {
+            PLine line = lines[i];
+            line->Offset += inserted;
+            if (lines[i - 1]->LineEnd == leHardBreak) {
+                ++logical;
+                if (MovesFlags(kind) && line->LogicalLine != logical) {
+                    if (FChangedLines.Get(line->LogicalLine) != 0)
+                        counterMoves.emplace_back(line->LogicalLine, logical);
+                    if (FBookmarks.Get(line->LogicalLine))
+                        markMoves.emplace_back(line->LogicalLine, logical);
+                }
+            }
+            line->LogicalLine = logical;
+        }
+        for (auto it = counterMoves.rbegin(); it != counterMoves.rend(); ++it)
+            FChangedLines.Move(it->first, it->second);
+        for (auto it = markMoves.rbegin(); it != markMoves.rend(); ++it)
+            FBookmarks.Move(it->first, it->second);
+    }
+
+    FAnchor.Offset += inserted;
+    FAnchor.Y = anchorLine;
+    FAnchor.X = FAnchor.Offset - lines[anchorLine]->Offset;
+    FCaret = FAnchor;
+    FDirtyLast = std::max(FDirtyLast, anchorLine);
+    if (kind == 0) {
+        for (int32_t i = startLine; i <= FCaret.Y; ++i)
+            RaiseCounter(lines[i]->LogicalLine);
+    }
+    FChangedLines.Trim();
+    FBookmarks.Trim();
+    SetModified();
+}
+
+void TNotePadStrings::DeleteBox(uint8_t kind)
+{
+    if (FCaret.Offset < FAnchor.Offset)
+        std::swap(FAnchor, FCaret);
+    const TTextPosition top = FAnchor;
+    const int32_t firstLine = std::min(FAnchor.Y, FCaret.Y);
+    const int32_t lastLine = std::max(FAnchor.Y, FCaret.Y);
+    std::vector<TColumnRange> ranges;
+    for (int32_t line = firstLine; line <= lastLine; ++line)
+        ranges.push_back(GetLineSelection(line));
+    for (int32_t line = firstLine; line <= lastLine; ++line) {
+        const TColumnRange& r = ranges[static_cast<size_t>(line - firstLine)];
+        SetAnchorPoint({std::max(r.Start, 0), line});
+        SetCaretPoint({std::max(r.End, 0), line});
+        DeleteStream(kind, false);
+    }
+    FAnchor = top;
+    const TColumnRange& first = ranges.front();
+    if (first.Start < top.X) {
+        const TLine& line = *GetItem(firstLine);
+        FAnchor.X = first.Start;
+        FAnchor.Offset = line.Offset + std::min(line.Length, first.Start);
+    }
+}
+
+void TNotePadStrings::InsertBox(StringView text, uint8_t kind)
+{
+    const bool boxMode = FBoxMode;
+    FBoxMode = true;
+    const int32_t x0 = ColToX(FAnchor.X, FAnchor.Y);
+    const int32_t spaceWidth = GetSpaceWidth();
+    const int32_t w = spaceWidth > 0 ? x0 / spaceWidth : 0;
+    const int32_t anchorLine = FAnchor.Y;
+    size_t start = 0;
+    for (int32_t i = 0;; ++i) {
+        const size_t lf = text.find(u'\n', start);
+        const StringView segment = text.substr(start, lf == StringView::npos ? StringView::npos : lf - start);
+        if (!segment.empty()) {
+            while (GetCount() <= anchorLine + i) {
+                SetAnchorOffset(FText->Length());
+                FCaret = FAnchor;
+                InsertStream(u"\n", kind);
+            }
+            const int32_t line = anchorLine + i;
+            SetAnchorPoint({XToCol(x0, line), line});
+            FCaret = FAnchor;
+            String padded(segment);
+            if (w > 0 && GetItem(line)->Length < FAnchor.X && spaceWidth > 0) {
+                const int32_t pad = w - ColToXEx(GetItem(line)->Length, line, false) / spaceWidth;
+                if (pad > 0)
+                    padded.insert(0, static_cast<size_t>(pad), u' ');
+            }
+            InsertStream(padded, kind);
+        }
+        if (lf == StringView::npos)
+            break;
+        start = lf + 1;
+    }
+    FBoxMode = boxMode;
+}
+
+void TNotePadStrings::ReplaceSelection(StringView text, bool overwrite)
+{
+    FChangeIncrements.clear();
+    FChangeDecrements.clear();
+    TUndoData record;
+    record.OldBookmarks = FBookmarks.GetMarkedLines();
+    if (FBoxMode) {
+        const bool anchorFirst = FAnchor.Y < FCaret.Y || (FAnchor.Y == FCaret.Y && FAnchor.X <= FCaret.X);
+        const TTextPosition& top = anchorFirst ? FAnchor : FCaret;
+        record.Offset = GetItem(top.Y)->Offset;
+        record.OldText = FText->Copy(record.Offset, FText->Length() - record.Offset);
+        record.OldAnchor = FAnchor;
+        record.OldCaret = FCaret;
+        DeleteSelection(true, 0, false);
+        InsertAtAnchor(text, false, 0);
+        record.NewText = FText->Copy(record.Offset, FText->Length() - record.Offset);
+        record.NewAnchorOffset = record.NewCaretOffset = FAnchor.Offset;
+        record.Kind = 2;
+    } else {
+        FAnchor.X = std::min(FAnchor.X, GetItem(FAnchor.Y)->Length);
+        FCaret.X = std::min(FCaret.X, GetItem(FCaret.Y)->Length);
+        const bool overwriting = overwrite && FAnchor.Offset == FCaret.Offset && FText->Get(FCaret.Offset) != u'\n';
+        record.OldAnchor = FAnchor;
+        record.OldCaret = FCaret;
+        if (overwriting) {
+            SetCaretOffset(FCaret.Offset + static_cast<int32_t>(text.size()));
+            SkipCaretForward(false);
+            record.OldCaret = FAnchor;
+        }
+        record.Offset = std::min(FAnchor.Offset, FCaret.Offset);
+        record.NewAnchorOffset = record.NewCaretOffset = record.Offset + static_cast<int32_t>(text.size());
+        record.OldText = GetSelText();
+        record.NewText = String(text);
+        DeleteSelection(false, 0, false);
+        InsertAtAnchor(text, false, 0);
+        record.Kind = 1;
+    }
+    record.NewBookmarks = FBookmarks.GetMarkedLines();
+    record.OldLineEnding = record.NewLineEnding = FLineEnding;
+    record.BoxMode = FBoxMode;
+    record.ChangesRaised = FChangeIncrements;
+    record.ChangesLowered = FChangeDecrements;
+    FUndoList.Push(std::move(record));
+}

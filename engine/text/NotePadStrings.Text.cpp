@@ -1,0 +1,120 @@
+// TNotePadStrings: the whole text, the selected text and logical-line text with chosen line endings
+// (Part 1.106).
+#include "engine/text/NotePadStrings.h"
+
+#include <algorithm>
+
+namespace {
+
+StringView LineBreakOf(TLineEnding ending) noexcept
+{
+    switch (ending) {
+    case leCR: return u"\r";
+    case leLF: return u"\n";
+    default: return u"\r\n";
+    }
+}
+
+// One pass, written into a result sized for the worst case and then cut to its real length.
+String ReplaceLF(StringView source, StringView lineBreak)
+{
+    if (lineBreak == u"\n")
+        return String(source);
+    String result(source.size() * lineBreak.size(), u'\0');
+    char16_t* out = result.data();
+    for (char16_t c : source) {
+        if (c == u'\n') {
+            for (char16_t b : lineBreak)
+                *out++ = b;
+        } else {
+            *out++ = c;
+        }
+    }
+    result.resize(static_cast<size_t>(out - result.data()));
+    return result;
+}
+
+} // namespace
+
+String TNotePadStrings::GetText() const
+{
+    return ReplaceLF(FText->View(0, FText->Length()), LineBreakOf(FLineEnding));
+}
+
+String TNotePadStrings::GetTextFromLines(StringView lineBreak) const
+{
+    TStringBuffer pieces(FText->GetCapacity());
+    for (int32_t i = 0; i < GetCount(); ++i) {
+        const TLine& line = *GetItem(i);
+        pieces.AppendChars(FText->GetPtr(line.Offset), line.Length);
+        if (line.LineEnd == leHardBreak)
+            pieces.Append(lineBreak);
+    }
+    return pieces.GetText();
+}
+
+String TNotePadStrings::GetSelText()
+{
+    if (FAnchor.Offset == FCaret.Offset)
+        return String();
+    if (FBoxMode && FAnchor.Y != FCaret.Y) {
+        String result;
+        for (int32_t i = std::min(FAnchor.Y, FCaret.Y); i <= std::max(FAnchor.Y, FCaret.Y); ++i) {
+            const TLine& line = *GetItem(i);
+            const TColumnRange r = GetLineSelection(i);
+            const int32_t start = std::clamp(r.Start, 0, line.Length);
+            const int32_t end = std::clamp(r.End, start, line.Length);
+            result.append(FText->View(line.Offset + start, end - start));
+            result += u'\n';
+        }
+        return result;
+    }
+    const int32_t start = std::min(FAnchor.Offset, FCaret.Offset);
+    return FText->Copy(start, std::max(FAnchor.Offset, FCaret.Offset) - start);
+}
+
+String TNotePadStrings::GetSelTextCRLF() { return ReplaceLF(GetSelText(), u"\r\n"); }
+
+String TNotePadStrings::GetSelTextWithLineEnding() { return ReplaceLF(GetSelText(), LineBreakOf(FLineEnding)); }
+
+int32_t TNotePadStrings::GetLineFullLength(int32_t index) const noexcept
+{
+    const TLine& line = *GetItem(index);
+    return line.Length + (line.LineEnd == leHardBreak ? 1 : 0);
+}
+
+String TNotePadStrings::GetLogicalLineText(int32_t col, int32_t line, int32_t& logicalCol) const
+{
+    int32_t first = line;
+    logicalCol = col;
+    while (first > 0 && GetItem(first - 1)->LineEnd == leSoftWrap) {
+        --first;
+        logicalCol += GetItem(first)->Length;
+    }
+    const int32_t start = GetItem(first)->Offset;
+    int32_t end = start;
+    while (end < FText->Length() && FText->Get(end) != u'\n')
+        ++end;
+    return FText->Copy(start, end - start);
+}
+
+String TNotePadStrings::GetLeadingSpaces(int32_t col, int32_t line) const
+{
+    int32_t logicalCol = col;
+    int32_t first = line;
+    while (first > 0 && GetItem(first - 1)->LineEnd == leSoftWrap) {
+        --first;
+        logicalCol += GetItem(first)->Length;
+    }
+    const TLine& head = *GetItem(first);
+    int32_t run = 0;
+    while (run < head.Length) {
+        const char16_t c = FText->Get(head.Offset + run);
+        if (c != u'\t' && c != u' ' && c != 0x3000)
+            break;
+        ++run;
+    }
+    if (run == head.Length && head.LineEnd == leSoftWrap)
+        return String();
+    return FText->Copy(head.Offset, std::min(run, std::max(logicalCol, 0)));
+}

@@ -1,0 +1,313 @@
+// TNotePadStrings: wrap indents, the layout of one display line, and the full and incremental re-wrap
+// (Part 1.104).
+#include "engine/text/NotePadStrings.h"
+
+#include "engine/text/LineBreakClass.h"
+#include "engine/text/WordBreak.h"
+
+#include <algorithm>
+
+namespace {
+
+// -C, except that "no indent" stays "no indent".
+int32_t Negate(int32_t c) noexcept { return c == NoIndent ? NoIndent : -c; }
+
+bool IsHangingPunctuation(char16_t c) noexcept
+{
+    return c == 0x3001 || c == 0x3002 || c == 0xFF61 || c == 0xFF64;
+}
+
+} // namespace
+
+int32_t TNotePadStrings::TabAdvance(int32_t x, int32_t spaceWidth) const noexcept
+{
+    const int32_t tab = spaceWidth * FTabWidth;
+    if (tab <= 0)
+        return 0;
+    int32_t advance = tab - x % tab;
+    if (advance < spaceWidth)
+        advance += tab; // a tab never advances by less than one space
+    return advance;
+}
+
+int32_t TNotePadStrings::LineStartX(const TLine& line) const noexcept
+{
+    return line.Indent > 0 && FWrapIndent == 1 ? line.Indent : 0;
+}
+
+int32_t TNotePadStrings::GetWrapIndentWidth(const TLine& line)
+{
+    const char16_t* text = FText->GetPtr(line.Offset);
+    const int32_t spaceWidth = GetSpaceWidth();
+    const int64_t limit = static_cast<int64_t>(GetColumnWidth()) * (FWrapColumn - 2);
+    int32_t x = 0;
+    for (int32_t i = 0; i < line.Length; ++i) {
+        const char16_t c = text[i];
+        if (c == u'\t') {
+            x += TabAdvance(x, spaceWidth);
+        } else if (c == u' ') {
+            x += spaceWidth;
+        } else if (FIndentChars.find(c) != String::npos) {
+            x += GetCharWidth(text, text + i, line.Offset + i);
+        } else {
+            if (FBulletIndent)
+                for (int32_t j = i - 1; j >= 0 && !IsWordBreakChar(text[j]); --j)
+                    x -= GetCharWidth(text, text + j, line.Offset + j);
+            return x;
+        }
+        if (x > limit)
+            return NoIndent;
+    }
+    return NoIndent;
+}
+
+int32_t TNotePadStrings::GetLogicalWrapIndent(int32_t index)
+{
+    int32_t first = index;
+    while (first > 0 && GetItem(first - 1)->LineEnd == leSoftWrap)
+        --first;
+    TLine whole = *GetItem(first);
+    for (int32_t i = first; GetItem(i)->LineEnd == leSoftWrap && i + 1 < GetCount(); ++i)
+        whole.Length += GetItem(i + 1)->Length;
+    return GetWrapIndentWidth(whole);
+}
+
+int32_t TNotePadStrings::LayoutRow(const TLine& rest)
+{
+    const char16_t* text = FText->GetPtr(rest.Offset);
+    const int32_t spaceWidth = GetSpaceWidth();
+    const int32_t limit = GetColumnWidth() * FWrapColumn;
+    const int32_t length = rest.Length;
+    int32_t x = LineStartX(rest);
+    int32_t j = 0;
+    int32_t advance = 0;
+    for (; j < length; ++j) {
+        const char16_t c = text[j];
+        advance = c == u'\t' ? TabAdvance(x, spaceWidth) : GetCharWidth(text, text + j, rest.Offset + j);
+        x += advance;
+        if (x > limit)
+            break;
+    }
+    if (j == length) {
+        FMaxLineWidth = std::max(FMaxLineWidth, x);
+        return length;
+    }
+    // The character at j overflows.
+    const int32_t overflow = j;
+    int32_t lastAdvance = advance;
+    if (j == 0)
+        j = length; // not even the first character fits: the rest stays (subject to the search below)
+    if (!(FLineBreak && IsHangingPunctuation(text[overflow]))) {
+        x -= advance;
+        --j;
+    }
+    int32_t o = j;
+    FMaxLineWidth = std::max(FMaxLineWidth, x);
+    if (rest.Offset + o + 1 < FText->Length()) {
+        const int32_t half = limit / 2;
+        for (int32_t n = o;;) {
+            if (n < 0 || x <= half)
+                break;
+            if (FLineBreak && lastAdvance > 0 && LineBreakAllowed(text[n], text[n + 1])) {
+                o = n;
+                break;
+            }
+            const int32_t back = text[n] == u'\t' ? TabAdvance(x, spaceWidth) : GetCharWidth(text, text + n, rest.Offset + n);
+            x -= back;
+            lastAdvance = back;
+            --n;
+        }
+    }
+    return o < length - 1 ? o + 1 : length;
+}
+
+void TNotePadStrings::LocateFromTop(TTextPosition& position) const
+{
+    int32_t rest = position.Offset;
+    const int32_t count = GetCount();
+    for (int32_t i = 0; i < count; ++i) {
+        const TLine& line = *GetItem(i);
+        if (line.Length >= rest) {
+            position.X = rest;
+            position.Y = i;
+            return;
+        }
+        rest -= line.Length + (line.LineEnd == leHardBreak ? 1 : 0);
+    }
+    const TLine& last = *FLines->Last();
+    position.X = last.Length;
+    position.Y = count - 1;
+}
+
+void TNotePadStrings::WrapAll()
+{
+    Fire(OnBeforeWrap);
+    FMaxLineWidth = 0;
+    const int32_t oldCount = GetCount();
+    const int32_t topOffset = FTopLine >= 0 && FTopLine < oldCount ? GetItem(FTopLine)->Offset : -1;
+    const int32_t partnerOffset = FPartnerTopLine >= 0 && FPartnerTopLine < oldCount ? GetItem(FPartnerTopLine)->Offset : -1;
+
+    // The records of each logical line go back to the pool before its display lines are taken from it,
+    // so a re-wrap to a similar number of lines reuses the same records.
+    auto& oldLines = FLines->Lines();
+    TPointerList<TLine> newLines(oldCount + 1);
+    int32_t logical = 0;
+    for (int32_t i = 0; i < oldCount;) {
+        TLine whole = *oldLines[i];
+        int32_t j = i;
+        while (oldLines[j]->LineEnd == leSoftWrap && j + 1 < oldCount) {
+            ++j;
+            whole.Length += oldLines[j]->Length;
+            whole.LineEnd = oldLines[j]->LineEnd;
+        }
+        for (int32_t k = i; k <= j; ++k)
+            FLines->ReleaseRecord(oldLines[k]);
+        i = j + 1;
+
+        whole.LogicalLine = logical++;
+        whole.NeedsLayout = 0;
+        const int32_t c = IndentOptionsOn() ? GetWrapIndentWidth(whole) : 0;
+        whole.Indent = Negate(c);
+        for (;;) {
+            const int32_t rowLength = LayoutRow(whole);
+            PLine row = FLines->TakeRecord();
+            *row = whole;
+            const int32_t index = newLines.Count();
+            newLines.Add(row);
+            if (rowLength < whole.Length) {
+                row->Length = rowLength;
+                row->LineEnd = leSoftWrap;
+            }
+            if (topOffset >= row->Offset && topOffset <= row->Offset + row->Length)
+                FTopLine = index;
+            if (partnerOffset >= row->Offset && partnerOffset <= row->Offset + row->Length)
+                FPartnerTopLine = index;
+            if (rowLength >= whole.Length)
+                break;
+            whole.Offset += rowLength;
+            whole.Length -= rowLength;
+            whole.Indent = FWrapIndent == 1 ? c : Negate(c);
+            whole.Flags = whole.ParserState = whole.ParserState2 = 0;
+        }
+    }
+    oldLines.Clear();
+    oldLines.Reserve(newLines.Count() + 1);
+    for (int32_t i = 0; i < newLines.Count(); ++i)
+        oldLines.Add(newLines[i]);
+
+    const bool same = FAnchor.Offset == FCaret.Offset;
+    LocateFromTop(FAnchor);
+    if (same)
+        FCaret = FAnchor;
+    else
+        LocateFromTop(FCaret);
+    RelocateSelections();
+    FSelectionUndo.SetPositionsStale();
+
+    FDirtyFirst = 0;
+    FDirtyLast = std::max(FDirtyLast, GetCount() - 1);
+    // The index is marked stale after every re-wrap, also without OnWrapped (Part 1.102 ties it to the
+    // event, which would leave stores without a view, such as the printer's, with a wrong index).
+    FLineStartsStale = true;
+    if (OnWrapped && FDirtyFirst != FDirtyLast)
+        OnWrapped(*this);
+    FRewrapped = true;
+}
+
+void TNotePadStrings::WrapDirty()
+{
+    Fire(OnBeforeWrap);
+    if (FText->Length() == 0)
+        FMaxLineWidth = 0;
+    auto& lines = FLines->Lines();
+    int32_t firstMarked = -1, lastMarked = -1;
+    const int32_t scanEnd = std::min(FDirtyLast, GetCount() - 1);
+    for (int32_t i = std::max(FDirtyFirst, 0); i <= scanEnd; ++i) {
+        if (!lines[i]->NeedsLayout)
+            continue;
+        int32_t marked = i;
+        if (i > 0 && lines[i - 1]->LineEnd == leSoftWrap && !lines[i - 1]->NeedsLayout) {
+            lines[i - 1]->NeedsLayout = 1;
+            FDirtyFirst = std::min(FDirtyFirst, i - 1);
+            marked = i - 1;
+        }
+        if (firstMarked < 0)
+            firstMarked = marked;
+        lastMarked = i;
+    }
+    const int32_t b = firstMarked <= 1 ? std::max(FDirtyFirst, 0) : firstMarked;
+    int32_t last = lastMarked < 0 ? 1 : lastMarked;
+
+    const bool indents = IndentOptionsOn();
+    int32_t c = indents ? GetLogicalWrapIndent(b) : 0;
+    bool laidOut = false;
+    for (int32_t i = b; i < GetCount() && i <= last + 1; ++i) {
+        PLine line = lines[i];
+        if (i == 0) {
+            line->Offset = 0;
+            line->Indent = indents ? Negate(c) : 0;
+        } else {
+            const TLine& prev = *lines[i - 1];
+            line->Offset = prev.Offset + prev.Length + (prev.LineEnd == leHardBreak ? 1 : 0);
+            if (!indents) {
+                line->Indent = 0;
+            } else if (prev.LineEnd == leSoftWrap) {
+                line->Indent = FWrapIndent == 1 ? c : Negate(c);
+            } else {
+                c = GetLogicalWrapIndent(i);
+                line->Indent = Negate(c);
+            }
+        }
+        if (!line->NeedsLayout)
+            continue;
+        line->NeedsLayout = 0;
+        laidOut = true;
+        int32_t absorbed = 0;
+        TLine whole = *line;
+        while (whole.LineEnd == leSoftWrap && i + absorbed + 1 < GetCount()) {
+            const TLine& next = *lines[i + absorbed + 1];
+            whole.Length += next.Length;
+            whole.LineEnd = next.LineEnd;
+            ++absorbed;
+        }
+        const int32_t rowLength = LayoutRow(whole);
+        if (rowLength < whole.Length) {
+            PLine rest;
+            if (absorbed > 0) {
+                rest = lines[i + 1];
+                --absorbed;
+                FLines->ReleaseLines(i + 2, absorbed);
+            } else {
+                rest = FLines->TakeRecord();
+                lines.Insert(i + 1, rest);
+                ++last;
+            }
+            *rest = whole;
+            rest->Offset = whole.Offset + rowLength;
+            rest->Length = whole.Length - rowLength;
+            rest->NeedsLayout = 1;
+            rest->Flags = rest->ParserState = rest->ParserState2 = 0;
+            line->Length = rowLength;
+            line->LineEnd = leSoftWrap;
+        } else {
+            FLines->ReleaseLines(i + 1, absorbed);
+            line->Length = whole.Length;
+            line->LineEnd = whole.LineEnd;
+        }
+    }
+    if (laidOut) {
+        const int32_t from = std::min(FDirtyFirst, GetCount() - 1);
+        const bool same = FAnchor.Offset == FCaret.Offset;
+        LocatePosition(FAnchor, from);
+        if (same)
+            FCaret = FAnchor;
+        else
+            LocatePosition(FCaret, from);
+        RelocateSelections();
+    }
+    WidenDirty(std::min(FAnchor.Y, FCaret.Y), std::max(FAnchor.Y, FCaret.Y));
+    FSelectionUndo.Clear();
+    FLineStartsStale = true;
+    Fire(OnWrapped);
+    FRewrapped = true;
+}

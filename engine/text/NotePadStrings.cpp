@@ -1,0 +1,207 @@
+// TNotePadStrings: construction, the update cycle, whole-text operations and small delegations (Part 1.102).
+#include "engine/text/NotePadStrings.h"
+
+#include "engine/text/TextScan.h"
+#include "engine/text/WorkArrays.h"
+
+#include <algorithm>
+#include <cstring>
+
+TNotePadStrings::TNotePadStrings(ITextMeasurer* owner)
+    : FFocusedView(owner), FText(std::make_unique<TStringBuffer>(2)), FOwner(owner),
+      FLines(std::make_unique<TLineList>(2))
+{
+    PLine first = FLines->TakeRecord();
+    *first = TLine();
+    FLines->Lines().Add(first);
+    FWrapColumn = MaxLineLength;
+    FMaxLineWidth = 0;
+    FTabWidth = 4;
+    FWrapIndent = 0;
+    FLineStartsStale = true;
+    FNeedsRewrap = false;
+    Clear();
+    FLineEnding = leCRLF;
+    ClearScrollBarMarkers();
+    FTopLine = -1;
+    FPartnerTopLine = -1;
+}
+
+TNotePadStrings::~TNotePadStrings() = default;
+
+void TNotePadStrings::BeginUpdate()
+{
+    if (FUpdateCount++ > 0)
+        return;
+    FDirtyFirst = std::min(FAnchor.Y, FCaret.Y);
+    FDirtyLast = std::max(FAnchor.Y, FCaret.Y);
+    FStartLineCount = GetCount();
+    FStartLastLogical = FLines->Last()->LogicalLine;
+    FStartSelLength = GetSelLength();
+    FRewrapped = false;
+}
+
+void TNotePadStrings::EndUpdate()
+{
+    if (--FUpdateCount > 0)
+        return;
+    FUpdateCount = 0;
+    if (FNeedsRewrap) {
+        FNeedsRewrap = false;
+        FDirtyFirst = 0;
+        FDirtyLast = GetCount() - 1;
+        WrapAll();
+    }
+    Fire(OnEndUpdate);
+}
+
+void TNotePadStrings::WidenDirty(int32_t first, int32_t last) noexcept
+{
+    FDirtyFirst = std::min(FDirtyFirst, first);
+    FDirtyLast = std::max(FDirtyLast, last);
+}
+
+void TNotePadStrings::SetModified()
+{
+    if (FModified)
+        return;
+    FModified = true;
+    Fire(OnModified);
+}
+
+void TNotePadStrings::RaiseCounter(int32_t logicalLine)
+{
+    uint16_t value = FChangedLines.Get(logicalLine);
+    do {
+        ++value;
+        FChangeIncrements.push_back(logicalLine);
+    } while (value < 2);
+    FChangedLines.Put(logicalLine, value);
+}
+
+void TNotePadStrings::Clear()
+{
+    Fire(OnChanging);
+    BeginUpdate();
+    ResetText();
+    FUndoList.Clear();
+    FChangedLines.Clear();
+    FBookmarks.Clear();
+    ClearSelections();
+    FSavedSelections.Clear();
+    FModified = false;
+    EndUpdate();
+}
+
+void TNotePadStrings::ResetText()
+{
+    FDirtyFirst = 0;
+    FDirtyLast = std::max(FDirtyLast, GetCount() - 1);
+    // So that the view's comparison at the end of the update reports a changed line structure.
+    ++FStartLineCount;
+    ++FStartLastLogical;
+    FCaret = FAnchor = FSavedCaret = FSavedAnchor = TTextPosition();
+    FStartSelLength = 0;
+    ClearSelections();
+    FLines->ReleaseAll();
+    FText->Clear();
+    PLine line = FLines->TakeRecord();
+    *line = TLine();
+    FLines->Lines().Add(line);
+    SetModified();
+}
+
+void TNotePadStrings::SetText(String text)
+{
+    const TLineEnding before = FLineEnding;
+    FLineEnding = NormalizeLineBreaks(text, FLineEnding);
+    Fire(OnChanging);
+    BeginUpdate();
+    FChangeIncrements.clear();
+    FChangeDecrements.clear();
+
+    TUndoData record;
+    record.Offset = 0;
+    record.OldAnchor = FAnchor;
+    record.OldCaret = FCaret;
+    record.OldText = FText->GetText();
+    record.OldLineEnding = before;
+    record.NewLineEnding = FLineEnding;
+    record.OldBookmarks = FBookmarks.GetMarkedLines();
+    record.BoxMode = FBoxMode;
+    record.Kind = 1;
+
+    ResetText();
+    InsertAtAnchor(text, false, 0);
+
+    record.NewText = std::move(text);
+    record.NewBookmarks = FBookmarks.GetMarkedLines();
+    // The work lists are emptied at the start of the next edit anyway, so the record takes them over.
+    record.ChangesRaised = std::move(FChangeIncrements);
+    record.ChangesLowered = std::move(FChangeDecrements);
+    FChangeIncrements.clear();
+    FChangeDecrements.clear();
+    FUndoList.Push(std::move(record));
+
+    FBoxMode = false;
+    ClearSelections();
+    SetAnchorOffset(0);
+    FCaret = FAnchor;
+    FNeedsRewrap = true;
+    EndUpdate();
+}
+
+void TNotePadStrings::SetTabWidth(int32_t value)
+{
+    value = std::min(std::clamp(value, 1, 255), FWrapColumn);
+    if (value == FTabWidth)
+        return;
+    Fire(OnChanging);
+    BeginUpdate();
+    FDirtyFirst = 0;
+    FDirtyLast = GetCount() - 1;
+    FTabWidth = value;
+    FNeedsRewrap = true;
+    EndUpdate();
+}
+
+void TNotePadStrings::SetWrapColumn(int32_t value)
+{
+    value = std::clamp(value, MinLineLength, MaxLineLength);
+    Fire(OnChanging);
+    BeginUpdate();
+    FDirtyFirst = 0;
+    FDirtyLast = GetCount() - 1;
+    FWrapColumn = value;
+    FNeedsRewrap = true;
+    EndUpdate();
+}
+
+void TNotePadStrings::ClearMatchCache() noexcept
+{
+    FKeywordMatches.Clear();
+    FMarkerMatches.Clear();
+    FSearchMatches.Clear();
+}
+
+void TNotePadStrings::ClearSelections() noexcept
+{
+    FSelections.Clear();
+    FSelectionUndo.Clear();
+}
+
+void TNotePadStrings::AddSelection(const TSelection& selection)
+{
+    FSelections.InsertSelection(FSelections.SortedIndex(selection), selection);
+}
+
+void TNotePadStrings::ClearBookmark(int32_t line)
+{
+    if (FBookmarks.Get(line))
+        FBookmarks.Put(line, false);
+}
+
+void TNotePadStrings::ClearScrollBarMarkers() noexcept
+{
+    std::memset(FScrollBarMarkers, 0, sizeof FScrollBarMarkers);
+}

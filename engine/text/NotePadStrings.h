@@ -1,0 +1,286 @@
+// TNotePadStrings: the document model of one editor control - text, display lines, selections, undo,
+// change flags, bookmarks, marker slots, match caches and the update cycle (Parts 1.102 to 1.107).
+#pragma once
+
+#include "base/String.h"
+#include "engine/text/ChangedList.h"
+#include "engine/text/LineList.h"
+#include "engine/text/MatchCache.h"
+#include "engine/text/SelectionList.h"
+#include "engine/text/StringBuffer.h"
+#include "engine/text/TextMeasurer.h"
+#include "engine/text/UndoList.h"
+#include "engine/text/UndoSelectionList.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A column range on one display line, as GetLineSelection packs it (Start low, End high).
+struct TColumnRange {
+    int32_t Start = 0;
+    int32_t End = 0;
+    friend bool operator==(const TColumnRange&, const TColumnRange&) = default;
+};
+
+class TNotePadStrings {
+public:
+    using TNotifyEvent = std::function<void(TNotePadStrings& sender)>;
+    using TBeginProgressEvent = std::function<void(TNotePadStrings& sender, uint8_t kind)>;
+    using TProgressEvent = std::function<void(TNotePadStrings& sender, uint8_t kind, int32_t index, int32_t count)>;
+
+    static constexpr int32_t ScrollBarMarkerCount = 512;
+
+    // owner measures text and is the first focused view; not owned.
+    explicit TNotePadStrings(ITextMeasurer* owner);
+    ~TNotePadStrings();
+    TNotePadStrings(const TNotePadStrings&) = delete;
+    TNotePadStrings& operator=(const TNotePadStrings&) = delete;
+
+    // Display lines.
+    PLine GetItem(int32_t index) const noexcept { return FLines->Get(index); }
+    int32_t GetCount() const noexcept { return FLines->Count(); }
+
+    // Update cycle (NotePadStrings.cpp).
+    void BeginUpdate();
+    void EndUpdate();
+    bool IsUpdating() const noexcept { return FUpdateCount > 0; }
+    void BeginBatch() noexcept { ++FBatchDepth; }
+    void EndBatch() noexcept { --FBatchDepth; }
+    bool IsInBatch() const noexcept { return FBatchDepth > 0; }
+    int32_t DirtyFirst() const noexcept { return FDirtyFirst; }
+    int32_t DirtyLast() const noexcept { return FDirtyLast; }
+    int32_t StartLineCount() const noexcept { return FStartLineCount; }
+    int32_t StartLastLogical() const noexcept { return FStartLastLogical; }
+    int32_t StartSelLength() const noexcept { return FStartSelLength; }
+    bool Rewrapped() const noexcept { return FRewrapped; }
+
+    // Whole text.
+    void Clear();
+    void SetText(String text);
+    int32_t TabWidth() const noexcept { return FTabWidth; }
+    void SetTabWidth(int32_t value);
+    int32_t WrapColumn() const noexcept { return FWrapColumn; }
+    void SetWrapColumn(int32_t value);
+    TLineEnding LineEnding() const noexcept { return FLineEnding; }
+    void SetLineEnding(TLineEnding value) noexcept { FLineEnding = value; }
+
+    // Flags, caches and small delegations.
+    void Abort() noexcept { FAborted = true; }
+    bool Aborted() const noexcept { return FAborted; }
+    void ResetAborted() noexcept { FAborted = false; }
+    bool Modified() const noexcept { return FModified; }
+    void ResetModified() noexcept { FModified = false; }
+    void ClearMatchCache() noexcept;
+    void ClearMarkerCache() noexcept { FMarkerMatches.Clear(); }
+    TMatchCache<TWordMatch>& KeywordMatches() noexcept { return FKeywordMatches; }
+    TMatchCache<TWordMatch>& MarkerMatches() noexcept { return FMarkerMatches; }
+    TMatchCache<TMatch>& SearchMatches() noexcept { return FSearchMatches; }
+    void ClearSelections() noexcept;
+    void ClearSavedSelections() noexcept { FSavedSelections.Clear(); }
+    void ClearSelectionUndo() noexcept { FSelectionUndo.Clear(); }
+    bool HasSelections() const noexcept { return !FSelections.IsEmpty(); }
+    bool HasSavedSelections() const noexcept { return !FSavedSelections.IsEmpty(); }
+    void AddSelection(const TSelection& selection);
+    TSelectionList& Selections() noexcept { return FSelections; }
+    TSelectionList& SavedSelections() noexcept { return FSavedSelections; }
+    TUndoSelectionList& SelectionUndo() noexcept { return FSelectionUndo; }
+    void ClearUndo() noexcept { FUndoList.Clear(); }
+    bool CanUndo() const noexcept { return FUndoList.CanUndo(); }
+    bool CanRedo() const noexcept { return FUndoList.CanRedo(); }
+    TUndoData PeekUndo() const { return FUndoList.PeekUndo(); }
+    TUndoData PeekRedo() const { return FUndoList.PeekRedo(); }
+    void SetUndoSavePoint() noexcept { FUndoList.SetSavePoint(); }
+    TUndoList& UndoList() noexcept { return FUndoList; }
+
+    // Change counters, bookmarks and scroll-bar marker slots (logical lines; Part 1.107).
+    void SetBookmark(int32_t line) { FBookmarks.Put(line, true); }
+    void ClearBookmark(int32_t line);
+    bool IsBookmarked(int32_t line) const noexcept { return FBookmarks.Get(line); }
+    void ClearBookmarks() noexcept { FBookmarks.Clear(); }
+    std::vector<int32_t> GetMarkedLines() const { return FBookmarks.GetMarkedLines(); }
+    bool IsUnsavedChange(int32_t line) const noexcept { return FChangedLines.IsUnsaved(line); }
+    bool IsSavedChange(int32_t line) const noexcept { return FChangedLines.IsSaved(line); }
+    void ClearChanges() noexcept { FChangedLines.Clear(); }
+    void SetChangesSaved() noexcept { FChangedLines.SetSaved(); }
+    const TChangedList& ChangedLines() const noexcept { return FChangedLines; }
+    const TMarkList& Bookmarks() const noexcept { return FBookmarks; }
+    const std::vector<int32_t>& ChangeIncrements() const noexcept { return FChangeIncrements; }
+    const std::vector<int32_t>& ChangeDecrements() const noexcept { return FChangeDecrements; }
+    uint8_t GetScrollBarMarker(int32_t index) const noexcept { return FScrollBarMarkers[index]; }
+    void SetScrollBarMarker(int32_t index, uint8_t value) noexcept { FScrollBarMarkers[index] = value; }
+    int32_t GetScrollBarMarkerCount() const noexcept { return ScrollBarMarkerCount; }
+    void ClearScrollBarMarkers() noexcept;
+
+    // Raw edits (NotePadStrings.Edit.cpp, Part 1.103). Callers run them inside an update.
+    void DeleteSelection(bool asBox, uint8_t kind, bool recordMoves);
+    void InsertAtAnchor(StringView text, bool asBox, uint8_t kind);
+    void ReplaceSelection(StringView text, bool overwrite);
+    static void AdjustForInsert(int32_t pos, int32_t count, TSelection& sel) noexcept;
+    static void AdjustForDelete(int32_t startPos, int32_t endPos, TSelection& sel) noexcept;
+
+    // Wrapping (NotePadStrings.Wrap.cpp, Part 1.104).
+    void WrapAll();
+    void WrapDirty();
+    int32_t GetWrapIndentWidth(const TLine& line);
+    int32_t GetLogicalWrapIndent(int32_t index);
+    int32_t MaxLineWidth() const noexcept { return FMaxLineWidth; }
+    void ResetMaxLineWidth() noexcept { FMaxLineWidth = 0; }
+
+    // Positions (NotePadStrings.Positions.cpp, Part 1.105).
+    int32_t GetCaretOffset() const noexcept { return FCaret.Offset; }
+    int32_t GetAnchorOffset() const noexcept { return FAnchor.Offset; }
+    TPoint GetCaretPoint() const noexcept { return FCaret.Point(); }
+    TPoint GetAnchorPoint() const noexcept { return FAnchor.Point(); }
+    const TTextPosition& Caret() const noexcept { return FCaret; }
+    const TTextPosition& Anchor() const noexcept { return FAnchor; }
+    int32_t GetSelLength() const noexcept;
+    int32_t GetSavedSelLength() const noexcept;
+    bool IsValidPosition(const TTextPosition& p) const noexcept;
+    void SetCaretOffset(int32_t offset);
+    void SetAnchorOffset(int32_t offset);
+    void SetCaretPoint(TPoint p);
+    void SetAnchorPoint(TPoint p);
+    void CollapseToAnchor(bool invalidate);
+    void CollapseToCaret(bool invalidate);
+    void InvalidateSelection();
+    TPoint ToLogicalPoint(int32_t x, int32_t line) const;
+    TPoint FromLogicalPoint(int32_t col, int32_t logicalLine) const;
+    int32_t GetLogicalLineStart(int32_t logicalLine);
+    int32_t ColToX(int32_t col, int32_t line) { return ColToXEx(col, line, FBoxMode); }
+    int32_t ColToXEx(int32_t col, int32_t line, bool isVirtual);
+    int32_t XToCol(int32_t x, int32_t line, bool& pastEnd);
+    int32_t XToCol(int32_t x, int32_t line)
+    {
+        bool pastEnd = false;
+        return XToCol(x, line, pastEnd);
+    }
+    TColumnRange GetLineSelection(int32_t index);
+    TColumnRange GetRangeOnLine(int32_t index, const TTextPosition& a, const TTextPosition& b) const;
+    TColumnRange GetSavedSelectionOnLine(int32_t index) const;
+    void SkipCombiningForward(const char16_t* base, int32_t& index, bool withoutSequences);
+    void SkipCombiningBackward(const char16_t* base, int32_t& index);
+    void SkipCaretForward(bool withoutSequences);
+    void SkipCaretBackward();
+    void RelocateSelections();
+    // Re-derives X and Y of position from its Offset, walking from startLine (left as is past the end).
+    void LocatePosition(TTextPosition& position, int32_t startLine) const;
+
+    // Text access (NotePadStrings.Text.cpp, Part 1.106).
+    int32_t GetTextLength() const noexcept { return FText->Length(); }
+    String GetBufferText() const { return FText->GetText(); }
+    String GetText() const;
+    String GetTextCRLF() const { return GetTextFromLines(u"\r\n"); }
+    String GetTextCR() const { return GetTextFromLines(u"\r"); }
+    String GetTextLF() const { return GetTextFromLines(u"\n"); }
+    String GetSelText();
+    String GetSelTextCRLF();
+    String GetSelTextWithLineEnding();
+    int32_t GetLineFullLength(int32_t index) const noexcept;
+    String GetLogicalLineText(int32_t col, int32_t line, int32_t& logicalCol) const;
+    String GetLeadingSpaces(int32_t col, int32_t line) const;
+    const char16_t* TextPtr(int32_t index = 0) const noexcept { return FText->GetPtr(index); }
+    const TStringBuffer& TextBuffer() const noexcept { return *FText; }
+
+    // The measuring view (Part 1.104).
+    int32_t GetCharWidth(const char16_t* base, const char16_t* p, int32_t offset) const
+    {
+        return FOwner->GetCharWidth(base, p, offset);
+    }
+    int32_t GetColumnWidth() const { return FOwner->GetColumnWidth(); }
+    int32_t GetSpaceWidth() const { return FOwner->GetSpaceWidth(); }
+    ITextMeasurer* Owner() const noexcept { return FOwner; }
+
+    // Fields the view writes and reads directly (Parts 1.102, 2.101, 2.104, 2.123, 2.126).
+    ITextMeasurer* FFocusedView = nullptr; // the pane holding the caret; not owned
+    bool FBoxMode = false;
+    bool FBulletIndent = false;
+    String FIndentChars;
+    bool FShowIndentGuides = false;
+    bool FInsertSpaces = false;
+    bool FLineBreak = true;
+    uint8_t FWrapIndent = 0; // 1: continuation lines shift right by their wrap indent
+    int32_t FTopLine = -1;
+    int32_t FPartnerTopLine = -1;
+    TTextPosition FSavedCaret;
+    TTextPosition FSavedAnchor;
+
+    TBeginProgressEvent OnBeginProgress;
+    TNotifyEvent OnBeforeWrap;
+    TNotifyEvent OnEndUpdate;
+    TNotifyEvent OnChanging;
+    TProgressEvent OnProgress;
+    TNotifyEvent OnEndProgress;
+    TNotifyEvent OnModified;
+    TNotifyEvent OnWrapped;
+
+private:
+    friend class TNotePadStringsInspector; // tests read the private state through it
+
+    void Fire(const TNotifyEvent& event) { if (event) event(*this); }
+    void ResetText();
+    void SetModified();
+    void WidenDirty(int32_t first, int32_t last) noexcept;
+    // Kind 0: +1 (16-bit) and listed, repeated while below 2.
+    void RaiseCounter(int32_t logicalLine);
+    void AdjustSecondPaneForInsert(int32_t pos, int32_t count);
+    void AdjustSecondPaneForDelete(int32_t startPos, int32_t endPos);
+    void DeleteStream(uint8_t kind, bool recordMoves);
+    void DeleteBox(uint8_t kind);
+    void InsertStream(StringView text, uint8_t kind);
+    void InsertBox(StringView text, uint8_t kind);
+
+    // Wrapping helpers (NotePadStrings.Wrap.cpp).
+    int32_t TabAdvance(int32_t x, int32_t spaceWidth) const noexcept;
+    int32_t LineStartX(const TLine& line) const noexcept;
+    // Lays out one display line from record rest (the rest of its logical line); returns the length
+    // that stays on the row, or rest.Length when the whole rest fits.
+    int32_t LayoutRow(const TLine& rest);
+    bool IndentOptionsOn() const noexcept { return FWrapIndent == 1 || FShowIndentGuides; }
+    void LocateFromTop(TTextPosition& position) const;
+
+    // Positions helpers.
+    void SetPositionOffset(TTextPosition& position, const TTextPosition& other, int32_t offset) const;
+    void SetPositionPoint(TTextPosition& position, TPoint p) const;
+    int32_t CharAdvance(const TLine& line, int32_t index, int32_t x) const;
+    char32_t CodePointAt(const char16_t* p) const noexcept;
+    void RebuildLogicalLineStarts();
+
+    String GetTextFromLines(StringView lineBreak) const;
+
+    std::vector<int32_t> FChangeIncrements;
+    std::unique_ptr<TStringBuffer> FText;
+    int32_t FDirtyLast = 0;
+    TChangedList FChangedLines;
+    int32_t FDirtyFirst = 0;
+    std::vector<int32_t> FChangeDecrements;
+    int32_t FStartLineCount = 0;
+    bool FAborted = false;
+    int32_t FBatchDepth = 0;
+    TTextPosition FCaret;
+    TLineEnding FLineEnding = leCRLF;
+    std::vector<int32_t> FLogicalLineStarts;
+    int32_t FStartLastLogical = 0;
+    TMarkList FBookmarks;
+    TMatchCache<TWordMatch> FKeywordMatches;
+    TMatchCache<TWordMatch> FMarkerMatches;
+    TMatchCache<TMatch> FSearchMatches;
+    bool FModified = false;
+    bool FLineStartsStale = true;
+    bool FNeedsRewrap = false;
+    ITextMeasurer* FOwner; // not owned
+    bool FRewrapped = false;
+    uint8_t FScrollBarMarkers[ScrollBarMarkerCount] = {};
+    TSelectionList FSelections;
+    int32_t FStartSelLength = 0;
+    TTextPosition FAnchor;
+    std::unique_ptr<TLineList> FLines;
+    TSelectionList FSavedSelections;
+    int32_t FTabWidth = 4;
+    TUndoList FUndoList;
+    TUndoSelectionList FSelectionUndo;
+    int32_t FUpdateCount = 0;
+    int32_t FWrapColumn = 8000;
+    int32_t FMaxLineWidth = 0;
+};

@@ -1,0 +1,24 @@
+// ITextMeasurer: how the text store measures text; the editor control (TNotePad) implements it.
+#pragma once
+
+#include <cstdint>
+
+// All results are pixels. The store asks nothing else of its view (Parts 1.104, 1.105, 2.106, 2.115).
+class ITextMeasurer {
+public:
+    virtual ~ITextMeasurer() = default;
+
+    // Advance of the code unit at p. p points into a text that starts at lineStart (nullptr: unknown);
+    // units before p are read only when p > lineStart and never before lineStart; units after p may be
+    // read up to the first NUL, which ends the text. offset is p's index in the store's buffer, or -1.
+    // A character's or cluster's whole advance is reported at its first unit and 0 at every unit that
+    // continues it (low surrogates, joiner sequences, variation selectors, marks drawn over their base).
+    // Tabs are never asked: the store advances over them with GetSpaceWidth.
+    virtual int32_t GetCharWidth(const char16_t* lineStart, const char16_t* p, int32_t offset) = 0;
+    // Width of one half-width column: the wrap limit is the wrap column times this; also the width of
+    // every virtual column past a line's end.
+    virtual int32_t GetColumnWidth() = 0;
+    // Width of one tab column: tab stops lie every tab width times this; also the advance of a space
+    // in wrap indents.
+    virtual int32_t GetSpaceWidth() = 0;
+};

@@ -1,0 +1,14 @@
+// Fast scans of UTF-16 text for line breaks, shared by the store and its benchmark.
+#pragma once
+
+#include "base/String.h"
+#include "engine/text/Line.h"
+
+// The first LF in [p, end), or end. Runs at memchr speed.
+const char16_t* FindLF(const char16_t* p, const char16_t* end) noexcept;
+// Number of LFs in [p, end).
+int64_t CountLF(const char16_t* p, const char16_t* end) noexcept;
+
+// Turns CR+LF and lone CR into LF in place. Returns the line ending of the last break of the text
+// (LF: leLF, CR+LF: leCRLF, lone CR: leCR), or current when the text has no break.
+TLineEnding NormalizeLineBreaks(String& text, TLineEnding current);

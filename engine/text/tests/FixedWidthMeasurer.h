@@ -1,0 +1,43 @@
+// A measurer with fixed widths for tests and the benchmark: what the editor control will answer, in
+// a predictable form.
+#pragma once
+
+#include "engine/text/CharProperties.h"
+#include "engine/text/TextMeasurer.h"
+
+#include <map>
+
+class FixedWidthMeasurer : public ITextMeasurer {
+public:
+    // Every character is `width` pixels, wide characters (East Asian F and W) twice that; low halves of
+    // surrogate pairs, combining marks, ZWJ, variation selectors, skin tones, the keycap
+    // and tag characters 0 (they join the cluster before them). `overrides` sets single units.
+    explicit FixedWidthMeasurer(int32_t width = 8, int32_t columnWidth = 8, int32_t spaceWidth = 8)
+        : Width(width), ColumnWidth(columnWidth), SpaceWidth(spaceWidth)
+    {
+    }
+
+    int32_t GetCharWidth(const char16_t* lineStart, const char16_t* p, int32_t) override
+    {
+        ++Calls;
+        const char16_t c = *p;
+        if (auto it = Overrides.find(c); it != Overrides.end())
+            return it->second;
+        if (c >= 0xDC00 && c <= 0xDFFF && lineStart && p > lineStart && p[-1] >= 0xD800 && p[-1] <= 0xDBFF)
+            return 0;
+        uint32_t cp = c;
+        if (c >= 0xD800 && c <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF)
+            cp = 0x10000 + ((c - 0xD800u) << 10) + (p[1] - 0xDC00u);
+        if (cp == 0x200D || (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0x1F3FB && cp <= 0x1F3FF) || cp == 0x20E3 ||
+            (cp >= 0xE0020 && cp <= 0xE007F) || IsCombiningChar(cp))
+            return 0;
+        const uint8_t w = GetEastAsianWidth(cp);
+        return w == eawF || w == eawW ? 2 * Width : Width;
+    }
+    int32_t GetColumnWidth() override { return ColumnWidth; }
+    int32_t GetSpaceWidth() override { return SpaceWidth; }
+
+    int32_t Width, ColumnWidth, SpaceWidth;
+    std::map<char16_t, int32_t> Overrides;
+    int64_t Calls = 0;
+};

@@ -1,0 +1,77 @@
+// Helpers of the store tests: a store with a fixed-width measurer, line dumps and event recording.
+#pragma once
+
+#include "engine/text/NotePadStrings.h"
+#include "engine/text/tests/FixedWidthMeasurer.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+// One display line as the tests compare it.
+struct LineShape {
+    int32_t LogicalLine, Offset, Length;
+    uint8_t LineEnd;
+    friend bool operator==(const LineShape&, const LineShape&) = default;
+    friend std::ostream& operator<<(std::ostream& os, const LineShape& l)
+    {
+        return os << "{" << l.LogicalLine << "," << l.Offset << "," << l.Length << "," << int(l.LineEnd) << "}";
+    }
+};
+
+inline std::vector<LineShape> Shapes(const TNotePadStrings& s)
+{
+    std::vector<LineShape> out;
+    for (int32_t i = 0; i < s.GetCount(); ++i) {
+        const TLine& l = *s.GetItem(i);
+        out.push_back({l.LogicalLine, l.Offset, l.Length, l.LineEnd});
+    }
+    return out;
+}
+
+inline std::vector<int32_t> Lengths(const TNotePadStrings& s)
+{
+    std::vector<int32_t> out;
+    for (int32_t i = 0; i < s.GetCount(); ++i)
+        out.push_back(s.GetItem(i)->Length);
+    return out;
+}
+
+// A store over a fixed-width measurer (8 pixels a character, 8 a column, 8 a tab column).
+struct StoreFixture {
+    FixedWidthMeasurer Measurer;
+    TNotePadStrings Store{&Measurer};
+    std::vector<std::string> Events;
+
+    void RecordEvents()
+    {
+        Store.OnChanging = [this](TNotePadStrings&) { Events.push_back("Changing"); };
+        Store.OnModified = [this](TNotePadStrings&) { Events.push_back("Modified"); };
+        Store.OnBeforeWrap = [this](TNotePadStrings&) { Events.push_back("BeforeWrap"); };
+        Store.OnWrapped = [this](TNotePadStrings&) { Events.push_back("Wrapped"); };
+        Store.OnEndUpdate = [this](TNotePadStrings&) { Events.push_back("EndUpdate"); };
+    }
+
+    // An edit as the editing operations of Part 1.114 run it: select [start, end), replace, re-wrap.
+    void Replace(int32_t start, int32_t end, const String& text)
+    {
+        if (Store.OnChanging)
+            Store.OnChanging(Store);
+        Store.BeginUpdate();
+        Store.SetAnchorOffset(start);
+        Store.SetCaretOffset(end);
+        Store.ReplaceSelection(text, false);
+        if (!Store.IsInBatch())
+            Store.WrapDirty();
+        Store.EndUpdate();
+    }
+};
+
+// Reaches the store's private state where a test must set it up directly.
+class TNotePadStringsInspector {
+public:
+    static TChangedList& Changes(TNotePadStrings& s) { return s.FChangedLines; }
+    static TMarkList& Marks(TNotePadStrings& s) { return s.FBookmarks; }
+};

@@ -1,0 +1,179 @@
+// Line wrapping: break opportunities, hanging punctuation, wrap indents, tabs (Part 1.104).
+#include "engine/text/tests/StoreTestSupport.h"
+
+#include "engine/text/LineBreakClass.h"
+
+namespace {
+
+class WrapTest : public testing::Test, protected StoreFixture {
+protected:
+    void SetUp() override { Store.SetWrapColumn(10); } // 10 columns of 8 pixels: limit 80
+};
+
+TEST_F(WrapTest, BreakRules)
+{
+    const struct { const char* name; String text; bool lineBreak; std::vector<int32_t> lengths; } cases[] = {
+        {"letters break at the overflow", String(25, u'a'), true, {10, 10, 5}},
+        {"after a space in the second half", u"abcdefg hijklmnopqrs", true, {8, 10, 2}},
+        {"a space too early breaks at the overflow", u"abc defghijklmnopqrs", true, {10, 10}},
+        {"line breaking off breaks at the overflow", u"abcdefg hijklmnopqrs", false, {10, 10}},
+        {"full stop hangs with line breaking on", u"aaaaaaaaa\u3002bbbbb", true, {10, 5}},
+        {"full stop moves down with line breaking off", u"aaaaaaaaa\u3002bbbbb", false, {9, 6}},
+        {"closing bracket never starts a row", u"abcdef ghi)jkl", true, {7, 7}},
+        {"opening bracket never ends a row", u"abcdef gh(ijkl", true, {9, 5}},
+        {"digit and percent stay together", u"abcdefgh 1%xyz", true, {9, 5}},
+        {"a single wide line of ideographs", u"\u3042\u3044\u3046\u3048\u304A\u304B", true, {5, 1}},
+    };
+    for (const auto& c : cases) {
+        FixedWidthMeasurer m;
+        TNotePadStrings s(&m);
+        s.FLineBreak = c.lineBreak;
+        s.SetWrapColumn(10);
+        s.SetText(c.text + u"\nnext");
+        std::vector<int32_t> lengths = Lengths(s);
+        lengths.pop_back();
+        EXPECT_EQ(lengths, c.lengths) << c.name;
+    }
+}
+
+TEST_F(WrapTest, BreakRuleTable)
+{
+    const struct { const char* name; char16_t u, w; bool allowed; } cases[] = {
+        {"after an opening bracket", u'(', u'a', false}, {"before a closing bracket", u'a', u')', false},
+        {"small kana after a letter", u'a', u'\u3041', false}, {"small kana after a space", u' ', u'\u3041', true},
+        {"digit then percent", u'1', u'%', false}, {"dollar then digit", u'$', u'1', false},
+        {"two word characters", u'a', u'b', false}, {"space then word", u' ', u'a', true},
+        {"ideographs", u'\u3042', u'\u3044', true}, {"never before a low surrogate", u'\xD83D', u'\xDE00', false},
+        {"separator before a digit", u',', u'1', false}, {"a line may not begin with a space", u'a', u' ', false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LineBreakAllowed(c.u, c.w), c.allowed) << c.name;
+}
+
+TEST_F(WrapTest, WrapIndentWithBulletCharacters)
+{
+    const struct { const char* name; uint8_t wrapIndent; bool guides; int32_t firstIndent, contIndent; } cases[] = {
+        {"wrap indent on shifts continuation lines", 1, false, -32, 32},
+        {"guides only store it negated", 0, true, -32, -32},
+        {"neither option: no indent", 0, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        FixedWidthMeasurer m;
+        TNotePadStrings s(&m);
+        s.FIndentChars = u"\u30FB";
+        s.FWrapIndent = c.wrapIndent;
+        s.FShowIndentGuides = c.guides;
+        s.SetWrapColumn(10);
+        s.SetText(u"  \u30FBabcdefghijklmnop");
+        ASSERT_GE(s.GetCount(), 2) << c.name;
+        EXPECT_EQ(s.GetItem(0)->Indent, c.firstIndent) << c.name;
+        EXPECT_EQ(s.GetItem(1)->Indent, c.contIndent) << c.name;
+        EXPECT_EQ(s.ColToX(0, 1), c.wrapIndent ? 32 : 0) << c.name << ": continuation start x";
+        EXPECT_EQ(s.GetLogicalWrapIndent(1), 32) << c.name;
+    }
+}
+
+TEST_F(WrapTest, LinesWithoutIndentation)
+{
+    Store.FWrapIndent = 1;
+    const struct { const char* name; String text; int32_t indent; } cases[] = {
+        {"empty line", u"", NoIndent}, {"only indentation", u"    ", NoIndent}, {"no indentation", u"abc", 0},
+        {"indentation wider than the wrap column less two", String(9, u' ') + u"x", NoIndent},
+        {"indentation just inside", String(8, u' ') + u"x", 64},
+    };
+    for (const auto& c : cases) {
+        TLine line;
+        Store.SetText(c.text);
+        line.Offset = 0;
+        line.Length = static_cast<int32_t>(c.text.size());
+        EXPECT_EQ(Store.GetWrapIndentWidth(line), c.indent) << c.name;
+    }
+}
+
+TEST_F(WrapTest, BulletIndentWalksBackToAWordBreak)
+{
+    Store.FIndentChars = u"*";
+    Store.FBulletIndent = true;
+    Store.SetText(u"  **x");
+    TLine line;
+    line.Length = 5;
+    // '*' is punctuation, a word break: nothing is taken back.
+    EXPECT_EQ(Store.GetWrapIndentWidth(line), 32);
+    Store.FIndentChars = u"#";
+    Store.SetText(u"  ##x");
+    EXPECT_EQ(Store.GetWrapIndentWidth(line), 32) << "'#' is punctuation too";
+    Store.FIndentChars = u"o";
+    Store.SetText(u" oox");
+    line.Length = 4;
+    EXPECT_EQ(Store.GetWrapIndentWidth(line), 8) << "letters are walked back up to the space";
+}
+
+TEST_F(WrapTest, TabAdvances)
+{
+    Store.SetWrapColumn(8000);
+    Store.SetText(u"   \t|");
+    EXPECT_EQ(Store.ColToX(4, 0), 32) << "a tab at 3 spaces advances one space";
+    Measurer.Overrides[u'h'] = 4;
+    Store.SetText(u"   h\t|");
+    EXPECT_EQ(Store.ColToX(5, 0), 28 + 36) << "half a space short of a stop: the next stop plus a tab";
+}
+
+TEST_F(WrapTest, CaretAtAWrapPointStaysAtTheEndOfTheUpperLine)
+{
+    Store.SetWrapColumn(8000);
+    Store.SetText(String(15, u'a'));
+    Store.SetCaretOffset(10);
+    Store.SetWrapColumn(10);
+    EXPECT_EQ(Store.GetCaretPoint(), (TPoint{10, 0}));
+    EXPECT_EQ(Lengths(Store), (std::vector<int32_t>{10, 5}));
+}
+
+TEST_F(WrapTest, TopLinesFollowTheirOffsets)
+{
+    Store.SetWrapColumn(8000);
+    Store.SetText(String(30, u'a') + u"\nb");
+    Store.FTopLine = 1;
+    Store.FPartnerTopLine = 0;
+    Store.SetWrapColumn(10);
+    EXPECT_EQ(Store.FTopLine, 3) << "offset 31 is on the fourth display line";
+    EXPECT_EQ(Store.FPartnerTopLine, 0);
+    Store.FTopLine = 1; // offset 10: a wrap point between lines 0 and 1
+    Store.SetWrapColumn(10);
+    EXPECT_EQ(Store.FTopLine, 1) << "a noted offset at a wrap point goes to the lower line";
+}
+
+TEST_F(WrapTest, FirstCharacterWiderThanTheLimitNeverLoops)
+{
+    Measurer.Overrides[u'W'] = 200;
+    Store.SetText(u"Wabc\nx");
+    EXPECT_EQ(Lengths(Store), (std::vector<int32_t>{4, 1})) << "the rest of the line stays on that row";
+}
+
+TEST_F(WrapTest, MaxLineWidthTracksTheWidestRow)
+{
+    Store.SetWrapColumn(8000);
+    Store.SetText(u"abc\nabcdef\nab");
+    EXPECT_EQ(Store.MaxLineWidth(), 48);
+    Replace(0, 0, u"1234567");
+    EXPECT_EQ(Store.MaxLineWidth(), 80) << "the incremental re-wrap only widens it";
+}
+
+TEST_F(WrapTest, IncrementalRewrapFlowsTextBackIntoTheUpperRow)
+{
+    Store.SetText(u"aaaa bbbb cccc dddd eeee");
+    EXPECT_EQ(Lengths(Store), (std::vector<int32_t>{10, 10, 4}));
+    Replace(10, 11, u""); // delete the first c: the second row changes
+    EXPECT_EQ(Store.GetBufferText(), u"aaaa bbbb ccc dddd eeee");
+    EXPECT_EQ(Lengths(Store), (std::vector<int32_t>{10, 9, 4}));
+    Replace(0, 5, u""); // delete "aaaa ": text flows back
+    EXPECT_EQ(Lengths(Store), (std::vector<int32_t>{9, 9}));
+    Replace(0, 0, u"xxxxxxxxxxxxxxxxxxxxxxxxx ");
+    std::vector<int32_t> incremental = Lengths(Store);
+    FixedWidthMeasurer m;
+    TNotePadStrings full(&m);
+    full.SetWrapColumn(10);
+    full.SetText(Store.GetBufferText());
+    EXPECT_EQ(incremental, Lengths(full));
+}
+
+} // namespace
