@@ -2,6 +2,7 @@
 #include "CodePageTable.h"
 
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -68,16 +69,38 @@ String TableCodePageToString(int codePage, std::string_view bytes)
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t n = bytes.size();
     size_t o = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t b = p[i];
-        const uint8_t block = d->leadIndex[b];
-        if (block == 0)
-            out[o++] = d->multiByte[b];
-        else if (i + 1 < n && p[i + 1] != 0)
-            out[o++] = d->doubleByte[(block - 1) * 256 + p[++i]];
-        else
-            out[o++] = d->uniDefaultChar;
+    if (!d->doubleByte) {
+        for (size_t i = 0; i < n; ++i)
+            out[i] = d->multiByte[p[i]];
+        return out;
     }
+    // Without branches on the kind of byte: Japanese and Chinese text mixes single and double bytes
+    // too irregularly for a branch to be predicted.
+    // Bytes below 0x80 are ASCII in every one of these code pages: runs of them go eight at a time.
+    size_t i = 0;
+    while (i + 1 < n) {
+        while (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            for (int k = 0; k < 8; ++k)
+                out[o + k] = p[i + k];
+            o += 8;
+            i += 8;
+        }
+        if (i + 1 >= n)
+            break;
+        const uint8_t b = p[i], next = p[i + 1];
+        const unsigned block = d->leadIndex[b];
+        const bool pair = block != 0 && next != 0;
+        const char16_t twoBytes = d->doubleByte[pair ? (block - 1) * 256 + next : 0];
+        const char16_t oneByte = block != 0 ? d->uniDefaultChar : d->multiByte[b];
+        out[o++] = pair ? twoBytes : oneByte;
+        i += pair ? 2 : 1;
+    }
+    if (i < n)
+        out[o++] = d->leadIndex[p[i]] != 0 ? d->uniDefaultChar : d->multiByte[p[i]];
     out.resize(o);
     return out;
 }

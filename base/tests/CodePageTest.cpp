@@ -123,6 +123,12 @@ const BestFitCase kBestFit[] = {
     {"936 supplementary character, one default per unit", 936, "\xF0\x9F\x98\x80", "3f3f", true},
 };
 
+TEST(CodePageTest, Utf8WritesLoneSurrogatesAsReplacementCharacters)
+{
+    EXPECT_EQ(StringToCodePage(65001, String(u"a\xD800" u"b\xDC00")), Hex("61efbfbd62efbfbd"));
+    EXPECT_EQ(StringToCodePage(65001, String(u"\xD83D\xDE00\xD83D")), Hex("f09f9880efbfbd"));
+}
+
 TEST(CodePageTest, BestFitMappingsAndTheDefaultCharacter)
 {
     for (const auto& c : kBestFit) {
