@@ -175,6 +175,14 @@ TEST(CodePageTest, TablesAgreeWithTheSystemEverywhere)
                 if (b >= 0x80)
                     check(std::string{static_cast<char>(b), static_cast<char>(t)});
         }
+        // Long mixed input, with runs of ASCII long enough for the eight-byte path.
+        std::string mixed;
+        for (int k = 0; k < 6000; ++k)
+            mixed.push_back(k % 37 < 20 ? static_cast<char>('A' + k % 26) : static_cast<char>((k * 131 + 7) & 0xFF));
+        const int wide = ::MultiByteToWideChar(cp, 0, mixed.data(), static_cast<int>(mixed.size()), nullptr, 0);
+        String system(static_cast<size_t>(wide), u'\0');
+        ::MultiByteToWideChar(cp, 0, mixed.data(), static_cast<int>(mixed.size()), reinterpret_cast<wchar_t*>(system.data()), wide);
+        EXPECT_EQ(TableCodePageToString(cp, mixed), system) << cp << " long mixed input";
         for (unsigned u = 0; u < 0x10000; ++u) {
             const wchar_t w = static_cast<wchar_t>(u);
             char buf[8];
