@@ -1,44 +1,44 @@
-// The matches of a regular-expression highlight word: positions and lengths in UTF-16 units.
+// The matches of a regular-expression highlight word (TMatch and TMatchCollection are the store's
+// match records): reading them by index and enumerating them.
 #pragma once
+
+#include "engine/text/MatchCache.h"
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
-struct TMatch {
-    int32_t Position = -1; // 0-based
-    int32_t Length = -1;
+// The base through which the store's match caches refer to a highlight word (TWord).
+class TWordEntry {
+public:
+    virtual ~TWordEntry() = default;
 };
 
-class TMatchCollectionEnumerator;
-
-struct TMatchCollection {
-    std::vector<TMatch> Matches;
-
-    int32_t Count() const noexcept { return static_cast<int32_t>(Matches.size()); }
-    // (-1, -1) outside 0 .. Count - 1.
-    TMatch Items(int32_t i) const noexcept { return i >= 0 && i < Count() ? Matches[i] : TMatch{}; }
-    std::unique_ptr<TMatchCollectionEnumerator> GetEnumerator() const;
-};
+inline int32_t MatchCount(const TMatchCollection& matches) noexcept { return static_cast<int32_t>(matches.size()); }
+// (-1, -1) outside 0 .. count - 1.
+inline TMatch MatchItem(const TMatchCollection& matches, int32_t i) noexcept
+{
+    return i >= 0 && i < MatchCount(matches) ? matches[i] : TMatch{-1, -1};
+}
 
 class TMatchCollectionEnumerator {
 public:
-    explicit TMatchCollectionEnumerator(TMatchCollection collection) : FCollection(std::move(collection)) {}
+    explicit TMatchCollectionEnumerator(TMatchCollection matches) : FMatches(std::move(matches)) {}
     bool MoveNext() noexcept
     {
-        if (FIndex >= FCollection.Count() - 1)
+        if (FIndex >= MatchCount(FMatches) - 1)
             return false;
         ++FIndex;
         return true;
     }
-    TMatch Current() const noexcept { return FCollection.Items(FIndex); }
+    TMatch Current() const noexcept { return MatchItem(FMatches, FIndex); }
 
 private:
-    TMatchCollection FCollection; // a copy
+    TMatchCollection FMatches; // a copy
     int32_t FIndex = -1;
 };
 
-inline std::unique_ptr<TMatchCollectionEnumerator> TMatchCollection::GetEnumerator() const
+// A new enumerator over a copy of the matches; the caller owns it.
+inline std::unique_ptr<TMatchCollectionEnumerator> GetEnumerator(const TMatchCollection& matches)
 {
-    return std::make_unique<TMatchCollectionEnumerator>(*this);
+    return std::make_unique<TMatchCollectionEnumerator>(matches);
 }

@@ -4,6 +4,7 @@
 #include "RegExEngine.h"
 #include "WordStream.h"
 #include "base/TextServices.h"
+#include "engine/text/CharProperties.h"
 
 namespace {
 
@@ -26,10 +27,19 @@ bool IsWordChar(char16_t c) noexcept
 // Units of the combining marks that directly follow index `at` (a surrogate pair counts as two).
 int32_t CombiningUnitsAt(const char16_t* text, int32_t at, int32_t textEnd) noexcept
 {
-    (void)text;
-    (void)at;
-    (void)textEnd;
-    return 0; // PENDING: the store's combining-character test
+    int32_t p = at;
+    while (p < textEnd) {
+        uint32_t cp = text[p];
+        int32_t units = 1;
+        if (cp >= 0xD800 && cp <= 0xDBFF && p + 1 < textEnd && text[p + 1] >= 0xDC00 && text[p + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[p + 1] - 0xDC00);
+            units = 2;
+        }
+        if (!IsCombiningChar(cp))
+            break;
+        p += units;
+    }
+    return p - at;
 }
 
 } // namespace
@@ -171,18 +181,17 @@ TMatchCollection TWord::FindMatches(const char16_t* text, int32_t startIndex, in
     FRegEx->SetSubject(text);
     int32_t start = startIndex + 1;
     const bool notEol = rangeEnd < textEnd;
+    // The array grows geometrically: a long line can hold a great many matches.
     while (FRegEx->Search(start, textEnd, rangeEnd, true, false, notEol)) {
-        if (result.Matches.size() == result.Matches.capacity())
-            result.Matches.reserve(result.Matches.size() + 100);
         const int32_t pos = FRegEx->GetMatchPos();
         if (FFlags & (WordFlag::RightSide | WordFlag::RightAll)) {
-            result.Matches.push_back({pos - 1, rangeEnd - pos + 1});
+            result.push_back({pos - 1, rangeEnd - pos + 1});
             break;
         }
-        result.Matches.push_back({pos - 1, FRegEx->GetMatchLength()});
+        result.push_back({pos - 1, FRegEx->GetMatchLength()});
         const int32_t end = pos + FRegEx->GetMatchLength() - 1; // 0-based, just past the match
+        // A following match never begins with a mark of the previous match's last character.
         start = end + 1 + CombiningUnitsAt(text, end, textEnd);
     }
-    result.Matches.shrink_to_fit();
     return result;
 }

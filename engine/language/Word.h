@@ -27,13 +27,13 @@ String WordFlagsToStr(TWordFlags flags, bool markerForm);
 // Each letter counts where it occurs, case-sensitively; the marker form always adds Enabled.
 TWordFlags StrToWordFlags(StringView s, bool markerForm);
 
-class TWord {
+class TWord final : public TWordEntry {
 public:
     // Empty strings, Kind and Flags 0: to be filled by LoadFromStream.
     static std::unique_ptr<TWord> CreateEmpty();
     // Compiles the text when it is a regular expression (engine chosen by FindOnig).
     TWord(const String& text, int32_t kind, TWordFlags flags, const String& title = String());
-    ~TWord();
+    ~TWord() override;
     TWord(const TWord&) = delete;
     TWord& operator=(const TWord&) = delete;
 

@@ -86,19 +86,19 @@ TEST(Word, RegExMatchesSkipNothingAndRightSideTakesOne)
     ASSERT_NE(word.RegEx(), nullptr);
     const String text = u"aaa";
     const auto matches = word.FindMatches(text.c_str(), 0, 3, 3);
-    ASSERT_EQ(matches.Count(), 3);
+    ASSERT_EQ(MatchCount(matches), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(matches.Items(i).Position, i);
-        EXPECT_EQ(matches.Items(i).Length, 1);
+        EXPECT_EQ(MatchItem(matches, i).Position, i);
+        EXPECT_EQ(MatchItem(matches, i).Length, 1);
     }
-    EXPECT_EQ(matches.Items(3).Position, -1);
-    EXPECT_EQ(matches.Items(-1).Length, -1);
+    EXPECT_EQ(MatchItem(matches, 3).Position, -1);
+    EXPECT_EQ(MatchItem(matches, -1).Length, -1);
 
     TWord right(u"a", 0, WordFlag::RegEx | WordFlag::RightSide);
     const auto one = right.FindMatches(text.c_str(), 0, 3, 3);
-    ASSERT_EQ(one.Count(), 1);
-    EXPECT_EQ(one.Items(0).Position, 0);
-    EXPECT_EQ(one.Items(0).Length, 3);
+    ASSERT_EQ(MatchCount(one), 1);
+    EXPECT_EQ(one[0].Position, 0);
+    EXPECT_EQ(one[0].Length, 3);
 }
 
 TEST(Word, RegExMatchesStayInTheWindow)
@@ -107,23 +107,41 @@ TEST(Word, RegExMatchesStayInTheWindow)
     const String text = u"xbb bbb b";
     // Window [1, 7): the match at 8 lies outside; upper-case pattern is not applied to regexes.
     const auto m = word.FindMatches(text.c_str(), 1, 7, 7);
-    ASSERT_EQ(m.Count(), 2);
-    EXPECT_EQ(m.Items(0).Position, 1);
-    EXPECT_EQ(m.Items(0).Length, 2);
-    EXPECT_EQ(m.Items(1).Position, 4);
-    EXPECT_EQ(m.Items(1).Length, 3);
-    auto e = m.GetEnumerator();
+    ASSERT_EQ(MatchCount(m), 2);
+    EXPECT_EQ(m[0].Position, 1);
+    EXPECT_EQ(m[0].Length, 2);
+    EXPECT_EQ(m[1].Position, 4);
+    EXPECT_EQ(m[1].Length, 3);
+    auto e = GetEnumerator(m);
     int n = 0;
     while (e->MoveNext())
-        EXPECT_EQ(e->Current().Position, m.Items(n++).Position);
+        EXPECT_EQ(e->Current().Position, m[n++].Position);
     EXPECT_EQ(n, 2);
+}
+
+TEST(Word, RegExMatchesDoNotStartOnAMarkOfThePreviousMatch)
+{
+    // "e" + U+0301 (combining acute), then "e": the match "e" ends before the mark, and the next
+    // search starts after the mark, so a pattern that could match the mark alone does not.
+    TWord word(u"e|\u0301", 0, WordFlag::RegEx | WordFlag::MatchCase);
+    const String text = u"e\u0301e";
+    const auto m = word.FindMatches(text.c_str(), 0, 3, 3);
+    ASSERT_EQ(MatchCount(m), 2);
+    EXPECT_EQ(m[0].Position, 0);
+    EXPECT_EQ(m[1].Position, 2);
+    // A mark outside the plane (U+1D167, a surrogate pair) is passed over as two units.
+    TWord any(u".", 0, WordFlag::RegEx);
+    const String pair = U("a\U0001D167b");
+    const auto n = any.FindMatches(pair.c_str(), 0, 4, 4);
+    ASSERT_EQ(MatchCount(n), 2);
+    EXPECT_EQ(n[1].Position, 3);
 }
 
 TEST(Word, BadRegExNeverMatchesAndEngineSurvivesFlagChanges)
 {
     TWord word(u"(a", 0, WordFlag::RegEx);
     const String text = u"(a";
-    EXPECT_EQ(word.FindMatches(text.c_str(), 0, 2, 2).Count(), 0);
+    EXPECT_EQ(MatchCount(word.FindMatches(text.c_str(), 0, 2, 2)), 0);
     TWord later(u"a", 0, 0);
     EXPECT_EQ(later.RegEx(), nullptr);
     later.SetFlags(WordFlag::RegEx);

@@ -1,0 +1,264 @@
+// Keyword and marker matching: plain words through the first-character index, regular-expression
+// words over a window of text, and the per-logical-line caches of their matches.
+#include "NotePadParser.h"
+
+#include "NotePadMode.h"
+#include "WordDictionary.h"
+#include "base/TextServices.h"
+#include "engine/text/Line.h"
+#include "engine/text/NotePadStrings.h"
+#include "engine/text/WorkArrays.h"
+
+#include <algorithm>
+
+namespace {
+
+// A plain keyword may not begin on a string or comment character.
+bool InStartSet(uint16_t cls) noexcept
+{
+    switch (cls) {
+    case tcString1: case tcString2: case tcLineComment: case tcComment1: case tcCommentBegin1: case tcComment2:
+    case tcCommentBegin2:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What a plain keyword hit leaves alone: strings, comments and earlier keywords.
+bool InPlainWriteSet(uint16_t cls) noexcept { return InStartSet(cls) || (cls >= tcKeyword1 && cls <= tcKeyword8); }
+
+// What a regular-expression hit of the main pass leaves alone: also embedded script, CSS,
+// JavaScript and VBScript text, which their own passes colour.
+bool InRegExWriteSet(uint16_t cls) noexcept
+{
+    return InPlainWriteSet(cls) || cls == tcScriptText || cls == tcCSSText || cls == tcJavaScriptText
+           || cls == tcVBScriptText;
+}
+
+constexpr int32_t PlainReach = 255; // how far a plain word may reach beyond its display line
+constexpr uint16_t RegExAnywhere = 0xFFFF; // a regular expression that may colour any unprotected class
+
+} // namespace
+
+// Writes one hit at line position linePos; returns true when it reached beyond the line.
+// restriction: 0 for a plain word, RegExAnywhere for a regular expression of the main pass, or the
+// one class a regular expression of a script pass may colour.
+bool TNotePadParser::WriteHit(int32_t linePos, int32_t length, int32_t lineLength, TTokenClass keyClass,
+                              uint16_t markerFlags, uint16_t restriction, bool markers, bool rightAll)
+{
+    if (keyClass == 0 && markerFlags == 0)
+        return false; // a group beyond the eight colours writes nothing
+    for (int32_t k = 0; k < length; ++k) {
+        const int32_t p = linePos + k;
+        if (p < 0)
+            continue;
+        if (p >= lineLength)
+            return true;
+        if (markers) {
+            MarkBuffer[p] = static_cast<char16_t>((MarkBuffer[p] & ~MarkerMask) | markerFlags);
+            continue;
+        }
+        const uint16_t cls = TokenBuffer[p];
+        const bool writable = restriction == 0              ? !InPlainWriteSet(cls)
+                              : restriction == RegExAnywhere ? !InRegExWriteSet(cls)
+                                                             : cls == restriction;
+        if (writable)
+            TokenBuffer[p] = keyClass;
+        if (rightAll)
+            LineBackgroundClass = keyClass;
+    }
+    return false;
+}
+
+TWordDictionary& TNotePadParser::PlainDictionaryAt(int32_t linePos, const TLine& line) const
+{
+    const bool inLine = linePos >= 0 && linePos < line.Length;
+    const uint16_t cls = inLine ? TokenBuffer[linePos] : 0;
+    const TSpecialSyntax syntax = FMode.SpecialSyntax();
+    if (syntax != ssNone && inLine) {
+        if (cls == tcCSSText)
+            return FMode.CSSWords();
+        if (cls == tcJavaScriptText)
+            return FMode.JavaScriptWords();
+        if (cls == tcVBScriptText)
+            return FMode.VBScriptWords();
+    }
+    if (syntax == ssEmbed)
+        return inLine && cls == tcScriptText ? const_cast<TWordDictionary&>(FMode.Words()) : FMode.HTMLWords();
+    return const_cast<TWordDictionary&>(FMode.Words());
+}
+
+namespace {
+
+TTokenClass KeywordClass(int32_t kind) noexcept
+{
+    return kind >= 0 && kind < 8 ? static_cast<TTokenClass>(tcKeyword1 + kind) : 0;
+}
+
+uint16_t MarkerFlags(int32_t kind) noexcept { return kind >= 0 && kind < 8 ? static_cast<uint16_t>((kind + 1) * 0x1000) : 0; }
+
+} // namespace
+
+bool TNotePadParser::WriteRegExMatches(const TWordList& words, uint16_t restriction, bool markers, int32_t lineOffset,
+                                       int32_t lineLength, int32_t windowStart, int32_t textEnd, int32_t rangeEnd,
+                                       void* cacheList)
+{
+    auto* cache = static_cast<std::vector<TWordMatch>*>(cacheList);
+    for (int32_t w = 0; w < words.Count(); ++w) {
+        const TWord& word = *words.Items(w);
+        if (markers && !(word.Flags() & WordFlag::Enabled))
+            continue;
+        TMatchCollection matches = word.FindMatches(FText, windowStart, textEnd, rangeEnd);
+        const TTokenClass keyClass = markers ? 0 : KeywordClass(word.Kind());
+        const uint16_t flags = markers ? MarkerFlags(word.Kind()) : 0;
+        for (const TMatch& m : matches)
+            if (m.Length >= 1
+                && WriteHit(m.Position - lineOffset, m.Length, lineLength, keyClass, flags, restriction, markers,
+                            (word.Flags() & WordFlag::RightAll) != 0))
+                break;
+        if (cache)
+            cache->push_back(TWordMatch{&word, restriction == RegExAnywhere ? 0 : restriction, std::move(matches)});
+    }
+    return true;
+}
+
+void TNotePadParser::MatchKeywords(int32_t index)
+{
+    LineBackgroundClass = 0;
+    MatchWords(index, false);
+}
+
+void TNotePadParser::MatchMarkers(int32_t index)
+{
+    if (FMarkers.Count() == 0 && FMarkers.RegexWords().Count() == 0)
+        return;
+    MatchWords(index, true);
+}
+
+void TNotePadParser::MatchWords(int32_t index, bool markers)
+{
+    FText = FStrings.TextPtr();
+    FTextLength = FStrings.GetTextLength();
+    const TLine& line = *FStrings.GetItem(index);
+    const int32_t count = FStrings.GetCount();
+    const bool prevWraps = index > 0 && FStrings.GetItem(index - 1)->LineEnd == leSoftWrap;
+    const int32_t lineOffset = line.Offset;
+    const int32_t lineLength = line.Length;
+
+    // Regular-expression words first; their window depends on RegExMode.
+    int32_t reStart = prevWraps ? FStrings.GetItem(index - 1)->Offset : lineOffset;
+    int32_t reRangeEnd = std::min(lineOffset + lineLength + PlainReach, FTextLength);
+    int32_t reTextEnd = reRangeEnd;
+    if (RegExMode == 1 || RegExMode == 2) {
+        int32_t first = index, last = index;
+        if (RegExMode == 1) {
+            first = prevWraps ? index - 1 : index;
+            last = line.LineEnd == leSoftWrap && index + 1 < count ? index + 1 : index;
+        } else {
+            while (first > 0 && FStrings.GetItem(first - 1)->LineEnd == leSoftWrap)
+                --first;
+            while (last + 1 < count && FStrings.GetItem(last)->LineEnd == leSoftWrap)
+                ++last;
+        }
+        const TLine& lastLine = *FStrings.GetItem(last);
+        reStart = FStrings.GetItem(first)->Offset;
+        reRangeEnd = lastLine.Offset + lastLine.Length;
+        reTextEnd = std::min(reRangeEnd + 1, FTextLength); // with the line break
+    }
+
+    struct Pass {
+        TWordDictionary* dict;
+        uint16_t restriction;
+    };
+    Pass passes[5];
+    int passCount = 0;
+    if (markers) {
+        passes[passCount++] = {&FMarkers, RegExAnywhere};
+    } else {
+        const TSpecialSyntax syntax = FMode.SpecialSyntax();
+        if (syntax == ssHTML || syntax == ssEmbed) {
+            passes[passCount++] = {&FMode.CSSWords(), tcCSSText};
+            passes[passCount++] = {&FMode.JavaScriptWords(), tcJavaScriptText};
+            passes[passCount++] = {&FMode.VBScriptWords(), tcVBScriptText};
+        }
+        auto& own = const_cast<TWordDictionary&>(FMode.Words());
+        if (syntax == ssEmbed) {
+            passes[passCount++] = {&own, tcScriptText};
+            passes[passCount++] = {&FMode.HTMLWords(), RegExAnywhere};
+        } else {
+            passes[passCount++] = {&own, RegExAnywhere};
+        }
+    }
+
+    bool anyRegEx = false;
+    for (int i = 0; i < passCount; ++i)
+        anyRegEx = anyRegEx || passes[i].dict->RegexWords().Count() > 0;
+    if (anyRegEx) {
+        TMatchCache<TWordMatch>& cache = markers ? FStrings.MarkerMatches() : FStrings.KeywordMatches();
+        // With whole logical lines as the window, each one's matches are found once and replayed.
+        const int32_t key = reStart;
+        std::vector<TWordMatch>* cached = RegExMode == 2 ? cache.Find(key) : nullptr;
+        if (cached) {
+            for (const TWordMatch& record : *cached) {
+                const auto& word = static_cast<const TWord&>(*record.Word);
+                const TTokenClass keyClass = markers ? 0 : KeywordClass(word.Kind());
+                const uint16_t flags = markers ? MarkerFlags(word.Kind()) : 0;
+                for (const TMatch& m : record.Matches)
+                    if (m.Length >= 1
+                        && WriteHit(m.Position - lineOffset, m.Length, lineLength, keyClass, flags,
+                                    record.Value == 0 ? RegExAnywhere : static_cast<uint16_t>(record.Value), markers,
+                                    (word.Flags() & WordFlag::RightAll) != 0))
+                        break;
+            }
+        } else {
+            std::vector<TWordMatch>* list = RegExMode == 2 ? &cache.Add(key) : nullptr;
+            for (int i = 0; i < passCount; ++i)
+                WriteRegExMatches(passes[i].dict->RegexWords(), passes[i].restriction, markers, lineOffset, lineLength,
+                                  reStart, reTextEnd, reRangeEnd, list);
+        }
+    }
+
+    // Plain words through the first-character index, over an upper-cased copy of the window.
+    bool anyPlain = false;
+    for (int i = 0; i < passCount; ++i)
+        anyPlain = anyPlain || passes[i].dict->Count() > 0;
+    if (!anyPlain)
+        return;
+    const int32_t windowStart = prevWraps ? FStrings.GetItem(index - 1)->Offset : lineOffset;
+    const int32_t windowEnd = std::min(lineOffset + lineLength + PlainReach, FTextLength);
+    String upper(FText + windowStart, static_cast<size_t>(windowEnd - windowStart));
+    CharUpperBuff(upper.data(), upper.size());
+    for (int32_t i = windowStart; i < windowEnd;) {
+        const int32_t p = i - lineOffset;
+        const bool inLine = p >= 0 && p < lineLength;
+        if (p < -PlainReach || (!markers && inLine && InStartSet(TokenBuffer[p]))) {
+            ++i;
+            continue;
+        }
+        TWordDictionary& dict = markers ? FMarkers : PlainDictionaryAt(p, line);
+        const TWordList* list = dict.FindList(upper[i - windowStart]);
+        int32_t hit = 0;
+        const TWord* hitWord = nullptr;
+        if (list) {
+            for (int32_t w = 0; w < list->Count() && hit == 0; ++w) {
+                const TWord& word = *list->Items(w);
+                if (markers ? !(word.Flags() & WordFlag::Enabled)
+                            : (word.Flags() & WordFlag::InsideTag) && inLine && TokenBuffer[p] != tcTagText)
+                    continue;
+                const char16_t* at = (word.Flags() & WordFlag::MatchCase) ? FText + i : upper.data() + (i - windowStart);
+                hit = word.MatchAt(at, i > windowStart, windowEnd - i);
+                hitWord = &word;
+            }
+        }
+        if (hit == 0) {
+            ++i;
+            continue;
+        }
+        const TTokenClass keyClass = markers ? 0 : KeywordClass(hitWord->Kind());
+        const uint16_t flags = markers ? MarkerFlags(hitWord->Kind()) : 0;
+        if (WriteHit(p, hit, lineLength, keyClass, flags, 0, markers, (hitWord->Flags() & WordFlag::RightAll) != 0))
+            return;
+        i += hit;
+    }
+}

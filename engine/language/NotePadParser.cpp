@@ -1,0 +1,623 @@
+// The highlighting parser: token decisions, the scanner of each class, and the per-line states.
+#include "NotePadParser.h"
+
+#include "CharClass.h"
+#include "LinkRecognition.h"
+#include "NotePadMode.h"
+#include "base/TextServices.h"
+#include "engine/text/Line.h"
+#include "engine/text/NotePadStrings.h"
+#include "engine/text/WorkArrays.h"
+
+#include <algorithm>
+
+uint8_t RegExMode = 0;
+uint16_t LineBackgroundClass = 0;
+
+namespace {
+
+// The store keeps three 16-bit words per display line for the highlighter, in this order.
+uint16_t EndClassOf(const TLine& line) noexcept { return static_cast<uint16_t>(line.Flags); }
+uint16_t BlockOf(const TLine& line) noexcept { return static_cast<uint16_t>(line.ParserState); }
+uint16_t LastClassOf(const TLine& line) noexcept { return static_cast<uint16_t>(line.ParserState2); }
+void SetEndClassOf(TLine& line, uint16_t v) noexcept { line.Flags = static_cast<int16_t>(v); }
+void SetBlockOf(TLine& line, uint16_t v) noexcept { line.ParserState = static_cast<int16_t>(v); }
+void SetLastClassOf(TLine& line, uint16_t v) noexcept { line.ParserState2 = static_cast<int16_t>(v); }
+
+constexpr char16_t LF = u'\n';
+
+char16_t AsciiUpper(char16_t c) noexcept { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+
+bool InAlphaRun(char16_t c) noexcept { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
+bool InDigitRun(char16_t c) noexcept { return c >= u'0' && c <= u'9'; }
+bool InHalfKatakanaRun(char16_t c) noexcept { return c >= 0xFF66 && c <= 0xFF9F; }
+bool InFullLatinRun(char16_t c) noexcept { return (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A); }
+bool InFullDigitRun(char16_t c) noexcept { return c >= 0xFF10 && c <= 0xFF19; }
+bool InHiraganaRun(char16_t c) noexcept { return GetCharClass(c) == 9 || c == 0x30FC; }
+bool InKatakanaRun(char16_t c) noexcept { return GetCharClass(c) == 10 || (c >= 0x3099 && c <= 0x309C); }
+bool InKanjiRun(char16_t c) noexcept { return GetCharClass(c) == 11 || (c >= 0xDC00 && c <= 0xDFFF) || c == 0xDB40; }
+
+} // namespace
+
+TNotePadParser::TNotePadParser(const TNotePadMode& mode, TNotePadStrings& strings, TWordDictionary& markers)
+    : FMode(mode), FStrings(strings), FMarkers(markers)
+{
+}
+
+std::unique_ptr<TNotePadParser> TNotePadMode::CreateParser(TNotePadStrings& strings, TWordDictionary& markers) const
+{
+    return std::make_unique<TNotePadParser>(*this, strings, markers);
+}
+
+void TNotePadParser::LoadConfig(int config)
+{
+    const TConfig& c = config == 1   ? FMode.Config()
+                       : config == 2 ? FMode.HTMLConfig()
+                       : config == 3 ? FMode.CSSConfig()
+                       : config == 4 ? FMode.JavaScriptConfig()
+                                     : FMode.VBScriptConfig();
+    FCommentBegin1 = &c.CommentBegin1;
+    FCommentEnd1 = &c.CommentEnd1;
+    FLineComment1 = &c.LineComment1;
+    FCommentBegin2 = &c.CommentBegin2;
+    FCommentEnd2 = &c.CommentEnd2;
+    FLineComment2 = &c.LineComment2;
+    FQuoteSingle = c.QuoteSingle;
+    FQuoteDouble = c.QuoteDouble;
+    FQuoteContinue = c.QuoteContinue;
+    FHasEscape = c.EscapeCharacter.size() == 1;
+    FEscapeChar = FHasEscape ? c.EscapeCharacter[0] : 0;
+    const TConfig& tags = FMode.SpecialSyntax() == ssEmbed ? FMode.HTMLConfig() : FMode.Config();
+    FHasTagBegin = !tags.TagBegin.empty();
+    FTagBegin = FHasTagBegin ? tags.TagBegin[0] : 0;
+    FHasTagEnd = !tags.TagEnd.empty();
+    FTagEnd = FHasTagEnd ? tags.TagEnd[0] : 0;
+    FActiveConfig = config;
+}
+
+void TNotePadParser::LoadActiveBlock()
+{
+    int config;
+    switch (FBlock) {
+    case 1: config = 1; break;
+    case 5: config = 3; break;
+    case 6: config = 4; break;
+    case 7: config = 5; break;
+    default: config = FMode.SpecialSyntax() == ssEmbed ? 2 : 1;
+    }
+    if (config != FActiveConfig)
+        LoadConfig(config);
+}
+
+void TNotePadParser::SetBlock(uint16_t block) noexcept
+{
+    FBlock = block;
+    SetBlockOf(*FLine, block);
+}
+
+void TNotePadParser::SetEndClass(TTokenClass cls) noexcept { SetEndClassOf(*FLine, cls); }
+
+void TNotePadParser::StartLine(int32_t index, TLine* line)
+{
+    FText = FStrings.TextPtr();
+    FTextLength = FStrings.GetTextLength();
+    FLine = line;
+    SetEndClassOf(*line, 0);
+    SetBlockOf(*line, 0);
+    SetLastClassOf(*line, 0);
+    FBlock = 0;
+    FLastClass = 0;
+    FTokenClass = 0;
+    FLinkPrefixChar = 0;
+    FStartState = 0;
+    bool beginsLogicalLine = true;
+    if (index > 0) {
+        const TLine& previous = *FStrings.GetItem(index - 1);
+        FStartState = EndClassOf(previous);
+        SetBlock(BlockOf(previous));
+        FLastClass = LastClassOf(previous);
+        SetLastClassOf(*line, FLastClass);
+        beginsLogicalLine = previous.LineEnd != leSoftWrap;
+    }
+    FPosition = line->Offset;
+    FLineStop = line->Offset + line->Length;
+    FLogicalLineStart = beginsLogicalLine ? line->Offset : 0;
+    if (beginsLogicalLine)
+        FFileRefTried = false;
+}
+
+bool TNotePadParser::DelimiterAt(const String& d) noexcept
+{
+    const int32_t length = static_cast<int32_t>(d.size());
+    if (length == 0 || FPosition + length > FTextLength)
+        return false;
+    for (int32_t i = 0; i < length; ++i)
+        if (AsciiUpper(FText[FPosition + i]) != d[i])
+            return false;
+    FPosition += length - 1;
+    return true;
+}
+
+bool TNotePadParser::SpelledBefore(int32_t p, const char16_t* d, int32_t length, bool asciiUpper) const noexcept
+{
+    if (p < length || p > FTextLength)
+        return false;
+    for (int32_t i = 0; i < length; ++i) {
+        const char16_t c = FText[p - length + i];
+        if ((asciiUpper ? AsciiUpper(c) : c) != d[i])
+            return false;
+    }
+    return true;
+}
+
+bool TNotePadParser::QuoteOpensAt(bool enabled, char16_t quote) noexcept
+{
+    if (!enabled || FText[FPosition] != quote)
+        return false;
+    // A quote that is the text's last character, or that a line feed follows where strings end at
+    // the line end, stays for the scanner: it becomes a one-character string.
+    const bool last = FPosition + 1 >= FTextLength;
+    if (!last && !(!FQuoteContinue && FText[FPosition + 1] == LF))
+        ++FPosition;
+    return true;
+}
+
+bool TNotePadParser::ClosingTagAt(int32_t p, const char16_t* name, int32_t nameLength) const noexcept
+{
+    if (!FHasTagBegin || !FHasTagEnd || FText[p] != FTagBegin || p >= FTextLength - (nameLength + 2))
+        return false;
+    if (FText[p + 1] != u'/')
+        return false;
+    for (int32_t i = 0; i < nameLength; ++i)
+        if (AsciiUpper(FText[p + 2 + i]) != name[i])
+            return false;
+    return FText[p + 2 + nameLength] == FTagEnd;
+}
+
+TTokenClass TNotePadParser::DecideToken()
+{
+    LoadActiveBlock();
+    const char16_t c = FText[FPosition];
+    const TSpecialSyntax syntax = FMode.SpecialSyntax();
+
+    if (FTokenClass == tcCommentBegin1)
+        return tcComment1;
+    if (FTokenClass == tcCommentBegin2)
+        return tcComment2;
+
+    if (FBlock >= 2 && FBlock <= 4) {
+        if (FHasTagEnd && c == FTagEnd)
+            return FBlock == 2 ? tcTagEnd : FBlock == 3 ? tcStyleTagEnd : tcScriptTagEnd;
+        if (syntax != ssNone) {
+            if (QuoteOpensAt(FQuoteSingle, u'\''))
+                return tcString1;
+            if (QuoteOpensAt(FQuoteDouble, u'"'))
+                return tcString2;
+        }
+        return tcTagText;
+    }
+
+    if (DelimiterAt(*FCommentBegin1))
+        return tcCommentBegin1;
+    if (DelimiterAt(*FLineComment1))
+        return tcLineComment;
+    if (DelimiterAt(*FCommentBegin2))
+        return tcCommentBegin2;
+    if (DelimiterAt(*FLineComment2))
+        return tcLineComment;
+
+    if (syntax == ssNone || FBlock != 0) {
+        if (QuoteOpensAt(FQuoteSingle, u'\''))
+            return tcString1;
+        if (QuoteOpensAt(FQuoteDouble, u'"'))
+            return tcString2;
+    }
+
+    if (syntax != ssNone) {
+        switch (FBlock) {
+        case 1: return DelimiterAt(FMode.ScriptEnd()) ? tcScriptEnd : tcScriptText;
+        case 5: return ClosingTagAt(FPosition, u"STYLE", 5) ? tcTagBegin : tcCSSText;
+        case 6: return ClosingTagAt(FPosition, u"SCRIPT", 6) ? tcTagBegin : tcJavaScriptText;
+        case 7: return ClosingTagAt(FPosition, u"SCRIPT", 6) ? tcTagBegin : tcVBScriptText;
+        default: break;
+        }
+    }
+
+    if (syntax == ssEmbed && DelimiterAt(FMode.ScriptBegin()))
+        return tcScriptBegin;
+
+    if (FHasTagBegin && c == FTagBegin) {
+        if (syntax == ssNone)
+            return tcTagBegin;
+        auto nameFollows = [&](const char16_t* name, int32_t length) {
+            if (FPosition >= FTextLength - length)
+                return false;
+            for (int32_t i = 0; i < length; ++i)
+                if (AsciiUpper(FText[FPosition + 1 + i]) != name[i])
+                    return false;
+            return true;
+        };
+        if (nameFollows(u"STYLE", 5))
+            return tcStyleTagBegin;
+        if (nameFollows(u"SCRIPT", 6))
+            return tcScriptTagBegin;
+        return tcTagBegin;
+    }
+
+    // Links: the body after a scheme, file references, colour strings, schemes.
+    if (FTokenClass >= tcLinkFile && FTokenClass <= tcLinkMMS)
+        return tcLinkBody;
+    if (FMode.FileNameLinks() && !FFileRefTried && CanStartFileReference(c)) {
+        FFileRefTried = true;
+        const int32_t limit = std::min(FLogicalLineStart + FileReferenceReach, FTextLength);
+        if (HasFileReferenceColon(FText, FTextLength, FPosition, limit))
+            return tcFileReference;
+    }
+    FLinkPrefixChar = FPosition > 0 ? FText[FPosition - 1] : 0;
+    if (c == u'#') {
+        if (const TTokenClass color = MatchColorString(FText, FTextLength, FPosition))
+            return color;
+    } else if (const TTokenClass scheme = MatchLinkScheme(FText, FTextLength, FPosition)) {
+        return scheme;
+    }
+    return syntax == ssNone ? static_cast<TTokenClass>(GetCharClass(c)) : tcText;
+}
+
+void TNotePadParser::ScanUntilSpelled(const char16_t* d, int32_t length, bool asciiUpper, TTokenClass cutState,
+                                      TTokenClass doneAtLineEnd)
+{
+    for (;;) {
+        if (FPosition >= FLineStop) {
+            SetEndClass(cutState);
+            return;
+        }
+        if (++FPosition >= FTextLength)
+            return;
+        if (SpelledBefore(FPosition, d, length, asciiUpper)) {
+            if (FPosition == FLineStop && doneAtLineEnd)
+                SetEndClass(doneAtLineEnd);
+            return;
+        }
+    }
+}
+
+void TNotePadParser::ScanRun(TTokenClass cls, bool (*inRun)(char16_t))
+{
+    ++FPosition; // the first character is taken unchecked
+    while (FPosition < FTextLength && inRun(FText[FPosition])) {
+        // Stored only when the next display line's first character continues the run.
+        if (FPosition >= FLineStop) {
+            SetEndClass(cls);
+            return;
+        }
+        ++FPosition;
+    }
+}
+
+void TNotePadParser::ScanLineComment()
+{
+    for (;;) {
+        if (FPosition >= FLineStop) {
+            SetEndClass(tcLineComment);
+            return;
+        }
+        if (++FPosition >= FTextLength || FText[FPosition] == LF)
+            return;
+        switch (FBlock) {
+        case 1:
+            if (SpelledBefore(FPosition + static_cast<int32_t>(FMode.ScriptEnd().size()), FMode.ScriptEnd().c_str(),
+                              static_cast<int32_t>(FMode.ScriptEnd().size()), true)
+                && !FMode.ScriptEnd().empty())
+                return;
+            break;
+        case 5:
+            if (ClosingTagAt(FPosition, u"STYLE", 5))
+                return;
+            break;
+        case 6:
+        case 7:
+            if (ClosingTagAt(FPosition, u"SCRIPT", 6))
+                return;
+            break;
+        default: break;
+        }
+    }
+}
+
+void TNotePadParser::ScanCommentBody(const String& end, TTokenClass cls, TTokenClass splitState, bool resumed)
+{
+    const int32_t length = static_cast<int32_t>(end.size());
+    if (length == 0)
+        return; // the comment is its opening delimiter alone
+    const int32_t start = FPosition;
+    for (;;) {
+        if (FPosition >= FLineStop) {
+            // A closing delimiter may straddle the line end: the next line resumes with a relaxed start.
+            bool straddles = false;
+            for (int32_t i = 0; i <= length - 2 && !straddles; ++i) {
+                const int32_t from = FLineStop - length + 1 + i;
+                straddles = from >= 0 && SpelledBefore(from + length, end.c_str(), length, true);
+            }
+            SetEndClass(straddles ? splitState : cls);
+            return;
+        }
+        if (++FPosition >= FTextLength)
+            return;
+        if (SpelledBefore(FPosition, end.c_str(), length, true)
+            && (resumed ? FPosition > start : FPosition >= start + length))
+            return;
+    }
+}
+
+void TNotePadParser::ScanString(char16_t quote, TTokenClass cls, TTokenClass escapedState, bool escaped)
+{
+    for (;;) {
+        if (FPosition >= FLineStop) {
+            SetEndClass(escaped ? escapedState : cls);
+            return;
+        }
+        const char16_t c = FText[FPosition];
+        if (++FPosition >= FTextLength)
+            return;
+        const char16_t n = FText[FPosition];
+        if (escaped) {
+            escaped = false;
+            continue;
+        }
+        escaped = FHasEscape && c == FEscapeChar && (FQuoteContinue || n != LF);
+        if (!escaped && (c == quote || (!FQuoteContinue && n == LF)))
+            return;
+    }
+}
+
+void TNotePadParser::ScanLinkBody(bool resumed)
+{
+    const int32_t b = FPosition;
+    // A body continued from the previous display line starts its memories afresh, with no prefix.
+    const char16_t prefix = resumed ? 0 : FLinkPrefixChar;
+    LinkBodyScanner body(FText[b], prefix);
+    ++FPosition;
+    for (;;) {
+        if (FPosition >= FTextLength || !body.Continues(FText[FPosition])) {
+            FPosition = TrimLinkBody(FText, b, FPosition, prefix, false);
+            return;
+        }
+        if (FPosition >= FLineStop) {
+            SetEndClass(tcLinkBody); // cut without trimming
+            return;
+        }
+        ++FPosition;
+    }
+}
+
+void TNotePadParser::ScanFileReference()
+{
+    for (;;) {
+        if (FPosition >= FLineStop) {
+            SetEndClass(tcFileReference);
+            return;
+        }
+        const bool colon = IsFileReferenceColon(FText, FTextLength, FPosition);
+        ++FPosition;
+        if (colon || FPosition >= FTextLength)
+            return;
+    }
+}
+
+void TNotePadParser::ScanColor(TTokenClass cls, bool resumed)
+{
+    const int32_t length = cls == tcColor6 ? 7 : 4;
+    int32_t hash = FPosition;
+    if (resumed) {
+        // The '#' stands on an earlier display line, at most length - 1 units back.
+        hash = FPosition - 1;
+        while (hash > FPosition - length && hash > 0 && FText[hash] != u'#')
+            --hash;
+    }
+    const int32_t end = std::min(hash + length, FTextLength);
+    while (FPosition < end) {
+        if (FPosition >= FLineStop) {
+            SetEndClass(cls);
+            return;
+        }
+        ++FPosition;
+    }
+}
+
+void TNotePadParser::ScanScriptTagEnd()
+{
+    ++FPosition;
+    SetBlock(0);
+    const int32_t tagEnd = FPosition - 1;
+    int32_t start = tagEnd - 1;
+    while (start >= 1 && !(FHasTagBegin && FText[start] == FTagBegin))
+        --start;
+    if (start < 1)
+        start = 0;
+    String tag(FText + start, static_cast<size_t>(FPosition - start));
+    if (tag.size() >= 2 && tag[tag.size() - 2] == u'/')
+        return; // a self-closing script start tag opens no element
+    CharUpperBuff(tag.data(), tag.size());
+    SetBlock(tag.find(u"VBSCRIPT") != String::npos ? 7 : 6);
+}
+
+void TNotePadParser::ScanToken(TTokenClass cls, bool resumed)
+{
+    FTokenClass = cls;
+    switch (cls) {
+    case tcSBAlphabet: ScanRun(cls, InAlphaRun); return;
+    case tcSBNumber: ScanRun(cls, InDigitRun); return;
+    case tcSBKatakana: ScanRun(cls, InHalfKatakanaRun); return;
+    case tcDBAlphabet: ScanRun(cls, InFullLatinRun); return;
+    case tcDBNumber: ScanRun(cls, InFullDigitRun); return;
+    case tcDBHiragana: ScanRun(cls, InHiraganaRun); return;
+    case tcDBKatakana: ScanRun(cls, InKatakanaRun); return;
+    case tcDBKanji: ScanRun(cls, InKanjiRun); return;
+    case tcLineComment: ScanLineComment(); return;
+    case tcCommentBegin1:
+        ScanUntilSpelled(FCommentBegin1->c_str(), int32_t(FCommentBegin1->size()), true, tcCommentBegin1, tcComment1);
+        return;
+    case tcCommentBegin2:
+        ScanUntilSpelled(FCommentBegin2->c_str(), int32_t(FCommentBegin2->size()), true, tcCommentBegin2, tcComment2);
+        return;
+    case tcComment1: ScanCommentBody(*FCommentEnd1, tcComment1, tcComment1Split, false); return;
+    case tcComment1Split:
+        FTokenClass = tcComment1;
+        ScanCommentBody(*FCommentEnd1, tcComment1, tcComment1Split, true);
+        return;
+    case tcComment2: ScanCommentBody(*FCommentEnd2, tcComment2, tcComment2Split, false); return;
+    case tcComment2Split:
+        FTokenClass = tcComment2;
+        ScanCommentBody(*FCommentEnd2, tcComment2, tcComment2Split, true);
+        return;
+    case tcString1: ScanString(u'\'', tcString1, tcString1Escaped, false); return;
+    case tcString1Escaped:
+        FTokenClass = tcString1;
+        ScanString(u'\'', tcString1, tcString1Escaped, true);
+        return;
+    case tcString2: ScanString(u'"', tcString2, tcString2Escaped, false); return;
+    case tcString2Escaped:
+        FTokenClass = tcString2;
+        ScanString(u'"', tcString2, tcString2Escaped, true);
+        return;
+    case tcScriptBegin: {
+        const String& d = FMode.ScriptBegin();
+        ScanUntilSpelled(d.c_str(), int32_t(d.size()), true, tcScriptBegin, 0);
+        if (EndClassOf(*FLine) != tcScriptBegin || FPosition < FLineStop)
+            SetBlock(1);
+        return;
+    }
+    case tcScriptEnd: {
+        const String& d = FMode.ScriptEnd();
+        if (d.empty())
+            return;
+        ScanUntilSpelled(d.c_str(), int32_t(d.size()), true, tcScriptEnd, 0);
+        if (EndClassOf(*FLine) != tcScriptEnd || FPosition < FLineStop)
+            SetBlock(0);
+        return;
+    }
+    case tcTagBegin: ++FPosition; SetBlock(2); return;
+    case tcTagEnd: ++FPosition; SetBlock(0); return;
+    case tcStyleTagBegin: ++FPosition; SetBlock(3); return;
+    case tcStyleTagEnd: ++FPosition; SetBlock(5); return;
+    case tcScriptTagBegin: ++FPosition; SetBlock(4); return;
+    case tcScriptTagEnd: ScanScriptTagEnd(); return;
+    case tcLinkBody: ScanLinkBody(resumed); return;
+    case tcFileReference: ScanFileReference(); return;
+    case tcColor6:
+    case tcColor3: ScanColor(cls, resumed); return;
+    default:
+        if (cls >= tcLinkFile && cls <= tcLinkMMS) {
+            ScanUntilSpelled(LinkSchemeText(cls), LinkSchemeLength(cls), false, cls, tcLinkBody);
+            return;
+        }
+        ++FPosition;
+    }
+}
+
+void TNotePadParser::ParseTokens(bool writeArrays)
+{
+    const int32_t offset = FLine->Offset;
+    auto write = [&](int32_t start, TTokenClass cls) {
+        if (!writeArrays)
+            return;
+        const int32_t end = std::min(FPosition, FLineStop);
+        for (int32_t p = std::max(start, offset); p < end; ++p)
+            TokenBuffer[p - offset] = cls;
+    };
+    auto covers = [&](int32_t start) { return FStopAt >= 0 && start <= FStopAt && FPosition - 1 >= FStopAt; };
+
+    if (FStartState != 0) {
+        LoadActiveBlock();
+        const int32_t start = FPosition;
+        if (FPosition >= FLineStop && FStartState != tcLineComment) {
+            // An empty display line inside a token passes the state on.
+            FTokenClass = FStartState;
+            SetEndClass(FStartState);
+            if (FStartState == tcString1Escaped || FStartState == tcString2Escaped)
+                FTokenClass = FStartState - 1;
+            else if (FStartState == tcComment1Split || FStartState == tcComment2Split)
+                FTokenClass = FStartState - 2;
+        } else {
+            ScanToken(FStartState, true);
+        }
+        write(start, FTokenClass);
+        FLastClass = FTokenClass;
+        if (covers(start))
+            return;
+    }
+    int32_t stalls = 0;
+    while (FPosition < FLineStop) {
+        const int32_t start = FPosition;
+        ScanToken(DecideToken(), false);
+        // Zero-length tokens (an empty comment end, a link body trimmed away) are followed by a real
+        // one; should a second come, step on rather than loop.
+        if (FPosition <= start && ++stalls > 1) {
+            FPosition = start + 1;
+            stalls = 0;
+        } else if (FPosition > start) {
+            stalls = 0;
+        }
+        write(start, FTokenClass);
+        if (FTokenClass != tcSBSpace && FTokenClass != tcTab && EndClassOf(*FLine) == 0)
+            FLastClass = FTokenClass;
+        if (covers(start))
+            return;
+    }
+}
+
+void TNotePadParser::ParseLine(int32_t index)
+{
+    LoadConfig(1);
+    TLine* line = FStrings.GetItem(index);
+    StartLine(index, line);
+    const int32_t length = line->Length;
+    if (static_cast<int32_t>(TokenBuffer.size()) < length + 1) {
+        if (TokenBuffer.empty())
+            InitWorkArrays(); // a parser used before any editor control was made
+        GrowWorkArrays(length + 1);
+    }
+    std::fill_n(MarkBuffer.begin(), length, char16_t(0));
+    FStopAt = -1;
+    ParseTokens(true);
+    SetLastClassOf(*line, FLastClass);
+}
+
+int32_t TNotePadParser::UpdateStates(int32_t fromLine, int32_t toLine)
+{
+    LoadConfig(1);
+    FStopAt = -1;
+    const int32_t count = FStrings.GetCount();
+    auto parse = [&](int32_t i) {
+        TLine* line = FStrings.GetItem(i);
+        StartLine(i, line);
+        ParseTokens(false);
+        SetLastClassOf(*line, FLastClass);
+    };
+    int32_t i = std::max(fromLine, 0);
+    const int32_t last = std::min(toLine, count - 1);
+    for (; i <= last; ++i)
+        parse(i);
+    i = last;
+    while (i + 1 < count) {
+        ++i;
+        const TLine& line = *FStrings.GetItem(i);
+        const int16_t before[3] = {line.Flags, line.ParserState, line.ParserState2};
+        parse(i);
+        if (i == count - 1 || (line.Flags == before[0] && line.ParserState == before[1] && line.ParserState2 == before[2]))
+            break;
+    }
+    return i;
+}
+
+TTokenClass TNotePadParser::GetStateAt(int32_t col, int32_t index, uint8_t& config)
+{
+    LoadConfig(1);
+    TLine copy = *FStrings.GetItem(index);
+    StartLine(index, &copy);
+    FStopAt = copy.Offset + col;
+    ParseTokens(false);
+    FStopAt = -1;
+    config = static_cast<uint8_t>(FActiveConfig);
+    return FTokenClass;
+}

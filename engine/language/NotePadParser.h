@@ -1,0 +1,113 @@
+// TNotePadParser: gives every character of a display line its token class, keeps the per-line state
+// that the next line continues from, and lays keywords and marker words over the classes.
+#pragma once
+
+#include "TokenClass.h"
+#include "base/String.h"
+
+#include <cstdint>
+
+class TNotePadMode;
+class TNotePadStrings;
+class TWordDictionary;
+class TWordList;
+struct TLine;
+
+// How regular-expression highlight words see the text: 0 the plain-word window, 1 the display line
+// with its wrapped neighbours, 2 the whole logical line (with per-line match caches). "RegExMode" of
+// the section "Display".
+extern uint8_t RegExMode;
+// Set by MatchKeywords to the keyword class of a hit whose word has RightAll, else 0; the painter
+// fills the display line's background with that class's colour.
+extern uint16_t LineBackgroundClass;
+
+// Short-lived: made by TNotePadMode::CreateParser for one painting pass, state update or query.
+// Main thread only: it fills the program-wide work arrays (TokenBuffer, MarkBuffer).
+class TNotePadParser {
+public:
+    TNotePadParser(const TNotePadMode& mode, TNotePadStrings& strings, TWordDictionary& markers);
+    TNotePadParser(const TNotePadParser&) = delete;
+    TNotePadParser& operator=(const TNotePadParser&) = delete;
+
+    // Classes the line's characters into TokenBuffer, clears their MarkBuffer entries and stores the
+    // line's three parser words. Relies on line index - 1's words being current.
+    void ParseLine(int32_t index);
+    // Re-parses lines fromLine..toLine for their words only, then the following lines until one's words
+    // come out unchanged or the document ends; returns the last line parsed.
+    int32_t UpdateStates(int32_t fromLine, int32_t toLine);
+    // The class of the token covering column col of line index, and the active-config number there
+    // (1 own, 2 HTML, 3 CSS, 4 JavaScript, 5 VBScript). Stores nothing.
+    TTokenClass GetStateAt(int32_t col, int32_t index, uint8_t& config);
+    // Keyword classes over the line's TokenBuffer entries; sets LineBackgroundClass.
+    void MatchKeywords(int32_t index);
+    // Marker groups into the line's MarkBuffer entries.
+    void MatchMarkers(int32_t index);
+
+private:
+    // Parsing (NotePadParser.cpp).
+    void LoadActiveBlock();
+    void LoadConfig(int config);
+    void StartLine(int32_t index, TLine* line);
+    void ParseTokens(bool writeArrays);
+    TTokenClass DecideToken();
+    void ScanToken(TTokenClass cls, bool resumed);
+    bool DelimiterAt(const String& d) noexcept;
+    bool SpelledBefore(int32_t p, const char16_t* d, int32_t length, bool asciiUpper) const noexcept;
+    void ScanUntilSpelled(const char16_t* d, int32_t length, bool asciiUpper, TTokenClass cutState,
+                          TTokenClass doneAtLineEnd);
+    void ScanRun(TTokenClass cls, bool (*inRun)(char16_t));
+    void ScanLineComment();
+    void ScanCommentBody(const String& end, TTokenClass cls, TTokenClass splitState, bool resumed);
+    void ScanString(char16_t quote, TTokenClass cls, TTokenClass escapedState, bool escaped);
+    void ScanLinkBody(bool resumed);
+    void ScanFileReference();
+    void ScanColor(TTokenClass cls, bool resumed);
+    void ScanScriptTagEnd();
+    bool QuoteOpensAt(bool enabled, char16_t quote) noexcept;
+    bool ClosingTagAt(int32_t p, const char16_t* name, int32_t nameLength) const noexcept;
+    void SetBlock(uint16_t block) noexcept;
+    void SetEndClass(TTokenClass cls) noexcept;
+
+    // Keywords and markers (NotePadParser.Keywords.cpp).
+    struct Window;
+    void MatchWords(int32_t index, bool markers);
+    TWordDictionary& PlainDictionaryAt(int32_t linePos, const TLine& line) const;
+    bool WriteHit(int32_t linePos, int32_t length, int32_t lineLength, TTokenClass keyClass, uint16_t markerFlags,
+                  uint16_t restriction, bool markers, bool rightAll);
+    bool WriteRegExMatches(const TWordList& words, uint16_t restriction, bool markers, int32_t lineOffset,
+                           int32_t lineLength, int32_t windowStart, int32_t textEnd, int32_t rangeEnd,
+                           void* cacheList);
+
+    const TNotePadMode& FMode;
+    TNotePadStrings& FStrings;
+    TWordDictionary& FMarkers;
+    const char16_t* FText = nullptr;
+    int32_t FTextLength = 0;
+
+    // The active delimiters, loaded when the block calls for another TConfig.
+    const String* FCommentBegin1 = nullptr;
+    const String* FCommentEnd1 = nullptr;
+    const String* FLineComment1 = nullptr;
+    const String* FCommentBegin2 = nullptr;
+    const String* FCommentEnd2 = nullptr;
+    const String* FLineComment2 = nullptr;
+    bool FQuoteSingle = false, FQuoteDouble = false, FQuoteContinue = false;
+    char16_t FEscapeChar = 0; // 0: the block has no escape
+    bool FHasEscape = false;
+    char16_t FTagBegin = 0, FTagEnd = 0; // first characters; 0 with FHasTag* false: none
+    bool FHasTagBegin = false, FHasTagEnd = false;
+    int FActiveConfig = 0;
+
+    uint16_t FBlock = 0;
+    TLine* FLine = nullptr;
+    int32_t FPosition = 0;
+    int32_t FLineStop = 0;
+    int32_t FLogicalLineStart = 0;
+    TTokenClass FTokenClass = 0;
+    TTokenClass FLastClass = 0;
+    char16_t FLinkPrefixChar = 0;
+    bool FFileRefTried = false;
+    TTokenClass FStartState = 0;
+    // GetStateAt: stop once a token covers this offset (-1: parse the whole line).
+    int32_t FStopAt = -1;
+};
