@@ -203,6 +203,11 @@ void TNotePadStrings::InsertStream(StringView text, uint8_t kind)
         created.push_back(line);
     }
     int32_t anchorLine = startLine;
+    // Lines already dirty below the insertion move down with the new lines; the dirty range follows
+    // them so that the incremental re-wrap still reaches them (Part 1.103 widens it only to the anchor
+    // line, which left a box replacement's lower lines unwrapped when the new text held line breaks).
+    if (FDirtyLast > startLine)
+        FDirtyLast += static_cast<int32_t>(created.size());
     if (!created.empty()) {
         lines.Reserve(static_cast<int64_t>(lines.Count()) + static_cast<int64_t>(created.size()) + 1);
         for (size_t i = 0; i < created.size(); ++i)
@@ -253,7 +258,9 @@ void TNotePadStrings::InsertStream(StringView text, uint8_t kind)
 
 void TNotePadStrings::DeleteBox(uint8_t kind)
 {
-    if (FCaret.Offset < FAnchor.Offset)
+    // Ordered by offset; at a wrap point both ends may share one offset, and then the upper line's end
+    // is the top corner (its offset stays valid while the lines below lose characters).
+    if (FCaret.Offset < FAnchor.Offset || (FCaret.Offset == FAnchor.Offset && FCaret.Y < FAnchor.Y))
         std::swap(FAnchor, FCaret);
     const TTextPosition top = FAnchor;
     const int32_t firstLine = std::min(FAnchor.Y, FCaret.Y);
