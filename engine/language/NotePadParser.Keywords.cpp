@@ -227,9 +227,37 @@ void TNotePadParser::MatchWords(int32_t index, bool markers)
         return;
     const int32_t windowStart = prevWraps ? FStrings.GetItem(index - 1)->Offset : lineOffset;
     const int32_t windowEnd = std::min(lineOffset + lineLength + PlainReach, FTextLength);
-    String upper(FText + windowStart, static_cast<size_t>(windowEnd - windowStart));
-    CharUpperBuff(upper.data(), upper.size());
-    for (int32_t i = windowStart; i < windowEnd;) {
+    // A hit that starts past the row writes nothing and ends the pass, so the scan stops there; the
+    // window beyond only lets words that start on the row run on past its end.
+    const int32_t scanEnd = std::min(windowEnd, lineOffset + lineLength);
+    // The upper-cased copy covers what common words need and grows to the whole window on demand.
+    int32_t copyEnd = windowStart;
+    auto extendCopy = [&](int32_t end) {
+        end = std::min(end, windowEnd);
+        // A surrogate pair is upper-cased as one character: never split one at the copy's end.
+        if (end < windowEnd && end > windowStart && FText[end - 1] >= 0xD800 && FText[end - 1] <= 0xDBFF)
+            ++end;
+        if (end <= copyEnd)
+            return;
+        FUpper.resize(static_cast<size_t>(end - windowStart));
+        char16_t* out = FUpper.data() + (copyEnd - windowStart);
+        const char16_t* in = FText + copyEnd;
+        const size_t n = static_cast<size_t>(end - copyEnd);
+        // ASCII upper-cases a-z alone; the first other unit hands the rest to the full mapping.
+        size_t k = 0;
+        for (; k < n && in[k] < 0x80; ++k)
+            out[k] = in[k] >= u'a' && in[k] <= u'z' ? char16_t(in[k] - 32) : in[k];
+        if (k < n) {
+            std::copy(in + k, in + n, out + k);
+            CharUpperBuff(out + k, n - k);
+        }
+        copyEnd = end;
+    };
+    constexpr int32_t CommonWordReach = 64;
+    FUpper.clear();
+    extendCopy(scanEnd + CommonWordReach);
+    const String& upper = FUpper;
+    for (int32_t i = windowStart; i < scanEnd;) {
         const int32_t p = i - lineOffset;
         const bool inLine = p >= 0 && p < lineLength;
         if (p < -PlainReach || (!markers && inLine && InStartSet(TokenBuffer[p]))) {
@@ -246,6 +274,9 @@ void TNotePadParser::MatchWords(int32_t index, bool markers)
                 if (markers ? !(word.Flags() & WordFlag::Enabled)
                             : (word.Flags() & WordFlag::InsideTag) && inLine && TokenBuffer[p] != tcTagText)
                     continue;
+                // MatchAt reads the word's length and one unit more.
+                if (i + word.Length() + 1 > copyEnd)
+                    extendCopy(windowEnd);
                 const char16_t* at = (word.Flags() & WordFlag::MatchCase) ? FText + i : upper.data() + (i - windowStart);
                 hit = word.MatchAt(at, i > windowStart, windowEnd - i);
                 hitWord = &word;

@@ -62,6 +62,9 @@ void TNotePadParser::LoadConfig(int config)
     FCommentBegin2 = &c.CommentBegin2;
     FCommentEnd2 = &c.CommentEnd2;
     FLineComment2 = &c.LineComment2;
+    const String* openers[4] = {FCommentBegin1, FLineComment1, FCommentBegin2, FLineComment2};
+    for (int i = 0; i < 4; ++i)
+        FDelimiterFirst[i] = openers[i]->empty() ? char16_t(0) : (*openers[i])[0];
     FQuoteSingle = c.QuoteSingle;
     FQuoteDouble = c.QuoteDouble;
     FQuoteContinue = c.QuoteContinue;
@@ -197,13 +200,15 @@ TTokenClass TNotePadParser::DecideToken()
         return tcTagText;
     }
 
-    if (DelimiterAt(*FCommentBegin1))
+    // Most characters start no delimiter: compare first characters before whole delimiters.
+    const char16_t uc = AsciiUpper(c);
+    if (uc == FDelimiterFirst[0] && DelimiterAt(*FCommentBegin1))
         return tcCommentBegin1;
-    if (DelimiterAt(*FLineComment1))
+    if (uc == FDelimiterFirst[1] && DelimiterAt(*FLineComment1))
         return tcLineComment;
-    if (DelimiterAt(*FCommentBegin2))
+    if (uc == FDelimiterFirst[2] && DelimiterAt(*FCommentBegin2))
         return tcCommentBegin2;
-    if (DelimiterAt(*FLineComment2))
+    if (uc == FDelimiterFirst[3] && DelimiterAt(*FLineComment2))
         return tcLineComment;
 
     if (syntax == ssNone || FBlock != 0) {

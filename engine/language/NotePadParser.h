@@ -91,6 +91,7 @@ private:
     const String* FCommentBegin2 = nullptr;
     const String* FCommentEnd2 = nullptr;
     const String* FLineComment2 = nullptr;
+    char16_t FDelimiterFirst[4] = {}; // first characters of the four openers above (0: none)
     bool FQuoteSingle = false, FQuoteDouble = false, FQuoteContinue = false;
     char16_t FEscapeChar = 0; // 0: the block has no escape
     bool FHasEscape = false;
@@ -110,4 +111,5 @@ private:
     TTokenClass FStartState = 0;
     // GetStateAt: stop once a token covers this offset (-1: parse the whole line).
     int32_t FStopAt = -1;
+    String FUpper; // upper-cased copy of the plain-word window, kept to save allocations
 };

@@ -18,12 +18,6 @@ constexpr FlagLetter modeLetters[] = {{WordFlag::WholeWord, u'W'}, {WordFlag::Ri
 constexpr FlagLetter markerLetters[] = {
     {WordFlag::WholeWord, u'W'}, {WordFlag::MatchCase, u'C'}, {WordFlag::RegEx, u'R'}, {WordFlag::Titled, u'T'}};
 
-// Word characters for WholeWord: ASCII letters, digits and '_' only.
-bool IsWordChar(char16_t c) noexcept
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
-}
-
 // Units of the combining marks that directly follow index `at` (a surrogate pair counts as two).
 int32_t CombiningUnitsAt(const char16_t* text, int32_t at, int32_t textEnd) noexcept
 {
@@ -116,24 +110,6 @@ void TWord::SetFlags(TWordFlags flags)
     Derive();
     if (!FText.empty() && (FFlags & WordFlag::RegEx))
         CompileRegEx();
-}
-
-int32_t TWord::MatchAt(const char16_t* p, bool hasPrev, int32_t remaining) const noexcept
-{
-    if (remaining < FLength || FLength < 1)
-        return 0;
-    // From the last unit back: words sharing a first character mostly differ further on.
-    for (int32_t i = FLength - 1; i >= 0; --i)
-        if (p[i] != FUpperText[i])
-            return 0;
-    if (FFlags & WordFlag::WholeWord) {
-        if (hasPrev && IsWordChar(p[-1]) && IsWordChar(p[0]))
-            return 0;
-        // The unit after the range is not looked at: the range's end counts as a boundary.
-        if (remaining > FLength && IsWordChar(p[FLength - 1]) && IsWordChar(p[FLength]))
-            return 0;
-    }
-    return (FFlags & (WordFlag::RightSide | WordFlag::RightAll)) ? remaining : FLength;
 }
 
 void TWord::LoadFromStream(std::istream& stream, bool markerLayout)

@@ -78,3 +78,28 @@ private:
     String FTitle;
     std::unique_ptr<TCustomOnigRegEx> FRegEx;
 };
+
+// Word characters for WholeWord: ASCII letters, digits and '_' only.
+inline bool IsWholeWordChar(char16_t c) noexcept
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+// Inline: the keyword pass calls it for every candidate word at every position.
+inline int32_t TWord::MatchAt(const char16_t* p, bool hasPrev, int32_t remaining) const noexcept
+{
+    if (remaining < FLength || FLength < 1)
+        return 0;
+    // From the last unit back: words sharing a first character mostly differ further on.
+    for (int32_t i = FLength - 1; i >= 0; --i)
+        if (p[i] != FUpperText[i])
+            return 0;
+    if (FFlags & WordFlag::WholeWord) {
+        if (hasPrev && IsWholeWordChar(p[-1]) && IsWholeWordChar(p[0]))
+            return 0;
+        // The unit after the range is not looked at: the range's end counts as a boundary.
+        if (remaining > FLength && IsWholeWordChar(p[FLength - 1]) && IsWholeWordChar(p[FLength]))
+            return 0;
+    }
+    return (FFlags & (WordFlag::RightSide | WordFlag::RightAll)) ? remaining : FLength;
+}
