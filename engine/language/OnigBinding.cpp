@@ -95,7 +95,7 @@ void OnigBinding::AppendGroup(int group)
     const int64_t end = FLibrary.End(FRegion, group);
     if (beg < 0 || end < beg)
         return;
-    FBuffer.append(FSubject + beg / 2, static_cast<size_t>((end - beg) / 2));
+    FBuffer.AppendChars(FSubject + beg / 2, static_cast<int32_t>((end - beg) / 2));
 }
 
 void OnigBinding::AppendNamedGroup(StringView name)
@@ -128,9 +128,9 @@ void OnigBinding::AppendNamedGroup(StringView name)
 
 String OnigBinding::Expand(StringView templ)
 {
-    FBuffer.clear();
+    FBuffer.Clear();
     if (!FRegionAllocated || !FSubject)
-        return FBuffer;
+        return String();
     const int numRegs = FLibrary.NumRegs(FRegion);
     const size_t n = templ.size();
     for (size_t i = 0; i < n;) {
@@ -138,7 +138,7 @@ String OnigBinding::Expand(StringView templ)
         if (c == u'$' && i + 1 < n) {
             const char16_t d = templ[i + 1];
             if (d == u'$') {
-                FBuffer += u'$';
+                FBuffer.Append(u"$");
                 i += 2;
                 continue;
             }
@@ -166,8 +166,8 @@ String OnigBinding::Expand(StringView templ)
             i = nameEnd < n ? nameEnd + 1 : n;
             continue;
         }
-        FBuffer += c;
+        FBuffer.AppendChars(&templ[i], 1);
         ++i;
     }
-    return FBuffer;
+    return FBuffer.GetText();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CustomOnigRegEx.h"
+#include "engine/text/StringBuffer.h"
 
 class OnigLibrary;
 
@@ -29,7 +30,7 @@ private:
     void AppendNamedGroup(StringView name);
 
     OnigLibrary& FLibrary;
-    String FBuffer; // Expand's result is built here
+    TStringBuffer FBuffer; // Expand's result is built here
     bool FCompiled = false;
     bool FRegionAllocated = false;
     String FPattern;
