@@ -183,40 +183,40 @@ void TNotePadStrings::InsertStream(StringView text, uint8_t kind)
     current->NeedsLayout = 1;
     current->Length += inserted;
 
-    // One record per inserted LF, collected first and put into the live list in one block move.
-    std::vector<PLine> created;
+    // One record per inserted LF, put before the anchor line after one block move of the list.
     const char16_t* base = FText->GetPtr(0);
     const char16_t* end = base + FAnchor.Offset + inserted;
-    for (const char16_t* lf = FindLF(base + FAnchor.Offset, end); lf != end; lf = FindLF(lf + 1, end)) {
-        const int32_t k = static_cast<int32_t>(lf - base);
-        PLine line = FLines->TakeRecord();
-        *line = TLine();
-        line->LogicalLine = current->LogicalLine;
-        line->Offset = current->Offset;
-        line->Indent = current->Indent;
-        line->Length = k - current->Offset;
-        line->LineEnd = leHardBreak;
-        line->NeedsLayout = 1;
-        current->Length -= line->Length + 1;
-        current->Offset = k + 1;
-        current->LogicalLine += 1;
-        created.push_back(line);
-    }
-    int32_t anchorLine = startLine;
+    const int32_t breaks = static_cast<int32_t>(CountLF(base + FAnchor.Offset, end));
     // Lines already dirty below the insertion move down with the new lines; the dirty range follows
     // them so that the incremental re-wrap still reaches them (Part 1.103 widens it only to the anchor
     // line, which left a box replacement's lower lines unwrapped when the new text held line breaks).
     if (FDirtyLast > startLine)
-        FDirtyLast += static_cast<int32_t>(created.size());
-    if (!created.empty()) {
-        lines.Reserve(static_cast<int64_t>(lines.Count()) + static_cast<int64_t>(created.size()) + 1);
-        for (size_t i = 0; i < created.size(); ++i)
-            lines.Insert(startLine + static_cast<int32_t>(i), created[i]);
-        anchorLine += static_cast<int32_t>(created.size());
+        FDirtyLast += breaks;
+    int32_t anchorLine = startLine;
+    if (breaks > 0) {
+        lines.InsertGap(startLine, breaks);
+        const char16_t* lf = base + FAnchor.Offset;
+        for (int32_t i = 0; i < breaks; ++i, ++lf) {
+            lf = FindLF(lf, end);
+            const int32_t k = static_cast<int32_t>(lf - base);
+            PLine line = FLines->TakeRecord();
+            *line = TLine();
+            line->LogicalLine = current->LogicalLine;
+            line->Offset = current->Offset;
+            line->Indent = current->Indent;
+            line->Length = k - current->Offset;
+            line->LineEnd = leHardBreak;
+            line->NeedsLayout = 1;
+            current->Length -= line->Length + 1;
+            current->Offset = k + 1;
+            current->LogicalLine += 1;
+            lines.Set(startLine + i, line);
+        }
+        anchorLine += breaks;
     }
 
     const int32_t count = lines.Count();
-    if (created.empty()) {
+    if (breaks == 0) {
         for (int32_t i = anchorLine + 1; i < count; ++i)
             lines[i]->Offset += inserted;
     } else {
@@ -248,6 +248,7 @@ void TNotePadStrings::InsertStream(StringView text, uint8_t kind)
     FCaret = FAnchor;
     FDirtyLast = std::max(FDirtyLast, anchorLine);
     if (kind == 0) {
+        FChangeIncrements.reserve(FChangeIncrements.size() + 2 * static_cast<size_t>(FCaret.Y - startLine + 1));
         for (int32_t i = startLine; i <= FCaret.Y; ++i)
             RaiseCounter(lines[i]->LogicalLine);
     }

@@ -81,14 +81,39 @@ int32_t TNotePadStrings::LayoutRow(const TLine& rest)
     int32_t x = LineStartX(rest);
     int32_t j = 0;
     int32_t advance = 0;
-    for (; j < length; ++j) {
-        const char16_t c = text[j];
-        advance = c == u'\t' ? TabAdvance(x, spaceWidth) : GetCharWidth(text, text + j, rest.Offset + j);
-        x += advance;
-        if (x > limit)
-            break;
+    // Measured a chunk at a time (one call to the view per chunk), walked character by character;
+    // chunks start small so that a short row measures little past its end.
+    constexpr int32_t MaxChunk = 512;
+    int32_t widths[MaxChunk];
+    bool overflows = false;
+    for (int32_t chunkStart = 0, chunk = 32; chunkStart < length && !overflows;
+         chunkStart += chunk, chunk = std::min(chunk * 2, MaxChunk)) {
+        const int32_t n = std::min(chunk, length - chunkStart);
+        FOwner->GetCharWidths(text, text + chunkStart, n, rest.Offset + chunkStart, widths);
+        // Most chunks hold no tab and fit whole: one branch-free pass adds them up.
+        int32_t sum = 0;
+        bool tab = false;
+        for (int32_t k = 0; k < n; ++k) {
+            sum += widths[k];
+            tab |= text[chunkStart + k] == u'\t';
+        }
+        if (!tab && static_cast<int64_t>(x) + sum <= limit) {
+            x += sum;
+            j = chunkStart + n - 1;
+            advance = widths[n - 1];
+            continue;
+        }
+        for (int32_t k = 0; k < n; ++k) {
+            j = chunkStart + k;
+            advance = text[j] == u'\t' ? TabAdvance(x, spaceWidth) : widths[k];
+            x += advance;
+            if (x > limit) {
+                overflows = true;
+                break;
+            }
+        }
     }
-    if (j == length) {
+    if (!overflows) {
         FMaxLineWidth = std::max(FMaxLineWidth, x);
         return length;
     }
@@ -150,7 +175,9 @@ void TNotePadStrings::WrapAll()
     // The records of each logical line go back to the pool before its display lines are taken from it,
     // so a re-wrap to a similar number of lines reuses the same records.
     auto& oldLines = FLines->Lines();
-    TPointerList<TLine> newLines(oldCount + 1);
+    // Room for a little more than the old count, so that a re-wrap to a similar number of lines does
+    // not double the list.
+    TPointerList<TLine> newLines(oldCount + oldCount / 16 + 64);
     int32_t logical = 0;
     for (int32_t i = 0; i < oldCount;) {
         TLine whole = *oldLines[i];
@@ -190,10 +217,7 @@ void TNotePadStrings::WrapAll()
             whole.Flags = whole.ParserState = whole.ParserState2 = 0;
         }
     }
-    oldLines.Clear();
-    oldLines.Reserve(newLines.Count() + 1);
-    for (int32_t i = 0; i < newLines.Count(); ++i)
-        oldLines.Add(newLines[i]);
+    oldLines.Swap(newLines);
 
     const bool same = FAnchor.Offset == FCaret.Offset;
     LocateFromTop(FAnchor);
@@ -262,38 +286,66 @@ void TNotePadStrings::WrapDirty()
             continue;
         line->NeedsLayout = 0;
         laidOut = true;
-        int32_t absorbed = 0;
-        TLine whole = *line;
-        while (whole.LineEnd == leSoftWrap && i + absorbed + 1 < GetCount()) {
-            const TLine& next = *lines[i + absorbed + 1];
-            whole.Length += next.Length;
-            whole.LineEnd = next.LineEnd;
-            ++absorbed;
+        // The row takes in the continuation rows of its logical line; they are reused for the rows
+        // that follow, and they let the walk stop early: once a new row ends where an old row starts
+        // that no edit touched (and with the same indent), that row and the rest are as they were.
+        // The result is the Part's row-by-row reflow, without re-measuring an unchanged tail.
+        TLine rest = *line;
+        int32_t absorbedEnd = i;
+        int32_t lastEdited = i;
+        while (rest.LineEnd == leSoftWrap && absorbedEnd + 1 < GetCount()) {
+            const TLine& next = *lines[++absorbedEnd];
+            rest.Length += next.Length;
+            rest.LineEnd = next.LineEnd;
+            if (next.NeedsLayout)
+                lastEdited = absorbedEnd;
         }
-        const int32_t rowLength = LayoutRow(whole);
-        if (rowLength < whole.Length) {
-            PLine rest;
-            if (absorbed > 0) {
-                rest = lines[i + 1];
-                --absorbed;
-                FLines->ReleaseLines(i + 2, absorbed);
-            } else {
-                rest = FLines->TakeRecord();
-                lines.Insert(i + 1, rest);
-                ++last;
+        const uint8_t finalEnd = rest.LineEnd;
+        const int32_t continuationIndent = !indents ? 0 : (FWrapIndent == 1 ? c : Negate(c));
+        int32_t row = i;
+        int32_t scan = lastEdited + 1; // old rows before it have been passed or were edited
+        for (;;) {
+            PLine current = lines[row];
+            const int32_t rowLength = LayoutRow(rest);
+            if (rowLength >= rest.Length) {
+                current->Length = rest.Length;
+                current->LineEnd = finalEnd;
+                FLines->ReleaseLines(row + 1, absorbedEnd - row);
+                break;
             }
-            *rest = whole;
-            rest->Offset = whole.Offset + rowLength;
-            rest->Length = whole.Length - rowLength;
-            rest->NeedsLayout = 1;
-            rest->Flags = rest->ParserState = rest->ParserState2 = 0;
-            line->Length = rowLength;
-            line->LineEnd = leSoftWrap;
-        } else {
-            FLines->ReleaseLines(i + 1, absorbed);
-            line->Length = whole.Length;
-            line->LineEnd = whole.LineEnd;
+            current->Length = rowLength;
+            current->LineEnd = leSoftWrap;
+            const int32_t rowEnd = rest.Offset + rowLength;
+            int32_t sync = -1;
+            scan = std::max(scan, row + 1);
+            while (scan <= absorbedEnd && lines[scan]->Offset < rowEnd)
+                ++scan;
+            if (scan <= absorbedEnd && lines[scan]->Offset == rowEnd && lines[scan]->Indent == continuationIndent)
+                sync = scan;
+            if (sync > 0) {
+                FLines->ReleaseLines(row + 1, sync - row - 1);
+                break;
+            }
+            PLine next;
+            if (row + 1 <= absorbedEnd) {
+                next = lines[row + 1];
+            } else {
+                next = FLines->TakeRecord();
+                lines.Insert(row + 1, next);
+                ++absorbedEnd;
+                ++last;
+                next->Flags = next->ParserState = next->ParserState2 = 0;
+            }
+            next->LogicalLine = rest.LogicalLine;
+            next->Offset = rowEnd;
+            next->Length = rest.Length - rowLength;
+            next->Indent = continuationIndent;
+            next->LineEnd = finalEnd;
+            next->NeedsLayout = 0;
+            rest = *next;
+            ++row;
         }
+        i = row;
     }
     if (laidOut) {
         const int32_t from = std::min(FDirtyFirst, GetCount() - 1);

@@ -139,6 +139,7 @@ void TNotePadStrings::SetText(String text)
     // The work lists are emptied at the start of the next edit anyway, so the record takes them over.
     record.ChangesRaised = std::move(FChangeIncrements);
     record.ChangesLowered = std::move(FChangeDecrements);
+    record.ChangesRaised.shrink_to_fit();
     FChangeIncrements.clear();
     FChangeDecrements.clear();
     FUndoList.Push(std::move(record));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 template <class T>
 class TPointerList {
@@ -38,6 +39,16 @@ public:
         ++FTop;
     }
 
+    // Opens n cleared slots at index (one block move), for the caller to fill.
+    void InsertGap(int32_t index, int32_t n)
+    {
+        Reserve(static_cast<int64_t>(FTop) + n + 1);
+        std::memmove(&FItems[index + n], &FItems[index], (FTop - index + 1) * sizeof(T*));
+        std::memset(&FItems[index], 0, n * sizeof(T*));
+        FTop += n;
+    }
+    void Set(int32_t index, T* item) noexcept { FItems[index] = item; }
+
     // Removes n items at index; the pointees are not touched.
     void Delete(int32_t index, int32_t n = 1) noexcept
     {
@@ -49,6 +60,13 @@ public:
     {
         FTop = 0;
         FItems[0] = nullptr;
+    }
+
+    void Swap(TPointerList& other) noexcept
+    {
+        std::swap(FCapacity, other.FCapacity);
+        std::swap(FItems, other.FItems);
+        std::swap(FTop, other.FTop);
     }
 
     // Doubles the capacity until it holds `needed` slots.

@@ -15,6 +15,15 @@ public:
     // continues it (low surrogates, joiner sequences, variation selectors, marks drawn over their base).
     // Tabs are never asked: the store advances over them with GetSpaceWidth.
     virtual int32_t GetCharWidth(const char16_t* lineStart, const char16_t* p, int32_t offset) = 0;
+    // The advances of `count` consecutive units from p, exactly as GetCharWidth gives them one by one
+    // (the unit at p + i has the offset offset + i, or -1 when offset is -1); entries of tabs are 0.
+    // Wrapping measures whole rows through it; a view may override it with a faster loop of its own.
+    virtual void GetCharWidths(const char16_t* lineStart, const char16_t* p, int32_t count, int32_t offset,
+                               int32_t* widths)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            widths[i] = p[i] == u'\t' ? 0 : GetCharWidth(lineStart, p + i, offset < 0 ? -1 : offset + i);
+    }
     // Width of one half-width column: the wrap limit is the wrap column times this; also the width of
     // every virtual column past a line's end.
     virtual int32_t GetColumnWidth() = 0;

@@ -176,4 +176,22 @@ TEST_F(WrapTest, IncrementalRewrapFlowsTextBackIntoTheUpperRow)
     EXPECT_EQ(incremental, Lengths(full));
 }
 
+TEST_F(WrapTest, AnEditInALongLineStopsWhereTheOldRowsResume)
+{
+    String text;
+    for (int i = 0; i < 200; ++i)
+        text += u"aaaa bbbb ";
+    Store.SetText(text + u"\nend");
+    ASSERT_EQ(Store.GetCount(), 201);
+    Measurer.Calls = 0;
+    Replace(0, 1, u"x"); // same width: the first row breaks where it did
+    EXPECT_LT(Measurer.Calls, 100) << "the 199 rows after the edit are not measured again";
+    Replace(3, 3, u"yy"); // two more characters: the rows reflow until a break lines up again
+    FixedWidthMeasurer m;
+    TNotePadStrings full(&m);
+    full.SetWrapColumn(10);
+    full.SetText(Store.GetBufferText());
+    EXPECT_EQ(Shapes(Store), Shapes(full));
+}
+
 } // namespace
