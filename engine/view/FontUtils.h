@@ -1,0 +1,38 @@
+// Font helpers of the editor: a face's character set, private fonts beside the program, and whether
+// DirectWrite can be used.
+#pragma once
+
+#include "base/String.h"
+
+#include <cstdint>
+#include <vector>
+
+// The character set of the first font GDI lists for the face on the screen; DEFAULT_CHARSET (1)
+// when there is none.
+uint8_t GetFontCharset(const String& faceName);
+
+// Whether a file name has a font extension: the lower-cased extension (from the last "." after the
+// last "\" or ":") occurs in ".fon;.fnt;.ttf;.ttc;.fot;.otf;.mmm;.pfb;.pfm".
+bool IsFontFileName(const String& fileName);
+
+// The folder "Fonts" beside the program file.
+String ProgramFontsFolder();
+
+// Registers the font files of a folder for this process only (GDI) and removes them again when
+// destroyed. A missing folder registers nothing.
+class TPrivateFonts {
+public:
+    explicit TPrivateFonts(const String& folder);
+    ~TPrivateFonts();
+    TPrivateFonts(const TPrivateFonts&) = delete;
+    TPrivateFonts& operator=(const TPrivateFonts&) = delete;
+    const std::vector<String>& Paths() const noexcept { return FPaths; }
+
+private:
+    std::vector<String> FPaths; // the files that were added
+};
+
+// DirectWrite is not used yet: these report it unavailable, so every measuring and drawing path
+// takes GDI.
+bool IsDWriteAvailable() noexcept;
+bool IsVerticalDWriteSupported() noexcept;

@@ -1,0 +1,109 @@
+// TNotePad: applying and reading the options record, and the colours of a character cell.
+#include "NotePad.h"
+
+#include "engine/view/DisplayColors.h"
+#include "engine/view/FontUtils.h"
+#include "ui/framework/Form.h"
+
+#include <algorithm>
+#include <cmath>
+
+int TNotePad::HostPixelsPerInch() const
+{
+    // Fonts follow the DPI of the editor window that shows the owning document form.
+    if (auto* host = dynamic_cast<IEditorHost*>(Owner()))
+        if (TForm* window = host->HostWindow())
+            return window->PixelsPerInch();
+    return Screen().PixelsPerInch();
+}
+
+void TNotePad::ApplyStoreOptions()
+{
+    // Always the view's own store: a second view's settings wait until it shows its own text again.
+    TNotePadStrings& own = *FOwnStrings;
+    own.SetTabWidth(FIndentSize >= 0 ? FIndentSize : FOptions.TabColumns);
+    own.FShowIndentGuides = FOptions.ShowIndentGuides;
+    own.FWrapIndent = FOptions.WrapIndent ? 1 : 0;
+    own.FIndentChars = FOptions.IndentChars;
+    own.FBulletIndent = FOptions.BulletIndent;
+    own.FInsertSpaces = FIndentStyle == 1 ? false : FIndentStyle == 2 ? true : FOptions.InsertSpaces;
+    own.FLineBreak = FOptions.LineBreak;
+}
+
+void TNotePad::ApplyFontFromOptions(int pixelsPerInch)
+{
+    if (FOptions.Font)
+        FFont->Assign(*FOptions.Font);
+    FFont->SetCharset(GetFontCharset(FFont->Name()));
+    FFont->SetPitch(TFontPitch::fpDefault);
+    FFont->SetHeight(::MulDiv(FFont->Height(), pixelsPerInch, 96));
+}
+
+void TNotePad::GetOptions(TNotePadOptions& options)
+{
+    FOptions.ShowRuler = FRulerShown == 1;
+    FOptions.ShowLineNumbers = FLineNumbersShown == 1;
+    FOptions.AlphaBlend = FPictureAlpha;
+    options = FOptions;
+}
+
+void TNotePad::SetOptions(const TNotePadOptions& options)
+{
+    const bool typewriterBefore = FOptions.TypewriterScroll;
+    const bool fixedBefore = FOptions.TypewriterScrollFixed;
+    ResetKeepX();
+
+    FOptions = options;
+    FRulerShown = FOptions.ShowRuler ? 1 : 0;
+    FLineNumbersShown = FOptions.ShowLineNumbers ? 1 : 0;
+    FOptions.LineSpace = std::clamp(FOptions.LineSpace, -2, 30);
+    FOptions.CharacterSpace = std::clamp(FOptions.CharacterSpace, -2, 30);
+    FOptions.TabColumns = std::clamp(FOptions.TabColumns, 1, 255);
+    ApplyStoreOptions();
+
+    const int ppi = HostPixelsPerInch();
+    ApplyFontFromOptions(ppi);
+    DefaultCaretWidth = ::MulDiv(2, ppi, 96);
+    CaretColorSetting = FOptions.CaretColor;
+    FAt96Dpi = ppi == 96;
+
+    UpdateFontMetrics();
+    UpdateLineNumberWidth();
+
+    // Typewriter scrolling just switched on (or changed its mode) keeps the caret's row on screen.
+    SavedCaretRowOffset = -1;
+    if (!Initialising && FOptions.TypewriterScroll &&
+        (!typewriterBefore || fixedBefore != FOptions.TypewriterScrollFixed)) {
+        if (FStrings->GetCount() > static_cast<int32_t>(std::nearbyint((VisibleRows - 2) / 2.0)))
+            SavedCaretRowOffset = FStrings->Caret().Y - TopRow;
+    }
+
+    UpdateScrollBars();
+    FPictureAlpha = static_cast<uint8_t>(FOptions.AlphaBlend & 0xFF);
+    switch (FOptions.TypewriterScrollPos) {
+    case 0: TypewriterRatio = 0.25f; break;
+    case 1: TypewriterRatio = 1.0f / 3.0f; break;
+    case 3: TypewriterRatio = 2.0f / 3.0f; break;
+    case 4: TypewriterRatio = 0.75f; break;
+    default: TypewriterRatio = 0.5f; break;
+    }
+    FBuffersInvalid = true;
+    Invalidate();
+    FStrings->ClearScrollBarMarkers();
+    // The re-wrap for the new metrics follows at the next paint.
+}
+
+TColor TNotePad::GetBackColor(uint16_t kind, uint16_t flags) const noexcept
+{
+    return ::GetBackColor(FOptions, kind, flags);
+}
+
+TColor TNotePad::GetForeColor(uint16_t kind, uint16_t flags) const noexcept
+{
+    return ::GetForeColor(FOptions, kind, flags);
+}
+
+TFontStyles TNotePad::GetFontStyle(uint16_t kind, uint16_t flags) const noexcept
+{
+    return ::GetFontStyle(FOptions, kind, flags);
+}

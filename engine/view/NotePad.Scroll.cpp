@@ -1,0 +1,116 @@
+// TNotePad: scroll position, visible rows and columns, the scroll bars and row invalidation.
+#include "NotePad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+int32_t RoundHalfEven(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
+
+} // namespace
+
+int32_t TNotePad::GetScrollMargin() const noexcept { return std::min(FOptions.ScrollMargin, (VisibleRows - 2) / 2); }
+
+int32_t TNotePad::MaxTopRow() const noexcept
+{
+    const int32_t count = FStrings->GetCount();
+    const int32_t rows = VisibleRows;
+    if (FOptions.TypewriterScroll)
+        return count - TypewriterRow - 1;
+    switch (FOptions.OverScroll) {
+    case 1: return count + (rows - 2) / 2 - rows + 1; // the last row may rise to the middle
+    case 2: return count - GetScrollMargin() - 1;      // ... to the scroll margin below the top
+    default: return count + GetScrollMargin() - rows + 1;
+    }
+}
+
+// The widest scroll range in columns: the widest row seen by the last re-wrap, or the wrap column.
+int32_t TNotePad::ScrollColumnLimit() const noexcept
+{
+    const int32_t wrap = FStrings->WrapColumn();
+    return FOptions.AutoScroll && FColumnWidth > 0 ? std::min(FStrings->MaxLineWidth() / FColumnWidth, wrap) : wrap;
+}
+
+void TNotePad::UpdateScrollBars()
+{
+    if (FLineHeight <= 0 || FColumnWidth <= 0)
+        return; // no metrics yet
+    // In vertical writing widths become heights and the two bars swap their roles.
+    const int32_t across = Vertical ? ClientWidth() : ClientHeight();
+    const int32_t along = Vertical ? ClientHeight() : ClientWidth();
+    const int32_t count = FStrings->GetCount();
+
+    VisibleRows = std::max(1, (across - HeaderHeight()) / FLineHeight + 1);
+    const int32_t rows = VisibleRows;
+    if (FOptions.TypewriterScrollPos == 5) {
+        TypewriterRow = SavedCaretRowOffset > -1 ? std::max(0, std::min(SavedCaretRowOffset, rows - 2))
+                                                 : RoundHalfEven((rows - 2) / 2.0);
+    } else {
+        TypewriterRow = std::max(
+            0, std::min(RoundHalfEven((rows - 2) * static_cast<double>(TypewriterRatio)) + FOptions.TypewriterScrollOffset,
+                        rows - 2));
+    }
+    int32_t end;
+    if (FOptions.TypewriterScroll)
+        end = count + rows - TypewriterRow - 2;
+    else if (FOptions.OverScroll == 1)
+        end = count + (rows - 2) / 2;
+    else if (FOptions.OverScroll == 2)
+        end = count + rows - GetScrollMargin() - 2;
+    else
+        end = count + GetScrollMargin();
+    SCROLLINFO rowBar{};
+    rowBar.cbSize = sizeof(rowBar);
+    rowBar.fMask = SIF_ALL | SIF_DISABLENOSCROLL; // the row bar stays, disabled, when nothing scrolls
+    rowBar.nMax = std::max(end, TopRow + rows - 1);
+    rowBar.nPage = static_cast<UINT>(rows);
+    // The row bar of vertical writing runs right to left: its left end is the end of the text.
+    rowBar.nPos = Vertical ? rowBar.nMax - rows - TopRow + 1 : TopRow;
+
+    VisibleColumns = std::max(0, (along - FLineNumberWidth - FOptions.LeftMargin - 8) / FColumnWidth + 1);
+    SCROLLINFO columnBar{};
+    columnBar.cbSize = sizeof(columnBar);
+    columnBar.fMask = SIF_ALL; // the column bar hides when nothing scrolls
+    if (WrapMode == 2 && !OwnerView)
+        columnBar.nMax = 0;
+    else
+        columnBar.nMax = std::max(ScrollX / FColumnWidth + VisibleColumns - 1,
+                                  ScrollColumnLimit() + FOptions.RightMargin - 1);
+    columnBar.nPage = static_cast<UINT>(VisibleColumns);
+    columnBar.nPos = ScrollX / FColumnWidth;
+
+    if (!HandleAllocated())
+        return;
+    // Own-drawn bars read the stored values; only the system bars are redrawn.
+    const BOOL redraw = FScrollBarStyle == 0;
+    ::SetScrollInfo(Handle(), Vertical ? SB_HORZ : SB_VERT, &rowBar, redraw);
+    ::SetScrollInfo(Handle(), Vertical ? SB_VERT : SB_HORZ, &columnBar, redraw);
+}
+
+void TNotePad::SetScrollY(int32_t row) { TopRow = std::max(0, std::min(row, MaxTopRow())); }
+
+void TNotePad::SetScrollX(int32_t pixels)
+{
+    if ((WrapMode == 2 && !OwnerView) || FColumnWidth <= 0) {
+        ScrollX = 0;
+        return;
+    }
+    const int32_t limit = ScrollColumnLimit() + FOptions.RightMargin - VisibleColumns;
+    ScrollX = std::max(0, std::min(pixels / FColumnWidth, limit)) * FColumnWidth;
+}
+
+void TNotePad::InvalidateLines(int32_t first, int32_t last)
+{
+    if (last < 0)
+        last = first;
+    const int32_t top = (std::min(first, last) - TopRow) * FLineHeight + HeaderHeight();
+    const int32_t bottom = top + (std::abs(first - last) + 1) * FLineHeight;
+    const int32_t width = ClientWidth();
+    RECT band = Vertical ? RECT{width - bottom, 0, width - top, ClientHeight()} : RECT{0, top, width, bottom};
+    const RECT client{0, 0, width, ClientHeight()};
+    RECT visible{};
+    if (HandleAllocated() && ::IntersectRect(&visible, &band, &client))
+        ::InvalidateRect(Handle(), &visible, FALSE);
+}

@@ -1,0 +1,359 @@
+// TNotePad: construction, the shared one-time set-up, window creation and the message handlers.
+#include "NotePad.h"
+
+#include "engine/text/WorkArrays.h"
+#include "engine/view/ColorUtils.h"
+#include "engine/view/FontUtils.h"
+#include "ui/framework/Form.h"
+#include "ui/framework/Screen.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<TNotePadSharedBitmaps>& SharedBitmaps()
+{
+    static std::unique_ptr<TNotePadSharedBitmaps> shared;
+    return shared;
+}
+
+// A 32 x 32 monochrome cursor drawn from rows of text: 'X' black, '.' white, anything else clear.
+HCURSOR MakeCursor(const std::vector<const char*>& rows, int hotX, int hotY)
+{
+    BYTE andMask[32 * 4];
+    BYTE xorMask[32 * 4];
+    std::fill(std::begin(andMask), std::end(andMask), BYTE{0xFF});
+    std::fill(std::begin(xorMask), std::end(xorMask), BYTE{0x00});
+    for (size_t y = 0; y < rows.size() && y < 32; ++y)
+        for (int x = 0; x < 32 && rows[y][x]; ++x) {
+            const BYTE bit = static_cast<BYTE>(0x80 >> (x % 8));
+            BYTE& a = andMask[y * 4 + x / 8];
+            BYTE& o = xorMask[y * 4 + x / 8];
+            if (rows[y][x] == 'X')
+                a &= static_cast<BYTE>(~bit);
+            else if (rows[y][x] == '.') {
+                a &= static_cast<BYTE>(~bit);
+                o |= bit;
+            }
+        }
+    return ::CreateCursor(::GetModuleHandleW(nullptr), hotX, hotY, 32, 32, andMask, xorMask);
+}
+
+// The program's own cursor resource when the program carries one, else the drawn picture.
+HCURSOR ResourceOrDrawn(int resource, const std::vector<const char*>& rows, int hotX, int hotY, bool& owned)
+{
+    if (HCURSOR cursor = ::LoadCursorW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource))) {
+        owned = false; // shared resource cursors are not destroyed
+        return cursor;
+    }
+    owned = true;
+    return MakeCursor(rows, hotX, hotY);
+}
+
+// The system arrow mirrored left to right, hot spot included; the plain arrow when its picture
+// cannot be read.
+HCURSOR MirroredArrow(bool& owned)
+{
+    HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
+    owned = false;
+    ICONINFO info{};
+    if (!::GetIconInfo(arrow, &info))
+        return arrow;
+    BITMAP mask{};
+    HCURSOR result = arrow;
+    if (::GetObjectW(info.hbmMask, sizeof(mask), &mask) == sizeof(mask)) {
+        HDC dc = ::CreateCompatibleDC(nullptr);
+        for (HBITMAP bitmap : {info.hbmMask, info.hbmColor}) {
+            if (!bitmap)
+                continue;
+            BITMAP b{};
+            ::GetObjectW(bitmap, sizeof(b), &b);
+            HGDIOBJ old = ::SelectObject(dc, bitmap);
+            ::StretchBlt(dc, b.bmWidth - 1, 0, -b.bmWidth, b.bmHeight, dc, 0, 0, b.bmWidth, b.bmHeight, SRCCOPY);
+            ::SelectObject(dc, old);
+        }
+        ::DeleteDC(dc);
+        info.xHotspot = static_cast<DWORD>(mask.bmWidth) - info.xHotspot - 1;
+        if (HICON mirrored = ::CreateIconIndirect(&info)) {
+            result = mirrored;
+            owned = true;
+        }
+    }
+    ::DeleteObject(info.hbmMask);
+    if (info.hbmColor)
+        ::DeleteObject(info.hbmColor);
+    return result;
+}
+
+void RegisterCursors()
+{
+    static const std::vector<const char*> rightArrow = {
+        "                   X",
+        "                  XX",
+        "                 X.X",
+        "                X..X",
+        "               X...X",
+        "              X....X",
+        "             X.....X",
+        "            X......X",
+        "           X.......X",
+        "          X........X",
+        "         X.........X",
+        "        X......XXXXX",
+        "            X..X",
+        "           X..X",
+        "           X..X",
+        "          X..X",
+        "          XXX",
+    };
+    static const std::vector<const char*> verticalIBeam = {
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "        X            X",
+        "        X            X",
+        "        XXXXXXXXXXXXXX",
+        "        X            X",
+        "        X            X",
+    };
+    bool owned = false;
+    Screen().SetCursors(TNotePad::crRightArrow, ResourceOrDrawn(301, rightArrow, 19, 0, owned), owned);
+    Screen().SetCursors(TNotePad::crVerticalIBeam, ResourceOrDrawn(302, verticalIBeam, 15, 14, owned), owned);
+    Screen().SetCursors(TNotePad::crMirroredArrow, MirroredArrow(owned), owned);
+}
+
+// The one-time set-up of the first editor control.
+void SharedSetUp()
+{
+    if (SharedBitmaps())
+        return;
+    InitWorkArrays();
+    auto shared = std::make_unique<TNotePadSharedBitmaps>();
+    shared->CurrentLineBitmap.SetSize(1, 1);
+    shared->EvenLinesBitmap.SetSize(1, 1);
+    RegisterCursors();
+    SharedBitmaps() = std::move(shared);
+}
+
+} // namespace
+
+TNotePadSharedBitmaps* NotePadSharedBitmaps() noexcept { return SharedBitmaps().get(); }
+
+// The shared set-up runs before anything of the control is built.
+TNotePad::TNotePad(TComponent* owner) : TCustomControl((SharedSetUp(), owner)), FWidths(*this)
+{
+    FTabStop = true;
+    FOwnStrings = std::make_unique<TNotePadStrings>(this);
+    FStrings = FOwnStrings.get();
+
+    InitNotePadOptions(FOptions);
+    FFont = std::make_unique<TFont>();
+    FFont->SetName(u"ＭＳ ゴシック");
+    FFont->SetSize(10);
+    FOptions.Font = FFont.get();
+
+    FMeasureBitmap = std::make_unique<TBitmap>();
+    FSelectionBitmap = std::make_unique<TBitmap>();
+    FSelectionBitmap->SetSize(1, 1);
+    FMultiSelectionBitmap = std::make_unique<TBitmap>();
+    FMultiSelectionBitmap->SetSize(1, 1);
+    FPictureAlpha = static_cast<uint8_t>(FOptions.AlphaBlend);
+
+    // Until the window exists there are no metrics: measure with a column of 8 pixels.
+    InitFont(*FFont, 8, 0);
+}
+
+TNotePad::~TNotePad()
+{
+    // The window goes first: its last messages still find every field alive.
+    DestroyHandle();
+    if (SecondView)
+        SecondView->OwnerView = nullptr;
+    if (OwnerView)
+        OwnerView->SecondView = nullptr;
+    ReleaseFonts();
+}
+
+void TNotePad::Assign(TNotePad& source)
+{
+    TNotePadOptions options;
+    source.GetOptions(options);
+    FOptions = options;
+    FRulerShown = FOptions.ShowRuler ? 1 : 0;
+    FLineNumbersShown = FOptions.ShowLineNumbers ? 1 : 0;
+    FOptions.LineSpace = std::clamp(FOptions.LineSpace, -2, 30);
+    FOptions.CharacterSpace = std::clamp(FOptions.CharacterSpace, -2, 30);
+    FOptions.TabColumns = std::clamp(FOptions.TabColumns, 1, 255);
+    ApplyStoreOptions();
+    if (FOptions.Font)
+        FFont->Assign(*FOptions.Font);
+    FFont->SetCharset(GetFontCharset(FFont->Name()));
+    FFont->SetPitch(TFontPitch::fpDefault);
+    FPictureAlpha = static_cast<uint8_t>(FOptions.AlphaBlend);
+    InitFont(*FFont, FWidths.ColumnWidth(), 0);
+}
+
+void TNotePad::CreateParams(TCreateParams& params)
+{
+    TCustomControl::CreateParams(params);
+    params.WinClassName = u"TNotePad";
+    if (FBorderStyle == bsSingle) {
+        // New-style controls draw the single border as a client edge.
+        params.ExStyle |= WS_EX_CLIENTEDGE;
+    }
+    params.ClassStyle &= ~(CS_VREDRAW | CS_HREDRAW);
+    params.ClassCursor = ::LoadCursorW(nullptr, IDC_IBEAM);
+    params.ClassBackground = nullptr; // the control paints every pixel
+}
+
+void TNotePad::CreateHandle()
+{
+    TCustomControl::CreateHandle();
+    if (FFirstHandle) {
+        FFirstHandle = false;
+        BindStore();
+        UpdateFontMetrics();
+        UpdateLineNumberWidth();
+        ::ShowScrollBar(Handle(), SB_BOTH, TRUE);
+        Clear();
+    } else {
+        // A re-created window (border style, writing direction): the bars start from nothing.
+        SCROLLINFO si{};
+        si.cbSize = sizeof(si);
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+        ::SetScrollInfo(Handle(), SB_VERT, &si, FALSE);
+        ::SetScrollInfo(Handle(), SB_HORZ, &si, FALSE);
+        ::ShowScrollBar(Handle(), SB_BOTH, FALSE);
+        ::ShowScrollBar(Handle(), SB_BOTH, TRUE);
+    }
+}
+
+void TNotePad::BindStore()
+{
+    // Regional-indicator widths depend on their offsets, which every re-wrap may have moved.
+    FStrings->OnBeforeWrap = [this](TNotePadStrings&) { FWidths.ClearOffsetWidths(); };
+}
+
+void TNotePad::SetBorderStyle(TBorderStyle style)
+{
+    if (style == FBorderStyle)
+        return;
+    FBorderStyle = style;
+    RecreateWnd();
+}
+
+void TNotePad::ChangeScale(int m, int d)
+{
+    if (m == d)
+        return;
+    ResetKeepX();
+    if (FOptions.Font)
+        FFont->Assign(*FOptions.Font);
+    FFont->SetCharset(GetFontCharset(FFont->Name()));
+    FFont->SetPitch(TFontPitch::fpDefault);
+    FFont->SetHeight(::MulDiv(FFont->Height(), m, 96));
+    DefaultCaretWidth = ::MulDiv(2, m, 96);
+    FAt96Dpi = m == 96;
+    UpdateFontMetrics();
+    UpdateLineNumberWidth();
+    UpdateScrollBars();
+    FBuffersInvalid = true;
+    Invalidate();
+}
+
+void TNotePad::ResetKeepX()
+{
+    FKeepX = -1;
+    FStrings->Selections().SetAllKeepX(-1);
+}
+
+void TNotePad::Clear()
+{
+    FKeepX = -1;
+    // Clearing never reports a modification.
+    auto onModified = std::move(FStrings->OnModified);
+    FStrings->OnModified = nullptr;
+    FStrings->Clear();
+    FModified = false;
+    FStrings->OnModified = std::move(onModified);
+}
+
+void TNotePad::SetText(const String& text)
+{
+    FKeepX = -1;
+    FStrings->SetText(text);
+}
+
+void TNotePad::DefaultHandler(TMessage& message)
+{
+    // A press on the client area takes the focus (a press on the frame only when it hits the client).
+    switch (message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        if (!Focused())
+            SetFocus();
+        break;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+        if (message.WParam == HTCLIENT && !Focused())
+            SetFocus();
+        break;
+    default:
+        break;
+    }
+    TCustomControl::DefaultHandler(message);
+}
+
+void TNotePad::WMSize()
+{
+    UpdateScrollBars();
+    Invalidate();
+}
+
+void TNotePad::WndProc(TMessage& message)
+{
+    switch (message.Msg) {
+    case WM_PAINT:
+        // The re-wrap for a new width or font is lazy: it runs here, until the width is stable, and
+        // the paint message that re-wrapped paints nothing (the re-wrap invalidated the window).
+        if (UpdateWordWrap()) {
+            while (UpdateWordWrap()) {
+            }
+            message.Result = 0;
+            return;
+        }
+        break;
+    case WM_SIZE:
+        TCustomControl::WndProc(message);
+        WMSize();
+        return;
+    case WM_ERASEBKGND:
+        message.Result = 1;
+        return;
+    default:
+        break;
+    }
+    TCustomControl::WndProc(message);
+}
+
+void TNotePad::Paint()
+{
+    // Until the painter exists the view shows its background in the General colours.
+    TColor back = FOptions.General.BackColor == clNone ? clWindow : FOptions.General.BackColor;
+    if (FOptions.InvertColor)
+        back = InverseColor(back);
+    Canvas().Brush().SetColor(back);
+    Canvas().FillRect(ClientRect());
+}

@@ -1,0 +1,86 @@
+// Test support for the editor control: a host form that plays the document form, the test font
+// registered from the folder "Fonts" beside the test program, and a view inside a shown window.
+#pragma once
+
+#include "engine/view/FontUtils.h"
+#include "engine/view/NotePad.h"
+#include "ui/framework/Application.h"
+#include "ui/framework/Form.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The face of ipag.ttf, which the build copies into the folder "Fonts" beside the test program:
+// fixed pitch, half-width characters exactly half as wide as full-width ones.
+inline const String TestFace = u"IPAGothic";
+
+// A borderless host shown without activation (Wine without a window manager waits two seconds when
+// an active or captioned top-level window goes away). It answers as a document form would.
+struct THostForm : TForm, IEditorHost {
+    using TForm::TForm;
+    TForm* HostWindow() const override { return const_cast<THostForm*>(this); }
+    void CreateParams(TCreateParams& params) override
+    {
+        TForm::CreateParams(params);
+        params.Style = (params.Style & ~(WS_VISIBLE | WS_OVERLAPPEDWINDOW)) | WS_POPUP;
+        params.WinClassName = u"VeskTestHost";
+    }
+    void CreateHandle() override
+    {
+        TForm::CreateHandle();
+        if (Visible())
+            ::ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+    }
+};
+
+class NotePadFixture : public testing::Test {
+protected:
+    static void SetUpTestSuite() { Fonts = std::make_unique<TPrivateFonts>(ProgramFontsFolder()); }
+    static void TearDownTestSuite() { Fonts.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(Fonts->Paths().empty()) << "the test font is missing from the Fonts folder";
+        Host = std::make_unique<THostForm>(nullptr);
+        Host->SetPixelsPerInch(96);
+        Host->SetBounds(0, 0, 640, 480);
+        View = Host->Make<TNotePad>();
+        View->SetParent(Host.get());
+        View->SetBounds(0, 0, 400, 300);
+        Host->Show();
+        TestFont.SetName(TestFace);
+        TestFont.SetHeight(-16); // a column of 8 pixels, a full-width character of 16
+    }
+
+    // Default options with the test font, changed by the caller, applied and laid out.
+    template <class F> void Apply(F&& change)
+    {
+        TNotePadOptions options;
+        options.Font = &TestFont;
+        change(options);
+        View->SetOptions(options);
+        Layout();
+    }
+    void Apply() { Apply([](TNotePadOptions&) {}); }
+    // What a paint message does before it paints: re-wrap until the width is stable.
+    void Layout()
+    {
+        while (View->UpdateWordWrap()) {
+        }
+        View->UpdateScrollBars();
+    }
+    SCROLLINFO Bar(int bar)
+    {
+        SCROLLINFO si{};
+        si.cbSize = sizeof(si);
+        si.fMask = SIF_ALL;
+        ::GetScrollInfo(View->Handle(), bar, &si);
+        return si;
+    }
+
+    static inline std::unique_ptr<TPrivateFonts> Fonts;
+    TFont TestFont;
+    std::unique_ptr<THostForm> Host;
+    TNotePad* View = nullptr;
+};
