@@ -239,6 +239,20 @@ TEST_F(NotePadStringsTest, MatchCachesKeepAtMostOneHundredKeys)
     EXPECT_TRUE(Store.KeywordMatches().Queue().empty());
 }
 
+TEST_F(NotePadStringsTest, DisplayLineRecordsComeBackThroughThePool)
+{
+    Store.SetText(u"a\nb\nc\nd");
+    TLineList& lines = TNotePadStringsInspector::Lines(Store);
+    const int32_t pool = lines.PoolCount();
+    Replace(0, 4, u""); // two lines fewer: their records go to the pool
+    EXPECT_EQ(lines.PoolCount(), pool + 2);
+    std::vector<PLine> spare = {lines.Get(0)};
+    Replace(0, 0, u"x\ny\n"); // two lines more: taken from the pool, nothing allocated
+    EXPECT_EQ(lines.PoolCount(), pool);
+    EXPECT_EQ(Store.GetBufferText(), u"x\ny\nc\nd");
+    EXPECT_EQ(lines.Get(2), spare[0]) << "the edited line keeps its record";
+}
+
 TEST_F(NotePadStringsTest, LineEndingNames)
 {
     EXPECT_EQ(String(LineEndingNames[leCRLF]), u"CR+LF (Windows)");

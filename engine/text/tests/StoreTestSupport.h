@@ -74,4 +74,5 @@ class TNotePadStringsInspector {
 public:
     static TChangedList& Changes(TNotePadStrings& s) { return s.FChangedLines; }
     static TMarkList& Marks(TNotePadStrings& s) { return s.FBookmarks; }
+    static TLineList& Lines(TNotePadStrings& s) { return *s.FLines; }
 };
