@@ -1,0 +1,6 @@
+# The search, spelling and romaji engines and the find-in-files worker.
+target_sources(engine_language PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/Search.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FuzzySearch.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FuzzyFolding.cpp
+)
