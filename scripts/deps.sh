@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the outside libraries that Vesk loads at run time from Debian source packages, once per
 # build folder: onig.dll (libonig), onigmo.dll (Onigmo as carried in ruby3.1's sources) and, for the
-# native tests, libonigmo.so from the same Onigmo sources. Quiet and quick when all are built.
+# native tests, libonigmo.so from the same Onigmo sources; libhunspell.dll (hunspell) and migemo.dll
+# (cmigemo) for spelling and romaji search. Quiet and quick when all are built.
 #   usage: scripts/deps.sh [build-folder]      (default: $VESK_BUILD_DIR or build)
 # Results: <build-folder>/deps/windows/*.dll and <build-folder>/deps/native/*.so; the CMake lists
 # copy them beside the programs that load them.
@@ -15,7 +16,7 @@ win="$cache/windows"
 native="$cache/native"
 jobs=$(nproc)
 
-wanted=("$win/onig.dll" "$win/onigmo.dll" "$native/libonigmo.so")
+wanted=("$win/onig.dll" "$win/onigmo.dll" "$native/libonigmo.so" "$win/libhunspell.dll" "$win/migemo.dll")
 all_there() { local f; for f in "${wanted[@]}"; do [ -f "$f" ] || return 1; done; }
 all_there && exit 0
 
@@ -85,7 +86,7 @@ fetch() {
   echo "$dir"
 }
 
-echo "deps: building the regular-expression libraries into $cache"
+echo "deps: building the outside libraries into $cache"
 
 # onig.dll: Oniguruma's own CMake build with the cross toolchain, libgcc linked in.
 if [ ! -f "$win/onig.dll" ]; then
@@ -206,6 +207,24 @@ EOF
 
 [ -f "$win/onigmo.dll" ] || build_onigmo x86_64-w64-mingw32-gcc-posix "$win/onigmo.dll" -static-libgcc
 [ -f "$native/libonigmo.so" ] || build_onigmo gcc "$native/libonigmo.so"
+
+# libhunspell.dll: the library's sources compiled on their own (its autotools build is not needed
+# for the C interface), with the C++ runtime linked in.
+if [ ! -f "$win/libhunspell.dll" ]; then
+  hunspell=$(fetch hunspell 'hunspell-*')
+  (cd "$hunspell/src/hunspell" && x86_64-w64-mingw32-g++-posix -O2 -shared -w -DBUILDING_LIBHUNSPELL \
+     -o "$win/libhunspell.dll" affentry.cxx affixmgr.cxx csutil.cxx filemgr.cxx hashmgr.cxx hunspell.cxx \
+     hunzip.cxx phonet.cxx replist.cxx suggestmgr.cxx -static -static-libgcc -static-libstdc++) >>"$log" 2>&1 ||
+    fail "building libhunspell.dll failed"
+fi
+
+# migemo.dll: cmigemo's library sources with its own export list.
+if [ ! -f "$win/migemo.dll" ]; then
+  cmigemo=$(fetch cmigemo 'cmigemo-*')
+  (cd "$cmigemo/src" && x86_64-w64-mingw32-gcc-posix -O2 -shared -w -o "$win/migemo.dll" \
+     charset.c filename.c migemo.c mnode.c romaji.c rxgen.c wordbuf.c wordlist.c migemo.def -static-libgcc) \
+    >>"$log" 2>&1 || fail "building migemo.dll failed"
+fi
 
 all_there || fail "a library is missing after the build"
 echo "deps: done"

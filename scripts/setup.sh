@@ -9,6 +9,7 @@ packages=(
   wine64 xvfb xauth
   fonts-wine fonts-ipafont-gothic fonts-ipafont-mincho
   libonig5 dpkg-dev
+  libhunspell-1.7-0 hunspell-en-us libmigemo1 cmigemo-common
 )
 
 missing=()

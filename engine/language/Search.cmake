@@ -3,4 +3,7 @@ target_sources(engine_language PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Search.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FuzzySearch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FuzzyFolding.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DictionaryPath.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HunSpell.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Migemo.cpp
 )
