@@ -310,10 +310,10 @@ void TNotePadParser::ScanLineComment()
             return;
         switch (FBlock) {
         case 1:
-            if (SpelledBefore(FPosition + static_cast<int32_t>(FMode.ScriptEnd().size()), FMode.ScriptEnd().c_str(),
-                              static_cast<int32_t>(FMode.ScriptEnd().size()), true)
-                && !FMode.ScriptEnd().empty())
-                return;
+            if (!FMode.ScriptEnd().empty()
+                && SpelledBefore(FPosition + static_cast<int32_t>(FMode.ScriptEnd().size()), FMode.ScriptEnd().c_str(),
+                                 static_cast<int32_t>(FMode.ScriptEnd().size()), true))
+                return; // the script region's end closes the comment too
             break;
         case 5:
             if (ClosingTagAt(FPosition, u"STYLE", 5))
@@ -486,9 +486,10 @@ void TNotePadParser::ScanToken(TTokenClass cls, bool resumed)
         ScanString(u'"', tcString2, tcString2Escaped, true);
         return;
     case tcScriptBegin: {
+        // The block changes once the delimiter is complete; a cut one finishes on the next row.
         const String& d = FMode.ScriptBegin();
         ScanUntilSpelled(d.c_str(), int32_t(d.size()), true, tcScriptBegin, 0);
-        if (EndClassOf(*FLine) != tcScriptBegin || FPosition < FLineStop)
+        if (EndClassOf(*FLine) != tcScriptBegin)
             SetBlock(1);
         return;
     }
@@ -497,7 +498,7 @@ void TNotePadParser::ScanToken(TTokenClass cls, bool resumed)
         if (d.empty())
             return;
         ScanUntilSpelled(d.c_str(), int32_t(d.size()), true, tcScriptEnd, 0);
-        if (EndClassOf(*FLine) != tcScriptEnd || FPosition < FLineStop)
+        if (EndClassOf(*FLine) != tcScriptEnd)
             SetBlock(0);
         return;
     }

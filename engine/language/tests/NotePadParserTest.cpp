@@ -50,6 +50,11 @@ TEST_F(PlainModeTest, LinesTable)
         {"colour strings", false, "#12ab34 #abc x#abc #1234", 0, 0, "6666666 3333 asaaa snnnn", 0},
         {"mail link without the final full stop", false, "mailto:someone.", 0, 0, "MMMMMMMUUUUUUUs", 0},
         {"scheme is case-sensitive", false, "HTTP://x", 0, 0, "aaaasLLL", 0},
+        {"scheme cut by a soft wrap", false, "1234567 http://a", 10, 0, "nnnnnnn HH", tcLinkHTTP},
+        {"scheme completed on the next row", false, "1234567 http://a", 10, 1, "HHHHHU", 0},
+        {"scheme ending at the row end", false, "123 http://abc", 10, 0, "nnn HHHHHH", tcLinkHTTP},
+        {"colour cut by a soft wrap", false, "xxxxxxx #12ab34 y", 10, 0, "aaaaaaa 66", tcColor6},
+        {"colour completed on the next row", false, "xxxxxxx #12ab34 y", 10, 1, "66666 a", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,6 +281,13 @@ TEST_F(HtmlModeTest, EmbeddedScriptRegions)
     EXPECT_EQ(config, 1);
     EXPECT_EQ(parser->GetStateAt(0, 0, config), tcTagBegin);
     EXPECT_EQ(config, 2);
+    // A script start cut by a soft wrap switches the block once it is complete.
+    Load("<b>xxxx<?php $a ?>", 10);
+    EXPECT_EQ(Classes(0), "<g>xxxxPPP");
+    EXPECT_EQ(EndClass(0), tcScriptBegin);
+    EXPECT_EQ(Block(0), 0);
+    EXPECT_EQ(Classes(1), "PPXXXXpp");
+    EXPECT_EQ(Block(1), 0);
 }
 
 } // namespace
