@@ -1,4 +1,4 @@
-// TChangedList and TMarkList: the change counter and the bookmark of each logical line (Part 1.107).
+// TChangedList and TMarkList: the change counter and the bookmark of each logical line.
 #pragma once
 
 #include <cstdint>

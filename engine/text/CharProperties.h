@@ -1,4 +1,4 @@
-// Unicode character properties of UTF-16 text: East Asian width, combining marks, code points (Part 1.121).
+// Unicode character properties of UTF-16 text: East Asian width, combining marks, code points.
 #pragma once
 
 #include "base/String.h"
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-// East Asian width classes as numbered by Part 1.121.
+// East Asian width classes, numbered as the width tables store them.
 enum TEastAsianWidth : uint8_t { eawN = 0, eawF = 1, eawH = 2, eawW = 3, eawNa = 4, eawA = 5 };
 
 // 1-based UTF-16 positions of a run of code points in a string.

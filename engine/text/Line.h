@@ -1,4 +1,4 @@
-// TLine: one display line record; TLineEnding: the document's one line ending (Part 1.102).
+// TLine: one display line record; TLineEnding: the document's one line ending.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,7 @@ struct TLine {
     int32_t LogicalLine = 0;
     int32_t Offset = 0; // first character in the buffer
     int32_t Length = 0; // characters, without the LF
-    int32_t Indent = 0; // wrap indent in pixels (Part 1.104); NoIndent when the line has none
+    int32_t Indent = 0; // wrap indent in pixels; NoIndent when the line has none
     int16_t Flags = 0;  // the three highlighter states; the store never interprets them
     int16_t ParserState = 0;
     int16_t ParserState2 = 0;

@@ -1,4 +1,4 @@
-// The line-breaking class of each UTF-16 unit and the break rule of word wrap (Part 1.104).
+// The line-breaking class of each UTF-16 unit and the break rule of word wrap.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,7 @@ inline bool LineBreakAllowed(char16_t u, char16_t w) noexcept
     return !((cu & 1) && (cw & 1));
 }
 
-// The generated runs the table is built from.
+// The runs (LineBreakClassTable.cpp) the table is built from.
 struct LineBreakRun {
     char16_t First, Last;
     uint8_t Value;

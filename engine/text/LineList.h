@@ -1,4 +1,4 @@
-// TLineList: the live display lines in order, and a pool of spare records (Part 1.102).
+// TLineList: the live display lines in order, and a pool of spare records.
 #pragma once
 
 #include "engine/text/Line.h"

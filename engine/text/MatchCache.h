@@ -1,4 +1,4 @@
-// The least of the highlighting engine that the store holds (Part 0.4): match records and the bounded
+// The least of the highlighting engine that the store holds: match records and the bounded
 // per-line match caches that the highlighter and the scroll-bar marker computation fill.
 #pragma once
 

@@ -1,4 +1,4 @@
-// TNotePadStrings: the raw insertion and deletion workers and ReplaceSelection (Part 1.103).
+// TNotePadStrings: the raw insertion and deletion workers and ReplaceSelection.
 #include "engine/text/NotePadStrings.h"
 
 #include "engine/text/TextScan.h"
@@ -188,8 +188,8 @@ void TNotePadStrings::InsertStream(StringView text, uint8_t kind)
     const char16_t* end = base + FAnchor.Offset + inserted;
     const int32_t breaks = static_cast<int32_t>(CountLF(base + FAnchor.Offset, end));
     // Lines already dirty below the insertion move down with the new lines; the dirty range follows
-    // them so that the incremental re-wrap still reaches them (Part 1.103 widens it only to the anchor
-    // line, which left a box replacement's lower lines unwrapped when the new text held line breaks).
+    // them so that the incremental re-wrap still reaches them (widening it only to the anchor line left
+    // a box replacement's lower lines unwrapped when the new text held line breaks).
     if (FDirtyLast > startLine)
         FDirtyLast += breaks;
     int32_t anchorLine = startLine;

@@ -1,5 +1,5 @@
 // TNotePadStrings: setting and converting positions, column ranges, cluster stepping and the re-location
-// of stored selections (Parts 1.105, 1.111).
+// of stored selections.
 #include "engine/text/NotePadStrings.h"
 
 #include "engine/text/CharProperties.h"

@@ -1,5 +1,4 @@
-// TNotePadStrings: the whole text, the selected text and logical-line text with chosen line endings
-// (Part 1.106).
+// TNotePadStrings: the whole text, the selected text and logical-line text with chosen line endings.
 #include "engine/text/NotePadStrings.h"
 
 #include <algorithm>

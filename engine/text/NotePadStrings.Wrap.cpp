@@ -1,5 +1,4 @@
-// TNotePadStrings: wrap indents, the layout of one display line, and the full and incremental re-wrap
-// (Part 1.104).
+// TNotePadStrings: wrap indents, the layout of one display line, and the full and incremental re-wrap.
 #include "engine/text/NotePadStrings.h"
 
 #include "engine/text/LineBreakClass.h"
@@ -230,8 +229,8 @@ void TNotePadStrings::WrapAll()
 
     FDirtyFirst = 0;
     FDirtyLast = std::max(FDirtyLast, GetCount() - 1);
-    // The index is marked stale after every re-wrap, also without OnWrapped (Part 1.102 ties it to the
-    // event, which would leave stores without a view, such as the printer's, with a wrong index).
+    // The index is marked stale after every re-wrap, also without OnWrapped: tying it to the event
+    // would leave stores without a view, such as the printer's, with a wrong index.
     FLineStartsStale = true;
     if (OnWrapped && FDirtyFirst != FDirtyLast)
         OnWrapped(*this);

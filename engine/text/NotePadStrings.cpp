@@ -1,4 +1,4 @@
-// TNotePadStrings: construction, the update cycle, whole-text operations and small delegations (Part 1.102).
+// TNotePadStrings: construction, the update cycle, whole-text operations and small delegations.
 #include "engine/text/NotePadStrings.h"
 
 #include "engine/text/TextScan.h"

@@ -1,5 +1,5 @@
 // TNotePadStrings: the document model of one editor control - text, display lines, selections, undo,
-// change flags, bookmarks, marker slots, match caches and the update cycle (Parts 1.102 to 1.107).
+// change flags, bookmarks, marker slots, match caches and the update cycle.
 #pragma once
 
 #include "base/String.h"
@@ -94,7 +94,7 @@ public:
     void SetUndoSavePoint() noexcept { FUndoList.SetSavePoint(); }
     TUndoList& UndoList() noexcept { return FUndoList; }
 
-    // Change counters, bookmarks and scroll-bar marker slots (logical lines; Part 1.107).
+    // Change counters, bookmarks and scroll-bar marker slots (logical lines).
     void SetBookmark(int32_t line) { FBookmarks.Put(line, true); }
     void ClearBookmark(int32_t line);
     bool IsBookmarked(int32_t line) const noexcept { return FBookmarks.Get(line); }
@@ -113,14 +113,14 @@ public:
     int32_t GetScrollBarMarkerCount() const noexcept { return ScrollBarMarkerCount; }
     void ClearScrollBarMarkers() noexcept;
 
-    // Raw edits (NotePadStrings.Edit.cpp, Part 1.103). Callers run them inside an update.
+    // Raw edits (NotePadStrings.Edit.cpp). Callers run them inside an update.
     void DeleteSelection(bool asBox, uint8_t kind, bool recordMoves);
     void InsertAtAnchor(StringView text, bool asBox, uint8_t kind);
     void ReplaceSelection(StringView text, bool overwrite);
     static void AdjustForInsert(int32_t pos, int32_t count, TSelection& sel) noexcept;
     static void AdjustForDelete(int32_t startPos, int32_t endPos, TSelection& sel) noexcept;
 
-    // Wrapping (NotePadStrings.Wrap.cpp, Part 1.104).
+    // Wrapping (NotePadStrings.Wrap.cpp).
     void WrapAll();
     void WrapDirty();
     int32_t GetWrapIndentWidth(const TLine& line);
@@ -128,7 +128,7 @@ public:
     int32_t MaxLineWidth() const noexcept { return FMaxLineWidth; }
     void ResetMaxLineWidth() noexcept { FMaxLineWidth = 0; }
 
-    // Positions (NotePadStrings.Positions.cpp, Part 1.105).
+    // Positions (NotePadStrings.Positions.cpp).
     int32_t GetCaretOffset() const noexcept { return FCaret.Offset; }
     int32_t GetAnchorOffset() const noexcept { return FAnchor.Offset; }
     TPoint GetCaretPoint() const noexcept { return FCaret.Point(); }
@@ -167,7 +167,7 @@ public:
     // Re-derives X and Y of position from its Offset, walking from startLine (left as is past the end).
     void LocatePosition(TTextPosition& position, int32_t startLine) const;
 
-    // Text access (NotePadStrings.Text.cpp, Part 1.106).
+    // Text access (NotePadStrings.Text.cpp).
     int32_t GetTextLength() const noexcept { return FText->Length(); }
     String GetBufferText() const { return FText->GetText(); }
     String GetText() const;
@@ -183,7 +183,7 @@ public:
     const char16_t* TextPtr(int32_t index = 0) const noexcept { return FText->GetPtr(index); }
     const TStringBuffer& TextBuffer() const noexcept { return *FText; }
 
-    // The measuring view (Part 1.104).
+    // The measuring view.
     int32_t GetCharWidth(const char16_t* base, const char16_t* p, int32_t offset) const
     {
         return FOwner->GetCharWidth(base, p, offset);
@@ -192,7 +192,7 @@ public:
     int32_t GetSpaceWidth() const { return FOwner->GetSpaceWidth(); }
     ITextMeasurer* Owner() const noexcept { return FOwner; }
 
-    // Fields the view writes and reads directly (Parts 1.102, 2.101, 2.104, 2.123, 2.126).
+    // Fields the view writes and reads directly.
     ITextMeasurer* FFocusedView = nullptr; // the pane holding the caret; not owned
     bool FBoxMode = false;
     bool FBulletIndent = false;

@@ -1,4 +1,4 @@
-// TSelection: normalisation, overlap and union as the multi-selection merge uses them (Part 1.111).
+// TSelection: normalisation, overlap and union as the multi-selection merge uses them.
 #include "engine/text/Selection.h"
 
 #include <algorithm>

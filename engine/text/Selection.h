@@ -1,4 +1,4 @@
-// TSelection: one anchor and caret with the view's cached caret x, kept x and sequence number (Part 1.111).
+// TSelection: one anchor and caret with the view's cached caret x, kept x and sequence number.
 #pragma once
 
 #include "engine/text/TextPosition.h"

@@ -1,4 +1,4 @@
-// TSelectionList: the multi-selection list with its ordering and sequence numbers (Part 1.111).
+// TSelectionList: the multi-selection list with its ordering and sequence numbers.
 #pragma once
 
 #include "engine/text/Selection.h"

@@ -47,7 +47,7 @@ char16_t* TStringBuffer::Append(StringView s)
 
 char16_t* TStringBuffer::AppendChars(const char16_t* p, int32_t count)
 {
-    // No limit of its own (Part 1.101 leaves it open): the 32-bit length is the only bound here.
+    // No limit of its own: the 32-bit length is the only bound here.
     Grow(static_cast<int64_t>(FLength) + count + 1, INT32_MAX - 1);
     std::memcpy(FText.get() + FLength, p, static_cast<size_t>(count) * sizeof(char16_t));
     FLength += count;

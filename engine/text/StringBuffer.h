@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-// The most characters a buffer may hold (Part 1.101): 0x3FFFFFF6.
+// The most characters a buffer may hold: 0x3FFFFFF6.
 constexpr int32_t MaxBufferLength = 1073741814;
 
 class TStringBuffer {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-// All results are pixels. The store asks nothing else of its view (Parts 1.104, 1.105, 2.106, 2.115).
+// All results are pixels. The store asks nothing else of its view.
 class ITextMeasurer {
 public:
     virtual ~ITextMeasurer() = default;

@@ -1,4 +1,4 @@
-// TTextPosition: a column within a display line, the display line and the buffer offset (Part 1.111).
+// TTextPosition: a column within a display line, the display line and the buffer offset.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// TUndoData: one undo step of the text store (Part 1.112).
+// TUndoData: one undo step of the text store.
 #pragma once
 
 #include "base/String.h"

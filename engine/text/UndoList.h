@@ -1,4 +1,4 @@
-// TUndoList: the undo and redo stacks with their save point, and the process-wide undo grouping (Part 1.112).
+// TUndoList: the undo and redo stacks with their save point, and the process-wide undo grouping.
 #pragma once
 
 #include "engine/text/UndoData.h"
@@ -18,7 +18,7 @@ void EndUndoGroup();
 
 class TUndoList {
 public:
-    // Progress of the history-file writer (Part 1.113): bytes done of the total.
+    // Progress of the history-file writer: bytes done of the total.
     using TUndoProgressEvent = std::function<void(TUndoList& sender, int64_t done, int64_t total)>;
 
     TUndoList() { Clear(); }
@@ -58,5 +58,5 @@ private:
     std::vector<TUndoData> FRedoList; // newest last
     bool FSavedAtBottom = true;
     std::vector<TUndoData> FUndoList; // newest last
-    int64_t FTotalSize = 0;           // size of the history image while it is written (Part 1.113)
+    int64_t FTotalSize = 0;           // size of the history image while it is written
 };

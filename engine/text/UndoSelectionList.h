@@ -1,4 +1,4 @@
-// TUndoSelectionList: the selection history of the multi-selection search commands (Part 1.111).
+// TUndoSelectionList: the selection history of the multi-selection search commands.
 #pragma once
 
 #include "engine/text/Selection.h"

@@ -1,4 +1,4 @@
-// The work arrays of Part 1.101: one length for all three, grown by doubling.
+// The per-row work arrays: one length for all three, grown by doubling.
 #include "engine/text/WorkArrays.h"
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// The program-wide work arrays of the one row being handled, and the wrap-column clamps (Part 1.101).
+// The program-wide work arrays of the one row being handled, and the wrap-column clamps.
 #pragma once
 
 #include <cstdint>

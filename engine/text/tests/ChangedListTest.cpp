@@ -1,4 +1,4 @@
-// Change counters and bookmarks per logical line (Part 1.107).
+// Change counters and bookmarks per logical line.
 #include "engine/text/ChangedList.h"
 
 #include <gtest/gtest.h>

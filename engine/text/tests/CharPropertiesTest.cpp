@@ -1,4 +1,4 @@
-// Character properties: East Asian width (Unicode 5.1.0), combining marks (16.0), code points (Part 1.121).
+// Character properties: East Asian width (Unicode 5.1.0), combining marks (16.0), code points.
 #include "engine/text/CharProperties.h"
 #include "engine/text/WordBreak.h"
 

@@ -1,4 +1,4 @@
-// The store model and its update cycle: construction, SetText, clamps, nesting, events, caches (Part 1.102).
+// The store model and its update cycle: construction, SetText, clamps, nesting, events, caches.
 #include "engine/text/tests/StoreTestSupport.h"
 
 #include "engine/text/WorkArrays.h"

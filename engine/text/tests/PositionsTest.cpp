@@ -1,4 +1,4 @@
-// Positions and columns: offset and point setters, logical coordinates, pixels, line selections (Part 1.105).
+// Positions and columns: offset and point setters, logical coordinates, pixels, line selections.
 #include "engine/text/tests/StoreTestSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// The raw insertion and deletion workers and ReplaceSelection (Part 1.103).
+// The raw insertion and deletion workers and ReplaceSelection.
 #include "engine/text/tests/StoreTestSupport.h"
 
 #include "engine/text/OutOfMemory.h"
@@ -149,7 +149,7 @@ TEST_F(RawEditTest, EmptyInsertAndEmptyDeleteDoNothing)
 
 TEST_F(RawEditTest, SecondPaneAdjustment)
 {
-    // The adjustment table of Part 1.103, on one selection S..E = 4..8.
+    // How an edit moves one selection S..E = 4..8, case by case.
     const struct { const char* name; int32_t pos, count, s, e; } inserts[] = {
         {"before", 2, 3, 7, 11}, {"at an empty selection", 4, 3, 7, 7}, {"at S of a non-empty one", 4, 3, 4, 11},
         {"inside", 6, 3, 4, 11}, {"at E", 8, 3, 4, 11}, {"after", 9, 3, 4, 8},

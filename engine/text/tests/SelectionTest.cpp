@@ -1,4 +1,4 @@
-// Positions, selections, the selection list and the selection history (Part 1.111).
+// Positions, selections, the selection list and the selection history.
 #include "engine/text/SelectionList.h"
 #include "engine/text/UndoSelectionList.h"
 

@@ -42,7 +42,7 @@ std::vector<FullShape> FullShapes(const TNotePadStrings& s)
     return out;
 }
 
-// The invariants of Part 1.102 on the display lines.
+// The invariants of the display lines.
 void ExpectConsistentLines(const TNotePadStrings& s, const std::string& where)
 {
     ASSERT_GE(s.GetCount(), 1) << where;

@@ -54,7 +54,7 @@ struct StoreFixture {
         Store.OnEndUpdate = [this](TNotePadStrings&) { Events.push_back("EndUpdate"); };
     }
 
-    // An edit as the editing operations of Part 1.114 run it: select [start, end), replace, re-wrap.
+    // An edit as the editing operations run it: select [start, end), replace, re-wrap.
     void Replace(int32_t start, int32_t end, const String& text)
     {
         if (Store.OnChanging)

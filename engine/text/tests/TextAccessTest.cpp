@@ -1,4 +1,4 @@
-// Text access with chosen line endings, selected text and logical-line text (Part 1.106).
+// Text access with chosen line endings, selected text and logical-line text.
 #include "engine/text/tests/StoreTestSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// Undo records, the two stacks, the save point and the process-wide grouping (Part 1.112).
+// Undo records, the two stacks, the save point and the process-wide grouping.
 #include "engine/text/UndoList.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// Line wrapping: break opportunities, hanging punctuation, wrap indents, tabs (Part 1.104).
+// Line wrapping: break opportunities, hanging punctuation, wrap indents, tabs.
 #include "engine/text/tests/StoreTestSupport.h"
 
 #include "engine/text/LineBreakClass.h"
