@@ -6,4 +6,5 @@ target_sources(engine_language PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DictionaryPath.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HunSpell.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Migemo.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GrepThread.cpp
 )

@@ -28,3 +28,8 @@ if(VESK_WINDOWS)
               ${VESK_DEPS_DIR}/windows/migemo.dll $<TARGET_FILE_DIR:SpellTest>
       VERBATIM)
 endif()
+
+vesk_add_test(GrepThreadTest LABEL engine-language
+    SOURCES GrepThreadTest.cpp TestFolder.cpp
+    LIBS engine_language)
+vesk_copy_regex_libraries(GrepThreadTest)

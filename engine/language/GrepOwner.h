@@ -1,0 +1,63 @@
+// TGrepOwner: what the find-in-files workers share with the document form that starts them: the
+// counters, the progress clock, the one lock that guards them, and the way onto the UI thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+// The document form's base derives from this; tests and tools may implement Synchronize themselves.
+class TGrepOwner {
+public:
+    virtual ~TGrepOwner() = default;
+
+    // Each holds the lock only for its own update.
+    void IncFileCount()
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        ++FFileCount;
+    }
+    void IncFoundCount()
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        ++FFoundCount;
+    }
+    void SetLastTick(uint32_t tick)
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        FLastTick.store(tick, std::memory_order_relaxed);
+    }
+    // Read without the lock to decide whether a report is due; at worst a report comes later.
+    uint32_t LastTick() const noexcept { return FLastTick.load(std::memory_order_relaxed); }
+
+    int32_t FoundCount()
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        return FFoundCount;
+    }
+    int32_t FileCount()
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        return FFileCount;
+    }
+    // Files in the whole list; set before the workers start.
+    int32_t TotalCount = 0;
+
+    // Runs call on the UI thread and returns once it has run there.
+    virtual void Synchronize(const std::function<void()>& call) = 0;
+
+    // A new search starts from zero.
+    void ResetCounts()
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        FFoundCount = FFileCount = 0;
+        FLastTick.store(0, std::memory_order_relaxed);
+    }
+
+private:
+    std::mutex FLock; // the form's critical section
+    int32_t FFoundCount = 0; // result lines of a find, changed files of a replace
+    int32_t FFileCount = 0;  // files started
+    std::atomic<uint32_t> FLastTick{0}; // the progress clock shared by all workers of the form
+};

@@ -1,0 +1,425 @@
+// TGrepThread: reading each file, finding result lines, replacing with the file's own line endings.
+#include "GrepThread.h"
+
+#include "GrepOwner.h"
+#include "OnigRegEx.h"
+#include "RegExEngine.h"
+#include "Search.h"
+
+#include "engine/text/Line.h"
+#include "engine/text/LoadTextFile.h"
+#include "engine/text/StringBuffer.h"
+#include "engine/text/TextFileReader.h"
+#include "engine/text/TextScan.h"
+
+#include "base/Exception.h"
+
+#include <string>
+
+bool ReplaceStrict = false;
+
+const StringView GrepOpenFailedText = u"*** オープンに失敗しました。 ***";
+
+namespace {
+
+constexpr uint32_t FindProgressInterval = 500;   // ms
+constexpr uint32_t ReplaceProgressInterval = 50; // ms
+
+String IntToString(int64_t n)
+{
+    const std::string s = std::to_string(n);
+    return String(s.begin(), s.end());
+}
+
+// The line ending of every line break of a text, in order, kept in step while the text is edited:
+// breaks inside a replaced span go, breaks that a replacement brings take the file's last style.
+class LineEndings {
+public:
+    std::vector<TLineEnding> Endings;
+    TLineEnding Last = leCRLF;
+
+    // Turns CR+LF and lone CR into LF, recording what each break was.
+    void Normalize(String& text)
+    {
+        size_t w = 0;
+        const size_t n = text.size();
+        for (size_t r = 0; r < n; ++r) {
+            const char16_t c = text[r];
+            if (c == u'\r') {
+                if (r + 1 < n && text[r + 1] == u'\n') {
+                    Endings.push_back(leCRLF);
+                    ++r;
+                } else {
+                    Endings.push_back(leCR);
+                }
+                text[w++] = u'\n';
+            } else {
+                if (c == u'\n')
+                    Endings.push_back(leLF);
+                text[w++] = c;
+            }
+        }
+        text.resize(w);
+        if (!Endings.empty())
+            Last = Endings.back();
+    }
+
+    // A span with `removed` breaks, starting after `before` breaks of the edited text, became a text
+    // with `added` breaks.
+    void Replace(size_t before, size_t removed, size_t added)
+    {
+        const auto at = Endings.begin() + static_cast<std::ptrdiff_t>(before);
+        if (removed)
+            Endings.erase(at, at + static_cast<std::ptrdiff_t>(removed));
+        if (added)
+            Endings.insert(Endings.begin() + static_cast<std::ptrdiff_t>(before), added, Last);
+    }
+
+    // Writes the k-th LF of text as the k-th recorded ending.
+    String Apply(StringView text) const
+    {
+        String out;
+        out.reserve(text.size() + Endings.size());
+        size_t k = 0;
+        for (char16_t c : text) {
+            if (c != u'\n') {
+                out += c;
+                continue;
+            }
+            switch (k < Endings.size() ? Endings[k] : Last) {
+            case leCRLF: out += u"\r\n"; break;
+            case leCR: out += u'\r'; break;
+            default: out += u'\n'; break;
+            }
+            ++k;
+        }
+        return out;
+    }
+};
+
+size_t CountLF(const char16_t* p, size_t n) noexcept
+{
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i)
+        count += p[i] == u'\n';
+    return count;
+}
+
+} // namespace
+
+struct TGrepThread::FileText {
+    String text;
+    TFileEncoding encoding = feNone;
+    LineEndings lineEndings;
+};
+
+TGrepThread::TGrepThread(TGrepOwner& ownerForm, const String& searchText, const String& maskText,
+                         const String& dirText, bool matchCase, bool recursive, bool regEx, bool wholeWord,
+                         bool fileNamesOnly, bool fuzzy, const TFuzzyOptions& fuzzyOptions, TFileEncoding encoding,
+                         bool replace, const String& replaceText, std::vector<String>& resultList)
+    : FOwnerForm(ownerForm), FSearchText(searchText), FMaskText(maskText), FDirText(dirText), FMatchCase(matchCase),
+      FRecursive(recursive), FRegEx(regEx), FWholeWord(wholeWord), FFileNamesOnly(fileNamesOnly), FFuzzy(fuzzy),
+      FFuzzyOptions(fuzzyOptions), FEncoding(encoding), FReplace(replace), FReplaceText(replaceText),
+      FResultList(resultList)
+{
+    FRegexEngine = CreateRegEx();
+    if (FRegEx)
+        FRegexEngine->Compile(FSearchText, FMatchCase);
+    FSearcher = std::make_unique<TSearch>();
+    FSearcher->SetPattern(FSearchText);
+    FSearcher->SetMatchCase(FMatchCase);
+    FSearcher->SetWholeWord(FWholeWord);
+    FSearcher->SetFuzzyOptions(FFuzzyOptions);
+}
+
+TGrepThread::~TGrepThread()
+{
+    Terminate();
+    WaitFor();
+}
+
+void TGrepThread::Start()
+{
+    if (!FThread.joinable())
+        FThread = std::thread([this] {
+            Execute();
+            // Whatever the worker did, the form learns that it has ended.
+            if (OnTerminate)
+                FOwnerForm.Synchronize([this] { OnTerminate(*this); });
+            FFinished = true;
+        });
+}
+
+void TGrepThread::WaitFor()
+{
+    if (FThread.joinable())
+        FThread.join();
+}
+
+void TGrepThread::Sync(const std::function<void()>& call)
+{
+    if (!Terminated())
+        FOwnerForm.Synchronize(call);
+}
+
+void TGrepThread::Execute()
+{
+    FReplacedFile.clear();
+    const uint32_t interval = FReplace ? ReplaceProgressInterval : FindProgressInterval;
+    for (const String& fileName : FileList) {
+        if (Terminated())
+            break;
+        FOwnerForm.IncFileCount();
+        const uint32_t now = GetTickCount32();
+        if (now - FOwnerForm.LastTick() > interval) {
+            FOwnerForm.SetLastTick(now);
+            if (OnProgress)
+                Sync([this] {
+                    OnProgress(*this, FReplacedFile, FOwnerForm.FoundCount(), FOwnerForm.FileCount(),
+                               FOwnerForm.TotalCount);
+                });
+        }
+        if (!FReplace)
+            FindInFile(fileName);
+        else if (ReplaceStrict)
+            ReplaceInFileStrict(fileName);
+        else
+            ReplaceInFile(fileName);
+    }
+}
+
+bool TGrepThread::ReadFile(const String& fileName, FileText& file, bool reportFailure)
+{
+    const String failureLine = fileName + u": " + String(GrepOpenFailedText);
+    if (FEncoding == feNone) {
+        bool openFailed = false;
+        if (!IsTextFile(fileName, openFailed)) {
+            if (openFailed && reportFailure)
+                AddResult(failureLine);
+            return false; // not a text file: skipped without a word
+        }
+    }
+    bool failed = false, nulFound = false;
+    file.encoding = FEncoding;
+    try {
+        // A text with a NUL comes back empty rather than with spaces for its NULs, so that a replace
+        // never writes a changed copy of such a file.
+        file.text = LoadTextFile(fileName, file.encoding, false, failed, nulFound, feNone);
+    } catch (const Exception&) {
+        failed = true;
+    }
+    if (failed) {
+        if (reportFailure)
+            AddResult(failureLine);
+        return false;
+    }
+    return true;
+}
+
+void TGrepThread::AddResult(const String& line)
+{
+    FResultLine = line;
+    FResultList.push_back(line);
+    if (OnResult)
+        Sync([this] { OnResult(*this, FResultLine); });
+    FOwnerForm.IncFoundCount();
+}
+
+void TGrepThread::FindInFile(const String& fileName)
+{
+    FileText file;
+    if (!ReadFile(fileName, file, true))
+        return;
+    String& text = file.text;
+    NormalizeLineBreaks(text, leCRLF);
+    const int n = static_cast<int>(text.size());
+    const char16_t* p = text.c_str();
+    if (FRegEx) {
+        if (!FRegexEngine->GetCompiled())
+            return;
+        FRegexEngine->SetSubject(p);
+    }
+    // The reporting cursor: each line is reported once, for its first match. cursorLine is the number
+    // of the line that the unit at cursor belongs to.
+    int cursor = 0, cursorLine = 1, lastStart = -1;
+    try {
+        for (;;) {
+            if (Terminated())
+                return;
+            // Matches before the cursor are never reported, so the next search may begin there.
+            const int from = std::max(lastStart + 1, cursor);
+            int start;
+            if (FRegEx) {
+                // An empty match at the very start of the text counts ("^" finds the first line).
+                const bool allowEmpty = lastStart < 0 || from > lastStart + 1;
+                if (!FRegexEngine->Search(from + 1, n, n, true, allowEmpty, false))
+                    return;
+                start = FRegexEngine->GetMatchPos() - 1;
+            } else {
+                int length = 0;
+                const int pos = FFuzzy ? FSearcher->FindFuzzy(p, n, from, n, true, length)
+                                       : FSearcher->Find(p, n, from, n, true);
+                if (pos == 0)
+                    return;
+                start = pos - 1;
+            }
+            lastStart = start;
+            if (start < cursor)
+                continue;
+            // Line number: LFs from the cursor up to and including the match's first unit, except an
+            // LF that ends the text.
+            int lineStart = -1;
+            for (int i = cursor; i <= start && i < n; ++i)
+                if (p[i] == u'\n' && i != n - 1) {
+                    ++cursorLine;
+                    lineStart = i + 1;
+                }
+            if (lineStart < 0) { // still on the cursor's line: find where it begins
+                lineStart = cursor;
+                while (lineStart > 0 && p[lineStart - 1] != u'\n')
+                    --lineStart;
+            }
+            int lineEnd = lineStart;
+            while (lineEnd < n && p[lineEnd] != u'\n')
+                ++lineEnd;
+            String line = fileName + u"(" + IntToString(cursorLine) + u"): ";
+            if (!FFileNamesOnly)
+                line.append(p + lineStart, static_cast<size_t>(lineEnd - lineStart));
+            // The cursor stands on the LF that ends the line: a match that begins on that LF belongs
+            // to the next line. After the last line (no LF, or only the LF that ends the text) nothing
+            // more is reported.
+            cursor = lineEnd >= n - 1 ? n + 1 : lineEnd;
+            AddResult(line);
+        }
+    } catch (const std::exception&) {
+        // A failure while searching ends this file only.
+    }
+}
+
+void TGrepThread::Report(const String& fileName, const String& newText, TFileEncoding encoding)
+{
+    FReplacedFile = fileName;
+    FReplacedText = newText;
+    FReplacedEncoding = encoding;
+    if (OnReplaced)
+        Sync([this] { OnReplaced(*this, FReplacedFile, FReplacedText, FReplacedEncoding); });
+    FOwnerForm.IncFoundCount();
+}
+
+void TGrepThread::ReplaceInFile(const String& fileName)
+{
+    FileText file;
+    if (!ReadFile(fileName, file, false))
+        return;
+    String& text = file.text;
+    file.lineEndings.Normalize(text);
+    const int n = static_cast<int>(text.size());
+    const char16_t* p = text.c_str();
+    if (FRegEx) {
+        if (!FRegexEngine->GetCompiled())
+            return;
+        FRegexEngine->SetSubject(p);
+    }
+    const String replacement = FRegEx ? TOnigRegEx::ConvertReplaceText(FReplaceText) : FReplaceText;
+    TStringBuffer out;
+    int pos = 0, replaced = 0;
+    size_t breaksBefore = 0; // line breaks of the output so far
+    try {
+        for (;;) {
+            if (Terminated())
+                return; // nothing half-done reaches the UI thread
+            int start, length;
+            String piece;
+            if (FRegEx) {
+                if (!FRegexEngine->Search(pos + 1, n, n, true, replaced == 0, false))
+                    break;
+                start = FRegexEngine->GetMatchPos() - 1;
+                length = FRegexEngine->GetMatchLength();
+                if (start + length > n)
+                    break;
+                piece = FRegexEngine->Expand(replacement);
+            } else {
+                int fuzzyLength = 0;
+                const int found = FFuzzy ? FSearcher->FindFuzzy(p, n, pos, n, true, fuzzyLength)
+                                         : FSearcher->Find(p, n, pos, n, true);
+                if (found == 0)
+                    break;
+                start = found - 1;
+                length = FFuzzy ? fuzzyLength : static_cast<int>(FSearchText.size());
+                piece = replacement;
+            }
+            out.AppendChars(p + pos, start - pos);
+            breaksBefore += CountLF(p + pos, static_cast<size_t>(start - pos));
+            const size_t added = CountLF(piece.data(), piece.size());
+            file.lineEndings.Replace(breaksBefore, CountLF(p + start, static_cast<size_t>(length)), added);
+            breaksBefore += added;
+            out.Append(piece);
+            pos = start + length;
+            ++replaced;
+        }
+    } catch (const std::exception&) {
+        return;
+    }
+    if (replaced == 0)
+        return;
+    out.AppendChars(p + pos, n - pos);
+    Report(fileName, file.lineEndings.Apply(out.View(0, out.Length())), file.encoding);
+}
+
+void TGrepThread::ReplaceInFileStrict(const String& fileName)
+{
+    FileText file;
+    if (!ReadFile(fileName, file, false))
+        return;
+    file.lineEndings.Normalize(file.text);
+    TStringBuffer buf;
+    buf.Append(file.text);
+    if (FRegEx && !FRegexEngine->GetCompiled())
+        return;
+    const String replacement = FRegEx ? TOnigRegEx::ConvertReplaceText(FReplaceText) : FReplaceText;
+    int pos = 0, replaced = 0, counted = 0;
+    size_t breaksBefore = 0; // line breaks of buf before `counted`
+    try {
+        for (;;) {
+            if (Terminated())
+                return;
+            const int n = buf.Length();
+            const char16_t* p = buf.GetPtr(0);
+            int start, length;
+            String piece;
+            if (FRegEx) {
+                // The buffer has changed since the last search: later matches see the text as replaced.
+                FRegexEngine->SetSubject(p);
+                if (!FRegexEngine->Search(pos + 1, n, n, true, replaced == 0, false))
+                    break;
+                start = FRegexEngine->GetMatchPos() - 1;
+                length = FRegexEngine->GetMatchLength();
+                if (start + length > n)
+                    break;
+                piece = FRegexEngine->Expand(replacement);
+            } else {
+                int fuzzyLength = 0;
+                const int found = FFuzzy ? FSearcher->FindFuzzy(p, n, pos, n, true, fuzzyLength)
+                                         : FSearcher->Find(p, n, pos, n, true);
+                if (found == 0)
+                    break;
+                start = found - 1;
+                length = FFuzzy ? fuzzyLength : static_cast<int>(FSearchText.size());
+                piece = replacement;
+            }
+            breaksBefore += CountLF(p + counted, static_cast<size_t>(start - counted));
+            const size_t added = CountLF(piece.data(), piece.size());
+            file.lineEndings.Replace(breaksBefore, CountLF(p + start, static_cast<size_t>(length)), added);
+            buf.Delete(start, length);
+            buf.Insert(start, piece);
+            breaksBefore += added;
+            pos = counted = start + static_cast<int>(piece.size());
+            ++replaced;
+        }
+    } catch (const std::exception&) {
+        return;
+    }
+    if (replaced == 0)
+        return;
+    Report(fileName, file.lineEndings.Apply(buf.View(0, buf.Length())), file.encoding);
+}

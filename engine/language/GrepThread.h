@@ -1,0 +1,92 @@
+// TGrepThread: the background worker of find in files and replace in files, over its slice of the files.
+#pragma once
+
+#include "FuzzyOptions.h"
+
+#include "engine/text/FileEncoding.h"
+
+#include "base/String.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+class TCustomOnigRegEx;
+class TGrepOwner;
+class TSearch;
+
+// "ReplaceStrict" of the section "Search": replace in place, so that later matches see earlier
+// replacements (on), or in one pass over the text as read (off).
+extern bool ReplaceStrict;
+
+// The line reported for a file that cannot be read.
+extern const StringView GrepOpenFailedText;
+
+class TGrepThread {
+public:
+    // Made on the UI thread: the engine and the searcher are created and set up here. resultList is
+    // the form's; the worker only appends to it, and the form reads it once the worker has ended.
+    TGrepThread(TGrepOwner& ownerForm, const String& searchText, const String& maskText, const String& dirText,
+                bool matchCase, bool recursive, bool regEx, bool wholeWord, bool fileNamesOnly, bool fuzzy,
+                const TFuzzyOptions& fuzzyOptions, TFileEncoding encoding, bool replace, const String& replaceText,
+                std::vector<String>& resultList);
+    // Stops the worker and waits for it.
+    ~TGrepThread();
+    TGrepThread(const TGrepThread&) = delete;
+    TGrepThread& operator=(const TGrepThread&) = delete;
+
+    // Filled before Start.
+    std::vector<String> FileList;
+
+    // Each runs on the UI thread through the owner's Synchronize, only while the worker is not terminated.
+    std::function<void(TGrepThread& sender, const String& line)> OnResult;
+    std::function<void(TGrepThread& sender, const String& fileName, const String& newText, TFileEncoding encoding)>
+        OnReplaced;
+    std::function<void(TGrepThread& sender, const String& fileName, int32_t foundCount, int32_t fileCount,
+                       int32_t totalCount)>
+        OnProgress;
+    // After the last file (or the stop), on the UI thread, whether or not the worker was terminated.
+    std::function<void(TGrepThread& sender)> OnTerminate;
+
+    void Start();
+    // The worker notices it before the next file and, within a file, at the next match.
+    void Terminate() noexcept { FTerminated = true; }
+    bool Terminated() const noexcept { return FTerminated; }
+    // Waits until the worker has ended (it must not be called from inside its events).
+    void WaitFor();
+    bool Finished() const noexcept { return FFinished; }
+
+    // The worker's body; Start runs it on the worker's thread (tests may call it directly).
+    void Execute();
+    void FindInFile(const String& fileName);
+    void ReplaceInFile(const String& fileName);
+    void ReplaceInFileStrict(const String& fileName);
+
+private:
+    struct FileText;
+    bool ReadFile(const String& fileName, FileText& file, bool reportFailure);
+    void AddResult(const String& line);
+    void Report(const String& fileName, const String& newText, TFileEncoding encoding);
+    void Sync(const std::function<void()>& call);
+
+    TGrepOwner& FOwnerForm;
+    String FSearchText, FMaskText, FDirText;
+    bool FMatchCase, FRecursive, FRegEx, FWholeWord, FFileNamesOnly, FFuzzy;
+    TFuzzyOptions FFuzzyOptions;
+    TFileEncoding FEncoding;
+    bool FReplace;
+    String FReplaceText;
+    std::vector<String>& FResultList; // not owned
+
+    std::unique_ptr<TCustomOnigRegEx> FRegexEngine;
+    std::unique_ptr<TSearch> FSearcher;
+    String FResultLine;
+    String FReplacedFile, FReplacedText;
+    TFileEncoding FReplacedEncoding = feNone;
+
+    std::atomic<bool> FTerminated{false};
+    std::atomic<bool> FFinished{false};
+    std::thread FThread;
+};

@@ -1,0 +1,264 @@
+// The find-and-replace-in-files worker: result lines in their exact form, the open-failure line, both
+// replace modes (line endings kept per line), termination without partial results, and events that
+// run on the UI thread while workers share the form's counters.
+#include "TestFolder.h"
+
+#include "engine/language/GrepOwner.h"
+#include "engine/language/GrepThread.h"
+
+#include "engine/text/SaveTextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <thread>
+
+namespace {
+
+// A document form stand-in: Synchronize hands the call to the test's thread and waits for it.
+class TestOwner : public TGrepOwner {
+public:
+    void Synchronize(const std::function<void()>& call) override
+    {
+        if (std::this_thread::get_id() == FUiThread) {
+            call();
+            return;
+        }
+        std::promise<void> done;
+        auto ran = done.get_future();
+        {
+            std::lock_guard<std::mutex> lock(FMutex);
+            FQueue.push_back({call, &done});
+        }
+        FWake.notify_all();
+        ran.wait();
+    }
+
+    // Runs queued calls on this (the UI) thread until every worker has ended.
+    void Pump(const std::vector<TGrepThread*>& workers)
+    {
+        for (;;) {
+            std::unique_lock<std::mutex> lock(FMutex);
+            FWake.wait_for(lock, std::chrono::milliseconds(5), [&] { return !FQueue.empty(); });
+            if (!FQueue.empty()) {
+                auto item = FQueue.front();
+                FQueue.pop_front();
+                lock.unlock();
+                EXPECT_EQ(std::this_thread::get_id(), FUiThread);
+                item.first();
+                item.second->set_value();
+                continue;
+            }
+            bool all = true;
+            for (auto* w : workers)
+                all = all && w->Finished();
+            if (all)
+                break;
+        }
+        for (auto* w : workers)
+            w->WaitFor();
+    }
+
+private:
+    std::thread::id FUiThread = std::this_thread::get_id();
+    std::mutex FMutex;
+    std::condition_variable FWake;
+    std::deque<std::pair<std::function<void()>, std::promise<void>*>> FQueue;
+};
+
+struct Options {
+    bool regEx = false, matchCase = true, wholeWord = false, fileNamesOnly = false, fuzzy = false;
+    TFileEncoding encoding = feNone;
+};
+
+std::unique_ptr<TGrepThread> MakeWorker(TestOwner& owner, std::vector<String>& results, const String& search,
+                                        const Options& o, bool replace = false, const String& replaceText = String())
+{
+    TFuzzyOptions fuzzy;
+    fuzzy.SetDefault();
+    return std::make_unique<TGrepThread>(owner, search, u"*.*", u"C:\\x", o.matchCase, false, o.regEx, o.wholeWord,
+                                         o.fileNamesOnly, o.fuzzy, fuzzy, o.encoding, replace, replaceText, results);
+}
+
+struct FindCase {
+    const char* name;
+    const char* content;
+    const char* search;
+    Options options;
+    std::vector<std::string> expected; // after the file name
+};
+
+const FindCase findCases[] = {
+    {"one line for three matches", "a\nb\nc\nd\nfoo foo foo\nf", "foo", {}, {"(5): foo foo foo"}},
+    {"file names only", "a\nb\nc\nd\nfoo foo foo\n", "foo", {false, true, false, true}, {"(5): "}},
+    {"CR+LF and CR lines", "x\r\nfoo\rbar foo\r\n", "foo", {}, {"(2): foo", "(3): bar foo"}},
+    {"regex start of every line, the first included", "l1\nl2\nl3\n", "^", {true}, {"(1): l1", "(2): l2", "(3): l3"}},
+    {"regex empty match at the text start", "abc\ndef", "x*", {true}, {"(1): abc", "(2): def"}},
+    {"match beginning on a line break belongs to the next line", "ab\ncd", "\\nc", {true}, {"(2): cd"}},
+    {"match on the final line break stays on the last line", "ab\n", "\\n", {true}, {"(1): ab"}},
+    {"regex that does not compile finds nothing", "(((", "(", {true}, {}},
+    {"ignore case", "ABC\nabc", "abc", {false, false}, {"(1): ABC", "(2): abc"}},
+    {"whole word", "foobar\nfoo bar", "foo", {false, true, true}, {"(2): foo bar"}},
+    {"fuzzy", "ｶﾞｷﾞ\nがぎ", "カキ", {false, true, false, false, true}, {"(1): ｶﾞｷﾞ", "(2): がぎ"}},
+    {"empty lines", "\n\nfoo\n", "foo", {}, {"(3): foo"}},
+};
+
+TEST(GrepThread, FindTable)
+{
+    for (const auto& c : findCases) {
+        SCOPED_TRACE(c.name);
+        TestFolder folder;
+        const String file = folder.Write("a.txt", c.content).u16string();
+        TestOwner owner;
+        std::vector<String> results;
+        auto worker = MakeWorker(owner, results, U(c.search), c.options);
+        worker->FileList = {file};
+        worker->Execute();
+        std::vector<std::string> got;
+        for (const auto& line : results) {
+            ASSERT_EQ(line.compare(0, file.size(), file), 0) << StringToUtf8(line);
+            got.push_back(StringToUtf8(line.substr(file.size())));
+        }
+        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(owner.FoundCount(), static_cast<int>(c.expected.size()));
+        EXPECT_EQ(owner.FileCount(), 1);
+    }
+}
+
+TEST(GrepThread, OpenFailureAndSkippedFiles)
+{
+    TestFolder folder;
+    const String missing = (folder.Path() / "none.txt").u16string();
+    const String binary = folder.Write("b.bin", std::string("foo\x01\x02\x03", 6)).u16string();
+    const String utf16 = folder.Write("w.txt", std::string("\xFF\xFE" "f\0o\0o\0", 8)).u16string();
+    TestOwner owner;
+    std::vector<String> results;
+    auto worker = MakeWorker(owner, results, u"foo", {});
+    worker->FileList = {missing, binary, utf16};
+    worker->Execute();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0], missing + u": " + U("*** オープンに失敗しました。 ***"));
+    EXPECT_EQ(results[1], utf16 + u"(1): foo");
+    EXPECT_EQ(owner.FileCount(), 3);
+}
+
+struct ReplaceCase {
+    const char* name;
+    const char* content;
+    const char* search;
+    const char* replacement;
+    bool regEx;
+    const char* single; // expected file after a single-pass replace; nullptr: left alone
+    const char* strict; // the same after a strict replace
+};
+
+const ReplaceCase replaceCases[] = {
+    {"search goes on after the inserted text", "aaa", "a", "aa", false, "aaaaaa", "aaaaaa"},
+    {"start of every line", "l1\r\nl2\r\nl3\r\n", "^", "#", true, "#l1\r\n#l2\r\n#l3\r\n", "#l1\r\n#l2\r\n#l3\r\n"},
+    {"mixed line endings stay mixed", "a1\r\nb1\nc1\rd1", "1", "2", false, "a2\r\nb2\nc2\rd2", "a2\r\nb2\nc2\rd2"},
+    {"LF file stays LF", "x\ny\n", "x", "z", false, "z\ny\n", "z\ny\n"},
+    {"a new break takes the last break's style", "a;b\r\nc\r\n", ";", "\\n", true, "a\r\nb\r\nc\r\n",
+     "a\r\nb\r\nc\r\n"},
+    {"a replaced break goes with its match", "1\r\n2\n3\r\n", "1\\n2", "X", true, "X\n3\r\n", "X\n3\r\n"},
+    {"strict sees earlier replacements", "aab", "^a", "", true, "ab", "b"},
+    {"groups expand", "k=v\n", "(\\w)=(\\w)", "\\2=\\1", true, "v=k\n", "v=k\n"},
+    {"no match leaves the file alone", "abc", "x", "y", false, nullptr, nullptr},
+};
+
+TEST(GrepThread, ReplaceTable)
+{
+    for (bool strict : {false, true}) {
+        for (const auto& c : replaceCases) {
+            SCOPED_TRACE(std::string(c.name) + (strict ? " (strict)" : " (single pass)"));
+            TestFolder folder;
+            const auto path = folder.Write("a.txt", c.content);
+            TestOwner owner;
+            std::vector<String> results;
+            int reported = 0;
+            auto worker = MakeWorker(owner, results, U(c.search), {c.regEx}, true, U(c.replacement));
+            worker->OnReplaced = [&](TGrepThread&, const String& name, const String& text, TFileEncoding encoding) {
+                ++reported;
+                EXPECT_EQ(name, path.u16string());
+                EXPECT_TRUE(SaveTextFile(name, text, encoding));
+            };
+            worker->FileList = {path.u16string()};
+            ReplaceStrict = strict;
+            worker->Execute();
+            ReplaceStrict = false;
+            const char* expected = strict ? c.strict : c.single;
+            EXPECT_EQ(reported, expected ? 1 : 0);
+            EXPECT_EQ(owner.FoundCount(), expected ? 1 : 0);
+            EXPECT_EQ(ReadAll(path), expected ? expected : c.content);
+            EXPECT_TRUE(results.empty());
+        }
+    }
+}
+
+// Stopped while it works through a long file, a replace hands nothing to the UI thread.
+TEST(GrepThread, TerminationLeavesNoPartialFile)
+{
+    TestFolder folder;
+    const auto path = folder.Write("big.txt", std::string(8 * 1024 * 1024, 'a'));
+    for (bool strict : {false, true}) {
+        TestOwner owner;
+        std::vector<String> results;
+        auto worker = MakeWorker(owner, results, u"a", {}, true, u"b");
+        int reported = 0;
+        worker->OnReplaced = [&](TGrepThread&, const String&, const String&, TFileEncoding) { ++reported; };
+        worker->FileList = {path.u16string(), path.u16string()};
+        ReplaceStrict = strict;
+        worker->Start();
+        worker->Terminate();
+        owner.Pump({worker.get()});
+        ReplaceStrict = false;
+        EXPECT_EQ(reported, 0);
+        EXPECT_EQ(owner.FoundCount(), 0);
+        EXPECT_LE(owner.FileCount(), 1);
+    }
+}
+
+// Two workers over slices of one list: results and counters add up, every event runs on the UI
+// thread, progress carries the form's counts, and each worker reports its end.
+TEST(GrepThread, WorkersShareTheFormsCounters)
+{
+    TestFolder folder;
+    std::vector<String> files;
+    for (int i = 0; i < 40; ++i)
+        files.push_back(folder.Write("f" + std::to_string(i) + ".txt", i % 2 ? "hit\nmiss\nhit\n" : "miss\n").u16string());
+    TestOwner owner;
+    owner.TotalCount = static_cast<int32_t>(files.size());
+    std::vector<String> results1, results2;
+    auto w1 = MakeWorker(owner, results1, u"hit", {});
+    auto w2 = MakeWorker(owner, results2, u"hit", {});
+    w1->FileList.assign(files.begin(), files.begin() + 20);
+    w2->FileList.assign(files.begin() + 20, files.end());
+    int resultEvents = 0, progressEvents = 0, ended = 0;
+    w1->OnResult = [&](TGrepThread&, const String& line) {
+        ++resultEvents;
+        EXPECT_NE(line.find(u"): hit"), String::npos);
+    };
+    for (auto* w : {w1.get(), w2.get()}) {
+        w->OnProgress = [&](TGrepThread&, const String&, int32_t found, int32_t count, int32_t total) {
+            ++progressEvents;
+            EXPECT_LE(found, 40);
+            EXPECT_GE(count, 1);
+            EXPECT_EQ(total, 40);
+        };
+        w->OnTerminate = [&](TGrepThread&) { ++ended; };
+    }
+    w1->Start();
+    w2->Start();
+    owner.Pump({w1.get(), w2.get()});
+    EXPECT_EQ(results1.size(), 20u);
+    EXPECT_EQ(results2.size(), 20u);
+    EXPECT_EQ(resultEvents, 20); // the first worker only
+    EXPECT_GE(progressEvents, 1);
+    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(owner.FoundCount(), 40);
+    EXPECT_EQ(owner.FileCount(), 40);
+}
+
+} // namespace
