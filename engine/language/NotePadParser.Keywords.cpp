@@ -71,7 +71,7 @@ bool TNotePadParser::WriteHit(int32_t linePos, int32_t length, int32_t lineLengt
     return false;
 }
 
-TWordDictionary& TNotePadParser::PlainDictionaryAt(int32_t linePos, const TLine& line) const
+const TWordDictionary& TNotePadParser::PlainDictionaryAt(int32_t linePos, const TLine& line) const
 {
     const bool inLine = linePos >= 0 && linePos < line.Length;
     const uint16_t cls = inLine ? TokenBuffer[linePos] : 0;
@@ -85,8 +85,8 @@ TWordDictionary& TNotePadParser::PlainDictionaryAt(int32_t linePos, const TLine&
             return FMode.VBScriptWords();
     }
     if (syntax == ssEmbed)
-        return inLine && cls == tcScriptText ? const_cast<TWordDictionary&>(FMode.Words()) : FMode.HTMLWords();
-    return const_cast<TWordDictionary&>(FMode.Words());
+        return inLine && cls == tcScriptText ? FMode.Words() : FMode.HTMLWords();
+    return FMode.Words();
 }
 
 namespace {
@@ -168,7 +168,7 @@ void TNotePadParser::MatchWords(int32_t index, bool markers)
     }
 
     struct Pass {
-        TWordDictionary* dict;
+        const TWordDictionary* dict;
         uint16_t restriction;
     };
     Pass passes[5];
@@ -182,7 +182,7 @@ void TNotePadParser::MatchWords(int32_t index, bool markers)
             passes[passCount++] = {&FMode.JavaScriptWords(), tcJavaScriptText};
             passes[passCount++] = {&FMode.VBScriptWords(), tcVBScriptText};
         }
-        auto& own = const_cast<TWordDictionary&>(FMode.Words());
+        const TWordDictionary& own = FMode.Words();
         if (syntax == ssEmbed) {
             passes[passCount++] = {&own, tcScriptText};
             passes[passCount++] = {&FMode.HTMLWords(), RegExAnywhere};
@@ -264,7 +264,7 @@ void TNotePadParser::MatchWords(int32_t index, bool markers)
             ++i;
             continue;
         }
-        TWordDictionary& dict = markers ? FMarkers : PlainDictionaryAt(p, line);
+        const TWordDictionary& dict = markers ? FMarkers : PlainDictionaryAt(p, line);
         const TWordList* list = dict.FindList(upper[i - windowStart]);
         int32_t hit = 0;
         const TWord* hitWord = nullptr;

@@ -71,7 +71,7 @@ private:
     // Keywords and markers (NotePadParser.Keywords.cpp).
     struct Window;
     void MatchWords(int32_t index, bool markers);
-    TWordDictionary& PlainDictionaryAt(int32_t linePos, const TLine& line) const;
+    const TWordDictionary& PlainDictionaryAt(int32_t linePos, const TLine& line) const;
     bool WriteHit(int32_t linePos, int32_t length, int32_t lineLength, TTokenClass keyClass, uint16_t markerFlags,
                   uint16_t restriction, bool markers, bool rightAll);
     bool WriteRegExMatches(const TWordList& words, uint16_t restriction, bool markers, int32_t lineOffset,
