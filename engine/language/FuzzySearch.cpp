@@ -25,32 +25,43 @@ bool SkippedEmoji(char32_t cp, const char16_t* text, int start) noexcept
 
 } // namespace
 
+uint8_t TSearch::FoldTable::NextKind(char16_t next) noexcept
+{
+    static const auto kinds = [] {
+        std::array<uint8_t, 0x10000> k{};
+        for (uint32_t u = 0; u < 0x10000; ++u)
+            k[u] = IsVoicedMark(static_cast<char16_t>(u)) ? 2 : IsHalfWidth(static_cast<char16_t>(u)) ? 1 : 0;
+        return k;
+    }();
+    return kinds[next];
+}
+
 void TSearch::FoldTable::Build(const TSearch& search)
 {
+    FEntries[2].fill(Slow);
     for (uint32_t u = 0; u < 0x10000; ++u) {
         const char16_t c = static_cast<char16_t>(u);
         if (c >= 0xD800 && c <= 0xDFFF) {
-            FEntries[u] = Slow;
+            FEntries[0][u] = FEntries[1][u] = Slow;
             continue;
         }
-        // The unit's folding alone, and whether a joiner before it or a half-width unit after it
-        // changes that (a voiced mark after it is tested at each read).
+        // The unit's folding before an ordinary unit and before a half-width one, and whether a joiner
+        // before it changes the first.
         const char16_t alone[3] = {c, 0, 0}, afterJoiner[3] = {JoinerChar, c, 0}, beforeHalf[3] = {c, u'A', 0};
         const FoldRead r = search.ReadFoldedSlow(alone, 0);
         const FoldRead j = search.ReadFoldedSlow(afterJoiner, 1);
         const FoldRead h = search.ReadFoldedSlow(beforeHalf, 0);
-        if (r.emit != j.emit || r.cp != j.cp || r.emit != h.emit || r.cp != h.cp || r.consumed != 1
-            || h.consumed != 1)
-            FEntries[u] = Slow;
-        else
-            FEntries[u] = r.emit ? r.cp : Nothing;
+        const bool dependsOnBefore = r.emit != j.emit || r.cp != j.cp;
+        auto entry = [&](const FoldRead& f) { return f.emit ? f.cp : Nothing; };
+        FEntries[0][u] = dependsOnBefore || r.consumed != 1 ? Slow : entry(r);
+        FEntries[1][u] = dependsOnBefore || h.consumed != 1 ? Slow : entry(h);
     }
 }
 
 inline TSearch::FoldRead TSearch::ReadFolded(const char16_t* text, int at) const noexcept
 {
-    const uint32_t e = (*FFold)[text[at]];
-    if (e != FoldTable::Slow && !IsVoicedMark(text[at + 1]))
+    const uint32_t e = FFold->Entry(text[at], FoldTable::NextKind(text[at + 1]));
+    if (e != FoldTable::Slow)
         return {e != FoldTable::Nothing, e, 1};
     return ReadFoldedSlow(text, at);
 }
@@ -334,11 +345,17 @@ int TSearch::FindApprox(const char16_t* text, int textLength, int startPos, int 
         }
         const char32_t cp = rd.cp;
         const int stop = p + rd.consumed;
+        const int k = firstIndexOf(cp);
+        if (k == 255 && current.empty()) {
+            // Nothing to advance and nothing to begin: the common case in text without the pattern.
+            prevCP = cp;
+            p = stop;
+            continue;
+        }
         std::swap(previous, current);
         current.clear();
 
         // A new candidate begins with the pattern code points before cp deleted.
-        const int k = firstIndexOf(cp);
         if (k < 255) {
             if (k + 1 == fl) {
                 if (k <= bestErrors)

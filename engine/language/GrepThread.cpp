@@ -17,6 +17,7 @@
 #include <string>
 
 bool ReplaceStrict = false;
+int MaxThreads = 4;
 
 const StringView GrepOpenFailedText = u"*** オープンに失敗しました。 ***";
 
@@ -175,8 +176,9 @@ void TGrepThread::Execute()
             FOwnerForm.SetLastTick(now);
             if (OnProgress)
                 Sync([this] {
-                    OnProgress(*this, FReplacedFile, FOwnerForm.FoundCount(), FOwnerForm.FileCount(),
-                               FOwnerForm.TotalCount);
+                    if (OnProgress)
+                        OnProgress(*this, FReplacedFile, FOwnerForm.FoundCount(), FOwnerForm.FileCount(),
+                                   FOwnerForm.TotalCount);
                 });
         }
         if (!FReplace)
@@ -221,7 +223,11 @@ void TGrepThread::AddResult(const String& line)
     FResultLine = line;
     FResultList.push_back(line);
     if (OnResult)
-        Sync([this] { OnResult(*this, FResultLine); });
+        Sync([this] {
+            // The form may clear the event from an earlier synchronised call.
+            if (OnResult)
+                OnResult(*this, FResultLine);
+        });
     FOwnerForm.IncFoundCount();
 }
 
@@ -302,7 +308,10 @@ void TGrepThread::Report(const String& fileName, const String& newText, TFileEnc
     FReplacedText = newText;
     FReplacedEncoding = encoding;
     if (OnReplaced)
-        Sync([this] { OnReplaced(*this, FReplacedFile, FReplacedText, FReplacedEncoding); });
+        Sync([this] {
+            if (OnReplaced)
+                OnReplaced(*this, FReplacedFile, FReplacedText, FReplacedEncoding);
+        });
     FOwnerForm.IncFoundCount();
 }
 

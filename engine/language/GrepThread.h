@@ -21,6 +21,10 @@ class TSearch;
 // replacements (on), or in one pass over the text as read (off).
 extern bool ReplaceStrict;
 
+// "MaxThreads" of the section "General": at most this many workers run one search (start value 4);
+// a document starts min(processors, MaxThreads, files) of them over contiguous slices of its list.
+extern int MaxThreads;
+
 // The line reported for a file that cannot be read.
 extern const StringView GrepOpenFailedText;
 

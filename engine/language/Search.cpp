@@ -15,6 +15,22 @@ uint32_t GetTickCount32() noexcept
     return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+namespace {
+
+// CharToUpper of every unit, copied once so that the search loop folds with one inline lookup.
+const char16_t* UpperTable()
+{
+    static const auto table = [] {
+        auto t = std::make_unique<char16_t[]>(0x10000);
+        for (uint32_t u = 0; u < 0x10000; ++u)
+            t[u] = CharToUpper(static_cast<char16_t>(u));
+        return t;
+    }();
+    return table.get();
+}
+
+} // namespace
+
 TSearch::TSearch()
     : FForwardSkip(new int32_t[0x10000]()), FBackwardSkip(new int32_t[0x10000]()), FFold(new FoldTable)
 {
@@ -129,7 +145,8 @@ int TSearch::Find(const char16_t* text, int textLength, int startPos, int limit,
     const char16_t* pat = FTablePattern.data();
     const int32_t* skip;
     const bool fold = !FMatchCase;
-    auto unit = [&](int i) -> char16_t { return fold ? CharToUpper(text[i]) : text[i]; };
+    const char16_t* upper = UpperTable();
+    auto unit = [&](int i) -> char16_t { return fold ? upper[text[i]] : text[i]; };
 
     if (forward) {
         skip = FForwardSkip.get();

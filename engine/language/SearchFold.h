@@ -19,17 +19,20 @@ struct TSearch::FoldBackRead {
     int forward; // units from the position read to the character's end: 1, or 2 for a surrogate pair
 };
 
-// What the reader makes of each unit on its own, so that the common case costs one lookup; units whose
-// folding depends on their neighbours (surrogates, units that the width step may map because of the unit
-// after them, emoji after a joiner) are marked for the full reader, and so is every unit followed by a
-// voiced mark.
+// What the reader makes of each unit, so that the common case costs two lookups: one entry for the unit
+// followed by an ordinary unit and one for the unit followed by a half-width one (the width step may
+// map it then). Units whose folding depends on more (surrogates, emoji after a joiner) are marked for
+// the full reader, and so is every unit followed by a voiced mark.
 class TSearch::FoldTable {
 public:
     static constexpr uint32_t Nothing = 0xFFFFFFFF;
     static constexpr uint32_t Slow = 0xFFFFFFFE;
     void Build(const TSearch& search);
-    uint32_t operator[](char16_t u) const noexcept { return FEntries[u]; }
+    // nextKind: NextKind() of the unit after u.
+    uint32_t Entry(char16_t u, uint8_t nextKind) const noexcept { return FEntries[nextKind][u]; }
+    // 0 an ordinary unit, 1 a half-width unit, 2 a voiced mark (always read in full).
+    static uint8_t NextKind(char16_t next) noexcept;
 
 private:
-    std::array<uint32_t, 0x10000> FEntries{};
+    std::array<std::array<uint32_t, 0x10000>, 3> FEntries{};
 };
