@@ -36,7 +36,8 @@ public:
                 bool matchCase, bool recursive, bool regEx, bool wholeWord, bool fileNamesOnly, bool fuzzy,
                 const TFuzzyOptions& fuzzyOptions, TFileEncoding encoding, bool replace, const String& replaceText,
                 std::vector<String>& resultList);
-    // Stops the worker and waits for it.
+    // Stops the worker and waits for it. A worker may be waiting in a synchronised call at that
+    // moment, so the owner keeps serving its Synchronize queue until the worker has ended (Finished).
     ~TGrepThread();
     TGrepThread(const TGrepThread&) = delete;
     TGrepThread& operator=(const TGrepThread&) = delete;
