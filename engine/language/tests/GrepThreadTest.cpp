@@ -104,6 +104,8 @@ const FindCase findCases[] = {
     {"whole word", "foobar\nfoo bar", "foo", {false, true, true}, {"(2): foo bar"}},
     {"fuzzy", "ｶﾞｷﾞ\nがぎ", "カキ", {false, true, false, false, true}, {"(1): ｶﾞｷﾞ", "(2): がぎ"}},
     {"empty lines", "\n\nfoo\n", "foo", {}, {"(3): foo"}},
+    {"a chosen encoding reads a file that looks binary", "foo\x01", "foo", {.encoding = feUTF8}, {"(1): foo\x01"}},
+    {"a file that looks binary is skipped when detecting", "foo\x01", "foo", {}, {}},
 };
 
 TEST(GrepThread, FindTable)
