@@ -245,18 +245,23 @@ void TNotePadParser::MatchWords(int32_t index, bool markers)
         const size_t n = static_cast<size_t>(end - copyEnd);
         // ASCII upper-cases a-z alone; the first other unit hands the rest to the full mapping.
         size_t k = 0;
-        for (; k < n && in[k] < 0x80; ++k)
-            out[k] = in[k] >= u'a' && in[k] <= u'z' ? char16_t(in[k] - 32) : in[k];
+        while (k < n && in[k] < 0x80)
+            ++k;
+        for (size_t j = 0; j < k; ++j)
+            out[j] = static_cast<char16_t>(in[j] - (static_cast<char16_t>(in[j] - u'a') < 26 ? 32 : 0));
         if (k < n) {
             std::copy(in + k, in + n, out + k);
             CharUpperBuff(out + k, n - k);
         }
         copyEnd = end;
     };
-    constexpr int32_t CommonWordReach = 64;
+    constexpr int32_t CommonWordReach = 32;
     FUpper.clear();
     extendCopy(scanEnd + CommonWordReach);
     const String& upper = FUpper;
+    // Markers and plain modes take their words from one dictionary everywhere.
+    const TWordDictionary* fixedDictionary =
+        markers ? &FMarkers : FMode.SpecialSyntax() == ssNone ? &FMode.Words() : nullptr;
     for (int32_t i = windowStart; i < scanEnd;) {
         const int32_t p = i - lineOffset;
         const bool inLine = p >= 0 && p < lineLength;
@@ -264,7 +269,7 @@ void TNotePadParser::MatchWords(int32_t index, bool markers)
             ++i;
             continue;
         }
-        const TWordDictionary& dict = markers ? FMarkers : PlainDictionaryAt(p, line);
+        const TWordDictionary& dict = fixedDictionary ? *fixedDictionary : PlainDictionaryAt(p, line);
         const TWordList* list = dict.FindList(upper[i - windowStart]);
         int32_t hit = 0;
         const TWord* hitWord = nullptr;

@@ -46,6 +46,14 @@ TEST_F(KeywordTest, LongestWordWinsAndCaseFollowsTheFlag)
     EXPECT_EQ(Classes(0, true), "22222 11 aaaaa 33333 aaaaa 444s");
 }
 
+TEST_F(KeywordTest, CaseFoldsBeyondAscii)
+{
+    AddWord(Mode.Words(), u"größe", 0);
+    AddWord(Mode.Words(), u"ПРИВЕТ", 1);
+    Load("x Größe GRÖßE привет");
+    EXPECT_EQ(Classes(0, true), "a 11111 11111 222222");
+}
+
 TEST_F(KeywordTest, GroupsBeyondEightMatchButColourNothing)
 {
     AddWord(Mode.Words(), u"abc", 8);
