@@ -155,6 +155,10 @@ TNotePad::TNotePad(TComponent* owner) : TCustomControl((SharedSetUp(), owner)), 
     FTabStop = true;
     FOwnStrings = std::make_unique<TNotePadStrings>(this);
     FStrings = FOwnStrings.get();
+    FOwnDictionary = std::make_unique<TWordDictionary>();
+    FDictionary = FOwnDictionary.get();
+    FOwnMode = std::make_unique<TNotePadMode>();
+    FMode = FOwnMode.get();
 
     InitNotePadOptions(FOptions);
     FFont = std::make_unique<TFont>();
@@ -286,6 +290,18 @@ void TNotePad::Clear()
     FStrings->Clear();
     FModified = false;
     FStrings->OnModified = std::move(onModified);
+}
+
+void TNotePad::UpdateBrackets()
+{
+    FOpenBrackets = u"([{「『【（［";
+    FCloseBrackets = u")]}」』】）］";
+    if (FMode->SpecialSyntax() == ssHTML) {
+        FOpenBrackets += u"<";
+        FCloseBrackets += u">";
+    }
+    FOpenPairs = FOpenBrackets + u"\"'`";
+    FClosePairs = FCloseBrackets + u"\"'`";
 }
 
 void TNotePad::SetText(const String& text)

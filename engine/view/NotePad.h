@@ -2,6 +2,8 @@
 // coordinates, scrolling and wrap width.
 #pragma once
 
+#include "engine/language/NotePadMode.h"
+#include "engine/language/WordDictionary.h"
 #include "engine/text/NotePadStrings.h"
 #include "engine/view/CharWidthCache.h"
 #include "engine/view/NotePadOptions.h"
@@ -36,6 +38,9 @@ public:
     // Takes another view's options (no DPI scaling, no metrics, no repaint).
     void Assign(TNotePad& source);
     TNotePadStrings& Strings() noexcept { return *FStrings; }
+    // The highlighting mode and the marker words; a second view of a split uses its owner view's.
+    TNotePadMode& Mode() noexcept { return *FMode; }
+    TWordDictionary& Dictionary() noexcept { return *FDictionary; }
 
     // Options (NotePad.Options.cpp).
     void GetOptions(TNotePadOptions& options);
@@ -45,6 +50,13 @@ public:
     void SetBorderStyle(TBorderStyle style);
     void Clear();
     void SetText(const String& text);
+    // The bracket pairs for the mode: "([{「『【（［" and their closers, with "<" ">" for HTML, and
+    // the same followed by the three quote characters.
+    void UpdateBrackets();
+    const String& OpenBrackets() const noexcept { return FOpenBrackets; }
+    const String& CloseBrackets() const noexcept { return FCloseBrackets; }
+    const String& OpenPairs() const noexcept { return FOpenPairs; }
+    const String& ClosePairs() const noexcept { return FClosePairs; }
 
     // Colours of a character cell (NotePad.Options.cpp).
     TColor GetBackColor(uint16_t kind, uint16_t flags) const noexcept;
@@ -105,6 +117,8 @@ public:
 
     void WndProc(TMessage& message) override;
     void DefaultHandler(TMessage& message) override;
+    // A DPI change of the form: m is the new pixels per inch, d the old.
+    void ChangeScale(int m, int d);
 
     // View state that other parts of the program read and set directly.
     int32_t TopRow = 0;  // first visible display row (the rightmost one in vertical writing)
@@ -136,8 +150,6 @@ protected:
     void CreateParams(TCreateParams& params) override;
     void CreateHandle() override;
     void Paint() override;
-    // A DPI change of the form: m is the new pixels per inch, d the old.
-    void ChangeScale(int m, int d);
 
 private:
     int32_t MeasureRun(const char16_t* text, int32_t count) override;
@@ -155,6 +167,11 @@ private:
     TBorderStyle FBorderStyle = bsSingle;
     std::unique_ptr<TNotePadStrings> FOwnStrings;
     TNotePadStrings* FStrings = nullptr; // the own store, or OwnerView's while split; not owned
+    std::unique_ptr<TNotePadMode> FOwnMode;
+    std::unique_ptr<TWordDictionary> FOwnDictionary;
+    TNotePadMode* FMode = nullptr;           // not owned: the own mode, or OwnerView's while split
+    TWordDictionary* FDictionary = nullptr;  // likewise
+    String FOpenBrackets, FCloseBrackets, FOpenPairs, FClosePairs;
     std::unique_ptr<TFont> FFont;
     std::unique_ptr<TBitmap> FMeasureBitmap;
     std::unique_ptr<TBitmap> FSelectionBitmap;

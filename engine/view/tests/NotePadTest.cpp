@@ -210,3 +210,50 @@ TEST_F(NotePadTest, CellColoursComeFromTheViewsOptions)
 }
 
 } // namespace
+
+namespace {
+
+using NotePadStateTest = NotePadFixture;
+
+TEST_F(NotePadStateTest, ADpiChangeScalesTheOptionFont)
+{
+    Apply();
+    const int lineHeight = View->LineHeight();
+    View->ChangeScale(96, 96);
+    EXPECT_EQ(View->LineHeight(), lineHeight) << "an unchanged scale changes nothing";
+    EXPECT_EQ(View->Font().Height(), -16);
+
+    View->ChangeScale(144, 96);
+    EXPECT_EQ(View->Font().Height(), -24);
+    EXPECT_EQ(View->DefaultCaretWidth, 3);
+    EXPECT_GT(View->LineHeight(), lineHeight);
+    EXPECT_EQ(View->ColumnWidth(), 12);
+    EXPECT_EQ(View->GetRulerHeight(), View->LineHeight()) << "no classic ruler away from 96 DPI";
+}
+
+TEST_F(NotePadStateTest, BracketPairsFollowTheMode)
+{
+    Apply();
+    EXPECT_EQ(View->OpenBrackets(), u"([{「『【（［");
+    EXPECT_EQ(View->CloseBrackets(), u")]}」』】）］");
+    EXPECT_EQ(View->OpenPairs(), u"([{「『【（［\"'`");
+    View->Mode().SetSpecialSyntax(ssHTML);
+    View->UpdateBrackets();
+    EXPECT_EQ(View->OpenBrackets(), u"([{「『【（［<");
+    EXPECT_EQ(View->ClosePairs(), u")]}」』】）］>\"'`");
+}
+
+TEST_F(NotePadStateTest, OnlyAPressOnTheClientAreaTakesTheFocus)
+{
+    HWND wnd = View->Handle();
+    ::SetFocus(nullptr);
+    ::SendMessageW(wnd, WM_NCLBUTTONDOWN, HTNOWHERE, 0);
+    EXPECT_FALSE(View->Focused());
+    ::SendMessageW(wnd, WM_NCLBUTTONDOWN, HTCLIENT, 0);
+    EXPECT_TRUE(View->Focused());
+    ::SetFocus(nullptr);
+    ::SendMessageW(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
+    EXPECT_TRUE(View->Focused());
+}
+
+} // namespace
