@@ -92,6 +92,17 @@ void TNotePadParser::LoadActiveBlock()
         LoadConfig(config);
 }
 
+int32_t TNotePadParser::LogicalLineOffset() const noexcept
+{
+    if (FLine->Offset == FLogicalLineStart)
+        return FLogicalLineStart;
+    // A continuation row: its logical line starts on the first row of the wrapped run above it.
+    int32_t row = FLineIndex;
+    while (row > 0 && FStrings.GetItem(row - 1)->LineEnd == leSoftWrap)
+        --row;
+    return FStrings.GetItem(row)->Offset;
+}
+
 void TNotePadParser::SetBlock(uint16_t block) noexcept
 {
     FBlock = block;
@@ -105,6 +116,7 @@ void TNotePadParser::StartLine(int32_t index, TLine* line)
     FText = FStrings.TextPtr();
     FTextLength = FStrings.GetTextLength();
     FLine = line;
+    FLineIndex = index;
     SetEndClassOf(*line, 0);
     SetBlockOf(*line, 0);
     SetLastClassOf(*line, 0);
@@ -254,7 +266,9 @@ TTokenClass TNotePadParser::DecideToken()
         return tcLinkBody;
     if (FMode.FileNameLinks() && !FFileRefTried && CanStartFileReference(c)) {
         FFileRefTried = true;
-        const int32_t limit = std::min(FLogicalLineStart + FileReferenceReach, FTextLength);
+        // The reach counts from the logical line's start, also when the test is made on a
+        // continuation row (whose FLogicalLineStart is 0).
+        const int32_t limit = std::min(LogicalLineOffset() + FileReferenceReach, FTextLength);
         if (HasFileReferenceColon(FText, FTextLength, FPosition, limit))
             return tcFileReference;
     }

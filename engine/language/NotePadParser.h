@@ -67,6 +67,7 @@ private:
     bool ClosingTagAt(int32_t p, const char16_t* name, int32_t nameLength) const noexcept;
     void SetBlock(uint16_t block) noexcept;
     void SetEndClass(TTokenClass cls) noexcept;
+    int32_t LogicalLineOffset() const noexcept;
 
     // Keywords and markers (NotePadParser.Keywords.cpp).
     struct Window;
@@ -101,6 +102,7 @@ private:
 
     uint16_t FBlock = 0;
     TLine* FLine = nullptr;
+    int32_t FLineIndex = 0;
     int32_t FPosition = 0;
     int32_t FLineStop = 0;
     int32_t FLogicalLineStart = 0;

@@ -141,6 +141,26 @@ TEST_F(PlainModeTest, FileReferencesAtTheLineStart)
     EXPECT_EQ(Classes(0), "aaasaaaasnnsnss aaaaa");
 }
 
+TEST_F(PlainModeTest, FileReferenceReachCountsFromTheLogicalLineStart)
+{
+    Mode.SetConfig(CLike());
+    Mode.SetFileNameLinks(true);
+    // Far into the document, a reference whose first eligible character lies on a continuation row,
+    // 9,000 units into its line: within reach.
+    String text;
+    for (int i = 0; i < 500; ++i)
+        text += String(99, u'-') + u'\n';
+    text += String(9000, u' ') + u"name(1): x\n";
+    text += String(40000, u' ') + u"far(2): y";
+    Load(text, 8000);
+    const int32_t near = 501; // rows 500 and 501 hold the near line
+    ASSERT_EQ(Store.GetItem(near)->Offset, 500 * 100 + 8000);
+    EXPECT_EQ(Classes(near).substr(1000, 9), "FFFFFFFF ");
+    // 40,000 units in, the colon lies beyond the reach.
+    const int32_t farRow = Store.GetCount() - 1;
+    EXPECT_EQ(Classes(farRow).substr(Store.GetItem(farRow)->Length - 9, 3), "aaa");
+}
+
 TEST_F(PlainModeTest, UpdateStatesRunsOnAfterACommentOpenerIsRemoved)
 {
     Mode.SetConfig(CLike());
