@@ -74,7 +74,7 @@ bool OnigBinding::SearchFrom(int start0, int textEnd, int rangeEnd, bool forward
 
 bool OnigBinding::Search(int start, int textEnd, int rangeEnd, bool forward, bool allowEmptyAtStart, bool notEol)
 {
-    if (!FCompiled || !FRegionAllocated)
+    if (!FCompiled || !FRegionAllocated || !FSubject)
         return false;
     const unsigned options = notEol ? ONIG_OPTION_NOTEOL : 0;
     if (!forward)
@@ -91,6 +91,8 @@ bool OnigBinding::Search(int start, int textEnd, int rangeEnd, bool forward, boo
 
 void OnigBinding::AppendGroup(int group)
 {
+    if (group >= FLibrary.NumRegs(FRegion))
+        return; // a fresh region holds no groups until a search fills it
     const int64_t beg = FLibrary.Beg(FRegion, group);
     const int64_t end = FLibrary.End(FRegion, group);
     if (beg < 0 || end < beg)
@@ -120,6 +122,8 @@ void OnigBinding::AppendNamedGroup(StringView name)
             return;
         }
     }
+    if (!FHandle)
+        return; // no compiled pattern (Expand without a successful search): no names to look up
     int* nums = nullptr;
     const int count = FLibrary.NameToGroupNumbers(FHandle, name.data(), name.data() + name.size(), &nums);
     if (count >= 1 && nums && nums[count - 1] < numRegs)

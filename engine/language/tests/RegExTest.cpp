@@ -147,6 +147,17 @@ TEST_P(RegExEngineTest, BadPatternDoesNotCompileAndFindsNothing)
     EXPECT_EQ(re->GetPattern(), u"b");
 }
 
+TEST_P(RegExEngineTest, ExpandWithoutASuccessfulSearchAddsNoGroups)
+{
+    auto re = Make(GetParam());
+    re->Compile(u"(?<n>a", true); // does not compile
+    const String subject = u"a";
+    re->SetSubject(subject.c_str());
+    EXPECT_EQ(re->Expand(u"[\\k<n>$1$&]"), u"[]");
+    re->SetSubject(nullptr);
+    EXPECT_FALSE(re->Search(1, 1, 1, true, false, false));
+}
+
 TEST_P(RegExEngineTest, EmptyPatternKeepsThePreviousOne)
 {
     auto re = Make(GetParam());
