@@ -2,36 +2,52 @@
 #include "String.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-void AppendCodePoint(String& out, char32_t cp)
-{
-    if (cp < 0x10000) {
-        out.push_back(static_cast<char16_t>(cp));
-    } else {
-        cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    }
-}
-
 } // namespace
 
 String Utf8ToString(std::string_view utf8)
 {
-    String out;
-    out.reserve(utf8.size());
+    // UTF-16 never needs more units than UTF-8 has bytes: size once, write through a pointer, trim.
+    String out(utf8.size(), u'\0');
+    char16_t* o = out.data();
     const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
     const size_t n = utf8.size();
     size_t i = 0;
     while (i < n) {
+        // ASCII runs are most text: eight bytes at a time while none has its top bit set.
+        while (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            for (int k = 0; k < 8; ++k)
+                o[k] = p[i + k];
+            o += 8;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         const uint8_t b = p[i];
         if (b < 0x80) {
-            out.push_back(b);
+            *o++ = b;
             ++i;
+            continue;
+        }
+        // The common well-formed two- and three-byte forms (Latin, Greek, Cyrillic, kana, kanji).
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+            *o++ = static_cast<char16_t>(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
+            i += 2;
+            continue;
+        }
+        if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 &&
+            (p[i + 2] & 0xC0) == 0x80) {
+            *o++ = static_cast<char16_t>(((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F));
+            i += 3;
             continue;
         }
         // Length and the allowed range of the second byte (excludes overlongs and surrogates).
@@ -46,7 +62,7 @@ String Utf8ToString(std::string_view utf8)
         else if (b == 0xF0) { need = 3; cp = b & 0x07; lo = 0x90; }
         else if (b >= 0xF1 && b <= 0xF3) { need = 3; cp = b & 0x07; }
         else if (b == 0xF4) { need = 3; cp = b & 0x07; hi = 0x8F; }
-        else { out.push_back(kReplacement); ++i; continue; }
+        else { *o++ = kReplacement; ++i; continue; }
 
         size_t j = i + 1;
         bool ok = true;
@@ -57,15 +73,20 @@ String Utf8ToString(std::string_view utf8)
             if (c < l || c > h) { ok = false; break; }
             cp = (cp << 6) | (c & 0x3F);
         }
+        // An invalid sequence: the bytes consumed so far form one maximal invalid subsequence.
         if (!ok) {
-            // The bytes consumed so far form one maximal invalid subsequence.
-            out.push_back(kReplacement);
-            i = j;
-            continue;
+            *o++ = kReplacement;
+        } else if (cp < 0x10000) {
+            *o++ = static_cast<char16_t>(cp);
+        } else {
+            // Four bytes became two units: still within the bytes' count.
+            cp -= 0x10000;
+            *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
         }
-        AppendCodePoint(out, cp);
         i = j;
     }
+    out.resize(static_cast<size_t>(o - out.data()));
     return out;
 }
 

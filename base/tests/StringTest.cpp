@@ -23,6 +23,10 @@ TEST(StringTest, Utf8DecodesValidAndReplacesMaximalInvalidSubsequences)
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"truncated four-byte then ASCII", "\xF0\x9F\x98" "A", u"\uFFFDA"},
         {"embedded NUL", std::string("a\0b", 3), String(u"a\0b", 3)},
+        {"three-byte form ending the input", "ab\xE6\x97\xA5", u"ab\u65E5"},
+        {"two-byte form ending the input", "\xC3\xA9", u"\u00E9"},
+        {"three-byte lead with a bad second continuation", "\xE6\x97" "A\xE6", u"\uFFFDA\uFFFD"},
+        {"ASCII run longer than a word, then a mark", "abcdefghij\xC3\xA9klmnopqrst", u"abcdefghij\u00E9klmnopqrst"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Utf8ToString(c.utf8), c.utf16) << c.name;
