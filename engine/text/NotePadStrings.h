@@ -120,6 +120,42 @@ public:
     static void AdjustForInsert(int32_t pos, int32_t count, TSelection& sel) noexcept;
     static void AdjustForDelete(int32_t startPos, int32_t endPos, TSelection& sel) noexcept;
 
+    // Editing operations (NotePadStrings.Editing.cpp): each changes the text as one undoable step
+    // (ReplaceNoUndo records none). Text from outside may hold CR+LF and CR; they become LF.
+    void Replace(StringView text, int32_t offset, int32_t length);
+    // lineMoves: segments (X first logical line, Y delta), ascending by first line.
+    void ReplaceKeepMarks(StringView text, int32_t offset, int32_t length, const std::vector<int32_t>& changedLines,
+                          const std::vector<TPoint>& lineMoves, uint8_t kind);
+    void ReplaceNoUndo(StringView text, int32_t offset, int32_t length);
+    void ReplaceKeepBookmarks(StringView text, int32_t offset, int32_t length);
+    void SetSelText(StringView text);
+    void SetSelTextKeepBookmarks(StringView text);
+    void InsertBoxText(StringView text);
+    void BoxToSelections();
+    void MoveSelection(TPoint p);
+    void MoveBoxSelection(TPoint p);
+    // False when nothing was done (the caller then types a tab).
+    bool Indent(bool unindent, bool always);
+
+    // Multi-selection editing (NotePadStrings.Selections.cpp).
+    void ForEachSelection(const std::function<void()>& proc);
+    void ReplaceSelections(StringView text, bool overwrite);
+    // mode: 0 the newest selection keeps the main caret, 1 the first, 2 the last.
+    void MergeSelections(uint8_t mode);
+    void SplitSelectionIntoLines();
+    void UndoSelection();
+    void RedoSelection();
+
+    // Backspace and Delete (NotePadStrings.Delete.cpp).
+    void DeleteLeft() { DeleteSide(true); }
+    void DeleteRight() { DeleteSide(false); }
+    bool DeleteCharLeft();
+    bool DeleteCharRight();
+
+    // Undo and redo (NotePadStrings.Undo.cpp): one call replays one group.
+    void Undo();
+    void Redo();
+
     // Wrapping (NotePadStrings.Wrap.cpp).
     void WrapAll();
     void WrapDirty();
@@ -206,6 +242,10 @@ public:
     TTextPosition FSavedCaret;
     TTextPosition FSavedAnchor;
 
+    // Milliseconds of a steady clock, for progress timing; tests put a clock of their own here.
+    int64_t (*TickCount)() = SteadyTickCount;
+    static int64_t SteadyTickCount();
+
     TBeginProgressEvent OnBeginProgress;
     TNotifyEvent OnBeforeWrap;
     TNotifyEvent OnEndUpdate;
@@ -230,6 +270,53 @@ private:
     void DeleteBox(uint8_t kind);
     void InsertStream(StringView text, uint8_t kind);
     void InsertBox(StringView text, uint8_t kind);
+
+    // Editing helpers.
+    static String ConvertLineBreaks(StringView text);
+    void ClearWorkLists() noexcept
+    {
+        FChangeIncrements.clear();
+        FChangeDecrements.clear();
+    }
+    // The stream text between anchor and caret, whatever the box flag says.
+    String GetStreamSelText() const;
+    // A record that changes no text and carries the state of the moment (selections included).
+    TUndoData MakeHeader() const;
+    // Notes the bookmarks, line ending, box flag and work lists in the record and pushes it.
+    void FinishRecord(TUndoData& record);
+    // Selects [offset, offset + length) widened over the marks that follow, notes it in record and
+    // replaces it with text, with the given bookkeeping kind.
+    void ReplaceRange(const String& text, int32_t offset, int32_t length, uint8_t kind, TUndoData& record);
+    void KeepBookmarksAround(const std::function<void()>& edit);
+    void RestoreBookmarks(const std::vector<int32_t>& lines);
+    // Records the removal of the text between anchor and caret as one Backspace or Delete and runs it.
+    void PushCharDeletion();
+    // Runs body inside BeginUpdate/EndUpdate; the update also ends when body throws.
+    template <class F>
+    void InUpdate(F&& body)
+    {
+        BeginUpdate();
+        try {
+            body();
+        } catch (...) {
+            EndUpdate();
+            throw;
+        }
+        EndUpdate();
+    }
+    int32_t LastLogicalLine() const noexcept { return FLines->Last()->LogicalLine; }
+    void MoveLineEntries(const std::vector<TPoint>& lineMoves);
+    void DeleteSide(bool left);
+    void LowerCounters(const std::vector<int32_t>& lines);
+    void RaiseCounters(const std::vector<int32_t>& lines);
+    // Progress of a run over many items: begin, report when due, end.
+    void BeginProgress(uint8_t kind);
+    void ReportProgress(uint8_t kind, int32_t index, int32_t count);
+    void EndProgress();
+    // Anchor and caret of a box selection's upper-left corner on a display line, as BoxToSelections
+    // and SplitSelectionIntoLines build them.
+    TSelection LineRangeSelection(int32_t line, TColumnRange range) const;
+    void SplitRange(const TTextPosition& a, const TTextPosition& b, TSelectionList& into) const;
 
     // Wrapping helpers (NotePadStrings.Wrap.cpp).
     int32_t TabAdvance(int32_t x, int32_t spaceWidth) const noexcept;
@@ -283,4 +370,5 @@ private:
     int32_t FUpdateCount = 0;
     int32_t FWrapColumn = 8000;
     int32_t FMaxLineWidth = 0;
+    int64_t FProgressTick = 0;
 };

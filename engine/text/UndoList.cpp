@@ -7,19 +7,24 @@ bool UndoGrouping = false;
 int32_t UndoGroupNumber = 0;
 int32_t UndoGroupDepth = 0;
 
+int32_t TakeUndoGroupNumber() noexcept
+{
+    // 32-bit wrap-around, skipping 0 so that no group is numbered "not grouped".
+    UndoGroupNumber = static_cast<int32_t>(static_cast<uint32_t>(UndoGroupNumber) + 1);
+    if (UndoGroupNumber == 0)
+        UndoGroupNumber = 1;
+    return UndoGroupNumber;
+}
+
 void SetUndoGrouping(bool on)
 {
     if (UndoGrouping == on)
         return;
     UndoGrouping = on;
-    if (on) {
-        // 32-bit wrap-around, skipping 0 so that no group is numbered "not grouped".
-        UndoGroupNumber = static_cast<int32_t>(static_cast<uint32_t>(UndoGroupNumber) + 1);
-        if (UndoGroupNumber == 0)
-            UndoGroupNumber = 1;
-    } else {
+    if (on)
+        TakeUndoGroupNumber();
+    else
         UndoGroupDepth = 0;
-    }
 }
 
 void BeginUndoGroup()

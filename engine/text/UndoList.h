@@ -1,11 +1,34 @@
 // TUndoList: the undo and redo stacks with their save point, and the process-wide undo grouping.
 #pragma once
 
+#include "base/Exception.h"
 #include "engine/text/UndoData.h"
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
+
+// Failures of the undo-history file.
+class EHistoryFileError : public Exception {
+public:
+    using Exception::Exception;
+};
+// The data is not a zlib stream (or is damaged inside it); nothing was read.
+class EHistoryDecompressionError : public EHistoryFileError {
+public:
+    using EHistoryFileError::EHistoryFileError;
+};
+// The history ends inside a field, or a field holds what no history holds; the records before it stay.
+class EHistoryReadError : public EHistoryFileError {
+public:
+    using EHistoryFileError::EHistoryFileError;
+};
+// The file could not be written, or the save was aborted.
+class EHistoryWriteError : public EHistoryFileError {
+public:
+    using EHistoryFileError::EHistoryFileError;
+};
 
 // Process-wide grouping switch shared by every document; UI thread only.
 extern bool UndoGrouping;
@@ -13,13 +36,16 @@ extern int32_t UndoGroupNumber;
 extern int32_t UndoGroupDepth;
 
 void SetUndoGrouping(bool on);
+// Advances UndoGroupNumber to the next group number and returns it.
+int32_t TakeUndoGroupNumber() noexcept;
 void BeginUndoGroup();
 void EndUndoGroup();
 
 class TUndoList {
 public:
-    // Progress of the history-file writer: bytes done of the total.
-    using TUndoProgressEvent = std::function<void(TUndoList& sender, int64_t done, int64_t total)>;
+    // Progress of the history-file writer: position = bytes of the history image compressed so far,
+    // size = the image's whole size. Setting abort stops the save with EHistoryWriteError.
+    using TUndoProgressEvent = std::function<void(TUndoList& sender, int64_t position, int64_t size, bool& abort)>;
 
     TUndoList() { Clear(); }
 
@@ -33,6 +59,9 @@ public:
     bool CanRedo() const noexcept { return !FRedoList.empty(); }
     TUndoData PeekUndo() const { return FUndoList.back(); }
     TUndoData PeekRedo() const { return FRedoList.back(); }
+    // The newest record in place, for replaying it without copying its texts.
+    TUndoData& LastUndo() noexcept { return FUndoList.back(); }
+    TUndoData& LastRedo() noexcept { return FRedoList.back(); }
     void MoveUndoToRedo();
     void MoveRedoToUndo();
     int32_t CountUndoGroup() const noexcept { return CountGroup(FUndoList); }
@@ -41,8 +70,18 @@ public:
     void SetSavePoint() noexcept;
     void SetLastCaret(int32_t anchorOffset, int32_t caretOffset) noexcept;
     void SetLastSelections(const std::vector<TSelection>& selections);
+    void SetLastBookmarks(const std::vector<int32_t>& bookmarks) { FUndoList.back().NewBookmarks = bookmarks; }
     void SetLastChanges(const std::vector<int32_t>& raised, const std::vector<int32_t>& lowered, uint8_t kind);
     void SetLastRedoChanges(const std::vector<int32_t>& raised, const std::vector<int32_t>& lowered, uint8_t kind);
+
+    // The history file (UndoList.File.cpp): one zlib stream holding both stacks. Saving writes the whole
+    // file or, on any failure, leaves an existing one as it was. Loading replaces both stacks; on a
+    // failure they keep the records read completely before it.
+    void SaveToFile(const String& fileName);
+    // Appends the compressed history to stream.
+    void SaveToStream(std::vector<uint8_t>& stream);
+    void LoadFromFile(const String& fileName);
+    void LoadFromStream(std::span<const uint8_t> stream);
 
     // Read access for the history file and for tests; index 0 is the oldest record.
     const std::vector<TUndoData>& UndoRecords() const noexcept { return FUndoList; }
@@ -52,7 +91,22 @@ public:
     TUndoProgressEvent OnSaveProgress;
 
 private:
+    struct TImageReader;
+
     static int32_t CountGroup(const std::vector<TUndoData>& stack) noexcept;
+    static void WriteInteger(std::vector<uint8_t>& image, int32_t value);
+    static void WriteByte(std::vector<uint8_t>& image, uint8_t value);
+    static void WriteString(std::vector<uint8_t>& image, const String& text);
+    static void WriteRecord(std::vector<uint8_t>& image, const TUndoData& record);
+    static int32_t ReadInteger(TImageReader& reader);
+    static uint8_t ReadByte(TImageReader& reader);
+    static String ReadString(TImageReader& reader);
+    static TUndoData ReadRecord(TImageReader& reader);
+    bool DoSaveProgress(int64_t position);
+    // Gives the loaded groups numbers of this process, so that the next group opened cannot share
+    // a number with the newest loaded one (undo would take both back at once).
+    void RenumberLoadedGroups();
+
     void Stamp(TUndoData& record) const noexcept;
 
     std::vector<TUndoData> FRedoList; // newest last

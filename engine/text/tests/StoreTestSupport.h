@@ -69,6 +69,70 @@ struct StoreFixture {
     }
 };
 
+// A store holding a text and no history yet, as a freshly opened document, with helpers to place
+// selections the way the view does.
+struct EditFixture : StoreFixture {
+    EditFixture() { SetUndoGrouping(false); }
+
+    void Load(const String& text)
+    {
+        Store.SetText(text);
+        Store.ClearUndo();
+        Store.ClearChanges();
+        Store.ClearBookmarks();
+        Store.ResetModified();
+    }
+    void Select(int32_t anchor, int32_t caret)
+    {
+        Store.FBoxMode = false;
+        Store.SetAnchorOffset(anchor);
+        Store.SetCaretOffset(caret);
+    }
+    void SelectBox(TPoint anchor, TPoint caret)
+    {
+        Store.FBoxMode = true;
+        Store.SetAnchorPoint(anchor);
+        Store.SetCaretPoint(caret);
+    }
+    // The position of an offset as the store derives it.
+    TTextPosition At(int32_t offset)
+    {
+        const TTextPosition anchor = Store.Anchor(), caret = Store.Caret();
+        Store.SetCaretOffset(offset);
+        const TTextPosition p = Store.Caret();
+        Store.SetAnchorOffset(anchor.Offset);
+        Store.SetCaretOffset(caret.Offset);
+        return p;
+    }
+    // A multi-selection of (anchor, caret) offset pairs, the main caret on the last one's caret.
+    void Selections(const std::vector<std::pair<int32_t, int32_t>>& ranges)
+    {
+        Store.FBoxMode = false;
+        Store.ClearSelections();
+        for (const auto& [anchor, caret] : ranges)
+            Store.AddSelection(TSelection::Create(At(anchor), At(caret), -1, 0));
+        Select(ranges.back().second, ranges.back().second);
+    }
+    void Carets(const std::vector<int32_t>& offsets)
+    {
+        std::vector<std::pair<int32_t, int32_t>> ranges;
+        for (int32_t o : offsets)
+            ranges.emplace_back(o, o);
+        Selections(ranges);
+    }
+    // The multi-selection list as (anchor, caret) offsets.
+    std::vector<std::pair<int32_t, int32_t>> SelectionOffsets()
+    {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (int32_t i = 0; i < Store.Selections().Count(); ++i)
+            out.emplace_back(Store.Selections()[i].Anchor.Offset, Store.Selections()[i].Caret.Offset);
+        return out;
+    }
+    std::pair<int32_t, int32_t> MainSelection() const { return {Store.GetAnchorOffset(), Store.GetCaretOffset()}; }
+    String Text() const { return Store.GetBufferText(); }
+    size_t UndoCount() { return Store.UndoList().UndoRecords().size(); }
+};
+
 // Reaches the store's private state where a test must set it up directly.
 class TNotePadStringsInspector {
 public:

@@ -1,0 +1,279 @@
+// TNotePadStrings: editing every selection of a multi-selection as one undo step, with progress and
+// abort; merging, splitting into lines, and the selection history's undo and redo.
+#include "engine/text/NotePadStrings.h"
+
+#include <algorithm>
+#include <chrono>
+
+int64_t TNotePadStrings::SteadyTickCount()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void TNotePadStrings::BeginProgress(uint8_t kind)
+{
+    if (OnBeginProgress)
+        OnBeginProgress(*this, kind);
+    FAborted = false;
+    FProgressTick = TickCount();
+}
+
+void TNotePadStrings::ReportProgress(uint8_t kind, int32_t index, int32_t count)
+{
+    const int64_t now = TickCount();
+    if (now - FProgressTick <= 500)
+        return;
+    FProgressTick = now;
+    // The handler may process window messages; that is how a cancel reaches Abort during the run.
+    if (OnProgress)
+        OnProgress(*this, kind, index, count);
+}
+
+void TNotePadStrings::EndProgress()
+{
+    Fire(OnEndProgress);
+    FAborted = false;
+}
+
+void TNotePadStrings::ForEachSelection(const std::function<void()>& proc)
+{
+    Fire(OnChanging);
+    InUpdate([&] {
+        TUndoData header = MakeHeader();
+        if (FBoxMode && FAnchor.Y != FCaret.Y && FSelections.IsEmpty())
+            BoxToSelections();
+        if (FSelections.IsEmpty()) {
+            proc();
+            WrapDirty();
+            return;
+        }
+        BeginProgress(0);
+        BeginBatch();
+        BeginUndoGroup();
+        try {
+            FUndoList.Push(std::move(header));
+            FSelections.SetAllKeepX(-1);
+            // Item i still holds its offsets from before the run; d is what the edits before it added.
+            const int32_t count = FSelections.Count();
+            int32_t d = 0;
+            for (int32_t i = 0; i < count && i < FSelections.Count(); ++i) {
+                ReportProgress(0, i + 1, FSelections.Count());
+                const TSelection item = FSelections[i];
+                SetAnchorOffset(item.Anchor.Offset + d);
+                SetCaretOffset(item.Caret.Offset + d);
+                const int32_t before = GetTextLength();
+                if (!FAborted)
+                    proc();
+                d += GetTextLength() - before;
+                FSelections.SetRange(i, FAnchor, FCaret);
+            }
+            MergeSelections(0);
+            if (FUndoList.CanUndo())
+                FUndoList.SetLastSelections(FSelections.ToArray());
+        } catch (...) {
+            EndUndoGroup();
+            EndBatch();
+            EndProgress();
+            WrapDirty();
+            throw;
+        }
+        EndUndoGroup();
+        EndBatch();
+        EndProgress();
+        WrapDirty();
+    });
+}
+
+void TNotePadStrings::ReplaceSelections(StringView text, bool overwrite)
+{
+    const String converted = ConvertLineBreaks(text);
+    // Text typed into a box past the end of short lines starts at the box's column: such lines get
+    // spaces up to it (in tab columns of the view's font).
+    const int32_t spaceWidth = GetSpaceWidth();
+    int32_t boxColumn = 0;
+    if (FBoxMode && spaceWidth > 0) {
+        const int32_t upper = std::min(FAnchor.Y, FCaret.Y);
+        if (upper >= 0 && upper < GetCount())
+            boxColumn = ColToX(GetLineSelection(upper).Start, upper) / spaceWidth;
+    }
+    const auto padded = [&](int32_t anchorX, int32_t line) {
+        if (converted.empty() || converted == u"\n" || boxColumn <= 0 || line < 0 || line >= GetCount() ||
+            GetItem(line)->Length >= anchorX)
+            return converted;
+        const int32_t pad = boxColumn - ColToXEx(GetItem(line)->Length, line, false) / spaceWidth;
+        return pad > 0 ? String(static_cast<size_t>(pad), u' ') + converted : converted;
+    };
+
+    Fire(OnChanging);
+    InUpdate([&] {
+        TUndoData header = MakeHeader();
+        if (FBoxMode && FAnchor.Y != FCaret.Y && FSelections.IsEmpty())
+            BoxToSelections();
+        if (FSelections.IsEmpty()) {
+            ReplaceSelection(padded(FAnchor.X, FAnchor.Y), overwrite);
+            WrapDirty();
+            return;
+        }
+        BeginProgress(0);
+        BeginUndoGroup();
+        try {
+            FUndoList.Push(std::move(header));
+            const int32_t count = FSelections.Count();
+            int32_t d = 0;
+            for (int32_t i = 0; i < count; ++i) {
+                ReportProgress(0, i + 1, FSelections.Count());
+                const TSelection item = FSelections[i];
+                SetAnchorOffset(item.Anchor.Offset + d);
+                SetCaretOffset(item.Caret.Offset + d);
+                // The item's column may lie in virtual space; its line is where its offset now is.
+                const String put = padded(item.Anchor.X, FAnchor.Y);
+                const int32_t before = GetTextLength();
+                if (!FAborted)
+                    ReplaceSelection(put, overwrite);
+                d += GetTextLength() - before;
+                FSelections.SetRange(i, FAnchor, FCaret);
+            }
+            MergeSelections(0);
+            if (FUndoList.CanUndo())
+                FUndoList.SetLastSelections(FSelections.ToArray());
+        } catch (...) {
+            EndUndoGroup();
+            EndProgress();
+            WrapDirty();
+            throw;
+        }
+        EndUndoGroup();
+        EndProgress();
+        WrapDirty();
+    });
+}
+
+void TNotePadStrings::MergeSelections(uint8_t mode)
+{
+    FSelections.Sort();
+    // From the last item down: clamp the item's virtual columns, then fold it into the one before
+    // when they overlap. One pass over a copy, so that many merges cost no more than a few.
+    std::vector<TSelection> items = FSelections.ToArray();
+    if (!items.empty()) {
+        const auto clampX = [this](TTextPosition& p) {
+            if (p.Y >= 0 && p.Y < GetCount() && p.X > GetItem(p.Y)->Length)
+                p.X = GetItem(p.Y)->Length;
+        };
+        std::vector<TSelection> kept; // in reverse order
+        TSelection current = items.back();
+        for (size_t i = items.size() - 1; i >= 1; --i) {
+            clampX(current.Anchor);
+            clampX(current.Caret);
+            current.CaretX = -1;
+            const TSelection& previous = items[i - 1];
+            if (TSelection::Overlaps(previous, current)) {
+                current = TSelection::Union(previous, current);
+            } else {
+                kept.push_back(current);
+                current = previous;
+            }
+        }
+        kept.push_back(current); // the first item is not clamped
+        std::reverse(kept.begin(), kept.end());
+        FSelections.Assign(std::move(kept));
+    }
+    FSelections.Sort();
+
+    const int32_t count = FSelections.Count();
+    if (count == 1) {
+        FAnchor = FSelections[0].Anchor;
+        FCaret = FSelections[0].Caret;
+        FSelections.Clear(); // the selection history stays
+    } else if (count >= 2) {
+        FBoxMode = false;
+        TTextPosition caret;
+        if (mode == 1) {
+            FSelections.MakeLatest(0);
+            caret = FSelections[0].Caret;
+        } else if (mode == 2) {
+            FSelections.MakeLatest(count - 1);
+            caret = FSelections[count - 1].Caret;
+        } else {
+            caret = FSelections.GetLatest().Caret;
+        }
+        FCaret = caret;
+        FAnchor = FCaret;
+    }
+}
+
+void TNotePadStrings::SplitRange(const TTextPosition& a, const TTextPosition& b, TSelectionList& into) const
+{
+    const bool aFirst = a.Y < b.Y || (a.Y == b.Y && a.X <= b.X);
+    const TTextPosition& s = aFirst ? a : b;
+    const TTextPosition& e = aFirst ? b : a;
+    TTextPosition start = s;
+    for (int32_t j = s.Y; j <= e.Y && j < GetCount(); ++j) {
+        const TLine& line = *GetItem(j);
+        if (j > s.Y && GetItem(j - 1)->LineEnd == leHardBreak)
+            start = {0, j, line.Offset};
+        if (j == e.Y)
+            into.AddSelection(TSelection::Create(start, e, -1, 0));
+        else if (line.LineEnd == leHardBreak)
+            into.AddSelection(TSelection::Create(start, {line.Length, j, line.Offset + line.Length}, -1, 0));
+    }
+}
+
+void TNotePadStrings::SplitSelectionIntoLines()
+{
+    if (FBoxMode) {
+        // Here every display line of the box counts, soft-wrapped continuations included.
+        const int32_t first = std::max(std::min(FAnchor.Y, FCaret.Y), 0);
+        const int32_t last = std::max(FAnchor.Y, FCaret.Y);
+        for (int32_t i = first; i <= last && i < GetCount(); ++i) {
+            TColumnRange range = GetLineSelection(i);
+            const int32_t length = GetItem(i)->Length;
+            if (range.Start < length) {
+                range.End = std::min(range.End, length);
+                FSelections.AddSelection(LineRangeSelection(i, range));
+            }
+        }
+    } else if (!FSelections.IsEmpty()) {
+        TSelectionList pieces;
+        for (int32_t i = 0; i < FSelections.Count(); ++i)
+            SplitRange(FSelections[i].Anchor, FSelections[i].Caret, pieces);
+        ClearSelections();
+        FSelections.Assign(pieces.ToArray()); // with the Ids the new list gave them
+    } else if (FAnchor.Offset != FCaret.Offset && FAnchor.Y != FCaret.Y) {
+        SplitRange(FAnchor, FCaret, FSelections);
+    }
+    FSelections.Sort();
+    FBoxMode = false;
+    if (FAnchor.Offset > FCaret.Offset)
+        FCaret = FAnchor;
+    else
+        FAnchor = FCaret;
+}
+
+void TNotePadStrings::UndoSelection()
+{
+    if (!FSelectionUndo.CanUndo())
+        return;
+    const TUndoSelection entry = FSelectionUndo.PeekUndo();
+    FSelectionUndo.UndoStep();
+    FSelections.Clear();
+    for (const TSelection& s : entry.Before)
+        FSelections.Add(s);
+    if (FSelectionUndo.PositionsStale())
+        RelocateSelections();
+    MergeSelections(0);
+}
+
+void TNotePadStrings::RedoSelection()
+{
+    if (!FSelectionUndo.CanRedo())
+        return;
+    const TUndoSelection entry = FSelectionUndo.PeekRedo();
+    FSelectionUndo.RedoStep();
+    FSelections.Clear();
+    for (const TSelection& s : entry.After)
+        FSelections.Add(s);
+    if (FSelectionUndo.PositionsStale())
+        RelocateSelections();
+    MergeSelections(0);
+}

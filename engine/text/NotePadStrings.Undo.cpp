@@ -1,0 +1,177 @@
+// TNotePadStrings: undo and redo - replaying one group of records with its change counters, then
+// restoring the line ending, box flag, bookmarks and selections the group recorded.
+#include "engine/text/NotePadStrings.h"
+
+#include <algorithm>
+
+void TNotePadStrings::LowerCounters(const std::vector<int32_t>& lines)
+{
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        if (const uint16_t value = FChangedLines.Get(*it); value != 0)
+            FChangedLines.Put(*it, static_cast<uint16_t>(value - 1));
+}
+
+void TNotePadStrings::RaiseCounters(const std::vector<int32_t>& lines)
+{
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        FChangedLines.Put(*it, static_cast<uint16_t>(FChangedLines.Get(*it) + 1));
+}
+
+void TNotePadStrings::RestoreBookmarks(const std::vector<int32_t>& lines)
+{
+    FBookmarks.Clear();
+    // Only lines the text has: a record read from a file may name any number.
+    const int32_t lastLogical = LastLogicalLine();
+    for (int32_t line : lines)
+        if (line >= 0 && line <= lastLogical)
+            FBookmarks.Put(line, true);
+}
+
+namespace {
+
+// What the restore after a replay needs of the last record it handled (the texts stay on the stack).
+struct TOuterState {
+    TTextPosition OldAnchor;
+    TTextPosition OldCaret;
+    std::vector<int32_t> Bookmarks;
+    uint8_t LineEnding = 0;
+    uint8_t BoxMode = 0;
+    std::vector<TSelection> Selections;
+};
+
+} // namespace
+
+void TNotePadStrings::Undo()
+{
+    if (!FUndoList.CanUndo())
+        return;
+    Fire(OnChanging);
+    InUpdate([&] {
+        BeginProgress(2);
+        int32_t n = 0;
+        const int32_t total = FUndoList.CountUndoGroup();
+        TOuterState outer;
+        try {
+            for (;;) {
+                // The stored record is read in place: the texts of a whole-text step can be large.
+                TUndoData& r = FUndoList.LastUndo();
+                const uint8_t kind = r.Kind;
+                const int32_t group = r.Group;
+                outer = {r.OldAnchor, r.OldCaret, r.OldBookmarks, r.OldLineEnding, r.BoxMode, r.Selections};
+                if (!r.ChangesRaised.empty() || !r.ChangesLowered.empty())
+                    ++n;
+                ReportProgress(2, n, total);
+                if (FAborted)
+                    break; // the record stays on the undo stack
+                // The work lists are emptied for every record: a fresh-edit replay must receive only
+                // its own counter steps, or the next replay of a group with several of them would
+                // apply the other records' steps a second time.
+                ClearWorkLists();
+                SetAnchorOffset(r.Offset);
+                SetCaretOffset(FAnchor.Offset + static_cast<int32_t>(r.NewText.size()));
+                if (kind == 1)
+                    LowerCounters(r.ChangesRaised);
+                DeleteSelection(false, kind, false);
+                InsertAtAnchor(r.OldText, false, kind);
+                if (kind == 1)
+                    RaiseCounters(r.ChangesLowered);
+                SetAnchorOffset(r.OldAnchor.Offset);
+                SetCaretOffset(r.OldCaret.Offset);
+                if (kind == 0) {
+                    FUndoList.SetLastChanges(FChangeDecrements, FChangeIncrements, 1);
+                } else if (kind >= 2) {
+                    LowerCounters(r.ChangesRaised);
+                    RaiseCounters(r.ChangesLowered);
+                }
+                FChangedLines.Trim();
+                FUndoList.MoveUndoToRedo();
+                if (!FUndoList.CanUndo() || group == 0 || FUndoList.LastUndo().Group != group)
+                    break;
+            }
+        } catch (...) {
+            EndProgress();
+            throw;
+        }
+        EndProgress();
+
+        if (FUndoList.IsSavedState())
+            FChangedLines.SetSaved();
+        FLineEnding = static_cast<TLineEnding>(outer.LineEnding);
+        FBoxMode = outer.BoxMode != 0 && FAnchor.Offset != FCaret.Offset;
+        RestoreBookmarks(outer.Bookmarks);
+        ClearSelections();
+        for (const TSelection& s : outer.Selections)
+            FSelections.Add(s);
+        MergeSelections(0);
+        InvalidateSelection();
+        WrapDirty();
+        if (FBoxMode) {
+            // By point, so that the box's virtual columns come back.
+            SetAnchorPoint(outer.OldAnchor.Point());
+            SetCaretPoint(outer.OldCaret.Point());
+        }
+    });
+}
+
+void TNotePadStrings::Redo()
+{
+    if (!FUndoList.CanRedo())
+        return;
+    Fire(OnChanging);
+    InUpdate([&] {
+        BeginProgress(1);
+        int32_t n = 0;
+        const int32_t total = FUndoList.CountRedoGroup();
+        TOuterState outer;
+        try {
+            for (;;) {
+                TUndoData& r = FUndoList.LastRedo();
+                const uint8_t kind = r.Kind;
+                const int32_t group = r.Group;
+                outer = {{}, {}, r.NewBookmarks, r.NewLineEnding, r.BoxMode, r.Selections};
+                if (!r.ChangesRaised.empty() || !r.ChangesLowered.empty())
+                    ++n;
+                ReportProgress(1, n, total);
+                if (FAborted)
+                    break;
+                ClearWorkLists();
+                SetAnchorOffset(r.Offset);
+                SetCaretOffset(FAnchor.Offset + static_cast<int32_t>(r.OldText.size()));
+                if (kind == 1)
+                    LowerCounters(r.ChangesLowered);
+                DeleteSelection(false, kind, false);
+                InsertAtAnchor(r.NewText, false, kind);
+                if (kind == 1)
+                    RaiseCounters(r.ChangesRaised);
+                SetAnchorOffset(r.NewAnchorOffset);
+                SetCaretOffset(r.NewCaretOffset);
+                if (kind == 0) {
+                    FUndoList.SetLastRedoChanges(FChangeIncrements, FChangeDecrements, 1);
+                } else if (kind >= 2) {
+                    LowerCounters(r.ChangesLowered);
+                    RaiseCounters(r.ChangesRaised);
+                }
+                FChangedLines.Trim();
+                FUndoList.MoveRedoToUndo();
+                if (!FUndoList.CanRedo() || group == 0 || FUndoList.LastRedo().Group != group)
+                    break;
+            }
+        } catch (...) {
+            EndProgress();
+            throw;
+        }
+        EndProgress();
+
+        if (FUndoList.IsSavedState())
+            FChangedLines.SetSaved();
+        FLineEnding = static_cast<TLineEnding>(outer.LineEnding);
+        FBoxMode = outer.BoxMode != 0 && FAnchor.Offset != FCaret.Offset;
+        RestoreBookmarks(outer.Bookmarks);
+        ClearSelections();
+        for (const TSelection& s : outer.Selections)
+            FSelections.Add(s);
+        MergeSelections(0);
+        InvalidateSelection();
+        WrapDirty();
+    });
+}

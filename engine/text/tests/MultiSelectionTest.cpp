@@ -1,0 +1,237 @@
+// Multi-selection editing: one undo step per run over all selections, progress and abort, merging,
+// boxes turned into selections, splitting into lines, and the selection history.
+#include "engine/text/tests/StoreTestSupport.h"
+
+namespace {
+
+using Ranges = std::vector<std::pair<int32_t, int32_t>>;
+
+int64_t FakeNow = 0;
+// A clock on which every reading is more than the 500 ms of the progress interval later.
+int64_t SlowTicks() { return FakeNow += 501; }
+
+class MultiSelectionTest : public testing::Test, protected EditFixture {};
+
+TEST_F(MultiSelectionTest, TypingAtThreeCaretsIsOneStepThatUndoAndRedoReplay)
+{
+    Load(u"0123456789");
+    Carets({2, 5, 9});
+    Store.ReplaceSelections(u"x", false);
+    EXPECT_EQ(Text(), u"01x234x5678x9");
+    EXPECT_EQ(SelectionOffsets(), (Ranges{{3, 3}, {7, 7}, {12, 12}}));
+    EXPECT_EQ(MainSelection(), std::make_pair(12, 12)) << "the main caret stays on the newest selection";
+    const auto& records = Store.UndoList().UndoRecords();
+    ASSERT_EQ(records.size(), 4u) << "a header and one record per caret";
+    for (const TUndoData& r : records)
+        EXPECT_TRUE(r.Group != 0 && r.Group == records[0].Group);
+
+    Store.Undo();
+    EXPECT_EQ(Text(), u"0123456789");
+    EXPECT_EQ(SelectionOffsets(), (Ranges{{2, 2}, {5, 5}, {9, 9}}));
+    EXPECT_FALSE(Store.CanUndo());
+    Store.Redo();
+    EXPECT_EQ(Text(), u"01x234x5678x9");
+    EXPECT_EQ(SelectionOffsets(), (Ranges{{3, 3}, {7, 7}, {12, 12}}));
+}
+
+TEST_F(MultiSelectionTest, MergeKeepsTouchingSelectionsApartUnlessOneIsEmpty)
+{
+    const struct { const char* name; Ranges before, after; std::pair<int32_t, int32_t> main; } cases[] = {
+        {"two non-empty selections that only touch stay two", {{0, 3}, {3, 5}}, {{0, 3}, {3, 5}}, {5, 5}},
+        {"an empty one touching another merges into it", {{0, 3}, {3, 3}}, {}, {0, 3}},
+        {"overlapping ones merge, the others stay", {{0, 4}, {2, 6}, {8, 9}}, {{0, 6}, {8, 9}}, {9, 9}},
+        {"carets on one offset become one", {{4, 4}, {4, 4}, {7, 7}}, {{4, 4}, {7, 7}}, {7, 7}},
+    };
+    for (const auto& c : cases) {
+        Load(u"0123456789");
+        Selections(c.before);
+        Store.MergeSelections(0);
+        EXPECT_EQ(SelectionOffsets(), c.after) << c.name;
+        EXPECT_EQ(MainSelection(), c.main) << c.name;
+    }
+}
+
+TEST_F(MultiSelectionTest, MergeModesChooseWhichSelectionHoldsTheMainCaret)
+{
+    const struct { const char* name; uint8_t mode; int32_t caret; } cases[] = {
+        {"mode 0: the newest", 0, 4}, {"mode 1: the first", 1, 1}, {"mode 2: the last", 2, 7},
+    };
+    for (const auto& c : cases) {
+        Load(u"0123456789");
+        Selections({{0, 1}, {6, 7}, {3, 4}}); // added last: the middle one is the newest
+        Store.MergeSelections(c.mode);
+        EXPECT_EQ(MainSelection(), std::make_pair(c.caret, c.caret)) << c.name;
+        EXPECT_EQ(Store.Selections().GetLatest().Caret.Offset, c.caret) << c.name << ": it is the newest now";
+    }
+}
+
+TEST_F(MultiSelectionTest, BoxesOverWrappedLinesBecomeSelectionsPerLogicalOrDisplayLine)
+{
+    Store.FLineBreak = false;
+    Store.SetWrapColumn(10);
+    const String text = u"aaaa\nbbbb\ncccc\n" + String(15, u'd') + u"\neeee\nffff";
+    Load(text);
+    ASSERT_EQ(Lengths(Store), (std::vector<int32_t>{4, 4, 4, 10, 5, 4, 4}));
+
+    SelectBox({1, 3}, {3, 6});
+    Store.BoxToSelections();
+    EXPECT_EQ(SelectionOffsets(), (Ranges{{16, 18}, {32, 34}, {37, 39}})) << "the continuation row gets none";
+    EXPECT_FALSE(Store.FBoxMode);
+
+    Load(text);
+    SelectBox({1, 3}, {3, 6});
+    Store.SplitSelectionIntoLines();
+    EXPECT_EQ(SelectionOffsets(), (Ranges{{16, 18}, {26, 28}, {32, 34}, {37, 39}})) << "every display row";
+}
+
+TEST_F(MultiSelectionTest, SplittingAStreamSelectionGivesOnePiecePerLogicalLine)
+{
+    const struct { const char* name; int32_t anchor, caret; Ranges pieces; int32_t main; } cases[] = {
+        {"middle of line 1 to middle of line 3", 5, 15, {{5, 7}, {8, 12}, {13, 15}}, 15},
+        {"backwards gives the same pieces", 15, 5, {{5, 7}, {8, 12}, {13, 15}}, 15},
+        {"ending at column 0 leaves an empty last piece", 5, 13, {{5, 7}, {8, 12}, {13, 13}}, 13},
+        {"one line only collapses to its end", 3, 5, {}, 5},
+    };
+    for (const auto& c : cases) {
+        Load(u"l0\nabcd\nefgh\nijkl");
+        Select(c.anchor, c.caret);
+        Store.SplitSelectionIntoLines();
+        EXPECT_EQ(SelectionOffsets(), c.pieces) << c.name;
+        EXPECT_EQ(MainSelection(), std::make_pair(c.main, c.main)) << c.name;
+    }
+}
+
+TEST_F(MultiSelectionTest, TypingIntoAZeroWidthBoxPadsShortLinesToTheBoxColumn)
+{
+    const String text = String(30, u'A') + u"\n" + String(10, u'B') + u"\n" + String(25, u'C');
+    Load(text);
+    SelectBox({20, 0}, {20, 2});
+    Store.ReplaceSelections(u"x", false);
+    EXPECT_EQ(Text(), String(20, u'A') + u"x" + String(10, u'A') + u"\n" + String(10, u'B') + String(10, u' ') + u"x\n" +
+                          String(20, u'C') + u"x" + String(5, u'C'));
+    EXPECT_EQ(SelectionOffsets(), (Ranges{{21, 21}, {53, 53}, {75, 75}}));
+
+    Store.Undo();
+    EXPECT_EQ(Text(), text);
+    EXPECT_TRUE(Store.FBoxMode) << "undo gives the box back";
+    EXPECT_EQ(Store.GetAnchorPoint(), (TPoint{20, 0}));
+    EXPECT_EQ(Store.GetCaretPoint(), (TPoint{20, 2}));
+}
+
+TEST_F(MultiSelectionTest, OverwriteReplacesWholeClustersAndInsertsAtLineEnds)
+{
+    const struct { const char* name; String text; std::vector<int32_t> carets; String result; } cases[] = {
+        {"at the end of a line it inserts", u"ab\ncd", {2}, u"abx\ncd"},
+        {"before e and a combining accent both go", u"ae\u0301b", {1}, u"axb"},
+        {"in the middle one character goes", u"abc", {1}, u"axc"},
+        {"at every caret", u"abc\ndef", {0, 4}, u"xbc\nxef"},
+    };
+    for (const auto& c : cases) {
+        Load(c.text);
+        if (c.carets.size() == 1)
+            Select(c.carets[0], c.carets[0]);
+        else
+            Carets(c.carets);
+        Store.ReplaceSelections(u"x", true);
+        EXPECT_EQ(Text(), c.result) << c.name;
+        Store.Undo();
+        EXPECT_EQ(Text(), c.text) << c.name;
+    }
+}
+
+TEST_F(MultiSelectionTest, AnAbortedRunKeepsWhatWasDoneAsOneUndoStep)
+{
+    // Aborted from inside the edit procedure.
+    Load(u"0123456789");
+    Carets({1, 3, 5, 7, 9});
+    int calls = 0;
+    Store.ForEachSelection([&] {
+        Store.SetSelText(u"x");
+        if (++calls == 2)
+            Store.Abort();
+    });
+    EXPECT_EQ(calls, 2) << "no selection is edited after the abort";
+    EXPECT_EQ(Text(), u"0x12x3456789");
+    EXPECT_EQ(SelectionOffsets(), (Ranges{{2, 2}, {5, 5}, {7, 7}, {9, 9}, {11, 11}}))
+        << "the rest are shifted by what was inserted before them";
+    EXPECT_FALSE(Store.Aborted());
+    Store.Undo();
+    EXPECT_EQ(Text(), u"0123456789");
+    EXPECT_EQ(SelectionOffsets(), (Ranges{{1, 1}, {3, 3}, {5, 5}, {7, 7}, {9, 9}}));
+    EXPECT_FALSE(Store.CanUndo()) << "one step took it all back";
+
+    // Aborted from the progress window, which the progress event lets process its messages.
+    Load(u"0123456789");
+    Carets({1, 3, 5, 7, 9});
+    std::vector<std::string> progress;
+    Store.TickCount = SlowTicks;
+    Store.OnBeginProgress = [&](TNotePadStrings&, uint8_t kind) { progress.push_back("begin " + std::to_string(kind)); };
+    Store.OnProgress = [&](TNotePadStrings& s, uint8_t kind, int32_t index, int32_t count) {
+        progress.push_back(std::to_string(kind) + ":" + std::to_string(index) + "/" + std::to_string(count));
+        if (index == 3)
+            s.Abort();
+    };
+    Store.OnEndProgress = [&](TNotePadStrings&) { progress.push_back("end"); };
+    Store.ReplaceSelections(u"x", false);
+    EXPECT_EQ(progress, (std::vector<std::string>{"begin 0", "0:1/5", "0:2/5", "0:3/5", "0:4/5", "0:5/5", "end"}));
+    EXPECT_EQ(Text(), u"0x12x3456789");
+    EXPECT_FALSE(Store.Aborted());
+    Store.Undo();
+    EXPECT_EQ(Text(), u"0123456789");
+    EXPECT_FALSE(Store.CanUndo());
+}
+
+TEST_F(MultiSelectionTest, ForEachSelectionRunsOverABoxAndUndoGivesTheBoxBack)
+{
+    Load(u"abc\ndef\nghi");
+    SelectBox({1, 0}, {1, 2});
+    Store.ForEachSelection([&] { Store.SetSelText(u"-"); });
+    EXPECT_EQ(Text(), u"a-bc\nd-ef\ng-hi");
+    EXPECT_FALSE(Store.FBoxMode);
+    EXPECT_EQ(SelectionOffsets(), (Ranges{{2, 2}, {7, 7}, {12, 12}}));
+    Store.Undo();
+    EXPECT_EQ(Text(), u"abc\ndef\nghi");
+    EXPECT_TRUE(Store.FBoxMode);
+    EXPECT_FALSE(Store.HasSelections());
+    EXPECT_EQ(Store.GetAnchorPoint(), (TPoint{1, 0}));
+    EXPECT_EQ(Store.GetCaretPoint(), (TPoint{1, 2}));
+
+    // Without selections the procedure runs once and leaves its own record only.
+    Load(u"abc");
+    Select(1, 1);
+    Store.ForEachSelection([&] { Store.SetSelText(u"-"); });
+    EXPECT_EQ(Text(), u"a-bc");
+    EXPECT_EQ(UndoCount(), 1u);
+    EXPECT_EQ(Store.PeekUndo().Group, 0);
+}
+
+TEST_F(MultiSelectionTest, SelectionHistoryStepsBackAndForth)
+{
+    Load(u"0123456789");
+    const auto sel = [&](int32_t a, int32_t c, int32_t id) { return TSelection::Create(At(a), At(c), -1, id); };
+    TUndoSelection entry;
+    entry.Before = {sel(0, 1, 0), sel(3, 4, 1)};
+    entry.After = {sel(0, 1, 0), sel(3, 4, 1), sel(6, 7, 2)};
+    Selections({{0, 1}, {3, 4}, {6, 7}});
+    Store.SelectionUndo().Push(entry, false);
+
+    Store.UndoSelection();
+    EXPECT_EQ(SelectionOffsets(), (Ranges{{0, 1}, {3, 4}}));
+    EXPECT_EQ(MainSelection(), std::make_pair(4, 4)) << "the newest by the stored ids";
+    EXPECT_TRUE(Store.SelectionUndo().CanRedo());
+    Store.RedoSelection();
+    EXPECT_EQ(SelectionOffsets(), (Ranges{{0, 1}, {3, 4}, {6, 7}}));
+    EXPECT_EQ(MainSelection(), std::make_pair(7, 7));
+
+    // After a full re-wrap the stored rows and columns are re-derived from the offsets.
+    entry.Before = {sel(0, 1, 0), sel(3, 4, 1)};
+    entry.Before[1].Anchor.Y = entry.Before[1].Caret.Y = 5;
+    Store.SelectionUndo().Push(entry, false);
+    Store.SelectionUndo().SetPositionsStale();
+    Store.UndoSelection();
+    ASSERT_EQ(Store.Selections().Count(), 2);
+    EXPECT_EQ(Store.Selections()[1].Anchor.Y, 0);
+    EXPECT_EQ(Store.Selections()[1].Caret.Point(), (TPoint{4, 0}));
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+// Undo and redo of the store: groups, change counters around a save point, line endings, bookmarks,
+// boxes, progress and abort.
+#include "engine/text/tests/StoreTestSupport.h"
+
+namespace {
+
+int64_t FakeNow = 0;
+int64_t SlowTicks() { return FakeNow += 501; }
+
+class UndoRedoTest : public testing::Test, protected EditFixture {
+protected:
+    void SetUp() override { SetUndoGrouping(false); }
+    void TearDown() override { SetUndoGrouping(false); }
+};
+
+TEST_F(UndoRedoTest, GroupsAreUndoneWholeAndUngroupedRecordsAlone)
+{
+    Load(u"abc");
+    Store.Replace(u"1", 0, 0);
+    Store.Replace(u"2", 0, 0);
+    BeginUndoGroup();
+    Store.Replace(u"3", 0, 0);
+    Store.Replace(u"4", 0, 0);
+    EndUndoGroup();
+    Store.Undo();
+    EXPECT_EQ(Text(), u"21abc") << "the group goes back in one call";
+    Store.Undo();
+    EXPECT_EQ(Text(), u"1abc") << "an ungrouped record alone, though the one before it is ungrouped too";
+    Store.Redo();
+    Store.Redo();
+    EXPECT_EQ(Text(), u"4321abc");
+    EXPECT_FALSE(Store.CanRedo());
+}
+
+TEST_F(UndoRedoTest, EmptyStacksDoNothingAtAll)
+{
+    Load(u"abc");
+    RecordEvents();
+    Store.Undo();
+    Store.Redo();
+    EXPECT_TRUE(Events.empty()) << "no OnChanging, no update";
+}
+
+TEST_F(UndoRedoTest, ChangeCountersFollowTheSavePoint)
+{
+    Load(u"0\n1\n2\n3\n4\n5\n6");
+    Store.Replace(u"x", 10, 0); // line 5
+    EXPECT_TRUE(Store.IsUnsavedChange(5));
+    Store.SetUndoSavePoint();
+    Store.SetChangesSaved();
+    EXPECT_TRUE(Store.IsSavedChange(5));
+    Store.Undo();
+    EXPECT_EQ(Store.ChangedLines().Get(5), 2) << "changed since the save";
+    Store.Redo();
+    EXPECT_EQ(Store.ChangedLines().Get(5), 1) << "back at the saved state";
+}
+
+TEST_F(UndoRedoTest, AGroupOfFreshEditsKeepsItsCountersThroughUndoAndRedo)
+{
+    // Both records become fresh edits at the save point; each replay must note only its own steps.
+    Load(u"0\n1\n2\n3");
+    BeginUndoGroup();
+    Store.Replace(u"x", 2, 0); // line 1
+    Store.Replace(u"y", 7, 0); // line 3
+    EndUndoGroup();
+    Store.SetUndoSavePoint();
+    Store.SetChangesSaved();
+    for (int round = 0; round < 2; ++round) {
+        Store.Undo();
+        EXPECT_EQ(Store.ChangedLines().Get(1), 2) << "round " << round;
+        EXPECT_EQ(Store.ChangedLines().Get(3), 2) << "round " << round;
+        Store.Redo();
+        EXPECT_EQ(Store.ChangedLines().Get(1), 1) << "round " << round;
+        EXPECT_EQ(Store.ChangedLines().Get(3), 1) << "round " << round;
+    }
+}
+
+TEST_F(UndoRedoTest, LineEndingAndBookmarksComeBack)
+{
+    Load(u"a\r\nb");
+    ASSERT_EQ(Store.LineEnding(), leCRLF);
+    Store.SetText(u"x\ny");
+    EXPECT_EQ(Store.LineEnding(), leLF);
+    Store.Undo();
+    EXPECT_EQ(Text(), u"a\nb");
+    EXPECT_EQ(Store.LineEnding(), leCRLF);
+    Store.Redo();
+    EXPECT_EQ(Store.LineEnding(), leLF);
+
+    Load(u"a\nb\nc");
+    Store.SetBookmark(1);
+    Store.Replace(String(), 1, 2); // joins b's line onto a's: the bookmark moves up
+    EXPECT_EQ(Store.GetMarkedLines(), std::vector<int32_t>{0});
+    Store.Undo();
+    EXPECT_EQ(Store.GetMarkedLines(), std::vector<int32_t>{1});
+    Store.Redo();
+    EXPECT_EQ(Store.GetMarkedLines(), std::vector<int32_t>{0});
+}
+
+TEST_F(UndoRedoTest, UndoOfABoxDeletionGivesBackItsVirtualColumns)
+{
+    Load(u"abcdef\nab\nabcdef");
+    SelectBox({3, 0}, {5, 1}); // the caret lies past the end of "ab"
+    Store.SetSelText(String());
+    EXPECT_EQ(Text(), u"abcf\nab\nabcdef");
+    Store.Undo();
+    EXPECT_TRUE(Store.FBoxMode);
+    EXPECT_EQ(Store.GetAnchorPoint(), (TPoint{3, 0}));
+    EXPECT_EQ(Store.GetCaretPoint(), (TPoint{5, 1}));
+}
+
+TEST_F(UndoRedoTest, CancellingALongUndoLeavesTheRestForTheNext)
+{
+    Load(u"abc");
+    BeginUndoGroup();
+    for (int i = 0; i < 50; ++i)
+        Store.Replace(u"x", 0, 0);
+    EndUndoGroup();
+    std::vector<std::string> progress;
+    Store.TickCount = SlowTicks;
+    Store.OnBeginProgress = [&](TNotePadStrings&, uint8_t kind) { progress.push_back("begin " + std::to_string(kind)); };
+    Store.OnProgress = [&](TNotePadStrings& s, uint8_t kind, int32_t index, int32_t count) {
+        if (index == 20 && count == 50 && kind == 2)
+            s.Abort();
+    };
+    Store.OnEndProgress = [&](TNotePadStrings&) { progress.push_back("end"); };
+    Store.Undo();
+    EXPECT_EQ(Text(), String(31, u'x') + u"abc") << "19 records went back, the 20th stopped the run";
+    EXPECT_EQ(Store.UndoList().UndoRecords().size(), 31u);
+    EXPECT_EQ(Store.UndoList().RedoRecords().size(), 19u);
+    EXPECT_FALSE(Store.Aborted());
+    Store.OnProgress = nullptr;
+    Store.Undo();
+    EXPECT_EQ(Text(), u"abc") << "the next undo goes on with the rest of the group";
+    EXPECT_FALSE(Store.CanUndo());
+    Store.Redo();
+    EXPECT_EQ(Text(), String(50, u'x') + u"abc");
+    EXPECT_EQ(progress, (std::vector<std::string>{"begin 2", "end", "begin 2", "end", "begin 1", "end"}));
+}
+
+} // namespace
