@@ -32,6 +32,14 @@ String IntToString(int64_t n)
     return String(s.begin(), s.end());
 }
 
+size_t CountLF(const char16_t* p, size_t n) noexcept
+{
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i)
+        count += p[i] == u'\n';
+    return count;
+}
+
 // The line ending of every line break of a text, in order, kept in step while the text is edited:
 // breaks inside a replaced span go, breaks that a replacement brings take the file's last style.
 class LineEndings {
@@ -65,15 +73,19 @@ public:
             Last = Endings.back();
     }
 
-    // A span with `removed` breaks, starting after `before` breaks of the edited text, became a text
-    // with `added` breaks.
-    void Replace(size_t before, size_t removed, size_t added)
+    // Edits run left to right over a text whose breaks are LFs: units [from, start) stay as they are and
+    // the match [start, start + length) becomes `with`. from is where the previous edit ended.
+    void Replace(const char16_t* text, int from, int start, int length, StringView with)
     {
-        const auto at = Endings.begin() + static_cast<std::ptrdiff_t>(before);
+        FBreaksBefore += CountLF(text + from, static_cast<size_t>(start - from));
+        const size_t removed = CountLF(text + start, static_cast<size_t>(length));
+        const size_t added = CountLF(with.data(), with.size());
+        const auto at = Endings.begin() + static_cast<std::ptrdiff_t>(FBreaksBefore);
         if (removed)
             Endings.erase(at, at + static_cast<std::ptrdiff_t>(removed));
         if (added)
-            Endings.insert(Endings.begin() + static_cast<std::ptrdiff_t>(before), added, Last);
+            Endings.insert(Endings.begin() + static_cast<std::ptrdiff_t>(FBreaksBefore), added, Last);
+        FBreaksBefore += added;
     }
 
     // Writes the k-th LF of text as the k-th recorded ending.
@@ -96,15 +108,10 @@ public:
         }
         return out;
     }
-};
 
-size_t CountLF(const char16_t* p, size_t n) noexcept
-{
-    size_t count = 0;
-    for (size_t i = 0; i < n; ++i)
-        count += p[i] == u'\n';
-    return count;
-}
+private:
+    size_t FBreaksBefore = 0; // breaks of the edited text before the end of the last edit
+};
 
 } // namespace
 
@@ -231,6 +238,24 @@ void TGrepThread::AddResult(const String& line)
     FOwnerForm.IncFoundCount();
 }
 
+bool TGrepThread::FindNext(const char16_t* p, int n, int from, bool allowEmpty, int& start, int& length)
+{
+    if (FRegEx) {
+        if (!FRegexEngine->Search(from + 1, n, n, true, allowEmpty, false))
+            return false;
+        start = FRegexEngine->GetMatchPos() - 1;
+        length = FRegexEngine->GetMatchLength();
+        return start + length <= n;
+    }
+    int fuzzyLength = 0;
+    const int found = FFuzzy ? FSearcher->FindFuzzy(p, n, from, n, true, fuzzyLength) : FSearcher->Find(p, n, from, n, true);
+    if (found == 0)
+        return false;
+    start = found - 1;
+    length = FFuzzy ? fuzzyLength : static_cast<int>(FSearchText.size());
+    return true;
+}
+
 void TGrepThread::FindInFile(const String& fileName)
 {
     FileText file;
@@ -254,21 +279,11 @@ void TGrepThread::FindInFile(const String& fileName)
                 return;
             // Matches before the cursor are never reported, so the next search may begin there.
             const int from = std::max(lastStart + 1, cursor);
-            int start;
-            if (FRegEx) {
-                // An empty match at the very start of the text counts ("^" finds the first line).
-                const bool allowEmpty = lastStart < 0 || from > lastStart + 1;
-                if (!FRegexEngine->Search(from + 1, n, n, true, allowEmpty, false))
-                    return;
-                start = FRegexEngine->GetMatchPos() - 1;
-            } else {
-                int length = 0;
-                const int pos = FFuzzy ? FSearcher->FindFuzzy(p, n, from, n, true, length)
-                                       : FSearcher->Find(p, n, from, n, true);
-                if (pos == 0)
-                    return;
-                start = pos - 1;
-            }
+            // An empty match at the very start of the text counts ("^" finds the first line).
+            const bool allowEmpty = lastStart < 0 || from > lastStart + 1;
+            int start, length;
+            if (!FindNext(p, n, from, allowEmpty, start, length))
+                return;
             lastStart = start;
             if (start < cursor)
                 continue;
@@ -332,37 +347,17 @@ void TGrepThread::ReplaceInFile(const String& fileName)
     const String replacement = FRegEx ? TOnigRegEx::ConvertReplaceText(FReplaceText) : FReplaceText;
     TStringBuffer out;
     int pos = 0, replaced = 0;
-    size_t breaksBefore = 0; // line breaks of the output so far
     try {
         for (;;) {
             if (Terminated())
                 return; // nothing half-done reaches the UI thread
             int start, length;
-            String piece;
-            if (FRegEx) {
-                if (!FRegexEngine->Search(pos + 1, n, n, true, replaced == 0, false))
-                    break;
-                start = FRegexEngine->GetMatchPos() - 1;
-                length = FRegexEngine->GetMatchLength();
-                if (start + length > n)
-                    break;
-                piece = FRegexEngine->Expand(replacement);
-            } else {
-                int fuzzyLength = 0;
-                const int found = FFuzzy ? FSearcher->FindFuzzy(p, n, pos, n, true, fuzzyLength)
-                                         : FSearcher->Find(p, n, pos, n, true);
-                if (found == 0)
-                    break;
-                start = found - 1;
-                length = FFuzzy ? fuzzyLength : static_cast<int>(FSearchText.size());
-                piece = replacement;
-            }
+            if (!FindNext(p, n, pos, replaced == 0, start, length))
+                break;
+            const String with = FRegEx ? FRegexEngine->Expand(replacement) : replacement;
+            file.lineEndings.Replace(p, pos, start, length, with);
             out.AppendChars(p + pos, start - pos);
-            breaksBefore += CountLF(p + pos, static_cast<size_t>(start - pos));
-            const size_t added = CountLF(piece.data(), piece.size());
-            file.lineEndings.Replace(breaksBefore, CountLF(p + start, static_cast<size_t>(length)), added);
-            breaksBefore += added;
-            out.Append(piece);
+            out.Append(with);
             pos = start + length;
             ++replaced;
         }
@@ -386,43 +381,24 @@ void TGrepThread::ReplaceInFileStrict(const String& fileName)
     if (FRegEx && !FRegexEngine->GetCompiled())
         return;
     const String replacement = FRegEx ? TOnigRegEx::ConvertReplaceText(FReplaceText) : FReplaceText;
-    int pos = 0, replaced = 0, counted = 0;
-    size_t breaksBefore = 0; // line breaks of buf before `counted`
+    int pos = 0, replaced = 0;
     try {
         for (;;) {
             if (Terminated())
                 return;
             const int n = buf.Length();
             const char16_t* p = buf.GetPtr(0);
-            int start, length;
-            String piece;
-            if (FRegEx) {
-                // The buffer has changed since the last search: later matches see the text as replaced.
+            // The buffer has changed since the last search: later matches see the text as replaced.
+            if (FRegEx)
                 FRegexEngine->SetSubject(p);
-                if (!FRegexEngine->Search(pos + 1, n, n, true, replaced == 0, false))
-                    break;
-                start = FRegexEngine->GetMatchPos() - 1;
-                length = FRegexEngine->GetMatchLength();
-                if (start + length > n)
-                    break;
-                piece = FRegexEngine->Expand(replacement);
-            } else {
-                int fuzzyLength = 0;
-                const int found = FFuzzy ? FSearcher->FindFuzzy(p, n, pos, n, true, fuzzyLength)
-                                         : FSearcher->Find(p, n, pos, n, true);
-                if (found == 0)
-                    break;
-                start = found - 1;
-                length = FFuzzy ? fuzzyLength : static_cast<int>(FSearchText.size());
-                piece = replacement;
-            }
-            breaksBefore += CountLF(p + counted, static_cast<size_t>(start - counted));
-            const size_t added = CountLF(piece.data(), piece.size());
-            file.lineEndings.Replace(breaksBefore, CountLF(p + start, static_cast<size_t>(length)), added);
+            int start, length;
+            if (!FindNext(p, n, pos, replaced == 0, start, length))
+                break;
+            const String with = FRegEx ? FRegexEngine->Expand(replacement) : replacement;
+            file.lineEndings.Replace(p, pos, start, length, with);
             buf.Delete(start, length);
-            buf.Insert(start, piece);
-            breaksBefore += added;
-            pos = counted = start + static_cast<int>(piece.size());
+            buf.Insert(start, with);
+            pos = start + static_cast<int>(with.size());
             ++replaced;
         }
     } catch (const std::exception&) {
