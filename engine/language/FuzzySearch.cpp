@@ -67,7 +67,28 @@ inline TSearch::FoldRead TSearch::ReadFolded(const char16_t* text, int at) const
 }
 
 // The folding steps always run in this order: space and line break, case, voiced marks, width,
-// kana type, kana size, variation selectors, emoji.
+// kana type, kana size, variation selectors, emoji. Both readers share the steps that do not depend on
+// the direction of reading.
+
+bool TSearch::SkippedUnit(char16_t c) const noexcept
+{
+    return (FIgnoreSpace && IsSpace(c)) || (FIgnoreCRLF && c == u'\n');
+}
+
+char16_t TSearch::Cased(char16_t c) const noexcept { return FMatchCase ? c : CharToUpper(c); }
+
+char16_t TSearch::FoldKana(char16_t c) const noexcept
+{
+    if (FIgnoreKanaType && IsKatakana(c))
+        c = Hiragana(c);
+    return FIgnoreKanaSize ? SmallKanaToLarge(c) : c;
+}
+
+bool TSearch::DroppedCodePoint(char32_t cp, const char16_t* text, int start) const noexcept
+{
+    return (FIgnoreVS && IsVariationSelector(cp)) || (FIgnoreEmoji && SkippedEmoji(cp, text, start));
+}
+
 TSearch::FoldRead TSearch::ReadFoldedSlow(const char16_t* text, int at) const noexcept
 {
     FoldRead r{false, 0, 1};
@@ -79,11 +100,9 @@ TSearch::FoldRead TSearch::ReadFoldedSlow(const char16_t* text, int at) const no
         cp = PairToCodePoint(u, text[at + 1]);
         r.consumed = 2;
     } else {
-        char16_t c = u;
-        if ((FIgnoreSpace && IsSpace(c)) || (FIgnoreCRLF && c == u'\n'))
+        if (SkippedUnit(u))
             return r;
-        if (!FMatchCase)
-            c = CharToUpper(c);
+        char16_t c = Cased(u);
         const char16_t next = text[at + 1];
         bool markSwallowed = false;
         if (FIgnoreCombining) {
@@ -104,15 +123,9 @@ TSearch::FoldRead TSearch::ReadFoldedSlow(const char16_t* text, int at) const no
                 c = FullWidth(c);
             }
         }
-        if (FIgnoreKanaType && IsKatakana(c))
-            c = Hiragana(c);
-        if (FIgnoreKanaSize)
-            c = SmallKanaToLarge(c);
-        cp = c;
+        cp = FoldKana(c);
     }
-    if (FIgnoreVS && IsVariationSelector(cp))
-        return r;
-    if (FIgnoreEmoji && SkippedEmoji(cp, text, at))
+    if (DroppedCodePoint(cp, text, at))
         return r;
     r.emit = true;
     r.cp = cp;
@@ -132,25 +145,23 @@ TSearch::FoldBackRead TSearch::ReadFoldedBack(const char16_t* text, int at) cons
         cp = PairToCodePoint(u, text[at + 1]);
         r.forward = 2;
     } else {
-        auto skipped = [&](char16_t c) { return (FIgnoreSpace && IsSpace(c)) || (FIgnoreCRLF && c == u'\n'); };
-        auto cased = [&](char16_t c) { return FMatchCase ? c : CharToUpper(c); };
-        if (skipped(u))
+        if (SkippedUnit(u))
             return r;
-        char16_t c = cased(u);
+        char16_t c = Cased(u);
         if (FIgnoreCombining) {
             if (IsVoicedMark(c)) {
                 // The mark belongs to the character before it.
                 if (at == 0 || IsVoicedMark(text[at - 1]))
                     return r;
                 r.back = 2;
-                if (skipped(text[at - 1]))
+                if (SkippedUnit(text[at - 1]))
                     return r;
-                c = cased(text[at - 1]);
+                c = Cased(text[at - 1]);
             }
             c = RemoveVoicedMark(c);
         }
         if (FIgnoreWidth && (IsHalfWidth(c) || (at > 0 && IsHalfWidth(text[at - 1])))) {
-            const char16_t joined = at > 0 ? FullWidthJoin(cased(text[at - 1]), c) : 0;
+            const char16_t joined = at > 0 ? FullWidthJoin(Cased(text[at - 1]), c) : 0;
             if (joined) {
                 c = joined;
                 r.back = 2;
@@ -159,15 +170,9 @@ TSearch::FoldBackRead TSearch::ReadFoldedBack(const char16_t* text, int at) cons
                 c = FullWidth(c);
             }
         }
-        if (FIgnoreKanaType && IsKatakana(c))
-            c = Hiragana(c);
-        if (FIgnoreKanaSize)
-            c = SmallKanaToLarge(c);
-        cp = c;
+        cp = FoldKana(c);
     }
-    if (FIgnoreVS && IsVariationSelector(cp))
-        return r;
-    if (FIgnoreEmoji && SkippedEmoji(cp, text, at - r.back + 1))
+    if (DroppedCodePoint(cp, text, at - r.back + 1))
         return r;
     r.emit = true;
     r.cp = cp;

@@ -248,7 +248,8 @@ bool TGrepThread::FindNext(const char16_t* p, int n, int from, bool allowEmpty, 
         return start + length <= n;
     }
     int fuzzyLength = 0;
-    const int found = FFuzzy ? FSearcher->FindFuzzy(p, n, from, n, true, fuzzyLength) : FSearcher->Find(p, n, from, n, true);
+    const int found =
+        FFuzzy ? FSearcher->FindFuzzy(p, n, from, n, true, fuzzyLength) : FSearcher->Find(p, n, from, n, true);
     if (found == 0)
         return false;
     start = found - 1;

@@ -63,6 +63,12 @@ private:
     void BuildTables();
     bool WholeWordRejected(const char16_t* text, int textLength, int a, int startPos, bool forward) const noexcept;
 
+    // Folding steps shared by the forward and the backward reader.
+    bool SkippedUnit(char16_t c) const noexcept; // ignored spaces and line breaks
+    char16_t Cased(char16_t c) const noexcept;
+    char16_t FoldKana(char16_t c) const noexcept; // kana type, then kana size
+    // An ignored variation selector or emoji part; start: where the character begins in text.
+    bool DroppedCodePoint(char32_t cp, const char16_t* text, int start) const noexcept;
     FoldRead ReadFolded(const char16_t* text, int at) const noexcept;
     FoldRead ReadFoldedSlow(const char16_t* text, int at) const noexcept;
     FoldBackRead ReadFoldedBack(const char16_t* text, int at) const noexcept;
