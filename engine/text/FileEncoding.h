@@ -3,6 +3,7 @@
 
 #include "base/String.h"
 
+#include <array>
 #include <cstdint>
 
 enum TFileEncoding : uint8_t {
@@ -38,8 +39,8 @@ enum TFileEncoding : uint8_t {
 constexpr int FileEncodingCount = 27;
 
 // Labels of encoding lists, combo boxes and menus, and of the status bar; indexed by TFileEncoding.
-extern const StringView EncodingNames[FileEncodingCount];
-extern const StringView EncodingStatusNames[FileEncodingCount];
+extern const std::array<StringView, FileEncodingCount> EncodingNames;
+extern const std::array<StringView, FileEncodingCount> EncodingStatusNames;
 
 // The Windows code page an encoding converts with (932 for feNone, which saves as Shift_JIS);
 // 0 for the UTF-16 encodings and for EUC-JP and ISO-2022-JP, which have codecs of their own.

@@ -434,4 +434,36 @@ TEST_F(TextFileTest, WriteFailingPartWayLeavesTheOldFile)
 }
 #endif
 
+TEST(FileEncodingNames, EachEncodingHasItsOwnRowOfNames)
+{
+    // A row out of step would label every later encoding with its neighbour's name.
+    const struct {
+        TFileEncoding encoding;
+        const char* list;
+        const char* status;
+    } cases[] = {
+        {feNone, "自動選択", "自動選択"},
+        {feUTF16BENoBOM, "UTF-16BE (BOM 無し)", "UTF-16BE (BOM 無し)"},
+        {feUTF7, "UTF-7", "UTF-7"},
+        {feArabic, "アラビア語 (Windows 1256)", "アラビア語"},
+        {feChineseTraditional, "繁体字中国語 (Big5)", "繁体字中国語"},
+        {feEUC, "日本語 (EUC)", "日本語 (EUC)"},
+        {feShiftJIS, "日本語 (シフト JIS)", "日本語 (シフト JIS)"},
+        {feKorean, "韓国語 (KS_C_5601-1987)", "韓国語"},
+        {feWesternEuropean, "西ヨーロッパ言語 (Windows 1252)", "西ヨーロッパ言語"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(String(EncodingNames[c.encoding]), U(c.list)) << c.list;
+        EXPECT_EQ(String(EncodingStatusNames[c.encoding]), U(c.status)) << c.list;
+    }
+    // Lists find an encoding by its name, so no two may share one; the status bar's is the list
+    // name or its beginning.
+    for (int a = 0; a < FileEncodingCount; ++a) {
+        EXPECT_FALSE(EncodingNames[a].empty()) << a;
+        EXPECT_TRUE(EncodingNames[a].starts_with(EncodingStatusNames[a])) << a;
+        for (int b = a + 1; b < FileEncodingCount; ++b)
+            EXPECT_NE(EncodingNames[a], EncodingNames[b]) << a << " " << b;
+    }
+}
+
 } // namespace
