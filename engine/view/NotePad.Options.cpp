@@ -87,6 +87,7 @@ void TNotePad::SetOptions(const TNotePadOptions& options)
     case 4: TypewriterRatio = 0.75f; break;
     default: TypewriterRatio = 0.5f; break;
     }
+    BoxToSelectionsIfSpanning();
     UpdateBrackets();
     FBuffersInvalid = true;
     Invalidate();

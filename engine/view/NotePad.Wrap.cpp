@@ -99,6 +99,7 @@ void TNotePad::SetWrapMode(TWrapMode mode)
 {
     ResetKeepX();
     WrapMode = mode;
+    BoxToSelectionsIfSpanning();
     UpdateScrollBars();
     Invalidate();
 }

@@ -1,6 +1,7 @@
 // TNotePad: construction, the shared one-time set-up, window creation and the message handlers.
 #include "NotePad.h"
 
+#include "engine/language/Search.h"
 #include "engine/text/WorkArrays.h"
 #include "engine/view/ColorUtils.h"
 #include "engine/view/FontUtils.h"
@@ -138,6 +139,7 @@ void SharedSetUp()
     if (SharedBitmaps())
         return;
     InitWorkArrays();
+    InitSearch();
     auto shared = std::make_unique<TNotePadSharedBitmaps>();
     shared->CurrentLineBitmap.SetSize(1, 1);
     shared->EvenLinesBitmap.SetSize(1, 1);
@@ -179,12 +181,13 @@ TNotePad::TNotePad(TComponent* owner) : TCustomControl((SharedSetUp(), owner)), 
 
 TNotePad::~TNotePad()
 {
-    // The window goes first: its last messages still find every field alive.
-    DestroyHandle();
-    if (SecondView)
-        SecondView->OwnerView = nullptr;
+    // Both links go before anything is freed, so each view gets back its own store, mode and words.
     if (OwnerView)
-        OwnerView->SecondView = nullptr;
+        SetPartner(nullptr);
+    if (SecondView)
+        SecondView->SetPartner(nullptr);
+    // The window goes next: its last messages still find every field alive.
+    DestroyHandle();
     ReleaseFonts();
 }
 

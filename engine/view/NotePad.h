@@ -109,6 +109,14 @@ public:
     void SetScrollX(int32_t pixels);
     void InvalidateLines(int32_t first, int32_t last);
 
+    // The split link (NotePad.Split.cpp): this view becomes the second pane of view, showing its
+    // store, mode and marker words; nullptr unlinks.
+    void SetPartner(TNotePad* view);
+    // Whether this pane holds the store's live caret and selections (the other uses the saved ones).
+    bool OwnsStrings() const noexcept { return FStrings->FFocusedView == this; }
+    // Box mode with anchor and caret on different rows.
+    bool HasBoxSelection() const noexcept;
+
     // Wrap width and writing direction (NotePad.Wrap.cpp).
     bool UpdateWordWrap();
     void SetWrapMode(TWrapMode mode);
@@ -158,6 +166,8 @@ private:
     void ApplyFontFromOptions(int pixelsPerInch);
     int HostPixelsPerInch() const;
     void ResetKeepX();
+    // A box over several rows becomes one selection per line, unless a multi-selection exists.
+    void BoxToSelectionsIfSpanning();
     void ApplyStoreOptions();
     void BindStore();
     int32_t ScrollColumnLimit() const noexcept;

@@ -1,6 +1,7 @@
 // The editor control's life cycle, shared set-up, window, cursors and options record.
 #include "NotePadFixture.h"
 
+#include "engine/language/Search.h"
 #include "ui/framework/Screen.h"
 
 namespace {
@@ -11,6 +12,7 @@ TEST_F(NotePadTest, SharedBitmapsAreMadeOnceAndOutliveTheViews)
 {
     TNotePadSharedBitmaps* shared = NotePadSharedBitmaps();
     ASSERT_NE(shared, nullptr);
+    EXPECT_NE(SharedSearch(), nullptr) << "the shared set-up made the search engine";
     const HBITMAP currentLine = shared->CurrentLineBitmap.Handle();
     BITMAP info{};
     ASSERT_EQ(::GetObjectW(currentLine, sizeof(info), &info), static_cast<int>(sizeof(info)));

@@ -1,0 +1,73 @@
+// TNotePad: the split link, in which a second view shows the store, mode and marker words of a first.
+#include "NotePad.h"
+
+bool TNotePad::HasBoxSelection() const noexcept
+{
+    return FStrings->FBoxMode && FStrings->Anchor().Y != FStrings->Caret().Y;
+}
+
+void TNotePad::BoxToSelectionsIfSpanning()
+{
+    if (HasBoxSelection() && !FStrings->HasSelections())
+        FStrings->BoxToSelections();
+}
+
+void TNotePad::SetPartner(TNotePad* view)
+{
+    if (view == OwnerView)
+        return;
+    if (view) {
+        Initialising = false;
+        FStrings = view->FOwnStrings.get();
+        if (OwnerView)
+            OwnerView->SecondView = nullptr;
+        // Otherwise the own mode and marker words stay parked in FOwnMode and FOwnDictionary.
+        view->SecondView = this;
+        OwnerView = view;
+        TopRow = view->TopRow;
+        ScrollX = view->ScrollX;
+        SavedCaretRowOffset = view->SavedCaretRowOffset;
+        FMode = view->FMode;
+        FDictionary = view->FDictionary;
+
+        // The second pane starts on a copy of the selections of the first.
+        TNotePadStrings& store = *FStrings;
+        BoxToSelectionsIfSpanning();
+        store.FBoxMode = false;
+        store.FSavedCaret = store.Caret();
+        store.FSavedAnchor = store.Anchor();
+        store.SavedSelections().Assign(store.Selections().ToArray());
+        store.MergeSelections(0);
+        UpdateLineNumberWidth();
+        UpdateScrollBars();
+        Invalidate();
+        // An empty update, so that its end-of-update notification runs.
+        store.BeginUpdate();
+        store.EndUpdate();
+        return;
+    }
+    // Unlinking: a pane that holds the store hands its scroll position to the first pane.
+    TNotePad* owner = OwnerView;
+    TNotePadStrings& store = *FStrings;
+    if (OwnsStrings()) {
+        owner->SetScrollY(TopRow);
+        owner->SetScrollX(ScrollX);
+        owner->SavedCaretRowOffset = SavedCaretRowOffset;
+    }
+    store.FSavedCaret = TTextPosition{};
+    store.FSavedAnchor = TTextPosition{};
+    store.ClearSavedSelections();
+    store.FFocusedView = owner;
+    FStrings = FOwnStrings.get();
+    owner->SecondView = nullptr;
+    OwnerView = nullptr;
+    TopRow = 0;
+    ScrollX = 0;
+    SavedCaretRowOffset = -1;
+    FMode = FOwnMode.get();
+    FDictionary = FOwnDictionary.get();
+    if (TNotePadSharedBitmaps* shared = NotePadSharedBitmaps()) {
+        shared->BackBuffers[1].SetSize(0, 0);
+        shared->PictureBuffers[1].SetSize(0, 0);
+    }
+}
