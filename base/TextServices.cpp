@@ -1,6 +1,8 @@
 // Character types and case mapping from tables generated out of Windows' locale data.
 #include "TextServices.h"
 
+#include <algorithm>
+
 namespace {
 
 struct CasePair {
@@ -34,19 +36,47 @@ char32_t MapSupplementary(const CasePair (&pairs)[N], char32_t cp) noexcept
     return lo < N && pairs[lo].from == cp ? pairs[lo].to : cp;
 }
 
-template <size_t N>
+// Below 0x80 Windows' case tables change a-z and A-Z alone, so ASCII maps by arithmetic.
+template <bool ToUpper>
+char16_t MapAscii(char16_t c) noexcept
+{
+    if constexpr (ToUpper)
+        return static_cast<char16_t>(c - (static_cast<char16_t>(c - u'a') < 26 ? 32 : 0));
+    else
+        return static_cast<char16_t>(c + (static_cast<char16_t>(c - u'A') < 26 ? 32 : 0));
+}
+
+template <bool ToUpper, size_t N>
 void MapBuffer(char16_t* s, size_t n, const uint8_t* index, const uint16_t* deltas, const CasePair (&pairs)[N]) noexcept
 {
-    for (size_t i = 0; i < n; ++i) {
-        const char16_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            const char32_t cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            const char32_t mapped = MapSupplementary(pairs, cp) - 0x10000;
-            s[i] = static_cast<char16_t>(0xD800 + (mapped >> 10));
-            s[i + 1] = static_cast<char16_t>(0xDC00 + (mapped & 0x3FF));
-            ++i;
-        } else {
-            s[i] = Map(index, deltas, c);
+    // Program text is mostly ASCII: a block of it is tested and mapped without branches or table
+    // reads (both loops vectorise); a block with anything else goes unit by unit through the tables.
+    constexpr size_t Block = 16;
+    size_t i = 0;
+    while (i < n) {
+        if (n - i >= Block) {
+            char16_t any = 0;
+            for (size_t j = 0; j < Block; ++j)
+                any |= s[i + j];
+            if (any < 0x80) {
+                for (size_t j = 0; j < Block; ++j)
+                    s[i + j] = MapAscii<ToUpper>(s[i + j]);
+                i += Block;
+                continue;
+            }
+        }
+        // A surrogate pair may end one unit past the block.
+        for (const size_t blockEnd = std::min(n, i + Block); i < blockEnd; ++i) {
+            const char16_t c = s[i];
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+                const char32_t cp = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+                const char32_t mapped = MapSupplementary(pairs, cp) - 0x10000;
+                s[i] = static_cast<char16_t>(0xD800 + (mapped >> 10));
+                s[i + 1] = static_cast<char16_t>(0xDC00 + (mapped & 0x3FF));
+                ++i;
+            } else {
+                s[i] = Map(index, deltas, c);
+            }
         }
     }
 }
@@ -60,8 +90,14 @@ uint16_t GetCharType3(char16_t c) noexcept { return Triple(c)[2]; }
 char16_t CharToUpper(char16_t c) noexcept { return Map(kUpperIndex, kUpperDeltas, c); }
 char16_t CharToLower(char16_t c) noexcept { return Map(kLowerIndex, kLowerDeltas, c); }
 
-void CharUpperBuff(char16_t* s, size_t n) noexcept { MapBuffer(s, n, kUpperIndex, kUpperDeltas, kUpperSupplementary); }
-void CharLowerBuff(char16_t* s, size_t n) noexcept { MapBuffer(s, n, kLowerIndex, kLowerDeltas, kLowerSupplementary); }
+void CharUpperBuff(char16_t* s, size_t n) noexcept
+{
+    MapBuffer<true>(s, n, kUpperIndex, kUpperDeltas, kUpperSupplementary);
+}
+void CharLowerBuff(char16_t* s, size_t n) noexcept
+{
+    MapBuffer<false>(s, n, kLowerIndex, kLowerDeltas, kLowerSupplementary);
+}
 
 String UpperCase(StringView s)
 {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -87,6 +90,42 @@ TEST(TextServicesTest, BuffersMapSurrogatePairsAsOneCharacter)
     String cut = u"\xD801\xDC28";
     CharUpperBuff(cut.data(), 1);
     EXPECT_EQ(cut, String(u"\xD801\xDC28"));
+}
+
+TEST(TextServicesTest, LongBuffersMapAsTheirUnitsDo)
+{
+    // ASCII runs of every length up to past two blocks, each ended by another unit, then every unit
+    // outside the surrogates: wherever a run starts or stops, the buffer maps as its units alone do.
+    const char16_t others[] = {0x00E9, 0x0080, 0x00FF, 0x0414, 0x3042, 0xFF41, 0x01F1, 0xFFFF};
+    String text;
+    for (int run = 0; run < 40; ++run) {
+        for (int k = 0; k < run; ++k)
+            text += static_cast<char16_t>(0x20 + (run * 7 + k) % 0x60);
+        text += others[run % std::size(others)];
+    }
+    for (unsigned u = 0; u < 0x10000; ++u)
+        if (u < 0xD800 || u > 0xDFFF)
+            text += static_cast<char16_t>(u);
+    String upper = text, lower = text;
+    CharUpperBuff(upper.data(), upper.size());
+    CharLowerBuff(lower.data(), lower.size());
+    int mismatches = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (upper[i] != CharToUpper(text[i]) || lower[i] != CharToLower(text[i]))
+            if (++mismatches <= 10)
+                ADD_FAILURE() << "unit U+" << std::hex << static_cast<unsigned>(text[i]) << " at " << std::dec << i;
+    EXPECT_EQ(mismatches, 0);
+
+    // A surrogate pair across the end of an ASCII stretch is still one character.
+    String pair = String(15, u'a') + u"\xD801\xDC28" + String(20, u'z');
+    CharUpperBuff(pair.data(), pair.size());
+    EXPECT_EQ(pair, String(15, u'A') + u"\xD801\xDC00" + String(20, u'Z'));
+
+#ifdef _WIN32
+    std::wstring system(text.begin(), text.end());
+    ::CharUpperBuffW(system.data(), static_cast<DWORD>(system.size()));
+    EXPECT_TRUE(std::equal(upper.begin(), upper.end(), system.begin(), system.end()));
+#endif
 }
 
 TEST(TextServicesTest, CaseOfWholeStrings)
