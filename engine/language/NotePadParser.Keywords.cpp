@@ -241,18 +241,8 @@ void TNotePadParser::MatchWords(int32_t index, bool markers)
             return;
         FUpper.resize(static_cast<size_t>(end - windowStart));
         char16_t* out = FUpper.data() + (copyEnd - windowStart);
-        const char16_t* in = FText + copyEnd;
-        const size_t n = static_cast<size_t>(end - copyEnd);
-        // ASCII upper-cases a-z alone; the first other unit hands the rest to the full mapping.
-        size_t k = 0;
-        while (k < n && in[k] < 0x80)
-            ++k;
-        for (size_t j = 0; j < k; ++j)
-            out[j] = static_cast<char16_t>(in[j] - (static_cast<char16_t>(in[j] - u'a') < 26 ? 32 : 0));
-        if (k < n) {
-            std::copy(in + k, in + n, out + k);
-            CharUpperBuff(out + k, n - k);
-        }
+        std::copy(FText + copyEnd, FText + end, out);
+        CharUpperBuff(out, static_cast<size_t>(end - copyEnd));
         copyEnd = end;
     };
     constexpr int32_t CommonWordReach = 32;
