@@ -1,5 +1,6 @@
-// Files as the text loader and saver use them: reading beside other programs (with a mapped fallback),
-// and writing a file's new contents so that a failed write never costs the old ones.
+// Files as the program uses them: reading beside other programs (with a mapped fallback), writing a
+// file's new contents so that a failed write never costs the old ones, asking whether a file is there,
+// and the folder the program runs from.
 #pragma once
 
 #include "String.h"
@@ -38,6 +39,13 @@ protected:
 // untouched and no stray file left, when anything fails: a read-only or unwritable target, a folder that
 // cannot take a new file, a write that fails part-way (disk full, lost share), or the replacement itself.
 [[nodiscard]] bool ReplaceFileContents(const String& path, std::string_view bytes);
+
+// False for an empty name, for a name on a drive that is not ready (nothing can be read there) and for
+// a folder; otherwise whether the file exists, following links.
+bool FileExistsSafe(const String& fileName);
+
+// Folder of the running program, without a separator at the end (empty when it cannot be told).
+String ProgramFolder();
 
 // The error text of the last failing system call of this thread (for messages and test output).
 String LastSystemErrorText();

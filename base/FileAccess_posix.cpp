@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -120,6 +122,17 @@ bool ReplaceFileContents(const String& path, std::string_view bytes)
     ::unlink(temp.c_str());
     errno = saved;
     return false;
+}
+
+String ProgramFolder()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return String();
+    const String s = Utf8ToString(exe.string());
+    const auto slash = s.rfind(u'/');
+    return slash == String::npos ? String() : s.substr(0, slash);
 }
 
 String LastSystemErrorText() { return Utf8ToString(std::strerror(errno)); }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -140,6 +141,17 @@ bool ReplaceFileContents(const String& path, std::string_view bytes)
         ::SetLastError(error);
     }
     return ok;
+}
+
+String ProgramFolder()
+{
+    // Set by the runtime's start-up for the program's own file.
+    const wchar_t* path = _wpgmptr;
+    if (!path)
+        return String();
+    const String s = FromWStr(path);
+    const auto slash = s.find_last_of(u"\\/");
+    return slash == String::npos ? String() : s.substr(0, slash);
 }
 
 String LastSystemErrorText()

@@ -1,26 +1,9 @@
-// Dictionary file tests and library-facing paths for the spelling and romaji bindings.
+// Library-facing paths and the folder the dictionary folders are found in, for the spelling and romaji bindings.
 #include "DictionaryPath.h"
-
-#include "OnigLibrary.h"
 
 #include "base/CodePage.h"
 #include "base/DynamicLibrary.h"
-
-#include <filesystem>
-#include <system_error>
-
-bool FileExistsSafe(const String& fileName)
-{
-    if (fileName.empty())
-        return false;
-    // A drive that is not ready (no medium, a lost share) makes the query fail with an error instead of
-    // answering; that counts as absent, and no system error box comes up for it.
-    std::error_code ec;
-    const auto status = std::filesystem::status(std::filesystem::path(fileName), ec);
-    if (ec)
-        return false;
-    return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
-}
+#include "base/FileAccess.h"
 
 std::string LibraryFilePath(const String& path)
 {

@@ -5,10 +5,6 @@
 
 #include <string>
 
-// False for an empty name, for a name on a drive that is not ready (nothing can be read there) and for
-// a folder; otherwise whether the file exists, following links.
-bool FileExistsSafe(const String& fileName);
-
 // A path as the outside libraries open it (with the C library's fopen): on Windows its short form in the
 // ANSI code page, so that a folder name the code page cannot hold still opens; elsewhere UTF-8.
 std::string LibraryFilePath(const String& path);

@@ -3,7 +3,6 @@
 
 #include "CharClass.h"
 #include "DictionaryPath.h"
-#include "OnigLibrary.h"
 
 #include "engine/text/TextFileReader.h"
 

@@ -2,10 +2,10 @@
 #include "Migemo.h"
 
 #include "DictionaryPath.h"
-#include "OnigLibrary.h"
 
 #include "base/CodePage.h"
 #include "base/DynamicLibrary.h"
+#include "base/FileAccess.h"
 
 namespace {
 

@@ -1,31 +1,9 @@
 // Loading onig.dll / onigmo.dll and binding their entry points with each library's own types.
 #include "OnigLibrary.h"
 
-#include <cstdlib>
-#include <utility>
-#ifndef _WIN32
-#include <filesystem>
-#include <system_error>
-#endif
+#include "base/FileAccess.h"
 
-String ProgramFolder()
-{
-#ifdef _WIN32
-    // Set by the runtime's start-up for wide-character programs (wmain / wWinMain).
-    const wchar_t* path = _wpgmptr;
-    if (!path)
-        return String();
-    String s = FromWStr(path);
-#else
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return String();
-    String s = Utf8ToString(exe.string());
-#endif
-    const auto slash = s.find_last_of(u"\\/");
-    return slash == String::npos ? String() : s.substr(0, slash);
-}
+#include <utility>
 
 namespace {
 

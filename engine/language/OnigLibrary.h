@@ -59,6 +59,3 @@ private:
 // The process-wide libraries; freed at exit.
 OnigLibrary& OnigurumaLibrary();
 OnigLibrary& OnigmoLibrary();
-
-// Folder of the running program (empty when it cannot be told).
-String ProgramFolder();

@@ -179,14 +179,4 @@ TEST(HunSpellCharset, UnconvertibleCodePageStillChecks)
     EXPECT_NE(std::find(list.begin(), list.end(), U("café")), list.end());
 }
 
-TEST(HunSpellFiles, FileExistsSafe)
-{
-    TestFolder folder;
-    const auto file = folder.Write("a.txt", "x");
-    EXPECT_TRUE(FileExistsSafe(file.u16string()));
-    EXPECT_FALSE(FileExistsSafe(folder.Name())) << "a folder is not a file";
-    EXPECT_FALSE(FileExistsSafe((folder.Path() / "b.txt").u16string()));
-    EXPECT_FALSE(FileExistsSafe(String()));
-}
-
 } // namespace

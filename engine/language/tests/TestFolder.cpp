@@ -1,7 +1,7 @@
 // Scratch folders and small file helpers for the spelling, romaji and find-in-files tests.
 #include "TestFolder.h"
 
-#include "engine/language/OnigLibrary.h"
+#include "base/FileAccess.h"
 
 #include <atomic>
 #include <fstream>
