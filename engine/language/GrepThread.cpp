@@ -238,6 +238,16 @@ void TGrepThread::AddResult(const String& line)
     FOwnerForm.IncFoundCount();
 }
 
+bool TGrepThread::SetSubject(const char16_t* p)
+{
+    if (!FRegEx)
+        return true;
+    if (!FRegexEngine->GetCompiled())
+        return false;
+    FRegexEngine->SetSubject(p);
+    return true;
+}
+
 bool TGrepThread::FindNext(const char16_t* p, int n, int from, bool allowEmpty, int& start, int& length)
 {
     if (FRegEx) {
@@ -266,11 +276,8 @@ void TGrepThread::FindInFile(const String& fileName)
     NormalizeLineBreaks(text, leCRLF);
     const int n = static_cast<int>(text.size());
     const char16_t* p = text.c_str();
-    if (FRegEx) {
-        if (!FRegexEngine->GetCompiled())
-            return;
-        FRegexEngine->SetSubject(p);
-    }
+    if (!SetSubject(p))
+        return;
     // The reporting cursor: each line is reported once, for its first match. cursorLine is the number
     // of the line that the unit at cursor belongs to.
     int cursor = 0, cursorLine = 1, lastStart = -1;
@@ -340,11 +347,8 @@ void TGrepThread::ReplaceInFile(const String& fileName)
     file.lineEndings.Normalize(text);
     const int n = static_cast<int>(text.size());
     const char16_t* p = text.c_str();
-    if (FRegEx) {
-        if (!FRegexEngine->GetCompiled())
-            return;
-        FRegexEngine->SetSubject(p);
-    }
+    if (!SetSubject(p))
+        return;
     const String replacement = FRegEx ? TOnigRegEx::ConvertReplaceText(FReplaceText) : FReplaceText;
     TStringBuffer out;
     int pos = 0, replaced = 0;
@@ -379,8 +383,6 @@ void TGrepThread::ReplaceInFileStrict(const String& fileName)
     file.lineEndings.Normalize(file.text);
     TStringBuffer buf;
     buf.Append(file.text);
-    if (FRegEx && !FRegexEngine->GetCompiled())
-        return;
     const String replacement = FRegEx ? TOnigRegEx::ConvertReplaceText(FReplaceText) : FReplaceText;
     int pos = 0, replaced = 0;
     try {
@@ -390,8 +392,8 @@ void TGrepThread::ReplaceInFileStrict(const String& fileName)
             const int n = buf.Length();
             const char16_t* p = buf.GetPtr(0);
             // The buffer has changed since the last search: later matches see the text as replaced.
-            if (FRegEx)
-                FRegexEngine->SetSubject(p);
+            if (!SetSubject(p))
+                return;
             int start, length;
             if (!FindNext(p, n, pos, replaced == 0, start, length))
                 break;

@@ -72,6 +72,8 @@ public:
 private:
     struct FileText;
     bool ReadFile(const String& fileName, FileText& file, bool reportFailure);
+    // A regular expression searches p from now on; false when it did not compile (nothing can be found).
+    bool SetSubject(const char16_t* p);
     // The next match in p[0, n) at or after the 0-based unit from: its 0-based start and its length in
     // units. allowEmpty: whether an empty regular-expression match at from counts.
     bool FindNext(const char16_t* p, int n, int from, bool allowEmpty, int& start, int& length);
