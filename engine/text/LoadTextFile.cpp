@@ -7,8 +7,10 @@
 #include "base/CodePage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 namespace {
 
@@ -17,22 +19,18 @@ constexpr int32_t MaxFileBytes = 2147483647;
 bool IsUtf16LE(TFileEncoding e) noexcept { return e == feUTF16LE || e == feUTF16LEBOM || e == feUTF16LENoBOM; }
 bool IsUtf16BE(TFileEncoding e) noexcept { return e == feUTF16BE || e == feUTF16BEBOM || e == feUTF16BENoBOM; }
 
-void SwapBytePairs(std::string& bytes) noexcept
+// UTF-16 in either byte order; a leading mark of that order is skipped and an odd last byte ignored.
+String DecodeUtf16(std::string_view bytes, bool bigEndian)
 {
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        std::swap(bytes[i], bytes[i + 1]);
-}
-
-// UTF-16 little-endian; a leading FF FE is skipped and an odd last byte ignored.
-String DecodeUtf16LE(const std::string& bytes)
-{
-    size_t start = 0;
-    if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE)
-        start = 2;
-    String text((bytes.size() - start) / 2, u'\0');
-    for (size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<char16_t>(static_cast<uint8_t>(bytes[start + 2 * i]) |
-                                        static_cast<uint8_t>(bytes[start + 2 * i + 1]) << 8);
+    if (bytes.starts_with(bigEndian ? "\xFE\xFF" : "\xFF\xFE"))
+        bytes.remove_prefix(2);
+    // Copied in the machine's order, then turned round where the file's differs: both are one pass
+    // the compiler vectorises.
+    String text(bytes.size() / 2, u'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * 2);
+    if (bigEndian != (std::endian::native == std::endian::big))
+        for (char16_t& c : text)
+            c = static_cast<char16_t>(c << 8 | c >> 8);
     return text;
 }
 
@@ -83,9 +81,7 @@ String LoadTextFile(const String& fileName, TFileEncoding& encoding, bool replac
         if (IsUtf16LE(encoding) || IsUtf16BE(encoding)) {
             if (bytes.size() < 2)
                 return {};
-            if (IsUtf16BE(encoding))
-                SwapBytePairs(bytes);
-            text = DecodeUtf16LE(bytes);
+            text = DecodeUtf16(bytes, IsUtf16BE(encoding));
         } else if (encoding == feEUC) {
             text = EucJpToUnicode(bytes);
         } else if (encoding == feJIS) {
@@ -121,9 +117,7 @@ String LoadTextFile(const String& fileName, TFileEncoding& encoding, bool replac
         } else {
             encoding = b[0] == 0xFF && b[1] == 0xFE ? feUTF16LEBOM : feUTF16LENoBOM;
         }
-        if (encoding == feUTF16BEBOM || encoding == feUTF16BENoBOM)
-            SwapBytePairs(bytes);
-        text = DecodeUtf16LE(bytes);
+        text = DecodeUtf16(bytes, IsUtf16BE(encoding));
         NulCheck(text, replaceNul, nulFound);
         return text;
     }
