@@ -155,6 +155,7 @@ struct ReplaceCase {
     bool regEx;
     const char* single; // expected file after a single-pass replace; nullptr: left alone
     const char* strict; // the same after a strict replace
+    bool fuzzy = false;
 };
 
 const ReplaceCase replaceCases[] = {
@@ -168,6 +169,7 @@ const ReplaceCase replaceCases[] = {
     {"strict sees earlier replacements", "aab", "^a", "", true, "ab", "b"},
     {"groups expand", "k=v\n", "(\\w)=(\\w)", "\\2=\\1", true, "v=k\n", "v=k\n"},
     {"no match leaves the file alone", "abc", "x", "y", false, nullptr, nullptr},
+    {"a fuzzy match is replaced for its own length", "xｶﾞｷﾞy\r\n", "カキ", "Z", false, "xZy\r\n", "xZy\r\n", true},
 };
 
 TEST(GrepThread, ReplaceTable)
@@ -180,7 +182,8 @@ TEST(GrepThread, ReplaceTable)
             TestOwner owner;
             std::vector<String> results;
             int reported = 0;
-            auto worker = MakeWorker(owner, results, U(c.search), {c.regEx}, true, U(c.replacement));
+            auto worker = MakeWorker(owner, results, U(c.search), {.regEx = c.regEx, .fuzzy = c.fuzzy}, true,
+                                     U(c.replacement));
             worker->OnReplaced = [&](TGrepThread&, const String& name, const String& text, TFileEncoding encoding) {
                 ++reported;
                 EXPECT_EQ(name, path.u16string());
