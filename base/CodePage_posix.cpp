@@ -88,53 +88,6 @@ std::string StringToUtf7(StringView text)
     return out;
 }
 
-// UTF-16 -> UTF-8 as Windows does it (a lone surrogate becomes U+FFFD), sized in a first pass so that
-// large texts are written in one go.
-std::string EncodeUtf8(StringView text)
-{
-    const size_t n = text.size();
-    auto pairAt = [&](size_t i) {
-        return text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-    };
-    size_t length = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const char16_t c = text[i];
-        if (c < 0x80)
-            length += 1;
-        else if (c < 0x800)
-            length += 2;
-        else if (pairAt(i))
-            length += 4, ++i;
-        else
-            length += 3;
-    }
-    std::string out(length, '\0');
-    auto* p = reinterpret_cast<unsigned char*>(out.data());
-    for (size_t i = 0; i < n; ++i) {
-        char32_t c = text[i];
-        if (c < 0x80) {
-            *p++ = static_cast<unsigned char>(c);
-        } else if (c < 0x800) {
-            *p++ = static_cast<unsigned char>(0xC0 | (c >> 6));
-            *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-        } else if (pairAt(i)) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-            *p++ = static_cast<unsigned char>(0xF0 | (c >> 18));
-            *p++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-            *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-            *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-        } else {
-            if (c >= 0xD800 && c <= 0xDFFF)
-                c = 0xFFFD;
-            *p++ = static_cast<unsigned char>(0xE0 | (c >> 12));
-            *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-            *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 bool IsCodePageSupported(int codePage) noexcept
@@ -161,7 +114,7 @@ std::string StringToCodePage(int codePage, StringView text, bool* usedDefaultCha
     if (usedDefaultChar)
         *usedDefaultChar = false;
     if (codePage == 65001)
-        return EncodeUtf8(text);
+        return StringToUtf8(text);
     if (codePage == 65000)
         return StringToUtf7(text);
     return StringToTableCodePage(codePage, text, usedDefaultChar);

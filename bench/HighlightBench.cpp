@@ -1,4 +1,4 @@
-// Benchmark of the highlighter (issue 6):
+// Benchmark of the highlighter:
 //  1. ParseLine + MatchKeywords over every row of a 100,000-line C++-like file in a mode with 200
 //     keywords: rows per second, against a reference pass that only copies each row's characters
 //     into the class array.

@@ -1,4 +1,4 @@
-// Benchmark of the text store (issue 3): SetText of a 100 MB UTF-16 text against a memchr scan for LF,
+// Benchmark of the text store: SetText of a 100 MB UTF-16 text against a memchr scan for LF,
 // one-character edits in the middle with the caret following, and the memory the store holds.
 //   usage: StoreBench [megabytes=100] [lines=1000000]
 #include "engine/text/CharProperties.h"
