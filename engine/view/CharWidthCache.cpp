@@ -2,6 +2,7 @@
 #include "CharWidthCache.h"
 
 #include "ControlCharNames.h"
+#include "EmojiProperties.h"
 #include "engine/text/CharProperties.h"
 
 #include <algorithm>
@@ -9,31 +10,13 @@
 
 namespace {
 
-struct EmojiRange {
-    char32_t First, Last;
-};
-#include "EmojiTables.inc"
-
-template <size_t N> bool InRanges(const EmojiRange (&ranges)[N], char32_t cp) noexcept
-{
-    auto it = std::upper_bound(std::begin(ranges), std::end(ranges), cp,
-                               [](char32_t c, const EmojiRange& r) { return c < r.First; });
-    return it != std::begin(ranges) && cp <= (it - 1)->Last;
-}
-
 constexpr char32_t ZWJ = 0x200D;
 constexpr char32_t ZWNJ = 0x200C;
 constexpr char32_t VS16 = 0xFE0F;
 
-// The emoji property without the keycap bases (#, *, digits) and the two text-default signs.
-bool IsEmoji(char32_t cp) noexcept
-{
-    if (cp == 0x23 || cp == 0x2A || (cp >= 0x30 && cp <= 0x39) || cp == 0xA9 || cp == 0xAE)
-        return false;
-    return InRanges(EmojiRanges, cp);
-}
-bool IsPresentation(char32_t cp) noexcept { return InRanges(EmojiPresentationRanges, cp); }
-bool IsModifierBase(char32_t cp) noexcept { return InRanges(EmojiModifierBaseRanges, cp); }
+bool IsEmoji(char32_t cp) noexcept { return HasEmojiProperty(cp); }
+bool IsPresentation(char32_t cp) noexcept { return IsEmojiPresentation(cp); }
+bool IsModifierBase(char32_t cp) noexcept { return IsEmojiModifierBase(cp); }
 bool IsModifier(char32_t cp) noexcept { return cp >= 0x1F3FB && cp <= 0x1F3FF; }
 bool IsRegionalIndicator(char32_t cp) noexcept { return cp >= 0x1F1E6 && cp <= 0x1F1FF; }
 // Parts of an emoji sequence that add nothing of their own: keycap, VS16, indicators, tags.

@@ -81,3 +81,23 @@ TPrivateFonts::~TPrivateFonts()
 bool IsDWriteAvailable() noexcept { return false; }
 
 bool IsVerticalDWriteSupported() noexcept { return false; }
+
+bool IsColorFontSupported() noexcept { return false; }
+
+bool IsWindows10Version2004OrLater() noexcept
+{
+    // GetVersionEx reports what the manifest allows; the kernel's own call reports the real build.
+    using RtlGetVersionProc = LONG(WINAPI*)(OSVERSIONINFOW*);
+    static const bool result = [] {
+        HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        auto proc = ntdll ? reinterpret_cast<RtlGetVersionProc>(
+                                reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlGetVersion")))
+                          : nullptr;
+        OSVERSIONINFOW info{};
+        info.dwOSVersionInfoSize = sizeof(info);
+        if (!proc || proc(&info) != 0)
+            return false;
+        return info.dwMajorVersion == 10 && info.dwBuildNumber > 19040;
+    }();
+    return result;
+}

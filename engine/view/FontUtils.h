@@ -36,3 +36,8 @@ private:
 // takes GDI.
 bool IsDWriteAvailable() noexcept;
 bool IsVerticalDWriteSupported() noexcept;
+bool IsColorFontSupported() noexcept;
+
+// Windows 10 with a build above 19040 (version 2004), where the caret indicator follows the caret
+// that UI Automation reports.
+bool IsWindows10Version2004OrLater() noexcept;

@@ -141,6 +141,7 @@ void TNotePad::UpdateFontMetrics()
 
     InitFont(*FFont, FColumnWidth, 0);
     FMetricsValid = true;
+    FImeFontStale = true; // the IME takes the new font at the next caret placement
 }
 
 void TNotePad::UpdateLineNumberWidth()

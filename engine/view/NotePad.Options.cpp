@@ -79,6 +79,11 @@ void TNotePad::SetOptions(const TNotePadOptions& options)
     }
 
     UpdateScrollBars();
+    if (HandleAllocated() && Focused()) {
+        if (!IsDefaultCaret())
+            UpdateImeCaret();
+        HideCaret(); // re-created in the new shape at the next placement
+    }
     FPictureAlpha = static_cast<uint8_t>(FOptions.AlphaBlend & 0xFF);
     switch (FOptions.TypewriterScrollPos) {
     case 0: TypewriterRatio = 0.25f; break;

@@ -7,6 +7,7 @@
 #include "engine/view/FontUtils.h"
 #include "ui/framework/Form.h"
 #include "ui/framework/Screen.h"
+#include "ui/framework/Timer.h"
 
 #include <algorithm>
 #include <vector>
@@ -174,6 +175,7 @@ TNotePad::TNotePad(TComponent* owner) : TCustomControl((SharedSetUp(), owner)), 
     FMultiSelectionBitmap = std::make_unique<TBitmap>();
     FMultiSelectionBitmap->SetSize(1, 1);
     FPictureAlpha = static_cast<uint8_t>(FOptions.AlphaBlend);
+    BlinkInterval = ::GetCaretBlinkTime();
 
     // Until the window exists there are no metrics: measure with a column of 8 pixels.
     InitFont(*FFont, 8, 0);
@@ -181,6 +183,7 @@ TNotePad::TNotePad(TComponent* owner) : TCustomControl((SharedSetUp(), owner)), 
 
 TNotePad::~TNotePad()
 {
+    StopCaretBlink();
     // Both links go before anything is freed, so each view gets back its own store, mode and words.
     if (OwnerView)
         SetPartner(nullptr);
@@ -189,6 +192,8 @@ TNotePad::~TNotePad()
     // The window goes next: its last messages still find every field alive.
     DestroyHandle();
     ReleaseFonts();
+    if (FCaretImage)
+        ::DeleteObject(FCaretImage);
 }
 
 void TNotePad::Assign(TNotePad& source)
@@ -245,12 +250,6 @@ void TNotePad::CreateHandle()
     }
 }
 
-void TNotePad::BindStore()
-{
-    // Regional-indicator widths depend on their offsets, which every re-wrap may have moved.
-    FStrings->OnBeforeWrap = [this](TNotePadStrings&) { FWidths.ClearOffsetWidths(); };
-}
-
 void TNotePad::SetBorderStyle(TBorderStyle style)
 {
     if (style == FBorderStyle)
@@ -284,17 +283,6 @@ void TNotePad::ResetKeepX()
     FStrings->Selections().SetAllKeepX(-1);
 }
 
-void TNotePad::Clear()
-{
-    FKeepX = -1;
-    // Clearing never reports a modification.
-    auto onModified = std::move(FStrings->OnModified);
-    FStrings->OnModified = nullptr;
-    FStrings->Clear();
-    FModified = false;
-    FStrings->OnModified = std::move(onModified);
-}
-
 void TNotePad::UpdateBrackets()
 {
     FOpenBrackets = u"([{「『【（［";
@@ -305,12 +293,6 @@ void TNotePad::UpdateBrackets()
     }
     FOpenPairs = FOpenBrackets + u"\"'`";
     FClosePairs = FCloseBrackets + u"\"'`";
-}
-
-void TNotePad::SetText(const String& text)
-{
-    FKeepX = -1;
-    FStrings->SetText(text);
 }
 
 void TNotePad::DefaultHandler(TMessage& message)
@@ -345,15 +327,12 @@ void TNotePad::WndProc(TMessage& message)
 {
     switch (message.Msg) {
     case WM_PAINT:
-        // The re-wrap for a new width or font is lazy: it runs here, until the width is stable, and
-        // the paint message that re-wrapped paints nothing (the re-wrap invalidated the window).
-        if (UpdateWordWrap()) {
-            while (UpdateWordWrap()) {
-            }
-            message.Result = 0;
-            return;
-        }
-        break;
+        WMPaint(message);
+        message.Result = 0;
+        return;
+    case WM_NCPAINT:
+        WMNCPaint(message);
+        return;
     case WM_SIZE:
         TCustomControl::WndProc(message);
         WMSize();
@@ -361,18 +340,18 @@ void TNotePad::WndProc(TMessage& message)
     case WM_ERASEBKGND:
         message.Result = 1;
         return;
+    case WM_SETFOCUS:
+        TCustomControl::WndProc(message);
+        // The caret is made for the focused view only.
+        HideCaret();
+        UpdateCaretPos();
+        return;
+    case WM_KILLFOCUS:
+        TCustomControl::WndProc(message);
+        HideCaret();
+        return;
     default:
         break;
     }
     TCustomControl::WndProc(message);
-}
-
-void TNotePad::Paint()
-{
-    // Until the painter exists the view shows its background in the General colours.
-    TColor back = FOptions.General.BackColor == clNone ? clWindow : FOptions.General.BackColor;
-    if (FOptions.InvertColor)
-        back = InverseColor(back);
-    Canvas().Brush().SetColor(back);
-    Canvas().FillRect(ClientRect());
 }

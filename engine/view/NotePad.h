@@ -1,7 +1,10 @@
 // TNotePad: the editor control - one text store shown with its options, colours, fonts, width cache,
-// coordinates, scrolling and wrap width.
+// coordinates, scrolling and wrap width, the store's notifications, properties and queries, painting
+// and the carets. The class is large; its sources are split by concern (NotePad.*.cpp), and the row
+// painter lives in RowPainter.h.
 #pragma once
 
+#include "engine/language/FuzzyOptions.h"
 #include "engine/language/NotePadMode.h"
 #include "engine/language/WordDictionary.h"
 #include "engine/text/NotePadStrings.h"
@@ -10,6 +13,7 @@
 #include "ui/framework/Bitmap.h"
 #include "ui/framework/CustomControl.h"
 
+#include <functional>
 #include <memory>
 
 // <windows.h> maps GetCharWidth to the GDI function GetCharWidthW; here it is the store's measuring
@@ -17,8 +21,32 @@
 #undef GetCharWidth
 
 class TForm;
+class TTimer;
+class TRowPainter;
 
 enum TBorderStyle : uint8_t { bsNone, bsSingle };
+// 0 follow the InsertSpaces option, 1 tabs, 2 spaces.
+using TIndentStyle = uint8_t;
+// 0 system scroll bars, 1 own-drawn in the General colours, 2 own-drawn in the window theme.
+using TScrollBarStyle = uint8_t;
+
+// Shift-state bits of the keyboard selection mode.
+namespace ShiftState {
+constexpr uint16_t Shift = 0x01, Alt = 0x02, Ctrl = 0x04;
+}
+
+// Scroll requests for the next caret update (TNotePad::ScrollFlags).
+namespace ScrollFlag {
+constexpr uint8_t Centre = 0x02; // centre the caret row
+constexpr uint8_t Top = 0x04;    // put the caret row at the top
+constexpr uint8_t Always = 0x08; // even when the caret row is inside the margins
+} // namespace ScrollFlag
+
+// Set by the theming code while the program draws in dark mode; the editor then draws its own border.
+extern bool DarkModeActive;
+// True while editor controls use the system scroll bars (scroll-bar style 0): the accessibility
+// provider then reports the view itself as its host window.
+extern bool SystemScrollBars;
 // 0 no wrapping, 1 at FixedWrapWidth columns, 2 at the window width; other values act as 0.
 using TWrapMode = uint8_t;
 
@@ -32,8 +60,16 @@ public:
 
 class TNotePad : public TCustomControl, public ITextMeasurer, private IRunMeasurer {
 public:
+    using TNotifyEvent = std::function<void(TNotePad& sender)>;
+
     explicit TNotePad(TComponent* owner);
     ~TNotePad() override;
+
+    // Events; Sender is the view.
+    TNotifyEvent OnCaretMoved;      // after a caret update that moved the anchor or the caret
+    TNotifyEvent OnChange;          // the store reported changed text, after its rows were re-parsed
+    TNotifyEvent OnChanged;         // after every caret update, and when view state changed
+    TNotifyEvent OnModifiedChanged; // the first change of a text that was not modified
 
     // Takes another view's options (no DPI scaling, no metrics, no repaint).
     void Assign(TNotePad& source);
@@ -48,8 +84,6 @@ public:
     const TNotePadOptions& Options() const noexcept { return FOptions; }
     TBorderStyle BorderStyle() const noexcept { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle style);
-    void Clear();
-    void SetText(const String& text);
     // The bracket pairs for the mode: "([{「『【（［" and their closers, with "<" ">" for HTML, and
     // the same followed by the three quote characters.
     void UpdateBrackets();
@@ -57,6 +91,114 @@ public:
     const String& CloseBrackets() const noexcept { return FCloseBrackets; }
     const String& OpenPairs() const noexcept { return FOpenPairs; }
     const String& ClosePairs() const noexcept { return FClosePairs; }
+
+    // Properties and state operations (NotePad.State.cpp). "Mirrored" setters pass the value on to
+    // the second view of a split.
+    bool Overwrite() const noexcept { return FOverwrite; }
+    void SetOverwrite(bool value); // mirrored
+    bool ReadOnly() const noexcept { return FReadOnly; }
+    void SetReadOnly(bool value); // mirrored
+    void SetKeepScrollPos(bool value); // mirrored
+    bool ScriptRunning() const noexcept { return FScriptRunning; }
+    void SetScriptRunning(bool value); // mirrored
+    bool ShowDecorations() const noexcept { return FShowDecorations; }
+    void SetShowDecorations(bool value);
+    uint16_t CodePageMask() const noexcept { return FCodePageMask; }
+    void SetCodePageMask(uint16_t mask);
+    void SetLineEnding(TLineEnding value);
+    int32_t IndentSize() const noexcept { return FIndentSize; }
+    void SetIndentSize(int32_t value);
+    TIndentStyle IndentStyle() const noexcept { return FIndentStyle; }
+    void SetIndentStyle(TIndentStyle value);
+    bool FileNameLinks() const noexcept { return FFileNameLinks; }
+    void SetFileNameLinks(bool value);
+    bool SpellCheck() const noexcept { return FSpellCheck; }
+    void SetSpellCheck(bool value);
+    uint8_t SpellOptions() const noexcept { return FSpellOptions; }
+    void SetSpellOptions(uint8_t value);
+    const String& AutoMarkerText() const noexcept { return FAutoMarkerText; }
+    void SetAutoMarkerText(const String& text);
+    void SetAutoMarkerMatchCase(bool value) noexcept { FAutoMarkerMatchCase = value; }
+    void SetAutoMarkerWholeWord(bool value) noexcept { FAutoMarkerWholeWord = value; }
+    // The search highlight: the switches take effect at the next SetSearchText.
+    void SetSearchFuzzy(bool value);
+    void SetSearchMatchCase(bool value);
+    void SetSearchRegEx(bool value);
+    void SetSearchWholeWord(bool value);
+    void SetSearchFuzzyOptions(const TFuzzyOptions& value);
+    const String& SearchText() const noexcept { return FSearchText; }
+    void SetSearchText(const String& text);
+    void SetBoxSelection(bool value);
+    TScrollBarStyle ScrollBarStyle() const noexcept { return FScrollBarStyle; }
+    virtual void SetScrollBarStyle(TScrollBarStyle style);
+    // A word-completion list holds the focus: caret and selection keep their focused look.
+    void BeginCompletion();
+    void EndCompletion();
+    void AbortMove() noexcept { FMoveAborted = true; }
+    bool MoveAborted() const noexcept { return FMoveAborted; }
+    bool Modified() const noexcept { return FModified; }
+    void SetModified(bool value);
+    void SetMultiSelect(bool value);
+    uint16_t SelectMode() const noexcept { return FSelectMode; }
+    void BeginSelectMode(bool box);
+    void CancelSelection();
+    void ClearSelections();
+    void AddBookmark(int32_t line);
+    void AddBookmarksInSelection();
+    void ClearBookmarks();
+    void ClearUndo();
+    void Clear();
+    void SetSelStart(int32_t start);
+    void SetSelLength(int32_t length);
+    void SetCaretLine(int32_t line);
+    void SetCaretRow(int32_t row);
+    void InsertChar(char16_t ch);
+    void InsertText(const String& text);
+    void SetSelText(const String& text);
+    void SetSelTextKeepBookmarks(const String& text);
+    void SetText(const String& text);
+    void CancelComposition();
+    void CompleteComposition();
+    void SetImeOpen(bool open);
+    bool CanPaste() const;
+    // The bracket pair at (col, row): the opening one at (BracketCol1, BracketRow1), the closing one at
+    // (BracketCol2, BracketRow2); False when there is none within 200 rows.
+    bool FindMatchingBracket(int32_t col, int32_t row);
+    // Repaints the rows of every selection of the view.
+    void InvalidateSelections();
+
+    // Queries (NotePad.Query.cpp).
+    String GetText() const { return FStrings->GetText(); }
+    String GetTextLF() const { return FStrings->GetTextLF(); }
+    String GetTextCR() const { return FStrings->GetTextCR(); }
+    String GetTextCRLF() const { return FStrings->GetTextCRLF(); }
+    String GetTextWithLineEnding() const;
+    int32_t GetTextLength() const noexcept { return FStrings->GetTextLength(); }
+    String GetSelText() { return FStrings->GetSelText(); }
+    String GetAllSelText();
+    int32_t GetSelStart() const noexcept { return FStrings->GetAnchorOffset(); }
+    int32_t GetSelLength() const noexcept { return FStrings->GetCaretOffset() - FStrings->GetAnchorOffset(); }
+    TLineEnding GetLineEnding() const noexcept { return FStrings->LineEnding(); }
+    int32_t GetCaretRow() const noexcept { return FStrings->Caret().Y; }
+    int32_t GetCaretLine() const;
+    bool GetBoxSelection() const noexcept { return FStrings->FBoxMode; }
+    bool IsMultiCursor() const noexcept { return FStrings->HasSelections(); }
+    bool HasMultiSelection() const noexcept;
+    bool SelectionWithinLine() const;
+    bool SelectionIsOneLine() const;
+    TPoint GetCaretPoint();
+    bool GetCanUndo() const noexcept { return FStrings->CanUndo(); }
+    bool GetCanRedo() const noexcept { return FStrings->CanRedo(); }
+    bool IsGdiCompatible() const noexcept { return FGdiCompatible && !FVariablePitch; }
+    bool GetColorFontEnabled() const noexcept;
+    bool IsImeTrueInline() const noexcept;
+    bool IsUiaActive() const noexcept;
+    bool IsDefaultCaret() const noexcept;
+    // The logical lines of the rows that start at one of the offsets, in row order.
+    void OffsetsToLines(const std::vector<int32_t>& offsets, std::vector<int32_t>& lines) const;
+
+    // Store notifications (NotePad.Notify.cpp): requests a caret update with scroll flags and runs it.
+    void ScrollCaret(uint8_t flags);
 
     // Colours of a character cell (NotePad.Options.cpp).
     TColor GetBackColor(uint16_t kind, uint16_t flags) const noexcept;
@@ -123,6 +265,34 @@ public:
     void SetMaxLineLength(int32_t columns);
     void SetVertical(bool value);
 
+    // Drawing primitives (NotePad.Draw.cpp): GDI here, the DirectWrite context while it is active.
+    void FillRect(TCanvas& canvas, const TRect& rect);
+    void DrawLine(TCanvas& canvas, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    int DrawChars(TCanvas& canvas, const char16_t* text, int32_t count, int32_t x, int32_t y, int32_t layoutWidth,
+                  int32_t layoutHeight, const int32_t* advances, bool colorFont, bool vertical);
+    void DrawWavyLine(TCanvas& canvas, int32_t x1, int32_t y, int32_t x2);
+
+    // Painting (NotePad.Paint.cpp, RowPainter*.cpp).
+    bool ResizeBackBuffer();
+    void PrepareBuffers();
+    void PaintRegion(TCanvas& canvas, const RGNDATA& region);
+    void PaintBorder(TCanvas& canvas);
+    // Writes the inline composition's clause classes into the work arrays of the row.
+    void PaintComposition(int32_t row);
+    void PaintLine(int32_t row, bool caretLine, bool imeInline, int32_t guideWidth, TCanvas& canvas);
+    // The back buffer this view paints into: [1] for the second view of a split, else [0].
+    TBitmap& BackBuffer() const noexcept;
+
+    // Carets (NotePad.Caret.cpp).
+    void UpdateCaretPos();
+    void ShowSystemCaret();
+    void HideCaret();
+    void StartCaretBlink();
+    void StopCaretBlink();
+    void BlinkTimerTick();
+    void DrawExtraCarets();
+    void UpdateImeCaret();
+
     void WndProc(TMessage& message) override;
     void DefaultHandler(TMessage& message) override;
     // A DPI change of the form: m is the new pixels per inch, d the old.
@@ -143,8 +313,23 @@ public:
     bool NotifyEnabled = true;
     bool CaretFollow = true;
     uint8_t ScrollFlags = 0;
+    bool KeepScrollPos = false; // caret updates never scroll
+    bool KeepCaretRow = false;  // one-shot: keep the caret on TypewriterRow
+    TPoint LastAnchorPoint;     // the selection's ends at the last OnCaretMoved
+    TPoint LastCaretPoint;
+    bool BracketShown = false; // a matching-bracket pair is highlighted
+    int32_t BracketCol1 = 0, BracketRow1 = 0, BracketCol2 = 0, BracketRow2 = 0;
+    bool RulerDragging = false;
+    bool DropCaretShown = false; // a drag over the view shows the caret at DropPoint
+    TPoint DropPoint;            // column, row
+    // Carets.
     int32_t DefaultCaretWidth = 2;
     TColor CaretColorSetting = clNone;
+    int32_t CaretWidthSetting = 0;
+    int32_t CaretHeightSetting = 0; // percent of the text height; the sign chooses the side
+    bool CaretPending = true;       // the system caret does not exist
+    unsigned BlinkInterval = 530;   // milliseconds
+    bool BlinkPhase = false;        // the extra carets are shown
     TNotePad* SecondView = nullptr; // the view that shows this view's store; not owned
     TNotePad* OwnerView = nullptr;  // the view whose store this view shows; not owned
 
@@ -160,7 +345,39 @@ protected:
     void Paint() override;
 
 private:
+    friend class TRowPainter;
+
     int32_t MeasureRun(const char16_t* text, int32_t count) override;
+    // Store notifications (NotePad.Notify.cpp).
+    void StringsChanging();
+    void StringsModified();
+    void StringsBeforeWrap();
+    void StringsWrapped();
+    void StringsEndUpdate();
+    void BindModified();
+    // The caret and anchor of this view: the store's own, or the saved ones for the pane that does
+    // not hold the store.
+    const TTextPosition& ViewCaret() const noexcept;
+    const TTextPosition& ViewAnchor() const noexcept;
+    // Fires OnChanged and OnCaretMoved and remembers where the selection ends are.
+    void CaretMoved();
+    void InvalidateClient(const RECT& rect);
+    void InvalidateMargin();
+    bool LineNumbersFollowCaret() const noexcept;
+    void FireChanged() { if (OnChanged) OnChanged(*this); }
+    // Carets (NotePad.Caret.cpp): the client point of a caret's top-left, its width for the
+    // selection it ends (thin or block), and its height.
+    TPoint CaretClientPoint(int32_t col, int32_t row);
+    int32_t CaretWidthFor(bool selectionEmpty, const TTextPosition& caret);
+    int32_t CaretHeightSetting0() const noexcept { return FOverwrite ? 0 : CaretHeightSetting; }
+    int32_t CaretPixelHeight() const noexcept;
+    void PlaceSystemCaret(TPoint p);
+    void MoveImeWindow(TPoint p);
+    void WMPaint(TMessage& message);
+    void WMNCPaint(TMessage& message);
+    // The metrics changed (or the direction) since the IME last got its composition font.
+    static inline bool FImeFontStale = true;
+    static inline bool FImeFontVertical = false;
     void CreateFonts(LOGFONTW lf);
     void ReleaseFonts() noexcept;
     void ApplyFontFromOptions(int pixelsPerInch);
@@ -220,7 +437,36 @@ private:
     bool FBuffersInvalid = true;
     bool FModified = false;
     bool FShowControlCharNames = true; // the printer's measuring view turns it off
-    uint8_t FScrollBarStyle = 0;
+    TScrollBarStyle FScrollBarStyle = 0;
+    // State set through the operations of NotePad.State.cpp.
+    bool FOverwrite = false;
+    bool FReadOnly = false;
+    bool FScriptRunning = false;
+    bool FShowDecorations = true;
+    uint16_t FCodePageMask = 0;
+    bool FFileNameLinks = false;
+    bool FSpellCheck = false;
+    uint8_t FSpellOptions = 135;
+    String FAutoMarkerText;
+    bool FAutoMarkerMatchCase = false;
+    bool FAutoMarkerWholeWord = false;
+    bool FSearchFuzzy = false, FSearchMatchCase = false, FSearchRegEx = false, FSearchWholeWord = false;
+    TFuzzyOptions FSearchFuzzyOptions;
+    String FSearchText;
+    // The search values last applied to the highlight.
+    bool FAppliedSearchFuzzy = false, FAppliedSearchMatchCase = false, FAppliedSearchRegEx = false;
+    bool FAppliedSearchWholeWord = false;
+    TFuzzyOptions FAppliedFuzzyOptions;
+    String FAppliedSearchText;
+    bool FKeepFocusedLook = false;
+    bool FMoveAborted = false;
+    uint16_t FSelectMode = 0; // ShiftState bits
+    bool FImeTrueInline = true;
+    bool FCaretPosValid = true;
+    bool FComposing = false; // the input side's text service holds a composition string
+    bool FColorFontEnabled = false;
+    std::unique_ptr<TTimer> BlinkTimer;
+    HBITMAP FCaretImage = nullptr; // the coloured system caret's picture while it exists; owned
 };
 
 // The bitmaps that all editor controls share (24 bits per pixel), made by the first one and kept
@@ -235,3 +481,15 @@ struct TNotePadSharedBitmaps {
 };
 // nullptr until the first editor control was made.
 TNotePadSharedBitmaps* NotePadSharedBitmaps() noexcept;
+
+// The update region of the WM_PAINT being served; nullptr outside one.
+extern HRGN UpdateRegion;
+
+// Where the caret of the focused view is, for the accessibility text range: client point, size, and
+// whether it is a plain horizontal caret inside the client area with nothing selected.
+struct TUiaCaretRecord {
+    HWND Window = nullptr;
+    int32_t X = 0, Y = 0, Width = 0, Height = 0;
+    bool Valid = false;
+};
+extern TUiaCaretRecord UiaCaretRecord;

@@ -4,6 +4,7 @@
 #include "Screen.h"
 
 #include <algorithm>
+#include <utility>
 
 // The portable colour constants name the same system colours as Win32.
 static_assert(clWindow == SystemColor(COLOR_WINDOW) && clWindowText == SystemColor(COLOR_WINDOWTEXT) &&
@@ -23,7 +24,9 @@ TFont::TFont() : FName(u"Tahoma"), FHeight(-11), FPixelsPerInch(Screen().PixelsP
 
 void TFont::Changed()
 {
-    FHandle.Reset();
+    // The old handle lives until the canvas has selected the new one: GDI does not delete an object
+    // that is still selected into a DC.
+    TFontHandle old = std::move(FHandle);
     if (OnChange)
         OnChange();
 }
@@ -161,7 +164,7 @@ void TFont::SetHandle(HFONT handle)
              : pitch == VARIABLE_PITCH ? TFontPitch::fpVariable
                                        : TFontPitch::fpDefault;
     FOrientation = lf.lfEscapement;
-    FHandle.Reset(handle);
+    TFontHandle old = std::exchange(FHandle, TFontHandle(handle)); // deleted once the canvas holds the new one
     if (OnChange)
         OnChange();
 }
@@ -170,7 +173,7 @@ void TFont::SetHandle(HFONT handle)
 
 void TBrush::Changed()
 {
-    FHandle.Reset();
+    TBrushHandle old = std::move(FHandle); // deleted once the canvas holds the new one
     if (OnChange)
         OnChange();
 }
@@ -205,14 +208,15 @@ HBRUSH TBrush::Handle() const
 
 void TPen::Changed()
 {
-    FHandle.Reset();
+    TPenHandle old = std::move(FHandle); // deleted once the canvas holds the new one
+    FAdopted = false;
     if (OnChange)
         OnChange();
 }
 
 void TPen::SetColor(TColor color)
 {
-    if (color != FColor) {
+    if (color != FColor || FAdopted) {
         FColor = color;
         Changed();
     }
@@ -220,7 +224,7 @@ void TPen::SetColor(TColor color)
 
 void TPen::SetWidth(int width)
 {
-    if (width != FWidth) {
+    if (width != FWidth || FAdopted) {
         FWidth = width;
         Changed();
     }
@@ -228,10 +232,18 @@ void TPen::SetWidth(int width)
 
 void TPen::SetStyle(TPenStyle style)
 {
-    if (style != FStyle) {
+    if (style != FStyle || FAdopted) {
         FStyle = style;
         Changed();
     }
+}
+
+void TPen::SetHandle(HPEN handle)
+{
+    TPenHandle old = std::exchange(FHandle, TPenHandle(handle));
+    FAdopted = handle != nullptr;
+    if (OnChange)
+        OnChange();
 }
 
 HPEN TPen::Handle() const

@@ -104,6 +104,10 @@ public:
     TPenStyle Style() const noexcept { return FStyle; }
     void SetStyle(TPenStyle style);
     HPEN Handle() const;
+    // Adopts a pen made elsewhere (a geometric pen with its own caps, joins or dash pattern) and
+    // deletes it later. The properties keep their values; setting any of them afterwards makes a pen
+    // of the pen's own again, even to the value it already has.
+    void SetHandle(HPEN handle);
 
     std::function<void()> OnChange;
 
@@ -113,5 +117,6 @@ private:
     TColor FColor = clBlack;
     int FWidth = 1;
     TPenStyle FStyle = TPenStyle::psSolid;
+    bool FAdopted = false;
     mutable TPenHandle FHandle;
 };

@@ -18,7 +18,7 @@ TEST_F(NotePadTest, SharedBitmapsAreMadeOnceAndOutliveTheViews)
     ASSERT_EQ(::GetObjectW(currentLine, sizeof(info), &info), static_cast<int>(sizeof(info)));
     EXPECT_EQ(info.bmBitsPixel, 24);
     EXPECT_EQ(info.bmWidth, 1);
-    EXPECT_EQ(shared->BackBuffers[0].Width(), 0);
+    EXPECT_EQ(shared->BackBuffers[0].PixelFormat(), TPixelFormat::pf24bit);
     {
         TNotePad second(nullptr);
         EXPECT_EQ(NotePadSharedBitmaps(), shared);
@@ -32,17 +32,19 @@ TEST_F(NotePadTest, TheFirstWindowClearsTheStoreWithoutReportingAModification)
 {
     TNotePad view(nullptr);
     int modified = 0;
-    view.Strings().OnModified = [&](TNotePadStrings&) { ++modified; };
+    view.OnModifiedChanged = [&](TNotePad&) { ++modified; };
     view.SetText(u"typed before the window");
-    EXPECT_EQ(modified, 1);
+    EXPECT_EQ(modified, 0) << "the store reports to the view only once the window exists";
     view.SetParent(Host.get());
     view.HandleNeeded();
     EXPECT_EQ(view.Strings().GetText(), u"");
-    EXPECT_EQ(modified, 1);
+    EXPECT_EQ(modified, 0);
+    EXPECT_FALSE(view.Modified());
     EXPECT_FALSE(view.Strings().Modified());
-    // The handler is bound again: the next change reports.
+    // The view's handler is bound: the next change reports.
     view.SetText(u"x");
-    EXPECT_EQ(modified, 2);
+    EXPECT_EQ(modified, 1);
+    EXPECT_TRUE(view.Modified());
 
     // A re-created window keeps the text.
     view.SetBorderStyle(bsNone);
@@ -181,7 +183,10 @@ TEST_F(NotePadTest, TypewriterScrollingRemembersTheCaretRowOnlyInALongText)
     View->SetScrollY(25);
     Apply([](TNotePadOptions& o) { o.TypewriterScroll = true; });
     EXPECT_EQ(View->SavedCaretRowOffset, 5);
-    Apply([](TNotePadOptions& o) { o.TypewriterScroll = true; });
+    // Applied alone: the re-wrap that follows is an edit of its own, which keeps the row again.
+    TNotePadOptions same;
+    View->GetOptions(same);
+    View->SetOptions(same);
     EXPECT_EQ(View->SavedCaretRowOffset, -1) << "no change of the typewriter switches";
 }
 

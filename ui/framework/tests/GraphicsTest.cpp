@@ -106,6 +106,41 @@ TEST(GraphicsTest, BrushesFillWithResolvedColoursAndClearBrushesFillNothing)
     EXPECT_EQ(Pixel24(bitmap, 3, 1), 0x563412u) << "DIB bytes are blue, green, red";
 }
 
+TEST(GraphicsTest, ChangedObjectsOfASelectedCanvasAreFreed)
+{
+    // GDI does not delete an object that is still selected into a DC: a handle replaced before the
+    // canvas selected its successor would stay behind for good.
+    TBitmap bitmap;
+    bitmap.SetSize(4, 4);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Font().SetName(u"IPAGothic");
+    canvas.Pen().SetColor(0x000001);
+    canvas.Brush().SetColor(0x000001);
+    canvas.Font().SetHeight(-10);
+    const DWORD before = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+    for (int i = 2; i < 202; ++i) {
+        canvas.Pen().SetColor(i);
+        canvas.Brush().SetColor(i);
+        canvas.Font().SetHeight(-10 - i % 2);
+    }
+    EXPECT_LE(::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS), before + 3);
+}
+
+TEST(GraphicsTest, AnAdoptedPenIsReplacedByTheNextPropertyChange)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(4, 4);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Pen().SetColor(0x0000FF);
+    LOGBRUSH lb{BS_SOLID, RGB(255, 0, 0), 0};
+    HPEN thick = ::ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 3, &lb, 0, nullptr);
+    canvas.Pen().SetHandle(thick);
+    EXPECT_EQ(::GetCurrentObject(canvas.Handle(), OBJ_PEN), thick) << "the canvas selects the adopted pen";
+    canvas.Pen().SetColor(0x0000FF); // the value it already had
+    EXPECT_NE(canvas.Pen().Handle(), thick);
+    EXPECT_EQ(::GetCurrentObject(canvas.Handle(), OBJ_PEN), canvas.Pen().Handle());
+}
+
 TEST(GraphicsTest, ColorToRgbResolvesSystemColours)
 {
     EXPECT_EQ(ColorToRGB(0x00123456), 0x123456u);

@@ -1,0 +1,47 @@
+// TNotePad: the drawing primitives every painter of the view goes through. Each chooses its path at
+// every call: the DirectWrite context draws while IsDWriteActive() holds (it does not yet, so these
+// draw with GDI on the back buffer's canvas).
+#include "NotePad.h"
+
+void TNotePad::FillRect(TCanvas& canvas, const TRect& rect)
+{
+    canvas.FillRect(rect);
+}
+
+void TNotePad::DrawLine(TCanvas& canvas, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    // As every GDI line, the end point itself is not drawn.
+    canvas.MoveTo(x1, y1);
+    canvas.LineTo(x2, y2);
+}
+
+int TNotePad::DrawChars(TCanvas& canvas, const char16_t* text, int32_t count, int32_t x, int32_t y, int32_t layoutWidth,
+                        int32_t layoutHeight, const int32_t* advances, bool colorFont, bool vertical)
+{
+    (void)layoutWidth; // the layout box and colour fonts are DirectWrite's
+    (void)layoutHeight;
+    (void)colorFont;
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    const HDC dc = canvas.Handle(); // the canvas has realised its font colour on the DC
+    // The cached font of the style's bold and italic bits; underline and the wavy line are drawn by
+    // the row painter.
+    ::SelectObject(dc, GetFont(canvas.Font().Style(), vertical));
+    static_assert(sizeof(int32_t) == sizeof(INT));
+    return ::ExtTextOutW(dc, x, y, 0, nullptr, reinterpret_cast<const wchar_t*>(text), static_cast<UINT>(count),
+                         reinterpret_cast<const INT*>(advances));
+}
+
+void TNotePad::DrawWavyLine(TCanvas& canvas, int32_t x1, int32_t y, int32_t x2)
+{
+    // A period of 6 pixels and a height of 3, in phase at x1 on every call.
+    static constexpr int32_t offsets[6] = {0, 0, 1, 2, 2, 1};
+    const HDC dc = canvas.Handle();
+    const COLORREF color = ColorToRGB(canvas.Pen().Color());
+    for (int32_t x = x1; x < x2; ++x) {
+        const int32_t k = (x - x1) % 6;
+        if (Vertical)
+            ::SetPixelV(dc, y - offsets[k] + 2, x, color);
+        else
+            ::SetPixelV(dc, x, y + offsets[k], color);
+    }
+}

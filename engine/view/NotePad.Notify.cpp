@@ -1,0 +1,322 @@
+// TNotePad: the store's notifications - re-parsing the touched lines, the modified flag, bringing the
+// caret into view and repainting what the update touched.
+#include "NotePad.h"
+
+#include "engine/language/NotePadParser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+int32_t RoundHalfEven(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
+int32_t Limit(int32_t rows) { return std::max(0, rows); }
+
+} // namespace
+
+void TNotePad::BindStore()
+{
+    // Only the own store: a second pane shows its owner's store, whose events stay with the owner.
+    TNotePadStrings& own = *FOwnStrings;
+    own.OnBeforeWrap = [this](TNotePadStrings&) { StringsBeforeWrap(); };
+    own.OnEndUpdate = [this](TNotePadStrings&) { StringsEndUpdate(); };
+    own.OnChanging = [this](TNotePadStrings&) { StringsChanging(); };
+    own.OnWrapped = [this](TNotePadStrings&) { StringsWrapped(); };
+}
+
+void TNotePad::BindModified()
+{
+    FOwnStrings->OnModified = [this](TNotePadStrings&) { StringsModified(); };
+}
+
+const TTextPosition& TNotePad::ViewCaret() const noexcept
+{
+    return OwnsStrings() ? FStrings->Caret() : FStrings->FSavedCaret;
+}
+
+const TTextPosition& TNotePad::ViewAnchor() const noexcept
+{
+    return OwnsStrings() ? FStrings->Anchor() : FStrings->FSavedAnchor;
+}
+
+void TNotePad::StringsChanging()
+{
+    if (SecondView)
+        SecondView->StringsChanging();
+    if (!OwnsStrings())
+        return;
+    // Typewriter scrolling holds the caret on the screen row it had before the edit.
+    if (!Initialising && FOptions.TypewriterScroll && FStrings->GetCount() > RoundHalfEven((VisibleRows - 2) / 2.0)) {
+        SavedCaretRowOffset = FStrings->Caret().Y - TopRow;
+        KeepCaretRow = true;
+    } else {
+        SavedCaretRowOffset = -1;
+    }
+}
+
+void TNotePad::StringsModified()
+{
+    if (FModified)
+        return;
+    FModified = true;
+    if (OnModifiedChanged)
+        OnModifiedChanged(*this);
+}
+
+void TNotePad::StringsBeforeWrap()
+{
+    // Regional-indicator widths depend on their offsets, which every re-wrap may have moved.
+    FWidths.ClearOffsetWidths();
+}
+
+void TNotePad::StringsWrapped()
+{
+    TNotePadStrings& s = *FStrings;
+    s.ClearMatchCache();
+    const int32_t count = s.GetCount();
+    int32_t first = std::max(0, s.DirtyFirst());
+    int32_t last = std::min(count - 1, s.DirtyLast());
+    // Whole logical lines: the parser's states live at their ends.
+    while (first > 0 && s.GetItem(first - 1)->LineEnd == leSoftWrap)
+        --first;
+    while (last < count - 1 && s.GetItem(last)->LineEnd == leSoftWrap)
+        ++last;
+    {
+        const auto parser = FMode->CreateParser(s, *FDictionary);
+        const int32_t reached = parser->UpdateStates(first, last);
+        if (reached > last + 1) {
+            // An opened comment or string changed the rows below the edit.
+            Invalidate();
+            if (SecondView)
+                SecondView->Invalidate();
+        }
+    }
+    // The scroll-bar markers of the touched rows are refreshed here once the view keeps them.
+    if (NotifyEnabled) {
+        FSelectMode = 0;
+        KeepCaretRow = true;
+        if (OnChange)
+            OnChange(*this);
+    }
+}
+
+void TNotePad::InvalidateClient(const RECT& rect)
+{
+    if (!HandleAllocated())
+        return;
+    const RECT client{0, 0, ClientWidth(), ClientHeight()};
+    RECT visible{};
+    if (::IntersectRect(&visible, &rect, &client))
+        ::InvalidateRect(Handle(), &visible, FALSE);
+}
+
+void TNotePad::InvalidateMargin()
+{
+    const int32_t strip = FLineNumberWidth + 3;
+    InvalidateClient(Vertical ? RECT{0, 0, ClientWidth(), strip} : RECT{0, 0, strip, ClientHeight()});
+}
+
+bool TNotePad::LineNumbersFollowCaret() const noexcept
+{
+    const TColorItem& selected = FOptions.SelectedLineNumbers;
+    return FOptions.LineNumbersType != 0 || selected.ForeColor != clNone || selected.BackColor != clNone ||
+           selected.Style != 0;
+}
+
+void TNotePad::CaretMoved()
+{
+    FireChanged();
+    if (NotifyEnabled && OnCaretMoved)
+        OnCaretMoved(*this);
+    LastAnchorPoint = ViewAnchor().Point();
+    LastCaretPoint = ViewCaret().Point();
+}
+
+void TNotePad::ScrollCaret(uint8_t flags)
+{
+    TNotePad* target = this;
+    if (OwnerView || SecondView)
+        if (auto* focused = dynamic_cast<TNotePad*>(FStrings->FFocusedView))
+            target = focused;
+    target->ScrollFlags = flags;
+    FStrings->BeginUpdate();
+    FStrings->EndUpdate();
+}
+
+void TNotePad::StringsEndUpdate()
+{
+    if (SecondView)
+        SecondView->StringsEndUpdate();
+    TNotePadStrings& s = *FStrings;
+    const int32_t count = s.GetCount();
+    const int32_t width = ClientWidth(), height = ClientHeight();
+
+    if (FOptions.HighlightMatchingBrackets && !IsMultiCursor()) {
+        if (BracketShown) {
+            InvalidateLines(BracketRow1, -1);
+            InvalidateLines(BracketRow2, -1);
+        }
+        const TTextPosition& caret = ViewCaret();
+        BracketShown = FindMatchingBracket(caret.X, caret.Y);
+    } else {
+        BracketShown = false;
+    }
+
+    // The ruler marks the caret column.
+    if (FRulerShown) {
+        const int32_t ruler = GetRulerHeight();
+        InvalidateClient(Vertical ? RECT{width - ruler, 0, width, height} : RECT{0, 0, width, ruler});
+    }
+
+    const bool layoutChanged =
+        count != s.StartLineCount() ||
+        (!FOptions.LineColumnView && count > 0 && s.GetItem(count - 1)->LogicalLine != s.StartLastLogical());
+    if (layoutChanged)
+        UpdateLineNumberWidth();
+    UpdateScrollBars();
+
+    const bool typewriter = FOptions.TypewriterScroll && (FOptions.TypewriterScrollFixed || KeepCaretRow);
+    KeepCaretRow = false;
+
+    const bool mayScroll = !KeepScrollPos && (ScrollFlags != 0 || (CaretFollow && (Focused() || FKeepFocusedLook) &&
+                                                                   !RulerDragging));
+    const int32_t W = FColumnWidth > 0 ? FColumnWidth : 1;
+    const int32_t V = VisibleColumns;
+    const int32_t WC = s.WrapColumn();
+    const int32_t rows = VisibleRows;
+    if (mayScroll) {
+        const uint8_t F = ScrollFlags;
+        ScrollFlags = 0;
+        int32_t newTop = TopRow;
+        int32_t newX = ScrollX;
+        const TTextPosition& caret = ViewCaret();
+        const int32_t C = caret.Y;
+        const int32_t X = s.ColToX(caret.X, C);
+        int32_t A, M;
+        if (HandleAllocated() && ::GetCapture() == Handle()) {
+            A = M = 0; // a drag selection runs to the window edge
+        } else if (typewriter) {
+            A = TypewriterRow;
+            M = rows - TypewriterRow - 2;
+        } else {
+            A = GetScrollMargin();
+            M = FOptions.ScrollMargin > (rows - 2) / 2 ? rows - A - 2 : A;
+        }
+        const int32_t H = RoundHalfEven((rows - 2) * 0.5);
+        const int32_t bottomLimit = Limit(count + M - rows + 1);
+
+        if (F & ScrollFlag::Always) {
+            const int32_t target = (F & ScrollFlag::Centre) ? std::max(0, C - H) : std::max(0, C);
+            const int32_t limit = FOptions.OverScroll == 1   ? Limit(count + (rows - 2) / 2 - rows + 1)
+                                  : FOptions.OverScroll == 2 ? Limit(count - M - 1)
+                                                             : bottomLimit;
+            newTop = std::min(target, limit);
+        } else if (C < TopRow + A + 1 && TopRow > 0) {
+            if (F != 0 && !typewriter)
+                newTop = (F & ScrollFlag::Centre) ? std::max(0, C - H)
+                         : (F & ScrollFlag::Top)  ? std::max(0, C)
+                                                  : std::max(0, C - A);
+            else
+                newTop = std::max(0, C - A);
+        } else if (C > TopRow + rows - M - 2 && TopRow < count - rows + M + 1) {
+            if (F != 0 && !typewriter)
+                newTop = (F & ScrollFlag::Centre) ? std::min(std::max(0, C - H), bottomLimit)
+                         : (F & ScrollFlag::Top)  ? std::min(std::max(0, C), bottomLimit)
+                                                  : std::max(0, C + M - rows + 2);
+            else
+                newTop = std::max(0, C + M - rows + 2);
+        }
+        newTop = std::min(newTop, count - 1);
+
+        // Ten columns of room on the left, eleven on the right.
+        if (X < ScrollX + 3 * W && ScrollX > 0)
+            newX = std::max(0, (X / W - 10) * W);
+        else if (X > ScrollX + (V - 4) * W && ScrollX / W < WC - V + 3)
+            newX = std::max(0, (X / W - V + 11) * W);
+        newX = std::min(newX, (WC - 1) * W);
+
+        if (newTop != TopRow || newX != ScrollX) {
+            const int32_t DY = TopRow - newTop;
+            const int32_t DX = ScrollX - newX;
+            TopRow = newTop;
+            ScrollX = newX;
+            UpdateScrollBars();
+            if (F == 0 && !s.Rewrapped() && !FOptions.Graphic && std::abs(DY) < rows - GetScrollMargin() - 1 &&
+                DX == 0 && HandleAllocated()) {
+                // A short caret move: the pixels move, and only what they expose repaints.
+                InvalidateLines(s.DirtyFirst(), std::min(s.DirtyLast(), count - 1));
+                const int32_t header = HeaderHeight();
+                RECT area = Vertical ? RECT{0, 0, width - header, height} : RECT{0, header, width, height};
+                if (Vertical)
+                    ::ScrollWindowEx(Handle(), -DY * FLineHeight, 0, &area, &area, nullptr, nullptr, SW_INVALIDATE);
+                else
+                    ::ScrollWindowEx(Handle(), 0, DY * FLineHeight, &area, &area, nullptr, nullptr, SW_INVALIDATE);
+                if (FLineNumbersShown && LineNumbersFollowCaret())
+                    InvalidateMargin();
+                if (BracketShown) {
+                    InvalidateLines(BracketRow1, -1);
+                    InvalidateLines(BracketRow2, -1);
+                }
+                ::UpdateWindow(Handle());
+            } else {
+                Invalidate();
+            }
+            CaretMoved();
+            return;
+        }
+    } else {
+        // Without caret scrolling the first visible row is at most the third from the end, and a
+        // dragged wrap column stays in sight near the right edge.
+        const int32_t newTop = std::min(TopRow, std::max(0, count - 3));
+        int32_t newX = ScrollX;
+        if (RulerDragging)
+            newX = std::max(std::min(newX, WC * W), (WC - V + 3) * W);
+        if (newTop != TopRow || newX != ScrollX) {
+            TopRow = newTop;
+            ScrollX = newX;
+            UpdateScrollBars();
+            Invalidate();
+            CaretMoved();
+            return;
+        }
+    }
+
+    // Nothing scrolled: repaint the touched rows.
+    int32_t first = std::max(0, s.DirtyFirst() - 1);
+    const int32_t last = std::min(s.DirtyLast(), count - 1);
+    if (layoutChanged) {
+        UpdateScrollBars();
+        CaretMoved();
+        Invalidate();
+        return;
+    }
+    int32_t extra = 1;
+    if (s.Rewrapped()) {
+        if (RegExMode != 0)
+            while (first > 0 && s.GetItem(first - 1)->LineEnd == leSoftWrap)
+                --first;
+        // To the end of the last touched logical line.
+        for (int32_t i = last; i >= 0 && i < count && s.GetItem(i)->LineEnd == leSoftWrap; ++i)
+            ++extra;
+    }
+    InvalidateLines(first, last + extra);
+    if (FLineNumbersShown)
+        InvalidateMargin();
+    if (BracketShown) {
+        InvalidateLines(BracketRow1, -1);
+        InvalidateLines(BracketRow2, -1);
+    }
+    if (FOptions.ShowIndentGuides)
+        for (int32_t i = TopRow; i < TopRow + rows && i < count; ++i)
+            if (s.GetItem(i)->Indent == NoIndent)
+                InvalidateLines(i, -1);
+    FireChanged();
+    const TPoint anchor = ViewAnchor().Point(), caret = ViewCaret().Point();
+    if (anchor != LastAnchorPoint || caret != LastCaretPoint) {
+        if (NotifyEnabled && OnCaretMoved)
+            OnCaretMoved(*this);
+        LastAnchorPoint = anchor;
+        LastCaretPoint = caret;
+    }
+}

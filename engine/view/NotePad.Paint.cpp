@@ -1,0 +1,209 @@
+// TNotePad: the paint pipeline - the shared back buffers, the paint message, the rows of the update
+// region painted bottom row first, and the dark-theme border.
+#include "NotePad.h"
+
+#include "engine/language/NotePadParser.h"
+#include "engine/text/WorkArrays.h"
+#include "engine/view/ColorUtils.h"
+
+#include <algorithm>
+#include <vector>
+
+bool DarkModeActive = false;
+HRGN UpdateRegion = nullptr;
+
+namespace {
+
+// The rectangles of a region's data.
+const RECT* RegionRects(const RGNDATA& region) noexcept { return reinterpret_cast<const RECT*>(region.Buffer); }
+
+} // namespace
+
+TBitmap& TNotePad::BackBuffer() const noexcept { return NotePadSharedBitmaps()->BackBuffers[OwnerView ? 1 : 0]; }
+
+void TNotePad::WMPaint(TMessage& message)
+{
+    if (ResizeBackBuffer())
+        return; // the resize invalidated the view: the next paint message paints all of it
+    // The re-wrap for a new width or font is lazy: it runs here, until the width is stable, and the
+    // paint message that re-wrapped paints nothing (the re-wrap invalidated the window).
+    if (UpdateWordWrap()) {
+        while (UpdateWordWrap()) {
+        }
+        return;
+    }
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    UpdateRegion = region;
+    try {
+        if (::GetUpdateRgn(Handle(), region, TRUE) != ERROR)
+            TCustomControl::WndProc(message); // BeginPaint, Paint, EndPaint
+    } catch (...) {
+        UpdateRegion = nullptr;
+        ::DeleteObject(region);
+        throw;
+    }
+    UpdateRegion = nullptr;
+    ::DeleteObject(region);
+}
+
+void TNotePad::WMNCPaint(TMessage& message)
+{
+    if (!DarkModeActive || FBorderStyle == bsNone) {
+        TCustomControl::WndProc(message);
+        return;
+    }
+    const HDC dc = ::GetWindowDC(Handle());
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    try {
+        PaintBorder(canvas);
+    } catch (...) {
+        canvas.SetHandle(nullptr);
+        ::ReleaseDC(Handle(), dc);
+        throw;
+    }
+    canvas.SetHandle(nullptr);
+    ::ReleaseDC(Handle(), dc);
+}
+
+void TNotePad::PaintBorder(TCanvas& canvas)
+{
+    canvas.Brush().SetColor(0x2F2F2F);
+    const int width = Width(), height = Height();
+    ::ExcludeClipRect(canvas.Handle(), 2, 2, width - 2, height - 2);
+    canvas.FillRect({0, 0, width, height});
+}
+
+bool TNotePad::ResizeBackBuffer()
+{
+    TBitmap& buffer = BackBuffer();
+    const int width = ClientWidth(), height = ClientHeight();
+    if (buffer.Width() == width && buffer.Height() == height)
+        return false;
+    buffer.SetSize(width, height);
+    FBuffersInvalid = true;
+    Invalidate();
+    return true;
+}
+
+void TNotePad::PrepareBuffers()
+{
+    FBuffersInvalid = false;
+    // The ruler's digit glyphs are rebuilt here once the classic ruler draws them.
+    auto fill = [this](TBitmap& bitmap, TColor color) {
+        if (color == clNone)
+            return; // the row painter never uses the bitmap of a colour that is not set
+        TCanvas& canvas = bitmap.Canvas();
+        canvas.Brush().SetColor(FOptions.InvertColor ? InverseColor(color) : color);
+        canvas.FillRect({0, 0, bitmap.Width(), bitmap.Height()});
+    };
+    const TColor selection = FOptions.Selection.BackColor;
+    const TColor multi = FOptions.MultiSelection.BackColor != clNone ? FOptions.MultiSelection.BackColor
+                         : selection != clNone                       ? selection
+                                                                     : clHighlight;
+    fill(*FSelectionBitmap, selection);
+    fill(*FMultiSelectionBitmap, multi);
+    TNotePadSharedBitmaps& shared = *NotePadSharedBitmaps();
+    fill(shared.CurrentLineBitmap, FOptions.CurrentLine.BackColor);
+    fill(shared.EvenLinesBitmap, FOptions.EvenLines.BackColor);
+    // A background picture would be composed into the picture buffer here; the view has none yet.
+}
+
+void TNotePad::Paint()
+{
+    RECT clip{};
+    const int kind = ::GetClipBox(Canvas().Handle(), &clip);
+    if (kind != ERROR && kind != NULLREGION && !::IsRectEmpty(&clip) && UpdateRegion) {
+        if (FBuffersInvalid)
+            PrepareBuffers();
+        const DWORD size = ::GetRegionData(UpdateRegion, 0, nullptr);
+        std::vector<char> data(std::max<DWORD>(size, sizeof(RGNDATAHEADER)));
+        auto* region = reinterpret_cast<RGNDATA*>(data.data());
+        if (size && ::GetRegionData(UpdateRegion, size, region)) {
+            TCanvas& back = BackBuffer().Canvas();
+            PaintRegion(back, *region);
+            const RECT* rects = RegionRects(*region);
+            for (DWORD i = 0; i < region->rdh.nCount; ++i) {
+                const RECT& r = rects[i];
+                ::BitBlt(Canvas().Handle(), r.left, r.top, r.right - r.left, r.bottom - r.top, back.Handle(), r.left,
+                         r.top, SRCCOPY);
+            }
+        }
+    }
+    HideCaret();
+    if ((::GetActiveWindow() != nullptr && Focused()) || DropCaretShown || FKeepFocusedLook)
+        UpdateCaretPos();
+}
+
+void TNotePad::PaintRegion(TCanvas& canvas, const RGNDATA& region)
+{
+    (void)region; // the region's rectangles are copied by Paint; rows are tested against UpdateRegion
+    TNotePadStrings& s = *FStrings;
+    const TColor back = FOptions.General.BackColor == clNone ? clWindow : FOptions.General.BackColor;
+    canvas.Brush().SetColor(FOptions.InvertColor ? InverseColor(back) : back);
+    canvas.Font().Assign(*FFont);
+    ::FillRgn(canvas.Handle(), UpdateRegion, canvas.Brush().Handle());
+
+    const auto parser = FMode->CreateParser(s, *FDictionary);
+    const int32_t count = s.GetCount();
+    // A blank line's indent guides continue those of the next indented line below it.
+    int32_t guide = 0;
+    if (FOptions.ShowIndentGuides)
+        for (int32_t i = TopRow + VisibleRows; i < count; ++i)
+            if (s.GetItem(i)->Indent != NoIndent) {
+                guide = std::abs(s.GetItem(i)->Indent);
+                break;
+            }
+    const bool imeInline = IsImeTrueInline() && !FReadOnly && !FOverwrite;
+    const bool own = OwnsStrings();
+    const TSelectionList& list = own ? s.Selections() : s.SavedSelections();
+    const TTextPosition& caret = own ? s.Caret() : s.FSavedCaret;
+    const int32_t selLength = own ? s.GetSelLength() : s.GetSavedSelLength();
+    const int32_t width = ClientWidth(), height = ClientHeight();
+    const int32_t textLeft = TextLeft();
+
+    for (int32_t row = VisibleRows; row >= 1; --row) {
+        const int32_t line = TopRow + row - 1;
+        bool caretLine = false;
+        if (FOptions.MultiSelectEnabled && !list.IsEmpty()) {
+            for (int32_t i = 0; i < list.Count(); ++i) {
+                const TSelection& sel = list[i];
+                if (sel.Caret.Y > line)
+                    break;
+                if (sel.IsEmpty() && sel.Caret.Y == line) {
+                    caretLine = true;
+                    break;
+                }
+            }
+        } else {
+            caretLine = selLength == 0 && caret.Y == line;
+        }
+        const bool exists = line < count;
+        if (FOptions.ShowIndentGuides && exists && s.GetItem(line)->Indent != NoIndent)
+            guide = std::abs(s.GetItem(line)->Indent);
+
+        const int32_t y = (row - 1) * FLineHeight + HeaderHeight();
+        RECT area = Vertical ? RECT{width - y - FLineHeight, textLeft, width - y, height}
+                             : RECT{textLeft, y, width, y + FLineHeight};
+        if (exists && ::RectInRegion(UpdateRegion, &area)) {
+            parser->ParseLine(line);
+            parser->MatchKeywords(line);
+            parser->MatchMarkers(line);
+            // The per-row highlight marks (misspellings, brackets, markers, search hits) go here.
+            if (imeInline)
+                PaintComposition(line);
+            PaintLine(row, caretLine, imeInline, guide, canvas);
+        }
+        // The row's gutter (line numbers, marks) is painted here once the view draws it.
+    }
+    // The ruler is painted here once the view draws it.
+}
+
+void TNotePad::PaintComposition(int32_t row)
+{
+    (void)row;
+    // Only an active composition writes its clause classes into the row; the input side's text
+    // service, which holds the composition string, sets FComposing while one is active.
+    if (!FComposing)
+        return;
+}

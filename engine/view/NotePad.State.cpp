@@ -1,0 +1,559 @@
+// TNotePad: the property setters and small state operations that commands, scripts and plug-ins
+// drive the control with, and the matching-bracket search.
+#include "NotePad.h"
+
+#include <imm.h>
+
+#include <algorithm>
+
+bool SystemScrollBars = true;
+
+namespace {
+
+// Runs body inside one update of the store; the update also ends when body throws.
+template <class F> void InUpdate(TNotePadStrings& strings, F&& body)
+{
+    strings.BeginUpdate();
+    try {
+        body();
+    } catch (...) {
+        strings.EndUpdate();
+        throw;
+    }
+    strings.EndUpdate();
+}
+
+// The window's input context, released on scope exit; null when the window has none.
+class InputContext {
+public:
+    explicit InputContext(HWND wnd) : FWnd(wnd), FContext(wnd ? ::ImmGetContext(wnd) : nullptr) {}
+    ~InputContext()
+    {
+        if (FContext)
+            ::ImmReleaseContext(FWnd, FContext);
+    }
+    InputContext(const InputContext&) = delete;
+    InputContext& operator=(const InputContext&) = delete;
+    HIMC Get() const noexcept { return FContext; }
+
+private:
+    HWND FWnd;
+    HIMC FContext;
+};
+
+} // namespace
+
+void TNotePad::SetOverwrite(bool value)
+{
+    if (value != FOverwrite) {
+        FOverwrite = value;
+        InvalidateSelections();
+        // The caret's shape follows the mode.
+        HideCaret();
+        UpdateCaretPos();
+    }
+    if (SecondView)
+        SecondView->SetOverwrite(value);
+}
+
+void TNotePad::SetReadOnly(bool value)
+{
+    FReadOnly = value;
+    if (SecondView)
+        SecondView->SetReadOnly(value);
+}
+
+void TNotePad::SetKeepScrollPos(bool value)
+{
+    KeepScrollPos = value;
+    if (SecondView)
+        SecondView->SetKeepScrollPos(value);
+}
+
+void TNotePad::SetScriptRunning(bool value)
+{
+    FScriptRunning = value;
+    if (SecondView)
+        SecondView->SetScriptRunning(value);
+}
+
+void TNotePad::SetShowDecorations(bool value)
+{
+    if (value == FShowDecorations)
+        return;
+    FShowDecorations = value;
+    Invalidate();
+}
+
+void TNotePad::SetCodePageMask(uint16_t mask)
+{
+    if (mask == FCodePageMask)
+        return;
+    FCodePageMask = mask;
+    Invalidate();
+}
+
+void TNotePad::SetLineEnding(TLineEnding value)
+{
+    if (value == FStrings->LineEnding())
+        return;
+    FStrings->SetLineEnding(value);
+    Invalidate();
+}
+
+void TNotePad::SetIndentSize(int32_t value)
+{
+    if (value == FIndentSize)
+        return;
+    FIndentSize = value;
+    FOwnStrings->SetTabWidth(value >= 0 ? value : FOptions.TabColumns);
+    Invalidate();
+}
+
+void TNotePad::SetIndentStyle(TIndentStyle value)
+{
+    if (value == FIndentStyle)
+        return;
+    FIndentStyle = value;
+    FOwnStrings->FInsertSpaces = value == 1 ? false : value == 2 ? true : FOptions.InsertSpaces;
+}
+
+void TNotePad::SetFileNameLinks(bool value)
+{
+    FFileNameLinks = value;
+    FMode->SetFileNameLinks(value);
+}
+
+void TNotePad::SetSpellCheck(bool value)
+{
+    if (value == FSpellCheck)
+        return;
+    FSpellCheck = value;
+    Invalidate();
+}
+
+void TNotePad::SetSpellOptions(uint8_t value)
+{
+    if (value == FSpellOptions)
+        return;
+    FSpellOptions = value;
+    Invalidate();
+}
+
+void TNotePad::SetAutoMarkerText(const String& text)
+{
+    if (text == FAutoMarkerText)
+        return;
+    FAutoMarkerText = text;
+    Invalidate();
+}
+
+void TNotePad::SetSearchFuzzy(bool value)
+{
+    FSearchFuzzy = value;
+    FireChanged();
+}
+
+void TNotePad::SetSearchMatchCase(bool value)
+{
+    FSearchMatchCase = value;
+    FireChanged();
+}
+
+void TNotePad::SetSearchRegEx(bool value)
+{
+    FSearchRegEx = value;
+    FireChanged();
+}
+
+void TNotePad::SetSearchWholeWord(bool value)
+{
+    FSearchWholeWord = value;
+    FireChanged();
+}
+
+void TNotePad::SetSearchFuzzyOptions(const TFuzzyOptions& value)
+{
+    FSearchFuzzyOptions = value;
+    FireChanged();
+}
+
+void TNotePad::SetSearchText(const String& text)
+{
+    // A line feed cannot be highlighted row by row: it clears the highlight instead.
+    FSearchText = text.find(u'\n') != String::npos ? String() : text;
+    const bool changed = FSearchMatchCase != FAppliedSearchMatchCase || FSearchRegEx != FAppliedSearchRegEx ||
+                         FSearchFuzzy != FAppliedSearchFuzzy ||
+                         FSearchFuzzyOptions.NotEqual(FAppliedFuzzyOptions) ||
+                         FSearchWholeWord != FAppliedSearchWholeWord || FSearchText != FAppliedSearchText;
+    if (changed) {
+        FStrings->ClearMatchCache();
+        // The search-hit scroll-bar markers follow here once the view keeps them.
+    }
+    FAppliedSearchMatchCase = FSearchMatchCase;
+    FAppliedSearchRegEx = FSearchRegEx;
+    FAppliedSearchFuzzy = FSearchFuzzy;
+    FAppliedFuzzyOptions = FSearchFuzzyOptions;
+    FAppliedSearchWholeWord = FSearchWholeWord;
+    FAppliedSearchText = FSearchText;
+    Invalidate();
+    FireChanged();
+}
+
+void TNotePad::SetBoxSelection(bool value)
+{
+    if (value != FStrings->FBoxMode) {
+        FStrings->FBoxMode = value;
+        Invalidate();
+        if (OwnerView)
+            OwnerView->Invalidate();
+        if (SecondView)
+            SecondView->Invalidate();
+    }
+    FireChanged();
+}
+
+void TNotePad::SetScrollBarStyle(TScrollBarStyle style)
+{
+    FScrollBarStyle = style;
+    SystemScrollBars = style == 0;
+}
+
+void TNotePad::BeginCompletion()
+{
+    if (FKeepFocusedLook)
+        return;
+    FKeepFocusedLook = true;
+    Invalidate();
+}
+
+void TNotePad::EndCompletion()
+{
+    if (!FKeepFocusedLook)
+        return;
+    FKeepFocusedLook = false;
+    Invalidate();
+}
+
+void TNotePad::SetModified(bool value)
+{
+    if (value == FModified)
+        return;
+    FModified = value;
+    if (!value) {
+        FStrings->SetUndoSavePoint();
+        FStrings->SetChangesSaved();
+        FStrings->ResetModified();
+        // The changed-line scroll-bar markers follow here once the view keeps them.
+    }
+    Invalidate();
+    if (SecondView)
+        SecondView->Invalidate();
+}
+
+void TNotePad::InvalidateSelections()
+{
+    const bool own = OwnsStrings();
+    const TTextPosition& anchor = own ? FStrings->Anchor() : FStrings->FSavedAnchor;
+    const TTextPosition& caret = own ? FStrings->Caret() : FStrings->FSavedCaret;
+    InvalidateLines(anchor.Y, caret.Y);
+    const TSelectionList& list = own ? FStrings->Selections() : FStrings->SavedSelections();
+    for (int32_t i = 0; i < list.Count(); ++i)
+        InvalidateLines(list[i].Anchor.Y, list[i].Caret.Y);
+}
+
+void TNotePad::SetMultiSelect(bool value)
+{
+    TNotePadStrings& s = *FStrings;
+    if (value) {
+        if (HasBoxSelection())
+            s.BoxToSelections();
+        else
+            s.AddSelection(TSelection::Create(s.Anchor(), s.Caret(), FKeepX, 0));
+        return;
+    }
+    if (s.HasSelections()) {
+        const TSelection latest = s.Selections().GetLatest();
+        s.SetAnchorOffset(latest.Anchor.Offset);
+        s.SetCaretOffset(latest.Caret.Offset);
+        s.SelectionUndo().Push({s.Selections().ToArray(), {}}, false);
+    }
+    InvalidateSelections();
+    s.Selections().Clear();
+}
+
+void TNotePad::BeginSelectMode(bool box)
+{
+    CancelSelection();
+    FSelectMode = box ? (ShiftState::Shift | ShiftState::Alt) : ShiftState::Shift;
+}
+
+void TNotePad::CancelSelection()
+{
+    ClearSelections();
+    FStrings->CollapseToCaret(true);
+    FSelectMode = 0;
+}
+
+void TNotePad::ClearSelections()
+{
+    SetBoxSelection(false);
+    if (FStrings->HasSelections()) {
+        InvalidateSelections();
+        FStrings->ClearSelections();
+    }
+}
+
+void TNotePad::AddBookmark(int32_t line)
+{
+    FStrings->SetBookmark(line);
+    Invalidate();
+    // The bookmark scroll-bar markers follow here once the view keeps them.
+}
+
+void TNotePad::AddBookmarksInSelection()
+{
+    TNotePadStrings& s = *FStrings;
+    auto mark = [&](int32_t row) {
+        if (row < 0 || row >= s.GetCount())
+            return;
+        const int32_t line = s.GetItem(row)->LogicalLine;
+        if (!s.IsBookmarked(line))
+            AddBookmark(line);
+    };
+    if (s.HasSelections()) {
+        for (int32_t i = 0; i < s.Selections().Count(); ++i)
+            mark(s.Selections()[i].Caret.Y);
+    } else {
+        mark(s.Caret().Y);
+    }
+}
+
+void TNotePad::ClearBookmarks()
+{
+    FStrings->ClearBookmarks();
+    Invalidate();
+}
+
+void TNotePad::ClearUndo() { FStrings->ClearUndo(); }
+
+void TNotePad::Clear()
+{
+    FKeepX = -1;
+    // Clearing never reports a modification: the handler is away while the text goes.
+    FStrings->OnModified = nullptr;
+    FStrings->Clear();
+    FModified = false;
+    BindModified();
+}
+
+void TNotePad::SetSelStart(int32_t start)
+{
+    TNotePadStrings& s = *FStrings;
+    FKeepX = -1;
+    if (!s.IsInBatch())
+        s.Selections().SetAllKeepX(-1);
+    if (start == GetSelStart())
+        return;
+    InUpdate(s, [&] {
+        s.SetAnchorOffset(std::min(start, s.GetTextLength()));
+        s.CollapseToAnchor(false);
+        s.InvalidateSelection();
+    });
+}
+
+void TNotePad::SetSelLength(int32_t length)
+{
+    TNotePadStrings& s = *FStrings;
+    SetBoxSelection(false);
+    FKeepX = -1;
+    if (!s.IsInBatch())
+        s.Selections().SetAllKeepX(-1);
+    InUpdate(s, [&] {
+        s.SetCaretOffset(std::min(s.GetTextLength(), s.GetAnchorOffset() + length));
+        s.InvalidateSelection();
+    });
+}
+
+void TNotePad::SetCaretLine(int32_t line)
+{
+    TNotePadStrings& s = *FStrings;
+    const TPoint p = s.FromLogicalPoint(0, line);
+    if (p.Y == s.Caret().Y)
+        return;
+    ResetKeepX();
+    InUpdate(s, [&] {
+        s.SetAnchorPoint(p);
+        s.CollapseToAnchor(false);
+    });
+}
+
+void TNotePad::SetCaretRow(int32_t row)
+{
+    TNotePadStrings& s = *FStrings;
+    const TPoint p{0, row};
+    if (p.Y == s.Caret().Y)
+        return;
+    ResetKeepX();
+    InUpdate(s, [&] {
+        s.SetAnchorPoint(p);
+        s.CollapseToAnchor(false);
+    });
+}
+
+void TNotePad::InsertChar(char16_t ch)
+{
+    ResetKeepX();
+    FStrings->ReplaceSelections(StringView(&ch, 1), FOverwrite);
+}
+
+void TNotePad::InsertText(const String& text)
+{
+    ResetKeepX();
+    FStrings->ReplaceSelections(text, false);
+}
+
+void TNotePad::SetSelText(const String& text)
+{
+    FKeepX = -1;
+    if (!FStrings->IsInBatch())
+        FStrings->Selections().SetAllKeepX(-1);
+    FStrings->SetSelText(text);
+}
+
+void TNotePad::SetSelTextKeepBookmarks(const String& text)
+{
+    FKeepX = -1;
+    if (!FStrings->IsInBatch())
+        FStrings->Selections().SetAllKeepX(-1);
+    FStrings->SetSelTextKeepBookmarks(text);
+}
+
+void TNotePad::SetText(const String& text)
+{
+    FKeepX = -1;
+    FStrings->SetText(text);
+}
+
+void TNotePad::CancelComposition()
+{
+    InputContext context(HandleAllocated() ? Handle() : nullptr);
+    if (context.Get())
+        ::ImmNotifyIME(context.Get(), NI_COMPOSITIONSTR, CPS_CANCEL, 0);
+}
+
+void TNotePad::CompleteComposition()
+{
+    // Only a true-inline composition of a writable view commits; the input side keeps the state.
+    if (!IsImeTrueInline() || FReadOnly || FOverwrite || !FComposing)
+        return;
+    InputContext context(HandleAllocated() ? Handle() : nullptr);
+    if (context.Get())
+        ::ImmNotifyIME(context.Get(), NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+}
+
+void TNotePad::SetImeOpen(bool open)
+{
+    InputContext context(HandleAllocated() ? Handle() : nullptr);
+    if (context.Get())
+        ::ImmSetOpenStatus(context.Get(), open ? TRUE : FALSE);
+}
+
+bool TNotePad::CanPaste() const { return ::IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE; }
+
+bool TNotePad::FindMatchingBracket(int32_t col, int32_t row)
+{
+    TNotePadStrings& s = *FStrings;
+    const int32_t count = s.GetCount();
+    if (row < 0 || row >= count)
+        return false;
+    const TLine* line = s.GetItem(row);
+    if (col > line->Length)
+        return false;
+    if (col == line->Length && line->LineEnd == leSoftWrap && row + 1 < count) {
+        col = 0;
+        ++row;
+    }
+    const int32_t startCol = col, startRow = row;
+    // The character at (c, r); 0 past the text of the row.
+    auto charAt = [&](int32_t c, int32_t r) -> char16_t {
+        const TLine& l = *s.GetItem(r);
+        return c >= 0 && c < l.Length ? *s.TextPtr(l.Offset + c) : u'\0';
+    };
+    // One character back: at column 0 of a continuation row, the last column of the row before.
+    auto stepBack = [&](int32_t& c, int32_t& r) {
+        if (c > 0) {
+            --c;
+        } else if (r > 0 && s.GetItem(r - 1)->LineEnd == leSoftWrap) {
+            --r;
+            c = s.GetItem(r)->Length - 1;
+        } else {
+            c = -1;
+        }
+    };
+    auto indexIn = [](const String& set, char16_t ch) -> int32_t {
+        const size_t i = ch ? set.find(ch) : String::npos;
+        return i == String::npos ? -1 : static_cast<int32_t>(i);
+    };
+
+    // Opening side.
+    int32_t c = startCol, r = startRow;
+    int32_t i = indexIn(FOpenBrackets, charAt(c, r));
+    if (i < 0) {
+        stepBack(c, r);
+        i = indexIn(FOpenBrackets, charAt(c, r));
+    }
+    if (i >= 0) {
+        const char16_t open = FOpenBrackets[i], close = FCloseBrackets[i];
+        BracketCol1 = c;
+        BracketRow1 = r;
+        int32_t depth = 0;
+        const int32_t lastRow = std::min(r + 200, count - 1);
+        for (int32_t y = r; y <= lastRow; ++y) {
+            const TLine& l = *s.GetItem(y);
+            // A continuation row's end position belongs to the next row.
+            const int32_t end = l.LineEnd == leSoftWrap ? l.Length - 1 : l.Length;
+            for (int32_t x = y == r ? c : 0; x <= end; ++x) {
+                const char16_t ch = charAt(x, y);
+                if (ch == open)
+                    ++depth;
+                else if (ch == close && --depth == 0) {
+                    BracketCol2 = x;
+                    BracketRow2 = y;
+                    return true;
+                }
+            }
+        }
+    }
+
+    // Closing side.
+    c = startCol;
+    r = startRow;
+    i = indexIn(FCloseBrackets, charAt(c, r));
+    if (i < 0) {
+        stepBack(c, r);
+        i = indexIn(FCloseBrackets, charAt(c, r));
+    }
+    if (i < 0)
+        return false;
+    const char16_t open = FOpenBrackets[i], close = FCloseBrackets[i];
+    BracketCol2 = c;
+    BracketRow2 = r;
+    int32_t depth = 0;
+    const int32_t firstRow = std::max(r - 200, 0);
+    for (int32_t y = r; y >= firstRow; --y) {
+        const TLine& l = *s.GetItem(y);
+        const int32_t from = y == r ? c : (l.LineEnd == leSoftWrap ? l.Length - 1 : l.Length);
+        for (int32_t x = from; x >= 0; --x) {
+            const char16_t ch = charAt(x, y);
+            if (ch == close)
+                ++depth;
+            else if (ch == open && --depth == 0) {
+                BracketCol1 = x;
+                BracketRow1 = y;
+                return true;
+            }
+        }
+    }
+    return false;
+}
