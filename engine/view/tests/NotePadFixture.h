@@ -70,6 +70,25 @@ protected:
         }
         View->UpdateScrollBars();
     }
+    // Serves paint messages until the view has nothing left to paint (a first paint may only size the
+    // back buffer or re-wrap, and ask for another).
+    static void PaintNow(TNotePad& view)
+    {
+        for (int i = 0; i < 10 && ::GetUpdateRect(view.Handle(), nullptr, FALSE); ++i)
+            ::UpdateWindow(view.Handle());
+        ::GdiFlush();
+    }
+    void PaintNow() { PaintNow(*View); }
+    // A pixel of the view's back buffer as $00BBGGRR.
+    static TColor BackPixel(const TNotePad& view, int x, int y)
+    {
+        const TBitmap& buffer = view.BackBuffer();
+        if (x < 0 || y < 0 || x >= buffer.Width() || y >= buffer.Height())
+            return clNone;
+        auto* p = static_cast<const uint8_t*>(buffer.ScanLine(y)) + 3 * x;
+        return p[2] | (p[1] << 8) | (p[0] << 16);
+    }
+    TColor BackPixel(int x, int y) const { return BackPixel(*View, x, y); }
     SCROLLINFO Bar(int bar)
     {
         SCROLLINFO si{};
