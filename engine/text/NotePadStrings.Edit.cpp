@@ -91,6 +91,10 @@ void TNotePadStrings::DeleteStream(uint8_t kind, bool recordMoves)
         return;
     if (FCaret.Offset < FAnchor.Offset)
         std::swap(FAnchor, FCaret);
+    // A column in virtual space (a box corner past a short line's end) stands for the line's end; kept,
+    // it would no longer match the offset once the line changes length.
+    FAnchor.X = std::min(FAnchor.X, GetItem(FAnchor.Y)->Length);
+    FCaret.X = std::min(FCaret.X, GetItem(FCaret.Y)->Length);
     AdjustSecondPaneForDelete(FAnchor.Offset, FCaret.Offset);
     const int32_t removed = FCaret.Offset - FAnchor.Offset;
     FText->Delete(FAnchor.Offset, removed);
@@ -170,7 +174,7 @@ void TNotePadStrings::InsertAtAnchor(StringView text, bool asBox, uint8_t kind)
         InsertStream(text, kind);
 }
 
-void TNotePadStrings::InsertStream(StringView text, uint8_t kind)
+void TNotePadStrings::InsertStream(StringView text, uint8_t kind, bool recordMoves)
 {
     const int32_t inserted = static_cast<int32_t>(text.size());
     AdjustSecondPaneForInsert(FAnchor.Offset, inserted);
@@ -236,8 +240,19 @@ void TNotePadStrings::InsertStream(StringView text, uint8_t kind)
             }
             line->LogicalLine = logical;
         }
-        for (auto it = counterMoves.rbegin(); it != counterMoves.rend(); ++it)
+        for (auto it = counterMoves.rbegin(); it != counterMoves.rend(); ++it) {
+            if (recordMoves) {
+                // The last lines move onto entries past the old end, left there by earlier edits; the
+                // record lists what the move overwrites too, or a replay would not give it back.
+                for (uint16_t v = FChangedLines.Get(it->second); v > 0; --v)
+                    FChangeDecrements.push_back(it->second);
+                for (uint16_t v = FChangedLines.Get(it->first); v > 0; --v) {
+                    FChangeIncrements.push_back(it->second);
+                    FChangeDecrements.push_back(it->first);
+                }
+            }
             FChangedLines.Move(it->first, it->second);
+        }
         for (auto it = markMoves.rbegin(); it != markMoves.rend(); ++it)
             FBookmarks.Move(it->first, it->second);
     }
@@ -334,7 +349,11 @@ void TNotePadStrings::ReplaceSelection(StringView text, bool overwrite)
         record.OldAnchor = FAnchor;
         record.OldCaret = FCaret;
         DeleteSelection(true, 0, false);
-        InsertAtAnchor(text, false, 0);
+        // The record is replayed without renumbering; line breaks in the text move the counters of the
+        // lines below, so the record must list those moves.
+        if (!text.empty())
+            InsertStream(text, 0, true);
+        FCaret = FAnchor; // nothing inserted: the box's lower corner must not stay behind as a selection
         record.NewText = FText->Copy(record.Offset, FText->Length() - record.Offset);
         record.NewAnchorOffset = record.NewCaretOffset = FAnchor.Offset;
         record.Kind = 2;

@@ -259,6 +259,7 @@ void TNotePadStrings::BoxToSelections()
     }
     FSelections.Sort();
     FBoxMode = false;
+    FCaret.X = std::min(FCaret.X, GetItem(FCaret.Y)->Length); // no virtual columns outside a box
     FAnchor = FCaret;
 }
 

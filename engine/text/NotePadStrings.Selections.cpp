@@ -151,6 +151,17 @@ void TNotePadStrings::ReplaceSelections(StringView text, bool overwrite)
 
 void TNotePadStrings::MergeSelections(uint8_t mode)
 {
+    // A caret inside a character cluster can lose its place to a neighbour's edit that takes the whole
+    // cluster (Delete and Backspace do): its offset, written back before that edit, may then lie past
+    // the end of the text. Such an end comes back to the text's end.
+    const int32_t length = FText->Length();
+    const TTextPosition textEnd{FLines->Last()->Length, GetCount() - 1, length};
+    for (int32_t i = 0; i < FSelections.Count(); ++i) {
+        const TSelection& item = FSelections[i];
+        if (item.Anchor.Offset > length || item.Caret.Offset > length)
+            FSelections.SetRange(i, item.Anchor.Offset > length ? textEnd : item.Anchor,
+                                 item.Caret.Offset > length ? textEnd : item.Caret);
+    }
     FSelections.Sort();
     // From the last item down: clamp the item's virtual columns, then fold it into the one before
     // when they overlap. One pass over a copy, so that many merges cost no more than a few.

@@ -237,6 +237,16 @@ void TNotePadStrings::WrapAll()
     FRewrapped = true;
 }
 
+bool TNotePadStrings::RowLayoutChanged(int32_t index)
+{
+    TLine rest = *GetItem(index);
+    for (int32_t j = index; GetItem(j)->LineEnd == leSoftWrap && j + 1 < GetCount(); ++j) {
+        rest.Length += GetItem(j + 1)->Length;
+        rest.LineEnd = GetItem(j + 1)->LineEnd;
+    }
+    return LayoutRow(rest) != GetItem(index)->Length;
+}
+
 void TNotePadStrings::WrapDirty()
 {
     Fire(OnBeforeWrap);
@@ -251,8 +261,16 @@ void TNotePadStrings::WrapDirty()
         int32_t marked = i;
         if (i > 0 && lines[i - 1]->LineEnd == leSoftWrap && !lines[i - 1]->NeedsLayout) {
             lines[i - 1]->NeedsLayout = 1;
-            FDirtyFirst = std::min(FDirtyFirst, i - 1);
             marked = i - 1;
+            // A row's break can depend on text past the row that follows it (a short row, cut early to
+            // keep a cluster or a word together): rows further up that no longer lay out as they are
+            // flow again too. Text can flow back over more than one row this way.
+            while (marked > 0 && lines[marked - 1]->LineEnd == leSoftWrap && !lines[marked - 1]->NeedsLayout &&
+                   RowLayoutChanged(marked - 1)) {
+                --marked;
+                lines[marked]->NeedsLayout = 1;
+            }
+            FDirtyFirst = std::min(FDirtyFirst, marked);
         }
         if (firstMarked < 0)
             firstMarked = marked;

@@ -131,6 +131,16 @@ void TNotePadStrings::SetText(String text)
     record.BoxMode = FBoxMode;
     record.Kind = 1;
 
+    // Old lines past the new text's end go: their counters are lowered to 0 as a deletion lowers a
+    // removed line's, and the steps are recorded. Left behind, they would be taken over by lines that
+    // later move there, which no undo could give back.
+    const int32_t newLines = static_cast<int32_t>(CountLF(text.data(), text.data() + text.size())) + 1;
+    for (int32_t line = FChangedLines.GetCount() - 1; line >= newLines; --line) {
+        for (uint16_t v = FChangedLines.Get(line); v > 0; --v)
+            FChangeDecrements.push_back(line);
+        FChangedLines.Put(line, 0);
+    }
+    FChangedLines.Trim();
     ResetText();
     InsertAtAnchor(text, false, 0);
 

@@ -268,7 +268,9 @@ private:
     void AdjustSecondPaneForDelete(int32_t startPos, int32_t endPos);
     void DeleteStream(uint8_t kind, bool recordMoves);
     void DeleteBox(uint8_t kind);
-    void InsertStream(StringView text, uint8_t kind);
+    // recordMoves: every counter that moves down with its line is listed as its new line raised and its
+    // old line lowered, once per unit, so that a record replayed without renumbering still moves it.
+    void InsertStream(StringView text, uint8_t kind, bool recordMoves = false);
     void InsertBox(StringView text, uint8_t kind);
 
     // Editing helpers.
@@ -324,6 +326,8 @@ private:
     // Lays out one display line from record rest (the rest of its logical line); returns the length
     // that stays on the row, or rest.Length when the whole rest fits.
     int32_t LayoutRow(const TLine& rest);
+    // Whether soft-wrapped display line index would now be cut elsewhere.
+    bool RowLayoutChanged(int32_t index);
     bool IndentOptionsOn() const noexcept { return FWrapIndent == 1 || FShowIndentGuides; }
     void LocateFromTop(TTextPosition& position) const;
 

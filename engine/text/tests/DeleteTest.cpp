@@ -120,6 +120,20 @@ TEST_F(DeleteTest, CaretsThatMeetMergeAndASingleRemovalStillRestoresBothSets)
     EXPECT_EQ(SelectionOffsets(), (Ranges{{0, 0}, {2, 2}}));
 }
 
+TEST_F(DeleteTest, CaretsInsideOneClusterStayInsideTheText)
+{
+    // The first caret's Delete takes the joiner sequence the other carets stand in.
+    Load(u"(%\u200D\u2764\uFE0F");
+    Carets({1, 2, 3});
+    Store.DeleteRight();
+    EXPECT_EQ(Text(), String());
+    EXPECT_FALSE(Store.HasSelections());
+    EXPECT_EQ(MainSelection(), std::make_pair(0, 0));
+    ExpectConsistentLines(Store, "after the run");
+    Store.Undo();
+    EXPECT_EQ(Text(), u"(%\u200D\u2764\uFE0F");
+}
+
 TEST_F(DeleteTest, SelectionsAndBoxesGoFirst)
 {
     const struct {

@@ -85,6 +85,35 @@ TEST_F(EditingTest, BoxEditRecordsHoldTheTextFromTheBoxToTheEnd)
     EXPECT_EQ(Store.GetCaretPoint(), (TPoint{2, 2}));
 }
 
+TEST_F(EditingTest, ABoxReplacedByALineBreakKeepsTheMarksOfTheLinesBelow)
+{
+    // Enter in a one-line box: the box's record replays without renumbering, so it must say where the
+    // change counters of the lines below went.
+    Load(u"a\nbc\nd");
+    Store.Replace(u"x", 5, 0); // line 2
+    SelectBox({1, 1}, {2, 1});
+    Store.ReplaceSelections(u"\n", false);
+    EXPECT_EQ(Text(), u"a\nb\n\nxd");
+    EXPECT_EQ(Store.ChangedLines().Get(3), 2);
+    Store.Undo();
+    EXPECT_EQ(Text(), u"a\nbc\nxd");
+    EXPECT_EQ(Store.ChangedLines().Get(2), 2) << "line 2's mark moved back with it";
+    EXPECT_EQ(Store.ChangedLines().Get(3), 0);
+    Store.Redo();
+    EXPECT_EQ(Store.ChangedLines().Get(2), 2);
+    EXPECT_EQ(Store.ChangedLines().Get(3), 2);
+}
+
+TEST_F(EditingTest, DeletingABoxPastShortLinesLeavesNoStreamSelection)
+{
+    Load(u"ab\ncd\nef");
+    SelectBox({5, 0}, {6, 2});
+    Store.SetSelText(String());
+    EXPECT_EQ(Text(), u"ab\ncd\nef");
+    EXPECT_FALSE(Store.FBoxMode);
+    EXPECT_EQ(Store.GetAnchorOffset(), Store.GetCaretOffset()) << "typing next must not replace two line breaks";
+}
+
 TEST_F(EditingTest, InsertBoxTextPadsShortLinesAndAppendsMissingOnes)
 {
     const struct { const char* name; TPoint caret; String result; int32_t recordOffset; } cases[] = {

@@ -205,6 +205,20 @@ TEST_F(MultiSelectionTest, ForEachSelectionRunsOverABoxAndUndoGivesTheBoxBack)
     EXPECT_EQ(Store.PeekUndo().Group, 0);
 }
 
+TEST_F(MultiSelectionTest, ABoxPastShortLinesLeavesNoVirtualColumnsOutsideBoxMode)
+{
+    // Column 4 lies past the end of "ab": once the box has become selections, the positions the
+    // edits start from must stand where their offsets are.
+    Load(u"ab\ncdef\nghij");
+    SelectBox({4, 2}, {4, 0}); // the caret, where the run starts from, past the end of "ab"
+    Store.ForEachSelection([&] { Store.Replace(String(), Store.GetCaretOffset(), 1); });
+    EXPECT_EQ(Text(), u"abcdefghij") << "the line breaks after the short line and after column 4";
+    ExpectConsistentLines(Store, "after the run");
+    EXPECT_EQ(Store.Caret().X, Store.GetCaretOffset() - Store.GetItem(Store.Caret().Y)->Offset);
+    Store.Undo();
+    EXPECT_EQ(Text(), u"ab\ncdef\nghij");
+}
+
 TEST_F(MultiSelectionTest, SelectionHistoryStepsBackAndForth)
 {
     Load(u"0123456789");

@@ -1,8 +1,12 @@
-// Randomised property test of the store: after any sequence of stream and box edits (line breaks,
+// Randomised property tests of the store: after any sequence of stream and box edits (line breaks,
 // surrogate pairs, combining marks, wide and hanging characters), the incrementally maintained display
-// lines equal a full re-wrap of the same text, and change counters and bookmarks stay on their lines.
+// lines equal a full re-wrap of the same text, and change counters and bookmarks stay on their lines;
+// after any script of editing operations (single and multi-caret, stream and box), undoing everything
+// gives back the start and redoing everything the end.
 #include "engine/text/tests/StoreTestSupport.h"
 
+#include <algorithm>
+#include <functional>
 #include <random>
 
 namespace {
@@ -40,26 +44,6 @@ std::vector<FullShape> FullShapes(const TNotePadStrings& s)
         out.push_back({{l.LogicalLine, l.Offset, l.Length, l.LineEnd}, l.Indent});
     }
     return out;
-}
-
-// The invariants of the display lines.
-void ExpectConsistentLines(const TNotePadStrings& s, const std::string& where)
-{
-    ASSERT_GE(s.GetCount(), 1) << where;
-    int32_t offset = 0, logical = 0;
-    for (int32_t i = 0; i < s.GetCount(); ++i) {
-        const TLine& l = *s.GetItem(i);
-        ASSERT_EQ(l.Offset, offset) << where << " line " << i;
-        ASSERT_EQ(l.LogicalLine, logical) << where << " line " << i;
-        ASSERT_EQ(l.NeedsLayout, 0) << where << " line " << i;
-        ASSERT_EQ(l.LineEnd == leNoBreak, i == s.GetCount() - 1) << where << " line " << i;
-        if (l.LineEnd == leHardBreak) {
-            ASSERT_EQ(s.TextBuffer().Get(l.Offset + l.Length), u'\n') << where << " line " << i;
-        }
-        offset = l.Offset + l.Length + (l.LineEnd == leHardBreak ? 1 : 0);
-        logical += l.LineEnd == leHardBreak ? 1 : 0;
-    }
-    ASSERT_EQ(offset, s.GetTextLength()) << where;
 }
 
 String RandomText(std::mt19937& rng, int maxLength)
@@ -179,5 +163,309 @@ TEST_P(StorePropertyTest, IncrementalLinesEqualAFullRewrapAndFlagsStayOnTheirLin
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StorePropertyTest, testing::Range(1u, 201u));
+
+// What undo and redo must bring back.
+struct Snapshot {
+    String Text;
+    TLineEnding Ending;
+    std::vector<int32_t> Bookmarks;
+    std::vector<uint16_t> Counters;
+    TTextPosition Anchor, Caret;
+    bool Box;
+    std::vector<std::pair<int32_t, int32_t>> List;
+};
+
+Snapshot Take(TNotePadStrings& s)
+{
+    // A box without extent is no box to come back; bookmarks and counters count on the lines the text
+    // has (a whole-text replacement keeps those of lines it no longer has, and nothing shows them).
+    const bool box = s.FBoxMode && s.GetAnchorOffset() != s.GetCaretOffset();
+    Snapshot snap{s.GetBufferText(), s.LineEnding(), {}, {}, s.Anchor(), s.Caret(), box, {}};
+    const int32_t lines = s.GetItem(s.GetCount() - 1)->LogicalLine + 1;
+    for (int32_t line : s.GetMarkedLines())
+        if (line < lines)
+            snap.Bookmarks.push_back(line);
+    for (int32_t l = 0; l < lines; ++l)
+        snap.Counters.push_back(s.ChangedLines().Get(l));
+    while (!snap.Counters.empty() && snap.Counters.back() == 0)
+        snap.Counters.pop_back();
+    for (int32_t i = 0; i < s.Selections().Count(); ++i)
+        snap.List.emplace_back(s.Selections()[i].Anchor.Offset, s.Selections()[i].Caret.Offset);
+    return snap;
+}
+
+void ExpectSameSelection(const Snapshot& a, const Snapshot& b, const std::string& where)
+{
+    EXPECT_EQ(a.Anchor.Offset, b.Anchor.Offset) << where;
+    EXPECT_EQ(a.Caret.Offset, b.Caret.Offset) << where;
+    EXPECT_EQ(a.Box, b.Box) << where;
+    if (a.Box && b.Box) {
+        EXPECT_EQ(a.Anchor.Point(), b.Anchor.Point()) << where;
+        EXPECT_EQ(a.Caret.Point(), b.Caret.Point()) << where;
+    }
+    EXPECT_EQ(a.List, b.List) << where;
+}
+
+class EditScriptPropertyTest : public testing::TestWithParam<uint32_t> {
+protected:
+    void SetUp() override { SetUndoGrouping(false); }
+    void TearDown() override { SetUndoGrouping(false); }
+};
+
+TEST_P(EditScriptPropertyTest, UndoAllGivesBackTheStartAndRedoAllTheEnd)
+{
+    std::mt19937 rng(GetParam());
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const Settings settings{pick(10, 40), pick(0, 3) != 0, static_cast<uint8_t>(pick(0, 1)), pick(0, 1) == 1, pick(1, 8)};
+    FixedWidthMeasurer measurer;
+    TNotePadStrings s(&measurer);
+    Apply(s, settings);
+    s.SetText(RandomText(rng, 80));
+    s.ClearUndo();
+    s.ClearChanges();
+    s.FInsertSpaces = pick(0, 1) == 1;
+
+    const auto position = [&](int32_t offset) {
+        const TTextPosition anchor = s.Anchor(), caret = s.Caret();
+        s.SetCaretOffset(offset);
+        const TTextPosition p = s.Caret();
+        s.SetAnchorOffset(anchor.Offset);
+        s.SetCaretOffset(caret.Offset);
+        return p;
+    };
+    const auto selectStream = [&](bool empty) {
+        s.FBoxMode = false;
+        s.ClearSelections();
+        const int32_t a = pick(0, s.GetTextLength());
+        s.SetAnchorOffset(a);
+        s.SetCaretOffset(empty ? a : pick(0, s.GetTextLength()));
+    };
+    const auto selectMany = [&](bool empty) {
+        s.FBoxMode = false;
+        s.ClearSelections();
+        const int n = pick(2, 6);
+        for (int i = 0; i < n; ++i) {
+            const int32_t a = pick(0, s.GetTextLength());
+            const int32_t c = empty ? a : std::clamp(a + pick(-4, 4), 0, s.GetTextLength());
+            s.AddSelection(TSelection::Create(position(a), position(c), -1, 0));
+        }
+        s.MergeSelections(0);
+    };
+    const auto selectBox = [&] {
+        // The box's upper row begins a logical line, so that it has a row to edit in every run.
+        s.ClearSelections();
+        s.FBoxMode = true;
+        const int32_t top = s.GetLogicalLineStart(pick(0, s.GetItem(s.GetCount() - 1)->LogicalLine));
+        const TPoint a{pick(0, 12), top}, b{pick(0, 12), pick(top, s.GetCount() - 1)};
+        const bool swap = pick(0, 1) == 1;
+        s.SetAnchorPoint(swap ? b : a);
+        s.SetCaretPoint(swap ? a : b);
+    };
+    const auto randomPoint = [&] { return TPoint{pick(0, 14), pick(0, s.GetCount() - 1)}; };
+
+    bool saved = false;
+    Snapshot start = Take(s), end = start;
+    std::string firstOp = "none", lastOp = "none";
+    // Operations that place the selection themselves around their records, which a replay does not do.
+    const auto placesSelectionItself = [](const std::string& op) {
+        static const std::string ops[] = {"indent", "move", "move box", "box text", "for each indent"};
+        return std::find(std::begin(ops), std::end(ops), op) != std::end(ops);
+    };
+
+    for (int step = 0; step < 60; ++step) {
+        const std::string where = "seed " + std::to_string(GetParam()) + " step " + std::to_string(step);
+        const int kind = pick(0, 19);
+        if (kind == 18) {
+            if (pick(0, 1) == 0)
+                s.Undo();
+            else
+                s.Redo();
+            ExpectConsistentLines(s, where + " undo/redo");
+            if (testing::Test::HasFatalFailure())
+                return;
+            continue;
+        }
+        if (kind == 19) {
+            s.SetBookmark(pick(0, s.GetItem(s.GetCount() - 1)->LogicalLine));
+            if (pick(0, 4) == 0) {
+                s.SetUndoSavePoint();
+                s.SetChangesSaved();
+                saved = true;
+            }
+            continue;
+        }
+
+        const String text = pick(0, 3) == 0 ? String() : RandomText(rng, 6);
+        std::string op;
+        std::function<void()> edit;
+        switch (kind) {
+        case 0:
+            selectStream(pick(0, 1) == 0);
+            op = "replace";
+            edit = [&, offset = pick(0, s.GetTextLength()), length = pick(0, 6)] { s.Replace(text, offset, length); };
+            break;
+        case 1:
+            selectStream(false);
+            op = "set sel text";
+            edit = [&] { s.SetSelText(text); };
+            break;
+        case 2:
+        case 3:
+            selectMany(pick(0, 1) == 0);
+            op = "replace selections";
+            edit = [&, overwrite = pick(0, 3) == 0] { s.ReplaceSelections(text, overwrite); };
+            break;
+        case 4:
+            selectStream(pick(0, 2) != 0);
+            op = "delete";
+            edit = [&, left = pick(0, 1) == 0] { left ? s.DeleteLeft() : s.DeleteRight(); };
+            break;
+        case 5:
+            selectMany(pick(0, 2) != 0);
+            op = "delete";
+            edit = [&, left = pick(0, 1) == 0] { left ? s.DeleteLeft() : s.DeleteRight(); };
+            break;
+        case 6:
+        case 7: {
+            selectBox();
+            const int what = pick(0, 4);
+            op = what == 0 ? "replace selections" : what == 1 ? "delete" : what == 2 ? "set sel text" : what == 3 ? "box text" : "move box";
+            edit = [&, what, p = randomPoint()] {
+                switch (what) {
+                case 0: s.ReplaceSelections(text, false); break;
+                case 1: s.DeleteLeft(); break;
+                case 2: s.SetSelText(String()); break;
+                case 3: s.InsertBoxText(text); break;
+                default: s.MoveBoxSelection(p); break;
+                }
+            };
+            break;
+        }
+        case 8:
+            selectStream(pick(0, 2) == 0);
+            op = "indent";
+            edit = [&, unindent = pick(0, 1) == 1, always = pick(0, 1) == 1] { s.Indent(unindent, always); };
+            break;
+        case 9:
+            selectStream(false);
+            op = "move";
+            edit = [&, p = randomPoint()] { s.MoveSelection(p); };
+            break;
+        case 10:
+        case 11: {
+            if (pick(0, 1) == 0)
+                selectMany(pick(0, 1) == 0);
+            else
+                selectBox();
+            const int what = pick(0, 2);
+            op = what == 2 ? "for each indent" : "for each";
+            edit = [&, what] {
+                s.ForEachSelection([&] {
+                    if (what == 0)
+                        s.SetSelText(text);
+                    else if (what == 1)
+                        s.Replace(text, s.GetCaretOffset(), 1);
+                    else
+                        s.Indent(false, true);
+                });
+            };
+            break;
+        }
+        case 12:
+            selectStream(pick(0, 1) == 0);
+            op = "box text";
+            edit = [&] { s.InsertBoxText(text); };
+            break;
+        case 13:
+            selectStream(false);
+            op = "replace";
+            edit = [&, offset = pick(0, s.GetTextLength()), length = pick(0, 12)] {
+                s.ReplaceKeepBookmarks(text, offset, length);
+            };
+            break;
+        case 14:
+            if (pick(0, 3) == 0) {
+                selectStream(true);
+                op = "set text";
+                String whole = RandomText(rng, 40);
+                for (char16_t& c : whole)
+                    if (c == u'\n' && pick(0, 2) == 0)
+                        c = u'\r';
+                edit = [&, whole] { s.SetText(whole); };
+                break;
+            }
+            [[fallthrough]];
+        default:
+            selectStream(true);
+            op = "replace";
+            edit = [&, offset = pick(0, s.GetTextLength())] { s.Replace(text, offset, 0); };
+            break;
+        }
+
+        if (!s.CanUndo()) {
+            start = Take(s);
+            firstOp = op;
+        }
+        const size_t before = s.UndoList().UndoRecords().size();
+        edit();
+        const std::string done = where + " " + op;
+        ExpectConsistentLines(s, done);
+        if (testing::Test::HasFatalFailure())
+            return;
+        if (s.UndoList().UndoRecords().size() > before) {
+            end = Take(s);
+            lastOp = op;
+        }
+    }
+    // The script ends with a recorded edit, not with an undo.
+    if (s.CanRedo() || lastOp == "none") {
+        s.FBoxMode = false;
+        s.ClearSelections();
+        s.Replace(u"z", 0, 0);
+        end = Take(s);
+        lastOp = "replace";
+    }
+    const std::string where = "seed " + std::to_string(GetParam());
+
+    while (s.CanUndo()) {
+        s.Undo();
+        ExpectConsistentLines(s, where + " undo to " + std::to_string(s.UndoList().UndoRecords().size()));
+        if (testing::Test::HasFatalFailure())
+            return;
+    }
+    // The incremental re-wraps of all those replays give the layout a full wrap gives.
+    {
+        FixedWidthMeasurer fullMeasurer;
+        TNotePadStrings full(&fullMeasurer);
+        Apply(full, settings);
+        full.SetText(s.GetBufferText());
+        EXPECT_EQ(FullShapes(s), FullShapes(full)) << where << " undo all";
+    }
+    const Snapshot undone = Take(s);
+    ExpectConsistentLines(s, where + " undo all");
+    EXPECT_EQ(undone.Text, start.Text) << where;
+    EXPECT_EQ(undone.Ending, start.Ending) << where;
+    EXPECT_EQ(undone.Bookmarks, start.Bookmarks) << where;
+    if (!saved) {
+        EXPECT_EQ(undone.Counters, std::vector<uint16_t>{}) << where << ": no line shows a change";
+    }
+    if (!placesSelectionItself(firstOp))
+        ExpectSameSelection(undone, start, where + " undo all, first " + firstOp);
+
+    while (s.CanRedo())
+        s.Redo();
+    const Snapshot redone = Take(s);
+    ExpectConsistentLines(s, where + " redo all");
+    EXPECT_EQ(redone.Text, end.Text) << where;
+    EXPECT_EQ(redone.Ending, end.Ending) << where;
+    EXPECT_EQ(redone.Bookmarks, end.Bookmarks) << where;
+    if (!saved) {
+        EXPECT_EQ(redone.Counters, end.Counters) << where;
+    }
+    if (!placesSelectionItself(lastOp))
+        ExpectSameSelection(redone, end, where + " redo all, last " + lastOp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EditScriptPropertyTest, testing::Range(1u, 401u));
 
 } // namespace

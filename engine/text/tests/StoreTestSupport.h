@@ -39,6 +39,28 @@ inline std::vector<int32_t> Lengths(const TNotePadStrings& s)
     return out;
 }
 
+// The invariants of the display lines.
+inline void ExpectConsistentLines(const TNotePadStrings& s, const std::string& where)
+{
+    ASSERT_GE(s.GetCount(), 1) << where;
+    int32_t offset = 0, logical = 0;
+    for (int32_t i = 0; i < s.GetCount(); ++i) {
+        const TLine& l = *s.GetItem(i);
+        ASSERT_EQ(l.Offset, offset) << where << " line " << i;
+        ASSERT_GE(l.Length, 0) << where << " line " << i;
+        ASSERT_TRUE(l.Length > 0 || l.LineEnd != leSoftWrap) << where << " line " << i << ": an empty row never wraps";
+        ASSERT_EQ(l.LogicalLine, logical) << where << " line " << i;
+        ASSERT_EQ(l.NeedsLayout, 0) << where << " line " << i;
+        ASSERT_EQ(l.LineEnd == leNoBreak, i == s.GetCount() - 1) << where << " line " << i;
+        if (l.LineEnd == leHardBreak) {
+            ASSERT_EQ(s.TextBuffer().Get(l.Offset + l.Length), u'\n') << where << " line " << i;
+        }
+        offset = l.Offset + l.Length + (l.LineEnd == leHardBreak ? 1 : 0);
+        logical += l.LineEnd == leHardBreak ? 1 : 0;
+    }
+    ASSERT_EQ(offset, s.GetTextLength()) << where;
+}
+
 // A store over a fixed-width measurer (8 pixels a character, 8 a column, 8 a tab column).
 struct StoreFixture {
     FixedWidthMeasurer Measurer;
@@ -90,6 +112,7 @@ struct EditFixture : StoreFixture {
     }
     void SelectBox(TPoint anchor, TPoint caret)
     {
+        Store.ClearSelections();
         Store.FBoxMode = true;
         Store.SetAnchorPoint(anchor);
         Store.SetCaretPoint(caret);

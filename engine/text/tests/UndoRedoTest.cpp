@@ -75,6 +75,20 @@ TEST_F(UndoRedoTest, AGroupOfFreshEditsKeepsItsCountersThroughUndoAndRedo)
     }
 }
 
+TEST_F(UndoRedoTest, ReplacingTheWholeTextKeepsTheCountersOfItsLastLinesForUndo)
+{
+    Load(u"0\n1\n2\n3\n4");
+    Store.Replace(u"x", 8, 0); // line 4
+    Store.SetText(u"a\nb");
+    EXPECT_EQ(Store.ChangedLines().Get(4), 0) << "a line the new text does not have keeps no counter";
+    Store.Replace(u"\n\n\n", 1, 0); // "b" moves down to line 4
+    Store.Undo();
+    Store.Undo();
+    EXPECT_EQ(Text(), u"0\n1\n2\n3\nx4");
+    EXPECT_EQ(Store.ChangedLines().Get(4), 2) << "line 4's change mark comes back with its text";
+    EXPECT_EQ(Store.ChangedLines().Get(0), 0);
+}
+
 TEST_F(UndoRedoTest, LineEndingAndBookmarksComeBack)
 {
     Load(u"a\r\nb");

@@ -194,4 +194,36 @@ TEST_F(WrapTest, AnEditInALongLineStopsWhereTheOldRowsResume)
     EXPECT_EQ(Shapes(Store), Shapes(full));
 }
 
+TEST_F(WrapTest, TextFlowsBackOverMoreThanOneRow)
+{
+    // Edits at the start of a continuation row (where a walk backwards puts the anchor): the row two
+    // up can take text too, because its cut depended on what followed the short row after it.
+    const auto configure = [](TNotePadStrings& s) {
+        s.FWrapIndent = 1;
+        s.FShowIndentGuides = true;
+        s.FIndentChars = u"\u30FB*";
+        s.SetTabWidth(7);
+        s.SetWrapColumn(11);
+    };
+    configure(Store);
+    Store.SetText(u"\t**ba \u3000\u3042 a(1%\u3042(\n\u3002\u3000*\u3002*b\n 1\n1 b \u3002)c\n\t%\u30FBb "
+                  u"x\u200D\u2764\uFE0Fb\u3002(\u3000 (e\u0301x\u200D\u2764\uFE0F\u3002\u3002\u3042c%*\n*11\u3042\u3000"
+                  u"\U0001F600)\u3000e\u0301c\u3000)\U0001F6001\u3002\n ");
+    for (const int32_t at : {21, 3}) {
+        Store.BeginUpdate();
+        Store.SetAnchorOffset(Store.GetTextLength());
+        Store.SetCaretOffset(Store.GetTextLength());
+        Store.SetAnchorOffset(at);
+        Store.SetCaretOffset(at + 1);
+        Store.DeleteSelection(false, 0, false);
+        Store.WrapDirty();
+        Store.EndUpdate();
+        FixedWidthMeasurer m;
+        TNotePadStrings full(&m);
+        configure(full);
+        full.SetText(Store.GetBufferText());
+        EXPECT_EQ(Shapes(Store), Shapes(full)) << "after deleting at " << at;
+    }
+}
+
 } // namespace
