@@ -83,10 +83,20 @@ void TNotePad::UpdateScrollBars()
 
     if (!HandleAllocated())
         return;
-    // Own-drawn bars read the stored values; only the system bars are redrawn.
+    // Own-drawn bars read the stored values; only the system bars are redrawn. A bar that already
+    // holds the values is left alone: redrawing it costs more than the rest of a keystroke.
     const BOOL redraw = FScrollBarStyle == 0;
-    ::SetScrollInfo(Handle(), Vertical ? SB_HORZ : SB_VERT, &rowBar, redraw);
-    ::SetScrollInfo(Handle(), Vertical ? SB_VERT : SB_HORZ, &columnBar, redraw);
+    auto apply = [&](int bar, SCROLLINFO& info) {
+        SCROLLINFO now{};
+        now.cbSize = sizeof(now);
+        now.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        if (::GetScrollInfo(Handle(), bar, &now) && now.nMin == info.nMin && now.nMax == info.nMax &&
+            now.nPage == info.nPage && now.nPos == info.nPos)
+            return;
+        ::SetScrollInfo(Handle(), bar, &info, redraw);
+    };
+    apply(Vertical ? SB_HORZ : SB_VERT, rowBar);
+    apply(Vertical ? SB_VERT : SB_HORZ, columnBar);
 }
 
 void TNotePad::SetScrollY(int32_t row) { TopRow = std::max(0, std::min(row, MaxTopRow())); }

@@ -1,0 +1,195 @@
+// Benchmark of the editor control's paint under Wine: a full repaint of a 1600 x 1000 view of mixed
+// Japanese and ASCII text with every mark shown, against one plain ExtTextOutW per row into the same
+// back buffer; and one typed character at the end of a 100,000-line document (its edit, caret update
+// and paint), against the store's edit alone.
+//   usage: PaintBench [frames=60] [keystrokes=100]
+// Needs a screen of at least 1600 x 1000 (xvfb-run -s "-screen 0 1920x1200x24").
+#include "engine/view/FontUtils.h"
+#include "engine/view/NotePad.h"
+#include "ui/framework/Form.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::time_point since)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+// A borderless host shown without activation, as the document form would hold the view.
+struct THost : TForm, IEditorHost {
+    using TForm::TForm;
+    TForm* HostWindow() const override { return const_cast<THost*>(this); }
+    void CreateParams(TCreateParams& params) override
+    {
+        TForm::CreateParams(params);
+        params.Style = (params.Style & ~(WS_VISIBLE | WS_OVERLAPPEDWINDOW)) | WS_POPUP;
+        params.WinClassName = u"VeskBenchHost";
+    }
+    void CreateHandle() override
+    {
+        TForm::CreateHandle();
+        if (Visible())
+            ::ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+    }
+};
+
+void PaintNow(TNotePad& view)
+{
+    for (int i = 0; i < 10 && ::GetUpdateRect(view.Handle(), nullptr, FALSE); ++i)
+        ::UpdateWindow(view.Handle());
+    ::GdiFlush();
+}
+
+String MixedText(int lines)
+{
+    static const char16_t* const samples[] = {
+        u"\tif (count > 0) {\u3000// 件数が正なら処理する",
+        u"日本語の文章と ASCII text が混ざった行です。 Mixed line with spaces.",
+        u"\t\treturn \"文字列\" + value;  // 戻り値",
+        u"The quick brown fox jumps over the lazy dog. 素早い茶色の狐が怠け者の犬を飛び越える。",
+        u"}",
+    };
+    String text;
+    for (int i = 0; i < lines; ++i) {
+        text += samples[i % 5];
+        text += u"\r\n";
+    }
+    return text;
+}
+
+struct Stats {
+    double Mean = 0, Median = 0, Worst = 0;
+};
+
+Stats Summarise(std::vector<double> samples)
+{
+    Stats s;
+    if (samples.empty())
+        return s;
+    for (double v : samples)
+        s.Mean += v;
+    s.Mean /= static_cast<double>(samples.size());
+    std::sort(samples.begin(), samples.end());
+    s.Median = samples[samples.size() / 2];
+    s.Worst = samples.back();
+    return s;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    const int frames = argc > 1 ? std::max(1, _wtoi(argv[1])) : 60;
+    const int keystrokes = argc > 2 ? std::max(1, _wtoi(argv[2])) : 100;
+    TPrivateFonts fonts(ProgramFontsFolder());
+    if (fonts.Paths().empty()) {
+        std::fprintf(stderr, "the font IPAGothic is missing from the folder Fonts beside the program\n");
+        return 1;
+    }
+
+    auto host = std::make_unique<THost>(nullptr);
+    host->SetPixelsPerInch(96);
+    host->SetBounds(0, 0, 1600, 1000);
+    TNotePad* view = host->Make<TNotePad>();
+    view->SetParent(host.get());
+    view->SetBorderStyle(bsNone);
+    view->SetBounds(0, 0, 1600, 1000);
+    host->Show();
+    TFont font;
+    font.SetName(u"IPAGothic");
+    font.SetHeight(-16);
+    TNotePadOptions options;
+    options.Font = &font;
+    options.ShowTabs = options.ShowSBSpaces = options.ShowDBSpaces = true;
+    options.ShowCRLF = options.ShowEOF = options.ShowWrap = options.ShowIndentGuides = true;
+    view->SetOptions(options);
+    view->SetText(MixedText(400));
+    view->SetSelStart(30);
+    view->SetSelLength(300);
+    PaintNow(*view);
+    std::printf("view %d x %d, %d rows on screen\n", view->ClientWidth(), view->ClientHeight(), view->VisibleRows);
+
+    // A full repaint of the view.
+    std::vector<double> repaint;
+    for (int i = 0; i < frames; ++i) {
+        const auto start = Clock::now();
+        view->Invalidate();
+        PaintNow(*view);
+        repaint.push_back(Milliseconds(start));
+    }
+    // The reference: one plain text call per row of the same text into the same back buffer.
+    std::vector<double> plain;
+    {
+        TCanvas& canvas = view->BackBuffer().Canvas();
+        canvas.Font().Assign(font);
+        TNotePadStrings& s = view->Strings();
+        for (int i = 0; i < frames; ++i) {
+            const auto start = Clock::now();
+            canvas.Brush().SetColor(clWhite);
+            canvas.FillRect({0, 0, 1600, 1000});
+            const HDC dc = canvas.Handle();
+            for (int row = 0; row < view->VisibleRows && row < s.GetCount(); ++row) {
+                const TLine& line = *s.GetItem(row);
+                ::ExtTextOutW(dc, 60, row * view->LineHeight(), 0, nullptr,
+                              reinterpret_cast<const wchar_t*>(s.TextPtr(line.Offset)), static_cast<UINT>(line.Length),
+                              nullptr);
+            }
+            ::GdiFlush();
+            plain.push_back(Milliseconds(start));
+        }
+    }
+    const Stats r = Summarise(repaint), p = Summarise(plain);
+    std::printf("full repaint of 1600 x 1000, marks on: mean %.2f ms, median %.2f ms, worst %.2f ms per frame\n",
+                r.Mean, r.Median, r.Worst);
+    std::printf("  reference, one ExtTextOutW per row: mean %.2f ms, median %.2f ms per frame\n", p.Mean, p.Median);
+
+    // Typing at the end of a 100,000-line document with the caret in view.
+    view->SetText(MixedText(100000));
+    view->SetSelStart(view->GetTextLength());
+    view->BeginCompletion(); // the caret may scroll the view without the window's activation
+    view->ScrollCaret(ScrollFlag::Centre);
+    PaintNow(*view);
+    std::vector<double> typing, editing;
+    for (int i = 0; i < keystrokes; ++i) {
+        const auto start = Clock::now();
+        view->InsertChar(i % 2 ? u'a' : u'あ');
+        editing.push_back(Milliseconds(start));
+        PaintNow(*view);
+        typing.push_back(Milliseconds(start));
+    }
+    // The reference: the same keystrokes into a store of the same text without a view.
+    std::vector<double> edits;
+    {
+        TNotePad measurer(nullptr); // measures like the view, shows nothing
+        measurer.SetParent(host.get());
+        measurer.SetBounds(0, 0, 10, 10);
+        measurer.SetOptions(options);
+        TNotePadStrings store(&measurer);
+        store.SetText(MixedText(100000));
+        store.SetCaretOffset(store.GetTextLength());
+        store.CollapseToCaret(false);
+        for (int i = 0; i < keystrokes; ++i) {
+            const char16_t c = i % 2 ? u'a' : u'あ';
+            const auto start = Clock::now();
+            store.ReplaceSelections(StringView(&c, 1), false);
+            edits.push_back(Milliseconds(start));
+        }
+    }
+    const Stats t = Summarise(typing), e = Summarise(edits), v = Summarise(editing);
+    std::printf("typing at the end of 100,000 lines, edit to end of paint: mean %.2f ms, median %.2f ms, worst %.2f "
+                "ms per keystroke\n",
+                t.Mean, t.Median, t.Worst);
+    std::printf("  of which the view's edit with its notifications: mean %.2f ms\n", v.Mean);
+    std::printf("  reference, the store's edit alone: mean %.3f ms, median %.3f ms\n", e.Mean, e.Median);
+    view->EndCompletion();
+    return 0;
+}
