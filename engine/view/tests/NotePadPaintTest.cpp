@@ -2,6 +2,8 @@
 // selections, runs and marks, undecodable characters, vertical writing; and a screenshot of a view.
 #include "NotePadFixture.h"
 
+#include "engine/language/NotePadParser.h"
+#include "engine/text/WorkArrays.h"
 #include "engine/view/CodePageClasses.h"
 
 #include <algorithm>
@@ -308,6 +310,170 @@ TEST_F(NotePadPaintTest, VerticalWritingStacksRowsFromTheRight)
     EXPECT_GT(Count({width - header - 2 * lh, View->TextLeft(), width - header - lh, View->TextLeft() + 48}, 0x000000),
               10);
     EXPECT_EQ(Count({0, View->TextLeft(), width - header - 2 * lh, height}, 0x000000), 0);
+}
+
+TEST_F(NotePadPaintTest, RowBandsGuidesAndRules)
+{
+    Apply([](TNotePadOptions& o) {
+        o.EvenLines.BackColor = 0xE0E0E0;
+        o.CurrentLine.BackColor = 0x00FF00;
+        o.ShowWrapLine = true;
+        o.VerticalLine.ForeColor = 0x0000FF;
+        o.ShowCaretLine = true;
+        o.Caret.ForeColor = 0xFF0000;
+        o.ShowIndentGuides = true;
+        o.IndentGuides.ForeColor = 0x00FFFF;
+        o.ShowCRLF = false;
+        o.ShowEOF = false;
+    });
+    View->SetMaxLineLength(20);
+    View->SetWrapMode(1);
+    Layout();
+    // Line 1 wraps into two rows; line 3 is blank between two indented lines.
+    View->SetText(u"zero\none two three four five six\n\tx\n\n\ty");
+    View->SetSelStart(0);
+    PaintNow();
+    const int right = View->ClientWidth() - 2;
+    const int wrapX = View->TextLeft() + 20 * View->ColumnWidth();
+    EXPECT_EQ(BackPixel(right, RowTop(0) + 1), 0x00FF00) << "the caret row's band";
+    EXPECT_EQ(BackPixel(right, RowTop(1) + 1), 0xE0E0E0) << "logical line 1 is even";
+    EXPECT_EQ(BackPixel(right, RowTop(2) + 1), 0xE0E0E0) << "and so is its continuation row";
+    EXPECT_EQ(BackPixel(right, RowTop(3) + 1), 0xFFFFFF);
+    EXPECT_EQ(BackPixel(wrapX, RowTop(3) + 1), 0x0000FF) << "the wrap-column line";
+    EXPECT_EQ(BackPixel(right - 10, RowTop(1) - 1), 0xFF0000) << "the caret-line rule on the caret row's last pixel row";
+    // The blank row takes the guide of the indented line below it.
+    EXPECT_EQ(BackPixel(View->TextLeft(), RowTop(5) + 1), 0x00FFFF);
+    EXPECT_EQ(BackPixel(View->TextLeft(), RowTop(0) + 1), 0x00FF00) << "no guide on an unindented row";
+
+    Apply([](TNotePadOptions& o) {
+        o.EvenLines.BackColor = 0xE0E0E0;
+        o.LineColumnView = true;
+    });
+    View->Invalidate();
+    PaintNow();
+    EXPECT_EQ(BackPixel(right, RowTop(1) + 1), 0xE0E0E0) << "in line-column view every other row";
+    EXPECT_EQ(BackPixel(right, RowTop(2) + 1), 0xFFFFFF);
+}
+
+TEST_F(NotePadPaintTest, RunBackgroundsUnderlinesAndMarkers)
+{
+    Apply([](TNotePadOptions& o) {
+        o.ShowCRLF = o.ShowEOF = false;
+        o.Marker1 = {clNone, 0x00FFFF, 0};
+        o.Marker2 = {clNone, 0xFFFF00, FontStyle::Underline};
+        o.SBAlphabetic.ForeColor = 0x800000;
+    });
+    View->SetText(u"abcdefgh");
+    PaintNow();
+    TCanvas& canvas = View->BackBuffer().Canvas();
+    auto paintRow = [&](std::vector<uint16_t> classes, std::vector<uint16_t> flags) {
+        canvas.Brush().SetColor(0xFFFFFF);
+        canvas.FillRect({0, 0, View->ClientWidth(), View->ClientHeight()});
+        for (size_t i = 0; i < 8; ++i) {
+            TokenBuffer[i] = classes[i];
+            MarkBuffer[i] = flags[i];
+        }
+        LineBackgroundClass = 0;
+        View->PaintLine(1, false, true, 0, canvas);
+        ::GdiFlush();
+    };
+    const int left = View->TextLeft(), top = RowTop(0), bottom = top + View->LineHeight();
+    const int b = TextTop(0) + View->Ascent() - View->UnderlinePos() + 1;
+    // Marker 1 without underline: the whole row height in the blended colour; marker 2 with the
+    // underline bit: a band of half the ascent ending just under the base line.
+    paintRow({1, 1, 1, 1, 1, 1, 1, 1}, {0x1000, 0x1000, 0, 0, 0x2000, 0x2000, 0, 0});
+    EXPECT_EQ(BackPixel(left + 1, top), 0x00FFFF) << "yellow multiplied with white";
+    EXPECT_EQ(BackPixel(left + 1, bottom - 1), 0x00FFFF);
+    // (The last pixel column of the "e" cell, clear of its glyph.)
+    EXPECT_EQ(BackPixel(left + 39, top), 0xFFFFFF) << "a band leaves the top of the row";
+    EXPECT_EQ(BackPixel(left + 39, b - 1), 0xFFFF00);
+    EXPECT_EQ(BackPixel(left + 39, b - View->Ascent() / 2), 0xFFFF00);
+    EXPECT_EQ(BackPixel(left + 39, b - View->Ascent() / 2 - 1), 0xFFFFFF);
+    EXPECT_EQ(BackPixel(left + 39, b), 0xFFFFFF);
+    EXPECT_EQ(BackPixel(left + 17, top), 0xFFFFFF) << "no marker";
+
+    // Composition clauses: a thick line under the clause being converted, a selection over the
+    // target not yet converted.
+    const int u = TextTop(0) + View->Ascent() - View->UnderlinePos();
+    paintRow({71, 71, 72, 72, 73, 73, 1, 1}, {0, 0, 0, 0, 0, 0, 0, 0});
+    const int size = View->UnderlineSize();
+    // (Counted in a strip around the line, which a wide pen straddles.)
+    EXPECT_EQ(Count({left, u - 2 * size, left + 16, u + 2 * size + 1}, 0x000000), 16 * 2 * size)
+        << "2 x the underline size";
+    EXPECT_EQ(Count({left + 16, u - 2 * size, left + 32, u + 2 * size + 1}, 0x000000), 16 * size);
+    EXPECT_NE(BackPixel(left + 33, top), 0xFFFFFF) << "the unconverted target is shown like a selection";
+    EXPECT_EQ(BackPixel(left + 49, top), 0xFFFFFF);
+}
+
+TEST_F(NotePadPaintTest, WavyLinesTakeTheErrorColourOfTheirBackground)
+{
+    Apply([](TNotePadOptions& o) {
+        o.ShowCRLF = o.ShowEOF = false;
+        o.SBAlphabetic.Style = FontStyle::Fourth;
+        o.SBNumber = {clNone, 0x202020, FontStyle::Fourth};
+    });
+    View->SetText(u"ab12");
+    PaintNow();
+    const int left = View->TextLeft();
+    const int u = TextTop(0) + View->Ascent() - View->UnderlinePos();
+    EXPECT_EQ(BackPixel(left, u), 0x0000FF) << "red on a light row";
+    EXPECT_EQ(BackPixel(left + 16, u), 0x363EFC) << "a lighter red on a dark run";
+}
+
+TEST_F(NotePadPaintTest, ViewsOfDifferentSizesShareTheBackBuffer)
+{
+    Apply();
+    View->SetText(u"first");
+    auto other = std::make_unique<TNotePad>(Host.get());
+    other->SetParent(Host.get());
+    other->SetBounds(0, 310, 300, 150);
+    PaintNow();
+    EXPECT_EQ(View->BackBuffer().Width(), View->ClientWidth());
+    PaintNow(*other);
+    EXPECT_EQ(View->BackBuffer().Width(), other->ClientWidth()) << "the other view's paint resized it";
+    EXPECT_EQ(View->BackBuffer().Height(), other->ClientHeight());
+    ::ValidateRect(View->Handle(), nullptr);
+    View->InvalidateLines(0, -1);
+    ::UpdateWindow(View->Handle());
+    RECT pending{};
+    EXPECT_TRUE(::GetUpdateRect(View->Handle(), &pending, FALSE));
+    EXPECT_EQ(pending.bottom - pending.top, View->ClientHeight()) << "a resize repaints the whole view";
+    PaintNow();
+    EXPECT_EQ(View->BackBuffer().Width(), View->ClientWidth());
+}
+
+TEST_F(NotePadPaintTest, ANewSelectionColourReachesThePaint)
+{
+    Apply([](TNotePadOptions& o) {
+        o.Selection.BackColor = 0x0000FF;
+        o.ShowCRLF = false;
+    });
+    View->SetText(u"ab\ncd");
+    View->SetSelLength(3);
+    PaintNow();
+    const int x = View->PosToClient(2, 0).X + 3, y = TextTop(0) + 2;
+    EXPECT_PRED2(Near, BackPixel(x, y), 0x9999FF);
+    Apply([](TNotePadOptions& o) {
+        o.Selection.BackColor = 0xFF0000;
+        o.ShowCRLF = false;
+    });
+    View->Invalidate();
+    PaintNow();
+    EXPECT_PRED2(Near, BackPixel(x, y), 0xFF9999);
+}
+
+TEST_F(NotePadPaintTest, TheDarkThemeBorder)
+{
+    Apply();
+    DarkModeActive = true;
+    ::SetWindowPos(View->Handle(), nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    ::SendMessageW(View->Handle(), WM_NCPAINT, 1, 0);
+    const HDC dc = ::GetWindowDC(View->Handle());
+    EXPECT_EQ(::GetPixel(dc, 0, 0), RGB(0x2F, 0x2F, 0x2F));
+    EXPECT_EQ(::GetPixel(dc, 1, View->Height() / 2), RGB(0x2F, 0x2F, 0x2F));
+    ::ReleaseDC(View->Handle(), dc);
+    DarkModeActive = false;
 }
 
 } // namespace
