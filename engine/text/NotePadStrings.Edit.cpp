@@ -187,10 +187,12 @@ void TNotePadStrings::InsertStream(StringView text, uint8_t kind, bool recordMov
     current->NeedsLayout = 1;
     current->Length += inserted;
 
-    // One record per inserted LF, put before the anchor line after one block move of the list.
-    const char16_t* base = FText->GetPtr(0);
-    const char16_t* end = base + FAnchor.Offset + inserted;
-    const int32_t breaks = static_cast<int32_t>(CountLF(base + FAnchor.Offset, end));
+    // One record per inserted LF, put before the anchor line after one block move of the list. The
+    // breaks are looked for in the inserted text, not in the buffer: reading the buffer as one block
+    // would close its gap and move everything behind the edit.
+    const char16_t* base = text.data();
+    const char16_t* end = base + inserted;
+    const int32_t breaks = static_cast<int32_t>(CountLF(base, end));
     // Lines already dirty below the insertion move down with the new lines; the dirty range follows
     // them so that the incremental re-wrap still reaches them (widening it only to the anchor line left
     // a box replacement's lower lines unwrapped when the new text held line breaks).
@@ -199,10 +201,10 @@ void TNotePadStrings::InsertStream(StringView text, uint8_t kind, bool recordMov
     int32_t anchorLine = startLine;
     if (breaks > 0) {
         lines.InsertGap(startLine, breaks);
-        const char16_t* lf = base + FAnchor.Offset;
+        const char16_t* lf = base;
         for (int32_t i = 0; i < breaks; ++i, ++lf) {
             lf = FindLF(lf, end);
-            const int32_t k = static_cast<int32_t>(lf - base);
+            const int32_t k = FAnchor.Offset + static_cast<int32_t>(lf - base); // the LF's buffer index
             PLine line = FLines->TakeRecord();
             *line = TLine();
             line->LogicalLine = current->LogicalLine;

@@ -1,4 +1,5 @@
-// TStringBuffer: growth by doubling, the NUL behind the text, and the 0x3FFFFFF6 limit of Insert.
+// TStringBuffer: growth by doubling, the gap at the last edit, the NUL behind the text, and the
+// 0x3FFFFFF6 limit of Insert.
 #include "engine/text/StringBuffer.h"
 
 #include "engine/text/OutOfMemory.h"
@@ -24,6 +25,22 @@ TStringBuffer::TStringBuffer(int32_t capacity)
     : FText(AllocateUnits(std::max<int32_t>(capacity, 2) + 1)), FCapacity(std::max<int32_t>(capacity, 2))
 {
     FText[0] = 0;
+    FText[FCapacity] = 0;
+}
+
+void TStringBuffer::MoveGap(int32_t index) const noexcept
+{
+    if (index == FGapStart)
+        return;
+    char16_t* text = FText.get();
+    const int32_t gap = Gap();
+    if (index < FGapStart) // the text between index and the gap goes behind the gap
+        std::memmove(text + index + gap, text + index, static_cast<size_t>(FGapStart - index) * sizeof(char16_t));
+    else // the text between the gap and index comes in front of it
+        std::memmove(text + FGapStart, text + FGapStart + gap, static_cast<size_t>(index - FGapStart) * sizeof(char16_t));
+    FGapStart = index;
+    if (index == FLength)
+        text[FLength] = 0;
 }
 
 void TStringBuffer::Grow(int64_t needed, int64_t limit)
@@ -35,7 +52,9 @@ void TStringBuffer::Grow(int64_t needed, int64_t limit)
     if (capacity <= FCapacity)
         return;
     auto text = AllocateUnits(capacity + 1);
+    CloseGap();
     std::memcpy(text.get(), FText.get(), (static_cast<size_t>(FLength) + 1) * sizeof(char16_t));
+    text[capacity] = 0;
     FText = std::move(text);
     FCapacity = static_cast<int32_t>(capacity);
 }
@@ -49,8 +68,10 @@ char16_t* TStringBuffer::AppendChars(const char16_t* p, int32_t count)
 {
     // No limit of its own: the 32-bit length is the only bound here.
     Grow(static_cast<int64_t>(FLength) + count + 1, INT32_MAX - 1);
+    CloseGap();
     std::memcpy(FText.get() + FLength, p, static_cast<size_t>(count) * sizeof(char16_t));
     FLength += count;
+    FGapStart = FLength;
     FText[FLength] = 0;
     return FText.get();
 }
@@ -58,6 +79,7 @@ char16_t* TStringBuffer::AppendChars(const char16_t* p, int32_t count)
 char16_t* TStringBuffer::Clear() noexcept
 {
     FLength = 0;
+    FGapStart = 0;
     FText[0] = 0;
     return FText.get();
 }
@@ -66,16 +88,38 @@ void TStringBuffer::Insert(int32_t index, const char16_t* s, int32_t count)
 {
     if (static_cast<int64_t>(FLength) + count > MaxBufferLength)
         throw EOutOfMemory();
-    Grow(static_cast<int64_t>(FLength) + count + 1, MaxBufferLength);
-    char16_t* at = FText.get() + index;
-    std::memmove(at + count, at, (static_cast<size_t>(FLength - index) + 1) * sizeof(char16_t));
-    std::memcpy(at, s, static_cast<size_t>(count) * sizeof(char16_t));
+    Grow(static_cast<int64_t>(FLength) + count + 1, MaxBufferLength); // leaves a gap of at least count
+    MoveGap(index);
+    std::memcpy(FText.get() + index, s, static_cast<size_t>(count) * sizeof(char16_t));
     FLength += count;
+    FGapStart = index + count;
+    if (FGapStart == FLength)
+        FText[FLength] = 0;
 }
 
 void TStringBuffer::Delete(int32_t index, int32_t count) noexcept
 {
-    char16_t* at = FText.get() + index;
-    std::memmove(at, at + count, (static_cast<size_t>(FLength - index - count) + 1) * sizeof(char16_t));
+    // The deleted units join the gap: it stands in front of them, and then they are simply gone.
+    MoveGap(index);
     FLength -= count;
+    if (FGapStart == FLength)
+        FText[FLength] = 0;
+}
+
+String TStringBuffer::Copy(int32_t index, int32_t count) const
+{
+    if (index + count <= FGapStart || index >= FGapStart)
+        return String(FText.get() + (index < FGapStart ? index : index + Gap()), static_cast<size_t>(count));
+    String result;
+    result.reserve(static_cast<size_t>(count));
+    result.append(FText.get() + index, static_cast<size_t>(FGapStart - index));
+    result.append(FText.get() + FGapStart + Gap(), static_cast<size_t>(index + count - FGapStart));
+    return result;
+}
+
+StringView TStringBuffer::View(int32_t index, int32_t count) const noexcept
+{
+    if (index + count > FGapStart && index < FGapStart)
+        CloseGap();
+    return StringView(FText.get() + (index < FGapStart ? index : index + Gap()), static_cast<size_t>(count));
 }

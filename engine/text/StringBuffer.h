@@ -9,6 +9,10 @@
 // The most characters a buffer may hold: 0x3FFFFFF6.
 constexpr int32_t MaxBufferLength = 1073741814;
 
+// The free room behind the text doubles as a gap that insertions and deletions leave where they
+// happened, so that edits walking through the text in order (every caret of a multi-selection, the
+// records of one undo) move only the text between two edits instead of everything after each one.
+// Whatever reads the text as one block (GetPtr, View across the gap, Append) closes the gap first.
 class TStringBuffer {
 public:
     explicit TStringBuffer(int32_t capacity = 2);
@@ -26,20 +30,35 @@ public:
     void Insert(int32_t index, StringView s) { Insert(index, s.data(), static_cast<int32_t>(s.size())); }
     void Delete(int32_t index, int32_t count) noexcept;
 
-    char16_t Get(int32_t index) const noexcept { return FText[index]; }
-    String Copy(int32_t index, int32_t count) const { return String(FText.get() + index, count); }
-    StringView View(int32_t index, int32_t count) const noexcept { return StringView(FText.get() + index, count); }
-    String GetText() const { return String(FText.get(), FLength); }
-    char16_t* GetPtr(int32_t index) noexcept { return FText.get() + index; }
-    const char16_t* GetPtr(int32_t index) const noexcept { return FText.get() + index; }
+    char16_t Get(int32_t index) const noexcept { return FText[index < FGapStart ? index : index + Gap()]; }
+    String Copy(int32_t index, int32_t count) const;
+    StringView View(int32_t index, int32_t count) const noexcept;
+    String GetText() const { return Copy(0, FLength); }
+    // The text from index on as one block up to its NUL.
+    char16_t* GetPtr(int32_t index) noexcept
+    {
+        CloseGap();
+        return FText.get() + index;
+    }
+    const char16_t* GetPtr(int32_t index) const noexcept
+    {
+        CloseGap();
+        return FText.get() + index;
+    }
     int32_t GetCapacity() const noexcept { return FText ? FCapacity : 0; }
     int32_t Length() const noexcept { return FLength; }
 
 private:
     // Makes room for `needed` characters plus the NUL: doubles the capacity, then limits it to `limit`.
     void Grow(int64_t needed, int64_t limit);
+    int32_t Gap() const noexcept { return FCapacity - FLength; }
+    void MoveGap(int32_t index) const noexcept;
+    void CloseGap() const noexcept { MoveGap(FLength); }
 
-    std::unique_ptr<char16_t[]> FText; // FCapacity + 1 units; FText[FLength] is always NUL
+    // FCapacity + 1 units: the text before the gap, the gap (the free room), the text after it; the
+    // last unit is always NUL, and so is FText[FLength] while the gap is closed (at the end).
+    std::unique_ptr<char16_t[]> FText;
     int32_t FCapacity = 0;
     int32_t FLength = 0;
+    mutable int32_t FGapStart = 0; // where the gap stands; FLength when closed
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 void ExpectNulBehindText(const TStringBuffer& b, const char* name)
@@ -84,6 +86,45 @@ TEST(StringBufferTest, CopyGetAndGetPtr)
     EXPECT_EQ(b.Copy(6, 5), u"world");
     EXPECT_EQ(b.Get(4), u'o');
     EXPECT_EQ(*b.GetPtr(6), u'w');
+}
+
+TEST(StringBufferTest, EditsInAnyOrderReadBackAsOneText)
+{
+    // Insertions and deletions leave the gap where they happened; every reader must see the text as
+    // if it were one block: single units, copies and views across the gap, the block pointer, the NUL.
+    std::mt19937 rng(99);
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    TStringBuffer b(2);
+    String model;
+    for (int step = 0; step < 3000; ++step) {
+        const int32_t at = pick(0, static_cast<int32_t>(model.size()));
+        if (pick(0, 2) != 0 || model.empty()) {
+            String piece(static_cast<size_t>(pick(1, 9)), u'a');
+            for (char16_t& c : piece)
+                c = static_cast<char16_t>(u'a' + pick(0, 25));
+            b.Insert(at, piece);
+            model.insert(static_cast<size_t>(at), piece);
+        } else {
+            const int32_t count = pick(0, std::min<int32_t>(9, static_cast<int32_t>(model.size()) - at));
+            b.Delete(at, count);
+            model.erase(static_cast<size_t>(at), static_cast<size_t>(count));
+        }
+        ASSERT_EQ(b.Length(), static_cast<int32_t>(model.size())) << step;
+        const int32_t from = pick(0, b.Length());
+        const int32_t count = pick(0, b.Length() - from);
+        ASSERT_EQ(b.Copy(from, count), model.substr(static_cast<size_t>(from), static_cast<size_t>(count))) << step;
+        ASSERT_EQ(b.Get(from), from < b.Length() ? model[static_cast<size_t>(from)] : u'\0') << step;
+        ASSERT_EQ(b.Get(b.Length()), u'\0') << step;
+        if (step % 7 == 0) {
+            ASSERT_EQ(b.View(from, count), StringView(model).substr(static_cast<size_t>(from), static_cast<size_t>(count))) << step;
+        }
+        if (step % 50 == 0) {
+            ASSERT_EQ(String(b.GetPtr(0)), model) << step << ": one block up to the NUL";
+            ASSERT_EQ(b.GetText(), model) << step;
+        }
+    }
+    b.Append(u"!");
+    EXPECT_EQ(String(b.GetPtr(0)), model + u"!");
 }
 
 } // namespace

@@ -1,0 +1,163 @@
+// Benchmark of multi-caret editing and undo: one character typed at 10,000 carets (one on each of
+// 10,000 lines of a 20,000-line text) and its undo; the undo of one edit in the middle of a 100 MB text.
+// The reference, measured in the same run, is one copy of the whole text (what any edit that moves the
+// text behind it costs at least once).
+//   usage: EditBench [megabytes=100] [carets=10000] [lines=20000]
+#include "engine/text/CharProperties.h"
+#include "engine/text/NotePadStrings.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
+
+// What the editor control's width cache answers once warm: one table lookup per code unit.
+class TableMeasurer : public ITextMeasurer {
+public:
+    TableMeasurer()
+    {
+        for (uint32_t c = 0; c < 0x10000; ++c) {
+            const bool zero = (c >= 0xDC00 && c <= 0xDFFF) || c == 0x200D || IsCombiningChar(c);
+            const uint8_t w = GetEastAsianWidth(c);
+            FWidths[c] = zero ? 0 : (w == eawF || w == eawW ? 16 : 8);
+        }
+    }
+    int32_t GetCharWidth(const char16_t*, const char16_t* p, int32_t) override { return FWidths[*p]; }
+    void GetCharWidths(const char16_t*, const char16_t* p, int32_t count, int32_t, int32_t* widths) override
+    {
+        for (int32_t i = 0; i < count; ++i)
+            widths[i] = FWidths[p[i]];
+    }
+    int32_t GetColumnWidth() override { return 8; }
+    int32_t GetSpaceWidth() override { return 8; }
+
+private:
+    uint8_t FWidths[0x10000];
+};
+
+// Lines of words (some Japanese) of about `lineLength` units each.
+String MakeText(int64_t lines, int64_t lineLength)
+{
+    static const char16_t* const words[] = {u"store", u"text", u"line", u"\u65E5\u672C\u8A9E", u"wrap", u"edit",
+                                            u"caret", u"\u30C6\u30AD\u30B9\u30C8", u"buffer", u"undo"};
+    String text;
+    text.reserve(static_cast<size_t>(lines * (lineLength + 1)));
+    uint32_t seed = 12345;
+    for (int64_t line = 0; line < lines; ++line) {
+        const size_t end = text.size() + static_cast<size_t>(lineLength);
+        while (text.size() < end) {
+            seed = seed * 1103515245 + 12345;
+            text += words[(seed >> 16) % 10];
+            text += u' ';
+        }
+        text.resize(end);
+        if (line + 1 < lines)
+            text += u'\n';
+    }
+    return text;
+}
+
+double CopyMs(const String& text)
+{
+    std::vector<char16_t> copy(text.size());
+    double best = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        const auto t = Clock::now();
+        std::memcpy(copy.data(), text.data(), text.size() * sizeof(char16_t));
+        best = std::min(best, Ms(t));
+    }
+    volatile char16_t sink = copy[copy.size() / 2];
+    (void)sink;
+    return best;
+}
+
+void ManyCarets(int32_t carets, int32_t lines)
+{
+    std::printf("\n%d carets on every other line of a %d-line text, wrap off\n", carets, lines);
+    const String text = MakeText(lines, 40);
+    TableMeasurer measurer;
+    TNotePadStrings store(&measurer);
+    store.SetText(text);
+    store.ClearUndo();
+    const double copy = CopyMs(text);
+
+    // One caret at the start of every other line, as the view adds them.
+    const int32_t step = std::max(lines / carets, 1);
+    for (int32_t i = 0; i < carets; ++i) {
+        const int32_t line = std::min(i * step, store.GetCount() - 1);
+        const TTextPosition p{0, line, store.GetItem(line)->Offset};
+        store.AddSelection(TSelection::Create(p, p, -1, 0));
+    }
+    store.MergeSelections(0);
+
+    auto t = Clock::now();
+    store.ReplaceSelections(u"x", false);
+    const double edit = Ms(t);
+    t = Clock::now();
+    store.Undo();
+    const double undo = Ms(t);
+    t = Clock::now();
+    store.Redo();
+    const double redo = Ms(t);
+    std::printf("  copy of the text      %8.2f ms (%.1f MB)\n", copy, text.size() * 2 / 1e6);
+    std::printf("  typing one character  %8.2f ms (goal: 250 ms)\n", edit);
+    std::printf("  its undo              %8.2f ms (goal: 250 ms)\n", undo);
+    std::printf("  its redo              %8.2f ms\n", redo);
+    std::printf("  selections after      %8d, text %s\n", store.Selections().Count(),
+                store.GetTextLength() == static_cast<int32_t>(text.size()) + carets ? "as expected" : "WRONG");
+}
+
+void UndoInTheMiddle(int64_t megabytes)
+{
+    const int64_t lines = megabytes * 10000; // lines of about 50 units: 100 bytes each
+    std::printf("\none edit in the middle of a %lld MB text (%lld lines), wrap off\n", static_cast<long long>(megabytes),
+                static_cast<long long>(lines));
+    const String text = MakeText(lines, 49);
+    TableMeasurer measurer;
+    auto store = std::make_unique<TNotePadStrings>(&measurer);
+    store->SetText(text);
+    store->ClearUndo();
+    const double copy = CopyMs(text);
+
+    const int32_t middle = store->GetTextLength() / 2;
+    double edit = 1e9, undo = 1e9, redo = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        store->SetAnchorOffset(middle);
+        store->SetCaretOffset(middle);
+        auto t = Clock::now();
+        store->ReplaceSelections(u"x", false);
+        edit = std::min(edit, Ms(t));
+        t = Clock::now();
+        store->Undo();
+        undo = std::min(undo, Ms(t));
+        t = Clock::now();
+        store->Redo();
+        redo = std::min(redo, Ms(t));
+        store->Undo();
+    }
+    std::printf("  copy of the text      %8.2f ms (%.1f MB)\n", copy, text.size() * 2 / 1e6);
+    std::printf("  typing one character  %8.2f ms\n", edit);
+    std::printf("  its undo              %8.2f ms (goal: 50 ms)\n", undo);
+    std::printf("  its redo              %8.2f ms\n", redo);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int64_t megabytes = argc > 1 ? std::atoll(argv[1]) : 100;
+    const int32_t carets = argc > 2 ? std::atoi(argv[2]) : 10000;
+    const int32_t lines = argc > 3 ? std::atoi(argv[3]) : 20000;
+    ManyCarets(carets, lines);
+    UndoInTheMiddle(megabytes);
+    return 0;
+}
