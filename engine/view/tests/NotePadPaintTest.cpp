@@ -84,6 +84,22 @@ TEST_F(NotePadPaintTest, AScreenshotOfJapaneseAndAsciiTextWithTabsASelectionAndM
     const int selectionLeft = View->PosToClient(7, 0).X;
     EXPECT_NE(BackPixel(selectionLeft + 2, RowTop(0) + 1), 0xFFFFFF);
     EXPECT_EQ(BackPixel(selectionLeft - 2, RowTop(0) + 1), 0xFFFFFF);
+
+    // The same in vertical writing, with digit pairs upright.
+    Apply([](TNotePadOptions& o) {
+        o.ShowTabs = o.ShowDBSpaces = o.ShowSBSpaces = true;
+        o.CRLFDifferent = true;
+        o.HorzInVert = true;
+    });
+    View->SetVertical(true);
+    View->SetText(u"縦書き 12 月の\t予定\r\n全角\u3000空白 ASCII\r\n三行目");
+    View->SetSelStart(4);
+    View->SetSelLength(6);
+    PaintNow();
+    SaveWindowPicture(Host->Handle(), "NotePadScreenshotVertical.bmp");
+    const int right = View->ClientWidth() - View->HeaderHeight();
+    EXPECT_GT(Count({right - View->LineHeight(), View->TextLeft(), right, View->TextLeft() + 40}, 0x000000), 20)
+        << "the first row is the rightmost column";
 }
 
 bool Near(TColor a, TColor b)
