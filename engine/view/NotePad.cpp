@@ -237,7 +237,16 @@ void TNotePad::CreateHandle()
         UpdateFontMetrics();
         UpdateLineNumberWidth();
         ::ShowScrollBar(Handle(), SB_BOTH, TRUE);
-        Clear();
+        if (OwnerView) {
+            // A second pane whose window comes after the link: the text it shows is its owner's
+            // document, which its first window must not clear. Its own store starts empty instead.
+            FOwnStrings->OnModified = nullptr;
+            FOwnStrings->Clear();
+            FModified = false;
+            BindModified();
+        } else {
+            Clear();
+        }
     } else {
         // A re-created window (border style, writing direction): the bars start from nothing.
         SCROLLINFO si{};

@@ -138,3 +138,25 @@ TEST_F(NotePadSplitTest, BothPanesWrapAtTheFirstPanesWidthAndKeepTheirRows)
 }
 
 } // namespace
+
+namespace {
+
+using NotePadSplitLinkTest = NotePadFixture;
+
+TEST_F(NotePadSplitLinkTest, ASecondPaneLinkedBeforeItsWindowLeavesTheSharedTextAlone)
+{
+    Apply();
+    View->SetText(u"the document");
+    TNotePad second(nullptr);
+    second.SetPartner(View); // before the pane has a window
+    ASSERT_FALSE(second.HandleAllocated());
+    second.SetParent(Host.get());
+    second.SetBounds(0, 310, 400, 100);
+    second.HandleNeeded(); // its first window clears a store: its own, not the shared one
+    EXPECT_EQ(View->Strings().GetText(), u"the document");
+    EXPECT_EQ(&second.Strings(), &View->Strings());
+    second.SetPartner(nullptr);
+    EXPECT_EQ(second.Strings().GetText(), u"");
+}
+
+} // namespace
