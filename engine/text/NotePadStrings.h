@@ -290,6 +290,7 @@ private:
     // replaces it with text, with the given bookkeeping kind.
     void ReplaceRange(const String& text, int32_t offset, int32_t length, uint8_t kind, TUndoData& record);
     void KeepBookmarksAround(const std::function<void()>& edit);
+    // The bookmarks become exactly those of lines (lines the text does not have are left out).
     void RestoreBookmarks(const std::vector<int32_t>& lines);
     // Records the removal of the text between anchor and caret as one Backspace or Delete and runs it.
     void PushCharDeletion();
@@ -309,15 +310,18 @@ private:
     int32_t LastLogicalLine() const noexcept { return FLines->Last()->LogicalLine; }
     void MoveLineEntries(const std::vector<TPoint>& lineMoves);
     void DeleteSide(bool left);
+    // One step down (not below 0) or up per entry, walking the list from its end, as undo and redo
+    // replay a record's change lists; nothing is recorded.
     void LowerCounters(const std::vector<int32_t>& lines);
     void RaiseCounters(const std::vector<int32_t>& lines);
     // Progress of a run over many items: begin, report when due, end.
     void BeginProgress(uint8_t kind);
     void ReportProgress(uint8_t kind, int32_t index, int32_t count);
     void EndProgress();
-    // Anchor and caret of a box selection's upper-left corner on a display line, as BoxToSelections
-    // and SplitSelectionIntoLines build them.
+    // The selection of a column range on one display line, as a box gives it to each of its lines: the
+    // columns may lie past the line's end, the offsets stop there.
     TSelection LineRangeSelection(int32_t line, TColumnRange range) const;
+    // Adds one selection per logical line that the range from a to b touches.
     void SplitRange(const TTextPosition& a, const TTextPosition& b, TSelectionList& into) const;
 
     // Wrapping helpers (NotePadStrings.Wrap.cpp).
