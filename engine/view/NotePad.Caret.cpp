@@ -44,7 +44,7 @@ int32_t TNotePad::CaretWidthFor(bool selectionEmpty, const TTextPosition& caret)
 
 int32_t TNotePad::CaretPixelHeight() const noexcept
 {
-    const int32_t h = CaretHeightSetting0();
+    const int32_t h = CaretHeightPercent();
     if (h == 0)
         return FTextHeight;
     return std::min(std::abs(RoundHalfEven(h * FTextHeight / 100.0)), FTextHeight);
@@ -109,7 +109,7 @@ void TNotePad::HideCaret()
 
 void TNotePad::PlaceSystemCaret(TPoint p)
 {
-    const int32_t h = CaretHeightSetting0();
+    const int32_t h = CaretHeightPercent();
     const int32_t a = std::min(std::abs(RoundHalfEven(FTextHeight * h / 100.0)), FTextHeight);
     // A positive height sits against the bottom of the text cell (the far side of the column in
     // vertical writing), a negative one against the top.
@@ -139,7 +139,7 @@ void TNotePad::UpdateCaretPos()
         if (Focused() || FKeepFocusedLook)
             ShowSystemCaret();
         PlaceSystemCaret(p);
-        if (!Vertical && CaretHeightSetting0() == 0 && p.X < ClientWidth() && p.Y < ClientHeight() &&
+        if (!Vertical && CaretHeightPercent() == 0 && p.X < ClientWidth() && p.Y < ClientHeight() &&
             ViewAnchor().Offset == caret.Offset) {
             UiaCaretRecord.Window = Handle();
             UiaCaretRecord.X = p.X;
@@ -256,7 +256,7 @@ void TNotePad::DrawExtraCarets()
     TBitmap& back = BackBuffer();
     const HDC dc = ::GetDC(Handle());
     const int32_t th = FTextHeight;
-    const int32_t h = CaretHeightSetting0();
+    const int32_t h = CaretHeightPercent();
     const int32_t ch = CaretPixelHeight();
     TBitmap& colorImage = NotePadSharedBitmaps()->ExtraCaretBitmap;
     for (int32_t i = 0; i < list.Count(); ++i) {

@@ -369,7 +369,7 @@ private:
     // selection it ends (thin or block), and its height.
     TPoint CaretClientPoint(int32_t col, int32_t row);
     int32_t CaretWidthFor(bool selectionEmpty, const TTextPosition& caret);
-    int32_t CaretHeightSetting0() const noexcept { return FOverwrite ? 0 : CaretHeightSetting; }
+    int32_t CaretHeightPercent() const noexcept { return FOverwrite ? 0 : CaretHeightSetting; }
     int32_t CaretPixelHeight() const noexcept;
     void PlaceSystemCaret(TPoint p);
     void MoveImeWindow(TPoint p);
