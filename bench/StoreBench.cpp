@@ -3,6 +3,7 @@
 //   usage: StoreBench [megabytes=100] [lines=1000000]
 #include "engine/text/CharProperties.h"
 #include "engine/text/NotePadStrings.h"
+#include "bench/TableMeasurer.h"
 #include "engine/text/TextScan.h"
 
 #include <chrono>
@@ -22,29 +23,6 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-// What the editor control's width cache answers once warm: one table lookup per code unit.
-class TableMeasurer : public ITextMeasurer {
-public:
-    TableMeasurer()
-    {
-        for (uint32_t c = 0; c < 0x10000; ++c) {
-            const bool zero = (c >= 0xDC00 && c <= 0xDFFF) || c == 0x200D || IsCombiningChar(c);
-            const uint8_t w = GetEastAsianWidth(c);
-            FWidths[c] = zero ? 0 : (w == eawF || w == eawW ? 16 : 8);
-        }
-    }
-    int32_t GetCharWidth(const char16_t*, const char16_t* p, int32_t) override { return FWidths[*p]; }
-    void GetCharWidths(const char16_t*, const char16_t* p, int32_t count, int32_t, int32_t* widths) override
-    {
-        for (int32_t i = 0; i < count; ++i)
-            widths[i] = FWidths[p[i]];
-    }
-    int32_t GetColumnWidth() override { return 8; }
-    int32_t GetSpaceWidth() override { return 8; }
-
-private:
-    uint8_t FWidths[0x10000];
-};
 
 // Resident and peak resident memory of this process in bytes (Linux /proc).
 void ReadMemory(int64_t& rss, int64_t& peak)

@@ -1,0 +1,31 @@
+// The measurer the store benchmarks use: what the editor control's width cache answers once warm,
+// one table lookup per code unit.
+#pragma once
+
+#include "engine/text/CharProperties.h"
+#include "engine/text/TextMeasurer.h"
+
+#include <cstdint>
+
+class TableMeasurer : public ITextMeasurer {
+public:
+    TableMeasurer()
+    {
+        for (uint32_t c = 0; c < 0x10000; ++c) {
+            const bool zero = (c >= 0xDC00 && c <= 0xDFFF) || c == 0x200D || IsCombiningChar(c);
+            const uint8_t w = GetEastAsianWidth(c);
+            FWidths[c] = zero ? 0 : (w == eawF || w == eawW ? 16 : 8);
+        }
+    }
+    int32_t GetCharWidth(const char16_t*, const char16_t* p, int32_t) override { return FWidths[*p]; }
+    void GetCharWidths(const char16_t*, const char16_t* p, int32_t count, int32_t, int32_t* widths) override
+    {
+        for (int32_t i = 0; i < count; ++i)
+            widths[i] = FWidths[p[i]];
+    }
+    int32_t GetColumnWidth() override { return 8; }
+    int32_t GetSpaceWidth() override { return 8; }
+
+private:
+    uint8_t FWidths[0x10000];
+};
