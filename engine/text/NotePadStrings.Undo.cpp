@@ -27,6 +27,23 @@ void TNotePadStrings::RestoreBookmarks(const std::vector<int32_t>& lines)
             FBookmarks.Put(line, true);
 }
 
+void TNotePadStrings::RestoreReplayedState(uint8_t lineEnding, uint8_t boxMode,
+                                           const std::vector<int32_t>& bookmarks,
+                                           const std::vector<TSelection>& selections)
+{
+    if (FUndoList.IsSavedState())
+        FChangedLines.SetSaved();
+    FLineEnding = static_cast<TLineEnding>(lineEnding);
+    FBoxMode = boxMode != 0 && FAnchor.Offset != FCaret.Offset;
+    RestoreBookmarks(bookmarks);
+    ClearSelections();
+    for (const TSelection& s : selections)
+        FSelections.Add(s);
+    MergeSelections(0);
+    InvalidateSelection();
+    WrapDirty();
+}
+
 namespace {
 
 // What the restore after a replay needs of the last record it handled (the texts stay on the stack).
@@ -94,17 +111,7 @@ void TNotePadStrings::Undo()
         }
         EndProgress();
 
-        if (FUndoList.IsSavedState())
-            FChangedLines.SetSaved();
-        FLineEnding = static_cast<TLineEnding>(outer.LineEnding);
-        FBoxMode = outer.BoxMode != 0 && FAnchor.Offset != FCaret.Offset;
-        RestoreBookmarks(outer.Bookmarks);
-        ClearSelections();
-        for (const TSelection& s : outer.Selections)
-            FSelections.Add(s);
-        MergeSelections(0);
-        InvalidateSelection();
-        WrapDirty();
+        RestoreReplayedState(outer.LineEnding, outer.BoxMode, outer.Bookmarks, outer.Selections);
         if (FBoxMode) {
             // By point, so that the box's virtual columns come back.
             SetAnchorPoint(outer.OldAnchor.Point());
@@ -162,16 +169,6 @@ void TNotePadStrings::Redo()
         }
         EndProgress();
 
-        if (FUndoList.IsSavedState())
-            FChangedLines.SetSaved();
-        FLineEnding = static_cast<TLineEnding>(outer.LineEnding);
-        FBoxMode = outer.BoxMode != 0 && FAnchor.Offset != FCaret.Offset;
-        RestoreBookmarks(outer.Bookmarks);
-        ClearSelections();
-        for (const TSelection& s : outer.Selections)
-            FSelections.Add(s);
-        MergeSelections(0);
-        InvalidateSelection();
-        WrapDirty();
+        RestoreReplayedState(outer.LineEnding, outer.BoxMode, outer.Bookmarks, outer.Selections);
     });
 }

@@ -292,6 +292,10 @@ private:
     void KeepBookmarksAround(const std::function<void()>& edit);
     // The bookmarks become exactly those of lines (lines the text does not have are left out).
     void RestoreBookmarks(const std::vector<int32_t>& lines);
+    // After undo or redo replayed a group: the saved state, line ending, box flag, bookmarks and
+    // selections the group's last record holds, then the re-wrap of what the replay touched.
+    void RestoreReplayedState(uint8_t lineEnding, uint8_t boxMode, const std::vector<int32_t>& bookmarks,
+                              const std::vector<TSelection>& selections);
     // Records the removal of the text between anchor and caret as one Backspace or Delete and runs it.
     void PushCharDeletion();
     // Runs body inside BeginUpdate/EndUpdate; the update also ends when body throws.
