@@ -298,6 +298,21 @@ public:
     // A DPI change of the form: m is the new pixels per inch, d the old.
     void ChangeScale(int m, int d);
 
+    // Marker slots, search-hit marks, per-row highlights, tokens and links, view-level operations,
+    // gutter and ruler, background picture (engine/view).
+    // -- end of the marks and decorations
+
+    // The per-selection runner, caret movement, multi-cursor, word and line commands
+    // (engine/input/NotePad.Commands*.cpp).
+    // -- end of the movement commands
+
+    // Conversion, entry points, brackets, line reshaping, indentation and typing
+    // (engine/input/NotePad.Editing*.cpp).
+    // -- end of the editing commands
+
+    // Keyboard, mouse, clipboard, scrolling, focus and window messages (engine/input/NotePad.Input*.cpp).
+    // -- end of the input handling
+
     // View state that other parts of the program read and set directly.
     int32_t TopRow = 0;  // first visible display row (the rightmost one in vertical writing)
     int32_t ScrollX = 0; // pixels, a multiple of the column width
