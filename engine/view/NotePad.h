@@ -304,6 +304,23 @@ public:
 
     // The per-selection runner, caret movement, multi-cursor, word and line commands
     // (engine/input/NotePad.Commands*.cpp).
+    using TMovingEvent = std::function<void(TNotePad& sender, int32_t aPos, int32_t aLen)>;
+    TNotifyEvent OnBeginMove; // a long multi-selection command starts; AbortMove cancels it
+    TMovingEvent OnMoving;    // at most once per 500 ms: about to process selection APos of ALen
+    TNotifyEvent OnEndMove;   // follows every OnBeginMove, also when the command failed
+    // Runs body once on the store's anchor and caret, or, with several selections, once per selection
+    // (the store's anchor, caret and KeepX loaded from the entry and written back), then merges with
+    // mergeMode (0 newest, 1 first, 2 last keeps the caret). Bodies only move positions. progress:
+    // OnBeginMove/OnMoving/OnEndMove and cancelling through AbortMove, which restores the selections
+    // and gives False. keepHistory false empties the selection history afterwards.
+    bool DoSelectionCommand(const std::function<void()>& body, bool progress, int32_t mergeMode, bool keepHistory);
+    // The selection history of the multi-cursor commands.
+    void UndoSelection();
+    void RedoSelection();
+    // Hand a copy of a WM_CHAR / WM_KEYDOWN message to the control as if it had arrived.
+    void DoChar(const TMessage& message);
+    void DoKeyDown(const TMessage& message);
+    int32_t KeepX() const noexcept { return FKeepX; }
     // -- end of the movement commands
 
     // Conversion, entry points, brackets, line reshaping, indentation and typing
@@ -311,6 +328,21 @@ public:
     // -- end of the editing commands
 
     // Keyboard, mouse, clipboard, scrolling, focus and window messages (engine/input/NotePad.Input*.cpp).
+    // Clipboard commands (NotePad.Input.Clipboard.cpp). PasteText's kind: 0 plain, 1 whole lines,
+    // 2 box; with bit $8000 (-1 too) the clipboard's marks decide.
+    void CopyToClipboard();
+    void CutToClipboard();
+    void CopyQuotes();
+    void PasteFromClipboard();
+    void PasteQuotes();
+    void PasteText(const String& text, int32_t kind);
+private:
+    // The text a copy takes (with the document's line ending) and whether it is a whole-line copy.
+    String CollectCopyText(bool& wholeLine);
+    // The whole logical line holding row: column 0 of its first row to column 0 of the row after its
+    // last row, or the end of the text on the last row.
+    void LogicalLineRange(int32_t row, TTextPosition& start, TTextPosition& end) const;
+public:
     // -- end of the input handling
 
     // View state that other parts of the program read and set directly.

@@ -1,0 +1,2 @@
+# The per-selection runner, caret movement, multi-cursor, word and line commands.
+list(APPEND ENGINE_INPUT_VIEW_SOURCES NotePad.Commands.cpp)

@@ -1,0 +1,143 @@
+// TNotePad: the per-selection runner of the position commands, the selection history and the
+// message forwarders.
+#include "engine/view/NotePad.h"
+
+#include <vector>
+
+bool TNotePad::DoSelectionCommand(const std::function<void()>& body, bool progress, int32_t mergeMode,
+                                  bool keepHistory)
+{
+    TNotePadStrings& s = *FStrings;
+    bool result = true;
+    if (!FOptions.MultiSelectEnabled)
+        SetMultiSelect(false);
+
+    if (!IsMultiCursor()) {
+        body();
+    } else {
+        InvalidateSelections();
+        s.BeginUpdate();
+        struct UpdateGuard {
+            TNotePadStrings& Store;
+            ~UpdateGuard() { Store.EndUpdate(); }
+        };
+        {
+            UpdateGuard update{s};
+            // The restore copy of a cancellable run: the list and the working pair as they were.
+            std::vector<TSelection> restore;
+            TTextPosition restoreAnchor, restoreCaret;
+            struct MoveGuard {
+                TNotePad* View; // null: no progress run
+                ~MoveGuard()
+                {
+                    if (!View)
+                        return;
+                    // Whatever ended the run, the form's progress window closes and the flag resets.
+                    if (View->OnEndMove)
+                        View->OnEndMove(*View);
+                    View->FMoveAborted = false;
+                }
+            };
+            if (progress && OnBeginMove)
+                OnBeginMove(*this);
+            MoveGuard moveGuard{progress ? this : nullptr};
+            int64_t lastTick = 0;
+            if (progress) {
+                FMoveAborted = false;
+                lastTick = s.TickCount();
+                restore = s.Selections().ToArray();
+                restoreAnchor = s.Anchor();
+                restoreCaret = s.Caret();
+            }
+
+            TSelectionList& list = s.Selections();
+            const int32_t count = list.Count();
+            for (int32_t i = 0; i < count; ++i) {
+                if (progress) {
+                    const int64_t now = s.TickCount();
+                    if (now - lastTick > 500) {
+                        lastTick = now;
+                        // The handler may process messages; a cancel reaches FMoveAborted that way.
+                        if (OnMoving)
+                            OnMoving(*this, i + 1, list.Count());
+                    }
+                }
+                const TSelection entry = list[i];
+                FKeepX = entry.KeepX;
+                s.SetAnchorPoint(entry.AnchorPoint());
+                s.SetCaretPoint(entry.CaretPoint());
+                if (!(progress && FMoveAborted))
+                    body();
+                list.Set(i, TSelection::Create(s.Anchor(), s.Caret(), FKeepX, entry.Id));
+            }
+            s.MergeSelections(static_cast<uint8_t>(mergeMode));
+
+            if (progress && FMoveAborted) {
+                result = false;
+                list.Clear();
+                for (const TSelection& entry : restore)
+                    list.Add(entry);
+                // The working pair goes back too, so the view's caret is where it was.
+                s.SetAnchorPoint(restoreAnchor.Point());
+                s.SetCaretPoint(restoreCaret.Point());
+            }
+        }
+        if (IsMultiCursor())
+            InvalidateSelections();
+    }
+
+    if (!keepHistory)
+        s.ClearSelectionUndo();
+    return result;
+}
+
+void TNotePad::UndoSelection()
+{
+    TNotePadStrings& s = *FStrings;
+    if (!FOptions.MultiSelectEnabled)
+        return;
+    InvalidateSelections();
+    if (s.SelectionUndo().CanUndo()) {
+        s.UndoSelection();
+    } else if (s.HasSelections()) {
+        // No history yet: the newest cursor goes, and redo brings the set back.
+        const std::vector<TSelection> previous = s.Selections().ToArray();
+        s.Selections().DeleteLatest();
+        s.SelectionUndo().Push({s.Selections().ToArray(), previous}, true);
+        s.MergeSelections(0);
+    } else {
+        return;
+    }
+    ScrollCaret(ScrollFlag::Centre);
+    Invalidate();
+    if (SecondView)
+        SecondView->Invalidate();
+    if (OwnerView)
+        OwnerView->Invalidate();
+}
+
+void TNotePad::RedoSelection()
+{
+    TNotePadStrings& s = *FStrings;
+    if (!FOptions.MultiSelectEnabled || !s.SelectionUndo().CanRedo())
+        return;
+    s.RedoSelection();
+    ScrollCaret(ScrollFlag::Centre);
+    Invalidate();
+    if (SecondView)
+        SecondView->Invalidate();
+    if (OwnerView)
+        OwnerView->Invalidate();
+}
+
+void TNotePad::DoChar(const TMessage& message)
+{
+    TMessage copy = message;
+    WndProc(copy);
+}
+
+void TNotePad::DoKeyDown(const TMessage& message)
+{
+    TMessage copy = message;
+    WndProc(copy);
+}
