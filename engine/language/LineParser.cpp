@@ -36,6 +36,17 @@ TLineParser::TLineParser(const String& text, int32_t position, bool fileNameOpti
     }
 }
 
+bool TLineParser::Next()
+{
+    if (FScanPos >= static_cast<int32_t>(FText.size()))
+        return false;
+    FPrevStart = FTokenStart;
+    FTokenStart = FScanPos;
+    NextToken();
+    FTokenLength = FScanPos - FTokenStart;
+    return true;
+}
+
 void TLineParser::ScanRun(bool (*inRun)(char16_t))
 {
     const int32_t length = static_cast<int32_t>(FText.size());

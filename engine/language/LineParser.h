@@ -23,6 +23,9 @@ public:
     bool IsURL() const noexcept { return FTokenClass >= tcLinkFile && FTokenClass <= tcLinkMMS; }
     bool IsFileName() const noexcept { return FTokenClass == tcFileReference; }
     bool IsColorString() const noexcept { return FTokenClass == tcColor6 || FTokenClass == tcColor3; }
+    // Moves on to the token after the current one, as a parser made for a later position would have
+    // found it; False at the end of the text. Walking a whole line this way costs one scan of it.
+    bool Next();
 
 private:
     void NextToken();

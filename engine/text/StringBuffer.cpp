@@ -5,6 +5,7 @@
 #include "engine/text/OutOfMemory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -19,13 +20,19 @@ std::unique_ptr<char16_t[]> AllocateUnits(int64_t count)
     }
 }
 
+// Stamps come from one counter for all buffers, so a buffer made where another was freed differs too.
+std::atomic<uint64_t> LastStamp{0};
+
 } // namespace
+
+void TStringBuffer::Touch() noexcept { FStamp = LastStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 TStringBuffer::TStringBuffer(int32_t capacity)
     : FText(AllocateUnits(std::max<int32_t>(capacity, 2) + 1)), FCapacity(std::max<int32_t>(capacity, 2))
 {
     FText[0] = 0;
     FText[FCapacity] = 0;
+    Touch();
 }
 
 void TStringBuffer::MoveGap(int32_t index) const noexcept
@@ -73,6 +80,7 @@ char16_t* TStringBuffer::AppendChars(const char16_t* p, int32_t count)
     FLength += count;
     FGapStart = FLength;
     FText[FLength] = 0;
+    Touch();
     return FText.get();
 }
 
@@ -81,6 +89,7 @@ char16_t* TStringBuffer::Clear() noexcept
     FLength = 0;
     FGapStart = 0;
     FText[0] = 0;
+    Touch();
     return FText.get();
 }
 
@@ -95,6 +104,7 @@ void TStringBuffer::Insert(int32_t index, const char16_t* s, int32_t count)
     FGapStart = index + count;
     if (FGapStart == FLength)
         FText[FLength] = 0;
+    Touch();
 }
 
 void TStringBuffer::Delete(int32_t index, int32_t count) noexcept
@@ -104,6 +114,7 @@ void TStringBuffer::Delete(int32_t index, int32_t count) noexcept
     FLength -= count;
     if (FGapStart == FLength)
         FText[FLength] = 0;
+    Touch();
 }
 
 String TStringBuffer::Copy(int32_t index, int32_t count) const

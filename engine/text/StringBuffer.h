@@ -47,6 +47,9 @@ public:
     }
     int32_t GetCapacity() const noexcept { return FText ? FCapacity : 0; }
     int32_t Length() const noexcept { return FLength; }
+    // A value that changes with every change of the text and that no other buffer ever has: what a
+    // cache of something derived from the text compares to know it is still current.
+    uint64_t Stamp() const noexcept { return FStamp; }
 
 private:
     // Makes room for `needed` characters plus the NUL: doubles the capacity, then limits it to `limit`.
@@ -61,4 +64,6 @@ private:
     int32_t FCapacity = 0;
     int32_t FLength = 0;
     mutable int32_t FGapStart = 0; // where the gap stands; FLength when closed
+    uint64_t FStamp = 0;
+    void Touch() noexcept;
 };

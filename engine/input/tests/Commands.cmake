@@ -1,4 +1,8 @@
 # Tests of the runner and of the movement, word and line commands.
+# Positions over the store with a fixed-width measurer, natively and under Wine.
+vesk_add_test(CaretPositionsTest LABEL engine-input
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/CaretPositionsTest.cpp
+    LIBS engine_input_core)
 if(VESK_WINDOWS)
   # The commands on a real control under Wine.
   vesk_add_test(CommandsTest LABEL engine-input
