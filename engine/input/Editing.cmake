@@ -1,0 +1,8 @@
+# Editing commands: character conversion, code toggle, surrounding, brackets, line reshaping, tabs
+# and typing. The string and store logic is portable; the control's members are window code.
+list(APPEND ENGINE_INPUT_CORE_SOURCES
+    BracketScan.cpp
+    CharConversion.cpp
+    SelectionEdits.cpp
+    TabConversion.cpp
+)
