@@ -300,6 +300,67 @@ public:
 
     // Marker slots, search-hit marks, per-row highlights, tokens and links, view-level operations,
     // gutter and ruler, background picture (engine/view).
+    // Scroll-bar marker slots of rows first..last; kinds: 1 changed lines, 2 bookmarks, 4 search
+    // hits (NotePad.Marks.cpp).
+    void UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t kinds);
+    // The highlight bits of display line `line` in MarkBuffer, which holds that line.
+    void MarkSearchHits(int32_t line);
+    void MarkMisspellings(int32_t line);
+    void MarkAutoMarkerHits(int32_t line);
+    void MarkSelection(int32_t line);
+    void MarkMultiSelections(int32_t line);
+    // Every marker of a parsed row, in their order.
+    void MarkRow(int32_t line);
+    void ParseAll();
+    // The search text is set and its display element has a look of its own.
+    bool SearchHighlightActive() const noexcept;
+    // Tokens and links (NotePad.Links.cpp); offsets are buffer offsets.
+    void TokenAt(int32_t col, int32_t row, int32_t& prevStart, int32_t& start, int32_t& length, bool& isURL,
+                 bool& isFileName, bool& isColorString);
+    void WordAt(int32_t col, int32_t row, int32_t& prevStart, int32_t& start, int32_t& length);
+    void SelectWord(int32_t col, int32_t row);
+    void SelectCurrentWord();
+    String GetCurrentWord();
+    bool ClickLink(int32_t col, int32_t row, bool doubleClick);
+    void OpenLink();
+    void LinkAt(String& text, String& fileName, int32_t& line, int32_t& column, TColor& color, int32_t& pos,
+                int32_t& len);
+    bool GetSyntaxAt(int32_t col, int32_t row, int32_t flags, int32_t& classBits, String& language, String& modeName);
+    std::function<void(TNotePad& sender, const String& fileName, int32_t line, int32_t column)> OnFileNameDblClick;
+    std::function<void(TNotePad& sender, TColor color, int32_t start, int32_t length)> OnColorStringDblClick;
+    // View-level operations (NotePad.Operations.cpp).
+    void Select(int32_t start, int32_t length);
+    void SelectAll();
+    bool Undo();
+    void SplitSelectionIntoLines();
+    bool InsertFinalNewLine(bool ensure);
+    bool TrimTrailingWhiteSpace();
+    const char16_t* GetTextPointer(int32_t offset) const noexcept;
+    // The misspelt word at the caret and the checker's suggestions; start -1 when there is none.
+    void GetSuggestions(int32_t& start, int32_t& length, std::vector<String>& list);
+    void DoChanged() { FireChanged(); }
+    // Gutter and ruler (NotePad.Gutter.cpp).
+    void GutterInputs(int32_t line, bool& selectedLine, int32_t& ref) const;
+    void PaintGutter(TCanvas& canvas, int32_t line, int32_t y, bool selectedLine, int32_t ref);
+    void PaintRuler(TCanvas& canvas, const TRect& rect);
+    void UpdateRulerGlyphs();
+    // Background picture (NotePad.Picture.cpp).
+    bool HasPicture() const noexcept;
+    TBitmap& PictureBuffer() const noexcept;
+    bool PictureStale() const noexcept;
+    void ComposePicture();
+    void NotePicturePrepared() noexcept;
+
+private:
+    void ConfigureSearch() const;
+    // Where a row's searches start: the row before when it wraps onto this one.
+    int32_t SearchStart(int32_t row) const noexcept;
+    void InvalidateScrollBarMarkers();
+    void OpenLinkTarget(const char16_t* verb, const String& target);
+    void InvalidatePanes();
+    void CopyPicture(TCanvas& canvas, const TRect& rect);
+
+public:
     // -- end of the marks and decorations
 
     // The per-selection runner, caret movement, multi-cursor, word and line commands
@@ -321,10 +382,114 @@ public:
     void DoChar(const TMessage& message);
     void DoKeyDown(const TMessage& message);
     int32_t KeepX() const noexcept { return FKeepX; }
+    // Caret movement at every selection (NotePad.Commands.Move.cpp). Flags: 1 extend the selection,
+    // 2 as a box, 4 by word (Left, Right), to the text's start or end (Home, End), or scroll one line
+    // (Up, Down; with 2: add a cursor). The keyboard selection mode is ORed in.
+    void CursorLeft(uint16_t flags);
+    void CursorRight(uint16_t flags);
+    void CursorUp(uint16_t flags);
+    void CursorDown(uint16_t flags);
+    void CursorPageUp(uint16_t flags);
+    void CursorPageDown(uint16_t flags);
+    // logical: the start of the logical line rather than of the row; homeText: the first non-blank
+    // character, a second press the line start.
+    void CursorHome(uint16_t flags, bool logical, bool homeText);
+    void CursorEnd(uint16_t flags, bool logical);
+    void AddCursorToNextLine();
+    void AddCursorToPrevLine();
+    // Word and line commands at every selection (NotePad.Commands.Lines.cpp); each deletion is one
+    // undo step, a cancelled word deletion deletes nothing.
+    void DeleteLeftLine();
+    void DeleteRightLine();
+    void DeleteLine();
+    void DeleteLeftWord();
+    void DeleteRightWord();
+    void DeleteWord();
+    void SelectLine();
+    void DuplicateLine();
+private:
+    // Turns every selection into its range with body, then deletes all ranges together.
+    void DeleteRange(const std::function<void()>& body, bool progress);
+    void SelectRange(TPoint anchor, TPoint caret);
+    void SelectWholeLines();
+    // The end of a move: caret (and anchor unless extending) at p in one store update, rows repainted.
+    void FinishMove(TPoint p, uint16_t flags);
+    void CollapseAt(TPoint p);
+    void SetBoxMode(bool box);
+    // The view scrolls one line or page through its own scroll message.
+    void SendScroll(bool down, bool page);
+    // Where a vertical move starts: the caret, or the far end of the selection, and the caret's pixel
+    // x; False when the selection only collapsed onto its anchor.
+    bool VerticalStart(uint16_t flags, bool down, TPoint& p, int32_t& x);
+    void VerticalStep(uint16_t flags, bool down);
+    void MultiPageStep(uint16_t flags, bool down);
+    void SinglePageMove(uint16_t flags, bool down);
+    void AddCursorToLine(bool next);
+    void AddCursorStep(bool next);
+    // The token cache of the word commands; created at first use.
+    std::shared_ptr<class TLineTokens> FLineTokens;
+    TLineTokens& LineTokens();
+public:
     // -- end of the movement commands
 
     // Conversion, entry points, brackets, line reshaping, indentation and typing
     // (engine/input/NotePad.Editing*.cpp).
+    // Character conversions of every selection, each command one undo step (NotePad.Editing.cpp).
+    void UpperCase();
+    void LowerCase();
+    void Capitalize();
+    void FullWidth();
+    void HalfWidth();
+    // Between the character before the end of each selection and its "U+" code, both ways.
+    void ToggleCharacterCode();
+    // Every non-empty selection between openChar and closeChar, still selected inside them.
+    void SurroundChar(char16_t openChar, char16_t closeChar);
+    // Entry points (NotePad.Editing.Entry.cpp). Redo answers whether the history is back at the save
+    // point (the modified flag is then cleared).
+    bool Redo();
+    void ReplaceText(const String& text, int32_t start, int32_t length);
+    // kind goes into the undo record (how the change counters are replayed).
+    void ReplaceAllText(const String& text, int32_t start, int32_t length, const std::vector<int32_t>& lines,
+                        const std::vector<TPoint>& ranges, uint8_t kind);
+    // The whole text as a freshly loaded file: no undo step, not modified.
+    void LoadText(const String& text);
+    void RemoveBookmark(int32_t line);
+    // The bookmark of each caret's logical line.
+    void RemoveBookmarksInSelection();
+    String GetCaretToken();
+    // x: pixels from the start of view row `row`.
+    bool IsLinkAt(int32_t x, int32_t row);
+    bool IsCtrlClickLinks() const noexcept;
+    bool CanAutoSurround() const;
+    // Brackets, line reshaping and indentation of every selection (NotePad.Editing.Lines.cpp).
+    void GoToBracket(bool extend);
+    void JoinLines();
+    void RemoveNewLines();
+    void InsertNewLines();
+    void SplitLines();
+    void Indent();
+    void Unindent();
+    void Tabify();
+    void Untabify();
+    // Typing (NotePad.Editing.Typing.cpp). The message's low word of wParam is the character; a
+    // handler may change it (0 types nothing).
+    using TCharEvent = std::function<void(TNotePad& sender, TMessage& message)>;
+    TCharEvent OnChar;
+    TCharEvent OnImeChar;
+    void WMChar(TMessage& message);
+    void WMImeChar(TMessage& message);
+    // The private messages the control posts to itself.
+    static constexpr UINT NPM_CHANGED = 0x1424;
+    static constexpr UINT NPM_POPUPCLOSED = 0x1425;
+    static constexpr UINT NPM_UPDATECARET = 0x1426;
+    // Answers True for NPM_CHANGED, NPM_POPUPCLOSED, NPM_UPDATECARET, WM_CHAR and WM_IME_CHAR.
+    bool EditingWndProc(TMessage& message);
+private:
+    // Runs a text-changing body once per selection as one undo step, KeepX reset; box mode ends.
+    void EditSelections(const std::function<void()>& body);
+    // Enter in overwrite mode on one selection: down one row, or a line break on the last row.
+    void OverwriteEnter();
+public:
     // -- end of the editing commands
 
     // Keyboard, mouse, clipboard, scrolling, focus and window messages (engine/input/NotePad.Input*.cpp).
@@ -342,6 +507,32 @@ private:
     // The whole logical line holding row: column 0 of its first row to column 0 of the row after its
     // last row, or the end of the text on the last row.
     void LogicalLineRange(int32_t row, TTextPosition& start, TTextPosition& end) const;
+public:
+    // Window messages of the input side (NotePad.Input*.cpp); InputWndProc answers True for a message
+    // it handled (or dropped while a script runs).
+    bool InputWndProc(TMessage& message);
+    // The active view of a split takes the store's live selection set; the other keeps it saved.
+    void TakeOverSelections();
+    // Selects length characters from start (clamped), leaving box and multi-cursor mode.
+    void SelectRange(int32_t start, int32_t length);
+    void SelectAllText();
+    using TMouseWheelEvent =
+        std::function<void(TNotePad& sender, uint16_t keys, int16_t delta, TPoint pos, bool& handled)>;
+    TNotifyEvent OnScroll;           // the view scrolled by a scroll message
+    TMouseWheelEvent OnMouseWheel;   // Ctrl+wheel, or a wheel turned with the pointer outside
+    int16_t WheelDelta = 0;          // wheel rotation not yet scrolled (120 per notch)
+    bool ScrolledPastEnd = false;    // scrolled past the widest line when the window narrowed
+private:
+    void WMScroll(TMessage& message, bool verticalBar);
+    // True when the code is one of the scroll requests (the message then answers 0).
+    bool ScrollRows(int code, int n);
+    bool ScrollColumns(int code, int n, int thumb);
+    bool PointerInside() const;
+    void WMMouseWheel(TMessage& message, bool tilt);
+    void WMSetFocus(TMessage& message);
+    void WMKillFocus(TMessage& message);
+    void WMSizeInput(TMessage& message);
+    void WMEraseBkgnd(TMessage& message);
 public:
     // -- end of the input handling
 

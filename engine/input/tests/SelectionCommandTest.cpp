@@ -1,40 +1,14 @@
 // The per-selection runner on a real control: one body per selection, each cursor's own kept x,
 // merging, progress and cancel, and the selection history.
-#include "engine/view/tests/NotePadFixture.h"
+#include "CommandsFixture.h"
 
 #include <stdexcept>
 #include <vector>
 
 namespace {
 
-class SelectionCommandTest : public NotePadFixture {
+class SelectionCommandTest : public CommandsFixture {
 protected:
-    // Puts one empty cursor per offset (the first becomes the store's, the rest entries of the list).
-    void Cursors(const std::vector<int32_t>& offsets)
-    {
-        TNotePadStrings& s = View->Strings();
-        View->CancelSelection();
-        s.SetCaretOffset(offsets[0]);
-        s.CollapseToCaret(false);
-        View->SetMultiSelect(true);
-        for (size_t i = 1; i < offsets.size(); ++i) {
-            TTextPosition p;
-            p.Offset = offsets[i];
-            s.LocatePosition(p, 0);
-            s.Selections().AddSelection(TSelection::Create(p, p, -1, 0));
-        }
-        s.Selections().Sort();
-    }
-    std::vector<int32_t> CaretOffsets()
-    {
-        TNotePadStrings& s = View->Strings();
-        std::vector<int32_t> result;
-        if (!s.HasSelections())
-            return {s.GetCaretOffset()};
-        for (int32_t i = 0; i < s.Selections().Count(); ++i)
-            result.push_back(s.Selections()[i].Caret.Offset);
-        return result;
-    }
     // A body that moves the caret one character right and keeps a count.
     std::function<void()> StepRight(int& runs)
     {

@@ -1,0 +1,263 @@
+// The caret commands on a real control: Home toggling, word moves across scripts, remembered x
+// across short rows, wrapped rows, box moves into virtual space, paging by the margin rule, scrolling
+// without moving, adding cursors, and a cancelled word move restoring every selection.
+#include "CommandsFixture.h"
+
+#include <vector>
+
+namespace {
+
+using Points = std::vector<TPoint>;
+using Offsets = std::vector<int32_t>;
+
+class MoveCommandsTest : public CommandsFixture {
+protected:
+    void SetUp() override
+    {
+        CommandsFixture::SetUp();
+        Apply();
+    }
+};
+
+TEST_F(MoveCommandsTest, HomeTogglesBetweenFirstNonBlankAndLineStartAtEveryCursor)
+{
+    View->SetText(u"  ab\n\t\u3000xy\nz");
+    Caret(4);
+    const Offsets expected = {2, 0, 2};
+    for (int32_t want : expected) {
+        View->CursorHome(0, false, true);
+        EXPECT_EQ(CaretOffsets(), (Offsets{want}));
+    }
+    // Two cursors toggle each on its own line; the plain Home goes to the row start.
+    Cursors({4, 9});
+    View->CursorHome(0, false, true);
+    EXPECT_EQ(CaretOffsets(), (Offsets{2, 7}));
+    View->CursorHome(0, false, true);
+    EXPECT_EQ(CaretOffsets(), (Offsets{0, 5}));
+    Caret(9);
+    View->CursorHome(1, false, false);
+    EXPECT_EQ(Ranges(), (std::vector<std::pair<int32_t, int32_t>>{{9, 5}})) << "Shift+Home selects";
+    View->CursorEnd(0, false);
+    EXPECT_EQ(Ranges(), (std::vector<std::pair<int32_t, int32_t>>{{9, 9}})) << "End from a selection";
+    View->CursorHome(4, false, false);
+    EXPECT_EQ(CaretOffsets(), (Offsets{0})) << "Ctrl+Home: the text's start";
+    View->CursorEnd(5, false);
+    EXPECT_EQ(Ranges(), (std::vector<std::pair<int32_t, int32_t>>{{0, 11}})) << "Ctrl+Shift+End: to the text's end";
+}
+
+TEST_F(MoveCommandsTest, WordMovesAcrossScripts)
+{
+    View->SetText(u"abc漢字かなカタカナ def。ｶﾅ\n\nend");
+    Caret(0);
+    Offsets visited;
+    for (int i = 0; i < 11; ++i) {
+        View->CursorRight(4);
+        visited.push_back(CaretOffsets()[0]);
+    }
+    EXPECT_EQ(visited, (Offsets{3, 5, 7, 11, 12, 15, 16, 18, 19, 20, 23}));
+    View->CursorRight(4);
+    EXPECT_EQ(CaretOffsets(), (Offsets{23})) << "at the end of the text nothing moves";
+    visited.clear();
+    for (int i = 0; i < 11; ++i) {
+        View->CursorLeft(4);
+        visited.push_back(CaretOffsets()[0]);
+    }
+    EXPECT_EQ(visited, (Offsets{20, 19, 18, 16, 15, 12, 11, 7, 5, 3, 0}));
+    Caret(12);
+    View->CursorRight(5);
+    EXPECT_EQ(Ranges(), (std::vector<std::pair<int32_t, int32_t>>{{12, 15}})) << "Ctrl+Shift+Right selects the word";
+}
+
+TEST_F(MoveCommandsTest, EveryCursorRemembersItsOwnXAcrossShortRows)
+{
+    View->SetText(u"aaaaaaaaaa\nb\ncccccccccc\nd\neeeeeeeeee\nffffffffff");
+    // Offsets of the rows: 0, 11, 13, 24, 26, 37.
+    Cursors({3, 19, 35});
+    View->CursorDown(0);
+    EXPECT_EQ(CaretPoints(), (Points{{1, 1}, {1, 3}, {9, 5}})) << "short rows take the cursors to their ends";
+    View->CursorDown(0);
+    EXPECT_EQ(CaretPoints(), (Points{{3, 2}, {6, 4}, {9, 5}})) << "each returns to its own column";
+    View->CursorUp(0);
+    EXPECT_EQ(CaretPoints(), (Points{{1, 1}, {1, 3}, {9, 4}}));
+    View->CursorUp(0);
+    EXPECT_EQ(CaretPoints(), (Points{{3, 0}, {6, 2}, {1, 3}}));
+
+    Caret(8);
+    View->CursorDown(0);
+    View->CursorDown(0);
+    EXPECT_EQ(CaretPoints(), (Points{{8, 2}})) << "a single caret too";
+    View->CursorRight(0);
+    View->CursorUp(0);
+    View->CursorUp(0);
+    EXPECT_EQ(CaretPoints(), (Points{{9, 0}})) << "a horizontal move forgets the x";
+}
+
+TEST_F(MoveCommandsTest, DownFromASelectionAndAtTheLastRow)
+{
+    View->SetText(u"0123456789\n0123456789\n0123456789\nend");
+    // The caret above the anchor: the move starts from the anchor's row at the caret's x.
+    Select(15, 3);
+    View->CursorDown(0);
+    EXPECT_EQ(Ranges(), (std::vector<std::pair<int32_t, int32_t>>{{25, 25}}));
+    // The last row: extending goes to its end, a second press does nothing.
+    Caret(34);
+    View->CursorDown(1);
+    EXPECT_EQ(Ranges(), (std::vector<std::pair<int32_t, int32_t>>{{34, 36}}));
+    View->CursorDown(1);
+    EXPECT_EQ(Ranges(), (std::vector<std::pair<int32_t, int32_t>>{{34, 36}}));
+    View->CursorDown(0);
+    EXPECT_EQ(Ranges(), (std::vector<std::pair<int32_t, int32_t>>{{36, 36}})) << "without Shift it collapses";
+    View->CursorUp(1);
+    View->CursorUp(1);
+    View->CursorUp(1);
+    View->CursorUp(1);
+    EXPECT_EQ(Ranges(), (std::vector<std::pair<int32_t, int32_t>>{{36, 0}})) << "up to the start of row 0";
+}
+
+TEST_F(MoveCommandsTest, ACaretAboveTheViewComesBackToTheMarginAndCtrlUpOnlyScrolls)
+{
+    String text;
+    for (int i = 0; i < 100; ++i)
+        text += u"line\n";
+    View->SetText(text);
+    Layout();
+    ASSERT_GT(View->VisibleRows, 6);
+    Caret(0);
+    View->SetScrollY(50);
+    const int32_t top = View->TopRow;
+    View->CursorDown(0);
+    EXPECT_EQ(Store().Caret().Y, top + View->GetScrollMargin()) << "not one row below its old place";
+
+    Caret(5 * 60);
+    View->CursorUp(4);
+    EXPECT_EQ(CaretOffsets(), (Offsets{300})) << "Ctrl+Up leaves the caret where it is";
+}
+
+TEST_F(MoveCommandsTest, PagingMovesByTheVisibleRowsLessTheMarginAndOne)
+{
+    String text;
+    for (int i = 0; i < 200; ++i)
+        text += u"row\n";
+    View->SetText(text);
+    Layout();
+    const int32_t step = View->VisibleRows - View->GetScrollMargin() - 1;
+    ASSERT_GT(step, 1);
+    Caret(0);
+    View->CursorPageDown(0);
+    EXPECT_EQ(Store().Caret().Y, step);
+    View->CursorPageUp(0);
+    EXPECT_EQ(Store().Caret().Y, 0);
+
+    // Three visible rows leave no room for a margin: a page is two rows.
+    for (int height = View->LineHeight(); height < 10 * View->LineHeight() && View->VisibleRows != 3; ++height) {
+        View->SetBounds(0, 0, 400, height);
+        Layout();
+    }
+    ASSERT_EQ(View->VisibleRows, 3);
+    EXPECT_EQ(View->GetScrollMargin(), 0);
+    Caret(0);
+    View->SetScrollY(0);
+    View->CursorPageDown(0);
+    EXPECT_EQ(Store().Caret().Y, 2);
+}
+
+TEST_F(MoveCommandsTest, WrappedRowsAndBoxMovesIntoVirtualSpace)
+{
+    View->SetText(u"abcdefghijklmnop\nxy");
+    WrapAt(10);
+    ASSERT_EQ(Store().GetItem(0)->LineEnd, leSoftWrap);
+    const int32_t rowEnd = Store().GetItem(0)->Length;
+    Store().SetCaretPoint({rowEnd, 0});
+    Store().CollapseToCaret(false);
+    View->CursorRight(0);
+    EXPECT_EQ(CaretPoints(), (Points{{1, 1}})) << "the end of a wrapped row is the next row's start";
+    Store().SetCaretPoint({0, 1});
+    Store().CollapseToCaret(false);
+    View->CursorLeft(0);
+    EXPECT_EQ(CaretPoints(), (Points{{rowEnd - 1, 0}}));
+    View->CursorEnd(0, false);
+    EXPECT_EQ(CaretPoints(), (Points{{rowEnd, 0}}));
+    View->CursorEnd(0, false);
+    EXPECT_EQ(CaretOffsets(), (Offsets{16})) << "at the end of a wrapped row End goes on to the line's end";
+
+    Caret(19);
+    View->CursorRight(3);
+    View->CursorRight(3);
+    EXPECT_TRUE(View->GetBoxSelection());
+    EXPECT_EQ(Store().Caret().X, 4) << "two columns into virtual space past 'xy'";
+    EXPECT_EQ(Store().Caret().Offset, 19);
+}
+
+TEST_F(MoveCommandsTest, AddingCursorsOnNeighbouringLines)
+{
+    View->SetText(u"abc\ndef\nghi");
+    Caret(1);
+    View->AddCursorToNextLine();
+    EXPECT_EQ(CaretOffsets(), (Offsets{1, 5}));
+    View->CursorDown(6); // Ctrl+Alt+Down
+    EXPECT_EQ(CaretOffsets(), (Offsets{1, 5, 9}));
+    EXPECT_EQ(Store().GetCaretOffset(), 9) << "the lowest cursor is the main one";
+    const size_t history = Store().SelectionUndo().UndoEntries().size();
+    View->AddCursorToNextLine();
+    EXPECT_EQ(CaretOffsets(), (Offsets{1, 5, 9})) << "nothing below the last line";
+    EXPECT_EQ(Store().SelectionUndo().UndoEntries().size(), history) << "and no history for it";
+    View->UndoSelection();
+    EXPECT_EQ(CaretOffsets(), (Offsets{1, 5})) << "undo-selection takes the added cursor away";
+    View->AddCursorToPrevLine();
+    EXPECT_EQ(CaretOffsets(), (Offsets{1, 5})) << "nothing above the first line";
+    EXPECT_EQ(Store().GetCaretOffset(), 1);
+
+    Caret(9);
+    View->AddCursorToPrevLine();
+    View->AddCursorToPrevLine();
+    EXPECT_EQ(CaretOffsets(), (Offsets{1, 5, 9}));
+    EXPECT_EQ(Store().GetCaretOffset(), 1) << "the topmost cursor is the main one";
+    View->CursorRight(0);
+    EXPECT_EQ(CaretOffsets(), (Offsets{2, 6, 10})) << "every cursor moves";
+    EXPECT_FALSE(Store().SelectionUndo().CanUndo()) << "a plain move forgets the cursor history";
+}
+
+TEST_F(MoveCommandsTest, AddingACursorFromAWrappedFirstRowSkipsItsContinuation)
+{
+    View->SetText(u"aaaaaaaaaaaaaaaaaaaa\nbbb\nccc");
+    WrapAt(10);
+    ASSERT_EQ(Store().GetCount(), 4);
+    Caret(2);
+    View->AddCursorToNextLine();
+    EXPECT_EQ(CaretPoints(), (Points{{2, 0}, {2, 2}})) << "the next logical line, not row 1";
+    // From a continuation row the next row is next.
+    View->CancelSelection();
+    Store().SetCaretPoint({2, 1});
+    Store().CollapseToCaret(false);
+    View->AddCursorToNextLine();
+    EXPECT_EQ(CaretPoints(), (Points{{2, 1}, {2, 2}}));
+    Caret(22);
+    View->AddCursorToPrevLine();
+    EXPECT_EQ(CaretPoints(), (Points{{1, 0}, {1, 2}})) << "the first row of the previous logical line";
+}
+
+TEST_F(MoveCommandsTest, ThreeCursorWordMoveCancelledHalfWayRestoresEverySelection)
+{
+    View->SetText(u"one two three\nfour five six\nseven eight nine");
+    Selections({{0, 2}, {18, 14}, {28, 30}});
+    const auto before = Ranges();
+    static int64_t clock;
+    clock = 0;
+    Store().TickCount = [] { return clock += 600; };
+    int ends = 0;
+    View->OnEndMove = [&](TNotePad&) { ++ends; };
+    View->OnMoving = [](TNotePad& v, int32_t pos, int32_t) {
+        if (pos == 2)
+            v.AbortMove();
+    };
+    View->CursorRight(4);
+    Store().TickCount = TNotePadStrings::SteadyTickCount;
+    EXPECT_EQ(Ranges(), before);
+    EXPECT_EQ(ends, 1);
+
+    View->OnMoving = nullptr;
+    View->CursorRight(4);
+    EXPECT_EQ(CaretOffsets(), (Offsets{3, 18, 33})) << "without a cancel every cursor moves";
+}
+
+} // namespace
