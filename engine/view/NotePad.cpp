@@ -1,6 +1,7 @@
 // TNotePad: construction, the shared one-time set-up, window creation and the message handlers.
 #include "NotePad.h"
 
+#include "engine/input/FocusedNotePad.h"
 #include "engine/language/Search.h"
 #include "engine/text/WorkArrays.h"
 #include "engine/view/ColorUtils.h"
@@ -183,6 +184,10 @@ TNotePad::TNotePad(TComponent* owner) : TCustomControl((SharedSetUp(), owner)), 
 
 TNotePad::~TNotePad()
 {
+    if (LastFocusedNotePad == this)
+        LastFocusedNotePad = nullptr;
+    if (FocusedNotePad == this)
+        FocusedNotePad = nullptr;
     StopCaretBlink();
     // Both links go before anything is freed, so each view gets back its own store, mode and words.
     if (OwnerView)
@@ -334,6 +339,10 @@ void TNotePad::WMSize()
 
 void TNotePad::WndProc(TMessage& message)
 {
+    // The input side first: it drops input while a script runs and serves the edit, scroll, focus and
+    // size messages.
+    if (InputWndProc(message))
+        return;
     switch (message.Msg) {
     case WM_PAINT:
         WMPaint(message);
@@ -341,23 +350,6 @@ void TNotePad::WndProc(TMessage& message)
         return;
     case WM_NCPAINT:
         WMNCPaint(message);
-        return;
-    case WM_SIZE:
-        TCustomControl::WndProc(message);
-        WMSize();
-        return;
-    case WM_ERASEBKGND:
-        message.Result = 1;
-        return;
-    case WM_SETFOCUS:
-        TCustomControl::WndProc(message);
-        // The caret is made for the focused view only.
-        HideCaret();
-        UpdateCaretPos();
-        return;
-    case WM_KILLFOCUS:
-        TCustomControl::WndProc(message);
-        HideCaret();
         return;
     default:
         break;

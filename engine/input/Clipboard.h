@@ -1,0 +1,38 @@
+// The clipboard routines that every part of the program uses: plain text with the whole-line and
+// box marks of the editor, the HTML fragment, and the busy-clipboard rule (three tries, then a
+// warning).
+#pragma once
+
+#include "base/String.h"
+
+#include <functional>
+
+// The registered formats, 0 until RegisterClipboardFormats ran.
+extern unsigned CF_TEDITORBOXTYPE;          // "TEditor Box Type": a copy of the box text
+extern unsigned CF_MSDEVCOLUMNSELECT;       // "MSDEVColumnSelect": one byte 1
+extern unsigned CF_MSDEVLINESELECT;         // "MSDEVLineSelect": one byte 1
+extern unsigned CF_VSLINECUTCOPY;           // "VisualStudioEditorOperationsLineCutCopyClipboardTag": one byte 1
+extern unsigned CF_HTMLFORMAT;              // "HTML Format", read only
+
+void RegisterClipboardFormats();
+
+// The clipboard's text: CF_UNICODETEXT, else CF_TEXT, else the dropped file names each followed by
+// CR LF; empty when none or when the clipboard stays busy.
+String GetClipboardText();
+// Places text with the marks; False for an empty text (the clipboard is not touched) or a busy
+// clipboard.
+[[nodiscard]] bool SetClipboardText(const String& text, bool lineMode, bool boxMode);
+// The fragment of "HTML Format", or empty.
+String GetClipboardHtml();
+// Leaves the clipboard's Unicode text alone on it.
+[[nodiscard]] bool ClipboardToPlainText();
+bool ClipboardHasBox();
+bool ClipboardHasLine();
+bool ClipboardHasHtml();
+
+// The text of the busy-clipboard warning.
+inline const String ClipboardBusyText = u"クリップボードを開くことができません。";
+// How the busy rule waits between tries (milliseconds) and how it warns at the end; tests replace
+// them so that nothing blocks. Null restores the defaults (Sleep, a warning box captioned Vesk).
+extern std::function<void(unsigned milliseconds)> ClipboardWait;
+extern std::function<void()> ClipboardWarning;

@@ -1,0 +1,10 @@
+# Clipboard, keyboard, mouse, scrolling, focus and window messages of the editor control.
+list(APPEND ENGINE_INPUT_CORE_SOURCES ClipboardText.cpp)
+list(APPEND ENGINE_INPUT_VIEW_SOURCES
+    Clipboard.cpp
+    ClipbrdNotifier.cpp
+    NotePad.Input.cpp
+    NotePad.Input.Clipboard.cpp
+    NotePad.Input.Focus.cpp
+    NotePad.Input.Scroll.cpp
+)

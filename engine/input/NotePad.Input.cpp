@@ -1,0 +1,142 @@
+// TNotePad: the window-procedure routing of the input side - input dropped while a script runs, the
+// standard edit-control messages, and the scroll, wheel, focus, size, key and mouse handlers.
+#include "engine/view/NotePad.h"
+
+#include "engine/input/FocusedNotePad.h"
+
+#include <richedit.h>
+
+namespace {
+
+// Keyboard, double-click, other-button and non-client right and middle button messages, and IME
+// characters: a running script owns the control, so the user's input goes nowhere.
+bool ScriptBlocks(UINT msg) noexcept
+{
+    return (msg >= 0x00A4 && msg <= 0x00A9) || (msg >= WM_KEYFIRST && msg <= 0x0109) ||
+           (msg >= WM_LBUTTONDBLCLK && msg <= 0x0209) || (msg >= 0x020B && msg <= 0x020D) || msg == WM_IME_CHAR ||
+           msg == WM_IME_STARTCOMPOSITION || msg == WM_IME_ENDCOMPOSITION || msg == WM_IME_COMPOSITION;
+}
+
+} // namespace
+
+bool TNotePad::InputWndProc(TMessage& message)
+{
+    if (FScriptRunning && ScriptBlocks(message.Msg))
+        return true;
+    switch (message.Msg) {
+    case WM_ERASEBKGND:
+        WMEraseBkgnd(message);
+        return true;
+    case WM_INPUTLANGCHANGE:
+        // A true-inline composition keeps its input language until it ends.
+        if (IsImeTrueInline() && !FReadOnly && !FOverwrite)
+            return true;
+        return false;
+    case EM_SETSEL:
+        TCustomControl::WndProc(message);
+        if (static_cast<intptr_t>(message.LParam) < 0)
+            SelectAllText();
+        else
+            SelectRange(static_cast<int32_t>(message.WParam),
+                        static_cast<int32_t>(message.LParam) - static_cast<int32_t>(message.WParam));
+        return true;
+    case EM_CANUNDO:
+        message.Result = FStrings->CanUndo() ? 1 : 0;
+        return true;
+    case EM_UNDO:
+        if (FStrings->CanUndo()) {
+            ResetKeepX();
+            FStrings->Undo();
+            message.Result = -1;
+        } else {
+            message.Result = 0;
+        }
+        return true;
+    case EM_EMPTYUNDOBUFFER:
+        TCustomControl::WndProc(message);
+        ClearUndo();
+        return true;
+    case EM_GETFIRSTVISIBLELINE:
+        message.Result = TopRow;
+        return true;
+    case WM_CUT:
+        TCustomControl::WndProc(message);
+        if (!FReadOnly)
+            CutToClipboard();
+        return true;
+    case WM_COPY:
+        TCustomControl::WndProc(message);
+        CopyToClipboard();
+        return true;
+    case WM_PASTE:
+        TCustomControl::WndProc(message);
+        if (!FReadOnly)
+            PasteFromClipboard();
+        return true;
+    case WM_CLEAR:
+        TCustomControl::WndProc(message);
+        if (!FReadOnly && (FStrings->GetSelLength() != 0 || HasMultiSelection()))
+            InsertText(String());
+        return true;
+    case EM_CANPASTE:
+        message.Result = CanPaste() ? 1 : 0;
+        return true;
+    case EM_REDO:
+        if (FStrings->CanRedo()) {
+            ResetKeepX();
+            FStrings->Redo();
+            message.Result = -1;
+        } else {
+            message.Result = 0;
+        }
+        return true;
+    case EM_CANREDO:
+        message.Result = FStrings->CanRedo() ? 1 : 0;
+        return true;
+    case WM_GETDLGCODE:
+        TCustomControl::WndProc(message);
+        message.Result |= DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+        return true;
+    case WM_VSCROLL:
+        WMScroll(message, true);
+        return true;
+    case WM_HSCROLL:
+        WMScroll(message, false);
+        return true;
+    case WM_MOUSEWHEEL:
+        WMMouseWheel(message, false);
+        return true;
+    case WM_MOUSEHWHEEL:
+        WMMouseWheel(message, true);
+        return true;
+    case WM_SETFOCUS:
+        WMSetFocus(message);
+        return true;
+    case WM_KILLFOCUS:
+        WMKillFocus(message);
+        return true;
+    case WM_SIZE:
+        WMSizeInput(message);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TNotePad::SelectRange(int32_t start, int32_t length)
+{
+    TNotePadStrings& s = *FStrings;
+    ClearSelections();
+    ResetKeepX();
+    const int32_t total = s.GetTextLength();
+    start = std::max(0, std::min(start, total));
+    const int32_t end = std::max(0, std::min(start + length, total));
+    s.BeginUpdate();
+    s.InvalidateSelection();
+    s.SetAnchorOffset(start);
+    s.SetCaretOffset(end);
+    s.InvalidateSelection();
+    s.EndUpdate();
+}
+
+void TNotePad::SelectAllText() { SelectRange(0, FStrings->GetTextLength()); }

@@ -1,0 +1,97 @@
+// Test support for the editor control's input: the view fixture with the busy-clipboard seams
+// replaced (nothing waits, the warning is counted), and helpers that place selections and read the
+// clipboard.
+#pragma once
+
+#include "engine/input/Clipboard.h"
+#include "engine/view/tests/NotePadFixture.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <vector>
+
+class InputFixture : public NotePadFixture {
+protected:
+    void SetUp() override
+    {
+        NotePadFixture::SetUp();
+        ClipboardWait = [this](unsigned ms) { Waits.push_back(ms); };
+        ClipboardWarning = [this] { ++Warnings; };
+        // Every test starts from an empty clipboard: marks left by an earlier test would change a paste.
+        if (::OpenClipboard(TestOwner())) {
+            ::EmptyClipboard();
+            ::CloseClipboard();
+        }
+    }
+    void TearDown() override
+    {
+        ClipboardWait = nullptr;
+        ClipboardWarning = nullptr;
+        NotePadFixture::TearDown();
+    }
+
+    // Anchor and caret by offset, in one update.
+    static void Select(TNotePad& view, int32_t anchor, int32_t caret)
+    {
+        TNotePadStrings& s = view.Strings();
+        s.BeginUpdate();
+        s.SetAnchorOffset(anchor);
+        s.SetCaretOffset(caret);
+        s.InvalidateSelection();
+        s.EndUpdate();
+    }
+    void Select(int32_t anchor, int32_t caret) { Select(*View, anchor, caret); }
+    // Multi-cursor mode with one entry per (anchor, caret) pair.
+    void Cursors(const std::vector<std::pair<int32_t, int32_t>>& pairs)
+    {
+        TNotePadStrings& s = View->Strings();
+        View->CancelSelection();
+        for (const auto& [anchor, caret] : pairs) {
+            Select(anchor, caret);
+            s.AddSelection(TSelection::Create(s.Anchor(), s.Caret(), -1, 0));
+        }
+        s.MergeSelections(0);
+    }
+    // The clipboard's Unicode text as it lies there (not through the routines under test).
+    static String RawClipboardText()
+    {
+        String text;
+        if (!::OpenClipboard(nullptr))
+            return u"<busy>";
+        if (HANDLE h = ::GetClipboardData(CF_UNICODETEXT)) {
+            if (auto* p = static_cast<const wchar_t*>(::GlobalLock(h))) {
+                text = FromWStr(p);
+                ::GlobalUnlock(h);
+            }
+        }
+        ::CloseClipboard();
+        return text;
+    }
+    // Puts a block of a format on the clipboard, replacing everything.
+    static void PutRaw(UINT format, const void* data, size_t bytes, bool empty = true)
+    {
+        ASSERT_TRUE(::OpenClipboard(TestOwner()));
+        if (empty)
+            ::EmptyClipboard();
+        HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+        std::memcpy(::GlobalLock(block), data, bytes);
+        ::GlobalUnlock(block);
+        ::SetClipboardData(format, block);
+        ::CloseClipboard();
+    }
+    static void PutRawText(const String& text)
+    {
+        PutRaw(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * 2);
+    }
+
+    // A window of the test's own that owns what PutRaw places (a block needs an owner window).
+    static HWND TestOwner()
+    {
+        static HWND wnd = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        return wnd;
+    }
+
+    std::vector<unsigned> Waits;
+    int Warnings = 0;
+};
