@@ -141,16 +141,8 @@ void TNotePad::CutToClipboard()
     }
     bool wholeLine = false;
     if (s.GetSelLength() == 0) {
-        // The caret's whole line, as the line-selection command selects it.
         wholeLine = true;
-        SetBoxSelection(false);
-        TTextPosition start, end;
-        LogicalLineRange(s.Caret().Y, start, end);
-        InUpdate(s, [&] {
-            s.SetAnchorOffset(start.Offset);
-            s.SetCaretOffset(end.Offset);
-            s.InvalidateSelection();
-        });
+        SelectLine();
     }
     const String text = s.GetSelTextWithLineEnding();
     if (!text.empty() && SetClipboardText(text, wholeLine, HasBoxSelection()))

@@ -10,14 +10,6 @@
 TNotePad* FocusedNotePad = nullptr;
 TNotePad* LastFocusedNotePad = nullptr;
 
-namespace {
-
-// The control's private messages (posted, so they run after the focus change has settled).
-constexpr UINT NpmChanged = 0x1424;
-constexpr UINT NpmUpdateCaret = 0x1426;
-
-} // namespace
-
 void TNotePad::WMSetFocus(TMessage& message)
 {
     TCustomControl::WndProc(message);
@@ -29,7 +21,7 @@ void TNotePad::WMSetFocus(TMessage& message)
         UpdateImeCaret();
     // The caret is placed now, and again once the focus change has settled.
     UpdateCaretPos();
-    ::PostMessageW(Handle(), NpmUpdateCaret, 0, 0);
+    ::PostMessageW(Handle(), NPM_UPDATECARET, 0, 0);
     message.Result = 0;
     if (Focused()) {
         FocusedNotePad = this;
@@ -37,7 +29,7 @@ void TNotePad::WMSetFocus(TMessage& message)
     } else {
         FocusedNotePad = nullptr;
     }
-    ::PostMessageW(Handle(), NpmChanged, 0, 0);
+    ::PostMessageW(Handle(), NPM_CHANGED, 0, 0);
 }
 
 void TNotePad::WMKillFocus(TMessage& message)
@@ -47,7 +39,7 @@ void TNotePad::WMKillFocus(TMessage& message)
     HideCaret();
     message.Result = 0;
     FocusedNotePad = nullptr;
-    ::PostMessageW(Handle(), NpmChanged, 0, 0);
+    ::PostMessageW(Handle(), NPM_CHANGED, 0, 0);
 }
 
 void TNotePad::TakeOverSelections()

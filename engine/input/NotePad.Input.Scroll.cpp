@@ -1,6 +1,9 @@
 // TNotePad: the scroll-bar messages (also sent by the control itself for the wheel, with a repeat
-// count in the high word), the vertical and the tilt wheel with their accumulation.
+// count in the high word), the vertical and the tilt wheel with their accumulation, and middle-button
+// panning.
 #include "engine/view/NotePad.h"
+
+#include "engine/input/NotePadPanningWindow.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -174,4 +177,19 @@ void TNotePad::WMMouseWheel(TMessage& message, bool tilt)
                                                                : (forward ? SB_LINEUP : SB_LINEDOWN)};
     }
     ::SendMessageW(Handle(), target.Msg, MAKEWPARAM(target.Code, static_cast<WORD>(count)), 0);
+}
+
+void TNotePad::WMMButtonDown(TMessage& message)
+{
+    TCustomControl::WndProc(message);
+    if (FPanningWindow)
+        FreeComponent(FPanningWindow);
+    FPanningWindow = Make<TNotePadPanningWindow>();
+    const int32_t N = FStrings->GetCount(), V = VisibleRows;
+    int32_t last = FOptions.TypewriterScroll ? N + V - TypewriterRow - 2 : N + GetScrollMargin();
+    if (last < TopRow + V - 1)
+        last = TopRow + V - 1;
+    // Vertical panning only with more than one screen of rows.
+    FPanningWindow->SetVerticalPan(last >= V);
+    FPanningWindow->StartPanning(Handle(), this);
 }

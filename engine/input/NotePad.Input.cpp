@@ -109,6 +109,9 @@ bool TNotePad::InputWndProc(TMessage& message)
     case WM_MOUSEHWHEEL:
         WMMouseWheel(message, true);
         return true;
+    case WM_MBUTTONDOWN:
+        WMMButtonDown(message);
+        return true;
     case WM_SETFOCUS:
         WMSetFocus(message);
         return true;

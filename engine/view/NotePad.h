@@ -522,7 +522,11 @@ public:
     TMouseWheelEvent OnMouseWheel;   // Ctrl+wheel, or a wheel turned with the pointer outside
     int16_t WheelDelta = 0;          // wheel rotation not yet scrolled (120 per notch)
     bool ScrolledPastEnd = false;    // scrolled past the widest line when the window narrowed
+    // The panning window of the last middle-button press (owned through the component tree).
+    class TNotePadPanningWindow* PanningWindow() const noexcept { return FPanningWindow; }
 private:
+    class TNotePadPanningWindow* FPanningWindow = nullptr;
+    void WMMButtonDown(TMessage& message);
     void WMScroll(TMessage& message, bool verticalBar);
     // True when the code is one of the scroll requests (the message then answers 0).
     bool ScrollRows(int code, int n);
@@ -533,6 +537,50 @@ private:
     void WMKillFocus(TMessage& message);
     void WMSizeInput(TMessage& message);
     void WMEraseBkgnd(TMessage& message);
+public:
+    // Keys (NotePad.Input.Keys.cpp) and the mouse (NotePad.Input.Mouse.cpp).
+    using TKeyDownEvent = std::function<void(TNotePad& sender, TMessage& message)>;
+    using TRulerEvent = std::function<void(TNotePad& sender, int32_t column)>;
+    TKeyDownEvent OnKeyDown; // before the control's own keys; may change or clear the key (WParam)
+    TRulerEvent OnRulerMouseDown, OnRulerMouseMove, OnRulerMouseUp;
+    void WMKeyDown(TMessage& message);
+    // Arms one WM_MOUSEHOVER after the keyboard repeat-speed setting (taken as milliseconds).
+    void TrackHover();
+    // After the mouse placed the caret: the row typewriter scrolling keeps it on (fixed variant).
+    void UpdateTypewriterRow();
+    uint32_t DblClickTick = 0;       // GetTickCount of the last double click; 0 none
+    bool DblClickPending = false;    // a double click selected a word; its drag and release follow
+    bool TripleClickPending = false; // a triple click selected a line; its release follows
+    TPoint LastPressPos{-1, -1};     // (column, row) of the last press in the text
+    int32_t WordAnchorOffset = 0;    // the double-clicked word, which dragging extends by words
+    int32_t WordLength = 0;
+    bool DragPending = false;        // pressed on the selection: a move past the threshold drags it
+    TPoint PressScreenPos;           // screen pixels of that press
+    int32_t DragThreshold = 5;       // pixels the pointer must move (more than) to start a drag
+    int32_t MarginAnchorRow = -1;    // row where a line selection in the margin began; -1 none
+    bool AddingCursor = false;       // this click adds a cursor (Ctrl with multi-cursor editing)
+    bool RulerPressed = false;
+    bool LinkClickPending = false;   // a Ctrl+click on a link in Ctrl+click mode, opened on release
+    bool CtrlHover = false;          // Ctrl is down and the pointer shape was refreshed for it
+    // The context menu; its Tag is 1 while a menu asked for by the mouse is served. Not owned.
+    class TPopupMenu* PopupMenu = nullptr;
+private:
+    enum class TMouseArea { Ruler, Margin, Text };
+    TMouseArea MouseArea(int32_t x, int32_t y) const;
+    void WMKeyUp(TMessage& message);
+    void WMLButtonDown(TMessage& message);
+    void WMLButtonDblClk(TMessage& message);
+    void WMLButtonUp(TMessage& message);
+    void WMMouseMove(TMessage& message);
+    void WMMouseHover(TMessage& message);
+    void WMContextMenu(TMessage& message);
+    // Ctrl with multi-cursor editing: this click adds a cursor; otherwise multi-cursor mode ends.
+    void SetMouseAddingRule(bool ctrl);
+    // Whole rows from anchorRow to row, as a margin click or drag selects them.
+    void SelectRows(int32_t anchorRow, int32_t row);
+    void SetPointerShape(TCursor cursor);
+    void StartSelectionDrag();
+    void PostPointerMove();
 public:
     // -- end of the input handling
 

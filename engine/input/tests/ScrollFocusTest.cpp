@@ -3,6 +3,7 @@
 #include "InputFixture.h"
 
 #include "engine/input/FocusedNotePad.h"
+#include "engine/input/NotePadPanningWindow.h"
 
 #include <richedit.h>
 
@@ -43,6 +44,11 @@ protected:
         POINT p{View->Width() / 2, View->Height() / 2};
         ::ClientToScreen(View->Handle(), &p);
         ::SetCursorPos(p.x, p.y);
+    }
+    void Send(UINT msg)
+    {
+        POINT p{View->Width() / 2, View->Height() / 2};
+        ::SendMessageW(View->Handle(), msg, 0, MAKELPARAM(p.x, p.y));
     }
     LRESULT Wheel(int delta, WORD keys = 0, UINT msg = WM_MOUSEWHEEL)
     {
@@ -280,6 +286,29 @@ TEST_F(ScrollFocusTest, FocusingTheOtherPaneHandsOverTheSelectionSet)
     EXPECT_EQ(s.FSavedAnchor.Offset, 11) << "and the second pane's is kept for later";
     EXPECT_EQ(s.FSavedCaret.Offset, 16);
     second->SetPartner(nullptr);
+}
+
+TEST_F(ScrollFocusTest, MiddleButtonPanningIsVerticalOnlyWithMoreThanAScreenOfRows)
+{
+    struct Case {
+        const char* name;
+        int lines;
+        TPanOptions options;
+    };
+    const Case cases[] = {
+        {"a short document pans only horizontally", 3, poHorizontal},
+        {"a long one both ways", 300, poHorizontal | poVertical},
+    };
+    for (const Case& c : cases) {
+        Lines(c.lines);
+        // The panning runs until a key; the key is already waiting, so it ends at once.
+        ::PostMessageW(View->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+        Send(WM_MBUTTONDOWN);
+        ASSERT_NE(View->PanningWindow(), nullptr) << c.name;
+        EXPECT_EQ(View->PanningWindow()->GetPanOptions(), c.options) << c.name;
+        EXPECT_FALSE(View->PanningWindow()->Panning()) << c.name;
+        EXPECT_NE(::GetCapture(), View->Handle()) << c.name;
+    }
 }
 
 } // namespace
