@@ -6,3 +6,9 @@ list(APPEND ENGINE_INPUT_CORE_SOURCES
     SelectionEdits.cpp
     TabConversion.cpp
 )
+list(APPEND ENGINE_INPUT_VIEW_SOURCES
+    NotePad.Editing.cpp
+    NotePad.Editing.Bracket.cpp
+    NotePad.Editing.Entry.cpp
+    NotePad.Editing.Typing.cpp
+)

@@ -343,6 +343,9 @@ void TNotePad::WndProc(TMessage& message)
     // size messages.
     if (InputWndProc(message))
         return;
+    // Typing and the control's private messages.
+    if (EditingWndProc(message))
+        return;
     switch (message.Msg) {
     case WM_PAINT:
         WMPaint(message);

@@ -1,0 +1,29 @@
+// TNotePad: go to the matching bracket, or select up to it, at every selection.
+#include "engine/view/NotePad.h"
+
+#include "engine/input/BracketScan.h"
+
+void TNotePad::GoToBracket(bool extend)
+{
+    SetBoxSelection(false);
+    TNotePadStrings& s = *FStrings;
+    s.BeginUpdate();
+    try {
+        DoSelectionCommand(
+            [&] {
+                const auto target = BracketTarget(s.TextPtr(0), s.GetTextLength(), s.GetAnchorOffset(),
+                                                  s.GetCaretOffset(), extend, FOpenBrackets, FCloseBrackets);
+                if (!target)
+                    return;
+                s.InvalidateSelection();
+                s.SetAnchorOffset(target->Anchor);
+                s.SetCaretOffset(target->Caret);
+                s.InvalidateSelection();
+            },
+            false, 0, false);
+    } catch (...) {
+        s.EndUpdate();
+        throw;
+    }
+    s.EndUpdate();
+}
