@@ -185,11 +185,31 @@ TEST_F(EditingTest, TypedOpenersSurroundSelectionsWhenAutoSurroundIsOn)
     Char(u'(');
     EXPECT_EQ(SelectionOffsets(), (Ranges{{1, 4}})) << "the text stays selected inside the pair";
 
+    View->Mode().SetSpecialSyntax(ssHTML);
+    View->UpdateBrackets();
+    Load(u"abc");
+    Select(0, 3);
+    Char(u'<');
+    EXPECT_EQ(Text(), u"<abc>") << "an HTML mode pairs the angle brackets";
+    View->Mode().SetSpecialSyntax(ssNone);
+    View->UpdateBrackets();
+
     Apply([](TNotePadOptions& o) { o.AutoSurround = false; });
     Load(u"abc");
     Select(0, 3);
     Char(u'(');
     EXPECT_EQ(Text(), u"(") << "without the option a typed opener replaces the selection";
+}
+
+TEST_F(EditingTest, EnterAndBackspaceKeysAtEveryCursor)
+{
+    Apply();
+    Load(u"\tab\n\tcd");
+    Cursors({2, 6});
+    Key(VK_RETURN);
+    EXPECT_EQ(Text(), u"\ta\n\tb\n\tc\n\td") << "the key's WM_CHAR breaks each line with the indentation";
+    Key(VK_BACK);
+    EXPECT_EQ(Text(), u"\ta\nb\n\tc\nd") << "each cursor takes back its own tab";
 }
 
 TEST_F(EditingTest, CanAutoSurroundFollowsTheSelection)
