@@ -80,8 +80,12 @@ void TNotePad::CursorLeft(uint16_t flags)
                 CollapseAt(s.GetAnchorOffset() < s.GetCaretOffset() ? s.GetAnchorPoint() : s.GetCaretPoint());
                 return;
             }
-            const TPoint p = s.GetCaretPoint();
-            const bool box = (flags & fBox) && (extend || p.X >= s.GetItem(p.Y)->Length);
+            TPoint p = s.GetCaretPoint();
+            const int32_t length = s.GetItem(p.Y)->Length;
+            const bool box = (flags & fBox) && (extend || p.X >= length);
+            // A column that a box left past the row's end stands at the row's end once the box is gone.
+            if (!box && p.X > length)
+                p.X = length;
             TPoint target;
             if (!CharLeftTarget(s, p, target)) {
                 if (!extend && s.GetSelLength() != 0)

@@ -186,6 +186,9 @@ TEST_F(MoveCommandsTest, WrappedRowsAndBoxMovesIntoVirtualSpace)
     EXPECT_TRUE(View->GetBoxSelection());
     EXPECT_EQ(Store().Caret().X, 4) << "two columns into virtual space past 'xy'";
     EXPECT_EQ(Store().Caret().Offset, 19);
+    View->CancelSelection();
+    View->CursorLeft(0);
+    EXPECT_EQ(CaretPoints(), (Points{{1, 2}})) << "without the box the caret moves from the row's end";
 }
 
 TEST_F(MoveCommandsTest, AddingCursorsOnNeighbouringLines)
@@ -258,6 +261,73 @@ TEST_F(MoveCommandsTest, ThreeCursorWordMoveCancelledHalfWayRestoresEverySelecti
     View->OnMoving = nullptr;
     View->CursorRight(4);
     EXPECT_EQ(CaretOffsets(), (Offsets{3, 18, 33})) << "without a cancel every cursor moves";
+}
+
+} // namespace
+
+namespace {
+
+// Every position the store holds names one place: the row exists and the offset is the row's offset
+// plus the column (a column past the row's end, left by a box, stands at the row's end).
+void ExpectConsistent(TNotePadStrings& s, const TTextPosition& p, const std::string& where)
+{
+    ASSERT_GE(p.Y, 0) << where;
+    ASSERT_LT(p.Y, s.GetCount()) << where;
+    ASSERT_GE(p.X, 0) << where;
+    const TLine& line = *s.GetItem(p.Y);
+    ASSERT_EQ(p.Offset, line.Offset + std::min(p.X, line.Length)) << where;
+}
+
+TEST_F(MoveCommandsTest, RandomCommandSequencesKeepEveryPositionConsistentAndUndoRestoresTheText)
+{
+    const String original = u"  alpha 漢字かな beta\n\tgamma e\u0301 😀 delta epsilon zeta eta theta iota\n\n"
+                            u"kappa lambda mu\nnu xi omicron pi rho sigma tau upsilon phi chi psi omega";
+    View->SetText(original);
+    WrapAt(12);
+    View->ClearUndo();
+    TNotePadStrings& s = View->Strings();
+    uint32_t seed = 2024;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245 + 12345;
+        return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 1500; ++step) {
+        const uint16_t flags = static_cast<uint16_t>(next(8));
+        const uint32_t command = next(16);
+        switch (command) {
+        case 0: View->CursorLeft(flags & 5); break;
+        case 1: View->CursorRight(flags & 5); break;
+        case 2: View->CursorUp(flags & 3); break;
+        case 3: View->CursorDown(flags & 3); break;
+        case 4: View->CursorPageUp(flags & 3); break;
+        case 5: View->CursorPageDown(flags & 3); break;
+        case 6: View->CursorHome(flags, next(2) == 0, next(2) == 0); break;
+        case 7: View->CursorEnd(flags, next(2) == 0); break;
+        case 8: View->AddCursorToNextLine(); break;
+        case 9: View->AddCursorToPrevLine(); break;
+        case 10: View->CursorRight(flags | 3); break;
+        case 11: View->SelectLine(); break;
+        case 12: View->DeleteLeftWord(); break;
+        case 13: View->DuplicateLine(); break;
+        case 14: View->DeleteRightLine(); break;
+        default: View->CancelSelection(); break;
+        }
+        const std::string where = "step " + std::to_string(step) + " command " + std::to_string(command);
+        ExpectConsistent(s, s.Anchor(), where + " anchor");
+        ExpectConsistent(s, s.Caret(), where + " caret");
+        for (int32_t i = 0; i < s.Selections().Count(); ++i) {
+            ExpectConsistent(s, s.Selections()[i].Anchor, where + " entry anchor");
+            ExpectConsistent(s, s.Selections()[i].Caret, where + " entry caret");
+            if (i > 0) {
+                ASSERT_LE(s.Selections()[i - 1].EndOffset(), s.Selections()[i].StartOffset()) << where << " sorted";
+            }
+        }
+        if (HasFatalFailure())
+            return;
+    }
+    while (s.CanUndo())
+        s.Undo();
+    EXPECT_EQ(View->GetText(), original);
 }
 
 } // namespace
