@@ -16,78 +16,91 @@ bool TNotePad::DoSelectionCommand(const std::function<void()>& body, bool progre
         body();
     } else {
         InvalidateSelections();
+        // One update for the whole run: one re-layout, one repaint, one change notification.
         s.BeginUpdate();
-        struct UpdateGuard {
-            TNotePadStrings& Store;
-            ~UpdateGuard() { Store.EndUpdate(); }
-        };
-        {
-            UpdateGuard update{s};
-            // The restore copy of a cancellable run: the list and the working pair as they were.
-            std::vector<TSelection> restore;
-            TTextPosition restoreAnchor, restoreCaret;
-            struct MoveGuard {
-                TNotePad* View; // null: no progress run
-                ~MoveGuard()
-                {
-                    if (!View)
-                        return;
-                    // Whatever ended the run, the form's progress window closes and the flag resets.
-                    if (View->OnEndMove)
-                        View->OnEndMove(*View);
-                    View->FMoveAborted = false;
-                }
-            };
-            if (progress && OnBeginMove)
-                OnBeginMove(*this);
-            MoveGuard moveGuard{progress ? this : nullptr};
-            int64_t lastTick = 0;
-            if (progress) {
-                FMoveAborted = false;
-                lastTick = s.TickCount();
-                restore = s.Selections().ToArray();
-                restoreAnchor = s.Anchor();
-                restoreCaret = s.Caret();
-            }
-
-            TSelectionList& list = s.Selections();
-            const int32_t count = list.Count();
-            for (int32_t i = 0; i < count; ++i) {
-                if (progress) {
-                    const int64_t now = s.TickCount();
-                    if (now - lastTick > 500) {
-                        lastTick = now;
-                        // The handler may process messages; a cancel reaches FMoveAborted that way.
-                        if (OnMoving)
-                            OnMoving(*this, i + 1, list.Count());
-                    }
-                }
-                const TSelection entry = list[i];
-                FKeepX = entry.KeepX;
-                s.SetAnchorPoint(entry.AnchorPoint());
-                s.SetCaretPoint(entry.CaretPoint());
-                if (!(progress && FMoveAborted))
-                    body();
-                list.Set(i, TSelection::Create(s.Anchor(), s.Caret(), FKeepX, entry.Id));
-            }
-            s.MergeSelections(static_cast<uint8_t>(mergeMode));
-
-            if (progress && FMoveAborted) {
-                result = false;
-                list.Clear();
-                for (const TSelection& entry : restore)
-                    list.Add(entry);
-                // The working pair goes back too, so the view's caret is where it was.
-                s.SetAnchorPoint(restoreAnchor.Point());
-                s.SetCaretPoint(restoreCaret.Point());
-            }
+        try {
+            result = RunOverSelections(body, progress, mergeMode);
+        } catch (...) {
+            s.EndUpdate();
+            throw;
         }
+        s.EndUpdate();
         if (IsMultiCursor())
             InvalidateSelections();
     }
 
     if (!keepHistory)
         s.ClearSelectionUndo();
+    return result;
+}
+
+bool TNotePad::RunOverSelections(const std::function<void()>& body, bool progress, int32_t mergeMode)
+{
+    TNotePadStrings& s = *FStrings;
+    TSelectionList& list = s.Selections();
+    // The restore copy of a cancellable run: the list and the working pair as they were.
+    std::vector<TSelection> restore;
+    TTextPosition restoreAnchor, restoreCaret;
+    int64_t lastTick = 0;
+    if (progress) {
+        if (OnBeginMove)
+            OnBeginMove(*this);
+        FMoveAborted = false;
+        lastTick = s.TickCount();
+        restore = list.ToArray();
+        restoreAnchor = s.Anchor();
+        restoreCaret = s.Caret();
+    }
+    // Whatever ends a progress run, the form's progress window closes and the flag resets.
+    const auto endMove = [this, progress] {
+        if (!progress)
+            return;
+        // The handler still sees whether the run was cancelled; the flag resets even if it throws.
+        struct ClearFlag {
+            bool& Flag;
+            ~ClearFlag() { Flag = false; }
+        } clear{FMoveAborted};
+        if (OnEndMove)
+            OnEndMove(*this);
+    };
+
+    bool result = true;
+    try {
+        const int32_t count = list.Count();
+        for (int32_t i = 0; i < count; ++i) {
+            if (progress) {
+                const int64_t now = s.TickCount();
+                if (now - lastTick > 500) {
+                    lastTick = now;
+                    // The handler may process messages; a cancel reaches FMoveAborted that way.
+                    if (OnMoving)
+                        OnMoving(*this, i + 1, list.Count());
+                }
+            }
+            const TSelection entry = list[i];
+            FKeepX = entry.KeepX;
+            s.SetAnchorPoint(entry.AnchorPoint());
+            s.SetCaretPoint(entry.CaretPoint());
+            if (!(progress && FMoveAborted))
+                body();
+            list.Set(i, TSelection::Create(s.Anchor(), s.Caret(), FKeepX, entry.Id));
+        }
+        s.MergeSelections(static_cast<uint8_t>(mergeMode));
+
+        if (progress && FMoveAborted) {
+            result = false;
+            list.Clear();
+            for (const TSelection& entry : restore)
+                list.Add(entry);
+            // The working pair goes back too, so the view's caret is where it was.
+            s.SetAnchorPoint(restoreAnchor.Point());
+            s.SetCaretPoint(restoreCaret.Point());
+        }
+    } catch (...) {
+        endMove();
+        throw;
+    }
+    endMove();
     return result;
 }
 

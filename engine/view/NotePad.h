@@ -408,6 +408,8 @@ public:
     void SelectLine();
     void DuplicateLine();
 private:
+    // The multi-cursor part of DoSelectionCommand, inside its store update.
+    bool RunOverSelections(const std::function<void()>& body, bool progress, int32_t mergeMode);
     // Turns every selection into its range with body, then deletes all ranges together.
     void DeleteRange(const std::function<void()>& body, bool progress);
     void SelectRange(TPoint anchor, TPoint caret);
@@ -498,6 +500,8 @@ public:
     void CopyToClipboard();
     void CutToClipboard();
     void CopyQuotes();
+    // The link at the pop-up point (menu opened by the mouse) or at the caret (NotePad.Input.CopyLink.cpp).
+    void CopyLink();
     void PasteFromClipboard();
     void PasteQuotes();
     void PasteText(const String& text, int32_t kind);

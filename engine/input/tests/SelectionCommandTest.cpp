@@ -130,7 +130,11 @@ TEST_F(SelectionCommandTest, ThreeCursorRunCancelledHalfWayRestoresEverySelectio
     int begins = 0, ends = 0, runs = 0;
     std::vector<int32_t> positions;
     View->OnBeginMove = [&](TNotePad&) { ++begins; };
-    View->OnEndMove = [&](TNotePad&) { ++ends; };
+    bool endSawCancel = false;
+    View->OnEndMove = [&](TNotePad& v) {
+        ++ends;
+        endSawCancel = v.MoveAborted();
+    };
     View->OnMoving = [&](TNotePad& v, int32_t pos, int32_t len) {
         positions.push_back(pos);
         EXPECT_EQ(len, 3);
@@ -144,6 +148,7 @@ TEST_F(SelectionCommandTest, ThreeCursorRunCancelledHalfWayRestoresEverySelectio
     EXPECT_EQ(positions, (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(begins, 1);
     EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(endSawCancel) << "the form's handler can tell a cancelled run";
     EXPECT_FALSE(View->MoveAborted());
     ASSERT_EQ(s.Selections().Count(), 3);
     for (int32_t i = 0; i < 3; ++i) {
