@@ -6,5 +6,7 @@ list(APPEND ENGINE_INPUT_VIEW_SOURCES
     NotePad.Input.cpp
     NotePad.Input.Clipboard.cpp
     NotePad.Input.Focus.cpp
+    NotePad.Input.Keys.cpp
+    NotePad.Input.Menu.cpp
     NotePad.Input.Scroll.cpp
 )

@@ -3,8 +3,13 @@
 #include "engine/view/NotePad.h"
 
 #include "engine/input/FocusedNotePad.h"
+#include "engine/input/SelectionDrag.h"
 
 #include <richedit.h>
+
+TNotePad* DragSourceView = nullptr;
+bool DragIsBox = false;
+std::function<void(TNotePad& source, const String& text)> DoSelectionDrag;
 
 namespace {
 
@@ -83,8 +88,7 @@ bool TNotePad::InputWndProc(TMessage& message)
         return true;
     case EM_REDO:
         if (FStrings->CanRedo()) {
-            ResetKeepX();
-            FStrings->Redo();
+            Redo();
             message.Result = -1;
         } else {
             message.Result = 0;
@@ -120,6 +124,15 @@ bool TNotePad::InputWndProc(TMessage& message)
         return true;
     case WM_SIZE:
         WMSizeInput(message);
+        return true;
+    case WM_KEYDOWN:
+        WMKeyDown(message);
+        return true;
+    case WM_KEYUP:
+        WMKeyUp(message);
+        return true;
+    case WM_CONTEXTMENU:
+        WMContextMenu(message);
         return true;
     default:
         return false;

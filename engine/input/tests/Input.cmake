@@ -6,7 +6,7 @@ vesk_add_test(ClipboardTextTest LABEL engine-input
 if(VESK_WINDOWS)
   # A real control in real windows under Wine, driven through the real clipboard and messages.
   vesk_add_test(InputTest LABEL engine-input
-      SOURCES ClipboardTest.cpp ScrollFocusTest.cpp
+      SOURCES ClipboardTest.cpp KeysTest.cpp ScrollFocusTest.cpp
       LIBS engine_view)
   add_custom_command(TARGET InputTest POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:InputTest>/Fonts

@@ -4,11 +4,13 @@
 #pragma once
 
 #include "engine/input/Clipboard.h"
+#include "engine/input/SelectionDrag.h"
 #include "engine/view/tests/NotePadFixture.h"
 
 #include <windows.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 class InputFixture : public NotePadFixture {
@@ -94,4 +96,56 @@ protected:
 
     std::vector<unsigned> Waits;
     int Warnings = 0;
+};
+
+// Messages of the mouse and the keys at text positions of the view.
+class MouseKeysFixture : public InputFixture {
+protected:
+    void TearDown() override
+    {
+        KeysDown({});
+        DoSelectionDrag = nullptr;
+        InputFixture::TearDown();
+    }
+    // The thread's keyboard state as GetKeyState reports it.
+    static void KeysDown(std::initializer_list<int> keys)
+    {
+        BYTE state[256] = {};
+        for (int key : keys)
+            state[key] = 0x80;
+        ::SetKeyboardState(state);
+    }
+    // The client point inside the cell of (col, row), near its left edge.
+    TPoint At(int32_t col, int32_t row)
+    {
+        const TPoint p = View->PosToClient(col, row);
+        return {p.X + 1, p.Y + View->LineHeight() / 2};
+    }
+    LRESULT Send(UINT msg, WPARAM keys, TPoint p)
+    {
+        return ::SendMessageW(View->Handle(), msg, keys, MAKELPARAM(p.X, p.Y));
+    }
+    void Down(TPoint p, WPARAM keys = 0) { Send(WM_LBUTTONDOWN, keys | MK_LBUTTON, p); }
+    void Move(TPoint p, WPARAM keys = 0) { Send(WM_MOUSEMOVE, keys | MK_LBUTTON, p); }
+    void Up(TPoint p, WPARAM keys = 0) { Send(WM_LBUTTONUP, keys, p); }
+    void Click(TPoint p, WPARAM keys = 0)
+    {
+        Down(p, keys);
+        Up(p, keys);
+    }
+    // What the system sends for a double click: press, release, double click, release.
+    void DoubleClick(TPoint p)
+    {
+        Click(p);
+        Send(WM_LBUTTONDBLCLK, MK_LBUTTON, p);
+        Up(p);
+    }
+    void Key(WPARAM key, bool alt = false)
+    {
+        ::SendMessageW(View->Handle(), WM_KEYDOWN, key, alt ? (1 << 29) : 0);
+        ::SendMessageW(View->Handle(), WM_KEYUP, key, 0);
+    }
+    int32_t Anchor() { return View->Strings().GetAnchorOffset(); }
+    int32_t Caret() { return View->Strings().GetCaretOffset(); }
+    TPoint MarginAt(int32_t row) { return {1, At(0, row).Y}; }
 };
