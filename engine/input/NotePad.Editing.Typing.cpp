@@ -4,6 +4,7 @@
 #include "engine/view/NotePad.h"
 
 #include "engine/input/SelectionEdits.h"
+#include "ui/framework/Menus.h"
 
 #include <algorithm>
 
@@ -44,7 +45,9 @@ bool TNotePad::EditingWndProc(TMessage& message)
         FireChanged();
         return true;
     case NPM_POPUPCLOSED:
-        // The control has no pop-up menu of its own yet, so there is no menu tag to reset.
+        // Posted once the menu returned: link commands now use the caret again, not the pointer.
+        if (PopupMenu)
+            PopupMenu->Tag = 0;
         return true;
     case NPM_UPDATECARET:
         UpdateCaretPos();

@@ -3,6 +3,7 @@
 // tabify with full-width characters, matching brackets and the entry points.
 #include "engine/input/CharConversion.h"
 #include "engine/view/tests/NotePadFixture.h"
+#include "ui/framework/Menus.h"
 
 #include <utility>
 #include <vector>
@@ -551,10 +552,19 @@ TEST_F(EditingTest, PrivateMessagesRunAfterTheyArePosted)
     int changed = 0;
     View->OnChanged = [&](TNotePad&) { ++changed; };
     ::PostMessageW(View->Handle(), TNotePad::NPM_CHANGED, 0, 0);
-    ::PostMessageW(View->Handle(), TNotePad::NPM_POPUPCLOSED, 0, 0);
+    ::PostMessageW(View->Handle(), TNotePad::NPM_POPUPCLOSED, 0, 0); // without a menu: nothing
     EXPECT_EQ(changed, 0);
     Pump();
     EXPECT_GE(changed, 1);
+
+    TPopupMenu menu(nullptr);
+    menu.Tag = 1;
+    View->PopupMenu = &menu;
+    ::PostMessageW(View->Handle(), TNotePad::NPM_POPUPCLOSED, 0, 0);
+    EXPECT_EQ(menu.Tag, 1) << "nothing before the message is served";
+    Pump();
+    EXPECT_EQ(menu.Tag, 0);
+    View->PopupMenu = nullptr;
 }
 
 } // namespace
