@@ -484,13 +484,18 @@ TEST_F(EditingTest, CaretTokenAndLinks)
     const int32_t col = 8; // pixels of a half-width column of the test font
     EXPECT_TRUE(View->IsLinkAt(10 * col, 0));
     EXPECT_FALSE(View->IsLinkAt(1 * col, 0)) << "a plain word";
-    EXPECT_FALSE(View->IsLinkAt(200 * col, 0)) << "past the end of the row";
+    Load(u"see https://example.com/x");
+    EXPECT_TRUE(View->IsLinkAt(24 * col + 2, 0)) << "on the last character of the URL";
+    EXPECT_FALSE(View->IsLinkAt(30 * col, 0)) << "past the end of a row that ends with a URL";
 
-    String long_(100000, u'a');
-    long_[10] = u' ';
-    Load(long_);
+    String word(100000, u'a');
+    Load(word);
+    Select(10, 10);
+    EXPECT_EQ(View->GetCaretToken(), String(4010, u'a')) << "only 4,000 units past the caret are read";
+    word[12] = u' ';
+    Load(word);
     Select(5, 5);
-    EXPECT_EQ(View->GetCaretToken(), u"aaaaaaaaaa");
+    EXPECT_EQ(View->GetCaretToken(), String(12, u'a'));
 }
 
 TEST_F(EditingTest, ImeCharactersAreOwnStepsWithUndoCharByChar)
