@@ -92,7 +92,10 @@ void TNotePad::StringsWrapped()
                 SecondView->Invalidate();
         }
     }
-    // The scroll-bar markers of the touched rows are refreshed here once the view keeps them.
+    if (s.DirtyFirst() == s.DirtyLast())
+        UpdateScrollBarMarkers(first, last, 7);
+    else
+        UpdateScrollBarMarkers(0, count - 1, 7);
     if (NotifyEnabled) {
         FSelectMode = 0;
         KeepCaretRow = true;

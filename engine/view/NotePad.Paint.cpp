@@ -89,7 +89,7 @@ bool TNotePad::ResizeBackBuffer()
 void TNotePad::PrepareBuffers()
 {
     FBuffersInvalid = false;
-    // The ruler's digit glyphs are rebuilt here once the classic ruler draws them.
+    UpdateRulerGlyphs();
     auto fill = [this](TBitmap& bitmap, TColor color) {
         if (color == clNone)
             return; // the row painter never uses the bitmap of a colour that is not set
@@ -106,7 +106,8 @@ void TNotePad::PrepareBuffers()
     TNotePadSharedBitmaps& shared = *NotePadSharedBitmaps();
     fill(shared.CurrentLineBitmap, FOptions.CurrentLine.BackColor);
     fill(shared.EvenLinesBitmap, FOptions.EvenLines.BackColor);
-    // A background picture would be composed into the picture buffer here; the view has none yet.
+    if (HasPicture())
+        ComposePicture();
 }
 
 void TNotePad::Paint()
@@ -114,8 +115,10 @@ void TNotePad::Paint()
     RECT clip{};
     const int kind = ::GetClipBox(Canvas().Handle(), &clip);
     if (kind != ERROR && kind != NULLREGION && !::IsRectEmpty(&clip) && UpdateRegion) {
-        if (FBuffersInvalid)
+        if (FBuffersInvalid || PictureStale()) {
             PrepareBuffers();
+            NotePicturePrepared();
+        }
         const DWORD size = ::GetRegionData(UpdateRegion, 0, nullptr);
         std::vector<char> data(std::max<DWORD>(size, sizeof(RGNDATAHEADER)));
         auto* region = reinterpret_cast<RGNDATA*>(data.data());
@@ -137,12 +140,18 @@ void TNotePad::Paint()
 
 void TNotePad::PaintRegion(TCanvas& canvas, const RGNDATA& region)
 {
-    (void)region; // the region's rectangles are copied by Paint; rows are tested against UpdateRegion
     TNotePadStrings& s = *FStrings;
     const TColor back = FOptions.General.BackColor == clNone ? clWindow : FOptions.General.BackColor;
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
     canvas.Brush().SetColor(FOptions.InvertColor ? InverseColor(back) : back);
     canvas.Font().Assign(*FFont);
-    ::FillRgn(canvas.Handle(), UpdateRegion, canvas.Brush().Handle());
+    if (HasPicture()) {
+        const RECT* rects = RegionRects(region);
+        for (DWORD i = 0; i < region.rdh.nCount; ++i)
+            CopyPicture(canvas, {rects[i].left, rects[i].top, rects[i].right, rects[i].bottom});
+    } else {
+        ::FillRgn(canvas.Handle(), UpdateRegion, canvas.Brush().Handle());
+    }
 
     const auto parser = FMode->CreateParser(s, *FDictionary);
     const int32_t count = s.GetCount();
@@ -189,14 +198,23 @@ void TNotePad::PaintRegion(TCanvas& canvas, const RGNDATA& region)
             parser->ParseLine(line);
             parser->MatchKeywords(line);
             parser->MatchMarkers(line);
-            // The per-row highlight marks (misspellings, brackets, markers, search hits) go here.
+            MarkRow(line);
             if (imeInline)
                 PaintComposition(line);
             PaintLine(row, caretLine, imeInline, guide, canvas);
         }
-        // The row's gutter (line numbers, marks) is painted here once the view draws it.
+        // The gutter of every row is repainted, whether or not it meets the update region.
+        bool selectedLine = false;
+        int32_t ref = -1;
+        GutterInputs(line, selectedLine, ref);
+        PaintGutter(canvas, line, y, selectedLine, ref);
     }
-    // The ruler is painted here once the view draws it.
+    if (FRulerShown && (FShowDecorations || !FOptions.HideRuler)) {
+        const int32_t ruler = GetRulerHeight();
+        const RECT band = Vertical ? RECT{width - ruler, 0, width, height} : RECT{0, 0, width, ruler};
+        if (::RectInRegion(UpdateRegion, &band))
+            PaintRuler(canvas, {band.left, band.top, band.right, band.bottom});
+    }
 }
 
 void TNotePad::PaintComposition(int32_t row)

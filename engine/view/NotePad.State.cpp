@@ -186,16 +186,17 @@ void TNotePad::SetSearchText(const String& text)
                          FSearchFuzzy != FAppliedSearchFuzzy ||
                          FSearchFuzzyOptions.NotEqual(FAppliedFuzzyOptions) ||
                          FSearchWholeWord != FAppliedSearchWholeWord || FSearchText != FAppliedSearchText;
-    if (changed) {
+    if (changed)
         FStrings->ClearMatchCache();
-        // The search-hit scroll-bar markers follow here once the view keeps them.
-    }
     FAppliedSearchMatchCase = FSearchMatchCase;
     FAppliedSearchRegEx = FSearchRegEx;
     FAppliedSearchFuzzy = FSearchFuzzy;
     FAppliedFuzzyOptions = FSearchFuzzyOptions;
     FAppliedSearchWholeWord = FSearchWholeWord;
     FAppliedSearchText = FSearchText;
+    // The markers are computed from the applied values, so they follow them.
+    if (changed)
+        UpdateScrollBarMarkers(0, FStrings->GetCount() - 1, 4);
     Invalidate();
     FireChanged();
 }
@@ -244,7 +245,7 @@ void TNotePad::SetModified(bool value)
         FStrings->SetUndoSavePoint();
         FStrings->SetChangesSaved();
         FStrings->ResetModified();
-        // The changed-line scroll-bar markers follow here once the view keeps them.
+        UpdateScrollBarMarkers(0, FStrings->GetCount() - 1, 1);
     }
     Invalidate();
     if (SecondView)
@@ -308,7 +309,7 @@ void TNotePad::AddBookmark(int32_t line)
 {
     FStrings->SetBookmark(line);
     Invalidate();
-    // The bookmark scroll-bar markers follow here once the view keeps them.
+    UpdateScrollBarMarkers(0, FStrings->GetCount() - 1, 2);
 }
 
 void TNotePad::AddBookmarksInSelection()
@@ -333,6 +334,7 @@ void TNotePad::ClearBookmarks()
 {
     FStrings->ClearBookmarks();
     Invalidate();
+    UpdateScrollBarMarkers(0, FStrings->GetCount() - 1, 2);
 }
 
 void TNotePad::ClearUndo() { FStrings->ClearUndo(); }
