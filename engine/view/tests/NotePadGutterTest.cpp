@@ -96,6 +96,44 @@ TEST_F(NotePadGutterTest, BookmarksAndChangesFillTheStripOrTheBar)
     EXPECT_EQ(BackPixel(half - 1, RowTop(2) + 1), Red) << "unblended without a bookmark";
 }
 
+TEST_F(NotePadGutterTest, RelativeNumbersLeftAlignTheCaretsOwnLine)
+{
+    Apply([](TNotePadOptions& o) {
+        o.LineNumbers.ForeColor = Red;
+        o.LineNumbersType = 1;
+    });
+    View->SetText(u"a\nb\nc\nd\ne");
+    Layout();
+    View->Select(View->Strings().GetItem(2)->Offset, 0);
+    Repaint();
+    auto leftmostRed = [&](int row) {
+        const TRect r = Strip(row);
+        for (int x = r.Left; x < r.Right; ++x)
+            for (int y = r.Top; y < r.Bottom; ++y)
+                if (BackPixel(x, y) == Red)
+                    return x;
+        return -1;
+    };
+    const int caretRow = leftmostRed(2), other = leftmostRed(0);
+    ASSERT_GE(caretRow, 0);
+    ASSERT_GE(other, 0);
+    EXPECT_LT(caretRow, other) << "the caret's line is left-aligned, the distances right-aligned";
+}
+
+TEST_F(NotePadGutterTest, VerticalWritingPutsTheNumbersAtTheTopOfEachColumn)
+{
+    Apply([](TNotePadOptions& o) { o.LineNumbers.ForeColor = Red; });
+    View->SetVertical(true);
+    View->SetText(u"縦書き\n二行目");
+    Layout();
+    Repaint();
+    const int width = View->ClientWidth(), y = View->HeaderHeight();
+    const TRect firstColumnTop{width - y - View->LineHeight(), 0, width - y, View->TextLeft()};
+    EXPECT_GT(Count(firstColumnTop, Red), 5);
+    const TRect below{width - y - View->LineHeight(), View->TextLeft() + 1, width - y, View->ClientHeight()};
+    EXPECT_EQ(Count(below, Red), 0);
+}
+
 // Digit 0 of the classic ruler: the mask row 1 is $C7 (11000111): ink in the cell's columns 2 to 4.
 TEST_F(NotePadGutterTest, ClassicRulerDigitsMatchTheGlyphMasks)
 {
@@ -131,8 +169,19 @@ TEST_F(NotePadGutterTest, ClassicRulerDigitsMatchTheGlyphMasks)
     EXPECT_EQ(BackPixel(X0 + View->ColumnWidth(), H - 4), Red);
     EXPECT_NE(BackPixel(X0 + View->ColumnWidth(), H - 5), Red);
     // The caret's column is inverted: white paper becomes black.
-    const int caretX = View->Strings().ColToX(33, 0) + View->LineNumberWidth() + 8;
-    EXPECT_EQ(BackPixel(caretX + 1, 2), 0x000000);
+    const int caretX0 = View->Strings().ColToX(33, 0) + View->LineNumberWidth() + 8;
+    EXPECT_EQ(BackPixel(caretX0 + 1, 2), 0x000000);
+
+    // Inverted colours with the default ruler colours: the digits in the inverse of the text colour.
+    Apply([](TNotePadOptions& o) {
+        o.InvertColor = true;
+        o.General = TColorItem{Red, White};
+    });
+    View->Select(33, 0);
+    Repaint();
+    const TColor ink = 0xFFFF00, paper = 0x000000; // inverse red and inverse white
+    EXPECT_EQ(BackPixel(tenth + 5 + 2, 1), ink);
+    EXPECT_EQ(BackPixel(tenth + 5 + 1, 1), paper);
 }
 
 TEST_F(NotePadGutterTest, TheBackgroundPictureAtItsOpacity)
