@@ -11,6 +11,7 @@
 #include "engine/view/FileReference.h"
 #include "engine/view/LinkOpening.h"
 #include "engine/view/ViewTexts.h"
+#include "ui/framework/Menus.h"
 
 #include <shellapi.h>
 
@@ -48,6 +49,23 @@ template <class F> void InUpdate(TNotePadStrings& strings, F&& body)
 
 void (*ShellOpenLink)(HWND owner, const char16_t* verb, const String& target) = ShellOpen;
 bool (*ConfirmOpenLink)(HWND owner, const String& target) = AskBeforeOpening;
+
+bool ContextTextPoint(TNotePad& view, TPoint& pos)
+{
+    TNotePadStrings& s = view.Strings();
+    if (view.PopupMenu && view.PopupMenu->Tag == 1 && view.HandleAllocated()) {
+        POINT p{view.PopupMenu->PopupPoint.X, view.PopupMenu->PopupPoint.Y};
+        ::ScreenToClient(view.Handle(), &p);
+        const TPoint text = view.ClientToText(p.x, p.y, false, false);
+        if (text.Y >= s.GetCount())
+            return false;
+        pos = {std::max(0, s.XToCol(text.X, text.Y)), text.Y};
+        return true;
+    }
+    const TTextPosition& caret = view.OwnsStrings() ? s.Caret() : s.FSavedCaret;
+    pos = caret.Point();
+    return true;
+}
 
 bool IsDelimiterChar(char16_t ch)
 {
@@ -187,11 +205,12 @@ void TNotePad::LinkAt(String& text, String& fileName, int32_t& line, int32_t& co
     fileName.clear();
     line = column = pos = len = -1;
     color = clNone;
-    // The view has no pop-up menu of its own yet: the link at the caret.
-    const TTextPosition& caret = ViewCaret();
+    TPoint at;
+    if (!ContextTextPoint(*this, at))
+        return;
     int32_t prevStart, start, length;
     bool isURL, isFileName, isColorString;
-    TokenAt(caret.X, caret.Y, prevStart, start, length, isURL, isFileName, isColorString);
+    TokenAt(at.X, at.Y, prevStart, start, length, isURL, isFileName, isColorString);
     const String token = FStrings->TextBuffer().Copy(start, length);
     if (isFileName) {
         ExtractFileReference(token, fileName, line, column);

@@ -5,6 +5,7 @@
 
 #include "engine/language/CharClass.h"
 #include "engine/language/HunSpell.h"
+#include "engine/view/LinkOpening.h"
 #include "engine/view/SharedEngines.h"
 
 #include <algorithm>
@@ -152,13 +153,12 @@ void TNotePad::GetSuggestions(int32_t& start, int32_t& length, std::vector<Strin
     start = -1;
     length = 0;
     TNotePadStrings& s = *FStrings;
-    // The view has no pop-up menu of its own yet: the word at the caret.
-    const TTextPosition& caret = ViewCaret();
-    if (caret.Y < 0 || caret.Y >= s.GetCount() || !SpellChecker)
+    TPoint at;
+    if (!ContextTextPoint(*this, at) || at.Y < 0 || at.Y >= s.GetCount() || !SpellChecker)
         return;
     const char16_t* text = s.TextPtr(0);
     const int32_t textLength = s.GetTextLength();
-    int32_t i = std::min(s.GetItem(caret.Y)->Offset + std::max(caret.X, 0), textLength);
+    int32_t i = std::min(s.GetItem(at.Y)->Offset + std::max(at.X, 0), textLength);
     const uint8_t cls = WordClass(text[i]);
     while (i > 0 && WordClass(text[i - 1]) == cls)
         --i;

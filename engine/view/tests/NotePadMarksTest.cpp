@@ -11,6 +11,7 @@
 #include "engine/view/LinkOpening.h"
 #include "engine/view/ScrollBarSlots.h"
 #include "engine/view/SharedEngines.h"
+#include "ui/framework/Menus.h"
 
 #include <fstream>
 #include <string>
@@ -390,6 +391,28 @@ TEST_F(NotePadLinkTest, WebLinksOpenAndOtherLinksAskFirst)
     View->OpenLink();
     EXPECT_EQ(Asked().size(), 1u);
     EXPECT_TRUE(Opened().empty());
+}
+
+TEST_F(NotePadLinkTest, TheContextMenuPointChoosesTheLinkWhileAMouseMenuIsUp)
+{
+    Apply();
+    View->SetText(u"see http://example.com/x now\nrun file:///C:/windows/notepad.exe here");
+    Layout();
+    View->Select(8, 0); // the caret on the web link
+    TPopupMenu menu(nullptr);
+    View->PopupMenu = &menu;
+    TPoint p = View->PosToClient(8, 1);
+    POINT screen{p.X + View->ColumnWidth() / 2, p.Y + View->LineHeight() / 2};
+    ::ClientToScreen(View->Handle(), &screen);
+    menu.PopupPoint = {screen.x, screen.y};
+    menu.Tag = 1;
+    View->OpenLink();
+    EXPECT_EQ(Asked(), std::vector<String>{u"file:///C:/windows/notepad.exe"}) << "the link under the menu point";
+    EXPECT_TRUE(Opened().empty());
+    menu.Tag = 0; // opened from the keyboard: the caret's link
+    View->OpenLink();
+    EXPECT_EQ(Opened(), std::vector<String>{u"http://example.com/x"});
+    View->PopupMenu = nullptr;
 }
 
 TEST_F(NotePadLinkTest, TheClickTheOptionsAskForAndWhatOtherClicksDo)
