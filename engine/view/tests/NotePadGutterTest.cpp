@@ -184,6 +184,48 @@ TEST_F(NotePadGutterTest, ClassicRulerDigitsMatchTheGlyphMasks)
     EXPECT_EQ(BackPixel(tenth + 5 + 1, 1), paper);
 }
 
+TEST_F(NotePadGutterTest, TheLineHeightRulerWritesTextDigitsAndDecorationsCanHide)
+{
+    Apply([](TNotePadOptions& o) {
+        o.UseClassicRuler = false;
+        o.Ruler.ForeColor = Red;
+        o.LineNumbers.ForeColor = Red;
+    });
+    View->SetText(u"text");
+    Layout();
+    Repaint();
+    EXPECT_EQ(View->GetRulerHeight(), View->LineHeight());
+    const int X0 = View->TextLeft(), W = View->ColumnWidth();
+    EXPECT_GT(Count({X0 + 2, 0, X0 + 2 + W, View->LineHeight() - 1}, Red), 5) << "the digit 0 as text";
+    EXPECT_GT(Count(Strip(0), Red), 5);
+
+    // Decorations hidden: with HideRuler and HideLineNumbers (the defaults) neither shows.
+    View->SetShowDecorations(false);
+    Repaint();
+    EXPECT_EQ(Count({0, 0, View->ClientWidth(), View->LineHeight() - 1}, Red), 0);
+    EXPECT_EQ(Count(Strip(0), Red), 0);
+}
+
+TEST_F(NotePadGutterTest, ScrollingByAColumnMovesTheRulerNumbers)
+{
+    Apply([](TNotePadOptions& o) {
+        o.Ruler.ForeColor = Red;
+        o.Ruler.BackColor = White;
+    });
+    View->SetText(String(300, u'a'));
+    Layout();
+    View->Select(0, 0);
+    Repaint();
+    const int X0 = View->TextLeft(), W = View->ColumnWidth();
+    // The "10" at column 10 moves one column left when the view scrolls by one column.
+    const int before = Count({X0 + 10 * W + 1, 0, X0 + 10 * W + 11, 9}, Red);
+    EXPECT_GT(before, 10);
+    View->SetScrollX(W);
+    Repaint();
+    EXPECT_EQ(Count({X0 + 9 * W + 1, 0, X0 + 9 * W + 11, 9}, Red), before);
+    EXPECT_EQ(BackPixel(X0 + 1, 2), White) << "the caret's column has scrolled under the gutter";
+}
+
 TEST_F(NotePadGutterTest, TheBackgroundPictureAtItsOpacity)
 {
     TBitmapGraphic picture;

@@ -325,6 +325,20 @@ TEST_F(NotePadMarksTest, SelectClampsAndUndoToTheSavePointClearsModifiedQuietly)
     EXPECT_EQ(changes, 2) << "the next change reports again";
 }
 
+TEST_F(NotePadMarksTest, ASelectionAcrossLinesSplitsIntoOneCursorPerLine)
+{
+    Apply([](TNotePadOptions& o) { o.MultiSelectEnabled = true; });
+    View->SetText(u"one\ntwo\nthree");
+    Layout();
+    View->Select(1, 1);
+    View->SplitSelectionIntoLines();
+    EXPECT_FALSE(View->IsMultiCursor()) << "a selection within one line stays";
+    View->Select(1, 9);
+    View->SplitSelectionIntoLines();
+    ASSERT_TRUE(View->IsMultiCursor());
+    EXPECT_EQ(View->Strings().Selections().Count(), 3);
+}
+
 // Link clicks with the shell and the question replaced.
 class NotePadLinkTest : public NotePadMarksTest {
 protected:
