@@ -5,8 +5,10 @@ list(APPEND ENGINE_INPUT_VIEW_SOURCES
     ClipbrdNotifier.cpp
     NotePad.Input.cpp
     NotePad.Input.Clipboard.cpp
+    NotePad.Input.CopyLink.cpp
     NotePad.Input.Focus.cpp
     NotePad.Input.Keys.cpp
     NotePad.Input.Menu.cpp
+    NotePad.Input.Mouse.cpp
     NotePad.Input.Scroll.cpp
 )

@@ -40,18 +40,17 @@ bool TNotePad::InputWndProc(TMessage& message)
     case EM_SETSEL:
         TCustomControl::WndProc(message);
         if (static_cast<intptr_t>(message.LParam) < 0)
-            SelectAllText();
+            SelectAll();
         else
-            SelectRange(static_cast<int32_t>(message.WParam),
-                        static_cast<int32_t>(message.LParam) - static_cast<int32_t>(message.WParam));
+            Select(static_cast<int32_t>(message.WParam),
+                   static_cast<int32_t>(message.LParam) - static_cast<int32_t>(message.WParam));
         return true;
     case EM_CANUNDO:
         message.Result = FStrings->CanUndo() ? 1 : 0;
         return true;
     case EM_UNDO:
         if (FStrings->CanUndo()) {
-            ResetKeepX();
-            FStrings->Undo();
+            Undo();
             message.Result = -1;
         } else {
             message.Result = 0;
@@ -131,6 +130,21 @@ bool TNotePad::InputWndProc(TMessage& message)
     case WM_KEYUP:
         WMKeyUp(message);
         return true;
+    case WM_LBUTTONDOWN:
+        WMLButtonDown(message);
+        return true;
+    case WM_LBUTTONDBLCLK:
+        WMLButtonDblClk(message);
+        return true;
+    case WM_LBUTTONUP:
+        WMLButtonUp(message);
+        return true;
+    case WM_MOUSEMOVE:
+        WMMouseMove(message);
+        return true;
+    case WM_MOUSEHOVER:
+        WMMouseHover(message);
+        return true;
     case WM_CONTEXTMENU:
         WMContextMenu(message);
         return true;
@@ -138,21 +152,3 @@ bool TNotePad::InputWndProc(TMessage& message)
         return false;
     }
 }
-
-void TNotePad::SelectRange(int32_t start, int32_t length)
-{
-    TNotePadStrings& s = *FStrings;
-    ClearSelections();
-    ResetKeepX();
-    const int32_t total = s.GetTextLength();
-    start = std::max(0, std::min(start, total));
-    const int32_t end = std::max(0, std::min(start + length, total));
-    s.BeginUpdate();
-    s.InvalidateSelection();
-    s.SetAnchorOffset(start);
-    s.SetCaretOffset(end);
-    s.InvalidateSelection();
-    s.EndUpdate();
-}
-
-void TNotePad::SelectAllText() { SelectRange(0, FStrings->GetTextLength()); }

@@ -517,9 +517,6 @@ public:
     bool InputWndProc(TMessage& message);
     // The active view of a split takes the store's live selection set; the other keeps it saved.
     void TakeOverSelections();
-    // Selects length characters from start (clamped), leaving box and multi-cursor mode.
-    void SelectRange(int32_t start, int32_t length);
-    void SelectAllText();
     using TMouseWheelEvent =
         std::function<void(TNotePad& sender, uint16_t keys, int16_t delta, TPoint pos, bool& handled)>;
     TNotifyEvent OnScroll;           // the view scrolled by a scroll message

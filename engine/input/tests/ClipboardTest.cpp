@@ -222,6 +222,22 @@ TEST_F(ClipboardTest, QuotesOnCopyAndOnPaste)
     EXPECT_EQ(View->GetTextLF(), u"> a\n> \n> b");
 }
 
+TEST_F(ClipboardTest, CopyLinkTakesTheLinkAtTheCaretWithoutMarks)
+{
+    Apply();
+    View->SetText(u"see https://example.com/x here");
+    Select(8, 8);
+    View->CopyLink();
+    EXPECT_EQ(RawClipboardText(), u"https://example.com/x");
+    EXPECT_FALSE(ClipboardHasLine());
+    EXPECT_FALSE(ClipboardHasBox());
+
+    PutRawText(u"before");
+    Select(1, 1);
+    View->CopyLink();
+    EXPECT_EQ(RawClipboardText(), u"before") << "a plain word is no link: nothing is copied";
+}
+
 TEST_F(ClipboardTest, ForeignFormatsAnsiTextFilesAndHtml)
 {
     RegisterClipboardFormats();
