@@ -311,4 +311,21 @@ TEST_F(ScrollFocusTest, MiddleButtonPanningIsVerticalOnlyWithMoreThanAScreenOfRo
     }
 }
 
+TEST_F(ScrollFocusTest, AViewScrolledPastTheWidestLineScrollsBackWhenItWidensAgain)
+{
+    Lines(20, String(100, u'x'));
+    const int32_t column = View->ColumnWidth();
+    ::SendMessageW(View->Handle(), WM_HSCROLL, SB_BOTTOM, 0);
+    const int32_t end = View->ScrollX;
+    ASSERT_GT(end, 0);
+    View->SetBounds(0, 0, 400 + 10 * column, 300);
+    EXPECT_TRUE(View->ScrolledPastEnd) << "the wider window now shows the end with room to spare";
+    EXPECT_EQ(View->ScrollX, end);
+    View->SetBounds(0, 0, 400 + 20 * column, 300);
+    EXPECT_EQ(View->ScrollX, end - 10 * column) << "widening again scrolls back by the added columns";
+    ::SendMessageW(View->Handle(), WM_HSCROLL, SB_TOP, 0);
+    View->SetBounds(0, 0, 400, 300);
+    EXPECT_FALSE(View->ScrolledPastEnd);
+}
+
 } // namespace
