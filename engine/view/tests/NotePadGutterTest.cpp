@@ -184,6 +184,33 @@ TEST_F(NotePadGutterTest, ClassicRulerDigitsMatchTheGlyphMasks)
     EXPECT_EQ(BackPixel(tenth + 5 + 1, 1), paper);
 }
 
+TEST_F(NotePadGutterTest, TheVerticalClassicRulerRunsDownTheRightEdgeWithTurnedDigits)
+{
+    Apply([](TNotePadOptions& o) {
+        o.Ruler.ForeColor = Red;
+        o.Ruler.BackColor = White;
+    });
+    View->SetVertical(true);
+    View->SetText(String(40, u'a'));
+    Layout();
+    View->Select(33, 0);
+    Repaint();
+    ASSERT_TRUE(View->IsClassicRuler());
+    const TNotePadSharedBitmaps& shared = *NotePadSharedBitmaps();
+    auto maskInk = [&](int x, int y) {
+        auto* p = static_cast<const uint8_t*>(shared.RulerMaskV.ScanLine(y)) + 3 * x;
+        return p[0] == 0;
+    };
+    const int right = View->ClientWidth(), top = View->TextLeft() + 1; // the digit 0 of column 0
+    int ink = 0;
+    for (int dy = 0; dy < 6; ++dy)
+        for (int dx = 0; dx < 9; ++dx) {
+            EXPECT_EQ(BackPixel(right - 9 + dx, top + dy) == Red, maskInk(dx, dy)) << dx << "," << dy;
+            ink += maskInk(dx, dy);
+        }
+    EXPECT_GT(ink, 10);
+}
+
 TEST_F(NotePadGutterTest, TheLineHeightRulerWritesTextDigitsAndDecorationsCanHide)
 {
     Apply([](TNotePadOptions& o) {
