@@ -84,7 +84,7 @@ void TNotePad::RemoveBookmark(int32_t line)
     if (s.IsBookmarked(line))
         s.ClearBookmark(line);
     Invalidate();
-    // The bookmark scroll-bar markers are refreshed here once the view keeps them.
+    UpdateScrollBarMarkers(0, s.GetCount() - 1, 2);
 }
 
 void TNotePad::RemoveBookmarksInSelection()

@@ -466,6 +466,17 @@ TEST_F(EditingTest, EntryPointsLoadRedoAndBookmarks)
     EXPECT_TRUE(S().IsBookmarked(0));
     EXPECT_TRUE(S().IsBookmarked(1));
     EXPECT_FALSE(S().IsBookmarked(2)) << "only the caret's line";
+    const auto bookmarkSlots = [&] {
+        int slots = 0;
+        for (int32_t i = 0; i < S().GetScrollBarMarkerCount(); ++i)
+            slots += (S().GetScrollBarMarker(i) & 4) != 0;
+        return slots;
+    };
+    const int before = bookmarkSlots();
+    EXPECT_GT(before, 0) << "the bookmarks have scroll-bar markers";
+    View->RemoveBookmark(0);
+    View->RemoveBookmark(1);
+    EXPECT_EQ(bookmarkSlots(), 0) << "removing a bookmark refreshes the markers";
 
     View->ReplaceText(u"X\r\nY", 0, 1);
     EXPECT_EQ(Text(), u"X\nY\nb\nc");
