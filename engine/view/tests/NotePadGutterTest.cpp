@@ -94,6 +94,18 @@ TEST_F(NotePadGutterTest, BookmarksAndChangesFillTheStripOrTheBar)
     View->InsertText(u"x");
     Repaint();
     EXPECT_EQ(BackPixel(half - 1, RowTop(2) + 1), Red) << "unblended without a bookmark";
+
+    // Line numbers shown: a changed, bookmarked line's strip shows the blend of both colours.
+    Apply([](TNotePadOptions& o) {
+        o.Bookmark.BackColor = Green;
+        o.ChangedLineNumbers.BackColor = Red;
+    });
+    Repaint();
+    const TColor strip = BackPixel(View->LineNumberWidth(), RowTop(1) + 1);
+    EXPECT_NE(strip, Green);
+    EXPECT_NE(strip, Red);
+    EXPECT_EQ(BackPixel(View->LineNumberWidth(), RowTop(2) + 1), Red) << "changed only";
+    EXPECT_EQ(BackPixel(View->LineNumberWidth(), RowTop(0) + 1), White) << "neither";
 }
 
 TEST_F(NotePadGutterTest, RelativeNumbersLeftAlignTheCaretsOwnLine)
