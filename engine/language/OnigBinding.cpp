@@ -3,6 +3,7 @@
 
 #include "OnigLibrary.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -60,16 +61,30 @@ void OnigBinding::SetSubject(const char16_t* text)
     FSubject = text;
 }
 
-bool OnigBinding::SearchFrom(int start0, int textEnd, int rangeEnd, bool forward, unsigned options)
+bool OnigBinding::SearchFrom(int start0, int textEnd, int limit, unsigned options)
 {
-    const char16_t* range = forward ? FSubject + rangeEnd : FSubject;
-    const int64_t result =
-        FLibrary.Search(FHandle, FSubject, FSubject + textEnd, FSubject + start0, range, FRegion, options);
+    // The library searches forward when limit lies after start0, else backward down to limit.
+    const int64_t result = FLibrary.Search(FHandle, FSubject, FSubject + textEnd, FSubject + start0,
+                                           FSubject + limit, FRegion, options);
     if (result < 0)
         return false;
     FMatchPos = static_cast<int>(FLibrary.Beg(FRegion, 0) / 2 + 1);
     FMatchLength = static_cast<int>(FLibrary.End(FRegion, 0) / 2 - FMatchPos + 1);
     return true;
+}
+
+bool OnigBinding::SearchForward(int start0, int textEnd, int rangeEnd, unsigned options)
+{
+    if (start0 >= rangeEnd)
+        return false;
+    // Searching forward, both libraries read a match no further than the limit of its start (and
+    // Onigmo's string scan wants the whole match before it), so a match that begins before rangeEnd
+    // but runs past it would be missed or cut short. The search may therefore start matches a
+    // stretch past rangeEnd and read that far; a match found beyond rangeEnd does not count. The
+    // stretch is bounded so that a range without a match never scans the rest of a large text.
+    constexpr int ReadPastRange = 65536;
+    const int limit = rangeEnd + std::min(textEnd - rangeEnd, ReadPastRange);
+    return SearchFrom(start0, textEnd, limit, options) && FMatchPos - 1 < rangeEnd;
 }
 
 bool OnigBinding::Search(int start, int textEnd, int rangeEnd, bool forward, bool allowEmptyAtStart, bool notEol)
@@ -78,14 +93,12 @@ bool OnigBinding::Search(int start, int textEnd, int rangeEnd, bool forward, boo
         return false;
     const unsigned options = notEol ? ONIG_OPTION_NOTEOL : 0;
     if (!forward)
-        return SearchFrom(start - 1, textEnd, rangeEnd, false, options);
-    if (start - 1 >= rangeEnd)
-        return false;
-    if (!SearchFrom(start - 1, textEnd, rangeEnd, true, options))
+        return SearchFrom(start - 1, textEnd, 0, options);
+    if (!SearchForward(start - 1, textEnd, rangeEnd, options))
         return false;
     // An empty match at the start point would stall a find-next loop: look once more, one unit on.
     if (!allowEmptyAtStart && FMatchLength == 0 && FMatchPos == start)
-        return SearchFrom(start, textEnd, rangeEnd, true, options);
+        return SearchForward(start, textEnd, rangeEnd, options);
     return true;
 }
 

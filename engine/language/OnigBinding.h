@@ -25,7 +25,9 @@ protected:
     explicit OnigBinding(OnigLibrary& library);
 
 private:
-    bool SearchFrom(int start0, int textEnd, int rangeEnd, bool forward, unsigned options);
+    bool SearchFrom(int start0, int textEnd, int limit, unsigned options);
+    // The leftmost match that begins in [start0, rangeEnd); it may run past rangeEnd.
+    bool SearchForward(int start0, int textEnd, int rangeEnd, unsigned options);
     void AppendGroup(int group);
     void AppendNamedGroup(StringView name);
 

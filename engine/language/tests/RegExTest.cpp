@@ -64,6 +64,10 @@ const SearchCase searchCases[] = {
     {"surrogate pair is one character", ".x", true, "\U00020BB7x", 1, -1, -1, true, false, false, true, 1, 3},
     {"Japanese text", "日本", true, "こんにちは日本", 1, -1, -1, true, false, false, true, 6, 2},
     {"full-width letters fold", "ＡＢ", false, "ａｂ", 1, -1, -1, true, false, false, true, 1, 2},
+    {"a match begun before the range end runs past it", "xcd", true, "xxxxxxxxxcdzz", 1, 12, 10, true, false, false,
+     true, 9, 3},
+    {"a greedy match is not cut at the range end", "a+", true, "baaaa", 1, -1, 2, true, false, false, true, 2, 4},
+    {"nothing begins before the range end", "cd", true, "abcd", 1, -1, 2, true, false, false, false, 0, 0},
     {"far position", "z", true, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaz", 1, -1, -1, true, false, false,
      true, 63, 1},
 };
