@@ -209,4 +209,44 @@ TEST_F(MouseTest, ARunningScriptOwnsTheControl)
     EXPECT_EQ(View->GetTextLF(), u"bc");
 }
 
+TEST_F(MouseTest, PointerShapesFollowTheArea)
+{
+    Apply([](TNotePadOptions& o) { o.Links = 1; });
+    View->SetText(u"plain https://example.com/x selected");
+    Select(28, 36);
+    const TPoint ruler{View->TextLeft() + 20, 2};
+    struct Case {
+        const char* name;
+        TPoint at;
+        WPARAM keys;
+        TCursor shape;
+    };
+    const Case cases[] = {
+        {"text", At(2, 0), 0, crIBeam},
+        {"the selection can be dragged", At(30, 0), 0, crArrow},
+        {"the line numbers", MarginAt(0), 0, TNotePad::crMirroredArrow},
+        {"the ruler", ruler, 0, crHSplit},
+        {"a link with Ctrl in Ctrl+click mode", At(10, 0), MK_CONTROL, crHandPoint},
+        {"a link without Ctrl", At(10, 0), 0, crIBeam},
+    };
+    for (const Case& c : cases) {
+        Send(WM_MOUSEMOVE, c.keys, c.at);
+        EXPECT_EQ(View->Cursor(), c.shape) << c.name;
+    }
+    Apply([](TNotePadOptions& o) { o.UseSystemCursor = false; o.RulerEnabled = false; });
+    Send(WM_MOUSEMOVE, 0, MarginAt(0));
+    EXPECT_EQ(View->Cursor(), TNotePad::crRightArrow) << "the program's own margin arrow";
+    Send(WM_MOUSEMOVE, 0, ruler);
+    EXPECT_EQ(View->Cursor(), crDefault) << "a ruler that cannot be dragged";
+
+    // Ctrl+press on a link in Ctrl+click mode: the link opens on release, so the press only notes it.
+    Apply([](TNotePadOptions& o) { o.Links = 1; o.MultiSelectEnabled = false; });
+    KeysDown({VK_CONTROL});
+    Down(At(10, 0), MK_CONTROL);
+    EXPECT_TRUE(View->LinkClickPending);
+    KeysDown({});
+    Up(At(10, 0));
+    EXPECT_FALSE(View->LinkClickPending) << "released without Ctrl: nothing opens";
+}
+
 } // namespace
