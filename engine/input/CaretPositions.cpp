@@ -29,17 +29,26 @@ bool IsFirstRowOfLine(const TNotePadStrings& s, int32_t row) noexcept
 TTokenSpan TLineTokens::TokenAt(const TNotePadStrings& s, int32_t col, int32_t row, bool fileNames, bool colors)
 {
     row = std::clamp(row, 0, s.GetCount() - 1);
-    const int32_t first = FirstRowOfLine(s, row);
-    const int32_t last = LastRowOfLine(s, row);
-    const int32_t lineStart = s.GetItem(first)->Offset;
-    const int32_t lineLength = s.GetItem(last)->Offset + s.GetItem(last)->Length - lineStart;
-    const int32_t column = s.GetItem(row)->Offset - lineStart + std::min(col, s.GetItem(row)->Length);
+    const TLine& line = *s.GetItem(row);
+    const uint64_t stamp = s.TextBuffer().Stamp();
+    // While the text is the same, a row that starts inside the cached line belongs to it (logical lines
+    // end at line feeds, whatever the wrapping): no walk over the line's rows, which would make a word
+    // walk along a very long line grow with its square.
+    const bool cached = stamp == FStamp && fileNames == FFileNames && colors == FColors && FLineStart >= 0 &&
+                        line.Offset >= FLineStart &&
+                        (line.Offset < FLineStart + FLineLength || line.Offset == FLineStart);
+    int32_t lineStart = FLineStart, lineLength = FLineLength;
+    if (!cached) {
+        const int32_t first = FirstRowOfLine(s, row);
+        const int32_t last = LastRowOfLine(s, row);
+        lineStart = s.GetItem(first)->Offset;
+        lineLength = s.GetItem(last)->Offset + s.GetItem(last)->Length - lineStart;
+    }
+    const int32_t column = line.Offset - lineStart + std::min(col, line.Length);
     if (lineLength == 0)
         return {lineStart, lineStart, 0};
 
-    const uint64_t stamp = s.TextBuffer().Stamp();
-    if (stamp != FStamp || lineStart != FLineStart || lineLength != FLineLength || fileNames != FFileNames ||
-        colors != FColors) {
+    if (!cached) {
         ++FScans;
         FStamp = stamp;
         FLineStart = lineStart;

@@ -98,6 +98,28 @@ TEST_F(CaretPositionsTest, TheCacheTokenizesALineOnceAndAgainAfterAnyEdit)
     EXPECT_EQ(after.Length, 1) << "'abc def' became 'abc 。ef': the punctuation is a token of its own";
 }
 
+TEST_F(CaretPositionsTest, TheCacheServesEveryRowOfItsLineAfterARewrap)
+{
+    const String line = u"alpha beta gamma delta epsilon zeta";
+    Load(line + u"\nnext line");
+    Tokens.TokenAt(Store, 3, 0, false, false);
+    Store.SetWrapColumn(10); // the same text in other rows
+    ASSERT_GT(Store.GetCount(), 4);
+    for (int32_t row = 0; Store.GetItem(row)->LogicalLine == 0; ++row)
+        for (int32_t col = 0; col <= Store.GetItem(row)->Length; ++col) {
+            const int32_t column = Store.GetItem(row)->Offset + col;
+            const TLineParser parser(line, column, false, false);
+            const TTokenSpan got = Tokens.TokenAt(Store, col, row, false, false);
+            EXPECT_EQ(got.Start, parser.TokenStart()) << column;
+            EXPECT_EQ(got.Length, parser.TokenLength()) << column;
+        }
+    EXPECT_EQ(Tokens.Scans(), 1) << "rows of the cached line need no new scan";
+    const int32_t nextRow = Store.GetCount() - 1;
+    EXPECT_EQ(Tokens.TokenAt(Store, 0, nextRow, false, false).Start, static_cast<int32_t>(line.size()) + 1)
+        << "the next line is not the cached one";
+    EXPECT_EQ(Tokens.Scans(), 2);
+}
+
 TEST_F(CaretPositionsTest, WordMovesAcrossScripts)
 {
     // Each script run is a word; blanks and punctuation are tokens of their own.
