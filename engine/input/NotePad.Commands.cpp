@@ -143,14 +143,16 @@ void TNotePad::RedoSelection()
         OwnerView->Invalidate();
 }
 
+// Scripts and the completion list feed keys through these: they go straight to the handlers, past
+// the filter that drops the user's own input while a script runs.
 void TNotePad::DoChar(const TMessage& message)
 {
     TMessage copy = message;
-    WndProc(copy);
+    WMChar(copy);
 }
 
 void TNotePad::DoKeyDown(const TMessage& message)
 {
     TMessage copy = message;
-    WndProc(copy);
+    WMKeyDown(copy);
 }

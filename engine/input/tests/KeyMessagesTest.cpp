@@ -80,6 +80,22 @@ TEST_F(KeyMessagesTest, DoKeyDownActsAsTheMessageWould)
     EXPECT_EQ(message.WParam, static_cast<WPARAM>(VK_RIGHT)) << "the caller's record is left as it was";
 }
 
+TEST_F(KeyMessagesTest, FedKeysReachTheHandlersWhileAScriptRuns)
+{
+    // A running script drops the user's own keys, but the keys it feeds in must still act.
+    View->SetText(u"one two");
+    Caret(0);
+    View->SetScriptRunning(true);
+    TMessage typed{WM_KEYDOWN, VK_RIGHT, 1, 0};
+    ::SendMessageW(View->Handle(), typed.Msg, typed.WParam, typed.LParam);
+    EXPECT_EQ(CaretOffsets(), (Offsets{0})) << "a real key press is dropped";
+    View->DoKeyDown(typed);
+    EXPECT_EQ(CaretOffsets(), (Offsets{1}));
+    View->DoChar(TMessage{WM_CHAR, u'X', 1, 0});
+    View->SetScriptRunning(false);
+    EXPECT_EQ(View->GetText(), u"oXne two");
+}
+
 TEST_F(KeyMessagesTest, CtrlAltDownAddsACursorOnTheNextLine)
 {
     View->SetText(u"abc\ndef\nghi");
