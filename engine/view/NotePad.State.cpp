@@ -210,8 +210,8 @@ void TNotePad::SetBoxSelection(bool value)
             OwnerView->Invalidate();
         if (SecondView)
             SecondView->Invalidate();
+        FireChanged();
     }
-    FireChanged();
 }
 
 void TNotePad::SetScrollBarStyle(TScrollBarStyle style)

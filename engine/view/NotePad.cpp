@@ -331,12 +331,6 @@ void TNotePad::DefaultHandler(TMessage& message)
     TCustomControl::DefaultHandler(message);
 }
 
-void TNotePad::WMSize()
-{
-    UpdateScrollBars();
-    Invalidate();
-}
-
 void TNotePad::WndProc(TMessage& message)
 {
     // The input side first: it drops input while a script runs and serves the edit, scroll, focus and

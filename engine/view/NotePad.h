@@ -675,7 +675,6 @@ private:
     void ApplyStoreOptions();
     void BindStore();
     int32_t ScrollColumnLimit() const noexcept;
-    void WMSize();
 
     TNotePadOptions FOptions;
     TBorderStyle FBorderStyle = bsSingle;
