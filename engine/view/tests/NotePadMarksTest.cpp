@@ -103,7 +103,8 @@ TEST_F(NotePadMarksTest, RegularExpressionHitsFollowTheRowAndLineEndRules)
     View->SetSearchRegEx(true);
     View->SetSearchText(u"c(?=d$)");
 
-    RegExMode = 0;
+    RegExMode = 0; // one character past the row counts, and the window's end is a line end
+    EXPECT_EQ(Marks(0, 0x08), ".........^");
     EXPECT_EQ(Marks(2, 0x08), "....^.");
     RegExMode = 1; // it does not, unless the text ends there
     EXPECT_EQ(Marks(0, 0x08), "..........");
