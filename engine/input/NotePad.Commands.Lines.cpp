@@ -3,28 +3,11 @@
 #include "engine/input/CaretPositions.h"
 #include "engine/view/NotePad.h"
 
-namespace {
-
-// Runs body inside one store update, also when it throws.
-template <class F> void InUpdate(TNotePadStrings& s, F&& body)
-{
-    s.BeginUpdate();
-    try {
-        body();
-    } catch (...) {
-        s.EndUpdate();
-        throw;
-    }
-    s.EndUpdate();
-}
-
-} // namespace
-
 void TNotePad::DeleteRange(const std::function<void()>& body, bool progress)
 {
     TNotePadStrings& s = *FStrings;
     SetBoxSelection(false);
-    InUpdate(s, [&] {
+    s.InUpdate([&] {
         // A cancelled word deletion deletes nothing.
         if (DoSelectionCommand(body, progress, 0, false) && (s.GetSelLength() != 0 || HasMultiSelection()))
             InsertText(String());
@@ -34,7 +17,7 @@ void TNotePad::DeleteRange(const std::function<void()>& body, bool progress)
 void TNotePad::SelectRange(TPoint anchor, TPoint caret)
 {
     TNotePadStrings& s = *FStrings;
-    InUpdate(s, [&] {
+    s.InUpdate([&] {
         s.InvalidateSelection();
         s.SetAnchorPoint(anchor);
         s.SetCaretPoint(caret);
@@ -89,7 +72,7 @@ void TNotePad::DeleteLine()
 void TNotePad::SelectLine()
 {
     SetBoxSelection(false);
-    InUpdate(*FStrings, [&] { DoSelectionCommand([this] { SelectWholeLines(); }, false, 0, false); });
+    FStrings->InUpdate([&] { DoSelectionCommand([this] { SelectWholeLines(); }, false, 0, false); });
 }
 
 void TNotePad::DeleteLeftWord()
@@ -102,7 +85,7 @@ void TNotePad::DeleteLeftWord()
                 return;
             const int32_t target = WordLeftOffset(s, LineTokens(), FFileNameLinks, FOptions.ColorPicker);
             // Whatever was selected, the range is from the word start to the caret.
-            InUpdate(s, [&] {
+            s.InUpdate([&] {
                 s.InvalidateSelection();
                 s.SetAnchorOffset(target);
                 s.InvalidateSelection();
@@ -121,7 +104,7 @@ void TNotePad::DeleteRightWord()
                 return;
             const int32_t caret = s.GetCaretOffset();
             const int32_t target = WordRightOffset(s, LineTokens(), FFileNameLinks, FOptions.ColorPicker);
-            InUpdate(s, [&] {
+            s.InUpdate([&] {
                 s.InvalidateSelection();
                 s.SetAnchorOffset(caret);
                 s.SetCaretOffset(target);
@@ -138,7 +121,7 @@ void TNotePad::DeleteWord()
             FKeepX = -1;
             TNotePadStrings& s = *FStrings;
             const TTokenSpan token = WordAtCaret(s, LineTokens(), FFileNameLinks, FOptions.ColorPicker);
-            InUpdate(s, [&] {
+            s.InUpdate([&] {
                 s.InvalidateSelection();
                 s.CollapseToCaret(false);
                 s.SetAnchorOffset(token.Start);

@@ -47,27 +47,35 @@ void TNotePad::SendScroll(bool down, bool page)
         Perform(WM_VSCROLL, down ? (page ? SB_PAGEDOWN : SB_LINEDOWN) : (page ? SB_PAGEUP : SB_LINEUP), 0);
 }
 
+// By word, at every selection, with progress and cancel.
+void TNotePad::WordStep(uint16_t flags, bool right)
+{
+    DoSelectionCommand(
+        [this, flags, right] {
+            TNotePadStrings& s = *FStrings;
+            const int32_t end = right ? s.GetTextLength() : 0;
+            if (s.GetCaretOffset() == end && ((flags & fExtend) || s.GetSelLength() == 0))
+                return;
+            const int32_t target = right ? WordRightOffset(s, LineTokens(), FFileNameLinks, FOptions.ColorPicker)
+                                         : WordLeftOffset(s, LineTokens(), FFileNameLinks, FOptions.ColorPicker);
+            SetBoxMode((flags & (fExtend | fBox)) == (fExtend | fBox));
+            s.BeginUpdate();
+            s.InvalidateSelection();
+            s.SetCaretOffset(target);
+            if (!(flags & fExtend))
+                s.CollapseToCaret(false);
+            s.InvalidateSelection();
+            s.EndUpdate();
+        },
+        true, 0, false);
+}
+
 void TNotePad::CursorLeft(uint16_t flags)
 {
     flags |= FSelectMode;
     ResetKeepX();
     if (flags & fVariant) {
-        DoSelectionCommand(
-            [this, flags] {
-                TNotePadStrings& s = *FStrings;
-                if (s.GetCaretOffset() == 0 && ((flags & fExtend) || s.GetSelLength() == 0))
-                    return;
-                const int32_t target = WordLeftOffset(s, LineTokens(), FFileNameLinks, FOptions.ColorPicker);
-                SetBoxMode((flags & (fExtend | fBox)) == (fExtend | fBox));
-                s.BeginUpdate();
-                s.InvalidateSelection();
-                s.SetCaretOffset(target);
-                if (!(flags & fExtend))
-                    s.CollapseToCaret(false);
-                s.InvalidateSelection();
-                s.EndUpdate();
-            },
-            true, 0, false);
+        WordStep(flags, false);
         return;
     }
     if (FOptions.MultiSelectEnabled && !(flags & fExtend))
@@ -103,22 +111,7 @@ void TNotePad::CursorRight(uint16_t flags)
     flags |= FSelectMode;
     ResetKeepX();
     if (flags & fVariant) {
-        DoSelectionCommand(
-            [this, flags] {
-                TNotePadStrings& s = *FStrings;
-                if (s.GetCaretOffset() == s.GetTextLength() && ((flags & fExtend) || s.GetSelLength() == 0))
-                    return;
-                const int32_t target = WordRightOffset(s, LineTokens(), FFileNameLinks, FOptions.ColorPicker);
-                SetBoxMode((flags & (fExtend | fBox)) == (fExtend | fBox));
-                s.BeginUpdate();
-                s.InvalidateSelection();
-                s.SetCaretOffset(target);
-                if (!(flags & fExtend))
-                    s.CollapseToCaret(false);
-                s.InvalidateSelection();
-                s.EndUpdate();
-            },
-            true, 0, false);
+        WordStep(flags, true);
         return;
     }
     if (FOptions.MultiSelectEnabled && !(flags & fExtend))

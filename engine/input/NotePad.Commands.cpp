@@ -122,11 +122,7 @@ void TNotePad::UndoSelection()
         return;
     }
     ScrollCaret(ScrollFlag::Centre);
-    Invalidate();
-    if (SecondView)
-        SecondView->Invalidate();
-    if (OwnerView)
-        OwnerView->Invalidate();
+    InvalidatePanes();
 }
 
 void TNotePad::RedoSelection()
@@ -136,11 +132,7 @@ void TNotePad::RedoSelection()
         return;
     s.RedoSelection();
     ScrollCaret(ScrollFlag::Centre);
-    Invalidate();
-    if (SecondView)
-        SecondView->Invalidate();
-    if (OwnerView)
-        OwnerView->Invalidate();
+    InvalidatePanes();
 }
 
 // Scripts and the completion list feed keys through these: they go straight to the handlers, past

@@ -6,36 +6,11 @@
 
 #include <algorithm>
 
-namespace {
-
-// Runs body inside one update of the store; the update also ends when body throws.
-template <class F> void InUpdate(TNotePadStrings& strings, F&& body)
-{
-    strings.BeginUpdate();
-    try {
-        body();
-    } catch (...) {
-        strings.EndUpdate();
-        throw;
-    }
-    strings.EndUpdate();
-}
-
-} // namespace
-
 bool TNotePad::Redo()
 {
     ResetKeepX();
-    TNotePadStrings& s = *FStrings;
-    s.Redo();
-    if (IsMultiCursor())
-        InvalidateSelections();
-    if (!s.UndoList().IsSavedState())
-        return false;
-    // Back at the save point: not modified (no event from here), and the next edit reports again.
-    FModified = false;
-    s.ResetModified();
-    return true;
+    FStrings->Redo();
+    return AfterHistoryStep();
 }
 
 void TNotePad::ReplaceText(const String& text, int32_t start, int32_t length)
@@ -59,7 +34,7 @@ void TNotePad::LoadText(const String& text)
 {
     TNotePadStrings& s = *FStrings;
     FKeepX = -1;
-    InUpdate(s, [&] {
+    s.InUpdate([&] {
         // A loaded file is not a modification: the handler is away while the text goes in.
         auto modified = std::move(s.OnModified);
         s.OnModified = nullptr;

@@ -10,18 +10,6 @@
 
 namespace {
 
-template <class F> void InUpdate(TNotePadStrings& strings, F&& body)
-{
-    strings.BeginUpdate();
-    try {
-        body();
-    } catch (...) {
-        strings.EndUpdate();
-        throw;
-    }
-    strings.EndUpdate();
-}
-
 // The indentation Enter carries to the new line: the leading blanks of the selection start's line,
 // up to the start.
 String IndentationAtStart(const TNotePadStrings& s)
@@ -127,7 +115,7 @@ void TNotePad::OverwriteEnter()
     int32_t index = targetRow.Offset + std::clamp(s.XToCol(FKeepX, target), 0, targetRow.Length);
     s.SkipCombiningForward(s.TextPtr(0), index, false);
     const int32_t col = std::clamp(index - targetRow.Offset, 0, targetRow.Length);
-    InUpdate(s, [&] {
+    s.InUpdate([&] {
         s.InvalidateSelection();
         s.SetCaretPoint({col, target});
         s.SetAnchorPoint({col, target});

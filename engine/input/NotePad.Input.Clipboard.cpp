@@ -20,18 +20,6 @@ int32_t LogicalLineStart(const TNotePadStrings& s, int32_t offset)
     return offset;
 }
 
-template <class F> void InUpdate(TNotePadStrings& strings, F&& body)
-{
-    strings.BeginUpdate();
-    try {
-        body();
-    } catch (...) {
-        strings.EndUpdate();
-        throw;
-    }
-    strings.EndUpdate();
-}
-
 } // namespace
 
 void TNotePad::LogicalLineRange(int32_t row, TTextPosition& start, TTextPosition& end) const
@@ -219,7 +207,7 @@ void TNotePad::PasteText(const String& text, int32_t kind)
     const bool lineMark = (automatic && ClipboardHasLine()) || kind == 1;
     if (lineMark && s.GetSelLength() == 0) {
         SetBoxSelection(false);
-        InUpdate(s, [&] {
+        s.InUpdate([&] {
             const int32_t caret = s.GetCaretOffset();
             const int32_t before = s.GetTextLength();
             s.Replace(text, LogicalLineStart(s, caret), 0);

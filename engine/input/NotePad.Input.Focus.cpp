@@ -60,11 +60,7 @@ void TNotePad::TakeOverSelections()
     s.SavedSelections().Assign(std::move(active));
     s.MergeSelections(0);
     s.FFocusedView = this;
-    Invalidate();
-    if (OwnerView)
-        OwnerView->Invalidate();
-    if (SecondView)
-        SecondView->Invalidate();
+    InvalidatePanes();
 }
 
 void TNotePad::WMSizeInput(TMessage& message)

@@ -11,18 +11,6 @@
 
 namespace {
 
-template <class F> void InUpdate(TNotePadStrings& strings, F&& body)
-{
-    strings.BeginUpdate();
-    try {
-        body();
-    } catch (...) {
-        strings.EndUpdate();
-        throw;
-    }
-    strings.EndUpdate();
-}
-
 TPoint MessagePoint(const TMessage& message)
 {
     return {static_cast<short>(LOWORD(message.LParam)), static_cast<short>(HIWORD(message.LParam))};
@@ -89,7 +77,7 @@ void TNotePad::SelectRows(int32_t anchorRow, int32_t row)
     auto after = [&](int32_t r) {
         return r < last ? TPoint{0, r + 1} : TPoint{s.GetItem(r)->Length, r};
     };
-    InUpdate(s, [&] {
+    s.InUpdate([&] {
         s.InvalidateSelection();
         if (row >= anchorRow) {
             s.SetAnchorPoint({0, anchorRow});
@@ -174,7 +162,7 @@ void TNotePad::WMLButtonDown(TMessage& message)
             ResetKeepX();
             TTextPosition start, end;
             LogicalLineRange(pressRow, start, end);
-            InUpdate(s, [&] {
+            s.InUpdate([&] {
                 s.InvalidateSelection();
                 s.SetAnchorOffset(start.Offset);
                 s.SetCaretOffset(end.Offset);
@@ -225,7 +213,7 @@ void TNotePad::WMLButtonDown(TMessage& message)
             ::ReleaseCapture();
             InvalidateSelections();
             const std::vector<TSelection> saved = list.ToArray();
-            InUpdate(s, [&] {
+            s.InUpdate([&] {
                 list.Delete(i);
                 s.MergeSelections(0);
                 s.InvalidateSelection();
@@ -243,7 +231,7 @@ void TNotePad::WMLButtonDown(TMessage& message)
     SetBoxSelection(::GetKeyState(VK_MENU) < 0);
     if (s.FBoxMode)
         cr = s.XToCol(r.X, row); // virtual columns past the end of the row
-    InUpdate(s, [&] {
+    s.InUpdate([&] {
         s.InvalidateSelection();
         if (shift && !AddingCursor) {
             MarginAnchorRow = savedMarginRow;
@@ -281,7 +269,7 @@ void TNotePad::WMLButtonDblClk(TMessage& message)
     bool pastEnd = false;
     const int32_t c = s.XToCol(p.X, p.Y, pastEnd);
     if (pastEnd) {
-        InUpdate(s, [&] {
+        s.InUpdate([&] {
             s.InvalidateSelection();
             s.SetAnchorPoint({c, p.Y});
             s.CollapseToAnchor(false);
@@ -336,7 +324,7 @@ void TNotePad::WMLButtonUp(TMessage& message)
             SetBoxSelection(false);
             if (IsMultiCursor())
                 SetMultiSelect(false);
-            InUpdate(s, [&] {
+            s.InUpdate([&] {
                 s.InvalidateSelection();
                 s.SetAnchorPoint({cr, row});
                 s.CollapseToAnchor(false);
@@ -356,13 +344,9 @@ void TNotePad::WMLButtonUp(TMessage& message)
     if (AddingCursor) {
         const std::vector<TSelection> saved = s.Selections().ToArray();
         SetMultiSelect(true);
-        InUpdate(s, [&] { s.MergeSelections(0); });
+        s.InUpdate([&] { s.MergeSelections(0); });
         s.SelectionUndo().Push({saved, s.Selections().ToArray()}, false);
-        Invalidate();
-        if (OwnerView)
-            OwnerView->Invalidate();
-        if (SecondView)
-            SecondView->Invalidate();
+        InvalidatePanes();
     }
 }
 
@@ -433,7 +417,7 @@ void TNotePad::WMMouseMove(TMessage& message)
         const int32_t wordRow = std::min(r.Y, last);
         int32_t prevStart = 0, start = 0, length = 0;
         WordAt(s.XToCol(r.X, wordRow), wordRow, prevStart, start, length);
-        InUpdate(s, [&] {
+        s.InUpdate([&] {
             s.InvalidateSelection();
             if (start < WordAnchorOffset) {
                 s.SetAnchorOffset(WordAnchorOffset + WordLength);
@@ -450,7 +434,7 @@ void TNotePad::WMMouseMove(TMessage& message)
     const int32_t caretRow = std::min(r.Y, last);
     const int32_t col = s.XToCol(r.X, caretRow);
     if (s.Caret().Point() != TPoint{col, caretRow}) {
-        InUpdate(s, [&] {
+        s.InUpdate([&] {
             s.InvalidateSelection();
             s.SetCaretPoint({col, caretRow});
             if (!s.FBoxMode)

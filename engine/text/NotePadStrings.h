@@ -45,6 +45,19 @@ public:
     // Update cycle (NotePadStrings.cpp).
     void BeginUpdate();
     void EndUpdate();
+    // Runs body inside BeginUpdate/EndUpdate; the update also ends when body throws.
+    template <class F>
+    void InUpdate(F&& body)
+    {
+        BeginUpdate();
+        try {
+            body();
+        } catch (...) {
+            EndUpdate();
+            throw;
+        }
+        EndUpdate();
+    }
     bool IsUpdating() const noexcept { return FUpdateCount > 0; }
     void BeginBatch() noexcept { ++FBatchDepth; }
     void EndBatch() noexcept { --FBatchDepth; }
@@ -298,19 +311,6 @@ private:
                               const std::vector<TSelection>& selections);
     // Records the removal of the text between anchor and caret as one Backspace or Delete and runs it.
     void PushCharDeletion();
-    // Runs body inside BeginUpdate/EndUpdate; the update also ends when body throws.
-    template <class F>
-    void InUpdate(F&& body)
-    {
-        BeginUpdate();
-        try {
-            body();
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
-    }
     int32_t LastLogicalLine() const noexcept { return FLines->Last()->LogicalLine; }
     void MoveLineEntries(const std::vector<TPoint>& lineMoves);
     void DeleteSide(bool left);

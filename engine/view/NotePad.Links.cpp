@@ -33,18 +33,6 @@ bool AskBeforeOpening(HWND owner, const String& target)
     return ::MessageBoxW(owner, WStr(text), L"Vesk", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
-template <class F> void InUpdate(TNotePadStrings& strings, F&& body)
-{
-    strings.BeginUpdate();
-    try {
-        body();
-    } catch (...) {
-        strings.EndUpdate();
-        throw;
-    }
-    strings.EndUpdate();
-}
-
 } // namespace
 
 void (*ShellOpenLink)(HWND owner, const char16_t* verb, const String& target) = ShellOpen;
@@ -123,7 +111,7 @@ void TNotePad::SelectWord(int32_t col, int32_t row)
     int32_t prevStart, start, length;
     WordAt(col, row, prevStart, start, length);
     TNotePadStrings& s = *FStrings;
-    InUpdate(s, [&] {
+    s.InUpdate([&] {
         s.SetAnchorOffset(start);
         s.SetCaretOffset(start + length);
         s.InvalidateSelection();
@@ -133,7 +121,7 @@ void TNotePad::SelectWord(int32_t col, int32_t row)
 void TNotePad::SelectCurrentWord()
 {
     TNotePadStrings& s = *FStrings;
-    InUpdate(s, [&] {
+    s.InUpdate([&] {
         s.CollapseToCaret(false);
         SelectWord(s.Caret().X, s.Caret().Y);
         s.InvalidateSelection();
@@ -190,7 +178,7 @@ bool TNotePad::ClickLink(int32_t col, int32_t row, bool doubleClick)
             OnColorStringDblClick(*this, color, start, length);
         return true;
     }
-    InUpdate(s, [&] {
+    s.InUpdate([&] {
         s.SetAnchorOffset(start);
         s.SetCaretOffset(start + length);
         s.InvalidateSelection();

@@ -12,18 +12,6 @@
 
 namespace {
 
-template <class F> void InUpdate(TNotePadStrings& strings, F&& body)
-{
-    strings.BeginUpdate();
-    try {
-        body();
-    } catch (...) {
-        strings.EndUpdate();
-        throw;
-    }
-    strings.EndUpdate();
-}
-
 // The word class of the suggestion search: underscore counts as punctuation, ASCII letters as letters.
 uint8_t WordClass(char16_t c) noexcept
 {
@@ -40,7 +28,7 @@ void TNotePad::Select(int32_t start, int32_t length)
     ResetKeepX();
     TNotePadStrings& s = *FStrings;
     const int64_t textLength = s.GetTextLength();
-    InUpdate(s, [&] {
+    s.InUpdate([&] {
         s.SetAnchorOffset(static_cast<int32_t>(std::min<int64_t>(textLength, start)));
         s.SetCaretOffset(static_cast<int32_t>(std::min<int64_t>(textLength, static_cast<int64_t>(start) + length)));
         s.InvalidateSelection();
@@ -57,25 +45,22 @@ void TNotePad::SelectAll()
 bool TNotePad::Undo()
 {
     ResetKeepX();
+    FStrings->Undo();
+    return AfterHistoryStep();
+}
+
+bool TNotePad::AfterHistoryStep()
+{
     TNotePadStrings& s = *FStrings;
-    s.Undo();
     if (IsMultiCursor())
         InvalidateSelections();
     if (!s.UndoList().IsSavedState())
         return false;
-    // Back at the save point: not modified, and the next change reports a modification again.
+    // Back at the save point: not modified (no event from here), and the next change reports a
+    // modification again.
     FModified = false;
     s.ResetModified();
     return true;
-}
-
-void TNotePad::InvalidatePanes()
-{
-    Invalidate();
-    if (OwnerView)
-        OwnerView->Invalidate();
-    if (SecondView)
-        SecondView->Invalidate();
 }
 
 void TNotePad::SplitSelectionIntoLines()

@@ -124,3 +124,12 @@ void TNotePad::InvalidateLines(int32_t first, int32_t last)
     if (HandleAllocated() && ::IntersectRect(&visible, &band, &client))
         ::InvalidateRect(Handle(), &visible, FALSE);
 }
+
+void TNotePad::InvalidatePanes()
+{
+    Invalidate();
+    if (OwnerView)
+        OwnerView->Invalidate();
+    if (SecondView)
+        SecondView->Invalidate();
+}

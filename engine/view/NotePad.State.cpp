@@ -10,19 +10,6 @@ bool SystemScrollBars = true;
 
 namespace {
 
-// Runs body inside one update of the store; the update also ends when body throws.
-template <class F> void InUpdate(TNotePadStrings& strings, F&& body)
-{
-    strings.BeginUpdate();
-    try {
-        body();
-    } catch (...) {
-        strings.EndUpdate();
-        throw;
-    }
-    strings.EndUpdate();
-}
-
 // The window's input context, released on scope exit; null when the window has none.
 class InputContext {
 public:
@@ -205,11 +192,7 @@ void TNotePad::SetBoxSelection(bool value)
 {
     if (value != FStrings->FBoxMode) {
         FStrings->FBoxMode = value;
-        Invalidate();
-        if (OwnerView)
-            OwnerView->Invalidate();
-        if (SecondView)
-            SecondView->Invalidate();
+        InvalidatePanes();
         FireChanged();
     }
 }
@@ -357,7 +340,7 @@ void TNotePad::SetSelStart(int32_t start)
         s.Selections().SetAllKeepX(-1);
     if (start == GetSelStart())
         return;
-    InUpdate(s, [&] {
+    s.InUpdate([&] {
         s.SetAnchorOffset(std::min(start, s.GetTextLength()));
         s.CollapseToAnchor(false);
         s.InvalidateSelection();
@@ -371,7 +354,7 @@ void TNotePad::SetSelLength(int32_t length)
     FKeepX = -1;
     if (!s.IsInBatch())
         s.Selections().SetAllKeepX(-1);
-    InUpdate(s, [&] {
+    s.InUpdate([&] {
         s.SetCaretOffset(std::min(s.GetTextLength(), s.GetAnchorOffset() + length));
         s.InvalidateSelection();
     });
@@ -384,7 +367,7 @@ void TNotePad::SetCaretLine(int32_t line)
     if (p.Y == s.Caret().Y)
         return;
     ResetKeepX();
-    InUpdate(s, [&] {
+    s.InUpdate([&] {
         s.SetAnchorPoint(p);
         s.CollapseToAnchor(false);
     });
@@ -397,7 +380,7 @@ void TNotePad::SetCaretRow(int32_t row)
     if (p.Y == s.Caret().Y)
         return;
     ResetKeepX();
-    InUpdate(s, [&] {
+    s.InUpdate([&] {
         s.SetAnchorPoint(p);
         s.CollapseToAnchor(false);
     });

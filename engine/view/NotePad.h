@@ -250,6 +250,8 @@ public:
     void SetScrollY(int32_t row);
     void SetScrollX(int32_t pixels);
     void InvalidateLines(int32_t first, int32_t last);
+    // Repaints this view and the other pane of its split.
+    void InvalidatePanes();
 
     // The split link (NotePad.Split.cpp): this view becomes the second pane of view, showing its
     // store, mode and marker words; nullptr unlinks.
@@ -357,7 +359,6 @@ private:
     int32_t SearchStart(int32_t row) const noexcept;
     void InvalidateScrollBarMarkers();
     void OpenLinkTarget(const char16_t* verb, const String& target);
-    void InvalidatePanes();
     void CopyPicture(TCanvas& canvas, const TRect& rect);
 
 public:
@@ -423,6 +424,7 @@ private:
     // Where a vertical move starts: the caret, or the far end of the selection, and the caret's pixel
     // x; False when the selection only collapsed onto its anchor.
     bool VerticalStart(uint16_t flags, bool down, TPoint& p, int32_t& x);
+    void WordStep(uint16_t flags, bool right);
     void VerticalStep(uint16_t flags, bool down);
     void MultiPageStep(uint16_t flags, bool down);
     void SinglePageMove(uint16_t flags, bool down);
@@ -670,6 +672,9 @@ private:
     void ApplyFontFromOptions(int pixelsPerInch);
     int HostPixelsPerInch() const;
     void ResetKeepX();
+    // After undo or redo: repaints the selections and answers whether the history stands at the
+    // save point, clearing the modified flag there.
+    bool AfterHistoryStep();
     // A box over several rows becomes one selection per line, unless a multi-selection exists.
     void BoxToSelectionsIfSpanning();
     void ApplyStoreOptions();
