@@ -5,6 +5,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 # VESK_BUILD_DIR lets several work trees of one checkout build side by side (default: build).
 export B=${VESK_BUILD_DIR:-build}
+# Paths below the tree are hashed relative to it, so work trees of one checkout share cached objects.
+export CCACHE_BASEDIR="$root"
 
 rm -f $B/native/ctest.log $B/windows/ctest.log
 bash scripts/setup.sh || { echo "setup failed"; exit 1; }
