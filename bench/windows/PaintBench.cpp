@@ -5,7 +5,7 @@
 //   usage: PaintBench [frames=60] [keystrokes=100]
 // Needs a screen of at least 1600 x 1000 (xvfb-run -s "-screen 0 1920x1200x24").
 #include "engine/view/FontUtils.h"
-#include "engine/view/NotePad.h"
+#include "engine/view/NotePadView.h"
 #include "ui/framework/Form.h"
 
 #include <algorithm>
@@ -42,7 +42,7 @@ struct THost : TForm, IEditorHost {
     }
 };
 
-void PaintNow(TNotePad& view)
+void PaintNow(TNotePadView& view)
 {
     for (int i = 0; i < 10 && ::GetUpdateRect(view.Handle(), nullptr, FALSE); ++i)
         ::UpdateWindow(view.Handle());
@@ -99,7 +99,7 @@ int wmain(int argc, wchar_t** argv)
     auto host = std::make_unique<THost>(nullptr);
     host->SetPixelsPerInch(96);
     host->SetBounds(0, 0, 1600, 1000);
-    TNotePad* view = host->Make<TNotePad>();
+    TNotePadView* view = host->Make<TNotePadView>();
     view->SetParent(host.get());
     view->SetBorderStyle(bsNone);
     view->SetBounds(0, 0, 1600, 1000);
@@ -169,7 +169,7 @@ int wmain(int argc, wchar_t** argv)
     // The reference: the same keystrokes into a store of the same text without a view.
     std::vector<double> edits;
     {
-        TNotePad measurer(nullptr); // measures like the view, shows nothing
+        TNotePadView measurer(nullptr); // measures like the view, shows nothing
         measurer.SetParent(host.get());
         measurer.SetBounds(0, 0, 10, 10);
         measurer.SetOptions(options);

@@ -6,7 +6,7 @@ list(APPEND ENGINE_INPUT_CORE_SOURCES
     SelectionEdits.cpp
     TabConversion.cpp
 )
-list(APPEND ENGINE_INPUT_VIEW_SOURCES
+list(APPEND ENGINE_INPUT_SOURCES
     NotePad.Editing.cpp
     NotePad.Editing.Bracket.cpp
     NotePad.Editing.Entry.cpp

@@ -1,6 +1,6 @@
 # Clipboard, keyboard, mouse, scrolling, focus and window messages of the editor control.
 list(APPEND ENGINE_INPUT_CORE_SOURCES ClipboardText.cpp)
-list(APPEND ENGINE_INPUT_VIEW_SOURCES
+list(APPEND ENGINE_INPUT_SOURCES
     Clipboard.cpp
     ClipbrdNotifier.cpp
     NotePad.Input.cpp

@@ -1,7 +1,7 @@
 // TNotePad: word and line deletion at every selection (each selection first becomes the range to go,
 // then all ranges go in one undo step), line selection and line duplication.
 #include "engine/input/CaretPositions.h"
-#include "engine/view/NotePad.h"
+#include "engine/input/NotePad.h"
 
 void TNotePad::DeleteRange(const std::function<void()>& body, bool progress)
 {

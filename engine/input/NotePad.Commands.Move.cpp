@@ -1,7 +1,7 @@
 // TNotePad: caret movement at every selection - by character and word, up and down with each
 // cursor's remembered x, by page, Home and End - and adding cursors on the neighbouring lines.
 #include "engine/input/CaretPositions.h"
-#include "engine/view/NotePad.h"
+#include "engine/input/NotePad.h"
 
 #include <vector>
 

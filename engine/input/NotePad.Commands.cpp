@@ -1,6 +1,6 @@
 // TNotePad: the per-selection runner of the position commands, the selection history and the
 // message forwarders.
-#include "engine/view/NotePad.h"
+#include "engine/input/NotePad.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 // TNotePad: go to the matching bracket, or select up to it, at every selection.
-#include "engine/view/NotePad.h"
+#include "engine/input/NotePad.h"
 
 #include "engine/input/BracketScan.h"
 

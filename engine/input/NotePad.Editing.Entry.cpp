@@ -1,17 +1,10 @@
 // TNotePad: the entry points through which the document form, commands, scripts and plug-ins change
-// the text, redo and bookmarks, and ask about tokens and links under the caret or the pointer.
-#include "engine/view/NotePad.h"
+// the text, and ask about tokens and links under the caret or the pointer.
+#include "engine/input/NotePad.h"
 
 #include "engine/language/LineParser.h"
 
 #include <algorithm>
-
-bool TNotePad::Redo()
-{
-    ResetKeepX();
-    FStrings->Redo();
-    return AfterHistoryStep();
-}
 
 void TNotePad::ReplaceText(const String& text, int32_t start, int32_t length)
 {
@@ -51,33 +44,6 @@ void TNotePad::LoadText(const String& text)
         FModified = false;
         s.OnModified = std::move(modified);
     });
-}
-
-void TNotePad::RemoveBookmark(int32_t line)
-{
-    TNotePadStrings& s = *FStrings;
-    if (s.IsBookmarked(line))
-        s.ClearBookmark(line);
-    Invalidate();
-    UpdateScrollBarMarkers(0, s.GetCount() - 1, 2);
-}
-
-void TNotePad::RemoveBookmarksInSelection()
-{
-    TNotePadStrings& s = *FStrings;
-    auto unmark = [&](int32_t row) {
-        if (row < 0 || row >= s.GetCount())
-            return;
-        const int32_t line = s.GetItem(row)->LogicalLine;
-        if (s.IsBookmarked(line))
-            RemoveBookmark(line);
-    };
-    if (s.HasSelections()) {
-        for (int32_t i = 0; i < s.Selections().Count(); ++i)
-            unmark(s.Selections()[i].Caret.Y);
-    } else {
-        unmark(s.Caret().Y);
-    }
 }
 
 String TNotePad::GetCaretToken()

@@ -1,7 +1,7 @@
 // TNotePad: typing - WM_CHAR at every selection (Backspace, Tab, Enter with auto-indent and
 // overwrite, printable characters with automatic surrounding), WM_IME_CHAR typed one by one, and the
-// private messages the control posts to itself.
-#include "engine/view/NotePad.h"
+// pop-up menu's closing message.
+#include "engine/input/NotePad.h"
 
 #include "engine/input/SelectionEdits.h"
 #include "ui/framework/Menus.h"
@@ -29,16 +29,10 @@ bool TNotePad::EditingWndProc(TMessage& message)
     case WM_IME_CHAR:
         WMImeChar(message);
         return true;
-    case NPM_CHANGED:
-        FireChanged();
-        return true;
     case NPM_POPUPCLOSED:
         // Posted once the menu returned: link commands now use the caret again, not the pointer.
         if (PopupMenu)
             PopupMenu->Tag = 0;
-        return true;
-    case NPM_UPDATECARET:
-        UpdateCaretPos();
         return true;
     default:
         return false;

@@ -1,6 +1,6 @@
 // TNotePad: the commands that rewrite every selection's text - case, width, the code toggle,
 // surrounding, line reshaping, indentation and tabs - each one undo step through the store's runner.
-#include "engine/view/NotePad.h"
+#include "engine/input/NotePad.h"
 
 #include "engine/input/CharConversion.h"
 #include "engine/input/SelectionEdits.h"

@@ -1,6 +1,6 @@
 // TNotePad: copy, cut and paste through the clipboard, with whole-line and box marks, quoting, and
 // pasting one line per cursor.
-#include "engine/view/NotePad.h"
+#include "engine/input/NotePad.h"
 
 #include "engine/input/Clipboard.h"
 #include "engine/input/ClipboardText.h"

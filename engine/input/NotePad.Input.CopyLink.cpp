@@ -1,5 +1,5 @@
 // TNotePad: copying the link at the pop-up point or the caret.
-#include "engine/view/NotePad.h"
+#include "engine/input/NotePad.h"
 
 #include "engine/input/Clipboard.h"
 

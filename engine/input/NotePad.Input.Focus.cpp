@@ -1,9 +1,8 @@
-// TNotePad: focus gain and loss with the program-wide focus pointers, the hand-over of the selection
-// set between the two views of a split, resizing and the first background erase.
-#include "engine/view/NotePad.h"
+// TNotePad: focus gain and loss with the program-wide focus pointers and the hand-over of the
+// selection set between the two views of a split.
+#include "engine/input/NotePad.h"
 
 #include "engine/input/FocusedNotePad.h"
-#include "engine/view/ColorUtils.h"
 
 #include <algorithm>
 
@@ -61,56 +60,4 @@ void TNotePad::TakeOverSelections()
     s.MergeSelections(0);
     s.FFocusedView = this;
     InvalidatePanes();
-}
-
-void TNotePad::WMSizeInput(TMessage& message)
-{
-    TCustomControl::WndProc(message);
-    message.Result = 0;
-    if (FLineHeight == 0)
-        return;
-    ResetKeepX();
-    const int32_t columnsBefore = VisibleColumns;
-    UpdateScrollBars();
-    SCROLLINFO si{};
-    si.cbSize = sizeof(si);
-    si.fMask = SIF_ALL;
-    ::GetScrollInfo(Handle(), Vertical ? SB_VERT : SB_HORZ, &si);
-    if (si.nPos == 0 || si.nMax >= si.nPos + static_cast<int>(si.nPage)) {
-        ScrolledPastEnd = false;
-    } else if (ScrolledPastEnd && VisibleColumns > columnsBefore) {
-        // A wider window scrolls back what the narrower one had scrolled past the end.
-        ScrollX = std::max(0, ScrollX - (VisibleColumns - columnsBefore) * FColumnWidth);
-        UpdateScrollBars();
-    } else {
-        ScrolledPastEnd = true;
-    }
-    Invalidate();
-    TNotePad* partner = OwnerView ? OwnerView : SecondView;
-    if (partner && FOptions.Graphic)
-        partner->Invalidate();
-    if (DarkModeActive)
-        ::SendMessageW(Handle(), WM_NCPAINT, 1, 0);
-}
-
-void TNotePad::WMEraseBkgnd(TMessage& message)
-{
-    // Until the first re-wrap nothing paints the window: the background colour fills it. Afterwards
-    // the back buffer covers every pixel and erasing would only flicker.
-    if (!Initialising) {
-        message.Result = 0;
-        return;
-    }
-    TColor color = FOptions.General.BackColor;
-    if (color == clNone)
-        color = static_cast<TColor>(::GetSysColor(COLOR_WINDOW));
-    if (FOptions.InvertColor)
-        color = InverseColor(color);
-    if (color < 0)
-        color = static_cast<TColor>(::GetSysColor(color & 0xFF));
-    HBRUSH brush = ::CreateSolidBrush(static_cast<COLORREF>(color));
-    RECT client{0, 0, ClientWidth(), ClientHeight()};
-    ::FillRect(reinterpret_cast<HDC>(message.WParam), &client, brush);
-    ::DeleteObject(brush);
-    message.Result = 1;
 }

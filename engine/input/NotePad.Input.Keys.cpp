@@ -1,6 +1,6 @@
 // TNotePad: the keys the control handles itself (Escape, the caret keys, Insert and Delete) and the
 // Ctrl key's pointer refresh over links.
-#include "engine/view/NotePad.h"
+#include "engine/input/NotePad.h"
 
 void TNotePad::WMKeyDown(TMessage& message)
 {

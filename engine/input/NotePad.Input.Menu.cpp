@@ -1,6 +1,6 @@
 // TNotePad: the context menu, at the pointer or just below the caret, with the tag that tells the
 // menu's commands which of the two it was.
-#include "engine/view/NotePad.h"
+#include "engine/input/NotePad.h"
 
 #include "ui/framework/Menus.h"
 

@@ -1,7 +1,7 @@
 // TNotePad: the left button (clicks, double and triple clicks, margin and ruler presses, Ctrl+click
 // cursors, Alt box selection, pressing on the selection to drag it), pointer movement with its
 // shapes, drag selection and the drag start, and hover auto-scroll.
-#include "engine/view/NotePad.h"
+#include "engine/input/NotePad.h"
 
 #include "engine/input/SelectionDrag.h"
 

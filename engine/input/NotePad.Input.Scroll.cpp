@@ -1,7 +1,7 @@
 // TNotePad: the scroll-bar messages (also sent by the control itself for the wheel, with a repeat
 // count in the high word), the vertical and the tilt wheel with their accumulation, and middle-button
 // panning.
-#include "engine/view/NotePad.h"
+#include "engine/input/NotePad.h"
 
 #include "engine/input/NotePadPanningWindow.h"
 

@@ -1,6 +1,7 @@
-// TNotePad: the window-procedure routing of the input side - input dropped while a script runs, the
-// standard edit-control messages, and the scroll, wheel, focus, size, key and mouse handlers.
-#include "engine/view/NotePad.h"
+// TNotePad: construction and the window-procedure routing of the input side - input dropped while a
+// script runs, the standard edit-control messages, and the scroll, wheel, focus, key and mouse
+// handlers; the rest goes to the view.
+#include "engine/input/NotePad.h"
 
 #include "engine/input/FocusedNotePad.h"
 #include "engine/input/SelectionDrag.h"
@@ -24,14 +25,35 @@ bool ScriptBlocks(UINT msg) noexcept
 
 } // namespace
 
+TNotePad::TNotePad(TComponent* owner) : TNotePadView(owner) {}
+
+TNotePad::~TNotePad()
+{
+    if (LastFocusedNotePad == this)
+        LastFocusedNotePad = nullptr;
+    if (FocusedNotePad == this)
+        FocusedNotePad = nullptr;
+    // The window goes while the input side still exists: its last messages (focus loss) reach it.
+    DestroyView();
+}
+
+void TNotePad::WndProc(TMessage& message)
+{
+    // The input side first: it drops input while a script runs and serves the edit, scroll, focus,
+    // key and mouse messages.
+    if (InputWndProc(message))
+        return;
+    // Typing and the closing pop-up menu.
+    if (EditingWndProc(message))
+        return;
+    TNotePadView::WndProc(message);
+}
+
 bool TNotePad::InputWndProc(TMessage& message)
 {
     if (FScriptRunning && ScriptBlocks(message.Msg))
         return true;
     switch (message.Msg) {
-    case WM_ERASEBKGND:
-        WMEraseBkgnd(message);
-        return true;
     case WM_INPUTLANGCHANGE:
         // A true-inline composition keeps its input language until it ends.
         if (IsImeTrueInline() && !FReadOnly && !FOverwrite)
@@ -120,9 +142,6 @@ bool TNotePad::InputWndProc(TMessage& message)
         return true;
     case WM_KILLFOCUS:
         WMKillFocus(message);
-        return true;
-    case WM_SIZE:
-        WMSizeInput(message);
         return true;
     case WM_KEYDOWN:
         WMKeyDown(message);

@@ -12,12 +12,12 @@ extern void (*ShellOpenLink)(HWND owner, const char16_t* verb, const String& tar
 // true for Yes. Tests replace it, so that no box waits for an answer.
 extern bool (*ConfirmOpenLink)(HWND owner, const String& target);
 
-class TNotePad;
+class TNotePadView;
 
 // Where the commands of the view's context menu work: the menu's pop-up point as (column, row) while
 // a menu asked for by the mouse is served (its Tag is 1), else the view's caret. False when the
 // pop-up point lies below the last row.
-bool ContextTextPoint(TNotePad& view, TPoint& pos);
+bool ContextTextPoint(TNotePadView& view, TPoint& pos);
 
 // True for #0 and for characters of the space or punctuation types of the thread's locale; raises
 // an Exception when the system cannot tell.

@@ -16,12 +16,12 @@ constexpr uint8_t PartnerAlpha = 51;
 
 } // namespace
 
-void TNotePad::PaintLine(int32_t row, bool caretLine, bool imeInline, int32_t guideWidth, TCanvas& canvas)
+void TNotePadView::PaintLine(int32_t row, bool caretLine, bool imeInline, int32_t guideWidth, TCanvas& canvas)
 {
     TRowPainter(*this, canvas, row, caretLine, imeInline, guideWidth).Paint();
 }
 
-TRowPainter::TRowPainter(TNotePad& view, TCanvas& canvas, int32_t row, bool caretLine, bool imeInline,
+TRowPainter::TRowPainter(TNotePadView& view, TCanvas& canvas, int32_t row, bool caretLine, bool imeInline,
                          int32_t guideWidth)
     : V(view), C(canvas), S(*view.FStrings), O(view.FOptions), Row(row), LineIndex(view.TopRow + row - 1),
       L(*S.GetItem(LineIndex)), Text(S.TextPtr(L.Offset)), CaretLine(caretLine), ImeInline(imeInline),

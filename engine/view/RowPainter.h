@@ -2,12 +2,12 @@
 // text in runs, whitespace and line-end marks, guides and rules. One object per painted row.
 #pragma once
 
-#include "NotePad.h"
+#include "NotePadView.h"
 #include "RunCutter.h"
 
 class TRowPainter final : public IRowCells {
 public:
-    TRowPainter(TNotePad& view, TCanvas& canvas, int32_t row, bool caretLine, bool imeInline, int32_t guideWidth);
+    TRowPainter(TNotePadView& view, TCanvas& canvas, int32_t row, bool caretLine, bool imeInline, int32_t guideWidth);
     TRowPainter(const TRowPainter&) = delete;
     TRowPainter& operator=(const TRowPainter&) = delete;
 
@@ -49,7 +49,7 @@ private:
     // The mark after the row's text (RowPainter.Marks.cpp).
     void LineEndMark(int32_t pen);
 
-    TNotePad& V;
+    TNotePadView& V;
     TCanvas& C;
     TNotePadStrings& S;
     const TNotePadOptions& O;

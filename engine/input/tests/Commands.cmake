@@ -8,7 +8,7 @@ if(VESK_WINDOWS)
   vesk_add_test(CommandsTest LABEL engine-input
       SOURCES ${CMAKE_CURRENT_LIST_DIR}/SelectionCommandTest.cpp ${CMAKE_CURRENT_LIST_DIR}/MoveCommandsTest.cpp
               ${CMAKE_CURRENT_LIST_DIR}/LineCommandsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/KeyMessagesTest.cpp
-      LIBS engine_view)
+      LIBS engine_input)
   add_custom_command(TARGET CommandsTest POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:CommandsTest>/Fonts
       COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf

@@ -2,12 +2,13 @@
 // cursors and read them back as offsets.
 #pragma once
 
+#include "engine/input/NotePad.h"
 #include "engine/view/tests/NotePadFixture.h"
 
 #include <utility>
 #include <vector>
 
-class CommandsFixture : public NotePadFixture {
+class CommandsFixture : public TNotePadFixture<TNotePad> {
 protected:
     TNotePadStrings& Store() { return View->Strings(); }
     TTextPosition At(int32_t offset)

@@ -2,6 +2,7 @@
 // at one and at several cursors, overwrite and auto-indent, automatic surrounding, the code toggle,
 // tabify with full-width characters, matching brackets and the entry points.
 #include "engine/input/CharConversion.h"
+#include "engine/input/NotePad.h"
 #include "engine/view/tests/NotePadFixture.h"
 #include "ui/framework/Menus.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 using Ranges = std::vector<std::pair<int32_t, int32_t>>;
 
-class EditingTest : public NotePadFixture {
+class EditingTest : public TNotePadFixture<TNotePad> {
 protected:
     TNotePadStrings& S() { return View->Strings(); }
     String Text() { return S().GetBufferText(); }
@@ -566,7 +567,7 @@ TEST_F(EditingTest, PrivateMessagesRunAfterTheyArePosted)
 {
     Apply();
     int changed = 0;
-    View->OnChanged = [&](TNotePad&) { ++changed; };
+    View->OnChanged = [&](TNotePadView&) { ++changed; };
     ::PostMessageW(View->Handle(), TNotePad::NPM_CHANGED, 0, 0);
     ::PostMessageW(View->Handle(), TNotePad::NPM_POPUPCLOSED, 0, 0); // without a menu: nothing
     EXPECT_EQ(changed, 0);

@@ -7,7 +7,7 @@ if(VESK_WINDOWS)
   # A real control in real windows under Wine, driven through the real clipboard and messages.
   vesk_add_test(InputTest LABEL engine-input
       SOURCES ClipboardTest.cpp KeysTest.cpp MouseTest.cpp ScrollFocusTest.cpp
-      LIBS engine_view)
+      LIBS engine_input)
   add_custom_command(TARGET InputTest POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:InputTest>/Fonts
       COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
@@ -15,7 +15,7 @@ if(VESK_WINDOWS)
   # A session of real input through the system's queue; it needs the foreground, so it runs alone.
   vesk_add_test(InputSessionTest LABEL engine-input
       SOURCES UserSessionTest.cpp
-      LIBS engine_view)
+      LIBS engine_input)
   set_tests_properties(InputSessionTest PROPERTIES RUN_SERIAL TRUE)
   add_custom_command(TARGET InputSessionTest POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:InputSessionTest>/Fonts

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/input/Clipboard.h"
+#include "engine/input/NotePad.h"
 #include "engine/input/SelectionDrag.h"
 #include "engine/view/tests/NotePadFixture.h"
 
@@ -13,11 +14,11 @@
 #include <initializer_list>
 #include <vector>
 
-class InputFixture : public NotePadFixture {
+class InputFixture : public TNotePadFixture<TNotePad> {
 protected:
     void SetUp() override
     {
-        NotePadFixture::SetUp();
+        TNotePadFixture::SetUp();
         ClipboardWait = [this](unsigned ms) { Waits.push_back(ms); };
         ClipboardWarning = [this] { ++Warnings; };
         // Every test starts from an empty clipboard: marks left by an earlier test would change a paste.
@@ -30,7 +31,7 @@ protected:
     {
         ClipboardWait = nullptr;
         ClipboardWarning = nullptr;
-        NotePadFixture::TearDown();
+        TNotePadFixture::TearDown();
     }
 
     // Anchor and caret by offset, in one update.

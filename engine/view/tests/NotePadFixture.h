@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/view/FontUtils.h"
-#include "engine/view/NotePad.h"
+#include "engine/view/NotePadView.h"
 #include "ui/framework/Application.h"
 #include "ui/framework/Form.h"
 
@@ -34,7 +34,8 @@ struct THostForm : TForm, IEditorHost {
     }
 };
 
-class NotePadFixture : public testing::Test {
+// TControl is the view (TNotePadView) for the view's tests, the control (TNotePad) for the input's.
+template <class TControl> class TNotePadFixture : public testing::Test {
 protected:
     static void SetUpTestSuite() { Fonts = std::make_unique<TPrivateFonts>(ProgramFontsFolder()); }
     static void TearDownTestSuite() { Fonts.reset(); }
@@ -45,7 +46,7 @@ protected:
         Host = std::make_unique<THostForm>(nullptr);
         Host->SetPixelsPerInch(96);
         Host->SetBounds(0, 0, 640, 480);
-        View = Host->Make<TNotePad>();
+        View = Host->Make<TControl>();
         View->SetParent(Host.get());
         View->SetBounds(0, 0, 400, 300);
         Host->Show();
@@ -72,7 +73,7 @@ protected:
     }
     // Serves paint messages until the view has nothing left to paint (a first paint may only size the
     // back buffer or re-wrap, and ask for another).
-    static void PaintNow(TNotePad& view)
+    static void PaintNow(TNotePadView& view)
     {
         for (int i = 0; i < 10 && ::GetUpdateRect(view.Handle(), nullptr, FALSE); ++i)
             ::UpdateWindow(view.Handle());
@@ -80,7 +81,7 @@ protected:
     }
     void PaintNow() { PaintNow(*View); }
     // A pixel of the view's back buffer as $00BBGGRR.
-    static TColor BackPixel(const TNotePad& view, int x, int y)
+    static TColor BackPixel(const TNotePadView& view, int x, int y)
     {
         const TBitmap& buffer = view.BackBuffer();
         if (x < 0 || y < 0 || x >= buffer.Width() || y >= buffer.Height())
@@ -101,5 +102,7 @@ protected:
     static inline std::unique_ptr<TPrivateFonts> Fonts;
     TFont TestFont;
     std::unique_ptr<THostForm> Host;
-    TNotePad* View = nullptr;
+    TControl* View = nullptr;
 };
+
+using NotePadFixture = TNotePadFixture<TNotePadView>;

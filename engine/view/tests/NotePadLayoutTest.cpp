@@ -106,7 +106,7 @@ TEST_F(NotePadLayoutTest, ClientPointsAndPositionsRoundTripVertically)
 
 TEST_F(NotePadLayoutTest, SwitchingVerticalOutsideADocumentFormOnlyFlipsTheFlag)
 {
-    TNotePad view(nullptr);
+    TNotePadView view(nullptr);
     view.SetParent(Host.get());
     HWND wnd = view.Handle();
     const int lineHeight = view.LineHeight();

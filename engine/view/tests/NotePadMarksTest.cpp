@@ -314,7 +314,7 @@ TEST_F(NotePadMarksTest, SelectClampsAndUndoToTheSavePointClearsModifiedQuietly)
 
     View->SetModified(false); // as after loading
     int changes = 0;
-    View->OnModifiedChanged = [&](TNotePad&) { ++changes; };
+    View->OnModifiedChanged = [&](TNotePadView&) { ++changes; };
     View->Select(5, 0);
     View->InsertText(u"!");
     EXPECT_EQ(changes, 1);
@@ -458,14 +458,14 @@ TEST_F(NotePadLinkTest, FileReferencesAndColourStrings)
     Layout();
     String file;
     int32_t line = 0, column = 0;
-    View->OnFileNameDblClick = [&](TNotePad&, const String& f, int32_t l, int32_t c) {
+    View->OnFileNameDblClick = [&](TNotePadView&, const String& f, int32_t l, int32_t c) {
         file = f;
         line = l;
         column = c;
     };
     TColor colour = clNone;
     int32_t start = -1, length = -1;
-    View->OnColorStringDblClick = [&](TNotePad&, TColor c, int32_t s, int32_t n) {
+    View->OnColorStringDblClick = [&](TNotePadView&, TColor c, int32_t s, int32_t n) {
         colour = c;
         start = s;
         length = n;

@@ -12,7 +12,7 @@ namespace {
 class NotePadNotifyTest : public NotePadFixture {
 protected:
     // Records the store's five events (then hands them to the view) and the view's four.
-    void Record(TNotePad& view, const std::string& prefix = "")
+    void Record(TNotePadView& view, const std::string& prefix = "")
     {
         TNotePadStrings& s = view.Strings();
         auto wrap = [&](TNotePadStrings::TNotifyEvent& event, const char* name) {
@@ -27,10 +27,10 @@ protected:
         wrap(s.OnBeforeWrap, "BeforeWrap");
         wrap(s.OnWrapped, "Wrapped");
         wrap(s.OnEndUpdate, "EndUpdate");
-        view.OnModifiedChanged = [this, prefix](TNotePad&) { Log.push_back(prefix + "ModifiedChanged"); };
-        view.OnChange = [this, prefix](TNotePad&) { Log.push_back(prefix + "Change"); };
-        view.OnChanged = [this, prefix](TNotePad&) { Log.push_back(prefix + "Changed"); };
-        view.OnCaretMoved = [this, prefix](TNotePad&) { Log.push_back(prefix + "CaretMoved"); };
+        view.OnModifiedChanged = [this, prefix](TNotePadView&) { Log.push_back(prefix + "ModifiedChanged"); };
+        view.OnChange = [this, prefix](TNotePadView&) { Log.push_back(prefix + "Change"); };
+        view.OnChanged = [this, prefix](TNotePadView&) { Log.push_back(prefix + "Changed"); };
+        view.OnCaretMoved = [this, prefix](TNotePadView&) { Log.push_back(prefix + "CaretMoved"); };
     }
     String Lines(int count)
     {
@@ -71,7 +71,7 @@ TEST_F(NotePadNotifyTest, ClearingAndSavingReArmTheModifiedReport)
 {
     Apply();
     int reports = 0;
-    View->OnModifiedChanged = [&](TNotePad&) { ++reports; };
+    View->OnModifiedChanged = [&](TNotePadView&) { ++reports; };
     View->InsertText(u"typed");
     EXPECT_EQ(reports, 1);
     View->Clear();
@@ -162,12 +162,12 @@ TEST_F(NotePadNotifyTest, TheSecondPaneIsHandledFirst)
 {
     Apply();
     View->SetText(u"abc");
-    TNotePad second(nullptr);
+    TNotePadView second(nullptr);
     second.SetParent(Host.get());
     second.SetBounds(0, 320, 400, 100);
     second.SetPartner(View);
     Record(*View);
-    second.OnChanged = [this](TNotePad&) { Log.push_back("second Changed"); };
+    second.OnChanged = [this](TNotePadView&) { Log.push_back("second Changed"); };
     View->InsertChar(u'x');
     const auto first = std::find(Log.begin(), Log.end(), "Changed");
     const auto other = std::find(Log.begin(), Log.end(), "second Changed");

@@ -138,7 +138,7 @@ TEST_F(NotePadPaintTest, SelectionOverlaysAreFainterInTheSecondPane)
     View->SetText(u"ab\ncd");
     View->SetSelStart(0);
     View->SetSelLength(3); // the first line with its line break
-    auto second = std::make_unique<TNotePad>(nullptr);
+    auto second = std::make_unique<TNotePadView>(nullptr);
     second->SetParent(Host.get());
     second->SetBounds(0, 220, 400, 200);
     TNotePadOptions options;
@@ -440,7 +440,7 @@ TEST_F(NotePadPaintTest, ViewsOfDifferentSizesShareTheBackBuffer)
 {
     Apply();
     View->SetText(u"first");
-    auto other = std::make_unique<TNotePad>(Host.get());
+    auto other = std::make_unique<TNotePadView>(Host.get());
     other->SetParent(Host.get());
     other->SetBounds(0, 310, 300, 150);
     PaintNow();

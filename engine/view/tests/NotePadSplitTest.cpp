@@ -8,7 +8,7 @@ protected:
     void SetUp() override
     {
         NotePadFixture::SetUp();
-        Second = Host->Make<TNotePad>();
+        Second = Host->Make<TNotePadView>();
         Second->SetParent(Host.get());
         Second->SetBounds(0, 300, 400, 150);
         Second->HandleNeeded();
@@ -20,7 +20,7 @@ protected:
         while (Second->UpdateWordWrap()) {
         }
     }
-    TNotePad* Second = nullptr;
+    TNotePadView* Second = nullptr;
 };
 
 TEST_F(NotePadSplitTest, TheSecondViewShowsTheFirstViewsStoreModeAndWords)
@@ -85,7 +85,7 @@ TEST_F(NotePadSplitTest, DestroyingEitherPaneUnlinksBoth)
     EXPECT_EQ(Second->OwnerView, nullptr);
     EXPECT_EQ(Second->Strings().GetText(), u"") << "its own, empty store again";
 
-    auto* third = Host->Make<TNotePad>();
+    auto* third = Host->Make<TNotePadView>();
     third->SetParent(Host.get());
     third->HandleNeeded();
     third->SetPartner(Second);
@@ -147,7 +147,7 @@ TEST_F(NotePadSplitLinkTest, ASecondPaneLinkedBeforeItsWindowLeavesTheSharedText
 {
     Apply();
     View->SetText(u"the document");
-    TNotePad second(nullptr);
+    TNotePadView second(nullptr);
     second.SetPartner(View); // before the pane has a window
     ASSERT_FALSE(second.HandleAllocated());
     second.SetParent(Host.get());

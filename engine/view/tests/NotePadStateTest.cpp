@@ -11,7 +11,7 @@ TEST_F(NotePadStateTest, SearchTextAppliesTheSwitchesAndClearsTheCachesOnChange)
 {
     Apply();
     int changed = 0;
-    View->OnChanged = [&](TNotePad&) { ++changed; };
+    View->OnChanged = [&](TNotePadView&) { ++changed; };
     TNotePadStrings& s = View->Strings();
     View->SetSearchText(u"word");
     s.SearchMatches().Add(1);
@@ -33,7 +33,7 @@ TEST_F(NotePadStateTest, SetModifiedKeepsTheReportForTheStore)
 {
     Apply();
     int reports = 0;
-    View->OnModifiedChanged = [&](TNotePad&) { ++reports; };
+    View->OnModifiedChanged = [&](TNotePadView&) { ++reports; };
     View->InsertChar(u'a');
     ASSERT_TRUE(View->Modified());
     EXPECT_TRUE(View->Strings().IsUnsavedChange(0));
@@ -109,7 +109,7 @@ TEST_F(NotePadStateTest, MultiSelectionOnAndOff)
 TEST_F(NotePadStateTest, MirroredSettersReachOnlyTheSecondPane)
 {
     Apply();
-    TNotePad second(nullptr);
+    TNotePadView second(nullptr);
     second.SetParent(Host.get());
     second.SetBounds(0, 320, 400, 100);
     second.SetPartner(View);

@@ -20,7 +20,7 @@ TEST_F(NotePadTest, SharedBitmapsAreMadeOnceAndOutliveTheViews)
     EXPECT_EQ(info.bmWidth, 1);
     EXPECT_EQ(shared->BackBuffers[0].PixelFormat(), TPixelFormat::pf24bit);
     {
-        TNotePad second(nullptr);
+        TNotePadView second(nullptr);
         EXPECT_EQ(NotePadSharedBitmaps(), shared);
     }
     Host.reset(); // no view is left
@@ -30,9 +30,9 @@ TEST_F(NotePadTest, SharedBitmapsAreMadeOnceAndOutliveTheViews)
 
 TEST_F(NotePadTest, TheFirstWindowClearsTheStoreWithoutReportingAModification)
 {
-    TNotePad view(nullptr);
+    TNotePadView view(nullptr);
     int modified = 0;
-    view.OnModifiedChanged = [&](TNotePad&) { ++modified; };
+    view.OnModifiedChanged = [&](TNotePadView&) { ++modified; };
     view.SetText(u"typed before the window");
     EXPECT_EQ(modified, 0) << "the store reports to the view only once the window exists";
     view.SetParent(Host.get());
@@ -67,11 +67,11 @@ TEST_F(NotePadTest, BorderStyleShapesTheWindow)
 TEST_F(NotePadTest, CursorsOfTheEditor)
 {
     const HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
-    for (TCursor n : {TNotePad::crRightArrow, TNotePad::crVerticalIBeam, TNotePad::crMirroredArrow})
+    for (TCursor n : {TNotePadView::crRightArrow, TNotePadView::crVerticalIBeam, TNotePadView::crMirroredArrow})
         EXPECT_NE(Screen().Cursors(n), arrow) << n;
     ICONINFO system{}, mirrored{};
     ASSERT_TRUE(::GetIconInfo(arrow, &system));
-    ASSERT_TRUE(::GetIconInfo(Screen().Cursors(TNotePad::crMirroredArrow), &mirrored));
+    ASSERT_TRUE(::GetIconInfo(Screen().Cursors(TNotePadView::crMirroredArrow), &mirrored));
     BITMAP mask{};
     ::GetObjectW(system.hbmMask, sizeof(mask), &mask);
     EXPECT_EQ(mirrored.xHotspot, static_cast<DWORD>(mask.bmWidth) - system.xHotspot - 1);
@@ -85,7 +85,7 @@ TEST_F(NotePadTest, CursorsOfTheEditor)
 
 TEST_F(NotePadTest, OptionDefaultsOfANewView)
 {
-    TNotePad view(nullptr);
+    TNotePadView view(nullptr);
     TNotePadOptions options;
     view.GetOptions(options);
     ASSERT_NE(options.Font, nullptr);
@@ -195,7 +195,7 @@ TEST_F(NotePadTest, AssignTakesAnotherViewsOptionsWithoutScaling)
     Host->SetPixelsPerInch(144);
     Apply([](TNotePadOptions& o) { o.TabColumns = 6; });
     EXPECT_EQ(View->Font().Height(), -24) << "applying scales the font to the host's 144 DPI";
-    TNotePad copy(nullptr);
+    TNotePadView copy(nullptr);
     copy.Assign(*View);
     TNotePadOptions options;
     copy.GetOptions(options);

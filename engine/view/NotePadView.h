@@ -1,7 +1,8 @@
-// TNotePad: the editor control - one text store shown with its options, colours, fonts, width cache,
-// coordinates, scrolling and wrap width, the store's notifications, properties and queries, painting
-// and the carets. The class is large; its sources are split by concern (NotePad.*.cpp), and the row
-// painter lives in RowPainter.h.
+// TNotePadView: the editor control's view - one text store shown with its options, colours, fonts,
+// width cache, coordinates, scrolling and wrap width, the store's notifications, properties and
+// queries, painting, the carets, marks, gutter and ruler. The control itself (TNotePad, engine/input)
+// derives from it and adds the commands and input. The sources are split by concern
+// (NotePadView.*.cpp); the row painter lives in RowPainter.h.
 #pragma once
 
 #include "engine/language/FuzzyOptions.h"
@@ -35,7 +36,7 @@ namespace ShiftState {
 constexpr uint16_t Shift = 0x01, Alt = 0x02, Ctrl = 0x04;
 }
 
-// Scroll requests for the next caret update (TNotePad::ScrollFlags).
+// Scroll requests for the next caret update (TNotePadView::ScrollFlags).
 namespace ScrollFlag {
 constexpr uint8_t Centre = 0x02; // centre the caret row
 constexpr uint8_t Top = 0x04;    // put the caret row at the top
@@ -58,12 +59,12 @@ public:
     virtual TForm* HostWindow() const = 0;
 };
 
-class TNotePad : public TCustomControl, public ITextMeasurer, private IRunMeasurer {
+class TNotePadView : public TCustomControl, public ITextMeasurer, private IRunMeasurer {
 public:
-    using TNotifyEvent = std::function<void(TNotePad& sender)>;
+    using TNotifyEvent = std::function<void(TNotePadView& sender)>;
 
-    explicit TNotePad(TComponent* owner);
-    ~TNotePad() override;
+    explicit TNotePadView(TComponent* owner);
+    ~TNotePadView() override;
 
     // Events; Sender is the view.
     TNotifyEvent OnCaretMoved;      // after a caret update that moved the anchor or the caret
@@ -72,7 +73,7 @@ public:
     TNotifyEvent OnModifiedChanged; // the first change of a text that was not modified
 
     // Takes another view's options (no DPI scaling, no metrics, no repaint).
-    void Assign(TNotePad& source);
+    void Assign(TNotePadView& source);
     TNotePadStrings& Strings() noexcept { return *FStrings; }
     // The highlighting mode and the marker words; a second view of a split uses its owner view's.
     TNotePadMode& Mode() noexcept { return *FMode; }
@@ -134,8 +135,6 @@ public:
     // A word-completion list holds the focus: caret and selection keep their focused look.
     void BeginCompletion();
     void EndCompletion();
-    void AbortMove() noexcept { FMoveAborted = true; }
-    bool MoveAborted() const noexcept { return FMoveAborted; }
     bool Modified() const noexcept { return FModified; }
     void SetModified(bool value);
     void SetMultiSelect(bool value);
@@ -145,6 +144,9 @@ public:
     void ClearSelections();
     void AddBookmark(int32_t line);
     void AddBookmarksInSelection();
+    void RemoveBookmark(int32_t line);
+    // The bookmark of each caret's logical line.
+    void RemoveBookmarksInSelection();
     void ClearBookmarks();
     void ClearUndo();
     void Clear();
@@ -255,7 +257,7 @@ public:
 
     // The split link (NotePad.Split.cpp): this view becomes the second pane of view, showing its
     // store, mode and marker words; nullptr unlinks.
-    void SetPartner(TNotePad* view);
+    void SetPartner(TNotePadView* view);
     // Whether this pane holds the store's live caret and selections (the other uses the saved ones).
     bool OwnsStrings() const noexcept { return FStrings->FFocusedView == this; }
     // Box mode with anchor and caret on different rows.
@@ -328,12 +330,15 @@ public:
     void LinkAt(String& text, String& fileName, int32_t& line, int32_t& column, TColor& color, int32_t& pos,
                 int32_t& len);
     bool GetSyntaxAt(int32_t col, int32_t row, int32_t flags, int32_t& classBits, String& language, String& modeName);
-    std::function<void(TNotePad& sender, const String& fileName, int32_t line, int32_t column)> OnFileNameDblClick;
-    std::function<void(TNotePad& sender, TColor color, int32_t start, int32_t length)> OnColorStringDblClick;
+    std::function<void(TNotePadView& sender, const String& fileName, int32_t line, int32_t column)> OnFileNameDblClick;
+    std::function<void(TNotePadView& sender, TColor color, int32_t start, int32_t length)> OnColorStringDblClick;
     // View-level operations (NotePad.Operations.cpp).
     void Select(int32_t start, int32_t length);
     void SelectAll();
+    // Undo and Redo answer whether the history is back at the save point (the modified flag is then
+    // cleared).
     bool Undo();
+    bool Redo();
     void SplitSelectionIntoLines();
     bool InsertFinalNewLine(bool ensure);
     bool TrimTrailingWhiteSpace();
@@ -363,229 +368,6 @@ private:
 
 public:
     // -- end of the marks and decorations
-
-    // The per-selection runner, caret movement, multi-cursor, word and line commands
-    // (engine/input/NotePad.Commands*.cpp).
-    using TMovingEvent = std::function<void(TNotePad& sender, int32_t aPos, int32_t aLen)>;
-    TNotifyEvent OnBeginMove; // a long multi-selection command starts; AbortMove cancels it
-    TMovingEvent OnMoving;    // at most once per 500 ms: about to process selection APos of ALen
-    TNotifyEvent OnEndMove;   // follows every OnBeginMove, also when the command failed
-    // Runs body once on the store's anchor and caret, or, with several selections, once per selection
-    // (the store's anchor, caret and KeepX loaded from the entry and written back), then merges with
-    // mergeMode (0 newest, 1 first, 2 last keeps the caret). Bodies only move positions. progress:
-    // OnBeginMove/OnMoving/OnEndMove and cancelling through AbortMove, which restores the selections
-    // and gives False. keepHistory false empties the selection history afterwards.
-    bool DoSelectionCommand(const std::function<void()>& body, bool progress, int32_t mergeMode, bool keepHistory);
-    // The selection history of the multi-cursor commands.
-    void UndoSelection();
-    void RedoSelection();
-    // Hand a copy of a WM_CHAR / WM_KEYDOWN message to the control as if it had arrived.
-    void DoChar(const TMessage& message);
-    void DoKeyDown(const TMessage& message);
-    int32_t KeepX() const noexcept { return FKeepX; }
-    // Caret movement at every selection (NotePad.Commands.Move.cpp). Flags: 1 extend the selection,
-    // 2 as a box, 4 by word (Left, Right), to the text's start or end (Home, End), or scroll one line
-    // (Up, Down; with 2: add a cursor). The keyboard selection mode is ORed in.
-    void CursorLeft(uint16_t flags);
-    void CursorRight(uint16_t flags);
-    void CursorUp(uint16_t flags);
-    void CursorDown(uint16_t flags);
-    void CursorPageUp(uint16_t flags);
-    void CursorPageDown(uint16_t flags);
-    // logical: the start of the logical line rather than of the row; homeText: the first non-blank
-    // character, a second press the line start.
-    void CursorHome(uint16_t flags, bool logical, bool homeText);
-    void CursorEnd(uint16_t flags, bool logical);
-    void AddCursorToNextLine();
-    void AddCursorToPrevLine();
-    // Word and line commands at every selection (NotePad.Commands.Lines.cpp); each deletion is one
-    // undo step, a cancelled word deletion deletes nothing.
-    void DeleteLeftLine();
-    void DeleteRightLine();
-    void DeleteLine();
-    void DeleteLeftWord();
-    void DeleteRightWord();
-    void DeleteWord();
-    void SelectLine();
-    void DuplicateLine();
-private:
-    // The multi-cursor part of DoSelectionCommand, inside its store update.
-    bool RunOverSelections(const std::function<void()>& body, bool progress, int32_t mergeMode);
-    // Turns every selection into its range with body, then deletes all ranges together.
-    void DeleteRange(const std::function<void()>& body, bool progress);
-    void SelectRange(TPoint anchor, TPoint caret);
-    void SelectWholeLines();
-    // The end of a move: caret (and anchor unless extending) at p in one store update, rows repainted.
-    void FinishMove(TPoint p, uint16_t flags);
-    void CollapseAt(TPoint p);
-    void SetBoxMode(bool box);
-    // The view scrolls one line or page through its own scroll message.
-    void SendScroll(bool down, bool page);
-    // Where a vertical move starts: the caret, or the far end of the selection, and the caret's pixel
-    // x; False when the selection only collapsed onto its anchor.
-    bool VerticalStart(uint16_t flags, bool down, TPoint& p, int32_t& x);
-    void WordStep(uint16_t flags, bool right);
-    void VerticalStep(uint16_t flags, bool down);
-    void MultiPageStep(uint16_t flags, bool down);
-    void SinglePageMove(uint16_t flags, bool down);
-    void AddCursorToLine(bool next);
-    void AddCursorStep(bool next);
-    // The token cache of the word commands; created at first use.
-    std::shared_ptr<class TLineTokens> FLineTokens;
-    TLineTokens& LineTokens();
-public:
-    // -- end of the movement commands
-
-    // Conversion, entry points, brackets, line reshaping, indentation and typing
-    // (engine/input/NotePad.Editing*.cpp).
-    // Character conversions of every selection, each command one undo step (NotePad.Editing.cpp).
-    void UpperCase();
-    void LowerCase();
-    void Capitalize();
-    void FullWidth();
-    void HalfWidth();
-    // Between the character before the end of each selection and its "U+" code, both ways.
-    void ToggleCharacterCode();
-    // Every non-empty selection between openChar and closeChar, still selected inside them.
-    void SurroundChar(char16_t openChar, char16_t closeChar);
-    // Entry points (NotePad.Editing.Entry.cpp). Redo answers whether the history is back at the save
-    // point (the modified flag is then cleared).
-    bool Redo();
-    void ReplaceText(const String& text, int32_t start, int32_t length);
-    // kind goes into the undo record (how the change counters are replayed).
-    void ReplaceAllText(const String& text, int32_t start, int32_t length, const std::vector<int32_t>& lines,
-                        const std::vector<TPoint>& ranges, uint8_t kind);
-    // The whole text as a freshly loaded file: no undo step, not modified.
-    void LoadText(const String& text);
-    void RemoveBookmark(int32_t line);
-    // The bookmark of each caret's logical line.
-    void RemoveBookmarksInSelection();
-    String GetCaretToken();
-    // x: pixels from the start of view row `row`.
-    bool IsLinkAt(int32_t x, int32_t row);
-    bool IsCtrlClickLinks() const noexcept;
-    bool CanAutoSurround() const;
-    // Brackets, line reshaping and indentation of every selection (NotePad.Editing.Lines.cpp).
-    void GoToBracket(bool extend);
-    void JoinLines();
-    void RemoveNewLines();
-    void InsertNewLines();
-    void SplitLines();
-    void Indent();
-    void Unindent();
-    void Tabify();
-    void Untabify();
-    // Typing (NotePad.Editing.Typing.cpp). The message's low word of wParam is the character; a
-    // handler may change it (0 types nothing).
-    using TCharEvent = std::function<void(TNotePad& sender, TMessage& message)>;
-    TCharEvent OnChar;
-    TCharEvent OnImeChar;
-    void WMChar(TMessage& message);
-    void WMImeChar(TMessage& message);
-    // The private messages the control posts to itself.
-    static constexpr UINT NPM_CHANGED = 0x1424;
-    static constexpr UINT NPM_POPUPCLOSED = 0x1425;
-    static constexpr UINT NPM_UPDATECARET = 0x1426;
-    // Answers True for NPM_CHANGED, NPM_POPUPCLOSED, NPM_UPDATECARET, WM_CHAR and WM_IME_CHAR.
-    bool EditingWndProc(TMessage& message);
-private:
-    // Runs a text-changing body once per selection as one undo step, KeepX reset; box mode ends.
-    void EditSelections(const std::function<void()>& body);
-    // Enter in overwrite mode on one selection: down one row, or a line break on the last row.
-    void OverwriteEnter();
-public:
-    // -- end of the editing commands
-
-    // Keyboard, mouse, clipboard, scrolling, focus and window messages (engine/input/NotePad.Input*.cpp).
-    // Clipboard commands (NotePad.Input.Clipboard.cpp). PasteText's kind: 0 plain, 1 whole lines,
-    // 2 box; with bit $8000 (-1 too) the clipboard's marks decide.
-    void CopyToClipboard();
-    void CutToClipboard();
-    void CopyQuotes();
-    // The link at the pop-up point (menu opened by the mouse) or at the caret (NotePad.Input.CopyLink.cpp).
-    void CopyLink();
-    void PasteFromClipboard();
-    void PasteQuotes();
-    void PasteText(const String& text, int32_t kind);
-private:
-    // The text a copy takes (with the document's line ending) and whether it is a whole-line copy.
-    String CollectCopyText(bool& wholeLine);
-    // The whole logical line holding row: column 0 of its first row to column 0 of the row after its
-    // last row, or the end of the text on the last row.
-    void LogicalLineRange(int32_t row, TTextPosition& start, TTextPosition& end) const;
-public:
-    // Window messages of the input side (NotePad.Input*.cpp); InputWndProc answers True for a message
-    // it handled (or dropped while a script runs).
-    bool InputWndProc(TMessage& message);
-    // The active view of a split takes the store's live selection set; the other keeps it saved.
-    void TakeOverSelections();
-    using TMouseWheelEvent =
-        std::function<void(TNotePad& sender, uint16_t keys, int16_t delta, TPoint pos, bool& handled)>;
-    TNotifyEvent OnScroll;           // the view scrolled by a scroll message
-    TMouseWheelEvent OnMouseWheel;   // Ctrl+wheel, or a wheel turned with the pointer outside
-    int16_t WheelDelta = 0;          // wheel rotation not yet scrolled (120 per notch)
-    bool ScrolledPastEnd = false;    // scrolled past the widest line when the window narrowed
-    // The panning window of the last middle-button press (owned through the component tree).
-    class TNotePadPanningWindow* PanningWindow() const noexcept { return FPanningWindow; }
-private:
-    class TNotePadPanningWindow* FPanningWindow = nullptr;
-    void WMMButtonDown(TMessage& message);
-    void WMScroll(TMessage& message, bool verticalBar);
-    // True when the code is one of the scroll requests (the message then answers 0).
-    bool ScrollRows(int code, int n);
-    bool ScrollColumns(int code, int n, int thumb);
-    bool PointerInside() const;
-    void WMMouseWheel(TMessage& message, bool tilt);
-    void WMSetFocus(TMessage& message);
-    void WMKillFocus(TMessage& message);
-    void WMSizeInput(TMessage& message);
-    void WMEraseBkgnd(TMessage& message);
-public:
-    // Keys (NotePad.Input.Keys.cpp) and the mouse (NotePad.Input.Mouse.cpp).
-    using TKeyDownEvent = std::function<void(TNotePad& sender, TMessage& message)>;
-    using TRulerEvent = std::function<void(TNotePad& sender, int32_t column)>;
-    TKeyDownEvent OnKeyDown; // before the control's own keys; may change or clear the key (WParam)
-    TRulerEvent OnRulerMouseDown, OnRulerMouseMove, OnRulerMouseUp;
-    void WMKeyDown(TMessage& message);
-    // Arms one WM_MOUSEHOVER after the keyboard repeat-speed setting (taken as milliseconds).
-    void TrackHover();
-    // After the mouse placed the caret: the row typewriter scrolling keeps it on (fixed variant).
-    void UpdateTypewriterRow();
-    uint32_t DblClickTick = 0;       // GetTickCount of the last double click; 0 none
-    bool DblClickPending = false;    // a double click selected a word; its drag and release follow
-    bool TripleClickPending = false; // a triple click selected a line; its release follows
-    TPoint LastPressPos{-1, -1};     // (column, row) of the last press in the text
-    int32_t WordAnchorOffset = 0;    // the double-clicked word, which dragging extends by words
-    int32_t WordLength = 0;
-    bool DragPending = false;        // pressed on the selection: a move past the threshold drags it
-    TPoint PressScreenPos;           // screen pixels of that press
-    int32_t DragThreshold = 5;       // pixels the pointer must move (more than) to start a drag
-    int32_t MarginAnchorRow = -1;    // row where a line selection in the margin began; -1 none
-    bool AddingCursor = false;       // this click adds a cursor (Ctrl with multi-cursor editing)
-    bool RulerPressed = false;
-    bool LinkClickPending = false;   // a Ctrl+click on a link in Ctrl+click mode, opened on release
-    bool CtrlHover = false;          // Ctrl is down and the pointer shape was refreshed for it
-    // The context menu; its Tag is 1 while a menu asked for by the mouse is served. Not owned.
-    class TPopupMenu* PopupMenu = nullptr;
-private:
-    enum class TMouseArea { Ruler, Margin, Text };
-    TMouseArea MouseArea(int32_t x, int32_t y) const;
-    void WMKeyUp(TMessage& message);
-    void WMLButtonDown(TMessage& message);
-    void WMLButtonDblClk(TMessage& message);
-    void WMLButtonUp(TMessage& message);
-    void WMMouseMove(TMessage& message);
-    void WMMouseHover(TMessage& message);
-    void WMContextMenu(TMessage& message);
-    // Ctrl with multi-cursor editing: this click adds a cursor; otherwise multi-cursor mode ends.
-    void SetMouseAddingRule(bool ctrl);
-    // Whole rows from anchorRow to row, as a margin click or drag selects them.
-    void SelectRows(int32_t anchorRow, int32_t row);
-    void SetPointerShape(TCursor cursor);
-    void StartSelectionDrag();
-    void PostPointerMove();
-public:
-    // -- end of the input handling
 
     // View state that other parts of the program read and set directly.
     int32_t TopRow = 0;  // first visible display row (the rightmost one in vertical writing)
@@ -619,8 +401,17 @@ public:
     bool CaretPending = true;       // the system caret does not exist
     unsigned BlinkInterval = 530;   // milliseconds
     bool BlinkPhase = false;        // the extra carets are shown
-    TNotePad* SecondView = nullptr; // the view that shows this view's store; not owned
-    TNotePad* OwnerView = nullptr;  // the view whose store this view shows; not owned
+    TNotePadView* SecondView = nullptr; // the view that shows this view's store; not owned
+    TNotePadView* OwnerView = nullptr;  // the view whose store this view shows; not owned
+    bool ScrolledPastEnd = false;       // scrolled past the widest line when the window narrowed
+    int32_t KeepX() const noexcept { return FKeepX; }
+    // The context menu; its Tag is 1 while a menu asked for by the mouse is served. Not owned.
+    class TPopupMenu* PopupMenu = nullptr;
+
+    // The private messages the control posts to itself.
+    static constexpr UINT NPM_CHANGED = 0x1424;
+    static constexpr UINT NPM_POPUPCLOSED = 0x1425;
+    static constexpr UINT NPM_UPDATECARET = 0x1426;
 
     // Cursor numbers the editor registers with the screen: an arrow pointing right (over the line
     // numbers), an I-beam lying on its side (over vertical text), the system arrow mirrored.
@@ -632,8 +423,10 @@ protected:
     void CreateParams(TCreateParams& params) override;
     void CreateHandle() override;
     void Paint() override;
+    // Unlinks a split and destroys the window: the control calls it first, so the window's last
+    // messages still reach the whole object.
+    void DestroyView();
 
-private:
     friend class TRowPainter;
 
     int32_t MeasureRun(const char16_t* text, int32_t count) override;
@@ -664,6 +457,8 @@ private:
     void MoveImeWindow(TPoint p);
     void WMPaint(TMessage& message);
     void WMNCPaint(TMessage& message);
+    void WMSize(TMessage& message);
+    void WMEraseBkgnd(TMessage& message);
     // The metrics changed (or the direction) since the IME last got its composition font.
     static inline bool FImeFontStale = true;
     static inline bool FImeFontVertical = false;
@@ -750,7 +545,6 @@ private:
     TFuzzyOptions FAppliedFuzzyOptions;
     String FAppliedSearchText;
     bool FKeepFocusedLook = false;
-    bool FMoveAborted = false;
     uint16_t FSelectMode = 0; // ShiftState bits
     bool FImeTrueInline = true;
     bool FCaretPosValid = true;

@@ -1,6 +1,6 @@
-// TNotePad: the gutter of every row (line numbers, bookmark and change marks, separator) and the
+// TNotePadView: the gutter of every row (line numbers, bookmark and change marks, separator) and the
 // ruler (ticks, column numbers, the caret column), with the bitmap digits of the classic ruler.
-#include "NotePad.h"
+#include "NotePadView.h"
 
 #include "engine/text/WorkArrays.h"
 #include "engine/view/ColorUtils.h"
@@ -56,7 +56,7 @@ void CreateRulerMasks()
     MakeMask(shared.RulerMaskV, 96, RulerMaskVRows);
 }
 
-void TNotePad::UpdateRulerGlyphs()
+void TNotePadView::UpdateRulerGlyphs()
 {
     TNotePadSharedBitmaps& shared = *NotePadSharedBitmaps();
     if (shared.RulerMaskH.Width() == 0)
@@ -81,7 +81,7 @@ void TNotePad::UpdateRulerGlyphs()
     colour(shared.RulerGlyphsV, shared.RulerMaskV);
 }
 
-void TNotePad::GutterInputs(int32_t line, bool& selectedLine, int32_t& ref) const
+void TNotePadView::GutterInputs(int32_t line, bool& selectedLine, int32_t& ref) const
 {
     TNotePadStrings& s = *FStrings;
     const int32_t count = s.GetCount();
@@ -125,14 +125,14 @@ void TNotePad::GutterInputs(int32_t line, bool& selectedLine, int32_t& ref) cons
     }
 }
 
-void TNotePad::CopyPicture(TCanvas& canvas, const TRect& r)
+void TNotePadView::CopyPicture(TCanvas& canvas, const TRect& r)
 {
     const TBitmap& picture = PictureBuffer();
     ::BitBlt(canvas.Handle(), r.Left, r.Top, r.Width(), r.Height(), const_cast<TBitmap&>(picture).Canvas().Handle(),
              r.Left, r.Top, SRCCOPY);
 }
 
-void TNotePad::PaintGutter(TCanvas& canvas, int32_t line, int32_t y, bool selectedLine, int32_t ref)
+void TNotePadView::PaintGutter(TCanvas& canvas, int32_t line, int32_t y, bool selectedLine, int32_t ref)
 {
     TNotePadStrings& s = *FStrings;
     const TNotePadOptions& o = FOptions;
@@ -271,7 +271,7 @@ void TNotePad::PaintGutter(TCanvas& canvas, int32_t line, int32_t y, bool select
     ::SetTextAlign(dc, TA_LEFT);
 }
 
-void TNotePad::PaintRuler(TCanvas& canvas, const TRect& rect)
+void TNotePadView::PaintRuler(TCanvas& canvas, const TRect& rect)
 {
     const TNotePadOptions& o = FOptions;
     TNotePadStrings& s = *FStrings;

@@ -1,12 +1,12 @@
-// TNotePad: client pixels to text positions and back, in horizontal and vertical writing.
-#include "NotePad.h"
+// TNotePadView: client pixels to text positions and back, in horizontal and vertical writing.
+#include "NotePadView.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-int32_t TNotePad::GetRulerHeight() const noexcept { return IsClassicRuler() ? 15 : FLineHeight; }
+int32_t TNotePadView::GetRulerHeight() const noexcept { return IsClassicRuler() ? 15 : FLineHeight; }
 
-TPoint TNotePad::PosToClient(int32_t col, int32_t row)
+TPoint TNotePadView::PosToClient(int32_t col, int32_t row)
 {
     const int32_t along = TextLeft() + FStrings->ColToX(col, row) - ScrollX;
     const int32_t across = (row - TopRow) * FLineHeight + HeaderHeight();
@@ -16,7 +16,7 @@ TPoint TNotePad::PosToClient(int32_t col, int32_t row)
     return {along, across};
 }
 
-TPoint TNotePad::ClientToText(int32_t x, int32_t y, bool round, bool noSnap)
+TPoint TNotePadView::ClientToText(int32_t x, int32_t y, bool round, bool noSnap)
 {
     if (FLineHeight <= 0 || FColumnWidth <= 0)
         return {0, 0}; // no metrics yet
@@ -64,7 +64,7 @@ TPoint TNotePad::ClientToText(int32_t x, int32_t y, bool round, bool noSnap)
     return {px, resultRow};
 }
 
-TPoint TNotePad::ClientToPos(int32_t x, int32_t y)
+TPoint TNotePadView::ClientToPos(int32_t x, int32_t y)
 {
     const int32_t ruler = FRulerShown * GetRulerHeight();
     // The ruler, the line-number margin and the 3-pixel strip after it hold no position.

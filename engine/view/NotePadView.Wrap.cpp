@@ -1,5 +1,5 @@
-// TNotePad: the wrap column, the lazy re-wrap of the store, and switching the writing direction.
-#include "NotePad.h"
+// TNotePadView: the wrap column, the lazy re-wrap of the store, and switching the writing direction.
+#include "NotePadView.h"
 
 #include "engine/text/WorkArrays.h"
 #include "engine/view/FontUtils.h"
@@ -14,11 +14,11 @@ constexpr uint8_t ScrollFlagCentreCaret = 1 << 2;
 
 } // namespace
 
-bool TNotePad::UpdateWordWrap()
+bool TNotePadView::UpdateWordWrap()
 {
     // Whatever happens, the view leaves this with notifications and caret following on.
     struct Finally {
-        TNotePad& View;
+        TNotePadView& View;
         ~Finally()
         {
             View.NotifyEnabled = true;
@@ -35,7 +35,7 @@ bool TNotePad::UpdateWordWrap()
         width = FixedWrapWidth;
     } else if (WrapMode == 2) {
         // Both panes of a split wrap alike, at the first pane's size; the second keeps its ScrollX.
-        const TNotePad& sized = OwnerView ? *OwnerView : *this;
+        const TNotePadView& sized = OwnerView ? *OwnerView : *this;
         if (!OwnerView)
             ScrollX = 0;
         const int32_t size = Vertical ? sized.ClientHeight() : sized.ClientWidth();
@@ -85,7 +85,7 @@ bool TNotePad::UpdateWordWrap()
     } else {
         TopRow = FStrings->FTopLine;
         UpdateScrollBars();
-        for (TNotePad* partner : {OwnerView, SecondView})
+        for (TNotePadView* partner : {OwnerView, SecondView})
             if (partner) {
                 partner->SetScrollY(FStrings->FPartnerTopLine);
                 partner->UpdateScrollBars();
@@ -95,7 +95,7 @@ bool TNotePad::UpdateWordWrap()
     return true;
 }
 
-void TNotePad::SetWrapMode(TWrapMode mode)
+void TNotePadView::SetWrapMode(TWrapMode mode)
 {
     ResetKeepX();
     WrapMode = mode;
@@ -104,7 +104,7 @@ void TNotePad::SetWrapMode(TWrapMode mode)
     Invalidate();
 }
 
-void TNotePad::SetMaxLineLength(int32_t columns)
+void TNotePadView::SetMaxLineLength(int32_t columns)
 {
     const int32_t width = std::max(MinLineLength, std::min(columns, MaxLineLength));
     if (width == FixedWrapWidth)
@@ -115,7 +115,7 @@ void TNotePad::SetMaxLineLength(int32_t columns)
     Invalidate();
 }
 
-void TNotePad::SetVertical(bool value)
+void TNotePadView::SetVertical(bool value)
 {
     if (value == Vertical)
         return;

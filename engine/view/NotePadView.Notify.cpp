@@ -1,6 +1,6 @@
-// TNotePad: the store's notifications - re-parsing the touched lines, the modified flag, bringing the
+// TNotePadView: the store's notifications - re-parsing the touched lines, the modified flag, bringing the
 // caret into view and repainting what the update touched.
-#include "NotePad.h"
+#include "NotePadView.h"
 
 #include "engine/language/NotePadParser.h"
 
@@ -15,7 +15,7 @@ int32_t Limit(int32_t rows) { return std::max(0, rows); }
 
 } // namespace
 
-void TNotePad::BindStore()
+void TNotePadView::BindStore()
 {
     // Only the own store: a second pane shows its owner's store, whose events stay with the owner.
     TNotePadStrings& own = *FOwnStrings;
@@ -25,22 +25,22 @@ void TNotePad::BindStore()
     own.OnWrapped = [this](TNotePadStrings&) { StringsWrapped(); };
 }
 
-void TNotePad::BindModified()
+void TNotePadView::BindModified()
 {
     FOwnStrings->OnModified = [this](TNotePadStrings&) { StringsModified(); };
 }
 
-const TTextPosition& TNotePad::ViewCaret() const noexcept
+const TTextPosition& TNotePadView::ViewCaret() const noexcept
 {
     return OwnsStrings() ? FStrings->Caret() : FStrings->FSavedCaret;
 }
 
-const TTextPosition& TNotePad::ViewAnchor() const noexcept
+const TTextPosition& TNotePadView::ViewAnchor() const noexcept
 {
     return OwnsStrings() ? FStrings->Anchor() : FStrings->FSavedAnchor;
 }
 
-void TNotePad::StringsChanging()
+void TNotePadView::StringsChanging()
 {
     if (SecondView)
         SecondView->StringsChanging();
@@ -55,7 +55,7 @@ void TNotePad::StringsChanging()
     }
 }
 
-void TNotePad::StringsModified()
+void TNotePadView::StringsModified()
 {
     if (FModified)
         return;
@@ -64,13 +64,13 @@ void TNotePad::StringsModified()
         OnModifiedChanged(*this);
 }
 
-void TNotePad::StringsBeforeWrap()
+void TNotePadView::StringsBeforeWrap()
 {
     // Regional-indicator widths depend on their offsets, which every re-wrap may have moved.
     FWidths.ClearOffsetWidths();
 }
 
-void TNotePad::StringsWrapped()
+void TNotePadView::StringsWrapped()
 {
     TNotePadStrings& s = *FStrings;
     s.ClearMatchCache();
@@ -104,7 +104,7 @@ void TNotePad::StringsWrapped()
     }
 }
 
-void TNotePad::InvalidateClient(const RECT& rect)
+void TNotePadView::InvalidateClient(const RECT& rect)
 {
     if (!HandleAllocated())
         return;
@@ -114,20 +114,20 @@ void TNotePad::InvalidateClient(const RECT& rect)
         ::InvalidateRect(Handle(), &visible, FALSE);
 }
 
-void TNotePad::InvalidateMargin()
+void TNotePadView::InvalidateMargin()
 {
     const int32_t strip = FLineNumberWidth + 3;
     InvalidateClient(Vertical ? RECT{0, 0, ClientWidth(), strip} : RECT{0, 0, strip, ClientHeight()});
 }
 
-bool TNotePad::LineNumbersFollowCaret() const noexcept
+bool TNotePadView::LineNumbersFollowCaret() const noexcept
 {
     const TColorItem& selected = FOptions.SelectedLineNumbers;
     return FOptions.LineNumbersType != 0 || selected.ForeColor != clNone || selected.BackColor != clNone ||
            selected.Style != 0;
 }
 
-void TNotePad::CaretMoved()
+void TNotePadView::CaretMoved()
 {
     FireChanged();
     if (NotifyEnabled && OnCaretMoved)
@@ -136,18 +136,18 @@ void TNotePad::CaretMoved()
     LastCaretPoint = ViewCaret().Point();
 }
 
-void TNotePad::ScrollCaret(uint8_t flags)
+void TNotePadView::ScrollCaret(uint8_t flags)
 {
-    TNotePad* target = this;
+    TNotePadView* target = this;
     if (OwnerView || SecondView)
-        if (auto* focused = dynamic_cast<TNotePad*>(FStrings->FFocusedView))
+        if (auto* focused = dynamic_cast<TNotePadView*>(FStrings->FFocusedView))
             target = focused;
     target->ScrollFlags = flags;
     FStrings->BeginUpdate();
     FStrings->EndUpdate();
 }
 
-void TNotePad::StringsEndUpdate()
+void TNotePadView::StringsEndUpdate()
 {
     if (SecondView)
         SecondView->StringsEndUpdate();

@@ -1,18 +1,18 @@
-// TNotePad: the split link, in which a second view shows the store, mode and marker words of a first.
-#include "NotePad.h"
+// TNotePadView: the split link, in which a second view shows the store, mode and marker words of a first.
+#include "NotePadView.h"
 
-bool TNotePad::HasBoxSelection() const noexcept
+bool TNotePadView::HasBoxSelection() const noexcept
 {
     return FStrings->FBoxMode && FStrings->Anchor().Y != FStrings->Caret().Y;
 }
 
-void TNotePad::BoxToSelectionsIfSpanning()
+void TNotePadView::BoxToSelectionsIfSpanning()
 {
     if (HasBoxSelection() && !FStrings->HasSelections())
         FStrings->BoxToSelections();
 }
 
-void TNotePad::SetPartner(TNotePad* view)
+void TNotePadView::SetPartner(TNotePadView* view)
 {
     if (view == OwnerView)
         return;
@@ -47,7 +47,7 @@ void TNotePad::SetPartner(TNotePad* view)
         return;
     }
     // Unlinking: a pane that holds the store hands its scroll position to the first pane.
-    TNotePad* owner = OwnerView;
+    TNotePadView* owner = OwnerView;
     TNotePadStrings& store = *FStrings;
     if (OwnsStrings()) {
         owner->SetScrollY(TopRow);

@@ -1,5 +1,5 @@
-// TNotePad: applying and reading the options record, and the colours of a character cell.
-#include "NotePad.h"
+// TNotePadView: applying and reading the options record, and the colours of a character cell.
+#include "NotePadView.h"
 
 #include "engine/view/DisplayColors.h"
 #include "engine/view/FontUtils.h"
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-int TNotePad::HostPixelsPerInch() const
+int TNotePadView::HostPixelsPerInch() const
 {
     // Fonts follow the DPI of the editor window that shows the owning document form.
     if (auto* host = dynamic_cast<IEditorHost*>(Owner()))
@@ -17,7 +17,7 @@ int TNotePad::HostPixelsPerInch() const
     return Screen().PixelsPerInch();
 }
 
-void TNotePad::ApplyStoreOptions()
+void TNotePadView::ApplyStoreOptions()
 {
     // Always the view's own store: a second view's settings wait until it shows its own text again.
     TNotePadStrings& own = *FOwnStrings;
@@ -30,7 +30,7 @@ void TNotePad::ApplyStoreOptions()
     own.FLineBreak = FOptions.LineBreak;
 }
 
-void TNotePad::ApplyFontFromOptions(int pixelsPerInch)
+void TNotePadView::ApplyFontFromOptions(int pixelsPerInch)
 {
     if (FOptions.Font)
         FFont->Assign(*FOptions.Font);
@@ -39,7 +39,7 @@ void TNotePad::ApplyFontFromOptions(int pixelsPerInch)
     FFont->SetHeight(::MulDiv(FFont->Height(), pixelsPerInch, 96));
 }
 
-void TNotePad::GetOptions(TNotePadOptions& options)
+void TNotePadView::GetOptions(TNotePadOptions& options)
 {
     FOptions.ShowRuler = FRulerShown == 1;
     FOptions.ShowLineNumbers = FLineNumbersShown == 1;
@@ -47,7 +47,7 @@ void TNotePad::GetOptions(TNotePadOptions& options)
     options = FOptions;
 }
 
-void TNotePad::SetOptions(const TNotePadOptions& options)
+void TNotePadView::SetOptions(const TNotePadOptions& options)
 {
     const bool typewriterBefore = FOptions.TypewriterScroll;
     const bool fixedBefore = FOptions.TypewriterScrollFixed;
@@ -100,17 +100,17 @@ void TNotePad::SetOptions(const TNotePadOptions& options)
     // The re-wrap for the new metrics follows at the next paint.
 }
 
-TColor TNotePad::GetBackColor(uint16_t kind, uint16_t flags) const noexcept
+TColor TNotePadView::GetBackColor(uint16_t kind, uint16_t flags) const noexcept
 {
     return ::GetBackColor(FOptions, kind, flags);
 }
 
-TColor TNotePad::GetForeColor(uint16_t kind, uint16_t flags) const noexcept
+TColor TNotePadView::GetForeColor(uint16_t kind, uint16_t flags) const noexcept
 {
     return ::GetForeColor(FOptions, kind, flags);
 }
 
-TFontStyles TNotePad::GetFontStyle(uint16_t kind, uint16_t flags) const noexcept
+TFontStyles TNotePadView::GetFontStyle(uint16_t kind, uint16_t flags) const noexcept
 {
     return ::GetFontStyle(FOptions, kind, flags);
 }

@@ -1,7 +1,7 @@
-// TNotePad: the scroll-bar marker slots, the search-hit marks of a row, the other per-row highlight
+// TNotePadView: the scroll-bar marker slots, the search-hit marks of a row, the other per-row highlight
 // marks in their order (misspellings, brackets, auto marker, search hits, selections) and the
 // re-highlighting of a whole document.
-#include "NotePad.h"
+#include "NotePadView.h"
 
 #include "engine/language/CustomOnigRegEx.h"
 #include "engine/language/HunSpell.h"
@@ -60,12 +60,12 @@ void SetMarks(int32_t start, int32_t end, char16_t bit)
 
 } // namespace
 
-bool TNotePad::SearchHighlightActive() const noexcept
+bool TNotePadView::SearchHighlightActive() const noexcept
 {
     return !FAppliedSearchText.empty() && HasLook(FOptions.SearchString);
 }
 
-void TNotePad::ConfigureSearch() const
+void TNotePadView::ConfigureSearch() const
 {
     TSearch& search = *SharedSearch();
     search.SetPattern(FAppliedSearchText);
@@ -74,7 +74,7 @@ void TNotePad::ConfigureSearch() const
     search.SetFuzzyOptions(FAppliedFuzzyOptions);
 }
 
-int32_t TNotePad::SearchStart(int32_t row) const noexcept
+int32_t TNotePadView::SearchStart(int32_t row) const noexcept
 {
     const TNotePadStrings& s = *FStrings;
     if (row > 0 && s.GetItem(row - 1)->LineEnd == leSoftWrap)
@@ -82,7 +82,7 @@ int32_t TNotePad::SearchStart(int32_t row) const noexcept
     return s.GetItem(row)->Offset;
 }
 
-void TNotePad::UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t kinds)
+void TNotePadView::UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t kinds)
 {
     TNotePadStrings& s = *FStrings;
     const int32_t count = s.GetCount();
@@ -169,12 +169,12 @@ void TNotePad::UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t kinds
         SecondView->InvalidateScrollBarMarkers();
 }
 
-void TNotePad::InvalidateScrollBarMarkers()
+void TNotePadView::InvalidateScrollBarMarkers()
 {
     // The own-drawn scroll bars of the descendant repaint their markers; the system bars show none.
 }
 
-void TNotePad::MarkSearchHits(int32_t row)
+void TNotePadView::MarkSearchHits(int32_t row)
 {
     if (!SearchHighlightActive())
         return;
@@ -266,7 +266,7 @@ void TNotePad::MarkSearchHits(int32_t row)
     }
 }
 
-void TNotePad::MarkMisspellings(int32_t line)
+void TNotePadView::MarkMisspellings(int32_t line)
 {
     if (!FSpellCheck || !SpellChecker || !SpellChecker->Opened() || !HasLook(FOptions.Spell))
         return;
@@ -303,7 +303,7 @@ void TNotePad::MarkMisspellings(int32_t line)
     }
 }
 
-void TNotePad::MarkAutoMarkerHits(int32_t line)
+void TNotePadView::MarkAutoMarkerHits(int32_t line)
 {
     if (FAutoMarkerText.empty() || !HasLook(FOptions.AutoMarker))
         return;
@@ -337,14 +337,14 @@ void TNotePad::MarkAutoMarkerHits(int32_t line)
     }
 }
 
-void TNotePad::MarkSelection(int32_t line)
+void TNotePadView::MarkSelection(int32_t line)
 {
     const TColumnRange range =
         OwnsStrings() ? FStrings->GetLineSelection(line) : FStrings->GetSavedSelectionOnLine(line);
     SetMarks(range.Start, range.End, mbSelection);
 }
 
-void TNotePad::MarkMultiSelections(int32_t line)
+void TNotePadView::MarkMultiSelections(int32_t line)
 {
     const TSelectionList& list = OwnsStrings() ? FStrings->Selections() : FStrings->SavedSelections();
     for (int32_t i = 0; i < list.Count(); ++i) {
@@ -359,7 +359,7 @@ void TNotePad::MarkMultiSelections(int32_t line)
     }
 }
 
-void TNotePad::MarkRow(int32_t line)
+void TNotePadView::MarkRow(int32_t line)
 {
     MarkMisspellings(line);
     if (BracketShown) {
@@ -378,7 +378,7 @@ void TNotePad::MarkRow(int32_t line)
         MarkMultiSelections(line);
 }
 
-void TNotePad::ParseAll()
+void TNotePadView::ParseAll()
 {
     UpdateBrackets();
     TNotePadStrings& s = *FStrings;

@@ -1,6 +1,6 @@
-// TNotePad: the carets - the system caret of the main selection, the extra carets of a multi-cursor
+// TNotePadView: the carets - the system caret of the main selection, the extra carets of a multi-cursor
 // selection drawn from the back buffer with their own blink timer, and the IME window that follows.
-#include "NotePad.h"
+#include "NotePadView.h"
 
 #include "engine/view/ColorUtils.h"
 #include "ui/framework/Timer.h"
@@ -19,14 +19,14 @@ int32_t RoundHalfEven(double x) { return static_cast<int32_t>(std::nearbyint(x))
 
 } // namespace
 
-TPoint TNotePad::CaretClientPoint(int32_t col, int32_t row)
+TPoint TNotePadView::CaretClientPoint(int32_t col, int32_t row)
 {
     const int32_t along = TextLeft() + FStrings->ColToX(col, row) - ScrollX;
     const int32_t across = (row - TopRow) * FLineHeight + HeaderHeight() + FLineGap / 2;
     return Vertical ? TPoint{ClientWidth() - across, along} : TPoint{along, across};
 }
 
-int32_t TNotePad::CaretWidthFor(bool selectionEmpty, const TTextPosition& caret)
+int32_t TNotePadView::CaretWidthFor(bool selectionEmpty, const TTextPosition& caret)
 {
     if ((!FOverwrite && CaretWidthSetting >= 0) || !selectionEmpty)
         return CaretWidthSetting > 0 ? std::min(CaretWidthSetting, FColumnWidth) : DefaultCaretWidth;
@@ -42,7 +42,7 @@ int32_t TNotePad::CaretWidthFor(bool selectionEmpty, const TTextPosition& caret)
     return std::max(width, DefaultCaretWidth);
 }
 
-int32_t TNotePad::CaretPixelHeight() const noexcept
+int32_t TNotePadView::CaretPixelHeight() const noexcept
 {
     const int32_t h = CaretHeightPercent();
     if (h == 0)
@@ -50,7 +50,7 @@ int32_t TNotePad::CaretPixelHeight() const noexcept
     return std::min(std::abs(RoundHalfEven(h * FTextHeight / 100.0)), FTextHeight);
 }
 
-void TNotePad::ShowSystemCaret()
+void TNotePadView::ShowSystemCaret()
 {
     if (!HandleAllocated() || !CaretPending)
         return;
@@ -90,7 +90,7 @@ void TNotePad::ShowSystemCaret()
     ::ShowCaret(Handle());
 }
 
-void TNotePad::HideCaret()
+void TNotePadView::HideCaret()
 {
     if (HandleAllocated() && !CaretPending) {
         CaretPending = true;
@@ -107,7 +107,7 @@ void TNotePad::HideCaret()
     }
 }
 
-void TNotePad::PlaceSystemCaret(TPoint p)
+void TNotePadView::PlaceSystemCaret(TPoint p)
 {
     const int32_t h = CaretHeightPercent();
     const int32_t a = std::min(std::abs(RoundHalfEven(FTextHeight * h / 100.0)), FTextHeight);
@@ -119,7 +119,7 @@ void TNotePad::PlaceSystemCaret(TPoint p)
         ::SetCaretPos(p.X, h > 0 ? p.Y + FTextHeight - a : p.Y);
 }
 
-void TNotePad::UpdateCaretPos()
+void TNotePadView::UpdateCaretPos()
 {
     UiaCaretRecord.Valid = false;
     if (!HandleAllocated())
@@ -154,7 +154,7 @@ void TNotePad::UpdateCaretPos()
     MoveImeWindow(p);
 }
 
-void TNotePad::MoveImeWindow(TPoint p)
+void TNotePadView::MoveImeWindow(TPoint p)
 {
     const HWND wnd = Handle();
     const HIMC context = ::ImmGetContext(wnd);
@@ -195,7 +195,7 @@ void TNotePad::MoveImeWindow(TPoint p)
     ::ImmReleaseContext(wnd, context);
 }
 
-void TNotePad::UpdateImeCaret()
+void TNotePadView::UpdateImeCaret()
 {
     if (!HandleAllocated())
         return;
@@ -222,7 +222,7 @@ void TNotePad::UpdateImeCaret()
     CaretColorSetting = static_cast<TColor>((ColorToRGB(fore) ^ ColorToRGB(back) ^ 0xFFFFFFu) & 0xFFFFFFu);
 }
 
-void TNotePad::StartCaretBlink()
+void TNotePadView::StartCaretBlink()
 {
     StopCaretBlink();
     BlinkTimer = std::make_unique<TTimer>(nullptr);
@@ -232,19 +232,19 @@ void TNotePad::StartCaretBlink()
     BlinkPhase = true;
 }
 
-void TNotePad::StopCaretBlink()
+void TNotePadView::StopCaretBlink()
 {
     BlinkPhase = false;
     BlinkTimer.reset();
 }
 
-void TNotePad::BlinkTimerTick()
+void TNotePadView::BlinkTimerTick()
 {
     BlinkPhase = !BlinkPhase;
     DrawExtraCarets();
 }
 
-void TNotePad::DrawExtraCarets()
+void TNotePadView::DrawExtraCarets()
 {
     if (!HandleAllocated() || FStrings->IsUpdating())
         return;

@@ -1,6 +1,6 @@
-// TNotePad: the property setters and small state operations that commands, scripts and plug-ins
+// TNotePadView: the property setters and small state operations that commands, scripts and plug-ins
 // drive the control with, and the matching-bracket search.
-#include "NotePad.h"
+#include "NotePadView.h"
 
 #include <imm.h>
 
@@ -30,7 +30,7 @@ private:
 
 } // namespace
 
-void TNotePad::SetOverwrite(bool value)
+void TNotePadView::SetOverwrite(bool value)
 {
     if (value != FOverwrite) {
         FOverwrite = value;
@@ -43,28 +43,28 @@ void TNotePad::SetOverwrite(bool value)
         SecondView->SetOverwrite(value);
 }
 
-void TNotePad::SetReadOnly(bool value)
+void TNotePadView::SetReadOnly(bool value)
 {
     FReadOnly = value;
     if (SecondView)
         SecondView->SetReadOnly(value);
 }
 
-void TNotePad::SetKeepScrollPos(bool value)
+void TNotePadView::SetKeepScrollPos(bool value)
 {
     KeepScrollPos = value;
     if (SecondView)
         SecondView->SetKeepScrollPos(value);
 }
 
-void TNotePad::SetScriptRunning(bool value)
+void TNotePadView::SetScriptRunning(bool value)
 {
     FScriptRunning = value;
     if (SecondView)
         SecondView->SetScriptRunning(value);
 }
 
-void TNotePad::SetShowDecorations(bool value)
+void TNotePadView::SetShowDecorations(bool value)
 {
     if (value == FShowDecorations)
         return;
@@ -72,7 +72,7 @@ void TNotePad::SetShowDecorations(bool value)
     Invalidate();
 }
 
-void TNotePad::SetCodePageMask(uint16_t mask)
+void TNotePadView::SetCodePageMask(uint16_t mask)
 {
     if (mask == FCodePageMask)
         return;
@@ -80,7 +80,7 @@ void TNotePad::SetCodePageMask(uint16_t mask)
     Invalidate();
 }
 
-void TNotePad::SetLineEnding(TLineEnding value)
+void TNotePadView::SetLineEnding(TLineEnding value)
 {
     if (value == FStrings->LineEnding())
         return;
@@ -88,7 +88,7 @@ void TNotePad::SetLineEnding(TLineEnding value)
     Invalidate();
 }
 
-void TNotePad::SetIndentSize(int32_t value)
+void TNotePadView::SetIndentSize(int32_t value)
 {
     if (value == FIndentSize)
         return;
@@ -97,7 +97,7 @@ void TNotePad::SetIndentSize(int32_t value)
     Invalidate();
 }
 
-void TNotePad::SetIndentStyle(TIndentStyle value)
+void TNotePadView::SetIndentStyle(TIndentStyle value)
 {
     if (value == FIndentStyle)
         return;
@@ -105,13 +105,13 @@ void TNotePad::SetIndentStyle(TIndentStyle value)
     FOwnStrings->FInsertSpaces = value == 1 ? false : value == 2 ? true : FOptions.InsertSpaces;
 }
 
-void TNotePad::SetFileNameLinks(bool value)
+void TNotePadView::SetFileNameLinks(bool value)
 {
     FFileNameLinks = value;
     FMode->SetFileNameLinks(value);
 }
 
-void TNotePad::SetSpellCheck(bool value)
+void TNotePadView::SetSpellCheck(bool value)
 {
     if (value == FSpellCheck)
         return;
@@ -119,7 +119,7 @@ void TNotePad::SetSpellCheck(bool value)
     Invalidate();
 }
 
-void TNotePad::SetSpellOptions(uint8_t value)
+void TNotePadView::SetSpellOptions(uint8_t value)
 {
     if (value == FSpellOptions)
         return;
@@ -127,7 +127,7 @@ void TNotePad::SetSpellOptions(uint8_t value)
     Invalidate();
 }
 
-void TNotePad::SetAutoMarkerText(const String& text)
+void TNotePadView::SetAutoMarkerText(const String& text)
 {
     if (text == FAutoMarkerText)
         return;
@@ -135,37 +135,37 @@ void TNotePad::SetAutoMarkerText(const String& text)
     Invalidate();
 }
 
-void TNotePad::SetSearchFuzzy(bool value)
+void TNotePadView::SetSearchFuzzy(bool value)
 {
     FSearchFuzzy = value;
     FireChanged();
 }
 
-void TNotePad::SetSearchMatchCase(bool value)
+void TNotePadView::SetSearchMatchCase(bool value)
 {
     FSearchMatchCase = value;
     FireChanged();
 }
 
-void TNotePad::SetSearchRegEx(bool value)
+void TNotePadView::SetSearchRegEx(bool value)
 {
     FSearchRegEx = value;
     FireChanged();
 }
 
-void TNotePad::SetSearchWholeWord(bool value)
+void TNotePadView::SetSearchWholeWord(bool value)
 {
     FSearchWholeWord = value;
     FireChanged();
 }
 
-void TNotePad::SetSearchFuzzyOptions(const TFuzzyOptions& value)
+void TNotePadView::SetSearchFuzzyOptions(const TFuzzyOptions& value)
 {
     FSearchFuzzyOptions = value;
     FireChanged();
 }
 
-void TNotePad::SetSearchText(const String& text)
+void TNotePadView::SetSearchText(const String& text)
 {
     // A line feed cannot be highlighted row by row: it clears the highlight instead.
     FSearchText = text.find(u'\n') != String::npos ? String() : text;
@@ -188,7 +188,7 @@ void TNotePad::SetSearchText(const String& text)
     FireChanged();
 }
 
-void TNotePad::SetBoxSelection(bool value)
+void TNotePadView::SetBoxSelection(bool value)
 {
     if (value != FStrings->FBoxMode) {
         FStrings->FBoxMode = value;
@@ -197,13 +197,13 @@ void TNotePad::SetBoxSelection(bool value)
     }
 }
 
-void TNotePad::SetScrollBarStyle(TScrollBarStyle style)
+void TNotePadView::SetScrollBarStyle(TScrollBarStyle style)
 {
     FScrollBarStyle = style;
     SystemScrollBars = style == 0;
 }
 
-void TNotePad::BeginCompletion()
+void TNotePadView::BeginCompletion()
 {
     if (FKeepFocusedLook)
         return;
@@ -211,7 +211,7 @@ void TNotePad::BeginCompletion()
     Invalidate();
 }
 
-void TNotePad::EndCompletion()
+void TNotePadView::EndCompletion()
 {
     if (!FKeepFocusedLook)
         return;
@@ -219,7 +219,7 @@ void TNotePad::EndCompletion()
     Invalidate();
 }
 
-void TNotePad::SetModified(bool value)
+void TNotePadView::SetModified(bool value)
 {
     if (value == FModified)
         return;
@@ -235,7 +235,7 @@ void TNotePad::SetModified(bool value)
         SecondView->Invalidate();
 }
 
-void TNotePad::InvalidateSelections()
+void TNotePadView::InvalidateSelections()
 {
     const bool own = OwnsStrings();
     const TTextPosition& anchor = own ? FStrings->Anchor() : FStrings->FSavedAnchor;
@@ -246,7 +246,7 @@ void TNotePad::InvalidateSelections()
         InvalidateLines(list[i].Anchor.Y, list[i].Caret.Y);
 }
 
-void TNotePad::SetMultiSelect(bool value)
+void TNotePadView::SetMultiSelect(bool value)
 {
     TNotePadStrings& s = *FStrings;
     if (value) {
@@ -266,20 +266,20 @@ void TNotePad::SetMultiSelect(bool value)
     s.Selections().Clear();
 }
 
-void TNotePad::BeginSelectMode(bool box)
+void TNotePadView::BeginSelectMode(bool box)
 {
     CancelSelection();
     FSelectMode = box ? (ShiftState::Shift | ShiftState::Alt) : ShiftState::Shift;
 }
 
-void TNotePad::CancelSelection()
+void TNotePadView::CancelSelection()
 {
     ClearSelections();
     FStrings->CollapseToCaret(true);
     FSelectMode = 0;
 }
 
-void TNotePad::ClearSelections()
+void TNotePadView::ClearSelections()
 {
     SetBoxSelection(false);
     if (FStrings->HasSelections()) {
@@ -288,14 +288,14 @@ void TNotePad::ClearSelections()
     }
 }
 
-void TNotePad::AddBookmark(int32_t line)
+void TNotePadView::AddBookmark(int32_t line)
 {
     FStrings->SetBookmark(line);
     Invalidate();
     UpdateScrollBarMarkers(0, FStrings->GetCount() - 1, 2);
 }
 
-void TNotePad::AddBookmarksInSelection()
+void TNotePadView::AddBookmarksInSelection()
 {
     TNotePadStrings& s = *FStrings;
     auto mark = [&](int32_t row) {
@@ -313,16 +313,43 @@ void TNotePad::AddBookmarksInSelection()
     }
 }
 
-void TNotePad::ClearBookmarks()
+void TNotePadView::RemoveBookmark(int32_t line)
+{
+    TNotePadStrings& s = *FStrings;
+    if (s.IsBookmarked(line))
+        s.ClearBookmark(line);
+    Invalidate();
+    UpdateScrollBarMarkers(0, s.GetCount() - 1, 2);
+}
+
+void TNotePadView::RemoveBookmarksInSelection()
+{
+    TNotePadStrings& s = *FStrings;
+    auto unmark = [&](int32_t row) {
+        if (row < 0 || row >= s.GetCount())
+            return;
+        const int32_t line = s.GetItem(row)->LogicalLine;
+        if (s.IsBookmarked(line))
+            RemoveBookmark(line);
+    };
+    if (s.HasSelections()) {
+        for (int32_t i = 0; i < s.Selections().Count(); ++i)
+            unmark(s.Selections()[i].Caret.Y);
+    } else {
+        unmark(s.Caret().Y);
+    }
+}
+
+void TNotePadView::ClearBookmarks()
 {
     FStrings->ClearBookmarks();
     Invalidate();
     UpdateScrollBarMarkers(0, FStrings->GetCount() - 1, 2);
 }
 
-void TNotePad::ClearUndo() { FStrings->ClearUndo(); }
+void TNotePadView::ClearUndo() { FStrings->ClearUndo(); }
 
-void TNotePad::Clear()
+void TNotePadView::Clear()
 {
     FKeepX = -1;
     // Clearing never reports a modification: the handler is away while the text goes.
@@ -332,7 +359,7 @@ void TNotePad::Clear()
     BindModified();
 }
 
-void TNotePad::SetSelStart(int32_t start)
+void TNotePadView::SetSelStart(int32_t start)
 {
     TNotePadStrings& s = *FStrings;
     FKeepX = -1;
@@ -347,7 +374,7 @@ void TNotePad::SetSelStart(int32_t start)
     });
 }
 
-void TNotePad::SetSelLength(int32_t length)
+void TNotePadView::SetSelLength(int32_t length)
 {
     TNotePadStrings& s = *FStrings;
     SetBoxSelection(false);
@@ -360,7 +387,7 @@ void TNotePad::SetSelLength(int32_t length)
     });
 }
 
-void TNotePad::SetCaretLine(int32_t line)
+void TNotePadView::SetCaretLine(int32_t line)
 {
     TNotePadStrings& s = *FStrings;
     const TPoint p = s.FromLogicalPoint(0, line);
@@ -373,7 +400,7 @@ void TNotePad::SetCaretLine(int32_t line)
     });
 }
 
-void TNotePad::SetCaretRow(int32_t row)
+void TNotePadView::SetCaretRow(int32_t row)
 {
     TNotePadStrings& s = *FStrings;
     const TPoint p{0, row};
@@ -386,19 +413,19 @@ void TNotePad::SetCaretRow(int32_t row)
     });
 }
 
-void TNotePad::InsertChar(char16_t ch)
+void TNotePadView::InsertChar(char16_t ch)
 {
     ResetKeepX();
     FStrings->ReplaceSelections(StringView(&ch, 1), FOverwrite);
 }
 
-void TNotePad::InsertText(const String& text)
+void TNotePadView::InsertText(const String& text)
 {
     ResetKeepX();
     FStrings->ReplaceSelections(text, false);
 }
 
-void TNotePad::SetSelText(const String& text)
+void TNotePadView::SetSelText(const String& text)
 {
     FKeepX = -1;
     if (!FStrings->IsInBatch())
@@ -406,7 +433,7 @@ void TNotePad::SetSelText(const String& text)
     FStrings->SetSelText(text);
 }
 
-void TNotePad::SetSelTextKeepBookmarks(const String& text)
+void TNotePadView::SetSelTextKeepBookmarks(const String& text)
 {
     FKeepX = -1;
     if (!FStrings->IsInBatch())
@@ -414,20 +441,20 @@ void TNotePad::SetSelTextKeepBookmarks(const String& text)
     FStrings->SetSelTextKeepBookmarks(text);
 }
 
-void TNotePad::SetText(const String& text)
+void TNotePadView::SetText(const String& text)
 {
     FKeepX = -1;
     FStrings->SetText(text);
 }
 
-void TNotePad::CancelComposition()
+void TNotePadView::CancelComposition()
 {
     InputContext context(HandleAllocated() ? Handle() : nullptr);
     if (context.Get())
         ::ImmNotifyIME(context.Get(), NI_COMPOSITIONSTR, CPS_CANCEL, 0);
 }
 
-void TNotePad::CompleteComposition()
+void TNotePadView::CompleteComposition()
 {
     // Only a true-inline composition of a writable view commits; the input side keeps the state.
     if (!IsImeTrueInline() || FReadOnly || FOverwrite || !FComposing)
@@ -437,16 +464,16 @@ void TNotePad::CompleteComposition()
         ::ImmNotifyIME(context.Get(), NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
 }
 
-void TNotePad::SetImeOpen(bool open)
+void TNotePadView::SetImeOpen(bool open)
 {
     InputContext context(HandleAllocated() ? Handle() : nullptr);
     if (context.Get())
         ::ImmSetOpenStatus(context.Get(), open ? TRUE : FALSE);
 }
 
-bool TNotePad::CanPaste() const { return ::IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE; }
+bool TNotePadView::CanPaste() const { return ::IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE; }
 
-bool TNotePad::FindMatchingBracket(int32_t col, int32_t row)
+bool TNotePadView::FindMatchingBracket(int32_t col, int32_t row)
 {
     TNotePadStrings& s = *FStrings;
     const int32_t count = s.GetCount();

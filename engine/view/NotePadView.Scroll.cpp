@@ -1,5 +1,5 @@
-// TNotePad: scroll position, visible rows and columns, the scroll bars and row invalidation.
-#include "NotePad.h"
+// TNotePadView: scroll position, visible rows and columns, the scroll bars, row invalidation and resizing.
+#include "NotePadView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,9 @@ int32_t RoundHalfEven(double x) { return static_cast<int32_t>(std::nearbyint(x))
 
 } // namespace
 
-int32_t TNotePad::GetScrollMargin() const noexcept { return std::min(FOptions.ScrollMargin, (VisibleRows - 2) / 2); }
+int32_t TNotePadView::GetScrollMargin() const noexcept { return std::min(FOptions.ScrollMargin, (VisibleRows - 2) / 2); }
 
-int32_t TNotePad::MaxTopRow() const noexcept
+int32_t TNotePadView::MaxTopRow() const noexcept
 {
     const int32_t count = FStrings->GetCount();
     const int32_t rows = VisibleRows;
@@ -27,13 +27,13 @@ int32_t TNotePad::MaxTopRow() const noexcept
 }
 
 // The widest scroll range in columns: the widest row seen by the last re-wrap, or the wrap column.
-int32_t TNotePad::ScrollColumnLimit() const noexcept
+int32_t TNotePadView::ScrollColumnLimit() const noexcept
 {
     const int32_t wrap = FStrings->WrapColumn();
     return FOptions.AutoScroll && FColumnWidth > 0 ? std::min(FStrings->MaxLineWidth() / FColumnWidth, wrap) : wrap;
 }
 
-void TNotePad::UpdateScrollBars()
+void TNotePadView::UpdateScrollBars()
 {
     if (FLineHeight <= 0 || FColumnWidth <= 0)
         return; // no metrics yet
@@ -99,9 +99,9 @@ void TNotePad::UpdateScrollBars()
     apply(Vertical ? SB_VERT : SB_HORZ, columnBar);
 }
 
-void TNotePad::SetScrollY(int32_t row) { TopRow = std::max(0, std::min(row, MaxTopRow())); }
+void TNotePadView::SetScrollY(int32_t row) { TopRow = std::max(0, std::min(row, MaxTopRow())); }
 
-void TNotePad::SetScrollX(int32_t pixels)
+void TNotePadView::SetScrollX(int32_t pixels)
 {
     if ((WrapMode == 2 && !OwnerView) || FColumnWidth <= 0) {
         ScrollX = 0;
@@ -111,7 +111,7 @@ void TNotePad::SetScrollX(int32_t pixels)
     ScrollX = std::max(0, std::min(pixels / FColumnWidth, limit)) * FColumnWidth;
 }
 
-void TNotePad::InvalidateLines(int32_t first, int32_t last)
+void TNotePadView::InvalidateLines(int32_t first, int32_t last)
 {
     if (last < 0)
         last = first;
@@ -125,11 +125,41 @@ void TNotePad::InvalidateLines(int32_t first, int32_t last)
         ::InvalidateRect(Handle(), &visible, FALSE);
 }
 
-void TNotePad::InvalidatePanes()
+void TNotePadView::InvalidatePanes()
 {
     Invalidate();
     if (OwnerView)
         OwnerView->Invalidate();
     if (SecondView)
         SecondView->Invalidate();
+}
+
+void TNotePadView::WMSize(TMessage& message)
+{
+    TCustomControl::WndProc(message);
+    message.Result = 0;
+    if (FLineHeight == 0)
+        return;
+    ResetKeepX();
+    const int32_t columnsBefore = VisibleColumns;
+    UpdateScrollBars();
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    ::GetScrollInfo(Handle(), Vertical ? SB_VERT : SB_HORZ, &si);
+    if (si.nPos == 0 || si.nMax >= si.nPos + static_cast<int>(si.nPage)) {
+        ScrolledPastEnd = false;
+    } else if (ScrolledPastEnd && VisibleColumns > columnsBefore) {
+        // A wider window scrolls back what the narrower one had scrolled past the end.
+        ScrollX = std::max(0, ScrollX - (VisibleColumns - columnsBefore) * FColumnWidth);
+        UpdateScrollBars();
+    } else {
+        ScrolledPastEnd = true;
+    }
+    Invalidate();
+    TNotePadView* partner = OwnerView ? OwnerView : SecondView;
+    if (partner && FOptions.Graphic)
+        partner->Invalidate();
+    if (DarkModeActive)
+        ::SendMessageW(Handle(), WM_NCPAINT, 1, 0);
 }

@@ -1,6 +1,6 @@
-// TNotePad: the paint pipeline - the shared back buffers, the paint message, the rows of the update
-// region painted bottom row first, and the dark-theme border.
-#include "NotePad.h"
+// TNotePadView: the paint pipeline - the shared back buffers, the paint message, the rows of the update
+// region painted bottom row first, the dark-theme border and the background erase before the first wrap.
+#include "NotePadView.h"
 
 #include "engine/language/NotePadParser.h"
 #include "engine/text/WorkArrays.h"
@@ -19,9 +19,9 @@ const RECT* RegionRects(const RGNDATA& region) noexcept { return reinterpret_cas
 
 } // namespace
 
-TBitmap& TNotePad::BackBuffer() const noexcept { return NotePadSharedBitmaps()->BackBuffers[OwnerView ? 1 : 0]; }
+TBitmap& TNotePadView::BackBuffer() const noexcept { return NotePadSharedBitmaps()->BackBuffers[OwnerView ? 1 : 0]; }
 
-void TNotePad::WMPaint(TMessage& message)
+void TNotePadView::WMPaint(TMessage& message)
 {
     if (ResizeBackBuffer())
         return; // the resize invalidated the view: the next paint message paints all of it
@@ -46,7 +46,7 @@ void TNotePad::WMPaint(TMessage& message)
     ::DeleteObject(region);
 }
 
-void TNotePad::WMNCPaint(TMessage& message)
+void TNotePadView::WMNCPaint(TMessage& message)
 {
     if (!DarkModeActive || FBorderStyle == bsNone) {
         TCustomControl::WndProc(message);
@@ -66,7 +66,7 @@ void TNotePad::WMNCPaint(TMessage& message)
     ::ReleaseDC(Handle(), dc);
 }
 
-void TNotePad::PaintBorder(TCanvas& canvas)
+void TNotePadView::PaintBorder(TCanvas& canvas)
 {
     canvas.Brush().SetColor(0x2F2F2F);
     const int width = Width(), height = Height();
@@ -74,7 +74,7 @@ void TNotePad::PaintBorder(TCanvas& canvas)
     canvas.FillRect({0, 0, width, height});
 }
 
-bool TNotePad::ResizeBackBuffer()
+bool TNotePadView::ResizeBackBuffer()
 {
     TBitmap& buffer = BackBuffer();
     const int width = ClientWidth(), height = ClientHeight();
@@ -86,7 +86,7 @@ bool TNotePad::ResizeBackBuffer()
     return true;
 }
 
-void TNotePad::PrepareBuffers()
+void TNotePadView::PrepareBuffers()
 {
     FBuffersInvalid = false;
     UpdateRulerGlyphs();
@@ -110,7 +110,7 @@ void TNotePad::PrepareBuffers()
         ComposePicture();
 }
 
-void TNotePad::Paint()
+void TNotePadView::Paint()
 {
     RECT clip{};
     const int kind = ::GetClipBox(Canvas().Handle(), &clip);
@@ -138,7 +138,7 @@ void TNotePad::Paint()
         UpdateCaretPos();
 }
 
-void TNotePad::PaintRegion(TCanvas& canvas, const RGNDATA& region)
+void TNotePadView::PaintRegion(TCanvas& canvas, const RGNDATA& region)
 {
     TNotePadStrings& s = *FStrings;
     const TColor back = FOptions.General.BackColor == clNone ? clWindow : FOptions.General.BackColor;
@@ -217,11 +217,33 @@ void TNotePad::PaintRegion(TCanvas& canvas, const RGNDATA& region)
     }
 }
 
-void TNotePad::PaintComposition(int32_t row)
+void TNotePadView::PaintComposition(int32_t row)
 {
     (void)row;
     // Only an active composition writes its clause classes into the row; the input side's text
     // service, which holds the composition string, sets FComposing while one is active.
     if (!FComposing)
         return;
+}
+
+void TNotePadView::WMEraseBkgnd(TMessage& message)
+{
+    // Until the first re-wrap nothing paints the window: the background colour fills it. Afterwards
+    // the back buffer covers every pixel and erasing would only flicker.
+    if (!Initialising) {
+        message.Result = 0;
+        return;
+    }
+    TColor color = FOptions.General.BackColor;
+    if (color == clNone)
+        color = static_cast<TColor>(::GetSysColor(COLOR_WINDOW));
+    if (FOptions.InvertColor)
+        color = InverseColor(color);
+    if (color < 0)
+        color = static_cast<TColor>(::GetSysColor(color & 0xFF));
+    HBRUSH brush = ::CreateSolidBrush(static_cast<COLORREF>(color));
+    RECT client{0, 0, ClientWidth(), ClientHeight()};
+    ::FillRect(reinterpret_cast<HDC>(message.WParam), &client, brush);
+    ::DeleteObject(brush);
+    message.Result = 1;
 }

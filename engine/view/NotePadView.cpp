@@ -1,7 +1,6 @@
-// TNotePad: construction, the shared one-time set-up, window creation and the message handlers.
-#include "NotePad.h"
+// TNotePadView: construction, the shared one-time set-up, window creation and the message handlers.
+#include "NotePadView.h"
 
-#include "engine/input/FocusedNotePad.h"
 #include "engine/language/Search.h"
 #include "engine/text/WorkArrays.h"
 #include "engine/view/ColorUtils.h"
@@ -130,9 +129,9 @@ void RegisterCursors()
         "        X            X",
     };
     bool owned = false;
-    Screen().SetCursors(TNotePad::crRightArrow, ResourceOrDrawn(301, rightArrow, 19, 0, owned), owned);
-    Screen().SetCursors(TNotePad::crVerticalIBeam, ResourceOrDrawn(302, verticalIBeam, 15, 14, owned), owned);
-    Screen().SetCursors(TNotePad::crMirroredArrow, MirroredArrow(owned), owned);
+    Screen().SetCursors(TNotePadView::crRightArrow, ResourceOrDrawn(301, rightArrow, 19, 0, owned), owned);
+    Screen().SetCursors(TNotePadView::crVerticalIBeam, ResourceOrDrawn(302, verticalIBeam, 15, 14, owned), owned);
+    Screen().SetCursors(TNotePadView::crMirroredArrow, MirroredArrow(owned), owned);
 }
 
 // The one-time set-up of the first editor control.
@@ -154,7 +153,7 @@ void SharedSetUp()
 TNotePadSharedBitmaps* NotePadSharedBitmaps() noexcept { return SharedBitmaps().get(); }
 
 // The shared set-up runs before anything of the control is built.
-TNotePad::TNotePad(TComponent* owner) : TCustomControl((SharedSetUp(), owner)), FWidths(*this)
+TNotePadView::TNotePadView(TComponent* owner) : TCustomControl((SharedSetUp(), owner)), FWidths(*this)
 {
     FTabStop = true;
     FOwnStrings = std::make_unique<TNotePadStrings>(this);
@@ -182,12 +181,16 @@ TNotePad::TNotePad(TComponent* owner) : TCustomControl((SharedSetUp(), owner)), 
     InitFont(*FFont, 8, 0);
 }
 
-TNotePad::~TNotePad()
+TNotePadView::~TNotePadView()
 {
-    if (LastFocusedNotePad == this)
-        LastFocusedNotePad = nullptr;
-    if (FocusedNotePad == this)
-        FocusedNotePad = nullptr;
+    DestroyView();
+    ReleaseFonts();
+    if (FCaretImage)
+        ::DeleteObject(FCaretImage);
+}
+
+void TNotePadView::DestroyView()
+{
     StopCaretBlink();
     // Both links go before anything is freed, so each view gets back its own store, mode and words.
     if (OwnerView)
@@ -196,12 +199,9 @@ TNotePad::~TNotePad()
         SecondView->SetPartner(nullptr);
     // The window goes next: its last messages still find every field alive.
     DestroyHandle();
-    ReleaseFonts();
-    if (FCaretImage)
-        ::DeleteObject(FCaretImage);
 }
 
-void TNotePad::Assign(TNotePad& source)
+void TNotePadView::Assign(TNotePadView& source)
 {
     TNotePadOptions options;
     source.GetOptions(options);
@@ -220,10 +220,10 @@ void TNotePad::Assign(TNotePad& source)
     InitFont(*FFont, FWidths.ColumnWidth(), 0);
 }
 
-void TNotePad::CreateParams(TCreateParams& params)
+void TNotePadView::CreateParams(TCreateParams& params)
 {
     TCustomControl::CreateParams(params);
-    params.WinClassName = u"TNotePad";
+    params.WinClassName = u"TNotePadView";
     if (FBorderStyle == bsSingle) {
         // New-style controls draw the single border as a client edge.
         params.ExStyle |= WS_EX_CLIENTEDGE;
@@ -233,7 +233,7 @@ void TNotePad::CreateParams(TCreateParams& params)
     params.ClassBackground = nullptr; // the control paints every pixel
 }
 
-void TNotePad::CreateHandle()
+void TNotePadView::CreateHandle()
 {
     TCustomControl::CreateHandle();
     if (FFirstHandle) {
@@ -264,7 +264,7 @@ void TNotePad::CreateHandle()
     }
 }
 
-void TNotePad::SetBorderStyle(TBorderStyle style)
+void TNotePadView::SetBorderStyle(TBorderStyle style)
 {
     if (style == FBorderStyle)
         return;
@@ -272,7 +272,7 @@ void TNotePad::SetBorderStyle(TBorderStyle style)
     RecreateWnd();
 }
 
-void TNotePad::ChangeScale(int m, int d)
+void TNotePadView::ChangeScale(int m, int d)
 {
     if (m == d)
         return;
@@ -291,13 +291,13 @@ void TNotePad::ChangeScale(int m, int d)
     Invalidate();
 }
 
-void TNotePad::ResetKeepX()
+void TNotePadView::ResetKeepX()
 {
     FKeepX = -1;
     FStrings->Selections().SetAllKeepX(-1);
 }
 
-void TNotePad::UpdateBrackets()
+void TNotePadView::UpdateBrackets()
 {
     FOpenBrackets = u"([{「『【（［";
     FCloseBrackets = u")]}」』】）］";
@@ -309,7 +309,7 @@ void TNotePad::UpdateBrackets()
     FClosePairs = FCloseBrackets + u"\"'`";
 }
 
-void TNotePad::DefaultHandler(TMessage& message)
+void TNotePadView::DefaultHandler(TMessage& message)
 {
     // A press on the client area takes the focus (a press on the frame only when it hits the client).
     switch (message.Msg) {
@@ -331,16 +331,21 @@ void TNotePad::DefaultHandler(TMessage& message)
     TCustomControl::DefaultHandler(message);
 }
 
-void TNotePad::WndProc(TMessage& message)
+void TNotePadView::WndProc(TMessage& message)
 {
-    // The input side first: it drops input while a script runs and serves the edit, scroll, focus and
-    // size messages.
-    if (InputWndProc(message))
-        return;
-    // Typing and the control's private messages.
-    if (EditingWndProc(message))
-        return;
     switch (message.Msg) {
+    case WM_SIZE:
+        WMSize(message);
+        return;
+    case WM_ERASEBKGND:
+        WMEraseBkgnd(message);
+        return;
+    case NPM_CHANGED:
+        FireChanged();
+        return;
+    case NPM_UPDATECARET:
+        UpdateCaretPos();
+        return;
     case WM_PAINT:
         WMPaint(message);
         message.Result = 0;

@@ -1,5 +1,5 @@
-// TNotePad: what callers ask a view about its text, caret, selections and capabilities.
-#include "NotePad.h"
+// TNotePadView: what callers ask a view about its text, caret, selections and capabilities.
+#include "NotePadView.h"
 
 #include "engine/view/FontUtils.h"
 
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <unordered_set>
 
-String TNotePad::GetTextWithLineEnding() const
+String TNotePadView::GetTextWithLineEnding() const
 {
     switch (FStrings->LineEnding()) {
     case leCR: return FStrings->GetTextCR();
@@ -16,7 +16,7 @@ String TNotePad::GetTextWithLineEnding() const
     }
 }
 
-String TNotePad::GetAllSelText()
+String TNotePadView::GetAllSelText()
 {
     TNotePadStrings& s = *FStrings;
     if (!s.HasSelections())
@@ -35,7 +35,7 @@ String TNotePad::GetAllSelText()
     return result;
 }
 
-int32_t TNotePad::GetCaretLine() const
+int32_t TNotePadView::GetCaretLine() const
 {
     // The rows before the caret's row that are not continued on the next one.
     const int32_t row = FStrings->Caret().Y;
@@ -46,12 +46,12 @@ int32_t TNotePad::GetCaretLine() const
     return line;
 }
 
-bool TNotePad::HasMultiSelection() const noexcept
+bool TNotePadView::HasMultiSelection() const noexcept
 {
     return IsMultiCursor() && !FStrings->Selections().IsAllEmpty();
 }
 
-bool TNotePad::SelectionWithinLine() const
+bool TNotePadView::SelectionWithinLine() const
 {
     const TTextPosition& a = FStrings->Anchor();
     const TTextPosition& c = FStrings->Caret();
@@ -67,7 +67,7 @@ bool TNotePad::SelectionWithinLine() const
     return true;
 }
 
-bool TNotePad::SelectionIsOneLine() const
+bool TNotePadView::SelectionIsOneLine() const
 {
     const TTextPosition& a = FStrings->Anchor();
     const TTextPosition& c = FStrings->Caret();
@@ -87,7 +87,7 @@ bool TNotePad::SelectionIsOneLine() const
     return true;
 }
 
-TPoint TNotePad::GetCaretPoint()
+TPoint TNotePadView::GetCaretPoint()
 {
     const TTextPosition& caret = FStrings->Caret();
     const int32_t x = std::max(0, FStrings->ColToX(caret.X, caret.Y) - ScrollX);
@@ -98,25 +98,25 @@ TPoint TNotePad::GetCaretPoint()
     return {std::min(x + TextLeft(), ClientWidth() - 1), std::min(h + 1, ClientHeight() - 1)};
 }
 
-bool TNotePad::GetColorFontEnabled() const noexcept { return FColorFontEnabled && IsColorFontSupported(); }
+bool TNotePadView::GetColorFontEnabled() const noexcept { return FColorFontEnabled && IsColorFontSupported(); }
 
-bool TNotePad::IsImeTrueInline() const noexcept
+bool TNotePadView::IsImeTrueInline() const noexcept
 {
     return FImeTrueInline && !FStrings->FBoxMode && !IsMultiCursor() && FCaretPosValid;
 }
 
-bool TNotePad::IsUiaActive() const noexcept
+bool TNotePadView::IsUiaActive() const noexcept
 {
     return FOptions.CursorIndicator && IsWindows10Version2004OrLater() && !Vertical;
 }
 
-bool TNotePad::IsDefaultCaret() const noexcept
+bool TNotePadView::IsDefaultCaret() const noexcept
 {
     return FOptions.CaretColor == clNone && FOptions.ImeCaretColor == clNone && FOptions.CaretWidth < 1 &&
            FOptions.ImeCaretWidth < 1 && FOptions.CaretHeight == 0 && FOptions.ImeCaretHeight == 0;
 }
 
-void TNotePad::OffsetsToLines(const std::vector<int32_t>& offsets, std::vector<int32_t>& lines) const
+void TNotePadView::OffsetsToLines(const std::vector<int32_t>& offsets, std::vector<int32_t>& lines) const
 {
     const std::unordered_set<int32_t> wanted(offsets.begin(), offsets.end());
     lines.clear();

@@ -1,7 +1,7 @@
-// TNotePad: view-level operations over the store - selecting by offsets, undo of text and of
+// TNotePadView: view-level operations over the store - selecting by offsets, undo of text and of
 // selection sets, one cursor per line, the save-time clean-ups of the final line break and trailing
 // white space, the text pointer and spelling suggestions.
-#include "NotePad.h"
+#include "NotePadView.h"
 
 #include "engine/language/CharClass.h"
 #include "engine/language/HunSpell.h"
@@ -23,7 +23,7 @@ uint8_t WordClass(char16_t c) noexcept
 
 } // namespace
 
-void TNotePad::Select(int32_t start, int32_t length)
+void TNotePadView::Select(int32_t start, int32_t length)
 {
     ResetKeepX();
     TNotePadStrings& s = *FStrings;
@@ -35,21 +35,28 @@ void TNotePad::Select(int32_t start, int32_t length)
     });
 }
 
-void TNotePad::SelectAll()
+void TNotePadView::SelectAll()
 {
     SetBoxSelection(false);
     SetMultiSelect(false);
     Select(0, FStrings->GetTextLength());
 }
 
-bool TNotePad::Undo()
+bool TNotePadView::Undo()
 {
     ResetKeepX();
     FStrings->Undo();
     return AfterHistoryStep();
 }
 
-bool TNotePad::AfterHistoryStep()
+bool TNotePadView::Redo()
+{
+    ResetKeepX();
+    FStrings->Redo();
+    return AfterHistoryStep();
+}
+
+bool TNotePadView::AfterHistoryStep()
 {
     TNotePadStrings& s = *FStrings;
     if (IsMultiCursor())
@@ -63,7 +70,7 @@ bool TNotePad::AfterHistoryStep()
     return true;
 }
 
-void TNotePad::SplitSelectionIntoLines()
+void TNotePadView::SplitSelectionIntoLines()
 {
     const bool box = HasBoxSelection();
     const bool multi = HasMultiSelection();
@@ -74,7 +81,7 @@ void TNotePad::SplitSelectionIntoLines()
     InvalidatePanes();
 }
 
-bool TNotePad::InsertFinalNewLine(bool ensure)
+bool TNotePadView::InsertFinalNewLine(bool ensure)
 {
     TNotePadStrings& s = *FStrings;
     const String text = s.GetBufferText();
@@ -100,7 +107,7 @@ bool TNotePad::InsertFinalNewLine(bool ensure)
     return true;
 }
 
-bool TNotePad::TrimTrailingWhiteSpace()
+bool TNotePadView::TrimTrailingWhiteSpace()
 {
     TNotePadStrings& s = *FStrings;
     const String text = s.GetBufferText();
@@ -131,9 +138,9 @@ bool TNotePad::TrimTrailingWhiteSpace()
     return true;
 }
 
-const char16_t* TNotePad::GetTextPointer(int32_t offset) const noexcept { return FStrings->TextPtr(offset); }
+const char16_t* TNotePadView::GetTextPointer(int32_t offset) const noexcept { return FStrings->TextPtr(offset); }
 
-void TNotePad::GetSuggestions(int32_t& start, int32_t& length, std::vector<String>& list)
+void TNotePadView::GetSuggestions(int32_t& start, int32_t& length, std::vector<String>& list)
 {
     start = -1;
     length = 0;

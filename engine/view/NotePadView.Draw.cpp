@@ -1,21 +1,21 @@
-// TNotePad: the drawing primitives every painter of the view goes through. Each chooses its path at
+// TNotePadView: the drawing primitives every painter of the view goes through. Each chooses its path at
 // every call: the DirectWrite context draws while IsDWriteActive() holds (it does not yet, so these
 // draw with GDI on the back buffer's canvas).
-#include "NotePad.h"
+#include "NotePadView.h"
 
-void TNotePad::FillRect(TCanvas& canvas, const TRect& rect)
+void TNotePadView::FillRect(TCanvas& canvas, const TRect& rect)
 {
     canvas.FillRect(rect);
 }
 
-void TNotePad::DrawLine(TCanvas& canvas, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+void TNotePadView::DrawLine(TCanvas& canvas, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     // As every GDI line, the end point itself is not drawn.
     canvas.MoveTo(x1, y1);
     canvas.LineTo(x2, y2);
 }
 
-int TNotePad::DrawChars(TCanvas& canvas, const char16_t* text, int32_t count, int32_t x, int32_t y, int32_t layoutWidth,
+int TNotePadView::DrawChars(TCanvas& canvas, const char16_t* text, int32_t count, int32_t x, int32_t y, int32_t layoutWidth,
                         int32_t layoutHeight, const int32_t* advances, bool colorFont, bool vertical)
 {
     (void)layoutWidth; // the layout box and colour fonts are DirectWrite's
@@ -31,7 +31,7 @@ int TNotePad::DrawChars(TCanvas& canvas, const char16_t* text, int32_t count, in
                          reinterpret_cast<const INT*>(advances));
 }
 
-void TNotePad::DrawWavyLine(TCanvas& canvas, int32_t x1, int32_t y, int32_t x2)
+void TNotePadView::DrawWavyLine(TCanvas& canvas, int32_t x1, int32_t y, int32_t x2)
 {
     // A period of 6 pixels and a height of 3, in phase at x1 on every call.
     static constexpr int32_t offsets[6] = {0, 0, 1, 2, 2, 1};

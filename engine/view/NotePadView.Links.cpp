@@ -1,6 +1,6 @@
-// TNotePad: tokens, words and links at a position - selecting words, acting on clicked URLs, file
+// TNotePadView: tokens, words and links at a position - selecting words, acting on clicked URLs, file
 // references and colour strings, the syntax at a position - and the small text helpers of the control.
-#include "NotePad.h"
+#include "NotePadView.h"
 
 #include "base/Exception.h"
 #include "base/FileAccess.h"
@@ -38,7 +38,7 @@ bool AskBeforeOpening(HWND owner, const String& target)
 void (*ShellOpenLink)(HWND owner, const char16_t* verb, const String& target) = ShellOpen;
 bool (*ConfirmOpenLink)(HWND owner, const String& target) = AskBeforeOpening;
 
-bool ContextTextPoint(TNotePad& view, TPoint& pos)
+bool ContextTextPoint(TNotePadView& view, TPoint& pos)
 {
     TNotePadStrings& s = view.Strings();
     if (view.PopupMenu && view.PopupMenu->Tag == 1 && view.HandleAllocated()) {
@@ -65,7 +65,7 @@ bool IsDelimiterChar(char16_t ch)
     return (type & (C1_SPACE | C1_PUNCT)) != 0;
 }
 
-void TNotePad::TokenAt(int32_t col, int32_t row, int32_t& prevStart, int32_t& start, int32_t& length, bool& isURL,
+void TNotePadView::TokenAt(int32_t col, int32_t row, int32_t& prevStart, int32_t& start, int32_t& length, bool& isURL,
                        bool& isFileName, bool& isColorString)
 {
     prevStart = start = length = 0;
@@ -100,13 +100,13 @@ void TNotePad::TokenAt(int32_t col, int32_t row, int32_t& prevStart, int32_t& st
     length = end - start;
 }
 
-void TNotePad::WordAt(int32_t col, int32_t row, int32_t& prevStart, int32_t& start, int32_t& length)
+void TNotePadView::WordAt(int32_t col, int32_t row, int32_t& prevStart, int32_t& start, int32_t& length)
 {
     bool isURL, isFileName, isColorString;
     TokenAt(col, row, prevStart, start, length, isURL, isFileName, isColorString);
 }
 
-void TNotePad::SelectWord(int32_t col, int32_t row)
+void TNotePadView::SelectWord(int32_t col, int32_t row)
 {
     int32_t prevStart, start, length;
     WordAt(col, row, prevStart, start, length);
@@ -118,7 +118,7 @@ void TNotePad::SelectWord(int32_t col, int32_t row)
     });
 }
 
-void TNotePad::SelectCurrentWord()
+void TNotePadView::SelectCurrentWord()
 {
     TNotePadStrings& s = *FStrings;
     s.InUpdate([&] {
@@ -128,7 +128,7 @@ void TNotePad::SelectCurrentWord()
     });
 }
 
-String TNotePad::GetCurrentWord()
+String TNotePadView::GetCurrentWord()
 {
     int32_t prevStart, start, length;
     const TTextPosition& anchor = FStrings->Anchor();
@@ -136,7 +136,7 @@ String TNotePad::GetCurrentWord()
     return FStrings->TextBuffer().Copy(start, length);
 }
 
-void TNotePad::OpenLinkTarget(const char16_t* verb, const String& target)
+void TNotePadView::OpenLinkTarget(const char16_t* verb, const String& target)
 {
     // Web addresses go to the shell as they are. Any other scheme or a path could start a program or
     // open a local file that the document's text names, so the user is asked first.
@@ -145,7 +145,7 @@ void TNotePad::OpenLinkTarget(const char16_t* verb, const String& target)
         ShellOpenLink(owner, verb, target);
 }
 
-bool TNotePad::ClickLink(int32_t col, int32_t row, bool doubleClick)
+bool TNotePadView::ClickLink(int32_t col, int32_t row, bool doubleClick)
 {
     col = std::max(col, 0);
     int32_t prevStart, start, length;
@@ -186,7 +186,7 @@ bool TNotePad::ClickLink(int32_t col, int32_t row, bool doubleClick)
     return false;
 }
 
-void TNotePad::LinkAt(String& text, String& fileName, int32_t& line, int32_t& column, TColor& color, int32_t& pos,
+void TNotePadView::LinkAt(String& text, String& fileName, int32_t& line, int32_t& column, TColor& color, int32_t& pos,
                       int32_t& len)
 {
     text.clear();
@@ -217,7 +217,7 @@ void TNotePad::LinkAt(String& text, String& fileName, int32_t& line, int32_t& co
     }
 }
 
-void TNotePad::OpenLink()
+void TNotePadView::OpenLink()
 {
     if (FStrings->GetTextLength() == 0)
         return;
@@ -236,7 +236,7 @@ void TNotePad::OpenLink()
     }
 }
 
-bool TNotePad::GetSyntaxAt(int32_t col, int32_t row, int32_t flags, int32_t& classBits, String& language,
+bool TNotePadView::GetSyntaxAt(int32_t col, int32_t row, int32_t flags, int32_t& classBits, String& language,
                            String& modeName)
 {
     classBits = 0;

@@ -1,6 +1,6 @@
-// TNotePad: the background picture, composed once per buffer preparation at the view's opacity over
+// TNotePadView: the background picture, composed once per buffer preparation at the view's opacity over
 // its background colour into the picture buffer that the paints copy from.
-#include "NotePad.h"
+#include "NotePadView.h"
 
 #include "engine/view/ColorUtils.h"
 #include "engine/view/PicturePlacement.h"
@@ -13,14 +13,14 @@ const TGraphic* LastPicture = nullptr;
 
 } // namespace
 
-bool TNotePad::HasPicture() const noexcept { return FOptions.Graphic && !FOptions.Graphic->Empty(); }
+bool TNotePadView::HasPicture() const noexcept { return FOptions.Graphic && !FOptions.Graphic->Empty(); }
 
-TBitmap& TNotePad::PictureBuffer() const noexcept
+TBitmap& TNotePadView::PictureBuffer() const noexcept
 {
     return NotePadSharedBitmaps()->PictureBuffers[OwnerView ? 1 : 0];
 }
 
-bool TNotePad::PictureStale() const noexcept
+bool TNotePadView::PictureStale() const noexcept
 {
     if (!HasPicture())
         return false;
@@ -32,7 +32,7 @@ bool TNotePad::PictureStale() const noexcept
     return FOptions.Graphic != LastPicture;
 }
 
-void TNotePad::ComposePicture()
+void TNotePadView::ComposePicture()
 {
     TGraphic& graphic = *FOptions.Graphic;
     TColor back = FOptions.General.BackColor == clNone ? clWindow : FOptions.General.BackColor;
@@ -83,4 +83,4 @@ void TNotePad::ComposePicture()
     ::GdiFlush();
 }
 
-void TNotePad::NotePicturePrepared() noexcept { LastPicture = FOptions.Graphic; }
+void TNotePadView::NotePicturePrepared() noexcept { LastPicture = FOptions.Graphic; }

@@ -1,5 +1,5 @@
-// TNotePad: the eight font handles, the metrics derived from the view font, and the width cache.
-#include "NotePad.h"
+// TNotePadView: the eight font handles, the metrics derived from the view font, and the width cache.
+#include "NotePadView.h"
 
 #include "engine/view/FontUtils.h"
 #include "ui/framework/GdiHandle.h"
@@ -42,7 +42,7 @@ private:
 
 } // namespace
 
-void TNotePad::CreateFonts(LOGFONTW lf)
+void TNotePadView::CreateFonts(LOGFONTW lf)
 {
     const LONG weight = lf.lfWeight;
     const LONG bold = weight + 300 < 1000 ? weight + 300 : 1000;
@@ -59,7 +59,7 @@ void TNotePad::CreateFonts(LOGFONTW lf)
     }
 }
 
-void TNotePad::ReleaseFonts() noexcept
+void TNotePadView::ReleaseFonts() noexcept
 {
     for (HFONT& font : FFonts) {
         if (font)
@@ -68,25 +68,25 @@ void TNotePad::ReleaseFonts() noexcept
     }
 }
 
-HFONT TNotePad::GetFont(TFontStyles style, bool vertical) const noexcept
+HFONT TNotePadView::GetFont(TFontStyles style, bool vertical) const noexcept
 {
     const int index = ((style & FontStyle::Bold) ? 2 : 0) + ((style & FontStyle::Italic) ? 4 : 0) + (vertical ? 1 : 0);
     return FFonts[index];
 }
 
-bool TNotePad::IsDWriteActive() const noexcept
+bool TNotePadView::IsDWriteActive() const noexcept
 {
     return FDWriteEnabled && FFontKind == 0 && IsDWriteAvailable() && (!Vertical || IsVerticalDWriteSupported());
 }
 
-void TNotePad::GetTextExtent(HDC dc, const char16_t* text, int32_t count, SIZE& size, bool vertical)
+void TNotePadView::GetTextExtent(HDC dc, const char16_t* text, int32_t count, SIZE& size, bool vertical)
 {
     (void)vertical; // DirectWrite would measure vertical runs itself; GDI has the vertical font selected
     size = SIZE{};
     ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text), count, &size);
 }
 
-void TNotePad::UpdateFontMetrics()
+void TNotePadView::UpdateFontMetrics()
 {
     LOGFONTW lf = FFont->LogFont();
     MetricsDC dc(HandleAllocated() ? Handle() : nullptr);
@@ -144,7 +144,7 @@ void TNotePad::UpdateFontMetrics()
     FImeFontStale = true; // the IME takes the new font at the next caret placement
 }
 
-void TNotePad::UpdateLineNumberWidth()
+void TNotePadView::UpdateLineNumberWidth()
 {
     const int32_t count = FStrings->GetCount();
     const int32_t lines =
@@ -161,7 +161,7 @@ void TNotePad::UpdateLineNumberWidth()
     }
 }
 
-void TNotePad::InitFont(TFont& font, int32_t columnWidth, int32_t charSpacing)
+void TNotePadView::InitFont(TFont& font, int32_t columnWidth, int32_t charSpacing)
 {
     // Widths are measured at the face's regular weight, whatever the view font's style.
     TCanvas& canvas = FMeasureBitmap->Canvas();
@@ -190,12 +190,12 @@ void TNotePad::InitFont(TFont& font, int32_t columnWidth, int32_t charSpacing)
     FWidths.Reset(settings);
 }
 
-int32_t TNotePad::GetCharWidth(const char16_t* lineStart, const char16_t* p, int32_t offset)
+int32_t TNotePadView::GetCharWidth(const char16_t* lineStart, const char16_t* p, int32_t offset)
 {
     return FWidths.GetCharWidth(lineStart, p, offset);
 }
 
-int32_t TNotePad::MeasureRun(const char16_t* text, int32_t count)
+int32_t TNotePadView::MeasureRun(const char16_t* text, int32_t count)
 {
     SIZE size{};
     GetTextExtent(FMeasureBitmap->Canvas().Handle(), text, count, size, Vertical);
