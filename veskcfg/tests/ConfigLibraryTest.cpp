@@ -1,0 +1,427 @@
+// The configuration library as the editor sees it: loaded by file name, exports bound by name,
+// records and lists read through the returned pointers.
+#include "veskcfg/ConfigRecords.h"
+
+#include "base/DynamicLibrary.h"
+#include "base/FileAccess.h"
+#include "base/String.h"
+#include "engine/view/NotePadOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ConfigLibraryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Library = new DynamicLibrary(ProgramFolder(), ConfigLibraryFileName);
+        Mode = Library->ProcAs<TGetModeRec>(GetModeRecName);
+        Words = Library->ProcAs<TGetWordRec>(GetWordRecName);
+        Theme = Library->ProcAs<TGetThemeRec>(GetThemeRecName);
+    }
+    static void TearDownTestSuite()
+    {
+        delete Library;
+        Library = nullptr;
+    }
+    static DynamicLibrary* Library;
+    static TGetModeRec Mode;
+    static TGetWordRec Words;
+    static TGetThemeRec Theme;
+};
+DynamicLibrary* ConfigLibraryTest::Library = nullptr;
+TGetModeRec ConfigLibraryTest::Mode = nullptr;
+TGetWordRec ConfigLibraryTest::Words = nullptr;
+TGetThemeRec ConfigLibraryTest::Theme = nullptr;
+
+struct Entry {
+    std::string Word;
+    int32_t Kind;
+    int Flags;
+    friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+std::vector<Entry> ListOf(const TWordRec* rec)
+{
+    std::vector<Entry> out;
+    for (; rec->Word; ++rec)
+        out.push_back({rec->Word, rec->Kind, rec->Flags});
+    return out;
+}
+
+std::string Utf8(const char16_t* s) { return StringToUtf8(s); }
+
+std::string Upper(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// Layout as the loader sees it: consecutive records 104 and 824 bytes apart, list entries 16.
+TEST_F(ConfigLibraryTest, RecordsHaveTheirPublishedSizes)
+{
+    auto bytes = [](const void* a, const void* b) {
+        return reinterpret_cast<const char*>(b) - reinterpret_cast<const char*>(a);
+    };
+    EXPECT_EQ(bytes(Mode(1), Mode(2)), 104);
+    EXPECT_EQ(bytes(Mode(31), Mode(32)), 104);
+    EXPECT_EQ(bytes(Theme(1), Theme(2)), 824);
+    EXPECT_EQ(bytes(Theme(22), Theme(23)), 824);
+    const TWordRec* cpp = Words(4);
+    EXPECT_EQ(bytes(&cpp[0], &cpp[1]), 16);
+    // The reserved bytes are zero, so a reader that copies whole records copies no garbage.
+    for (int32_t i = 1; i <= ConfigModeCount; ++i) {
+        const TModeRec* m = Mode(i);
+        for (uint8_t b : m->Reserved1) EXPECT_EQ(b, 0) << i;
+        for (uint8_t b : m->Reserved2) EXPECT_EQ(b, 0) << i;
+        for (const TWordRec* w = Words(i); w->Word; ++w)
+            EXPECT_TRUE(w->Reserved[0] == 0 && w->Reserved[1] == 0 && w->Reserved[2] == 0) << w->Word;
+    }
+}
+
+TEST_F(ConfigLibraryTest, OutOfRangeIndexesGiveTheFallbackRecords)
+{
+    for (int32_t index : {0, -1, 33, INT_MIN, INT_MAX}) {
+        EXPECT_EQ(Mode(index), Mode(25)) << index;
+        EXPECT_EQ(Words(index), Words(25)) << index;
+    }
+    for (int32_t index : {0, -1, 24, INT_MIN, INT_MAX})
+        EXPECT_EQ(Theme(index), Theme(19)) << index;
+    // Inside the range every index has its own record.
+    std::set<const void*> modes, themes;
+    for (int32_t i = 1; i <= ConfigModeCount; ++i)
+        modes.insert(Mode(i));
+    for (int32_t i = 1; i <= ConfigThemeCount; ++i)
+        themes.insert(Theme(i));
+    EXPECT_EQ(modes.size(), 32u);
+    EXPECT_EQ(themes.size(), 23u);
+    EXPECT_EQ(Words(25)->Word, nullptr) << "plain text has no keywords";
+}
+
+// Every mode record field by field: tags, comments, quotes, escape, script, special syntax.
+TEST_F(ConfigLibraryTest, ModeRecordsAreExact)
+{
+    struct Row {
+        const char* Cells[11]; // TagBegin..LineComment2, EscapeCharacter, ScriptBegin, ScriptEnd
+        const char* Quotes;    // single, double, continue
+        int Special;
+    };
+    const Row rows[ConfigModeCount] = {
+        {{"", "", "/*", "*/", "//", "", "", "", "\\", "", ""}, "110", 0},                         // Arduino
+        {{"", "", "", "", "REM", "", "", "::", "", "", ""}, "000", 0},                            // Bat
+        {{"", "", "/*", "*/", "//", "", "", "", "\\", "", ""}, "110", 0},                         // C#
+        {{"", "", "/*", "*/", "//", "", "", "", "\\", "", ""}, "110", 0},                         // C++
+        {{"", "", "/*", "*/", "//", "", "", "", "\"", "<cfscript>", "</cfscript>"}, "111", 2},    // ColdFusion
+        {{"", "", "/*", "*/", "", "", "", "", "\\", "", ""}, "110", 0},                           // CSS
+        {{"", "", "{", "}", "//", "(*", "*)", "", "", "", ""}, "100", 0},                         // Delphi
+        {{"", "", "/*", "*/", ";", "", "", "//", "\\", "", ""}, "010", 0},                        // HSP
+        {{"<", ">", "<!--", "-->", "", "", "", "", "", "", ""}, "111", 1},                        // HTML
+        {{"", "", "", "", ";", "", "", "#", "", "", ""}, "000", 0},                               // INI
+        {{"", "", "/*", "*/", "//", "", "", "", "\\", "", ""}, "110", 0},                         // Java
+        {{"", "", "/*", "*/", "//", "", "", "", "\\", "", ""}, "110", 0},                         // JavaScript
+        {{"", "", "", "", "", "", "", "", "\\", "", ""}, "010", 0},                               // JSON
+        {{"", "", "/*", "*/", "//", "", "", "", "\\", "<%", "%>"}, "110", 2},                     // JSP
+        {{"<", ">", "```", "```", "", "<!--", "-->", "", "", "", ""}, "000", 0},                  // Markdown
+        {{"", "", "", "", "#", "", "", "", "\\", "", ""}, "110", 0},                              // Perl
+        {{"", "", "", "", "#", "", "", "", "\\", "", ""}, "110", 0},                              // PerlScript
+        {{"", "", "/*", "*/", "//", "", "", "#", "\\", "<?", "?>"}, "111", 2},                    // PHP
+        {{"", "", "<#", "#>", "#", "", "", "", "`", "", ""}, "111", 0},                           // PowerShell
+        {{"", "", "\"\"\"", "\"\"\"", "#", "", "", "", "\\", "", ""}, "110", 0},                  // Python
+        {{"", "", "=begin", "=end", "#", "", "", "", "\\", "<%", "%>"}, "110", 2},                // RHTML
+        {{"", "", "=begin", "=end", "#", "", "", "", "\\", "", ""}, "110", 0},                    // Ruby
+        {{"", "", "/*", "*/", "--", "", "", "", "\\", "", ""}, "100", 0},                         // SQL
+        {{"{", "}", "\\begin{comment}", "\\end{comment}", "%", "", "", "", "", "", ""}, "000", 0}, // TeX
+        {{"", "", "", "", "", "", "", "", "", "", ""}, "000", 0},                                 // Text
+        {{"", "", "/*", "*/", "//", "", "", "", "\\", "", ""}, "110", 0},                         // TypeScript
+        {{"", "", "", "", "//", "", "", "", "", "", ""}, "010", 0},                               // UWSC
+        {{"", "", "", "", "'", "", "", "", "", "", ""}, "010", 0},                                // VBScript
+        {{"", "", "", "", "'", "", "", "", "", "", ""}, "010", 0},                                // VisualBasic
+        {{"<", ">", "<comment>", "</comment>", "", "", "", "", "", "", ""}, "110", 1},            // Windows Script
+        {{"", "", "", "", ";", "", "", "", "\\", "", ""}, "110", 0},                              // x86 Assembler
+        {{"<", ">", "<!--", "-->", "", "", "", "", "", "", ""}, "111", 1},                        // XML
+    };
+    for (int32_t i = 1; i <= ConfigModeCount; ++i) {
+        const TModeRec& m = *Mode(i);
+        const Row& row = rows[i - 1];
+        const char16_t* fields[11] = {m.TagBegin,     m.TagEnd,      m.CommentBegin1, m.CommentEnd1,
+                                      m.LineComment1, m.CommentBegin2, m.CommentEnd2, m.LineComment2,
+                                      m.EscapeCharacter, m.ScriptBegin, m.ScriptEnd};
+        for (int f = 0; f < 11; ++f) {
+            ASSERT_NE(fields[f], nullptr) << "mode " << i << " field " << f << ": an empty text is a NUL, never null";
+            EXPECT_EQ(Utf8(fields[f]), row.Cells[f]) << "mode " << i << " field " << f;
+        }
+        const std::string quotes{char('0' + m.QuoteSingle), char('0' + m.QuoteDouble), char('0' + m.QuoteContinue)};
+        EXPECT_EQ(quotes, row.Quotes) << "mode " << i;
+        EXPECT_EQ(m.SpecialSyntax, row.Special) << "mode " << i;
+        // Embedded-in-HTML modes are exactly those with script delimiters.
+        EXPECT_EQ(m.SpecialSyntax == 2, m.ScriptBegin[0] != 0 && m.ScriptEnd[0] != 0) << "mode " << i;
+    }
+}
+
+TEST_F(ConfigLibraryTest, ListsTheEditorFixesAreExact)
+{
+    const std::vector<Entry> bat = {
+        {"CALL", 0, 1}, {"DO", 0, 1},   {"ENDLOCAL", 0, 1}, {"ERRORLEVEL", 0, 1}, {"EXIST", 0, 1},
+        {"FOR", 0, 1},  {"GOTO", 0, 1}, {"IF", 0, 1},       {"IN", 0, 1},         {"NOT", 0, 1},
+        {"OFF", 0, 1},  {"ON", 0, 1},   {"PAUSE", 0, 1},    {"SETLOCAL", 0, 1},   {"SHIFT", 0, 1},
+        {"ECHO", 3, 3}, {"%", 4, 0},    {"@", 4, 0}};
+    EXPECT_EQ(ListOf(Words(2)), bat);
+    EXPECT_EQ(ListOf(Words(10)), (std::vector<Entry>{{"[", 0, 2}}));
+    EXPECT_EQ(ListOf(Words(13)), (std::vector<Entry>{{"false", 3, 5}, {"null", 3, 5}, {"true", 3, 5}}));
+    const std::vector<Entry> xml = {
+        {"!ATTLIST", 1, 9}, {"!DOCTYPE", 1, 9}, {"!ELEMENT", 1, 9}, {"!ENTITY", 1, 9}, {"!NOTATION", 1, 9},
+        {"&", 2, 4},        {"CDATA", 3, 13},   {"ENTITIES", 3, 13}, {"ENTITY", 3, 13}, {"ID", 3, 13},
+        {"IDREF", 3, 13},   {"IDREFS", 3, 13},  {"NMTOKEN", 3, 13},  {"NMTOKENS", 3, 13}, {"#FIXED", 3, 13},
+        {"#IMPLIED", 3, 13}, {"#REQUIRED", 3, 13}};
+    EXPECT_EQ(ListOf(Words(32)), xml);
+    // C#, C++, JSP and VisualBasic each hold one "#" that highlights the rest of the line.
+    for (int32_t index : {3, 4, 14, 29}) {
+        int hashes = 0;
+        for (const Entry& e : ListOf(Words(index)))
+            if (e.Word == "#") {
+                ++hashes;
+                EXPECT_EQ(e.Kind, 3);
+                EXPECT_EQ(e.Flags, 2);
+            }
+        EXPECT_EQ(hashes, 1) << index;
+    }
+    EXPECT_EQ(ListOf(Words(21)), ListOf(Words(22))) << "RHTML and Ruby share one list";
+}
+
+TEST_F(ConfigLibraryTest, MarkdownHoldsItsSeventeenExpressions)
+{
+    const std::vector<Entry> md = ListOf(Words(15));
+    ASSERT_EQ(md.size(), 17u);
+    const int kinds[17] = {6, 6, 7, 0, 0, 3, 3, 5, 4, 4, 2, 2, 2, 2, 2, 2, 2};
+    for (size_t i = 0; i < md.size(); ++i) {
+        EXPECT_EQ(md[i].Kind, kinds[i]) << i;
+        EXPECT_EQ(md[i].Flags, (i == 7 || i == 8) ? 22 : 20) << i;
+    }
+    EXPECT_EQ(md[0].Word, R"((?=(?:(?:(?<a>\*\*)(?<b>(?!\k<a>)[^\\\n]|\\[^\n])*?\k<a>)\g<b>*?)+\n?$)(?:\k<a>\g<b>+?\k<a>))");
+    EXPECT_EQ(md[5].Word, R"((?=(?:(?:(?<a>`)(?<b>(?!\k<a>)[^\\\n]|\\[^\n])*?\k<a>)\g<b>*?)+\n?$)(?:\k<a>\g<b>+?\k<a>))");
+    EXPECT_EQ(md[6].Word, R"(^ {0,3}((\*\s*){3,}|(_\s*){3,}|(-\s*){3,})$)");
+    EXPECT_EQ(md[7].Word, R"(^ {0,3}#{1,6}( |$))");
+    EXPECT_EQ(md[8].Word, R"(^ {0,3}>)");
+    EXPECT_EQ(md[9].Word, R"(((^[^\S\n]*[\*\-+] )|(^[^\S\n]*[0-9]{1,9}[\.\)] ))(\[[ x]\] )?)");
+    EXPECT_EQ(md[15].Word, R"(\[[^\]\n]*\K\]:?)");
+    EXPECT_EQ(md[16].Word, R"(!?\[(?=[^\[\n]*?\])|!?\[(?=[^\[\]\n]*\[[^\[\n]*\][^\[\n]*\]))");
+}
+
+// Generated lists: printable ASCII words, Kinds 0..7, only the Flags values the editor's lists use,
+// and no word twice within a Kind (letter case counts only for MatchCase words).
+TEST_F(ConfigLibraryTest, EveryListIsCleanAndFreeOfDuplicates)
+{
+    const std::set<int> flagValues = {0, 1, 2, 3, 4, 5, 9, 13, 20, 22};
+    size_t total = 0;
+    for (int32_t i = 1; i <= ConfigModeCount; ++i) {
+        std::set<std::string> seen;
+        for (const Entry& e : ListOf(Words(i))) {
+            ++total;
+            ASSERT_FALSE(e.Word.empty()) << i;
+            for (unsigned char c : e.Word)
+                ASSERT_TRUE(c >= 0x20 && c < 0x7F) << i << " " << e.Word;
+            EXPECT_TRUE(e.Kind >= 0 && e.Kind <= 7) << i << " " << e.Word;
+            EXPECT_TRUE(flagValues.count(e.Flags)) << i << " " << e.Word << " " << e.Flags;
+            const std::string key = std::to_string(e.Kind) + ":" + ((e.Flags & 4) ? e.Word : Upper(e.Word));
+            EXPECT_TRUE(seen.insert(key).second) << "mode " << i << " repeats " << e.Word;
+        }
+    }
+    // Lists that carry real vocabularies, not stubs.
+    EXPECT_GT(ListOf(Words(18)).size(), 5000u) << "PHP's function names";
+    EXPECT_GT(ListOf(Words(23)).size(), 900u) << "SQL";
+    EXPECT_GT(total, 12000u);
+    // Keywords are what their languages call keywords.
+    auto has = [](const std::vector<Entry>& list, const char* word, int32_t kind) {
+        for (const Entry& e : list)
+            if (e.Word == word && e.Kind == kind)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has(ListOf(Words(4)), "while", 0));
+    EXPECT_TRUE(has(ListOf(Words(11)), "synchronized", 0));
+    EXPECT_TRUE(has(ListOf(Words(18)), "str_replace", 3));
+    EXPECT_TRUE(has(ListOf(Words(9)), "div", 1));
+    EXPECT_TRUE(has(ListOf(Words(9)), "href", 2));
+    EXPECT_TRUE(has(ListOf(Words(6)), "background-color", 0));
+}
+
+// Colours in the order of the editor's colour block, by element name, for the checks below.
+const TThemeColorRec& Item(const TThemeRec& t, const char* name)
+{
+    static const std::map<std::string, size_t> offsets = {
+        {"General", offsetof(TThemeRec, General)},   {"Selection", offsetof(TThemeRec, Selection)},
+        {"Comment", offsetof(TThemeRec, Comment)},   {"Keyword1", offsetof(TThemeRec, Keyword1)},
+        {"String", offsetof(TThemeRec, String)},     {"Keyword2", offsetof(TThemeRec, Keyword2)}};
+    return *reinterpret_cast<const TThemeColorRec*>(reinterpret_cast<const char*>(&t) + offsets.at(name));
+}
+
+const TThemeColorRec* Items(const TThemeRec& t) { return &t.General; }
+// The 68 colour items in block order (the two single colours sit between the third and fourth).
+std::vector<const TThemeColorRec*> AllItems(const TThemeRec& t)
+{
+    std::vector<const TThemeColorRec*> out;
+    for (int i = 0; i < 3; ++i)
+        out.push_back(Items(t) + i);
+    for (const TThemeColorRec* p = &t.CurrentLine; p <= &t.Invalid; ++p)
+        out.push_back(p);
+    return out;
+}
+
+TEST_F(ConfigLibraryTest, ThemesFollowTheCommonRules)
+{
+    for (int32_t i = 1; i <= ConfigThemeCount; ++i) {
+        const TThemeRec& t = *Theme(i);
+        EXPECT_EQ(AllItems(t).size(), 68u);
+        EXPECT_EQ(t.CaretColor, 0x1FFFFFFF) << i;
+        EXPECT_EQ(t.ImeCaretColor, 0x1FFFFFFF) << i;
+        for (const TThemeColorRec* p = &t.ScrollBarModified; p <= &t.ScrollBarCaret; ++p)
+            EXPECT_EQ(p->BackColor, static_cast<int32_t>(0xFF000005)) << i;
+        std::map<const TThemeColorRec*, int> styles = {
+            {&t.Hyperlink, 4}, {&t.ColorString, 4}, {&t.Bracket, 1}, {&t.Spell, 8}, {&t.AutoMarker, 4}};
+        const bool bold1 = i == 10 || i == 13; // Mac Classic, Pastels on Dark
+        const bool bold2 = i == 6 || i == 8 || i == 10; // Espresso Libre, iPlastic, Mac Classic
+        if (bold1)
+            styles[&t.Keyword1] = 1;
+        if (bold2)
+            styles[&t.Keyword2] = 1;
+        for (const TThemeColorRec* p : AllItems(t)) {
+            const auto found = styles.find(p);
+            EXPECT_EQ(p->Style, found == styles.end() ? 0 : found->second)
+                << "theme " << i << " element at " << (reinterpret_cast<const char*>(p) - reinterpret_cast<const char*>(&t));
+            EXPECT_TRUE(p->Reserved[0] == 0 && p->Reserved[1] == 0 && p->Reserved[2] == 0);
+        }
+    }
+}
+
+TEST_F(ConfigLibraryTest, FixedThemeRowsStandAsGiven)
+{
+    constexpr int32_t N = 0x1FFFFFFF;
+    struct Cell {
+        int32_t Theme;
+        const char* Element;
+        uint32_t Fore, Back;
+    };
+    const Cell cells[] = {
+        {10, "General", 0x000000, 0xFFFFFF}, {10, "Selection", N, 0xFFA96C}, {10, "Comment", 0xFF6600, N},
+        {10, "Keyword1", 0xFF0000, N},       {10, "String", 0x076A03, N},
+        {11, "General", 0xF2F8F8, 0x232928}, {11, "Selection", N, 0x647478}, {11, "Comment", 0x5D7074, N},
+        {11, "Keyword1", 0x7224F9, N},       {11, "String", 0x74DBE7, N},
+        {19, "General", 0xFF000008, 0xFF000005}, {19, "Selection", N, 0xD77800}, {19, "Comment", 0x008000, N},
+        {19, "Keyword1", 0xFF0000, N},       {19, "String", 0x1515A3, N},
+        {20, "General", 0xDCDCDC, 0x1E1E1E}, {20, "Selection", N, 0xFF9933}, {20, "Comment", 0x4AA657, N},
+        {20, "Keyword1", 0xD69C56, N},       {20, "String", 0x859DD6, N},
+        {21, "General", 0x261414, 0xFAF9F9}, {21, "Selection", N, 0x69625F}, {21, "Comment", 0x96918C, N},
+        {21, "Keyword1", N, N},              {21, "String", N, N},
+    };
+    for (const Cell& c : cells) {
+        const TThemeColorRec& item = Item(*Theme(c.Theme), c.Element);
+        EXPECT_EQ(item.ForeColor, static_cast<int32_t>(c.Fore)) << c.Theme << " " << c.Element;
+        EXPECT_EQ(item.BackColor, static_cast<int32_t>(c.Back)) << c.Theme << " " << c.Element;
+    }
+}
+
+TEST_F(ConfigLibraryTest, WindowsClassicIsTheEditorsDefaultColourBlock)
+{
+    // The options record holds the block at the same layout; its padding is not compared.
+    static_assert(offsetof(TNotePadOptions, Invalid) - offsetof(TNotePadOptions, General) == 812);
+    static_assert(offsetof(TNotePadOptions, CaretColor) - offsetof(TNotePadOptions, General) == 36);
+    const TNotePadOptions defaults{};
+    const TThemeRec& block = *reinterpret_cast<const TThemeRec*>(&defaults.General);
+    const TThemeRec& classic = *Theme(19);
+    const auto want = AllItems(block), got = AllItems(classic);
+    for (size_t k = 0; k < want.size(); ++k) {
+        EXPECT_EQ(got[k]->ForeColor, want[k]->ForeColor) << "item " << k;
+        EXPECT_EQ(got[k]->BackColor, want[k]->BackColor) << "item " << k;
+        EXPECT_EQ(got[k]->Style, want[k]->Style) << "item " << k;
+    }
+    EXPECT_EQ(classic.CaretColor, defaults.CaretColor);
+    EXPECT_EQ(classic.ImeCaretColor, defaults.ImeCaretColor);
+}
+
+// Relative luminance and contrast ratio of two 0x00BBGGRR colours.
+double Luminance(int32_t c)
+{
+    auto f = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * f(c & 0xFF) + 0.7152 * f(c >> 8 & 0xFF) + 0.0722 * f(c >> 16 & 0xFF);
+}
+double Contrast(int32_t a, int32_t b)
+{
+    const double x = Luminance(a), y = Luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// Text on every theme reads 4.5:1 on its background and comments 3:1, except where the colours are
+// the editor's own fixed ones (Mac Classic, Monokai, Windows Classic, Windows Dark, Zen).
+TEST_F(ConfigLibraryTest, ChosenColoursAreReadable)
+{
+    const std::set<int32_t> fixedRows = {10, 11, 19, 20, 21};
+    for (int32_t i = 1; i <= ConfigThemeCount; ++i) {
+        if (fixedRows.count(i))
+            continue;
+        const TThemeRec& t = *Theme(i);
+        EXPECT_GE(Contrast(t.General.ForeColor, t.General.BackColor), 4.5) << "theme " << i;
+        if (t.Comment.ForeColor != 0x1FFFFFFF) {
+            EXPECT_GE(Contrast(t.Comment.ForeColor, t.General.BackColor), 3.0) << "theme " << i;
+        }
+        for (const TThemeColorRec* p : AllItems(t)) {
+            EXPECT_TRUE(p->ForeColor == 0x1FFFFFFF || (p->ForeColor & 0xFF000000) == 0) << i;
+            EXPECT_TRUE(p->BackColor == 0x1FFFFFFF || (p->BackColor & 0xFF000000) == 0 ||
+                        p->BackColor == static_cast<int32_t>(0xFF000005)) << i;
+        }
+    }
+}
+
+#ifdef _WIN32
+// The DLL links against nothing: its import directory is empty.
+TEST_F(ConfigLibraryTest, DllImportsNothing)
+{
+    std::ifstream file(StringToUtf8(Library->Path()), std::ios::binary);
+    const std::string pe((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(pe.size(), 0x200u);
+    auto u32 = [&](size_t at) {
+        uint32_t v;
+        std::memcpy(&v, pe.data() + at, 4);
+        return v;
+    };
+    const size_t header = u32(0x3C);
+    ASSERT_EQ(pe.compare(header, 4, std::string("PE\0\0", 4)), 0);
+    const size_t optional = header + 24;
+    ASSERT_EQ(static_cast<unsigned char>(pe[optional]) | static_cast<unsigned char>(pe[optional + 1]) << 8, 0x20B)
+        << "a 64-bit image";
+    const uint32_t importRva = u32(optional + 112 + 8); // data directory 1
+    if (importRva == 0)
+        return;
+    // Find the section holding the directory; its first descriptor must be the terminator.
+    auto u16 = [&](size_t at) { return static_cast<size_t>(static_cast<unsigned char>(pe[at]) | static_cast<unsigned char>(pe[at + 1]) << 8); };
+    const size_t sections = optional + u16(header + 20);
+    for (size_t k = 0; k < u16(header + 6); ++k) {
+        const size_t s = sections + 40 * k;
+        const uint32_t va = u32(s + 12), size = u32(s + 16), raw = u32(s + 20);
+        if (importRva >= va && importRva < va + size) {
+            const size_t at = raw + (importRva - va);
+            EXPECT_EQ(u32(at + 12), 0u) << "the first import descriptor names a DLL";
+            EXPECT_EQ(u32(at + 16), 0u);
+            return;
+        }
+    }
+    ADD_FAILURE() << "import directory outside every section";
+}
+#endif
+
+} // namespace
