@@ -3,7 +3,8 @@
 // (the 23 built-in colour themes) of the configuration library.
 //
 // Inputs, unpacked npm packages (npm pack NAME@VERSION, then tar xzf into a folder each):
-//   highlight.js 11.11.1   language definitions: keywords, built-ins and literals of most languages
+//   highlight.js 11.11.1   language definitions: keywords, built-ins and literals of most languages,
+//                          LaTeX's control words
 //   ace-code 1.45.2        editor modes: CSS properties, HTML elements and attributes, PHP functions,
 //                          Java, Perl, Ruby and VBScript library names
 //   monaco-themes 0.4.8    TextMate themes converted to JSON
@@ -95,6 +96,45 @@ function aceHtmlNames() {
   const attributes = [...globalAttributes];
   for (const v of Object.values(attributeMap)) attributes.push(...Object.keys(v));
   return { elements: Object.keys(attributeMap), attributes };
+}
+
+// LaTeX's control words, which highlight.js keeps as regular-expression alternatives: each
+// alternative expanded into the words it matches (groups, "|", "?", "{m,n}" and letter classes).
+function latexControlWords() {
+  const src = fs.readFileSync(path.join(hljsDir, 'lib/languages/latex.js'), 'utf8');
+  const m = /KNOWN_CONTROL_WORDS = regex\.either\(\.\.\.(\[[\s\S]*?\])\.map\(/.exec(src);
+  if (!m) throw new Error('latex control words not found');
+  const expand = (pattern) => {
+    let i = 0;
+    const alt = () => {
+      let out = seq();
+      while (pattern[i] === '|') { i++; out = out.concat(seq()); }
+      return out;
+    };
+    const seq = () => {
+      let out = [''];
+      while (i < pattern.length && pattern[i] !== '|' && pattern[i] !== ')') {
+        let options;
+        if (pattern.startsWith('(?:', i)) { i += 3; options = alt(); i++; }
+        else if (pattern[i] === '[') { const end = pattern.indexOf(']', i); options = [...pattern.slice(i + 1, end)]; i = end + 1; }
+        else options = [pattern[i++]];
+        if (pattern[i] === '?') { i++; options = ['', ...options]; }
+        else if (pattern[i] === '{') {
+          const end = pattern.indexOf('}', i);
+          const [lo, hi] = pattern.slice(i + 1, end).split(',').map(Number);
+          i = end + 1;
+          const reps = [];
+          for (let n = lo; n <= hi; n++) reps.push(...(n === 0 ? [''] : options.map((o) => o.repeat(n))));
+          options = reps;
+        }
+        out = out.flatMap((a) => options.map((b) => a + b));
+      }
+      return out;
+    };
+    return alt();
+  };
+  // "(?:new|renew|provide)?command" also matches a bare \command, which LaTeX does not have.
+  return Function(`return ${m[1]}`)().flatMap(expand).filter((w) => w !== 'command').map((w) => '\\' + w);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -252,7 +292,7 @@ const lists = [
     ...hl('sql', ['keyword', 'type', 'built_in', 'literal']),
     ...aceMap('mysql', 0, ['keyword', 'storage.type', 'support.function']),
     ...aceMap('sqlserver', 0, ['keyword', 'storage.type', 'support.function', 'constant.language'])], 0, 1)],
-  ['TeX', [...tag(hl('latex', ['keyword']), 0, 5)]],
+  ['TeX', [...tag(hl('latex', ['keyword']), 0, 5), ...tag(latexControlWords(), 0, 5)]],
   ['Text', []],
   ['TypeScript', [
     ...tag(hl('typescript', ['keyword']), 0, 5), ...tag(hl('typescript', ['literal']), 3, 5),
