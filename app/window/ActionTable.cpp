@@ -7,9 +7,9 @@ namespace {
 
 using enum TActionCategory;
 
-constexpr uint16_t Shift = scShift;
-constexpr uint16_t Ctrl = scCtrl;
-constexpr uint16_t Alt = scAlt;
+constexpr uint16_t Shift = 0x2000;
+constexpr uint16_t Ctrl = 0x4000;
+constexpr uint16_t Alt = 0x8000;
 constexpr uint8_t AutoCheck = ActionFlag::AutoCheck;
 constexpr uint8_t Checked = ActionFlag::Checked;
 constexpr uint8_t Disabled = ActionFlag::Disabled;

@@ -11,11 +11,6 @@
 enum class TActionCategory : uint8_t { File, Edit, EditMove, Search, View, Macros, Tools, Window, Help };
 inline constexpr int ActionCategoryCount = 9;
 
-// Shortcut value: virtual-key code in the low byte plus these modifier bits; 0 = none.
-inline constexpr uint16_t scShift = 0x2000;
-inline constexpr uint16_t scCtrl = 0x4000;
-inline constexpr uint16_t scAlt = 0x8000;
-
 namespace ActionFlag {
 inline constexpr uint8_t AutoCheck = 1;  // toggles its own check mark when executed
 inline constexpr uint8_t Checked = 2;    // checked at start
@@ -29,7 +24,8 @@ struct TActionDef {
     int32_t CommandId;                 // the action's HelpContext; 0 = none
     const char16_t* Caption;           // menu text with its "&" accelerator; empty for slots filled later
     const char16_t* Hint;              // short hint "|" status-bar hint
-    uint16_t ShortCut;                 // primary key (the second key of a chord)
+    uint16_t ShortCut;                 // primary key (the second key of a chord): virtual-key code in
+                                       // the low byte, 0x2000 Shift, 0x4000 Ctrl, 0x8000 Alt; 0 = none
     uint16_t ChordShortCut;            // first key of a two-key chord; 0 = none
     const char16_t* SecondaryShortCut; // stored as its text ("Ctrl+W", "Ctrl+K, Ctrl+U"); empty = none
     int32_t ImageIndex;                // tool-bar picture; -1 = none
