@@ -2,65 +2,15 @@
 #include "app/window/ShortCutTexts.h"
 
 #include "app/window/ActionTable.h"
+#include "app/window/tests/FakeShortCuts.h"
 
 #include <gtest/gtest.h>
-
-#include <cctype>
 
 namespace {
 
 constexpr uint16_t Shift = 0x2000, Ctrl = 0x4000, Alt = 0x8000;
 
-// A stand-in for the class library's conversions with a US layout's names for the punctuation keys.
-String KeyText(uint16_t key) {
-    static const std::pair<uint16_t, const char*> names[] = {{0x08, "BkSp"}, {0x09, "Tab"}, {0x0D, "Enter"},
-        {0x1B, "Esc"}, {0x20, "Space"}, {0x21, "PgUp"}, {0x22, "PgDn"}, {0x23, "End"}, {0x24, "Home"},
-        {0x25, "Left"}, {0x26, "Up"}, {0x27, "Right"}, {0x28, "Down"}, {0x2D, "Ins"}, {0x2E, "Del"},
-        {0x6B, "Num +"}, {0x6D, "Num -"}, {0xBA, ";"}, {0xBD, "-"}, {0xDD, "]"}};
-    for (auto [code, name] : names)
-        if (code == key) return U(name);
-    if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return String(1, static_cast<char16_t>(key));
-    if (key >= 0x70 && key <= 0x87) return U("F" + std::to_string(key - 0x6F));
-    return {};
-}
-
-String FakeToText(uint16_t shortCut) {
-    String name = KeyText(shortCut & 0xFF);
-    if (name.empty()) return {};
-    String text;
-    if (shortCut & Shift) text += u"Shift+";
-    if (shortCut & Ctrl) text += u"Ctrl+";
-    if (shortCut & Alt) text += u"Alt+";
-    return text + name;
-}
-
-std::string Upper(const String& s) {
-    std::string out = StringToUtf8(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-uint16_t FakeFromText(const String& text) {
-    std::string rest = Upper(text);
-    uint16_t modifiers = 0;
-    for (bool found = true; found;) {
-        found = false;
-        for (auto [prefix, bit] : {std::pair{"SHIFT+", Shift}, std::pair{"CTRL+", Ctrl}, std::pair{"ALT+", Alt}}) {
-            if (rest.starts_with(prefix) && rest.size() > std::string(prefix).size()) {
-                rest.erase(0, std::string(prefix).size());
-                modifiers |= bit;
-                found = true;
-            }
-        }
-    }
-    for (uint16_t code = 0x08; code <= 0xFF; ++code)
-        if (!KeyText(code).empty() && Upper(KeyText(code)) == rest) return static_cast<uint16_t>(modifiers | code);
-    return 0;
-}
-
-const TShortCutConverter Converter{FakeToText, FakeFromText};
-
-TActionKeys Defaults(const char16_t* name) { return DefaultActionKeys(*FindActionDefByName(name), Converter); }
+TActionKeys Defaults(const char16_t* name) { return DefaultActionKeys(*FindActionDefByName(name), FakeShortCuts()); }
 
 TEST(ShortCutTextsTest, SplitAndJoinWithQuotes) {
     struct Case { const char* Text; std::vector<const char*> Items; };
@@ -104,7 +54,7 @@ TEST(ShortCutTextsTest, DefaultKeysAsListTexts) {
         {u"ToolsCompletionAction", "Ctrl+Space"},
         {u"FileSaveAsAction", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(StringToUtf8(GetShortCutsText(Defaults(c.Action), Converter)), c.Text);
+    for (const Case& c : cases) EXPECT_EQ(StringToUtf8(GetShortCutsText(Defaults(c.Action), FakeShortCuts())), c.Text);
     // The secondary chord keeps its text and carries prefix and key in one value.
     TActionKeys upper = Defaults(u"EditUpperCaseAction");
     ASSERT_EQ(upper.SecondaryShortCuts.size(), 1u);
@@ -132,7 +82,7 @@ TEST(ShortCutTextsTest, ParsingTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        TActionKeys keys = ParseShortCutsText(U(c.Text), Converter);
+        TActionKeys keys = ParseShortCutsText(U(c.Text), FakeShortCuts());
         EXPECT_EQ(keys.ChordShortCut, c.Chord);
         EXPECT_EQ(keys.ShortCut, c.Key);
         std::vector<uint32_t> values;
@@ -143,14 +93,14 @@ TEST(ShortCutTextsTest, ParsingTexts) {
 
 TEST(ShortCutTextsTest, WritingNormalisesAndDropsSecondaryKeysWithoutAPrimary) {
     // Read as typed by hand, written back in the program's own form.
-    EXPECT_EQ(StringToUtf8(GetShortCutsText(ParseShortCutsText(u"ctrl+shift+f,alt+x", Converter), Converter)),
+    EXPECT_EQ(StringToUtf8(GetShortCutsText(ParseShortCutsText(u"ctrl+shift+f,alt+x", FakeShortCuts()), FakeShortCuts())),
               "Shift+Ctrl+F,Alt+X");
     // An invalid primary text keeps no primary key, so the secondary keys are lost at the next save.
-    EXPECT_EQ(GetShortCutsText(ParseShortCutsText(u"Ctrl+Nothing,F5", Converter), Converter), u"");
+    EXPECT_EQ(GetShortCutsText(ParseShortCutsText(u"Ctrl+Nothing,F5", FakeShortCuts()), FakeShortCuts()), u"");
     // Every row's default keys survive a write and a read.
     for (const TActionDef& row : BuiltInActions()) {
-        TActionKeys keys = DefaultActionKeys(row, Converter);
-        TActionKeys back = ParseShortCutsText(GetShortCutsText(keys, Converter), Converter);
+        TActionKeys keys = DefaultActionKeys(row, FakeShortCuts());
+        TActionKeys back = ParseShortCutsText(GetShortCutsText(keys, FakeShortCuts()), FakeShortCuts());
         EXPECT_EQ(back, keys) << StringToUtf8(row.Name);
     }
 }
@@ -159,11 +109,11 @@ TEST(ShortCutTextsTest, KeyboardMapGroupsActionsWithIdentifiers) {
     std::vector<TActionKeyInfo> actions;
     for (const TActionDef& row : BuiltInActions())
         actions.push_back({row.Name, ActionCategoryName(row.Category), row.Hint, row.CommandId,
-                           DefaultActionKeys(row, Converter)});
+                           DefaultActionKeys(row, FakeShortCuts())});
     actions.push_back({u"ModeAction0", u"_Modes", u"HTML|", CMDID_MODES, {}});
     actions.push_back({u"ToolAction0", u"_Tools", u"grep|", CMDID_TOOLS, {0, 0x74, {}}});
     actions.push_back({u"OddAction", u"Other", u"odd|", 9999, {}});
-    TShortCutMap map = BuildShortCutMap(actions, Converter);
+    TShortCutMap map = BuildShortCutMap(actions, FakeShortCuts());
 
     EXPECT_EQ(map[0].Caption, u"ファイル");
     EXPECT_EQ(map[2].Caption, u"移動/選択");
