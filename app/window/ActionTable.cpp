@@ -459,6 +459,11 @@ String ActionCategoryTitle(TActionCategory category) {
     return GetShortHint(FindActionDefByName(HeaderActions[static_cast<size_t>(category)])->Hint);
 }
 
+String GetCategoryTitle(StringView categoryName, int& index) {
+    index = ActionCategoryIndex(categoryName);
+    return index < 0 ? String() : ActionCategoryTitle(static_cast<TActionCategory>(index));
+}
+
 int DynamicCategoryGroupIndex(StringView categoryName) noexcept {
     if (categoryName == u"_Modes") return static_cast<int>(View);
     if (categoryName == u"_Macros") return static_cast<int>(Macros);

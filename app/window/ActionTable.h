@@ -54,6 +54,8 @@ String ActionCategoryName(TActionCategory category);
 int ActionCategoryIndex(StringView categoryName) noexcept;
 // The category title: the short hint of the category's header action ("ファイル" ...).
 String ActionCategoryTitle(TActionCategory category);
+// The title and group index of an action's category; empty and -1 for any other category.
+String GetCategoryTitle(StringView categoryName, int& index);
 // The group index of a dynamic category: "_Modes" to View, "_Macros" to Macros, "_Plugins" and
 // "_Tools" to Tools; -1 otherwise.
 int DynamicCategoryGroupIndex(StringView categoryName) noexcept;

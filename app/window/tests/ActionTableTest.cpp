@@ -203,6 +203,11 @@ TEST(ActionTableTest, CategoriesTitlesAndHints) {
         EXPECT_EQ(ActionCategoryIndex(titles[i].first), i);
         EXPECT_EQ(ActionCategoryTitle(category), titles[i].second);
     }
+    int index = 99;
+    EXPECT_EQ(GetCategoryTitle(u"Macros", index), u"マクロ");
+    EXPECT_EQ(index, 5);
+    EXPECT_EQ(GetCategoryTitle(u"_Macros", index), u"");
+    EXPECT_EQ(index, -1);
     EXPECT_EQ(ActionCategoryIndex(u"file"), -1); // category names are exact
     EXPECT_EQ(ActionCategoryIndex(u"_Modes"), -1);
     EXPECT_EQ(DynamicCategoryGroupIndex(u"_Modes"), 4);
