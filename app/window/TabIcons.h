@@ -1,0 +1,45 @@
+// The icon of a document's tab: the shell's icon for the file type, drawn once per extension into
+// the window's four image lists.
+#pragma once
+
+#include "base/String.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+
+// What the tab icons need of one of the window's image lists.
+class TTabImageList {
+public:
+    virtual int32_t ImageWidth() const = 0;
+    virtual int32_t ImageHeight() const = 0;
+    // Adds a 32-bit bitmap of the list's size whose pixels of maskColor are transparent; the new
+    // image's index.
+    virtual int32_t AddMasked(HBITMAP bitmap, COLORREF maskColor) = 0;
+    // Appends a copy of the list's own image 0.
+    virtual void AddCopyOfFirst() = 0;
+
+protected:
+    ~TTabImageList() = default;
+};
+
+// The window's image lists by size and the image index stored per file extension.
+class TTabIcons {
+public:
+    TTabIcons(TTabImageList& small, TTabImageList& medium, TTabImageList& large, TTabImageList& extraLarge) noexcept
+        : FSmall(small), FMedium(medium), FLarge(large), FExtraLarge(extraLarge) {}
+
+    // The image index of the file's type, -1 for an empty name or when the shell has no icon. An
+    // extension (with its dot; none for a name without one) is drawn only the first time.
+    int32_t ImageIndexOf(const String& fileName);
+
+private:
+    TTabImageList& FSmall;
+    TTabImageList& FMedium;
+    TTabImageList& FLarge;
+    TTabImageList& FExtraLarge;
+    std::map<String, int32_t> FIndexByExtension; // upper-cased extension
+};
+
+inline constexpr COLORREF TabIconMaskColor = 0xFF00FF;

@@ -1,0 +1,62 @@
+// Tab icons under Wine: the shell's icons drawn once per extension into four lists kept parallel.
+#include "app/window/TabIcons.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Records what is added: for each image whether any pixel differs from the mask colour.
+class RecordingList : public TTabImageList {
+public:
+    explicit RecordingList(int32_t size) : FSize(size) {}
+    int32_t ImageWidth() const override { return FSize; }
+    int32_t ImageHeight() const override { return FSize; }
+    int32_t AddMasked(HBITMAP bitmap, COLORREF maskColor) override {
+        BITMAP info{};
+        GetObjectW(bitmap, sizeof(info), &info);
+        EXPECT_EQ(info.bmWidth, FSize);
+        EXPECT_EQ(info.bmHeight, FSize);
+        EXPECT_EQ(info.bmBitsPixel, 32);
+        EXPECT_EQ(maskColor, 0xFF00FFu);
+        bool drawn = false;
+        const auto* pixels = static_cast<const uint32_t*>(info.bmBits);
+        for (int32_t i = 0; pixels && i < FSize * FSize; ++i) drawn |= (pixels[i] & 0xFFFFFF) != 0xFF00FF;
+        Drawn.push_back(drawn);
+        return static_cast<int32_t>(Drawn.size()) - 1;
+    }
+    void AddCopyOfFirst() override { Drawn.push_back(Drawn.empty() ? false : Drawn.front()); }
+    std::vector<bool> Drawn;
+
+private:
+    int32_t FSize;
+};
+
+TEST(TabIconsTest, OneImagePerExtensionInEveryList) {
+    RecordingList small(16), medium(24), large(32), extraLarge(48);
+    TTabIcons icons(small, medium, large, extraLarge);
+
+    EXPECT_EQ(icons.ImageIndexOf(u""), -1);
+    EXPECT_TRUE(small.Drawn.empty());
+
+    int32_t txt = icons.ImageIndexOf(u"C:\\docs\\a.txt");
+    ASSERT_EQ(txt, 0);
+    ASSERT_EQ(small.Drawn.size(), 1u);
+    EXPECT_TRUE(small.Drawn[0]) << "the shell's icon is drawn over the mask colour";
+    for (RecordingList* list : {&medium, &large, &extraLarge}) EXPECT_EQ(list->Drawn.size(), 1u);
+
+    // Two documents with one extension share the image, whatever its case and wherever the file.
+    EXPECT_EQ(icons.ImageIndexOf(u"D:\\other\\b.TXT"), txt);
+    EXPECT_EQ(small.Drawn.size(), 1u);
+
+    // A name without an extension gets the shell's icon for that, once; the dot of a folder does
+    // not make an extension.
+    int32_t bare = icons.ImageIndexOf(u"C:\\x.d\\README");
+    EXPECT_EQ(bare, 1);
+    EXPECT_EQ(icons.ImageIndexOf(u"Makefile"), bare);
+    EXPECT_EQ(icons.ImageIndexOf(u"C:\\y\\b.exe"), 2);
+    for (RecordingList* list : {&small, &medium, &large, &extraLarge}) EXPECT_EQ(list->Drawn.size(), 3u);
+}
+
+} // namespace
