@@ -1,7 +1,11 @@
 // The built-in action rows of an editor window and the lookups over them.
 #include "app/window/ActionTable.h"
 
+#include "app/window/WindowTexts.h"
+
 #include <array>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -491,3 +495,19 @@ TFileListKind FileListOfCommandId(int32_t id, int32_t& index) noexcept {
 
 bool IsBuiltInCommandId(int32_t id) noexcept { return id >= 2048 && id <= 4095; }
 bool IsItemCommandId(int32_t id) noexcept { return id >= CMDID_MODES && id <= 9215; }
+
+namespace {
+
+// Every "%d" of the format replaced by the absolute value.
+String FillInterval(const char16_t* format, int32_t countBy) {
+    const String number = U(std::to_string(std::llabs(static_cast<long long>(countBy))));
+    String text = format;
+    for (size_t at = text.find(u"%d"); at != String::npos; at = text.find(u"%d", at + number.size()))
+        text.replace(at, 2, number);
+    return text;
+}
+
+} // namespace
+
+String LineNumbersIntervalCaption(int32_t countBy) { return FillInterval(LineNumbersIntervalCaptionFormat, countBy); }
+String LineNumbersIntervalHint(int32_t countBy) { return FillInterval(LineNumbersIntervalHintFormat, countBy); }

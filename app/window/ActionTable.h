@@ -82,3 +82,8 @@ TFileListKind FileListOfCommandId(int32_t id, int32_t& index) noexcept;
 // 2048 to 4095: built-in commands; 5120 to 9215: item commands (modes, macros, plug-ins, tools).
 bool IsBuiltInCommandId(int32_t id) noexcept;
 bool IsItemCommandId(int32_t id) noexcept;
+
+// The caption and the hint that the line-number interval action gets when a window is made, for the
+// editor option LineNumbersCountBy (its absolute value is shown).
+String LineNumbersIntervalCaption(int32_t countBy);
+String LineNumbersIntervalHint(int32_t countBy);

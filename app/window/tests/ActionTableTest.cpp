@@ -228,6 +228,12 @@ TEST(ActionTableTest, CategoriesTitlesAndHints) {
         }
 }
 
+TEST(ActionTableTest, LineNumberIntervalTexts) {
+    EXPECT_EQ(LineNumbersIntervalCaption(5), u"5 行ごとに表示(&I)");
+    EXPECT_EQ(LineNumbersIntervalCaption(-10), u"10 行ごとに表示(&I)"); // the absolute value
+    EXPECT_EQ(LineNumbersIntervalHint(-3), u"行番号を 3 行ごとに表示|行番号を 3 行ごとに表示します。");
+}
+
 TEST(ActionTableTest, RecordingByIdentifier) {
     int count = 0;
     for (const TActionDef& row : BuiltInActions()) {
