@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <imm.h>
+
 #include <utility>
 
 // Owns one GDI object (font, brush, pen, bitmap, region) and deletes it.
@@ -74,4 +76,40 @@ public:
 private:
     HWND FWnd;
     HDC FDC;
+};
+
+// A memory DC (CreateCompatibleDC) deleted on scope exit.
+class ScopedMemoryDC {
+public:
+    explicit ScopedMemoryDC(HDC compatibleWith = nullptr) noexcept : FDC(::CreateCompatibleDC(compatibleWith)) {}
+    ~ScopedMemoryDC()
+    {
+        if (FDC)
+            ::DeleteDC(FDC);
+    }
+    ScopedMemoryDC(const ScopedMemoryDC&) = delete;
+    ScopedMemoryDC& operator=(const ScopedMemoryDC&) = delete;
+    HDC Get() const noexcept { return FDC; }
+
+private:
+    HDC FDC;
+};
+
+// The input context of a window (ImmGetContext) released on scope exit; null for a null window or
+// when the window has none. Users link imm32.
+class ScopedInputContext {
+public:
+    explicit ScopedInputContext(HWND wnd) noexcept : FWnd(wnd), FContext(wnd ? ::ImmGetContext(wnd) : nullptr) {}
+    ~ScopedInputContext()
+    {
+        if (FContext)
+            ::ImmReleaseContext(FWnd, FContext);
+    }
+    ScopedInputContext(const ScopedInputContext&) = delete;
+    ScopedInputContext& operator=(const ScopedInputContext&) = delete;
+    HIMC Get() const noexcept { return FContext; }
+
+private:
+    HWND FWnd;
+    HIMC FContext;
 };
