@@ -9,7 +9,7 @@ void TNotePad::DeleteRange(const std::function<void()>& body, bool progress)
     SetBoxSelection(false);
     s.InUpdate([&] {
         // A cancelled word deletion deletes nothing.
-        if (DoSelectionCommand(body, progress, 0, false) && (s.GetSelLength() != 0 || HasMultiSelection()))
+        if (DoSelectionCommand(body, progress, TMergeMode::Newest, false) && (s.GetSelLength() != 0 || HasMultiSelection()))
             InsertText(String());
     });
 }
@@ -72,7 +72,7 @@ void TNotePad::DeleteLine()
 void TNotePad::SelectLine()
 {
     SetBoxSelection(false);
-    FStrings->InUpdate([&] { DoSelectionCommand([this] { SelectWholeLines(); }, false, 0, false); });
+    FStrings->InUpdate([&] { DoSelectionCommand([this] { SelectWholeLines(); }, false, TMergeMode::Newest, false); });
 }
 
 void TNotePad::DeleteLeftWord()

@@ -5,12 +5,6 @@
 
 #include <vector>
 
-namespace {
-
-constexpr uint16_t fExtend = 1, fBox = 2, fVariant = 4;
-
-} // namespace
-
 TLineTokens& TNotePad::LineTokens()
 {
     if (!FLineTokens)
@@ -24,73 +18,73 @@ void TNotePad::SetBoxMode(bool box)
         SetBoxSelection(box);
 }
 
-void TNotePad::FinishMove(TPoint p, uint16_t flags)
+void TNotePad::FinishMove(TPoint p, TMoveFlags flags)
 {
     TNotePadStrings& s = *FStrings;
     s.BeginUpdate();
     s.InvalidateSelection();
     s.SetCaretPoint(p);
-    if (!(flags & fExtend))
+    if (!Has(flags, TMoveFlags::Extend))
         s.SetAnchorPoint(p);
     s.InvalidateSelection();
     s.EndUpdate();
 }
 
-void TNotePad::CollapseAt(TPoint p) { FinishMove(p, 0); }
+void TNotePad::CollapseAt(TPoint p) { FinishMove(p, TMoveFlags::None); }
 
 void TNotePad::SendScroll(bool down, bool page)
 {
     // In vertical writing the rows run from right to left: the line-direction bar is the horizontal one.
-    if (Vertical)
+    if (FVertical)
         Perform(WM_HSCROLL, down ? (page ? SB_PAGELEFT : SB_LINELEFT) : (page ? SB_PAGERIGHT : SB_LINERIGHT), 0);
     else
         Perform(WM_VSCROLL, down ? (page ? SB_PAGEDOWN : SB_LINEDOWN) : (page ? SB_PAGEUP : SB_LINEUP), 0);
 }
 
 // By word, at every selection, with progress and cancel.
-void TNotePad::WordStep(uint16_t flags, bool right)
+void TNotePad::WordStep(TMoveFlags flags, bool right)
 {
     DoSelectionCommand(
         [this, flags, right] {
             TNotePadStrings& s = *FStrings;
             const int32_t end = right ? s.GetTextLength() : 0;
-            if (s.GetCaretOffset() == end && ((flags & fExtend) || s.GetSelLength() == 0))
+            if (s.GetCaretOffset() == end && (Has(flags, TMoveFlags::Extend) || s.GetSelLength() == 0))
                 return;
             const int32_t target = right ? WordRightOffset(s, LineTokens(), FFileNameLinks, FOptions.ColorPicker)
                                          : WordLeftOffset(s, LineTokens(), FFileNameLinks, FOptions.ColorPicker);
-            SetBoxMode((flags & (fExtend | fBox)) == (fExtend | fBox));
+            SetBoxMode(Has(flags, TMoveFlags::Extend | TMoveFlags::Box));
             s.BeginUpdate();
             s.InvalidateSelection();
             s.SetCaretOffset(target);
-            if (!(flags & fExtend))
+            if (!Has(flags, TMoveFlags::Extend))
                 s.CollapseToCaret(false);
             s.InvalidateSelection();
             s.EndUpdate();
         },
-        true, 0, false);
+        true, TMergeMode::Newest, false);
 }
 
-void TNotePad::CursorLeft(uint16_t flags)
+void TNotePad::CursorLeft(TMoveFlags flags)
 {
     flags |= FSelectMode;
     ResetKeepX();
-    if (flags & fVariant) {
+    if (Has(flags, TMoveFlags::Variant)) {
         WordStep(flags, false);
         return;
     }
-    if (FOptions.MultiSelectEnabled && !(flags & fExtend))
+    if (FOptions.MultiSelectEnabled && !Has(flags, TMoveFlags::Extend))
         BoxToSelectionsIfSpanning();
     DoSelectionCommand(
         [this, flags] {
             TNotePadStrings& s = *FStrings;
-            const bool extend = flags & fExtend;
+            const bool extend = Has(flags, TMoveFlags::Extend);
             if (!extend && s.GetSelLength() != 0) {
                 CollapseAt(s.GetAnchorOffset() < s.GetCaretOffset() ? s.GetAnchorPoint() : s.GetCaretPoint());
                 return;
             }
             TPoint p = s.GetCaretPoint();
             const int32_t length = s.GetItem(p.Y)->Length;
-            const bool box = (flags & fBox) && (extend || p.X >= length);
+            const bool box = Has(flags, TMoveFlags::Box) && (extend || p.X >= length);
             // A column that a box left past the row's end stands at the row's end once the box is gone.
             if (!box && p.X > length)
                 p.X = length;
@@ -103,29 +97,29 @@ void TNotePad::CursorLeft(uint16_t flags)
             SetBoxMode(box);
             FinishMove(target, flags);
         },
-        false, 0, false);
+        false, TMergeMode::Newest, false);
 }
 
-void TNotePad::CursorRight(uint16_t flags)
+void TNotePad::CursorRight(TMoveFlags flags)
 {
     flags |= FSelectMode;
     ResetKeepX();
-    if (flags & fVariant) {
+    if (Has(flags, TMoveFlags::Variant)) {
         WordStep(flags, true);
         return;
     }
-    if (FOptions.MultiSelectEnabled && !(flags & fExtend))
+    if (FOptions.MultiSelectEnabled && !Has(flags, TMoveFlags::Extend))
         BoxToSelectionsIfSpanning();
     DoSelectionCommand(
         [this, flags] {
             TNotePadStrings& s = *FStrings;
-            const bool extend = flags & fExtend;
+            const bool extend = Has(flags, TMoveFlags::Extend);
             if (!extend && s.GetSelLength() != 0) {
                 CollapseAt(s.GetAnchorOffset() > s.GetCaretOffset() ? s.GetAnchorPoint() : s.GetCaretPoint());
                 return;
             }
             const TPoint p = s.GetCaretPoint();
-            const bool box = (flags & fBox) && (extend || p.X >= s.GetItem(p.Y)->Length);
+            const bool box = Has(flags, TMoveFlags::Box) && (extend || p.X >= s.GetItem(p.Y)->Length);
             TPoint target;
             if (!CharRightTarget(s, p, box, target)) {
                 if (!extend && s.GetSelLength() != 0)
@@ -135,16 +129,16 @@ void TNotePad::CursorRight(uint16_t flags)
             SetBoxMode(box);
             FinishMove(target, flags);
         },
-        false, 0, false);
+        false, TMergeMode::Newest, false);
 }
 
-bool TNotePad::VerticalStart(uint16_t flags, bool down, TPoint& p, int32_t& x)
+bool TNotePad::VerticalStart(TMoveFlags flags, bool down, TPoint& p, int32_t& x)
 {
     TNotePadStrings& s = *FStrings;
     const TTextPosition& anchor = s.Anchor();
     const TTextPosition& caret = s.Caret();
     x = s.ColToX(caret.X, caret.Y);
-    if ((flags & fExtend) || (down ? caret.Y >= anchor.Y : caret.Y <= anchor.Y)) {
+    if (Has(flags, TMoveFlags::Extend) || (down ? caret.Y >= anchor.Y : caret.Y <= anchor.Y)) {
         p = caret.Point();
         return true;
     }
@@ -162,7 +156,7 @@ namespace {
 TViewRows RowsOf(const TNotePad& view, const TNotePadOptions& options, int32_t margin)
 {
     TViewRows rows;
-    rows.TopRow = view.TopRow;
+    rows.TopRow = view.TopRow();
     rows.VisibleRows = view.VisibleRows;
     rows.TypewriterRow = view.TypewriterRow;
     rows.Margin = margin;
@@ -172,7 +166,7 @@ TViewRows RowsOf(const TNotePad& view, const TNotePadOptions& options, int32_t m
 
 } // namespace
 
-void TNotePad::VerticalStep(uint16_t flags, bool down)
+void TNotePad::VerticalStep(TMoveFlags flags, bool down)
 {
     TNotePadStrings& s = *FStrings;
     TPoint p;
@@ -182,7 +176,7 @@ void TNotePad::VerticalStep(uint16_t flags, bool down)
     const int32_t last = s.GetCount() - 1;
     if (down ? p.Y < last : p.Y > 0) {
         const bool wasBox = GetBoxSelection();
-        const bool box = flags & fBox;
+        const bool box = Has(flags, TMoveFlags::Box);
         SetBoxMode(box);
         const TViewRows rows = RowsOf(*this, FOptions, GetScrollMargin());
         const int32_t target =
@@ -193,12 +187,12 @@ void TNotePad::VerticalStep(uint16_t flags, bool down)
     } else {
         // On the last row (first row going up) an extending move goes on to the row's end (start).
         const int32_t length = s.GetItem(p.Y)->Length;
-        if ((flags & fExtend) && !(flags & fBox) && (down ? p.X < length : p.X > 0)) {
+        if (Has(flags, TMoveFlags::Extend) && !Has(flags, TMoveFlags::Box) && (down ? p.X < length : p.X > 0)) {
             SetBoxMode(false);
             FKeepX = -1;
             p.X = down ? length : 0;
         } else {
-            if (!(flags & fExtend) && s.GetSelLength() != 0)
+            if (!Has(flags, TMoveFlags::Extend) && s.GetSelLength() != 0)
                 CollapseAt(p);
             return;
         }
@@ -206,35 +200,35 @@ void TNotePad::VerticalStep(uint16_t flags, bool down)
     FinishMove(p, flags);
 }
 
-void TNotePad::CursorDown(uint16_t flags)
+void TNotePad::CursorDown(TMoveFlags flags)
 {
     flags |= FSelectMode;
-    if ((flags & (fBox | fVariant)) == (fBox | fVariant) && FOptions.MultiSelectEnabled && !HasBoxSelection()) {
+    if (Has(flags, TMoveFlags::Box | TMoveFlags::Variant) && FOptions.MultiSelectEnabled && !HasBoxSelection()) {
         AddCursorToNextLine();
         return;
     }
-    if (flags & fVariant) {
+    if (Has(flags, TMoveFlags::Variant)) {
         SendScroll(true, false);
         return;
     }
-    DoSelectionCommand([this, flags] { VerticalStep(flags, true); }, false, 2, false);
+    DoSelectionCommand([this, flags] { VerticalStep(flags, true); }, false, TMergeMode::Last, false);
 }
 
-void TNotePad::CursorUp(uint16_t flags)
+void TNotePad::CursorUp(TMoveFlags flags)
 {
     flags |= FSelectMode;
-    if ((flags & (fBox | fVariant)) == (fBox | fVariant) && FOptions.MultiSelectEnabled && !HasBoxSelection()) {
+    if (Has(flags, TMoveFlags::Box | TMoveFlags::Variant) && FOptions.MultiSelectEnabled && !HasBoxSelection()) {
         AddCursorToPrevLine();
         return;
     }
-    if (flags & fVariant) {
+    if (Has(flags, TMoveFlags::Variant)) {
         SendScroll(false, false);
         return;
     }
-    DoSelectionCommand([this, flags] { VerticalStep(flags, false); }, false, 1, false);
+    DoSelectionCommand([this, flags] { VerticalStep(flags, false); }, false, TMergeMode::First, false);
 }
 
-void TNotePad::MultiPageStep(uint16_t flags, bool down)
+void TNotePad::MultiPageStep(TMoveFlags flags, bool down)
 {
     TNotePadStrings& s = *FStrings;
     TPoint p;
@@ -250,12 +244,12 @@ void TNotePad::MultiPageStep(uint16_t flags, bool down)
         p = {ColumnAtX(s, FKeepX, target), target};
     } else {
         const int32_t length = s.GetItem(p.Y)->Length;
-        if ((flags & fExtend) && !(flags & fBox) && (down ? p.X < length : p.X > 0)) {
+        if (Has(flags, TMoveFlags::Extend) && !Has(flags, TMoveFlags::Box) && (down ? p.X < length : p.X > 0)) {
             FKeepX = -1;
             s.Selections().SetAllKeepX(-1);
             p.X = down ? length : 0;
         } else {
-            if (!(flags & fExtend) && s.GetSelLength() != 0)
+            if (!Has(flags, TMoveFlags::Extend) && s.GetSelLength() != 0)
                 CollapseAt(p);
             return;
         }
@@ -263,7 +257,7 @@ void TNotePad::MultiPageStep(uint16_t flags, bool down)
     FinishMove(p, flags);
 }
 
-void TNotePad::SinglePageMove(uint16_t flags, bool down)
+void TNotePad::SinglePageMove(TMoveFlags flags, bool down)
 {
     TNotePadStrings& s = *FStrings;
     TPoint p;
@@ -273,7 +267,7 @@ void TNotePad::SinglePageMove(uint16_t flags, bool down)
     const int32_t last = s.GetCount() - 1;
     if (down ? p.Y < last : p.Y > 0) {
         const bool wasBox = GetBoxSelection();
-        const bool box = flags & fBox;
+        const bool box = Has(flags, TMoveFlags::Box);
         SetBoxMode(box);
         const TViewRows rows = RowsOf(*this, FOptions, GetScrollMargin());
         const int32_t target = down ? PageDownTargetRow(rows, p.Y, last, false) : PageUpTargetRow(rows, p.Y, false);
@@ -282,11 +276,11 @@ void TNotePad::SinglePageMove(uint16_t flags, bool down)
         p = {ColumnAtX(s, FKeepX, target), target};
     } else {
         const int32_t length = s.GetItem(p.Y)->Length;
-        if ((flags & fExtend) && !(flags & fBox) && (down ? p.X < length : p.X > 0)) {
+        if (Has(flags, TMoveFlags::Extend) && !Has(flags, TMoveFlags::Box) && (down ? p.X < length : p.X > 0)) {
             SetBoxMode(false);
             ResetKeepX();
             p.X = down ? length : 0;
-        } else if ((flags & fExtend) || s.GetSelLength() == 0) {
+        } else if (Has(flags, TMoveFlags::Extend) || s.GetSelLength() == 0) {
             // Nothing to move; paging down may still scroll past the end when the view allows it.
             if (down && (FOptions.OverScroll == 1 || FOptions.OverScroll == 2))
                 SendScroll(true, true);
@@ -297,38 +291,38 @@ void TNotePad::SinglePageMove(uint16_t flags, bool down)
     FinishMove(p, flags);
 }
 
-void TNotePad::CursorPageDown(uint16_t flags)
+void TNotePad::CursorPageDown(TMoveFlags flags)
 {
     flags |= FSelectMode;
     if (IsMultiCursor()) {
         SendScroll(true, true);
-        DoSelectionCommand([this, flags] { MultiPageStep(flags, true); }, false, 2, false);
+        DoSelectionCommand([this, flags] { MultiPageStep(flags, true); }, false, TMergeMode::Last, false);
     } else {
         SinglePageMove(flags, true);
     }
 }
 
-void TNotePad::CursorPageUp(uint16_t flags)
+void TNotePad::CursorPageUp(TMoveFlags flags)
 {
     flags |= FSelectMode;
     if (IsMultiCursor()) {
         SendScroll(false, true);
-        DoSelectionCommand([this, flags] { MultiPageStep(flags, false); }, false, 1, false);
+        DoSelectionCommand([this, flags] { MultiPageStep(flags, false); }, false, TMergeMode::First, false);
     } else {
         SinglePageMove(flags, false);
     }
 }
 
-void TNotePad::CursorHome(uint16_t flags, bool logical, bool homeText)
+void TNotePad::CursorHome(TMoveFlags flags, bool logical, bool homeText)
 {
     flags |= FSelectMode;
     ResetKeepX();
-    const bool box = (flags & (fExtend | fBox)) == (fExtend | fBox);
-    if (flags & fVariant) {
+    const bool box = Has(flags, TMoveFlags::Extend | TMoveFlags::Box);
+    if (Has(flags, TMoveFlags::Variant)) {
         SetMultiSelect(false);
         TNotePadStrings& s = *FStrings;
         const TPoint start{0, 0};
-        if (s.GetCaretPoint() == start && ((flags & fExtend) || s.GetSelLength() == 0))
+        if (s.GetCaretPoint() == start && (Has(flags, TMoveFlags::Extend) || s.GetSelLength() == 0))
             return;
         SetBoxMode(box);
         FinishMove(start, flags);
@@ -340,25 +334,25 @@ void TNotePad::CursorHome(uint16_t flags, bool logical, bool homeText)
             const TPoint caret = s.GetCaretPoint();
             const TPoint p = HomeTarget(s, caret, logical, homeText);
             // Nothing to do when the caret stays and the selection already is what the move leaves.
-            if (p == caret && ((flags & fExtend) ? s.GetSelLength() != 0 : s.GetSelLength() == 0))
+            if (p == caret && (Has(flags, TMoveFlags::Extend) ? s.GetSelLength() != 0 : s.GetSelLength() == 0))
                 return;
             SetBoxMode(box);
             FinishMove(p, flags);
         },
-        false, 0, false);
+        false, TMergeMode::Newest, false);
 }
 
-void TNotePad::CursorEnd(uint16_t flags, bool logical)
+void TNotePad::CursorEnd(TMoveFlags flags, bool logical)
 {
     flags |= FSelectMode;
     ResetKeepX();
-    const bool box = (flags & (fExtend | fBox)) == (fExtend | fBox);
-    if (flags & fVariant) {
+    const bool box = Has(flags, TMoveFlags::Extend | TMoveFlags::Box);
+    if (Has(flags, TMoveFlags::Variant)) {
         SetMultiSelect(false);
         TNotePadStrings& s = *FStrings;
         const int32_t last = s.GetCount() - 1;
         const TPoint end{s.GetItem(last)->Length, last};
-        if (s.GetCaretPoint() == end && !GetBoxSelection() && ((flags & fExtend) || s.GetSelLength() == 0))
+        if (s.GetCaretPoint() == end && !GetBoxSelection() && (Has(flags, TMoveFlags::Extend) || s.GetSelLength() == 0))
             return;
         SetBoxMode(box);
         FinishMove(end, flags);
@@ -369,14 +363,15 @@ void TNotePad::CursorEnd(uint16_t flags, bool logical)
             TNotePadStrings& s = *FStrings;
             const TPoint caret = s.GetCaretPoint();
             TPoint p;
-            if (!EndTarget(s, caret, logical, GetBoxSelection(), p) && ((flags & fExtend) || s.GetSelLength() == 0))
+            if (!EndTarget(s, caret, logical, GetBoxSelection(), p) &&
+                (Has(flags, TMoveFlags::Extend) || s.GetSelLength() == 0))
                 return;
-            if (p == caret && ((flags & fExtend) ? s.GetSelLength() != 0 : s.GetSelLength() == 0))
+            if (p == caret && (Has(flags, TMoveFlags::Extend) ? s.GetSelLength() != 0 : s.GetSelLength() == 0))
                 return;
             SetBoxMode(box);
             FinishMove(p, flags);
         },
-        false, 0, false);
+        false, TMergeMode::Newest, false);
 }
 
 void TNotePad::AddCursorStep(bool next)
@@ -428,7 +423,7 @@ void TNotePad::AddCursorToLine(bool next)
     s.CollapseToCaret(false);
     const std::vector<TSelection> originals = s.Selections().ToArray();
 
-    const int32_t mode = next ? 2 : 1;
+    const TMergeMode mode = next ? TMergeMode::Last : TMergeMode::First;
     if (DoSelectionCommand([this, next] { AddCursorStep(next); }, false, mode, true) && !originals.empty()) {
         // The moved cursors become newer than the originals, the last of them the newest.
         for (int32_t i = 0; i < s.Selections().Count(); ++i)

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-bool TNotePad::DoSelectionCommand(const std::function<void()>& body, bool progress, int32_t mergeMode,
+bool TNotePad::DoSelectionCommand(const std::function<void()>& body, bool progress, TMergeMode mergeMode,
                                   bool keepHistory)
 {
     TNotePadStrings& s = *FStrings;
@@ -34,7 +34,7 @@ bool TNotePad::DoSelectionCommand(const std::function<void()>& body, bool progre
     return result;
 }
 
-bool TNotePad::RunOverSelections(const std::function<void()>& body, bool progress, int32_t mergeMode)
+bool TNotePad::RunOverSelections(const std::function<void()>& body, bool progress, TMergeMode mergeMode)
 {
     TNotePadStrings& s = *FStrings;
     TSelectionList& list = s.Selections();

@@ -20,7 +20,7 @@ void TNotePad::GoToBracket(bool extend)
                 s.SetCaretOffset(target->Caret);
                 s.InvalidateSelection();
             },
-            false, 0, false);
+            false, TMergeMode::Newest, false);
     } catch (...) {
         s.EndUpdate();
         throw;

@@ -64,7 +64,7 @@ void TNotePad::WMChar(TMessage& message)
     }
     case 13:
         if (FOverwrite) {
-            DoSelectionCommand([this] { OverwriteEnter(); }, false, 0, false);
+            DoSelectionCommand([this] { OverwriteEnter(); }, false, TMergeMode::Newest, false);
             return;
         }
         ResetKeepX();
@@ -98,8 +98,8 @@ void TNotePad::OverwriteEnter()
     }
     // Any other row: the caret moves down one row and no text changes.
     int32_t target = caret.Y + 1;
-    if (caret.Y < TopRow)
-        target = std::min(TopRow + 2, rows - 1);
+    if (caret.Y < FTopRow)
+        target = std::min(FTopRow + 2, rows - 1);
     const int32_t x = s.ColToX(caret.X, caret.Y);
     const TLine& row = *s.GetItem(caret.Y);
     const int32_t wrapIndent = FOptions.WrapIndent && row.Indent != NoIndent ? row.Indent : 0;

@@ -86,7 +86,7 @@ String TNotePad::CollectCopyText(bool& wholeLine)
 
 void TNotePad::CopyToClipboard()
 {
-    FSelectMode = 0;
+    FSelectMode = TMoveFlags::None;
     if (FStrings->GetTextLength() == 0)
         return;
     bool wholeLine = false;
@@ -97,7 +97,7 @@ void TNotePad::CopyToClipboard()
 
 void TNotePad::CutToClipboard()
 {
-    FSelectMode = 0;
+    FSelectMode = TMoveFlags::None;
     TNotePadStrings& s = *FStrings;
     if (s.GetTextLength() == 0)
         return;
@@ -139,7 +139,7 @@ void TNotePad::CutToClipboard()
 
 void TNotePad::CopyQuotes()
 {
-    FSelectMode = 0;
+    FSelectMode = TMoveFlags::None;
     if (FStrings->GetTextLength() == 0)
         return;
     bool wholeLine = false;

@@ -5,7 +5,7 @@
 
 void TNotePad::CopyLink()
 {
-    FSelectMode = 0;
+    FSelectMode = TMoveFlags::None;
     if (FStrings->GetTextLength() == 0)
         return;
     String text, fileName;

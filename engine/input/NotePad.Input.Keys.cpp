@@ -2,6 +2,30 @@
 // Ctrl key's pointer refresh over links.
 #include "engine/input/NotePad.h"
 
+namespace {
+
+// The modifier keys held with a key.
+struct TModifiers {
+    bool Shift = false, Alt = false, Ctrl = false;
+    bool Only(bool shift, bool alt, bool ctrl) const noexcept { return Shift == shift && Alt == alt && Ctrl == ctrl; }
+};
+
+// How the caret keys move with the modifiers: Shift extends the selection, Alt makes it a box, Ctrl
+// takes the command's variant (by word, to the text's ends, scrolling one line).
+TMoveFlags MoveFlagsFor(TModifiers keys) noexcept
+{
+    TMoveFlags flags = TMoveFlags::None;
+    if (keys.Shift)
+        flags |= TMoveFlags::Extend;
+    if (keys.Alt)
+        flags |= TMoveFlags::Box;
+    if (keys.Ctrl)
+        flags |= TMoveFlags::Variant;
+    return flags;
+}
+
+} // namespace
+
 void TNotePad::WMKeyDown(TMessage& message)
 {
     TCustomControl::WndProc(message);
@@ -12,15 +36,13 @@ void TNotePad::WMKeyDown(TMessage& message)
     WPARAM key = original;
     if (key == 0)
         return;
-    uint16_t shift = 0;
-    if (::GetKeyState(VK_SHIFT) < 0)
-        shift |= ShiftState::Shift;
-    if (message.LParam & (1 << 29)) // KF_ALTDOWN in the high word of the key data
-        shift |= ShiftState::Alt;
-    if (::GetKeyState(VK_CONTROL) < 0)
-        shift |= ShiftState::Ctrl;
+    TModifiers keys;
+    keys.Shift = ::GetKeyState(VK_SHIFT) < 0;
+    keys.Alt = (message.LParam & (KF_ALTDOWN << 16)) != 0; // in the high word of the key data
+    keys.Ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    const TMoveFlags move = MoveFlagsFor(keys);
     // Vertical writing turns the arrows with the text: lines run down, rows right to left.
-    if (Vertical) {
+    if (FVertical) {
         switch (key) {
         case VK_LEFT: key = VK_DOWN; break;
         case VK_UP: key = VK_LEFT; break;
@@ -48,41 +70,41 @@ void TNotePad::WMKeyDown(TMessage& message)
         CancelSelection();
         break;
     case VK_PRIOR:
-        CursorPageUp(shift);
+        CursorPageUp(move);
         break;
     case VK_NEXT:
-        CursorPageDown(shift);
+        CursorPageDown(move);
         break;
     case VK_END:
-        CursorEnd(shift, false);
+        CursorEnd(move, false);
         break;
     case VK_HOME:
-        CursorHome(shift, false, false);
+        CursorHome(move, false, false);
         break;
     case VK_LEFT:
-        CursorLeft(shift);
+        CursorLeft(move);
         break;
     case VK_UP:
-        CursorUp(shift);
+        CursorUp(move);
         break;
     case VK_RIGHT:
-        CursorRight(shift);
+        CursorRight(move);
         break;
     case VK_DOWN:
-        CursorDown(shift);
+        CursorDown(move);
         break;
     case VK_INSERT:
         if (FReadOnly)
             return;
-        if (shift == ShiftState::Shift)
+        if (keys.Only(true, false, false))
             PasteFromClipboard();
-        else if (shift == ShiftState::Ctrl)
+        else if (keys.Only(false, false, true))
             CopyToClipboard();
         break;
     case VK_DELETE:
         if (FReadOnly)
             return;
-        if (shift == ShiftState::Shift)
+        if (keys.Only(true, false, false))
             CutToClipboard();
         else
             FStrings->DeleteRight();
@@ -90,8 +112,8 @@ void TNotePad::WMKeyDown(TMessage& message)
     default:
         break;
     }
-    if (IsCtrlClickLinks() && original == VK_CONTROL && !CtrlHover) {
-        CtrlHover = true;
+    if (IsCtrlClickLinks() && original == VK_CONTROL && !FGesture.CtrlHover) {
+        FGesture.CtrlHover = true;
         PostPointerMove();
     }
 }
@@ -99,8 +121,8 @@ void TNotePad::WMKeyDown(TMessage& message)
 void TNotePad::WMKeyUp(TMessage& message)
 {
     TCustomControl::WndProc(message);
-    if (IsCtrlClickLinks() && message.WParam == VK_CONTROL && CtrlHover) {
-        CtrlHover = false;
+    if (IsCtrlClickLinks() && message.WParam == VK_CONTROL && FGesture.CtrlHover) {
+        FGesture.CtrlHover = false;
         PostPointerMove();
     }
 }

@@ -21,7 +21,7 @@ TPoint MessagePoint(const TMessage& message)
 TNotePad::TMouseArea TNotePad::MouseArea(int32_t x, int32_t y) const
 {
     const int32_t ruler = GetRulerHeight();
-    if (Vertical) {
+    if (FVertical) {
         if (FRulerShown && x > ClientWidth() - ruler && y > FLineNumberWidth)
             return TMouseArea::Ruler;
         if (y < FLineNumberWidth + 3)
@@ -51,7 +51,7 @@ void TNotePad::UpdateTypewriterRow()
 {
     const auto half = static_cast<int32_t>(std::nearbyint((VisibleRows - 2) / 2.0));
     if (FOptions.TypewriterScroll && FOptions.TypewriterScrollFixed && !Initialising && FStrings->GetCount() > half)
-        SavedCaretRowOffset = FStrings->Caret().Y - TopRow;
+        SavedCaretRowOffset = FStrings->Caret().Y - FTopRow;
     else
         SavedCaretRowOffset = -1;
 }
@@ -59,7 +59,7 @@ void TNotePad::UpdateTypewriterRow()
 void TNotePad::SetMouseAddingRule(bool ctrl)
 {
     if (FOptions.MultiSelectEnabled && ctrl) {
-        AddingCursor = true;
+        FGesture.AddingCursor = true;
         if (!IsMultiCursor())
             SetMultiSelect(true);
     } else if (IsMultiCursor()) {
@@ -94,7 +94,7 @@ void TNotePad::WMLButtonDown(TMessage& message)
 {
     if (FScriptRunning)
         return;
-    if (!DblClickPending && ::GetCapture() != Handle()) {
+    if (!FGesture.DblClickPending && ::GetCapture() != Handle()) {
         TMessage move{WM_MOUSEMOVE, message.WParam, message.LParam, 0};
         WMMouseMove(move); // pointer shape and state first
     }
@@ -107,17 +107,17 @@ void TNotePad::WMLButtonDown(TMessage& message)
     const bool shift = (message.WParam & MK_SHIFT) != 0;
     const bool ctrl = (message.WParam & MK_CONTROL) != 0;
     ResetKeepX();
-    DragPending = false;
-    const int32_t savedMarginRow = MarginAnchorRow;
-    MarginAnchorRow = -1;
-    AddingCursor = false;
-    RulerPressed = false;
-    FSelectMode = 0;
+    FGesture.DragPending = false;
+    const int32_t savedMarginRow = FGesture.MarginAnchorRow;
+    FGesture.MarginAnchorRow = -1;
+    FGesture.AddingCursor = false;
+    FGesture.RulerPressed = false;
+    FSelectMode = TMoveFlags::None;
 
     const TMouseArea area = MouseArea(point.X, point.Y);
     if (area == TMouseArea::Ruler) {
-        DblClickPending = false;
-        RulerPressed = true;
+        FGesture.DblClickPending = false;
+        FGesture.RulerPressed = true;
         if (FOptions.RulerEnabled && OnRulerMouseDown && FColumnWidth > 0)
             OnRulerMouseDown(*this, ClientToText(point.X, point.Y, true, true).X / FColumnWidth);
         return;
@@ -126,9 +126,9 @@ void TNotePad::WMLButtonDown(TMessage& message)
     if (area == TMouseArea::Margin) {
         SetBoxSelection(false);
         SetMouseAddingRule(ctrl);
-        DblClickPending = false;
+        FGesture.DblClickPending = false;
         const int32_t row = std::min(ClientToText(point.X, point.Y, false, false).Y, last);
-        if (shift && !AddingCursor) {
+        if (shift && !FGesture.AddingCursor) {
             int32_t anchorRow = savedMarginRow;
             if (anchorRow == -1) {
                 anchorRow = s.Anchor().Y;
@@ -137,12 +137,12 @@ void TNotePad::WMLButtonDown(TMessage& message)
             }
             if (anchorRow >= 0) {
                 SelectRows(anchorRow, row);
-                MarginAnchorRow = anchorRow;
+                FGesture.MarginAnchorRow = anchorRow;
                 return;
             }
         }
         SelectRows(row, row);
-        MarginAnchorRow = row;
+        FGesture.MarginAnchorRow = row;
         return;
     }
 
@@ -152,11 +152,11 @@ void TNotePad::WMLButtonDown(TMessage& message)
     bool pastEnd = false;
     const int32_t c = s.XToCol(p.X, pressRow, pastEnd);
     const TPoint press{c, p.Y};
-    if (press == LastPressPos && DblClickTick != 0) {
-        if (::GetTickCount() - DblClickTick < ::GetDoubleClickTime()) {
+    if (press == FGesture.LastPressPos && FGesture.DblClickTick != 0) {
+        if (::GetTickCount() - FGesture.DblClickTick < ::GetDoubleClickTime()) {
             // A triple click: the whole logical line with its break.
-            DblClickPending = false;
-            TripleClickPending = true;
+            FGesture.DblClickPending = false;
+            FGesture.TripleClickPending = true;
             SetBoxSelection(false);
             SetMouseAddingRule(ctrl);
             ResetKeepX();
@@ -168,13 +168,13 @@ void TNotePad::WMLButtonDown(TMessage& message)
                 s.SetCaretOffset(end.Offset);
                 s.InvalidateSelection();
             });
-            DblClickTick = 0;
-            MarginAnchorRow = start.Y;
+            FGesture.DblClickTick = 0;
+            FGesture.MarginAnchorRow = start.Y;
             return;
         }
-        DblClickTick = 0;
+        FGesture.DblClickTick = 0;
     }
-    LastPressPos = press;
+    FGesture.LastPressPos = press;
     const int32_t row = pressRow;
     const TPoint r = ClientToText(point.X, point.Y, true, false);
     int32_t cr = s.XToCol(r.X, row);
@@ -182,24 +182,24 @@ void TNotePad::WMLButtonDown(TMessage& message)
     const TColumnRange range = OwnsStrings() ? s.GetLineSelection(row) : s.GetSavedSelectionOnLine(row);
     if (range.Start < cr && cp < range.End && !pastEnd && !shift) {
         // On the selection: it may be dragged; a release without a drag collapses it.
-        DblClickPending = false;
-        DragPending = true;
+        FGesture.DblClickPending = false;
+        FGesture.DragPending = true;
         POINT screen{point.X, point.Y};
         ::ClientToScreen(Handle(), &screen);
-        PressScreenPos = {screen.x, screen.y};
+        FGesture.PressScreenPos = {screen.x, screen.y};
         if (IsCtrlClickLinks() && ctrl)
-            LinkClickPending = !IsMultiCursor() && IsLinkAt(p.X, row);
+            FGesture.LinkClickPending = !IsMultiCursor() && IsLinkAt(p.X, row);
         return;
     }
-    if (DblClickPending) {
-        DblClickPending = false;
+    if (FGesture.DblClickPending) {
+        FGesture.DblClickPending = false;
         return;
     }
-    if (TripleClickPending) {
-        TripleClickPending = false;
+    if (FGesture.TripleClickPending) {
+        FGesture.TripleClickPending = false;
         return;
     }
-    LinkClickPending = IsCtrlClickLinks() && ctrl && !IsMultiCursor() && IsLinkAt(p.X, row);
+    FGesture.LinkClickPending = IsCtrlClickLinks() && ctrl && !IsMultiCursor() && IsLinkAt(p.X, row);
     if (FOptions.MultiSelectEnabled && ctrl) {
         // Ctrl+click on an existing cursor or selection removes it.
         TSelectionList& list = s.Selections();
@@ -222,7 +222,7 @@ void TNotePad::WMLButtonDown(TMessage& message)
             InvalidateSelections();
             return;
         }
-        AddingCursor = true;
+        FGesture.AddingCursor = true;
         if (!IsMultiCursor())
             SetMultiSelect(true);
     } else if (IsMultiCursor()) {
@@ -233,15 +233,15 @@ void TNotePad::WMLButtonDown(TMessage& message)
         cr = s.XToCol(r.X, row); // virtual columns past the end of the row
     s.InUpdate([&] {
         s.InvalidateSelection();
-        if (shift && !AddingCursor) {
-            MarginAnchorRow = savedMarginRow;
-            if (MarginAnchorRow != -1) {
-                if (row < MarginAnchorRow)
-                    s.SetAnchorPoint(MarginAnchorRow < last ? TPoint{0, MarginAnchorRow + 1}
+        if (shift && !FGesture.AddingCursor) {
+            FGesture.MarginAnchorRow = savedMarginRow;
+            if (FGesture.MarginAnchorRow != -1) {
+                if (row < FGesture.MarginAnchorRow)
+                    s.SetAnchorPoint(FGesture.MarginAnchorRow < last ? TPoint{0, FGesture.MarginAnchorRow + 1}
                                                             : TPoint{s.GetItem(last)->Length, last});
                 else
-                    s.SetAnchorPoint({0, MarginAnchorRow});
-                MarginAnchorRow = -1;
+                    s.SetAnchorPoint({0, FGesture.MarginAnchorRow});
+                FGesture.MarginAnchorRow = -1;
             }
             s.SetCaretPoint({cr, row});
         } else {
@@ -265,7 +265,7 @@ void TNotePad::WMLButtonDblClk(TMessage& message)
     const TPoint p = ClientToText(point.X, point.Y, false, false);
     if (p.Y > s.GetCount() - 1)
         return;
-    DblClickTick = ::GetTickCount();
+    FGesture.DblClickTick = ::GetTickCount();
     bool pastEnd = false;
     const int32_t c = s.XToCol(p.X, p.Y, pastEnd);
     if (pastEnd) {
@@ -278,10 +278,10 @@ void TNotePad::WMLButtonDblClk(TMessage& message)
     }
     if (ClickLink(c, p.Y, true))
         return;
-    WordAnchorOffset = s.GetAnchorOffset();
-    WordLength = s.GetSelLength();
-    DblClickPending = true;
-    TripleClickPending = false;
+    FGesture.WordAnchorOffset = s.GetAnchorOffset();
+    FGesture.WordLength = s.GetSelLength();
+    FGesture.DblClickPending = true;
+    FGesture.TripleClickPending = false;
 }
 
 void TNotePad::WMLButtonUp(TMessage& message)
@@ -292,25 +292,25 @@ void TNotePad::WMLButtonUp(TMessage& message)
     if (::GetCapture() == Handle())
         ::ReleaseCapture();
     ResetKeepX();
-    DragPending = false;
+    FGesture.DragPending = false;
     TNotePadStrings& s = *FStrings;
     const TPoint point = MessagePoint(message);
     const bool ctrl = (message.WParam & MK_CONTROL) != 0;
     const TMouseArea area = MouseArea(point.X, point.Y);
     bool skip = false;
-    if (DblClickPending) {
-        DblClickPending = false;
+    if (FGesture.DblClickPending) {
+        FGesture.DblClickPending = false;
         skip = true;
-    } else if (TripleClickPending) {
-        TripleClickPending = false;
+    } else if (FGesture.TripleClickPending) {
+        FGesture.TripleClickPending = false;
         skip = true;
-    } else if (RulerPressed) {
+    } else if (FGesture.RulerPressed) {
         if (FOptions.RulerEnabled && OnRulerMouseUp && FColumnWidth > 0)
             OnRulerMouseUp(*this, ClientToText(point.X, point.Y, true, true).X / FColumnWidth);
-        RulerPressed = false;
+        FGesture.RulerPressed = false;
         skip = true;
     }
-    if (!skip && MarginAnchorRow == -1 && area != TMouseArea::Ruler) {
+    if (!skip && FGesture.MarginAnchorRow == -1 && area != TMouseArea::Ruler) {
         const int32_t last = s.GetCount() - 1;
         const TPoint p = ClientToText(point.X, point.Y, false, false);
         const TPoint r = ClientToText(point.X, point.Y, true, false);
@@ -330,8 +330,8 @@ void TNotePad::WMLButtonUp(TMessage& message)
                 s.CollapseToAnchor(false);
                 s.InvalidateSelection();
             });
-        } else if (IsCtrlClickLinks() && ctrl && LinkClickPending && p.Y <= last) {
-            LinkClickPending = false;
+        } else if (IsCtrlClickLinks() && ctrl && FGesture.LinkClickPending && p.Y <= last) {
+            FGesture.LinkClickPending = false;
             if (!pastEnd) {
                 InvalidateSelections();
                 s.ClearSelections();
@@ -340,8 +340,8 @@ void TNotePad::WMLButtonUp(TMessage& message)
             return;
         }
     }
-    LinkClickPending = false;
-    if (AddingCursor) {
+    FGesture.LinkClickPending = false;
+    if (FGesture.AddingCursor) {
         const std::vector<TSelection> saved = s.Selections().ToArray();
         SetMultiSelect(true);
         s.InUpdate([&] { s.MergeSelections(0); });
@@ -371,7 +371,7 @@ void TNotePad::WMMouseMove(TMessage& message)
 
     const TMouseArea area = MouseArea(point.X, point.Y);
     if (area == TMouseArea::Ruler && !held) {
-        SetPointerShape(FOptions.RulerEnabled ? (Vertical ? crVSplit : crHSplit) : crDefault);
+        SetPointerShape(FOptions.RulerEnabled ? (FVertical ? crVSplit : crHSplit) : crDefault);
         return;
     }
     if (area == TMouseArea::Margin) {
@@ -387,43 +387,43 @@ void TNotePad::WMMouseMove(TMessage& message)
         if (range.Start < cr && cp < range.End && !pastEnd && p.Y <= last)
             SetPointerShape(crArrow);
         else
-            SetPointerShape(Vertical ? crVerticalIBeam : crIBeam);
+            SetPointerShape(FVertical ? crVerticalIBeam : crIBeam);
     }
     if (!held)
         return;
 
-    if (RulerPressed) {
+    if (FGesture.RulerPressed) {
         if (FOptions.RulerEnabled && OnRulerMouseMove && FColumnWidth > 0)
             OnRulerMouseMove(*this, ClientToText(point.X, point.Y, true, true).X / FColumnWidth);
         return;
     }
-    if (MarginAnchorRow >= 0) {
-        SelectRows(MarginAnchorRow, std::min(r.Y, last));
+    if (FGesture.MarginAnchorRow >= 0) {
+        SelectRows(FGesture.MarginAnchorRow, std::min(r.Y, last));
         UpdateTypewriterRow();
         return;
     }
-    if (DragPending) {
+    if (FGesture.DragPending) {
         if (s.GetSelLength() != 0) {
             POINT screen{point.X, point.Y};
             ::ClientToScreen(Handle(), &screen);
-            if (std::abs(screen.x - PressScreenPos.X) > DragThreshold ||
-                std::abs(screen.y - PressScreenPos.Y) > DragThreshold)
+            if (std::abs(screen.x - FGesture.PressScreenPos.X) > FGesture.DragThreshold ||
+                std::abs(screen.y - FGesture.PressScreenPos.Y) > FGesture.DragThreshold)
                 StartSelectionDrag();
             return;
         }
     }
-    if (DblClickPending) {
+    if (FGesture.DblClickPending) {
         // Held after a double click: the selection grows by whole words.
         const int32_t wordRow = std::min(r.Y, last);
         int32_t prevStart = 0, start = 0, length = 0;
         WordAt(s.XToCol(r.X, wordRow), wordRow, prevStart, start, length);
         s.InUpdate([&] {
             s.InvalidateSelection();
-            if (start < WordAnchorOffset) {
-                s.SetAnchorOffset(WordAnchorOffset + WordLength);
+            if (start < FGesture.WordAnchorOffset) {
+                s.SetAnchorOffset(FGesture.WordAnchorOffset + FGesture.WordLength);
                 s.SetCaretOffset(start);
             } else {
-                s.SetAnchorOffset(WordAnchorOffset);
+                s.SetAnchorOffset(FGesture.WordAnchorOffset);
                 s.SetCaretOffset(start + length);
             }
             s.InvalidateSelection();
@@ -443,13 +443,13 @@ void TNotePad::WMMouseMove(TMessage& message)
         });
     }
     UpdateTypewriterRow();
-    LinkClickPending = false;
+    FGesture.LinkClickPending = false;
 }
 
 void TNotePad::StartSelectionDrag()
 {
-    LinkClickPending = false;
-    DragPending = false;
+    FGesture.LinkClickPending = false;
+    FGesture.DragPending = false;
     const String text = FStrings->GetSelTextWithLineEnding();
     DragSourceView = this;
     DragIsBox = FStrings->FBoxMode;

@@ -27,7 +27,7 @@ void TNotePad::WMScroll(TMessage& message, bool verticalBar)
     const int n = (code <= SB_PAGEDOWN && high > 0) ? high : 1;
     // Rows run along the vertical bar in horizontal writing and along the horizontal one (right to
     // left) in vertical writing.
-    if (verticalBar != Vertical) {
+    if (verticalBar != FVertical) {
         if (ScrollRows(code, n))
             message.Result = 0;
     } else if (ScrollColumns(code, n, high)) {
@@ -41,7 +41,7 @@ bool TNotePad::ScrollRows(int code, int n)
     const int32_t M = GetScrollMargin();
     const int32_t page = V - M - 1 < 1 ? 1 : V - M - 1;
     // In vertical writing the codes of the horizontal bar point the other way.
-    const int32_t sign = Vertical ? -1 : 1;
+    const int32_t sign = FVertical ? -1 : 1;
     int32_t a;
     switch (code) {
     case SB_LINEUP: a = -n * sign; break;
@@ -53,19 +53,19 @@ bool TNotePad::ScrollRows(int code, int n)
         SCROLLINFO si{};
         si.cbSize = sizeof(si);
         si.fMask = SIF_ALL;
-        ::GetScrollInfo(Handle(), Vertical ? SB_HORZ : SB_VERT, &si);
-        a = Vertical ? si.nMax - si.nTrackPos - V - TopRow + 1 : si.nTrackPos - TopRow;
+        ::GetScrollInfo(Handle(), FVertical ? SB_HORZ : SB_VERT, &si);
+        a = FVertical ? si.nMax - si.nTrackPos - V - FTopRow + 1 : si.nTrackPos - FTopRow;
         break;
     }
-    case SB_TOP: a = Vertical ? MaxTopRow() - TopRow : -TopRow; break;
-    case SB_BOTTOM: a = Vertical ? -TopRow : MaxTopRow() - TopRow; break;
+    case SB_TOP: a = FVertical ? MaxTopRow() - FTopRow : -FTopRow; break;
+    case SB_BOTTOM: a = FVertical ? -FTopRow : MaxTopRow() - FTopRow; break;
     default: return false;
     }
-    const int32_t newTop = std::max(0, std::min(TopRow + a, MaxTopRow()));
-    if (newTop == TopRow)
+    const int32_t newTop = std::max(0, std::min(FTopRow + a, MaxTopRow()));
+    if (newTop == FTopRow)
         return true;
-    const int32_t moved = newTop - TopRow;
-    TopRow = newTop;
+    const int32_t moved = newTop - FTopRow;
+    FTopRow = newTop;
     UpdateScrollBars();
     if (FOptions.Graphic || std::abs(moved) >= V - M - 1) {
         Invalidate();
@@ -73,7 +73,7 @@ bool TNotePad::ScrollRows(int code, int n)
         // The pixels of the text band move; only the rows they expose repaint.
         const int32_t header = HeaderHeight();
         const int32_t width = ClientWidth(), height = ClientHeight();
-        if (Vertical) {
+        if (FVertical) {
             RECT band{0, 0, width - header, height};
             ::ScrollWindowEx(Handle(), -moved * FLineHeight, 0, &band, &band, nullptr, nullptr, SW_INVALIDATE);
         } else {
@@ -93,7 +93,7 @@ bool TNotePad::ScrollColumns(int code, int n, int thumb)
     if (FColumnWidth <= 0)
         return false;
     const int32_t C = VisibleColumns;
-    const int32_t F = ScrollX / FColumnWidth;
+    const int32_t F = FScrollX / FColumnWidth;
     int32_t change;
     switch (code) {
     case SB_LINEUP: change = -n; break;
@@ -106,9 +106,9 @@ bool TNotePad::ScrollColumns(int code, int n, int thumb)
     case SB_BOTTOM: change = ScrollColumnLimit() - C - F + 3; break;
     default: return false;
     }
-    const int32_t before = ScrollX;
+    const int32_t before = FScrollX;
     SetScrollX((F + change) * FColumnWidth);
-    if (ScrollX == before)
+    if (FScrollX == before)
         return true;
     UpdateScrollBars();
     Invalidate();
@@ -141,14 +141,14 @@ void TNotePad::WMMouseWheel(TMessage& message, bool tilt)
             TCustomControl::WndProc(message);
         return;
     }
-    WheelDelta = static_cast<int16_t>(WheelDelta + static_cast<int16_t>(HIWORD(message.WParam)));
+    FGesture.WheelDelta = static_cast<int16_t>(FGesture.WheelDelta + static_cast<int16_t>(HIWORD(message.WParam)));
     UINT lines = 3;
     ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
     message.Result = 0;
-    if (WheelDelta > -120 && WheelDelta < 120)
+    if (FGesture.WheelDelta > -120 && FGesture.WheelDelta < 120)
         return;
-    const int n = WheelDelta / 120;
-    WheelDelta = 0;
+    const int n = FGesture.WheelDelta / 120;
+    FGesture.WheelDelta = 0;
     const bool pages = (lines & 0xFFFF) == 0xFFFF;
     const bool shift = (keys & MK_SHIFT) != 0;
     const int count = pages ? std::abs(n) : std::abs(n) * static_cast<int>(lines);
@@ -161,18 +161,18 @@ void TNotePad::WMMouseWheel(TMessage& message, bool tilt)
         // Rows: the vertical bar, or in vertical writing the horizontal one, whose codes run right
         // to left; Shift scrolls along the rows instead.
         if (!shift)
-            target = Vertical ? WheelScroll{WM_HSCROLL, pages ? (forward ? SB_PAGEUP : SB_PAGEDOWN)
+            target = FVertical ? WheelScroll{WM_HSCROLL, pages ? (forward ? SB_PAGEUP : SB_PAGEDOWN)
                                                                : (forward ? SB_LINEUP : SB_LINEDOWN)}
                               : WheelScroll{WM_VSCROLL, pages ? page : line};
         else
-            target = Vertical ? WheelScroll{WM_VSCROLL, pages ? page : line}
+            target = FVertical ? WheelScroll{WM_VSCROLL, pages ? page : line}
                               : WheelScroll{WM_HSCROLL, pages ? page : line};
     } else {
         if (!shift)
-            target = Vertical ? WheelScroll{WM_VSCROLL, pages ? page : line}
+            target = FVertical ? WheelScroll{WM_VSCROLL, pages ? page : line}
                               : WheelScroll{WM_HSCROLL, pages ? page : line};
         else
-            target = Vertical ? WheelScroll{WM_HSCROLL, pages ? page : line}
+            target = FVertical ? WheelScroll{WM_HSCROLL, pages ? page : line}
                               : WheelScroll{WM_VSCROLL, pages ? (forward ? SB_PAGEUP : SB_PAGEDOWN)
                                                                : (forward ? SB_LINEUP : SB_LINEDOWN)};
     }
@@ -187,8 +187,8 @@ void TNotePad::WMMButtonDown(TMessage& message)
     FPanningWindow = Make<TNotePadPanningWindow>();
     const int32_t N = FStrings->GetCount(), V = VisibleRows;
     int32_t last = FOptions.TypewriterScroll ? N + V - TypewriterRow - 2 : N + GetScrollMargin();
-    if (last < TopRow + V - 1)
-        last = TopRow + V - 1;
+    if (last < FTopRow + V - 1)
+        last = FTopRow + V - 1;
     // Vertical panning only with more than one screen of rows.
     FPanningWindow->SetVerticalPan(last >= V);
     FPanningWindow->StartPanning(Handle(), this);

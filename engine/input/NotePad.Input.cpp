@@ -18,9 +18,10 @@ namespace {
 // characters: a running script owns the control, so the user's input goes nowhere.
 bool ScriptBlocks(UINT msg) noexcept
 {
-    return (msg >= 0x00A4 && msg <= 0x00A9) || (msg >= WM_KEYFIRST && msg <= 0x0109) ||
-           (msg >= WM_LBUTTONDBLCLK && msg <= 0x0209) || (msg >= 0x020B && msg <= 0x020D) || msg == WM_IME_CHAR ||
-           msg == WM_IME_STARTCOMPOSITION || msg == WM_IME_ENDCOMPOSITION || msg == WM_IME_COMPOSITION;
+    return (msg >= WM_NCRBUTTONDOWN && msg <= WM_NCMBUTTONDBLCLK) || (msg >= WM_KEYFIRST && msg <= WM_UNICHAR) ||
+           (msg >= WM_LBUTTONDBLCLK && msg <= WM_MBUTTONDBLCLK) || (msg >= WM_XBUTTONDOWN && msg <= WM_XBUTTONDBLCLK) ||
+           msg == WM_IME_CHAR || msg == WM_IME_STARTCOMPOSITION || msg == WM_IME_ENDCOMPOSITION ||
+           msg == WM_IME_COMPOSITION;
 }
 
 } // namespace
@@ -83,7 +84,7 @@ bool TNotePad::InputWndProc(TMessage& message)
         ClearUndo();
         return true;
     case EM_GETFIRSTVISIBLELINE:
-        message.Result = TopRow;
+        message.Result = FTopRow;
         return true;
     case WM_CUT:
         TCustomControl::WndProc(message);

@@ -9,6 +9,10 @@
 class TLineTokens;
 class TNotePadPanningWindow;
 
+// Which of the selections that a multi-selection command merges keeps the caret: the newest, the
+// first or the last.
+enum class TMergeMode : uint8_t { Newest = 0, First = 1, Last = 2 };
+
 class TNotePad : public TNotePadView {
 public:
     explicit TNotePad(TComponent* owner);
@@ -27,29 +31,29 @@ public:
     bool MoveAborted() const noexcept { return FMoveAborted; }
     // Runs body once on the store's anchor and caret, or, with several selections, once per selection
     // (the store's anchor, caret and KeepX loaded from the entry and written back), then merges with
-    // mergeMode (0 newest, 1 first, 2 last keeps the caret). Bodies only move positions. progress:
+    // mergeMode. Bodies only move positions. progress:
     // OnBeginMove/OnMoving/OnEndMove and cancelling through AbortMove, which restores the selections
     // and gives False. keepHistory false empties the selection history afterwards.
-    bool DoSelectionCommand(const std::function<void()>& body, bool progress, int32_t mergeMode, bool keepHistory);
+    bool DoSelectionCommand(const std::function<void()>& body, bool progress, TMergeMode mergeMode,
+                            bool keepHistory);
     // The selection history of the multi-cursor commands.
     void UndoSelection();
     void RedoSelection();
     // Hand a copy of a WM_CHAR / WM_KEYDOWN message to the control as if it had arrived.
     void DoChar(const TMessage& message);
     void DoKeyDown(const TMessage& message);
-    // Caret movement at every selection (NotePad.Commands.Move.cpp). Flags: 1 extend the selection,
-    // 2 as a box, 4 by word (Left, Right), to the text's start or end (Home, End), or scroll one line
-    // (Up, Down; with 2: add a cursor). The keyboard selection mode is ORed in.
-    void CursorLeft(uint16_t flags);
-    void CursorRight(uint16_t flags);
-    void CursorUp(uint16_t flags);
-    void CursorDown(uint16_t flags);
-    void CursorPageUp(uint16_t flags);
-    void CursorPageDown(uint16_t flags);
+    // Caret movement at every selection (NotePad.Commands.Move.cpp); the keyboard selection mode is
+    // ORed into the flags.
+    void CursorLeft(TMoveFlags flags);
+    void CursorRight(TMoveFlags flags);
+    void CursorUp(TMoveFlags flags);
+    void CursorDown(TMoveFlags flags);
+    void CursorPageUp(TMoveFlags flags);
+    void CursorPageDown(TMoveFlags flags);
     // logical: the start of the logical line rather than of the row; homeText: the first non-blank
     // character, a second press the line start.
-    void CursorHome(uint16_t flags, bool logical, bool homeText);
-    void CursorEnd(uint16_t flags, bool logical);
+    void CursorHome(TMoveFlags flags, bool logical, bool homeText);
+    void CursorEnd(TMoveFlags flags, bool logical);
     void AddCursorToNextLine();
     void AddCursorToPrevLine();
     // Word and line commands at every selection (NotePad.Commands.Lines.cpp); each deletion is one
@@ -121,7 +125,6 @@ public:
         std::function<void(TNotePad& sender, uint16_t keys, int16_t delta, TPoint pos, bool& handled)>;
     TInputEvent OnScroll;          // the view scrolled by a scroll message
     TMouseWheelEvent OnMouseWheel; // Ctrl+wheel, or a wheel turned with the pointer outside
-    int16_t WheelDelta = 0;        // wheel rotation not yet scrolled (120 per notch)
     // The panning window of the last middle-button press (owned through the component tree).
     TNotePadPanningWindow* PanningWindow() const noexcept { return FPanningWindow; }
 
@@ -135,20 +138,25 @@ public:
     void TrackHover();
     // After the mouse placed the caret: the row typewriter scrolling keeps it on (fixed variant).
     void UpdateTypewriterRow();
-    uint32_t DblClickTick = 0;       // GetTickCount of the last double click; 0 none
-    bool DblClickPending = false;    // a double click selected a word; its drag and release follow
-    bool TripleClickPending = false; // a triple click selected a line; its release follows
-    TPoint LastPressPos{-1, -1};     // (column, row) of the last press in the text
-    int32_t WordAnchorOffset = 0;    // the double-clicked word, which dragging extends by words
-    int32_t WordLength = 0;
-    bool DragPending = false;        // pressed on the selection: a move past the threshold drags it
-    TPoint PressScreenPos;           // screen pixels of that press
-    int32_t DragThreshold = 5;       // pixels the pointer must move (more than) to start a drag
-    int32_t MarginAnchorRow = -1;    // row where a line selection in the margin began; -1 none
-    bool AddingCursor = false;       // this click adds a cursor (Ctrl with multi-cursor editing)
-    bool RulerPressed = false;
-    bool LinkClickPending = false;   // a Ctrl+click on a link in Ctrl+click mode, opened on release
-    bool CtrlHover = false;          // Ctrl is down and the pointer shape was refreshed for it
+    // Where a gesture of the mouse, the wheel or Ctrl stands between its messages.
+    struct TGestureState {
+        uint32_t DblClickTick = 0;       // GetTickCount of the last double click; 0 none
+        bool DblClickPending = false;    // a double click selected a word; its drag and release follow
+        bool TripleClickPending = false; // a triple click selected a line; its release follows
+        TPoint LastPressPos{-1, -1};     // (column, row) of the last press in the text
+        int32_t WordAnchorOffset = 0;    // the double-clicked word, which dragging extends by words
+        int32_t WordLength = 0;
+        bool DragPending = false;        // pressed on the selection: a move past the threshold drags it
+        TPoint PressScreenPos;           // screen pixels of that press
+        int32_t DragThreshold = 5;       // pixels the pointer must move (more than) to start a drag
+        int32_t MarginAnchorRow = -1;    // row where a line selection in the margin began; -1 none
+        bool AddingCursor = false;       // this click adds a cursor (Ctrl with multi-cursor editing)
+        bool RulerPressed = false;
+        bool LinkClickPending = false;   // a Ctrl+click on a link in Ctrl+click mode, opened on release
+        bool CtrlHover = false;          // Ctrl is down and the pointer shape was refreshed for it
+        int16_t WheelDelta = 0;          // wheel rotation not yet scrolled (120 per notch)
+    };
+    const TGestureState& Gesture() const noexcept { return FGesture; }
 
 private:
     // Window messages of the input side (NotePad.Input.cpp): answers True for a message it handled
@@ -158,24 +166,24 @@ private:
     bool EditingWndProc(TMessage& message);
 
     // The multi-cursor part of DoSelectionCommand, inside its store update.
-    bool RunOverSelections(const std::function<void()>& body, bool progress, int32_t mergeMode);
+    bool RunOverSelections(const std::function<void()>& body, bool progress, TMergeMode mergeMode);
     // Turns every selection into its range with body, then deletes all ranges together.
     void DeleteRange(const std::function<void()>& body, bool progress);
     void SelectRange(TPoint anchor, TPoint caret);
     void SelectWholeLines();
     // The end of a move: caret (and anchor unless extending) at p in one store update, rows repainted.
-    void FinishMove(TPoint p, uint16_t flags);
+    void FinishMove(TPoint p, TMoveFlags flags);
     void CollapseAt(TPoint p);
     void SetBoxMode(bool box);
     // The view scrolls one line or page through its own scroll message.
     void SendScroll(bool down, bool page);
     // Where a vertical move starts: the caret, or the far end of the selection, and the caret's pixel
     // x; False when the selection only collapsed onto its anchor.
-    bool VerticalStart(uint16_t flags, bool down, TPoint& p, int32_t& x);
-    void WordStep(uint16_t flags, bool right);
-    void VerticalStep(uint16_t flags, bool down);
-    void MultiPageStep(uint16_t flags, bool down);
-    void SinglePageMove(uint16_t flags, bool down);
+    bool VerticalStart(TMoveFlags flags, bool down, TPoint& p, int32_t& x);
+    void WordStep(TMoveFlags flags, bool right);
+    void VerticalStep(TMoveFlags flags, bool down);
+    void MultiPageStep(TMoveFlags flags, bool down);
+    void SinglePageMove(TMoveFlags flags, bool down);
     void AddCursorToLine(bool next);
     void AddCursorStep(bool next);
     // The token cache of the word commands; created at first use.
@@ -219,6 +227,7 @@ private:
     void StartSelectionDrag();
     void PostPointerMove();
 
+    TGestureState FGesture;
     std::shared_ptr<TLineTokens> FLineTokens;
     TNotePadPanningWindow* FPanningWindow = nullptr; // owned through the component tree
     bool FMoveAborted = false;

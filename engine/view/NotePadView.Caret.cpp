@@ -21,9 +21,9 @@ int32_t RoundHalfEven(double x) { return static_cast<int32_t>(std::nearbyint(x))
 
 TPoint TNotePadView::CaretClientPoint(int32_t col, int32_t row)
 {
-    const int32_t along = TextLeft() + FStrings->ColToX(col, row) - ScrollX;
-    const int32_t across = (row - TopRow) * FLineHeight + HeaderHeight() + FLineGap / 2;
-    return Vertical ? TPoint{ClientWidth() - across, along} : TPoint{along, across};
+    const int32_t along = TextLeft() + FStrings->ColToX(col, row) - FScrollX;
+    const int32_t across = (row - FTopRow) * FLineHeight + HeaderHeight() + FLineGap / 2;
+    return FVertical ? TPoint{ClientWidth() - across, along} : TPoint{along, across};
 }
 
 int32_t TNotePadView::CaretWidthFor(bool selectionEmpty, const TTextPosition& caret)
@@ -65,25 +65,23 @@ void TNotePadView::ShowSystemCaret()
     }
     const int32_t w = CaretWidthFor(empty, caret);
     const int32_t h = CaretPixelHeight();
-    const int32_t cx = Vertical ? h : w, cy = Vertical ? w : h + 2;
+    const int32_t cx = FVertical ? h : w, cy = FVertical ? w : h + 2;
     if (CaretColorSetting == clNone) {
         ::CreateCaret(Handle(), nullptr, cx, cy);
     } else {
         // The system caret inverts what lies under its picture: the picture holds the colour
         // inverted, so that the chosen colour shows over the default background.
-        const HDC screen = ::GetDC(nullptr);
-        FCaretImage = ::CreateCompatibleBitmap(screen, cx, cy);
-        const HDC dc = ::CreateCompatibleDC(screen);
-        const HGDIOBJ old = ::SelectObject(dc, FCaretImage);
-        const HBRUSH brush = ::CreateSolidBrush(ColorToRGB(CaretColorSetting));
-        const RECT r{0, 0, cx, cy};
-        ::FillRect(dc, &r, brush);
-        ::DeleteObject(brush);
-        ::BitBlt(dc, 0, 0, cx, cy, dc, 0, 0, NOTSRCCOPY);
-        ::SelectObject(dc, old);
-        ::DeleteDC(dc);
-        ::ReleaseDC(nullptr, screen);
-        ::CreateCaret(Handle(), FCaretImage, cx, cy);
+        {
+            const ScopedWindowDC screen(nullptr);
+            FCaretImage.Reset(::CreateCompatibleBitmap(screen.Get(), cx, cy));
+            const ScopedMemoryDC dc(screen.Get());
+            const ScopedSelectObject select(dc.Get(), FCaretImage.Get());
+            const TBrushHandle brush(::CreateSolidBrush(ColorToRGB(CaretColorSetting)));
+            const RECT r{0, 0, cx, cy};
+            ::FillRect(dc.Get(), &r, brush.Get());
+            ::BitBlt(dc.Get(), 0, 0, cx, cy, dc.Get(), 0, 0, NOTSRCCOPY);
+        }
+        ::CreateCaret(Handle(), FCaretImage.Get(), cx, cy);
     }
     UiaCaretRecord.Width = w;
     UiaCaretRecord.Height = h + 2;
@@ -96,10 +94,7 @@ void TNotePadView::HideCaret()
         CaretPending = true;
         ::HideCaret(Handle());
         ::DestroyCaret();
-        if (FCaretImage) {
-            ::DeleteObject(FCaretImage);
-            FCaretImage = nullptr;
-        }
+        FCaretImage.Reset();
     }
     if (BlinkTimer) {
         StopCaretBlink();
@@ -113,7 +108,7 @@ void TNotePadView::PlaceSystemCaret(TPoint p)
     const int32_t a = std::min(std::abs(RoundHalfEven(FTextHeight * h / 100.0)), FTextHeight);
     // A positive height sits against the bottom of the text cell (the far side of the column in
     // vertical writing), a negative one against the top.
-    if (Vertical)
+    if (FVertical)
         ::SetCaretPos(h < 0 ? p.X - a : p.X - FTextHeight, p.Y);
     else
         ::SetCaretPos(p.X, h > 0 ? p.Y + FTextHeight - a : p.Y);
@@ -126,7 +121,7 @@ void TNotePadView::UpdateCaretPos()
         return;
     if (DropCaretShown) {
         const TPoint p = CaretClientPoint(DropPoint.X, DropPoint.Y);
-        if (FStrings->ColToX(DropPoint.X, DropPoint.Y) - ScrollX >= 0 && DropPoint.Y - TopRow >= 0) {
+        if (FStrings->ColToX(DropPoint.X, DropPoint.Y) - FScrollX >= 0 && DropPoint.Y - FTopRow >= 0) {
             ShowSystemCaret();
             PlaceSystemCaret(p);
         }
@@ -135,11 +130,11 @@ void TNotePadView::UpdateCaretPos()
     }
     const TTextPosition& caret = ViewCaret();
     const TPoint p = CaretClientPoint(caret.X, caret.Y);
-    if (FStrings->ColToX(caret.X, caret.Y) - ScrollX >= 0 && caret.Y - TopRow >= 0) {
+    if (FStrings->ColToX(caret.X, caret.Y) - FScrollX >= 0 && caret.Y - FTopRow >= 0) {
         if (Focused() || FKeepFocusedLook)
             ShowSystemCaret();
         PlaceSystemCaret(p);
-        if (!Vertical && CaretHeightPercent() == 0 && p.X < ClientWidth() && p.Y < ClientHeight() &&
+        if (!FVertical && CaretHeightPercent() == 0 && p.X < ClientWidth() && p.Y < ClientHeight() &&
             ViewAnchor().Offset == caret.Offset) {
             UiaCaretRecord.Window = Handle();
             UiaCaretRecord.X = p.X;
@@ -156,8 +151,8 @@ void TNotePadView::UpdateCaretPos()
 
 void TNotePadView::MoveImeWindow(TPoint p)
 {
-    const HWND wnd = Handle();
-    const HIMC context = ::ImmGetContext(wnd);
+    const ScopedInputContext input(Handle());
+    const HIMC context = input.Get();
     if (!context)
         return;
     COMPOSITIONFORM form{};
@@ -170,15 +165,15 @@ void TNotePadView::MoveImeWindow(TPoint p)
     area.ptCurrentPos = POINT{p.X, p.Y};
     if (IsImeTrueInline() && !FReadOnly && !FOverwrite) {
         area.rcArea = RECT{0, 0, 0, 0};
-    } else if (Vertical) {
+    } else if (FVertical) {
         area.rcArea = RECT{0, TextLeft(), ClientWidth(), std::max(0, ClientHeight() - FColumnWidth)};
     } else {
         area.rcArea = RECT{TextLeft(), 0, std::max(0, ClientWidth() - FColumnWidth), ClientHeight()};
     }
-    if (FFont && (FImeFontStale || FImeFontVertical != Vertical)) {
+    if (FFont && (FImeFontStale || FImeFontVertical != FVertical)) {
         LOGFONTW lf = FFont->LogFont();
         lf.lfWeight = FFontWeight;
-        if (Vertical) {
+        if (FVertical) {
             lf.lfEscapement = 2700;
             String face = FromWStr(lf.lfFaceName);
             const size_t at = face.find(u'@');
@@ -189,21 +184,22 @@ void TNotePadView::MoveImeWindow(TPoint p)
         }
         ::ImmSetCompositionFontW(context, &lf);
         FImeFontStale = false;
-        FImeFontVertical = Vertical;
+        FImeFontVertical = FVertical;
     }
     ::ImmSetCompositionWindow(context, &area);
-    ::ImmReleaseContext(wnd, context);
 }
 
 void TNotePadView::UpdateImeCaret()
 {
     if (!HandleAllocated())
         return;
-    const HIMC context = ::ImmGetContext(Handle());
-    if (!context)
-        return;
-    const bool open = ::ImmGetOpenStatus(context) != FALSE;
-    ::ImmReleaseContext(Handle(), context);
+    bool open = false;
+    {
+        const ScopedInputContext context(Handle());
+        if (!context.Get())
+            return;
+        open = ::ImmGetOpenStatus(context.Get()) != FALSE;
+    }
     const TColor color = open ? FOptions.ImeCaretColor : FOptions.CaretColor;
     CaretWidthSetting = open ? FOptions.ImeCaretWidth : FOptions.CaretWidth;
     CaretHeightSetting = open ? FOptions.ImeCaretHeight : FOptions.CaretHeight;
@@ -249,12 +245,13 @@ void TNotePadView::DrawExtraCarets()
     if (!HandleAllocated() || FStrings->IsUpdating())
         return;
     const int32_t width = ClientWidth(), height = ClientHeight();
-    const RECT clip = Vertical ? RECT{0, TextLeft(), width, height} : RECT{TextLeft(), 0, width, height};
+    const RECT clip = FVertical ? RECT{0, TextLeft(), width, height} : RECT{TextLeft(), 0, width, height};
     const bool own = OwnsStrings();
     TSelectionList& list = own ? FStrings->Selections() : FStrings->SavedSelections();
     const TTextPosition& mainCaret = ViewCaret();
     TBitmap& back = BackBuffer();
-    const HDC dc = ::GetDC(Handle());
+    const ScopedWindowDC windowDC(Handle());
+    const HDC dc = windowDC.Get();
     const int32_t th = FTextHeight;
     const int32_t h = CaretHeightPercent();
     const int32_t ch = CaretPixelHeight();
@@ -262,17 +259,17 @@ void TNotePadView::DrawExtraCarets()
     for (int32_t i = 0; i < list.Count(); ++i) {
         const TSelection& sel = list[i];
         const int32_t row = sel.Caret.Y;
-        if (row > TopRow + VisibleRows - 1)
+        if (row > FTopRow + VisibleRows - 1)
             break; // the list is sorted: the rest lies below the window
-        if (row < TopRow || sel.Caret == mainCaret)
+        if (row < FTopRow || sel.Caret == mainCaret)
             continue; // above the window, or the system caret's own
         const int32_t w = CaretWidthFor(sel.IsEmpty(), sel.Caret);
-        const int32_t t = (row - TopRow) * FLineHeight + HeaderHeight() + FLineGap / 2;
+        const int32_t t = (row - FTopRow) * FLineHeight + HeaderHeight() + FLineGap / 2;
         int32_t top, bottom;
         if (h == 0) {
             top = t;
             bottom = t + ch + 2;
-        } else if (!Vertical) {
+        } else if (!FVertical) {
             top = h > 0 ? t + th - ch : t;
             bottom = h > 0 ? t + th + 2 : t + ch + 2;
         } else {
@@ -284,8 +281,8 @@ void TNotePadView::DrawExtraCarets()
             offset = FStrings->ColToX(sel.Caret.X, sel.Caret.Y);
             list.SetCaretX(i, offset);
         }
-        const int32_t x0 = TextLeft() + offset - ScrollX;
-        const RECT caret = Vertical ? RECT{width - bottom, x0, width - top, x0 + w} : RECT{x0, top, x0 + w, bottom};
+        const int32_t x0 = TextLeft() + offset - FScrollX;
+        const RECT caret = FVertical ? RECT{width - bottom, x0, width - top, x0 + w} : RECT{x0, top, x0 + w, bottom};
         RECT r{};
         if (!::IntersectRect(&r, &caret, &clip))
             continue;
@@ -305,5 +302,4 @@ void TNotePadView::DrawExtraCarets()
                 ::BitBlt(dc, r.left, r.top, rw, rh, canvas.Handle(), 0, 0, SRCINVERT);
         }
     }
-    ::ReleaseDC(Handle(), dc);
 }

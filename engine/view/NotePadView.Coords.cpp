@@ -8,10 +8,10 @@ int32_t TNotePadView::GetRulerHeight() const noexcept { return IsClassicRuler() 
 
 TPoint TNotePadView::PosToClient(int32_t col, int32_t row)
 {
-    const int32_t along = TextLeft() + FStrings->ColToX(col, row) - ScrollX;
-    const int32_t across = (row - TopRow) * FLineHeight + HeaderHeight();
+    const int32_t along = TextLeft() + FStrings->ColToX(col, row) - FScrollX;
+    const int32_t across = (row - FTopRow) * FLineHeight + HeaderHeight();
     // Vertical writing: rows stack from the right edge, and the point is the row band's right edge.
-    if (Vertical)
+    if (FVertical)
         return {ClientWidth() - across, along};
     return {along, across};
 }
@@ -23,18 +23,18 @@ TPoint TNotePadView::ClientToText(int32_t x, int32_t y, bool round, bool noSnap)
     // The hit point is taken one pixel left of (above) the drawn character origin.
     int32_t row;
     int32_t px;
-    if (Vertical) {
+    if (FVertical) {
         const int32_t width = ClientWidth();
-        row = x < width ? (width - x - HeaderHeight()) / FLineHeight + TopRow
-                        : (width - x) / FLineHeight + TopRow - 1; // a drag beyond the right edge
-        px = std::max(0, y + ScrollX - FLineNumberWidth - FOptions.LeftMargin - 8);
+        row = x < width ? (width - x - HeaderHeight()) / FLineHeight + FTopRow
+                        : (width - x) / FLineHeight + FTopRow - 1; // a drag beyond the right edge
+        px = std::max(0, y + FScrollX - FLineNumberWidth - FOptions.LeftMargin - 8);
     } else {
-        row = (y - HeaderHeight()) / FLineHeight + TopRow;
-        px = std::max(0, x + ScrollX - FLineNumberWidth - FOptions.LeftMargin - 8);
+        row = (y - HeaderHeight()) / FLineHeight + FTopRow;
+        px = std::max(0, x + FScrollX - FLineNumberWidth - FOptions.LeftMargin - 8);
     }
     const int32_t resultRow = std::max(0, row);
 
-    if (row < TopRow) {
+    if (row < FTopRow) {
         // A drag above the text: whole columns, so a selection extended upward ends on a boundary.
         const int32_t rest = px % FColumnWidth;
         px -= rest;
@@ -68,7 +68,7 @@ TPoint TNotePadView::ClientToPos(int32_t x, int32_t y)
 {
     const int32_t ruler = FRulerShown * GetRulerHeight();
     // The ruler, the line-number margin and the 3-pixel strip after it hold no position.
-    if (Vertical) {
+    if (FVertical) {
         if ((y > FLineNumberWidth && x > ClientWidth() - ruler) || y < FLineNumberWidth + 3)
             return {0, 0};
     } else if ((x > FLineNumberWidth && y < ruler) || x < FLineNumberWidth + 3) {

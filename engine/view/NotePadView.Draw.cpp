@@ -39,7 +39,7 @@ void TNotePadView::DrawWavyLine(TCanvas& canvas, int32_t x1, int32_t y, int32_t 
     const COLORREF color = ColorToRGB(canvas.Pen().Color());
     for (int32_t x = x1; x < x2; ++x) {
         const int32_t k = (x - x1) % 6;
-        if (Vertical)
+        if (FVertical)
             ::SetPixelV(dc, y - offsets[k] + 2, x, color);
         else
             ::SetPixelV(dc, x, y + offsets[k], color);

@@ -26,20 +26,6 @@ void MakeVerticalFace(LOGFONTW& lf)
     lf.lfEscapement = 2700;
 }
 
-// A DC to read font metrics from: the window's, or the screen's before the window exists.
-class MetricsDC {
-public:
-    explicit MetricsDC(HWND wnd) : FWnd(wnd), FDC(::GetDC(wnd)) {}
-    ~MetricsDC() { ::ReleaseDC(FWnd, FDC); }
-    MetricsDC(const MetricsDC&) = delete;
-    MetricsDC& operator=(const MetricsDC&) = delete;
-    HDC Get() const noexcept { return FDC; }
-
-private:
-    HWND FWnd;
-    HDC FDC;
-};
-
 } // namespace
 
 void TNotePadView::CreateFonts(LOGFONTW lf)
@@ -54,29 +40,26 @@ void TNotePadView::CreateFonts(LOGFONTW lf)
             for (int isBold = 0; isBold < 2; ++isBold) {
                 f.lfWeight = isBold ? bold : weight;
                 f.lfItalic = static_cast<BYTE>(italic);
-                FFonts[2 * isBold + 4 * italic + vertical] = ::CreateFontIndirectW(&f);
+                FFonts[2 * isBold + 4 * italic + vertical].Reset(::CreateFontIndirectW(&f));
             }
     }
 }
 
 void TNotePadView::ReleaseFonts() noexcept
 {
-    for (HFONT& font : FFonts) {
-        if (font)
-            ::DeleteObject(font);
-        font = nullptr;
-    }
+    for (TFontHandle& font : FFonts)
+        font.Reset();
 }
 
 HFONT TNotePadView::GetFont(TFontStyles style, bool vertical) const noexcept
 {
     const int index = ((style & FontStyle::Bold) ? 2 : 0) + ((style & FontStyle::Italic) ? 4 : 0) + (vertical ? 1 : 0);
-    return FFonts[index];
+    return FFonts[index].Get();
 }
 
 bool TNotePadView::IsDWriteActive() const noexcept
 {
-    return FDWriteEnabled && FFontKind == 0 && IsDWriteAvailable() && (!Vertical || IsVerticalDWriteSupported());
+    return FDWriteEnabled && FFontKind == 0 && IsDWriteAvailable() && (!FVertical || IsVerticalDWriteSupported());
 }
 
 void TNotePadView::GetTextExtent(HDC dc, const char16_t* text, int32_t count, SIZE& size, bool vertical)
@@ -89,7 +72,7 @@ void TNotePadView::GetTextExtent(HDC dc, const char16_t* text, int32_t count, SI
 void TNotePadView::UpdateFontMetrics()
 {
     LOGFONTW lf = FFont->LogFont();
-    MetricsDC dc(HandleAllocated() ? Handle() : nullptr);
+    ScopedWindowDC dc(HandleAllocated() ? Handle() : nullptr);
     TEXTMETRICW tm{};
     {
         // A request for bold becomes the weight the face really has.
@@ -101,7 +84,7 @@ void TNotePadView::UpdateFontMetrics()
     ReleaseFonts();
     CreateFonts(lf);
 
-    ScopedSelectObject select(dc.Get(), GetFont(0, Vertical));
+    ScopedSelectObject select(dc.Get(), GetFont(0, FVertical));
     ::GetTextMetricsW(dc.Get(), &tm);
     FLineGap = RoundHalfEven((tm.tmHeight + tm.tmExternalLeading + 1) / 10.0 * FOptions.LineSpace);
     FLineHeight = tm.tmHeight + tm.tmExternalLeading + FLineGap + 1;
@@ -131,7 +114,7 @@ void TNotePadView::UpdateFontMetrics()
     FUnderlinePos -= FUnderlineSize / 2;
 
     SIZE zero{};
-    GetTextExtent(dc.Get(), u"0", 1, zero, Vertical);
+    GetTextExtent(dc.Get(), u"0", 1, zero, FVertical);
     FZeroWidth = zero.cx;
     FCharSpacing = RoundHalfEven(FZeroWidth / 10.0 * FOptions.CharacterSpace);
     const int32_t w = std::max(2, FZeroWidth);
@@ -172,7 +155,7 @@ void TNotePadView::InitFont(TFont& font, int32_t columnWidth, int32_t charSpacin
     TEXTMETRICW tm{};
     ::GetTextMetricsW(canvas.Handle(), &tm);
     lf.lfWeight = tm.tmWeight;
-    if (Vertical)
+    if (FVertical)
         MakeVerticalFace(lf);
     canvas.Font().SetHandle(::CreateFontIndirectW(&lf));
 
@@ -183,7 +166,7 @@ void TNotePadView::InitFont(TFont& font, int32_t columnWidth, int32_t charSpacin
     settings.CharSpacing = FCharSpacing;
     settings.CharacterMinWidth = FOptions.CharacterMinWidth;
     settings.ShowControlCharNames = FShowControlCharNames;
-    settings.Vertical = Vertical;
+    settings.Vertical = FVertical;
     settings.HorzInVert = FOptions.HorzInVert;
     settings.IncludeAlphaChars = FOptions.IncludeAlphaChars;
     settings.UseLegacyTabWidth = FOptions.UseLegacyTabWidth;
@@ -198,6 +181,6 @@ int32_t TNotePadView::GetCharWidth(const char16_t* lineStart, const char16_t* p,
 int32_t TNotePadView::MeasureRun(const char16_t* text, int32_t count)
 {
     SIZE size{};
-    GetTextExtent(FMeasureBitmap->Canvas().Handle(), text, count, size, Vertical);
+    GetTextExtent(FMeasureBitmap->Canvas().Handle(), text, count, size, FVertical);
     return size.cx;
 }

@@ -31,18 +31,15 @@ template <size_t Rows> void MakeMask(TBitmap& target, int width, const char* con
     for (const char* row : rows)
         for (const char* p = row; p[0] && p[1]; p += 2)
             bits.push_back(static_cast<BYTE>(std::strtoul(std::string(p, 2).c_str(), nullptr, 16)));
-    const HBITMAP mono = ::CreateBitmap(width, static_cast<int>(Rows), 1, 1, bits.data());
+    const TBitmapHandle mono(::CreateBitmap(width, static_cast<int>(Rows), 1, 1, bits.data()));
     target.SetSize(width, static_cast<int>(Rows));
-    const HDC dc = ::CreateCompatibleDC(nullptr);
-    const HGDIOBJ old = ::SelectObject(dc, mono);
+    const ScopedMemoryDC dc;
+    const ScopedSelectObject select(dc.Get(), mono.Get());
     const HDC to = target.Canvas().Handle();
     // A monochrome source takes the destination's text colour for 0 bits and its background for 1.
     ::SetTextColor(to, RGB(0, 0, 0));
     ::SetBkColor(to, RGB(255, 255, 255));
-    ::BitBlt(to, 0, 0, width, static_cast<int>(Rows), dc, 0, 0, SRCCOPY);
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
-    ::DeleteObject(mono);
+    ::BitBlt(to, 0, 0, width, static_cast<int>(Rows), dc.Get(), 0, 0, SRCCOPY);
 }
 
 TColor OrDefault(TColor c, TColor fallback) noexcept { return c == clNone ? fallback : c; }
@@ -140,7 +137,7 @@ void TNotePadView::PaintGutter(TCanvas& canvas, int32_t line, int32_t y, bool se
     const int32_t X0 = TextLeft();
     // A rectangle along the row from a to b (pixels from the row's start).
     auto along = [&](int32_t a, int32_t b) {
-        return Vertical ? TRect{width - y - FLineHeight, a, width - y, b} : TRect{a, y, b, y + FLineHeight};
+        return FVertical ? TRect{width - y - FLineHeight, a, width - y, b} : TRect{a, y, b, y + FLineHeight};
     };
     auto fill = [&](const TRect& r, TColor c) {
         canvas.Brush().SetStyle(TBrushStyle::bsSolid);
@@ -204,7 +201,7 @@ void TNotePadView::PaintGutter(TCanvas& canvas, int32_t line, int32_t y, bool se
         canvas.Pen().SetColor(o.InvertColor ? InverseColor(c) : c);
         canvas.Pen().SetWidth(1);
         canvas.Pen().SetStyle(TPenStyle::psSolid);
-        if (Vertical)
+        if (FVertical)
             DrawLine(canvas, width - y - FLineHeight, stripRight, width - y, stripRight);
         else
             DrawLine(canvas, stripRight, y, stripRight, y + FLineHeight);
@@ -223,7 +220,7 @@ void TNotePadView::PaintGutter(TCanvas& canvas, int32_t line, int32_t y, bool se
         return;
 
     TRect r;
-    if (Vertical)
+    if (FVertical)
         r = {width - y - FLineHeight, FColumnWidth - FColumnWidth / 3, width - y - FLineGap / 2,
              stripRight - FColumnWidth / 2};
     else
@@ -256,9 +253,9 @@ void TNotePadView::PaintGutter(TCanvas& canvas, int32_t line, int32_t y, bool se
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
     const HDC dc = canvas.Handle();
     ::SetTextAlign(dc, left ? TA_LEFT : TA_RIGHT);
-    ::SelectObject(dc, GetFont(style, Vertical));
+    ::SelectObject(dc, GetFont(style, FVertical));
     int x, yy;
-    if (Vertical) {
+    if (FVertical) {
         x = r.Right;
         yy = left ? r.Top : r.Bottom;
     } else {
@@ -302,23 +299,23 @@ void TNotePadView::PaintRuler(TCanvas& canvas, const TRect& rect)
 
     TNotePadSharedBitmaps& shared = *NotePadSharedBitmaps();
     const HDC dc = canvas.Handle();
-    const int32_t ticks = (Vertical ? height : width) / W;
+    const int32_t ticks = (FVertical ? height : width) / W;
     for (int32_t i = 0; i <= ticks; ++i) {
         const int32_t p = X0 + i * W;
-        const int32_t c = ScrollX / W + i;
+        const int32_t c = FScrollX / W + i;
         const int32_t unit = c % 10;
         if (unit == 5) {
             if (classic)
-                Vertical ? DrawLine(canvas, R0 + 5, p, R0, p) : DrawLine(canvas, p, H - 6, p, H - 1);
+                FVertical ? DrawLine(canvas, R0 + 5, p, R0, p) : DrawLine(canvas, p, H - 6, p, H - 1);
             else
-                Vertical ? DrawLine(canvas, width - H / 2 - 1, p, R0, p) : DrawLine(canvas, p, H / 2, p, H - 1);
+                FVertical ? DrawLine(canvas, width - H / 2 - 1, p, R0, p) : DrawLine(canvas, p, H / 2, p, H - 1);
             continue;
         }
         if (unit != 0) {
             if (classic)
-                Vertical ? DrawLine(canvas, R0 + 3, p, R0, p) : DrawLine(canvas, p, H - 4, p, H - 1);
+                FVertical ? DrawLine(canvas, R0 + 3, p, R0, p) : DrawLine(canvas, p, H - 4, p, H - 1);
             else
-                Vertical ? DrawLine(canvas, width - H + H / 4 - 1, p, R0, p) : DrawLine(canvas, p, H - H / 4, p, H - 1);
+                FVertical ? DrawLine(canvas, width - H + H / 4 - 1, p, R0, p) : DrawLine(canvas, p, H - H / 4, p, H - 1);
             continue;
         }
         const String digits = Utf8ToString(std::to_string(c));
@@ -327,7 +324,7 @@ void TNotePadView::PaintRuler(TCanvas& canvas, const TRect& rect)
             for (char16_t ch : digits) {
                 const int32_t d = ch - u'0';
                 const int32_t size = d == 1 ? 4 : 6;
-                if (Vertical) {
+                if (FVertical) {
                     ::BitBlt(dc, width - 9, at, 9, size, shared.RulerMaskV.Canvas().Handle(), 9 * d, 0, SRCAND);
                     ::BitBlt(dc, width - 9, at, 9, size, shared.RulerGlyphsV.Canvas().Handle(), 9 * d, 0, SRCPAINT);
                 } else {
@@ -343,20 +340,20 @@ void TNotePadView::PaintRuler(TCanvas& canvas, const TRect& rect)
             int32_t sum = 0;
             for (int32_t k = 0; k < n; ++k)
                 sum += AdvanceBuffer[k] = GetCharWidth(digits.c_str(), digits.c_str() + k, -1);
-            if (Vertical)
+            if (FVertical)
                 DrawChars(canvas, digits.c_str(), n, width - o.LineSpace / 2, p + 2, FTextHeight, sum + FMarkOffsetX,
                           AdvanceBuffer.data(), false, true);
             else
                 DrawChars(canvas, digits.c_str(), n, p + 2, o.LineSpace / 2, sum + FMarkOffsetX,
                           FLineGap / 2 + FTextHeight, AdvanceBuffer.data(), false, false);
         }
-        Vertical ? DrawLine(canvas, R0, p, width, p) : DrawLine(canvas, p, 0, p, H - 1);
+        FVertical ? DrawLine(canvas, R0, p, width, p) : DrawLine(canvas, p, 0, p, H - 1);
     }
 
     const int32_t offset = OwnsStrings() ? s.ColToX(s.Caret().X, s.Caret().Y)
                                          : s.ColToXEx(s.FSavedCaret.X, s.FSavedCaret.Y, false);
-    const int32_t x = offset + FLineNumberWidth + o.LeftMargin - ScrollX + 8;
-    if (Vertical) {
+    const int32_t x = offset + FLineNumberWidth + o.LeftMargin - FScrollX + 8;
+    if (FVertical) {
         if (x > rect.Top + X0)
             ::BitBlt(dc, R0, x, H, W - 1, dc, R0, x, NOTSRCCOPY);
         DrawLine(canvas, R0, rect.Top + X0, R0, rect.Bottom);

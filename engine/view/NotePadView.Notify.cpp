@@ -48,7 +48,7 @@ void TNotePadView::StringsChanging()
         return;
     // Typewriter scrolling holds the caret on the screen row it had before the edit.
     if (!Initialising && FOptions.TypewriterScroll && FStrings->GetCount() > RoundHalfEven((VisibleRows - 2) / 2.0)) {
-        SavedCaretRowOffset = FStrings->Caret().Y - TopRow;
+        SavedCaretRowOffset = FStrings->Caret().Y - FTopRow;
         KeepCaretRow = true;
     } else {
         SavedCaretRowOffset = -1;
@@ -97,7 +97,7 @@ void TNotePadView::StringsWrapped()
     else
         UpdateScrollBarMarkers(0, count - 1, 7);
     if (NotifyEnabled) {
-        FSelectMode = 0;
+        FSelectMode = TMoveFlags::None;
         KeepCaretRow = true;
         if (OnChange)
             OnChange(*this);
@@ -117,7 +117,7 @@ void TNotePadView::InvalidateClient(const RECT& rect)
 void TNotePadView::InvalidateMargin()
 {
     const int32_t strip = FLineNumberWidth + 3;
-    InvalidateClient(Vertical ? RECT{0, 0, ClientWidth(), strip} : RECT{0, 0, strip, ClientHeight()});
+    InvalidateClient(FVertical ? RECT{0, 0, ClientWidth(), strip} : RECT{0, 0, strip, ClientHeight()});
 }
 
 bool TNotePadView::LineNumbersFollowCaret() const noexcept
@@ -169,7 +169,7 @@ void TNotePadView::StringsEndUpdate()
     // The ruler marks the caret column.
     if (FRulerShown) {
         const int32_t ruler = GetRulerHeight();
-        InvalidateClient(Vertical ? RECT{width - ruler, 0, width, height} : RECT{0, 0, width, ruler});
+        InvalidateClient(FVertical ? RECT{width - ruler, 0, width, height} : RECT{0, 0, width, ruler});
     }
 
     const bool layoutChanged =
@@ -182,7 +182,7 @@ void TNotePadView::StringsEndUpdate()
     const bool typewriter = FOptions.TypewriterScroll && (FOptions.TypewriterScrollFixed || KeepCaretRow);
     KeepCaretRow = false;
 
-    const bool mayScroll = !KeepScrollPos && (ScrollFlags != 0 || (CaretFollow && (Focused() || FKeepFocusedLook) &&
+    const bool mayScroll = !FKeepScrollPos && (ScrollFlags != 0 || (CaretFollow && (Focused() || FKeepFocusedLook) &&
                                                                    !RulerDragging));
     const int32_t W = FColumnWidth > 0 ? FColumnWidth : 1;
     const int32_t V = VisibleColumns;
@@ -191,8 +191,8 @@ void TNotePadView::StringsEndUpdate()
     if (mayScroll) {
         const uint8_t F = ScrollFlags;
         ScrollFlags = 0;
-        int32_t newTop = TopRow;
-        int32_t newX = ScrollX;
+        int32_t newTop = FTopRow;
+        int32_t newX = FScrollX;
         const TTextPosition& caret = ViewCaret();
         const int32_t C = caret.Y;
         const int32_t X = s.ColToX(caret.X, C);
@@ -215,14 +215,14 @@ void TNotePadView::StringsEndUpdate()
                                   : FOptions.OverScroll == 2 ? Limit(count - M - 1)
                                                              : bottomLimit;
             newTop = std::min(target, limit);
-        } else if (C < TopRow + A + 1 && TopRow > 0) {
+        } else if (C < FTopRow + A + 1 && FTopRow > 0) {
             if (F != 0 && !typewriter)
                 newTop = (F & ScrollFlag::Centre) ? std::max(0, C - H)
                          : (F & ScrollFlag::Top)  ? std::max(0, C)
                                                   : std::max(0, C - A);
             else
                 newTop = std::max(0, C - A);
-        } else if (C > TopRow + rows - M - 2 && TopRow < count - rows + M + 1) {
+        } else if (C > FTopRow + rows - M - 2 && FTopRow < count - rows + M + 1) {
             if (F != 0 && !typewriter)
                 newTop = (F & ScrollFlag::Centre) ? std::min(std::max(0, C - H), bottomLimit)
                          : (F & ScrollFlag::Top)  ? std::min(std::max(0, C), bottomLimit)
@@ -233,25 +233,25 @@ void TNotePadView::StringsEndUpdate()
         newTop = std::min(newTop, count - 1);
 
         // Ten columns of room on the left, eleven on the right.
-        if (X < ScrollX + 3 * W && ScrollX > 0)
+        if (X < FScrollX + 3 * W && FScrollX > 0)
             newX = std::max(0, (X / W - 10) * W);
-        else if (X > ScrollX + (V - 4) * W && ScrollX / W < WC - V + 3)
+        else if (X > FScrollX + (V - 4) * W && FScrollX / W < WC - V + 3)
             newX = std::max(0, (X / W - V + 11) * W);
         newX = std::min(newX, (WC - 1) * W);
 
-        if (newTop != TopRow || newX != ScrollX) {
-            const int32_t DY = TopRow - newTop;
-            const int32_t DX = ScrollX - newX;
-            TopRow = newTop;
-            ScrollX = newX;
+        if (newTop != FTopRow || newX != FScrollX) {
+            const int32_t DY = FTopRow - newTop;
+            const int32_t DX = FScrollX - newX;
+            FTopRow = newTop;
+            FScrollX = newX;
             UpdateScrollBars();
             if (F == 0 && !s.Rewrapped() && !FOptions.Graphic && std::abs(DY) < rows - GetScrollMargin() - 1 &&
                 DX == 0 && HandleAllocated()) {
                 // A short caret move: the pixels move, and only what they expose repaints.
                 InvalidateLines(s.DirtyFirst(), std::min(s.DirtyLast(), count - 1));
                 const int32_t header = HeaderHeight();
-                RECT area = Vertical ? RECT{0, 0, width - header, height} : RECT{0, header, width, height};
-                if (Vertical)
+                RECT area = FVertical ? RECT{0, 0, width - header, height} : RECT{0, header, width, height};
+                if (FVertical)
                     ::ScrollWindowEx(Handle(), -DY * FLineHeight, 0, &area, &area, nullptr, nullptr, SW_INVALIDATE);
                 else
                     ::ScrollWindowEx(Handle(), 0, DY * FLineHeight, &area, &area, nullptr, nullptr, SW_INVALIDATE);
@@ -271,13 +271,13 @@ void TNotePadView::StringsEndUpdate()
     } else {
         // Without caret scrolling the first visible row is at most the third from the end, and a
         // dragged wrap column stays in sight near the right edge.
-        const int32_t newTop = std::min(TopRow, std::max(0, count - 3));
-        int32_t newX = ScrollX;
+        const int32_t newTop = std::min(FTopRow, std::max(0, count - 3));
+        int32_t newX = FScrollX;
         if (RulerDragging)
             newX = std::max(std::min(newX, WC * W), (WC - V + 3) * W);
-        if (newTop != TopRow || newX != ScrollX) {
-            TopRow = newTop;
-            ScrollX = newX;
+        if (newTop != FTopRow || newX != FScrollX) {
+            FTopRow = newTop;
+            FScrollX = newX;
             UpdateScrollBars();
             Invalidate();
             CaretMoved();
@@ -311,7 +311,7 @@ void TNotePadView::StringsEndUpdate()
         InvalidateLines(BracketRow2, -1);
     }
     if (FOptions.ShowIndentGuides)
-        for (int32_t i = TopRow; i < TopRow + rows && i < count; ++i)
+        for (int32_t i = FTopRow; i < FTopRow + rows && i < count; ++i)
             if (s.GetItem(i)->Indent == NoIndent)
                 InvalidateLines(i, -1);
     FireChanged();

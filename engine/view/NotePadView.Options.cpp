@@ -17,6 +17,15 @@ int TNotePadView::HostPixelsPerInch() const
     return Screen().PixelsPerInch();
 }
 
+bool TNotePadView::InsertsSpaces() const noexcept
+{
+    switch (FIndentStyle) {
+    case TIndentStyle::Tabs: return false;
+    case TIndentStyle::Spaces: return true;
+    default: return FOptions.InsertSpaces;
+    }
+}
+
 void TNotePadView::ApplyStoreOptions()
 {
     // Always the view's own store: a second view's settings wait until it shows its own text again.
@@ -26,7 +35,7 @@ void TNotePadView::ApplyStoreOptions()
     own.FWrapIndent = FOptions.WrapIndent ? 1 : 0;
     own.FIndentChars = FOptions.IndentChars;
     own.FBulletIndent = FOptions.BulletIndent;
-    own.FInsertSpaces = FIndentStyle == 1 ? false : FIndentStyle == 2 ? true : FOptions.InsertSpaces;
+    own.FInsertSpaces = InsertsSpaces();
     own.FLineBreak = FOptions.LineBreak;
 }
 
@@ -47,19 +56,25 @@ void TNotePadView::GetOptions(TNotePadOptions& options)
     options = FOptions;
 }
 
+void TNotePadView::TakeOptions(const TNotePadOptions& options)
+{
+    FOptions = options;
+    FRulerShown = FOptions.ShowRuler ? 1 : 0;
+    FLineNumbersShown = FOptions.ShowLineNumbers ? 1 : 0;
+    // Spacing in pixels and tab width in columns, within what the layout handles.
+    FOptions.LineSpace = std::clamp(FOptions.LineSpace, -2, 30);
+    FOptions.CharacterSpace = std::clamp(FOptions.CharacterSpace, -2, 30);
+    FOptions.TabColumns = std::clamp(FOptions.TabColumns, 1, 255);
+    ApplyStoreOptions();
+}
+
 void TNotePadView::SetOptions(const TNotePadOptions& options)
 {
     const bool typewriterBefore = FOptions.TypewriterScroll;
     const bool fixedBefore = FOptions.TypewriterScrollFixed;
     ResetKeepX();
 
-    FOptions = options;
-    FRulerShown = FOptions.ShowRuler ? 1 : 0;
-    FLineNumbersShown = FOptions.ShowLineNumbers ? 1 : 0;
-    FOptions.LineSpace = std::clamp(FOptions.LineSpace, -2, 30);
-    FOptions.CharacterSpace = std::clamp(FOptions.CharacterSpace, -2, 30);
-    FOptions.TabColumns = std::clamp(FOptions.TabColumns, 1, 255);
-    ApplyStoreOptions();
+    TakeOptions(options);
 
     const int ppi = HostPixelsPerInch();
     ApplyFontFromOptions(ppi);
@@ -75,7 +90,7 @@ void TNotePadView::SetOptions(const TNotePadOptions& options)
     if (!Initialising && FOptions.TypewriterScroll &&
         (!typewriterBefore || fixedBefore != FOptions.TypewriterScrollFixed)) {
         if (FStrings->GetCount() > static_cast<int32_t>(std::nearbyint((VisibleRows - 2) / 2.0)))
-            SavedCaretRowOffset = FStrings->Caret().Y - TopRow;
+            SavedCaretRowOffset = FStrings->Caret().Y - FTopRow;
     }
 
     UpdateScrollBars();

@@ -32,18 +32,16 @@ void TNotePadView::WMPaint(TMessage& message)
         }
         return;
     }
-    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
-    UpdateRegion = region;
+    const TRegionHandle region(::CreateRectRgn(0, 0, 0, 0));
+    UpdateRegion = region.Get();
     try {
-        if (::GetUpdateRgn(Handle(), region, TRUE) != ERROR)
+        if (::GetUpdateRgn(Handle(), region.Get(), TRUE) != ERROR)
             TCustomControl::WndProc(message); // BeginPaint, Paint, EndPaint
     } catch (...) {
         UpdateRegion = nullptr;
-        ::DeleteObject(region);
         throw;
     }
     UpdateRegion = nullptr;
-    ::DeleteObject(region);
 }
 
 void TNotePadView::WMNCPaint(TMessage& message)
@@ -158,7 +156,7 @@ void TNotePadView::PaintRegion(TCanvas& canvas, const RGNDATA& region)
     // A blank line's indent guides continue those of the next indented line below it.
     int32_t guide = 0;
     if (FOptions.ShowIndentGuides)
-        for (int32_t i = TopRow + VisibleRows; i < count; ++i)
+        for (int32_t i = FTopRow + VisibleRows; i < count; ++i)
             if (s.GetItem(i)->Indent != NoIndent) {
                 guide = std::abs(s.GetItem(i)->Indent);
                 break;
@@ -172,7 +170,7 @@ void TNotePadView::PaintRegion(TCanvas& canvas, const RGNDATA& region)
     const int32_t textLeft = TextLeft();
 
     for (int32_t row = VisibleRows; row >= 1; --row) {
-        const int32_t line = TopRow + row - 1;
+        const int32_t line = FTopRow + row - 1;
         bool caretLine = false;
         if (FOptions.MultiSelectEnabled && !list.IsEmpty()) {
             for (int32_t i = 0; i < list.Count(); ++i) {
@@ -192,7 +190,7 @@ void TNotePadView::PaintRegion(TCanvas& canvas, const RGNDATA& region)
             guide = std::abs(s.GetItem(line)->Indent);
 
         const int32_t y = (row - 1) * FLineHeight + HeaderHeight();
-        RECT area = Vertical ? RECT{width - y - FLineHeight, textLeft, width - y, height}
+        RECT area = FVertical ? RECT{width - y - FLineHeight, textLeft, width - y, height}
                              : RECT{textLeft, y, width, y + FLineHeight};
         if (exists && ::RectInRegion(UpdateRegion, &area)) {
             parser->ParseLine(line);
@@ -211,7 +209,7 @@ void TNotePadView::PaintRegion(TCanvas& canvas, const RGNDATA& region)
     }
     if (FRulerShown && (FShowDecorations || !FOptions.HideRuler)) {
         const int32_t ruler = GetRulerHeight();
-        const RECT band = Vertical ? RECT{width - ruler, 0, width, height} : RECT{0, 0, width, ruler};
+        const RECT band = FVertical ? RECT{width - ruler, 0, width, height} : RECT{0, 0, width, ruler};
         if (::RectInRegion(UpdateRegion, &band))
             PaintRuler(canvas, {band.left, band.top, band.right, band.bottom});
     }
@@ -241,9 +239,8 @@ void TNotePadView::WMEraseBkgnd(TMessage& message)
         color = InverseColor(color);
     if (color < 0)
         color = static_cast<TColor>(::GetSysColor(color & 0xFF));
-    HBRUSH brush = ::CreateSolidBrush(static_cast<COLORREF>(color));
+    const TBrushHandle brush(::CreateSolidBrush(static_cast<COLORREF>(color)));
     RECT client{0, 0, ClientWidth(), ClientHeight()};
-    ::FillRect(reinterpret_cast<HDC>(message.WParam), &client, brush);
-    ::DeleteObject(brush);
+    ::FillRect(reinterpret_cast<HDC>(message.WParam), &client, brush.Get());
     message.Result = 1;
 }

@@ -90,10 +90,10 @@ bool TNotePadView::SelectionIsOneLine() const
 TPoint TNotePadView::GetCaretPoint()
 {
     const TTextPosition& caret = FStrings->Caret();
-    const int32_t x = std::max(0, FStrings->ColToX(caret.X, caret.Y) - ScrollX);
-    const int32_t r = std::clamp(caret.Y - TopRow, -1, std::max(-1, VisibleRows - 1));
+    const int32_t x = std::max(0, FStrings->ColToX(caret.X, caret.Y) - FScrollX);
+    const int32_t r = std::clamp(caret.Y - FTopRow, -1, std::max(-1, VisibleRows - 1));
     const int32_t h = r * FLineHeight + HeaderHeight() + FLineGap / 2 + FTextHeight;
-    if (Vertical)
+    if (FVertical)
         return {std::max(ClientWidth() - h - 1, 0), std::min(x + TextLeft(), ClientHeight() - 1)};
     return {std::min(x + TextLeft(), ClientWidth() - 1), std::min(h + 1, ClientHeight() - 1)};
 }
@@ -107,7 +107,7 @@ bool TNotePadView::IsImeTrueInline() const noexcept
 
 bool TNotePadView::IsUiaActive() const noexcept
 {
-    return FOptions.CursorIndicator && IsWindows10Version2004OrLater() && !Vertical;
+    return FOptions.CursorIndicator && IsWindows10Version2004OrLater() && !FVertical;
 }
 
 bool TNotePadView::IsDefaultCaret() const noexcept

@@ -38,8 +38,8 @@ void TNotePadView::UpdateScrollBars()
     if (FLineHeight <= 0 || FColumnWidth <= 0)
         return; // no metrics yet
     // In vertical writing widths become heights and the two bars swap their roles.
-    const int32_t across = Vertical ? ClientWidth() : ClientHeight();
-    const int32_t along = Vertical ? ClientHeight() : ClientWidth();
+    const int32_t across = FVertical ? ClientWidth() : ClientHeight();
+    const int32_t along = FVertical ? ClientHeight() : ClientWidth();
     const int32_t count = FStrings->GetCount();
 
     VisibleRows = std::max(1, (across - HeaderHeight()) / FLineHeight + 1);
@@ -64,28 +64,28 @@ void TNotePadView::UpdateScrollBars()
     SCROLLINFO rowBar{};
     rowBar.cbSize = sizeof(rowBar);
     rowBar.fMask = SIF_ALL | SIF_DISABLENOSCROLL; // the row bar stays, disabled, when nothing scrolls
-    rowBar.nMax = std::max(end, TopRow + rows - 1);
+    rowBar.nMax = std::max(end, FTopRow + rows - 1);
     rowBar.nPage = static_cast<UINT>(rows);
     // The row bar of vertical writing runs right to left: its left end is the end of the text.
-    rowBar.nPos = Vertical ? rowBar.nMax - rows - TopRow + 1 : TopRow;
+    rowBar.nPos = FVertical ? rowBar.nMax - rows - FTopRow + 1 : FTopRow;
 
     VisibleColumns = std::max(0, (along - FLineNumberWidth - FOptions.LeftMargin - 8) / FColumnWidth + 1);
     SCROLLINFO columnBar{};
     columnBar.cbSize = sizeof(columnBar);
     columnBar.fMask = SIF_ALL; // the column bar hides when nothing scrolls
-    if (WrapMode == 2 && !OwnerView)
+    if (FWrapMode == TWrapMode::Window && !OwnerView)
         columnBar.nMax = 0;
     else
-        columnBar.nMax = std::max(ScrollX / FColumnWidth + VisibleColumns - 1,
+        columnBar.nMax = std::max(FScrollX / FColumnWidth + VisibleColumns - 1,
                                   ScrollColumnLimit() + FOptions.RightMargin - 1);
     columnBar.nPage = static_cast<UINT>(VisibleColumns);
-    columnBar.nPos = ScrollX / FColumnWidth;
+    columnBar.nPos = FScrollX / FColumnWidth;
 
     if (!HandleAllocated())
         return;
     // Own-drawn bars read the stored values; only the system bars are redrawn. A bar that already
     // holds the values is left alone: redrawing it costs more than the rest of a keystroke.
-    const BOOL redraw = FScrollBarStyle == 0;
+    const BOOL redraw = FScrollBarStyle == TScrollBarStyle::System;
     auto apply = [&](int bar, SCROLLINFO& info) {
         SCROLLINFO now{};
         now.cbSize = sizeof(now);
@@ -95,30 +95,30 @@ void TNotePadView::UpdateScrollBars()
             return;
         ::SetScrollInfo(Handle(), bar, &info, redraw);
     };
-    apply(Vertical ? SB_HORZ : SB_VERT, rowBar);
-    apply(Vertical ? SB_VERT : SB_HORZ, columnBar);
+    apply(FVertical ? SB_HORZ : SB_VERT, rowBar);
+    apply(FVertical ? SB_VERT : SB_HORZ, columnBar);
 }
 
-void TNotePadView::SetScrollY(int32_t row) { TopRow = std::max(0, std::min(row, MaxTopRow())); }
+void TNotePadView::SetScrollY(int32_t row) { FTopRow = std::max(0, std::min(row, MaxTopRow())); }
 
 void TNotePadView::SetScrollX(int32_t pixels)
 {
-    if ((WrapMode == 2 && !OwnerView) || FColumnWidth <= 0) {
-        ScrollX = 0;
+    if ((FWrapMode == TWrapMode::Window && !OwnerView) || FColumnWidth <= 0) {
+        FScrollX = 0;
         return;
     }
     const int32_t limit = ScrollColumnLimit() + FOptions.RightMargin - VisibleColumns;
-    ScrollX = std::max(0, std::min(pixels / FColumnWidth, limit)) * FColumnWidth;
+    FScrollX = std::max(0, std::min(pixels / FColumnWidth, limit)) * FColumnWidth;
 }
 
 void TNotePadView::InvalidateLines(int32_t first, int32_t last)
 {
     if (last < 0)
         last = first;
-    const int32_t top = (std::min(first, last) - TopRow) * FLineHeight + HeaderHeight();
+    const int32_t top = (std::min(first, last) - FTopRow) * FLineHeight + HeaderHeight();
     const int32_t bottom = top + (std::abs(first - last) + 1) * FLineHeight;
     const int32_t width = ClientWidth();
-    RECT band = Vertical ? RECT{width - bottom, 0, width - top, ClientHeight()} : RECT{0, top, width, bottom};
+    RECT band = FVertical ? RECT{width - bottom, 0, width - top, ClientHeight()} : RECT{0, top, width, bottom};
     const RECT client{0, 0, width, ClientHeight()};
     RECT visible{};
     if (HandleAllocated() && ::IntersectRect(&visible, &band, &client))
@@ -146,12 +146,12 @@ void TNotePadView::WMSize(TMessage& message)
     SCROLLINFO si{};
     si.cbSize = sizeof(si);
     si.fMask = SIF_ALL;
-    ::GetScrollInfo(Handle(), Vertical ? SB_VERT : SB_HORZ, &si);
+    ::GetScrollInfo(Handle(), FVertical ? SB_VERT : SB_HORZ, &si);
     if (si.nPos == 0 || si.nMax >= si.nPos + static_cast<int>(si.nPage)) {
         ScrolledPastEnd = false;
     } else if (ScrolledPastEnd && VisibleColumns > columnsBefore) {
         // A wider window scrolls back what the narrower one had scrolled past the end.
-        ScrollX = std::max(0, ScrollX - (VisibleColumns - columnsBefore) * FColumnWidth);
+        FScrollX = std::max(0, FScrollX - (VisibleColumns - columnsBefore) * FColumnWidth);
         UpdateScrollBars();
     } else {
         ScrolledPastEnd = true;

@@ -24,8 +24,8 @@ void TNotePadView::SetPartner(TNotePadView* view)
         // Otherwise the own mode and marker words stay parked in FOwnMode and FOwnDictionary.
         view->SecondView = this;
         OwnerView = view;
-        TopRow = view->TopRow;
-        ScrollX = view->ScrollX;
+        FTopRow = view->TopRow();
+        FScrollX = view->ScrollX();
         SavedCaretRowOffset = view->SavedCaretRowOffset;
         FMode = view->FMode;
         FDictionary = view->FDictionary;
@@ -50,8 +50,8 @@ void TNotePadView::SetPartner(TNotePadView* view)
     TNotePadView* owner = OwnerView;
     TNotePadStrings& store = *FStrings;
     if (OwnsStrings()) {
-        owner->SetScrollY(TopRow);
-        owner->SetScrollX(ScrollX);
+        owner->SetScrollY(FTopRow);
+        owner->SetScrollX(FScrollX);
         owner->SavedCaretRowOffset = SavedCaretRowOffset;
     }
     store.FSavedCaret = TTextPosition{};
@@ -61,8 +61,8 @@ void TNotePadView::SetPartner(TNotePadView* view)
     FStrings = FOwnStrings.get();
     owner->SecondView = nullptr;
     OwnerView = nullptr;
-    TopRow = 0;
-    ScrollX = 0;
+    FTopRow = 0;
+    FScrollX = 0;
     SavedCaretRowOffset = -1;
     FMode = FOwnMode.get();
     FDictionary = FOwnDictionary.get();

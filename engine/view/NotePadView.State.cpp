@@ -2,33 +2,11 @@
 // drive the control with, and the matching-bracket search.
 #include "NotePadView.h"
 
-#include <imm.h>
+#include "ui/framework/GdiHandle.h"
 
 #include <algorithm>
 
 bool SystemScrollBars = true;
-
-namespace {
-
-// The window's input context, released on scope exit; null when the window has none.
-class InputContext {
-public:
-    explicit InputContext(HWND wnd) : FWnd(wnd), FContext(wnd ? ::ImmGetContext(wnd) : nullptr) {}
-    ~InputContext()
-    {
-        if (FContext)
-            ::ImmReleaseContext(FWnd, FContext);
-    }
-    InputContext(const InputContext&) = delete;
-    InputContext& operator=(const InputContext&) = delete;
-    HIMC Get() const noexcept { return FContext; }
-
-private:
-    HWND FWnd;
-    HIMC FContext;
-};
-
-} // namespace
 
 void TNotePadView::SetOverwrite(bool value)
 {
@@ -52,7 +30,7 @@ void TNotePadView::SetReadOnly(bool value)
 
 void TNotePadView::SetKeepScrollPos(bool value)
 {
-    KeepScrollPos = value;
+    FKeepScrollPos = value;
     if (SecondView)
         SecondView->SetKeepScrollPos(value);
 }
@@ -102,7 +80,7 @@ void TNotePadView::SetIndentStyle(TIndentStyle value)
     if (value == FIndentStyle)
         return;
     FIndentStyle = value;
-    FOwnStrings->FInsertSpaces = value == 1 ? false : value == 2 ? true : FOptions.InsertSpaces;
+    FOwnStrings->FInsertSpaces = InsertsSpaces();
 }
 
 void TNotePadView::SetFileNameLinks(bool value)
@@ -200,7 +178,7 @@ void TNotePadView::SetBoxSelection(bool value)
 void TNotePadView::SetScrollBarStyle(TScrollBarStyle style)
 {
     FScrollBarStyle = style;
-    SystemScrollBars = style == 0;
+    SystemScrollBars = style == TScrollBarStyle::System;
 }
 
 void TNotePadView::BeginCompletion()
@@ -269,14 +247,14 @@ void TNotePadView::SetMultiSelect(bool value)
 void TNotePadView::BeginSelectMode(bool box)
 {
     CancelSelection();
-    FSelectMode = box ? (ShiftState::Shift | ShiftState::Alt) : ShiftState::Shift;
+    FSelectMode = box ? (TMoveFlags::Extend | TMoveFlags::Box) : TMoveFlags::Extend;
 }
 
 void TNotePadView::CancelSelection()
 {
     ClearSelections();
     FStrings->CollapseToCaret(true);
-    FSelectMode = 0;
+    FSelectMode = TMoveFlags::None;
 }
 
 void TNotePadView::ClearSelections()
@@ -449,7 +427,7 @@ void TNotePadView::SetText(const String& text)
 
 void TNotePadView::CancelComposition()
 {
-    InputContext context(HandleAllocated() ? Handle() : nullptr);
+    ScopedInputContext context(HandleAllocated() ? Handle() : nullptr);
     if (context.Get())
         ::ImmNotifyIME(context.Get(), NI_COMPOSITIONSTR, CPS_CANCEL, 0);
 }
@@ -459,14 +437,14 @@ void TNotePadView::CompleteComposition()
     // Only a true-inline composition of a writable view commits; the input side keeps the state.
     if (!IsImeTrueInline() || FReadOnly || FOverwrite || !FComposing)
         return;
-    InputContext context(HandleAllocated() ? Handle() : nullptr);
+    ScopedInputContext context(HandleAllocated() ? Handle() : nullptr);
     if (context.Get())
         ::ImmNotifyIME(context.Get(), NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
 }
 
 void TNotePadView::SetImeOpen(bool open)
 {
-    InputContext context(HandleAllocated() ? Handle() : nullptr);
+    ScopedInputContext context(HandleAllocated() ? Handle() : nullptr);
     if (context.Get())
         ::ImmSetOpenStatus(context.Get(), open ? TRUE : FALSE);
 }

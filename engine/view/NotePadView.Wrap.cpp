@@ -31,14 +31,14 @@ bool TNotePadView::UpdateWordWrap()
         return false; // no metrics yet: nothing to lay out
 
     int32_t width;
-    if (WrapMode == 1) {
-        width = FixedWrapWidth;
-    } else if (WrapMode == 2) {
+    if (FWrapMode == TWrapMode::Columns) {
+        width = FFixedWrapWidth;
+    } else if (FWrapMode == TWrapMode::Window) {
         // Both panes of a split wrap alike, at the first pane's size; the second keeps its ScrollX.
         const TNotePadView& sized = OwnerView ? *OwnerView : *this;
         if (!OwnerView)
-            ScrollX = 0;
-        const int32_t size = Vertical ? sized.ClientHeight() : sized.ClientWidth();
+            FScrollX = 0;
+        const int32_t size = FVertical ? sized.ClientHeight() : sized.ClientWidth();
         width = (size - FLineNumberWidth - FOptions.LeftMargin - 8) / FColumnWidth - FOptions.RightMargin;
     } else {
         width = MaxLineLength;
@@ -58,24 +58,24 @@ bool TNotePadView::UpdateWordWrap()
     } else {
         // Row hints: the store turns them into the rows that hold the same characters afterwards.
         CaretFollow = false;
-        FStrings->FTopLine = TopRow;
+        FStrings->FTopLine = FTopRow;
         if (OwnerView)
-            FStrings->FPartnerTopLine = OwnerView->TopRow;
+            FStrings->FPartnerTopLine = OwnerView->TopRow();
         else if (SecondView)
-            FStrings->FPartnerTopLine = SecondView->TopRow;
+            FStrings->FPartnerTopLine = SecondView->TopRow();
     }
 
     FStrings->BeginUpdate();
     FStrings->SetWrapColumn(width);
     FStrings->SetTabWidth(FIndentSize >= 0 ? FIndentSize : FOptions.TabColumns);
     UpdateLineNumberWidth();
-    const int32_t own = Vertical ? ClientHeight() : ClientWidth();
+    const int32_t own = FVertical ? ClientHeight() : ClientWidth();
     if (width < (own - FLineNumberWidth - FOptions.LeftMargin - 8) / FColumnWidth) {
-        ScrollX = 0; // the whole wrap width fits
+        FScrollX = 0; // the whole wrap width fits
     } else {
         // The widest row is still the one of the previous layout here.
         const int32_t limit = ScrollColumnLimit() - VisibleColumns + FOptions.RightMargin;
-        ScrollX = std::max(0, std::min(ScrollX / FColumnWidth, limit)) * FColumnWidth;
+        FScrollX = std::max(0, std::min(FScrollX / FColumnWidth, limit)) * FColumnWidth;
     }
     FStrings->InvalidateSelection();
     FStrings->EndUpdate();
@@ -83,7 +83,7 @@ bool TNotePadView::UpdateWordWrap()
     if (Initialising) {
         UpdateScrollBars();
     } else {
-        TopRow = FStrings->FTopLine;
+        FTopRow = FStrings->FTopLine;
         UpdateScrollBars();
         for (TNotePadView* partner : {OwnerView, SecondView})
             if (partner) {
@@ -98,7 +98,7 @@ bool TNotePadView::UpdateWordWrap()
 void TNotePadView::SetWrapMode(TWrapMode mode)
 {
     ResetKeepX();
-    WrapMode = mode;
+    FWrapMode = mode;
     BoxToSelectionsIfSpanning();
     UpdateScrollBars();
     Invalidate();
@@ -107,27 +107,27 @@ void TNotePadView::SetWrapMode(TWrapMode mode)
 void TNotePadView::SetMaxLineLength(int32_t columns)
 {
     const int32_t width = std::max(MinLineLength, std::min(columns, MaxLineLength));
-    if (width == FixedWrapWidth)
+    if (width == FFixedWrapWidth)
         return;
     ResetKeepX();
-    FixedWrapWidth = width; // waits for wrap mode 1 when another mode is on
+    FFixedWrapWidth = width; // waits for wrap mode 1 when another mode is on
     UpdateScrollBars();
     Invalidate();
 }
 
 void TNotePadView::SetVertical(bool value)
 {
-    if (value == Vertical)
+    if (value == FVertical)
         return;
     // Only a document form's view changes its font and window; any other view just keeps the flag.
     if (!dynamic_cast<IEditorHost*>(Owner())) {
-        Vertical = value;
+        FVertical = value;
         return;
     }
     if (HandleAllocated())
         ::SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
     try {
-        Vertical = value;
+        FVertical = value;
         auto* form = dynamic_cast<TForm*>(Owner());
         ApplyFontFromOptions(form ? form->PixelsPerInch() : Screen().PixelsPerInch());
         RecreateWnd();

@@ -62,29 +62,29 @@ HCURSOR MirroredArrow(bool& owned)
     ICONINFO info{};
     if (!::GetIconInfo(arrow, &info))
         return arrow;
+    // GetIconInfo hands over copies of the two bitmaps.
+    const TBitmapHandle maskBitmap(info.hbmMask), colorBitmap(info.hbmColor);
     BITMAP mask{};
     HCURSOR result = arrow;
     if (::GetObjectW(info.hbmMask, sizeof(mask), &mask) == sizeof(mask)) {
-        HDC dc = ::CreateCompatibleDC(nullptr);
-        for (HBITMAP bitmap : {info.hbmMask, info.hbmColor}) {
-            if (!bitmap)
-                continue;
-            BITMAP b{};
-            ::GetObjectW(bitmap, sizeof(b), &b);
-            HGDIOBJ old = ::SelectObject(dc, bitmap);
-            ::StretchBlt(dc, b.bmWidth - 1, 0, -b.bmWidth, b.bmHeight, dc, 0, 0, b.bmWidth, b.bmHeight, SRCCOPY);
-            ::SelectObject(dc, old);
+        {
+            const ScopedMemoryDC dc;
+            for (HBITMAP bitmap : {info.hbmMask, info.hbmColor}) {
+                if (!bitmap)
+                    continue;
+                BITMAP b{};
+                ::GetObjectW(bitmap, sizeof(b), &b);
+                const ScopedSelectObject select(dc.Get(), bitmap);
+                ::StretchBlt(dc.Get(), b.bmWidth - 1, 0, -b.bmWidth, b.bmHeight, dc.Get(), 0, 0, b.bmWidth, b.bmHeight,
+                             SRCCOPY);
+            }
         }
-        ::DeleteDC(dc);
         info.xHotspot = static_cast<DWORD>(mask.bmWidth) - info.xHotspot - 1;
         if (HICON mirrored = ::CreateIconIndirect(&info)) {
             result = mirrored;
             owned = true;
         }
     }
-    ::DeleteObject(info.hbmMask);
-    if (info.hbmColor)
-        ::DeleteObject(info.hbmColor);
     return result;
 }
 
@@ -184,9 +184,6 @@ TNotePadView::TNotePadView(TComponent* owner) : TCustomControl((SharedSetUp(), o
 TNotePadView::~TNotePadView()
 {
     DestroyView();
-    ReleaseFonts();
-    if (FCaretImage)
-        ::DeleteObject(FCaretImage);
 }
 
 void TNotePadView::DestroyView()
@@ -205,13 +202,7 @@ void TNotePadView::Assign(TNotePadView& source)
 {
     TNotePadOptions options;
     source.GetOptions(options);
-    FOptions = options;
-    FRulerShown = FOptions.ShowRuler ? 1 : 0;
-    FLineNumbersShown = FOptions.ShowLineNumbers ? 1 : 0;
-    FOptions.LineSpace = std::clamp(FOptions.LineSpace, -2, 30);
-    FOptions.CharacterSpace = std::clamp(FOptions.CharacterSpace, -2, 30);
-    FOptions.TabColumns = std::clamp(FOptions.TabColumns, 1, 255);
-    ApplyStoreOptions();
+    TakeOptions(options);
     if (FOptions.Font)
         FFont->Assign(*FOptions.Font);
     FFont->SetCharset(GetFontCharset(FFont->Name()));

@@ -11,8 +11,11 @@
 #include "engine/text/NotePadStrings.h"
 #include "engine/view/CharWidthCache.h"
 #include "engine/view/NotePadOptions.h"
+#include "engine/view/NotePadShared.h"
+#include "engine/view/NotePadViewTypes.h"
 #include "ui/framework/Bitmap.h"
 #include "ui/framework/CustomControl.h"
+#include "ui/framework/GdiHandle.h"
 
 #include <functional>
 #include <memory>
@@ -21,43 +24,8 @@
 // call (the GDI function stays reachable by its W name).
 #undef GetCharWidth
 
-class TForm;
 class TTimer;
 class TRowPainter;
-
-enum TBorderStyle : uint8_t { bsNone, bsSingle };
-// 0 follow the InsertSpaces option, 1 tabs, 2 spaces.
-using TIndentStyle = uint8_t;
-// 0 system scroll bars, 1 own-drawn in the General colours, 2 own-drawn in the window theme.
-using TScrollBarStyle = uint8_t;
-
-// Shift-state bits of the keyboard selection mode.
-namespace ShiftState {
-constexpr uint16_t Shift = 0x01, Alt = 0x02, Ctrl = 0x04;
-}
-
-// Scroll requests for the next caret update (TNotePadView::ScrollFlags).
-namespace ScrollFlag {
-constexpr uint8_t Centre = 0x02; // centre the caret row
-constexpr uint8_t Top = 0x04;    // put the caret row at the top
-constexpr uint8_t Always = 0x08; // even when the caret row is inside the margins
-} // namespace ScrollFlag
-
-// Set by the theming code while the program draws in dark mode; the editor then draws its own border.
-extern bool DarkModeActive;
-// True while editor controls use the system scroll bars (scroll-bar style 0): the accessibility
-// provider then reports the view itself as its host window.
-extern bool SystemScrollBars;
-// 0 no wrapping, 1 at FixedWrapWidth columns, 2 at the window width; other values act as 0.
-using TWrapMode = uint8_t;
-
-// What a document form offers the editor controls it owns; the document form's base implements it.
-class IEditorHost {
-public:
-    virtual ~IEditorHost() = default;
-    // The editor window that shows the document form, or nullptr.
-    virtual TForm* HostWindow() const = 0;
-};
 
 class TNotePadView : public TCustomControl, public ITextMeasurer, private IRunMeasurer {
 public:
@@ -79,7 +47,7 @@ public:
     TNotePadMode& Mode() noexcept { return *FMode; }
     TWordDictionary& Dictionary() noexcept { return *FDictionary; }
 
-    // Options (NotePad.Options.cpp).
+    // Options (NotePadView.Options.cpp).
     void GetOptions(TNotePadOptions& options);
     void SetOptions(const TNotePadOptions& options);
     const TNotePadOptions& Options() const noexcept { return FOptions; }
@@ -93,12 +61,14 @@ public:
     const String& OpenPairs() const noexcept { return FOpenPairs; }
     const String& ClosePairs() const noexcept { return FClosePairs; }
 
-    // Properties and state operations (NotePad.State.cpp). "Mirrored" setters pass the value on to
+    // Properties and state operations (NotePadView.State.cpp). "Mirrored" setters pass the value on to
     // the second view of a split.
     bool Overwrite() const noexcept { return FOverwrite; }
     void SetOverwrite(bool value); // mirrored
     bool ReadOnly() const noexcept { return FReadOnly; }
     void SetReadOnly(bool value); // mirrored
+    // Caret updates never scroll.
+    bool KeepScrollPos() const noexcept { return FKeepScrollPos; }
     void SetKeepScrollPos(bool value); // mirrored
     bool ScriptRunning() const noexcept { return FScriptRunning; }
     void SetScriptRunning(bool value); // mirrored
@@ -138,7 +108,7 @@ public:
     bool Modified() const noexcept { return FModified; }
     void SetModified(bool value);
     void SetMultiSelect(bool value);
-    uint16_t SelectMode() const noexcept { return FSelectMode; }
+    TMoveFlags SelectMode() const noexcept { return FSelectMode; }
     void BeginSelectMode(bool box);
     void CancelSelection();
     void ClearSelections();
@@ -169,7 +139,7 @@ public:
     // Repaints the rows of every selection of the view.
     void InvalidateSelections();
 
-    // Queries (NotePad.Query.cpp).
+    // Queries (NotePadView.Query.cpp).
     String GetText() const { return FStrings->GetText(); }
     String GetTextLF() const { return FStrings->GetTextLF(); }
     String GetTextCR() const { return FStrings->GetTextCR(); }
@@ -199,15 +169,15 @@ public:
     // The logical lines of the rows that start at one of the offsets, in row order.
     void OffsetsToLines(const std::vector<int32_t>& offsets, std::vector<int32_t>& lines) const;
 
-    // Store notifications (NotePad.Notify.cpp): requests a caret update with scroll flags and runs it.
+    // Store notifications (NotePadView.Notify.cpp): requests a caret update with scroll flags and runs it.
     void ScrollCaret(uint8_t flags);
 
-    // Colours of a character cell (NotePad.Options.cpp).
+    // Colours of a character cell (NotePadView.Options.cpp).
     TColor GetBackColor(uint16_t kind, uint16_t flags) const noexcept;
     TColor GetForeColor(uint16_t kind, uint16_t flags) const noexcept;
     TFontStyles GetFontStyle(uint16_t kind, uint16_t flags) const noexcept;
 
-    // Fonts and metrics (NotePad.Fonts.cpp).
+    // Fonts and metrics (NotePadView.Fonts.cpp).
     TFont& Font() noexcept { return *FFont; }
     HFONT GetFont(TFontStyles style, bool vertical) const noexcept;
     void GetTextExtent(HDC dc, const char16_t* text, int32_t count, SIZE& size, bool vertical);
@@ -230,13 +200,13 @@ public:
     int32_t MarkOffsetX() const noexcept { return FMarkOffsetX; }
     int32_t MarkOffsetY() const noexcept { return FMarkOffsetY; }
 
-    // The width cache (NotePad.Fonts.cpp): the store measures through these three.
+    // The width cache (NotePadView.Fonts.cpp): the store measures through these three.
     void InitFont(TFont& font, int32_t columnWidth, int32_t charSpacing);
     int32_t GetCharWidth(const char16_t* lineStart, const char16_t* p, int32_t offset) override;
     int32_t GetColumnWidth() override { return FWidths.ColumnWidth(); }
     int32_t GetSpaceWidth() override { return FWidths.TabUnitWidth(); }
 
-    // Coordinates (NotePad.Coords.cpp).
+    // Coordinates (NotePadView.Coords.cpp).
     int32_t GetRulerHeight() const noexcept;
     bool IsClassicRuler() const noexcept { return FAt96Dpi && FOptions.UseClassicRuler; }
     int32_t HeaderHeight() const noexcept { return FRulerShown * GetRulerHeight() + FOptions.TopMargin; }
@@ -245,17 +215,21 @@ public:
     TPoint ClientToText(int32_t x, int32_t y, bool round, bool noSnap);
     TPoint ClientToPos(int32_t x, int32_t y);
 
-    // Scrolling (NotePad.Scroll.cpp).
+    // Scrolling (NotePadView.Scroll.cpp).
     int32_t MaxTopRow() const noexcept;
     int32_t GetScrollMargin() const noexcept;
     void UpdateScrollBars();
+    // The first visible display row (the rightmost one in vertical writing), and the horizontal
+    // scroll position in pixels, a multiple of the column width.
+    int32_t TopRow() const noexcept { return FTopRow; }
     void SetScrollY(int32_t row);
+    int32_t ScrollX() const noexcept { return FScrollX; }
     void SetScrollX(int32_t pixels);
     void InvalidateLines(int32_t first, int32_t last);
     // Repaints this view and the other pane of its split.
     void InvalidatePanes();
 
-    // The split link (NotePad.Split.cpp): this view becomes the second pane of view, showing its
+    // The split link (NotePadView.Split.cpp): this view becomes the second pane of view, showing its
     // store, mode and marker words; nullptr unlinks.
     void SetPartner(TNotePadView* view);
     // Whether this pane holds the store's live caret and selections (the other uses the saved ones).
@@ -263,20 +237,24 @@ public:
     // Box mode with anchor and caret on different rows.
     bool HasBoxSelection() const noexcept;
 
-    // Wrap width and writing direction (NotePad.Wrap.cpp).
+    // Wrap width and writing direction (NotePadView.Wrap.cpp).
     bool UpdateWordWrap();
+    TWrapMode WrapMode() const noexcept { return FWrapMode; }
     void SetWrapMode(TWrapMode mode);
+    // Columns, for wrap mode 1.
+    int32_t FixedWrapWidth() const noexcept { return FFixedWrapWidth; }
     void SetMaxLineLength(int32_t columns);
+    bool Vertical() const noexcept { return FVertical; }
     void SetVertical(bool value);
 
-    // Drawing primitives (NotePad.Draw.cpp): GDI here, the DirectWrite context while it is active.
+    // Drawing primitives (NotePadView.Draw.cpp): GDI here, the DirectWrite context while it is active.
     void FillRect(TCanvas& canvas, const TRect& rect);
     void DrawLine(TCanvas& canvas, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     int DrawChars(TCanvas& canvas, const char16_t* text, int32_t count, int32_t x, int32_t y, int32_t layoutWidth,
                   int32_t layoutHeight, const int32_t* advances, bool colorFont, bool vertical);
     void DrawWavyLine(TCanvas& canvas, int32_t x1, int32_t y, int32_t x2);
 
-    // Painting (NotePad.Paint.cpp, RowPainter*.cpp).
+    // Painting (NotePadView.Paint.cpp, RowPainter*.cpp).
     bool ResizeBackBuffer();
     void PrepareBuffers();
     void PaintRegion(TCanvas& canvas, const RGNDATA& region);
@@ -287,7 +265,7 @@ public:
     // The back buffer this view paints into: [1] for the second view of a split, else [0].
     TBitmap& BackBuffer() const noexcept;
 
-    // Carets (NotePad.Caret.cpp).
+    // Carets (NotePadView.Caret.cpp).
     void UpdateCaretPos();
     void ShowSystemCaret();
     void HideCaret();
@@ -305,7 +283,7 @@ public:
     // Marker slots, search-hit marks, per-row highlights, tokens and links, view-level operations,
     // gutter and ruler, background picture (engine/view).
     // Scroll-bar marker slots of rows first..last; kinds: 1 changed lines, 2 bookmarks, 4 search
-    // hits (NotePad.Marks.cpp).
+    // hits (NotePadView.Marks.cpp).
     void UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t kinds);
     // The highlight bits of display line `line` in MarkBuffer, which holds that line.
     void MarkSearchHits(int32_t line);
@@ -318,7 +296,7 @@ public:
     void ParseAll();
     // The search text is set and its display element has a look of its own.
     bool SearchHighlightActive() const noexcept;
-    // Tokens and links (NotePad.Links.cpp); offsets are buffer offsets.
+    // Tokens and links (NotePadView.Links.cpp); offsets are buffer offsets.
     void TokenAt(int32_t col, int32_t row, int32_t& prevStart, int32_t& start, int32_t& length, bool& isURL,
                  bool& isFileName, bool& isColorString);
     void WordAt(int32_t col, int32_t row, int32_t& prevStart, int32_t& start, int32_t& length);
@@ -332,7 +310,7 @@ public:
     bool GetSyntaxAt(int32_t col, int32_t row, int32_t flags, int32_t& classBits, String& language, String& modeName);
     std::function<void(TNotePadView& sender, const String& fileName, int32_t line, int32_t column)> OnFileNameDblClick;
     std::function<void(TNotePadView& sender, TColor color, int32_t start, int32_t length)> OnColorStringDblClick;
-    // View-level operations (NotePad.Operations.cpp).
+    // View-level operations (NotePadView.Operations.cpp).
     void Select(int32_t start, int32_t length);
     void SelectAll();
     // Undo and Redo answer whether the history is back at the save point (the modified flag is then
@@ -346,12 +324,12 @@ public:
     // The misspelt word at the caret and the checker's suggestions; start -1 when there is none.
     void GetSuggestions(int32_t& start, int32_t& length, std::vector<String>& list);
     void DoChanged() { FireChanged(); }
-    // Gutter and ruler (NotePad.Gutter.cpp).
+    // Gutter and ruler (NotePadView.Gutter.cpp).
     void GutterInputs(int32_t line, bool& selectedLine, int32_t& ref) const;
     void PaintGutter(TCanvas& canvas, int32_t line, int32_t y, bool selectedLine, int32_t ref);
     void PaintRuler(TCanvas& canvas, const TRect& rect);
     void UpdateRulerGlyphs();
-    // Background picture (NotePad.Picture.cpp).
+    // Background picture (NotePadView.Picture.cpp).
     bool HasPicture() const noexcept;
     TBitmap& PictureBuffer() const noexcept;
     bool PictureStale() const noexcept;
@@ -370,21 +348,15 @@ public:
     // -- end of the marks and decorations
 
     // View state that other parts of the program read and set directly.
-    int32_t TopRow = 0;  // first visible display row (the rightmost one in vertical writing)
-    int32_t ScrollX = 0; // pixels, a multiple of the column width
     int32_t VisibleRows = 1;
     int32_t VisibleColumns = 0;
     int32_t TypewriterRow = 0;
     float TypewriterRatio = 0.5f;
     int32_t SavedCaretRowOffset = -1;
-    TWrapMode WrapMode = 0;
-    int32_t FixedWrapWidth = 80; // columns, for wrap mode 1
-    bool Vertical = false;
     bool Initialising = true; // until the first re-wrap
     bool NotifyEnabled = true;
     bool CaretFollow = true;
     uint8_t ScrollFlags = 0;
-    bool KeepScrollPos = false; // caret updates never scroll
     bool KeepCaretRow = false;  // one-shot: keep the caret on TypewriterRow
     TPoint LastAnchorPoint;     // the selection's ends at the last OnCaretMoved
     TPoint LastCaretPoint;
@@ -430,7 +402,7 @@ protected:
     friend class TRowPainter;
 
     int32_t MeasureRun(const char16_t* text, int32_t count) override;
-    // Store notifications (NotePad.Notify.cpp).
+    // Store notifications (NotePadView.Notify.cpp).
     void StringsChanging();
     void StringsModified();
     void StringsBeforeWrap();
@@ -447,7 +419,7 @@ protected:
     void InvalidateMargin();
     bool LineNumbersFollowCaret() const noexcept;
     void FireChanged() { if (OnChanged) OnChanged(*this); }
-    // Carets (NotePad.Caret.cpp): the client point of a caret's top-left, its width for the
+    // Carets (NotePadView.Caret.cpp): the client point of a caret's top-left, its width for the
     // selection it ends (thin or block), and its height.
     TPoint CaretClientPoint(int32_t col, int32_t row);
     int32_t CaretWidthFor(bool selectionEmpty, const TTextPosition& caret);
@@ -472,11 +444,22 @@ protected:
     bool AfterHistoryStep();
     // A box over several rows becomes one selection per line, unless a multi-selection exists.
     void BoxToSelectionsIfSpanning();
+    // The options as Assign and SetOptions take them: clamped, with the store's share passed on.
+    void TakeOptions(const TNotePadOptions& options);
     void ApplyStoreOptions();
+    // Whether Tab indents with spaces: the indent style, or the InsertSpaces option when it follows it.
+    bool InsertsSpaces() const noexcept;
     void BindStore();
     int32_t ScrollColumnLimit() const noexcept;
 
     TNotePadOptions FOptions;
+    // Scrolling, wrapping and direction, set through their setters.
+    int32_t FTopRow = 0;
+    int32_t FScrollX = 0;
+    TWrapMode FWrapMode = TWrapMode::None;
+    int32_t FFixedWrapWidth = 80;
+    bool FVertical = false;
+    bool FKeepScrollPos = false;
     TBorderStyle FBorderStyle = bsSingle;
     std::unique_ptr<TNotePadStrings> FOwnStrings;
     TNotePadStrings* FStrings = nullptr; // the own store, or OwnerView's while split; not owned
@@ -490,7 +473,7 @@ protected:
     std::unique_ptr<TBitmap> FSelectionBitmap;
     std::unique_ptr<TBitmap> FMultiSelectionBitmap;
     TCharWidthCache FWidths;
-    HFONT FFonts[8] = {}; // index 2 x bold + 4 x italic + vertical; owned
+    TFontHandle FFonts[8]; // index 2 x bold + 4 x italic + vertical
 
     // Metrics, in pixels.
     int32_t FZeroWidth = 0;
@@ -518,13 +501,13 @@ protected:
     int32_t FRulerShown = 1;
     int32_t FKeepX = -1;
     int32_t FIndentSize = -1; // -1: the TabColumns option
-    uint8_t FIndentStyle = 0;
+    TIndentStyle FIndentStyle = TIndentStyle::FollowOption;
     bool FFirstHandle = true;
     bool FBuffersInvalid = true;
     bool FModified = false;
     bool FShowControlCharNames = true; // the printer's measuring view turns it off
-    TScrollBarStyle FScrollBarStyle = 0;
-    // State set through the operations of NotePad.State.cpp.
+    TScrollBarStyle FScrollBarStyle = TScrollBarStyle::System;
+    // State set through the operations of NotePadView.State.cpp.
     bool FOverwrite = false;
     bool FReadOnly = false;
     bool FScriptRunning = false;
@@ -545,36 +528,11 @@ protected:
     TFuzzyOptions FAppliedFuzzyOptions;
     String FAppliedSearchText;
     bool FKeepFocusedLook = false;
-    uint16_t FSelectMode = 0; // ShiftState bits
+    TMoveFlags FSelectMode = TMoveFlags::None;
     bool FImeTrueInline = true;
     bool FCaretPosValid = true;
     bool FComposing = false; // the input side's text service holds a composition string
     bool FColorFontEnabled = false;
     std::unique_ptr<TTimer> BlinkTimer;
-    HBITMAP FCaretImage = nullptr; // the coloured system caret's picture while it exists; owned
+    TBitmapHandle FCaretImage; // the coloured system caret's picture while it exists
 };
-
-// The bitmaps that all editor controls share (24 bits per pixel), made by the first one and kept
-// until the program ends.
-struct TNotePadSharedBitmaps {
-    TBitmap BackBuffers[2];    // [0] views without an owner view, [1] the second view of a split
-    TBitmap PictureBuffers[2];
-    TBitmap CurrentLineBitmap; // 1 x 1
-    TBitmap EvenLinesBitmap;   // 1 x 1
-    TBitmap RulerGlyphsH, RulerGlyphsV, RulerMaskH, RulerMaskV;
-    TBitmap CaretBitmap, ExtraCaretBitmap;
-};
-// nullptr until the first editor control was made.
-TNotePadSharedBitmaps* NotePadSharedBitmaps() noexcept;
-
-// The update region of the WM_PAINT being served; nullptr outside one.
-extern HRGN UpdateRegion;
-
-// Where the caret of the focused view is, for the accessibility text range: client point, size, and
-// whether it is a plain horizontal caret inside the client area with nothing selected.
-struct TUiaCaretRecord {
-    HWND Window = nullptr;
-    int32_t X = 0, Y = 0, Width = 0, Height = 0;
-    bool Valid = false;
-};
-extern TUiaCaretRecord UiaCaretRecord;

@@ -23,7 +23,7 @@ int32_t TRowPainter::TabCell(int32_t index, int32_t pen)
 {
     // Tab stops count from the unscrolled text edge, and a tab is never narrower than one tab column.
     const int32_t unit = V.GetSpaceWidth();
-    int32_t d = TabStop > 0 ? TabStop - (pen + V.ScrollX) % TabStop : unit;
+    int32_t d = TabStop > 0 ? TabStop - (pen + V.ScrollX()) % TabStop : unit;
     if (d < unit)
         d += TabStop;
     const int32_t x0 = TextLeft + pen;
@@ -165,7 +165,7 @@ void TRowPainter::LineEndMark(int32_t pen)
             C.Font().SetStyle(0);
             C.Font().SetColor(Ink(O.Eof.ForeColor != clNone ? O.Eof.ForeColor : LineText));
             C.Brush().SetStyle(TBrushStyle::bsClear);
-            if (V.Vertical)
+            if (V.Vertical())
                 V.DrawChars(C, eof, 5, ClientW - TextTop, e + 1, V.FTextHeight, sum + h, advances, false, true);
             else
                 V.DrawChars(C, eof, 5, e + 1, TextTop, sum + h, V.FLineGap / 2 + V.FTextHeight, advances, false,

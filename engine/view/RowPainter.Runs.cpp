@@ -27,7 +27,7 @@ TColor PlainColor(TColor back) noexcept { return MarkerBits(back) ? back & ~(Ble
 
 TRect TRowPainter::CellRect(int32_t x0, int32_t width, bool band) const noexcept
 {
-    if (V.Vertical) {
+    if (V.Vertical()) {
         // The text cell only, not the whole row; a band lies at the cell's right edge once mapped.
         return {x0, TextTop, x0 + width, TextTop + (band ? V.FAscent / 2 : V.FTextHeight)};
     }
@@ -49,7 +49,7 @@ void TRowPainter::FillCell(int32_t x0, int32_t width, TColor back)
 
 void TRowPainter::UnderlineSegment(int32_t x0, int32_t width)
 {
-    if (V.Vertical) {
+    if (V.Vertical()) {
         const int32_t x = ClientW - TextTop - 1;
         V.DrawLine(C, x, x0, x, x0 + width);
     } else {
@@ -71,7 +71,7 @@ void TRowPainter::Underlines(int32_t x0, int32_t width, TFontStyles style, TColo
         if ((bits & BlendBit) && !(bits & BandBit))
             color = BlendColor(PlainColor(back), color, LineBack);
         SetPen(Ink(color), 1, PenKind::Solid);
-        if (V.Vertical)
+        if (V.Vertical())
             V.DrawWavyLine(C, x0, ClientW - TextTop - 1, x0 + width);
         else
             V.DrawWavyLine(C, x0, TextTop + V.FAscent - V.FUnderlinePos, x0 + width);
@@ -121,7 +121,7 @@ void TRowPainter::DrawRunText(const TTextRun& run, int32_t x0, int32_t sum)
     const int32_t count = run.Extra + 1;
     const int32_t* advances = run.Emoji || run.Cluster ? nullptr : &AdvanceBuffer[run.First];
     const int32_t h = V.FMarkOffsetX;
-    if (!V.Vertical) {
+    if (!V.Vertical()) {
         V.DrawChars(C, Text + run.First, count, x0, TextTop, sum + h, V.FLineGap / 2 + V.FTextHeight, advances,
                     V.GetColorFontEnabled(), false);
         return;
@@ -225,7 +225,7 @@ int32_t TRowPainter::ControlCell(int32_t index, int32_t pen)
     C.Font().SetStyle(style & (FontStyle::Bold | FontStyle::Italic));
     C.Font().SetColor(Ink(color));
     C.Brush().SetStyle(TBrushStyle::bsClear);
-    if (V.Vertical)
+    if (V.Vertical())
         V.DrawChars(C, name.c_str(), n, ClientW - TextTop, x0, V.FTextHeight, sum + V.FMarkOffsetX, advances, false,
                     true);
     else

@@ -23,33 +23,33 @@ void TNotePadView::PaintLine(int32_t row, bool caretLine, bool imeInline, int32_
 
 TRowPainter::TRowPainter(TNotePadView& view, TCanvas& canvas, int32_t row, bool caretLine, bool imeInline,
                          int32_t guideWidth)
-    : V(view), C(canvas), S(*view.FStrings), O(view.FOptions), Row(row), LineIndex(view.TopRow + row - 1),
+    : V(view), C(canvas), S(*view.FStrings), O(view.FOptions), Row(row), LineIndex(view.TopRow() + row - 1),
       L(*S.GetItem(LineIndex)), Text(S.TextPtr(L.Offset)), CaretLine(caretLine), ImeInline(imeInline),
       GuideWidth(guideWidth), OwnsStrings(view.OwnsStrings()), MarksVisible(view.FShowDecorations || !O.HideMarks)
 {
     ClientW = V.ClientWidth();
     ClientH = V.ClientHeight();
-    Along = V.Vertical ? ClientH : ClientW;
+    Along = V.Vertical() ? ClientH : ClientW;
     RowTop = (Row - 1) * V.FLineHeight + V.HeaderHeight();
     RowBottom = RowTop + V.FLineHeight;
     TextTop = RowTop + V.FLineGap / 2;
     TextLeft = V.TextLeft();
-    Column0X = TextLeft - V.ScrollX;
-    WrapX = TextLeft + V.FColumnWidth * S.WrapColumn() - V.ScrollX;
+    Column0X = TextLeft - V.ScrollX();
+    WrapX = TextLeft + V.FColumnWidth * S.WrapColumn() - V.ScrollX();
     MarkBase = V.FAscent - 2 * V.FMarkOffsetY;
     TabStop = S.TabWidth() * V.GetSpaceWidth();
 }
 
 TRect TRowPainter::Map(const TRect& r) const noexcept
 {
-    if (!V.Vertical)
+    if (!V.Vertical())
         return r;
     return {ClientW - r.Bottom, r.Left, ClientW - r.Top, r.Right};
 }
 
 TPoint TRowPainter::Map(int32_t x, int32_t y) const noexcept
 {
-    return V.Vertical ? TPoint{ClientW - y, x} : TPoint{x, y};
+    return V.Vertical() ? TPoint{ClientW - y, x} : TPoint{x, y};
 }
 
 void TRowPainter::Segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
@@ -210,8 +210,8 @@ void TRowPainter::Paint()
     if (opaqueMain)
         MainSelection(true);
 
-    const int32_t start = (L.Indent > 0 && O.WrapIndent ? L.Indent : 0) - V.ScrollX;
-    const TRunCutterView cutterView{V.FColumnWidth, V.VisibleColumns, V.Vertical, V.IsDWriteActive()};
+    const int32_t start = (L.Indent > 0 && O.WrapIndent ? L.Indent : 0) - V.ScrollX();
+    const TRunCutterView cutterView{V.FColumnWidth, V.VisibleColumns, V.Vertical(), V.IsDWriteActive()};
     const int32_t end = TRunCutter(O, cutterView, V).Cut(Text, L.Length, L.Offset, start, *this);
     if (MarksVisible)
         LineEndMark(end);
@@ -234,7 +234,7 @@ void TRowPainter::Paint()
     if (O.ShowCaretLine && CaretLine && MarksVisible) {
         SetPen(Ink(O.Caret.ForeColor != clNone ? O.Caret.ForeColor : LineText), 1, PenKind::Solid);
         // On the far edge of the caret's row: its bottom, or its right edge in vertical writing.
-        if (V.Vertical)
+        if (V.Vertical())
             V.DrawLine(C, ClientW - RowTop - 1, TextLeft, ClientW - RowTop - 1, ClientH);
         else
             V.DrawLine(C, TextLeft, RowBottom - 1, ClientW, RowBottom - 1);

@@ -79,7 +79,7 @@ protected:
     // Wraps the text at a fixed number of columns.
     void WrapAt(int32_t columns)
     {
-        View->SetWrapMode(1);
+        View->SetWrapMode(TWrapMode::Columns);
         View->SetMaxLineLength(columns);
         Layout();
     }

@@ -119,17 +119,17 @@ TEST_F(KeysTest, CtrlRefreshesThePointerOnlyInCtrlClickMode)
     };
     movePosted();
     Key(VK_CONTROL);
-    EXPECT_FALSE(View->CtrlHover) << "links open by double click: Ctrl changes nothing";
+    EXPECT_FALSE(View->Gesture().CtrlHover) << "links open by double click: Ctrl changes nothing";
     EXPECT_FALSE(movePosted());
 
     Apply([](TNotePadOptions& o) { o.Links = 1; });
     ::SendMessageW(View->Handle(), WM_KEYDOWN, VK_CONTROL, 0);
-    EXPECT_TRUE(View->CtrlHover);
+    EXPECT_TRUE(View->Gesture().CtrlHover);
     EXPECT_TRUE(movePosted()) << "a pointer move is posted so that the hand shows at once";
     ::SendMessageW(View->Handle(), WM_KEYDOWN, VK_CONTROL, 0x40000000); // auto-repeat
     EXPECT_FALSE(movePosted()) << "once per press";
     ::SendMessageW(View->Handle(), WM_KEYUP, VK_CONTROL, 0);
-    EXPECT_FALSE(View->CtrlHover);
+    EXPECT_FALSE(View->Gesture().CtrlHover);
     EXPECT_TRUE(movePosted());
 }
 

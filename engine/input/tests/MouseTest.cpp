@@ -13,12 +13,12 @@ TEST_F(MouseTest, DoubleClickSelectsAWordAndATripleClickTheLineWithItsBreak)
     View->SetText(u"alpha beta\ngamma");
     DoubleClick(At(7, 0));
     EXPECT_EQ(View->GetSelText(), u"beta");
-    EXPECT_FALSE(View->DblClickPending) << "the release ends the double click";
+    EXPECT_FALSE(View->Gesture().DblClickPending) << "the release ends the double click";
 
     Click(At(7, 0));
     EXPECT_EQ(Anchor(), 0);
     EXPECT_EQ(Caret(), 11) << "a third press at the same place selects the logical line and its break";
-    EXPECT_EQ(View->MarginAnchorRow, 0);
+    EXPECT_EQ(View->Gesture().MarginAnchorRow, 0);
 
     // A third press one column away is a single click.
     DoubleClick(At(7, 0));
@@ -28,7 +28,7 @@ TEST_F(MouseTest, DoubleClickSelectsAWordAndATripleClickTheLineWithItsBreak)
 
     // Too late: the double-click time has passed.
     DoubleClick(At(7, 0));
-    View->DblClickTick -= ::GetDoubleClickTime() + 1;
+    ::Sleep(::GetDoubleClickTime() + 1);
     Click(At(7, 0));
     EXPECT_EQ(View->GetSelLength(), 0);
 
@@ -160,7 +160,7 @@ TEST_F(MouseTest, ADragStartsOnlyAfterTheThresholdIsPassed)
     Select(6, 10);
     const TPoint press = At(7, 0);
     Down(press);
-    EXPECT_TRUE(View->DragPending);
+    EXPECT_TRUE(View->Gesture().DragPending);
     Move({press.X + 5, press.Y});
     Move({press.X, press.Y - 5});
     EXPECT_EQ(drags, 0) << "5 pixels are within the threshold";
@@ -169,7 +169,7 @@ TEST_F(MouseTest, ADragStartsOnlyAfterTheThresholdIsPassed)
     EXPECT_EQ(drags, 1) << "6 pixels start the drag";
     EXPECT_EQ(dragged, u"beta");
     EXPECT_EQ(DragSourceView, nullptr) << "cleared after the drag";
-    EXPECT_FALSE(View->DragPending);
+    EXPECT_FALSE(View->Gesture().DragPending);
     Up({press.X + 6, press.Y});
 }
 
@@ -183,10 +183,10 @@ TEST_F(MouseTest, HoverAboveTheWindowWhileSelectingScrollsTowardsThePointer)
     Layout();
     ::SetFocus(View->Handle());
     ::SendMessageW(View->Handle(), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 50), 0);
-    ASSERT_EQ(View->TopRow, 50);
+    ASSERT_EQ(View->TopRow(), 50);
     Down(At(1, 55));
     Send(WM_MOUSEHOVER, MK_LBUTTON, {10, -View->LineHeight() - 5});
-    EXPECT_LT(View->TopRow, 50) << "above the window: the view follows the selection up";
+    EXPECT_LT(View->TopRow(), 50) << "above the window: the view follows the selection up";
     EXPECT_LT(View->Strings().Caret().Y, 50);
     EXPECT_NE(View->GetSelLength(), 0) << "and the selection grows with it";
     Up(At(1, 55));
@@ -243,10 +243,10 @@ TEST_F(MouseTest, PointerShapesFollowTheArea)
     Apply([](TNotePadOptions& o) { o.Links = 1; o.MultiSelectEnabled = false; });
     KeysDown({VK_CONTROL});
     Down(At(10, 0), MK_CONTROL);
-    EXPECT_TRUE(View->LinkClickPending);
+    EXPECT_TRUE(View->Gesture().LinkClickPending);
     KeysDown({});
     Up(At(10, 0));
-    EXPECT_FALSE(View->LinkClickPending) << "released without Ctrl: nothing opens";
+    EXPECT_FALSE(View->Gesture().LinkClickPending) << "released without Ctrl: nothing opens";
 }
 
 } // namespace

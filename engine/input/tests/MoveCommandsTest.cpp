@@ -25,23 +25,23 @@ TEST_F(MoveCommandsTest, HomeTogglesBetweenFirstNonBlankAndLineStartAtEveryCurso
     Caret(4);
     const Offsets expected = {2, 0, 2};
     for (int32_t want : expected) {
-        View->CursorHome(0, false, true);
+        View->CursorHome(TMoveFlags::None, false, true);
         EXPECT_EQ(CaretOffsets(), (Offsets{want}));
     }
     // Two cursors toggle each on its own line; the plain Home goes to the row start.
     Cursors({4, 9});
-    View->CursorHome(0, false, true);
+    View->CursorHome(TMoveFlags::None, false, true);
     EXPECT_EQ(CaretOffsets(), (Offsets{2, 7}));
-    View->CursorHome(0, false, true);
+    View->CursorHome(TMoveFlags::None, false, true);
     EXPECT_EQ(CaretOffsets(), (Offsets{0, 5}));
     Caret(9);
-    View->CursorHome(1, false, false);
+    View->CursorHome(TMoveFlags::Extend, false, false);
     EXPECT_EQ(Ranges(), (std::vector<std::pair<int32_t, int32_t>>{{9, 5}})) << "Shift+Home selects";
-    View->CursorEnd(0, false);
+    View->CursorEnd(TMoveFlags::None, false);
     EXPECT_EQ(Ranges(), (std::vector<std::pair<int32_t, int32_t>>{{9, 9}})) << "End from a selection";
-    View->CursorHome(4, false, false);
+    View->CursorHome(TMoveFlags::Variant, false, false);
     EXPECT_EQ(CaretOffsets(), (Offsets{0})) << "Ctrl+Home: the text's start";
-    View->CursorEnd(5, false);
+    View->CursorEnd(TMoveFlags::Extend | TMoveFlags::Variant, false);
     EXPECT_EQ(Ranges(), (std::vector<std::pair<int32_t, int32_t>>{{0, 11}})) << "Ctrl+Shift+End: to the text's end";
 }
 
@@ -51,20 +51,20 @@ TEST_F(MoveCommandsTest, WordMovesAcrossScripts)
     Caret(0);
     Offsets visited;
     for (int i = 0; i < 11; ++i) {
-        View->CursorRight(4);
+        View->CursorRight(TMoveFlags::Variant);
         visited.push_back(CaretOffsets()[0]);
     }
     EXPECT_EQ(visited, (Offsets{3, 5, 7, 11, 12, 15, 16, 18, 19, 20, 23}));
-    View->CursorRight(4);
+    View->CursorRight(TMoveFlags::Variant);
     EXPECT_EQ(CaretOffsets(), (Offsets{23})) << "at the end of the text nothing moves";
     visited.clear();
     for (int i = 0; i < 11; ++i) {
-        View->CursorLeft(4);
+        View->CursorLeft(TMoveFlags::Variant);
         visited.push_back(CaretOffsets()[0]);
     }
     EXPECT_EQ(visited, (Offsets{20, 19, 18, 16, 15, 12, 11, 7, 5, 3, 0}));
     Caret(12);
-    View->CursorRight(5);
+    View->CursorRight(TMoveFlags::Extend | TMoveFlags::Variant);
     EXPECT_EQ(Ranges(), (std::vector<std::pair<int32_t, int32_t>>{{12, 15}})) << "Ctrl+Shift+Right selects the word";
 }
 
@@ -73,22 +73,22 @@ TEST_F(MoveCommandsTest, EveryCursorRemembersItsOwnXAcrossShortRows)
     View->SetText(u"aaaaaaaaaa\nb\ncccccccccc\nd\neeeeeeeeee\nffffffffff");
     // Offsets of the rows: 0, 11, 13, 24, 26, 37.
     Cursors({3, 19, 35});
-    View->CursorDown(0);
+    View->CursorDown(TMoveFlags::None);
     EXPECT_EQ(CaretPoints(), (Points{{1, 1}, {1, 3}, {9, 5}})) << "short rows take the cursors to their ends";
-    View->CursorDown(0);
+    View->CursorDown(TMoveFlags::None);
     EXPECT_EQ(CaretPoints(), (Points{{3, 2}, {6, 4}, {9, 5}})) << "each returns to its own column";
-    View->CursorUp(0);
+    View->CursorUp(TMoveFlags::None);
     EXPECT_EQ(CaretPoints(), (Points{{1, 1}, {1, 3}, {9, 4}}));
-    View->CursorUp(0);
+    View->CursorUp(TMoveFlags::None);
     EXPECT_EQ(CaretPoints(), (Points{{3, 0}, {6, 2}, {1, 3}}));
 
     Caret(8);
-    View->CursorDown(0);
-    View->CursorDown(0);
+    View->CursorDown(TMoveFlags::None);
+    View->CursorDown(TMoveFlags::None);
     EXPECT_EQ(CaretPoints(), (Points{{8, 2}})) << "a single caret too";
-    View->CursorRight(0);
-    View->CursorUp(0);
-    View->CursorUp(0);
+    View->CursorRight(TMoveFlags::None);
+    View->CursorUp(TMoveFlags::None);
+    View->CursorUp(TMoveFlags::None);
     EXPECT_EQ(CaretPoints(), (Points{{9, 0}})) << "a horizontal move forgets the x";
 }
 
@@ -97,20 +97,20 @@ TEST_F(MoveCommandsTest, DownFromASelectionAndAtTheLastRow)
     View->SetText(u"0123456789\n0123456789\n0123456789\nend");
     // The caret above the anchor: the move starts from the anchor's row at the caret's x.
     Select(15, 3);
-    View->CursorDown(0);
+    View->CursorDown(TMoveFlags::None);
     EXPECT_EQ(Ranges(), (std::vector<std::pair<int32_t, int32_t>>{{25, 25}}));
     // The last row: extending goes to its end, a second press does nothing.
     Caret(34);
-    View->CursorDown(1);
+    View->CursorDown(TMoveFlags::Extend);
     EXPECT_EQ(Ranges(), (std::vector<std::pair<int32_t, int32_t>>{{34, 36}}));
-    View->CursorDown(1);
+    View->CursorDown(TMoveFlags::Extend);
     EXPECT_EQ(Ranges(), (std::vector<std::pair<int32_t, int32_t>>{{34, 36}}));
-    View->CursorDown(0);
+    View->CursorDown(TMoveFlags::None);
     EXPECT_EQ(Ranges(), (std::vector<std::pair<int32_t, int32_t>>{{36, 36}})) << "without Shift it collapses";
-    View->CursorUp(1);
-    View->CursorUp(1);
-    View->CursorUp(1);
-    View->CursorUp(1);
+    View->CursorUp(TMoveFlags::Extend);
+    View->CursorUp(TMoveFlags::Extend);
+    View->CursorUp(TMoveFlags::Extend);
+    View->CursorUp(TMoveFlags::Extend);
     EXPECT_EQ(Ranges(), (std::vector<std::pair<int32_t, int32_t>>{{36, 0}})) << "up to the start of row 0";
 }
 
@@ -124,12 +124,12 @@ TEST_F(MoveCommandsTest, ACaretAboveTheViewComesBackToTheMarginAndCtrlUpOnlyScro
     ASSERT_GT(View->VisibleRows, 6);
     Caret(0);
     View->SetScrollY(50);
-    const int32_t top = View->TopRow;
-    View->CursorDown(0);
+    const int32_t top = View->TopRow();
+    View->CursorDown(TMoveFlags::None);
     EXPECT_EQ(Store().Caret().Y, top + View->GetScrollMargin()) << "not one row below its old place";
 
     Caret(5 * 60);
-    View->CursorUp(4);
+    View->CursorUp(TMoveFlags::Variant);
     EXPECT_EQ(CaretOffsets(), (Offsets{300})) << "Ctrl+Up leaves the caret where it is";
 }
 
@@ -143,9 +143,9 @@ TEST_F(MoveCommandsTest, PagingMovesByTheVisibleRowsLessTheMarginAndOne)
     const int32_t step = View->VisibleRows - View->GetScrollMargin() - 1;
     ASSERT_GT(step, 1);
     Caret(0);
-    View->CursorPageDown(0);
+    View->CursorPageDown(TMoveFlags::None);
     EXPECT_EQ(Store().Caret().Y, step);
-    View->CursorPageUp(0);
+    View->CursorPageUp(TMoveFlags::None);
     EXPECT_EQ(Store().Caret().Y, 0);
 
     // Three visible rows leave no room for a margin: a page is two rows.
@@ -157,7 +157,7 @@ TEST_F(MoveCommandsTest, PagingMovesByTheVisibleRowsLessTheMarginAndOne)
     EXPECT_EQ(View->GetScrollMargin(), 0);
     Caret(0);
     View->SetScrollY(0);
-    View->CursorPageDown(0);
+    View->CursorPageDown(TMoveFlags::None);
     EXPECT_EQ(Store().Caret().Y, 2);
 }
 
@@ -169,25 +169,25 @@ TEST_F(MoveCommandsTest, WrappedRowsAndBoxMovesIntoVirtualSpace)
     const int32_t rowEnd = Store().GetItem(0)->Length;
     Store().SetCaretPoint({rowEnd, 0});
     Store().CollapseToCaret(false);
-    View->CursorRight(0);
+    View->CursorRight(TMoveFlags::None);
     EXPECT_EQ(CaretPoints(), (Points{{1, 1}})) << "the end of a wrapped row is the next row's start";
     Store().SetCaretPoint({0, 1});
     Store().CollapseToCaret(false);
-    View->CursorLeft(0);
+    View->CursorLeft(TMoveFlags::None);
     EXPECT_EQ(CaretPoints(), (Points{{rowEnd - 1, 0}}));
-    View->CursorEnd(0, false);
+    View->CursorEnd(TMoveFlags::None, false);
     EXPECT_EQ(CaretPoints(), (Points{{rowEnd, 0}}));
-    View->CursorEnd(0, false);
+    View->CursorEnd(TMoveFlags::None, false);
     EXPECT_EQ(CaretOffsets(), (Offsets{16})) << "at the end of a wrapped row End goes on to the line's end";
 
     Caret(19);
-    View->CursorRight(3);
-    View->CursorRight(3);
+    View->CursorRight(TMoveFlags::Extend | TMoveFlags::Box);
+    View->CursorRight(TMoveFlags::Extend | TMoveFlags::Box);
     EXPECT_TRUE(View->GetBoxSelection());
     EXPECT_EQ(Store().Caret().X, 4) << "two columns into virtual space past 'xy'";
     EXPECT_EQ(Store().Caret().Offset, 19);
     View->CancelSelection();
-    View->CursorLeft(0);
+    View->CursorLeft(TMoveFlags::None);
     EXPECT_EQ(CaretPoints(), (Points{{1, 2}})) << "without the box the caret moves from the row's end";
 }
 
@@ -197,7 +197,7 @@ TEST_F(MoveCommandsTest, AddingCursorsOnNeighbouringLines)
     Caret(1);
     View->AddCursorToNextLine();
     EXPECT_EQ(CaretOffsets(), (Offsets{1, 5}));
-    View->CursorDown(6); // Ctrl+Alt+Down
+    View->CursorDown(TMoveFlags::Box | TMoveFlags::Variant); // Ctrl+Alt+Down
     EXPECT_EQ(CaretOffsets(), (Offsets{1, 5, 9}));
     EXPECT_EQ(Store().GetCaretOffset(), 9) << "the lowest cursor is the main one";
     const size_t history = Store().SelectionUndo().UndoEntries().size();
@@ -215,7 +215,7 @@ TEST_F(MoveCommandsTest, AddingCursorsOnNeighbouringLines)
     View->AddCursorToPrevLine();
     EXPECT_EQ(CaretOffsets(), (Offsets{1, 5, 9}));
     EXPECT_EQ(Store().GetCaretOffset(), 1) << "the topmost cursor is the main one";
-    View->CursorRight(0);
+    View->CursorRight(TMoveFlags::None);
     EXPECT_EQ(CaretOffsets(), (Offsets{2, 6, 10})) << "every cursor moves";
     EXPECT_FALSE(Store().SelectionUndo().CanUndo()) << "a plain move forgets the cursor history";
 }
@@ -253,13 +253,13 @@ TEST_F(MoveCommandsTest, ThreeCursorWordMoveCancelledHalfWayRestoresEverySelecti
         if (pos == 2)
             v.AbortMove();
     };
-    View->CursorRight(4);
+    View->CursorRight(TMoveFlags::Variant);
     Store().TickCount = TNotePadStrings::SteadyTickCount;
     EXPECT_EQ(Ranges(), before);
     EXPECT_EQ(ends, 1);
 
     View->OnMoving = nullptr;
-    View->CursorRight(4);
+    View->CursorRight(TMoveFlags::Variant);
     EXPECT_EQ(CaretOffsets(), (Offsets{3, 18, 33})) << "without a cancel every cursor moves";
 }
 
@@ -295,17 +295,17 @@ TEST_F(MoveCommandsTest, RandomCommandSequencesKeepEveryPositionConsistentAndUnd
         const uint16_t flags = static_cast<uint16_t>(next(8));
         const uint32_t command = next(16);
         switch (command) {
-        case 0: View->CursorLeft(flags & 5); break;
-        case 1: View->CursorRight(flags & 5); break;
-        case 2: View->CursorUp(flags & 3); break;
-        case 3: View->CursorDown(flags & 3); break;
-        case 4: View->CursorPageUp(flags & 3); break;
-        case 5: View->CursorPageDown(flags & 3); break;
-        case 6: View->CursorHome(flags, next(2) == 0, next(2) == 0); break;
-        case 7: View->CursorEnd(flags, next(2) == 0); break;
+        case 0: View->CursorLeft(static_cast<TMoveFlags>(flags & 5)); break;
+        case 1: View->CursorRight(static_cast<TMoveFlags>(flags & 5)); break;
+        case 2: View->CursorUp(static_cast<TMoveFlags>(flags & 3)); break;
+        case 3: View->CursorDown(static_cast<TMoveFlags>(flags & 3)); break;
+        case 4: View->CursorPageUp(static_cast<TMoveFlags>(flags & 3)); break;
+        case 5: View->CursorPageDown(static_cast<TMoveFlags>(flags & 3)); break;
+        case 6: View->CursorHome(static_cast<TMoveFlags>(flags), next(2) == 0, next(2) == 0); break;
+        case 7: View->CursorEnd(static_cast<TMoveFlags>(flags), next(2) == 0); break;
         case 8: View->AddCursorToNextLine(); break;
         case 9: View->AddCursorToPrevLine(); break;
-        case 10: View->CursorRight(flags | 3); break;
+        case 10: View->CursorRight(static_cast<TMoveFlags>(flags | 3)); break;
         case 11: View->SelectLine(); break;
         case 12: View->DeleteLeftWord(); break;
         case 13: View->DuplicateLine(); break;

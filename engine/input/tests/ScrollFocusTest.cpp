@@ -92,8 +92,8 @@ TEST_F(ScrollFocusTest, WheelNotchesAccumulateAndTheRemainderIsDropped)
     };
     for (const Step& step : steps) {
         Wheel(step.delta);
-        EXPECT_EQ(View->TopRow, step.topAfter) << step.name;
-        EXPECT_EQ(View->WheelDelta, step.pending) << step.name;
+        EXPECT_EQ(View->TopRow(), step.topAfter) << step.name;
+        EXPECT_EQ(View->Gesture().WheelDelta, step.pending) << step.name;
     }
 }
 
@@ -103,21 +103,21 @@ TEST_F(ScrollFocusTest, ShiftWheelScrollsColumnsAndPageSettingScrollsPages)
     PointerInside();
     const int32_t column = View->ColumnWidth();
     Wheel(-120, MK_SHIFT);
-    EXPECT_EQ(View->TopRow, 0);
-    EXPECT_EQ(View->ScrollX, 3 * column) << "Shift turns the wheel to the columns";
+    EXPECT_EQ(View->TopRow(), 0);
+    EXPECT_EQ(View->ScrollX(), 3 * column) << "Shift turns the wheel to the columns";
     Wheel(-120, 0, WM_MOUSEHWHEEL);
-    EXPECT_EQ(View->ScrollX, 0) << "a tilt to the left";
+    EXPECT_EQ(View->ScrollX(), 0) << "a tilt to the left";
     Wheel(120, 0, WM_MOUSEHWHEEL);
-    EXPECT_EQ(View->ScrollX, 3 * column) << "a tilt to the right";
+    EXPECT_EQ(View->ScrollX(), 3 * column) << "a tilt to the right";
     Wheel(120, MK_SHIFT, WM_MOUSEHWHEEL);
-    EXPECT_EQ(View->TopRow, 0) << "Shift+tilt to the right scrolls the rows up";
+    EXPECT_EQ(View->TopRow(), 0) << "Shift+tilt to the right scrolls the rows up";
     Wheel(-120, MK_SHIFT, WM_MOUSEHWHEEL);
-    EXPECT_EQ(View->TopRow, 3) << "and to the left down";
+    EXPECT_EQ(View->TopRow(), 3) << "and to the left down";
 
     SetWheelLines(WHEEL_PAGESCROLL);
     const int32_t page = View->VisibleRows - View->GetScrollMargin() - 1;
     Wheel(-120);
-    EXPECT_EQ(View->TopRow, 3 + page) << "one notch is one page: visible rows - margin - 1";
+    EXPECT_EQ(View->TopRow(), 3 + page) << "one notch is one page: visible rows - margin - 1";
 }
 
 TEST_F(ScrollFocusTest, CtrlWheelRaisesTheWheelEventInsteadOfScrolling)
@@ -133,7 +133,7 @@ TEST_F(ScrollFocusTest, CtrlWheelRaisesTheWheelEventInsteadOfScrolling)
     };
     Wheel(-120, MK_CONTROL);
     EXPECT_EQ(events, 1);
-    EXPECT_EQ(View->TopRow, 0);
+    EXPECT_EQ(View->TopRow(), 0);
 
     // Outside the control the wheel does not scroll it either.
     POINT outside{View->Width() + 50, View->Height() + 50};
@@ -141,7 +141,7 @@ TEST_F(ScrollFocusTest, CtrlWheelRaisesTheWheelEventInsteadOfScrolling)
     ::SetCursorPos(outside.x, outside.y);
     View->OnMouseWheel = nullptr;
     Wheel(-120);
-    EXPECT_EQ(View->TopRow, 0);
+    EXPECT_EQ(View->TopRow(), 0);
 }
 
 TEST_F(ScrollFocusTest, PageScrollLeavesTheScrollMarginAndLineScrollTakesTheRepeatCount)
@@ -152,25 +152,25 @@ TEST_F(ScrollFocusTest, PageScrollLeavesTheScrollMarginAndLineScrollTakesTheRepe
     ASSERT_EQ(options.ScrollMargin, 2);
     ShowRows(30);
     ::SendMessageW(View->Handle(), WM_VSCROLL, SB_PAGEDOWN, 0);
-    EXPECT_EQ(View->TopRow, 27) << "30 visible rows, margin 2";
+    EXPECT_EQ(View->TopRow(), 27) << "30 visible rows, margin 2";
     ::SendMessageW(View->Handle(), WM_VSCROLL, SB_PAGEUP, 0);
-    EXPECT_EQ(View->TopRow, 0);
+    EXPECT_EQ(View->TopRow(), 0);
     ::SendMessageW(View->Handle(), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 5), 0);
-    EXPECT_EQ(View->TopRow, 5) << "the repeat count in the high word";
+    EXPECT_EQ(View->TopRow(), 5) << "the repeat count in the high word";
     ::SendMessageW(View->Handle(), WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 2), 0);
-    EXPECT_EQ(View->TopRow, 59);
+    EXPECT_EQ(View->TopRow(), 59);
     ::SendMessageW(View->Handle(), WM_VSCROLL, SB_BOTTOM, 0);
-    EXPECT_EQ(View->TopRow, View->MaxTopRow());
+    EXPECT_EQ(View->TopRow(), View->MaxTopRow());
     ::SendMessageW(View->Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
-    EXPECT_EQ(View->TopRow, View->MaxTopRow()) << "never past the last top row";
+    EXPECT_EQ(View->TopRow(), View->MaxTopRow()) << "never past the last top row";
     ::SendMessageW(View->Handle(), WM_VSCROLL, SB_TOP, 0);
-    EXPECT_EQ(View->TopRow, 0);
+    EXPECT_EQ(View->TopRow(), 0);
 
     // Three visible rows: the margin shrinks to (3 - 2) div 2 = 0, and a page is 3 - 0 - 1 rows.
     ShowRows(3);
     EXPECT_EQ(View->GetScrollMargin(), 0);
     ::SendMessageW(View->Handle(), WM_VSCROLL, SB_PAGEDOWN, 0);
-    EXPECT_EQ(View->TopRow, 2);
+    EXPECT_EQ(View->TopRow(), 2);
 }
 
 TEST_F(ScrollFocusTest, StandardEditMessages)
@@ -224,8 +224,8 @@ TEST_F(ScrollFocusTest, StandardEditMessages)
 TEST_F(ScrollFocusTest, FirstVisibleLineIsTheTopDisplayRow)
 {
     Apply([](TNotePadOptions&) {});
-    View->SetWrapMode(1);
-    View->FixedWrapWidth = 10;
+    View->SetWrapMode(TWrapMode::Columns);
+    View->SetMaxLineLength(10);
     String text;
     for (int i = 0; i < 40; ++i)
         text += u"abcdefghijklmnopqrstuvwxyz\n"; // three rows each
@@ -316,13 +316,13 @@ TEST_F(ScrollFocusTest, AViewScrolledPastTheWidestLineScrollsBackWhenItWidensAga
     Lines(20, String(100, u'x'));
     const int32_t column = View->ColumnWidth();
     ::SendMessageW(View->Handle(), WM_HSCROLL, SB_BOTTOM, 0);
-    const int32_t end = View->ScrollX;
+    const int32_t end = View->ScrollX();
     ASSERT_GT(end, 0);
     View->SetBounds(0, 0, 400 + 10 * column, 300);
     EXPECT_TRUE(View->ScrolledPastEnd) << "the wider window now shows the end with room to spare";
-    EXPECT_EQ(View->ScrollX, end);
+    EXPECT_EQ(View->ScrollX(), end);
     View->SetBounds(0, 0, 400 + 20 * column, 300);
-    EXPECT_EQ(View->ScrollX, end - 10 * column) << "widening again scrolls back by the added columns";
+    EXPECT_EQ(View->ScrollX(), end - 10 * column) << "widening again scrolls back by the added columns";
     ::SendMessageW(View->Handle(), WM_HSCROLL, SB_TOP, 0);
     View->SetBounds(0, 0, 400, 300);
     EXPECT_FALSE(View->ScrolledPastEnd);

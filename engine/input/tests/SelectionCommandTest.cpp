@@ -29,14 +29,14 @@ TEST_F(SelectionCommandTest, OneSelectionRunsTheBodyOnceWithoutEventsAndEmptiesT
     s.SelectionUndo().Push({{}, {}}, false);
     int begins = 0, runs = 0;
     View->OnBeginMove = [&](TNotePad&) { ++begins; };
-    EXPECT_TRUE(View->DoSelectionCommand(StepRight(runs), true, 0, false));
+    EXPECT_TRUE(View->DoSelectionCommand(StepRight(runs), true, TMergeMode::Newest, false));
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(begins, 0) << "no progress events for a single selection";
     EXPECT_EQ(s.GetCaretOffset(), 1);
     EXPECT_FALSE(s.SelectionUndo().CanUndo()) << "KeepHistory false empties the history in every mode";
 
     s.SelectionUndo().Push({{}, {}}, false);
-    EXPECT_TRUE(View->DoSelectionCommand(StepRight(runs), false, 0, true));
+    EXPECT_TRUE(View->DoSelectionCommand(StepRight(runs), false, TMergeMode::Newest, true));
     EXPECT_TRUE(s.SelectionUndo().CanUndo()) << "KeepHistory true leaves it";
 }
 
@@ -60,7 +60,7 @@ TEST_F(SelectionCommandTest, EachSelectionRunsOnceAndKeepsItsIdAndItsOwnKeepX)
             seen.push_back(View->KeepX());
             StepRight(runs)();
         },
-        false, 0, false));
+        false, TMergeMode::Newest, false));
     EXPECT_EQ(runs, 3);
     EXPECT_EQ(CaretOffsets(), (std::vector<int32_t>{1, 5, 9}));
     EXPECT_EQ(seen, (std::vector<int32_t>{10, 20, 30})) << "each body sees its own entry's KeepX";
@@ -82,7 +82,7 @@ TEST_F(SelectionCommandTest, CursorsMovedOntoOnePlaceMergeAndLeaveMultiCursorMod
             View->Strings().SetCaretOffset(3);
             View->Strings().CollapseToCaret(false);
         },
-        false, 0, false));
+        false, TMergeMode::Newest, false));
     EXPECT_FALSE(View->IsMultiCursor());
     EXPECT_EQ(View->Strings().GetCaretOffset(), 3);
 }
@@ -91,18 +91,18 @@ TEST_F(SelectionCommandTest, MergeModeChoosesTheCaretOfTheNewestTheFirstOrTheLas
 {
     Apply();
     View->SetText(u"abc\ndef\nghi");
-    const auto run = [&](int32_t mode) {
+    const auto run = [&](TMergeMode mode) {
         Cursors({4, 0, 8}); // the last added (offset 8) is the newest
         int runs = 0;
         View->DoSelectionCommand(StepRight(runs), false, mode, false);
         return View->Strings().GetCaretOffset();
     };
-    EXPECT_EQ(run(0), 9);
-    EXPECT_EQ(run(1), 1);
-    EXPECT_EQ(run(2), 9);
+    EXPECT_EQ(run(TMergeMode::Newest), 9);
+    EXPECT_EQ(run(TMergeMode::First), 1);
+    EXPECT_EQ(run(TMergeMode::Last), 9);
     Cursors({8, 4, 0});
     int runs = 0;
-    View->DoSelectionCommand(StepRight(runs), false, 0, false);
+    View->DoSelectionCommand(StepRight(runs), false, TMergeMode::Newest, false);
     EXPECT_EQ(View->Strings().GetCaretOffset(), 1) << "newest is the one added last, at offset 0";
 }
 
@@ -141,7 +141,7 @@ TEST_F(SelectionCommandTest, ThreeCursorRunCancelledHalfWayRestoresEverySelectio
         if (pos == 2)
             v.AbortMove(); // the cancel button of the progress window
     };
-    EXPECT_FALSE(View->DoSelectionCommand(StepRight(runs), true, 0, false));
+    EXPECT_FALSE(View->DoSelectionCommand(StepRight(runs), true, TMergeMode::Newest, false));
     s.TickCount = TNotePadStrings::SteadyTickCount;
 
     EXPECT_EQ(runs, 1) << "bodies after the cancel are skipped";
@@ -167,7 +167,7 @@ TEST_F(SelectionCommandTest, ShortRunFiresBeginAndEndButNoProgressAndBodiesThrow
     View->OnBeginMove = [&](TNotePad&) { ++begins; };
     View->OnEndMove = [&](TNotePad&) { ++ends; };
     View->OnMoving = [&](TNotePad&, int32_t, int32_t) { ++moving; };
-    EXPECT_TRUE(View->DoSelectionCommand(StepRight(runs), true, 0, false));
+    EXPECT_TRUE(View->DoSelectionCommand(StepRight(runs), true, TMergeMode::Newest, false));
     EXPECT_EQ(begins, 1);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(moving, 0);
@@ -179,7 +179,7 @@ TEST_F(SelectionCommandTest, ShortRunFiresBeginAndEndButNoProgressAndBodiesThrow
                          if (++calls == 2)
                              throw std::runtime_error("body failed");
                      },
-                     true, 0, false),
+                     true, TMergeMode::Newest, false),
                  std::runtime_error);
     EXPECT_EQ(calls, 2) << "the first body ran: the stale abort flag was cleared";
     EXPECT_EQ(ends, 2) << "OnEndMove follows OnBeginMove also when a body throws";
@@ -193,7 +193,7 @@ TEST_F(SelectionCommandTest, MultiSelectDisabledActsOnTheNewestSelectionOnly)
     View->SetText(u"abc\ndef\nghi");
     Cursors({0, 4, 8}); // newest at 8
     int runs = 0;
-    View->DoSelectionCommand(StepRight(runs), false, 0, false);
+    View->DoSelectionCommand(StepRight(runs), false, TMergeMode::Newest, false);
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(View->IsMultiCursor());
     EXPECT_EQ(View->Strings().GetCaretOffset(), 9);

@@ -139,9 +139,9 @@ TEST_F(UserSessionTest, TypeSelectScrollCopyAndPasteWithRealInput)
 
     // The wheel scrolls three rows a notch.
     Mouse(At(5, 8), MOUSEEVENTF_WHEEL, -WHEEL_DELTA * 2);
-    EXPECT_EQ(View->TopRow, 6);
+    EXPECT_EQ(View->TopRow(), 6);
     Mouse(At(5, 8), MOUSEEVENTF_WHEEL, WHEEL_DELTA * 2);
-    EXPECT_EQ(View->TopRow, 0);
+    EXPECT_EQ(View->TopRow(), 0);
     EXPECT_EQ(s.Caret().Point(), (TPoint{14, 5})) << "scrolling leaves the selection alone";
 
     if (const char* hold = std::getenv("VESK_SESSION_HOLD_MS")) {

@@ -35,7 +35,7 @@ protected:
 TEST_F(NotePadGutterTest, NumbersForLogicalLinesAndNoneOnContinuationRows)
 {
     Apply([](TNotePadOptions& o) { o.LineNumbers.ForeColor = Red; });
-    View->SetWrapMode(1);
+    View->SetWrapMode(TWrapMode::Columns);
     View->SetMaxLineLength(10);
     View->SetText(String(15, u'a') + u"\nb");
     Layout();
@@ -49,7 +49,7 @@ TEST_F(NotePadGutterTest, NumbersForLogicalLinesAndNoneOnContinuationRows)
         o.LineNumbers.ForeColor = Red;
         o.LineColumnView = true;
     });
-    View->SetWrapMode(1);
+    View->SetWrapMode(TWrapMode::Columns);
     View->SetMaxLineLength(10);
     Layout();
     Repaint();

@@ -80,10 +80,10 @@ TEST_F(NotePadLayoutTest, ClientPointsAndPositionsRoundTripVertically)
     View->SetText(u"ab\u3042c\nxy\n\u3044\u3046");
     View->SetVertical(true);
     Layout();
-    ASSERT_TRUE(View->Vertical);
+    ASSERT_TRUE(View->Vertical());
     EXPECT_EQ(FromWStr(View->Font().LogFont().lfFaceName), TestFace) << "the option font, not the @ face";
     const int width = View->ClientWidth();
-    EXPECT_EQ(View->PosToClient(0, View->TopRow), (TPoint{width - View->HeaderHeight(), View->TextLeft() - View->ScrollX}));
+    EXPECT_EQ(View->PosToClient(0, View->TopRow()), (TPoint{width - View->HeaderHeight(), View->TextLeft() - View->ScrollX()}));
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col <= 2; ++col) {
             TPoint p = View->PosToClient(col, row);
@@ -111,7 +111,7 @@ TEST_F(NotePadLayoutTest, SwitchingVerticalOutsideADocumentFormOnlyFlipsTheFlag)
     HWND wnd = view.Handle();
     const int lineHeight = view.LineHeight();
     view.SetVertical(true);
-    EXPECT_TRUE(view.Vertical);
+    EXPECT_TRUE(view.Vertical());
     EXPECT_EQ(view.Handle(), wnd) << "no window re-creation";
     EXPECT_EQ(view.LineHeight(), lineHeight);
 
@@ -148,7 +148,7 @@ TEST_F(NotePadLayoutTest, MaxTopRowAndTheRowBarByOverScroll)
         });
         EXPECT_EQ(View->MaxTopRow(), c.Max);
         View->SetScrollY(1000);
-        EXPECT_EQ(View->TopRow, c.Max);
+        EXPECT_EQ(View->TopRow(), c.Max);
         View->UpdateScrollBars();
         const SCROLLINFO bar = Bar(SB_VERT);
         EXPECT_EQ(bar.nMin, 0);
@@ -156,7 +156,7 @@ TEST_F(NotePadLayoutTest, MaxTopRowAndTheRowBarByOverScroll)
         EXPECT_EQ(bar.nPage, static_cast<UINT>(rows));
         EXPECT_EQ(bar.nPos, c.Max);
         View->SetScrollY(-5);
-        EXPECT_EQ(View->TopRow, 0);
+        EXPECT_EQ(View->TopRow(), 0);
     }
 }
 
@@ -169,7 +169,7 @@ TEST_F(NotePadLayoutTest, SmallDocumentsAndSmallWindowsDoNotScroll)
     ASSERT_EQ(View->VisibleRows, 30);
     EXPECT_EQ(View->MaxTopRow(), -26);
     View->SetScrollY(5);
-    EXPECT_EQ(View->TopRow, 0);
+    EXPECT_EQ(View->TopRow(), 0);
     const SCROLLINFO bar = Bar(SB_VERT);
     EXPECT_EQ(bar.nMax, 29) << "the bar still covers one page";
 
@@ -186,27 +186,27 @@ TEST_F(NotePadLayoutTest, HorizontalScrollingByWholeColumns)
     View->SetText(String(200, u'a'));
     Layout();
     View->SetScrollX(101);
-    EXPECT_EQ(View->ScrollX, 96) << "12 whole columns of 8 pixels";
+    EXPECT_EQ(View->ScrollX(), 96) << "12 whole columns of 8 pixels";
     View->UpdateScrollBars();
     SCROLLINFO bar = Bar(SB_HORZ);
     EXPECT_EQ(bar.nPos, 12);
     EXPECT_EQ(bar.nPage, static_cast<UINT>(View->VisibleColumns));
     EXPECT_EQ(bar.nMax, 200 + 3 - 1) << "the widest row plus the right margin";
     View->SetScrollX(100000);
-    EXPECT_EQ(View->ScrollX, (200 + 3 - View->VisibleColumns) * 8);
+    EXPECT_EQ(View->ScrollX(), (200 + 3 - View->VisibleColumns) * 8);
     View->SetScrollX(-50);
-    EXPECT_EQ(View->ScrollX, 0);
+    EXPECT_EQ(View->ScrollX(), 0);
 
     // Without AutoScroll the range is the wrap column: 8000 without wrapping.
     Apply([](TNotePadOptions& o) { o.AutoScroll = false; });
     View->SetScrollX(100000);
-    EXPECT_EQ(View->ScrollX, (8000 + 3 - View->VisibleColumns) * 8);
+    EXPECT_EQ(View->ScrollX(), (8000 + 3 - View->VisibleColumns) * 8);
 
     // Wrapping at the window width never scrolls sideways.
-    View->SetWrapMode(2);
+    View->SetWrapMode(TWrapMode::Window);
     Layout();
     View->SetScrollX(80);
-    EXPECT_EQ(View->ScrollX, 0);
+    EXPECT_EQ(View->ScrollX(), 0);
     EXPECT_EQ(Bar(SB_HORZ).nMax, 0);
 }
 
@@ -252,7 +252,7 @@ TEST_F(NotePadLayoutTest, WrapByColumnReWrapsTheStore)
     View->SetText(String(100, u'a') + u"\nshort");
     Layout();
     EXPECT_EQ(View->Strings().GetCount(), 2) << "no wrapping";
-    View->SetWrapMode(1);
+    View->SetWrapMode(TWrapMode::Columns);
     View->SetMaxLineLength(20);
     EXPECT_EQ(View->Strings().GetCount(), 2) << "setters only record the width";
     Layout();
@@ -262,16 +262,16 @@ TEST_F(NotePadLayoutTest, WrapByColumnReWrapsTheStore)
         EXPECT_EQ(View->Strings().GetItem(row)->Length, 20) << row;
 
     View->SetMaxLineLength(5);
-    EXPECT_EQ(View->FixedWrapWidth, 10);
+    EXPECT_EQ(View->FixedWrapWidth(), 10);
     View->SetMaxLineLength(20000);
-    EXPECT_EQ(View->FixedWrapWidth, 8000);
+    EXPECT_EQ(View->FixedWrapWidth(), 8000);
 }
 
 TEST_F(NotePadLayoutTest, WrapByWindowFollowsTheWidth)
 {
     Apply();
     View->SetText(String(300, u'a'));
-    View->SetWrapMode(2);
+    View->SetWrapMode(TWrapMode::Window);
     Layout();
     auto expected = [&] {
         return (View->ClientWidth() - View->LineNumberWidth() - 8) / View->ColumnWidth() - 3;
@@ -296,7 +296,7 @@ TEST_F(NotePadLayoutTest, AFontChangeAtTheSameColumnReWrapsOnce)
 {
     Apply();
     View->SetText(String(300, u'a'));
-    View->SetWrapMode(1);
+    View->SetWrapMode(TWrapMode::Columns);
     Layout();
     int wraps = 0;
     auto previous = View->Strings().OnBeforeWrap;
@@ -314,7 +314,7 @@ TEST_F(NotePadLayoutTest, ThePaintMessageReWrapsLazily)
 {
     Apply();
     View->SetText(String(300, u'a'));
-    View->SetWrapMode(1);
+    View->SetWrapMode(TWrapMode::Columns);
     EXPECT_EQ(View->Strings().WrapColumn(), 8000);
     ::InvalidateRect(View->Handle(), nullptr, FALSE);
     for (int i = 0; i < 5; ++i)

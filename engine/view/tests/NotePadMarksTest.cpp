@@ -32,7 +32,7 @@ protected:
     void Wrapped(const String& text, int columns)
     {
         Apply([](TNotePadOptions& o) { o.Selection.ForeColor = 0xFFFFFF; });
-        View->SetWrapMode(1);
+        View->SetWrapMode(TWrapMode::Columns);
         View->SetMaxLineLength(columns);
         View->SetText(text);
         Layout();

@@ -106,12 +106,12 @@ TEST_F(NotePadNotifyTest, TheCaretKeepsTheScrollMarginBelowIt)
     const int count = View->Strings().GetCount();
     for (int row = 1; row < count; ++row) {
         View->SetCaretRow(row);
-        ASSERT_LE(row - View->TopRow, rows - 4) << "two full rows and the partly visible one below the caret";
-        ASSERT_LE(View->TopRow, count + View->GetScrollMargin() - rows + 1) << row;
+        ASSERT_LE(row - View->TopRow(), rows - 4) << "two full rows and the partly visible one below the caret";
+        ASSERT_LE(View->TopRow(), count + View->GetScrollMargin() - rows + 1) << row;
     }
     for (int row = count - 1; row >= 0; --row) {
         View->SetCaretRow(row);
-        ASSERT_GE(row - View->TopRow, row < 2 ? 0 : 2) << "two rows above the caret";
+        ASSERT_GE(row - View->TopRow(), row < 2 ? 0 : 2) << "two rows above the caret";
     }
     View->EndCompletion();
 }
@@ -121,12 +121,12 @@ TEST_F(NotePadNotifyTest, WithoutTheFocusOnlyAScrollRequestScrolls)
     Apply();
     View->SetText(Lines(200));
     View->SetCaretRow(120);
-    EXPECT_EQ(View->TopRow, 0) << "a command moved the caret of a view without the focus";
+    EXPECT_EQ(View->TopRow(), 0) << "a command moved the caret of a view without the focus";
     View->ScrollCaret(ScrollFlag::Centre);
     const int half = static_cast<int>(std::nearbyint((View->VisibleRows - 2) * 0.5));
-    EXPECT_EQ(View->TopRow, 120 - half);
+    EXPECT_EQ(View->TopRow(), 120 - half);
     View->ScrollCaret(ScrollFlag::Always | ScrollFlag::Top);
-    EXPECT_EQ(View->TopRow, 120) << "even when the caret row is already in view";
+    EXPECT_EQ(View->TopRow(), 120) << "even when the caret row is already in view";
 }
 
 TEST_F(NotePadNotifyTest, ShortCaretMovesBlitLongOnesRepaintAll)
@@ -145,7 +145,7 @@ TEST_F(NotePadNotifyTest, ShortCaretMovesBlitLongOnesRepaintAll)
     back.FillRect({0, 0, View->ClientWidth(), View->ClientHeight()});
     ::ValidateRect(View->Handle(), nullptr);
     View->SetCaretRow(rows - 3); // one row past the lower margin
-    EXPECT_EQ(View->TopRow, 1);
+    EXPECT_EQ(View->TopRow(), 1);
     ::GdiFlush();
     EXPECT_EQ(BackPixel(x, middle), 0xFF00FF) << "the pixels moved; the middle rows were not painted";
     EXPECT_EQ(BackPixel(x, View->ClientHeight() - 2), 0xFFFFFF) << "the exposed strip was painted at once";

@@ -343,7 +343,7 @@ TEST_F(NotePadPaintTest, RowBandsGuidesAndRules)
         o.ShowEOF = false;
     });
     View->SetMaxLineLength(20);
-    View->SetWrapMode(1);
+    View->SetWrapMode(TWrapMode::Columns);
     Layout();
     // Line 1 wraps into two rows; line 3 is blank between two indented lines.
     View->SetText(u"zero\none two three four five six\n\tx\n\n\ty");

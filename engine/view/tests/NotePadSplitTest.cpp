@@ -68,7 +68,7 @@ TEST_F(NotePadSplitTest, LinkingTakesTheFirstViewsPlaceAndSelections)
     View->Strings().SetCaretPoint({2, 6});
     View->Strings().FBoxMode = true;
     Second->SetPartner(View);
-    EXPECT_EQ(Second->TopRow, 40);
+    EXPECT_EQ(Second->TopRow(), 40);
     TNotePadStrings& store = View->Strings();
     EXPECT_FALSE(store.FBoxMode);
     EXPECT_EQ(store.Selections().Count(), 4) << "one selection per line of the box";
@@ -104,8 +104,8 @@ TEST_F(NotePadSplitTest, ASecondPaneThatHoldsTheStoreHandsBackItsPlace)
     Second->SetScrollY(25);
     View->Strings().FFocusedView = Second; // the second pane has the focus
     Second->SetPartner(nullptr);
-    EXPECT_EQ(View->TopRow, 25);
-    EXPECT_EQ(Second->TopRow, 0);
+    EXPECT_EQ(View->TopRow(), 25);
+    EXPECT_EQ(Second->TopRow(), 0);
     EXPECT_EQ(Second->SavedCaretRowOffset, -1);
 }
 
@@ -115,16 +115,16 @@ TEST_F(NotePadSplitTest, BothPanesWrapAtTheFirstPanesWidthAndKeepTheirRows)
     for (int i = 0; i < 60; ++i)
         text += String(100, u'a' + i % 26) + u"\n";
     View->SetText(text);
-    View->SetWrapMode(2);
+    View->SetWrapMode(TWrapMode::Window);
     Layout();
     Second->SetPartner(View);
-    Second->SetWrapMode(2);
+    Second->SetWrapMode(TWrapMode::Window);
     Second->SetBounds(0, 300, 200, 150); // narrower than the first pane
     View->SetScrollY(30);
     Second->SetScrollY(10);
     TNotePadStrings& store = View->Strings();
-    const int32_t firstTop = store.GetItem(View->TopRow)->Offset;
-    const int32_t secondTop = store.GetItem(Second->TopRow)->Offset;
+    const int32_t firstTop = store.GetItem(View->TopRow())->Offset;
+    const int32_t secondTop = store.GetItem(Second->TopRow())->Offset;
 
     View->SetBounds(0, 0, 300, 300); // narrower: both panes re-wrap at the new width
     Layout();
@@ -133,8 +133,8 @@ TEST_F(NotePadSplitTest, BothPanesWrapAtTheFirstPanesWidthAndKeepTheirRows)
         const TLine& line = *store.GetItem(row);
         return line.Offset <= offset && offset <= line.Offset + line.Length;
     };
-    EXPECT_TRUE(covers(View->TopRow, firstTop));
-    EXPECT_TRUE(covers(Second->TopRow, secondTop));
+    EXPECT_TRUE(covers(View->TopRow(), firstTop));
+    EXPECT_TRUE(covers(Second->TopRow(), secondTop));
 }
 
 } // namespace

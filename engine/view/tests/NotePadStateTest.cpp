@@ -122,8 +122,8 @@ TEST_F(NotePadStateTest, MirroredSettersReachOnlyTheSecondPane)
     second.SetReadOnly(false);
     second.SetKeepScrollPos(true);
     EXPECT_TRUE(View->ReadOnly()) << "the second pane does not reach the first";
-    EXPECT_FALSE(View->KeepScrollPos);
-    EXPECT_TRUE(second.KeepScrollPos);
+    EXPECT_FALSE(View->KeepScrollPos());
+    EXPECT_TRUE(second.KeepScrollPos());
 }
 
 TEST_F(NotePadStateTest, IndentSettingsGoToTheOwnStore)
@@ -133,9 +133,9 @@ TEST_F(NotePadStateTest, IndentSettingsGoToTheOwnStore)
     EXPECT_EQ(View->Strings().TabWidth(), 2);
     View->SetIndentSize(-1);
     EXPECT_EQ(View->Strings().TabWidth(), 8) << "negative: the option's tab columns";
-    View->SetIndentStyle(2);
+    View->SetIndentStyle(TIndentStyle::Spaces);
     EXPECT_TRUE(View->Strings().FInsertSpaces);
-    View->SetIndentStyle(1);
+    View->SetIndentStyle(TIndentStyle::Tabs);
     EXPECT_FALSE(View->Strings().FInsertSpaces);
 }
 
@@ -197,7 +197,7 @@ TEST_F(NotePadStateTest, QueriesOfCaretLinesAndSelections)
 {
     Apply([](TNotePadOptions&) {});
     View->SetMaxLineLength(10);
-    View->SetWrapMode(1);
+    View->SetWrapMode(TWrapMode::Columns);
     Layout();
     View->SetText(u"0123456789abcdef\nline two\nthree");
     TNotePadStrings& s = View->Strings();

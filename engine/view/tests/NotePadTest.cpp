@@ -98,8 +98,8 @@ TEST_F(NotePadTest, OptionDefaultsOfANewView)
     EXPECT_EQ(options.QuoteCharacter, u"> ");
     EXPECT_TRUE(options.ShowRuler);
     EXPECT_TRUE(options.ShowLineNumbers);
-    EXPECT_EQ(view.FixedWrapWidth, 80);
-    EXPECT_EQ(view.TopRow, 0);
+    EXPECT_EQ(view.FixedWrapWidth(), 80);
+    EXPECT_EQ(view.TopRow(), 0);
     EXPECT_EQ(view.SavedCaretRowOffset, -1);
     EXPECT_TRUE(view.Initialising);
 }
