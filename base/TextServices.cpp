@@ -112,3 +112,20 @@ String LowerCase(StringView s)
     CharLowerBuff(out.data(), out.size());
     return out;
 }
+
+int CompareText(StringView a, StringView b) noexcept
+{
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        char16_t x = a[i], y = b[i];
+        if (x != y) {
+            x = CharToUpper(x);
+            y = CharToUpper(y);
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+bool SameText(StringView a, StringView b) noexcept { return a.size() == b.size() && CompareText(a, b) == 0; }

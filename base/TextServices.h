@@ -57,3 +57,7 @@ inline void CharLowerBuffW(char16_t* s, size_t n) noexcept { CharLowerBuff(s, n)
 
 String UpperCase(StringView s);
 String LowerCase(StringView s);
+
+// Ordinal comparison of UTF-16 units after upper-casing each (negative, zero, positive), and its equality.
+int CompareText(StringView a, StringView b) noexcept;
+bool SameText(StringView a, StringView b) noexcept;

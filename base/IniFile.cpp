@@ -1,0 +1,264 @@
+// The in-memory INI file: sections of "key=value" lines, loaded and written whole.
+#include "IniFile.h"
+
+#include "FileAccess.h"
+#include "Numbers.h"
+#include "Stream.h"
+#include "TextServices.h"
+
+#include <algorithm>
+
+struct TMemIniFile::Section {
+    String Name;
+    TStringList Lines; // "key=value", and any line without "=" as it stood
+};
+
+namespace {
+
+// Drops blanks and control characters (up to U+0020) at both ends.
+StringView TrimBlanks(StringView s) noexcept
+{
+    size_t b = 0, e = s.size();
+    while (b < e && s[b] <= u' ')
+        ++b;
+    while (e > b && s[e - 1] <= u' ')
+        --e;
+    return s.substr(b, e - b);
+}
+
+bool IsKeyLine(const String& line) { return line.find(u'=') != String::npos; }
+
+} // namespace
+
+TMemIniFile::TMemIniFile(const String& fileName) : FFileName(fileName) { Rename(fileName, true); }
+
+TMemIniFile::~TMemIniFile() = default;
+
+void TMemIniFile::Rename(const String& fileName, bool reload)
+{
+    FFileName = fileName;
+    if (!reload)
+        return;
+    TStringList list;
+    if (FileExistsSafe(fileName))
+        list.LoadFromFile(fileName);
+    SetStrings(list);
+}
+
+TMemIniFile::Section* TMemIniFile::FindSection(StringView name) const noexcept
+{
+    for (const auto& section : FSections)
+        if (SameText(section->Name, name))
+            return section.get();
+    return nullptr;
+}
+
+TMemIniFile::Section& TMemIniFile::AddSection(const String& name)
+{
+    FSections.push_back(std::make_unique<Section>());
+    FSections.back()->Name = name;
+    return *FSections.back();
+}
+
+void TMemIniFile::SetStrings(const TStringList& list)
+{
+    FSections.clear();
+    Section* current = nullptr;
+    for (int i = 0; i < list.Count(); ++i) {
+        const StringView line = TrimBlanks(list[i]);
+        // Blank lines and comments are not kept; lines before the first section belong to none.
+        if (line.empty() || line[0] == u';')
+            continue;
+        if (line.front() == u'[' && line.back() == u']' && line.size() >= 2) {
+            current = &AddSection(String(TrimBlanks(line.substr(1, line.size() - 2))));
+            continue;
+        }
+        if (!current)
+            continue;
+        const size_t eq = line.find(u'=');
+        if (eq == StringView::npos)
+            current->Lines.Add(String(line));
+        else
+            current->Lines.Add(String(TrimBlanks(line.substr(0, eq))) + u'=' + String(TrimBlanks(line.substr(eq + 1))));
+    }
+}
+
+void TMemIniFile::GetStrings(TStringList& list) const
+{
+    list.Clear();
+    for (const auto& section : FSections) {
+        list.Add(u"[" + section->Name + u"]");
+        for (int i = 0; i < section->Lines.Count(); ++i)
+            list.Add(section->Lines[i]);
+        list.Add(String());
+    }
+}
+
+String TMemIniFile::ReadString(StringView section, StringView ident, const String& defaultValue) const
+{
+    if (const Section* s = FindSection(section)) {
+        const int i = s->Lines.IndexOfName(ident);
+        if (i >= 0)
+            return s->Lines.ValueFromIndex(i);
+    }
+    return defaultValue;
+}
+
+void TMemIniFile::WriteString(const String& section, const String& ident, const String& value)
+{
+    Section* s = FindSection(section);
+    if (!s)
+        s = &AddSection(section);
+    const String line = ident + u'=' + value;
+    const int i = s->Lines.IndexOfName(ident);
+    if (i >= 0)
+        s->Lines.SetStrings(i, line);
+    else
+        s->Lines.Add(line);
+}
+
+int TMemIniFile::ReadInteger(StringView section, StringView ident, int defaultValue) const
+{
+    const String text = ReadString(section, ident, String());
+    // "0x" alone is no number; "$" and "0x" with digits are hexadecimal (TryStrToInt reads both).
+    return StrToIntDef(text, defaultValue);
+}
+
+void TMemIniFile::WriteInteger(const String& section, const String& ident, int value)
+{
+    WriteString(section, ident, IntToStr(value));
+}
+
+bool TMemIniFile::ReadBool(StringView section, StringView ident, bool defaultValue) const
+{
+    return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
+}
+
+void TMemIniFile::WriteBool(const String& section, const String& ident, bool value)
+{
+    WriteString(section, ident, value ? u"1" : u"0");
+}
+
+double TMemIniFile::ReadFloat(StringView section, StringView ident, double defaultValue) const
+{
+    return StrToFloatDef(ReadString(section, ident, String()), defaultValue);
+}
+
+void TMemIniFile::WriteFloat(const String& section, const String& ident, double value)
+{
+    WriteString(section, ident, FloatToStr(value));
+}
+
+std::string TMemIniFile::ReadBinary(StringView section, StringView ident) const
+{
+    const String text = ReadString(section, ident, String());
+    auto nibble = [](char16_t c) {
+        if (c >= u'0' && c <= u'9')
+            return c - u'0';
+        if (c >= u'a' && c <= u'f')
+            return c - u'a' + 10;
+        if (c >= u'A' && c <= u'F')
+            return c - u'A' + 10;
+        return -1;
+    };
+    std::string bytes;
+    for (size_t i = 0; i + 1 < text.size(); i += 2) {
+        const int hi = nibble(text[i]), lo = nibble(text[i + 1]);
+        if (hi < 0 || lo < 0)
+            break;
+        bytes += static_cast<char>(hi << 4 | lo);
+    }
+    return bytes;
+}
+
+void TMemIniFile::WriteBinary(const String& section, const String& ident, std::string_view bytes)
+{
+    static const char16_t hex[] = u"0123456789ABCDEF";
+    String text;
+    text.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto b = static_cast<uint8_t>(c);
+        text += hex[b >> 4];
+        text += hex[b & 15];
+    }
+    WriteString(section, ident, text);
+}
+
+int TMemIniFile::ReadBinaryStream(StringView section, StringView ident, TStream& value) const
+{
+    const std::string bytes = ReadBinary(section, ident);
+    value.WriteBytes(bytes);
+    return static_cast<int>(bytes.size());
+}
+
+void TMemIniFile::WriteBinaryStream(const String& section, const String& ident, TStream& value)
+{
+    WriteBinary(section, ident, value.ReadRest());
+}
+
+bool TMemIniFile::SectionExists(StringView section) const
+{
+    for (const auto& s : FSections)
+        if (SameText(s->Name, section))
+            for (int i = 0; i < s->Lines.Count(); ++i)
+                if (IsKeyLine(s->Lines[i]))
+                    return true;
+    return false;
+}
+
+bool TMemIniFile::ValueExists(StringView section, StringView ident) const
+{
+    const Section* s = FindSection(section);
+    return s && s->Lines.IndexOfName(ident) >= 0;
+}
+
+void TMemIniFile::ReadSections(TStringList& strings) const
+{
+    strings.Clear();
+    for (const auto& section : FSections)
+        strings.Add(section->Name);
+}
+
+void TMemIniFile::ReadSection(StringView section, TStringList& strings) const
+{
+    strings.Clear();
+    if (const Section* s = FindSection(section))
+        for (int i = 0; i < s->Lines.Count(); ++i)
+            if (IsKeyLine(s->Lines[i]))
+                strings.Add(s->Lines.Names(i));
+}
+
+void TMemIniFile::ReadSectionValues(StringView section, TStringList& strings) const
+{
+    strings.Clear();
+    if (const Section* s = FindSection(section))
+        for (int i = 0; i < s->Lines.Count(); ++i)
+            if (IsKeyLine(s->Lines[i]))
+                strings.Add(s->Lines[i]);
+}
+
+void TMemIniFile::EraseSection(StringView section)
+{
+    const auto it = std::find_if(FSections.begin(), FSections.end(),
+                                 [&](const std::unique_ptr<Section>& s) { return SameText(s->Name, section); });
+    if (it != FSections.end())
+        FSections.erase(it);
+}
+
+void TMemIniFile::DeleteKey(StringView section, StringView ident)
+{
+    if (Section* s = FindSection(section)) {
+        const int i = s->Lines.IndexOfName(ident);
+        if (i >= 0)
+            s->Lines.Delete(i);
+    }
+}
+
+void TMemIniFile::Clear() { FSections.clear(); }
+
+bool TMemIniFile::UpdateFile() const
+{
+    TStringList list;
+    GetStrings(list);
+    return ReplaceFileContents(FFileName, "\xEF\xBB\xBF" + StringToUtf8(list.Text()));
+}

@@ -1,0 +1,147 @@
+// The in-memory INI file: order kept, case-insensitive names, value rules, sections, and safe writing.
+#include "base/IniFile.h"
+#include "base/Stream.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+TEST(IniFile, RoundTripKeepsOrderAndAppendsNewOnesAtTheEnd)
+{
+    TempFolder folder;
+    // No byte-order mark, blanks around names and values, a comment, a blank line, a key before any section.
+    const String file = folder.Write("a.ini", "stray=1\r\n[B]\r\n z = 1 \r\n; note\r\ny=2\n\n[A]\r\nx=3\r\n[日本]\r\n名前=値\r\n");
+    TMemIniFile ini(file);
+    ini.WriteString(u"b", u"w", u"4");  // an existing section, found without case
+    ini.WriteString(u"C", u"k", u"v");  // a new section
+    ini.WriteString(u"A", u"X", u"30"); // an existing key keeps its place, its name takes the new case
+    EXPECT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(ReadFileBytes(file), kBom + "[B]\r\nz=1\r\ny=2\r\nw=4\r\n\r\n[A]\r\nX=30\r\n\r\n[日本]\r\n名前=値\r\n\r\n"
+                                           "[C]\r\nk=v\r\n\r\n");
+    TMemIniFile again(file);
+    EXPECT_EQ(again.ReadString(u"日本", u"名前", u""), u"値");
+    EXPECT_EQ(again.ReadString(u"a", u"x", u""), u"30");
+    EXPECT_EQ(again.ReadString(u"", u"stray", u"none"), u"none") << "lines before the first section are dropped";
+}
+
+TEST(IniFile, LookupsAndTheValueAfterTheFirstEquals)
+{
+    TempFolder folder;
+    TMemIniFile ini(folder.Write("b.ini", kBom + "[Search]\r\nFind=a=b\r\nEmpty=\r\n[Search]\r\nFind=second\r\n"));
+    EXPECT_EQ(ini.ReadString(u"SEARCH", u"find", u"d"), u"a=b");
+    EXPECT_EQ(ini.ReadString(u"Search", u"Empty", u"d"), u"") << "a present empty value is not the default";
+    EXPECT_EQ(ini.ReadString(u"Search", u"Missing", u"d"), u"d");
+    EXPECT_EQ(ini.ReadString(u"Nowhere", u"Find", u"d"), u"d");
+    EXPECT_TRUE(ini.ValueExists(u"search", u"EMPTY"));
+    EXPECT_FALSE(ini.ValueExists(u"search", u"Missing"));
+}
+
+TEST(IniFile, IntegerBooleanFloatAndBinaryRules)
+{
+    const struct {
+        const char* value;
+        int expected;
+    } integers[] = {
+        {"10", 10},      {"-5", -5},        {"+7", 7},           {"0x1F", 31},         {"0X1f", 31},
+        {"$FF", 255},    {"$ffffffff", -1}, {"0x80000000", INT32_MIN}, {"-2147483648", INT32_MIN},
+        {"0x", 99},      {"$", 99},         {"12a", 99},         {"", 99},             {"1.5", 99},
+        {"2147483648", 99}, {"0x100000000", 99}, {"true", 99},   {"0", 0},
+    };
+    TempFolder folder;
+    TMemIniFile ini(folder / "c.ini");
+    for (const auto& c : integers) {
+        ini.WriteString(u"N", u"v", U(c.value));
+        EXPECT_EQ(ini.ReadInteger(u"N", u"v", 99), c.expected) << '"' << c.value << '"';
+    }
+    const struct {
+        const char* value;
+        bool expected; // with default true
+    } booleans[] = {{"1", true}, {"0", false}, {"2", true}, {"-1", true}, {"$0", false}, {"false", true}, {"", true}};
+    for (const auto& c : booleans) {
+        ini.WriteString(u"B", u"v", U(c.value));
+        EXPECT_EQ(ini.ReadBool(u"B", u"v", true), c.expected) << '"' << c.value << '"';
+    }
+    ini.WriteBool(u"B", u"t", true);
+    ini.WriteBool(u"B", u"f", false);
+    ini.WriteInteger(u"B", u"i", -13);
+    EXPECT_EQ(ini.ReadString(u"B", u"t", u""), u"1");
+    EXPECT_EQ(ini.ReadString(u"B", u"f", u""), u"0");
+    EXPECT_EQ(ini.ReadString(u"B", u"i", u""), u"-13");
+
+    ini.WriteFloat(u"F", u"Gamma", static_cast<double>(1.8f));
+    EXPECT_EQ(ini.ReadString(u"F", u"Gamma", u""), u"1.79999995231628") << "a Single widened to double";
+    EXPECT_EQ(static_cast<float>(ini.ReadFloat(u"F", u"Gamma", 0)), 1.8f);
+    ini.WriteString(u"F", u"Bad", u"1,5");
+    EXPECT_EQ(ini.ReadFloat(u"F", u"Bad", 2.5), 2.5);
+
+    ini.WriteBinary(u"Bin", u"v", std::string("\x00\xAB\x10", 3));
+    EXPECT_EQ(ini.ReadString(u"Bin", u"v", u""), u"00AB10") << "upper-case hexadecimal";
+    ini.WriteString(u"Bin", u"w", u"0aFFz012");
+    EXPECT_EQ(ini.ReadBinary(u"Bin", u"w"), "\x0A\xFF") << "reading stops at the first pair that is not hexadecimal";
+    TMemoryStream stream;
+    EXPECT_EQ(ini.ReadBinaryStream(u"Bin", u"v", stream), 3);
+    EXPECT_EQ(stream.Bytes(), std::string("\x00\xAB\x10", 3));
+    EXPECT_EQ(ini.ReadBinary(u"Bin", u"missing"), "");
+}
+
+TEST(IniFile, SectionsExistOnlyWithKeys)
+{
+    TempFolder folder;
+    TMemIniFile ini(folder.Write("d.ini", "[Empty]\r\n[Full]\r\na=1\r\nb=2\r\n[Macros\\Macro0]\r\nFileName=x.js\r\n"));
+    EXPECT_FALSE(ini.SectionExists(u"Empty"));
+    EXPECT_TRUE(ini.SectionExists(u"full"));
+    EXPECT_FALSE(ini.SectionExists(u"Other"));
+    TStringList names;
+    ini.ReadSections(names);
+    EXPECT_EQ(names.CommaText(), u"Empty,Full,Macros\\Macro0");
+    ini.ReadSection(u"Full", names);
+    EXPECT_EQ(names.CommaText(), u"a,b");
+    ini.ReadSectionValues(u"Full", names);
+    EXPECT_EQ(names.CommaText(), u"a=1,b=2");
+    ini.DeleteKey(u"Full", u"A");
+    ini.ReadSection(u"Full", names);
+    EXPECT_EQ(names.CommaText(), u"b");
+    ini.EraseSection(u"macros\\macro0");
+    ini.ReadSections(names);
+    EXPECT_EQ(names.CommaText(), u"Empty,Full");
+    ini.Clear();
+    ini.ReadSections(names);
+    EXPECT_EQ(names.Count(), 0);
+}
+
+TEST(IniFile, FailedWriteLeavesTheOldFileAndSaysSo)
+{
+    TempFolder folder;
+    const std::string old = kBom + "[S]\r\nk=old\r\n\r\n";
+    const String file = folder.Write("ro.ini", old);
+    std::filesystem::permissions(folder.Path() / "ro.ini", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    TMemIniFile ini(file);
+    ini.WriteString(u"S", u"k", u"new");
+    EXPECT_FALSE(ini.UpdateFile()) << "a read-only file";
+    EXPECT_EQ(ReadFileBytes(file), old);
+    EXPECT_EQ(ini.ReadString(u"S", u"k", u""), u"new") << "the values stay in memory";
+
+    TMemIniFile lost(folder / "missing-folder/x.ini");
+    lost.WriteString(u"S", u"k", u"v");
+    EXPECT_FALSE(lost.UpdateFile()) << "a folder that does not exist";
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "missing-folder"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << "no stray file is left";
+}
+
+TEST(IniFile, RenameWithReloadReadsTheOtherFile)
+{
+    TempFolder folder;
+    TMemIniFile ini(folder.Write("one.ini", "[S]\r\nk=1\r\n"));
+    ini.Rename(folder.Write("two.ini", "[S]\r\nk=2\r\n"), true);
+    EXPECT_EQ(ini.ReadInteger(u"S", u"k", 0), 2);
+    ini.Rename(folder / "three.ini", false);
+    EXPECT_EQ(ini.ReadInteger(u"S", u"k", 0), 2) << "without reload the contents stay";
+    EXPECT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(ReadFileBytes(folder / "three.ini"), kBom + "[S]\r\nk=2\r\n\r\n");
+}
+
+} // namespace
