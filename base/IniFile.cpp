@@ -152,18 +152,9 @@ void TMemIniFile::WriteFloat(const String& section, const String& ident, double 
 std::string TMemIniFile::ReadBinary(StringView section, StringView ident) const
 {
     const String text = ReadString(section, ident, String());
-    auto nibble = [](char16_t c) {
-        if (c >= u'0' && c <= u'9')
-            return c - u'0';
-        if (c >= u'a' && c <= u'f')
-            return c - u'a' + 10;
-        if (c >= u'A' && c <= u'F')
-            return c - u'A' + 10;
-        return -1;
-    };
     std::string bytes;
     for (size_t i = 0; i + 1 < text.size(); i += 2) {
-        const int hi = nibble(text[i]), lo = nibble(text[i + 1]);
+        const int hi = HexDigitValue(text[i]), lo = HexDigitValue(text[i + 1]);
         if (hi < 0 || lo < 0)
             break;
         bytes += static_cast<char>(hi << 4 | lo);

@@ -21,9 +21,7 @@ String IntToHex(uint64_t value, int digits)
     return text;
 }
 
-namespace {
-
-int DigitValue(char16_t c) noexcept
+int HexDigitValue(char16_t c) noexcept
 {
     if (c >= u'0' && c <= u'9')
         return c - u'0';
@@ -33,6 +31,8 @@ int DigitValue(char16_t c) noexcept
         return c - u'A' + 10;
     return -1;
 }
+
+namespace {
 
 // Parses into 64 bits; bits is 32 or 64. Decimal must fit the signed range; hexadecimal the unsigned one.
 bool ParseInteger(StringView text, int bits, int64_t& value)
@@ -57,7 +57,7 @@ bool ParseInteger(StringView text, int bits, int64_t& value)
                                       : (bits == 32 ? 0x7FFFFFFFull : 0x7FFFFFFFFFFFFFFFull) + (negative ? 1 : 0);
     uint64_t magnitude = 0;
     for (; i < text.size(); ++i) {
-        const int d = DigitValue(text[i]);
+        const int d = HexDigitValue(text[i]);
         if (d < 0 || d >= base)
             return false;
         if (magnitude > (limit - static_cast<uint64_t>(d)) / static_cast<uint64_t>(base))

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 String IntToStr(int64_t value);
+// The value of a hexadecimal digit (either case), -1 for any other character.
+int HexDigitValue(char16_t c) noexcept;
 // Upper-case hexadecimal of the value's two's complement, at least digits wide ("$" is not added).
 String IntToHex(uint64_t value, int digits);
 
