@@ -239,8 +239,9 @@ TEST(FormatWindows, GroupingMatchesGetNumberFormat)
     ::GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, decimal, 8);
     ::GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, thousand, 8);
     NUMBERFMTW fmt{0, 1, 3, decimal, thousand, 1};
+    // Not compared: a round-up that carries into a new group ("999999.5"), which Wine 8 groups as "1000,000".
     for (const char* value : {"0", "5", "999", "1000", "12345", "999999", "1000000", "1200000", "-1234567",
-                              "2147483647", "1234.5", "999999.5", "0.4", "1234.4"}) {
+                              "2147483647", "1234.5", "999999.4", "0.4", "1234.4", "-0.6", "99.5"}) {
         wchar_t expected[64];
         const String input = U(value);
         ASSERT_GT(::GetNumberFormatW(LOCALE_USER_DEFAULT, 0, WStr(input), &fmt, expected, 64), 0) << value;
