@@ -1,0 +1,196 @@
+// CSS colour texts in both directions.
+#include "CssColor.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) noexcept { return r | (g << 8) | (b << 16); }
+
+int HexDigit(char16_t c) noexcept
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+StringView Trim(StringView s) noexcept
+{
+    while (!s.empty() && s.front() <= u' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() <= u' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+bool StartsWith(StringView s, StringView prefix) noexcept { return s.substr(0, prefix.size()) == prefix; }
+bool EndsWith(StringView s, StringView suffix) noexcept
+{
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+// A decimal integer with an optional sign; 0 for anything else, as the colour readers want.
+int IntOrZero(StringView s) noexcept
+{
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
+        negative = s[i++] == u'-';
+    if (i == s.size())
+        return 0;
+    long long value = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < u'0' || s[i] > u'9' || value > 0x7FFFFFFF)
+            return 0;
+        value = value * 10 + (s[i] - u'0');
+    }
+    if (value > 0x7FFFFFFF)
+        return 0;
+    return static_cast<int>(negative ? -value : value);
+}
+
+std::vector<StringView> Split(StringView s, char16_t separator)
+{
+    std::vector<StringView> parts;
+    for (;;) {
+        const size_t at = s.find(separator);
+        parts.push_back(s.substr(0, at));
+        if (at == StringView::npos)
+            return parts;
+        s.remove_prefix(at + 1);
+    }
+}
+
+std::optional<uint32_t> ReadHex(StringView text)
+{
+    if (!StartsWith(text, u"#"))
+        return std::nullopt;
+    StringView digits = text.substr(1);
+    String six;
+    if (digits.size() == 3) {
+        for (char16_t c : digits)
+            six.append(2, c);
+    } else if (digits.size() == 6) {
+        six = String(digits);
+    } else {
+        return std::nullopt;
+    }
+    int v[6];
+    for (size_t i = 0; i < 6; ++i)
+        if ((v[i] = HexDigit(six[i])) < 0)
+            return std::nullopt;
+    return Rgb(static_cast<uint32_t>(v[0] * 16 + v[1]), static_cast<uint32_t>(v[2] * 16 + v[3]),
+               static_cast<uint32_t>(v[4] * 16 + v[5]));
+}
+
+std::optional<uint32_t> ReadRgb(StringView text)
+{
+    if (!StartsWith(text, u"rgb"))
+        return std::nullopt;
+    const std::vector<StringView> parts = Split(text, u',');
+    if (parts.size() != 3 && parts.size() != 4)
+        return std::nullopt;
+    StringView red = Trim(parts[0]);
+    if (StartsWith(red, u"rgb("))
+        red.remove_prefix(4);
+    else if (StartsWith(red, u"rgba("))
+        red.remove_prefix(5);
+    else
+        return std::nullopt;
+    StringView blue = Trim(parts[2]);
+    if (EndsWith(blue, u")"))
+        blue.remove_suffix(1);
+    const auto channel = [](StringView s) { return static_cast<uint32_t>(IntOrZero(Trim(s))) & 0xFF; };
+    return Rgb(channel(red), channel(parts[1]), channel(blue));
+}
+
+std::optional<uint32_t> ReadHsl(StringView text)
+{
+    if (!StartsWith(text, u"hsl"))
+        return std::nullopt;
+    const std::vector<StringView> parts = Split(text, u',');
+    if (parts.size() != 3)
+        return std::nullopt;
+    StringView hue = Trim(parts[0]);
+    if (!StartsWith(hue, u"hsl("))
+        return std::nullopt;
+    hue.remove_prefix(4);
+    StringView saturation = Trim(parts[1]);
+    if (!EndsWith(saturation, u"%"))
+        return std::nullopt;
+    saturation.remove_suffix(1);
+    StringView lightness = Trim(parts[2]);
+    if (!EndsWith(lightness, u")"))
+        return std::nullopt;
+    lightness.remove_suffix(1);
+    lightness = Trim(lightness);
+    if (!EndsWith(lightness, u"%"))
+        return std::nullopt;
+    lightness.remove_suffix(1);
+    const double h = IntOrZero(Trim(hue)), s = IntOrZero(Trim(saturation)), l = IntOrZero(Trim(lightness));
+    // The system call takes 16-bit values; out-of-range inputs wrap as they would there.
+    const auto scale = [](double value, double full) { return static_cast<uint16_t>(static_cast<int>(std::trunc(value / full * 240))); };
+    return ColorHLSToRGBValue(scale(h, 360), scale(l, 100), scale(s, 100));
+}
+
+// One channel of the hue/luminance/saturation conversion (scale 0 to 240).
+int HueToChannel(int low, int high, int hue) noexcept
+{
+    if (hue < 0)
+        hue += 240;
+    if (hue > 240)
+        hue -= 240;
+    if (hue < 40)
+        return low + ((high - low) * hue + 20) / 40;
+    if (hue < 120)
+        return high;
+    if (hue < 160)
+        return low + ((high - low) * (160 - hue) + 20) / 40;
+    return low;
+}
+
+} // namespace
+
+uint32_t ColorHLSToRGBValue(uint16_t hue, uint16_t luminance, uint16_t saturation) noexcept
+{
+    const int h = hue, l = luminance, s = saturation;
+    if (s == 0) {
+        const auto grey = static_cast<uint32_t>(l * 255 / 240) & 0xFF;
+        return Rgb(grey, grey, grey);
+    }
+    const int high = l <= 120 ? (l * (240 + s) + 120) / 240 : l + s - (l * s + 120) / 240;
+    const int low = 2 * l - high;
+    const auto channel = [&](int part) { return static_cast<uint32_t>((HueToChannel(low, high, part) * 255 + 120) / 240) & 0xFF; };
+    return Rgb(channel(h + 80), channel(h), channel(h - 80));
+}
+
+String ColorToCssString(uint32_t color, const std::function<uint32_t(int index)>& resolveSystemColor)
+{
+    if (color == clNoColor || color == clSysWindow || color == clSysWindowText || color == clSysHighlight)
+        return {};
+    if (color & clSystemColor)
+        color = resolveSystemColor(static_cast<int>(color & 0xFF));
+    static constexpr char16_t digits[] = u"0123456789abcdef";
+    String text = u"#";
+    for (int shift : {0, 8, 16}) {
+        const uint32_t byte = (color >> shift) & 0xFF;
+        text += digits[byte >> 4];
+        text += digits[byte & 0xF];
+    }
+    return text;
+}
+
+uint32_t CssStringToColor(StringView text)
+{
+    for (auto reader : {ReadHex, ReadRgb, ReadHsl})
+        if (const auto color = reader(text))
+            return *color;
+    return 0;
+}
