@@ -3,6 +3,7 @@
 
 #include "CommandLine.h"
 #include "ShellTexts.h"
+#include "TextHelpers.h"
 
 #include <climits>
 
@@ -40,15 +41,6 @@ int SettlePosition(int pending, int callerValue) noexcept
 }
 
 } // namespace
-
-String FormatMessageText(StringView format, StringView text)
-{
-    String result(format);
-    const size_t at = result.find(u"%s");
-    if (at != String::npos)
-        result.replace(at, 2, text);
-    return result;
-}
 
 String DequoteMacroText(const String& text)
 {
@@ -260,7 +252,7 @@ std::vector<String> TCommandLineProcessor::ExpandToken(const String& token)
         folder = u".\\";
     const auto matches = FHost.Paths().MatchingFiles(folder, name);
     if (!matches) {
-        FHost.ShowWarning(FormatMessageText(ShellTexts::PathNotFound, token));
+        FHost.ShowWarning(FormatMessageText(ShellTexts::PathNotFoundWithPath, token));
         return {};
     }
     std::vector<String> texts;

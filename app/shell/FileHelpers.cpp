@@ -2,6 +2,7 @@
 #include "FileHelpers.h"
 
 #include "ShellTexts.h"
+#include "TextHelpers.h"
 #include "engine/text/SaveTextFile.h"
 
 #include <filesystem>
@@ -127,13 +128,13 @@ bool PrepareFileToOpen(String& path, TFileEncoding encoding, TFileEncoding defau
     if (paths.FileExists(path))
         return true;
     if (paths.DirectoryExists(path) || !paths.DirectoryExists(FolderPart(path))) {
-        ui.Warn(FormatMessageText(ShellTexts::PathNotFound, path));
+        ui.Warn(FormatMessageText(ShellTexts::PathNotFoundWithPath, path));
         return false;
     }
-    if (!ui.AskYesNo(FormatMessageText(ShellTexts::CreateNewFile, path)))
+    if (!ui.AskYesNo(FormatMessageText(ShellTexts::FileMissingCreateNew, path)))
         return false;
     if (SaveTextFile(path, StringView(), encoding != feNone ? encoding : defaultEncoding))
         return true;
-    ui.Warn(FormatMessageText(ShellTexts::CannotAccessFile, path));
+    ui.Warn(FormatMessageText(ShellTexts::ProcessCannotAccessFile, path));
     return false;
 }

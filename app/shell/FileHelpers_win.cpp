@@ -193,8 +193,7 @@ String ResolveShortcut(const String& path)
     wchar_t target[MAX_PATH + 1] = {};
     if (FAILED(link->GetPath(target, MAX_PATH, nullptr, SLGP_UNCPRIORITY)))
         return path;
-    StringView result = FromWStr(target);
-    String trimmed(result);
+    String trimmed = FromWStr(target);
     while (!trimmed.empty() && trimmed.back() <= u' ')
         trimmed.pop_back();
     size_t start = 0;

@@ -7,6 +7,15 @@
 #include <algorithm>
 #include <cmath>
 
+String FormatMessageText(StringView format, StringView text)
+{
+    String result(format);
+    const size_t at = result.find(u"%s");
+    if (at != String::npos)
+        result.replace(at, 2, text);
+    return result;
+}
+
 bool IsAsciiWordText(StringView text) noexcept
 {
     for (char16_t c : text) {

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// Puts text in place of the one "%s" of a message.
+String FormatMessageText(StringView format, StringView text);
+
 // True when every character is 0-9, A-Z, a-z or "_" (true for the empty text).
 bool IsAsciiWordText(StringView text) noexcept;
 

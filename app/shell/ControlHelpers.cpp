@@ -1,0 +1,98 @@
+// Clipboard text, frame margins, the top-most band, fonts and grey pictures.
+#include "ControlHelpers.h"
+
+#include "TextHelpers.h"
+#include "base/CodePage.h"
+#include "ui/framework/Bitmap.h"
+#include "ui/framework/Graphics.h"
+
+#include <dwmapi.h>
+
+namespace {
+
+String HandleText(HANDLE data, bool unicode)
+{
+    if (!data)
+        return {};
+    const void* locked = ::GlobalLock(data);
+    if (!locked)
+        return {};
+    const SIZE_T bytes = ::GlobalSize(data);
+    String text;
+    if (unicode) {
+        const auto* chars = static_cast<const char16_t*>(locked);
+        const size_t units = bytes / sizeof(char16_t);
+        size_t length = 0;
+        while (length < units && chars[length])
+            ++length;
+        text.assign(chars, length);
+    } else {
+        const auto* chars = static_cast<const char*>(locked);
+        size_t length = 0;
+        while (length < bytes && chars[length])
+            ++length;
+        text = CodePageToString(static_cast<int>(::GetACP()), std::string_view(chars, length));
+    }
+    ::GlobalUnlock(data);
+    return text;
+}
+
+} // namespace
+
+String ReadClipboardText(HWND owner)
+{
+    if (!::OpenClipboard(owner))
+        return {};
+    String text;
+    for (UINT format = ::EnumClipboardFormats(0); format; format = ::EnumClipboardFormats(format)) {
+        if (format == CF_TEXT) {
+            text = HandleText(::GetClipboardData(CF_TEXT), false);
+            break;
+        }
+    }
+    for (UINT format = ::EnumClipboardFormats(0); format; format = ::EnumClipboardFormats(format)) {
+        if (format == CF_UNICODETEXT) {
+            text = HandleText(::GetClipboardData(CF_UNICODETEXT), true);
+            break;
+        }
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+RECT GetWindowFrameMargins(HWND window)
+{
+    RECT margins{};
+    RECT bounds{}, frame{};
+    if (::GetWindowRect(window, &bounds) &&
+        SUCCEEDED(::DwmGetWindowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame))) {
+        margins.left = bounds.left - frame.left;
+        margins.top = bounds.top - frame.top;
+        margins.right = bounds.right - frame.right;
+        margins.bottom = bounds.bottom - frame.bottom;
+    }
+    return margins;
+}
+
+void SetWindowTopMost(HWND window)
+{
+    ::SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void ClearWindowTopMost(HWND window)
+{
+    ::SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+bool SameFont(const TFont& a, const TFont& b)
+{
+    return a.Name() == b.Name() && a.Height() == b.Height() && a.Charset() == b.Charset();
+}
+
+void MakeGrayscaleBitmap(TBitmap& bitmap)
+{
+    if (bitmap.PixelFormat() != TPixelFormat::pf32bit)
+        return;
+    for (int row = 0; row < bitmap.Height(); ++row)
+        MakeGrayscalePixels(static_cast<uint8_t*>(bitmap.ScanLine(row)), static_cast<size_t>(bitmap.Width()));
+}

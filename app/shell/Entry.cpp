@@ -1,0 +1,168 @@
+// The program entry and the sending side of the single-instance hand-off.
+#include "Entry.h"
+
+#include "CommandLine.h"
+#include "FileHelpers.h"
+#include "HandOff.h"
+#include "SettingsVersion.h"
+#include "ShellGlobals.h"
+#include "ShellMessages.h"
+#include "ShellTexts.h"
+#include "TextHelpers.h"
+#include "base/FileAccess.h"
+#include "ui/framework/Application.h"
+
+#include <shellapi.h>
+
+#include <cfloat>
+
+bool SeparateInstance = false;
+bool DebuggerPresent = false;
+bool InitialSettingsFromPortableFile = false;
+int IniVersion = 0;
+bool IniWriteFailed = false;
+bool ClosingAll = false;
+HMODULE BitmapLibrary = nullptr;
+
+namespace {
+
+// Closes the instance mutex on every way out of the entry.
+class InstanceMutex {
+public:
+    explicit InstanceMutex(HANDLE handle) noexcept : FHandle(handle) {}
+    ~InstanceMutex()
+    {
+        if (FHandle)
+            ::CloseHandle(FHandle);
+    }
+    InstanceMutex(const InstanceMutex&) = delete;
+    InstanceMutex& operator=(const InstanceMutex&) = delete;
+
+private:
+    HANDLE FHandle;
+};
+
+// What the process fixes before anything else runs.
+void InitializeProcess()
+{
+    // Floating-point faults give special values instead of exceptions.
+    _controlfp(_MCW_EM, _MCW_EM);
+    DebuggerPresent = ::IsDebuggerPresent() != FALSE;
+    SeparateInstance = HasSeparateInstanceSwitch(SplitParameters(FromWStr(::GetCommandLineW())));
+}
+
+// The running instance's main window: seven looks, 100 ms apart.
+HWND FindRunningMainWindow()
+{
+    for (int look = 0;; ++look) {
+        if (HWND window = ::FindWindowW(WStr(String(MainFormClassName)), nullptr))
+            return window;
+        if (look == 6)
+            return nullptr;
+        ::Sleep(100);
+    }
+}
+
+std::vector<String> SystemArguments(const String& commandLine)
+{
+    int count = 0;
+    LPWSTR* list = ::CommandLineToArgvW(WStr(commandLine), &count);
+    std::vector<String> arguments;
+    for (int i = 0; list && i < count; ++i)
+        arguments.push_back(FromWStr(list[i]));
+    ::LocalFree(list);
+    return arguments;
+}
+
+void HandOver(HWND mainWindow)
+{
+    if (IsWindows10OrLater())
+        SelectTargetWindowOnCurrentDesktop(mainWindow);
+    const String commandLine = FromWStr(::GetCommandLineW());
+    SendHandOffBlocks(mainWindow, nullptr, BuildHandOffBlocks(commandLine, SystemArguments(commandLine), SystemShellPaths()));
+}
+
+void ShowError(const String& text)
+{
+    ::MessageBoxW(nullptr, WStr(text), WStr(Application().Title), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+void RunMessageLoop()
+{
+    MSG message;
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+} // namespace
+
+String BitmapLibraryPath()
+{
+    const String folder = ProgramFolder() + u"\\";
+    const String mine = folder + u"myveskres.dll";
+    return FileExistsSafe(mine) ? mine : folder + u"veskres.dll";
+}
+
+bool HasBitmaps(HMODULE library, std::initializer_list<int> ids)
+{
+    if (!library)
+        return false;
+    for (int id : ids)
+        if (!::FindResourceW(library, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(2))) // 2: RT_BITMAP
+            return false;
+    return true;
+}
+
+int RunVesk(const std::function<void()>& createMainForm)
+{
+    InitializeProcess();
+    Application().Title = u"Vesk";
+
+    ::SetLastError(0);
+    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, WStr(String(IsPackagedApp() ? PackagedMutexName : DesktopMutexName)));
+    if (!mutex)
+        throw Exception(LastSystemErrorText());
+    const bool alreadyRunning = ::GetLastError() == ERROR_ALREADY_EXISTS;
+    InstanceMutex guard(mutex);
+
+    if (alreadyRunning && !SeparateInstance) {
+        HWND running = FindRunningMainWindow();
+        if (!DebuggerPresent) {
+            if (running) {
+                HandOver(running);
+                ::SetForegroundWindow(running);
+            }
+            return 0;
+        }
+        // Under a debugger a second start runs in full, beside the first.
+    }
+
+    const String libraryPath = BitmapLibraryPath();
+    // Loaded as data: the library only lends its bitmaps, none of its code runs.
+    BitmapLibrary = ::LoadLibraryExW(WStr(libraryPath), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!HasBitmaps(BitmapLibrary, {101, 102, 103, 104})) {
+        if (BitmapLibrary)
+            ::FreeLibrary(BitmapLibrary);
+        BitmapLibrary = nullptr;
+        ShowError(FormatMessageText(ShellTexts::CannotLoadLibrary, libraryPath));
+        return 1;
+    }
+    if (!SettleSettingsFile())
+        return 0;
+    createMainForm();
+    RunMessageLoop();
+    return 0;
+}
+
+bool SettleSettingsFile()
+{
+    String iniPath;
+    if (!GetIniFileName(iniPath))
+        return true;
+    return SettleSettingsFile(iniPath, [] {
+        return ::MessageBoxW(nullptr, WStr(String(ShellTexts::NewerSettingsFile)), WStr(Application().Title),
+                             MB_YESNO | MB_ICONWARNING | MB_TASKMODAL) == IDYES;
+    });
+}
