@@ -336,17 +336,28 @@ void TNotePadStrings::SkipCombiningBackward(const char16_t* base, int32_t& index
     }
 }
 
+int32_t TNotePadStrings::NearbyTextStart(const TTextPosition& position) const noexcept
+{
+    int32_t row = std::clamp(position.Y, 0, GetCount() - 1);
+    if (row > 0 && GetItem(row - 1)->LineEnd == leSoftWrap)
+        --row;
+    const int32_t start = GetItem(row)->Offset;
+    return start <= position.Offset ? start : 0;
+}
+
 void TNotePadStrings::SkipCaretForward(bool withoutSequences)
 {
-    int32_t index = FCaret.Offset;
-    SkipCombiningForward(FText->GetPtr(0), index, withoutSequences);
-    SetCaretOffset(index);
+    const int32_t start = NearbyTextStart(FCaret);
+    int32_t index = FCaret.Offset - start;
+    SkipCombiningForward(FText->GetPtr(start), index, withoutSequences);
+    SetCaretOffset(start + index);
 }
 
 void TNotePadStrings::SkipCaretBackward()
 {
-    const char16_t* text = FText->GetPtr(0);
-    int32_t index = FCaret.Offset;
+    const int32_t start = NearbyTextStart(FCaret);
+    const char16_t* text = FText->GetPtr(start);
+    int32_t index = FCaret.Offset - start;
     while (index > 0) {
         if (IsLow(text[index]) && IsHigh(text[index - 1]))
             --index;
@@ -356,7 +367,7 @@ void TNotePadStrings::SkipCaretBackward()
         }
         break;
     }
-    SetCaretOffset(index);
+    SetCaretOffset(start + index);
 }
 
 void TNotePadStrings::LocatePosition(TTextPosition& position, int32_t startLine) const

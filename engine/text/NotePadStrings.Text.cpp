@@ -45,7 +45,7 @@ String TNotePadStrings::GetTextFromLines(StringView lineBreak) const
     TStringBuffer pieces(FText->GetCapacity());
     for (int32_t i = 0; i < GetCount(); ++i) {
         const TLine& line = *GetItem(i);
-        pieces.AppendChars(FText->GetPtr(line.Offset), line.Length);
+        pieces.Append(FText->View(line.Offset, line.Length));
         if (line.LineEnd == leHardBreak)
             pieces.Append(lineBreak);
     }

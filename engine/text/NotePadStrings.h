@@ -284,6 +284,9 @@ private:
     // recordMoves: every counter that moves down with its line is listed as its new line raised and its
     // old line lowered, once per unit, so that a record replayed without renumbering still moves it.
     void InsertStream(StringView text, uint8_t kind, bool recordMoves = false);
+    // The lines, counters and marks of text, just put into the buffer at the anchor by InsertStream
+    // (or taken over whole by SetText).
+    void LayOutInsertedStream(StringView text, uint8_t kind, bool recordMoves);
     void InsertBox(StringView text, uint8_t kind);
 
     // Editing helpers.
@@ -344,6 +347,10 @@ private:
     void SetPositionPoint(TTextPosition& position, TPoint p) const;
     int32_t CharAdvance(const TLine& line, int32_t index, int32_t x) const;
     char32_t CodePointAt(const char16_t* p) const noexcept;
+    // Where the text the caret steps read may start: the row of position, or the row before when that
+    // one wraps into it. Clusters never reach further back, and reading from here moves the buffer's
+    // gap by a row or two instead of the whole text before it.
+    int32_t NearbyTextStart(const TTextPosition& position) const noexcept;
     void RebuildLogicalLineStarts();
 
     String GetTextFromLines(StringView lineBreak) const;

@@ -28,8 +28,9 @@ std::atomic<uint64_t> LastStamp{0};
 void TStringBuffer::Touch() noexcept { FStamp = LastStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 TStringBuffer::TStringBuffer(int32_t capacity)
-    : FText(AllocateUnits(std::max<int32_t>(capacity, 2) + 1)), FCapacity(std::max<int32_t>(capacity, 2))
+    : FBlock(AllocateUnits(std::max<int32_t>(capacity, 2) + 1)), FCapacity(std::max<int32_t>(capacity, 2))
 {
+    FText = FBlock.get();
     FText[0] = 0;
     FText[FCapacity] = 0;
     Touch();
@@ -39,7 +40,7 @@ void TStringBuffer::MoveGap(int32_t index) const noexcept
 {
     if (index == FGapStart)
         return;
-    char16_t* text = FText.get();
+    char16_t* text = FText;
     const int32_t gap = Gap();
     if (index < FGapStart) // the text between index and the gap goes behind the gap
         std::memmove(text + index + gap, text + index, static_cast<size_t>(FGapStart - index) * sizeof(char16_t));
@@ -58,11 +59,18 @@ void TStringBuffer::Grow(int64_t needed, int64_t limit)
     capacity = std::min(capacity, limit);
     if (capacity <= FCapacity)
         return;
-    auto text = AllocateUnits(capacity + 1);
-    CloseGap();
-    std::memcpy(text.get(), FText.get(), (static_cast<size_t>(FLength) + 1) * sizeof(char16_t));
-    text[capacity] = 0;
-    FText = std::move(text);
+    auto block = AllocateUnits(capacity + 1);
+    // The text before the gap and the text after it go to either end of the new gap, so that growing
+    // never moves the gap away from the edit that needed the room.
+    const auto after = static_cast<size_t>(FLength - FGapStart);
+    std::memcpy(block.get(), FText, static_cast<size_t>(FGapStart) * sizeof(char16_t));
+    std::memcpy(block.get() + (static_cast<size_t>(capacity) - after), FText + FGapStart + Gap(), after * sizeof(char16_t));
+    block[static_cast<size_t>(capacity)] = 0;
+    if (FGapStart == FLength)
+        block[static_cast<size_t>(FLength)] = 0;
+    FBlock = std::move(block);
+    FAdopted = String();
+    FText = FBlock.get();
     FCapacity = static_cast<int32_t>(capacity);
 }
 
@@ -74,32 +82,35 @@ char16_t* TStringBuffer::Append(StringView s)
 char16_t* TStringBuffer::AppendChars(const char16_t* p, int32_t count)
 {
     // No limit of its own: the 32-bit length is the only bound here.
+    BeforeChange();
     Grow(static_cast<int64_t>(FLength) + count + 1, INT32_MAX - 1);
     CloseGap();
-    std::memcpy(FText.get() + FLength, p, static_cast<size_t>(count) * sizeof(char16_t));
+    std::memcpy(FText + FLength, p, static_cast<size_t>(count) * sizeof(char16_t));
     FLength += count;
     FGapStart = FLength;
     FText[FLength] = 0;
     Touch();
-    return FText.get();
+    return FText;
 }
 
 char16_t* TStringBuffer::Clear() noexcept
 {
+    BeforeChange();
     FLength = 0;
     FGapStart = 0;
     FText[0] = 0;
     Touch();
-    return FText.get();
+    return FText;
 }
 
 void TStringBuffer::Insert(int32_t index, const char16_t* s, int32_t count)
 {
     if (static_cast<int64_t>(FLength) + count > MaxBufferLength)
         throw EOutOfMemory();
+    BeforeChange();
     Grow(static_cast<int64_t>(FLength) + count + 1, MaxBufferLength); // leaves a gap of at least count
     MoveGap(index);
-    std::memcpy(FText.get() + index, s, static_cast<size_t>(count) * sizeof(char16_t));
+    std::memcpy(FText + index, s, static_cast<size_t>(count) * sizeof(char16_t));
     FLength += count;
     FGapStart = index + count;
     if (FGapStart == FLength)
@@ -110,6 +121,7 @@ void TStringBuffer::Insert(int32_t index, const char16_t* s, int32_t count)
 void TStringBuffer::Delete(int32_t index, int32_t count) noexcept
 {
     // The deleted units join the gap: it stands in front of them, and then they are simply gone.
+    BeforeChange();
     MoveGap(index);
     FLength -= count;
     if (FGapStart == FLength)
@@ -117,20 +129,39 @@ void TStringBuffer::Delete(int32_t index, int32_t count) noexcept
     Touch();
 }
 
+void TStringBuffer::Adopt(String&& text)
+{
+    if (text.size() > static_cast<size_t>(MaxBufferLength))
+        throw EOutOfMemory();
+    BeforeChange();
+    const auto length = static_cast<int32_t>(text.size());
+    // The string's spare room is the gap; the NUL every string keeps behind its last unit is the
+    // buffer's closing NUL.
+    text.resize(std::clamp<size_t>(text.capacity(), 2, static_cast<size_t>(MaxBufferLength)));
+    FAdopted = std::move(text);
+    FBlock.reset();
+    FText = FAdopted.data();
+    FCapacity = static_cast<int32_t>(FAdopted.size());
+    FLength = length;
+    FGapStart = length;
+    FText[FLength] = 0;
+    Touch();
+}
+
 String TStringBuffer::Copy(int32_t index, int32_t count) const
 {
     if (index + count <= FGapStart || index >= FGapStart)
-        return String(FText.get() + (index < FGapStart ? index : index + Gap()), static_cast<size_t>(count));
+        return String(FText + (index < FGapStart ? index : index + Gap()), static_cast<size_t>(count));
     String result;
     result.reserve(static_cast<size_t>(count));
-    result.append(FText.get() + index, static_cast<size_t>(FGapStart - index));
-    result.append(FText.get() + FGapStart + Gap(), static_cast<size_t>(index + count - FGapStart));
+    result.append(FText + index, static_cast<size_t>(FGapStart - index));
+    result.append(FText + FGapStart + Gap(), static_cast<size_t>(index + count - FGapStart));
     return result;
 }
 
 StringView TStringBuffer::View(int32_t index, int32_t count) const noexcept
 {
     if (index + count > FGapStart && index < FGapStart)
-        CloseGap();
-    return StringView(FText.get() + (index < FGapStart ? index : index + Gap()), static_cast<size_t>(count));
+        MoveGap(index); // down, never up: see GetPtr
+    return StringView(FText + (index < FGapStart ? index : index + Gap()), static_cast<size_t>(count));
 }

@@ -4,7 +4,9 @@
 #include "base/String.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 
 // The most characters a buffer may hold: 0x3FFFFFF6.
 constexpr int32_t MaxBufferLength = 1073741814;
@@ -12,7 +14,10 @@ constexpr int32_t MaxBufferLength = 1073741814;
 // The free room behind the text doubles as a gap that insertions and deletions leave where they
 // happened, so that edits walking through the text in order (every caret of a multi-selection, the
 // records of one undo) move only the text between two edits instead of everything after each one.
-// Whatever reads the text as one block (GetPtr, View across the gap, Append) closes the gap first.
+// Readers that need a block (GetPtr, View across the gap) move the gap only down to where they start
+// reading, never closing it: a read near the last edit moves a row's worth of text, not the document.
+// Reads only ever move the gap towards the start, so the text behind it stays where it is and every
+// pointer a read returned stays valid until the next edit.
 class TStringBuffer {
 public:
     explicit TStringBuffer(int32_t capacity = 2);
@@ -23,6 +28,10 @@ public:
     char16_t* Append(StringView s);
     char16_t* AppendChars(const char16_t* p, int32_t count);
     char16_t* Clear() noexcept;
+    // Takes text over as the buffer's whole content without copying it: its storage becomes the
+    // buffer's, and whatever room the string has past its length becomes the gap. Raises EOutOfMemory
+    // (leaving the buffer as it was) for a text longer than MaxBufferLength.
+    void Adopt(String&& text);
 
     // Inserts the first `count` characters of s at index; raises EOutOfMemory before anything changes
     // when the text would pass MaxBufferLength. s is read only after that check.
@@ -35,17 +44,16 @@ public:
     StringView View(int32_t index, int32_t count) const noexcept;
     String GetText() const { return Copy(0, FLength); }
     // The text from index on as one block up to its NUL.
-    char16_t* GetPtr(int32_t index) noexcept
-    {
-        CloseGap();
-        return FText.get() + index;
-    }
     const char16_t* GetPtr(int32_t index) const noexcept
     {
-        CloseGap();
-        return FText.get() + index;
+        if (index < FGapStart && FGapStart < FLength)
+            MoveGap(index);
+        return FText + (index < FGapStart ? index : index + Gap());
     }
     int32_t GetCapacity() const noexcept { return FText ? FCapacity : 0; }
+    // Called once before the next change of the text (Insert, Delete, Clear, Append, Adopt), then
+    // forgotten: the undo list takes its copy of a text it deferred copying.
+    std::function<void()> OnBeforeChange;
     int32_t Length() const noexcept { return FLength; }
     // A value that changes with every change of the text and that no other buffer ever has: what a
     // cache of something derived from the text compares to know it is still current.
@@ -58,9 +66,18 @@ private:
     void MoveGap(int32_t index) const noexcept;
     void CloseGap() const noexcept { MoveGap(FLength); }
 
+    void BeforeChange()
+    {
+        if (OnBeforeChange)
+            std::exchange(OnBeforeChange, nullptr)();
+    }
+
     // FCapacity + 1 units: the text before the gap, the gap (the free room), the text after it; the
     // last unit is always NUL, and so is FText[FLength] while the gap is closed (at the end).
-    std::unique_ptr<char16_t[]> FText;
+    // FText points into FBlock, or into FAdopted for a text taken over by Adopt.
+    char16_t* FText = nullptr;
+    std::unique_ptr<char16_t[]> FBlock;
+    String FAdopted;
     int32_t FCapacity = 0;
     int32_t FLength = 0;
     mutable int32_t FGapStart = 0; // where the gap stands; FLength when closed

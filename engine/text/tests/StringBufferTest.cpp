@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <random>
 
 namespace {
@@ -110,6 +113,18 @@ TEST(StringBufferTest, EditsInAnyOrderReadBackAsOneText)
             model.erase(static_cast<size_t>(at), static_cast<size_t>(count));
         }
         ASSERT_EQ(b.Length(), static_cast<int32_t>(model.size())) << step;
+        // Reads move the gap, but only towards the start: every block a read handed out since the
+        // last edit still holds its text, whatever was read after it.
+        std::vector<std::pair<int32_t, const char16_t*>> blocks;
+        for (int read = 0; read < 3; ++read) {
+            const int32_t at = pick(0, b.Length());
+            blocks.emplace_back(at, b.GetPtr(at));
+            const int32_t viewAt = pick(0, b.Length());
+            const int32_t viewCount = pick(0, b.Length() - viewAt);
+            ASSERT_EQ(b.View(viewAt, viewCount), StringView(model).substr(static_cast<size_t>(viewAt), static_cast<size_t>(viewCount))) << step;
+        }
+        for (const auto& [at, block] : blocks)
+            ASSERT_EQ(String(block), model.substr(static_cast<size_t>(at))) << step << ": the block read at " << at;
         const int32_t from = pick(0, b.Length());
         const int32_t count = pick(0, b.Length() - from);
         ASSERT_EQ(b.Copy(from, count), model.substr(static_cast<size_t>(from), static_cast<size_t>(count))) << step;
@@ -125,6 +140,60 @@ TEST(StringBufferTest, EditsInAnyOrderReadBackAsOneText)
     }
     b.Append(u"!");
     EXPECT_EQ(String(b.GetPtr(0)), model + u"!");
+}
+
+TEST(StringBufferTest, AdoptTakesTheStringsStorageAndItsSpareRoom)
+{
+    String text = u"taken over";
+    text.reserve(100);
+    const char16_t* storage = text.data();
+    const auto capacity = static_cast<int32_t>(text.capacity());
+    TStringBuffer b(2);
+    b.Insert(0, u"old");
+    const uint64_t stamp = b.Stamp();
+    b.Adopt(std::move(text));
+    EXPECT_EQ(b.GetText(), u"taken over");
+    EXPECT_EQ(b.GetPtr(0), storage) << "no copy: the string's own units";
+    EXPECT_EQ(b.GetCapacity(), capacity) << "sized from the string, not doubled past it";
+    EXPECT_NE(b.Stamp(), stamp);
+    ExpectNulBehindText(b, "after adopt");
+    b.Insert(5, u"X");
+    EXPECT_EQ(b.GetText(), u"takenX over");
+    EXPECT_EQ(b.GetCapacity(), capacity) << "the spare room was the gap";
+    b.Insert(0, String(200, u'y'));
+    EXPECT_EQ(b.GetText(), String(200, u'y') + u"takenX over") << "growing past the string's storage";
+    ExpectNulBehindText(b, "after growing");
+}
+
+TEST(StringBufferTest, OnBeforeChangeFiresOnceBeforeTheNextChangeAndNeverForReads)
+{
+    const struct { const char* name; std::function<void(TStringBuffer&)> change; } cases[] = {
+        {"insert", [](TStringBuffer& b) { b.Insert(1, u"x"); }},
+        {"delete", [](TStringBuffer& b) { b.Delete(1, 1); }},
+        {"clear", [](TStringBuffer& b) { b.Clear(); }},
+        {"append", [](TStringBuffer& b) { b.Append(u"x"); }},
+        {"adopt", [](TStringBuffer& b) { b.Adopt(String(u"new")); }},
+    };
+    for (const auto& c : cases) {
+        TStringBuffer b(2);
+        b.Insert(0, u"abcdef");
+        b.Insert(3, u"-"); // a gap in the middle, which the reads below move
+        String seen;
+        int calls = 0;
+        b.OnBeforeChange = [&] {
+            ++calls;
+            seen = b.GetText();
+        };
+        (void)b.GetPtr(1);
+        (void)b.View(0, b.Length());
+        (void)b.Copy(2, 3);
+        EXPECT_EQ(calls, 0) << c.name << ": reads change nothing";
+        c.change(b);
+        EXPECT_EQ(calls, 1) << c.name;
+        EXPECT_EQ(seen, u"abc-def") << c.name << ": called while the text was still as it was";
+        c.change(b);
+        EXPECT_EQ(calls, 1) << c.name << ": only once";
+    }
 }
 
 } // namespace
