@@ -179,6 +179,12 @@ void TNotePadStrings::InsertStream(StringView text, uint8_t kind, bool recordMov
     const int32_t inserted = static_cast<int32_t>(text.size());
     AdjustSecondPaneForInsert(FAnchor.Offset, inserted);
     FText->Insert(FAnchor.Offset, text.data(), inserted); // may raise EOutOfMemory; no record changed yet
+    LayOutInsertedStream(text, kind, recordMoves);
+}
+
+void TNotePadStrings::LayOutInsertedStream(StringView text, uint8_t kind, bool recordMoves)
+{
+    const int32_t inserted = static_cast<int32_t>(text.size());
 
     auto& lines = FLines->Lines();
     const int32_t startLine = FAnchor.Y;

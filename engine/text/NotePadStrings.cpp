@@ -83,8 +83,8 @@ void TNotePadStrings::Clear()
 {
     Fire(OnChanging);
     BeginUpdate();
+    FUndoList.Clear(); // first, so that a record standing for the text takes no copy of it
     ResetText();
-    FUndoList.Clear();
     FChangedLines.Clear();
     FBookmarks.Clear();
     ClearSelections();
@@ -142,9 +142,15 @@ void TNotePadStrings::SetText(String text)
     }
     FChangedLines.Trim();
     ResetText();
-    InsertAtAnchor(text, false, 0);
+    // The text moves into the buffer and the record's NewText stands for the buffer's text until
+    // either changes, so a loaded text is held once.
+    if (!text.empty()) {
+        const auto length = static_cast<int32_t>(text.size());
+        AdjustSecondPaneForInsert(FAnchor.Offset, length);
+        FText->Adopt(std::move(text));
+        LayOutInsertedStream(FText->View(0, length), 0, false);
+    }
 
-    record.NewText = std::move(text);
     record.NewBookmarks = FBookmarks.GetMarkedLines();
     // The work lists are emptied at the start of the next edit anyway, so the record takes them over.
     record.ChangesRaised = std::move(FChangeIncrements);
@@ -153,6 +159,7 @@ void TNotePadStrings::SetText(String text)
     FChangeIncrements.clear();
     FChangeDecrements.clear();
     FUndoList.Push(std::move(record));
+    FUndoList.DeferNewText(*FText);
 
     FBoxMode = false;
     ClearSelections();

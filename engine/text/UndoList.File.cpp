@@ -102,6 +102,7 @@ bool TUndoList::DoSaveProgress(int64_t position)
 void TUndoList::SaveToStream(std::vector<uint8_t>& stream)
 {
     std::vector<uint8_t> image;
+    TakeDeferredText();
     WriteInteger(image, static_cast<int32_t>(FUndoList.size()));
     for (const TUndoData& record : FUndoList)
         WriteRecord(image, record);

@@ -1,6 +1,9 @@
 // TUndoList: stacks, save point and group counting; the process-wide grouping switch.
 #include "engine/text/UndoList.h"
 
+#include "engine/text/StringBuffer.h"
+
+#include <new>
 #include <utility>
 
 bool UndoGrouping = false;
@@ -42,8 +45,37 @@ void EndUndoGroup()
     }
 }
 
+TUndoList::~TUndoList() { DropDeferredText(); }
+
+void TUndoList::DeferNewText(TStringBuffer& text)
+{
+    DropDeferredText();
+    FDeferredText = &text;
+    text.OnBeforeChange = [this] { TakeDeferredText(); };
+}
+
+void TUndoList::CopyDeferredText() const noexcept
+{
+    TStringBuffer* text = std::exchange(FDeferredText, nullptr);
+    text->OnBeforeChange = nullptr;
+    auto& self = const_cast<TUndoList&>(*this); // the record only gets what it already stood for
+    try {
+        self.FUndoList.back().NewText = text->GetText();
+    } catch (const std::bad_alloc&) {
+        self.FUndoList.clear();
+        self.FRedoList.clear();
+    }
+}
+
+void TUndoList::DropDeferredText() noexcept
+{
+    if (FDeferredText)
+        std::exchange(FDeferredText, nullptr)->OnBeforeChange = nullptr;
+}
+
 void TUndoList::Clear() noexcept
 {
+    DropDeferredText();
     FSavedAtBottom = true;
     FUndoList.clear();
     FRedoList.clear();
@@ -63,6 +95,7 @@ void TUndoList::Push(const TUndoData& record)
 
 void TUndoList::Push(TUndoData&& record)
 {
+    TakeDeferredText();
     Stamp(record);
     FUndoList.push_back(std::move(record));
     FRedoList.clear();
@@ -70,6 +103,7 @@ void TUndoList::Push(TUndoData&& record)
 
 void TUndoList::MoveUndoToRedo()
 {
+    TakeDeferredText();
     FRedoList.push_back(std::move(FUndoList.back()));
     FUndoList.pop_back();
 }

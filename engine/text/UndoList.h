@@ -4,6 +4,8 @@
 #include "base/Exception.h"
 #include "engine/text/UndoData.h"
 
+class TStringBuffer;
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -48,19 +50,40 @@ public:
     using TUndoProgressEvent = std::function<void(TUndoList& sender, int64_t position, int64_t size, bool& abort)>;
 
     TUndoList() { Clear(); }
+    ~TUndoList();
+    // The deferred text below hooks into a buffer with this list's address.
+    TUndoList(const TUndoList&) = delete;
+    TUndoList& operator=(const TUndoList&) = delete;
 
     void Clear() noexcept;
-    void ClearUndo() noexcept { FUndoList.clear(); }
+    void ClearUndo() noexcept
+    {
+        DropDeferredText();
+        FUndoList.clear();
+    }
     void ClearRedo() noexcept { FRedoList.clear(); }
     // Stores a copy with Saved false and the open group's number; empties the redo stack.
     void Push(const TUndoData& record);
     void Push(TUndoData&& record);
+    // The newest record's NewText is the whole of text as it stands now: rather than holding a second
+    // copy of a text just loaded, the record takes its copy only when it is read (or written to the
+    // history file) or just before text first changes. Clear and ClearUndo drop the record without
+    // any copy. A copy that finds no memory takes the undo history with it.
+    void DeferNewText(TStringBuffer& text);
     bool CanUndo() const noexcept { return !FUndoList.empty(); }
     bool CanRedo() const noexcept { return !FRedoList.empty(); }
-    TUndoData PeekUndo() const { return FUndoList.back(); }
+    TUndoData PeekUndo() const
+    {
+        TakeDeferredText();
+        return FUndoList.back();
+    }
     TUndoData PeekRedo() const { return FRedoList.back(); }
     // The newest record in place, for replaying it without copying its texts.
-    TUndoData& LastUndo() noexcept { return FUndoList.back(); }
+    TUndoData& LastUndo()
+    {
+        TakeDeferredText();
+        return FUndoList.back();
+    }
     TUndoData& LastRedo() noexcept { return FRedoList.back(); }
     void MoveUndoToRedo();
     void MoveRedoToUndo();
@@ -84,7 +107,11 @@ public:
     void LoadFromStream(std::span<const uint8_t> stream);
 
     // Read access for the history file and for tests; index 0 is the oldest record.
-    const std::vector<TUndoData>& UndoRecords() const noexcept { return FUndoList; }
+    const std::vector<TUndoData>& UndoRecords() const
+    {
+        TakeDeferredText();
+        return FUndoList;
+    }
     const std::vector<TUndoData>& RedoRecords() const noexcept { return FRedoList; }
     bool SavedAtBottom() const noexcept { return FSavedAtBottom; }
 
@@ -108,9 +135,17 @@ private:
     void RenumberLoadedGroups();
 
     void Stamp(TUndoData& record) const noexcept;
+    void TakeDeferredText() const noexcept
+    {
+        if (FDeferredText)
+            CopyDeferredText();
+    }
+    void CopyDeferredText() const noexcept;
+    void DropDeferredText() noexcept;
 
     std::vector<TUndoData> FRedoList; // newest last
     bool FSavedAtBottom = true;
     std::vector<TUndoData> FUndoList; // newest last
     int64_t FTotalSize = 0;           // size of the history image while it is written
+    mutable TStringBuffer* FDeferredText = nullptr; // the buffer the newest record's NewText still is
 };

@@ -3,6 +3,8 @@
 
 #include "engine/text/WorkArrays.h"
 
+#include <functional>
+
 namespace {
 
 class NotePadStringsTest : public testing::Test, protected StoreFixture {};
@@ -73,6 +75,63 @@ TEST_F(NotePadStringsTest, SetTextRecordsTheOldTextAndTheRaisedCounters)
     EXPECT_EQ(r.ChangesRaised, (std::vector<int32_t>{0, 1, 2, 2})) << "lines that were 2 already are raised once";
     EXPECT_TRUE(Store.IsUnsavedChange(2));
     EXPECT_EQ(Shapes(Store), (std::vector<LineShape>{{0, 0, 1, leHardBreak}, {1, 2, 1, leHardBreak}, {2, 4, 1, leNoBreak}}));
+}
+
+TEST_F(NotePadStringsTest, ALoadedTextIsHeldOnceAndItsRecordStillUndoesRedoesAndSaves)
+{
+    // The text moves into the buffer; the record's copy is taken only when the record is read, undone
+    // or written, or just before the text first changes. Each way must give what a copy would have.
+    const auto load = [&](TNotePadStrings& store) {
+        store.SetText(u"one\ntwo");
+        String text = u"loaded\ntext";
+        text.reserve(64);
+        const char16_t* storage = text.data();
+        store.SetText(std::move(text));
+        EXPECT_EQ(store.TextPtr(0), storage) << "the loaded string is the buffer";
+    };
+    const struct { const char* name; std::function<void(TNotePadStrings&)> then; String text; } cases[] = {
+        {"undone at once", [](TNotePadStrings& s) { s.Undo(); }, u"one\ntwo"},
+        {"undone after an edit", [](TNotePadStrings& s) { s.Replace(u"X", 0, 1); s.Undo(); s.Undo(); }, u"one\ntwo"},
+        {"undone and redone after an edit",
+         [](TNotePadStrings& s) { s.Replace(u"X", 0, 1); s.Undo(); s.Undo(); s.Redo(); }, u"loaded\ntext"},
+        {"replaced whole, then both undone", [](TNotePadStrings& s) { s.Replace(u"new", 0, s.GetTextLength()); s.Undo(); s.Undo(); }, u"one\ntwo"},
+        {"cleared", [](TNotePadStrings& s) { s.Clear(); EXPECT_FALSE(s.CanUndo()); }, u""},
+    };
+    for (const auto& c : cases) {
+        FixedWidthMeasurer m;
+        TNotePadStrings s(&m);
+        load(s);
+        c.then(s);
+        EXPECT_EQ(s.GetBufferText(), c.text) << c.name;
+    }
+
+    // The records as the history file and the tests read them, after the text changed under them.
+    FixedWidthMeasurer m;
+    TNotePadStrings s(&m);
+    load(s);
+    s.Replace(u"X", 0, 1);
+    s.Replace(u"Y", 3, 2);
+    ASSERT_EQ(s.UndoList().UndoRecords().size(), 4u);
+    EXPECT_EQ(s.UndoList().UndoRecords()[1].NewText, u"loaded\ntext");
+    EXPECT_EQ(s.UndoList().UndoRecords()[1].OldText, u"one\ntwo");
+    TNotePadStrings fresh(&m);
+    load(fresh);
+    EXPECT_EQ(fresh.PeekUndo().NewText, u"loaded\ntext") << "read before any change";
+    std::vector<uint8_t> deferred, read;
+    TNotePadStrings other(&m);
+    load(other);
+    other.UndoList().SaveToStream(deferred);
+    (void)other.UndoList().UndoRecords();
+    other.UndoList().SaveToStream(read);
+    EXPECT_EQ(deferred, read) << "the history file holds the loaded text";
+
+    // Dropped without a copy: the hook into the buffer goes with the record.
+    TNotePadStrings cleared(&m);
+    load(cleared);
+    cleared.ClearUndo();
+    EXPECT_FALSE(cleared.TextBuffer().OnBeforeChange);
+    cleared.Replace(u"Z", 0, 0);
+    EXPECT_EQ(cleared.GetBufferText(), u"Zloaded\ntext");
 }
 
 TEST_F(NotePadStringsTest, TabWidthClamps)
