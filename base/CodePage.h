@@ -10,8 +10,9 @@
 bool IsCodePageSupported(int codePage) noexcept;
 
 // Bytes -> text as MultiByteToWideChar with no flags: invalid bytes become the code page's
-// replacement character instead of failing.
-String CodePageToString(int codePage, std::string_view bytes);
+// replacement character instead of failing. spare: where the conversion sizes its result itself
+// (UTF-8, and every code page on Windows), room for that many more units is left in its capacity.
+String CodePageToString(int codePage, std::string_view bytes, size_t spare = 0);
 
 // Text -> bytes as WideCharToMultiByte with no flags: unmappable characters become the code page's
 // default character ('?'); usedDefaultChar (when given) tells whether that happened.

@@ -8,6 +8,10 @@
 #include <memory>
 #include <mutex>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 struct CodePageData {
@@ -118,7 +122,28 @@ std::string StringToTableCodePage(int codePage, StringView text, bool* usedDefau
     bool used = false;
     std::string out(text.size() * static_cast<size_t>(d->maxCharSize), '\0');
     size_t o = 0;
-    for (const char16_t c : text) {
+    bool asciiIsAscii = true; // units below 0x80 stand for themselves (checked, not assumed)
+    for (char16_t c = 0; c < 0x80; ++c)
+        asciiIsAscii = asciiIsAscii && wide[c] == c;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+#ifdef __SSE2__
+        if (asciiIsAscii) {
+            // ASCII runs eight units at a time.
+            const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80)), zero = _mm_setzero_si128();
+            while (i + 8 <= n) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)) != 0xFFFF)
+                    break;
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out.data() + o), _mm_packus_epi16(v, v));
+                o += 8;
+                i += 8;
+            }
+            if (i >= n)
+                break;
+        }
+#endif
+        const char16_t c = text[i];
         const uint16_t code = wide[c];
         if (code > 0xFF)
             out[o++] = static_cast<char>(code >> 8);

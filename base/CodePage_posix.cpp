@@ -1,6 +1,7 @@
 // Code-page conversion without the system: Windows' own tables for the single- and double-byte code pages,
 // iconv for UTF-7, UTF-8 of our own.
 #include "CodePage.h"
+#include "Utf8Decode.h"
 #include "CodePageTable.h"
 
 #include <iconv.h>
@@ -100,10 +101,10 @@ bool IsCodePageSupported(int codePage) noexcept
     return cd.Valid();
 }
 
-String CodePageToString(int codePage, std::string_view bytes)
+String CodePageToString(int codePage, std::string_view bytes, size_t spare)
 {
     if (codePage == 65001)
-        return Utf8ToString(bytes);
+        return Utf8ToStringWithSpare(bytes, spare);
     if (codePage == 65000)
         return Utf7ToString(bytes);
     return TableCodePageToString(codePage, bytes);

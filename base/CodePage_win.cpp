@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -17,13 +18,15 @@ bool IsCodePageSupported(int codePage) noexcept
     return false;
 }
 
-String CodePageToString(int codePage, std::string_view bytes)
+String CodePageToString(int codePage, std::string_view bytes, size_t spare)
 {
     if (bytes.empty() || bytes.size() > INT_MAX)
         return {};
     const int n = static_cast<int>(bytes.size());
     const int len = ::MultiByteToWideChar(codePage, 0, bytes.data(), n, nullptr, 0);
-    String out(static_cast<size_t>(len), u'\0');
+    String out;
+    out.reserve(static_cast<size_t>(std::max(len, 0)) + spare);
+    out.resize(static_cast<size_t>(std::max(len, 0)));
     if (len > 0)
         ::MultiByteToWideChar(codePage, 0, bytes.data(), n, reinterpret_cast<wchar_t*>(out.data()), len);
     return out;

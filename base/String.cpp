@@ -1,8 +1,13 @@
 // UTF-8 <-> UTF-16 conversions.
 #include "String.h"
+#include "Utf8Decode.h"
 
 #include <cstdint>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -10,28 +15,59 @@ constexpr char16_t kReplacement = 0xFFFD;
 
 } // namespace
 
-String Utf8ToString(std::string_view utf8)
+namespace {
+
+// Units that well-formed UTF-8 decodes to: one per byte that starts a character, and a second for
+// each four-byte form. Ill-formed input may decode to more (every stray continuation byte becomes
+// U+FFFD), which the decoder detects.
+size_t CountUtf16Units(const uint8_t* p, size_t n) noexcept
 {
-    // UTF-16 never needs more units than UTF-8 has bytes: size once, write through a pointer, trim.
-    String out(utf8.size(), u'\0');
-    char16_t* o = out.data();
-    const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
-    const size_t n = utf8.size();
+    size_t units = n;
+    size_t i = 0;
+#ifdef __SSE2__
+    // Continuation bytes are 0x80-0xBF (-128..-65 as signed), four-byte leads 0xF0-0xFF (-16..-1).
+    const __m128i minus64 = _mm_set1_epi8(-64), minus17 = _mm_set1_epi8(-17), zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (_mm_movemask_epi8(v) == 0)
+            continue;
+        const int continuation = _mm_movemask_epi8(_mm_cmplt_epi8(v, minus64));
+        const int fourByte = _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(v, minus17), _mm_cmplt_epi8(v, zero)));
+        units = units - static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(continuation))) +
+                static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(fourByte)));
+    }
+#endif
+    for (; i < n; ++i) {
+        if ((p[i] & 0xC0) == 0x80)
+            --units;
+        else if (p[i] >= 0xF0)
+            ++units;
+    }
+    return units;
+}
+
+// Decodes into [o, limit); null when the output would not fit.
+char16_t* DecodeUtf8(const uint8_t* p, size_t n, char16_t* o, const char16_t* limit) noexcept
+{
     size_t i = 0;
     while (i < n) {
-        // ASCII runs are most text: eight bytes at a time while none has its top bit set.
-        while (i + 8 <= n) {
-            uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            if (word & 0x8080808080808080ull)
+        // ASCII runs are most text: sixteen bytes at a time while none has its top bit set.
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128();
+        while (i + 16 <= n && limit - o >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            if (_mm_movemask_epi8(v) != 0)
                 break;
-            for (int k = 0; k < 8; ++k)
-                o[k] = p[i + k];
-            o += 8;
-            i += 8;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zero));
+            o += 16;
+            i += 16;
         }
+#endif
         if (i >= n)
             break;
+        if (o == limit)
+            return nullptr;
         const uint8_t b = p[i];
         if (b < 0x80) {
             *o++ = b;
@@ -79,14 +115,35 @@ String Utf8ToString(std::string_view utf8)
         } else if (cp < 0x10000) {
             *o++ = static_cast<char16_t>(cp);
         } else {
-            // Four bytes became two units: still within the bytes' count.
+            if (limit - o < 2)
+                return nullptr;
             cp -= 0x10000;
             *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
             *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
         }
         i = j;
     }
-    out.resize(static_cast<size_t>(o - out.data()));
+    return o;
+}
+
+} // namespace
+
+String Utf8ToString(std::string_view utf8) { return Utf8ToStringWithSpare(utf8, 0); }
+
+String Utf8ToStringWithSpare(std::string_view utf8, size_t spare)
+{
+    // Sized for well-formed text from a count of the bytes that start characters; ill-formed text that
+    // needs more is decoded again into the most it can need (a unit per byte).
+    const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
+    const size_t n = utf8.size();
+    const size_t units = CountUtf16Units(p, n);
+    String out(units + spare, u'\0');
+    char16_t* end = DecodeUtf8(p, n, out.data(), out.data() + units);
+    if (!end) {
+        out.assign(n + spare, u'\0');
+        end = DecodeUtf8(p, n, out.data(), out.data() + n);
+    }
+    out.resize(static_cast<size_t>(end - out.data()));
     return out;
 }
 
@@ -97,8 +154,30 @@ std::string StringToUtf8(StringView text)
     auto pairAt = [&](size_t i) {
         return text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
     };
+    // ASCII runs are most text: eight units at a time while all are below 0x80.
+    auto asciiRun = [&](size_t i) {
+#ifdef __SSE2__
+        const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80)), zero = _mm_setzero_si128();
+        const size_t start = i;
+        while (i + 8 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)) != 0xFFFF)
+                break;
+            i += 8;
+        }
+        return i - start;
+#else
+        (void)i;
+        return size_t{0};
+#endif
+    };
     size_t length = 0;
     for (size_t i = 0; i < n; ++i) {
+        const size_t run = asciiRun(i);
+        length += run;
+        i += run;
+        if (i >= n)
+            break;
         const char16_t c = text[i];
         if (c < 0x80)
             length += 1;
@@ -113,6 +192,17 @@ std::string StringToUtf8(StringView text)
     std::string out(length, '\0');
     auto* p = reinterpret_cast<unsigned char*>(out.data());
     for (size_t i = 0; i < n; ++i) {
+        const size_t run = asciiRun(i);
+#ifdef __SSE2__
+        for (size_t k = 0; k < run; k += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + k));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p + k), _mm_packus_epi16(v, v));
+        }
+#endif
+        p += run;
+        i += run;
+        if (i >= n)
+            break;
         char32_t c = text[i];
         if (c < 0x80) {
             *p++ = static_cast<unsigned char>(c);

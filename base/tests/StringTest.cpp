@@ -1,4 +1,5 @@
 // UTF-8 <-> UTF-16 conversions, including the malformed input files bring.
+#include "base/CodePage.h"
 #include "base/String.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +28,22 @@ TEST(StringTest, Utf8DecodesValidAndReplacesMaximalInvalidSubsequences)
         {"two-byte form ending the input", "\xC3\xA9", u"\u00E9"},
         {"three-byte lead with a bad second continuation", "\xE6\x97" "A\xE6", u"\uFFFDA\uFFFD"},
         {"ASCII run longer than a word, then a mark", "abcdefghij\xC3\xA9klmnopqrst", u"abcdefghij\u00E9klmnopqrst"},
+        {"ASCII runs of sixteen around a mark", std::string(16, 'a') + "\xC3\xA9" + std::string(33, 'b'),
+         String(16, u'a') + u"\u00E9" + String(33, u'b')},
+        // The result is sized from the bytes that start characters; stray continuation bytes decode
+        // to more units than that, and must still come out whole.
+        {"more units than character starts", std::string(40, '\x80') + "ok\xF0\x9F\x98\x80",
+         String(40, u'\uFFFD') + u"ok\U0001F600"},
+        {"a four-byte form as the last units", std::string(15, 'x') + "\xF0\x9F\x98\x80",
+         String(15, u'x') + u"\U0001F600"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Utf8ToString(c.utf8), c.utf16) << c.name;
+    for (const auto& c : cases) {
+        const String spared = CodePageToString(65001, c.utf8, 100);
+        EXPECT_EQ(spared, c.utf16) << c.name << " with spare room";
+        EXPECT_GE(spared.capacity(), spared.size() + 100) << c.name << ": the spare room is kept";
+    }
 }
 
 TEST(StringTest, Utf16ToUtf8RoundTripsAndReplacesLoneSurrogates)
