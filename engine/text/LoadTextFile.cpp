@@ -34,10 +34,10 @@ String DecodeUtf16(std::string_view bytes, bool bigEndian)
     return text;
 }
 
-String DecodeCodePage(int codePage, std::string_view bytes, const String& fileName)
+String DecodeCodePage(int codePage, std::string_view bytes, const String& fileName, size_t spare = 0)
 {
     try {
-        return CodePageToString(codePage, bytes);
+        return CodePageToString(codePage, bytes, spare);
     } catch (const std::bad_alloc&) {
         throw ETextFileTooLarge(fileName);
     }
@@ -61,17 +61,20 @@ String LoadTextFile(const String& fileName, TFileEncoding& encoding, bool replac
                     TFileEncoding defaultEncoding)
 {
     nulFound = false;
-    std::string bytes;
+    TFileBytes file;
     int64_t fileSize = 0;
-    ReadFileBytes(bytes, fileName, MaxFileBytes, failed, fileSize, true);
+    ReadWholeFileBytes(file, fileName, MaxFileBytes, failed, fileSize);
     if (failed)
         return {};
+    const std::string_view bytes = file.View();
 
     String text;
     const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+    // The text the store adopts keeps this much room for what is typed into it.
+    const size_t spare = bytes.size() / 64 + 4096;
     // A UTF-8 byte-order mark wins over whatever was asked for.
     if (bytes.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
-        text = DecodeCodePage(65001, std::string_view(bytes).substr(3), fileName);
+        text = DecodeCodePage(65001, bytes.substr(3), fileName, spare);
         encoding = feUTF8BOM;
         NulCheck(text, replaceNul, nulFound);
         return text;
@@ -88,13 +91,13 @@ String LoadTextFile(const String& fileName, TFileEncoding& encoding, bool replac
             text = JisToUnicode(bytes);
         } else {
             if (encoding == feWesternEuropean)
-                std::replace(bytes.begin(), bytes.end(), '\0', ' ');
+                std::replace(file.begin(), file.end(), '\0', ' ');
             const int codePage = FileEncodingCodePage(encoding);
-            text = DecodeCodePage(codePage ? codePage : 932, bytes, fileName);
+            text = DecodeCodePage(codePage ? codePage : 932, bytes, fileName, spare);
             if (encoding == feUTF8 || encoding == feUTF8BOM)
                 encoding = feUTF8NoBOM;
         }
-        bytes = std::string(); // the raw bytes are not needed past this point
+        file = TFileBytes(); // the raw bytes are not needed past this point
         NulCheck(text, replaceNul, nulFound);
         return text;
     }
@@ -122,12 +125,12 @@ String LoadTextFile(const String& fileName, TFileEncoding& encoding, bool replac
         return text;
     }
 
-    const auto nul = std::find(bytes.begin(), bytes.end(), '\0');
-    if (nul != bytes.end()) {
+    char* const nul = std::find(file.begin(), file.end(), '\0');
+    if (nul != file.end()) {
         nulFound = true;
         if (!replaceNul)
             return {};
-        std::replace(nul, bytes.end(), '\0', ' ');
+        std::replace(nul, file.end(), '\0', ' ');
     }
 
     switch (DetectEncoding(bytes, static_cast<int32_t>(bytes.size()))) {
@@ -139,14 +142,14 @@ String LoadTextFile(const String& fileName, TFileEncoding& encoding, bool replac
         return JisToUnicode(bytes);
     case DetectedEncoding::ShiftJis:
         encoding = feShiftJIS;
-        return DecodeCodePage(932, bytes, fileName);
+        return DecodeCodePage(932, bytes, fileName, spare);
     case DetectedEncoding::Utf8:
         encoding = feUTF8NoBOM;
-        return DecodeCodePage(65001, bytes, fileName);
+        return DecodeCodePage(65001, bytes, fileName, spare);
     case DetectedEncoding::Utf7:
         encoding = feUTF7;
         return DecodeCodePage(65000, bytes, fileName);
     default:
-        return DecodeCodePage(932, bytes, fileName);
+        return DecodeCodePage(932, bytes, fileName, spare);
     }
 }

@@ -15,33 +15,55 @@ ETextFileTooLarge::ETextFileTooLarge(const String& fileName)
 {
 }
 
-void ReadFileBytes(std::string& bytes, const String& fileName, int32_t maxLen, bool& failed, int64_t& fileSize,
-                   bool wholeFile)
+namespace {
+
+// Reads the first maxLen bytes of fileName into the block that allocate(count) gives and returns how
+// many arrived; the rules of ReadFileBytes.
+template <class Allocate>
+size_t ReadInto(const String& fileName, int32_t maxLen, bool& failed, int64_t& fileSize, bool wholeFile,
+                Allocate allocate)
 {
     failed = true;
     fileSize = 0;
-    bytes.clear();
     const auto file = OpenFileForReading(fileName);
     if (!file)
-        return;
+        return 0;
     fileSize = file->Size();
     if (fileSize < 0)
         throw EFileReadError(LastSystemErrorText());
     if (wholeFile && fileSize > maxLen)
         throw ETextFileTooLarge(fileName);
     const size_t wanted = static_cast<size_t>(std::min<int64_t>(fileSize, std::max<int32_t>(maxLen, 0)));
-    bytes.resize(wanted);
-    const int64_t got = file->Read(bytes.data(), wanted);
+    char* block = allocate(wanted);
+    const int64_t got = file->Read(block, wanted);
     if (got < 0)
         throw EFileReadError(LastSystemErrorText());
-    if (got == 0 && wanted > 0) {
-        // Some files give nothing to a plain read but can still be mapped.
-        if (!file->ReadMapped(bytes.data(), wanted))
-            bytes.clear();
-    } else {
-        bytes.resize(static_cast<size_t>(got));
-    }
     failed = false;
+    if (got == 0 && wanted > 0) // some files give nothing to a plain read but can still be mapped
+        return file->ReadMapped(block, wanted) ? wanted : 0;
+    return static_cast<size_t>(got);
+}
+
+} // namespace
+
+void ReadFileBytes(std::string& bytes, const String& fileName, int32_t maxLen, bool& failed, int64_t& fileSize,
+                   bool wholeFile)
+{
+    bytes.clear();
+    const size_t got = ReadInto(fileName, maxLen, failed, fileSize, wholeFile, [&](size_t count) {
+        bytes.resize(count);
+        return bytes.data();
+    });
+    bytes.resize(got);
+}
+
+void ReadWholeFileBytes(TFileBytes& bytes, const String& fileName, int32_t maxLen, bool& failed, int64_t& fileSize)
+{
+    bytes = TFileBytes();
+    bytes.Size = ReadInto(fileName, maxLen, failed, fileSize, true, [&](size_t count) {
+        bytes.Data = std::make_unique_for_overwrite<char[]>(std::max<size_t>(count, 1));
+        return bytes.Data.get();
+    });
 }
 
 bool IsTextFileEx(const String& fileName, bool& failed, int64_t& fileSize)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // A read that fails after the file was opened.
 class EFileReadError : public Exception {
@@ -31,6 +32,17 @@ std::unique_ptr<InputFile> OpenFileForReading(const String& fileName);
 // so that no caller ever gets a truncated text it might save back.
 void ReadFileBytes(std::string& bytes, const String& fileName, int32_t maxLen, bool& failed, int64_t& fileSize,
                    bool wholeFile = false);
+
+// A whole file's bytes in a block of their own, read without filling the block first.
+struct TFileBytes {
+    std::unique_ptr<char[]> Data;
+    size_t Size = 0;
+    char* begin() const noexcept { return Data.get(); }
+    char* end() const noexcept { return Data.get() + Size; }
+    std::string_view View() const noexcept { return {Data.get(), Size}; }
+};
+// ReadFileBytes of a whole file (wholeFile on) into such a block.
+void ReadWholeFileBytes(TFileBytes& bytes, const String& fileName, int32_t maxLen, bool& failed, int64_t& fileSize);
 
 // Whether the file looks like text: no byte 0x00-0x07 among its first 32 bytes, unless it begins with a
 // UTF-16 byte-order mark. failed: the file could not be opened (the answer is then false).
