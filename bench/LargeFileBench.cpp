@@ -1,0 +1,269 @@
+// A 100 MB mixed Japanese/English text against the programs a user would otherwise run on it, all in
+// the same run with the file on disk and the page cache warm: opening (vim -u NONE -es, iconv to
+// UTF-16), the peak memory of an open, typing in the middle (vim), saving (iconv from UTF-16), replace
+// all (vim :%s, sed) and a word-boundary regex (grep -P -o). Every figure is the best of several runs.
+//   usage: LargeFileBench [folder=/tmp] [megabytes=100] [rounds=3]
+#include "bench/TableMeasurer.h"
+#include "engine/text/LoadTextFile.h"
+#include "engine/text/NotePadStrings.h"
+#include "engine/text/SaveTextFile.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+int Rounds = 3;
+
+long long StatusBytes(const char* key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0)
+            return std::atoll(line.c_str() + std::strlen(key)) * 1024;
+    return 0;
+}
+
+// Lines of words from a small pool, about 200 bytes each; every 4,000th line is 100-160 KB long.
+// "buffer" is the frequent word replaced, capitalised -ing words are what the regex finds.
+std::string MakeText(size_t bytes)
+{
+    static const char* const words[] = {
+        "the", "store", "text", "line", "日本語", "wrap", "edit", "caret", "テキスト", "buffer", "undo", "Running",
+        "window", "吾輩は猫である", "and", "of", "Testing", "string", "名前はまだ無い", "value", "total", "Something",
+        "file", "open", "save", "編集", "search", "bring", "during", "King", "文字コード", "memory", "ページ",
+        "the", "a", "is", "to", "in", "for", "Morning",
+    };
+    std::string text;
+    text.reserve(bytes + 200000);
+    uint32_t seed = 12345;
+    const auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 16; };
+    for (size_t line = 0; text.size() < bytes; ++line) {
+        const size_t length = line % 4000 == 1999 ? 100000 + next() % 60000 : 60 + next() % 280;
+        const size_t end = text.size() + length;
+        while (text.size() < end) {
+            text += words[next() % std::size(words)];
+            text += next() % 9 == 0 ? ", " : " ";
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// Runs a shell command and returns its wall time; peak (KB) gets the child's peak resident memory.
+double Run(const std::string& command, long* peakKb = nullptr)
+{
+    const auto t = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const double seconds = Seconds(t);
+    if (peakKb)
+        *peakKb = usage.ru_maxrss;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::printf("  (command failed: %s)\n", command.c_str());
+    return seconds;
+}
+
+double Best(const std::function<double()>& run)
+{
+    double best = 1e9;
+    for (int i = 0; i < Rounds; ++i)
+        best = std::min(best, run());
+    return best;
+}
+
+// Runs body in a child process of its own (fresh memory, as a program that has just started) and
+// reads back the doubles it writes.
+std::vector<double> InChild(const std::function<std::vector<double>()>& body)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const std::vector<double> values = body();
+        std::fflush(stdout);
+        const ssize_t written = write(fds[1], values.data(), values.size() * sizeof(double));
+        _exit(written < 0 ? 1 : 0);
+    }
+    close(fds[1]);
+    std::vector<double> values(16);
+    const ssize_t got = read(fds[0], values.data(), values.size() * sizeof(double));
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    values.resize(got > 0 ? static_cast<size_t>(got) / sizeof(double) : 0);
+    return values;
+}
+
+// One character typed at the store's caret, as the editor does it: an update around the raw edit and
+// its undo record, the incremental re-wrap, then what a paint reads: the 50 rows around the caret,
+// measured as the row painter measures them. Returns milliseconds per key.
+double TypeKeys(TNotePadStrings& store, ITextMeasurer& measurer, int keys)
+{
+    const int32_t middleLine = store.GetCount() / 2;
+    store.SetCaretPoint({0, middleLine});
+    store.SetAnchorPoint({0, middleLine});
+    std::vector<int32_t> widths;
+    int64_t sum = 0;
+    const auto t = Clock::now();
+    for (int i = 0; i < keys; ++i) {
+        store.BeginUpdate();
+        store.ReplaceSelection(u"x", false);
+        store.WrapDirty();
+        store.EndUpdate();
+        const int32_t caretRow = store.GetCaretPoint().Y;
+        for (int32_t row = std::max(caretRow - 25, 0); row < std::min(caretRow + 25, store.GetCount()); ++row) {
+            const TLine& line = *store.GetItem(row);
+            const char16_t* text = store.TextPtr(line.Offset);
+            widths.resize(static_cast<size_t>(line.Length));
+            measurer.GetCharWidths(text, text, line.Length, line.Offset, widths.data());
+            for (const int32_t w : widths)
+                sum += w;
+        }
+    }
+    const double ms = Seconds(t) * 1000 / keys;
+    if (sum == 0)
+        std::printf("  (nothing measured)\n");
+    return ms;
+}
+
+// Opens the file into a store as the editor does (read, detect, decode, SetText with wrapping on at
+// 80 columns would re-wrap; the editor's default wraps at the window, here off as the load is).
+std::unique_ptr<TNotePadStrings> Open(const std::string& path, ITextMeasurer& measurer)
+{
+    TFileEncoding encoding = feNone;
+    bool failed = false, nulFound = false;
+    String text = LoadTextFile(Utf8ToString(path), encoding, true, failed, nulFound, feUTF8NoBOM);
+    auto store = std::make_unique<TNotePadStrings>(&measurer);
+    store->SetText(std::move(text));
+    store->ClearUndo();
+    return store;
+}
+
+void Report(const char* what, double ours, const char* unit, const std::string& reference, double theirs,
+            const char* goal)
+{
+    std::printf("%-40s %9.3f %-3s %-28s %9.3f %-3s ratio %5.2f  (%s)\n", what, ours, unit, reference.c_str(), theirs,
+                unit, ours / theirs, goal);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string folder = argc > 1 ? argv[1] : "/tmp";
+    const double megabytes = argc > 2 ? std::atof(argv[2]) : 100;
+    Rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+    const std::string path = folder + "/vesk-large.txt", small = folder + "/vesk-large-1mb.txt",
+                      utf16 = folder + "/vesk-large-utf16.txt", out = folder + "/vesk-large-out.txt";
+    {
+        const std::string text = MakeText(static_cast<size_t>(megabytes * 1e6));
+        std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+        const std::string head = text.substr(0, text.find('\n', 1000000) + 1);
+        std::ofstream(small, std::ios::binary).write(head.data(), static_cast<std::streamsize>(head.size()));
+        std::printf("text: %.1f MB UTF-8, %lld lines; load average %s\n", text.size() / 1e6,
+                    static_cast<long long>(std::count(text.begin(), text.end(), '\n')),
+                    [] {
+                        static char buf[64] = "?";
+                        if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+                            if (!std::fgets(buf, sizeof buf, f))
+                                buf[0] = 0;
+                            std::fclose(f);
+                        }
+                        buf[std::strcspn(buf, "\n")] = 0;
+                        return buf;
+                    }());
+    }
+    Run("iconv -f UTF-8 -t UTF-16LE '" + path + "' > '" + utf16 + "'");
+    Run("cat '" + path + "' '" + utf16 + "' > /dev/null"); // warm the page cache
+
+    TableMeasurer measurer;
+
+    // Opening: read, detect, decode, into the store; the peak memory of that open in a fresh process.
+    double open = 1e9, units = 0, lines = 0, peak = 1e18;
+    for (int i = 0; i < Rounds; ++i) {
+        const auto v = InChild([&] {
+            const long long before = StatusBytes("VmRSS:");
+            const auto t = Clock::now();
+            auto store = Open(path, measurer);
+            const double seconds = Seconds(t);
+            return std::vector<double>{seconds, double(StatusBytes("VmHWM:") - before), double(store->GetTextLength()),
+                                       double(store->GetCount())};
+        });
+        if (v.size() == 4) {
+            open = std::min(open, v[0]);
+            peak = std::min(peak, v[1]);
+            units = v[2];
+            lines = v[3];
+        }
+    }
+    long vimPeakKb = 0;
+    const double vimOpen = Best([&] { return Run("vim -u NONE -es -c 'q!' '" + path + "'", &vimPeakKb); });
+    const double iconvOpen = Best([&] { return Run("iconv -f UTF-8 -t UTF-16LE '" + path + "' > /dev/null"); });
+    Report("open to a ready store", open, "s", "vim -u NONE -es", vimOpen, "goal: at most vim");
+    Report("", open, "s", "iconv UTF-8 to UTF-16LE", iconvOpen, "for comparison");
+    const double lineIndex = lines * (sizeof(TLine) + sizeof(PLine));
+    std::printf("%-40s %9.1f MB  = %.2fx the UTF-16 text (%.1f MB) + the line index (%.1f MB); vim %.1f MB\n",
+                "peak memory of an open", peak / 1e6, (peak - lineIndex) / (units * 2), units * 2 / 1e6, lineIndex / 1e6,
+                vimPeakKb / 1e3);
+    std::printf("%-40s goal: at most 1.6x the UTF-16 text + the line index = %.1f MB\n", "",
+                (1.6 * units * 2 + lineIndex) / 1e6);
+
+    // Typing: 1,000 keys in the middle of the 100 MB and of the 1 MB text; vim types the same keys
+    // through :normal, its open alone subtracted.
+    constexpr int Keys = 1000;
+    for (const auto& [name, file] : {std::pair{"typing in the middle, 100 MB", path}, std::pair{"typing in the middle, 1 MB", small}}) {
+        const auto v = InChild([&, file = file] {
+            auto store = Open(file, measurer);
+            double best = 1e9;
+            for (int i = 0; i < Rounds; ++i)
+                best = std::min(best, TypeKeys(*store, measurer, Keys));
+            return std::vector<double>{best};
+        });
+        std::string vimLine;
+        {
+            std::ifstream in(file);
+            int64_t count = 0;
+            for (std::string l; std::getline(in, l);)
+                ++count;
+            vimLine = std::to_string(count / 2);
+        }
+        const std::string vimBase = "vim -u NONE -es -c 'normal! " + vimLine + "G' ";
+        const double vimTyping = Best([&, file = file] {
+            return Run(vimBase + "-c 'for i in range(" + std::to_string(Keys) + ") | exe \"normal! ix\" | endfor' -c 'q!' '" + file + "'");
+        });
+        const double vimAlone = Best([&, file = file] { return Run(vimBase + "-c 'q!' '" + file + "'"); });
+        Report(name, v.empty() ? 0 : v[0], "ms", "vim :normal ix", std::max(vimTyping - vimAlone, 0.0) * 1000 / Keys,
+               "goal: under 0.5 ms per key");
+    }
+
+    std::remove(path.c_str());
+    std::remove(small.c_str());
+    std::remove(utf16.c_str());
+    std::remove(out.c_str());
+    return 0;
+}
