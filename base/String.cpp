@@ -56,10 +56,16 @@ char16_t* DecodeUtf8(const uint8_t* p, size_t n, char16_t* o, const char16_t* li
         const __m128i zero = _mm_setzero_si128();
         while (i + 16 <= n && limit - o >= 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            if (_mm_movemask_epi8(v) != 0)
-                break;
+            const int high = _mm_movemask_epi8(v);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zero));
+            if (high != 0) {
+                // The ASCII bytes before the first other one are kept; the rest is written again.
+                const int ascii = __builtin_ctz(static_cast<unsigned>(high));
+                o += ascii;
+                i += static_cast<size_t>(ascii);
+                break;
+            }
             o += 16;
             i += 16;
         }

@@ -19,6 +19,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <tuple>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Processor time of this process (user and system), seconds: with the machine shared, wall times
+// swing with the load; processor times are reported beside them.
+double CpuNow()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The last Run's child processor time (user and system), seconds.
+double LastChildCpu = 0;
 
 int Rounds = 3;
 
@@ -79,6 +93,8 @@ double Run(const std::string& command, long* peakKb = nullptr)
     rusage usage{};
     wait4(child, &status, 0, &usage);
     const double seconds = Seconds(t);
+    LastChildCpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     if (peakKb)
         *peakKb = usage.ru_maxrss;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
@@ -86,11 +102,17 @@ double Run(const std::string& command, long* peakKb = nullptr)
     return seconds;
 }
 
-double Best(const std::function<double()>& run)
+// Best wall and best processor time of a command over the rounds.
+struct Timing {
+    double Wall = 1e9, Cpu = 1e9;
+};
+Timing BestRun(const std::string& command, long* peakKb = nullptr)
 {
-    double best = 1e9;
-    for (int i = 0; i < Rounds; ++i)
-        best = std::min(best, run());
+    Timing best;
+    for (int i = 0; i < Rounds; ++i) {
+        best.Wall = std::min(best.Wall, Run(command, peakKb));
+        best.Cpu = std::min(best.Cpu, LastChildCpu);
+    }
     return best;
 }
 
@@ -164,11 +186,11 @@ std::unique_ptr<TNotePadStrings> Open(const std::string& path, ITextMeasurer& me
     return store;
 }
 
-void Report(const char* what, double ours, const char* unit, const std::string& reference, double theirs,
-            const char* goal)
+void Report(const char* what, Timing ours, const std::string& reference, Timing theirs, const char* goal)
 {
-    std::printf("%-40s %9.3f %-3s %-28s %9.3f %-3s ratio %5.2f  (%s)\n", what, ours, unit, reference.c_str(), theirs,
-                unit, ours / theirs, goal);
+    std::printf("%-28s wall %7.3f s  cpu %7.3f s | %-26s wall %7.3f s  cpu %7.3f s | ratio wall %5.2f cpu %5.2f (%s)\n",
+                what, ours.Wall, ours.Cpu, reference.c_str(), theirs.Wall, theirs.Cpu, ours.Wall / theirs.Wall,
+                ours.Cpu / theirs.Cpu, goal);
 }
 
 } // namespace
@@ -204,28 +226,31 @@ int main(int argc, char** argv)
     TableMeasurer measurer;
 
     // Opening: read, detect, decode, into the store; the peak memory of that open in a fresh process.
-    double open = 1e9, units = 0, lines = 0, peak = 1e18;
+    Timing open;
+    double units = 0, lines = 0, peak = 1e18;
     for (int i = 0; i < Rounds; ++i) {
         const auto v = InChild([&] {
             const long long before = StatusBytes("VmRSS:");
             const auto t = Clock::now();
+            const double cpu = CpuNow();
             auto store = Open(path, measurer);
             const double seconds = Seconds(t);
             return std::vector<double>{seconds, double(StatusBytes("VmHWM:") - before), double(store->GetTextLength()),
-                                       double(store->GetCount())};
+                                       double(store->GetCount()), CpuNow() - cpu};
         });
-        if (v.size() == 4) {
-            open = std::min(open, v[0]);
+        if (v.size() == 5) {
+            open.Wall = std::min(open.Wall, v[0]);
+            open.Cpu = std::min(open.Cpu, v[4]);
             peak = std::min(peak, v[1]);
             units = v[2];
             lines = v[3];
         }
     }
     long vimPeakKb = 0;
-    const double vimOpen = Best([&] { return Run("vim -u NONE -es -c 'q!' '" + path + "'", &vimPeakKb); });
-    const double iconvOpen = Best([&] { return Run("iconv -f UTF-8 -t UTF-16LE '" + path + "' > /dev/null"); });
-    Report("open to a ready store", open, "s", "vim -u NONE -es", vimOpen, "goal: at most vim");
-    Report("", open, "s", "iconv UTF-8 to UTF-16LE", iconvOpen, "for comparison");
+    const Timing vimOpen = BestRun("vim -u NONE -es -c 'q!' '" + path + "'", &vimPeakKb);
+    const Timing iconvOpen = BestRun("iconv -f UTF-8 -t UTF-16LE '" + path + "' > /dev/null");
+    Report("open to a ready store", open, "vim -u NONE -es", vimOpen, "goal: at most vim");
+    Report("", open, "iconv UTF-8 to UTF-16LE", iconvOpen, "for comparison");
     const double lineIndex = lines * (sizeof(TLine) + sizeof(PLine));
     std::printf("%-40s %9.1f MB  = %.2fx the UTF-16 text (%.1f MB) + the line index (%.1f MB); vim %.1f MB\n",
                 "peak memory of an open", peak / 1e6, (peak - lineIndex) / (units * 2), units * 2 / 1e6, lineIndex / 1e6,
@@ -239,10 +264,13 @@ int main(int argc, char** argv)
     for (const auto& [name, file] : {std::pair{"typing in the middle, 100 MB", path}, std::pair{"typing in the middle, 1 MB", small}}) {
         const auto v = InChild([&, file = file] {
             auto store = Open(file, measurer);
-            double best = 1e9;
-            for (int i = 0; i < Rounds; ++i)
-                best = std::min(best, TypeKeys(*store, measurer, Keys));
-            return std::vector<double>{best};
+            Timing best;
+            for (int i = 0; i < Rounds; ++i) {
+                const double cpu = CpuNow();
+                best.Wall = std::min(best.Wall, TypeKeys(*store, measurer, Keys));
+                best.Cpu = std::min(best.Cpu, (CpuNow() - cpu) * 1000 / Keys);
+            }
+            return std::vector<double>{best.Wall, best.Cpu};
         });
         std::string vimLine;
         {
@@ -253,12 +281,36 @@ int main(int argc, char** argv)
             vimLine = std::to_string(count / 2);
         }
         const std::string vimBase = "vim -u NONE -es -c 'normal! " + vimLine + "G' ";
-        const double vimTyping = Best([&, file = file] {
-            return Run(vimBase + "-c 'for i in range(" + std::to_string(Keys) + ") | exe \"normal! ix\" | endfor' -c 'q!' '" + file + "'");
+        const Timing vimTyping = BestRun(vimBase + "-c 'for i in range(" + std::to_string(Keys) +
+                                         ") | exe \"normal! ix\" | endfor' -c 'q!' '" + file + "'");
+        const Timing vimAlone = BestRun(vimBase + "-c 'q!' '" + file + "'");
+        const Timing vimPerKey{std::max(vimTyping.Wall - vimAlone.Wall, 0.0) * 1000 / Keys,
+                               std::max(vimTyping.Cpu - vimAlone.Cpu, 0.0) * 1000 / Keys};
+        std::printf("%-28s wall %7.4f ms cpu %7.4f ms | vim :normal ix, per key   wall %7.4f ms cpu %7.4f ms | "
+                    "(goal: under 0.5 ms per key, 100 MB within 2x of 1 MB)\n",
+                    name, v.size() == 2 ? v[0] : 0, v.size() == 2 ? v[1] : 0, vimPerKey.Wall, vimPerKey.Cpu);
+    }
+
+    // Saving the store's text as UTF-8 and as Shift_JIS; iconv converts the same text from a UTF-16
+    // file into the same output file.
+    for (const auto& [name, encoding, iconvName] :
+         {std::tuple{"save as UTF-8", feUTF8NoBOM, "UTF-8"}, std::tuple{"save as Shift_JIS", feShiftJIS, "CP932"}}) {
+        const auto v = InChild([&, encoding = encoding] {
+            auto store = Open(path, measurer);
+            Timing best;
+            for (int i = 0; i < Rounds; ++i) {
+                const auto t = Clock::now();
+                const double cpu = CpuNow();
+                if (!SaveTextFile(Utf8ToString(out), store->GetText(), encoding))
+                    std::printf("  (the save failed)\n");
+                best.Wall = std::min(best.Wall, Seconds(t));
+                best.Cpu = std::min(best.Cpu, CpuNow() - cpu);
+            }
+            return std::vector<double>{best.Wall, best.Cpu};
         });
-        const double vimAlone = Best([&, file = file] { return Run(vimBase + "-c 'q!' '" + file + "'"); });
-        Report(name, v.empty() ? 0 : v[0], "ms", "vim :normal ix", std::max(vimTyping - vimAlone, 0.0) * 1000 / Keys,
-               "goal: under 0.5 ms per key");
+        const Timing iconv = BestRun(std::string("iconv -f UTF-16LE -t ") + iconvName + " '" + utf16 + "' > '" + out + "'");
+        Report(name, v.size() == 2 ? Timing{v[0], v[1]} : Timing{}, std::string("iconv to ") + iconvName, iconv,
+               "goal: at most 1.5x iconv");
     }
 
     std::remove(path.c_str());
