@@ -2,6 +2,7 @@
 #include "String.h"
 #include "Utf8Decode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -138,18 +139,34 @@ String Utf8ToString(std::string_view utf8) { return Utf8ToStringWithSpare(utf8, 
 
 String Utf8ToStringWithSpare(std::string_view utf8, size_t spare)
 {
-    // Sized for well-formed text from a count of the bytes that start characters; ill-formed text that
-    // needs more is decoded again into the most it can need (a unit per byte).
+    // Reserved for well-formed text from a count of the bytes that start characters, then filled a
+    // chunk at a time through a small buffer: the result is written once, never zero-filled first.
+    // Chunks never end inside what one step of the decoder reads, so they decode as the whole would.
     const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
     const size_t n = utf8.size();
-    const size_t units = CountUtf16Units(p, n);
-    String out(units + spare, u'\0');
-    char16_t* end = DecodeUtf8(p, n, out.data(), out.data() + units);
-    if (!end) {
-        out.assign(n + spare, u'\0');
-        end = DecodeUtf8(p, n, out.data(), out.data() + n);
+    String out;
+    out.reserve(CountUtf16Units(p, n) + spare);
+    constexpr size_t Chunk = 8192; // bytes; never more units than bytes
+    char16_t buffer[Chunk];
+    for (size_t i = 0; i < n;) {
+        size_t end = std::min(i + Chunk, n);
+        // A continuation byte belongs to a lead at most three bytes before it.
+        if (end < n && (p[end] & 0xC0) == 0x80) {
+            for (size_t k = 1; k <= 3; ++k) {
+                if (p[end - k] >= 0xC0) {
+                    end -= k;
+                    break;
+                }
+                if (p[end - k] < 0x80)
+                    break;
+            }
+        }
+        const char16_t* last = DecodeUtf8(p + i, end - i, buffer, buffer + Chunk);
+        out.append(buffer, static_cast<size_t>(last - buffer));
+        i = end;
     }
-    out.resize(static_cast<size_t>(end - out.data()));
+    if (out.capacity() < out.size() + spare) // ill-formed text that decoded to more units
+        out.reserve(out.size() + spare);
     return out;
 }
 

@@ -34,6 +34,13 @@ TEST(StringTest, Utf8DecodesValidAndReplacesMaximalInvalidSubsequences)
         // to more units than that, and must still come out whole.
         {"more units than character starts", std::string(40, '\x80') + "ok\xF0\x9F\x98\x80",
          String(40, u'\uFFFD') + u"ok\U0001F600"},
+        // The decoder reads long texts in chunks of 8,192 bytes: a form across that boundary.
+        {"a four-byte form across a chunk boundary", std::string(8190, 'a') + "\xF0\x9F\x98\x80" + "z",
+         String(8190, u'a') + u"\U0001F600z"},
+        {"a three-byte form across a chunk boundary after strays",
+         std::string(8180, '\x80') + std::string(11, 'a') + "\xE6\x97\xA5", String(8180, u'\uFFFD') + String(11, u'a') + u"\u65E5"},
+        {"a four-byte form across a chunk boundary among strays",
+         std::string(8191, '\x80') + "\xF0\x9F\x98\x80", String(8191, u'\uFFFD') + u"\U0001F600"},
         {"a four-byte form as the last units", std::string(15, 'x') + "\xF0\x9F\x98\x80",
          String(15, u'x') + u"\U0001F600"},
     };
