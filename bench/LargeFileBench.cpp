@@ -4,6 +4,7 @@
 // all (vim :%s, sed) and a word-boundary regex (grep -P -o). Every figure is the best of several runs.
 //   usage: LargeFileBench [folder=/tmp] [megabytes=100] [rounds=3]
 #include "bench/TableMeasurer.h"
+#include "engine/language/RegExEngine.h"
 #include "engine/text/LoadTextFile.h"
 #include "engine/text/NotePadStrings.h"
 #include "engine/text/SaveTextFile.h"
@@ -311,6 +312,44 @@ int main(int argc, char** argv)
         const Timing iconv = BestRun(std::string("iconv -f UTF-16LE -t ") + iconvName + " '" + utf16 + "' > '" + out + "'");
         Report(name, v.size() == 2 ? Timing{v[0], v[1]} : Timing{}, std::string("iconv to ") + iconvName, iconv,
                "goal: at most 1.5x iconv");
+    }
+
+    // Every match of a word-boundary pattern through the editor's regex engines, one search per match
+    // over the whole text as find-next and mark-all run it, beside grep -P -o on the file.
+    const char16_t* pattern = u"\\b[A-Z][a-z]+ing\\b";
+    const Timing grep = BestRun("grep -P -o '\\b[A-Z][a-z]+ing\\b' '" + path + "' > /dev/null");
+    for (const bool onig : {false, true}) {
+        const auto v = InChild([&] {
+            auto store = Open(path, measurer);
+            FindOnig = onig;
+            auto regex = CreateRegEx();
+            regex->Compile(pattern, true);
+            if (!regex->GetCompiled())
+                return std::vector<double>{};
+            Timing best;
+            double matches = 0;
+            for (int i = 0; i < Rounds; ++i) {
+                const auto t = Clock::now();
+                const double cpu = CpuNow();
+                const int32_t length = store->GetTextLength();
+                regex->SetSubject(store->TextPtr(0));
+                matches = 0;
+                for (int start = 1; regex->Search(start, length, length, true, false, false);) {
+                    ++matches;
+                    start = regex->GetMatchPos() + std::max(regex->GetMatchLength(), 1);
+                }
+                best.Wall = std::min(best.Wall, Seconds(t));
+                best.Cpu = std::min(best.Cpu, CpuNow() - cpu);
+            }
+            return std::vector<double>{best.Wall, best.Cpu, matches};
+        });
+        if (v.size() != 3) {
+            std::printf("%s: not available\n", onig ? "Oniguruma" : "Onigmo");
+            continue;
+        }
+        const std::string name = std::string("regex, ") + (onig ? "Oniguruma" : "Onigmo") + " (" +
+                                 std::to_string(static_cast<long long>(v[2])) + " hits)";
+        Report(name.c_str(), Timing{v[0], v[1]}, "grep -P -o", grep, "goal: at most 3x grep -P");
     }
 
     std::remove(path.c_str());
