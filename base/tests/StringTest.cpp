@@ -46,9 +46,11 @@ TEST(StringTest, Utf8DecodesValidAndReplacesMaximalInvalidSubsequences)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Utf8ToString(c.utf8), c.utf16) << c.name;
+    // Room to spare changes nothing but the capacity (on Windows the system converts, and may replace
+    // ill-formed input its own way).
     for (const auto& c : cases) {
         const String spared = CodePageToString(65001, c.utf8, 100);
-        EXPECT_EQ(spared, c.utf16) << c.name << " with spare room";
+        EXPECT_EQ(spared, CodePageToString(65001, c.utf8)) << c.name << " with spare room";
         EXPECT_GE(spared.capacity(), spared.size() + 100) << c.name << ": the spare room is kept";
     }
 }
