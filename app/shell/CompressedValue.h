@@ -18,3 +18,12 @@ std::string CompressTextValue(StringView text);
 // The text of those bytes; raises ECompressedValueError for damaged bytes. A length of 0 or below
 // gives the empty text.
 String DecompressTextValue(std::string_view bytes);
+
+class TMemIniFile;
+
+// Writes the text compressed under section and key. An empty text removes the key, so that clearing a
+// value reaches the file (an empty value reads back as the default).
+void WriteCompressedIniValue(TMemIniFile& ini, const String& section, const String& key, StringView text);
+// The stored text; defaultText when the key is missing or empty. Damaged data raises
+// ECompressedValueError.
+String ReadCompressedIniValue(const TMemIniFile& ini, const String& section, const String& key, const String& defaultText);

@@ -8,9 +8,10 @@
 // The format version this program reads and writes (key "IniVersion" of the section "Common").
 constexpr int CurrentIniVersion = 2;
 
-// Notes whether the settings file's values come from "VeskPortable.ini". The version check (a newer file
-// used only when askUseNewer says yes, every other one rewritten as version 2) joins it with the
-// in-memory INI file. False when the user declined a newer file.
+// Notes whether the settings file's values come from "VeskPortable.ini" and settles its version: a newer
+// file is used only when askUseNewer says yes, and every file not at version 2 (a missing key or file
+// included) is rewritten as version 2. Errors while reading or writing are swallowed (a failed write
+// marks IniWriteFailed). False when the user declined a newer file.
 bool SettleSettingsFile(const String& iniPath, const std::function<bool()>& askUseNewer);
 // The same for the program's own settings file, asking with the shell's warning box.
 bool SettleSettingsFile();

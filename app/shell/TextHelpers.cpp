@@ -2,6 +2,7 @@
 #include "TextHelpers.h"
 
 #include "base/CodePage.h"
+#include "base/Md5.h"
 #include "engine/text/CharProperties.h"
 
 #include <algorithm>
@@ -220,3 +221,5 @@ void MakeGrayscalePixels(uint8_t* pixels, size_t pixelCount) noexcept
         p[3] = p[3] > 128 ? static_cast<uint8_t>(p[3] - 128) : 0;
     }
 }
+
+String GetMD5IdString(StringView text) { return Md5Hex(StringToUtf8(text)); }

@@ -51,6 +51,10 @@ uint8_t IntToSpellOptions(int value) noexcept;      // low 8 bits
 int ScrollBarMarkersToInt(uint8_t markers) noexcept; // 4 marker kinds
 uint8_t IntToScrollBarMarkers(int value) noexcept;  // low 4 bits
 
+// The 32 lower-case hexadecimal digits of the MD5 digest of the text's UTF-8 bytes (case kept: the
+// callers upper-case names where their ID strings ask for it).
+String GetMD5IdString(StringView text);
+
 // Turns 32-bit pixels (bytes blue, green, red, alpha) grey in place, for disabled tool-bar pictures:
 // grey = 0.299 red + 0.587 green + 0.114 blue rounded half to even; alpha loses 128 (0 at most 128).
 void MakeGrayscalePixels(uint8_t* pixels, size_t pixelCount) noexcept;

@@ -1,5 +1,6 @@
 // Compressed settings values: the frame, round trips and damaged data.
 #include "app/shell/CompressedValue.h"
+#include "base/IniFile.h"
 #include "base/Zlib.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,23 @@ TEST(CompressedValueTest, DamagedDataRaises)
     std::string cut = CompressTextValue(u"some text that is long enough");
     cut.resize(cut.size() - 3);
     EXPECT_THROW(DecompressTextValue(cut), ECompressedValueError);
+}
+
+TEST(CompressedValueTest, IniValuesAndClearingAValue)
+{
+    TMemIniFile ini(u"unused-compressed-test.ini");
+    WriteCompressedIniValue(ini, u"Macros", u"QuickMacro", u"line1\r\nline2");
+    EXPECT_EQ(ReadCompressedIniValue(ini, u"Macros", u"QuickMacro", u"default"), u"line1\r\nline2");
+    const String stored = ini.ReadString(u"Macros", u"QuickMacro", u"");
+    EXPECT_EQ(stored.substr(0, 2), u"78"); // upper-case hexadecimal of the zlib stream
+    // Clearing the value removes the key, so the next read gives the default, not the old text.
+    WriteCompressedIniValue(ini, u"Macros", u"QuickMacro", u"");
+    EXPECT_FALSE(ini.ValueExists(u"Macros", u"QuickMacro"));
+    EXPECT_EQ(ReadCompressedIniValue(ini, u"Macros", u"QuickMacro", u"default"), u"default");
+    ini.WriteString(u"Macros", u"Empty", u"");
+    EXPECT_EQ(ReadCompressedIniValue(ini, u"Macros", u"Empty", u"default"), u"default");
+    ini.WriteString(u"Macros", u"Damaged", u"0102ZZ");
+    EXPECT_THROW(ReadCompressedIniValue(ini, u"Macros", u"Damaged", u""), ECompressedValueError);
 }
 
 } // namespace

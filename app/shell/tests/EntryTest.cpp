@@ -224,6 +224,48 @@ TEST(EntryTest, MissingBitmapLibraryShowsItsPathAndFails)
     EXPECT_EQ(start.WaitExit(), 1);
 }
 
+TEST(EntryTest, OlderSettingsFileIsRewrittenAsVersion2)
+{
+    ProgramFolder_ folder(true);
+    folder.Write(u"Vesk.ini", "[Common]\r\nIniVersion=1\r\nOther=x\r\n[Keep]\r\nA=b\r\n");
+    Process start(folder.Path(), u"");
+    HWND main = start.WaitWindow(L"TVeskForm");
+    ASSERT_NE(main, nullptr);
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(start.WaitExit(), 0);
+    const std::string settings = folder.Read(u"Vesk.ini");
+    EXPECT_NE(settings.find("IniVersion=2"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("A=b"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Other=x"), std::string::npos) << settings;
+}
+
+TEST(EntryTest, NewerSettingsFileAsksFirst)
+{
+    ProgramFolder_ folder(true);
+    const std::string newer = "[Common]\r\nIniVersion=3\r\n";
+    folder.Write(u"Vesk.ini", newer);
+    {
+        Process declined(folder.Path(), u"");
+        HWND box = declined.WaitWindow(L"#32770");
+        ASSERT_NE(box, nullptr);
+        EXPECT_NE(BoxText(box).find(u"バージョンが新しい設定ファイルは使用できません。"), String::npos);
+        ::PostMessageW(box, WM_COMMAND, IDNO, 0);
+        EXPECT_EQ(declined.WaitExit(), 0);
+    }
+    EXPECT_EQ(folder.Read(u"Vesk.ini"), newer);
+    {
+        Process accepted(folder.Path(), u"");
+        HWND box = accepted.WaitWindow(L"#32770");
+        ASSERT_NE(box, nullptr);
+        ::PostMessageW(box, WM_COMMAND, IDYES, 0);
+        HWND main = accepted.WaitWindow(L"TVeskForm");
+        ASSERT_NE(main, nullptr);
+        ::PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(accepted.WaitExit(), 0);
+    }
+    EXPECT_NE(folder.Read(u"Vesk.ini").find("IniVersion=2"), std::string::npos);
+}
+
 TEST(EntryTest, BitmapLibraryHoldsBothSetsInEverySize)
 {
     HMODULE library = ::LoadLibraryExW(WStr(AppFile(u"veskres.dll")), nullptr, LOAD_LIBRARY_AS_DATAFILE);

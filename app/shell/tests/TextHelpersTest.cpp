@@ -180,4 +180,12 @@ TEST(TextHelpersTest, GreyscaleWeightsRoundsHalfToEvenAndHalvesAlpha)
         EXPECT_EQ(pixels[i], expected[i]) << i;
 }
 
+TEST(TextHelpersTest, MD5IdStringsOfUtf8)
+{
+    EXPECT_EQ(GetMD5IdString(u""), u"d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(GetMD5IdString(u"abc"), u"900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(GetMD5IdString(u"日本語"), u"00110af8b4393ef3f72c50be5b332bec"); // the UTF-8 bytes, not UTF-16
+    EXPECT_NE(GetMD5IdString(u"ABC"), GetMD5IdString(u"abc")); // no case folding here
+}
+
 } // namespace
