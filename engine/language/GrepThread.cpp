@@ -150,7 +150,11 @@ void TGrepThread::Start()
 {
     if (!FThread.joinable())
         FThread = std::thread([this] {
-            Execute();
+            // Nothing may leave the thread: an escaping exception would end the whole program.
+            try {
+                Execute();
+            } catch (...) {
+            }
             // Whatever the worker did, the form learns that it has ended.
             if (OnTerminate)
                 FOwnerForm.Synchronize([this] { OnTerminate(*this); });
@@ -199,30 +203,26 @@ void TGrepThread::Execute()
 
 bool TGrepThread::ReadFile(const String& fileName, FileText& file, bool reportFailure)
 {
-    const String failureLine = fileName + u": " + String(GrepOpenFailedText);
-    if (FEncoding == feNone) {
-        bool openFailed = false;
-        if (!IsTextFile(fileName, openFailed)) {
-            if (openFailed && reportFailure)
-                AddResult(failureLine);
-            return false; // not a text file: skipped without a word
-        }
-    }
-    bool failed = false, nulFound = false;
+    bool failed = false, nulFound = false, isText = true;
     file.encoding = FEncoding;
     try {
+        // A file that opens but cannot be read (a locked range, a device file) throws while it is
+        // sniffed as while it is loaded: both count as a failure to open.
+        if (FEncoding == feNone)
+            isText = IsTextFile(fileName, failed);
         // A text with a NUL comes back empty rather than with spaces for its NULs, so that a replace
         // never writes a changed copy of such a file.
-        file.text = LoadTextFile(fileName, file.encoding, false, failed, nulFound, feNone);
+        if (isText && !failed)
+            file.text = LoadTextFile(fileName, file.encoding, false, failed, nulFound, feNone);
     } catch (const Exception&) {
         failed = true;
     }
     if (failed) {
         if (reportFailure)
-            AddResult(failureLine);
+            AddResult(fileName + u": " + String(GrepOpenFailedText));
         return false;
     }
-    return true;
+    return isText; // not a text file: skipped without a word
 }
 
 void TGrepThread::AddResult(const String& line)

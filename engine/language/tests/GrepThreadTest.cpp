@@ -16,6 +16,10 @@
 #include <future>
 #include <thread>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 // A document form stand-in: Synchronize hands the call to the test's thread and waits for it.
@@ -145,6 +149,67 @@ TEST(GrepThread, OpenFailureAndSkippedFiles)
     EXPECT_EQ(results[0], missing + u": " + U("*** オープンに失敗しました。 ***"));
     EXPECT_EQ(results[1], utf16 + u"(1): foo");
     EXPECT_EQ(owner.FileCount(), 3);
+}
+
+// A file that opens but whose read fails: a locked byte range on Windows, a device attribute that
+// refuses reads on Linux. Empty when the system offers none.
+class UnreadableFile {
+public:
+    explicit UnreadableFile(const TestFolder& folder)
+    {
+#ifdef _WIN32
+        const auto path = folder.Write("locked.txt", "foo\n");
+        FHandle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+        OVERLAPPED at{};
+        if (FHandle != INVALID_HANDLE_VALUE && LockFileEx(FHandle, LOCKFILE_EXCLUSIVE_LOCK, 0, 4, 0, &at))
+            FName = path.u16string();
+#else
+        (void)folder;
+        if (std::filesystem::exists("/sys/class/net/lo/speed"))
+            FName = u"/sys/class/net/lo/speed";
+#endif
+    }
+    ~UnreadableFile()
+    {
+#ifdef _WIN32
+        if (FHandle != INVALID_HANDLE_VALUE)
+            CloseHandle(FHandle);
+#endif
+    }
+    const String& Name() const noexcept { return FName; }
+
+private:
+    String FName;
+#ifdef _WIN32
+    HANDLE FHandle = INVALID_HANDLE_VALUE;
+#endif
+};
+
+// A read that fails after the open once ended the program from the worker thread; the file is now
+// reported as one that failed to open, and the search goes on with the next file.
+TEST(GrepThread, UnreadableFileIsAnOpenFailure)
+{
+    TestFolder folder;
+    const UnreadableFile unreadable(folder);
+    if (unreadable.Name().empty())
+        GTEST_SKIP() << "no unreadable file on this system";
+    const String good = folder.Write("good.txt", "foo\n").u16string();
+    for (TFileEncoding encoding : {feNone, feUTF8}) {
+        SCOPED_TRACE(encoding == feNone ? "detecting" : "chosen encoding");
+        TestOwner owner;
+        std::vector<String> results;
+        auto worker = MakeWorker(owner, results, u"foo", {.encoding = encoding});
+        worker->FileList = {unreadable.Name(), good};
+        bool ended = false;
+        worker->OnTerminate = [&](TGrepThread&) { ended = true; };
+        worker->Start();
+        owner.Pump({worker.get()});
+        EXPECT_TRUE(ended);
+        ASSERT_EQ(results.size(), 2u);
+        EXPECT_EQ(results[0], unreadable.Name() + u": " + U("*** オープンに失敗しました。 ***"));
+        EXPECT_EQ(results[1], good + u"(1): foo");
+    }
 }
 
 struct ReplaceCase {
