@@ -24,7 +24,16 @@ void TPanningWindow::StartPanning(HWND wnd, TWinControl*)
                                                                                           : IDC_SIZEWE));
     MSG msg;
     bool moved = false;
-    while (FPanning && ::GetCapture() == wnd && ::GetMessageW(&msg, nullptr, 0, 0)) {
+    while (FPanning && ::GetCapture() == wnd) {
+        // GetMessageW gives 0 for WM_QUIT and -1 on failure: both end the panning, and a quit
+        // request goes back in the queue for the application's own loop.
+        const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+        if (got == -1)
+            break;
+        if (got == 0) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
         switch (msg.message) {
         case WM_TIMER:
             if (msg.hwnd == wnd && msg.wParam == timer) {
@@ -55,10 +64,6 @@ void TPanningWindow::StartPanning(HWND wnd, TWinControl*)
         case WM_MBUTTONDOWN:
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            FPanning = false;
-            continue;
-        case WM_QUIT:
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
             FPanning = false;
             continue;
         default:
