@@ -8,8 +8,9 @@
 // many line numbers; OldLineEnding, NewLineEnding and BoxMode as one byte each; Group.
 //
 // zlib's stream interface is used directly rather than base's whole-buffer helpers: the writer reports
-// progress per block of compressed output and can stop there, and the reader keeps what a stream that
-// was cut off still holds.
+// progress per block of compressed output and can stop there; the reader inflates block by block and
+// parses records as they arrive, keeps what a stream that was cut off still holds, and stops at
+// MaxHistoryImageSize, so a small file that would unpack to gigabytes is never unpacked whole.
 #include "engine/text/UndoList.h"
 
 #include "base/FileAccess.h"
@@ -26,25 +27,94 @@ namespace {
 
 constexpr size_t CompressedBlockSize = 65536;
 
-// Every field of a record but the variable parts: 4 + 12 + 12 + 4 + 4 + 4 + 4 + 4 + 4 + 1 + 1 + 1 + 4.
-constexpr size_t MinRecordSize = 59;
+// Room reserved ahead for a count read from the file; more comes only as the records arrive.
+constexpr size_t MaxReservedItems = 4096;
+
+EHistoryReadError TooLarge() { return EHistoryReadError(u"The undo history is larger than any real history."); }
 
 } // namespace
 
+// The history image as the stream unpacks it: Take hands out the next bytes, inflating more blocks
+// only when they are asked for, and refuses to pass the image's bound.
 struct TUndoList::TImageReader {
-    const uint8_t* Data;
-    size_t Size;
-    size_t Pos = 0;
+    TImageReader(std::span<const uint8_t> stream, size_t maxImageSize) : FStream(stream), FMaxImageSize(maxImageSize)
+    {
+        if (inflateInit(&FZs) != Z_OK)
+            throw EHistoryDecompressionError(u"The undo history could not be decompressed.");
+    }
+    ~TImageReader() { inflateEnd(&FZs); }
+    TImageReader(const TImageReader&) = delete;
+    TImageReader& operator=(const TImageReader&) = delete;
 
-    size_t Remaining() const noexcept { return Size - Pos; }
     const uint8_t* Take(size_t count)
     {
-        if (count > Remaining())
-            throw EHistoryReadError(u"The undo history ends inside a record.");
-        const uint8_t* p = Data + Pos;
-        Pos += count;
+        if (count > FMaxImageSize - Position())
+            throw TooLarge();
+        while (FBuffer.size() - FPos < count) {
+            if (FEnded)
+                throw EHistoryReadError(u"The undo history ends inside a record.");
+            InflateBlock();
+        }
+        const uint8_t* p = FBuffer.data() + FPos;
+        FPos += count;
         return p;
     }
+
+    // Unpacks what follows the records, so that a damaged end or a wrong checksum is still noticed.
+    void Finish()
+    {
+        while (!FEnded) {
+            FBase += FBuffer.size();
+            FBuffer.clear();
+            FPos = 0;
+            InflateBlock();
+        }
+    }
+
+private:
+    size_t Position() const noexcept { return FBase + FPos; }
+
+    void InflateBlock()
+    {
+        // Bytes already taken go; the rest moves to the front.
+        if (FPos > 0) {
+            FBuffer.erase(FBuffer.begin(), FBuffer.begin() + static_cast<std::ptrdiff_t>(FPos));
+            FBase += FPos;
+            FPos = 0;
+        }
+        if (FZs.avail_in == 0 && FFed < FStream.size()) {
+            const size_t take = std::min<size_t>(FStream.size() - FFed, UINT_MAX / 2);
+            FZs.next_in = const_cast<Bytef*>(FStream.data() + FFed);
+            FZs.avail_in = static_cast<uInt>(take);
+            FFed += take;
+        }
+        const size_t held = FBuffer.size();
+        FBuffer.resize(held + CompressedBlockSize);
+        FZs.next_out = FBuffer.data() + held;
+        FZs.avail_out = static_cast<uInt>(CompressedBlockSize);
+        const int rc = inflate(&FZs, Z_NO_FLUSH);
+        FBuffer.resize(held + CompressedBlockSize - FZs.avail_out);
+        if (FBase + FBuffer.size() > FMaxImageSize)
+            throw TooLarge();
+        if (rc == Z_STREAM_END || (rc == Z_BUF_ERROR && FZs.avail_in == 0 && FFed == FStream.size())) {
+            FEnded = true; // the end, or a stream that was cut off
+            return;
+        }
+        if (rc == Z_OK)
+            return;
+        if (rc == Z_MEM_ERROR)
+            throw std::bad_alloc();
+        throw EHistoryDecompressionError(u"The undo history is not a valid compressed stream.");
+    }
+
+    z_stream FZs{};
+    std::span<const uint8_t> FStream;
+    size_t FFed = 0;              // bytes of the stream handed to zlib
+    size_t FMaxImageSize;
+    std::vector<uint8_t> FBuffer; // unpacked bytes from image position FBase on
+    size_t FBase = 0;
+    size_t FPos = 0;              // bytes of FBuffer taken
+    bool FEnded = false;
 };
 
 void TUndoList::WriteInteger(std::vector<uint8_t>& image, int32_t value)
@@ -191,11 +261,10 @@ TUndoData TUndoList::ReadRecord(TImageReader& reader)
         const int32_t count = ReadInteger(reader);
         if (count < 0)
             throw EHistoryReadError(u"The undo history holds a negative count.");
-        if (static_cast<size_t>(count) > reader.Remaining() / 4)
-            throw EHistoryReadError(u"The undo history ends inside a record.");
-        std::vector<int32_t> lines(static_cast<size_t>(count));
-        for (int32_t& line : lines)
-            line = ReadInteger(reader);
+        std::vector<int32_t> lines;
+        lines.reserve(std::min<size_t>(static_cast<size_t>(count), MaxReservedItems));
+        for (int32_t i = 0; i < count; ++i)
+            lines.push_back(ReadInteger(reader));
         return lines;
     };
     const auto readLineEnding = [&] {
@@ -249,57 +318,24 @@ void TUndoList::RenumberLoadedGroups()
         TakeUndoGroupNumber();
 }
 
-void TUndoList::LoadFromStream(std::span<const uint8_t> stream)
+void TUndoList::LoadFromStream(std::span<const uint8_t> stream, size_t maxImageSize)
 {
     Clear();
-
-    // The whole image first. A stream that stops before its end marker gives what it held up to there.
-    std::vector<uint8_t> image;
-    {
-        z_stream zs{};
-        if (inflateInit(&zs) != Z_OK)
-            throw EHistoryDecompressionError(u"The undo history could not be decompressed.");
-        std::unique_ptr<z_stream, int (*)(z_stream*)> guard(&zs, inflateEnd);
-        size_t fed = 0;
-        size_t produced = 0;
-        for (;;) {
-            if (zs.avail_in == 0 && fed < stream.size()) {
-                const size_t take = std::min<size_t>(stream.size() - fed, UINT_MAX / 2);
-                zs.next_in = const_cast<Bytef*>(stream.data() + fed);
-                zs.avail_in = static_cast<uInt>(take);
-                fed += take;
-            }
-            if (image.size() - produced < CompressedBlockSize)
-                image.resize(std::max<size_t>(image.size() * 2, produced + CompressedBlockSize));
-            const size_t room = std::min<size_t>(image.size() - produced, UINT_MAX / 2);
-            zs.next_out = image.data() + produced;
-            zs.avail_out = static_cast<uInt>(room);
-            const int rc = inflate(&zs, Z_NO_FLUSH);
-            produced += room - zs.avail_out;
-            if (rc == Z_STREAM_END)
-                break;
-            if (rc == Z_OK)
-                continue;
-            if (rc == Z_BUF_ERROR && zs.avail_in == 0 && fed == stream.size())
-                break; // cut off
-            if (rc == Z_MEM_ERROR)
-                throw std::bad_alloc();
-            throw EHistoryDecompressionError(u"The undo history is not a valid compressed stream.");
-        }
-        image.resize(produced);
-    }
-
-    TImageReader reader{image.data(), image.size()};
     try {
+        TImageReader reader(stream, maxImageSize);
         for (std::vector<TUndoData>* stack : {&FUndoList, &FRedoList}) {
             const int32_t count = ReadInteger(reader);
             if (count < 0)
                 throw EHistoryReadError(u"The undo history holds a negative count.");
-            // A count says nothing until the records are there: room only for what the bytes can hold.
-            stack->reserve(std::min<size_t>(static_cast<size_t>(count), reader.Remaining() / MinRecordSize));
+            // A count says nothing until the records are there.
+            stack->reserve(std::min<size_t>(static_cast<size_t>(count), MaxReservedItems));
             for (int32_t i = 0; i < count; ++i)
                 stack->push_back(ReadRecord(reader));
         }
+        reader.Finish();
+    } catch (const EHistoryDecompressionError&) {
+        Clear(); // a stream damaged anywhere: nothing of it is trusted
+        throw;
     } catch (...) {
         RenumberLoadedGroups();
         throw;

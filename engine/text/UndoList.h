@@ -16,12 +16,13 @@ class EHistoryFileError : public Exception {
 public:
     using Exception::Exception;
 };
-// The data is not a zlib stream (or is damaged inside it); nothing was read.
+// The data is not a zlib stream (or is damaged inside it, or its checksum is wrong); nothing is kept.
 class EHistoryDecompressionError : public EHistoryFileError {
 public:
     using EHistoryFileError::EHistoryFileError;
 };
-// The history ends inside a field, or a field holds what no history holds; the records before it stay.
+// The history ends inside a field, a field holds what no history holds, or the history passes its bound;
+// the records before it stay.
 class EHistoryReadError : public EHistoryFileError {
 public:
     using EHistoryFileError::EHistoryFileError;
@@ -104,7 +105,10 @@ public:
     // Appends the compressed history to stream.
     void SaveToStream(std::vector<uint8_t>& stream);
     void LoadFromFile(const String& fileName);
-    void LoadFromStream(std::span<const uint8_t> stream);
+    // maxImageSize bounds the unpacked history: the store holds at most MaxBufferLength units, so
+    // no real history comes near the default, while a hostile file would unpack to gigabytes.
+    void LoadFromStream(std::span<const uint8_t> stream, size_t maxImageSize = MaxHistoryImageSize);
+    static constexpr size_t MaxHistoryImageSize = size_t(1) << 30; // bytes
 
     // Read access for the history file and for tests; index 0 is the oldest record.
     const std::vector<TUndoData>& UndoRecords() const

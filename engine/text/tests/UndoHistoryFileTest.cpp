@@ -4,6 +4,8 @@
 
 #include "base/Zlib.h"
 
+#include <zlib.h>
+
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +43,45 @@ struct Image {
     }
     Bytes Compressed() const { return ZlibCompress(Data); }
 };
+
+// A zlib stream of image followed by zeroMegabytes MiB of zeros, made without compressing the zeros
+// one by one: after a full flush deflate starts afresh, so one compressed MiB of zeros repeats.
+Bytes ZeroBomb(const Bytes& image, size_t zeroMegabytes)
+{
+    const size_t mib = size_t(1) << 20;
+    const std::vector<uint8_t> zeros(mib);
+    z_stream zs{};
+    EXPECT_EQ(deflateInit(&zs, Z_BEST_COMPRESSION), Z_OK);
+    const auto deflateSome = [&](const uint8_t* data, size_t size, int flush) {
+        Bytes out(deflateBound(&zs, static_cast<uLong>(size)) + 64);
+        zs.next_in = const_cast<Bytef*>(data);
+        zs.avail_in = static_cast<uInt>(size);
+        zs.next_out = out.data();
+        zs.avail_out = static_cast<uInt>(out.size());
+        EXPECT_NE(deflate(&zs, flush), Z_STREAM_ERROR);
+        EXPECT_EQ(zs.avail_in, 0u);
+        out.resize(out.size() - zs.avail_out);
+        return out;
+    };
+    Bytes stream = deflateSome(image.data(), image.size(), Z_FULL_FLUSH);
+    deflateSome(zeros.data(), mib, Z_FULL_FLUSH); // the first block may still differ
+    const Bytes block = deflateSome(zeros.data(), mib, Z_FULL_FLUSH);
+    EXPECT_EQ(deflateSome(zeros.data(), mib, Z_FULL_FLUSH), block);
+    deflateSome(nullptr, 0, Z_FINISH); // only for deflateEnd; the end is written by hand below
+    deflateEnd(&zs);
+    // After a full flush nothing refers back, so the repeated MiB may follow the image directly.
+    for (size_t i = 0; i < zeroMegabytes; ++i)
+        stream.insert(stream.end(), block.begin(), block.end());
+    stream.insert(stream.end(), {0x03, 0x00}); // an empty final block with fixed codes
+    const uLong start = adler32(0, nullptr, 0);
+    uLong adler = adler32(start, image.data(), static_cast<uInt>(image.size()));
+    const uLong zeroAdler = adler32(start, zeros.data(), static_cast<uInt>(mib));
+    for (size_t i = 0; i < zeroMegabytes; ++i)
+        adler = adler32_combine(adler, zeroAdler, static_cast<z_off_t>(mib));
+    for (int k = 3; k >= 0; --k)
+        stream.push_back(static_cast<uint8_t>(adler >> (8 * k)));
+    return stream;
+}
 
 Bytes Decompressed(const Bytes& stream)
 {
@@ -413,6 +454,39 @@ TEST_F(UndoHistoryFileTest, HostileCountsAndFieldsFailCleanly)
         TUndoList list;
         EXPECT_THROW(list.LoadFromStream(ZlibCompress(c.image)), EHistoryReadError) << c.name;
         EXPECT_EQ(list.UndoRecords().size(), c.undo) << c.name;
+    }
+}
+
+// A history of a few hundred bytes can unpack to gigabytes. It was unpacked whole before a record was
+// read; now records are read as they arrive and the unpacking stops at the bound.
+TEST_F(UndoHistoryFileTest, AHistoryPastItsBoundIsRefused)
+{
+    const Bytes image = Image().I(1).Plain(4).I(0).Data;
+    {
+        SCOPED_TRACE("the bomb's making: a small one unpacks to the image and its zeros");
+        Bytes out;
+        ASSERT_TRUE(ZlibDecompress(ZeroBomb(image, 2), out));
+        ASSERT_EQ(out.size(), image.size() + (size_t(2) << 20));
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), out.begin()));
+    }
+    const size_t mib = size_t(1) << 20, bound = TUndoList::MaxHistoryImageSize;
+    const Bytes longText = Image().I(2).Plain(4).I(0).I(0).I(0).I(0).I(0).I(0).I(0).I(0).I(0).I(2 << 20).Data;
+    const struct { const char* name; const Bytes& image; size_t zeroMegabytes, bound; bool refused; } cases[] = {
+        {"zeros behind the records within the bound", image, 2, bound, false},
+        {"the same past a small bound", image, 2, mib, true},
+        {"more than a gigabyte of zeros behind the records", image, (bound >> 20) + 64, bound, true},
+        {"a text longer than the bound, refused before it is unpacked", longText, 0, mib, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes stream = ZeroBomb(c.image, c.zeroMegabytes);
+        TUndoList list;
+        if (c.refused)
+            EXPECT_THROW(list.LoadFromStream(stream, c.bound), EHistoryReadError);
+        else
+            list.LoadFromStream(stream, c.bound);
+        ASSERT_EQ(list.UndoRecords().size(), 1u) << "the complete record stays";
+        EXPECT_EQ(list.UndoRecords()[0].Offset, 4);
     }
 }
 
