@@ -2,6 +2,7 @@
 #include "engine/text/NotePadStrings.h"
 
 #include <algorithm>
+#include <optional>
 
 void TNotePadStrings::PushCharDeletion()
 {
@@ -72,26 +73,19 @@ bool TNotePadStrings::DeleteCharRight()
 
 void TNotePadStrings::DeleteSide(bool left)
 {
-    bool ownsGroup = false;
+    // Opened for the removal of selections and kept for the deletions after it, or opened for these.
+    std::optional<UndoGroupScope> group;
     if ((FBoxMode && FAnchor.Y != FCaret.Y) || (!FSelections.IsEmpty() && !FSelections.IsAllEmpty())) {
         // Selections to remove first; a box becomes one selection per line on the way.
         const int32_t before = GetTextLength();
-        BeginUndoGroup();
-        ownsGroup = true;
-        try {
-            ReplaceSelections(String(), false);
-        } catch (...) {
-            EndUndoGroup();
-            throw;
-        }
+        group.emplace();
+        ReplaceSelections(String(), false);
         FBoxMode = false;
         FCaret.X = std::min(FCaret.X, GetItem(FCaret.Y)->Length);
         FAnchor = FCaret;
         // A box of zero width removed nothing: its carets now take one character each.
-        if (FSelections.IsEmpty() || GetTextLength() != before) {
-            EndUndoGroup();
+        if (FSelections.IsEmpty() || GetTextLength() != before)
             return;
-        }
     } else if (FAnchor.Offset != FCaret.Offset) {
         SetSelText(String());
         return;
@@ -99,58 +93,41 @@ void TNotePadStrings::DeleteSide(bool left)
 
     const auto deleteChar = [&] { return left ? DeleteCharLeft() : DeleteCharRight(); };
     Fire(OnChanging);
-    BeginUpdate();
-    try {
-        if (!FSelections.IsEmpty()) {
-            BeginProgress(0);
-            if (!ownsGroup) {
-                BeginUndoGroup();
-                ownsGroup = true;
-            }
-            int32_t removed = 0;
-            try {
-                const int32_t count = FSelections.Count();
-                int32_t d = 0;
-                for (int32_t i = 0; i < count; ++i) {
-                    ReportProgress(0, i + 1, FSelections.Count());
-                    const TSelection item = FSelections[i];
-                    SetAnchorOffset(item.Anchor.Offset + d);
-                    SetCaretOffset(item.Caret.Offset + d);
-                    const int32_t length = GetTextLength();
-                    if (!FAborted && deleteChar()) {
-                        if (removed == 0)
-                            FUndoList.SetLastSelections(FSelections.ToArray()); // the selections before
-                        ++removed;
-                    }
-                    d += GetTextLength() - length;
-                    FSelections.SetRange(i, FAnchor, FCaret);
+    const StoreUpdate update(*this);
+    if (!FSelections.IsEmpty()) {
+        if (!group)
+            group.emplace();
+        int32_t removed = 0;
+        {
+            const StoreProgress progress(*this, 0);
+            const int32_t count = FSelections.Count();
+            int32_t d = 0;
+            for (int32_t i = 0; i < count; ++i) {
+                ReportProgress(0, i + 1, FSelections.Count());
+                const TSelection item = FSelections[i];
+                SetAnchorOffset(item.Anchor.Offset + d);
+                SetCaretOffset(item.Caret.Offset + d);
+                const int32_t length = GetTextLength();
+                if (!FAborted && deleteChar()) {
+                    if (removed == 0)
+                        FUndoList.SetLastSelections(FSelections.ToArray()); // the selections before
+                    ++removed;
                 }
-            } catch (...) {
-                EndProgress();
-                throw;
+                d += GetTextLength() - length;
+                FSelections.SetRange(i, FAnchor, FCaret);
             }
-            EndProgress();
-            MergeSelections(0);
-            // Undo restores the selections from the group's oldest record and redo from its newest;
-            // with fewer than two removals those would be one record, so a header carries the after.
-            if (removed < 2)
-                FUndoList.Push(MakeHeader());
-            if (FUndoList.CanUndo())
-                FUndoList.SetLastSelections(FSelections.ToArray());
-        } else if (!deleteChar()) {
-            if (ownsGroup)
-                EndUndoGroup();
-            EndUpdate();
-            return;
         }
-    } catch (...) {
-        if (ownsGroup)
-            EndUndoGroup();
-        EndUpdate();
-        throw;
+        MergeSelections(0);
+        // Undo restores the selections from the group's oldest record and redo from its newest;
+        // with fewer than two removals those would be one record, so a header carries the after.
+        if (removed < 2)
+            FUndoList.Push(MakeHeader());
+        if (FUndoList.CanUndo())
+            FUndoList.SetLastSelections(FSelections.ToArray());
+    } else if (!deleteChar()) {
+        group.reset(); // before the update ends, as on the way out below
+        return;
     }
-    if (ownsGroup)
-        EndUndoGroup();
+    group.reset();
     WrapDirty();
-    EndUpdate();
 }

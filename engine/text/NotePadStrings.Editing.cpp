@@ -276,17 +276,13 @@ void TNotePadStrings::MoveSelection(TPoint p)
         return;
     const String text = GetSelText();
     const int32_t length = static_cast<int32_t>(text.size());
-    BeginUndoGroup();
-    try {
+    {
+        const UndoGroupScope group;
         DeleteRight();
         SetAnchorOffset(target >= s.Offset ? target - length : target);
         FCaret = FAnchor;
         SetSelText(text);
-    } catch (...) {
-        EndUndoGroup();
-        throw;
     }
-    EndUndoGroup();
     if (target < s.Offset) {
         SetAnchorOffset(target);
         SetCaretOffset(target + length);
@@ -302,22 +298,16 @@ void TNotePadStrings::MoveBoxSelection(TPoint p)
     p.Y = std::max(p.Y, 0);
     const TColumnRange range = GetLineSelection(p.Y);
     const String text = GetSelText();
-    BeginUndoGroup();
-    try {
-        SetSelText(String());
-        if (range.Start != range.End && p.X >= range.End)
-            p.X = std::max(p.X + range.Start - range.End, 0); // the removed width on that line
-        FBoxMode = true;
-        SetAnchorPoint(p);
-        FCaret = FAnchor;
-        InsertBoxText(text);
-        SetAnchorPoint(p);
-        FBoxMode = FAnchor.Y != FCaret.Y;
-    } catch (...) {
-        EndUndoGroup();
-        throw;
-    }
-    EndUndoGroup();
+    const UndoGroupScope group;
+    SetSelText(String());
+    if (range.Start != range.End && p.X >= range.End)
+        p.X = std::max(p.X + range.Start - range.End, 0); // the removed width on that line
+    FBoxMode = true;
+    SetAnchorPoint(p);
+    FCaret = FAnchor;
+    InsertBoxText(text);
+    SetAnchorPoint(p);
+    FBoxMode = FAnchor.Y != FCaret.Y;
 }
 
 bool TNotePadStrings::Indent(bool unindent, bool always)

@@ -100,10 +100,9 @@ void TNotePadStrings::CollapseToAnchor(bool invalidate)
         FCaret = FAnchor;
         return;
     }
-    BeginUpdate();
+    const StoreUpdate update(*this);
     FCaret = FAnchor;
     InvalidateSelection();
-    EndUpdate();
 }
 
 void TNotePadStrings::CollapseToCaret(bool invalidate)
@@ -112,10 +111,9 @@ void TNotePadStrings::CollapseToCaret(bool invalidate)
         FAnchor = FCaret;
         return;
     }
-    BeginUpdate();
+    const StoreUpdate update(*this);
     FAnchor = FCaret;
     InvalidateSelection();
-    EndUpdate();
 }
 
 void TNotePadStrings::InvalidateSelection()

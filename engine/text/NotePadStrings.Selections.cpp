@@ -48,40 +48,30 @@ void TNotePadStrings::ForEachSelection(const std::function<void()>& proc)
             WrapDirty();
             return;
         }
-        BeginProgress(0);
-        BeginBatch();
-        BeginUndoGroup();
-        try {
-            FUndoList.Push(std::move(header));
-            FSelections.SetAllKeepX(-1);
-            // Item i still holds its offsets from before the run; d is what the edits before it added.
-            const int32_t count = FSelections.Count();
-            int32_t d = 0;
-            for (int32_t i = 0; i < count && i < FSelections.Count(); ++i) {
-                ReportProgress(0, i + 1, FSelections.Count());
-                const TSelection item = FSelections[i];
-                SetAnchorOffset(item.Anchor.Offset + d);
-                SetCaretOffset(item.Caret.Offset + d);
-                const int32_t before = GetTextLength();
-                if (!FAborted)
-                    proc();
-                d += GetTextLength() - before;
-                FSelections.SetRange(i, FAnchor, FCaret);
-            }
-            MergeSelections(0);
-            if (FUndoList.CanUndo())
-                FUndoList.SetLastSelections(FSelections.ToArray());
-        } catch (...) {
-            EndUndoGroup();
-            EndBatch();
-            EndProgress();
-            WrapDirty();
-            throw;
+        // Closed in the reverse order: the group, the batch, the progress, then the re-wrap.
+        const ScopeExit wrap([this] { WrapDirty(); });
+        const StoreProgress progress(*this, 0);
+        const StoreBatch batch(*this);
+        const UndoGroupScope group;
+        FUndoList.Push(std::move(header));
+        FSelections.SetAllKeepX(-1);
+        // Item i still holds its offsets from before the run; d is what the edits before it added.
+        const int32_t count = FSelections.Count();
+        int32_t d = 0;
+        for (int32_t i = 0; i < count && i < FSelections.Count(); ++i) {
+            ReportProgress(0, i + 1, FSelections.Count());
+            const TSelection item = FSelections[i];
+            SetAnchorOffset(item.Anchor.Offset + d);
+            SetCaretOffset(item.Caret.Offset + d);
+            const int32_t before = GetTextLength();
+            if (!FAborted)
+                proc();
+            d += GetTextLength() - before;
+            FSelections.SetRange(i, FAnchor, FCaret);
         }
-        EndUndoGroup();
-        EndBatch();
-        EndProgress();
-        WrapDirty();
+        MergeSelections(0);
+        if (FUndoList.CanUndo())
+            FUndoList.SetLastSelections(FSelections.ToArray());
     });
 }
 
@@ -115,37 +105,28 @@ void TNotePadStrings::ReplaceSelections(StringView text, bool overwrite)
             WrapDirty();
             return;
         }
-        BeginProgress(0);
-        BeginUndoGroup();
-        try {
-            FUndoList.Push(std::move(header));
-            const int32_t count = FSelections.Count();
-            int32_t d = 0;
-            for (int32_t i = 0; i < count; ++i) {
-                ReportProgress(0, i + 1, FSelections.Count());
-                const TSelection item = FSelections[i];
-                SetAnchorOffset(item.Anchor.Offset + d);
-                SetCaretOffset(item.Caret.Offset + d);
-                // The item's column may lie in virtual space; its line is where its offset now is.
-                const String put = padded(item.Anchor.X, FAnchor.Y);
-                const int32_t before = GetTextLength();
-                if (!FAborted)
-                    ReplaceSelection(put, overwrite);
-                d += GetTextLength() - before;
-                FSelections.SetRange(i, FAnchor, FCaret);
-            }
-            MergeSelections(0);
-            if (FUndoList.CanUndo())
-                FUndoList.SetLastSelections(FSelections.ToArray());
-        } catch (...) {
-            EndUndoGroup();
-            EndProgress();
-            WrapDirty();
-            throw;
+        const ScopeExit wrap([this] { WrapDirty(); });
+        const StoreProgress progress(*this, 0);
+        const UndoGroupScope group;
+        FUndoList.Push(std::move(header));
+        const int32_t count = FSelections.Count();
+        int32_t d = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            ReportProgress(0, i + 1, FSelections.Count());
+            const TSelection item = FSelections[i];
+            SetAnchorOffset(item.Anchor.Offset + d);
+            SetCaretOffset(item.Caret.Offset + d);
+            // The item's column may lie in virtual space; its line is where its offset now is.
+            const String put = padded(item.Anchor.X, FAnchor.Y);
+            const int32_t before = GetTextLength();
+            if (!FAborted)
+                ReplaceSelection(put, overwrite);
+            d += GetTextLength() - before;
+            FSelections.SetRange(i, FAnchor, FCaret);
         }
-        EndUndoGroup();
-        EndProgress();
-        WrapDirty();
+        MergeSelections(0);
+        if (FUndoList.CanUndo())
+            FUndoList.SetLastSelections(FSelections.ToArray());
     });
 }
 

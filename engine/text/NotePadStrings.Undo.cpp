@@ -64,11 +64,11 @@ void TNotePadStrings::Undo()
         return;
     Fire(OnChanging);
     InUpdate([&] {
-        BeginProgress(2);
         int32_t n = 0;
         const int32_t total = FUndoList.CountUndoGroup();
         TOuterState outer;
-        try {
+        {
+            const StoreProgress progress(*this, 2);
             for (;;) {
                 // The stored record is read in place: the texts of a whole-text step can be large.
                 TUndoData& r = FUndoList.LastUndo();
@@ -105,11 +105,7 @@ void TNotePadStrings::Undo()
                 if (!FUndoList.CanUndo() || group == 0 || FUndoList.LastUndo().Group != group)
                     break;
             }
-        } catch (...) {
-            EndProgress();
-            throw;
         }
-        EndProgress();
 
         RestoreReplayedState(outer.LineEnding, outer.BoxMode, outer.Bookmarks, outer.Selections);
         if (FBoxMode) {
@@ -126,11 +122,11 @@ void TNotePadStrings::Redo()
         return;
     Fire(OnChanging);
     InUpdate([&] {
-        BeginProgress(1);
         int32_t n = 0;
         const int32_t total = FUndoList.CountRedoGroup();
         TOuterState outer;
-        try {
+        {
+            const StoreProgress progress(*this, 1);
             for (;;) {
                 TUndoData& r = FUndoList.LastRedo();
                 const uint8_t kind = r.Kind;
@@ -163,11 +159,7 @@ void TNotePadStrings::Redo()
                 if (!FUndoList.CanRedo() || group == 0 || FUndoList.LastRedo().Group != group)
                     break;
             }
-        } catch (...) {
-            EndProgress();
-            throw;
         }
-        EndProgress();
 
         RestoreReplayedState(outer.LineEnding, outer.BoxMode, outer.Bookmarks, outer.Selections);
     });

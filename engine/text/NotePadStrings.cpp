@@ -1,6 +1,7 @@
 // TNotePadStrings: construction, the update cycle, whole-text operations and small delegations.
 #include "engine/text/NotePadStrings.h"
 
+#include "engine/text/OutOfMemory.h"
 #include "engine/text/TextScan.h"
 #include "engine/text/WorkArrays.h"
 
@@ -82,7 +83,7 @@ void TNotePadStrings::RaiseCounter(int32_t logicalLine)
 void TNotePadStrings::Clear()
 {
     Fire(OnChanging);
-    BeginUpdate();
+    const StoreUpdate update(*this);
     FUndoList.Clear(); // first, so that a record standing for the text takes no copy of it
     ResetText();
     FChangedLines.Clear();
@@ -90,7 +91,6 @@ void TNotePadStrings::Clear()
     ClearSelections();
     FSavedSelections.Clear();
     FModified = false;
-    EndUpdate();
 }
 
 void TNotePadStrings::ResetText()
@@ -114,9 +114,13 @@ void TNotePadStrings::ResetText()
 void TNotePadStrings::SetText(String text)
 {
     const TLineEnding before = FLineEnding;
-    FLineEnding = NormalizeLineBreaks(text, FLineEnding);
+    const TLineEnding lineEnding = NormalizeLineBreaks(text, FLineEnding);
+    // A text past the buffer's limit is refused before anything changes: the document stays whole.
+    if (text.size() > static_cast<size_t>(MaxBufferLength))
+        throw EOutOfMemory();
+    FLineEnding = lineEnding;
     Fire(OnChanging);
-    BeginUpdate();
+    const StoreUpdate update(*this);
     FChangeIncrements.clear();
     FChangeDecrements.clear();
 
@@ -166,7 +170,6 @@ void TNotePadStrings::SetText(String text)
     SetAnchorOffset(0);
     FCaret = FAnchor;
     FNeedsRewrap = true;
-    EndUpdate();
 }
 
 void TNotePadStrings::SetTabWidth(int32_t value)
@@ -175,24 +178,22 @@ void TNotePadStrings::SetTabWidth(int32_t value)
     if (value == FTabWidth)
         return;
     Fire(OnChanging);
-    BeginUpdate();
+    const StoreUpdate update(*this);
     FDirtyFirst = 0;
     FDirtyLast = GetCount() - 1;
     FTabWidth = value;
     FNeedsRewrap = true;
-    EndUpdate();
 }
 
 void TNotePadStrings::SetWrapColumn(int32_t value)
 {
     value = std::clamp(value, MinLineLength, MaxLineLength);
     Fire(OnChanging);
-    BeginUpdate();
+    const StoreUpdate update(*this);
     FDirtyFirst = 0;
     FDirtyLast = GetCount() - 1;
     FWrapColumn = value;
     FNeedsRewrap = true;
-    EndUpdate();
 }
 
 void TNotePadStrings::ClearMatchCache() noexcept

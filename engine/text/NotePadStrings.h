@@ -7,6 +7,7 @@
 #include "engine/text/LineList.h"
 #include "engine/text/MatchCache.h"
 #include "engine/text/SelectionList.h"
+#include "engine/text/StoreScopes.h"
 #include "engine/text/StringBuffer.h"
 #include "engine/text/TextMeasurer.h"
 #include "engine/text/UndoList.h"
@@ -49,14 +50,8 @@ public:
     template <class F>
     void InUpdate(F&& body)
     {
-        BeginUpdate();
-        try {
-            body();
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        const StoreUpdate update(*this);
+        body();
     }
     bool IsUpdating() const noexcept { return FUpdateCount > 0; }
     void BeginBatch() noexcept { ++FBatchDepth; }
@@ -270,6 +265,7 @@ public:
 
 private:
     friend class TNotePadStringsInspector; // tests read the private state through it
+    friend class StoreProgress;            // opens and closes a progress run
 
     void Fire(const TNotifyEvent& event) { if (event) event(*this); }
     void ResetText();

@@ -181,6 +181,41 @@ TEST_F(MultiSelectionTest, AnAbortedRunKeepsWhatWasDoneAsOneUndoStep)
     EXPECT_FALSE(Store.CanUndo());
 }
 
+// A failure in the middle of a run closes the group, the batch, the progress and the update, and the
+// lines are laid out again; when a closing handler fails as well, the first failure is the one that
+// comes out (it used to be replaced by the handler's).
+TEST_F(MultiSelectionTest, AFailingRunClosesEveryBracketAndReportsTheFirstFailure)
+{
+    for (const bool endProgressFails : {false, true}) {
+        SCOPED_TRACE(endProgressFails ? "the progress end fails too" : "only the edit fails");
+        Load(u"0123456789");
+        Carets({1, 3, 5});
+        int ended = 0;
+        Store.OnEndProgress = [&](TNotePadStrings&) {
+            ++ended;
+            if (endProgressFails)
+                throw Exception(u"progress window gone");
+        };
+        int calls = 0;
+        try {
+            Store.ForEachSelection([&] {
+                Store.SetSelText(u"\n");
+                if (++calls == 2)
+                    throw Exception(u"edit failed");
+            });
+            ADD_FAILURE() << "the run succeeded";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), u"edit failed");
+        }
+        EXPECT_EQ(ended, 1);
+        EXPECT_FALSE(Store.IsUpdating());
+        EXPECT_FALSE(Store.IsInBatch());
+        EXPECT_FALSE(UndoGrouping);
+        ExpectConsistentLines(Store, "after the failed run");
+        Store.OnEndProgress = nullptr;
+    }
+}
+
 TEST_F(MultiSelectionTest, ForEachSelectionRunsOverABoxAndUndoGivesTheBoxBack)
 {
     Load(u"abc\ndef\nghi");

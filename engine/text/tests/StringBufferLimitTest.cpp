@@ -1,7 +1,9 @@
 // The buffer at its limit: a text of exactly 1,073,741,814 characters fits, with the capacity limited to
-// that length; one more character raises EOutOfMemory and changes nothing. Needs about 2 GiB.
+// that length; one more character raises EOutOfMemory and changes nothing, in the buffer and in a
+// document. Needs about 2 GiB, so ctest runs it alone.
 #include "engine/text/OutOfMemory.h"
 #include "engine/text/StringBuffer.h"
+#include "engine/text/tests/StoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,23 @@ TEST(StringBufferLimitTest, ExactlyTheLimitFitsAndOneMoreRaises)
     EXPECT_THROW(b.Insert(0, u"y", 1), EOutOfMemory);
     EXPECT_EQ(b.Length(), MaxBufferLength);
     EXPECT_EQ(b.Get(0), u'x') << "nothing moved";
+}
+
+// SetText once emptied the document before the insertion that failed, and left it updating for good.
+TEST(StringBufferLimitTest, ASetTextPastTheLimitLeavesTheDocumentAsItWas)
+{
+    StoreFixture f;
+    f.Store.SetText(u"keep\nme");
+    f.Store.SetBookmark(1);
+    f.RecordEvents();
+    String tooLong(static_cast<size_t>(MaxBufferLength) + 1, u'x');
+    EXPECT_THROW(f.Store.SetText(std::move(tooLong)), EOutOfMemory);
+    EXPECT_EQ(f.Store.GetBufferText(), u"keep\nme");
+    EXPECT_TRUE(f.Store.IsBookmarked(1));
+    EXPECT_EQ(f.Store.UndoList().UndoRecords().size(), 1u);
+    EXPECT_FALSE(f.Store.IsUpdating());
+    EXPECT_TRUE(f.Events.empty()) << "nothing began";
+    ExpectConsistentLines(f.Store, "after the refused text");
 }
 
 } // namespace
