@@ -14,11 +14,10 @@ TEST(CharClassTable, CountsPerClass)
     std::map<int, int> counts;
     for (uint32_t c = 0; c < 65536; ++c)
         ++counts[GetCharClass(char16_t(c))];
-    // Class 15 holds the letters of Unicode 3.2's categories among the units Unicode 3.0 assigned;
-    // three more than a table built from 3.0's own categories would hold.
+    // Class 15 holds the letters of Unicode 3.0's categories.
     const std::map<int, int> expected = {{1, 53},     {2, 10},  {3, 31},     {4, 58},   {5, 5},     {6, 52},
                                          {7, 10},     {8, 4070}, {9, 88},    {10, 111}, {11, 28170}, {12, 1},
-                                         {13, 1},     {14, 1},  {15, 4860},  {16, 11172}, {17, 63}, {255, 16780}};
+                                         {13, 1},     {14, 1},  {15, 4857},  {16, 11172}, {17, 63}, {255, 16783}};
     EXPECT_EQ(counts, expected);
 }
 
@@ -34,6 +33,9 @@ TEST(CharClassTable, SampleUnits)
         {0xDC00, 255}, {0x3000, 13}, {u'\t', 14}, {u'\n', 17},  {0x00E4, 15}, {0x0410, 15}, {0x0220, 255},
         {0x03F4, 255}, {0x1700, 255}, {0xA000, 255}, {0xFFA0, 255}, {0x2183, 255}, {0x3131, 15}, {0xFB01, 15},
         {0xAC00, 16}, {0x0300, 8},  {0x0E01, 15}, {0x0E31, 255},
+        // Letters only from Unicode 3.2 on (Tamil sign visarga, Khmer sign lek too and avakrahasanya);
+        // a table built from later categories put them in class 15.
+        {0x0B83, 255}, {0x17D7, 255}, {0x17DC, 255}, {0x0B85, 15}, {0x17B3, 15},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetCharClass(c.c), c.cls) << std::hex << int(c.c);
