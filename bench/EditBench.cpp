@@ -86,7 +86,7 @@ void ManyCarets(int32_t carets, int32_t lines)
     t = Clock::now();
     store.Redo();
     const double redo = Ms(t);
-    std::printf("  copy of the text      %8.2f ms (%.1f MB)\n", copy, text.size() * 2 / 1e6);
+    std::printf("  copy of the text      %8.2f ms (%.1f MB)\n", copy, static_cast<double>(text.size()) * 2 / 1e6);
     std::printf("  typing one character  %8.2f ms (goal: 250 ms)\n", edit);
     std::printf("  its undo              %8.2f ms (goal: 250 ms)\n", undo);
     std::printf("  its redo              %8.2f ms\n", redo);
@@ -122,7 +122,7 @@ void UndoInTheMiddle(int64_t megabytes)
         redo = std::min(redo, Ms(t));
         store->Undo();
     }
-    std::printf("  copy of the text      %8.2f ms (%.1f MB)\n", copy, text.size() * 2 / 1e6);
+    std::printf("  copy of the text      %8.2f ms (%.1f MB)\n", copy, static_cast<double>(text.size()) * 2 / 1e6);
     std::printf("  typing one character  %8.2f ms\n", edit);
     std::printf("  its undo              %8.2f ms (goal: 50 ms)\n", undo);
     std::printf("  its redo              %8.2f ms\n", redo);

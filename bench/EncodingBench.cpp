@@ -116,8 +116,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string utf8 = ReadAll(utf8Path), sjis = ReadAll(sjisPath);
-    std::printf("text: %zu UTF-16 units; UTF-8 file %.1f MB, Shift_JIS file %.1f MB\n", text.size(), utf8.size() / 1e6,
-                sjis.size() / 1e6);
+    std::printf("text: %zu UTF-16 units; UTF-8 file %.1f MB, Shift_JIS file %.1f MB\n", text.size(), static_cast<double>(utf8.size()) / 1e6,
+                static_cast<double>(sjis.size()) / 1e6);
 
     for (const auto& [name, path, iconvName, encodingWanted] :
          {std::tuple{"load UTF-8 with detection", utf8Path, "UTF-8", feUTF8NoBOM},
@@ -179,7 +179,7 @@ int main(int argc, char** argv)
         pclose(child);
         const double fileSize = static_cast<double>(path == utf8Path ? utf8.size() : sjis.size());
         const double limit = fileSize + 2.0 * 2.0 * static_cast<double>(units);
-        std::printf("peak memory of the %-9s load: %7.1f MB   limit %7.1f MB (file + 2 x decoded)\n", name, peak / 1e6,
+        std::printf("peak memory of the %-9s load: %7.1f MB   limit %7.1f MB (file + 2 x decoded)\n", name, static_cast<double>(peak) / 1e6,
                     limit / 1e6);
     }
     std::remove(utf8Path.c_str());

@@ -32,7 +32,7 @@ const char* const Pattern = "zqxjvkwpfbgh";     // 12 characters that the text n
 const char* const PatternMixed = "ZqXjVkWpFbGh"; // the same for the case-insensitive runs
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-double MBps(size_t bytes, double seconds) { return bytes / (1024.0 * 1024.0) / seconds; }
+double MBps(size_t bytes, double seconds) { return static_cast<double>(bytes) / (1024.0 * 1024.0) / seconds; }
 
 // Lines of English words (from the en_US spelling dictionary when present) with some Japanese,
 // as text files usually are.
@@ -154,7 +154,7 @@ int main(int argc, char** argv)
     WriteFile(big, bytes);
     const String text = Utf8ToString(bytes);
     const int n = static_cast<int>(text.size());
-    std::printf("text: %.0f MB (%d UTF-16 units), pattern \"%s\" (absent)\n", bytes.size() / 1048576.0, n, Pattern);
+    std::printf("text: %.0f MB (%d UTF-16 units), pattern \"%s\" (absent)\n", static_cast<double>(bytes.size()) / 1048576.0, n, Pattern);
 
     TSearch search;
     TFuzzyOptions options;
@@ -234,7 +234,7 @@ int main(int argc, char** argv)
     });
     std::printf("find in files, %d files (%.0f MB), %d workers: %.2f s, %d result lines (%d planted)   "
                 "(grep -r -F -c: %.2f s; ratio %.2f)\n",
-                TreeFiles, treeBytes / 1048576.0, workers, grepInFiles, results, planted, grepTreeTime,
+                TreeFiles, static_cast<double>(treeBytes) / 1048576.0, workers, grepInFiles, results, planted, grepTreeTime,
                 grepInFiles / grepTreeTime);
     return found == 0 ? 0 : 1;
 }

@@ -90,7 +90,7 @@ struct Figures {
 
 Figures Run(const char* name, int64_t bytes, int64_t lines, int64_t longLineBytes, int edits)
 {
-    std::printf("\n%s: %.0f MB UTF-16, %lld lines\n", name, bytes / 1e6, static_cast<long long>(lines));
+    std::printf("\n%s: %.0f MB UTF-16, %lld lines\n", name, static_cast<double>(bytes) / 1e6, static_cast<long long>(lines));
     String text = MakeText(bytes, lines, longLineBytes);
     const int64_t textBytes = static_cast<int64_t>(text.size()) * 2;
 
@@ -152,17 +152,19 @@ Figures Run(const char* name, int64_t bytes, int64_t lines, int64_t longLineByte
     }
     f.EditMs = Seconds(e) * 1000 / (2.0 * edits);
 
-    const double goal = 2.0 * textBytes + 48.0 * f.DisplayLines;
+    const double textSize = static_cast<double>(textBytes);
+    const double goal = 2.0 * textSize + 48.0 * f.DisplayLines;
     std::printf("  memchr LF scan        %8.4f s\n", f.Scan);
     std::printf("  SetText (wrap off)    %8.4f s   %.1fx the scan (goal: 5x)\n", f.SetText, f.SetText / f.Scan);
     std::printf("  SetText, warm memory  %8.4f s   %.1fx the scan\n", f.WarmSetText, f.WarmSetText / f.Scan);
     std::printf("  edit in the middle    %8.3f ms per edit (goal: 30 ms)\n", f.EditMs);
     std::printf("  display lines         %8d\n", f.DisplayLines);
     std::printf("  store memory          %8.1f MB = %.2fx the text (goal: 2x + 48 B/line = %.1f MB)\n",
-                f.StoreBytes / 1e6, double(f.StoreBytes) / textBytes, goal / 1e6);
-    std::printf("  peak during SetText   %8.1f MB = %.2fx the text\n", f.PeakBytes / 1e6, double(f.PeakBytes) / textBytes);
+                static_cast<double>(f.StoreBytes) / 1e6, static_cast<double>(f.StoreBytes) / textSize, goal / 1e6);
+    std::printf("  peak during SetText   %8.1f MB = %.2fx the text\n", static_cast<double>(f.PeakBytes) / 1e6,
+                static_cast<double>(f.PeakBytes) / textSize);
     std::printf("  of which buffer       %8.1f MB (capacity %d units), undo text %.1f MB\n",
-                store->TextBuffer().GetCapacity() * 2.0 / 1e6, store->TextBuffer().GetCapacity(), textBytes / 1e6);
+                store->TextBuffer().GetCapacity() * 2.0 / 1e6, store->TextBuffer().GetCapacity(), textSize / 1e6);
     return f;
 }
 

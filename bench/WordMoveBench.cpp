@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     const Walk half = WalkRight(line.substr(0, line.size() / 2));
     const Walk whole = WalkRight(line);
     std::printf("word-right across one line of %lld UTF-16 units (%.1f MB as UTF-16)\n",
-                static_cast<long long>(line.size()), line.size() * 2 / 1048576.0);
+                static_cast<long long>(line.size()), static_cast<double>(line.size()) * 2 / 1048576.0);
     std::printf("  whole line: %.1f ms for %lld steps (%d tokenization)\n", whole.Ms,
                 static_cast<long long>(whole.Steps), whole.Scans);
     std::printf("  half line:  %.1f ms for %lld steps (ratio %.2f; 2 is linear)\n", half.Ms,

@@ -19,7 +19,7 @@ TEST(WordFlags, LettersBothWays)
     EXPECT_EQ(StrToWordFlags(u"T", true), WordFlag::Titled | WordFlag::Enabled);
     EXPECT_EQ(StrToWordFlags(u"T", false), WordFlag::InsideTag);
     for (int f = 0; f < 256; ++f) {
-        const TWordFlags modeBits = f & ~(WordFlag::Enabled | WordFlag::Titled);
+        const auto modeBits = static_cast<TWordFlags>(f & ~(WordFlag::Enabled | WordFlag::Titled));
         EXPECT_EQ(StrToWordFlags(WordFlagsToStr(TWordFlags(f), false), false), modeBits);
     }
 }
