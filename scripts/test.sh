@@ -14,9 +14,11 @@ bash scripts/setup.sh || { echo "setup failed"; exit 1; }
 bash scripts/deps.sh "$B" || { echo "building the outside libraries failed"; exit 1; }
 jobs=$(nproc)
 
-build() { # <dir> [cmake args...]
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -Wno-dev "$@" >/dev/null && cmake --build "$dir" -j "$jobs"
+build() { # <dir> [toolchain file]
+  local dir=$1 args=()
+  # The toolchain is fixed when the folder is first configured; naming it again only draws a warning.
+  [ -n "${2:-}" ] && [ ! -f "$dir/CMakeCache.txt" ] && args=(-DCMAKE_TOOLCHAIN_FILE="$2")
+  cmake -S . -B "$dir" -G Ninja -Wno-dev "${args[@]}" >/dev/null && cmake --build "$dir" -j "$jobs"
 }
 
 native=1 windows=1
@@ -25,12 +27,19 @@ if build $B/native; then
   native=${PIPESTATUS[0]}
 fi
 
-if build $B/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake; then
-  # One persistent wineserver and an initialised prefix before tests start side by side.
+if build $B/windows cmake/mingw-w64-x86_64.cmake; then
+  # One persistent wineserver and an initialised prefix before tests start side by side; the prefix's
+  # font settings (cmake/wine-prefix.reg) are imported whenever they changed. No debugger: a crashing
+  # program fails at once.
   xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-    export WINEPREFIX="$(cd "$B/windows" && pwd)/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEPREFIX="$(cd "$B/windows" && pwd)/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+    mkdir -p "$WINEPREFIX"
     /usr/lib/wine/wineserver -p
     /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+    if ! cmp -s cmake/wine-prefix.reg "$WINEPREFIX/vesk-prefix.reg"; then
+      /usr/lib/wine/wine64 regedit /S "Z:$PWD/cmake/wine-prefix.reg" >/dev/null 2>&1 &&
+        cp cmake/wine-prefix.reg "$WINEPREFIX/vesk-prefix.reg"
+    fi
     ctest --test-dir $B/windows --no-tests=error -j "$1" --output-on-failure 2>&1 | tee $B/windows/ctest.log
     rc=${PIPESTATUS[0]}
     /usr/lib/wine/wineserver -k
