@@ -1,17 +1,11 @@
 // Code-page conversion: one table of real text per code page, run in both builds.
 #include "base/CodePage.h"
 
+#include "test/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Hex(std::string_view hex)
-{
-    std::string out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-    return out;
-}
 
 struct TextCase {
     int codePage;

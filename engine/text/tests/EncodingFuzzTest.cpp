@@ -4,6 +4,8 @@
 #include "engine/text/JapaneseCodecs.h"
 #include "engine/text/LoadTextFile.h"
 
+#include "test/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,12 +29,6 @@ std::string RandomBytes(std::mt19937& rng, size_t maxLength)
     for (char& c : s)
         c = static_cast<char>(pick(rng) == 0 ? special[index(rng)] : byte(rng));
     return s;
-}
-
-double FuzzSeconds()
-{
-    const char* env = std::getenv("VESK_FUZZ_SECONDS");
-    return env ? std::atof(env) : 0.5;
 }
 
 TEST(EncodingFuzzTest, RandomBytesThroughDetectorAndDecoders)

@@ -4,17 +4,11 @@
 
 #include "base/CodePage.h"
 
+#include "test/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Hex(std::string_view hex)
-{
-    std::string out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-    return out;
-}
 
 struct DecodeCase {
     const char* name;

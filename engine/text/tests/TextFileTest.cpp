@@ -3,6 +3,8 @@
 #include "engine/text/SaveTextFile.h"
 #include "engine/text/TextFileReader.h"
 
+#include "test/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,14 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Hex(std::string_view hex)
-{
-    std::string out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-    return out;
-}
 
 class TextFileTest : public testing::Test {
 protected:

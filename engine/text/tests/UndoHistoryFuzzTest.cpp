@@ -2,6 +2,7 @@
 // and redo of a store: nothing crashes or reads past its input, a failure is always one of the history
 // errors, and the store stays consistent. VESK_FUZZ_SECONDS runs it longer (for sanitizer builds).
 #include "engine/text/tests/StoreTestSupport.h"
+#include "test/TestSupport.h"
 
 #include "base/Zlib.h"
 
@@ -11,12 +12,6 @@
 #include <random>
 
 namespace {
-
-double FuzzSeconds()
-{
-    const char* env = std::getenv("VESK_FUZZ_SECONDS");
-    return env ? std::atof(env) : 0.5;
-}
 
 // The history of a short session with records of every kind on both stacks.
 Bytes SessionHistory()
