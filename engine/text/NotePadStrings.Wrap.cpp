@@ -306,7 +306,7 @@ void TNotePadStrings::WrapDirty()
         // The row takes in the continuation rows of its logical line; they are reused for the rows
         // that follow, and they let the walk stop early: once a new row ends where an old row starts
         // that no edit touched (and with the same indent), that row and the rest are as they were.
-        // The result is the Part's row-by-row reflow, without re-measuring an unchanged tail.
+        // The result is the same as re-wrapping row by row, without re-measuring an unchanged tail.
         TLine rest = *line;
         int32_t absorbedEnd = i;
         int32_t lastEdited = i;
