@@ -113,7 +113,7 @@ TEST_F(NotePadSplitTest, BothPanesWrapAtTheFirstPanesWidthAndKeepTheirRows)
 {
     String text;
     for (int i = 0; i < 60; ++i)
-        text += String(100, u'a' + i % 26) + u"\n";
+        text += String(100, static_cast<char16_t>(u'a' + i % 26)) + u"\n";
     View->SetText(text);
     View->SetWrapMode(TWrapMode::Window);
     Layout();
