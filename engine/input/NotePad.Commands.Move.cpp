@@ -21,13 +21,12 @@ void TNotePad::SetBoxMode(bool box)
 void TNotePad::FinishMove(TPoint p, TMoveFlags flags)
 {
     TNotePadStrings& s = *FStrings;
-    s.BeginUpdate();
+    const StoreUpdate update(s);
     s.InvalidateSelection();
     s.SetCaretPoint(p);
     if (!Has(flags, TMoveFlags::Extend))
         s.SetAnchorPoint(p);
     s.InvalidateSelection();
-    s.EndUpdate();
 }
 
 void TNotePad::CollapseAt(TPoint p) { FinishMove(p, TMoveFlags::None); }
@@ -53,13 +52,12 @@ void TNotePad::WordStep(TMoveFlags flags, bool right)
             const int32_t target = right ? WordRightOffset(s, LineTokens(), FFileNameLinks, FOptions.ColorPicker)
                                          : WordLeftOffset(s, LineTokens(), FFileNameLinks, FOptions.ColorPicker);
             SetBoxMode(Has(flags, TMoveFlags::Extend | TMoveFlags::Box));
-            s.BeginUpdate();
+            const StoreUpdate update(s);
             s.InvalidateSelection();
             s.SetCaretOffset(target);
             if (!Has(flags, TMoveFlags::Extend))
                 s.CollapseToCaret(false);
             s.InvalidateSelection();
-            s.EndUpdate();
         },
         true, TMergeMode::Newest, false);
 }
@@ -408,11 +406,7 @@ void TNotePad::AddCursorToLine(bool next)
     TNotePadStrings& s = *FStrings;
     if (!FOptions.MultiSelectEnabled || HasBoxSelection() || s.GetCount() <= 1)
         return;
-    s.BeginUpdate();
-    struct UpdateGuard {
-        TNotePadStrings& Store;
-        ~UpdateGuard() { Store.EndUpdate(); }
-    } update{s};
+    const StoreUpdate update(s);
 
     if (!IsMultiCursor())
         SetMultiSelect(true);

@@ -17,14 +17,7 @@ bool TNotePad::DoSelectionCommand(const std::function<void()>& body, bool progre
     } else {
         InvalidateSelections();
         // One update for the whole run: one re-layout, one repaint, one change notification.
-        s.BeginUpdate();
-        try {
-            result = RunOverSelections(body, progress, mergeMode);
-        } catch (...) {
-            s.EndUpdate();
-            throw;
-        }
-        s.EndUpdate();
+        s.InUpdate([&] { result = RunOverSelections(body, progress, mergeMode); });
         if (IsMultiCursor())
             InvalidateSelections();
     }
@@ -56,16 +49,14 @@ bool TNotePad::RunOverSelections(const std::function<void()>& body, bool progres
         if (!progress)
             return;
         // The handler still sees whether the run was cancelled; the flag resets even if it throws.
-        struct ClearFlag {
-            bool& Flag;
-            ~ClearFlag() { Flag = false; }
-        } clear{FMoveAborted};
+        const ScopeExit clear([this] { FMoveAborted = false; });
         if (OnEndMove)
             OnEndMove(*this);
     };
 
     bool result = true;
-    try {
+    {
+        const ScopeExit ended(endMove);
         const int32_t count = list.Count();
         for (int32_t i = 0; i < count; ++i) {
             if (progress) {
@@ -96,11 +87,7 @@ bool TNotePad::RunOverSelections(const std::function<void()>& body, bool progres
             s.SetAnchorPoint(restoreAnchor.Point());
             s.SetCaretPoint(restoreCaret.Point());
         }
-    } catch (...) {
-        endMove();
-        throw;
     }
-    endMove();
     return result;
 }
 

@@ -7,23 +7,17 @@ void TNotePad::GoToBracket(bool extend)
 {
     SetBoxSelection(false);
     TNotePadStrings& s = *FStrings;
-    s.BeginUpdate();
-    try {
-        DoSelectionCommand(
-            [&] {
-                const auto target = BracketTarget(s.TextPtr(0), s.GetTextLength(), s.GetAnchorOffset(),
-                                                  s.GetCaretOffset(), extend, FOpenBrackets, FCloseBrackets);
-                if (!target)
-                    return;
-                s.InvalidateSelection();
-                s.SetAnchorOffset(target->Anchor);
-                s.SetCaretOffset(target->Caret);
-                s.InvalidateSelection();
-            },
-            false, TMergeMode::Newest, false);
-    } catch (...) {
-        s.EndUpdate();
-        throw;
-    }
-    s.EndUpdate();
+    const StoreUpdate update(s);
+    DoSelectionCommand(
+        [&] {
+            const auto target = BracketTarget(s.TextPtr(0), s.GetTextLength(), s.GetAnchorOffset(),
+                                              s.GetCaretOffset(), extend, FOpenBrackets, FCloseBrackets);
+            if (!target)
+                return;
+            s.InvalidateSelection();
+            s.SetAnchorOffset(target->Anchor);
+            s.SetCaretOffset(target->Caret);
+            s.InvalidateSelection();
+        },
+        false, TMergeMode::Newest, false);
 }

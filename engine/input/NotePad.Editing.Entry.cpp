@@ -31,18 +31,13 @@ void TNotePad::LoadText(const String& text)
         // A loaded file is not a modification: the handler is away while the text goes in.
         auto modified = std::move(s.OnModified);
         s.OnModified = nullptr;
-        try {
-            s.SetText(text);
-            s.ClearUndo();
-            s.ClearChanges();
-            s.ClearBookmarks();
-            s.ResetModified();
-        } catch (...) {
-            s.OnModified = std::move(modified);
-            throw;
-        }
+        const ScopeExit restore([&] { s.OnModified = std::move(modified); });
+        s.SetText(text);
+        s.ClearUndo();
+        s.ClearChanges();
+        s.ClearBookmarks();
+        s.ResetModified();
         FModified = false;
-        s.OnModified = std::move(modified);
     });
 }
 

@@ -143,8 +143,8 @@ void TNotePadView::ScrollCaret(uint8_t flags)
         if (auto* focused = dynamic_cast<TNotePadView*>(FStrings->FFocusedView))
             target = focused;
     target->ScrollFlags = flags;
-    FStrings->BeginUpdate();
-    FStrings->EndUpdate();
+    // An empty update, so that its end-of-update notification runs.
+    const StoreUpdate update(*FStrings);
 }
 
 void TNotePadView::StringsEndUpdate()

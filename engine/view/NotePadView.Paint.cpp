@@ -34,14 +34,9 @@ void TNotePadView::WMPaint(TMessage& message)
     }
     const TRegionHandle region(::CreateRectRgn(0, 0, 0, 0));
     UpdateRegion = region.Get();
-    try {
-        if (::GetUpdateRgn(Handle(), region.Get(), TRUE) != ERROR)
-            TCustomControl::WndProc(message); // BeginPaint, Paint, EndPaint
-    } catch (...) {
-        UpdateRegion = nullptr;
-        throw;
-    }
-    UpdateRegion = nullptr;
+    const ScopeExit release([this] { UpdateRegion = nullptr; });
+    if (::GetUpdateRgn(Handle(), region.Get(), TRUE) != ERROR)
+        TCustomControl::WndProc(message); // BeginPaint, Paint, EndPaint
 }
 
 void TNotePadView::WMNCPaint(TMessage& message)
@@ -53,15 +48,11 @@ void TNotePadView::WMNCPaint(TMessage& message)
     const HDC dc = ::GetWindowDC(Handle());
     TCanvas canvas;
     canvas.SetHandle(dc);
-    try {
-        PaintBorder(canvas);
-    } catch (...) {
+    const ScopeExit release([&] {
         canvas.SetHandle(nullptr);
         ::ReleaseDC(Handle(), dc);
-        throw;
-    }
-    canvas.SetHandle(nullptr);
-    ::ReleaseDC(Handle(), dc);
+    });
+    PaintBorder(canvas);
 }
 
 void TNotePadView::PaintBorder(TCanvas& canvas)

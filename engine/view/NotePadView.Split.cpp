@@ -42,8 +42,7 @@ void TNotePadView::SetPartner(TNotePadView* view)
         UpdateScrollBars();
         Invalidate();
         // An empty update, so that its end-of-update notification runs.
-        store.BeginUpdate();
-        store.EndUpdate();
+        const StoreUpdate update(store);
         return;
     }
     // Unlinking: a pane that holds the store hands its scroll position to the first pane.

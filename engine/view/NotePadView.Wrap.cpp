@@ -65,20 +65,20 @@ bool TNotePadView::UpdateWordWrap()
             FStrings->FPartnerTopLine = SecondView->TopRow();
     }
 
-    FStrings->BeginUpdate();
-    FStrings->SetWrapColumn(width);
-    FStrings->SetTabWidth(FIndentSize >= 0 ? FIndentSize : FOptions.TabColumns);
-    UpdateLineNumberWidth();
-    const int32_t own = FVertical ? ClientHeight() : ClientWidth();
-    if (width < (own - FLineNumberWidth - FOptions.LeftMargin - 8) / FColumnWidth) {
-        FScrollX = 0; // the whole wrap width fits
-    } else {
-        // The widest row is still the one of the previous layout here.
-        const int32_t limit = ScrollColumnLimit() - VisibleColumns + FOptions.RightMargin;
-        FScrollX = std::max(0, std::min(FScrollX / FColumnWidth, limit)) * FColumnWidth;
-    }
-    FStrings->InvalidateSelection();
-    FStrings->EndUpdate();
+    FStrings->InUpdate([&] {
+        FStrings->SetWrapColumn(width);
+        FStrings->SetTabWidth(FIndentSize >= 0 ? FIndentSize : FOptions.TabColumns);
+        UpdateLineNumberWidth();
+        const int32_t own = FVertical ? ClientHeight() : ClientWidth();
+        if (width < (own - FLineNumberWidth - FOptions.LeftMargin - 8) / FColumnWidth) {
+            FScrollX = 0; // the whole wrap width fits
+        } else {
+            // The widest row is still the one of the previous layout here.
+            const int32_t limit = ScrollColumnLimit() - VisibleColumns + FOptions.RightMargin;
+            FScrollX = std::max(0, std::min(FScrollX / FColumnWidth, limit)) * FColumnWidth;
+        }
+        FStrings->InvalidateSelection();
+    });
 
     if (Initialising) {
         UpdateScrollBars();
@@ -126,7 +126,13 @@ void TNotePadView::SetVertical(bool value)
     }
     if (HandleAllocated())
         ::SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
-    try {
+    {
+        // Drawing comes back on however the switch ends.
+        const ScopeExit redraw([this] {
+            if (HandleAllocated())
+                ::SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
+            Invalidate();
+        });
         FVertical = value;
         auto* form = dynamic_cast<TForm*>(Owner());
         ApplyFontFromOptions(form ? form->PixelsPerInch() : Screen().PixelsPerInch());
@@ -139,14 +145,7 @@ void TNotePadView::SetVertical(bool value)
             // The bars change sides.
             ::ShowScrollBar(Handle(), SB_BOTH, FALSE);
             ::ShowScrollBar(Handle(), SB_BOTH, TRUE);
-            ::SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
         }
-        Invalidate();
-    } catch (...) {
-        if (HandleAllocated())
-            ::SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
-        Invalidate();
-        throw;
     }
     if (SecondView)
         SecondView->SetVertical(value);
