@@ -3,6 +3,7 @@
 #include "Clipboard.h"
 
 #include "engine/input/ClipboardText.h"
+#include "engine/text/StoreScopes.h"
 #include "ui/framework/Application.h"
 
 #include <windows.h>
@@ -10,7 +11,6 @@
 #include <shlobj.h>
 
 #include <cstring>
-#include <stdexcept>
 
 unsigned CF_TEDITORBOXTYPE = 0;
 unsigned CF_MSDEVCOLUMNSELECT = 0;
@@ -57,9 +57,9 @@ void Warn()
     ::MessageBoxW(::GetActiveWindow(), WStr(ClipboardBusyText), WStr(Application().Title), MB_ICONWARNING);
 }
 
-// The busy rule: open, run body, close; a failed open or an error inside body fails the attempt,
-// which is repeated after 100 ms and after 200 ms more; after the third failure the warning.
-template <class F> bool WithClipboard(F&& body)
+} // namespace
+
+bool WithClipboard(const std::function<bool()>& body)
 {
     static constexpr unsigned waits[] = {100, 200};
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -67,19 +67,14 @@ template <class F> bool WithClipboard(F&& body)
             Wait(waits[attempt - 1]);
         if (!::OpenClipboard(ClipboardOwnerWindow()))
             continue;
-        bool ok = true;
-        try {
-            body();
-        } catch (...) {
-            ok = false;
-        }
-        ::CloseClipboard();
-        if (ok)
-            return true;
+        const ScopeExit close([] { ::CloseClipboard(); });
+        return body();
     }
     Warn();
     return false;
 }
+
+namespace {
 
 // A clipboard block locked for reading, with its real size in bytes.
 class LockedBlock {
@@ -237,6 +232,7 @@ String GetClipboardText()
             if (block.Data())
                 text = DroppedFileNames(block.Data(), block.Size());
         }
+        return true;
     });
     return text;
 }
@@ -250,7 +246,7 @@ bool SetClipboardText(const String& text, bool lineMode, bool boxMode)
     bool placed = false;
     const bool opened = WithClipboard([&] {
         if (!::EmptyClipboard())
-            throw std::runtime_error("EmptyClipboard");
+            return false;
         placed = PutText(CF_UNICODETEXT, text);
         if (boxMode && CF_TEDITORBOXTYPE)
             PutText(CF_TEDITORBOXTYPE, text);
@@ -260,6 +256,7 @@ bool SetClipboardText(const String& text, bool lineMode, bool boxMode)
         }
         if (boxMode)
             PutMark(CF_MSDEVCOLUMNSELECT);
+        return true;
     });
     return opened && placed;
 }
@@ -272,10 +269,11 @@ String GetClipboardHtml()
     WithClipboard([&] {
         fragment.clear();
         if (!::IsClipboardFormatAvailable(CF_HTMLFORMAT))
-            return;
+            return true;
         LockedBlock block(::GetClipboardData(CF_HTMLFORMAT));
         if (block.Data())
             fragment = HtmlFragmentFromClipboard(block.Data(), block.Size());
+        return true;
     });
     return fragment;
 }
@@ -290,8 +288,9 @@ bool ClipboardToPlainText()
                 text = BoundedWide(block.Data(), block.Size());
         }
         if (!::EmptyClipboard())
-            throw std::runtime_error("EmptyClipboard");
+            return false;
         PutText(CF_UNICODETEXT, text);
+        return true;
     });
 }
 

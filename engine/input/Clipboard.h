@@ -30,6 +30,12 @@ bool ClipboardHasBox();
 bool ClipboardHasLine();
 bool ClipboardHasHtml();
 
+// The busy rule around one use of the clipboard: open it, run body, close it. Only a failed open makes
+// the clipboard busy: it is tried again after 100 ms and after 200 ms more, and after the third failure
+// the warning comes and the result is False. Otherwise the result is body's; what body throws reaches
+// the caller, with the clipboard closed.
+bool WithClipboard(const std::function<bool()>& body);
+
 // The text of the busy-clipboard warning.
 inline const String ClipboardBusyText = u"クリップボードを開くことができません。";
 // How the busy rule waits between tries (milliseconds) and how it warns at the end; tests replace

@@ -3,6 +3,8 @@
 
 #include "NotePadOptions.h"
 
+#include "engine/language/TokenClass.h"
+
 #include <cstdint>
 
 // Highlight flags of a cell (the mark buffer's bits).
@@ -15,8 +17,8 @@ constexpr uint16_t MultiSelection = 0x0010;
 constexpr uint16_t Selection = 0x0020;
 } // namespace MarkFlag
 
-// Bits 12 to 15 hold a marker word group 1..8 as n * $1000; 9..15 mean nothing.
-constexpr uint16_t MarkerMask = 0xF000;
+// Bits 12 to 15 (MarkerMask, as the parser writes them) hold a marker word group 1..8 as n * 0x1000;
+// 9..15 mean nothing.
 // Tag bits of a background colour: the cell lies in a marker hit, drawn as a band; and the band is
 // a thick underline. Real colours never set them (system colours are negative and never tagged).
 constexpr TColor MarkerBandFlag = 0x04000000;

@@ -169,7 +169,13 @@ void TNotePadView::SetSearchText(const String& text)
 void TNotePadView::SetBoxSelection(bool value)
 {
     if (value != FStrings->FBoxMode) {
-        FStrings->FBoxMode = value;
+        TNotePadStrings& s = *FStrings;
+        s.FBoxMode = value;
+        if (!value) {
+            // A box's corners may lie past their rows' ends; a stream selection's ends may not.
+            s.SetAnchorPoint(s.Anchor().Point());
+            s.SetCaretPoint(s.Caret().Point());
+        }
         InvalidatePanes();
         FireChanged();
     }

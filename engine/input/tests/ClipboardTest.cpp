@@ -7,6 +7,7 @@
 #include <shlobj.h>
 
 #include <atomic>
+#include <new>
 #include <thread>
 
 namespace {
@@ -340,6 +341,41 @@ TEST_F(ClipboardTest, ABusyClipboardIsTriedThreeTimesThenWarnedAboutAndNothingCh
     EXPECT_TRUE(Waits.empty());
     EXPECT_EQ(View->GetTextLF(), u" this\nline");
     EXPECT_EQ(RawClipboardText(), u"keep");
+}
+
+// Only a failed open is "busy": a failure inside the clipboard's use was once tried twice more and
+// then reported as a clipboard that cannot be opened.
+TEST_F(ClipboardTest, AFailureWhileTheClipboardIsOpenIsNotBusy)
+{
+    int runs = 0;
+    EXPECT_THROW(WithClipboard([&]() -> bool {
+                     ++runs;
+                     throw std::bad_alloc();
+                 }),
+                 std::bad_alloc);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(Waits.empty());
+    EXPECT_EQ(Warnings, 0);
+    ASSERT_TRUE(::OpenClipboard(nullptr)) << "the failure left the clipboard closed";
+    ::CloseClipboard();
+
+    EXPECT_FALSE(WithClipboard([&] {
+        ++runs;
+        return false;
+    })) << "the body's own result";
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(Warnings, 0);
+    {
+        ClipboardHolder holder;
+        ASSERT_TRUE(holder.Open());
+        EXPECT_FALSE(WithClipboard([&] {
+            ++runs;
+            return true;
+        }));
+        EXPECT_EQ(runs, 2) << "never opened, never run";
+        EXPECT_EQ(Waits, (std::vector<unsigned>{100, 200}));
+        EXPECT_EQ(Warnings, 1);
+    }
 }
 
 void Pump(int milliseconds)

@@ -35,7 +35,7 @@ TEST(ClipboardTextTest, HtmlFragmentIsTheBytesBetweenTheOffsetsDecodedFromUtf8)
 {
     EXPECT_EQ(Fragment(HtmlBlock("<b>日本</b>")), U("<b>日本</b>"));
 
-    // The Part's own example: the 12 bytes from offset 140.
+    // Offsets that point past the header: the 12 bytes from offset 140.
     std::string block = "StartFragment:0000000140\r\nEndFragment:0000000152\r\n";
     block.resize(140, ' ');
     block += "hello, world";

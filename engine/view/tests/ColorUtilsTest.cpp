@@ -27,9 +27,8 @@ TEST(ColorUtilsTest, InverseBlendTintAndErrorMark)
     EXPECT_EQ(ErrorMarkColor(0x202020), 0x363EFC);
     EXPECT_EQ(ErrorMarkColor(0xFFFFFF), 0x0000FF);
     EXPECT_EQ(ErrorMarkColor(clNone), 0x0000FF) << "no colour reads as white";
-    const COLORREF window = ::GetSysColor(COLOR_WINDOW);
-    const bool darkWindow = 0.299 * GetRValue(window) + 0.587 * GetGValue(window) + 0.114 * GetBValue(window) < 127;
-    EXPECT_EQ(ErrorMarkColor(clWindow), darkWindow ? 0x363EFC : 0x0000FF) << "the system colour is resolved first";
+    const auto window = static_cast<TColor>(::GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(ErrorMarkColor(clWindow), ErrorMarkColor(window)) << "the system colour is resolved first";
 }
 
 TEST(ColorUtilsTest, ColorStrings)

@@ -1,6 +1,8 @@
 // Cell colours and styles: element by token class, then markers, marks and selections in precedence.
 #include "engine/view/DisplayColors.h"
 
+#include "engine/language/TokenClass.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +47,17 @@ TEST(DisplayColorsTest, MarkerBackgroundsAreTaggedAndTheirUnderlineBecomesTheBan
     // Group 9 and above mean nothing.
     EXPECT_EQ(GetBackColor(o, 38, 0x9000), 0x111111);
     EXPECT_EQ(GetBackColor(o, 38, 0x8000), 0x04CADEED);
+}
+
+// The parser's marker bits and the colours' are one mask: the two headers in one file once failed to
+// compile, each defining it.
+TEST(DisplayColorsTest, TheParsersMarkerGroupsPickTheMarkerColours)
+{
+    TNotePadOptions o;
+    const uint16_t flags = static_cast<uint16_t>(0x3000 | MarkFlag::Bracket);
+    EXPECT_EQ(flags & MarkerMask, 0x3000);
+    o.Marker3.BackColor = 0x123456;
+    EXPECT_EQ(GetBackColor(o, 38, static_cast<uint16_t>(flags & MarkerMask)), MarkerBandFlag | 0x123456);
 }
 
 TEST(DisplayColorsTest, SingleMarksWinInOrderSearchAutoMarkerBracketSpell)

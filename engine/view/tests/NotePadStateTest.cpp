@@ -106,6 +106,29 @@ TEST_F(NotePadStateTest, MultiSelectionOnAndOff)
     EXPECT_FALSE(View->IsMultiCursor());
 }
 
+// Ending a box once left the caret's column past its row's end, where no stream caret can stand.
+TEST_F(NotePadStateTest, EndingABoxBringsItsCornersBackInsideTheirRows)
+{
+    Apply();
+    TNotePadStrings& s = View->Strings();
+    const struct { const char* name; void (*end)(TNotePadView&); TPoint anchor; } cases[] = {
+        {"CancelSelection", [](TNotePadView& v) { v.CancelSelection(); }, {2, 1}},
+        {"SetBoxSelection(false)", [](TNotePadView& v) { v.SetBoxSelection(false); }, {10, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        View->SetText(u"long first\nab\nxyz");
+        View->SetBoxSelection(true);
+        s.SetAnchorPoint({12, 0});
+        s.SetCaretPoint({7, 1});
+        ASSERT_EQ(s.Caret().X, 7) << "a box corner past the row's end";
+        c.end(*View);
+        EXPECT_FALSE(View->HasBoxSelection());
+        EXPECT_EQ(s.Caret(), TTextPosition::Create(2, 1, 13));
+        EXPECT_EQ(s.Anchor().Point(), c.anchor);
+    }
+}
+
 TEST_F(NotePadStateTest, MirroredSettersReachOnlyTheSecondPane)
 {
     Apply();

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -134,9 +133,8 @@ TEST(PicturePlacement, TilingWithMarginsThatCancelThePictureNeitherDividesByZero
     } cases[] = {{"zero horizontal step", -100, 0}, {"zero vertical step", 0, -100},
                  {"negative steps", -999, -999}, {"one negative step", 20, -150}};
     for (const auto& c : cases) {
-        const auto started = std::chrono::steady_clock::now();
+        // A step of zero or less would loop for ever: the count of tiles is the proof that it ended.
         const auto rects = PlacePicture(Frame(5, 100, 100, c.hm, c.vm));
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << c.name;
         ASSERT_FALSE(rects.empty()) << c.name;
         EXPECT_LE(rects.size(), 5u * 4u) << c.name;
         // The dropped margin leaves tiles abutting from the edge.
