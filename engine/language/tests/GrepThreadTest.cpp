@@ -162,8 +162,16 @@ public:
         FHandle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, 0, nullptr);
         OVERLAPPED at{};
-        if (FHandle != INVALID_HANDLE_VALUE && LockFileEx(FHandle, LOCKFILE_EXCLUSIVE_LOCK, 0, 4, 0, &at))
+        if (FHandle != INVALID_HANDLE_VALUE && LockFileEx(FHandle, LOCKFILE_EXCLUSIVE_LOCK, 0, 4, 0, &at) &&
+            ReadFails(path.c_str())) {
             FName = path.u16string();
+            return;
+        }
+        // Wine lets other handles read a locked range; its drive of the Linux root has a device
+        // attribute that refuses reads.
+        const wchar_t* device = L"Z:\\sys\\class\\net\\lo\\speed";
+        if (ReadFails(device))
+            FName = u"Z:\\sys\\class\\net\\lo\\speed";
 #else
         (void)folder;
         if (std::filesystem::exists("/sys/class/net/lo/speed"))
@@ -183,6 +191,20 @@ private:
     String FName;
 #ifdef _WIN32
     HANDLE FHandle = INVALID_HANDLE_VALUE;
+
+    // Whether a file opens for reading and its first read fails.
+    static bool ReadFails(const wchar_t* name)
+    {
+        HANDLE file = CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                  nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        char bytes[4];
+        DWORD read = 0;
+        const bool failed = !ReadFile(file, bytes, sizeof bytes, &read, nullptr);
+        CloseHandle(file);
+        return failed;
+    }
 #endif
 };
 
