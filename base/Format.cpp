@@ -16,7 +16,7 @@ TFormatSettings FormatSettings = TFormatSettings::FromSystem();
 TDecimalText DecimalRound(double value, int decimals)
 {
     TDecimalText out;
-    out.IntDigits = "0";
+    out.IntDigits.assign(1, '0'); // not = "0": GCC 12 warns falsely (-Wrestrict) about that assignment here
     out.FracDigits.assign(static_cast<size_t>(std::max(decimals, 0)), '0');
     if (!std::isfinite(value) || value == 0)
         return out;
