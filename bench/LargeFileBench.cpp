@@ -208,7 +208,7 @@ int main(int argc, char** argv)
         std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
         const std::string head = text.substr(0, text.find('\n', 1000000) + 1);
         std::ofstream(small, std::ios::binary).write(head.data(), static_cast<std::streamsize>(head.size()));
-        std::printf("text: %.1f MB UTF-8, %lld lines; load average %s\n", text.size() / 1e6,
+        std::printf("text: %.1f MB UTF-8, %lld lines; load average %s\n", static_cast<double>(text.size()) / 1e6,
                     static_cast<long long>(std::count(text.begin(), text.end(), '\n')),
                     [] {
                         static char buf[64] = "?";
@@ -252,10 +252,10 @@ int main(int argc, char** argv)
     const Timing iconvOpen = BestRun("iconv -f UTF-8 -t UTF-16LE '" + path + "' > /dev/null");
     Report("open to a ready store", open, "vim -u NONE -es", vimOpen, "goal: at most vim");
     Report("", open, "iconv UTF-8 to UTF-16LE", iconvOpen, "for comparison");
-    const double lineIndex = lines * (sizeof(TLine) + sizeof(PLine));
+    const double lineIndex = static_cast<double>(lines) * static_cast<double>(sizeof(TLine) + sizeof(PLine));
     std::printf("%-40s %9.1f MB  = %.2fx the UTF-16 text (%.1f MB) + the line index (%.1f MB); vim %.1f MB\n",
                 "peak memory of an open", peak / 1e6, (peak - lineIndex) / (units * 2), units * 2 / 1e6, lineIndex / 1e6,
-                vimPeakKb / 1e3);
+                static_cast<double>(vimPeakKb) / 1e3);
     std::printf("%-40s goal: at most 1.6x the UTF-16 text + the line index = %.1f MB\n", "",
                 (1.6 * units * 2 + lineIndex) / 1e6);
 

@@ -117,14 +117,14 @@ TEST(StringBufferTest, EditsInAnyOrderReadBackAsOneText)
         // last edit still holds its text, whatever was read after it.
         std::vector<std::pair<int32_t, const char16_t*>> blocks;
         for (int read = 0; read < 3; ++read) {
-            const int32_t at = pick(0, b.Length());
-            blocks.emplace_back(at, b.GetPtr(at));
+            const int32_t start = pick(0, b.Length());
+            blocks.emplace_back(start, b.GetPtr(start));
             const int32_t viewAt = pick(0, b.Length());
             const int32_t viewCount = pick(0, b.Length() - viewAt);
             ASSERT_EQ(b.View(viewAt, viewCount), StringView(model).substr(static_cast<size_t>(viewAt), static_cast<size_t>(viewCount))) << step;
         }
-        for (const auto& [at, block] : blocks)
-            ASSERT_EQ(String(block), model.substr(static_cast<size_t>(at))) << step << ": the block read at " << at;
+        for (const auto& [start, block] : blocks)
+            ASSERT_EQ(String(block), model.substr(static_cast<size_t>(start))) << step << ": the block read at " << start;
         const int32_t from = pick(0, b.Length());
         const int32_t count = pick(0, b.Length() - from);
         ASSERT_EQ(b.Copy(from, count), model.substr(static_cast<size_t>(from), static_cast<size_t>(count))) << step;
