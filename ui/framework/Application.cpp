@@ -1,22 +1,310 @@
-// TApplication: title, message pump and exception reporting.
+// TApplication: the hidden window, the message loop, key routing, idle work and exception reports.
 #include "Application.h"
 
+#include "ActnList.h"
+#include "ApplicationEvents.h"
+#include "Form.h"
+#include "Thread.h"
 #include "base/Exception.h"
 
 #include <windows.h>
 
+#include <algorithm>
+
+LRESULT CALLBACK ApplicationWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    TMessage message{msg, wParam, lParam, 0};
+    try {
+        if (Application().HandleWindowMessage(message))
+            return message.Result;
+    } catch (...) {
+        Application().HandleException(std::current_exception());
+        return 0;
+    }
+    return ::DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+TApplication::TApplication() : TComponent(nullptr)
+{
+    // The screen object outlives the forms this object owns.
+    Screen();
+}
+
+TApplication::~TApplication()
+{
+    DestroyComponents();
+    if (FHandle)
+        ::DestroyWindow(FHandle);
+}
+
+HWND TApplication::Handle()
+{
+    if (!FHandle) {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = ApplicationWindowProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"TApplication";
+        wc.hIcon = ::LoadIconW(wc.hInstance, L"MAINICON");
+        ::RegisterClassExW(&wc);
+        FHandle = ::CreateWindowExW(0, wc.lpszClassName, WStr(Title),
+                                    WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0,
+                                    0, 0, nullptr, nullptr, wc.hInstance, nullptr);
+        if (!FHandle)
+            throw Exception(u"The application window cannot be created");
+    }
+    return FHandle;
+}
+
+void TApplication::SetTitle(const String& title)
+{
+    Title = title;
+    if (FHandle)
+        ::SetWindowTextW(FHandle, WStr(title));
+}
+
+bool TApplication::HandleWindowMessage(TMessage& message)
+{
+    // Hooks may remove themselves while they run: walk a copy.
+    const std::vector<Hook> hooks = FHooks;
+    for (const Hook& hook : hooks)
+        if (hook.Function(message))
+            return true;
+    switch (message.Msg) {
+    case WM_ACTIVATEAPP: ActivateApp(message.WParam != 0); return false;
+    case CM_SYNCHRONIZE:
+        CheckSynchronize();
+        message.Result = 0;
+        return true;
+    default: return false;
+    }
+}
+
+int TApplication::HookMainWindow(TWindowHook hook)
+{
+    FHooks.push_back({++FNextHookId, std::move(hook)});
+    return FNextHookId;
+}
+
+void TApplication::UnhookMainWindow(int id)
+{
+    FHooks.erase(std::remove_if(FHooks.begin(), FHooks.end(), [id](const Hook& h) { return h.Id == id; }),
+                 FHooks.end());
+}
+
+void TApplication::Run()
+{
+    Handle();
+    if (FMainForm && ShowMainForm)
+        FMainForm->Show();
+    while (!FTerminated)
+        HandleMessage();
+}
+
+void TApplication::Terminate()
+{
+    ::PostQuitMessage(0);
+}
+
+bool TApplication::IsKeyMsg(const MSG& msg)
+{
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN && msg.message != WM_CHAR)
+        return false;
+    // The nearest of our controls at or above the window that has the key.
+    TWinControl* control = nullptr;
+    for (HWND wnd = msg.hwnd; wnd && !control; wnd = ::GetParent(wnd))
+        control = TWinControl::FromHandle(wnd);
+    TForm* form = control ? GetParentForm(control) : nullptr;
+    if (!form || !form->Enabled())
+        return false;
+    if (msg.message == WM_CHAR) {
+        if (form->KeyPreview && form->OnKeyPress) {
+            auto key = static_cast<char16_t>(msg.wParam);
+            form->OnKeyPress(*form, key);
+            return key == 0;
+        }
+        return false;
+    }
+    if (form->IsShortCut(msg))
+        return true;
+    if (form->KeyPreview && form->OnKeyDown) {
+        auto key = static_cast<WORD>(msg.wParam);
+        form->OnKeyDown(*form, key, KeyboardShiftState());
+        if (key == 0)
+            return true;
+    }
+    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE || msg.wParam == VK_TAB)) {
+        MSG copy = msg;
+        const auto code = static_cast<UINT>(
+            ::SendMessageW(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&copy)));
+        const bool wanted = (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) ||
+                            (msg.wParam == VK_TAB && (code & DLGC_WANTTAB));
+        if (!wanted)
+            // The innermost form first: a dialog inside another window answers for its own buttons.
+            for (TControl* c = control; c; c = c->Parent())
+                if (auto* f = dynamic_cast<TForm*>(c); f && f->DialogKey(msg.wParam))
+                    return true;
+    }
+    return false;
+}
+
+bool TApplication::ProcessMessage(MSG& msg)
+{
+    if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        return false;
+    if (msg.message == WM_QUIT) {
+        FTerminated = true;
+        return true;
+    }
+    try {
+        bool handled = false;
+        if (OnMessage)
+            OnMessage(msg, handled);
+        const std::vector<TApplicationEvents*> events = FEvents;
+        for (TApplicationEvents* e : events)
+            if (!handled && e->OnMessage)
+                e->OnMessage(msg, handled);
+        if (!handled && !IsKeyMsg(msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    } catch (...) {
+        HandleException(std::current_exception());
+    }
+    return true;
+}
+
+void TApplication::HandleMessage()
+{
+    MSG msg;
+    if (!ProcessMessage(msg) && Idle())
+        ::WaitMessage();
+}
+
 void TApplication::ProcessMessages()
 {
     MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            // Leave the quit request for the loop that owns it.
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            return;
+    while (ProcessMessage(msg))
+        if (msg.message == WM_QUIT)
+            break;
+}
+
+bool TApplication::Idle()
+{
+    bool done = true;
+    try {
+        UpdateHintControl();
+        if (OnIdle)
+            OnIdle(done);
+        const std::vector<TApplicationEvents*> events = FEvents;
+        for (TApplicationEvents* e : events)
+            if (e->OnIdle)
+                e->OnIdle(done);
+        // Actions of lists whose form shows (or that belong to no form) bring their state up to date.
+        const std::vector<TActionList*> lists = FActionLists;
+        for (TActionList* list : lists) {
+            if (std::find(FActionLists.begin(), FActionLists.end(), list) == FActionLists.end())
+                continue;
+            auto* form = dynamic_cast<TForm*>(list->Owner());
+            if (form && !(form->HandleAllocated() && ::IsWindowVisible(form->Handle())))
+                continue;
+            list->UpdateActions();
         }
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
+        if (CheckSynchronize())
+            done = false;
+    } catch (...) {
+        HandleException(std::current_exception());
     }
+    return done;
+}
+
+void TApplication::UpdateHintControl()
+{
+    POINT p{};
+    if (!::GetCursorPos(&p))
+        return;
+    TControl* found = nullptr;
+    for (HWND wnd = ::WindowFromPoint(p); wnd && !found; wnd = ::GetParent(wnd))
+        for (TControl* c = TWinControl::FromHandle(wnd); c && !found; c = c->Parent())
+            if (!c->Hint.empty())
+                found = c;
+    if (found == FHintControl)
+        return;
+    FHintControl = found;
+    SetHint(found ? GetLongHint(found->Hint) : String());
+}
+
+void TApplication::SetHint(const String& hint)
+{
+    if (hint == FHint)
+        return;
+    FHint = hint;
+    if (OnHint)
+        OnHint();
+    const std::vector<TApplicationEvents*> events = FEvents;
+    for (TApplicationEvents* e : events)
+        if (e->OnHint)
+            e->OnHint();
+}
+
+void TApplication::CancelHint() { FHintControl = nullptr; }
+
+void TApplication::ModalStarted()
+{
+    ++FModalLevel;
+    if (OnModalBegin)
+        OnModalBegin();
+    const std::vector<TApplicationEvents*> events = FEvents;
+    for (TApplicationEvents* e : events)
+        if (e->OnModalBegin)
+            e->OnModalBegin();
+}
+
+void TApplication::ModalFinished()
+{
+    --FModalLevel;
+    if (OnModalEnd)
+        OnModalEnd();
+    const std::vector<TApplicationEvents*> events = FEvents;
+    for (TApplicationEvents* e : events)
+        if (e->OnModalEnd)
+            e->OnModalEnd();
+}
+
+void TApplication::ActivateApp(bool active)
+{
+    if (active == FActive)
+        return;
+    FActive = active;
+    const auto& handler = active ? OnActivate : OnDeactivate;
+    if (handler)
+        handler();
+    const std::vector<TApplicationEvents*> events = FEvents;
+    for (TApplicationEvents* e : events)
+        if (const auto& h = active ? e->OnActivate : e->OnDeactivate)
+            h();
+}
+
+void TApplication::FormDestroyed(TForm* form) noexcept
+{
+    if (FMainForm == form)
+        FMainForm = nullptr;
+    if (FHintControl == form)
+        FHintControl = nullptr;
+}
+
+void TApplication::AddEvents(TApplicationEvents* events) { FEvents.push_back(events); }
+
+void TApplication::RemoveEvents(TApplicationEvents* events) noexcept
+{
+    FEvents.erase(std::remove(FEvents.begin(), FEvents.end(), events), FEvents.end());
+}
+
+void TApplication::AddActionList(TActionList* list) { FActionLists.push_back(list); }
+
+void TApplication::RemoveActionList(TActionList* list) noexcept
+{
+    FActionLists.erase(std::remove(FActionLists.begin(), FActionLists.end(), list), FActionLists.end());
 }
 
 String ExceptionMessage(std::exception_ptr error)
@@ -37,13 +325,51 @@ void TApplication::HandleException(std::exception_ptr error) noexcept
 {
     try {
         const String message = ExceptionMessage(error);
-        if (OnException)
-            OnException(message);
-        else
-            ::MessageBoxW(nullptr, WStr(message), WStr(Title), MB_OK | MB_ICONERROR);
+        bool heard = false;
+        if (OnException) {
+            heard = true;
+            OnException(error, message);
+        }
+        const std::vector<TApplicationEvents*> events = FEvents;
+        for (TApplicationEvents* e : events)
+            if (e->OnException) {
+                heard = true;
+                e->OnException(error, message);
+            }
+        if (!heard)
+            ShowException(message);
     } catch (...) {
         // Reporting must not fail the callback that is reporting.
     }
+}
+
+HWND TApplication::ActiveFormHandle()
+{
+    if (OnGetActiveFormHandle)
+        if (HWND wnd = OnGetActiveFormHandle())
+            return wnd;
+    HWND active = ::GetActiveWindow();
+    if (active && ::IsWindowVisible(active))
+        return active;
+    if (FHandle)
+        if (HWND popup = ::GetLastActivePopup(FHandle); popup && popup != FHandle && ::IsWindowVisible(popup))
+            return popup;
+    return nullptr;
+}
+
+int TApplication::MessageBox(const String& text, const String& caption, UINT flags)
+{
+    ModalStarted();
+    struct End {
+        ~End() { Application().ModalFinished(); }
+    } end;
+    return ::MessageBoxW(ActiveFormHandle(), WStr(text), WStr(caption.empty() ? Title : caption),
+                         flags | MB_TASKMODAL);
+}
+
+void TApplication::ShowException(const String& message)
+{
+    MessageBox(message, Title, MB_OK | MB_ICONERROR);
 }
 
 TApplication& Application()
@@ -51,3 +377,7 @@ TApplication& Application()
     static TApplication application;
     return application;
 }
+
+TApplicationEvents::TApplicationEvents(TComponent* owner) : TComponent(owner) { Application().AddEvents(this); }
+
+TApplicationEvents::~TApplicationEvents() { Application().RemoveEvents(this); }

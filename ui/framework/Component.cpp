@@ -20,6 +20,8 @@ void TComponent::FreeComponent(TComponent* component)
     // Take it out of the list before it runs its destructor, which may look at its owner's list.
     std::unique_ptr<TComponent> doomed = std::move(*it);
     FComponents.erase(it);
+    doomed->FDestroying = true;
+    doomed->BeforeDestruction();
 }
 
 void TComponent::DestroyComponents()
@@ -27,5 +29,7 @@ void TComponent::DestroyComponents()
     while (!FComponents.empty()) {
         std::unique_ptr<TComponent> last = std::move(FComponents.back());
         FComponents.pop_back();
+        last->FDestroying = true;
+        last->BeforeDestruction();
     }
 }

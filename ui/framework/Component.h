@@ -29,6 +29,11 @@ public:
     }
     // Destroys one owned component now; a component this one does not own is left alone.
     void FreeComponent(TComponent* component);
+    // Runs once, while the whole object still exists, before an owner destroys it (forms fire
+    // OnDestroy here). Whoever destroys a component without its owner may call it first.
+    virtual void BeforeDestruction() {}
+    // Set from the moment an owner starts destroying this component.
+    bool Destroying() const noexcept { return FDestroying; }
 
     String Name;
     int Tag = 0;
@@ -41,5 +46,6 @@ private:
     void InsertComponent(std::unique_ptr<TComponent> component);
 
     TComponent* FOwner; // not owned
+    bool FDestroying = false;
     std::vector<std::unique_ptr<TComponent>> FComponents;
 };

@@ -1,11 +1,16 @@
-// TControl: a visual component with a parent, bounds, visibility and a cursor.
+// TControl: a visual component with a parent, bounds, alignment, visibility, a hint and a cursor.
 #pragma once
 
 #include "Component.h"
 #include "Screen.h"
 #include "Types.h"
 
+#include <cstdint>
+
 class TWinControl;
+
+// Where a control sits in its parent's client area; AlignControls lays the aligned ones out.
+enum class TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
 class TControl : public TComponent {
 public:
@@ -21,10 +26,14 @@ public:
     int Height() const noexcept { return FHeight; }
     // Position in the parent's client area (on the screen for a top-level window) and outer size.
     virtual void SetBounds(int left, int top, int width, int height);
+    void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
     TRect BoundsRect() const noexcept { return {FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
     virtual TRect ClientRect() const { return {0, 0, FWidth, FHeight}; }
     int ClientWidth() const { return ClientRect().Width(); }
     int ClientHeight() const { return ClientRect().Height(); }
+
+    TAlign Align() const noexcept { return FAlign; }
+    void SetAlign(TAlign align);
 
     bool Visible() const noexcept { return FVisible; }
     virtual void SetVisible(bool visible);
@@ -32,6 +41,14 @@ public:
     virtual void SetEnabled(bool enabled);
     TCursor Cursor() const noexcept { return FCursor; }
     void SetCursor(TCursor cursor) noexcept { FCursor = cursor; }
+
+    // "short|long": the short part shows as a tool tip, the long part goes to Application's Hint.
+    String Hint;
+    bool ShowHint = false;
+
+    // Multiplies position and size by m / d (32-bit multiply-divide, rounded as MulDiv rounds);
+    // windowed controls scale their children and fonts too. Used when the DPI changes.
+    virtual void ChangeScale(int m, int d);
 
     virtual void Invalidate() {}
 
@@ -46,13 +63,20 @@ protected:
         FWidth = width;
         FHeight = height;
     }
+    // Asks the parent to lay out its aligned controls again.
+    void RequestAlign();
 
     TWinControl* FParent = nullptr; // not owned
     int FLeft = 0;
     int FTop = 0;
     int FWidth = 0;
     int FHeight = 0;
+    TAlign FAlign = TAlign::alNone;
     bool FVisible = true;
     bool FEnabled = true;
     TCursor FCursor = crDefault;
 };
+
+// The short and the long part of a hint "short|long"; without a bar both are the whole text.
+String GetShortHint(const String& hint);
+String GetLongHint(const String& hint);

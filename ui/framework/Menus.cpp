@@ -1,19 +1,498 @@
-// TPopupMenu: TrackPopupMenu over a menu built from the items each time it shows.
+// Menus: item trees, command ids, sub-menus filled as they open, the menu bar and popup menus.
 #include "Menus.h"
 
-void TPopupMenu::Popup(HWND owner, int x, int y)
+#include "Application.h"
+#include "Form.h"
+#include "base/Exception.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// Command ids are 16 bits in WM_COMMAND: ids of freed items are used again.
+std::map<UINT, TMenuItem*>& Commands()
+{
+    static std::map<UINT, TMenuItem*> commands;
+    return commands;
+}
+
+UINT AllocateCommand(TMenuItem* item)
+{
+    static UINT next = 0;
+    auto& commands = Commands();
+    for (int tries = 0; tries < 0xFFFF; ++tries) {
+        next = next % 0xFFFF + 1;
+        if (commands.emplace(next, item).second)
+            return next;
+    }
+    throw Exception(u"Too many menu items");
+}
+
+std::map<HMENU, TMenuItem*>& SubMenus()
+{
+    static std::map<HMENU, TMenuItem*> menus;
+    return menus;
+}
+
+// Takes every entry out of a menu without destroying the sub-menus they point to.
+void EmptyMenu(HMENU menu) noexcept
+{
+    while (::GetMenuItemCount(menu) > 0)
+        if (!::RemoveMenu(menu, 0, MF_BYPOSITION))
+            break;
+}
+
+LRESULT CALLBACK PopupListProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    try {
+        switch (msg) {
+        case WM_INITMENUPOPUP: DispatchMenuPopup(reinterpret_cast<HMENU>(wParam)); return 0;
+        case WM_MENUSELECT:
+            DispatchMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
+            return 0;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == 0 && DispatchMenuCommand(LOWORD(wParam)))
+                return 0;
+            break;
+        default: break;
+        }
+    } catch (...) {
+        Application().HandleException(std::current_exception());
+        return 0;
+    }
+    return ::DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+} // namespace
+
+HWND PopupListWindow()
+{
+    static HWND window = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = PopupListProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"VeskPopupList";
+        ::RegisterClassExW(&wc);
+        // A real (hidden) top-level window: a message-only window cannot be brought to the foreground.
+        HWND wnd = ::CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                     wc.hInstance, nullptr);
+        if (!wnd)
+            throw Exception(u"The popup list window cannot be created");
+        return wnd;
+    }();
+    return window;
+}
+
+bool DispatchMenuCommand(UINT command)
+{
+    TMenuItem* item = TMenuItem::FromCommand(command);
+    if (!item)
+        return false;
+    item->Click();
+    return true;
+}
+
+void DispatchMenuPopup(HMENU menu)
+{
+    TMenuItem* item = TMenuItem::FromHandle(menu);
+    if (!item)
+        return;
+    // The parent item prepares its sub-items (a category's refresh), then they are shown as they are.
+    if (item->Parent())
+        item->Click();
+    if (TMenuItem::FromHandle(menu) == item)
+        item->RebuildHandle();
+}
+
+void DispatchMenuSelect(UINT id, UINT flags, HMENU menu)
+{
+    if (flags == 0xFFFF && !menu) {
+        Application().SetHint({});
+        return;
+    }
+    TMenuItem* item = nullptr;
+    if (flags & MF_POPUP) {
+        if (HMENU sub = ::GetSubMenu(menu, static_cast<int>(id)))
+            item = TMenuItem::FromHandle(sub);
+    } else {
+        item = TMenuItem::FromCommand(id);
+    }
+    Application().SetHint(item ? GetLongHint(item->Hint()) : String());
+}
+
+// ---- TMenuItem
+
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), FCommand(AllocateCommand(this)) {}
+
+TMenuItem::~TMenuItem()
+{
+    SetAction(nullptr);
+    if (FParent)
+        FParent->Remove(this);
+    for (TMenuItem* item : FItems)
+        item->FParent = nullptr;
+    FItems.clear();
+    DestroyHandle();
+    Commands().erase(FCommand);
+}
+
+TMenuItem* TMenuItem::FromCommand(UINT command) noexcept
+{
+    auto it = Commands().find(command);
+    return it == Commands().end() ? nullptr : it->second;
+}
+
+TMenuItem* TMenuItem::FromHandle(HMENU menu) noexcept
+{
+    auto it = SubMenus().find(menu);
+    return it == SubMenus().end() ? nullptr : it->second;
+}
+
+TMenu* TMenuItem::GetParentMenu() const noexcept
+{
+    const TMenuItem* item = this;
+    while (item->FParent)
+        item = item->FParent;
+    return item->FMenu;
+}
+
+void TMenuItem::Changed()
+{
+    // Sub-menus are filled as they open; only the items of a menu bar show all the time.
+    if (FParent && !FParent->FParent)
+        if (TMenu* menu = FParent->FMenu)
+            menu->ItemsChanged();
+}
+
+void TMenuItem::SetCaption(const String& caption)
+{
+    if (caption != FCaption) {
+        FCaption = caption;
+        Changed();
+    }
+}
+
+void TMenuItem::SetChecked(bool checked)
+{
+    if (checked == FChecked)
+        return;
+    FChecked = checked;
+    // A checked radio item unchecks the others of its group among its siblings.
+    if (checked && RadioItem && FParent)
+        for (TMenuItem* other : FParent->FItems)
+            if (other != this && other->RadioItem && other->GroupIndex == GroupIndex)
+                other->SetChecked(false);
+    Changed();
+}
+
+void TMenuItem::SetEnabled(bool enabled)
+{
+    if (enabled != FEnabled) {
+        FEnabled = enabled;
+        Changed();
+    }
+}
+
+void TMenuItem::SetVisible(bool visible)
+{
+    if (visible != FVisible) {
+        FVisible = visible;
+        Changed();
+    }
+}
+
+void TMenuItem::SetShortCut(TShortCut shortCut)
+{
+    if (shortCut != FShortCut) {
+        FShortCut = shortCut;
+        Changed();
+    }
+}
+
+void TMenuItem::SetAction(TAction* action)
+{
+    if (action == FAction)
+        return;
+    if (FAction)
+        FAction->UnregisterClient(this);
+    FAction = action;
+    if (FAction) {
+        FAction->RegisterClient(this);
+        ActionChanged();
+    }
+}
+
+void TMenuItem::ActionChanged()
+{
+    if (!FAction)
+        return;
+    FCaption = FAction->Caption();
+    FHint = FAction->Hint();
+    FEnabled = FAction->Enabled();
+    FChecked = FAction->Checked();
+    FVisible = FAction->Visible();
+    FShortCut = FAction->ShortCut();
+    ImageIndex = FAction->ImageIndex();
+    HelpContext = FAction->HelpContext;
+    GroupIndex = FAction->GroupIndex;
+    Changed();
+}
+
+void TMenuItem::ActionDestroyed() { FAction = nullptr; }
+
+void TMenuItem::Click()
+{
+    if (FAction) {
+        FAction->ActionComponent = this;
+        FAction->Execute();
+        return;
+    }
+    if (AutoCheck && !(RadioItem && FChecked))
+        SetChecked(!FChecked);
+    if (OnClick)
+        OnClick(*this);
+}
+
+int TMenuItem::IndexOf(const TMenuItem* item) const noexcept
+{
+    auto it = std::find(FItems.begin(), FItems.end(), item);
+    return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+}
+
+void TMenuItem::Insert(int index, TMenuItem* item)
+{
+    if (!item || item == this)
+        return;
+    for (const TMenuItem* p = this; p; p = p->FParent)
+        if (p == item)
+            throw Exception(u"A menu item cannot hold itself");
+    if (item->FParent)
+        item->FParent->Remove(item);
+    index = std::clamp(index, 0, Count());
+    FItems.insert(FItems.begin() + index, item);
+    item->FParent = this;
+    item->Changed();
+}
+
+void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
+
+void TMenuItem::Delete(int index)
+{
+    TMenuItem* item = FItems.at(static_cast<size_t>(index));
+    FItems.erase(FItems.begin() + index);
+    item->FParent = nullptr;
+    if (!FParent && FMenu)
+        FMenu->ItemsChanged();
+}
+
+void TMenuItem::Remove(TMenuItem* item)
+{
+    if (const int index = IndexOf(item); index >= 0)
+        Delete(index);
+}
+
+void TMenuItem::SetMenuIndex(int index)
+{
+    if (FParent) {
+        TMenuItem* parent = FParent;
+        parent->Remove(this);
+        parent->Insert(index, this);
+    }
+}
+
+void TMenuItem::Clear()
+{
+    while (!FItems.empty()) {
+        TMenuItem* item = FItems.back();
+        Delete(Count() - 1);
+        if (item->Owner())
+            item->Owner()->FreeComponent(item);
+    }
+}
+
+TMenuItem* TMenuItem::NewSubItem(const String& caption, TAction* action)
+{
+    TComponent* owner = Owner() ? Owner() : this;
+    auto* item = owner->Make<TMenuItem>();
+    item->SetCaption(caption);
+    item->SetAction(action);
+    Add(item);
+    return item;
+}
+
+HMENU TMenuItem::EnsureHandle()
+{
+    if (!FHandle) {
+        FHandle = ::CreatePopupMenu();
+        if (!FHandle)
+            throw Exception(u"CreatePopupMenu failed");
+        SubMenus()[FHandle] = this;
+    }
+    return FHandle;
+}
+
+void TMenuItem::DestroyHandle() noexcept
+{
+    if (!FHandle)
+        return;
+    SubMenus().erase(FHandle);
+    EmptyMenu(FHandle);
+    ::DestroyMenu(FHandle);
+    FHandle = nullptr;
+}
+
+void TMenuItem::AppendTo(HMENU menu)
+{
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID;
+    info.wID = FCommand;
+    if (IsLine()) {
+        info.fType = MFT_SEPARATOR;
+        ::InsertMenuItemW(menu, static_cast<UINT>(::GetMenuItemCount(menu)), TRUE, &info);
+        return;
+    }
+    String text = FCaption;
+    if (FShortCut) {
+        String keys = ShortCutToText(FShortCut);
+        if (FAction && FAction->ChordShortCut)
+            keys = ShortCutToText(FAction->ChordShortCut) + u", " + keys;
+        if (!keys.empty())
+            text += u"\t" + keys;
+    }
+    info.fMask |= MIIM_STRING;
+    info.dwTypeData = const_cast<wchar_t*>(WStr(text));
+    info.fType = RadioItem ? MFT_RADIOCHECK : 0;
+    info.fState = (FEnabled ? 0 : MFS_DISABLED) | (FChecked ? MFS_CHECKED : 0) | (Default ? MFS_DEFAULT : 0);
+    if (!FItems.empty()) {
+        info.fMask |= MIIM_SUBMENU;
+        info.hSubMenu = EnsureHandle();
+    }
+    ::InsertMenuItemW(menu, static_cast<UINT>(::GetMenuItemCount(menu)), TRUE, &info);
+}
+
+void TMenuItem::RebuildHandle()
+{
+    HMENU menu = EnsureHandle();
+    EmptyMenu(menu);
+    std::vector<TMenuItem*> shown;
+    for (TMenuItem* item : FItems)
+        if (item->FVisible) {
+            // No separator first, doubled or last.
+            if (item->IsLine() && (shown.empty() || shown.back()->IsLine()))
+                continue;
+            shown.push_back(item);
+        }
+    while (!shown.empty() && shown.back()->IsLine())
+        shown.pop_back();
+    for (TMenuItem* item : shown)
+        item->AppendTo(menu);
+}
+
+// ---- TMenu
+
+TMenu::TMenu(TComponent* owner) : TComponent(owner), FItems(std::make_unique<TMenuItem>(this))
+{
+    FItems->FMenu = this;
+}
+
+TMenu::~TMenu() = default;
+
+bool TMenu::IsShortCut(const MSG& msg)
+{
+    const TShortCut value = ShortCutFromMessage(msg);
+    if (!value)
+        return false;
+    std::function<TMenuItem*(TMenuItem*)> find = [&](TMenuItem* parent) -> TMenuItem* {
+        for (int i = 0; i < parent->Count(); ++i) {
+            TMenuItem* item = parent->Items(i);
+            // The second key of a chord is no shortcut on its own.
+            if (item->ShortCut() == value && !(item->Action() && item->Action()->ChordShortCut))
+                return item;
+            if (TMenuItem* found = find(item))
+                return found;
+        }
+        return nullptr;
+    };
+    TMenuItem* item = find(FItems.get());
+    if (!item)
+        return false;
+    if (item->Action())
+        item->Action()->Update();
+    if (!item->Enabled())
+        return false;
+    item->Click();
+    return true;
+}
+
+// ---- TMainMenu
+
+TMainMenu::~TMainMenu()
+{
+    if (FForm && FForm->Menu() == this)
+        FForm->SetMenu(nullptr);
+    if (FBar) {
+        EmptyMenu(FBar);
+        ::DestroyMenu(FBar);
+    }
+}
+
+void TMainMenu::AttachTo(TForm& form)
+{
+    FForm = &form;
+    ItemsChanged();
+}
+
+void TMainMenu::DetachFrom(TForm& form)
+{
+    if (FForm != &form)
+        return;
+    if (form.HandleAllocated())
+        ::SetMenu(form.Handle(), nullptr);
+    FForm = nullptr;
+}
+
+void TMainMenu::ItemsChanged()
+{
+    if (!FForm || !FForm->HandleAllocated())
+        return;
+    // The bar is rebuilt whole: it holds only the top items, each with its (empty until opened) sub-menu.
+    HMENU bar = ::CreateMenu();
+    if (!bar)
+        return;
+    for (int i = 0; i < FItems->Count(); ++i)
+        if (TMenuItem* item = FItems->Items(i); item->Visible())
+            item->AppendTo(bar);
+    ::SetMenu(FForm->Handle(), bar);
+    if (FBar) {
+        EmptyMenu(FBar);
+        ::DestroyMenu(FBar);
+    }
+    FBar = bar;
+    ::DrawMenuBar(FForm->Handle());
+}
+
+// ---- TPopupMenu
+
+void TPopupMenu::Popup(int x, int y)
 {
     PopupPoint = {x, y};
     if (OnPopup)
         OnPopup(*this);
-    HMENU menu = ::CreatePopupMenu();
-    if (!menu)
-        return;
-    for (size_t i = 0; i < Items.size(); ++i)
-        ::AppendMenuW(menu, MF_STRING, i + 1, WStr(Items[i].Caption));
+    FItems->RebuildHandle();
+    UINT flags = TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | (LeftButtonOnly ? TPM_LEFTBUTTON : TPM_RIGHTBUTTON);
     const UINT chosen = static_cast<UINT>(
-        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x, y, 0, owner, nullptr));
-    ::DestroyMenu(menu);
-    if (chosen > 0 && chosen <= Items.size() && Items[chosen - 1].OnClick)
-        Items[chosen - 1].OnClick();
+        ::TrackPopupMenuEx(FItems->Handle(), flags, x, y, PopupListWindow(), nullptr));
+    Application().SetHint({});
+    // The command runs once the menu has gone (and its own items may be rebuilt by it).
+    if (chosen)
+        DispatchMenuCommand(chosen);
+}
+
+void TPopupMenu::Popup(HWND owner, int x, int y)
+{
+    PopupComponent = TWinControl::FromHandle(owner);
+    Popup(x, y);
 }

@@ -1,5 +1,62 @@
-// TScreen: the program-wide screen values and the cursor table.
+// TScreen: monitors, fonts, cursors and the list of forms.
 #include "Screen.h"
+
+#include "Graphics.h"
+#include "WinControl.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// GetDpiForMonitor lives in shcore, which older systems lack: bound on first use.
+int MonitorDpi(HMONITOR monitor)
+{
+    using GetDpiForMonitorProc = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const auto getDpi = [] {
+        HMODULE shcore = ::LoadLibraryW(L"shcore.dll");
+        return shcore ? reinterpret_cast<GetDpiForMonitorProc>(
+                            reinterpret_cast<void*>(::GetProcAddress(shcore, "GetDpiForMonitor")))
+                      : nullptr;
+    }();
+    UINT x = 0, y = 0;
+    if (getDpi && SUCCEEDED(getDpi(monitor, 0, &x, &y)) && y > 0)
+        return static_cast<int>(y);
+    return Screen().PixelsPerInch();
+}
+
+TMonitor MakeMonitor(HMONITOR handle)
+{
+    TMonitor monitor;
+    monitor.Handle = handle;
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (::GetMonitorInfoW(handle, &info)) {
+        monitor.BoundsRect = {info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom};
+        monitor.WorkareaRect = {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+        monitor.Primary = info.dwFlags & MONITORINFOF_PRIMARY;
+    }
+    monitor.PixelsPerInch = MonitorDpi(handle);
+    return monitor;
+}
+
+BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, LPRECT, LPARAM data)
+{
+    reinterpret_cast<std::vector<TMonitor>*>(data)->push_back(MakeMonitor(handle));
+    return TRUE;
+}
+
+int CALLBACK AddFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM data)
+{
+    // Vertical variants ("@MS Gothic") are the same family turned; they are not offered.
+    if (font->lfFaceName[0] != L'@')
+        reinterpret_cast<std::set<String>*>(data)->insert(FromWStr(font->lfFaceName));
+    return 1;
+}
+
+} // namespace
+
+TScreen::TScreen() = default;
 
 TScreen::~TScreen()
 {
@@ -25,6 +82,7 @@ HCURSOR TScreen::Cursors(TCursor index) const noexcept
     switch (index) {
     case crIBeam: id = IDC_IBEAM; break;
     case crSizeWE: id = IDC_SIZEWE; break;
+    case crHourGlass: id = IDC_WAIT; break;
     case crHSplit: id = IDC_SIZEWE; break;
     case crVSplit: id = IDC_SIZENS; break;
     case crHandPoint: id = IDC_HAND; break;
@@ -43,6 +101,112 @@ void TScreen::SetCursors(TCursor index, HCURSOR cursor, bool owned)
     }
     if (cursor)
         FCursors.emplace(index, Entry{cursor, owned});
+}
+
+std::vector<TMonitor> TScreen::Monitors() const
+{
+    std::vector<TMonitor> monitors;
+    ::EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
+}
+
+TMonitor TScreen::MonitorFromRect(const TRect& rect) const
+{
+    RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    return MakeMonitor(::MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST));
+}
+
+TMonitor TScreen::MonitorFromPoint(const TPoint& point) const
+{
+    return MakeMonitor(::MonitorFromPoint(POINT{point.X, point.Y}, MONITOR_DEFAULTTONEAREST));
+}
+
+TMonitor TScreen::MonitorFromWindow(HWND wnd) const
+{
+    return MakeMonitor(::MonitorFromWindow(wnd, MONITOR_DEFAULTTONEAREST));
+}
+
+TRect TScreen::WorkAreaRect() const
+{
+    RECT r{};
+    if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0))
+        return {0, 0, Width(), Height()};
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+TRect TScreen::DesktopRect() const noexcept
+{
+    const int x = ::GetSystemMetrics(SM_XVIRTUALSCREEN), y = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {x, y, x + ::GetSystemMetrics(SM_CXVIRTUALSCREEN), y + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+std::vector<String> TScreen::Fonts() const
+{
+    std::set<String> families;
+    HDC dc = ::GetDC(nullptr);
+    LOGFONTW font{};
+    font.lfCharSet = DEFAULT_CHARSET;
+    ::EnumFontFamiliesExW(dc, &font, AddFamily, reinterpret_cast<LPARAM>(&families), 0);
+    ::ReleaseDC(nullptr, dc);
+    return {families.begin(), families.end()};
+}
+
+void TScreen::ResetFonts()
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    LOGFONTW icon{};
+    ::SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(icon), &icon, 0);
+    auto make = [](std::unique_ptr<TFont>& font, const LOGFONTW& log) {
+        if (!font)
+            font = std::make_unique<TFont>();
+        font->SetHandle(::CreateFontIndirectW(&log));
+    };
+    make(FMenuFont, metrics.lfMenuFont);
+    make(FIconFont, icon);
+    make(FMessageFont, metrics.lfMessageFont);
+}
+
+TFont& TScreen::MenuFont()
+{
+    if (!FMenuFont)
+        ResetFonts();
+    return *FMenuFont;
+}
+
+TFont& TScreen::IconFont()
+{
+    if (!FIconFont)
+        ResetFonts();
+    return *FIconFont;
+}
+
+TFont& TScreen::MessageFont()
+{
+    if (!FMessageFont)
+        ResetFonts();
+    return *FMessageFont;
+}
+
+TWinControl* TScreen::ActiveControl() const noexcept { return TWinControl::FromHandle(::GetFocus()); }
+
+void TScreen::AddForm(TForm* form) { FForms.push_back(form); }
+
+void TScreen::RemoveForm(TForm* form) noexcept
+{
+    FForms.erase(std::remove(FForms.begin(), FForms.end(), form), FForms.end());
+    if (FActiveForm == form)
+        FActiveForm = nullptr;
+}
+
+void TScreen::SetActiveForm(TForm* form)
+{
+    if (form == FActiveForm)
+        return;
+    FActiveForm = form;
+    if (OnActiveFormChange)
+        OnActiveFormChange();
 }
 
 TScreen& Screen()

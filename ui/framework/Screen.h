@@ -1,9 +1,16 @@
-// TScreen: the program-wide screen values and the numbered cursor table.
+// TScreen: the program-wide screen values: monitors and work areas, pixels per inch, font families,
+// the system's menu, icon-title and message fonts, the numbered cursor table and the forms.
 #pragma once
+
+#include "Types.h"
+#include "base/String.h"
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 // Cursor numbers; positive numbers are the program's own, registered with SetCursors.
 using TCursor = int;
@@ -11,13 +18,27 @@ constexpr TCursor crDefault = 0;
 constexpr TCursor crArrow = -2;
 constexpr TCursor crIBeam = -4;
 constexpr TCursor crSizeWE = -9;
+constexpr TCursor crHourGlass = -11;
 constexpr TCursor crHSplit = -14;
 constexpr TCursor crVSplit = -15;
 constexpr TCursor crHandPoint = -21;
 
+class TForm;
+class TWinControl;
+class TFont;
+
+struct TMonitor {
+    HMONITOR Handle = nullptr;
+    TRect BoundsRect;
+    TRect WorkareaRect;
+    bool Primary = false;
+    // Effective DPI of the monitor (the system's DPI where the system has no per-monitor value).
+    int PixelsPerInch = 96;
+};
+
 class TScreen {
 public:
-    TScreen() = default;
+    TScreen();
     ~TScreen();
     TScreen(const TScreen&) = delete;
     TScreen& operator=(const TScreen&) = delete;
@@ -29,12 +50,49 @@ public:
     // Registers a cursor under a number; an owned cursor is destroyed when it is replaced or at the end.
     void SetCursors(TCursor index, HCURSOR cursor, bool owned = true);
 
+    // Monitors as the system lists them now, and the one nearest to a rectangle, point or window.
+    std::vector<TMonitor> Monitors() const;
+    int MonitorCount() const { return static_cast<int>(Monitors().size()); }
+    TMonitor MonitorFromRect(const TRect& rect) const;
+    TMonitor MonitorFromPoint(const TPoint& point) const;
+    TMonitor MonitorFromWindow(HWND wnd) const;
+    // The primary monitor's work area and size, and the rectangle around all monitors.
+    TRect WorkAreaRect() const;
+    int Width() const noexcept { return ::GetSystemMetrics(SM_CXSCREEN); }
+    int Height() const noexcept { return ::GetSystemMetrics(SM_CYSCREEN); }
+    TRect DesktopRect() const noexcept;
+
+    // Installed font family names, sorted, each once.
+    std::vector<String> Fonts() const;
+    // The system fonts of menus, icon titles and message boxes.
+    TFont& MenuFont();
+    TFont& IconFont();
+    TFont& MessageFont();
+    // Reads the system fonts again (after WM_SETTINGCHANGE).
+    void ResetFonts();
+
+    // Forms in creation order; the active one is the top-level form that was activated last.
+    int FormCount() const noexcept { return static_cast<int>(FForms.size()); }
+    TForm* Forms(int index) const { return FForms.at(static_cast<size_t>(index)); }
+    TForm* ActiveForm() const noexcept { return FActiveForm; }
+    // The control with the keyboard focus when it is one of ours.
+    TWinControl* ActiveControl() const noexcept;
+    std::function<void()> OnActiveFormChange;
+
+    // Kept by the forms themselves.
+    void AddForm(TForm* form);
+    void RemoveForm(TForm* form) noexcept;
+    void SetActiveForm(TForm* form);
+
 private:
     struct Entry {
         HCURSOR Cursor;
         bool Owned;
     };
     std::map<TCursor, Entry> FCursors;
+    std::vector<TForm*> FForms; // not owned
+    TForm* FActiveForm = nullptr; // not owned
+    std::unique_ptr<TFont> FMenuFont, FIconFont, FMessageFont;
 };
 
 // The one screen object of the program.

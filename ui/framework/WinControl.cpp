@@ -4,8 +4,39 @@
 #include "Application.h"
 #include "base/Exception.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <string>
+
+namespace {
+
+// The property that binds a subclassed standard window to its object.
+constexpr wchar_t ObjectProperty[] = L"VeskObject";
+
+// Runs a message through the object's WndProc; no exception leaves here.
+LRESULT Dispatch(TWinControl* self, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    TMessage message{msg, wParam, lParam, 0};
+    try {
+        self->WndProc(message);
+    } catch (...) {
+        Application().HandleException(std::current_exception());
+        // Safe results: creation fails cleanly, and a failed paint validates so it is not retried forever.
+        if (msg == WM_NCCREATE)
+            message.Result = FALSE;
+        else if (msg == WM_CREATE)
+            message.Result = -1;
+        else {
+            if (msg == WM_PAINT)
+                ::ValidateRect(wnd, nullptr);
+            message.Result = 0;
+        }
+    }
+    return message.Result;
+}
+
+} // namespace
 
 // The one window procedure of our own window classes. The object travels in CreateWindowExW's
 // lpParam, is bound at WM_NCCREATE and unbound at WM_NCDESTROY; no exception leaves this function.
@@ -24,27 +55,27 @@ LRESULT CALLBACK VeskWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam
     if (!self)
         return ::DefWindowProcW(wnd, msg, wParam, lParam);
 
-    TMessage message{msg, wParam, lParam, 0};
-    try {
-        self->WndProc(message);
-    } catch (...) {
-        Application().HandleException(std::current_exception());
-        // Safe results: creation fails cleanly, and a failed paint validates so it is not retried forever.
-        if (msg == WM_NCCREATE)
-            message.Result = FALSE;
-        else if (msg == WM_CREATE)
-            message.Result = -1;
-        else {
-            if (msg == WM_PAINT)
-                ::ValidateRect(wnd, nullptr);
-            message.Result = 0;
-        }
-    }
+    const LRESULT result = Dispatch(self, wnd, msg, wParam, lParam);
     if (msg == WM_NCDESTROY) {
         ::SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
         self->FHandle = nullptr;
     }
-    return message.Result;
+    return result;
+}
+
+// The subclass procedure of standard windows: the same dispatch; DefaultHandler passes on to the
+// class's own procedure.
+LRESULT CALLBACK VeskSubclassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    auto* self = reinterpret_cast<TWinControl*>(data);
+    const LRESULT result = Dispatch(self, wnd, msg, wParam, lParam);
+    if (msg == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(wnd, VeskSubclassProc, 1);
+        ::RemovePropW(wnd, ObjectProperty);
+        self->FHandle = nullptr;
+        self->FSubclassed = false;
+    }
+    return result;
 }
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
@@ -63,6 +94,8 @@ TWinControl* TWinControl::FromHandle(HWND wnd) noexcept
 {
     if (!wnd || !::IsWindow(wnd))
         return nullptr;
+    if (HANDLE object = ::GetPropW(wnd, ObjectProperty))
+        return static_cast<TWinControl*>(object);
     if (::GetClassLongPtrW(wnd, GCLP_WNDPROC) != reinterpret_cast<ULONG_PTR>(&VeskWindowProc))
         return nullptr;
     return reinterpret_cast<TWinControl*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
@@ -106,6 +139,19 @@ void TWinControl::CreateHandle()
         throw Exception(u"Control has no parent window");
 
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    if (params.SystemClass) {
+        HWND wnd = ::CreateWindowExW(params.ExStyle, WStr(params.WinClassName), WStr(params.Caption), params.Style,
+                                     params.X, params.Y, params.Width, params.Height, params.WndParent,
+                                     nullptr, instance, nullptr);
+        if (!wnd)
+            throw Exception(u"CreateWindowExW failed: " + Utf8ToString(std::to_string(::GetLastError())));
+        FHandle = wnd;
+        FSubclassed = true;
+        ::SetPropW(wnd, ObjectProperty, this);
+        ::SetWindowSubclass(wnd, VeskSubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+        HandleCreated();
+        return;
+    }
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof(existing);
     if (!::GetClassInfoExW(instance, WStr(params.WinClassName), &existing)) {
@@ -125,10 +171,16 @@ void TWinControl::CreateHandle()
                                  instance, this);
     if (!wnd)
         throw Exception(u"CreateWindowExW failed: " + Utf8ToString(std::to_string(::GetLastError())));
+    HandleCreated();
+}
+
+void TWinControl::HandleCreated()
+{
     // Child windows die with this one; a new window brings them back.
     for (TControl* control : FControls)
         if (auto* child = dynamic_cast<TWinControl*>(control))
             child->CreateHandle();
+    Realign();
 }
 
 void TWinControl::DestroyHandle()
@@ -174,6 +226,75 @@ void TWinControl::InsertControl(TControl* control)
             child->CreateHandle();
 }
 
+void TWinControl::Realign()
+{
+    // Moving an aligned window sends WM_SIZE back here; one layout pass at a time.
+    if (FAligning)
+        return;
+    ++FAligning;
+    struct Guard {
+        int& Depth;
+        ~Guard() { --Depth; }
+    } guard{FAligning};
+    TRect rect = ClientRect();
+    AdjustClientRect(rect);
+    AlignControls(nullptr, rect);
+}
+
+void TWinControl::AlignControls(TControl*, TRect& rect)
+{
+    auto place = [&](TAlign align) {
+        std::vector<TControl*> controls;
+        for (TControl* c : FControls)
+            if (c->FAlign == align && c->FVisible)
+                controls.push_back(c);
+        // Controls of one side keep the order of their positions towards that side.
+        std::stable_sort(controls.begin(), controls.end(), [align](TControl* a, TControl* b) {
+            switch (align) {
+            case TAlign::alTop: return a->FTop < b->FTop;
+            case TAlign::alBottom: return a->FTop + a->FHeight > b->FTop + b->FHeight;
+            case TAlign::alLeft: return a->FLeft < b->FLeft;
+            case TAlign::alRight: return a->FLeft + a->FWidth > b->FLeft + b->FWidth;
+            default: return false;
+            }
+        });
+        for (TControl* c : controls) {
+            const int w = rect.Width() > 0 ? rect.Width() : 0, h = rect.Height() > 0 ? rect.Height() : 0;
+            switch (align) {
+            case TAlign::alTop:
+                c->SetBounds(rect.Left, rect.Top, w, c->FHeight);
+                rect.Top += c->FHeight;
+                break;
+            case TAlign::alBottom:
+                c->SetBounds(rect.Left, rect.Bottom - c->FHeight, w, c->FHeight);
+                rect.Bottom -= c->FHeight;
+                break;
+            case TAlign::alLeft:
+                c->SetBounds(rect.Left, rect.Top, c->FWidth, h);
+                rect.Left += c->FWidth;
+                break;
+            case TAlign::alRight:
+                c->SetBounds(rect.Right - c->FWidth, rect.Top, c->FWidth, h);
+                rect.Right -= c->FWidth;
+                break;
+            case TAlign::alClient: c->SetBounds(rect.Left, rect.Top, w, h); break;
+            default: break;
+            }
+        }
+    };
+    for (TAlign align : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient})
+        place(align);
+}
+
+void TWinControl::ChangeScale(int m, int d)
+{
+    if (m == d || d == 0)
+        return;
+    for (TControl* control : FControls)
+        control->ChangeScale(m, d);
+    TControl::ChangeScale(m, d);
+}
+
 void TWinControl::RemoveControl(TControl* control) noexcept
 {
     FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
@@ -198,9 +319,12 @@ TRect TWinControl::ClientRect() const
 
 void TWinControl::SetVisible(bool visible)
 {
+    const bool changed = visible != FVisible;
     FVisible = visible;
     if (FHandle)
         ::ShowWindow(FHandle, visible ? SW_SHOW : SW_HIDE);
+    if (changed)
+        RequestAlign();
 }
 
 void TWinControl::SetEnabled(bool enabled)
@@ -267,6 +391,26 @@ void TWinControl::WndProc(TMessage& message)
         if (FHandle)
             WMWindowPosChanged(*reinterpret_cast<const WINDOWPOS*>(message.LParam));
         break;
+    case WM_SIZE:
+        if (FHandle && message.WParam != SIZE_MINIMIZED)
+            Realign();
+        break;
+    case WM_COMMAND:
+        // Commands of child controls go back to their objects, which turn them into events.
+        if (message.LParam)
+            if (TWinControl* child = FromHandle(reinterpret_cast<HWND>(message.LParam)); child && child != this) {
+                child->CNCommand(HIWORD(message.WParam));
+                message.Result = 0;
+                return;
+            }
+        break;
+    case WM_NOTIFY:
+        if (auto* header = reinterpret_cast<const NMHDR*>(message.LParam))
+            if (TWinControl* child = FromHandle(header->hwndFrom); child && child != this) {
+                message.Result = child->Perform(CN_NOTIFY, message.WParam, message.LParam);
+                return;
+            }
+        break;
     case WM_SETCURSOR:
         if (WMSetCursor(reinterpret_cast<HWND>(message.WParam), LOWORD(message.LParam))) {
             message.Result = TRUE;
@@ -281,6 +425,10 @@ void TWinControl::WndProc(TMessage& message)
 
 void TWinControl::DefaultHandler(TMessage& message)
 {
-    if (FHandle)
+    if (!FHandle)
+        return;
+    if (FSubclassed)
+        message.Result = ::DefSubclassProc(FHandle, message.Msg, message.WParam, message.LParam);
+    else
         message.Result = ::DefWindowProcW(FHandle, message.Msg, message.WParam, message.LParam);
 }

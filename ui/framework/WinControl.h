@@ -19,6 +19,9 @@ struct TCreateParams {
     HWND WndParent = nullptr;
     // Window class: one registration per name, so a class with another style needs another name.
     String WinClassName;
+    // Set for a standard class of the system ("BUTTON", "EDIT"): the window is made from that class
+    // and subclassed instead of registering a class of our own.
+    bool SystemClass = false;
     UINT ClassStyle = 0;
     HCURSOR ClassCursor = nullptr;
     HBRUSH ClassBackground = nullptr;
@@ -45,6 +48,9 @@ public:
     TControl* Controls(int index) const { return FControls.at(static_cast<size_t>(index)); }
 
     void SetBounds(int left, int top, int width, int height) override;
+    void ChangeScale(int m, int d) override;
+    // Lays out the aligned controls again in the client area.
+    void Realign();
     TRect ClientRect() const override;
     void SetVisible(bool visible) override;
     void SetEnabled(bool enabled) override;
@@ -69,6 +75,15 @@ protected:
     virtual void CreateParams(TCreateParams& params);
     virtual void CreateHandle();
     virtual void DestroyHandle();
+    // After the window exists: children get their windows and the aligned ones their places.
+    virtual void HandleCreated();
+    // Places the aligned controls inside rect (client coordinates), shrinking it as each one takes
+    // its side: alTop, alBottom, alLeft, alRight, then alClient fills what is left.
+    virtual void AlignControls(TControl* control, TRect& rect);
+    // The part of the client area the aligned controls may use.
+    virtual void AdjustClientRect(TRect& rect) { (void)rect; }
+    // A reflected WM_COMMAND (CN_COMMAND) with its notification code; standard controls override it.
+    virtual void CNCommand(WORD code) { (void)code; }
 
     String FCaption;
     bool FTabStop = false;
@@ -76,6 +91,7 @@ protected:
 private:
     friend class TControl;
     friend LRESULT CALLBACK VeskWindowProc(HWND, UINT, WPARAM, LPARAM);
+    friend LRESULT CALLBACK VeskSubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control) noexcept;
@@ -83,6 +99,8 @@ private:
     bool WMSetCursor(HWND wnd, int hitTest);
 
     HWND FHandle = nullptr;
+    bool FSubclassed = false;
+    int FAligning = 0;
     HWND FParentWindow = nullptr;
     std::vector<TControl*> FControls; // not owned
 };

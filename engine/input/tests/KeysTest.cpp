@@ -81,7 +81,7 @@ TEST_F(KeysTest, TheContextMenuTagSaysWhetherTheMouseAskedAndTheKeyboardMenuOpen
     Apply();
     View->SetText(u"one\ntwo");
     TPopupMenu menu(nullptr);
-    menu.Items.push_back({u"item", nullptr});
+    menu.Items()->NewSubItem(u"item");
     int tag = -1;
     menu.OnPopup = [&](TPopupMenu& sender) {
         tag = sender.Tag;

@@ -50,7 +50,7 @@ TEST(TimerTest, FiresWhileEnabledAndStopsWhenDisabledOrFreed)
 TEST(TimerTest, AFailingHandlerIsReportedAndTheTimerGoesOn)
 {
     std::vector<String> reports;
-    Application().OnException = [&](const String& message) { reports.push_back(message); };
+    Application().OnException = [&](std::exception_ptr, const String& message) { reports.push_back(message); };
     TTimer timer(nullptr);
     timer.SetInterval(10);
     timer.OnTimer = [](TTimer&) { throw Exception(u"tick failed"); };

@@ -87,7 +87,7 @@ class WinControlTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        Application().OnException = [this](const String& message) { Reports.push_back(message); };
+        Application().OnException = [this](std::exception_ptr, const String& message) { Reports.push_back(message); };
         Form = std::make_unique<THostForm>(nullptr);
         Form->SetBounds(0, 0, 400, 300);
         Form->Show();
