@@ -1,0 +1,163 @@
+// TImageList: ImageList_* with a grey copy drawn from each image on black and on white.
+#include "ImageList.h"
+
+#include "Canvas.h"
+#include "GdiHandle.h"
+#include "Graphics.h"
+#include "base/Exception.h"
+
+#include <vector>
+
+TImageList::TImageList(TComponent* owner, int width, int height) : TComponent(owner), FWidth(width), FHeight(height) {}
+
+TImageList::~TImageList()
+{
+    if (FGrey)
+        ::ImageList_Destroy(FGrey);
+    if (FHandle)
+        ::ImageList_Destroy(FHandle);
+}
+
+HIMAGELIST TImageList::Handle()
+{
+    if (!FHandle)
+        Recreate();
+    return FHandle;
+}
+
+void TImageList::Recreate()
+{
+    if (FHandle)
+        ::ImageList_Destroy(FHandle);
+    FHandle = ::ImageList_Create(FWidth, FHeight, ILC_COLOR32 | ILC_MASK, 4, 4);
+    if (!FHandle)
+        throw Exception(u"ImageList_Create failed");
+}
+
+void TImageList::SetSize(int width, int height)
+{
+    if (width == FWidth && height == FHeight)
+        return;
+    FWidth = width;
+    FHeight = height;
+    Recreate();
+    Changed();
+}
+
+int TImageList::Count() const noexcept { return FHandle ? ::ImageList_GetImageCount(FHandle) : 0; }
+
+void TImageList::Changed()
+{
+    if (FGrey) {
+        ::ImageList_Destroy(FGrey);
+        FGrey = nullptr;
+    }
+    if (OnChange)
+        OnChange(*this);
+}
+
+int TImageList::Add(HBITMAP image, HBITMAP mask)
+{
+    const int index = ::ImageList_Add(Handle(), image, mask);
+    Changed();
+    return index;
+}
+
+int TImageList::AddMasked(HBITMAP image, TColor transparent)
+{
+    const int index = ::ImageList_AddMasked(Handle(), image, ColorToRGB(transparent));
+    Changed();
+    return index;
+}
+
+int TImageList::AddIcon(HICON icon)
+{
+    const int index = ::ImageList_AddIcon(Handle(), icon);
+    Changed();
+    return index;
+}
+
+void TImageList::Delete(int index)
+{
+    if (FHandle && ::ImageList_Remove(FHandle, index))
+        Changed();
+}
+
+void TImageList::Clear()
+{
+    if (FHandle && ::ImageList_RemoveAll(FHandle))
+        Changed();
+}
+
+HIMAGELIST TImageList::DisabledHandle()
+{
+    if (FGrey)
+        return FGrey;
+    HIMAGELIST grey = ::ImageList_Create(FWidth, FHeight, ILC_COLOR32 | ILC_MASK, Count(), 4);
+    if (!grey)
+        throw Exception(u"ImageList_Create failed");
+    // Each image drawn on black and on white: where the two differ the image lets the ground
+    // through (transparent); elsewhere it is opaque and becomes its luminance.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = FWidth;
+    info.bmiHeader.biHeight = -FHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    ::ReleaseDC(nullptr, screen);
+    const size_t pixels = static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight);
+    for (int i = 0; i < Count(); ++i) {
+        uint32_t* grounds[2] = {};
+        TBitmapHandle bitmaps[2];
+        for (int g = 0; g < 2; ++g) {
+            void* bits = nullptr;
+            bitmaps[g].Reset(::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+            grounds[g] = static_cast<uint32_t*>(bits);
+            if (!bits)
+                continue;
+            std::fill(grounds[g], grounds[g] + pixels, g ? 0xFFFFFFu : 0u);
+            ScopedSelectObject select(dc, bitmaps[g].Get());
+            ::ImageList_Draw(FHandle, i, dc, 0, 0, ILD_NORMAL);
+            ::GdiFlush();
+        }
+        if (!grounds[0] || !grounds[1])
+            break;
+        std::vector<uint8_t> maskBits(static_cast<size_t>((FWidth + 15) / 16 * 2) * static_cast<size_t>(FHeight), 0);
+        const size_t stride = static_cast<size_t>((FWidth + 15) / 16 * 2);
+        for (int y = 0; y < FHeight; ++y)
+            for (int x = 0; x < FWidth; ++x) {
+                const size_t p = static_cast<size_t>(y) * static_cast<size_t>(FWidth) + static_cast<size_t>(x);
+                const uint32_t black = grounds[0][p] & 0xFFFFFF, white = grounds[1][p] & 0xFFFFFF;
+                if (black != white) {
+                    maskBits[static_cast<size_t>(y) * stride + static_cast<size_t>(x) / 8] |=
+                        static_cast<uint8_t>(0x80 >> (x % 8));
+                    grounds[0][p] = 0;
+                    continue;
+                }
+                const uint32_t r = (black >> 16) & 0xFF, gr = (black >> 8) & 0xFF, b = black & 0xFF;
+                // Luminance, lightened towards the face colour so the picture reads as unavailable.
+                const uint32_t l = (r * 77 + gr * 151 + b * 28) >> 8;
+                const uint32_t v = 96 + l * 5 / 8;
+                grounds[0][p] = (v << 16) | (v << 8) | v;
+            }
+        TBitmapHandle mask(::CreateBitmap(FWidth, FHeight, 1, 1, maskBits.data()));
+        ::ImageList_Add(grey, bitmaps[0].Get(), mask.Get());
+    }
+    ::DeleteDC(dc);
+    FGrey = grey;
+    return FGrey;
+}
+
+void TImageList::Draw(HDC dc, int x, int y, int index, bool enabled)
+{
+    if (index < 0 || index >= Count())
+        return;
+    ::ImageList_Draw(enabled ? FHandle : DisabledHandle(), index, dc, x, y, ILD_NORMAL);
+}
+
+void TImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabled)
+{
+    Draw(canvas.Handle(), x, y, index, enabled);
+}

@@ -1,0 +1,51 @@
+// TImageList: pictures of one size in a system image list: added from bitmaps with a mask or a
+// transparent colour (0xFF00FF for the tool-bar bitmaps), or from icons; drawn normally or, for
+// disabled commands, from a grey copy made when first needed.
+#pragma once
+
+#include "Component.h"
+#include "GraphicsTypes.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <functional>
+
+class TCanvas;
+
+class TImageList : public TComponent {
+public:
+    explicit TImageList(TComponent* owner, int width = 16, int height = 16);
+    ~TImageList() override;
+
+    int Width() const noexcept { return FWidth; }
+    int Height() const noexcept { return FHeight; }
+    // A new size empties the list.
+    void SetSize(int width, int height);
+    int Count() const noexcept;
+    HIMAGELIST Handle();
+
+    // A bitmap as wide as several images adds them all; returns the index of the first, or -1.
+    int Add(HBITMAP image, HBITMAP mask);
+    int AddMasked(HBITMAP image, TColor transparent);
+    int AddIcon(HICON icon);
+    void Delete(int index);
+    void Clear();
+
+    void Draw(TCanvas& canvas, int x, int y, int index, bool enabled = true);
+    void Draw(HDC dc, int x, int y, int index, bool enabled = true);
+    // The grey copy of the list, in step with it.
+    HIMAGELIST DisabledHandle();
+
+    std::function<void(TImageList& sender)> OnChange;
+
+private:
+    void Changed();
+    void Recreate();
+
+    int FWidth;
+    int FHeight;
+    HIMAGELIST FHandle = nullptr;
+    HIMAGELIST FGrey = nullptr; // nullptr until asked for, and again after every change
+};
