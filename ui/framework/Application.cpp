@@ -9,7 +9,16 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
+
+namespace {
+
+// Timers of the application window: the pause before a tip shows, and how long it stays.
+constexpr UINT_PTR HintShowTimer = 1, HintHideTimer = 2;
+
+} // namespace
 
 LRESULT CALLBACK ApplicationWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -72,6 +81,17 @@ bool TApplication::HandleWindowMessage(TMessage& message)
             return true;
     switch (message.Msg) {
     case WM_ACTIVATEAPP: ActivateApp(message.WParam != 0); return false;
+    case WM_TIMER:
+        if (message.WParam == HintShowTimer) {
+            ::KillTimer(FHandle, HintShowTimer);
+            ShowHintNow();
+            return true;
+        }
+        if (message.WParam == HintHideTimer) {
+            HideHint();
+            return true;
+        }
+        return false;
     case CM_SYNCHRONIZE:
         CheckSynchronize();
         message.Result = 0;
@@ -230,8 +250,71 @@ void TApplication::UpdateHintControl()
                 found = c;
     if (found == FHintControl)
         return;
+    const bool wasShowing = FHintShowing;
+    HideHint();
     FHintControl = found;
     SetHint(found ? GetLongHint(found->Hint) : String());
+    // A tip for the new control after the pause (shorter when one was showing just now).
+    if (found && found->ShowHint && ShowHint)
+        ::SetTimer(Handle(), HintShowTimer, static_cast<UINT>(wasShowing ? HintShortPause : HintPause), nullptr);
+}
+
+void TApplication::ShowHintNow()
+{
+    if (!FHintControl)
+        return;
+    String hint = GetShortHint(FHintControl->Hint);
+    bool canShow = true;
+    THintInfo info{FHintControl, HintHidePause};
+    if (OnShowHint)
+        OnShowHint(hint, canShow, info);
+    const std::vector<TApplicationEvents*> events = FEvents;
+    for (TApplicationEvents* e : events)
+        if (e->OnShowHint)
+            e->OnShowHint(hint, canShow, info);
+    if (!canShow || hint.empty())
+        return;
+    if (!FHintWindow) {
+        FHintWindow = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                        0, 0, 0, 0, Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        if (!FHintWindow)
+            return;
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+        tool.hwnd = Handle();
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        ::SendMessageW(FHintWindow, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        ::SendMessageW(FHintWindow, TTM_SETMAXTIPWIDTH, 0, 400);
+    }
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = Handle();
+    tool.lpszText = const_cast<wchar_t*>(WStr(hint));
+    ::SendMessageW(FHintWindow, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    POINT p{};
+    ::GetCursorPos(&p);
+    // Below the pointer, clear of the cursor's own picture.
+    ::SendMessageW(FHintWindow, TTM_TRACKPOSITION, 0, MAKELPARAM(p.x, p.y + ::GetSystemMetrics(SM_CYCURSOR) * 2 / 3));
+    ::SendMessageW(FHintWindow, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    FHintShowing = true;
+    if (info.HideTimeout > 0)
+        ::SetTimer(Handle(), HintHideTimer, static_cast<UINT>(info.HideTimeout), nullptr);
+}
+
+void TApplication::HideHint()
+{
+    if (FHandle) {
+        ::KillTimer(FHandle, HintShowTimer);
+        ::KillTimer(FHandle, HintHideTimer);
+    }
+    if (FHintWindow && FHintShowing) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = Handle();
+        ::SendMessageW(FHintWindow, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+    }
+    FHintShowing = false;
 }
 
 void TApplication::SetHint(const String& hint)
@@ -247,7 +330,11 @@ void TApplication::SetHint(const String& hint)
             e->OnHint();
 }
 
-void TApplication::CancelHint() { FHintControl = nullptr; }
+void TApplication::CancelHint()
+{
+    HideHint();
+    FHintControl = nullptr;
+}
 
 void TApplication::ModalStarted()
 {
@@ -289,8 +376,19 @@ void TApplication::FormDestroyed(TForm* form) noexcept
 {
     if (FMainForm == form)
         FMainForm = nullptr;
-    if (FHintControl == form)
+    // The control under the pointer may sit on the form that goes.
+    if (FHintControl) {
+        HideHint();
         FHintControl = nullptr;
+    }
+}
+
+void TApplication::ControlDestroyed(TControl* control) noexcept
+{
+    if (FHintControl == control) {
+        HideHint();
+        FHintControl = nullptr;
+    }
 }
 
 void TApplication::AddEvents(TApplicationEvents* events) { FEvents.push_back(events); }

@@ -99,6 +99,7 @@ public:
     // Called by forms and components of the class library.
     void ActivateApp(bool active);
     void FormDestroyed(TForm* form) noexcept;
+    void ControlDestroyed(TControl* control) noexcept;
     void AddEvents(TApplicationEvents* events);
     void RemoveEvents(TApplicationEvents* events) noexcept;
     void AddActionList(TActionList* list);
@@ -111,6 +112,8 @@ private:
     bool ProcessMessage(MSG& msg);
     bool IsKeyMsg(const MSG& msg);
     void UpdateHintControl();
+    void ShowHintNow();
+    void HideHint();
     bool HandleWindowMessage(TMessage& message);
 
     HWND FHandle = nullptr;
@@ -120,6 +123,8 @@ private:
     int FModalLevel = 0;
     String FHint;
     TControl* FHintControl = nullptr; // not owned
+    HWND FHintWindow = nullptr;       // the tool tip that shows short hints
+    bool FHintShowing = false;
     struct Hook {
         int Id;
         TWindowHook Function;

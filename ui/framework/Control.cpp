@@ -1,12 +1,14 @@
 // TControl: parent link, bounds, alignment and visibility fields.
 #include "Control.h"
 
+#include "Application.h"
 #include "WinControl.h"
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl()
 {
+    Application().ControlDestroyed(this);
     if (FParent)
         FParent->RemoveControl(this);
 }

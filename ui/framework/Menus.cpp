@@ -13,7 +13,8 @@ namespace {
 // Command ids are 16 bits in WM_COMMAND: ids of freed items are used again.
 std::map<UINT, TMenuItem*>& Commands()
 {
-    static std::map<UINT, TMenuItem*> commands;
+    // Never destroyed: items owned by forms that the application frees at exit still leave it.
+    static auto& commands = *new std::map<UINT, TMenuItem*>;
     return commands;
 }
 
@@ -31,7 +32,7 @@ UINT AllocateCommand(TMenuItem* item)
 
 std::map<HMENU, TMenuItem*>& SubMenus()
 {
-    static std::map<HMENU, TMenuItem*> menus;
+    static auto& menus = *new std::map<HMENU, TMenuItem*>; // never destroyed, as above
     return menus;
 }
 

@@ -12,7 +12,8 @@ namespace {
 
 std::map<uintptr_t, TTimer*>& Timers()
 {
-    static std::map<uintptr_t, TTimer*> timers;
+    // Never destroyed: timers owned by forms that the application frees at exit still leave it.
+    static auto& timers = *new std::map<uintptr_t, TTimer*>;
     return timers;
 }
 

@@ -367,4 +367,45 @@ TEST(ApplicationHookTest, HooksSeeTheApplicationWindowsMessagesFirst)
     EXPECT_EQ(FromWStr(title), u"Vesk");
 }
 
+TEST(HintTest, ThePointerOverAControlGivesItsLongHintThenItsShortTip)
+{
+    TQuietForm form(nullptr);
+    form.SetBounds(300, 300, 200, 100);
+    form.Show();
+    auto* probe = form.Make<TKeyProbe>();
+    probe->SetParent(&form);
+    probe->SetBounds(10, 10, 80, 40);
+    probe->Hint = u"短い|長いヒント";
+    probe->ShowHint = true;
+    int hints = 0;
+    Application().OnHint = [&] { ++hints; };
+    String shown;
+    TControl* shownFor = nullptr;
+    Application().OnShowHint = [&](String& hint, bool&, THintInfo& info) {
+        shown = hint;
+        shownFor = info.HintControl;
+    };
+    const int pause = Application().HintPause;
+    Application().HintPause = 10;
+    POINT p{30, 30};
+    ::ClientToScreen(form.Handle(), &p);
+    ::SetCursorPos(p.x, p.y);
+    Application().Idle();
+    EXPECT_EQ(Application().Hint(), u"長いヒント") << "the long part goes to the application";
+    EXPECT_EQ(hints, 1);
+    for (int i = 0; i < 100 && shown.empty(); ++i) {
+        ::Sleep(10);
+        Application().ProcessMessages();
+    }
+    EXPECT_EQ(shown, u"短い") << "the short part shows as the tip after the pause";
+    EXPECT_EQ(shownFor, probe);
+    ::SetCursorPos(5, 5);
+    Application().Idle();
+    EXPECT_EQ(Application().Hint(), u"");
+    EXPECT_EQ(hints, 2);
+    Application().HintPause = pause;
+    Application().OnHint = nullptr;
+    Application().OnShowHint = nullptr;
+}
+
 } // namespace
