@@ -6,6 +6,21 @@
 
 #include <algorithm>
 
+// ---- TActionClient
+
+void TActionClient::SetAction(TAction* action)
+{
+    if (action == FAction)
+        return;
+    if (FAction)
+        FAction->UnregisterClient(this);
+    FAction = action;
+    if (FAction) {
+        FAction->RegisterClient(this);
+        ActionChanged();
+    }
+}
+
 // ---- TShortCutList
 
 int TShortCutList::Add(const String& text)

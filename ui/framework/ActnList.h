@@ -11,14 +11,23 @@
 
 class TActionList;
 
+class TAction;
+
 // Menu items and buttons linked to an action show its state; it tells them when that changes.
 class TActionClient {
 public:
+    TAction* Action() const noexcept { return FAction; }
+    // Moves the link to another action (or none) and takes that action's state.
+    void SetAction(TAction* action);
+    // Copies the action's state into the client.
     virtual void ActionChanged() = 0;
-    virtual void ActionDestroyed() = 0;
+    void ActionDestroyed() noexcept { FAction = nullptr; }
 
 protected:
     ~TActionClient() = default;
+
+private:
+    TAction* FAction = nullptr; // not owned
 };
 
 // Further keys of an action: each entry a text and its value, the chord prefix in the high 16 bits

@@ -36,27 +36,15 @@ void TButton::SetDefault(bool value)
         ::SendMessageW(Handle(), BM_SETSTYLE, value ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
 }
 
-void TButton::SetAction(TAction* action)
-{
-    if (action == FAction)
-        return;
-    if (FAction)
-        FAction->UnregisterClient(this);
-    FAction = action;
-    if (FAction) {
-        FAction->RegisterClient(this);
-        ActionChanged();
-    }
-}
-
 void TButton::ActionChanged()
 {
-    if (!FAction)
+    TAction* action = Action();
+    if (!action)
         return;
-    SetCaption(FAction->Caption());
-    Hint = FAction->Hint();
-    SetEnabled(FAction->Enabled());
-    SetVisible(FAction->Visible());
+    SetCaption(action->Caption());
+    Hint = action->Hint();
+    SetEnabled(action->Enabled());
+    SetVisible(action->Visible());
 }
 
 void TButton::Click()
@@ -64,9 +52,9 @@ void TButton::Click()
     if (ModalResult != mrNone)
         if (TForm* form = GetParentForm(this, false))
             form->SetModalResult(ModalResult);
-    if (FAction) {
-        FAction->ActionComponent = this;
-        FAction->Execute();
+    if (TAction* action = Action()) {
+        action->ActionComponent = this;
+        action->Execute();
     } else if (OnClick) {
         OnClick(*this);
     }

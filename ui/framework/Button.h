@@ -15,15 +15,12 @@ public:
     bool Cancel() const noexcept { return FCancel; }
     void SetCancel(bool value) noexcept { FCancel = value; }
     TModalResult ModalResult = mrNone;
-    TAction* Action() const noexcept { return FAction; }
-    void SetAction(TAction* action);
 
     std::function<void(TButton& sender)> OnClick;
     // Sets the form's modal result, then runs the action or OnClick.
     virtual void Click();
 
     void ActionChanged() override;
-    void ActionDestroyed() override { FAction = nullptr; }
 
 protected:
     void CreateParams(TCreateParams& params) override;
@@ -33,5 +30,4 @@ protected:
 private:
     bool FDefault = false;
     bool FCancel = false;
-    TAction* FAction = nullptr; // not owned
 };

@@ -212,42 +212,28 @@ void TMenuItem::SetShortCut(TShortCut shortCut)
     }
 }
 
-void TMenuItem::SetAction(TAction* action)
-{
-    if (action == FAction)
-        return;
-    if (FAction)
-        FAction->UnregisterClient(this);
-    FAction = action;
-    if (FAction) {
-        FAction->RegisterClient(this);
-        ActionChanged();
-    }
-}
-
 void TMenuItem::ActionChanged()
 {
-    if (!FAction)
+    TAction* action = Action();
+    if (!action)
         return;
-    FCaption = FAction->Caption();
-    FHint = FAction->Hint();
-    FEnabled = FAction->Enabled();
-    FChecked = FAction->Checked();
-    FVisible = FAction->Visible();
-    FShortCut = FAction->ShortCut();
-    ImageIndex = FAction->ImageIndex();
-    HelpContext = FAction->HelpContext;
-    GroupIndex = FAction->GroupIndex;
+    FCaption = action->Caption();
+    FHint = action->Hint();
+    FEnabled = action->Enabled();
+    FChecked = action->Checked();
+    FVisible = action->Visible();
+    FShortCut = action->ShortCut();
+    ImageIndex = action->ImageIndex();
+    HelpContext = action->HelpContext;
+    GroupIndex = action->GroupIndex;
     Changed();
 }
 
-void TMenuItem::ActionDestroyed() { FAction = nullptr; }
-
 void TMenuItem::Click()
 {
-    if (FAction) {
-        FAction->ActionComponent = this;
-        FAction->Execute();
+    if (TAction* action = Action()) {
+        action->ActionComponent = this;
+        action->Execute();
         return;
     }
     if (AutoCheck && !(RadioItem && FChecked))
@@ -358,8 +344,8 @@ void TMenuItem::AppendTo(HMENU menu)
     String text = FCaption;
     if (FShortCut) {
         String keys = ShortCutToText(FShortCut);
-        if (FAction && FAction->ChordShortCut)
-            keys = ShortCutToText(FAction->ChordShortCut) + u", " + keys;
+        if (Action() && Action()->ChordShortCut)
+            keys = ShortCutToText(Action()->ChordShortCut) + u", " + keys;
         if (!keys.empty())
             text += u"\t" + keys;
     }

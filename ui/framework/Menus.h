@@ -41,9 +41,8 @@ public:
     void SetShortCut(TShortCut shortCut);
     int ImageIndex = -1;
 
-    // The linked action gives the item its caption, hint, state and shortcut, and runs on a click.
-    TAction* Action() const noexcept { return FAction; }
-    void SetAction(TAction* action);
+    // The linked action (SetAction) gives the item its caption, hint, state and shortcut, and runs
+    // on a click.
 
     std::function<void(TMenuItem& sender)> OnClick;
     // The action (with this item as its action component) or OnClick. Also runs for an item with
@@ -81,7 +80,6 @@ public:
     static TMenuItem* FromHandle(HMENU menu) noexcept;
 
     void ActionChanged() override;
-    void ActionDestroyed() override;
 
 private:
     friend class TMenu;
@@ -97,7 +95,6 @@ private:
     bool FEnabled = true;
     bool FVisible = true;
     TShortCut FShortCut = 0;
-    TAction* FAction = nullptr; // not owned
     TMenuItem* FParent = nullptr; // not owned
     TMenu* FMenu = nullptr;       // set on a menu's root item
     std::vector<TMenuItem*> FItems; // not owned (their owner frees them)
