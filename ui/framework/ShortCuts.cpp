@@ -1,7 +1,7 @@
 // Shortcut texts: fixed names for the keys a user meets in menus, the keyboard layout's for the rest.
 #include "ShortCuts.h"
 
-#include <cwctype>
+#include "base/TextServices.h"
 
 namespace {
 
@@ -38,16 +38,6 @@ const char16_t* FixedKeyName(WORD key)
     if (key >= 0xA6 && key <= 0xB7)
         return browser[key - 0xA6];
     return nullptr;
-}
-
-bool SameText(StringView a, StringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::towupper(a[i]) != std::towupper(b[i]))
-            return false;
-    return true;
 }
 
 } // namespace
