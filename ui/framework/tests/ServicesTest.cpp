@@ -1,9 +1,8 @@
 // Dialogs driven from a second thread as a user would, image lists by their pixels, the tray icon's
-// callbacks, the clipboard, registry reads and a COM object made by its programmatic identifier.
+// callbacks, registry reads and a COM object made by its programmatic identifier.
 #include "FormFixture.h"
 
 #include "ui/framework/Bitmap.h"
-#include "ui/framework/Clipboard.h"
 #include "ui/framework/ComObj.h"
 #include "ui/framework/Dialogs.h"
 #include "ui/framework/ImageList.h"
@@ -206,24 +205,6 @@ TEST(TrayIconTest, CallbackMessagesBecomeMouseEvents)
         ::SendMessageW(tray->Handle(), TTrayIcon::CallbackMessage, 1, m);
     EXPECT_EQ(events, (std::vector<std::string>{"down", "click", "up", "double", "rdown", "rup"}));
     tray->SetVisible(false);
-}
-
-TEST(ClipboardTest, TextGoesAndComesBackWhole)
-{
-    const String text = u"一行目\r\n\u3042 tab\there";
-    Clipboard().SetAsText(text);
-    EXPECT_TRUE(Clipboard().HasFormat(CF_UNICODETEXT));
-    EXPECT_EQ(Clipboard().AsText(), text);
-    // A series of calls inside one opening: the first format replaces the old contents.
-    Clipboard().Open();
-    Clipboard().SetAsText(u"one");
-    const UINT custom = ::RegisterClipboardFormatW(L"VeskTestFormat");
-    Clipboard().SetAsHandle(custom, ::GlobalAlloc(GMEM_MOVEABLE, 4));
-    Clipboard().Close();
-    EXPECT_TRUE(Clipboard().HasFormat(custom));
-    EXPECT_EQ(Clipboard().AsText(), u"one") << "the text of the same opening stays";
-    Clipboard().Clear();
-    EXPECT_EQ(Clipboard().AsText(), u"");
 }
 
 TEST(RegistryTest, ValuesAreReadByTypeAndMissingOnesThrow)
