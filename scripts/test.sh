@@ -12,7 +12,8 @@ rm -f $B/native/ctest.log $B/windows/ctest.log
 bash scripts/setup.sh || { echo "setup failed"; exit 1; }
 # Outside libraries loaded at run time, cross-built once per build folder.
 bash scripts/deps.sh "$B" || { echo "building the outside libraries failed"; exit 1; }
-jobs=$(nproc)
+# VESK_JOBS caps the parallel jobs when several trees build on one machine.
+jobs=${VESK_JOBS:-$(nproc)}
 
 build() { # <dir> [toolchain file]
   local dir=$1 args=()
