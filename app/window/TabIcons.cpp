@@ -1,7 +1,13 @@
 // Tab icons from the shell's file information.
 #include "app/window/TabIcons.h"
 
+#include "ui/framework/GdiHandle.h"
+#include "ui/framework/ImageList.h"
+
+#include <commctrl.h>
 #include <shellapi.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,4 +82,30 @@ int32_t TTabIcons::ImageIndexOf(const String& fileName) {
     if (large) DestroyIcon(large);
     FIndexByExtension[key] = index;
     return index;
+}
+
+int32_t TImageListTabImages::ImageWidth() const { return FList.Width(); }
+int32_t TImageListTabImages::ImageHeight() const { return FList.Height(); }
+
+int32_t TImageListTabImages::AddMasked(HBITMAP bitmap, COLORREF maskColor) {
+    return FList.AddMasked(bitmap, static_cast<TColor>(maskColor));
+}
+
+void TImageListTabImages::AddCopyOfFirst() {
+    if (FList.Count() > 0) {
+        if (HICON first = ImageList_GetIcon(FList.Handle(), 0, ILD_NORMAL)) {
+            const int32_t index = FList.AddIcon(first);
+            DestroyIcon(first);
+            if (index >= 0) return;
+        }
+    }
+    // Nothing to copy: a blank image of the mask colour keeps the lists parallel.
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), FList.Width(), -FList.Height(), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    TBitmapHandle blank(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!blank) return;
+    auto* pixels = static_cast<uint32_t*>(bits);
+    std::fill(pixels, pixels + FList.Width() * FList.Height(), 0xFF00FFu);
+    FList.AddMasked(blank.Get(), static_cast<TColor>(TabIconMaskColor));
 }

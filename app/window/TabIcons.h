@@ -43,3 +43,19 @@ private:
 };
 
 inline constexpr COLORREF TabIconMaskColor = 0xFF00FF;
+
+class TImageList;
+
+// The tab icons' view of one of the class library's image lists.
+class TImageListTabImages final : public TTabImageList {
+public:
+    explicit TImageListTabImages(TImageList& list) noexcept : FList(list) {}
+    int32_t ImageWidth() const override;
+    int32_t ImageHeight() const override;
+    int32_t AddMasked(HBITMAP bitmap, COLORREF maskColor) override;
+    // An empty list gets a blank image, so that every list still gains one image per extension.
+    void AddCopyOfFirst() override;
+
+private:
+    TImageList& FList;
+};

@@ -1,6 +1,8 @@
 // Tab icons under Wine: the shell's icons drawn once per extension into four lists kept parallel.
 #include "app/window/TabIcons.h"
 
+#include "ui/framework/ImageList.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -60,3 +62,57 @@ TEST(TabIconsTest, OneImagePerExtensionInEveryList) {
 }
 
 } // namespace
+
+namespace {
+
+// The colour of the image's centre pixel, drawn over white.
+COLORREF CentreOf(TImageList& list, int index) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP target = CreateCompatibleBitmap(screen, list.Width(), list.Height());
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, target);
+    RECT all{0, 0, list.Width(), list.Height()};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    list.Draw(dc, 0, 0, index);
+    COLORREF centre = GetPixel(dc, list.Width() / 2, list.Height() / 2);
+    SelectObject(dc, old);
+    DeleteObject(target);
+    DeleteDC(dc);
+    return centre;
+}
+
+} // namespace
+
+TEST(TabIconsTest, ClassLibraryListCopiesItsFirstImage) {
+    TImageList images(nullptr, 16, 16);
+    TImageListTabImages tabImages(images);
+    EXPECT_EQ(tabImages.ImageWidth(), 16);
+
+    // With nothing to copy the list still gains an image, a transparent one.
+    tabImages.AddCopyOfFirst();
+    ASSERT_EQ(images.Count(), 1);
+    EXPECT_EQ(CentreOf(images, 0), RGB(255, 255, 255));
+
+    // A red square with a mask-coloured corner, then a copy of image 0 (the blank).
+    images.Clear();
+    HDC screen = GetDC(nullptr);
+    HBITMAP red = CreateCompatibleBitmap(screen, 16, 16);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, red);
+    RECT all{0, 0, 16, 16}, corner{0, 0, 2, 2};
+    HBRUSH redBrush = CreateSolidBrush(RGB(255, 0, 0)), maskBrush = CreateSolidBrush(TabIconMaskColor);
+    FillRect(dc, &all, redBrush);
+    FillRect(dc, &corner, maskBrush);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(redBrush);
+    DeleteObject(maskBrush);
+    ASSERT_EQ(tabImages.AddMasked(red, TabIconMaskColor), 0);
+    DeleteObject(red);
+
+    tabImages.AddCopyOfFirst();
+    ASSERT_EQ(images.Count(), 2);
+    EXPECT_EQ(CentreOf(images, 1), RGB(255, 0, 0)) << "the copy shows image 0";
+}
