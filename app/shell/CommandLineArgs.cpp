@@ -4,31 +4,11 @@
 #include "CommandLine.h"
 #include "ShellTexts.h"
 #include "TextHelpers.h"
+#include "base/Numbers.h"
 
 #include <climits>
 
 namespace {
-
-// A number as the command line gives one: decimal with a sign; 0 for anything else.
-int NumberOrZero(const String& text) noexcept
-{
-    size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
-    if (i == text.size())
-        return 0;
-    long long value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            return 0;
-        value = value * 10 + (text[i] - u'0');
-        if (value > INT_MAX + 1LL)
-            return 0;
-    }
-    value = negative ? -value : value;
-    return value > INT_MAX ? 0 : static_cast<int>(value);
-}
 
 bool HasWildcard(const String& text) { return text.find_first_of(u"*?") != String::npos; }
 
@@ -164,10 +144,10 @@ TEditorForm* TCommandLineProcessor::ProcessCommandLineArg(TChildForm* window, co
         return nullptr;
     if (PendingLineNext) {
         PendingLineNext = false;
-        PendingLine = NumberOrZero(token);
+        PendingLine = StrToIntDef(token, 0);
     } else if (PendingColumnNext) {
         PendingColumnNext = false;
-        PendingColumn = NumberOrZero(token);
+        PendingColumn = StrToIntDef(token, 0);
     } else if (PendingFindInFilesDialog) {
         SetDialogPath(false, token);
     } else if (PendingReplaceInFilesDialog) {
@@ -177,7 +157,7 @@ TEditorForm* TCommandLineProcessor::ProcessCommandLineArg(TChildForm* window, co
         PendingMacroFile = paths.FullPath(token);
     } else if (PendingCodePageNext) {
         PendingCodePageNext = false;
-        const TFileEncoding codePageEncoding = FHost.CodePageToFileEncoding(NumberOrZero(token));
+        const TFileEncoding codePageEncoding = FHost.CodePageToFileEncoding(StrToIntDef(token, 0));
         if (PendingFindInFiles)
             PendingFindInFilesOptions.Encoding = codePageEncoding;
         else

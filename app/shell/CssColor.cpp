@@ -1,6 +1,8 @@
 // CSS colour texts in both directions.
 #include "CssColor.h"
 
+#include "base/Numbers.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -10,16 +12,6 @@ namespace {
 
 constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) noexcept { return r | (g << 8) | (b << 16); }
 
-int HexDigit(char16_t c) noexcept
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
 
 StringView Trim(StringView s) noexcept
 {
@@ -36,25 +28,6 @@ bool EndsWith(StringView s, StringView suffix) noexcept
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
-// A decimal integer with an optional sign; 0 for anything else, as the colour readers want.
-int IntOrZero(StringView s) noexcept
-{
-    size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
-        negative = s[i++] == u'-';
-    if (i == s.size())
-        return 0;
-    long long value = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < u'0' || s[i] > u'9' || value > 0x7FFFFFFF)
-            return 0;
-        value = value * 10 + (s[i] - u'0');
-    }
-    if (value > 0x7FFFFFFF)
-        return 0;
-    return static_cast<int>(negative ? -value : value);
-}
 
 std::vector<StringView> Split(StringView s, char16_t separator)
 {
@@ -84,7 +57,7 @@ std::optional<uint32_t> ReadHex(StringView text)
     }
     int v[6];
     for (size_t i = 0; i < 6; ++i)
-        if ((v[i] = HexDigit(six[i])) < 0)
+        if ((v[i] = HexDigitValue(six[i])) < 0)
             return std::nullopt;
     return Rgb(static_cast<uint32_t>(v[0] * 16 + v[1]), static_cast<uint32_t>(v[2] * 16 + v[3]),
                static_cast<uint32_t>(v[4] * 16 + v[5]));
@@ -107,7 +80,7 @@ std::optional<uint32_t> ReadRgb(StringView text)
     StringView blue = Trim(parts[2]);
     if (EndsWith(blue, u")"))
         blue.remove_suffix(1);
-    const auto channel = [](StringView s) { return static_cast<uint32_t>(IntOrZero(Trim(s))) & 0xFF; };
+    const auto channel = [](StringView s) { return static_cast<uint32_t>(StrToIntDef(Trim(s), 0)) & 0xFF; };
     return Rgb(channel(red), channel(parts[1]), channel(blue));
 }
 
@@ -134,7 +107,7 @@ std::optional<uint32_t> ReadHsl(StringView text)
     if (!EndsWith(lightness, u"%"))
         return std::nullopt;
     lightness.remove_suffix(1);
-    const double h = IntOrZero(Trim(hue)), s = IntOrZero(Trim(saturation)), l = IntOrZero(Trim(lightness));
+    const double h = StrToIntDef(Trim(hue), 0), s = StrToIntDef(Trim(saturation), 0), l = StrToIntDef(Trim(lightness), 0);
     // The system call takes 16-bit values; out-of-range inputs wrap as they would there.
     const auto scale = [](double value, double full) { return static_cast<uint16_t>(static_cast<int>(std::trunc(value / full * 240))); };
     return ColorHLSToRGBValue(scale(h, 360), scale(l, 100), scale(s, 100));

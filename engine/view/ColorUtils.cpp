@@ -1,6 +1,8 @@
 // Colour helpers.
 #include "ColorUtils.h"
 
+#include "base/Numbers.h"
+
 #include <windows.h>
 
 namespace {
@@ -17,16 +19,6 @@ TColor Rgb(int r, int g, int b) noexcept { return static_cast<TColor>((r & 0xFF)
 
 bool IsDark(uint32_t c) noexcept { return 0.299 * Red(c) + 0.587 * Green(c) + 0.114 * Blue(c) < 127.0; }
 
-int HexDigit(char16_t c) noexcept
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -64,7 +56,7 @@ void ParseColorString(const String& text, TColor& color)
         return;
     uint32_t value = 0;
     for (char16_t c : digits) {
-        const int d = HexDigit(c);
+        const int d = HexDigitValue(c);
         if (d < 0)
             return;
         value = value << 4 | static_cast<uint32_t>(d);
