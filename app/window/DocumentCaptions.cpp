@@ -1,6 +1,7 @@
 // Window and tab captions, tab hints, tab-caption shortening and the automatic marker's word.
 #include "app/window/DocumentCaptions.h"
 
+#include "app/shell/TextHelpers.h"
 #include "app/window/WindowTexts.h"
 
 namespace {
@@ -17,16 +18,6 @@ StringView FileNamePart(StringView path) {
 String WithTrailingBackslash(String folder) {
     if (folder.empty() || folder.back() != u'\\') folder += u'\\';
     return folder;
-}
-
-// Every "&" doubled so that it shows literally on the tab.
-String EscapeAmpersands(StringView text) {
-    String result;
-    for (char16_t c : text) {
-        result += c;
-        if (c == u'&') result += u'&';
-    }
-    return result;
 }
 
 String QuotedFindText(const TCaptionState& s) { return u"\"" + s.GrepFindText + u"\" "; }
@@ -108,7 +99,7 @@ TDocumentCaptions ComputeDocumentCaptions(const TCaptionState& s, const TTextWid
         if (s.GrepResult)
             t = QuotedFindText(s) + s.GrepFileMask;
         else
-            t = untitled ? s.UntitledName : EscapeAmpersands(FileNamePart(s.FileName));
+            t = untitled ? s.UntitledName : EscapeMenuCaption(FileNamePart(s.FileName));
         if (s.DirtyIndicator) {
             out.TabModified = s.Modified;
             if (s.Modified) t += ZeroWidthSpace; // the caption changes, so the tab is redrawn
