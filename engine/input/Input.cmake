@@ -1,8 +1,11 @@
-# Clipboard, keyboard, mouse, scrolling, focus and window messages of the editor control.
-list(APPEND ENGINE_INPUT_CORE_SOURCES ClipboardText.cpp)
+# Clipboard, keyboard, mouse, scrolling, focus, window messages and OLE drag and drop of the editor
+# control.
+list(APPEND ENGINE_INPUT_CORE_SOURCES ClipboardText.cpp DropFiles.cpp)
 list(APPEND ENGINE_INPUT_SOURCES
     Clipboard.cpp
     ClipbrdNotifier.cpp
+    DragDropClasses.cpp
+    NotePad.Input.DragDrop.cpp
     NotePad.Input.cpp
     NotePad.Input.Clipboard.cpp
     NotePad.Input.CopyLink.cpp

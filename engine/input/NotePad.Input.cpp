@@ -10,7 +10,7 @@
 
 TNotePad* DragSourceView = nullptr;
 bool DragIsBox = false;
-std::function<void(TNotePad& source, const String& text)> DoSelectionDrag;
+std::function<void(TNotePad& source, const String& text)> DoSelectionDrag = OleSelectionDrag;
 
 namespace {
 
@@ -55,6 +55,13 @@ bool TNotePad::InputWndProc(TMessage& message)
     if (FScriptRunning && ScriptBlocks(message.Msg))
         return true;
     switch (message.Msg) {
+    case WM_CREATE:
+        TNotePadView::WndProc(message);
+        RegisterDropTarget();
+        return true;
+    case WM_DESTROY:
+        RevokeDropTarget();
+        return false;
     case WM_INPUTLANGCHANGE:
         // A true-inline composition keeps its input language until it ends.
         if (IsImeTrueInline() && !FReadOnly && !FOverwrite)

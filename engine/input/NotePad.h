@@ -6,8 +6,14 @@
 
 #include "engine/view/NotePadView.h"
 
+#include <ole2.h>
+
+#include <vector>
+
 class TLineTokens;
 class TNotePadPanningWindow;
+class TDropString;
+class TDropSource;
 
 // Which of the selections that a multi-selection command merges keeps the caret: the newest, the
 // first or the last.
@@ -158,6 +164,24 @@ public:
     };
     const TGestureState& Gesture() const noexcept { return FGesture; }
 
+    // OLE drag and drop (NotePad.Input.DragDrop.cpp): the control is the drop target of its window
+    // (registered while the window exists) for text, links and files. Files are not opened here: they
+    // reach OnDragDrop, also on a read-only control.
+    using TDragDropEvent = std::function<void(TNotePad& sender, const std::vector<String>& files)>;
+    TDragDropEvent OnDragDrop;
+    // The drop target's four calls; point is in screen pixels. Each answers S_OK.
+    HRESULT DragEnter(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect);
+    HRESULT DragOver(DWORD keyState, POINTL point, DWORD* effect);
+    HRESULT DragLeave();
+    HRESULT Drop(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect);
+    // The effect decided for the drag over the control (DROPEFFECT_*), and the clipboard format the
+    // drop reads.
+    DWORD DropEffect() const noexcept { return FDrop.Effect; }
+    CLIPFORMAT DropFormat() const noexcept { return FDrop.Format; }
+    // The data object and drop source of a drag started from this control; null otherwise.
+    TDropString* OwnDropString = nullptr;
+    TDropSource* OwnDropSource = nullptr;
+
 private:
     // Window messages of the input side (NotePad.Input.cpp): answers True for a message it handled
     // (or dropped while a script runs).
@@ -226,6 +250,24 @@ private:
     void SetPointerShape(TCursor cursor);
     void StartSelectionDrag();
     void PostPointerMove();
+
+    // The drop target's registration with the window, and the state of a drag over the control.
+    void RegisterDropTarget();
+    void RevokeDropTarget();
+    // The drop of text: moved, copied or only the caret placed.
+    void DropText(const String& text);
+    // Own drag: the data object is this control's, or the drag comes from the other view of its split.
+    bool IsOwnDrag(IDataObject* data) const noexcept;
+    bool IsSplitPartner(const TNotePad* view) const noexcept;
+    // Scrolls one row or column when the client point lies near an edge of the text area.
+    void DragEdgeScroll(TPoint client);
+    struct TDropState {
+        IDataObject* Data = nullptr; // held from DragEnter to DragLeave or the drop
+        DWORD Effect = 0;
+        CLIPFORMAT Format = 0;
+    };
+    TDropState FDrop;
+    IDropTarget* FDropTarget = nullptr; // registered with the window; one reference held
 
     TGestureState FGesture;
     std::shared_ptr<TLineTokens> FLineTokens;

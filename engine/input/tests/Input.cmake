@@ -1,6 +1,6 @@
 # Clipboard, keyboard, mouse, scrolling, focus and window messages of the editor control.
 vesk_add_test(ClipboardTextTest LABEL engine-input
-    SOURCES ClipboardTextTest.cpp
+    SOURCES ClipboardTextTest.cpp DropFilesTest.cpp
     LIBS engine_input_core)
 
 if(VESK_WINDOWS)
@@ -17,6 +17,16 @@ if(VESK_WINDOWS)
       SOURCES UserSessionTest.cpp
       LIBS engine_input)
   set_tests_properties(InputSessionTest PROPERTIES RUN_SERIAL TRUE)
+  # OLE drag and drop: its COM objects, the drop target, and real drags through the system's queue
+  # (it needs the foreground, so it runs alone).
+  vesk_add_test(DragDropTest LABEL engine-input
+      SOURCES DragDropTest.cpp
+      LIBS engine_input)
+  set_tests_properties(DragDropTest PROPERTIES RUN_SERIAL TRUE)
+  add_custom_command(TARGET DragDropTest POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:DragDropTest>/Fonts
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+              $<TARGET_FILE_DIR:DragDropTest>/Fonts/ipag.ttf)
   add_custom_command(TARGET InputSessionTest POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:InputSessionTest>/Fonts
       COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf

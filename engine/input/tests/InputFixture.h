@@ -105,7 +105,7 @@ protected:
     void TearDown() override
     {
         KeysDown({});
-        DoSelectionDrag = nullptr;
+        DoSelectionDrag = OleSelectionDrag;
         InputFixture::TearDown();
     }
     // The thread's keyboard state as GetKeyState reports it.
