@@ -52,15 +52,7 @@ TDropString::TDropString(const String& text) : FText(text)
 
 HRESULT TDropString::QueryInterface(REFIID iid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDataObject) {
-        *object = static_cast<IDataObject*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return QueryOneInterface(static_cast<IDataObject*>(this), iid, IID_IDataObject, object);
 }
 
 HRESULT TDropString::GetData(FORMATETC* format, STGMEDIUM* medium)
@@ -161,15 +153,7 @@ TEnumFormatEtc::TEnumFormatEtc(const TFormatEtcList& formats) { Formats().Assign
 
 HRESULT TEnumFormatEtc::QueryInterface(REFIID iid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IEnumFORMATETC) {
-        *object = static_cast<IEnumFORMATETC*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return QueryOneInterface(static_cast<IEnumFORMATETC*>(this), iid, IID_IEnumFORMATETC, object);
 }
 
 HRESULT TEnumFormatEtc::Next(ULONG count, FORMATETC* formats, ULONG* fetched)
@@ -222,15 +206,7 @@ TDropSource::~TDropSource() { --LiveCount; }
 
 HRESULT TDropSource::QueryInterface(REFIID iid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDropSource) {
-        *object = static_cast<IDropSource*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return QueryOneInterface(static_cast<IDropSource*>(this), iid, IID_IDropSource, object);
 }
 
 ULONG TDropSource::Release()

@@ -46,6 +46,20 @@ private:
     T* FPtr = nullptr;
 };
 
+// QueryInterface of an object that offers one interface besides IUnknown.
+template <class I> HRESULT QueryOneInterface(I* self, REFIID iid, REFIID own, void** object) noexcept
+{
+    if (!object)
+        return E_POINTER;
+    if (iid == IID_IUnknown || iid == own) {
+        *object = self;
+        self->AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
 // FORMATETC records, each kept as a copy of its own.
 class TFormatEtcList {
 public:

@@ -76,15 +76,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDropTarget) {
-            *object = static_cast<IDropTarget*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        return QueryOneInterface(static_cast<IDropTarget*>(this), iid, IID_IDropTarget, object);
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++FRefCount; }
     ULONG STDMETHODCALLTYPE Release() override

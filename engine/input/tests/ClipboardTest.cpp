@@ -378,19 +378,6 @@ TEST_F(ClipboardTest, AFailureWhileTheClipboardIsOpenIsNotBusy)
     }
 }
 
-void Pump(int milliseconds)
-{
-    const DWORD end = ::GetTickCount() + static_cast<DWORD>(milliseconds);
-    while (static_cast<int>(end - ::GetTickCount()) > 0) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        ::Sleep(5);
-    }
-}
-
 TEST_F(ClipboardTest, TheNotifierReportsChangesOnlyWhileActiveWithAHandler)
 {
     TClipbrdNotifier notifier(nullptr);

@@ -128,18 +128,6 @@ protected:
     }
 
     // Real input from a second thread while this thread serves messages (and the drag loop).
-    static void Pump(int milliseconds)
-    {
-        const DWORD end = ::GetTickCount() + static_cast<DWORD>(milliseconds);
-        do {
-            MSG msg;
-            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-            ::Sleep(5);
-        } while (static_cast<int>(end - ::GetTickCount()) > 0);
-    }
     static void Mouse(POINTL p, DWORD flags)
     {
         INPUT in{};

@@ -88,6 +88,20 @@ protected:
         PutRaw(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * 2);
     }
 
+    // Serves the thread's messages for a while (real input arrives through them).
+    static void Pump(int milliseconds)
+    {
+        const DWORD end = ::GetTickCount() + static_cast<DWORD>(milliseconds);
+        do {
+            MSG msg;
+            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
+            ::Sleep(5);
+        } while (static_cast<int>(end - ::GetTickCount()) > 0);
+    }
+
     // A window of the test's own that owns what PutRaw places (a block needs an owner window).
     static HWND TestOwner()
     {

@@ -17,18 +17,6 @@ protected:
         Host->SetBounds(0, 0, 820, 520);
         View->SetBounds(10, 10, 800, 500);
     }
-    static void Pump(int milliseconds)
-    {
-        const DWORD end = ::GetTickCount() + static_cast<DWORD>(milliseconds);
-        do {
-            MSG msg;
-            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-            ::Sleep(5);
-        } while (static_cast<int>(end - ::GetTickCount()) > 0);
-    }
     static void Send(std::vector<INPUT> inputs)
     {
         ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
