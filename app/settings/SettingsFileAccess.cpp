@@ -14,36 +14,43 @@ String& IniFileName()
 } // namespace
 
 bool IniWriteFailed = false;
+std::function<void(const String& path)> OnSettingsWriteFailed;
 
-bool GetIniFileName(String& path)
+const String& SettingsFilePath() { return IniFileName(); }
+
+void SetSettingsFilePath(const String& path) { IniFileName() = path; }
+
+void SettingsWriteFailed(const String& path)
 {
-    if (IniFileName().empty())
-        return false;
-    path = IniFileName();
-    return true;
+    if (IniWriteFailed)
+        return;
+    IniWriteFailed = true;
+    if (OnSettingsWriteFailed)
+        OnSettingsWriteFailed(path);
 }
 
-void SetIniFileName(const String& path) { IniFileName() = path; }
-
-void ChangeSettingsFile(const std::function<void(TMemIniFile& ini)>& change)
+void ChangeIniFile(const String& path, const std::function<void(TMemIniFile& ini)>& change)
 {
-    String path;
-    if (IniWriteFailed || !GetIniFileName(path))
+    if (IniWriteFailed || path.empty())
         return;
     try {
         TMemIniFile ini(path);
         change(ini);
         if (!ini.UpdateFile())
-            IniWriteFailed = true;
+            SettingsWriteFailed(path);
     } catch (const std::exception&) {
-        IniWriteFailed = true;
+        SettingsWriteFailed(path);
     }
+}
+
+void ChangeSettingsFile(const std::function<void(TMemIniFile& ini)>& change)
+{
+    ChangeIniFile(SettingsFilePath(), change);
 }
 
 std::unique_ptr<TMemIniFile> OpenSettingsFile()
 {
-    String path;
-    if (!GetIniFileName(path))
+    if (SettingsFilePath().empty())
         return nullptr;
-    return std::make_unique<TMemIniFile>(path);
+    return std::make_unique<TMemIniFile>(SettingsFilePath());
 }

@@ -27,4 +27,8 @@ inline constexpr const char16_t* VBScriptModeName = u"VBScript";
 inline constexpr const char16_t* ConfigLibraryProblem =
     u"設定ライブラリを読み込めないため、組み込みのテーマとモードには既定値を使用します。\r\n";
 
+// The settings file could not be written (%s: its path); nothing more is saved in this run.
+inline constexpr const char16_t* CannotWriteSettings =
+    u"設定ファイルに書き込めませんでした。\r\n%s\r\n\r\n終了するまで設定は保存されません。";
+
 } // namespace SettingsTexts

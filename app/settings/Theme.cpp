@@ -2,7 +2,7 @@
 #include "Theme.h"
 
 #include "ConfigLibrary.h"
-#include "IdString.h"
+#include "app/shell/TextHelpers.h"
 #include "SettingsFileAccess.h"
 #include "SettingsTexts.h"
 #include "ThemeElements.h"

@@ -9,6 +9,8 @@
 #include "ShellMessages.h"
 #include "ShellTexts.h"
 #include "TextHelpers.h"
+#include "app/settings/SettingsFileAccess.h"
+#include "app/settings/SettingsTexts.h"
 #include "base/FileAccess.h"
 #include "ui/framework/Application.h"
 
@@ -20,7 +22,6 @@ bool SeparateInstance = false;
 bool DebuggerPresent = false;
 bool InitialSettingsFromPortableFile = false;
 int IniVersion = 0;
-bool IniWriteFailed = false;
 bool ClosingAll = false;
 HMODULE BitmapLibrary = nullptr;
 
@@ -161,6 +162,10 @@ bool SettleSettingsFile()
     String iniPath;
     if (!GetIniFileName(iniPath))
         return true;
+    SetSettingsFilePath(iniPath);
+    OnSettingsWriteFailed = [](const String& path) {
+        ShowError(FormatMessageText(SettingsTexts::CannotWriteSettings, path));
+    };
     return SettleSettingsFile(iniPath, [] {
         return ::MessageBoxW(nullptr, WStr(String(ShellTexts::NewerSettingsFile)), WStr(Application().Title),
                              MB_YESNO | MB_ICONWARNING | MB_TASKMODAL) == IDYES;

@@ -3,6 +3,7 @@
 
 #include "FileHelpers.h"
 #include "ShellGlobals.h"
+#include "app/settings/SettingsFileAccess.h"
 #include "base/IniFile.h"
 
 bool SettleSettingsFile(const String& iniPath, const std::function<bool()>& askUseNewer)
@@ -18,7 +19,7 @@ bool SettleSettingsFile(const String& iniPath, const std::function<bool()>& askU
         if (IniVersion != CurrentIniVersion && !IniWriteFailed) {
             ini.WriteInteger(u"Common", u"IniVersion", CurrentIniVersion);
             if (!ini.UpdateFile())
-                IniWriteFailed = true;
+                SettingsWriteFailed(iniPath);
         }
     } catch (...) {
         // A settings file that cannot be read or written does not stop the start.

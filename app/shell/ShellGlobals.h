@@ -10,7 +10,5 @@ extern bool DebuggerPresent;
 extern bool InitialSettingsFromPortableFile;
 // The settings file's format version as read at start (0 when it had none).
 extern int IniVersion;
-// A write of the settings, history or workspace file failed: none of them is written again this run.
-extern bool IniWriteFailed;
 // The close-all commands are running: handed-over command lines are dropped.
 extern bool ClosingAll;

@@ -2,7 +2,7 @@
 // definitions (also the legacy and hostile word streams), copies, and the highlighter's mode.
 #include "SettingsTestSupport.h"
 
-#include "app/settings/IdString.h"
+#include "app/shell/TextHelpers.h"
 #include "app/settings/ModeItems.h"
 #include "engine/language/tests/ParserTestSupport.h"
 
@@ -175,7 +175,7 @@ TEST_F(ModeTest, LoadFromIniFallsBackToTheBuiltInDefinition)
     html.LoadFromIni();
     EXPECT_EQ(html.SpecialSyntax(), ssHTML);
     // Without a settings path nothing happens, and Loaded stays as it was.
-    SetIniFileName(String());
+    SetSettingsFilePath(String());
     TMode none;
     none.SetCaption(u"C++");
     none.LoadFromIni();

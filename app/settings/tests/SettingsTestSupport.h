@@ -31,7 +31,7 @@ struct SettingsFixture : testing::Test {
     void SetUp() override
     {
         IniPath = (Folder.Path() / "Vesk.ini").u16string();
-        SetIniFileName(IniPath);
+        SetSettingsFilePath(IniPath);
         IniWriteFailed = false;
         SetConfigLibraryFolder(String());
         ResetConfigLibraryProblemReported();
@@ -39,7 +39,7 @@ struct SettingsFixture : testing::Test {
     }
     void TearDown() override
     {
-        SetIniFileName(String());
+        SetSettingsFilePath(String());
         IniWriteFailed = false;
         SetConfigLibraryFolder(String());
         OnConfigLibraryProblem = nullptr;

@@ -2,7 +2,7 @@
 // and from the editor options, and the missing configuration library.
 #include "SettingsTestSupport.h"
 
-#include "app/settings/IdString.h"
+#include "app/shell/TextHelpers.h"
 #include "app/settings/Theme.h"
 #include "app/settings/ThemeElements.h"
 #include "engine/view/NotePadOptions.h"
@@ -154,18 +154,18 @@ TEST_F(ThemeTest, WritesStopAfterTheFirstFailure)
 
     // A file that cannot be written sets the latch.
     IniWriteFailed = false;
-    SetIniFileName((Folder.Path() / "no-such-folder" / "Vesk.ini").u16string());
+    SetSettingsFilePath((Folder.Path() / "no-such-folder" / "Vesk.ini").u16string());
     t.SaveToIni();
     EXPECT_TRUE(IniWriteFailed);
 
     IniWriteFailed = false;
-    SetIniFileName(IniPath);
+    SetSettingsFilePath(IniPath);
     t.EraseFromIni();
     EXPECT_EQ(IniText().find("[Theme\\Mine]"), std::string::npos);
     EXPECT_FALSE(IniWriteFailed);
 
     // Without a settings path nothing is read either.
-    SetIniFileName(String());
+    SetSettingsFilePath(String());
     TTheme untouched;
     untouched.SetCaption(u"Monokai");
     untouched.LoadFromIni();

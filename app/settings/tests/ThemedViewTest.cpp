@@ -30,11 +30,11 @@ protected:
     {
         NotePadFixture::SetUp();
         IniFolder = std::make_unique<TestFolder>();
-        SetIniFileName((IniFolder->Path() / "Vesk.ini").u16string());
+        SetSettingsFilePath((IniFolder->Path() / "Vesk.ini").u16string());
     }
     void TearDown() override
     {
-        SetIniFileName(String());
+        SetSettingsFilePath(String());
         NotePadFixture::TearDown();
     }
     std::unique_ptr<TestFolder> IniFolder;
