@@ -1,0 +1,151 @@
+// A settings record with lists of its own, a scripted system and simple macro, plug-in and tool lists
+// for the settings-file tests.
+#pragma once
+
+#include "SettingsTestSupport.h"
+
+#include "app/settings/ModeItems.h"
+#include "app/settings/ProgramSettings.h"
+#include "app/settings/SettingsEnvironment.h"
+#include "app/settings/SettingsFile.h"
+#include "app/settings/Theme.h"
+#include "base/TextServices.h"
+
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+class FakeEnvironment : public ISettingsEnvironment {
+public:
+    String Program;           // the program file
+    std::vector<String> UnreadyDrives; // path prefixes whose drive is not ready
+    int Monitors = 1;
+    bool Mica = true;
+    String IconFont;          // empty: no icon-title font
+    int IconFontSize = 0;
+    bool AllowAnswer = false;
+    std::vector<String> Asked; // plug-ins the user was asked about
+
+    String ProgramFileName() const override { return Program; }
+    bool FileExists(const String& path) const override { return DriveReady(path) && FileExistsSafe(path); }
+    bool DriveReady(const String& path) const override
+    {
+        for (const String& prefix : UnreadyDrives)
+            if (path.compare(0, prefix.size(), prefix) == 0)
+                return false;
+        return true;
+    }
+    int MonitorCount() const override { return Monitors; }
+    bool IsMicaSupported() const override { return Mica; }
+    bool IconTitleFont(String& name, int& points) const override
+    {
+        if (IconFont.empty())
+            return false;
+        name = IconFont;
+        points = IconFontSize;
+        return true;
+    }
+    bool AllowPlugin(const String& path) override
+    {
+        Asked.push_back(path);
+        return AllowAnswer;
+    }
+};
+
+class MacroList : public IMacroList {
+public:
+    std::vector<TMacroEntry> Items;
+    int Count() const override { return static_cast<int>(Items.size()); }
+    TMacroEntry Item(int index) const override { return Items.at(static_cast<size_t>(index)); }
+    bool Contains(const String& fileName) const override
+    {
+        for (const TMacroEntry& e : Items)
+            if (SameText(e.FileName, fileName))
+                return true;
+        return false;
+    }
+    void Clear() override { Items.clear(); }
+    void Add(const TMacroEntry& entry) override { Items.push_back(entry); }
+};
+
+class PluginList : public IPluginList {
+public:
+    std::vector<String> Items;
+    std::set<String> Broken; // file names whose DLL does not load (the item stays)
+    int Count() const override { return static_cast<int>(Items.size()); }
+    String FileName(int index) const override { return Items.at(static_cast<size_t>(index)); }
+    bool Contains(const String& fileName) const override
+    {
+        for (const String& s : Items)
+            if (SameText(s, fileName))
+                return true;
+        return false;
+    }
+    void Clear() override { Items.clear(); }
+    void Add(const String& fileName) override
+    {
+        Items.push_back(fileName);
+        if (Broken.count(fileName))
+            throw std::runtime_error("no plug-in");
+    }
+};
+
+class ToolList : public IToolList {
+public:
+    std::vector<TToolEntry> Items;
+    int Count() const override { return static_cast<int>(Items.size()); }
+    TToolEntry Item(int index) const override { return Items.at(static_cast<size_t>(index)); }
+    bool Contains(const String& caption) const override
+    {
+        for (const TToolEntry& t : Items)
+            if (t.Caption == caption)
+                return true;
+        return false;
+    }
+    void Clear() override { Items.clear(); }
+    void Add(const TToolEntry& entry) override { Items.push_back(entry); }
+};
+
+// A settings record whose lists are its own: the built-in modes and themes, empty macro, plug-in and
+// tool lists.
+struct TestSettings : TProgramSettings {
+    TModeItems ModeList;
+    TThemeItems ThemeList;
+    MacroList MacroItems;
+    PluginList PluginItems;
+    ToolList ToolItems;
+    TestSettings()
+    {
+        ModeList.Assign(DefaultModeItems());
+        ThemeList.Assign(DefaultThemeItems());
+        Modes = &ModeList;
+        Themes = &ThemeList;
+        Macros = &MacroItems;
+        Plugins = &PluginItems;
+        Tools = &ToolItems;
+    }
+};
+
+struct SettingsFileFixture : SettingsFixture {
+    FakeEnvironment Env;
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        Env.Program = (Folder.Path() / "Vesk.exe").u16string();
+        Folder.Write("Vesk.exe", "");
+    }
+    String PathOf(const char* relative) const { return (Folder.Path() / relative).u16string(); }
+    // "section/key" of every key of a file in memory.
+    static std::set<String> KeysOf(const TMemIniFile& ini)
+    {
+        std::set<String> keys;
+        TStringList sections, names;
+        ini.ReadSections(sections);
+        for (int i = 0; i < sections.Count(); ++i) {
+            ini.ReadSection(sections[i], names);
+            for (int k = 0; k < names.Count(); ++k)
+                keys.insert(sections[i] + u"/" + names[k]);
+        }
+        return keys;
+    }
+};
