@@ -134,7 +134,10 @@ struct SettingsFileFixture : SettingsFixture {
         Env.Program = (Folder.Path() / "Vesk.exe").u16string();
         Folder.Write("Vesk.exe", "");
     }
-    String PathOf(const char* relative) const { return (Folder.Path() / relative).u16string(); }
+    String PathOf(const char* relative) const
+    {
+        return (Folder.Path() / std::filesystem::path(relative).make_preferred()).u16string();
+    }
     // "section/key" of every key of a file in memory.
     static std::set<String> KeysOf(const TMemIniFile& ini)
     {

@@ -83,7 +83,13 @@ TEST_F(SettingsFileTest, EveryWrittenKeySurvivesAWriteAndARead)
     ReadSettings(second, sgAll, String(), Env);
     Folder.Write("Vesk.ini", "");
     WriteSettings(second, sgAll, Env);
-    EXPECT_EQ(IniText(), changed) << "a key that does not read back is written with its old value";
+    // A key that does not read back is written with its old value.
+    TStringList expected, actual;
+    expected.SetText(Utf8ToString(changed));
+    actual.SetText(Utf8ToString(IniText()));
+    ASSERT_EQ(actual.Count(), expected.Count());
+    for (int i = 0; i < expected.Count(); ++i)
+        EXPECT_EQ(actual[i], expected[i]) << "line " << i;
 
     // And the values did change in memory.
     EXPECT_EQ(second.Options.LineMargin, 81);
