@@ -78,12 +78,6 @@ TPrivateFonts::~TPrivateFonts()
         ::RemoveFontResourceExW(WStr(path), FR_PRIVATE, nullptr);
 }
 
-bool IsDWriteAvailable() noexcept { return false; }
-
-bool IsVerticalDWriteSupported() noexcept { return false; }
-
-bool IsColorFontSupported() noexcept { return false; }
-
 bool IsWindows10Version2004OrLater() noexcept
 {
     // GetVersionEx reports what the manifest allows; the kernel's own call reports the real build.

@@ -1,5 +1,5 @@
-// Font helpers of the editor: a face's character set, private fonts beside the program, and whether
-// DirectWrite can be used.
+// Font helpers of the editor: a face's character set and the private fonts beside the program.
+// Whether DirectWrite can be used is asked of DWriteContext.h.
 #pragma once
 
 #include "base/String.h"
@@ -31,12 +31,6 @@ public:
 private:
     std::vector<String> FPaths; // the files that were added
 };
-
-// DirectWrite is not used yet: these report it unavailable, so every measuring and drawing path
-// takes GDI.
-bool IsDWriteAvailable() noexcept;
-bool IsVerticalDWriteSupported() noexcept;
-bool IsColorFontSupported() noexcept;
 
 // Windows 10 with a build above 19040 (version 2004), where the caret indicator follows the caret
 // that UI Automation reports.
