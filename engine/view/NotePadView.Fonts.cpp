@@ -1,6 +1,7 @@
 // TNotePadView: the eight font handles, the metrics derived from the view font, and the width cache.
 #include "NotePadView.h"
 
+#include "engine/view/DWriteContext.h"
 #include "engine/view/FontUtils.h"
 #include "ui/framework/GdiHandle.h"
 
@@ -64,9 +65,24 @@ bool TNotePadView::IsDWriteActive() const noexcept
 
 void TNotePadView::GetTextExtent(HDC dc, const char16_t* text, int32_t count, SIZE& size, bool vertical)
 {
-    (void)vertical; // DirectWrite would measure vertical runs itself; GDI has the vertical font selected
     size = SIZE{};
-    ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text), count, &size);
+    // Fixed-pitch fonts keep their GDI widths when GDI-compatible layout is asked for.
+    TDWriteContext* context = FDWriteEnabled && FFontKind == 0 && IsDWriteAvailable() &&
+                                      (!vertical || IsVerticalDWriteSupported()) && !(FGdiCompatible && !FVariablePitch)
+                                  ? GetDWriteContext()
+                                  : nullptr;
+    if (!context) {
+        // GDI has the measuring font of the direction selected.
+        ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text), count, &size);
+        return;
+    }
+    context->SetFont(FFont->Handle());
+    context->Baseline = FAscent;
+    context->MeasureText(text, count, size, vertical);
+    // A wide character within a pixel of two columns is exactly two columns.
+    if (count == 1 && text[0] != u'0' && (!FVariablePitch || context->HalfWidth) &&
+        std::abs(size.cx - 2 * FZeroWidth) <= 1)
+        size.cx = 2 * FZeroWidth;
 }
 
 void TNotePadView::UpdateFontMetrics()
@@ -90,7 +106,7 @@ void TNotePadView::UpdateFontMetrics()
     FLineHeight = tm.tmHeight + tm.tmExternalLeading + FLineGap + 1;
     FTextHeight = tm.tmHeight;
     FFontWeight = std::min<int32_t>(tm.tmWeight, 1000);
-    const int32_t halfLeading = tm.tmInternalLeading / 2;
+    int32_t halfLeading = tm.tmInternalLeading / 2;
     FAscent = FOutlineAscent = tm.tmAscent;
     // TMPF_FIXED_PITCH is set for variable-pitch fonts.
     FVariablePitch = (tm.tmPitchAndFamily & TMPF_FIXED_PITCH) != 0;
@@ -112,6 +128,24 @@ void TNotePadView::UpdateFontMetrics()
         FUnderlineSize = 1;
     }
     FUnderlinePos -= FUnderlineSize / 2;
+
+    // DirectWrite measures and draws with the view font; vertical rows take its line metrics.
+    if (FDWriteEnabled && FFontKind == 0 && (!FVertical || IsVerticalDWriteSupported()))
+        if (TDWriteContext* context = GetDWriteContext()) {
+            const HFONT handle = FFont->Handle();
+            if (context->Font() == handle)
+                context->ResetFont();
+            else
+                context->SetFont(handle);
+            if (FVertical) {
+                FLineGap = RoundHalfEven((context->TextHeight + context->LineGap + 1) / 10.0 * FOptions.LineSpace);
+                FLineHeight = context->TextHeight + context->LineGap + FLineGap + 1;
+                FTextHeight = context->TextHeight;
+                FAscent = context->Ascent;
+                halfLeading = 0;
+            }
+            context->Baseline = FAscent;
+        }
 
     SIZE zero{};
     GetTextExtent(dc.Get(), u"0", 1, zero, FVertical);

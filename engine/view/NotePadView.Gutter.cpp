@@ -4,6 +4,7 @@
 
 #include "engine/text/WorkArrays.h"
 #include "engine/view/ColorUtils.h"
+#include "engine/view/DWriteContext.h"
 #include "engine/view/LineNumberText.h"
 #include "engine/view/RulerGlyphs.h"
 
@@ -148,7 +149,7 @@ void TNotePadView::PaintGutter(TCanvas& canvas, int32_t line, int32_t y, bool se
 
     const TRect gutter = along(0, X0);
     if (HasPicture())
-        CopyPicture(canvas, gutter);
+        RestorePicture(canvas, gutter);
     else
         fill(gutter, generalBack);
     if (!FShowDecorations && o.HideLineNumbers)
@@ -250,6 +251,19 @@ void TNotePadView::PaintGutter(TCanvas& canvas, int32_t line, int32_t y, bool se
 
     // The caret's own row of relative numbering shows its absolute number, left-aligned.
     const bool left = o.LineNumbersType == 1 && ref == 0;
+    if (IsDWriteActive()) {
+        int32_t w = 0;
+        for (int32_t k = 0; k < n; ++k)
+            w += AdvanceBuffer[k];
+        TDWriteContext& context = *GetDWriteContext();
+        if (FVertical)
+            context.TextOut(canvas.Font(), text.c_str(), n, r.Right, left ? r.Top : r.Bottom - w, FTextHeight,
+                            w + FMarkOffsetX, AdvanceBuffer.data(), false, true);
+        else
+            context.TextOut(canvas.Font(), text.c_str(), n, left ? r.Left : r.Right - w, r.Top, w + FMarkOffsetX,
+                            FTextHeight + FLineGap / 2, AdvanceBuffer.data(), false, false);
+        return;
+    }
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
     const HDC dc = canvas.Handle();
     ::SetTextAlign(dc, left ? TA_LEFT : TA_RIGHT);
@@ -283,7 +297,7 @@ void TNotePadView::PaintRuler(TCanvas& canvas, const TRect& rect)
         canvas.Brush().SetColor(invert(o.Ruler.BackColor));
         FillRect(canvas, rect);
     } else if (HasPicture()) {
-        CopyPicture(canvas, rect);
+        RestorePicture(canvas, rect);
     } else {
         canvas.Brush().SetColor(invert(OrDefault(o.General.BackColor, clWindow)));
         FillRect(canvas, rect);
@@ -298,6 +312,9 @@ void TNotePadView::PaintRuler(TCanvas& canvas, const TRect& rect)
     canvas.Font().SetStyle(0);
 
     TNotePadSharedBitmaps& shared = *NotePadSharedBitmaps();
+    TDWriteContext* context = IsDWriteActive() ? GetDWriteContext() : nullptr;
+    if (classic && context)
+        context->EndDraw(); // the classic ruler is GDI's: its lines and digit strips
     const HDC dc = canvas.Handle();
     const int32_t ticks = (FVertical ? height : width) / W;
     for (int32_t i = 0; i <= ticks; ++i) {
@@ -349,6 +366,9 @@ void TNotePadView::PaintRuler(TCanvas& canvas, const TRect& rect)
         }
         FVertical ? DrawLine(canvas, R0, p, width, p) : DrawLine(canvas, p, 0, p, H - 1);
     }
+    // The caret column and the base line are GDI's.
+    if (context)
+        context->EndDraw();
 
     const int32_t offset = OwnsStrings() ? s.ColToX(s.Caret().X, s.Caret().Y)
                                          : s.ColToXEx(s.FSavedCaret.X, s.FSavedCaret.Y, false);
@@ -356,10 +376,12 @@ void TNotePadView::PaintRuler(TCanvas& canvas, const TRect& rect)
     if (FVertical) {
         if (x > rect.Top + X0)
             ::BitBlt(dc, R0, x, H, W - 1, dc, R0, x, NOTSRCCOPY);
-        DrawLine(canvas, R0, rect.Top + X0, R0, rect.Bottom);
+        canvas.MoveTo(R0, rect.Top + X0);
+        canvas.LineTo(R0, rect.Bottom);
     } else {
         if (x > rect.Left + X0)
             ::BitBlt(dc, x, 0, W - 1, H, dc, x, 0, NOTSRCCOPY);
-        DrawLine(canvas, rect.Left + X0, H - 1, rect.Right, H - 1);
+        canvas.MoveTo(rect.Left + X0, H - 1);
+        canvas.LineTo(rect.Right, H - 1);
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/language/NotePadParser.h"
 #include "engine/text/WorkArrays.h"
 #include "engine/view/ColorUtils.h"
+#include "engine/view/DWriteContext.h"
 
 #include <algorithm>
 #include <vector>
@@ -141,6 +142,20 @@ void TNotePadView::PaintRegion(TCanvas& canvas, const RGNDATA& region)
     } else {
         ::FillRgn(canvas.Handle(), UpdateRegion, canvas.Brush().Handle());
     }
+    // From here on the primitives draw through DirectWrite when it is active; the target is bound once
+    // per paint and its drawing ended when the paint is done (or earlier, by the ruler).
+    TDWriteContext* context = IsDWriteActive() ? GetDWriteContext() : nullptr;
+    if (context) {
+        context->SetFont(FFont->Handle());
+        context->Baseline = FAscent;
+        RECT clip{};
+        ::GetClipBox(canvas.Handle(), &clip);
+        context->BindDC(canvas.Handle(), clip);
+    }
+    const ScopeExit endDraw([context] {
+        if (context)
+            context->EndDraw();
+    });
 
     const auto parser = FMode->CreateParser(s, *FDictionary);
     const int32_t count = s.GetCount();

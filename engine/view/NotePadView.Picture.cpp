@@ -3,6 +3,7 @@
 #include "NotePadView.h"
 
 #include "engine/view/ColorUtils.h"
+#include "engine/view/DWriteContext.h"
 #include "engine/view/PicturePlacement.h"
 #include "ui/framework/Graphic.h"
 
@@ -81,6 +82,16 @@ void TNotePadView::ComposePicture()
         ::GdiAlphaBlend(canvas.Handle(), r.Left, r.Top, r.Width(), r.Height(), picture.Canvas().Handle(), 0, 0, w, h,
                         blend);
     ::GdiFlush();
+    if (IsDWriteActive())
+        GetDWriteContext()->SetBackgroundBitmap(buffer, OwnerView ? 1 : 0);
+}
+
+void TNotePadView::RestorePicture(TCanvas& canvas, const TRect& r)
+{
+    if (IsDWriteActive())
+        GetDWriteContext()->DrawBackground(RECT{r.Left, r.Top, r.Right, r.Bottom}, OwnerView ? 1 : 0);
+    else
+        CopyPicture(canvas, r);
 }
 
 void TNotePadView::NotePicturePrepared() noexcept { LastPicture = FOptions.Graphic; }

@@ -1,6 +1,8 @@
 // TNotePadView: what callers ask a view about its text, caret, selections and capabilities.
 #include "NotePadView.h"
 
+#include "engine/view/DWriteContext.h"
+
 #include "engine/view/FontUtils.h"
 
 #include <algorithm>

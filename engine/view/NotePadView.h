@@ -184,6 +184,13 @@ public:
     void UpdateFontMetrics();
     void UpdateLineNumberWidth();
     bool IsDWriteActive() const noexcept;
+    // The view's own switches, which the document form writes from the program options before it
+    // applies the editor options (SetOptions re-measures with them).
+    bool DWriteEnabled() const noexcept { return FDWriteEnabled; }
+    void SetDWriteEnabled(bool value) noexcept { FDWriteEnabled = value; }
+    void SetColorFontEnabled(bool value) noexcept { FColorFontEnabled = value; }
+    bool GdiCompatible() const noexcept { return FGdiCompatible; }
+    void SetGdiCompatible(bool value) noexcept { FGdiCompatible = value; }
     int32_t LineHeight() const noexcept { return FLineHeight; }
     int32_t LineGap() const noexcept { return FLineGap; }
     int32_t TextHeight() const noexcept { return FTextHeight; }
@@ -343,6 +350,8 @@ private:
     void InvalidateScrollBarMarkers();
     void OpenLinkTarget(const char16_t* verb, const String& target);
     void CopyPicture(TCanvas& canvas, const TRect& rect);
+    // The same rectangle of the picture, through the DirectWrite context while it draws the view.
+    void RestorePicture(TCanvas& canvas, const TRect& rect);
 
 public:
     // -- end of the marks and decorations

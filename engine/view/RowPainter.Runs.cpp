@@ -7,6 +7,7 @@
 #include "engine/view/CodePageClasses.h"
 #include "engine/view/ColorUtils.h"
 #include "engine/view/ControlCharNames.h"
+#include "engine/view/DWriteContext.h"
 #include "engine/view/DisplayColors.h"
 
 #include <algorithm>
@@ -140,13 +141,21 @@ void TRowPainter::DrawRunText(const TTextRun& run, int32_t x0, int32_t sum)
     for (int32_t k = 0; k < count; ++k) {
         const int32_t index = run.First + k;
         if (k + 1 < count && cutter.BeginsUprightPair(Text, L.Length, index)) {
-            // The DirectWrite path centres the pair in a box of the text height and two columns.
-            RECT box{ClientW - TextTop - 2 * V.FTextHeight, x0 + s, ClientW - TextTop + V.FTextHeight,
-                     x0 + s + 2 * V.FColumnWidth};
-            const HDC dc = C.Handle();
-            ::SelectObject(dc, V.GetFont(C.Font().Style(), false));
-            ::DrawTextW(dc, reinterpret_cast<const wchar_t*>(Text + index), 2, &box,
-                        DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            if (V.IsDWriteActive()) {
+                // Horizontal text centred both ways in a box of the text height and two columns.
+                TDWriteContext& context = *GetDWriteContext();
+                context.Baseline = V.FOutlineAscent;
+                context.TextOut(C.Font(), Text + index, 2, ClientW - TextTop - V.FTextHeight, x0 + s, V.FTextHeight,
+                                2 * V.FColumnWidth, nullptr, V.GetColorFontEnabled(), false, 2, 2);
+                context.Baseline = V.FAscent;
+            } else {
+                RECT box{ClientW - TextTop - 2 * V.FTextHeight, x0 + s, ClientW - TextTop + V.FTextHeight,
+                         x0 + s + 2 * V.FColumnWidth};
+                const HDC dc = C.Handle();
+                ::SelectObject(dc, V.GetFont(C.Font().Style(), false));
+                ::DrawTextW(dc, reinterpret_cast<const wchar_t*>(Text + index), 2, &box,
+                            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            }
             s += AdvanceBuffer[index] + AdvanceBuffer[index + 1];
             copy[k] = copy[k + 1] = u' ';
             ++k;

@@ -4,6 +4,7 @@
 
 #include "engine/language/NotePadParser.h"
 #include "engine/view/ColorUtils.h"
+#include "engine/view/DWriteContext.h"
 
 #include <algorithm>
 
@@ -75,6 +76,11 @@ void TRowPainter::Overlay(const TRect& r, TBitmap& bitmap, uint8_t alpha)
     const TRect m = Map(r);
     if (m.Right <= m.Left || m.Bottom <= m.Top)
         return;
+    if (V.IsDWriteActive()) {
+        const COLORREF color = ::GetPixel(bitmap.Canvas().Handle(), 0, 0);
+        GetDWriteContext()->FillRect(static_cast<int32_t>(color), RECT{m.Left, m.Top, m.Right, m.Bottom}, alpha);
+        return;
+    }
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, alpha, 0};
     ::GdiAlphaBlend(C.Handle(), m.Left, m.Top, m.Width(), m.Height(), bitmap.Canvas().Handle(), 0, 0, 1, 1, blend);
 }
@@ -84,12 +90,24 @@ void TRowPainter::Invert(const TRect& r)
     const TRect m = Map(r);
     if (m.Right <= m.Left || m.Bottom <= m.Top)
         return;
+    if (V.IsDWriteActive()) {
+        // Direct2D cannot invert what lies under it: the highlight colour, as it is, at the overlay alpha.
+        GetDWriteContext()->FillRect(clHighlight, RECT{m.Left, m.Top, m.Right, m.Bottom}, Alpha);
+        return;
+    }
     ::BitBlt(C.Handle(), m.Left, m.Top, m.Width(), m.Height(), C.Handle(), m.Left, m.Top, NOTSRCCOPY);
 }
 
 void TRowPainter::SetPen(TColor color, int32_t width, PenKind kind)
 {
     TPen& pen = C.Pen();
+    if (V.IsDWriteActive()) {
+        // Direct2D lines have flat ends of their own; the dashed line is the dotted pen style.
+        pen.SetStyle(kind == PenKind::Dot || kind == PenKind::Dashed ? TPenStyle::psDot : TPenStyle::psSolid);
+        pen.SetWidth(width);
+        pen.SetColor(color);
+        return;
+    }
     if (kind == PenKind::Flat || kind == PenKind::Dashed) {
         // Geometric pens keep flat ends at the run's edges; the dashed one has dashes and gaps of
         // its own width.

@@ -1,0 +1,298 @@
+// The DirectWrite path of the view under Wine: the context's font objects, fallback and measuring, text
+// pixels in the back buffer, widths that drive wrapping and hit testing, and the switch.
+#include "NotePadFixture.h"
+
+#include "engine/view/DWriteContext.h"
+
+#include <dwrite_2.h>
+
+#include <set>
+
+namespace {
+
+// The family of every glyph run a layout draws, in order: which face DirectWrite picked for which text.
+class TRecordingRenderer final : public IDWriteTextRenderer {
+public:
+    std::vector<std::pair<String, String>> Runs; // (text of the run, family)
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
+    {
+        if (riid == __uuidof(IUnknown) || riid == __uuidof(IDWritePixelSnapping) ||
+            riid == __uuidof(IDWriteTextRenderer)) {
+            *object = this;
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; } // lives on the test's stack
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE IsPixelSnappingDisabled(void*, WINBOOL* disabled) override
+    {
+        *disabled = FALSE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetCurrentTransform(void*, DWRITE_MATRIX* m) override
+    {
+        *m = DWRITE_MATRIX{1, 0, 0, 1, 0, 0};
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPixelsPerDip(void*, FLOAT* p) override
+    {
+        *p = 1;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DrawGlyphRun(void*, FLOAT, FLOAT, DWRITE_MEASURING_MODE, const DWRITE_GLYPH_RUN* run,
+                                           const DWRITE_GLYPH_RUN_DESCRIPTION* description, IUnknown*) override
+    {
+        Runs.emplace_back(String(reinterpret_cast<const char16_t*>(description->string), description->stringLength),
+                          FamilyOf(run->fontFace));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DrawUnderline(void*, FLOAT, FLOAT, const DWRITE_UNDERLINE*, IUnknown*) override
+    {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DrawStrikethrough(void*, FLOAT, FLOAT, const DWRITE_STRIKETHROUGH*, IUnknown*) override
+    {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DrawInlineObject(void*, FLOAT, FLOAT, IDWriteInlineObject*, WINBOOL, WINBOOL,
+                                               IUnknown*) override
+    {
+        return S_OK;
+    }
+
+private:
+    static String FamilyOf(IDWriteFontFace* face)
+    {
+        TComRef<IDWriteFontCollection> system;
+        TComRef<IDWriteFont> font;
+        TComRef<IDWriteFontFamily> family;
+        TComRef<IDWriteLocalizedStrings> names;
+        wchar_t name[100] = {};
+        if (FAILED(GetDWriteFactory()->GetSystemFontCollection(system.Put(), FALSE)) ||
+            FAILED(system->GetFontFromFontFace(face, font.Put())) || FAILED(font->GetFontFamily(family.Put())) ||
+            FAILED(family->GetFamilyNames(names.Put())) || FAILED(names->GetString(0, name, 100)))
+            return u"?";
+        return FromWStr(name);
+    }
+};
+
+// The faces the context's current format gives the runs of a text.
+std::vector<std::pair<String, String>> RunFaces(TDWriteContext& context, const String& text)
+{
+    TComRef<IDWriteTextLayout> layout;
+    EXPECT_EQ(GetDWriteFactory()->CreateTextLayout(WStr(text), static_cast<UINT32>(text.size()),
+                                                   context.TextFormat(), 1000, 100, layout.Put()),
+              S_OK);
+    TRecordingRenderer renderer;
+    if (layout)
+        layout->Draw(nullptr, &renderer, 0, 0);
+    return renderer.Runs;
+}
+
+class NotePadDWriteTest : public NotePadFixture {
+protected:
+    // Pixels of the back buffer inside r that differ from the background colour.
+    int InkIn(const TRect& r, TColor background) const
+    {
+        int ink = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                ink += BackPixel(x, y) != background;
+        return ink;
+    }
+};
+
+TEST_F(NotePadDWriteTest, TheContextMakesFontObjectsOncePerFont)
+{
+    ASSERT_TRUE(IsDWriteAvailable());
+    ASSERT_TRUE(IsFontFallbackSupported()) << "the test program runs as Windows 10 (cmake/wine-prefix.reg)";
+    TDWriteContext& context = *GetDWriteContext();
+    TFont font;
+    font.SetName(TestFace);
+    font.SetHeight(-16);
+    const int made = context.FontObjectsMade();
+    context.SetFont(font.Handle());
+    context.SetFont(font.Handle());
+    EXPECT_EQ(context.FontObjectsMade(), made + 1) << "the same handle twice makes the objects once";
+    context.ResetFont();
+    EXPECT_EQ(context.FontObjectsMade(), made + 2);
+    ASSERT_NE(context.TextFormat(), nullptr);
+    EXPECT_FLOAT_EQ(context.FontSize(), 16.0f);
+    EXPECT_GT(context.Ascent, 0);
+    EXPECT_GE(context.TextHeight, context.Ascent);
+}
+
+TEST_F(NotePadDWriteTest, MeasuringRuns)
+{
+    TDWriteContext& context = *GetDWriteContext();
+    TFont font;
+    font.SetName(TestFace);
+    font.SetHeight(-16);
+    context.SetFont(font.Handle());
+    struct Case {
+        const char* Name;
+        const char16_t* Text;
+        int Width;
+    } cases[] = {
+        {"a half-width letter, from glyph metrics", u"A", 8},
+        {"a full-width letter", u"\u3042", 16},
+        {"a control character's name, by the glyph path", u"[ESC]", 40},
+        {"two spaces: their width including trailing whitespace", u"  ", 16},
+        {"trailing spaces after text are not counted", u"ab  ", 16},
+        {"a surrogate pair the face lacks, through the layout", u"\U0001F600", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SIZE size{};
+        const String text(c.Text);
+        context.MeasureText(text.c_str(), static_cast<int32_t>(text.size()), size, false);
+        if (c.Width >= 0)
+            EXPECT_EQ(size.cx, c.Width);
+        else
+            EXPECT_GE(size.cx, 0) << "measured, whatever width the fallback gives";
+        EXPECT_GT(size.cy, 0);
+    }
+    SIZE none{1, 1};
+    context.MeasureText(u"", 0, none, false);
+    EXPECT_EQ(none.cx, 0);
+}
+
+TEST_F(NotePadDWriteTest, AFallbackRangeSwitchesTheFaceForItsCodePoints)
+{
+    TDWriteContext& context = *GetDWriteContext();
+    TFont font;
+    font.SetName(u"DejaVu Sans"); // no Japanese glyphs, and Wine has no system fallback for them
+    font.SetHeight(-16);
+    context.ClearFallbackFonts();
+    context.AddFallbackFont(u"IPAMincho|U+3040-309F");
+    context.ResetFont();
+    context.SetFont(font.Handle());
+    ASSERT_NE(context.TextFormat(), nullptr);
+    auto runs = RunFaces(context, u"a\u3042\u30A2");
+    ASSERT_GE(runs.size(), 2u);
+    EXPECT_EQ(runs[0], std::make_pair(String(u"a"), String(u"DejaVu Sans")));
+    EXPECT_EQ(runs[1].first.substr(0, 1), u"\u3042");
+    EXPECT_EQ(runs[1].second, u"IPAMincho") << "hiragana is in the entry's range";
+    for (const auto& run : runs) {
+        if (run.first.find(u'\u30A2') != String::npos) {
+            EXPECT_NE(run.second, u"IPAMincho") << "katakana is outside it";
+        }
+    }
+
+    // A family alone maps every code point; a bad range text does the same.
+    for (const char16_t* entry : {u"IPAGothic", u"IPAGothic|U+ZZZZ"}) {
+        SCOPED_TRACE(StringToUtf8(entry));
+        context.ClearFallbackFonts();
+        context.AddFallbackFont(entry);
+        context.ResetFont();
+        runs = RunFaces(context, u"a\u30A2");
+        ASSERT_EQ(runs.size(), 2u);
+        EXPECT_EQ(runs[1], std::make_pair(String(u"\u30A2"), String(u"IPAGothic")));
+    }
+    context.ClearFallbackFonts();
+    context.SetFont(nullptr);
+}
+
+TEST_F(NotePadDWriteTest, JapaneseAndAsciiRowsDrawTextPixels)
+{
+    View->SetDWriteEnabled(true);
+    auto plain = [](TNotePadOptions& o) {
+        o.General.BackColor = clWhite;
+        o.ShowCRLF = o.ShowEOF = false;
+    };
+    Apply(plain);
+    ASSERT_TRUE(View->IsDWriteActive());
+    View->SetText(u"ASCII text row\n\u65E5\u672C\u8A9E\u306E\u884C\n\nlast");
+    PaintNow();
+    const int left = View->TextLeft(), top = View->HeaderHeight(), h = View->LineHeight();
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row == 0 ? "ASCII" : "Japanese");
+        EXPECT_GT(InkIn({left, top + row * h, left + 5 * 16, top + (row + 1) * h}, clWhite), 20);
+    }
+    EXPECT_EQ(InkIn({left, top + 2 * h, left + 80, top + 3 * h}, clWhite), 0) << "the empty row";
+    EXPECT_EQ(BackPixel(View->ClientWidth() - 5, View->ClientHeight() - 5), clWhite)
+        << "the GDI background survives the Direct2D drawing";
+    // The row painted through GDI has text at the same places: the runs keep the editor's advances.
+    const int dwInk = InkIn({left, top, left + 14 * 8, top + h}, clWhite);
+    View->SetDWriteEnabled(false);
+    Apply(plain);
+    View->Invalidate();
+    PaintNow();
+    const int gdiInk = InkIn({left, top, left + 14 * 8, top + h}, clWhite);
+    EXPECT_GT(gdiInk, 0);
+    EXPECT_GT(dwInk, gdiInk / 3);
+    EXPECT_LT(dwInk, gdiInk * 3);
+}
+
+TEST_F(NotePadDWriteTest, WidthsDriveWrappingAndHitTesting)
+{
+    View->SetDWriteEnabled(true);
+    Apply();
+    ASSERT_TRUE(View->IsDWriteActive());
+    const String line = u"abc\u3042\u3044 x\u65E5\u672C!";
+    View->SetText(line);
+    Layout();
+    // Every position maps to a point and back.
+    const int32_t row = 0;
+    int32_t expectedX = View->PosToClient(0, row).X;
+    for (int32_t col = 0; col <= static_cast<int32_t>(line.size()); ++col) {
+        SCOPED_TRACE(col);
+        const TPoint p = View->PosToClient(col, row);
+        EXPECT_EQ(p.X, expectedX);
+        EXPECT_EQ(View->ClientToPos(p.X + 1, p.Y + 1), (TPoint{col, row}));
+        if (col < static_cast<int32_t>(line.size()))
+            expectedX += View->GetCharWidth(line.c_str(), line.c_str() + col, col);
+    }
+    EXPECT_EQ(View->GetCharWidth(nullptr, u"\u3042", -1), 16);
+    EXPECT_EQ(View->GetCharWidth(nullptr, u"a", -1), 8);
+
+    // Wrapping at 10 columns: full-width characters take two each.
+    View->SetWrapMode(TWrapMode::Columns);
+    View->SetMaxLineLength(10);
+    View->SetText(u"\u3042\u3044\u3046\u3048\u304A\u304B\u304D");
+    Layout();
+    ASSERT_GE(View->Strings().GetCount(), 2);
+    EXPECT_EQ(View->Strings().GetItem(0)->Length, 5);
+}
+
+TEST_F(NotePadDWriteTest, SwitchingDirectWriteOffAndOnMeasuresOnce)
+{
+    TDWriteContext& context = *GetDWriteContext();
+    View->SetDWriteEnabled(true);
+    Apply();
+    View->SetText(u"abc\n\u3042");
+    PaintNow();
+    View->SetDWriteEnabled(false);
+    int made = context.FontObjectsMade();
+    Apply();
+    PaintNow();
+    EXPECT_FALSE(View->IsDWriteActive());
+    EXPECT_EQ(context.FontObjectsMade(), made) << "GDI measures and draws without the context";
+
+    View->SetDWriteEnabled(true);
+    made = context.FontObjectsMade();
+    Apply();
+    View->Invalidate();
+    PaintNow();
+    EXPECT_TRUE(View->IsDWriteActive());
+    EXPECT_EQ(context.FontObjectsMade(), made + 1) << "one re-measure, then the paint reuses the font objects";
+    EXPECT_EQ(View->ZeroWidth(), 8);
+}
+
+TEST_F(NotePadDWriteTest, GdiCompatibleFixedPitchMeasuresThroughGdi)
+{
+    View->SetDWriteEnabled(true);
+    View->SetGdiCompatible(true);
+    Apply();
+    ASSERT_FALSE(View->VariablePitch());
+    EXPECT_TRUE(View->IsDWriteActive()) << "drawing still goes through DirectWrite";
+    TDWriteContext& context = *GetDWriteContext();
+    const int made = context.FontObjectsMade();
+    EXPECT_EQ(View->GetCharWidth(nullptr, u"\u4E00", -1), 16);
+    EXPECT_EQ(context.FontObjectsMade(), made);
+}
+
+} // namespace
