@@ -20,8 +20,13 @@ public:
     TThread& operator=(const TThread&) = delete;
 
     void Start();
-    // Asks Execute to stop; it tests Terminated() at points of its choosing.
-    void Terminate() noexcept { FTerminated = true; }
+    // Asks Execute to stop; it tests Terminated() at points of its choosing. TerminatedSet lets a
+    // thread that blocks on something else wake itself.
+    void Terminate() noexcept
+    {
+        FTerminated = true;
+        TerminatedSet();
+    }
     bool Terminated() const noexcept { return FTerminated; }
     bool Started() const noexcept { return FHandle != nullptr; }
     bool Finished() const noexcept { return FFinished; }
@@ -54,6 +59,8 @@ public:
 
 protected:
     virtual void Execute() = 0;
+    // Runs on the thread that called Terminate, after Terminated() became true.
+    virtual void TerminatedSet() noexcept {}
     void Synchronize(std::function<void()> f) { Synchronize(this, std::move(f)); }
     void Queue(std::function<void()> f) { Queue(this, std::move(f)); }
 

@@ -1,0 +1,36 @@
+// RAII for kernel handles (events, files, folders): closed exactly once, whichever way the owner goes.
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+
+class TKernelHandle {
+public:
+    TKernelHandle() noexcept = default;
+    // Both null and INVALID_HANDLE_VALUE count as no handle.
+    explicit TKernelHandle(HANDLE handle) noexcept : FHandle(handle) {}
+    ~TKernelHandle() { Reset(); }
+    TKernelHandle(TKernelHandle&& other) noexcept : FHandle(std::exchange(other.FHandle, nullptr)) {}
+    TKernelHandle& operator=(TKernelHandle&& other) noexcept
+    {
+        if (this != &other)
+            Reset(std::exchange(other.FHandle, nullptr));
+        return *this;
+    }
+    TKernelHandle(const TKernelHandle&) = delete;
+    TKernelHandle& operator=(const TKernelHandle&) = delete;
+
+    HANDLE Get() const noexcept { return FHandle; }
+    bool Valid() const noexcept { return FHandle != nullptr && FHandle != INVALID_HANDLE_VALUE; }
+    explicit operator bool() const noexcept { return Valid(); }
+    void Reset(HANDLE handle = nullptr) noexcept
+    {
+        if (Valid())
+            ::CloseHandle(FHandle);
+        FHandle = handle;
+    }
+
+private:
+    HANDLE FHandle = nullptr;
+};
