@@ -83,6 +83,41 @@ void TImageList::Delete(int index)
         Changed();
 }
 
+void TImageList::Move(int curIndex, int newIndex)
+{
+    const int count = Count();
+    if (curIndex == newIndex || curIndex < 0 || newIndex < 0 || curIndex >= count || newIndex >= count)
+        return;
+    // Through icons (image and mask): swapping inside the list is not reliable everywhere.
+    HICON moving = ::ImageList_GetIcon(FHandle, curIndex, ILD_NORMAL);
+    if (!moving)
+        return;
+    const int step = newIndex > curIndex ? 1 : -1;
+    for (int i = curIndex; i != newIndex; i += step) {
+        HICON next = ::ImageList_GetIcon(FHandle, i + step, ILD_NORMAL);
+        if (next) {
+            ::ImageList_ReplaceIcon(FHandle, i, next);
+            ::DestroyIcon(next);
+        }
+    }
+    ::ImageList_ReplaceIcon(FHandle, newIndex, moving);
+    ::DestroyIcon(moving);
+    Changed();
+}
+
+int TImageList::AddCopy(int index)
+{
+    if (index < 0 || index >= Count())
+        return -1;
+    HICON icon = ::ImageList_GetIcon(FHandle, index, ILD_NORMAL);
+    if (!icon)
+        return -1;
+    const int added = ::ImageList_AddIcon(FHandle, icon);
+    ::DestroyIcon(icon);
+    Changed();
+    return added;
+}
+
 void TImageList::Clear()
 {
     if (FHandle && ::ImageList_RemoveAll(FHandle))

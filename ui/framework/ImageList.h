@@ -32,6 +32,10 @@ public:
     int AddIcon(HICON icon);
     void Delete(int index);
     void Clear();
+    // Moves an image to another index; the images between shift by one towards its old place.
+    void Move(int curIndex, int newIndex);
+    // Appends a copy of an image of the list; the new index, or -1.
+    int AddCopy(int index);
 
     void Draw(TCanvas& canvas, int x, int y, int index, bool enabled = true);
     void Draw(HDC dc, int x, int y, int index, bool enabled = true);

@@ -190,6 +190,52 @@ TEST(ImageListTest, MagentaIsTransparentAndTheGreyCopyKeepsTheShape)
     EXPECT_EQ(::ImageList_GetImageCount(images->DisabledHandle()), 2) << "the grey copy follows the changes";
 }
 
+TEST(ImageListTest, MoveAndCopyKeepEveryPicture)
+{
+    TComponent owner(nullptr);
+    auto* images = owner.Make<TImageList>(2, 2);
+    const COLORREF colours[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
+    HDC screen = ::GetDC(nullptr);
+    TBitmapHandle strip(::CreateCompatibleBitmap(screen, 8, 2));
+    ::ReleaseDC(nullptr, screen);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    {
+        ScopedSelectObject select(dc, strip.Get());
+        for (int i = 0; i < 4; ++i) {
+            TBrushHandle brush(::CreateSolidBrush(colours[i]));
+            RECT r{2 * i, 0, 2 * i + 2, 2};
+            ::FillRect(dc, &r, brush.Get());
+        }
+    }
+    ::DeleteDC(dc);
+    ASSERT_EQ(images->AddMasked(strip.Get(), 0xFF00FF), 0);
+    // The colour of each image in list order, as letters: R, G, B, Y.
+    auto order = [&] {
+        TBitmap target;
+        target.SetPixelFormat(TPixelFormat::pf32bit);
+        target.SetSize(2, 2);
+        std::string letters;
+        for (int i = 0; i < images->Count(); ++i) {
+            images->Draw(target.Canvas(), 0, 0, i);
+            ::GdiFlush();
+            const uint32_t c = static_cast<const uint32_t*>(target.ScanLine(1))[1] & 0xFFFFFF;
+            letters += c == 0xFF0000 ? 'R' : c == 0x00FF00 ? 'G' : c == 0x0000FF ? 'B' : c == 0xFFFF00 ? 'Y' : '?';
+        }
+        return letters;
+    };
+    ASSERT_EQ(order(), "RGBY");
+    images->Move(0, 2);
+    EXPECT_EQ(order(), "GBRY") << "moved forward, the images between shift back";
+    images->Move(3, 0);
+    EXPECT_EQ(order(), "YGBR") << "moved back, the images between shift forward";
+    images->Move(1, 7);
+    EXPECT_EQ(order(), "YGBR") << "an index outside the list changes nothing";
+    EXPECT_EQ(images->AddCopy(2), 4);
+    EXPECT_EQ(order(), "YGBRB") << "the copy is appended and the source stays";
+    EXPECT_EQ(images->AddCopy(9), -1);
+    EXPECT_EQ(images->Count(), 5);
+}
+
 TEST(TrayIconTest, CallbackMessagesBecomeMouseEvents)
 {
     TComponent owner(nullptr);
