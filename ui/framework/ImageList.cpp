@@ -107,15 +107,24 @@ void TImageList::Move(int curIndex, int newIndex)
 
 int TImageList::AddCopy(int index)
 {
-    if (index < 0 || index >= Count())
+    const int added = Count();
+    if (index < 0 || index >= added)
         return -1;
+    // A blank slot at the end and the image copied into it (ILCF_MOVE copies; the source stays).
+    if (::ImageList_SetImageCount(FHandle, static_cast<UINT>(added + 1))) {
+        if (::ImageList_Copy(FHandle, added, FHandle, index, ILCF_MOVE)) {
+            Changed();
+            return added;
+        }
+        ::ImageList_SetImageCount(FHandle, static_cast<UINT>(added));
+    }
     HICON icon = ::ImageList_GetIcon(FHandle, index, ILD_NORMAL);
     if (!icon)
         return -1;
-    const int added = ::ImageList_AddIcon(FHandle, icon);
+    const int result = ::ImageList_AddIcon(FHandle, icon);
     ::DestroyIcon(icon);
     Changed();
-    return added;
+    return result;
 }
 
 void TImageList::Clear()

@@ -1,0 +1,289 @@
+// The shared image lists: the bitmap library's strips, their grey copies, item icons and markers.
+#include "ImageLists.h"
+
+#include "FileHelpers.h"
+#include "TextHelpers.h"
+#include "base/FileAccess.h"
+#include "base/Path.h"
+#include "base/TextServices.h"
+#include "ui/framework/Component.h"
+#include "ui/framework/GdiHandle.h"
+#include "ui/framework/Graphics.h"
+#include "ui/framework/ImageList.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr TColor Magenta = 0xFF00FF;
+constexpr int LightStripId = 101; // 101 … 104 by size
+constexpr int DarkStripId = 201;  // 201 … 204
+
+// A 32-bit top-down DIB section that no DC holds, as image lists want to copy from.
+TBitmapHandle NewPicture(int width, int height, uint32_t*& pixels)
+{
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    TBitmapHandle picture(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    pixels = static_cast<uint32_t*>(bits);
+    return picture;
+}
+
+// The grey twin of a strip; its magenta stays magenta, so it is transparent in the grey list too.
+TBitmapHandle GreyCopy(HBITMAP strip)
+{
+    BITMAP info{};
+    if (!::GetObjectW(strip, sizeof(info), &info))
+        return {};
+    uint32_t* pixels = nullptr;
+    TBitmapHandle grey = NewPicture(info.bmWidth, info.bmHeight, pixels);
+    if (!grey)
+        return {};
+    {
+        const ScopedMemoryDC from, to;
+        const ScopedSelectObject selectFrom(from.Get(), strip), selectTo(to.Get(), grey.Get());
+        ::BitBlt(to.Get(), 0, 0, info.bmWidth, info.bmHeight, from.Get(), 0, 0, SRCCOPY);
+        ::GdiFlush();
+    }
+    const size_t count = static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight);
+    for (size_t i = 0; i < count; ++i)
+        if ((pixels[i] & 0xFFFFFF) != 0xFF00FF)
+            MakeGrayscalePixels(reinterpret_cast<uint8_t*>(pixels + i), 1);
+    return grey;
+}
+
+TBitmapHandle LoadStrip(HMODULE library, int id)
+{
+    return TBitmapHandle(static_cast<HBITMAP>(
+        ::LoadImageW(library, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+}
+
+// A path as seen from folder: relative names are taken from it.
+String FullPathFrom(const String& folder, const String& path)
+{
+    const bool absolute = (path.size() >= 2 && path[1] == u':') || (path.size() >= 2 && path[0] == u'\\' && path[1] == u'\\');
+    return ExpandFileName(absolute ? path : IncludeTrailingPathDelimiter(folder) + path);
+}
+
+// Adds an icon, or else a copy of the list's default picture; the new index.
+int AddIconOrDefault(TImageList& list, HICON icon, int defaultIndex)
+{
+    const int index = icon ? list.AddIcon(icon) : -1;
+    return index >= 0 ? index : list.AddCopy(defaultIndex);
+}
+
+} // namespace
+
+TSharedImageLists::TSharedImageLists(TComponent* owner)
+{
+    TImageList** named[ImageSizeCount][3] = {
+        {&SmallImageList1, &SmallImageList2, &SmallImageList3},
+        {&MediumImageList1, &MediumImageList2, &MediumImageList3},
+        {&LargeImageList1, &LargeImageList2, &LargeImageList3},
+        {&ExtraLargeImageList1, &ExtraLargeImageList2, &ExtraLargeImageList3},
+    };
+    for (size_t s = 0; s < ImageSizeCount; ++s) {
+        for (TImageList** list : named[s])
+            *list = owner->Make<TImageList>(ImageSizes[s], ImageSizes[s]);
+        FNormal[s] = *named[s][0];
+        FGrey[s] = *named[s][1];
+        FMarker[s] = *named[s][2];
+    }
+}
+
+bool TSharedImageLists::HasBitmapSet(HMODULE library, bool dark)
+{
+    if (!library)
+        return false;
+    for (int s = 0; s < ImageSizeCount; ++s)
+        if (!::FindResourceW(library, MAKEINTRESOURCEW((dark ? DarkStripId : LightStripId) + s), RT_BITMAP))
+            return false;
+    return true;
+}
+
+void TSharedImageLists::AddStrip(int size, HBITMAP strip)
+{
+    Normal(size).AddMasked(strip, Magenta);
+    const TBitmapHandle grey = GreyCopy(strip);
+    Grey(size).AddMasked(grey ? grey.Get() : strip, Magenta);
+}
+
+void TSharedImageLists::FillBuiltIn(HMODULE library, bool dark)
+{
+    DarkIcons = dark;
+    const int first = dark && HasBitmapSet(library, true) ? DarkStripId : LightStripId;
+    for (int s = 0; s < ImageSizeCount; ++s)
+        if (const TBitmapHandle strip = LoadStrip(library, first + s))
+            AddStrip(s, strip.Get());
+    BuiltInImageCount = SmallImageList1->Count();
+}
+
+bool TSharedImageLists::ReplaceBuiltIn(HMODULE library, bool dark)
+{
+    DarkIcons = dark;
+    if (!HasBitmapSet(library, false) || !HasBitmapSet(library, true))
+        return false;
+    for (int s = 0; s < ImageSizeCount; ++s) {
+        const TBitmapHandle strip = LoadStrip(library, (dark ? DarkStripId : LightStripId) + s);
+        if (!strip)
+            continue;
+        const TBitmapHandle grey = GreyCopy(strip.Get());
+        for (TImageList* list : {&Normal(s), &Grey(s)}) {
+            // The item icons are taken out, the list refilled with the new pictures and the icons put
+            // back after them in their order: the same indexes as before, at a cost of one pass.
+            std::vector<HICON> items;
+            for (int i = BuiltInImageCount; i < list->Count(); ++i)
+                items.push_back(::ImageList_GetIcon(list->Handle(), i, ILD_NORMAL));
+            list->Clear();
+            list->AddMasked(list == &Grey(s) && grey ? grey.Get() : strip.Get(), Magenta);
+            for (HICON icon : items) {
+                if (!icon || list->AddIcon(icon) < 0)
+                    list->AddCopy(0); // keeps the later items at their indexes
+                if (icon)
+                    ::DestroyIcon(icon);
+            }
+        }
+    }
+    return true;
+}
+
+int TSharedImageLists::LoadIconFile(const String& fileName, int iconIndex, int defaultIndex)
+{
+    const bool iconFile = LowerCase(ExtractFileExt(fileName)) == u".ico";
+    int result = -1;
+    for (int s = 0; s < ImageSizeCount; ++s) {
+        const int side = ImageSizes[static_cast<size_t>(s)];
+        HICON icon = nullptr;
+        if (iconFile)
+            icon = static_cast<HICON>(::LoadImageW(nullptr, WStr(fileName), IMAGE_ICON, side, side,
+                                                   LR_LOADFROMFILE | LR_SHARED));
+        else if (::PrivateExtractIconsW(WStr(fileName), iconIndex, side, side, &icon, nullptr, 1, 0) != 1)
+            icon = nullptr;
+        const int index = AddIconOrDefault(Normal(s), icon, defaultIndex);
+        AddIconOrDefault(Grey(s), icon, defaultIndex);
+        // Shared icons belong to the system.
+        if (icon && !iconFile)
+            ::DestroyIcon(icon);
+        if (s == 0)
+            result = index;
+    }
+    return result;
+}
+
+int TSharedImageLists::LoadPluginIcon(HMODULE module, int id, int defaultIndex)
+{
+    int result = -1;
+    for (int s = 0; s < ImageSizeCount; ++s) {
+        const int side = ImageSizes[static_cast<size_t>(s)];
+        HICON icon = static_cast<HICON>(
+            ::LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
+        int index = -1;
+        if (icon) {
+            uint32_t* pixels = nullptr;
+            const TBitmapHandle picture = NewPicture(side, side, pixels);
+            if (picture) {
+                std::fill(pixels, pixels + side * side, 0xFFFFFFu);
+                {
+                    const ScopedMemoryDC dc;
+                    const ScopedSelectObject select(dc.Get(), picture.Get());
+                    ::DrawIconEx(dc.Get(), 0, 0, icon, side, side, 0, nullptr, DI_NORMAL);
+                    ::GdiFlush();
+                }
+                index = Normal(s).AddMasked(picture.Get(), Magenta);
+                const TBitmapHandle grey = GreyCopy(picture.Get());
+                Grey(s).AddMasked(grey ? grey.Get() : picture.Get(), Magenta);
+            }
+            ::DestroyIcon(icon);
+        }
+        if (index < 0) {
+            index = Normal(s).AddCopy(defaultIndex);
+            Grey(s).AddCopy(defaultIndex);
+        }
+        if (s == 0)
+            result = index;
+    }
+    return result;
+}
+
+void TSharedImageLists::DeleteImageIndex(int index)
+{
+    for (int s = 0; s < ImageSizeCount; ++s) {
+        Normal(s).Delete(index);
+        Grey(s).Delete(index);
+    }
+}
+
+void TSharedImageLists::MoveImageIndex(int curIndex, int newIndex)
+{
+    for (int s = 0; s < ImageSizeCount; ++s) {
+        Normal(s).Move(curIndex, newIndex);
+        Grey(s).Move(curIndex, newIndex);
+    }
+}
+
+int TSharedImageLists::LoadMacroIcon(const String& macroFile, const String& iconFile, int iconIndex)
+{
+    if (iconIndex < 0 || iconFile.empty())
+        return DefaultMacroImage;
+    const String program = ProgramFolder();
+    const String name = ExpandEnvironmentVariables(iconFile);
+    for (const String& folder : {ExtractFilePath(FullPathFrom(program, macroFile)), FullPathFrom(program, u"Macros")}) {
+        const String path = FullPathFrom(folder, name);
+        if (FileExistsSafe(path))
+            return LoadIconFile(path, iconIndex, DefaultMacroImage);
+    }
+    return DefaultMacroImage;
+}
+
+int TSharedImageLists::LoadToolIcon(const String& iconFile, int iconIndex)
+{
+    if (iconIndex < 0 || iconFile.empty())
+        return DefaultToolImage;
+    const String path = FullPathFrom(ProgramFolder(), ExpandEnvironmentVariables(iconFile));
+    return FileExistsSafe(path) ? LoadIconFile(path, iconIndex, DefaultToolImage) : DefaultToolImage;
+}
+
+void TSharedImageLists::FreeItemIcon(int index, int ownDefault, std::span<int> otherIndexes)
+{
+    if (index <= ownDefault)
+        return;
+    DeleteImageIndex(index);
+    for (int& other : otherIndexes)
+        if (other > index)
+            --other;
+}
+
+void TSharedImageLists::MakeMarkerIcons(std::span<const TColorItem, 8> markers)
+{
+    for (int s = 0; s < ImageSizeCount; ++s) {
+        const int side = ImageSizes[static_cast<size_t>(s)];
+        const int inner0 = side / 4, inner1 = side * 3 / 4;
+        TImageList& list = Marker(s);
+        list.Clear();
+        auto add = [&](TColor square, COLORREF frame) {
+            uint32_t* pixels = nullptr;
+            const TBitmapHandle picture = NewPicture(side, side, pixels);
+            if (!picture)
+                return;
+            // DIB pixels are 00RRGGBB; COLORREF is 00BBGGRR.
+            auto dib = [](COLORREF c) {
+                return static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 | GetBValue(c);
+            };
+            std::fill(pixels, pixels + side * side, dib(frame));
+            if (square != clNone)
+                for (int y = inner0; y < inner1; ++y)
+                    std::fill(pixels + y * side + inner0, pixels + y * side + inner1, dib(ColorToRGB(square)));
+            list.AddMasked(picture.Get(), static_cast<TColor>(frame));
+        };
+        for (const TColorItem& item : markers) {
+            const TColor colour = item.BackColor != clNone ? item.BackColor : item.ForeColor;
+            const bool white = colour != clNone && ColorToRGB(colour) == RGB(255, 255, 255);
+            add(colour, white ? RGB(255, 0, 255) : RGB(255, 255, 255));
+        }
+        add(0xC0C0C0, RGB(255, 255, 255));
+    }
+}
