@@ -2,6 +2,7 @@
 #include "DocumentRules.h"
 
 #include "DocumentTexts.h"
+#include "base/Format.h"
 #include "base/Numbers.h"
 
 #include <algorithm>
@@ -67,12 +68,7 @@ bool CloseQueryAsks(bool modified, bool textEmpty, bool fileNameEmpty) noexcept
     return modified && (!textEmpty || !fileNameEmpty);
 }
 
-String SaveChangesPrompt(const String& name)
-{
-    String text = DocumentTexts::SaveChanges;
-    const size_t at = text.find(u"%s");
-    return text.replace(at, 2, name);
-}
+String SaveChangesPrompt(const String& name) { return Format(DocumentTexts::SaveChanges, {name}); }
 
 bool CloseAllowed(TSaveAnswer answer, bool saved) noexcept
 {

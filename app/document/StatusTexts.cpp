@@ -2,22 +2,13 @@
 #include "StatusTexts.h"
 
 #include "DocumentTexts.h"
+#include "base/Format.h"
 #include "base/Numbers.h"
 #include "engine/text/Line.h"
 
 #include <cstdlib>
 
-namespace {
-String Fill2(const char16_t* format, int a, int b)
-{
-    String text = format;
-    text.replace(text.find(u"%d"), 2, IntToStr(a));
-    text.replace(text.find(u"%d"), 2, IntToStr(b));
-    return text;
-}
-} // namespace
-
-String LineColumnText(int line, int column) { return Fill2(DocumentTexts::LineColumn, line, column); }
+String LineColumnText(int line, int column) { return Format(DocumentTexts::LineColumn, {line, column}); }
 
 String CaretCharacterText(char16_t c, char16_t next, TFileEncoding encoding, uint8_t lineEnding)
 {
@@ -34,11 +25,11 @@ String CaretCharacterText(char16_t c, char16_t next, TFileEncoding encoding, uin
     return u"0x" + IntToHex(c, c < 0x100 ? 2 : 4);
 }
 
-String BoxSelectionText(int columns, int rows) { return Fill2(DocumentTexts::BoxSelection, columns, rows); }
+String BoxSelectionText(int columns, int rows) { return Format(DocumentTexts::BoxSelection, {columns, rows}); }
 
 String StreamSelectionText(int characters, int lines)
 {
-    return Fill2(DocumentTexts::StreamSelection, characters, lines);
+    return Format(DocumentTexts::StreamSelection, {characters, lines});
 }
 
 int SelectionLineCount(const TSelectionRows& r, bool lineColumnView) noexcept
