@@ -121,3 +121,19 @@ TWrapReach WrapReach(uint8_t syncWrap) noexcept
 {
     return {syncWrap == 2, syncWrap != 0};
 }
+
+std::vector<TFileEncoding> SaveDialogEncodings()
+{
+    std::vector<TFileEncoding> encodings;
+    for (int e = feNone; e < FileEncodingCount; ++e)
+        if (e != feNone && e != feUTF16LE && e != feUTF16BE && e != feUTF8)
+            encodings.push_back(static_cast<TFileEncoding>(e));
+    return encodings;
+}
+
+TPaneLook PaneLook(bool tabVisible, bool useSystemScrollBar) noexcept
+{
+    if (!tabVisible)
+        return {1, false};
+    return {static_cast<uint8_t>(useSystemScrollBar ? 0 : 2), true};
+}

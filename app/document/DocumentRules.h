@@ -74,3 +74,16 @@ struct TWrapReach {
     bool NewDocumentDefault = false;
 };
 TWrapReach WrapReach(uint8_t syncWrap) noexcept;
+
+// The encodings the save dialogs offer, in the order of the enumeration: all but feNone and the three
+// values that only detection gives (feUTF16LE, feUTF16BE, feUTF8).
+std::vector<TFileEncoding> SaveDialogEncodings();
+
+// How a document's panes look in a window: scroll bars 1 (own-drawn in the editor's colours) while the
+// tab is hidden, else 0 (the system's) with the option UseSystemScrollBar, else 2 (the theme's); a
+// border while the tab is visible.
+struct TPaneLook {
+    uint8_t ScrollBarStyle = 2;
+    bool Border = true;
+};
+TPaneLook PaneLook(bool tabVisible, bool useSystemScrollBar) noexcept;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(DocumentRulesTest, UntitledNumbersRunOnAndAreNeverReused)
@@ -118,6 +120,28 @@ TEST(DocumentRulesTest, SplitGeometryAndTheReachOfAWrapChange)
         const TWrapReach reach = WrapReach(c.SyncWrap);
         EXPECT_EQ(reach.AllDocuments, c.All) << int(c.SyncWrap);
         EXPECT_EQ(reach.NewDocumentDefault, c.Default) << int(c.SyncWrap);
+    }
+}
+
+TEST(DocumentRulesTest, SaveDialogEncodingsAndPaneLooks)
+{
+    const std::vector<TFileEncoding> offered = SaveDialogEncodings();
+    ASSERT_EQ(offered.size(), 23u);
+    EXPECT_EQ(offered.front(), feUTF16LEBOM);
+    EXPECT_EQ(offered[4], feUTF8BOM);
+    EXPECT_EQ(offered.back(), feWesternEuropean);
+    for (TFileEncoding detectedOnly : {feNone, feUTF16LE, feUTF16BE, feUTF8})
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), detectedOnly), 0) << int(detectedOnly);
+
+    struct Case {
+        bool TabVisible, SystemScrollBar;
+        uint8_t Style;
+        bool Border;
+    } cases[] = {{false, false, 1, false}, {false, true, 1, false}, {true, true, 0, true}, {true, false, 2, true}};
+    for (const Case& c : cases) {
+        const TPaneLook look = PaneLook(c.TabVisible, c.SystemScrollBar);
+        EXPECT_EQ(look.ScrollBarStyle, c.Style) << c.TabVisible << c.SystemScrollBar;
+        EXPECT_EQ(look.Border, c.Border) << c.TabVisible << c.SystemScrollBar;
     }
 }
 
