@@ -1,11 +1,15 @@
 // Benchmark of the editor control's paint under Wine: a full repaint of a 1600 x 1000 view of mixed
 // Japanese and ASCII text with every mark shown, against one plain ExtTextOutW per row into the same
-// back buffer; and one typed character at the end of a 100,000-line document (its edit, caret update
-// and paint), against the store's edit alone.
-//   usage: PaintBench [frames=60] [keystrokes=100]
+// back buffer; the same repaint drawn through DirectWrite, for the record (Wine's Direct2D text is
+// hundreds of times slower than its GDI, so no frame-time goal holds there); and one typed character
+// at the end of a 100,000-line document (its edit, caret update and paint), against the store's edit
+// alone.
+//   usage: PaintBench [frames=60] [keystrokes=100] [directwrite frames=3]
 // Needs a screen of at least 1600 x 1000 (xvfb-run -s "-screen 0 1920x1200x24").
-#include "engine/view/FontUtils.h"
 #include "engine/view/NotePadView.h"
+// After the view: <windows.h> would rename the view's GetCharWidth.
+#include "engine/view/DWriteContext.h"
+#include "engine/view/FontUtils.h"
 #include "ui/framework/Form.h"
 
 #include <algorithm>
@@ -90,6 +94,7 @@ int wmain(int argc, wchar_t** argv)
 {
     const int frames = argc > 1 ? std::max(1, _wtoi(argv[1])) : 60;
     const int keystrokes = argc > 2 ? std::max(1, _wtoi(argv[2])) : 100;
+    const int dwFrames = argc > 3 ? std::max(1, _wtoi(argv[3])) : 3;
     TPrivateFonts fonts(ProgramFontsFolder());
     if (fonts.Paths().empty()) {
         std::fprintf(stderr, "the font IPAGothic is missing from the folder Fonts beside the program\n");
@@ -151,6 +156,36 @@ int wmain(int argc, wchar_t** argv)
     std::printf("full repaint of 1600 x 1000, marks on: mean %.2f ms, median %.2f ms, worst %.2f ms per frame\n",
                 r.Mean, r.Median, r.Worst);
     std::printf("  reference, one ExtTextOutW per row: mean %.2f ms, median %.2f ms per frame\n", p.Mean, p.Median);
+
+    // The same repaint through DirectWrite, beside the GDI path again in the same run.
+    if (IsDWriteAvailable()) {
+        view->SetDWriteEnabled(true);
+        view->SetOptions(options);
+        PaintNow(*view);
+        std::vector<double> direct, gdi;
+        for (int i = 0; i < dwFrames; ++i) {
+            const auto start = Clock::now();
+            view->Invalidate();
+            PaintNow(*view);
+            direct.push_back(Milliseconds(start));
+        }
+        view->SetDWriteEnabled(false);
+        view->SetOptions(options);
+        PaintNow(*view);
+        for (int i = 0; i < dwFrames; ++i) {
+            const auto start = Clock::now();
+            view->Invalidate();
+            PaintNow(*view);
+            gdi.push_back(Milliseconds(start));
+        }
+        const Stats d = Summarise(direct), g = Summarise(gdi);
+        std::printf("full repaint through DirectWrite: mean %.2f ms, median %.2f ms, worst %.2f ms per frame (%d frames)\n",
+                    d.Mean, d.Median, d.Worst, dwFrames);
+        std::printf("  the GDI path in the same run: mean %.2f ms, median %.2f ms per frame (%.0f times faster)\n",
+                    g.Mean, g.Median, g.Mean > 0 ? d.Mean / g.Mean : 0.0);
+    } else {
+        std::printf("DirectWrite is not available: no DirectWrite figures\n");
+    }
 
     // Typing at the end of a 100,000-line document with the caret in view.
     view->SetText(MixedText(100000));
