@@ -315,6 +315,15 @@ void TNotePadView::PaintRuler(TCanvas& canvas, const TRect& rect)
     TDWriteContext* context = IsDWriteActive() ? GetDWriteContext() : nullptr;
     if (classic && context)
         context->EndDraw(); // the classic ruler is GDI's: its lines and digit strips
+    // A tick: GDI's line (whose end point is not drawn) in the classic ruler, else the view's primitive.
+    auto tick = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        if (classic) {
+            canvas.MoveTo(x1, y1);
+            canvas.LineTo(x2, y2);
+        } else {
+            DrawLine(canvas, x1, y1, x2, y2);
+        }
+    };
     const HDC dc = canvas.Handle();
     const int32_t ticks = (FVertical ? height : width) / W;
     for (int32_t i = 0; i <= ticks; ++i) {
@@ -323,16 +332,16 @@ void TNotePadView::PaintRuler(TCanvas& canvas, const TRect& rect)
         const int32_t unit = c % 10;
         if (unit == 5) {
             if (classic)
-                FVertical ? DrawLine(canvas, R0 + 5, p, R0, p) : DrawLine(canvas, p, H - 6, p, H - 1);
+                FVertical ? tick(R0 + 5, p, R0, p) : tick(p, H - 6, p, H - 1);
             else
-                FVertical ? DrawLine(canvas, width - H / 2 - 1, p, R0, p) : DrawLine(canvas, p, H / 2, p, H - 1);
+                FVertical ? tick(width - H / 2 - 1, p, R0, p) : tick(p, H / 2, p, H - 1);
             continue;
         }
         if (unit != 0) {
             if (classic)
-                FVertical ? DrawLine(canvas, R0 + 3, p, R0, p) : DrawLine(canvas, p, H - 4, p, H - 1);
+                FVertical ? tick(R0 + 3, p, R0, p) : tick(p, H - 4, p, H - 1);
             else
-                FVertical ? DrawLine(canvas, width - H + H / 4 - 1, p, R0, p) : DrawLine(canvas, p, H - H / 4, p, H - 1);
+                FVertical ? tick(width - H + H / 4 - 1, p, R0, p) : tick(p, H - H / 4, p, H - 1);
             continue;
         }
         const String digits = Utf8ToString(std::to_string(c));
@@ -364,7 +373,7 @@ void TNotePadView::PaintRuler(TCanvas& canvas, const TRect& rect)
                 DrawChars(canvas, digits.c_str(), n, p + 2, o.LineSpace / 2, sum + FMarkOffsetX,
                           FLineGap / 2 + FTextHeight, AdvanceBuffer.data(), false, false);
         }
-        FVertical ? DrawLine(canvas, R0, p, width, p) : DrawLine(canvas, p, 0, p, H - 1);
+        FVertical ? tick(R0, p, width, p) : tick(p, 0, p, H - 1);
     }
     // The caret column and the base line are GDI's.
     if (context)

@@ -6,7 +6,7 @@
 
 #include <dwrite_2.h>
 
-#include <set>
+#include <algorithm>
 
 namespace {
 
@@ -225,6 +225,32 @@ TEST_F(NotePadDWriteTest, JapaneseAndAsciiRowsDrawTextPixels)
     EXPECT_GT(gdiInk, 0);
     EXPECT_GT(dwInk, gdiInk / 3);
     EXPECT_LT(dwInk, gdiInk * 3);
+}
+
+TEST_F(NotePadDWriteTest, TheClassicRulerIsGdisUnderDirectWriteToo)
+{
+    // The classic ruler ends the DirectWrite drawing and draws its ticks and digit strips with GDI: the
+    // band is the same in both paths, digits included.
+    auto band = [this](bool directWrite) {
+        View->SetDWriteEnabled(directWrite);
+        Apply([](TNotePadOptions& o) { o.General.BackColor = clWhite; });
+        EXPECT_TRUE(View->IsClassicRuler());
+        EXPECT_EQ(View->IsDWriteActive(), directWrite);
+        View->SetText(u"abc");
+        View->Invalidate();
+        PaintNow();
+        std::vector<TColor> pixels;
+        for (int y = 0; y < View->GetRulerHeight(); ++y)
+            for (int x = 0; x < View->ClientWidth(); ++x)
+                pixels.push_back(BackPixel(x, y));
+        return pixels;
+    };
+    const std::vector<TColor> gdi = band(false);
+    EXPECT_EQ(band(true), gdi);
+    EXPECT_GT(std::count(gdi.begin(), gdi.end(), clWhite), 0);
+    EXPECT_GT(static_cast<size_t>(std::count_if(gdi.begin(), gdi.end(), [](TColor c) { return c != clWhite; })),
+              gdi.size() / 50)
+        << "ticks and digits";
 }
 
 TEST_F(NotePadDWriteTest, WidthsDriveWrappingAndHitTesting)
