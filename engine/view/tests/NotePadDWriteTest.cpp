@@ -125,6 +125,55 @@ TEST_F(NotePadDWriteTest, TheContextMakesFontObjectsOncePerFont)
     EXPECT_GE(context.TextHeight, context.Ascent);
 }
 
+TEST_F(NotePadDWriteTest, PrimitivesDrawIntoTheBoundBufferAndKeepTheRest)
+{
+    TDWriteContext& context = *GetDWriteContext();
+    TBitmap buffer;
+    buffer.SetSize(60, 40);
+    TCanvas& canvas = buffer.Canvas();
+    canvas.Brush().SetColor(clWhite);
+    canvas.FillRect({0, 0, 60, 40});
+    auto pixel = [&](int x, int y) {
+        ::GdiFlush();
+        auto* p = static_cast<const uint8_t*>(buffer.ScanLine(y)) + 3 * x;
+        return static_cast<TColor>(p[2] | (p[1] << 8) | (p[0] << 16));
+    };
+    TBitmap picture;
+    picture.SetSize(60, 40);
+    picture.Canvas().Brush().SetColor(0x0000FF);
+    picture.Canvas().FillRect({0, 0, 60, 40});
+    picture.Canvas().Brush().SetColor(0x00FF00);
+    picture.Canvas().FillRect({0, 20, 60, 40});
+
+    context.BindDC(canvas.Handle(), RECT{0, 0, 60, 40});
+    context.SetBackgroundBitmap(picture, 1);
+    context.DrawBackground(RECT{10, 10, 20, 30}, 1);
+    context.FillRect(0xFF0000, RECT{30, 0, 40, 10}, 255);
+    TBrush clear;
+    clear.SetStyle(TBrushStyle::bsClear);
+    context.FillRect(clear, RECT{30, 10, 40, 20}, 255);
+    context.FillRect(0x000000, RECT{30, 20, 40, 30}, 128);
+    TPen pen;
+    pen.SetColor(0x000000);
+    context.DrawLine(pen, 50, 0, 50, 10); // vertical: moved one pixel right
+    context.EndDraw();
+
+    EXPECT_EQ(pixel(12, 12), 0x0000FF) << "the picture's own rectangle";
+    EXPECT_EQ(pixel(12, 25), 0x00FF00);
+    EXPECT_EQ(pixel(9, 12), clWhite) << "nothing of the picture outside the rectangle";
+    EXPECT_EQ(pixel(35, 5), 0xFF0000);
+    EXPECT_EQ(pixel(35, 15), clWhite) << "a clear brush fills nothing";
+    const TColor half = pixel(35, 25);
+    EXPECT_NE(half, clWhite);
+    EXPECT_NE(half, 0x000000) << "alpha 128 is half-way";
+    EXPECT_EQ(pixel(55, 35), clWhite) << "what the target did not draw keeps the buffer's pixels";
+    int column = -1;
+    for (int x = 48; x <= 52; ++x)
+        if (pixel(x, 5) == 0x000000)
+            column = x;
+    EXPECT_GE(column, 50);
+}
+
 TEST_F(NotePadDWriteTest, MeasuringRuns)
 {
     TDWriteContext& context = *GetDWriteContext();
