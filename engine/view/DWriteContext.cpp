@@ -14,22 +14,10 @@ static_assert(sizeof(TFontFeature) == sizeof(DWRITE_FONT_FEATURE));
 
 namespace {
 
-// The real Windows version (GetVersionEx answers what the manifest allows).
 bool WindowsAtLeast81() noexcept
 {
-    using RtlGetVersionProc = LONG(WINAPI*)(OSVERSIONINFOW*);
-    static const bool result = [] {
-        HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-        auto proc = ntdll ? reinterpret_cast<RtlGetVersionProc>(
-                                reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlGetVersion")))
-                          : nullptr;
-        OSVERSIONINFOW info{};
-        info.dwOSVersionInfoSize = sizeof(info);
-        if (!proc || proc(&info) != 0)
-            return false;
-        return info.dwMajorVersion > 6 || (info.dwMajorVersion == 6 && info.dwMinorVersion >= 3);
-    }();
-    return result;
+    const TWindowsVersion v = RealWindowsVersion();
+    return v.Major > 6 || (v.Major == 6 && v.Minor >= 3);
 }
 
 template <class T> T* Publish(std::atomic<T*>& slot, T* made) noexcept

@@ -121,7 +121,6 @@ public:
     int32_t LineGap = 0;
 
 private:
-    friend class TGdiTextRenderer;
     void CreateRenderTarget();
     void ReleaseRenderTarget() noexcept;
     void BindTarget();

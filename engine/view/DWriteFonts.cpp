@@ -89,23 +89,12 @@ void TDWriteContext::LoadPrivateFonts()
     IDWriteFactory* factory = GetDWriteFactory();
     if (!factory)
         return;
-    const String folder = ProgramFontsFolder();
-    WIN32_FIND_DATAW data{};
-    HANDLE find = ::FindFirstFileW(WStr(folder + u"\\*.*"), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
     std::vector<TComRef<IDWriteFontFile>> files;
-    do {
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            continue;
-        const String name = FromWStr(data.cFileName);
-        if (!IsFontFileName(name))
-            continue;
+    for (const String& path : FontFilesIn(ProgramFontsFolder())) {
         TComRef<IDWriteFontFile> file;
-        if (SUCCEEDED(factory->CreateFontFileReference(WStr(folder + u"\\" + name), nullptr, file.Put())))
-            files.push_back(file);
-    } while (::FindNextFileW(find, &data));
-    ::FindClose(find);
+        if (SUCCEEDED(factory->CreateFontFileReference(WStr(path), nullptr, file.Put())))
+            files.push_back(file); // a file DirectWrite cannot reference is left out
+    }
     if (!files.empty())
         MakeFontCollection(std::move(files), FPrivateFonts);
 }

@@ -53,23 +53,27 @@ String ProgramFontsFolder()
     return folder + u"Fonts";
 }
 
-TPrivateFonts::TPrivateFonts(const String& folder)
+std::vector<String> FontFilesIn(const String& folder)
 {
+    std::vector<String> files;
     WIN32_FIND_DATAW data{};
     HANDLE find = ::FindFirstFileW(WStr(folder + u"\\*.*"), &data);
     if (find == INVALID_HANDLE_VALUE)
-        return;
+        return files;
     do {
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            continue;
         const String name = FromWStr(data.cFileName);
-        if (!IsFontFileName(name))
-            continue;
-        const String path = folder + u"\\" + name;
-        if (::AddFontResourceExW(WStr(path), FR_PRIVATE, nullptr) > 0)
-            FPaths.push_back(path);
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsFontFileName(name))
+            files.push_back(folder + u"\\" + name);
     } while (::FindNextFileW(find, &data));
     ::FindClose(find);
+    return files;
+}
+
+TPrivateFonts::TPrivateFonts(const String& folder)
+{
+    for (const String& path : FontFilesIn(folder))
+        if (::AddFontResourceExW(WStr(path), FR_PRIVATE, nullptr) > 0)
+            FPaths.push_back(path);
 }
 
 TPrivateFonts::~TPrivateFonts()
@@ -78,11 +82,10 @@ TPrivateFonts::~TPrivateFonts()
         ::RemoveFontResourceExW(WStr(path), FR_PRIVATE, nullptr);
 }
 
-bool IsWindows10Version2004OrLater() noexcept
+TWindowsVersion RealWindowsVersion() noexcept
 {
-    // GetVersionEx reports what the manifest allows; the kernel's own call reports the real build.
     using RtlGetVersionProc = LONG(WINAPI*)(OSVERSIONINFOW*);
-    static const bool result = [] {
+    static const TWindowsVersion version = [] {
         HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
         auto proc = ntdll ? reinterpret_cast<RtlGetVersionProc>(
                                 reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlGetVersion")))
@@ -90,8 +93,14 @@ bool IsWindows10Version2004OrLater() noexcept
         OSVERSIONINFOW info{};
         info.dwOSVersionInfoSize = sizeof(info);
         if (!proc || proc(&info) != 0)
-            return false;
-        return info.dwMajorVersion == 10 && info.dwBuildNumber > 19040;
+            return TWindowsVersion{};
+        return TWindowsVersion{info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber};
     }();
-    return result;
+    return version;
+}
+
+bool IsWindows10Version2004OrLater() noexcept
+{
+    const TWindowsVersion v = RealWindowsVersion();
+    return v.Major == 10 && v.Build > 19040;
 }

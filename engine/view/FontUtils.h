@@ -18,6 +18,9 @@ bool IsFontFileName(const String& fileName);
 // The folder "Fonts" beside the program file.
 String ProgramFontsFolder();
 
+// The full paths of the font files (IsFontFileName) of a folder; none when it is missing.
+std::vector<String> FontFilesIn(const String& folder);
+
 // Registers the font files of a folder for this process only (GDI) and removes them again when
 // destroyed. A missing folder registers nothing.
 class TPrivateFonts {
@@ -31,6 +34,13 @@ public:
 private:
     std::vector<String> FPaths; // the files that were added
 };
+
+// The version of the running system as its kernel reports it (GetVersionEx reports what the manifest
+// allows); zeros when it cannot be read.
+struct TWindowsVersion {
+    uint32_t Major = 0, Minor = 0, Build = 0;
+};
+TWindowsVersion RealWindowsVersion() noexcept;
 
 // Windows 10 with a build above 19040 (version 2004), where the caret indicator follows the caret
 // that UI Automation reports.
