@@ -1,0 +1,107 @@
+// The history file's image, its entries and their pruning.
+#include "HistoryFile.h"
+
+#include "FileHelpers.h"
+#include "app/settings/SettingsFileAccess.h"
+#include "base/FileAccess.h"
+#include "base/FileSystem.h"
+#include "base/IniFile.h"
+#include "base/Numbers.h"
+#include "base/Path.h"
+#include "base/StringList.h"
+
+std::unique_ptr<TMemIniFile> HistoryIniFile;
+
+namespace {
+
+constexpr char16_t PosKey[] = u"Pos";
+constexpr char16_t VerticalKey[] = u"Vertical";
+
+String MarkKey(size_t index) { return u"Mark" + IntToStr(static_cast<int64_t>(index)); }
+
+} // namespace
+
+String HistoryFileName(const String& settingsPath) { return ChangeFileExt(settingsPath, u".his"); }
+
+void CreateHistoryFile()
+{
+    String settings;
+    if (IniWriteFailed || !GetIniFileName(settings))
+        return;
+    HistoryIniFile = std::make_unique<TMemIniFile>(HistoryFileName(settings));
+}
+
+void UpdateHistoryFile()
+{
+    if (!HistoryIniFile || IniWriteFailed)
+        return;
+    bool written = false;
+    try {
+        written = HistoryIniFile->UpdateFile();
+    } catch (...) {
+        written = false;
+    }
+    if (!written)
+        SettingsWriteFailed(HistoryIniFile->FileName());
+}
+
+void DeleteHistoryFile()
+{
+    if (!HistoryIniFile)
+        return;
+    const String& path = HistoryIniFile->FileName();
+    if (FileExistsSafe(path) && !RemoveFile(path))
+        SettingsWriteFailed(path);
+}
+
+void PruneHistoryFile(const std::function<bool(const String& path)>& fileExists,
+                      const std::function<bool(const String& path)>& driveReady)
+{
+    if (!HistoryIniFile)
+        return;
+    TMemIniFile& ini = *HistoryIniFile;
+    TStringList sections;
+    ini.ReadSections(sections);
+    for (int i = 0; i < sections.Count(); ++i) {
+        const String& name = sections.Strings(i);
+        bool keep = false;
+        if (name.empty())
+            keep = false;
+        else if (fileExists(name))
+            keep = ini.ValueExists(name, u"Mark0") || ini.ReadInteger(name, PosKey, 0) != 0 ||
+                   ini.ReadBool(name, VerticalKey, false);
+        else
+            keep = !driveReady(name);
+        if (!keep)
+            ini.EraseSection(name);
+    }
+    UpdateHistoryFile();
+}
+
+THistoryEntry ReadHistoryEntry(const TMemIniFile& ini, const String& fileName, bool verticalDefault)
+{
+    THistoryEntry entry;
+    entry.Vertical = ini.ReadBool(fileName, VerticalKey, verticalDefault);
+    for (size_t i = 0; ini.ValueExists(fileName, MarkKey(i)); ++i) {
+        const int line = ini.ReadInteger(fileName, MarkKey(i), -1);
+        if (line >= 0)
+            entry.MarkLines.push_back(line);
+    }
+    if (!ini.ValueExists(fileName, u"Mark0"))
+        for (int64_t i = 0; ini.ValueExists(fileName, IntToStr(i)); ++i) {
+            const int offset = ini.ReadInteger(fileName, IntToStr(i), -1);
+            if (offset >= 0)
+                entry.LegacyMarkOffsets.push_back(offset);
+        }
+    entry.Pos = ini.ReadInteger(fileName, PosKey, 0);
+    return entry;
+}
+
+void WriteHistoryEntry(TMemIniFile& ini, const String& fileName, const THistoryEntry& entry)
+{
+    ini.EraseSection(fileName);
+    ini.WriteInteger(fileName, PosKey, entry.Pos);
+    ini.WriteBool(fileName, VerticalKey, entry.Vertical);
+    for (size_t i = 0; i < entry.MarkLines.size(); ++i)
+        ini.WriteInteger(fileName, MarkKey(i), entry.MarkLines[i]);
+}
