@@ -84,6 +84,23 @@ void ClearWindowTopMost(HWND window)
     ::SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+int CountVisibleOwnedWindows(HWND owner)
+{
+    struct Census {
+        HWND Owner;
+        int Count;
+    } census{owner, 0};
+    ::EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& c = *reinterpret_cast<Census*>(data);
+            if (::IsWindowVisible(window) && ::GetWindow(window, GW_OWNER) == c.Owner)
+                ++c.Count;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&census));
+    return census.Count;
+}
+
 bool SameFont(const TFont& a, const TFont& b)
 {
     return a.Name() == b.Name() && a.Height() == b.Height() && a.Charset() == b.Charset();

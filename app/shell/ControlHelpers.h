@@ -19,6 +19,9 @@ RECT GetWindowFrameMargins(HWND window);
 void SetWindowTopMost(HWND window);
 void ClearWindowTopMost(HWND window);
 
+// The visible top-level windows whose owner is owner: a dialog or message box of that window is up.
+int CountVisibleOwnedWindows(HWND owner);
+
 // Same name (exact), height and character set.
 bool SameFont(const TFont& a, const TFont& b);
 // Turns a 32-bit picture grey in place (see MakeGrayscalePixels); other formats are left alone.

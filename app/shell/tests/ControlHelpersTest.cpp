@@ -32,6 +32,22 @@ TEST(ControlHelpersTest, ClipboardTextPrefersUnicode)
     EXPECT_EQ(ReadClipboardText(nullptr), u"");
 }
 
+TEST(ControlHelpersTest, VisibleOwnedWindowsAreCounted)
+{
+    HWND owner = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(CountVisibleOwnedWindows(owner), 0);
+    HWND dialog = ::CreateWindowExW(WS_EX_NOACTIVATE, L"STATIC", L"", WS_POPUP, 0, 0, 50, 50, owner, nullptr, nullptr, nullptr);
+    ::ShowWindow(dialog, SW_SHOWNA); // never activated: Wine is slow to let go of an active window
+    HWND hidden = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 50, 50, owner, nullptr, nullptr, nullptr);
+    HWND child = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, owner, nullptr, nullptr, nullptr);
+    EXPECT_EQ(CountVisibleOwnedWindows(owner), 1) << "neither the hidden popup nor the child counts";
+    ::ShowWindow(dialog, SW_HIDE);
+    EXPECT_EQ(CountVisibleOwnedWindows(owner), 0);
+    for (HWND w : {child, hidden, dialog, owner})
+        ::DestroyWindow(w);
+}
+
 TEST(ControlHelpersTest, TopMostBandAndFrameMargins)
 {
     HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 10, 20, 200, 100, nullptr, nullptr, nullptr, nullptr);
