@@ -6,7 +6,6 @@
 #include "base/FileAccess.h"
 #include "base/FileSystem.h"
 #include "base/IniFile.h"
-#include "base/Numbers.h"
 #include "base/Path.h"
 #include "base/StringList.h"
 
@@ -16,8 +15,6 @@ namespace {
 
 constexpr char16_t PosKey[] = u"Pos";
 constexpr char16_t VerticalKey[] = u"Vertical";
-
-String MarkKey(size_t index) { return u"Mark" + IntToStr(static_cast<int64_t>(index)); }
 
 } // namespace
 
@@ -76,32 +73,4 @@ void PruneHistoryFile(const std::function<bool(const String& path)>& fileExists,
             ini.EraseSection(name);
     }
     UpdateHistoryFile();
-}
-
-THistoryEntry ReadHistoryEntry(const TMemIniFile& ini, const String& fileName, bool verticalDefault)
-{
-    THistoryEntry entry;
-    entry.Vertical = ini.ReadBool(fileName, VerticalKey, verticalDefault);
-    for (size_t i = 0; ini.ValueExists(fileName, MarkKey(i)); ++i) {
-        const int line = ini.ReadInteger(fileName, MarkKey(i), -1);
-        if (line >= 0)
-            entry.MarkLines.push_back(line);
-    }
-    if (!ini.ValueExists(fileName, u"Mark0"))
-        for (int64_t i = 0; ini.ValueExists(fileName, IntToStr(i)); ++i) {
-            const int offset = ini.ReadInteger(fileName, IntToStr(i), -1);
-            if (offset >= 0)
-                entry.LegacyMarkOffsets.push_back(offset);
-        }
-    entry.Pos = ini.ReadInteger(fileName, PosKey, 0);
-    return entry;
-}
-
-void WriteHistoryEntry(TMemIniFile& ini, const String& fileName, const THistoryEntry& entry)
-{
-    ini.EraseSection(fileName);
-    ini.WriteInteger(fileName, PosKey, entry.Pos);
-    ini.WriteBool(fileName, VerticalKey, entry.Vertical);
-    for (size_t i = 0; i < entry.MarkLines.size(); ++i)
-        ini.WriteInteger(fileName, MarkKey(i), entry.MarkLines[i]);
 }

@@ -1,5 +1,5 @@
-// The history file: entries as documents read and write them (also the older bookmark form), the
-// pruning rules as a table, and the write latch on a failed write.
+// The history file: its name, the pruning rules as a table, the write latch on a failed write and
+// deleting it at the end.
 #include "app/shell/HistoryFile.h"
 
 #include "app/settings/SettingsFileAccess.h"
@@ -38,54 +38,6 @@ TEST_F(HistoryFileTest, TheSettingsFileGivesTheName)
 {
     EXPECT_EQ(HistoryFileName(u"C:\\Users\\u\\AppData\\Roaming\\Vesk\\Vesk.ini"),
               u"C:\\Users\\u\\AppData\\Roaming\\Vesk\\Vesk.his");
-}
-
-TEST_F(HistoryFileTest, EntriesRoundTripAndReplaceTheirSection)
-{
-    TMemIniFile& ini = *HistoryIniFile;
-    const String file = u"C:\\docs\\a.txt";
-    WriteHistoryEntry(ini, file, {1234, true, {3, 40, 41}, {}});
-    THistoryEntry read = ReadHistoryEntry(ini, file, false);
-    EXPECT_EQ(read.Pos, 1234);
-    EXPECT_TRUE(read.Vertical);
-    EXPECT_EQ(read.MarkLines, (std::vector<int32_t>{3, 40, 41}));
-
-    // Fewer bookmarks later: the old third one does not come back.
-    WriteHistoryEntry(ini, file, {7, false, {5}, {}});
-    read = ReadHistoryEntry(ini, file, true);
-    EXPECT_EQ(read.MarkLines, (std::vector<int32_t>{5}));
-    EXPECT_FALSE(read.Vertical);
-    EXPECT_FALSE(ini.ValueExists(file, u"Mark1"));
-
-    // No entry: the caret at the start and the document's own writing direction.
-    read = ReadHistoryEntry(ini, u"C:\\docs\\new.txt", true);
-    EXPECT_EQ(read.Pos, 0);
-    EXPECT_TRUE(read.Vertical);
-    EXPECT_TRUE(read.MarkLines.empty());
-}
-
-TEST_F(HistoryFileTest, TheOlderBookmarkFormIsReadUntilReplaced)
-{
-    TMemIniFile& ini = *HistoryIniFile;
-    const String file = u"C:\\docs\\old.txt";
-    ini.WriteInteger(file, u"Pos", 50);
-    ini.WriteInteger(file, u"0", 120);
-    ini.WriteInteger(file, u"1", 300);
-    THistoryEntry read = ReadHistoryEntry(ini, file, false);
-    EXPECT_EQ(read.LegacyMarkOffsets, (std::vector<int32_t>{120, 300}));
-    EXPECT_TRUE(read.MarkLines.empty());
-    EXPECT_EQ(read.Pos, 50);
-
-    // With "Mark0" present the older keys are not read.
-    ini.WriteInteger(file, u"Mark0", 2);
-    read = ReadHistoryEntry(ini, file, false);
-    EXPECT_EQ(read.MarkLines, (std::vector<int32_t>{2}));
-    EXPECT_TRUE(read.LegacyMarkOffsets.empty());
-
-    // Storing the entry writes the current form only.
-    WriteHistoryEntry(ini, file, read);
-    EXPECT_FALSE(ini.ValueExists(file, u"0"));
-    EXPECT_FALSE(ini.ValueExists(file, u"1"));
 }
 
 TEST_F(HistoryFileTest, PruningKeepsWhatStillSaysSomething)
