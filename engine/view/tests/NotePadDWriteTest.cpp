@@ -207,6 +207,20 @@ TEST_F(NotePadDWriteTest, MeasuringRuns)
     SIZE none{1, 1};
     context.MeasureText(u"", 0, none, false);
     EXPECT_EQ(none.cx, 0);
+
+    // Shaped through the analyser: printable ASCII with the half-width feature, and any run when the
+    // feature list holds more than the ligature features. The face's widths stay what they are.
+    context.HalfWidth = true;
+    SIZE shaped{};
+    context.MeasureText(u"A", 1, shaped, false);
+    EXPECT_EQ(shaped.cx, 8);
+    EXPECT_EQ(shaped.cy, 16) << "the em size";
+    context.HalfWidth = false;
+    const std::vector<String> features{u"ss01"};
+    context.SetFontFeatures(true, &features);
+    context.MeasureText(u"\u3042", 1, shaped, false);
+    EXPECT_EQ(shaped.cx, 16);
+    context.SetFontFeatures(true, nullptr);
 }
 
 TEST_F(NotePadDWriteTest, AFallbackRangeSwitchesTheFaceForItsCodePoints)
