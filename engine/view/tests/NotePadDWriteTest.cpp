@@ -174,6 +174,23 @@ TEST_F(NotePadDWriteTest, PrimitivesDrawIntoTheBoundBufferAndKeepTheRest)
     EXPECT_GE(column, 50);
 }
 
+TEST_F(NotePadDWriteTest, TheFontComesThroughGdiInteropNotByFamilyName)
+{
+    // The test prefix replaces Tahoma with IPAGothic for GDI, and DirectWrite knows no Tahoma: a text
+    // format made by that family name would draw nothing. The font taken from the LOGFONT through GDI
+    // interop is the face GDI uses, and its own family names the format.
+    TDWriteContext& context = *GetDWriteContext();
+    TFont font;
+    font.SetName(u"Tahoma");
+    font.SetHeight(-16);
+    context.SetFont(font.Handle());
+    ASSERT_NE(context.TextFormat(), nullptr);
+    SIZE size{};
+    context.MeasureText(u"\u3042", 1, size, false);
+    EXPECT_EQ(size.cx, 16) << "IPAGothic's full width";
+    context.SetFont(nullptr);
+}
+
 TEST_F(NotePadDWriteTest, MeasuringRuns)
 {
     TDWriteContext& context = *GetDWriteContext();
