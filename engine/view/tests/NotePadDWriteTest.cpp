@@ -191,6 +191,21 @@ TEST_F(NotePadDWriteTest, TheFontComesThroughGdiInteropNotByFamilyName)
     context.SetFont(nullptr);
 }
 
+TEST_F(NotePadDWriteTest, RenderingParametersKeepTheSystemsPixelGeometry)
+{
+    TComRef<IDWriteRenderingParams> system;
+    ASSERT_EQ(GetDWriteFactory()->CreateRenderingParams(system.Put()), S_OK);
+    TDWriteContext& context = *GetDWriteContext();
+    context.SetRenderingParams(nullptr);
+    TDWriteParams params;
+    params.PixelGeometry = system->GetPixelGeometry() == 2 ? 1 : 2;
+    params.RenderingMode = 1; // aliased
+    context.SetRenderingParams(&params);
+    EXPECT_EQ(params.PixelGeometry, static_cast<int32_t>(system->GetPixelGeometry()))
+        << "the record the caller passed now holds the system's geometry";
+    context.SetRenderingParams(nullptr);
+}
+
 TEST_F(NotePadDWriteTest, MeasuringRuns)
 {
     TDWriteContext& context = *GetDWriteContext();
