@@ -1,6 +1,8 @@
 // TCustomControl: painting through Paint.
 #include "CustomControl.h"
 
+#include "Bitmap.h"
+
 TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner), FCanvas(std::make_unique<TCanvas>()) {}
 
 TCustomControl::~TCustomControl()
@@ -36,6 +38,18 @@ void TCustomControl::PaintHandler(TMessage& message)
         explicit PaintCycle(HWND wnd) : Wnd(wnd), DC(::BeginPaint(wnd, &PS)) {}
         ~PaintCycle() { ::EndPaint(Wnd, &PS); }
     } cycle(Handle());
+    if (DoubleBuffered) {
+        const TRect client = ClientRect();
+        TBitmap buffer;
+        buffer.SetSize(client.Width(), client.Height());
+        HDC memory = buffer.Canvas().Handle();
+        {
+            CanvasDC scope(*FCanvas, memory);
+            Paint();
+        }
+        ::BitBlt(cycle.DC, 0, 0, client.Width(), client.Height(), memory, 0, 0, SRCCOPY);
+        return;
+    }
     CanvasDC scope(*FCanvas, cycle.DC);
     Paint();
 }
@@ -45,6 +59,10 @@ void TCustomControl::WndProc(TMessage& message)
     if (message.Msg == WM_PAINT) {
         PaintHandler(message);
         message.Result = 0;
+        return;
+    }
+    if (message.Msg == WM_ERASEBKGND && DoubleBuffered) {
+        message.Result = 1;
         return;
     }
     TWinControl::WndProc(message);

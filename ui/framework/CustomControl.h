@@ -13,6 +13,9 @@ public:
 
     // Valid for drawing only inside Paint.
     TCanvas& Canvas() noexcept { return *FCanvas; }
+    // Paint draws into a bitmap that goes to the screen in one copy, and the background is not
+    // erased first: no flicker while the control repaints often.
+    bool DoubleBuffered = false;
     void WndProc(TMessage& message) override;
 
 protected:

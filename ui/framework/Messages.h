@@ -17,7 +17,24 @@ constexpr UINT CM_BASE = 0xB000;
 constexpr UINT CM_RELEASE = CM_BASE + 33;
 // Runs the calls that worker threads queued for the UI thread.
 constexpr UINT CM_SYNCHRONIZE = CM_BASE + 34;
-// WM_COMMAND and WM_NOTIFY reflected by a parent to the child control they came from.
+// Broadcast by a form to its controls for an Alt+key (or a key no control took): wParam is the
+// character; a control whose accelerator it is acts and answers 1.
+constexpr UINT CM_DIALOGCHAR = CM_BASE + 6;
+// Sent to a tool bar once the drop-down menu of one of its buttons has closed.
+constexpr UINT CN_DROPDOWNCLOSED = CM_BASE + 82;
+// Notifications reflected by a parent to the child control they came from: commands, notifications,
+// owner drawing, colours and scroll messages, each at CN_BASE + the original message.
 constexpr UINT CN_BASE = 0xBC00;
 constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;
 constexpr UINT CN_NOTIFY = CN_BASE + WM_NOTIFY;
+constexpr UINT CN_DRAWITEM = CN_BASE + WM_DRAWITEM;
+constexpr UINT CN_MEASUREITEM = CN_BASE + WM_MEASUREITEM;
+constexpr UINT CN_HSCROLL = CN_BASE + WM_HSCROLL;
+constexpr UINT CN_VSCROLL = CN_BASE + WM_VSCROLL;
+constexpr UINT CN_CTLCOLORMSGBOX = CN_BASE + WM_CTLCOLORMSGBOX;
+constexpr UINT CN_CTLCOLOREDIT = CN_BASE + WM_CTLCOLOREDIT;
+constexpr UINT CN_CTLCOLORLISTBOX = CN_BASE + WM_CTLCOLORLISTBOX;
+constexpr UINT CN_CTLCOLORBTN = CN_BASE + WM_CTLCOLORBTN;
+constexpr UINT CN_CTLCOLORDLG = CN_BASE + WM_CTLCOLORDLG;
+constexpr UINT CN_CTLCOLORSCROLLBAR = CN_BASE + WM_CTLCOLORSCROLLBAR;
+constexpr UINT CN_CTLCOLORSTATIC = CN_BASE + WM_CTLCOLORSTATIC;

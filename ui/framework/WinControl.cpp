@@ -2,6 +2,7 @@
 #include "WinControl.h"
 
 #include "Application.h"
+#include "Graphics.h"
 #include "base/Exception.h"
 
 #include <commctrl.h>
@@ -19,7 +20,10 @@ LRESULT Dispatch(TWinControl* self, HWND wnd, UINT msg, WPARAM wParam, LPARAM lP
 {
     TMessage message{msg, wParam, lParam, 0};
     try {
-        self->WndProc(message);
+        if (self->WindowProc)
+            self->WindowProc(message);
+        else
+            self->WndProc(message);
     } catch (...) {
         Application().HandleException(std::current_exception());
         // Safe results: creation fails cleanly, and a failed paint validates so it is not retried forever.
@@ -78,7 +82,10 @@ LRESULT CALLBACK VeskSubclassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
     return result;
 }
 
-TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+TWinControl::TWinControl(TComponent* owner) : TControl(owner)
+{
+    WindowProc = [this](TMessage& message) { WndProc(message); };
+}
 
 TWinControl::~TWinControl()
 {
@@ -360,8 +367,69 @@ void TWinControl::Update()
 LRESULT TWinControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     TMessage message{msg, wParam, lParam, 0};
-    WndProc(message);
+    if (WindowProc)
+        WindowProc(message);
+    else
+        WndProc(message);
     return message.Result;
+}
+
+void TWinControl::SetColor(TColor color)
+{
+    FColor = color;
+    FBrush.Reset();
+    Invalidate();
+}
+
+LRESULT TWinControl::CNCtlColor(HDC dc)
+{
+    if (FColor == clDefault)
+        return 0;
+    if (!FBrush)
+        FBrush.Reset(::CreateSolidBrush(ColorToRGB(FColor)));
+    ::SetBkColor(dc, ColorToRGB(FColor));
+    return reinterpret_cast<LRESULT>(FBrush.Get());
+}
+
+// Hands a child's notification to the child's object as CN_BASE + the message. True when the
+// message came from one of our controls and is answered; colour messages the child leaves at 0
+// go on to the parent's own handling.
+bool TWinControl::ReflectNotification(TMessage& message)
+{
+    HWND from = nullptr;
+    switch (message.Msg) {
+    case WM_COMMAND:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: from = reinterpret_cast<HWND>(message.LParam); break;
+    case WM_NOTIFY:
+        if (auto* header = reinterpret_cast<const NMHDR*>(message.LParam))
+            from = header->hwndFrom;
+        break;
+    case WM_DRAWITEM:
+        if (auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam); item && item->CtlType != ODT_MENU)
+            from = item->hwndItem;
+        break;
+    case WM_MEASUREITEM:
+        if (auto* item = reinterpret_cast<const MEASUREITEMSTRUCT*>(message.LParam); item && item->CtlType != ODT_MENU)
+            from = ::GetDlgItem(FHandle, static_cast<int>(item->CtlID));
+        break;
+    default: return false;
+    }
+    TWinControl* child = from ? FromHandle(from) : nullptr;
+    if (!child || child == this)
+        return false;
+    const LRESULT result = child->Perform(CN_BASE + message.Msg, message.WParam, message.LParam);
+    if (message.Msg >= WM_CTLCOLORMSGBOX && message.Msg <= WM_CTLCOLORSTATIC && result == 0)
+        return false;
+    message.Result = result;
+    return true;
 }
 
 void TWinControl::WMWindowPosChanged(const WINDOWPOS& pos)
@@ -396,21 +464,33 @@ void TWinControl::WndProc(TMessage& message)
             Realign();
         break;
     case WM_COMMAND:
-        // Commands of child controls go back to their objects, which turn them into events.
-        if (message.LParam)
-            if (TWinControl* child = FromHandle(reinterpret_cast<HWND>(message.LParam)); child && child != this) {
-                child->CNCommand(HIWORD(message.WParam));
-                message.Result = 0;
-                return;
-            }
-        break;
     case WM_NOTIFY:
-        if (auto* header = reinterpret_cast<const NMHDR*>(message.LParam))
-            if (TWinControl* child = FromHandle(header->hwndFrom); child && child != this) {
-                message.Result = child->Perform(CN_NOTIFY, message.WParam, message.LParam);
-                return;
-            }
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        // Notifications of child controls go back to their objects, which turn them into events.
+        if (ReflectNotification(message))
+            return;
         break;
+    case CN_COMMAND:
+        CNCommand(HIWORD(message.WParam));
+        message.Result = 0;
+        return;
+    case CN_CTLCOLORMSGBOX:
+    case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORLISTBOX:
+    case CN_CTLCOLORBTN:
+    case CN_CTLCOLORDLG:
+    case CN_CTLCOLORSCROLLBAR:
+    case CN_CTLCOLORSTATIC: message.Result = CNCtlColor(reinterpret_cast<HDC>(message.WParam)); return;
     case WM_SETCURSOR:
         if (WMSetCursor(reinterpret_cast<HWND>(message.WParam), LOWORD(message.LParam))) {
             message.Result = TRUE;

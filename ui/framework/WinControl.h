@@ -2,9 +2,12 @@
 #pragma once
 
 #include "Control.h"
+#include "GdiHandle.h"
+#include "GraphicsTypes.h"
 #include "Messages.h"
 #include "base/String.h"
 
+#include <functional>
 #include <vector>
 
 // What CreateHandle passes to RegisterClassExW and CreateWindowExW; CreateParams fills it.
@@ -66,9 +69,17 @@ public:
     // Sends a message straight to the object's window procedure (the window need not exist).
     LRESULT Perform(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 
-    // Called through the static window procedure for every message; the default dispatches the
-    // messages that the class library handles and hands the rest to DefaultHandler.
+    // Called through WindowProc for every message; the default dispatches the messages that the
+    // class library handles and hands the rest to DefaultHandler.
     virtual void WndProc(TMessage& message);
+    // Every message of the window goes through here first. It starts out calling WndProc; whoever
+    // replaces it keeps the previous value and passes on what it does not handle itself.
+    std::function<void(TMessage& message)> WindowProc;
+
+    // Background of a standard control (answered to its colour messages); clDefault keeps the
+    // system's.
+    TColor Color() const noexcept { return FColor; }
+    void SetColor(TColor color);
     virtual void DefaultHandler(TMessage& message);
 
 protected:
@@ -84,9 +95,13 @@ protected:
     virtual void AdjustClientRect(TRect& rect) { (void)rect; }
     // A reflected WM_COMMAND (CN_COMMAND) with its notification code; standard controls override it.
     virtual void CNCommand(WORD code) { (void)code; }
+    // A reflected colour message (CN_CTLCOLOR...): with a Color of its own the control paints its
+    // background with it and answers the brush; 0 leaves the answer to the parent.
+    virtual LRESULT CNCtlColor(HDC dc);
 
     String FCaption;
     bool FTabStop = false;
+    TColor FColor = clDefault;
 
 private:
     friend class TControl;
@@ -97,10 +112,12 @@ private:
     void RemoveControl(TControl* control) noexcept;
     void WMWindowPosChanged(const WINDOWPOS& pos);
     bool WMSetCursor(HWND wnd, int hitTest);
+    bool ReflectNotification(TMessage& message);
 
     HWND FHandle = nullptr;
     bool FSubclassed = false;
     int FAligning = 0;
     HWND FParentWindow = nullptr;
     std::vector<TControl*> FControls; // not owned
+    TBrushHandle FBrush;               // FColor's brush, made when first needed
 };

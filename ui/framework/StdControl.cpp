@@ -1,0 +1,180 @@
+// TStdControl: events of the standard controls from their window messages.
+#include "StdControl.h"
+
+#include "base/TextServices.h"
+
+#include <windowsx.h>
+
+char16_t AcceleratorOf(const String& caption) noexcept
+{
+    for (size_t i = 0; i + 1 < caption.size(); ++i)
+        if (caption[i] == u'&') {
+            if (caption[i + 1] != u'&')
+                return CharToLower(caption[i + 1]);
+            ++i;
+        }
+    return 0;
+}
+
+bool IsAccel(char16_t key, const String& caption) noexcept
+{
+    const char16_t accel = AcceleratorOf(caption);
+    if (accel == 0 || key == 0)
+        return false;
+    return CharToLower(key) == accel;
+}
+
+TStdControl::TStdControl(TComponent* owner) : TWinControl(owner) {}
+
+void TStdControl::HandleCreated()
+{
+    ApplyFont();
+    TWinControl::HandleCreated();
+}
+
+void TStdControl::ApplyFont()
+{
+    if (TForm* form = GetParentForm(this, false))
+        ::SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form->Font().Handle()), FALSE);
+}
+
+void TStdControl::KeyDown(WORD& key, TShiftState shift)
+{
+    if (OnKeyDown)
+        OnKeyDown(*this, key, shift);
+}
+
+void TStdControl::KeyUp(WORD& key, TShiftState shift)
+{
+    if (OnKeyUp)
+        OnKeyUp(*this, key, shift);
+}
+
+void TStdControl::KeyPress(char16_t& key)
+{
+    if (OnKeyPress)
+        OnKeyPress(*this, key);
+}
+
+void TStdControl::DoEnter()
+{
+    if (OnEnter)
+        OnEnter(*this);
+}
+
+void TStdControl::DoExit()
+{
+    if (OnExit)
+        OnExit(*this);
+}
+
+void TStdControl::DblClick()
+{
+    if (OnDblClick)
+        OnDblClick(*this);
+}
+
+void TStdControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (OnMouseDown)
+        OnMouseDown(*this, button, shift, x, y);
+}
+
+void TStdControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (OnMouseUp)
+        OnMouseUp(*this, button, shift, x, y);
+}
+
+void TStdControl::MouseMove(TShiftState shift, int x, int y)
+{
+    if (OnMouseMove)
+        OnMouseMove(*this, shift, x, y);
+}
+
+namespace {
+
+TShiftState MouseShift(WPARAM keys) noexcept
+{
+    TShiftState shift = 0;
+    if (keys & MK_SHIFT)
+        shift |= Shift::ssShift;
+    if (keys & MK_CONTROL)
+        shift |= Shift::ssCtrl;
+    if (::GetKeyState(VK_MENU) < 0)
+        shift |= Shift::ssAlt;
+    return shift;
+}
+
+} // namespace
+
+void TStdControl::WndProc(TMessage& message)
+{
+    const int x = GET_X_LPARAM(message.LParam);
+    const int y = GET_Y_LPARAM(message.LParam);
+    switch (message.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+        auto key = static_cast<WORD>(message.WParam);
+        if (message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN)
+            KeyDown(key, KeyboardShiftState());
+        else
+            KeyUp(key, KeyboardShiftState());
+        if (key == 0)
+            return;
+        message.WParam = key;
+        break;
+    }
+    case WM_CHAR: {
+        auto key = static_cast<char16_t>(message.WParam);
+        KeyPress(key);
+        if (key == 0)
+            return;
+        message.WParam = key;
+        break;
+    }
+    case WM_SETFOCUS:
+        TWinControl::WndProc(message);
+        DoEnter();
+        return;
+    case WM_KILLFOCUS:
+        TWinControl::WndProc(message);
+        DoExit();
+        return;
+    case WM_LBUTTONDBLCLK:
+        TWinControl::WndProc(message);
+        DblClick();
+        return;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: {
+        const TMouseButton button = message.Msg == WM_LBUTTONDOWN   ? TMouseButton::mbLeft
+                                    : message.Msg == WM_RBUTTONDOWN ? TMouseButton::mbRight
+                                                                    : TMouseButton::mbMiddle;
+        TWinControl::WndProc(message);
+        MouseDown(button, MouseShift(message.WParam), x, y);
+        return;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+        const TMouseButton button = message.Msg == WM_LBUTTONUP   ? TMouseButton::mbLeft
+                                    : message.Msg == WM_RBUTTONUP ? TMouseButton::mbRight
+                                                                  : TMouseButton::mbMiddle;
+        TWinControl::WndProc(message);
+        MouseUp(button, MouseShift(message.WParam), x, y);
+        return;
+    }
+    case WM_MOUSEMOVE:
+        TWinControl::WndProc(message);
+        MouseMove(MouseShift(message.WParam), x, y);
+        return;
+    case CM_DIALOGCHAR:
+        message.Result = Visible() && Enabled() && DialogChar(static_cast<char16_t>(message.WParam)) ? 1 : 0;
+        return;
+    default: break;
+    }
+    TWinControl::WndProc(message);
+}

@@ -1,0 +1,53 @@
+// TStdControl: the base of the controls that wrap a window class of the system or of the common
+// controls: the form's font, keyboard, focus and mouse events, and accelerator characters.
+#pragma once
+
+#include "Form.h"
+#include "WinControl.h"
+
+#include <functional>
+
+enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+// Horizontal placement of a text in its box.
+enum class TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+
+// The "&x" accelerator of a caption, lower-cased; 0 when it has none ("&&" is a literal ampersand).
+char16_t AcceleratorOf(const String& caption) noexcept;
+// Whether the character is the caption's accelerator, case-insensitively.
+bool IsAccel(char16_t key, const String& caption) noexcept;
+
+class TStdControl : public TWinControl {
+public:
+    explicit TStdControl(TComponent* owner);
+
+    // Key events: setting the key to 0 swallows it before the window sees it.
+    std::function<void(TWinControl& sender, WORD& key, TShiftState shift)> OnKeyDown;
+    std::function<void(TWinControl& sender, WORD& key, TShiftState shift)> OnKeyUp;
+    std::function<void(TWinControl& sender, char16_t& key)> OnKeyPress;
+    // The control gained or lost the keyboard focus.
+    std::function<void(TWinControl& sender)> OnEnter;
+    std::function<void(TWinControl& sender)> OnExit;
+    std::function<void(TWinControl& sender)> OnDblClick;
+    // Mouse events in client pixels.
+    std::function<void(TWinControl& sender, TMouseButton button, TShiftState shift, int x, int y)> OnMouseDown;
+    std::function<void(TWinControl& sender, TMouseButton button, TShiftState shift, int x, int y)> OnMouseUp;
+    std::function<void(TWinControl& sender, TShiftState shift, int x, int y)> OnMouseMove;
+
+    void WndProc(TMessage& message) override;
+
+protected:
+    void HandleCreated() override;
+    virtual void KeyDown(WORD& key, TShiftState shift);
+    virtual void KeyUp(WORD& key, TShiftState shift);
+    virtual void KeyPress(char16_t& key);
+    virtual void DoEnter();
+    virtual void DoExit();
+    virtual void DblClick();
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y);
+    // An accelerator character of the form (CM_DIALOGCHAR); true when this control took it.
+    virtual bool DialogChar(char16_t key) { (void)key; return false; }
+    // The font the window shows: the form's.
+    void ApplyFont();
+};
