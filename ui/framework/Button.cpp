@@ -1,7 +1,11 @@
 // TButton: a subclassed BUTTON window.
 #include "Button.h"
 
-TButton::TButton(TComponent* owner) : TWinControl(owner)
+#include "Menus.h"
+
+#include <commctrl.h>
+
+TButton::TButton(TComponent* owner) : TStdControl(owner)
 {
     FWidth = 75;
     FHeight = 25;
@@ -14,26 +18,33 @@ TButton::~TButton()
     DestroyHandle();
 }
 
-void TButton::CreateParams(TCreateParams& params)
+DWORD TButton::ButtonStyle() const noexcept
 {
-    TWinControl::CreateParams(params);
-    params.WinClassName = u"BUTTON";
-    params.SystemClass = true;
-    params.Style |= (FDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    if (FStyle == TButtonStyle::bsSplitButton)
+        return FDefault ? BS_DEFSPLITBUTTON : BS_SPLITBUTTON;
+    return FDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
 }
 
-void TButton::HandleCreated()
+void TButton::CreateParams(TCreateParams& params)
 {
-    if (TForm* form = GetParentForm(this, false))
-        ::SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form->Font().Handle()), FALSE);
-    TWinControl::HandleCreated();
+    TStdControl::CreateParams(params);
+    params.WinClassName = u"BUTTON";
+    params.SystemClass = true;
+    params.Style |= ButtonStyle();
 }
 
 void TButton::SetDefault(bool value)
 {
     FDefault = value;
     if (HandleAllocated())
-        ::SendMessageW(Handle(), BM_SETSTYLE, value ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+        ::SendMessageW(Handle(), BM_SETSTYLE, ButtonStyle(), TRUE);
+}
+
+void TButton::SetStyle(TButtonStyle style)
+{
+    FStyle = style;
+    if (HandleAllocated())
+        ::SendMessageW(Handle(), BM_SETSTYLE, ButtonStyle(), TRUE);
 }
 
 void TButton::ActionChanged()
@@ -60,8 +71,41 @@ void TButton::Click()
     }
 }
 
+void TButton::DropDownClick()
+{
+    if (OnDropDownClick)
+        OnDropDownClick(*this);
+    if (DropDownMenu && HandleAllocated()) {
+        RECT r{};
+        ::GetWindowRect(Handle(), &r);
+        DropDownMenu->PopupComponent = this;
+        DropDownMenu->Popup(r.left, r.bottom);
+    }
+}
+
 void TButton::CNCommand(WORD code)
 {
     if (code == BN_CLICKED)
         Click();
+}
+
+bool TButton::DialogChar(char16_t key)
+{
+    if (!IsAccel(key, FCaption))
+        return false;
+    SetFocus();
+    Click();
+    return true;
+}
+
+void TButton::WndProc(TMessage& message)
+{
+    if (message.Msg == CN_NOTIFY) {
+        if (reinterpret_cast<const NMHDR*>(message.LParam)->code == BCN_DROPDOWN) {
+            DropDownClick();
+            message.Result = 0;
+            return;
+        }
+    }
+    TStdControl::WndProc(message);
 }
