@@ -1,0 +1,229 @@
+// TPageControl and TTabSheet: sheets as child windows of the tab strip, one tab per shown sheet.
+#include "PageControl.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+TTabSheet::TTabSheet(TComponent* owner) : TCustomControl(owner)
+{
+    FAlign = TAlign::alClient;
+    FVisible = false;
+}
+
+TTabSheet::~TTabSheet()
+{
+    SetPageControl(nullptr);
+    DestroyHandle();
+}
+
+void TTabSheet::CreateParams(TCreateParams& params)
+{
+    TCustomControl::CreateParams(params);
+    params.WinClassName = u"TTabSheet";
+}
+
+void TTabSheet::SetPageControl(TPageControl* pageControl)
+{
+    if (pageControl == FPageControl)
+        return;
+    if (FPageControl)
+        FPageControl->RemovePage(this);
+    FPageControl = pageControl;
+    if (pageControl) {
+        SetParent(pageControl);
+        pageControl->InsertPage(this);
+    } else {
+        SetParent(nullptr);
+    }
+}
+
+int TTabSheet::PageIndex() const
+{
+    if (!FPageControl)
+        return -1;
+    const auto& pages = FPageControl->FPages;
+    return static_cast<int>(std::find(pages.begin(), pages.end(), this) - pages.begin());
+}
+
+void TTabSheet::SetPageIndex(int index)
+{
+    if (FPageControl)
+        FPageControl->MovePage(this, index);
+}
+
+int TTabSheet::TabIndex() const
+{
+    if (!FPageControl || !FTabVisible)
+        return -1;
+    int tab = 0;
+    for (TTabSheet* page : FPageControl->FPages) {
+        if (page == this)
+            return tab;
+        if (page->FTabVisible)
+            ++tab;
+    }
+    return -1;
+}
+
+void TTabSheet::SetTabVisible(bool value)
+{
+    if (FTabVisible == value)
+        return;
+    FTabVisible = value;
+    if (FPageControl)
+        FPageControl->PageTabChanged(this);
+}
+
+void TTabSheet::SetImageIndex(int value)
+{
+    FImageIndex = value;
+    if (FPageControl)
+        FPageControl->PageTabChanged(this);
+}
+
+void TTabSheet::SetCaption(const String& caption)
+{
+    TCustomControl::SetCaption(caption);
+    if (FPageControl)
+        FPageControl->PageTabChanged(this);
+}
+
+TPageControl::TPageControl(TComponent* owner) : TCustomTabControl(owner) {}
+
+TPageControl::~TPageControl()
+{
+    // The sheets outlive the control only when someone else owns them: let them go first.
+    while (!FPages.empty())
+        FPages.back()->SetPageControl(nullptr);
+    DestroyHandle();
+}
+
+void TPageControl::InsertPage(TTabSheet* page)
+{
+    FPages.push_back(page);
+    UpdateTabs();
+    if (!FActivePage && page->FTabVisible)
+        SetActivePage(page);
+}
+
+void TPageControl::RemovePage(TTabSheet* page)
+{
+    TTabSheet* next = page == FActivePage ? FindNextPage(page, true, true) : FActivePage;
+    FPages.erase(std::remove(FPages.begin(), FPages.end(), page), FPages.end());
+    if (page == FActivePage) {
+        FActivePage = nullptr;
+        page->SetVisible(false);
+    }
+    UpdateTabs();
+    SetActivePage(next == page ? nullptr : next);
+}
+
+void TPageControl::MovePage(TTabSheet* page, int index)
+{
+    FPages.erase(std::remove(FPages.begin(), FPages.end(), page), FPages.end());
+    index = std::clamp(index, 0, static_cast<int>(FPages.size()));
+    FPages.insert(FPages.begin() + index, page);
+    UpdateTabs();
+}
+
+void TPageControl::PageTabChanged(TTabSheet* page)
+{
+    UpdateTabs();
+    // A page whose tab goes away cannot stay selected.
+    if (page == FActivePage && !page->FTabVisible)
+        SetActivePage(FindNextPage(page, true, true));
+    else if (!FActivePage && page->FTabVisible)
+        SetActivePage(page);
+}
+
+// Rebuilds the tab items from the pages whose tabs are shown and selects the active one's.
+void TPageControl::UpdateTabs()
+{
+    if (!HandleAllocated())
+        return;
+    ClearTabItems();
+    FillTabs();
+}
+
+void TPageControl::FillTabs()
+{
+    int tab = 0;
+    for (TTabSheet* page : FPages)
+        if (page->FTabVisible)
+            InsertTabItem(tab++, page->Caption(), page->FImageIndex);
+    ::SendMessageW(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(FActivePage ? FActivePage->TabIndex() : -1), 0);
+}
+
+TTabSheet* TPageControl::PageOfTab(int tabIndex) const
+{
+    if (tabIndex < 0)
+        return nullptr;
+    for (TTabSheet* page : FPages)
+        if (page->FTabVisible && tabIndex-- == 0)
+            return page;
+    return nullptr;
+}
+
+int TPageControl::ActivePageIndex() const { return FActivePage ? FActivePage->PageIndex() : -1; }
+
+void TPageControl::SetActivePageIndex(int index)
+{
+    SetActivePage(index >= 0 && index < PageCount() ? FPages[static_cast<size_t>(index)] : nullptr);
+}
+
+void TPageControl::SetActivePage(TTabSheet* page)
+{
+    if (page && page->FPageControl != this)
+        return;
+    ShowPage(page);
+    if (HandleAllocated())
+        ::SendMessageW(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(page ? page->TabIndex() : -1), 0);
+}
+
+void TPageControl::ShowPage(TTabSheet* page)
+{
+    if (page == FActivePage)
+        return;
+    // The new sheet shows before the old one hides, so the area never flashes empty.
+    if (page) {
+        page->SetVisible(true);
+        page->Realign();
+    }
+    if (FActivePage)
+        FActivePage->SetVisible(false);
+    FActivePage = page;
+}
+
+void TPageControl::Change()
+{
+    ShowPage(PageOfTab(TabIndex()));
+    TCustomTabControl::Change();
+}
+
+TTabSheet* TPageControl::FindNextPage(TTabSheet* current, bool goForward, bool checkTabVisible) const
+{
+    if (FPages.empty())
+        return nullptr;
+    const int count = PageCount();
+    int start = current ? current->PageIndex() : -1;
+    if (start < 0 || start >= count)
+        start = goForward ? count - 1 : 0;
+    int i = start;
+    for (int n = 0; n < count; ++n) {
+        i = goForward ? (i + 1) % count : (i + count - 1) % count;
+        TTabSheet* page = FPages[static_cast<size_t>(i)];
+        if (page != current && (!checkTabVisible || page->FTabVisible))
+            return page;
+    }
+    return nullptr;
+}
+
+void TPageControl::SelectNextPage(bool goForward, bool checkTabVisible)
+{
+    TTabSheet* page = FindNextPage(FActivePage, goForward, checkTabVisible);
+    if (!page || page == FActivePage || !CanChange())
+        return;
+    SetActivePage(page);
+    TCustomTabControl::Change();
+}
