@@ -7,6 +7,8 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <string>
+
 class ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -44,5 +46,8 @@ inline String WindowText(HWND wnd)
     ::GetWindowTextW(wnd, buffer, 512);
     return FromWStr(buffer);
 }
+
+// A prefix followed by a decimal number.
+inline String Numbered(const char16_t* prefix, int n) { return String(prefix) + FromWStr(std::to_wstring(n).c_str()); }
 
 inline bool HasStyle(HWND wnd, LONG style) { return (::GetWindowLongW(wnd, GWL_STYLE) & style) == style; }

@@ -1,0 +1,391 @@
+// Tool bars, cool bars and hint windows on a real form, and a sample form holding every control.
+#include "ControlsFixture.h"
+
+#include "ui/framework/ActnList.h"
+#include "ui/framework/Button.h"
+#include "ui/framework/CheckBox.h"
+#include "ui/framework/ComboBox.h"
+#include "ui/framework/CoolBar.h"
+#include "ui/framework/Edit.h"
+#include "ui/framework/GroupBox.h"
+#include "ui/framework/HintWindow.h"
+#include "ui/framework/ImageList.h"
+#include "ui/framework/Label.h"
+#include "ui/framework/ListBox.h"
+#include "ui/framework/ListView.h"
+#include "ui/framework/Menus.h"
+#include "ui/framework/PageControl.h"
+#include "ui/framework/PaintBox.h"
+#include "ui/framework/Panel.h"
+#include "ui/framework/ProgressBar.h"
+#include "ui/framework/Splitter.h"
+#include "ui/framework/StatusBar.h"
+#include "ui/framework/ToolBar.h"
+#include "ui/framework/TrackBar.h"
+#include "ui/framework/TreeView.h"
+#include "ui/framework/UpDown.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using BarsTest = ControlsTest;
+
+// A tool bar that records the messages a menu bar relies on.
+struct TRecordingToolBar : TToolBar {
+    using TToolBar::TToolBar;
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == CN_DROPDOWNCLOSED)
+            ++DropDownsClosed;
+        TToolBar::WndProc(message);
+    }
+    int DropDownsClosed = 0;
+};
+
+TEST_F(BarsTest, ToolButtonsClickCheckAndDropDownTheirMenu)
+{
+    auto* bar = Place<TRecordingToolBar>(0, 0, 400, 30);
+    bar->SetShowCaptions(true);
+    bar->SetList(true);
+    std::vector<TToolButton*> buttons;
+    for (const char16_t* caption : {u"New", u"", u"Wrap", u"Reload"}) {
+        auto* button = Form->Make<TToolButton>();
+        button->SetCaption(caption);
+        button->SetToolBar(bar);
+        buttons.push_back(button);
+    }
+    buttons[1]->SetStyle(TToolButtonStyle::tbsSeparator);
+    buttons[2]->SetStyle(TToolButtonStyle::tbsCheck);
+    buttons[3]->SetStyle(TToolButtonStyle::tbsDropDown);
+    auto* menu = Form->Make<TPopupMenu>();
+    menu->AutoPopup = false;
+    int popups = 0;
+    menu->OnPopup = [&](TPopupMenu&) {
+        ++popups;
+        ::PostMessageW(PopupListWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
+    };
+    buttons[3]->DropdownMenu = menu;
+    std::vector<String> clicks;
+    for (TToolButton* button : buttons)
+        button->OnClick = [&](TToolButton& sender) { clicks.push_back(sender.Caption()); };
+    HWND wnd = bar->Handle();
+    EXPECT_TRUE(HasStyle(wnd, TBSTYLE_LIST));
+    EXPECT_EQ(::SendMessageW(wnd, TB_BUTTONCOUNT, 0, 0), 4);
+
+    const auto center = [](const TRect& r) { return std::pair{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; };
+    auto [x0, y0] = center(buttons[0]->BoundsRect());
+    Click(wnd, x0, y0);
+    auto [x2, y2] = center(buttons[2]->BoundsRect());
+    Click(wnd, x2, y2);
+    EXPECT_EQ(clicks, (std::vector<String>{u"New", u"Wrap"}));
+    EXPECT_GT(buttons[3]->BoundsRect().Width(), 30); // room for the caption beside the arrow
+    EXPECT_TRUE(buttons[2]->Down());
+    EXPECT_EQ(bar->HitTest(x2, y2), 2);
+    auto [x1, y1] = center(buttons[1]->BoundsRect());
+    EXPECT_EQ(bar->HitTest(x1, y1), 1);
+    EXPECT_EQ(bar->HitTest(399, 29), -1);
+
+    // The arrow of the drop-down button shows its menu; the bar hears when it has closed.
+    const TRect r3 = buttons[3]->BoundsRect();
+    Click(wnd, r3.Right - 4, (r3.Top + r3.Bottom) / 2);
+    Application().ProcessMessages();
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(menu->PopupComponent, buttons[3]);
+    EXPECT_EQ(bar->DropDownsClosed, 1);
+
+    bar->SetInsertMark(2, true);
+    bool after = false;
+    EXPECT_EQ(bar->InsertMark(&after), 2);
+    EXPECT_TRUE(after);
+    bar->SetInsertMark(-1, false);
+    EXPECT_EQ(bar->InsertMark(), -1);
+}
+
+TEST_F(BarsTest, ToolButtonFollowsItsActionAndBarSizesAndImagesReachTheWindow)
+{
+    auto* bar = Place<TToolBar>(0, 0, 400, 30);
+    TImageList images(nullptr, 16, 16), grey(nullptr, 16, 16);
+    bar->SetImages(&images);
+    bar->SetDisabledImages(&grey);
+    bar->SetButtonWidth(30);
+    bar->SetButtonHeight(28);
+    auto* actions = Form->Make<TActionList>();
+    auto* save = Form->Make<TAction>(actions);
+    save->SetCaption(u"Save");
+    save->SetImageIndex(3);
+    int saved = 0;
+    save->OnExecute = [&](TAction&) { ++saved; };
+    auto* button = Form->Make<TToolButton>();
+    button->SetToolBar(bar);
+    button->SetAction(save);
+    HWND wnd = bar->Handle();
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(::SendMessageW(wnd, TB_GETDISABLEDIMAGELIST, 0, 0)), grey.Handle());
+    EXPECT_EQ(LOWORD(::SendMessageW(wnd, TB_GETBUTTONSIZE, 0, 0)), 30);
+    // Wine's tool bar measures the height from its images and texts; Windows keeps the one set.
+    EXPECT_GE(HIWORD(::SendMessageW(wnd, TB_GETBUTTONSIZE, 0, 0)), 22);
+    TBBUTTONINFOW info{};
+    info.cbSize = sizeof(info);
+    info.dwMask = TBIF_IMAGE;
+    ::SendMessageW(wnd, TB_GETBUTTONINFOW, static_cast<WPARAM>(button->CommandId()), reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.iImage, 3);
+
+    save->SetEnabled(false);
+    EXPECT_FALSE(::SendMessageW(wnd, TB_ISBUTTONENABLED, static_cast<WPARAM>(button->CommandId()), 0));
+    save->SetEnabled(true);
+    const TRect r = button->BoundsRect();
+    Click(wnd, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(save->ActionComponent, button);
+}
+
+// A cool bar that sees its band messages and chevron notifications, as a derived bar does.
+struct TRecordingCoolBar : TCoolBar {
+    using TCoolBar::TCoolBar;
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == RB_INSERTBANDW)
+            ++Inserts;
+        if (message.Msg == CN_NOTIFY && reinterpret_cast<NMHDR*>(message.LParam)->code == static_cast<UINT>(RBN_CHEVRONPUSHED))
+            Chevrons.push_back(static_cast<int>(reinterpret_cast<NMREBARCHEVRON*>(message.LParam)->uBand));
+        TCoolBar::WndProc(message);
+    }
+    int Inserts = 0;
+    std::vector<int> Chevrons;
+};
+
+TEST_F(BarsTest, CoolBandsRoundTripThroughTheWindowAndTheChevronNotifies)
+{
+    auto* cool = Place<TRecordingCoolBar>(0, 0, 600, 30);
+    std::vector<TCoolBand*> bands;
+    for (const char16_t* text : {u"Menu", u"Standard", u"Search"}) {
+        auto* bar = Form->Make<TToolBar>();
+        bar->SetBounds(0, 0, 200, 24);
+        auto* button = Form->Make<TToolButton>();
+        button->SetCaption(text);
+        button->SetToolBar(bar);
+        TCoolBand& band = cool->AddBand();
+        band.SetControl(bar);
+        band.SetText(text);
+        band.SetMinHeight(26);
+        band.SetWidth(180);
+        bands.push_back(&band);
+    }
+    bands[2]->SetBreak(true);
+    bands[1]->SetIdealWidth(400);
+    bands[1]->SetStyle(RBBS_USECHEVRON);
+    HWND wnd = cool->Handle();
+    EXPECT_EQ(cool->Inserts, 3);
+    EXPECT_EQ(::SendMessageW(wnd, RB_GETBANDCOUNT, 0, 0), 3);
+    wchar_t text[32] = {};
+    REBARBANDINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = RBBIM_TEXT | RBBIM_STYLE | RBBIM_CHILDSIZE | RBBIM_ID | RBBIM_CHILD;
+    info.lpText = text;
+    info.cch = 32;
+    ASSERT_TRUE(::SendMessageW(wnd, RB_GETBANDINFOW, 2, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_EQ(FromWStr(text), u"Search");
+    EXPECT_TRUE(info.fStyle & RBBS_BREAK);
+    EXPECT_EQ(info.cyMinChild, 26u);
+    EXPECT_EQ(info.wID, bands[2]->ID());
+    EXPECT_EQ(info.hwndChild, bands[2]->Control()->Handle());
+    EXPECT_TRUE(bands[2]->Break());
+    // Two rows: the bar grew to hold them.
+    EXPECT_GE(cool->Height(), 2 * 26);
+    EXPECT_EQ(cool->Height(), static_cast<int>(::SendMessageW(wnd, RB_GETBARHEIGHT, 0, 0)));
+
+    bands[0]->SetIndex(2);
+    EXPECT_EQ(::SendMessageW(wnd, RB_IDTOINDEX, bands[0]->ID(), 0), 2);
+    EXPECT_EQ(&cool->Bands(0), bands[1]);
+    EXPECT_EQ(bands[0]->Index(), 2);
+    bands[1]->SetVisible(false);
+    info.fMask = RBBIM_STYLE;
+    ::SendMessageW(wnd, RB_GETBANDINFOW, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_TRUE(info.fStyle & RBBS_HIDDEN);
+    bands[1]->SetVisible(true);
+
+    ::SendMessageW(wnd, RB_PUSHCHEVRON, static_cast<WPARAM>(bands[1]->Index()), 0);
+    EXPECT_EQ(cool->Chevrons, std::vector<int>{bands[1]->Index()});
+}
+
+TEST_F(BarsTest, HintWindowShowsWithoutActivationAndFitsItsText)
+{
+    THintWindow hint(nullptr);
+    hint.SetColor(0x2B2B2B);
+    hint.TextColor = 0xDFDFDF;
+    hint.FrameColor = 0x767676;
+    const TRect small = hint.CalcHintRect(300, u"Short");
+    const TRect tall = hint.CalcHintRect(300, u"A hint long enough to wrap onto a second line of text, and then some more");
+    EXPECT_GT(small.Width(), 10);
+    EXPECT_GT(tall.Height(), small.Height());
+    EXPECT_LE(tall.Width(), 300);
+
+    HWND active = ::GetActiveWindow();
+    hint.ActivateHint({200, 200, 200 + small.Width(), 200 + small.Height()}, u"Short");
+    ASSERT_TRUE(hint.Showing());
+    HWND wnd = hint.Handle();
+    EXPECT_TRUE(::IsWindowVisible(wnd));
+    EXPECT_EQ(::GetActiveWindow(), active);
+    EXPECT_TRUE(::GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    ::UpdateWindow(wnd);
+    {
+        ScopedWindowDC dc(wnd);
+        EXPECT_EQ(::GetPixel(dc.Get(), 0, 0), RGB(0x76, 0x76, 0x76));
+        EXPECT_EQ(::GetPixel(dc.Get(), small.Width() - 2, small.Height() - 2), RGB(0x2B, 0x2B, 0x2B));
+    }
+    hint.ReleaseHandle();
+    EXPECT_FALSE(hint.Showing());
+    EXPECT_FALSE(::IsWindow(wnd));
+}
+
+// Every control on one form, to be looked at: VESK_GALLERY_MS keeps it on screen that long.
+TEST_F(BarsTest, SampleFormHoldsEveryControl)
+{
+    Form->SetBounds(20, 20, 900, 640);
+    auto* cool = Place<TCoolBar>(0, 0, 600, 30);
+    auto* tools = Form->Make<TToolBar>();
+    tools->SetShowCaptions(true);
+    tools->SetList(true);
+    tools->SetBounds(0, 0, 300, 24);
+    for (const char16_t* caption : {u"新規", u"開く", u"保存"}) {
+        auto* button = Form->Make<TToolButton>();
+        button->SetCaption(caption);
+        button->SetToolBar(tools);
+    }
+    TCoolBand& band = cool->AddBand();
+    band.SetControl(tools);
+    band.SetText(u"標準");
+    band.SetWidth(320);
+    auto* status = Place<TStatusBar>(0, 0, 0, 22);
+    for (const char16_t* text : {u"1 行 1 列", u"UTF-8", u"CRLF", u"テキスト"}) {
+        TStatusPanel& panel = status->Panels().Add();
+        panel.SetWidth(110);
+        panel.SetText(text);
+    }
+    auto* left = Form->Make<TPanel>();
+    left->SetAlign(TAlign::alLeft);
+    left->SetBounds(0, 0, 220, 100);
+    left->SetParent(Form);
+    auto* splitter = Form->Make<TSplitter>();
+    splitter->SetAlign(TAlign::alLeft);
+    splitter->SetBounds(220, 0, 5, 100);
+    splitter->SetParent(Form);
+    auto* tree = Form->Make<TTreeView>();
+    tree->SetAlign(TAlign::alClient);
+    tree->SetParent(left);
+    TTreeNode* root = tree->Items().Add(nullptr, u"表示");
+    tree->Items().AddChild(root, u"フォント");
+    tree->Items().AddChild(root, u"色");
+    root->Expand(false);
+    auto* pages = Form->Make<TPageControl>();
+    pages->SetAlign(TAlign::alClient);
+    pages->SetParent(Form);
+    auto* general = Form->Make<TTabSheet>();
+    general->SetCaption(u"全般");
+    general->SetPageControl(pages);
+    auto* second = Form->Make<TTabSheet>();
+    second->SetCaption(u"一覧");
+    second->SetPageControl(pages);
+    const auto put = [&](TControl* control, int x, int y, int w, int h) {
+        control->SetBounds(x, y, w, h);
+        control->SetParent(general);
+    };
+    auto* label = Form->Make<TLabel>();
+    label->SetCaption(u"検索する文字列(&N):");
+    put(label, 10, 12, 120, 16);
+    auto* edit = Form->Make<TEdit>();
+    edit->SetText(u"Vesk");
+    put(edit, 140, 8, 180, 24);
+    label->FocusControl = edit;
+    auto* combo = Form->Make<TComboBox>();
+    combo->Items().Add(u"UTF-8");
+    combo->Items().Add(u"Shift_JIS");
+    combo->SetStyle(TComboBoxStyle::csDropDownList);
+    combo->SetItemIndex(0);
+    put(combo, 330, 8, 140, 24);
+    auto* group = Form->Make<TGroupBox>();
+    group->SetCaption(u"オプション");
+    put(group, 10, 40, 300, 110);
+    auto* check = Form->Make<TCheckBox>();
+    check->SetCaption(u"大文字と小文字を区別する(&C)");
+    check->SetBounds(10, 22, 260, 20);
+    check->SetParent(group);
+    check->SetChecked(true);
+    auto* radio1 = Form->Make<TRadioButton>();
+    radio1->SetCaption(u"上へ(&U)");
+    radio1->SetBounds(10, 48, 120, 20);
+    radio1->SetParent(group);
+    auto* radio2 = Form->Make<TRadioButton>();
+    radio2->SetCaption(u"下へ(&D)");
+    radio2->SetBounds(140, 48, 120, 20);
+    radio2->SetParent(group);
+    radio2->SetChecked(true);
+    auto* list = Form->Make<TListBox>();
+    for (const char16_t* s : {u"Text", u"HTML", u"C++"})
+        list->Items().Add(s);
+    list->SetItemIndex(1);
+    put(list, 330, 40, 140, 110);
+    auto* memo = Form->Make<TMemo>();
+    memo->Lines().Add(u"出力バー");
+    memo->Lines().Add(u"second line");
+    put(memo, 10, 160, 300, 80);
+    auto* track = Form->Make<TTrackBar>();
+    track->SetMax(20);
+    track->SetPosition(7);
+    put(track, 330, 160, 200, 40);
+    auto* progress = Form->Make<TProgressBar>();
+    progress->SetPosition(60);
+    put(progress, 330, 210, 200, 20);
+    auto* spin = Form->Make<TEdit>();
+    spin->SetText(u"4");
+    put(spin, 10, 250, 60, 24);
+    auto* updown = Form->Make<TUpDown>();
+    put(updown, 70, 250, 17, 24);
+    updown->SetAssociate(spin);
+    updown->SetPosition(4);
+    auto* ok = Form->Make<TButton>();
+    ok->SetCaption(u"OK");
+    ok->SetDefault(true);
+    put(ok, 330, 250, 90, 28);
+    auto* split = Form->Make<TButton>();
+    split->SetCaption(u"置換");
+    split->SetStyle(TButtonStyle::bsSplitButton);
+    put(split, 430, 250, 100, 28);
+    auto* box = Form->Make<TPaintBox>();
+    box->OnPaint = [](TPaintBox& sender) {
+        sender.Canvas().Brush().SetColor(0x00C0FF);
+        sender.Canvas().FillRect(sender.ClientRect());
+    };
+    put(box, 10, 290, 80, 40);
+    auto* panel = Form->Make<TPanel>();
+    panel->SetCaption(u"パネル");
+    put(panel, 100, 290, 120, 40);
+    auto* view = Form->Make<TListView>();
+    view->SetViewStyle(TViewStyle::vsReport);
+    view->AddColumn().SetCaption(u"名前");
+    view->AddColumn().SetCaption(u"値");
+    for (int i = 0; i < 3; ++i) {
+        TListItem* item = view->Items().Add();
+        item->SetCaption(Numbered(u"項目 ", i));
+        item->SubItems.Add(Numbered(u"", i * 10));
+    }
+    put(view, 230, 290, 300, 100);
+
+    Form->Realign();
+    Application().ProcessMessages();
+    // The cool bar's height holds its band's tool bar.
+    EXPECT_GE(cool->Height(), tools->Height());
+    for (TControl* control : std::vector<TControl*>{cool, tools, status, tree, pages, label, edit, combo, group, check,
+                                                    list, memo, track, progress, updown, ok, split, box, panel, view})
+        EXPECT_TRUE(::IsWindowVisible(static_cast<TWinControl*>(control)->Handle()));
+    if (const char* hold = std::getenv("VESK_GALLERY_MS")) {
+        const DWORD until = ::GetTickCount() + static_cast<DWORD>(std::atoi(hold));
+        while (::GetTickCount() < until) {
+            Application().ProcessMessages();
+            ::Sleep(20);
+        }
+    }
+}
+
+} // namespace
