@@ -43,3 +43,15 @@ private:
     HGDIOBJ FOldBrush = nullptr;
     HGDIOBJ FOldPen = nullptr;
 };
+
+// Lends a DC to a canvas for one scope (a paint, an owner-drawn item).
+class ScopedCanvasHandle {
+public:
+    ScopedCanvasHandle(TCanvas& canvas, HDC dc) : FCanvas(canvas) { FCanvas.SetHandle(dc); }
+    ~ScopedCanvasHandle() { FCanvas.SetHandle(nullptr); }
+    ScopedCanvasHandle(const ScopedCanvasHandle&) = delete;
+    ScopedCanvasHandle& operator=(const ScopedCanvasHandle&) = delete;
+
+private:
+    TCanvas& FCanvas;
+};

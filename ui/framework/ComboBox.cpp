@@ -245,25 +245,11 @@ void TComboBox::EditWndProc(TMessage& message)
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_KEYUP:
-    case WM_SYSKEYUP: {
-        auto key = static_cast<WORD>(message.WParam);
-        if (message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN)
-            KeyDown(key, KeyboardShiftState());
-        else
-            KeyUp(key, KeyboardShiftState());
-        if (key == 0)
+    case WM_SYSKEYUP:
+    case WM_CHAR:
+        if (KeyMessage(message))
             return;
-        message.WParam = key;
         break;
-    }
-    case WM_CHAR: {
-        auto key = static_cast<char16_t>(message.WParam);
-        KeyPress(key);
-        if (key == 0)
-            return;
-        message.WParam = key;
-        break;
-    }
     case WM_SETFOCUS:
         DefaultEditHandler(message);
         DoEnter();

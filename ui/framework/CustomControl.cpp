@@ -21,13 +21,8 @@ void TCustomControl::CreateParams(TCreateParams& params)
 void TCustomControl::PaintHandler(TMessage& message)
 {
     // Whatever Paint does, the canvas lets go of the DC and the paint cycle is closed.
-    struct CanvasDC {
-        TCanvas& Canvas;
-        CanvasDC(TCanvas& canvas, HDC dc) : Canvas(canvas) { Canvas.SetHandle(dc); }
-        ~CanvasDC() { Canvas.SetHandle(nullptr); }
-    };
     if (message.WParam) {
-        CanvasDC scope(*FCanvas, reinterpret_cast<HDC>(message.WParam));
+        ScopedCanvasHandle scope(*FCanvas, reinterpret_cast<HDC>(message.WParam));
         Paint();
         return;
     }
@@ -44,13 +39,13 @@ void TCustomControl::PaintHandler(TMessage& message)
         buffer.SetSize(client.Width(), client.Height());
         HDC memory = buffer.Canvas().Handle();
         {
-            CanvasDC scope(*FCanvas, memory);
+            ScopedCanvasHandle scope(*FCanvas, memory);
             Paint();
         }
         ::BitBlt(cycle.DC, 0, 0, client.Width(), client.Height(), memory, 0, 0, SRCCOPY);
         return;
     }
-    CanvasDC scope(*FCanvas, cycle.DC);
+    ScopedCanvasHandle scope(*FCanvas, cycle.DC);
     Paint();
 }
 

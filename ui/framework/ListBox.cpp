@@ -151,13 +151,8 @@ void TListBox::WndProc(TMessage& message)
     if (message.Msg == CN_DRAWITEM) {
         auto& item = *reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam);
         const TRect rect{item.rcItem.left, item.rcItem.top, item.rcItem.right, item.rcItem.bottom};
-        if (TForm* form = GetParentForm(this, false))
-            FCanvas->Font().Assign(form->Font());
-        FCanvas->SetHandle(item.hDC);
-        struct Release {
-            TCanvas& Canvas;
-            ~Release() { Canvas.SetHandle(nullptr); }
-        } release{*FCanvas};
+        PrepareCanvas(*FCanvas);
+        ScopedCanvasHandle scope(*FCanvas, item.hDC);
         if (OnDrawItem && static_cast<int>(item.itemID) >= 0) {
             OnDrawItem(*this, static_cast<int>(item.itemID), rect, item.itemState);
         } else {

@@ -187,13 +187,8 @@ void TStatusBar::WndProc(TMessage& message)
         auto& item = *reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam);
         const auto index = static_cast<int>(item.itemID);
         if (index >= 0 && index < FPanels.Count()) {
-            if (TForm* form = GetParentForm(this, false))
-                FCanvas->Font().Assign(form->Font());
-            FCanvas->SetHandle(item.hDC);
-            struct Release {
-                TCanvas& Canvas;
-                ~Release() { Canvas.SetHandle(nullptr); }
-            } release{*FCanvas};
+            PrepareCanvas(*FCanvas);
+            ScopedCanvasHandle scope(*FCanvas, item.hDC);
             DrawPanel(FPanels[index], {item.rcItem.left, item.rcItem.top, item.rcItem.right, item.rcItem.bottom});
         }
         message.Result = TRUE;

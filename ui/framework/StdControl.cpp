@@ -1,6 +1,7 @@
 // TStdControl: events of the standard controls from their window messages.
 #include "StdControl.h"
 
+#include "Canvas.h"
 #include "base/TextServices.h"
 
 #include <windowsx.h>
@@ -36,6 +37,37 @@ void TStdControl::ApplyFont()
 {
     if (TForm* form = GetParentForm(this, false))
         ::SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form->Font().Handle()), FALSE);
+}
+
+void TStdControl::PrepareCanvas(TCanvas& canvas)
+{
+    if (TForm* form = GetParentForm(this, false))
+        canvas.Font().Assign(form->Font());
+}
+
+bool TStdControl::KeyMessage(TMessage& message)
+{
+    switch (message.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+        auto key = static_cast<WORD>(message.WParam);
+        if (message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN)
+            KeyDown(key, KeyboardShiftState());
+        else
+            KeyUp(key, KeyboardShiftState());
+        message.WParam = key;
+        return key == 0;
+    }
+    case WM_CHAR: {
+        auto key = static_cast<char16_t>(message.WParam);
+        KeyPress(key);
+        message.WParam = key;
+        return key == 0;
+    }
+    default: return false;
+    }
 }
 
 void TStdControl::KeyDown(WORD& key, TShiftState shift)
@@ -116,25 +148,11 @@ void TStdControl::WndProc(TMessage& message)
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_KEYUP:
-    case WM_SYSKEYUP: {
-        auto key = static_cast<WORD>(message.WParam);
-        if (message.Msg == WM_KEYDOWN || message.Msg == WM_SYSKEYDOWN)
-            KeyDown(key, KeyboardShiftState());
-        else
-            KeyUp(key, KeyboardShiftState());
-        if (key == 0)
+    case WM_SYSKEYUP:
+    case WM_CHAR:
+        if (KeyMessage(message))
             return;
-        message.WParam = key;
         break;
-    }
-    case WM_CHAR: {
-        auto key = static_cast<char16_t>(message.WParam);
-        KeyPress(key);
-        if (key == 0)
-            return;
-        message.WParam = key;
-        break;
-    }
     case WM_SETFOCUS:
         TWinControl::WndProc(message);
         DoEnter();

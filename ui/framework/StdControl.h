@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class TCanvas;
+
 enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 // Horizontal placement of a text in its box.
 enum class TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
@@ -50,4 +52,9 @@ protected:
     virtual bool DialogChar(char16_t key) { (void)key; return false; }
     // The font the window shows: the form's.
     void ApplyFont();
+    // Gives a canvas the font the window shows, for owner drawing.
+    void PrepareCanvas(TCanvas& canvas);
+    // Runs key messages through KeyDown, KeyUp and KeyPress; true when a handler swallowed the key
+    // (set it to 0), else the message carries the key the handler left.
+    bool KeyMessage(TMessage& message);
 };

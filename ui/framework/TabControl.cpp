@@ -179,17 +179,15 @@ void TCustomTabControl::DrawTab(int tabIndex, const TRect& rect, bool active)
 
 void TCustomTabControl::InsertTabItem(int index, const String& text, int imageIndex)
 {
-    if (!HandleAllocated())
-        return;
-    TCITEMW item{};
-    item.mask = TCIF_TEXT | TCIF_IMAGE;
-    item.pszText = const_cast<wchar_t*>(WStr(text));
-    item.iImage = imageIndex;
-    ::SendMessageW(Handle(), TCM_INSERTITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-    Realign();
+    PutTabItem(TCM_INSERTITEMW, index, text, imageIndex);
 }
 
 void TCustomTabControl::SetTabItem(int index, const String& text, int imageIndex)
+{
+    PutTabItem(TCM_SETITEMW, index, text, imageIndex);
+}
+
+void TCustomTabControl::PutTabItem(UINT msg, int index, const String& text, int imageIndex)
 {
     if (!HandleAllocated())
         return;
@@ -197,7 +195,7 @@ void TCustomTabControl::SetTabItem(int index, const String& text, int imageIndex
     item.mask = TCIF_TEXT | TCIF_IMAGE;
     item.pszText = const_cast<wchar_t*>(WStr(text));
     item.iImage = imageIndex;
-    ::SendMessageW(Handle(), TCM_SETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    ::SendMessageW(Handle(), msg, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
     Realign();
 }
 
@@ -234,13 +232,8 @@ void TCustomTabControl::WndProc(TMessage& message)
     }
     case CN_DRAWITEM: {
         auto& item = *reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam);
-        if (TForm* form = GetParentForm(this, false))
-            FCanvas->Font().Assign(form->Font());
-        FCanvas->SetHandle(item.hDC);
-        struct Release {
-            TCanvas& Canvas;
-            ~Release() { Canvas.SetHandle(nullptr); }
-        } release{*FCanvas};
+        PrepareCanvas(*FCanvas);
+        ScopedCanvasHandle scope(*FCanvas, item.hDC);
         DrawTab(static_cast<int>(item.itemID), {item.rcItem.left, item.rcItem.top, item.rcItem.right, item.rcItem.bottom},
                 (item.itemState & ODS_SELECTED) != 0);
         message.Result = TRUE;

@@ -79,6 +79,7 @@ protected:
 
 private:
     void SetStyleBit(bool& field, bool value);
+    void PutTabItem(UINT msg, int index, const String& text, int imageIndex);
 
     TTabPosition FTabPosition = TTabPosition::tpTop;
     TTabStyle FStyle = TTabStyle::tsTabs;
