@@ -496,8 +496,14 @@ HRESULT TDWriteContext::BuildFallback(IDWriteTextFormat* format)
             ranges.push_back({0, 0xFFFFFFFF}); // no ranges: every code point
         const wchar_t* family = WStr(entry.Family);
         for (IDWriteFontCollection* c : {system.Get(), FPrivateFonts.Get()}) {
-            if (c && FAILED(hr = builder->AddMapping(ranges.data(), static_cast<UINT32>(ranges.size()), &family, 1, c,
-                                                     nullptr, nullptr, entry.Scale)))
+            // Only a collection that has the family: Windows passes over a mapping whose family is
+            // missing, Wine stops at it, and a font of the folder "Fonts" would never be reached.
+            UINT32 index = 0;
+            BOOL exists = FALSE;
+            if (!c || FAILED(c->FindFamilyName(family, &index, &exists)) || !exists)
+                continue;
+            if (FAILED(hr = builder->AddMapping(ranges.data(), static_cast<UINT32>(ranges.size()), &family, 1, c,
+                                                nullptr, nullptr, entry.Scale)))
                 return hr;
         }
     }

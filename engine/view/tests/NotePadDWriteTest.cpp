@@ -291,6 +291,60 @@ TEST_F(NotePadDWriteTest, AFallbackRangeSwitchesTheFaceForItsCodePoints)
     context.SetFont(nullptr);
 }
 
+TEST_F(NotePadDWriteTest, ColourGlyphsFromAFallbackFontOfTheFontsFolder)
+{
+    // VeskColorTest.ttf (scripts/gen_colr_test_font.py) lies only in the folder "Fonts" beside the
+    // program: its U+E000 is a red square with a blue one inside, in two COLR layers.
+    ASSERT_TRUE(IsColorFontSupported());
+    TDWriteContext& context = *GetDWriteContext();
+    ASSERT_NE(context.PrivateFonts(), nullptr);
+    const std::vector<String>& families = context.GetFontFamilies();
+    EXPECT_TRUE(std::binary_search(families.begin(), families.end(), String(u"Vesk Color Test")));
+    EXPECT_TRUE(std::binary_search(families.begin(), families.end(), String(u"DejaVu Sans")));
+    EXPECT_EQ(std::adjacent_find(families.begin(), families.end()), families.end())
+        << "IPAGothic, in both collections, is listed once";
+
+    TFont font;
+    font.SetName(TestFace);
+    font.SetHeight(-32);
+    font.SetColor(clBlack);
+    context.ClearFallbackFonts();
+    context.AddFallbackFont(u"Vesk Color Test|U+E000");
+    context.SetFont(font.Handle());
+    context.ResetFont();
+    context.Baseline = 0;
+    struct Counts {
+        int Red = 0, Blue = 0, Black = 0;
+    };
+    auto draw = [&](bool colorGlyphs) {
+        TBitmap buffer;
+        buffer.SetSize(64, 48);
+        buffer.Canvas().Brush().SetColor(clWhite);
+        buffer.Canvas().FillRect({0, 0, 64, 48});
+        context.BindDC(buffer.Canvas().Handle(), RECT{0, 0, 64, 48});
+        context.TextOut(font, u"\uE000", 1, 0, 0, 64, 48, nullptr, colorGlyphs, false);
+        context.EndDraw();
+        ::GdiFlush();
+        Counts n;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const auto* p = static_cast<const uint8_t*>(buffer.ScanLine(y)) + 3 * x; // blue, green, red
+                n.Red += p[2] > 200 && p[1] < 60 && p[0] < 60;
+                n.Blue += p[0] > 200 && p[1] < 60 && p[2] < 60;
+                n.Black += p[0] < 60 && p[1] < 60 && p[2] < 60;
+            }
+        return n;
+    };
+    const Counts colour = draw(true);
+    EXPECT_GT(colour.Red, 50) << "the outer layer";
+    EXPECT_GT(colour.Blue, 20) << "the inner layer";
+    const Counts plain = draw(false);
+    EXPECT_EQ(plain.Red + plain.Blue, 0) << "without colour glyphs the run takes the text colour";
+    EXPECT_GT(plain.Black, 50);
+    context.ClearFallbackFonts();
+    context.ResetFont();
+}
+
 TEST_F(NotePadDWriteTest, JapaneseAndAsciiRowsDrawTextPixels)
 {
     View->SetDWriteEnabled(true);
