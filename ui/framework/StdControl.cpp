@@ -2,6 +2,8 @@
 #include "StdControl.h"
 
 #include "Canvas.h"
+#include "Graphics.h"
+#include "Menus.h"
 #include "base/TextServices.h"
 
 #include <windowsx.h>
@@ -27,6 +29,81 @@ bool IsAccel(char16_t key, const String& caption) noexcept
 
 TStdControl::TStdControl(TComponent* owner) : TWinControl(owner) {}
 
+TStdControl::~TStdControl() = default;
+
+TFont& TStdControl::Font()
+{
+    if (!FFont) {
+        FFont = std::make_unique<TFont>();
+        if (TForm* form = GetParentForm(this, false))
+            FFont->Assign(form->Font());
+        FFont->OnChange = [this] {
+            FParentFont = false;
+            if (HandleAllocated()) {
+                ApplyFont();
+                Invalidate();
+            }
+        };
+    }
+    return *FFont;
+}
+
+void TStdControl::SetParentFont(bool value)
+{
+    FParentFont = value;
+    if (value && FFont) {
+        if (TForm* form = GetParentForm(this, false)) {
+            auto onChange = std::move(FFont->OnChange);
+            FFont->Assign(form->Font());
+            FFont->OnChange = std::move(onChange);
+        }
+    }
+    if (HandleAllocated()) {
+        ApplyFont();
+        Invalidate();
+    }
+}
+
+TFont* TStdControl::ShownFont()
+{
+    if (!FParentFont && FFont)
+        return FFont.get();
+    TForm* form = GetParentForm(this, false);
+    return form ? &form->Font() : nullptr;
+}
+
+void TStdControl::ChangeScale(int m, int d)
+{
+    if (!FParentFont && FFont && d != 0 && m != d)
+        FFont->SetHeight(::MulDiv(FFont->Height(), m, d));
+    TWinControl::ChangeScale(m, d);
+}
+
+LRESULT TStdControl::CNCtlColor(HDC dc)
+{
+    const LRESULT brush = TWinControl::CNCtlColor(dc);
+    // An own font colour shows on the control's own background.
+    if (brush && !FParentFont && FFont && FFont->Color() != clWindowText)
+        ::SetTextColor(dc, ColorToRGB(FFont->Color()));
+    return brush;
+}
+
+// Right click or the menu key (x and y -1): the control's menu at the mouse, or at the control's
+// top left for the key. True when a menu was shown.
+bool TStdControl::ContextMenu(int x, int y)
+{
+    if (!PopupMenu || !PopupMenu->AutoPopup)
+        return false;
+    if (x == -1 && y == -1) {
+        POINT pt{0, 0};
+        ::ClientToScreen(Handle(), &pt);
+        x = pt.x;
+        y = pt.y;
+    }
+    PopupMenu->Popup(Handle(), x, y);
+    return true;
+}
+
 void TStdControl::HandleCreated()
 {
     ApplyFont();
@@ -35,14 +112,14 @@ void TStdControl::HandleCreated()
 
 void TStdControl::ApplyFont()
 {
-    if (TForm* form = GetParentForm(this, false))
-        ::SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form->Font().Handle()), FALSE);
+    if (TFont* font = ShownFont())
+        ::SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font->Handle()), TRUE);
 }
 
 void TStdControl::PrepareCanvas(TCanvas& canvas)
 {
-    if (TForm* form = GetParentForm(this, false))
-        canvas.Font().Assign(form->Font());
+    if (TFont* font = ShownFont())
+        canvas.Font().Assign(*font);
 }
 
 bool TStdControl::KeyMessage(TMessage& message)
@@ -189,6 +266,13 @@ void TStdControl::WndProc(TMessage& message)
         TWinControl::WndProc(message);
         MouseMove(MouseShift(message.WParam), x, y);
         return;
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(message.WParam) == Handle() &&
+            ContextMenu(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam))) {
+            message.Result = 0;
+            return;
+        }
+        break;
     case CM_DIALOGCHAR:
         message.Result = Visible() && Enabled() && DialogChar(static_cast<char16_t>(message.WParam)) ? 1 : 0;
         return;

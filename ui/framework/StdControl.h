@@ -6,8 +6,11 @@
 #include "WinControl.h"
 
 #include <functional>
+#include <memory>
 
 class TCanvas;
+class TFont;
+class TPopupMenu;
 
 enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 // Horizontal placement of a text in its box.
@@ -21,6 +24,15 @@ bool IsAccel(char16_t key, const String& caption) noexcept;
 class TStdControl : public TWinControl {
 public:
     explicit TStdControl(TComponent* owner);
+    ~TStdControl() override;
+
+    // The control's own font. Changing it ends ParentFont; until then the control shows its
+    // form's font.
+    TFont& Font();
+    bool ParentFont() const noexcept { return FParentFont; }
+    void SetParentFont(bool value);
+    // Shown on a right click (or the menu key) when its AutoPopup is set.
+    TPopupMenu* PopupMenu = nullptr; // not owned
 
     // Key events: setting the key to 0 swallows it before the window sees it.
     std::function<void(TWinControl& sender, WORD& key, TShiftState shift)> OnKeyDown;
@@ -36,9 +48,12 @@ public:
     std::function<void(TWinControl& sender, TShiftState shift, int x, int y)> OnMouseMove;
 
     void WndProc(TMessage& message) override;
+    // An own font scales with the control.
+    void ChangeScale(int m, int d) override;
 
 protected:
     void HandleCreated() override;
+    LRESULT CNCtlColor(HDC dc) override;
     virtual void KeyDown(WORD& key, TShiftState shift);
     virtual void KeyUp(WORD& key, TShiftState shift);
     virtual void KeyPress(char16_t& key);
@@ -57,4 +72,12 @@ protected:
     // Runs key messages through KeyDown, KeyUp and KeyPress; true when a handler swallowed the key
     // (set it to 0), else the message carries the key the handler left.
     bool KeyMessage(TMessage& message);
+
+private:
+    bool ContextMenu(int x, int y);
+    // The font the window shows.
+    TFont* ShownFont();
+
+    std::unique_ptr<TFont> FFont;
+    bool FParentFont = true;
 };

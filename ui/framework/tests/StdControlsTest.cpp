@@ -367,6 +367,40 @@ void Drag(TSplitter& splitter, std::vector<POINT> points)
     ::SendMessageW(wnd, WM_LBUTTONUP, 0, at(points.back()));
 }
 
+TEST_F(StdControlsTest, OwnFontScalesAndParentFontAndPopupMenuReachTheWindow)
+{
+    auto* edit = Place<TEdit>(10, 10, 200, 24);
+    HWND wnd = edit->Handle();
+    EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageW(wnd, WM_GETFONT, 0, 0)), Form->Font().Handle());
+    edit->Font().SetName(u"Segoe UI");
+    edit->Font().SetHeight(-12);
+    EXPECT_FALSE(edit->ParentFont());
+    const auto shown = [&] {
+        LOGFONTW font{};
+        ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(wnd, WM_GETFONT, 0, 0)), sizeof(font), &font);
+        return font;
+    };
+    EXPECT_EQ(shown().lfHeight, -12);
+    EXPECT_EQ(FromWStr(shown().lfFaceName), u"Segoe UI");
+    edit->ChangeScale(2, 1);
+    EXPECT_EQ(shown().lfHeight, -24);
+    edit->SetParentFont(true);
+    EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageW(wnd, WM_GETFONT, 0, 0)), Form->Font().Handle());
+
+    // A right click shows the control's menu instead of the system's.
+    auto* menu = Form->Make<TPopupMenu>();
+    int popups = 0;
+    menu->OnPopup = [&](TPopupMenu&) {
+        ++popups;
+        ::PostMessageW(PopupListWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
+    };
+    edit->PopupMenu = menu;
+    ::SendMessageW(wnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd), MAKELPARAM(100, 120));
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(menu->PopupComponent, edit);
+    EXPECT_EQ(menu->PopupPoint, (TPoint{100, 120}));
+}
+
 struct SplitterCase {
     const char* Name;
     TAlign Align;
