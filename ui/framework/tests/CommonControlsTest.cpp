@@ -165,6 +165,49 @@ TEST_F(CommonControlsTest, UpDownArrowClickStepsItsBuddyAndChangingCanRefuse)
     EXPECT_EQ(clicks.size(), 2u);
 }
 
+// A number edit as the program builds one: a multi-line edit whose formatting rectangle leaves room
+// for an up-down that is the edit's own child.
+struct TSpinProbe : TCustomEdit {
+    explicit TSpinProbe(TComponent* owner) : TCustomEdit(owner)
+    {
+        Arrows = Make<TUpDown>();
+        Arrows->SetBounds(80, 0, 15, 20);
+        Arrows->SetParent(this);
+        Arrows->OnClick = [this](TUpDown&, TUDBtnType button) {
+            SetText(Numbered(u"", (button == TUDBtnType::btNext ? 1 : -1) + static_cast<int>(Text().empty() ? 0 : Text()[0] - u'0')));
+        };
+    }
+    void CreateParams(TCreateParams& params) override
+    {
+        TCustomEdit::CreateParams(params);
+        params.Style |= ES_MULTILINE | WS_CLIPCHILDREN;
+    }
+    void KeyDown(WORD& key, TShiftState shift) override
+    {
+        if (key == VK_UP)
+            SetText(u"9");
+        TCustomEdit::KeyDown(key, shift);
+    }
+    TUpDown* Arrows;
+};
+
+TEST_F(CommonControlsTest, SpinEditBaseHostsItsUpDownAndSeesItsKeys)
+{
+    auto* spin = Place<TSpinProbe>(10, 10, 100, 22);
+    spin->SetText(u"4");
+    HWND arrows = spin->Arrows->Handle();
+    EXPECT_EQ(::GetParent(arrows), spin->Handle());
+    EXPECT_TRUE(HasStyle(spin->Handle(), ES_MULTILINE));
+    RECT r{};
+    ::GetClientRect(arrows, &r);
+    // The up-down's scroll message goes to the edit, which hands it to the up-down's object.
+    Click(arrows, r.right / 2, 2);
+    Application().ProcessMessages();
+    EXPECT_EQ(spin->Text(), u"5");
+    PressKey(spin->Handle(), VK_UP);
+    EXPECT_EQ(spin->Text(), u"9");
+}
+
 struct PagesTest : ControlsTest {
     void SetUp() override
     {

@@ -401,6 +401,34 @@ TEST_F(StdControlsTest, OwnFontScalesAndParentFontAndPopupMenuReachTheWindow)
     EXPECT_EQ(menu->PopupPoint, (TPoint{100, 120}));
 }
 
+TEST_F(StdControlsTest, ColourMessagesReachTheControlThatPaintsItsOwnBackground)
+{
+    auto* edit = Place<TEdit>(10, 10, 200, 24);
+    auto* plain = Place<TEdit>(10, 40, 200, 24);
+    edit->SetText(u"   ");
+    edit->SetColor(0x282828);
+    HWND wnd = edit->Handle();
+    ScopedWindowDC dc(wnd);
+    // The parent reflects the edit's colour message: the answer is the edit's brush and colour.
+    const auto brush = reinterpret_cast<HBRUSH>(
+        ::SendMessageW(Form->Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc.Get()), reinterpret_cast<LPARAM>(wnd)));
+    ASSERT_NE(brush, nullptr);
+    LOGBRUSH info{};
+    ::GetObjectW(brush, sizeof(info), &info);
+    EXPECT_EQ(info.lbColor, RGB(0x28, 0x28, 0x28));
+    EXPECT_EQ(::GetBkColor(dc.Get()), RGB(0x28, 0x28, 0x28));
+    // A control without a colour of its own leaves the answer to the system.
+    ScopedWindowDC plainDC(plain->Handle());
+    const LRESULT system = ::SendMessageW(Form->Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(plainDC.Get()),
+                                          reinterpret_cast<LPARAM>(plain->Handle()));
+    EXPECT_NE(reinterpret_cast<HBRUSH>(system), brush);
+    ::InvalidateRect(wnd, nullptr, TRUE);
+    ::UpdateWindow(wnd);
+    RECT client{};
+    ::GetClientRect(wnd, &client);
+    EXPECT_EQ(::GetPixel(dc.Get(), client.right - 3, client.bottom / 2), RGB(0x28, 0x28, 0x28));
+}
+
 struct SplitterCase {
     const char* Name;
     TAlign Align;
