@@ -208,9 +208,8 @@ HRESULT TGdiTextRenderer::DrawRun(void* context, float x, float y, DWRITE_GLYPH_
     if (vertical)
         FTarget->SetTransform(D2D1::Matrix3x2F::Identity());
     c.Total += d;
-    // A run without colour glyphs was drawn plainly: that is no failure, and a failure here would end
-    // the layout's drawing before its remaining runs.
-    return drawn || result == DWRITE_E_NOCOLOR ? S_OK : result;
+    // The translation's answer (S_OK when none was tried); the layout goes on with its other runs.
+    return result;
 }
 
 const std::vector<TFontFeature>& TDWriteContext::FeaturesFor(const char16_t* text) const noexcept

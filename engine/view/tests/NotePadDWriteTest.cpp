@@ -341,6 +341,27 @@ TEST_F(NotePadDWriteTest, ColourGlyphsFromAFallbackFontOfTheFontsFolder)
     const Counts plain = draw(false);
     EXPECT_EQ(plain.Red + plain.Blue, 0) << "without colour glyphs the run takes the text colour";
     EXPECT_GT(plain.Black, 50);
+
+    // Runs without colour glyphs around a colour one are drawn too, before and after it.
+    TBitmap line;
+    line.SetSize(96, 48);
+    line.Canvas().Brush().SetColor(clWhite);
+    line.Canvas().FillRect({0, 0, 96, 48});
+    context.BindDC(line.Canvas().Handle(), RECT{0, 0, 96, 48});
+    context.TextOut(font, u"A\uE000A", 3, 0, 0, 96, 48, nullptr, true, false);
+    context.EndDraw();
+    ::GdiFlush();
+    auto inkIn = [&line](int x0, int x1) {
+        int ink = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const auto* p = static_cast<const uint8_t*>(line.ScanLine(y)) + 3 * x;
+                ink += p[0] < 60 && p[1] < 60 && p[2] < 60;
+            }
+        return ink;
+    };
+    EXPECT_GT(inkIn(0, 16), 10) << "the A before";
+    EXPECT_GT(inkIn(48, 64), 10) << "the A after the colour glyph";
     context.ClearFallbackFonts();
     context.ResetFont();
 }
