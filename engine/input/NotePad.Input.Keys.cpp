@@ -116,6 +116,8 @@ void TNotePad::WMKeyDown(TMessage& message)
         FGesture.CtrlHover = true;
         PostPointerMove();
     }
+    if (TrueInline())
+        FComposing = FTextService.IsComposing();
 }
 
 void TNotePad::WMKeyUp(TMessage& message)

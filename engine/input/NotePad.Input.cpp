@@ -44,6 +44,8 @@ void TNotePad::WndProc(TMessage& message)
     // key and mouse messages.
     if (InputWndProc(message))
         return;
+    if (ImeWndProc(message))
+        return;
     // Typing and the closing pop-up menu.
     if (EditingWndProc(message))
         return;

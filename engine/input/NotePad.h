@@ -4,6 +4,7 @@
 // passes the rest to the view's.
 #pragma once
 
+#include "engine/input/TextService.h"
 #include "engine/view/NotePadView.h"
 
 #include <ole2.h>
@@ -19,7 +20,7 @@ class TDropSource;
 // first or the last.
 enum class TMergeMode : uint8_t { Newest = 0, First = 1, Last = 2 };
 
-class TNotePad : public TNotePadView {
+class TNotePad : public TNotePadView, public ITextInput {
 public:
     explicit TNotePad(TComponent* owner);
     ~TNotePad() override;
@@ -182,6 +183,24 @@ public:
     TDropString* OwnDropString = nullptr;
     TDropSource* OwnDropSource = nullptr;
 
+    // The input method (NotePad.Input.Ime.cpp). While true inline is in effect the composed text
+    // stands in the document (without undo) and the input method shows only its candidate window.
+    // The input method is reached through Imm() (engine/input/Imm.h).
+    bool ImeComposing() const noexcept { return FComposing; }
+    bool ImeOpen = false;     // the input method is open (read at its open-status notification)
+    bool ImeSurround = false; // the composition's start decided to surround the selection
+    // Places the candidate window just below the caret; the placement call's result.
+    BOOL SetCandidateWindowPos();
+    // Hands the selection (within one line) to the input method to convert again.
+    void Reconvert();
+    void PaintComposition(int32_t row) override;
+    // ITextInput, through which the text service edits the document.
+    TTextService& GetTextService() override;
+    TPoint GetCandidatePos() override;
+    void StartComposition() override;
+    void EndComposition() override;
+    void UpdateComposition() override;
+
 private:
     // Window messages of the input side (NotePad.Input.cpp): answers True for a message it handled
     // (or dropped while a script runs).
@@ -250,6 +269,23 @@ private:
     void SetPointerShape(TCursor cursor);
     void StartSelectionDrag();
     void PostPointerMove();
+
+    // The input method's messages (NotePad.Input.Ime.cpp).
+    bool ImeWndProc(TMessage& message);
+    bool TrueInline() const noexcept;
+    void WMImeStartComposition(TMessage& message);
+    void WMImeComposition(TMessage& message);
+    void WMImeEndComposition(TMessage& message);
+    void WMImeNotify(TMessage& message);
+    void WMImeRequest(TMessage& message);
+    void InlineComposition(TMessage& message);
+    // The result string of a platform composition typed as one step.
+    void TypeResult(TMessage& message);
+    void FireImeChars(const String& text);
+    // Anchor at the end and caret at the start of the selection, when the caret lies after the anchor.
+    void ReverseSelection();
+    TTextService FTextService{this};
+    String FFeedText; // the composition a document-feed request answers with, until it is filled
 
     // The drop target's registration with the window, and the state of a drag over the control.
     void RegisterDropTarget();

@@ -164,6 +164,8 @@ public:
     bool IsGdiCompatible() const noexcept { return FGdiCompatible && !FVariablePitch; }
     bool GetColorFontEnabled() const noexcept;
     bool IsImeTrueInline() const noexcept;
+    // The program-wide option "ImeTrueInline" as this view applies it.
+    void SetImeTrueInline(bool value) noexcept { FImeTrueInline = value; }
     bool IsUiaActive() const noexcept;
     bool IsDefaultCaret() const noexcept;
     // The logical lines of the rows that start at one of the offsets, in row order.
@@ -266,8 +268,9 @@ public:
     void PrepareBuffers();
     void PaintRegion(TCanvas& canvas, const RGNDATA& region);
     void PaintBorder(TCanvas& canvas);
-    // Writes the inline composition's clause classes into the work arrays of the row.
-    void PaintComposition(int32_t row);
+    // Writes the inline composition's clause classes into the work arrays of the row (the control,
+    // which holds the composition, overrides it).
+    virtual void PaintComposition(int32_t row);
     void PaintLine(int32_t row, bool caretLine, bool imeInline, int32_t guideWidth, TCanvas& canvas);
     // The back buffer this view paints into: [1] for the second view of a split, else [0].
     TBitmap& BackBuffer() const noexcept;

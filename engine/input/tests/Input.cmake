@@ -1,6 +1,6 @@
 # Clipboard, keyboard, mouse, scrolling, focus and window messages of the editor control.
 vesk_add_test(ClipboardTextTest LABEL engine-input
-    SOURCES ClipboardTextTest.cpp DropFilesTest.cpp
+    SOURCES ClipboardTextTest.cpp DropFilesTest.cpp TextServiceTest.cpp
     LIBS engine_input_core)
 
 if(VESK_WINDOWS)
@@ -23,6 +23,14 @@ if(VESK_WINDOWS)
       SOURCES DragDropTest.cpp
       LIBS engine_input)
   set_tests_properties(DragDropTest PROPERTIES RUN_SERIAL TRUE)
+  # The input method: real compositions through Wine's IMM, and fed ones through a recording manager.
+  vesk_add_test(ImeTest LABEL engine-input
+      SOURCES ImeTest.cpp
+      LIBS engine_input)
+  add_custom_command(TARGET ImeTest POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:ImeTest>/Fonts
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+              $<TARGET_FILE_DIR:ImeTest>/Fonts/ipag.ttf)
   add_custom_command(TARGET DragDropTest POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:DragDropTest>/Fonts
       COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
