@@ -9,6 +9,7 @@
 #include "engine/input/Imm.h"
 #include "engine/text/WorkArrays.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -152,6 +153,11 @@ TEST_F(ImeTest, RealCompositionIsInlineWithoutUndoAndItsResultIsOneStep)
     EXPECT_EQ(Recorder.Candidates.back().dwStyle, static_cast<DWORD>(CFS_EXCLUDE));
     EXPECT_EQ(Recorder.Candidates.back().rcArea.left, below.X) << "the candidate window goes below the caret";
     EXPECT_EQ(Recorder.Candidates.back().rcArea.top, below.Y);
+    // With VESK_IME_HOLD_MS set, the composition stays on the screen that long (for a screenshot).
+    if (const char* hold = std::getenv("VESK_IME_HOLD_MS")) {
+        View->Invalidate();
+        Pump(std::atoi(hold));
+    }
 
     ASSERT_TRUE(::ImmNotifyIME(context.Get(), NI_COMPOSITIONSTR, CPS_COMPLETE, 0));
     Pump(50);
