@@ -170,8 +170,10 @@ protected:
     // and the release there; with ctrl, Ctrl is down at the release.
     void DragSelection(TNotePad& source, TPoint from, TNotePad& target, TPoint to, bool ctrl = false)
     {
-        const POINTL a = ScreenAt(source, from.X, from.Y);
-        const POINTL b = ScreenAt(target, to.X, to.Y);
+        DragBetween(ScreenAt(source, from.X, from.Y), ScreenAt(target, to.X, to.Y), ctrl);
+    }
+    static void DragBetween(POINTL a, POINTL b, bool ctrl = false)
+    {
         WithInput([&] {
             Mouse(a, 0);
             Mouse(a, MOUSEEVENTF_LEFTDOWN);
@@ -441,6 +443,62 @@ TEST_F(DragDropTest, RealDragsMoveCopyKeepBoxesAndIgnoreTheOwnSelection)
     DragSelection(*View, {3, 1}, *View, {0, 0});
     EXPECT_EQ(View->GetTextLF(), u"12ab\n34cd\n56ef\n\n");
     EXPECT_TRUE(View->GetBoxSelection());
+}
+
+TEST_F(DragDropTest, TextDraggedIntoAnotherProgramIsCopiedThereAndStaysHere)
+{
+    Foreground();
+    // Another program's window whose drop target asks for a move and reads the Unicode text.
+    struct TForeignTarget final : IDropTarget {
+        String Text;
+        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override
+        {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+        ULONG STDMETHODCALLTYPE Release() override { return 1; }
+        HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override
+        {
+            *effect &= DROPEFFECT_MOVE;
+            return S_OK;
+        }
+        HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override
+        {
+            *effect &= DROPEFFECT_MOVE;
+            return S_OK;
+        }
+        HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+        HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override
+        {
+            FORMATETC format = Format(CF_UNICODETEXT);
+            STGMEDIUM medium{};
+            if (data->GetData(&format, &medium) == S_OK) {
+                Text = ReadMedium(medium, true);
+                ::ReleaseStgMedium(&medium);
+            }
+            *effect = DROPEFFECT_MOVE;
+            return S_OK;
+        }
+    } target;
+    // A class of its own: a static control is transparent to the hit test that finds drop targets.
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VeskForeignDropTest";
+    ::RegisterClassW(&wc);
+    const HWND foreign = ::CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 520, 300,
+                                           100, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_EQ(::RegisterDragDrop(foreign, &target), S_OK);
+    View->SetText(u"alpha beta\ngamma");
+    View->SetLineEnding(leCRLF);
+    Select(6, 16); // "beta" and the line break and "gamma"
+    DragBetween(ScreenAt(*View, 7, 0), {150, 570});
+    ::RevokeDragDrop(foreign);
+    ::DestroyWindow(foreign);
+    EXPECT_EQ(target.Text, u"beta\r\ngamma") << "the text with the document's line ending";
+    EXPECT_EQ(View->GetTextLF(), u"alpha beta\ngamma") << "a move into another program leaves the text here";
+    EXPECT_EQ(View->OwnDropString, nullptr);
 }
 
 TEST_F(DragDropTest, RealFileDropReachesAReadOnlyControlAndAHostileOneFiresNothing)
