@@ -1,6 +1,8 @@
 // The system's input method manager behind TImm, and the manager in use.
 #include "engine/input/Imm.h"
 
+#include "engine/view/FontUtils.h"
+
 namespace {
 
 TImm SystemImm;
@@ -19,15 +21,10 @@ String TImm::Description(HKL layout)
 
 void TImm::SystemVersion(DWORD& major, DWORD& minor)
 {
-    // Without a manifest Windows 8.1 and later report 6.2 here, which is all the rules tell apart.
-    OSVERSIONINFOW info{};
-    info.dwOSVersionInfoSize = sizeof(info);
-    if (!::GetVersionExW(&info)) {
-        info.dwMajorVersion = 6;
-        info.dwMinorVersion = 1;
-    }
-    major = info.dwMajorVersion;
-    minor = info.dwMinorVersion;
+    const TWindowsVersion version = RealWindowsVersion();
+    // Unreadable: taken as Windows 7, the version Wine reports by default.
+    major = version.Major != 0 ? version.Major : 6;
+    minor = version.Major != 0 ? version.Minor : 1;
 }
 
 TImm& Imm() { return *CurrentImm; }
