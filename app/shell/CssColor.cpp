@@ -113,36 +113,7 @@ std::optional<uint32_t> ReadHsl(StringView text)
     return ColorHLSToRGBValue(scale(h, 360), scale(l, 100), scale(s, 100));
 }
 
-// One channel of the hue/luminance/saturation conversion (scale 0 to 240).
-int HueToChannel(int low, int high, int hue) noexcept
-{
-    if (hue < 0)
-        hue += 240;
-    if (hue > 240)
-        hue -= 240;
-    if (hue < 40)
-        return low + ((high - low) * hue + 20) / 40;
-    if (hue < 120)
-        return high;
-    if (hue < 160)
-        return low + ((high - low) * (160 - hue) + 20) / 40;
-    return low;
-}
-
 } // namespace
-
-uint32_t ColorHLSToRGBValue(uint16_t hue, uint16_t luminance, uint16_t saturation) noexcept
-{
-    const int h = hue, l = luminance, s = saturation;
-    if (s == 0) {
-        const auto grey = static_cast<uint32_t>(l * 255 / 240) & 0xFF;
-        return Rgb(grey, grey, grey);
-    }
-    const int high = l <= 120 ? (l * (240 + s) + 120) / 240 : l + s - (l * s + 120) / 240;
-    const int low = 2 * l - high;
-    const auto channel = [&](int part) { return static_cast<uint32_t>((HueToChannel(low, high, part) * 255 + 120) / 240) & 0xFF; };
-    return Rgb(channel(h + 80), channel(h), channel(h - 80));
-}
 
 String ColorToCssString(uint32_t color, const std::function<uint32_t(int index)>& resolveSystemColor)
 {

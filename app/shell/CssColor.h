@@ -1,6 +1,7 @@
 // Colours as CSS texts: "#rrggbb" out; "#rgb", "#rrggbb", "rgb(...)", "rgba(...)" and "hsl(...)" in.
 #pragma once
 
+#include "base/ColorHLS.h"
 #include "base/String.h"
 
 #include <cstdint>
@@ -23,6 +24,3 @@ String ColorToCssString(uint32_t color);
 
 // The colour of a CSS text; 0 (black) when no form is recognised. The prefixes are case-sensitive.
 uint32_t CssStringToColor(StringView text);
-
-// The system's hue/luminance/saturation conversion on its 0 to 240 scale.
-uint32_t ColorHLSToRGBValue(uint16_t hue, uint16_t luminance, uint16_t saturation) noexcept;

@@ -74,10 +74,12 @@ void TApplication::SetTitle(const String& title)
 
 bool TApplication::HandleWindowMessage(TMessage& message)
 {
-    // Hooks may remove themselves while they run: walk a copy.
+    // Hooks may remove themselves (or others) while they run: walk a copy, and skip a hook that was
+    // removed meanwhile, whose owner may be gone.
     const std::vector<Hook> hooks = FHooks;
     for (const Hook& hook : hooks)
-        if (hook.Function(message))
+        if (std::any_of(FHooks.begin(), FHooks.end(), [&](const Hook& h) { return h.Id == hook.Id; }) &&
+            hook.Function(message))
             return true;
     switch (message.Msg) {
     case WM_ACTIVATEAPP: ActivateApp(message.WParam != 0); return false;
@@ -306,6 +308,7 @@ void TApplication::ShowHintNow()
         ::SendMessageW(FHintWindow, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         ::SendMessageW(FHintWindow, TTM_SETMAXTIPWIDTH, 0, 400);
     }
+    ApplyHintColors();
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
     tool.hwnd = Handle();
@@ -319,6 +322,20 @@ void TApplication::ShowHintNow()
     FHintShowing = true;
     if (info.HideTimeout > 0)
         ::SetTimer(Handle(), HintHideTimer, static_cast<UINT>(info.HideTimeout), nullptr);
+}
+
+void TApplication::ApplyHintColors()
+{
+    const bool own = HintColor != SystemColor(COLOR_INFOBK) || HintTextColor != SystemColor(COLOR_INFOTEXT);
+    // A themed tip draws the theme's colours: our own colours need the theme off. uxtheme is there
+    // only when the process is themed (the common controls loaded it); without it the tip is plain.
+    using SetWindowThemeProc = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+    if (HMODULE uxtheme = ::GetModuleHandleW(L"uxtheme.dll"))
+        if (auto set = reinterpret_cast<SetWindowThemeProc>(
+                reinterpret_cast<void*>(::GetProcAddress(uxtheme, "SetWindowTheme"))))
+            set(FHintWindow, own ? L"" : nullptr, own ? L"" : nullptr);
+    ::SendMessageW(FHintWindow, TTM_SETTIPBKCOLOR, ColorToRGB(HintColor), 0);
+    ::SendMessageW(FHintWindow, TTM_SETTIPTEXTCOLOR, ColorToRGB(HintTextColor), 0);
 }
 
 void TApplication::HideHint()

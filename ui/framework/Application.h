@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Component.h"
+#include "GraphicsTypes.h"
 #include "Messages.h"
 #include "base/String.h"
 
@@ -85,6 +86,9 @@ public:
     int HintHidePause = 2500;  // milliseconds a tip stays
     // Hides the tip that shows and starts the pause again.
     void CancelHint();
+    // Colours of the tip window; the system's own (info background and text) unless changed.
+    TColor HintColor = SystemColor(COLOR_INFOBK);
+    TColor HintTextColor = SystemColor(COLOR_INFOTEXT);
 
     std::function<void(std::exception_ptr error, const String& message)> OnException;
     std::function<void(bool& done)> OnIdle;
@@ -114,6 +118,7 @@ private:
     void UpdateHintControl();
     void ShowHintNow();
     void HideHint();
+    void ApplyHintColors();
     bool HandleWindowMessage(TMessage& message);
 
     HWND FHandle = nullptr;

@@ -567,9 +567,75 @@ void TForm::Resize()
         OnResize(*this);
 }
 
+void TForm::SetColor(TColor color)
+{
+    if (color == FColor)
+        return;
+    FColor = color;
+    Invalidate();
+}
+
+void TForm::EraseBackground(HDC dc)
+{
+    RECT r{};
+    ::GetClientRect(Handle(), &r);
+    TBrushHandle brush(::CreateSolidBrush(ColorToRGB(FColor)));
+    ::FillRect(dc, &r, brush.Get());
+}
+
+int TForm::AddWindowProcHook(TWindowProcHook hook)
+{
+    FWindowProcHooks.push_back({++FNextWindowProcHookId, std::make_shared<TWindowProcHook>(std::move(hook))});
+    return FNextWindowProcHookId;
+}
+
+void TForm::RemoveWindowProcHook(int id) noexcept
+{
+    std::erase_if(FWindowProcHooks, [id](const WindowProcHook& h) { return h.Id == id; });
+}
+
+bool TForm::HasWindowProcHook(int id) const noexcept
+{
+    return std::any_of(FWindowProcHooks.begin(), FWindowProcHooks.end(),
+                       [id](const WindowProcHook& h) { return h.Id == id; });
+}
+
 void TForm::WndProc(TMessage& message)
 {
+    if (FWindowProcHooks.empty()) {
+        FormWndProc(message);
+        return;
+    }
+    // The chain walks by id, newest first: each step runs the newest hook older than the one before
+    // it, looked up in the live list, so a hook removed meanwhile (its owner freed) is never called.
+    std::function<void(TMessage&)> step;
+    int below = FNextWindowProcHookId + 1;
+    step = [this, &step, &below](TMessage& m) {
+        const WindowProcHook* next = nullptr;
+        for (const WindowProcHook& h : FWindowProcHooks)
+            if (h.Id < below && (!next || h.Id > next->Id))
+                next = &h;
+        if (!next) {
+            FormWndProc(m);
+            return;
+        }
+        const int saved = below;
+        below = next->Id;
+        // The function stays alive while it runs, even when its hook is removed inside it.
+        const std::shared_ptr<TWindowProcHook> function = next->Function;
+        (*function)(m, step);
+        below = saved;
+    };
+    step(message);
+}
+
+void TForm::FormWndProc(TMessage& message)
+{
     switch (message.Msg) {
+    case WM_ERASEBKGND:
+        EraseBackground(reinterpret_cast<HDC>(message.WParam));
+        message.Result = 1;
+        return;
     case CM_RELEASE:
         // The owner frees the form; nothing of this object may be touched after it.
         if (Owner())

@@ -86,6 +86,9 @@ public:
     void ScaleForPPI(int ppi);
     TFont& Font() noexcept { return *FFont; }
     TCanvas& Canvas() noexcept { return TCustomControl::Canvas(); }
+    // The background of the client area (erased with it).
+    TColor Color() const noexcept { return FColor; }
+    void SetColor(TColor color);
 
     // The control that has (or gets, once the form is active) the keyboard focus.
     TWinControl* ActiveControl() const noexcept { return FActiveControl; }
@@ -130,6 +133,15 @@ public:
     void BeforeDestruction() override;
     void WndProc(TMessage& message) override;
 
+    // Window-procedure hooks: a hook sees each message that reaches the form's WndProc before the
+    // form does, and passes it on by calling next (or answers it alone by not calling next). The hook
+    // added last runs first. Removing a hook is safe in any order, also while a message is inside
+    // the chain: a removed hook is never called again.
+    using TWindowProcHook = std::function<void(TMessage& message, const std::function<void(TMessage&)>& next)>;
+    int AddWindowProcHook(TWindowProcHook hook);
+    void RemoveWindowProcHook(int id) noexcept;
+    bool HasWindowProcHook(int id) const noexcept;
+
 protected:
     void CreateParams(TCreateParams& params) override;
     void CreateHandle() override;
@@ -151,6 +163,9 @@ private:
     void WMDpiChanged(int dpi, const RECT* suggested);
     void WMGetMinMaxInfo(MINMAXINFO& info) const;
     void WMActivate(bool active);
+    // The form's own message handling, behind the hooks.
+    void FormWndProc(TMessage& message);
+    void EraseBackground(HDC dc);
 
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
     TBorderIcons FBorderIcons = BorderIcon::biSystemMenu | BorderIcon::biMinimize | BorderIcon::biMaximize;
@@ -158,6 +173,13 @@ private:
     TWindowState FWindowState = TWindowState::wsNormal;
     int FPixelsPerInch;
     std::unique_ptr<TFont> FFont;
+    TColor FColor = clBtnFace;
+    struct WindowProcHook {
+        int Id;
+        std::shared_ptr<TWindowProcHook> Function;
+    };
+    std::vector<WindowProcHook> FWindowProcHooks;
+    int FNextWindowProcHookId = 0;
     TWinControl* FActiveControl = nullptr; // not owned
     TMainMenu* FMenu = nullptr;             // not owned
     std::vector<TActionList*> FActionLists; // not owned: the lists this form owns
