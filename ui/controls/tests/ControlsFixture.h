@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <map>
+#include <thread>
 
 template <class Base> struct TQuiet : Base {
     using Base::Base;
@@ -77,6 +80,85 @@ inline void ForceDark()
 
 // Shows a form whose window exists without activating it (WM_SHOWWINDOW runs its show handling).
 inline void ShowQuietly(TWinControl& form) { ::ShowWindow(form.Handle(), SW_SHOWNOACTIVATE); }
+
+// The visible dialog window (class "#32770") of this process, or nullptr; for the threads that drive
+// the file dialogs.
+inline HWND FindDialogWindow()
+{
+    HWND found = nullptr;
+    ::EnumWindows(
+        [](HWND wnd, LPARAM data) {
+            wchar_t name[16] = {};
+            ::GetClassNameW(wnd, name, 16);
+            DWORD process = 0;
+            ::GetWindowThreadProcessId(wnd, &process);
+            if (::IsWindowVisible(wnd) && wcscmp(name, L"#32770") == 0 && process == ::GetCurrentProcessId()) {
+                *reinterpret_cast<HWND*>(data) = wnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The classes, ids and texts of a dialog's child windows, for a failure message.
+inline std::string DescribeChildren(HWND dialog)
+{
+    std::string text;
+    ::EnumChildWindows(
+        dialog,
+        [](HWND wnd, LPARAM data) {
+            wchar_t name[64] = {}, caption[64] = {};
+            ::GetClassNameW(wnd, name, 64);
+            ::GetWindowTextW(wnd, caption, 64);
+            auto& out = *reinterpret_cast<std::string*>(data);
+            out += " [" + std::to_string(::GetDlgCtrlID(wnd)) + " ";
+            for (const wchar_t* c = name; *c; ++c)
+                out += static_cast<char>(*c < 128 ? *c : '?');
+            out += " \"";
+            for (const wchar_t* c = caption; *c; ++c)
+                out += static_cast<char>(*c < 128 ? *c : '?');
+            out += "\"]";
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
+// Runs driver on the dialog once it shows; the driver ends it. A dialog that does not show, or does
+// not go within five seconds of the driver's turn (then cancelled), fails the test.
+struct DialogDriver {
+    std::thread Thread;
+    std::atomic<bool> Found{false};
+    std::string Stuck;
+    explicit DialogDriver(std::function<void(HWND)> driver)
+        : Thread([this, driver] {
+              for (int i = 0; i < 500; ++i) {
+                  ::Sleep(20);
+                  if (HWND dialog = FindDialogWindow()) {
+                      ::Sleep(200); // let it finish showing
+                      Found = true;
+                      driver(dialog);
+                      for (int j = 0; j < 250 && ::IsWindow(dialog); ++j)
+                          ::Sleep(20);
+                      if (::IsWindow(dialog)) {
+                          Stuck = DescribeChildren(dialog);
+                          ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+                      }
+                      return;
+                  }
+              }
+          })
+    {
+    }
+    ~DialogDriver()
+    {
+        Thread.join();
+        EXPECT_TRUE(Found.load()) << "no dialog showed";
+        EXPECT_EQ(Stuck, "") << "the dialog did not close";
+    }
+};
 
 // Lets the messages waiting in this thread's queue run.
 inline void Pump() { Application().ProcessMessages(); }

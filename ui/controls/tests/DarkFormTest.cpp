@@ -9,8 +9,6 @@
 
 #include <commctrl.h>
 
-#include <atomic>
-#include <thread>
 
 using TDarkForm = TQuiet<DarkModeClasses::TForm>;
 
@@ -299,33 +297,16 @@ TEST_F(Fixture, FileDialogsAreOwnedByTheirOwnerControlsWindow)
     Form->Show();
     Pump();
     auto* dialog = Form->Make<VeskClasses::TSaveDialog>();
-    // Finds the dialog from a second thread, notes its owner window and cancels it.
-    std::atomic<HWND> owner{nullptr};
-    std::thread closer([&] {
-        for (int i = 0; i < 500; ++i) {
-            ::Sleep(20);
-            HWND found = nullptr;
-            ::EnumWindows(
-                [](HWND wnd, LPARAM data) {
-                    wchar_t name[16] = {};
-                    ::GetClassNameW(wnd, name, 16);
-                    if (::IsWindowVisible(wnd) && wcscmp(name, L"#32770") == 0) {
-                        *reinterpret_cast<HWND*>(data) = wnd;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&found));
-            if (found) {
-                owner = ::GetWindow(found, GW_OWNER);
-                ::PostMessageW(found, WM_COMMAND, IDCANCEL, 0);
-                return;
-            }
-        }
-    });
-    EXPECT_FALSE(dialog->Execute());
-    closer.join();
-    EXPECT_EQ(owner.load(), Form->Handle());
+    // The dialog's owner window, noted by the thread that cancels it.
+    HWND owner = nullptr;
+    {
+        DialogDriver driver([&](HWND dialogWindow) {
+            owner = ::GetWindow(dialogWindow, GW_OWNER);
+            ::PostMessageW(dialogWindow, WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_FALSE(dialog->Execute());
+    }
+    EXPECT_EQ(owner, Form->Handle());
     EXPECT_EQ(VeskClasses::DialogOwnerWindow(&Root), nullptr) << "a component that is not a control";
     Form->Hide();
 }
