@@ -89,35 +89,42 @@ TEST(FileDialogsEx, SetFilterMakesOneFileTypePerPair)
     EXPECT_EQ(dialog->FileTypes, (std::vector<std::pair<String, String>>{{u"A", u""}, {u"B", u"*.b"}}));
 }
 
+// Drives a save dialog of either style: chooses the given encoding and line ending, types the name
+// and presses OK; then checks what the dialog hands back.
+template <class Dialog> void ExpectSaveDialogChoices(Dialog& dialog, const wchar_t* fileName, int encoding, int lineEnding)
+{
+    dialog.SetEncodingList(Strings({u"UTF-8", u"Shift_JIS", u"UTF-16 LE"}));
+    dialog.SetEncodingIndex(0);
+    dialog.SetLineEndingList(Strings({u"CR+LF", u"LF", u"CR"}));
+    dialog.SetLineEndingIndex(0);
+    const String path = TempPath(fileName);
+    bool ok = false;
+    {
+        DialogDriver driver([&](HWND wnd) {
+            HWND encodingBox = FindComboWith(wnd, L"Shift_JIS");
+            HWND lineEndingBox = FindComboWith(wnd, L"LF");
+            EXPECT_TRUE(encodingBox && lineEndingBox);
+            if (encodingBox)
+                Choose(encodingBox, encoding);
+            if (lineEndingBox)
+                Choose(lineEndingBox, lineEnding);
+            TypeName(wnd, path);
+            ::PostMessageW(wnd, WM_COMMAND, IDOK, 0);
+        });
+        ok = dialog.Execute();
+    }
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(dialog.FileName, path);
+    EXPECT_EQ(dialog.EncodingIndex(), encoding);
+    EXPECT_EQ(dialog.LineEndingIndex(), lineEnding);
+}
+
 TEST(FileDialogsEx, ItemSaveDialogReturnsTheChosenEncodingLineEndingAndName)
 {
     TComponent root(nullptr);
     auto* dialog = root.Make<TFileSaveDialogEx>();
     dialog->SetFilter(u"Text|*.txt");
-    dialog->SetEncodingList(Strings({u"UTF-8", u"Shift_JIS", u"UTF-16 LE"}));
-    dialog->SetEncodingIndex(0);
-    dialog->SetLineEndingList(Strings({u"CR+LF", u"LF", u"CR"}));
-    dialog->SetLineEndingIndex(0);
-    const String path = TempPath(L"vesk-item-save.txt");
-    bool ok = false;
-    {
-        DialogDriver driver([&](HWND wnd) {
-            HWND encoding = FindComboWith(wnd, L"Shift_JIS");
-            HWND lineEnding = FindComboWith(wnd, L"LF");
-            EXPECT_TRUE(encoding && lineEnding);
-            if (encoding)
-                Choose(encoding, 1);
-            if (lineEnding)
-                Choose(lineEnding, 2);
-            TypeName(wnd, path);
-            ::PostMessageW(wnd, WM_COMMAND, IDOK, 0);
-        });
-        ok = dialog->Execute();
-    }
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(dialog->FileName, path);
-    EXPECT_EQ(dialog->EncodingIndex(), 1);
-    EXPECT_EQ(dialog->LineEndingIndex(), 2);
+    ExpectSaveDialogChoices(*dialog, L"vesk-item-save.txt", 1, 2);
 }
 
 TEST(FileDialogsEx, ClassicSaveDialogReturnsTheChosenEncodingLineEndingAndName)
@@ -125,30 +132,7 @@ TEST(FileDialogsEx, ClassicSaveDialogReturnsTheChosenEncodingLineEndingAndName)
     TComponent root(nullptr);
     auto* dialog = root.Make<TSaveDialogEx>();
     dialog->Filter = u"Text|*.txt";
-    dialog->SetEncodingList(Strings({u"UTF-8", u"Shift_JIS", u"UTF-16 LE"}));
-    dialog->SetEncodingIndex(0);
-    dialog->SetLineEndingList(Strings({u"CR+LF", u"LF", u"CR"}));
-    dialog->SetLineEndingIndex(0);
-    const String path = TempPath(L"vesk-classic-save.txt");
-    bool ok = false;
-    {
-        DialogDriver driver([&](HWND wnd) {
-            HWND encoding = FindComboWith(wnd, L"Shift_JIS");
-            HWND lineEnding = FindComboWith(wnd, L"LF");
-            EXPECT_TRUE(encoding && lineEnding);
-            if (encoding)
-                Choose(encoding, 2);
-            if (lineEnding)
-                Choose(lineEnding, 1);
-            TypeName(wnd, path);
-            ::PostMessageW(wnd, WM_COMMAND, IDOK, 0);
-        });
-        ok = dialog->Execute();
-    }
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(dialog->FileName, path);
-    EXPECT_EQ(dialog->EncodingIndex(), 2);
-    EXPECT_EQ(dialog->LineEndingIndex(), 1);
+    ExpectSaveDialogChoices(*dialog, L"vesk-classic-save.txt", 2, 1);
 }
 
 TEST(FileDialogsEx, ClassicOpenDialogReadsItsBoxesBackAlsoWhenCancelled)
