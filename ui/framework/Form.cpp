@@ -567,19 +567,12 @@ void TForm::Resize()
         OnResize(*this);
 }
 
-void TForm::SetColor(TColor color)
-{
-    if (color == FColor)
-        return;
-    FColor = color;
-    Invalidate();
-}
-
 void TForm::EraseBackground(HDC dc)
 {
     RECT r{};
     ::GetClientRect(Handle(), &r);
-    TBrushHandle brush(::CreateSolidBrush(ColorToRGB(FColor)));
+    // The form's Color, the button face by default.
+    TBrushHandle brush(::CreateSolidBrush(ColorToRGB(Color() == clDefault ? clBtnFace : Color())));
     ::FillRect(dc, &r, brush.Get());
 }
 

@@ -86,9 +86,6 @@ public:
     void ScaleForPPI(int ppi);
     TFont& Font() noexcept { return *FFont; }
     TCanvas& Canvas() noexcept { return TCustomControl::Canvas(); }
-    // The background of the client area (erased with it).
-    TColor Color() const noexcept { return FColor; }
-    void SetColor(TColor color);
 
     // The control that has (or gets, once the form is active) the keyboard focus.
     TWinControl* ActiveControl() const noexcept { return FActiveControl; }
@@ -173,7 +170,6 @@ private:
     TWindowState FWindowState = TWindowState::wsNormal;
     int FPixelsPerInch;
     std::unique_ptr<TFont> FFont;
-    TColor FColor = clBtnFace;
     struct WindowProcHook {
         int Id;
         std::shared_ptr<TWindowProcHook> Function;

@@ -160,7 +160,7 @@ TEST_F(Fixture, WithoutTheLayerTheFormKeepsThePlatformsLook)
     EXPECT_EQ(changes, 0);
     EXPECT_TRUE(Api.Themes.empty());
     EXPECT_EQ(edit->ThemeChanges, 0);
-    EXPECT_EQ(Form->Color(), clBtnFace);
+    EXPECT_EQ(Form->Color(), clDefault);
 }
 
 TEST_F(Fixture, AFormWithEmptyBoundsKeepsItsColours)
@@ -169,7 +169,7 @@ TEST_F(Fixture, AFormWithEmptyBoundsKeepsItsColours)
     Form->SetBounds(0, 0, 0, 0);
     Form->HandleNeeded();
     ::SendMessageW(Form->Handle(), WM_THEMECHANGED, 0, 0);
-    EXPECT_EQ(Form->Color(), clBtnFace);
+    EXPECT_EQ(Form->Color(), clDefault);
     EXPECT_EQ(Form->Font().Color(), clWindowText);
 }
 
@@ -179,7 +179,7 @@ TEST_F(Fixture, CreationAsksForTheTitleBarAndShowingThemesADarkForm)
     FakeSystemApi::Calls.clear();
     Form->HandleNeeded();
     EXPECT_EQ(FakeSystemApi::Calls, (std::vector<std::string>{"133(-1)", "137", "swca(26,-1)"}));
-    EXPECT_EQ(Form->Color(), clBtnFace) << "not themed before it shows";
+    EXPECT_EQ(Form->Color(), clDefault) << "not themed before it shows";
     ShowQuietly(*Form);
     Pump();
     EXPECT_EQ(Form->Color(), DarkPalette::FormBackground);
