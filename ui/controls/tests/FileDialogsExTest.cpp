@@ -135,6 +135,36 @@ TEST(FileDialogsEx, ClassicSaveDialogReturnsTheChosenEncodingLineEndingAndName)
     ExpectSaveDialogChoices(*dialog, L"vesk-classic-save.txt", 2, 1);
 }
 
+TEST(FileDialogsEx, ItemOpenDialogsReadOnlyButtonStartsUnchecked)
+{
+    const String path = TempPath(L"vesk-item-open.txt");
+    HANDLE file = ::CreateFileW(WStr(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ::CloseHandle(file);
+    TComponent root(nullptr);
+    auto* dialog = root.Make<TFileOpenDialogEx>();
+    dialog->SetEncodingList(Strings({u"UTF-8", u"EUC-JP"}));
+    dialog->SetEncodingIndex(0);
+    dialog->ReadOnly = true;
+    bool ok = false;
+    {
+        DialogDriver driver([&](HWND wnd) {
+            if (HWND encoding = FindComboWith(wnd, L"EUC-JP"))
+                Choose(encoding, 1);
+            else
+                ADD_FAILURE() << "no encoding box";
+            TypeName(wnd, path);
+            ::PostMessageW(wnd, WM_COMMAND, IDOK, 0);
+        });
+        ok = dialog->Execute();
+    }
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(dialog->FileName, path);
+    EXPECT_EQ(dialog->EncodingIndex(), 1);
+    EXPECT_FALSE(dialog->ReadOnly) << "not ticked: the button started unchecked";
+    ::DeleteFileW(WStr(path));
+}
+
 TEST(FileDialogsEx, ClassicOpenDialogReadsItsBoxesBackAlsoWhenCancelled)
 {
     TComponent root(nullptr);
