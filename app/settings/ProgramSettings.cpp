@@ -20,3 +20,19 @@ TProgramSettings::TProgramSettings()
     for (char16_t letter = u'A'; letter <= u'P'; ++letter)
         CustomColors.Add(u"Color" + String(1, letter) + u"=FFFFFF");
 }
+
+void SetProgramDefaults(TProgramSettings& settings, bool colorFontSupported, bool dwriteAvailable,
+                        const String& editorFontName, int32_t editorFontHeight)
+{
+    TOptions::SetDefault(settings.Options, colorFontSupported, dwriteAvailable);
+    settings.FallbackFonts.Clear();
+    settings.FontFeatures.Clear();
+    settings.Options.FallbackFonts = &settings.FallbackFonts;
+    settings.Options.FontFeatures = &settings.FontFeatures;
+    THTMLOptions::SetDefault(settings.HTMLOptions);
+    TSQLOptions::SetDefault(settings.SQLOptions);
+    InitNotePadOptions(settings.NotePadOptions);
+    settings.EditorFontName = editorFontName;
+    settings.EditorFontHeight = editorFontHeight;
+    settings.DefaultFontHeight = editorFontHeight;
+}

@@ -126,3 +126,9 @@ struct TProgramSettings {
     // The browser-data folder of the WebView2 script engine, set by a read of the settings file.
     String WebView2DataFolder;
 };
+
+// The start of the run, before the first read: every record to its defaults in the order the main form
+// takes them (options, then their two lists, HTML, SQL, the editor options with the editor font), the
+// lists emptied. The system's answers are the two DirectWrite defaults of TOptions::SetDefault.
+void SetProgramDefaults(TProgramSettings& settings, bool colorFontSupported, bool dwriteAvailable,
+                        const String& editorFontName, int32_t editorFontHeight);

@@ -70,6 +70,28 @@ TEST(OptionRecordsTest, DefaultsAndSharedLists)
               u"ColorO=FFFFFF,ColorP=FFFFFF");
 }
 
+TEST(OptionRecordsTest, ProgramDefaultsKeepTheListsAttached)
+{
+    TProgramSettings s;
+    s.Options.LineMargin = 5;
+    s.FallbackFonts.Add(u"old");
+    s.HTMLOptions.WrapMargin = 1;
+    s.SQLOptions.Capitalization = 4;
+    s.NotePadOptions.TabColumns = 9;
+    SetProgramDefaults(s, true, false, u"BIZ UDゴシック", -13);
+    EXPECT_EQ(s.Options.LineMargin, 80);
+    EXPECT_EQ(s.Options.FallbackFonts, &s.FallbackFonts) << "SetDefault clears the references; they are set again";
+    EXPECT_EQ(s.Options.FontFeatures, &s.FontFeatures);
+    EXPECT_EQ(s.FallbackFonts.Count(), 0);
+    EXPECT_TRUE(s.Options.ColorFontEnabled);
+    EXPECT_FALSE(s.Options.LigaturesEnabled);
+    EXPECT_EQ(s.HTMLOptions.WrapMargin, 80);
+    EXPECT_EQ(s.SQLOptions.Capitalization, 0);
+    EXPECT_EQ(s.NotePadOptions.TabColumns, 4);
+    EXPECT_EQ(s.EditorFontName, u"BIZ UDゴシック");
+    EXPECT_EQ(s.DefaultFontHeight, -13);
+}
+
 TEST_F(SettingsRulesTest, HistoriesKeep32SlotsEscapedAndTheOldFormatIsRead)
 {
     TestSettings s;
