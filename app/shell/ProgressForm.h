@@ -1,0 +1,42 @@
+// TProgressForm: the small modeless window that long operations show while they keep the message loop
+// running. While it is up its owner and the other forms named by the caller are disabled, so the user
+// can only cancel; what Cancel does is the caller's (the handler of CancelAction).
+#pragma once
+
+#include "ui/controls/ScaledForm.h"
+
+#include <span>
+#include <vector>
+
+class TAction;
+class TActionList;
+class TButton;
+class TLabel;
+class TProgressBar;
+
+class TProgressForm : public TScaledForm {
+public:
+    // owner: the form that is disabled while the window is up (it owns this one).
+    explicit TProgressForm(TComponent* owner);
+    ~TProgressForm() override;
+
+    TLabel* CaptionLabel;
+    TLabel* MessageLabel; // a long path is shortened in its middle
+    TProgressBar* ProgressBar; // hidden until the caller shows it
+    TButton* CancelButton;
+    TActionList* ActionList;
+    TAction* CancelAction; // "キャンセル"; its execute handler is the caller's
+
+    // Shows the window without waiting, then disables the given forms that exist and are visible,
+    // then the owner.
+    void BeginProgress(std::span<::TForm* const> forms);
+
+protected:
+    // Closing enables again what was disabled and runs CancelAction: the close box, the keyboard and
+    // the caller's own close all cancel. A caller that finished detaches its handler first.
+    void DoClose(TCloseAction& action) override;
+
+private:
+    ::TForm* FOwnerForm;
+    std::vector<::TForm*> FDisabled;
+};
