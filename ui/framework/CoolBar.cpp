@@ -260,6 +260,22 @@ TCoolBand* TCoolBar::FindBand(const TControl* control) const noexcept
     return nullptr;
 }
 
+void TCoolBar::ControlRemoved(TControl* control) noexcept
+{
+    for (auto& band : FBands)
+        if (band->FControl == control) {
+            band->FControl = nullptr;
+            if (HandleAllocated()) {
+                REBARBANDINFOW info{};
+                info.cbSize = sizeof(info);
+                info.fMask = RBBIM_CHILD;
+                ::SendMessageW(Handle(), RB_SETBANDINFOW,
+                               static_cast<WPARAM>(::SendMessageW(Handle(), RB_IDTOINDEX, band->FID, 0)),
+                               reinterpret_cast<LPARAM>(&info));
+            }
+        }
+}
+
 void TCoolBar::SetVertical(bool value)
 {
     if (FVertical == value)

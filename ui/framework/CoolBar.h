@@ -99,6 +99,8 @@ public:
 protected:
     void CreateParams(TCreateParams& params) override;
     void HandleCreated() override;
+    // A band whose control goes away keeps no link to it.
+    void ControlRemoved(TControl* control) noexcept override;
     virtual void Change();
 
 private:

@@ -305,6 +305,7 @@ void TWinControl::ChangeScale(int m, int d)
 void TWinControl::RemoveControl(TControl* control) noexcept
 {
     FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
+    ControlRemoved(control);
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height)

@@ -95,6 +95,9 @@ protected:
     virtual void AdjustClientRect(TRect& rect) { (void)rect; }
     // A reflected WM_COMMAND (CN_COMMAND) with its notification code; standard controls override it.
     virtual void CNCommand(WORD code) { (void)code; }
+    // A child control left this one (re-parented, or being destroyed: then only its address may be
+    // used). Containers that keep their own links to children drop them here.
+    virtual void ControlRemoved(TControl* control) noexcept { (void)control; }
     // A reflected colour message (CN_CTLCOLOR...): with a Color of its own the control paints its
     // background with it and answers the brush; 0 leaves the answer to the parent.
     virtual LRESULT CNCtlColor(HDC dc);

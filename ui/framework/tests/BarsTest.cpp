@@ -207,6 +207,14 @@ TEST_F(BarsTest, CoolBandsRoundTripThroughTheWindowAndTheChevronNotifies)
 
     ::SendMessageW(wnd, RB_PUSHCHEVRON, static_cast<WPARAM>(bands[1]->Index()), 0);
     EXPECT_EQ(cool->Chevrons, std::vector<int>{bands[1]->Index()});
+
+    // A band's control that is freed leaves the band without a control, not with a dangling one.
+    Form->FreeComponent(bands[2]->Control());
+    EXPECT_EQ(bands[2]->Control(), nullptr);
+    bands[2]->SetText(u"Gone");
+    info.fMask = RBBIM_CHILD;
+    ::SendMessageW(wnd, RB_GETBANDINFOW, static_cast<WPARAM>(bands[2]->Index()), reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.hwndChild, nullptr);
 }
 
 TEST_F(BarsTest, HintWindowShowsWithoutActivationAndFitsItsText)
