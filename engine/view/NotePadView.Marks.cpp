@@ -169,11 +169,6 @@ void TNotePadView::UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t k
         SecondView->InvalidateScrollBarMarkers();
 }
 
-void TNotePadView::InvalidateScrollBarMarkers()
-{
-    // The own-drawn scroll bars of the descendant repaint their markers; the system bars show none.
-}
-
 void TNotePadView::MarkSearchHits(int32_t row)
 {
     if (!SearchHighlightActive())

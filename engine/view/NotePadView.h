@@ -350,7 +350,6 @@ private:
     void ConfigureSearch() const;
     // Where a row's searches start: the row before when it wraps onto this one.
     int32_t SearchStart(int32_t row) const noexcept;
-    void InvalidateScrollBarMarkers();
     void OpenLinkTarget(const char16_t* verb, const String& target);
     void CopyPicture(TCanvas& canvas, const TRect& rect);
     // The same rectangle of the picture, through the DirectWrite context while it draws the view.
@@ -410,6 +409,9 @@ protected:
     // Unlinks a split and destroys the window: the control calls it first, so the window's last
     // messages still reach the whole object.
     void DestroyView();
+    // The marker slots were recomputed: own-drawn scroll bars repaint their marks (the system bars
+    // show none).
+    virtual void InvalidateScrollBarMarkers() {}
 
     friend class TRowPainter;
 

@@ -3,7 +3,31 @@
 
 #include <algorithm>
 
-TComponent::~TComponent() { DestroyComponents(); }
+TComponent::~TComponent()
+{
+    DestroyComponents();
+    const std::vector<TComponent*> notifies = std::move(FFreeNotifies);
+    for (TComponent* component : notifies) {
+        component->RemoveFreeNotification(this);
+        component->Notification(this);
+    }
+}
+
+void TComponent::FreeNotification(TComponent* component)
+{
+    if (!component || component == this)
+        return;
+    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) == FFreeNotifies.end())
+        FFreeNotifies.push_back(component);
+    if (std::find(component->FFreeNotifies.begin(), component->FFreeNotifies.end(), this) ==
+        component->FFreeNotifies.end())
+        component->FFreeNotifies.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* component) noexcept
+{
+    FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), component), FFreeNotifies.end());
+}
 
 void TComponent::InsertComponent(std::unique_ptr<TComponent> component)
 {

@@ -34,11 +34,18 @@ public:
     virtual void BeforeDestruction() {}
     // Set from the moment an owner starts destroying this component.
     bool Destroying() const noexcept { return FDestroying; }
+    // Free notification, both ways: whichever of the two is destroyed first tells the other through
+    // Notification, so neither keeps a dangling reference to it.
+    void FreeNotification(TComponent* component);
+    void RemoveFreeNotification(TComponent* component) noexcept;
 
     String Name;
     int Tag = 0;
 
 protected:
+    // A component this one asked to hear of (FreeNotification) is being destroyed; only its address
+    // may be used.
+    virtual void Notification(TComponent* component) { (void)component; }
     // Frees every owned component, the last made first.
     void DestroyComponents();
 
@@ -48,4 +55,5 @@ private:
     TComponent* FOwner; // not owned
     bool FDestroying = false;
     std::vector<std::unique_ptr<TComponent>> FComponents;
+    std::vector<TComponent*> FFreeNotifies; // not owned
 };

@@ -2,3 +2,14 @@
 vesk_add_test(ScrollBarCoreTest LABEL engine-input
     SOURCES ScrollBarGeometryTest.cpp ScrollBarMarkerLayoutTest.cpp
     LIBS engine_input_core)
+
+if(VESK_WINDOWS)
+  # The control with its own bars in real windows under Wine.
+  vesk_add_test(ScrollBarTest LABEL engine-input
+      SOURCES NotePadExTest.cpp
+      LIBS engine_input)
+  add_custom_command(TARGET ScrollBarTest POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:ScrollBarTest>/Fonts
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+              $<TARGET_FILE_DIR:ScrollBarTest>/Fonts/ipag.ttf)
+endif()
