@@ -12,6 +12,9 @@ TNotePad* LastFocusedNotePad = nullptr;
 void TNotePad::WMSetFocus(TMessage& message)
 {
     TCustomControl::WndProc(message);
+    // The accessibility provider describes the editor that last got the focus.
+    UiaCaretRecord.Window = Handle();
+    UiaNotifyFocusChanged();
     TakeOverSelections();
     // In a split window the focused view lies on top.
     ::SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -38,6 +41,7 @@ void TNotePad::WMKillFocus(TMessage& message)
     HideCaret();
     message.Result = 0;
     FocusedNotePad = nullptr;
+    UiaNotifyFocusChanged();
     ::PostMessageW(Handle(), NPM_CHANGED, 0, 0);
 }
 

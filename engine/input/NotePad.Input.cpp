@@ -177,6 +177,9 @@ bool TNotePad::InputWndProc(TMessage& message)
     case WM_CONTEXTMENU:
         WMContextMenu(message);
         return true;
+    case WM_GETOBJECT:
+        WMGetObject(message);
+        return true;
     default:
         return false;
     }

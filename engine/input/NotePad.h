@@ -165,6 +165,11 @@ public:
     };
     const TGestureState& Gesture() const noexcept { return FGesture; }
 
+    // UI Automation (NotePad.Input.Uia.cpp): the focus-changed and text-selection-changed events,
+    // raised only while the view asks for them (IsUiaActive).
+    void UiaNotifyFocusChanged();
+    void UiaNotifySelectionChanged() override;
+
     // OLE drag and drop (NotePad.Input.DragDrop.cpp): the control is the drop target of its window
     // (registered while the window exists) for text, links and files. Files are not opened here: they
     // reach OnDragDrop, also on a read-only control.
@@ -251,6 +256,7 @@ private:
     bool PointerInside() const;
     void WMMouseWheel(TMessage& message, bool tilt);
     void WMSetFocus(TMessage& message);
+    void WMGetObject(TMessage& message);
     void WMKillFocus(TMessage& message);
 
     enum class TMouseArea { Ruler, Margin, Text };

@@ -32,3 +32,6 @@ struct TUiaCaretRecord {
     bool Valid = false;
 };
 extern TUiaCaretRecord UiaCaretRecord;
+// Whether the system's caret indicator follows UI Automation (Windows 10 version 2004 or later);
+// tests stand in for a newer system than Wine reports.
+extern bool (*UiaSystemSupported)() noexcept;

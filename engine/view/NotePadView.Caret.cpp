@@ -3,6 +3,7 @@
 #include "NotePadView.h"
 
 #include "engine/view/ColorUtils.h"
+#include "engine/view/FontUtils.h"
 #include "ui/framework/Timer.h"
 
 #include <imm.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 
 TUiaCaretRecord UiaCaretRecord;
+bool (*UiaSystemSupported)() noexcept = IsWindows10Version2004OrLater;
 
 namespace {
 
@@ -125,7 +127,7 @@ void TNotePadView::UpdateCaretPos()
             ShowSystemCaret();
             PlaceSystemCaret(p);
         }
-        // UI Automation hears of the caret here once the view has its provider.
+        UiaNotifySelectionChanged();
         return;
     }
     const TTextPosition& caret = ViewCaret();
@@ -147,6 +149,7 @@ void TNotePadView::UpdateCaretPos()
         DrawExtraCarets();
     }
     MoveImeWindow(p);
+    UiaNotifySelectionChanged();
 }
 
 void TNotePadView::MoveImeWindow(TPoint p)

@@ -109,7 +109,7 @@ bool TNotePadView::IsImeTrueInline() const noexcept
 
 bool TNotePadView::IsUiaActive() const noexcept
 {
-    return FOptions.CursorIndicator && IsWindows10Version2004OrLater() && !FVertical;
+    return FOptions.CursorIndicator && UiaSystemSupported() && !FVertical;
 }
 
 bool TNotePadView::IsDefaultCaret() const noexcept

@@ -412,6 +412,8 @@ protected:
     // The marker slots were recomputed: own-drawn scroll bars repaint their marks (the system bars
     // show none).
     virtual void InvalidateScrollBarMarkers() {}
+    // The end of every caret placement: the input side raises the accessibility event.
+    virtual void UiaNotifySelectionChanged() {}
 
     friend class TRowPainter;
 
