@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,42 @@ TEST(ComponentTest, FreeComponentFreesOnlyWhatItOwns)
     root.FreeComponent(&stranger); // not owned: nothing happens
     EXPECT_EQ(root.ComponentCount(), 1);
     EXPECT_EQ(log.size(), 1u);
+}
+
+// Hears which component it was told about is destroyed.
+struct TWatcher : TComponent {
+    using TComponent::TComponent;
+    std::vector<TComponent*> Gone;
+    void Notification(TComponent* component) override { Gone.push_back(component); }
+};
+
+TEST(ComponentTest, FreeNotificationTellsWhicheverOutlivesTheOther)
+{
+    TComponent root(nullptr);
+    TWatcher watcher(nullptr);
+    auto* menu = root.Make<TComponent>();
+    watcher.FreeNotification(menu);
+    root.FreeComponent(menu);
+    ASSERT_EQ(watcher.Gone.size(), 1u);
+    EXPECT_EQ(watcher.Gone[0], menu);
+
+    // The watcher goes first: the other side forgets it and later tells nobody.
+    auto other = std::make_unique<TWatcher>(nullptr);
+    {
+        TWatcher shortLived(nullptr);
+        shortLived.FreeNotification(other.get());
+    }
+    EXPECT_EQ(other->Gone.size(), 1u) << "the other side hears of the watcher's end too";
+    other.reset(); // must not reach the destroyed watcher
+
+    // Removed: no notification.
+    TWatcher quiet(nullptr);
+    auto* item = root.Make<TComponent>();
+    quiet.FreeNotification(item);
+    quiet.RemoveFreeNotification(item);
+    item->RemoveFreeNotification(&quiet);
+    root.FreeComponent(item);
+    EXPECT_TRUE(quiet.Gone.empty());
 }
 
 } // namespace
