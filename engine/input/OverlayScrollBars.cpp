@@ -2,44 +2,19 @@
 // geometry read from the system, the part states under the mouse, the hover timer and the thumb drag.
 #include "engine/input/OverlayScrollBars.h"
 
+#include "engine/view/FontUtils.h"
 #include "ui/framework/Timer.h"
 
 #include <algorithm>
 
 namespace {
 
-struct TSystemVersion {
-    DWORD Major = 0;
-    DWORD Build = 0;
-};
-
-// The version the kernel reports (GetVersionEx reports what the manifest allows).
-TSystemVersion SystemVersion() noexcept
-{
-    static const TSystemVersion version = [] {
-        using RtlGetVersionProc = LONG(WINAPI*)(OSVERSIONINFOW*);
-        TSystemVersion v;
-        HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-        auto proc = ntdll ? reinterpret_cast<RtlGetVersionProc>(
-                                reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlGetVersion")))
-                          : nullptr;
-        OSVERSIONINFOW info{};
-        info.dwOSVersionInfoSize = sizeof(info);
-        if (proc && proc(&info) == 0) {
-            v.Major = info.dwMajorVersion;
-            v.Build = info.dwBuildNumber;
-        }
-        return v;
-    }();
-    return version;
-}
-
 // GetSystemMetricsForDpi from the already loaded user32, bound at first use: older systems lack it.
 int SystemMetricForDpi(int index, int dpi) noexcept
 {
     using Proc = int(WINAPI*)(int, UINT);
     static const Proc proc = [] {
-        const TSystemVersion v = SystemVersion();
+        const TWindowsVersion v = RealWindowsVersion();
         if (v.Major < 10 || v.Build < 14393)
             return Proc{};
         HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
@@ -53,7 +28,7 @@ int SystemMetricForDpi(int index, int dpi) noexcept
 
 bool IsWindows11OrLater() noexcept
 {
-    const TSystemVersion v = SystemVersion();
+    const TWindowsVersion v = RealWindowsVersion();
     return v.Major >= 10 && v.Build >= 22000;
 }
 
@@ -360,12 +335,6 @@ void TOverlayScrollBars::DragStep(POINT client)
                  : ThumbDragStep(Drag, Range(false), screen.x, p.X, r.HThumb.Left, r.HTrack.Width(), pos);
     if (!scrolls)
         return;
-    // Positions above 65535 do not fit the message: the bar holds the position, the view reads it back.
-    SCROLLINFO si{};
-    si.cbSize = sizeof(si);
-    si.fMask = SIF_POS;
-    si.nPos = pos;
-    ::SetScrollInfo(FOwner.Handle(), vertical ? SB_VERT : SB_HORZ, &si, FALSE);
     PostScroll(vertical, SB_THUMBTRACK, pos);
     Changed();
 }
@@ -454,17 +423,21 @@ void TOverlayScrollBars::ScrollHere(POINT screen, bool vertical)
     const TBarRects r = Rects();
     const int32_t pos = vertical ? ScrollHerePos(range, p.Y, r.VTrack.Top, r.VTrack.Height(), r.VThumb.Height())
                                  : ScrollHerePos(range, p.X, r.HTrack.Left, r.HTrack.Width(), r.HThumb.Width());
-    SCROLLINFO si{};
-    si.cbSize = sizeof(si);
-    si.fMask = SIF_POS;
-    si.nPos = pos;
-    ::SetScrollInfo(FOwner.Handle(), vertical ? SB_VERT : SB_HORZ, &si, FALSE);
     PostScroll(vertical, SB_THUMBTRACK, pos);
     Changed();
 }
 
 void TOverlayScrollBars::PostScroll(bool vertical, int code, int32_t pos)
 {
+    // Positions above 65535 do not fit the message: a tracking position goes into the bar first
+    // (without redrawing it), and the owner reads it back from there.
+    if (code == SB_THUMBTRACK) {
+        SCROLLINFO si{};
+        si.cbSize = sizeof(si);
+        si.fMask = SIF_POS;
+        si.nPos = pos;
+        ::SetScrollInfo(FOwner.Handle(), vertical ? SB_VERT : SB_HORZ, &si, FALSE);
+    }
     const auto low = static_cast<WORD>(code);
     const auto high = static_cast<WORD>(static_cast<uint32_t>(pos) & 0xFFFF);
     ::PostMessageW(FOwner.Handle(), vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(low, high), 0);

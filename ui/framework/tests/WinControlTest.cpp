@@ -1,8 +1,10 @@
-// Windows and objects: binding, dispatch, re-creation, exceptions at the window procedure, painting.
+// Windows and objects: binding, dispatch, re-creation, exceptions at the window procedure, painting,
+// and the scroll box that moves its children.
 #include "ui/framework/Application.h"
 #include "ui/framework/CustomControl.h"
 #include "ui/framework/Form.h"
 #include "ui/framework/Screen.h"
+#include "ui/framework/ScrollBox.h"
 #include "base/Exception.h"
 
 #include <gtest/gtest.h>
@@ -308,6 +310,47 @@ TEST_F(WinControlTest, CursorNumbersResolveThroughTheScreen)
     EXPECT_EQ(::GetCursor(), own);
     Screen().SetCursors(7, nullptr);
     EXPECT_EQ(Screen().Cursors(7), ::LoadCursorW(nullptr, IDC_ARROW));
+}
+
+// Whether a scroll bar of the window shows.
+bool BarShown(HWND wnd, LONG bar)
+{
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof(info);
+    ::GetScrollBarInfo(wnd, bar, &info);
+    return !(info.rgstate[0] & STATE_SYSTEM_INVISIBLE);
+}
+
+TEST_F(WinControlTest, ScrollBoxBarsFollowTheRangeAndScrollingMovesTheChildren)
+{
+    auto* box = Form->Make<TScrollBox>();
+    box->SetParent(Form.get());
+    box->SetBounds(0, 0, 200, 150);
+    auto* page = box->Make<TWinControl>();
+    page->SetParent(box);
+    page->SetBounds(0, 0, 500, 600);
+    HWND wnd = box->Handle();
+    EXPECT_FALSE(BarShown(wnd, OBJID_VSCROLL)) << "no range, no bar";
+
+    box->VertScrollBar().SetRange(600);
+    EXPECT_TRUE(BarShown(wnd, OBJID_VSCROLL));
+    EXPECT_FALSE(BarShown(wnd, OBJID_HSCROLL));
+    box->HorzScrollBar().SetRange(500);
+    EXPECT_TRUE(BarShown(wnd, OBJID_HSCROLL));
+
+    ::SendMessageW(wnd, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(box->VertScrollBar().Position(), 8);
+    EXPECT_EQ(page->Top(), -8) << "the content moved up";
+    ::SendMessageW(wnd, WM_VSCROLL, SB_BOTTOM, 0);
+    const int client = box->ClientHeight();
+    EXPECT_EQ(box->VertScrollBar().Position(), 600 - client) << "no further than the content's end";
+    EXPECT_EQ(page->Top(), client - 600);
+    box->VertScrollBar().SetPosition(-50);
+    EXPECT_EQ(box->VertScrollBar().Position(), 0);
+    EXPECT_EQ(page->Top(), 0);
+    // The range shrinks below the client area: the bar goes.
+    box->VertScrollBar().SetRange(50);
+    EXPECT_FALSE(BarShown(wnd, OBJID_VSCROLL));
 }
 
 } // namespace
