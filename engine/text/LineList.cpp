@@ -31,11 +31,83 @@ PLine TLineList::TakeRecord()
     return record;
 }
 
+void TLineList::ApplyStep(int32_t upTo) const noexcept
+{
+    if (FStepDelta == 0)
+        return;
+    upTo = std::min(upTo, FLines.Count());
+    TLine* const* items = FLines.Items();
+    for (int32_t i = FStepLine; i < upTo; ++i)
+        items[i]->Offset += FStepDelta;
+    FStepLine = std::max(FStepLine, upTo);
+    if (FStepLine >= FLines.Count())
+        FStepDelta = 0;
+}
+
+void TLineList::ShiftOffsets(int32_t from, int32_t delta) noexcept
+{
+    const int32_t count = FLines.Count();
+    if (delta == 0 || from >= count)
+        return;
+    if (FStepDelta != 0 && from < FStepLine) {
+        // The lines between the edit and the step were paid already: take the payment back when that
+        // costs less than paying out the rest, so that a caret typing in one place keeps the step there.
+        if (FStepLine - from <= count - FStepLine) {
+            TLine* const* items = FLines.Items();
+            for (int32_t i = from; i < FStepLine; ++i)
+                items[i]->Offset -= FStepDelta;
+            FStepLine = from;
+        } else {
+            ApplyStep(count);
+        }
+    }
+    if (FStepDelta == 0) {
+        FStepLine = from;
+        FStepDelta = delta;
+    } else {
+        ApplyStep(from);
+        FStepDelta += delta;
+    }
+    if (FStepDelta == 0)
+        FStepLine = count;
+}
+
+void TLineList::MakeRoomForStep(int32_t index, int32_t n) noexcept
+{
+    if (FStepDelta == 0)
+        return;
+    if (index >= FStepLine)
+        ApplyStep(index);
+    FStepLine += n;
+}
+
+void TLineList::Add(PLine record)
+{
+    MakeRoomForStep(FLines.Count(), 1);
+    FLines.Add(record);
+}
+
+void TLineList::Insert(int32_t index, PLine record)
+{
+    MakeRoomForStep(index, 1);
+    FLines.Insert(index, record);
+}
+
+void TLineList::InsertGap(int32_t index, int32_t n)
+{
+    MakeRoomForStep(index, n);
+    FLines.InsertGap(index, n);
+}
+
 void TLineList::ReleaseLines(int32_t index, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)
         FPool.Add(FLines[index + i]);
     FLines.Delete(index, count);
+    if (FStepDelta != 0 && FStepLine > index)
+        FStepLine = std::max(index, FStepLine - count);
+    if (FStepLine >= FLines.Count())
+        FStepDelta = 0;
 }
 
 void TLineList::ReleaseAll()
@@ -44,4 +116,12 @@ void TLineList::ReleaseAll()
     for (int32_t i = 0; i < FLines.Count(); ++i)
         FPool.Add(FLines[i]);
     FLines.Clear();
+    FStepLine = FStepDelta = 0;
+}
+
+void TLineList::SwapLines(TPointerList<TLine>& lines) noexcept
+{
+    ApplyShift();
+    FLines.Swap(lines);
+    FStepLine = FStepDelta = 0;
 }

@@ -100,31 +100,29 @@ void TNotePadStrings::DeleteStream(uint8_t kind, bool recordMoves)
     FText->Delete(FAnchor.Offset, removed);
     WidenDirty(FAnchor.Y, FCaret.Y);
 
-    auto& lines = FLines->Lines();
-    const int32_t count = lines.Count();
+    TLineList& lines = *FLines;
     const int32_t first = FAnchor.Y;
     const int32_t last = FCaret.Y;
     if (first == last) {
-        PLine line = lines[first];
+        PLine line = lines.Get(first);
         line->Length -= removed;
         line->NeedsLayout = 1;
-        for (int32_t i = first + 1; i < count; ++i)
-            lines[i]->Offset -= removed;
+        lines.ShiftOffsets(first + 1, -removed);
     } else {
-        const TLine& firstLine = *lines[first];
-        const TLine& lastLine = *lines[last];
+        const TLine& firstLine = *lines.Get(first);
+        const TLine& lastLine = *lines.Get(last);
         TLine merged = firstLine;
         merged.Length = std::min(firstLine.Length, FAnchor.X) + lastLine.Length - std::min(lastLine.Length, FCaret.X);
         merged.LineEnd = lastLine.LineEnd;
         merged.NeedsLayout = 1;
         if (kind == 0) {
             for (int32_t p = first; p <= last; ++p) {
-                const int32_t logical = lines[p]->LogicalLine;
+                const int32_t logical = lines.Record(p).LogicalLine;
                 for (uint16_t v = FChangedLines.Get(logical); v > 0; --v)
                     FChangeDecrements.push_back(logical);
                 if (FChangedLines.Get(logical) > 0)
                     FChangedLines.Put(logical, 0);
-                const bool beginsLogical = p == 0 || lines[p - 1]->LineEnd == leHardBreak;
+                const bool beginsLogical = p == 0 || lines.Record(p - 1).LineEnd == leHardBreak;
                 if (beginsLogical && FBookmarks.Get(logical)) {
                     if (p == last)
                         FBookmarks.Move(logical, merged.LogicalLine);
@@ -133,32 +131,33 @@ void TNotePadStrings::DeleteStream(uint8_t kind, bool recordMoves)
                 }
             }
         }
-        FLines->ReleaseLines(first + 1, last - first);
-        *lines[first] = merged;
+        lines.ReleaseLines(first + 1, last - first);
+        *lines.Get(first) = merged;
+        lines.ShiftOffsets(first + 1, -removed);
         const int32_t newCount = lines.Count();
         int32_t logical = merged.LogicalLine;
         for (int32_t i = first + 1; i < newCount; ++i) {
-            PLine line = lines[i];
-            line->Offset -= removed;
-            if (lines[i - 1]->LineEnd == leHardBreak) {
+            // Line numbers only: the offsets follow through the shift.
+            TLine& line = lines.Record(i);
+            if (lines.Record(i - 1).LineEnd == leHardBreak) {
                 ++logical;
-                if (MovesFlags(kind) && line->LogicalLine != logical) {
+                if (MovesFlags(kind) && line.LogicalLine != logical) {
                     if (recordMoves) {
-                        for (uint16_t v = FChangedLines.Get(line->LogicalLine); v > 0; --v) {
+                        for (uint16_t v = FChangedLines.Get(line.LogicalLine); v > 0; --v) {
                             FChangeIncrements.push_back(logical);
-                            FChangeDecrements.push_back(line->LogicalLine);
+                            FChangeDecrements.push_back(line.LogicalLine);
                         }
                     }
-                    FChangedLines.Move(line->LogicalLine, logical);
-                    FBookmarks.Move(line->LogicalLine, logical);
+                    FChangedLines.Move(line.LogicalLine, logical);
+                    FBookmarks.Move(line.LogicalLine, logical);
                 }
             }
-            line->LogicalLine = logical;
+            line.LogicalLine = logical;
         }
     }
     FCaret = FAnchor;
     if (kind == 0)
-        RaiseCounter(lines[FAnchor.Y]->LogicalLine);
+        RaiseCounter(lines.Record(FAnchor.Y).LogicalLine);
     FChangedLines.Trim();
     FBookmarks.Trim();
     SetModified();
@@ -186,10 +185,10 @@ void TNotePadStrings::LayOutInsertedStream(StringView text, uint8_t kind, bool r
 {
     const int32_t inserted = static_cast<int32_t>(text.size());
 
-    auto& lines = FLines->Lines();
+    TLineList& lines = *FLines;
     const int32_t startLine = FAnchor.Y;
     WidenDirty(startLine, startLine);
-    PLine current = lines[startLine];
+    PLine current = lines.Get(startLine);
     current->NeedsLayout = 1;
     current->Length += inserted;
 
@@ -227,26 +226,23 @@ void TNotePadStrings::LayOutInsertedStream(StringView text, uint8_t kind, bool r
         anchorLine += breaks;
     }
 
-    const int32_t count = lines.Count();
-    if (breaks == 0) {
-        for (int32_t i = anchorLine + 1; i < count; ++i)
-            lines[i]->Offset += inserted;
-    } else {
+    lines.ShiftOffsets(anchorLine + 1, inserted);
+    if (breaks > 0) {
+        const int32_t count = lines.Count();
         std::vector<std::pair<int32_t, int32_t>> counterMoves, markMoves;
-        int32_t logical = lines[anchorLine]->LogicalLine;
+        int32_t logical = lines.Record(anchorLine).LogicalLine;
         for (int32_t i = anchorLine + 1; i < count; ++i) {
-            PLine line = lines[i];
-            line->Offset += inserted;
-            if (lines[i - 1]->LineEnd == leHardBreak) {
+            TLine& line = lines.Record(i); // line numbers only: the offsets follow through the shift
+            if (lines.Record(i - 1).LineEnd == leHardBreak) {
                 ++logical;
-                if (MovesFlags(kind) && line->LogicalLine != logical) {
-                    if (FChangedLines.Get(line->LogicalLine) != 0)
-                        counterMoves.emplace_back(line->LogicalLine, logical);
-                    if (FBookmarks.Get(line->LogicalLine))
-                        markMoves.emplace_back(line->LogicalLine, logical);
+                if (MovesFlags(kind) && line.LogicalLine != logical) {
+                    if (FChangedLines.Get(line.LogicalLine) != 0)
+                        counterMoves.emplace_back(line.LogicalLine, logical);
+                    if (FBookmarks.Get(line.LogicalLine))
+                        markMoves.emplace_back(line.LogicalLine, logical);
                 }
             }
-            line->LogicalLine = logical;
+            line.LogicalLine = logical;
         }
         for (auto it = counterMoves.rbegin(); it != counterMoves.rend(); ++it) {
             if (recordMoves) {
@@ -267,13 +263,13 @@ void TNotePadStrings::LayOutInsertedStream(StringView text, uint8_t kind, bool r
 
     FAnchor.Offset += inserted;
     FAnchor.Y = anchorLine;
-    FAnchor.X = FAnchor.Offset - lines[anchorLine]->Offset;
+    FAnchor.X = FAnchor.Offset - lines.Get(anchorLine)->Offset;
     FCaret = FAnchor;
     FDirtyLast = std::max(FDirtyLast, anchorLine);
     if (kind == 0) {
         FChangeIncrements.reserve(FChangeIncrements.size() + 2 * static_cast<size_t>(FCaret.Y - startLine + 1));
         for (int32_t i = startLine; i <= FCaret.Y; ++i)
-            RaiseCounter(lines[i]->LogicalLine);
+            RaiseCounter(lines.Record(i).LogicalLine);
     }
     FChangedLines.Trim();
     FBookmarks.Trim();

@@ -65,7 +65,7 @@ void TNotePadStrings::SetPositionOffset(TTextPosition& position, const TTextPosi
         const TLine& line = *GetItem(i);
         r -= line.Length + (line.LineEnd == leHardBreak ? 1 : 0);
         if (++i >= count) {
-            position = {FLines->Last()->Length, count - 1, FText->Length()};
+            position = {FLines->Record(GetCount() - 1).Length, count - 1, FText->Length()};
             return;
         }
     }
@@ -140,7 +140,7 @@ TPoint TNotePadStrings::ToLogicalPoint(int32_t x, int32_t line) const
 TPoint TNotePadStrings::FromLogicalPoint(int32_t col, int32_t logicalLine) const
 {
     const int32_t count = GetCount();
-    const TPoint end{FLines->Last()->Length, count - 1};
+    const TPoint end{FLines->Record(GetCount() - 1).Length, count - 1};
     if (logicalLine < 0 || logicalLine >= count)
         return end;
     int32_t i = logicalLine;

@@ -136,7 +136,7 @@ void TNotePadStrings::MergeSelections(uint8_t mode)
     // cluster (Delete and Backspace do): its offset, written back before that edit, may then lie past
     // the end of the text. Such an end comes back to the text's end.
     const int32_t length = FText->Length();
-    const TTextPosition textEnd{FLines->Last()->Length, GetCount() - 1, length};
+    const TTextPosition textEnd{FLines->Record(GetCount() - 1).Length, GetCount() - 1, length};
     for (int32_t i = 0; i < FSelections.Count(); ++i) {
         const TSelection& item = FSelections[i];
         if (item.Anchor.Offset > length || item.Caret.Offset > length)

@@ -173,21 +173,22 @@ void TNotePadStrings::WrapAll()
 
     // The records of each logical line go back to the pool before its display lines are taken from it,
     // so a re-wrap to a similar number of lines reuses the same records.
-    auto& oldLines = FLines->Lines();
+    TLineList& oldLines = *FLines;
+    oldLines.ApplyShift();
     // Room for a little more than the old count, so that a re-wrap to a similar number of lines does
     // not double the list.
     TPointerList<TLine> newLines(oldCount + oldCount / 16 + 64);
     int32_t logical = 0;
     for (int32_t i = 0; i < oldCount;) {
-        TLine whole = *oldLines[i];
+        TLine whole = *oldLines.Get(i);
         int32_t j = i;
-        while (oldLines[j]->LineEnd == leSoftWrap && j + 1 < oldCount) {
+        while (oldLines.Get(j)->LineEnd == leSoftWrap && j + 1 < oldCount) {
             ++j;
-            whole.Length += oldLines[j]->Length;
-            whole.LineEnd = oldLines[j]->LineEnd;
+            whole.Length += oldLines.Get(j)->Length;
+            whole.LineEnd = oldLines.Get(j)->LineEnd;
         }
         for (int32_t k = i; k <= j; ++k)
-            FLines->ReleaseRecord(oldLines[k]);
+            FLines->ReleaseRecord(oldLines.Get(k));
         i = j + 1;
 
         whole.LogicalLine = logical++;
@@ -216,7 +217,7 @@ void TNotePadStrings::WrapAll()
             whole.Flags = whole.ParserState = whole.ParserState2 = 0;
         }
     }
-    oldLines.Swap(newLines);
+    oldLines.SwapLines(newLines);
 
     const bool same = FAnchor.Offset == FCaret.Offset;
     LocateFromTop(FAnchor);
@@ -252,23 +253,23 @@ void TNotePadStrings::WrapDirty()
     Fire(OnBeforeWrap);
     if (FText->Length() == 0)
         FMaxLineWidth = 0;
-    auto& lines = FLines->Lines();
+    TLineList& lines = *FLines;
     int32_t firstMarked = -1, lastMarked = -1;
     const int32_t scanEnd = std::min(FDirtyLast, GetCount() - 1);
     for (int32_t i = std::max(FDirtyFirst, 0); i <= scanEnd; ++i) {
-        if (!lines[i]->NeedsLayout)
+        if (!lines.Get(i)->NeedsLayout)
             continue;
         int32_t marked = i;
-        if (i > 0 && lines[i - 1]->LineEnd == leSoftWrap && !lines[i - 1]->NeedsLayout) {
-            lines[i - 1]->NeedsLayout = 1;
+        if (i > 0 && lines.Get(i - 1)->LineEnd == leSoftWrap && !lines.Get(i - 1)->NeedsLayout) {
+            lines.Get(i - 1)->NeedsLayout = 1;
             marked = i - 1;
             // A row's break can depend on text past the row that follows it (a short row, cut early to
             // keep a cluster or a word together): rows further up that no longer lay out as they are
             // flow again too. Text can flow back over more than one row this way.
-            while (marked > 0 && lines[marked - 1]->LineEnd == leSoftWrap && !lines[marked - 1]->NeedsLayout &&
+            while (marked > 0 && lines.Get(marked - 1)->LineEnd == leSoftWrap && !lines.Get(marked - 1)->NeedsLayout &&
                    RowLayoutChanged(marked - 1)) {
                 --marked;
-                lines[marked]->NeedsLayout = 1;
+                lines.Get(marked)->NeedsLayout = 1;
             }
             FDirtyFirst = std::min(FDirtyFirst, marked);
         }
@@ -283,12 +284,12 @@ void TNotePadStrings::WrapDirty()
     int32_t c = indents ? GetLogicalWrapIndent(b) : 0;
     bool laidOut = false;
     for (int32_t i = b; i < GetCount() && i <= last + 1; ++i) {
-        PLine line = lines[i];
+        PLine line = lines.Get(i);
         if (i == 0) {
             line->Offset = 0;
             line->Indent = indents ? Negate(c) : 0;
         } else {
-            const TLine& prev = *lines[i - 1];
+            const TLine& prev = *lines.Get(i - 1);
             line->Offset = prev.Offset + prev.Length + (prev.LineEnd == leHardBreak ? 1 : 0);
             if (!indents) {
                 line->Indent = 0;
@@ -311,7 +312,7 @@ void TNotePadStrings::WrapDirty()
         int32_t absorbedEnd = i;
         int32_t lastEdited = i;
         while (rest.LineEnd == leSoftWrap && absorbedEnd + 1 < GetCount()) {
-            const TLine& next = *lines[++absorbedEnd];
+            const TLine& next = *lines.Get(++absorbedEnd);
             rest.Length += next.Length;
             rest.LineEnd = next.LineEnd;
             if (next.NeedsLayout)
@@ -322,7 +323,7 @@ void TNotePadStrings::WrapDirty()
         int32_t row = i;
         int32_t scan = lastEdited + 1; // old rows before it have been passed or were edited
         for (;;) {
-            PLine current = lines[row];
+            PLine current = lines.Get(row);
             const int32_t rowLength = LayoutRow(rest);
             if (rowLength >= rest.Length) {
                 current->Length = rest.Length;
@@ -335,9 +336,9 @@ void TNotePadStrings::WrapDirty()
             const int32_t rowEnd = rest.Offset + rowLength;
             int32_t sync = -1;
             scan = std::max(scan, row + 1);
-            while (scan <= absorbedEnd && lines[scan]->Offset < rowEnd)
+            while (scan <= absorbedEnd && lines.Get(scan)->Offset < rowEnd)
                 ++scan;
-            if (scan <= absorbedEnd && lines[scan]->Offset == rowEnd && lines[scan]->Indent == continuationIndent)
+            if (scan <= absorbedEnd && lines.Get(scan)->Offset == rowEnd && lines.Get(scan)->Indent == continuationIndent)
                 sync = scan;
             if (sync > 0) {
                 FLines->ReleaseLines(row + 1, sync - row - 1);
@@ -345,7 +346,7 @@ void TNotePadStrings::WrapDirty()
             }
             PLine next;
             if (row + 1 <= absorbedEnd) {
-                next = lines[row + 1];
+                next = lines.Get(row + 1);
             } else {
                 next = FLines->TakeRecord();
                 lines.Insert(row + 1, next);

@@ -14,7 +14,7 @@ TNotePadStrings::TNotePadStrings(ITextMeasurer* owner)
 {
     PLine first = FLines->TakeRecord();
     *first = TLine();
-    FLines->Lines().Add(first);
+    FLines->Add(first);
     FWrapColumn = MaxLineLength;
     FMaxLineWidth = 0;
     FTabWidth = 4;
@@ -37,7 +37,7 @@ void TNotePadStrings::BeginUpdate()
     FDirtyFirst = std::min(FAnchor.Y, FCaret.Y);
     FDirtyLast = std::max(FAnchor.Y, FCaret.Y);
     FStartLineCount = GetCount();
-    FStartLastLogical = FLines->Last()->LogicalLine;
+    FStartLastLogical = LastLogicalLine();
     FStartSelLength = GetSelLength();
     FRewrapped = false;
 }
@@ -107,7 +107,7 @@ void TNotePadStrings::ResetText()
     FText->Clear();
     PLine line = FLines->TakeRecord();
     *line = TLine();
-    FLines->Lines().Add(line);
+    FLines->Add(line);
     SetModified();
 }
 

@@ -164,6 +164,50 @@ TEST_P(StorePropertyTest, IncrementalLinesEqualAFullRewrapAndFlagsStayOnTheirLin
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StorePropertyTest, testing::Range(1u, 201u));
 
+// Keys typed at carets that jump about a long text, with only the rows around the caret read between
+// them (as a paint reads them): the line offsets an edit leaves owing to the lines after it are paid in
+// any order, and the lines still equal a full re-wrap whenever they are all read.
+TEST_P(StorePropertyTest, KeysAtScatteredCaretsKeepEveryLineOffsetRight)
+{
+    std::mt19937 rng(GetParam());
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    FixedWidthMeasurer measurer;
+    TNotePadStrings store(&measurer);
+    store.SetWrapColumn(12);
+    String text;
+    for (int i = 0; i < 80; ++i)
+        text += RandomText(rng, 6) + u"\n";
+    store.SetText(text);
+    static const char16_t* const keys[] = {u"a", u"\u3042", u"\U0001F600", u"\n", u"abcdefghijklmn", u""};
+    for (int step = 0; step < 120; ++step) {
+        const std::string where = "seed " + std::to_string(GetParam()) + " step " + std::to_string(step);
+        const int32_t caret = pick(0, store.GetTextLength());
+        const String key = keys[pick(0, 5)];
+        store.BeginUpdate();
+        store.SetAnchorOffset(caret);
+        store.SetCaretOffset(std::min(store.GetTextLength(), caret + (key.empty() ? pick(1, 3) : 0)));
+        store.ReplaceSelection(key, false);
+        store.WrapDirty();
+        store.EndUpdate();
+        const int32_t y = store.GetCaretPoint().Y;
+        for (int32_t i = std::max(0, y - 3); i + 1 < std::min(store.GetCount(), y + 4); ++i) {
+            const TLine& line = *store.GetItem(i);
+            const int32_t next = store.GetItem(i + 1)->Offset;
+            ASSERT_EQ(next, line.Offset + line.Length + (line.LineEnd == leHardBreak ? 1 : 0)) << where << " row " << i;
+        }
+        if (pick(0, 15) != 0 && step != 119)
+            continue;
+        ExpectConsistentLines(store, where);
+        if (testing::Test::HasFatalFailure())
+            return;
+        FixedWidthMeasurer fullMeasurer;
+        TNotePadStrings full(&fullMeasurer);
+        full.SetWrapColumn(12);
+        full.SetText(store.GetBufferText());
+        ASSERT_EQ(FullShapes(store), FullShapes(full)) << where;
+    }
+}
+
 // What undo and redo must bring back.
 struct Snapshot {
     String Text;
