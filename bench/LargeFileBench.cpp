@@ -201,6 +201,9 @@ int main(int argc, char** argv)
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
     const double megabytes = argc > 2 ? std::atof(argv[2]) : 100;
     Rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+    // Which parts run: any of open, type, save, regex, separated by commas; all by default.
+    const std::string parts = argc > 4 ? argv[4] : "open,type,save,regex";
+    auto runs = [&](const char* part) { return parts.find(part) != std::string::npos; };
     const std::string path = folder + "/vesk-large.txt", small = folder + "/vesk-large-1mb.txt",
                       utf16 = folder + "/vesk-large-utf16.txt", out = folder + "/vesk-large-out.txt";
     {
@@ -227,42 +230,46 @@ int main(int argc, char** argv)
     TableMeasurer measurer;
 
     // Opening: read, detect, decode, into the store; the peak memory of that open in a fresh process.
-    Timing open;
-    double units = 0, lines = 0, peak = 1e18;
-    for (int i = 0; i < Rounds; ++i) {
-        const auto v = InChild([&] {
-            const long long before = StatusBytes("VmRSS:");
-            const auto t = Clock::now();
-            const double cpu = CpuNow();
-            auto store = Open(path, measurer);
-            const double seconds = Seconds(t);
-            return std::vector<double>{seconds, double(StatusBytes("VmHWM:") - before), double(store->GetTextLength()),
-                                       double(store->GetCount()), CpuNow() - cpu};
-        });
-        if (v.size() == 5) {
-            open.Wall = std::min(open.Wall, v[0]);
-            open.Cpu = std::min(open.Cpu, v[4]);
-            peak = std::min(peak, v[1]);
-            units = v[2];
-            lines = v[3];
+    if (runs("open")) {
+        Timing open;
+        double units = 0, lines = 0, peak = 1e18;
+        for (int i = 0; i < Rounds; ++i) {
+            const auto v = InChild([&] {
+                const long long before = StatusBytes("VmRSS:");
+                const auto t = Clock::now();
+                const double cpu = CpuNow();
+                auto store = Open(path, measurer);
+                const double seconds = Seconds(t);
+                return std::vector<double>{seconds, double(StatusBytes("VmHWM:") - before), double(store->GetTextLength()),
+                                           double(store->GetCount()), CpuNow() - cpu};
+            });
+            if (v.size() == 5) {
+                open.Wall = std::min(open.Wall, v[0]);
+                open.Cpu = std::min(open.Cpu, v[4]);
+                peak = std::min(peak, v[1]);
+                units = v[2];
+                lines = v[3];
+            }
         }
+        long vimPeakKb = 0;
+        const Timing vimOpen = BestRun("vim -u NONE -es -c 'q!' '" + path + "'", &vimPeakKb);
+        const Timing iconvOpen = BestRun("iconv -f UTF-8 -t UTF-16LE '" + path + "' > /dev/null");
+        Report("open to a ready store", open, "vim -u NONE -es", vimOpen, "goal: at most vim");
+        Report("", open, "iconv UTF-8 to UTF-16LE", iconvOpen, "for comparison");
+        const double lineIndex = static_cast<double>(lines) * static_cast<double>(sizeof(TLine) + sizeof(PLine));
+        std::printf("%-40s %9.1f MB  = %.2fx the UTF-16 text (%.1f MB) + the line index (%.1f MB); vim %.1f MB\n",
+                    "peak memory of an open", peak / 1e6, (peak - lineIndex) / (units * 2), units * 2 / 1e6, lineIndex / 1e6,
+                    static_cast<double>(vimPeakKb) / 1e3);
+        std::printf("%-40s goal: at most 1.6x the UTF-16 text + the line index = %.1f MB\n", "",
+                    (1.6 * units * 2 + lineIndex) / 1e6);
     }
-    long vimPeakKb = 0;
-    const Timing vimOpen = BestRun("vim -u NONE -es -c 'q!' '" + path + "'", &vimPeakKb);
-    const Timing iconvOpen = BestRun("iconv -f UTF-8 -t UTF-16LE '" + path + "' > /dev/null");
-    Report("open to a ready store", open, "vim -u NONE -es", vimOpen, "goal: at most vim");
-    Report("", open, "iconv UTF-8 to UTF-16LE", iconvOpen, "for comparison");
-    const double lineIndex = static_cast<double>(lines) * static_cast<double>(sizeof(TLine) + sizeof(PLine));
-    std::printf("%-40s %9.1f MB  = %.2fx the UTF-16 text (%.1f MB) + the line index (%.1f MB); vim %.1f MB\n",
-                "peak memory of an open", peak / 1e6, (peak - lineIndex) / (units * 2), units * 2 / 1e6, lineIndex / 1e6,
-                static_cast<double>(vimPeakKb) / 1e3);
-    std::printf("%-40s goal: at most 1.6x the UTF-16 text + the line index = %.1f MB\n", "",
-                (1.6 * units * 2 + lineIndex) / 1e6);
 
     // Typing: 1,000 keys in the middle of the 100 MB and of the 1 MB text; vim types the same keys
     // through :normal, its open alone subtracted.
     constexpr int Keys = 1000;
     for (const auto& [name, file] : {std::pair{"typing in the middle, 100 MB", path}, std::pair{"typing in the middle, 1 MB", small}}) {
+        if (!runs("type"))
+            break;
         const auto v = InChild([&, file = file] {
             auto store = Open(file, measurer);
             Timing best;
@@ -296,6 +303,8 @@ int main(int argc, char** argv)
     // file into the same output file.
     for (const auto& [name, encoding, iconvName] :
          {std::tuple{"save as UTF-8", feUTF8NoBOM, "UTF-8"}, std::tuple{"save as Shift_JIS", feShiftJIS, "CP932"}}) {
+        if (!runs("save"))
+            break;
         const auto v = InChild([&, encoding = encoding] {
             auto store = Open(path, measurer);
             Timing best;
@@ -317,8 +326,10 @@ int main(int argc, char** argv)
     // Every match of a word-boundary pattern through the editor's regex engines, one search per match
     // over the whole text as find-next and mark-all run it, beside grep -P -o on the file.
     const char16_t* pattern = u"\\b[A-Z][a-z]+ing\\b";
-    const Timing grep = BestRun("grep -P -o '\\b[A-Z][a-z]+ing\\b' '" + path + "' > /dev/null");
+    const Timing grep = runs("regex") ? BestRun("grep -P -o '\\b[A-Z][a-z]+ing\\b' '" + path + "' > /dev/null") : Timing{};
     for (const bool onig : {false, true}) {
+        if (!runs("regex"))
+            break;
         const auto v = InChild([&] {
             auto store = Open(path, measurer);
             FindOnig = onig;
