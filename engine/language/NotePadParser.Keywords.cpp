@@ -138,7 +138,6 @@ void TNotePadParser::MatchMarkers(int32_t index)
 
 void TNotePadParser::MatchWords(int32_t index, bool markers)
 {
-    FText = FStrings.TextPtr();
     FTextLength = FStrings.GetTextLength();
     const TLine& line = *FStrings.GetItem(index);
     const int32_t count = FStrings.GetCount();
@@ -166,6 +165,9 @@ void TNotePadParser::MatchWords(int32_t index, bool markers)
         reRangeEnd = lastLine.Offset + lastLine.Length;
         reTextEnd = std::min(reRangeEnd + 1, FTextLength); // with the line break
     }
+
+    // Both windows start at reStart or after it.
+    ReadTextFrom(reStart);
 
     struct Pass {
         const TWordDictionary* dict;

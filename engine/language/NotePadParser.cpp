@@ -111,10 +111,23 @@ void TNotePadParser::SetBlock(uint16_t block) noexcept
 
 void TNotePadParser::SetEndClass(TTokenClass cls) noexcept { SetEndClassOf(*FLine, cls); }
 
+void TNotePadParser::ReadTextFrom(int32_t offset) noexcept
+{
+    FText = FStrings.TextBase(offset);
+    FTextFrom = std::max(0, offset - TNotePadStrings::TextLookBehind);
+    FTextLength = FStrings.GetTextLength();
+}
+
+char16_t TNotePadParser::At(int32_t i) const noexcept
+{
+    return i >= FTextFrom ? FText[i] : FStrings.TextBuffer().Get(i);
+}
+
 void TNotePadParser::StartLine(int32_t index, TLine* line)
 {
-    FText = FStrings.TextPtr();
-    FTextLength = FStrings.GetTextLength();
+    // The line's own text and a little before it: not the whole text before the line, which would move
+    // the store's gap (and the text behind the last edit) for every line parsed.
+    ReadTextFrom(line->Offset);
     FLine = line;
     FLineIndex = index;
     SetEndClassOf(*line, 0);
@@ -158,7 +171,7 @@ bool TNotePadParser::SpelledBefore(int32_t p, const char16_t* d, int32_t length,
     if (p < length || p > FTextLength)
         return false;
     for (int32_t i = 0; i < length; ++i) {
-        const char16_t c = FText[p - length + i];
+        const char16_t c = At(p - length + i);
         if ((asciiUpper ? AsciiUpper(c) : c) != d[i])
             return false;
     }
@@ -272,7 +285,7 @@ TTokenClass TNotePadParser::DecideToken()
         if (HasFileReferenceColon(FText, FTextLength, FPosition, limit))
             return tcFileReference;
     }
-    FLinkPrefixChar = FPosition > 0 ? FText[FPosition - 1] : 0;
+    FLinkPrefixChar = FPosition > 0 ? At(FPosition - 1) : 0;
     if (c == u'#') {
         if (const TTokenClass color = MatchColorString(FText, FTextLength, FPosition))
             return color;
@@ -430,7 +443,7 @@ void TNotePadParser::ScanColor(TTokenClass cls, bool resumed)
     if (resumed) {
         // The '#' stands on an earlier display line, at most length - 1 units back.
         hash = FPosition - 1;
-        while (hash > FPosition - length && hash > 0 && FText[hash] != u'#')
+        while (hash > FPosition - length && hash > 0 && At(hash) != u'#')
             --hash;
     }
     const int32_t end = std::min(hash + length, FTextLength);
@@ -449,11 +462,11 @@ void TNotePadParser::ScanScriptTagEnd()
     SetBlock(0);
     const int32_t tagEnd = FPosition - 1;
     int32_t start = tagEnd - 1;
-    while (start >= 1 && !(FHasTagBegin && FText[start] == FTagBegin))
+    while (start >= 1 && !(FHasTagBegin && At(start) == FTagBegin))
         --start;
     if (start < 1)
         start = 0;
-    String tag(FText + start, static_cast<size_t>(FPosition - start));
+    String tag = FStrings.TextBuffer().Copy(start, FPosition - start);
     if (tag.size() >= 2 && tag[tag.size() - 2] == u'/')
         return; // a self-closing script start tag opens no element
     CharUpperBuff(tag.data(), tag.size());

@@ -68,6 +68,10 @@ private:
     void SetBlock(uint16_t block) noexcept;
     void SetEndClass(TTokenClass cls) noexcept;
     int32_t LogicalLineOffset() const noexcept;
+    // Points FText at the text from near offset on (see TNotePadStrings::TextBase).
+    void ReadTextFrom(int32_t offset) noexcept;
+    // Character i of the text, also before where FText serves.
+    char16_t At(int32_t i) const noexcept;
 
     // Keywords and markers (NotePadParser.Keywords.cpp).
     struct Window;
@@ -82,7 +86,9 @@ private:
     const TNotePadMode& FMode;
     TNotePadStrings& FStrings;
     TWordDictionary& FMarkers;
+    // Indexed by buffer offset, from FTextFrom on; reads further back go through At.
     const char16_t* FText = nullptr;
+    int32_t FTextFrom = 0;
     int32_t FTextLength = 0;
 
     // The active delimiters, loaded when the block calls for another TConfig.

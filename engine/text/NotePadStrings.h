@@ -225,6 +225,17 @@ public:
     String GetLogicalLineText(int32_t col, int32_t line, int32_t& logicalCol) const;
     String GetLeadingSpaces(int32_t col, int32_t line) const;
     const char16_t* TextPtr(int32_t index = 0) const noexcept { return FText->GetPtr(index); }
+    // How far behind where it starts a reader of the text may look (the parser's delimiters and tags,
+    // the searches' word and cluster checks, regular-expression look-behind).
+    static constexpr int32_t TextLookBehind = 1024;
+    // A base for reading the text by buffer index near from: base[i] is character i for every i from
+    // from - TextLookBehind on. The gap moves down to there at most, where TextPtr(0) would move the
+    // text before it, so that reading near the last edit costs what lies between the two.
+    const char16_t* TextBase(int32_t from) const noexcept
+    {
+        const int32_t start = from > TextLookBehind ? from - TextLookBehind : 0;
+        return FText->GetPtr(start) - start;
+    }
     const TStringBuffer& TextBuffer() const noexcept { return *FText; }
 
     // The measuring view.

@@ -281,6 +281,22 @@ TEST_F(HtmlModeTest, BlocksCarryAcrossLinesAndConfigsAreReported)
     EXPECT_EQ(config, 1);
 }
 
+TEST_F(HtmlModeTest, ATagStartFarAboveTheRowIsReadWhereverTheStoresGapStands)
+{
+    // The script tag's end lies more than a thousand characters after its start, many rows down. The
+    // parser reads a row from a little before it; the tag's start comes from further back, and must be
+    // the text itself also while the store's gap lies between the two (after an edit further down).
+    // Read wrongly, the scan runs back to the VBScript tag of the first line.
+    const String tag = u"<script " + String(1500, u'a') + u">";
+    Load(u"<script language=vbscript></script>\n" + tag + u"x //c\nend", 50);
+    const int32_t closing = 1 + static_cast<int32_t>(tag.size() - 1) / 50;
+    const size_t column = (tag.size() - 1) % 50;
+    ASSERT_EQ(Classes(closing).substr(column), ")vvLLL");
+    Replace(Store.GetTextLength() - 1, Store.GetTextLength() - 1, u"!"); // the gap before the last character
+    EXPECT_EQ(Classes(closing).substr(column), ")vvLLL") << "JavaScript: the tag was read back from its start";
+    EXPECT_EQ(Block(closing), 6);
+}
+
 TEST_F(HtmlModeTest, EmbeddedScriptRegions)
 {
     TConfig own = CLike();
