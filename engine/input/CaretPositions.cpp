@@ -86,9 +86,12 @@ int32_t WordLeftOffset(TNotePadStrings& s, TLineTokens& tokens, bool fileNames, 
         target = token.PrevStart;
     if (target == caret && caret > 0)
         target = caret - 1;
-    // Back to the start of a cluster; the text's NUL ends the scan of the whole buffer.
-    s.SkipCombiningBackward(s.TextPtr(0), target);
-    return target;
+    // Back to the start of a cluster, reading from a little before it rather than from the start of
+    // the text.
+    const int32_t from = std::max(0, target - TNotePadStrings::TextLookBehind);
+    int32_t index = target - from;
+    s.SkipCombiningBackward(s.TextPtr(from), index);
+    return from + index;
 }
 
 int32_t WordRightOffset(TNotePadStrings& s, TLineTokens& tokens, bool fileNames, bool colors)

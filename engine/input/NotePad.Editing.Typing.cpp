@@ -106,9 +106,9 @@ void TNotePad::OverwriteEnter()
     if (FKeepX + wrapIndent < x)
         FKeepX = x;
     const TLine& targetRow = *s.GetItem(target);
-    int32_t index = targetRow.Offset + std::clamp(s.XToCol(FKeepX, target), 0, targetRow.Length);
-    s.SkipCombiningForward(s.TextPtr(0), index, false);
-    const int32_t col = std::clamp(index - targetRow.Offset, 0, targetRow.Length);
+    int32_t index = std::clamp(s.XToCol(FKeepX, target), 0, targetRow.Length);
+    s.SkipCombiningForward(s.TextPtr(targetRow.Offset), index, false);
+    const int32_t col = std::clamp(index, 0, targetRow.Length);
     s.InUpdate([&] {
         s.InvalidateSelection();
         s.SetCaretPoint({col, target});

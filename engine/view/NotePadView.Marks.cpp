@@ -102,7 +102,8 @@ void TNotePadView::UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t k
     if (kinds & 4)
         cleared |= slSearchHit;
     const bool searchHits = (kinds & 4) && SearchHighlightActive();
-    const char16_t* text = s.TextPtr(0);
+    // Read from the first slot that is searched on: slots come in order of rows.
+    const char16_t* text = nullptr;
     const int32_t length = s.GetTextLength();
     const bool regex = FAppliedSearchRegEx;
     if (searchHits && !regex)
@@ -134,6 +135,8 @@ void TNotePadView::UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t k
                         break;
                     }
             if (searchHits) {
+                if (!text)
+                    text = s.TextBase(SearchStart(from));
                 const int32_t start = s.GetItem(from)->Offset;
                 const int32_t end = s.GetItem(to)->Offset + s.GetItem(to)->Length;
                 int32_t p = 0, l = 0;
@@ -176,7 +179,6 @@ void TNotePadView::MarkSearchHits(int32_t row)
     TNotePadStrings& s = *FStrings;
     const TLine& line = *s.GetItem(row);
     const int32_t A = line.Offset, Len = line.Length;
-    const char16_t* text = s.TextPtr(0);
     const int32_t length = s.GetTextLength();
     const int32_t size = static_cast<int32_t>(MarkBuffer.size());
 
@@ -225,7 +227,7 @@ void TNotePadView::MarkSearchHits(int32_t row)
                 return;
             }
         std::vector<TMatch>* list = wholeLine ? &cache.Add(rangeStart) : nullptr;
-        RegExEngine->SetSubject(text);
+        RegExEngine->SetSubject(s.TextBase(rangeStart));
         int32_t pos = rangeStart;
         while (RegExEngine->Search(pos + 1, textEnd, end, true, false, notEol)) {
             const int32_t p = RegExEngine->GetMatchPos(), l = RegExEngine->GetMatchLength();
@@ -242,6 +244,7 @@ void TNotePadView::MarkSearchHits(int32_t row)
     ConfigureSearch();
     TSearch& search = *SharedSearch();
     int32_t pos = SearchStart(row), l = 1;
+    const char16_t* text = s.TextBase(pos);
     for (;;) {
         int32_t p;
         if (FAppliedSearchFuzzy) {
@@ -267,10 +270,10 @@ void TNotePadView::MarkMisspellings(int32_t line)
         return;
     TNotePadStrings& s = *FStrings;
     const TLine& l = *s.GetItem(line);
-    const char16_t* text = s.TextPtr(0);
     const int32_t length = s.GetTextLength();
     const int32_t size = static_cast<int32_t>(std::min(MarkBuffer.size(), TokenBuffer.size()));
     int32_t start = SearchStart(line);
+    const char16_t* text = s.TextBase(start);
     // The checker only reports words that end inside the scanned window, so the window runs to the
     // end of the logical line: a word that wraps onto the next row is then found from this row too.
     int32_t lastRow = line;
@@ -308,11 +311,11 @@ void TNotePadView::MarkAutoMarkerHits(int32_t line)
     search.SetWholeWord(FAutoMarkerWholeWord);
     TNotePadStrings& s = *FStrings;
     const TLine& l = *s.GetItem(line);
-    const char16_t* text = s.TextPtr(0);
     const int32_t length = s.GetTextLength();
     const int32_t n = static_cast<int32_t>(FAutoMarkerText.size());
     const int32_t size = static_cast<int32_t>(MarkBuffer.size());
     int32_t start = SearchStart(line);
+    const char16_t* text = s.TextBase(start);
     const int32_t end = l.Offset + l.Length + n;
     for (;;) {
         const int32_t p = search.Find(text, length, start, end, true);
