@@ -5,6 +5,7 @@
 #include "engine/language/LineParser.h"
 
 #include <algorithm>
+#include <utility>
 
 void TNotePad::ReplaceText(const String& text, int32_t start, int32_t length)
 {
@@ -23,7 +24,7 @@ void TNotePad::ReplaceAllText(const String& text, int32_t start, int32_t length,
     FStrings->ReplaceKeepMarks(text, start, length, lines, ranges, kind);
 }
 
-void TNotePad::LoadText(const String& text)
+void TNotePad::LoadText(String text)
 {
     TNotePadStrings& s = *FStrings;
     FKeepX = -1;
@@ -32,7 +33,7 @@ void TNotePad::LoadText(const String& text)
         auto modified = std::move(s.OnModified);
         s.OnModified = nullptr;
         const ScopeExit restore([&] { s.OnModified = std::move(modified); });
-        s.SetText(text);
+        s.SetText(std::move(text)); // a loaded file's text moves into the store, never copied
         s.ClearUndo();
         s.ClearChanges();
         s.ClearBookmarks();

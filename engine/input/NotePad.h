@@ -89,8 +89,9 @@ public:
     // kind goes into the undo record (how the change counters are replayed).
     void ReplaceAllText(const String& text, int32_t start, int32_t length, const std::vector<int32_t>& lines,
                         const std::vector<TPoint>& ranges, uint8_t kind);
-    // The whole text as a freshly loaded file: no undo step, not modified.
-    void LoadText(const String& text);
+    // The whole text as a freshly loaded file: no undo step, not modified. Pass the loaded text as an
+    // rvalue and it moves into the store without a copy.
+    void LoadText(String text);
     String GetCaretToken();
     // x: pixels from the start of view row `row`.
     bool IsLinkAt(int32_t x, int32_t row);
