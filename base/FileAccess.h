@@ -6,6 +6,7 @@
 #include "String.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -39,6 +40,10 @@ protected:
 // untouched and no stray file left, when anything fails: a read-only or unwritable target, a folder that
 // cannot take a new file, a write that fails part-way (disk full, lost share), or the replacement itself.
 [[nodiscard]] bool ReplaceFileContents(const String& path, std::string_view bytes);
+// The same for contents made piece by piece, so that they never have to be held whole: next returns
+// the following bytes (valid until it is called again), and an empty piece once there are none left.
+// An exception from next leaves the old file untouched, removes the new one and passes on.
+[[nodiscard]] bool ReplaceFileContents(const String& path, const std::function<std::string_view()>& next);
 
 // False for an empty name, for a name on a drive that is not ready (nothing can be read there) and for
 // a folder; otherwise whether the file exists, following links.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -77,6 +78,11 @@ std::unique_ptr<InputFile> InputFile::Open(const String& path, Sharing)
 
 bool ReplaceFileContents(const String& path, std::string_view bytes)
 {
+    return ReplaceFileContents(path, [&]() { return std::exchange(bytes, std::string_view()); });
+}
+
+bool ReplaceFileContents(const String& path, const std::function<std::string_view()>& next)
+{
     const std::string target = StringToUtf8(path);
     if (target.empty())
         return false;
@@ -101,14 +107,22 @@ bool ReplaceFileContents(const String& path, std::string_view bytes)
     if (fd < 0)
         return false;
     bool ok = true;
-    for (size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<size_t>(n);
+    try {
+        for (std::string_view piece; ok && !(piece = next()).empty();) {
+            for (size_t done = 0; ok && done < piece.size();) {
+                const ssize_t n = ::write(fd, piece.data() + done, piece.size() - done);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    ok = false;
+                else
+                    done += static_cast<size_t>(n);
+            }
+        }
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
     }
     ok = ok && ::fchmod(fd, mode) == 0;
     if (ok && exists && ::fchown(fd, st.st_uid, st.st_gid) != 0) {

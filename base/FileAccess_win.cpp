@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -97,6 +98,11 @@ std::unique_ptr<InputFile> InputFile::Open(const String& path, Sharing sharing)
 
 bool ReplaceFileContents(const String& path, std::string_view bytes)
 {
+    return ReplaceFileContents(path, [&]() { return std::exchange(bytes, std::string_view()); });
+}
+
+bool ReplaceFileContents(const String& path, const std::function<std::string_view()>& next)
+{
     const DWORD attributes = ::GetFileAttributesW(WStr(path));
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
@@ -119,11 +125,19 @@ bool ReplaceFileContents(const String& path, std::string_view bytes)
     {
         Handle file(::CreateFileW(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         ok = file.Valid();
-        for (size_t done = 0; ok && done < bytes.size();) {
-            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-            DWORD written = 0;
-            ok = ::WriteFile(file.Get(), bytes.data() + done, chunk, &written, nullptr) && written == chunk;
-            done += written;
+        try {
+            for (std::string_view piece; ok && !(piece = next()).empty();) {
+                for (size_t done = 0; ok && done < piece.size();) {
+                    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(piece.size() - done, 1u << 30));
+                    DWORD written = 0;
+                    ok = ::WriteFile(file.Get(), piece.data() + done, chunk, &written, nullptr) && written == chunk;
+                    done += written;
+                }
+            }
+        } catch (...) {
+            file.Close();
+            ::DeleteFileW(temp);
+            throw;
         }
         ok = ok && ::FlushFileBuffers(file.Get());
         if (ok && haveCreated)

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
 #ifdef _WIN32
 #include <windows.h>
 #include <shlwapi.h>
@@ -143,6 +147,32 @@ TEST(FileSystem, ListingWithAttributes)
     EXPECT_FALSE(ReplaceFileContents(folder / "a.txt", "x")) << "read-only means read-only";
     ASSERT_EQ(FileSetAttr(folder / "a.txt", faArchive), 0);
     EXPECT_FALSE(FileGetAttr(folder / "a.txt") & faReadOnly);
+}
+
+TEST(FileSystem, ContentsWrittenPieceByPieceReplaceTheFileOnlyWhenComplete)
+{
+    TempFolder folder;
+    const String file = folder.Write("p.txt", "old");
+    const std::string pieces[] = {"one ", "two ", "three"};
+    size_t next = 0;
+    const auto three = [&] { return next < 3 ? std::string_view(pieces[next++]) : std::string_view(); };
+    ASSERT_TRUE(ReplaceFileContents(file, three));
+    std::ifstream in(std::filesystem::path(file), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "one two three");
+    in.close();
+
+    // A maker of the contents that fails half-way: the old file stays, nothing is left beside it.
+    next = 0;
+    EXPECT_THROW((void)ReplaceFileContents(file,
+                                           [&]() -> std::string_view {
+                                               if (next == 1)
+                                                   throw std::runtime_error("no more");
+                                               return pieces[next++];
+                                           }),
+                 std::runtime_error);
+    std::ifstream again(std::filesystem::path(file), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "one two three");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << "no stray file";
 }
 
 TEST(FileSystem, LastWriteTimesInMilliseconds)
