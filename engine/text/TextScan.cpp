@@ -69,3 +69,31 @@ TLineEnding NormalizeLineBreaks(String& text, TLineEnding current)
     text.resize(static_cast<size_t>(out - text.data()));
     return ending;
 }
+
+StringView LineBreakOf(TLineEnding ending) noexcept
+{
+    switch (ending) {
+    case leCR: return u"\r";
+    case leLF: return u"\n";
+    default: return u"\r\n";
+    }
+}
+
+// One pass, written into a result sized for the worst case and then cut to its real length.
+String ReplaceLF(StringView source, StringView lineBreak)
+{
+    if (lineBreak == u"\n")
+        return String(source);
+    String result(source.size() * lineBreak.size(), u'\0');
+    char16_t* out = result.data();
+    for (char16_t c : source) {
+        if (c == u'\n') {
+            for (char16_t b : lineBreak)
+                *out++ = b;
+        } else {
+            *out++ = c;
+        }
+    }
+    result.resize(static_cast<size_t>(out - result.data()));
+    return result;
+}

@@ -1,4 +1,5 @@
-// Fast scans of UTF-16 text for line breaks, shared by the store and its benchmark.
+// Fast scans of UTF-16 text for line breaks and the line breaks a text is written with, shared by the
+// store, the saver and the store's benchmark.
 #pragma once
 
 #include "base/String.h"
@@ -12,3 +13,8 @@ int64_t CountLF(const char16_t* p, const char16_t* end) noexcept;
 // Turns CR+LF and lone CR into LF in place. Returns the line ending of the last break of the text
 // (LF: leLF, CR+LF: leCRLF, lone CR: leCR), or current when the text has no break.
 TLineEnding NormalizeLineBreaks(String& text, TLineEnding current);
+
+// The units a line ending writes: "\r\n", "\r" or "\n".
+StringView LineBreakOf(TLineEnding ending) noexcept;
+// source with every LF written as lineBreak.
+String ReplaceLF(StringView source, StringView lineBreak);

@@ -1,6 +1,8 @@
 // The text-file tests, the loader and the saver against real files in a scratch folder.
 #include "engine/text/LoadTextFile.h"
 #include "engine/text/SaveTextFile.h"
+#include "engine/text/StringBuffer.h"
+#include "engine/text/TextScan.h"
 #include "engine/text/TextFileReader.h"
 
 #include "test/TestSupport.h"
@@ -314,6 +316,32 @@ TEST_F(TextFileTest, EveryEncodingRoundTrips)
         TFileEncoding read = encoding;
         EXPECT_EQ(Load("rt.txt", read), text) << e;
     }
+}
+
+TEST_F(TextFileTest, ATextOfManyPiecesIsWrittenAsItsWholeEncodes)
+{
+    // Longer than a few of the saver's pieces, with a surrogate pair across where the first piece would
+    // end; the store's buffer holds it with its gap in the middle and LF breaks.
+    const String unit = U("吾輩は猫である。Ünïcödé 😀 ABC\n");
+    String text = String(65535, u'a') + U("😀") + u"\n";
+    while (text.size() < 250000)
+        text += unit;
+    TStringBuffer buffer;
+    buffer.Append(text);
+    buffer.Insert(100000, u"x");
+    buffer.Delete(100000, 1);
+    for (const TFileEncoding encoding : {feUTF8BOM, feUTF8NoBOM, feUTF16LEBOM, feUTF16BENoBOM, feShiftJIS, feEUC, feJIS,
+                                         feUTF7, feVietnamese, feWesternEuropean}) {
+        SCOPED_TRACE(static_cast<int>(encoding));
+        ASSERT_TRUE(SaveTextFile(Path("p.txt"), text, encoding));
+        EXPECT_TRUE(Read("p.txt") == EncodeTextFile(text, encoding)) << "from a string";
+        for (const TLineEnding ending : {leCRLF, leCR, leLF}) {
+            ASSERT_TRUE(SaveTextFile(Path("p.txt"), buffer, ending, encoding));
+            EXPECT_TRUE(Read("p.txt") == EncodeTextFile(ReplaceLF(text, LineBreakOf(ending)), encoding))
+                << "from the store's buffer, line ending " << static_cast<int>(ending);
+        }
+    }
+    EXPECT_EQ(Listing(), "p.txt ");
 }
 
 TEST_F(TextFileTest, DetectionFindsWhatWasSaved)
