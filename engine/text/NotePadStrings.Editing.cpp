@@ -62,8 +62,7 @@ void TNotePadStrings::FinishRecord(TUndoData& record)
     FUndoList.Push(std::move(record));
 }
 
-void TNotePadStrings::ReplaceRange(const String& text, int32_t offset, int32_t length, uint8_t kind,
-                                   TUndoData& record)
+void TNotePadStrings::ReplaceRange(String text, int32_t offset, int32_t length, uint8_t kind, TUndoData& record)
 {
     record.OldBookmarks = FBookmarks.GetMarkedLines();
     record.OldAnchor = FAnchor;
@@ -75,19 +74,21 @@ void TNotePadStrings::ReplaceRange(const String& text, int32_t offset, int32_t l
     record.NewAnchorOffset = record.NewCaretOffset = record.Offset + static_cast<int32_t>(text.size());
     // The range goes as a stream even when the box flag is on, so the record keeps the stream text.
     record.OldText = GetStreamSelText();
-    record.NewText = text;
+    // The record keeps the new text, and the buffer takes it from there: a replacement of the whole text
+    // makes one copy of it, not two.
+    record.NewText = std::move(text);
     DeleteSelection(false, kind, false);
-    InsertAtAnchor(text, false, kind);
+    InsertAtAnchor(record.NewText, false, kind);
 }
 
 void TNotePadStrings::Replace(StringView text, int32_t offset, int32_t length)
 {
-    const String converted = ConvertLineBreaks(text);
+    String converted = ConvertLineBreaks(text);
     Fire(OnChanging);
     InUpdate([&] {
         ClearWorkLists();
         TUndoData record;
-        ReplaceRange(converted, offset, length, 0, record);
+        ReplaceRange(std::move(converted), offset, length, 0, record);
         record.Kind = 1;
         FinishRecord(record);
         if (!IsInBatch())
@@ -99,12 +100,12 @@ void TNotePadStrings::ReplaceKeepMarks(StringView text, int32_t offset, int32_t 
                                        const std::vector<int32_t>& changedLines, const std::vector<TPoint>& lineMoves,
                                        uint8_t kind)
 {
-    const String converted = ConvertLineBreaks(text);
+    String converted = ConvertLineBreaks(text);
     Fire(OnChanging);
     InUpdate([&] {
         ClearWorkLists();
         TUndoData record;
-        ReplaceRange(converted, offset, length, 2, record);
+        ReplaceRange(std::move(converted), offset, length, 2, record);
         if (!lineMoves.empty())
             MoveLineEntries(lineMoves);
         for (auto it = changedLines.rbegin(); it != changedLines.rend(); ++it)

@@ -311,7 +311,7 @@ private:
     void FinishRecord(TUndoData& record);
     // Selects [offset, offset + length) widened over the marks that follow, notes it in record and
     // replaces it with text, with the given bookkeeping kind.
-    void ReplaceRange(const String& text, int32_t offset, int32_t length, uint8_t kind, TUndoData& record);
+    void ReplaceRange(String text, int32_t offset, int32_t length, uint8_t kind, TUndoData& record);
     void KeepBookmarksAround(const std::function<void()>& edit);
     // The bookmarks become exactly those of lines (lines the text does not have are left out).
     void RestoreBookmarks(const std::vector<int32_t>& lines);
