@@ -5,6 +5,7 @@
 //   usage: LargeFileBench [folder=/tmp] [megabytes=100] [rounds=3]
 #include "bench/TableMeasurer.h"
 #include "engine/language/RegExEngine.h"
+#include "engine/language/Search.h"
 #include "engine/text/LoadTextFile.h"
 #include "engine/text/NotePadStrings.h"
 #include "engine/text/SaveTextFile.h"
@@ -201,8 +202,8 @@ int main(int argc, char** argv)
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
     const double megabytes = argc > 2 ? std::atof(argv[2]) : 100;
     Rounds = argc > 3 ? std::atoi(argv[3]) : 3;
-    // Which parts run: any of open, type, save, regex, separated by commas; all by default.
-    const std::string parts = argc > 4 ? argv[4] : "open,type,save,regex";
+    // Which parts run: any of open, type, save, replace, regex, separated by commas; all by default.
+    const std::string parts = argc > 4 ? argv[4] : "open,type,save,replace,regex";
     auto runs = [&](const char* part) { return parts.find(part) != std::string::npos; };
     const std::string path = folder + "/vesk-large.txt", small = folder + "/vesk-large-1mb.txt",
                       utf16 = folder + "/vesk-large-utf16.txt", out = folder + "/vesk-large-out.txt";
@@ -299,8 +300,9 @@ int main(int argc, char** argv)
                     name, v.size() == 2 ? v[0] : 0, v.size() == 2 ? v[1] : 0, vimPerKey.Wall, vimPerKey.Cpu);
     }
 
-    // Saving the store's text as UTF-8 and as Shift_JIS; iconv converts the same text from a UTF-16
-    // file into the same output file.
+    // Saving the store's text (LF breaks, read from the store's buffer piece by piece) as UTF-8 and as
+    // Shift_JIS through the safe replace (a new file, synced, renamed over the old one); iconv converts
+    // the same text from a UTF-16 file into the same output file.
     for (const auto& [name, encoding, iconvName] :
          {std::tuple{"save as UTF-8", feUTF8NoBOM, "UTF-8"}, std::tuple{"save as Shift_JIS", feShiftJIS, "CP932"}}) {
         if (!runs("save"))
@@ -311,7 +313,7 @@ int main(int argc, char** argv)
             for (int i = 0; i < Rounds; ++i) {
                 const auto t = Clock::now();
                 const double cpu = CpuNow();
-                if (!SaveTextFile(Utf8ToString(out), store->GetText(), encoding))
+                if (!SaveTextFile(Utf8ToString(out), store->TextBuffer(), leLF, encoding))
                     std::printf("  (the save failed)\n");
                 best.Wall = std::min(best.Wall, Seconds(t));
                 best.Cpu = std::min(best.Cpu, CpuNow() - cpu);
@@ -321,6 +323,60 @@ int main(int argc, char** argv)
         const Timing iconv = BestRun(std::string("iconv -f UTF-16LE -t ") + iconvName + " '" + utf16 + "' > '" + out + "'");
         Report(name, v.size() == 2 ? Timing{v[0], v[1]} : Timing{}, std::string("iconv to ") + iconvName, iconv,
                "goal: at most 1.5x iconv");
+    }
+
+    // Replace all of a frequent word as the document form runs it: every match found by the editor's
+    // search, the new text of the range from the first to the last match and the touched lines built in
+    // one pass, then one replacement of that range in the store (one undo step, re-wrapped). vim runs
+    // :%s on the file (its open alone subtracted); sed streams the file.
+    if (runs("replace")) {
+        Timing all, store;
+        double hits = 0;
+        for (int round = 0; round < Rounds; ++round) {
+            const auto v = InChild([&] {
+                auto s = Open(path, measurer);
+                const auto t = Clock::now();
+                const double cpu = CpuNow();
+                TSearch search;
+                search.SetPattern(u"buffer");
+                search.SetMatchCase(true);
+                const int32_t length = s->GetTextLength();
+                const char16_t* text = s->TextPtr(0);
+                String replaced;
+                std::vector<int32_t> lines;
+                int32_t first = -1, copied = 0, logical = 0, counted = 0, count = 0;
+                for (int32_t p; (p = search.Find(text, length, copied, length, true)) > 0;) {
+                    const int32_t start = p - 1;
+                    if (first < 0)
+                        first = copied = start;
+                    logical += static_cast<int32_t>(std::count(text + counted, text + start, u'\n'));
+                    counted = start;
+                    if (lines.empty() || lines.back() != logical)
+                        lines.push_back(logical);
+                    replaced.append(text + copied, static_cast<size_t>(start - copied));
+                    replaced += u"memory";
+                    copied = start + 6;
+                    ++count;
+                }
+                const auto t2 = Clock::now();
+                const double cpu2 = CpuNow();
+                s->ReplaceKeepMarks(replaced, first, copied - first, lines, {}, 2);
+                return std::vector<double>{Seconds(t), CpuNow() - cpu, Seconds(t2), CpuNow() - cpu2, double(count)};
+            });
+            if (v.size() == 5) {
+                all = {std::min(all.Wall, v[0]), std::min(all.Cpu, v[1])};
+                store = {std::min(store.Wall, v[2]), std::min(store.Cpu, v[3])};
+                hits = v[4];
+            }
+        }
+        const std::string vimBase = "vim -u NONE -es ";
+        const Timing vimReplace = BestRun(vimBase + "-c '%s/buffer/memory/g' -c 'q!' '" + path + "'");
+        const Timing vimAlone = BestRun(vimBase + "-c 'q!' '" + path + "'");
+        const Timing vim{std::max(vimReplace.Wall - vimAlone.Wall, 0.0), std::max(vimReplace.Cpu - vimAlone.Cpu, 0.0)};
+        const Timing sed = BestRun("sed 's/buffer/memory/g' '" + path + "' > /dev/null");
+        const std::string name = "replace all (" + std::to_string(static_cast<long long>(hits)) + " hits)";
+        Report(name.c_str(), all, "vim :%s, open subtracted", vim, "goal: at most vim");
+        Report("  of it the store's replace", store, "sed s///g", sed, "for comparison");
     }
 
     // Every match of a word-boundary pattern through the editor's regex engines, one search per match
