@@ -12,6 +12,8 @@ if(VESK_WINDOWS)
       COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:InputTest>/Fonts
       COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
               $<TARGET_FILE_DIR:InputTest>/Fonts/ipag.ttf)
+  # It owns the clipboard for whole cases: another program opening it meanwhile makes a copy fail.
+  set_tests_properties(InputTest PROPERTIES RUN_SERIAL TRUE)
   # A session of real input through the system's queue; it needs the foreground, so it runs alone.
   vesk_add_test(InputSessionTest LABEL engine-input
       SOURCES UserSessionTest.cpp

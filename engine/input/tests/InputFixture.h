@@ -60,7 +60,11 @@ protected:
     static String RawClipboardText()
     {
         String text;
-        if (!::OpenClipboard(nullptr))
+        // Wine's clipboard manager opens the clipboard for a moment after each change: try a while.
+        bool opened = false;
+        for (int attempt = 0; attempt < 100 && !(opened = ::OpenClipboard(nullptr) != FALSE); ++attempt)
+            ::Sleep(10);
+        if (!opened)
             return u"<busy>";
         if (HANDLE h = ::GetClipboardData(CF_UNICODETEXT)) {
             if (auto* p = static_cast<const wchar_t*>(::GlobalLock(h))) {
