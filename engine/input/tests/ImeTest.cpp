@@ -144,7 +144,7 @@ TEST_F(ImeTest, RealCompositionIsInlineWithoutUndoAndItsResultIsOneStep)
     ASSERT_NE(context.Get(), nullptr);
     const wchar_t text[] = L"にほんご";
     ASSERT_TRUE(::ImmSetCompositionStringW(context.Get(), SCS_SETSTR, const_cast<wchar_t*>(text), 8, nullptr, 0));
-    Pump(50);
+    PumpUntil([&] { return View->ImeComposing(); });
     EXPECT_TRUE(View->ImeComposing());
     EXPECT_EQ(View->GetText(), U("aにほんごbc")) << "the composed text stands in the document";
     EXPECT_FALSE(View->GetCanUndo()) << "composing records no undo step";
@@ -160,7 +160,7 @@ TEST_F(ImeTest, RealCompositionIsInlineWithoutUndoAndItsResultIsOneStep)
     }
 
     ASSERT_TRUE(::ImmNotifyIME(context.Get(), NI_COMPOSITIONSTR, CPS_COMPLETE, 0));
-    Pump(50);
+    PumpUntil([&] { return !View->ImeComposing(); });
     EXPECT_FALSE(View->ImeComposing());
     EXPECT_EQ(View->GetText(), U("aにほんごbc"));
     EXPECT_EQ(View->GetSelStart(), 5);
@@ -172,9 +172,9 @@ TEST_F(ImeTest, RealCompositionIsInlineWithoutUndoAndItsResultIsOneStep)
     // the composition without emptying it first).
     View->ClearUndo();
     ASSERT_TRUE(::ImmSetCompositionStringW(context.Get(), SCS_SETSTR, const_cast<wchar_t*>(text), 8, nullptr, 0));
-    Pump(50);
+    PumpUntil([&] { return View->ImeComposing(); });
     ASSERT_TRUE(::ImmNotifyIME(context.Get(), NI_COMPOSITIONSTR, CPS_CANCEL, 0));
-    Pump(50);
+    PumpUntil([&] { return !View->ImeComposing(); });
     EXPECT_EQ(View->GetText(), u"abc");
     EXPECT_FALSE(View->GetCanUndo());
 }
@@ -191,7 +191,7 @@ TEST_F(ImeTest, PlatformCompositionTypesEachCharacterWithUndoCharByChar)
     Pump(50);
     EXPECT_EQ(View->GetText(), u"") << "the input method shows the composition itself";
     ASSERT_TRUE(::ImmNotifyIME(context.Get(), NI_COMPOSITIONSTR, CPS_COMPLETE, 0));
-    Pump(100);
+    PumpUntil([&] { return !View->GetText().empty(); });
     EXPECT_EQ(View->GetText(), U("かなX"));
     EXPECT_EQ(UndoSteps(), 3);
 }

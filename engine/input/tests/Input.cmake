@@ -29,6 +29,8 @@ if(VESK_WINDOWS)
   vesk_add_test(ImeTest LABEL engine-input
       SOURCES ImeTest.cpp
       LIBS engine_input)
+  # It needs the focus and the input method's messages in time, like the other tests of real input.
+  set_tests_properties(ImeTest PROPERTIES RUN_SERIAL TRUE)
   add_custom_command(TARGET ImeTest POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:ImeTest>/Fonts
       COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf

@@ -106,6 +106,21 @@ protected:
         } while (static_cast<int>(end - ::GetTickCount()) > 0);
     }
 
+    // Serves the thread's messages until `done` holds or the time runs out (a loaded machine can
+    // take far longer than usual to hand over what the input method sends).
+    template <typename Done>
+    static bool PumpUntil(Done done, int milliseconds = 3000)
+    {
+        const DWORD end = ::GetTickCount() + static_cast<DWORD>(milliseconds);
+        while (!done()) {
+            if (static_cast<int>(end - ::GetTickCount()) <= 0)
+                return false;
+            Pump(5);
+        }
+        Pump(20); // let the messages that follow the awaited one arrive too
+        return true;
+    }
+
     // A window of the test's own that owns what PutRaw places (a block needs an owner window).
     static HWND TestOwner()
     {
