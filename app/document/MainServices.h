@@ -1,0 +1,54 @@
+// What a document form asks of the main form: the program's settings, the open dispatcher, the
+// recent-file lists, the shared colour dialog and the plug-in broadcast. The main form (TVeskForm)
+// implements it and sets Main; tests set a stand-in.
+#pragma once
+
+#include "base/String.h"
+#include "engine/text/FileEncoding.h"
+
+#include <cstdint>
+
+class TChildFormServices;
+class TEditorForm;
+class TWinControl;
+struct TProgramSettings;
+
+class TMainServices {
+public:
+    virtual ~TMainServices() = default;
+
+    // The program-wide option records, lists and histories.
+    virtual TProgramSettings& Settings() = 0;
+
+    // The open dispatcher: a file that is already open is re-read into its document and activated;
+    // otherwise a document form is created in window (a new window when null). An empty name makes an
+    // untitled document. line and column are 1-based, -1 for none; fileDate 0 reads the file's own
+    // time. Null when nothing was opened.
+    virtual TEditorForm* OpenFile(TChildFormServices* window, const String& fileName, TFileEncoding encoding,
+                                  int32_t line, int32_t column, bool readOnly, const String& modeName,
+                                  double fileDate, const String& textFile, const String& undoFile,
+                                  bool showWindow) = 0;
+    // Handles one command-line token in window (a file name opens it there).
+    virtual void ProcessCommandLineArg(TChildFormServices* window, const String& arg, TFileEncoding encoding,
+                                       int32_t line, int32_t column) = 0;
+
+    // Puts a file at the top of the recent-file list (not when pinned), removes it from the
+    // recently-closed list.
+    virtual void AddRecentFile(const String& fileName) = 0;
+    // Puts a file at the top of the recently-closed list.
+    virtual void AddRecentClosedFile(const String& fileName) = 0;
+    virtual int32_t RecentClosedFileCount() = 0;
+
+    // The shared colour dialog, preset with color (a colour reference), run owned by owner; true with
+    // the chosen colour on OK.
+    virtual bool ExecuteColorDialog(uint32_t& color, TWinControl* owner) = 0;
+
+    // Delivers an event bit to every loaded plug-in, in list order, synchronously
+    // (TPluginItems.OnEvents); windowHandle is the editor window's handle.
+    virtual void NotifyPlugins(uintptr_t windowHandle, int32_t event, intptr_t lParam) = 0;
+};
+
+// The main form while it exists; null before and after.
+extern TMainServices* Main;
+// The document whose close event the plug-ins are handling (during HE_DOCCLOSE); null otherwise.
+extern TEditorForm* ClosingEditor;
