@@ -12,6 +12,7 @@
 #include "app/settings/SettingsFileAccess.h"
 #include "app/settings/SettingsTexts.h"
 #include "base/FileAccess.h"
+#include "ui/controls/ScrollBarParts.h"
 #include "ui/framework/Application.h"
 
 #include <shellapi.h>
@@ -50,6 +51,8 @@ void InitializeProcess()
     _controlfp(_MCW_EM, _MCW_EM);
     DebuggerPresent = ::IsDebuggerPresent() != FALSE;
     SeparateInstance = HasSeparateInstanceSwitch(SplitParameters(FromWStr(::GetCommandLineW())));
+    // The own-drawn scroll bars take their parts from the per-DPI theme handles.
+    InstallThemedScrollBarParts();
 }
 
 // The running instance's main window: seven looks, 100 ms apart.

@@ -9,11 +9,10 @@ TDrawScrollBarPart DrawScrollBarPartHook;
 
 bool StyleServicesEnabled() noexcept { return ::IsAppThemed() && ::IsThemeActive(); }
 
-bool DrawScrollBarElement(HDC dc, uint8_t barState, const RECT& rect, int dpi)
+bool ScrollBarThemePart(uint8_t barState, int& part, int& state) noexcept
 {
     // The ordinals run in groups of the theme's parts: arrows (with their hover states after the four
     // arrows), then the thumbs and tracks four states each.
-    int part, state;
     if (barState >= 2 && barState <= 21) {
         part = SBP_ARROWBTN;
         state = barState - 1;
@@ -23,6 +22,14 @@ bool DrawScrollBarElement(HDC dc, uint8_t barState, const RECT& rect, int dpi)
     } else {
         return false;
     }
+    return true;
+}
+
+bool DrawScrollBarElement(HDC dc, uint8_t barState, const RECT& rect, int dpi)
+{
+    int part = 0, state = 0;
+    if (!ScrollBarThemePart(barState, part, state))
+        return false;
     if (DrawScrollBarPartHook)
         return DrawScrollBarPartHook(dc, part, state, rect, dpi);
     static HTHEME theme = ::OpenThemeData(nullptr, L"SCROLLBAR");

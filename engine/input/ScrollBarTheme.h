@@ -12,6 +12,9 @@
 using TDrawScrollBarPart = std::function<bool(HDC dc, int part, int state, const RECT& rect, int dpi)>;
 extern TDrawScrollBarPart DrawScrollBarPartHook;
 
+// The theme part and state of the scroll-bar class that a bar-state ordinal (BarState) names; false for
+// an ordinal that names none.
+bool ScrollBarThemePart(uint8_t barState, int& part, int& state) noexcept;
 // Visual styles are in use (the application is themed and a theme is active).
 bool StyleServicesEnabled() noexcept;
 // Draws the part a bar-state ordinal (BarState) names; false when it could not.

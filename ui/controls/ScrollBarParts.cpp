@@ -1,0 +1,12 @@
+// The own-drawn bars' part drawing through the per-DPI theme handles.
+#include "ui/controls/ScrollBarParts.h"
+
+#include "engine/input/ScrollBarTheme.h"
+#include "ui/controls/ThemeStyle.h"
+
+void InstallThemedScrollBarParts()
+{
+    DrawScrollBarPartHook = [](HDC dc, int part, int state, const RECT& rect, int dpi) {
+        return ThemeStyle().DrawElement(dc, TThemedElementDetails{teScrollBar, part, state}, rect, nullptr, dpi);
+    };
+}
