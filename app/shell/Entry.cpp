@@ -67,17 +67,6 @@ HWND FindRunningMainWindow()
     }
 }
 
-std::vector<String> SystemArguments(const String& commandLine)
-{
-    int count = 0;
-    LPWSTR* list = ::CommandLineToArgvW(WStr(commandLine), &count);
-    std::vector<String> arguments;
-    for (int i = 0; list && i < count; ++i)
-        arguments.push_back(FromWStr(list[i]));
-    ::LocalFree(list);
-    return arguments;
-}
-
 void HandOver(HWND mainWindow)
 {
     if (IsWindows10OrLater())
@@ -91,16 +80,18 @@ void ShowError(const String& text)
     ::MessageBoxW(nullptr, WStr(text), WStr(Application().Title), MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
-void RunMessageLoop()
-{
-    MSG message;
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-}
-
 } // namespace
+
+std::vector<String> SystemArguments(const String& commandLine)
+{
+    int count = 0;
+    LPWSTR* list = ::CommandLineToArgvW(WStr(commandLine), &count);
+    std::vector<String> arguments;
+    for (int i = 0; list && i < count; ++i)
+        arguments.push_back(FromWStr(list[i]));
+    ::LocalFree(list);
+    return arguments;
+}
 
 String BitmapLibraryPath()
 {
@@ -156,7 +147,9 @@ int RunVesk(const std::function<void()>& createMainForm)
     if (!SettleSettingsFile())
         return 0;
     createMainForm();
-    RunMessageLoop();
+    // The main form stays hidden; the loop ends when the application terminates.
+    Application().ShowMainForm = false;
+    Application().Run();
     return 0;
 }
 
