@@ -42,6 +42,14 @@ public:
     std::vector<std::pair<std::wstring, UINT>> Opened;             // OpenThemeDataForDpi
     std::vector<HTHEME> Closed;
     std::vector<HTHEME> Drawn;
+    // Every themed part drawn: handle, part, state and rectangle.
+    struct DrawnPart {
+        HTHEME Theme;
+        int Part;
+        int State;
+        RECT Rect;
+    };
+    std::vector<DrawnPart> DrawnParts;
     std::vector<HWND> NonClientScaled;
 
     // The theme recorded last for a window ("" for the light one); "-" when none was set.
@@ -63,7 +71,7 @@ public:
     HTHEME SharedTheme(const wchar_t* className) override;
     HTHEME OpenThemeDataForDpi(HWND wnd, const wchar_t* className, UINT dpi) override;
     void CloseThemeData(HTHEME theme) override { Closed.push_back(theme); }
-    bool DrawThemeBackground(HTHEME theme, HDC, int, int, const RECT&, const RECT*) override;
+    bool DrawThemeBackground(HTHEME theme, HDC, int part, int state, const RECT& rect, const RECT*) override;
     bool GetThemePartSize(HTHEME, HDC, int, int, const RECT*, THEMESIZE, SIZE& size) override;
     UINT GetDpiForWindow(HWND) override { return WindowDpi; }
     int GetSystemMetricsForDpi(int index, UINT dpi) override { return index * 1000 + static_cast<int>(dpi); }
