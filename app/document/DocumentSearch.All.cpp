@@ -286,13 +286,7 @@ int32_t TDocumentSearch::ReplaceAll()
     const TSavedSelection saved{s.GetAnchorOffset(), s.GetCaretOffset() - s.GetAnchorOffset(), s.FBoxMode};
     TRunDirection direction(o);
     int32_t count = 0;
-    // The pattern as Find prepares it (romaji included), never an expression left from earlier.
-    PreparePattern();
-    String templ;
-    if (o.FindRegEx)
-        templ = TOnigRegEx::ConvertReplaceText(o.ReplaceText);
-    else
-        state.ReplacementText = o.ReplaceText;
+    const String templ = PrepareReplace();
     {
         FHost.BeginUpdate();
         FHost.SetBusy(true);
@@ -344,19 +338,26 @@ int32_t TDocumentSearch::ReplaceAll()
     return count;
 }
 
-int32_t TDocumentSearch::ReplaceAllInCopy(TFindPane& pad, int32_t tail, const String& templ)
+void TDocumentSearch::BeginStrategy(TFindPane& pad, int32_t& start, int32_t& length)
 {
     FHost.BeginSearchProgress(true, true);
+    if (!Options().FindRegEx)
+        FindState().ReplacementText = Options().ReplaceText;
+    const TNotePadStrings& s = pad.Strings();
+    start = std::min(s.GetAnchorOffset(), s.GetCaretOffset());
+    length = std::abs(s.GetCaretOffset() - s.GetAnchorOffset());
+}
+
+int32_t TDocumentSearch::ReplaceAllInCopy(TFindPane& pad, int32_t tail, const String& templ)
+{
+    int32_t position = 0, length = 0;
+    BeginStrategy(pad, position, length);
     const ScopeExit end([this] { FHost.EndSearchProgress(); });
     TFindState& state = FindState();
     const bool regEx = Options().FindRegEx;
-    if (!regEx)
-        state.ReplacementText = Options().ReplaceText;
     TNotePadStrings& s = pad.Strings();
     const int32_t n0 = s.GetTextLength();
     const char16_t* original = s.TextPtr(0);
-    int32_t position = std::min(s.GetAnchorOffset(), s.GetCaretOffset());
-    int32_t length = std::abs(s.GetCaretOffset() - s.GetAnchorOffset());
     const int32_t rangeStart = position;
     TStringBuffer copy(n0 + 1);
     copy.AppendChars(original, n0);
@@ -400,16 +401,13 @@ int32_t TDocumentSearch::ReplaceAllInCopy(TFindPane& pad, int32_t tail, const St
 
 int32_t TDocumentSearch::ReplaceAllFromOriginal(TFindPane& pad, int32_t tail, const String& templ)
 {
-    FHost.BeginSearchProgress(true, true);
+    int32_t position = 0, length = 0;
+    BeginStrategy(pad, position, length);
     const ScopeExit end([this] { FHost.EndSearchProgress(); });
     TFindState& state = FindState();
     const bool regEx = Options().FindRegEx;
-    if (!regEx)
-        state.ReplacementText = Options().ReplaceText;
     TNotePadStrings& s = pad.Strings();
     const int32_t n = s.GetTextLength(), bound = n - tail;
-    int32_t position = std::min(s.GetAnchorOffset(), s.GetCaretOffset());
-    int32_t length = std::abs(s.GetCaretOffset() - s.GetAnchorOffset());
     const int32_t rangeStart = position;
     int32_t copied = rangeStart; // the unchanged text is taken up to here
     TStringBuffer out;
@@ -441,15 +439,12 @@ int32_t TDocumentSearch::ReplaceAllFromOriginal(TFindPane& pad, int32_t tail, co
 
 int32_t TDocumentSearch::ReplaceAllByLine(TFindPane& pad, int32_t tail, const String&)
 {
-    FHost.BeginSearchProgress(true, true);
+    int32_t position = 0, length = 0;
+    BeginStrategy(pad, position, length);
     const ScopeExit end([this] { FHost.EndSearchProgress(); });
-    TFindState& state = FindState();
-    state.ReplacementText = Options().ReplaceText;
-    const String& with = state.ReplacementText;
+    const String& with = FindState().ReplacementText;
     TNotePadStrings& s = pad.Strings();
     const int32_t n = s.GetTextLength(), bound = n - tail;
-    int32_t position = std::min(s.GetAnchorOffset(), s.GetCaretOffset());
-    int32_t length = std::abs(s.GetCaretOffset() - s.GetAnchorOffset());
     const int32_t rangeStart = position;
     TStringBuffer out;
     TLineData data;

@@ -102,6 +102,18 @@ void TDocumentSearch::PreparePattern()
     }
 }
 
+String TDocumentSearch::PrepareReplace()
+{
+    // The pattern as Find prepares it (romaji included): a replace never runs on whatever expression
+    // an earlier search left compiled.
+    PreparePattern();
+    TSearchSettings& o = Options();
+    if (o.FindRegEx)
+        return TOnigRegEx::ConvertReplaceText(o.ReplaceText);
+    FindState().ReplacementText = o.ReplaceText;
+    return String();
+}
+
 void TDocumentSearch::ApplyHighlightSet()
 {
     TSearchSettings& o = Options();
@@ -336,14 +348,7 @@ bool TDocumentSearch::Replace()
     const uint8_t savedDirection = state.FindDirection;
     state.FindDirection = 1;
     const ScopeExit restoreDirection([&] { FindState().FindDirection = savedDirection; });
-    // The pattern as Find prepares it (romaji included): a replace never runs on whatever expression
-    // an earlier search left compiled.
-    PreparePattern();
-    String templ;
-    if (o.FindRegEx)
-        templ = TOnigRegEx::ConvertReplaceText(o.ReplaceText);
-    else
-        state.ReplacementText = o.ReplaceText;
+    const String templ = PrepareReplace();
     TNotePadStrings& s = pad->Strings();
     const int32_t lower = std::min(s.GetAnchorOffset(), s.GetCaretOffset());
     pad->SetSelStart(lower);

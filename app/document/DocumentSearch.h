@@ -149,6 +149,11 @@ private:
     TSearchSettings& Options();
     bool RegExMode();
     void PreparePattern();
+    // PreparePattern, then the replacement: the template of a regular expression (returned), else
+    // ReplacementText.
+    String PrepareReplace();
+    // The common start of the strategies: the progress, ReplacementText, the selected first match.
+    void BeginStrategy(TFindPane& pad, int32_t& start, int32_t& length);
     void ApplyHighlightSet();
     void SelectMatch(TFindPane& pad, int32_t start, int32_t length);
     // The plain search of the shared engine with the find options: 0-based start, true when found.
