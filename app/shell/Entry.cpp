@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "FileHelpers.h"
 #include "HandOff.h"
+#include "PopupListEx.h"
 #include "SettingsVersion.h"
 #include "ShellGlobals.h"
 #include "ShellMessages.h"
@@ -13,6 +14,7 @@
 #include "app/settings/SettingsTexts.h"
 #include "base/FileAccess.h"
 #include "ui/framework/Application.h"
+#include "ui/framework/Screen.h"
 
 #include <shellapi.h>
 
@@ -50,6 +52,8 @@ void InitializeProcess()
     _controlfp(_MCW_EM, _MCW_EM);
     DebuggerPresent = ::IsDebuggerPresent() != FALSE;
     SeparateInstance = HasSeparateInstanceSwitch(SplitParameters(FromWStr(::GetCommandLineW())));
+    InstallStartCursors();
+    TPopupListEx::Install();
 }
 
 // The running instance's main window: seven looks, 100 ms apart.
@@ -88,6 +92,16 @@ std::vector<String> SystemArguments(const String& commandLine)
         arguments.push_back(FromWStr(list[i]));
     ::LocalFree(list);
     return arguments;
+}
+
+void InstallStartCursors()
+{
+    HINSTANCE program = ::GetModuleHandleW(nullptr);
+    // Resource cursors are shared: the screen must not destroy them.
+    if (HCURSOR open = ::LoadCursorW(program, MAKEINTRESOURCEW(102)))
+        Screen().SetCursors(1, open, false);
+    if (HCURSOR grabbing = ::LoadCursorW(program, MAKEINTRESOURCEW(103)))
+        Screen().SetCursors(2, grabbing, false);
 }
 
 String BitmapLibraryPath()
