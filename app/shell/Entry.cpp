@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "FileHelpers.h"
 #include "HandOff.h"
+#include "PopupListEx.h"
 #include "SettingsVersion.h"
 #include "ShellGlobals.h"
 #include "ShellMessages.h"
@@ -14,6 +15,7 @@
 #include "base/FileAccess.h"
 #include "ui/controls/ScrollBarParts.h"
 #include "ui/framework/Application.h"
+#include "ui/framework/Screen.h"
 
 #include <shellapi.h>
 
@@ -53,6 +55,8 @@ void InitializeProcess()
     SeparateInstance = HasSeparateInstanceSwitch(SplitParameters(FromWStr(::GetCommandLineW())));
     // The own-drawn scroll bars take their parts from the per-DPI theme handles.
     InstallThemedScrollBarParts();
+    InstallStartCursors();
+    TPopupListEx::Install();
 }
 
 // The running instance's main window: seven looks, 100 ms apart.
@@ -91,6 +95,16 @@ std::vector<String> SystemArguments(const String& commandLine)
         arguments.push_back(FromWStr(list[i]));
     ::LocalFree(list);
     return arguments;
+}
+
+void InstallStartCursors()
+{
+    HINSTANCE program = ::GetModuleHandleW(nullptr);
+    // Resource cursors are shared: the screen must not destroy them.
+    if (HCURSOR open = ::LoadCursorW(program, MAKEINTRESOURCEW(102)))
+        Screen().SetCursors(1, open, false);
+    if (HCURSOR grabbing = ::LoadCursorW(program, MAKEINTRESOURCEW(103)))
+        Screen().SetCursors(2, grabbing, false);
 }
 
 String BitmapLibraryPath()

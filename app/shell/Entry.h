@@ -23,6 +23,10 @@ int RunVesk(const std::function<void()>& createMainForm);
 inline constexpr char16_t DesktopMutexName[] = u"instance.vesk-editor.local";
 inline constexpr char16_t PackagedMutexName[] = u"instance-uwp.vesk-editor.local";
 
+// Screen cursors 1 (an open hand) and 2 (a grabbing hand) from the program's cursor resources 102 and
+// 103, when it has them.
+void InstallStartCursors();
+
 // The arguments of a command line as the system splits them (the program first).
 std::vector<String> SystemArguments(const String& commandLine);
 

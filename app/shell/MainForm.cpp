@@ -9,6 +9,7 @@
 #include "ImageLists.h"
 #include "MainState.h"
 #include "PluginDiscovery.h"
+#include "SettingsReplace.h"
 #include "ShellGlobals.h"
 #include "ShellMessages.h"
 #include "TextHelpers.h"
@@ -286,8 +287,15 @@ void TVeskForm::FormDestroy()
             DeleteHistoryFile();
     }
 
-    // 4: the settings.
-    WriteSettings(0);
+    // 4: the settings, or the file that replaces them.
+    if (SettingsReplacePending) {
+        if (FileExistsSafe(SettingsImportFile))
+            ImportSettings(SettingsImportFile);
+        else
+            ResetSettings();
+    } else {
+        WriteSettings(0);
+    }
 
     // 6: the private fonts.
     FPrivateFonts.reset();

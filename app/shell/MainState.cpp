@@ -7,6 +7,13 @@
 
 TMainState* MainState = nullptr;
 IMain* ShellMain = nullptr;
+bool SettingsReplacePending = false;
+String SettingsImportFile;
+
+bool IsMigemoSearch() noexcept
+{
+    return MainState && MainState->MigemoAvailable && MainState->Settings.Search.FindMigemo && !MainState->MigemoFailed;
+}
 
 void SetMainStartValues(TMainState& state, const String& editorFontName, int32_t editorFontHeight,
                         bool colorFontSupported, bool dwriteAvailable)

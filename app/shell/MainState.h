@@ -34,6 +34,16 @@ struct TMainState {
 
 extern TMainState* MainState;
 
+// A settings import or reset was confirmed: at the end of the run the settings file is replaced (by
+// SettingsImportFile when that file exists, else emptied) instead of written, and the program starts
+// again.
+extern bool SettingsReplacePending;
+extern String SettingsImportFile;
+
+// Romaji search is in effect: the Migemo library lies beside the program, the option FindMigemo is on
+// and Migemo has not failed in this run. False outside the main form's life.
+bool IsMigemoSearch() noexcept;
+
 // The start values of every program-wide value, before the first settings read.
 void SetMainStartValues(TMainState& state, const String& editorFontName, int32_t editorFontHeight,
                         bool colorFontSupported, bool dwriteAvailable);

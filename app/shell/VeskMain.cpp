@@ -1,7 +1,11 @@
 // Vesk.exe: the program's entry point.
 #include "Entry.h"
 #include "MainForm.h"
+#include "MainState.h"
+#include "FileHelpers.h"
 #include "ui/framework/Application.h"
+
+#include <shellapi.h>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
@@ -23,5 +27,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     } catch (...) {
         Application().HandleException(std::current_exception());
     }
+    // An imported or reset settings file takes effect in a new run.
+    if (SettingsReplacePending)
+        ::ShellExecuteW(nullptr, L"OPEN", WStr(ProgramFilePath()), nullptr, nullptr, SW_SHOWNORMAL);
     return exitCode;
 }

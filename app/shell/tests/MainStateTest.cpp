@@ -1,7 +1,10 @@
 // The main form's program-wide values: their start values, the rules of the recent and history lists,
-// and the discovery of plug-in DLLs.
+// the discovery of plug-in DLLs, and the settings import and reset at the end of a run.
 #include "app/shell/MainState.h"
 #include "app/shell/PluginDiscovery.h"
+#include "app/shell/SettingsReplace.h"
+#include "app/settings/SettingsFileAccess.h"
+#include "base/IniFile.h"
 
 #include "base/Path.h"
 #include "base/TextServices.h"
@@ -198,6 +201,74 @@ TEST(MainStateTest, PluginDllsBesideTheProgram)
     LoadPluginsFrom(files, plugins);
     LoadPluginsFrom(files, plugins);
     EXPECT_EQ(files.Count(), 3) << "found once, each";
+}
+
+} // namespace
+
+namespace {
+
+TEST(SettingsReplaceTest, MergeCopiesEverySectionAndTellsWhetherItIsOurs)
+{
+    TMemIniFile source(u""), target(u"");
+    source.WriteString(u"MainForm", u"Left", u"10");
+    source.WriteString(u"Keyboard", u"FileNewAction", u"Ctrl+N");
+    target.WriteString(u"Old", u"Key", u"gone");
+    EXPECT_TRUE(MergeIniFile(source, target));
+    EXPECT_FALSE(target.SectionExists(u"Old")) << "the target's content is replaced";
+    EXPECT_EQ(target.ReadString(u"Keyboard", u"FileNewAction", u""), u"Ctrl+N");
+    EXPECT_EQ(target.ReadString(u"MainForm", u"Left", u""), u"10");
+
+    TMemIniFile foreign(u""), other(u"");
+    foreign.WriteString(u"mainform", u"Left", u"1"); // the name is compared exactly
+    EXPECT_FALSE(MergeIniFile(foreign, other));
+}
+
+class SettingsReplaceFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        IniWriteFailed = false;
+        Settings = Folder.Write("Vesk.ini", "[MainForm]\nLeft=1\n[Options]\nA=1\n");
+        SetSettingsFilePath(Settings.u16string());
+    }
+    void TearDown() override
+    {
+        SetSettingsFilePath({});
+        IniWriteFailed = false;
+    }
+    TestFolder Folder;
+    std::filesystem::path Settings;
+};
+
+TEST_F(SettingsReplaceFileTest, ImportReplacesTheSettingsOnlyWithASettingsFile)
+{
+    const auto foreign = Folder.Write("foreign.ini", "[Other]\nX=1\n");
+    ImportSettings(foreign.u16string());
+    EXPECT_EQ(TMemIniFile(Settings.u16string()).ReadString(u"Options", u"A", u""), u"1") << "no [MainForm]: untouched";
+
+    const auto exported = Folder.Write("export.ini", "[MainForm]\nLeft=7\n[Keyboard]\nK=Ctrl+K\n");
+    ImportSettings(exported.u16string());
+    const TMemIniFile after(Settings.u16string());
+    EXPECT_EQ(after.ReadString(u"MainForm", u"Left", u""), u"7");
+    EXPECT_EQ(after.ReadString(u"Keyboard", u"K", u""), u"Ctrl+K");
+    EXPECT_FALSE(after.SectionExists(u"Options"));
+
+    ImportSettings((Folder.Path() / "missing.ini").u16string());
+    EXPECT_EQ(TMemIniFile(Settings.u16string()).ReadString(u"MainForm", u"Left", u""), u"7");
+    EXPECT_FALSE(IniWriteFailed);
+}
+
+TEST_F(SettingsReplaceFileTest, ResetEmptiesTheFileButNotAfterAFailedWrite)
+{
+    IniWriteFailed = true;
+    ResetSettings();
+    EXPECT_TRUE(TMemIniFile(Settings.u16string()).SectionExists(u"MainForm")) << "nothing is written after a failure";
+    IniWriteFailed = false;
+    ResetSettings();
+    ASSERT_TRUE(std::filesystem::exists(Settings)) << "an empty file remains";
+    TStringList sections;
+    TMemIniFile(Settings.u16string()).ReadSections(sections);
+    EXPECT_EQ(sections.Count(), 0);
 }
 
 } // namespace
