@@ -264,8 +264,9 @@ bool LosesCharacters(StringView text, TFileEncoding encoding)
     }
     return false;
 #else
+    // Without the system's no-best-fit switch: a character that does not come back unchanged is lost.
     bool usedDefault = false;
-    (void)StringToCodePage(codePage, text, &usedDefault);
-    return usedDefault;
+    const std::string bytes = StringToCodePage(codePage, text, &usedDefault);
+    return usedDefault || CodePageToString(codePage, bytes) != text;
 #endif
 }
