@@ -27,5 +27,16 @@ inline constexpr const char16_t* SearchTitle = u"検索中";
 inline constexpr const char16_t* SearchPosition = u"%s / %s 文字目を検索中。";
 inline constexpr const char16_t* SearchFound = u"%s 個、見つかりました。";
 inline constexpr const char16_t* Cancel = u"キャンセル";
+// Opening, saving and reloading files (%s: the path concerned).
+inline constexpr const char16_t* NotText = u"指定したエンコードで変換できない文字が含まれています。編集を続行して保存するとファイルの中身が破壊されます。\r\n\r\n%s";
+inline constexpr const char16_t* CannotAccess = u"プロセスはファイルにアクセスできません。\r\n\r\n%s";
+inline constexpr const char16_t* NullsReplaced = u"ファイルに含まれていた NULL 文字は、スペースに変換して開きます。\r\n\r\n%s";
+inline constexpr const char16_t* Loading = u"読み込み中...";
+inline constexpr const char16_t* Parsing = u"構文解析中...";
+inline constexpr const char16_t* CannotCreateFolder = u"フォルダーを作成できませんでした。\r\n\r\n%s";
+inline constexpr const char16_t* CannotBackup = u"バックアップを作成できませんでした。\r\n\r\n%s";
+inline constexpr const char16_t* LosesCharacters = u"この文書は、保存用に選択されたエンコードで保存すると失われてしまう Unicode 形式の文字を含んでいます。\r\nUnicode の情報を保存するには、下の [いいえ] をクリックし、[名前を付けて保存] を選択し、[エンコード] から Unicode の 1 つを選択してください。\r\n続行しますか?\r\n\r\n%s";
+inline constexpr const char16_t* WriteFailed = u"%s\r\n\r\n%s";
+inline constexpr const char16_t* FileChanged = u"外部でファイルが変更されています。読み直しますか?\r\n\r\n%s";
 
 } // namespace DocumentTexts

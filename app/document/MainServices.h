@@ -43,6 +43,11 @@ public:
     // the chosen colour on OK.
     virtual bool ExecuteColorDialog(uint32_t& color, TWinControl* owner) = 0;
 
+    // The folder the open and save dialogs start in; a load or a save sets it to the file's folder
+    // (with its trailing backslash).
+    virtual String LastOpenDir() = 0;
+    virtual void SetLastOpenDir(const String& folder) = 0;
+
     // Delivers an event bit to every loaded plug-in, in list order, synchronously
     // (TPluginItems.OnEvents); windowHandle is the editor window's handle.
     virtual void NotifyPlugins(uintptr_t windowHandle, int32_t event, intptr_t lParam) = 0;

@@ -1,0 +1,272 @@
+// Backups, auto-save names, folder resolution and the save dialog's choices.
+#include "app/document/DocumentFiles.h"
+
+#include "app/document/DocumentRules.h"
+#include "base/FileAccess.h"
+#include "base/FileSystem.h"
+#include "base/Format.h"
+#include "base/Path.h"
+#include "base/CodePage.h"
+#include "base/TextServices.h"
+#include "engine/text/JapaneseCodecs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+bool HasBackslash(const String& path) { return path.find(u'\\') != String::npos || path.find(u'/') != String::npos; }
+
+// "C:\...", "\\server\..." or "/..." (the POSIX build's absolute paths).
+bool IsAbsolutePath(const String& path)
+{
+    if (path.size() >= 2 && path[1] == u':')
+        return true;
+    if (path.size() >= 2 && (path[0] == u'\\' && path[1] == u'\\'))
+        return true;
+    return !path.empty() && (path[0] == u'/' || path[0] == u'\\');
+}
+
+String Numbered(const String& name, int32_t n) { return Format(u"%s.~%d~", {name, n}); }
+
+// Removes "." and ".." steps of a path joined from a folder and a relative part.
+String Normalize(const String& path)
+{
+    const bool windowsStyle = path.find(u'\\') != String::npos || (path.size() >= 2 && path[1] == u':');
+    const char16_t sep = windowsStyle ? u'\\' : u'/';
+    std::vector<String> parts;
+    String prefix;
+    size_t i = 0;
+    if (path.size() >= 2 && path[1] == u':') {
+        prefix = path.substr(0, 2);
+        i = 2;
+    } else if (path.size() >= 2 && path[0] == u'\\' && path[1] == u'\\') {
+        prefix = u"\\\\";
+        i = 2;
+    }
+    if (i < path.size() && (path[i] == u'\\' || path[i] == u'/')) {
+        prefix.push_back(sep);
+        ++i;
+    }
+    String part;
+    const auto flush = [&] {
+        if (part == u"..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != u".") {
+            parts.push_back(part);
+        }
+        part.clear();
+    };
+    for (; i < path.size(); ++i) {
+        if (path[i] == u'\\' || path[i] == u'/')
+            flush();
+        else
+            part.push_back(path[i]);
+    }
+    flush();
+    String out = prefix;
+    for (size_t p = 0; p < parts.size(); ++p) {
+        if (p)
+            out.push_back(sep);
+        out += parts[p];
+    }
+    return out;
+}
+
+} // namespace
+
+String ResolveDocumentFolder(const String& option, const String& documentFolder, const String& programFolder)
+{
+    if (option.empty())
+        return {};
+    if (IsAbsolutePath(option))
+        return option;
+    if (!HasBackslash(option))
+        return documentFolder.empty() ? option : Normalize(IncludeTrailingPathDelimiter(documentFolder) + option);
+    return Normalize(IncludeTrailingPathDelimiter(programFolder) + option);
+}
+
+String RotateNumberedBackups(const String& name, int32_t maxCount)
+{
+    if (maxCount <= 0) {
+        if (!FileExistsSafe(name))
+            return name;
+        for (int32_t n = 1;; ++n)
+            if (!FileExistsSafe(Numbered(name, n)))
+                return Numbered(name, n);
+    }
+    int32_t i = 1;
+    while (i <= maxCount && FileExistsSafe(Numbered(name, i)))
+        ++i;
+    if (i == maxCount + 1) {
+        i = maxCount;
+        RemoveFile(Numbered(name, maxCount));
+    }
+    for (int32_t j = i - 1; j >= 1; --j)
+        MoveFileTo(Numbered(name, j), Numbered(name, j + 1));
+    return Numbered(name, 1);
+}
+
+String FolderBackupName(const String& folder, const String& fileName, const TBackupOptions& options)
+{
+    const String dir = IncludeTrailingPathDelimiter(folder);
+    const String plain = dir + ExtractFileName(fileName);
+    if (options.RenameIfSameNameExists)
+        return RotateNumberedBackups(plain, options.MaxCount);
+    if (FileExistsSafe(plain))
+        return dir + u"Backup-" + ExtractFileName(fileName);
+    return plain;
+}
+
+String SameFolderBackupName(const String& fileName, const TBackupOptions& options)
+{
+    const String name = ExtractFilePath(fileName) + u"Backup-" + ExtractFileName(fileName);
+    return options.RenameIfSameNameExists ? RotateNumberedBackups(name, options.MaxCount) : name;
+}
+
+String SuggestFileName(bool nameUntitled, const String& firstLine, const String& untitledName,
+                       const String& defaultExt)
+{
+    String name;
+    if (nameUntitled && !firstLine.empty()) {
+        size_t b = 0, e = firstLine.size();
+        while (b < e && firstLine[b] <= 0x20)
+            ++b;
+        while (e > b && firstLine[e - 1] <= 0x20)
+            --e;
+        name = firstLine.substr(b, e - b);
+        for (size_t i = name.size(); i-- > 0;) {
+            const char16_t c = name[i];
+            if (c < 0x20 || String(u"\"*/:<>?\\|").find(c) != String::npos)
+                name.erase(i, 1);
+        }
+        if (name.size() > 50)
+            name.resize(50);
+    }
+    if (name.empty())
+        name = untitledName;
+    if (!defaultExt.empty())
+        name += u"." + defaultExt;
+    return name;
+}
+
+int SaveDialogEncodingIndex(TFileEncoding encoding)
+{
+    switch (encoding) {
+    case feNone: encoding = feShiftJIS; break;       // code page 932, as feShiftJIS writes
+    case feUTF16LE: encoding = feUTF16LEBOM; break;  // both write the byte-order mark
+    case feUTF16BE: encoding = feUTF16BEBOM; break;
+    case feUTF8: encoding = feUTF8BOM; break;
+    default: break;
+    }
+    const std::vector<TFileEncoding> list = SaveDialogEncodings();
+    const auto it = std::find(list.begin(), list.end(), encoding);
+    return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+}
+
+int PreselectedFilter(int32_t filterIndex, bool hasCustomFilter, int modeEntry, int count)
+{
+    switch (filterIndex) {
+    case 0: return modeEntry;
+    case 1: return hasCustomFilter ? count - 1 : modeEntry;
+    case 2: return count;
+    default: return 0;
+    }
+}
+
+int32_t FilterIndexAfterSave(int chosen, int count)
+{
+    if (chosen >= 1 && chosen <= count - 2)
+        return 0;
+    return chosen == count - 1 ? 1 : 2;
+}
+
+bool FileDateUnchanged(double remembered, double current) noexcept
+{
+    if (current == 0)
+        return true;
+    const double ms = std::fabs(current - remembered) * 86400000.0;
+    return ms <= 250.0;
+}
+
+TAutoSaveArming AutoSaveArming(bool enabled, bool imeComposing, bool pending, int32_t intervalMinutes,
+                               int32_t delayMs) noexcept
+{
+    TAutoSaveArming arming;
+    if (!enabled || imeComposing)
+        return arming;
+    arming.Arm = true;
+    arming.StopFirst = pending || intervalMinutes == 0;
+    if (intervalMinutes > 0 && !pending)
+        arming.Interval = static_cast<uint32_t>(intervalMinutes) * 60000u;
+    else
+        arming.Interval = delayMs <= 0 ? 1u : static_cast<uint32_t>(delayMs);
+    return arming;
+}
+
+String DistinctAutoSaveName(const String& candidate, const String& ownFile, const std::vector<String>& taken)
+{
+    const auto clashes = [&](const String& name) {
+        const auto same = [&](const String& other) { return !other.empty() && SameText(other, name); };
+        return same(ownFile) || std::any_of(taken.begin(), taken.end(), same);
+    };
+    if (!clashes(candidate))
+        return candidate;
+    for (int32_t n = 1;; ++n) {
+        const String name = Numbered(candidate, n);
+        if (!clashes(name) && !FileExistsSafe(name))
+            return name;
+    }
+}
+
+bool LosesCharacters(StringView text, TFileEncoding encoding)
+{
+    if (encoding == feEUC) {
+        // The codec writes "?" for a character it has no code for: more question marks out than in.
+        const std::string bytes = UnicodeToEucJp(text);
+        return std::count(bytes.begin(), bytes.end(), '?') > std::count(text.begin(), text.end(), u'?');
+    }
+    int codePage = 0;
+    switch (encoding) {
+    case feNone:
+    case feJIS:
+    case feShiftJIS: codePage = 932; break;
+    case feUTF16LE: case feUTF16LEBOM: case feUTF16LENoBOM: case feUTF16BE: case feUTF16BEBOM:
+    case feUTF16BENoBOM: case feUTF8: case feUTF8BOM: case feUTF8NoBOM: case feUTF7: return false;
+    default: codePage = FileEncodingCodePage(encoding); break;
+    }
+    if (text.empty() || codePage == 0)
+        return false;
+#ifdef _WIN32
+    BOOL usedDefault = FALSE;
+    const int size = static_cast<int>(std::min<size_t>(text.size(), 0x7FFFFFFF));
+    // Chunked so a long text never needs its whole conversion at once.
+    constexpr int Chunk = 1 << 20;
+    std::string out(static_cast<size_t>(Chunk) * 4 + 16, '\0');
+    for (int start = 0; start < size; start += Chunk) {
+        int n = std::min(Chunk, size - start);
+        // Do not split a surrogate pair between chunks.
+        if (start + n < size && text[static_cast<size_t>(start + n - 1)] >= 0xD800 &&
+            text[static_cast<size_t>(start + n - 1)] <= 0xDBFF)
+            ++n;
+        const int written = ::WideCharToMultiByte(static_cast<UINT>(codePage), WC_NO_BEST_FIT_CHARS,
+                                                  reinterpret_cast<const wchar_t*>(text.data()) + start, n,
+                                                  out.data(), static_cast<int>(out.size()), nullptr, &usedDefault);
+        if (written == 0 || usedDefault)
+            return true;
+        if (n > Chunk)
+            ++start;
+    }
+    return false;
+#else
+    // Without the system's no-best-fit switch: a character that does not come back unchanged is lost.
+    bool usedDefault = false;
+    const std::string bytes = StringToCodePage(codePage, text, &usedDefault);
+    return usedDefault || CodePageToString(codePage, bytes) != text;
+#endif
+}

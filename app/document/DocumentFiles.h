@@ -1,0 +1,76 @@
+// The window-free rules of saving, backups, auto-save and change detection: backup and auto-save
+// names with their rotation, folders resolved against the document's folder, the name proposed for an
+// untitled document, the save dialog's preselections, the auto-save timer's arming and the change test.
+#pragma once
+
+#include "base/String.h"
+#include "engine/text/FileEncoding.h"
+
+#include <cstdint>
+#include <vector>
+
+// A backup or auto-save folder option made absolute: a name without any backslash is a sub-folder of
+// the document's folder; a relative path with a backslash is taken against the program's folder; an
+// absolute path stays. The process's current folder is not changed; a bare name of an untitled
+// document (no document folder) stays relative, to the current folder.
+String ResolveDocumentFolder(const String& option, const String& documentFolder, const String& programFolder);
+
+// The name for the next numbered backup "%s.~%d~" of name after making room: with maxCount > 0 the
+// copies move up one number (the oldest beyond maxCount is deleted) and number 1 is returned; with
+// maxCount 0 or less nothing moves and the first free name (name itself, then 1, 2 ...) is returned.
+String RotateNumberedBackups(const String& name, int32_t maxCount);
+
+// Where Save copies the file before writing it. Empty when the option is off.
+struct TBackupOptions {
+    bool SaveToFolder = false;
+    String Folder;
+    bool SaveToSameFolder = false;
+    bool RenameIfSameNameExists = false;
+    int32_t MaxCount = 0;
+};
+// The copy in the backup folder (resolved): the folder and the file's name; with renaming the
+// numbered name (made room for); without it "Backup-<name>" there when the plain name is taken.
+String FolderBackupName(const String& folder, const String& fileName, const TBackupOptions& options);
+// The copy beside the file: "Backup-<name>" in the file's folder, numbered with renaming.
+String SameFolderBackupName(const String& fileName, const TBackupOptions& options);
+
+// The name proposed for an untitled document: its first line without the characters a file name
+// cannot hold, at most 50 characters (when nameUntitled is on), else the untitled name; then "." and
+// the mode's first extension when it has one.
+String SuggestFileName(bool nameUntitled, const String& firstLine, const String& untitledName,
+                       const String& defaultExt);
+
+// The entry of the save dialog's encoding list for an encoding. An encoding without an entry of its
+// own (feNone, feUTF16LE, feUTF16BE, feUTF8, which only detection gives) takes the entry that writes
+// the same bytes, so the index always lies inside the list.
+int SaveDialogEncodingIndex(TFileEncoding encoding);
+// The preselected entry (1-based) of the save dialog's filter list for the option FilterIndex; 0
+// leaves the dialog's own choice. modeEntry is the document's mode's entry, count the number of entries.
+int PreselectedFilter(int32_t filterIndex, bool hasCustomFilter, int modeEntry, int count);
+// FilterIndex after the dialog closed with entry chosen (1-based) of count.
+int32_t FilterIndexAfterSave(int chosen, int count);
+
+// Whether a file counts as unchanged: its time could not be read (0), or it lies within 250 ms of
+// the remembered one (both TDateTime, days).
+bool FileDateUnchanged(double remembered, double current) noexcept;
+
+// The auto-save timer's interval for a change: minutes × 60,000 when an interval is set and no
+// auto-save is pending, else the delay (0 counts as 1 ms). stopFirst: the timer starts again from
+// zero (pending, or no interval).
+struct TAutoSaveArming {
+    bool Arm = false;
+    bool StopFirst = false;
+    uint32_t Interval = 0;
+};
+TAutoSaveArming AutoSaveArming(bool enabled, bool imeComposing, bool pending, int32_t intervalMinutes,
+                               int32_t delayMs) noexcept;
+
+// The file name part of a document for an auto-save copy: the file's name, or the untitled name.
+// An auto-save copy never lands on the document's own file or on the file or copy of another open
+// document: such a name becomes the first free "%s.~%d~" that no document uses.
+String DistinctAutoSaveName(const String& candidate, const String& ownFile, const std::vector<String>& taken);
+
+// Whether saving text in encoding would lose characters: the code-page conversion needs its default
+// character, or EUC-JP has no code for a character above U+007F. The UTF encodings lose nothing.
+// (Windows build: the system's conversion without best-fit mappings.)
+bool LosesCharacters(StringView text, TFileEncoding encoding);

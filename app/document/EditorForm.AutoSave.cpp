@@ -1,0 +1,257 @@
+// TEditorForm: auto-save, the check for a change of the file on disk, and reload.
+#include "app/document/EditorForm.h"
+
+#include "app/document/ChildFormServices.h"
+#include "app/document/DocumentFiles.h"
+#include "app/document/DocumentTexts.h"
+#include "app/document/MainServices.h"
+#include "app/settings/ProgramSettings.h"
+#include "app/shell/FileHelpers.h"
+#include "app/shell/FormLists.h"
+#include "base/FileAccess.h"
+#include "base/FileSystem.h"
+#include "base/Format.h"
+#include "base/Path.h"
+#include "engine/input/NotePadEx.h"
+#include "engine/text/TextFileReader.h"
+#include "ui/framework/Timer.h"
+
+#include <windows.h>
+
+namespace {
+
+// The display position (column, row) clamped to the text: a row past the end is the end of the text,
+// a column past its row's end is that end.
+TTextPosition ClampedPosition(const TNotePadStrings& store, TPoint p)
+{
+    const int32_t count = store.GetCount();
+    if (count <= 0)
+        return {};
+    if (p.Y >= count) {
+        const TLine& last = *store.GetItem(count - 1);
+        return TTextPosition::Create(last.Length, count - 1, last.Offset + last.Length);
+    }
+    const int32_t row = std::max(p.Y, 0);
+    const TLine& line = *store.GetItem(row);
+    const int32_t x = std::clamp(p.X, 0, line.Length);
+    return TTextPosition::Create(x, row, line.Offset + x);
+}
+
+bool HasReadOnlyAttribute(const String& fileName)
+{
+    const int attr = FileGetAttr(fileName);
+    return attr != -1 && (attr & faReadOnly) != 0;
+}
+
+} // namespace
+
+void TEditorForm::AutoSaveTimerTimer()
+{
+    AutoSaveTimer->SetEnabled(false);
+    FAutoSavePending = false;
+    if (ImeComposingInline()) {
+        FAutoSavePending = true;
+        return;
+    }
+    if (HandleAllocated())
+        ::PostMessageW(Handle(), VM_AUTOSAVE, 0, 0);
+}
+
+void TEditorForm::VMAutoSave()
+{
+    const TOptions& o = Opts();
+    if (!o.AutoSaveEnabled || !NotePad->Modified())
+        return;
+    // Auto-save runs from a timer: it never asks. A save in place that would need a question (a
+    // read-only file, characters the encoding cannot hold) keeps a copy in the auto-save folder.
+    bool toDefaultFolder = o.AutoSaveToFolder && o.AutoSaveFolder.empty();
+    if (!o.AutoSaveToFolder) {
+        if (FFileName.empty() || !FileExistsSafe(FFileName))
+            return;
+        if (!HasReadOnlyAttribute(FFileName) && !LosesCharacters(NotePad->GetText(), FEncoding)) {
+            Save(false);
+            return;
+        }
+        toDefaultFolder = true;
+    }
+    const String namePart = FFileName.empty() ? GetUntitledName() : ExtractFileName(FFileName);
+    // Names another open document uses: its file and its own copy.
+    std::vector<String> taken;
+    if (EditorForms)
+        for (TEditorForm* other : *EditorForms)
+            if (other != this) {
+                taken.push_back(other->FFileName);
+                taken.push_back(other->FAutoSaveFileName);
+            }
+    String target;
+    if (toDefaultFolder) {
+        String iniPath;
+        if (!GetIniFileName(iniPath))
+            return;
+        const String folder = ExtractFilePath(iniPath) + u"AutoSave";
+        if (!DirectoryExists(folder) && !ForceDirectories(folder))
+            return;
+        if (FAutoSaveFileName.empty())
+            FAutoSaveFileName = DistinctAutoSaveName(
+                MakeBackupName(IncludeTrailingPathDelimiter(folder) + u"AutoSave-" + namePart), FFileName, taken);
+        target = FAutoSaveFileName;
+    } else {
+        const String folder =
+            ResolveDocumentFolder(o.AutoSaveFolder, ExtractFileDir(FFileName), ExcludeTrailingPathDelimiter(ProgramFolder()));
+        if (!DirectoryExists(folder) && !ForceDirectories(folder))
+            return;
+        target = IncludeTrailingPathDelimiter(folder) + namePart;
+        if (o.AutoSaveRenameIfSameNameExists)
+            target = MakeBackupName(target);
+        target = DistinctAutoSaveName(target, FFileName, taken);
+    }
+    SaveToFile(target, FEncoding, FLineEnding, true);
+}
+
+void TEditorForm::VMFileChanged()
+{
+    const TOptions& o = Opts();
+    const bool modified = NotePad->Modified();
+    const bool ask = o.CheckFileChanged == 1 || (o.CheckFileChanged == 3 && modified);
+    const bool silent = o.CheckFileChanged == 3 && !modified;
+    if (!ask && !silent)
+        return;
+    if (!Visible() || FFileName.empty() || !FileExistsSafe(FFileName))
+        return;
+    if (ask && FFileDate == 0)
+        return;
+    TDateTime now = 0;
+    if (!FileAge(FFileName, now))
+        now = 0;
+    if (FileDateUnchanged(FFileDate, now))
+        return;
+    FFileDate = now;
+    if (ask) {
+        if (Ask(Format(DocumentTexts::FileChanged, {FFileName}), MB_YESNO | MB_ICONWARNING) == IDYES)
+            Reload(FFileName, feNone, {});
+        else
+            FFileDate = 0;
+        return;
+    }
+    if (FChildForm)
+        FChildForm->BeginUpdate();
+    try {
+        Reload(FFileName, feNone, {});
+    } catch (...) {
+        if (FChildForm)
+            FChildForm->EndUpdate();
+        throw;
+    }
+    if (FChildForm)
+        FChildForm->EndUpdate();
+    // A click that was going on starts again on the new text.
+    for (TNotePadEx* pane : {NotePad, FSubNotePad}) {
+        if (!pane || !pane->HandleAllocated() || ::GetCapture() != pane->Handle())
+            continue;
+        POINT p;
+        ::GetCursorPos(&p);
+        ::ScreenToClient(pane->Handle(), &p);
+        RECT r;
+        ::GetClientRect(pane->Handle(), &r);
+        if (::PtInRect(&r, p)) {
+            ::ReleaseCapture();
+            TMessage message{WM_LBUTTONDOWN, 0, MAKELPARAM(p.x, p.y), 0};
+            pane->WindowProc(message);
+        }
+        break;
+    }
+}
+
+bool TEditorForm::Reload(const String& fileName, TFileEncoding encoding, const String& modeName)
+{
+    if (!FileExistsSafe(fileName))
+        return false;
+    bool checkFailed = false;
+    int64_t fileSize = 0;
+    bool isText = IsTextFileEx(fileName, checkFailed, fileSize);
+    for (int retry = 0; checkFailed && retry < 6; ++retry) {
+        DocumentUi().Sleep(500);
+        isText = IsTextFileEx(fileName, checkFailed, fileSize);
+    }
+    if (checkFailed) {
+        Ask(Format(DocumentTexts::CannotAccess, {fileName}), MB_OK | MB_ICONWARNING);
+        FinishOpen();
+        return false;
+    }
+    if (!isText && Ask(Format(DocumentTexts::NotText, {fileName}), MB_OKCANCEL | MB_ICONWARNING) == IDCANCEL) {
+        FinishOpen();
+        return false;
+    }
+    SaveMarks(fileName, !NotePad->Modified());
+    const bool large = fileSize > 10485760;
+    ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    if (large)
+        SetStatusText0(DocumentTexts::Loading);
+
+    TNotePadStrings& store = NotePad->Strings();
+    const int32_t scrollX = NotePad->ScrollX(), scrollY = NotePad->TopRow();
+    const int32_t subScrollX = FSubNotePad ? FSubNotePad->ScrollX() : 0;
+    const int32_t subScrollY = FSubNotePad ? FSubNotePad->TopRow() : 0;
+    const TPoint caret = store.GetCaretPoint();
+    const TPoint secondCaret = store.FSavedCaret.Point();
+
+    TFileEncoding loaded = encoding;
+    bool failed = false, nullsReplaced = false;
+    String error;
+    if (!LoadInto(fileName, loaded, failed, nullsReplaced, error)) {
+        // The document stays as it was: its text, name, modified flag and undo history.
+        ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+        SetStatusText0({});
+        if (!error.empty())
+            DocumentUi().ShowError(error);
+        else
+            Ask(Format(DocumentTexts::CannotAccess, {fileName}), MB_OK | MB_ICONWARNING);
+        FinishOpen();
+        return false;
+    }
+    DeleteAutoSaveFile(false);
+    FFileName = fileName;
+    FGrepResult = false;
+    TDateTime age = 0;
+    if (FileAge(FFileName, age))
+        FFileDate = age;
+    Main->SetLastOpenDir(ExtractFilePath(FFileName));
+    if (nullsReplaced)
+        Ask(Format(DocumentTexts::NullsReplaced, {fileName}), MB_OK | MB_ICONWARNING);
+    SetEncoding(loaded);
+    FLineEnding = NotePad->GetLineEnding();
+    store.ClearChanges();
+    NotePad->SetModified(false);
+    NotePad->SetReadOnly(HasReadOnlyAttribute(FFileName));
+    LoadMarks(FFileName);
+
+    NotePad->SetScrollX(scrollX);
+    NotePad->SetScrollY(scrollY);
+    const TTextPosition main = ClampedPosition(store, caret);
+    store.SetAnchorPoint(main.Point());
+    store.SetCaretPoint(main.Point());
+    // The second pane's caret: the new text may be shorter, so it is brought inside it.
+    store.FSavedCaret = ClampedPosition(store, secondCaret);
+    store.FSavedAnchor = store.FSavedCaret;
+    NotePad->UpdateScrollBars();
+    if (FSubNotePad) {
+        FSubNotePad->SetScrollX(subScrollX);
+        FSubNotePad->SetScrollY(subScrollY);
+        FSubNotePad->UpdateScrollBars();
+    }
+    if (large)
+        SetStatusText0(DocumentTexts::Parsing);
+    if (!modeName.empty())
+        SetModeOrText(modeName);
+    else
+        SetModeFromFileName(FFileName);
+    ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    SetStatusText0({});
+    if (Main)
+        Main->AddRecentFile(FFileName);
+    FinishOpen();
+    NotifyPlugins(HostEvent::HE_FILEOPENED, 0);
+    if (MacroWanted(HostEvent::HE_FILEOPENED) && HandleAllocated())
+        PostToWindow(VM_RUNEVENTMACROS, HostEvent::HE_FILEOPENED, reinterpret_cast<intptr_t>(Handle()));
+    return true;
+}

@@ -1,0 +1,291 @@
+// TEditorForm: opening a file into the document, inserting a file, and the lock against writers.
+#include "app/document/EditorForm.h"
+
+#include "app/document/ChildFormServices.h"
+#include "app/document/DocumentRules.h"
+#include "app/document/DocumentTexts.h"
+#include "app/document/MainServices.h"
+#include "app/settings/ProgramSettings.h"
+#include "app/shell/FileHelpers.h"
+#include "app/shell/FormLists.h"
+#include "base/FileAccess.h"
+#include "base/FileSystem.h"
+#include "base/Format.h"
+#include "base/Path.h"
+#include "base/TextServices.h"
+#include "engine/input/NotePadEx.h"
+#include "engine/text/LoadTextFile.h"
+#include "ui/framework/Application.h"
+#include "ui/framework/PageControl.h"
+#include "ui/framework/StatusBar.h"
+
+#include <windows.h>
+
+namespace {
+
+// A file larger than this shows the loading texts in the status bar (larger than, not equal to).
+constexpr int64_t LargeFileSize = 10485760;
+
+String FullExactPath(const String& fileName)
+{
+    if (fileName.empty())
+        return {};
+    wchar_t buffer[MAX_PATH * 4];
+    const DWORD n = ::GetFullPathNameW(reinterpret_cast<const wchar_t*>(fileName.c_str()), MAX_PATH * 4, buffer,
+                                       nullptr);
+    String full = n > 0 && n < MAX_PATH * 4 ? String(reinterpret_cast<const char16_t*>(buffer), n) : fileName;
+    const String exact = GetExactPathName(full);
+    return exact.empty() ? full : exact;
+}
+
+bool HasReadOnlyAttribute(const String& fileName)
+{
+    const int attr = FileGetAttr(fileName);
+    return attr != -1 && (attr & faReadOnly) != 0;
+}
+
+} // namespace
+
+void TEditorForm::RestoreAndForeground(TChildFormServices* window)
+{
+    if (!window || !window->WindowForm() || !window->WindowForm()->HandleAllocated())
+        return;
+    const HWND wnd = window->WindowForm()->Handle();
+    if (::IsIconic(wnd))
+        ::ShowWindow(wnd, SW_RESTORE);
+    if (::IsWindowVisible(wnd))
+        ::SetForegroundWindow(wnd);
+}
+
+void TEditorForm::SetStatusText0(const String& text)
+{
+    if (!FChildForm)
+        return;
+    if (TStatusBar* bar = FChildForm->StatusBar()) {
+        if (bar->Panels().Count() > 0)
+            bar->Panels()[0].SetText(text);
+        bar->Update();
+    }
+}
+
+void TEditorForm::ClearFileName()
+{
+    FFileName.clear();
+    FAutoSaveFileName.clear();
+    UpdateCaption();
+}
+
+void TEditorForm::FinishOpen()
+{
+    if (FEncoding == feNone)
+        SetEncoding(static_cast<TFileEncoding>(Opts().DefaultEncoding));
+    UpdateChildActions();
+}
+
+bool TEditorForm::LoadInto(const String& fileToRead, TFileEncoding& encoding, bool& failed, bool& nullsReplaced,
+                           String& error)
+{
+    // The file is read whole before the editor is touched: a read that fails leaves the document as it
+    // was, text, undo history and all.
+    try {
+        String text = LoadTextFile(fileToRead, encoding, true, failed, nullsReplaced,
+                                   static_cast<TFileEncoding>(Opts().DefaultEncoding));
+        if (failed)
+            return false;
+        NotePad->LoadText(std::move(text));
+        return true;
+    } catch (...) {
+        error = ExceptionMessage(std::current_exception());
+        return false;
+    }
+}
+
+void TEditorForm::OpenFile(String fileName, TFileEncoding encoding, const String& modeName, TDateTime fileDate,
+                           const String& sourceFileName, const String& undoFileName)
+{
+    if (SameText(ExtractFileExt(fileName), u".lnk"))
+        fileName = ResolveShortcut(fileName);
+    fileName = FullExactPath(fileName);
+
+    const bool sourceExists = !sourceFileName.empty() && FileExistsSafe(sourceFileName);
+    if (!sourceExists && (fileName.empty() || !FileExistsSafe(fileName))) {
+        RestoreAndForeground(FChildForm);
+        ClearFileName();
+        if (Visible()) {
+            BringToView();
+            FocusActivePane();
+        }
+        if (!modeName.empty())
+            SetModeOrText(modeName);
+        else
+            SetModeFromFileName({});
+        FinishOpen();
+        return;
+    }
+
+    if (EditorForms) {
+        TEditorForm* other = EditorForms->FindByFileName(fileName);
+        if (other && other != this) {
+            RestoreAndForeground(other->FChildForm);
+            if (other->Visible()) {
+                const bool wasVisible = other->FTabSheet && other->FChildForm &&
+                                        other->FChildForm->PageControl()->ActivePage() == other->FTabSheet;
+                other->BringToView();
+                if (!wasVisible && other->FChildForm)
+                    other->FChildForm->PageControlChange();
+                other->FocusActivePane();
+            }
+            if (!modeName.empty())
+                other->SetModeOrText(modeName);
+            FinishOpen();
+            return;
+        }
+    }
+
+    // Replacing a text with unsaved changes: asked first, whoever opens the file into it.
+    if (!FBusy && NotePad->Modified()) {
+        const String name = FFileName.empty() ? GetUntitledName() : ExtractFileName(FFileName);
+        const int answer = Ask(SaveChangesPrompt(name), MB_YESNOCANCEL | MB_ICONWARNING);
+        if (answer == IDCANCEL || (answer == IDYES && !Save(false)))
+            return;
+    }
+
+    RestoreAndForeground(FChildForm);
+    const String fileToRead = sourceExists ? sourceFileName : fileName;
+    bool checkFailed = false;
+    int64_t fileSize = 0;
+    if (!IsTextFileEx(fileToRead, checkFailed, fileSize)) {
+        const String previousName = FFileName;
+        FFileName = fileName;
+        UpdateCaption();
+        if (Ask(Format(DocumentTexts::NotText, {FFileName}), MB_OKCANCEL | MB_ICONWARNING) == IDCANCEL) {
+            ClearFileName();
+            if (FBusy) {
+                FDiscarded = true;
+                if (HandleAllocated())
+                    ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+            }
+            FinishOpen();
+            return;
+        }
+        FFileName = previousName;
+    }
+    const bool large = fileSize > LargeFileSize;
+
+    ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    if (large)
+        SetStatusText0(DocumentTexts::Loading);
+    if (!sourceExists && Opts().SaveHistory)
+        LoadVertical(fileName);
+    TFileEncoding loaded = encoding;
+    bool failed = false, nullsReplaced = false;
+    String error;
+    TNotePadStrings& store = NotePad->Strings();
+    const bool ok = LoadInto(fileToRead, loaded, failed, nullsReplaced, error);
+    if (!ok) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+        SetStatusText0({});
+        if (!error.empty())
+            DocumentUi().ShowError(error);
+        else
+            Ask(Format(DocumentTexts::CannotAccess, {fileToRead}), MB_OK | MB_ICONWARNING);
+        FinishOpen();
+        return;
+    }
+
+    store.BeginUpdate();
+    DeleteAutoSaveFile(false);
+    FFileName = fileName;
+    FGrepResult = false;
+    UpdateCaption();
+    TDateTime age = 0;
+    if (fileDate > 0)
+        FFileDate = fileDate;
+    else if (FileAge(FFileName, age))
+        FFileDate = age;
+    Main->SetLastOpenDir(ExtractFilePath(FFileName));
+    if (nullsReplaced)
+        Ask(Format(DocumentTexts::NullsReplaced, {fileToRead}), MB_OK | MB_ICONWARNING);
+    SetEncoding(loaded);
+    FLineEnding = NotePad->GetLineEnding();
+    store.ClearChanges();
+    NotePad->SetModified(false);
+    NotePad->SetSelStart(0);
+    NotePad->SetSelLength(0);
+    NotePad->SetReadOnly(HasReadOnlyAttribute(FFileName));
+    if (!sourceExists && Opts().SaveHistory)
+        LoadMarks(FFileName);
+    NotePad->ScrollCaret(2);
+    if (large)
+        SetStatusText0(DocumentTexts::Parsing);
+    if (!modeName.empty())
+        SetModeOrText(modeName);
+    else
+        SetModeFromFileName(FFileName);
+    if (!undoFileName.empty() && FileExistsSafe(undoFileName)) {
+        store.UndoList().LoadFromFile(undoFileName);
+        NotePad->SetModified(true);
+    }
+    store.EndUpdate();
+    if (FSubNotePad)
+        FSubNotePad->Invalidate();
+    ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    SetStatusText0({});
+    if (Visible()) {
+        BringToView();
+        FocusActivePane();
+    }
+    if (!sourceExists && Main)
+        Main->AddRecentFile(FFileName);
+    FinishOpen();
+    LockFile();
+    if (!sourceExists) {
+        NotifyPlugins(HostEvent::HE_FILEOPENED, 0);
+        if (MacroWanted(HostEvent::HE_FILEOPENED) && HandleAllocated())
+            PostToWindow(VM_RUNEVENTMACROS, HostEvent::HE_FILEOPENED, reinterpret_cast<intptr_t>(Handle()));
+    }
+    if (Opts().UseFileWatcher && FChildForm)
+        FChildForm->WatchFile(FFileName);
+}
+
+void TEditorForm::InsertFile(const String& fileName, TFileEncoding encoding)
+{
+    bool checkFailed = false;
+    int64_t size = 0;
+    if (!IsTextFileEx(fileName, checkFailed, size) &&
+        Ask(Format(DocumentTexts::NotText, {fileName}), MB_OKCANCEL | MB_ICONWARNING) == IDCANCEL)
+        return;
+    NotePad->SetSelLength(0);
+    bool failed = false, nullsReplaced = false;
+    String text;
+    try {
+        text = LoadTextFile(fileName, encoding, true, failed, nullsReplaced,
+                            static_cast<TFileEncoding>(Opts().DefaultEncoding));
+    } catch (...) {
+        DocumentUi().ShowError(ExceptionMessage(std::current_exception()));
+        return;
+    }
+    if (failed)
+        return;
+    NotePad->InsertText(text);
+    if (nullsReplaced)
+        Ask(Format(DocumentTexts::NullsReplaced, {fileName}), MB_OK | MB_ICONWARNING);
+}
+
+void TEditorForm::LockFile()
+{
+    UnlockFile();
+    if (Opts().CheckFileChanged != 2 || !FileExistsSafe(FFileName))
+        return;
+    const HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t*>(FFileName.c_str()), GENERIC_READ,
+                                   FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    FLockHandle = h == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<intptr_t>(h);
+}
+
+void TEditorForm::UnlockFile()
+{
+    if (FLockHandle == -1)
+        return;
+    ::CloseHandle(reinterpret_cast<HANDLE>(FLockHandle));
+    FLockHandle = -1;
+}

@@ -1,0 +1,237 @@
+// TEditorForm: saving with backups, Save As with its dialog, the before-save clean-ups and the write.
+#include "app/document/EditorForm.h"
+
+#include "app/document/ChildFormServices.h"
+#include "app/document/DocumentFiles.h"
+#include "app/document/DocumentRules.h"
+#include "app/document/DocumentTexts.h"
+#include "app/document/MainServices.h"
+#include "app/settings/ModeItems.h"
+#include "app/settings/ProgramSettings.h"
+#include "app/shell/DialogFilter.h"
+#include "base/FileAccess.h"
+#include "base/FileSystem.h"
+#include "base/Format.h"
+#include "base/Path.h"
+#include "engine/input/NotePadEx.h"
+#include "engine/text/SaveTextFile.h"
+#include "ui/controls/FileDialogsEx.h"
+#include "ui/framework/Timer.h"
+
+#include <windows.h>
+
+namespace {
+
+TBackupOptions BackupOptionsOf(const TOptions& o)
+{
+    TBackupOptions b;
+    b.SaveToFolder = o.BackupSaveToFolder;
+    b.Folder = o.BackupFolder;
+    b.SaveToSameFolder = o.BackupSaveToSameFolder;
+    b.RenameIfSameNameExists = o.BackupRenameIfSameNameExists;
+    b.MaxCount = o.BackupMaxCount;
+    return b;
+}
+
+bool ForceFolder(const String& folder) { return DirectoryExists(folder) || ForceDirectories(folder); }
+
+} // namespace
+
+bool TEditorForm::BackupCopy(const String& source, const String& target)
+{
+    if (CopyFileTo(source, target, false))
+        return true;
+    Ask(Format(DocumentTexts::CannotBackup, {target}), MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+bool TEditorForm::Save(bool bringToFront)
+{
+    bool result = false;
+    if (!FFileName.empty() && FileExistsSafe(FFileName)) {
+        const int attr = FileGetAttr(FFileName);
+        if (attr != -1 && (attr & faReadOnly)) {
+            result = SaveAs();
+        } else {
+            const TBackupOptions backup = BackupOptionsOf(Opts());
+            if (backup.SaveToFolder && !backup.Folder.empty()) {
+                const String folder =
+                    ResolveDocumentFolder(backup.Folder, ExtractFileDir(FFileName), ExcludeTrailingPathDelimiter(ProgramFolder()));
+                if (!ForceFolder(folder))
+                    Ask(Format(DocumentTexts::CannotCreateFolder, {folder}), MB_OK | MB_ICONWARNING);
+                else
+                    BackupCopy(FFileName, FolderBackupName(folder, FFileName, backup));
+            }
+            if (backup.SaveToSameFolder)
+                BackupCopy(FFileName, SameFolderBackupName(FFileName, backup));
+            BeforeSave(FFileName);
+            if (SaveToFile(FFileName, FEncoding, FLineEnding, false)) {
+                NotePad->SetModified(false);
+                result = true;
+            }
+        }
+    } else {
+        if (bringToFront) {
+            RestoreAndForeground(FChildForm);
+            BringToView();
+            FocusActivePane();
+        }
+        result = SaveAs();
+    }
+    if (result)
+        AutoSaveTimer->SetEnabled(false);
+    UpdateChildActions();
+    return result;
+}
+
+String TEditorForm::SuggestFileName() const
+{
+    String firstLine;
+    if (NotePad->GetTextLength() > 0) {
+        int32_t logicalCol = 0;
+        firstLine = NotePad->Strings().GetLogicalLineText(0, 0, logicalCol);
+    }
+    return ::SuggestFileName(Opts().NameUntitled, firstLine, GetUntitledName(), NotePad->Mode().GetDefaultExt());
+}
+
+bool TEditorForm::SaveAs()
+{
+    TSaveAsChoice choice;
+    choice.EncodingIndex = SaveDialogEncodingIndex(FEncoding);
+    choice.LineEndingIndex = FLineEnding <= 2 ? static_cast<int>(FLineEnding) : 0;
+    if (!FFileName.empty()) {
+        choice.FileName = FFileName;
+        choice.Folder = ExtractFileDir(FFileName);
+    } else {
+        choice.FileName = SuggestFileName();
+        choice.Folder = Main->LastOpenDir();
+    }
+    const String modeName = GetModeName();
+    if (TModeItem* item = ModeItems().Find(modeName))
+        choice.DefaultExt = item->Mode().DefaultExt();
+    std::vector<TModeFilterEntry> modes;
+    for (int i = 0; i < ModeItems().Count(); ++i) {
+        const TMode& mode = ModeItems().GetItem(i)->Mode();
+        TModeFilterEntry entry{mode.Caption(), {}};
+        for (int e = 0; e < mode.Extensions().Count(); ++e)
+            entry.Extensions.push_back(mode.Extensions()[e]);
+        modes.push_back(std::move(entry));
+    }
+    int modeEntry = 0, count = 0;
+    BuildFileDialogFilter(choice.Filter, modeEntry, count, modeName, modes, Opts().FileFilter);
+    if (modeEntry > count)
+        modeEntry = 0;
+    choice.FilterEntry = PreselectedFilter(Main->Settings().FilterIndex, !Opts().FileFilter.empty(), modeEntry, count);
+
+    if (!DocumentUi().SaveAsDialog || !DocumentUi().SaveAsDialog(*this, choice))
+        return false;
+    FocusActivePane();
+    Main->Settings().FilterIndex = FilterIndexAfterSave(choice.FilterEntry, count);
+    const std::vector<TFileEncoding> encodings = SaveDialogEncodings();
+    const TFileEncoding encoding = choice.EncodingIndex >= 0 && choice.EncodingIndex < static_cast<int>(encodings.size())
+                                       ? encodings[static_cast<size_t>(choice.EncodingIndex)]
+                                       : FEncoding;
+    const uint8_t lineEnding = choice.LineEndingIndex >= 0 && choice.LineEndingIndex <= 2
+                                   ? static_cast<uint8_t>(choice.LineEndingIndex)
+                                   : static_cast<uint8_t>(FLineEnding);
+    bool result = false;
+    BeforeSave(choice.FileName);
+    if (SaveToFile(choice.FileName, encoding, lineEnding, false)) {
+        SetModeFromFileName(choice.FileName);
+        NotePad->SetModified(false);
+        NotePad->SetReadOnly(false);
+        result = true;
+    }
+    UpdateChildActions();
+    return result;
+}
+
+void TEditorForm::BeforeSave(const String& targetName)
+{
+    {
+        const String saved = FFileName;
+        FFileName = targetName;
+        try {
+            NotifyPlugins(HostEvent::HE_FILESAVING, EditorId());
+            if (MacroWanted(HostEvent::HE_FILESAVING) && FChildForm)
+                FChildForm->RunEventMacros(HostEvent::HE_FILESAVING, this);
+        } catch (...) {
+            FFileName = saved;
+            throw;
+        }
+        FFileName = saved;
+    }
+    if (NotePad->ReadOnly() || (!TrimTrailingWhiteSpace && InsertFinalNewLine == 2))
+        return;
+    NotePad->CaretFollow = false;
+    if (FSubNotePad)
+        FSubNotePad->CaretFollow = false;
+    TNotePadStrings& store = NotePad->Strings();
+    store.BeginUpdate();
+    const TPoint anchor = store.ToLogicalPoint(store.GetAnchorPoint().X, store.GetAnchorPoint().Y);
+    const TPoint caret = store.ToLogicalPoint(store.GetCaretPoint().X, store.GetCaretPoint().Y);
+    const auto restore = [&] {
+        store.SetAnchorPoint(store.FromLogicalPoint(anchor.X, anchor.Y));
+        store.SetCaretPoint(store.FromLogicalPoint(caret.X, caret.Y));
+        if (store.CanUndo())
+            store.UndoList().SetLastCaret(store.GetAnchorOffset(), store.GetCaretOffset());
+    };
+    if (TrimTrailingWhiteSpace && NotePad->TrimTrailingWhiteSpace())
+        restore();
+    if (InsertFinalNewLine != 2 && NotePad->InsertFinalNewLine(InsertFinalNewLine == 1))
+        restore();
+    store.EndUpdate();
+}
+
+bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uint8_t lineEnding, bool asCopy)
+{
+    const TLineEnding ending = lineEnding <= 2 ? static_cast<TLineEnding>(lineEnding) : NotePad->GetLineEnding();
+    const TStringBuffer& buffer = NotePad->Strings().TextBuffer();
+    // The lost-character test reads the text with LF breaks; the line ending adds nothing it could lose.
+    if (!asCopy && LosesCharacters(NotePad->GetText(), encoding) &&
+        Ask(Format(DocumentTexts::LosesCharacters, {fileName}), MB_YESNO | MB_ICONWARNING) != IDYES)
+        return false;
+    UnlockFile();
+    bool written = SaveTextFile(fileName, buffer, ending, encoding);
+    if (!written) {
+        const int attr = FileGetAttr(fileName);
+        if (attr != -1 && !(attr & faReadOnly)) {
+            // A hidden or system file refuses to be replaced: clear its attributes for one more try,
+            // and give them back whatever the try gives.
+            ::SetFileAttributesW(reinterpret_cast<const wchar_t*>(fileName.c_str()), FILE_ATTRIBUTE_NORMAL);
+            written = SaveTextFile(fileName, buffer, ending, encoding);
+            const DWORD error = ::GetLastError();
+            if (attr != 0)
+                ::SetFileAttributesW(reinterpret_cast<const wchar_t*>(fileName.c_str()), static_cast<DWORD>(attr));
+            ::SetLastError(error);
+        }
+        if (!written) {
+            Ask(Format(DocumentTexts::WriteFailed, {LastSystemErrorText(), fileName}), MB_OK | MB_ICONWARNING);
+            return false;
+        }
+    }
+    if (asCopy) {
+        LockFile();
+        return true;
+    }
+    DeleteAutoSaveFile(true);
+    const bool wasUntitled = FFileName.empty();
+    FFileName = fileName;
+    SetEncoding(encoding);
+    SetLineEnding(ending);
+    TDateTime age = 0;
+    if ((FFileDate > 0 || wasUntitled) && FileAge(FFileName, age))
+        FFileDate = age;
+    FGrepResult = false;
+    Main->SetLastOpenDir(ExtractFilePath(FFileName));
+    UpdateCaption();
+    SaveMarks(FFileName, true);
+    Main->AddRecentFile(FFileName);
+    LockFile();
+    NotifyPlugins(HostEvent::HE_FILESAVED, 0);
+    if (MacroWanted(HostEvent::HE_FILESAVED) && HandleAllocated())
+        PostToWindow(VM_RUNEVENTMACROS, HostEvent::HE_FILESAVED, reinterpret_cast<intptr_t>(Handle()));
+    if (Opts().UseFileWatcher && FChildForm)
+        FChildForm->WatchFile(FFileName);
+    return true;
+}

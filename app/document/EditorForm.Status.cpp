@@ -1,0 +1,200 @@
+// TEditorForm: the status-bar texts with their 50 ms throttle, the tab caption, and the progress
+// window of long operations with their cancel handlers.
+#include "app/document/EditorForm.h"
+
+#include "app/document/ChildFormServices.h"
+#include "app/document/DocumentStatus.h"
+#include "app/document/MainServices.h"
+#include "app/document/ProgressTexts.h"
+#include "app/document/StatusTexts.h"
+#include "app/settings/ProgramSettings.h"
+#include "app/shell/ProgressForm.h"
+#include "base/Path.h"
+#include "engine/input/NotePadEx.h"
+#include "ui/framework/ActnList.h"
+#include "ui/framework/Application.h"
+#include "ui/framework/Button.h"
+#include "ui/framework/Label.h"
+#include "ui/framework/PageControl.h"
+#include "ui/framework/ProgressBar.h"
+#include "ui/framework/StatusBar.h"
+#include "ui/framework/Timer.h"
+
+#include <vector>
+
+// <windows.h> maps FindText to the find dialog function; here it is the find text setting.
+#undef FindText
+
+void TEditorForm::UpdateTimerIntervals()
+{
+    const TMacroSettings& m = Main->Settings().Macro;
+    const auto interval = [](int32_t ms) { return ms <= 0 ? 1u : static_cast<unsigned>(ms); };
+    CaretMovedTimer->SetInterval(interval(m.CaretMovedDelay));
+    ScrollTimer->SetInterval(interval(m.ScrollDelay));
+    SelChangedTimer->SetInterval(interval(m.SelChangedDelay));
+    ChangedTimer->SetInterval(interval(m.ChangedDelay));
+    CharTimer->SetInterval(interval(m.CharDelay));
+}
+
+void TEditorForm::UpdateCaption()
+{
+    if (FTabSheet)
+        FTabSheet->SetCaption(FFileName.empty() ? GetUntitledName() : ExtractFileName(FFileName));
+}
+
+void TEditorForm::UpdateChildActions()
+{
+    if (FBusy || !FChildForm || FChildForm->GetActiveEditor() != this)
+        return;
+    // The status bar refreshes at once, then at most once more 50 ms after the last request.
+    const uint32_t now = DocumentUi().TickCount();
+    if (FLastStatusTick > 0 && now - FLastStatusTick < 50) {
+        UpdateTimer->SetEnabled(false);
+        UpdateTimer->SetEnabled(true);
+    } else if (!FChildForm->ScriptRunning()) {
+        FLastStatusTick = now;
+        UpdateStatusBar();
+    }
+}
+
+void TEditorForm::UpdateStatusBar()
+{
+    ++FStatusRefreshes;
+    if (!FChildForm)
+        return;
+    TStatusBar* bar = FChildForm->StatusBar();
+    const TNotePadOptions& options = NotePad->Options();
+    const TDocumentStatus status =
+        GetDocumentStatus(NotePad->Strings(), options.LineColumnView, FEncoding, FLineEnding);
+    if (bar) {
+        TStatusPanels& panels = bar->Panels();
+        const auto set = [&panels](int index, const String& text) {
+            if (index < panels.Count())
+                panels[index].SetText(text);
+        };
+        set(1, GetModeName());
+        set(2, status.Position);
+        set(3, status.Selection);
+        set(4, String(EncodingStatusNames[FEncoding]));
+        set(5, LineEndingText(FLineEnding));
+        set(6, OverwriteText(NotePad->Overwrite()));
+        set(7, ReadOnlyText(NotePad->ReadOnly()));
+    }
+    if (FChildForm->IsPaintBox4Visible() && status.HasCount)
+        FChildForm->SetPaintBox4Text(status.Count);
+    FChildForm->FormResize();
+}
+
+// -- Progress
+
+void TEditorForm::PrepareProgress(const String& title, void (TEditorForm::*cancel)())
+{
+    if (!FProgressForm)
+        FProgressForm = Make<TProgressForm>();
+    FProgressForm->SetCaption(title);
+    FProgressForm->CancelAction->OnExecute = [this, cancel](TAction&) { (this->*cancel)(); };
+}
+
+void TEditorForm::ReportProgress(const String& caption, const String& message, bool bar, int32_t index,
+                                 int32_t count)
+{
+    if (!FProgressForm)
+        return;
+    FProgressForm->CaptionLabel->SetCaption(caption);
+    FProgressForm->MessageLabel->SetCaption(message);
+    FProgressForm->CaptionLabel->Update();
+    FProgressForm->MessageLabel->Update();
+    if (bar) {
+        const TProgressBarRange range = ProgressBarRange(index, count);
+        TProgressBar& progress = *FProgressForm->ProgressBar;
+        progress.SetMax(count);
+        progress.SetPosition(index + 1);
+        progress.SetPosition(range.Position);
+        progress.SetMax(range.Max);
+        progress.Update();
+    }
+    if (!FProgressForm->Visible()) {
+        std::vector<::TForm*> forms;
+        if (FChildForm) {
+            if (::TForm* window = FChildForm->WindowForm())
+                forms.push_back(window);
+            for (::TForm* dialog : FChildForm->SearchDialogs())
+                forms.push_back(dialog);
+        }
+        FProgressForm->BeginProgress(forms);
+    }
+    Application().ProcessMessages();
+}
+
+void TEditorForm::HideProgress()
+{
+    if (!FProgressForm)
+        return;
+    FProgressForm->CancelAction->OnExecute = [](TAction&) {}; // a stray Cancel does nothing
+    if (FProgressForm->Visible())
+        FProgressForm->Close();
+    FProgressForm->ProgressBar->SetVisible(false);
+}
+
+void TEditorForm::NotePadBeginMove()
+{
+    PrepareProgress(MoveTitle(), &TEditorForm::CancelMove);
+    FProgressForm->ProgressBar->SetVisible(true);
+}
+
+void TEditorForm::NotePadMoving(int32_t position, int32_t count)
+{
+    ReportProgress(FProgressForm ? FProgressForm->Caption() : String(), MoveMessage(position, count), true, position,
+                   count);
+}
+
+void TEditorForm::NotePadEndMove() { HideProgress(); }
+
+void TEditorForm::CancelMove() { NotePad->AbortMove(); }
+
+void TEditorForm::BatchBegin(uint8_t kind)
+{
+    PrepareProgress(BatchTitle(static_cast<TBatchKind>(kind)), &TEditorForm::CancelBatch);
+    FProgressForm->ProgressBar->SetVisible(true);
+}
+
+void TEditorForm::BatchProgress(uint8_t kind, int32_t index, int32_t count)
+{
+    ReportProgress(FProgressForm ? FProgressForm->Caption() : String(),
+                   BatchMessage(static_cast<TBatchKind>(kind), index, count), true, index, count);
+}
+
+void TEditorForm::BatchEnd() { HideProgress(); }
+
+void TEditorForm::CancelBatch()
+{
+    NotePad->Strings().Abort();
+    CancelSearch();
+}
+
+void TEditorForm::BeginSearchProgress(bool replace, bool counting)
+{
+    FSearchCancelled = false;
+    FSearchCount = counting ? 0 : -1;
+    if (NotePad->Strings().IsInBatch())
+        return;
+    PrepareProgress(SearchTitle(replace), &TEditorForm::CancelSearch);
+}
+
+void TEditorForm::UpdateSearchProgress(int32_t position, int32_t total)
+{
+    if (NotePad->Strings().IsInBatch() || !FProgressForm)
+        return;
+    const String caption = SearchCaption(FProgressForm->Caption(), Main->Settings().Search.FindText);
+    ReportProgress(caption, SearchMessage(FSearchCount, position, total), false, 0, 0);
+}
+
+void TEditorForm::EndSearchProgress()
+{
+    if (!NotePad->Strings().IsInBatch())
+        HideProgress();
+    FSearchCancelled = false;
+    FSearchCount = -1;
+}
+
+void TEditorForm::CancelSearch() { FSearchCancelled = true; }

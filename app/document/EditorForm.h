@@ -1,0 +1,259 @@
+// TEditorForm: one open document in its form - a borderless form on its own tab page of an editor
+// window, hosting the document's editor control (and a second pane while split), carrying it through
+// opening, editing, saving, auto-saving and reloading.
+#pragma once
+
+// First: the editor control's headers have to meet <windows.h> in their own order (GetCharWidth).
+#include "engine/input/NotePadEx.h"
+
+#include "app/document/Editor.h"
+#include "app/document/KeystrokeRecording.h"
+#include "base/DateTime.h"
+#include "engine/text/FileEncoding.h"
+#include "engine/text/Line.h"
+#include "engine/text/TextPosition.h"
+
+#include <cstdint>
+#include <functional>
+
+class TChildFormServices;
+class TEditorForm;
+class TNotePad;
+class TNotePadEx;
+class TNotePadView;
+class TProgressForm;
+class TSplitter;
+class TTabSheet;
+class TTimer;
+struct TOptions;
+class TModeItem;
+
+// The private messages a document form receives (no parameters).
+constexpr unsigned VM_FILECHANGED = 0x8592; // check whether the file changed on disk
+constexpr unsigned VM_AUTOSAVE = 0x8593;    // write the auto-save copy
+// Messages to the editor window.
+constexpr unsigned VM_RUNEVENTMACROS = 0x4496; // wParam event bits, lParam the document form's handle
+constexpr unsigned VM_NOTIFYPLUGINS = 0x4497;  // wParam event bit, lParam value
+
+// Plug-in event bits (the same bits select event macros).
+namespace HostEvent {
+constexpr int32_t HE_FILEOPENED = 0x40, HE_FILESAVED = 0x80, HE_MODIFIED = 0x100, HE_CARETMOVED = 0x200,
+                  HE_SCROLL = 0x400, HE_SELCHANGED = 0x800, HE_CHANGED = 0x1000, HE_CHAR = 0x2000,
+                  HE_MODECHANGED = 0x4000, HE_DOCCLOSE = 0x10000, HE_FILESAVING = 0x800000;
+}
+
+// What the document form shows the user, replaceable so that tests answer its questions and the
+// save dialog. MessageBox: text, MB_* flags (the caption is always "Vesk") -> IDYES ...
+struct TSaveAsChoice {
+    String FileName;        // in: proposed name (titled: the full path); out: the chosen one
+    String Folder;          // in: the folder offered
+    String DefaultExt;
+    String Filter;          // "name|mask|..." entries
+    int FilterEntry = 0;    // in: preselected 1-based entry (0: the dialog's own); out: the chosen one
+    int EncodingIndex = 0;  // index into the dialog's encoding list, in and out
+    int LineEndingIndex = 0;
+};
+struct TDocumentUi {
+    std::function<int(const String& text, unsigned flags)> MessageBox;
+    std::function<bool(TEditorForm& form, TSaveAsChoice& choice)> SaveAsDialog;
+    // An exception while reading a file: the application's error box.
+    std::function<void(const String& message)> ShowError;
+    // Milliseconds of a clock, for the status throttle; tests set their own.
+    std::function<uint32_t()> TickCount;
+    // The pause between the retries of a reload while the file is locked.
+    std::function<void(uint32_t milliseconds)> Sleep;
+};
+TDocumentUi& DocumentUi();
+
+class TEditorForm : public TEditor {
+public:
+    // Only the open dispatcher creates documents: construction, then AfterConstruction (FormCreate).
+    TEditorForm(TComponent* owner, TChildFormServices* childForm, const String& fileName, TFileEncoding encoding,
+                int32_t line, int32_t column, bool readOnly, const String& modeName, TDateTime fileDate,
+                const String& textFile, const String& undoFile);
+    ~TEditorForm() override;
+    // Makes a document owned by owner and runs its creation steps.
+    static TEditorForm* Create(TComponent* owner, TChildFormServices* childForm, const String& fileName,
+                               TFileEncoding encoding = feNone, int32_t line = -1, int32_t column = -1,
+                               bool readOnly = false, const String& modeName = {}, TDateTime fileDate = 0,
+                               const String& textFile = {}, const String& undoFile = {});
+
+    TNotePadEx* NotePad = nullptr;
+    TTimer* UpdateTimer = nullptr;
+    TTimer* CaretMovedTimer = nullptr;
+    TTimer* ScrollTimer = nullptr;
+    TTimer* SelChangedTimer = nullptr;
+    TTimer* ChangedTimer = nullptr;
+    TTimer* CharTimer = nullptr;
+    TTimer* AutoSaveTimer = nullptr;
+
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+    void FormCreate() override;
+    void FormDestroy() override;
+    TChildFormServices* GetChildForm() const override { return FChildForm; }
+    void SetChildForm(TChildFormServices* window) override;
+    void WndProc(TMessage& message) override;
+
+    // Life cycle.
+    void FormShow();
+    void FormCloseQuery(bool& canClose);
+    void FormClose(TCloseAction& action);
+    void DeleteAutoSaveFile(bool force);
+
+    // Per-document state.
+    const String& FileName() const noexcept { return FFileName; }
+    TFileEncoding Encoding() const noexcept { return FEncoding; }
+    TLineEnding LineEnding() const noexcept { return FLineEnding; }
+    TDateTime FileDate() const noexcept { return FFileDate; }
+    int32_t UntitledNumber() const noexcept { return FUntitledNumber; }
+    int32_t EditorId() const noexcept { return Tag; }
+    bool Discarded() const noexcept { return FDiscarded; }
+    bool Busy() const noexcept { return FBusy; }
+    TTabSheet* TabSheet() const noexcept { return FTabSheet; }
+    const String& AutoSaveFileName() const noexcept { return FAutoSaveFileName; }
+    bool TrimTrailingWhiteSpace = false;
+    uint8_t InsertFinalNewLine = 2; // 0 remove the final line breaks, 1 make one, 2 leave
+    String GetUntitledName() const;
+    void SetEncoding(TFileEncoding value);
+    void SetLineEnding(TLineEnding value);
+    String GetModeName() const;
+    void SetModeName(const String& name);
+    void SetModeOrText(const String& name);
+    void SetModeFromFileName(const String& fileName);
+    TNotePadEx* GetActiveNotePad() const;
+    void LoadMarks(const String& section);
+    void LoadVertical(const String& section);
+    void SaveMarks(const String& section, bool withMarks);
+
+    // Split view.
+    bool IsSplit() const noexcept { return FSplitter != nullptr; }
+    void Split(bool splitVertical);
+    void Unsplit(bool discardPane);
+    void SetWrapColumn(int32_t column);
+    void SplitterPaint();
+    TNotePadEx* SubNotePad() const noexcept { return FSubNotePad; }
+    TSplitter* Splitter() const noexcept { return FSplitter; }
+
+    // Status bar and window state.
+    void UpdateChildActions();
+    void UpdateStatusBar();
+    void UpdateCaption();
+    void UpdateTimerIntervals();
+    int StatusRefreshCount() const noexcept { return FStatusRefreshes; }
+
+    // Progress of long operations.
+    TProgressForm* ProgressForm() const noexcept { return FProgressForm; }
+    void NotePadBeginMove();
+    void NotePadMoving(int32_t position, int32_t count);
+    void NotePadEndMove();
+    void BatchBegin(uint8_t kind);
+    void BatchProgress(uint8_t kind, int32_t index, int32_t count);
+    void BatchEnd();
+    void BeginSearchProgress(bool replace, bool counting);
+    void UpdateSearchProgress(int32_t position, int32_t total);
+    void EndSearchProgress();
+    void CancelMove();
+    void CancelBatch();
+    void CancelSearch();
+    void HideProgress();
+    bool SearchCancelled() const noexcept { return FSearchCancelled; }
+    int32_t SearchCount() const noexcept { return FSearchCount; }
+    void SetSearchCount(int32_t count) noexcept { FSearchCount = count; }
+
+    // Opening, saving, auto-save and reload.
+    void OpenFile(String fileName, TFileEncoding encoding, const String& modeName, TDateTime fileDate,
+                  const String& sourceFileName, const String& undoFileName);
+    void InsertFile(const String& fileName, TFileEncoding encoding);
+    void LockFile();
+    void UnlockFile();
+    bool Save(bool bringToFront);
+    bool SaveAs();
+    void BeforeSave(const String& targetName);
+    bool SaveToFile(const String& fileName, TFileEncoding encoding, uint8_t lineEnding, bool asCopy);
+    String SuggestFileName() const;
+    bool Reload(const String& fileName, TFileEncoding encoding, const String& modeName);
+    void AutoSaveTimerTimer();
+    void VMAutoSave();
+    void VMFileChanged();
+    bool AutoSavePending() const noexcept { return FAutoSavePending; }
+
+    // Editor events.
+    void NotePadCaretMoved();
+    void NotePadChange();
+    void NotePadChanged();
+    void NotePadModifiedChanged();
+    void NotePadScroll();
+    void NotePadChar(TNotePad& sender, TMessage& message);
+    void NotePadImeChar(TNotePad& sender, TMessage& message);
+    void NotePadKeyDown(TNotePad& sender, TMessage& message);
+    void NotePadEnter(TNotePadEx& pane);
+    void NotePadDragDrop(const std::vector<String>& files);
+    void NotePadRulerMouseDown(int32_t column);
+    void NotePadRulerMouseMove(int32_t column);
+    void NotePadColorStringDblClick(uint32_t color, int32_t position, int32_t length);
+    // Ctrl+wheel over the form changes the font size; pos in screen pixels. True when handled.
+    bool NotePadMouseWheel(bool down, bool ctrl, TPoint pos);
+
+protected:
+    void AlignControls(TControl* control, TRect& rect) override;
+    void CreateHandle() override;
+
+private:
+    friend class TEditorFormInspector; // tests
+
+    void SetupPane(TNotePadEx& pane, bool primary);
+    void ApplyWindowLook(TNotePadEx& pane);
+    void CreateTabSheet();
+    void BringToView();
+    void FocusActivePane();
+    void RestoreAndForeground(TChildFormServices* window);
+    void FinishOpen();
+    void ClearFileName();
+    void SetStatusText0(const String& text);
+    void PostToWindow(unsigned message, uintptr_t wParam, intptr_t lParam);
+    void NotifyPlugins(int32_t event, intptr_t lParam);
+    bool MacroWanted(int32_t event) const;
+    void RestartTimer(TTimer* timer);
+    void MacroTimer(TTimer* timer, int32_t event);
+    void SetMode(TModeItem* mode);
+    void ReportProgress(const String& caption, const String& message, bool bar, int32_t index, int32_t count);
+    void PrepareProgress(const String& title, void (TEditorForm::*cancel)());
+    bool ImeComposingInline() const;
+    int Ask(const String& text, unsigned flags) const;
+    bool BackupCopy(const String& source, const String& target);
+    bool LoadInto(const String& fileToRead, TFileEncoding& encoding, bool& failed, bool& nullsReplaced,
+                  String& error);
+    void RecordLine(const TRecordedKey& key);
+    const TOptions& Opts() const;
+
+    TChildFormServices* FChildForm = nullptr; // not owned
+    TNotePadEx* FActiveNotePad = nullptr;
+    TNotePadEx* FSubNotePad = nullptr;
+    TTabSheet* FTabSheet = nullptr;
+    TSplitter* FSplitter = nullptr;
+    TTabSheet* FPreviousPage = nullptr; // not owned
+    bool FBusy = false;
+    bool FDiscarded = false;
+    bool FDestroyed = false;
+    int32_t FWindowRect[4] = {-1, -1, -1, -1};
+    int32_t FUntitledNumber = 0;
+    String FFileName;
+    TFileEncoding FEncoding = feNone;
+    TLineEnding FLineEnding = leCRLF;
+    TDateTime FFileDate = 0;
+    int32_t FInitLine = -1, FInitColumn = -1;
+    bool FInitReadOnly = false;
+    String FInitModeName, FInitTextFile, FInitUndoFile;
+    int32_t FLastAnchorOffset = 0, FLastCaretOffset = 0, FLastSelLength = 0;
+    bool FAutoSavePending = false;
+    uint32_t FLastStatusTick = 0;
+    int FStatusRefreshes = 0;
+    TProgressForm* FProgressForm = nullptr;
+    bool FSearchCancelled = false;
+    int32_t FSearchCount = -1;
+    intptr_t FLockHandle = -1;
+    String FAutoSaveFileName;
+    bool FGrepResult = false;
+    TKeystrokeRecorder FRecorder;
+};

@@ -1,0 +1,387 @@
+// The document form with real files: every encoding opened, edited and saved back byte for byte,
+// the large-file texts, backups, the lost-character question, read-only files, auto-save, change
+// detection and reload, and the mended faults of each.
+#include "DocumentFormFixture.h"
+
+#include "app/document/DocumentFiles.h"
+#include "app/document/DocumentRules.h"
+#include "app/shell/FileHelpers.h"
+#include "base/FileAccess.h"
+#include "base/FileSystem.h"
+#include "base/Path.h"
+#include "engine/input/NotePadEx.h"
+#include "engine/text/SaveTextFile.h"
+#include "ui/framework/Timer.h"
+
+#include <windows.h>
+
+#include <fstream>
+
+namespace {
+
+using DocumentFileTest = DocumentFormTest;
+
+std::string Bytes(const String& fileName) { return ReadAll(std::filesystem::path(fileName)); }
+
+void SetAttributes(const String& fileName, DWORD attributes)
+{
+    ::SetFileAttributesW(reinterpret_cast<const wchar_t*>(fileName.c_str()), attributes);
+}
+
+DWORD Attributes(const String& fileName)
+{
+    return ::GetFileAttributesW(reinterpret_cast<const wchar_t*>(fileName.c_str()));
+}
+
+// The file's last-write time moved by seconds (so a change test sees it).
+void Touch(const String& fileName, int seconds)
+{
+    TDateTime t = 0;
+    ASSERT_TRUE(FileAge(fileName, t));
+    ASSERT_TRUE(FileSetDate(fileName, t + seconds / 86400.0));
+}
+
+TEST_F(DocumentFileTest, EveryEncodingOpensAndSavesBackByteForByte)
+{
+    struct Case {
+        TFileEncoding encoding;
+        const char16_t* extra; // characters the encoding holds
+        bool detected;         // detection names it without being told
+    } cases[] = {
+        {feUTF16LEBOM, u"日本😀", true},       {feUTF16LENoBOM, u"日本😀", false},  {feUTF16BEBOM, u"日本😀", true},
+        {feUTF16BENoBOM, u"日本😀", false},    {feUTF8BOM, u"日本😀", true},       {feUTF8NoBOM, u"日本😀", true},
+        {feUTF7, u"日本", false},              {feArabic, u"\u0628", false},       {feBaltic, u"\u0105", false},
+        {feCentralEuropean, u"\u0159", false}, {feChineseSimplified, u"中", false}, {feChineseTraditional, u"中", false},
+        {feCyrillic, u"\u0416", false},        {feGreek, u"\u03a9", false},        {feHebrew, u"\u05e9", false},
+        {feEUC, u"日本語", true},              {feJIS, u"日本語", true},           {feShiftJIS, u"日本語", true},
+        {feKorean, u"\ud55c", false},          {feThai, u"\u0e01", false},         {feTurkish, u"\u015f", false},
+        {feVietnamese, u"\u0111", false},      {feWesternEuropean, u"\u00e9", false},
+    };
+    ASSERT_EQ(std::size(cases), SaveDialogEncodings().size()) << "every encoding a file can be saved in";
+    int n = 0;
+    for (const Case& c : cases) {
+        const String text = String(u"line one ") + c.extra + u"\r\nline two\r\n";
+        const String name = File("enc" + std::to_string(n++) + ".txt", EncodeTextFile(text, c.encoding));
+        // UTF-16 without a byte-order mark has bytes below 8: the form asks whether to go on.
+        const bool asks = c.encoding == feUTF16LENoBOM || c.encoding == feUTF16BENoBOM;
+        Questions.clear();
+        Answers = {IDOK};
+        TEditorForm* doc = Open(name, c.detected ? feNone : c.encoding);
+        EXPECT_EQ(Questions.size(), asks ? 1u : 0u) << int(c.encoding);
+        Questions.clear();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->Encoding(), c.encoding) << int(c.encoding);
+        EXPECT_EQ(doc->NotePad->GetTextCRLF(), text) << int(c.encoding);
+        doc->NotePad->SetSelStart(0);
+        doc->NotePad->InsertText(u"x");
+        ASSERT_TRUE(doc->Save(false)) << int(c.encoding);
+        EXPECT_EQ(Bytes(name), EncodeTextFile(u"x" + text, c.encoding)) << int(c.encoding);
+        EXPECT_FALSE(doc->NotePad->Modified());
+        EXPECT_TRUE(Questions.empty()) << int(c.encoding);
+        doc->BeforeDestruction();
+        Root.FreeComponent(doc);
+    }
+}
+
+TEST_F(DocumentFileTest, TheLoadingTextsAppearAboveTenMegabytesOnly)
+{
+    const auto loads = [&](size_t size) {
+        Window->Panel0Texts.clear();
+        const String name = File("big" + std::to_string(size) + ".txt", std::string(size, 'a'));
+        TEditorForm* doc = Open(name);
+        EXPECT_EQ(doc->NotePad->GetTextLength(), static_cast<int32_t>(size));
+        const auto& texts = Window->Panel0Texts;
+        return std::find(texts.begin(), texts.end(), u"読み込み中...") != texts.end();
+    };
+    EXPECT_FALSE(loads(10485760));
+    EXPECT_TRUE(loads(10485761));
+    EXPECT_TRUE(Window->Status->Panels()[0].Text().empty()) << "cleared after the load";
+}
+
+TEST_F(DocumentFileTest, NumberedBackupsRotateAtTheConfiguredCount)
+{
+    Options().BackupSaveToSameFolder = true;
+    Options().BackupRenameIfSameNameExists = true;
+    Options().BackupMaxCount = 3;
+    const String name = File("r.txt", "v0");
+    TEditorForm* doc = Open(name);
+    for (int save = 1; save <= 5; ++save) {
+        doc->NotePad->SelectAll();
+        doc->NotePad->SetSelText(u"v" + String(1, static_cast<char16_t>(u'0' + save)));
+        ASSERT_TRUE(doc->Save(false));
+    }
+    const auto backup = [&](int n) { return (Folder.Path() / ("Backup-r.txt.~" + std::to_string(n) + "~")); };
+    EXPECT_EQ(ReadAll(backup(1)), "v4") << "the newest backup is number 1";
+    EXPECT_EQ(ReadAll(backup(2)), "v3");
+    EXPECT_EQ(ReadAll(backup(3)), "v2");
+    EXPECT_FALSE(std::filesystem::exists(backup(4)));
+    EXPECT_EQ(Bytes(name), "v5");
+}
+
+TEST_F(DocumentFileTest, ACharacterTheCodePageCannotHoldIsAskedAboutAndNoWritesNothing)
+{
+    const String name = File("sjis.txt", EncodeTextFile(u"日本", feShiftJIS));
+    TEditorForm* doc = Open(name, feShiftJIS);
+    doc->NotePad->InsertText(u"caf\u00e9");
+    Answers = {IDNO};
+    EXPECT_FALSE(doc->Save(false));
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Questions[0].find(u"この文書は、保存用に選択されたエンコードで保存すると失われてしまう"), 0u);
+    EXPECT_EQ(Bytes(name), EncodeTextFile(u"日本", feShiftJIS)) << "nothing written";
+    EXPECT_TRUE(doc->NotePad->Modified());
+
+    Answers = {IDYES};
+    EXPECT_TRUE(doc->Save(false));
+    EXPECT_NE(Bytes(name), EncodeTextFile(u"日本", feShiftJIS));
+}
+
+TEST_F(DocumentFileTest, AReadOnlyFileOpensReadOnlyAndGoesToSaveAs)
+{
+    const String name = File("ro.txt", "locked");
+    SetAttributes(name, FILE_ATTRIBUTE_READONLY);
+    TEditorForm* doc = Open(name);
+    EXPECT_TRUE(doc->NotePad->ReadOnly());
+    const String target = (Folder.Path() / "copy.txt").u16string();
+    SaveAsAnswers.push_back([&](TEditorForm&, TSaveAsChoice& choice) {
+        EXPECT_EQ(choice.FileName, name);
+        choice.FileName = target;
+        return true;
+    });
+    doc->NotePad->SetReadOnly(false);
+    doc->NotePad->InsertText(u"+");
+    EXPECT_TRUE(doc->Save(false));
+    EXPECT_EQ(SaveAsDialogs, 1);
+    EXPECT_EQ(Bytes(name), "locked") << "a read-only file is never overwritten";
+    EXPECT_EQ(Bytes(target), "+locked");
+    EXPECT_EQ(doc->FileName(), target);
+    EXPECT_FALSE(doc->NotePad->ReadOnly());
+    SetAttributes(name, FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(DocumentFileTest, SaveAsPreselectsTheNearestEncodingForOneWithoutAnEntry)
+{
+    const String name = File("u8.txt", "\xEF\xBB\xBFtext");
+    TEditorForm* doc = Open(name);
+    doc->SetEncoding(feUTF8); // as a script may set it
+    int offered = -2;
+    SaveAsAnswers.push_back([&](TEditorForm&, TSaveAsChoice& choice) {
+        offered = choice.EncodingIndex;
+        choice.FileName = (Folder.Path() / "u8-copy.txt").u16string();
+        return true;
+    });
+    EXPECT_TRUE(doc->SaveAs());
+    ASSERT_GE(offered, 0);
+    EXPECT_EQ(SaveDialogEncodings()[static_cast<size_t>(offered)], feUTF8BOM);
+    EXPECT_EQ(ReadAll(Folder.Path() / "u8-copy.txt"), "\xEF\xBB\xBFtext");
+}
+
+TEST_F(DocumentFileTest, AutoSaveArmsFromTheFirstChangeAndWritesACopy)
+{
+    Options().AutoSaveEnabled = true;
+    Options().AutoSaveInterval = 5;
+    Options().AutoSaveToFolder = true;
+    Options().AutoSaveFolder = (Folder.Path() / "auto").u16string();
+    const String name = File("as.txt", "start");
+    TEditorForm* doc = Open(name);
+    doc->NotePad->InsertText(u"1");
+    EXPECT_TRUE(doc->AutoSaveTimer->Enabled());
+    EXPECT_EQ(doc->AutoSaveTimer->Interval(), 300000u) << "five minutes after the first change";
+    doc->NotePad->InsertText(u"2");
+    EXPECT_EQ(doc->AutoSaveTimer->Interval(), 300000u);
+
+    // The timer ran out: the copy follows through the form's message.
+    doc->AutoSaveTimerTimer();
+    EXPECT_FALSE(doc->AutoSaveTimer->Enabled());
+    const auto copy = Folder.Path() / "auto" / "as.txt";
+    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(copy); }));
+    EXPECT_EQ(ReadAll(copy), "12start");
+    EXPECT_EQ(Bytes(name), "start") << "a copy leaves the document's file alone";
+    EXPECT_TRUE(doc->NotePad->Modified());
+    EXPECT_EQ(doc->FileName(), name);
+
+    // Without an interval, every change restarts the delay.
+    Options().AutoSaveInterval = 0;
+    Options().AutoSaveDelay = 1000;
+    doc->NotePad->InsertText(u"3");
+    EXPECT_EQ(doc->AutoSaveTimer->Interval(), 1000u);
+    EXPECT_TRUE(doc->AutoSaveTimer->Enabled());
+}
+
+TEST_F(DocumentFileTest, AnAutoSaveCopyNeverOverwritesTheDocumentsOwnFile)
+{
+    Options().AutoSaveEnabled = true;
+    Options().AutoSaveToFolder = true;
+    Options().AutoSaveFolder = Folder.Name(); // the document's own folder
+    const String name = File("own.txt", "saved");
+    TEditorForm* doc = Open(name);
+    doc->NotePad->InsertText(u"unsaved ");
+    doc->VMAutoSave();
+    EXPECT_EQ(Bytes(name), "saved");
+    EXPECT_EQ(Bytes(name + u".~1~"), "unsaved saved");
+}
+
+TEST_F(DocumentFileTest, AutoSaveNeverAsksAndKeepsACopyWhereASaveWouldAsk)
+{
+    Options().AutoSaveEnabled = true;
+    Options().AutoSaveToFolder = false; // save in place
+    const String name = File("ask.txt", "x");
+    SetAttributes(name, FILE_ATTRIBUTE_READONLY);
+    TEditorForm* doc = Open(name);
+    doc->NotePad->SetReadOnly(false);
+    doc->NotePad->InsertText(u"y");
+    doc->VMAutoSave();
+    EXPECT_TRUE(Questions.empty());
+    EXPECT_EQ(SaveAsDialogs, 0);
+    ASSERT_FALSE(doc->AutoSaveFileName().empty()) << "kept in the auto-save folder instead";
+    const String copy = doc->AutoSaveFileName();
+    EXPECT_EQ(Bytes(copy), "yx");
+    EXPECT_EQ(Bytes(name), "x");
+    SetAttributes(name, FILE_ATTRIBUTE_NORMAL);
+
+    // After a save the copy is gone, even while unsaved copies are kept.
+    Options().AutoSaveKeepUnsavedChanges = true;
+    ASSERT_TRUE(doc->Save(false));
+    EXPECT_FALSE(FileExistsSafe(copy));
+    EXPECT_TRUE(doc->AutoSaveFileName().empty());
+}
+
+TEST_F(DocumentFileTest, AChangedFileReloadsSilentlyWhenUnmodifiedAndAsksOtherwise)
+{
+    Options().CheckFileChanged = 3;
+    const String name = File("w.txt", "abcdef\nsecond line\n");
+    TEditorForm* doc = Open(name);
+    doc->NotePad->SetSelStart(4);
+    File("w.txt", "ABCDEF\nsecond line\nthird\n");
+    Touch(name, 3);
+    ::PostMessageW(doc->Handle(), VM_FILECHANGED, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return doc->NotePad->GetTextLF() == u"ABCDEF\nsecond line\nthird\n"; }));
+    EXPECT_TRUE(Questions.empty());
+    EXPECT_EQ(doc->NotePad->GetSelStart(), 4) << "the caret stays where it was";
+    EXPECT_FALSE(doc->NotePad->Modified());
+
+    // A file touched within 250 ms is no change.
+    const TDateTime seen = doc->FileDate();
+    doc->VMFileChanged();
+    EXPECT_EQ(doc->FileDate(), seen);
+
+    // Modified: asked; No stops the questions.
+    doc->NotePad->InsertText(u"!");
+    Touch(name, 5);
+    Answers = {IDNO};
+    doc->VMFileChanged();
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Questions[0].find(u"外部でファイルが変更されています。読み直しますか?"), 0u);
+    EXPECT_EQ(doc->FileDate(), 0.0);
+    Touch(name, 9);
+    doc->VMFileChanged();
+    EXPECT_EQ(Questions.size(), 1u) << "no more questions after No";
+}
+
+TEST_F(DocumentFileTest, AReloadKeepsTheSecondCaretInsideAShorterText)
+{
+    const String name = File("short.txt", "0123456789\n0123456789\n0123456789\n");
+    TEditorForm* doc = Open(name);
+    doc->Split(false);
+    TNotePadStrings& store = doc->NotePad->Strings();
+    store.FSavedCaret = TTextPosition::Create(5, 2, 27);
+    store.FSavedAnchor = store.FSavedCaret;
+    File("short.txt", "ab\n");
+    ASSERT_TRUE(doc->Reload(name, feNone, {}));
+    EXPECT_LE(store.FSavedCaret.Offset, store.GetTextLength());
+    EXPECT_LT(store.FSavedCaret.Y, store.GetCount());
+    EXPECT_LE(store.FSavedAnchor.Offset, store.GetTextLength());
+}
+
+// A file that passes the checks (its start is text) but is too large to read: the read fails after
+// the checks.
+String TooLargeFile(const TestFolder& folder)
+{
+    const std::filesystem::path path = folder.Path() / "huge.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "text at the start of a file too large to read";
+    }
+    std::filesystem::resize_file(path, 0x80000010ull); // sparse: no disk taken
+    return path.u16string();
+}
+
+TEST_F(DocumentFileTest, AReadThatFailsAfterItsChecksLeavesTheDocumentAsItWas)
+{
+    const String name = File("keep.txt", "original");
+    TEditorForm* doc = Open(name);
+    doc->NotePad->InsertText(u"edited ");
+    ASSERT_TRUE(doc->NotePad->GetCanUndo());
+    const String huge = TooLargeFile(Folder);
+
+    // Reload from a file that cannot be read whole.
+    EXPECT_FALSE(doc->Reload(huge, feNone, {}));
+    EXPECT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(doc->NotePad->GetTextLF(), u"edited original");
+    EXPECT_EQ(doc->FileName(), name);
+    EXPECT_TRUE(doc->NotePad->Modified());
+    EXPECT_TRUE(doc->NotePad->GetCanUndo());
+
+    // Opening it into the document (after saving it): the same.
+    ASSERT_TRUE(doc->Save(false));
+    doc->OpenFile(huge, feNone, {}, 0, {}, {});
+    EXPECT_EQ(Errors.size(), 2u);
+    EXPECT_EQ(doc->NotePad->GetTextLF(), u"edited original");
+    EXPECT_EQ(doc->FileName(), name);
+    EXPECT_TRUE(doc->NotePad->GetCanUndo());
+    std::filesystem::remove(std::filesystem::path(huge));
+}
+
+TEST_F(DocumentFileTest, OpeningIntoADocumentWithUnsavedChangesAsksFirst)
+{
+    TEditorForm* doc = Open();
+    doc->NotePad->InsertText(u"precious");
+    const String other = File("other.txt", "other");
+    Answers = {IDCANCEL};
+    doc->OpenFile(other, feNone, {}, 0, {}, {});
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Questions[0], u"無題-1 への変更を保存しますか?");
+    EXPECT_EQ(doc->NotePad->GetTextLF(), u"precious");
+    EXPECT_TRUE(doc->FileName().empty());
+
+    Answers = {IDNO};
+    doc->OpenFile(other, feNone, {}, 0, {}, {});
+    EXPECT_EQ(doc->NotePad->GetTextLF(), u"other");
+    EXPECT_EQ(doc->FileName(), other);
+}
+
+TEST_F(DocumentFileTest, AReloadOfALockedFileRetriesThenLeavesTheDocument)
+{
+    const String name = File("locked.txt", "before");
+    TEditorForm* doc = Open(name);
+    const HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t*>(name.c_str()), GENERIC_READ | GENERIC_WRITE, 0,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(doc->Reload(name, feNone, {}));
+    ::CloseHandle(h);
+    EXPECT_EQ(Sleeps, std::vector<uint32_t>(6, 500u)) << "six more tries, half a second apart";
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Questions[0].find(u"プロセスはファイルにアクセスできません。"), 0u);
+    EXPECT_EQ(doc->NotePad->GetTextLF(), u"before");
+}
+
+TEST_F(DocumentFileTest, AFailedRetryPutsTheFilesAttributesBack)
+{
+    const String name = File("hidden.txt", "h");
+    SetAttributes(name, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+    if (!(Attributes(name) & FILE_ATTRIBUTE_HIDDEN))
+        GTEST_SKIP() << "the file system keeps no hidden attribute here";
+    TEditorForm* doc = Open(name);
+    doc->NotePad->InsertText(u"+");
+    // Another program holds the file without sharing: both writes fail.
+    const HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t*>(name.c_str()), GENERIC_READ, 0, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    Answers = {IDOK};
+    EXPECT_FALSE(doc->Save(false));
+    ::CloseHandle(h);
+    EXPECT_TRUE(Attributes(name) & FILE_ATTRIBUTE_HIDDEN) << "the attributes cleared for the retry came back";
+    EXPECT_EQ(Bytes(name), "h");
+    EXPECT_TRUE(doc->NotePad->Modified());
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+// The document form in real windows: it hosts a real editor control with a loaded text in a tab of
+// the window, its close query, closing the last tab, split view, the status bar's throttle and the
+// progress of long operations.
+#include "DocumentFormFixture.h"
+
+#include "app/document/DocumentRules.h"
+#include "app/shell/ProgressForm.h"
+#include "engine/input/NotePadEx.h"
+#include "ui/framework/Label.h"
+#include "ui/framework/Splitter.h"
+#include "ui/framework/Timer.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace {
+
+using EditorFormTest = DocumentFormTest;
+
+TEST_F(EditorFormTest, HostsTheEditorWithTheLoadedTextInATab)
+{
+    const String name = File("a.txt", "first line\r\nsecond\r\n");
+    TEditorForm* doc = Open(name);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->NotePad->GetTextLF(), u"first line\nsecond\n");
+    EXPECT_EQ(doc->FileName(), name);
+    EXPECT_EQ(doc->LineEnding(), leCRLF);
+    EXPECT_EQ(doc->Encoding(), feUTF8NoBOM) << "ASCII text reads as the default encoding";
+    EXPECT_FALSE(doc->NotePad->Modified());
+    ASSERT_NE(doc->TabSheet(), nullptr);
+    EXPECT_EQ(Window->Pages->PageCount(), 1);
+    EXPECT_EQ(Window->Pages->ActivePage(), doc->TabSheet());
+    EXPECT_EQ(doc->Parent(), doc->TabSheet());
+    EXPECT_EQ(doc->NotePad->Parent(), doc);
+    EXPECT_EQ(EditorForms->Count(), 1);
+    EXPECT_EQ(doc->TabSheet()->Caption(), u"a.txt");
+    EXPECT_EQ(Main_->Recent, std::vector<String>{name});
+    ASSERT_FALSE(Main_->PluginEvents.empty());
+    EXPECT_EQ(Main_->PluginEvents.back().first, HostEvent::HE_FILEOPENED);
+    // The editor fills the tab page's form and paints.
+    Pump();
+    EXPECT_GT(doc->NotePad->Width(), 100);
+    EXPECT_TRUE(::IsWindowVisible(doc->NotePad->Handle()));
+}
+
+TEST_F(EditorFormTest, UntitledDocumentsAreNumberedAndNamed)
+{
+    TEditorForm* a = Open();
+    TEditorForm* b = Open();
+    EXPECT_EQ(a->UntitledNumber(), 1);
+    EXPECT_EQ(b->UntitledNumber(), 2);
+    EXPECT_EQ(b->GetUntitledName(), u"無題-2");
+    EXPECT_EQ(b->TabSheet()->Caption(), u"無題-2");
+    EXPECT_EQ(Window->Pages->PageCount(), 2);
+    EXPECT_EQ(Window->Pages->ActivePage(), b->TabSheet());
+}
+
+TEST_F(EditorFormTest, CloseQueryCancelKeepsTheDocumentAndNoClosesIt)
+{
+    TEditorForm* doc = Open();
+    doc->NotePad->InsertText(u"unsaved");
+    ASSERT_TRUE(doc->NotePad->Modified());
+
+    Answers = {IDCANCEL};
+    bool canClose = true;
+    doc->FormCloseQuery(canClose);
+    EXPECT_FALSE(canClose);
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Questions[0], u"無題-1 への変更を保存しますか?");
+    EXPECT_EQ(doc->NotePad->GetText(), u"unsaved");
+    EXPECT_EQ(Window->Pages->PageCount(), 1);
+
+    // Yes with a cancelled save dialog keeps it as well.
+    Answers = {IDYES};
+    doc->FormCloseQuery(canClose);
+    EXPECT_FALSE(canClose);
+    EXPECT_EQ(SaveAsDialogs, 1);
+
+    Answers = {IDNO};
+    doc->FormCloseQuery(canClose);
+    EXPECT_TRUE(canClose);
+
+    // An untitled document whose text is empty closes without a question.
+    doc->NotePad->SelectAll();
+    doc->NotePad->SetSelText({});
+    ASSERT_TRUE(doc->NotePad->Modified());
+    Questions.clear();
+    doc->FormCloseQuery(canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_TRUE(Questions.empty());
+}
+
+TEST_F(EditorFormTest, ClosingTheLastTabOpensAnUntitledDocumentOrReleasesTheWindow)
+{
+    Options().TabCloseButton = 2;
+    TEditorForm* doc = Open();
+    doc->Close();
+    ASSERT_TRUE(PumpUntil([&] { return EditorForms->IndexOf(doc) < 0; }));
+    ASSERT_EQ(EditorForms->Count(), 1) << "a new untitled document took the last tab's place";
+    EXPECT_EQ(EditorForms->Get(0)->UntitledNumber(), 2) << "numbers are never reused";
+    EXPECT_EQ(Window->Pages->PageCount(), 1);
+    EXPECT_EQ(Window->Released, 0);
+    EXPECT_EQ(Main_->RecentClosed.size(), 1u);
+
+    // Without close buttons the window goes with its last document.
+    Options().TabCloseButton = 0;
+    EditorForms->Get(0)->Close();
+    ASSERT_TRUE(PumpUntil([&] { return EditorForms->Count() == 0; }));
+    EXPECT_EQ(Window->Pages->PageCount(), 0);
+    EXPECT_EQ(Window->Released, 1);
+}
+
+TEST_F(EditorFormTest, ClosingTheActiveTabActivatesTheMostRecentlyUsedOther)
+{
+    TEditorForm* a = Open();
+    TEditorForm* b = Open();
+    TEditorForm* c = Open();
+    (void)c;
+    // a was used last before c.
+    Window->Pages->SetActivePage(a->TabSheet());
+    Window->PageControlChange();
+    Window->Pages->SetActivePage(c->TabSheet());
+    Window->PageControlChange();
+    c->Close();
+    ASSERT_TRUE(PumpUntil([&] { return EditorForms->IndexOf(c) < 0; }));
+    EXPECT_EQ(Window->Pages->ActivePage(), a->TabSheet());
+    EXPECT_NE(Window->Pages->ActivePage(), b->TabSheet());
+}
+
+TEST_F(EditorFormTest, SplitAndUnsplitKeepCaretAndText)
+{
+    TEditorForm* doc = Open();
+    doc->NotePad->SetText(u"one\ntwo\nthree");
+    doc->NotePad->SetSelStart(6);
+    Pump();
+    const int width = doc->Width();
+    doc->Split(true);
+    ASSERT_TRUE(doc->IsSplit());
+    TNotePadEx* sub = doc->SubNotePad();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(doc->NotePad->Width(), width / 2);
+    EXPECT_EQ(doc->Splitter()->Left(), width / 2);
+    EXPECT_EQ(doc->Splitter()->Width(), 3);
+    EXPECT_EQ(doc->Splitter()->MinSize, 20);
+    EXPECT_EQ(&sub->Strings(), &doc->NotePad->Strings()) << "the second pane shows the shared store";
+
+    // Re-split the other way: the same second pane.
+    doc->Unsplit(false);
+    EXPECT_FALSE(doc->IsSplit());
+    doc->Split(false);
+    EXPECT_EQ(doc->SubNotePad(), sub);
+    EXPECT_EQ(doc->NotePad->Height(), doc->Height() / 2);
+
+    doc->Unsplit(true);
+    EXPECT_EQ(doc->SubNotePad(), nullptr);
+    EXPECT_EQ(doc->NotePad->Align(), TAlign::alClient);
+    EXPECT_EQ(doc->NotePad->GetText(), u"one\ntwo\nthree");
+    EXPECT_EQ(doc->NotePad->GetSelStart() + doc->NotePad->GetSelLength(), 6);
+}
+
+TEST_F(EditorFormTest, ABurstOfCaretMovesRefreshesTheStatusBarAtMostOncePer50ms)
+{
+    TEditorForm* doc = Open();
+    doc->NotePad->SetText(u"abcdefghijklmnopqrstuvwxyz");
+    Pump();
+    Clock = 5000;
+    const int before = doc->StatusRefreshCount();
+    for (int i = 0; i < 20; ++i) {
+        doc->NotePad->SetSelStart(i + 1);
+        doc->NotePadCaretMoved();
+        Clock += 2; // twenty moves within 40 ms
+    }
+    EXPECT_EQ(doc->StatusRefreshCount(), before + 1) << "the first move refreshes at once";
+    EXPECT_TRUE(doc->UpdateTimer->Enabled());
+    ASSERT_TRUE(PumpUntil([&] { return !doc->UpdateTimer->Enabled(); }));
+    EXPECT_EQ(doc->StatusRefreshCount(), before + 2) << "and the timer once more after the last";
+    EXPECT_EQ(Window->Status->Panels()[2].Text(), u"1 行, 21 列");
+    EXPECT_EQ(Window->Status->Panels()[3].Text(), u"U+0075");
+    EXPECT_EQ(Window->CharCount, u"26");
+}
+
+// The store's clock for progress reports: every reading is 600 ms later, so each step reports.
+int64_t FastClock()
+{
+    static int64_t now = 0;
+    return now += 600;
+}
+
+TEST_F(EditorFormTest, ALongOperationShowsProgressAndItsCancelStopsIt)
+{
+    TEditorForm* doc = Open();
+    String text;
+    for (int i = 0; i < 150; ++i)
+        text += u"line\n";
+    doc->NotePad->SetText(text);
+    TNotePadStrings& store = doc->NotePad->Strings();
+    store.TickCount = FastClock;
+    // A cursor on every line; then a command over all of them.
+    for (int i = 0; i < 150; ++i) {
+        store.SetCaretOffset(i * 5);
+        store.SetAnchorOffset(i * 5);
+        doc->NotePad->AddCursorToNextLine();
+    }
+    ASSERT_TRUE(doc->NotePad->IsMultiCursor());
+    int reports = 0;
+    String title, message;
+    // Cancel as the user would, once the window is up: through its Cancel button.
+    const auto previous = store.OnProgress;
+    store.OnProgress = [&](TNotePadStrings& sender, uint8_t kind, int32_t index, int32_t count) {
+        previous(sender, kind, index, count);
+        ++reports;
+        TProgressForm* progress = doc->ProgressForm();
+        if (progress && progress->Visible() && reports == 2) {
+            title = progress->Caption();
+            message = progress->MessageLabel->Caption();
+            progress->CancelAction->Execute();
+        }
+    };
+    doc->NotePad->InsertText(u"x");
+    EXPECT_GE(reports, 2);
+    const String after = doc->NotePad->GetText();
+    const auto typed = std::count(after.begin(), after.end(), u'x');
+    EXPECT_GT(typed, 0);
+    EXPECT_LT(typed, 150) << "Cancel stopped the edit between two cursors";
+    EXPECT_EQ(title, u"処理中");
+    EXPECT_NE(message.find(u"個のカーソルを処理中。"), String::npos);
+    ASSERT_NE(doc->ProgressForm(), nullptr);
+    EXPECT_FALSE(doc->ProgressForm()->Visible()) << "hidden when the operation ended";
+    EXPECT_TRUE(::IsWindowEnabled(Window->Window->Handle())) << "the window is enabled again";
+}
+
+} // namespace
