@@ -165,6 +165,24 @@ bool FakeSystemApi::GetThemePartSize(HTHEME theme, HDC, int, int, const RECT*, T
     return theme != nullptr;
 }
 
+void FakeSystemApi::DrawThemeParentBackground(HWND wnd, HDC dc, const RECT* rect)
+{
+    if (RealParentBackground) {
+        using Proc = HRESULT(WINAPI*)(HWND, HDC, const RECT*);
+        static const auto draw =
+            reinterpret_cast<Proc>(reinterpret_cast<void*>(::GetProcAddress(LoadSystemLibrary(L"uxtheme.dll"), "DrawThemeParentBackground")));
+        if (draw)
+            draw(wnd, dc, rect);
+        return;
+    }
+    RECT r{};
+    if (rect)
+        r = *rect;
+    else
+        ::GetClientRect(wnd, &r);
+    ::FillRect(dc, &r, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+}
+
 void ResetDarkMode()
 {
     while (DarkModeRefCount() > 0)

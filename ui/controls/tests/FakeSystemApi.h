@@ -73,6 +73,11 @@ public:
     void CloseThemeData(HTHEME theme) override { Closed.push_back(theme); }
     bool DrawThemeBackground(HTHEME theme, HDC, int part, int state, const RECT& rect, const RECT*) override;
     bool GetThemePartSize(HTHEME, HDC, int, int, const RECT*, THEMESIZE, SIZE& size) override;
+    bool GetThemeBackgroundContentRect(HTHEME, HDC, int, int, const RECT&, RECT&) override { return false; }
+    bool GetThemeColor(HTHEME, int, int, int, COLORREF&) override { return false; }
+    // White, so that what is drawn over it can be told apart; the system's with RealParentBackground.
+    bool RealParentBackground = false;
+    void DrawThemeParentBackground(HWND wnd, HDC dc, const RECT* rect) override;
     UINT GetDpiForWindow(HWND) override { return WindowDpi; }
     int GetSystemMetricsForDpi(int index, UINT dpi) override { return index * 1000 + static_cast<int>(dpi); }
     void EnableNonClientDpiScaling(HWND wnd) override { NonClientScaled.push_back(wnd); }
