@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <atomic>
 #include <thread>
 
@@ -139,12 +141,32 @@ TEST(PopupListExTest, RightClickNamesTheItemUnderTheMouseAndTheMenuLoopIsTracked
     EXPECT_EQ(::GetCapture(), nullptr);
 }
 
+// The text of the folder tree's selected item in a browse dialog (empty while nothing is selected).
+static std::wstring SelectedFolderText(HWND dialog)
+{
+    HWND tree = ::FindWindowExW(dialog, nullptr, L"SysTreeView32", nullptr);
+    if (!tree)
+        return {};
+    const auto item = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    if (!item)
+        return {};
+    wchar_t text[MAX_PATH]{};
+    TVITEMW tv{};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = text;
+    tv.cchTextMax = MAX_PATH;
+    ::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+    return text;
+}
+
 // Waits for the visible dialog of this process that the browser shows, notes where it is and presses
-// the given button.
+// the given button; with `selection` given, only once the folder tree has selected that folder (the
+// start selection arrives by posted messages, later on a loaded machine).
 class DialogPresser {
 public:
-    explicit DialogPresser(int button)
-        : FThread([this, button, owner = ::GetCurrentThreadId()] {
+    explicit DialogPresser(int button, std::wstring selection = {})
+        : FThread([this, button, selection, owner = ::GetCurrentThreadId()] {
               const DWORD end = ::GetTickCount() + 20000;
               while (static_cast<LONG>(end - ::GetTickCount()) > 0) {
                   HWND box = nullptr;
@@ -162,7 +184,9 @@ public:
                   if (box) {
                       ::GetWindowRect(box, &Rect);
                       Found = true;
-                      ::Sleep(300); // the start selection arrives by posted messages before the button
+                      while (!selection.empty() && SelectedFolderText(box) != selection &&
+                             static_cast<LONG>(end - ::GetTickCount()) > 0)
+                          ::Sleep(50);
                       ::PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(button), 0);
                       return;
                   }
@@ -187,7 +211,7 @@ TEST(FolderDialogTest, StartsAtTheFolderOnItsOwnersMonitor)
     bool result = false;
     RECT rect{};
     {
-        DialogPresser presser(IDOK);
+        DialogPresser presser(IDOK, L"start");
         result = SelectFolderDialog(u"フォルダーの選択", {}, chosen, 0, nullptr);
         rect = presser.Rect;
     }
