@@ -152,9 +152,10 @@ HTHEME FakeSystemApi::OpenThemeDataForDpi(HWND, const wchar_t* className, UINT d
     return reinterpret_cast<HTHEME>(FNextTheme++);
 }
 
-bool FakeSystemApi::DrawThemeBackground(HTHEME theme, HDC, int, int, const RECT&, const RECT*)
+bool FakeSystemApi::DrawThemeBackground(HTHEME theme, HDC, int part, int state, const RECT& rect, const RECT*)
 {
     Drawn.push_back(theme);
+    DrawnParts.push_back({theme, part, state, rect});
     return theme != nullptr;
 }
 

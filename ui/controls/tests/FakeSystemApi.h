@@ -42,6 +42,12 @@ public:
     std::vector<std::pair<std::wstring, UINT>> Opened;             // OpenThemeDataForDpi
     std::vector<HTHEME> Closed;
     std::vector<HTHEME> Drawn;
+    struct TDrawnPart {
+        HTHEME Theme;
+        int Part, State;
+        RECT Rect;
+    };
+    std::vector<TDrawnPart> DrawnParts;                            // DrawThemeBackground, in order
     std::vector<HWND> NonClientScaled;
 
     // The theme recorded last for a window ("" for the light one); "-" when none was set.
