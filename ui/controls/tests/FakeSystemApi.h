@@ -75,6 +75,8 @@ public:
     bool GetThemeColor(HTHEME, int, int, int, COLORREF&) override { return false; }
     // White, so that what is drawn over it can be told apart; the system's with RealParentBackground.
     bool RealParentBackground = false;
+    // GetThemePartSize's answer when set; else the kind and the handle's low word, to be told apart.
+    SIZE PartSize{0, 0};
     void DrawThemeParentBackground(HWND wnd, HDC dc, const RECT* rect) override;
     UINT GetDpiForWindow(HWND) override { return WindowDpi; }
     int GetSystemMetricsForDpi(int index, UINT dpi) override { return index * 1000 + static_cast<int>(dpi); }
