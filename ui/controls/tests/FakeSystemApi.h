@@ -78,6 +78,8 @@ public:
     // GetThemePartSize's answer when set; else the kind and the handle's low word, to be told apart.
     SIZE PartSize{0, 0};
     void DrawThemeParentBackground(HWND wnd, HDC dc, const RECT* rect) override;
+    std::vector<std::pair<HWND, DWORD>> AutoCompleted;              // SHAutoComplete
+    void SHAutoComplete(HWND edit, DWORD flags) override { AutoCompleted.emplace_back(edit, flags); }
     UINT GetDpiForWindow(HWND) override { return WindowDpi; }
     int GetSystemMetricsForDpi(int index, UINT dpi) override { return index * 1000 + static_cast<int>(dpi); }
     void EnableNonClientDpiScaling(HWND wnd) override { NonClientScaled.push_back(wnd); }
