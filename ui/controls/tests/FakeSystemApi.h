@@ -81,7 +81,13 @@ public:
     std::vector<std::pair<HWND, DWORD>> AutoCompleted;              // SHAutoComplete
     void SHAutoComplete(HWND edit, DWORD flags) override { AutoCompleted.emplace_back(edit, flags); }
     UINT GetDpiForWindow(HWND) override { return WindowDpi; }
-    int GetSystemMetricsForDpi(int index, UINT dpi) override { return index * 1000 + static_cast<int>(dpi); }
+    // Metrics set here are answered as they are; others as index * 1000 + dpi, to be told apart.
+    std::map<int, int> Metrics;
+    int GetSystemMetricsForDpi(int index, UINT dpi) override
+    {
+        const auto it = Metrics.find(index);
+        return it != Metrics.end() ? it->second : index * 1000 + static_cast<int>(dpi);
+    }
     void EnableNonClientDpiScaling(HWND wnd) override { NonClientScaled.push_back(wnd); }
 
     // The handle SharedTheme answers for a class name.
