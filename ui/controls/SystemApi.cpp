@@ -166,6 +166,14 @@ public:
         return theme && Themes().GetThemeColor && SUCCEEDED(Themes().GetThemeColor(theme, part, state, property, &color));
     }
 
+    void SHAutoComplete(HWND edit, DWORD flags) override
+    {
+        using Proc = HRESULT(WINAPI*)(HWND, DWORD);
+        static const Proc complete = Bind<Proc>(LoadSystemLibrary(L"shlwapi.dll"), "SHAutoComplete");
+        if (complete)
+            complete(edit, flags);
+    }
+
     UINT GetDpiForWindow(HWND wnd) override
     {
         using Proc = UINT(WINAPI*)(HWND);

@@ -161,6 +161,10 @@ bool FakeSystemApi::DrawThemeBackground(HTHEME theme, HDC, int part, int state, 
 
 bool FakeSystemApi::GetThemePartSize(HTHEME theme, HDC, int, int, const RECT*, THEMESIZE kind, SIZE& size)
 {
+    if (PartSize.cx > 0) {
+        size = PartSize;
+        return theme != nullptr;
+    }
     size = {static_cast<LONG>(kind), static_cast<LONG>(reinterpret_cast<INT_PTR>(theme) & 0xFFFF)};
     return theme != nullptr;
 }

@@ -77,9 +77,19 @@ public:
     bool GetThemeColor(HTHEME, int, int, int, COLORREF&) override { return false; }
     // White, so that what is drawn over it can be told apart; the system's with RealParentBackground.
     bool RealParentBackground = false;
+    // GetThemePartSize's answer when set; else the kind and the handle's low word, to be told apart.
+    SIZE PartSize{0, 0};
     void DrawThemeParentBackground(HWND wnd, HDC dc, const RECT* rect) override;
+    std::vector<std::pair<HWND, DWORD>> AutoCompleted;              // SHAutoComplete
+    void SHAutoComplete(HWND edit, DWORD flags) override { AutoCompleted.emplace_back(edit, flags); }
     UINT GetDpiForWindow(HWND) override { return WindowDpi; }
-    int GetSystemMetricsForDpi(int index, UINT dpi) override { return index * 1000 + static_cast<int>(dpi); }
+    // Metrics set here are answered as they are; others as index * 1000 + dpi, to be told apart.
+    std::map<int, int> Metrics;
+    int GetSystemMetricsForDpi(int index, UINT dpi) override
+    {
+        const auto it = Metrics.find(index);
+        return it != Metrics.end() ? it->second : index * 1000 + static_cast<int>(dpi);
+    }
     void EnableNonClientDpiScaling(HWND wnd) override { NonClientScaled.push_back(wnd); }
 
     // The handle SharedTheme answers for a class name.
