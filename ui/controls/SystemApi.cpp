@@ -27,6 +27,9 @@ struct ThemeFunctions {
         Bind<decltype(&::DrawThemeBackground)>(Module, "DrawThemeBackground");
     decltype(&::GetThemePartSize) GetThemePartSize = Bind<decltype(&::GetThemePartSize)>(Module, "GetThemePartSize");
     decltype(&::SetWindowTheme) SetWindowTheme = Bind<decltype(&::SetWindowTheme)>(Module, "SetWindowTheme");
+    decltype(&::GetThemeColor) GetThemeColor = Bind<decltype(&::GetThemeColor)>(Module, "GetThemeColor");
+    decltype(&::IsThemeBackgroundPartiallyTransparent) IsThemeBackgroundPartiallyTransparent =
+        Bind<decltype(&::IsThemeBackgroundPartiallyTransparent)>(Module, "IsThemeBackgroundPartiallyTransparent");
 };
 
 ThemeFunctions& Themes()
@@ -144,6 +147,20 @@ public:
     {
         return theme && Themes().GetThemePartSize &&
                SUCCEEDED(Themes().GetThemePartSize(theme, dc, part, state, const_cast<RECT*>(rect), kind, &size));
+    }
+
+    HTHEME OpenThemeData(HWND wnd, const wchar_t* className) override
+    {
+        return Themes().OpenThemeData ? Themes().OpenThemeData(wnd, className) : nullptr;
+    }
+    bool GetThemeColor(HTHEME theme, int part, int state, int property, COLORREF& color) override
+    {
+        return theme && Themes().GetThemeColor && SUCCEEDED(Themes().GetThemeColor(theme, part, state, property, &color));
+    }
+    bool IsThemeBackgroundPartiallyTransparent(HTHEME theme, int part, int state) override
+    {
+        return theme && Themes().IsThemeBackgroundPartiallyTransparent &&
+               Themes().IsThemeBackgroundPartiallyTransparent(theme, part, state);
     }
 
     UINT GetDpiForWindow(HWND wnd) override

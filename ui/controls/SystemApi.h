@@ -54,6 +54,11 @@ public:
                                      const RECT* clip) = 0;
     virtual bool GetThemePartSize(HTHEME theme, HDC dc, int part, int state, const RECT* rect, THEMESIZE kind,
                                   SIZE& size) = 0;
+    // A window's own theme data of a class (closed with CloseThemeData), a colour property of a part,
+    // and whether a part's background has transparent pixels.
+    virtual HTHEME OpenThemeData(HWND wnd, const wchar_t* className) = 0;
+    virtual bool GetThemeColor(HTHEME theme, int part, int state, int property, COLORREF& color) = 0;
+    virtual bool IsThemeBackgroundPartiallyTransparent(HTHEME theme, int part, int state) = 0;
 
     // DPI services (bound at first use; callers check the build first).
     virtual UINT GetDpiForWindow(HWND wnd) = 0;

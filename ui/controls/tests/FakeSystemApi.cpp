@@ -165,6 +165,20 @@ bool FakeSystemApi::GetThemePartSize(HTHEME theme, HDC, int, int, const RECT*, T
     return theme != nullptr;
 }
 
+HTHEME FakeSystemApi::OpenThemeData(HWND, const wchar_t* className)
+{
+    if (std::wstring(className) != L"Header" || !HeaderThemeOpens)
+        return nullptr;
+    Opened.emplace_back(className, 0);
+    return reinterpret_cast<HTHEME>(FNextTheme++);
+}
+
+bool FakeSystemApi::GetThemeColor(HTHEME theme, int, int, int, COLORREF& color)
+{
+    color = HeaderTextColor;
+    return theme != nullptr;
+}
+
 void ResetDarkMode()
 {
     while (DarkModeRefCount() > 0)

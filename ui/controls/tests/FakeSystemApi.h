@@ -76,6 +76,12 @@ public:
     UINT GetDpiForWindow(HWND) override { return WindowDpi; }
     int GetSystemMetricsForDpi(int index, UINT dpi) override { return index * 1000 + static_cast<int>(dpi); }
     void EnableNonClientDpiScaling(HWND wnd) override { NonClientScaled.push_back(wnd); }
+    // The "Header" theme of a window opens while HeaderThemeOpens and answers HeaderTextColor.
+    bool HeaderThemeOpens = true;
+    COLORREF HeaderTextColor = 0;
+    HTHEME OpenThemeData(HWND wnd, const wchar_t* className) override;
+    bool GetThemeColor(HTHEME theme, int part, int state, int property, COLORREF& color) override;
+    bool IsThemeBackgroundPartiallyTransparent(HTHEME, int, int) override { return false; }
 
     // The handle SharedTheme answers for a class name.
     static HTHEME SharedHandle(const std::wstring& className);
