@@ -32,6 +32,8 @@ struct ThemeFunctions {
     decltype(&::GetThemeColor) GetThemeColor = Bind<decltype(&::GetThemeColor)>(Module, "GetThemeColor");
     decltype(&::DrawThemeParentBackground) DrawThemeParentBackground =
         Bind<decltype(&::DrawThemeParentBackground)>(Module, "DrawThemeParentBackground");
+    decltype(&::IsThemeBackgroundPartiallyTransparent) IsThemeBackgroundPartiallyTransparent =
+        Bind<decltype(&::IsThemeBackgroundPartiallyTransparent)>(Module, "IsThemeBackgroundPartiallyTransparent");
 };
 
 ThemeFunctions& Themes()
@@ -172,6 +174,16 @@ public:
         static const Proc complete = Bind<Proc>(LoadSystemLibrary(L"shlwapi.dll"), "SHAutoComplete");
         if (complete)
             complete(edit, flags);
+    }
+
+    HTHEME OpenThemeData(HWND wnd, const wchar_t* className) override
+    {
+        return Themes().OpenThemeData ? Themes().OpenThemeData(wnd, className) : nullptr;
+    }
+    bool IsThemeBackgroundPartiallyTransparent(HTHEME theme, int part, int state) override
+    {
+        return theme && Themes().IsThemeBackgroundPartiallyTransparent &&
+               Themes().IsThemeBackgroundPartiallyTransparent(theme, part, state);
     }
 
     UINT GetDpiForWindow(HWND wnd) override

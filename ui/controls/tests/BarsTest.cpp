@@ -2,6 +2,7 @@
 // system services), and the extensions: panels, pop-up menu shortcuts, spin edit, tool bar, menu bar
 // and cool-bar hooks.
 #include "ControlsFixture.h"
+#include "ui/controls/Form.h"
 #include "ui/controls/BarRules.h"
 #include "ui/controls/CoolBarEx.h"
 #include "ui/controls/PanelEx.h"
@@ -22,7 +23,7 @@ namespace {
 struct Bars : ::testing::Test {
     FakeSystemApi Api;
     TComponent Root{nullptr};
-    TBarsForm* Form = Root.Make<TBarsForm>();
+    ::TForm* Form = Root.Make<TBarsForm>();
 
     Bars()
     {
@@ -508,5 +509,57 @@ TEST_F(Bars, SpinEditStepsClampsAndFiltersKeys)
     EXPECT_EQ(spin->Color(), 0x282828);
     spin->SetEnabled(false);
     EXPECT_EQ(spin->Color(), 0x383838);
+    Form->Hide();
+}
+
+// The dark status bar, cool bar with a menu bar and a spin edit on one form, painted the usual way
+// and read back from the screen. VESK_TEST_LINGER_MS keeps it up for a look.
+TEST_F(Bars, DarkBarsOnOneForm)
+{
+    Form = Root.Make<TQuiet<DarkModeClasses::TForm>>();
+    Form->SetBounds(20, 460, 640, 300);
+    auto* cool = Add<TCoolBarEx>();
+    cool->SetAlign(TAlign::alTop);
+    auto* menuBar = Form->Make<TMenuBar>();
+    menuBar->SetShowCaptions(true);
+    menuBar->SetList(true);
+    for (const char16_t* caption : {u"ファイル(&F)", u"編集(&E)", u"表示(&V)"}) {
+        auto* button = menuBar->Make<TToolButton>();
+        button->SetCaption(caption);
+        button->SetToolBar(menuBar);
+    }
+    auto& band = cool->AddBand();
+    band.SetControl(menuBar);
+    band.SetText(u"メニュー");
+    auto* status = Add<DarkModeClasses::TStatusBar>();
+    status->SetAlign(TAlign::alBottom);
+    status->Panels().Add().SetWidth(200);
+    status->Panels()[0].SetText(u"12 行 : 5 桁");
+    status->Panels().Add().SetWidth(120);
+    status->Panels()[1].SetText(u"UTF-8");
+    auto* spin = Add<TSpinEditEx>();
+    spin->SetBounds(20, 100, 120, 24);
+    spin->MaxValue = 100;
+    spin->SetValue(42);
+    Form->Show();
+    Pump();
+    ForceDark();
+    spin->SetEnabled(true);
+    ::SendMessageW(Form->Handle(), WM_THEMECHANGED, 0, 0);
+    ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    const auto pixel = [](TWinControl& control, int x, int y) {
+        HDC dc = ::GetDC(control.Handle());
+        const COLORREF color = ::GetPixel(dc, x, y);
+        ::ReleaseDC(control.Handle(), dc);
+        return color;
+    };
+    EXPECT_EQ(pixel(*status, status->ClientWidth() - 60, 2), RGB(0x38, 0x38, 0x38));
+    EXPECT_EQ(pixel(*cool, cool->ClientWidth() - 3, cool->ClientHeight() - 2), RGB(0x1E, 0x1E, 0x1E));
+    if (const char* linger = std::getenv("VESK_TEST_LINGER_MS"))
+        for (DWORD end = ::GetTickCount() + static_cast<DWORD>(std::atoi(linger)); ::GetTickCount() < end;) {
+            Pump();
+            ::Sleep(20);
+        }
     Form->Hide();
 }

@@ -3,6 +3,8 @@
 
 #include "ui/controls/DarkMode.h"
 
+#include <algorithm>
+
 std::vector<std::string> FakeSystemApi::Calls;
 bool FakeSystemApi::SystemDark = false;
 bool FakeSystemApi::WindowAllowed = true;
@@ -185,6 +187,23 @@ void FakeSystemApi::DrawThemeParentBackground(HWND wnd, HDC dc, const RECT* rect
     else
         ::GetClientRect(wnd, &r);
     ::FillRect(dc, &r, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+}
+
+HTHEME FakeSystemApi::OpenThemeData(HWND, const wchar_t* className)
+{
+    if (std::wstring(className) != L"Header" || !HeaderThemeOpens)
+        return nullptr;
+    Opened.emplace_back(className, 0);
+    HeaderThemes.push_back(reinterpret_cast<HTHEME>(FNextTheme++));
+    return HeaderThemes.back();
+}
+
+bool FakeSystemApi::GetThemeColor(HTHEME theme, int, int, int, COLORREF& color)
+{
+    if (!theme || std::find(HeaderThemes.begin(), HeaderThemes.end(), theme) == HeaderThemes.end())
+        return false;
+    color = HeaderTextColor;
+    return true;
 }
 
 void ResetDarkMode()

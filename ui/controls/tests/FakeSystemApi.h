@@ -74,7 +74,6 @@ public:
     bool DrawThemeBackground(HTHEME theme, HDC, int part, int state, const RECT& rect, const RECT*) override;
     bool GetThemePartSize(HTHEME, HDC, int, int, const RECT*, THEMESIZE, SIZE& size) override;
     bool GetThemeBackgroundContentRect(HTHEME, HDC, int, int, const RECT&, RECT&) override { return false; }
-    bool GetThemeColor(HTHEME, int, int, int, COLORREF&) override { return false; }
     // White, so that what is drawn over it can be told apart; the system's with RealParentBackground.
     bool RealParentBackground = false;
     // GetThemePartSize's answer when set; else the kind and the handle's low word, to be told apart.
@@ -91,6 +90,13 @@ public:
         return it != Metrics.end() ? it->second : index * 1000 + static_cast<int>(dpi);
     }
     void EnableNonClientDpiScaling(HWND wnd) override { NonClientScaled.push_back(wnd); }
+    // The "Header" theme of a window opens while HeaderThemeOpens and answers HeaderTextColor.
+    bool HeaderThemeOpens = true;
+    COLORREF HeaderTextColor = 0;
+    std::vector<HTHEME> HeaderThemes; // other themes answer no colour
+    HTHEME OpenThemeData(HWND wnd, const wchar_t* className) override;
+    bool GetThemeColor(HTHEME theme, int part, int state, int property, COLORREF& color) override;
+    bool IsThemeBackgroundPartiallyTransparent(HTHEME, int, int) override { return false; }
 
     // The handle SharedTheme answers for a class name.
     static HTHEME SharedHandle(const std::wstring& className);
