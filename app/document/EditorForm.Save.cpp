@@ -197,7 +197,7 @@ bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uin
     const TLineEnding ending = lineEnding <= 2 ? static_cast<TLineEnding>(lineEnding) : NotePad->GetLineEnding();
     const TStringBuffer& buffer = NotePad->Strings().TextBuffer();
     // The lost-character test reads the text with LF breaks; the line ending adds nothing it could lose.
-    if (!asCopy && LosesCharacters(NotePad->GetText(), encoding) &&
+    if (!asCopy && EncodingCanLoseCharacters(encoding) && LosesCharacters(NotePad->GetText(), encoding) &&
         Ask(Format(DocumentTexts::LosesCharacters, {fileName}), MB_YESNO | MB_ICONWARNING) != IDYES)
         return false;
     UnlockFile();
