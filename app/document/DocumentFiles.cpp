@@ -224,8 +224,19 @@ String DistinctAutoSaveName(const String& candidate, const String& ownFile, cons
     }
 }
 
+bool EncodingCanLoseCharacters(TFileEncoding encoding) noexcept
+{
+    switch (encoding) {
+    case feUTF16LE: case feUTF16LEBOM: case feUTF16LENoBOM: case feUTF16BE: case feUTF16BEBOM:
+    case feUTF16BENoBOM: case feUTF8: case feUTF8BOM: case feUTF8NoBOM: case feUTF7: return false;
+    default: return true;
+    }
+}
+
 bool LosesCharacters(StringView text, TFileEncoding encoding)
 {
+    if (!EncodingCanLoseCharacters(encoding))
+        return false;
     if (encoding == feEUC) {
         // The codec writes "?" for a character it has no code for: more question marks out than in.
         const std::string bytes = UnicodeToEucJp(text);
@@ -236,8 +247,6 @@ bool LosesCharacters(StringView text, TFileEncoding encoding)
     case feNone:
     case feJIS:
     case feShiftJIS: codePage = 932; break;
-    case feUTF16LE: case feUTF16LEBOM: case feUTF16LENoBOM: case feUTF16BE: case feUTF16BEBOM:
-    case feUTF16BENoBOM: case feUTF8: case feUTF8BOM: case feUTF8NoBOM: case feUTF7: return false;
     default: codePage = FileEncodingCodePage(encoding); break;
     }
     if (text.empty() || codePage == 0)

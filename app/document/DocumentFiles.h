@@ -74,3 +74,5 @@ String DistinctAutoSaveName(const String& candidate, const String& ownFile, cons
 // character, or EUC-JP has no code for a character above U+007F. The UTF encodings lose nothing.
 // (Windows build: the system's conversion without best-fit mappings.)
 bool LosesCharacters(StringView text, TFileEncoding encoding);
+// Whether an encoding can lose characters at all (the UTF encodings cannot).
+bool EncodingCanLoseCharacters(TFileEncoding encoding) noexcept;

@@ -68,7 +68,7 @@ void TEditorForm::VMAutoSave()
     if (!o.AutoSaveToFolder) {
         if (FFileName.empty() || !FileExistsSafe(FFileName))
             return;
-        if (!HasReadOnlyAttribute(FFileName) && !LosesCharacters(NotePad->GetText(), FEncoding)) {
+        if (!HasReadOnlyAttribute(FFileName) && !(EncodingCanLoseCharacters(FEncoding) && LosesCharacters(NotePad->GetText(), FEncoding))) {
             Save(false);
             return;
         }

@@ -181,8 +181,11 @@ void TEditorForm::OpenFile(String fileName, TFileEncoding encoding, const String
     bool failed = false, nullsReplaced = false;
     String error;
     TNotePadStrings& store = NotePad->Strings();
+    // One update for the load and what follows it: the text is wrapped once, at its end.
+    store.BeginUpdate();
     const bool ok = LoadInto(fileToRead, loaded, failed, nullsReplaced, error);
     if (!ok) {
+        store.EndUpdate();
         ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
         SetStatusText0({});
         if (!error.empty())
@@ -193,7 +196,6 @@ void TEditorForm::OpenFile(String fileName, TFileEncoding encoding, const String
         return;
     }
 
-    store.BeginUpdate();
     DeleteAutoSaveFile(false);
     FFileName = fileName;
     FGrepResult = false;

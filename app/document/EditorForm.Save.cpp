@@ -45,6 +45,15 @@ bool TEditorForm::BackupCopy(const String& source, const String& target)
     return false;
 }
 
+void TEditorForm::MarkSaved()
+{
+    // The control reports only the change to modified; the way back is the document's to tell.
+    const bool wasModified = NotePad->Modified();
+    NotePad->SetModified(false);
+    if (wasModified)
+        NotePadModifiedChanged();
+}
+
 bool TEditorForm::Save(bool bringToFront)
 {
     bool result = false;
@@ -66,7 +75,7 @@ bool TEditorForm::Save(bool bringToFront)
                 BackupCopy(FFileName, SameFolderBackupName(FFileName, backup));
             BeforeSave(FFileName);
             if (SaveToFile(FFileName, FEncoding, FLineEnding, false)) {
-                NotePad->SetModified(false);
+                MarkSaved();
                 result = true;
             }
         }
@@ -138,7 +147,7 @@ bool TEditorForm::SaveAs()
     BeforeSave(choice.FileName);
     if (SaveToFile(choice.FileName, encoding, lineEnding, false)) {
         SetModeFromFileName(choice.FileName);
-        NotePad->SetModified(false);
+        MarkSaved();
         NotePad->SetReadOnly(false);
         result = true;
     }
@@ -188,7 +197,7 @@ bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uin
     const TLineEnding ending = lineEnding <= 2 ? static_cast<TLineEnding>(lineEnding) : NotePad->GetLineEnding();
     const TStringBuffer& buffer = NotePad->Strings().TextBuffer();
     // The lost-character test reads the text with LF breaks; the line ending adds nothing it could lose.
-    if (!asCopy && LosesCharacters(NotePad->GetText(), encoding) &&
+    if (!asCopy && EncodingCanLoseCharacters(encoding) && LosesCharacters(NotePad->GetText(), encoding) &&
         Ask(Format(DocumentTexts::LosesCharacters, {fileName}), MB_YESNO | MB_ICONWARNING) != IDYES)
         return false;
     UnlockFile();

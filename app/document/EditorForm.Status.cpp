@@ -11,6 +11,7 @@
 #include "app/shell/ProgressForm.h"
 #include "base/Path.h"
 #include "engine/input/NotePadEx.h"
+#include "engine/language/Search.h"
 #include "ui/framework/ActnList.h"
 #include "ui/framework/Application.h"
 #include "ui/framework/Button.h"
@@ -179,6 +180,10 @@ void TEditorForm::BeginSearchProgress(bool replace, bool counting)
     if (NotePad->Strings().IsInBatch())
         return;
     PrepareProgress(SearchTitle(replace), &TEditorForm::CancelSearch);
+    if (TSearch* search = SharedSearch()) {
+        search->BeginSearch();
+        search->OnProgress = [this](TSearch&, int position, int length) { UpdateSearchProgress(position, length); };
+    }
 }
 
 void TEditorForm::UpdateSearchProgress(int32_t position, int32_t total)
@@ -191,10 +196,20 @@ void TEditorForm::UpdateSearchProgress(int32_t position, int32_t total)
 
 void TEditorForm::EndSearchProgress()
 {
-    if (!NotePad->Strings().IsInBatch())
+    if (!NotePad->Strings().IsInBatch()) {
+        if (TSearch* search = SharedSearch()) {
+            search->OnProgress = nullptr;
+            search->EndSearch();
+        }
         HideProgress();
+    }
     FSearchCancelled = false;
     FSearchCount = -1;
 }
 
-void TEditorForm::CancelSearch() { FSearchCancelled = true; }
+void TEditorForm::CancelSearch()
+{
+    FSearchCancelled = true;
+    if (TSearch* search = SharedSearch())
+        search->Abort();
+}

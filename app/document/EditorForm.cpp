@@ -416,6 +416,7 @@ void TEditorForm::FormDestroy()
         progress->CancelAction->OnExecute = nullptr;
         FreeComponent(progress);
     }
+    FTag.Clear();
     FActiveNotePad = nullptr;
     if (EditorFormsByActivation)
         EditorFormsByActivation->Remove(this);
@@ -527,6 +528,13 @@ void TEditorForm::SetModeFromFileName(const String& fileName)
 }
 
 TNotePadEx* TEditorForm::GetActiveNotePad() const { return FActiveNotePad ? FActiveNotePad : NotePad; }
+
+TOleVariant TEditorForm::GetTag()
+{
+    if (FTag.IsEmpty())
+        FTag = TOleVariant(CreateOleObject(u"Scripting.Dictionary"));
+    return FTag;
+}
 
 void TEditorForm::LoadMarks(const String& section)
 {

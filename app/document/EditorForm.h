@@ -12,6 +12,7 @@
 #include "engine/text/FileEncoding.h"
 #include "engine/text/Line.h"
 #include "engine/text/TextPosition.h"
+#include "ui/framework/ComObj.h"
 
 #include <cstdint>
 #include <functional>
@@ -122,6 +123,8 @@ public:
     void SetModeOrText(const String& name);
     void SetModeFromFileName(const String& fileName);
     TNotePadEx* GetActiveNotePad() const;
+    // The script tag: a "Scripting.Dictionary" made on first use; every call gives the same object.
+    TOleVariant GetTag();
     void LoadMarks(const String& section);
     void LoadVertical(const String& section);
     void SaveMarks(const String& section, bool withMarks);
@@ -222,6 +225,7 @@ private:
     bool ImeComposingInline() const;
     int Ask(const String& text, unsigned flags) const;
     bool BackupCopy(const String& source, const String& target);
+    void MarkSaved();
     bool LoadInto(const String& fileToRead, TFileEncoding& encoding, bool& failed, bool& nullsReplaced,
                   String& error);
     void RecordLine(const TRecordedKey& key);
@@ -256,4 +260,5 @@ private:
     String FAutoSaveFileName;
     bool FGrepResult = false;
     TKeystrokeRecorder FRecorder;
+    TOleVariant FTag; // unassigned until asked for
 };

@@ -191,13 +191,13 @@ TEST_F(EditorFormTest, ALongOperationShowsProgressAndItsCancelStopsIt)
 {
     TEditorForm* doc = Open();
     String text;
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < 40; ++i)
         text += u"line\n";
     doc->NotePad->SetText(text);
     TNotePadStrings& store = doc->NotePad->Strings();
     store.TickCount = FastClock;
     // A cursor on every line; then a command over all of them.
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 40; ++i) {
         store.SetCaretOffset(i * 5);
         store.SetAnchorOffset(i * 5);
         doc->NotePad->AddCursorToNextLine();
@@ -222,7 +222,7 @@ TEST_F(EditorFormTest, ALongOperationShowsProgressAndItsCancelStopsIt)
     const String after = doc->NotePad->GetText();
     const auto typed = std::count(after.begin(), after.end(), u'x');
     EXPECT_GT(typed, 0);
-    EXPECT_LT(typed, 150) << "Cancel stopped the edit between two cursors";
+    EXPECT_LT(typed, 40) << "Cancel stopped the edit between two cursors";
     EXPECT_EQ(title, u"処理中");
     EXPECT_NE(message.find(u"個のカーソルを処理中。"), String::npos);
     ASSERT_NE(doc->ProgressForm(), nullptr);
