@@ -4,11 +4,44 @@
 #include "DarkMode.h"
 #include "DarkPalette.h"
 #include "SystemApi.h"
+#include "ui/framework/Graphics.h"
 
 #include <commctrl.h>
 #include <vssym32.h>
 
 namespace DarkModeClasses {
+
+void TListView::SetThemeColor(TColor color)
+{
+    SetColor(color);
+    ApplyColors();
+}
+
+void TListView::SetDoubleBufferedDark(bool on)
+{
+    if (HandleAllocated())
+        ::SendMessageW(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_DOUBLEBUFFER, on ? LVS_EX_DOUBLEBUFFER : 0);
+}
+
+void TListView::HandleCreated()
+{
+    ::TListView::HandleCreated();
+    ApplyColors();
+}
+
+void TListView::ApplyColors()
+{
+    if (!HandleAllocated() || Color() == clDefault)
+        return;
+    const COLORREF back = ColorToRGB(Color());
+    // Light text on a dark ground (luma below the middle), the window text colour otherwise.
+    const int luma = (GetRValue(back) * 299 + GetGValue(back) * 587 + GetBValue(back) * 114) / 1000;
+    const COLORREF text = luma < 128 ? ColorToRGB(DarkPalette::FormText) : ColorToRGB(clWindowText);
+    ::SendMessageW(Handle(), LVM_SETBKCOLOR, 0, static_cast<LPARAM>(back));
+    ::SendMessageW(Handle(), LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(back));
+    ::SendMessageW(Handle(), LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(text));
+    Invalidate();
+}
 
 HWND TListView::Header() { return reinterpret_cast<HWND>(::SendMessageW(Handle(), LVM_GETHEADER, 0, 0)); }
 

@@ -433,6 +433,9 @@ TEST_F(Views, DarkBarsAndViewsOnOneForm)
     RECT channel{};
     ::SendMessageW(track->Handle(), TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
     EXPECT_EQ(ScreenPixel(*track, channel.right - 3, (channel.top + channel.bottom) / 2), 0x666666u);
+    EXPECT_EQ(::SendMessageW(list->Handle(), LVM_GETBKCOLOR, 0, 0), 0x1E1E1E) << "the form's list colour";
+    EXPECT_EQ(::SendMessageW(list->Handle(), LVM_GETTEXTCOLOR, 0, 0), 0xDFDFDF);
+    EXPECT_EQ(ScreenPixel(*list, 250, 150), 0x1E1E1Eu);
     LingerForALook();
     Form->Hide();
 }
