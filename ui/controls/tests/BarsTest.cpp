@@ -515,6 +515,22 @@ TEST_F(Bars, DarkBarsOnOneForm)
     Pump();
     EXPECT_EQ(ScreenPixel(*status, status->ClientWidth() - 60, 2), RGB(0x38, 0x38, 0x38));
     EXPECT_EQ(ScreenPixel(*cool, cool->ClientWidth() - 3, cool->ClientHeight() - 2), RGB(0x1E, 0x1E, 0x1E));
+    // The form gave the menu bar the dark tool-bar look: a $1E1E1E ground behind the buttons.
+    EXPECT_TRUE(menuBar->ToolBarDark());
+    EXPECT_EQ(spin->Font().Color(), 0xDFDFDF) << "light text on the dark spin edit";
+    {
+        HDC dc = ::GetDC(spin->Handle());
+        ::SendMessageW(Form->Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(spin->Handle()));
+        EXPECT_EQ(::GetTextColor(dc), 0xDFDFDFu) << "the text colour answered to the edit";
+        ::ReleaseDC(spin->Handle(), dc);
+    }
+    EXPECT_EQ(ScreenPixel(*menuBar, menuBar->ClientWidth() - 4, 2), RGB(0x1E, 0x1E, 0x1E));
     LingerForALook();
+    // The system turns light: the normal drawing again.
+    FakeSystemApi::SystemDark = false;
+    ForceAppDarkMode(false);
+    ASSERT_FALSE(DarkModeActive());
+    ::SendMessageW(Form->Handle(), WM_THEMECHANGED, 0, 0);
+    EXPECT_FALSE(menuBar->ToolBarDark());
     Form->Hide();
 }
