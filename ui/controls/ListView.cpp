@@ -2,6 +2,7 @@
 #include "ListView.h"
 
 #include "DarkMode.h"
+#include "DarkPaint.h"
 #include "DarkPalette.h"
 #include "SystemApi.h"
 #include "ui/framework/Graphics.h"
@@ -34,9 +35,7 @@ void TListView::ApplyColors()
     if (!HandleAllocated() || Color() == clDefault)
         return;
     const COLORREF back = ColorToRGB(Color());
-    // Light text on a dark ground (luma below the middle), the window text colour otherwise.
-    const int luma = (GetRValue(back) * 299 + GetGValue(back) * 587 + GetBValue(back) * 114) / 1000;
-    const COLORREF text = luma < 128 ? ColorToRGB(DarkPalette::FormText) : ColorToRGB(clWindowText);
+    const COLORREF text = ColorToRGB(TextColorOn(Color()));
     ::SendMessageW(Handle(), LVM_SETBKCOLOR, 0, static_cast<LPARAM>(back));
     ::SendMessageW(Handle(), LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(back));
     ::SendMessageW(Handle(), LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(text));

@@ -3,6 +3,7 @@
 
 #include "BarRules.h"
 #include "DarkMode.h"
+#include "DarkPaint.h"
 #include "DarkPalette.h"
 #include "UpDown.h"
 #include "base/Format.h"
@@ -130,7 +131,7 @@ void TSpinEditEx::SetThemeColor(TColor color)
     SetColor(color);
     // The class library's edits take no text colour from their form: set one that reads on the ground.
     // (The copy of the form's font may have that colour already, so the font is made the edit's own.)
-    Font().SetColor(color == clBtnFace || color == clWindow ? clWindowText : DarkPalette::FormText);
+    Font().SetColor(TextColorOn(color));
     SetParentFont(false);
 }
 

@@ -421,6 +421,9 @@ TEST_F(Views, DarkBarsAndViewsOnOneForm)
     list->SetBounds(300, 20, 300, 200);
     for (const char16_t* caption : {u"マクロ", u"マーカー", u"モード"})
         list->Items().Add()->SetCaption(caption);
+    auto* tree = Add<TTreeViewEx>();
+    tree->SetBounds(300, 240, 300, 140);
+    tree->Items().AddChild(tree->Items().Add(nullptr, u"プラグイン"), u"Vistel");
     Form->Show();
     Pump();
     ForceDark();
@@ -436,6 +439,8 @@ TEST_F(Views, DarkBarsAndViewsOnOneForm)
     EXPECT_EQ(::SendMessageW(list->Handle(), LVM_GETBKCOLOR, 0, 0), 0x1E1E1E) << "the form's list colour";
     EXPECT_EQ(::SendMessageW(list->Handle(), LVM_GETTEXTCOLOR, 0, 0), 0xDFDFDF);
     EXPECT_EQ(ScreenPixel(*list, 250, 150), 0x1E1E1Eu);
+    EXPECT_EQ(::SendMessageW(tree->Handle(), TVM_GETBKCOLOR, 0, 0), 0x1E1E1E) << "the form's list colour";
+    EXPECT_EQ(::SendMessageW(tree->Handle(), TVM_GETTEXTCOLOR, 0, 0), 0xDFDFDF);
     LingerForALook();
     Form->Hide();
 }
