@@ -118,6 +118,27 @@ TEST_F(Bars, StatusBarOwnerDrawnPanelGetsNoTextAndLightModeIsTheSystems)
     Form->Hide();
 }
 
+TEST_F(Bars, StatusBarSimpleTextDarkWithTheGripBeforeTheText)
+{
+    auto* bar = Add<DarkModeClasses::TStatusBar>();
+    bar->SetAlign(TAlign::alBottom);
+    bar->Panels().Add().SetWidth(80);
+    bar->SetSimplePanel(true);
+    bar->SetSimpleText(u"保存しました");
+    Form->Show();
+    Pump();
+    ForceDark();
+    TakeParts();
+    Snapshot shot(*bar);
+    EXPECT_TRUE(shot.Any({0, 0, bar->Width() / 2, bar->Height()}, RGB(0xDF, 0xDF, 0xDF))) << "the simple text";
+    const auto parts = TakeParts();
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].Part, SP_PANE);
+    EXPECT_EQ(parts[0].Rect.right, bar->ClientWidth() + 10);
+    EXPECT_EQ(parts[1].Part, SP_GRIPPER) << "drawn before the text in simple mode";
+    Form->Hide();
+}
+
 // ---- Up-down
 
 TEST_F(Bars, UpDownHalvesFollowTheMouseAndTheMiddleRowIsNeither)

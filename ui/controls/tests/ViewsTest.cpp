@@ -383,6 +383,34 @@ TEST_F(Views, ARowHeldBelowTheListScrollsItAndALetGoOutsideMovesNothing)
     Form->Hide();
 }
 
+TEST_F(Views, ADoubleClickStartsNoDrag)
+{
+    auto* list = Add<TListViewEx>();
+    list->SetViewStyle(TViewStyle::vsReport);
+    list->AddColumn().SetWidth(250);
+    list->DragEnabled = true;
+    list->SetBounds(10, 10, 300, 120);
+    for (const char16_t* caption : {u"a", u"b", u"c"})
+        list->Items().Add()->SetCaption(caption);
+    int downs = 0, doubles = 0;
+    list->OnMouseDown = [&](TWinControl&, TMouseButton, TShiftState, int, int) { ++downs; };
+    list->OnDblClick = [&](TWinControl&) { ++doubles; };
+    Form->Show();
+    Pump();
+    RECT r{LVIR_LABEL, 0, 0, 0};
+    ::SendMessageW(list->Handle(), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
+    const int x = r.left + 5, y = (r.top + r.bottom) / 2;
+    ::SendMessageW(list->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
+    ::SendMessageW(list->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 40, y + 40));
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(downs, 0);
+    EXPECT_FALSE(list->Dragging()) << "no drag from a double click";
+    ::SendMessageW(list->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x + 40, y + 40));
+    list->OnMouseDown = nullptr;
+    list->OnDblClick = nullptr;
+    Form->Hide();
+}
+
 TEST_F(Views, TreeKeepsEnterAndEscWhileEditing)
 {
     auto* tree = Add<TTreeViewEx>();
