@@ -32,6 +32,11 @@ void FillSolid(HDC dc, const TRect& rect, TColor color)
     ::FillRect(dc, &r, brush.Get());
 }
 
+void FillBackground(TWinControl& control, HDC dc)
+{
+    FillSolid(dc, control.ClientRect(), control.Color() == clDefault ? clBtnFace : control.Color());
+}
+
 void DrawParentBackground(HWND wnd, HDC dc)
 {
     if (DrawParentBackgroundProc proc = ParentBackgroundProc())

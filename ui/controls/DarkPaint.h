@@ -18,6 +18,8 @@ class TWinControl;
 void DarkBufferedPaint(TWinControl& control, TMessage& message, const std::function<void(HDC)>& background,
                        const std::function<void(HDC)>& painter);
 void FillSolid(HDC dc, const TRect& rect, TColor color);
+// The control's client area in its Color (the button face while it has none of its own).
+void FillBackground(TWinControl& control, HDC dc);
 // The parent's background behind the window, drawn into dc (the theme services' parent background).
 void DrawParentBackground(HWND wnd, HDC dc);
 // Text on a transparent ground in a font and a colour with DrawText's format flags.
