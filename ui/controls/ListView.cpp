@@ -2,13 +2,45 @@
 #include "ListView.h"
 
 #include "DarkMode.h"
+#include "DarkPaint.h"
 #include "DarkPalette.h"
 #include "SystemApi.h"
+#include "ui/framework/Graphics.h"
 
 #include <commctrl.h>
 #include <vssym32.h>
 
 namespace DarkModeClasses {
+
+void TListView::SetThemeColor(TColor color)
+{
+    SetColor(color);
+    ApplyColors();
+}
+
+void TListView::SetDoubleBufferedDark(bool on)
+{
+    if (HandleAllocated())
+        ::SendMessageW(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_DOUBLEBUFFER, on ? LVS_EX_DOUBLEBUFFER : 0);
+}
+
+void TListView::HandleCreated()
+{
+    ::TListView::HandleCreated();
+    ApplyColors();
+}
+
+void TListView::ApplyColors()
+{
+    if (!HandleAllocated() || Color() == clDefault)
+        return;
+    const COLORREF back = ColorToRGB(Color());
+    const COLORREF text = ColorToRGB(TextColorOn(Color()));
+    ::SendMessageW(Handle(), LVM_SETBKCOLOR, 0, static_cast<LPARAM>(back));
+    ::SendMessageW(Handle(), LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(back));
+    ::SendMessageW(Handle(), LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(text));
+    Invalidate();
+}
 
 HWND TListView::Header() { return reinterpret_cast<HWND>(::SendMessageW(Handle(), LVM_GETHEADER, 0, 0)); }
 

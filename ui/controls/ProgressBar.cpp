@@ -36,7 +36,7 @@ void TProgressBar::WndProc(TMessage& message)
         case WM_PAINT:
             DarkBufferedPaint(
                 *this, message,
-                [this](HDC dc) { FillSolid(dc, ClientRect(), Color() == clDefault ? clBtnFace : Color()); },
+                [this](HDC dc) { FillBackground(*this, dc); },
                 [this](HDC dc) { PaintProgress(dc); });
             return;
         case WM_ERASEBKGND: message.Result = 1; return;

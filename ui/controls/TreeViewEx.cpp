@@ -1,7 +1,9 @@
 // TTreeViewEx: label-edit keys and the tooltip workaround.
 #include "TreeViewEx.h"
 
+#include "DarkPaint.h"
 #include "ListRules.h"
+#include "ui/framework/Graphics.h"
 #include "SystemApi.h"
 
 #include <commctrl.h>
@@ -29,9 +31,24 @@ std::vector<int> MonitorEffectiveDpis()
     return state.second;
 }
 
+void TTreeViewEx::SetThemeColor(TColor color)
+{
+    SetColor(color);
+    ApplyColors();
+}
+
+void TTreeViewEx::ApplyColors()
+{
+    if (!HandleAllocated() || Color() == clDefault)
+        return;
+    ::SendMessageW(Handle(), TVM_SETBKCOLOR, 0, static_cast<LPARAM>(ColorToRGB(Color())));
+    ::SendMessageW(Handle(), TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(ColorToRGB(TextColorOn(Color()))));
+}
+
 void TTreeViewEx::HandleCreated()
 {
     TTreeView::HandleCreated();
+    ApplyColors();
     const TWindowsVersion version = SystemApi().Version();
     const bool windows81 = version.Major > 6 || (version.Major == 6 && version.Build >= 9600);
     if (!windows81 || ::GetSystemMetrics(SM_CMONITORS) < 2)

@@ -1,7 +1,7 @@
 // The drag-and-drop components: the target's format priority, bounded reads of hostile data, URLs
 // and ".url" files, file contents; real OLE drops through DoDragDrop with real mouse input; the
 // source's shell data object of a file.
-#include "ControlsFixture.h"
+#include "BarsFixture.h"
 #include "base/FileAccess.h"
 #include "base/Stream.h"
 #include "base/StringList.h"
@@ -320,29 +320,25 @@ TEST_F(DragDrop, RealDropsThroughDoDragDrop)
         }
         HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
     };
-    const auto mouse = [](POINT p) {
-        INPUT in{};
-        in.type = INPUT_MOUSE;
-        const LONG w = ::GetSystemMetrics(SM_CXSCREEN), h = ::GetSystemMetrics(SM_CYSCREEN);
-        in.mi.dx = (p.x * 65535 + w / 2) / (w - 1);
-        in.mi.dy = (p.y * 65535 + h / 2) / (h - 1);
-        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        ::SendInput(1, &in, sizeof(in));
-        ::Sleep(60);
-    };
     POINT at{60, 60};
     ::ClientToScreen(Edit->Handle(), &at);
+    // The drop is let go only once the drag has been seen over the target, however slow this thread.
+    std::atomic<bool> over{false};
+    Target->OnDragDropOver = [&](TWinControl&, int, int, bool&) { over = true; };
     const auto drag = [&](TFakeData& data) {
         THeldSource source;
+        over = false;
         std::thread input([&] {
-            mouse({at.x + 200, at.y + 300});
-            mouse({at.x + 5, at.y});
-            mouse(at);
+            SendMouse({at.x + 200, at.y + 300});
+            SendMouse({at.x + 5, at.y});
+            SendMouse(at);
+            for (int i = 0; i < 500 && !over; ++i)
+                ::Sleep(20);
             source.Dropping = true;
-            mouse({at.x + 1, at.y});
+            SendMouse({at.x + 1, at.y});
         });
         DWORD effect = DROPEFFECT_NONE;
-        mouse({at.x + 200, at.y + 300});
+        SendMouse({at.x + 200, at.y + 300});
         const HRESULT result = ::DoDragDrop(&data, &source, DROPEFFECT_COPY | DROPEFFECT_LINK, &effect);
         input.join();
         Pump();

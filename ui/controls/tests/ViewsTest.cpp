@@ -1,6 +1,7 @@
 // The dark track bar, progress bar and list view, and the list and tree views with edit menus, in
 // real windows under Wine; a row reordered by a real mouse drag.
-#include "ControlsFixture.h"
+#include "BarsFixture.h"
+#include "base/Numbers.h"
 #include "ui/controls/Form.h"
 #include "ui/controls/AccentColor.h"
 #include "ui/controls/ListViewEx.h"
@@ -34,28 +35,6 @@ struct Views : ::testing::Test {
         control->SetParent(Form);
         return control;
     }
-    // The control painted through WM_PAINT into a bitmap; pixel reads.
-    struct Shot {
-        HDC DC = nullptr;
-        HBITMAP Bitmap = nullptr;
-        HGDIOBJ Old = nullptr;
-        explicit Shot(TWinControl& control)
-        {
-            HDC screen = ::GetDC(nullptr);
-            DC = ::CreateCompatibleDC(screen);
-            Bitmap = ::CreateCompatibleBitmap(screen, control.Width(), control.Height());
-            ::ReleaseDC(nullptr, screen);
-            Old = ::SelectObject(DC, Bitmap);
-            ::SendMessageW(control.Handle(), WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-        }
-        ~Shot()
-        {
-            ::SelectObject(DC, Old);
-            ::DeleteObject(Bitmap);
-            ::DeleteDC(DC);
-        }
-        COLORREF At(int x, int y) const { return ::GetPixel(DC, x, y); }
-    };
     static COLORREF Rgb(TColor c) { return static_cast<COLORREF>(c); }
 };
 
@@ -102,10 +81,10 @@ TEST_F(Views, TrackBarThumbAndChannelColours)
     };
     for (const auto& c : cases) {
         c.Act();
-        Shot shot(*bar);
+        Snapshot shot(*bar);
         const RECT now = ThumbOf(*bar);
-        EXPECT_EQ(shot.At((now.left + now.right) / 2, (now.top + now.bottom) / 2), c.Thumb) << c.Name;
-        EXPECT_EQ(shot.At(channel.left + 2, (channel.top + channel.bottom) / 2), c.Channel) << c.Name;
+        EXPECT_EQ(shot.Pixel((now.left + now.right) / 2, (now.top + now.bottom) / 2), c.Thumb) << c.Name;
+        EXPECT_EQ(shot.Pixel(channel.left + 2, (channel.top + channel.bottom) / 2), c.Channel) << c.Name;
     }
     Form->Hide();
 }
@@ -125,8 +104,8 @@ TEST_F(Views, ThumblessTrackBarIgnoresTheMouse)
     ::SendMessageW(bare->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(10, 20));
     RECT channel{};
     ::SendMessageW(bare->Handle(), TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
-    Shot shot(*bare);
-    EXPECT_EQ(shot.At(channel.left + 30, (channel.top + channel.bottom) / 2), 0x666666u) << "only the channel";
+    Snapshot shot(*bare);
+    EXPECT_EQ(shot.Pixel(channel.left + 30, (channel.top + channel.bottom) / 2), 0x666666u) << "only the channel";
     Form->Hide();
 }
 
@@ -155,18 +134,18 @@ TEST_F(Views, ProgressBarFillsItsFraction)
     for (const auto& c : cases) {
         bar->SetRange(c.Min, c.Max);
         bar->SetPosition(c.Position);
-        Shot shot(*bar);
-        EXPECT_EQ(shot.At(1, 10), c.Left) << c.Name;
-        EXPECT_EQ(shot.At(120, 10), c.Middle) << c.Name;
-        EXPECT_EQ(shot.At(199, 10), c.Right) << c.Name;
+        Snapshot shot(*bar);
+        EXPECT_EQ(shot.Pixel(1, 10), c.Left) << c.Name;
+        EXPECT_EQ(shot.Pixel(120, 10), c.Middle) << c.Name;
+        EXPECT_EQ(shot.Pixel(199, 10), c.Right) << c.Name;
     }
     bar->SetOrientation(TProgressBarOrientation::pbVertical);
     bar->SetBounds(10, 10, 20, 200);
     bar->SetRange(0, 4);
     bar->SetPosition(1);
-    Shot shot(*bar);
-    EXPECT_EQ(shot.At(10, 198), accent) << "a vertical bar fills from the bottom";
-    EXPECT_EQ(shot.At(10, 2), 0x333333u);
+    Snapshot shot(*bar);
+    EXPECT_EQ(shot.Pixel(10, 198), accent) << "a vertical bar fills from the bottom";
+    EXPECT_EQ(shot.Pixel(10, 2), 0x333333u);
     Form->Hide();
 }
 
@@ -322,27 +301,18 @@ TEST_F(Views, RowsDraggedAboveTheListAreReportedAsMoves)
     POINT from{r2.left + 10, (r2.top + r2.bottom) / 2}, to{r0.left + 10, r0.top + 2};
     ::ClientToScreen(list->Handle(), &from);
     ::ClientToScreen(list->Handle(), &to);
-    const auto mouse = [](POINT p, DWORD flags) {
-        INPUT in{};
-        in.type = INPUT_MOUSE;
-        const LONG w = ::GetSystemMetrics(SM_CXSCREEN), h = ::GetSystemMetrics(SM_CYSCREEN);
-        in.mi.dx = (p.x * 65535 + w / 2) / (w - 1);
-        in.mi.dy = (p.y * 65535 + h / 2) / (h - 1);
-        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
-        ::SendInput(1, &in, sizeof(in));
-    };
     std::atomic<int> step{0};
     std::thread input([&] {
-        // Each step waits until the UI thread has seen the previous one.
+        // Down on row 2, past the drag threshold, onto the top half of row 0, and let go.
         const POINT path[] = {from, {from.x, from.y - 6}, {to.x, to.y + 8}, to};
         const DWORD flags[] = {MOUSEEVENTF_LEFTDOWN, 0, 0, 0};
         for (int i = 0; i < 4; ++i) {
-            mouse(path[i], flags[i]);
-            ::Sleep(80);
+            SendMouse(path[i], flags[i]);
+            ::Sleep(20);
             step = i + 1;
         }
-        mouse(to, MOUSEEVENTF_LEFTUP);
-        ::Sleep(80);
+        SendMouse(to, MOUSEEVENTF_LEFTUP);
+        ::Sleep(20);
         step = 5;
     });
     for (DWORD end = ::GetTickCount() + 10000; step < 5 && ::GetTickCount() < end;) {
@@ -365,6 +335,79 @@ TEST_F(Views, RowsDraggedAboveTheListAreReportedAsMoves)
     EXPECT_FALSE(list->ScrollTimer().Enabled());
     list->OnItemMove = nullptr;
     list->OnEndItemMove = nullptr;
+    Form->Hide();
+}
+
+TEST_F(Views, ARowHeldBelowTheListScrollsItAndALetGoOutsideMovesNothing)
+{
+    ::SetForegroundWindow(Form->Handle());
+    auto* list = Add<TListViewEx>();
+    list->SetViewStyle(TViewStyle::vsReport);
+    list->AddColumn().SetWidth(250);
+    list->DragEnabled = true;
+    list->SetBounds(10, 10, 300, 120);
+    for (int i = 0; i < 40; ++i)
+        list->Items().Add()->SetCaption(u"row " + IntToStr(i));
+    int moves = 0;
+    list->OnItemMove = [&](TListViewEx&, int, int) { ++moves; };
+    Form->Show();
+    Pump();
+    RECT r1{LVIR_LABEL, 0, 0, 0};
+    ::SendMessageW(list->Handle(), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r1));
+    POINT from{r1.left + 10, (r1.top + r1.bottom) / 2}, below{r1.left + 10, list->ClientHeight() + 30};
+    ::ClientToScreen(list->Handle(), &from);
+    ::ClientToScreen(list->Handle(), &below);
+    std::atomic<bool> scrolled{false}, done{false};
+    std::thread input([&] {
+        SendMouse(from, MOUSEEVENTF_LEFTDOWN);
+        SendMouse({from.x, from.y + 8});
+        SendMouse(below);
+        for (int i = 0; i < 500 && !scrolled; ++i)
+            ::Sleep(20);
+        SendMouse({below.x + 400, below.y}, MOUSEEVENTF_LEFTUP);
+        done = true;
+    });
+    for (DWORD end = ::GetTickCount() + 15000; !done && ::GetTickCount() < end;) {
+        Pump();
+        if (list->TopIndex() > 0)
+            scrolled = true;
+        ::Sleep(10);
+    }
+    input.join();
+    Pump();
+    EXPECT_TRUE(scrolled) << "held below the view, the list scrolls down";
+    EXPECT_EQ(moves, 0) << "let go outside the view";
+    EXPECT_FALSE(list->Dragging());
+    EXPECT_FALSE(list->ScrollTimer().Enabled());
+    list->OnItemMove = nullptr;
+    Form->Hide();
+}
+
+TEST_F(Views, ADoubleClickStartsNoDrag)
+{
+    auto* list = Add<TListViewEx>();
+    list->SetViewStyle(TViewStyle::vsReport);
+    list->AddColumn().SetWidth(250);
+    list->DragEnabled = true;
+    list->SetBounds(10, 10, 300, 120);
+    for (const char16_t* caption : {u"a", u"b", u"c"})
+        list->Items().Add()->SetCaption(caption);
+    int downs = 0, doubles = 0;
+    list->OnMouseDown = [&](TWinControl&, TMouseButton, TShiftState, int, int) { ++downs; };
+    list->OnDblClick = [&](TWinControl&) { ++doubles; };
+    Form->Show();
+    Pump();
+    RECT r{LVIR_LABEL, 0, 0, 0};
+    ::SendMessageW(list->Handle(), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
+    const int x = r.left + 5, y = (r.top + r.bottom) / 2;
+    ::SendMessageW(list->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
+    ::SendMessageW(list->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 40, y + 40));
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(downs, 0);
+    EXPECT_FALSE(list->Dragging()) << "no drag from a double click";
+    ::SendMessageW(list->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x + 40, y + 40));
+    list->OnMouseDown = nullptr;
+    list->OnDblClick = nullptr;
     Form->Hide();
 }
 
@@ -406,28 +449,26 @@ TEST_F(Views, DarkBarsAndViewsOnOneForm)
     list->SetBounds(300, 20, 300, 200);
     for (const char16_t* caption : {u"マクロ", u"マーカー", u"モード"})
         list->Items().Add()->SetCaption(caption);
+    auto* tree = Add<TTreeViewEx>();
+    tree->SetBounds(300, 240, 300, 140);
+    tree->Items().AddChild(tree->Items().Add(nullptr, u"プラグイン"), u"Vistel");
     Form->Show();
     Pump();
     ForceDark();
     ::SendMessageW(Form->Handle(), WM_THEMECHANGED, 0, 0);
     ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Pump();
-    const auto pixel = [](TWinControl& control, int x, int y) {
-        HDC dc = ::GetDC(control.Handle());
-        const COLORREF color = ::GetPixel(dc, x, y);
-        ::ReleaseDC(control.Handle(), dc);
-        return color;
-    };
     const COLORREF accent = Rgb(static_cast<TColor>(SystemAccentColor().Value()));
-    EXPECT_EQ(pixel(*progress, 5, 9), accent);
-    EXPECT_EQ(pixel(*progress, 250, 9), 0x333333u);
+    EXPECT_EQ(ScreenPixel(*progress, 5, 9), accent);
+    EXPECT_EQ(ScreenPixel(*progress, 250, 9), 0x333333u);
     RECT channel{};
     ::SendMessageW(track->Handle(), TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
-    EXPECT_EQ(pixel(*track, channel.right - 3, (channel.top + channel.bottom) / 2), 0x666666u);
-    if (const char* linger = std::getenv("VESK_TEST_LINGER_MS"))
-        for (DWORD end = ::GetTickCount() + static_cast<DWORD>(std::atoi(linger)); ::GetTickCount() < end;) {
-            Pump();
-            ::Sleep(20);
-        }
+    EXPECT_EQ(ScreenPixel(*track, channel.right - 3, (channel.top + channel.bottom) / 2), 0x666666u);
+    EXPECT_EQ(::SendMessageW(list->Handle(), LVM_GETBKCOLOR, 0, 0), 0x1E1E1E) << "the form's list colour";
+    EXPECT_EQ(::SendMessageW(list->Handle(), LVM_GETTEXTCOLOR, 0, 0), 0xDFDFDF);
+    EXPECT_EQ(ScreenPixel(*list, 250, 150), 0x1E1E1Eu);
+    EXPECT_EQ(::SendMessageW(tree->Handle(), TVM_GETBKCOLOR, 0, 0), 0x1E1E1E) << "the form's list colour";
+    EXPECT_EQ(::SendMessageW(tree->Handle(), TVM_GETTEXTCOLOR, 0, 0), 0xDFDFDF);
+    LingerForALook();
     Form->Hide();
 }
