@@ -249,9 +249,7 @@ void TEditorForm::FormCreate()
         pages->SetActivePage(FTabSheet);
     }
     OpenFile(FFileName, FEncoding, FInitModeName, FFileDate, FInitTextFile, FInitUndoFile);
-    if (FChildForm)
-        FChildForm->BeginUpdate();
-    try {
+    InWindowUpdate([&] {
         if (FInitLine >= 0 || FInitColumn >= 0) {
             store.BeginUpdate();
             if (FInitLine >= 0)
@@ -266,13 +264,7 @@ void TEditorForm::FormCreate()
         }
         if (FInitReadOnly && (FileExistsSafe(FFileName) || FileExistsSafe(FInitTextFile)))
             NotePad->SetReadOnly(true);
-    } catch (...) {
-        if (FChildForm)
-            FChildForm->EndUpdate();
-        throw;
-    }
-    if (FChildForm)
-        FChildForm->EndUpdate();
+    });
     FInitLine = FInitColumn = -1;
     FInitReadOnly = false;
     FInitTextFile.clear();
@@ -289,6 +281,21 @@ void TEditorForm::FormCreate()
             NotePad->SetFocus();
         UpdateChildActions();
     }
+}
+
+void TEditorForm::InWindowUpdate(const std::function<void()>& body)
+{
+    if (FChildForm)
+        FChildForm->BeginUpdate();
+    try {
+        body();
+    } catch (...) {
+        if (FChildForm)
+            FChildForm->EndUpdate();
+        throw;
+    }
+    if (FChildForm)
+        FChildForm->EndUpdate();
 }
 
 void TEditorForm::FormShow()
@@ -323,8 +330,7 @@ void TEditorForm::FormClose(TCloseAction& action)
         return;
     TChildFormServices* window = FChildForm;
     TPageControl* pages = window->PageControl();
-    window->BeginUpdate();
-    try {
+    InWindowUpdate([&] {
         const int activeIndex = pages->ActivePageIndex();
         TTabSheet* active = pages->ActivePage();
         Hide();
@@ -358,11 +364,7 @@ void TEditorForm::FormClose(TCloseAction& action)
         }
         if (Main && Main->Settings().TabsEnabled && pages->PageCount() == 0 && Opts().TabCloseButton != 0)
             Main->OpenFile(window, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
-    } catch (...) {
-        window->EndUpdate();
-        throw;
-    }
-    window->EndUpdate();
+    });
     if (pages->PageCount() == 0 && window->ScriptRunning())
         window->StopScript();
 }

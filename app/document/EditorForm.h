@@ -212,6 +212,11 @@ private:
     void FocusActivePane();
     void RestoreAndForeground(TChildFormServices* window);
     void FinishOpen();
+    // What a successful read gives the document: its name, date, encoding, line ending and state.
+    void TakeLoadedFile(const String& fileName, TDateTime fileDate, TFileEncoding loaded, bool nullsReplaced,
+                        const String& readName);
+    // Redrawing of the window stops for the body and comes back however it ends.
+    void InWindowUpdate(const std::function<void()>& body);
     void ClearFileName();
     void SetStatusText0(const String& text);
     void PostToWindow(unsigned message, uintptr_t wParam, intptr_t lParam);
