@@ -32,6 +32,7 @@ TDocumentUi& DocumentUi()
         u.MessageBox = [](const String& text, unsigned flags) {
             return Application().MessageBox(text, u"Vesk", flags);
         };
+        u.SaveAsDialog = RunFileSaveDialog;
         u.ShowError = [](const String& message) { Application().MessageBox(message, u"Vesk", MB_ICONERROR); };
         u.TickCount = [] { return static_cast<uint32_t>(::GetTickCount()); };
         u.Sleep = [](uint32_t ms) { ::Sleep(ms); };

@@ -65,6 +65,9 @@ struct TDocumentUi {
     std::function<void(uint32_t milliseconds)> Sleep;
 };
 TDocumentUi& DocumentUi();
+// The save dialog the document form shows by default: the item dialog with the encoding and
+// line-ending lists.
+bool RunFileSaveDialog(TEditorForm& form, TSaveAsChoice& choice);
 
 class TEditorForm : public TEditor {
 public:
@@ -112,6 +115,8 @@ public:
     bool Discarded() const noexcept { return FDiscarded; }
     bool Busy() const noexcept { return FBusy; }
     TTabSheet* TabSheet() const noexcept { return FTabSheet; }
+    // The bounds of the document's own window kept while tabs are on: left, top, width, height; -1 none.
+    int32_t (&WindowRect() noexcept)[4] { return FWindowRect; }
     const String& AutoSaveFileName() const noexcept { return FAutoSaveFileName; }
     bool TrimTrailingWhiteSpace = false;
     uint8_t InsertFinalNewLine = 2; // 0 remove the final line breaks, 1 make one, 2 leave
