@@ -37,6 +37,7 @@ public:
     virtual void Clear() = 0;
     // Adds an item and loads the DLL; raises when it cannot be loaded (the item may stay).
     virtual void Add(const String& fileName) = 0;
+    virtual void Delete(int index) = 0;
 };
 
 // One external tool, with the defaults of a new tool.

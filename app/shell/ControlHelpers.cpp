@@ -1,12 +1,18 @@
-// Clipboard text, frame margins, the top-most band, fonts and grey pictures.
+// Clipboard text, silent setters, history lists in combo boxes, frame margins, the top-most band,
+// fonts and grey pictures.
 #include "ControlHelpers.h"
 
 #include "TextHelpers.h"
 #include "base/CodePage.h"
 #include "ui/framework/Bitmap.h"
+#include "ui/framework/CheckBox.h"
+#include "ui/framework/ComboBox.h"
+#include "ui/framework/TrackBar.h"
 #include "ui/framework/Graphics.h"
 
 #include <dwmapi.h>
+
+#include <utility>
 
 namespace {
 
@@ -112,4 +118,53 @@ void MakeGrayscaleBitmap(TBitmap& bitmap)
         return;
     for (int row = 0; row < bitmap.Height(); ++row)
         MakeGrayscalePixels(static_cast<uint8_t*>(bitmap.ScanLine(row)), static_cast<size_t>(bitmap.Width()));
+}
+
+namespace {
+
+// Detaches a handler for its life and puts it back when it goes, also on an exception.
+template <class Handler> class DetachedHandler {
+public:
+    explicit DetachedHandler(Handler& handler) : FHandler(handler), FSaved(std::exchange(handler, nullptr)) {}
+    ~DetachedHandler() { FHandler = std::move(FSaved); }
+    DetachedHandler(const DetachedHandler&) = delete;
+    DetachedHandler& operator=(const DetachedHandler&) = delete;
+
+private:
+    Handler& FHandler;
+    Handler FSaved;
+};
+
+} // namespace
+
+void SetCheckedSilently(TCheckBox& box, bool checked)
+{
+    DetachedHandler detached(box.OnClick);
+    box.SetChecked(checked);
+}
+
+void SetStateSilently(TCheckBox& box, TCheckBoxState state)
+{
+    DetachedHandler detached(box.OnClick);
+    box.SetState(state);
+}
+
+void SetRadioCheckedSilently(TRadioButton& button, bool checked)
+{
+    DetachedHandler detached(button.OnClick);
+    button.SetChecked(checked);
+}
+
+void SetPositionSilently(TTrackBar& bar, int position)
+{
+    DetachedHandler detached(bar.OnChange);
+    bar.SetPosition(position);
+}
+
+void AssignHistoryToComboBox(TComboBox& box, TStringList& history)
+{
+    for (int i = history.Count() - 1; i >= 0; --i)
+        if (history[i].empty())
+            history.Delete(i);
+    box.Items().Assign(history);
 }

@@ -5,8 +5,16 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 class TBitmap;
+class TCheckBox;
+class TComboBox;
 class TFont;
+class TRadioButton;
+class TStringList;
+class TTrackBar;
+enum class TCheckBoxState : uint8_t;
 
 // The clipboard's text for owner: Unicode text when there is some, else ANSI text (system code page);
 // empty when the clipboard cannot be opened or holds no text.
@@ -21,6 +29,16 @@ void ClearWindowTopMost(HWND window);
 
 // The visible top-level windows whose owner is owner: a dialog or message box of that window is up.
 int CountVisibleOwnedWindows(HWND owner);
+
+// Setting a control from code without running its change handler (detached for the call only, also
+// when the setter raises).
+void SetCheckedSilently(TCheckBox& box, bool checked);
+void SetStateSilently(TCheckBox& box, TCheckBoxState state);
+void SetRadioCheckedSilently(TRadioButton& button, bool checked);
+void SetPositionSilently(TTrackBar& bar, int position);
+
+// Deletes the empty entries of a history list, then makes the list the combo box's items.
+void AssignHistoryToComboBox(TComboBox& box, TStringList& history);
 
 // Same name (exact), height and character set.
 bool SameFont(const TFont& a, const TFont& b);

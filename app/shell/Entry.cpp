@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "FileHelpers.h"
 #include "HandOff.h"
+#include "PopupListEx.h"
 #include "SettingsVersion.h"
 #include "ShellGlobals.h"
 #include "ShellMessages.h"
@@ -14,6 +15,7 @@
 #include "base/FileAccess.h"
 #include "ui/controls/ScrollBarParts.h"
 #include "ui/framework/Application.h"
+#include "ui/framework/Screen.h"
 
 #include <shellapi.h>
 
@@ -53,6 +55,8 @@ void InitializeProcess()
     SeparateInstance = HasSeparateInstanceSwitch(SplitParameters(FromWStr(::GetCommandLineW())));
     // The own-drawn scroll bars take their parts from the per-DPI theme handles.
     InstallThemedScrollBarParts();
+    InstallStartCursors();
+    TPopupListEx::Install();
 }
 
 // The running instance's main window: seven looks, 100 ms apart.
@@ -65,17 +69,6 @@ HWND FindRunningMainWindow()
             return nullptr;
         ::Sleep(100);
     }
-}
-
-std::vector<String> SystemArguments(const String& commandLine)
-{
-    int count = 0;
-    LPWSTR* list = ::CommandLineToArgvW(WStr(commandLine), &count);
-    std::vector<String> arguments;
-    for (int i = 0; list && i < count; ++i)
-        arguments.push_back(FromWStr(list[i]));
-    ::LocalFree(list);
-    return arguments;
 }
 
 void HandOver(HWND mainWindow)
@@ -91,16 +84,28 @@ void ShowError(const String& text)
     ::MessageBoxW(nullptr, WStr(text), WStr(Application().Title), MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
-void RunMessageLoop()
+} // namespace
+
+std::vector<String> SystemArguments(const String& commandLine)
 {
-    MSG message;
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
+    int count = 0;
+    LPWSTR* list = ::CommandLineToArgvW(WStr(commandLine), &count);
+    std::vector<String> arguments;
+    for (int i = 0; list && i < count; ++i)
+        arguments.push_back(FromWStr(list[i]));
+    ::LocalFree(list);
+    return arguments;
 }
 
-} // namespace
+void InstallStartCursors()
+{
+    HINSTANCE program = ::GetModuleHandleW(nullptr);
+    // Resource cursors are shared: the screen must not destroy them.
+    if (HCURSOR open = ::LoadCursorW(program, MAKEINTRESOURCEW(102)))
+        Screen().SetCursors(1, open, false);
+    if (HCURSOR grabbing = ::LoadCursorW(program, MAKEINTRESOURCEW(103)))
+        Screen().SetCursors(2, grabbing, false);
+}
 
 String BitmapLibraryPath()
 {
@@ -156,7 +161,9 @@ int RunVesk(const std::function<void()>& createMainForm)
     if (!SettleSettingsFile())
         return 0;
     createMainForm();
-    RunMessageLoop();
+    // The main form stays hidden; the loop ends when the application terminates.
+    Application().ShowMainForm = false;
+    Application().Run();
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <vector>
 
 // The loaded bitmap-resource library (as data: no code of it runs); the main form builds its image lists
 // from it and frees it.
@@ -21,6 +22,13 @@ int RunVesk(const std::function<void()>& createMainForm);
 // The two mutex names, one per build, shaped like host names.
 inline constexpr char16_t DesktopMutexName[] = u"instance.vesk-editor.local";
 inline constexpr char16_t PackagedMutexName[] = u"instance-uwp.vesk-editor.local";
+
+// Screen cursors 1 (an open hand) and 2 (a grabbing hand) from the program's cursor resources 102 and
+// 103, when it has them.
+void InstallStartCursors();
+
+// The arguments of a command line as the system splits them (the program first).
+std::vector<String> SystemArguments(const String& commandLine);
 
 // The bitmap library's path: "myveskres.dll" beside the program when it exists, else "veskres.dll".
 String BitmapLibraryPath();

@@ -8,21 +8,13 @@
 #include <cstdint>
 #include <vector>
 
-// An ordered list of windows or documents. Entries are not owned while the program runs: each window
-// and document adds itself when made and removes itself when destroyed. What is still listed when the
-// list goes is freed with it.
+// An ordered list of windows or documents. Entries are never owned: the application owns every window
+// and document (its components), each adds itself when made and removes itself when destroyed, so a
+// list that goes frees nothing (freeing here as well would free them twice).
 template <class T> class TFormList {
 public:
     TFormList() = default;
-    ~TFormList()
-    {
-        // An entry's destructor may remove it from this list: take each one out first.
-        while (!FItems.empty()) {
-            T* item = FItems.back();
-            FItems.pop_back();
-            delete item;
-        }
-    }
+    ~TFormList() = default;
     TFormList(const TFormList&) = delete;
     TFormList& operator=(const TFormList&) = delete;
 

@@ -22,8 +22,9 @@ String HistoryFileName(const String& settingsPath) { return ChangeFileExt(settin
 
 void CreateHistoryFile()
 {
-    String settings;
-    if (IniWriteFailed || !GetIniFileName(settings))
+    // The settings file as the entry settled it (the same path GetIniFileName decided).
+    const String& settings = SettingsFilePath();
+    if (IniWriteFailed || settings.empty())
         return;
     HistoryIniFile = std::make_unique<TMemIniFile>(HistoryFileName(settings));
 }

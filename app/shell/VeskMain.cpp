@@ -1,23 +1,34 @@
 // Vesk.exe: the program's entry point.
 #include "Entry.h"
-#include "MainFormStandIn.h"
+#include "MainForm.h"
+#include "MainState.h"
+#include "FileHelpers.h"
 #include "ui/framework/Application.h"
 
-#include <memory>
+#include <shellapi.h>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
-    std::unique_ptr<TMainFormStandIn> mainForm;
     int exitCode = 1;
     try {
-        exitCode = RunVesk([&] {
-            // The hidden main form; never shown.
-            mainForm = std::make_unique<TMainFormStandIn>();
-            mainForm->HandleNeeded();
+        exitCode = RunVesk([] {
+            // The hidden main form, the only form the entry makes; never shown.
+            const String commandLine = FromWStr(::GetCommandLineW());
+            Application().CreateForm<TVeskForm>(TMainFormStart{commandLine, SystemArguments(commandLine)});
         });
     } catch (...) {
         Application().HandleException(std::current_exception());
     }
-    mainForm.reset();
+    // The forms go now, the last made first, while every program-wide object they use still lives.
+    try {
+        TApplication& application = Application();
+        while (application.ComponentCount() > 0)
+            application.FreeComponent(application.Components(application.ComponentCount() - 1));
+    } catch (...) {
+        Application().HandleException(std::current_exception());
+    }
+    // An imported or reset settings file takes effect in a new run.
+    if (SettingsReplacePending)
+        ::ShellExecuteW(nullptr, L"OPEN", WStr(ProgramFilePath()), nullptr, nullptr, SW_SHOWNORMAL);
     return exitCode;
 }

@@ -9,3 +9,16 @@ inline constexpr const char16_t* ProductName = u"Vesk";
 // The caption and hint of the line-number interval action; %d is the absolute interval.
 inline constexpr const char16_t* LineNumbersIntervalCaptionFormat = u"%d 行ごとに表示(&I)";
 inline constexpr const char16_t* LineNumbersIntervalHintFormat = u"行番号を %d 行ごとに表示|行番号を %d 行ごとに表示します。";
+
+// Width samples of the status-bar panels 1 to 7 (the mode name, caret position, selection, encoding,
+// line ending, overwrite and read-only marks).
+inline constexpr const char16_t* StatusWidthSampleMode = u"Text";
+inline constexpr const char16_t* StatusWidthSamplePosition = u"999 行, 999 列";
+inline constexpr const char16_t* StatusWidthSampleSelection = u"9999 文字 (9999 行) 選択";
+inline constexpr const char16_t* StatusWidthSampleEncoding = u"UTF-8 (BOM無し)";
+inline constexpr const char16_t* StatusWidthSampleLineEnding = u"CR+LF (Windows)";
+inline constexpr const char16_t* StatusWidthSampleOverwrite = u"上書";
+inline constexpr const char16_t* StatusWidthSampleReadOnly = u"書禁";
+
+// The warning when a spelling dictionary file is missing; %s is its full path.
+inline constexpr const char16_t* DictionaryMissingFormat = u"指定されたパスが見つかりません。\r\n\r\n%s";

@@ -17,39 +17,45 @@ TBracketTarget Collapsed(int32_t at) noexcept { return {at, at}; }
 
 } // namespace
 
-int32_t FindPartnerForward(const char16_t* text, int32_t length, int32_t from, char16_t self, char16_t partner)
+int32_t FindPartnerForward(const TStringBuffer& text, int32_t from, char16_t self, char16_t partner)
 {
     int32_t depth = 0;
-    for (int32_t p = from; p < length && text[p] != 0; ++p) {
-        if (text[p] == self)
+    const int32_t length = text.Length();
+    for (int32_t p = from; p < length; ++p) {
+        const char16_t c = text.Get(p);
+        if (c == 0)
+            break;
+        if (c == self)
             ++depth;
-        else if (text[p] == partner && --depth == 0)
+        else if (c == partner && --depth == 0)
             return p;
     }
     return -1;
 }
 
-int32_t FindPartnerBackward(const char16_t* text, int32_t from, char16_t self, char16_t partner)
+int32_t FindPartnerBackward(const TStringBuffer& text, int32_t from, char16_t self, char16_t partner)
 {
     int32_t depth = 0;
     for (int32_t p = from; p >= 0; --p) {
-        if (text[p] == self)
+        const char16_t c = text.Get(p);
+        if (c == self)
             ++depth;
-        else if (text[p] == partner && --depth == 0)
+        else if (c == partner && --depth == 0)
             return p;
     }
     return -1;
 }
 
-std::optional<TBracketTarget> BracketTarget(const char16_t* text, int32_t length, int32_t anchor, int32_t caret,
-                                            bool extend, const String& open, const String& close)
+std::optional<TBracketTarget> BracketTarget(const TStringBuffer& text, int32_t anchor, int32_t caret, bool extend,
+                                            const String& open, const String& close)
 {
     const int32_t c = caret;
-    const auto at = [&](int32_t p) -> char16_t { return p >= 0 && p < length ? text[p] : u'\0'; };
+    const int32_t length = text.Length();
+    const auto at = [&](int32_t p) -> char16_t { return p >= 0 && p < length ? text.Get(p) : u'\0'; };
 
     // An opening bracket at the caret: to its closing partner.
     if (const int32_t k = IndexIn(open, at(c)); k >= 0) {
-        const int32_t f = FindPartnerForward(text, length, c, open[k], close[k]);
+        const int32_t f = FindPartnerForward(text, c, open[k], close[k]);
         if (f >= 0) {
             if (!extend)
                 return Collapsed(f);
@@ -93,7 +99,7 @@ std::optional<TBracketTarget> BracketTarget(const char16_t* text, int32_t length
     }
     if (o < 0)
         return std::nullopt;
-    const int32_t f = FindPartnerForward(text, length, o, open[ko], close[ko]);
+    const int32_t f = FindPartnerForward(text, o, open[ko], close[ko]);
     if (f < 0 || f <= c)
         return std::nullopt;
     if (!extend)

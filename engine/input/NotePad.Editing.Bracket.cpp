@@ -10,8 +10,8 @@ void TNotePad::GoToBracket(bool extend)
     const StoreUpdate update(s);
     DoSelectionCommand(
         [&] {
-            const auto target = BracketTarget(s.TextPtr(0), s.GetTextLength(), s.GetAnchorOffset(),
-                                              s.GetCaretOffset(), extend, FOpenBrackets, FCloseBrackets);
+            const auto target = BracketTarget(s.TextBuffer(), s.GetAnchorOffset(), s.GetCaretOffset(), extend,
+                                              FOpenBrackets, FCloseBrackets);
             if (!target)
                 return;
             s.InvalidateSelection();

@@ -11,11 +11,12 @@
 namespace {
 
 // The first offset of the logical line that holds offset: the buffer is read back to the LF before
-// it, so the answer does not depend on a re-layout that a multi-cursor run may have deferred.
+// it, so the answer does not depend on a re-layout that a multi-cursor run may have deferred. The
+// units are read where they lie, on either side of the gap, so no text moves.
 int32_t LogicalLineStart(const TNotePadStrings& s, int32_t offset)
 {
-    const char16_t* text = s.TextPtr(0);
-    while (offset > 0 && text[offset - 1] != u'\n')
+    const TStringBuffer& text = s.TextBuffer();
+    while (offset > 0 && text.Get(offset - 1) != u'\n')
         --offset;
     return offset;
 }

@@ -76,7 +76,7 @@ void ToggleCharacterCodeAt(TNotePadStrings& s)
     // The start of the logical line that holds the caret (before a backward selection is undone).
     const int32_t lineStart = s.GetItem(FirstRowOfLine(s, s.Caret().Y))->Offset;
     const int32_t n = l == 0 ? 9 : std::min(std::abs(l), 9);
-    const TCodeToggle toggle = ReadCharacterCode(s.TextPtr(0), lineStart, end, n);
+    const TCodeToggle toggle = ReadCharacterCode(s.TextBase(lineStart), lineStart, end, n);
 
     int32_t growth = 0;
     if (toggle.Kind == TCodeToggle::Replace) {
@@ -130,7 +130,8 @@ std::optional<String> ReshapedText(const TNotePadStrings& s, TReshape kind)
     const int32_t end = start + length;
     const int32_t r0 = std::min(s.Anchor().Y, s.Caret().Y);
     int32_t r1 = std::max(s.Anchor().Y, s.Caret().Y);
-    const char16_t* text = s.TextPtr(0);
+    // Every piece lies on the rows from r0 on.
+    const char16_t* text = s.TextBase(std::min(start, s.GetItem(r0)->Offset));
     const auto piece = [&](int32_t from, int32_t to) { return StringView(text + from, static_cast<size_t>(to - from)); };
     String out;
 

@@ -2,6 +2,7 @@
 #include "OnigBinding.h"
 
 #include "OnigLibrary.h"
+#include "RegExEngine.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,6 +12,7 @@ namespace {
 constexpr unsigned ONIG_OPTION_IGNORECASE = 0x1;
 constexpr unsigned ONIG_OPTION_NEGATE_SINGLE_LINE = 0x40;
 constexpr unsigned ONIG_OPTION_CAPTURE_GROUP = 0x100;
+constexpr unsigned ONIG_OPTION_NOTBOL = 0x200;
 constexpr unsigned ONIG_OPTION_NOTEOL = 0x400;
 constexpr int ONIG_NORMAL = 0;
 } // namespace
@@ -91,7 +93,13 @@ bool OnigBinding::Search(int start, int textEnd, int rangeEnd, bool forward, boo
 {
     if (!FCompiled || !FRegionAllocated || !FSubject)
         return false;
-    const unsigned options = notEol ? ONIG_OPTION_NOTEOL : 0;
+    unsigned options = notEol ? ONIG_OPTION_NOTEOL : 0;
+    if (UseOnigOptions) {
+        if (OnigOptionNotBOL)
+            options |= ONIG_OPTION_NOTBOL;
+        if (OnigOptionNotEOL)
+            options |= ONIG_OPTION_NOTEOL;
+    }
     if (!forward)
         return SearchFrom(start - 1, textEnd, 0, options);
     if (!SearchForward(start - 1, textEnd, rangeEnd, options))

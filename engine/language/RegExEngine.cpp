@@ -5,6 +5,9 @@
 #include "OnigmoRegEx.h"
 
 bool FindOnig = false;
+bool UseOnigOptions = false;
+bool OnigOptionNotBOL = false;
+bool OnigOptionNotEOL = false;
 
 std::unique_ptr<TCustomOnigRegEx> CreateRegEx()
 {

@@ -9,6 +9,13 @@
 // Read each time an engine is created.
 extern bool FindOnig;
 
+// While a find or replace runs inside selections (UseOnigOptions set for that run), a selection's start
+// is not a line start (OnigOptionNotBOL) and its end not a line end (OnigOptionNotEOL) for every search
+// of an engine; the options "OnigOptionNotBOL" and "OnigOptionNotEOL" of the section "Search".
+extern bool UseOnigOptions;
+extern bool OnigOptionNotBOL;
+extern bool OnigOptionNotEOL;
+
 // A new engine of the chosen kind. When the chosen library is missing and the other one is
 // present, the other engine is made instead, so that searches and highlight words keep working
 // rather than silently finding nothing; with neither library, the chosen engine (finds nothing).

@@ -125,8 +125,9 @@ String LoadTextFile(const String& fileName, TFileEncoding& encoding, bool replac
         return text;
     }
 
-    char* const nul = std::find(file.begin(), file.end(), '\0');
-    if (nul != file.end()) {
+    // memchr: the library's search runs many bytes at a time, a byte loop is a noticeable part of an open.
+    auto* const nul = file.Size ? static_cast<char*>(std::memchr(file.begin(), 0, file.Size)) : nullptr;
+    if (nul) {
         nulFound = true;
         if (!replaceNul)
             return {};

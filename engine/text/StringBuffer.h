@@ -51,6 +51,9 @@ public:
         return FText + (index < FGapStart ? index : index + Gap());
     }
     int32_t GetCapacity() const noexcept { return FText ? FCapacity : 0; }
+    // Where the gap stands (Length() when it is closed): how much of the text the next read near the
+    // end would move, and what tests read to see that a command read only near its row.
+    int32_t GapStart() const noexcept { return FGapStart; }
     // Called once before the next change of the text (Insert, Delete, Clear, Append, Adopt), then
     // forgotten: the undo list takes its copy of a text it deferred copying.
     std::function<void()> OnBeforeChange;

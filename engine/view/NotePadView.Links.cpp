@@ -96,7 +96,7 @@ void TNotePadView::TokenAt(int32_t col, int32_t row, int32_t& prevStart, int32_t
     isColorString = FOptions.ColorPicker && parser.IsColorString();
     // A token never ends inside a character with its combining marks, sequences or surrogate pair.
     int32_t end = start + length;
-    s.SkipCombiningForward(s.TextPtr(0), end, false);
+    s.SkipCombiningForward(s.TextBase(end), end, false);
     length = end - start;
 }
 

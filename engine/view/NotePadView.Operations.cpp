@@ -148,13 +148,20 @@ void TNotePadView::GetSuggestions(int32_t& start, int32_t& length, std::vector<S
     TPoint at;
     if (!ContextTextPoint(*this, at) || at.Y < 0 || at.Y >= s.GetCount() || !SpellChecker)
         return;
-    const char16_t* text = s.TextPtr(0);
+    // Only the word at the point counts, and no word runs past a line feed: the check reads from the
+    // word's start to the end of its line, and the walk back to that start reads the units where they
+    // lie, so that neither moves the text in front of the row.
+    const TStringBuffer& buffer = s.TextBuffer();
     const int32_t textLength = s.GetTextLength();
     int32_t i = std::min(s.GetItem(at.Y)->Offset + std::max(at.X, 0), textLength);
-    const uint8_t cls = WordClass(text[i]);
-    while (i > 0 && WordClass(text[i - 1]) == cls)
+    const uint8_t cls = WordClass(buffer.Get(i));
+    while (i > 0 && WordClass(buffer.Get(i - 1)) == cls)
         --i;
-    if (!SpellChecker->FindMisspelling(text, textLength, i, textLength, true) || SpellChecker->MisspellPos() - 1 != i)
+    int32_t lineEnd = i;
+    while (lineEnd < textLength && buffer.Get(lineEnd) != u'\n')
+        ++lineEnd;
+    const char16_t* text = s.TextBase(i);
+    if (!SpellChecker->FindMisspelling(text, textLength, i, lineEnd, true) || SpellChecker->MisspellPos() - 1 != i)
         return;
     start = i;
     length = SpellChecker->MisspellLen();

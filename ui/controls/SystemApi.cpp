@@ -27,6 +27,11 @@ struct ThemeFunctions {
         Bind<decltype(&::DrawThemeBackground)>(Module, "DrawThemeBackground");
     decltype(&::GetThemePartSize) GetThemePartSize = Bind<decltype(&::GetThemePartSize)>(Module, "GetThemePartSize");
     decltype(&::SetWindowTheme) SetWindowTheme = Bind<decltype(&::SetWindowTheme)>(Module, "SetWindowTheme");
+    decltype(&::GetThemeBackgroundContentRect) GetThemeBackgroundContentRect =
+        Bind<decltype(&::GetThemeBackgroundContentRect)>(Module, "GetThemeBackgroundContentRect");
+    decltype(&::GetThemeColor) GetThemeColor = Bind<decltype(&::GetThemeColor)>(Module, "GetThemeColor");
+    decltype(&::DrawThemeParentBackground) DrawThemeParentBackground =
+        Bind<decltype(&::DrawThemeParentBackground)>(Module, "DrawThemeParentBackground");
 };
 
 ThemeFunctions& Themes()
@@ -144,6 +149,21 @@ public:
     {
         return theme && Themes().GetThemePartSize &&
                SUCCEEDED(Themes().GetThemePartSize(theme, dc, part, state, const_cast<RECT*>(rect), kind, &size));
+    }
+    bool GetThemeBackgroundContentRect(HTHEME theme, HDC dc, int part, int state, const RECT& rect,
+                                       RECT& content) override
+    {
+        return theme && Themes().GetThemeBackgroundContentRect &&
+               SUCCEEDED(Themes().GetThemeBackgroundContentRect(theme, dc, part, state, &rect, &content));
+    }
+    void DrawThemeParentBackground(HWND wnd, HDC dc, const RECT* rect) override
+    {
+        if (Themes().DrawThemeParentBackground)
+            Themes().DrawThemeParentBackground(wnd, dc, const_cast<RECT*>(rect));
+    }
+    bool GetThemeColor(HTHEME theme, int part, int state, int property, COLORREF& color) override
+    {
+        return theme && Themes().GetThemeColor && SUCCEEDED(Themes().GetThemeColor(theme, part, state, property, &color));
     }
 
     UINT GetDpiForWindow(HWND wnd) override

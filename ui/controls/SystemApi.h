@@ -54,6 +54,13 @@ public:
                                      const RECT* clip) = 0;
     virtual bool GetThemePartSize(HTHEME theme, HDC dc, int part, int state, const RECT* rect, THEMESIZE kind,
                                   SIZE& size) = 0;
+    // The part's content rectangle within rect; false (content untouched) when the theme gives none.
+    virtual bool GetThemeBackgroundContentRect(HTHEME theme, HDC dc, int part, int state, const RECT& rect,
+                                               RECT& content) = 0;
+    // The parent's background under a child window (all of dc, or rect of it), as the parent paints it.
+    virtual void DrawThemeParentBackground(HWND wnd, HDC dc, const RECT* rect) = 0;
+    // A colour property of a part (TMT_TEXTCOLOR ...); false when the theme has none.
+    virtual bool GetThemeColor(HTHEME theme, int part, int state, int property, COLORREF& color) = 0;
 
     // DPI services (bound at first use; callers check the build first).
     virtual UINT GetDpiForWindow(HWND wnd) = 0;

@@ -74,11 +74,11 @@ TActiveTabColors ActiveTabColorsFor(TTabColor color, const TAccentShades& accent
 
 TTabFill TabFill(const TTabPaintMode& mode, TTabState state, TTabColor activeTabColor) noexcept
 {
-    const bool top = mode.Position == TTabPosition::tpTop;
+    const bool top = mode.Position == TTabPaintPosition::tpTop;
     const bool selectedTop = top && state == TTabState::Selected;
     const bool hotTop = top && state == TTabState::Hot;
     const bool highlighted = selectedTop && (mode.AccentEnabled || mode.HighlightOn);
-    const bool flat = mode.Style == TTabStyle::tsFlatButtons;
+    const bool flat = mode.Style == TTabPaintStyle::tsFlatButtons;
     TTabFill fill;
     if (mode.Dark) {
         fill.Kind = TTabFillKind::Solid;
@@ -106,8 +106,8 @@ TTabFill TabFill(const TTabPaintMode& mode, TTabState state, TTabColor activeTab
         fill.Kind = flat ? TTabFillKind::Solid : TTabFillKind::ThemeElement;
         fill.Color = flat ? clWhite : 0;
         fill.AccentBar = true;
-        fill.ShrinkX = mode.Style == TTabStyle::tsFlatButtons ? 0 : 1;
-        fill.ShrinkY = mode.Style == TTabStyle::tsTabs ? 1 : 0;
+        fill.ShrinkX = mode.Style == TTabPaintStyle::tsFlatButtons ? 0 : 1;
+        fill.ShrinkY = mode.Style == TTabPaintStyle::tsTabs ? 1 : 0;
         return fill;
     }
     if (flat) {
@@ -121,7 +121,7 @@ TTabFill TabFill(const TTabPaintMode& mode, TTabState state, TTabColor activeTab
 
 TTabColor TabTextColor(const TTabPaintMode& mode, TTabState state, TTabColor activeTabTextColor) noexcept
 {
-    const bool top = mode.Position == TTabPosition::tpTop;
+    const bool top = mode.Position == TTabPaintPosition::tpTop;
     const bool selectedTop = top && state == TTabState::Selected;
     if (mode.Dark) {
         if (top && state == TTabState::Hot)

@@ -36,8 +36,8 @@ uint32_t GetHighLightColor(uint32_t color, int n) noexcept;
 uint32_t GetShadowColor(uint32_t color, int n) noexcept;
 
 // How a tab is filled and lettered.
-enum class TTabStyle : uint8_t { tsTabs, tsButtons, tsFlatButtons };
-enum class TTabPosition : uint8_t { tpTop, tpBottom, tpLeft, tpRight };
+enum class TTabPaintStyle : uint8_t { tsTabs, tsButtons, tsFlatButtons };
+enum class TTabPaintPosition : uint8_t { tpTop, tpBottom, tpLeft, tpRight };
 enum class TTabState : uint8_t { Normal, Hot, Selected };
 enum class TTabFillKind : uint8_t {
     Solid,            // Color
@@ -57,8 +57,8 @@ struct TTabPaintMode {
     bool AccentEnabled = false;   // the system accent colour is followed
     bool HighlightOn = false;     // a document tab control with the highlight-active-tab option
     bool HighContrast = false;
-    TTabStyle Style = TTabStyle::tsTabs;
-    TTabPosition Position = TTabPosition::tpTop;
+    TTabPaintStyle Style = TTabPaintStyle::tsTabs;
+    TTabPaintPosition Position = TTabPaintPosition::tpTop;
 };
 TTabFill TabFill(const TTabPaintMode& mode, TTabState state, TTabColor activeTabColor) noexcept;
 // The text colour of a top or bottom tab; clNone keeps the font's colour.

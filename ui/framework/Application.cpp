@@ -4,6 +4,8 @@
 #include "ActnList.h"
 #include "ApplicationEvents.h"
 #include "Form.h"
+#include "Menus.h"
+#include "StdControl.h"
 #include "Thread.h"
 #include "base/Exception.h"
 
@@ -166,6 +168,10 @@ bool TApplication::IsKeyMsg(const MSG& msg)
         }
         return false;
     }
+    // The pop-up menus of the control and of its parents before the form's shortcuts.
+    for (TControl* c = control; c; c = c->Parent())
+        if (auto* std = dynamic_cast<TStdControl*>(c); std && std->PopupMenu && std->PopupMenu->IsShortCut(msg))
+            return true;
     if (form->IsShortCut(msg))
         return true;
     if (form->KeyPreview && form->OnKeyDown) {

@@ -110,7 +110,7 @@ public:
     // The root item: its sub-items are the menu's items.
     TMenuItem* Items() const noexcept { return FItems.get(); }
     // Runs the enabled item whose shortcut a key message names; true when one ran.
-    bool IsShortCut(const MSG& msg);
+    virtual bool IsShortCut(const MSG& msg);
     // The root's own handle changed (the bar shows its top items again).
     virtual void ItemsChanged() {}
 

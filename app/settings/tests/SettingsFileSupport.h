@@ -88,6 +88,7 @@ public:
         if (Broken.count(fileName))
             throw std::runtime_error("no plug-in");
     }
+    void Delete(int index) override { Items.erase(Items.begin() + index); }
 };
 
 class ToolList : public IToolList {

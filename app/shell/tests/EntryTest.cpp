@@ -196,21 +196,26 @@ TEST(EntryTest, SeparateInstanceRunsBesideTheFirst)
     EXPECT_TRUE(running.Main.Opened.empty());
 }
 
-TEST(EntryTest, FirstInstanceTakesTheSecondStartsHandOff)
+TEST(EntryTest, FirstInstanceTakesTheSecondStartsHandOffAndWritesItsSettingsAtTheEnd)
 {
     ProgramFolder_ folder(true);
     folder.Write(u"Vesk.ini", CurrentSettings);
+    folder.Write(u"a.txt", "text");
     Process first(folder.Path(), u"");
     HWND main = first.WaitWindow(L"TVeskForm");
     ASSERT_NE(main, nullptr);
     {
-        Process second(folder.Path(), u"/l 3 missing.txt");
+        Process second(folder.Path(), u"/l 3 a.txt");
         EXPECT_EQ(second.WaitExit(), 0);
         EXPECT_EQ(second.WaitWindow(L"TVeskForm", 0), nullptr);
     }
     EXPECT_EQ(::FindWindowW(L"TVeskForm", nullptr), main); // still the one main window
+    EXPECT_EQ(folder.Read(u"Vesk.ini"), CurrentSettings) << "the settings are written at the end, not before";
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(first.WaitExit(), 0);
+    const std::string settings = folder.Read(u"Vesk.ini");
+    EXPECT_NE(settings.find("[Display]"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("IniVersion=2"), std::string::npos) << settings;
 }
 
 TEST(EntryTest, MissingBitmapLibraryShowsItsPathAndFails)

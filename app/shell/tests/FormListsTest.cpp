@@ -73,15 +73,19 @@ TEST(FormListsTest, LookupsByHandleAndFileName)
         list.Remove(f);
 }
 
-TEST(FormListsTest, WhatIsLeftIsFreedWithTheList)
+TEST(FormListsTest, AListThatGoesFreesNothing)
 {
+    // The application owns the windows and documents; a list freeing its entries too would free
+    // them twice.
     int freed = 0;
+    auto first = std::make_unique<FakeForm>(1, String{}, &freed);
     {
         TFormList<FakeForm> list;
-        list.Add(new FakeForm(1, {}, &freed));
-        list.Add(new FakeForm(2, {}, &freed));
+        list.Add(first.get());
     }
-    EXPECT_EQ(freed, 2);
+    EXPECT_EQ(freed, 0);
+    first.reset();
+    EXPECT_EQ(freed, 1);
 }
 
 TEST(FormListsTest, EditorIdsCountFromOne)

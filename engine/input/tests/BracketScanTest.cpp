@@ -5,6 +5,14 @@
 
 namespace {
 
+// The text in a buffer whose gap stands at gapAt, as the store's stands after an edit there.
+void Fill(TStringBuffer& buffer, StringView text, int32_t gapAt)
+{
+    buffer.Append(text);
+    buffer.Insert(gapAt, u"#");
+    buffer.Delete(gapAt, 1);
+}
+
 const String Open = u"([{「『【（［";
 const String Close = u")]}」』】）］";
 
@@ -37,30 +45,66 @@ TEST(BracketScanTest, TargetsFollowTheBracketRules)
         {"nested same kind counts depth", u"((a)(b))", 0, 0, false, true, 7, 7},
         {"a closing bracket without partner is passed by the pair search", u"(a)b)", 4, 4, false, false, 0, 0},
     };
+    // The same answer wherever the buffer's gap stands: before, inside and after the brackets.
     for (const Case& c : cases) {
-        const auto t = BracketTarget(c.text.c_str(), static_cast<int32_t>(c.text.size()), c.anchor, c.caret,
-                                     c.extend, Open, Close);
-        ASSERT_EQ(t.has_value(), c.found) << c.name;
-        if (t) {
-            EXPECT_EQ(t->Anchor, c.newAnchor) << c.name;
-            EXPECT_EQ(t->Caret, c.newCaret) << c.name;
+        for (int32_t gapAt = 0; gapAt <= static_cast<int32_t>(c.text.size()); ++gapAt) {
+            TStringBuffer text;
+            Fill(text, c.text, gapAt);
+            const auto t = BracketTarget(text, c.anchor, c.caret, c.extend, Open, Close);
+            ASSERT_EQ(t.has_value(), c.found) << c.name << ", gap at " << gapAt;
+            if (t) {
+                EXPECT_EQ(t->Anchor, c.newAnchor) << c.name << ", gap at " << gapAt;
+                EXPECT_EQ(t->Caret, c.newCaret) << c.name << ", gap at " << gapAt;
+            }
+            EXPECT_EQ(text.GapStart(), gapAt) << c.name << ": the scan reads the text where it lies";
         }
+    }
+}
+
+TEST(BracketScanTest, PartnersAtTheEndsOfALongTextAreFoundAcrossTheGap)
+{
+    // The first and the last unit of a text of many rows pair up, with the gap between them and a
+    // closed pair on either side of it; from the middle the pair around the caret answers.
+    String body;
+    for (int i = 0; i < 3000; ++i)
+        body += i % 100 == 50 ? u"[x]\n" : u"abc\n";
+    const String source = u"{" + body + u"}";
+    const auto last = static_cast<int32_t>(source.size()) - 1;
+    for (const int32_t gapAt : {1, last / 2, last}) {
+        TStringBuffer text;
+        Fill(text, source, gapAt);
+        auto t = BracketTarget(text, 0, 0, false, Open, Close);
+        ASSERT_TRUE(t) << "gap at " << gapAt;
+        EXPECT_EQ(t->Caret, last) << "from the first unit to the last, gap at " << gapAt;
+        t = BracketTarget(text, last + 1, last + 1, false, Open, Close);
+        ASSERT_TRUE(t) << "gap at " << gapAt;
+        EXPECT_EQ(t->Caret, 0) << "from behind the last unit back to the first, gap at " << gapAt;
+        t = BracketTarget(text, last / 2 + 2, last / 2 + 2, true, Open, Close);
+        ASSERT_TRUE(t) << "gap at " << gapAt;
+        EXPECT_EQ(t->Anchor, 1) << "the inside of the outer pair, gap at " << gapAt;
+        EXPECT_EQ(t->Caret, last);
+        EXPECT_EQ(text.GapStart(), gapAt);
     }
 }
 
 TEST(BracketScanTest, HtmlModeAddsAngleBrackets)
 {
-    const String text = u"<a>";
-    const auto t = BracketTarget(text.c_str(), 3, 0, 0, false, Open + u"<", Close + u">");
+    TStringBuffer text;
+    Fill(text, u"<a>", 1);
+    const auto t = BracketTarget(text, 0, 0, false, Open + u"<", Close + u">");
     ASSERT_TRUE(t);
     EXPECT_EQ(t->Caret, 2);
 }
 
 TEST(BracketScanTest, ANulInsideTheTextEndsAForwardSearch)
 {
-    const char16_t text[] = {u'(', u'a', 0, u')', 0};
-    EXPECT_EQ(FindPartnerForward(text, 4, 0, u'(', u')'), -1);
-    EXPECT_EQ(FindPartnerBackward(text, 3, u')', u'('), 0) << "a backward search runs to the first unit";
+    const char16_t units[] = {u'(', u'a', 0, u')'};
+    for (const int32_t gapAt : {0, 2, 4}) {
+        TStringBuffer text;
+        Fill(text, StringView(units, 4), gapAt);
+        EXPECT_EQ(FindPartnerForward(text, 0, u'(', u')'), -1) << "gap at " << gapAt;
+        EXPECT_EQ(FindPartnerBackward(text, 3, u')', u'('), 0) << "a backward search runs to the first unit";
+    }
 }
 
 } // namespace

@@ -409,6 +409,34 @@ TEST_F(EditingTest, GoToBracketMovesEveryCaretToItsPartner)
     EXPECT_EQ(SelectionOffsets(), (Ranges{{2, 2}}));
 }
 
+TEST_F(EditingTest, BracketsAndLinePastesFarApartInALongText)
+{
+    // A pair of brackets around thousands of rows, the store's gap before the text's last unit after
+    // an edit there: the partners are found from either end and around a middle row.
+    Apply();
+    String rows;
+    for (int i = 0; i < 3000; ++i)
+        rows += i % 500 == 7 ? u"(x)\n" : u"abc\n";
+    Load(u"{" + rows + u"}.");
+    const int32_t close = S().GetTextLength() - 2;
+    Select(S().GetTextLength() - 1, S().GetTextLength() - 1);
+    View->SetSelText(u"!");
+    Select(0, 0);
+    View->GoToBracket(false);
+    EXPECT_EQ(SelectionOffsets(), (Ranges{{close, close}})) << "from the first unit to the last row";
+    View->GoToBracket(false);
+    EXPECT_EQ(SelectionOffsets(), (Ranges{{0, 0}})) << "and back";
+    Select(6000, 6000);
+    View->GoToBracket(true);
+    EXPECT_EQ(SelectionOffsets(), (Ranges{{1, close}})) << "the inside of the pair around a middle row";
+
+    // A line-marked paste goes in front of the caret's line, however far that line is from the start.
+    Select(close - 2, close - 2);
+    View->PasteText(u"new\n", 1);
+    EXPECT_EQ(S().TextBuffer().Copy(close - 5, 9), u"\nnew\nabc\n");
+    EXPECT_EQ(S().GetCaretOffset(), close + 2) << "the caret stays on its character";
+}
+
 TEST_F(EditingTest, ReshapingCommandsAtEverySelection)
 {
     Apply();

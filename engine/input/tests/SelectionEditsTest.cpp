@@ -200,6 +200,57 @@ TEST_F(SelectionEditsTest, ReshapingJoinsAndBreaksLinesAsTheCommandsSay)
     Store.SetWrapColumn(8000);
 }
 
+TEST_F(SelectionEditsTest, TheCodeToggleAndReshapingReadOnlyNearTheirRows)
+{
+    // A text of many rows whose gap stands before its last unit (after an edit there, as after
+    // typing): the commands at its first row, in its middle and at its end give what they give on a
+    // short text, and reading never moves the gap further down than a little before their rows.
+    String filler;
+    for (int i = 0; i < 2000; ++i)
+        filler += u"abc\n";
+    const auto fill = static_cast<int32_t>(filler.size());
+    struct Case {
+        const char* name;
+        String text;
+        int32_t rowStart; // where the command's row starts
+        bool gapBehind;   // false: the edit's re-wrap leaves the gap on the rows read
+    };
+    const Case cases[] = {
+        {"first row", u"x U+3042 y\n" + filler + filler, 0, true},
+        {"middle row", filler + u"x U+3042 y\n" + filler, fill, true},
+        {"next to the last row, the gap between the two", filler + filler + u"x U+3042 y\nend", 2 * fill, false},
+        {"just past the read-behind from the text's start", String(1030, u'-') + u"\nx U+3042 y\n" + filler, 1031,
+         true},
+    };
+    for (const Case& c : cases) {
+        const int32_t end = c.rowStart + 8; // behind "x U+3042"
+        Load(c.text);
+        Replace(Store.GetTextLength() - 1, Store.GetTextLength() - 1, u"!");
+        Select(end, end);
+        Run([&] { ToggleCharacterCodeAt(Store); });
+        EXPECT_EQ(Store.TextBuffer().Copy(c.rowStart, 5), u"x あ y") << c.name;
+
+        // Reading the rows of a selection to reshape them changes nothing.
+        Load(c.text);
+        Replace(Store.GetTextLength() - 1, Store.GetTextLength() - 1, u"!");
+        if (c.gapBehind) {
+            ASSERT_GT(Store.TextBuffer().GapStart(), c.rowStart + 14) << c.name << ": the gap stands behind the rows";
+        }
+        Select(c.rowStart + 2, c.rowStart + 14);
+        const auto joined = ReshapedText(Store, TReshape::JoinLines);
+        ASSERT_TRUE(joined) << c.name;
+        EXPECT_EQ(*joined, Store.TextBuffer().Copy(c.rowStart + 2, 8) + u" " +
+                               Store.TextBuffer().Copy(c.rowStart + 11, 3)) << c.name;
+        EXPECT_GE(Store.TextBuffer().GapStart(), c.rowStart - TNotePadStrings::TextLookBehind) << c.name;
+
+        // A code toggle at the start of a line changes nothing either.
+        Select(c.rowStart, c.rowStart);
+        Run([&] { ToggleCharacterCodeAt(Store); });
+        EXPECT_EQ(Store.TextBuffer().Copy(c.rowStart, 10), u"x U+3042 y") << c.name;
+        EXPECT_GE(Store.TextBuffer().GapStart(), c.rowStart - TNotePadStrings::TextLookBehind) << c.name;
+    }
+}
+
 TEST_F(SelectionEditsTest, JoiningTwoSelectionsIsOneUndoStep)
 {
     Load(u"a\nb\n\nc\nd");

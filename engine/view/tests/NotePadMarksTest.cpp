@@ -158,6 +158,55 @@ TEST_F(NotePadMarksTest, AMisspeltWordAcrossAWrapIsMarkedOnBothRowsInEnabledGrou
     EXPECT_TRUE(list.empty());
 }
 
+TEST_F(NotePadMarksTest, SuggestionsAndWordsFarIntoALongTextReadOnlyNearTheirRow)
+{
+    // Thousands of rows before and after the word, the store's gap before the text's last unit (after
+    // an edit there): the same answers as in a short text, and the text in front of the word's row
+    // stays where it was.
+    THunSpell spell;
+    ASSERT_TRUE(THunSpell::LibraryLoaded());
+    spell.LoadDictionary(u"en_US");
+    ASSERT_TRUE(spell.Opened());
+    SpellChecker = &spell;
+    Apply();
+    String rows;
+    for (int i = 0; i < 3000; ++i)
+        rows += u"the house\n";
+    const TStringBuffer& buffer = View->Strings().TextBuffer();
+    const struct {
+        const char* name;
+        String text;
+        int32_t wordStart; // of "hosue"
+    } cases[] = {
+        {"the first row", u"a hosue\n" + rows, 2},
+        {"a middle row", rows + u"a hosue\n" + rows, 30002},
+        {"the last row", rows + u"a hosue", 30002},
+    };
+    for (const auto& c : cases) {
+        View->SetText(c.text + u"!");
+        Layout();
+        View->Select(View->Strings().GetTextLength() - 1, 0);
+        View->SetSelText(u"?");
+        View->Select(c.wordStart + 2, 0);
+        int32_t start = 0, length = 0;
+        std::vector<String> list;
+        View->GetSuggestions(start, length, list);
+        EXPECT_EQ(start, c.wordStart) << c.name;
+        EXPECT_EQ(length, 5) << c.name;
+        EXPECT_NE(std::find(list.begin(), list.end(), u"house"), list.end()) << c.name;
+        EXPECT_GE(buffer.GapStart(), c.wordStart - 2 - TNotePadStrings::TextLookBehind) << c.name;
+
+        View->SelectWord(4, View->Strings().Caret().Y);
+        EXPECT_EQ(View->GetSelText(), u"hosue") << c.name;
+        EXPECT_GE(buffer.GapStart(), c.wordStart - 2 - TNotePadStrings::TextLookBehind) << c.name;
+
+        // A correct word before the misspelt one: no suggestions.
+        View->Select(c.wordStart - 2, 0);
+        View->GetSuggestions(start, length, list);
+        EXPECT_EQ(start, -1) << c.name;
+    }
+}
+
 TEST_F(NotePadMarksTest, AutoMarkerBracketsAndSelections)
 {
     Wrapped(u"xaaax (y) abc", 40);

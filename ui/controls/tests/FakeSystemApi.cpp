@@ -152,9 +152,10 @@ HTHEME FakeSystemApi::OpenThemeDataForDpi(HWND, const wchar_t* className, UINT d
     return reinterpret_cast<HTHEME>(FNextTheme++);
 }
 
-bool FakeSystemApi::DrawThemeBackground(HTHEME theme, HDC, int, int, const RECT&, const RECT*)
+bool FakeSystemApi::DrawThemeBackground(HTHEME theme, HDC, int part, int state, const RECT& rect, const RECT*)
 {
     Drawn.push_back(theme);
+    DrawnParts.push_back({theme, part, state, rect});
     return theme != nullptr;
 }
 
@@ -162,6 +163,24 @@ bool FakeSystemApi::GetThemePartSize(HTHEME theme, HDC, int, int, const RECT*, T
 {
     size = {static_cast<LONG>(kind), static_cast<LONG>(reinterpret_cast<INT_PTR>(theme) & 0xFFFF)};
     return theme != nullptr;
+}
+
+void FakeSystemApi::DrawThemeParentBackground(HWND wnd, HDC dc, const RECT* rect)
+{
+    if (RealParentBackground) {
+        using Proc = HRESULT(WINAPI*)(HWND, HDC, const RECT*);
+        static const auto draw =
+            reinterpret_cast<Proc>(reinterpret_cast<void*>(::GetProcAddress(LoadSystemLibrary(L"uxtheme.dll"), "DrawThemeParentBackground")));
+        if (draw)
+            draw(wnd, dc, rect);
+        return;
+    }
+    RECT r{};
+    if (rect)
+        r = *rect;
+    else
+        ::GetClientRect(wnd, &r);
+    ::FillRect(dc, &r, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
 }
 
 void ResetDarkMode()

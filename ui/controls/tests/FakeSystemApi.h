@@ -42,6 +42,14 @@ public:
     std::vector<std::pair<std::wstring, UINT>> Opened;             // OpenThemeDataForDpi
     std::vector<HTHEME> Closed;
     std::vector<HTHEME> Drawn;
+    // Every themed part drawn: handle, part, state and rectangle.
+    struct DrawnPart {
+        HTHEME Theme;
+        int Part;
+        int State;
+        RECT Rect;
+    };
+    std::vector<DrawnPart> DrawnParts;
     std::vector<HWND> NonClientScaled;
 
     // The theme recorded last for a window ("" for the light one); "-" when none was set.
@@ -63,8 +71,13 @@ public:
     HTHEME SharedTheme(const wchar_t* className) override;
     HTHEME OpenThemeDataForDpi(HWND wnd, const wchar_t* className, UINT dpi) override;
     void CloseThemeData(HTHEME theme) override { Closed.push_back(theme); }
-    bool DrawThemeBackground(HTHEME theme, HDC, int, int, const RECT&, const RECT*) override;
+    bool DrawThemeBackground(HTHEME theme, HDC, int part, int state, const RECT& rect, const RECT*) override;
     bool GetThemePartSize(HTHEME, HDC, int, int, const RECT*, THEMESIZE, SIZE& size) override;
+    bool GetThemeBackgroundContentRect(HTHEME, HDC, int, int, const RECT&, RECT&) override { return false; }
+    bool GetThemeColor(HTHEME, int, int, int, COLORREF&) override { return false; }
+    // White, so that what is drawn over it can be told apart; the system's with RealParentBackground.
+    bool RealParentBackground = false;
+    void DrawThemeParentBackground(HWND wnd, HDC dc, const RECT* rect) override;
     UINT GetDpiForWindow(HWND) override { return WindowDpi; }
     int GetSystemMetricsForDpi(int index, UINT dpi) override { return index * 1000 + static_cast<int>(dpi); }
     void EnableNonClientDpiScaling(HWND wnd) override { NonClientScaled.push_back(wnd); }

@@ -60,18 +60,18 @@ TEST(TabStrip, FillsAndTextColoursPerStateAndMode)
         {"dark selected", {true}, S::Selected, K::Solid, 0x4D4D4D, false, 0xFFFFFF},
         {"dark selected with accent", {true, true}, S::Selected, K::Solid, 0x3D3D3D, true, 0xFFFFFF},
         {"dark selected, highlight option", {true, true, true}, S::Selected, K::Solid, active, false, activeText},
-        {"dark flat normal", {true, false, false, false, TTabStyle::tsFlatButtons}, S::Normal, K::Solid, 0x1E1E1E, false, 0xB2B2B2},
-        {"dark buttons normal", {true, false, false, false, TTabStyle::tsButtons}, S::Normal, K::Solid, 0x2E2E2E, false, 0xB2B2B2},
-        {"dark bottom selected is normal", {true, true, false, false, TTabStyle::tsTabs, TTabPosition::tpBottom}, S::Selected, K::Solid, 0x2E2E2E, false, 0xB2B2B2},
-        {"dark bottom hot is normal", {true, false, false, false, TTabStyle::tsTabs, TTabPosition::tpBottom}, S::Hot, K::Solid, 0x2E2E2E, false, 0xB2B2B2},
+        {"dark flat normal", {true, false, false, false, TTabPaintStyle::tsFlatButtons}, S::Normal, K::Solid, 0x1E1E1E, false, 0xB2B2B2},
+        {"dark buttons normal", {true, false, false, false, TTabPaintStyle::tsButtons}, S::Normal, K::Solid, 0x2E2E2E, false, 0xB2B2B2},
+        {"dark bottom selected is normal", {true, true, false, false, TTabPaintStyle::tsTabs, TTabPaintPosition::tpBottom}, S::Selected, K::Solid, 0x2E2E2E, false, 0xB2B2B2},
+        {"dark bottom hot is normal", {true, false, false, false, TTabPaintStyle::tsTabs, TTabPaintPosition::tpBottom}, S::Hot, K::Solid, 0x2E2E2E, false, 0xB2B2B2},
         {"light normal", {}, S::Normal, K::ThemeElement, 0, false, clNone},
         {"light selected", {}, S::Selected, K::ThemeElement, 0, false, clNone},
         {"light selected with accent", {false, true}, S::Selected, K::ThemeElement, 0, true, clNone},
-        {"light flat selected with accent", {false, true, false, false, TTabStyle::tsFlatButtons}, S::Selected, K::Solid, 0xFFFFFF, true, clNone},
+        {"light flat selected with accent", {false, true, false, false, TTabPaintStyle::tsFlatButtons}, S::Selected, K::Solid, 0xFFFFFF, true, clNone},
         {"light selected, highlight option", {false, false, true}, S::Selected, K::Solid, active, false, activeText},
         {"light high contrast, highlight option", {false, false, true, true}, S::Selected, K::Solid, clHighlight, false, clHighlightText},
-        {"light flat hot", {false, false, false, false, TTabStyle::tsFlatButtons}, S::Hot, K::Solid, 0xE3E3E3, false, clNone},
-        {"light flat normal", {false, false, false, false, TTabStyle::tsFlatButtons}, S::Normal, K::ParentBackground, 0, false, clNone},
+        {"light flat hot", {false, false, false, false, TTabPaintStyle::tsFlatButtons}, S::Hot, K::Solid, 0xE3E3E3, false, clNone},
+        {"light flat normal", {false, false, false, false, TTabPaintStyle::tsFlatButtons}, S::Normal, K::ParentBackground, 0, false, clNone},
     };
     for (const Case& c : cases) {
         const TTabFill fill = TabFill(c.Mode, c.State, active);
@@ -85,7 +85,7 @@ TEST(TabStrip, FillsAndTextColoursPerStateAndMode)
     // The light accent look shrinks the element: tabs on every side, buttons horizontally.
     const TTabFill tabs = TabFill({false, true}, S::Selected, active);
     EXPECT_EQ(std::make_pair(tabs.ShrinkX, tabs.ShrinkY), std::make_pair(1, 1));
-    const TTabFill buttons = TabFill({false, true, false, false, TTabStyle::tsButtons}, S::Selected, active);
+    const TTabFill buttons = TabFill({false, true, false, false, TTabPaintStyle::tsButtons}, S::Selected, active);
     EXPECT_EQ(std::make_pair(buttons.ShrinkX, buttons.ShrinkY), std::make_pair(1, 0));
 }
 

@@ -1,0 +1,500 @@
+// Find all, replace all and their three replace strategies.
+#include "app/document/DocumentSearch.h"
+
+#include "app/document/ProgressTexts.h"
+#include "app/document/SearchTexts.h"
+#include "app/settings/ProgramSettings.h"
+#include "app/shell/TextHelpers.h"
+#include "base/Format.h"
+#include "engine/language/CustomOnigRegEx.h"
+#include "engine/language/OnigRegEx.h"
+#include "engine/language/RegExEngine.h"
+#include "engine/language/Search.h"
+#include "engine/text/NotePadStrings.h"
+#include "engine/text/StoreScopes.h"
+#include "engine/text/StringBuffer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t ReportInterval = 500; // milliseconds between progress reports
+constexpr uint16_t MatchSimilar = 0x4000, IgnoreCRLF = 0x80;
+
+int32_t CountLineFeeds(const char16_t* text, int32_t from, int32_t to)
+{
+    return to > from ? static_cast<int32_t>(std::count(text + from, text + to, u'\n')) : 0;
+}
+
+int32_t CountLineFeeds(const String& text) { return CountLineFeeds(text.data(), 0, static_cast<int32_t>(text.size())); }
+
+// The line data handed to the store with a replace-all: the touched lines (new numbering) and, for
+// each replacement that changed the line count, (the line after the match's start, total change).
+struct TLineData {
+    std::vector<int32_t> Lines;
+    std::vector<TPoint> Shifts;
+    uint8_t Flag = 2;
+    int32_t Delta = 0;
+    int32_t Logical = 0; // logical line of Counted in the unchanged text
+    int32_t Counted = 0;
+
+    // The logical line of an offset of the unchanged text; offsets come in ascending order.
+    int32_t LineOf(const char16_t* text, int32_t offset)
+    {
+        Logical += CountLineFeeds(text, Counted, offset);
+        Counted = std::max(Counted, offset);
+        return Logical;
+    }
+    void AddLine(int32_t line)
+    {
+        if (Lines.empty() || Lines.back() != line)
+            Lines.push_back(line);
+    }
+    // One replacement at a logical line removing and adding line feeds.
+    void Add(int32_t line, int32_t removed, int32_t added)
+    {
+        for (int32_t i = 0; i <= std::max(added - removed, 0); ++i)
+            AddLine(line + Delta + i);
+        if (added != removed) {
+            Flag = 1;
+            Delta += added - removed;
+            Shifts.push_back({line + 1, Delta});
+        }
+    }
+};
+
+// The selection as a find-all or replace-all run found it.
+struct TSavedSelection {
+    int32_t Anchor = 0;
+    int32_t Length = 0;
+    bool Box = false;
+};
+
+// The direction and wrap-around forced for a run, restored after it.
+class TRunDirection {
+public:
+    explicit TRunDirection(TSearchSettings& options)
+        : FOptions(options), FDirection(FindState().FindDirection), FAround(options.FindAround)
+    {
+        FindState().FindDirection = 1;
+        options.FindAround = false;
+    }
+    void Restore()
+    {
+        FindState().FindDirection = FDirection;
+        FOptions.FindAround = FAround;
+        FindState().FindAllowEmptyAtStart = false;
+    }
+
+private:
+    TSearchSettings& FOptions;
+    uint8_t FDirection;
+    bool FAround;
+};
+
+// A per-selection run: the selection-only options of the regular expression apply during it.
+class TSelectionOnlyOptions {
+public:
+    explicit TSelectionOnlyOptions(const TSearchSettings& options)
+    {
+        OnigOptionNotBOL = options.OnigOptionNotBOL;
+        OnigOptionNotEOL = options.OnigOptionNotEOL;
+        UseOnigOptions = true;
+    }
+    ~TSelectionOnlyOptions() { UseOnigOptions = false; }
+    TSelectionOnlyOptions(const TSelectionOnlyOptions&) = delete;
+    TSelectionOnlyOptions& operator=(const TSelectionOnlyOptions&) = delete;
+};
+
+bool HasMultiSelection(TNotePadStrings& s)
+{
+    const TSelectionList& list = s.Selections();
+    for (int32_t i = 0; i < list.Count(); ++i)
+        if (list[i].Anchor.Offset != list[i].Caret.Offset)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TDocumentSearch::Report(uint32_t& tick, int32_t count, int32_t position, int32_t total)
+{
+    const uint32_t now = GetTickCount32();
+    if (now - tick < ReportInterval)
+        return;
+    tick = now;
+    FHost.SetSearchCount(count);
+    FHost.UpdateSearchProgress(position, total);
+}
+
+bool TDocumentSearch::FindForward(const char16_t* text, int32_t length, int32_t from, int32_t bound,
+                                  int32_t& matchStart, int32_t& matchLength)
+{
+    if (from > bound)
+        return false;
+    if (RegExMode()) {
+        TCustomOnigRegEx& regex = SharedRegEx();
+        if (!regex.Search(from + 1, length, bound, true, FindState().FindAllowEmptyAtStart, false))
+            return false;
+        matchStart = regex.GetMatchPos() - 1;
+        matchLength = regex.GetMatchLength();
+    } else if (!PlainFind(text, length, from, bound, true, matchStart, matchLength)) {
+        return false;
+    }
+    return matchStart + matchLength <= bound;
+}
+
+void TDocumentSearch::RestoreSelection(TFindPane& pad, int32_t anchor, int32_t length, bool box)
+{
+    TNotePadStrings& s = pad.Strings();
+    if (!box && s.HasSelections())
+        return; // an active multi-cursor list stays as it is
+    if (s.HasSelections())
+        pad.SetMultiSelect(false);
+    pad.SetSelStart(anchor);
+    pad.SetSelLength(length);
+    pad.SetBoxSelection(box);
+}
+
+int32_t TDocumentSearch::CollectMatches(TFindPane& pad, int32_t tail, std::vector<TPoint>& matches)
+{
+    FHost.BeginSearchProgress(false, true);
+    const ScopeExit end([this] { FHost.EndSearchProgress(); });
+    TNotePadStrings& s = pad.Strings();
+    int32_t position = std::min(s.GetAnchorOffset(), s.GetCaretOffset());
+    int32_t length = std::abs(s.GetCaretOffset() - s.GetAnchorOffset());
+    const int32_t n = s.GetTextLength(), bound = n - tail;
+    int32_t further = 0;
+    uint32_t tick = GetTickCount32();
+    for (;;) {
+        matches.push_back({position + length, -length});
+        position += length;
+        Report(tick, further + 1, position, n);
+        if (FHost.SearchCancelled())
+            break;
+        // Reports let messages run; the text's address is taken again after them.
+        const char16_t* text = s.TextPtr(0);
+        if (RegExMode())
+            SharedRegEx().SetSubject(text);
+        if (!FindForward(text, n, position, bound, position, length))
+            break;
+        ++further;
+    }
+    return further;
+}
+
+int32_t TDocumentSearch::FindAll()
+{
+    TSearchSettings& o = Options();
+    TFindPane* pad = FHost.NotePad();
+    if (o.FindText.empty() || !pad)
+        return 0;
+    TFindState& state = FindState();
+    TNotePadStrings& s = pad->Strings();
+    const TSavedSelection saved{s.GetAnchorOffset(), s.GetCaretOffset() - s.GetAnchorOffset(), s.FBoxMode};
+    const int32_t scrollX = pad->ScrollX(), topRow = pad->TopRow();
+    TRunDirection direction(o);
+    int32_t count = 0;
+    PreparePattern();
+    std::vector<TPoint> matches;
+    {
+        FHost.BeginUpdate();
+        FHost.SetBusy(true);
+        const ScopeExit resume([this] {
+            FHost.SetBusy(false);
+            FHost.EndUpdate();
+        });
+        if (state.FindReplaceSelOnly) {
+            const TSelectionOnlyOptions selectionOnly(o);
+            s.ForEachSelection([&] {
+                const int32_t a = s.GetAnchorOffset(), l = s.GetCaretOffset() - a, n0 = s.GetTextLength();
+                pad->SetSelStart(std::min(a, a + l));
+                pad->SetSelLength(0);
+                const int32_t tail = n0 - std::max(a, a + l);
+                state.FindAllowEmptyAtStart = o.FindRegEx;
+                if (FindNextFrom(pad, n0 - tail, true)) {
+                    state.FindAllowEmptyAtStart = false;
+                    count += 1 + CollectMatches(*pad, tail, matches);
+                }
+                const int32_t d = s.GetTextLength() - n0;
+                pad->SetSelStart(a + d);
+                pad->SetSelLength(l);
+            });
+        } else {
+            pad->ClearSelections();
+            pad->SetSelStart(0);
+            pad->SetSelLength(0);
+            state.FindAllowEmptyAtStart = o.FindRegEx;
+            if (FindNextFrom(pad, s.GetTextLength(), false)) {
+                state.FindAllowEmptyAtStart = false;
+                count += 1 + CollectMatches(*pad, 0, matches);
+            }
+        }
+        if (count > 0) {
+            pad->ClearSelections();
+            s.InUpdate([&] {
+                const int32_t n = s.GetTextLength();
+                for (const TPoint& m : matches) {
+                    s.SetAnchorOffset(std::min(m.X, n));
+                    s.SetCaretOffset(std::min(m.X + m.Y, n));
+                    s.AddSelection(TSelection::Create(s.Anchor(), s.Caret(), -1, 0));
+                }
+                s.MergeSelections(0);
+            });
+        }
+    }
+    String message;
+    if (count == 0) {
+        message = Format(SearchTexts::NotFoundAnywhere, {EscapeScriptString(Options().FindText)});
+        RestoreSelection(*pad, saved.Anchor, saved.Length, saved.Box);
+    } else if (TFindPane* active = FHost.ActiveNotePad()) {
+        active->SetScrollX(scrollX);
+        active->SetScrollY(topRow);
+        active->ScrollCaret(2);
+        message = Format(SearchTexts::FoundCount, {FormatCount(count)});
+    }
+    direction.Restore();
+    Finish(true, TFindStatementKind::FindAll, message);
+    return count;
+}
+
+int32_t TDocumentSearch::RunStrategy(TFindPane& pad, int32_t tail, const String& templ)
+{
+    const TSearchSettings& o = Options();
+    if (!o.ReplaceStrict)
+        return ReplaceAllFromOriginal(pad, tail, templ);
+    const bool lineBreaks = o.FindText.find(u'\n') != String::npos || o.ReplaceText.find(u'\n') != String::npos;
+    const bool foldsLines = o.FindFuzzy && (o.FindFuzzyOptions.Flags & (MatchSimilar | IgnoreCRLF)) != 0;
+    // A romaji search is a regular expression as well: its matches may cross lines.
+    if (RegExMode() || foldsLines || lineBreaks)
+        return ReplaceAllInCopy(pad, tail, templ);
+    return ReplaceAllByLine(pad, tail, templ);
+}
+
+int32_t TDocumentSearch::ReplaceAll()
+{
+    TFindPane* pad = FHost.NotePad();
+    if (!pad || pad->ReadOnly())
+        return 0;
+    TSearchSettings& o = Options();
+    TFindState& state = FindState();
+    TNotePadStrings& s = pad->Strings();
+    if (state.FindReplaceSelOnly && s.GetAnchorOffset() == s.GetCaretOffset() && !HasMultiSelection(s)) {
+        FHost.ShowWarning(SearchTexts::SelectRange);
+        return 0;
+    }
+    const TSavedSelection saved{s.GetAnchorOffset(), s.GetCaretOffset() - s.GetAnchorOffset(), s.FBoxMode};
+    TRunDirection direction(o);
+    int32_t count = 0;
+    const String templ = PrepareReplace();
+    {
+        FHost.BeginUpdate();
+        FHost.SetBusy(true);
+        const ScopeExit resume([this] {
+            FHost.SetBusy(false);
+            FHost.EndUpdate();
+        });
+        const auto first = [&](int32_t limit, bool relative, int32_t tail) {
+            state.FindAllowEmptyAtStart = o.FindRegEx;
+            if (!FindNextFrom(pad, limit, relative))
+                return;
+            state.FindAllowEmptyAtStart = false;
+            if (o.FindRegEx)
+                state.ReplacementText = SharedRegEx().Expand(templ);
+            count += 1 + RunStrategy(*pad, tail, templ);
+        };
+        if (state.FindReplaceSelOnly) {
+            const TSelectionOnlyOptions selectionOnly(o);
+            s.ForEachSelection([&] {
+                const int32_t a = s.GetAnchorOffset(), l = s.GetCaretOffset() - a, n0 = s.GetTextLength();
+                pad->SetSelStart(std::min(a, a + l));
+                pad->SetSelLength(0);
+                const int32_t tail = n0 - std::max(a, a + l);
+                first(n0 - tail, true, tail);
+                // The selection around its changed text.
+                const int32_t n1 = s.GetTextLength();
+                pad->SetSelStart(l < 0 ? a + n1 - n0 : a);
+                pad->SetSelLength(l < 0 ? l + n0 - n1 : l + n1 - n0);
+            });
+        } else {
+            pad->ClearSelections();
+            pad->SetSelStart(0);
+            pad->SetSelLength(0);
+            first(s.GetTextLength(), false, 0);
+        }
+    }
+    String message;
+    if (count == 0) {
+        message = Format(state.FindReplaceSelOnly ? SearchTexts::NotFoundInSelection : SearchTexts::NotFoundAnywhere,
+                         {EscapeScriptString(Options().FindText)});
+        RestoreSelection(*pad, saved.Anchor, saved.Length, saved.Box);
+    } else {
+        if (TFindPane* active = FHost.ActiveNotePad())
+            active->ScrollCaret(2);
+        message = Format(SearchTexts::ReplacedCount, {FormatCount(count)});
+    }
+    direction.Restore();
+    Finish(true, TFindStatementKind::ReplaceAll, message);
+    return count;
+}
+
+void TDocumentSearch::BeginStrategy(TFindPane& pad, int32_t& start, int32_t& length)
+{
+    FHost.BeginSearchProgress(true, true);
+    if (!Options().FindRegEx)
+        FindState().ReplacementText = Options().ReplaceText;
+    const TNotePadStrings& s = pad.Strings();
+    start = std::min(s.GetAnchorOffset(), s.GetCaretOffset());
+    length = std::abs(s.GetCaretOffset() - s.GetAnchorOffset());
+}
+
+int32_t TDocumentSearch::ReplaceAllInCopy(TFindPane& pad, int32_t tail, const String& templ)
+{
+    int32_t position = 0, length = 0;
+    BeginStrategy(pad, position, length);
+    const ScopeExit end([this] { FHost.EndSearchProgress(); });
+    TFindState& state = FindState();
+    const bool regEx = Options().FindRegEx;
+    TNotePadStrings& s = pad.Strings();
+    const int32_t n0 = s.GetTextLength();
+    const char16_t* original = s.TextPtr(0);
+    const int32_t rangeStart = position;
+    TStringBuffer copy(n0 + 1);
+    copy.AppendChars(original, n0);
+    TLineData data;
+    int32_t shift = 0; // copy offset minus unchanged offset, after the last replacement
+    int32_t further = 0;
+    uint32_t tick = GetTickCount32();
+    for (;;) {
+        // The match lies after every replacement so far: its text is still the unchanged text's.
+        const int32_t at = position - shift;
+        data.Add(data.LineOf(original, at), CountLineFeeds(original, at, at + length),
+                 CountLineFeeds(state.ReplacementText));
+        copy.Delete(position, length);
+        copy.Insert(position, state.ReplacementText);
+        const auto inserted = static_cast<int32_t>(state.ReplacementText.size());
+        shift += inserted - length;
+        position += inserted;
+        Report(tick, further + 1, position, copy.Length());
+        if (FHost.SearchCancelled())
+            break;
+        // The search goes on in the edited copy; it sees the replaced text up to the look-behind that
+        // readers of the text are allowed, so that each step moves a bounded part of the copy.
+        const int32_t from = std::max(0, position - TNotePadStrings::TextLookBehind);
+        const char16_t* window = copy.GetPtr(from);
+        const int32_t windowLength = copy.Length() - from;
+        if (RegExMode())
+            SharedRegEx().SetSubject(window);
+        int32_t found = 0, foundLength = 0;
+        if (!FindForward(window, windowLength, position - from, windowLength - tail, found, foundLength))
+            break;
+        position = from + found;
+        length = foundLength;
+        ++further;
+        if (regEx)
+            state.ReplacementText = SharedRegEx().Expand(templ);
+    }
+    pad.ReplaceAllText(copy.Copy(rangeStart, position - rangeStart), rangeStart, position - shift - rangeStart,
+                       data.Lines, data.Shifts, data.Flag);
+    return further;
+}
+
+int32_t TDocumentSearch::ReplaceAllFromOriginal(TFindPane& pad, int32_t tail, const String& templ)
+{
+    int32_t position = 0, length = 0;
+    BeginStrategy(pad, position, length);
+    const ScopeExit end([this] { FHost.EndSearchProgress(); });
+    TFindState& state = FindState();
+    const bool regEx = Options().FindRegEx;
+    TNotePadStrings& s = pad.Strings();
+    const int32_t n = s.GetTextLength(), bound = n - tail;
+    const int32_t rangeStart = position;
+    int32_t copied = rangeStart; // the unchanged text is taken up to here
+    TStringBuffer out;
+    TLineData data;
+    int32_t further = 0;
+    uint32_t tick = GetTickCount32();
+    for (;;) {
+        const char16_t* text = s.TextPtr(0);
+        data.Add(data.LineOf(text, position), CountLineFeeds(text, position, position + length),
+                 CountLineFeeds(state.ReplacementText));
+        out.AppendChars(text + copied, position - copied);
+        out.Append(state.ReplacementText);
+        copied = position + length;
+        Report(tick, further + 1, copied, n);
+        if (FHost.SearchCancelled())
+            break;
+        text = s.TextPtr(0);
+        if (RegExMode())
+            SharedRegEx().SetSubject(text);
+        if (!FindForward(text, n, copied, bound, position, length))
+            break;
+        ++further;
+        if (regEx)
+            state.ReplacementText = SharedRegEx().Expand(templ);
+    }
+    pad.ReplaceAllText(out.GetText(), rangeStart, copied - rangeStart, data.Lines, data.Shifts, data.Flag);
+    return further;
+}
+
+int32_t TDocumentSearch::ReplaceAllByLine(TFindPane& pad, int32_t tail, const String&)
+{
+    int32_t position = 0, length = 0;
+    BeginStrategy(pad, position, length);
+    const ScopeExit end([this] { FHost.EndSearchProgress(); });
+    const String& with = FindState().ReplacementText;
+    TNotePadStrings& s = pad.Strings();
+    const int32_t n = s.GetTextLength(), bound = n - tail;
+    const int32_t rangeStart = position;
+    TStringBuffer out;
+    TLineData data;
+    int32_t copied = rangeStart;  // the unchanged text is taken up to here
+    int32_t rangeEnd = rangeStart; // the end of the last replaced match in the unchanged text
+    int32_t outEnd = 0;            // the end of the last replacement in the output
+    int32_t further = 0;
+    bool cancelled = false;
+    uint32_t tick = GetTickCount32();
+    for (;;) {
+        const char16_t* text = s.TextPtr(0);
+        // The logical line holding the match: its text without the line feed.
+        int32_t lineStart = position;
+        while (lineStart > copied && text[lineStart - 1] != u'\n')
+            --lineStart;
+        const int32_t lineEnd = static_cast<int32_t>(std::find(text + position, text + n, u'\n') - text);
+        data.AddLine(data.LineOf(text, lineStart));
+        out.AppendChars(text + copied, lineStart - copied);
+        String line(text + lineStart, static_cast<size_t>(lineEnd - lineStart));
+        // Units of the document's tail inside this line: no match may reach into them.
+        const int32_t lineTail = std::max(0, lineEnd - bound);
+        int32_t at = position - lineStart, shift = 0;
+        for (;;) {
+            rangeEnd = lineStart + at - shift + length;
+            line.replace(static_cast<size_t>(at), static_cast<size_t>(length), with);
+            shift += static_cast<int32_t>(with.size()) - length;
+            at += static_cast<int32_t>(with.size());
+            outEnd = out.Length() + at;
+            Report(tick, further + 1, lineStart + at - shift, n);
+            if (FHost.SearchCancelled()) {
+                cancelled = true;
+                break;
+            }
+            const auto lineLength = static_cast<int32_t>(line.size());
+            int32_t found = 0, foundLength = 0;
+            if (!FindForward(line.c_str(), lineLength, at, lineLength - lineTail, found, foundLength))
+                break;
+            at = found;
+            length = foundLength;
+            ++further;
+        }
+        out.Append(line);
+        copied = lineEnd;
+        if (cancelled)
+            break;
+        text = s.TextPtr(0);
+        if (!FindForward(text, n, lineEnd, bound, position, length))
+            break;
+        ++further;
+    }
+    pad.ReplaceAllText(out.Copy(0, outEnd), rangeStart, rangeEnd - rangeStart, data.Lines, {}, 2);
+    return further;
+}

@@ -1,0 +1,173 @@
+// Find and replace in one document: the pattern preparation, the search highlight, the two search steps
+// (from the selection, from the text's edge), find, replace, find all, replace all and the statements a
+// recording window appends. The document form owns one TDocumentSearch and reaches its panes and its
+// window through TSearchHost; the panes are the editor controls seen through TFindPane. Portable: the
+// tests drive it over the text store alone, the program over the editor control.
+#pragma once
+
+#include "base/String.h"
+#include "engine/language/FuzzyOptions.h"
+#include "engine/text/TextPosition.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TCustomOnigRegEx;
+class TMigemo;
+class TNotePadStrings;
+struct TSearchSettings;
+
+// The search highlight of a pane, set as one.
+struct TSearchHighlight {
+    bool MatchCase = false;
+    bool RegEx = false;
+    bool WholeWord = false;
+    bool Fuzzy = false;
+    TFuzzyOptions FuzzyOptions;
+    String Text;
+};
+
+// One editor pane as the searches use it (the editor control's members of these names).
+class TFindPane {
+public:
+    virtual ~TFindPane() = default;
+    // The text store: text, anchor and caret, box mode, the multi-selection list and updates.
+    virtual TNotePadStrings& Strings() = 0;
+    virtual bool ReadOnly() = 0;
+    // The pane's highlight switches in the order match case, regular expression, whole word, fuzzy,
+    // fuzzy options, then the text (which takes them into effect).
+    virtual void SetSearchHighlight(const TSearchHighlight& highlight) = 0;
+    virtual void SetSelStart(int32_t start) = 0;
+    virtual void SetSelLength(int32_t length) = 0;
+    virtual void ScrollCaret(uint8_t flags) = 0;
+    virtual void ClearSelections() = 0;
+    virtual void SetMultiSelect(bool value) = 0;
+    virtual void SetBoxSelection(bool value) = 0;
+    // Replaces the selection (one undo step).
+    virtual void SetSelText(const String& text) = 0;
+    // Replaces a range as one undo step and re-maps change marks and bookmarks with the line data.
+    virtual void ReplaceAllText(const String& text, int32_t start, int32_t length, const std::vector<int32_t>& lines,
+                                const std::vector<TPoint>& shifts, uint8_t lineCountChanged) = 0;
+    virtual int32_t ScrollX() = 0;
+    virtual void SetScrollX(int32_t pixels) = 0;
+    virtual int32_t TopRow() = 0;
+    virtual void SetScrollY(int32_t row) = 0;
+    virtual void Repaint() = 0;
+};
+
+// What the searches read and call of the document form and its window.
+class TSearchHost {
+public:
+    virtual ~TSearchHost() = default;
+    // The primary pane (every search runs on it), the active pane (it scrolls to the result) and the
+    // second pane of a split (null without one).
+    virtual TFindPane* NotePad() = 0;
+    virtual TFindPane* ActiveNotePad() = 0;
+    virtual TFindPane* SubNotePad() = 0;
+    // The program-wide find options.
+    virtual TSearchSettings& SearchSettings() = 0;
+    // The document's progress of searches: begin, a report, the end; Cancel's flag; the running count.
+    virtual void BeginSearchProgress(bool replace, bool counting) = 0;
+    virtual void UpdateSearchProgress(int32_t position, int32_t total) = 0;
+    virtual void EndSearchProgress() = 0;
+    virtual bool SearchCancelled() = 0;
+    virtual void SetSearchCount(int32_t count) = 0;
+    // The window: no redrawing between BeginUpdate and EndUpdate; the form's busy flag (it then ignores
+    // its editor's events); the message line (first status panel); macros run and recorded.
+    virtual void BeginUpdate() = 0;
+    virtual void EndUpdate() = 0;
+    virtual void SetBusy(bool busy) = 0;
+    virtual void SetStatusMessage(const String& text) = 0;
+    virtual bool ScriptRunning() = 0;
+    virtual bool Recording() = 0;
+    virtual void RecordMacroLine(const String& line) = 0;
+    // A warning box with the caption Vesk.
+    virtual void ShowWarning(const String& text) = 0;
+};
+
+// The search state the documents share (main thread only); the options themselves are the settings'.
+struct TFindState {
+    TFindState();
+    ~TFindState();
+    TFindState(TFindState&&) noexcept;
+    TFindState& operator=(TFindState&&) noexcept;
+
+    uint8_t FindDirection = 1; // 0 backward, 1 forward, 2 incremental forward
+    bool FindReplaceSelOnly = false;
+    bool MigemoAvailable = false; // set at start when the library lies beside the program
+    bool MigemoFailed = false;    // the dictionaries turned out unusable: romaji search off for the run
+    String FindHighlightText;
+    String ReplacementText;
+    bool FindAllowEmptyAtStart = false;
+    std::unique_ptr<TCustomOnigRegEx> SharedRegEx; // made on first use when the main form made none
+    std::unique_ptr<TMigemo> SharedMigemo;         // made by the first romaji search
+};
+TFindState& FindState();
+TCustomOnigRegEx& SharedRegEx();
+// The shared plain and fuzzy search engine, made on first use.
+class TSearch;
+TSearch& SearchEngine();
+// Romaji search is in effect: the library is there, asked for, and has not failed.
+bool IsMigemoSearch(const TSearchSettings& options);
+
+// Which operation a recorded statement repeats.
+enum class TFindStatementKind : uint8_t { Find, FindAll, Replace, ReplaceAll };
+// The statement of a finished operation, as a recording window appends it.
+String FindStatement(TFindStatementKind kind, const TSearchSettings& options, const TFindState& state);
+
+class TDocumentSearch {
+public:
+    explicit TDocumentSearch(TSearchHost& host) : FHost(host) {}
+
+    // One step in FindDirection; true when a match is selected.
+    bool Find(bool keepSelections, bool record);
+    // The find text becomes the highlight of both panes; false when it is empty.
+    bool SetFindHighlight();
+    void ClearFindHighlight();
+    // Replaces the first match at or after the selection and selects the next one.
+    bool Replace();
+    // The search steps: from the selection (limit: where a match must end; relative: the subject of a
+    // regular expression starts at the start offset) and from the text's edge.
+    bool FindNextFrom(TFindPane* pad, int32_t limit, bool relative);
+    bool FindFromEdge(TFindPane* pad, int32_t limit);
+
+    // Every match selected as a cursor; the number of matches.
+    int32_t FindAll();
+    // Every match replaced as one undo step; the number of replacements.
+    int32_t ReplaceAll();
+    // From the selected match on, every match ending at most tail units before the text's end added to
+    // matches as (end, -length); the number of matches after the first.
+    int32_t CollectMatches(TFindPane& pad, int32_t tail, std::vector<TPoint>& matches);
+    // The three replace-all strategies: from the selected match (its replacement in ReplacementText)
+    // on; each returns the number of replacements after the first.
+    int32_t ReplaceAllInCopy(TFindPane& pad, int32_t tail, const String& templ);
+    int32_t ReplaceAllFromOriginal(TFindPane& pad, int32_t tail, const String& templ);
+    int32_t ReplaceAllByLine(TFindPane& pad, int32_t tail, const String& templ);
+
+private:
+    TSearchSettings& Options();
+    bool RegExMode();
+    void PreparePattern();
+    // PreparePattern, then the replacement: the template of a regular expression (returned), else
+    // ReplacementText.
+    String PrepareReplace();
+    // The common start of the strategies: the progress, ReplacementText, the selected first match.
+    void BeginStrategy(TFindPane& pad, int32_t& start, int32_t& length);
+    void ApplyHighlightSet();
+    void SelectMatch(TFindPane& pad, int32_t start, int32_t length);
+    // The plain search of the shared engine with the find options: 0-based start, true when found.
+    bool PlainFind(const char16_t* text, int32_t length, int32_t start, int32_t bound, bool forward,
+                   int32_t& matchStart, int32_t& matchLength);
+    // The forward search of the replace-all loops over a text from a 0-based position; the match must
+    // end at or before bound.
+    bool FindForward(const char16_t* text, int32_t length, int32_t from, int32_t bound, int32_t& matchStart,
+                     int32_t& matchLength);
+    void Finish(bool record, TFindStatementKind kind, const String& message);
+    String NotFoundMessage(bool around, bool forward);
+    int32_t RunStrategy(TFindPane& pad, int32_t tail, const String& templ);
+    void RestoreSelection(TFindPane& pad, int32_t anchor, int32_t length, bool box);
+    void Report(uint32_t& tick, int32_t count, int32_t position, int32_t total);
+
+    TSearchHost& FHost;
+};

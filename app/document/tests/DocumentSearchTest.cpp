@@ -1,0 +1,487 @@
+// Find and replace in the document over a text store: the start-offset rule, the wrap and not-found
+// messages, replace, find all, the three replace-all strategies, selection-only runs, line data, undo,
+// cancel and the recorded statements.
+#include "app/document/DocumentSearch.h"
+#include "app/document/SearchTexts.h"
+#include "app/document/tests/SearchTestHost.h"
+#include "app/settings/ProgramSettings.h"
+#include "base/Format.h"
+#include "engine/language/CustomOnigRegEx.h"
+#include "engine/text/tests/StoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A pane over the store alone, doing what the editor control's members of these names do to it.
+class TStorePane final : public TFindPane {
+public:
+    explicit TStorePane(TNotePadStrings& strings) : FStrings(strings) {}
+    TNotePadStrings& Strings() override { return FStrings; }
+    bool ReadOnly() override { return IsReadOnly; }
+    void SetSearchHighlight(const TSearchHighlight& highlight) override { Highlight = highlight; }
+    void SetSelStart(int32_t start) override
+    {
+        if (start == FStrings.GetAnchorOffset())
+            return;
+        FStrings.InUpdate([&] {
+            FStrings.SetAnchorOffset(std::min(start, FStrings.GetTextLength()));
+            FStrings.CollapseToAnchor(false);
+        });
+    }
+    void SetSelLength(int32_t length) override
+    {
+        FStrings.FBoxMode = false;
+        FStrings.InUpdate([&] {
+            FStrings.SetCaretOffset(std::min(FStrings.GetTextLength(), FStrings.GetAnchorOffset() + length));
+        });
+    }
+    void ScrollCaret(uint8_t flags) override { Scrolls.push_back(flags); }
+    void ClearSelections() override
+    {
+        FStrings.FBoxMode = false;
+        FStrings.ClearSelections();
+    }
+    void SetMultiSelect(bool value) override
+    {
+        if (value || !FStrings.HasSelections())
+            return;
+        const TSelection latest = FStrings.Selections().GetLatest();
+        FStrings.SetAnchorOffset(latest.Anchor.Offset);
+        FStrings.SetCaretOffset(latest.Caret.Offset);
+        FStrings.Selections().Clear();
+    }
+    void SetBoxSelection(bool value) override { FStrings.FBoxMode = value; }
+    void SetSelText(const String& text) override { FStrings.SetSelText(text); }
+    void ReplaceAllText(const String& text, int32_t start, int32_t length, const std::vector<int32_t>& lines,
+                        const std::vector<TPoint>& shifts, uint8_t lineCountChanged) override
+    {
+        ++ReplaceCalls;
+        FStrings.ReplaceKeepMarks(text, start, length, lines, shifts, lineCountChanged);
+    }
+    int32_t ScrollX() override { return X; }
+    void SetScrollX(int32_t pixels) override { X = pixels; }
+    int32_t TopRow() override { return Top; }
+    void SetScrollY(int32_t row) override { Top = row; }
+    void Repaint() override { ++Repaints; }
+
+    bool IsReadOnly = false;
+    TSearchHighlight Highlight;
+    std::vector<uint8_t> Scrolls;
+    int X = 0, Top = 0, Repaints = 0, ReplaceCalls = 0;
+
+private:
+    TNotePadStrings& FStrings;
+};
+
+struct SearchFixture : ::testing::Test, EditFixture {
+    TStorePane Pane{Store};
+    TRecordingHost Host{Pane};
+    TDocumentSearch Search{Host};
+    TSearchSettings& O = Host.Options;
+
+    SearchFixture() { FindState() = TFindState(); }
+    ~SearchFixture() override
+    {
+        EXPECT_EQ(Host.Progress, 0) << "every progress begun was ended";
+        EXPECT_EQ(Host.Updates, 0) << "the window redraws again";
+        EXPECT_FALSE(Host.Busy);
+        FindState() = TFindState();
+    }
+    void Find(const String& text) { O.FindText = text; }
+    std::pair<int32_t, int32_t> Selected() const { return {Store.GetAnchorOffset(), Store.GetCaretOffset()}; }
+    static String Msg(const char16_t* format, const String& arg) { return Format(format, {arg}); }
+};
+
+TEST_F(SearchFixture, StartOffsetRule)
+{
+    struct Case {
+        const char* Name;
+        uint8_t Direction;
+        bool Strict, Similar;
+        int32_t Anchor, Caret;     // the selection before
+        int32_t ToAnchor, ToCaret; // the match selected after
+    } cases[] = {
+        {"strict forward overlaps the selected match", 1, true, false, 2, 0, 3, 1},
+        {"non-strict forward goes on from its end", 1, false, false, 2, 0, 4, 2},
+        {"strict incremental keeps a match that still matches", 2, true, false, 2, 0, 2, 0},
+        {"non-strict incremental moves on", 2, false, false, 2, 0, 4, 2},
+        {"backward looks before the match's start", 0, true, false, 4, 2, 3, 1},
+        {"backward, non-strict, the same", 0, false, false, 4, 2, 3, 1},
+        {"fuzzy similar forward goes on from the match's end", 1, true, true, 2, 0, 4, 2},
+        {"strict forward from a caret finds at the caret", 1, true, false, 1, 1, 3, 1},
+        {"strict forward from a forward selection starts one after its start", 1, true, false, 0, 1, 3, 1},
+        {"non-strict forward from a forward selection starts at its caret", 1, false, false, 0, 1, 3, 1},
+    };
+    for (const Case& c : cases) {
+        Load(u"aaaa");
+        Find(u"aa");
+        O.FindStrict = c.Strict;
+        O.FindFuzzy = c.Similar;
+        O.FindFuzzyOptions.Flags = c.Similar ? 0x403F : 0x3F;
+        FindState().FindDirection = c.Direction;
+        Select(c.Anchor, c.Caret);
+        EXPECT_TRUE(Search.Find(false, false)) << c.Name;
+        EXPECT_EQ(Selected(), std::make_pair(c.ToAnchor, c.ToCaret)) << c.Name;
+        EXPECT_EQ(Host.Message, u"") << c.Name;
+    }
+}
+
+TEST_F(SearchFixture, WrapAndNotFoundMessages)
+{
+    struct Case {
+        const char* Name;
+        String Text, Pattern;
+        uint8_t Direction;
+        bool Around;
+        int32_t Caret;
+        bool Found;
+        String Message;
+    } cases[] = {
+        {"forward wraps to the start", u"xa..", u"a", 1, true, 3, true, SearchTexts::SearchedToEnd},
+        {"backward wraps to the end", u"..ax", u"a", 0, true, 1, true, SearchTexts::SearchedToStart},
+        {"nowhere, around", u"abc", u"z", 1, true, 0, false, Msg(SearchTexts::NotFoundAnywhere, u"z")},
+        {"nothing below", u"abc", u"a", 1, false, 2, false, Msg(SearchTexts::NotFoundBelow, u"a")},
+        {"nothing above", u"abc", u"c", 0, false, 1, false, Msg(SearchTexts::NotFoundAbove, u"c")},
+        {"a line feed shows as \\n", u"abc", u"a\nb", 1, true, 0, false, Msg(SearchTexts::NotFoundAnywhere, u"a\\nb")},
+    };
+    for (const Case& c : cases) {
+        Load(c.Text);
+        Find(c.Pattern);
+        O.FindAround = c.Around;
+        FindState().FindDirection = c.Direction;
+        Select(c.Caret, c.Caret);
+        EXPECT_EQ(Search.Find(false, false), c.Found) << c.Name;
+        EXPECT_EQ(Host.Message, c.Message) << c.Name;
+    }
+    // Nothing to find: no message at all.
+    const int messages = Host.Messages;
+    Find(u"");
+    EXPECT_FALSE(Search.Find(false, false));
+    EXPECT_EQ(Host.Messages, messages);
+}
+
+TEST_F(SearchFixture, OnlyMatchSelectedWrapsDifferentlyByMode)
+{
+    Load(u"xx ab xx");
+    O.FindAround = true;
+    Find(u"ab");
+    Select(5, 3);
+    EXPECT_TRUE(Search.Find(false, false)) << "plain mode: the selected match counts as found";
+    EXPECT_EQ(Host.Message, SearchTexts::SearchedToEnd);
+    EXPECT_EQ(Selected(), std::make_pair(5, 3));
+
+    O.FindRegEx = true;
+    Select(5, 3);
+    EXPECT_FALSE(Search.Find(false, false)) << "regular expressions: the selected match is not found again";
+    EXPECT_EQ(Host.Message, Msg(SearchTexts::NotFoundAnywhere, u"ab"));
+    EXPECT_TRUE(SharedRegEx().GetCompiled()) << "the expression library is loaded";
+}
+
+TEST_F(SearchFixture, HighlightSetReachesBothPanes)
+{
+    TStorePane second(Store);
+    Host.Sub = &second;
+    Load(u"abc");
+    Find(u"b");
+    O.FindMatchCase = true;
+    O.FindWholeWord = true;
+    EXPECT_TRUE(Search.SetFindHighlight());
+    for (TStorePane* pane : {&Pane, &second}) {
+        EXPECT_EQ(pane->Highlight.Text, u"b");
+        EXPECT_TRUE(pane->Highlight.MatchCase);
+        EXPECT_TRUE(pane->Highlight.WholeWord);
+        EXPECT_FALSE(pane->Highlight.RegEx);
+    }
+    EXPECT_EQ(FindState().FindHighlightText, u"b");
+    Search.ClearFindHighlight();
+    EXPECT_EQ(second.Highlight.Text, u"");
+    EXPECT_EQ(FindState().FindHighlightText, u"");
+    Find(u"");
+    EXPECT_FALSE(Search.SetFindHighlight());
+}
+
+TEST_F(SearchFixture, ReplaceReplacesAndSelectsTheNextMatch)
+{
+    Load(u"one two one two");
+    Find(u"two");
+    O.ReplaceText = u"2";
+    Select(0, 0);
+    EXPECT_TRUE(Search.Replace());
+    EXPECT_EQ(Text(), u"one 2 one two");
+    EXPECT_EQ(Selected(), std::make_pair(13, 10)) << "the next match, anchor at its end";
+    EXPECT_EQ(Host.Message, u"");
+    EXPECT_TRUE(Search.Replace());
+    EXPECT_EQ(Text(), u"one 2 one 2");
+    EXPECT_EQ(Host.Message, Msg(SearchTexts::NotFoundBelow, u"two"));
+
+    // Nothing after the caret but a match before it, around: selected, not replaced.
+    Load(u"ab cd");
+    Find(u"ab");
+    O.FindAround = true;
+    Select(4, 4);
+    EXPECT_FALSE(Search.Replace());
+    EXPECT_EQ(Text(), u"ab cd");
+    EXPECT_EQ(Selected(), std::make_pair(2, 0));
+    EXPECT_EQ(Host.Message, SearchTexts::SearchedToEnd);
+    EXPECT_EQ(FindState().FindDirection, 1);
+
+    // A read-only document: nothing at all.
+    Pane.IsReadOnly = true;
+    Host.IsRecording = true;
+    const int messages = Host.Messages;
+    FindState().FindDirection = 0;
+    EXPECT_FALSE(Search.Replace());
+    EXPECT_EQ(Host.Messages, messages);
+    EXPECT_TRUE(Host.Recorded.empty());
+    EXPECT_EQ(FindState().FindDirection, 0);
+}
+
+TEST_F(SearchFixture, ReplaceWithRegExExpandsEachMatch)
+{
+    Load(u"a1 b22 c3");
+    Find(u"([a-z])(\\d+)");
+    O.FindRegEx = true;
+    O.ReplaceText = u"\\2\\1";
+    Select(0, 0);
+    EXPECT_TRUE(Search.Replace());
+    EXPECT_EQ(Text(), u"1a b22 c3");
+    EXPECT_EQ(Selected(), std::make_pair(6, 3));
+    // A romaji setting the library cannot serve falls back to the plain search for the pattern.
+    Load(u"x.y xy");
+    Find(u".");
+    O.FindRegEx = false;
+    O.ReplaceText = u"-";
+    FindState().MigemoAvailable = true;
+    FindState().MigemoFailed = true;
+    O.FindMigemo = true;
+    Select(0, 0);
+    EXPECT_TRUE(Search.Replace());
+    EXPECT_EQ(Text(), u"x-y xy") << "the dot is literal";
+}
+
+TEST_F(SearchFixture, FindAllSelectsEveryMatch)
+{
+    for (bool strict : {true, false}) {
+        Load(u"aaaa");
+        Find(u"aa");
+        O.FindStrict = strict;
+        Select(1, 1);
+        EXPECT_EQ(Search.FindAll(), 2);
+        EXPECT_EQ(SelectionOffsets(), (std::vector<std::pair<int32_t, int32_t>>{{2, 0}, {4, 2}}));
+        EXPECT_EQ(Host.Message, Format(SearchTexts::FoundCount, {u"2"}));
+    }
+    // No match: the selection comes back, with the message of the whole text.
+    Load(u"abc abc");
+    Find(u"zz");
+    Select(1, 3);
+    EXPECT_EQ(Search.FindAll(), 0);
+    EXPECT_EQ(Selected(), std::make_pair(1, 3));
+    EXPECT_EQ(Host.Message, Msg(SearchTexts::NotFoundAnywhere, u"zz"));
+    FindState().FindReplaceSelOnly = true;
+    EXPECT_EQ(Search.FindAll(), 0);
+    EXPECT_EQ(Host.Message, Msg(SearchTexts::NotFoundAnywhere, u"zz")) << "also inside selections";
+    EXPECT_EQ(FindState().FindDirection, 1);
+    EXPECT_FALSE(O.FindAround);
+}
+
+TEST_F(SearchFixture, FindAllInsideSelectionsKeepsToThem)
+{
+    Load(u"ab ab ab ab");
+    Find(u"ab");
+    FindState().FindReplaceSelOnly = true;
+    Selections({{2, 6}, {9, 11}});
+    EXPECT_EQ(Search.FindAll(), 2);
+    EXPECT_EQ(SelectionOffsets(), (std::vector<std::pair<int32_t, int32_t>>{{5, 3}, {11, 9}}));
+}
+
+TEST_F(SearchFixture, SelectionStartIsNoLineStartWithNotBol)
+{
+    for (bool notBol : {false, true}) {
+        Load(u"xa a");
+        Find(u"^a");
+        O.FindRegEx = true;
+        O.OnigOptionNotBOL = notBol;
+        FindState().FindReplaceSelOnly = true;
+        Select(1, 4);
+        EXPECT_EQ(Search.FindAll(), notBol ? 0 : 1) << notBol;
+    }
+}
+
+// Each strategy replaces from the selected first match on; the same table holds for all three.
+TEST_F(SearchFixture, ReplaceStrategiesAgree)
+{
+    using Strategy = int32_t (TDocumentSearch::*)(TFindPane&, int32_t, const String&);
+    const std::pair<const char*, Strategy> strategies[] = {
+        {"in a copy", &TDocumentSearch::ReplaceAllInCopy},
+        {"from the original", &TDocumentSearch::ReplaceAllFromOriginal},
+        {"by line", &TDocumentSearch::ReplaceAllByLine},
+    };
+    struct Case {
+        const char* Name;
+        String Text, Pattern, With, Result;
+        int32_t Further;
+    } cases[] = {
+        {"a to aa never searches what it inserted", u"aaa", u"a", u"aa", u"aaaaaa", 2},
+        {"a to ba", u"aaa", u"a", u"ba", u"bababa", 2},
+        {"over several lines", u"ab\nxab ab\n\nab", u"ab", u"c", u"c\nxc c\n\nc", 3},
+        {"to nothing", u"-a-a-", u"a", u"", u"---", 1},
+        {"the text after the last match stays", u"ab ab tail", u"ab", u"AB", u"AB AB tail", 1},
+    };
+    for (const auto& [name, strategy] : strategies)
+        for (const Case& c : cases) {
+            Load(c.Text);
+            Find(c.Pattern);
+            O.ReplaceText = c.With;
+            Select(0, 0);
+            ASSERT_TRUE(Search.FindNextFrom(&Pane, Store.GetTextLength(), false));
+            FindState().ReplacementText = c.With;
+            EXPECT_EQ((Search.*strategy)(Pane, 0, String()), c.Further) << name << ": " << c.Name;
+            EXPECT_EQ(Text(), c.Result) << name << ": " << c.Name;
+            Store.Undo();
+            EXPECT_EQ(Text(), c.Text) << name << ": " << c.Name << ", one undo step";
+        }
+}
+
+TEST_F(SearchFixture, LookBehindSeesReplacedTextOnlyWhenStrict)
+{
+    for (bool strict : {false, true}) {
+        Load(u"xyy");
+        Find(u"(?<=x)y");
+        O.FindRegEx = true;
+        O.ReplaceText = u"x";
+        O.ReplaceStrict = strict;
+        EXPECT_EQ(Search.ReplaceAll(), strict ? 2 : 1);
+        EXPECT_EQ(Text(), strict ? u"xxx" : u"xxy") << strict;
+    }
+}
+
+TEST_F(SearchFixture, ReplaceAllKeepsMarksAndUndoesInOneStep)
+{
+    for (bool strict : {true, false}) {
+        Load(u"ab\nkeep\nab ab\nmark\nab");
+        Store.SetBookmark(1);
+        Store.SetBookmark(3);
+        Find(u"ab");
+        O.ReplaceText = u"c";
+        O.ReplaceStrict = strict;
+        Select(0, 0);
+        EXPECT_EQ(Search.ReplaceAll(), 4);
+        EXPECT_EQ(Text(), u"c\nkeep\nc c\nmark\nc");
+        EXPECT_EQ(Host.Message, Format(SearchTexts::ReplacedCount, {u"4"}));
+        EXPECT_EQ(Pane.ReplaceCalls, strict ? 1 : 2) << "one change of the store for the whole run";
+        EXPECT_TRUE(Store.IsBookmarked(1) && Store.IsBookmarked(3));
+        for (int32_t line : {0, 2, 4})
+            EXPECT_TRUE(Store.IsUnsavedChange(line)) << line;
+        EXPECT_FALSE(Store.IsUnsavedChange(1));
+        Store.Undo();
+        EXPECT_EQ(Text(), u"ab\nkeep\nab ab\nmark\nab");
+        EXPECT_FALSE(Store.IsUnsavedChange(2));
+        EXPECT_FALSE(Store.CanUndo());
+    }
+}
+
+// The replacement of each match brings its own line breaks: the marks below move by what each one
+// really added.
+TEST_F(SearchFixture, VaryingLineBreaksMoveMarksByEachMatch)
+{
+    Load(u"ab\nX\na\nb\nY");
+    Store.SetBookmark(1); // X
+    Store.SetBookmark(4); // Y
+    Find(u"a(\\n?)b");
+    O.FindRegEx = true;
+    O.ReplaceText = u"\\1\\1";
+    EXPECT_EQ(Search.ReplaceAll(), 2);
+    EXPECT_EQ(Text(), u"\nX\n\n\n\nY");
+    EXPECT_EQ(Store.GetMarkedLines(), (std::vector<int32_t>{1, 5})) << "X and Y keep their marks";
+}
+
+TEST_F(SearchFixture, ReplaceAllInsideSelections)
+{
+    Load(u"ab ab ab ab");
+    Find(u"ab");
+    O.ReplaceText = u"xyz";
+    FindState().FindReplaceSelOnly = true;
+    Selections({{2, 6}, {11, 9}});
+    EXPECT_EQ(Search.ReplaceAll(), 2);
+    EXPECT_EQ(Text(), u"ab xyz ab xyz");
+    EXPECT_EQ(SelectionOffsets(), (std::vector<std::pair<int32_t, int32_t>>{{2, 7}, {13, 10}}))
+        << "each selection covers its changed text";
+    Store.Undo();
+    EXPECT_EQ(Text(), u"ab ab ab ab") << "one undo step for the batch";
+
+    // No selection: a warning, nothing changes.
+    Load(u"ab");
+    Select(1, 1);
+    EXPECT_EQ(Search.ReplaceAll(), 0);
+    EXPECT_EQ(Host.Warnings, std::vector<String>{SearchTexts::SelectRange});
+    // A selection without the text.
+    Select(0, 1);
+    Find(u"zz");
+    EXPECT_EQ(Search.ReplaceAll(), 0);
+    EXPECT_EQ(Host.Message, Msg(SearchTexts::NotFoundInSelection, u"zz"));
+    EXPECT_EQ(Selected(), std::make_pair(0, 1));
+}
+
+TEST_F(SearchFixture, CancelKeepsWhatWasDone)
+{
+    Host.Cancelled = true;
+    Load(u"a a a a");
+    Find(u"a");
+    EXPECT_EQ(Search.FindAll(), 1) << "the first match only";
+    O.ReplaceText = u"b";
+    for (bool strict : {true, false}) {
+        O.ReplaceStrict = strict;
+        Load(u"a a a a");
+        EXPECT_EQ(Search.ReplaceAll(), 1);
+        EXPECT_EQ(Text(), u"b a a a");
+    }
+}
+
+TEST_F(SearchFixture, ReadOnlyReplaceAllDoesNothing)
+{
+    Load(u"a");
+    Find(u"a");
+    Pane.IsReadOnly = true;
+    const int messages = Host.Messages;
+    EXPECT_EQ(Search.ReplaceAll(), 0);
+    EXPECT_EQ(Text(), u"a");
+    EXPECT_EQ(Host.Messages, messages);
+}
+
+TEST_F(SearchFixture, RecordedStatements)
+{
+    Host.IsRecording = true;
+    Load(u"a\"b");
+    Find(u"a\"b");
+    O.ReplaceText = u"c\\d";
+    O.FindMatchCase = true;
+    O.FindWholeWord = true;
+    O.FindAround = true;
+    Search.Find(false, true);
+    Search.Find(false, false); // the commands record their own statement
+    FindState().FindDirection = 0;
+    Search.Find(false, true);
+    FindState().FindDirection = 1;
+    O.FindWholeWord = false;
+    O.FindFuzzy = true;
+    Search.Replace();
+    O.FindFuzzy = false;
+    O.FindRegEx = true;
+    O.OnigOptionNotBOL = true;
+    O.OnigOptionNotEOL = true;
+    Search.FindAll();
+    FindState().FindReplaceSelOnly = true;
+    Select(0, 1);
+    Search.ReplaceAll();
+    const std::vector<String> expected{
+        uR"(document.selection.Find("a\"b", veFindNext | veFindReplaceCase | veFindReplaceOnlyWord | veFindAround);)",
+        uR"(document.selection.Find("a\"b", veFindPrevious | veFindReplaceCase | veFindReplaceOnlyWord | veFindAround);)",
+        uR"(document.selection.Replace("a\"b", "c\\d", veFindNext | veFindReplaceCase | veFindAround | veFindFuzzy);)",
+        uR"(document.selection.Find("a\"b", veFindNext | veFindReplaceCase | veFindAround | veFindReplaceRegExp | veFindAll);)",
+        uR"(document.selection.Replace("a\"b", "c\\d", veFindNext | veFindReplaceCase | veFindAround | veFindReplaceRegExp | veFindReplaceSelOnly | veFindNotBOL | veFindNotEOL | veReplaceAll);)",
+    };
+    EXPECT_EQ(Host.Recorded, expected);
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+// TVeskForm: the owner of message boxes, the clipboard switch, the spell checker, private fonts and
+// plug-in discovery, and the main form's side of the command-line rules.
+#include "MainForm.h"
+
+#include "FileHelpers.h"
+#include "FormLists.h"
+#include "MainState.h"
+#include "PluginDiscovery.h"
+#include "ShellGlobals.h"
+#include "app/settings/SettingsFileAccess.h"
+#include "base/Path.h"
+#include "engine/input/ClipbrdNotifier.h"
+#include "engine/language/HunSpell.h"
+#include "engine/view/FontUtils.h"
+#include "engine/view/SharedEngines.h"
+#include "ui/framework/Application.h"
+#include "ui/framework/Timer.h"
+#include "ui/framework/TrayIcon.h"
+
+namespace {
+
+class TMessageBoxPrepareUi final : public IPrepareFileUi {
+public:
+    void Warn(const String& text) override { Application().MessageBox(text, {}, MB_OK | MB_ICONWARNING); }
+    bool AskYesNo(const String& text) override
+    {
+        return Application().MessageBox(text, {}, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    }
+};
+
+} // namespace
+
+HWND TVeskForm::GetActiveFormHandle(HWND proposed)
+{
+    TChildForm* current = GetCurrentChildForm();
+    if (!current)
+        return proposed;
+    HWND owner = ::GetActiveWindow();
+    if (!owner)
+        owner = ::GetLastActivePopup(Application().Handle());
+    if (owner == Application().Handle())
+        owner = reinterpret_cast<HWND>(WindowHandle(current));
+    return owner;
+}
+
+void TVeskForm::ClipboardChanged()
+{
+    ClipbrdTimer->SetInterval(static_cast<unsigned>(std::max(FState->Settings.Options.ClipbrdDelay, 0)));
+    ClipbrdTimer->SetEnabled(true);
+}
+
+bool TVeskForm::GetClipbrdEnabled() const { return ClipbrdNotifier && ClipbrdNotifier->Active(); }
+
+void TVeskForm::SetClipbrdEnabled(bool enabled)
+{
+    if (ClipbrdNotifier)
+        ClipbrdNotifier->SetActive(enabled);
+}
+
+void TVeskForm::CreateSpellChecker()
+{
+    delete SpellChecker;
+    SpellChecker = new THunSpell();
+    if (!IniWriteFailed && !SettingsFilePath().empty())
+        SpellChecker->UserWordFile = ChangeFileExt(SettingsFilePath(), u".dic");
+}
+
+void TVeskForm::LoadPrivateFonts(const String& folder)
+{
+    FPrivateFonts.reset();
+    FPrivateFonts = std::make_unique<TPrivateFonts>(folder);
+    FState->PrivateFontFiles = FPrivateFonts->Paths();
+}
+
+void TVeskForm::LoadPlugins(const String& folder)
+{
+    if (IPluginList* plugins = FState->Settings.Plugins)
+        LoadPluginsFrom(*plugins, folder);
+}
+
+// The command-line rules' questions.
+
+const IShellPaths& TVeskForm::Paths() const { return SystemShellPaths(); }
+
+void TVeskForm::ShowTrayIcon()
+{
+    FState->Settings.Options.TrayIcon = true;
+    TrayIcon->SetVisible(true);
+}
+
+// The find-in-files dialogs of the main form come with its application actions.
+void TVeskForm::ShowFindInFilesDialog(bool) {}
+void TVeskForm::SetFindInFilesDialogPath(bool, const String&, const String&) {}
+
+TFileEncoding TVeskForm::CodePageToFileEncoding(int codePage) const
+{
+    if (codePage == 0)
+        return feNone;
+    for (int i = 1; i < FileEncodingCount; ++i)
+        if (FileEncodingCodePage(static_cast<TFileEncoding>(i)) == codePage)
+            return static_cast<TFileEncoding>(i);
+    return feNone;
+}
+
+bool TVeskForm::PrepareFileToOpen(String& path, TFileEncoding encoding)
+{
+    TMessageBoxPrepareUi ui;
+    return ::PrepareFileToOpen(path, encoding, static_cast<TFileEncoding>(FState->Settings.Options.DefaultEncoding), ui,
+                               SystemShellPaths());
+}
+
+String TVeskForm::GetExactPathName(const String& path) const
+{
+    const String exact = ::GetExactPathName(path);
+    return exact.empty() ? path : exact;
+}
+
+TEditorForm* TVeskForm::OpenFile(TChildForm* window, const String& fileName, TFileEncoding encoding, int line, int column,
+                                 bool readOnly, const String& macroText)
+{
+    return OpenFile(window, fileName, encoding, line, column, readOnly, macroText, 0, {}, {}, true);
+}
+
+bool TVeskForm::ClosingAll() const { return ::ClosingAll; }
+
+void TVeskForm::BringMainWindowToFront() { ::SetForegroundWindow(Handle()); }
+
+bool TVeskForm::WorkspaceEnabled() const { return FState->Settings.Options.WorkspaceEnabled; }
+
+int TVeskForm::WindowCount() const { return ChildForms ? ChildForms->Count() : 0; }
+
+// The workspace is saved and restored by its own part.
+void TVeskForm::RestoreWorkspace() {}
+
+TChildForm* TVeskForm::WindowOnCurrentDesktop() const { return nullptr; }
+uintptr_t TVeskForm::WindowHandle(TChildForm*) const { return 0; }
+TChildForm* TVeskForm::FindWindowByHandle(uintptr_t) const { return nullptr; }
+TChildForm* TVeskForm::LastActivatedWindow() const { return ChildFormsByActivation ? ChildFormsByActivation->Last() : nullptr; }
+uintptr_t TVeskForm::WindowHandleByActivation(int) const { return 0; }
+TChildForm* TVeskForm::WindowOfDocument(TEditorForm*) const { return nullptr; }
+
+int TVeskForm::OpenIn() const { return FState->Settings.Options.OpenIn; }
+
+void TVeskForm::ActivateWindow(TChildForm*) {}
+void TVeskForm::RunMacroFile(TChildForm*, const String&) {}
+void TVeskForm::FindInFilesFromCommandLine(const TFindInFilesOptions&) {}
+void TVeskForm::ReplaceInFilesFromCommandLine(const TFindInFilesOptions&) {}
+
+void TVeskForm::ShowWarning(const String& text) { Application().MessageBox(text, {}, MB_OK | MB_ICONWARNING); }

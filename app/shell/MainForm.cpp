@@ -1,0 +1,477 @@
+// TVeskForm: the hidden main form's creation, its end, the session and setting-change messages and the
+// interface IMain.
+#include "MainForm.h"
+
+#include "Entry.h"
+#include "FileHelpers.h"
+#include "FormLists.h"
+#include "HistoryFile.h"
+#include "ImageLists.h"
+#include "MainState.h"
+#include "PluginDiscovery.h"
+#include "SettingsReplace.h"
+#include "ShellGlobals.h"
+#include "ShellMessages.h"
+#include "TextHelpers.h"
+#include "app/settings/ModeItems.h"
+#include "app/settings/SettingsEnvironment.h"
+#include "app/settings/SettingsFile.h"
+#include "app/settings/SettingsFileAccess.h"
+#include "app/settings/Theme.h"
+#include "base/FileAccess.h"
+#include "base/IniFile.h"
+#include "base/Path.h"
+#include "engine/input/ClipbrdNotifier.h"
+#include "engine/language/HunSpell.h"
+#include "engine/language/OnigRegEx.h"
+#include "engine/language/OnigmoRegEx.h"
+#include "engine/view/DWriteContext.h"
+#include "engine/view/FontUtils.h"
+#include "engine/view/SharedEngines.h"
+#include "ui/controls/AccentColor.h"
+#include "ui/controls/DarkMode.h"
+#include "ui/controls/ThemeStyle.h"
+#include "ui/framework/Application.h"
+#include "ui/framework/ApplicationEvents.h"
+#include "ui/framework/Dialogs.h"
+#include "ui/framework/Graphics.h"
+#include "ui/framework/Screen.h"
+#include "ui/framework/Timer.h"
+#include "ui/framework/TrayIcon.h"
+
+#include <shlobj.h>
+
+// The settings record's fields, not the system's dialog functions.
+#undef FindText
+#undef ReplaceText
+
+namespace {
+
+// The plug-in list while no plug-in host runs (found, not loaded).
+TPluginFileList& PluginFiles()
+{
+    static TPluginFileList list;
+    return list;
+}
+
+// The system's part of the settings reader's questions.
+class TMainSettingsEnvironment final : public TSystemSettingsEnvironment {
+public:
+    TMainSettingsEnvironment()
+    {
+        Monitors = std::max(1, ::GetSystemMetrics(SM_CMONITORS));
+        MicaSupported = IsMicaSupported();
+        const TWindowsVersion version = RealWindowsVersion();
+        // Windows 8 and later: the dialogs take the system's icon-title font.
+        if (version.Major > 6 || (version.Major == 6 && version.Minor >= 2)) {
+            LOGFONTW font{};
+            if (::SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof font, &font, 0)) {
+                IconTitleFontName = FromWStr(font.lfFaceName);
+                HDC screen = ::GetDC(nullptr);
+                const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+                ::ReleaseDC(nullptr, screen);
+                IconTitleFontSize = ::MulDiv(font.lfHeight < 0 ? -font.lfHeight : font.lfHeight, 72, dpi);
+            }
+        }
+    }
+};
+
+String ProgramSubFolder(const char16_t* name) { return ProgramFolder() + u"\\" + name; }
+
+} // namespace
+
+TVeskForm::TVeskForm(TComponent* owner, TMainFormStart start, IMainFormWindows* windows)
+    : TForm(owner), FStart(std::move(start)), FWindows(windows), FReceiver(*this, nullptr)
+{
+}
+
+TVeskForm::~TVeskForm() = default;
+
+void TVeskForm::CreateParams(TCreateParams& params)
+{
+    TForm::CreateParams(params);
+    params.WinClassName = MainFormClassName;
+    params.Caption.clear(); // a second start looks for the class only
+}
+
+void TVeskForm::AfterConstruction()
+{
+    FormCreate();
+    TForm::AfterConstruction();
+}
+
+void TVeskForm::BeforeDestruction()
+{
+    TForm::BeforeDestruction();
+    FormDestroy();
+}
+
+void TVeskForm::FormCreate()
+{
+    // 1, 2: the interface and the owner of message boxes; theme changes reach the drawing cache
+    // through WM_THEMECHANGED (WndProc).
+    ShellMain = this;
+    SetCaption(u"");
+    Application().OnGetActiveFormHandle = [this] { return GetActiveFormHandle(nullptr); };
+
+    // 3: pending command-line values.
+    FReceiver.Processor().ResetPendingArgs();
+
+    // 4: the default editor font.
+    DefaultEditorFont = new TFont();
+    const TWindowsVersion version = RealWindowsVersion();
+    DefaultEditorFont->SetName(version.Major >= 10 && version.Build >= 17763 ? u"BIZ UDゴシック" : u"ＭＳ ゴシック");
+    DefaultEditorFont->SetHeight(-13);
+
+    // 5: the clipboard notifier and the timer of the clipboard history.
+    ClipbrdNotifier = Make<TClipbrdNotifier>();
+    ClipbrdNotifier->SetOnClipboardChange([this](TClipbrdNotifier&) { ClipboardChanged(); });
+    ClipbrdTimer = Make<TTimer>();
+    ClipbrdTimer->SetEnabled(false);
+    ClipbrdTimer->SetInterval(200);
+    ColorDialog = Make<TColorDialog>();
+    ApplicationEvents = Make<TApplicationEvents>();
+
+    // 6: the window and document lists.
+    ChildForms = new TChildFormList();
+    ChildFormsByActivation = new TChildFormList();
+    EditorForms = new TEditorFormList();
+    EditorFormsByActivation = new TEditorFormList();
+
+    // 7, 8, 9: the program-wide values with their start values and the option records' defaults.
+    IniWriteFailed = false;
+    FState = std::make_unique<TMainState>();
+    MainState = FState.get();
+    SetMainStartValues(*FState, DefaultEditorFont->Name(), DefaultEditorFont->Height(), IsColorFontSupported(),
+                       IsDWriteAvailable());
+    TProgramSettings& settings = FState->Settings;
+    settings.NotePadOptions.Font = DefaultEditorFont;
+    settings.Modes = &ModeItems();
+    settings.Themes = &ThemeItems();
+    PluginFiles().Clear();
+    settings.Plugins = &PluginFiles();
+
+    // 10: the outside libraries beside the program.
+    FState->TidyAvailable = FileExistsSafe(ProgramSubFolder(u"tidy.dll"));
+    FState->SqlFmtAvailable = FileExistsSafe(ProgramSubFolder(u"sqlfmt.dll"));
+    FState->HunspellAvailable = FileExistsSafe(ProgramSubFolder(u"libhunspell.dll"));
+    FState->MigemoAvailable = FileExistsSafe(ProgramSubFolder(u"migemo.dll"));
+    settings.TabsEnabled = true;
+
+    // 11, 12: the tray icon, and the user's own icon beside the settings file.
+    TrayIcon = Make<TTrayIcon>();
+    TrayIcon->SetHint(u"Vesk");
+    const SIZE iconSize = GetIconSizeForDpi(Screen().PixelsPerInch());
+    if (HICON icon = static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, iconSize.cx,
+                                                     iconSize.cy, LR_SHARED)))
+        TrayIcon->SetIcon(icon);
+    if (!SettingsFilePath().empty()) {
+        const String iconFile = ChangeFileExt(SettingsFilePath(), u".ico");
+        if (FileExistsSafe(iconFile))
+            CustomAppIcon = static_cast<HICON>(::LoadImageW(nullptr, WStr(iconFile), IMAGE_ICON, 16, 16, LR_LOADFROMFILE));
+        if (CustomAppIcon) {
+            ::SendMessageW(Application().Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(CustomAppIcon));
+            ::SendMessageW(Application().Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(CustomAppIcon));
+            TrayIcon->SetIcon(CustomAppIcon);
+        }
+    }
+
+    // 15, 17: the history file and the spell checker.
+    CreateHistoryFile();
+    CreateSpellChecker();
+
+    // 19: every setting.
+    ReadSettings(0, {});
+
+    // 20: accent colour and dark mode.
+    const TOptions& options = settings.Options;
+    SystemAccentColor().SetEnabled(options.AccentColors);
+    ApplyDarkMode();
+
+    // 21: the shared image lists from the bitmap library, which is then freed.
+    FImageLists = std::make_unique<TSharedImageLists>(this);
+    if (BitmapLibrary) {
+        FImageLists->FillBuiltIn(BitmapLibrary, DarkModeActive());
+        ::FreeLibrary(BitmapLibrary);
+        BitmapLibrary = nullptr;
+    }
+
+    // 22: the regular-expression engine.
+    if (settings.Search.FindOnig)
+        RegExEngine = new TOnigRegEx();
+    else
+        RegExEngine = new TOnigmoRegEx();
+
+    // 24: the spell dictionary, when both of its files are there.
+    if (settings.Options.SpellEnabled) {
+        const String dicts = ProgramSubFolder(u"Dicts\\") + settings.Options.SpellDictName;
+        if (FileExistsSafe(dicts + u".dic") && FileExistsSafe(dicts + u".aff"))
+            SpellChecker->LoadDictionary(settings.Options.SpellDictName);
+        else
+            settings.Options.SpellEnabled = false;
+    }
+
+    // 25: the clipboard history.
+    SetClipbrdEnabled(options.ClipbrdEnabled);
+    ClipbrdTimer->SetInterval(static_cast<unsigned>(std::max(options.ClipbrdDelay, 0)));
+
+    // 27, 28: private fonts and plug-ins beside the program.
+    LoadPrivateFonts(ProgramSubFolder(u"Fonts"));
+    LoadPlugins(ProgramSubFolder(u"Plugins"));
+
+    // 29: the tray icon.
+    TrayIcon->SetVisible(options.TrayIcon);
+
+    // 30: DirectWrite.
+    if (options.DWriteEnabled && IsDWriteAvailable()) {
+        TDWriteContext& context = *GetDWriteContext();
+        TDWriteParams params{options.Gamma, options.EnhancedContrast, options.ClearTypeLevel,
+                             options.PixelGeometry,   options.RenderingMode,   options.TextAntiAliasMode};
+        context.SetRenderingParams(options.DWriteAutoDetect ? nullptr : &params);
+        std::vector<String> features;
+        for (int i = 0; i < settings.FontFeatures.Count(); ++i)
+            features.push_back(settings.FontFeatures[i]);
+        context.SetFontFeatures(options.LigaturesEnabled, &features);
+        context.HalfWidth = options.HalfWidthEnabled;
+        context.ClearFallbackFonts();
+        for (int i = 0; i < settings.FallbackFonts.Count(); ++i)
+            context.AddFallbackFont(settings.FallbackFonts[i]);
+    }
+
+    // 35: the window takes the hand-off from here on; then the command line.
+    HandleNeeded();
+    FReceiver.SetMainWindow(Handle());
+    FCreated = true;
+    FReceiver.Processor().ProcessStartCommandLine(FStart.CommandLine, FStart.Arguments);
+}
+
+void TVeskForm::FormDestroy()
+{
+    if (!FCreated)
+        return;
+    FCreated = false;
+    TProgramSettings& settings = FState->Settings;
+    const TOptions& options = settings.Options;
+
+    // 2: the history file loses what no longer says anything.
+    if (options.SaveHistory)
+        PruneHistory();
+
+    // 3: what ClearOnClose names.
+    if (options.ClearOnClose) {
+        if (options.FindList) {
+            settings.Search.FindText.clear();
+            settings.Search.FindList.Clear();
+        }
+        if (options.ReplaceList) {
+            settings.Search.ReplaceText.clear();
+            settings.Search.ReplaceList.Clear();
+        }
+        if (options.FindMaskList) {
+            settings.Search.FindMaskText.clear();
+            settings.Search.FindMaskList.Clear();
+        }
+        if (options.FindDirList) {
+            settings.Search.FindDirText.clear();
+            settings.Search.FindDirList.Clear();
+        }
+        if (options.MacroList) {
+            settings.Macro.MacroText.clear();
+            settings.Macro.MacroList.Clear();
+        }
+        if (options.FileList)
+            settings.RecentFileList.Clear();
+        if (options.FontList)
+            settings.FontList.Clear();
+        if (options.HistoryList)
+            DeleteHistoryFile();
+    }
+
+    // 4: the settings, or the file that replaces them.
+    if (SettingsReplacePending) {
+        if (FileExistsSafe(SettingsImportFile))
+            ImportSettings(SettingsImportFile);
+        else
+            ResetSettings();
+    } else {
+        WriteSettings(0);
+    }
+
+    // 6: the private fonts.
+    FPrivateFonts.reset();
+    FState->PrivateFontFiles.clear();
+
+    // 7: everything made at the creation, each global cleared before its object goes.
+    HistoryIniFile.reset();
+    for (TChildFormList** list : {&ChildFormsByActivation, &ChildForms}) {
+        delete *list;
+        *list = nullptr;
+    }
+    for (TEditorFormList** list : {&EditorFormsByActivation, &EditorForms}) {
+        delete *list;
+        *list = nullptr;
+    }
+    SetClipbrdEnabled(false);
+    if (THunSpell* spell = SpellChecker) {
+        SpellChecker = nullptr;
+        delete spell;
+    }
+    if (TCustomOnigRegEx* engine = RegExEngine) {
+        RegExEngine = nullptr;
+        delete engine;
+    }
+    settings.Plugins = nullptr;
+    PluginFiles().Clear();
+    MainState = nullptr;
+    FState.reset();
+    delete DefaultEditorFont;
+    DefaultEditorFont = nullptr;
+    if (CustomAppIcon) {
+        TrayIcon->SetIcon(nullptr);
+        ::DestroyIcon(CustomAppIcon);
+        CustomAppIcon = nullptr;
+    }
+    if (Application().OnGetActiveFormHandle)
+        Application().OnGetActiveFormHandle = nullptr;
+
+    // 8.
+    ShellMain = nullptr;
+}
+
+void TVeskForm::ApplyDarkMode()
+{
+    const uint8_t darkMode = FState->Settings.Options.DarkMode;
+    if (!IsDarkModeSupported() || darkMode == 0)
+        return;
+    InitDarkMode();
+    if (!DarkModeAvailable())
+        return;
+    if (darkMode == 1)
+        ForceAppDarkMode(true);
+    else if (darkMode == 2)
+        AllowAppDarkMode(true);
+}
+
+void TVeskForm::LoadImageLists()
+{
+    // The library was freed after the first fill: load it again (as data) for the other set.
+    HMODULE library = ::LoadLibraryExW(WStr(BitmapLibraryPath()), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!library)
+        return;
+    FImageLists->ReplaceBuiltIn(library, DarkModeActive());
+    ::FreeLibrary(library);
+}
+
+void TVeskForm::PruneHistory()
+{
+    PruneHistoryFile([](const String& path) { return FileExistsSafe(path); },
+                     [](const String& path) { return path.size() < 2 || path[1] != u':' || IsDriveReady(path[0]); });
+}
+
+// The session is ending (or its end was cancelled).
+void TVeskForm::WMEndSession(bool ending)
+{
+    if (!ending)
+        return;
+    WriteSettings(0);
+    if (FState->Settings.Options.SaveHistory)
+        PruneHistory();
+}
+
+bool TVeskForm::WMQueryEndSession() { return !FWindows || FWindows->QueryEndSession(); }
+
+void TVeskForm::WMSettingChange(const wchar_t* area)
+{
+    if (FWindows)
+        FWindows->UpdateSystemFonts();
+    if (area && IsColorSchemeChangeMessage(area))
+        LoadImageLists();
+    SetHighContrastActive(IsHighContrast());
+}
+
+void TVeskForm::WndProc(TMessage& message)
+{
+    if (FCreated && FReceiver.HandleMessage(message.Msg, message.WParam, message.LParam, message.Result))
+        return;
+    switch (message.Msg) {
+    case WM_QUERYENDSESSION:
+        message.Result = FCreated ? WMQueryEndSession() : TRUE;
+        return;
+    case WM_ENDSESSION:
+        if (FCreated)
+            WMEndSession(message.WParam != 0);
+        break;
+    case WM_SETTINGCHANGE:
+        TForm::WndProc(message);
+        if (FCreated)
+            WMSettingChange(reinterpret_cast<const wchar_t*>(message.LParam));
+        return;
+    case WM_THEMECHANGED:
+        ThemeStyle().UpdateThemes();
+        break;
+    default: break;
+    }
+    TForm::WndProc(message);
+}
+
+TColorItem TVeskForm::ReadColorItem(const TMemIniFile& ini, const String& name, const TColorItem& defaultItem)
+{
+    const String display = u"Display";
+    TColorItem item;
+    item.ForeColor = ini.ReadInteger(display, name + u"ForeColor", defaultItem.ForeColor);
+    item.BackColor = ini.ReadInteger(display, name + u"BackColor", defaultItem.BackColor);
+    item.Style = IntToFontStyles(ini.ReadInteger(display, name + u"Style", FontStylesToInt(defaultItem.Style)));
+    return item;
+}
+
+void TVeskForm::ReadSettings(uint8_t group, const String& importPath)
+{
+    TProgramSettings& settings = FState->Settings;
+    settings.PortableSeedPending = InitialSettingsFromPortableFile;
+    TMainSettingsEnvironment env;
+    ::ReadSettings(settings, static_cast<TSettingsGroup>(group), importPath, env);
+    InitialSettingsFromPortableFile = settings.PortableSeedPending;
+    DefaultEditorFont->SetName(settings.EditorFontName);
+    DefaultEditorFont->SetHeight(settings.EditorFontHeight);
+}
+
+void TVeskForm::WriteSettings(uint8_t group)
+{
+    TProgramSettings& settings = FState->Settings;
+    settings.EditorFontName = DefaultEditorFont->Name();
+    settings.EditorFontHeight = DefaultEditorFont->Height();
+    TMainSettingsEnvironment env;
+    ::WriteSettings(settings, static_cast<TSettingsGroup>(group), env);
+}
+
+TEditorForm* TVeskForm::ProcessCommandLineArg(TChildForm* window, const String& token, TFileEncoding encoding, int line,
+                                              int column)
+{
+    return FReceiver.Processor().ProcessCommandLineArg(window, token, encoding, line, column);
+}
+
+void TVeskForm::AddRecentFont(const String& name, int height) { AddRecentFontTo(FState->Settings.FontList, name, height); }
+
+void TVeskForm::AddRecentFile(const String& fileName)
+{
+    TProgramSettings& s = FState->Settings;
+    if (AddRecentFileTo(s.RecentFileList, s.PinnedFileList, FState->RecentClosedFileList, fileName,
+                        s.Options.MaxRecentFile))
+        ::SHAddToRecentDocs(SHARD_PATHW, WStr(fileName));
+}
+
+void TVeskForm::AddRecentClosedFile(const String& fileName)
+{
+    AddRecentClosedFileTo(FState->RecentClosedFileList, fileName, FState->Settings.Options.MaxRecentFile);
+}
+
+TEditorForm* TVeskForm::OpenFile(TChildForm*, const String&, TFileEncoding, int, int, bool, const String&, TDateTime,
+                                 const String&, const String&, bool)
+{
+    return nullptr;
+}
+
+TChildForm* TVeskForm::GetFocusedChildForm() { return nullptr; }
+TChildForm* TVeskForm::GetCurrentChildForm() { return nullptr; }
+TEditorForm* TVeskForm::GetFocusedEditor() { return nullptr; }
+TEditorForm* TVeskForm::GetCurrentEditor() { return nullptr; }

@@ -1,0 +1,144 @@
+// TVeskForm: the program's hidden main form. Its window is never shown; its class name is where a
+// second start finds the running instance. Its creation brings the program up (option records, lists,
+// settings, dark mode, image lists, outside libraries, plug-ins, the command line) and its end writes
+// the settings back and tears everything down.
+#pragma once
+
+#include "HandOff.h"
+#include "MainInterface.h"
+#include "ui/framework/Form.h"
+
+#include <memory>
+
+class TApplicationEvents;
+class TClipbrdNotifier;
+class TColorDialog;
+class TFont;
+class THunSpell;
+class TMemIniFile;
+class TPrivateFonts;
+class TSharedImageLists;
+class TTimer;
+class TTrayIcon;
+struct TColorItem;
+struct TMainState;
+
+// What the main form needs of the editor windows and documents; the program's editor window fills it
+// in, tests give their own.
+class IMainFormWindows {
+public:
+    virtual ~IMainFormWindows() = default;
+    // The session is ending: every window asks about its unsaved documents (each modified document
+    // gets its save prompt). False when the user cancels one of them.
+    virtual bool QueryEndSession() = 0;
+    // A setting of the system changed: each window takes the system fonts and status-bar height anew.
+    virtual void UpdateSystemFonts() = 0;
+};
+
+// How the main form starts: the command line to process after its creation.
+struct TMainFormStart {
+    String CommandLine;
+    std::vector<String> Arguments; // as the system splits them, the program first
+};
+
+class TVeskForm final : public TForm, public IMain, private ICommandLineHost {
+public:
+    TVeskForm(TComponent* owner, TMainFormStart start, IMainFormWindows* windows = nullptr);
+    ~TVeskForm() override;
+
+    // IMain.
+    void ReadSettings(uint8_t group, const String& importPath) override;
+    void WriteSettings(uint8_t group) override;
+    TEditorForm* ProcessCommandLineArg(TChildForm* window, const String& token, TFileEncoding encoding, int line,
+                                       int column) override;
+    void AddRecentFont(const String& name, int height) override;
+    void AddRecentFile(const String& fileName) override;
+    void AddRecentClosedFile(const String& fileName) override;
+    TEditorForm* OpenFile(TChildForm* window, const String& fileName, TFileEncoding encoding, int line, int column,
+                          bool readOnly, const String& macroText, TDateTime fileDate, const String& textFile,
+                          const String& undoFile, bool activate) override;
+    TChildForm* GetFocusedChildForm() override;
+    TChildForm* GetCurrentChildForm() override;
+    TEditorForm* GetFocusedEditor() override;
+    TEditorForm* GetCurrentEditor() override;
+
+    // A display element's colours and style from the section "Display" of ini, each key defaulting to
+    // the given item.
+    static TColorItem ReadColorItem(const TMemIniFile& ini, const String& name, const TColorItem& defaultItem);
+
+    // Main-form helpers.
+    // The window that owns message boxes and dialogs: the active window, else the application window's
+    // last active popup; the current editor window instead of the application window itself.
+    HWND GetActiveFormHandle(HWND proposed);
+    bool GetClipbrdEnabled() const;
+    void SetClipbrdEnabled(bool enabled);
+    void CreateSpellChecker();
+    // Registers the font files of folder for this process (the folder "Fonts" beside the program).
+    void LoadPrivateFonts(const String& folder);
+    // Adds every "*.dll" of folder (the folder "Plugins" beside the program) not listed yet.
+    void LoadPlugins(const String& folder);
+
+    TSharedImageLists& ImageLists() const noexcept { return *FImageLists; }
+    TTrayIcon* TrayIcon = nullptr;
+    TTimer* ClipbrdTimer = nullptr;
+    TColorDialog* ColorDialog = nullptr;
+    TApplicationEvents* ApplicationEvents = nullptr;
+    TClipbrdNotifier* ClipbrdNotifier = nullptr;
+    TFont* DefaultEditorFont = nullptr; // owned
+    HICON CustomAppIcon = nullptr;      // owned; the icon file beside the settings file
+    TCommandLineProcessor& CommandLine() noexcept { return FReceiver.Processor(); }
+
+    void WndProc(TMessage& message) override;
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void WMEndSession(bool ending);
+    bool WMQueryEndSession();
+    void WMSettingChange(const wchar_t* area);
+    void ApplyDarkMode();
+    void LoadImageLists();
+    void PruneHistory();
+    void ClipboardChanged();
+
+    // ICommandLineHost.
+    const IShellPaths& Paths() const override;
+    void ShowTrayIcon() override;
+    void ShowFindInFilesDialog(bool replace) override;
+    void SetFindInFilesDialogPath(bool replace, const String& mask, const String& folder) override;
+    TFileEncoding CodePageToFileEncoding(int codePage) const override;
+    bool PrepareFileToOpen(String& path, TFileEncoding encoding) override;
+    String GetExactPathName(const String& path) const override;
+    TEditorForm* OpenFile(TChildForm* window, const String& fileName, TFileEncoding encoding, int line, int column,
+                          bool readOnly, const String& macroText) override;
+    bool ClosingAll() const override;
+    void BringMainWindowToFront() override;
+    bool WorkspaceEnabled() const override;
+    int WindowCount() const override;
+    void RestoreWorkspace() override;
+    TChildForm* WindowOnCurrentDesktop() const override;
+    uintptr_t WindowHandle(TChildForm* window) const override;
+    TChildForm* FindWindowByHandle(uintptr_t handle) const override;
+    TChildForm* LastActivatedWindow() const override;
+    uintptr_t WindowHandleByActivation(int index) const override;
+    TChildForm* WindowOfDocument(TEditorForm* document) const override;
+    int OpenIn() const override;
+    void ActivateWindow(TChildForm* window) override;
+    void RunMacroFile(TChildForm* window, const String& fileName) override;
+    void FindInFilesFromCommandLine(const TFindInFilesOptions& options) override;
+    void ReplaceInFilesFromCommandLine(const TFindInFilesOptions& options) override;
+    void ShowWarning(const String& text) override;
+
+    TMainFormStart FStart;
+    IMainFormWindows* FWindows; // not owned; null: no editor windows
+    THandOffReceiver FReceiver;
+    std::unique_ptr<TMainState> FState;
+    std::unique_ptr<TSharedImageLists> FImageLists;
+    std::unique_ptr<TPrivateFonts> FPrivateFonts;
+    bool FCreated = false;
+};

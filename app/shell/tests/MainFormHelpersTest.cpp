@@ -1,0 +1,253 @@
+// The shell's control and dialog helpers under the system: silent setters, history lists in combo
+// boxes, right-clicks on popup-menu items and the menu-loop flag, the folder dialog, the hand cursors.
+#include "app/shell/ControlHelpers.h"
+#include "app/shell/Entry.h"
+#include "app/shell/FolderDialog.h"
+#include "app/shell/PopupListEx.h"
+
+#include "base/StringList.h"
+#include "base/TextServices.h"
+#include "engine/language/tests/TestFolder.h"
+#include "test/TestSupport.h"
+#include "ui/framework/CheckBox.h"
+#include "ui/framework/ComboBox.h"
+#include "ui/framework/Form.h"
+#include "ui/framework/Menus.h"
+#include "ui/framework/Screen.h"
+#include "ui/framework/TrackBar.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class HelpersTest : public ::testing::Test {
+protected:
+    TComponent Root{nullptr};
+    TForm* Form = CreateForm<TForm>(&Root);
+};
+
+TEST_F(HelpersTest, SilentSettersChangeTheValueWithoutTheHandlerAndKeepIt)
+{
+    auto* box = Form->Make<TCheckBox>();
+    box->SetParent(Form);
+    auto* radio = Form->Make<TRadioButton>();
+    radio->SetParent(Form);
+    auto* bar = Form->Make<TTrackBar>();
+    bar->SetParent(Form);
+    Form->HandleNeeded();
+    int boxClicks = 0, radioClicks = 0, barChanges = 0;
+    box->OnClick = [&](TButtonControl&) { ++boxClicks; };
+    radio->OnClick = [&](TButtonControl&) { ++radioClicks; };
+    bar->OnChange = [&](TTrackBar&) { ++barChanges; };
+
+    SetCheckedSilently(*box, true);
+    EXPECT_TRUE(box->Checked());
+    EXPECT_EQ(::SendMessageW(box->Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
+    SetStateSilently(*box, TCheckBoxState::cbGrayed);
+    EXPECT_EQ(box->State(), TCheckBoxState::cbGrayed);
+    SetRadioCheckedSilently(*radio, true);
+    EXPECT_TRUE(radio->Checked());
+    SetPositionSilently(*bar, 7);
+    EXPECT_EQ(bar->Position(), 7);
+    EXPECT_EQ(boxClicks + radioClicks + barChanges, 0) << "no handler ran";
+
+    // The handlers are back: a plain change fires them again.
+    box->SetChecked(false);
+    radio->SetChecked(false);
+    radio->SetChecked(true);
+    bar->SetPosition(3);
+    EXPECT_EQ(boxClicks, 1);
+    EXPECT_EQ(radioClicks, 1);
+    EXPECT_EQ(barChanges, 1);
+}
+
+TEST_F(HelpersTest, HistoryListGoesIntoTheComboBoxWithoutEmptyEntries)
+{
+    auto* combo = Form->Make<TComboBox>();
+    combo->SetParent(Form);
+    Form->HandleNeeded();
+    TStringList history;
+    for (const char16_t* entry : {u"", u"abc", u"", u"def", u""})
+        history.Add(entry);
+    AssignHistoryToComboBox(*combo, history);
+    ASSERT_EQ(history.Count(), 2);
+    EXPECT_EQ(history[0], u"abc");
+    ASSERT_EQ(combo->Items().Count(), 2);
+    EXPECT_EQ(combo->Items()[1], u"def");
+    EXPECT_EQ(::SendMessageW(combo->Handle(), CB_GETCOUNT, 0, 0), 2);
+}
+
+class MenuHost final : public TForm, public IMenuItemPopupHost {
+public:
+    using TForm::TForm;
+    std::vector<TMenuItem*> Shown;
+    void ShowMenuItemPopup(TMenuItem& item) override { Shown.push_back(&item); }
+};
+
+TEST(PopupListExTest, RightClickNamesTheItemUnderTheMouseAndTheMenuLoopIsTracked)
+{
+    TPopupListEx::Install();
+    TComponent root(nullptr);
+    auto* host = CreateForm<MenuHost>(&root);
+    auto* menu = host->Make<TPopupMenu>();
+    TMenuItem* hidden = menu->Items()->NewSubItem(u"hidden");
+    hidden->SetVisible(false);
+    TMenuItem* first = menu->Items()->NewSubItem(u"first");
+    menu->Items()->NewSubItem(u"-");
+    TMenuItem* sub = menu->Items()->NewSubItem(u"sub");
+    TMenuItem* inner = sub->NewSubItem(u"inner");
+    menu->Items()->RebuildHandle();
+    sub->RebuildHandle();
+    HMENU handle = menu->Items()->Handle();
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(::GetMenuItemCount(handle), 3) << "the hidden item is not in the system's menu";
+
+    HWND list = PopupListWindow();
+    struct Case {
+        HMENU Menu;
+        int Position;
+        TMenuItem* Expected;
+    };
+    const Case cases[] = {
+        {handle, 0, first}, // not the hidden one before it
+        {handle, 2, sub},
+        {sub->Handle(), 0, inner},
+    };
+    for (const Case& c : cases) {
+        host->Shown.clear();
+        EXPECT_EQ(::SendMessageW(list, WM_MENURBUTTONUP, static_cast<WPARAM>(c.Position), reinterpret_cast<LPARAM>(c.Menu)), 0);
+        ASSERT_EQ(host->Shown.size(), 1u) << c.Position;
+        EXPECT_EQ(host->Shown[0], c.Expected) << StringToUtf8(c.Expected->Caption());
+    }
+    host->Shown.clear();
+    for (int position : {-1, 3}) // outside the menu
+        ::SendMessageW(list, WM_MENURBUTTONUP, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(handle));
+    EXPECT_TRUE(host->Shown.empty());
+
+    ::SendMessageW(list, WM_ENTERMENULOOP, TRUE, 0);
+    EXPECT_TRUE(MenuLoopActive);
+    ::SendMessageW(list, WM_EXITMENULOOP, TRUE, 0);
+    EXPECT_FALSE(MenuLoopActive);
+
+    // A menu command ends a mouse capture first.
+    ::SetCapture(host->Handle());
+    ASSERT_EQ(::GetCapture(), host->Handle());
+    ::SendMessageW(list, WM_COMMAND, 0xFFF0, 0);
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+// The text of the folder tree's selected item in a browse dialog (empty while nothing is selected).
+static std::wstring SelectedFolderText(HWND dialog)
+{
+    HWND tree = ::FindWindowExW(dialog, nullptr, L"SysTreeView32", nullptr);
+    if (!tree)
+        return {};
+    const auto item = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    if (!item)
+        return {};
+    wchar_t text[MAX_PATH]{};
+    TVITEMW tv{};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = text;
+    tv.cchTextMax = MAX_PATH;
+    ::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+    return text;
+}
+
+// Waits for the visible dialog of this process that the browser shows, notes where it is and presses
+// the given button; with `selection` given, only once the folder tree has selected that folder (the
+// start selection arrives by posted messages, later on a loaded machine).
+class DialogPresser {
+public:
+    explicit DialogPresser(int button, std::wstring selection = {})
+        : FThread([this, button, selection, owner = ::GetCurrentThreadId()] {
+              const DWORD end = ::GetTickCount() + 20000;
+              while (static_cast<LONG>(end - ::GetTickCount()) > 0) {
+                  HWND box = nullptr;
+                  ::EnumThreadWindows(
+                      owner,
+                      [](HWND wnd, LPARAM param) -> BOOL {
+                          wchar_t name[16];
+                          if (::IsWindowVisible(wnd) && ::GetClassNameW(wnd, name, 16) && lstrcmpW(name, L"#32770") == 0) {
+                              *reinterpret_cast<HWND*>(param) = wnd;
+                              return FALSE;
+                          }
+                          return TRUE;
+                      },
+                      reinterpret_cast<LPARAM>(&box));
+                  if (box) {
+                      ::GetWindowRect(box, &Rect);
+                      Found = true;
+                      while (!selection.empty() && SelectedFolderText(box) != selection &&
+                             static_cast<LONG>(end - ::GetTickCount()) > 0)
+                          ::Sleep(50);
+                      ::PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(button), 0);
+                      return;
+                  }
+                  ::Sleep(50);
+              }
+          })
+    {
+    }
+    ~DialogPresser() { FThread.join(); }
+    std::atomic<bool> Found{false};
+    RECT Rect{};
+
+private:
+    std::thread FThread;
+};
+
+TEST(FolderDialogTest, StartsAtTheFolderOnItsOwnersMonitor)
+{
+    TestFolder folder;
+    std::filesystem::create_directories(folder.Path() / "start");
+    String chosen = (folder.Path() / "start").u16string();
+    bool result = false;
+    RECT rect{};
+    {
+        DialogPresser presser(IDOK, L"start");
+        result = SelectFolderDialog(u"フォルダーの選択", {}, chosen, 0, nullptr);
+        rect = presser.Rect;
+    }
+    EXPECT_TRUE(result);
+    EXPECT_TRUE(SameText(chosen, (folder.Path() / "start").u16string())) << StringToUtf8(chosen);
+    // Inside the work area of the (only) monitor.
+    RECT area{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    EXPECT_GE(rect.left, area.left);
+    EXPECT_GE(rect.top, area.top);
+    EXPECT_LE(rect.right, area.right);
+    EXPECT_LE(rect.bottom, area.bottom);
+
+    String missing = (folder.Path() / "missing").u16string();
+    {
+        DialogPresser presser(IDCANCEL);
+        EXPECT_FALSE(SelectFolderDialog(u"x", {}, missing, 0, nullptr));
+    }
+    EXPECT_TRUE(missing.empty()) << "a folder that does not exist is not offered";
+}
+
+TEST(StartCursorsTest, HandCursorsAreScreenCursorsOneAndTwo)
+{
+    InstallStartCursors();
+    HINSTANCE program = ::GetModuleHandleW(nullptr);
+    EXPECT_EQ(Screen().Cursors(1), ::LoadCursorW(program, MAKEINTRESOURCEW(102)));
+    EXPECT_EQ(Screen().Cursors(2), ::LoadCursorW(program, MAKEINTRESOURCEW(103)));
+    EXPECT_NE(Screen().Cursors(1), Screen().Cursors(2));
+    ICONINFO info{};
+    ASSERT_TRUE(::GetIconInfo(Screen().Cursors(1), &info));
+    EXPECT_EQ(info.xHotspot, 15u);
+    EXPECT_EQ(info.yHotspot, 15u);
+    if (info.hbmColor)
+        ::DeleteObject(info.hbmColor);
+    if (info.hbmMask)
+        ::DeleteObject(info.hbmMask);
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+// The hidden main form under the system: its start from an empty settings folder, what it writes at a
+// normal end and at the end of a session, the session-end question to the editor windows, a colour
+// scheme change, the spell checker's word file, private fonts and plug-ins found beside the program.
+#include "app/shell/MainForm.h"
+
+#include "app/settings/SettingsFileAccess.h"
+#include "app/shell/Entry.h"
+#include "app/shell/FormLists.h"
+#include "app/shell/HistoryFile.h"
+#include "app/shell/ImageLists.h"
+#include "app/shell/MainState.h"
+#include "app/shell/ShellMessages.h"
+#include "base/IniFile.h"
+#include "engine/language/HunSpell.h"
+#include "engine/language/tests/TestFolder.h"
+#include "engine/view/NotePadOptions.h"
+#include "engine/view/SharedEngines.h"
+#include "ui/framework/Graphics.h"
+#include "ui/framework/ImageList.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class FakeWindows final : public IMainFormWindows {
+public:
+    bool AllowEnd = true;
+    int Queries = 0;
+    int FontUpdates = 0;
+    bool QueryEndSession() override
+    {
+        ++Queries;
+        return AllowEnd;
+    }
+    void UpdateSystemFonts() override { ++FontUpdates; }
+};
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        IniWriteFailed = false;
+        SettingsFile = Folder.Path() / "Vesk.ini";
+        SetSettingsFilePath(SettingsFile.u16string());
+        const String library = (ProgramDirectory() / "veskres.dll").u16string();
+        BitmapLibrary = ::LoadLibraryExW(WStr(library), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(BitmapLibrary, nullptr);
+    }
+    void TearDown() override
+    {
+        Free();
+        if (BitmapLibrary)
+            ::FreeLibrary(BitmapLibrary);
+        BitmapLibrary = nullptr;
+        SetSettingsFilePath({});
+        IniWriteFailed = false;
+    }
+    TVeskForm& Create()
+    {
+        Form = CreateForm<TVeskForm>(&Root, TMainFormStart{}, &Windows);
+        return *Form;
+    }
+    void Free()
+    {
+        if (Form)
+            Root.FreeComponent(Form);
+        Form = nullptr;
+    }
+    bool SettingsWritten() const { return std::filesystem::exists(SettingsFile); }
+
+    TestFolder Folder;
+    std::filesystem::path SettingsFile;
+    TComponent Root{nullptr};
+    FakeWindows Windows;
+    TVeskForm* Form = nullptr;
+};
+
+TEST_F(MainFormTest, EmptySettingsFolderStartsWithTheStartValuesAndExitWritesThem)
+{
+    TVeskForm& form = Create();
+    EXPECT_EQ(ShellMain, static_cast<IMain*>(&form));
+    ASSERT_NE(MainState, nullptr);
+    const TProgramSettings& s = MainState->Settings;
+    EXPECT_EQ(s.ThemeName, u"Windows Classic");
+    EXPECT_EQ(s.FilterIndex, 2);
+    EXPECT_EQ(s.Macro.MacroRepeat, 1);
+    EXPECT_EQ(s.Macro.CharDelay, 1000);
+    EXPECT_TRUE(s.TabsEnabled);
+    EXPECT_EQ(MainState->FindDirection, 1);
+    EXPECT_EQ(s.NotePadOptions.Font, form.DefaultEditorFont) << "the editor font is the default editor font";
+    EXPECT_EQ(form.DefaultEditorFont->Height(), -13);
+    EXPECT_EQ(s.DefaultFontHeight, -13);
+    EXPECT_NE(ChildForms, nullptr);
+    EXPECT_NE(EditorFormsByActivation, nullptr);
+    EXPECT_NE(RegExEngine, nullptr);
+    EXPECT_NE(SpellChecker, nullptr);
+    EXPECT_NE(HistoryIniFile, nullptr);
+    EXPECT_EQ(BitmapLibrary, nullptr) << "the bitmap library is freed once the lists hold its pictures";
+    EXPECT_GT(form.ImageLists().BuiltInImageCount, 50);
+    EXPECT_EQ(form.ImageLists().SmallImageList1->Count(), form.ImageLists().BuiltInImageCount);
+
+    // The hidden top-level window where a second start finds the program.
+    HWND found = ::FindWindowW(WStr(String(MainFormClassName)), nullptr);
+    EXPECT_EQ(found, form.Handle());
+    EXPECT_FALSE(::IsWindowVisible(form.Handle()));
+    EXPECT_EQ(::GetParent(form.Handle()), nullptr);
+    EXPECT_FALSE(SettingsWritten()) << "starting writes nothing";
+
+    Free();
+    EXPECT_EQ(ShellMain, nullptr);
+    EXPECT_EQ(MainState, nullptr);
+    EXPECT_EQ(ChildForms, nullptr);
+    EXPECT_EQ(RegExEngine, nullptr);
+    EXPECT_EQ(SpellChecker, nullptr);
+    ASSERT_TRUE(SettingsWritten()) << "a normal end writes the settings";
+    TMemIniFile ini(SettingsFile.u16string());
+    EXPECT_TRUE(ini.SectionExists(u"Display"));
+}
+
+TEST_F(MainFormTest, SettingsOfTheFileReplaceTheStartValues)
+{
+    Folder.Write("Vesk.ini", "[Common]\r\nIniVersion=2\r\n[Display]\r\nFontName=Consolas\r\nFontHeight=-20\r\n"
+                             "[History]\r\nMaxRecentFile=3\r\n");
+    TVeskForm& form = Create();
+    EXPECT_EQ(form.DefaultEditorFont->Name(), u"Consolas");
+    EXPECT_EQ(form.DefaultEditorFont->Height(), -20);
+    EXPECT_EQ(MainState->Settings.Options.MaxRecentFile, 3);
+    for (const char16_t* file : {u"C:\\1.txt", u"C:\\2.txt", u"C:\\3.txt", u"C:\\4.txt"})
+        form.AddRecentFile(file);
+    EXPECT_EQ(MainState->Settings.RecentFileList.Count(), 3);
+    EXPECT_EQ(MainState->Settings.RecentFileList[0], u"C:\\4.txt");
+}
+
+TEST_F(MainFormTest, SessionEndWritesSettingsOnlyWhenTheSessionReallyEnds)
+{
+    TVeskForm& form = Create();
+    MainState->Settings.Options.SaveHistory = true;
+    HistoryIniFile->WriteInteger(Folder.Name() + u"\\gone.txt", u"Pos", 5);
+
+    EXPECT_EQ(::SendMessageW(form.Handle(), WM_ENDSESSION, 0, 0), 0);
+    EXPECT_FALSE(SettingsWritten()) << "a cancelled session end writes nothing";
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "Vesk.his"));
+
+    ::SendMessageW(form.Handle(), WM_ENDSESSION, 1, 0);
+    EXPECT_TRUE(SettingsWritten());
+    ASSERT_TRUE(std::filesystem::exists(Folder.Path() / "Vesk.his")) << "the history file is pruned and written";
+    EXPECT_FALSE(TMemIniFile((Folder.Path() / "Vesk.his").u16string()).SectionExists(Folder.Name() + u"\\gone.txt"));
+}
+
+TEST_F(MainFormTest, SessionEndAsksTheEditorWindowsAboutUnsavedText)
+{
+    TVeskForm& form = Create();
+    Windows.AllowEnd = false;
+    EXPECT_EQ(::SendMessageW(form.Handle(), WM_QUERYENDSESSION, 0, 0), FALSE) << "a cancelled save prompt keeps the session";
+    Windows.AllowEnd = true;
+    EXPECT_EQ(::SendMessageW(form.Handle(), WM_QUERYENDSESSION, 0, 0), TRUE);
+    EXPECT_EQ(Windows.Queries, 2);
+}
+
+TEST_F(MainFormTest, ColourSchemeChangeReloadsTheImageListsKeepingItemIcons)
+{
+    TVeskForm& form = Create();
+    TSharedImageLists& lists = form.ImageLists();
+    const int builtIn = lists.BuiltInImageCount;
+    const int item = lists.LoadIconFile(u"missing.ico", 0, DefaultToolImage);
+    ASSERT_EQ(item, builtIn);
+
+    ::SendMessageW(form.Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
+    EXPECT_EQ(Windows.FontUpdates, 1) << "every editor window takes the system fonts anew";
+    EXPECT_EQ(lists.SmallImageList1->Count(), builtIn + 1);
+    EXPECT_EQ(lists.BuiltInImageCount, builtIn);
+    ::SendMessageW(form.Handle(), WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+    EXPECT_EQ(Windows.FontUpdates, 2);
+}
+
+TEST_F(MainFormTest, SpellCheckerKeepsTheUsersWordsBesideTheSettings)
+{
+    TVeskForm& form = Create();
+    ASSERT_NE(SpellChecker, nullptr);
+    EXPECT_EQ(SpellChecker->UserWordFile, (Folder.Path() / "Vesk.dic").u16string());
+    IniWriteFailed = true;
+    form.CreateSpellChecker();
+    EXPECT_TRUE(SpellChecker->UserWordFile.empty()) << "after a failed settings write no word file is written";
+}
+
+TEST_F(MainFormTest, PrivateFontsAndPluginsBesideTheProgram)
+{
+    TVeskForm& form = Create();
+    // A real font under two extensions and letter cases, and files that are not fonts.
+    const std::filesystem::path font = "Z:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSans.ttf";
+    ASSERT_TRUE(std::filesystem::exists(font));
+    std::filesystem::create_directories(Folder.Path() / "Fonts");
+    std::filesystem::copy_file(font, Folder.Path() / "Fonts" / "a.ttf");
+    std::filesystem::copy_file(font, Folder.Path() / "Fonts" / "b.TTF");
+    std::filesystem::copy_file(font, Folder.Path() / "Fonts" / "c");
+    Folder.Write("Fonts/d.txt", "text");
+    form.LoadPrivateFonts(Folder.Name() + u"\\Fonts");
+    std::vector<String> names;
+    for (const String& path : MainState->PrivateFontFiles)
+        names.push_back(path.substr(path.rfind(u'\\') + 1));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<String>{u"a.ttf", u"b.TTF"}));
+
+    Folder.Write("Plugins/X.DLL", "MZ");
+    Folder.Write("Plugins/x.dllx", "MZ");
+    IPluginList& plugins = *MainState->Settings.Plugins;
+    const int before = plugins.Count();
+    form.LoadPlugins(Folder.Name() + u"\\Plugins");
+    form.LoadPlugins(Folder.Name() + u"\\Plugins");
+    ASSERT_EQ(plugins.Count(), before + 1);
+    EXPECT_EQ(plugins.FileName(before), Folder.Name() + u"\\Plugins\\X.DLL");
+}
+
+TEST(MainFormColorItemTest, ReadsEachKeyWithTheDefaultsBehind)
+{
+    TMemIniFile ini(u"");
+    ini.WriteInteger(u"Display", u"KeywordForeColor", 0x0000FF);
+    ini.WriteInteger(u"Display", u"KeywordStyle", 1 | 4 | 32);
+    ini.WriteInteger(u"Display", u"CommentBackColor", 0x00FF00);
+    const TColorItem defaults{0x111111, 0x222222, 2};
+    struct Case {
+        const char16_t* Name;
+        TColorItem Expected;
+    };
+    const Case cases[] = {
+        {u"Keyword", {0x0000FF, 0x222222, 1 | 4}}, // style keeps its low four bits
+        {u"Comment", {0x111111, 0x00FF00, 2}},
+        {u"Missing", defaults},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TVeskForm::ReadColorItem(ini, c.Name, defaults), c.Expected) << StringToUtf8(c.Name);
+}
+
+} // namespace

@@ -1,0 +1,289 @@
+// TChildForm: the window's settings sections, its bands, the status-bar panels and the per-window
+// routines of applying options (fonts, colours, tab icons, status-bar height).
+#include "app/window/ChildForm.h"
+
+#include "app/settings/ProgramSettings.h"
+#include "app/settings/SettingsFileAccess.h"
+#include "app/shell/FormLists.h"
+#include "app/window/ChildFormHost.h"
+#include "app/window/WindowActions.h"
+#include "app/window/WindowDocuments.h"
+#include "base/Format.h"
+#include "base/IniFile.h"
+#include "ui/controls/DarkMode.h"
+#include "ui/framework/ActnList.h"
+#include "ui/framework/CoolBar.h"
+#include "ui/framework/Edit.h"
+#include "ui/framework/PageControl.h"
+#include "ui/framework/PaintBox.h"
+#include "ui/framework/Screen.h"
+#include "ui/framework/StatusBar.h"
+#include "ui/framework/ToolBar.h"
+
+#include <algorithm>
+
+void TChildForm::ReadFormSettings()
+{
+    const auto ini = OpenSettingsFile();
+    if (!ini)
+        return;
+    TPlacementRules rules;
+    if (const TProgramSettings* settings = Settings()) {
+        const TOptions& o = settings->Options;
+        rules.RestoreWindow = o.RestoreWindow;
+        rules.RestoreWindowPos = o.RestoreWindowPos;
+        rules.RestoreWindowSize = o.RestoreWindowSize;
+        rules.WindowLeft = o.WindowLeft;
+        rules.WindowTop = o.WindowTop;
+        rules.WindowWidth = o.WindowWidth;
+        rules.WindowHeight = o.WindowHeight;
+        rules.TabsEnabled = settings->TabsEnabled;
+        rules.TabRestoreWindow = o.TabRestoreWindow;
+    }
+    rules.WindowCount = ChildForms ? ChildForms->Count() : 1;
+    rules.OpenInNewWindow = ChildFormHost && ChildFormHost->OpenInNewWindow();
+    rules.Current = {Left(), Top(), Width(), Height(), PixelsPerInch()};
+    ReadChildFormSection(*ini, rules, Layout);
+    ReadKeyboardSettings(*ActionList, *ini);
+}
+
+void TChildForm::ReadBarSettings()
+{
+    const auto ini = OpenSettingsFile();
+    if (ini)
+        ReadBarSection(*ini, Bars);
+    struct BarAction {
+        const char16_t* Name;
+        bool Value;
+    };
+    const BarAction actions[] = {
+        {u"ViewStandardBarAction", Bars.StandardBar},     {u"ViewMacrosBarAction", Bars.MacrosBar},
+        {u"ViewMarkersBarAction", Bars.MarkersBar},       {u"ViewPluginsBarAction", Bars.PluginsBar},
+        {u"ViewToolsBarAction", Bars.ToolsBar},           {u"ViewToolBarTitlesAction", Bars.ToolBarTitles},
+        {u"ViewLockToolBarsAction", Bars.LockToolBars},   {u"ViewMacrosBarLabelsAction", Bars.MacrosBarLabels},
+        {u"ViewMarkersBarTextAction", Bars.MarkersBarText}, {u"ViewStatusBarAction", Bars.StatusBarVisible},
+    };
+    for (const BarAction& entry : actions)
+        if (TAction* action = Action(entry.Name))
+            action->SetChecked(entry.Value);
+    MacrosBar->SetList(Bars.MacrosBarLabels);
+    MacrosBar->SetShowCaptions(Bars.MacrosBarLabels);
+    MarkersBar->SetList(Bars.MarkersBarText);
+    MarkersBar->SetShowCaptions(Bars.MarkersBarText);
+    // The bands are ordered in the rebar itself (the class library re-inserts bands ordered before its
+    // window exists in another order), and before any is hidden.
+    CoolBar->HandleNeeded();
+    FApplyingBands = true;
+    if (ini) {
+        std::vector<TBandSetting> bands = BandSettings();
+        ReadBandSettings(*ini, bands);
+        ApplyBandSettings(bands);
+    }
+    const bool shown[] = {true, Bars.StandardBar, Bars.MacrosBar, Bars.MarkersBar, Bars.PluginsBar, Bars.ToolsBar};
+    for (size_t i = 0; i < FDesignBands.size(); ++i)
+        FDesignBands[i]->SetVisible(shown[i]);
+    FApplyingBands = false;
+    StatusBarControl->SetVisible(Bars.StatusBarVisible);
+}
+
+std::vector<TBandSetting> TChildForm::BandSettings()
+{
+    std::vector<TBandSetting> bands;
+    for (int i = 0; i < CoolBar->BandCount(); ++i) {
+        TCoolBand& band = CoolBar->Bands(i);
+        const auto design = std::find(FDesignBands.begin(), FDesignBands.end(), &band);
+        // The six built-in bands are numbered in design order; any other band is a plug-in's.
+        const bool plugin = design == FDesignBands.end();
+        const int id = plugin ? static_cast<int>(band.ID()) : static_cast<int>(design - FDesignBands.begin());
+        bands.push_back({id, band.Break(), band.Width(), band.Width(), plugin});
+    }
+    return bands;
+}
+
+void TChildForm::ApplyBandSettings(const std::vector<TBandSetting>& bands)
+{
+    for (size_t n = 0; n < bands.size(); ++n) {
+        const TBandSetting& setting = bands[n];
+        TCoolBand* band = nullptr;
+        if (!setting.IsPlugin && setting.Id >= 0 && setting.Id < static_cast<int>(FDesignBands.size()))
+            band = FDesignBands[static_cast<size_t>(setting.Id)];
+        if (!band)
+            continue;
+        band->SetIndex(static_cast<int>(n));
+        band->SetBreak(setting.Break);
+        if (setting.Width > 0)
+            band->SetWidth(setting.Width);
+    }
+}
+
+void TChildForm::CoolBarChange()
+{
+    // The user moved or resized bands; the window's own changes while it reads its settings (the
+    // rebar reports those too) are not written back.
+    if (Initializing || FApplyingBands || FDestroying)
+        return;
+    WriteToolBarSettings();
+}
+
+void TChildForm::WriteFormSettings()
+{
+    ChangeSettingsFile([this](TMemIniFile& ini) { WriteChildFormSection(ini, Layout); });
+}
+
+void TChildForm::WriteBarSettings()
+{
+    ChangeSettingsFile([this](TMemIniFile& ini) { WriteBarVisibility(ini, Bars); });
+}
+
+void TChildForm::WriteToolBarSettings()
+{
+    const auto checked = [this](const char16_t* name, bool current) {
+        const TAction* action = Action(name);
+        return action ? action->Checked() : current;
+    };
+    Bars.ToolBarTitles = checked(u"ViewToolBarTitlesAction", Bars.ToolBarTitles);
+    Bars.LockToolBars = checked(u"ViewLockToolBarsAction", Bars.LockToolBars);
+    Bars.MacrosBarLabels = checked(u"ViewMacrosBarLabelsAction", Bars.MacrosBarLabels);
+    Bars.MarkersBarText = checked(u"ViewMarkersBarTextAction", Bars.MarkersBarText);
+    const std::vector<TBandSetting> bands = BandSettings();
+    ChangeSettingsFile([&](TMemIniFile& ini) {
+        WriteToolBarOptions(ini, Bars);
+        SavedPluginBands = WriteBandSettings(ini, bands);
+    });
+}
+
+void TChildForm::WriteStatusBarSetting()
+{
+    ChangeSettingsFile([this](TMemIniFile& ini) { ::WriteStatusBarSetting(ini, Bars.StatusBarVisible); });
+}
+
+void TChildForm::WriteAlwaysTopSetting()
+{
+    ChangeSettingsFile([this](TMemIniFile& ini) { ::WriteAlwaysTopSetting(ini, AlwaysTop); });
+}
+
+void TChildForm::FormResize()
+{
+    if (!StatusBarControl || !StatusBarControl->HandleAllocated())
+        return;
+    HWND bar = StatusBarControl->Handle();
+    HDC dc = ::GetDC(bar);
+    if (!dc)
+        return;
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(bar, WM_GETFONT, 0, 0)));
+    const auto measure = [dc](StringView text) {
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    std::array<String, 9> texts;
+    TStatusPanels& panels = StatusBarControl->Panels();
+    for (int i = 0; i < 9 && i < panels.Count(); ++i)
+        texts[static_cast<size_t>(i)] = panels[i].Text();
+    const int frame = GetScaledSystemMetrics(SM_CXFRAME);
+    const std::array<int, 9> widths = StatusPanelWidths(texts, measure, frame, StatusBarControl->ClientWidth());
+    ::SelectObject(dc, old);
+    ::ReleaseDC(bar, dc);
+    for (int i = 0; i < 9 && i < panels.Count(); ++i)
+        panels[i].SetWidth(widths[static_cast<size_t>(i)]);
+}
+
+void TChildForm::StatusBarDblClick(int x)
+{
+    if (!GetActiveEditor())
+        return;
+    std::array<int, 9> widths{};
+    for (int i = 0; i < 9 && i < StatusBarControl->Panels().Count(); ++i)
+        widths[static_cast<size_t>(i)] = StatusBarControl->Panels()[i].Width();
+    const auto execute = [this](const char16_t* name) {
+        if (TAction* action = Action(name))
+            action->Execute();
+    };
+    switch (StatusPanelAt(x, widths)) {
+    case 0: StatusBarControl->Panels()[0].SetText(u""); break;
+    case 2: execute(u"EditGoToLineAction"); break;
+    case 6: execute(u"EditInsertAction"); break;
+    case 7: execute(u"EditReadOnlyAction"); break;
+    default: break; // the mode, encoding and line-ending menus open with the commands' menus
+    }
+}
+
+void TChildForm::ApplyTabOptions()
+{
+    const TProgramSettings* settings = Settings();
+    if (!settings)
+        return;
+    const TOptions& o = settings->Options;
+    PageControlControl->SetTabWidth(FixedTabWidth(o.TabAdjust, o.TabWidth, 96));
+    PageControlControl->SetMultiLine(o.TabAddRows);
+    PageControlControl->SetStyle(static_cast<TTabStyle>(std::min<uint8_t>(o.TabStyle, 2)));
+}
+
+void TChildForm::UpdateSystemFonts()
+{
+    const int dpi = PixelsPerInch();
+    const int screenDpi = Screen().PixelsPerInch();
+    const auto take = [&](TFont& target, const TFont& source) {
+        const int height = MulDiv(source.Height(), dpi, screenDpi);
+        if (target.Name() != source.Name() || target.Height() != height || target.Charset() != source.Charset()) {
+            target.SetName(source.Name());
+            target.SetHeight(height);
+            target.SetCharset(source.Charset());
+        }
+    };
+    take(CoolBar->Font(), Screen().MenuFont());
+    take(PageControlControl->Font(), Screen().IconFont());
+    take(StatusBarControl->Font(), Screen().MessageFont());
+}
+
+void TChildForm::UpdateColors()
+{
+    const TProgramSettings* settings = Settings();
+    if (settings)
+        PageControlControl->SetTabWidth(FixedTabWidth(settings->Options.TabAdjust, settings->Options.TabWidth, PixelsPerInch()));
+    SetColor(WindowBackgroundColor(DarkModeActive()));
+    if (!settings)
+        return;
+    const TNotePadOptions& np = settings->NotePadOptions;
+    const TColor back = np.General.BackColor == clNone ? clWindow : np.General.BackColor;
+    Memo->SetColor(back);
+    Memo->Font().SetName(Layout.OutputBarFontName.empty() ? settings->EditorFontName : Layout.OutputBarFontName);
+    Memo->Font().SetHeight(OutputBarFontHeight(Layout.OutputBarFontSize, settings->EditorFontHeight, PixelsPerInch()));
+    Invalidate();
+}
+
+void TChildForm::UpdateTabImages()
+{
+    const TProgramSettings* settings = Settings();
+    if (settings && !settings->Options.TabIcon) {
+        PageControlControl->SetImages(nullptr);
+        return;
+    }
+    TImageList* lists[] = {SmallImageList, MediumImageList, LargeImageList, ExtraLargeImageList};
+    PageControlControl->SetImages(lists[TabImageListIndex(PixelsPerInch())]);
+}
+
+void TChildForm::UpdateStatusBarHeight()
+{
+    if (!StatusBarControl->HandleAllocated())
+        return;
+    HWND bar = StatusBarControl->Handle();
+    HDC dc = ::GetDC(bar);
+    if (!dc)
+        return;
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(bar, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    const int fontHeight = ::GetTextMetricsW(dc, &metrics) ? metrics.tmHeight : 0;
+    ::SelectObject(dc, old);
+    ::ReleaseDC(bar, dc);
+    const int height = StatusBarHeight(fontHeight, PixelsPerInch(), StatusBarControl->Height());
+    StatusBarControl->SetBounds(StatusBarControl->Left(), StatusBarControl->Top(), StatusBarControl->Width(), height);
+}
+
+void TChildForm::UpdateEditors(bool rewrap)
+{
+    if (!WindowDocuments || !EditorForms)
+        return;
+    for (TEditorForm* document : *EditorForms)
+        WindowDocuments->ApplyEditorOptions(document, rewrap);
+}

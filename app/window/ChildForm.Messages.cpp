@@ -1,0 +1,146 @@
+// TChildForm: the window's private messages, the close-command grouping and the title-icon clicks.
+#include "app/window/ChildForm.h"
+
+#include "app/window/WindowDocuments.h"
+#include "app/window/WindowMessages.h"
+#include "ui/framework/ActnList.h"
+#include "ui/framework/Application.h"
+
+namespace {
+
+// A click on the title icon shows the system menu after the double-click time (so that a double click
+// can be told apart and swallowed).
+bool SysIconClickPending = false;
+POINT SysIconClickPoint{};
+constexpr UINT_PTR SysMenuTimerId = 101;
+
+void CALLBACK SysMenuPopupTimerProc(HWND window, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(window, id);
+    ::PostMessageW(window, 0x313 /* WM_POPUPSYSTEMMENU */, 0, MAKELPARAM(SysIconClickPoint.x, SysIconClickPoint.y));
+}
+
+} // namespace
+
+void TChildForm::WndProc(TMessage& message)
+{
+    switch (message.Msg) {
+    case VM_RUNEVENTMACROS:
+        message.Result = 0;
+        return; // event macros come with the macro engine
+    case VM_NOTIFYPLUGINS:
+        NotifyPlugins(static_cast<uint32_t>(message.WParam), message.LParam);
+        message.Result = 0;
+        return;
+    case VM_CLOSEALL:
+        if (TAction* action = Action(u"FileCloseAllAction"))
+            action->Execute();
+        message.Result = 0;
+        return;
+    case VM_REPAINTEDITOR:
+        RepaintPending = false;
+        if (TEditorForm* document = GetActiveEditor(); document && WindowDocuments)
+            WindowDocuments->ApplyEditorOptions(document, false);
+        message.Result = 0;
+        return;
+    case VM_RELEASECAPTURE:
+        if (::GetCapture())
+            ::ReleaseCapture();
+        message.Result = 0;
+        return;
+    case VM_POPUPITEMCOMMAND:
+        PopupItemCommand(message.WParam);
+        message.Result = 0;
+        return;
+    case VM_POPUPEDITORMENU:
+        message.Result = 0;
+        return;
+    case WM_SYSCOMMAND:
+        if (WMSysCommand(message))
+            return;
+        break;
+    case WM_NCLBUTTONDBLCLK:
+        if (message.WParam == HTSYSMENU) {
+            // A double click on the icon neither closes nor maximises the window.
+            ::KillTimer(Handle(), SysMenuTimerId);
+            message.Result = 0;
+            return;
+        }
+        break;
+    case WM_NCLBUTTONDOWN:
+        if (message.WParam == HTSYSMENU) {
+            TEditorForm* document = GetActiveEditor();
+            if (document && WindowDocuments && !WindowDocuments->FileName(document).empty()) {
+                SysIconClickPending = true;
+                ::SetCapture(Handle());
+                message.Result = 0;
+                return;
+            }
+        }
+        break;
+    case WM_LBUTTONUP:
+        if (SysIconClickPending) {
+            SysIconClickPending = false;
+            ::ReleaseCapture();
+            POINT p{static_cast<int16_t>(LOWORD(message.LParam)), static_cast<int16_t>(HIWORD(message.LParam))};
+            ::ClientToScreen(Handle(), &p);
+            SysIconClickPoint = p;
+            ::SetTimer(Handle(), SysMenuTimerId, ::GetDoubleClickTime(), SysMenuPopupTimerProc);
+            message.Result = 0;
+            return;
+        }
+        break;
+    case WM_MOUSEMOVE:
+        if (SysIconClickPending) {
+            POINT p{static_cast<int16_t>(LOWORD(message.LParam)), static_cast<int16_t>(HIWORD(message.LParam))};
+            ::ClientToScreen(Handle(), &p);
+            if (::SendMessageW(Handle(), WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)) != HTSYSMENU) {
+                SysIconClickPending = false;
+                ::ReleaseCapture();
+            }
+            message.Result = 0;
+            return;
+        }
+        break;
+    default: break;
+    }
+    TCustomScaledForm::WndProc(message);
+}
+
+bool TChildForm::WMSysCommand(TMessage& message)
+{
+    if ((message.WParam & 0xFFF0) != SC_CLOSE)
+        return false;
+    // Close commands that arrive while one is being handled (a group of windows closed at once from
+    // the task bar) are counted; the first window then closes them all through Close All.
+    if (CloseCommandCount > 0) {
+        ++CloseCommandCount;
+        message.Result = 0;
+        return true;
+    }
+    CloseCommandCount = 1;
+    Application().ProcessMessages();
+    const bool alone = CloseCommandCount == 1;
+    CloseCommandCount = 0;
+    if (alone)
+        return false; // the inherited handling closes this window
+    ::PostMessageW(Handle(), VM_CLOSEALL, 0, 0);
+    message.Result = 0;
+    return true;
+}
+
+void TChildForm::PopupItemCommand(uintptr_t command)
+{
+    const auto execute = [this](const char16_t* name) {
+        if (TAction* action = Action(name))
+            action->Execute();
+    };
+    switch (PopupItemCommandOf(command)) {
+    case TPopupItemCommand::MacrosCustomize: execute(u"MacrosCustomizeAction"); break;
+    case TPopupItemCommand::PluginsCustomize: execute(u"ToolsPluginCustomizeAction"); break;
+    case TPopupItemCommand::ToolsCustomize: execute(u"ToolsToolCustomizeAction"); break;
+    case TPopupItemCommand::MarkerDeleteAll: execute(u"ViewMarkerDeleteAllAction"); break;
+    case TPopupItemCommand::MarkerCustomize: execute(u"ViewMarkerCustomizeAction"); break;
+    default: break; // the item commands come with the pop-up menus
+    }
+}

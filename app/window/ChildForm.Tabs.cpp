@@ -1,0 +1,307 @@
+// TChildForm: the tab strip of documents, the activation order and moving documents between windows.
+#include "app/window/ChildForm.h"
+
+#include "app/settings/ProgramSettings.h"
+#include "app/shell/FormLists.h"
+#include "app/window/ChildFormHost.h"
+#include "app/window/TabRules.h"
+#include "app/window/WindowDocuments.h"
+#include "app/window/WindowMessages.h"
+#include "ui/framework/ActnList.h"
+#include "ui/framework/Application.h"
+#include "ui/framework/PageControl.h"
+#include "ui/framework/Screen.h"
+
+#include <dwmapi.h>
+
+namespace {
+
+// The invisible frame margins of a window: the offsets of its visible frame (as the desktop window
+// manager draws it) from its window rectangle; zero where the system does not say.
+TRect WindowFrameMargins(HWND window)
+{
+    RECT outer{};
+    RECT visible{};
+    if (!::GetWindowRect(window, &outer) ||
+        FAILED(::DwmGetWindowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &visible, sizeof visible)))
+        return {};
+    // As offsets that a position adds (left, top) and a size adds (width and height of the rectangle).
+    return {outer.left - visible.left, outer.top - visible.top, outer.right - visible.right,
+            outer.bottom - visible.bottom};
+}
+
+} // namespace
+
+int TChildForm::PageCount() const { return PageControlControl ? PageControlControl->PageCount() : 0; }
+
+TEditorForm* TChildForm::DocumentAt(int pageIndex) const
+{
+    if (!WindowDocuments || pageIndex < 0 || pageIndex >= PageCount())
+        return nullptr;
+    return WindowDocuments->DocumentOfPage(PageControlControl->Pages(pageIndex));
+}
+
+TEditorForm* TChildForm::GetActiveEditor()
+{
+    if (!PageControlControl || !WindowDocuments)
+        return nullptr;
+    TTabSheet* page = PageControlControl->ActivePage();
+    return page ? WindowDocuments->DocumentOfPage(page) : nullptr;
+}
+
+bool TChildForm::TabsShown() { return PageControlControl && PageControlControl->ShowHint; }
+
+void TChildForm::PageControlChange()
+{
+    if (PageControlControl->Visible()) {
+        const int index = PageControlControl->ActivePageIndex();
+        if (TEditorForm* document = DocumentAt(index)) {
+            if (HandleAllocated() && Visible())
+                WindowDocuments->Focus(document);
+            const TProgramSettings* settings = Settings();
+            const bool showLast = settings && settings->Options.ShowLastWindow;
+            if (!(showLast && CtrlTabCycling) && EditorFormsByActivation && EditorFormsByActivation->Count() > 0 &&
+                EditorFormsByActivation->IndexOf(document) >= 0)
+                EditorFormsByActivation->MoveToEnd(document);
+        }
+    }
+    if (HandleAllocated()) {
+        ::UpdateWindow(Handle());
+        ::PostMessageW(Handle(), VM_NOTIFYPLUGINS, WindowEvent::HE_DOCSELCHANGED, 0);
+    }
+    PostEventMacros(WindowEvent::HE_DOCSELCHANGED, 0);
+}
+
+void TChildForm::ActivateEditor(TEditorForm* document)
+{
+    if (!document || !WindowDocuments)
+        return;
+    TTabSheet* page = WindowDocuments->PageOf(document);
+    if (page && PageControlControl->ActivePage() != page)
+        PageControlControl->SetActivePage(page);
+    PageControlChange();
+}
+
+void TChildForm::MarkActiveEditorRecent()
+{
+    const TProgramSettings* settings = Settings();
+    if (settings && !settings->TabsEnabled)
+        return;
+    TEditorForm* document = GetActiveEditor();
+    if (document && EditorFormsByActivation && EditorFormsByActivation->IndexOf(document) >= 0)
+        EditorFormsByActivation->MoveToEnd(document);
+}
+
+int TChildForm::TabAt(TPoint p) const
+{
+    for (int i = 0; i < PageCount(); ++i) {
+        const TRect r = PageControlControl->TabRect(i);
+        if (p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom)
+            return i;
+    }
+    return -1;
+}
+
+void TChildForm::HookPageControl()
+{
+    PageControlControl->WindowProc = [this, inherited = PageControlControl->WindowProc](TMessage& message) {
+        PageControlMessage(message, inherited);
+    };
+}
+
+void TChildForm::PageControlMessage(TMessage& message, const std::function<void(TMessage&)>& inherited)
+{
+    const TPoint point{static_cast<int16_t>(LOWORD(message.LParam)), static_cast<int16_t>(HIWORD(message.LParam))};
+    switch (message.Msg) {
+    case WM_LBUTTONDBLCLK: {
+        // On a tab: re-read the file with automatic detection; on the empty strip: a new document.
+        const int tab = TabAt(point);
+        if (TAction* action = Action(tab >= 0 ? u"FileReloadAutoSelectAction" : u"FileNewAction"))
+            action->Execute();
+        message.Result = 0;
+        return;
+    }
+    case WM_MBUTTONUP:
+        if (const int tab = TabAt(point); tab >= 0) {
+            if (TEditorForm* document = DocumentAt(tab))
+                WindowDocuments->Close(document);
+            message.Result = 0;
+            return;
+        }
+        break;
+    case WM_MOUSEWHEEL: {
+        const TProgramSettings* settings = Settings();
+        if (settings && settings->Options.TabWheel && PageCount() >= 2 && TabsShown()) {
+            POINT screen{point.X, point.Y};
+            ::ScreenToClient(PageControlControl->Handle(), &screen);
+            const TRect display = PageControlControl->DisplayRect();
+            if (InTabHeaderBand(screen.x, screen.y, PageControlControl->Width(), PageControlControl->Height(),
+                                PageControlControl->Height() - display.Top)) {
+                const bool down = static_cast<int16_t>(HIWORD(message.WParam)) < 0;
+                if (TAction* action = Action(down ? u"WindowRightAction" : u"WindowLeftAction"))
+                    action->Execute();
+                message.Result = 0;
+                return;
+            }
+        }
+        break;
+    }
+    case WM_MOUSEMOVE: {
+        // The tab's hint is its document's full path.
+        const int tab = TabAt(point);
+        const String hint = tab >= 0 && WindowDocuments ? WindowDocuments->Hint(DocumentAt(tab)) : String();
+        if (hint != PageControlControl->Hint)
+            PageControlControl->Hint = hint; // the class library's hint follows the control's hint
+        break;
+    }
+    default: break;
+    }
+    inherited(message);
+}
+
+void TChildForm::MoveTabNext(TEditorForm* document)
+{
+    if (!document || !GetActiveEditor() || !WindowDocuments)
+        return;
+    TTabSheet* page = WindowDocuments->PageOf(document);
+    const int index = MovedTabIndex(page->PageIndex(), PageCount(), true);
+    if (index < 0)
+        return;
+    page->SetPageIndex(index);
+    NotifyPlugins(WindowEvent::HE_TABMOVED, 0);
+    PostEventMacros(WindowEvent::HE_TABMOVED, 0);
+    WindowDocuments->UpdateChildActions(GetActiveEditor());
+}
+
+void TChildForm::MoveTabPrev(TEditorForm* document)
+{
+    if (!document || !GetActiveEditor() || !WindowDocuments)
+        return;
+    TTabSheet* page = WindowDocuments->PageOf(document);
+    const int index = MovedTabIndex(page->PageIndex(), PageCount(), false);
+    if (index < 0)
+        return;
+    page->SetPageIndex(index);
+    NotifyPlugins(WindowEvent::HE_TABMOVED, 0);
+    PostEventMacros(WindowEvent::HE_TABMOVED, 0);
+    WindowDocuments->UpdateChildActions(GetActiveEditor());
+}
+
+void TChildForm::DropTabInStrip(TPoint stripPoint)
+{
+    const int tab = TabAt(stripPoint);
+    if (tab < 0)
+        return;
+    if (tab != PageControlControl->ActivePageIndex())
+        PageControlControl->ActivePage()->SetPageIndex(tab);
+    // Also when the tab stayed where it was.
+    NotifyPlugins(WindowEvent::HE_TABMOVED, 0);
+    PostEventMacros(WindowEvent::HE_TABMOVED, 0);
+}
+
+void TChildForm::MoveEditorTo(TEditorForm* document, TChildForm* target)
+{
+    TChildForm* oldWindow = WindowDocuments->WindowOf(document);
+    if (!oldWindow || !target)
+        return;
+    oldWindow->BeginUpdate();
+    try {
+        WindowDocuments->MoveTo(document, target);
+        WindowDocuments->UpdateIcon(document);
+        if (PixelsPerInch() != target->PixelsPerInch())
+            WindowDocuments->ApplyEditorOptions(document, false);
+        if (oldWindow->PageCount() > 0 && EditorFormsByActivation) {
+            std::vector<TEditorForm*> order(EditorFormsByActivation->begin(), EditorFormsByActivation->end());
+            TEditorForm* show = DocumentToShowAfterMove<TEditorForm>(order, oldWindow, document, [](TEditorForm* d) {
+                return WindowDocuments->WindowOf(d);
+            });
+            if (show) {
+                oldWindow->PageControlControl->SetActivePage(WindowDocuments->PageOf(show));
+                oldWindow->PageControlChange();
+            }
+        }
+    } catch (...) {
+        oldWindow->EndUpdate();
+        throw;
+    }
+    oldWindow->EndUpdate();
+    if (oldWindow->PageCount() == 0) {
+        oldWindow->Hide();
+        oldWindow->CloseByProgram();
+    }
+    if (target->PageCount() > 0) {
+        target->PageControlControl->SetActivePageIndex(target->PageCount() - 1);
+        target->PageControlChange();
+    }
+}
+
+void TChildForm::DropTabAt(TPoint cursor, TChildForm* targetUnderCursor, bool nothingUnderCursor)
+{
+    TEditorForm* document = GetActiveEditor();
+    if (!document)
+        return;
+    TChildForm* target = targetUnderCursor;
+    if (!target && nothingUnderCursor && PageCount() > 1)
+        target = NewWindow();
+    if (!target || target == this)
+        return;
+    MoveEditorTo(document, target);
+    if (target->PageCount() == 1) {
+        const TMonitor monitor = Screen().MonitorFromPoint(cursor);
+        const TBounds b = DragOutBounds(cursor, monitor.BoundsRect, Width(), Height());
+        target->Layout.RestorePos = {b.Left, b.Top, b.Width, b.Height, target->Layout.RestorePos.PixelsPerInch};
+        target->Layout.RestoreMaximized = false;
+    }
+    target->Show();
+    WindowDocuments->Focus(document);
+    ::SetForegroundWindow(target->Handle());
+}
+
+void TChildForm::MoveEditorToNewWindow(TNewWindowLayout layout, TEditorForm* document)
+{
+    TEditorForm* active = GetActiveEditor();
+    if (!active || !document)
+        return;
+    const TMonitor monitor = Screen().MonitorFromWindow(Handle());
+    const TRect frame = layout == TNewWindowLayout::Cascade ? TRect{} : WindowFrameMargins(Handle());
+    const TNewWindowPlacement placement =
+        NewWindowPlacement(layout, monitor.WorkareaRect, frame, {Left(), Top(), Width(), Height()}, PixelsPerInch());
+    if (placement.MoveSource) {
+        SetWindowState(TWindowState::wsNormal);
+        SetBounds(placement.SourceBounds.Left, placement.SourceBounds.Top, placement.SourceBounds.Width,
+                  placement.SourceBounds.Height);
+    }
+    TChildForm* target = NewWindow();
+    MoveEditorTo(document, target);
+    if (target->PageCount() == 1) {
+        const TBounds& b = placement.NewBounds;
+        target->Layout.RestorePos = {b.Left, b.Top, b.Width, b.Height, target->PixelsPerInch()};
+        target->Layout.RestoreMaximized = false;
+    }
+    target->Show();
+    WindowDocuments->Focus(document);
+    ::SetForegroundWindow(target->Handle());
+    if (PageCount() > 0)
+        WindowDocuments->UpdateChildActions(active);
+}
+
+void TChildForm::MoveEditorToNextWindow(bool next, TEditorForm* document)
+{
+    TEditorForm* active = GetActiveEditor();
+    if (!active || !document || !ChildForms || ChildForms->Count() < 2)
+        return;
+    const TProgramSettings* settings = Settings();
+    const bool showLast = settings && settings->Options.ShowLastWindow;
+    const TChildFormList& list = showLast && ChildFormsByActivation ? *ChildFormsByActivation : *ChildForms;
+    const int index = MoveTargetWindowIndex(showLast, next, list.IndexOf(this), list.Count());
+    if (index < 0)
+        return;
+    TChildForm* target = list.Get(index);
+    MoveEditorTo(document, target);
+    if (target->WindowState() == TWindowState::wsMinimized)
+        target->SetWindowState(TWindowState::wsNormal);
+    WindowDocuments->Focus(document);
+    ::SetForegroundWindow(target->Handle());
+    if (PageCount() > 0)
+        WindowDocuments->UpdateChildActions(active);
+}

@@ -1,0 +1,724 @@
+// TChildForm: the components of an editor window and its life cycle from creation to destruction.
+#include "app/window/ChildForm.h"
+
+#include "app/settings/ProgramSettings.h"
+#include "app/settings/SettingsFileAccess.h"
+#include "app/shell/FormLists.h"
+#include "app/shell/ImageLists.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/window/ActionTable.h"
+#include "app/window/ChildFormHost.h"
+#include "app/window/WindowActions.h"
+#include "app/window/WindowDocuments.h"
+#include "app/window/WindowMessages.h"
+#include "app/window/WindowTexts.h"
+#include "base/Format.h"
+#include "base/IniFile.h"
+#include "ui/framework/ActnList.h"
+#include "ui/framework/Application.h"
+#include "ui/framework/ApplicationEvents.h"
+#include "ui/framework/CoolBar.h"
+#include "ui/framework/Edit.h"
+#include "ui/framework/ImageList.h"
+#include "ui/framework/Menus.h"
+#include "ui/framework/PageControl.h"
+#include "ui/framework/PaintBox.h"
+#include "ui/framework/Panel.h"
+#include "ui/framework/Screen.h"
+#include "ui/framework/ShortCuts.h"
+#include "ui/framework/Splitter.h"
+#include "ui/framework/StatusBar.h"
+#include "ui/framework/Timer.h"
+#include "ui/framework/ToolBar.h"
+
+#include <algorithm>
+
+int CloseCommandCount = 0;
+bool FirstWindowShown = false;
+std::vector<TToolBarInfo> SavedPluginBands;
+IWindowDocuments* WindowDocuments = nullptr;
+IChildFormHost* ChildFormHost = nullptr;
+
+namespace {
+
+// The buttons of the Standard bar when the settings name none (a separator is an empty name).
+constexpr const char16_t* StandardBarButtons[] = {
+    u"FileNewAction", u"FileOpenAction", u"FileSaveAction", u"", u"EditUndoAction", u"EditRedoAction", u"",
+    u"EditCutAction", u"EditCopyAction", u"EditPasteAction", u"", u"SearchFindAction", u"SearchReplaceAction",
+};
+
+// The menu bar's menus: a category and its header action.
+struct TMenuCategory {
+    TActionCategory Category;
+    const char16_t* Header;
+};
+constexpr TMenuCategory MenuCategories[] = {
+    {TActionCategory::File, u"FileAction"},     {TActionCategory::Edit, u"EditAction"},
+    {TActionCategory::Search, u"SearchAction"}, {TActionCategory::View, u"ViewAction"},
+    {TActionCategory::Macros, u"MacrosAction"}, {TActionCategory::Tools, u"ToolsAction"},
+    {TActionCategory::Window, u"WindowAction"}, {TActionCategory::Help, u"HelpAction"},
+};
+
+bool IsHeaderAction(const TActionDef& row)
+{
+    for (const TMenuCategory& menu : MenuCategories)
+        if (StringView(row.Name) == menu.Header)
+            return true;
+    return StringView(row.Name) == u"EditMoveAction";
+}
+
+} // namespace
+
+TChildForm::TChildForm(TComponent* owner) : TCustomScaledForm(owner)
+{
+    HasOwner = owner != nullptr;
+    ActionList = Make<TActionList>();
+    ActionList->Name = u"ActionList";
+    CreateBuiltInActions(*ActionList);
+    if (!HasOwner)
+        return;
+    SetPosition(TPosition::poDefault);
+    SetBorderStyle(TFormBorderStyle::bsSizeable);
+    Font().SetName(u"Tahoma");
+    Font().SetHeight(-11);
+    CreateComponents();
+    OnShow = [this](::TForm&) { FormShow(); };
+    OnActivate = [this](::TForm&) { FormActivate(); };
+    OnDeactivate = [this](::TForm&) { FormDeactivate(); };
+    OnCloseQuery = [this](::TForm&, bool& canClose) { FormCloseQuery(canClose); };
+    OnClose = [this](::TForm&, TCloseAction& action) { FormClose(action); };
+    OnDestroy = [this](::TForm&) { FormDestroy(); };
+    OnResize = [this](::TForm&) { FormResize(); };
+}
+
+TChildForm::~TChildForm() = default;
+
+TProgramSettings* TChildForm::Settings() { return ChildFormHost ? &ChildFormHost->Settings() : nullptr; }
+
+TAction* TChildForm::Action(StringView name) const { return ActionList->FindAction(String(name)); }
+
+void TChildForm::AfterConstruction()
+{
+    FormCreate();
+    TCustomScaledForm::AfterConstruction();
+}
+
+void TChildForm::BeforeDestruction()
+{
+    FDestroying = true;
+    TCustomScaledForm::BeforeDestruction();
+}
+
+void TChildForm::CreateComponents()
+{
+    CoolBar = Make<TCoolBar>();
+    CoolBar->Name = u"CoolBar";
+    CoolBar->SetAlign(TAlign::alTop);
+    CoolBar->SetParent(this);
+
+    const char16_t* const paintNames[] = {u"PaintBox1", u"PaintBox2", u"PaintBox3", u"PaintBox4"};
+    const char16_t* const splitterNames[] = {u"Splitter1", u"Splitter2", u"Splitter3", u"Splitter4"};
+    const TAlign sides[] = {TAlign::alLeft, TAlign::alTop, TAlign::alRight, TAlign::alBottom};
+    for (size_t i = 0; i < 4; ++i) {
+        PaintBoxes[i] = Make<TPaintBox>();
+        PaintBoxes[i]->Name = paintNames[i];
+        PaintBoxes[i]->SetVisible(false);
+        PaintBoxes[i]->SetAlign(sides[i]);
+        PaintBoxes[i]->SetBounds(0, 0, 105, 105);
+        PaintBoxes[i]->SetParent(this);
+        ZenSplitters[i] = Make<TSplitter>();
+        ZenSplitters[i]->Name = splitterNames[i];
+        ZenSplitters[i]->SetVisible(false);
+        ZenSplitters[i]->AutoSnap = false;
+        ZenSplitters[i]->MinSize = 8;
+        ZenSplitters[i]->SetAlign(sides[i]);
+        ZenSplitters[i]->SetBounds(0, 0, 9, 9);
+        ZenSplitters[i]->SetParent(this);
+    }
+    PaintBoxes[3]->OnPaint = [this](TPaintBox& box) {
+        box.Canvas().TextOut(4, 2, FPaintBox4Text);
+    };
+
+    CreateStatusBar();
+
+    Panel = Make<TPanel>();
+    Panel->Name = u"Panel";
+    Panel->SetBevelOuter(TBevelCut::bvNone);
+    Panel->SetAlign(TAlign::alClient);
+    Panel->ShowHint = true;
+    Panel->SetParent(this);
+
+    Memo = Make<TMemo>();
+    Memo->Name = u"Memo";
+    Memo->SetVisible(false);
+    Memo->SetScrollBars(TScrollStyle::ssVertical);
+    Memo->WantTabs = true;
+    Memo->SetAlign(TAlign::alBottom);
+    Memo->SetBounds(0, 0, 100, 180);
+    Memo->SetParent(Panel);
+    Splitter = Make<TSplitter>();
+    Splitter->Name = u"Splitter";
+    Splitter->SetVisible(false);
+    Splitter->MinSize = 20;
+    Splitter->SetAlign(TAlign::alBottom);
+    Splitter->SetBounds(0, 0, 100, 3);
+    Splitter->SetParent(Panel);
+
+    PageControlControl = Make<TPageControl>();
+    PageControlControl->Name = u"PageControl";
+    PageControlControl->SetAlign(TAlign::alClient);
+    PageControlControl->SetTabStop(false);
+    PageControlControl->SetParent(Panel);
+    PageControlControl->OnChange = [this](TCustomTabControl&) { PageControlChange(); };
+    HookPageControl();
+
+    SmallImageList = Make<TImageList>(16, 16);
+    MediumImageList = Make<TImageList>(24, 24);
+    LargeImageList = Make<TImageList>(32, 32);
+    ExtraLargeImageList = Make<TImageList>(48, 48);
+
+    PopupMenuControl = Make<TPopupMenu>();
+    PopupMenuControl->Name = u"PopupMenu";
+    WindowHorzPopupMenuControl = Make<TPopupMenu>();
+    WindowHorzPopupMenuControl->Name = u"WindowHorzPopupMenu";
+    WindowVertPopupMenuControl = Make<TPopupMenu>();
+    WindowVertPopupMenuControl->Name = u"WindowVertPopupMenu";
+    ChevronPopupMenu = Make<TPopupMenu>();
+    ChevronPopupMenu->Name = u"ChevronPopupMenu";
+
+    HideStatusTextTimer = Make<TTimer>();
+    HideStatusTextTimer->SetEnabled(false);
+    HideStatusTextTimer->SetInterval(1000);
+    HideStatusTextTimer->OnTimer = [this](TTimer&) {
+        if (StatusBarControl->Panels().Count() > 0 && StatusBarControl->Panels()[0].Text() == ChordText)
+            StatusBarControl->Panels()[0].SetText(u"");
+        ChordText.clear();
+    };
+    ChordModeTimer = Make<TTimer>();
+    ChordModeTimer->SetEnabled(false);
+    ChordModeTimer->OnTimer = [this](TTimer& timer) {
+        if (timer.Interval() == 1500) {
+            ChordText = GetShortCutsText(TActionKeys{0, ChordShortCut, {}}, ClassLibraryShortCuts());
+            StatusBarControl->Panels()[0].SetText(ChordText);
+            timer.SetInterval(3500);
+        } else {
+            ActionList->CancelChord();
+        }
+    };
+    ScriptCloseTimer = Make<TTimer>();
+    ScriptCloseTimer->SetEnabled(false);
+    ScriptCloseTimer->SetInterval(200);
+    ScriptCloseTimer->OnTimer = [this](TTimer& timer) {
+        if (ScriptRunning())
+            return;
+        timer.SetEnabled(false);
+        CloseByProgram();
+    };
+    HideControlTimer = Make<TTimer>();
+    HideControlTimer->SetEnabled(false);
+
+    ApplicationEvents = Make<TApplicationEvents>();
+    ApplicationEvents->OnDeactivate = [this] {
+        if (CtrlTabCycling) {
+            CtrlTabCycling = false;
+            MarkActiveEditorRecent();
+        }
+    };
+    ApplicationEvents->OnIdle = [this](bool&) {
+        if (Initializing || FIdleOff)
+            return;
+        try {
+            NotifyPlugins(WindowEvent::HE_IDLE, 0);
+        } catch (...) {
+            FIdleOff = true; // an idle notification that fails is not sent again in this window
+        }
+    };
+    ApplicationEvents->OnMessage = [this](MSG& msg, bool& handled) {
+        handled = false;
+        if (!HandleAllocated() || ::GetAncestor(msg.hwnd, GA_ROOTOWNER) != Handle())
+            return;
+        if (CtrlTabCycling && msg.message == WM_KEYUP && msg.wParam == VK_CONTROL) {
+            CtrlTabCycling = false;
+            MarkActiveEditorRecent();
+        }
+    };
+
+    CreateToolBars();
+    CreateMenus();
+    BindActions();
+}
+
+void TChildForm::CreateStatusBar()
+{
+    StatusBarControl = Make<TStatusBar>();
+    StatusBarControl->Name = u"StatusBar";
+    StatusBarControl->SetAlign(TAlign::alBottom);
+    StatusBarControl->SetBounds(0, 0, 100, 20);
+    for (int i = 0; i < 9; ++i)
+        StatusBarControl->Panels().Add().SetWidth(50);
+    StatusBarControl->SetParent(this);
+    StatusBarControl->WindowProc = [this, inherited = StatusBarControl->WindowProc](TMessage& message) {
+        if (message.Msg == WM_LBUTTONDBLCLK) {
+            StatusBarDblClick(static_cast<int16_t>(LOWORD(message.LParam)));
+            message.Result = 0;
+            return;
+        }
+        inherited(message);
+    };
+}
+
+void TChildForm::CreateToolBars()
+{
+    const auto makeBar = [this](const char16_t* name) {
+        TToolBar* bar = Make<TToolBar>();
+        bar->Name = name;
+        bar->ShowHint = true;
+        bar->SetWrapable(false);
+        bar->SetParent(CoolBar);
+        return bar;
+    };
+    MenuBar = makeBar(u"MenuBar");
+    MenuBar->SetShowCaptions(true);
+    MenuBar->SetList(true);
+    StandardBar = makeBar(u"StandardBar");
+    MacrosBar = makeBar(u"MacrosBar");
+    MacrosBar->SetList(true);
+    MacrosBar->SetShowCaptions(true);
+    MarkersBar = makeBar(u"MarkersBar");
+    MarkersBar->SetList(true);
+    MarkersBar->SetShowCaptions(true);
+    PluginsBar = makeBar(u"PluginsBar");
+    ToolsBar = makeBar(u"ToolsBar");
+
+    struct BandDesign {
+        TToolBar* Bar;
+        int MinHeight;
+        int Width;
+        bool Break;
+        const char16_t* Text;
+    };
+    const BandDesign designs[] = {
+        {MenuBar, 21, 629, true, u""},           {StandardBar, 22, 577, true, u""},
+        {MacrosBar, 22, 9, false, u"マクロ"},      {MarkersBar, 22, 9, false, u"マーカー"},
+        {PluginsBar, 22, 9, false, u"プラグイン"}, {ToolsBar, 22, 9, false, u"外部ツール"},
+    };
+    for (const BandDesign& design : designs) {
+        TCoolBand& band = CoolBar->AddBand();
+        band.SetControl(design.Bar);
+        band.SetMinHeight(design.MinHeight);
+        band.SetWidth(design.Width);
+        band.SetBreak(design.Break);
+        band.SetText(design.Text);
+        band.SetStyle(RBBS_USECHEVRON | RBBS_GRIPPERALWAYS);
+        FDesignBands.push_back(&band);
+    }
+    CoolBar->OnChange = [this](TCoolBar&) { CoolBarChange(); };
+
+    for (const char16_t* name : StandardBarButtons) {
+        TToolButton* button = Make<TToolButton>();
+        if (*name == 0) {
+            button->SetStyle(TToolButtonStyle::tbsSeparator);
+            button->SetWidth(8);
+        } else if (TAction* action = Action(name)) {
+            button->SetAction(action);
+        }
+        button->SetToolBar(StandardBar);
+    }
+}
+
+void TChildForm::CreateMenus()
+{
+    // The menus of the menu bar: each category's actions in list order; the move and select commands
+    // make a sub-menu of Edit. Slots filled later (empty captions) are left out.
+    const auto span = BuiltInActions();
+    for (const TMenuCategory& menu : MenuCategories) {
+        TPopupMenu* popup = Make<TPopupMenu>();
+        TMenuItem* moveMenu = nullptr;
+        for (const TActionDef& row : span) {
+            const bool move = menu.Category == TActionCategory::Edit && row.Category == TActionCategory::EditMove;
+            if ((row.Category != menu.Category && !move) || IsHeaderAction(row) || *row.Caption == 0)
+                continue;
+            TAction* action = Action(row.Name);
+            if (move) {
+                if (!moveMenu)
+                    moveMenu = popup->Items()->NewSubItem(Action(u"EditMoveAction")->Caption());
+                moveMenu->NewSubItem(row.Caption, action);
+            } else {
+                popup->Items()->NewSubItem(row.Caption, action);
+            }
+        }
+        TAction* header = Action(menu.Header);
+        popup->OnPopup = [header](TPopupMenu&) { header->Execute(); };
+        TToolButton* button = Make<TToolButton>();
+        button->SetCaption(header->Caption());
+        button->DropdownMenu = popup;
+        button->SetToolBar(MenuBar);
+    }
+}
+
+void TChildForm::BindActions()
+{
+    const auto bind = [this](const char16_t* name, std::function<void()> run) {
+        if (TAction* action = Action(name))
+            action->OnExecute = [run = std::move(run)](TAction&) { run(); };
+    };
+    bind(u"FileNewAction", [this] {
+        if (ChildFormHost)
+            ChildFormHost->OpenFile(this, u"");
+    });
+    for (const char16_t* name : {u"FileSaveAction", u"FileSaveAsAction", u"FileReloadAutoSelectAction"})
+        bind(name, [this, name] { RunOnActive(name); });
+    bind(u"FileCloseAction", [this] {
+        if (TEditorForm* document = GetActiveEditor(); document && WindowDocuments)
+            WindowDocuments->Close(document);
+    });
+    bind(u"FileCloseAllAction", [this] { Close(); });
+    bind(u"FileExitAction", [] {
+        for (int i = Screen().FormCount() - 1; i >= 0; --i)
+            if (auto* window = dynamic_cast<TChildForm*>(Screen().Forms(i)))
+                window->Close();
+    });
+    bind(u"WindowRightAction", [this] { PageControlControl->SelectNextPage(true); });
+    bind(u"WindowLeftAction", [this] { PageControlControl->SelectNextPage(false); });
+    bind(u"WindowMoveNextAction", [this] { MoveTabNext(GetActiveEditor()); });
+    bind(u"WindowMovePrevAction", [this] { MoveTabPrev(GetActiveEditor()); });
+    bind(u"WindowNewGroupAction", [this] { MoveEditorToNewWindow(TNewWindowLayout::Cascade, GetActiveEditor()); });
+    bind(u"WindowNewGroupHorzAction", [this] { MoveEditorToNewWindow(TNewWindowLayout::SplitHorz, GetActiveEditor()); });
+    bind(u"WindowNewGroupVertAction", [this] { MoveEditorToNewWindow(TNewWindowLayout::SplitVert, GetActiveEditor()); });
+    bind(u"WindowMoveNextGroupAction", [this] { MoveEditorToNextWindow(true, GetActiveEditor()); });
+    bind(u"WindowMovePrevGroupAction", [this] { MoveEditorToNextWindow(false, GetActiveEditor()); });
+    bind(u"ViewStatusBarAction", [this] {
+        Bars.StatusBarVisible = Action(u"ViewStatusBarAction")->Checked();
+        StatusBarControl->SetVisible(Bars.StatusBarVisible);
+        WriteStatusBarSetting();
+    });
+}
+
+void TChildForm::RunOnActive(StringView actionName)
+{
+    if (TEditorForm* document = GetActiveEditor(); document && WindowDocuments)
+        WindowDocuments->Execute(document, actionName);
+}
+
+void TChildForm::RecordCommand(StringView actionName)
+{
+    if (const TActionDef* row = FindActionDefByName(actionName); row && Recorder.Recording())
+        Recorder.RecordCommand(row->CommandId, row->Hint);
+}
+
+void TChildForm::UpdateLineNumbersIntervalAction()
+{
+    TAction* action = Action(u"ViewLineNumbersIntervalAction");
+    const TProgramSettings* settings = Settings();
+    if (!action || !settings)
+        return;
+    const int n = std::abs(settings->NotePadOptions.LineNumbersCountBy);
+    action->SetCaption(Format(LineNumbersIntervalCaptionFormat, {n}));
+    action->SetHint(Format(LineNumbersIntervalHintFormat, {n, n}));
+}
+
+void TChildForm::FormCreate()
+{
+    UpdateLineNumbersIntervalAction();
+    // Chords set in code, also on a window without owner (its keys are the defaults).
+    const struct {
+        const char16_t* Name;
+        const char16_t* Key;
+    } chords[] = {{u"ViewModeSelectAction", u"M"},
+                  {u"ViewZenModeAction", u"Z"},
+                  {u"ToolsHTMLFormatAction", u"Ctrl+D"},
+                  {u"HelpKeyboardMapAction", u"Ctrl+R"}};
+    for (const auto& chord : chords) {
+        TAction* action = Action(chord.Name);
+        action->ChordShortCut = TextToShortCut(u"Ctrl+K");
+        action->SetShortCut(TextToShortCut(chord.Key));
+    }
+    if (!HasOwner)
+        return;
+
+    SetCaption(u"");
+    // A new window cascades from the work area's corner, as the system's default placement does.
+    const TRect wa = Screen().WorkAreaRect();
+    const int step = MulDiv(26, PixelsPerInch(), 96);
+    const int n = ChildForms ? ChildForms->Count() % 8 : 0;
+    SetBounds(wa.Left + step * n, wa.Top + step * n, MulDiv(651, PixelsPerInch(), 96), MulDiv(400, PixelsPerInch(), 96));
+    Layout.RestorePos = {Left(), Top(), Width(), Height(), PixelsPerInch()};
+    SavedBounds = {Left(), Top(), Width(), Height()};
+    SavedWindowState = WindowState();
+    CtrlTabCycling = false;
+
+    // The program's icon in the window's own image lists.
+    TImageList* lists[] = {SmallImageList, MediumImageList, LargeImageList, ExtraLargeImageList};
+    for (TImageList* list : lists) {
+        const int size = list->Width();
+        if (HICON icon = static_cast<HICON>(
+                ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(104), IMAGE_ICON, size, size, LR_DEFAULTCOLOR))) {
+            ImageList_AddIcon(list->Handle(), icon);
+            ::DestroyIcon(icon);
+        }
+    }
+
+    Initializing = true;
+    ClosingByProgram = false;
+    if (ChildForms)
+        ChildForms->Add(this);
+    if (ChildFormsByActivation)
+        ChildFormsByActivation->Add(this);
+
+    ApplyTabOptions();
+    ActionList->OnBeginChordMode = [this](TActionList&, TShortCut shortCut) {
+        ChordShortCut = shortCut;
+        ChordModeTimer->SetInterval(1500);
+        ChordModeTimer->SetEnabled(true);
+    };
+    ActionList->OnEndChordMode = [this](TActionList&) {
+        ChordModeTimer->SetEnabled(false);
+        if (!ChordText.empty() && StatusBarControl->Panels()[0].Text() == ChordText)
+            StatusBarControl->Panels()[0].SetText(u"");
+        ChordText.clear();
+        ChordShortCut = 0;
+    };
+    ReadFormSettings();
+    if (const TProgramSettings* settings = Settings(); settings && settings->Options.SaveAlwaysTop)
+        if (const auto ini = OpenSettingsFile())
+            AlwaysTop = ReadAlwaysTopSetting(*ini, AlwaysTop);
+    OnAfterMonitorDpiChanged = [this](::TForm&, int oldDpi, int newDpi) { FormAfterMonitorDpiChanged(oldDpi, newDpi); };
+    OnAccentColorChange = [this](DarkModeClasses::TForm&) { PageControlControl->Invalidate(); };
+}
+
+void TChildForm::FormShow()
+{
+    if (!Initializing)
+        return;
+    ::ShowWindow(Application().Handle(), SW_HIDE);
+    const TBounds bounds = ScaledRestoreBounds(Layout.RestorePos, PixelsPerInch());
+    SetBounds(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+
+    const TProgramSettings* settings = Settings();
+    if (settings && settings->MonitorCount > Screen().MonitorCount()) {
+        const TMonitor monitor = Screen().MonitorFromRect(BoundsRect());
+        const TBounds pulled = PullIntoWorkArea({Left(), Top(), Width(), Height()}, monitor.WorkareaRect);
+        SetBounds(pulled.Left, pulled.Top, pulled.Width, pulled.Height);
+    }
+    if (settings && settings->TabsEnabled && settings->Options.TabRestoreWindow && Layout.RestoreMaximized)
+        SetWindowState(TWindowState::wsMaximized);
+    if (!FirstWindowShown) {
+        FirstWindowShown = true;
+        const int show = ChildFormHost ? ChildFormHost->StartShowCommand() : SW_SHOWNORMAL;
+        if (show == SW_SHOWMAXIMIZED)
+            SetWindowState(TWindowState::wsMaximized);
+        else if (show == SW_SHOWMINNOACTIVE)
+            SetWindowState(TWindowState::wsMinimized);
+    }
+    if (settings && settings->Options.SaveAlwaysTop && AlwaysTop)
+        ::SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+    ReadBarSettings();
+    UpdateSystemFonts();
+    UpdateColors();
+    NotifyPlugins(WindowEvent::HE_CREATEFRAME, 7168 + (ChildForms ? ChildForms->IndexOf(this) : 0));
+    UpdateTabImages();
+    UpdateStatusBarHeight();
+    Initializing = false;
+}
+
+void TChildForm::FormActivate()
+{
+    if (ChildFormsByActivation && ChildFormsByActivation->IndexOf(this) >= 0)
+        ChildFormsByActivation->MoveToEnd(this);
+    if (Initializing)
+        return;
+    if (TEditorForm* document = GetActiveEditor()) {
+        if (WindowDocuments)
+            WindowDocuments->Post(document, VM_FILECHANGED);
+        NotifyPlugins(WindowEvent::HE_SETFOCUS, 0);
+        PostEventMacros(WindowEvent::HE_SETFOCUS, 0);
+    }
+}
+
+void TChildForm::FormDeactivate()
+{
+    if (CtrlTabCycling) {
+        CtrlTabCycling = false;
+        MarkActiveEditorRecent();
+    }
+    ActionList->CancelChord();
+    NotifyPlugins(WindowEvent::HE_KILLFOCUS, 0);
+    PostEventMacros(WindowEvent::HE_KILLFOCUS, 0);
+}
+
+void TChildForm::FormCloseQuery(bool& canClose)
+{
+    if (ClosingByProgram) {
+        canClose = true;
+        return;
+    }
+    const TProgramSettings* settings = Settings();
+    const TOptions options = settings ? settings->Options : TOptions{};
+    const bool tabsEnabled = settings ? settings->TabsEnabled : true;
+    if (tabsEnabled && options.TabCloseButton == 0) {
+        // No close buttons on the tabs: the window's close button closes the active document.
+        canClose = false;
+        Action(u"FileCloseAction")->Execute();
+        return;
+    }
+    canClose = true;
+    const int activeIndex = PageControlControl->ActivePageIndex();
+    const bool onlyWindow = !ChildForms || ChildForms->Count() <= 1;
+    const bool keepWorkspace =
+        onlyWindow && options.WorkspaceEnabled && options.WorkspaceKeepUndo && options.WorkspaceNoPromptExit;
+    if (!keepWorkspace && WindowDocuments) {
+        // Asked first tab first; a document closes itself only if its own logic does so.
+        for (int i = 0; i < PageCount(); ++i) {
+            TEditorForm* document = DocumentAt(i);
+            if (document && !WindowDocuments->CloseQuery(document)) {
+                canClose = false;
+                return;
+            }
+        }
+    }
+    if (onlyWindow && !options.TrayIcon)
+        ClosingAll = true;
+    Hide();
+    if (activeIndex >= 0 && activeIndex < PageCount())
+        PageControlControl->SetActivePageIndex(activeIndex);
+    if (onlyWindow && ChildFormHost) {
+        ChildFormHost->ClearSpellIgnoreList();
+        if (options.WorkspaceEnabled)
+            ChildFormHost->SaveWorkspace();
+    }
+}
+
+void TChildForm::FormClose(TCloseAction& action)
+{
+    if (ScriptRunning()) {
+        StopScript();
+        ScriptCloseTimer->SetEnabled(true);
+        action = TCloseAction::caNone;
+        return;
+    }
+    action = TCloseAction::caFree;
+}
+
+void TChildForm::FormDestroy()
+{
+    if (!HasOwner)
+        return;
+    if (WindowDocuments)
+        while (PageCount() > 0) {
+            TEditorForm* document = DocumentAt(0);
+            if (!document)
+                break;
+            WindowDocuments->Free(document);
+        }
+    WatchFile(u"");
+
+    if (HandleAllocated()) {
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        if (::GetWindowPlacement(Handle(), &placement)) {
+            // The normal position is in work-area coordinates: moved to the screen by the work area's
+            // offset from its monitor's bounds.
+            const TMonitor monitor = Screen().MonitorFromWindow(Handle());
+            const int dx = monitor.WorkareaRect.Left - monitor.BoundsRect.Left;
+            const int dy = monitor.WorkareaRect.Top - monitor.BoundsRect.Top;
+            const RECT& r = placement.rcNormalPosition;
+            Layout.RestorePos = {r.left + dx, r.top + dy, r.right - r.left, r.bottom - r.top, PixelsPerInch()};
+            Layout.RestoreMaximized = ::IsZoomed(Handle()) && !FullScreen && !ZenMode;
+        }
+    }
+    WriteFormSettings();
+    WriteBarSettings();
+    WriteToolBarSettings();
+    WriteStatusBarSetting();
+    WriteAlwaysTopSetting();
+    if (HandleAllocated())
+        NotifyPlugins(WindowEvent::HE_CLOSEFRAME, 0);
+    if (ChildFormsByActivation)
+        ChildFormsByActivation->Remove(this);
+    if (ChildForms)
+        ChildForms->Remove(this);
+    if (ChildForms && ChildForms->Count() == 0) {
+        const TProgramSettings* settings = Settings();
+        if (!settings || !settings->Options.TrayIcon)
+            Application().Terminate();
+    }
+}
+
+void TChildForm::CloseByProgram()
+{
+    ClosingByProgram = true;
+    try {
+        Close();
+    } catch (...) {
+        ClosingByProgram = false;
+        throw;
+    }
+    ClosingByProgram = false;
+}
+
+void TChildForm::FormAfterMonitorDpiChanged(int, int newDpi)
+{
+    UpdateTabImages();
+    UpdateStatusBarHeight();
+    UpdateColors();
+    if (HandleAllocated())
+        ::PostMessageW(Handle(), VM_NOTIFYPLUGINS, WindowEvent::HE_DPICHANGED, newDpi);
+}
+
+void TChildForm::CreateParams(TCreateParams& params)
+{
+    TCustomScaledForm::CreateParams(params);
+    // Every editor window has its own task-bar button.
+    if (BorderStyle() == TFormBorderStyle::bsSingle || BorderStyle() == TFormBorderStyle::bsSizeable) {
+        params.ExStyle |= WS_EX_APPWINDOW;
+        params.WndParent = nullptr;
+    }
+}
+
+void TChildForm::Paint()
+{
+    RECT clip{};
+    ::GetClipBox(Canvas().Handle(), &clip);
+    Canvas().Brush().SetColor(Color() == clDefault ? clBtnFace : Color());
+    Canvas().FillRect({clip.left, clip.top, clip.right, clip.bottom});
+}
+
+void TChildForm::NotifyPlugins(uint32_t event, intptr_t param)
+{
+    if (ChildFormHost && HandleAllocated())
+        ChildFormHost->NotifyPlugins(Handle(), event, param);
+}
+
+void TChildForm::PostEventMacros(uint32_t event, intptr_t param)
+{
+    const TProgramSettings* settings = Settings();
+    if (settings && HandleAllocated() && EventMacrosWanted(static_cast<uint32_t>(settings->Macro.MacroEvents), event))
+        ::PostMessageW(Handle(), VM_RUNEVENTMACROS, event, param);
+}
+
+TChildForm* TChildForm::NewWindow()
+{
+    return CreateForm<TChildForm>(&Application());
+}
+
+void TChildForm::WatchFile(const String& fileName) { FWatchedFile = fileName; }
+
+bool TChildForm::IsPaintBox4Visible() { return PaintBoxes[3]->Visible(); }
+
+void TChildForm::SetPaintBox4Text(const String& text)
+{
+    FPaintBox4Text = text;
+    PaintBoxes[3]->Invalidate();
+}
+
+void TChildForm::SetHideControlTimerInterval(uint32_t milliseconds) { HideControlTimer->SetInterval(milliseconds); }
+
+void TChildForm::BeginUpdate() { ::SendMessageW(Panel->Handle(), WM_SETREDRAW, FALSE, 0); }
+
+void TChildForm::EndUpdate()
+{
+    // Not nested: the end always switches redrawing on again.
+    ::SendMessageW(Panel->Handle(), WM_SETREDRAW, TRUE, 0);
+    ::RedrawWindow(Panel->Handle(), nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+}

@@ -1,0 +1,227 @@
+// TChildForm: one top-level editor window. Its documents are the pages of its tab strip; around them
+// the menu, the cool bar with the tool bars, the output bar and the status bar. Creation, first show,
+// activation, the close query and destruction; the window's settings; the private messages.
+#pragma once
+
+#include "app/document/ChildFormServices.h"
+#include "app/window/MacroRecorder.h"
+#include "app/window/OptionsApply.h"
+#include "app/window/ShortCutTexts.h"
+#include "app/window/WindowGeometry.h"
+#include "app/window/WindowSettings.h"
+#include "ui/controls/ScaledForm.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class TAction;
+class TActionList;
+class TApplicationEvents;
+class TCoolBand;
+class TCoolBar;
+class TImageList;
+class TMainMenu;
+class TMemo;
+class TMenuItem;
+class TPageControl;
+class TPaintBox;
+class TPanel;
+class TPopupMenu;
+class TSplitter;
+class TStatusBar;
+class TTabSheet;
+class TTimer;
+class TToolBar;
+
+class TChildForm : public TCustomScaledForm, public TChildFormServices {
+public:
+    // With an owner the whole window is built; without one only its actions (for the default keys).
+    explicit TChildForm(TComponent* owner);
+    ~TChildForm() override;
+
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+    void WndProc(TMessage& message) override;
+
+    // Components (owned by the window).
+    TCoolBar* CoolBar = nullptr;
+    TToolBar* MenuBar = nullptr; // band 0; the main menu is shown by the window until a menu bar control draws it
+    TToolBar* StandardBar = nullptr;
+    TToolBar* MacrosBar = nullptr;
+    TToolBar* MarkersBar = nullptr;
+    TToolBar* PluginsBar = nullptr;
+    TToolBar* ToolsBar = nullptr;
+    std::array<TPaintBox*, 4> PaintBoxes{};  // zen margins PaintBox1 .. PaintBox4
+    std::array<TSplitter*, 4> ZenSplitters{}; // Splitter1 .. Splitter4
+    TStatusBar* StatusBarControl = nullptr;
+    TPanel* Panel = nullptr;
+    TPageControl* PageControlControl = nullptr;
+    TSplitter* Splitter = nullptr;
+    TMemo* Memo = nullptr;
+    TMainMenu* MainMenu = nullptr;
+    TActionList* ActionList = nullptr;
+    TApplicationEvents* ApplicationEvents = nullptr;
+    TPopupMenu* PopupMenuControl = nullptr; // the editor context menu
+    TPopupMenu* WindowHorzPopupMenuControl = nullptr;
+    TPopupMenu* WindowVertPopupMenuControl = nullptr;
+    TPopupMenu* ChevronPopupMenu = nullptr;
+    TImageList* SmallImageList = nullptr;
+    TImageList* MediumImageList = nullptr;
+    TImageList* LargeImageList = nullptr;
+    TImageList* ExtraLargeImageList = nullptr;
+    TTimer* HideStatusTextTimer = nullptr;
+    TTimer* ChordModeTimer = nullptr;
+    TTimer* ScriptCloseTimer = nullptr;
+    TTimer* HideControlTimer = nullptr;
+
+    // State of the life cycle.
+    bool HasOwner = false;
+    bool Initializing = true;
+    bool ClosingByProgram = false;
+    bool CtrlTabCycling = false;
+    bool RepaintPending = false;
+    bool AlwaysTop = false;
+    bool FullScreen = false;
+    bool ZenMode = false;
+    String ChordText;
+    uint16_t ChordShortCut = 0;
+    TBounds SavedBounds;
+    TWindowState SavedWindowState = TWindowState::wsNormal;
+    TChildFormSettings Layout; // placement, bar sizes and zen margins (section "ChildForm")
+    TBarSettings Bars;         // section "View"
+    TMacroRecorder Recorder;
+
+    // The action of that component name, or null.
+    TAction* Action(StringView name) const;
+
+    // Life cycle (bound to the form's events).
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void FormDeactivate();
+    void FormCloseQuery(bool& canClose);
+    void FormClose(TCloseAction& action);
+    void FormDestroy();
+    void FormResize() override;
+    void FormAfterMonitorDpiChanged(int oldDpi, int newDpi);
+    // Closes without asking the documents (they were asked or moved already).
+    void CloseByProgram();
+
+    // Settings of the window (sections "ChildForm", "View", "Window").
+    void ReadFormSettings();
+    void ReadBarSettings();
+    void WriteFormSettings();
+    void WriteBarSettings();
+    void WriteToolBarSettings();
+    void WriteStatusBarSetting();
+    void WriteAlwaysTopSetting();
+    // The bands as the settings see them, in the cool bar's order; and back.
+    std::vector<TBandSetting> BandSettings();
+    void ApplyBandSettings(const std::vector<TBandSetting>& bands);
+    void CoolBarChange();
+
+    // Applying options and the per-window routines it shares with show and DPI changes.
+    void UpdateSystemFonts();
+    void UpdateColors();
+    void UpdateTabImages();
+    void UpdateStatusBarHeight();
+    void UpdateLineNumbersIntervalAction();
+    void ApplyTabOptions();
+    // Shows the options dialog (not from a script) and applies the options to every window and
+    // document; false when the dialog was cancelled.
+    bool ExecuteOptions(bool fromScript);
+    // Gives every editor control of every document the editor options again.
+    static void UpdateEditors(bool rewrap);
+
+    // The tab strip and moving documents.
+    void ActivateEditor(TEditorForm* document);
+    void MarkActiveEditorRecent();
+    void MoveTabNext(TEditorForm* document);
+    void MoveTabPrev(TEditorForm* document);
+    void MoveEditorToNewWindow(TNewWindowLayout layout, TEditorForm* document);
+    void MoveEditorToNextWindow(bool next, TEditorForm* document);
+    // The move steps shared by the move commands and the drag-out: the document goes to target.
+    void MoveEditorTo(TEditorForm* document, TChildForm* target);
+    // A tab dragged out and dropped at a screen point: onto another editor window, or onto nothing
+    // (a new window when this one has more pages).
+    void DropTabAt(TPoint screenPoint, TChildForm* targetUnderCursor, bool nothingUnderCursor);
+    // A tab dropped inside the strip at a strip point: the active tab takes the place of the tab there.
+    void DropTabInStrip(TPoint stripPoint);
+    int PageCount() const;
+    TEditorForm* DocumentAt(int pageIndex) const;
+    // The tab-strip point to the document's page index (-1: no tab there).
+    int TabAt(TPoint stripPoint) const;
+
+    // TChildFormServices.
+    ::TForm* WindowForm() override { return this; }
+    TPageControl* PageControl() override { return PageControlControl; }
+    TStatusBar* StatusBar() override { return StatusBarControl; }
+    TPopupMenu* PopupMenu() override { return PopupMenuControl; }
+    TPopupMenu* WindowHorzPopupMenu() override { return WindowHorzPopupMenuControl; }
+    TPopupMenu* WindowVertPopupMenu() override { return WindowVertPopupMenuControl; }
+    TAction* FindAction(StringView name) override { return Action(name); }
+    void BeginUpdate() override;
+    void EndUpdate() override;
+    void PageControlChange() override;
+    TEditorForm* GetActiveEditor() override;
+    bool TabsShown() override;
+    bool IsFadeShown() override { return true; }
+    bool IsPaintBox4Visible() override;
+    void SetPaintBox4Text(const String& text) override;
+    void SetHideControlTimerInterval(uint32_t milliseconds) override;
+    bool Recording() override { return Recorder.Recording(); }
+    void RecordMacroLine(const String& line) override { Recorder.RecordMacroLine(line); }
+    void RecordCommand(StringView actionName) override;
+    bool ScriptRunning() override { return false; }
+    void StopScript() override {}
+    void RunEventMacros(int32_t, TEditorForm*) override {}
+    void WatchFile(const String& fileName) override;
+    std::vector<::TForm*> SearchDialogs() override { return {}; }
+    void Release() override { TForm::Release(); }
+
+    // The status-bar double-click at client x.
+    void StatusBarDblClick(int x);
+    // Runs a command deferred by a context menu (VM_POPUPITEMCOMMAND).
+    void PopupItemCommand(uintptr_t command);
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void Paint() override;
+
+private:
+    void CreateComponents();
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateStatusBar();
+    void BindActions();
+    void HookPageControl();
+    void PageControlMessage(TMessage& message, const std::function<void(TMessage&)>& inherited);
+    void NotifyPlugins(uint32_t event, intptr_t param);
+    void PostEventMacros(uint32_t event, intptr_t param);
+    bool WMSysCommand(TMessage& message);
+    void RunOnActive(StringView actionName);
+    TChildForm* NewWindow();
+    static TProgramSettings* Settings();
+
+    std::vector<TCoolBand*> FDesignBands; // the six bands in design order: their identifiers
+    TEditorForm* FLastActiveDocument = nullptr; // not owned
+    String FPaintBox4Text;
+    bool FApplyingBands = false;
+    bool FDestroying = false;
+    bool FIdleOff = false;
+    String FWatchedFile;
+};
+
+// The options dialog (another part of the program sets it): edits the program settings and the key
+// map; false on Cancel. Unset, the options are applied as they are.
+extern std::function<bool(TChildForm& window, TShortCutMap& keys)> ExecuteOptionsDialog;
+// The six values a script takes before it reloads the option block and applies it (FromScript).
+extern TOptionsSnapshot ScriptOptionsSnapshot;
+
+// The number of close commands being handled at once by the windows (SC_CLOSE grouping).
+extern int CloseCommandCount;
+// The first window of the run was shown (it takes the program's start show command).
+extern bool FirstWindowShown;
+// The last known state of plug-in bands, applied to windows shown later.
+extern std::vector<TToolBarInfo> SavedPluginBands;

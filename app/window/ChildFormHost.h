@@ -1,0 +1,43 @@
+// What an editor window asks of the program around it: the program-wide settings record, the shared
+// image lists, the open dispatcher, the plug-ins and the workspace. The main form gives the answers;
+// tests give their own.
+#pragma once
+
+#include "base/String.h"
+
+#include <cstdint>
+
+#include <windows.h>
+
+class TChildForm;
+class TEditorForm;
+class TSharedImageLists;
+struct TProgramSettings;
+
+class IChildFormHost {
+public:
+    virtual ~IChildFormHost() = default;
+
+    virtual TProgramSettings& Settings() = 0;
+    // The main form's image lists; null while there are none.
+    virtual TSharedImageLists* ImageLists() = 0;
+    // Opens a file (an empty name: a new untitled document) in window (null: a new window).
+    virtual TEditorForm* OpenFile(TChildForm* window, const String& fileName) = 0;
+    // Every loaded plug-in receives the event with the window's handle.
+    virtual void NotifyPlugins(HWND window, uint32_t event, intptr_t param) = 0;
+    // The workspace is saved when the last window closes with the workspace on.
+    virtual void SaveWorkspace() = 0;
+    // The spell checker's ignore list is cleared when the last window closes.
+    virtual void ClearSpellIgnoreList() = 0;
+    // The options were applied: the tray icon, the clipboard history and the background picture
+    // follow them, the editor font goes to the top of the recent fonts and (not from a script) the
+    // option group of the settings is written.
+    virtual void OptionsApplied(bool fromScript) = 0;
+    // The main form is opening a hand-off in a new window (the new window takes the saved position).
+    virtual bool OpenInNewWindow() = 0;
+    // The show command the program was started with (SW_SHOWMAXIMIZED, SW_SHOWMINNOACTIVE ...).
+    virtual int StartShowCommand() = 0;
+};
+
+// Set by the main form while it lives; null: windows use their defaults.
+extern IChildFormHost* ChildFormHost;

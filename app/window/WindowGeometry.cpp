@@ -1,0 +1,122 @@
+// The editor window's geometry rules.
+#include "app/window/WindowGeometry.h"
+
+#include "app/window/WindowTexts.h"
+#include "base/Format.h"
+
+#include <algorithm>
+
+TBounds ScaledRestoreBounds(const TDialogPos& pos, int ppi)
+{
+    if (pos.PixelsPerInch <= 0 || pos.PixelsPerInch == ppi)
+        return {pos.Left, pos.Top, pos.Width, pos.Height};
+    return {pos.Left, pos.Top, MulDiv(pos.Width, ppi, pos.PixelsPerInch), MulDiv(pos.Height, ppi, pos.PixelsPerInch)};
+}
+
+TBounds PullIntoWorkArea(TBounds b, const TRect& wa)
+{
+    if (b.Left + b.Width > wa.Right)
+        b.Left = wa.Right - b.Width;
+    if (b.Top + b.Height > wa.Bottom)
+        b.Top = wa.Bottom - b.Height;
+    b.Left = std::max(b.Left, wa.Left);
+    b.Top = std::max(b.Top, wa.Top);
+    if (b.Left + b.Width > wa.Right)
+        b.Width = wa.Right - b.Left;
+    if (b.Top + b.Height > wa.Bottom)
+        b.Height = wa.Bottom - b.Top;
+    return b;
+}
+
+TNewWindowPlacement NewWindowPlacement(TNewWindowLayout layout, const TRect& wa, const TRect& m, const TBounds& source,
+                                       int ppi)
+{
+    const int mw = m.Right - m.Left;
+    const int mh = m.Bottom - m.Top;
+    const int waw = wa.Width();
+    const int wah = wa.Height();
+    TNewWindowPlacement result;
+    switch (layout) {
+    case TNewWindowLayout::SplitHorz:
+        result.MoveSource = true;
+        result.SourceBounds = {wa.Left + m.Left, wa.Top + m.Top, waw + mw, wah / 2 + mh};
+        result.NewBounds = {wa.Left + m.Left, wa.Top + wah / 2 + m.Top, waw + mw, wah / 2 + mh};
+        break;
+    case TNewWindowLayout::SplitVert:
+        result.MoveSource = true;
+        result.SourceBounds = {wa.Left + m.Left, wa.Top + m.Top, waw / 2 + mw, wah + mh};
+        result.NewBounds = {wa.Left + waw / 2 + m.Left, wa.Top + m.Top, waw / 2 + mw, wah + mh};
+        break;
+    case TNewWindowLayout::Cascade: {
+        const int d = MulDiv(26, ppi, 96);
+        result.SourceBounds = source;
+        result.NewBounds = {source.Left + d, source.Top + d, source.Width, source.Height};
+        break;
+    }
+    }
+    return result;
+}
+
+TBounds DragOutBounds(TPoint cursor, const TRect& monitor, int width, int height)
+{
+    return {std::max(cursor.X - 80, monitor.Left), std::max(cursor.Y - 80, monitor.Top), width, height};
+}
+
+std::array<int, 9> StatusPanelWidths(const std::array<String, 9>& texts, const std::function<int(StringView)>& measure,
+                                     int frame, int statusBarWidth)
+{
+    static const char16_t* const samples[] = {StatusWidthSampleMode, StatusWidthSamplePosition,
+                                              StatusWidthSampleSelection, StatusWidthSampleEncoding,
+                                              StatusWidthSampleLineEnding};
+    std::array<int, 9> widths{};
+    for (size_t panel = 1; panel <= 5; ++panel)
+        widths[panel] = std::max(measure(samples[panel - 1]), measure(texts[panel])) + 3 * frame;
+    widths[6] = measure(StatusWidthSampleOverwrite) + 3 * frame;
+    widths[7] = measure(StatusWidthSampleReadOnly) + 3 * frame;
+    widths[8] = 20;
+    int rest = statusBarWidth - 2 * frame;
+    for (size_t panel = 1; panel <= 8; ++panel)
+        rest -= widths[panel];
+    widths[0] = rest;
+    return widths;
+}
+
+int StatusPanelAt(int x, const std::array<int, 9>& widths)
+{
+    int end = 0;
+    for (int panel = 0; panel <= 7; ++panel) {
+        end += widths[static_cast<size_t>(panel)];
+        if (x <= end)
+            return panel;
+    }
+    return 8;
+}
+
+int TabImageListIndex(int dpi) noexcept
+{
+    if (dpi < 144)
+        return 0;
+    if (dpi < 192)
+        return 1;
+    if (dpi < 288)
+        return 2;
+    return 3;
+}
+
+int StatusBarHeight(int fontHeight, int dpi, int current) noexcept
+{
+    if (fontHeight <= 0)
+        return current;
+    return std::max(fontHeight + MulDiv(5, dpi, 96), MulDiv(20, dpi, 96));
+}
+
+int FixedTabWidth(uint8_t tabAdjust, int tabWidth, int dpi) noexcept { return tabAdjust == 1 ? MulDiv(tabWidth, dpi, 96) : 0; }
+
+int OutputBarFontHeight(int fontSize, int editorFontHeight, int dpi) noexcept
+{
+    // A size in points becomes a height at 96 dots per inch first, as a font's Size does.
+    const int height = fontSize != 0 ? -MulDiv(fontSize, 96, 72) : editorFontHeight;
+    return MulDiv(height, dpi, 96);
+}
+
+TColor WindowBackgroundColor(bool darkModeActive) noexcept { return darkModeActive ? DarkWindowColor : clBtnFace; }

@@ -1,0 +1,57 @@
+// The editor window's private messages, posted to its own handle to defer work until the current
+// message is done, and the commands a context menu defers through VM_POPUPITEMCOMMAND.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr uint32_t VM_RUNEVENTMACROS = 0x4496;   // wParam event bits, lParam document window or 0
+inline constexpr uint32_t VM_NOTIFYPLUGINS = 0x4497;    // wParam event bits, lParam parameter
+inline constexpr uint32_t VM_CLOSEALL = 0x4498;         // runs File > Close All
+inline constexpr uint32_t VM_REPAINTEDITOR = 0x4499;    // merges the selections and repaints the editor
+inline constexpr uint32_t VM_RELEASECAPTURE = 0x449A;   // lets go of the mouse capture
+inline constexpr uint32_t VM_POPUPITEMCOMMAND = 0x449B; // wParam a TPopupItemCommand
+inline constexpr uint32_t VM_POPUPEDITORMENU = 0x449C;  // re-opens the editor context menu
+
+// The file-changed check posted to a document form.
+inline constexpr uint32_t VM_FILECHANGED = 0x8592;
+
+// Plug-in events of the window.
+namespace WindowEvent {
+inline constexpr uint32_t HE_CREATEFRAME = 0x4;
+inline constexpr uint32_t HE_CLOSEFRAME = 0x8;
+inline constexpr uint32_t HE_SETFOCUS = 0x10;
+inline constexpr uint32_t HE_KILLFOCUS = 0x20;
+inline constexpr uint32_t HE_MODECHANGED = 0x4000;
+inline constexpr uint32_t HE_DOCSELCHANGED = 0x8000;
+inline constexpr uint32_t HE_TABMOVED = 0x20000;
+inline constexpr uint32_t HE_IDLE = 0x400000;
+inline constexpr uint32_t HE_DPICHANGED = 0x1000000;
+inline constexpr uint32_t HE_DARKMODECHANGED = 0x4000000;
+} // namespace WindowEvent
+
+// Whether the event macros of an event run: some event macro is on (bit 31) and the event's bit is set.
+constexpr bool EventMacrosWanted(uint32_t macroEvents, uint32_t event) noexcept
+{
+    return (macroEvents & 0x80000000u) != 0 && (macroEvents & event) != 0;
+}
+
+// The commands of VM_POPUPITEMCOMMAND; any other number does nothing.
+enum class TPopupItemCommand : uint8_t {
+    None = 0,
+    MacrosEdit = 1,
+    MacrosCustomize = 2,
+    PluginProperties = 3,
+    PluginsCustomize = 4,
+    ToolProperties = 5,
+    ToolsCustomize = 6,
+    AssignKeyboardShortcut = 7,
+    FileOpen = 8,
+    FileOpenFromThisFolder = 9,
+    FileOpenInExplorer = 10,
+    MarkerDeleteAll = 11,
+    MarkerCustomize = 12,
+};
+constexpr TPopupItemCommand PopupItemCommandOf(uintptr_t wParam) noexcept
+{
+    return wParam >= 1 && wParam <= 12 ? static_cast<TPopupItemCommand>(wParam) : TPopupItemCommand::None;
+}

@@ -1,0 +1,478 @@
+// The editor window under Wine with documents of the test's own: creation with and without owner,
+// the settings it reads and writes, the close query, the tab strip and moving documents between
+// windows, the status-bar double-click, the private messages and options applied to every document.
+#include "app/window/ChildForm.h"
+
+#include "app/settings/ProgramSettings.h"
+#include "app/settings/SettingsFileAccess.h"
+#include "app/shell/FormLists.h"
+#include "app/window/ChildFormHost.h"
+#include "app/window/WindowActions.h"
+#include "app/window/WindowDocuments.h"
+#include "app/window/WindowMessages.h"
+#include "base/IniFile.h"
+#include "base/StringList.h"
+#include "ui/framework/ActnList.h"
+#include "ui/framework/Application.h"
+#include "ui/framework/PageControl.h"
+#include "ui/framework/ShortCuts.h"
+#include "ui/framework/StatusBar.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A document of the test: a page of a window's strip and what the window did to it.
+struct TFakeDocument {
+    TTabSheet* Page = nullptr;
+    TChildForm* Window = nullptr;
+    String FileName;
+    bool AllowClose = true;
+    int CloseQueries = 0;
+    int Closes = 0;
+    int OptionsApplied = 0;
+    int Focused = 0;
+    std::vector<String> Executed;
+};
+
+TEditorForm* AsEditor(TFakeDocument* document) { return reinterpret_cast<TEditorForm*>(document); }
+TFakeDocument* AsFake(TEditorForm* document) { return reinterpret_cast<TFakeDocument*>(document); }
+
+class TFakeDocuments final : public IWindowDocuments {
+public:
+    std::vector<std::unique_ptr<TFakeDocument>> Documents;
+    std::vector<String> Log;
+
+    TFakeDocument* Add(TChildForm& window, const String& fileName)
+    {
+        auto document = std::make_unique<TFakeDocument>();
+        document->Window = &window;
+        document->FileName = fileName;
+        document->Page = window.Make<TTabSheet>();
+        document->Page->SetCaption(fileName.empty() ? String(u"無題") : fileName);
+        document->Page->SetPageControl(window.PageControl());
+        window.PageControl()->SetActivePage(document->Page);
+        EditorForms->Add(AsEditor(document.get()));
+        EditorFormsByActivation->Add(AsEditor(document.get()));
+        Documents.push_back(std::move(document));
+        return Documents.back().get();
+    }
+
+    TEditorForm* DocumentOfPage(TTabSheet* page) override
+    {
+        for (const auto& document : Documents)
+            if (document->Page == page)
+                return AsEditor(document.get());
+        return nullptr;
+    }
+    TTabSheet* PageOf(TEditorForm* document) override { return AsFake(document)->Page; }
+    TChildForm* WindowOf(TEditorForm* document) override { return AsFake(document)->Window; }
+    void MoveTo(TEditorForm* document, TChildForm* target) override
+    {
+        AsFake(document)->Window = target;
+        AsFake(document)->Page->SetPageControl(target->PageControl());
+    }
+    bool CloseQuery(TEditorForm* document) override
+    {
+        ++AsFake(document)->CloseQueries;
+        Log.push_back(u"ask " + AsFake(document)->FileName);
+        return AsFake(document)->AllowClose;
+    }
+    void Close(TEditorForm* document) override
+    {
+        ++AsFake(document)->Closes;
+        Log.push_back(u"close " + AsFake(document)->FileName);
+    }
+    void Free(TEditorForm* document) override
+    {
+        TFakeDocument* fake = AsFake(document);
+        Log.push_back(u"free " + fake->FileName);
+        fake->Page->SetPageControl(nullptr);
+        fake->Page = nullptr;
+        EditorForms->Remove(document);
+        EditorFormsByActivation->Remove(document);
+    }
+    void Focus(TEditorForm* document) override { ++AsFake(document)->Focused; }
+    String Hint(TEditorForm* document) override { return AsFake(document)->FileName; }
+    String FileName(TEditorForm* document) override { return AsFake(document)->FileName; }
+    void UpdateIcon(TEditorForm*) override {}
+    void UpdateChildActions(TEditorForm*) override {}
+    void ApplyEditorOptions(TEditorForm* document, bool) override { ++AsFake(document)->OptionsApplied; }
+    void ApplyOptions(TEditorForm* document, const TOptionsApplyPlan&, bool) override { ++AsFake(document)->OptionsApplied; }
+    void Post(TEditorForm*, uint32_t) override {}
+    bool Execute(TEditorForm* document, StringView actionName) override
+    {
+        AsFake(document)->Executed.emplace_back(actionName);
+        return true;
+    }
+};
+
+class TFakeHost final : public IChildFormHost {
+public:
+    TProgramSettings Program;
+    std::vector<uint32_t> Events;
+    int Opens = 0;
+    TProgramSettings& Settings() override { return Program; }
+    TSharedImageLists* ImageLists() override { return nullptr; }
+    TEditorForm* OpenFile(TChildForm*, const String&) override
+    {
+        ++Opens;
+        return nullptr;
+    }
+    void NotifyPlugins(HWND, uint32_t event, intptr_t) override { Events.push_back(event); }
+    void SaveWorkspace() override {}
+    void ClearSpellIgnoreList() override {}
+    void OptionsApplied(bool) override {}
+    bool OpenInNewWindow() override { return false; }
+    int StartShowCommand() override { return SW_SHOWNORMAL; }
+};
+
+String TempIniPath()
+{
+    wchar_t folder[MAX_PATH]{};
+    ::GetTempPathW(MAX_PATH, folder);
+    return String(reinterpret_cast<const char16_t*>(folder)) + u"VeskChildFormTest.ini";
+}
+
+void WriteIni(const String& path, const char* text)
+{
+    TMemIniFile ini(path);
+    TStringList lines;
+    lines.SetText(U(text));
+    ini.SetStrings(lines);
+    ASSERT_TRUE(ini.UpdateFile());
+}
+
+template <class Condition> bool PumpUntil(Condition condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        Application().ProcessMessages();
+        ::Sleep(5);
+    }
+    return true;
+}
+
+class ChildFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The lists live for the whole program: the documents in them are the test's own.
+        static auto* const childForms = new TChildFormList;
+        static auto* const childFormsByActivation = new TChildFormList;
+        static auto* const editorForms = new TEditorFormList;
+        static auto* const editorFormsByActivation = new TEditorFormList;
+        ChildForms = childForms;
+        ChildFormsByActivation = childFormsByActivation;
+        EditorForms = editorForms;
+        EditorFormsByActivation = editorFormsByActivation;
+        Host.Program.Options.TrayIcon = true; // closing the last window does not end the test program
+        ChildFormHost = &Host;
+        WindowDocuments = &Documents;
+        IniPath = TempIniPath();
+        ::DeleteFileW(reinterpret_cast<const wchar_t*>(IniPath.c_str()));
+        SetSettingsFilePath(IniPath);
+        IniWriteFailed = false;
+    }
+
+    void TearDown() override
+    {
+        for (TChildForm* window : std::vector<TChildForm*>(ChildForms->begin(), ChildForms->end()))
+            window->CloseByProgram();
+        PumpUntil([] { return ChildForms->Count() == 0; });
+        ChildFormHost = nullptr;
+        WindowDocuments = nullptr;
+        SetSettingsFilePath(u"");
+        while (EditorForms->Count() > 0)
+            EditorForms->Remove(EditorForms->Get(0));
+        while (EditorFormsByActivation->Count() > 0)
+            EditorFormsByActivation->Remove(EditorFormsByActivation->Get(0));
+    }
+
+    TChildForm* NewShownWindow()
+    {
+        TChildForm* window = CreateForm<TChildForm>(&Application());
+        window->Show();
+        PumpUntil([&] { return !window->Initializing; });
+        return window;
+    }
+
+    std::unique_ptr<TMemIniFile> ReadBack() const { return std::make_unique<TMemIniFile>(IniPath); }
+
+    TFakeHost Host;
+    TFakeDocuments Documents;
+    String IniPath;
+};
+
+TEST_F(ChildFormTest, AWindowWithoutOwnerHasOnlyItsActions)
+{
+    auto window = std::make_unique<TChildForm>(nullptr);
+    window->AfterConstruction();
+    EXPECT_EQ(window->PageControl(), nullptr);
+    EXPECT_EQ(window->StatusBar(), nullptr);
+    EXPECT_EQ(ChildForms->Count(), 0);
+    // The chords set in code are among the default keys.
+    EXPECT_EQ(window->Action(u"ViewModeSelectAction")->ChordShortCut, TextToShortCut(u"Ctrl+K"));
+    EXPECT_EQ(window->Action(u"ViewModeSelectAction")->ShortCut(), TextToShortCut(u"M"));
+    EXPECT_EQ(window->Action(u"HelpKeyboardMapAction")->ShortCut(), TextToShortCut(u"Ctrl+R"));
+    EXPECT_NE(window->Action(u"FileSaveAction"), nullptr);
+}
+
+TEST_F(ChildFormTest, PlacementBandsAndKeysComeFromTheSettingsAndGoBack)
+{
+    WriteIni(IniPath, "[ChildForm]\nLeft=40\nTop=30\nWidth=700\nHeight=500\nPixelsPerInch=96\nScreenSnap=1\n"
+                      "OutputBarFontName=Consolas\nLeftBarWidth=210\n"
+                      "[View]\nMacrosBar=1\nStatusBar=0\nBandID0=0\nBandID1=2\nBandID2=1\n"
+                      "[Keyboard]\nFileSaveAction=Ctrl+Shift+S\n"
+                      "[Other]\nKept=yes\n");
+    TChildForm* window = NewShownWindow();
+    EXPECT_EQ(window->Left(), 40);
+    EXPECT_EQ(window->Top(), 30);
+    EXPECT_EQ(window->Width(), 700);
+    EXPECT_EQ(window->Height(), 500);
+    EXPECT_EQ(window->Layout.LeftBarWidth, 210);
+    EXPECT_TRUE(window->Action(u"ViewMacrosBarAction")->Checked());
+    EXPECT_FALSE(window->StatusBar()->Visible());
+    // An action the section "Keyboard" does not name has no keys; a named one has its keys.
+    EXPECT_EQ(window->Action(u"FileSaveAction")->ShortCut(), TextToShortCut(u"Ctrl+Shift+S"));
+    EXPECT_EQ(window->Action(u"FileOpenAction")->ShortCut(), 0);
+
+    window->SetBounds(60, 70, 640, 480);
+    window->CloseByProgram();
+    ASSERT_TRUE(PumpUntil([] { return ChildForms->Count() == 0; }));
+    const auto ini = ReadBack();
+    EXPECT_EQ(ini->ReadInteger(u"ChildForm", u"Left", 0), 60);
+    EXPECT_EQ(ini->ReadInteger(u"ChildForm", u"Width", 0), 640);
+    EXPECT_EQ(ini->ReadInteger(u"ChildForm", u"LeftBarWidth", 0), 210);
+    // Keys the window never writes, and sections it does not own, are kept.
+    EXPECT_EQ(ini->ReadString(u"ChildForm", u"ScreenSnap", u""), u"1");
+    EXPECT_EQ(ini->ReadString(u"ChildForm", u"OutputBarFontName", u""), u"Consolas");
+    EXPECT_EQ(ini->ReadString(u"Other", u"Kept", u""), u"yes");
+    EXPECT_EQ(ini->ReadInteger(u"View", u"BandID1", -1), 2);
+    EXPECT_EQ(ini->ReadInteger(u"View", u"BandID2", -1), 1);
+    EXPECT_FALSE(ini->ReadBool(u"View", u"StatusBar", true));
+    EXPECT_TRUE(ini->ReadBool(u"View", u"MacrosBar", false));
+}
+
+TEST_F(ChildFormTest, AMinimisedPositionIsNotTaken)
+{
+    WriteIni(IniPath, "[ChildForm]\nLeft=-32000\nTop=-32000\nWidth=160\nHeight=28\n");
+    TChildForm* window = NewShownWindow();
+    EXPECT_NE(window->Left(), -32000);
+    EXPECT_GT(window->Width(), 160);
+}
+
+TEST_F(ChildFormTest, CloseQueryAsksEveryDocumentAndCancelKeepsTheWindow)
+{
+    TChildForm* window = NewShownWindow();
+    TFakeDocument* first = Documents.Add(*window, u"a.txt");
+    TFakeDocument* second = Documents.Add(*window, u"b.txt");
+    TFakeDocument* third = Documents.Add(*window, u"c.txt");
+    second->AllowClose = false; // the user answers Cancel to its save question
+
+    window->Close();
+    Application().ProcessMessages();
+    EXPECT_EQ(Documents.Log, (std::vector<String>{u"ask a.txt", u"ask b.txt"}));
+    EXPECT_EQ(third->CloseQueries, 0);
+    EXPECT_EQ(ChildForms->Count(), 1);
+    EXPECT_TRUE(window->Visible());
+    EXPECT_EQ(window->PageCount(), 3);
+
+    second->AllowClose = true;
+    Documents.Log.clear();
+    window->Close();
+    ASSERT_TRUE(PumpUntil([] { return ChildForms->Count() == 0; }));
+    EXPECT_EQ(Documents.Log, (std::vector<String>{u"ask a.txt", u"ask b.txt", u"ask c.txt", u"free a.txt",
+                                                  u"free b.txt", u"free c.txt"}));
+    EXPECT_EQ(first->Page, nullptr);
+}
+
+TEST_F(ChildFormTest, WithoutTabCloseButtonsClosingTheWindowClosesTheActiveDocument)
+{
+    Host.Program.Options.TabCloseButton = 0;
+    TChildForm* window = NewShownWindow();
+    Documents.Add(*window, u"a.txt");
+    TFakeDocument* active = Documents.Add(*window, u"b.txt");
+    window->Close();
+    EXPECT_EQ(active->Closes, 1);
+    EXPECT_EQ(ChildForms->Count(), 1);
+
+    // A program-initiated close asks nobody.
+    window->CloseByProgram();
+    ASSERT_TRUE(PumpUntil([] { return ChildForms->Count() == 0; }));
+    EXPECT_EQ(active->CloseQueries, 0);
+}
+
+TEST_F(ChildFormTest, TabChangesKeepTheActivationOrder)
+{
+    TChildForm* window = NewShownWindow();
+    TFakeDocument* a = Documents.Add(*window, u"a.txt");
+    TFakeDocument* b = Documents.Add(*window, u"b.txt");
+    window->ActivateEditor(AsEditor(a));
+    EXPECT_EQ(EditorFormsByActivation->Last(), AsEditor(a));
+    EXPECT_EQ(window->GetActiveEditor(), AsEditor(a));
+
+    // While Ctrl+Tab cycles with "ShowLastWindow", the order stays until Ctrl is released.
+    Host.Program.Options.ShowLastWindow = true;
+    window->CtrlTabCycling = true;
+    window->ActivateEditor(AsEditor(b));
+    EXPECT_EQ(EditorFormsByActivation->Last(), AsEditor(a));
+    window->CtrlTabCycling = false;
+    window->MarkActiveEditorRecent();
+    EXPECT_EQ(EditorFormsByActivation->Last(), AsEditor(b));
+
+    Host.Events.clear();
+    window->MoveTabPrev(AsEditor(b));
+    EXPECT_EQ(b->Page->PageIndex(), 0);
+    EXPECT_EQ(Host.Events, (std::vector<uint32_t>{0x20000})); // HE_TABMOVED
+    window->MoveTabPrev(AsEditor(b));                         // already first: nothing
+    EXPECT_EQ(Host.Events.size(), 1u);
+    window->MoveTabNext(AsEditor(b));
+    EXPECT_EQ(b->Page->PageIndex(), 1);
+}
+
+TEST_F(ChildFormTest, MovingTheLastDocumentAwayClosesTheOldWindow)
+{
+    TChildForm* first = NewShownWindow();
+    TChildForm* second = NewShownWindow();
+    TFakeDocument* a = Documents.Add(*first, u"a.txt");
+    TFakeDocument* b = Documents.Add(*first, u"b.txt");
+    TFakeDocument* c = Documents.Add(*second, u"c.txt");
+    first->ActivateEditor(AsEditor(a));
+    first->ActivateEditor(AsEditor(b));
+
+    first->MoveEditorToNextWindow(true, AsEditor(b));
+    EXPECT_EQ(b->Window, second);
+    EXPECT_EQ(second->PageCount(), 2);
+    EXPECT_EQ(second->GetActiveEditor(), AsEditor(b)); // the moved document is the target's active tab
+    EXPECT_EQ(first->GetActiveEditor(), AsEditor(a));  // the old window shows its most recent one
+
+    first->MoveEditorToNextWindow(true, AsEditor(a));
+    EXPECT_EQ(second->PageCount(), 3);
+    ASSERT_TRUE(PumpUntil([] { return ChildForms->Count() == 1; }));
+    EXPECT_EQ(ChildForms->Get(0), second);
+    EXPECT_EQ(c->Window, second);
+}
+
+TEST_F(ChildFormTest, SplitToANewWindowPlacesBothHalves)
+{
+    TChildForm* window = NewShownWindow();
+    Documents.Add(*window, u"a.txt");
+    TFakeDocument* b = Documents.Add(*window, u"b.txt");
+    window->MoveEditorToNewWindow(TNewWindowLayout::SplitHorz, AsEditor(b));
+    ASSERT_EQ(ChildForms->Count(), 2);
+    TChildForm* target = ChildForms->Get(1);
+    ASSERT_TRUE(PumpUntil([&] { return !target->Initializing; }));
+    EXPECT_EQ(b->Window, target);
+    EXPECT_EQ(window->PageCount(), 1);
+    // The source takes the upper half and the new window the lower half of the work area.
+    RECT wa{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0);
+    EXPECT_LE(window->Top(), wa.top + 8);
+    EXPECT_GE(target->Top(), wa.top + (wa.bottom - wa.top) / 2 - 8);
+    EXPECT_LE(window->Top() + window->Height(), target->Top() + 16);
+}
+
+TEST_F(ChildFormTest, ATabDroppedOnTheDesktopOpensAWindowAtTheCursor)
+{
+    TChildForm* window = NewShownWindow();
+    window->DropTabAt({300, 200}, nullptr, true); // no document: nothing
+    EXPECT_EQ(ChildForms->Count(), 1);
+    TFakeDocument* only = Documents.Add(*window, u"a.txt");
+    window->DropTabAt({300, 200}, nullptr, true); // the only tab: nothing
+    EXPECT_EQ(ChildForms->Count(), 1);
+    EXPECT_EQ(only->Window, window);
+
+    TFakeDocument* b = Documents.Add(*window, u"b.txt");
+    window->DropTabAt({300, 200}, nullptr, true);
+    ASSERT_EQ(ChildForms->Count(), 2);
+    TChildForm* target = ChildForms->Get(1);
+    ASSERT_TRUE(PumpUntil([&] { return !target->Initializing; }));
+    EXPECT_EQ(b->Window, target);
+    EXPECT_EQ(target->Left(), 220);
+    EXPECT_EQ(target->Top(), 120);
+    EXPECT_EQ(target->Width(), window->Width());
+}
+
+TEST_F(ChildFormTest, StatusBarDoubleClickRunsThePanelsCommand)
+{
+    TChildForm* window = NewShownWindow();
+    int inserts = 0;
+    window->Action(u"EditInsertAction")->OnExecute = [&](TAction&) { ++inserts; };
+    window->StatusBarDblClick(5000); // no document: nothing
+    Documents.Add(*window, u"a.txt");
+    window->StatusBar()->Panels()[0].SetText(u"message");
+    window->StatusBarDblClick(1);
+    EXPECT_EQ(window->StatusBar()->Panels()[0].Text(), u"");
+    int x = 0;
+    for (int i = 0; i <= 5; ++i)
+        x += window->StatusBar()->Panels()[i].Width();
+    window->StatusBarDblClick(x + 2); // in panel 6
+    EXPECT_EQ(inserts, 1);
+}
+
+TEST_F(ChildFormTest, PrivateMessagesAndSystemCommands)
+{
+    TChildForm* window = NewShownWindow();
+    int closeAll = 0;
+    window->Action(u"FileCloseAllAction")->OnExecute = [&](TAction&) { ++closeAll; };
+    ::PostMessageW(window->Handle(), VM_CLOSEALL, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return closeAll == 1; }));
+
+    Host.Events.clear();
+    ::PostMessageW(window->Handle(), VM_NOTIFYPLUGINS, 0x8000, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !Host.Events.empty(); }));
+    EXPECT_EQ(Host.Events.front(), 0x8000u);
+
+    // A double click on the title icon does not close the window.
+    ::SendMessageW(window->Handle(), WM_NCLBUTTONDBLCLK, HTSYSMENU, 0);
+    Application().ProcessMessages();
+    EXPECT_EQ(ChildForms->Count(), 1);
+    // Every editor window has its own task-bar button.
+    EXPECT_TRUE(::GetWindowLongPtrW(window->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+}
+
+TEST_F(ChildFormTest, OptionsReachEveryWindowAndDocument)
+{
+    TChildForm* first = NewShownWindow();
+    TChildForm* second = NewShownWindow();
+    TFakeDocument* a = Documents.Add(*first, u"a.txt");
+    TFakeDocument* b = Documents.Add(*second, u"b.txt");
+    bool dialogShown = false;
+    ExecuteOptionsDialog = [&](TChildForm&, TShortCutMap&) {
+        dialogShown = true;
+        Host.Program.Options.WrapMode = 2;
+        Host.Program.NotePadOptions.LineNumbersCountBy = -5;
+        return true;
+    };
+    EXPECT_TRUE(first->ExecuteOptions(false));
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(a->OptionsApplied, 1);
+    EXPECT_EQ(b->OptionsApplied, 1);
+    for (TChildForm* window : {first, second}) {
+        EXPECT_TRUE(window->Action(u"ViewWrapByWindowAction")->Checked());
+        EXPECT_FALSE(window->Action(u"ViewWrapNoneAction")->Checked());
+        EXPECT_EQ(window->Action(u"ViewLineNumbersIntervalAction")->Caption(), u"5 行ごとに表示(&I)");
+    }
+
+    // Cancel: the editors get their options back, nothing else.
+    ExecuteOptionsDialog = [](TChildForm&, TShortCutMap&) { return false; };
+    EXPECT_FALSE(second->ExecuteOptions(false));
+    EXPECT_EQ(a->OptionsApplied, 2);
+
+    // From a script: no dialog.
+    dialogShown = false;
+    ExecuteOptionsDialog = [&](TChildForm&, TShortCutMap&) { return dialogShown = true; };
+    EXPECT_TRUE(first->ExecuteOptions(true));
+    EXPECT_FALSE(dialogShown);
+    ExecuteOptionsDialog = nullptr;
+}
+
+} // namespace

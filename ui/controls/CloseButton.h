@@ -1,0 +1,94 @@
+// The small windows the document tabs carry: TCloseButton (a tab's close button, or the one at the
+// right end of the strip) and TIconImage (a tab's read-only mark). Their glyphs are the program's
+// icon resources 201 (read-only mark), 202 (close cross) and 203 (modified mark) at the size the DPI
+// asks for.
+#pragma once
+
+#include "ui/framework/Bitmap.h"
+#include "ui/framework/CustomControl.h"
+#include "ui/framework/StdControl.h"
+
+#include <functional>
+#include <memory>
+
+class TTabSheetEx;
+
+// Icon resource ids of the glyphs.
+constexpr int ReadOnlyGlyphId = 201;
+constexpr int CloseGlyphId = 202;
+constexpr int ModifiedGlyphId = 203;
+
+// Loads an icon resource of the program at width x height into a 32-bit bitmap with premultiplied
+// alpha; while dark mode is active the glyph becomes near-white. False (bitmap untouched) on failure.
+bool LoadTabGlyph(TBitmap& bitmap, int resourceId, int width, int height);
+// Draws a 32-bit premultiplied bitmap at (x, y), as it is or as a one-colour copy of the given grey
+// level (level < 0 draws it unchanged).
+void DrawTabGlyph(HDC dc, const TBitmap& glyph, int x, int y, int level);
+
+class TCloseButton : public TCustomControl {
+public:
+    enum TButtonState : uint8_t { bsUp = 0, bsDisabled = 1, bsDown = 2 };
+
+    explicit TCloseButton(TComponent* owner);
+    ~TCloseButton() override;
+
+    TBitmap CloseBitmap;
+    TBitmap ModifiedBitmap;
+    // The button belongs to the active tab.
+    bool Active = false;
+    // In the normal state nothing is drawn behind the glyph.
+    bool Transparent = true;
+    TTabSheetEx* Sheet = nullptr; // not owned; none for the strip's own button
+
+    bool Dragging() const noexcept { return FDragging; }
+    bool MouseInControl() const noexcept { return FMouseInControl; }
+    TButtonState State() const noexcept { return FState; }
+
+    // A left press and release inside the button.
+    std::function<void(TCloseButton& sender)> OnClick;
+    // Any button pressed on it (the middle one closes at once).
+    std::function<void(TCloseButton& sender, TMouseButton button, TShiftState shift, int x, int y)> OnMouseDown;
+
+    // The square size of the DPI and its glyphs loaded again.
+    void ChangeScale(int m, int d) override;
+    void SetEnabled(bool enabled) override;
+    void WndProc(TMessage& message) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void Paint() override;
+
+private:
+    void LoadGlyphs(int size);
+    bool Inside(int x, int y) const noexcept;
+    void MouseDown(TMouseButton button, int x, int y);
+    void MouseMove(int x, int y);
+    void MouseUp(int x, int y);
+    void UpdateTracking();
+    void MouseEnter();
+    void MouseLeave();
+    void Repaint();
+
+    bool FDragging = false;
+    bool FMouseInControl = false;
+    TButtonState FState = bsUp;
+    // Cleared by the destructor: a click handler may free the button (closing its document).
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+};
+
+class TIconImage : public TCustomControl {
+public:
+    explicit TIconImage(TComponent* owner);
+    ~TIconImage() override;
+
+    TBitmap Bitmap;
+    bool Active = false;
+    TTabSheetEx* Sheet = nullptr; // not owned
+
+    void ChangeScale(int m, int d) override;
+    void WndProc(TMessage& message) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void Paint() override;
+};

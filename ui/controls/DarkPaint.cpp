@@ -1,0 +1,79 @@
+// Painting helpers of the owner-painted dark controls.
+#include "DarkPaint.h"
+
+#include "SystemApi.h"
+#include "ui/framework/GdiHandle.h"
+#include "ui/framework/Graphics.h"
+#include "ui/framework/WinControl.h"
+
+namespace {
+
+// Bound from the system's uxtheme.dll like the other theme functions; nullptr without it.
+using DrawParentBackgroundProc = HRESULT(WINAPI*)(HWND, HDC, const RECT*);
+
+DrawParentBackgroundProc ParentBackgroundProc()
+{
+    static const DrawParentBackgroundProc proc = [] {
+        HMODULE module = LoadSystemLibrary(L"uxtheme.dll");
+        return module ? reinterpret_cast<DrawParentBackgroundProc>(
+                            reinterpret_cast<void*>(::GetProcAddress(module, "DrawThemeParentBackground")))
+                      : nullptr;
+    }();
+    return proc;
+}
+
+} // namespace
+
+void FillSolid(HDC dc, const TRect& rect, TColor color)
+{
+    const TBrushHandle brush(::CreateSolidBrush(ColorToRGB(color)));
+    const RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    ::FillRect(dc, &r, brush.Get());
+}
+
+void DrawParentBackground(HWND wnd, HDC dc)
+{
+    if (DrawParentBackgroundProc proc = ParentBackgroundProc())
+        proc(wnd, dc, nullptr);
+}
+
+void DrawDarkText(HDC dc, const String& text, TRect rect, const TFont* font, TColor color, UINT format)
+{
+    const ScopedSelectObject selectFont(dc, font ? static_cast<HGDIOBJ>(font->Handle()) : ::GetCurrentObject(dc, OBJ_FONT));
+    const int oldMode = ::SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColor = ::SetTextColor(dc, ColorToRGB(color));
+    RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    ::DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()), &r, format);
+    ::SetTextColor(dc, oldColor);
+    ::SetBkMode(dc, oldMode);
+}
+
+void InvalidateClient(TWinControl& control)
+{
+    if (control.HandleAllocated())
+        ::InvalidateRect(control.Handle(), nullptr, FALSE);
+}
+
+void DarkBufferedPaint(TWinControl& control, TMessage& message, const std::function<void(HDC)>& background,
+                       const std::function<void(HDC)>& painter)
+{
+    HWND wnd = control.Handle();
+    if (message.WParam) {
+        painter(reinterpret_cast<HDC>(message.WParam));
+        message.Result = 0;
+        return;
+    }
+    PAINTSTRUCT ps{};
+    HDC dc = ::BeginPaint(wnd, &ps);
+    const int width = control.Width(), height = control.Height();
+    if (dc && width > 0 && height > 0) {
+        const ScopedMemoryDC memory(dc);
+        const TBitmapHandle bitmap(::CreateCompatibleBitmap(dc, width, height));
+        const ScopedSelectObject select(memory.Get(), bitmap.Get());
+        background(memory.Get());
+        painter(memory.Get());
+        ::BitBlt(dc, 0, 0, width, height, memory.Get(), 0, 0, SRCCOPY);
+    }
+    ::EndPaint(wnd, &ps);
+    message.Result = 0;
+}

@@ -1,0 +1,26 @@
+// Painting helpers of the owner-painted dark controls: the buffered paint of a control's WM_PAINT,
+// solid fills, the parent's background behind a window and dark text.
+#pragma once
+
+#include "ui/framework/GraphicsTypes.h"
+#include "ui/framework/Messages.h"
+#include "ui/framework/Types.h"
+#include "base/String.h"
+
+#include <functional>
+
+class TFont;
+class TWinControl;
+
+// WM_PAINT of a dark control. With a DC in wParam, painter runs on it directly; else the control is
+// painted into a bitmap of its size (background first, then painter) that is copied to the screen in
+// one operation between BeginPaint and EndPaint.
+void DarkBufferedPaint(TWinControl& control, TMessage& message, const std::function<void(HDC)>& background,
+                       const std::function<void(HDC)>& painter);
+void FillSolid(HDC dc, const TRect& rect, TColor color);
+// The parent's background behind the window, drawn into dc (the theme services' parent background).
+void DrawParentBackground(HWND wnd, HDC dc);
+// Text on a transparent ground in a font and a colour with DrawText's format flags.
+void DrawDarkText(HDC dc, const String& text, TRect rect, const TFont* font, TColor color, UINT format);
+// Redraws the whole client area without erasing, when the window exists.
+void InvalidateClient(TWinControl& control);

@@ -1,0 +1,314 @@
+// TPageControlEx and TTabSheetEx: the document tabs' buttons and icons, their clicks and the drag hot tab.
+#include "PageControlEx.h"
+
+#include "AccentColor.h"
+#include "DarkMode.h"
+#include "ui/framework/Form.h"
+#include "ui/framework/Screen.h"
+
+#include <commctrl.h>
+
+TTabSheetEx::TTabSheetEx(TComponent* owner) : DarkModeClasses::TTabSheet(owner) {}
+
+TTabSheetEx::~TTabSheetEx()
+{
+    FCloseButton.reset();
+    FReadOnlyIcon.reset();
+    DestroyHandle();
+}
+
+TPageControlEx::TPageControlEx(TComponent* owner) : DarkModeClasses::TPageControl(owner) {}
+
+TPageControlEx::~TPageControlEx()
+{
+    FDestroying = true;
+    FreeButtons();
+    DestroyHandle();
+}
+
+void TPageControlEx::FreeButtons()
+{
+    for (int i = 0; i < PageCount(); ++i)
+        if (auto* sheet = dynamic_cast<TTabSheetEx*>(Pages(i))) {
+            sheet->FReadOnlyIcon.reset();
+            sheet->FCloseButton.reset();
+        }
+    FWindowCloseButton.reset();
+}
+
+void TPageControlEx::SetCloseButtonPosition(TCloseButtonPosition value)
+{
+    FCloseButtonPosition = value;
+    UpdateTabButtons();
+}
+
+int TPageControlEx::GetPixelsPerInch() const
+{
+    if (const auto* form = dynamic_cast<const TForm*>(Owner()))
+        return form->PixelsPerInch();
+    return Screen().PixelsPerInch();
+}
+
+void TPageControlEx::ScaleToOwner(TControl& control) { control.ChangeScale(GetPixelsPerInch(), Screen().PixelsPerInch()); }
+
+void TPageControlEx::AttachButton(TCloseButton& button)
+{
+    button.OnClick = [this](TCloseButton& sender) { CloseButtonClick(sender); };
+    button.OnMouseDown = [this](TCloseButton& sender, TMouseButton mouseButton, TShiftState, int, int) {
+        CloseButtonMouseDown(sender, mouseButton);
+    };
+}
+
+void TPageControlEx::CloseButtonClick(TCloseButton& button)
+{
+    if (!OnCloseButtonClick)
+        return;
+    const int index = button.Sheet ? button.Sheet->TabIndex() : ActivePageIndex();
+    OnCloseButtonClick(*this, index);
+}
+
+void TPageControlEx::CloseButtonMouseDown(TCloseButton& button, TMouseButton mouseButton)
+{
+    if (mouseButton == TMouseButton::mbMiddle)
+        CloseButtonClick(button);
+}
+
+TRect TPageControlEx::ButtonTabRect(int pageIndex)
+{
+    TTabSheet* page = Pages(pageIndex);
+    TRect r = TabRect(page->TabIndex());
+    if (TabPosition() != TTabPosition::tpTop && TabPosition() != TTabPosition::tpBottom)
+        return r;
+    const bool tabsPainted = OwnerPainted();
+    if (page == ActivePage()) {
+        if (Style() == TTabStyle::tsTabs) {
+            r.Top -= 2;
+        } else if (tabsPainted) {
+            r.Top -= 1;
+        } else {
+            r.Top += 1;
+            r.Right += 1;
+        }
+    }
+    if (tabsPainted && Style() == TTabStyle::tsFlatButtons)
+        r.Right -= 1;
+    return r;
+}
+
+void TPageControlEx::UpdateTabButtons()
+{
+    if (FDestroying || Destroying() || !HandleAllocated())
+        return;
+    if (TabCloseButtonsExist(FCloseButtonPosition, FDirtyIndicator)) {
+        if (FCloseButtonPosition == TCloseButtonPosition::cbpRightSideOfWindow) {
+            if (!FWindowCloseButton) {
+                FWindowCloseButton = std::make_unique<TCloseButton>(nullptr);
+                FWindowCloseButton->Transparent = false;
+                FWindowCloseButton->SetParent(this);
+                AttachButton(*FWindowCloseButton);
+                ScaleToOwner(*FWindowCloseButton);
+            }
+            TCloseButton& button = *FWindowCloseButton;
+            const int bw = button.Width(), bh = button.Height();
+            button.SetBounds(Width() - bw - bw / 5, bh / 5, bw, bh);
+            button.Active = false;
+            button.SetVisible(ShowHint);
+        } else {
+            FWindowCloseButton.reset();
+        }
+        for (int i = 0; i < PageCount(); ++i) {
+            auto* sheet = dynamic_cast<TTabSheetEx*>(Pages(i));
+            if (!sheet)
+                continue;
+            const bool active = sheet == ActivePage();
+            if (TCloseButton* button = sheet->FCloseButton.get())
+                button->SetVisible(
+                    TabCloseButtonVisible(FCloseButtonPosition, sheet->Modified(), active, sheet->TabVisible()));
+            if (!sheet->TabVisible())
+                continue;
+            const TRect r = ButtonTabRect(i);
+            if (!sheet->FCloseButton) {
+                // Made hidden: it shows from the next pass on, once its place is known.
+                auto button = std::make_unique<TCloseButton>(nullptr);
+                button->SetVisible(false);
+                button->Sheet = sheet;
+                button->SetParent(this);
+                AttachButton(*button);
+                ScaleToOwner(*button);
+                sheet->FCloseButton = std::move(button);
+            }
+            TCloseButton& button = *sheet->FCloseButton;
+            if (button.Parent() != this) {
+                button.SetParent(this);
+                AttachButton(button);
+            }
+            const int bw = button.Width(), bh = button.Height();
+            button.SetBounds(r.Right - bw - bw / 5, r.Top + bh / 5, bw, bh);
+            if (button.Active != active) {
+                button.Active = active;
+                button.Invalidate();
+            }
+        }
+    } else {
+        for (int i = 0; i < PageCount(); ++i)
+            if (auto* sheet = dynamic_cast<TTabSheetEx*>(Pages(i)))
+                sheet->FCloseButton.reset();
+        FWindowCloseButton.reset();
+    }
+
+    for (int i = 0; i < PageCount(); ++i) {
+        auto* sheet = dynamic_cast<TTabSheetEx*>(Pages(i));
+        if (!sheet)
+            continue;
+        const bool active = sheet == ActivePage();
+        if (TIconImage* icon = sheet->FReadOnlyIcon.get())
+            icon->SetVisible(sheet->ReadOnly() && sheet->TabVisible());
+        if (!sheet->TabVisible())
+            continue;
+        TRect r = TabRect(sheet->TabIndex());
+        if (active && (TabPosition() == TTabPosition::tpTop || TabPosition() == TTabPosition::tpBottom))
+            r.Top -= 2;
+        if (!sheet->FReadOnlyIcon) {
+            auto icon = std::make_unique<TIconImage>(nullptr);
+            icon->SetVisible(false);
+            icon->Sheet = sheet;
+            icon->SetParent(this);
+            ScaleToOwner(*icon);
+            sheet->FReadOnlyIcon = std::move(icon);
+        }
+        TIconImage& icon = *sheet->FReadOnlyIcon;
+        if (icon.Parent() != this)
+            icon.SetParent(this);
+        const int iw = icon.Width(), ih = icon.Height();
+        if (FCloseButtonPosition == TCloseButtonPosition::cbpNone ||
+            FCloseButtonPosition == TCloseButtonPosition::cbpRightSideOfWindow) {
+            icon.SetBounds(r.Right - iw - iw / 5, r.Top + ih / 5, iw, ih);
+        } else if (TCloseButton* button = sheet->FCloseButton.get()) {
+            icon.SetBounds(button->Left() - iw, button->Top(), iw, ih);
+        }
+        if (icon.Active != active) {
+            icon.Active = active;
+            icon.Invalidate();
+        }
+    }
+}
+
+int TPageControlEx::GetTabButtonsWidth(int index)
+{
+    if (index < 0 || index >= PageCount())
+        return 6;
+    auto* sheet = dynamic_cast<TTabSheetEx*>(Pages(index));
+    if (!sheet)
+        return 6;
+    const TRect r = TabRect(sheet->TabIndex());
+    if (sheet->FReadOnlyIcon && sheet->FReadOnlyIcon->Visible())
+        return r.Right - sheet->FReadOnlyIcon->Left();
+    if (sheet->FCloseButton)
+        return r.Right - sheet->FCloseButton->Left();
+    return 6;
+}
+
+int TPageControlEx::TabButtonsWidth(int index)
+{
+    TTabSheet* page = PageOfTab(index);
+    return GetTabButtonsWidth(page ? page->PageIndex() : -1);
+}
+
+void TPageControlEx::ReselectActiveTab(bool deselect)
+{
+    HWND wnd = Handle();
+    if (deselect)
+        ::SendMessageW(wnd, TCM_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    // The active page's place among the shown tabs (the page index differs once a tab is hidden).
+    const int tab = ActivePage() ? ActivePage()->TabIndex() : -1;
+    ::SendMessageW(wnd, TCM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+    NMHDR header{wnd, static_cast<UINT_PTR>(::GetDlgCtrlID(wnd)), static_cast<UINT>(TCN_SELCHANGE)};
+    ::SendMessageW(::GetParent(wnd), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
+void TPageControlEx::DragOver(TWinControl* source, int x, int y)
+{
+    if (!source || !source->HandleAllocated())
+        return;
+    POINT pt{x, y};
+    ::ClientToScreen(Handle(), &pt);
+    if (::WindowFromPoint(pt) == source->Handle())
+        ::PostMessageW(source->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+    else
+        ::PostMessageW(source->Handle(), WM_MOUSELEAVE, 1, 0);
+}
+
+void TPageControlEx::DoEndDrag()
+{
+    FDragging = false;
+    if (HandleAllocated())
+        ::PostMessageW(Handle(), WM_MOUSELEAVE, 0, 0);
+}
+
+void TPageControlEx::HandleCreated()
+{
+    DarkModeClasses::TPageControl::HandleCreated();
+    UpdateTabButtons();
+}
+
+void TPageControlEx::Change()
+{
+    DarkModeClasses::TPageControl::Change();
+    UpdateTabButtons();
+}
+
+void TPageControlEx::MouseWheel(const TMessage& message)
+{
+    const int delta = GET_WHEEL_DELTA_WPARAM(message.WParam);
+    const POINT pos{static_cast<short>(LOWORD(message.LParam)), static_cast<short>(HIWORD(message.LParam))};
+    const TShiftState shift = KeyboardShiftState();
+    bool handled = false;
+    if (OnMouseWheel)
+        OnMouseWheel(*this, shift, delta, pos, handled);
+    if (handled)
+        return;
+    if (delta < 0 && OnMouseWheelDown)
+        OnMouseWheelDown(*this, shift, pos, handled);
+    else if (delta > 0 && OnMouseWheelUp)
+        OnMouseWheelUp(*this, shift, pos, handled);
+}
+
+void TPageControlEx::WndProc(TMessage& message)
+{
+    switch (message.Msg) {
+    case WM_MOUSELEAVE:
+        // The system's leave while a tab is dragged would clear the hot tab the drag keeps.
+        if (FDragging && message.WParam == 0)
+            return;
+        break;
+    case WM_GESTURENOTIFY: return;
+    case WM_MOUSEWHEEL:
+        MouseWheel(message);
+        message.Result = 0;
+        return;
+    case WM_THEMECHANGED:
+        DarkModeClasses::TPageControl::WndProc(message);
+        // The glyphs are loaded again in the new colours.
+        FreeButtons();
+        UpdateTabButtons();
+        return;
+    default: break;
+    }
+    DarkModeClasses::TPageControl::WndProc(message);
+    switch (message.Msg) {
+    case WM_ERASEBKGND:
+    case WM_WINDOWPOSCHANGING: UpdateTabButtons(); break;
+    case TCM_ADJUSTRECT:
+        if (FWindowCloseButton)
+            if (HWND arrows = ::FindWindowExW(Handle(), nullptr, UPDOWN_CLASSW, nullptr)) {
+                RECT r{};
+                ::GetWindowRect(arrows, &r);
+                ::MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&r), 2);
+                const int w = r.right - r.left;
+                ::MoveWindow(arrows, ClientWidth() - w - FWindowCloseButton->Width() - 6, r.top, w, r.bottom - r.top,
+                             TRUE);
+            }
+        break;
+    default: break;
+    }
+}

@@ -1,0 +1,105 @@
+// The document tab control: TPageControlEx and its pages TTabSheetEx. Over the dark page control it
+// puts close buttons on the tabs (or one at the right end of the strip), the modified mark on a
+// modified document's button and the read-only icon, fires OnCloseButtonClick for a left click or a
+// middle press on a close button, and keeps the dragged tab hot while a tab is dragged.
+#pragma once
+
+#include "CloseButton.h"
+#include "PageControl.h"
+#include "TabButtons.h"
+#include "TabHighlight.h"
+
+#include <functional>
+#include <memory>
+
+class TPageControlEx;
+
+class TTabSheetEx : public DarkModeClasses::TTabSheet {
+public:
+    explicit TTabSheetEx(TComponent* owner);
+    ~TTabSheetEx() override;
+
+    // Setting them repaints nothing: the owner calls UpdateTabButtons afterwards.
+    bool Modified() const noexcept { return FModified; }
+    void SetModified(bool value) noexcept { FModified = value; }
+    bool ReadOnly() const noexcept { return FReadOnly; }
+    void SetReadOnly(bool value) noexcept { FReadOnly = value; }
+
+    TCloseButton* CloseButton() const noexcept { return FCloseButton.get(); }
+    TIconImage* ReadOnlyIcon() const noexcept { return FReadOnlyIcon.get(); }
+
+private:
+    friend class TPageControlEx;
+    bool FModified = false;
+    bool FReadOnly = false;
+    std::unique_ptr<TCloseButton> FCloseButton;
+    std::unique_ptr<TIconImage> FReadOnlyIcon;
+};
+
+class TPageControlEx : public DarkModeClasses::TPageControl {
+public:
+    explicit TPageControlEx(TComponent* owner);
+    ~TPageControlEx() override;
+
+    TCloseButtonPosition CloseButtonPosition() const noexcept { return FCloseButtonPosition; }
+    // Always lays the buttons out again, also for the same value.
+    void SetCloseButtonPosition(TCloseButtonPosition value);
+    // Modified documents show their button (with the modified mark) whatever the position.
+    bool DirtyIndicator() const noexcept { return FDirtyIndicator; }
+    void SetDirtyIndicator(bool value) noexcept { FDirtyIndicator = value; }
+    TCloseButton* WindowCloseButton() const noexcept { return FWindowCloseButton.get(); }
+
+    // Creates, frees, shows, hides and places every close button and read-only icon.
+    void UpdateTabButtons();
+    // Selects the active tab again (after deselecting every tab when asked) and tells the parent,
+    // so the page switch runs as after a user's click.
+    void ReselectActiveTab(bool deselect);
+    // The width the tab painter keeps free at the right end of page index's tab.
+    int GetTabButtonsWidth(int index);
+    // The owner form's pixels per inch, else the screen's.
+    int GetPixelsPerInch() const;
+    bool IsTabHighlightOn() const noexcept override { return HighlightActiveTab(); }
+
+    // A tab drag of this control starts; DragOver keeps the tab under the pointer hot while it goes
+    // on, DoEndDrag ends it.
+    void BeginDrag() noexcept { FDragging = true; }
+    bool Dragging() const noexcept { return FDragging; }
+    // The pointer is at client point (x, y) of this control while source is being dragged.
+    void DragOver(TWinControl* source, int x, int y);
+    void DoEndDrag();
+
+    // Sender is this control; index the tab of the clicked button (its sheet's TabIndex, -1 when
+    // hidden) or, for the strip's own button, the active page index.
+    std::function<void(TPageControlEx& sender, int index)> OnCloseButtonClick;
+    // The wheel over the strip (screen coordinates); handled stops the down/up events.
+    std::function<void(TPageControlEx& sender, TShiftState shift, int wheelDelta, POINT mousePos, bool& handled)>
+        OnMouseWheel;
+    std::function<void(TPageControlEx& sender, TShiftState shift, POINT mousePos, bool& handled)> OnMouseWheelDown;
+    std::function<void(TPageControlEx& sender, TShiftState shift, POINT mousePos, bool& handled)> OnMouseWheelUp;
+
+    void WndProc(TMessage& message) override;
+
+protected:
+    void HandleCreated() override;
+    void Change() override;
+    int TabButtonsWidth(int index) override;
+    bool CloseButtonAtWindowSide() const noexcept override
+    {
+        return FCloseButtonPosition == TCloseButtonPosition::cbpRightSideOfWindow;
+    }
+
+private:
+    TRect ButtonTabRect(int pageIndex);
+    void AttachButton(TCloseButton& button);
+    void ScaleToOwner(TControl& control);
+    void CloseButtonClick(TCloseButton& button);
+    void CloseButtonMouseDown(TCloseButton& button, TMouseButton mouseButton);
+    void FreeButtons();
+    void MouseWheel(const TMessage& message);
+
+    TCloseButtonPosition FCloseButtonPosition = TCloseButtonPosition::cbpNone;
+    bool FDirtyIndicator = false;
+    bool FDragging = false;
+    bool FDestroying = false;
+    std::unique_ptr<TCloseButton> FWindowCloseButton;
+};

@@ -1,0 +1,58 @@
+// TToolBarEx and the menu bar.
+#include "ToolBarEx.h"
+
+#include "DarkMode.h"
+#include "DarkPaint.h"
+#include "SystemApi.h"
+
+namespace {
+
+// Message $0900 has no meaning in the program; the bar drops it.
+constexpr UINT IgnoredMessage = 0x0900;
+
+} // namespace
+
+void TToolBarEx::WndProc(TMessage& message)
+{
+    if (message.Msg == IgnoredMessage) {
+        message.Result = 0;
+        return;
+    }
+    TToolBar::WndProc(message);
+}
+
+void TMenuBar::WndProc(TMessage& message)
+{
+    switch (message.Msg) {
+    case CN_NOTIFY:
+        if (reinterpret_cast<const NMHDR*>(message.LParam)->code == static_cast<UINT>(TBN_DROPDOWN) && OnDropDown)
+            OnDropDown(*this);
+        break;
+    case CN_DROPDOWNCLOSED:
+        TToolBarEx::WndProc(message);
+        if (HandleAllocated())
+            ::SendMessageW(Handle(), TB_SETHOTITEM, static_cast<WPARAM>(-1), 0);
+        return;
+    default: break;
+    }
+    TToolBarEx::WndProc(message);
+}
+
+bool TMenuBar::IsCustomDrawn() { return SystemApi().ThemesInUse(); }
+
+void TMenuBar::CustomDrawButton(TToolButton& button, NMTBCUSTOMDRAW& draw, bool& defaultDraw)
+{
+    TToolBarEx::CustomDrawButton(button, draw, defaultDraw);
+    if (!defaultDraw)
+        return;
+    const bool menuButton = Flat() && ShowCaptions() && button.Grouped() && button.AllowAllUp &&
+                            button.Style() == TToolButtonStyle::tbsButton && (button.MenuItem || button.DropdownMenu);
+    if (!menuButton || !(draw.nmcd.uItemState & (CDIS_SELECTED | CDIS_HOT)))
+        return;
+    const bool dark = DarkModeActive();
+    const RECT& rc = draw.nmcd.rc;
+    FillSolid(draw.nmcd.hdc, {rc.left, rc.top, rc.right, rc.bottom}, dark ? 0x444444 : clHighlight);
+    DrawDarkText(draw.nmcd.hdc, button.Caption(), {rc.left, rc.top + 2, rc.right, rc.bottom}, &Font(),
+                 dark ? clWhite : clHighlightText, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    defaultDraw = false;
+}

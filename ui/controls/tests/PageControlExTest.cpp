@@ -1,0 +1,394 @@
+// The document tabs in real windows: close buttons and read-only icons per position and state, real
+// clicks on the buttons, reselecting the active tab, glyph sizes per DPI, the dark tab fills and the
+// hot tab kept during a tab drag.
+#include "ControlsFixture.h"
+#include "ui/controls/AccentColor.h"
+#include "ui/controls/PageControlEx.h"
+#include "ui/framework/Bitmap.h"
+
+#include <commctrl.h>
+
+#include <vector>
+
+namespace {
+
+using TQuietForm = TQuiet<::TForm>;
+
+// Pumps until the condition holds; false after five seconds.
+template <class F> bool WaitFor(F condition)
+{
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        Pump();
+        if (condition())
+            return true;
+        if (::GetTickCount() - start > 5000)
+            return false;
+        ::Sleep(5);
+    }
+}
+
+// A 32-bit pixel of a bitmap as $BBGGRR.
+TColor PixelAt(TBitmap& bitmap, int x, int y)
+{
+    const uint32_t p = static_cast<const uint32_t*>(bitmap.ScanLine(y))[x];
+    return static_cast<TColor>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
+}
+
+struct TabsFixture : ::testing::Test {
+    FakeSystemApi Api;
+    TComponent Root{nullptr};
+    TQuietForm* Form = Root.Make<TQuietForm>();
+    TPageControlEx* Tabs = nullptr;
+    std::vector<TTabSheetEx*> Sheets;
+    std::vector<int> Clicks;
+
+    void SetUp() override
+    {
+        SetHighlightActiveTab(false);
+        SetActiveTabColor(0xFF8000);
+        Form->SetBounds(20, 20, 600, 240);
+        Tabs = Form->Make<TPageControlEx>();
+        Tabs->SetParent(Form);
+        Tabs->SetAlign(TAlign::alNone);
+        Tabs->SetBounds(0, 0, 600, 240);
+        for (const char16_t* caption : {u"alpha.txt", u"beta.txt", u"gamma.txt"}) {
+            auto* sheet = Form->Make<TTabSheetEx>();
+            sheet->SetCaption(caption);
+            sheet->SetPageControl(Tabs);
+            Sheets.push_back(sheet);
+        }
+        ShowQuietly(*Form);
+        Tabs->SetActivePage(Sheets[0]);
+        Tabs->OnCloseButtonClick = [this](TPageControlEx& sender, int index) {
+            EXPECT_EQ(&sender, Tabs);
+            Clicks.push_back(index);
+        };
+        Pump();
+    }
+    void TearDown() override
+    {
+        SetHighlightActiveTab(false);
+        SystemAccentColor().SetEnabled(false);
+        Tabs->OnCloseButtonClick = nullptr;
+    }
+    // Two passes: a button made in the first shows from the second on.
+    void Layout()
+    {
+        Tabs->UpdateTabButtons();
+        Tabs->UpdateTabButtons();
+    }
+    static bool Shown(TControl* control) { return control && control->Visible(); }
+    // Mouse input at a client point of a control, through the system's input queue.
+    static void Mouse(TWinControl& control, int x, int y, DWORD flags)
+    {
+        POINT s{x, y};
+        ::ClientToScreen(control.Handle(), &s);
+        const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = static_cast<LONG>((s.x * 65535 + cx / 2) / (cx - 1));
+        in.mi.dy = static_cast<LONG>((s.y * 65535 + cy / 2) / (cy - 1));
+        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+        ::SendInput(1, &in, sizeof(in));
+    }
+    // The tab strip as its window paints it into a 32-bit bitmap.
+    void Print(TBitmap& bitmap)
+    {
+        bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+        bitmap.SetSize(Tabs->Width(), Tabs->Height());
+        ::SendMessageW(Tabs->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(bitmap.Canvas().Handle()),
+                       PRF_CLIENT);
+    }
+};
+
+} // namespace
+
+TEST_F(TabsFixture, CloseButtonsShowByPositionAndModifiedState)
+{
+    using P = TCloseButtonPosition;
+    struct Case {
+        const char* Name;
+        P Position;
+        bool Dirty;
+        int ModifiedPage; // -1: none
+        std::vector<bool> Exist, Visible;
+        bool WindowButton;
+    };
+    const Case cases[] = {
+        {"none frees every button", P::cbpNone, false, 1, {false, false, false}, {false, false, false}, false},
+        {"none with the dirty indicator shows only the modified", P::cbpNone, true, 2, {true, true, true},
+         {false, false, true}, false},
+        {"right side: the strip's own button", P::cbpRightSideOfWindow, false, -1, {true, true, true},
+         {false, false, false}, true},
+        {"right side, modified page keeps its mark", P::cbpRightSideOfWindow, false, 1, {true, true, true},
+         {false, true, false}, true},
+        {"on the active tab", P::cbpOnActiveTab, false, -1, {true, true, true}, {true, false, false}, false},
+        {"on the active tab, inactive modified shows", P::cbpOnActiveTab, false, 2, {true, true, true},
+         {true, false, true}, false},
+        {"on each tab", P::cbpOnEachTab, false, -1, {true, true, true}, {true, true, true}, false},
+    };
+    Tabs->ShowHint = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (size_t i = 0; i < Sheets.size(); ++i)
+            Sheets[i]->SetModified(static_cast<int>(i) == c.ModifiedPage);
+        Tabs->SetDirtyIndicator(c.Dirty);
+        Tabs->SetCloseButtonPosition(c.Position);
+        Layout();
+        for (size_t i = 0; i < Sheets.size(); ++i) {
+            TCloseButton* button = Sheets[i]->CloseButton();
+            EXPECT_EQ(button != nullptr, c.Exist[i]) << "page " << i;
+            EXPECT_EQ(Shown(button), c.Visible[i]) << "page " << i;
+            if (!button)
+                continue;
+            EXPECT_EQ(button->Active, i == 0);
+            EXPECT_EQ(button->Sheet, Sheets[i]);
+            // At the right end of its tab, a fifth of its size in from the edge.
+            const TRect tab = Tabs->TabRect(static_cast<int>(i));
+            EXPECT_EQ(button->Left(), tab.Right - button->Width() - button->Width() / 5);
+            EXPECT_GE(button->Left(), tab.Left);
+        }
+        TCloseButton* windowButton = Tabs->WindowCloseButton();
+        ASSERT_EQ(windowButton != nullptr, c.WindowButton);
+        if (windowButton) {
+            EXPECT_TRUE(windowButton->Visible());
+            EXPECT_FALSE(windowButton->Transparent);
+            EXPECT_EQ(windowButton->Left(), Tabs->Width() - 16 - 16 / 5);
+        }
+    }
+    // The strip's own button follows ShowHint.
+    Tabs->ShowHint = false;
+    Tabs->SetCloseButtonPosition(P::cbpRightSideOfWindow);
+    ASSERT_NE(Tabs->WindowCloseButton(), nullptr);
+    EXPECT_FALSE(Tabs->WindowCloseButton()->Visible());
+}
+
+TEST_F(TabsFixture, ReadOnlyIconsAndTheRoomTheyKeep)
+{
+    Sheets[1]->SetReadOnly(true);
+    Tabs->SetCloseButtonPosition(TCloseButtonPosition::cbpOnEachTab);
+    Layout();
+    TIconImage* icon = Sheets[1]->ReadOnlyIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->Visible());
+    EXPECT_FALSE(Sheets[0]->ReadOnlyIcon()->Visible());
+    TCloseButton* button = Sheets[1]->CloseButton();
+    EXPECT_EQ(icon->Left(), button->Left() - icon->Width());
+    EXPECT_EQ(icon->Top(), button->Top());
+    const TRect tab = Tabs->TabRect(1);
+    EXPECT_EQ(Tabs->GetTabButtonsWidth(1), tab.Right - icon->Left());
+    EXPECT_EQ(Tabs->GetTabButtonsWidth(0), Tabs->TabRect(0).Right - Sheets[0]->CloseButton()->Left());
+    // The icon lets the mouse through to the tab.
+    EXPECT_EQ(::SendMessageW(icon->Handle(), WM_NCHITTEST, 0, 0), HTTRANSPARENT);
+
+    // Without close buttons the icon takes the button's place.
+    Tabs->SetCloseButtonPosition(TCloseButtonPosition::cbpNone);
+    Layout();
+    EXPECT_EQ(Sheets[1]->CloseButton(), nullptr);
+    EXPECT_EQ(icon->Left(), tab.Right - icon->Width() - icon->Width() / 5);
+    EXPECT_EQ(Tabs->GetTabButtonsWidth(1), tab.Right - icon->Left());
+    EXPECT_EQ(Tabs->GetTabButtonsWidth(0), 6) << "no button, no visible icon";
+    EXPECT_EQ(Tabs->GetTabButtonsWidth(-1), 6);
+    EXPECT_EQ(Tabs->GetTabButtonsWidth(3), 6);
+    auto* plain = Form->Make<DarkModeClasses::TTabSheet>();
+    plain->SetPageControl(Tabs);
+    EXPECT_EQ(Tabs->GetTabButtonsWidth(3), 6) << "a page of another class";
+}
+
+TEST_F(TabsFixture, RealClicksOnTheCloseButtons)
+{
+    Tabs->SetCloseButtonPosition(TCloseButtonPosition::cbpOnEachTab);
+    Layout();
+    TCloseButton& button = *Sheets[1]->CloseButton();
+    const int mid = button.Width() / 2;
+
+    // Left: nothing on the press, the click on the release inside.
+    Mouse(button, mid, mid, MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(WaitFor([&] { return button.State() == TCloseButton::bsDown; }));
+    EXPECT_TRUE(Clicks.empty());
+    Mouse(button, mid, mid, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(WaitFor([&] { return !button.Dragging(); }));
+    EXPECT_EQ(Clicks, std::vector<int>{1});
+
+    // Leaving while held lifts the button; a release outside clicks nothing.
+    Clicks.clear();
+    Mouse(button, mid, mid, MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(WaitFor([&] { return button.State() == TCloseButton::bsDown; }));
+    Mouse(button, mid, button.Height() + 30, 0);
+    ASSERT_TRUE(WaitFor([&] { return button.State() == TCloseButton::bsUp; }));
+    Mouse(button, mid, mid, 0);
+    ASSERT_TRUE(WaitFor([&] { return button.State() == TCloseButton::bsDown; })) << "re-entering presses again";
+    Mouse(button, mid, button.Height() + 30, 0);
+    ASSERT_TRUE(WaitFor([&] { return button.State() == TCloseButton::bsUp; }));
+    Mouse(button, mid, button.Height() + 30, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(WaitFor([&] { return !button.Dragging(); }));
+    EXPECT_TRUE(Clicks.empty());
+
+    // Middle: at once, before the release.
+    TCloseButton& last = *Sheets[2]->CloseButton();
+    Mouse(last, mid, mid, MOUSEEVENTF_MIDDLEDOWN);
+    ASSERT_TRUE(WaitFor([&] { return !Clicks.empty(); }));
+    EXPECT_EQ(Clicks, std::vector<int>{2});
+    Mouse(last, mid, mid, MOUSEEVENTF_MIDDLEUP);
+    Pump();
+    EXPECT_EQ(Clicks, std::vector<int>{2});
+
+    // A handler that closes the document frees the button inside its own click.
+    Clicks.clear();
+    Tabs->OnCloseButtonClick = [this](TPageControlEx&, int index) {
+        Clicks.push_back(index);
+        Form->FreeComponent(Sheets[static_cast<size_t>(index)]);
+    };
+    Mouse(button, mid, mid, MOUSEEVENTF_LEFTDOWN);
+    Mouse(button, mid, mid, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(WaitFor([&] { return !Clicks.empty(); }));
+    EXPECT_EQ(Clicks, std::vector<int>{1});
+    EXPECT_EQ(Tabs->PageCount(), 2);
+    Sheets.erase(Sheets.begin() + 1);
+
+    // The strip's own button closes the active page.
+    Clicks.clear();
+    Tabs->OnCloseButtonClick = [this](TPageControlEx&, int index) { Clicks.push_back(index); };
+    Tabs->ShowHint = true;
+    Tabs->SetActivePage(Sheets[1]);
+    Tabs->SetCloseButtonPosition(TCloseButtonPosition::cbpRightSideOfWindow);
+    TCloseButton& windowButton = *Tabs->WindowCloseButton();
+    Pump();
+    Mouse(windowButton, mid, mid, MOUSEEVENTF_LEFTDOWN);
+    Mouse(windowButton, mid, mid, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(WaitFor([&] { return !Clicks.empty(); }));
+    EXPECT_EQ(Clicks, std::vector<int>{1});
+}
+
+TEST_F(TabsFixture, ReselectActiveTabRunsThePageSwitchAgain)
+{
+    int changes = 0;
+    Tabs->OnChange = [&](TCustomTabControl&) { ++changes; };
+    Tabs->SetActivePage(Sheets[2]);
+    Tabs->ReselectActiveTab(true);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(Tabs->TabIndex(), 2);
+    EXPECT_EQ(Tabs->ActivePage(), Sheets[2]);
+    // With a hidden tab before it, the active page's tab is the one selected.
+    Sheets[0]->SetTabVisible(false);
+    Tabs->ReselectActiveTab(false);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(Tabs->TabIndex(), 1);
+    EXPECT_EQ(Tabs->ActivePage(), Sheets[2]);
+}
+
+TEST_F(TabsFixture, GlyphSizesFollowTheDpi)
+{
+    struct Case {
+        int Dpi, Size;
+    };
+    for (const Case c : {Case{96, 16}, Case{119, 16}, Case{120, 20}, Case{144, 24}, Case{192, 32}, Case{288, 48}}) {
+        TCloseButton button(nullptr);
+        TIconImage icon(nullptr);
+        button.ChangeScale(c.Dpi, 96);
+        icon.ChangeScale(c.Dpi, 96);
+        EXPECT_EQ(button.Width(), c.Size) << c.Dpi;
+        EXPECT_EQ(button.Height(), c.Size) << c.Dpi;
+        EXPECT_EQ(icon.Width(), c.Size) << c.Dpi;
+        EXPECT_EQ(button.CloseBitmap.Width(), c.Size) << c.Dpi;
+        EXPECT_EQ(button.ModifiedBitmap.Height(), c.Size) << c.Dpi;
+        EXPECT_EQ(icon.Bitmap.Width(), c.Size) << c.Dpi;
+    }
+    // Dark mode loads the glyphs as near-white shapes of their alpha.
+    ForceDark();
+    TCloseButton dark(nullptr);
+    const auto* pixels = static_cast<const uint32_t*>(dark.CloseBitmap.ScanLine(0));
+    int opaque = 0;
+    for (int i = 0; i < 16 * 16; ++i) {
+        const uint32_t alpha = pixels[i] >> 24;
+        opaque += alpha > 0;
+        EXPECT_EQ(pixels[i] & 0xFF, alpha * 250 / 255);
+    }
+    EXPECT_GT(opaque, 10);
+}
+
+TEST_F(TabsFixture, CloseButtonDrawsTheModifiedMarkUntilThePointerIsOver)
+{
+    Tabs->SetCloseButtonPosition(TCloseButtonPosition::cbpOnActiveTab);
+    Sheets[1]->SetModified(true);
+    Layout();
+    TCloseButton& button = *Sheets[1]->CloseButton();
+    ASSERT_TRUE(button.Visible());
+    // What the button paints, and a glyph drawn alone on the (white) parent background.
+    auto pixels = [&](TBitmap& bitmap) {
+        const auto* p = static_cast<const uint32_t*>(bitmap.ScanLine(0));
+        return std::vector<uint32_t>(p, p + bitmap.Width() * bitmap.Height());
+    };
+    auto painted = [&] {
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+        bitmap.SetSize(button.Width(), button.Height());
+        ::SendMessageW(button.Handle(), WM_PAINT, reinterpret_cast<WPARAM>(bitmap.Canvas().Handle()), 0);
+        return pixels(bitmap);
+    };
+    auto alone = [&](const TBitmap& glyph) {
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+        bitmap.SetSize(button.Width(), button.Height());
+        RECT r{0, 0, button.Width(), button.Height()};
+        ::FillRect(bitmap.Canvas().Handle(), &r, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        DrawTabGlyph(bitmap.Canvas().Handle(), glyph, 0, 0, -1);
+        return pixels(bitmap);
+    };
+    ASSERT_NE(alone(button.ModifiedBitmap), alone(button.CloseBitmap));
+    EXPECT_EQ(painted(), alone(button.ModifiedBitmap)) << "the modified mark";
+    Mouse(button, 8, 8, 0);
+    ASSERT_TRUE(WaitFor([&] { return button.MouseInControl(); }));
+    EXPECT_EQ(painted(), alone(button.CloseBitmap)) << "the cross under the pointer";
+    Mouse(*Form, 590, 230, 0);
+    EXPECT_TRUE(WaitFor([&] { return !button.MouseInControl(); }));
+}
+
+TEST_F(TabsFixture, DarkAndHighlightedTabFills)
+{
+    ForceDark();
+    Tabs->Invalidate();
+    TBitmap bitmap;
+    Print(bitmap);
+    const TRect normal = Tabs->TabRect(1), selected = Tabs->TabRect(0);
+    EXPECT_EQ(PixelAt(bitmap, normal.Left + 3, normal.Top + 3), 0x2E2E2E);
+    EXPECT_EQ(PixelAt(bitmap, selected.Left + 3, selected.Top + 1), 0x4D4D4D);
+
+    SetHighlightActiveTab(true);
+    SetActiveTabColor(0x2080FF);
+    Print(bitmap);
+    EXPECT_EQ(PixelAt(bitmap, selected.Left + 3, selected.Top + 1), 0x2080FF);
+    EXPECT_EQ(PixelAt(bitmap, normal.Left + 3, normal.Top + 3), 0x2E2E2E);
+
+    // Light mode with the accent colour: an accent bar along the bottom of the selected tab only.
+    ResetDarkMode();
+    SetHighlightActiveTab(false);
+    SystemAccentColor().SetEnabled(true);
+    ASSERT_TRUE(Tabs->OwnerPainted());
+    Print(bitmap);
+    const TColor accent = static_cast<TColor>(SystemAccentColor().GetColor());
+    // The selected tab grows by 2 downwards and its fill shrinks by 1 again: the bar ends at +1.
+    EXPECT_EQ(PixelAt(bitmap, selected.Left + 5, selected.Bottom), accent);
+    EXPECT_EQ(PixelAt(bitmap, selected.Left + 5, selected.Bottom - 1), accent);
+    EXPECT_NE(PixelAt(bitmap, selected.Left + 5, selected.Bottom - 2), accent);
+    EXPECT_NE(PixelAt(bitmap, normal.Left + 5, normal.Bottom - 1), accent);
+}
+
+TEST_F(TabsFixture, TheDraggedTabStaysHot)
+{
+    ForceDark();
+    const TRect tab = Tabs->TabRect(1);
+    Mouse(*Tabs, tab.Left + 5, tab.Top + 5, 0);
+    ASSERT_TRUE(WaitFor([&] { return Tabs->HotTab() == 1; }));
+    // The pointer leaves while the tab is dragged: the system's leave is dropped.
+    ::SetCursorPos(5, 1000);
+    Tabs->BeginDrag();
+    ::SendMessageW(Tabs->Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(Tabs->HotTab(), 1);
+    // DragOver's own leave (wParam 1), posted when the pointer is off the source, is handled.
+    Tabs->DragOver(Tabs, 5, 1000);
+    ASSERT_TRUE(WaitFor([&] { return Tabs->HotTab() == -1; }));
+    Tabs->DoEndDrag();
+    EXPECT_FALSE(Tabs->Dragging());
+}
