@@ -15,6 +15,7 @@
 #include "base/TextServices.h"
 #include "engine/input/NotePadEx.h"
 #include "engine/text/LoadTextFile.h"
+#include "ui/controls/PageControlEx.h"
 #include "ui/framework/Application.h"
 #include "ui/framework/PageControl.h"
 #include "ui/framework/StatusBar.h"

@@ -9,6 +9,7 @@
 #include "app/shell/FormLists.h"
 #include "engine/input/NotePadEx.h"
 #include "engine/view/ColorUtils.h"
+#include "ui/controls/PageControlEx.h"
 #include "ui/framework/ActnList.h"
 #include "ui/framework/PageControl.h"
 #include "ui/framework/Splitter.h"

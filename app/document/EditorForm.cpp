@@ -17,6 +17,7 @@
 #include "base/Path.h"
 #include "engine/input/NotePadEx.h"
 #include "engine/view/DWriteContext.h"
+#include "ui/controls/PageControlEx.h"
 #include "ui/framework/ActnList.h"
 #include "ui/framework/Application.h"
 #include "ui/framework/PageControl.h"
@@ -106,7 +107,7 @@ TEditorForm::~TEditorForm()
     SetParent(nullptr);
     if (FTabSheet) {
         FTabSheet->SetPageControl(nullptr);
-        TTabSheet* sheet = FTabSheet;
+        TTabSheetEx* sheet = FTabSheet;
         FTabSheet = nullptr;
         FreeComponent(sheet);
     }
@@ -123,6 +124,8 @@ TEditorForm* TEditorForm::Create(TComponent* owner, TChildFormServices* childFor
     return form;
 }
 
+TTabSheet* TEditorForm::TabSheet() const noexcept { return FTabSheet; }
+
 const TOptions& TEditorForm::Opts() const { return Main->Settings().Options; }
 
 void TEditorForm::CreateHandle()
@@ -135,7 +138,7 @@ void TEditorForm::CreateTabSheet()
 {
     if (FTabSheet || !FChildForm)
         return;
-    FTabSheet = Make<TTabSheet>();
+    FTabSheet = Make<TTabSheetEx>();
     FTabSheet->ShowHint = false;
     FTabSheet->SetTabStop(false);
     FTabSheet->SetPageControl(FChildForm->PageControl());

@@ -25,6 +25,7 @@ class TNotePadView;
 class TProgressForm;
 class TSplitter;
 class TTabSheet;
+class TTabSheetEx;
 class TTimer;
 struct TOptions;
 class TModeItem;
@@ -114,7 +115,7 @@ public:
     int32_t EditorId() const noexcept { return Tag; }
     bool Discarded() const noexcept { return FDiscarded; }
     bool Busy() const noexcept { return FBusy; }
-    TTabSheet* TabSheet() const noexcept { return FTabSheet; }
+    TTabSheet* TabSheet() const noexcept;
     // The bounds of the document's own window kept while tabs are on: left, top, width, height; -1 none.
     int32_t (&WindowRect() noexcept)[4] { return FWindowRect; }
     const String& AutoSaveFileName() const noexcept { return FAutoSaveFileName; }
@@ -244,7 +245,7 @@ private:
     TChildFormServices* FChildForm = nullptr; // not owned
     TNotePadEx* FActiveNotePad = nullptr;
     TNotePadEx* FSubNotePad = nullptr;
-    TTabSheet* FTabSheet = nullptr;
+    TTabSheetEx* FTabSheet = nullptr;
     TSplitter* FSplitter = nullptr;
     TTabSheet* FPreviousPage = nullptr; // not owned
     bool FBusy = false;
