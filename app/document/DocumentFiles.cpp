@@ -33,51 +33,6 @@ bool IsAbsolutePath(const String& path)
 
 String Numbered(const String& name, int32_t n) { return Format(u"%s.~%d~", {name, n}); }
 
-// Removes "." and ".." steps of a path joined from a folder and a relative part.
-String Normalize(const String& path)
-{
-    const bool windowsStyle = path.find(u'\\') != String::npos || (path.size() >= 2 && path[1] == u':');
-    const char16_t sep = windowsStyle ? u'\\' : u'/';
-    std::vector<String> parts;
-    String prefix;
-    size_t i = 0;
-    if (path.size() >= 2 && path[1] == u':') {
-        prefix = path.substr(0, 2);
-        i = 2;
-    } else if (path.size() >= 2 && path[0] == u'\\' && path[1] == u'\\') {
-        prefix = u"\\\\";
-        i = 2;
-    }
-    if (i < path.size() && (path[i] == u'\\' || path[i] == u'/')) {
-        prefix.push_back(sep);
-        ++i;
-    }
-    String part;
-    const auto flush = [&] {
-        if (part == u"..") {
-            if (!parts.empty())
-                parts.pop_back();
-        } else if (!part.empty() && part != u".") {
-            parts.push_back(part);
-        }
-        part.clear();
-    };
-    for (; i < path.size(); ++i) {
-        if (path[i] == u'\\' || path[i] == u'/')
-            flush();
-        else
-            part.push_back(path[i]);
-    }
-    flush();
-    String out = prefix;
-    for (size_t p = 0; p < parts.size(); ++p) {
-        if (p)
-            out.push_back(sep);
-        out += parts[p];
-    }
-    return out;
-}
-
 } // namespace
 
 String ResolveDocumentFolder(const String& option, const String& documentFolder, const String& programFolder)
@@ -86,9 +41,10 @@ String ResolveDocumentFolder(const String& option, const String& documentFolder,
         return {};
     if (IsAbsolutePath(option))
         return option;
+    // Joined to an absolute folder, the expansion resolves "." and ".." without the current folder.
     if (!HasBackslash(option))
-        return documentFolder.empty() ? option : Normalize(IncludeTrailingPathDelimiter(documentFolder) + option);
-    return Normalize(IncludeTrailingPathDelimiter(programFolder) + option);
+        return documentFolder.empty() ? option : ExpandFileName(IncludeTrailingPathDelimiter(documentFolder) + option);
+    return ExpandFileName(IncludeTrailingPathDelimiter(programFolder) + option);
 }
 
 String RotateNumberedBackups(const String& name, int32_t maxCount)

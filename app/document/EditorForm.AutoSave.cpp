@@ -133,17 +133,7 @@ void TEditorForm::VMFileChanged()
             FFileDate = 0;
         return;
     }
-    if (FChildForm)
-        FChildForm->BeginUpdate();
-    try {
-        Reload(FFileName, feNone, {});
-    } catch (...) {
-        if (FChildForm)
-            FChildForm->EndUpdate();
-        throw;
-    }
-    if (FChildForm)
-        FChildForm->EndUpdate();
+    InWindowUpdate([this] { Reload(FFileName, feNone, {}); });
     // A click that was going on starts again on the new text.
     for (TNotePadEx* pane : {NotePad, FSubNotePad}) {
         if (!pane || !pane->HandleAllocated() || ::GetCapture() != pane->Handle())
@@ -209,20 +199,7 @@ bool TEditorForm::Reload(const String& fileName, TFileEncoding encoding, const S
         FinishOpen();
         return false;
     }
-    DeleteAutoSaveFile(false);
-    FFileName = fileName;
-    FGrepResult = false;
-    TDateTime age = 0;
-    if (FileAge(FFileName, age))
-        FFileDate = age;
-    Main->SetLastOpenDir(ExtractFilePath(FFileName));
-    if (nullsReplaced)
-        Ask(Format(DocumentTexts::NullsReplaced, {fileName}), MB_OK | MB_ICONWARNING);
-    SetEncoding(loaded);
-    FLineEnding = NotePad->GetLineEnding();
-    store.ClearChanges();
-    NotePad->SetModified(false);
-    NotePad->SetReadOnly(HasReadOnlyAttribute(FFileName));
+    TakeLoadedFile(fileName, 0, loaded, nullsReplaced, fileName);
     LoadMarks(FFileName);
 
     NotePad->SetScrollX(scrollX);

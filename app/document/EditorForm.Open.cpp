@@ -15,6 +15,7 @@
 #include "base/TextServices.h"
 #include "engine/input/NotePadEx.h"
 #include "engine/text/LoadTextFile.h"
+#include "ui/controls/PageControlEx.h"
 #include "ui/framework/Application.h"
 #include "ui/framework/PageControl.h"
 #include "ui/framework/StatusBar.h"
@@ -98,6 +99,28 @@ bool TEditorForm::LoadInto(const String& fileToRead, TFileEncoding& encoding, bo
         error = ExceptionMessage(std::current_exception());
         return false;
     }
+}
+
+void TEditorForm::TakeLoadedFile(const String& fileName, TDateTime fileDate, TFileEncoding loaded,
+                                 bool nullsReplaced, const String& readName)
+{
+    DeleteAutoSaveFile(false);
+    FFileName = fileName;
+    FGrepResult = false;
+    UpdateCaption();
+    TDateTime age = 0;
+    if (fileDate > 0)
+        FFileDate = fileDate;
+    else if (FileAge(FFileName, age))
+        FFileDate = age;
+    Main->SetLastOpenDir(ExtractFilePath(FFileName));
+    if (nullsReplaced)
+        Ask(Format(DocumentTexts::NullsReplaced, {readName}), MB_OK | MB_ICONWARNING);
+    SetEncoding(loaded);
+    FLineEnding = NotePad->GetLineEnding();
+    NotePad->Strings().ClearChanges();
+    NotePad->SetModified(false);
+    NotePad->SetReadOnly(HasReadOnlyAttribute(FFileName));
 }
 
 void TEditorForm::OpenFile(String fileName, TFileEncoding encoding, const String& modeName, TDateTime fileDate,
@@ -196,25 +219,9 @@ void TEditorForm::OpenFile(String fileName, TFileEncoding encoding, const String
         return;
     }
 
-    DeleteAutoSaveFile(false);
-    FFileName = fileName;
-    FGrepResult = false;
-    UpdateCaption();
-    TDateTime age = 0;
-    if (fileDate > 0)
-        FFileDate = fileDate;
-    else if (FileAge(FFileName, age))
-        FFileDate = age;
-    Main->SetLastOpenDir(ExtractFilePath(FFileName));
-    if (nullsReplaced)
-        Ask(Format(DocumentTexts::NullsReplaced, {fileToRead}), MB_OK | MB_ICONWARNING);
-    SetEncoding(loaded);
-    FLineEnding = NotePad->GetLineEnding();
-    store.ClearChanges();
-    NotePad->SetModified(false);
+    TakeLoadedFile(fileName, fileDate, loaded, nullsReplaced, fileToRead);
     NotePad->SetSelStart(0);
     NotePad->SetSelLength(0);
-    NotePad->SetReadOnly(HasReadOnlyAttribute(FFileName));
     if (!sourceExists && Opts().SaveHistory)
         LoadMarks(FFileName);
     NotePad->ScrollCaret(2);

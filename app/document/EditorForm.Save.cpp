@@ -37,6 +37,37 @@ bool ForceFolder(const String& folder) { return DirectoryExists(folder) || Force
 
 } // namespace
 
+bool RunFileSaveDialog(TEditorForm& form, TSaveAsChoice& choice)
+{
+    TFileSaveDialogEx dialog(&form);
+    TStringList encodings, lineEndings;
+    for (TFileEncoding encoding : SaveDialogEncodings())
+        encodings.Add(String(EncodingNames[encoding]));
+    for (const char16_t* name : LineEndingNames)
+        lineEndings.Add(name);
+    dialog.SetEncodingList(encodings);
+    dialog.SetLineEndingList(lineEndings);
+    dialog.SetEncodingIndex(choice.EncodingIndex);
+    dialog.SetLineEndingIndex(choice.LineEndingIndex);
+    dialog.FileName = ExtractFileName(choice.FileName);
+    dialog.DefaultFolder = choice.Folder;
+    dialog.DefaultExtension = choice.DefaultExt;
+    dialog.SetFilter(choice.Filter);
+    if (choice.FilterEntry > 0)
+        dialog.FileTypeIndex = choice.FilterEntry;
+    HWND owner = nullptr;
+    if (TChildFormServices* window = form.GetChildForm())
+        if (window->WindowForm())
+            owner = window->WindowForm()->Handle();
+    if (!dialog.Execute(owner))
+        return false;
+    choice.FileName = dialog.FileName;
+    choice.FilterEntry = dialog.FileTypeIndex;
+    choice.EncodingIndex = dialog.EncodingIndex();
+    choice.LineEndingIndex = dialog.LineEndingIndex();
+    return true;
+}
+
 bool TEditorForm::BackupCopy(const String& source, const String& target)
 {
     if (CopyFileTo(source, target, false))

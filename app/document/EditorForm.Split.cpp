@@ -9,37 +9,18 @@
 #include "app/shell/FormLists.h"
 #include "engine/input/NotePadEx.h"
 #include "engine/view/ColorUtils.h"
+#include "ui/controls/PageControlEx.h"
 #include "ui/framework/ActnList.h"
 #include "ui/framework/PageControl.h"
 #include "ui/framework/Splitter.h"
 
 #include <windows.h>
 
-namespace {
-
-// Redrawing of the window stops for the body and comes back however it ends.
-template <class F> void InWindowUpdate(TChildFormServices* window, F&& body)
-{
-    if (window)
-        window->BeginUpdate();
-    try {
-        body();
-    } catch (...) {
-        if (window)
-            window->EndUpdate();
-        throw;
-    }
-    if (window)
-        window->EndUpdate();
-}
-
-} // namespace
-
 void TEditorForm::Split(bool splitVertical)
 {
     if (IsSplit())
         return;
-    InWindowUpdate(FChildForm, [&] {
+    InWindowUpdate([&] {
         const TSplitGeometry g = SplitGeometry(Width(), Height(), splitVertical);
         if (splitVertical) {
             NotePad->SetAlign(TAlign::alLeft);
@@ -106,7 +87,7 @@ void TEditorForm::Unsplit(bool discardPane)
 {
     if (!IsSplit())
         return;
-    InWindowUpdate(FChildForm, [&] {
+    InWindowUpdate([&] {
         if (discardPane && FSubNotePad) {
             TNotePadEx* sub = FSubNotePad;
             sub->SetPartner(nullptr);

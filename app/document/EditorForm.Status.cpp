@@ -12,6 +12,7 @@
 #include "base/Path.h"
 #include "engine/input/NotePadEx.h"
 #include "engine/language/Search.h"
+#include "ui/controls/PageControlEx.h"
 #include "ui/framework/ActnList.h"
 #include "ui/framework/Application.h"
 #include "ui/framework/Button.h"
@@ -39,8 +40,14 @@ void TEditorForm::UpdateTimerIntervals()
 
 void TEditorForm::UpdateCaption()
 {
-    if (FTabSheet)
-        FTabSheet->SetCaption(FFileName.empty() ? GetUntitledName() : ExtractFileName(FFileName));
+    if (!FTabSheet)
+        return;
+    FTabSheet->SetCaption(FFileName.empty() ? GetUntitledName() : ExtractFileName(FFileName));
+    // The tab's close button shows the modified mark, and the read-only icon.
+    FTabSheet->SetModified(NotePad->Modified());
+    FTabSheet->SetReadOnly(NotePad->ReadOnly());
+    if (auto* pages = dynamic_cast<TPageControlEx*>(FTabSheet->PageControl()))
+        pages->UpdateTabButtons();
 }
 
 void TEditorForm::UpdateChildActions()

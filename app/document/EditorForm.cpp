@@ -17,6 +17,7 @@
 #include "base/Path.h"
 #include "engine/input/NotePadEx.h"
 #include "engine/view/DWriteContext.h"
+#include "ui/controls/PageControlEx.h"
 #include "ui/framework/ActnList.h"
 #include "ui/framework/Application.h"
 #include "ui/framework/PageControl.h"
@@ -32,6 +33,7 @@ TDocumentUi& DocumentUi()
         u.MessageBox = [](const String& text, unsigned flags) {
             return Application().MessageBox(text, u"Vesk", flags);
         };
+        u.SaveAsDialog = RunFileSaveDialog;
         u.ShowError = [](const String& message) { Application().MessageBox(message, u"Vesk", MB_ICONERROR); };
         u.TickCount = [] { return static_cast<uint32_t>(::GetTickCount()); };
         u.Sleep = [](uint32_t ms) { ::Sleep(ms); };
@@ -105,7 +107,7 @@ TEditorForm::~TEditorForm()
     SetParent(nullptr);
     if (FTabSheet) {
         FTabSheet->SetPageControl(nullptr);
-        TTabSheet* sheet = FTabSheet;
+        TTabSheetEx* sheet = FTabSheet;
         FTabSheet = nullptr;
         FreeComponent(sheet);
     }
@@ -122,6 +124,8 @@ TEditorForm* TEditorForm::Create(TComponent* owner, TChildFormServices* childFor
     return form;
 }
 
+TTabSheet* TEditorForm::TabSheet() const noexcept { return FTabSheet; }
+
 const TOptions& TEditorForm::Opts() const { return Main->Settings().Options; }
 
 void TEditorForm::CreateHandle()
@@ -134,7 +138,7 @@ void TEditorForm::CreateTabSheet()
 {
     if (FTabSheet || !FChildForm)
         return;
-    FTabSheet = Make<TTabSheet>();
+    FTabSheet = Make<TTabSheetEx>();
     FTabSheet->ShowHint = false;
     FTabSheet->SetTabStop(false);
     FTabSheet->SetPageControl(FChildForm->PageControl());
@@ -249,9 +253,7 @@ void TEditorForm::FormCreate()
         pages->SetActivePage(FTabSheet);
     }
     OpenFile(FFileName, FEncoding, FInitModeName, FFileDate, FInitTextFile, FInitUndoFile);
-    if (FChildForm)
-        FChildForm->BeginUpdate();
-    try {
+    InWindowUpdate([&] {
         if (FInitLine >= 0 || FInitColumn >= 0) {
             store.BeginUpdate();
             if (FInitLine >= 0)
@@ -266,13 +268,7 @@ void TEditorForm::FormCreate()
         }
         if (FInitReadOnly && (FileExistsSafe(FFileName) || FileExistsSafe(FInitTextFile)))
             NotePad->SetReadOnly(true);
-    } catch (...) {
-        if (FChildForm)
-            FChildForm->EndUpdate();
-        throw;
-    }
-    if (FChildForm)
-        FChildForm->EndUpdate();
+    });
     FInitLine = FInitColumn = -1;
     FInitReadOnly = false;
     FInitTextFile.clear();
@@ -289,6 +285,21 @@ void TEditorForm::FormCreate()
             NotePad->SetFocus();
         UpdateChildActions();
     }
+}
+
+void TEditorForm::InWindowUpdate(const std::function<void()>& body)
+{
+    if (FChildForm)
+        FChildForm->BeginUpdate();
+    try {
+        body();
+    } catch (...) {
+        if (FChildForm)
+            FChildForm->EndUpdate();
+        throw;
+    }
+    if (FChildForm)
+        FChildForm->EndUpdate();
 }
 
 void TEditorForm::FormShow()
@@ -323,8 +334,7 @@ void TEditorForm::FormClose(TCloseAction& action)
         return;
     TChildFormServices* window = FChildForm;
     TPageControl* pages = window->PageControl();
-    window->BeginUpdate();
-    try {
+    InWindowUpdate([&] {
         const int activeIndex = pages->ActivePageIndex();
         TTabSheet* active = pages->ActivePage();
         Hide();
@@ -358,11 +368,7 @@ void TEditorForm::FormClose(TCloseAction& action)
         }
         if (Main && Main->Settings().TabsEnabled && pages->PageCount() == 0 && Opts().TabCloseButton != 0)
             Main->OpenFile(window, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
-    } catch (...) {
-        window->EndUpdate();
-        throw;
-    }
-    window->EndUpdate();
+    });
     if (pages->PageCount() == 0 && window->ScriptRunning())
         window->StopScript();
 }

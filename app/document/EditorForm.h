@@ -25,6 +25,7 @@ class TNotePadView;
 class TProgressForm;
 class TSplitter;
 class TTabSheet;
+class TTabSheetEx;
 class TTimer;
 struct TOptions;
 class TModeItem;
@@ -65,6 +66,9 @@ struct TDocumentUi {
     std::function<void(uint32_t milliseconds)> Sleep;
 };
 TDocumentUi& DocumentUi();
+// The save dialog the document form shows by default: the item dialog with the encoding and
+// line-ending lists.
+bool RunFileSaveDialog(TEditorForm& form, TSaveAsChoice& choice);
 
 class TEditorForm : public TEditor {
 public:
@@ -111,7 +115,9 @@ public:
     int32_t EditorId() const noexcept { return Tag; }
     bool Discarded() const noexcept { return FDiscarded; }
     bool Busy() const noexcept { return FBusy; }
-    TTabSheet* TabSheet() const noexcept { return FTabSheet; }
+    TTabSheet* TabSheet() const noexcept;
+    // The bounds of the document's own window kept while tabs are on: left, top, width, height; -1 none.
+    int32_t (&WindowRect() noexcept)[4] { return FWindowRect; }
     const String& AutoSaveFileName() const noexcept { return FAutoSaveFileName; }
     bool TrimTrailingWhiteSpace = false;
     uint8_t InsertFinalNewLine = 2; // 0 remove the final line breaks, 1 make one, 2 leave
@@ -212,6 +218,11 @@ private:
     void FocusActivePane();
     void RestoreAndForeground(TChildFormServices* window);
     void FinishOpen();
+    // What a successful read gives the document: its name, date, encoding, line ending and state.
+    void TakeLoadedFile(const String& fileName, TDateTime fileDate, TFileEncoding loaded, bool nullsReplaced,
+                        const String& readName);
+    // Redrawing of the window stops for the body and comes back however it ends.
+    void InWindowUpdate(const std::function<void()>& body);
     void ClearFileName();
     void SetStatusText0(const String& text);
     void PostToWindow(unsigned message, uintptr_t wParam, intptr_t lParam);
@@ -234,7 +245,7 @@ private:
     TChildFormServices* FChildForm = nullptr; // not owned
     TNotePadEx* FActiveNotePad = nullptr;
     TNotePadEx* FSubNotePad = nullptr;
-    TTabSheet* FTabSheet = nullptr;
+    TTabSheetEx* FTabSheet = nullptr;
     TSplitter* FSplitter = nullptr;
     TTabSheet* FPreviousPage = nullptr; // not owned
     bool FBusy = false;

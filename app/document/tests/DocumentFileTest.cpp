@@ -15,7 +15,10 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -382,6 +385,56 @@ TEST_F(DocumentFileTest, AFailedRetryPutsTheFilesAttributesBack)
     EXPECT_TRUE(Attributes(name) & FILE_ATTRIBUTE_HIDDEN) << "the attributes cleared for the retry came back";
     EXPECT_EQ(Bytes(name), "h");
     EXPECT_TRUE(doc->NotePad->Modified());
+}
+
+// The save dialog for real: a second thread finds this process's dialog, types the name and presses
+// OK, as a user would.
+TEST_F(DocumentFileTest, SaveAsThroughTheRealDialogWritesTheChosenFile)
+{
+    DocumentUi().SaveAsDialog = RunFileSaveDialog;
+    TEditorForm* doc = Open();
+    doc->NotePad->InsertText(u"Title line\nbody");
+    const String target = (Folder.Path() / "chosen.txt").u16string();
+    std::atomic<bool> typed{false};
+    std::thread driver([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < end) {
+            struct Found {
+                HWND Dialog = nullptr;
+            } found;
+            ::EnumWindows(
+                [](HWND wnd, LPARAM data) {
+                    DWORD pid = 0;
+                    ::GetWindowThreadProcessId(wnd, &pid);
+                    wchar_t cls[16] = {};
+                    ::GetClassNameW(wnd, cls, 16);
+                    if (pid == ::GetCurrentProcessId() && wcscmp(cls, L"#32770") == 0 && ::IsWindowVisible(wnd)) {
+                        reinterpret_cast<Found*>(data)->Dialog = wnd;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&found));
+            HWND name = found.Dialog ? ::GetDlgItem(found.Dialog, 1152) : nullptr;
+            if (name && ::IsWindowVisible(name)) {
+                wchar_t proposed[MAX_PATH] = {};
+                ::GetWindowTextW(name, proposed, MAX_PATH);
+                EXPECT_EQ(String(reinterpret_cast<const char16_t*>(proposed)), u"Title line.txt")
+                    << "the first line with the mode's extension";
+                ::SetWindowTextW(name, reinterpret_cast<const wchar_t*>(target.c_str()));
+                typed = true;
+                ::PostMessageW(found.Dialog, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            ::Sleep(20);
+        }
+    });
+    const bool saved = doc->SaveAs();
+    driver.join();
+    ASSERT_TRUE(typed);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(doc->FileName(), target);
+    EXPECT_EQ(Bytes(target), "Title line\r\nbody") << "UTF-8 without a mark, CR+LF: the document's own choices";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "app/document/DocumentRules.h"
 #include "base/FileAccess.h"
+#include "base/Path.h"
 #include "engine/language/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +18,33 @@ TEST(DocumentFilesTest, FoldersResolveAgainstTheDocumentOrTheProgram)
         const char16_t* document;
         const char16_t* expected;
     } cases[] = {
+#ifdef _WIN32
         {u"bak", u"C:\\docs\\notes", u"C:\\docs\\notes\\bak"},
         {u".\\bak", u"C:\\docs", u"C:\\Program\\bak"},
         {u"..\\bak", u"C:\\docs", u"C:\\bak"},
         {u"sub\\bak", u"C:\\docs", u"C:\\Program\\sub\\bak"},
         {u"D:\\backups", u"C:\\docs", u"D:\\backups"},
         {u"\\\\server\\share", u"C:\\docs", u"\\\\server\\share"},
+#else
+        {u"bak", u"/docs/notes", u"/docs/notes/bak"},
+        {u"./bak", u"/docs", u"/Program/bak"},
+        {u"../bak", u"/docs", u"/bak"},
+        {u"sub/bak", u"/docs", u"/Program/sub/bak"},
+        {u"/backups", u"/docs", u"/backups"},
+#endif
         {u"bak", u"", u"bak"}, // untitled: stays relative to the current folder
-        {u"", u"C:\\docs", u""},
+        {u"", u"/docs", u""},
     };
+#ifdef _WIN32
+    const String program = u"C:\\Program";
+#else
+    const String program = u"/Program";
+#endif
+    const String before = GetCurrentDir();
     for (const Case& c : cases)
-        EXPECT_EQ(ResolveDocumentFolder(c.option, c.document, u"C:\\Program"), c.expected)
+        EXPECT_EQ(ResolveDocumentFolder(c.option, c.document, program), c.expected)
             << std::string(String(c.option).begin(), String(c.option).end());
+    EXPECT_EQ(GetCurrentDir(), before) << "the current folder is never changed";
 }
 
 class BackupFolder : public ::testing::Test {

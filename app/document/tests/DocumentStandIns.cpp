@@ -2,6 +2,7 @@
 #include "DocumentStandIns.h"
 
 #include "app/shell/FormLists.h"
+#include "ui/controls/PageControlEx.h"
 #include "ui/framework/Form.h"
 #include "ui/framework/PageControl.h"
 #include "ui/framework/StatusBar.h"
@@ -14,7 +15,7 @@ FakeWindow::FakeWindow(TComponent* root)
 {
     Window = CreateForm<::TForm>(root);
     Window->SetBounds(0, 0, 801, 601);
-    Pages = Window->Make<TPageControl>();
+    Pages = Window->Make<TPageControlEx>();
     Pages->SetParent(Window);
     Pages->SetAlign(TAlign::alClient);
     Status = Window->Make<TStatusBar>();

@@ -6,6 +6,7 @@
 #include "app/document/DocumentRules.h"
 #include "app/shell/ProgressForm.h"
 #include "engine/input/NotePadEx.h"
+#include "ui/controls/PageControlEx.h"
 #include "ui/framework/Label.h"
 #include "ui/framework/Splitter.h"
 #include "ui/framework/Timer.h"
@@ -35,6 +36,7 @@ TEST_F(EditorFormTest, HostsTheEditorWithTheLoadedTextInATab)
     EXPECT_EQ(doc->NotePad->Parent(), doc);
     EXPECT_EQ(EditorForms->Count(), 1);
     EXPECT_EQ(doc->TabSheet()->Caption(), u"a.txt");
+    ASSERT_NE(dynamic_cast<TTabSheetEx*>(doc->TabSheet()), nullptr) << "the document tab of the tab control";
     EXPECT_EQ(Main_->Recent, std::vector<String>{name});
     ASSERT_FALSE(Main_->PluginEvents.empty());
     EXPECT_EQ(Main_->PluginEvents.back().first, HostEvent::HE_FILEOPENED);
@@ -61,6 +63,7 @@ TEST_F(EditorFormTest, CloseQueryCancelKeepsTheDocumentAndNoClosesIt)
     TEditorForm* doc = Open();
     doc->NotePad->InsertText(u"unsaved");
     ASSERT_TRUE(doc->NotePad->Modified());
+    EXPECT_TRUE(static_cast<TTabSheetEx*>(doc->TabSheet())->Modified()) << "the tab shows the modified mark";
 
     Answers = {IDCANCEL};
     bool canClose = true;
