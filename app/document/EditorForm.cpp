@@ -126,7 +126,12 @@ TEditorForm* TEditorForm::Create(TComponent* owner, TChildFormServices* childFor
 
 TTabSheet* TEditorForm::TabSheet() const noexcept { return FTabSheet; }
 
-const TOptions& TEditorForm::Opts() const { return Main->Settings().Options; }
+const TOptions& TEditorForm::Opts() const
+{
+    // A document freed after the main form (at the end of the run) reads the defaults.
+    static const TOptions defaults;
+    return Main ? Main->Settings().Options : defaults;
+}
 
 void TEditorForm::CreateHandle()
 {
