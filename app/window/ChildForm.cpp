@@ -379,8 +379,11 @@ void TChildForm::BindActions()
             if (auto* window = dynamic_cast<TChildForm*>(Screen().Forms(i)))
                 window->Close();
     });
-    bind(u"WindowRightAction", [this] { PageControlControl->SelectNextPage(true); });
-    bind(u"WindowLeftAction", [this] { PageControlControl->SelectNextPage(false); });
+    // The next and previous documents: by tab position (Window commands' own rules come with them).
+    for (const char16_t* name : {u"WindowRightAction", u"WindowNextAction"})
+        bind(name, [this] { PageControlControl->SelectNextPage(true); });
+    for (const char16_t* name : {u"WindowLeftAction", u"WindowPrevAction"})
+        bind(name, [this] { PageControlControl->SelectNextPage(false); });
     bind(u"WindowMoveNextAction", [this] { MoveTabNext(GetActiveEditor()); });
     bind(u"WindowMovePrevAction", [this] { MoveTabPrev(GetActiveEditor()); });
     bind(u"WindowNewGroupAction", [this] { MoveEditorToNewWindow(TNewWindowLayout::Cascade, GetActiveEditor()); });
