@@ -17,6 +17,10 @@
 #include "ui/framework/ActnList.h"
 #include "ui/framework/Application.h"
 #include "ui/framework/ApplicationEvents.h"
+#include "ui/controls/CoolBarEx.h"
+#include "ui/controls/PopupMenuEx.h"
+#include "ui/controls/StatusBar.h"
+#include "ui/controls/ToolBarEx.h"
 #include "ui/framework/CoolBar.h"
 #include "ui/framework/Edit.h"
 #include "ui/framework/ImageList.h"
@@ -111,7 +115,7 @@ void TChildForm::BeforeDestruction()
 
 void TChildForm::CreateComponents()
 {
-    CoolBar = Make<TCoolBar>();
+    CoolBar = Make<TCoolBarEx>();
     CoolBar->Name = u"CoolBar";
     CoolBar->SetAlign(TAlign::alTop);
     CoolBar->SetParent(this);
@@ -178,7 +182,7 @@ void TChildForm::CreateComponents()
     LargeImageList = Make<TImageList>(32, 32);
     ExtraLargeImageList = Make<TImageList>(48, 48);
 
-    PopupMenuControl = Make<TPopupMenu>();
+    PopupMenuControl = Make<TPopupMenuEx>();
     PopupMenuControl->Name = u"PopupMenu";
     WindowHorzPopupMenuControl = Make<TPopupMenu>();
     WindowHorzPopupMenuControl->Name = u"WindowHorzPopupMenu";
@@ -251,7 +255,7 @@ void TChildForm::CreateComponents()
 
 void TChildForm::CreateStatusBar()
 {
-    StatusBarControl = Make<TStatusBar>();
+    StatusBarControl = Make<DarkModeClasses::TStatusBar>();
     StatusBarControl->Name = u"StatusBar";
     StatusBarControl->SetAlign(TAlign::alBottom);
     StatusBarControl->SetBounds(0, 0, 100, 20);
@@ -270,15 +274,15 @@ void TChildForm::CreateStatusBar()
 
 void TChildForm::CreateToolBars()
 {
-    const auto makeBar = [this](const char16_t* name) {
-        TToolBar* bar = Make<TToolBar>();
+    const auto setUp = [this](TToolBarEx* bar, const char16_t* name) {
         bar->Name = name;
         bar->ShowHint = true;
         bar->SetWrapable(false);
         bar->SetParent(CoolBar);
         return bar;
     };
-    MenuBar = makeBar(u"MenuBar");
+    const auto makeBar = [&](const char16_t* name) { return setUp(Make<TToolBarEx>(), name); };
+    MenuBar = static_cast<TMenuBar*>(setUp(Make<TMenuBar>(), u"MenuBar"));
     MenuBar->SetShowCaptions(true);
     MenuBar->SetList(true);
     StandardBar = makeBar(u"StandardBar");
@@ -292,7 +296,7 @@ void TChildForm::CreateToolBars()
     ToolsBar = makeBar(u"ToolsBar");
 
     struct BandDesign {
-        TToolBar* Bar;
+        TToolBarEx* Bar;
         int MinHeight;
         int Width;
         bool Break;
@@ -313,7 +317,12 @@ void TChildForm::CreateToolBars()
         band.SetStyle(RBBS_USECHEVRON | RBBS_GRIPPERALWAYS);
         FDesignBands.push_back(&band);
     }
-    CoolBar->OnChange = [this](TCoolBar&) { CoolBarChange(); };
+    CoolBar->OnChange = [this](::TCoolBar&) { CoolBarChange(); };
+    CoolBar->OnBandInfo = [this](TCoolBarEx&, REBARBANDINFOW*& info) {
+        if (info)
+            CoolBarBandInfo(*info);
+    };
+    CoolBar->OnChevronClick = [this](TCoolBarEx&, NMREBARCHEVRON& chevron) { CoolBarChevronClick(chevron); };
 
     for (const char16_t* name : StandardBarButtons) {
         TToolButton* button = Make<TToolButton>();
@@ -353,6 +362,8 @@ void TChildForm::CreateMenus()
         TToolButton* button = Make<TToolButton>();
         button->SetCaption(header->Caption());
         button->DropdownMenu = popup;
+        button->SetGrouped(true);
+        button->AllowAllUp = true;
         button->SetToolBar(MenuBar);
     }
 }
@@ -698,7 +709,7 @@ void TChildForm::UpdateToolBarImages()
     if (!images)
         return;
     const int size = std::clamp<int>(Bars.ToolBarSize, 0, ImageSizeCount - 1);
-    for (TToolBar* bar : {StandardBar, MacrosBar, PluginsBar, ToolsBar}) {
+    for (TToolBarEx* bar : {StandardBar, MacrosBar, PluginsBar, ToolsBar}) {
         bar->SetImages(&images->Normal(size));
         bar->SetDisabledImages(&images->Grey(size));
     }

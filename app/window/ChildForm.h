@@ -11,7 +11,10 @@
 #include "app/window/WindowSettings.h"
 #include "ui/controls/ScaledForm.h"
 
+#include <commctrl.h>
+
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -19,7 +22,9 @@ class TAction;
 class TActionList;
 class TApplicationEvents;
 class TCoolBand;
-class TCoolBar;
+class TCoolBarEx;
+class TMenuBar;
+class TToolBarEx;
 class TImageList;
 class TMainMenu;
 class TMemo;
@@ -45,13 +50,13 @@ public:
     void WndProc(TMessage& message) override;
 
     // Components (owned by the window).
-    TCoolBar* CoolBar = nullptr;
-    TToolBar* MenuBar = nullptr; // band 0; the main menu is shown by the window until a menu bar control draws it
-    TToolBar* StandardBar = nullptr;
-    TToolBar* MacrosBar = nullptr;
-    TToolBar* MarkersBar = nullptr;
-    TToolBar* PluginsBar = nullptr;
-    TToolBar* ToolsBar = nullptr;
+    TCoolBarEx* CoolBar = nullptr;
+    TMenuBar* MenuBar = nullptr; // band 0: the menus File ... Help as buttons
+    TToolBarEx* StandardBar = nullptr;
+    TToolBarEx* MacrosBar = nullptr;
+    TToolBarEx* MarkersBar = nullptr;
+    TToolBarEx* PluginsBar = nullptr;
+    TToolBarEx* ToolsBar = nullptr;
     std::array<TPaintBox*, 4> PaintBoxes{};  // zen margins PaintBox1 .. PaintBox4
     std::array<TSplitter*, 4> ZenSplitters{}; // Splitter1 .. Splitter4
     TStatusBar* StatusBarControl = nullptr;
@@ -120,6 +125,9 @@ public:
     std::vector<TBandSetting> BandSettings();
     void ApplyBandSettings(const std::vector<TBandSetting>& bands);
     void CoolBarChange();
+    // The cool bar's band information before it applies a band, and a click on a band's chevron.
+    void CoolBarBandInfo(REBARBANDINFOW& info);
+    void CoolBarChevronClick(const NMREBARCHEVRON& chevron);
 
     // Applying options and the per-window routines it shares with show and DPI changes.
     void UpdateSystemFonts();
@@ -207,6 +215,7 @@ private:
     static TProgramSettings* Settings();
 
     std::vector<TCoolBand*> FDesignBands; // the six bands in design order: their identifiers
+    std::map<const TCoolBand*, int> FRememberedWidths; // set from the settings and when the user resizes
     TEditorForm* FLastActiveDocument = nullptr; // not owned
     String FPaintBox4Text;
     bool FApplyingBands = false;
