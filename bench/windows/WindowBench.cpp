@@ -3,7 +3,7 @@
 // typed into a 10,000-line C++ file (highlighting, line numbers and status bar on) from the key to
 // the end of its paint; the working set of Vesk with that file beside notepad's with an empty one.
 //
-//   WindowBench [runs] [keys]
+//   WindowBench [runs] [keys] [Vesk.exe]
 //
 // "Started to the first paint" ends when the program's editor window is visible and the program
 // waits for input again (it has handled its first WM_PAINT, which comes before it idles). A key's
@@ -143,7 +143,7 @@ int wmain(int argc, wchar_t** argv)
 {
     const int runs = argc > 1 ? std::max(1, _wtoi(argv[1])) : 5;
     const int keys = argc > 2 ? std::max(1, _wtoi(argv[2])) : 50;
-    const std::wstring vesk = L"\"" + ToWindowsPath(VESK_EXE) + L"\"";
+    const std::wstring vesk = L"\"" + (argc > 3 ? std::wstring(argv[3]) : ToWindowsPath(VESK_EXE)) + L"\"";
 
     // Start to the first paint of an empty document.
     std::vector<double> veskStarts, notepadStarts;
