@@ -131,7 +131,8 @@ public:
     void ClearSpellIgnoreList() override {}
     void OptionsApplied(bool) override {}
     bool OpenInNewWindow() override { return false; }
-    int StartShowCommand() override { return SW_SHOWNORMAL; }
+    int StartShowCommand() override { return ShowCommand; }
+    int ShowCommand = SW_SHOWNORMAL;
 };
 
 String TempIniPath()
@@ -271,6 +272,55 @@ TEST_F(ChildFormTest, AMinimisedPositionIsNotTaken)
     EXPECT_GT(window->Width(), 160);
 }
 
+TEST_F(ChildFormTest, AWindowFromAMonitorThatIsGoneIsPulledIntoTheWorkArea)
+{
+    WriteIni(IniPath, "[ChildForm]\nLeft=3000\nTop=2000\nWidth=700\nHeight=500\nPixelsPerInch=96\n");
+    Host.Program.MonitorCount = 2; // the settings were written with two monitors
+    TChildForm* window = NewShownWindow();
+    RECT wa{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0);
+    EXPECT_EQ(window->Left() + window->Width(), wa.right);
+    EXPECT_EQ(window->Top() + window->Height(), wa.bottom);
+    EXPECT_EQ(window->Width(), 700);
+
+    // With as many monitors as when the settings were written, the position is taken as it is.
+    window->CloseByProgram();
+    ASSERT_TRUE(PumpUntil([] { return ChildForms->Count() == 0; }));
+    WriteIni(IniPath, "[ChildForm]\nLeft=3000\nTop=2000\nWidth=700\nHeight=500\nPixelsPerInch=96\n");
+    Host.Program.MonitorCount = 1;
+    TChildForm* second = NewShownWindow();
+    EXPECT_EQ(second->Left(), 3000);
+}
+
+TEST_F(ChildFormTest, OnlyTheFirstWindowTakesTheStartShowCommand)
+{
+    FirstWindowShown = false;
+    Host.ShowCommand = SW_SHOWMAXIMIZED;
+    TChildForm* first = NewShownWindow();
+    TChildForm* second = NewShownWindow();
+    EXPECT_TRUE(::IsZoomed(first->Handle()));
+    EXPECT_FALSE(::IsZoomed(second->Handle()));
+    first->SetWindowState(TWindowState::wsNormal);
+}
+
+TEST_F(ChildFormTest, CloseCommandsArrivingTogetherCloseEverythingOnce)
+{
+    TChildForm* a = NewShownWindow();
+    TChildForm* b = NewShownWindow();
+    int closeAllA = 0, closeAllB = 0;
+    a->Action(u"FileCloseAllAction")->OnExecute = [&](TAction&) { ++closeAllA; };
+    b->Action(u"FileCloseAllAction")->OnExecute = [&](TAction&) { ++closeAllB; };
+    // B's close command waits in the queue while A handles its own, as when the task bar closes a
+    // group of windows.
+    ::PostMessageW(b->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    ::SendMessageW(a->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(PumpUntil([&] { return closeAllA == 1; }));
+    Application().ProcessMessages();
+    EXPECT_EQ(closeAllB, 0);
+    EXPECT_EQ(ChildForms->Count(), 2); // neither closed on its own
+    EXPECT_EQ(CloseCommandCount, 0);
+}
+
 TEST_F(ChildFormTest, CloseQueryAsksEveryDocumentAndCancelKeepsTheWindow)
 {
     TChildForm* window = NewShownWindow();
@@ -327,7 +377,6 @@ TEST_F(ChildFormTest, TheStripShowsATabPerDocument)
     EXPECT_EQ(::SendMessageW(strip, TCM_GETITEMCOUNT, 0, 0), 2);
     RECT r{};
     ::GetClientRect(strip, &r);
-    printf("strip %ld x %ld, window %d x %d\n", r.right, r.bottom, window->ClientWidth(), window->ClientHeight());
     EXPECT_GT(r.bottom, window->ClientHeight() / 2);
     EXPECT_TRUE(window->TabsShown());
 }
