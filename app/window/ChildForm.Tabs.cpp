@@ -159,26 +159,16 @@ void TChildForm::PageControlMessage(TMessage& message, const std::function<void(
     inherited(message);
 }
 
-void TChildForm::MoveTabNext(TEditorForm* document)
-{
-    if (!document || !GetActiveEditor() || !WindowDocuments)
-        return;
-    TTabSheet* page = WindowDocuments->PageOf(document);
-    const int index = MovedTabIndex(page->PageIndex(), PageCount(), true);
-    if (index < 0)
-        return;
-    page->SetPageIndex(index);
-    NotifyPlugins(WindowEvent::HE_TABMOVED, 0);
-    PostEventMacros(WindowEvent::HE_TABMOVED, 0);
-    WindowDocuments->UpdateChildActions(GetActiveEditor());
-}
+void TChildForm::MoveTabNext(TEditorForm* document) { MoveTab(document, true); }
 
-void TChildForm::MoveTabPrev(TEditorForm* document)
+void TChildForm::MoveTabPrev(TEditorForm* document) { MoveTab(document, false); }
+
+void TChildForm::MoveTab(TEditorForm* document, bool next)
 {
     if (!document || !GetActiveEditor() || !WindowDocuments)
         return;
     TTabSheet* page = WindowDocuments->PageOf(document);
-    const int index = MovedTabIndex(page->PageIndex(), PageCount(), false);
+    const int index = MovedTabIndex(page->PageIndex(), PageCount(), next);
     if (index < 0)
         return;
     page->SetPageIndex(index);

@@ -209,6 +209,7 @@ private:
     void PageControlMessage(TMessage& message, const std::function<void(TMessage&)>& inherited);
     void NotifyPlugins(uint32_t event, intptr_t param);
     void PostEventMacros(uint32_t event, intptr_t param);
+    void MoveTab(TEditorForm* document, bool next);
     bool WMSysCommand(TMessage& message);
     void RunOnActive(StringView actionName);
     TChildForm* NewWindow();
