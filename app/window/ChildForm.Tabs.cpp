@@ -14,6 +14,8 @@
 
 #include <dwmapi.h>
 
+#include <cstdlib>
+
 namespace {
 
 // The invisible frame margins of a window: the offsets of its visible frame (as the desktop window
@@ -146,7 +148,38 @@ void TChildForm::PageControlMessage(TMessage& message, const std::function<void(
         }
         break;
     }
+    case WM_LBUTTONDOWN:
+        // A drag of the active tab starts once the mouse has moved 10 pixels with the button held.
+        inherited(message);
+        if (TabAt(point) >= 0) {
+            FTabDrag = {true, false, point};
+            ::SetCapture(PageControlControl->Handle());
+        }
+        return;
+    case WM_LBUTTONUP:
+        if (FTabDrag.Pressed) {
+            const bool dragging = FTabDrag.Dragging;
+            FTabDrag = {};
+            ::ReleaseCapture();
+            if (dragging)
+                EndTabDrag(point);
+            message.Result = 0;
+            return;
+        }
+        break;
+    case WM_CAPTURECHANGED:
+        FTabDrag = {};
+        break;
     case WM_MOUSEMOVE: {
+        if (FTabDrag.Pressed && !FTabDrag.Dragging &&
+            (std::abs(point.X - FTabDrag.Start.X) >= 10 || std::abs(point.Y - FTabDrag.Start.Y) >= 10))
+            FTabDrag.Dragging = true;
+        if (FTabDrag.Dragging) {
+            // The drag cursor everywhere, also where a drop would change nothing.
+            ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEALL));
+            message.Result = 0;
+            return;
+        }
         // The tab's hint is its document's full path.
         const int tab = TabAt(point);
         const String hint = tab >= 0 && WindowDocuments ? WindowDocuments->Hint(DocumentAt(tab)) : String();
@@ -157,6 +190,27 @@ void TChildForm::PageControlMessage(TMessage& message, const std::function<void(
     default: break;
     }
     inherited(message);
+}
+
+void TChildForm::EndTabDrag(TPoint stripPoint)
+{
+    POINT screen{stripPoint.X, stripPoint.Y};
+    ::ClientToScreen(PageControlControl->Handle(), &screen);
+    // The control of this program under the cursor, disabled ones included.
+    HWND under = ::WindowFromPoint(screen);
+    TWinControl* control = nullptr;
+    for (HWND wnd = under; wnd && !control; wnd = ::GetParent(wnd))
+        control = TWinControl::FromHandle(wnd);
+    if (control == PageControlControl) {
+        DropTabInStrip(stripPoint);
+        return;
+    }
+    ::TForm* form = control ? GetParentForm(control) : nullptr;
+    auto* target = dynamic_cast<TChildForm*>(form);
+    // Over a dialog of the program or over this window outside the strip nothing happens.
+    if (form && !target)
+        return;
+    DropTabAt({screen.x, screen.y}, target, control == nullptr);
 }
 
 void TChildForm::MoveTabNext(TEditorForm* document) { MoveTab(document, true); }

@@ -210,11 +210,17 @@ private:
     void NotifyPlugins(uint32_t event, intptr_t param);
     void PostEventMacros(uint32_t event, intptr_t param);
     void MoveTab(TEditorForm* document, bool next);
+    void EndTabDrag(TPoint stripPoint);
     bool WMSysCommand(TMessage& message);
     void RunOnActive(StringView actionName);
     TChildForm* NewWindow();
     static TProgramSettings* Settings();
 
+    struct TTabDrag {
+        bool Pressed = false;
+        bool Dragging = false;
+        TPoint Start;
+    } FTabDrag;
     std::vector<TCoolBand*> FDesignBands; // the six bands in design order: their identifiers
     std::map<const TCoolBand*, int> FRememberedWidths; // set from the settings and when the user resizes
     TEditorForm* FLastActiveDocument = nullptr; // not owned

@@ -472,6 +472,42 @@ TEST_F(ChildFormTest, ATabDroppedOnTheDesktopOpensAWindowAtTheCursor)
     EXPECT_EQ(target->Width(), window->Width());
 }
 
+TEST_F(ChildFormTest, DraggingATabWithTheMouse)
+{
+    TChildForm* window = NewShownWindow();
+    window->SetBounds(0, 0, 600, 400);
+    TFakeDocument* a = Documents.Add(*window, u"a.txt");
+    TFakeDocument* b = Documents.Add(*window, u"b.txt");
+    Application().ProcessMessages();
+    HWND strip = window->PageControl()->Handle();
+    const TRect tabB = window->PageControl()->TabRect(1);
+    const TRect tabA = window->PageControl()->TabRect(0);
+    const auto at = [](int x, int y) { return static_cast<LPARAM>(MAKELPARAM(x, y)); };
+    const auto drag = [&](const TRect& from, int toX, int toY) {
+        ::SendMessageW(strip, WM_LBUTTONDOWN, MK_LBUTTON, at(from.Left + 5, from.Top + 5));
+        ::SendMessageW(strip, WM_MOUSEMOVE, MK_LBUTTON, at(from.Left + 5, from.Top + 20));
+        ::SendMessageW(strip, WM_LBUTTONUP, 0, at(toX, toY));
+        Application().ProcessMessages();
+    };
+
+    // Dropped on the other tab: the active tab takes its place.
+    drag(tabB, tabA.Left + 3, tabA.Top + 3);
+    EXPECT_EQ(b->Page->PageIndex(), 0);
+    EXPECT_EQ(a->Page->PageIndex(), 1);
+    // A small move is a click, not a drag.
+    ::SendMessageW(strip, WM_LBUTTONDOWN, MK_LBUTTON, at(tabA.Left + 5, tabA.Top + 5));
+    ::SendMessageW(strip, WM_LBUTTONUP, 0, at(tabA.Left + 8, tabA.Top + 5));
+    EXPECT_EQ(ChildForms->Count(), 1);
+
+    // Dropped where no window of the program is: a new window for the dragged document.
+    const TRect active = window->PageControl()->TabRect(window->PageControl()->ActivePageIndex());
+    TFakeDocument* dragged = AsFake(window->GetActiveEditor());
+    drag(active, 1100, 900);
+    ASSERT_EQ(ChildForms->Count(), 2);
+    EXPECT_EQ(dragged->Window, ChildForms->Get(1));
+    EXPECT_EQ(window->PageCount(), 1);
+}
+
 TEST_F(ChildFormTest, StatusBarDoubleClickRunsThePanelsCommand)
 {
     TChildForm* window = NewShownWindow();
