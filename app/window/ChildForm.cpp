@@ -4,6 +4,7 @@
 #include "app/settings/ProgramSettings.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/FormLists.h"
+#include "app/shell/FileWatcher.h"
 #include "app/shell/ImageLists.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/window/ActionTable.h"
@@ -13,6 +14,7 @@
 #include "app/window/WindowMessages.h"
 #include "app/window/WindowTexts.h"
 #include "base/Format.h"
+#include "engine/text/UndoList.h"
 #include "base/IniFile.h"
 #include "ui/framework/ActnList.h"
 #include "ui/framework/Application.h"
@@ -230,6 +232,9 @@ void TChildForm::CreateComponents()
         }
     };
     ApplicationEvents->OnIdle = [this](bool&) {
+        // Edits after an idle moment start new undo steps (a macro groups its own).
+        if (!ScriptRunning())
+            SetUndoGrouping(false);
         if (Initializing || FIdleOff)
             return;
         try {
@@ -237,6 +242,14 @@ void TChildForm::CreateComponents()
         } catch (...) {
             FIdleOff = true; // an idle notification that fails is not sent again in this window
         }
+    };
+    ApplicationEvents->OnShowHint = [](String&, bool& canShow, THintInfo& info) {
+        // The editor control shows no hint.
+        auto* control = dynamic_cast<TWinControl*>(info.HintControl);
+        wchar_t name[32]{};
+        if (control && control->HandleAllocated() && ::GetClassNameW(control->Handle(), name, 32) &&
+            wcscmp(name, L"TNotePadView") == 0)
+            canShow = false;
     };
     ApplicationEvents->OnMessage = [this](MSG& msg, bool& handled) {
         handled = false;
@@ -630,7 +643,7 @@ void TChildForm::FormDestroy()
                 break;
             WindowDocuments->Free(document);
         }
-    WatchFile(u"");
+    FFileWatcher.reset(); // stopped and waited for
 
     if (HandleAllocated()) {
         WINDOWPLACEMENT placement{};
@@ -734,7 +747,30 @@ TChildForm* TChildForm::NewWindow()
     return CreateForm<TChildForm>(&Application());
 }
 
-void TChildForm::WatchFile(const String& fileName) { FWatchedFile = fileName; }
+void TChildForm::WatchFile(const String& fileName)
+{
+    if (!fileName.empty() && !FFileWatcher) {
+        FFileWatcher = std::make_unique<TFileWatcher>();
+        FFileWatcher->OnChange = [this](TFileWatcher&, const String& path) { WatchedFileChanged(path); };
+        FFileWatcher->SetPriority(TThreadPriority::tpLower);
+        FFileWatcher->Start();
+    }
+    if (FFileWatcher)
+        FFileWatcher->SetFileName(fileName);
+}
+
+void TChildForm::WatchedFileChanged(const String& fileName)
+{
+    TEditorForm* document = GetActiveEditor();
+    if (!document || !WindowDocuments)
+        return;
+    // Noticed now only while an editor of the document has the focus; otherwise the check comes
+    // when the editor gets the focus or the window is activated.
+    const int pane = WindowDocuments->FocusedPane(document);
+    if (pane == 1 ||
+        (pane == 2 && TFormList<TEditorForm>::SameFileNameAscii(WindowDocuments->FileName(document), fileName)))
+        WindowDocuments->Post(document, VM_FILECHANGED);
+}
 
 bool TChildForm::IsPaintBox4Visible() { return PaintBoxes[3]->Visible(); }
 

@@ -23,6 +23,7 @@ class TActionList;
 class TApplicationEvents;
 class TCoolBand;
 class TCoolBarEx;
+class TFileWatcher;
 class TMenuBar;
 class TToolBarEx;
 class TImageList;
@@ -187,6 +188,8 @@ public:
     void StopScript() override {}
     void RunEventMacros(int32_t, TEditorForm*) override {}
     void WatchFile(const String& fileName) override;
+    // The watcher's report of a change to fileName (UI thread).
+    void WatchedFileChanged(const String& fileName);
     std::vector<::TForm*> SearchDialogs() override { return {}; }
     void Release() override { TForm::Release(); }
 
@@ -228,7 +231,7 @@ private:
     bool FApplyingBands = false;
     bool FDestroying = false;
     bool FIdleOff = false;
-    String FWatchedFile;
+    std::unique_ptr<TFileWatcher> FFileWatcher;
 };
 
 // The options dialog (another part of the program sets it): edits the program settings and the key

@@ -227,6 +227,15 @@ void TEditorWindows::Focus(TEditorForm* document)
         pane->SetFocus();
 }
 
+int TEditorWindows::FocusedPane(TEditorForm* document)
+{
+    if (document->NotePad && document->NotePad->Focused())
+        return 1;
+    if (document->SubNotePad() && document->SubNotePad()->Focused())
+        return 2;
+    return 0;
+}
+
 String TEditorWindows::Hint(TEditorForm* document) { return document->Hint.empty() ? document->FileName() : document->Hint; }
 
 String TEditorWindows::FileName(TEditorForm* document) { return document->FileName(); }

@@ -78,6 +78,7 @@ public:
     void Close(TEditorForm* document) override;
     void Free(TEditorForm* document) override;
     void Focus(TEditorForm* document) override;
+    int FocusedPane(TEditorForm* document) override;
     String Hint(TEditorForm* document) override;
     String FileName(TEditorForm* document) override;
     void UpdateIcon(TEditorForm* document) override;

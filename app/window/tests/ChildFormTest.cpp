@@ -39,7 +39,9 @@ struct TFakeDocument {
     int Closes = 0;
     int OptionsApplied = 0;
     int Focused = 0;
+    int FocusedPane = 1;
     std::vector<String> Executed;
+    std::vector<uint32_t> Posted;
 };
 
 TEditorForm* AsEditor(TFakeDocument* document) { return reinterpret_cast<TEditorForm*>(document); }
@@ -100,13 +102,14 @@ public:
         EditorFormsByActivation->Remove(document);
     }
     void Focus(TEditorForm* document) override { ++AsFake(document)->Focused; }
+    int FocusedPane(TEditorForm* document) override { return AsFake(document)->FocusedPane; }
     String Hint(TEditorForm* document) override { return AsFake(document)->FileName; }
     String FileName(TEditorForm* document) override { return AsFake(document)->FileName; }
     void UpdateIcon(TEditorForm*) override {}
     void UpdateChildActions(TEditorForm*) override {}
     void ApplyEditorOptions(TEditorForm* document, bool) override { ++AsFake(document)->OptionsApplied; }
     void ApplyOptions(TEditorForm* document, const TOptionsApplyPlan&, bool) override { ++AsFake(document)->OptionsApplied; }
-    void Post(TEditorForm*, uint32_t) override {}
+    void Post(TEditorForm* document, uint32_t message) override { AsFake(document)->Posted.push_back(message); }
     bool Execute(TEditorForm* document, StringView actionName) override
     {
         AsFake(document)->Executed.emplace_back(actionName);
@@ -506,6 +509,30 @@ TEST_F(ChildFormTest, DraggingATabWithTheMouse)
     ASSERT_EQ(ChildForms->Count(), 2);
     EXPECT_EQ(dragged->Window, ChildForms->Get(1));
     EXPECT_EQ(window->PageCount(), 1);
+}
+
+TEST_F(ChildFormTest, AFileChangeIsCheckedOnlyWhileTheEditorHasTheFocus)
+{
+    TChildForm* window = NewShownWindow();
+    TFakeDocument* a = Documents.Add(*window, u"C:\\Text\\a.txt");
+    struct Case {
+        int pane;
+        const char16_t* changed;
+        size_t posted;
+    };
+    const Case cases[] = {{1, u"C:\\Text\\other.txt", 1}, // the main editor: always
+                          {0, u"C:\\Text\\a.txt", 0},     // focus elsewhere: noticed later
+                          {2, u"C:\\TEXT\\A.TXT", 1},     // the second pane: only for its own file
+                          {2, u"C:\\Text\\b.txt", 0}};
+    for (const Case& c : cases) {
+        a->Posted.clear();
+        a->FocusedPane = c.pane;
+        window->WatchedFileChanged(c.changed);
+        ASSERT_EQ(a->Posted.size(), c.posted) << c.pane;
+        if (c.posted) {
+            EXPECT_EQ(a->Posted.front(), VM_FILECHANGED);
+        }
+    }
 }
 
 TEST_F(ChildFormTest, StatusBarDoubleClickRunsThePanelsCommand)
