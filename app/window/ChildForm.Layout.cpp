@@ -14,6 +14,8 @@
 #include "ui/framework/ActnList.h"
 #include "app/window/WindowMessages.h"
 #include "ui/controls/CoolBarEx.h"
+#include "ui/controls/PageControlEx.h"
+#include "ui/controls/TabHighlight.h"
 #include "ui/controls/PanelEx.h"
 #include "ui/controls/ToolBarEx.h"
 #include "ui/framework/CoolBar.h"
@@ -226,9 +228,14 @@ void TChildForm::ApplyTabOptions()
     if (!settings)
         return;
     const TOptions& o = settings->Options;
-    PageControlControl->SetTabWidth(FixedTabWidth(o.TabAdjust, o.TabWidth, 96));
+    PageControlControl->SetCloseButtonPosition(static_cast<TCloseButtonPosition>(std::min<uint8_t>(o.TabCloseButton, 3)));
+    PageControlControl->SetDirtyIndicator(o.DirtyIndicator);
     PageControlControl->SetMultiLine(o.TabAddRows);
+    PageControlControl->SetTabWidth(FixedTabWidth(o.TabAdjust, o.TabWidth, 96));
     PageControlControl->SetStyle(static_cast<TTabStyle>(std::min<uint8_t>(o.TabStyle, 2)));
+    SetHighlightActiveTab(o.HighlightActiveTab);
+    SetActiveTabColor(o.ActiveTabColor);
+    PageControlControl->UpdateTabButtons();
 }
 
 void TChildForm::UpdateSystemFonts()

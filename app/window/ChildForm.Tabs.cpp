@@ -9,6 +9,7 @@
 #include "app/window/WindowMessages.h"
 #include "ui/framework/ActnList.h"
 #include "ui/framework/Application.h"
+#include "ui/controls/PageControlEx.h"
 #include "ui/framework/PageControl.h"
 #include "ui/framework/Screen.h"
 
@@ -162,6 +163,8 @@ void TChildForm::PageControlMessage(TMessage& message, const std::function<void(
             FTabDrag = {};
             ::ReleaseCapture();
             if (dragging)
+                PageControlControl->DoEndDrag();
+            if (dragging)
                 EndTabDrag(point);
             message.Result = 0;
             return;
@@ -172,9 +175,12 @@ void TChildForm::PageControlMessage(TMessage& message, const std::function<void(
         break;
     case WM_MOUSEMOVE: {
         if (FTabDrag.Pressed && !FTabDrag.Dragging &&
-            (std::abs(point.X - FTabDrag.Start.X) >= 10 || std::abs(point.Y - FTabDrag.Start.Y) >= 10))
+            (std::abs(point.X - FTabDrag.Start.X) >= 10 || std::abs(point.Y - FTabDrag.Start.Y) >= 10)) {
             FTabDrag.Dragging = true;
+            PageControlControl->BeginDrag();
+        }
         if (FTabDrag.Dragging) {
+            PageControlControl->DragOver(PageControlControl, point.X, point.Y);
             // The drag cursor everywhere, also where a drop would change nothing.
             ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEALL));
             message.Result = 0;
@@ -229,6 +235,9 @@ void TChildForm::MoveTab(TEditorForm* document, bool next)
     NotifyPlugins(WindowEvent::HE_TABMOVED, 0);
     PostEventMacros(WindowEvent::HE_TABMOVED, 0);
     WindowDocuments->UpdateChildActions(GetActiveEditor());
+    // A single row of tabs scrolls to the moved tab.
+    if (const TProgramSettings* settings = Settings(); settings && !settings->Options.TabAddRows)
+        PageControlControl->ReselectActiveTab(true);
 }
 
 void TChildForm::DropTabInStrip(TPoint stripPoint)

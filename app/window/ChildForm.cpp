@@ -20,6 +20,7 @@
 #include "ui/framework/Application.h"
 #include "ui/framework/ApplicationEvents.h"
 #include "ui/controls/CoolBarEx.h"
+#include "ui/controls/PageControlEx.h"
 #include "ui/controls/PopupMenuEx.h"
 #include "ui/controls/StatusBar.h"
 #include "ui/controls/ToolBarEx.h"
@@ -101,6 +102,8 @@ TChildForm::~TChildForm() = default;
 
 TProgramSettings* TChildForm::Settings() { return ChildFormHost ? &ChildFormHost->Settings() : nullptr; }
 
+TPageControl* TChildForm::PageControl() { return PageControlControl; }
+
 TAction* TChildForm::Action(StringView name) const { return ActionList->FindAction(String(name)); }
 
 void TChildForm::AfterConstruction()
@@ -170,13 +173,18 @@ void TChildForm::CreateComponents()
     Splitter->SetBounds(0, 0, 100, 3);
     Splitter->SetParent(Panel);
 
-    PageControlControl = Make<TPageControl>();
+    PageControlControl = Make<TPageControlEx>();
     PageControlControl->Name = u"PageControl";
     PageControlControl->SetAlign(TAlign::alClient);
     PageControlControl->SetTabStop(false);
     PageControlControl->ShowHint = true; // off only while zen mode hides the tabs
     PageControlControl->SetParent(Panel);
     PageControlControl->OnChange = [this](TCustomTabControl&) { PageControlChange(); };
+    PageControlControl->OnCloseButtonClick = [this](TPageControlEx&, int index) {
+        // A tab's close button (or the strip's own, for the active tab) closes that document.
+        if (TEditorForm* document = DocumentAt(index); document && WindowDocuments)
+            WindowDocuments->Close(document);
+    };
     HookPageControl();
 
     SmallImageList = Make<TImageList>(16, 16);

@@ -31,6 +31,7 @@ class TMainMenu;
 class TMemo;
 class TMenuItem;
 class TPageControl;
+class TPageControlEx;
 class TPaintBox;
 class TPanel;
 class TPopupMenu;
@@ -62,7 +63,7 @@ public:
     std::array<TSplitter*, 4> ZenSplitters{}; // Splitter1 .. Splitter4
     TStatusBar* StatusBarControl = nullptr;
     TPanel* Panel = nullptr;
-    TPageControl* PageControlControl = nullptr;
+    TPageControlEx* PageControlControl = nullptr;
     TSplitter* Splitter = nullptr;
     TMemo* Memo = nullptr;
     TMainMenu* MainMenu = nullptr;
@@ -166,7 +167,7 @@ public:
 
     // TChildFormServices.
     ::TForm* WindowForm() override { return this; }
-    TPageControl* PageControl() override { return PageControlControl; }
+    TPageControl* PageControl() override;
     TStatusBar* StatusBar() override { return StatusBarControl; }
     TPopupMenu* PopupMenu() override { return PopupMenuControl; }
     TPopupMenu* WindowHorzPopupMenu() override { return WindowHorzPopupMenuControl; }

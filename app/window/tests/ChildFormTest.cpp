@@ -14,6 +14,7 @@
 #include "base/StringList.h"
 #include "ui/framework/ActnList.h"
 #include "ui/framework/Application.h"
+#include "ui/controls/PageControlEx.h"
 #include "ui/framework/PageControl.h"
 #include "ui/framework/ShortCuts.h"
 #include "ui/framework/StatusBar.h"
