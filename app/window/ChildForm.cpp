@@ -6,6 +6,7 @@
 #include "app/shell/FormLists.h"
 #include "app/shell/FileWatcher.h"
 #include "app/shell/ImageLists.h"
+#include "app/shell/MainState.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/window/ActionTable.h"
 #include "app/window/ChildFormHost.h"
@@ -667,11 +668,14 @@ void TChildForm::FormDestroy()
             Layout.RestoreMaximized = ::IsZoomed(Handle()) && !FullScreen && !ZenMode;
         }
     }
-    WriteFormSettings();
-    WriteBarSettings();
-    WriteToolBarSettings();
-    WriteStatusBarSetting();
-    WriteAlwaysTopSetting();
+    // An imported or reset settings file replaces this one after the run: nothing is written into it.
+    if (!SettingsReplacePending) {
+        WriteFormSettings();
+        WriteBarSettings();
+        WriteToolBarSettings();
+        WriteStatusBarSetting();
+        WriteAlwaysTopSetting();
+    }
     if (HandleAllocated())
         NotifyPlugins(WindowEvent::HE_CLOSEFRAME, 0);
     if (ChildFormsByActivation)
@@ -680,7 +684,7 @@ void TChildForm::FormDestroy()
         ChildForms->Remove(this);
     if (ChildForms && ChildForms->Count() == 0) {
         const TProgramSettings* settings = Settings();
-        if (!settings || !settings->Options.TrayIcon)
+        if (!settings || !settings->Options.TrayIcon || SettingsReplacePending)
             Application().Terminate();
     }
 }

@@ -6,6 +6,7 @@
 #include "app/settings/ProgramSettings.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/FormLists.h"
+#include "app/shell/MainState.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
@@ -608,6 +609,19 @@ TEST_F(ChildFormTest, OptionsReachEveryWindowAndDocument)
     EXPECT_TRUE(first->ExecuteOptions(true));
     EXPECT_FALSE(dialogShown);
     ExecuteOptionsDialog = nullptr;
+}
+
+TEST_F(ChildFormTest, NothingIsWrittenWhenTheSettingsFileIsBeingReplaced)
+{
+    // Last in the program: the last window's end with a pending replacement ends the application.
+    TChildForm* window = NewShownWindow();
+    SettingsReplacePending = true;
+    window->CloseByProgram();
+    const bool closed = PumpUntil([] { return ChildForms->Count() == 0; });
+    SettingsReplacePending = false;
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(ReadBack()->SectionExists(u"ChildForm"));
+    EXPECT_FALSE(ReadBack()->SectionExists(u"View"));
 }
 
 } // namespace
