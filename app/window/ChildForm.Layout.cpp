@@ -178,6 +178,9 @@ void TChildForm::WriteAlwaysTopSetting()
 
 void TChildForm::FormResize()
 {
+    // The document calls this when its status changed: its name, modified mark or state may have too.
+    if (!Initializing)
+        UpdateWindowCaption();
     if (!StatusBarControl || !StatusBarControl->HandleAllocated())
         return;
     HWND bar = StatusBarControl->Handle();

@@ -4,6 +4,7 @@
 #include "app/settings/ProgramSettings.h"
 #include "app/shell/FormLists.h"
 #include "app/window/ChildFormHost.h"
+#include "app/window/DocumentCaptions.h"
 #include "app/window/TabRules.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
@@ -68,11 +69,23 @@ void TChildForm::PageControlChange()
                 EditorFormsByActivation->MoveToEnd(document);
         }
     }
+    UpdateWindowCaption();
     if (HandleAllocated()) {
         ::UpdateWindow(Handle());
         ::PostMessageW(Handle(), VM_NOTIFYPLUGINS, WindowEvent::HE_DOCSELCHANGED, 0);
     }
     PostEventMacros(WindowEvent::HE_DOCSELCHANGED, 0);
+}
+
+void TChildForm::UpdateWindowCaption()
+{
+    TEditorForm* document = GetActiveEditor();
+    String caption;
+    if (document && WindowDocuments)
+        caption = ComputeDocumentCaptions(WindowDocuments->CaptionState(document), [](StringView) { return 0; })
+                      .WindowCaption;
+    if (caption != Caption())
+        SetCaption(caption);
 }
 
 void TChildForm::ActivateEditor(TEditorForm* document)

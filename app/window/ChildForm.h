@@ -196,6 +196,8 @@ public:
 
     // The status-bar double-click at client x.
     void StatusBarDblClick(int x);
+    // The window's caption from its active document (empty without one).
+    void UpdateWindowCaption();
     // Runs a command deferred by a context menu (VM_POPUPITEMCOMMAND).
     void PopupItemCommand(uintptr_t command);
 

@@ -9,6 +9,7 @@
 #include "app/shell/FormLists.h"
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
+#include "app/window/DocumentCaptions.h"
 #include "app/window/OptionsApply.h"
 #include "engine/input/NotePadEx.h"
 #include "engine/view/DWriteContext.h"
@@ -239,6 +240,29 @@ int TEditorWindows::FocusedPane(TEditorForm* document)
 String TEditorWindows::Hint(TEditorForm* document) { return document->Hint.empty() ? document->FileName() : document->Hint; }
 
 String TEditorWindows::FileName(TEditorForm* document) { return document->FileName(); }
+
+TCaptionState TEditorWindows::CaptionState(TEditorForm* document)
+{
+    TCaptionState state;
+    state.FileName = document->FileName();
+    state.UntitledName = document->GetUntitledName();
+    state.Modified = document->NotePad && document->NotePad->Modified();
+    state.ReadOnly = document->NotePad && document->NotePad->ReadOnly();
+    const TOptions& options = Settings().Options;
+    state.ShowFullPath = options.ShowFullPath;
+    state.NoFullPathIfNotActive = options.NoFullPathIfNotActive;
+    state.DirtyIndicator = options.DirtyIndicator;
+    state.TabAdjust = options.TabAdjust;
+    state.TabWidth = options.TabWidth;
+    state.TabCloseButton = options.TabCloseButton;
+    state.ReadOnlyIcon = options.ReadOnlyIcon;
+    if (TChildForm* window = WindowOf(document)) {
+        state.WindowActive = window->Active();
+        state.ShortName = window->WindowState() == TWindowState::wsMinimized;
+        state.Recording = window->Recording();
+    }
+    return state;
+}
 
 void TEditorWindows::UpdateIcon(TEditorForm*) {}
 

@@ -81,6 +81,7 @@ public:
     int FocusedPane(TEditorForm* document) override;
     String Hint(TEditorForm* document) override;
     String FileName(TEditorForm* document) override;
+    TCaptionState CaptionState(TEditorForm* document) override;
     void UpdateIcon(TEditorForm* document) override;
     void UpdateChildActions(TEditorForm* document) override;
     void ApplyEditorOptions(TEditorForm* document, bool rewrap) override;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+struct TCaptionState;
 struct TOptionsApplyPlan;
 
 class TChildForm;
@@ -39,6 +40,8 @@ public:
     // The document's hint (its full path) and file name (empty when untitled).
     virtual String Hint(TEditorForm* document) = 0;
     virtual String FileName(TEditorForm* document) = 0;
+    // What the window's caption is made from (name, modified and read-only state, the options).
+    virtual TCaptionState CaptionState(TEditorForm* document) = 0;
     // The tab icon for the document's file name, and the window's action states for the document.
     virtual void UpdateIcon(TEditorForm* document) = 0;
     virtual void UpdateChildActions(TEditorForm* document) = 0;

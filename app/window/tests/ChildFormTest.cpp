@@ -8,6 +8,7 @@
 #include "app/shell/FormLists.h"
 #include "app/shell/MainState.h"
 #include "app/window/ChildFormHost.h"
+#include "app/window/DocumentCaptions.h"
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
@@ -42,6 +43,7 @@ struct TFakeDocument {
     int OptionsApplied = 0;
     int Focused = 0;
     int FocusedPane = 1;
+    bool Modified = false;
     std::vector<String> Executed;
     std::vector<uint32_t> Posted;
 };
@@ -107,6 +109,14 @@ public:
     int FocusedPane(TEditorForm* document) override { return AsFake(document)->FocusedPane; }
     String Hint(TEditorForm* document) override { return AsFake(document)->FileName; }
     String FileName(TEditorForm* document) override { return AsFake(document)->FileName; }
+    TCaptionState CaptionState(TEditorForm* document) override
+    {
+        TCaptionState state;
+        state.FileName = AsFake(document)->FileName;
+        state.UntitledName = u"無題";
+        state.Modified = AsFake(document)->Modified;
+        return state;
+    }
     void UpdateIcon(TEditorForm*) override {}
     void UpdateChildActions(TEditorForm*) override {}
     void ApplyEditorOptions(TEditorForm* document, bool) override { ++AsFake(document)->OptionsApplied; }
@@ -384,6 +394,24 @@ TEST_F(ChildFormTest, TheStripShowsATabPerDocument)
     ::GetClientRect(strip, &r);
     EXPECT_GT(r.bottom, window->ClientHeight() / 2);
     EXPECT_TRUE(window->TabsShown());
+}
+
+TEST_F(ChildFormTest, TheCaptionFollowsTheActiveDocument)
+{
+    TChildForm* window = NewShownWindow();
+    TFakeDocument* a = Documents.Add(*window, u"C:\\Text\\a.txt");
+    TFakeDocument* b = Documents.Add(*window, u"");
+    window->ActivateEditor(AsEditor(a));
+    const String first = window->Caption();
+    EXPECT_NE(first.find(u"a.txt"), String::npos);
+    EXPECT_NE(first.find(u"Vesk"), String::npos);
+    window->ActivateEditor(AsEditor(b));
+    EXPECT_NE(window->Caption().find(u"無題"), String::npos);
+    // A status change of the document (it calls FormResize) brings its modified mark.
+    window->ActivateEditor(AsEditor(a));
+    a->Modified = true;
+    window->FormResize();
+    EXPECT_NE(window->Caption(), first);
 }
 
 TEST_F(ChildFormTest, TabChangesKeepTheActivationOrder)
