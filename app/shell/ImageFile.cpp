@@ -1,50 +1,28 @@
 // Decoding an image file through WIC into a 32-bit bitmap.
 #include "ImageFile.h"
 
+#include "engine/view/ComRef.h"
 #include "ui/framework/Graphic.h"
 
 #include <wincodec.h>
 
 #include <cstring>
 
-namespace {
-
-// Releases a COM interface when the scope ends.
-template <class T> class ComPtr {
-public:
-    ComPtr() = default;
-    ~ComPtr()
-    {
-        if (FPtr)
-            FPtr->Release();
-    }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    T** operator&() noexcept { return &FPtr; }
-    T* operator->() const noexcept { return FPtr; }
-    T* Get() const noexcept { return FPtr; }
-
-private:
-    T* FPtr = nullptr;
-};
-
-} // namespace
-
 std::unique_ptr<TBitmapGraphic> LoadWICImageFromFile(const String& fileName)
 {
     const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     std::unique_ptr<TBitmapGraphic> result;
     {
-        ComPtr<IWICImagingFactory> factory;
-        ComPtr<IWICBitmapDecoder> decoder;
-        ComPtr<IWICBitmapFrameDecode> frame;
-        ComPtr<IWICFormatConverter> converter;
+        TComRef<IWICImagingFactory> factory;
+        TComRef<IWICBitmapDecoder> decoder;
+        TComRef<IWICBitmapFrameDecode> frame;
+        TComRef<IWICFormatConverter> converter;
         UINT width = 0, height = 0;
         if (SUCCEEDED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                         reinterpret_cast<void**>(&factory))) &&
+                                         factory.PutVoid())) &&
             SUCCEEDED(factory->CreateDecoderFromFilename(WStr(fileName), nullptr, GENERIC_READ,
-                                                         WICDecodeMetadataCacheOnDemand, &decoder)) &&
-            SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
+                                                         WICDecodeMetadataCacheOnDemand, decoder.Put())) &&
+            SUCCEEDED(decoder->GetFrame(0, frame.Put())) && SUCCEEDED(factory->CreateFormatConverter(converter.Put())) &&
             SUCCEEDED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
                                             nullptr, 0.0, WICBitmapPaletteTypeCustom)) &&
             SUCCEEDED(converter->GetSize(&width, &height)) && width > 0 && height > 0 && width <= 32768 &&
