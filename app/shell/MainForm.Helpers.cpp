@@ -92,15 +92,7 @@ void TVeskForm::ShowTrayIcon()
 void TVeskForm::ShowFindInFilesDialog(bool) {}
 void TVeskForm::SetFindInFilesDialogPath(bool, const String&, const String&) {}
 
-TFileEncoding TVeskForm::CodePageToFileEncoding(int codePage) const
-{
-    if (codePage == 0)
-        return feNone;
-    for (int i = 1; i < FileEncodingCount; ++i)
-        if (FileEncodingCodePage(static_cast<TFileEncoding>(i)) == codePage)
-            return static_cast<TFileEncoding>(i);
-    return feNone;
-}
+TFileEncoding TVeskForm::CodePageToFileEncoding(int codePage) const { return FileEncodingOfCodePage(codePage); }
 
 bool TVeskForm::PrepareFileToOpen(String& path, TFileEncoding encoding)
 {

@@ -6,6 +6,7 @@
 #include "FileHelpers.h"
 #include "FormLists.h"
 #include "HistoryFile.h"
+#include "ImageFile.h"
 #include "ImageLists.h"
 #include "MainState.h"
 #include "PluginDiscovery.h"
@@ -34,12 +35,15 @@
 #include "ui/framework/Application.h"
 #include "ui/framework/ApplicationEvents.h"
 #include "ui/framework/Dialogs.h"
+#include "ui/framework/Graphic.h"
 #include "ui/framework/Graphics.h"
 #include "ui/framework/Screen.h"
 #include "ui/framework/Timer.h"
 #include "ui/framework/TrayIcon.h"
 
 #include <shlobj.h>
+
+#include <array>
 
 // The settings record's fields, not the system's dialog functions.
 #undef FindText
@@ -216,6 +220,9 @@ void TVeskForm::FormCreate()
     SetClipbrdEnabled(options.ClipbrdEnabled);
     ClipbrdTimer->SetInterval(static_cast<unsigned>(std::max(options.ClipbrdDelay, 0)));
 
+    // 26: the editor background picture.
+    LoadBackgroundGraphic(options.GraphicPath);
+
     // 27, 28: private fonts and plug-ins beside the program.
     LoadPrivateFonts(ProgramSubFolder(u"Fonts"));
     LoadPlugins(ProgramSubFolder(u"Plugins"));
@@ -238,6 +245,9 @@ void TVeskForm::FormCreate()
         for (int i = 0; i < settings.FallbackFonts.Count(); ++i)
             context.AddFallbackFont(settings.FallbackFonts[i]);
     }
+
+    // 32: the marker squares (the item icons come with their items' collections).
+    MakeMarkerIcons();
 
     // 35: the window takes the hand-off from here on; then the command line.
     HandleNeeded();
@@ -321,6 +331,8 @@ void TVeskForm::FormDestroy()
         RegExEngine = nullptr;
         delete engine;
     }
+    settings.NotePadOptions.Graphic = nullptr;
+    FBackground.reset();
     settings.Plugins = nullptr;
     PluginFiles().Clear();
     MainState = nullptr;
@@ -337,6 +349,24 @@ void TVeskForm::FormDestroy()
 
     // 8.
     ShellMain = nullptr;
+}
+
+void TVeskForm::LoadBackgroundGraphic(const String& path)
+{
+    TNotePadOptions& options = FState->Settings.NotePadOptions;
+    options.Graphic = nullptr;
+    FBackground.reset();
+    if (!path.empty() && FileExistsSafe(path))
+        FBackground = LoadWICImageFromFile(path);
+    options.Graphic = FBackground.get();
+}
+
+void TVeskForm::MakeMarkerIcons()
+{
+    const TNotePadOptions& o = FState->Settings.NotePadOptions;
+    const std::array<TColorItem, 8> markers{o.Marker1, o.Marker2, o.Marker3, o.Marker4,
+                                            o.Marker5, o.Marker6, o.Marker7, o.Marker8};
+    FImageLists->MakeMarkerIcons(markers);
 }
 
 void TVeskForm::ApplyDarkMode()

@@ -16,6 +16,7 @@ class TApplicationEvents;
 class TClipbrdNotifier;
 class TColorDialog;
 class TFont;
+class TGraphic;
 class THunSpell;
 class TMemIniFile;
 class TMenuItem;
@@ -133,6 +134,12 @@ public:
     String OpenFromFolderDir;
     TAction* FileOpenAction = nullptr; // the main form's open action, when it has one
 
+    // The editor background picture from a file (none when it is missing or cannot be decoded),
+    // replacing the previous one in the editor options.
+    void LoadBackgroundGraphic(const String& path);
+    // The eight marker squares of the editor options' marker colours in the marker lists.
+    void MakeMarkerIcons();
+
     // A dialog or message box of the program is up: the application window, the main form or an
     // editor window owns a visible window.
     bool HasVisibleOwnedWindow();
@@ -206,6 +213,7 @@ private:
     std::unique_ptr<TMainState> FState;
     std::unique_ptr<TSharedImageLists> FImageLists;
     std::unique_ptr<TPrivateFonts> FPrivateFonts;
+    std::unique_ptr<TGraphic> FBackground; // NotePadOptions.Graphic
     bool FCreated = false;
     // The entry whose context menu was opened last.
     int FPopupIndex = -1;

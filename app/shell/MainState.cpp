@@ -10,6 +10,17 @@ IMain* ShellMain = nullptr;
 bool SettingsReplacePending = false;
 String SettingsImportFile;
 
+TFileEncoding FileEncodingOfCodePage(int codePage) noexcept
+{
+    if (codePage == 0)
+        return feNone;
+    // From the first real encoding: feNone stands for detection, whatever its fallback code page.
+    for (int i = 1; i < FileEncodingCount; ++i)
+        if (FileEncodingCodePage(static_cast<TFileEncoding>(i)) == codePage)
+            return static_cast<TFileEncoding>(i);
+    return feNone;
+}
+
 bool IsMigemoSearch() noexcept
 {
     return MainState && MainState->MigemoAvailable && MainState->Settings.Search.FindMigemo && !MainState->MigemoFailed;

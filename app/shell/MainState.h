@@ -6,6 +6,7 @@
 #include "app/settings/ProgramSettings.h"
 #include "base/String.h"
 #include "base/StringList.h"
+#include "engine/text/FileEncoding.h"
 
 #include <cstdint>
 #include <vector>
@@ -39,6 +40,10 @@ extern TMainState* MainState;
 // again.
 extern bool SettingsReplacePending;
 extern String SettingsImportFile;
+
+// The encoding of a Windows code page ("/cp"): the first encoding of the list with that code page;
+// feNone for 0 and for a code page no encoding has.
+TFileEncoding FileEncodingOfCodePage(int codePage) noexcept;
 
 // Romaji search is in effect: the Migemo library lies beside the program, the option FindMigemo is on
 // and Migemo has not failed in this run. False outside the main form's life.

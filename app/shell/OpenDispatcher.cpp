@@ -12,10 +12,16 @@ namespace {
 TEditorForm* OpenAgain(IOpenFileHost& host, TEditorForm* document, const TOpenFileArgs& args)
 {
     // The file is read again, but unsaved edits are never replaced without the user's word.
-    if (!host.IsModified(document) || host.AskYesNo(ShellTexts::DiscardChangesAndContinue))
+    if (!host.IsModified(document)) {
         host.ReopenDocument(document, args.FileName, args.Encoding, args.MacroText);
+    } else if (host.AskYesNo(ShellTexts::DiscardChangesAndContinue)) {
+        host.DiscardEdits(document);
+        host.ReopenDocument(document, args.FileName, args.Encoding, args.MacroText);
+    }
     if (TNotePadView* editor = host.Editor(document))
         MoveCaretTo(*editor, args.Line, args.Column);
+    if (args.Activate)
+        host.ActivateDocument(document);
     if (args.ReadOnly) {
         if (host.IsModified(document) && !host.AskYesNo(ShellTexts::DiscardChangesAndContinue))
             return document;

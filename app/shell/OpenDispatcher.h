@@ -1,5 +1,5 @@
 // The rules of the one dispatcher through which every file and new document opens (IMain::OpenFile):
-// an open document is found again (case-insensitive name), re-read and its caret moved; otherwise a
+// an open document is found again (A to Z without case), re-read and its caret moved; otherwise a
 // window is chosen or made and a document created in it. What it does to windows and documents goes
 // through IOpenFileHost, which the editor windows implement and tests fill.
 #pragma once
@@ -25,6 +25,8 @@ struct TOpenFileArgs {
     String TextFile;
     String UndoFile;
     bool Activate = true;
+    // The document form's mode for the new document (a restored workspace names it); empty: by file name.
+    String ModeName;
 };
 
 class IOpenFileHost {
@@ -34,6 +36,8 @@ public:
     // The open document of that file name (EditorForms.FindByFileName), null when none.
     virtual TEditorForm* FindOpenDocument(const String& fileName) = 0;
     virtual bool IsModified(TEditorForm* document) = 0;
+    // The user agreed to lose the document's unsaved edits: it no longer counts as modified.
+    virtual void DiscardEdits(TEditorForm* document) = 0;
     // The document's main editor control.
     virtual TNotePadView* Editor(TEditorForm* document) = 0;
     // The document reads its file again (TEditorForm.OpenFile with file date 0 and no side files).
@@ -42,6 +46,8 @@ public:
     // The editor is made read-only and the document re-reads its own file with its encoding
     // (TEditorForm.Reload), then the window's actions are refreshed.
     virtual void ReloadReadOnly(TEditorForm* document, const String& macroText) = 0;
+    // The document's tab becomes the active one and its window comes forward.
+    virtual void ActivateDocument(TEditorForm* document) = 0;
 
     // TabsEnabled: a window holds many documents as tabs.
     virtual bool TabsEnabled() = 0;

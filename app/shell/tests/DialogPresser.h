@@ -39,8 +39,8 @@ public:
                       },
                       reinterpret_cast<LPARAM>(&search));
                   const bool last = static_cast<LONG>(end - ::GetTickCount()) <= 100;
-                  if (search.Found && (!ready || ready(search.Found) || last)) {
-                      ::GetWindowRect(search.Found, &Rect);
+                  if (search.Found) {
+                      String text;
                       ::EnumChildWindows(
                           search.Found,
                           [](HWND child, LPARAM param) -> BOOL {
@@ -50,10 +50,16 @@ public:
                                   *reinterpret_cast<String*>(param) += FromWStr(buffer);
                               return TRUE;
                           },
-                          reinterpret_cast<LPARAM>(&Text));
-                      Found = true;
-                      ::PostMessageW(target ? target : search.Found, message, wParam, 0);
-                      return;
+                          reinterpret_cast<LPARAM>(&text));
+                      // A message box shows before its text is set: it is answered once the text is there.
+                      const bool boxReady = lstrcmpW(className, L"#32770") != 0 || ready || !text.empty();
+                      if ((boxReady && (!ready || ready(search.Found))) || last) {
+                          ::GetWindowRect(search.Found, &Rect);
+                          Text = text;
+                          Found = true;
+                          ::PostMessageW(target ? target : search.Found, message, wParam, 0);
+                          return;
+                      }
                   }
                   ::Sleep(50);
               }

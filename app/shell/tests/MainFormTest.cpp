@@ -20,6 +20,8 @@
 #include "engine/language/tests/TestFolder.h"
 #include "engine/view/NotePadOptions.h"
 #include "engine/view/SharedEngines.h"
+#include "ui/framework/Bitmap.h"
+#include "ui/framework/Graphic.h"
 #include "ui/framework/Graphics.h"
 #include "ui/framework/ImageList.h"
 
@@ -320,6 +322,49 @@ TEST_F(MainFormTest, ExplorerOfARecentEntryComesFromTheWindowsFolder)
     DialogPresser presser(L"#32770", WM_COMMAND, IDOK);
     ::SendMessageW(form.Handle(), VM_RECENTMENUCOMMAND, 3, 0);
     EXPECT_EQ(presser.Text, FormatMessageText(ShellTexts::PathNotFoundWithPath, missing));
+}
+
+// A 24-bit BMP of 3 x 2 pixels, all of one colour (bytes blue, green, red).
+std::string SmallBitmap(uint8_t blue, uint8_t green, uint8_t red)
+{
+    std::string pixels;
+    for (int row = 0; row < 2; ++row) {
+        for (int x = 0; x < 3; ++x)
+            pixels += {static_cast<char>(blue), static_cast<char>(green), static_cast<char>(red)};
+        pixels += std::string(3, '\0'); // rows padded to four bytes
+    }
+    const auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    const auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    return "BM" + u32(static_cast<uint32_t>(54 + pixels.size())) + u32(0) + u32(54) + u32(40) + u32(3) + u32(2) + u16(1) +
+           u16(24) + u32(0) + u32(static_cast<uint32_t>(pixels.size())) + u32(2835) + u32(2835) + u32(0) + u32(0) + pixels;
+}
+
+TEST_F(MainFormTest, BackgroundPictureAndMarkerSquares)
+{
+    TVeskForm& form = Create();
+    TNotePadOptions& options = MainState->Settings.NotePadOptions;
+    EXPECT_EQ(options.Graphic, nullptr) << "no picture without GraphicPath";
+    EXPECT_EQ(form.ImageLists().Marker(0).Count(), 9) << "eight marker squares and the silver one";
+    EXPECT_EQ(form.ImageLists().Marker(3).Count(), 9);
+
+    const auto picture = Folder.Write("back.bmp", SmallBitmap(0x30, 0x20, 0x10));
+    form.LoadBackgroundGraphic(picture.u16string());
+    ASSERT_NE(options.Graphic, nullptr);
+    EXPECT_EQ(options.Graphic->Width(), 3);
+    EXPECT_EQ(options.Graphic->Height(), 2);
+    TBitmap target;
+    target.SetPixelFormat(TPixelFormat::pf32bit);
+    target.SetSize(3, 2);
+    options.Graphic->Draw(target.Canvas(), 0, 0);
+    ::GdiFlush();
+    EXPECT_EQ(static_cast<const uint32_t*>(target.ScanLine(1))[2] & 0xFFFFFF, 0x102030u);
+
+    Folder.Write("broken.png", "not a picture");
+    for (const char* name : {"broken.png", "missing.bmp"}) {
+        form.LoadBackgroundGraphic((Folder.Path() / name).u16string());
+        EXPECT_EQ(options.Graphic, nullptr) << name << ": the old picture goes, none takes its place";
+        form.LoadBackgroundGraphic(picture.u16string());
+    }
 }
 
 TEST(MainFormColorItemTest, ReadsEachKeyWithTheDefaultsBehind)

@@ -70,6 +70,20 @@ TEST(MainStateTest, StartValuesBeforeTheFirstSettingsRead)
     EXPECT_FALSE(state.RecentClosedFileList.CaseSensitive());
 }
 
+TEST(MainStateTest, CodePagesOfTheCommandLine)
+{
+    struct Case {
+        int CodePage;
+        TFileEncoding Expected;
+    };
+    const Case cases[] = {
+        {932, feShiftJIS}, {65001, feUTF8}, {65000, feUTF7}, {1252, feWesternEuropean},
+        {0, feNone},       {12345, feNone}, {-1, feNone},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileEncodingOfCodePage(c.CodePage), c.Expected) << c.CodePage;
+}
+
 TEST(MainStateTest, RecentFiles)
 {
     struct Case {

@@ -54,6 +54,11 @@ public:
         return nullptr;
     }
     bool IsModified(TEditorForm* document) override { return Of(document)->Modified; }
+    void DiscardEdits(TEditorForm* document) override
+    {
+        Log.push_back(u"discard " + Of(document)->FileName);
+        Of(document)->Modified = false;
+    }
     TNotePadView* Editor(TEditorForm*) override { return nullptr; }
     void ReopenDocument(TEditorForm* document, const String& fileName, TFileEncoding, const String& macroText) override
     {
@@ -65,6 +70,7 @@ public:
         Log.push_back(u"read-only " + Of(document)->FileName);
         Of(document)->Modified = false;
     }
+    void ActivateDocument(TEditorForm* document) override { Log.push_back(u"activate " + Of(document)->FileName); }
     bool TabsEnabled() override { return Tabs; }
     bool WindowEnabled(TChildForm* window) override { return reinterpret_cast<FakeWindow*>(window)->Enabled; }
     TChildForm* NewWindow() override
@@ -111,8 +117,8 @@ TEST(OpenDispatcherTest, AnOpenFileIsFoundAgainWhateverItsLetterCase)
     again.MacroText = u"m";
     EXPECT_EQ(DispatchOpenFile(host, again), first) << "no second copy";
     EXPECT_EQ(host.Documents.size(), 1u);
-    EXPECT_EQ(host.Log, (std::vector<String>{u"reopen c:\\temp\\a.TXT m"})) << "re-read, no new window";
-    EXPECT_TRUE(host.Questions.empty()) << "an unmodified document is re-read without asking";
+    EXPECT_EQ(host.Log, (std::vector<String>{u"reopen c:\\temp\\a.TXT m", u"activate C:\\Temp\\A.txt"}))
+        << "re-read and brought forward, no new window";
 }
 
 TEST(OpenDispatcherTest, UnsavedEditsAreNeverReplacedWithoutAsking)
@@ -125,13 +131,15 @@ TEST(OpenDispatcherTest, UnsavedEditsAreNeverReplacedWithoutAsking)
     host.Answer = false;
     EXPECT_EQ(DispatchOpenFile(host, Args(nullptr, u"C:\\A.TXT")), document);
     EXPECT_EQ(host.Questions, (std::vector<String>{ShellTexts::DiscardChangesAndContinue}));
-    EXPECT_TRUE(host.Log.empty()) << "declined: the edits stay";
+    EXPECT_EQ(host.Log, (std::vector<String>{u"activate C:\\a.txt"})) << "declined: the edits stay";
     EXPECT_TRUE(Of(document)->Modified);
 
     // A read-only request on a modified document asks once more when the re-read was declined.
     host.Questions.clear();
+    host.Log.clear();
     TOpenFileArgs readOnly = Args(nullptr, u"C:\\a.txt");
     readOnly.ReadOnly = true;
+    readOnly.Activate = false;
     EXPECT_EQ(DispatchOpenFile(host, readOnly), document);
     EXPECT_EQ(host.Questions.size(), 2u);
     EXPECT_TRUE(host.Log.empty()) << "declined twice: still as it was, and still the result";
@@ -140,7 +148,7 @@ TEST(OpenDispatcherTest, UnsavedEditsAreNeverReplacedWithoutAsking)
     host.Answer = true;
     EXPECT_EQ(DispatchOpenFile(host, readOnly), document);
     EXPECT_EQ(host.Questions.size(), 1u) << "after the re-read nothing is left to lose";
-    EXPECT_EQ(host.Log, (std::vector<String>{u"reopen C:\\a.txt ", u"read-only C:\\a.txt"}));
+    EXPECT_EQ(host.Log, (std::vector<String>{u"discard C:\\a.txt", u"reopen C:\\a.txt ", u"read-only C:\\a.txt"}));
 }
 
 TEST(OpenDispatcherTest, WhichWindowTakesANewDocument)
