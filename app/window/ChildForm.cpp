@@ -21,6 +21,7 @@
 #include "ui/framework/Application.h"
 #include "ui/framework/ApplicationEvents.h"
 #include "ui/controls/CoolBarEx.h"
+#include "ui/controls/DragDrop.h"
 #include "ui/controls/PageControlEx.h"
 #include "ui/controls/PopupMenuEx.h"
 #include "ui/controls/StatusBar.h"
@@ -230,6 +231,7 @@ void TChildForm::CreateComponents()
         timer.SetEnabled(false);
         CloseByProgram();
     };
+    DragDropSource = Make<TDragDropSource>();
     HideControlTimer = Make<TTimer>();
     HideControlTimer->SetEnabled(false);
 

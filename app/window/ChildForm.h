@@ -23,6 +23,7 @@ class TActionList;
 class TApplicationEvents;
 class TCoolBand;
 class TCoolBarEx;
+class TDragDropSource;
 class TFileWatcher;
 class TMenuBar;
 class TToolBarEx;
@@ -81,6 +82,7 @@ public:
     TTimer* ChordModeTimer = nullptr;
     TTimer* ScriptCloseTimer = nullptr;
     TTimer* HideControlTimer = nullptr;
+    TDragDropSource* DragDropSource = nullptr; // drags the active file out from the title icon
 
     // State of the life cycle.
     bool HasOwner = false;
