@@ -11,6 +11,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/DocumentCaptions.h"
 #include "app/window/OptionsApply.h"
+#include "app/window/ProgramEngines.h"
 #include "engine/input/NotePadEx.h"
 #include "engine/view/DWriteContext.h"
 #include "ui/framework/Application.h"
@@ -47,6 +48,12 @@ TEditorForm* TEditorWindows::Open(TChildForm* window, const String& fileName, TF
             }
             return open;
         }
+    if (!FEngineSwitchesSet) {
+        // The settings are read by now (the main form opens the command line's files after them):
+        // the editor controls' engine switches follow them from the first document on.
+        SetEngineSwitchesFromSettings(Settings());
+        FEngineSwitchesSet = true;
+    }
     const bool newWindow = window == nullptr;
     if (newWindow)
         window = CreateForm<TChildForm>(&Application());
