@@ -10,6 +10,7 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/window/ActionTable.h"
 #include "app/window/ChildFormHost.h"
+#include "app/window/TabIcons.h"
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
@@ -728,6 +729,18 @@ void TChildForm::Paint()
     ::GetClipBox(Canvas().Handle(), &clip);
     Canvas().Brush().SetColor(Color() == clDefault ? clBtnFace : Color());
     Canvas().FillRect({clip.left, clip.top, clip.right, clip.bottom});
+}
+
+int TChildForm::TabImageIndex(const String& fileName)
+{
+    if (!HasOwner)
+        return -1;
+    if (!FTabIcons) {
+        for (TImageList* list : {SmallImageList, MediumImageList, LargeImageList, ExtraLargeImageList})
+            FTabImages.push_back(std::make_unique<TImageListTabImages>(*list));
+        FTabIcons = std::make_unique<TTabIcons>(*FTabImages[0], *FTabImages[1], *FTabImages[2], *FTabImages[3]);
+    }
+    return FTabIcons->ImageIndexOf(fileName);
 }
 
 void TChildForm::UpdateToolBarImages()

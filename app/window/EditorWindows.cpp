@@ -59,6 +59,7 @@ TEditorForm* TEditorWindows::Open(TChildForm* window, const String& fileName, TF
         window = CreateForm<TChildForm>(&Application());
     TEditorForm* document = TEditorForm::Create(&Application(), window, fileName, encoding, line, column, readOnly,
                                                 modeName, fileDate, textFile, undoFile);
+    UpdateIcon(document);
     window->ActivateEditor(document);
     if (activate || newWindow) {
         window->Show();
@@ -271,7 +272,12 @@ TCaptionState TEditorWindows::CaptionState(TEditorForm* document)
     return state;
 }
 
-void TEditorWindows::UpdateIcon(TEditorForm*) {}
+void TEditorWindows::UpdateIcon(TEditorForm* document)
+{
+    TChildForm* window = WindowOf(document);
+    if (window && document->TabSheet())
+        document->TabSheet()->SetImageIndex(window->TabImageIndex(document->FileName()));
+}
 
 void TEditorWindows::UpdateChildActions(TEditorForm* document) { document->UpdateChildActions(); }
 
