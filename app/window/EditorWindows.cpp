@@ -11,6 +11,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/DocumentCaptions.h"
 #include "app/window/OptionsApply.h"
+#include "app/window/ProgramEngines.h"
 #include "engine/input/NotePadEx.h"
 #include "engine/view/DWriteContext.h"
 #include "ui/framework/Application.h"
@@ -47,11 +48,18 @@ TEditorForm* TEditorWindows::Open(TChildForm* window, const String& fileName, TF
             }
             return open;
         }
+    if (!FEngineSwitchesSet) {
+        // The settings are read by now (the main form opens the command line's files after them):
+        // the editor controls' engine switches follow them from the first document on.
+        SetEngineSwitchesFromSettings(Settings());
+        FEngineSwitchesSet = true;
+    }
     const bool newWindow = window == nullptr;
     if (newWindow)
         window = CreateForm<TChildForm>(&Application());
     TEditorForm* document = TEditorForm::Create(&Application(), window, fileName, encoding, line, column, readOnly,
                                                 modeName, fileDate, textFile, undoFile);
+    UpdateIcon(document);
     window->ActivateEditor(document);
     if (activate || newWindow) {
         window->Show();
@@ -264,7 +272,12 @@ TCaptionState TEditorWindows::CaptionState(TEditorForm* document)
     return state;
 }
 
-void TEditorWindows::UpdateIcon(TEditorForm*) {}
+void TEditorWindows::UpdateIcon(TEditorForm* document)
+{
+    TChildForm* window = WindowOf(document);
+    if (window && document->TabSheet())
+        document->TabSheet()->SetImageIndex(window->TabImageIndex(document->FileName()));
+}
 
 void TEditorWindows::UpdateChildActions(TEditorForm* document) { document->UpdateChildActions(); }
 
