@@ -8,6 +8,7 @@
 #include "app/settings/ProgramSettings.h"
 #include "base/Format.h"
 #include "engine/language/CustomOnigRegEx.h"
+#include "engine/language/Search.h"
 #include "engine/text/tests/StoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -422,6 +423,56 @@ TEST_F(SearchFixture, RecordedStatements)
         uR"(document.selection.Replace("a\"b", "c\\d", veFindNext | veFindReplaceCase | veFindAround | veFindReplaceRegExp | veFindReplaceSelOnly | veFindNotBOL | veFindNotEOL | veReplaceAll);)",
     };
     EXPECT_EQ(Host.Recorded, expected);
+}
+
+TEST_F(SearchFixture, FindKeepsOrClearsCursorsAndRestoresTheScroll)
+{
+    Load(u"ab ab ab");
+    Find(u"ab");
+    Carets({0, 7});
+    Select(0, 0);
+    EXPECT_TRUE(Search.Find(true, false));
+    EXPECT_EQ(Store.Selections().Count(), 2) << "add-next keeps the other cursors";
+    EXPECT_TRUE(Search.Find(false, false));
+    EXPECT_FALSE(Store.HasSelections()) << "a plain find clears them";
+    // Find all puts the view back where it was, then brings the caret into view.
+    Pane.X = 24;
+    Pane.Top = 3;
+    Pane.Scrolls.clear();
+    EXPECT_EQ(Search.FindAll(), 3);
+    EXPECT_EQ(Pane.X, 24);
+    EXPECT_EQ(Pane.Top, 3);
+    EXPECT_EQ(Pane.Scrolls.back(), 2);
+}
+
+TEST_F(SearchFixture, CancelledSearchLeavesNoMessage)
+{
+    Load(u"abc");
+    Find(u"zz");
+    SearchEngine().Abort();
+    EXPECT_FALSE(Search.Find(false, false));
+    EXPECT_EQ(Host.Message, u"") << "Cancel empties the not-found message";
+    SearchEngine().EndSearch();
+}
+
+// Without usable dictionaries a romaji search falls back to the plain search for the rest of the run;
+// replace finds that out by itself, as find does, instead of using an expression left from before.
+TEST_F(SearchFixture, RomajiWithoutDictionariesSearchesPlainly)
+{
+    Load(u"a.c abc");
+    O.FindRegEx = true;
+    Find(u"b");
+    Select(0, 0);
+    ASSERT_TRUE(Search.Find(false, false)) << "an expression compiled by an earlier find";
+    Find(u"a.c");
+    O.FindRegEx = false;
+    O.FindMigemo = true;
+    FindState().MigemoAvailable = true;
+    O.ReplaceText = u"-";
+    Select(0, 0);
+    EXPECT_TRUE(Search.Replace());
+    EXPECT_TRUE(FindState().MigemoFailed);
+    EXPECT_EQ(Text(), u"- abc") << "the literal text, not the earlier expression's b";
 }
 
 } // namespace
