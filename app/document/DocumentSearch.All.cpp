@@ -4,6 +4,7 @@
 #include "app/document/ProgressTexts.h"
 #include "app/document/SearchTexts.h"
 #include "app/settings/ProgramSettings.h"
+#include "app/shell/MainState.h"
 #include "app/shell/TextHelpers.h"
 #include "base/Format.h"
 #include "engine/language/CustomOnigRegEx.h"
@@ -73,21 +74,21 @@ struct TSavedSelection {
 // The direction and wrap-around forced for a run, restored after it.
 class TRunDirection {
 public:
-    explicit TRunDirection(TSearchSettings& options)
-        : FOptions(options), FDirection(FindState().FindDirection), FAround(options.FindAround)
+    explicit TRunDirection(TMainState& state)
+        : FState(state), FDirection(state.FindDirection), FAround(state.Settings.Search.FindAround)
     {
-        FindState().FindDirection = 1;
-        options.FindAround = false;
+        state.FindDirection = 1;
+        state.Settings.Search.FindAround = false;
     }
     void Restore()
     {
-        FindState().FindDirection = FDirection;
-        FOptions.FindAround = FAround;
+        FState.FindDirection = FDirection;
+        FState.Settings.Search.FindAround = FAround;
         FindState().FindAllowEmptyAtStart = false;
     }
 
 private:
-    TSearchSettings& FOptions;
+    TMainState& FState;
     uint8_t FDirection;
     bool FAround;
 };
@@ -202,7 +203,7 @@ int32_t TDocumentSearch::FindAll()
     TNotePadStrings& s = pad->Strings();
     const TSavedSelection saved{s.GetAnchorOffset(), s.GetCaretOffset() - s.GetAnchorOffset(), s.FBoxMode};
     const int32_t scrollX = pad->ScrollX(), topRow = pad->TopRow();
-    TRunDirection direction(o);
+    TRunDirection direction(State());
     int32_t count = 0;
     PreparePattern();
     std::vector<TPoint> matches;
@@ -213,7 +214,7 @@ int32_t TDocumentSearch::FindAll()
             FHost.SetBusy(false);
             FHost.EndUpdate();
         });
-        if (state.FindReplaceSelOnly) {
+        if (State().FindReplaceSelOnly) {
             const TSelectionOnlyOptions selectionOnly(o);
             s.ForEachSelection([&] {
                 const int32_t a = s.GetAnchorOffset(), l = s.GetCaretOffset() - a, n0 = s.GetTextLength();
@@ -288,12 +289,12 @@ int32_t TDocumentSearch::ReplaceAll()
     TSearchSettings& o = Options();
     TFindState& state = FindState();
     TNotePadStrings& s = pad->Strings();
-    if (state.FindReplaceSelOnly && s.GetAnchorOffset() == s.GetCaretOffset() && !HasMultiSelection(s)) {
+    if (State().FindReplaceSelOnly && s.GetAnchorOffset() == s.GetCaretOffset() && !HasMultiSelection(s)) {
         FHost.ShowWarning(SearchTexts::SelectRange);
         return 0;
     }
     const TSavedSelection saved{s.GetAnchorOffset(), s.GetCaretOffset() - s.GetAnchorOffset(), s.FBoxMode};
-    TRunDirection direction(o);
+    TRunDirection direction(State());
     int32_t count = 0;
     const String templ = PrepareReplace();
     {
@@ -312,7 +313,7 @@ int32_t TDocumentSearch::ReplaceAll()
                 state.ReplacementText = SharedRegEx().Expand(templ);
             count += 1 + RunStrategy(*pad, tail, templ);
         };
-        if (state.FindReplaceSelOnly) {
+        if (State().FindReplaceSelOnly) {
             const TSelectionOnlyOptions selectionOnly(o);
             s.ForEachSelection([&] {
                 const int32_t a = s.GetAnchorOffset(), l = s.GetCaretOffset() - a, n0 = s.GetTextLength();
@@ -334,7 +335,7 @@ int32_t TDocumentSearch::ReplaceAll()
     }
     String message;
     if (count == 0) {
-        message = Format(state.FindReplaceSelOnly ? SearchTexts::NotFoundInSelection : SearchTexts::NotFoundAnywhere,
+        message = Format(State().FindReplaceSelOnly ? SearchTexts::NotFoundInSelection : SearchTexts::NotFoundAnywhere,
                          {EscapeScriptString(Options().FindText)});
         RestoreSelection(*pad, saved.Anchor, saved.Length, saved.Box);
     } else {

@@ -5,6 +5,7 @@
 #include "app/document/ProgressTexts.h"
 #include "app/document/SearchTexts.h"
 #include "app/settings/ProgramSettings.h"
+#include "app/shell/MainState.h"
 #include "app/shell/TextHelpers.h"
 #include "base/Format.h"
 #include "engine/language/Migemo.h"
@@ -59,14 +60,9 @@ TCustomOnigRegEx& SharedRegEx()
     return *state.SharedRegEx;
 }
 
-bool IsMigemoSearch(const TSearchSettings& options)
+String FindStatement(TFindStatementKind kind, const TMainState& state)
 {
-    const TFindState& state = FindState();
-    return state.MigemoAvailable && options.FindMigemo && !state.MigemoFailed;
-}
-
-String FindStatement(TFindStatementKind kind, const TSearchSettings& o, const TFindState& state)
-{
+    const TSearchSettings& o = state.Settings.Search;
     const bool replace = kind == TFindStatementKind::Replace || kind == TFindStatementKind::ReplaceAll;
     const bool all = kind == TFindStatementKind::FindAll || kind == TFindStatementKind::ReplaceAll;
     const bool migemo = state.MigemoAvailable && o.FindMigemo;
@@ -92,15 +88,23 @@ String FindStatement(TFindStatementKind kind, const TSearchSettings& o, const TF
     return u"document.selection.Find(\"" + EscapeScriptString(o.FindText) + u"\", " + flags + u");";
 }
 
-TSearchSettings& TDocumentSearch::Options() { return FHost.SearchSettings(); }
+TMainState& TDocumentSearch::State() { return FHost.SearchState(); }
 
-bool TDocumentSearch::RegExMode() { return Options().FindRegEx || IsMigemoSearch(Options()); }
+TSearchSettings& TDocumentSearch::Options() { return State().Settings.Search; }
+
+bool TDocumentSearch::MigemoSearch()
+{
+    const TMainState& state = State();
+    return state.MigemoAvailable && state.Settings.Search.FindMigemo && !state.MigemoFailed;
+}
+
+bool TDocumentSearch::RegExMode() { return Options().FindRegEx || MigemoSearch(); }
 
 void TDocumentSearch::PreparePattern()
 {
     TSearchSettings& o = Options();
     TFindState& state = FindState();
-    if (IsMigemoSearch(o)) {
+    if (MigemoSearch()) {
         if (!state.SharedMigemo) {
             state.SharedMigemo = std::make_unique<TMigemo>();
             state.SharedMigemo->LoadDictionaries();
@@ -108,7 +112,7 @@ void TDocumentSearch::PreparePattern()
         if (state.SharedMigemo->IsEnabled())
             SharedRegEx().Compile(state.SharedMigemo->Query(o.FindText), o.FindMatchCase);
         else
-            state.MigemoFailed = true; // from here on plain mode, for the rest of the run
+            State().MigemoFailed = true; // from here on plain mode, for the rest of the run
     } else if (o.FindRegEx) {
         SharedRegEx().Compile(o.FindText, o.FindMatchCase);
     }
@@ -204,7 +208,7 @@ bool TDocumentSearch::FindNextFrom(TFindPane* pad, int32_t limit, bool relative)
     TSearchSettings& o = Options();
     TFindState& state = FindState();
     TNotePadStrings& s = pad->Strings();
-    const uint8_t direction = state.FindDirection;
+    const uint8_t direction = State().FindDirection;
     const bool forward = direction > 0;
     const bool similar = o.FindFuzzy && (o.FindFuzzyOptions.Flags & MatchSimilar) != 0;
     const int32_t a = s.GetAnchorOffset(), l = s.GetCaretOffset() - a;
@@ -259,7 +263,7 @@ bool TDocumentSearch::FindFromEdge(TFindPane* pad, int32_t limit)
         return false;
     ApplyHighlightSet();
     TNotePadStrings& s = pad->Strings();
-    const bool forward = FindState().FindDirection > 0;
+    const bool forward = State().FindDirection > 0;
     const int32_t length = s.GetTextLength();
     const char16_t* text = s.TextPtr(0);
     int32_t matchStart = 0, matchLength = 0;
@@ -306,7 +310,7 @@ void TDocumentSearch::Finish(bool record, TFindStatementKind kind, const String&
             pane->Repaint();
     FHost.SetStatusMessage(message);
     if (record && FHost.Recording())
-        FHost.RecordMacroLine(FindStatement(kind, Options(), FindState()));
+        FHost.RecordMacroLine(FindStatement(kind, State()));
 }
 
 bool TDocumentSearch::Find(bool keepSelections, bool record)
@@ -314,7 +318,7 @@ bool TDocumentSearch::Find(bool keepSelections, bool record)
     TSearchSettings& o = Options();
     if (o.FindText.empty())
         return false;
-    const bool forward = FindState().FindDirection != 0;
+    const bool forward = State().FindDirection != 0;
     PreparePattern();
     FHost.BeginSearchProgress(false, false);
     String message;
@@ -357,9 +361,9 @@ bool TDocumentSearch::Replace()
         return false;
     TSearchSettings& o = Options();
     TFindState& state = FindState();
-    const uint8_t savedDirection = state.FindDirection;
-    state.FindDirection = 1;
-    const ScopeExit restoreDirection([&] { FindState().FindDirection = savedDirection; });
+    const uint8_t savedDirection = State().FindDirection;
+    State().FindDirection = 1;
+    const ScopeExit restoreDirection([&] { State().FindDirection = savedDirection; });
     const String templ = PrepareReplace();
     TNotePadStrings& s = pad->Strings();
     const int32_t lower = std::min(s.GetAnchorOffset(), s.GetCaretOffset());

@@ -16,6 +16,7 @@
 class TCustomOnigRegEx;
 class TMigemo;
 class TNotePadStrings;
+struct TMainState;
 struct TSearchSettings;
 
 // The search highlight of a pane, set as one.
@@ -65,8 +66,9 @@ public:
     virtual TFindPane* NotePad() = 0;
     virtual TFindPane* ActiveNotePad() = 0;
     virtual TFindPane* SubNotePad() = 0;
-    // The program-wide find options.
-    virtual TSearchSettings& SearchSettings() = 0;
+    // The program-wide search values: the find options (Settings.Search), FindDirection,
+    // FindReplaceSelOnly, MigemoAvailable and MigemoFailed.
+    virtual TMainState& SearchState() = 0;
     // The document's progress of searches: begin, a report, the end; Cancel's flag; the running count.
     virtual void BeginSearchProgress(bool replace, bool counting) = 0;
     virtual void UpdateSearchProgress(int32_t position, int32_t total) = 0;
@@ -86,17 +88,13 @@ public:
     virtual void ShowWarning(const String& text) = 0;
 };
 
-// The search state the documents share (main thread only); the options themselves are the settings'.
+// The search state the documents share beside the program-wide values (main thread only).
 struct TFindState {
     TFindState();
     ~TFindState();
     TFindState(TFindState&&) noexcept;
     TFindState& operator=(TFindState&&) noexcept;
 
-    uint8_t FindDirection = 1; // 0 backward, 1 forward, 2 incremental forward
-    bool FindReplaceSelOnly = false;
-    bool MigemoAvailable = false; // set at start when the library lies beside the program
-    bool MigemoFailed = false;    // the dictionaries turned out unusable: romaji search off for the run
     String FindHighlightText;
     String ReplacementText;
     bool FindAllowEmptyAtStart = false;
@@ -110,13 +108,11 @@ TCustomOnigRegEx& SharedRegEx();
 // The shared plain and fuzzy search engine, made on first use.
 class TSearch;
 TSearch& SearchEngine();
-// Romaji search is in effect: the library is there, asked for, and has not failed.
-bool IsMigemoSearch(const TSearchSettings& options);
 
 // Which operation a recorded statement repeats.
 enum class TFindStatementKind : uint8_t { Find, FindAll, Replace, ReplaceAll };
 // The statement of a finished operation, as a recording window appends it.
-String FindStatement(TFindStatementKind kind, const TSearchSettings& options, const TFindState& state);
+String FindStatement(TFindStatementKind kind, const TMainState& state);
 
 class TDocumentSearch {
 public:
@@ -148,7 +144,10 @@ public:
     int32_t ReplaceAllByLine(TFindPane& pad, int32_t tail, const String& templ);
 
 private:
+    TMainState& State();
     TSearchSettings& Options();
+    // Romaji search is in effect: the library is there, asked for, and has not failed.
+    bool MigemoSearch();
     bool RegExMode();
     void PreparePattern();
     // PreparePattern, then the replacement: the template of a regular expression (returned), else

@@ -115,6 +115,8 @@ public:
     int32_t EditorId() const noexcept { return Tag; }
     bool Discarded() const noexcept { return FDiscarded; }
     bool Busy() const noexcept { return FBusy; }
+    // While set the form ignores its editor's events (a find all or replace all is running).
+    void SetBusy(bool value) noexcept { FBusy = value; }
     TTabSheet* TabSheet() const noexcept;
     // The bounds of the document's own window kept while tabs are on: left, top, width, height; -1 none.
     int32_t (&WindowRect() noexcept)[4] { return FWindowRect; }

@@ -54,7 +54,7 @@ void AddButtons(TForm& form, TButton*& ok, TButton*& cancel, int okLeft, int okT
 
 } // namespace
 
-TFuzzyOptionsForm::TFuzzyOptionsForm(TComponent* owner) : TScaledForm(owner)
+TFuzzyOptionsForm::TFuzzyOptionsForm(TComponent* owner) : TOwnedDialog(owner)
 {
     SetUpDialog(*this, owner, FindDialogTexts::FuzzyCaption, 393, 193);
     for (size_t i = 0; i < Checks.size(); ++i) {
@@ -80,13 +80,6 @@ TFuzzyOptionsForm::TFuzzyOptionsForm(TComponent* owner) : TScaledForm(owner)
     AddButtons(*this, OKButton, CancelButton, 216, 160, 304, 160);
 }
 
-void TFuzzyOptionsForm::CreateParams(TCreateParams& params)
-{
-    TScaledForm::CreateParams(params);
-    if (PopupParent && PopupParent->HandleAllocated())
-        params.WndParent = PopupParent->Handle();
-}
-
 void TFuzzyOptionsForm::UpdateControls()
 {
     const bool similar = FuzzyMatchSimilarCheckBox->Checked();
@@ -96,11 +89,11 @@ void TFuzzyOptionsForm::UpdateControls()
 
 void TFuzzyOptionsForm::DoShow()
 {
-    TScaledForm::DoShow();
+    TOwnedDialog::DoShow();
     UpdateControls();
 }
 
-TGoToLineForm::TGoToLineForm(TComponent* owner) : TScaledForm(owner)
+TGoToLineForm::TGoToLineForm(TComponent* owner) : TOwnedDialog(owner)
 {
     SetUpDialog(*this, owner, FindDialogTexts::GoToLineCaption, 225, 73);
     LineNumLabel = Place<TLabel>(*this, 8, 16, 80, 13);
@@ -110,7 +103,7 @@ TGoToLineForm::TGoToLineForm(TComponent* owner) : TScaledForm(owner)
     AddButtons(*this, OKButton, CancelButton, 136, 8, 136, 40);
 }
 
-void TGoToLineForm::CreateParams(TCreateParams& params)
+void TOwnedDialog::CreateParams(TCreateParams& params)
 {
     TScaledForm::CreateParams(params);
     if (PopupParent && PopupParent->HandleAllocated())
@@ -119,7 +112,7 @@ void TGoToLineForm::CreateParams(TCreateParams& params)
 
 void TGoToLineForm::DoShow()
 {
-    TScaledForm::DoShow();
+    TOwnedDialog::DoShow();
     LineNumEdit->SetFocus();
     LineNumEdit->SelectAll();
 }

@@ -12,7 +12,16 @@ class TComboBox;
 class TEdit;
 class TLabel;
 
-class TFuzzyOptionsForm : public TScaledForm {
+// A small modal dialog whose window is parented to its owner's, so it stays above it.
+class TOwnedDialog : public TScaledForm {
+public:
+    using TScaledForm::TScaledForm;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+};
+
+class TFuzzyOptionsForm : public TOwnedDialog {
 public:
     explicit TFuzzyOptionsForm(TComponent* owner);
 
@@ -29,11 +38,10 @@ public:
     void UpdateControls();
 
 protected:
-    void CreateParams(TCreateParams& params) override;
     void DoShow() override;
 };
 
-class TGoToLineForm : public TScaledForm {
+class TGoToLineForm : public TOwnedDialog {
 public:
     explicit TGoToLineForm(TComponent* owner);
 
@@ -43,7 +51,6 @@ public:
     TButton* CancelButton = nullptr;
 
 protected:
-    void CreateParams(TCreateParams& params) override;
     void DoShow() override;
 };
 

@@ -8,6 +8,7 @@
 #include "app/settings/ProgramSettings.h"
 #include "base/Format.h"
 #include "engine/language/CustomOnigRegEx.h"
+#include "engine/language/Search.h"
 #include "engine/text/tests/StoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ TEST_F(SearchFixture, StartOffsetRule)
         O.FindStrict = c.Strict;
         O.FindFuzzy = c.Similar;
         O.FindFuzzyOptions.Flags = c.Similar ? 0x403F : 0x3F;
-        FindState().FindDirection = c.Direction;
+        Host.State.FindDirection = c.Direction;
         Select(c.Anchor, c.Caret);
         EXPECT_TRUE(Search.Find(false, false)) << c.Name;
         EXPECT_EQ(Selected(), std::make_pair(c.ToAnchor, c.ToCaret)) << c.Name;
@@ -89,7 +90,7 @@ TEST_F(SearchFixture, WrapAndNotFoundMessages)
         Load(c.Text);
         Find(c.Pattern);
         O.FindAround = c.Around;
-        FindState().FindDirection = c.Direction;
+        Host.State.FindDirection = c.Direction;
         Select(c.Caret, c.Caret);
         EXPECT_EQ(Search.Find(false, false), c.Found) << c.Name;
         EXPECT_EQ(Host.Message, c.Message) << c.Name;
@@ -164,17 +165,17 @@ TEST_F(SearchFixture, ReplaceReplacesAndSelectsTheNextMatch)
     EXPECT_EQ(Text(), u"ab cd");
     EXPECT_EQ(Selected(), std::make_pair(2, 0));
     EXPECT_EQ(Host.Message, SearchTexts::SearchedToEnd);
-    EXPECT_EQ(FindState().FindDirection, 1);
+    EXPECT_EQ(Host.State.FindDirection, 1);
 
     // A read-only document: nothing at all.
     Pane.IsReadOnly = true;
     Host.IsRecording = true;
     const int messages = Host.Messages;
-    FindState().FindDirection = 0;
+    Host.State.FindDirection = 0;
     EXPECT_FALSE(Search.Replace());
     EXPECT_EQ(Host.Messages, messages);
     EXPECT_TRUE(Host.Recorded.empty());
-    EXPECT_EQ(FindState().FindDirection, 0);
+    EXPECT_EQ(Host.State.FindDirection, 0);
 }
 
 TEST_F(SearchFixture, ReplaceWithRegExExpandsEachMatch)
@@ -192,8 +193,8 @@ TEST_F(SearchFixture, ReplaceWithRegExExpandsEachMatch)
     Find(u".");
     O.FindRegEx = false;
     O.ReplaceText = u"-";
-    FindState().MigemoAvailable = true;
-    FindState().MigemoFailed = true;
+    Host.State.MigemoAvailable = true;
+    Host.State.MigemoFailed = true;
     O.FindMigemo = true;
     Select(0, 0);
     EXPECT_TRUE(Search.Replace());
@@ -218,10 +219,10 @@ TEST_F(SearchFixture, FindAllSelectsEveryMatch)
     EXPECT_EQ(Search.FindAll(), 0);
     EXPECT_EQ(Selected(), std::make_pair(1, 3));
     EXPECT_EQ(Host.Message, Msg(SearchTexts::NotFoundAnywhere, u"zz"));
-    FindState().FindReplaceSelOnly = true;
+    Host.State.FindReplaceSelOnly = true;
     EXPECT_EQ(Search.FindAll(), 0);
     EXPECT_EQ(Host.Message, Msg(SearchTexts::NotFoundAnywhere, u"zz")) << "also inside selections";
-    EXPECT_EQ(FindState().FindDirection, 1);
+    EXPECT_EQ(Host.State.FindDirection, 1);
     EXPECT_FALSE(O.FindAround);
 }
 
@@ -229,7 +230,7 @@ TEST_F(SearchFixture, FindAllInsideSelectionsKeepsToThem)
 {
     Load(u"ab ab ab ab");
     Find(u"ab");
-    FindState().FindReplaceSelOnly = true;
+    Host.State.FindReplaceSelOnly = true;
     Selections({{2, 6}, {9, 11}});
     EXPECT_EQ(Search.FindAll(), 2);
     EXPECT_EQ(SelectionOffsets(), (std::vector<std::pair<int32_t, int32_t>>{{5, 3}, {11, 9}}));
@@ -242,7 +243,7 @@ TEST_F(SearchFixture, SelectionStartIsNoLineStartWithNotBol)
         Find(u"^a");
         O.FindRegEx = true;
         O.OnigOptionNotBOL = notBol;
-        FindState().FindReplaceSelOnly = true;
+        Host.State.FindReplaceSelOnly = true;
         Select(1, 4);
         EXPECT_EQ(Search.FindAll(), notBol ? 0 : 1) << notBol;
     }
@@ -341,7 +342,7 @@ TEST_F(SearchFixture, ReplaceAllInsideSelections)
     Load(u"ab ab ab ab");
     Find(u"ab");
     O.ReplaceText = u"xyz";
-    FindState().FindReplaceSelOnly = true;
+    Host.State.FindReplaceSelOnly = true;
     Selections({{2, 6}, {11, 9}});
     EXPECT_EQ(Search.ReplaceAll(), 2);
     EXPECT_EQ(Text(), u"ab xyz ab xyz");
@@ -400,9 +401,9 @@ TEST_F(SearchFixture, RecordedStatements)
     O.FindAround = true;
     Search.Find(false, true);
     Search.Find(false, false); // the commands record their own statement
-    FindState().FindDirection = 0;
+    Host.State.FindDirection = 0;
     Search.Find(false, true);
-    FindState().FindDirection = 1;
+    Host.State.FindDirection = 1;
     O.FindWholeWord = false;
     O.FindFuzzy = true;
     Search.Replace();
@@ -411,7 +412,7 @@ TEST_F(SearchFixture, RecordedStatements)
     O.OnigOptionNotBOL = true;
     O.OnigOptionNotEOL = true;
     Search.FindAll();
-    FindState().FindReplaceSelOnly = true;
+    Host.State.FindReplaceSelOnly = true;
     Select(0, 1);
     Search.ReplaceAll();
     const std::vector<String> expected{
@@ -422,6 +423,56 @@ TEST_F(SearchFixture, RecordedStatements)
         uR"(document.selection.Replace("a\"b", "c\\d", veFindNext | veFindReplaceCase | veFindAround | veFindReplaceRegExp | veFindReplaceSelOnly | veFindNotBOL | veFindNotEOL | veReplaceAll);)",
     };
     EXPECT_EQ(Host.Recorded, expected);
+}
+
+TEST_F(SearchFixture, FindKeepsOrClearsCursorsAndRestoresTheScroll)
+{
+    Load(u"ab ab ab");
+    Find(u"ab");
+    Carets({0, 7});
+    Select(0, 0);
+    EXPECT_TRUE(Search.Find(true, false));
+    EXPECT_EQ(Store.Selections().Count(), 2) << "add-next keeps the other cursors";
+    EXPECT_TRUE(Search.Find(false, false));
+    EXPECT_FALSE(Store.HasSelections()) << "a plain find clears them";
+    // Find all puts the view back where it was, then brings the caret into view.
+    Pane.X = 24;
+    Pane.Top = 3;
+    Pane.Scrolls.clear();
+    EXPECT_EQ(Search.FindAll(), 3);
+    EXPECT_EQ(Pane.X, 24);
+    EXPECT_EQ(Pane.Top, 3);
+    EXPECT_EQ(Pane.Scrolls.back(), 2);
+}
+
+TEST_F(SearchFixture, CancelledSearchLeavesNoMessage)
+{
+    Load(u"abc");
+    Find(u"zz");
+    SearchEngine().Abort();
+    EXPECT_FALSE(Search.Find(false, false));
+    EXPECT_EQ(Host.Message, u"") << "Cancel empties the not-found message";
+    SearchEngine().EndSearch();
+}
+
+// Without usable dictionaries a romaji search falls back to the plain search for the rest of the run;
+// replace finds that out by itself, as find does, instead of using an expression left from before.
+TEST_F(SearchFixture, RomajiWithoutDictionariesSearchesPlainly)
+{
+    Load(u"a.c abc");
+    O.FindRegEx = true;
+    Find(u"b");
+    Select(0, 0);
+    ASSERT_TRUE(Search.Find(false, false)) << "an expression compiled by an earlier find";
+    Find(u"a.c");
+    O.FindRegEx = false;
+    O.FindMigemo = true;
+    Host.State.MigemoAvailable = true;
+    O.ReplaceText = u"-";
+    Select(0, 0);
+    EXPECT_TRUE(Search.Replace());
+    EXPECT_TRUE(Host.State.MigemoFailed);
+    EXPECT_EQ(Text(), u"- abc") << "the literal text, not the earlier expression's b";
 }
 
 } // namespace

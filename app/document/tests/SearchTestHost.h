@@ -3,6 +3,7 @@
 
 #include "app/document/DocumentSearch.h"
 #include "app/settings/ProgramSettings.h"
+#include "app/shell/MainState.h"
 
 #include <vector>
 
@@ -13,7 +14,7 @@ public:
     TFindPane* NotePad() override { return &FPane; }
     TFindPane* ActiveNotePad() override { return &FPane; }
     TFindPane* SubNotePad() override { return Sub; }
-    TSearchSettings& SearchSettings() override { return Options; }
+    TMainState& SearchState() override { return State; }
     void BeginSearchProgress(bool, bool) override { ++Progress; }
     void UpdateSearchProgress(int32_t, int32_t) override {}
     void EndSearchProgress() override { --Progress; }
@@ -32,7 +33,8 @@ public:
     void RecordMacroLine(const String& line) override { Recorded.push_back(line); }
     void ShowWarning(const String& text) override { Warnings.push_back(text); }
 
-    TSearchSettings Options;
+    TMainState State;
+    TSearchSettings& Options = State.Settings.Search;
     TFindPane* Sub = nullptr;
     bool Cancelled = false, Busy = false, IsRecording = false;
     int Progress = 0, Updates = 0, Messages = 0;

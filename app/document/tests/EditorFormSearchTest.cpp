@@ -1,0 +1,67 @@
+// Find and replace of a document form in real windows: the form's panes, its window's status line and
+// recording, the progress of searches and one undo step for a replace all.
+#include "DocumentFormFixture.h"
+
+#include "app/document/EditorFormSearch.h"
+#include "app/document/SearchTexts.h"
+#include "app/shell/MainState.h"
+#include "base/Format.h"
+#include "engine/input/NotePadEx.h"
+
+namespace {
+
+class EditorFormSearchTest : public DocumentFormTest {
+protected:
+    void SetUp() override
+    {
+        DocumentFormTest::SetUp();
+        MainState = &State;
+        FindState() = TFindState();
+    }
+    void TearDown() override
+    {
+        FindState() = TFindState();
+        MainState = nullptr;
+        DocumentFormTest::TearDown();
+    }
+    TMainState State;
+    TSearchSettings& O = State.Settings.Search;
+};
+
+TEST_F(EditorFormSearchTest, FindReplaceAllAndRecordThroughTheForm)
+{
+    TEditorForm* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    doc->NotePad->SetText(u"one two one\nthree one\n");
+    TEditorFormSearch search(*doc);
+    Window->IsRecording = true;
+
+    O.FindText = u"one";
+    O.FindAround = true;
+    doc->NotePad->SetSelStart(5);
+    EXPECT_TRUE(search.Find(false, true));
+    EXPECT_EQ(doc->NotePad->GetSelStart(), 11);
+    EXPECT_EQ(doc->NotePad->GetSelLength(), -3);
+    EXPECT_EQ(doc->NotePad->SearchText(), u"one") << "the pane's highlight";
+    EXPECT_EQ(doc->SearchCount(), -1) << "the search's progress was closed";
+
+    O.ReplaceText = u"1";
+    EXPECT_EQ(search.ReplaceAll(), 3);
+    EXPECT_EQ(doc->NotePad->GetTextLF(), u"1 two 1\nthree 1\n");
+    EXPECT_FALSE(doc->Busy());
+    ASSERT_FALSE(Window->Panel0Texts.empty());
+    EXPECT_EQ(Window->Panel0Texts.back(), Format(SearchTexts::ReplacedCount, {u"3"}));
+    doc->NotePad->Undo();
+    EXPECT_EQ(doc->NotePad->GetTextLF(), u"one two one\nthree one\n") << "one undo step";
+
+    ASSERT_EQ(Window->Recorded.size(), 2u);
+    EXPECT_EQ(Window->Recorded[0], uR"(document.selection.Find("one", veFindNext | veFindAround);)");
+    EXPECT_EQ(Window->Recorded[1], uR"(document.selection.Replace("one", "1", veFindNext | veFindAround | veReplaceAll);)");
+
+    // Nothing found: the message of the whole text in the status line.
+    O.FindText = u"zz";
+    EXPECT_FALSE(search.Find(false, false));
+    EXPECT_EQ(Window->Panel0Texts.back(), Format(SearchTexts::NotFoundAnywhere, {u"zz"}));
+}
+
+} // namespace
