@@ -13,6 +13,10 @@ bool IsCodePageSupported(int codePage) noexcept;
 // replacement character instead of failing. spare: where the conversion sizes its result itself
 // (UTF-8, and every code page on Windows), room for that many more units is left in its capacity.
 String CodePageToString(int codePage, std::string_view bytes, size_t spare = 0);
+// The same conversion into a block of the caller's: the units the bytes decode to, written to out when
+// out is not null and they fit in capacity units (0 when they do not fit). out may lie in the same
+// block as bytes as long as the two ranges do not overlap.
+size_t CodePageToUnits(int codePage, std::string_view bytes, char16_t* out, size_t capacity);
 
 // Text -> bytes as WideCharToMultiByte with no flags: unmappable characters become the code page's
 // default character ('?'); usedDefaultChar (when given) tells whether that happened.

@@ -110,6 +110,18 @@ String CodePageToString(int codePage, std::string_view bytes, size_t spare)
     return TableCodePageToString(codePage, bytes);
 }
 
+size_t CodePageToUnits(int codePage, std::string_view bytes, char16_t* out, size_t capacity)
+{
+    if (codePage == 65001)
+        return Utf8ToUnits(bytes, out, capacity);
+    const String text = CodePageToString(codePage, bytes);
+    if (out && text.size() > capacity)
+        return 0;
+    if (out)
+        std::copy(text.begin(), text.end(), out);
+    return text.size();
+}
+
 std::string StringToCodePage(int codePage, StringView text, bool* usedDefaultChar)
 {
     if (usedDefaultChar)

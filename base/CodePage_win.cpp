@@ -32,6 +32,16 @@ String CodePageToString(int codePage, std::string_view bytes, size_t spare)
     return out;
 }
 
+size_t CodePageToUnits(int codePage, std::string_view bytes, char16_t* out, size_t capacity)
+{
+    if (bytes.empty() || bytes.size() > INT_MAX)
+        return 0;
+    const int size = out ? static_cast<int>(std::min<size_t>(capacity, INT_MAX)) : 0;
+    const int len = ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                          reinterpret_cast<wchar_t*>(out), size);
+    return static_cast<size_t>(std::max(len, 0));
+}
+
 std::string StringToCodePage(int codePage, StringView text, bool* usedDefaultChar)
 {
     if (usedDefaultChar)

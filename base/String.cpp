@@ -135,6 +135,20 @@ char16_t* DecodeUtf8(const uint8_t* p, size_t n, char16_t* o, const char16_t* li
 
 } // namespace
 
+size_t Utf8ChunkEnd(const uint8_t* p, size_t n, size_t i, size_t chunk) noexcept
+{
+    size_t end = std::min(i + chunk, n);
+    if (end < n && (p[end] & 0xC0) == 0x80) {
+        for (size_t k = 1; k <= 3; ++k) {
+            if (p[end - k] >= 0xC0)
+                return end - k;
+            if (p[end - k] < 0x80)
+                break;
+        }
+    }
+    return end;
+}
+
 String Utf8ToString(std::string_view utf8) { return Utf8ToStringWithSpare(utf8, 0); }
 
 String Utf8ToStringWithSpare(std::string_view utf8, size_t spare)
@@ -149,18 +163,7 @@ String Utf8ToStringWithSpare(std::string_view utf8, size_t spare)
     constexpr size_t Chunk = 8192; // bytes; never more units than bytes
     char16_t buffer[Chunk];
     for (size_t i = 0; i < n;) {
-        size_t end = std::min(i + Chunk, n);
-        // A continuation byte belongs to a lead at most three bytes before it.
-        if (end < n && (p[end] & 0xC0) == 0x80) {
-            for (size_t k = 1; k <= 3; ++k) {
-                if (p[end - k] >= 0xC0) {
-                    end -= k;
-                    break;
-                }
-                if (p[end - k] < 0x80)
-                    break;
-            }
-        }
+        const size_t end = Utf8ChunkEnd(p, n, i, Chunk);
         const char16_t* last = DecodeUtf8(p + i, end - i, buffer, buffer + Chunk);
         out.append(buffer, static_cast<size_t>(last - buffer));
         i = end;
@@ -168,6 +171,26 @@ String Utf8ToStringWithSpare(std::string_view utf8, size_t spare)
     if (out.capacity() < out.size() + spare) // ill-formed text that decoded to more units
         out.reserve(out.size() + spare);
     return out;
+}
+
+size_t Utf8ToUnits(std::string_view utf8, char16_t* out, size_t capacity)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
+    if (out) {
+        const char16_t* last = DecodeUtf8(p, utf8.size(), out, out + capacity);
+        return last ? static_cast<size_t>(last - out) : 0;
+    }
+    // Counted by decoding through a small buffer, cut as Utf8ToStringWithSpare cuts: exact also for
+    // ill-formed text.
+    constexpr size_t Chunk = 8192;
+    char16_t buffer[Chunk];
+    size_t units = 0;
+    for (size_t i = 0, n = utf8.size(); i < n;) {
+        const size_t end = Utf8ChunkEnd(p, n, i, Chunk);
+        units += static_cast<size_t>(DecodeUtf8(p + i, end - i, buffer, buffer + Chunk) - buffer);
+        i = end;
+    }
+    return units;
 }
 
 // As Windows does it: a lone surrogate becomes U+FFFD.

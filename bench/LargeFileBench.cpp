@@ -181,7 +181,7 @@ std::unique_ptr<TNotePadStrings> Open(const std::string& path, ITextMeasurer& me
 {
     TFileEncoding encoding = feNone;
     bool failed = false, nulFound = false;
-    String text = LoadTextFile(Utf8ToString(path), encoding, true, failed, nulFound, feUTF8NoBOM);
+    TTextBlock text = LoadTextFileBlock(Utf8ToString(path), encoding, true, failed, nulFound, feUTF8NoBOM);
     auto store = std::make_unique<TNotePadStrings>(&measurer);
     store->SetText(std::move(text));
     store->ClearUndo();
@@ -203,6 +203,7 @@ int main(int argc, char** argv)
     const double megabytes = argc > 2 ? std::atof(argv[2]) : 100;
     Rounds = argc > 3 ? std::atoi(argv[3]) : 3;
     // Which parts run: any of open, type, save, replace, regex, separated by commas; all by default.
+    // With keep, the generated files are left in the folder.
     const std::string parts = argc > 4 ? argv[4] : "open,type,save,replace,regex";
     auto runs = [&](const char* part) { return parts.find(part) != std::string::npos; };
     const std::string path = folder + "/vesk-large.txt", small = folder + "/vesk-large-1mb.txt",
@@ -419,6 +420,8 @@ int main(int argc, char** argv)
         Report(name.c_str(), Timing{v[0], v[1]}, "grep -P -o", grep, "goal: at most 3x grep -P");
     }
 
+    if (runs("keep")) // the files stay for a profiler
+        return 0;
     std::remove(path.c_str());
     std::remove(small.c_str());
     std::remove(utf16.c_str());

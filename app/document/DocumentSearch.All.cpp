@@ -106,6 +106,15 @@ public:
     TSelectionOnlyOptions& operator=(const TSelectionOnlyOptions&) = delete;
 };
 
+// The new text of a replace-all, with room for the unchanged text it is built from: a text of many
+// megabytes is not copied again and again as it grows.
+String ReservedOutput(int32_t units)
+{
+    String out;
+    out.reserve(static_cast<size_t>(units) + 1024);
+    return out;
+}
+
 bool HasMultiSelection(TNotePadStrings& s)
 {
     const TSelectionList& list = s.Selections();
@@ -410,7 +419,7 @@ int32_t TDocumentSearch::ReplaceAllFromOriginal(TFindPane& pad, int32_t tail, co
     const int32_t n = s.GetTextLength(), bound = n - tail;
     const int32_t rangeStart = position;
     int32_t copied = rangeStart; // the unchanged text is taken up to here
-    TStringBuffer out;
+    String out = ReservedOutput(n - rangeStart);
     TLineData data;
     int32_t further = 0;
     uint32_t tick = GetTickCount32();
@@ -418,8 +427,8 @@ int32_t TDocumentSearch::ReplaceAllFromOriginal(TFindPane& pad, int32_t tail, co
         const char16_t* text = s.TextPtr(0);
         data.Add(data.LineOf(text, position), CountLineFeeds(text, position, position + length),
                  CountLineFeeds(state.ReplacementText));
-        out.AppendChars(text + copied, position - copied);
-        out.Append(state.ReplacementText);
+        out.append(text + copied, static_cast<size_t>(position - copied));
+        out += state.ReplacementText;
         copied = position + length;
         Report(tick, further + 1, copied, n);
         if (FHost.SearchCancelled())
@@ -433,7 +442,7 @@ int32_t TDocumentSearch::ReplaceAllFromOriginal(TFindPane& pad, int32_t tail, co
         if (regEx)
             state.ReplacementText = SharedRegEx().Expand(templ);
     }
-    pad.ReplaceAllText(out.GetText(), rangeStart, copied - rangeStart, data.Lines, data.Shifts, data.Flag);
+    pad.ReplaceAllText(out, rangeStart, copied - rangeStart, data.Lines, data.Shifts, data.Flag);
     return further;
 }
 
@@ -446,7 +455,7 @@ int32_t TDocumentSearch::ReplaceAllByLine(TFindPane& pad, int32_t tail, const St
     TNotePadStrings& s = pad.Strings();
     const int32_t n = s.GetTextLength(), bound = n - tail;
     const int32_t rangeStart = position;
-    TStringBuffer out;
+    String out = ReservedOutput(n - rangeStart);
     TLineData data;
     int32_t copied = rangeStart;  // the unchanged text is taken up to here
     int32_t rangeEnd = rangeStart; // the end of the last replaced match in the unchanged text
@@ -462,7 +471,7 @@ int32_t TDocumentSearch::ReplaceAllByLine(TFindPane& pad, int32_t tail, const St
             --lineStart;
         const int32_t lineEnd = static_cast<int32_t>(std::find(text + position, text + n, u'\n') - text);
         data.AddLine(data.LineOf(text, lineStart));
-        out.AppendChars(text + copied, lineStart - copied);
+        out.append(text + copied, static_cast<size_t>(lineStart - copied));
         String line(text + lineStart, static_cast<size_t>(lineEnd - lineStart));
         // Units of the document's tail inside this line: no match may reach into them.
         const int32_t lineTail = std::max(0, lineEnd - bound);
@@ -472,7 +481,7 @@ int32_t TDocumentSearch::ReplaceAllByLine(TFindPane& pad, int32_t tail, const St
             line.replace(static_cast<size_t>(at), static_cast<size_t>(length), with);
             shift += static_cast<int32_t>(with.size()) - length;
             at += static_cast<int32_t>(with.size());
-            outEnd = out.Length() + at;
+            outEnd = static_cast<int32_t>(out.size()) + at;
             Report(tick, further + 1, lineStart + at - shift, n);
             if (FHost.SearchCancelled()) {
                 cancelled = true;
@@ -486,7 +495,7 @@ int32_t TDocumentSearch::ReplaceAllByLine(TFindPane& pad, int32_t tail, const St
             length = foundLength;
             ++further;
         }
-        out.Append(line);
+        out += line;
         copied = lineEnd;
         if (cancelled)
             break;
@@ -495,6 +504,7 @@ int32_t TDocumentSearch::ReplaceAllByLine(TFindPane& pad, int32_t tail, const St
             break;
         ++further;
     }
-    pad.ReplaceAllText(out.Copy(0, outEnd), rangeStart, rangeEnd - rangeStart, data.Lines, {}, 2);
+    out.resize(static_cast<size_t>(outEnd));
+    pad.ReplaceAllText(out, rangeStart, rangeEnd - rangeStart, data.Lines, {}, 2);
     return further;
 }

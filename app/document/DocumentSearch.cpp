@@ -29,9 +29,21 @@ TSearch& SearchEngine()
 }
 
 TFindState::TFindState() = default;
-TFindState::~TFindState() = default;
+TFindState::~TFindState()
+{
+    // The program-wide state ends at process exit, possibly after the libraries' objects the engines
+    // call into: what the main form did not free is left to the system.
+    static_cast<void>(SharedRegEx.release());
+    static_cast<void>(SharedMigemo.release());
+}
 TFindState::TFindState(TFindState&&) noexcept = default;
 TFindState& TFindState::operator=(TFindState&&) noexcept = default;
+
+void FreeSearchEngines()
+{
+    FindState().SharedRegEx.reset();
+    FindState().SharedMigemo.reset();
+}
 
 TFindState& FindState()
 {

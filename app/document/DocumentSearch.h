@@ -104,6 +104,8 @@ struct TFindState {
     std::unique_ptr<TMigemo> SharedMigemo;         // made by the first romaji search
 };
 TFindState& FindState();
+// Frees the shared engines (the main form, at its end).
+void FreeSearchEngines();
 TCustomOnigRegEx& SharedRegEx();
 // The shared plain and fuzzy search engine, made on first use.
 class TSearch;

@@ -107,6 +107,14 @@ int CountVisibleOwnedWindows(HWND owner)
     return census.Count;
 }
 
+bool HasVisibleOwnedWindow(std::span<const HWND> owners)
+{
+    for (HWND owner : owners)
+        if (owner && CountVisibleOwnedWindows(owner) > 0)
+            return true;
+    return false;
+}
+
 bool SameFont(const TFont& a, const TFont& b)
 {
     return a.Name() == b.Name() && a.Height() == b.Height() && a.Charset() == b.Charset();

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <span>
 
 class TBitmap;
 class TCheckBox;
@@ -29,6 +30,9 @@ void ClearWindowTopMost(HWND window);
 
 // The visible top-level windows whose owner is owner: a dialog or message box of that window is up.
 int CountVisibleOwnedWindows(HWND owner);
+// Some owner, tested in the given order, has a visible owned window: a dialog or message box of the
+// program is up (the owners: the application window, the main form's window, every editor window).
+bool HasVisibleOwnedWindow(std::span<const HWND> owners);
 
 // Setting a control from code without running its change handler (detached for the call only, also
 // when the setter raises).

@@ -130,6 +130,7 @@ void TVeskForm::FormCreate()
     ClipbrdTimer->SetEnabled(false);
     ClipbrdTimer->SetInterval(200);
     ColorDialog = Make<TColorDialog>();
+    CreateRecentPopupMenu();
     ApplicationEvents = Make<TApplicationEvents>();
 
     // 6: the window and document lists.
@@ -405,6 +406,11 @@ void TVeskForm::WndProc(TMessage& message)
         TForm::WndProc(message);
         if (FCreated)
             WMSettingChange(reinterpret_cast<const wchar_t*>(message.LParam));
+        return;
+    case VM_RECENTMENUCOMMAND:
+        if (FCreated)
+            RecentMenuCommand(static_cast<int>(message.WParam));
+        message.Result = 0;
         return;
     case WM_THEMECHANGED:
         ThemeStyle().UpdateThemes();

@@ -6,18 +6,23 @@
 
 #include "HandOff.h"
 #include "MainInterface.h"
+#include "PopupListEx.h"
 #include "ui/framework/Form.h"
 
 #include <memory>
 
+class TAction;
 class TApplicationEvents;
 class TClipbrdNotifier;
 class TColorDialog;
 class TFont;
 class THunSpell;
 class TMemIniFile;
+class TMenuItem;
+class TPopupMenu;
 class TPrivateFonts;
 class TSharedImageLists;
+class TStringList;
 class TTimer;
 class TTrayIcon;
 struct TColorItem;
@@ -35,13 +40,26 @@ public:
     virtual void UpdateSystemFonts() = 0;
 };
 
+// Command ids of the menu entries of the recent lists (the entry's index in its list is its Tag).
+constexpr int CMDID_RECENTFILE = 2275;       // 2275 to 2530
+constexpr int CMDID_PINNEDFILE = 2531;       // 2531 to 2786
+constexpr int CMDID_RECENTCLOSEDFILE = 2849; // 2849 to 3104
+
+// Explorer started so that it selects a file: the program, its parameters and its folder.
+struct TExplorerCommand {
+    String Program;
+    String Parameters;
+    String Folder;
+};
+TExplorerCommand ExplorerSelectCommand(const String& path);
+
 // How the main form starts: the command line to process after its creation.
 struct TMainFormStart {
     String CommandLine;
     std::vector<String> Arguments; // as the system splits them, the program first
 };
 
-class TVeskForm final : public TForm, public IMain, private ICommandLineHost {
+class TVeskForm final : public TForm, public IMain, public IMenuItemPopupHost, private ICommandLineHost {
 public:
     TVeskForm(TComponent* owner, TMainFormStart start, IMainFormWindows* windows = nullptr);
     ~TVeskForm() override;
@@ -78,6 +96,33 @@ public:
     // Adds every "*.dll" of folder (the folder "Plugins" beside the program) not listed yet.
     void LoadPlugins(const String& folder);
 
+    // The recent lists: an entry opened (an index outside its list does nothing; a missing file is
+    // offered for removal), the click of a menu entry, the context menu of a recent or pinned entry
+    // and the commands it posts (VM_RECENTMENUCOMMAND 1 open, 2 open from its folder, 3 Explorer).
+    void OpenRecentItem(int index, int commandId);
+    void RecentItemClick(TMenuItem& item);
+    void ShowMenuItemPopup(TMenuItem& item) override;
+    void RecentMenuCommand(int command);
+    TPopupMenu* PopupMenu = nullptr;
+    TMenuItem* OpenPopupMenuItem = nullptr;
+    TMenuItem* PinToListPopupMenuItem = nullptr;
+    TMenuItem* UnpinFromListPopupMenuItem = nullptr;
+    TMenuItem* RemovePopupMenuItem = nullptr;
+    TMenuItem* OpenFromThisFolderPopupMenuItem = nullptr;
+    TMenuItem* OpenInExplorerPopupMenuItem = nullptr;
+    TMenuItem* CopyPathPopupMenuItem = nullptr;
+    // The initial folder of the main form's open dialog while "open from this folder" runs it.
+    String OpenFromFolderDir;
+    TAction* FileOpenAction = nullptr; // the main form's open action, when it has one
+
+    // A dialog or message box of the program is up: the application window, the main form or an
+    // editor window owns a visible window.
+    bool HasVisibleOwnedWindow();
+    // The most recently activated editor window on the current virtual desktop (noneFound when there
+    // is none), and how many editor windows are there.
+    HWND FindWindowOnCurrentDesktop(bool& noneFound);
+    int CountWindowsOnCurrentDesktop();
+
     TSharedImageLists& ImageLists() const noexcept { return *FImageLists; }
     TTrayIcon* TrayIcon = nullptr;
     TTimer* ClipbrdTimer = nullptr;
@@ -105,6 +150,9 @@ private:
     void LoadImageLists();
     void PruneHistory();
     void ClipboardChanged();
+    void CreateRecentPopupMenu();
+    TStringList* RecentListOf(int commandId) const;
+    bool MoveRecentEntry(TStringList& from, TStringList& to);
 
     // ICommandLineHost.
     const IShellPaths& Paths() const override;
@@ -141,4 +189,7 @@ private:
     std::unique_ptr<TSharedImageLists> FImageLists;
     std::unique_ptr<TPrivateFonts> FPrivateFonts;
     bool FCreated = false;
+    // The entry whose context menu was opened last.
+    int FPopupIndex = -1;
+    int FPopupCommandId = 0;
 };

@@ -16,6 +16,14 @@ inline constexpr char16_t RecentPathNotFoundRemove[] = u"指定されたパス�
 inline constexpr char16_t PathNotFound[] = u"指定されたパスが見つかりません。";
 inline constexpr char16_t PathNotFoundWithPath[] = u"指定されたパスが見つかりません。\r\n\r\n%s";
 inline constexpr char16_t FileMissingCreateNew[] = u"指定したファイルは存在しません。新規作成しますか?\r\n\r\n%s";
+// The context menu of a recent or pinned file.
+inline constexpr char16_t RecentOpen[] = u"開く(&O)...";
+inline constexpr char16_t RecentPin[] = u"ピン留めする(&P)";
+inline constexpr char16_t RecentUnpin[] = u"ピン留めを外す(&U)";
+inline constexpr char16_t RecentRemove[] = u"削除(&R)";
+inline constexpr char16_t RecentOpenFromThisFolder[] = u"このフォルダーから開く(&F)...";
+inline constexpr char16_t RecentOpenInExplorer[] = u"エクスプローラーで開く(&E)";
+inline constexpr char16_t RecentCopyPath[] = u"パスのコピー(&A)";
 inline constexpr char16_t ProcessCannotAccessFile[] = u"プロセスはファイルにアクセスできません。\r\n\r\n%s";
 
 // Crash report.

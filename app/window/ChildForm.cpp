@@ -168,6 +168,7 @@ void TChildForm::CreateComponents()
     PageControlControl->Name = u"PageControl";
     PageControlControl->SetAlign(TAlign::alClient);
     PageControlControl->SetTabStop(false);
+    PageControlControl->ShowHint = true; // off only while zen mode hides the tabs
     PageControlControl->SetParent(Panel);
     PageControlControl->OnChange = [this](TCustomTabControl&) { PageControlChange(); };
     HookPageControl();
@@ -484,6 +485,9 @@ void TChildForm::FormCreate()
             AlwaysTop = ReadAlwaysTopSetting(*ini, AlwaysTop);
     OnAfterMonitorDpiChanged = [this](::TForm&, int oldDpi, int newDpi) { FormAfterMonitorDpiChanged(oldDpi, newDpi); };
     OnAccentColorChange = [this](DarkModeClasses::TForm&) { PageControlControl->Invalidate(); };
+    // The window and its children now, parents first: documents ask for their page's window early,
+    // and a child's window asked for before its form's would be made twice by the class library.
+    HandleNeeded();
 }
 
 void TChildForm::FormShow()
@@ -514,6 +518,7 @@ void TChildForm::FormShow()
         ::SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     ReadBarSettings();
+    UpdateToolBarImages();
     UpdateSystemFonts();
     UpdateColors();
     NotifyPlugins(WindowEvent::HE_CREATEFRAME, 7168 + (ChildForms ? ChildForms->IndexOf(this) : 0));
@@ -684,6 +689,19 @@ void TChildForm::Paint()
     Canvas().FillRect({clip.left, clip.top, clip.right, clip.bottom});
 }
 
+void TChildForm::UpdateToolBarImages()
+{
+    TSharedImageLists* images = ChildFormHost ? ChildFormHost->ImageLists() : nullptr;
+    if (!images)
+        return;
+    const int size = std::clamp<int>(Bars.ToolBarSize, 0, ImageSizeCount - 1);
+    for (TToolBar* bar : {StandardBar, MacrosBar, PluginsBar, ToolsBar}) {
+        bar->SetImages(&images->Normal(size));
+        bar->SetDisabledImages(&images->Grey(size));
+    }
+    MarkersBar->SetImages(&images->Marker(size));
+}
+
 void TChildForm::NotifyPlugins(uint32_t event, intptr_t param)
 {
     if (ChildFormHost && HandleAllocated())
@@ -714,7 +732,10 @@ void TChildForm::SetPaintBox4Text(const String& text)
 
 void TChildForm::SetHideControlTimerInterval(uint32_t milliseconds) { HideControlTimer->SetInterval(milliseconds); }
 
-void TChildForm::BeginUpdate() { ::SendMessageW(Panel->Handle(), WM_SETREDRAW, FALSE, 0); }
+void TChildForm::BeginUpdate()
+{
+    ::SendMessageW(Panel->Handle(), WM_SETREDRAW, FALSE, 0);
+}
 
 void TChildForm::EndUpdate()
 {

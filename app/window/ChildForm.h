@@ -123,6 +123,8 @@ public:
 
     // Applying options and the per-window routines it shares with show and DPI changes.
     void UpdateSystemFonts();
+    // The tool bars take the main form's image lists of the chosen icon size.
+    void UpdateToolBarImages();
     void UpdateColors();
     void UpdateTabImages();
     void UpdateStatusBarHeight();

@@ -1,4 +1,4 @@
-// The program-wide regular-expression engine.
+// The engines' program-wide switches and the regular-expression engine's exchange.
 #include "app/window/ProgramEngines.h"
 
 #include "app/settings/ProgramSettings.h"
@@ -6,35 +6,16 @@
 #include "engine/language/RegExEngine.h"
 #include "engine/view/SharedEngines.h"
 
-#include <memory>
-
-namespace {
-
-std::unique_ptr<TCustomOnigRegEx>& Engine()
-{
-    static std::unique_ptr<TCustomOnigRegEx> engine;
-    return engine;
-}
-
-} // namespace
-
-void SetProgramEnginesFromSettings(const TProgramSettings& settings)
+void SetEngineSwitchesFromSettings(const TProgramSettings& settings)
 {
     FindOnig = settings.Search.FindOnig;
     RegExMode = static_cast<uint8_t>(settings.RegExMode);
-    ReplaceRegExEngine();
 }
 
 void ReplaceRegExEngine()
 {
     // The controls read the global: it never points at a freed engine.
-    std::unique_ptr<TCustomOnigRegEx> engine = CreateRegEx();
-    RegExEngine = engine.get();
-    Engine() = std::move(engine);
-}
-
-void FreeProgramEngines()
-{
-    RegExEngine = nullptr;
-    Engine().reset();
+    TCustomOnigRegEx* old = RegExEngine;
+    RegExEngine = CreateRegEx().release();
+    delete old;
 }

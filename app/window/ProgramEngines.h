@@ -1,12 +1,11 @@
-// The program-wide regular-expression engine the editor controls and searches use: chosen from the
-// settings at start and exchanged when the option "FindOnig" changes.
+// The program-wide switches of the editor control's engines (FindOnig, RegExMode) and the exchange of
+// the regular-expression engine when "FindOnig" changes. The main form makes the first engine at
+// start and frees the current one at the end (RegExEngine is a plain pointer it owns).
 #pragma once
 
 struct TProgramSettings;
 
-// Takes "FindOnig" and "RegExMode" from the settings and makes the engine they ask for.
-void SetProgramEnginesFromSettings(const TProgramSettings& settings);
-// A new engine of the kind "FindOnig" now asks for, in place of the old one.
+// Takes "FindOnig" and "RegExMode" from the settings into the engines' switches.
+void SetEngineSwitchesFromSettings(const TProgramSettings& settings);
+// Frees the engine and makes one of the kind "FindOnig" now asks for.
 void ReplaceRegExEngine();
-// Frees the engine at the end of the run.
-void FreeProgramEngines();

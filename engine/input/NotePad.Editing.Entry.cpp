@@ -26,6 +26,13 @@ void TNotePad::ReplaceAllText(const String& text, int32_t start, int32_t length,
 
 void TNotePad::LoadText(String text)
 {
+    TTextBlock block;
+    block.Str = std::move(text);
+    LoadText(std::move(block));
+}
+
+void TNotePad::LoadText(TTextBlock text)
+{
     TNotePadStrings& s = *FStrings;
     FKeepX = -1;
     s.InUpdate([&] {

@@ -92,6 +92,7 @@ public:
     // The whole text as a freshly loaded file: no undo step, not modified. Pass the loaded text as an
     // rvalue and it moves into the store without a copy.
     void LoadText(String text);
+    void LoadText(TTextBlock text); // a loader's block, taken over without a copy
     String GetCaretToken();
     // x: pixels from the start of view row `row`.
     bool IsLinkAt(int32_t x, int32_t row);

@@ -6,11 +6,15 @@
 
 #include "base/CodePage.h"
 
+#include "base/Utf8Decode.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -43,38 +47,134 @@ String DecodeCodePage(int codePage, std::string_view bytes, const String& fileNa
     }
 }
 
-void NulCheck(String& text, bool replaceNul, bool& nulFound)
+void NulCheck(TTextBlock& text, bool replaceNul, bool& nulFound)
 {
-    const size_t first = text.find(u'\0');
-    if (first == String::npos)
+    char16_t* const begin = text.Data();
+    char16_t* const end = begin + text.Size();
+    char16_t* const first = std::find(begin, end, u'\0');
+    if (first == end)
         return;
     nulFound = true;
     if (replaceNul)
-        std::replace(text.begin() + static_cast<ptrdiff_t>(first), text.end(), u'\0', u' ');
+        std::replace(first, end, u'\0', u' ');
     else
-        text.clear();
+        text = TTextBlock();
+}
+
+TTextBlock AsBlock(String text)
+{
+    TTextBlock block;
+    block.Str = std::move(text);
+    return block;
+}
+
+// A file's bytes: either in a block of their own, or at the end of a block of UTF-16 units large
+// enough for the text they decode to (one unit a byte, and room to spare), where UTF-8 is decoded in
+// place so that an open touches little more memory than the text itself needs.
+struct TLoadBytes {
+    TFileBytes File;
+    std::unique_ptr<char16_t[]> Units;
+    size_t UnitCount = 0;
+    char* Data = nullptr;
+    size_t Size = 0;
+    std::string_view View() const noexcept { return {Data, Size}; }
+};
+
+// Room left behind a loaded text for what is typed into it, in units.
+size_t SpareUnits(size_t bytes) noexcept { return bytes / 64 + 4096; }
+
+// Decodes the UTF-8 in `bytes`, which lie at the end of in.Units, into the same block. The text is
+// put as high in the block as the room it needs allows, so that it lands mostly on the pages the
+// bytes were read into: cut into pieces at character starts and counted first, each piece is then
+// written entirely below the bytes still to be read. Null when the block is too small for that.
+std::optional<TTextBlock> DecodeUtf8InPlace(TLoadBytes& in, std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t n = bytes.size();
+    const auto bytesAt = static_cast<size_t>(bytes.data() - reinterpret_cast<const char*>(in.Units.get()));
+    const size_t spare = SpareUnits(in.Size);
+    const size_t chunk = std::min<size_t>(size_t{1} << 20, 2 * spare);
+    struct Piece {
+        size_t Begin, End, Units;
+    };
+    std::vector<Piece> pieces;
+    size_t total = 0;
+    for (size_t i = 0; i < n;) {
+        const size_t end = Utf8ChunkEnd(p, n, i, chunk);
+        const size_t units = CodePageToUnits(65001, bytes.substr(i, end - i), nullptr, 0);
+        pieces.push_back({i, end, units});
+        total += units;
+        i = end;
+    }
+    // The highest start: the text and its spare room below the closing NUL's unit, and every piece
+    // ending at or below where its bytes begin.
+    const size_t last = in.UnitCount - 1; // the closing NUL's unit
+    if (total + spare > last || total > static_cast<size_t>(MaxBufferLength))
+        return std::nullopt;
+    int64_t start = static_cast<int64_t>(last - total - spare);
+    size_t written = 0;
+    for (const Piece& piece : pieces) {
+        written += piece.Units;
+        start = std::min(start, static_cast<int64_t>((bytesAt + piece.Begin) / 2) - static_cast<int64_t>(written));
+    }
+    if (start < 0)
+        return std::nullopt;
+    char16_t* const text = in.Units.get() + start;
+    char16_t* out = text;
+    for (const Piece& piece : pieces)
+        out += CodePageToUnits(65001, bytes.substr(piece.Begin, piece.End - piece.Begin), out, piece.Units);
+    TTextBlock result;
+    result.Text = text;
+    result.Length = static_cast<int32_t>(out - text);
+    result.Capacity = static_cast<int32_t>(std::min<size_t>(last - static_cast<size_t>(start), MaxBufferLength));
+    result.Block = std::move(in.Units);
+    return result;
 }
 
 } // namespace
 
-String LoadTextFile(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed, bool& nulFound,
-                    TFileEncoding defaultEncoding)
+namespace {
+
+TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed, bool& nulFound,
+                    TFileEncoding defaultEncoding, bool inBlock)
 {
     nulFound = false;
-    TFileBytes file;
+    TLoadBytes file;
     int64_t fileSize = 0;
-    ReadWholeFileBytes(file, fileName, MaxFileBytes, failed, fileSize);
+    if (inBlock) {
+        file.Size = ReadWholeFileInto(fileName, MaxFileBytes, failed, fileSize, [&](size_t count) {
+            file.UnitCount = count + SpareUnits(count) + 1;
+            try {
+                file.Units = std::make_unique_for_overwrite<char16_t[]>(file.UnitCount);
+            } catch (const std::bad_alloc&) {
+                throw ETextFileTooLarge(fileName);
+            }
+            file.Data = reinterpret_cast<char*>(file.Units.get() + file.UnitCount) - count;
+            return file.Data;
+        });
+    } else {
+        ReadWholeFileBytes(file.File, fileName, MaxFileBytes, failed, fileSize);
+        file.Data = file.File.begin();
+        file.Size = file.File.Size;
+    }
     if (failed)
         return {};
     const std::string_view bytes = file.View();
+    // UTF-8 goes into the block the bytes were read into when there is one.
+    const auto utf8 = [&](std::string_view from) {
+        if (inBlock)
+            if (auto text = DecodeUtf8InPlace(file, from))
+                return std::move(*text);
+        return AsBlock(DecodeCodePage(65001, from, fileName, SpareUnits(bytes.size())));
+    };
 
-    String text;
+    TTextBlock text;
     const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
     // The text the store adopts keeps this much room for what is typed into it.
-    const size_t spare = bytes.size() / 64 + 4096;
+    const size_t spare = SpareUnits(bytes.size());
     // A UTF-8 byte-order mark wins over whatever was asked for.
     if (bytes.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
-        text = DecodeCodePage(65001, bytes.substr(3), fileName, spare);
+        text = utf8(bytes.substr(3));
         encoding = feUTF8BOM;
         NulCheck(text, replaceNul, nulFound);
         return text;
@@ -84,20 +184,21 @@ String LoadTextFile(const String& fileName, TFileEncoding& encoding, bool replac
         if (IsUtf16LE(encoding) || IsUtf16BE(encoding)) {
             if (bytes.size() < 2)
                 return {};
-            text = DecodeUtf16(bytes, IsUtf16BE(encoding));
+            text = AsBlock(DecodeUtf16(bytes, IsUtf16BE(encoding)));
         } else if (encoding == feEUC) {
-            text = EucJpToUnicode(bytes);
+            text = AsBlock(EucJpToUnicode(bytes));
         } else if (encoding == feJIS) {
-            text = JisToUnicode(bytes);
+            text = AsBlock(JisToUnicode(bytes));
         } else {
             if (encoding == feWesternEuropean)
-                std::replace(file.begin(), file.end(), '\0', ' ');
+                std::replace(file.Data, file.Data + file.Size, '\0', ' ');
             const int codePage = FileEncodingCodePage(encoding);
-            text = DecodeCodePage(codePage ? codePage : 932, bytes, fileName, spare);
+            text = codePage == 65001 ? utf8(bytes)
+                                     : AsBlock(DecodeCodePage(codePage ? codePage : 932, bytes, fileName, spare));
             if (encoding == feUTF8 || encoding == feUTF8BOM)
                 encoding = feUTF8NoBOM;
         }
-        file = TFileBytes(); // the raw bytes are not needed past this point
+        file = TLoadBytes(); // the raw bytes are not needed past this point
         NulCheck(text, replaceNul, nulFound);
         return text;
     }
@@ -120,37 +221,51 @@ String LoadTextFile(const String& fileName, TFileEncoding& encoding, bool replac
         } else {
             encoding = b[0] == 0xFF && b[1] == 0xFE ? feUTF16LEBOM : feUTF16LENoBOM;
         }
-        text = DecodeUtf16(bytes, IsUtf16BE(encoding));
+        text = AsBlock(DecodeUtf16(bytes, IsUtf16BE(encoding)));
         NulCheck(text, replaceNul, nulFound);
         return text;
     }
 
     // memchr: the library's search runs many bytes at a time, a byte loop is a noticeable part of an open.
-    auto* const nul = file.Size ? static_cast<char*>(std::memchr(file.begin(), 0, file.Size)) : nullptr;
+    auto* const nul = file.Size ? static_cast<char*>(std::memchr(file.Data, 0, file.Size)) : nullptr;
     if (nul) {
         nulFound = true;
         if (!replaceNul)
             return {};
-        std::replace(nul, file.end(), '\0', ' ');
+        std::replace(nul, file.Data + file.Size, '\0', ' ');
     }
 
     switch (DetectEncoding(bytes, static_cast<int32_t>(bytes.size()))) {
     case DetectedEncoding::EucJp:
         encoding = feEUC;
-        return EucJpToUnicode(bytes);
+        return AsBlock(EucJpToUnicode(bytes));
     case DetectedEncoding::Iso2022Jp:
         encoding = feJIS;
-        return JisToUnicode(bytes);
+        return AsBlock(JisToUnicode(bytes));
     case DetectedEncoding::ShiftJis:
         encoding = feShiftJIS;
-        return DecodeCodePage(932, bytes, fileName, spare);
+        return AsBlock(DecodeCodePage(932, bytes, fileName, spare));
     case DetectedEncoding::Utf8:
         encoding = feUTF8NoBOM;
-        return DecodeCodePage(65001, bytes, fileName, spare);
+        return utf8(bytes);
     case DetectedEncoding::Utf7:
         encoding = feUTF7;
-        return DecodeCodePage(65000, bytes, fileName);
+        return AsBlock(DecodeCodePage(65000, bytes, fileName));
     default:
-        return DecodeCodePage(932, bytes, fileName, spare);
+        return AsBlock(DecodeCodePage(932, bytes, fileName, spare));
     }
+}
+
+} // namespace
+
+String LoadTextFile(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed, bool& nulFound,
+                    TFileEncoding defaultEncoding)
+{
+    return std::move(LoadText(fileName, encoding, replaceNul, failed, nulFound, defaultEncoding, false).Str);
+}
+
+TTextBlock LoadTextFileBlock(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed,
+                             bool& nulFound, TFileEncoding defaultEncoding)
+{
+    return LoadText(fileName, encoding, replaceNul, failed, nulFound, defaultEncoding, true);
 }

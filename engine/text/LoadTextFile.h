@@ -5,6 +5,7 @@
 #include "TextFileReader.h"
 
 #include "base/String.h"
+#include "engine/text/StringBuffer.h"
 
 // Reads the whole file and returns its text with its line breaks as they are.
 // encoding: in, the encoding to apply or feNone to detect; out, the encoding the text was read in.
@@ -15,3 +16,8 @@
 // memory, and EFileReadError when reading fails after the file was opened.
 String LoadTextFile(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed, bool& nulFound,
                     TFileEncoding defaultEncoding);
+// The same as a block for a text store to take over (TNotePad::LoadText, TNotePadStrings::SetText): a
+// UTF-8 file is decoded in the block it was read into, so an open touches about the memory its text
+// needs, once.
+TTextBlock LoadTextFileBlock(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed,
+                             bool& nulFound, TFileEncoding defaultEncoding);

@@ -113,10 +113,24 @@ void TNotePadStrings::ResetText()
 
 void TNotePadStrings::SetText(String text)
 {
+    TTextBlock block;
+    block.Str = std::move(text);
+    SetText(std::move(block));
+}
+
+void TNotePadStrings::SetText(TTextBlock text)
+{
     const TLineEnding before = FLineEnding;
-    const TLineEnding lineEnding = NormalizeLineBreaks(text, FLineEnding);
+    TLineEnding lineEnding = FLineEnding;
+    if (text.Block) {
+        auto length = static_cast<size_t>(text.Length);
+        lineEnding = NormalizeLineBreaks(text.Text, length, FLineEnding);
+        text.Length = static_cast<int32_t>(length);
+    } else {
+        lineEnding = NormalizeLineBreaks(text.Str, FLineEnding);
+    }
     // A text past the buffer's limit is refused before anything changes: the document stays whole.
-    if (text.size() > static_cast<size_t>(MaxBufferLength))
+    if ((text.Block ? static_cast<size_t>(text.Length) : text.Str.size()) > static_cast<size_t>(MaxBufferLength))
         throw EOutOfMemory();
     FLineEnding = lineEnding;
     Fire(OnChanging);
@@ -138,7 +152,7 @@ void TNotePadStrings::SetText(String text)
     // Old lines past the new text's end go: their counters are lowered to 0 as a deletion lowers a
     // removed line's, and the steps are recorded. Left behind, they would be taken over by lines that
     // later move there, which no undo could give back.
-    const int32_t newLines = static_cast<int32_t>(CountLF(text.data(), text.data() + text.size())) + 1;
+    const int32_t newLines = static_cast<int32_t>(CountLF(text.Data(), text.Data() + text.Size())) + 1;
     for (int32_t line = FChangedLines.GetCount() - 1; line >= newLines; --line) {
         for (uint16_t v = FChangedLines.Get(line); v > 0; --v)
             FChangeDecrements.push_back(line);
@@ -148,8 +162,8 @@ void TNotePadStrings::SetText(String text)
     ResetText();
     // The text moves into the buffer and the record's NewText stands for the buffer's text until
     // either changes, so a loaded text is held once.
-    if (!text.empty()) {
-        const auto length = static_cast<int32_t>(text.size());
+    if (text.Size() != 0) {
+        const int32_t length = text.Size();
         AdjustSecondPaneForInsert(FAnchor.Offset, length);
         FText->Adopt(std::move(text));
         LayOutInsertedStream(FText->View(0, length), 0, false);

@@ -67,6 +67,8 @@ public:
     // Whole text.
     void Clear();
     void SetText(String text);
+    // The same, taking over a loader's block without copying it.
+    void SetText(TTextBlock text);
     int32_t TabWidth() const noexcept { return FTabWidth; }
     void SetTabWidth(int32_t value);
     int32_t WrapColumn() const noexcept { return FWrapColumn; }

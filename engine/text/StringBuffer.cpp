@@ -148,6 +148,26 @@ void TStringBuffer::Adopt(String&& text)
     Touch();
 }
 
+void TStringBuffer::Adopt(TTextBlock&& text)
+{
+    if (!text.Block || text.Capacity < std::max(text.Length, 2)) { // too small a block: as a string
+        Adopt(text.Block ? String(text.Text, static_cast<size_t>(text.Length)) : std::move(text.Str));
+        return;
+    }
+    if (text.Length > MaxBufferLength)
+        throw EOutOfMemory();
+    BeforeChange();
+    FBlock = std::move(text.Block);
+    FAdopted = String();
+    FText = text.Text;
+    FCapacity = std::min(text.Capacity, MaxBufferLength);
+    FLength = text.Length;
+    FGapStart = FLength;
+    FText[FLength] = 0;
+    FText[FCapacity] = 0;
+    Touch();
+}
+
 String TStringBuffer::Copy(int32_t index, int32_t count) const
 {
     if (index + count <= FGapStart || index >= FGapStart)

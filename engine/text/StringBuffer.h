@@ -11,6 +11,19 @@
 // The most characters a buffer may hold: 0x3FFFFFF6.
 constexpr int32_t MaxBufferLength = 1073741814;
 
+// A text as a loader hands it to a buffer, which takes it over without copying: either a string, or
+// Length units at Text inside Block with Capacity units of room from Text on (the text, then free
+// room) and one more unit behind them for the closing NUL.
+struct TTextBlock {
+    String Str; // the text when Block is null
+    std::unique_ptr<char16_t[]> Block;
+    char16_t* Text = nullptr;
+    int32_t Length = 0;
+    int32_t Capacity = 0;
+    int32_t Size() const noexcept { return Block ? Length : static_cast<int32_t>(Str.size()); }
+    char16_t* Data() noexcept { return Block ? Text : Str.data(); }
+};
+
 // The free room behind the text doubles as a gap that insertions and deletions leave where they
 // happened, so that edits walking through the text in order (every caret of a multi-selection, the
 // records of one undo) move only the text between two edits instead of everything after each one.
@@ -32,6 +45,7 @@ public:
     // buffer's, and whatever room the string has past its length becomes the gap. Raises EOutOfMemory
     // (leaving the buffer as it was) for a text longer than MaxBufferLength.
     void Adopt(String&& text);
+    void Adopt(TTextBlock&& text);
 
     // Inserts the first `count` characters of s at index; raises EOutOfMemory before anything changes
     // when the text would pass MaxBufferLength. s is read only after that check.

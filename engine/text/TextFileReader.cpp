@@ -66,6 +66,12 @@ void ReadWholeFileBytes(TFileBytes& bytes, const String& fileName, int32_t maxLe
     });
 }
 
+size_t ReadWholeFileInto(const String& fileName, int32_t maxLen, bool& failed, int64_t& fileSize,
+                         const std::function<char*(size_t count)>& allocate)
+{
+    return ReadInto(fileName, maxLen, failed, fileSize, true, allocate);
+}
+
 bool IsTextFileEx(const String& fileName, bool& failed, int64_t& fileSize)
 {
     std::string bytes;

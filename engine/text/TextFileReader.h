@@ -7,6 +7,7 @@
 #include "base/String.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ struct TFileBytes {
 };
 // ReadFileBytes of a whole file (wholeFile on) into such a block.
 void ReadWholeFileBytes(TFileBytes& bytes, const String& fileName, int32_t maxLen, bool& failed, int64_t& fileSize);
+// The same into the memory allocate(count) gives for a file of count bytes; returns the bytes read.
+size_t ReadWholeFileInto(const String& fileName, int32_t maxLen, bool& failed, int64_t& fileSize,
+                         const std::function<char*(size_t count)>& allocate);
 
 // Whether the file looks like text: no byte 0x00-0x07 among its first 32 bytes, unless it begins with a
 // UTF-16 byte-order mark. failed: the file could not be opened (the answer is then false).

@@ -39,8 +39,16 @@ int64_t CountLF(const char16_t* p, const char16_t* end) noexcept
 
 TLineEnding NormalizeLineBreaks(String& text, TLineEnding current)
 {
-    const char16_t* begin = text.data();
-    const char16_t* end = begin + text.size();
+    size_t length = text.size();
+    const TLineEnding ending = NormalizeLineBreaks(text.data(), length, current);
+    text.resize(length);
+    return ending;
+}
+
+TLineEnding NormalizeLineBreaks(char16_t* text, size_t& length, TLineEnding current) noexcept
+{
+    const char16_t* begin = text;
+    const char16_t* end = begin + length;
     // The document's line ending is that of the text's last break.
     TLineEnding ending = current;
     for (const char16_t* p = end; p != begin; --p) {
@@ -56,7 +64,7 @@ TLineEnding NormalizeLineBreaks(String& text, TLineEnding current)
     const char16_t* cr = FindUnit(begin, end, u'\r');
     if (cr == end)
         return ending;
-    char16_t* out = text.data() + (cr - begin);
+    char16_t* out = text + (cr - begin);
     for (const char16_t* p = cr; p != end; ++p) {
         if (*p == u'\r') {
             if (p + 1 != end && p[1] == u'\n')
@@ -66,7 +74,7 @@ TLineEnding NormalizeLineBreaks(String& text, TLineEnding current)
             *out++ = *p;
         }
     }
-    text.resize(static_cast<size_t>(out - text.data()));
+    length = static_cast<size_t>(out - text);
     return ending;
 }
 

@@ -13,6 +13,8 @@ int64_t CountLF(const char16_t* p, const char16_t* end) noexcept;
 // Turns CR+LF and lone CR into LF in place. Returns the line ending of the last break of the text
 // (LF: leLF, CR+LF: leCRLF, lone CR: leCR), or current when the text has no break.
 TLineEnding NormalizeLineBreaks(String& text, TLineEnding current);
+// The same over the length units at text; length becomes the text's new length.
+TLineEnding NormalizeLineBreaks(char16_t* text, size_t& length, TLineEnding current) noexcept;
 
 // The units a line ending writes: "\r\n", "\r" or "\n".
 StringView LineBreakOf(TLineEnding ending) noexcept;

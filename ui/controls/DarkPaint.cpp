@@ -1,6 +1,7 @@
 // Painting helpers of the owner-painted dark controls.
 #include "DarkPaint.h"
 
+#include "DarkPalette.h"
 #include "SystemApi.h"
 #include "ui/framework/GdiHandle.h"
 #include "ui/framework/Graphics.h"
@@ -31,6 +32,11 @@ void FillSolid(HDC dc, const TRect& rect, TColor color)
     ::FillRect(dc, &r, brush.Get());
 }
 
+void FillBackground(TWinControl& control, HDC dc)
+{
+    FillSolid(dc, control.ClientRect(), control.Color() == clDefault ? clBtnFace : control.Color());
+}
+
 void DrawParentBackground(HWND wnd, HDC dc)
 {
     if (DrawParentBackgroundProc proc = ParentBackgroundProc())
@@ -46,6 +52,13 @@ void DrawDarkText(HDC dc, const String& text, TRect rect, const TFont* font, TCo
     ::DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()), &r, format);
     ::SetTextColor(dc, oldColor);
     ::SetBkMode(dc, oldMode);
+}
+
+TColor TextColorOn(TColor background) noexcept
+{
+    const COLORREF rgb = ColorToRGB(background);
+    const int luma = (GetRValue(rgb) * 299 + GetGValue(rgb) * 587 + GetBValue(rgb) * 114) / 1000;
+    return luma < 128 ? DarkPalette::FormText : clWindowText;
 }
 
 void InvalidateClient(TWinControl& control)

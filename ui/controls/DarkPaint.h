@@ -18,9 +18,14 @@ class TWinControl;
 void DarkBufferedPaint(TWinControl& control, TMessage& message, const std::function<void(HDC)>& background,
                        const std::function<void(HDC)>& painter);
 void FillSolid(HDC dc, const TRect& rect, TColor color);
+// The control's client area in its Color (the button face while it has none of its own).
+void FillBackground(TWinControl& control, HDC dc);
 // The parent's background behind the window, drawn into dc (the theme services' parent background).
 void DrawParentBackground(HWND wnd, HDC dc);
 // Text on a transparent ground in a font and a colour with DrawText's format flags.
 void DrawDarkText(HDC dc, const String& text, TRect rect, const TFont* font, TColor color, UINT format);
+// The text colour that reads on a background: the dark palette's text on a dark one (luma below the
+// middle), the window text otherwise.
+TColor TextColorOn(TColor background) noexcept;
 // Redraws the whole client area without erasing, when the window exists.
 void InvalidateClient(TWinControl& control);

@@ -3,6 +3,8 @@
 
 #include "BarRules.h"
 #include "DarkMode.h"
+#include "DarkPaint.h"
+#include "DarkPalette.h"
 #include "UpDown.h"
 #include "base/Format.h"
 #include "base/Numbers.h"
@@ -124,11 +126,21 @@ void TSpinEditEx::DoExit()
         SetValue(value);
 }
 
+void TSpinEditEx::SetThemeColor(TColor color)
+{
+    SetColor(color);
+    // The class library's edits take no text colour from their form: set one that reads on the ground.
+    // (The copy of the form's font may have that colour already, so the font is made the edit's own.)
+    Font().SetColor(TextColorOn(color));
+    SetParentFont(false);
+}
+
 void TSpinEditEx::SetEnabled(bool enabled)
 {
     TCustomEdit::SetEnabled(enabled);
     const bool dark = DarkModeActive();
-    SetColor(enabled ? (dark ? 0x282828 : clWindow) : (dark ? 0x383838 : clBtnFace));
+    SetColor(enabled ? (dark ? DarkPalette::SpinEditBackground : clWindow)
+                     : (dark ? DarkPalette::DisabledEditBackground : clBtnFace));
 }
 
 void TSpinEditEx::WndProc(TMessage& message)

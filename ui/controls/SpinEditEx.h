@@ -33,7 +33,8 @@ public:
     void WndProc(TMessage& message) override;
 
     TDarkThemeKind DarkThemeKind() const override { return TDarkThemeKind::SpinEdit; }
-    void SetThemeColor(TColor color) override { SetColor(color); }
+    // The dark form's colour, with a readable text colour on it.
+    void SetThemeColor(TColor color) override;
 
 protected:
     virtual bool IsValidChar(char16_t key);

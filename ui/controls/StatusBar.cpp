@@ -110,7 +110,7 @@ void TStatusBar::WndProc(TMessage& message)
         case WM_PAINT:
             DarkBufferedPaint(
                 *this, message,
-                [this](HDC dc) { FillSolid(dc, ClientRect(), Color() == clDefault ? clBtnFace : Color()); },
+                [this](HDC dc) { FillBackground(*this, dc); },
                 [this](HDC dc) { PaintPanels(dc); });
             return;
         case WM_ERASEBKGND: message.Result = 1; return;

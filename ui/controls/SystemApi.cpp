@@ -32,6 +32,8 @@ struct ThemeFunctions {
     decltype(&::GetThemeColor) GetThemeColor = Bind<decltype(&::GetThemeColor)>(Module, "GetThemeColor");
     decltype(&::DrawThemeParentBackground) DrawThemeParentBackground =
         Bind<decltype(&::DrawThemeParentBackground)>(Module, "DrawThemeParentBackground");
+    decltype(&::IsThemeBackgroundPartiallyTransparent) IsThemeBackgroundPartiallyTransparent =
+        Bind<decltype(&::IsThemeBackgroundPartiallyTransparent)>(Module, "IsThemeBackgroundPartiallyTransparent");
 };
 
 ThemeFunctions& Themes()
@@ -164,6 +166,24 @@ public:
     bool GetThemeColor(HTHEME theme, int part, int state, int property, COLORREF& color) override
     {
         return theme && Themes().GetThemeColor && SUCCEEDED(Themes().GetThemeColor(theme, part, state, property, &color));
+    }
+
+    void SHAutoComplete(HWND edit, DWORD flags) override
+    {
+        using Proc = HRESULT(WINAPI*)(HWND, DWORD);
+        static const Proc complete = Bind<Proc>(LoadSystemLibrary(L"shlwapi.dll"), "SHAutoComplete");
+        if (complete)
+            complete(edit, flags);
+    }
+
+    HTHEME OpenThemeData(HWND wnd, const wchar_t* className) override
+    {
+        return Themes().OpenThemeData ? Themes().OpenThemeData(wnd, className) : nullptr;
+    }
+    bool IsThemeBackgroundPartiallyTransparent(HTHEME theme, int part, int state) override
+    {
+        return theme && Themes().IsThemeBackgroundPartiallyTransparent &&
+               Themes().IsThemeBackgroundPartiallyTransparent(theme, part, state);
     }
 
     UINT GetDpiForWindow(HWND wnd) override

@@ -62,6 +62,13 @@ public:
     // A colour property of a part (TMT_TEXTCOLOR ...); false when the theme has none.
     virtual bool GetThemeColor(HTHEME theme, int part, int state, int property, COLORREF& color) = 0;
 
+    // The shell's file-name and URL completion for an edit window (SHAutoComplete's flags).
+    virtual void SHAutoComplete(HWND edit, DWORD flags) = 0;
+    // A window's own theme data of a class (closed with CloseThemeData), and whether a part's
+    // background has transparent pixels.
+    virtual HTHEME OpenThemeData(HWND wnd, const wchar_t* className) = 0;
+    virtual bool IsThemeBackgroundPartiallyTransparent(HTHEME theme, int part, int state) = 0;
+
     // DPI services (bound at first use; callers check the build first).
     virtual UINT GetDpiForWindow(HWND wnd) = 0;
     virtual int GetSystemMetricsForDpi(int index, UINT dpi) = 0;

@@ -3,6 +3,7 @@
 
 #include "DarkMode.h"
 #include "DarkPaint.h"
+#include "DarkPalette.h"
 #include "SystemApi.h"
 
 namespace {
@@ -18,7 +19,32 @@ void TToolBarEx::WndProc(TMessage& message)
         message.Result = 0;
         return;
     }
+    if (message.Msg == WM_ERASEBKGND && FDarkLook) {
+        // The gradient's two ends are one colour.
+        FillSolid(reinterpret_cast<HDC>(message.WParam), ClientRect(), DarkPalette::ToolBarGradient);
+        message.Result = 1;
+        return;
+    }
     TToolBar::WndProc(message);
+}
+
+void TToolBarEx::SetToolBarDark(bool dark)
+{
+    FDarkLook = dark;
+    if (HandleAllocated())
+        ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TToolBarEx::CustomDrawButton(TToolButton& button, NMTBCUSTOMDRAW& draw, bool& defaultDraw)
+{
+    TToolBar::CustomDrawButton(button, draw, defaultDraw);
+    if (!FDarkLook || !defaultDraw)
+        return;
+    draw.clrText = ColorToRGB(DarkPalette::FormText);
+    if (draw.nmcd.uItemState & CDIS_HOT) {
+        const RECT& rc = draw.nmcd.rc;
+        FillSolid(draw.nmcd.hdc, {rc.left, rc.top, rc.right, rc.bottom}, DarkPalette::ToolBarHotTrack);
+    }
 }
 
 void TMenuBar::WndProc(TMessage& message)
@@ -38,17 +64,19 @@ void TMenuBar::WndProc(TMessage& message)
     TToolBarEx::WndProc(message);
 }
 
-bool TMenuBar::IsCustomDrawn() { return SystemApi().ThemesInUse(); }
+bool TMenuBar::IsCustomDrawn() { return TToolBarEx::IsCustomDrawn() || SystemApi().ThemesInUse(); }
 
 void TMenuBar::CustomDrawButton(TToolButton& button, NMTBCUSTOMDRAW& draw, bool& defaultDraw)
 {
-    TToolBarEx::CustomDrawButton(button, draw, defaultDraw);
+    // The menu buttons first: the dark look below would fill them in its own hot colour.
     if (!defaultDraw)
         return;
     const bool menuButton = Flat() && ShowCaptions() && button.Grouped() && button.AllowAllUp &&
                             button.Style() == TToolButtonStyle::tbsButton && (button.MenuItem || button.DropdownMenu);
-    if (!menuButton || !(draw.nmcd.uItemState & (CDIS_SELECTED | CDIS_HOT)))
+    if (!menuButton || !(draw.nmcd.uItemState & (CDIS_SELECTED | CDIS_HOT))) {
+        TToolBarEx::CustomDrawButton(button, draw, defaultDraw);
         return;
+    }
     const bool dark = DarkModeActive();
     const RECT& rc = draw.nmcd.rc;
     FillSolid(draw.nmcd.hdc, {rc.left, rc.top, rc.right, rc.bottom}, dark ? 0x444444 : clHighlight);

@@ -114,7 +114,7 @@ void TUpDown::WndProc(TMessage& message)
     switch (message.Msg) {
     case WM_PAINT:
         DarkBufferedPaint(
-            *this, message, [this](HDC dc) { FillSolid(dc, ClientRect(), Color() == clDefault ? clBtnFace : Color()); },
+            *this, message, [this](HDC dc) { FillBackground(*this, dc); },
             [this](HDC dc) { PaintArrows(dc); });
         return;
     case WM_NCMOUSEMOVE:

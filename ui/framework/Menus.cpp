@@ -470,6 +470,8 @@ void TPopupMenu::Popup(int x, int y)
         OnPopup(*this);
     FItems->RebuildHandle();
     UINT flags = TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | (LeftButtonOnly ? TPM_LEFTBUTTON : TPM_RIGHTBUTTON);
+    if (Recursive)
+        flags |= TPM_RECURSE;
     const UINT chosen = static_cast<UINT>(
         ::TrackPopupMenuEx(FItems->Handle(), flags, x, y, PopupListWindow(), nullptr));
     Application().SetHint({});

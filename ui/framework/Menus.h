@@ -140,6 +140,8 @@ public:
     bool AutoPopup = true;
     // Items can be chosen with the left button only (else with either).
     bool LeftButtonOnly = false;
+    // Shown while another menu is still being tracked (a context menu of a menu item).
+    bool Recursive = false;
     // Fires before the menu shows (items may still change).
     std::function<void(TPopupMenu& sender)> OnPopup;
     // Where the menu was last asked for, in screen pixels, and for which component.

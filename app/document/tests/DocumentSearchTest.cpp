@@ -4,6 +4,7 @@
 #include "app/document/DocumentSearch.h"
 #include "app/document/SearchTexts.h"
 #include "app/document/tests/SearchTestHost.h"
+#include "app/document/tests/StoreFindPane.h"
 #include "app/settings/ProgramSettings.h"
 #include "base/Format.h"
 #include "engine/language/CustomOnigRegEx.h"
@@ -12,67 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A pane over the store alone, doing what the editor control's members of these names do to it.
-class TStorePane final : public TFindPane {
-public:
-    explicit TStorePane(TNotePadStrings& strings) : FStrings(strings) {}
-    TNotePadStrings& Strings() override { return FStrings; }
-    bool ReadOnly() override { return IsReadOnly; }
-    void SetSearchHighlight(const TSearchHighlight& highlight) override { Highlight = highlight; }
-    void SetSelStart(int32_t start) override
-    {
-        if (start == FStrings.GetAnchorOffset())
-            return;
-        FStrings.InUpdate([&] {
-            FStrings.SetAnchorOffset(std::min(start, FStrings.GetTextLength()));
-            FStrings.CollapseToAnchor(false);
-        });
-    }
-    void SetSelLength(int32_t length) override
-    {
-        FStrings.FBoxMode = false;
-        FStrings.InUpdate([&] {
-            FStrings.SetCaretOffset(std::min(FStrings.GetTextLength(), FStrings.GetAnchorOffset() + length));
-        });
-    }
-    void ScrollCaret(uint8_t flags) override { Scrolls.push_back(flags); }
-    void ClearSelections() override
-    {
-        FStrings.FBoxMode = false;
-        FStrings.ClearSelections();
-    }
-    void SetMultiSelect(bool value) override
-    {
-        if (value || !FStrings.HasSelections())
-            return;
-        const TSelection latest = FStrings.Selections().GetLatest();
-        FStrings.SetAnchorOffset(latest.Anchor.Offset);
-        FStrings.SetCaretOffset(latest.Caret.Offset);
-        FStrings.Selections().Clear();
-    }
-    void SetBoxSelection(bool value) override { FStrings.FBoxMode = value; }
-    void SetSelText(const String& text) override { FStrings.SetSelText(text); }
-    void ReplaceAllText(const String& text, int32_t start, int32_t length, const std::vector<int32_t>& lines,
-                        const std::vector<TPoint>& shifts, uint8_t lineCountChanged) override
-    {
-        ++ReplaceCalls;
-        FStrings.ReplaceKeepMarks(text, start, length, lines, shifts, lineCountChanged);
-    }
-    int32_t ScrollX() override { return X; }
-    void SetScrollX(int32_t pixels) override { X = pixels; }
-    int32_t TopRow() override { return Top; }
-    void SetScrollY(int32_t row) override { Top = row; }
-    void Repaint() override { ++Repaints; }
-
-    bool IsReadOnly = false;
-    TSearchHighlight Highlight;
-    std::vector<uint8_t> Scrolls;
-    int X = 0, Top = 0, Repaints = 0, ReplaceCalls = 0;
-
-private:
-    TNotePadStrings& FStrings;
-};
 
 struct SearchFixture : ::testing::Test, EditFixture {
     TStorePane Pane{Store};

@@ -10,6 +10,11 @@
 #include "app/shell/ImageLists.h"
 #include "app/shell/MainState.h"
 #include "app/shell/ShellMessages.h"
+#include "app/shell/ShellTexts.h"
+#include "app/shell/TextHelpers.h"
+#include "app/shell/tests/DialogPresser.h"
+#include "base/TextServices.h"
+#include "ui/framework/Menus.h"
 #include "base/IniFile.h"
 #include "engine/language/HunSpell.h"
 #include "engine/language/tests/TestFolder.h"
@@ -211,6 +216,110 @@ TEST_F(MainFormTest, PrivateFontsAndPluginsBesideTheProgram)
     form.LoadPlugins(Folder.Name() + u"\\Plugins");
     ASSERT_EQ(plugins.Count(), before + 1);
     EXPECT_EQ(plugins.FileName(before), Folder.Name() + u"\\Plugins\\X.DLL");
+}
+
+std::vector<String> Items(const TStringList& list)
+{
+    std::vector<String> items;
+    for (int i = 0; i < list.Count(); ++i)
+        items.push_back(list[i]);
+    return items;
+}
+
+TEST_F(MainFormTest, MissingRecentFileIsRemovedOnlyWhenTheUserSaysYes)
+{
+    TVeskForm& form = Create();
+    TStringList& recent = MainState->Settings.RecentFileList;
+    const String missing = Folder.Name() + u"\\gone.txt";
+    recent.Add(u"C:\\first.txt");
+    recent.Add(missing);
+
+    form.OpenRecentItem(5, CMDID_RECENTFILE); // outside the list: nothing, no question
+    {
+        DialogPresser presser(L"#32770", WM_COMMAND, IDNO);
+        form.OpenRecentItem(1, CMDID_RECENTFILE + 1);
+        ASSERT_TRUE(presser.Found);
+        EXPECT_NE(presser.Text.find(ShellTexts::RecentPathNotFoundRemove), String::npos);
+        EXPECT_NE(presser.Text.find(missing), String::npos);
+    }
+    EXPECT_EQ(recent.Count(), 2) << "No keeps the entry";
+    {
+        DialogPresser presser(L"#32770", WM_COMMAND, IDYES);
+        form.OpenRecentItem(1, CMDID_RECENTFILE + 1);
+    }
+    EXPECT_EQ(Items(recent), (std::vector<String>{u"C:\\first.txt"}));
+}
+
+TEST_F(MainFormTest, ContextMenuOfARecentEntryPinsUnpinsAndRemoves)
+{
+    TVeskForm& form = Create();
+    TProgramSettings& s = MainState->Settings;
+    for (const char16_t* file : {u"C:\\a.txt", u"C:\\b.txt", u"C:\\c.txt"})
+        s.RecentFileList.Add(file);
+    s.PinnedFileList.Add(u"C:\\p.txt");
+
+    // The entry as the tray's file menu would make it: its command id and its index.
+    TMenuItem* entry = form.Make<TMenuItem>();
+    const auto openMenuOn = [&](int commandId, int index) {
+        entry->HelpContext = commandId;
+        entry->Tag = index;
+        DialogPresser closer(L"#32768", WM_CANCELMODE, 0, PopupListWindow());
+        form.ShowMenuItemPopup(*entry);
+        return closer.Found.load();
+    };
+
+    ASSERT_TRUE(openMenuOn(CMDID_RECENTFILE + 1, 1)) << "the context menu was shown";
+    EXPECT_TRUE(form.PinToListPopupMenuItem->Enabled());
+    EXPECT_FALSE(form.UnpinFromListPopupMenuItem->Enabled());
+    form.PinToListPopupMenuItem->Click();
+    EXPECT_EQ(Items(s.RecentFileList), (std::vector<String>{u"C:\\a.txt", u"C:\\c.txt"}));
+    EXPECT_EQ(Items(s.PinnedFileList), (std::vector<String>{u"C:\\b.txt", u"C:\\p.txt"}));
+
+    ASSERT_TRUE(openMenuOn(CMDID_PINNEDFILE + 1, 1));
+    EXPECT_FALSE(form.PinToListPopupMenuItem->Enabled());
+    EXPECT_TRUE(form.UnpinFromListPopupMenuItem->Enabled());
+    form.UnpinFromListPopupMenuItem->Click();
+    EXPECT_EQ(Items(s.PinnedFileList), (std::vector<String>{u"C:\\b.txt"}));
+    EXPECT_EQ(Items(s.RecentFileList), (std::vector<String>{u"C:\\p.txt", u"C:\\a.txt", u"C:\\c.txt"}));
+
+    ASSERT_TRUE(openMenuOn(CMDID_RECENTFILE, 0));
+    form.RemovePopupMenuItem->Click();
+    EXPECT_EQ(Items(s.RecentFileList), (std::vector<String>{u"C:\\a.txt", u"C:\\c.txt"}));
+
+    // A list that changed since: an index outside it does nothing.
+    ASSERT_TRUE(openMenuOn(CMDID_RECENTFILE + 7, 7));
+    form.RemovePopupMenuItem->Click();
+    form.PinToListPopupMenuItem->Click();
+    EXPECT_EQ(s.RecentFileList.Count(), 2);
+    EXPECT_EQ(s.PinnedFileList.Count(), 1);
+
+    // Other menu entries have no context menu.
+    entry->HelpContext = CMDID_RECENTCLOSEDFILE;
+    form.ShowMenuItemPopup(*entry);
+}
+
+TEST_F(MainFormTest, ExplorerOfARecentEntryComesFromTheWindowsFolder)
+{
+    TVeskForm& form = Create();
+    wchar_t windows[MAX_PATH];
+    ::GetWindowsDirectoryW(windows, MAX_PATH);
+    const TExplorerCommand command = ExplorerSelectCommand(u"C:\\dir\\a b.txt");
+    EXPECT_TRUE(SameText(command.Program, FromWStr(windows) + u"\\explorer.exe")) << StringToUtf8(command.Program);
+    EXPECT_EQ(command.Parameters, u"/select,\"C:\\dir\\a b.txt\"");
+    EXPECT_EQ(command.Folder, u"C:\\dir\\");
+
+    // A missing file is reported instead.
+    const String missing = Folder.Name() + u"\\gone.txt";
+    MainState->Settings.RecentFileList.Add(missing);
+    TMenuItem* entry = form.Make<TMenuItem>();
+    entry->HelpContext = CMDID_RECENTFILE;
+    {
+        DialogPresser closer(L"#32768", WM_CANCELMODE, 0, PopupListWindow());
+        form.ShowMenuItemPopup(*entry);
+    }
+    DialogPresser presser(L"#32770", WM_COMMAND, IDOK);
+    ::SendMessageW(form.Handle(), VM_RECENTMENUCOMMAND, 3, 0);
+    EXPECT_EQ(presser.Text, FormatMessageText(ShellTexts::PathNotFoundWithPath, missing));
 }
 
 TEST(MainFormColorItemTest, ReadsEachKeyWithTheDefaultsBehind)

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <chrono>
 #include <map>
 #include <memory>
@@ -308,6 +310,26 @@ TEST_F(ChildFormTest, WithoutTabCloseButtonsClosingTheWindowClosesTheActiveDocum
     window->CloseByProgram();
     ASSERT_TRUE(PumpUntil([] { return ChildForms->Count() == 0; }));
     EXPECT_EQ(active->CloseQueries, 0);
+}
+
+TEST_F(ChildFormTest, TheStripShowsATabPerDocument)
+{
+    // Documents made before the window is first shown, as the open dispatcher does.
+    TChildForm* window = CreateForm<TChildForm>(&Application());
+    window->BeginUpdate();
+    Documents.Add(*window, u"a.txt");
+    window->EndUpdate();
+    Documents.Add(*window, u"b.txt");
+    window->Show();
+    PumpUntil([&] { return !window->Initializing; });
+    HWND strip = window->PageControl()->Handle();
+    EXPECT_TRUE(::IsWindowVisible(strip));
+    EXPECT_EQ(::SendMessageW(strip, TCM_GETITEMCOUNT, 0, 0), 2);
+    RECT r{};
+    ::GetClientRect(strip, &r);
+    printf("strip %ld x %ld, window %d x %d\n", r.right, r.bottom, window->ClientWidth(), window->ClientHeight());
+    EXPECT_GT(r.bottom, window->ClientHeight() / 2);
+    EXPECT_TRUE(window->TabsShown());
 }
 
 TEST_F(ChildFormTest, TabChangesKeepTheActivationOrder)

@@ -1,9 +1,11 @@
 // The text-file tests, the loader and the saver against real files in a scratch folder.
 #include "engine/text/LoadTextFile.h"
+#include "engine/text/NotePadStrings.h"
 #include "engine/text/SaveTextFile.h"
 #include "engine/text/StringBuffer.h"
 #include "engine/text/TextScan.h"
 #include "engine/text/TextFileReader.h"
+#include "engine/text/tests/FixedWidthMeasurer.h"
 
 #include "test/TestSupport.h"
 
@@ -67,6 +69,23 @@ protected:
         const String text = LoadTextFile(Path(name), encoding, replaceNul, failed, FNulFound, defaultEncoding);
         EXPECT_FALSE(failed) << name;
         return text;
+    }
+
+    // LoadTextFileBlock of the same file gives what LoadTextFile gave (text, encoding, NUL report).
+    void ExpectTheBlockLoadsTheSame(const String& path, TFileEncoding requested, bool replaceNul,
+                                    TFileEncoding defaultEncoding, const String& text, TFileEncoding encoding,
+                                    bool nulFound, const char* name)
+    {
+        TFileEncoding blockEncoding = requested;
+        bool failed = true, blockNul = !nulFound;
+        TTextBlock block = LoadTextFileBlock(path, blockEncoding, replaceNul, failed, blockNul, defaultEncoding);
+        EXPECT_FALSE(failed) << name;
+        EXPECT_EQ(String(block.Data(), static_cast<size_t>(block.Size())), text) << name << ": the block's text";
+        EXPECT_EQ(blockEncoding, encoding) << name;
+        EXPECT_EQ(blockNul, nulFound) << name;
+        if (block.Block) {
+            EXPECT_GE(block.Capacity, block.Length + 4096) << name << ": room to type into";
+        }
     }
 
     fs::path FFolder;
@@ -151,6 +170,8 @@ TEST_F(TextFileTest, LoadWithDetection)
         EXPECT_EQ(encoding, c.encoding) << c.name;
         EXPECT_EQ(nulFound, c.nulFound) << c.name;
         EXPECT_FALSE(failed) << c.name;
+        ExpectTheBlockLoadsTheSame(Path("d.txt"), feNone, c.replaceNul, c.defaultEncoding, text, encoding, nulFound,
+                                   c.name);
     }
 }
 
@@ -193,6 +214,65 @@ TEST_F(TextFileTest, LoadWithARequestedEncoding)
         EXPECT_EQ(encoding, c.encoding) << c.name;
         EXPECT_EQ(nulFound, c.nulFound) << c.name;
         EXPECT_FALSE(failed) << c.name;
+        ExpectTheBlockLoadsTheSame(Path("r.txt"), c.requested, c.replaceNul, feShiftJIS, text, encoding, nulFound,
+                                   c.name);
+    }
+}
+
+TEST_F(TextFileTest, UTF8DecodedInTheBlockItWasReadIntoIsTheWholeFilesText)
+{
+    // Texts of many pieces, where the text's place in the block is set by the bytes it must not
+    // overtake: ASCII before Japanese (the text grows fastest first), Japanese before ASCII, four-byte
+    // characters and ill-formed bytes across the pieces' cuts, a mark, CR LF breaks.
+    std::string ascii, japanese, mixed, broken;
+    for (int i = 0; i < 40000; ++i)
+        ascii += "line of ascii text " + std::to_string(i) + "\n";
+    for (int i = 0; i < 20000; ++i)
+        japanese += "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE8\xA1\x8C\r\n";
+    for (int i = 0; i < 30000; ++i)
+        mixed += i % 3 ? "word \xF0\x9F\x98\x80 " : "\xE3\x81\x82x";
+    for (int i = 0; i < 30000; ++i)
+        broken += i % 5 == 0 ? "\x80\xBF" : i % 5 == 1 ? "\xE3\x81" : i % 5 == 2 ? "\xF0\x9F\x98" : "ab\xC3\xA9";
+    const struct {
+        const char* name;
+        std::string bytes;
+        TFileEncoding requested;
+        bool wellFormed; // else Windows' converter replaces the bytes its own way
+    } cases[] = {
+        {"ASCII, then Japanese", ascii + japanese, feNone, true},
+        {"Japanese, then ASCII", japanese + ascii, feNone, true},
+        {"only ASCII, asked for as UTF-8", ascii, feUTF8, true},
+        {"four-byte characters throughout", mixed, feNone, true},
+        {"ill-formed sequences throughout, asked for", japanese + broken + ascii, feUTF8NoBOM, false},
+        {"with a mark", "\xEF\xBB\xBF" + mixed + ascii, feNone, true},
+        {"a short text", "\xE3\x81\x82\n", feNone, true},
+    };
+    for (const auto& c : cases) {
+        Write("u.txt", c.bytes);
+        TFileEncoding encoding = c.requested;
+        bool failed = true, nulFound = false;
+        const String text = LoadTextFile(Path("u.txt"), encoding, true, failed, nulFound, feShiftJIS);
+        ASSERT_FALSE(failed) << c.name;
+        if (c.wellFormed) {
+            EXPECT_EQ(text, Utf8ToString(c.bytes.starts_with("\xEF\xBB\xBF") ? c.bytes.substr(3) : c.bytes)) << c.name;
+        }
+        ExpectTheBlockLoadsTheSame(Path("u.txt"), c.requested, true, feShiftJIS, text, encoding, false, c.name);
+
+        // The store takes the block over as it is, and edits and undo work in it as in any text.
+        encoding = c.requested;
+        TTextBlock block = LoadTextFileBlock(Path("u.txt"), encoding, true, failed, nulFound, feShiftJIS);
+        EXPECT_TRUE(block.Block) << c.name << ": decoded in the block it was read into";
+        FixedWidthMeasurer measurer;
+        TNotePadStrings store(&measurer);
+        store.SetText(std::move(block));
+        String lf = text;
+        NormalizeLineBreaks(lf, leCRLF);
+        EXPECT_EQ(store.GetBufferText(), lf) << c.name;
+        store.SetAnchorOffset(store.GetTextLength() / 2);
+        store.SetCaretOffset(store.GetTextLength() / 2);
+        store.ReplaceSelection(u"typed", false);
+        store.Undo();
+        EXPECT_EQ(store.GetBufferText(), lf) << c.name << ": after an edit and its undo";
     }
 }
 

@@ -1,7 +1,8 @@
 // The dark status bar, up-down and cool bar in real windows under Wine (themes through the recording
 // system services), and the extensions: panels, pop-up menu shortcuts, spin edit, tool bar, menu bar
 // and cool-bar hooks.
-#include "ControlsFixture.h"
+#include "BarsFixture.h"
+#include "ui/controls/Form.h"
 #include "ui/controls/BarRules.h"
 #include "ui/controls/CoolBarEx.h"
 #include "ui/controls/PanelEx.h"
@@ -22,7 +23,7 @@ namespace {
 struct Bars : ::testing::Test {
     FakeSystemApi Api;
     TComponent Root{nullptr};
-    TBarsForm* Form = Root.Make<TBarsForm>();
+    ::TForm* Form = Root.Make<TBarsForm>();
 
     Bars()
     {
@@ -39,41 +40,6 @@ struct Bars : ::testing::Test {
     }
     // The themed parts drawn since the last call.
     std::vector<FakeSystemApi::DrawnPart> TakeParts() { return std::exchange(Api.DrawnParts, {}); }
-    static COLORREF PixelOf(HDC dc, int x, int y) { return ::GetPixel(dc, x, y); }
-};
-
-// Paints a control into a bitmap through WM_PAINT with that DC (the direct painter path) and keeps it.
-struct Snapshot {
-    HDC DC;
-    HBITMAP Bitmap;
-    HGDIOBJ Old;
-    Snapshot(TWinControl& control)
-    {
-        HDC screen = ::GetDC(nullptr);
-        DC = ::CreateCompatibleDC(screen);
-        Bitmap = ::CreateCompatibleBitmap(screen, control.Width(), control.Height());
-        ::ReleaseDC(nullptr, screen);
-        Old = ::SelectObject(DC, Bitmap);
-        RECT all{0, 0, control.Width(), control.Height()};
-        ::FillRect(DC, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-        ::SendMessageW(control.Handle(), WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-    }
-    ~Snapshot()
-    {
-        ::SelectObject(DC, Old);
-        ::DeleteObject(Bitmap);
-        ::DeleteDC(DC);
-    }
-    COLORREF Pixel(int x, int y) const { return ::GetPixel(DC, x, y); }
-    // Whether any pixel of the rectangle has the colour.
-    bool Any(const TRect& r, COLORREF color) const
-    {
-        for (int y = r.Top; y < r.Bottom; ++y)
-            for (int x = r.Left; x < r.Right; ++x)
-                if (::GetPixel(DC, x, y) == color)
-                    return true;
-        return false;
-    }
 };
 
 bool SameRect(const RECT& a, const TRect& b) { return a.left == b.Left && a.top == b.Top && a.right == b.Right && a.bottom == b.Bottom; }
@@ -149,6 +115,27 @@ TEST_F(Bars, StatusBarOwnerDrawnPanelGetsNoTextAndLightModeIsTheSystems)
     Snapshot light(*bar);
     EXPECT_NE(light.Pixel(bar->Width() / 2, 1), RGB(0x38, 0x38, 0x38)) << "light: the system paints";
     EXPECT_TRUE(TakeParts().empty());
+    Form->Hide();
+}
+
+TEST_F(Bars, StatusBarSimpleTextDarkWithTheGripBeforeTheText)
+{
+    auto* bar = Add<DarkModeClasses::TStatusBar>();
+    bar->SetAlign(TAlign::alBottom);
+    bar->Panels().Add().SetWidth(80);
+    bar->SetSimplePanel(true);
+    bar->SetSimpleText(u"保存しました");
+    Form->Show();
+    Pump();
+    ForceDark();
+    TakeParts();
+    Snapshot shot(*bar);
+    EXPECT_TRUE(shot.Any({0, 0, bar->Width() / 2, bar->Height()}, RGB(0xDF, 0xDF, 0xDF))) << "the simple text";
+    const auto parts = TakeParts();
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].Part, SP_PANE);
+    EXPECT_EQ(parts[0].Rect.right, bar->ClientWidth() + 10);
+    EXPECT_EQ(parts[1].Part, SP_GRIPPER) << "drawn before the text in simple mode";
     Form->Hide();
 }
 
@@ -508,5 +495,63 @@ TEST_F(Bars, SpinEditStepsClampsAndFiltersKeys)
     EXPECT_EQ(spin->Color(), 0x282828);
     spin->SetEnabled(false);
     EXPECT_EQ(spin->Color(), 0x383838);
+    Form->Hide();
+}
+
+// The dark status bar, cool bar with a menu bar and a spin edit on one form, painted the usual way
+// and read back from the screen. VESK_TEST_LINGER_MS keeps it up for a look.
+TEST_F(Bars, DarkBarsOnOneForm)
+{
+    Form = Root.Make<TQuiet<DarkModeClasses::TForm>>();
+    Form->SetBounds(20, 460, 640, 300);
+    auto* cool = Add<TCoolBarEx>();
+    cool->SetAlign(TAlign::alTop);
+    auto* menuBar = Form->Make<TMenuBar>();
+    menuBar->SetShowCaptions(true);
+    menuBar->SetList(true);
+    for (const char16_t* caption : {u"ファイル(&F)", u"編集(&E)", u"表示(&V)"}) {
+        auto* button = menuBar->Make<TToolButton>();
+        button->SetCaption(caption);
+        button->SetToolBar(menuBar);
+    }
+    auto& band = cool->AddBand();
+    band.SetControl(menuBar);
+    band.SetText(u"メニュー");
+    auto* status = Add<DarkModeClasses::TStatusBar>();
+    status->SetAlign(TAlign::alBottom);
+    status->Panels().Add().SetWidth(200);
+    status->Panels()[0].SetText(u"12 行 : 5 桁");
+    status->Panels().Add().SetWidth(120);
+    status->Panels()[1].SetText(u"UTF-8");
+    auto* spin = Add<TSpinEditEx>();
+    spin->SetBounds(20, 100, 120, 24);
+    spin->MaxValue = 100;
+    spin->SetValue(42);
+    Form->Show();
+    Pump();
+    ForceDark();
+    spin->SetEnabled(true);
+    ::SendMessageW(Form->Handle(), WM_THEMECHANGED, 0, 0);
+    ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    EXPECT_EQ(ScreenPixel(*status, status->ClientWidth() - 60, 2), RGB(0x38, 0x38, 0x38));
+    EXPECT_EQ(ScreenPixel(*cool, cool->ClientWidth() - 3, cool->ClientHeight() - 2), RGB(0x1E, 0x1E, 0x1E));
+    // The form gave the menu bar the dark tool-bar look: a $1E1E1E ground behind the buttons.
+    EXPECT_TRUE(menuBar->ToolBarDark());
+    EXPECT_EQ(spin->Font().Color(), 0xDFDFDF) << "light text on the dark spin edit";
+    {
+        HDC dc = ::GetDC(spin->Handle());
+        ::SendMessageW(Form->Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(spin->Handle()));
+        EXPECT_EQ(::GetTextColor(dc), 0xDFDFDFu) << "the text colour answered to the edit";
+        ::ReleaseDC(spin->Handle(), dc);
+    }
+    EXPECT_EQ(ScreenPixel(*menuBar, menuBar->ClientWidth() - 4, 2), RGB(0x1E, 0x1E, 0x1E));
+    LingerForALook();
+    // The system turns light: the normal drawing again.
+    FakeSystemApi::SystemDark = false;
+    ForceAppDarkMode(false);
+    ASSERT_FALSE(DarkModeActive());
+    ::SendMessageW(Form->Handle(), WM_THEMECHANGED, 0, 0);
+    EXPECT_FALSE(menuBar->ToolBarDark());
     Form->Hide();
 }

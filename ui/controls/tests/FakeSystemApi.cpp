@@ -3,6 +3,8 @@
 
 #include "ui/controls/DarkMode.h"
 
+#include <algorithm>
+
 std::vector<std::string> FakeSystemApi::Calls;
 bool FakeSystemApi::SystemDark = false;
 bool FakeSystemApi::WindowAllowed = true;
@@ -161,6 +163,10 @@ bool FakeSystemApi::DrawThemeBackground(HTHEME theme, HDC, int part, int state, 
 
 bool FakeSystemApi::GetThemePartSize(HTHEME theme, HDC, int, int, const RECT*, THEMESIZE kind, SIZE& size)
 {
+    if (PartSize.cx > 0) {
+        size = PartSize;
+        return theme != nullptr;
+    }
     size = {static_cast<LONG>(kind), static_cast<LONG>(reinterpret_cast<INT_PTR>(theme) & 0xFFFF)};
     return theme != nullptr;
 }
@@ -181,6 +187,23 @@ void FakeSystemApi::DrawThemeParentBackground(HWND wnd, HDC dc, const RECT* rect
     else
         ::GetClientRect(wnd, &r);
     ::FillRect(dc, &r, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+}
+
+HTHEME FakeSystemApi::OpenThemeData(HWND, const wchar_t* className)
+{
+    if (std::wstring(className) != L"Header" || !HeaderThemeOpens)
+        return nullptr;
+    Opened.emplace_back(className, 0);
+    HeaderThemes.push_back(reinterpret_cast<HTHEME>(FNextTheme++));
+    return HeaderThemes.back();
+}
+
+bool FakeSystemApi::GetThemeColor(HTHEME theme, int, int, int, COLORREF& color)
+{
+    if (!theme || std::find(HeaderThemes.begin(), HeaderThemes.end(), theme) == HeaderThemes.end())
+        return false;
+    color = HeaderTextColor;
+    return true;
 }
 
 void ResetDarkMode()

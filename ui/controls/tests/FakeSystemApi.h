@@ -74,13 +74,29 @@ public:
     bool DrawThemeBackground(HTHEME theme, HDC, int part, int state, const RECT& rect, const RECT*) override;
     bool GetThemePartSize(HTHEME, HDC, int, int, const RECT*, THEMESIZE, SIZE& size) override;
     bool GetThemeBackgroundContentRect(HTHEME, HDC, int, int, const RECT&, RECT&) override { return false; }
-    bool GetThemeColor(HTHEME, int, int, int, COLORREF&) override { return false; }
     // White, so that what is drawn over it can be told apart; the system's with RealParentBackground.
     bool RealParentBackground = false;
+    // GetThemePartSize's answer when set; else the kind and the handle's low word, to be told apart.
+    SIZE PartSize{0, 0};
     void DrawThemeParentBackground(HWND wnd, HDC dc, const RECT* rect) override;
+    std::vector<std::pair<HWND, DWORD>> AutoCompleted;              // SHAutoComplete
+    void SHAutoComplete(HWND edit, DWORD flags) override { AutoCompleted.emplace_back(edit, flags); }
     UINT GetDpiForWindow(HWND) override { return WindowDpi; }
-    int GetSystemMetricsForDpi(int index, UINT dpi) override { return index * 1000 + static_cast<int>(dpi); }
+    // Metrics set here are answered as they are; others as index * 1000 + dpi, to be told apart.
+    std::map<int, int> Metrics;
+    int GetSystemMetricsForDpi(int index, UINT dpi) override
+    {
+        const auto it = Metrics.find(index);
+        return it != Metrics.end() ? it->second : index * 1000 + static_cast<int>(dpi);
+    }
     void EnableNonClientDpiScaling(HWND wnd) override { NonClientScaled.push_back(wnd); }
+    // The "Header" theme of a window opens while HeaderThemeOpens and answers HeaderTextColor.
+    bool HeaderThemeOpens = true;
+    COLORREF HeaderTextColor = 0;
+    std::vector<HTHEME> HeaderThemes; // other themes answer no colour
+    HTHEME OpenThemeData(HWND wnd, const wchar_t* className) override;
+    bool GetThemeColor(HTHEME theme, int part, int state, int property, COLORREF& color) override;
+    bool IsThemeBackgroundPartiallyTransparent(HTHEME, int, int) override { return false; }
 
     // The handle SharedTheme answers for a class name.
     static HTHEME SharedHandle(const std::wstring& className);

@@ -1,0 +1,43 @@
+// TVeskForm: the window census of the program and the editor windows on the current virtual desktop.
+#include "MainForm.h"
+
+#include "ControlHelpers.h"
+#include "FormLists.h"
+#include "ui/framework/Application.h"
+
+#include <vector>
+
+bool TVeskForm::HasVisibleOwnedWindow()
+{
+    std::vector<HWND> owners{Application().Handle(), HandleAllocated() ? Handle() : nullptr};
+    if (ChildForms)
+        for (TChildForm* window : *ChildForms)
+            owners.push_back(reinterpret_cast<HWND>(WindowHandle(window)));
+    return ::HasVisibleOwnedWindow(owners);
+}
+
+HWND TVeskForm::FindWindowOnCurrentDesktop(bool& noneFound)
+{
+    noneFound = true;
+    if (!ChildFormsByActivation)
+        return nullptr;
+    for (int i = ChildFormsByActivation->Count() - 1; i >= 0; --i) {
+        HWND window = reinterpret_cast<HWND>(WindowHandle(ChildFormsByActivation->Get(i)));
+        if (window && TVirtualDesktop::IsWindowOnCurrentDesktop(window)) {
+            noneFound = false;
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+int TVeskForm::CountWindowsOnCurrentDesktop()
+{
+    int count = 0;
+    if (ChildForms)
+        for (TChildForm* window : *ChildForms)
+            if (HWND handle = reinterpret_cast<HWND>(WindowHandle(window));
+                handle && TVirtualDesktop::IsWindowOnCurrentDesktop(handle))
+                ++count;
+    return count;
+}

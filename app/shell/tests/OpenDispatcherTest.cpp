@@ -1,0 +1,223 @@
+// The open dispatcher's rules against a recording host: an open document is found again whatever the
+// letter case and never silently loses its edits, new windows when tabs are off or a dialog is up, the
+// error box; and the caret placement of an open document on a real editor view.
+#include "app/shell/OpenDispatcher.h"
+
+#include "app/shell/ShellTexts.h"
+#include "base/TextServices.h"
+#include "engine/text/NotePadStrings.h"
+#include "engine/view/tests/NotePadFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// Windows and documents are the host's own: plain records whose addresses stand for them.
+struct FakeWindow {
+    bool Enabled = true;
+};
+struct FakeDocument {
+    String FileName;
+    FakeWindow* Window = nullptr;
+    bool Modified = false;
+};
+
+TChildForm* AsWindow(FakeWindow* w) { return reinterpret_cast<TChildForm*>(w); }
+TEditorForm* AsDocument(FakeDocument* d) { return reinterpret_cast<TEditorForm*>(d); }
+FakeDocument* Of(TEditorForm* d) { return reinterpret_cast<FakeDocument*>(d); }
+
+class RecordingHost final : public IOpenFileHost {
+public:
+    std::vector<std::unique_ptr<FakeWindow>> Windows;
+    std::vector<std::unique_ptr<FakeDocument>> Documents;
+    bool Tabs = true;
+    bool AddRows = false;
+    bool Answer = true;
+    bool FailCreation = false;
+    std::vector<String> Log;
+    std::vector<String> Questions, Warnings;
+
+    FakeWindow* AddWindow()
+    {
+        Windows.push_back(std::make_unique<FakeWindow>());
+        return Windows.back().get();
+    }
+
+    TEditorForm* FindOpenDocument(const String& fileName) override
+    {
+        for (auto& d : Documents)
+            if (!d->FileName.empty() && d->FileName.size() == fileName.size() && SameText(d->FileName, fileName))
+                return AsDocument(d.get());
+        return nullptr;
+    }
+    bool IsModified(TEditorForm* document) override { return Of(document)->Modified; }
+    TNotePadView* Editor(TEditorForm*) override { return nullptr; }
+    void ReopenDocument(TEditorForm* document, const String& fileName, TFileEncoding, const String& macroText) override
+    {
+        Log.push_back(u"reopen " + fileName + u" " + macroText);
+        Of(document)->Modified = false;
+    }
+    void ReloadReadOnly(TEditorForm* document, const String&) override
+    {
+        Log.push_back(u"read-only " + Of(document)->FileName);
+        Of(document)->Modified = false;
+    }
+    bool TabsEnabled() override { return Tabs; }
+    bool WindowEnabled(TChildForm* window) override { return reinterpret_cast<FakeWindow*>(window)->Enabled; }
+    TChildForm* NewWindow() override
+    {
+        Log.push_back(u"new window");
+        return AsWindow(AddWindow());
+    }
+    TEditorForm* CreateDocument(TChildForm* window, const TOpenFileArgs& args) override
+    {
+        if (FailCreation)
+            throw std::runtime_error("out of windows");
+        Documents.push_back(std::make_unique<FakeDocument>(FakeDocument{args.FileName, reinterpret_cast<FakeWindow*>(window)}));
+        Log.push_back(u"document " + args.FileName);
+        return AsDocument(Documents.back().get());
+    }
+    void PutIntoClientArea(TChildForm*, TEditorForm*) override { Log.push_back(u"client area"); }
+    void ShowAndActivate(TChildForm*) override { Log.push_back(u"show"); }
+    bool TabAddRows() override { return AddRows; }
+    void ReselectActiveTab(TChildForm*) override { Log.push_back(u"reselect"); }
+    bool AskYesNo(const String& text) override
+    {
+        Questions.push_back(text);
+        return Answer;
+    }
+    void ShowWarning(const String& text) override { Warnings.push_back(text); }
+};
+
+TOpenFileArgs Args(TChildForm* window, const char16_t* fileName)
+{
+    TOpenFileArgs args;
+    args.Window = window;
+    args.FileName = fileName;
+    return args;
+}
+
+TEST(OpenDispatcherTest, AnOpenFileIsFoundAgainWhateverItsLetterCase)
+{
+    RecordingHost host;
+    FakeWindow* window = host.AddWindow();
+    TEditorForm* first = DispatchOpenFile(host, Args(AsWindow(window), u"C:\\Temp\\A.txt"));
+    ASSERT_NE(first, nullptr);
+    host.Log.clear();
+    TOpenFileArgs again = Args(nullptr, u"c:\\temp\\a.TXT");
+    again.MacroText = u"m";
+    EXPECT_EQ(DispatchOpenFile(host, again), first) << "no second copy";
+    EXPECT_EQ(host.Documents.size(), 1u);
+    EXPECT_EQ(host.Log, (std::vector<String>{u"reopen c:\\temp\\a.TXT m"})) << "re-read, no new window";
+    EXPECT_TRUE(host.Questions.empty()) << "an unmodified document is re-read without asking";
+}
+
+TEST(OpenDispatcherTest, UnsavedEditsAreNeverReplacedWithoutAsking)
+{
+    RecordingHost host;
+    TEditorForm* document = DispatchOpenFile(host, Args(nullptr, u"C:\\a.txt"));
+    Of(document)->Modified = true;
+    host.Log.clear();
+
+    host.Answer = false;
+    EXPECT_EQ(DispatchOpenFile(host, Args(nullptr, u"C:\\A.TXT")), document);
+    EXPECT_EQ(host.Questions, (std::vector<String>{ShellTexts::DiscardChangesAndContinue}));
+    EXPECT_TRUE(host.Log.empty()) << "declined: the edits stay";
+    EXPECT_TRUE(Of(document)->Modified);
+
+    // A read-only request on a modified document asks once more when the re-read was declined.
+    host.Questions.clear();
+    TOpenFileArgs readOnly = Args(nullptr, u"C:\\a.txt");
+    readOnly.ReadOnly = true;
+    EXPECT_EQ(DispatchOpenFile(host, readOnly), document);
+    EXPECT_EQ(host.Questions.size(), 2u);
+    EXPECT_TRUE(host.Log.empty()) << "declined twice: still as it was, and still the result";
+
+    host.Questions.clear();
+    host.Answer = true;
+    EXPECT_EQ(DispatchOpenFile(host, readOnly), document);
+    EXPECT_EQ(host.Questions.size(), 1u) << "after the re-read nothing is left to lose";
+    EXPECT_EQ(host.Log, (std::vector<String>{u"reopen C:\\a.txt ", u"read-only C:\\a.txt"}));
+}
+
+TEST(OpenDispatcherTest, WhichWindowTakesANewDocument)
+{
+    struct Case {
+        const char* Name;
+        bool GiveWindow;
+        bool Tabs;
+        bool WindowEnabled;
+        bool Activate;
+        bool AddRows;
+        std::vector<String> Log;
+        bool InGivenWindow;
+    };
+    const Case cases[] = {
+        {"a tab in the given window", true, true, true, true, false, {u"document x", u"show", u"reselect"}, true},
+        {"no window: a new one", false, true, true, true, false, {u"new window", u"document x", u"show", u"reselect"}, false},
+        {"tabs off: a window of its own even when one is given", true, false, true, true, false,
+         {u"new window", u"document x", u"client area", u"show", u"reselect"}, false},
+        {"a dialog is up in the window: a new one", true, true, false, true, false,
+         {u"new window", u"document x", u"show", u"reselect"}, false},
+        {"not activated, tab rows grow", true, true, true, false, true, {u"document x"}, true},
+    };
+    for (const Case& c : cases) {
+        RecordingHost host;
+        host.Tabs = c.Tabs;
+        host.AddRows = c.AddRows;
+        FakeWindow* window = host.AddWindow();
+        window->Enabled = c.WindowEnabled;
+        TOpenFileArgs args = Args(c.GiveWindow ? AsWindow(window) : nullptr, u"x");
+        args.Activate = c.Activate;
+        TEditorForm* document = DispatchOpenFile(host, args);
+        ASSERT_NE(document, nullptr) << c.Name;
+        EXPECT_EQ(host.Log, c.Log) << c.Name;
+        EXPECT_EQ(Of(document)->Window == window, c.InGivenWindow) << c.Name;
+    }
+}
+
+TEST(OpenDispatcherTest, UntitledDocumentsAreNeverFoundAndFailuresAreReported)
+{
+    RecordingHost host;
+    TEditorForm* first = DispatchOpenFile(host, Args(nullptr, u""));
+    TEditorForm* second = DispatchOpenFile(host, Args(nullptr, u""));
+    EXPECT_NE(first, second) << "each empty name makes a new untitled document";
+
+    host.FailCreation = true;
+    EXPECT_EQ(DispatchOpenFile(host, Args(nullptr, u"y")), nullptr);
+    EXPECT_EQ(host.Warnings, (std::vector<String>{ShellTexts::CannotOpenMoreWindows}));
+}
+
+class CaretPlacementTest : public TNotePadFixture<TNotePadView> {};
+
+TEST_F(CaretPlacementTest, LineAndColumnOfAnOpenDocument)
+{
+    Apply();
+    struct Case {
+        const char* Name;
+        int Line, Column;
+        TPoint Expected; // column, row
+    };
+    const Case cases[] = {
+        {"line 3", 3, -1, {0, 2}},
+        {"line and column", 2, 3, {2, 1}},
+        {"a column without a line applies to the first line", -1, 4, {3, 0}},
+        {"the last line (the caret goes to its end)", 2147483647, -1, {6, 3}},
+        {"nothing given leaves the caret", -1, -1, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        View->SetText(u"first\nsecond\nthird\nfourth");
+        View->Strings().SetCaretPoint({1, 1});
+        View->Strings().CollapseToCaret(true);
+        MoveCaretTo(*View, c.Line, c.Column);
+        const TPoint caret = View->Strings().GetCaretPoint();
+        EXPECT_EQ(caret.X, c.Expected.X) << c.Name;
+        EXPECT_EQ(caret.Y, c.Expected.Y) << c.Name;
+        EXPECT_EQ(View->Strings().GetSelLength(), 0) << c.Name;
+    }
+}
+
+} // namespace

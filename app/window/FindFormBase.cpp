@@ -1,0 +1,166 @@
+// TSizeableDialog and TCustomFindForm: placement, the grip, extended mode and the saved placement.
+#include "app/window/FindFormBase.h"
+
+#include "app/window/FindDialogRules.h"
+#include "base/StringList.h"
+#include "ui/controls/SystemApi.h"
+#include "ui/controls/ThemeStyle.h"
+#include "ui/framework/ComboBox.h"
+
+#include <vsstyle.h>
+#include <windowsx.h>
+
+namespace {
+
+constexpr int GripSize = 17; // pixels at 96 DPI
+
+TDialogRect RectOf(const TControl& c) { return {c.Left(), c.Top(), c.Width(), c.Height()}; }
+
+::TForm* OwnerForm(TForm& dialog)
+{
+    auto* owner = dynamic_cast<::TForm*>(dialog.Owner());
+    return owner != &dialog ? owner : nullptr;
+}
+
+} // namespace
+
+TSizeableDialog::TSizeableDialog(TComponent* owner) : TScaledForm(owner) {}
+
+void TSizeableDialog::CreateParams(TCreateParams& params)
+{
+    TScaledForm::CreateParams(params);
+    params.Style |= WS_POPUP;
+    params.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+}
+
+void TSizeableDialog::HandleCreated()
+{
+    TScaledForm::HandleCreated();
+    ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, 0);
+}
+
+void TSizeableDialog::DoShow()
+{
+    ::TForm* owner = OwnerForm(*this);
+    const TDialogRect ownerRect = owner ? RectOf(*owner) : TDialogRect{};
+    const TDialogRect first = CentredDialog(owner ? &ownerRect : nullptr, ::GetSystemMetrics(SM_CXSCREEN),
+                                            ::GetSystemMetrics(SM_CYSCREEN), Width(), Height(),
+                                            ::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN));
+    SetBounds(first.Left, first.Top, Width(), Height());
+    TScaledForm::DoShow();
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (HandleAllocated() && ::GetMonitorInfoW(::MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST), &info)) {
+        const RECT& w = info.rcWork;
+        const TDialogRect inside =
+            InsideWorkArea(RectOf(*this), {w.left, w.top, w.right - w.left, w.bottom - w.top});
+        SetBounds(inside.Left, inside.Top, inside.Width, inside.Height);
+    }
+    Resize();
+}
+
+TCustomFindForm::TCustomFindForm(TComponent* owner) : TSizeableDialog(owner)
+{
+    const TRect client = ClientRect();
+    FGripRect = {client.Right - GripSize, client.Bottom - GripSize, client.Right, client.Bottom};
+    Constraints.MinWidth = Width();
+}
+
+void TCustomFindForm::SetExtended(bool value)
+{
+    if (value == FExtended)
+        return;
+    FExtended = value;
+    const int ppi = PixelsPerInch();
+    if (value) {
+        SetBounds(Left(), Top(), Width(), Height() + ::MulDiv(FExtendedDelta, ppi, 96));
+        Constraints.MinHeight = Height() - ::MulDiv(FExtendedDelta / 2, ppi, 96);
+    } else {
+        Constraints.MinHeight = 0;
+        if (FNormalPixelsPerInch != 0 && FNormalHeight != 0)
+            SetBounds(Left(), Top(), Width(), ::MulDiv(FNormalHeight, ppi, FNormalPixelsPerInch));
+        Constraints.MinHeight = Height();
+    }
+}
+
+void TCustomFindForm::WndProc(TMessage& message)
+{
+    TSizeableDialog::WndProc(message);
+    if (message.Msg == WM_NCHITTEST && HandleAllocated()) {
+        POINT p{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+        ::ScreenToClient(Handle(), &p);
+        const bool inGrip = p.x >= FGripRect.Left && p.x < FGripRect.Right && p.y >= FGripRect.Top &&
+                            p.y < FGripRect.Bottom;
+        message.Result = FindDialogHitTest(static_cast<int>(message.Result), FExtended, inGrip);
+    }
+}
+
+void TCustomFindForm::Paint()
+{
+    TSizeableDialog::Paint();
+    const int size = ::MulDiv(GripSize, GetWindowDpi(Handle()), 96);
+    const TRect client = ClientRect();
+    RECT grip{client.Right - size, client.Bottom - size, client.Right, client.Bottom};
+    HDC dc = Canvas().Handle();
+    if (!SystemApi().ThemesInUse() ||
+        !ThemeStyle().DrawElement(dc, {teStatus, SP_GRIPPER, 0}, grip, nullptr, GetWindowDpi(Handle())))
+        ::DrawFrameControl(dc, &grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+    FGripRect = {grip.left, grip.top, grip.right, grip.bottom};
+}
+
+void TCustomFindForm::Resize()
+{
+    TSizeableDialog::Resize();
+    // A combo box that changes size selects its whole text: all but the focused one lose it again.
+    for (int i = 0; i < ControlCount(); ++i) {
+        auto* box = dynamic_cast<TComboBox*>(Controls(i));
+        if (!box || box == ActiveControl() || !box->HandleAllocated())
+            continue;
+        DWORD start = 0;
+        ::SendMessageW(box->Handle(), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), 0);
+        ::SendMessageW(box->Handle(), CB_SETEDITSEL, 0, MAKELPARAM(start, start));
+    }
+    if (HandleAllocated())
+        Invalidate();
+}
+
+void TCustomFindForm::RememberNormalHeight()
+{
+    FNormalPixelsPerInch = PixelsPerInch();
+    FNormalHeight = Height();
+}
+
+void TCustomFindForm::RestorePlacement(const TDialogPos& placement, const TDialogExtended& extended, bool multiline)
+{
+    ::TForm* owner = OwnerForm(*this);
+    if (placement.Width <= 0 || !owner)
+        return;
+    const int ppi = PixelsPerInch();
+    int height = Height();
+    // The placement's own height is never used: only the extended record sizes, and only when multi-line.
+    if (multiline && extended.PixelsPerInch != 0 && extended.Height != 0)
+        height = ::MulDiv(extended.Height, ppi, extended.PixelsPerInch);
+    SetBounds(owner->Left() + placement.Left, owner->Top() + placement.Top,
+              ::MulDiv(placement.Width, ppi, placement.PixelsPerInch != 0 ? placement.PixelsPerInch : 96), height);
+}
+
+void TCustomFindForm::StorePlacement(TDialogPos& placement, TDialogExtended& extended, bool multiline)
+{
+    ::TForm* owner = OwnerForm(*this);
+    if (!owner)
+        return;
+    placement = {Left() - owner->Left(), Top() - owner->Top(), Width(), Height(), PixelsPerInch()};
+    if (multiline)
+        extended = {PixelsPerInch(), Height()};
+}
+
+void DeleteSelectedHistoryItem(TComboBox& box, TStringList& list)
+{
+    const int i = box.ItemIndex();
+    if (i >= 0 && i < box.Items().Count()) {
+        box.Items().Delete(i);
+        box.SetItemIndex(i < box.Items().Count() ? i : box.Items().Count() - 1);
+    }
+    if (i >= 0 && i < list.Count())
+        list.Delete(i);
+}

@@ -1,0 +1,152 @@
+// Replace all of a frequent word in a large text as the document form runs it (the document's search
+// on an open document: every match found, the new text built, one change of the store), beside
+// vim -u NONE -es running :%s on the same file in the same run. Each strategy is timed: by line (the
+// default for a word), from the original (replace-strict off) and in a copy (a regular expression).
+//   usage: ReplaceAllBench [folder=/tmp] [megabytes=100] [rounds=3]
+#include "app/document/tests/SearchTestHost.h"
+#include "app/document/tests/StoreFindPane.h"
+#include "base/String.h"
+#include "bench/TableMeasurer.h"
+#include "engine/text/LoadTextFile.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Processor seconds (user and system) of this process or of its finished children.
+double CpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Timing {
+    double Wall = 1e9, Cpu = 1e9;
+    void Keep(double wall, double cpu)
+    {
+        Wall = std::min(Wall, wall);
+        Cpu = std::min(Cpu, cpu);
+    }
+};
+
+// Lines of 40 to 200 bytes from a word pool with Japanese words; "buffer" is the frequent word.
+void WriteText(const std::string& path, size_t bytes)
+{
+    static const char* const words[] = {"the",  "store", "text",   "日本語", "buffer", "line", "テキスト",
+                                        "undo", "edit",  "caret",  "検索",   "window", "value", "memory",
+                                        "and",  "of",    "置換",   "string", "total",  "file"};
+    std::string text;
+    text.reserve(bytes + 256);
+    uint32_t seed = 2026;
+    const auto next = [&] { return (seed = seed * 1664525 + 1013904223) >> 8; };
+    while (text.size() < bytes) {
+        const size_t end = text.size() + 40 + next() % 160;
+        while (text.size() < end) {
+            text += words[next() % std::size(words)];
+            text += ' ';
+        }
+        text += '\n';
+    }
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+Timing Command(const std::string& command, int rounds)
+{
+    Timing best;
+    for (int i = 0; i < rounds; ++i) {
+        const double cpu = CpuSeconds(RUSAGE_CHILDREN);
+        const auto t = Clock::now();
+        if (std::system(command.c_str()) != 0)
+            std::printf("  (command failed: %s)\n", command.c_str());
+        best.Keep(Seconds(t), CpuSeconds(RUSAGE_CHILDREN) - cpu);
+    }
+    return best;
+}
+
+void Print(const char* what, const Timing& t) { std::printf("  %-44s %7.2f s wall %7.2f s cpu\n", what, t.Wall, t.Cpu); }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string folder = argc > 1 ? argv[1] : "/tmp";
+    const size_t megabytes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 100;
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+    const std::string path = folder + "/vesk-replace-bench.txt";
+    WriteText(path, megabytes << 20);
+
+    // Each round opens the file as the program does (the loaded text keeps its spare room in the store).
+    const auto load = [&](bool& failed) {
+        TFileEncoding encoding = feUTF8;
+        bool nul = false;
+        return LoadTextFile(Utf8ToString(path), encoding, false, failed, nul, feNone);
+    };
+    bool failed = false;
+    const size_t units = load(failed).size();
+    if (failed) {
+        std::printf("cannot read %s\n", path.c_str());
+        return 1;
+    }
+    TableMeasurer measurer;
+    TNotePadStrings store(&measurer);
+    TStorePane pane(store);
+    TRecordingHost host(pane);
+    TDocumentSearch search(host);
+    std::printf("replace all of \"buffer\" in %zu MB (%zu UTF-16 units), best of %d:\n", megabytes, units, rounds);
+
+    struct Strategy {
+        const char* Name;
+        bool Strict, RegEx;
+    } strategies[] = {
+        {"by line (strict, the default for a word)", true, false},
+        {"from the original (replace-strict off)", false, false},
+        {"in a copy (regular expression)", true, true},
+    };
+    for (const Strategy& strategy : strategies) {
+        Timing ours, inStore;
+        int32_t count = 0;
+        for (int i = 0; i < rounds; ++i) {
+            store.SetText(load(failed));
+            store.ClearUndo();
+            TSearchSettings& o = host.Options;
+            o.FindText = strategy.RegEx ? u"buf+er" : u"buffer";
+            o.ReplaceText = u"memory";
+            o.FindMatchCase = true;
+            o.FindRegEx = strategy.RegEx;
+            o.ReplaceStrict = strategy.Strict;
+            pane.ReplaceSeconds = 0;
+            const double cpu = CpuSeconds(RUSAGE_SELF);
+            const auto t = Clock::now();
+            count = search.ReplaceAll();
+            ours.Keep(Seconds(t), CpuSeconds(RUSAGE_SELF) - cpu);
+            inStore.Keep(pane.ReplaceSeconds, pane.ReplaceSeconds);
+        }
+        std::printf("  %d replacements\n", count);
+        Print(strategy.Name, ours);
+        Print("  of it the store's replace (one change)", inStore);
+    }
+
+    const std::string vim = "vim -u NONE -i NONE -es ";
+    const Timing open = Command(vim + "-c 'q!' '" + path + "'", rounds);
+    const Timing replace = Command(vim + "-c '%s/buffer/memory/g' -c 'q!' '" + path + "'", rounds);
+    Print("vim: open and :%s", replace);
+    Print("vim: open alone", open);
+    Print("vim: :%s (the difference)",
+          Timing{std::max(replace.Wall - open.Wall, 0.0), std::max(replace.Cpu - open.Cpu, 0.0)});
+    std::remove(path.c_str());
+    FreeSearchEngines();
+    return 0;
+}

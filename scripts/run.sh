@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds the ready-to-run folder dist/Vesk and starts Vesk under Wine on the
+# given files. On the user's display the program runs until it is closed; without a display it runs
+# inside Xvfb, a screenshot is taken once its window is up, and the screenshot's path is printed.
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+export B=${VESK_BUILD_DIR:-build}
+export CCACHE_BASEDIR="$root"
+jobs=${VESK_JOBS:-$(nproc)}
+
+bash scripts/setup.sh || { echo "setup failed"; exit 1; }
+dpkg-query -W -f='${Status}' imagemagick 2>/dev/null | grep -q 'install ok installed' ||
+  { [ "$(id -u)" -eq 0 ] && apt-get install -y -qq --no-install-recommends imagemagick x11-utils >/dev/null; } ||
+  { sudo apt-get install -y -qq --no-install-recommends imagemagick x11-utils >/dev/null; }
+bash scripts/deps.sh "$B" || { echo "building the outside libraries failed"; exit 1; }
+dir=$B/windows
+args=()
+[ ! -f "$dir/CMakeCache.txt" ] && args=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake)
+cmake -S . -B "$dir" -G Ninja -Wno-dev "${args[@]}" >/dev/null &&
+  cmake --build "$dir" -j "$jobs" --target Vesk vesk_dist_data >/dev/null || { echo "building Vesk failed"; exit 1; }
+
+export WINEPREFIX="$root/$B/run-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+wine=/usr/lib/wine/wine64
+if [ ! -d "$WINEPREFIX" ]; then
+  mkdir -p "$WINEPREFIX"
+  "$wine" wineboot -i >/dev/null 2>&1
+  # The Windows UI faces drawn with a Japanese font (see cmake/wine-prefix.reg).
+  "$wine" regedit /S "Z:$root/cmake/wine-prefix.reg" >/dev/null 2>&1
+fi
+files=()
+for f in "$@"; do files+=("Z:$(realpath -m "$f")"); done
+exe="$root/$dir/dist/Vesk/Vesk.exe"
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  exec "$wine" "$exe" "${files[@]}"
+fi
+
+shot=/tmp/vesk-$(date +%Y%m%d-%H%M%S).png
+xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+  wine=$1 exe=$2 shot=$3; shift 3
+  "$wine" "$exe" "$@" & pid=$!
+  # Wait (up to a minute) for a window titled with the product name, then let it paint.
+  for _ in $(seq 600); do
+    xwininfo -root -tree 2>/dev/null | grep -q "Vesk" && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 2
+  import -window root "$shot"
+  /usr/lib/wine/wineserver -k' bash "$wine" "$exe" "$shot" "${files[@]}"
+[ -f "$shot" ] && echo "screenshot: $shot" || { echo "no screenshot was taken"; exit 1; }

@@ -1,0 +1,151 @@
+// The dark page control for dialogs: its scroll arrows subclassed in dark mode only and painted from
+// the dark scroll-bar theme by their state, the dark sheet ground, the separators of flat buttons and
+// the plain fill of bottom tabs.
+#include "ControlsFixture.h"
+#include "ui/controls/PageControl.h"
+#include "ui/framework/Bitmap.h"
+
+#include <commctrl.h>
+#include <vssym32.h>
+
+#include <vector>
+
+namespace {
+
+using TQuietForm = TQuiet<::TForm>;
+
+TColor PixelOf(TBitmap& bitmap, int x, int y)
+{
+    const uint32_t p = static_cast<const uint32_t*>(bitmap.ScanLine(y))[x];
+    return static_cast<TColor>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
+}
+
+struct DarkPagesFixture : ::testing::Test {
+    FakeSystemApi Api;
+    TComponent Root{nullptr};
+    TQuietForm* Form = Root.Make<TQuietForm>();
+    DarkModeClasses::TPageControl* Pages = nullptr;
+    std::vector<DarkModeClasses::TTabSheet*> Sheets;
+
+    void Make(int width, int count, TTabStyle style = TTabStyle::tsTabs, TTabPosition position = TTabPosition::tpTop)
+    {
+        Form->SetBounds(20, 20, width + 20, 200);
+        Pages = Form->Make<DarkModeClasses::TPageControl>();
+        Pages->SetParent(Form);
+        Pages->SetAlign(TAlign::alNone);
+        Pages->SetStyle(style);
+        Pages->SetTabPosition(position);
+        Pages->SetBounds(0, 0, width, 180);
+        for (int i = 0; i < count; ++i) {
+            auto* sheet = Form->Make<DarkModeClasses::TTabSheet>();
+            sheet->SetCaption(u"page " + Utf8ToString(std::to_string(i)));
+            sheet->SetPageControl(Pages);
+            Sheets.push_back(sheet);
+        }
+        ShowQuietly(*Form);
+        Pages->SetActivePage(Sheets[0]);
+        Pump();
+    }
+    void Print(TBitmap& bitmap)
+    {
+        bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+        bitmap.SetSize(Pages->Width(), Pages->Height());
+        ::SendMessageW(Pages->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(bitmap.Canvas().Handle()), PRF_CLIENT);
+    }
+    void Relayout() { ::SendMessageW(Pages->Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&Scratch)); }
+    RECT Scratch{0, 0, 100, 100};
+};
+
+} // namespace
+
+TEST_F(DarkPagesFixture, ScrollArrowsArePaintedDarkOnlyInDarkMode)
+{
+    Make(200, 12);
+    HWND arrows = Pages->ScrollArrows();
+    ASSERT_NE(arrows, nullptr) << "twelve tabs do not fit in 200 pixels";
+    Relayout();
+    EXPECT_EQ(Pages->ArrowWindow(), nullptr) << "light mode keeps the system's arrows";
+
+    ForceDark();
+    Relayout();
+    ASSERT_EQ(Pages->ArrowWindow(), arrows);
+    const HTHEME darkBar = FakeSystemApi::SharedHandle(L"darkmode_explorer::scrollbar");
+    auto arrowStates = [&] {
+        Api.DrawnParts.clear();
+        TBitmap bitmap;
+        RECT r{};
+        ::GetClientRect(arrows, &r);
+        bitmap.SetSize(r.right, r.bottom);
+        ::SendMessageW(arrows, WM_PAINT, reinterpret_cast<WPARAM>(bitmap.Canvas().Handle()), 0);
+        std::vector<int> states;
+        for (const auto& drawn : Api.DrawnParts) {
+            EXPECT_EQ(drawn.Theme, darkBar);
+            EXPECT_EQ(drawn.Part, SBP_ARROWBTN);
+            states.push_back(drawn.State);
+        }
+        return states;
+    };
+    EXPECT_EQ(arrowStates(), (std::vector<int>{ABS_LEFTNORMAL, ABS_RIGHTNORMAL}));
+    RECT r{};
+    ::GetClientRect(arrows, &r);
+    ::SendMessageW(arrows, WM_MOUSEMOVE, 0, MAKELPARAM(r.right - 2, 2));
+    EXPECT_EQ(arrowStates(), (std::vector<int>{ABS_LEFTNORMAL, ABS_RIGHTHOT}));
+    ::SendMessageW(arrows, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.right - 2, 2));
+    EXPECT_EQ(arrowStates(), (std::vector<int>{ABS_LEFTNORMAL, ABS_RIGHTPRESSED}));
+    ::SendMessageW(arrows, WM_LBUTTONUP, 0, MAKELPARAM(r.right - 2, 2));
+    ::SendMessageW(arrows, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(arrowStates(), (std::vector<int>{ABS_LEFTNORMAL, ABS_RIGHTNORMAL}));
+
+    Api.FakeVersion.Build = 22000;
+    EXPECT_EQ(arrowStates(), (std::vector<int>{ABS_LEFTHOVER, ABS_RIGHTHOVER})) << "Windows 11's resting look";
+
+    // Back to light mode: the next layout gives the arrows back to the system.
+    ResetDarkMode();
+    Relayout();
+    EXPECT_EQ(Pages->ArrowWindow(), nullptr);
+}
+
+TEST_F(DarkPagesFixture, DarkSheetsAndTabFills)
+{
+    Make(400, 3);
+    ForceDark();
+    TBitmap ground;
+    ground.SetPixelFormat(TPixelFormat::pf32bit);
+    ground.SetSize(Sheets[0]->Width(), Sheets[0]->Height());
+    ::SendMessageW(Sheets[0]->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(ground.Canvas().Handle()), 0);
+    EXPECT_EQ(PixelOf(ground, 5, 5), 0x2F2F2F);
+    EXPECT_EQ(Pages->GetTabs(1), u"page 1");
+    EXPECT_EQ(Pages->GetTabCount(), 3);
+
+    // A tab scrolled off to the left is not drawn; the others are.
+    TBitmap strip;
+    Print(strip);
+    const TRect second = Pages->TabRect(1);
+    EXPECT_EQ(PixelOf(strip, second.Left + 3, second.Top + 3), 0x2E2E2E);
+}
+
+TEST_F(DarkPagesFixture, BottomTabsKeepThePlainFill)
+{
+    Make(400, 3, TTabStyle::tsTabs, TTabPosition::tpBottom);
+    ForceDark();
+    TBitmap strip;
+    Print(strip);
+    const TRect selected = Pages->TabRect(0), normal = Pages->TabRect(1);
+    EXPECT_EQ(PixelOf(strip, selected.Left + 3, selected.Bottom - 3), 0x2E2E2E);
+    EXPECT_EQ(PixelOf(strip, normal.Left + 3, normal.Bottom - 3), 0x2E2E2E);
+}
+
+TEST_F(DarkPagesFixture, FlatButtonsAreSeparatedByLines)
+{
+    Make(400, 3, TTabStyle::tsFlatButtons);
+    ForceDark();
+    TBitmap strip;
+    Print(strip);
+    TRect a = Pages->TabRect(0), b = Pages->TabRect(1);
+    const int mid = (a.Top + a.Bottom) / 2;
+    EXPECT_EQ(PixelOf(strip, a.Left + 3, mid - 4), 0x4D4D4D) << "the selected button";
+    EXPECT_EQ(PixelOf(strip, b.Left + 3, mid - 4), 0x1E1E1E) << "a flat button";
+    const int x = (a.Right - 2) + ((b.Left + 1) - (a.Right - 2)) / 2;
+    EXPECT_EQ(PixelOf(strip, x, mid), 0x626262);
+    EXPECT_NE(PixelOf(strip, x, a.Top), 0x626262) << "the line keeps a sixth of the height free";
+}
