@@ -24,6 +24,8 @@ protected:
         Window->Window->AddWindowProcHook([this](TMessage& message, const std::function<void(TMessage&)>& next) {
             if (message.Msg == VM_RUNEVENTMACROS)
                 MacroRequests.push_back(static_cast<int32_t>(message.WParam));
+            if (message.Msg == VM_NOTIFYPLUGINS)
+                PluginNotices.push_back(static_cast<int32_t>(message.WParam));
             next(message);
         });
     }
@@ -33,6 +35,7 @@ protected:
             ::SendMessageW(doc->NotePad->Handle(), WM_CHAR, c, 1);
     }
     std::vector<int32_t> MacroRequests;
+    std::vector<int32_t> PluginNotices;
 };
 
 TEST_F(DocumentEventsTest, CaretAndSelectionEventsReachThePluginsAtOnce)
@@ -208,6 +211,24 @@ TEST_F(DocumentEventsTest, BookmarksAndTheCaretComeBackFromTheHistoryFile)
     again->BeforeDestruction();
     Root.FreeComponent(again);
     HistoryIniFile.reset();
+}
+
+TEST_F(DocumentEventsTest, ModesByNameOrExtensionFallBackToText)
+{
+    TEditorForm* doc = Open(File("code.cpp", "int main() {}"));
+    EXPECT_EQ(doc->GetModeName(), u"C++") << "by the file's extension";
+    Pump();
+    PluginNotices.clear();
+    doc->SetModeName(u"No such mode");
+    Pump();
+    EXPECT_EQ(doc->GetModeName(), u"C++") << "an unknown name changes nothing";
+    EXPECT_TRUE(PluginNotices.empty()) << "and posts nothing";
+    doc->SetModeOrText(u"No such mode");
+    Pump();
+    EXPECT_EQ(doc->GetModeName(), u"Text");
+    EXPECT_EQ(PluginNotices, std::vector<int32_t>{HostEvent::HE_MODECHANGED});
+    TEditorForm* other = Open(File("notes.zzz", "x"));
+    EXPECT_EQ(other->GetModeName(), u"Text") << "an extension of no mode";
 }
 
 TEST_F(DocumentEventsTest, TheScriptTagIsOneDictionary)

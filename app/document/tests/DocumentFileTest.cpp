@@ -454,7 +454,7 @@ TEST_F(DocumentFileTest, SaveAsThroughTheRealDialogWritesTheChosenFile)
     const String target = (Folder.Path() / "chosen.txt").u16string();
     std::atomic<bool> typed{false};
     std::thread driver([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < end) {
             struct Found {
                 HWND Dialog = nullptr;

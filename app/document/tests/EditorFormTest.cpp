@@ -131,6 +131,46 @@ TEST_F(EditorFormTest, ClosingTheActiveTabActivatesTheMostRecentlyUsedOther)
     EXPECT_NE(Window->Pages->ActivePage(), b->TabSheet());
 }
 
+TEST_F(EditorFormTest, ClosingTheActiveTabByTheTabClosedOption)
+{
+    struct Case {
+        uint8_t tabClosed;
+        int closing;  // index of the closed active tab among three
+        int expected; // index of the tab active afterwards among the two left
+    } cases[] = {{1, 0, 0}, {1, 2, 1}, {2, 2, 1}, {2, 0, 0}, {2, 1, 1}};
+    for (const Case& c : cases) {
+        Options().TabClosed = c.tabClosed;
+        TEditorForm* docs[] = {Open(), Open(), Open()};
+        TEditorForm* closing = docs[c.closing];
+        Window->Pages->SetActivePage(closing->TabSheet());
+        closing->Close();
+        ASSERT_TRUE(PumpUntil([&] { return EditorForms->IndexOf(closing) < 0; }));
+        EXPECT_EQ(Window->Pages->ActivePageIndex(), c.expected) << int(c.tabClosed) << " closing " << c.closing;
+        while (EditorForms->Count() > 0) {
+            TEditorForm* doc = EditorForms->Get(0);
+            doc->BeforeDestruction();
+            Root.FreeComponent(doc);
+        }
+    }
+}
+
+TEST_F(EditorFormTest, ADocumentMovesToAnotherWindowAndStaysAlive)
+{
+    TEditorForm* doc = Open();
+    doc->NotePad->InsertText(u"kept");
+    FakeWindow other(&Root);
+    doc->SetChildForm(&other);
+    EXPECT_EQ(doc->GetChildForm(), &other);
+    EXPECT_EQ(doc->TabSheet()->PageControl(), other.Pages);
+    EXPECT_EQ(Window->Pages->PageCount(), 0);
+    EXPECT_EQ(other.Pages->PageCount(), 1);
+    EXPECT_EQ(doc->NotePad->GetTextLF(), u"kept");
+    EXPECT_EQ(doc->HostWindow(), other.Window) << "the panes take the new window's DPI";
+    doc->BeforeDestruction();
+    Root.FreeComponent(doc);
+    EXPECT_EQ(other.Released, 1) << "a window left without documents is released";
+}
+
 TEST_F(EditorFormTest, SplitAndUnsplitKeepCaretAndText)
 {
     TEditorForm* doc = Open();
