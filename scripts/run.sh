@@ -25,8 +25,12 @@ wine=/usr/lib/wine/wine64
 if [ ! -d "$WINEPREFIX" ]; then
   mkdir -p "$WINEPREFIX"
   "$wine" wineboot -i >/dev/null 2>&1
-  # The Windows UI faces drawn with a Japanese font (see cmake/wine-prefix.reg).
+  # The Windows UI faces drawn with a Japanese font (see cmake/wine-prefix.reg), and so the editor's
+  # default faces, which Wine does not have.
   "$wine" regedit /S "Z:$root/cmake/wine-prefix.reg" >/dev/null 2>&1
+  for face in "ＭＳ ゴシック" "BIZ UDゴシック" "MS Gothic"; do
+    "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d IPAGothic /f >/dev/null 2>&1
+  done
 fi
 files=()
 for f in "$@"; do files+=("Z:$(realpath -m "$f")"); done

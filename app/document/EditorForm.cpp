@@ -126,7 +126,12 @@ TEditorForm* TEditorForm::Create(TComponent* owner, TChildFormServices* childFor
 
 TTabSheet* TEditorForm::TabSheet() const noexcept { return FTabSheet; }
 
-const TOptions& TEditorForm::Opts() const { return Main->Settings().Options; }
+const TOptions& TEditorForm::Opts() const
+{
+    // A document freed after the main form (at the end of the run) reads the defaults.
+    static const TOptions defaults;
+    return Main ? Main->Settings().Options : defaults;
+}
 
 void TEditorForm::CreateHandle()
 {
@@ -136,7 +141,7 @@ void TEditorForm::CreateHandle()
 
 void TEditorForm::CreateTabSheet()
 {
-    if (FTabSheet || !FChildForm)
+    if (FTabSheet || !FChildForm || !FChildForm->PageControl())
         return;
     FTabSheet = Make<TTabSheetEx>();
     FTabSheet->ShowHint = false;
@@ -330,7 +335,7 @@ void TEditorForm::FormCloseQuery(bool& canClose)
 void TEditorForm::FormClose(TCloseAction& action)
 {
     action = TCloseAction::caFree;
-    if (!FChildForm || !FTabSheet)
+    if (!FChildForm || !FTabSheet || !FChildForm->PageControl())
         return;
     TChildFormServices* window = FChildForm;
     TPageControl* pages = window->PageControl();
@@ -428,10 +433,11 @@ void TEditorForm::FormDestroy()
         EditorFormsByActivation->Remove(this);
     if (EditorForms)
         EditorForms->Remove(this);
-    if (window && FTabSheet && FTabSheet->PageControl() == window->PageControl()) {
+    // A window whose own destruction frees its documents may have no page control left.
+    TPageControl* pages = window ? window->PageControl() : nullptr;
+    if (pages && FTabSheet && FTabSheet->PageControl() == pages)
         FTabSheet->SetPageControl(nullptr);
-    }
-    if (window && window->PageControl()->PageCount() == 0)
+    if (pages && pages->PageCount() == 0)
         window->Release();
     TEditor::FormDestroy();
 }
@@ -441,7 +447,7 @@ void TEditorForm::SetChildForm(TChildFormServices* window)
     if (window == FChildForm)
         return;
     FChildForm = window;
-    if (!window || !FTabSheet)
+    if (!window || !FTabSheet || !window->PageControl())
         return;
     FTabSheet->SetPageControl(window->PageControl());
     FTabSheet->SetTabVisible(window->TabsShown());
@@ -459,7 +465,7 @@ void TEditorForm::DeleteAutoSaveFile(bool force)
 
 void TEditorForm::BringToView()
 {
-    if (!FChildForm || !FTabSheet)
+    if (!FChildForm || !FTabSheet || !FChildForm->PageControl())
         return;
     FChildForm->PageControl()->SetActivePage(FTabSheet);
 }

@@ -125,15 +125,30 @@ int TVeskForm::WindowCount() const { return ChildForms ? ChildForms->Count() : 0
 void TVeskForm::RestoreWorkspace() {}
 
 TChildForm* TVeskForm::WindowOnCurrentDesktop() const { return nullptr; }
-uintptr_t TVeskForm::WindowHandle(TChildForm*) const { return 0; }
-TChildForm* TVeskForm::FindWindowByHandle(uintptr_t) const { return nullptr; }
+uintptr_t TVeskForm::WindowHandle(TChildForm* window) const { return FWindows ? FWindows->WindowHandle(window) : 0; }
+TChildForm* TVeskForm::FindWindowByHandle(uintptr_t handle) const
+{
+    return FWindows ? FWindows->FindWindowByHandle(handle) : nullptr;
+}
 TChildForm* TVeskForm::LastActivatedWindow() const { return ChildFormsByActivation ? ChildFormsByActivation->Last() : nullptr; }
-uintptr_t TVeskForm::WindowHandleByActivation(int) const { return 0; }
-TChildForm* TVeskForm::WindowOfDocument(TEditorForm*) const { return nullptr; }
+uintptr_t TVeskForm::WindowHandleByActivation(int index) const
+{
+    if (!ChildFormsByActivation || index < 0 || index >= ChildFormsByActivation->Count())
+        return 0;
+    return WindowHandle(ChildFormsByActivation->Get(index));
+}
+TChildForm* TVeskForm::WindowOfDocument(TEditorForm* document) const
+{
+    return FWindows ? FWindows->WindowOfDocument(document) : nullptr;
+}
 
 int TVeskForm::OpenIn() const { return FState->Settings.Options.OpenIn; }
 
-void TVeskForm::ActivateWindow(TChildForm*) {}
+void TVeskForm::ActivateWindow(TChildForm* window)
+{
+    if (FWindows)
+        FWindows->ActivateWindow(window);
+}
 void TVeskForm::RunMacroFile(TChildForm*, const String&) {}
 void TVeskForm::FindInFilesFromCommandLine(const TFindInFilesOptions&) {}
 void TVeskForm::ReplaceInFilesFromCommandLine(const TFindInFilesOptions&) {}

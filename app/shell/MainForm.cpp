@@ -501,13 +501,21 @@ void TVeskForm::AddRecentClosedFile(const String& fileName)
     AddRecentClosedFileTo(FState->RecentClosedFileList, fileName, FState->Settings.Options.MaxRecentFile);
 }
 
-TEditorForm* TVeskForm::OpenFile(TChildForm*, const String&, TFileEncoding, int, int, bool, const String&, TDateTime,
-                                 const String&, const String&, bool)
+TEditorForm* TVeskForm::OpenFile(TChildForm* window, const String& fileName, TFileEncoding encoding, int line,
+                                 int column, bool readOnly, const String& macroText, TDateTime fileDate,
+                                 const String& textFile, const String& undoFile, bool activate)
 {
-    return nullptr;
+    return FWindows ? FWindows->OpenFile(window, fileName, encoding, line, column, readOnly, macroText, fileDate,
+                                         textFile, undoFile, activate)
+                    : nullptr;
 }
 
-TChildForm* TVeskForm::GetFocusedChildForm() { return nullptr; }
-TChildForm* TVeskForm::GetCurrentChildForm() { return nullptr; }
-TEditorForm* TVeskForm::GetFocusedEditor() { return nullptr; }
-TEditorForm* TVeskForm::GetCurrentEditor() { return nullptr; }
+TChildForm* TVeskForm::GetFocusedChildForm() { return FWindows ? FWindows->FocusedWindow() : nullptr; }
+TChildForm* TVeskForm::GetCurrentChildForm()
+{
+    if (TChildForm* window = GetFocusedChildForm())
+        return window;
+    return ChildFormsByActivation ? ChildFormsByActivation->Last() : nullptr;
+}
+TEditorForm* TVeskForm::GetFocusedEditor() { return FWindows ? FWindows->ActiveDocument(GetFocusedChildForm()) : nullptr; }
+TEditorForm* TVeskForm::GetCurrentEditor() { return FWindows ? FWindows->ActiveDocument(GetCurrentChildForm()) : nullptr; }

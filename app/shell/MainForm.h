@@ -39,6 +39,24 @@ public:
     virtual bool QueryEndSession() = 0;
     // A setting of the system changed: each window takes the system fonts and status-bar height anew.
     virtual void UpdateSystemFonts() = 0;
+
+    // The open dispatcher (IMain::OpenFile) and the window questions of the command line; without
+    // editor windows nothing opens and no window is found.
+    virtual TEditorForm* OpenFile(TChildForm* window, const String& fileName, TFileEncoding encoding, int line,
+                                  int column, bool readOnly, const String& macroText, TDateTime fileDate,
+                                  const String& textFile, const String& undoFile, bool activate)
+    {
+        (void)window, (void)fileName, (void)encoding, (void)line, (void)column, (void)readOnly, (void)macroText;
+        (void)fileDate, (void)textFile, (void)undoFile, (void)activate;
+        return nullptr;
+    }
+    virtual uintptr_t WindowHandle(TChildForm* window) const { return (void)window, 0; }
+    virtual TChildForm* FindWindowByHandle(uintptr_t handle) const { return (void)handle, nullptr; }
+    virtual TChildForm* WindowOfDocument(TEditorForm* document) const { return (void)document, nullptr; }
+    virtual void ActivateWindow(TChildForm* window) { (void)window; }
+    // The editor window with the keyboard focus (null: none), and a window's active document.
+    virtual TChildForm* FocusedWindow() const { return nullptr; }
+    virtual TEditorForm* ActiveDocument(TChildForm* window) const { return (void)window, nullptr; }
 };
 
 // Command ids of the menu entries of the recent lists (the entry's index in its list is its Tag).

@@ -3,6 +3,7 @@
 #include "MainForm.h"
 #include "MainState.h"
 #include "FileHelpers.h"
+#include "app/window/EditorWindows.h"
 #include "ui/framework/Application.h"
 
 #include <shellapi.h>
@@ -10,11 +11,14 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     int exitCode = 1;
+    // The editor windows and their documents as the main form reaches them; it outlives every form.
+    TEditorWindows windows;
     try {
-        exitCode = RunVesk([] {
+        exitCode = RunVesk([&windows] {
             // The hidden main form, the only form the entry makes; never shown.
             const String commandLine = FromWStr(::GetCommandLineW());
-            Application().CreateForm<TVeskForm>(TMainFormStart{commandLine, SystemArguments(commandLine)});
+            windows.MainForm = Application().CreateForm<TVeskForm>(
+                TMainFormStart{commandLine, SystemArguments(commandLine)}, &windows);
         });
     } catch (...) {
         Application().HandleException(std::current_exception());

@@ -12,7 +12,14 @@
 #include "base/IniFile.h"
 #include "ui/controls/DarkMode.h"
 #include "ui/framework/ActnList.h"
+#include "app/window/WindowMessages.h"
+#include "ui/controls/CoolBarEx.h"
+#include "ui/controls/PageControlEx.h"
+#include "ui/controls/TabHighlight.h"
+#include "ui/controls/PanelEx.h"
+#include "ui/controls/ToolBarEx.h"
 #include "ui/framework/CoolBar.h"
+#include "ui/framework/Menus.h"
 #include "ui/framework/Edit.h"
 #include "ui/framework/PageControl.h"
 #include "ui/framework/PaintBox.h"
@@ -95,7 +102,9 @@ std::vector<TBandSetting> TChildForm::BandSettings()
         // The six built-in bands are numbered in design order; any other band is a plug-in's.
         const bool plugin = design == FDesignBands.end();
         const int id = plugin ? static_cast<int>(band.ID()) : static_cast<int>(design - FDesignBands.begin());
-        bands.push_back({id, band.Break(), band.Width(), band.Width(), plugin});
+        const auto remembered = FRememberedWidths.find(&band);
+        const int width = band.Width();
+        bands.push_back({id, band.Break(), width, remembered != FRememberedWidths.end() ? remembered->second : width, plugin});
     }
     return bands;
 }
@@ -111,8 +120,10 @@ void TChildForm::ApplyBandSettings(const std::vector<TBandSetting>& bands)
             continue;
         band->SetIndex(static_cast<int>(n));
         band->SetBreak(setting.Break);
-        if (setting.Width > 0)
+        if (setting.Width > 0) {
+            FRememberedWidths[band] = setting.RememberedWidth;
             band->SetWidth(setting.Width);
+        }
     }
 }
 
@@ -122,6 +133,9 @@ void TChildForm::CoolBarChange()
     // rebar reports those too) are not written back.
     if (Initializing || FApplyingBands || FDestroying)
         return;
+    for (int i = 0; i < CoolBar->BandCount(); ++i)
+        if (TCoolBand& band = CoolBar->Bands(i); band.Visible())
+            FRememberedWidths[&band] = band.Width();
     WriteToolBarSettings();
 }
 
@@ -164,6 +178,9 @@ void TChildForm::WriteAlwaysTopSetting()
 
 void TChildForm::FormResize()
 {
+    // The document calls this when its status changed: its name, modified mark or state may have too.
+    if (!Initializing)
+        UpdateWindowCaption();
     if (!StatusBarControl || !StatusBarControl->HandleAllocated())
         return;
     HWND bar = StatusBarControl->Handle();
@@ -214,9 +231,14 @@ void TChildForm::ApplyTabOptions()
     if (!settings)
         return;
     const TOptions& o = settings->Options;
-    PageControlControl->SetTabWidth(FixedTabWidth(o.TabAdjust, o.TabWidth, 96));
+    PageControlControl->SetCloseButtonPosition(static_cast<TCloseButtonPosition>(std::min<uint8_t>(o.TabCloseButton, 3)));
+    PageControlControl->SetDirtyIndicator(o.DirtyIndicator);
     PageControlControl->SetMultiLine(o.TabAddRows);
+    PageControlControl->SetTabWidth(FixedTabWidth(o.TabAdjust, o.TabWidth, 96));
     PageControlControl->SetStyle(static_cast<TTabStyle>(std::min<uint8_t>(o.TabStyle, 2)));
+    SetHighlightActiveTab(o.HighlightActiveTab);
+    SetActiveTabColor(o.ActiveTabColor);
+    PageControlControl->UpdateTabButtons();
 }
 
 void TChildForm::UpdateSystemFonts()
@@ -286,4 +308,88 @@ void TChildForm::UpdateEditors(bool rewrap)
         return;
     for (TEditorForm* document : *EditorForms)
         WindowDocuments->ApplyEditorOptions(document, rewrap);
+}
+
+void TChildForm::CoolBarBandInfo(REBARBANDINFOW& info)
+{
+    if (!(info.fMask & RBBIM_CHILD) || !info.hwndChild)
+        return;
+    TWinControl* control = TWinControl::FromHandle(info.hwndChild);
+    auto* bar = dynamic_cast<TToolBar*>(control);
+    if (!bar && !dynamic_cast<TPanelEx*>(control))
+        return;
+    info.fMask |= RBBIM_STYLE | RBBIM_CHILDSIZE | RBBIM_IDEALSIZE;
+    info.fStyle |= RBBS_USECHEVRON;
+    const TAction* lock = Action(u"ViewLockToolBarsAction");
+    if (lock && lock->Checked()) {
+        info.fStyle |= RBBS_NOGRIPPER;
+        info.fStyle &= ~static_cast<UINT>(RBBS_GRIPPERALWAYS);
+    } else {
+        info.fStyle |= RBBS_GRIPPERALWAYS;
+        info.fStyle &= ~static_cast<UINT>(RBBS_NOGRIPPER);
+    }
+    info.cxMinChild = 0;
+    if (bar) {
+        int width = 0;
+        for (int i = 0; i < bar->ButtonCount(); ++i)
+            if (bar->Buttons(i)->Visible())
+                width += bar->Buttons(i)->BoundsRect().Width();
+        info.cxIdeal = static_cast<UINT>(std::max(width, 0));
+    }
+    if (TCoolBand* band = CoolBar->FindBand(control))
+        if (const auto remembered = FRememberedWidths.find(band); remembered != FRememberedWidths.end()) {
+            info.fMask |= RBBIM_SIZE;
+            info.cx = static_cast<UINT>(std::max(remembered->second, 0));
+        }
+}
+
+void TChildForm::CoolBarChevronClick(const NMREBARCHEVRON& chevron)
+{
+    // The chevron names the band by its place among the visible bands.
+    TCoolBand* band = nullptr;
+    for (int i = 0, visible = 0; i < CoolBar->BandCount(); ++i) {
+        if (!CoolBar->Bands(i).Visible())
+            continue;
+        if (visible++ == static_cast<int>(chevron.uBand)) {
+            band = &CoolBar->Bands(i);
+            break;
+        }
+    }
+    auto* bar = band ? dynamic_cast<TToolBar*>(band->Control()) : nullptr;
+    const bool ours = bar == MenuBar || bar == StandardBar || bar == MacrosBar || bar == MarkersBar ||
+                      bar == PluginsBar || bar == ToolsBar;
+    if (ours) {
+        try {
+            // The buttons that do not fit the band: their commands, a drop-down as a filled sub-menu.
+            while (ChevronPopupMenu->Items()->Count() > 0)
+                ChevronPopupMenu->Items()->Delete(0);
+            const int shownWidth = bar->ClientWidth();
+            for (int i = 0; i < bar->ButtonCount(); ++i) {
+                TToolButton* button = bar->Buttons(i);
+                if (!button->Visible() || button->BoundsRect().Right <= shownWidth)
+                    continue;
+                if (button->Style() == TToolButtonStyle::tbsSeparator) {
+                    ChevronPopupMenu->Items()->NewSubItem(u"-")->SetHint(u" ");
+                } else if (button->DropdownMenu) {
+                    TMenuItem* sub = ChevronPopupMenu->Items()->NewSubItem(button->Caption());
+                    if (button->DropdownMenu->OnPopup)
+                        button->DropdownMenu->OnPopup(*button->DropdownMenu);
+                    for (int k = 0; k < button->DropdownMenu->Items()->Count(); ++k) {
+                        TMenuItem* item = button->DropdownMenu->Items()->Items(k);
+                        sub->NewSubItem(item->Caption(), item->Action())->OnClick = item->OnClick;
+                    }
+                } else {
+                    ChevronPopupMenu->Items()->NewSubItem(button->Caption(), button->Action());
+                }
+            }
+            POINT corner{chevron.rc.left, chevron.rc.bottom};
+            ::ClientToScreen(CoolBar->Handle(), &corner);
+            ChevronPopupMenu->Popup(corner.x, corner.y);
+        } catch (...) {
+            ::PostMessageW(Handle(), VM_RELEASECAPTURE, 0, 0);
+            throw;
+        }
+    }
+    if (ours)
+        ::PostMessageW(Handle(), VM_RELEASECAPTURE, 0, 0);
 }

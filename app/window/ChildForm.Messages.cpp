@@ -4,7 +4,9 @@
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
 #include "ui/framework/ActnList.h"
+#include "ui/controls/DarkMode.h"
 #include "ui/framework/Application.h"
+#include "ui/framework/Edit.h"
 
 namespace {
 
@@ -59,6 +61,19 @@ void TChildForm::WndProc(TMessage& message)
         if (WMSysCommand(message))
             return;
         break;
+    case WM_THEMECHANGED:
+        // The output bar has no border of its own in dark mode.
+        Memo->SetBorderStyle(DarkModeActive() ? TBorderStyle::bsNone : TBorderStyle::bsSingle);
+        TCustomScaledForm::WndProc(message);
+        UpdateColors();
+        return;
+    case WM_SETTINGCHANGE: {
+        TCustomScaledForm::WndProc(message);
+        const auto* text = reinterpret_cast<const wchar_t*>(message.LParam);
+        if (DarkModeAvailable() && IsColorSchemeChangeMessage(text))
+            NotifyPlugins(WindowEvent::HE_DARKMODECHANGED, 0);
+        return;
+    }
     case WM_NCLBUTTONDBLCLK:
         if (message.WParam == HTSYSMENU) {
             // A double click on the icon neither closes nor maximises the window.

@@ -4,15 +4,19 @@
 #include "app/settings/ProgramSettings.h"
 #include "app/shell/FormLists.h"
 #include "app/window/ChildFormHost.h"
+#include "app/window/DocumentCaptions.h"
 #include "app/window/TabRules.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
 #include "ui/framework/ActnList.h"
 #include "ui/framework/Application.h"
+#include "ui/controls/PageControlEx.h"
 #include "ui/framework/PageControl.h"
 #include "ui/framework/Screen.h"
 
 #include <dwmapi.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -65,11 +69,23 @@ void TChildForm::PageControlChange()
                 EditorFormsByActivation->MoveToEnd(document);
         }
     }
+    UpdateWindowCaption();
     if (HandleAllocated()) {
         ::UpdateWindow(Handle());
         ::PostMessageW(Handle(), VM_NOTIFYPLUGINS, WindowEvent::HE_DOCSELCHANGED, 0);
     }
     PostEventMacros(WindowEvent::HE_DOCSELCHANGED, 0);
+}
+
+void TChildForm::UpdateWindowCaption()
+{
+    TEditorForm* document = GetActiveEditor();
+    String caption;
+    if (document && WindowDocuments)
+        caption = ComputeDocumentCaptions(WindowDocuments->CaptionState(document), [](StringView) { return 0; })
+                      .WindowCaption;
+    if (caption != Caption())
+        SetCaption(caption);
 }
 
 void TChildForm::ActivateEditor(TEditorForm* document)
@@ -146,7 +162,43 @@ void TChildForm::PageControlMessage(TMessage& message, const std::function<void(
         }
         break;
     }
+    case WM_LBUTTONDOWN:
+        // A drag of the active tab starts once the mouse has moved 10 pixels with the button held.
+        inherited(message);
+        if (TabAt(point) >= 0) {
+            FTabDrag = {true, false, point};
+            ::SetCapture(PageControlControl->Handle());
+        }
+        return;
+    case WM_LBUTTONUP:
+        if (FTabDrag.Pressed) {
+            const bool dragging = FTabDrag.Dragging;
+            FTabDrag = {};
+            ::ReleaseCapture();
+            if (dragging)
+                PageControlControl->DoEndDrag();
+            if (dragging)
+                EndTabDrag(point);
+            message.Result = 0;
+            return;
+        }
+        break;
+    case WM_CAPTURECHANGED:
+        FTabDrag = {};
+        break;
     case WM_MOUSEMOVE: {
+        if (FTabDrag.Pressed && !FTabDrag.Dragging &&
+            (std::abs(point.X - FTabDrag.Start.X) >= 10 || std::abs(point.Y - FTabDrag.Start.Y) >= 10)) {
+            FTabDrag.Dragging = true;
+            PageControlControl->BeginDrag();
+        }
+        if (FTabDrag.Dragging) {
+            PageControlControl->DragOver(PageControlControl, point.X, point.Y);
+            // The drag cursor everywhere, also where a drop would change nothing.
+            ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEALL));
+            message.Result = 0;
+            return;
+        }
         // The tab's hint is its document's full path.
         const int tab = TabAt(point);
         const String hint = tab >= 0 && WindowDocuments ? WindowDocuments->Hint(DocumentAt(tab)) : String();
@@ -159,32 +211,46 @@ void TChildForm::PageControlMessage(TMessage& message, const std::function<void(
     inherited(message);
 }
 
-void TChildForm::MoveTabNext(TEditorForm* document)
+void TChildForm::EndTabDrag(TPoint stripPoint)
 {
-    if (!document || !GetActiveEditor() || !WindowDocuments)
+    POINT screen{stripPoint.X, stripPoint.Y};
+    ::ClientToScreen(PageControlControl->Handle(), &screen);
+    // The control of this program under the cursor, disabled ones included.
+    HWND under = ::WindowFromPoint(screen);
+    TWinControl* control = nullptr;
+    for (HWND wnd = under; wnd && !control; wnd = ::GetParent(wnd))
+        control = TWinControl::FromHandle(wnd);
+    if (control == PageControlControl) {
+        DropTabInStrip(stripPoint);
         return;
-    TTabSheet* page = WindowDocuments->PageOf(document);
-    const int index = MovedTabIndex(page->PageIndex(), PageCount(), true);
-    if (index < 0)
+    }
+    ::TForm* form = control ? GetParentForm(control) : nullptr;
+    auto* target = dynamic_cast<TChildForm*>(form);
+    // Over a dialog of the program or over this window outside the strip nothing happens.
+    if (form && !target)
         return;
-    page->SetPageIndex(index);
-    NotifyPlugins(WindowEvent::HE_TABMOVED, 0);
-    PostEventMacros(WindowEvent::HE_TABMOVED, 0);
-    WindowDocuments->UpdateChildActions(GetActiveEditor());
+    DropTabAt({screen.x, screen.y}, target, control == nullptr);
 }
 
-void TChildForm::MoveTabPrev(TEditorForm* document)
+void TChildForm::MoveTabNext(TEditorForm* document) { MoveTab(document, true); }
+
+void TChildForm::MoveTabPrev(TEditorForm* document) { MoveTab(document, false); }
+
+void TChildForm::MoveTab(TEditorForm* document, bool next)
 {
     if (!document || !GetActiveEditor() || !WindowDocuments)
         return;
     TTabSheet* page = WindowDocuments->PageOf(document);
-    const int index = MovedTabIndex(page->PageIndex(), PageCount(), false);
+    const int index = MovedTabIndex(page->PageIndex(), PageCount(), next);
     if (index < 0)
         return;
     page->SetPageIndex(index);
     NotifyPlugins(WindowEvent::HE_TABMOVED, 0);
     PostEventMacros(WindowEvent::HE_TABMOVED, 0);
     WindowDocuments->UpdateChildActions(GetActiveEditor());
+    // A single row of tabs scrolls to the moved tab.
+    if (const TProgramSettings* settings = Settings(); settings && !settings->Options.TabAddRows)
+        PageControlControl->ReselectActiveTab(true);
 }
 
 void TChildForm::DropTabInStrip(TPoint stripPoint)

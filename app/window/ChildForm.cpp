@@ -4,7 +4,9 @@
 #include "app/settings/ProgramSettings.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/FormLists.h"
+#include "app/shell/FileWatcher.h"
 #include "app/shell/ImageLists.h"
+#include "app/shell/MainState.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/window/ActionTable.h"
 #include "app/window/ChildFormHost.h"
@@ -13,10 +15,16 @@
 #include "app/window/WindowMessages.h"
 #include "app/window/WindowTexts.h"
 #include "base/Format.h"
+#include "engine/text/UndoList.h"
 #include "base/IniFile.h"
 #include "ui/framework/ActnList.h"
 #include "ui/framework/Application.h"
 #include "ui/framework/ApplicationEvents.h"
+#include "ui/controls/CoolBarEx.h"
+#include "ui/controls/PageControlEx.h"
+#include "ui/controls/PopupMenuEx.h"
+#include "ui/controls/StatusBar.h"
+#include "ui/controls/ToolBarEx.h"
 #include "ui/framework/CoolBar.h"
 #include "ui/framework/Edit.h"
 #include "ui/framework/ImageList.h"
@@ -95,6 +103,8 @@ TChildForm::~TChildForm() = default;
 
 TProgramSettings* TChildForm::Settings() { return ChildFormHost ? &ChildFormHost->Settings() : nullptr; }
 
+TPageControl* TChildForm::PageControl() { return PageControlControl; }
+
 TAction* TChildForm::Action(StringView name) const { return ActionList->FindAction(String(name)); }
 
 void TChildForm::AfterConstruction()
@@ -111,7 +121,7 @@ void TChildForm::BeforeDestruction()
 
 void TChildForm::CreateComponents()
 {
-    CoolBar = Make<TCoolBar>();
+    CoolBar = Make<TCoolBarEx>();
     CoolBar->Name = u"CoolBar";
     CoolBar->SetAlign(TAlign::alTop);
     CoolBar->SetParent(this);
@@ -164,13 +174,18 @@ void TChildForm::CreateComponents()
     Splitter->SetBounds(0, 0, 100, 3);
     Splitter->SetParent(Panel);
 
-    PageControlControl = Make<TPageControl>();
+    PageControlControl = Make<TPageControlEx>();
     PageControlControl->Name = u"PageControl";
     PageControlControl->SetAlign(TAlign::alClient);
     PageControlControl->SetTabStop(false);
     PageControlControl->ShowHint = true; // off only while zen mode hides the tabs
     PageControlControl->SetParent(Panel);
     PageControlControl->OnChange = [this](TCustomTabControl&) { PageControlChange(); };
+    PageControlControl->OnCloseButtonClick = [this](TPageControlEx&, int index) {
+        // A tab's close button (or the strip's own, for the active tab) closes that document.
+        if (TEditorForm* document = DocumentAt(index); document && WindowDocuments)
+            WindowDocuments->Close(document);
+    };
     HookPageControl();
 
     SmallImageList = Make<TImageList>(16, 16);
@@ -178,7 +193,7 @@ void TChildForm::CreateComponents()
     LargeImageList = Make<TImageList>(32, 32);
     ExtraLargeImageList = Make<TImageList>(48, 48);
 
-    PopupMenuControl = Make<TPopupMenu>();
+    PopupMenuControl = Make<TPopupMenuEx>();
     PopupMenuControl->Name = u"PopupMenu";
     WindowHorzPopupMenuControl = Make<TPopupMenu>();
     WindowHorzPopupMenuControl->Name = u"WindowHorzPopupMenu";
@@ -226,6 +241,9 @@ void TChildForm::CreateComponents()
         }
     };
     ApplicationEvents->OnIdle = [this](bool&) {
+        // Edits after an idle moment start new undo steps (a macro groups its own).
+        if (!ScriptRunning())
+            SetUndoGrouping(false);
         if (Initializing || FIdleOff)
             return;
         try {
@@ -233,6 +251,14 @@ void TChildForm::CreateComponents()
         } catch (...) {
             FIdleOff = true; // an idle notification that fails is not sent again in this window
         }
+    };
+    ApplicationEvents->OnShowHint = [](String&, bool& canShow, THintInfo& info) {
+        // The editor control shows no hint.
+        auto* control = dynamic_cast<TWinControl*>(info.HintControl);
+        wchar_t name[32]{};
+        if (control && control->HandleAllocated() && ::GetClassNameW(control->Handle(), name, 32) &&
+            wcscmp(name, L"TNotePadView") == 0)
+            canShow = false;
     };
     ApplicationEvents->OnMessage = [this](MSG& msg, bool& handled) {
         handled = false;
@@ -251,7 +277,7 @@ void TChildForm::CreateComponents()
 
 void TChildForm::CreateStatusBar()
 {
-    StatusBarControl = Make<TStatusBar>();
+    StatusBarControl = Make<DarkModeClasses::TStatusBar>();
     StatusBarControl->Name = u"StatusBar";
     StatusBarControl->SetAlign(TAlign::alBottom);
     StatusBarControl->SetBounds(0, 0, 100, 20);
@@ -270,15 +296,15 @@ void TChildForm::CreateStatusBar()
 
 void TChildForm::CreateToolBars()
 {
-    const auto makeBar = [this](const char16_t* name) {
-        TToolBar* bar = Make<TToolBar>();
+    const auto setUp = [this](TToolBarEx* bar, const char16_t* name) {
         bar->Name = name;
         bar->ShowHint = true;
         bar->SetWrapable(false);
         bar->SetParent(CoolBar);
         return bar;
     };
-    MenuBar = makeBar(u"MenuBar");
+    const auto makeBar = [&](const char16_t* name) { return setUp(Make<TToolBarEx>(), name); };
+    MenuBar = static_cast<TMenuBar*>(setUp(Make<TMenuBar>(), u"MenuBar"));
     MenuBar->SetShowCaptions(true);
     MenuBar->SetList(true);
     StandardBar = makeBar(u"StandardBar");
@@ -292,7 +318,7 @@ void TChildForm::CreateToolBars()
     ToolsBar = makeBar(u"ToolsBar");
 
     struct BandDesign {
-        TToolBar* Bar;
+        TToolBarEx* Bar;
         int MinHeight;
         int Width;
         bool Break;
@@ -313,7 +339,12 @@ void TChildForm::CreateToolBars()
         band.SetStyle(RBBS_USECHEVRON | RBBS_GRIPPERALWAYS);
         FDesignBands.push_back(&band);
     }
-    CoolBar->OnChange = [this](TCoolBar&) { CoolBarChange(); };
+    CoolBar->OnChange = [this](::TCoolBar&) { CoolBarChange(); };
+    CoolBar->OnBandInfo = [this](TCoolBarEx&, REBARBANDINFOW*& info) {
+        if (info)
+            CoolBarBandInfo(*info);
+    };
+    CoolBar->OnChevronClick = [this](TCoolBarEx&, NMREBARCHEVRON& chevron) { CoolBarChevronClick(chevron); };
 
     for (const char16_t* name : StandardBarButtons) {
         TToolButton* button = Make<TToolButton>();
@@ -353,6 +384,8 @@ void TChildForm::CreateMenus()
         TToolButton* button = Make<TToolButton>();
         button->SetCaption(header->Caption());
         button->DropdownMenu = popup;
+        button->SetGrouped(true);
+        button->AllowAllUp = true;
         button->SetToolBar(MenuBar);
     }
 }
@@ -379,8 +412,11 @@ void TChildForm::BindActions()
             if (auto* window = dynamic_cast<TChildForm*>(Screen().Forms(i)))
                 window->Close();
     });
-    bind(u"WindowRightAction", [this] { PageControlControl->SelectNextPage(true); });
-    bind(u"WindowLeftAction", [this] { PageControlControl->SelectNextPage(false); });
+    // The next and previous documents: by tab position (Window commands' own rules come with them).
+    for (const char16_t* name : {u"WindowRightAction", u"WindowNextAction"})
+        bind(name, [this] { PageControlControl->SelectNextPage(true); });
+    for (const char16_t* name : {u"WindowLeftAction", u"WindowPrevAction"})
+        bind(name, [this] { PageControlControl->SelectNextPage(false); });
     bind(u"WindowMoveNextAction", [this] { MoveTabNext(GetActiveEditor()); });
     bind(u"WindowMovePrevAction", [this] { MoveTabPrev(GetActiveEditor()); });
     bind(u"WindowNewGroupAction", [this] { MoveEditorToNewWindow(TNewWindowLayout::Cascade, GetActiveEditor()); });
@@ -616,7 +652,7 @@ void TChildForm::FormDestroy()
                 break;
             WindowDocuments->Free(document);
         }
-    WatchFile(u"");
+    FFileWatcher.reset(); // stopped and waited for
 
     if (HandleAllocated()) {
         WINDOWPLACEMENT placement{};
@@ -632,11 +668,14 @@ void TChildForm::FormDestroy()
             Layout.RestoreMaximized = ::IsZoomed(Handle()) && !FullScreen && !ZenMode;
         }
     }
-    WriteFormSettings();
-    WriteBarSettings();
-    WriteToolBarSettings();
-    WriteStatusBarSetting();
-    WriteAlwaysTopSetting();
+    // An imported or reset settings file replaces this one after the run: nothing is written into it.
+    if (!SettingsReplacePending) {
+        WriteFormSettings();
+        WriteBarSettings();
+        WriteToolBarSettings();
+        WriteStatusBarSetting();
+        WriteAlwaysTopSetting();
+    }
     if (HandleAllocated())
         NotifyPlugins(WindowEvent::HE_CLOSEFRAME, 0);
     if (ChildFormsByActivation)
@@ -645,7 +684,7 @@ void TChildForm::FormDestroy()
         ChildForms->Remove(this);
     if (ChildForms && ChildForms->Count() == 0) {
         const TProgramSettings* settings = Settings();
-        if (!settings || !settings->Options.TrayIcon)
+        if (!settings || !settings->Options.TrayIcon || SettingsReplacePending)
             Application().Terminate();
     }
 }
@@ -695,7 +734,7 @@ void TChildForm::UpdateToolBarImages()
     if (!images)
         return;
     const int size = std::clamp<int>(Bars.ToolBarSize, 0, ImageSizeCount - 1);
-    for (TToolBar* bar : {StandardBar, MacrosBar, PluginsBar, ToolsBar}) {
+    for (TToolBarEx* bar : {StandardBar, MacrosBar, PluginsBar, ToolsBar}) {
         bar->SetImages(&images->Normal(size));
         bar->SetDisabledImages(&images->Grey(size));
     }
@@ -720,7 +759,30 @@ TChildForm* TChildForm::NewWindow()
     return CreateForm<TChildForm>(&Application());
 }
 
-void TChildForm::WatchFile(const String& fileName) { FWatchedFile = fileName; }
+void TChildForm::WatchFile(const String& fileName)
+{
+    if (!fileName.empty() && !FFileWatcher) {
+        FFileWatcher = std::make_unique<TFileWatcher>();
+        FFileWatcher->OnChange = [this](TFileWatcher&, const String& path) { WatchedFileChanged(path); };
+        FFileWatcher->SetPriority(TThreadPriority::tpLower);
+        FFileWatcher->Start();
+    }
+    if (FFileWatcher)
+        FFileWatcher->SetFileName(fileName);
+}
+
+void TChildForm::WatchedFileChanged(const String& fileName)
+{
+    TEditorForm* document = GetActiveEditor();
+    if (!document || !WindowDocuments)
+        return;
+    // Noticed now only while an editor of the document has the focus; otherwise the check comes
+    // when the editor gets the focus or the window is activated.
+    const int pane = WindowDocuments->FocusedPane(document);
+    if (pane == 1 ||
+        (pane == 2 && TFormList<TEditorForm>::SameFileNameAscii(WindowDocuments->FileName(document), fileName)))
+        WindowDocuments->Post(document, VM_FILECHANGED);
+}
 
 bool TChildForm::IsPaintBox4Visible() { return PaintBoxes[3]->Visible(); }
 

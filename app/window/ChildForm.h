@@ -11,7 +11,10 @@
 #include "app/window/WindowSettings.h"
 #include "ui/controls/ScaledForm.h"
 
+#include <commctrl.h>
+
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -19,12 +22,16 @@ class TAction;
 class TActionList;
 class TApplicationEvents;
 class TCoolBand;
-class TCoolBar;
+class TCoolBarEx;
+class TFileWatcher;
+class TMenuBar;
+class TToolBarEx;
 class TImageList;
 class TMainMenu;
 class TMemo;
 class TMenuItem;
 class TPageControl;
+class TPageControlEx;
 class TPaintBox;
 class TPanel;
 class TPopupMenu;
@@ -45,18 +52,18 @@ public:
     void WndProc(TMessage& message) override;
 
     // Components (owned by the window).
-    TCoolBar* CoolBar = nullptr;
-    TToolBar* MenuBar = nullptr; // band 0; the main menu is shown by the window until a menu bar control draws it
-    TToolBar* StandardBar = nullptr;
-    TToolBar* MacrosBar = nullptr;
-    TToolBar* MarkersBar = nullptr;
-    TToolBar* PluginsBar = nullptr;
-    TToolBar* ToolsBar = nullptr;
+    TCoolBarEx* CoolBar = nullptr;
+    TMenuBar* MenuBar = nullptr; // band 0: the menus File ... Help as buttons
+    TToolBarEx* StandardBar = nullptr;
+    TToolBarEx* MacrosBar = nullptr;
+    TToolBarEx* MarkersBar = nullptr;
+    TToolBarEx* PluginsBar = nullptr;
+    TToolBarEx* ToolsBar = nullptr;
     std::array<TPaintBox*, 4> PaintBoxes{};  // zen margins PaintBox1 .. PaintBox4
     std::array<TSplitter*, 4> ZenSplitters{}; // Splitter1 .. Splitter4
     TStatusBar* StatusBarControl = nullptr;
     TPanel* Panel = nullptr;
-    TPageControl* PageControlControl = nullptr;
+    TPageControlEx* PageControlControl = nullptr;
     TSplitter* Splitter = nullptr;
     TMemo* Memo = nullptr;
     TMainMenu* MainMenu = nullptr;
@@ -120,6 +127,9 @@ public:
     std::vector<TBandSetting> BandSettings();
     void ApplyBandSettings(const std::vector<TBandSetting>& bands);
     void CoolBarChange();
+    // The cool bar's band information before it applies a band, and a click on a band's chevron.
+    void CoolBarBandInfo(REBARBANDINFOW& info);
+    void CoolBarChevronClick(const NMREBARCHEVRON& chevron);
 
     // Applying options and the per-window routines it shares with show and DPI changes.
     void UpdateSystemFonts();
@@ -157,7 +167,7 @@ public:
 
     // TChildFormServices.
     ::TForm* WindowForm() override { return this; }
-    TPageControl* PageControl() override { return PageControlControl; }
+    TPageControl* PageControl() override;
     TStatusBar* StatusBar() override { return StatusBarControl; }
     TPopupMenu* PopupMenu() override { return PopupMenuControl; }
     TPopupMenu* WindowHorzPopupMenu() override { return WindowHorzPopupMenuControl; }
@@ -179,11 +189,15 @@ public:
     void StopScript() override {}
     void RunEventMacros(int32_t, TEditorForm*) override {}
     void WatchFile(const String& fileName) override;
+    // The watcher's report of a change to fileName (UI thread).
+    void WatchedFileChanged(const String& fileName);
     std::vector<::TForm*> SearchDialogs() override { return {}; }
     void Release() override { TForm::Release(); }
 
     // The status-bar double-click at client x.
     void StatusBarDblClick(int x);
+    // The window's caption from its active document (empty without one).
+    void UpdateWindowCaption();
     // Runs a command deferred by a context menu (VM_POPUPITEMCOMMAND).
     void PopupItemCommand(uintptr_t command);
 
@@ -201,18 +215,26 @@ private:
     void PageControlMessage(TMessage& message, const std::function<void(TMessage&)>& inherited);
     void NotifyPlugins(uint32_t event, intptr_t param);
     void PostEventMacros(uint32_t event, intptr_t param);
+    void MoveTab(TEditorForm* document, bool next);
+    void EndTabDrag(TPoint stripPoint);
     bool WMSysCommand(TMessage& message);
     void RunOnActive(StringView actionName);
     TChildForm* NewWindow();
     static TProgramSettings* Settings();
 
+    struct TTabDrag {
+        bool Pressed = false;
+        bool Dragging = false;
+        TPoint Start;
+    } FTabDrag;
     std::vector<TCoolBand*> FDesignBands; // the six bands in design order: their identifiers
+    std::map<const TCoolBand*, int> FRememberedWidths; // set from the settings and when the user resizes
     TEditorForm* FLastActiveDocument = nullptr; // not owned
     String FPaintBox4Text;
     bool FApplyingBands = false;
     bool FDestroying = false;
     bool FIdleOff = false;
-    String FWatchedFile;
+    std::unique_ptr<TFileWatcher> FFileWatcher;
 };
 
 // The options dialog (another part of the program sets it): edits the program settings and the key

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+struct TCaptionState;
 struct TOptionsApplyPlan;
 
 class TChildForm;
@@ -33,9 +34,14 @@ public:
     virtual void Free(TEditorForm* document) = 0;
     // The keyboard focus to the document's main editor control.
     virtual void Focus(TEditorForm* document) = 0;
+    // Which of the document's editor panes has the keyboard focus: 0 none, 1 the main one, 2 the
+    // second pane of a split.
+    virtual int FocusedPane(TEditorForm* document) = 0;
     // The document's hint (its full path) and file name (empty when untitled).
     virtual String Hint(TEditorForm* document) = 0;
     virtual String FileName(TEditorForm* document) = 0;
+    // What the window's caption is made from (name, modified and read-only state, the options).
+    virtual TCaptionState CaptionState(TEditorForm* document) = 0;
     // The tab icon for the document's file name, and the window's action states for the document.
     virtual void UpdateIcon(TEditorForm* document) = 0;
     virtual void UpdateChildActions(TEditorForm* document) = 0;

@@ -4,6 +4,7 @@
 #include "DarkMode.h"
 #include "DarkPalette.h"
 #include "GlyphPixels.h"
+#include "SimpleControls.h"
 #include "SystemApi.h"
 #include "ThemeStyle.h"
 #include "ui/framework/Bitmap.h"
@@ -25,12 +26,6 @@ namespace {
 
 constexpr UINT_PTR LeaveTimerId = 0x5643; // 'VC'
 constexpr int DefaultGlyph = 13;
-
-TColor ParentColor(TControl& control)
-{
-    TWinControl* parent = control.Parent();
-    return parent && parent->Color() != clDefault ? parent->Color() : clBtnFace;
-}
 
 } // namespace
 
@@ -246,7 +241,7 @@ template <class Base, bool Radio> void TDarkButtonControl<Base, Radio>::PaintTo(
             HDC memory = bitmap.Canvas().Handle();
             const RECT all{0, 0, cw, ch};
             if (this->Parent()) {
-                TBrushHandle negative(::CreateSolidBrush(ColorToRGB(ParentColor(*this)) ^ 0xFFFFFF));
+                TBrushHandle negative(::CreateSolidBrush(ColorToRGB(ParentBackgroundColor(*this)) ^ 0xFFFFFF));
                 ::FillRect(memory, &all, negative.Get());
             }
             ThemeStyle().DrawElement(memory, {teButton, Radio ? BP_RADIOBUTTON : BP_CHECKBOX, state}, all, nullptr, dpi);
@@ -277,7 +272,7 @@ template <class Base, bool Radio> void TDarkButtonControl<Base, Radio>::PaintTo(
         ::InflateRect(&text, 2, 1);
         text.top = std::max<LONG>(text.top, 0);
         text.bottom = std::min<LONG>(text.bottom, height);
-        ::SetBkColor(dc, ColorToRGB(ParentColor(*this)));
+        ::SetBkColor(dc, ColorToRGB(ParentBackgroundColor(*this)));
         ::SetTextColor(dc, ColorToRGB(canvas.Font().Color()));
         ::DrawFocusRect(dc, &text);
     }

@@ -11,12 +11,6 @@ namespace DarkModeClasses {
 
 namespace {
 
-TColor ParentColor(TControl& control)
-{
-    TWinControl* parent = control.Parent();
-    return parent && parent->Color() != clDefault ? parent->Color() : clBtnFace;
-}
-
 void FillSolid(HDC dc, const RECT& r, TColor color)
 {
     TBrushHandle brush(::CreateSolidBrush(ColorToRGB(color)));
@@ -59,7 +53,7 @@ void TGroupBox::WndProc(TMessage& message)
 void TGroupBox::PaintDark(HDC dc)
 {
     const RECT client{0, 0, Width(), Height()};
-    FillSolid(dc, client, ParentColor(*this));
+    FillSolid(dc, client, ParentBackgroundColor(*this));
     TCanvas canvas;
     PrepareCanvas(canvas);
     ScopedCanvasHandle scope(canvas, dc);
@@ -113,7 +107,7 @@ void TLabel::WndProc(TMessage& message)
 void TLabel::PaintDisabled(HDC dc)
 {
     const RECT client{0, 0, Width(), Height()};
-    FillSolid(dc, client, ParentColor(*this));
+    FillSolid(dc, client, ParentBackgroundColor(*this));
     String text = Caption();
     if (text.empty())
         return;
@@ -154,6 +148,14 @@ void TLabel::PaintDisabled(HDC dc)
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ColorToRGB(DarkPalette::DisabledText));
     ::DrawTextW(dc, WStr(text), static_cast<int>(text.size()), &rect, flags);
+}
+
+TColor ParentBackgroundColor(const TControl& control) noexcept
+{
+    for (const TWinControl* parent = control.Parent(); parent; parent = parent->Parent())
+        if (parent->Color() != clDefault)
+            return parent->Color();
+    return clBtnFace;
 }
 
 // ---- TEdit, TMemo -------------------------------------------------------------------------------
@@ -236,7 +238,7 @@ void TBevel::Paint()
 {
     HDC dc = Canvas().Handle();
     const int w = FWidth, h = FHeight;
-    FillSolid(dc, {0, 0, w, h}, ParentColor(*this));
+    FillSolid(dc, {0, 0, w, h}, ParentBackgroundColor(*this));
     auto line = [dc](TColor color, int x1, int y1, int x2, int y2) {
         TPenHandle pen(::CreatePen(PS_SOLID, 1, ColorToRGB(color)));
         ScopedSelectObject select(dc, pen.Get());

@@ -90,6 +90,10 @@ private:
     TBevelStyle FStyle = TBevelStyle::bsLowered;
 };
 
+// The colour a control's surroundings show: the first parent with a colour of its own (a group box
+// or panel without one shows its parent's), else clBtnFace.
+TColor ParentBackgroundColor(const TControl& control) noexcept;
+
 // The colour of an edit or memo for its enabled state and the mode.
 TColor EditColor(bool enabled, bool dark) noexcept;
 

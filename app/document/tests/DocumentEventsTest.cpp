@@ -27,11 +27,6 @@ protected:
             next(message);
         });
     }
-    int Events(int32_t event) const
-    {
-        return static_cast<int>(std::count_if(Main_->PluginEvents.begin(), Main_->PluginEvents.end(),
-                                              [event](const auto& e) { return e.first == event; }));
-    }
     void Type(TEditorForm* doc, const String& text)
     {
         for (char16_t c : text)

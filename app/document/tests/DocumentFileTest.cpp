@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -385,6 +386,62 @@ TEST_F(DocumentFileTest, AFailedRetryPutsTheFilesAttributesBack)
     EXPECT_TRUE(Attributes(name) & FILE_ATTRIBUTE_HIDDEN) << "the attributes cleared for the retry came back";
     EXPECT_EQ(Bytes(name), "h");
     EXPECT_TRUE(doc->NotePad->Modified());
+}
+
+TEST_F(DocumentFileTest, AWorkspaceRestoreLoadsTheUnsavedTextWithItsUndoAndNoEvents)
+{
+    const String name = File("ws.txt", "on disk");
+    // The workspace kept the unsaved text and its history.
+    TEditorForm* before = Open(name);
+    before->NotePad->InsertText(u"unsaved ");
+    const String undo = (Folder.Path() / "ws.undo").u16string();
+    before->NotePad->Strings().UndoList().SaveToFile(undo);
+    const String text = File("ws.text", "unsaved on disk");
+    before->BeforeDestruction();
+    Root.FreeComponent(before);
+
+    Main_->PluginEvents.clear();
+    Main_->Recent.clear();
+    TEditorForm* doc = Main_->OpenFile(Window.get(), name, feNone, -1, -1, false, {}, 0, text, undo, true);
+    EXPECT_EQ(doc->FileName(), name) << "the document keeps its own name";
+    EXPECT_EQ(doc->NotePad->GetTextLF(), u"unsaved on disk");
+    EXPECT_TRUE(doc->NotePad->Modified());
+    EXPECT_TRUE(doc->NotePad->GetCanUndo());
+    EXPECT_EQ(Events(HostEvent::HE_FILEOPENED), 0);
+    EXPECT_TRUE(Main_->Recent.empty());
+}
+
+TEST_F(DocumentFileTest, InsertingAFileTypesItAtTheCaretAsOneStep)
+{
+    TEditorForm* doc = Open();
+    doc->NotePad->InsertText(u"[]");
+    doc->NotePad->SetSelStart(1);
+    doc->InsertFile(File("ins.txt", "inner"), feNone);
+    EXPECT_EQ(doc->NotePad->GetTextLF(), u"[inner]");
+    EXPECT_TRUE(doc->FileName().empty()) << "an insertion leaves the name alone";
+    doc->NotePad->Undo();
+    EXPECT_EQ(doc->NotePad->GetTextLF(), u"[]");
+}
+
+TEST_F(DocumentFileTest, CheckFileChanged2KeepsOtherWritersOut)
+{
+    Options().CheckFileChanged = 2;
+    const String name = File("lock.txt", "mine");
+    TEditorForm* doc = Open(name);
+    const auto openForWrite = [&] {
+        const HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t*>(name.c_str()), GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h != INVALID_HANDLE_VALUE)
+            ::CloseHandle(h);
+        return h != INVALID_HANDLE_VALUE;
+    };
+    EXPECT_FALSE(openForWrite()) << "another program cannot write the file";
+    doc->NotePad->InsertText(u"+");
+    EXPECT_TRUE(doc->Save(false)) << "the document itself still saves";
+    EXPECT_EQ(Bytes(name), "+mine");
+    EXPECT_FALSE(openForWrite()) << "locked again after the save";
+    doc->UnlockFile();
+    EXPECT_TRUE(openForWrite());
 }
 
 // The save dialog for real: a second thread finds this process's dialog, types the name and presses

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -30,6 +31,12 @@ protected:
     static void Pump();
     String File(const std::filesystem::path& relative, std::string_view bytes) const;
     TOptions& Options() { return Main_->Program.Options; }
+    // How many times the plug-ins were handed an event.
+    int Events(int32_t event) const
+    {
+        return static_cast<int>(std::count_if(Main_->PluginEvents.begin(), Main_->PluginEvents.end(),
+                                              [event](const auto& e) { return e.first == event; }));
+    }
 
     TComponent Root{nullptr};
     TestFolder Folder;

@@ -6,7 +6,9 @@
 #include "app/settings/ProgramSettings.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/FormLists.h"
+#include "app/shell/MainState.h"
 #include "app/window/ChildFormHost.h"
+#include "app/window/DocumentCaptions.h"
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
@@ -14,6 +16,7 @@
 #include "base/StringList.h"
 #include "ui/framework/ActnList.h"
 #include "ui/framework/Application.h"
+#include "ui/controls/PageControlEx.h"
 #include "ui/framework/PageControl.h"
 #include "ui/framework/ShortCuts.h"
 #include "ui/framework/StatusBar.h"
@@ -39,7 +42,10 @@ struct TFakeDocument {
     int Closes = 0;
     int OptionsApplied = 0;
     int Focused = 0;
+    int FocusedPane = 1;
+    bool Modified = false;
     std::vector<String> Executed;
+    std::vector<uint32_t> Posted;
 };
 
 TEditorForm* AsEditor(TFakeDocument* document) { return reinterpret_cast<TEditorForm*>(document); }
@@ -100,13 +106,22 @@ public:
         EditorFormsByActivation->Remove(document);
     }
     void Focus(TEditorForm* document) override { ++AsFake(document)->Focused; }
+    int FocusedPane(TEditorForm* document) override { return AsFake(document)->FocusedPane; }
     String Hint(TEditorForm* document) override { return AsFake(document)->FileName; }
     String FileName(TEditorForm* document) override { return AsFake(document)->FileName; }
+    TCaptionState CaptionState(TEditorForm* document) override
+    {
+        TCaptionState state;
+        state.FileName = AsFake(document)->FileName;
+        state.UntitledName = u"無題";
+        state.Modified = AsFake(document)->Modified;
+        return state;
+    }
     void UpdateIcon(TEditorForm*) override {}
     void UpdateChildActions(TEditorForm*) override {}
     void ApplyEditorOptions(TEditorForm* document, bool) override { ++AsFake(document)->OptionsApplied; }
     void ApplyOptions(TEditorForm* document, const TOptionsApplyPlan&, bool) override { ++AsFake(document)->OptionsApplied; }
-    void Post(TEditorForm*, uint32_t) override {}
+    void Post(TEditorForm* document, uint32_t message) override { AsFake(document)->Posted.push_back(message); }
     bool Execute(TEditorForm* document, StringView actionName) override
     {
         AsFake(document)->Executed.emplace_back(actionName);
@@ -131,7 +146,8 @@ public:
     void ClearSpellIgnoreList() override {}
     void OptionsApplied(bool) override {}
     bool OpenInNewWindow() override { return false; }
-    int StartShowCommand() override { return SW_SHOWNORMAL; }
+    int StartShowCommand() override { return ShowCommand; }
+    int ShowCommand = SW_SHOWNORMAL;
 };
 
 String TempIniPath()
@@ -271,6 +287,55 @@ TEST_F(ChildFormTest, AMinimisedPositionIsNotTaken)
     EXPECT_GT(window->Width(), 160);
 }
 
+TEST_F(ChildFormTest, AWindowFromAMonitorThatIsGoneIsPulledIntoTheWorkArea)
+{
+    WriteIni(IniPath, "[ChildForm]\nLeft=3000\nTop=2000\nWidth=700\nHeight=500\nPixelsPerInch=96\n");
+    Host.Program.MonitorCount = 2; // the settings were written with two monitors
+    TChildForm* window = NewShownWindow();
+    RECT wa{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0);
+    EXPECT_EQ(window->Left() + window->Width(), wa.right);
+    EXPECT_EQ(window->Top() + window->Height(), wa.bottom);
+    EXPECT_EQ(window->Width(), 700);
+
+    // With as many monitors as when the settings were written, the position is taken as it is.
+    window->CloseByProgram();
+    ASSERT_TRUE(PumpUntil([] { return ChildForms->Count() == 0; }));
+    WriteIni(IniPath, "[ChildForm]\nLeft=3000\nTop=2000\nWidth=700\nHeight=500\nPixelsPerInch=96\n");
+    Host.Program.MonitorCount = 1;
+    TChildForm* second = NewShownWindow();
+    EXPECT_EQ(second->Left(), 3000);
+}
+
+TEST_F(ChildFormTest, OnlyTheFirstWindowTakesTheStartShowCommand)
+{
+    FirstWindowShown = false;
+    Host.ShowCommand = SW_SHOWMAXIMIZED;
+    TChildForm* first = NewShownWindow();
+    TChildForm* second = NewShownWindow();
+    EXPECT_TRUE(::IsZoomed(first->Handle()));
+    EXPECT_FALSE(::IsZoomed(second->Handle()));
+    first->SetWindowState(TWindowState::wsNormal);
+}
+
+TEST_F(ChildFormTest, CloseCommandsArrivingTogetherCloseEverythingOnce)
+{
+    TChildForm* a = NewShownWindow();
+    TChildForm* b = NewShownWindow();
+    int closeAllA = 0, closeAllB = 0;
+    a->Action(u"FileCloseAllAction")->OnExecute = [&](TAction&) { ++closeAllA; };
+    b->Action(u"FileCloseAllAction")->OnExecute = [&](TAction&) { ++closeAllB; };
+    // B's close command waits in the queue while A handles its own, as when the task bar closes a
+    // group of windows.
+    ::PostMessageW(b->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    ::SendMessageW(a->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(PumpUntil([&] { return closeAllA == 1; }));
+    Application().ProcessMessages();
+    EXPECT_EQ(closeAllB, 0);
+    EXPECT_EQ(ChildForms->Count(), 2); // neither closed on its own
+    EXPECT_EQ(CloseCommandCount, 0);
+}
+
 TEST_F(ChildFormTest, CloseQueryAsksEveryDocumentAndCancelKeepsTheWindow)
 {
     TChildForm* window = NewShownWindow();
@@ -327,9 +392,26 @@ TEST_F(ChildFormTest, TheStripShowsATabPerDocument)
     EXPECT_EQ(::SendMessageW(strip, TCM_GETITEMCOUNT, 0, 0), 2);
     RECT r{};
     ::GetClientRect(strip, &r);
-    printf("strip %ld x %ld, window %d x %d\n", r.right, r.bottom, window->ClientWidth(), window->ClientHeight());
     EXPECT_GT(r.bottom, window->ClientHeight() / 2);
     EXPECT_TRUE(window->TabsShown());
+}
+
+TEST_F(ChildFormTest, TheCaptionFollowsTheActiveDocument)
+{
+    TChildForm* window = NewShownWindow();
+    TFakeDocument* a = Documents.Add(*window, u"C:\\Text\\a.txt");
+    TFakeDocument* b = Documents.Add(*window, u"");
+    window->ActivateEditor(AsEditor(a));
+    const String first = window->Caption();
+    EXPECT_NE(first.find(u"a.txt"), String::npos);
+    EXPECT_NE(first.find(u"Vesk"), String::npos);
+    window->ActivateEditor(AsEditor(b));
+    EXPECT_NE(window->Caption().find(u"無題"), String::npos);
+    // A status change of the document (it calls FormResize) brings its modified mark.
+    window->ActivateEditor(AsEditor(a));
+    a->Modified = true;
+    window->FormResize();
+    EXPECT_NE(window->Caption(), first);
 }
 
 TEST_F(ChildFormTest, TabChangesKeepTheActivationOrder)
@@ -423,6 +505,66 @@ TEST_F(ChildFormTest, ATabDroppedOnTheDesktopOpensAWindowAtTheCursor)
     EXPECT_EQ(target->Width(), window->Width());
 }
 
+TEST_F(ChildFormTest, DraggingATabWithTheMouse)
+{
+    TChildForm* window = NewShownWindow();
+    window->SetBounds(0, 0, 600, 400);
+    TFakeDocument* a = Documents.Add(*window, u"a.txt");
+    TFakeDocument* b = Documents.Add(*window, u"b.txt");
+    Application().ProcessMessages();
+    HWND strip = window->PageControl()->Handle();
+    const TRect tabB = window->PageControl()->TabRect(1);
+    const TRect tabA = window->PageControl()->TabRect(0);
+    const auto at = [](int x, int y) { return static_cast<LPARAM>(MAKELPARAM(x, y)); };
+    const auto drag = [&](const TRect& from, int toX, int toY) {
+        ::SendMessageW(strip, WM_LBUTTONDOWN, MK_LBUTTON, at(from.Left + 5, from.Top + 5));
+        ::SendMessageW(strip, WM_MOUSEMOVE, MK_LBUTTON, at(from.Left + 5, from.Top + 20));
+        ::SendMessageW(strip, WM_LBUTTONUP, 0, at(toX, toY));
+        Application().ProcessMessages();
+    };
+
+    // Dropped on the other tab: the active tab takes its place.
+    drag(tabB, tabA.Left + 3, tabA.Top + 3);
+    EXPECT_EQ(b->Page->PageIndex(), 0);
+    EXPECT_EQ(a->Page->PageIndex(), 1);
+    // A small move is a click, not a drag.
+    ::SendMessageW(strip, WM_LBUTTONDOWN, MK_LBUTTON, at(tabA.Left + 5, tabA.Top + 5));
+    ::SendMessageW(strip, WM_LBUTTONUP, 0, at(tabA.Left + 8, tabA.Top + 5));
+    EXPECT_EQ(ChildForms->Count(), 1);
+
+    // Dropped where no window of the program is: a new window for the dragged document.
+    const TRect active = window->PageControl()->TabRect(window->PageControl()->ActivePageIndex());
+    TFakeDocument* dragged = AsFake(window->GetActiveEditor());
+    drag(active, 1100, 900);
+    ASSERT_EQ(ChildForms->Count(), 2);
+    EXPECT_EQ(dragged->Window, ChildForms->Get(1));
+    EXPECT_EQ(window->PageCount(), 1);
+}
+
+TEST_F(ChildFormTest, AFileChangeIsCheckedOnlyWhileTheEditorHasTheFocus)
+{
+    TChildForm* window = NewShownWindow();
+    TFakeDocument* a = Documents.Add(*window, u"C:\\Text\\a.txt");
+    struct Case {
+        int pane;
+        const char16_t* changed;
+        size_t posted;
+    };
+    const Case cases[] = {{1, u"C:\\Text\\other.txt", 1}, // the main editor: always
+                          {0, u"C:\\Text\\a.txt", 0},     // focus elsewhere: noticed later
+                          {2, u"C:\\TEXT\\A.TXT", 1},     // the second pane: only for its own file
+                          {2, u"C:\\Text\\b.txt", 0}};
+    for (const Case& c : cases) {
+        a->Posted.clear();
+        a->FocusedPane = c.pane;
+        window->WatchedFileChanged(c.changed);
+        ASSERT_EQ(a->Posted.size(), c.posted) << c.pane;
+        if (c.posted) {
+            EXPECT_EQ(a->Posted.front(), VM_FILECHANGED);
+        }
+    }
+}
+
 TEST_F(ChildFormTest, StatusBarDoubleClickRunsThePanelsCommand)
 {
     TChildForm* window = NewShownWindow();
@@ -495,6 +637,19 @@ TEST_F(ChildFormTest, OptionsReachEveryWindowAndDocument)
     EXPECT_TRUE(first->ExecuteOptions(true));
     EXPECT_FALSE(dialogShown);
     ExecuteOptionsDialog = nullptr;
+}
+
+TEST_F(ChildFormTest, NothingIsWrittenWhenTheSettingsFileIsBeingReplaced)
+{
+    // Last in the program: the last window's end with a pending replacement ends the application.
+    TChildForm* window = NewShownWindow();
+    SettingsReplacePending = true;
+    window->CloseByProgram();
+    const bool closed = PumpUntil([] { return ChildForms->Count() == 0; });
+    SettingsReplacePending = false;
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(ReadBack()->SectionExists(u"ChildForm"));
+    EXPECT_FALSE(ReadBack()->SectionExists(u"View"));
 }
 
 } // namespace

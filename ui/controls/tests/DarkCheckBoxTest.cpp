@@ -5,6 +5,7 @@
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/DarkPalette.h"
 #include "ui/framework/Bitmap.h"
+#include "ui/framework/GroupBox.h"
 
 #include <uxtheme.h>
 #include <vssym32.h>
@@ -135,6 +136,17 @@ TEST_F(CheckFixture, GlyphCellAndCaptionSides)
     const int gap = 3;
     EXPECT_EQ(Count(bitmap, DarkPalette::FormText, 0, 13 + gap), 0) << "caption starts after the glyph and gap";
     EXPECT_GT(Count(bitmap, DarkPalette::FormText, 13 + gap, 80), 5);
+
+    // Inside a group box without a colour of its own the cell takes the form's colour.
+    auto* group = Add<::TGroupBox>(u"", 40);
+    group->SetBounds(10, 40, 250, 100);
+    auto* inner = Form->Make<DarkModeClasses::TCheckBox>();
+    inner->SetCaption(u"Inner");
+    inner->SetBounds(5, 20, 200, 20);
+    inner->SetParent(group);
+    TBitmap innerBitmap;
+    Paint(*inner, innerBitmap);
+    EXPECT_EQ(PixelAt(innerBitmap, 6, top + 6), DarkPalette::FormBackground);
 
     // Caption on the left (BS_LEFTTEXT): it starts at x = 3, the glyph sits at the right edge.
     check->SetAlignment(TLeftRight::taLeftJustify);

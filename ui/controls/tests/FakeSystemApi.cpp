@@ -1,6 +1,9 @@
 // The recording TSystemApi of the controls' tests.
 #include "FakeSystemApi.h"
 
+#include "ui/framework/GdiHandle.h"
+#include "ui/framework/Graphics.h"
+
 #include "ui/controls/DarkMode.h"
 
 #include <algorithm>
@@ -154,10 +157,14 @@ HTHEME FakeSystemApi::OpenThemeDataForDpi(HWND, const wchar_t* className, UINT d
     return reinterpret_cast<HTHEME>(FNextTheme++);
 }
 
-bool FakeSystemApi::DrawThemeBackground(HTHEME theme, HDC, int part, int state, const RECT& rect, const RECT*)
+bool FakeSystemApi::DrawThemeBackground(HTHEME theme, HDC dc, int part, int state, const RECT& rect, const RECT*)
 {
     Drawn.push_back(theme);
     DrawnParts.push_back({theme, part, state, rect});
+    if (PartColor != clNone) {
+        TBrushHandle brush(::CreateSolidBrush(ColorToRGB(PartColor)));
+        ::FillRect(dc, &rect, brush.Get());
+    }
     return theme != nullptr;
 }
 

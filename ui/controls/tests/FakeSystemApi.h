@@ -76,6 +76,8 @@ public:
     bool GetThemeBackgroundContentRect(HTHEME, HDC, int, int, const RECT&, RECT&) override { return false; }
     // White, so that what is drawn over it can be told apart; the system's with RealParentBackground.
     bool RealParentBackground = false;
+    // Parts are drawn as rectangles of this colour (for a look at a layout); clNone draws nothing.
+    int32_t PartColor = 0x1FFFFFFF;
     // GetThemePartSize's answer when set; else the kind and the handle's low word, to be told apart.
     SIZE PartSize{0, 0};
     void DrawThemeParentBackground(HWND wnd, HDC dc, const RECT* rect) override;

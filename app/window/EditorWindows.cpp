@@ -1,0 +1,324 @@
+// TEditorWindows: the open dispatcher and the answers the main form, the documents and the windows
+// ask of each other.
+// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro before any
+// declaration that uses the name.
+#include "app/document/EditorForm.h"
+
+#include "app/window/EditorWindows.h"
+#include "app/settings/ProgramSettings.h"
+#include "app/shell/FormLists.h"
+#include "app/shell/MainState.h"
+#include "app/window/ChildForm.h"
+#include "app/window/DocumentCaptions.h"
+#include "app/window/OptionsApply.h"
+#include "engine/input/NotePadEx.h"
+#include "engine/view/DWriteContext.h"
+#include "ui/framework/Application.h"
+#include "ui/framework/PageControl.h"
+#include "ui/framework/Screen.h"
+
+TEditorWindows::TEditorWindows()
+{
+    Main = this;
+    ChildFormHost = this;
+    WindowDocuments = this;
+}
+
+TEditorWindows::~TEditorWindows()
+{
+    if (Main == this)
+        Main = nullptr;
+    if (ChildFormHost == this)
+        ChildFormHost = nullptr;
+    if (WindowDocuments == this)
+        WindowDocuments = nullptr;
+}
+
+TEditorForm* TEditorWindows::Open(TChildForm* window, const String& fileName, TFileEncoding encoding, int line,
+                                  int column, bool readOnly, const String& modeName, TDateTime fileDate,
+                                  const String& textFile, const String& undoFile, bool activate)
+{
+    if (!fileName.empty() && EditorForms)
+        if (TEditorForm* open = EditorForms->FindByFileName(fileName)) {
+            if (TChildForm* owner = WindowOf(open)) {
+                owner->ActivateEditor(open);
+                if (activate)
+                    ActivateWindow(owner);
+            }
+            return open;
+        }
+    const bool newWindow = window == nullptr;
+    if (newWindow)
+        window = CreateForm<TChildForm>(&Application());
+    TEditorForm* document = TEditorForm::Create(&Application(), window, fileName, encoding, line, column, readOnly,
+                                                modeName, fileDate, textFile, undoFile);
+    window->ActivateEditor(document);
+    if (activate || newWindow) {
+        window->Show();
+        ActivateWindow(window);
+        Focus(document);
+    }
+    return document;
+}
+
+bool TEditorWindows::QueryEndSession()
+{
+    if (!EditorForms)
+        return true;
+    for (TEditorForm* document : std::vector<TEditorForm*>(EditorForms->begin(), EditorForms->end()))
+        if (!document->CloseQuery())
+            return false;
+    return true;
+}
+
+void TEditorWindows::UpdateSystemFonts()
+{
+    if (!ChildForms)
+        return;
+    for (TChildForm* window : *ChildForms) {
+        window->UpdateSystemFonts();
+        window->UpdateStatusBarHeight();
+    }
+}
+
+TEditorForm* TEditorWindows::OpenFile(TChildForm* window, const String& fileName, TFileEncoding encoding, int line,
+                                      int column, bool readOnly, const String&, TDateTime fileDate,
+                                      const String& textFile, const String& undoFile, bool activate)
+{
+    return Open(window, fileName, encoding, line, column, readOnly, {}, fileDate, textFile, undoFile, activate);
+}
+
+uintptr_t TEditorWindows::WindowHandle(TChildForm* window) const
+{
+    return window ? reinterpret_cast<uintptr_t>(window->Handle()) : 0;
+}
+
+TChildForm* TEditorWindows::FindWindowByHandle(uintptr_t handle) const
+{
+    return ChildForms ? ChildForms->FindByHandle(reinterpret_cast<HWND>(handle)) : nullptr;
+}
+
+TChildForm* TEditorWindows::WindowOfDocument(TEditorForm* document) const
+{
+    return document ? dynamic_cast<TChildForm*>(document->GetChildForm()) : nullptr;
+}
+
+void TEditorWindows::ActivateWindow(TChildForm* window)
+{
+    if (!window || !window->HandleAllocated())
+        return;
+    if (::IsIconic(window->Handle()))
+        ::ShowWindow(window->Handle(), SW_RESTORE);
+    ::SetForegroundWindow(window->Handle());
+}
+
+TChildForm* TEditorWindows::FocusedWindow() const { return dynamic_cast<TChildForm*>(Screen().ActiveForm()); }
+
+TEditorForm* TEditorWindows::ActiveDocument(TChildForm* window) const
+{
+    return window ? window->GetActiveEditor() : nullptr;
+}
+
+TProgramSettings& TEditorWindows::Settings() { return MainState->Settings; }
+
+TEditorForm* TEditorWindows::OpenFile(TChildFormServices* window, const String& fileName, TFileEncoding encoding,
+                                      int32_t line, int32_t column, bool readOnly, const String& modeName,
+                                      double fileDate, const String& textFile, const String& undoFile,
+                                      bool showWindow)
+{
+    return Open(dynamic_cast<TChildForm*>(window), fileName, encoding, line, column, readOnly, modeName, fileDate,
+                textFile, undoFile, showWindow);
+}
+
+void TEditorWindows::ProcessCommandLineArg(TChildFormServices* window, const String& arg, TFileEncoding encoding,
+                                           int32_t line, int32_t column)
+{
+    if (ShellMain)
+        ShellMain->ProcessCommandLineArg(dynamic_cast<TChildForm*>(window), arg, encoding, line, column);
+}
+
+void TEditorWindows::AddRecentFile(const String& fileName)
+{
+    if (ShellMain)
+        ShellMain->AddRecentFile(fileName);
+}
+
+void TEditorWindows::AddRecentClosedFile(const String& fileName)
+{
+    if (ShellMain)
+        ShellMain->AddRecentClosedFile(fileName);
+}
+
+int32_t TEditorWindows::RecentClosedFileCount() { return MainState ? MainState->RecentClosedFileList.Count() : 0; }
+
+bool TEditorWindows::ExecuteColorDialog(uint32_t&, TWinControl*) { return false; }
+
+String TEditorWindows::LastOpenDir() { return MainState ? MainState->LastOpenDir : String(); }
+
+void TEditorWindows::SetLastOpenDir(const String& folder)
+{
+    if (MainState)
+        MainState->LastOpenDir = folder;
+}
+
+void TEditorWindows::NotifyPlugins(uintptr_t, int32_t, intptr_t) {} // no plug-in is loaded yet
+
+TSharedImageLists* TEditorWindows::ImageLists()
+{
+    // The first windows open while the main form is still being made: it is the application's main
+    // form by then.
+    TVeskForm* main = MainForm ? MainForm : dynamic_cast<TVeskForm*>(Application().MainForm());
+    return main ? &main->ImageLists() : nullptr;
+}
+
+TEditorForm* TEditorWindows::OpenFile(TChildForm* window, const String& fileName)
+{
+    return Open(window, fileName, feNone, -1, -1, false, {}, 0, {}, {}, true);
+}
+
+void TEditorWindows::NotifyPlugins(HWND, uint32_t, intptr_t) {}
+
+void TEditorWindows::OptionsApplied(bool fromScript)
+{
+    if (!ShellMain)
+        return;
+    const TProgramSettings& settings = Settings();
+    ShellMain->AddRecentFont(settings.EditorFontName, settings.EditorFontHeight);
+    if (!fromScript)
+        ShellMain->WriteSettings(6); // the option group
+}
+
+int TEditorWindows::StartShowCommand()
+{
+    STARTUPINFOW info{};
+    info.cb = sizeof info;
+    ::GetStartupInfoW(&info);
+    return info.dwFlags & STARTF_USESHOWWINDOW ? info.wShowWindow : SW_SHOWNORMAL;
+}
+
+TEditorForm* TEditorWindows::DocumentOfPage(TTabSheet* page)
+{
+    if (!page || !EditorForms)
+        return nullptr;
+    for (TEditorForm* document : *EditorForms)
+        if (document->TabSheet() == page)
+            return document;
+    return nullptr;
+}
+
+TTabSheet* TEditorWindows::PageOf(TEditorForm* document) { return document->TabSheet(); }
+
+TChildForm* TEditorWindows::WindowOf(TEditorForm* document) { return WindowOfDocument(document); }
+
+void TEditorWindows::MoveTo(TEditorForm* document, TChildForm* target) { document->SetChildForm(target); }
+
+bool TEditorWindows::CloseQuery(TEditorForm* document) { return document->CloseQuery(); }
+
+void TEditorWindows::Close(TEditorForm* document) { document->Close(); }
+
+void TEditorWindows::Free(TEditorForm* document)
+{
+    if (TComponent* owner = document->Owner())
+        owner->FreeComponent(document);
+}
+
+void TEditorWindows::Focus(TEditorForm* document)
+{
+    if (TNotePadEx* pane = document->GetActiveNotePad(); pane && pane->HandleAllocated() && ::IsWindowVisible(pane->Handle()))
+        pane->SetFocus();
+}
+
+int TEditorWindows::FocusedPane(TEditorForm* document)
+{
+    if (document->NotePad && document->NotePad->Focused())
+        return 1;
+    if (document->SubNotePad() && document->SubNotePad()->Focused())
+        return 2;
+    return 0;
+}
+
+String TEditorWindows::Hint(TEditorForm* document) { return document->Hint.empty() ? document->FileName() : document->Hint; }
+
+String TEditorWindows::FileName(TEditorForm* document) { return document->FileName(); }
+
+TCaptionState TEditorWindows::CaptionState(TEditorForm* document)
+{
+    TCaptionState state;
+    state.FileName = document->FileName();
+    state.UntitledName = document->GetUntitledName();
+    state.Modified = document->NotePad && document->NotePad->Modified();
+    state.ReadOnly = document->NotePad && document->NotePad->ReadOnly();
+    const TOptions& options = Settings().Options;
+    state.ShowFullPath = options.ShowFullPath;
+    state.NoFullPathIfNotActive = options.NoFullPathIfNotActive;
+    state.DirtyIndicator = options.DirtyIndicator;
+    state.TabAdjust = options.TabAdjust;
+    state.TabWidth = options.TabWidth;
+    state.TabCloseButton = options.TabCloseButton;
+    state.ReadOnlyIcon = options.ReadOnlyIcon;
+    if (TChildForm* window = WindowOf(document)) {
+        state.WindowActive = window->Active();
+        state.ShortName = window->WindowState() == TWindowState::wsMinimized;
+        state.Recording = window->Recording();
+    }
+    return state;
+}
+
+void TEditorWindows::UpdateIcon(TEditorForm*) {}
+
+void TEditorWindows::UpdateChildActions(TEditorForm* document) { document->UpdateChildActions(); }
+
+void TEditorWindows::ApplyEditorOptions(TEditorForm* document, bool rewrap)
+{
+    const TNotePadOptions& options = Settings().NotePadOptions;
+    for (TNotePadEx* pane : {document->NotePad, document->SubNotePad()})
+        if (pane) {
+            pane->SetOptions(options);
+            if (rewrap)
+                pane->Invalidate();
+        }
+}
+
+void TEditorWindows::ApplyOptions(TEditorForm* document, const TOptionsApplyPlan& plan, bool fromScript)
+{
+    const TProgramSettings& settings = Settings();
+    const TOptions& options = settings.Options;
+    for (TNotePadEx* pane : {document->NotePad, document->SubNotePad()}) {
+        if (!pane)
+            continue;
+        const bool main = pane == document->NotePad;
+        if (!fromScript && plan.WrapModeChanged)
+            pane->SetWrapMode(static_cast<TWrapMode>(options.WrapMode));
+        if (!fromScript && plan.LineMarginChanged)
+            pane->SetMaxLineLength(options.LineMargin);
+        pane->SetSpellCheck(options.SpellEnabled);
+        pane->SetSpellOptions(options.SpellOptions);
+        if (main && plan.Reparse)
+            pane->ParseAll();
+        pane->SetDWriteEnabled(options.DWriteEnabled && IsDWriteAvailable());
+        pane->SetColorFontEnabled(options.ColorFontEnabled);
+        pane->SetGdiCompatible(options.GdiCompatible);
+        pane->SetImeTrueInline(options.ImeTrueInline);
+        if (options.VerticalChanged)
+            pane->SetVertical(options.Vertical);
+        pane->SetOptions(settings.NotePadOptions);
+    }
+    document->LockFile();
+}
+
+void TEditorWindows::Post(TEditorForm* document, uint32_t message)
+{
+    if (document->HandleAllocated())
+        ::PostMessageW(document->Handle(), message, 0, 0);
+}
+
+bool TEditorWindows::Execute(TEditorForm* document, StringView actionName)
+{
+    if (actionName == u"FileSaveAction")
+        return document->Save(false);
+    if (actionName == u"FileSaveAsAction")
+        return document->SaveAs();
+    if (actionName == u"FileReloadAutoSelectAction")
+        return document->Reload(document->FileName(), feNone, document->GetModeName());
+    return false;
+}

@@ -1,0 +1,91 @@
+// TEditorWindows: the editor windows and their documents as the rest of the program reaches them.
+// It answers the main form (opening files into windows, the session end, system fonts), the
+// document forms (the settings, the recent lists, the open dispatcher) and the windows (the program
+// around them, the documents on their tabs). The program makes one before the main form.
+#pragma once
+
+#include "app/document/MainServices.h"
+#include "app/shell/MainForm.h"
+#include "app/window/ChildFormHost.h"
+#include "app/window/WindowDocuments.h"
+
+class TVeskForm;
+
+class TEditorWindows final : public IMainFormWindows,
+                             public TMainServices,
+                             public IChildFormHost,
+                             public IWindowDocuments {
+public:
+    // Sets the program-wide references (Main, ChildFormHost, WindowDocuments); clears them when it goes.
+    TEditorWindows();
+    ~TEditorWindows() override;
+    TEditorWindows(const TEditorWindows&) = delete;
+    TEditorWindows& operator=(const TEditorWindows&) = delete;
+
+    // The main form, once it exists (its image lists and command line).
+    TVeskForm* MainForm = nullptr; // not owned
+
+    // The open dispatcher: an open file is activated in its window; otherwise a document is made in
+    // window (a new window when null), shown and brought forward when activate is set.
+    TEditorForm* Open(TChildForm* window, const String& fileName, TFileEncoding encoding, int line, int column,
+                      bool readOnly, const String& modeName, TDateTime fileDate, const String& textFile,
+                      const String& undoFile, bool activate);
+
+    // IMainFormWindows.
+    bool QueryEndSession() override;
+    void UpdateSystemFonts() override;
+    TEditorForm* OpenFile(TChildForm* window, const String& fileName, TFileEncoding encoding, int line, int column,
+                          bool readOnly, const String& macroText, TDateTime fileDate, const String& textFile,
+                          const String& undoFile, bool activate) override;
+    uintptr_t WindowHandle(TChildForm* window) const override;
+    TChildForm* FindWindowByHandle(uintptr_t handle) const override;
+    TChildForm* WindowOfDocument(TEditorForm* document) const override;
+    void ActivateWindow(TChildForm* window) override;
+    TChildForm* FocusedWindow() const override;
+    TEditorForm* ActiveDocument(TChildForm* window) const override;
+
+    // TMainServices.
+    TProgramSettings& Settings() override;
+    TEditorForm* OpenFile(TChildFormServices* window, const String& fileName, TFileEncoding encoding, int32_t line,
+                          int32_t column, bool readOnly, const String& modeName, double fileDate,
+                          const String& textFile, const String& undoFile, bool showWindow) override;
+    void ProcessCommandLineArg(TChildFormServices* window, const String& arg, TFileEncoding encoding, int32_t line,
+                               int32_t column) override;
+    void AddRecentFile(const String& fileName) override;
+    void AddRecentClosedFile(const String& fileName) override;
+    int32_t RecentClosedFileCount() override;
+    bool ExecuteColorDialog(uint32_t& color, TWinControl* owner) override;
+    String LastOpenDir() override;
+    void SetLastOpenDir(const String& folder) override;
+    void NotifyPlugins(uintptr_t windowHandle, int32_t event, intptr_t lParam) override;
+
+    // IChildFormHost.
+    TSharedImageLists* ImageLists() override;
+    TEditorForm* OpenFile(TChildForm* window, const String& fileName) override;
+    void NotifyPlugins(HWND window, uint32_t event, intptr_t param) override;
+    void SaveWorkspace() override {}
+    void ClearSpellIgnoreList() override {}
+    void OptionsApplied(bool fromScript) override;
+    bool OpenInNewWindow() override { return false; }
+    int StartShowCommand() override;
+
+    // IWindowDocuments.
+    TEditorForm* DocumentOfPage(TTabSheet* page) override;
+    TTabSheet* PageOf(TEditorForm* document) override;
+    TChildForm* WindowOf(TEditorForm* document) override;
+    void MoveTo(TEditorForm* document, TChildForm* target) override;
+    bool CloseQuery(TEditorForm* document) override;
+    void Close(TEditorForm* document) override;
+    void Free(TEditorForm* document) override;
+    void Focus(TEditorForm* document) override;
+    int FocusedPane(TEditorForm* document) override;
+    String Hint(TEditorForm* document) override;
+    String FileName(TEditorForm* document) override;
+    TCaptionState CaptionState(TEditorForm* document) override;
+    void UpdateIcon(TEditorForm* document) override;
+    void UpdateChildActions(TEditorForm* document) override;
+    void ApplyEditorOptions(TEditorForm* document, bool rewrap) override;
+    void ApplyOptions(TEditorForm* document, const TOptionsApplyPlan& plan, bool fromScript) override;
+    void Post(TEditorForm* document, uint32_t message) override;
+    bool Execute(TEditorForm* document, StringView actionName) override;
+};

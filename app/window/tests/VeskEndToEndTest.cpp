@@ -1,0 +1,256 @@
+// Vesk.exe from the ready-to-run folder as a user runs it: a Shift_JIS file and a UTF-8 file open as
+// two tabs of one window with its menus, tool bar and status bar; keystrokes typed with SendInput go
+// into the active document; Ctrl+S writes it back byte for byte in its encoding; closing the window
+// with the other document modified asks, and Cancel keeps the window and its documents.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring ToWindowsPath(std::string path)
+{
+    // A path of the build machine: drive Z: is its root under Wine.
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    std::wstring result = L"Z:";
+    for (unsigned char c : path)
+        result += static_cast<wchar_t>(c);
+    return result;
+}
+
+std::wstring TempFolder()
+{
+    wchar_t folder[MAX_PATH]{};
+    ::GetTempPathW(MAX_PATH, folder);
+    std::wstring path = std::wstring(folder) + L"VeskEndToEnd";
+    ::CreateDirectoryW(path.c_str(), nullptr);
+    return path + L"\\";
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    ::CloseHandle(file);
+}
+
+std::string ReadBytes(const std::wstring& path)
+{
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        bytes.append(buffer, read);
+    ::CloseHandle(file);
+    return bytes;
+}
+
+template <class Condition> bool WaitFor(Condition condition, int seconds = 30)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        ::Sleep(20);
+    }
+    return true;
+}
+
+struct TFound {
+    DWORD ProcessId = 0;
+    const wchar_t* ClassName = nullptr;
+    HWND Window = nullptr;
+};
+
+// A visible top-level window of the process with that class.
+HWND FindTopWindow(DWORD processId, const wchar_t* className)
+{
+    TFound found{processId, className, nullptr};
+    ::EnumWindows(
+        [](HWND wnd, LPARAM lParam) -> BOOL {
+            auto* f = reinterpret_cast<TFound*>(lParam);
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(wnd, &pid);
+            wchar_t name[64]{};
+            ::GetClassNameW(wnd, name, 64);
+            if (pid == f->ProcessId && ::IsWindowVisible(wnd) && wcscmp(name, f->ClassName) == 0) {
+                f->Window = wnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.Window;
+}
+
+// The first descendant of a class.
+HWND FindChild(HWND parent, const wchar_t* className)
+{
+    TFound found{0, className, nullptr};
+    ::EnumChildWindows(
+        parent,
+        [](HWND wnd, LPARAM lParam) -> BOOL {
+            auto* f = reinterpret_cast<TFound*>(lParam);
+            wchar_t name[64]{};
+            ::GetClassNameW(wnd, name, 64);
+            if (wcscmp(name, f->ClassName) == 0 && ::IsWindowVisible(wnd)) {
+                f->Window = wnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.Window;
+}
+
+void SendKey(WORD key, bool up)
+{
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = key;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &in, sizeof in);
+}
+
+void TypeText(const std::wstring& text)
+{
+    for (wchar_t c : text) {
+        INPUT in[2]{};
+        in[0].type = in[1].type = INPUT_KEYBOARD;
+        in[0].ki.wScan = in[1].ki.wScan = c;
+        in[0].ki.dwFlags = KEYEVENTF_UNICODE;
+        in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        ::SendInput(2, in, sizeof in[0]);
+    }
+}
+
+void PressCtrl(WORD key)
+{
+    SendKey(VK_CONTROL, false);
+    SendKey(key, false);
+    SendKey(key, true);
+    SendKey(VK_CONTROL, true);
+}
+
+int TabCount(HWND strip) { return static_cast<int>(::SendMessageW(strip, TCM_GETITEMCOUNT, 0, 0)); }
+int ActiveTab(HWND strip) { return static_cast<int>(::SendMessageW(strip, TCM_GETCURSEL, 0, 0)); }
+
+class VeskEndToEndTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (Process.hProcess) {
+            ::TerminateProcess(Process.hProcess, 0);
+            ::WaitForSingleObject(Process.hProcess, 10000);
+            ::CloseHandle(Process.hProcess);
+            ::CloseHandle(Process.hThread);
+        }
+    }
+
+    PROCESS_INFORMATION Process{};
+};
+
+TEST_F(VeskEndToEndTest, TwoEncodingsTypedSavedAndTheCloseQuestion)
+{
+    // A fresh settings file: every option at its default.
+    wchar_t appData[MAX_PATH]{};
+    ::ExpandEnvironmentStringsW(L"%APPDATA%\\Vesk\\Vesk.ini", appData, MAX_PATH);
+    ::DeleteFileW(appData);
+    ::ExpandEnvironmentStringsW(L"%APPDATA%\\Vesk\\Vesk.his", appData, MAX_PATH);
+    ::DeleteFileW(appData); // no remembered caret
+
+    const std::wstring folder = TempFolder();
+    const std::wstring sjisFile = folder + L"shiftjis.txt";
+    const std::wstring utf8File = folder + L"utf8.cpp";
+    // "日本語のテキスト" CR LF "二行目" CR LF in Shift_JIS.
+    const std::string sjisText = "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67\r\n"
+                                 "\x93\xf1\x8d\x73\x96\xda\r\n";
+    // "// こんにちは" LF "int main() { return 0; }" LF in UTF-8 without a byte-order mark.
+    const std::string utf8Text = "// \xe3\x81\x93\xe3\x82\x93\xe3\x81\xab\xe3\x81\xa1\xe3\x81\xaf\n"
+                                 "int main() { return 0; }\n";
+    WriteBytes(utf8File, utf8Text);
+    WriteBytes(sjisFile, sjisText);
+
+    std::wstring commandLine = L"\"" + ToWindowsPath(VESK_EXE) + L"\" \"" + utf8File + L"\" \"" + sjisFile + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                 &Process));
+
+    // One window with two tabs, the menu and tool bars in the cool bar and the status bar.
+    HWND window = nullptr;
+    HWND strip = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        window = FindTopWindow(Process.dwProcessId, L"TForm");
+        strip = window ? FindChild(window, L"SysTabControl32") : nullptr;
+        return strip && TabCount(strip) == 2;
+    })) << "no window with two tabs";
+    HWND rebar = FindChild(window, L"ReBarWindow32");
+    ASSERT_NE(rebar, nullptr);
+    EXPECT_GE(::SendMessageW(rebar, RB_GETBANDCOUNT, 0, 0), 6);
+    // The visible bars: the menu bar's eight menus (File ... Help) and the Standard bar's buttons.
+    std::vector<int> buttonCounts;
+    ::EnumChildWindows(
+        rebar,
+        [](HWND wnd, LPARAM lParam) -> BOOL {
+            if (::IsWindowVisible(wnd))
+                reinterpret_cast<std::vector<int>*>(lParam)->push_back(
+                    static_cast<int>(::SendMessageW(wnd, TB_BUTTONCOUNT, 0, 0)));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&buttonCounts));
+    ASSERT_EQ(buttonCounts.size(), 2u);
+    EXPECT_TRUE((buttonCounts == std::vector<int>{8, 13}) || (buttonCounts == std::vector<int>{13, 8}));
+    HWND statusBar = FindChild(window, L"msctls_statusbar32");
+    ASSERT_NE(statusBar, nullptr);
+    EXPECT_EQ(::SendMessageW(statusBar, SB_GETPARTS, 0, 0), 9);
+    EXPECT_EQ(ActiveTab(strip), 1); // the Shift_JIS file, opened last
+
+    // Typing goes into the active document; Ctrl+S writes it in Shift_JIS.
+    ::SetForegroundWindow(window);
+    ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == window; }));
+    HWND editor = FindChild(window, L"TNotePadView");
+    ASSERT_NE(editor, nullptr);
+    PressCtrl(VK_HOME);
+    TypeText(L"Vesk\x3067\x66f8\x304f"); // "Veskで書く"
+    PressCtrl('S');
+    // "Veskで書く" in Shift_JIS before the old text.
+    const std::string expected = std::string("Vesk\x82\xc5\x8f\x91\x82\xad", 10) + sjisText;
+    EXPECT_TRUE(WaitFor([&] { return ReadBytes(sjisFile) == expected; })) << "saved: " << ReadBytes(sjisFile);
+
+    // The other document, changed and not saved: closing the window asks, and Cancel keeps it all.
+    PressCtrl(VK_TAB);
+    ASSERT_TRUE(WaitFor([&] { return ActiveTab(strip) == 0; }));
+    TypeText(L"x");
+    // Posted messages overtake input: the close goes once the keystroke has been handled.
+    ASSERT_EQ(::WaitForInputIdle(Process.hProcess, 30000), 0u);
+    ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    HWND question = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (question = FindTopWindow(Process.dwProcessId, L"#32770")) != nullptr; }))
+        << "no question when closing with an unsaved document";
+    ::SendMessageW(question, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitFor([&] { return FindTopWindow(Process.dwProcessId, L"#32770") == nullptr; }));
+    ASSERT_EQ(::WaitForInputIdle(Process.hProcess, 30000), 0u);
+    EXPECT_TRUE(::IsWindow(window) && ::IsWindowVisible(window));
+    EXPECT_EQ(TabCount(strip), 2);
+    EXPECT_EQ(ReadBytes(utf8File), utf8Text);
+    EXPECT_EQ(ReadBytes(sjisFile), expected);
+}
+
+} // namespace
