@@ -124,7 +124,12 @@ int TVeskForm::WindowCount() const { return ChildForms ? ChildForms->Count() : 0
 // The workspace is saved and restored by its own part.
 void TVeskForm::RestoreWorkspace() {}
 
-TChildForm* TVeskForm::WindowOnCurrentDesktop() const { return nullptr; }
+TChildForm* TVeskForm::WindowOnCurrentDesktop() const
+{
+    bool noneFound = true;
+    HWND window = FindWindowOnCurrentDesktop(noneFound);
+    return noneFound ? nullptr : FindWindowByHandle(reinterpret_cast<uintptr_t>(window));
+}
 uintptr_t TVeskForm::WindowHandle(TChildForm* window) const { return FWindows ? FWindows->WindowHandle(window) : 0; }
 TChildForm* TVeskForm::FindWindowByHandle(uintptr_t handle) const
 {

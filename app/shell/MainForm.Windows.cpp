@@ -16,7 +16,7 @@ bool TVeskForm::HasVisibleOwnedWindow()
     return ::HasVisibleOwnedWindow(owners);
 }
 
-HWND TVeskForm::FindWindowOnCurrentDesktop(bool& noneFound)
+HWND TVeskForm::FindWindowOnCurrentDesktop(bool& noneFound) const
 {
     noneFound = true;
     if (!ChildFormsByActivation)
@@ -31,7 +31,7 @@ HWND TVeskForm::FindWindowOnCurrentDesktop(bool& noneFound)
     return nullptr;
 }
 
-int TVeskForm::CountWindowsOnCurrentDesktop()
+int TVeskForm::CountWindowsOnCurrentDesktop() const
 {
     int count = 0;
     if (ChildForms)

@@ -145,8 +145,8 @@ public:
     bool HasVisibleOwnedWindow();
     // The most recently activated editor window on the current virtual desktop (noneFound when there
     // is none), and how many editor windows are there.
-    HWND FindWindowOnCurrentDesktop(bool& noneFound);
-    int CountWindowsOnCurrentDesktop();
+    HWND FindWindowOnCurrentDesktop(bool& noneFound) const;
+    int CountWindowsOnCurrentDesktop() const;
 
     TSharedImageLists& ImageLists() const noexcept { return *FImageLists; }
     TTrayIcon* TrayIcon = nullptr;

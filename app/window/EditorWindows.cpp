@@ -14,6 +14,7 @@
 #include "app/window/ProgramEngines.h"
 #include "engine/input/NotePadEx.h"
 #include "engine/view/DWriteContext.h"
+#include "ui/controls/PageControlEx.h"
 #include "ui/framework/Application.h"
 #include "ui/framework/PageControl.h"
 #include "ui/framework/Screen.h"
@@ -39,35 +40,109 @@ TEditorForm* TEditorWindows::Open(TChildForm* window, const String& fileName, TF
                                   int column, bool readOnly, const String& modeName, TDateTime fileDate,
                                   const String& textFile, const String& undoFile, bool activate)
 {
-    if (!fileName.empty() && EditorForms)
-        if (TEditorForm* open = EditorForms->FindByFileName(fileName)) {
-            if (TChildForm* owner = WindowOf(open)) {
-                owner->ActivateEditor(open);
-                if (activate)
-                    ActivateWindow(owner);
-            }
-            return open;
-        }
     if (!FEngineSwitchesSet) {
         // The settings are read by now (the main form opens the command line's files after them):
         // the editor controls' engine switches follow them from the first document on.
         SetEngineSwitchesFromSettings(Settings());
         FEngineSwitchesSet = true;
     }
-    const bool newWindow = window == nullptr;
-    if (newWindow)
-        window = CreateForm<TChildForm>(&Application());
-    TEditorForm* document = TEditorForm::Create(&Application(), window, fileName, encoding, line, column, readOnly,
-                                                modeName, fileDate, textFile, undoFile);
-    UpdateIcon(document);
-    window->ActivateEditor(document);
-    if (activate || newWindow) {
-        window->Show();
-        ActivateWindow(window);
+    TOpenFileArgs args;
+    args.Window = window;
+    args.FileName = fileName;
+    args.Encoding = encoding;
+    args.Line = line;
+    args.Column = column;
+    args.ReadOnly = readOnly;
+    args.FileDate = fileDate;
+    args.TextFile = textFile;
+    args.UndoFile = undoFile;
+    args.Activate = activate;
+    args.ModeName = modeName;
+    return DispatchOpenFile(*this, args);
+}
+
+TEditorForm* TEditorWindows::FindOpenDocument(const String& fileName)
+{
+    return EditorForms ? EditorForms->FindByFileName(fileName) : nullptr;
+}
+
+bool TEditorWindows::IsModified(TEditorForm* document) { return document->NotePad && document->NotePad->Modified(); }
+
+// The document then reads its file without asking about the edits a second time.
+void TEditorWindows::DiscardEdits(TEditorForm* document)
+{
+    if (document->NotePad)
+        document->NotePad->SetModified(false);
+}
+
+TNotePadView* TEditorWindows::Editor(TEditorForm* document) { return document->NotePad; }
+
+// The macro text runs once documents run macros (the script host); the file is read again meanwhile.
+void TEditorWindows::ReopenDocument(TEditorForm* document, const String& fileName, TFileEncoding encoding, const String&)
+{
+    document->OpenFile(fileName, encoding, {}, 0, {}, {});
+}
+
+void TEditorWindows::ReloadReadOnly(TEditorForm* document, const String&)
+{
+    if (document->NotePad)
+        document->NotePad->SetReadOnly(true);
+    document->Reload(document->FileName(), document->Encoding(), document->GetModeName());
+    document->UpdateChildActions();
+}
+
+void TEditorWindows::ActivateDocument(TEditorForm* document)
+{
+    if (TChildForm* owner = WindowOf(document)) {
+        owner->ActivateEditor(document);
+        ActivateWindow(owner);
         Focus(document);
     }
+}
+
+bool TEditorWindows::TabsEnabled() { return Settings().TabsEnabled; }
+
+bool TEditorWindows::WindowEnabled(TChildForm* window)
+{
+    return !window->HandleAllocated() || ::IsWindowEnabled(window->Handle());
+}
+
+TChildForm* TEditorWindows::NewWindow() { return CreateForm<TChildForm>(&Application()); }
+
+TEditorForm* TEditorWindows::CreateDocument(TChildForm* window, const TOpenFileArgs& args)
+{
+    TEditorForm* document = TEditorForm::Create(&Application(), window, args.FileName, args.Encoding, args.Line,
+                                                args.Column, args.ReadOnly, args.ModeName, args.FileDate,
+                                                args.TextFile, args.UndoFile);
+    UpdateIcon(document);
+    window->ActivateEditor(document);
     return document;
 }
+
+void TEditorWindows::PutIntoClientArea(TChildForm*, TEditorForm* document) { Focus(document); }
+
+void TEditorWindows::ShowAndActivate(TChildForm* window)
+{
+    window->Show();
+    ActivateWindow(window);
+    if (TEditorForm* document = window->GetActiveEditor())
+        Focus(document);
+}
+
+bool TEditorWindows::TabAddRows() { return Settings().Options.TabAddRows; }
+
+void TEditorWindows::ReselectActiveTab(TChildForm* window)
+{
+    if (window->PageControlControl)
+        window->PageControlControl->ReselectActiveTab(false);
+}
+
+bool TEditorWindows::AskYesNo(const String& text)
+{
+    return Application().MessageBox(text, {}, MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
+void TEditorWindows::ShowWarning(const String& text) { Application().MessageBox(text, {}, MB_OK | MB_ICONWARNING); }
 
 bool TEditorWindows::QueryEndSession()
 {

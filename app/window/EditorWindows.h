@@ -6,12 +6,14 @@
 
 #include "app/document/MainServices.h"
 #include "app/shell/MainForm.h"
+#include "app/shell/OpenDispatcher.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/WindowDocuments.h"
 
 class TVeskForm;
 
 class TEditorWindows final : public IMainFormWindows,
+                             public IOpenFileHost,
                              public TMainServices,
                              public IChildFormHost,
                              public IWindowDocuments {
@@ -25,11 +27,33 @@ public:
     // The main form, once it exists (its image lists and command line).
     TVeskForm* MainForm = nullptr; // not owned
 
-    // The open dispatcher: an open file is activated in its window; otherwise a document is made in
-    // window (a new window when null), shown and brought forward when activate is set.
+    // The open dispatcher (the rules are the shell's DispatchOpenFile): an open file is re-read, its
+    // caret placed and it is activated in its window; otherwise a document is made in window (a new
+    // window when null, with tabs off or while a dialog is up in it), shown and brought forward when
+    // activate is set.
     TEditorForm* Open(TChildForm* window, const String& fileName, TFileEncoding encoding, int line, int column,
                       bool readOnly, const String& modeName, TDateTime fileDate, const String& textFile,
                       const String& undoFile, bool activate);
+
+    // IOpenFileHost.
+    TEditorForm* FindOpenDocument(const String& fileName) override;
+    bool IsModified(TEditorForm* document) override;
+    void DiscardEdits(TEditorForm* document) override;
+    TNotePadView* Editor(TEditorForm* document) override;
+    void ReopenDocument(TEditorForm* document, const String& fileName, TFileEncoding encoding,
+                        const String& macroText) override;
+    void ReloadReadOnly(TEditorForm* document, const String& macroText) override;
+    void ActivateDocument(TEditorForm* document) override;
+    bool TabsEnabled() override;
+    bool WindowEnabled(TChildForm* window) override;
+    TChildForm* NewWindow() override;
+    TEditorForm* CreateDocument(TChildForm* window, const TOpenFileArgs& args) override;
+    void PutIntoClientArea(TChildForm* window, TEditorForm* document) override;
+    void ShowAndActivate(TChildForm* window) override;
+    bool TabAddRows() override;
+    void ReselectActiveTab(TChildForm* window) override;
+    bool AskYesNo(const String& text) override;
+    void ShowWarning(const String& text) override;
 
     // IMainFormWindows.
     bool QueryEndSession() override;
