@@ -258,7 +258,18 @@ void TChildForm::UpdateSystemFonts()
     };
     take(CoolBar->Font(), Screen().MenuFont());
     take(PageControlControl->Font(), Screen().IconFont());
-    take(StatusBarControl->Font(), Screen().MessageFont());
+    // The status font (the one hints use) of the system's non-client metrics.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+        TFont status;
+        status.SetName(String(reinterpret_cast<const char16_t*>(metrics.lfStatusFont.lfFaceName)));
+        status.SetHeight(metrics.lfStatusFont.lfHeight);
+        status.SetCharset(metrics.lfStatusFont.lfCharSet);
+        take(StatusBarControl->Font(), status);
+    } else {
+        take(StatusBarControl->Font(), Screen().MessageFont());
+    }
 }
 
 void TChildForm::UpdateColors()
