@@ -31,6 +31,8 @@ if [ ! -d "$WINEPREFIX" ]; then
   for face in "ＭＳ ゴシック" "BIZ UDゴシック" "MS Gothic"; do
     "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d IPAGothic /f >/dev/null 2>&1
   done
+  # The prefix's server and desktop were started without the display Vesk will use: let them end.
+  /usr/lib/wine/wineserver -k 2>/dev/null
 fi
 files=()
 for f in "$@"; do files+=("Z:$(realpath -m "$f")"); done
@@ -44,9 +46,10 @@ shot=/tmp/vesk-$(date +%Y%m%d-%H%M%S).png
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   wine=$1 exe=$2 shot=$3; shift 3
   "$wine" "$exe" "$@" & pid=$!
-  # Wait (up to a minute) for a window titled with the product name, then let it paint.
+  # Wait (up to a minute) for the editor window, whose title ends in " - Vesk" (the hidden
+  # application window is titled "Vesk" alone), then let it paint.
   for _ in $(seq 600); do
-    xwininfo -root -tree 2>/dev/null | grep -q "Vesk" && break
+    xwininfo -root -tree 2>/dev/null | grep -q -- " - Vesk\"" && break
     kill -0 $pid 2>/dev/null || break
     sleep 0.1
   done

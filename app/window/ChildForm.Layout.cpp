@@ -87,8 +87,11 @@ void TChildForm::ReadBarSettings()
         ApplyBandSettings(bands);
     }
     const bool shown[] = {true, Bars.StandardBar, Bars.MacrosBar, Bars.MarkersBar, Bars.PluginsBar, Bars.ToolsBar};
-    for (size_t i = 0; i < FDesignBands.size(); ++i)
+    for (size_t i = 0; i < FDesignBands.size(); ++i) {
         FDesignBands[i]->SetVisible(shown[i]);
+        // Applied again: the band information hook gives it the grippers of the lock just read.
+        FDesignBands[i]->SetStyle(FDesignBands[i]->Style());
+    }
     FApplyingBands = false;
     StatusBarControl->SetVisible(Bars.StatusBarVisible);
 }
@@ -255,7 +258,18 @@ void TChildForm::UpdateSystemFonts()
     };
     take(CoolBar->Font(), Screen().MenuFont());
     take(PageControlControl->Font(), Screen().IconFont());
-    take(StatusBarControl->Font(), Screen().MessageFont());
+    // The status font (the one hints use) of the system's non-client metrics.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+        TFont status;
+        status.SetName(String(reinterpret_cast<const char16_t*>(metrics.lfStatusFont.lfFaceName)));
+        status.SetHeight(metrics.lfStatusFont.lfHeight);
+        status.SetCharset(metrics.lfStatusFont.lfCharSet);
+        take(StatusBarControl->Font(), status);
+    } else {
+        take(StatusBarControl->Font(), Screen().MessageFont());
+    }
 }
 
 void TChildForm::UpdateColors()
@@ -312,9 +326,14 @@ void TChildForm::UpdateEditors(bool rewrap)
 
 void TChildForm::CoolBarBandInfo(REBARBANDINFOW& info)
 {
-    if (!(info.fMask & RBBIM_CHILD) || !info.hwndChild)
-        return;
-    TWinControl* control = TWinControl::FromHandle(info.hwndChild);
+    // The band's control: named by its window when the band is inserted, else found by the band's ID.
+    TWinControl* control = nullptr;
+    if ((info.fMask & RBBIM_CHILD) && info.hwndChild)
+        control = TWinControl::FromHandle(info.hwndChild);
+    else if (info.fMask & RBBIM_ID)
+        for (TCoolBand* band : FDesignBands)
+            if (band->ID() == info.wID)
+                control = band->Control();
     auto* bar = dynamic_cast<TToolBar*>(control);
     if (!bar && !dynamic_cast<TPanelEx*>(control))
         return;

@@ -279,6 +279,29 @@ TEST_F(ChildFormTest, PlacementBandsAndKeysComeFromTheSettingsAndGoBack)
     EXPECT_TRUE(ini->ReadBool(u"View", u"MacrosBar", false));
 }
 
+TEST_F(ChildFormTest, LockedToolBarsShowNoGrippers)
+{
+    for (const bool locked : {true, false}) {
+        WriteIni(IniPath, locked ? "[View]\nLockToolBars=1\n" : "[View]\nLockToolBars=0\n");
+        TChildForm* window = NewShownWindow();
+        HWND rebar = FindWindowExW(window->Handle(), nullptr, L"ReBarWindow32", nullptr);
+        ASSERT_NE(rebar, nullptr);
+        const int count = static_cast<int>(::SendMessageW(rebar, RB_GETBANDCOUNT, 0, 0));
+        ASSERT_EQ(count, 6);
+        for (int i = 0; i < count; ++i) {
+            REBARBANDINFOW info{};
+            info.cbSize = sizeof info;
+            info.fMask = RBBIM_STYLE;
+            ::SendMessageW(rebar, RB_GETBANDINFOW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&info));
+            EXPECT_EQ((info.fStyle & RBBS_NOGRIPPER) != 0, locked) << i;
+            EXPECT_EQ((info.fStyle & RBBS_GRIPPERALWAYS) != 0, !locked) << i;
+            EXPECT_TRUE(info.fStyle & RBBS_USECHEVRON) << i;
+        }
+        window->CloseByProgram();
+        ASSERT_TRUE(PumpUntil([] { return ChildForms->Count() == 0; }));
+    }
+}
+
 TEST_F(ChildFormTest, AMinimisedPositionIsNotTaken)
 {
     WriteIni(IniPath, "[ChildForm]\nLeft=-32000\nTop=-32000\nWidth=160\nHeight=28\n");
