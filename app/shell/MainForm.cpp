@@ -31,6 +31,7 @@
 #include "engine/view/SharedEngines.h"
 #include "ui/controls/AccentColor.h"
 #include "ui/controls/DarkMode.h"
+#include "ui/controls/FileDialogsEx.h"
 #include "ui/controls/ThemeStyle.h"
 #include "ui/framework/Application.h"
 #include "ui/framework/ApplicationEvents.h"
@@ -81,6 +82,15 @@ public:
 };
 
 String ProgramSubFolder(const char16_t* name) { return ProgramFolder() + u"\\" + name; }
+
+} // namespace
+
+const std::array<TFileEncoding, 21> OpenEncodings = {
+    feNone,        feUTF16LE,          feUTF16BE,             feUTF8,     feUTF7,    feArabic, feBaltic,
+    feCentralEuropean, feChineseSimplified, feChineseTraditional, feCyrillic, feGreek,   feHebrew, feEUC,
+    feJIS,         feShiftJIS,         feKorean,              feThai,     feTurkish, feVietnamese, feWesternEuropean};
+
+namespace {
 
 } // namespace
 
@@ -180,6 +190,17 @@ void TVeskForm::FormCreate()
             TrayIcon->SetIcon(CustomAppIcon);
         }
     }
+
+    // 13: the encodings offered for opening, automatic detection first.
+    OpenDialog = Make<TOpenDialogEx>();
+    FileOpenDialog = Make<TFileOpenDialogEx>();
+    TStringList encodings;
+    for (TFileEncoding encoding : OpenEncodings)
+        encodings.Add(String(EncodingNames[encoding]));
+    OpenDialog->SetEncodingList(encodings);
+    OpenDialog->SetEncodingIndex(0);
+    FileOpenDialog->SetEncodingList(encodings);
+    FileOpenDialog->SetEncodingIndex(0);
 
     // 15, 17: the history file and the spell checker.
     CreateHistoryFile();

@@ -9,14 +9,17 @@
 #include "PopupListEx.h"
 #include "ui/framework/Form.h"
 
+#include <array>
 #include <memory>
 
 class TAction;
 class TApplicationEvents;
 class TClipbrdNotifier;
 class TColorDialog;
+class TFileOpenDialogEx;
 class TFont;
 class TGraphic;
+class TOpenDialogEx;
 class THunSpell;
 class TMemIniFile;
 class TMenuItem;
@@ -71,6 +74,9 @@ struct TExplorerCommand {
     String Folder;
 };
 TExplorerCommand ExplorerSelectCommand(const String& path);
+
+// The encodings the open dialogs offer, in their order (feNone: detect).
+extern const std::array<TFileEncoding, 21> OpenEncodings;
 
 // How the main form starts: the command line to process after its creation.
 struct TMainFormStart {
@@ -152,6 +158,9 @@ public:
     TTrayIcon* TrayIcon = nullptr;
     TTimer* ClipbrdTimer = nullptr;
     TColorDialog* ColorDialog = nullptr;
+    // The main form's open dialogs (classic and item dialog), with the encodings offered for opening.
+    TOpenDialogEx* OpenDialog = nullptr;
+    TFileOpenDialogEx* FileOpenDialog = nullptr;
     TApplicationEvents* ApplicationEvents = nullptr;
     TClipbrdNotifier* ClipbrdNotifier = nullptr;
     TFont* DefaultEditorFont = nullptr; // owned

@@ -16,6 +16,7 @@
 #include "base/TextServices.h"
 #include "ui/framework/Menus.h"
 #include "base/IniFile.h"
+#include "ui/controls/FileDialogsEx.h"
 #include "engine/language/HunSpell.h"
 #include "engine/language/tests/TestFolder.h"
 #include "engine/view/NotePadOptions.h"
@@ -114,6 +115,12 @@ TEST_F(MainFormTest, EmptySettingsFolderStartsWithTheStartValuesAndExitWritesThe
     EXPECT_FALSE(::IsWindowVisible(form.Handle()));
     EXPECT_EQ(::GetParent(form.Handle()), nullptr);
     EXPECT_FALSE(SettingsWritten()) << "starting writes nothing";
+    // The open dialogs offer the 21 encodings for opening, automatic detection first and chosen.
+    ASSERT_EQ(form.OpenDialog->EncodingList().Count(), 21);
+    EXPECT_EQ(form.OpenDialog->EncodingList()[0], String(EncodingNames[feNone]));
+    EXPECT_EQ(form.OpenDialog->EncodingList()[15], String(EncodingNames[feShiftJIS]));
+    EXPECT_EQ(form.OpenDialog->EncodingIndex(), 0);
+    EXPECT_EQ(form.FileOpenDialog->EncodingList()[20], String(EncodingNames[feWesternEuropean]));
 
     Free();
     EXPECT_EQ(ShellMain, nullptr);
