@@ -7,6 +7,7 @@
 #include "engine/input/NotePadEx.h"
 
 #include "app/document/Editor.h"
+#include "app/document/EditorFormSearch.h"
 #include "app/document/KeystrokeRecording.h"
 #include "base/DateTime.h"
 #include "engine/text/FileEncoding.h"
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class TChildFormServices;
 class TEditorForm;
@@ -172,6 +174,15 @@ public:
     int32_t SearchCount() const noexcept { return FSearchCount; }
     void SetSearchCount(int32_t count) noexcept { FSearchCount = count; }
 
+    // Find and replace in the document (EditorFormSearch.cpp).
+    bool Find(bool keepSelections, bool record) { return Search().Find(keepSelections, record); }
+    bool SetFindHighlight() { return Search().SetFindHighlight(); }
+    void ClearFindHighlight() { Search().ClearFindHighlight(); }
+    bool Replace() { return Search().Replace(); }
+    int32_t FindAll() { return Search().FindAll(); }
+    int32_t ReplaceAll() { return Search().ReplaceAll(); }
+    TEditorFormSearch& Search();
+
     // Opening, saving, auto-save and reload.
     void OpenFile(String fileName, TFileEncoding encoding, const String& modeName, TDateTime fileDate,
                   const String& sourceFileName, const String& undoFileName);
@@ -274,4 +285,5 @@ private:
     bool FGrepResult = false;
     TKeystrokeRecorder FRecorder;
     TOleVariant FTag; // unassigned until asked for
+    std::unique_ptr<TEditorFormSearch> FSearch; // made at the first search
 };

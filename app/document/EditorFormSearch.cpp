@@ -7,6 +7,13 @@
 #include "engine/language/Search.h"
 #include "ui/framework/StatusBar.h"
 
+TEditorFormSearch& TEditorForm::Search()
+{
+    if (!FSearch)
+        FSearch = std::make_unique<TEditorFormSearch>(*this);
+    return *FSearch;
+}
+
 TEditorFormSearch::TEditorFormSearch(TEditorForm& form) : FForm(form) {}
 
 TEditorFormSearch::~TEditorFormSearch() = default;

@@ -33,20 +33,20 @@ TEST_F(EditorFormSearchTest, FindReplaceAllAndRecordThroughTheForm)
     TEditorForm* doc = Open();
     ASSERT_NE(doc, nullptr);
     doc->NotePad->SetText(u"one two one\nthree one\n");
-    TEditorFormSearch search(*doc);
+    TEditorFormSearch& search = doc->Search();
     Window->IsRecording = true;
 
     O.FindText = u"one";
     O.FindAround = true;
     doc->NotePad->SetSelStart(5);
-    EXPECT_TRUE(search.Find(false, true));
+    EXPECT_TRUE(doc->Find(false, true));
     EXPECT_EQ(doc->NotePad->GetSelStart(), 11);
     EXPECT_EQ(doc->NotePad->GetSelLength(), -3);
     EXPECT_EQ(doc->NotePad->SearchText(), u"one") << "the pane's highlight";
     EXPECT_EQ(doc->SearchCount(), -1) << "the search's progress was closed";
 
     O.ReplaceText = u"1";
-    EXPECT_EQ(search.ReplaceAll(), 3);
+    EXPECT_EQ(doc->ReplaceAll(), 3);
     EXPECT_EQ(doc->NotePad->GetTextLF(), u"1 two 1\nthree 1\n");
     EXPECT_FALSE(doc->Busy());
     ASSERT_FALSE(Window->Panel0Texts.empty());
