@@ -101,6 +101,12 @@ TWinControl* TWinControl::FromHandle(HWND wnd) noexcept
 {
     if (!wnd || !::IsWindow(wnd))
         return nullptr;
+    // A window of another process can carry the same property and window procedure (another copy of
+    // this program), but its pointers mean nothing here.
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(wnd, &process);
+    if (process != ::GetCurrentProcessId())
+        return nullptr;
     if (HANDLE object = ::GetPropW(wnd, ObjectProperty))
         return static_cast<TWinControl*>(object);
     if (::GetClassLongPtrW(wnd, GCLP_WNDPROC) != reinterpret_cast<ULONG_PTR>(&VeskWindowProc))
