@@ -81,6 +81,21 @@ TEST_F(OpenFileTest, AFileOpenedAgainInOtherLetterCaseOpensNoCopyAndMovesTheCare
     EXPECT_EQ(CaretRow(first), 1);
 }
 
+TEST_F(OpenFileTest, MessageBoxesAreOwnedByTheWindowTheUserWorksIn)
+{
+    HWND proposed = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1234));
+    EXPECT_EQ(Form->GetActiveFormHandle(proposed), proposed) << "without an editor window the platform's answer stays";
+    TEditorForm* document = ShellMain->OpenFile(nullptr, File("1.txt", "1"), feNone, -1, -1, false, {}, 0, {}, {}, true);
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = dynamic_cast<TChildForm*>(document->GetChildForm());
+    ASSERT_NE(window, nullptr);
+    HWND owner = Form->GetActiveFormHandle(proposed);
+    EXPECT_NE(owner, proposed);
+    EXPECT_NE(owner, Application().Handle()) << "never the hidden application window";
+    EXPECT_TRUE(owner == ::GetActiveWindow() || owner == window->Handle());
+    EXPECT_EQ(Application().ActiveFormHandle(), owner) << "the application asks the main form";
+}
+
 TEST_F(OpenFileTest, NewDocumentsGoIntoTheGivenWindowUnlessTabsAreOff)
 {
     TEditorForm* first = ShellMain->OpenFile(nullptr, File("1.txt", "1"), feNone, -1, -1, false, {}, 0, {}, {}, true);
