@@ -4,6 +4,7 @@
 #include "ControlHelpers.h"
 #include "FormLists.h"
 #include "ui/framework/Application.h"
+#include "ui/framework/Menus.h"
 
 #include <vector>
 
@@ -40,4 +41,12 @@ int TVeskForm::CountWindowsOnCurrentDesktop() const
                 handle && TVirtualDesktop::IsWindowOnCurrentDesktop(handle))
                 ++count;
     return count;
+}
+
+void TVeskForm::DocumentItemClick(TMenuItem& item)
+{
+    if (!FWindows)
+        return;
+    if (TEditorForm* document = FWindows->DocumentOfId(item.Tag))
+        FWindows->BringDocumentToFront(document);
 }

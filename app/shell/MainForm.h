@@ -60,6 +60,10 @@ public:
     // The editor window with the keyboard focus (null: none), and a window's active document.
     virtual TChildForm* FocusedWindow() const { return nullptr; }
     virtual TEditorForm* ActiveDocument(TChildForm* window) const { return (void)window, nullptr; }
+    // The document of an editor identifier (null when none), and bringing one to the front: its tab
+    // active, its editor focused, its window restored and in the foreground.
+    virtual TEditorForm* DocumentOfId(int editorId) const { return (void)editorId, nullptr; }
+    virtual void BringDocumentToFront(TEditorForm* document) { (void)document; }
 };
 
 // Command ids of the menu entries of the recent lists (the entry's index in its list is its Tag).
@@ -145,6 +149,10 @@ public:
     void LoadBackgroundGraphic(const String& path);
     // The eight marker squares of the editor options' marker colours in the marker lists.
     void MakeMarkerIcons();
+
+    // The click of a document entry of the tray's window menu: the entry's Tag is the document's editor
+    // identifier; that document comes to the front.
+    void DocumentItemClick(TMenuItem& item);
 
     // A dialog or message box of the program is up: the application window, the main form or an
     // editor window owns a visible window.

@@ -100,6 +100,15 @@ void TEditorWindows::ActivateDocument(TEditorForm* document)
     }
 }
 
+TEditorForm* TEditorWindows::DocumentOfId(int editorId) const
+{
+    if (EditorForms)
+        for (TEditorForm* document : *EditorForms)
+            if (document->EditorId() == editorId)
+                return document;
+    return nullptr;
+}
+
 bool TEditorWindows::TabsEnabled() { return Settings().TabsEnabled; }
 
 bool TEditorWindows::WindowEnabled(TChildForm* window)

@@ -67,6 +67,8 @@ public:
     void ActivateWindow(TChildForm* window) override;
     TChildForm* FocusedWindow() const override;
     TEditorForm* ActiveDocument(TChildForm* window) const override;
+    TEditorForm* DocumentOfId(int editorId) const override;
+    void BringDocumentToFront(TEditorForm* document) override { ActivateDocument(document); }
 
     // TMainServices.
     TProgramSettings& Settings() override;

@@ -1,6 +1,7 @@
 // Opening files through the main form into real editor windows and documents: a file opened again in
 // other letter case opens no copy and moves the caret, and with tabs off each document gets its own
-// window. (The question before a modified document is read again is tested on the rules.)
+// window; a document entry of the window menu brings its document to the front. (The question before a
+// modified document is read again is tested on the rules.)
 // The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
 #include "app/document/EditorForm.h"
 
@@ -16,6 +17,7 @@
 #include "engine/language/tests/TestFolder.h"
 #include "engine/text/NotePadStrings.h"
 #include "ui/framework/Application.h"
+#include "ui/framework/Menus.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,21 @@ TEST_F(OpenFileTest, AFileOpenedAgainInOtherLetterCaseOpensNoCopyAndMovesTheCare
     EXPECT_EQ(CaretRow(first), 1);
 }
 
+TEST_F(OpenFileTest, MessageBoxesAreOwnedByTheWindowTheUserWorksIn)
+{
+    HWND proposed = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1234));
+    EXPECT_EQ(Form->GetActiveFormHandle(proposed), proposed) << "without an editor window the platform's answer stays";
+    TEditorForm* document = ShellMain->OpenFile(nullptr, File("1.txt", "1"), feNone, -1, -1, false, {}, 0, {}, {}, true);
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = dynamic_cast<TChildForm*>(document->GetChildForm());
+    ASSERT_NE(window, nullptr);
+    HWND owner = Form->GetActiveFormHandle(proposed);
+    EXPECT_NE(owner, proposed);
+    EXPECT_NE(owner, Application().Handle()) << "never the hidden application window";
+    EXPECT_TRUE(owner == ::GetActiveWindow() || owner == window->Handle());
+    EXPECT_EQ(Application().ActiveFormHandle(), owner) << "the application asks the main form";
+}
+
 TEST_F(OpenFileTest, NewDocumentsGoIntoTheGivenWindowUnlessTabsAreOff)
 {
     TEditorForm* first = ShellMain->OpenFile(nullptr, File("1.txt", "1"), feNone, -1, -1, false, {}, 0, {}, {}, true);
@@ -89,6 +106,13 @@ TEST_F(OpenFileTest, NewDocumentsGoIntoTheGivenWindowUnlessTabsAreOff)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetChildForm(), first->GetChildForm()) << "a tab of the given window";
     EXPECT_EQ(ChildForms->Count(), 1);
+
+    // A document entry of the tray's window menu brings its document to the front.
+    ASSERT_EQ(window->GetActiveEditor(), second);
+    TMenuItem* entry = Form->Make<TMenuItem>();
+    entry->Tag = first->EditorId();
+    Form->DocumentItemClick(*entry);
+    EXPECT_EQ(window->GetActiveEditor(), first);
 
     MainState->Settings.TabsEnabled = false;
     TEditorForm* third = ShellMain->OpenFile(window, File("3.txt", "3"), feNone, -1, -1, false, {}, 0, {}, {}, true);
