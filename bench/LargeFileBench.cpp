@@ -9,6 +9,7 @@
 #include "engine/text/LoadTextFile.h"
 #include "engine/text/NotePadStrings.h"
 #include "engine/text/SaveTextFile.h"
+#include "engine/text/TextScan.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -343,25 +344,32 @@ int main(int argc, char** argv)
                 search.SetMatchCase(true);
                 const int32_t length = s->GetTextLength();
                 const char16_t* text = s->TextPtr(0);
-                String replaced;
-                std::vector<int32_t> lines;
-                int32_t first = -1, copied = 0, logical = 0, counted = 0, count = 0;
-                for (int32_t p; (p = search.Find(text, length, copied, length, true)) > 0;) {
+                // The matches and their lines first, then the range's new text in a string of its
+                // exact size, handed over to the store.
+                std::vector<int32_t> lines, starts;
+                int32_t logical = 0, counted = 0;
+                for (int32_t p, from = 0; (p = search.Find(text, length, from, length, true)) > 0;) {
                     const int32_t start = p - 1;
-                    if (first < 0)
-                        first = copied = start;
-                    logical += static_cast<int32_t>(std::count(text + counted, text + start, u'\n'));
+                    logical += static_cast<int32_t>(CountLF(text + counted, text + start));
                     counted = start;
                     if (lines.empty() || lines.back() != logical)
                         lines.push_back(logical);
+                    starts.push_back(start);
+                    from = start + 6;
+                }
+                const auto count = static_cast<int32_t>(starts.size());
+                const int32_t first = count ? starts.front() : 0, end = count ? starts.back() + 6 : 0;
+                String replaced;
+                replaced.reserve(static_cast<size_t>(end - first));
+                int32_t copied = first;
+                for (const int32_t start : starts) {
                     replaced.append(text + copied, static_cast<size_t>(start - copied));
                     replaced += u"memory";
                     copied = start + 6;
-                    ++count;
                 }
                 const auto t2 = Clock::now();
                 const double cpu2 = CpuNow();
-                s->ReplaceKeepMarks(replaced, first, copied - first, lines, {}, 2);
+                s->ReplaceKeepMarks(std::move(replaced), first, end - first, lines, {}, 2);
                 return std::vector<double>{Seconds(t), CpuNow() - cpu, Seconds(t2), CpuNow() - cpu2, double(count)};
             });
             if (v.size() == 5) {

@@ -5,6 +5,7 @@
 #include "app/window/WindowMessages.h"
 #include "ui/framework/ActnList.h"
 #include "ui/controls/DarkMode.h"
+#include "ui/controls/DragDrop.h"
 #include "ui/framework/Application.h"
 #include "ui/framework/Edit.h"
 
@@ -110,8 +111,12 @@ void TChildForm::WndProc(TMessage& message)
             POINT p{static_cast<int16_t>(LOWORD(message.LParam)), static_cast<int16_t>(HIWORD(message.LParam))};
             ::ClientToScreen(Handle(), &p);
             if (::SendMessageW(Handle(), WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)) != HTSYSMENU) {
+                // Out of the icon with the button held: the file is dragged into another program.
                 SysIconClickPending = false;
                 ::ReleaseCapture();
+                if (TEditorForm* document = GetActiveEditor(); document && WindowDocuments)
+                    if (const String fileName = WindowDocuments->FileName(document); !fileName.empty())
+                        DragDropSource->Execute(fileName);
             }
             message.Result = 0;
             return;

@@ -10,6 +10,7 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/window/ActionTable.h"
 #include "app/window/ChildFormHost.h"
+#include "app/window/TabIcons.h"
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
@@ -21,6 +22,7 @@
 #include "ui/framework/Application.h"
 #include "ui/framework/ApplicationEvents.h"
 #include "ui/controls/CoolBarEx.h"
+#include "ui/controls/DragDrop.h"
 #include "ui/controls/PageControlEx.h"
 #include "ui/controls/PopupMenuEx.h"
 #include "ui/controls/StatusBar.h"
@@ -230,6 +232,7 @@ void TChildForm::CreateComponents()
         timer.SetEnabled(false);
         CloseByProgram();
     };
+    DragDropSource = Make<TDragDropSource>();
     HideControlTimer = Make<TTimer>();
     HideControlTimer->SetEnabled(false);
 
@@ -726,6 +729,18 @@ void TChildForm::Paint()
     ::GetClipBox(Canvas().Handle(), &clip);
     Canvas().Brush().SetColor(Color() == clDefault ? clBtnFace : Color());
     Canvas().FillRect({clip.left, clip.top, clip.right, clip.bottom});
+}
+
+int TChildForm::TabImageIndex(const String& fileName)
+{
+    if (!HasOwner)
+        return -1;
+    if (!FTabIcons) {
+        for (TImageList* list : {SmallImageList, MediumImageList, LargeImageList, ExtraLargeImageList})
+            FTabImages.push_back(std::make_unique<TImageListTabImages>(*list));
+        FTabIcons = std::make_unique<TTabIcons>(*FTabImages[0], *FTabImages[1], *FTabImages[2], *FTabImages[3]);
+    }
+    return FTabIcons->ImageIndexOf(fileName);
 }
 
 void TChildForm::UpdateToolBarImages()

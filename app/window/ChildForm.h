@@ -23,7 +23,10 @@ class TActionList;
 class TApplicationEvents;
 class TCoolBand;
 class TCoolBarEx;
+class TDragDropSource;
 class TFileWatcher;
+class TImageListTabImages;
+class TTabIcons;
 class TMenuBar;
 class TToolBarEx;
 class TImageList;
@@ -81,6 +84,7 @@ public:
     TTimer* ChordModeTimer = nullptr;
     TTimer* ScriptCloseTimer = nullptr;
     TTimer* HideControlTimer = nullptr;
+    TDragDropSource* DragDropSource = nullptr; // drags the active file out from the title icon
 
     // State of the life cycle.
     bool HasOwner = false;
@@ -196,6 +200,8 @@ public:
 
     // The status-bar double-click at client x.
     void StatusBarDblClick(int x);
+    // The tab-icon index of a file's type in the window's image lists (-1: none).
+    int TabImageIndex(const String& fileName);
     // The window's caption from its active document (empty without one).
     void UpdateWindowCaption();
     // Runs a command deferred by a context menu (VM_POPUPITEMCOMMAND).
@@ -235,6 +241,8 @@ private:
     bool FDestroying = false;
     bool FIdleOff = false;
     std::unique_ptr<TFileWatcher> FFileWatcher;
+    std::vector<std::unique_ptr<TImageListTabImages>> FTabImages; // views of the four image lists
+    std::unique_ptr<TTabIcons> FTabIcons;
 };
 
 // The options dialog (another part of the program sets it): edits the program settings and the key

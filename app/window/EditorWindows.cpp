@@ -11,6 +11,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/DocumentCaptions.h"
 #include "app/window/OptionsApply.h"
+#include "app/window/ProgramEngines.h"
 #include "engine/input/NotePadEx.h"
 #include "engine/view/DWriteContext.h"
 #include "ui/controls/PageControlEx.h"
@@ -113,9 +114,16 @@ TChildForm* TEditorWindows::NewWindow() { return CreateForm<TChildForm>(&Applica
 
 TEditorForm* TEditorWindows::CreateDocument(TChildForm* window, const TOpenFileArgs& args)
 {
+    if (!FEngineSwitchesSet) {
+        // The settings are read by now (the main form opens the command line's files after them):
+        // the editor controls' engine switches follow them from the first document on.
+        SetEngineSwitchesFromSettings(Settings());
+        FEngineSwitchesSet = true;
+    }
     TEditorForm* document = TEditorForm::Create(&Application(), window, args.FileName, args.Encoding, args.Line,
                                                 args.Column, args.ReadOnly, args.ModeName, args.FileDate,
                                                 args.TextFile, args.UndoFile);
+    UpdateIcon(document);
     window->ActivateEditor(document);
     return document;
 }
@@ -348,7 +356,12 @@ TCaptionState TEditorWindows::CaptionState(TEditorForm* document)
     return state;
 }
 
-void TEditorWindows::UpdateIcon(TEditorForm*) {}
+void TEditorWindows::UpdateIcon(TEditorForm* document)
+{
+    TChildForm* window = WindowOf(document);
+    if (window && document->TabSheet())
+        document->TabSheet()->SetImageIndex(window->TabImageIndex(document->FileName()));
+}
 
 void TEditorWindows::UpdateChildActions(TEditorForm* document) { document->UpdateChildActions(); }
 

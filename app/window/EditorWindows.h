@@ -114,4 +114,7 @@ public:
     void ApplyOptions(TEditorForm* document, const TOptionsApplyPlan& plan, bool fromScript) override;
     void Post(TEditorForm* document, uint32_t message) override;
     bool Execute(TEditorForm* document, StringView actionName) override;
+
+private:
+    bool FEngineSwitchesSet = false;
 };

@@ -181,6 +181,9 @@ int wmain(int argc, wchar_t** argv)
     };
     std::vector<double> keyTimes;
     for (int i = 0; i < keys; ++i) {
+        // Keys a typist's pace apart: the document's 50 ms status throttle has run out before each.
+        ::Sleep(120);
+        ::WaitForInputIdle(v.Process.hProcess, 10000);
         const LONG before = caretX();
         INPUT in[2]{};
         in[0].type = in[1].type = INPUT_KEYBOARD;

@@ -15,13 +15,13 @@ void TNotePad::ReplaceText(const String& text, int32_t start, int32_t length)
     FStrings->Replace(text, start, length);
 }
 
-void TNotePad::ReplaceAllText(const String& text, int32_t start, int32_t length, const std::vector<int32_t>& lines,
+void TNotePad::ReplaceAllText(String text, int32_t start, int32_t length, const std::vector<int32_t>& lines,
                               const std::vector<TPoint>& ranges, uint8_t kind)
 {
     FKeepX = -1;
     if (!FStrings->IsInBatch())
         FStrings->Selections().SetAllKeepX(-1);
-    FStrings->ReplaceKeepMarks(text, start, length, lines, ranges, kind);
+    FStrings->ReplaceKeepMarks(std::move(text), start, length, lines, ranges, kind);
 }
 
 void TNotePad::LoadText(String text)

@@ -87,7 +87,8 @@ public:
     // Entry points (NotePad.Editing.Entry.cpp).
     void ReplaceText(const String& text, int32_t start, int32_t length);
     // kind goes into the undo record (how the change counters are replayed).
-    void ReplaceAllText(const String& text, int32_t start, int32_t length, const std::vector<int32_t>& lines,
+    // A text passed as an rvalue moves into the store's undo record without a copy.
+    void ReplaceAllText(String text, int32_t start, int32_t length, const std::vector<int32_t>& lines,
                         const std::vector<TPoint>& ranges, uint8_t kind);
     // The whole text as a freshly loaded file: no undo step, not modified. Pass the loaded text as an
     // rvalue and it moves into the store without a copy.

@@ -96,11 +96,12 @@ void TNotePadStrings::Replace(StringView text, int32_t offset, int32_t length)
     });
 }
 
-void TNotePadStrings::ReplaceKeepMarks(StringView text, int32_t offset, int32_t length,
+void TNotePadStrings::ReplaceKeepMarks(String text, int32_t offset, int32_t length,
                                        const std::vector<int32_t>& changedLines, const std::vector<TPoint>& lineMoves,
                                        uint8_t kind)
 {
-    String converted = ConvertLineBreaks(text);
+    String converted = std::move(text);
+    NormalizeLineBreaks(converted, leLF);
     Fire(OnChanging);
     InUpdate([&] {
         ClearWorkLists();

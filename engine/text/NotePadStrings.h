@@ -134,7 +134,9 @@ public:
     // (ReplaceNoUndo records none). Text from outside may hold CR+LF and CR; they become LF.
     void Replace(StringView text, int32_t offset, int32_t length);
     // lineMoves: segments (X first logical line, Y delta), ascending by first line.
-    void ReplaceKeepMarks(StringView text, int32_t offset, int32_t length, const std::vector<int32_t>& changedLines,
+    // A text passed as an rvalue has its line breaks converted where it lies and becomes the undo
+    // record's new text, so a replace-all of a whole document copies it once, into the buffer.
+    void ReplaceKeepMarks(String text, int32_t offset, int32_t length, const std::vector<int32_t>& changedLines,
                           const std::vector<TPoint>& lineMoves, uint8_t kind);
     void ReplaceNoUndo(StringView text, int32_t offset, int32_t length);
     void ReplaceKeepBookmarks(StringView text, int32_t offset, int32_t length);

@@ -9,6 +9,7 @@
 #include "engine/view/SharedEngines.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -98,7 +99,7 @@ bool TNotePadView::InsertFinalNewLine(bool ensure)
         }
         if (lines.empty())
             return false;
-        s.ReplaceKeepMarks(StringView(text).substr(0, end), 0, length, lines, {}, 2);
+        s.ReplaceKeepMarks(text.substr(0, static_cast<size_t>(end)), 0, length, lines, {}, 2);
         return true;
     }
     if (text.back() == u'\n')
@@ -134,7 +135,7 @@ bool TNotePadView::TrimTrailingWhiteSpace()
     }
     if (lines.empty())
         return false;
-    s.ReplaceKeepMarks(result, 0, static_cast<int32_t>(text.size()), lines, {}, 2);
+    s.ReplaceKeepMarks(std::move(result), 0, static_cast<int32_t>(text.size()), lines, {}, 2);
     return true;
 }
 

@@ -24,7 +24,6 @@ namespace DarkModeClasses {
 
 namespace {
 
-constexpr UINT_PTR LeaveTimerId = 0x5643; // 'VC'
 constexpr int DefaultGlyph = 13;
 
 } // namespace
@@ -73,23 +72,17 @@ template <class Base, bool Radio> void TDarkButtonControl<Base, Radio>::RepaintN
 
 template <class Base, bool Radio> void TDarkButtonControl<Base, Radio>::StartLeaveTimer()
 {
-    StopLeaveTimer();
-    if (this->HandleAllocated())
-        FLeaveTimer = ::SetTimer(this->Handle(), LeaveTimerId, 100, nullptr) != 0;
+    FLeaveTimer.Start(this->HandleAllocated() ? this->Handle() : nullptr);
 }
 
 template <class Base, bool Radio> void TDarkButtonControl<Base, Radio>::StopLeaveTimer()
 {
-    if (FLeaveTimer && this->HandleAllocated())
-        ::KillTimer(this->Handle(), LeaveTimerId);
-    FLeaveTimer = false;
+    FLeaveTimer.Stop(this->HandleAllocated() ? this->Handle() : nullptr);
 }
 
 template <class Base, bool Radio> void TDarkButtonControl<Base, Radio>::LeaveTimerTimer()
 {
-    POINT pt{};
-    ::GetCursorPos(&pt);
-    if (::WindowFromPoint(pt) != this->Handle()) {
+    if (TLeaveTimer::PointerGone(this->Handle())) {
         StopLeaveTimer();
         FMouseInside = false;
         RepaintNow();
@@ -140,7 +133,7 @@ template <class Base, bool Radio> void TDarkButtonControl<Base, Radio>::WndProc(
         }
         break;
     case WM_TIMER:
-        if (message.WParam == LeaveTimerId) {
+        if (message.WParam == TLeaveTimer::Id) {
             LeaveTimerTimer();
             message.Result = 0;
             return;

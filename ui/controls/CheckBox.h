@@ -4,6 +4,7 @@
 // no flicker from the system's repainting while it handles clicks, the space key and check changes.
 #pragma once
 
+#include "LeaveTimer.h"
 #include "ui/framework/CheckBox.h"
 
 namespace DarkModeClasses {
@@ -36,7 +37,7 @@ private:
     void StopLeaveTimer();
     void LeaveTimerTimer();
 
-    bool FLeaveTimer = false;
+    TLeaveTimer FLeaveTimer;
     bool FMouseInside = false;
     bool FPressed = false;
 };

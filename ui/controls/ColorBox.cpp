@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr UINT_PTR LeaveTimerId = 0x5642; // 'VB'
-
 void FillSolid(HDC dc, const RECT& r, TColor color)
 {
     TBrushHandle brush(::CreateSolidBrush(ColorToRGB(color)));
@@ -139,25 +137,13 @@ void TColorBox::Repaint()
         ::InvalidateRect(Handle(), nullptr, FALSE);
 }
 
-void TColorBox::StartLeaveTimer()
-{
-    StopLeaveTimer();
-    if (HandleAllocated())
-        FLeaveTimer = ::SetTimer(Handle(), LeaveTimerId, 100, nullptr) != 0;
-}
+void TColorBox::StartLeaveTimer() { FLeaveTimer.Start(HandleAllocated() ? Handle() : nullptr); }
 
-void TColorBox::StopLeaveTimer()
-{
-    if (FLeaveTimer && HandleAllocated())
-        ::KillTimer(Handle(), LeaveTimerId);
-    FLeaveTimer = false;
-}
+void TColorBox::StopLeaveTimer() { FLeaveTimer.Stop(HandleAllocated() ? Handle() : nullptr); }
 
 void TColorBox::LeaveTimerTimer()
 {
-    POINT pt{};
-    ::GetCursorPos(&pt);
-    if (::WindowFromPoint(pt) == Handle())
+    if (!TLeaveTimer::PointerGone(Handle()))
         return;
     StopLeaveTimer();
     FMouseInside = false;
@@ -207,7 +193,7 @@ void TColorBox::WndProc(TMessage& message)
     }
     case WM_PAINT: Paint(message); return;
     case WM_TIMER:
-        if (message.WParam == LeaveTimerId) {
+        if (message.WParam == TLeaveTimer::Id) {
             LeaveTimerTimer();
             message.Result = 0;
             return;

@@ -3,6 +3,7 @@
 // DarkModeClasses::TColorBox paints the whole control itself while dark mode is active.
 #pragma once
 
+#include "LeaveTimer.h"
 #include "ui/framework/ComboBox.h"
 
 class TColorBox : public ::TComboBox {
@@ -59,7 +60,7 @@ private:
     void StopLeaveTimer();
     void LeaveTimerTimer();
 
-    bool FLeaveTimer = false;
+    TLeaveTimer FLeaveTimer;
     bool FMouseInside = false;
     bool FButtonHot = false;
     int FDroppedIndex = -1;

@@ -2,28 +2,9 @@
 #include "DarkPaint.h"
 
 #include "DarkPalette.h"
-#include "SystemApi.h"
 #include "ui/framework/GdiHandle.h"
 #include "ui/framework/Graphics.h"
 #include "ui/framework/WinControl.h"
-
-namespace {
-
-// Bound from the system's uxtheme.dll like the other theme functions; nullptr without it.
-using DrawParentBackgroundProc = HRESULT(WINAPI*)(HWND, HDC, const RECT*);
-
-DrawParentBackgroundProc ParentBackgroundProc()
-{
-    static const DrawParentBackgroundProc proc = [] {
-        HMODULE module = LoadSystemLibrary(L"uxtheme.dll");
-        return module ? reinterpret_cast<DrawParentBackgroundProc>(
-                            reinterpret_cast<void*>(::GetProcAddress(module, "DrawThemeParentBackground")))
-                      : nullptr;
-    }();
-    return proc;
-}
-
-} // namespace
 
 void FillSolid(HDC dc, const TRect& rect, TColor color)
 {
@@ -35,12 +16,6 @@ void FillSolid(HDC dc, const TRect& rect, TColor color)
 void FillBackground(TWinControl& control, HDC dc)
 {
     FillSolid(dc, control.ClientRect(), control.Color() == clDefault ? clBtnFace : control.Color());
-}
-
-void DrawParentBackground(HWND wnd, HDC dc)
-{
-    if (DrawParentBackgroundProc proc = ParentBackgroundProc())
-        proc(wnd, dc, nullptr);
 }
 
 void DrawDarkText(HDC dc, const String& text, TRect rect, const TFont* font, TColor color, UINT format)

@@ -1,5 +1,5 @@
 // Painting helpers of the owner-painted dark controls: the buffered paint of a control's WM_PAINT,
-// solid fills, the parent's background behind a window and dark text.
+// solid fills, background fills and dark text.
 #pragma once
 
 #include "ui/framework/GraphicsTypes.h"
@@ -20,8 +20,6 @@ void DarkBufferedPaint(TWinControl& control, TMessage& message, const std::funct
 void FillSolid(HDC dc, const TRect& rect, TColor color);
 // The control's client area in its Color (the button face while it has none of its own).
 void FillBackground(TWinControl& control, HDC dc);
-// The parent's background behind the window, drawn into dc (the theme services' parent background).
-void DrawParentBackground(HWND wnd, HDC dc);
 // Text on a transparent ground in a font and a colour with DrawText's format flags.
 void DrawDarkText(HDC dc, const String& text, TRect rect, const TFont* font, TColor color, UINT format);
 // The text colour that reads on a background: the dark palette's text on a dark one (luma below the

@@ -23,7 +23,6 @@ namespace DarkModeClasses {
 
 namespace {
 
-constexpr UINT_PTR LeaveTimerId = 0x5654; // 'VT'
 constexpr UINT_PTR ArrowSubclassId = 0x5641;
 constexpr int BuildHoverArrows = 22000;
 
@@ -131,24 +130,13 @@ void TPageControl::UnsubclassArrows()
     FArrowPressed1 = FArrowPressed2 = FArrowHot1 = FArrowHot2 = false;
 }
 
-void TPageControl::StartLeaveTimer()
-{
-    if (!FLeaveTimer && HandleAllocated())
-        FLeaveTimer = ::SetTimer(Handle(), LeaveTimerId, 100, nullptr) != 0;
-}
+void TPageControl::StartLeaveTimer() { FLeaveTimer.Start(HandleAllocated() ? Handle() : nullptr); }
 
-void TPageControl::StopLeaveTimer()
-{
-    if (FLeaveTimer && HandleAllocated())
-        ::KillTimer(Handle(), LeaveTimerId);
-    FLeaveTimer = false;
-}
+void TPageControl::StopLeaveTimer() { FLeaveTimer.Stop(HandleAllocated() ? Handle() : nullptr); }
 
 void TPageControl::LeaveTimerTimer()
 {
-    POINT pt{};
-    ::GetCursorPos(&pt);
-    if (::WindowFromPoint(pt) != Handle()) {
+    if (TLeaveTimer::PointerGone(Handle())) {
         StopLeaveTimer();
         FMouseInside = false;
     }
@@ -223,7 +211,7 @@ void TPageControl::WndProc(TMessage& message)
         }
         break;
     case WM_TIMER:
-        if (message.WParam == LeaveTimerId) {
+        if (message.WParam == TLeaveTimer::Id) {
             LeaveTimerTimer();
             message.Result = 0;
             return;

@@ -4,6 +4,7 @@
 // paint the strip's scroll arrows in dark mode.
 #pragma once
 
+#include "LeaveTimer.h"
 #include "ui/framework/PageControl.h"
 
 #include <windows.h>
@@ -57,7 +58,7 @@ private:
                                       DWORD_PTR data);
     LRESULT ArrowMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-    bool FLeaveTimer = false;
+    TLeaveTimer FLeaveTimer;
     bool FMouseInside = false;
     int FHotTab = 0;
     HWND FArrowWindow = nullptr;

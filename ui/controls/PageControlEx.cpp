@@ -59,6 +59,18 @@ void TPageControlEx::AttachButton(TCloseButton& button)
     };
 }
 
+std::unique_ptr<TCloseButton> TPageControlEx::MakeCloseButton(TTabSheetEx* sheet)
+{
+    auto button = std::make_unique<TCloseButton>(nullptr);
+    if (sheet)
+        button->SetVisible(false);
+    button->Sheet = sheet;
+    button->SetParent(this);
+    AttachButton(*button);
+    ScaleToOwner(*button);
+    return button;
+}
+
 void TPageControlEx::CloseButtonClick(TCloseButton& button)
 {
     if (!OnCloseButtonClick)
@@ -102,11 +114,8 @@ void TPageControlEx::UpdateTabButtons()
     if (TabCloseButtonsExist(FCloseButtonPosition, FDirtyIndicator)) {
         if (FCloseButtonPosition == TCloseButtonPosition::cbpRightSideOfWindow) {
             if (!FWindowCloseButton) {
-                FWindowCloseButton = std::make_unique<TCloseButton>(nullptr);
+                FWindowCloseButton = MakeCloseButton(nullptr);
                 FWindowCloseButton->Transparent = false;
-                FWindowCloseButton->SetParent(this);
-                AttachButton(*FWindowCloseButton);
-                ScaleToOwner(*FWindowCloseButton);
             }
             TCloseButton& button = *FWindowCloseButton;
             const int bw = button.Width(), bh = button.Height();
@@ -127,16 +136,9 @@ void TPageControlEx::UpdateTabButtons()
             if (!sheet->TabVisible())
                 continue;
             const TRect r = ButtonTabRect(i);
-            if (!sheet->FCloseButton) {
-                // Made hidden: it shows from the next pass on, once its place is known.
-                auto button = std::make_unique<TCloseButton>(nullptr);
-                button->SetVisible(false);
-                button->Sheet = sheet;
-                button->SetParent(this);
-                AttachButton(*button);
-                ScaleToOwner(*button);
-                sheet->FCloseButton = std::move(button);
-            }
+            // Made hidden: it shows from the next pass on, once its place is known.
+            if (!sheet->FCloseButton)
+                sheet->FCloseButton = MakeCloseButton(sheet);
             TCloseButton& button = *sheet->FCloseButton;
             if (button.Parent() != this) {
                 button.SetParent(this);

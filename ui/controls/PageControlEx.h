@@ -90,6 +90,8 @@ protected:
 
 private:
     TRect ButtonTabRect(int pageIndex);
+    // A close button on this control for a page (none: the strip's own button).
+    std::unique_ptr<TCloseButton> MakeCloseButton(TTabSheetEx* sheet);
     void AttachButton(TCloseButton& button);
     void ScaleToOwner(TControl& control);
     void CloseButtonClick(TCloseButton& button);

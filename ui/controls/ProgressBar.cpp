@@ -22,7 +22,7 @@ void TProgressBar::PaintProgress(HDC dc)
     TSystemApi& api = SystemApi();
     if (api.ThemesInUse() && api.IsThemeBackgroundPartiallyTransparent(
                                  ThemeStyle().GetThemeForDPI(teProgress, GetWindowDpi(Handle())), 0, 0))
-        DrawParentBackground(Handle(), dc);
+        SystemApi().DrawThemeParentBackground(Handle(), dc, nullptr);
     const TRect bar = GetBarRect();
     FillSolid(dc, bar, DarkProgressTrack);
     FillSolid(dc, ProgressFillRect(bar, GetPosFraction(), Orientation() == TProgressBarOrientation::pbVertical),

@@ -23,7 +23,7 @@ bool TTrackBar::InThumb(int x, int y)
 void TTrackBar::PaintParentBackground(HDC dc)
 {
     if (SystemApi().ThemesInUse())
-        DrawParentBackground(Handle(), dc);
+        SystemApi().DrawThemeParentBackground(Handle(), dc, nullptr);
 }
 
 void TTrackBar::PaintChannelAndThumb(HDC dc)

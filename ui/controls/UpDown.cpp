@@ -96,7 +96,7 @@ void TUpDown::PaintArrows(HDC dc)
     if (!SystemApi().ThemesInUse())
         return;
     const int dpi = GetWindowDpi(Handle());
-    DrawParentBackground(Handle(), dc);
+    SystemApi().DrawThemeParentBackground(Handle(), dc, nullptr);
     const auto [first, second] = UpDownHalves(ClientRect(), Orientation() == TUDOrientation::udVertical);
     const auto [firstState, secondState] = ArrowStates();
     const RECT r1{first.Left, first.Top, first.Right, first.Bottom};

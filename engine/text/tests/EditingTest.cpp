@@ -285,6 +285,27 @@ TEST_F(EditingTest, ReplaceKeepBookmarksKeepsLineZerosBookmark)
     EXPECT_EQ(Store.GetMarkedLines(), std::vector<int32_t>{}) << "the bookmarked line went";
 }
 
+TEST_F(EditingTest, ReplaceKeepMarksTakesAGivenAwayTextWithItsBreaksConverted)
+{
+    // A replace-all's new text handed over (moved, as the editor's entry point passes it): CR LF and
+    // lone CR become LF where the text lies, the record holds it as the buffer does, undo and redo
+    // give both texts back.
+    Load(u"one\ntwo\nthree\nfour");
+    String text = u"TWO\r\nTH\rREE";
+    Store.ReplaceKeepMarks(std::move(text), 4, 9, {1, 2}, {{3, 1}}, 2);
+    EXPECT_EQ(Text(), u"one\nTWO\nTH\nREE\nfour");
+    const TUndoData r = Store.PeekUndo();
+    EXPECT_EQ(r.OldText, u"two\nthree");
+    EXPECT_EQ(r.NewText, u"TWO\nTH\nREE");
+    EXPECT_EQ(r.Offset, 4);
+    EXPECT_EQ(r.NewCaretOffset, 14);
+    Store.Undo();
+    EXPECT_EQ(Text(), u"one\ntwo\nthree\nfour");
+    Store.Redo();
+    EXPECT_EQ(Text(), u"one\nTWO\nTH\nREE\nfour");
+    ExpectConsistentLines(Store, "after redo");
+}
+
 TEST_F(EditingTest, ReplaceKeepMarksMovesCountersAndBookmarksBySegment)
 {
     String text;

@@ -24,25 +24,6 @@ struct TRecordingColorBox : DarkModeClasses::TColorBox {
     }
 };
 
-TColor PixelAt(TBitmap& bitmap, int x, int y)
-{
-    const uint32_t p = static_cast<const uint32_t*>(bitmap.ScanLine(y))[x];
-    return static_cast<TColor>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
-}
-
-template <class F> bool WaitFor(F condition)
-{
-    const DWORD start = ::GetTickCount();
-    for (;;) {
-        Pump();
-        if (condition())
-            return true;
-        if (::GetTickCount() - start > 5000)
-            return false;
-        ::Sleep(5);
-    }
-}
-
 struct ColorBoxFixture : ::testing::Test {
     FakeSystemApi Api;
     TComponent Root{nullptr};

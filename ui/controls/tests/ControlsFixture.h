@@ -6,6 +6,7 @@
 #include "FakeSystemApi.h"
 #include "ui/controls/DarkMode.h"
 #include "ui/framework/Application.h"
+#include "ui/framework/Bitmap.h"
 #include "ui/framework/Form.h"
 
 #include <gtest/gtest.h>
@@ -162,3 +163,24 @@ struct DialogDriver {
 
 // Lets the messages waiting in this thread's queue run.
 inline void Pump() { Application().ProcessMessages(); }
+
+// Pumps messages until the condition holds; false after five seconds.
+template <class F> bool WaitFor(F condition)
+{
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        Pump();
+        if (condition())
+            return true;
+        if (::GetTickCount() - start > 5000)
+            return false;
+        ::Sleep(5);
+    }
+}
+
+// A pixel of a 32-bit top-down bitmap as $BBGGRR.
+inline TColor PixelAt(TBitmap& bitmap, int x, int y)
+{
+    const uint32_t p = static_cast<const uint32_t*>(bitmap.ScanLine(y))[x];
+    return static_cast<TColor>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
+}

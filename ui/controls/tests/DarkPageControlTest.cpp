@@ -14,12 +14,6 @@ namespace {
 
 using TQuietForm = TQuiet<::TForm>;
 
-TColor PixelOf(TBitmap& bitmap, int x, int y)
-{
-    const uint32_t p = static_cast<const uint32_t*>(bitmap.ScanLine(y))[x];
-    return static_cast<TColor>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
-}
-
 struct DarkPagesFixture : ::testing::Test {
     FakeSystemApi Api;
     TComponent Root{nullptr};
@@ -113,7 +107,7 @@ TEST_F(DarkPagesFixture, DarkSheetsAndTabFills)
     ground.SetPixelFormat(TPixelFormat::pf32bit);
     ground.SetSize(Sheets[0]->Width(), Sheets[0]->Height());
     ::SendMessageW(Sheets[0]->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(ground.Canvas().Handle()), 0);
-    EXPECT_EQ(PixelOf(ground, 5, 5), 0x2F2F2F);
+    EXPECT_EQ(PixelAt(ground, 5, 5), 0x2F2F2F);
     EXPECT_EQ(Pages->GetTabs(1), u"page 1");
     EXPECT_EQ(Pages->GetTabCount(), 3);
 
@@ -121,7 +115,7 @@ TEST_F(DarkPagesFixture, DarkSheetsAndTabFills)
     TBitmap strip;
     Print(strip);
     const TRect second = Pages->TabRect(1);
-    EXPECT_EQ(PixelOf(strip, second.Left + 3, second.Top + 3), 0x2E2E2E);
+    EXPECT_EQ(PixelAt(strip, second.Left + 3, second.Top + 3), 0x2E2E2E);
 }
 
 TEST_F(DarkPagesFixture, BottomTabsKeepThePlainFill)
@@ -131,8 +125,8 @@ TEST_F(DarkPagesFixture, BottomTabsKeepThePlainFill)
     TBitmap strip;
     Print(strip);
     const TRect selected = Pages->TabRect(0), normal = Pages->TabRect(1);
-    EXPECT_EQ(PixelOf(strip, selected.Left + 3, selected.Bottom - 3), 0x2E2E2E);
-    EXPECT_EQ(PixelOf(strip, normal.Left + 3, normal.Bottom - 3), 0x2E2E2E);
+    EXPECT_EQ(PixelAt(strip, selected.Left + 3, selected.Bottom - 3), 0x2E2E2E);
+    EXPECT_EQ(PixelAt(strip, normal.Left + 3, normal.Bottom - 3), 0x2E2E2E);
 }
 
 TEST_F(DarkPagesFixture, FlatButtonsAreSeparatedByLines)
@@ -143,9 +137,9 @@ TEST_F(DarkPagesFixture, FlatButtonsAreSeparatedByLines)
     Print(strip);
     TRect a = Pages->TabRect(0), b = Pages->TabRect(1);
     const int mid = (a.Top + a.Bottom) / 2;
-    EXPECT_EQ(PixelOf(strip, a.Left + 3, mid - 4), 0x4D4D4D) << "the selected button";
-    EXPECT_EQ(PixelOf(strip, b.Left + 3, mid - 4), 0x1E1E1E) << "a flat button";
+    EXPECT_EQ(PixelAt(strip, a.Left + 3, mid - 4), 0x4D4D4D) << "the selected button";
+    EXPECT_EQ(PixelAt(strip, b.Left + 3, mid - 4), 0x1E1E1E) << "a flat button";
     const int x = (a.Right - 2) + ((b.Left + 1) - (a.Right - 2)) / 2;
-    EXPECT_EQ(PixelOf(strip, x, mid), 0x626262);
-    EXPECT_NE(PixelOf(strip, x, a.Top), 0x626262) << "the line keeps a sixth of the height free";
+    EXPECT_EQ(PixelAt(strip, x, mid), 0x626262);
+    EXPECT_NE(PixelAt(strip, x, a.Top), 0x626262) << "the line keeps a sixth of the height free";
 }

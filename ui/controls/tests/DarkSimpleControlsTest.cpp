@@ -12,12 +12,6 @@ namespace D = DarkModeClasses;
 
 constexpr TColor Magenta = 0xFF00FF;
 
-TColor PixelAt(TBitmap& bitmap, int x, int y)
-{
-    const uint32_t p = static_cast<const uint32_t*>(bitmap.ScanLine(y))[x];
-    return static_cast<TColor>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
-}
-
 int Count(TBitmap& bitmap, TColor color)
 {
     int n = 0;

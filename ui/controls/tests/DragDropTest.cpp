@@ -6,6 +6,7 @@
 #include "base/Stream.h"
 #include "base/StringList.h"
 #include "ui/controls/DragDrop.h"
+#include "ui/framework/ComObj.h"
 #include "ui/framework/Edit.h"
 
 #include <shellapi.h>
@@ -293,6 +294,12 @@ TEST_F(DragDrop, TargetFollowsItsControl)
     EXPECT_EQ(Target->TargetWindow(), Edit->Handle());
     // Registered: a second registration of the window is refused.
     EXPECT_EQ(::RegisterDragDrop(Edit->Handle(), static_cast<IDropTarget*>(Target)), DRAGDROP_E_ALREADYREGISTERED);
+    // A second target for the same window fails to register: the error goes to the caller and the
+    // target stays without a control.
+    auto* second = Root.Make<TDragDropTarget>();
+    EXPECT_THROW(second->SetTarget(Edit), EOleException);
+    EXPECT_EQ(second->Target(), nullptr);
+    EXPECT_EQ(second->TargetWindow(), nullptr);
     Target->SetTarget(nullptr);
     EXPECT_EQ(::RevokeDragDrop(Edit->Handle()), DRAGDROP_E_NOTREGISTERED) << "revoked";
     Target->SetTarget(Edit);

@@ -14,19 +14,6 @@ namespace {
 
 using TQuietForm = TQuiet<::TForm>;
 
-template <class F> bool WaitFor(F condition)
-{
-    const DWORD start = ::GetTickCount();
-    for (;;) {
-        Pump();
-        if (condition())
-            return true;
-        if (::GetTickCount() - start > 5000)
-            return false;
-        ::Sleep(5);
-    }
-}
-
 struct ComboFixture : ::testing::Test {
     FakeSystemApi Api;
     TComponent Root{nullptr};

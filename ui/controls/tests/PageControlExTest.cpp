@@ -14,27 +14,6 @@ namespace {
 
 using TQuietForm = TQuiet<::TForm>;
 
-// Pumps until the condition holds; false after five seconds.
-template <class F> bool WaitFor(F condition)
-{
-    const DWORD start = ::GetTickCount();
-    for (;;) {
-        Pump();
-        if (condition())
-            return true;
-        if (::GetTickCount() - start > 5000)
-            return false;
-        ::Sleep(5);
-    }
-}
-
-// A 32-bit pixel of a bitmap as $BBGGRR.
-TColor PixelAt(TBitmap& bitmap, int x, int y)
-{
-    const uint32_t p = static_cast<const uint32_t*>(bitmap.ScanLine(y))[x];
-    return static_cast<TColor>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
-}
-
 struct TabsFixture : ::testing::Test {
     FakeSystemApi Api;
     TComponent Root{nullptr};
