@@ -40,12 +40,6 @@ TEditorForm* TEditorWindows::Open(TChildForm* window, const String& fileName, TF
                                   int column, bool readOnly, const String& modeName, TDateTime fileDate,
                                   const String& textFile, const String& undoFile, bool activate)
 {
-    if (!FEngineSwitchesSet) {
-        // The settings are read by now (the main form opens the command line's files after them):
-        // the editor controls' engine switches follow them from the first document on.
-        SetEngineSwitchesFromSettings(Settings());
-        FEngineSwitchesSet = true;
-    }
     TOpenFileArgs args;
     args.Window = window;
     args.FileName = fileName;
@@ -120,6 +114,12 @@ TChildForm* TEditorWindows::NewWindow() { return CreateForm<TChildForm>(&Applica
 
 TEditorForm* TEditorWindows::CreateDocument(TChildForm* window, const TOpenFileArgs& args)
 {
+    if (!FEngineSwitchesSet) {
+        // The settings are read by now (the main form opens the command line's files after them):
+        // the editor controls' engine switches follow them from the first document on.
+        SetEngineSwitchesFromSettings(Settings());
+        FEngineSwitchesSet = true;
+    }
     TEditorForm* document = TEditorForm::Create(&Application(), window, args.FileName, args.Encoding, args.Line,
                                                 args.Column, args.ReadOnly, args.ModeName, args.FileDate,
                                                 args.TextFile, args.UndoFile);
