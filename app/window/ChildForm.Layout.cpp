@@ -204,8 +204,7 @@ void TChildForm::FormResize()
     const std::array<int, 9> widths = StatusPanelWidths(texts, measure, frame, StatusBarControl->ClientWidth());
     ::SelectObject(dc, old);
     ::ReleaseDC(bar, dc);
-    for (int i = 0; i < 9 && i < panels.Count(); ++i)
-        panels[i].SetWidth(widths[static_cast<size_t>(i)]);
+    StatusBarControl->SetPanelWidths({widths.begin(), widths.end()});
 }
 
 void TChildForm::StatusBarDblClick(int x)

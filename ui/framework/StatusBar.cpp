@@ -20,6 +20,8 @@ void TStatusPanel::SetText(const String& text)
 
 void TStatusPanel::SetWidth(int width)
 {
+    if (width == FWidth)
+        return;
     FWidth = width;
     FBar.UpdateParts();
 }
@@ -96,6 +98,18 @@ void TStatusBar::HandleCreated()
     UpdateParts();
     ::SendMessageW(Handle(), SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(WStr(FSimpleText)));
     ::SendMessageW(Handle(), SB_SIMPLE, FSimplePanel, 0);
+}
+
+void TStatusBar::SetPanelWidths(const std::vector<int>& widths)
+{
+    bool changed = false;
+    for (int i = 0; i < FPanels.Count() && i < static_cast<int>(widths.size()); ++i) {
+        TStatusPanel& panel = FPanels[i];
+        changed = changed || panel.FWidth != widths[static_cast<size_t>(i)];
+        panel.FWidth = widths[static_cast<size_t>(i)];
+    }
+    if (changed)
+        UpdateParts();
 }
 
 // Right edges of the parts; the last part reaches the end of the bar.

@@ -63,6 +63,9 @@ public:
     ~TStatusBar() override;
 
     TStatusPanels& Panels() noexcept { return FPanels; }
+    // The widths of the first panels at once (a width too many is ignored): the bar lays its parts
+    // out again only when one of them changed.
+    void SetPanelWidths(const std::vector<int>& widths);
     // One text across the whole bar instead of the panels.
     bool SimplePanel() const noexcept { return FSimplePanel; }
     void SetSimplePanel(bool value);

@@ -24,9 +24,22 @@ String PartText(HWND bar, int part)
     return FromWStr(buffer);
 }
 
+// A status bar counting how often its parts are laid out.
+class TCountingStatusBar : public TStatusBar {
+public:
+    using TStatusBar::TStatusBar;
+    int Layouts = 0;
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == SB_SETPARTS)
+            ++Layouts;
+        TStatusBar::WndProc(message);
+    }
+};
+
 TEST_F(CommonControlsTest, StatusBarPanelsTextsAndSimpleModeRoundTripAndSurviveRecreation)
 {
-    auto* bar = Place<TStatusBar>(0, 0, 0, 22);
+    auto* bar = Place<TCountingStatusBar>(0, 0, 0, 22);
     for (int i = 0; i < 9; ++i) {
         TStatusPanel& panel = bar->Panels().Add();
         panel.SetWidth(40 + i);
@@ -41,6 +54,21 @@ TEST_F(CommonControlsTest, StatusBarPanelsTextsAndSimpleModeRoundTripAndSurviveR
     EXPECT_EQ(edges[1], 40 + 41);
     EXPECT_EQ(edges[8], -1); // the last panel reaches the end
     EXPECT_EQ(PartText(wnd, 4), u"p4");
+    EXPECT_EQ(PartText(wnd, 2), u"\tp2");
+
+    // Widths set at once: the same ones leave the bar's parts alone, a changed one lays them out
+    // again once; panels beyond the list keep theirs.
+    bar->Layouts = 0;
+    bar->SetPanelWidths({40, 41, 42, 43, 44, 45, 46, 47, 48});
+    bar->Panels()[3].SetWidth(43);
+    EXPECT_EQ(bar->Layouts, 0);
+    bar->SetPanelWidths({40, 61});
+    EXPECT_EQ(bar->Layouts, 1);
+    ASSERT_EQ(::SendMessageW(wnd, SB_GETPARTS, 16, reinterpret_cast<LPARAM>(edges)), 9);
+    EXPECT_EQ(edges[0], 40);
+    EXPECT_EQ(edges[1], 40 + 61);
+    EXPECT_EQ(edges[2], 40 + 61 + 42);
+    EXPECT_EQ(bar->Panels()[1].Width(), 61);
     EXPECT_EQ(PartText(wnd, 2), u"\tp2");
 
     bar->SetSimplePanel(true);
