@@ -4,6 +4,7 @@
 #include "FileHelpers.h"
 #include "ShellTexts.h"
 #include "TextHelpers.h"
+#include "engine/view/FontUtils.h"
 #include "ui/framework/Application.h"
 #include "ui/framework/Form.h"
 
@@ -162,7 +163,18 @@ bool SelectFolderDialog(const String& caption, const String& root, String& folde
         const UINT errorMode = ::SetErrorMode(SEM_FAILCRITICALERRORS);
         {
             DisabledWindows disabled(ownerWindow);
+            const TWindowsVersion version = RealWindowsVersion();
+            const bool systemAware = FolderDialogRunsSystemAware(version.Major, version.Build);
+            using SetAwareness = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
+            const auto setAwareness = systemAware ? reinterpret_cast<SetAwareness>(reinterpret_cast<void*>(
+                                                        ::GetProcAddress(::GetModuleHandleW(L"user32.dll"),
+                                                                         "SetThreadDpiAwarenessContext")))
+                                                  : nullptr;
+            if (setAwareness)
+                setAwareness(DPI_AWARENESS_CONTEXT_SYSTEM_AWARE);
             chosen = ::SHBrowseForFolderW(&info);
+            if (setAwareness)
+                setAwareness(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
         }
         ::SetErrorMode(errorMode);
         if (focus && ::IsWindow(focus))
@@ -182,4 +194,9 @@ bool SelectFolderDialog(const String& caption, const String& root, String& folde
     if (SUCCEEDED(com))
         ::CoUninitialize();
     return result;
+}
+
+bool FolderDialogRunsSystemAware(uint32_t major, uint32_t build)
+{
+    return major == 10 && build >= 14393 && build <= 15062;
 }

@@ -4,6 +4,8 @@
 
 #include "base/String.h"
 
+#include <cstdint>
+
 class TControl;
 
 // Option bits of SelectFolderDialog.
@@ -20,3 +22,7 @@ constexpr int Validate = 32;       // a typed name is checked
 // (a folder that does not exist is cleared first). owner: a control whose form owns the dialog (the
 // application window when null). True with the chosen path in folder.
 bool SelectFolderDialog(const String& caption, const String& root, String& folder, int options, TControl* owner);
+
+// Windows 10 builds 14393 to 15062 draw the folder browser wrongly in a per-monitor-aware thread: the
+// browser then runs system-aware.
+bool FolderDialogRunsSystemAware(uint32_t major, uint32_t build);

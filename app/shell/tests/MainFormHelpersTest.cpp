@@ -144,6 +144,18 @@ TEST(PopupListExTest, RightClickNamesTheItemUnderTheMouseAndTheMenuLoopIsTracked
 
 // Wine's folder browser does not reliably select a start folder here, so the test keeps to what the
 // program decides: where the dialog stands, and that a folder that does not exist is not offered.
+TEST(FolderDialogTest, RunsSystemAwareOnlyOnTheBuildsThatNeedIt)
+{
+    struct Case {
+        uint32_t major, build;
+        bool systemAware;
+    };
+    const Case cases[] = {{10, 10586, false}, {10, 14392, false}, {10, 14393, true}, {10, 15062, true},
+                          {10, 15063, false}, {10, 22631, false}, {6, 14393, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FolderDialogRunsSystemAware(c.major, c.build), c.systemAware) << c.major << "." << c.build;
+}
+
 TEST(FolderDialogTest, ShowsOnItsOwnersMonitorAndDropsAMissingStartFolder)
 {
     TestFolder folder;
