@@ -432,6 +432,17 @@ void TChildForm::BindActions()
         StatusBarControl->SetVisible(Bars.StatusBarVisible);
         WriteStatusBarSetting();
     });
+    // Each command family binds its own actions.
+
+    // (key dispatch and popup menus)
+
+    // (file commands)
+
+    // (edit commands)
+
+    // (search commands)
+
+    // (view commands)
 }
 
 void TChildForm::RunOnActive(StringView actionName)

@@ -207,6 +207,16 @@ public:
     // Runs a command deferred by a context menu (VM_POPUPITEMCOMMAND).
     void PopupItemCommand(uintptr_t command);
 
+    // Key dispatch, chords and popup menus (ChildForm.Keys.cpp, ChildForm.Popups.cpp).
+
+    // File, reload, recent-file and conversion commands (ChildForm.FileCommands.cpp and neighbours).
+
+    // Edit, move, selection and bookmark commands (ChildForm.EditCommands.cpp and neighbours).
+
+    // Search commands and the find dialogs (ChildForm.SearchCommands.cpp).
+
+    // View, font and window-mode commands, dynamic actions, zen margins (ChildForm.View*.cpp).
+
 protected:
     void CreateParams(TCreateParams& params) override;
     void Paint() override;
