@@ -441,6 +441,7 @@ void TChildForm::BindActions()
     // (edit commands)
 
     // (search commands)
+    BindSearchCommands();
 
     // (view commands)
 }

@@ -25,6 +25,11 @@ class TCoolBand;
 class TCoolBarEx;
 class TDragDropSource;
 class TFileWatcher;
+class TFindForm;
+class TFindReplaceForm;
+class TReplaceForm;
+enum class TStateTake : uint8_t;
+class TNotePad;
 class TImageListTabImages;
 class TTabIcons;
 class TMenuBar;
@@ -195,7 +200,7 @@ public:
     void WatchFile(const String& fileName) override;
     // The watcher's report of a change to fileName (UI thread).
     void WatchedFileChanged(const String& fileName);
-    std::vector<::TForm*> SearchDialogs() override { return {}; }
+    std::vector<::TForm*> SearchDialogs() override;
     void Release() override { TForm::Release(); }
 
     // The status-bar double-click at client x.
@@ -214,6 +219,30 @@ public:
     // Edit, move, selection and bookmark commands (ChildForm.EditCommands.cpp and neighbours).
 
     // Search commands and the find dialogs (ChildForm.SearchCommands.cpp).
+    TFindForm* FindForm = nullptr;       // the open find dialog, null when closed
+    TReplaceForm* ReplaceForm = nullptr; // the open replace dialog, null when closed
+    bool LastFindIncremental = false;    // the last command from those dialogs was the incremental search
+    void BindSearchCommands();
+    void SearchActionExecute();
+    void SearchFindActionExecute();
+    void SearchReplaceActionExecute();
+    void SearchNextActionExecute(bool next);
+    void SearchNextWordActionExecute(bool next);
+    void SearchEraseFindHighlightActionExecute();
+    void SearchWebActionExecute(bool wikipedia);
+    // The dialogs' commands: each takes the dialog's state and runs it on the active document.
+    void FindDialogFind(TAction& sender);
+    void FindDialogFindAll();
+    void FindDialogSwitchToReplace();
+    void FindDialogClose();
+    void ReplaceDialogFind(TAction& sender);
+    void ReplaceDialogReplace(bool all);
+    void ReplaceDialogSwitchToFind();
+    void ReplaceDialogClose();
+    // The multi-cursor match commands (ChildForm.MultiCursor.cpp).
+    void SearchFindAllAndSelectActionExecute();
+    void SearchAddNextMatchActionExecute(bool skip);
+    void SearchSelectionHistoryActionExecute(bool redo);
 
     // View, font and window-mode commands, dynamic actions, zen margins (ChildForm.View*.cpp).
 
@@ -237,6 +266,17 @@ private:
     void RunOnActive(StringView actionName);
     TChildForm* NewWindow();
     static TProgramSettings* Settings();
+    // The search commands' shared steps (ChildForm.SearchCommands.cpp).
+    bool PrepareDialog(TFindReplaceForm& dialog, TEditorForm& document);
+    void RefillFindHistories();
+    // Runs search on the selected text taken literally: FindText and its history, the direction, and
+    // the expression, romaji and fuzzy options off for the time of the search.
+    bool SearchSelectedText(TEditorForm& document, bool next, const std::function<bool()>& search);
+    void TakeDialogState(TFindReplaceForm& dialog, TStateTake how, uint8_t direction);
+    // Selects the word at the caret; false (the caret left where it was) when there is none: blanks
+    // between words are no word.
+    static bool SelectWordAtCaret(TNotePad& pad);
+    void DialogFind(TFindReplaceForm& dialog, TAction& sender);
 
     struct TTabDrag {
         bool Pressed = false;
