@@ -299,14 +299,18 @@ void TFindReplaceForm::FormResize()
 {
     if (FNormalPixelsPerInch == 0 || FNormalHeight == 0 || FShownClientWidth == 0)
         return;
+    // The bounds taken when shown, at the dialog's pixels per inch now (it may have changed monitors).
     const int p = PixelsPerInch(), n = FNormalPixelsPerInch;
-    const int dx = ClientWidth() - FShownClientWidth;
+    const auto scaled = [p, n](const TRect& r) {
+        return TRect{::MulDiv(r.Left, p, n), ::MulDiv(r.Top, p, n), ::MulDiv(r.Right, p, n), ::MulDiv(r.Bottom, p, n)};
+    };
+    const int dx = ClientWidth() - ::MulDiv(FShownClientWidth, p, n);
     const int extra = Height() - ::MulDiv(FNormalHeight, p, n);
-    const int dy = ClientHeight() - FShownClientHeight;
+    const int dy = ClientHeight() - ::MulDiv(FShownClientHeight, p, n);
     for (const TAnchored& a : FAnchored) {
         if (a.Control == FindComboBox)
             continue;
-        TRect r = a.Shown;
+        TRect r = scaled(a.Shown);
         if (a.Stretch)
             r.Right += dx;
         else if (a.Right)
@@ -315,7 +319,7 @@ void TFindReplaceForm::FormResize()
             r = {r.Left, r.Top + dy, r.Right, r.Bottom + dy};
         SetControlBounds(*a.Control, r);
     }
-    const int width = FFindBoxBounds.Right - FFindBoxBounds.Left + dx;
+    const int width = ::MulDiv(FFindBoxBounds.Right - FFindBoxBounds.Left, p, n) + dx;
     FindComboBox->SetBounds(FindComboBox->Left(), FindComboBox->Top(), width, FindComboBox->Height());
     if (FindComboBox->IsMultiline()) {
         const int half = FReplace ? extra / 2 : extra;

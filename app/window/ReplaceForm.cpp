@@ -124,8 +124,8 @@ void TReplaceForm::FormResize()
         return;
     const int p = PixelsPerInch(), n = FNormalPixelsPerInch;
     const int half = (Height() - ::MulDiv(FNormalHeight, p, n)) / 2;
-    const int dx = ClientWidth() - FShownClientWidth;
-    const int width = FReplaceBoxBounds.Right - FReplaceBoxBounds.Left + dx;
+    const int dx = ClientWidth() - ::MulDiv(FShownClientWidth, p, n);
+    const int width = ::MulDiv(FReplaceBoxBounds.Right - FReplaceBoxBounds.Left, p, n) + dx;
     ReplaceLabel->SetBounds(ReplaceLabel->Left(), ::MulDiv(FReplaceLabelBounds.Top, p, n) + half, ReplaceLabel->Width(),
                             ReplaceLabel->Height());
     if (ReplaceComboBox->IsMultiline()) {
