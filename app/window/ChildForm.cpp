@@ -435,6 +435,7 @@ void TChildForm::BindActions()
     // Each command family binds its own actions.
 
     // (key dispatch and popup menus)
+    BindKeyDispatch();
 
     // (file commands)
 
