@@ -389,6 +389,7 @@ void TChildForm::CreateMenus()
         button->DropdownMenu = popup;
         button->SetGrouped(true);
         button->AllowAllUp = true;
+        button->AutoSize = true;
         button->SetToolBar(MenuBar);
     }
 }
@@ -435,6 +436,7 @@ void TChildForm::BindActions()
     // Each command family binds its own actions.
 
     // (key dispatch and popup menus)
+    BindKeyDispatch();
 
     // (file commands)
 
@@ -536,9 +538,6 @@ void TChildForm::FormCreate()
             AlwaysTop = ReadAlwaysTopSetting(*ini, AlwaysTop);
     OnAfterMonitorDpiChanged = [this](::TForm&, int oldDpi, int newDpi) { FormAfterMonitorDpiChanged(oldDpi, newDpi); };
     OnAccentColorChange = [this](DarkModeClasses::TForm&) { PageControlControl->Invalidate(); };
-    // The window and its children now, parents first: documents ask for their page's window early,
-    // and a child's window asked for before its form's would be made twice by the class library.
-    HandleNeeded();
 }
 
 void TChildForm::FormShow()

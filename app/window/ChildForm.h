@@ -194,7 +194,7 @@ public:
     bool Recording() override { return Recorder.Recording(); }
     void RecordMacroLine(const String& line) override { Recorder.RecordMacroLine(line); }
     void RecordCommand(StringView actionName) override;
-    bool ScriptRunning() override { return false; }
+    bool ScriptRunning() override { return MacroRunning; }
     void StopScript() override {}
     void RunEventMacros(int32_t, TEditorForm*) override {}
     void WatchFile(const String& fileName) override;
@@ -213,6 +213,15 @@ public:
     void PopupItemCommand(uintptr_t command);
 
     // Key dispatch, chords and popup menus (ChildForm.Keys.cpp, ChildForm.Popups.cpp).
+    // Set while a macro runs in this window (the macro engine sets it): every key is eaten.
+    bool MacroRunning = false;
+    // The window's shortcut check before any of its controls sees a key; true: consumed.
+    bool IsShortCut(const MSG& msg) override;
+    // Runs before every action's own handler: commits an open inline composition for a command.
+    void ActionListExecute(TAction& action, bool& handled);
+    // A menu item's or control's hint in the status bar's simple panel; empty: the panels again.
+    void ShowActionHint(const String& hint);
+    void BindKeyDispatch();
 
     // File, reload, recent-file and conversion commands (ChildForm.FileCommands.cpp and neighbours).
 

@@ -320,6 +320,10 @@ void TEditorWindows::Focus(TEditorForm* document)
         pane->SetFocus();
 }
 
+TNotePad* TEditorWindows::NotePadOf(TEditorForm* document) { return document->NotePad; }
+
+TNotePad* TEditorWindows::ActivePaneOf(TEditorForm* document) { return document->GetActiveNotePad(); }
+
 int TEditorWindows::FocusedPane(TEditorForm* document)
 {
     if (document->NotePad && document->NotePad->Focused())

@@ -104,6 +104,8 @@ public:
     void Close(TEditorForm* document) override;
     void Free(TEditorForm* document) override;
     void Focus(TEditorForm* document) override;
+    TNotePad* NotePadOf(TEditorForm* document) override;
+    TNotePad* ActivePaneOf(TEditorForm* document) override;
     int FocusedPane(TEditorForm* document) override;
     String Hint(TEditorForm* document) override;
     String FileName(TEditorForm* document) override;

@@ -12,6 +12,7 @@ struct TOptionsApplyPlan;
 
 class TChildForm;
 class TEditorForm;
+class TNotePad;
 class TTabSheet;
 
 class IWindowDocuments {
@@ -37,6 +38,9 @@ public:
     // Which of the document's editor panes has the keyboard focus: 0 none, 1 the main one, 2 the
     // second pane of a split.
     virtual int FocusedPane(TEditorForm* document) = 0;
+    // The document's main editor control, and the pane that had the focus last (null: none).
+    virtual TNotePad* NotePadOf(TEditorForm*) { return nullptr; }
+    virtual TNotePad* ActivePaneOf(TEditorForm*) { return nullptr; }
     // The document's hint (its full path) and file name (empty when untitled).
     virtual String Hint(TEditorForm* document) = 0;
     virtual String FileName(TEditorForm* document) = 0;

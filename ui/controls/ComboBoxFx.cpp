@@ -70,7 +70,7 @@ void TComboBoxFx::SetMultiline(bool value)
             FMemoWindowProc = FMemo->WindowProc;
             FMemo->WindowProc = [this](TMessage& message) { MemoFilter(message); };
         }
-        FMemo->SetText(LFToCRLF(DarkModeClasses::TComboBox::Text()));
+        SetMemoText(LFToCRLF(DarkModeClasses::TComboBox::Text()));
         DarkModeClasses::TComboBox::SetText(u"");
         FMemo->SetMaxLength(MaxLength());
         FMemo->WantReturns = false;
@@ -140,9 +140,17 @@ String TComboBoxFx::GetText() const
 void TComboBoxFx::SetText(const String& text)
 {
     if (IsMultiline())
-        FMemo->SetText(LFToCRLF(text));
+        SetMemoText(LFToCRLF(text));
     else
         DarkModeClasses::TComboBox::SetText(text);
+}
+
+void TComboBoxFx::SetMemoText(const String& text)
+{
+    auto onChange = std::move(FMemo->OnChange);
+    FMemo->OnChange = nullptr;
+    FMemo->SetText(text);
+    FMemo->OnChange = std::move(onChange);
 }
 
 void TComboBoxFx::SetButtonLeft(int value)
@@ -228,7 +236,7 @@ void TComboBoxFx::Change()
 {
     DarkModeClasses::TComboBox::Change();
     if (IsMultiline())
-        FMemo->SetText(LFToCRLF(DarkModeClasses::TComboBox::Text()));
+        SetMemoText(LFToCRLF(DarkModeClasses::TComboBox::Text()));
 }
 
 void TComboBoxFx::CloseUp()

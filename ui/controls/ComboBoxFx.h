@@ -64,6 +64,8 @@ private:
     void MemoFilter(TMessage& message);
     void ThemeDark(TWinControl& control);
     void FreeMemo();
+    // The memo shows a text the program set: no change of the box to report.
+    void SetMemoText(const String& text);
 
     bool FMultiline = false;
     bool FWordWrap = false;

@@ -330,9 +330,29 @@ void TCoolBar::WndProc(TMessage& message)
         const UINT code = reinterpret_cast<const NMHDR*>(message.LParam)->code;
         if (code == RBN_HEIGHTCHANGE)
             FitHeight();
-        if (code == RBN_ENDDRAG || code == RBN_HEIGHTCHANGE)
+        // The rebar reports its layout for band changes sent by the program and for new widths
+        // of the bar as well; only what the user did with the mouse or the keyboard is a change.
+        // A drag reports once, at its end.
+        if (code == static_cast<UINT>(RBN_BEGINDRAG))
+            FDragging = true;
+        if (code == static_cast<UINT>(RBN_ENDDRAG)) {
+            FDragging = false;
             Change();
+        } else if ((code == RBN_HEIGHTCHANGE || code == RBN_LAYOUTCHANGED) && FUserInput > 0 && !FDragging) {
+            Change();
+        }
         message.Result = 0;
+        return;
+    }
+    const bool input = (message.Msg >= WM_MOUSEFIRST && message.Msg <= WM_MOUSELAST) ||
+                       (message.Msg >= WM_KEYFIRST && message.Msg <= WM_KEYLAST);
+    if (input) {
+        ++FUserInput;
+        struct Leave {
+            int& Depth;
+            ~Leave() { --Depth; }
+        } leave{FUserInput};
+        TStdControl::WndProc(message);
         return;
     }
     TStdControl::WndProc(message);

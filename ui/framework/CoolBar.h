@@ -91,7 +91,8 @@ public:
     // The bar's height follows its rows of bands.
     bool AutoSize = true;
 
-    // The user moved or resized bands.
+    // The user moved or resized bands (the program's own band changes and resizing of the bar
+    // do not fire it).
     std::function<void(TCoolBar& sender)> OnChange;
 
     void WndProc(TMessage& message) override;
@@ -115,4 +116,8 @@ private:
     bool FFixedOrder = false;
     TImageList* FImages = nullptr; // not owned
     UINT FNextID = 100;
+    // Mouse and keyboard messages being handled: the rebar's layout notifications meanwhile come
+    // from the user's own changes.
+    int FUserInput = 0;
+    bool FDragging = false;
 };

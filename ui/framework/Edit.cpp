@@ -133,6 +133,19 @@ void TCustomEdit::Undo() { ::SendMessageW(Handle(), WM_UNDO, 0, 0); }
 bool TCustomEdit::Modified() { return HandleAllocated() && ::SendMessageW(Handle(), EM_GETMODIFY, 0, 0) != 0; }
 void TCustomEdit::SetModified(bool value) { ::SendMessageW(Handle(), EM_SETMODIFY, value, 0); }
 
+void TCustomEdit::SetText(const String& text)
+{
+    // A one-line edit reports WM_SETTEXT as a change and a many-line one does not: the change is
+    // reported here instead, once for both, and for a control that has no window yet.
+    FSettingText = true;
+    struct Reset {
+        bool& Flag;
+        ~Reset() { Flag = false; }
+    } reset{FSettingText};
+    SetCaption(text);
+    Change();
+}
+
 void TCustomEdit::Change()
 {
     if (OnChange)
@@ -149,7 +162,8 @@ void TCustomEdit::CNCommand(WORD code)
     if (length > 0)
         ::GetWindowTextW(Handle(), reinterpret_cast<wchar_t*>(text.data()), length + 1);
     FCaption = std::move(text);
-    Change();
+    if (!FSettingText)
+        Change();
 }
 
 void TCustomEdit::DoEnter()

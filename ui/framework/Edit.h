@@ -16,7 +16,8 @@ public:
 
     // The text as the window holds it (kept in step on every change).
     const String& Text() const noexcept { return FCaption; }
-    void SetText(const String& text) { SetCaption(text); }
+    // A new text is a change like a typed one: OnChange fires once, with or without a window.
+    void SetText(const String& text);
 
     bool ReadOnly() const noexcept { return FReadOnly; }
     void SetReadOnly(bool value);
@@ -67,6 +68,7 @@ private:
     TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
     int FSelStart = 0;
     int FSelLength = 0;
+    bool FSettingText = false;
 };
 
 class TEdit : public TCustomEdit {

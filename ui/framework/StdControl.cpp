@@ -82,9 +82,11 @@ void TStdControl::ChangeScale(int m, int d)
 LRESULT TStdControl::CNCtlColor(HDC dc)
 {
     const LRESULT brush = TWinControl::CNCtlColor(dc);
-    // An own font colour shows on the control's own background.
-    if (brush && !FParentFont && FFont && FFont->Color() != clWindowText)
-        ::SetTextColor(dc, ColorToRGB(FFont->Color()));
+    // A control that paints its own background gives its text the colour of the font it shows
+    // (its own or its form's): the system's text colour is meant for the system's background.
+    if (brush)
+        if (const TFont* font = ShownFont(); font && font->Color() != clDefault)
+            ::SetTextColor(dc, ColorToRGB(font->Color()));
     return brush;
 }
 

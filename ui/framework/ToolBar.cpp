@@ -59,6 +59,8 @@ void TToolButton::Fill(TBBUTTON& button) const
     }
     if (FGrouped && FStyle == TToolButtonStyle::tbsCheck)
         style |= BTNS_GROUP;
+    if (AutoSize && !separator)
+        style |= BTNS_AUTOSIZE;
     button.fsStyle = style;
     button.dwData = reinterpret_cast<DWORD_PTR>(this);
     button.iString = separator ? 0 : reinterpret_cast<INT_PTR>(WStr(FCaption));

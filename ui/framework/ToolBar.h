@@ -43,6 +43,9 @@ public:
     bool Grouped() const noexcept { return FGrouped; }
     void SetGrouped(bool value);
     bool AllowAllUp = false;
+    // The button is as wide as its own caption and image, not the bar's widest button (read when
+    // the button is put on its bar).
+    bool AutoSize = false;
     // A line break after the button on a wrapping bar.
     bool Wrap() const noexcept { return FWrap; }
     void SetWrap(bool value);

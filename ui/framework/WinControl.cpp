@@ -148,6 +148,10 @@ void TWinControl::CreateHandle()
         return;
     TCreateParams params;
     CreateParams(params);
+    // Asking for the parent's window in CreateParams may have made the parent's, and with it this
+    // one (a new window brings its children's back).
+    if (FHandle)
+        return;
     if ((params.Style & WS_CHILD) && !params.WndParent)
         throw Exception(u"Control has no parent window");
 

@@ -140,6 +140,28 @@ TEST_F(BarsTest, ToolButtonFollowsItsActionAndBarSizesAndImagesReachTheWindow)
     EXPECT_EQ(save->ActionComponent, button);
 }
 
+// A menu bar's buttons are as wide as their captions; buttons that don't ask for it share the widest.
+TEST_F(BarsTest, AutoSizedButtonsTakeTheirCaptionsWidth)
+{
+    auto* bar = Place<TToolBar>(0, 0, 600, 30);
+    bar->SetShowCaptions(true);
+    bar->SetList(true);
+    std::vector<TToolButton*> buttons;
+    for (const auto& [caption, autoSize] : {std::pair{u"F", true}, std::pair{u"A much longer caption", true},
+                                            std::pair{u"G", false}, std::pair{u"H", false}}) {
+        auto* button = Form->Make<TToolButton>();
+        button->SetCaption(caption);
+        button->AutoSize = autoSize;
+        button->SetToolBar(bar);
+        buttons.push_back(button);
+    }
+    bar->HandleNeeded();
+    const auto width = [&](int i) { return buttons[static_cast<size_t>(i)]->BoundsRect().Width(); };
+    EXPECT_LT(width(0) + 40, width(1)) << "a short caption, a short button";
+    EXPECT_EQ(width(2), width(3));
+    EXPECT_GE(width(2), width(1)) << "the others keep the widest button's width";
+}
+
 // A cool bar that sees its band messages and chevron notifications, as a derived bar does.
 struct TRecordingCoolBar : TCoolBar {
     using TCoolBar::TCoolBar;
@@ -215,6 +237,51 @@ TEST_F(BarsTest, CoolBandsRoundTripThroughTheWindowAndTheChevronNotifies)
     info.fMask = RBBIM_CHILD;
     ::SendMessageW(wnd, RB_GETBANDINFOW, static_cast<WPARAM>(bands[2]->Index()), reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.hwndChild, nullptr);
+}
+
+// The bar's owner writes the user's band layout to its settings on OnChange: the program's own band
+// changes (reading that layout back, hiding a bar) and new widths of the bar are not the user's.
+TEST_F(BarsTest, CoolBarChangeFollowsTheUsersBandDragsOnly)
+{
+    auto* cool = Place<TCoolBar>(0, 0, 600, 30);
+    std::vector<TCoolBand*> bands;
+    for (const char16_t* text : {u"Menu", u"Standard", u"Search"}) {
+        auto* bar = Form->Make<TToolBar>();
+        bar->SetBounds(0, 0, 120, 24);
+        TCoolBand& band = cool->AddBand();
+        band.SetControl(bar);
+        band.SetText(text);
+        band.SetMinHeight(26);
+        band.SetWidth(180);
+        bands.push_back(&band);
+    }
+    int changes = 0;
+    cool->OnChange = [&](TCoolBar&) { ++changes; };
+    HWND wnd = cool->Handle();
+
+    bands[2]->SetBreak(true);
+    bands[1]->SetVisible(false);
+    bands[1]->SetVisible(true);
+    bands[0]->SetIndex(1);
+    bands[0]->SetIndex(0);
+    bands[1]->SetWidth(250);
+    cool->SetBounds(0, 0, 200, cool->Height());
+    cool->SetBounds(0, 0, 600, cool->Height());
+    bands[2]->SetBreak(false);
+    bands[2]->SetBreak(true);
+    EXPECT_EQ(changes, 0) << "the program's own changes";
+    ASSERT_GE(cool->Height(), 2 * 26);
+
+    // The user drags the second row's band by its gripper up into the first row.
+    RECT r{};
+    ::SendMessageW(wnd, RB_GETRECT, static_cast<WPARAM>(bands[2]->Index()), reinterpret_cast<LPARAM>(&r));
+    const int x = r.left + 4, y = (r.top + r.bottom) / 2;
+    ::SendMessageW(wnd, WM_LBUTTONDOWN, MK_LBUTTON, Point(x, y));
+    for (int step = 1; step <= 4; ++step)
+        ::SendMessageW(wnd, WM_MOUSEMOVE, MK_LBUTTON, Point(x + 100 * step, y - 10 * step));
+    ::SendMessageW(wnd, WM_LBUTTONUP, 0, Point(x + 400, y - 40));
+    EXPECT_GE(changes, 1) << "the user's drag";
+    EXPECT_FALSE(bands[2]->Break());
 }
 
 TEST_F(BarsTest, HintWindowShowsWithoutActivationAndFitsItsText)

@@ -82,6 +82,25 @@ TEST_F(StdControlsTest, EditKeyEventsSeeAndChangeTypedKeysAndOnChangeFollowsTheT
     EXPECT_EQ(edit->Text(), u"aXb7");
 }
 
+// The system's edits notify a change for WM_SETTEXT (one-line ones; many-line ones do not on Windows):
+// a text set by the program is a change like a typed one, with or without a window, exactly once.
+TEST_F(StdControlsTest, SetTextFiresOnChangeOnceForEditsAndMemos)
+{
+    for (const bool memo : {false, true}) {
+        TCustomEdit* edit = memo ? static_cast<TCustomEdit*>(Form->Make<TMemo>()) : Form->Make<TEdit>();
+        edit->SetBounds(10, 10, 200, memo ? 80 : 24);
+        std::vector<String> changes;
+        edit->OnChange = [&](TCustomEdit& sender) { changes.push_back(sender.Text()); };
+        edit->SetText(u"before");
+        edit->SetParent(Form);
+        HWND wnd = edit->Handle();
+        edit->SetText(u"after");
+        EXPECT_EQ(WindowText(wnd), u"after");
+        EXPECT_EQ(changes, (std::vector<String>{u"before", u"after"})) << (memo ? "memo" : "edit");
+        Form->FreeComponent(edit);
+    }
+}
+
 TEST_F(StdControlsTest, EnterAndExitFollowTheFocus)
 {
     auto* first = Place<TEdit>(10, 10, 100, 24);
@@ -417,6 +436,16 @@ TEST_F(StdControlsTest, ColourMessagesReachTheControlThatPaintsItsOwnBackground)
     ::GetObjectW(brush, sizeof(info), &info);
     EXPECT_EQ(info.lbColor, RGB(0x28, 0x28, 0x28));
     EXPECT_EQ(::GetBkColor(dc.Get()), RGB(0x28, 0x28, 0x28));
+    // Its text takes the colour of the font it shows: the form's, then its own.
+    const auto textColour = [&] {
+        ::SetTextColor(dc.Get(), RGB(1, 2, 3));
+        ::SendMessageW(Form->Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc.Get()), reinterpret_cast<LPARAM>(wnd));
+        return ::GetTextColor(dc.Get());
+    };
+    Form->Font().SetColor(0xE0E0E0);
+    EXPECT_EQ(textColour(), RGB(0xE0, 0xE0, 0xE0));
+    edit->Font().SetColor(0x00C0FF);
+    EXPECT_EQ(textColour(), RGB(0xFF, 0xC0, 0x00));
     // A control without a colour of its own leaves the answer to the system.
     ScopedWindowDC plainDC(plain->Handle());
     const LRESULT system = ::SendMessageW(Form->Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(plainDC.Get()),

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -214,6 +215,37 @@ TEST_F(WinControlTest, ReCreationKeepsTheControlsStateAndItsChildren)
     wchar_t text[16] = {};
     ::GetWindowTextW(newOuter, text, 16);
     EXPECT_EQ(FromWStr(text), u"kept");
+}
+
+// A child's window asked for before its parent's makes the parent's, which brings back its children's:
+// the child must end up with that one window, not a second one made after it.
+TEST_F(WinControlTest, AChildsWindowAskedForBeforeItsParentsIsMadeOnce)
+{
+    THostForm parent(nullptr);
+    parent.SetBounds(0, 0, 200, 150);
+    auto* outer = parent.Make<TProbe>();
+    outer->SetParent(&parent);
+    auto* inner = parent.Make<TProbe>();
+    inner->SetParent(outer);
+    ASSERT_FALSE(parent.HandleAllocated());
+
+    HWND wnd = inner->Handle();
+    ASSERT_TRUE(parent.HandleAllocated());
+    std::vector<HWND> probes;
+    ::EnumChildWindows(
+        parent.Handle(),
+        [](HWND child, LPARAM list) {
+            wchar_t name[32] = {};
+            ::GetClassNameW(child, name, 32);
+            if (FromWStr(name) == u"VeskTestProbe")
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&probes));
+    EXPECT_EQ(probes.size(), 2u) << "one window for each of the two controls";
+    EXPECT_EQ(::GetParent(wnd), outer->Handle());
+    EXPECT_EQ(TWinControl::FromHandle(wnd), inner);
+    EXPECT_EQ(inner->Handle(), wnd);
 }
 
 TEST_F(WinControlTest, BoundsFollowTheWindowWhenItIsMovedFromOutside)

@@ -1,0 +1,174 @@
+// A shown editor window with documents of the test's own, each a page with a real editor control:
+// what the key dispatch, popup-menu and chevron tests drive under Wine.
+#pragma once
+
+// The editor control's headers first: the system's headers rename some of its members.
+#include "engine/input/NotePad.h"
+
+#include "app/settings/ProgramSettings.h"
+#include "app/settings/SettingsFileAccess.h"
+#include "app/shell/FormLists.h"
+#include "app/shell/MainState.h"
+#include "app/window/ChildForm.h"
+#include "app/window/ChildFormHost.h"
+#include "app/window/DocumentCaptions.h"
+#include "app/window/WindowDocuments.h"
+#include "ui/framework/Application.h"
+#include "ui/framework/PageControl.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+struct TMenuKeysDocument {
+    TTabSheet* Page = nullptr;
+    TChildForm* Window = nullptr;
+    TNotePad* Editor = nullptr;
+    String FileName;
+    std::vector<String> Executed;
+};
+
+inline TEditorForm* AsEditorForm(TMenuKeysDocument* document) { return reinterpret_cast<TEditorForm*>(document); }
+inline TMenuKeysDocument* AsMenuKeysDocument(TEditorForm* document)
+{
+    return reinterpret_cast<TMenuKeysDocument*>(document);
+}
+
+class TMenuKeysDocuments final : public IWindowDocuments {
+public:
+    std::vector<std::unique_ptr<TMenuKeysDocument>> Documents;
+
+    TMenuKeysDocument* Add(TChildForm& window, const String& fileName)
+    {
+        auto document = std::make_unique<TMenuKeysDocument>();
+        document->Window = &window;
+        document->FileName = fileName;
+        document->Page = window.Make<TTabSheet>();
+        document->Page->SetCaption(fileName);
+        document->Page->SetPageControl(window.PageControl());
+        document->Editor = window.Make<TNotePad>();
+        document->Editor->SetAlign(TAlign::alClient);
+        document->Editor->SetParent(document->Page);
+        window.PageControl()->SetActivePage(document->Page);
+        EditorForms->Add(AsEditorForm(document.get()));
+        EditorFormsByActivation->Add(AsEditorForm(document.get()));
+        Documents.push_back(std::move(document));
+        return Documents.back().get();
+    }
+
+    TEditorForm* DocumentOfPage(TTabSheet* page) override
+    {
+        for (const auto& document : Documents)
+            if (document->Page == page)
+                return AsEditorForm(document.get());
+        return nullptr;
+    }
+    TTabSheet* PageOf(TEditorForm* document) override { return AsMenuKeysDocument(document)->Page; }
+    TChildForm* WindowOf(TEditorForm* document) override { return AsMenuKeysDocument(document)->Window; }
+    void MoveTo(TEditorForm*, TChildForm*) override {}
+    bool CloseQuery(TEditorForm*) override { return true; }
+    void Close(TEditorForm*) override {}
+    void Free(TEditorForm* document) override
+    {
+        TMenuKeysDocument* fake = AsMenuKeysDocument(document);
+        fake->Page->SetPageControl(nullptr);
+        fake->Page = nullptr;
+        EditorForms->Remove(document);
+        EditorFormsByActivation->Remove(document);
+    }
+    void Focus(TEditorForm*) override {}
+    int FocusedPane(TEditorForm*) override { return 0; }
+    TNotePad* NotePadOf(TEditorForm* document) override { return AsMenuKeysDocument(document)->Editor; }
+    TNotePad* ActivePaneOf(TEditorForm* document) override { return AsMenuKeysDocument(document)->Editor; }
+    String Hint(TEditorForm* document) override { return AsMenuKeysDocument(document)->FileName; }
+    String FileName(TEditorForm* document) override { return AsMenuKeysDocument(document)->FileName; }
+    TCaptionState CaptionState(TEditorForm* document) override
+    {
+        TCaptionState state;
+        state.FileName = AsMenuKeysDocument(document)->FileName;
+        state.UntitledName = u"無題";
+        return state;
+    }
+    void UpdateIcon(TEditorForm*) override {}
+    void UpdateChildActions(TEditorForm*) override {}
+    void ApplyEditorOptions(TEditorForm*, bool) override {}
+    void ApplyOptions(TEditorForm*, const TOptionsApplyPlan&, bool) override {}
+    void Post(TEditorForm*, uint32_t) override {}
+    bool Execute(TEditorForm* document, StringView actionName) override
+    {
+        AsMenuKeysDocument(document)->Executed.emplace_back(actionName);
+        return true;
+    }
+};
+
+class TMenuKeysHost final : public IChildFormHost {
+public:
+    TProgramSettings Program;
+    TProgramSettings& Settings() override { return Program; }
+    TSharedImageLists* ImageLists() override { return nullptr; }
+    TEditorForm* OpenFile(TChildForm*, const String&) override { return nullptr; }
+    void NotifyPlugins(HWND, uint32_t, intptr_t) override {}
+    void SaveWorkspace() override {}
+    void ClearSpellIgnoreList() override {}
+    void OptionsApplied(bool) override {}
+    bool OpenInNewWindow() override { return false; }
+    int StartShowCommand() override { return SW_SHOWNORMAL; }
+};
+
+template <class Condition> bool PumpUntil(Condition condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        Application().ProcessMessages();
+        ::Sleep(5);
+    }
+    return true;
+}
+
+class MenuKeysFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The lists live for the whole program: the documents in them are the test's own.
+        static auto* const childForms = new TChildFormList;
+        static auto* const childFormsByActivation = new TChildFormList;
+        static auto* const editorForms = new TEditorFormList;
+        static auto* const editorFormsByActivation = new TEditorFormList;
+        ChildForms = childForms;
+        ChildFormsByActivation = childFormsByActivation;
+        EditorForms = editorForms;
+        EditorFormsByActivation = editorFormsByActivation;
+        Host.Program.Options.TrayIcon = true; // closing the last window does not end the test program
+        ChildFormHost = &Host;
+        WindowDocuments = &Documents;
+        SetSettingsFilePath(u""); // nothing read or written
+    }
+
+    void TearDown() override
+    {
+        for (TChildForm* window : std::vector<TChildForm*>(ChildForms->begin(), ChildForms->end()))
+            window->CloseByProgram();
+        PumpUntil([] { return ChildForms->Count() == 0; });
+        ChildFormHost = nullptr;
+        WindowDocuments = nullptr;
+        while (EditorForms->Count() > 0)
+            EditorForms->Remove(EditorForms->Get(0));
+        while (EditorFormsByActivation->Count() > 0)
+            EditorFormsByActivation->Remove(EditorFormsByActivation->Get(0));
+    }
+
+    TChildForm* NewShownWindow()
+    {
+        TChildForm* window = CreateForm<TChildForm>(&Application());
+        window->Show();
+        PumpUntil([&] { return !window->Initializing; });
+        return window;
+    }
+
+    TMenuKeysHost Host;
+    TMenuKeysDocuments Documents;
+};
