@@ -436,7 +436,7 @@ void TChildForm::BindActions()
     // Each command family binds its own actions.
 
     // (key dispatch and popup menus)
-    BindKeyDispatch();
+    BindKeysAndMenus();
 
     // (file commands)
 

@@ -48,6 +48,7 @@ class TStatusBar;
 class TTabSheet;
 class TTimer;
 class TToolBar;
+class TToolButton;
 
 class TChildForm : public TCustomScaledForm, public TChildFormServices {
 public:
@@ -221,7 +222,27 @@ public:
     void ActionListExecute(TAction& action, bool& handled);
     // A menu item's or control's hint in the status bar's simple panel; empty: the panels again.
     void ShowActionHint(const String& hint);
-    void BindKeyDispatch();
+    void BindKeysAndMenus();
+    // Chevron menus (ChildForm.Chevron.cpp): each builder empties the menu, then lists the buttons
+    // its narrowed bar cannot show.
+    void BuildMenuBarChevronMenu();
+    void BuildStandardBarChevronMenu();
+    void BuildMacrosBarChevronMenu();
+    void BuildMarkersBarChevronMenu();
+    void BuildPluginsBarChevronMenu();
+    void BuildToolsBarChevronMenu();
+    // Frees the entries under item; lent menus go back to their menus.
+    void ClearChevronMenu(TMenuItem* item);
+    // The marker entries' check marks from their buttons.
+    void UpdateChevronMenu();
+    // Menus lent to the chevron menu by the menu bar: a top-level item and its menu, and an entry
+    // holding a drop-down's items and that drop-down's root.
+    std::map<TMenuItem*, TMenuItem*> ChevronLentMenus;
+    std::map<TMenuItem*, TMenuItem*> ChevronLentDropdowns;
+    TMenuItem* AddChevronItem(TMenuItem* parent, TAction* action, const String& caption);
+    void AddChevronSeparator();
+    void FillChevronDropdown(TMenuItem* entry, TToolButton& button);
+    void BuildButtonChevronMenu(TToolBar& bar, int limit);
 
     // File, reload, recent-file and conversion commands (ChildForm.FileCommands.cpp and neighbours).
 
