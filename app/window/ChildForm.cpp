@@ -441,6 +441,9 @@ void TChildForm::BindActions()
     // (file commands)
 
     // (edit commands)
+    BindEditCommands();
+    BindMoveCommands();
+    BindBookmarkCommands();
 
     // (search commands)
 
