@@ -436,6 +436,9 @@ void TChildForm::BindActions()
     // (file commands)
 
     // (edit commands)
+    BindEditCommands();
+    BindMoveCommands();
+    BindBookmarkCommands();
 
     // (search commands)
     BindSearchCommands();

@@ -248,6 +248,31 @@ public:
     // File, reload, recent-file and conversion commands (ChildForm.FileCommands.cpp and neighbours).
 
     // Edit, move, selection and bookmark commands (ChildForm.EditCommands.cpp and neighbours).
+    void UpdateActions(TEditorForm* document) override;
+    void BindEditCommands();
+    void BindMoveCommands();
+    void BindBookmarkCommands();
+    // The menu refreshes: they let pending messages run, then set their commands' states.
+    void EditActionExecute();
+    void EditMoveActionExecute();
+    void EditBookmarksActionExecute();
+    // The Edit commands with more to them than one editor operation.
+    void EditUndoActionExecute();
+    void EditRedoActionExecute();
+    void EditDateTimeActionExecute();
+    void EditCreateGuidActionExecute();
+    void EditGoToLineActionExecute();
+    void EditGoToFileActionExecute();
+    void EditGoToChangedActionExecute();
+    void EditNextChangedActionExecute();
+    void EditPrevChangedActionExecute();
+    void EditToggleImeActionExecute();
+    void EditReadOnlyActionExecute();
+    void EditInsertActionExecute();
+    void EditToggleBookmarkActionExecute();
+    void EditNextBookmarkActionExecute();
+    void EditPrevBookmarkActionExecute();
+    void EditClearBookmarkActionExecute();
 
     // Search commands and the find dialogs (ChildForm.SearchCommands.cpp).
     TFindForm* FindForm = nullptr;       // the open find dialog, null when closed
