@@ -5,7 +5,6 @@
 #include "app/document/EditorForm.h"
 
 #include "app/document/DocumentFiles.h"
-#include "app/settings/ModeItems.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/shell/DialogFilter.h"
 #include "app/shell/FileHelpers.h"
@@ -174,14 +173,7 @@ std::optional<TOpenDialogRequest> RunOpenDialog(TChildForm& window, TEditorForm&
     else
         request.InitialDir = MainState ? MainState->LastOpenDir : String();
 
-    std::vector<TModeFilterEntry> modes;
-    for (int i = 0; i < ModeItems().Count(); ++i) {
-        const TMode& mode = ModeItems().GetItem(i)->Mode();
-        TModeFilterEntry entry{mode.Caption(), {}};
-        for (int e = 0; e < mode.Extensions().Count(); ++e)
-            entry.Extensions.push_back(mode.Extensions()[e]);
-        modes.push_back(std::move(entry));
-    }
+    const std::vector<TModeFilterEntry> modes = ModeFilterEntries();
     const String userFilter = settings ? settings->Options.FileFilter : String();
     int modeEntry = 0, count = 0;
     BuildFileDialogFilter(request.Filter, modeEntry, count, document.GetModeName(), modes, userFilter);
