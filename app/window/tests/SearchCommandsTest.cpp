@@ -69,11 +69,7 @@ protected:
         ChildFormsByActivation = childFormsByActivation;
         EditorForms = editorForms;
         EditorFormsByActivation = editorFormsByActivation;
-        wchar_t folder[MAX_PATH]{};
-        ::GetTempPathW(MAX_PATH, folder);
-        IniPath = String(reinterpret_cast<const char16_t*>(folder)) + u"VeskSearchCommandsTest.ini";
-        ::DeleteFileW(reinterpret_cast<const wchar_t*>(IniPath.c_str()));
-        SetSettingsFilePath(IniPath);
+        SetSettingsFilePath(u""); // nothing read or written
         MainState = &State;
         State.Settings.Options.TrayIcon = true; // the last window closing does not end the program
         Windows = std::make_unique<TEditorWindows>();
@@ -99,7 +95,6 @@ protected:
         PumpUntil([] { return ChildForms->Count() == 0; });
         Windows.reset();
         MainState = nullptr;
-        SetSettingsFilePath(u"");
     }
 
     void Load(const String& text)
@@ -123,7 +118,6 @@ protected:
 
     TMainState State;
     TSearchSettings& O = State.Settings.Search;
-    String IniPath;
     std::unique_ptr<TEditorWindows> Windows;
     TEditorForm* Doc = nullptr;
     TChildForm* Window = nullptr;
