@@ -470,6 +470,10 @@ private:
     // between words are no word.
     static bool SelectWordAtCaret(TNotePad& pad);
     void DialogFind(TFindReplaceForm& dialog, TAction& sender);
+    // Closes a dialog (its close command) and opens the other one with the find text.
+    void SwitchDialog(TFindReplaceForm* from, const char16_t* openAction, bool toReplace);
+    // Takes the dialog's state as closing does, then closes it.
+    void CloseDialog(TFindReplaceForm* dialog);
 
     struct TTabDrag {
         bool Pressed = false;
