@@ -20,7 +20,7 @@ args=()
 cmake -S . -B "$dir" -G Ninja -Wno-dev "${args[@]}" >/dev/null &&
   cmake --build "$dir" -j "$jobs" --target Vesk vesk_dist_data >/dev/null || { echo "building Vesk failed"; exit 1; }
 
-export WINEPREFIX="$root/$B/run-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+export WINEPREFIX="$root/$B/run-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe,winemenubuilder.exe=d"
 wine=/usr/lib/wine/wine64
 if [ ! -d "$WINEPREFIX" ]; then
   mkdir -p "$WINEPREFIX"

@@ -33,7 +33,7 @@ if build $B/windows cmake/mingw-w64-x86_64.cmake; then
   # font settings (cmake/wine-prefix.reg) are imported whenever they changed. No debugger: a crashing
   # program fails at once.
   xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-    export WINEPREFIX="$(cd "$B/windows" && pwd)/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+    export WINEPREFIX="$(cd "$B/windows" && pwd)/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe,winemenubuilder.exe=d"
     mkdir -p "$WINEPREFIX"
     /usr/lib/wine/wineserver -p
     /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
