@@ -309,6 +309,42 @@ TEST_F(SearchCommandsTest, DialogKeysAndHistoryBox)
     EXPECT_EQ(dialog.FindTimer->Interval(), 300u);
 }
 
+TEST_F(SearchCommandsTest, ReplaceOneMatchAndTheDialogsPlace)
+{
+    Load(u"ab1 ab2 ab3\n");
+    O.FindInit = 3;
+    O.FindAround = false;
+    TReplaceForm& dialog = OpenReplace();
+    dialog.SetFindBoxText(u"ab(\\d)");
+    dialog.SetReplaceBoxText(u"");
+    dialog.FindRegExCheckBox->SetChecked(true);
+    // The replace box's menu puts a back reference into it.
+    dialog.ReplaceRegExMenuItemClick(ReplaceRegExMenuEntries[0]);
+    dialog.ReplaceRegExMenuItemClick(ReplaceRegExMenuEntries[9]); // the separator inserts nothing
+    EXPECT_EQ(dialog.DialogState().ReplaceText, u"\\1");
+    // Each Replace replaces the match at or after the caret and selects the next one.
+    Click(*dialog.ReplaceButton);
+    EXPECT_EQ(Pad->GetTextLF(), u"1 ab2 ab3\n") << StringToUtf8(Panel0());
+    EXPECT_EQ(Pad->GetSelText(), u"ab2");
+    Click(*dialog.ReplaceButton);
+    EXPECT_EQ(Pad->GetTextLF(), u"1 2 ab3\n");
+    EXPECT_TRUE(O.FindRegEx);
+    EXPECT_EQ(O.ReplaceText, u"\\1");
+
+    // Closing keeps the place relative to the window; the next dialog opens there.
+    dialog.SetBounds(Window->Left() + 30, Window->Top() + 40, dialog.Width() + 50, dialog.Height());
+    const int width = dialog.Width();
+    Click(*dialog.CloseButton);
+    EXPECT_EQ(Window->ReplaceForm, nullptr);
+    const TDialogPos& pos = State.Settings.Placements.FindFormPos;
+    EXPECT_EQ(pos.Left, 30);
+    EXPECT_EQ(pos.Top, 40);
+    TFindForm& find = OpenFind();
+    EXPECT_EQ(find.Left() - Window->Left(), 30) << "the find and replace dialogs share one place";
+    EXPECT_EQ(find.Top() - Window->Top(), 40);
+    EXPECT_EQ(find.Width(), width);
+}
+
 TEST_F(SearchCommandsTest, MenuItemsChangeRulesAndInsertPatterns)
 {
     Load(u"alpha beta\n");
