@@ -182,7 +182,7 @@ TFindDialogState TFindReplaceForm::DialogState() const
     return state;
 }
 
-void TFindReplaceForm::AssignHistory(TComboBoxFx& box, TStringList& history)
+void AssignHistory(TComboBoxFx& box, TStringList& history)
 {
     // Replacing the items empties the edit: its text and selection come back.
     const String text = box.GetText();
@@ -421,7 +421,7 @@ void TFindReplaceForm::FindComboBoxChange()
     FindTimer->SetEnabled(true);
 }
 
-void TFindReplaceForm::HistoryComboBoxKeyDown(TComboBoxFx& box, TStringList& list, WORD& key, TShiftState shift)
+void HistoryComboBoxKeyDown(TComboBoxFx& box, TStringList& list, WORD& key, TShiftState shift)
 {
     if (box.DroppedDown()) {
         if (!(shift & Shift::ssAlt))
@@ -436,7 +436,7 @@ void TFindReplaceForm::HistoryComboBoxKeyDown(TComboBoxFx& box, TStringList& lis
             Clipboard().SetAsText(text);
             key = 0;
         } else if (key == 'V') {
-            AddToRecentList(list, ReadClipboardText(Handle()), true);
+            AddToRecentList(list, ReadClipboardText(box.Handle()), true);
             AssignHistory(box, list);
             key = 0;
         }

@@ -34,6 +34,6 @@ void DropFindBox(TFindReplaceForm& dialog, bool dropped, int itemIndex)
 
 WORD FindBoxKeyDown(TFindReplaceForm& dialog, WORD key, uint8_t shift)
 {
-    dialog.HistoryComboBoxKeyDown(*dialog.FindComboBox, MainState->Settings.Search.FindList, key, shift);
+    HistoryComboBoxKeyDown(*dialog.FindComboBox, MainState->Settings.Search.FindList, key, shift);
     return key;
 }
