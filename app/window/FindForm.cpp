@@ -191,8 +191,8 @@ void AssignHistory(TComboBoxFx& box, TStringList& history)
     if (single)
         ::SendMessageW(box.Handle(), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     AssignHistoryToComboBox(box, history);
-    if (box.GetText() != text)
-        box.SetText(text);
+    // The edit window was emptied, whatever the box remembers of its text.
+    box.SetText(text);
     if (single)
         ::SendMessageW(box.Handle(), CB_SETEDITSEL, 0, MAKELPARAM(start, end));
 }
@@ -213,7 +213,11 @@ void TFindReplaceForm::SetInitialFindText()
     FindComboBox->SetText(InitialFindText(in));
 }
 
-bool TFindReplaceForm::FindBoxFocused() const { return FindComboBox->Focused(); }
+bool TFindReplaceForm::FindBoxFocused() const
+{
+    // A drop-down combo box passes the focus on to its edit window.
+    return FindComboBox->Focused() || (FindComboBox->EditHandle() && ::GetFocus() == FindComboBox->EditHandle());
+}
 
 void TFindReplaceForm::SelectAllFindBox() { FindComboBox->SelectAll(); }
 
