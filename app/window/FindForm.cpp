@@ -182,7 +182,7 @@ TFindDialogState TFindReplaceForm::DialogState() const
     return state;
 }
 
-void TFindReplaceForm::AssignHistory(TComboBoxFx& box, TStringList& history)
+void AssignHistory(TComboBoxFx& box, TStringList& history)
 {
     // Replacing the items empties the edit: its text and selection come back.
     const String text = box.GetText();
@@ -191,8 +191,8 @@ void TFindReplaceForm::AssignHistory(TComboBoxFx& box, TStringList& history)
     if (single)
         ::SendMessageW(box.Handle(), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     AssignHistoryToComboBox(box, history);
-    if (box.GetText() != text)
-        box.SetText(text);
+    // The edit window was emptied, whatever the box remembers of its text.
+    box.SetText(text);
     if (single)
         ::SendMessageW(box.Handle(), CB_SETEDITSEL, 0, MAKELPARAM(start, end));
 }
@@ -213,7 +213,11 @@ void TFindReplaceForm::SetInitialFindText()
     FindComboBox->SetText(InitialFindText(in));
 }
 
-bool TFindReplaceForm::FindBoxFocused() const { return FindComboBox->Focused(); }
+bool TFindReplaceForm::FindBoxFocused() const
+{
+    // A drop-down combo box passes the focus on to its edit window.
+    return FindComboBox->Focused() || (FindComboBox->EditHandle() && ::GetFocus() == FindComboBox->EditHandle());
+}
 
 void TFindReplaceForm::SelectAllFindBox() { FindComboBox->SelectAll(); }
 
@@ -421,7 +425,7 @@ void TFindReplaceForm::FindComboBoxChange()
     FindTimer->SetEnabled(true);
 }
 
-void TFindReplaceForm::HistoryComboBoxKeyDown(TComboBoxFx& box, TStringList& list, WORD& key, TShiftState shift)
+void HistoryComboBoxKeyDown(TComboBoxFx& box, TStringList& list, WORD& key, TShiftState shift)
 {
     if (box.DroppedDown()) {
         if (!(shift & Shift::ssAlt))
@@ -436,7 +440,7 @@ void TFindReplaceForm::HistoryComboBoxKeyDown(TComboBoxFx& box, TStringList& lis
             Clipboard().SetAsText(text);
             key = 0;
         } else if (key == 'V') {
-            AddToRecentList(list, ReadClipboardText(Handle()), true);
+            AddToRecentList(list, ReadClipboardText(box.Handle()), true);
             AssignHistory(box, list);
             key = 0;
         }

@@ -78,8 +78,6 @@ public:
     void SelectAllFindBox();
     void FocusFindBox();
     void AssignFindHistory();
-    // The box's items from its history list again, keeping its text.
-    static void AssignHistory(TComboBoxFx& box, TStringList& history);
     // Switches the boxes to the multi-line option (and back), with the extended height.
     virtual void ApplyMultiline();
     // The enabled states of the whole-word box, the "..." button and the commands that follow the
@@ -88,8 +86,6 @@ public:
     // The find box's ">" menu and a click on one of its items (by the item's caption).
     void FindRegExActionExecute();
     void RegExMenuItemClick(const String& caption);
-    // The key rules of a history box (Alt+Delete, Alt+C, Alt+V on the open list; Up and Down open it).
-    void HistoryComboBoxKeyDown(TComboBoxFx& box, TStringList& list, WORD& key, TShiftState shift);
 
     void CreateParams(TCreateParams& params) override;
 
@@ -133,6 +129,12 @@ public:
     TButton* ReplaceButton = nullptr;
     TAction* FindAllAction = nullptr;
 };
+
+// What every history box of the search dialogs shares: its items from its history list again, keeping
+// its text; and its keys: Alt+Delete, Alt+C and Alt+V on the open list (delete the entry, copy the
+// list, add the clipboard's lines), Up and Down on the closed list open it.
+void AssignHistory(TComboBoxFx& box, TStringList& history);
+void HistoryComboBoxKeyDown(TComboBoxFx& box, TStringList& list, WORD& key, TShiftState shift);
 
 // The question the find-all command asks before it turns multiple cursors on (Yes: true), and how a web
 // search opens its address; tests put their own in.

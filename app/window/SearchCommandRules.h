@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+// <commdlg.h> maps these names to its find and replace dialogs; here they are texts of the search.
+#undef FindText
+#undef ReplaceText
+
 // What the find or replace dialog shows: its texts and its nine option boxes.
 struct TFindDialogState {
     String FindText;

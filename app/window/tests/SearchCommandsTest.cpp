@@ -173,6 +173,17 @@ TEST_F(SearchCommandsTest, FindNextWrapsWithItsMessageAndRepeatsEnterTheHistoryO
     EXPECT_EQ(O.FindList[0], u"one");
     EXPECT_EQ(FindBoxItemCount(dialog), 1) << "the box shows the history";
     EXPECT_EQ(dialog.FindBoxText(), u"one") << "refilling the history keeps the text";
+    EXPECT_EQ(::GetWindowTextLengthW(FindBoxEdit(dialog)), 3) << "also in the edit window";
+
+    // Enter or F3 in the box (the focus stays there) selects the whole find text again.
+    dialog.FocusFindBox();
+    ASSERT_TRUE(PumpUntil([&] { return dialog.FindBoxFocused(); }));
+    SelectInFindBox(dialog, 1, 2);
+    dialog.FindNextAction->Execute();
+    int start = 0, end = 0;
+    FindBoxSelection(dialog, start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 3);
 
     // Find previous by its button direction; the window's own find next repeats and records.
     Click(*dialog.FindPrevButton);
@@ -301,12 +312,70 @@ TEST_F(SearchCommandsTest, DialogKeysAndHistoryBox)
     EXPECT_EQ(FindBoxItemIndex(dialog), 1);
     DropFindBox(dialog, false, -1);
 
+    // Ctrl+A's command selects all of the focused box's text.
+    dialog.SetFindBoxText(u"abcdef");
+    dialog.FocusFindBox();
+    ASSERT_TRUE(PumpUntil([&] { return dialog.FindBoxFocused(); }));
+    SelectInFindBox(dialog, 2, 3);
+    dialog.SelectAllAction->Execute();
+    int start = 0, end = 0;
+    FindBoxSelection(dialog, start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 6);
+
+    // Dropped text arrives with LF line breaks; of dropped files a single-line box takes the first.
+    DropTextOnFindBox(dialog, L"a\r\nb\rc");
+    EXPECT_EQ(dialog.FindBoxText(), u"a\nb\nc");
+    DropFilesOnFindBox(dialog, L"C:\\one.txt", L"C:\\two.txt");
+    EXPECT_EQ(dialog.FindBoxText(), u"C:\\one.txt");
+    O.FindMultiline = true;
+    DropFilesOnFindBox(dialog, L"C:\\one.txt", L"C:\\two.txt");
+    EXPECT_EQ(dialog.FindBoxText(), u"C:\\one.txt\nC:\\two.txt") << "a multi-line box takes them all";
+    O.FindMultiline = false;
+
     // A typed change with romaji on waits 300 ms, otherwise 100 ms.
     dialog.FindIncrementalCheckBox->SetChecked(true);
     dialog.FindMigemoCheckBox->SetChecked(true);
+    dialog.SetFindBoxText(u"");
     Type(FindBoxEdit(dialog), u"x");
     ASSERT_TRUE(PumpUntil([&] { return dialog.FindBoxText() == u"x"; }));
     EXPECT_EQ(dialog.FindTimer->Interval(), 300u);
+}
+
+TEST_F(SearchCommandsTest, ReplaceOneMatchAndTheDialogsPlace)
+{
+    Load(u"ab1 ab2 ab3\n");
+    O.FindInit = 3;
+    O.FindAround = false;
+    TReplaceForm& dialog = OpenReplace();
+    dialog.SetFindBoxText(u"ab(\\d)");
+    dialog.SetReplaceBoxText(u"");
+    dialog.FindRegExCheckBox->SetChecked(true);
+    // The replace box's menu puts a back reference into it.
+    dialog.ReplaceRegExMenuItemClick(ReplaceRegExMenuEntries[0]);
+    dialog.ReplaceRegExMenuItemClick(ReplaceRegExMenuEntries[9]); // the separator inserts nothing
+    EXPECT_EQ(dialog.DialogState().ReplaceText, u"\\1");
+    // Each Replace replaces the match at or after the caret and selects the next one.
+    Click(*dialog.ReplaceButton);
+    EXPECT_EQ(Pad->GetTextLF(), u"1 ab2 ab3\n") << StringToUtf8(Panel0());
+    EXPECT_EQ(Pad->GetSelText(), u"ab2");
+    Click(*dialog.ReplaceButton);
+    EXPECT_EQ(Pad->GetTextLF(), u"1 2 ab3\n");
+    EXPECT_TRUE(O.FindRegEx);
+    EXPECT_EQ(O.ReplaceText, u"\\1");
+
+    // Closing keeps the place relative to the window; the next dialog opens there.
+    dialog.SetBounds(Window->Left() + 30, Window->Top() + 40, dialog.Width() + 50, dialog.Height());
+    const int width = dialog.Width();
+    Click(*dialog.CloseButton);
+    EXPECT_EQ(Window->ReplaceForm, nullptr);
+    const TDialogPos& pos = State.Settings.Placements.FindFormPos;
+    EXPECT_EQ(pos.Left, 30);
+    EXPECT_EQ(pos.Top, 40);
+    TFindForm& find = OpenFind();
+    EXPECT_EQ(find.Left() - Window->Left(), 30) << "the find and replace dialogs share one place";
+    EXPECT_EQ(find.Top() - Window->Top(), 40);
+    EXPECT_EQ(find.Width(), width);
 }
 
 TEST_F(SearchCommandsTest, MenuItemsChangeRulesAndInsertPatterns)

@@ -3,7 +3,9 @@
 
 #include "app/window/FindForm.h"
 #include "app/shell/MainState.h"
+#include "base/StringList.h"
 #include "ui/controls/ComboBoxFx.h"
+#include "ui/controls/DragDrop.h"
 
 HWND FindBoxEdit(TFindReplaceForm& dialog) { return dialog.FindComboBox->EditHandle(); }
 
@@ -34,6 +36,27 @@ void DropFindBox(TFindReplaceForm& dialog, bool dropped, int itemIndex)
 
 WORD FindBoxKeyDown(TFindReplaceForm& dialog, WORD key, uint8_t shift)
 {
-    dialog.HistoryComboBoxKeyDown(*dialog.FindComboBox, MainState->Settings.Search.FindList, key, shift);
+    HistoryComboBoxKeyDown(*dialog.FindComboBox, MainState->Settings.Search.FindList, key, shift);
     return key;
+}
+
+void DropTextOnFindBox(TFindReplaceForm& dialog, const wchar_t* text)
+{
+    dialog.FindDragDropTarget->OnDragDropText(*dialog.FindComboBox, 0, 0, FromWStr(text));
+}
+
+void DropFilesOnFindBox(TFindReplaceForm& dialog, const wchar_t* first, const wchar_t* second)
+{
+    TStringList files;
+    files.Add(FromWStr(first));
+    files.Add(FromWStr(second));
+    dialog.FindDragDropTarget->OnDragDropFiles(*dialog.FindComboBox, 0, 0, files);
+}
+
+void FindBoxSelection(TFindReplaceForm& dialog, int& start, int& end)
+{
+    DWORD s = 0, e = 0;
+    ::SendMessageW(dialog.FindComboBox->Handle(), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+    start = static_cast<int>(s);
+    end = static_cast<int>(e);
 }

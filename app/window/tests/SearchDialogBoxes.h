@@ -18,5 +18,10 @@ bool FindBoxDroppedDown(TFindReplaceForm& dialog);
 void DropFindBox(TFindReplaceForm& dialog, bool dropped, int itemIndex);
 // A key-down on the find box as its handler sees it; the key that is left (0: consumed).
 WORD FindBoxKeyDown(TFindReplaceForm& dialog, WORD key, uint8_t shift);
+// Text and files dropped on the find box, as its drop target hands them over.
+void DropTextOnFindBox(TFindReplaceForm& dialog, const wchar_t* text);
+void DropFilesOnFindBox(TFindReplaceForm& dialog, const wchar_t* first, const wchar_t* second);
+// The selected characters of the box's edit.
+void FindBoxSelection(TFindReplaceForm& dialog, int& start, int& end);
 // Selects characters start to end of the box's edit and lets the box remember it.
 void SelectInFindBox(TFindReplaceForm& dialog, int start, int end);
