@@ -49,6 +49,13 @@ protected:
 // a folder; otherwise whether the file exists, following links.
 bool FileExistsSafe(const String& fileName);
 
+// Asks the system to back a large block that is about to be written whole (the block a file's text is
+// loaded into) with large pages where it offers them without privileges: transparent huge pages on
+// Linux. Touching fresh memory one small page at a time is most of what opening a file of 100 MB costs.
+// Nothing happens on Windows, which gives large pages only to accounts holding the lock-pages
+// privilege, nor for a block smaller than one large page.
+void AdviseLargePages(void* block, size_t bytes) noexcept;
+
 // Folder of the running program, without a separator at the end (empty when it cannot be told).
 String ProgramFolder();
 

@@ -138,6 +138,22 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
     return false;
 }
 
+void AdviseLargePages(void* block, size_t bytes) noexcept
+{
+#ifdef MADV_HUGEPAGE
+    // Only whole 2 MB pages inside the block: the advice must not reach memory the block does not own.
+    constexpr uintptr_t large = uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t begin = (start + large - 1) & ~(large - 1);
+    const uintptr_t end = (start + bytes) & ~(large - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE); // a hint: failure changes nothing
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
 String ProgramFolder()
 {
     std::error_code ec;

@@ -157,6 +157,8 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
     return ok;
 }
 
+void AdviseLargePages(void*, size_t) noexcept {}
+
 String ProgramFolder()
 {
     // Set by the runtime's start-up for the program's own file.

@@ -5,6 +5,7 @@
 #include "JapaneseCodecs.h"
 
 #include "base/CodePage.h"
+#include "base/FileAccess.h"
 
 #include "base/Utf8Decode.h"
 
@@ -149,6 +150,7 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
             } catch (const std::bad_alloc&) {
                 throw ETextFileTooLarge(fileName);
             }
+            AdviseLargePages(file.Units.get(), file.UnitCount * sizeof(char16_t));
             file.Data = reinterpret_cast<char*>(file.Units.get() + file.UnitCount) - count;
             return file.Data;
         });
