@@ -20,6 +20,9 @@ namespace {
 struct HunspellLibrary {
     DynamicLibrary library;
     bool loaded = false;
+    // A checker was made since the last try: the library is loaded when it is first needed, which
+    // with spelling off is never (loading it costs a start tens of milliseconds).
+    bool wanted = false;
     void* (*create)(const char* affPath, const char* dicPath) = nullptr;
     void (*destroy)(void* handle) = nullptr;
     int (*spell)(void* handle, const char* word) = nullptr;
@@ -56,9 +59,20 @@ struct HunspellLibrary {
     }
 };
 
-HunspellLibrary& Library()
+HunspellLibrary& LibraryState()
 {
     static HunspellLibrary library;
+    return library;
+}
+
+// The library, loaded now if a checker wants it and it is not yet.
+HunspellLibrary& Library()
+{
+    HunspellLibrary& library = LibraryState();
+    if (!library.loaded && library.wanted) {
+        library.wanted = false;
+        library.Load();
+    }
     return library;
 }
 
@@ -151,7 +165,7 @@ int CharsetToCodePage(const String& charset)
     return 0;
 }
 
-THunSpell::THunSpell() { Library().Load(); }
+THunSpell::THunSpell() { LibraryState().wanted = true; }
 
 THunSpell::~THunSpell() { CloseDictionary(); }
 

@@ -22,7 +22,8 @@ public:
     THunSpell(const THunSpell&) = delete;
     THunSpell& operator=(const THunSpell&) = delete;
 
-    // Whether the library is loaded (the first construction loads it; a failed load is retried by the next).
+    // Whether the library is loaded. It is loaded at its first use after a construction (asking this is
+    // one); a failed load is tried again after the next construction.
     static bool LibraryLoaded() noexcept;
 
     // Opens Dicts/<name>.aff and .dic beside the program; changes nothing when either file is missing.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 static_assert(sizeof(TFontFeature) == sizeof(DWRITE_FONT_FEATURE));
 
@@ -46,16 +47,37 @@ D2D1_RECT_F RectF(const RECT& r) noexcept
 
 } // namespace
 
+bool LibraryExportsFunction(const wchar_t* library, const char* function) noexcept
+{
+    // Mapped as an image (sections at their addresses) for reading only; the handle's low bits mark it.
+    HMODULE mapped = ::LoadLibraryExW(library, nullptr, LOAD_LIBRARY_AS_IMAGE_RESOURCE | LOAD_LIBRARY_AS_DATAFILE);
+    if (!mapped)
+        return false;
+    const auto* base = reinterpret_cast<const uint8_t*>(reinterpret_cast<uintptr_t>(mapped) & ~uintptr_t{3});
+    bool found = false;
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    if (dos->e_magic == IMAGE_DOS_SIGNATURE && nt->Signature == IMAGE_NT_SIGNATURE &&
+        nt->OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR_MAGIC &&
+        nt->OptionalHeader.NumberOfRvaAndSizes > IMAGE_DIRECTORY_ENTRY_EXPORT) {
+        const IMAGE_DATA_DIRECTORY& entry = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+        if (entry.VirtualAddress && entry.Size >= sizeof(IMAGE_EXPORT_DIRECTORY) &&
+            entry.VirtualAddress < nt->OptionalHeader.SizeOfImage) {
+            const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + entry.VirtualAddress);
+            const auto* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+            for (DWORD i = 0; i < exports->NumberOfNames && !found; ++i)
+                found = std::strcmp(reinterpret_cast<const char*>(base + names[i]), function) == 0;
+        }
+    }
+    ::FreeLibrary(mapped);
+    return found;
+}
+
 bool IsDWriteAvailable() noexcept
 {
-    static const bool available = [] {
-        HMODULE d2d = ::LoadLibraryW(L"d2d1.dll");
-        if (!d2d)
-            return false;
-        const bool found = ::GetProcAddress(d2d, "D2D1CreateFactory") != nullptr;
-        ::FreeLibrary(d2d);
-        return found;
-    }();
+    // Loading d2d1.dll to ask would start Direct3D with it (under Wine OpenGL too), tens of
+    // milliseconds of every start for a yes that the export table gives as well.
+    static const bool available = LibraryExportsFunction(L"d2d1.dll", "D2D1CreateFactory");
     return available;
 }
 

@@ -38,6 +38,9 @@ class TTextAnalysis;
 
 // Whether "d2d1.dll" loads and exports "D2D1CreateFactory"; asked once per process.
 bool IsDWriteAvailable() noexcept;
+// Whether a library, found as LoadLibraryW finds it, exports a function by that name; its export table
+// is read from the mapped file, so none of its code runs and none of its imports load.
+bool LibraryExportsFunction(const wchar_t* library, const char* function) noexcept;
 // Windows 8.1 or later: colour glyphs, a font fallback of our own and vertical DirectWrite.
 bool IsColorFontSupported() noexcept;
 bool IsFontFallbackSupported() noexcept;

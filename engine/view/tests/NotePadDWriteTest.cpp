@@ -105,6 +105,30 @@ protected:
     }
 };
 
+// The availability probe reads export tables: the same answers as loading the library and asking it,
+// without loading it (Direct2D would bring Direct3D along at every start).
+TEST(LibraryExportsTest, AnswersAsGetProcAddressWithoutLoadingTheLibrary)
+{
+    struct Case {
+        const wchar_t* Library;
+        const char* Function;
+    };
+    const Case cases[] = {{L"d2d1.dll", "D2D1CreateFactory"}, {L"d2d1.dll", "D2D1CreateFactoryX"},
+                          {L"kernel32.dll", "GetProcAddress"},  {L"d3d9.dll", "Direct3DCreate9"},
+                          {L"d3d9.dll", "Direct3DCreate"},      {L"vesk-no-such-library.dll", "Anything"}};
+    ASSERT_EQ(::GetModuleHandleW(L"d3d9.dll"), nullptr) << "the probe must find it unloaded";
+    EXPECT_TRUE(LibraryExportsFunction(L"d3d9.dll", "Direct3DCreate9"));
+    EXPECT_EQ(::GetModuleHandleW(L"d3d9.dll"), nullptr) << "read, not loaded";
+    for (const Case& c : cases) {
+        HMODULE module = ::LoadLibraryW(c.Library);
+        const bool expected = module && ::GetProcAddress(module, c.Function);
+        if (module)
+            ::FreeLibrary(module);
+        EXPECT_EQ(LibraryExportsFunction(c.Library, c.Function), expected) << c.Function;
+    }
+    EXPECT_TRUE(IsDWriteAvailable());
+}
+
 TEST_F(NotePadDWriteTest, TheContextMakesFontObjectsOncePerFont)
 {
     ASSERT_TRUE(IsDWriteAvailable());
