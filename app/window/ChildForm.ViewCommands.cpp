@@ -133,6 +133,7 @@ void TChildForm::BindViewCommands()
     bind(u"ViewFullScreenAction", [this](TAction&) { ViewFullScreenActionExecute(); });
     bind(u"ViewZenModeAction", [this](TAction&) { ViewZenModeActionExecute(); });
     bind(u"WindowAlwaysTopAction", [this](TAction& action) { SetAlwaysTop(action.Checked()); });
+    BindFontCommands();
     InitActions();
     BindZenMargins();
     EnsureModeTimers();

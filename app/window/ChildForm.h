@@ -23,6 +23,7 @@ class TActionList;
 class TApplicationEvents;
 class TCoolBand;
 class TControl;
+class TFont;
 class TCoolBarEx;
 class TDragDropSource;
 class TFileWatcher;
@@ -321,6 +322,17 @@ public:
     // event to plug-ins and event macros, windows in creation order.
     static void AnnounceModeChangedToAllWindows();
 
+    // The Font submenu (ChildForm.Fonts.cpp).
+    void BindFontCommands();
+    void ViewFontActionExecute();
+    // Shared by the sixteen recent-font actions: the sender's tag is its entry.
+    void ViewFont1ActionExecute(TAction& sender);
+    void ViewIncFontSizeActionExecute();
+    void ViewDecFontSizeActionExecute();
+    void ViewResetFontSizeActionExecute();
+    void ViewSetDefaultFontSizeActionExecute();
+    void ViewFontCustomizeActionExecute();
+
     // Dynamic actions (ChildForm.DynamicActions.cpp).
     void InitActions();
     void UpdateModeActions();
@@ -405,6 +417,11 @@ private:
     struct TZenAxis ZenAxisOf(size_t splitter);
     void RepaintCounter();
     void BindZenMargins();
+    TFont* EditorFont();
+    // The editor font to every editor (with the DirectWrite switch again when asked), then the
+    // windows' colours and the mode-changed event.
+    void ApplyEditorFont(bool reevaluateDWrite);
+    void ShowFontSizeStatus();
     void MoveTab(TEditorForm* document, bool next);
     void EndTabDrag(TPoint stripPoint);
     bool WMSysCommand(TMessage& message);

@@ -24,6 +24,9 @@
 #include "ui/framework/Menus.h"
 #include "ui/controls/PageControlEx.h"
 #include "ui/framework/PaintBox.h"
+#include "ui/framework/Graphics.h"
+#include "ui/controls/StatusBar.h"
+#include "base/Numbers.h"
 #include "ui/framework/StatusBar.h"
 
 #include <gtest/gtest.h>
@@ -351,6 +354,80 @@ TEST_F(ViewCommandsTest, VerticalWritingAndTheOutputBarRecordTheirNewState)
     const std::vector<String> expected{u"document.Vertical = true;", u"document.Vertical = false;",
                                        u"outputBar.Visible = true;", u"outputBar.Visible = false;"};
     EXPECT_EQ(window->Recorder.RecordedLines(), expected);
+}
+
+TEST_F(ViewCommandsTest, FontSizeCommandsReachEveryEditorAndShowThePointSize)
+{
+    OpenThree();
+    TFont& font = *MainState->Settings.NotePadOptions.Font;
+    font.SetName(u"IPAGothic");
+    font.SetHeight(-16);
+    MainState->Settings.DefaultFontHeight = -17;
+    A->UpdateEditors(false);
+    const int before = Third->NotePad->TextHeight();
+
+    Run(A, u"ViewIncFontSizeAction");
+    EXPECT_EQ(font.Height(), -17);
+    EXPECT_EQ(A->StatusBarControl->Panels()[0].Text(), u"IPAGothic, 13 *") << "25.5 rounds to 26 half points; the default";
+    for (TEditorForm* document : All())
+        EXPECT_EQ(document->NotePad->Options().Font->Height(), -17);
+    EXPECT_GT(Third->NotePad->TextHeight(), before) << "the other window's editor measures with the new font";
+
+    Run(A, u"ViewIncFontSizeAction");
+    EXPECT_EQ(A->StatusBarControl->Panels()[0].Text(), u"IPAGothic, 13.5");
+    Run(B, u"ViewResetFontSizeAction");
+    EXPECT_EQ(font.Height(), -17);
+    font.SetHeight(-21);
+    Run(B, u"ViewSetDefaultFontSizeAction");
+    EXPECT_EQ(MainState->Settings.DefaultFontHeight, -21);
+
+    // At one pixel the smaller-font command is disabled and, run anyway, changes nothing.
+    font.SetHeight(-1);
+    A->ViewFontActionExecute();
+    EXPECT_FALSE(A->Action(u"ViewDecFontSizeAction")->Enabled());
+    A->ViewDecFontSizeActionExecute();
+    EXPECT_EQ(font.Height(), -1);
+    // A positive height counts by its magnitude.
+    font.SetHeight(16);
+    A->ViewFontActionExecute();
+    EXPECT_FALSE(A->Action(u"ViewDecFontSizeAction")->Enabled());
+    EXPECT_TRUE(A->Action(u"ViewIncFontSizeAction")->Enabled());
+    Run(A, u"ViewIncFontSizeAction");
+    EXPECT_EQ(font.Height(), -17);
+}
+
+TEST_F(ViewCommandsTest, TheFontSubmenuListsTheRecentFontsWithTheCurrentOneFirst)
+{
+    TEditorForm* document = Open(nullptr, "f.txt", "f\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+    TFont& font = *MainState->Settings.NotePadOptions.Font;
+    font.SetName(u"IPAGothic");
+    font.SetHeight(-15);
+    TStringList& fonts = MainState->Settings.FontList;
+    fonts.Clear();
+    fonts.AddObject(u"DejaVu Sans", 0);
+    fonts.AddObject(u"IPAMincho", -21);
+
+    window->ViewFontActionExecute();
+    ASSERT_EQ(fonts.Count(), 3);
+    EXPECT_EQ(window->Action(u"ViewFont1Action")->Caption(), u"&1 IPAGothic, 11") << "the current font and size";
+    EXPECT_EQ(window->Action(u"ViewFont2Action")->Caption(), u"&2 DejaVu Sans") << "no stored height";
+    EXPECT_EQ(window->Action(u"ViewFont3Action")->Caption(), u"&3 IPAMincho, 16");
+    EXPECT_EQ(window->Action(u"ViewFont3Action")->Hint(), u"IPAMincho");
+    for (int slot = 1; slot <= 16; ++slot)
+        EXPECT_EQ(window->Action(u"ViewFont" + IntToStr(slot) + u"Action")->Visible(), slot <= 3) << slot;
+
+    // An entry without a height keeps the current height; it goes to the top of the list.
+    Run(window, u"ViewFont2Action");
+    EXPECT_EQ(font.Name(), u"DejaVu Sans");
+    EXPECT_EQ(font.Height(), -15);
+    EXPECT_EQ(fonts[0], u"DejaVu Sans");
+    EXPECT_EQ(fonts.Objects(0), -15);
+    EXPECT_EQ(document->NotePad->Options().Font->Name(), u"DejaVu Sans");
+    Run(window, u"ViewFont3Action");
+    EXPECT_EQ(font.Name(), u"IPAMincho");
+    EXPECT_EQ(font.Height(), -21);
 }
 
 } // namespace
