@@ -7,6 +7,7 @@
 #include "app/window/MacroRecorder.h"
 #include "app/window/OptionsApply.h"
 #include "app/window/ShortCutTexts.h"
+#include "app/window/ViewRules.h"
 #include "app/window/WindowGeometry.h"
 #include "app/window/WindowSettings.h"
 #include "ui/controls/ScaledForm.h"
@@ -332,6 +333,15 @@ public:
     void ViewResetFontSizeActionExecute();
     void ViewSetDefaultFontSizeActionExecute();
     void ViewFontCustomizeActionExecute();
+
+    // The frame effect (FrameEffect.cpp): 0 none, 1 and 2 Mica, 3 acrylic.
+    uint8_t FrameEffect = 0;
+    TGlassFrame GlassFrame; // as last handed to the compositor
+    TTimer* UpdateMicaTimer = nullptr;
+    void SetFrameEffect(uint8_t type);
+    void UpdateFrameEffect();
+    void PageControlResize();
+    void UpdateMicaTimerTimer();
 
     // Dynamic actions (ChildForm.DynamicActions.cpp).
     void InitActions();

@@ -14,6 +14,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/EditorWindows.h"
+#include "app/window/FrameEffect.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/shell/TextHelpers.h"
 #include "base/TextServices.h"
@@ -26,10 +27,14 @@
 #include "ui/framework/PaintBox.h"
 #include "ui/framework/Graphics.h"
 #include "ui/controls/StatusBar.h"
+#include "ui/controls/CoolBarEx.h"
+#include "ui/framework/PageControl.h"
 #include "base/Numbers.h"
 #include "ui/framework/StatusBar.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace {
 
@@ -428,6 +433,76 @@ TEST_F(ViewCommandsTest, TheFontSubmenuListsTheRecentFontsWithTheCurrentOneFirst
     Run(window, u"ViewFont3Action");
     EXPECT_EQ(font.Name(), u"IPAMincho");
     EXPECT_EQ(font.Height(), -21);
+}
+
+// The compositor as the frame effect sees it, recording what it is asked.
+class TRecordingCompositor final : public IFrameCompositor {
+public:
+    bool Supported = true;
+    bool Dark = true;
+    std::vector<std::pair<DWORD, DWORD>> Attributes;
+    std::vector<std::array<int, 5>> Frames; // left, top, right, bottom, sheet
+    bool BackdropSupported() override { return Supported; }
+    bool DarkMode() override { return Dark; }
+    void SetWindowAttribute(HWND, DWORD attribute, DWORD value) override { Attributes.push_back({attribute, value}); }
+    void ExtendFrame(HWND, int left, int top, int right, int bottom, bool sheet) override
+    {
+        Frames.push_back({left, top, right, bottom, sheet ? 1 : 0});
+    }
+};
+
+TEST_F(ViewCommandsTest, TheFrameEffectChoosesTheBackdropAndFollowsTheBars)
+{
+    TRecordingCompositor compositor;
+    SetFrameCompositor(&compositor);
+    TEditorForm* document = Open(nullptr, "g.txt", "glass\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+
+    compositor.Supported = false;
+    window->SetFrameEffect(1);
+    EXPECT_EQ(window->FrameEffect, 0) << "no backdrop before build 22621";
+    EXPECT_TRUE(compositor.Attributes.empty());
+
+    compositor.Supported = true;
+    compositor.Dark = false;
+    window->SetFrameEffect(1);
+    EXPECT_EQ(window->FrameEffect, 0) << "not with dark mode off";
+    EXPECT_TRUE(compositor.Attributes.empty());
+
+    // Dark mode comes: the theme change applies the option.
+    compositor.Dark = true;
+    MainState->Settings.Options.UseMica = 2;
+    ::SendMessageW(window->Handle(), WM_THEMECHANGED, 0, 0);
+    EXPECT_EQ(window->FrameEffect, 2);
+    const std::vector<std::pair<DWORD, DWORD>> expected{{38, 2}, {2, 2}};
+    EXPECT_EQ(compositor.Attributes, expected) << "main-window backdrop, rendering policy enabled";
+    window->SetFrameEffect(2);
+    EXPECT_EQ(compositor.Attributes.size(), 2u) << "the same effect again calls nothing";
+
+    // The glass: the bars around the document.
+    window->UpdateFrameEffect();
+    const int tabRow = window->PageControlControl->Pages(0)->Top();
+    const TGlassFrame bars{true, 4, window->CoolBar->Height() + tabRow, 4, 4 + window->StatusBarControl->Height(), false};
+    EXPECT_EQ(window->GlassFrame, bars);
+    ASSERT_FALSE(compositor.Frames.empty());
+    EXPECT_EQ(compositor.Frames.back(), (std::array<int, 5>{bars.Left, bars.Top, bars.Right, bars.Bottom, 0}));
+
+    // Zen mode hides the tabs: no glass unless the sheet of glass is on.
+    MainState->Settings.Options.SheetOfGlass = false;
+    window->SetZenMode(true);
+    window->UpdateFrameEffect();
+    EXPECT_FALSE(window->GlassFrame.Enabled);
+    MainState->Settings.Options.SheetOfGlass = true;
+    window->UpdateFrameEffect();
+    EXPECT_TRUE(window->GlassFrame.Enabled);
+    EXPECT_EQ(compositor.Frames.back()[4], 1);
+    window->SetZenMode(false);
+
+    window->SetFrameEffect(0);
+    EXPECT_EQ(compositor.Attributes.back(), (std::pair<DWORD, DWORD>{2, 0})) << "the window style decides again";
+    EXPECT_EQ(compositor.Attributes[compositor.Attributes.size() - 2], (std::pair<DWORD, DWORD>{38, 0}));
+    SetFrameCompositor(nullptr);
 }
 
 } // namespace
