@@ -380,6 +380,8 @@ public:
     TRect ZenCounterRect;
     TPoint LastMousePos;
     void LayoutZenMargins();
+    // The window, its margins and their splitters in the document's background colour.
+    void ApplyZenColors();
     void SetDecorationsShown(bool show);
     void SetFadeState(uint8_t state);
     void ZenSplitterCanResize(size_t splitter, int newSize, bool& accept);
@@ -390,6 +392,8 @@ public:
     void HideControlTimerTimer();
     // The mouse moved over the window while zen mode hides the tabs: the decorations come back.
     void TrackZenMouse();
+    // Draws the counter now, as a fade step does.
+    void RepaintCounterForTest() { RepaintCounter(); }
     // WM_ERASEBKGND while the tabs are hidden: only the bands around the document; false otherwise.
     bool ZenEraseBackground(HDC dc);
 
