@@ -281,6 +281,9 @@ void TChildForm::UpdateColors()
         return;
     const TNotePadOptions& np = settings->NotePadOptions;
     const TColor back = np.General.BackColor == clNone ? clWindow : np.General.BackColor;
+    // Zen mode: the margins around the document take the document's background.
+    if (ZenMode)
+        ApplyZenColors();
     Memo->SetColor(back);
     Memo->Font().SetName(Layout.OutputBarFontName.empty() ? settings->EditorFontName : Layout.OutputBarFontName);
     Memo->Font().SetHeight(OutputBarFontHeight(Layout.OutputBarFontSize, settings->EditorFontHeight, PixelsPerInch()));

@@ -146,8 +146,12 @@ bool TChildForm::ExecuteOptions(bool fromScript)
         if (WindowDocuments && EditorForms)
             for (TEditorForm* document : *EditorForms)
                 WindowDocuments->ApplyOptions(document, plan, fromScript);
-        for (TChildForm* window : windows)
+        for (TChildForm* window : windows) {
             window->UpdateColors();
+            window->SetFrameEffect(options.UseMica);
+            if (window->FrameEffect != 0)
+                window->UpdateFrameEffect();
+        }
     } catch (...) {
         for (TChildForm* window : windows)
             window->EndUpdate();

@@ -22,6 +22,8 @@
 #include "ui/framework/Splitter.h"
 #include "ui/framework/StatusBar.h"
 #include "ui/framework/ToolBar.h"
+#include "ui/controls/PageControlEx.h"
+#include "ui/framework/Timer.h"
 
 std::function<bool(TChildForm& window, String& modeName)> ExecuteModeCustomizeDialog;
 
@@ -133,15 +135,29 @@ void TChildForm::BindViewCommands()
     bind(u"ViewFullScreenAction", [this](TAction&) { ViewFullScreenActionExecute(); });
     bind(u"ViewZenModeAction", [this](TAction&) { ViewZenModeActionExecute(); });
     bind(u"WindowAlwaysTopAction", [this](TAction& action) { SetAlwaysTop(action.Checked()); });
+    BindFontCommands();
     InitActions();
     BindZenMargins();
     EnsureModeTimers();
+    UpdateMicaTimer = Make<TTimer>();
+    UpdateMicaTimer->SetEnabled(false);
+    UpdateMicaTimer->SetInterval(50);
+    UpdateMicaTimer->OnTimer = [this](TTimer&) { UpdateMicaTimerTimer(); };
+    PageControlControl->WindowProc = [this, inherited = PageControlControl->WindowProc](TMessage& message) {
+        inherited(message);
+        if (message.Msg == WM_SIZE)
+            PageControlResize();
+    };
     WindowProc = [this, inherited = WindowProc](TMessage& message) {
         if (message.Msg == WM_ERASEBKGND && ZenEraseBackground(reinterpret_cast<HDC>(message.WParam))) {
             message.Result = 1;
             return;
         }
         ModeWindowMessage(message, inherited);
+        // The backdrop from the option when the window is made and after a change of colour scheme.
+        if (message.Msg == WM_CREATE || message.Msg == WM_THEMECHANGED)
+            if (const TProgramSettings* settings = Settings())
+                SetFrameEffect(settings->Options.UseMica);
     };
     ApplicationEvents->OnMessage = [this, previous = ApplicationEvents->OnMessage](MSG& msg, bool& handled) {
         if (previous)

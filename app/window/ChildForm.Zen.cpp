@@ -45,6 +45,19 @@ TColor TChildForm::ZenBaseColor()
     return np.InvertColor ? InverseColor(base) : base;
 }
 
+void TChildForm::ApplyZenColors()
+{
+    SetColor(ZenBaseColor());
+    for (TPaintBox* box : PaintBoxes) {
+        box->SetColor(Color());
+        box->Invalidate();
+    }
+    for (TSplitter* splitter : ZenSplitters) {
+        splitter->SetColor(Color());
+        splitter->Invalidate();
+    }
+}
+
 void TChildForm::LayoutZenMargins()
 {
     TZenLayoutInput in;
@@ -148,8 +161,11 @@ void TChildForm::PaintBox4Paint()
     const TProgramSettings* settings = Settings();
     const bool fades = settings ? settings->Options.HideWordCount : true;
     const TColor base = ZenBaseColor();
-    canvas.Font().SetColor(TintColor(base, fades ? 0.6f * FadeLevel : 0.6f));
+    const TColor textColor = TintColor(base, fades ? 0.6f * FadeLevel : 0.6f);
+    canvas.Font().SetColor(textColor);
     canvas.Brush().SetColor(base);
+    // DrawTextW takes the colours from the DC, not from the canvas's objects.
+    ::SetTextColor(canvas.Handle(), ColorToRGB(textColor));
     ::SetBkMode(canvas.Handle(), TRANSPARENT);
     const String& text = FPaintBox4Text;
     RECT measured{};
@@ -183,21 +199,17 @@ void TChildForm::PaintBox4Paint()
 void TChildForm::RepaintCounter()
 {
     TPaintBox& box = *PaintBoxes[3];
-    if (!box.Visible() || !HandleAllocated())
+    if (!box.Visible() || !box.HandleAllocated())
         return;
-    // Straight onto the window's DC, clipped to the box.
-    HDC dc = ::GetDC(Handle());
-    const int saved = ::SaveDC(dc);
-    ::IntersectClipRect(dc, box.Left(), box.Top(), box.Left() + box.Width(), box.Top() + box.Height());
-    ::SetViewportOrgEx(dc, box.Left(), box.Top(), nullptr);
+    // Straight onto the box: only the counter's old and new places change.
+    HDC dc = ::GetDC(box.Handle());
     box.Canvas().SetHandle(dc);
     try {
         PaintBox4Paint();
     } catch (...) {
     }
     box.Canvas().SetHandle(nullptr);
-    ::RestoreDC(dc, saved);
-    ::ReleaseDC(Handle(), dc);
+    ::ReleaseDC(box.Handle(), dc);
 }
 
 void TChildForm::SetFadeState(uint8_t state)
@@ -287,5 +299,11 @@ void TChildForm::BindZenMargins()
         ZenSplitters[i]->OnMoved = [this, i](TSplitter&) { ZenSplitterMoved(i); };
         ZenSplitters[i]->OnPaint = [this, i](TSplitter&) { ZenSplitterPaint(i); };
     }
-    PaintBoxes[3]->OnPaint = [this](TPaintBox&) { PaintBox4Paint(); };
+    PaintBoxes[3]->OnPaint = [this](TPaintBox& box) {
+        // A whole repaint: the box shows the window's background under the counter.
+        box.Canvas().Brush().SetColor(Color());
+        box.Canvas().FillRect(box.ClientRect());
+        ZenCounterRect = {};
+        PaintBox4Paint();
+    };
 }

@@ -7,6 +7,7 @@
 #include "app/window/MacroRecorder.h"
 #include "app/window/OptionsApply.h"
 #include "app/window/ShortCutTexts.h"
+#include "app/window/ViewRules.h"
 #include "app/window/WindowGeometry.h"
 #include "app/window/WindowSettings.h"
 #include "ui/controls/ScaledForm.h"
@@ -23,6 +24,7 @@ class TActionList;
 class TApplicationEvents;
 class TCoolBand;
 class TControl;
+class TFont;
 class TCoolBarEx;
 class TDragDropSource;
 class TFileWatcher;
@@ -369,6 +371,26 @@ public:
     // event to plug-ins and event macros, windows in creation order.
     static void AnnounceModeChangedToAllWindows();
 
+    // The Font submenu (ChildForm.Fonts.cpp).
+    void BindFontCommands();
+    void ViewFontActionExecute();
+    // Shared by the sixteen recent-font actions: the sender's tag is its entry.
+    void ViewFont1ActionExecute(TAction& sender);
+    void ViewIncFontSizeActionExecute();
+    void ViewDecFontSizeActionExecute();
+    void ViewResetFontSizeActionExecute();
+    void ViewSetDefaultFontSizeActionExecute();
+    void ViewFontCustomizeActionExecute();
+
+    // The frame effect (FrameEffect.cpp): 0 none, 1 and 2 Mica, 3 acrylic.
+    uint8_t FrameEffect = 0;
+    TGlassFrame GlassFrame; // as last handed to the compositor
+    TTimer* UpdateMicaTimer = nullptr;
+    void SetFrameEffect(uint8_t type);
+    void UpdateFrameEffect();
+    void PageControlResize();
+    void UpdateMicaTimerTimer();
+
     // Dynamic actions (ChildForm.DynamicActions.cpp).
     void InitActions();
     void UpdateModeActions();
@@ -406,6 +428,8 @@ public:
     TRect ZenCounterRect;
     TPoint LastMousePos;
     void LayoutZenMargins();
+    // The window, its margins and their splitters in the document's background colour.
+    void ApplyZenColors();
     void SetDecorationsShown(bool show);
     void SetFadeState(uint8_t state);
     void ZenSplitterCanResize(size_t splitter, int newSize, bool& accept);
@@ -416,6 +440,8 @@ public:
     void HideControlTimerTimer();
     // The mouse moved over the window while zen mode hides the tabs: the decorations come back.
     void TrackZenMouse();
+    // Draws the counter now, as a fade step does.
+    void RepaintCounterForTest() { RepaintCounter(); }
     // WM_ERASEBKGND while the tabs are hidden: only the bands around the document; false otherwise.
     bool ZenEraseBackground(HDC dc);
 
@@ -453,6 +479,11 @@ private:
     struct TZenAxis ZenAxisOf(size_t splitter);
     void RepaintCounter();
     void BindZenMargins();
+    TFont* EditorFont();
+    // The editor font to every editor (with the DirectWrite switch again when asked), then the
+    // windows' colours and the mode-changed event.
+    void ApplyEditorFont(bool reevaluateDWrite);
+    void ShowFontSizeStatus();
     void MoveTab(TEditorForm* document, bool next);
     void EndTabDrag(TPoint stripPoint);
     bool WMSysCommand(TMessage& message);

@@ -14,6 +14,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/EditorWindows.h"
+#include "app/window/FrameEffect.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/shell/TextHelpers.h"
 #include "base/TextServices.h"
@@ -24,9 +25,18 @@
 #include "ui/framework/Menus.h"
 #include "ui/controls/PageControlEx.h"
 #include "ui/framework/PaintBox.h"
+#include "ui/framework/Splitter.h"
+#include "ui/framework/Timer.h"
+#include "ui/framework/Graphics.h"
+#include "ui/controls/StatusBar.h"
+#include "ui/controls/CoolBarEx.h"
+#include "ui/framework/PageControl.h"
+#include "base/Numbers.h"
 #include "ui/framework/StatusBar.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace {
 
@@ -93,13 +103,18 @@ protected:
         HBITMAP bitmap = ::CreateCompatibleBitmap(dc, client.right, client.bottom);
         HGDIOBJ old = ::SelectObject(memory, bitmap);
         ::BitBlt(memory, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+        ::SelectObject(memory, old);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        std::vector<uint32_t> pixels(static_cast<size_t>(client.right) * static_cast<size_t>(client.bottom));
+        ::GetDIBits(memory, bitmap, 0, static_cast<UINT>(client.bottom), pixels.data(), &info, DIB_RGB_COLORS);
+        old = ::SelectObject(memory, bitmap);
         int count = 0;
-        for (int y = 0; y < client.bottom; ++y)
-            for (int x = 0; x < client.right; ++x) {
-                const COLORREF c = ::GetPixel(memory, x, y);
-                if (GetRValue(c) > 160 && GetGValue(c) < 90 && GetBValue(c) < 90)
-                    ++count;
-            }
+        for (uint32_t p : pixels) { // 0x00RRGGBB
+            const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (r > 160 && g < 90 && b < 90)
+                ++count;
+        }
         ::SelectObject(memory, old);
         ::DeleteObject(bitmap);
         ::DeleteDC(memory);
@@ -351,6 +366,289 @@ TEST_F(ViewCommandsTest, VerticalWritingAndTheOutputBarRecordTheirNewState)
     const std::vector<String> expected{u"document.Vertical = true;", u"document.Vertical = false;",
                                        u"outputBar.Visible = true;", u"outputBar.Visible = false;"};
     EXPECT_EQ(window->Recorder.RecordedLines(), expected);
+}
+
+TEST_F(ViewCommandsTest, FontSizeCommandsReachEveryEditorAndShowThePointSize)
+{
+    OpenThree();
+    TFont& font = *MainState->Settings.NotePadOptions.Font;
+    font.SetName(u"IPAGothic");
+    font.SetHeight(-16);
+    MainState->Settings.DefaultFontHeight = -17;
+    A->UpdateEditors(false);
+    const int before = Third->NotePad->TextHeight();
+
+    Run(A, u"ViewIncFontSizeAction");
+    EXPECT_EQ(font.Height(), -17);
+    EXPECT_EQ(A->StatusBarControl->Panels()[0].Text(), u"IPAGothic, 13 *") << "25.5 rounds to 26 half points; the default";
+    for (TEditorForm* document : All())
+        EXPECT_EQ(document->NotePad->Options().Font->Height(), -17);
+    EXPECT_GT(Third->NotePad->TextHeight(), before) << "the other window's editor measures with the new font";
+
+    Run(A, u"ViewIncFontSizeAction");
+    EXPECT_EQ(A->StatusBarControl->Panels()[0].Text(), u"IPAGothic, 13.5");
+    Run(B, u"ViewResetFontSizeAction");
+    EXPECT_EQ(font.Height(), -17);
+    font.SetHeight(-21);
+    Run(B, u"ViewSetDefaultFontSizeAction");
+    EXPECT_EQ(MainState->Settings.DefaultFontHeight, -21);
+
+    // At one pixel the smaller-font command is disabled and, run anyway, changes nothing.
+    font.SetHeight(-1);
+    A->ViewFontActionExecute();
+    EXPECT_FALSE(A->Action(u"ViewDecFontSizeAction")->Enabled());
+    A->ViewDecFontSizeActionExecute();
+    EXPECT_EQ(font.Height(), -1);
+    // A positive height counts by its magnitude.
+    font.SetHeight(16);
+    A->ViewFontActionExecute();
+    EXPECT_FALSE(A->Action(u"ViewDecFontSizeAction")->Enabled());
+    EXPECT_TRUE(A->Action(u"ViewIncFontSizeAction")->Enabled());
+    Run(A, u"ViewIncFontSizeAction");
+    EXPECT_EQ(font.Height(), -17);
+}
+
+TEST_F(ViewCommandsTest, TheFontSubmenuListsTheRecentFontsWithTheCurrentOneFirst)
+{
+    TEditorForm* document = Open(nullptr, "f.txt", "f\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+    TFont& font = *MainState->Settings.NotePadOptions.Font;
+    font.SetName(u"IPAGothic");
+    font.SetHeight(-15);
+    TStringList& fonts = MainState->Settings.FontList;
+    fonts.Clear();
+    fonts.AddObject(u"DejaVu Sans", 0);
+    fonts.AddObject(u"IPAMincho", -21);
+
+    window->ViewFontActionExecute();
+    ASSERT_EQ(fonts.Count(), 3);
+    EXPECT_EQ(window->Action(u"ViewFont1Action")->Caption(), u"&1 IPAGothic, 11") << "the current font and size";
+    EXPECT_EQ(window->Action(u"ViewFont2Action")->Caption(), u"&2 DejaVu Sans") << "no stored height";
+    EXPECT_EQ(window->Action(u"ViewFont3Action")->Caption(), u"&3 IPAMincho, 16");
+    EXPECT_EQ(window->Action(u"ViewFont3Action")->Hint(), u"IPAMincho");
+    for (int slot = 1; slot <= 16; ++slot)
+        EXPECT_EQ(window->Action(u"ViewFont" + IntToStr(slot) + u"Action")->Visible(), slot <= 3) << slot;
+
+    // An entry without a height keeps the current height; it goes to the top of the list.
+    Run(window, u"ViewFont2Action");
+    EXPECT_EQ(font.Name(), u"DejaVu Sans");
+    EXPECT_EQ(font.Height(), -15);
+    EXPECT_EQ(fonts[0], u"DejaVu Sans");
+    EXPECT_EQ(fonts.Objects(0), -15);
+    EXPECT_EQ(document->NotePad->Options().Font->Name(), u"DejaVu Sans");
+    Run(window, u"ViewFont3Action");
+    EXPECT_EQ(font.Name(), u"IPAMincho");
+    EXPECT_EQ(font.Height(), -21);
+}
+
+// The compositor as the frame effect sees it, recording what it is asked.
+class TRecordingCompositor final : public IFrameCompositor {
+public:
+    bool Supported = true;
+    bool Dark = true;
+    std::vector<std::pair<DWORD, DWORD>> Attributes;
+    std::vector<std::array<int, 5>> Frames; // left, top, right, bottom, sheet
+    bool BackdropSupported() override { return Supported; }
+    bool DarkMode() override { return Dark; }
+    void SetWindowAttribute(HWND, DWORD attribute, DWORD value) override { Attributes.push_back({attribute, value}); }
+    void ExtendFrame(HWND, int left, int top, int right, int bottom, bool sheet) override
+    {
+        Frames.push_back({left, top, right, bottom, sheet ? 1 : 0});
+    }
+};
+
+TEST_F(ViewCommandsTest, TheFrameEffectChoosesTheBackdropAndFollowsTheBars)
+{
+    TRecordingCompositor compositor;
+    SetFrameCompositor(&compositor);
+    TEditorForm* document = Open(nullptr, "g.txt", "glass\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+
+    compositor.Supported = false;
+    window->SetFrameEffect(1);
+    EXPECT_EQ(window->FrameEffect, 0) << "no backdrop before build 22621";
+    EXPECT_TRUE(compositor.Attributes.empty());
+
+    compositor.Supported = true;
+    compositor.Dark = false;
+    window->SetFrameEffect(1);
+    EXPECT_EQ(window->FrameEffect, 0) << "not with dark mode off";
+    EXPECT_TRUE(compositor.Attributes.empty());
+
+    // Dark mode comes: the theme change applies the option.
+    compositor.Dark = true;
+    MainState->Settings.Options.UseMica = 2;
+    ::SendMessageW(window->Handle(), WM_THEMECHANGED, 0, 0);
+    EXPECT_EQ(window->FrameEffect, 2);
+    const std::vector<std::pair<DWORD, DWORD>> expected{{38, 2}, {2, 2}};
+    EXPECT_EQ(compositor.Attributes, expected) << "main-window backdrop, rendering policy enabled";
+    window->SetFrameEffect(2);
+    EXPECT_EQ(compositor.Attributes.size(), 2u) << "the same effect again calls nothing";
+
+    // The glass: the bars around the document.
+    window->UpdateFrameEffect();
+    const int tabRow = window->PageControlControl->Pages(0)->Top();
+    const TGlassFrame bars{true, 4, window->CoolBar->Height() + tabRow, 4, 4 + window->StatusBarControl->Height(), false};
+    EXPECT_EQ(window->GlassFrame, bars);
+    ASSERT_FALSE(compositor.Frames.empty());
+    EXPECT_EQ(compositor.Frames.back(), (std::array<int, 5>{bars.Left, bars.Top, bars.Right, bars.Bottom, 0}));
+
+    // Zen mode hides the tabs: no glass unless the sheet of glass is on.
+    MainState->Settings.Options.SheetOfGlass = false;
+    window->SetZenMode(true);
+    window->UpdateFrameEffect();
+    EXPECT_FALSE(window->GlassFrame.Enabled);
+    MainState->Settings.Options.SheetOfGlass = true;
+    window->UpdateFrameEffect();
+    EXPECT_TRUE(window->GlassFrame.Enabled);
+    EXPECT_EQ(compositor.Frames.back()[4], 1);
+    window->SetZenMode(false);
+
+    window->SetFrameEffect(0);
+    EXPECT_EQ(compositor.Attributes.back(), (std::pair<DWORD, DWORD>{2, 0})) << "the window style decides again";
+    EXPECT_EQ(compositor.Attributes[compositor.Attributes.size() - 2], (std::pair<DWORD, DWORD>{38, 0}));
+    SetFrameCompositor(nullptr);
+}
+
+template <class Condition> bool PumpUntil(Condition condition)
+{
+    const DWORD end = ::GetTickCount() + 20000;
+    while (!condition()) {
+        if (static_cast<int>(::GetTickCount() - end) > 0)
+            return false;
+        Application().ProcessMessages();
+        ::Sleep(5);
+    }
+    return true;
+}
+
+TEST_F(ViewCommandsTest, ZenMarginsSplittersAndTheFade)
+{
+    TEditorForm* document = Open(nullptr, "zen.txt", "zen\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+    window->Layout.ZenLeftMargin = 5000; // more than the monitor allows
+    window->SetZenMode(true);
+    const int cw = window->ClientWidth();
+    const int splitters = window->ZenSplitters[0]->Width() + window->ZenSplitters[2]->Width();
+    EXPECT_EQ(window->PaintBoxes[0]->Width(), cw - splitters - 105 - 200) << "the right margin was still at its design size";
+    EXPECT_EQ(cw - splitters - window->PaintBoxes[0]->Width() - window->PaintBoxes[2]->Width(), 200)
+        << "the largest margins that leave the document 200 pixels";
+    EXPECT_EQ(window->Layout.ZenLeftMargin, 5000) << "the remembered size changes only when a splitter moves";
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(window->ZenSplitters[i]->Visible()) << i;
+
+    // Dragging the left splitter: symmetric, the right margin follows and both are remembered.
+    window->PaintBoxes[0]->SetBounds(0, window->PaintBoxes[0]->Top(), 250, window->PaintBoxes[0]->Height());
+    window->ZenSplitterMoved(0);
+    EXPECT_EQ(window->PaintBoxes[2]->Width(), 250);
+    EXPECT_EQ(window->Layout.ZenLeftMargin, 250);
+    EXPECT_EQ(window->Layout.ZenRightMargin, 250);
+    bool accept = false;
+    window->ZenSplitterCanResize(0, (cw - splitters - 200) / 2, accept);
+    EXPECT_TRUE(accept) << "the document keeps exactly 200 pixels";
+    window->ZenSplitterCanResize(0, (cw - splitters - 200) / 2 + 1, accept);
+    EXPECT_FALSE(accept);
+
+    // Entering faded the decorations in; the countdown fades them out, the editors drop them.
+    EXPECT_TRUE(PumpUntil([&] { return window->FadeState == 0; }));
+    EXPECT_EQ(window->FadeLevel, 1.0f);
+    EXPECT_TRUE(window->IsFadeShown());
+    window->HideControlTimerTimer();
+    EXPECT_FALSE(document->NotePad->ShowDecorations());
+    EXPECT_TRUE(PumpUntil([&] { return window->FadeState == 2; }));
+    EXPECT_EQ(window->FadeLevel, 0.0f);
+    EXPECT_FALSE(window->AnimationTimer->Enabled());
+
+    // A mouse message at the same place does not start the countdown; a movement does.
+    RECT bounds{};
+    ::GetWindowRect(window->Handle(), &bounds);
+    ::SetCursorPos(bounds.left + 400, bounds.top + 400);
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    window->LastMousePos = {cursor.x, cursor.y};
+    window->TrackZenMouse();
+    EXPECT_FALSE(window->HideControlTimer->Enabled());
+    EXPECT_EQ(window->FadeState, 2);
+    ::SetCursorPos(cursor.x + 5, cursor.y + 5);
+    window->TrackZenMouse();
+    EXPECT_TRUE(window->HideControlTimer->Enabled());
+    EXPECT_EQ(window->FadeState, 1);
+    EXPECT_TRUE(document->NotePad->ShowDecorations());
+
+    window->SetZenMode(false);
+    EXPECT_FALSE(window->ZenModeTimer->Enabled());
+    EXPECT_FALSE(window->HideControlTimer->Enabled());
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_FALSE(window->PaintBoxes[i]->Visible()) << i;
+}
+
+TEST_F(ViewCommandsTest, AShorterCounterTextLeavesNoRemains)
+{
+    TEditorForm* document = Open(nullptr, "count.txt", "count\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+    MainState->Settings.Options.HideWordCount = false; // readable whatever the fade
+    MainState->Settings.NotePadOptions.General = {0x000000, 0xFFFFFF};
+    window->SetZenMode(true);
+    TPaintBox& box = *window->PaintBoxes[3];
+    const auto darkPixels = [&](const TRect& r) {
+        HDC dc = ::GetDC(box.Handle());
+        int count = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) {
+                const COLORREF c = ::GetPixel(dc, x, y);
+                if (GetRValue(c) < 200)
+                    ++count;
+            }
+        ::ReleaseDC(box.Handle(), dc);
+        return count;
+    };
+    window->SetPaintBox4Text(u"1,234,567 characters and more");
+    window->PaintBox4Paint();
+    window->RepaintCounterForTest();
+    const TRect wide = window->ZenCounterRect;
+    ASSERT_GT(wide.Right - wide.Left, 100);
+    EXPECT_GT(darkPixels(wide), 50) << "the text is drawn";
+    window->SetPaintBox4Text(u"12");
+    window->RepaintCounterForTest();
+    const TRect narrow = window->ZenCounterRect;
+    EXPECT_LT(narrow.Right - narrow.Left, wide.Right - wide.Left);
+    EXPECT_EQ(darkPixels({wide.Left, wide.Top, narrow.Left, wide.Bottom}), 0) << "left of the new text";
+    EXPECT_EQ(darkPixels({narrow.Right, wide.Top, wide.Right, wide.Bottom}), 0) << "right of the new text";
+    EXPECT_GT(darkPixels(narrow), 0);
+    window->SetZenMode(false);
+}
+
+TEST_F(ViewCommandsTest, FullScreenChromeComesBackAtTheTopEdge)
+{
+    TEditorForm* document = Open(nullptr, "top.txt", "top\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+    window->SetFullScreen(true);
+    ASSERT_EQ(window->BorderStyle(), TFormBorderStyle::bsNone);
+    RECT bounds{};
+    ::GetWindowRect(window->Handle(), &bounds);
+
+    // The mouse held by a drag reaching the top edge: nothing changes.
+    ::SetCapture(window->Handle());
+    ::SetCursorPos(bounds.left + 300, bounds.top + 1);
+    window->FullScreenTimerTimer();
+    EXPECT_EQ(window->BorderStyle(), TFormBorderStyle::bsNone);
+    ::ReleaseCapture();
+
+    window->FullScreenTimerTimer();
+    EXPECT_EQ(window->BorderStyle(), TFormBorderStyle::bsSizeable) << "the top 4 rows bring the chrome back";
+    EXPECT_TRUE(window->CoolBar->Visible());
+    EXPECT_TRUE(window->FullScreen);
+
+    ::SetCursorPos(bounds.left + 300, bounds.top + 300);
+    window->FullScreenTimerTimer();
+    EXPECT_EQ(window->BorderStyle(), TFormBorderStyle::bsNone) << "back in the document: hidden again";
+    EXPECT_FALSE(window->CoolBar->Visible());
+    window->SetFullScreen(false);
 }
 
 } // namespace
