@@ -82,11 +82,7 @@ bool IsPlaceholder(const TAction* action, StringView name) { return action && ac
 TMenuItem* TChildForm::AddPopupItem(TMenuItem* parent, const String& caption, TAction* action)
 {
     TMenuItem* item = Make<TMenuItem>();
-    item->SetAction(action);
-    if (!action || !caption.empty())
-        item->SetCaption(caption);
-    if (caption == u"-")
-        item->SetHint(u" ");
+    SetUpMenuItem(*item, caption, action);
     parent->Add(item);
     return item;
 }
@@ -318,11 +314,7 @@ void TChildForm::FreeGeneratedItems(TMenuItem* item)
 TMenuItem* TChildForm::InsertGeneratedItem(TMenuItem* parent, int index, const String& caption, TAction* action)
 {
     TPopupMenuItem* item = Make<TPopupMenuItem>();
-    item->SetAction(action);
-    if (!action || !caption.empty())
-        item->SetCaption(caption);
-    if (caption == u"-")
-        item->SetHint(u" ");
+    SetUpMenuItem(*item, caption, action);
     parent->Insert(index, item);
     return item;
 }

@@ -65,3 +65,14 @@ class TPopupMenuItem : public TMenuItem {
 public:
     using TMenuItem::TMenuItem;
 };
+
+// An item made at run time: bound to action (whose caption it shows unless caption is given), or a
+// text item; "-" makes a separator, whose hint is a space.
+inline void SetUpMenuItem(TMenuItem& item, const String& caption, TAction* action)
+{
+    item.SetAction(action);
+    if (!action || !caption.empty())
+        item.SetCaption(caption);
+    if (caption == u"-")
+        item.SetHint(u" ");
+}
