@@ -171,7 +171,8 @@ void TChildForm::CreatePopupMenus()
     ViewModeCustomizePopupMenuItem = AddPopupItem(ViewModesPopupMenu->Items(), {}, Action(u"ViewModeCustomizeAction"));
     ViewModesPopupMenu->OnPopup = [this](TPopupMenu&) { ViewModesPopupMenuPopup(); };
 
-    ViewToolBarsPopupMenu = Make<TPopupMenu>();
+    // Attached to controls: their items must not answer keys (the menu only shows them).
+    ViewToolBarsPopupMenu = Make<TPopupMenuEx>();
     ViewToolBarsPopupMenu->Name = u"ViewToolBarsPopupMenu";
     ViewToolBarsPopupMenu->LeftButtonOnly = true;
     AddActionItems(ViewToolBarsPopupMenu, {u"ViewStandardBarAction", u"ViewMacrosBarAction", u"ViewMarkersBarAction",
@@ -197,7 +198,7 @@ void TChildForm::CreatePopupMenus()
 
     CreateMarkersBarPopupMenu();
 
-    ViewOutputBarPopupMenu = Make<TPopupMenu>();
+    ViewOutputBarPopupMenu = Make<TPopupMenuEx>();
     ViewOutputBarPopupMenu->Name = u"ViewOutputBarPopupMenu";
     root = ViewOutputBarPopupMenu->Items();
     // The editing items of an edit box: those the output bar does not offer stay hidden.
