@@ -197,6 +197,7 @@ void TChildForm::CreatePopupMenus()
         bar->PopupMenu = ViewToolBarsPopupMenu;
 
     CreateMarkersBarPopupMenu();
+    CreateTabPopupMenu();
 
     ViewOutputBarPopupMenu = Make<TPopupMenuEx>();
     ViewOutputBarPopupMenu->Name = u"ViewOutputBarPopupMenu";
@@ -595,9 +596,13 @@ void TChildForm::FileOpenPopupMenuItemClick2()
         OpenFileEntry(entry->HelpContext, entry->Tag);
 }
 
-void TChildForm::FileOpenFromThisFolderPopupMenuItemClick2()
+void TChildForm::FileOpenFromThisFolderPopupMenuItemClick2() { OpenFromFolderOf(FilePopupPath()); }
+
+void TChildForm::FileOpenInExplorerPopupMenuItemClick2() { ShowInExplorer(FilePopupPath()); }
+
+void TChildForm::OpenFromFolderOf(const String& path)
 {
-    const String folder = ExtractFilePath(FilePopupPath());
+    const String folder = ExtractFilePath(path);
     if (!DirectoryExistsSafe(folder)) {
         ShowPathNotFound(folder);
         return;
@@ -612,9 +617,8 @@ void TChildForm::FileOpenFromThisFolderPopupMenuItemClick2()
     OpenInitialDir.clear();
 }
 
-void TChildForm::FileOpenInExplorerPopupMenuItemClick2()
+void TChildForm::ShowInExplorer(const String& path)
 {
-    const String path = FilePopupPath();
     if (!FileExistsSafe(path)) {
         ShowPathNotFound(path);
         return;

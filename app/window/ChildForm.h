@@ -367,6 +367,33 @@ public:
     void MarkerDeleteClick();
     void MarkerFlagClick(TMenuItem* item, uint8_t flag);
     void MarkerFindClick(TMarkerFind find);
+    void OpenFromFolderOf(const String& path);
+    void ShowInExplorer(const String& path);
+
+    // The tab menu (ChildForm.TabMenu.cpp): its items act on TabMenuDocument, whose tab was clicked.
+    TPopupMenu* TabPopupMenu = nullptr;
+    TEditorForm* TabMenuDocument = nullptr; // not owned
+    void CreateTabPopupMenu();
+    void PopupTabMenu(int pageIndex, TPoint screenPoint);
+    void TabPopupMenuPopup();
+    int PageIndexOf(TEditorForm* document) const;
+    // Closes the tabs left and/or right of document's: the modified ones are asked first, and a
+    // Cancel closes none.
+    void CloseTabsBeside(TEditorForm* document, bool left, bool right);
+    void TabSave(TEditorForm* document);
+    void TabClose(TEditorForm* document);
+    void TabCloseOthers(TEditorForm* document);
+    void TabCloseLeft(TEditorForm* document);
+    void TabCloseRight(TEditorForm* document);
+    void TabNewGroup(TEditorForm* document);
+    void TabNewGroupHorz(TEditorForm* document);
+    void TabNewGroupVert(TEditorForm* document);
+    void TabMoveNextGroup(TEditorForm* document);
+    void TabMovePrevGroup(TEditorForm* document);
+    void TabOpenFromThisFolder(TEditorForm* document);
+    void TabOpenInExplorer(TEditorForm* document);
+    void TabCopyPath(TEditorForm* document);
+    void TabOptions(TEditorForm* document);
 
     // File, reload, recent-file and conversion commands (ChildForm.FileCommands.cpp and neighbours).
 
