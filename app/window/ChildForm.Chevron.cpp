@@ -34,18 +34,12 @@ std::vector<TToolButton*> CutOffButtons(TToolBar& bar)
 TMenuItem* TChildForm::AddChevronItem(TMenuItem* parent, TAction* action, const String& caption)
 {
     TMenuItem* item = Make<TMenuItem>();
-    item->SetAction(action);
-    if (!action || !caption.empty())
-        item->SetCaption(caption);
+    SetUpMenuItem(*item, caption, action);
     (parent ? parent : ChevronPopupMenu->Items())->Add(item);
     return item;
 }
 
-void TChildForm::AddChevronSeparator()
-{
-    TMenuItem* item = AddChevronItem(nullptr, nullptr, u"-");
-    item->SetHint(u" ");
-}
+void TChildForm::AddChevronSeparator() { AddChevronItem(nullptr, nullptr, u"-"); }
 
 void TChildForm::FillChevronDropdown(TMenuItem* entry, TToolButton& button)
 {

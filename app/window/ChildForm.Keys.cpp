@@ -24,6 +24,7 @@ void TChildForm::BindKeysAndMenus()
 {
     ChevronPopupMenu->AutoPopup = false;
     ChevronPopupMenu->LeftButtonOnly = true;
+    CreatePopupMenus();
     ActionList->ChordsEnabled = true;
     ActionList->OnExecute = [this](TAction& action, bool& handled) { ActionListExecute(action, handled); };
     ApplicationEvents->OnHint = [this] { ShowActionHint(Application().Hint()); };

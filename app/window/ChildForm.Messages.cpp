@@ -56,6 +56,7 @@ void TChildForm::WndProc(TMessage& message)
         message.Result = 0;
         return;
     case VM_POPUPEDITORMENU:
+        VMPopupEditorMenu();
         message.Result = 0;
         return;
     case WM_SYSCOMMAND:
@@ -161,6 +162,6 @@ void TChildForm::PopupItemCommand(uintptr_t command)
     case TPopupItemCommand::ToolsCustomize: execute(u"ToolsToolCustomizeAction"); break;
     case TPopupItemCommand::MarkerDeleteAll: execute(u"ViewMarkerDeleteAllAction"); break;
     case TPopupItemCommand::MarkerCustomize: execute(u"ViewMarkerCustomizeAction"); break;
-    default: break; // the item commands come with the pop-up menus
+    default: RunPopupItemCommand(PopupItemCommandOf(command)); break;
     }
 }

@@ -137,6 +137,16 @@ void TChildForm::PageControlMessage(TMessage& message, const std::function<void(
         message.Result = 0;
         return;
     }
+    case WM_RBUTTONUP:
+        // A tab's own menu, for the document on that tab.
+        if (const int tab = TabAt(point); tab >= 0) {
+            POINT screen{point.X, point.Y};
+            ::ClientToScreen(PageControlControl->Handle(), &screen);
+            PopupTabMenu(tab, {screen.x, screen.y});
+            message.Result = 0;
+            return;
+        }
+        break;
     case WM_MBUTTONUP:
         if (const int tab = TabAt(point); tab >= 0) {
             if (TEditorForm* document = DocumentAt(tab))

@@ -15,6 +15,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -53,6 +54,9 @@ class TTimer;
 class TToolBar;
 class TToolButton;
 struct TRecentMenuEntry;
+class TMarkerToolButton;
+struct TFileMenuEntry;
+enum class TPopupItemCommand : uint8_t;
 
 class TChildForm : public TCustomScaledForm, public TChildFormServices {
 public:
@@ -247,6 +251,152 @@ public:
     void AddChevronSeparator();
     void FillChevronDropdown(TMenuItem* entry, TToolButton& button);
     void BuildButtonChevronMenu(TToolBar& bar, int limit);
+
+    // Popup menus (ChildForm.Popups.cpp). The editor context menu is PopupMenuControl.
+    TPopupMenu* PopupMenu2 = nullptr; // of a menu entry or an item bar's button
+    TPopupMenu* FilePopupMenu = nullptr;
+    TPopupMenu* FileReloadPopupMenu = nullptr;
+    TPopupMenu* FileLineEndingsPopupMenu = nullptr;
+    TPopupMenu* ViewModesPopupMenu = nullptr;
+    TPopupMenu* ViewToolBarsPopupMenu = nullptr;
+    TPopupMenu* ViewMarkersBarPopupMenu = nullptr;
+    TPopupMenu* ViewOutputBarPopupMenu = nullptr;
+    TPopupMenu* ViewFontPopupMenu = nullptr;
+    TMenuItem* MacrosEditPopupMenuItem = nullptr;
+    TMenuItem* MacrosCustomizePopupMenuItem = nullptr;
+    TMenuItem* ToolsPluginPropPopupMenuItem = nullptr;
+    TMenuItem* ToolsPluginCustomizePopupMenuItem = nullptr;
+    TMenuItem* ToolsToolPropPopupMenuItem = nullptr;
+    TMenuItem* ToolsToolCustomizePopupMenuItem = nullptr;
+    TMenuItem* AssignKeyboardShortcutPopupMenuItem = nullptr;
+    TMenuItem* FileOpenPopupMenuItem = nullptr;
+    TMenuItem* FilePinToListPopupMenuItem = nullptr;
+    TMenuItem* FileUnpinFromListPopupMenuItem = nullptr;
+    TMenuItem* FileRemovePopupMenuItem = nullptr;
+    TMenuItem* FileOpenFromThisFolderPopupMenuItem = nullptr;
+    TMenuItem* FileOpenInExplorerPopupMenuItem = nullptr;
+    TMenuItem* FileCopyPathPopupMenuItem = nullptr;
+    TMenuItem* ViewModeCustomizePopupMenuItem = nullptr;
+    TMenuItem* ViewToolsBarPopupMenuItem = nullptr;
+    TMenuItem* ViewToolBarTitlesPopupMenuItem = nullptr;
+    TMenuItem* ViewToolBarsCustomizePopupMenuItem = nullptr;
+    // What the context menu found under its point when it last opened.
+    String PopupLink;
+    String PopupLinkFile;
+    uint32_t PopupLinkColor = 0x1FFFFFFF;
+    std::vector<String> PopupSuggestions;
+    String OpenInitialDir;  // the folder of the next open dialog (open from this folder)
+    TPoint ScrollHerePoint; // screen point where a scroll-bar popup opened
+    // The output bar's console input state.
+    int32_t OutputClickPos = 0;
+    int32_t OutputStart = 0;
+    int32_t InputStart = -1;
+    int32_t OutputPendingLength = 0;
+    String InputText;
+    // The plug-in bands the tool-bar popup lists: text, shown, and a tag the toggle gets back.
+    struct TPluginBandItem {
+        String Text;
+        bool Visible = false;
+        int Tag = 0;
+    };
+    std::vector<TPluginBandItem> PluginBandItems;
+    // Set by the parts that come with the plug-in host, the console runner and the markers: what
+    // the popup items hand on to them.
+    std::function<bool(const TAction& pluginAction)> PluginHasProperties;
+    std::function<void(TPopupItemCommand command, TComponent* component)> OnItemPropertiesCommand;
+    std::function<void(int tag)> OnTogglePluginBand;
+    std::function<void(const String& line)> OnConsoleInput;
+    std::function<void(TEditorForm* document, const String& fileName, int32_t line, int32_t column)> OnOpenFoundFile;
+
+    void CreatePopupMenus();
+    void PopupMenuPopup(TPopupMenu& sender);
+    // The context menu's two steps over one level of items and everything below it.
+    void FreeGeneratedItems(TMenuItem* item);
+    void ExpandPopupItems(TMenuItem* item);
+    void PopupMenu2Popup();
+    void FilePopupMenuPopup();
+    void ViewModesPopupMenuPopup();
+    void ViewToolBarsPopupMenuPopup();
+    void WindowScrollPopupMenuPopup(bool horizontal);
+    // Ends the menu loop and posts VM_POPUPITEMCOMMAND; RunPopupItemCommand runs it afterwards.
+    void PostPopupItemCommand(TPopupItemCommand command);
+    void RunPopupItemCommand(TPopupItemCommand command);
+    void RepopupEditorMenu();
+    void VMPopupEditorMenu();
+    void ReopenMenuBarMenu(TToolButton* button);
+    void FilePinToListPopupMenuItemClick();
+    void FileUnpinFromListPopupMenuItemClick();
+    void FileRemovePopupMenuItemClick();
+    void FileCopyPathPopupMenuItemClick();
+    void MacrosEditPopupMenuItemClick2();
+    void AssignKeyboardShortcutPopupMenuItemClick2();
+    void FileOpenPopupMenuItemClick2();
+    void FileOpenFromThisFolderPopupMenuItemClick2();
+    void FileOpenInExplorerPopupMenuItemClick2();
+    void OutputBarPaste();
+    void ViewOutputBarGoToFilePopupMenuItemClick();
+    TMenuItem* AddPopupItem(TMenuItem* parent, const String& caption, TAction* action = nullptr);
+    void AddActionItems(TPopupMenu* menu, std::initializer_list<const char16_t*> names);
+    TMenuItem* InsertGeneratedItem(TMenuItem* parent, int index, const String& caption, TAction* action = nullptr);
+    int InsertFileEntries(TMenuItem* parent, int index, const std::vector<TFileMenuEntry>& entries);
+    void OpenFileEntry(int commandId, int index);
+    String FileEntryPath(int commandId, int index) const;
+    String FilePopupPath() const;
+    void MoveFileEntry(bool pin);
+    void ShowFileEntryMenuAgain(TMenuItem* entry);
+    void ShowPathNotFound(const String& path);
+    void RunAction(StringView name);
+    // The marker buttons' popup: its items act on the button it opened on.
+    enum class TMarkerFind : uint8_t { Previous, Next, All, Replace };
+    bool MarkersHaveGroups = false;
+    bool MarkerWrapAround = false;
+    std::function<void()> OnMarkersChanged; // the program's marker list and every Markers bar again
+    std::function<void(TEditorForm* document, const TMarkerToolButton& button, TMarkerFind find)> OnFindMarker;
+    TMenuItem* MarkerEnableItem = nullptr;
+    TMenuItem* MarkerEnableGroupItem = nullptr;
+    TMenuItem* MarkerDisableGroupItem = nullptr;
+    TMenuItem* MarkerWholeWordItem = nullptr;
+    TMenuItem* MarkerMatchCaseItem = nullptr;
+    TMenuItem* MarkerRegExItem = nullptr;
+    TMenuItem* MarkerAroundItem = nullptr;
+    TMenuItem* MarkerFindAllItem = nullptr;
+    void CreateMarkersBarPopupMenu();
+    void ViewMarkersBarPopupMenuPopup();
+    TMarkerToolButton* PopupMarkerButton() const;
+    void ApplyMarkerChange();
+    void SetMarkerEnabled(TMarkerToolButton& button, bool enabled);
+    void MarkerEnableClick();
+    void MarkerGroupClick(bool enable);
+    void MarkerDeleteClick();
+    void MarkerFlagClick(TMenuItem* item, uint8_t flag);
+    void MarkerFindClick(TMarkerFind find);
+    void OpenFromFolderOf(const String& path);
+    void ShowInExplorer(const String& path);
+
+    // The tab menu (ChildForm.TabMenu.cpp): its items act on TabMenuDocument, whose tab was clicked.
+    TPopupMenu* TabPopupMenu = nullptr;
+    TEditorForm* TabMenuDocument = nullptr; // not owned
+    void CreateTabPopupMenu();
+    void PopupTabMenu(int pageIndex, TPoint screenPoint);
+    void TabPopupMenuPopup();
+    int PageIndexOf(TEditorForm* document) const;
+    // Closes the tabs left and/or right of document's: the modified ones are asked first, and a
+    // Cancel closes none.
+    void CloseTabsBeside(TEditorForm* document, bool left, bool right);
+    void TabSave(TEditorForm* document);
+    void TabClose(TEditorForm* document);
+    void TabCloseOthers(TEditorForm* document);
+    void TabCloseLeft(TEditorForm* document);
+    void TabCloseRight(TEditorForm* document);
+    void TabNewGroup(TEditorForm* document);
+    void TabNewGroupHorz(TEditorForm* document);
+    void TabNewGroupVert(TEditorForm* document);
+    void TabMoveNextGroup(TEditorForm* document);
+    void TabMovePrevGroup(TEditorForm* document);
+    void TabOpenFromThisFolder(TEditorForm* document);
+    void TabOpenInExplorer(TEditorForm* document);
+    void TabCopyPath(TEditorForm* document);
+    void TabOptions(TEditorForm* document);
 
     // File, reload, recent-file and conversion commands (ChildForm.FileCommands.cpp and neighbours).
     void BindFileCommands();

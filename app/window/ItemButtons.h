@@ -1,4 +1,5 @@
-// The buttons of the Macros and Markers bars and the menu entries that stand for marker buttons.
+// The buttons of the Macros and Markers bars, the menu entries that stand for marker buttons and
+// the items the editor context menu generates.
 #pragma once
 
 #include "ui/framework/Menus.h"
@@ -58,3 +59,20 @@ protected:
 private:
     TMarkerToolButton* FButton = nullptr; // not owned: a button of the Markers bar
 };
+
+// An item the editor context menu makes as it opens; all of them go before the next opening.
+class TPopupMenuItem : public TMenuItem {
+public:
+    using TMenuItem::TMenuItem;
+};
+
+// An item made at run time: bound to action (whose caption it shows unless caption is given), or a
+// text item; "-" makes a separator, whose hint is a space.
+inline void SetUpMenuItem(TMenuItem& item, const String& caption, TAction* action)
+{
+    item.SetAction(action);
+    if (!action || !caption.empty())
+        item.SetCaption(caption);
+    if (caption == u"-")
+        item.SetHint(u" ");
+}

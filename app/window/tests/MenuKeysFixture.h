@@ -27,6 +27,9 @@ struct TMenuKeysDocument {
     TChildForm* Window = nullptr;
     TNotePad* Editor = nullptr;
     String FileName;
+    bool Modified = false;
+    bool AllowClose = true; // the answer to the close query
+    int Focused = 0;
     std::vector<String> Executed;
 };
 
@@ -39,6 +42,7 @@ inline TMenuKeysDocument* AsMenuKeysDocument(TEditorForm* document)
 class TMenuKeysDocuments final : public IWindowDocuments {
 public:
     std::vector<std::unique_ptr<TMenuKeysDocument>> Documents;
+    std::vector<String> Log; // close queries and frees, by file name
 
     TMenuKeysDocument* Add(TChildForm& window, const String& fileName)
     {
@@ -68,17 +72,22 @@ public:
     TTabSheet* PageOf(TEditorForm* document) override { return AsMenuKeysDocument(document)->Page; }
     TChildForm* WindowOf(TEditorForm* document) override { return AsMenuKeysDocument(document)->Window; }
     void MoveTo(TEditorForm*, TChildForm*) override {}
-    bool CloseQuery(TEditorForm*) override { return true; }
+    bool CloseQuery(TEditorForm* document) override
+    {
+        Log.push_back(u"ask " + AsMenuKeysDocument(document)->FileName);
+        return AsMenuKeysDocument(document)->AllowClose;
+    }
     void Close(TEditorForm*) override {}
     void Free(TEditorForm* document) override
     {
         TMenuKeysDocument* fake = AsMenuKeysDocument(document);
+        Log.push_back(u"free " + fake->FileName);
         fake->Page->SetPageControl(nullptr);
         fake->Page = nullptr;
         EditorForms->Remove(document);
         EditorFormsByActivation->Remove(document);
     }
-    void Focus(TEditorForm*) override {}
+    void Focus(TEditorForm* document) override { ++AsMenuKeysDocument(document)->Focused; }
     int FocusedPane(TEditorForm*) override { return 0; }
     TNotePad* NotePadOf(TEditorForm* document) override { return AsMenuKeysDocument(document)->Editor; }
     TNotePad* ActivePaneOf(TEditorForm* document) override { return AsMenuKeysDocument(document)->Editor; }
@@ -89,6 +98,7 @@ public:
         TCaptionState state;
         state.FileName = AsMenuKeysDocument(document)->FileName;
         state.UntitledName = u"無題";
+        state.Modified = AsMenuKeysDocument(document)->Modified;
         return state;
     }
     void UpdateIcon(TEditorForm*) override {}
@@ -106,9 +116,14 @@ public:
 class TMenuKeysHost final : public IChildFormHost {
 public:
     TProgramSettings Program;
+    std::vector<String> Opened;
     TProgramSettings& Settings() override { return Program; }
     TSharedImageLists* ImageLists() override { return nullptr; }
-    TEditorForm* OpenFile(TChildForm*, const String&) override { return nullptr; }
+    TEditorForm* OpenFile(TChildForm*, const String& fileName) override
+    {
+        Opened.push_back(fileName);
+        return nullptr;
+    }
     void NotifyPlugins(HWND, uint32_t, intptr_t) override {}
     void SaveWorkspace() override {}
     void ClearSpellIgnoreList() override {}

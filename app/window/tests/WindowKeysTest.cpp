@@ -4,6 +4,8 @@
 // arrows turned in vertical writing and Alt with a caret key given to the editor.
 #include "engine/input/NotePad.h"
 
+#include "engine/input/Clipboard.h"
+
 #include "MenuKeysFixture.h"
 
 #include "app/window/ChildForm.h"
@@ -243,6 +245,15 @@ TEST_F(WindowKeysTest, TheOutputBarLeavesAllButItsElevenCommandsToItself)
             EXPECT_TRUE(Ran.empty()) << c.Name;
         EXPECT_EQ(Window->ActionList->PendingChord(), 0) << c.Name;
     }
+    // The output bar's popup menu shows Ctrl+V beside its console paste, but the key stays the
+    // bar's own: nothing is sent to a console.
+    std::vector<String> sent;
+    Window->OnConsoleInput = [&](const String& line) { sent.push_back(line); };
+    ASSERT_TRUE(SetClipboardText(u"x\r\ny", false, false));
+    HoldKeys({VK_CONTROL});
+    PressKey(memo->Handle(), 'V');
+    HoldKeys({});
+    EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(WindowKeysTest, AMenuHintShowsInTheSimplePanelAndGoesAgain)

@@ -1,0 +1,394 @@
+// The popup menus of a shown editor window under Wine: the editor context menu built for caret
+// situations (a link, a file reference, plain text, suggestions, the file lists), built afresh at
+// each opening; deferred commands that run once the menu loop is over; the file-entry, tool-bar,
+// marker and output-bar popups.
+#include "engine/input/NotePad.h"
+
+#include "MenuKeysFixture.h"
+
+#include "app/window/ChildForm.h"
+#include "app/window/ItemButtons.h"
+#include "app/window/PopupRules.h"
+#include "app/window/WindowMessages.h"
+#include "engine/input/Clipboard.h"
+#include "engine/language/HunSpell.h"
+#include "engine/view/SharedEngines.h"
+#include "ui/framework/ActnList.h"
+#include "ui/framework/Menus.h"
+#include "ui/controls/ToolBarEx.h"
+#include "ui/framework/ToolBar.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+extern String KeyboardStartCategory;
+extern String KeyboardStartCommand;
+
+namespace {
+
+class WindowPopupsTest : public MenuKeysFixture {
+protected:
+    void SetUp() override
+    {
+        MenuKeysFixture::SetUp();
+        Window = NewShownWindow();
+        Document = Documents.Add(*Window, u"popups.txt");
+        Editor = Document->Editor;
+        // A layout like the saved one: commands, the link items and the placeholders in sub-menus.
+        TMenuItem* root = Window->PopupMenu()->Items();
+        const auto add = [&](TMenuItem* parent, const char16_t* caption, const char16_t* action = nullptr) {
+            TMenuItem* item = Window->Make<TMenuItem>();
+            if (action)
+                item->SetAction(Window->Action(action));
+            else
+                item->SetCaption(caption);
+            parent->Add(item);
+            return item;
+        };
+        add(root, nullptr, u"EditCopyAction");
+        add(root, u"-");
+        CopyLink = add(root, nullptr, u"EditCopyLinkAction");
+        OpenLink = add(root, nullptr, u"EditOpenLinkAction");
+        Spelling = add(root, u"スペル チェック(&S)");
+        add(Spelling, nullptr, u"EditSuggestAction");
+        Files = add(root, u"最近使ったファイル(&F)");
+        add(Files, nullptr, u"FileRecentFileListAction");
+        add(Files, u"-");
+        add(Files, nullptr, u"FileRecentClosedFileListAction");
+        Fonts = add(root, u"フォント(&N)");
+        add(Fonts, nullptr, u"ViewFontListAction");
+        // Nothing the test does should reach the options dialog unless a test says so.
+        ExecuteOptionsDialog = nullptr;
+        // The commands act on real document forms: here every action only says that it ran.
+        for (int i = 0; i < Window->ActionList->ActionCount(); ++i)
+            Window->ActionList->Actions(i)->OnExecute = [this](TAction& a) { Ran.push_back(a.Name); };
+    }
+    void TearDown() override
+    {
+        ExecuteOptionsDialog = nullptr;
+        MenuKeysFixture::TearDown();
+    }
+
+    void OpenContextMenu() { Window->PopupMenuPopup(*Window->PopupMenuControl); }
+    static std::vector<String> Captions(const TMenuItem* item)
+    {
+        std::vector<String> captions;
+        for (int i = 0; i < item->Count(); ++i)
+            captions.push_back(item->Items(i)->Caption());
+        return captions;
+    }
+    void PlaceCaret(const String& text, StringView at)
+    {
+        Editor->SetText(text);
+        Editor->SetSelStart(static_cast<int32_t>(text.find(at)) + 1);
+    }
+    // Takes a posted message of the window out of the queue: whether it was there.
+    bool TakePosted(UINT message, WPARAM* wParam = nullptr)
+    {
+        MSG msg;
+        if (!::PeekMessageW(&msg, Window->Handle(), message, message, PM_REMOVE))
+            return false;
+        if (wParam)
+            *wParam = msg.wParam;
+        return true;
+    }
+
+    TChildForm* Window = nullptr;
+    TMenuKeysDocument* Document = nullptr;
+    TNotePad* Editor = nullptr;
+    TMenuItem *CopyLink = nullptr, *OpenLink = nullptr, *Spelling = nullptr, *Files = nullptr, *Fonts = nullptr;
+    std::vector<String> Ran;
+};
+
+TEST_F(WindowPopupsTest, TheContextMenuNamesTheLinkUnderTheCaret)
+{
+    const struct {
+        const char* Name;
+        String Text;
+        const char16_t* At;
+        bool Select;
+        String Copy, Open;
+        bool Enabled;
+    } cases[] = {
+        {"a web link", u"see https://example.com/x now", u"example", false, u"https://example.com/x をコピー",
+         u"https://example.com/x を開く", true},
+        {"plain text", u"nothing to follow here", u"follow", false, u"リンクをコピー", u"リンクを開く", false},
+        {"a selection in plain text", u"nothing to follow here", u"follow", true, u"リンクをコピー", u"リンクを開く", false},
+    };
+    for (const auto& c : cases) {
+        PlaceCaret(c.Text, c.At);
+        if (c.Select)
+            Editor->Select(static_cast<int32_t>(c.Text.find(c.At)), 6);
+        OpenContextMenu();
+        EXPECT_EQ(CopyLink->Caption(), c.Copy) << c.Name;
+        EXPECT_EQ(OpenLink->Caption(), c.Open) << c.Name;
+        EXPECT_EQ(Window->Action(u"EditCopyLinkAction")->Enabled(), c.Enabled) << c.Name;
+        EXPECT_EQ(Window->Action(u"EditOpenLinkAction")->Enabled(), c.Enabled) << c.Name;
+    }
+    // Each opening first refreshes the states of every menu's commands, in menu order, then the
+    // font slots of the font placeholder.
+    Ran.clear();
+    OpenContextMenu();
+    ASSERT_EQ(Ran.size(), 22u);
+    EXPECT_EQ(Ran.front(), u"FileAction");
+    EXPECT_EQ(Ran[20], u"HelpAction");
+    EXPECT_EQ(Ran.back(), u"ViewFontAction");
+}
+
+TEST_F(WindowPopupsTest, AFileReferenceOffersToGoToTheFile)
+{
+    // A line of tool output that starts with a reference to a file that exists.
+    wchar_t folder[MAX_PATH]{};
+    ::GetTempPathW(MAX_PATH, folder);
+    const String file = String(reinterpret_cast<const char16_t*>(folder)) + u"vesk-popup-ref.txt";
+    HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t*>(file.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ::CloseHandle(h);
+    Editor->SetFileNameLinks(true);
+    PlaceCaret(file + u"(12): error here", u"popup");
+    OpenContextMenu();
+    ::DeleteFileW(reinterpret_cast<const wchar_t*>(file.c_str()));
+    EXPECT_EQ(Window->PopupLinkFile, file);
+    // The link text is the reference as the editor reads it ("(12,1):" after the name).
+    ASSERT_EQ(Window->PopupLink.substr(0, file.size() + 4), file + u"(12,");
+    EXPECT_EQ(OpenLink->Caption(), Window->PopupLink + u" へ移動");
+    EXPECT_EQ(CopyLink->Caption(), Window->PopupLink + u" をコピー");
+}
+
+TEST_F(WindowPopupsTest, SuggestionsAreNumberedOrThePlaceholderSaysThereAreNone)
+{
+    // No misspelt word: the disabled placeholder and no ignore or add items.
+    PlaceCaret(u"plain words", u"words");
+    OpenContextMenu();
+    EXPECT_EQ(Captions(Spelling), std::vector<String>{u"(スペル チェックの提案はありません)"});
+    EXPECT_TRUE(Window->Action(u"EditSuggestAction")->Visible());
+    EXPECT_FALSE(Window->Action(u"EditSuggestAction")->Enabled());
+
+    // A misspelt word under the caret: its suggestions numbered with "&" literal, then ignore and add.
+    THunSpell spell;
+    ASSERT_TRUE(THunSpell::LibraryLoaded());
+    spell.LoadDictionary(u"en_US");
+    ASSERT_TRUE(spell.Opened());
+    SpellChecker = &spell;
+    Editor->SetSpellCheck(true);
+    Editor->SetText(u"the hosue is");
+    Editor->Select(6, 0);
+    OpenContextMenu();
+    const std::vector<String> captions = Captions(Spelling);
+    SpellChecker = nullptr;
+    EXPECT_EQ(Window->SuggestStart, 4);
+    EXPECT_EQ(Window->SuggestLength, 5);
+    ASSERT_GE(captions.size(), 4u);
+    EXPECT_FALSE(Spelling->Items(0)->Visible() && Window->Action(u"EditSuggestAction")->Visible())
+        << "the placeholder hides while there are suggestions";
+    EXPECT_EQ(captions[1].substr(0, 3), u"&1 ");
+    EXPECT_NE(std::find(captions.begin(), captions.end(), u"&1 house"), captions.end()) << "the first suggestion";
+    EXPECT_EQ(Spelling->Items(Spelling->Count() - 2)->Action(), Window->Action(u"EditSpellIgnoreAction"));
+    EXPECT_EQ(Spelling->Items(Spelling->Count() - 1)->Action(), Window->Action(u"EditSpellAddAction"));
+
+    // Opened again on a correct word: the suggestions are gone.
+    Editor->Select(1, 0);
+    OpenContextMenu();
+    EXPECT_EQ(Captions(Spelling), std::vector<String>{u"(スペル チェックの提案はありません)"});
+}
+
+TEST_F(WindowPopupsTest, FileListsAreNumberedAndBuiltOncePerOpening)
+{
+    TProgramSettings& settings = Host.Program;
+    settings.Options.MaxRecentFile = 10;
+    for (int i = 1; i <= 20; ++i)
+        settings.RecentFileList.Add(u"C:\\f" + U(std::to_string(i)) + u".txt");
+    settings.PinnedFileList.Add(u"C:\\R&D\\pinned.txt");
+    for (int round = 0; round < 2; ++round) {
+        OpenContextMenu();
+        const std::vector<String> captions = Captions(Files);
+        ASSERT_EQ(captions.size(), 14u) << "one set of entries, opening " << round;
+        EXPECT_EQ(captions[1], u"C:\\R&&D\\pinned.txt");
+        EXPECT_EQ(captions[2], u"-");
+        EXPECT_EQ(captions[3], u"&1 C:\\f1.txt");
+        EXPECT_EQ(captions[10], u"&8 C:\\f8.txt");
+        EXPECT_EQ(captions[11], u"さらに多く...(&.)");
+        EXPECT_EQ(Captions(Files->Items(11)), (std::vector<String>{u"&1 C:\\f9.txt", u"&2 C:\\f10.txt"}));
+        EXPECT_FALSE(Window->Action(u"FileRecentFileListAction")->Visible());
+        EXPECT_EQ(Fonts->Count(), 17) << "the placeholder and the sixteen font slots";
+    }
+    // An entry opens its file.
+    Files->Items(3)->Click();
+    EXPECT_EQ(Host.Opened, std::vector<String>{u"C:\\f1.txt"});
+}
+
+TEST_F(WindowPopupsTest, PinningAnEntryMovesItAndReopensTheContextMenu)
+{
+    TProgramSettings& settings = Host.Program;
+    settings.Options.MaxRecentFile = 10;
+    settings.RecentFileList.Add(u"C:\\a.txt");
+    settings.RecentFileList.Add(u"C:\\b.txt");
+    OpenContextMenu();
+    TMenuItem* entry = Files->Items(2); // "&2 C:\b.txt"
+    ASSERT_EQ(entry->Caption(), u"&2 C:\\b.txt");
+    Window->FilePopupMenu->PopupComponent = entry;
+    Window->FilePopupMenuPopup();
+    EXPECT_TRUE(Window->FilePinToListPopupMenuItem->Enabled());
+    EXPECT_FALSE(Window->FileUnpinFromListPopupMenuItem->Enabled());
+    Window->FilePinToListPopupMenuItem->Click();
+    EXPECT_EQ(settings.PinnedFileList.Count(), 1);
+    EXPECT_EQ(settings.PinnedFileList[0], u"C:\\b.txt");
+    EXPECT_EQ(settings.RecentFileList.Count(), 1);
+    EXPECT_TRUE(TakePosted(VM_POPUPEDITORMENU)) << "the context menu opens again";
+
+    // Copy path puts the entry's path on the clipboard.
+    OpenContextMenu();
+    Window->FilePopupMenu->PopupComponent = Files->Items(1); // the pinned entry now
+    Window->FileCopyPathPopupMenuItem->Click();
+    EXPECT_EQ(GetClipboardText(), u"C:\\b.txt");
+}
+
+TEST_F(WindowPopupsTest, DeferredCommandsRunAfterTheMenuLoop)
+{
+    TAction* save = Window->Action(u"FileSaveAction");
+    Window->PopupMenu2->PopupComponent = save;
+    Window->PopupMenu2Popup();
+    // A built-in command offers only the shortcut item.
+    for (TMenuItem* item : {Window->MacrosEditPopupMenuItem, Window->MacrosCustomizePopupMenuItem,
+                            Window->ToolsPluginPropPopupMenuItem, Window->ToolsPluginCustomizePopupMenuItem,
+                            Window->ToolsToolPropPopupMenuItem, Window->ToolsToolCustomizePopupMenuItem})
+        EXPECT_FALSE(item->Visible());
+    EXPECT_TRUE(Window->AssignKeyboardShortcutPopupMenuItem->Visible());
+
+    int dialogs = 0;
+    String category, command;
+    ExecuteOptionsDialog = [&](TChildForm&, TShortCutMap&) {
+        ++dialogs;
+        category = KeyboardStartCategory;
+        command = KeyboardStartCommand;
+        return false;
+    };
+    Window->AssignKeyboardShortcutPopupMenuItem->Click();
+    EXPECT_EQ(dialogs, 0) << "nothing runs inside the menu loop";
+    ASSERT_TRUE(PumpUntil([&] { return dialogs == 1; }));
+    EXPECT_EQ(category, u"ファイル");
+    EXPECT_EQ(command, u"上書き保存");
+    EXPECT_EQ(KeyboardStartCategory, u"");
+    EXPECT_EQ(KeyboardStartCommand, u"") << "emptied again, also when the dialog was cancelled";
+
+    // A file entry's open is deferred the same way.
+    Host.Program.RecentFileList.Add(u"C:\\later.txt");
+    Host.Program.Options.MaxRecentFile = 10;
+    OpenContextMenu();
+    Window->FilePopupMenu->PopupComponent = Files->Items(1);
+    Window->FileOpenPopupMenuItem->Click();
+    EXPECT_TRUE(Host.Opened.empty());
+    ASSERT_TRUE(PumpUntil([&] { return !Host.Opened.empty(); }));
+    EXPECT_EQ(Host.Opened, std::vector<String>{u"C:\\later.txt"});
+}
+
+TEST_F(WindowPopupsTest, TheToolBarPopupOffersTheBarsCustomisingAndThePluginBands)
+{
+    Window->PluginBandItems = {{u"A&B", true, 1}, {u"Second", false, 2}};
+    const struct {
+        const char* Name;
+        TComponent* Component;
+        const char16_t* Action;
+    } cases[] = {
+        {"macros bar", Window->MacrosBar, u"MacrosCustomizeAction"},
+        {"markers bar", Window->MarkersBar, u"ViewMarkerCustomizeAction"},
+        {"plug-ins bar", Window->PluginsBar, u"ToolsPluginCustomizeAction"},
+        {"tools bar", Window->ToolsBar, u"ToolsToolCustomizeAction"},
+        {"standard bar", Window->StandardBar, nullptr},
+    };
+    for (const auto& c : cases) {
+        Window->ViewToolBarsPopupMenu->PopupComponent = c.Component;
+        Window->ViewToolBarsPopupMenuPopup();
+        TMenuItem* item = Window->ViewToolBarsCustomizePopupMenuItem;
+        EXPECT_EQ(item->Visible(), c.Action != nullptr) << c.Name;
+        if (c.Action) {
+            EXPECT_EQ(item->Action(), Window->Action(c.Action)) << c.Name;
+            EXPECT_EQ(item->Caption().substr(item->Caption().size() - 3), u"...") << c.Name;
+        }
+    }
+    // The band items stand after the Tools bar item in reverse order, then a separator; once.
+    TMenuItem* root = Window->ViewToolBarsPopupMenu->Items();
+    const int tools = root->IndexOf(Window->ViewToolsBarPopupMenuItem);
+    EXPECT_EQ(root->Items(tools + 1)->Caption(), u"Second バー");
+    EXPECT_FALSE(root->Items(tools + 1)->Checked());
+    EXPECT_EQ(root->Items(tools + 2)->Caption(), u"A&&B バー");
+    EXPECT_TRUE(root->Items(tools + 2)->Checked());
+    EXPECT_EQ(root->Items(tools + 3)->Caption(), u"-");
+    EXPECT_EQ(root->Items(tools + 4), Window->ViewToolBarTitlesPopupMenuItem);
+}
+
+TEST_F(WindowPopupsTest, TheMarkerPopupActsOnItsButtonAndItsGroup)
+{
+    std::vector<TMarkerToolButton*> markers;
+    for (int i = 0; i < 5; ++i) {
+        auto* button = Window->Make<TMarkerToolButton>();
+        if (i == 2) {
+            button->SetStyle(TToolButtonStyle::tbsSeparator);
+            button->SetWidth(8);
+        }
+        button->Kind = i;
+        button->Flags = MarkerFlag::Enabled | MarkerFlag::MatchCase;
+        button->SetToolBar(Window->MarkersBar);
+        markers.push_back(button);
+    }
+    int applied = 0;
+    Window->OnMarkersChanged = [&] { ++applied; };
+    Host.Program.NotePadOptions.MultiSelectEnabled = false;
+    Window->ViewMarkersBarPopupMenu->PopupComponent = markers[4];
+    Window->ViewMarkersBarPopupMenuPopup();
+    EXPECT_FALSE(Window->MarkerEnableGroupItem->Visible()) << "no groups on the bar";
+    EXPECT_FALSE(Window->MarkerFindAllItem->Visible()) << "multi-selection is off";
+    EXPECT_TRUE(Window->MarkerEnableItem->Checked());
+    EXPECT_TRUE(Window->MarkerMatchCaseItem->Checked());
+    EXPECT_FALSE(Window->MarkerWholeWordItem->Checked());
+
+    // The enable item toggles itself as it is clicked, the button follows.
+    Window->MarkerEnableItem->Click();
+    EXPECT_EQ(markers[4]->Flags & MarkerFlag::Enabled, 0);
+    EXPECT_EQ(markers[4]->ImageIndex(), 8);
+    EXPECT_EQ(applied, 1);
+
+    // Disabling the group of the second button reaches up to the separator only.
+    Window->MarkersHaveGroups = true;
+    Window->ViewMarkersBarPopupMenu->PopupComponent = markers[1];
+    Window->ViewMarkersBarPopupMenuPopup();
+    EXPECT_TRUE(Window->MarkerEnableGroupItem->Visible());
+    Window->MarkerDisableGroupItem->Click();
+    EXPECT_EQ(markers[0]->Flags & MarkerFlag::Enabled, 0);
+    EXPECT_EQ(markers[1]->Flags & MarkerFlag::Enabled, 0);
+    EXPECT_NE(markers[3]->Flags & MarkerFlag::Enabled, 0);
+    Window->MarkerEnableGroupItem->Click();
+    EXPECT_EQ(markers[0]->ImageIndex(), 0);
+    EXPECT_EQ(markers[1]->ImageIndex(), 1);
+    EXPECT_EQ(markers[4]->Flags & MarkerFlag::Enabled, 0) << "the other group stays";
+
+    // Another component: the items do nothing.
+    Window->ViewMarkersBarPopupMenu->PopupComponent = Window->StandardBar;
+    Window->ViewMarkersBarPopupMenuPopup();
+    Window->MarkerWholeWordItem->Click();
+    EXPECT_EQ(markers[1]->Flags & MarkerFlag::WholeWord, 0);
+}
+
+TEST_F(WindowPopupsTest, PastingIntoTheOutputBarSendsCompletedLinesAndKeepsTheRest)
+{
+    std::vector<String> sent;
+    Window->OnConsoleInput = [&](const String& line) { sent.push_back(line); };
+    ASSERT_TRUE(SetClipboardText(u"dir\r\necho", false, false));
+    Window->OutputBarPaste();
+    EXPECT_EQ(sent, std::vector<String>{u"dir\r\n"});
+    EXPECT_EQ(Window->InputText, u"echo");
+    EXPECT_EQ(Window->InputStart, -1);
+
+    sent.clear();
+    Window->InputStart = 0;
+    ASSERT_TRUE(SetClipboardText(u"hello", false, false));
+    Window->OutputBarPaste();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(Window->InputText, u"hello");
+}
+
+} // namespace
