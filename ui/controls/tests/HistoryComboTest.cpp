@@ -1,11 +1,13 @@
 // The history combo box's multi-line mode and the auto-complete boxes in real windows: a two-line
 // text through the memo and back, the layout that keeps the combo box under the memo's bottom edge,
 // pasting with mixed line breaks, the history opened from the memo (below it or, near the bottom of
-// the monitor, above it), the dark memo, and the shell completion the auto-complete boxes ask for.
+// the monitor, above it), the dark memo (which settles in a dark form), and the shell completion the
+// auto-complete boxes ask for.
 #include "ControlsFixture.h"
 #include "ui/controls/AutoComplete.h"
 #include "ui/controls/ComboBoxFx.h"
 #include "ui/controls/DarkPalette.h"
+#include "ui/controls/Form.h"
 #include "ui/framework/Clipboard.h"
 
 #include <shlwapi.h>
@@ -188,4 +190,73 @@ TEST_F(ComboFixture, AutoCompleteBoxesAskTheShell)
     ASSERT_TRUE(WaitFor([&] { return combo->DroppedDown(); }));
     ::SendMessageW(combo->EditHandle(), WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_TRUE(WaitFor([&] { return !combo->DroppedDown(); }));
+}
+
+// Pumps at most limit messages and answers how many of them were WM_PAINT. A window that never
+// validates keeps WM_PAINT coming, so an unbounded pump would never return.
+static int PumpCountingPaints(int limit)
+{
+    int paints = 0;
+    MSG msg;
+    for (int i = 0; i < limit && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        if (msg.message == WM_PAINT)
+            ++paints;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    return paints;
+}
+
+TEST(HistoryComboDark, MultilineMemoInADarkFormSettles)
+{
+    // Built as a dialog builds it: the memo's dark theme is what first asks for the form's window.
+    FakeSystemApi api;
+    ForceDark();
+    TComponent root{nullptr};
+    auto* form = root.Make<TQuiet<DarkModeClasses::TForm>>();
+    form->SetBounds(20, 20, 400, 200);
+    auto* combo = form->Make<TComboBoxFx>();
+    combo->SetBounds(10, 10, 300, 24);
+    combo->SetParent(form);
+    combo->SetText(u"first\nsecond");
+    combo->SetMultiline(true);
+    combo->SetMemoHeight(60);
+    ASSERT_TRUE(form->HandleAllocated()) << "the memo's theme made the form's window";
+    form->Show();
+    ::SendMessageW(form->Handle(), WM_THEMECHANGED, 0, 0);
+    auto* memo = combo->Memo();
+    int memoPaints = 0;
+    auto memoProc = memo->WindowProc;
+    memo->WindowProc = [&](TMessage& message) {
+        if (message.Msg == WM_PAINT)
+            ++memoPaints;
+        memoProc(message);
+    };
+    ::InvalidateRect(form->Handle(), nullptr, TRUE);
+    // Everything paints once, then nothing is left to paint.
+    const DWORD start = ::GetTickCount();
+    while ((HIWORD(::GetQueueStatus(QS_PAINT)) & QS_PAINT) && ::GetTickCount() - start < 5000)
+        PumpCountingPaints(100);
+    EXPECT_GE(memoPaints, 1) << "the memo showed";
+    memoPaints = 0;
+    int paints = 0;
+    for (int round = 0; round < 20; ++round) {
+        paints += PumpCountingPaints(100);
+        ::Sleep(10);
+    }
+    EXPECT_EQ(memoPaints, 0) << "the memo repaints with nothing changed";
+    EXPECT_EQ(paints, 0) << "a window of the form repaints with nothing changed";
+    int edits = 0;
+    ::EnumChildWindows(
+        form->Handle(),
+        [](HWND wnd, LPARAM data) {
+            wchar_t name[16] = {};
+            ::GetClassNameW(wnd, name, 16);
+            if (::GetParent(wnd) == ::GetAncestor(wnd, GA_ROOT) && !wcscmp(name, L"Edit"))
+                ++*reinterpret_cast<int*>(data);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&edits));
+    EXPECT_EQ(edits, 1) << "one memo window";
+    memo->WindowProc = memoProc;
 }

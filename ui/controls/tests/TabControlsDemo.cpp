@@ -81,11 +81,8 @@ int wmain(int argc, wchar_t** argv)
         history->Items().Add(u"previous");
         history->SetText(u"first line\nsecond line");
         history->SetButtonLeft(665);
-        // Not in dark mode: there its memo repaints without end in a dark form (an open problem).
-        if (!dark) {
-            history->SetMultiline(true);
-            history->SetMemoHeight(60);
-        }
+        history->SetMultiline(true);
+        history->SetMemoHeight(60);
         form->Show();
         if (dark)
             ::SendMessageW(form->Handle(), WM_THEMECHANGED, 0, 0);
