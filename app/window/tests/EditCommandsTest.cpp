@@ -408,6 +408,25 @@ TEST_F(EditCommandsTest, GoToLineCountsRowsOrLogicalLinesAndRecordsOnlyAfterOK)
     EXPECT_EQ(CaretRow(document), Editor(document).Strings().GetCount() - 1) << "past the end: the last row";
 }
 
+TEST_F(EditCommandsTest, GoToFileOpensTheReferenceOnTheCaretsLineAtItsLine)
+{
+    const String target = Folder.Write("target.txt", "t1\nt2\nt3\nt4\n").u16string();
+    TEditorForm* document = Open("refs.txt", "nothing here\n" + StringToUtf8(target) + "(3)\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm& window = WindowOf(document);
+    window.Recorder.Start();
+    ASSERT_TRUE(Execute(document, u"EditGoToFileAction"));
+    EXPECT_EQ(window.GetActiveEditor(), document) << "no reference on the caret's line: nothing opens";
+
+    Editor(document).SetCaretLine(1);
+    ASSERT_TRUE(Execute(document, u"EditGoToFileAction"));
+    TEditorForm* opened = window.GetActiveEditor();
+    ASSERT_NE(opened, document);
+    EXPECT_EQ(opened->FileName(), target);
+    EXPECT_EQ(CaretRow(opened), 2) << "at line 3";
+    EXPECT_EQ(Recorded(document).size(), 2u);
+}
+
 TEST_F(EditCommandsTest, BookmarksToggleWithTheMainCursorsRuleAndWalkWithWrap)
 {
     TEditorForm* document = Open("marks.txt", "a\nb\nc\nd\ne\n");
