@@ -42,6 +42,9 @@ public:
     virtual void PageControlChange() = 0;
     // The document of the active tab; null when none.
     virtual TEditorForm* GetActiveEditor() = 0;
+    // Sets the enabled and checked states of the window's actions from the document's state and the
+    // window's.
+    virtual void UpdateActions(TEditorForm* document) = 0;
     // The page control shows its tabs (false in zen mode).
     virtual bool TabsShown() = 0;
     // The window's fade state is "shown".

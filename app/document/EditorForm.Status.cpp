@@ -42,7 +42,10 @@ void TEditorForm::UpdateCaption()
 {
     if (!FTabSheet)
         return;
-    FTabSheet->SetCaption(FFileName.empty() ? GetUntitledName() : ExtractFileName(FFileName));
+    // Runs after nearly every change: the strip lays its tabs out again only for a new caption.
+    if (const String caption = FFileName.empty() ? GetUntitledName() : ExtractFileName(FFileName);
+        caption != FTabSheet->Caption())
+        FTabSheet->SetCaption(caption);
     // The tab's close button shows the modified mark, and the read-only icon.
     FTabSheet->SetModified(NotePad->Modified());
     FTabSheet->SetReadOnly(NotePad->ReadOnly());
@@ -52,8 +55,14 @@ void TEditorForm::UpdateCaption()
 
 void TEditorForm::UpdateChildActions()
 {
-    if (FBusy || !FChildForm || FChildForm->GetActiveEditor() != this)
+    // The window's actions show the document on view: a document behind another tab that changes
+    // (a reload, a load finishing) leaves them alone.
+    if (!FChildForm || FChildForm->GetActiveEditor() != this)
         return;
+    FChildForm->UpdateActions(this);
+    if (FBusy)
+        return;
+    UpdateCaption();
     // The status bar refreshes at once, then at most once more 50 ms after the last request.
     const uint32_t now = DocumentUi().TickCount();
     if (FLastStatusTick > 0 && now - FLastStatusTick < 50) {

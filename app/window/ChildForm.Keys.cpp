@@ -14,13 +14,16 @@
 #include "ui/framework/Application.h"
 #include "ui/framework/ApplicationEvents.h"
 #include "ui/framework/Edit.h"
+#include "ui/framework/Menus.h"
 #include "ui/framework/ShortCuts.h"
 #include "ui/framework/StatusBar.h"
 
 #include <vector>
 
-void TChildForm::BindKeyDispatch()
+void TChildForm::BindKeysAndMenus()
 {
+    ChevronPopupMenu->AutoPopup = false;
+    ChevronPopupMenu->LeftButtonOnly = true;
     ActionList->ChordsEnabled = true;
     ActionList->OnExecute = [this](TAction& action, bool& handled) { ActionListExecute(action, handled); };
     ApplicationEvents->OnHint = [this] { ShowActionHint(Application().Hint()); };

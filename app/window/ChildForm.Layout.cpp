@@ -378,28 +378,18 @@ void TChildForm::CoolBarChevronClick(const NMREBARCHEVRON& chevron)
                       bar == PluginsBar || bar == ToolsBar;
     if (ours) {
         try {
-            // The buttons that do not fit the band: their commands, a drop-down as a filled sub-menu.
-            while (ChevronPopupMenu->Items()->Count() > 0)
-                ChevronPopupMenu->Items()->Delete(0);
-            const int shownWidth = bar->ClientWidth();
-            for (int i = 0; i < bar->ButtonCount(); ++i) {
-                TToolButton* button = bar->Buttons(i);
-                if (!button->Visible() || button->BoundsRect().Right <= shownWidth)
-                    continue;
-                if (button->Style() == TToolButtonStyle::tbsSeparator) {
-                    ChevronPopupMenu->Items()->NewSubItem(u"-")->SetHint(u" ");
-                } else if (button->DropdownMenu) {
-                    TMenuItem* sub = ChevronPopupMenu->Items()->NewSubItem(button->Caption());
-                    if (button->DropdownMenu->OnPopup)
-                        button->DropdownMenu->OnPopup(*button->DropdownMenu);
-                    for (int k = 0; k < button->DropdownMenu->Items()->Count(); ++k) {
-                        TMenuItem* item = button->DropdownMenu->Items()->Items(k);
-                        sub->NewSubItem(item->Caption(), item->Action())->OnClick = item->OnClick;
-                    }
-                } else {
-                    ChevronPopupMenu->Items()->NewSubItem(button->Caption(), button->Action());
-                }
-            }
+            if (bar == MenuBar)
+                BuildMenuBarChevronMenu();
+            else if (bar == StandardBar)
+                BuildStandardBarChevronMenu();
+            else if (bar == MacrosBar)
+                BuildMacrosBarChevronMenu();
+            else if (bar == MarkersBar)
+                BuildMarkersBarChevronMenu();
+            else if (bar == PluginsBar)
+                BuildPluginsBarChevronMenu();
+            else
+                BuildToolsBarChevronMenu();
             POINT corner{chevron.rc.left, chevron.rc.bottom};
             ::ClientToScreen(CoolBar->Handle(), &corner);
             ChevronPopupMenu->Popup(corner.x, corner.y);

@@ -417,24 +417,24 @@ void TChildForm::BindActions()
     bind(u"WindowNewGroupVertAction", [this] { MoveEditorToNewWindow(TNewWindowLayout::SplitVert, GetActiveEditor()); });
     bind(u"WindowMoveNextGroupAction", [this] { MoveEditorToNextWindow(true, GetActiveEditor()); });
     bind(u"WindowMovePrevGroupAction", [this] { MoveEditorToNextWindow(false, GetActiveEditor()); });
-    bind(u"ViewStatusBarAction", [this] {
-        Bars.StatusBarVisible = Action(u"ViewStatusBarAction")->Checked();
-        StatusBarControl->SetVisible(Bars.StatusBarVisible);
-        WriteStatusBarSetting();
-    });
     // Each command family binds its own actions.
 
     // (key dispatch and popup menus)
-    BindKeyDispatch();
+    BindKeysAndMenus();
 
     // (file commands)
     BindFileCommands();
 
     // (edit commands)
+    BindEditCommands();
+    BindMoveCommands();
+    BindBookmarkCommands();
 
     // (search commands)
+    BindSearchCommands();
 
     // (view commands)
+    BindViewCommands();
 }
 
 void TChildForm::RunOnActive(StringView actionName)

@@ -22,9 +22,15 @@ class TAction;
 class TActionList;
 class TApplicationEvents;
 class TCoolBand;
+class TControl;
 class TCoolBarEx;
 class TDragDropSource;
 class TFileWatcher;
+class TFindForm;
+class TFindReplaceForm;
+class TReplaceForm;
+enum class TStateTake : uint8_t;
+class TNotePad;
 class TImageListTabImages;
 class TTabIcons;
 class TMenuBar;
@@ -43,6 +49,7 @@ class TStatusBar;
 class TTabSheet;
 class TTimer;
 class TToolBar;
+class TToolButton;
 struct TRecentMenuEntry;
 
 class TChildForm : public TCustomScaledForm, public TChildFormServices {
@@ -183,7 +190,7 @@ public:
     void PageControlChange() override;
     TEditorForm* GetActiveEditor() override;
     bool TabsShown() override;
-    bool IsFadeShown() override { return true; }
+    bool IsFadeShown() override { return FadeState == 0; }
     bool IsPaintBox4Visible() override;
     void SetPaintBox4Text(const String& text) override;
     void SetHideControlTimerInterval(uint32_t milliseconds) override;
@@ -196,7 +203,7 @@ public:
     void WatchFile(const String& fileName) override;
     // The watcher's report of a change to fileName (UI thread).
     void WatchedFileChanged(const String& fileName);
-    std::vector<::TForm*> SearchDialogs() override { return {}; }
+    std::vector<::TForm*> SearchDialogs() override;
     void Release() override { TForm::Release(); }
 
     // The status-bar double-click at client x.
@@ -217,7 +224,27 @@ public:
     void ActionListExecute(TAction& action, bool& handled);
     // A menu item's or control's hint in the status bar's simple panel; empty: the panels again.
     void ShowActionHint(const String& hint);
-    void BindKeyDispatch();
+    void BindKeysAndMenus();
+    // Chevron menus (ChildForm.Chevron.cpp): each builder empties the menu, then lists the buttons
+    // its narrowed bar cannot show.
+    void BuildMenuBarChevronMenu();
+    void BuildStandardBarChevronMenu();
+    void BuildMacrosBarChevronMenu();
+    void BuildMarkersBarChevronMenu();
+    void BuildPluginsBarChevronMenu();
+    void BuildToolsBarChevronMenu();
+    // Frees the entries under item; lent menus go back to their menus.
+    void ClearChevronMenu(TMenuItem* item);
+    // The marker entries' check marks from their buttons.
+    void UpdateChevronMenu();
+    // Menus lent to the chevron menu by the menu bar: a top-level item and its menu, and an entry
+    // holding a drop-down's items and that drop-down's root.
+    std::map<TMenuItem*, TMenuItem*> ChevronLentMenus;
+    std::map<TMenuItem*, TMenuItem*> ChevronLentDropdowns;
+    TMenuItem* AddChevronItem(TMenuItem* parent, TAction* action, const String& caption);
+    void AddChevronSeparator();
+    void FillChevronDropdown(TMenuItem* entry, TToolButton& button);
+    void BuildButtonChevronMenu(TToolBar& bar, int limit);
 
     // File, reload, recent-file and conversion commands (ChildForm.FileCommands.cpp and neighbours).
     void BindFileCommands();
@@ -269,10 +296,128 @@ public:
     void BindConvertCommands();
 
     // Edit, move, selection and bookmark commands (ChildForm.EditCommands.cpp and neighbours).
+    void UpdateActions(TEditorForm* document) override;
+    void BindEditCommands();
+    void BindMoveCommands();
+    void BindBookmarkCommands();
+    // The menu refreshes: they let pending messages run, then set their commands' states.
+    void EditActionExecute();
+    void EditMoveActionExecute();
+    void EditBookmarksActionExecute();
+    // The Edit commands with more to them than one editor operation.
+    void EditUndoActionExecute();
+    void EditRedoActionExecute();
+    void EditDateTimeActionExecute();
+    void EditCreateGuidActionExecute();
+    void EditGoToLineActionExecute();
+    void EditGoToFileActionExecute();
+    void EditGoToChangedActionExecute();
+    void EditNextChangedActionExecute();
+    void EditPrevChangedActionExecute();
+    void EditToggleImeActionExecute();
+    void EditReadOnlyActionExecute();
+    void EditInsertActionExecute();
+    void EditToggleBookmarkActionExecute();
+    void EditNextBookmarkActionExecute();
+    void EditPrevBookmarkActionExecute();
+    void EditClearBookmarkActionExecute();
 
     // Search commands and the find dialogs (ChildForm.SearchCommands.cpp).
+    TFindForm* FindForm = nullptr;       // the open find dialog, null when closed
+    TReplaceForm* ReplaceForm = nullptr; // the open replace dialog, null when closed
+    bool LastFindIncremental = false;    // the last command from those dialogs was the incremental search
+    void BindSearchCommands();
+    void SearchActionExecute();
+    void SearchFindActionExecute();
+    void SearchReplaceActionExecute();
+    void SearchNextActionExecute(bool next);
+    void SearchNextWordActionExecute(bool next);
+    void SearchEraseFindHighlightActionExecute();
+    void SearchWebActionExecute(bool wikipedia);
+    // The dialogs' commands: each takes the dialog's state and runs it on the active document.
+    void FindDialogFind(TAction& sender);
+    void FindDialogFindAll();
+    void FindDialogSwitchToReplace();
+    void FindDialogClose();
+    void ReplaceDialogFind(TAction& sender);
+    void ReplaceDialogReplace(bool all);
+    void ReplaceDialogSwitchToFind();
+    void ReplaceDialogClose();
+    // The multi-cursor match commands (ChildForm.MultiCursor.cpp).
+    void SearchFindAllAndSelectActionExecute();
+    void SearchAddNextMatchActionExecute(bool skip);
+    void SearchSelectionHistoryActionExecute(bool redo);
 
     // View, font and window-mode commands, dynamic actions, zen margins (ChildForm.View*.cpp).
+    void BindViewCommands();
+    // The View menu and its submenus as they open: enabled and checked states, the mode items.
+    void ViewActionExecute();
+    void ViewModesActionExecute();
+    void ViewMarksActionExecute();
+    void ViewIndentActionExecute();
+    void ViewModeSelectActionExecute();
+    void ViewModeCustomizeActionExecute();
+    // Shared by the three wrap actions: executed is the one that ran.
+    void ViewWrapNoneActionExecute(TAction& executed);
+    void ViewVerticalActionExecute();
+    void ViewInvertColorActionExecute();
+    void ViewStatusBarActionExecute();
+    void ViewOutputBarActionExecute();
+    void ViewFullScreenActionExecute();
+    void ViewZenModeActionExecute();
+    // After a program-wide change of the editors' look: each window's colours, then the mode-changed
+    // event to plug-ins and event macros, windows in creation order.
+    static void AnnounceModeChangedToAllWindows();
+
+    // Dynamic actions (ChildForm.DynamicActions.cpp).
+    void InitActions();
+    void UpdateModeActions();
+    void UpdateMacroActions();
+    void UpdatePluginActions();
+    void UpdateToolActions();
+    void UpdateDictActions(const std::vector<String>& dictionaryNames);
+    void UpdateSuggestActions(const std::vector<String>& words);
+    void ModeActionExecute(TAction& sender);
+    void PluginActionExecute(TAction& sender);
+    void PluginActionUpdate(TAction& sender);
+    void DictActionExecute(TAction& sender);
+    void SuggestActionExecute(TAction& sender);
+    // The misspelt word under the editor context menu (set when that menu is built).
+    int32_t SuggestStart = 0;
+    int32_t SuggestLength = 0;
+    TMenuItem* ViewModesMenuItem = nullptr; // the View menu's mode submenu
+
+    // Window modes (ChildForm.Modes.cpp).
+    TTimer* FullScreenTimer = nullptr;
+    TTimer* ZenModeTimer = nullptr;
+    TTimer* AnimationTimer = nullptr;
+    void SetAlwaysTop(bool value);
+    void SetFullScreen(bool value);
+    void SetZenMode(bool value);
+    void FullScreenTimerTimer();
+    void ZenModeTimerTimer();
+    void FormEventMinimized();
+    void FormEventRestored();
+    void FormEventRestoring();
+
+    // Zen margins and the fade (ChildForm.Zen.cpp).
+    uint8_t FadeState = 2; // 0 shown, 1 fading in, 2 hidden, 3 fading out
+    float FadeLevel = 0.0f;
+    TRect ZenCounterRect;
+    TPoint LastMousePos;
+    void LayoutZenMargins();
+    void SetDecorationsShown(bool show);
+    void SetFadeState(uint8_t state);
+    void ZenSplitterCanResize(size_t splitter, int newSize, bool& accept);
+    void ZenSplitterMoved(size_t splitter);
+    void ZenSplitterPaint(size_t splitter);
+    void PaintBox4Paint();
+    void AnimationTimerTimer();
+    void HideControlTimerTimer();
+    // The mouse moved over the window while zen mode hides the tabs: the decorations come back.
+    void TrackZenMouse();
+    // WM_ERASEBKGND while the tabs are hidden: only the bands around the document; false otherwise.
+    bool ZenEraseBackground(HDC dc);
 
 protected:
     void CreateParams(TCreateParams& params) override;
@@ -288,12 +433,43 @@ private:
     void PageControlMessage(TMessage& message, const std::function<void(TMessage&)>& inherited);
     void NotifyPlugins(uint32_t event, intptr_t param);
     void PostEventMacros(uint32_t event, intptr_t param);
+    // Window modes and zen margins.
+    TRect MonitorBounds();
+    void SetBoundsTo(const TRect& r);
+    void HideChrome();
+    void ShowChrome();
+    void SaveNormalPlacement();
+    void RestoreNormalPlacement();
+    TControl* ChromeReferenceControl();
+    bool CursorInDocumentArea(POINT cursor);
+    bool CursorAtTopEdge(POINT cursor);
+    void HideTabsForZen();
+    void ShowTabsAfterZen();
+    void HideZenMargins();
+    void FocusActiveDocument();
+    void EnsureModeTimers();
+    void ModeWindowMessage(TMessage& message, const std::function<void(TMessage&)>& inherited);
+    TColor ZenBaseColor();
+    struct TZenAxis ZenAxisOf(size_t splitter);
+    void RepaintCounter();
+    void BindZenMargins();
     void MoveTab(TEditorForm* document, bool next);
     void EndTabDrag(TPoint stripPoint);
     bool WMSysCommand(TMessage& message);
     void RunOnActive(StringView actionName);
     TChildForm* NewWindow();
     static TProgramSettings* Settings();
+    // The search commands' shared steps (ChildForm.SearchCommands.cpp).
+    bool PrepareDialog(TFindReplaceForm& dialog, TEditorForm& document);
+    void RefillFindHistories();
+    // Runs search on the selected text taken literally: FindText and its history, the direction, and
+    // the expression, romaji and fuzzy options off for the time of the search.
+    bool SearchSelectedText(TEditorForm& document, bool next, const std::function<bool()>& search);
+    void TakeDialogState(TFindReplaceForm& dialog, TStateTake how, uint8_t direction);
+    // Selects the word at the caret; false (the caret left where it was) when there is none: blanks
+    // between words are no word.
+    static bool SelectWordAtCaret(TNotePad& pad);
+    void DialogFind(TFindReplaceForm& dialog, TAction& sender);
 
     struct TTabDrag {
         bool Pressed = false;
@@ -304,6 +480,7 @@ private:
     std::map<const TCoolBand*, int> FRememberedWidths; // set from the settings and when the user resizes
     TEditorForm* FLastActiveDocument = nullptr; // not owned
     String FPaintBox4Text;
+    TPopupMenu* FModesPopup = nullptr; // the mode popup when no other part made one
     bool FApplyingBands = false;
     bool FDestroying = false;
     bool FIdleOff = false;

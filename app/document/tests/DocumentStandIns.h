@@ -31,6 +31,7 @@ public:
     bool Tabs = true;
     String CharCount;
     std::vector<String> Panel0Texts; // every text panel 0 was given (the status bar's own messages)
+    std::vector<TEditorForm*> ActionUpdates; // the documents that set the window's action states
 
     TForm* WindowForm() override { return Window; }
     TPageControl* PageControl() override { return Pages; }
@@ -43,6 +44,7 @@ public:
     void EndUpdate() override {}
     void PageControlChange() override;
     TEditorForm* GetActiveEditor() override;
+    void UpdateActions(TEditorForm* document) override { ActionUpdates.push_back(document); }
     bool TabsShown() override { return Tabs; }
     bool IsFadeShown() override { return false; }
     bool IsPaintBox4Visible() override { return true; }

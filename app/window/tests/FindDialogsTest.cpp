@@ -6,6 +6,8 @@
 #include "base/StringList.h"
 #include "ui/framework/ComboBox.h"
 
+#include "DialogDriver.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -15,64 +17,6 @@
 #include <vector>
 
 namespace {
-
-// The dialog's child windows of a class, in creation order.
-std::vector<HWND> Children(HWND dialog, const wchar_t* className)
-{
-    struct Search {
-        const wchar_t* Class;
-        std::vector<HWND> Found;
-    } search{className, {}};
-    ::EnumChildWindows(
-        dialog,
-        [](HWND wnd, LPARAM data) {
-            auto& s = *reinterpret_cast<Search*>(data);
-            wchar_t name[32] = {};
-            ::GetClassNameW(wnd, name, 32);
-            if (_wcsicmp(name, s.Class) == 0)
-                s.Found.push_back(wnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.Found;
-}
-
-HWND Button(HWND dialog, const wchar_t* text)
-{
-    for (HWND b : Children(dialog, L"Button")) {
-        wchar_t caption[64] = {};
-        ::GetWindowTextW(b, caption, 64);
-        if (wcscmp(caption, text) == 0)
-            return b;
-    }
-    return nullptr;
-}
-
-// Runs the driver on the dialog of this caption once its modal loop shows it; a dialog that does not
-// show within five seconds fails the test (and the modal call then hangs until ctest's timeout).
-std::function<void(HWND)> Driver;
-const wchar_t* DriverCaption = nullptr;
-int Ticks = 0;
-bool Driven = false;
-void CALLBACK DriverTick(HWND, UINT, UINT_PTR id, DWORD)
-{
-    HWND dialog = ::FindWindowW(nullptr, DriverCaption);
-    if (dialog && ::IsWindowVisible(dialog)) {
-        ::KillTimer(nullptr, id);
-        Driven = true;
-        Driver(dialog);
-    } else if (++Ticks > 250) {
-        ::KillTimer(nullptr, id);
-    }
-}
-void DriveNextDialog(const wchar_t* caption, std::function<void(HWND)> driver)
-{
-    Driver = std::move(driver);
-    DriverCaption = caption;
-    Ticks = 0;
-    Driven = false;
-    ::SetTimer(nullptr, 0, 20, DriverTick);
-}
 
 TEST(FindDialogs, GoToLineMovesRelatively)
 {

@@ -1,0 +1,96 @@
+// TChildForm: the enabled and checked states of the window's actions, set from the state of the
+// document on view, of the window and of the program.
+// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
+#include "app/document/EditorForm.h"
+
+#include "app/settings/ProgramSettings.h"
+#include "app/shell/FormLists.h"
+#include "app/shell/MainState.h"
+#include "app/window/ChildForm.h"
+#include "app/window/ChildFormHost.h"
+#include "app/window/WindowActions.h"
+#include "engine/input/NotePadEx.h"
+#include "ui/controls/PageControlEx.h"
+#include "ui/framework/ActnList.h"
+#include "ui/framework/Splitter.h"
+
+namespace {
+
+void ReadEditorOptions(const TNotePadOptions& o, TDocumentActionState& s)
+{
+    s.MultiSelectEnabled = o.MultiSelectEnabled;
+    s.InvertColor = o.InvertColor;
+    s.ShowLineNumbers = o.ShowLineNumbers;
+    s.LineNumbersType = o.LineNumbersType;
+    s.LineColumnView = o.LineColumnView;
+    s.ShowRuler = o.ShowRuler;
+    s.ShowCRLF = o.ShowCRLF;
+    s.ShowWrap = o.ShowWrap;
+    s.ShowEOF = o.ShowEOF;
+    s.ShowTabs = o.ShowTabs;
+    s.ShowSBSpaces = o.ShowSBSpaces;
+    s.ShowDBSpaces = o.ShowDBSpaces;
+    s.CRLFDifferent = o.CRLFDifferent;
+    s.ShowLineNumbersLine = o.ShowLineNumbersLine;
+    s.ShowWrapLine = o.ShowWrapLine;
+    s.ShowIndentGuides = o.ShowIndentGuides;
+    s.ShowCaretLine = o.ShowCaretLine;
+    s.ShowChanged = o.ShowChanged;
+    s.AutoIndent = o.AutoIndent;
+    s.WrapIndent = o.WrapIndent;
+    s.TypewriterScroll = o.TypewriterScroll;
+    s.ShowScrollBarMarkers = o.ShowScrollBarMarkers;
+}
+
+} // namespace
+
+void TChildForm::UpdateActions(TEditorForm* document)
+{
+    if (!document || !document->NotePad || !ActionList)
+        return;
+    const TNotePadEx& editor = *document->NotePad;
+    TDocumentActionState s;
+    s.ReadOnly = editor.ReadOnly();
+    s.Modified = editor.Modified();
+    s.CanUndo = editor.GetCanUndo();
+    s.CanRedo = editor.GetCanRedo();
+    s.Selection = editor.GetSelLength() != 0;
+    s.BoxSelection = editor.GetBoxSelection();
+    s.MultiCursor = editor.IsMultiCursor();
+    s.TextEmpty = editor.GetTextLength() == 0;
+    s.ImeOpen = editor.ImeOpen;
+    s.Vertical = editor.Vertical();
+    s.EditorWrapMode = static_cast<int32_t>(editor.WrapMode());
+    s.Named = !document->FileName().empty();
+    if (document->IsSplit() && document->Splitter())
+        s.Split = document->Splitter()->Align() == TAlign::alLeft ? TSplitKind::Vertical : TSplitKind::Horizontal;
+    s.FontHeight = document->NotePad->Font().Height();
+    s.TabVisible = PageControlControl && document->TabSheet() == PageControlControl->ActivePage();
+
+    s.MacroRunning = ScriptRunning();
+    s.Recording = Recording();
+    s.FullScreen = FullScreen;
+    s.ZenMode = ZenMode;
+    s.MainPaneFocused = editor.Focused();
+    s.PageCount = PageCount();
+    s.ChildFormCount = ChildForms ? ChildForms->Count() : 1;
+
+    if (const TProgramSettings* settings = Settings()) {
+        const TOptions& options = settings->Options;
+        s.MaxRecentFile = options.MaxRecentFile;
+        s.SpellEnabled = options.SpellEnabled;
+        s.WrapModeOption = options.WrapMode;
+        s.TabsEnabled = settings->TabsEnabled;
+        s.HasMacroFileName = !settings->Macro.MacroFileName.empty();
+        s.HasQuickMacro = !settings->Macro.QuickMacro.empty();
+        ReadEditorOptions(settings->NotePadOptions, s);
+    }
+    if (MainState) {
+        s.RecentClosedFileCount = MainState->RecentClosedFileList.Count();
+        s.ClipbrdCount = MainState->ClipbrdList.Count();
+        s.HunspellAvailable = MainState->HunspellAvailable;
+        s.TidyAvailable = MainState->TidyAvailable;
+        s.SqlFmtAvailable = MainState->SqlFmtAvailable;
+    }
+    ApplyActionStates(*ActionList, ComputeActionStates(s));
+}

@@ -1,0 +1,240 @@
+// TChildForm: the dynamic actions (modes, macros, plug-ins, tools, dictionaries, suggestions), kept
+// in step with the program-wide lists by their ID strings.
+#include "app/settings/ModeItems.h"
+#include "app/settings/ProgramSettings.h"
+#include "app/shell/FormLists.h"
+#include "app/window/ChildForm.h"
+#include "app/window/ViewDocumentOps.h"
+#include "app/window/DynamicActions.h"
+#include "engine/language/HunSpell.h"
+#include "engine/view/SharedEngines.h"
+#include "ui/framework/ActnList.h"
+
+#include <map>
+
+namespace {
+
+String FileNameOnly(const String& path)
+{
+    const size_t slash = path.find_last_of(u"\\/");
+    return slash == String::npos ? path : path.substr(slash + 1);
+}
+
+String WithoutExtension(const String& name)
+{
+    const size_t dot = name.find_last_of(u'.');
+    return dot == String::npos ? name : name.substr(0, dot);
+}
+
+template <class T> T* MakeDynamicAction(TChildForm& window) { return window.Make<T>(); }
+
+TDynamicAction* MakeOfKind(TChildForm& window, TDynamicKind kind)
+{
+    switch (kind) {
+    case TDynamicKind::Dicts:
+        return MakeDynamicAction<TDictAction>(window);
+    case TDynamicKind::Modes:
+        return MakeDynamicAction<TModeAction>(window);
+    case TDynamicKind::Macros:
+        return MakeDynamicAction<TMacroAction>(window);
+    case TDynamicKind::Plugins:
+        return MakeDynamicAction<TPluginAction>(window);
+    case TDynamicKind::Tools:
+        return MakeDynamicAction<TToolAction>(window);
+    case TDynamicKind::Suggests:
+        return MakeDynamicAction<TSuggestAction>(window);
+    }
+    return nullptr;
+}
+
+// Brings the window's actions of one kind in line with the list: an action whose ID string is still
+// listed is kept (its shortcuts stay), a new item gets a new action, and an action whose item is gone
+// is freed. The kept and new actions move to the end of the action list in the list's order.
+void SyncDynamicActions(TChildForm& window, TDynamicKind kind, const std::vector<TDynamicItem>& items,
+                        const std::function<void(TDynamicAction&, const TDynamicItem&)>& bind)
+{
+    TActionList& list = *window.ActionList;
+    std::map<String, TDynamicAction*> existing;
+    for (int i = 0; i < list.ActionCount(); ++i)
+        if (auto* action = dynamic_cast<TDynamicAction*>(list.Actions(i)); action && action->Kind() == kind)
+            existing[action->Name] = action;
+
+    const TDynamicKindInfo& info = DynamicKindInfo(kind);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const TDynamicItem& item = items[i];
+        const String id = DynamicIdString(kind, item.Name);
+        TDynamicAction* action = nullptr;
+        if (auto found = existing.find(id); found != existing.end()) {
+            action = found->second;
+            existing.erase(found);
+        } else {
+            action = MakeOfKind(window, kind);
+            action->Name = id;
+        }
+        action->Category = info.Category;
+        action->ItemName = item.Name;
+        action->SetCaption(item.Caption);
+        action->SetHint(item.Hint);
+        action->SetImageIndex(item.ImageIndex);
+        action->SetActionList(nullptr);
+        action->SetActionList(&list);
+        action->Index = static_cast<int>(i);
+        action->HelpContext = info.Base + static_cast<int>(i);
+        bind(*action, item);
+    }
+    for (auto& [name, action] : existing)
+        window.FreeComponent(action);
+}
+
+std::vector<TDynamicItem> ModeListItems()
+{
+    std::vector<TDynamicItem> items;
+    TModeItems& modes = ModeItems();
+    for (int i = 0; i < modes.Count(); ++i) {
+        TModeItem* item = modes.GetItem(i);
+        const String caption = item->Mode().Caption();
+        items.push_back({caption, caption, caption + u"|" + caption, -1, item});
+    }
+    return items;
+}
+
+} // namespace
+
+void TChildForm::InitActions()
+{
+    // The built-in actions got their identifiers from the action table when they were made; the
+    // dictionaries and suggestions come when their menus are first built.
+    UpdateModeActions();
+    UpdateMacroActions();
+    UpdatePluginActions();
+    UpdateToolActions();
+}
+
+void TChildForm::UpdateModeActions()
+{
+    SyncDynamicActions(*this, TDynamicKind::Modes, ModeListItems(), [this](TDynamicAction& action, const TDynamicItem& item) {
+        static_cast<TModeAction&>(action).Mode = static_cast<TModeItem*>(const_cast<void*>(item.Item));
+        action.OnExecute = [this](TAction& sender) { ModeActionExecute(sender); };
+    });
+}
+
+void TChildForm::UpdateMacroActions()
+{
+    // Macros run through the script host; until it is there the list is empty and the actions only
+    // follow it.
+    std::vector<TDynamicItem> items;
+    if (const TProgramSettings* settings = Settings(); settings && settings->Macros)
+        for (int i = 0; i < settings->Macros->Count(); ++i) {
+            const TMacroEntry entry = settings->Macros->Item(i);
+            const String caption = WithoutExtension(FileNameOnly(entry.FileName));
+            items.push_back({entry.RelativePath, caption, caption + u"|" + entry.FileName, -1, nullptr});
+        }
+    SyncDynamicActions(*this, TDynamicKind::Macros, items, [this](TDynamicAction& action, const TDynamicItem&) {
+        if (const TProgramSettings* s = Settings(); s && s->Macros && action.Index < s->Macros->Count()) {
+            const TMacroEntry entry = s->Macros->Item(action.Index);
+            static_cast<TMacroAction&>(action).FileName = entry.FileName;
+            action.SetVisible(entry.Visible);
+        }
+    });
+}
+
+void TChildForm::UpdatePluginActions()
+{
+    std::vector<TDynamicItem> items;
+    if (const TProgramSettings* settings = Settings(); settings && settings->Plugins)
+        for (int i = 0; i < settings->Plugins->Count(); ++i) {
+            const String path = settings->Plugins->FileName(i);
+            const String name = FileNameOnly(path);
+            items.push_back({name, WithoutExtension(name), WithoutExtension(name) + u"|" + path, -1, nullptr});
+        }
+    SyncDynamicActions(*this, TDynamicKind::Plugins, items, [this](TDynamicAction& action, const TDynamicItem&) {
+        if (const TProgramSettings* s = Settings(); s && s->Plugins && action.Index < s->Plugins->Count())
+            static_cast<TPluginAction&>(action).FileName = s->Plugins->FileName(action.Index);
+        action.OnExecute = [this](TAction& sender) { PluginActionExecute(sender); };
+        action.OnUpdate = [this](TAction& sender) { PluginActionUpdate(sender); };
+    });
+}
+
+void TChildForm::UpdateToolActions()
+{
+    std::vector<TDynamicItem> items;
+    std::vector<bool> visible;
+    if (const TProgramSettings* settings = Settings(); settings && settings->Tools)
+        for (int i = 0; i < settings->Tools->Count(); ++i) {
+            const TToolEntry entry = settings->Tools->Item(i);
+            items.push_back({entry.Caption, entry.Caption, entry.Caption + u"|" + entry.FileName, -1, nullptr});
+            visible.push_back(entry.Visible);
+        }
+    SyncDynamicActions(*this, TDynamicKind::Tools, items, [&visible](TDynamicAction& action, const TDynamicItem&) {
+        action.SetVisible(visible[static_cast<size_t>(action.Index)]);
+    });
+}
+
+void TChildForm::UpdateDictActions(const std::vector<String>& dictionaryNames)
+{
+    std::vector<TDynamicItem> items;
+    for (const String& name : dictionaryNames)
+        items.push_back({name, name, name + u"|" + name, -1, nullptr});
+    SyncDynamicActions(*this, TDynamicKind::Dicts, items, [this](TDynamicAction& action, const TDynamicItem&) {
+        action.OnExecute = [this](TAction& sender) { DictActionExecute(sender); };
+    });
+}
+
+void TChildForm::UpdateSuggestActions(const std::vector<String>& words)
+{
+    std::vector<TDynamicItem> items;
+    for (const String& word : words)
+        items.push_back({word, word, word + u"|" + word, -1, nullptr});
+    SyncDynamicActions(*this, TDynamicKind::Suggests, items, [this](TDynamicAction& action, const TDynamicItem&) {
+        action.OnExecute = [this](TAction& sender) { SuggestActionExecute(sender); };
+    });
+}
+
+void TChildForm::ModeActionExecute(TAction& sender)
+{
+    auto* action = dynamic_cast<TModeAction*>(&sender);
+    TEditorForm* document = GetActiveEditor();
+    if (!action || !action->Mode || !document)
+        return;
+    // Loads the definition when needed, copies it into the main editor, parses the whole text,
+    // repaints the second pane, refreshes the actions and announces the change.
+    SetDocumentMode(document, action->Mode->Mode().Caption());
+}
+
+void TChildForm::PluginActionExecute(TAction&)
+{
+    // Plug-ins are not loaded by this program yet: their list is empty, so no action reaches here.
+}
+
+void TChildForm::PluginActionUpdate(TAction& sender)
+{
+    // Without a loaded plug-in to ask, the command is not available.
+    sender.SetEnabled(false);
+    sender.SetChecked(false);
+}
+
+void TChildForm::DictActionExecute(TAction& sender)
+{
+    TProgramSettings* settings = Settings();
+    if (!settings)
+        return;
+    if (auto* action = dynamic_cast<TDictAction*>(&sender)) {
+        if (SpellChecker)
+            SpellChecker->LoadDictionary(action->ItemName);
+        settings->Options.SpellDictName = action->ItemName;
+    }
+    settings->Options.SpellEnabled = true;
+    if (!EditorForms)
+        return;
+    for (TEditorForm* document : *EditorForms)
+        ApplyDocumentSpelling(document, settings->Options.SpellOptions);
+}
+
+void TChildForm::SuggestActionExecute(TAction& sender)
+{
+    auto* action = dynamic_cast<TSuggestAction*>(&sender);
+    TEditorForm* document = GetActiveEditor();
+    if (!action || !document || SuggestLength <= 0)
+        return;
+    ReplaceDocumentWord(document, SuggestStart, SuggestLength, action->ItemName);
+}

@@ -1,0 +1,307 @@
+// TChildForm: the Edit menu's general commands - undo and redo, the clipboard, deletes, select all and
+// the multi-cursor commands, date and GUID, links, the go-to commands and the IME, read-only and
+// overwrite switches - on the active document's editor, with their recorded statements.
+// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
+#include "app/document/EditorForm.h"
+
+#include "app/document/MainServices.h"
+#include "app/window/ChildForm.h"
+#include "app/window/EditCommandEditor.h"
+#include "app/window/EditCommandRules.h"
+#include "app/window/FuzzyOptionsForm.h"
+#include "base/DateTime.h"
+#include "engine/input/NotePadEx.h"
+#include "engine/text/NotePadStrings.h"
+#include "engine/view/FileReference.h"
+#include "ui/framework/ActnList.h"
+#include "ui/framework/Application.h"
+#include "ui/framework/WinControl.h"
+#include "ui/framework/StatusBar.h"
+
+#include <objbase.h>
+
+#include <algorithm>
+
+TNotePadEx* CommandEditor(TChildForm& window, bool changing, TEditorForm** document)
+{
+    TEditorForm* active = window.GetActiveEditor();
+    if (!active || !active->NotePad)
+        return nullptr;
+    if (changing && active->NotePad->ReadOnly())
+        return nullptr;
+    if (document)
+        *document = active;
+    return active->NotePad;
+}
+
+TRowLines RowsOf(TNotePadStrings& s)
+{
+    return {s.GetCount(), [&s](int32_t row) { return s.GetItem(row)->LogicalLine; },
+            [&s](int32_t row) { return s.GetItem(row)->LineEnd == leSoftWrap; }};
+}
+
+void MoveCaretToRow(TNotePadEx& editor, int32_t row)
+{
+    editor.ClearSelections();
+    editor.Strings().InUpdate([&] {
+        editor.SetCaretRow(row);
+        editor.ScrollCaret(ScrollFlag::Centre);
+    });
+}
+
+namespace {
+
+void Record(TChildForm& window, const TEditCommandRow& row)
+{
+    if (row.Statement)
+        window.RecordMacroLine(row.Statement);
+    else
+        window.RecordCommand(row.Action);
+}
+
+void Record(TChildForm& window, StringView action) { Record(window, *FindEditCommandRow(action)); }
+
+// The commands that are one editor operation.
+struct TEditOperation {
+    const char16_t* Action;
+    void (*Run)(TNotePadEx& editor);
+};
+
+const TEditOperation EditOperations[] = {
+    {u"EditCutAction", [](TNotePadEx& e) { e.CutToClipboard(); }},
+    {u"EditCutLineAction",
+     [](TNotePadEx& e) {
+         e.SelectLine();
+         e.CutToClipboard();
+     }},
+    {u"EditCopyAction", [](TNotePadEx& e) { e.CopyToClipboard(); }},
+    {u"EditCopyQuotesAction", [](TNotePadEx& e) { e.CopyQuotes(); }},
+    {u"EditCopyLineAction",
+     [](TNotePadEx& e) {
+         e.SelectLine();
+         e.CopyToClipboard();
+     }},
+    {u"EditPasteAction", [](TNotePadEx& e) { e.PasteFromClipboard(); }},
+    {u"EditPasteQuotesAction", [](TNotePadEx& e) { e.PasteQuotes(); }},
+    {u"EditDeleteAction", [](TNotePadEx& e) { e.Strings().DeleteRight(); }},
+    {u"EditDeleteLeftAction", [](TNotePadEx& e) { e.Strings().DeleteLeft(); }},
+    {u"EditDeleteLineAction", [](TNotePadEx& e) { e.DeleteLine(); }},
+    {u"EditDeleteRightLineAction", [](TNotePadEx& e) { e.DeleteRightLine(); }},
+    {u"EditDeleteLeftLineAction", [](TNotePadEx& e) { e.DeleteLeftLine(); }},
+    {u"EditDeleteWordAction", [](TNotePadEx& e) { e.DeleteWord(); }},
+    {u"EditDeleteRightWordAction", [](TNotePadEx& e) { e.DeleteRightWord(); }},
+    {u"EditDeleteLeftWordAction", [](TNotePadEx& e) { e.DeleteLeftWord(); }},
+    {u"EditSelectAllAction", [](TNotePadEx& e) { e.SelectAll(); }},
+    {u"EditSplitSelIntoLinesAction", [](TNotePadEx& e) { e.SplitSelectionIntoLines(); }},
+    {u"EditAddCursorToNextLineAction", [](TNotePadEx& e) { e.AddCursorToNextLine(); }},
+    {u"EditAddCursorToPrevLineAction", [](TNotePadEx& e) { e.AddCursorToPrevLine(); }},
+    {u"EditDuplicateLineAction", [](TNotePadEx& e) { e.DuplicateLine(); }},
+    {u"EditCopyLinkAction", [](TNotePadEx& e) { e.CopyLink(); }},
+    {u"EditOpenLinkAction", [](TNotePadEx& e) { e.OpenLink(); }},
+};
+
+} // namespace
+
+void TChildForm::BindEditCommands()
+{
+    const auto bind = [this](const char16_t* name, void (TChildForm::*handler)()) {
+        if (TAction* action = Action(name))
+            action->OnExecute = [this, handler](TAction&) { (this->*handler)(); };
+    };
+    for (const TEditOperation& operation : EditOperations)
+        if (TAction* action = Action(operation.Action))
+            action->OnExecute = [this, &operation](TAction&) {
+                const TEditCommandRow& row = *FindEditCommandRow(operation.Action);
+                if (TNotePadEx* editor = CommandEditor(*this, row.RefusesReadOnly)) {
+                    operation.Run(*editor);
+                    Record(*this, row);
+                }
+            };
+    bind(u"EditAction", &TChildForm::EditActionExecute);
+    bind(u"EditUndoAction", &TChildForm::EditUndoActionExecute);
+    bind(u"EditRedoAction", &TChildForm::EditRedoActionExecute);
+    bind(u"EditDateTimeAction", &TChildForm::EditDateTimeActionExecute);
+    bind(u"EditCreateGuidAction", &TChildForm::EditCreateGuidActionExecute);
+    bind(u"EditGoToLineAction", &TChildForm::EditGoToLineActionExecute);
+    bind(u"EditGoToFileAction", &TChildForm::EditGoToFileActionExecute);
+    bind(u"EditGoToChangedAction", &TChildForm::EditGoToChangedActionExecute);
+    bind(u"EditNextChangedAction", &TChildForm::EditNextChangedActionExecute);
+    bind(u"EditPrevChangedAction", &TChildForm::EditPrevChangedActionExecute);
+    bind(u"EditToggleImeAction", &TChildForm::EditToggleImeActionExecute);
+    bind(u"EditReadOnlyAction", &TChildForm::EditReadOnlyActionExecute);
+    bind(u"EditInsertAction", &TChildForm::EditInsertActionExecute);
+}
+
+void TChildForm::EditActionExecute()
+{
+    Application().ProcessMessages();
+    TEditorForm* document = GetActiveEditor();
+    if (!document)
+        return;
+    UpdateActions(document);
+    // The multi-cursor commands show only while multi-cursor editing is on.
+    const bool multiSelect = document->NotePad->Options().MultiSelectEnabled;
+    for (const char16_t* name :
+         {u"EditSplitSelIntoLinesAction", u"EditAddCursorToNextLineAction", u"EditAddCursorToPrevLineAction"})
+        if (TAction* action = Action(name))
+            action->SetVisible(multiSelect);
+}
+
+// Undo and redo: when the step reaches or leaves the save point the modified flag changes without an
+// event of the editor, so the window's actions (Save) are set again here.
+static void HistoryStep(TChildForm& window, bool redo)
+{
+    TEditorForm* document = nullptr;
+    TNotePadEx* editor = CommandEditor(window, true, &document);
+    if (!editor)
+        return;
+    const bool modified = editor->Modified();
+    if (redo ? editor->GetCanRedo() : editor->GetCanUndo())
+        redo ? editor->Redo() : editor->Undo();
+    if (editor->Modified() != modified)
+        document->UpdateChildActions();
+    Record(window, redo ? u"EditRedoAction" : u"EditUndoAction");
+}
+
+void TChildForm::EditUndoActionExecute() { HistoryStep(*this, false); }
+
+void TChildForm::EditRedoActionExecute() { HistoryStep(*this, true); }
+
+void TChildForm::EditDateTimeActionExecute()
+{
+    if (TNotePadEx* editor = CommandEditor(*this, true)) {
+        // The user's short date and short time formats.
+        editor->InsertText(FormatDateTime(u"ddddd t", Now()));
+        Record(*this, u"EditDateTimeAction");
+    }
+}
+
+void TChildForm::EditCreateGuidActionExecute()
+{
+    TNotePadEx* editor = CommandEditor(*this, true);
+    if (!editor)
+        return;
+    GUID guid{};
+    if (SUCCEEDED(::CoCreateGuid(&guid))) {
+        editor->SetSelText(FormatGuidText(guid.Data1, guid.Data2, guid.Data3, guid.Data4));
+    }
+    Record(*this, u"EditCreateGuidAction");
+}
+
+void TChildForm::EditGoToLineActionExecute()
+{
+    TNotePadEx* editor = CommandEditor(*this, false);
+    if (!editor)
+        return;
+    const bool rows = editor->Options().LineColumnView;
+    int32_t line = (rows ? editor->GetCaretRow() : editor->GetCaretLine()) + 1;
+    if (!ShowGoToLineDialog(this, line))
+        return;
+    TNotePadStrings& s = editor->Strings();
+    // A number past either end goes to the first or the last line.
+    const int32_t last = rows ? s.GetCount() - 1 : s.GetItem(s.GetCount() - 1)->LogicalLine;
+    const int32_t target = std::clamp(line - 1, 0, std::max(last, 0));
+    s.InUpdate([&] {
+        editor->ClearSelections();
+        if (rows)
+            editor->SetCaretRow(target);
+        else
+            editor->SetCaretLine(target);
+        editor->ScrollCaret(ScrollFlag::Centre);
+        editor->InvalidateSelections();
+    });
+    Record(*this, u"EditGoToLineAction");
+}
+
+void TChildForm::EditGoToFileActionExecute()
+{
+    TNotePadEx* editor = CommandEditor(*this, false);
+    if (!editor)
+        return;
+    // The output bar follows its own lines through its menu's go-to-file, which records nothing.
+    // (The output bar's text box is the window's control named "Memo"; its header's names clash with
+    // the editor control's, so it is recognised by name.)
+    if (const TWinControl* focused = TWinControl::FromHandle(::GetFocus());
+        focused && focused->Owner() == this && focused->Name == u"Memo")
+        return;
+    TNotePadStrings& s = editor->Strings();
+    const TPoint caret = s.GetCaretPoint();
+    int32_t logicalColumn = 0;
+    String fileName;
+    int32_t line = -1, column = -1;
+    ExtractFileReference(s.GetLogicalLineText(caret.X, caret.Y, logicalColumn), fileName, line, column);
+    if (!fileName.empty() && Main)
+        Main->OpenFile(this, fileName, feNone, line, column, false, {}, 0, {}, {}, true);
+    Record(*this, u"EditGoToFileAction");
+}
+
+void TChildForm::EditGoToChangedActionExecute()
+{
+    TNotePadEx* editor = CommandEditor(*this, false);
+    if (!editor)
+        return;
+    TNotePadStrings& s = editor->Strings();
+    // Where the newest step of the history changed the text (the undo side first).
+    const bool found = s.CanUndo() || s.CanRedo();
+    if (found) {
+        const int32_t offset = std::min(s.CanUndo() ? s.PeekUndo().Offset : s.PeekRedo().Offset, s.GetTextLength());
+        s.InUpdate([&] {
+            s.SetAnchorOffset(std::max(offset, 0));
+            s.CollapseToAnchor(false);
+            editor->ScrollCaret(ScrollFlag::Centre);
+        });
+    }
+    Record(*this, u"EditGoToChangedAction");
+}
+
+// The next or previous row of a line changed since the last save (no wrap-around); the message in
+// the first status-bar panel when there is none.
+static void GoToChangedLine(TChildForm& window, bool next)
+{
+    TNotePadEx* editor = CommandEditor(window, false);
+    if (!editor)
+        return;
+    TNotePadStrings& s = editor->Strings();
+    const auto changed = [&s](int32_t line) { return s.IsUnsavedChange(line); };
+    const TRowLines rows = RowsOf(s);
+    const int32_t caretRow = s.GetCaretPoint().Y;
+    const int32_t row =
+        next ? FindNextMarkedRow(rows, caretRow, changed, false) : FindPrevMarkedRow(rows, caretRow, changed, false);
+    if (row >= 0)
+        MoveCaretToRow(*editor, row);
+    else if (TStatusBar* bar = window.StatusBar(); bar && bar->Panels().Count() > 0)
+        bar->Panels()[0].SetText(next ? NoChangedLineBelowText : NoChangedLineAboveText);
+    Record(window, next ? u"EditNextChangedAction" : u"EditPrevChangedAction");
+}
+
+void TChildForm::EditNextChangedActionExecute() { GoToChangedLine(*this, true); }
+
+void TChildForm::EditPrevChangedActionExecute() { GoToChangedLine(*this, false); }
+
+void TChildForm::EditToggleImeActionExecute()
+{
+    if (TNotePadEx* editor = CommandEditor(*this, false)) {
+        editor->SetImeOpen(!editor->ImeOpen);
+        Record(*this, u"EditToggleImeAction");
+    }
+}
+
+void TChildForm::EditReadOnlyActionExecute()
+{
+    TEditorForm* document = nullptr;
+    if (TNotePadEx* editor = CommandEditor(*this, false, &document)) {
+        editor->SetReadOnly(!editor->ReadOnly());
+        document->UpdateChildActions();
+        RecordMacroLine(ReadOnlyStatement(editor->ReadOnly()));
+    }
+}
+
+void TChildForm::EditInsertActionExecute()
+{
+    TEditorForm* document = nullptr;
+    if (TNotePadEx* editor = CommandEditor(*this, false, &document)) {
+        editor->SetOverwrite(!editor->Overwrite());
+        document->UpdateChildActions();
+        RecordMacroLine(OverwriteStatement(editor->Overwrite()));
+    }
+}

@@ -1,0 +1,486 @@
+// The find dialog and what it shares with the replace dialog: the controls at 96 DPI, the ">" menu,
+// the option boxes' rules, incremental search, the multi-line layout, the history keys and drops.
+#include "app/window/FindForm.h"
+
+#include "app/shell/ControlHelpers.h"
+#include "app/shell/MainState.h"
+#include "app/window/FindDialogRules.h"
+#include "app/window/FuzzyOptionsForm.h"
+#include "app/window/SearchDialogTexts.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/ComboBoxFx.h"
+#include "ui/controls/DragDrop.h"
+#include "ui/controls/LineBreaks.h"
+#include "ui/framework/ActnList.h"
+#include "ui/framework/Button.h"
+#include "ui/framework/Clipboard.h"
+#include "ui/framework/Edit.h"
+#include "ui/framework/Label.h"
+#include "ui/framework/Menus.h"
+#include "ui/framework/Timer.h"
+
+#include <algorithm>
+
+// <windows.h> maps FindText to the find dialog function; here it is the find text setting.
+#undef FindText
+
+namespace {
+
+constexpr int DesignWidth = 409;
+
+void SetControlBounds(TControl& control, const TRect& r)
+{
+    control.SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+}
+
+TRect BoundsOf(const TControl& c) { return {c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()}; }
+
+// The box's focused edit window: the memo in multi-line mode, else the combo box's edit.
+HWND BoxEditWindow(TComboBoxFx& box) { return box.IsMultiline() ? box.Memo()->Handle() : box.EditHandle(); }
+
+} // namespace
+
+template <class T>
+T* TFindReplaceForm::Place(int left, int top, int width, int height, bool right, bool bottom, bool stretch)
+{
+    T* control = Make<T>();
+    control->SetParent(this);
+    control->SetBounds(left, top, width, height);
+    FAnchored.push_back({control, right, bottom, stretch, {}});
+    return control;
+}
+
+TButton* TFindReplaceForm::PlaceButton(TAction* action, const char16_t* caption, int top)
+{
+    action->SetCaption(caption);
+    auto* button = Place<TButton>(320, top, 81, 25, true, false, false);
+    button->SetAction(action);
+    return button;
+}
+
+TFindReplaceForm::TFindReplaceForm(TComponent* owner, TMainState& state, bool replace)
+    : TCustomFindForm(owner), FState(state), FReplace(replace)
+{
+    PopupParent = dynamic_cast<::TForm*>(owner);
+    SetBorderIcons(BorderIcon::biSystemMenu);
+    SetCaption(replace ? SearchDialogTexts::ReplaceCaption : SearchDialogTexts::FindCaption);
+
+    ActionList = Make<TActionList>();
+    // The find commands carry the window's shortcuts, two-key chords among them.
+    ActionList->ChordsEnabled = true;
+    const auto action = [this](const char16_t* name) { return ActionList->NewAction(name); };
+    FindPrevAction = action(u"FindPrevAction");
+    FindPrevAction->SetCaption(SearchDialogTexts::FindPrev);
+    FindNextAction = action(u"FindNextAction");
+    FindIncrementalAction = action(u"FindIncrementalAction");
+    FindIncrementalAction->SetCaption(SearchDialogTexts::Incremental);
+    ReplaceAction = action(u"ReplaceAction");
+    CloseAction = action(u"CloseAction");
+    FindRegExAction = action(u"FindRegExAction");
+    FindRegExAction->OnExecute = [this](TAction&) { FindRegExActionExecute(); };
+    FindFuzzyAction = action(u"FindFuzzyAction");
+    FindFuzzyAction->OnExecute = [this](TAction&) {
+        ShowFuzzyOptionsDialog(this, FState.Settings.Search.FindFuzzyOptions);
+    };
+    SelectAllAction = action(u"SelectAllAction");
+    SelectAllAction->Category = u"Edit";
+    SelectAllAction->SetShortCut(ShortCut('A', scCtrl));
+    SelectAllAction->OnExecute = [this](TAction&) {
+        if (auto* box = dynamic_cast<TComboBox*>(ActiveControl()))
+            box->SelectAll();
+        else if (auto* memo = dynamic_cast<TCustomEdit*>(ActiveControl()))
+            memo->SelectAll();
+    };
+    PopupMenu = Make<TPopupMenu>();
+    PopupMenu->AutoPopup = false;
+    FindTimer = Make<TTimer>();
+    FindTimer->SetEnabled(false);
+    FindTimer->SetInterval(100);
+    FindTimer->OnTimer = [this](TTimer& timer) {
+        timer.SetEnabled(false);
+        if (FindIncrementalCheckBox->Checked())
+            FindIncrementalAction->Execute();
+    };
+
+    FindLabel = Place<TLabel>(8, 8, 150, 13, false, false, false);
+    FindLabel->SetCaption(SearchDialogTexts::FindLabel);
+    FindComboBox = Place<TComboBoxFx>(8, 24, 273, 21, false, false, true);
+    FindComboBox->SetMaxLength(30000);
+    FindLabel->FocusControl = FindComboBox;
+    FindComboBox->OnChange = [this](TComboBox&) { FindComboBoxChange(); };
+    FindComboBox->OnKeyDown = [this](TWinControl&, WORD& key, TShiftState shift) {
+        HistoryComboBoxKeyDown(*FindComboBox, FState.Settings.Search.FindList, key, shift);
+    };
+    FindRegExAction->SetCaption(u">");
+    FindRegExButton = Place<TButton>(284, 24, 21, 21, true, false, false);
+    FindRegExButton->SetAction(FindRegExAction);
+    FindRegExButton->SetTabStop(false);
+
+    // The option boxes stand below the boxes: 48 pixels further down in the replace dialog.
+    const int top = replace ? 104 : 56;
+    const int rightWidth = replace ? 169 : 129;
+    const auto check = [&](int left, int row, int width, const char16_t* caption) {
+        auto* box = Place<DarkModeClasses::TCheckBox>(left, top + 24 * row, width, 17, false, true, false);
+        box->SetCaption(caption);
+        return box;
+    };
+    FindMatchCaseCheckBox = check(8, 0, 169, SearchDialogTexts::MatchCase);
+    FindWholeWordCheckBox = check(8, 1, 169, SearchDialogTexts::WholeWord);
+    FindIncrementalCheckBox = check(8, 2, 169, SearchDialogTexts::Incremental);
+    FindAroundCheckBox = check(8, 3, 169, replace ? SearchDialogTexts::AroundInReplace : SearchDialogTexts::Around);
+    FindCloseCheckBox = check(8, 4, 169, SearchDialogTexts::CloseWhenDone);
+    FindRegExCheckBox = check(184, 0, rightWidth, SearchDialogTexts::RegEx);
+    FindMigemoCheckBox = check(184, 1, rightWidth, SearchDialogTexts::Migemo);
+    FindFuzzyCheckBox = check(184, 2, 97, SearchDialogTexts::Fuzzy);
+    FindFuzzyAction->SetCaption(u"...");
+    FindFuzzyButton = Place<TButton>(288, top + 48, 21, 21, false, true, false);
+    FindFuzzyButton->SetAction(FindFuzzyAction);
+    FindReplaceSelOnlyCheckBox = check(184, 3, rightWidth, SearchDialogTexts::SelOnly);
+
+    for (DarkModeClasses::TCheckBox* box : {FindMatchCaseCheckBox, FindWholeWordCheckBox})
+        box->OnClick = [this](TButtonControl&) { IncrementalOptionChanged(); };
+    for (DarkModeClasses::TCheckBox* box : {FindRegExCheckBox, FindMigemoCheckBox, FindFuzzyCheckBox})
+        box->OnClick = [this, box](TButtonControl&) { FindRegExCheckBoxClick(*box); };
+    FindReplaceSelOnlyCheckBox->OnClick = [this](TButtonControl&) { UpdateEnabledStates(); };
+
+    FindDragDropTarget = Make<TDragDropTarget>();
+    FindDragDropTarget->OnDragDropText = [this](TWinControl&, int, int, const String& text) {
+        DropText(*FindComboBox, text);
+    };
+    FindDragDropTarget->OnDragDropFiles = [this](TWinControl&, int, int, TStringList& files) {
+        DropFiles(*FindComboBox, files);
+    };
+
+    OnShow = [this](::TForm&) { FormShow(); };
+    OnResize = [this](::TForm&) { FormResize(); };
+    OnClose = [this](::TForm&, TCloseAction& closeAction) { FormClose(closeAction); };
+    // A first key of a chord does not wait across a switch to another window.
+    OnDeactivate = [this](::TForm&) { ActionList->CancelChord(); };
+}
+
+void TFindReplaceForm::CreateParams(TCreateParams& params)
+{
+    TCustomFindForm::CreateParams(params);
+    // Above its owner window.
+    if (auto* owner = dynamic_cast<TWinControl*>(Owner()); owner && owner->HandleAllocated())
+        params.WndParent = owner->Handle();
+}
+
+TFindDialogState TFindReplaceForm::DialogState() const
+{
+    TFindDialogState state;
+    state.FindText = FindComboBox->GetText();
+    state.MatchCase = FindMatchCaseCheckBox->Checked();
+    state.RegEx = FindRegExCheckBox->Checked();
+    state.Migemo = FindMigemoCheckBox->Checked();
+    state.Fuzzy = FindFuzzyCheckBox->Checked();
+    state.WholeWord = FindWholeWordCheckBox->Checked();
+    state.Incremental = FindIncrementalCheckBox->Checked();
+    state.ReplaceSelOnly = FindReplaceSelOnlyCheckBox->Checked();
+    state.Around = FindAroundCheckBox->Checked();
+    state.Close = FindCloseCheckBox->Checked();
+    return state;
+}
+
+void TFindReplaceForm::AssignHistory(TComboBoxFx& box, TStringList& history)
+{
+    // Replacing the items empties the edit: its text and selection come back.
+    const String text = box.GetText();
+    DWORD start = 0, end = 0;
+    const bool single = !box.IsMultiline() && box.HandleAllocated();
+    if (single)
+        ::SendMessageW(box.Handle(), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    AssignHistoryToComboBox(box, history);
+    if (box.GetText() != text)
+        box.SetText(text);
+    if (single)
+        ::SendMessageW(box.Handle(), CB_SETEDITSEL, 0, MAKELPARAM(start, end));
+}
+
+String TFindReplaceForm::FindBoxText() const { return FindComboBox->GetText(); }
+
+void TFindReplaceForm::SetFindBoxText(const String& text) { FindComboBox->SetText(text); }
+
+void TFindReplaceForm::SetInitialFindText()
+{
+    const TSearchSettings& search = FState.Settings.Search;
+    TInitialFindText in;
+    in.FindInit = search.FindInit;
+    if (ReadEditor)
+        ReadEditor(in);
+    in.FindText = search.FindText;
+    in.Fixed = search.FindInitFixed;
+    FindComboBox->SetText(InitialFindText(in));
+}
+
+bool TFindReplaceForm::FindBoxFocused() const { return FindComboBox->Focused(); }
+
+void TFindReplaceForm::SelectAllFindBox() { FindComboBox->SelectAll(); }
+
+void TFindReplaceForm::FocusFindBox()
+{
+    FindComboBox->SetFocus();
+    FindComboBox->SelectAll();
+}
+
+void TFindReplaceForm::AssignFindHistory() { AssignHistory(*FindComboBox, FState.Settings.Search.FindList); }
+
+TDialogExtended& TFindReplaceForm::ExtendedRecord()
+{
+    TDialogPlacements& p = FState.Settings.Placements;
+    return FReplace ? p.ReplaceFormExtended : p.FindFormExtended;
+}
+
+void TFindReplaceForm::DoShow()
+{
+    // Switching the layout while showing neither loses nor changes the find text.
+    const String text = FindComboBox->GetText();
+    TCustomFindForm::DoShow();
+    FindComboBox->SetText(text);
+}
+
+void TFindReplaceForm::FormShow()
+{
+    RememberNormalHeight();
+    FShownClientWidth = ClientWidth();
+    FShownClientHeight = ClientHeight();
+    for (TAnchored& a : FAnchored)
+        a.Shown = BoundsOf(*a.Control);
+    FFindBoxBounds = BoundsOf(*FindComboBox);
+    FExtendedDelta = FReplace ? 80 : 40;
+    ApplyMultiline();
+    const TSearchSettings& search = FState.Settings.Search;
+    RestorePlacement(FState.Settings.Placements.FindFormPos, ExtendedRecord(), search.FindMultiline);
+    FindComboBox->SetDropDownCount(FState.Settings.Options.MaxFindHistory);
+    UpdateEnabledStates();
+}
+
+void TFindReplaceForm::UpdateEnabledStates()
+{
+    FindWholeWordCheckBox->SetEnabled(!FindRegExCheckBox->Checked() && !FindMigemoCheckBox->Checked());
+    FindFuzzyAction->SetEnabled(FindFuzzyCheckBox->Checked());
+    // With "selection only" the one-match commands give way to find all and replace all.
+    const bool single = !FindReplaceSelOnlyCheckBox->Checked();
+    FindNextAction->SetEnabled(single);
+    if (FReplace)
+        ReplaceAction->SetEnabled(single);
+    else
+        FindPrevAction->SetEnabled(single);
+}
+
+void TFindReplaceForm::ApplyMultiline()
+{
+    TSearchSettings& search = FState.Settings.Search;
+    if (Extended() && !search.FindMultiline)
+        ExtendedRecord() = {PixelsPerInch(), Height()};
+    SetExtended(search.FindMultiline);
+    FindComboBox->SetButtonLeft(FindRegExButton->Left());
+    FindComboBox->SetMultiline(search.FindMultiline);
+    FindComboBox->SetWordWrap(search.FindWordWrap);
+    if (HandleAllocated() && ::IsWindowVisible(Handle()))
+        FindComboBox->SetFocus();
+    else
+        SetActiveControl(FindComboBox->IsMultiline() ? static_cast<TWinControl*>(FindComboBox->Memo()) : FindComboBox);
+    FindComboBox->SelectAll();
+    TWinControl* target = FindComboBox->IsMultiline() ? static_cast<TWinControl*>(FindComboBox->Memo()) : FindComboBox;
+    FindLabel->FocusControl = target;
+    try {
+        FindDragDropTarget->SetTarget(target);
+    } catch (...) {
+        // No drops on the box where OLE refuses the registration; the dialog works without them.
+    }
+    const TDialogExtended& record = ExtendedRecord();
+    if (search.FindMultiline && record.PixelsPerInch != 0 && record.Height != 0)
+        SetBounds(Left(), Top(), Width(), ::MulDiv(record.Height, PixelsPerInch(), record.PixelsPerInch));
+    Resize();
+}
+
+void TFindReplaceForm::FormResize()
+{
+    if (FNormalPixelsPerInch == 0 || FNormalHeight == 0 || FShownClientWidth == 0)
+        return;
+    // The bounds taken when shown, at the dialog's pixels per inch now (it may have changed monitors).
+    const int p = PixelsPerInch(), n = FNormalPixelsPerInch;
+    const auto scaled = [p, n](const TRect& r) {
+        return TRect{::MulDiv(r.Left, p, n), ::MulDiv(r.Top, p, n), ::MulDiv(r.Right, p, n), ::MulDiv(r.Bottom, p, n)};
+    };
+    const int dx = ClientWidth() - ::MulDiv(FShownClientWidth, p, n);
+    const int extra = Height() - ::MulDiv(FNormalHeight, p, n);
+    const int dy = ClientHeight() - ::MulDiv(FShownClientHeight, p, n);
+    for (const TAnchored& a : FAnchored) {
+        if (a.Control == FindComboBox)
+            continue;
+        TRect r = scaled(a.Shown);
+        if (a.Stretch)
+            r.Right += dx;
+        else if (a.Right)
+            r = {r.Left + dx, r.Top, r.Right + dx, r.Bottom};
+        if (a.Bottom)
+            r = {r.Left, r.Top + dy, r.Right, r.Bottom + dy};
+        SetControlBounds(*a.Control, r);
+    }
+    const int width = ::MulDiv(FFindBoxBounds.Right - FFindBoxBounds.Left, p, n) + dx;
+    FindComboBox->SetBounds(FindComboBox->Left(), FindComboBox->Top(), width, FindComboBox->Height());
+    if (FindComboBox->IsMultiline()) {
+        const int half = FReplace ? extra / 2 : extra;
+        auto* memo = FindComboBox->Memo();
+        memo->SetBounds(memo->Left(), memo->Top(), width, memo->Height());
+        FindComboBox->SetMemoHeight(::MulDiv(FFindBoxBounds.Bottom - FFindBoxBounds.Top, p, n) + half);
+    }
+    FindComboBox->SetButtonLeft(FindRegExButton->Left());
+}
+
+void TFindReplaceForm::FormClose(TCloseAction& action)
+{
+    const TSearchSettings& search = FState.Settings.Search;
+    StorePlacement(FState.Settings.Placements.FindFormPos, ExtendedRecord(), search.FindMultiline);
+    FindTimer->SetEnabled(false);
+    action = TCloseAction::caFree;
+    if (OnClosed)
+        OnClosed(*this);
+}
+
+void TFindReplaceForm::FindRegExActionExecute()
+{
+    // Pressing the button took the focus from the box: its selection comes back first.
+    FindComboBox->RestoreSelection();
+    PopupMenu->Items()->Clear();
+    const TSearchSettings& search = FState.Settings.Search;
+    TRegExMenuState state;
+    state.RegEx = FindRegExCheckBox->Checked();
+    state.SelOnly = FindReplaceSelOnlyCheckBox->Checked();
+    state.MigemoInEffect = !FReplace && FState.MigemoAvailable && search.FindMigemo;
+    state.Multiline = search.FindMultiline;
+    state.WordWrap = search.FindWordWrap;
+    state.NotBOL = search.OnigOptionNotBOL;
+    state.NotEOL = search.OnigOptionNotEOL;
+    state.FindInit = search.FindInit;
+    for (const TRegExMenuItem& entry : FindRegExMenu(state)) {
+        TMenuItem* item = PopupMenu->Items()->NewSubItem(entry.Caption);
+        item->SetChecked(entry.Checked);
+        item->SetVisible(entry.Visible);
+        item->OnClick = [this, caption = entry.Caption](TMenuItem&) { RegExMenuItemClick(caption); };
+    }
+    RECT r{};
+    ::GetWindowRect(FindRegExButton->Handle(), &r);
+    PopupMenu->Popup(r.right, r.top - 1);
+}
+
+void TFindReplaceForm::RegExMenuItemClick(const String& caption)
+{
+    TSearchSettings& search = FState.Settings.Search;
+    const auto index = std::find(RegExMenuEntries.begin(), RegExMenuEntries.end(), caption) - RegExMenuEntries.begin();
+    const String pattern = RegExMenuPattern(caption);
+    if (index == 6) {
+        search.FindMultiline = !search.FindMultiline;
+        ApplyMultiline();
+    } else if (index == 7) {
+        search.FindWordWrap = !search.FindWordWrap;
+        ApplyMultiline();
+    } else if (index == 9) {
+        search.OnigOptionNotBOL = !search.OnigOptionNotBOL;
+    } else if (index == 10) {
+        search.OnigOptionNotEOL = !search.OnigOptionNotEOL;
+    } else if (index >= 0 && index <= 4) {
+        search.FindInit = static_cast<int32_t>(index);
+        if (index == 4)
+            search.FindInitFixed = FindComboBox->GetText();
+        else
+            SetInitialFindText();
+    } else if (!pattern.empty()) {
+        ::SendMessageW(BoxEditWindow(*FindComboBox), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(WStr(pattern)));
+        if (!FindComboBox->IsMultiline())
+            FindComboBox->SaveSelection();
+    }
+}
+
+void TFindReplaceForm::FindRegExCheckBoxClick(DarkModeClasses::TCheckBox& sender)
+{
+    // At most one of regular expression, romaji and fuzzy.
+    for (DarkModeClasses::TCheckBox* box : {FindRegExCheckBox, FindMigemoCheckBox, FindFuzzyCheckBox})
+        if (box != &sender)
+            SetCheckedSilently(*box, false);
+    UpdateEnabledStates();
+    IncrementalOptionChanged();
+}
+
+void TFindReplaceForm::IncrementalOptionChanged()
+{
+    // The incremental search follows a changed option at once.
+    if (FindIncrementalCheckBox->Checked())
+        FindIncrementalAction->Execute();
+}
+
+void TFindReplaceForm::FindComboBoxChange()
+{
+    if (!FindIncrementalCheckBox->Checked())
+        return;
+    // Each change starts the delay again: only a pause searches.
+    FindTimer->SetEnabled(false);
+    FindTimer->SetInterval(FindMigemoCheckBox->Checked() ? 300 : 100);
+    FindTimer->SetEnabled(true);
+}
+
+void TFindReplaceForm::HistoryComboBoxKeyDown(TComboBoxFx& box, TStringList& list, WORD& key, TShiftState shift)
+{
+    if (box.DroppedDown()) {
+        if (!(shift & Shift::ssAlt))
+            return;
+        if (key == VK_DELETE) {
+            DeleteSelectedHistoryItem(box, list);
+            key = 0;
+        } else if (key == 'C') {
+            String text;
+            for (int i = 0; i < list.Count(); ++i)
+                text += list[i] + u"\r\n";
+            Clipboard().SetAsText(text);
+            key = 0;
+        } else if (key == 'V') {
+            AddToRecentList(list, ReadClipboardText(Handle()), true);
+            AssignHistory(box, list);
+            key = 0;
+        }
+        return;
+    }
+    if (key == VK_UP || key == VK_DOWN) {
+        box.SetDroppedDown(true);
+        key = 0;
+    }
+}
+
+void TFindReplaceForm::DropText(TComboBoxFx& box, const String& text) { box.SetText(CRLFToLF(text)); }
+
+void TFindReplaceForm::DropFiles(TComboBoxFx& box, TStringList& files)
+{
+    if (files.Count() == 0)
+        return;
+    if (!FState.Settings.Search.FindMultiline) {
+        box.SetText(files[0]);
+        return;
+    }
+    String text;
+    for (int i = 0; i < files.Count(); ++i)
+        text += (i ? u"\n" : u"") + files[i];
+    box.SetText(text);
+}
+
+TFindForm::TFindForm(TComponent* owner, TMainState& state) : TFindReplaceForm(owner, state, false)
+{
+    FindAllAction = ActionList->NewAction(u"FindAllAction");
+    FindPrevButton = PlaceButton(FindPrevAction, SearchDialogTexts::FindPrev, 8);
+    FindNextButton = PlaceButton(FindNextAction, SearchDialogTexts::FindNext, 40);
+    FindNextButton->SetDefault(true);
+    FindAllButton = PlaceButton(FindAllAction, SearchDialogTexts::FindAll, 72);
+    ReplaceButton = PlaceButton(ReplaceAction, SearchDialogTexts::SwitchToReplace, 112);
+    CloseButton = PlaceButton(CloseAction, SearchDialogTexts::Close, 144);
+    CloseButton->SetCancel(true);
+    SizeDialogClient(*this, DesignWidth, 177);
+}
+
+void SizeDialogClient(TCustomFindForm& form, int width, int height)
+{
+    form.HandleNeeded();
+    form.SetBounds(form.Left(), form.Top(), width + form.Width() - form.ClientWidth(),
+                   height + form.Height() - form.ClientHeight());
+    form.Constraints.MinWidth = form.Width();
+}

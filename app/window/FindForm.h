@@ -1,0 +1,142 @@
+// The find and replace dialogs: modeless, sizeable, owned by an editor window. TFindReplaceForm holds
+// what both show (the find box with its ">" menu, the nine option boxes, the incremental-search timer,
+// the multi-line layout, the history keys and drops); TFindForm adds find all and the switch to
+// replace, TReplaceForm (ReplaceForm.h) the replace box and its commands. The command actions have no
+// handlers here: the window that opens a dialog binds them.
+#pragma once
+
+// The rules' records first: <windows.h>, which the form headers bring, maps the name FindText.
+#include "app/window/FindDialogRules.h"
+#include "app/window/SearchCommandRules.h"
+
+#include "app/window/FindFormBase.h"
+
+#include <functional>
+
+class TAction;
+class TActionList;
+class TButton;
+class TComboBoxFx;
+class TDragDropTarget;
+class TLabel;
+class TPopupMenu;
+class TTimer;
+struct TMainState;
+namespace DarkModeClasses {
+class TCheckBox;
+}
+
+class TFindReplaceForm : public TCustomFindForm {
+public:
+    // state: the program-wide values the dialog shows and its menus change (the multi-line option, the
+    // initial-text rule ...); it outlives the dialog.
+    TFindReplaceForm(TComponent* owner, TMainState& state, bool replace);
+
+    TLabel* FindLabel = nullptr;
+    TComboBoxFx* FindComboBox = nullptr;
+    TButton* FindRegExButton = nullptr;
+    DarkModeClasses::TCheckBox* FindMatchCaseCheckBox = nullptr;
+    DarkModeClasses::TCheckBox* FindWholeWordCheckBox = nullptr;
+    DarkModeClasses::TCheckBox* FindIncrementalCheckBox = nullptr;
+    DarkModeClasses::TCheckBox* FindAroundCheckBox = nullptr;
+    DarkModeClasses::TCheckBox* FindCloseCheckBox = nullptr;
+    DarkModeClasses::TCheckBox* FindRegExCheckBox = nullptr;
+    DarkModeClasses::TCheckBox* FindMigemoCheckBox = nullptr;
+    DarkModeClasses::TCheckBox* FindFuzzyCheckBox = nullptr;
+    TButton* FindFuzzyButton = nullptr;
+    DarkModeClasses::TCheckBox* FindReplaceSelOnlyCheckBox = nullptr;
+    TButton* CloseButton = nullptr;
+
+    TActionList* ActionList = nullptr;
+    TAction* FindPrevAction = nullptr;
+    TAction* FindNextAction = nullptr;
+    TAction* FindIncrementalAction = nullptr;
+    TAction* ReplaceAction = nullptr; // find: switch to replace; replace: replace one match
+    TAction* CloseAction = nullptr;
+    TAction* FindRegExAction = nullptr;
+    TAction* FindFuzzyAction = nullptr;
+    TAction* SelectAllAction = nullptr;
+    TPopupMenu* PopupMenu = nullptr; // both ">" menus
+    TTimer* FindTimer = nullptr;
+    TDragDropTarget* FindDragDropTarget = nullptr;
+
+    // What the initial-text rules read of the editor control that last had the focus (its selection
+    // and the word at its caret); unset or leaving HasEditor off: no editor.
+    std::function<void(TInitialFindText& in)> ReadEditor;
+    // The dialog closed: its owner forgets it (the dialog frees itself afterwards).
+    std::function<void(TFindReplaceForm& sender)> OnClosed;
+
+    bool IsReplaceForm() const noexcept { return FReplace; }
+    // The texts and the nine option boxes.
+    virtual TFindDialogState DialogState() const;
+    // The find box: its text (LF line breaks), the start text by the rule FindInit, the focus with the
+    // whole text selected, and its items from FindList again.
+    String FindBoxText() const;
+    void SetFindBoxText(const String& text);
+    void SetInitialFindText();
+    bool FindBoxFocused() const;
+    void SelectAllFindBox();
+    void FocusFindBox();
+    void AssignFindHistory();
+    // The box's items from its history list again, keeping its text.
+    static void AssignHistory(TComboBoxFx& box, TStringList& history);
+    // Switches the boxes to the multi-line option (and back), with the extended height.
+    virtual void ApplyMultiline();
+    // The enabled states of the whole-word box, the "..." button and the commands that follow the
+    // option boxes.
+    virtual void UpdateEnabledStates();
+    // The find box's ">" menu and a click on one of its items (by the item's caption).
+    void FindRegExActionExecute();
+    void RegExMenuItemClick(const String& caption);
+    // The key rules of a history box (Alt+Delete, Alt+C, Alt+V on the open list; Up and Down open it).
+    void HistoryComboBoxKeyDown(TComboBoxFx& box, TStringList& list, WORD& key, TShiftState shift);
+
+    void CreateParams(TCreateParams& params) override;
+
+protected:
+    void DoShow() override;
+    virtual void FormShow();
+    virtual void FormResize();
+    void FormClose(TCloseAction& action);
+    // The state's placement records of this dialog.
+    TDialogExtended& ExtendedRecord();
+    // Places a control at design bounds (96 DPI); the layout moves it by its anchors.
+    template <class T> T* Place(int left, int top, int width, int height, bool right, bool bottom, bool stretch);
+    TButton* PlaceButton(TAction* action, const char16_t* caption, int top);
+    void FindRegExCheckBoxClick(DarkModeClasses::TCheckBox& sender);
+    void IncrementalOptionChanged();
+    void FindComboBoxChange();
+    void DropText(TComboBoxFx& box, const String& text);
+    void DropFiles(TComboBoxFx& box, TStringList& files);
+
+    TMainState& FState;
+    bool FReplace;
+    TRect FFindBoxBounds;
+    // The anchors of the controls: their bounds when shown and how they follow the dialog's size.
+    struct TAnchored {
+        TControl* Control;
+        bool Right, Bottom, Stretch;
+        TRect Shown;
+    };
+    std::vector<TAnchored> FAnchored;
+    int FShownClientWidth = 0;
+    int FShownClientHeight = 0;
+};
+
+class TFindForm : public TFindReplaceForm {
+public:
+    TFindForm(TComponent* owner, TMainState& state);
+
+    TButton* FindPrevButton = nullptr;
+    TButton* FindNextButton = nullptr;
+    TButton* FindAllButton = nullptr;
+    TButton* ReplaceButton = nullptr;
+    TAction* FindAllAction = nullptr;
+};
+
+// The question the find-all command asks before it turns multiple cursors on (Yes: true), and how a web
+// search opens its address; tests put their own in.
+extern std::function<bool(const String& question)> AskSearchQuestion;
+extern std::function<void(const String& address)> OpenWebAddress;
+// The dialog's client area is width x height at 96 DPI, and it never gets narrower.
+void SizeDialogClient(TCustomFindForm& form, int width, int height);

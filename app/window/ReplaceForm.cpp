@@ -1,0 +1,166 @@
+// The replace dialog: its own controls, the replace box's ">" menu and the layout that shares the
+// extended height between the two boxes.
+#include "app/window/ReplaceForm.h"
+
+#include "app/shell/MainState.h"
+#include "app/window/SearchDialogTexts.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/ComboBoxFx.h"
+#include "ui/controls/DragDrop.h"
+#include "ui/framework/ActnList.h"
+#include "ui/framework/Button.h"
+#include "ui/framework/Label.h"
+#include "ui/framework/Menus.h"
+
+// <windows.h> maps ReplaceText to the replace dialog function; here it is the dialog state's text.
+#undef ReplaceText
+
+namespace {
+
+TRect BoundsOf(const TControl& c) { return {c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()}; }
+
+} // namespace
+
+TReplaceForm::TReplaceForm(TComponent* owner, TMainState& state) : TFindReplaceForm(owner, state, true)
+{
+    ReplaceAllAction = ActionList->NewAction(u"ReplaceAllAction");
+    FindAction = ActionList->NewAction(u"FindAction");
+    ReplaceRegExAction = ActionList->NewAction(u"ReplaceRegExAction");
+    ReplaceRegExAction->SetCaption(u">");
+    ReplaceRegExAction->OnExecute = [this](TAction&) { ReplaceRegExActionExecute(); };
+
+    ReplaceLabel = Make<TLabel>();
+    ReplaceLabel->SetParent(this);
+    ReplaceLabel->SetBounds(8, 56, 150, 13);
+    ReplaceLabel->SetCaption(SearchDialogTexts::ReplaceLabel);
+    ReplaceComboBox = Make<TComboBoxFx>();
+    ReplaceComboBox->SetParent(this);
+    ReplaceComboBox->SetBounds(8, 72, 273, 21);
+    ReplaceComboBox->SetMaxLength(30000);
+    ReplaceLabel->FocusControl = ReplaceComboBox;
+    ReplaceComboBox->OnKeyDown = [this](TWinControl&, WORD& key, TShiftState shift) {
+        HistoryComboBoxKeyDown(*ReplaceComboBox, FState.Settings.Search.ReplaceList, key, shift);
+    };
+    ReplaceRegExButton = Make<TButton>();
+    ReplaceRegExButton->SetParent(this);
+    ReplaceRegExButton->SetBounds(284, 72, 21, 21);
+    ReplaceRegExButton->SetAction(ReplaceRegExAction);
+    ReplaceRegExButton->SetTabStop(false);
+    FAnchored.push_back({ReplaceRegExButton, true, false, false, {}});
+
+    FindNextButton = PlaceButton(FindNextAction, SearchDialogTexts::FindNext, 8);
+    FindNextButton->SetDefault(true);
+    ReplaceButton = PlaceButton(ReplaceAction, SearchDialogTexts::Replace, 40);
+    ReplaceAllButton = PlaceButton(ReplaceAllAction, SearchDialogTexts::ReplaceAll, 72);
+    FindButton = PlaceButton(FindAction, SearchDialogTexts::SwitchToFind, 112);
+    CloseButton = PlaceButton(CloseAction, SearchDialogTexts::Close, 144);
+    CloseButton->SetCancel(true);
+
+    ReplaceDragDropTarget = Make<TDragDropTarget>();
+    ReplaceDragDropTarget->OnDragDropText = [this](TWinControl&, int, int, const String& text) {
+        DropText(*ReplaceComboBox, text);
+    };
+    ReplaceDragDropTarget->OnDragDropFiles = [this](TWinControl&, int, int, TStringList& files) {
+        DropFiles(*ReplaceComboBox, files);
+    };
+    SizeDialogClient(*this, 409, 225);
+}
+
+TFindDialogState TReplaceForm::DialogState() const
+{
+    TFindDialogState state = TFindReplaceForm::DialogState();
+    state.HasReplaceBox = true;
+    state.ReplaceText = ReplaceComboBox->GetText();
+    return state;
+}
+
+void TReplaceForm::AssignReplaceHistory() { AssignHistory(*ReplaceComboBox, FState.Settings.Search.ReplaceList); }
+
+void TReplaceForm::SetReplaceBoxText(const String& text) { ReplaceComboBox->SetText(text); }
+
+void TReplaceForm::FormShow()
+{
+    FReplaceLabelBounds = BoundsOf(*ReplaceLabel);
+    FReplaceBoxBounds = BoundsOf(*ReplaceComboBox);
+    // The replace box comes right after the find box in the tab order (the windows' order).
+    HWND after = FindRegExButton->Handle();
+    for (TWinControl* control : {static_cast<TWinControl*>(ReplaceLabel), static_cast<TWinControl*>(ReplaceComboBox),
+                                 static_cast<TWinControl*>(ReplaceRegExButton)}) {
+        ::SetWindowPos(control->Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = control->Handle();
+    }
+    TFindReplaceForm::FormShow();
+    ReplaceComboBox->SetDropDownCount(FState.Settings.Options.MaxFindHistory);
+}
+
+void TReplaceForm::UpdateEnabledStates()
+{
+    TFindReplaceForm::UpdateEnabledStates();
+    ReplaceRegExAction->SetEnabled(FindRegExCheckBox->Checked());
+}
+
+void TReplaceForm::ApplyMultiline()
+{
+    const TSearchSettings& search = FState.Settings.Search;
+    ReplaceComboBox->SetButtonLeft(FindRegExButton->Left());
+    ReplaceComboBox->SetMultiline(search.FindMultiline);
+    ReplaceComboBox->SetWordWrap(search.FindWordWrap);
+    TWinControl* target =
+        ReplaceComboBox->IsMultiline() ? static_cast<TWinControl*>(ReplaceComboBox->Memo()) : ReplaceComboBox;
+    ReplaceLabel->FocusControl = target;
+    try {
+        ReplaceDragDropTarget->SetTarget(target);
+    } catch (...) {
+        // No drops on the box where OLE refuses the registration.
+    }
+    // The find box last: it takes the focus, and the layout runs once both boxes are switched.
+    TFindReplaceForm::ApplyMultiline();
+}
+
+void TReplaceForm::FormResize()
+{
+    TFindReplaceForm::FormResize();
+    if (FNormalPixelsPerInch == 0 || FNormalHeight == 0 || FShownClientWidth == 0)
+        return;
+    const int p = PixelsPerInch(), n = FNormalPixelsPerInch;
+    const int half = (Height() - ::MulDiv(FNormalHeight, p, n)) / 2;
+    const int dx = ClientWidth() - ::MulDiv(FShownClientWidth, p, n);
+    const int width = ::MulDiv(FReplaceBoxBounds.Right - FReplaceBoxBounds.Left, p, n) + dx;
+    ReplaceLabel->SetBounds(ReplaceLabel->Left(), ::MulDiv(FReplaceLabelBounds.Top, p, n) + half, ReplaceLabel->Width(),
+                            ReplaceLabel->Height());
+    if (ReplaceComboBox->IsMultiline()) {
+        auto* memo = ReplaceComboBox->Memo();
+        memo->SetBounds(memo->Left(), ::MulDiv(FReplaceBoxBounds.Top, p, n) + half, width, memo->Height());
+        ReplaceComboBox->SetBounds(ReplaceComboBox->Left(), ReplaceComboBox->Top(), width, ReplaceComboBox->Height());
+        ReplaceComboBox->SetMemoHeight(::MulDiv(FReplaceBoxBounds.Bottom - FReplaceBoxBounds.Top, p, n) + half);
+        ReplaceRegExButton->SetBounds(ReplaceRegExButton->Left(), ReplaceComboBox->GetMemoTop(),
+                                      ReplaceRegExButton->Width(), ReplaceRegExButton->Height());
+    } else {
+        ReplaceComboBox->SetBounds(ReplaceComboBox->Left(), ReplaceComboBox->Top(), width, ReplaceComboBox->Height());
+    }
+    ReplaceComboBox->SetButtonLeft(ReplaceRegExButton->Left());
+}
+
+void TReplaceForm::ReplaceRegExActionExecute()
+{
+    ReplaceComboBox->RestoreSelection();
+    PopupMenu->Items()->Clear();
+    for (const String& caption : ReplaceRegExMenuEntries) {
+        TMenuItem* item = PopupMenu->Items()->NewSubItem(caption);
+        item->OnClick = [this, caption](TMenuItem&) { ReplaceRegExMenuItemClick(caption); };
+    }
+    RECT r{};
+    ::GetWindowRect(ReplaceRegExButton->Handle(), &r);
+    PopupMenu->Popup(r.right, r.top - 1);
+}
+
+void TReplaceForm::ReplaceRegExMenuItemClick(const String& caption)
+{
+    const String pattern = RegExMenuPattern(caption);
+    if (pattern.empty())
+        return;
+    HWND edit = ReplaceComboBox->IsMultiline() ? ReplaceComboBox->Memo()->Handle() : ReplaceComboBox->EditHandle();
+    ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(WStr(pattern)));
+    if (!ReplaceComboBox->IsMultiline())
+        ReplaceComboBox->SaveSelection();
+}

@@ -1,0 +1,16 @@
+// The dialogs the View commands open that other parts of the program provide. Unset, the commands
+// go on as after Cancel.
+#pragma once
+
+#include "base/String.h"
+
+#include <functional>
+
+class TChildForm;
+class TFont;
+struct TOptions;
+
+// The mode list dialog with the named mode selected; on OK the name becomes the chosen mode's.
+extern std::function<bool(TChildForm& window, String& modeName)> ExecuteModeCustomizeDialog;
+// The font dialog: on OK the chosen name, character set and height are copied into font.
+extern std::function<bool(TChildForm& window, TOptions& options, TFont& font)> ExecuteFontCustomizeDialog;
