@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/document/ChildFormServices.h"
+#include "app/window/ActionStates.h"
 #include "app/window/MacroRecorder.h"
 #include "app/window/OptionsApply.h"
 #include "app/window/ShortCutTexts.h"
@@ -57,6 +58,7 @@ struct TRecentMenuEntry;
 class TMarkerToolButton;
 struct TFileMenuEntry;
 enum class TPopupItemCommand : uint8_t;
+struct TActionDef;
 
 class TChildForm : public TCustomScaledForm, public TChildFormServices {
 public:
@@ -400,6 +402,8 @@ public:
 
     // File, reload, recent-file and conversion commands (ChildForm.FileCommands.cpp and neighbours).
     void BindFileCommands();
+    // Sets the enabled state of the chosen actions from the action-state table for the document.
+    void RefreshEnabledStates(TEditorForm& document, const std::function<bool(const TActionDef& row)>& chosen);
     // The File menu's refresh and its commands (ChildForm.FileCommands.cpp).
     void FileActionExecute();
     void FileNewActionExecute();
@@ -449,6 +453,8 @@ public:
 
     // Edit, move, selection and bookmark commands (ChildForm.EditCommands.cpp and neighbours).
     void UpdateActions(TEditorForm* document) override;
+    // The state of the document, its window and the program that the action states follow.
+    TDocumentActionState DocumentActionState(TEditorForm& document);
     void BindEditCommands();
     void BindMoveCommands();
     void BindBookmarkCommands();
