@@ -422,8 +422,6 @@ public:
     void CloseTabsBeside(int side);
     // The close-all family: every window (or those of the current desktop), saving first when asked.
     void CloseAllWindows(bool save);
-    // The one-shot initial folder of the next open command (set by "open from this folder").
-    String OpenInitialDir;
     // The re-open commands and the line endings (ChildForm.Reload.cpp).
     void FileReloadActionExecute();
     void FileReloadAutoSelectActionExecute(const TAction& sender);
