@@ -342,7 +342,10 @@ void TCharWidthCache::GetCharWidths(const char16_t* lineStart, const char16_t* p
         const char16_t next = p[i + 1];
         const int16_t cached = FCharWidths[c];
         const bool afterJoiner = lineStart && p + i > lineStart && p[i - 1] == ZWJ;
-        if (cached >= 0 && !afterJoiner && IsPlain(c) && (next == 0 || IsPlain(next)))
+        // The table answers for units already classified; IsPlain classifies the others once.
+        const bool plain = FPlain[c] == 1 || (FPlain[c] == 0 && IsPlain(c));
+        const bool nextPlain = next == 0 || FPlain[next] == 1 || (FPlain[next] == 0 && IsPlain(next));
+        if (cached >= 0 && !afterJoiner && plain && nextPlain)
             widths[i] = cached;
         else
             widths[i] = GetCharWidth(lineStart, p + i, offset < 0 ? -1 : offset + i);
