@@ -106,11 +106,13 @@ TCharWidthCache::TCharWidthCache(IRunMeasurer& measurer) : FMeasurer(measurer)
 {
     // Nothing is measured before the first Reset: the measurer may not be ready yet.
     std::fill(std::begin(FCharWidths), std::end(FCharWidths), int16_t{-1});
+    std::fill(std::begin(FPlain), std::end(FPlain), uint8_t{0});
 }
 
 void TCharWidthCache::Reset(const TCharWidthSettings& settings)
 {
     std::fill(std::begin(FCharWidths), std::end(FCharWidths), int16_t{-1});
+    std::fill(std::begin(FPlain), std::end(FPlain), uint8_t{0});
     FWideCharWidths.clear();
     FClusterWidths.clear();
     FSequenceWidths.clear();
@@ -311,4 +313,41 @@ int32_t TCharWidthCache::GetCharWidth(const char16_t* lineStart, const char16_t*
         result = 0;
     }
     return result;
+}
+
+bool TCharWidthCache::IsPlain(char16_t c)
+{
+    uint8_t& known = FPlain[c];
+    if (known == 0) {
+        const bool upright = FSettings.Vertical && FSettings.HorzInVert &&
+                             (FSettings.IncludeAlphaChars ? (c >= 0x21 && c <= 0x7E) : (c >= u'0' && c <= u'9'));
+        const bool named = FSettings.ShowControlCharNames && (c <= 0x1F || (c >= 0x80 && c <= 0x9F));
+        const bool special = upright || named || IsHigh(c) || IsLow(c) || IsPresentation(c) || c == ZWJ ||
+                             IsInert(c) || IsCombiningChar(c) || c == 0x2E5 || c == 0x2E9;
+        known = special ? 2 : 1;
+    }
+    return known == 1;
+}
+
+void TCharWidthCache::GetCharWidths(const char16_t* lineStart, const char16_t* p, int32_t count, int32_t offset,
+                                    int32_t* widths)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        const char16_t c = p[i];
+        if (c == u'\t') {
+            widths[i] = 0;
+            continue;
+        }
+        // The unit after the last one is still text (or the closing zero), as GetCharWidth reads it.
+        const char16_t next = p[i + 1];
+        const int16_t cached = FCharWidths[c];
+        const bool afterJoiner = lineStart && p + i > lineStart && p[i - 1] == ZWJ;
+        // The table answers for units already classified; IsPlain classifies the others once.
+        const bool plain = FPlain[c] == 1 || (FPlain[c] == 0 && IsPlain(c));
+        const bool nextPlain = next == 0 || FPlain[next] == 1 || (FPlain[next] == 0 && IsPlain(next));
+        if (cached >= 0 && !afterJoiner && plain && nextPlain)
+            widths[i] = cached;
+        else
+            widths[i] = GetCharWidth(lineStart, p + i, offset < 0 ? -1 : offset + i);
+    }
 }

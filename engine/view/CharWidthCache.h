@@ -39,6 +39,10 @@ public:
     // Pixels of the code unit at p; the units from lineStart (nullptr: unknown) to p and after p up
     // to the terminating zero may be read. offset is p's index in the store's buffer, or -1.
     int32_t GetCharWidth(const char16_t* lineStart, const char16_t* p, int32_t offset);
+    // The widths of count units from p as GetCharWidth gives them one by one (offsets from offset on,
+    // or all -1), tabs 0. A unit with no rule of its own beside another such unit takes its measured
+    // width straight from the table: wrapping a large text measures mostly such units.
+    void GetCharWidths(const char16_t* lineStart, const char16_t* p, int32_t count, int32_t offset, int32_t* widths);
     // Regional-indicator widths depend on their neighbours: forgotten before every re-wrap.
     void ClearOffsetWidths() { FOffsetWidths.clear(); }
 
@@ -54,6 +58,10 @@ private:
     const SequenceEntry& MeasureSequence(const String& joined, const String& split, char32_t cp);
     int32_t RegionalIndicatorWidth(const char16_t* lineStart, const char16_t* p, int32_t offset, int32_t width);
     int32_t Measure(const String& text) { return FMeasurer.MeasureRun(text.data(), static_cast<int32_t>(text.size())); }
+    // Whether no width rule looks at the unit c, nor at its neighbours because of it (ZWJ before an
+    // emoji aside): not a control shown by name, an upright character, a surrogate, a mark, a joiner,
+    // a selector, an emoji presentation character or a tone letter.
+    bool IsPlain(char16_t c);
 
     IRunMeasurer& FMeasurer;
     TCharWidthSettings FSettings;
@@ -64,4 +72,5 @@ private:
     std::unordered_map<String, SequenceEntry> FSequenceWidths;
     std::unordered_map<int32_t, int16_t> FOffsetWidths;
     int16_t FCharWidths[65536]; // -1 = not measured yet
+    uint8_t FPlain[65536];      // IsPlain: 0 = not known yet, 1 = plain, 2 = not
 };

@@ -209,9 +209,14 @@ public:
     int32_t MarkOffsetX() const noexcept { return FMarkOffsetX; }
     int32_t MarkOffsetY() const noexcept { return FMarkOffsetY; }
 
-    // The width cache (NotePadView.Fonts.cpp): the store measures through these three.
+    // The width cache (NotePadView.Fonts.cpp): the store measures through these four.
     void InitFont(TFont& font, int32_t columnWidth, int32_t charSpacing);
     int32_t GetCharWidth(const char16_t* lineStart, const char16_t* p, int32_t offset) override;
+    void GetCharWidths(const char16_t* lineStart, const char16_t* p, int32_t count, int32_t offset,
+                       int32_t* widths) override
+    {
+        FWidths.GetCharWidths(lineStart, p, count, offset, widths);
+    }
     int32_t GetColumnWidth() override { return FWidths.ColumnWidth(); }
     int32_t GetSpaceWidth() override { return FWidths.TabUnitWidth(); }
 

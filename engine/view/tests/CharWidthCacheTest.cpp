@@ -232,4 +232,60 @@ TEST_F(CharWidthCacheTest, UprightCharactersInVerticalWriting)
     EXPECT_EQ(Widths(Cache, u"7A"), (W{8, 8}));
 }
 
+TEST_F(CharWidthCacheTest, RowsMeasuredAtOnceGiveEveryUnitsOwnWidth)
+{
+    // Plain text beside every kind of unit a rule looks at, with the unit before or after it plain;
+    // each text measured whole and from its middle, once to fill the table and once from it.
+    const String texts[] = {
+        u"plain ascii text, digits 0123 and kana \u3042\u3044",
+        u"a\u0301b e\u0301\u0302 x",                           // marks after a base, and leading one
+        u"1\uFE0F\u20E3 #\u20E3 \u2764\uFE0F \u2764x",           // keycaps, VS16
+        u"a\U0001F44D\U0001F3FDb \U0001F1EF\U0001F1F5\U0001F1FA\U0001F1F8c", // skin tone, flags
+        u"\U0001F468\u200D\U0001F469\u200D\U0001F467 x\u200D1 x\u200Da", // ZWJ chains, a joiner before a digit
+        u"\U0001F469\u200D\u2764 \U0001F469\u200D1 a",                // chains ending in text-style emoji
+        u"\u02E5\u02E9 a\u02E9\u02E5b \u231A\u231B x",             // tone letters, presentation emoji
+        String(u"\x1B\u0085a\tb\t\U00020B9F") + char16_t(0xDB40) + u" z" + char16_t(0xD800), // controls, tabs, lone surrogates
+    };
+    struct Setting {
+        const char* name;
+        bool joining, names, vertical, alpha;
+    } settings[] = {
+        {"a joining font", true, true, false, false},
+        {"a font that does not join", false, true, false, false},
+        {"control characters as themselves", true, false, false, false},
+        {"upright digits", true, true, true, false},
+        {"upright letters", true, true, true, true},
+    };
+    for (const Setting& setting : settings) {
+        Measurer.Joining = setting.joining;
+        TCharWidthSettings s;
+        s.ShowControlCharNames = setting.names;
+        s.Vertical = s.HorzInVert = setting.vertical;
+        s.IncludeAlphaChars = setting.alpha;
+        s.CharSpacing = 1;
+        for (const String& text : texts) {
+            Cache.Reset(s);
+            std::vector<int> expected = Widths(Cache, text);
+            for (size_t i = 0; i < text.size(); ++i)
+                if (text[i] == u'\t')
+                    expected[i] = 0;
+            const auto n = static_cast<int32_t>(text.size());
+            for (int pass = 0; pass < 2; ++pass) {
+                Cache.Reset(s);
+                for (int round = 0; round < 2; ++round) {
+                    std::vector<int32_t> all(text.size());
+                    Cache.GetCharWidths(text.c_str(), text.c_str(), n, 0, all.data());
+                    EXPECT_EQ(std::vector<int>(all.begin(), all.end()), expected)
+                        << setting.name << ", round " << round << ": " << testing::PrintToString(text);
+                    const int32_t from = pass == 0 ? n / 2 : 1;
+                    std::vector<int32_t> part(text.size() - static_cast<size_t>(from));
+                    Cache.GetCharWidths(text.c_str(), text.c_str() + from, n - from, from, part.data());
+                    EXPECT_EQ(std::vector<int>(part.begin(), part.end()), std::vector<int>(expected.begin() + from, expected.end()))
+                        << setting.name << ", from " << from << ", round " << round;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
