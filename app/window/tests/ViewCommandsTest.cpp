@@ -15,6 +15,8 @@
 #include "app/window/DynamicActions.h"
 #include "app/window/EditorWindows.h"
 #include "app/window/FrameEffect.h"
+#include "app/window/ItemButtons.h"
+#include "ui/controls/ToolBarEx.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/shell/TextHelpers.h"
 #include "base/TextServices.h"
@@ -36,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -649,6 +652,109 @@ TEST_F(ViewCommandsTest, FullScreenChromeComesBackAtTheTopEdge)
     EXPECT_EQ(window->BorderStyle(), TFormBorderStyle::bsNone) << "back in the document: hidden again";
     EXPECT_FALSE(window->CoolBar->Visible());
     window->SetFullScreen(false);
+}
+
+// The external tools as the settings hold them.
+class TFakeTools final : public IToolList {
+public:
+    std::vector<TToolEntry> Items;
+    int Count() const override { return static_cast<int>(Items.size()); }
+    TToolEntry Item(int index) const override { return Items.at(static_cast<size_t>(index)); }
+    bool Contains(const String& caption) const override
+    {
+        return std::any_of(Items.begin(), Items.end(), [&](const TToolEntry& e) { return e.Caption == caption; });
+    }
+    void Clear() override { Items.clear(); }
+    void Add(const TToolEntry& entry) override { Items.push_back(entry); }
+};
+
+TEST_F(ViewCommandsTest, ToolActionsBarsAndButtonsFollowTheToolList)
+{
+    TFakeTools tools;
+    const auto tool = [](const char16_t* caption, bool visible) {
+        TToolEntry entry;
+        entry.Caption = caption;
+        entry.FileName = u"C:\\tools\\x.exe";
+        entry.Visible = visible;
+        return entry;
+    };
+    tools.Items = {tool(u"grep\tall", true), tool(u"R&D", true), tool(u"hidden", false)};
+    MainState->Settings.Tools = &tools;
+    TEditorForm* document = Open(nullptr, "t.txt", "t\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+    window->UpdateToolActions();
+    window->BuildToolsBar();
+    ASSERT_EQ(window->ToolsBar->ButtonCount(), 2) << "the hidden tool has no button";
+    EXPECT_EQ(window->ToolsBar->Buttons(0)->Caption(), u"grep\tall");
+    EXPECT_EQ(window->ToolsBar->Buttons(1)->Caption(), u"R&&D");
+    TAction* rd = window->ToolsBar->Buttons(1)->Action();
+    ASSERT_NE(rd, nullptr);
+    EXPECT_EQ(rd->HelpContext, 8193);
+    EXPECT_EQ(rd->Name, u"Tools" + GetMD5IdString(u"R&D"));
+
+    // A tool button on the Standard bar; the tool removed from the list: its action goes in the
+    // window, and so does the button.
+    TToolButton* onStandard = window->Make<TToolButton>();
+    onStandard->SetAction(rd);
+    onStandard->SetImageIndex(57);
+    onStandard->SetToolBar(window->StandardBar);
+    const int standardButtons = window->StandardBar->ButtonCount();
+    tools.Items.erase(tools.Items.begin() + 1);
+    window->UpdateToolActions();
+    EXPECT_EQ(onStandard->Action(), nullptr);
+    window->FreeUnusedToolButtons();
+    EXPECT_EQ(window->StandardBar->ButtonCount(), standardButtons - 1);
+    window->BuildToolsBar();
+    ASSERT_EQ(window->ToolsBar->ButtonCount(), 1);
+    EXPECT_EQ(window->ToolsBar->Buttons(0)->Action()->HelpContext, 8192);
+    MainState->Settings.Tools = nullptr;
+}
+
+TEST_F(ViewCommandsTest, IconSizeAndTheNextMarkerColour)
+{
+    TEditorForm* document = Open(nullptr, "i.txt", "i\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+    const struct {
+        uint8_t Size;
+        bool Fixed;
+        int Width, Height;
+    } cases[] = {{0, false, 23, 22}, {1, false, 31, 30}, {3, true, 53, 54}};
+    const auto shown = [window] {
+        std::vector<bool> visible;
+        for (TToolBarEx* bar : {window->MacrosBar, window->MarkersBar, window->PluginsBar, window->ToolsBar})
+            visible.push_back(bar->HandleAllocated() && ::IsWindowVisible(bar->Handle()));
+        return visible;
+    };
+    const std::vector<bool> before = shown();
+    for (const auto& c : cases) {
+        window->Bars.ToolBarSize = c.Size;
+        window->Bars.FixedSize = c.Fixed;
+        window->UpdateToolBarImages();
+        EXPECT_EQ(window->StandardBar->ButtonWidth(), c.Width) << int(c.Size);
+        EXPECT_EQ(window->StandardBar->ButtonHeight(), c.Height) << int(c.Size);
+        EXPECT_EQ(window->MarkersBar->ButtonHeight(), c.Height) << int(c.Size);
+        EXPECT_EQ(shown(), before) << "hidden bars stay hidden, shown ones shown";
+        bool inBand = false;
+        const int bands = static_cast<int>(::SendMessageW(window->CoolBar->Handle(), RB_GETBANDCOUNT, 0, 0));
+        for (int i = 0; i < bands; ++i) {
+            REBARBANDINFOW info{};
+            info.cbSize = sizeof info;
+            info.fMask = RBBIM_CHILD;
+            ::SendMessageW(window->CoolBar->Handle(), RB_GETBANDINFOW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&info));
+            inBand = inBand || info.hwndChild == window->StandardBar->Handle();
+        }
+        EXPECT_TRUE(inBand) << "the re-made Standard bar is still in its band";
+    }
+
+    for (int kind : {0, 0, 1}) {
+        auto* button = window->Make<TMarkerToolButton>();
+        button->Kind = kind;
+        button->SetToolBar(window->MarkersBar);
+    }
+    EXPECT_EQ(window->GetNextMarkerColor(0), 2);
+    EXPECT_EQ(window->GetNextMarkerColor(4), 3) << "a default colour wins";
 }
 
 } // namespace
