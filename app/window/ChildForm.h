@@ -452,6 +452,7 @@ private:
     // windows' colours and the mode-changed event.
     void ApplyEditorFont(bool reevaluateDWrite);
     void ShowFontSizeStatus();
+    void StepFontSize(bool larger);
     void MoveTab(TEditorForm* document, bool next);
     void EndTabDrag(TPoint stripPoint);
     bool WMSysCommand(TMessage& message);
