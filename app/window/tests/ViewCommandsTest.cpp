@@ -757,4 +757,60 @@ TEST_F(ViewCommandsTest, IconSizeAndTheNextMarkerColour)
     EXPECT_EQ(window->GetNextMarkerColor(4), 3) << "a default colour wins";
 }
 
+TEST_F(ViewCommandsTest, ZenChromeAtTheTopEdgeShowsTheTabsInTheirStyle)
+{
+    TEditorForm* document = Open(nullptr, "tabs.txt", "tabs\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+    MainState->Settings.Options.TabStyle = 2; // flat buttons
+    window->SetZenMode(true);
+    TPageControlEx& strip = *window->PageControlControl;
+    EXPECT_EQ(strip.Style(), TTabStyle::tsButtons);
+    EXPECT_FALSE(strip.Pages(0)->TabVisible());
+    RECT bounds{};
+    ::GetWindowRect(window->Handle(), &bounds);
+
+    ::SetCursorPos(bounds.left + 300, bounds.top + 1);
+    window->ZenModeTimerTimer();
+    EXPECT_EQ(window->BorderStyle(), TFormBorderStyle::bsSizeable);
+    EXPECT_TRUE(strip.ShowHint);
+    EXPECT_EQ(strip.Style(), TTabStyle::tsFlatButtons) << "the configured style";
+    EXPECT_TRUE(strip.Pages(0)->TabVisible());
+    EXPECT_FALSE(window->PaintBoxes[0]->Visible());
+    EXPECT_TRUE(window->ZenMode) << "zen mode stays on";
+
+    ::GetWindowRect(window->Handle(), &bounds);
+    ::SetCursorPos(bounds.left + 400, bounds.top + 400);
+    window->ZenModeTimerTimer();
+    EXPECT_EQ(window->BorderStyle(), TFormBorderStyle::bsNone);
+    EXPECT_EQ(strip.Style(), TTabStyle::tsButtons);
+    EXPECT_FALSE(strip.Pages(0)->TabVisible());
+    EXPECT_TRUE(window->PaintBoxes[0]->Visible());
+    window->SetZenMode(false);
+}
+
+TEST_F(ViewCommandsTest, AlwaysOnTopAndTheMinimisedCaption)
+{
+    TEditorForm* document = Open(nullptr, "caption.txt", "c\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+    Run(window, u"WindowAlwaysTopAction");
+    EXPECT_TRUE(window->AlwaysTop);
+    EXPECT_TRUE(::GetWindowLongPtrW(window->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    Run(window, u"WindowAlwaysTopAction");
+    EXPECT_FALSE(window->AlwaysTop);
+    EXPECT_FALSE(::GetWindowLongPtrW(window->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+    // Minimised, the task-bar entry shows the plain file name.
+    MainState->Settings.Options.ShowFullPath = true;
+    window->UpdateWindowCaption();
+    ASSERT_NE(window->Caption().find(u"\\"), String::npos) << "the full path while shown";
+    ::SendMessageW(window->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(PumpUntil([&] { return ::IsIconic(window->Handle()) != FALSE; }));
+    EXPECT_EQ(window->Caption().find(u"\\"), String::npos) << StringToUtf8(window->Caption());
+    EXPECT_NE(window->Caption().find(u"caption.txt"), String::npos);
+    ::SendMessageW(window->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsIconic(window->Handle()); }));
+}
+
 } // namespace
