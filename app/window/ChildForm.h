@@ -415,6 +415,9 @@ public:
 
 protected:
     void CreateParams(TCreateParams& params) override;
+    // In zen mode the top and bottom splitters and the bottom margin span only the width between
+    // the side margins (ChildForm.Zen.cpp).
+    void AlignControls(TControl* control, TRect& rect) override;
     void Paint() override;
 
 private:
@@ -482,6 +485,7 @@ private:
     String FPaintBox4Text;
     TPopupMenu* FModesPopup = nullptr; // the mode popup when no other part made one
     std::map<const TCoolBand*, int> FSavedBandWidths;
+    bool FAligningZen = false;
     bool FApplyingBands = false;
     bool FDestroying = false;
     bool FIdleOff = false;

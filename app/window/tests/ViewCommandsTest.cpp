@@ -542,6 +542,14 @@ TEST_F(ViewCommandsTest, ZenMarginsSplittersAndTheFade)
     EXPECT_EQ(window->Layout.ZenLeftMargin, 5000) << "the remembered size changes only when a splitter moves";
     for (size_t i = 0; i < 4; ++i)
         EXPECT_TRUE(window->ZenSplitters[i]->Visible()) << i;
+    // The top and bottom sides of the frame and the counter's margin span between the side margins.
+    const int inner = cw - window->PaintBoxes[0]->Width() - window->PaintBoxes[2]->Width();
+    for (TControl* inset : {static_cast<TControl*>(window->ZenSplitters[1]), static_cast<TControl*>(window->ZenSplitters[3]),
+                            static_cast<TControl*>(window->PaintBoxes[3])}) {
+        EXPECT_EQ(inset->Left(), window->PaintBoxes[0]->Width());
+        EXPECT_EQ(inset->Width(), inner);
+    }
+    EXPECT_EQ(window->PaintBoxes[1]->Width(), cw) << "the top margin spans the whole window";
 
     // Dragging the left splitter: symmetric, the right margin follows and both are remembered.
     window->PaintBoxes[0]->SetBounds(0, window->PaintBoxes[0]->Top(), 250, window->PaintBoxes[0]->Height());
