@@ -133,25 +133,19 @@ void TChildForm::ShowFontSizeStatus()
     HideStatusTextTimer->SetEnabled(true);
 }
 
-void TChildForm::ViewIncFontSizeActionExecute()
+void TChildForm::StepFontSize(bool larger)
 {
     if (TFont* font = EditorFont()) {
-        font->SetHeight(LargerFontHeight(font->Height()));
+        font->SetHeight(larger ? LargerFontHeight(font->Height()) : SmallerFontHeight(font->Height()));
         ApplyEditorFont(false);
         ShowFontSizeStatus();
     }
-    RecordCommand(u"ViewIncFontSizeAction");
+    RecordCommand(larger ? u"ViewIncFontSizeAction" : u"ViewDecFontSizeAction");
 }
 
-void TChildForm::ViewDecFontSizeActionExecute()
-{
-    if (TFont* font = EditorFont()) {
-        font->SetHeight(SmallerFontHeight(font->Height()));
-        ApplyEditorFont(false);
-        ShowFontSizeStatus();
-    }
-    RecordCommand(u"ViewDecFontSizeAction");
-}
+void TChildForm::ViewIncFontSizeActionExecute() { StepFontSize(true); }
+
+void TChildForm::ViewDecFontSizeActionExecute() { StepFontSize(false); }
 
 void TChildForm::ViewResetFontSizeActionExecute()
 {

@@ -289,6 +289,21 @@ bool TChildForm::ZenEraseBackground(HDC dc)
     return true;
 }
 
+void TChildForm::AlignControls(TControl* control, TRect& rect)
+{
+    TCustomScaledForm::AlignControls(control, rect);
+    if (FAligningZen || !PaintBoxes[0] || !PaintBoxes[0]->Visible())
+        return;
+    FAligningZen = true;
+    const int left = PaintBoxes[0]->Width(), right = PaintBoxes[2]->Width();
+    const int width = std::max(ClientWidth() - left - right, 0);
+    for (TControl* inset : {static_cast<TControl*>(ZenSplitters[1]), static_cast<TControl*>(ZenSplitters[3]),
+                            static_cast<TControl*>(PaintBoxes[3])})
+        if (inset->Visible())
+            inset->SetBounds(left, inset->Top(), width, inset->Height());
+    FAligningZen = false;
+}
+
 void TChildForm::BindZenMargins()
 {
     for (size_t i = 0; i < 4; ++i) {

@@ -557,6 +557,7 @@ void TChildForm::FormShow()
         ::SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     ReadBarSettings();
+    BuildToolBars();
     UpdateToolBarImages();
     UpdateSystemFonts();
     UpdateColors();
@@ -741,19 +742,6 @@ int TChildForm::TabImageIndex(const String& fileName)
         FTabIcons = std::make_unique<TTabIcons>(*FTabImages[0], *FTabImages[1], *FTabImages[2], *FTabImages[3]);
     }
     return FTabIcons->ImageIndexOf(fileName);
-}
-
-void TChildForm::UpdateToolBarImages()
-{
-    TSharedImageLists* images = ChildFormHost ? ChildFormHost->ImageLists() : nullptr;
-    if (!images)
-        return;
-    const int size = std::clamp<int>(Bars.ToolBarSize, 0, ImageSizeCount - 1);
-    for (TToolBarEx* bar : {StandardBar, MacrosBar, PluginsBar, ToolsBar}) {
-        bar->SetImages(&images->Normal(size));
-        bar->SetDisabledImages(&images->Grey(size));
-    }
-    MarkersBar->SetImages(&images->Marker(size));
 }
 
 void TChildForm::NotifyPlugins(uint32_t event, intptr_t param)

@@ -558,6 +558,22 @@ public:
     void PluginActionUpdate(TAction& sender);
     void DictActionExecute(TAction& sender);
     void SuggestActionExecute(TAction& sender);
+    // The item bars and the Standard bar's drop-down buttons (ChildForm.ItemBars.cpp).
+    void BuildMacrosBar();
+    void BuildPluginsBar();
+    void BuildToolsBar();
+    // When the window is shown: the drop-down buttons, the Plugins and Tools bars.
+    void BuildToolBars();
+    void SetToolBarDropDownMenus();
+    // Standard-bar buttons whose action was freed (or that have no picture) go.
+    void FreeUnusedToolButtons();
+    // Context-menu items whose action was freed go.
+    void FreeBuiltPopupItems();
+    // Around showing or hiding a bar: the other visible bands keep their widths.
+    void SaveCoolBandWidths();
+    void RestoreCoolBandWidths();
+    // The colour 0..7 of a new marker: defaultColor (1..8) less one, else the least used one.
+    int GetNextMarkerColor(int defaultColor);
     // The misspelt word under the editor context menu (set when that menu is built).
     int32_t SuggestStart = 0;
     int32_t SuggestLength = 0;
@@ -601,6 +617,9 @@ public:
 
 protected:
     void CreateParams(TCreateParams& params) override;
+    // In zen mode the top and bottom splitters and the bottom margin span only the width between
+    // the side margins (ChildForm.Zen.cpp).
+    void AlignControls(TControl* control, TRect& rect) override;
     void Paint() override;
 
 private:
@@ -638,6 +657,7 @@ private:
     // windows' colours and the mode-changed event.
     void ApplyEditorFont(bool reevaluateDWrite);
     void ShowFontSizeStatus();
+    void StepFontSize(bool larger);
     void MoveTab(TEditorForm* document, bool next);
     void EndTabDrag(TPoint stripPoint);
     bool WMSysCommand(TMessage& message);
@@ -670,6 +690,8 @@ private:
     TEditorForm* FLastActiveDocument = nullptr; // not owned
     String FPaintBox4Text;
     TPopupMenu* FModesPopup = nullptr; // the mode popup when no other part made one
+    std::map<const TCoolBand*, int> FSavedBandWidths;
+    bool FAligningZen = false;
     bool FApplyingBands = false;
     bool FDestroying = false;
     bool FIdleOff = false;

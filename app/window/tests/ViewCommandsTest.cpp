@@ -15,6 +15,8 @@
 #include "app/window/DynamicActions.h"
 #include "app/window/EditorWindows.h"
 #include "app/window/FrameEffect.h"
+#include "app/window/ItemButtons.h"
+#include "ui/controls/ToolBarEx.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/shell/TextHelpers.h"
 #include "base/TextServices.h"
@@ -36,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -539,6 +542,14 @@ TEST_F(ViewCommandsTest, ZenMarginsSplittersAndTheFade)
     EXPECT_EQ(window->Layout.ZenLeftMargin, 5000) << "the remembered size changes only when a splitter moves";
     for (size_t i = 0; i < 4; ++i)
         EXPECT_TRUE(window->ZenSplitters[i]->Visible()) << i;
+    // The top and bottom sides of the frame and the counter's margin span between the side margins.
+    const int inner = cw - window->PaintBoxes[0]->Width() - window->PaintBoxes[2]->Width();
+    for (TControl* inset : {static_cast<TControl*>(window->ZenSplitters[1]), static_cast<TControl*>(window->ZenSplitters[3]),
+                            static_cast<TControl*>(window->PaintBoxes[3])}) {
+        EXPECT_EQ(inset->Left(), window->PaintBoxes[0]->Width());
+        EXPECT_EQ(inset->Width(), inner);
+    }
+    EXPECT_EQ(window->PaintBoxes[1]->Width(), cw) << "the top margin spans the whole window";
 
     // Dragging the left splitter: symmetric, the right margin follows and both are remembered.
     window->PaintBoxes[0]->SetBounds(0, window->PaintBoxes[0]->Top(), 250, window->PaintBoxes[0]->Height());
@@ -649,6 +660,165 @@ TEST_F(ViewCommandsTest, FullScreenChromeComesBackAtTheTopEdge)
     EXPECT_EQ(window->BorderStyle(), TFormBorderStyle::bsNone) << "back in the document: hidden again";
     EXPECT_FALSE(window->CoolBar->Visible());
     window->SetFullScreen(false);
+}
+
+// The external tools as the settings hold them.
+class TFakeTools final : public IToolList {
+public:
+    std::vector<TToolEntry> Items;
+    int Count() const override { return static_cast<int>(Items.size()); }
+    TToolEntry Item(int index) const override { return Items.at(static_cast<size_t>(index)); }
+    bool Contains(const String& caption) const override
+    {
+        return std::any_of(Items.begin(), Items.end(), [&](const TToolEntry& e) { return e.Caption == caption; });
+    }
+    void Clear() override { Items.clear(); }
+    void Add(const TToolEntry& entry) override { Items.push_back(entry); }
+};
+
+TEST_F(ViewCommandsTest, ToolActionsBarsAndButtonsFollowTheToolList)
+{
+    TFakeTools tools;
+    const auto tool = [](const char16_t* caption, bool visible) {
+        TToolEntry entry;
+        entry.Caption = caption;
+        entry.FileName = u"C:\\tools\\x.exe";
+        entry.Visible = visible;
+        return entry;
+    };
+    tools.Items = {tool(u"grep\tall", true), tool(u"R&D", true), tool(u"hidden", false)};
+    MainState->Settings.Tools = &tools;
+    TEditorForm* document = Open(nullptr, "t.txt", "t\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+    window->UpdateToolActions();
+    window->BuildToolsBar();
+    ASSERT_EQ(window->ToolsBar->ButtonCount(), 2) << "the hidden tool has no button";
+    EXPECT_EQ(window->ToolsBar->Buttons(0)->Caption(), u"grep\tall");
+    EXPECT_EQ(window->ToolsBar->Buttons(1)->Caption(), u"R&&D");
+    TAction* rd = window->ToolsBar->Buttons(1)->Action();
+    ASSERT_NE(rd, nullptr);
+    EXPECT_EQ(rd->HelpContext, 8193);
+    EXPECT_EQ(rd->Name, u"Tools" + GetMD5IdString(u"R&D"));
+
+    // A tool button on the Standard bar; the tool removed from the list: its action goes in the
+    // window, and so does the button.
+    TToolButton* onStandard = window->Make<TToolButton>();
+    onStandard->SetAction(rd);
+    onStandard->SetImageIndex(57);
+    onStandard->SetToolBar(window->StandardBar);
+    const int standardButtons = window->StandardBar->ButtonCount();
+    tools.Items.erase(tools.Items.begin() + 1);
+    window->UpdateToolActions();
+    EXPECT_EQ(onStandard->Action(), nullptr);
+    window->FreeUnusedToolButtons();
+    EXPECT_EQ(window->StandardBar->ButtonCount(), standardButtons - 1);
+    window->BuildToolsBar();
+    ASSERT_EQ(window->ToolsBar->ButtonCount(), 1);
+    EXPECT_EQ(window->ToolsBar->Buttons(0)->Action()->HelpContext, 8192);
+    MainState->Settings.Tools = nullptr;
+}
+
+TEST_F(ViewCommandsTest, IconSizeAndTheNextMarkerColour)
+{
+    TEditorForm* document = Open(nullptr, "i.txt", "i\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+    const struct {
+        uint8_t Size;
+        bool Fixed;
+        int Width, Height;
+    } cases[] = {{0, false, 23, 22}, {1, false, 31, 30}, {3, true, 53, 54}};
+    const auto shown = [window] {
+        std::vector<bool> visible;
+        for (TToolBarEx* bar : {window->MacrosBar, window->MarkersBar, window->PluginsBar, window->ToolsBar})
+            visible.push_back(bar->HandleAllocated() && ::IsWindowVisible(bar->Handle()));
+        return visible;
+    };
+    const std::vector<bool> before = shown();
+    for (const auto& c : cases) {
+        window->Bars.ToolBarSize = c.Size;
+        window->Bars.FixedSize = c.Fixed;
+        window->UpdateToolBarImages();
+        EXPECT_EQ(window->StandardBar->ButtonWidth(), c.Width) << int(c.Size);
+        EXPECT_EQ(window->StandardBar->ButtonHeight(), c.Height) << int(c.Size);
+        EXPECT_EQ(window->MarkersBar->ButtonHeight(), c.Height) << int(c.Size);
+        EXPECT_EQ(shown(), before) << "hidden bars stay hidden, shown ones shown";
+        bool inBand = false;
+        const int bands = static_cast<int>(::SendMessageW(window->CoolBar->Handle(), RB_GETBANDCOUNT, 0, 0));
+        for (int i = 0; i < bands; ++i) {
+            REBARBANDINFOW info{};
+            info.cbSize = sizeof info;
+            info.fMask = RBBIM_CHILD;
+            ::SendMessageW(window->CoolBar->Handle(), RB_GETBANDINFOW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&info));
+            inBand = inBand || info.hwndChild == window->StandardBar->Handle();
+        }
+        EXPECT_TRUE(inBand) << "the re-made Standard bar is still in its band";
+    }
+
+    for (int kind : {0, 0, 1}) {
+        auto* button = window->Make<TMarkerToolButton>();
+        button->Kind = kind;
+        button->SetToolBar(window->MarkersBar);
+    }
+    EXPECT_EQ(window->GetNextMarkerColor(0), 2);
+    EXPECT_EQ(window->GetNextMarkerColor(4), 3) << "a default colour wins";
+}
+
+TEST_F(ViewCommandsTest, ZenChromeAtTheTopEdgeShowsTheTabsInTheirStyle)
+{
+    TEditorForm* document = Open(nullptr, "tabs.txt", "tabs\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+    MainState->Settings.Options.TabStyle = 2; // flat buttons
+    window->SetZenMode(true);
+    TPageControlEx& strip = *window->PageControlControl;
+    EXPECT_EQ(strip.Style(), TTabStyle::tsButtons);
+    EXPECT_FALSE(strip.Pages(0)->TabVisible());
+    RECT bounds{};
+    ::GetWindowRect(window->Handle(), &bounds);
+
+    ::SetCursorPos(bounds.left + 300, bounds.top + 1);
+    window->ZenModeTimerTimer();
+    EXPECT_EQ(window->BorderStyle(), TFormBorderStyle::bsSizeable);
+    EXPECT_TRUE(strip.ShowHint);
+    EXPECT_EQ(strip.Style(), TTabStyle::tsFlatButtons) << "the configured style";
+    EXPECT_TRUE(strip.Pages(0)->TabVisible());
+    EXPECT_FALSE(window->PaintBoxes[0]->Visible());
+    EXPECT_TRUE(window->ZenMode) << "zen mode stays on";
+
+    ::GetWindowRect(window->Handle(), &bounds);
+    ::SetCursorPos(bounds.left + 400, bounds.top + 400);
+    window->ZenModeTimerTimer();
+    EXPECT_EQ(window->BorderStyle(), TFormBorderStyle::bsNone);
+    EXPECT_EQ(strip.Style(), TTabStyle::tsButtons);
+    EXPECT_FALSE(strip.Pages(0)->TabVisible());
+    EXPECT_TRUE(window->PaintBoxes[0]->Visible());
+    window->SetZenMode(false);
+}
+
+TEST_F(ViewCommandsTest, AlwaysOnTopAndTheMinimisedCaption)
+{
+    TEditorForm* document = Open(nullptr, "caption.txt", "c\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+    Run(window, u"WindowAlwaysTopAction");
+    EXPECT_TRUE(window->AlwaysTop);
+    EXPECT_TRUE(::GetWindowLongPtrW(window->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    Run(window, u"WindowAlwaysTopAction");
+    EXPECT_FALSE(window->AlwaysTop);
+    EXPECT_FALSE(::GetWindowLongPtrW(window->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+    // Minimised, the task-bar entry shows the plain file name.
+    MainState->Settings.Options.ShowFullPath = true;
+    window->UpdateWindowCaption();
+    ASSERT_NE(window->Caption().find(u"\\"), String::npos) << "the full path while shown";
+    ::SendMessageW(window->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(PumpUntil([&] { return ::IsIconic(window->Handle()) != FALSE; }));
+    EXPECT_EQ(window->Caption().find(u"\\"), String::npos) << StringToUtf8(window->Caption());
+    EXPECT_NE(window->Caption().find(u"caption.txt"), String::npos);
+    ::SendMessageW(window->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsIconic(window->Handle()); }));
 }
 
 } // namespace
