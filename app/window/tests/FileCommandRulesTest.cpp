@@ -2,6 +2,7 @@
 // the re-open commands, the conversion statements, the Base64 codec and the recent-file entries.
 #include "app/window/FileCommandRules.h"
 
+#include "app/window/ActionStates.h"
 #include "app/window/ActionTable.h"
 #include "base/Numbers.h"
 #include "base/StringList.h"
@@ -33,6 +34,25 @@ TEST(FileCommandRulesTest, TheEncodingListAndTheReopenCommandsShareOneOrder)
         ASSERT_NE(row, nullptr) << Bytes(rows[i].ActionName);
         EXPECT_EQ(row->CommandId, 2068 + static_cast<int>(i));
         EXPECT_TRUE(row->RecordsById());
+    }
+}
+
+TEST(FileCommandRulesTest, PrintingStaysDisabledWhateverTheDocument)
+{
+    TDocumentActionState named;
+    named.Named = true;
+    named.Modified = true;
+    named.Selection = true;
+    for (const TDocumentActionState& state : {TDocumentActionState{}, named}) {
+        int seen = 0;
+        for (const TActionStateSetting& setting : ComputeActionStates(state).Enabled) {
+            const StringView name = BuiltInActions()[static_cast<size_t>(setting.Index)].Name;
+            if (name == u"FilePrintAction" || name == u"FilePrintPreviewAction") {
+                EXPECT_FALSE(setting.Value) << Bytes(String(name));
+                ++seen;
+            }
+        }
+        EXPECT_EQ(seen, 2);
     }
 }
 

@@ -531,6 +531,17 @@ TEST_F(FileCommandsTest, TheFileMenuRefreshAndTheRecentEntries)
     EXPECT_EQ(Bytes(Window->FileMoreMenuItem->Items(0)->Caption().substr(0, 3)), "&1 ");
     EXPECT_FALSE(Enabled(u"FileCloseOthersAction")) << "one tab";
     EXPECT_FALSE(Enabled(u"FilePrintAction")) << "printing is not there yet";
+    // The submenus: 21 re-open commands, three line endings, the conversions under Convert.
+    for (int i = 0; i < file.Count(); ++i)
+        if (const TAction* action = file.Items(i)->Action()) {
+            if (action->Name == u"FileReloadAction") {
+                EXPECT_EQ(file.Items(i)->Count(), 21);
+            }
+            if (action->Name == u"FileLineEndingsAction") {
+                EXPECT_EQ(file.Items(i)->Count(), 3);
+            }
+            EXPECT_NE(action->Name, u"FileReloadUTF8Action") << "not in the File menu itself";
+        }
 
     // Pinned files and an empty recent list: no separator; a refresh rebuilds rather than adds.
     settings.RecentFileList.Clear();
