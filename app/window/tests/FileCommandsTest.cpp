@@ -599,4 +599,82 @@ TEST_F(FileCommandsTest, ExplorerSelectsAnExistingFileAndReportsAMissingOne)
         << Bytes(Started[0]);
 }
 
+// Lets the deferred frees of closed documents and windows run.
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        Application().ProcessMessages();
+}
+
+TEST_F(FileCommandsTest, TheCloseFamilyAndSaveAll)
+{
+    TEditorForm* untitled = Active();
+    TEditorForm* a = Open(File("a.txt", "a"));
+    TEditorForm* b = Open(File("b.txt", "b"));
+    TEditorForm* c = Open(File("c.txt", "c"));
+    ASSERT_EQ(Window->PageCount(), 4);
+    Window->ActivateEditor(b);
+    Run(u"FileCloseRightAction");
+    Settle();
+    EXPECT_EQ(EditorForms->IndexOf(c), -1) << "the tab right of b";
+    Run(u"FileCloseLeftAction");
+    Settle();
+    EXPECT_EQ(EditorForms->IndexOf(untitled), -1);
+    EXPECT_EQ(EditorForms->IndexOf(a), -1);
+    ASSERT_EQ(Window->PageCount(), 1);
+
+    // Save and close: a modified document is saved first.
+    Run(u"FileNewAction");
+    ASSERT_EQ(Window->PageCount(), 2);
+    Window->ActivateEditor(b);
+    b->NotePad->SetSelStart(1);
+    b->NotePad->SetSelText(u"+");
+    Run(u"FileSaveCloseAction");
+    Settle();
+    EXPECT_EQ(ReadAll(Folder.Path() / "b.txt"), "b+");
+    EXPECT_EQ(Window->PageCount(), 1);
+
+    // Save all saves every modified, writable document and records; auto-save toggles and records.
+    TEditorForm* d = Open(File("d.txt", "d"));
+    TEditorForm* e = Open(File("e.txt", "e"));
+    d->NotePad->SetSelText(u"1");
+    e->NotePad->SetSelText(u"2");
+    e->NotePad->SetReadOnly(true);
+    Window->Recorder.Start();
+    Run(u"FileSaveAllAction");
+    EXPECT_EQ(ReadAll(Folder.Path() / "d.txt"), "1d");
+    EXPECT_EQ(ReadAll(Folder.Path() / "e.txt"), "e") << "a read-only document is not saved";
+    const bool autoSave = MainState->Settings.Options.AutoSaveEnabled;
+    Run(u"FileAutoSaveAction");
+    EXPECT_NE(MainState->Settings.Options.AutoSaveEnabled, autoSave);
+    const std::vector<String> expected = {Generic(u"FileSaveAllAction"), Generic(u"FileAutoSaveAction")};
+    EXPECT_EQ(Recorded(), expected);
+}
+
+TEST_F(FileCommandsTest, TheRecentlyClosedSubmenu)
+{
+    MainState->Settings.Options.MaxRecentFile = 16;
+    MainState->RecentClosedFileList.Clear();
+    for (int i = 0; i < 10; ++i)
+        MainState->RecentClosedFileList.Add(u"C:\\closed\\" + String(1, static_cast<char16_t>(u'a' + i)) + u".txt");
+    Window->FileActionExecute();
+    EXPECT_TRUE(Window->Action(u"FileRecentClosedFileAction")->Visible());
+    EXPECT_TRUE(Enabled(u"FileOpenRecentClosedFileAction"));
+    Window->FileRecentClosedFileActionExecute();
+    Window->FileRecentClosedFileActionExecute();
+    TMenuItem& submenu = *Window->FileRecentClosedFileMenuItem;
+    ASSERT_EQ(submenu.Count(), 9) << "eight entries and the further-entries submenu";
+    EXPECT_EQ(submenu.Items(8), Window->FileMore2MenuItem);
+    EXPECT_TRUE(Window->FileMore2MenuItem->Visible());
+    ASSERT_EQ(Window->FileMore2MenuItem->Count(), 2);
+    EXPECT_EQ(Bytes(submenu.Items(0)->Caption()), "&1 C:\\closed\\a.txt");
+    EXPECT_EQ(submenu.Items(0)->HelpContext, 2849);
+    EXPECT_EQ(Bytes(Window->FileMore2MenuItem->Items(1)->Caption()), "&2 C:\\closed\\j.txt");
+
+    MainState->RecentClosedFileList.Clear();
+    Window->FileActionExecute();
+    EXPECT_FALSE(Window->Action(u"FileRecentClosedFileAction")->Visible());
+    EXPECT_FALSE(Enabled(u"FileOpenRecentClosedFileAction"));
+}
+
 } // namespace
