@@ -48,7 +48,12 @@ void TChildForm::UpdateActions(TEditorForm* document)
 {
     if (!document || !document->NotePad || !ActionList)
         return;
-    const TNotePadEx& editor = *document->NotePad;
+    ApplyActionStates(*ActionList, ComputeActionStates(DocumentActionState(*document)));
+}
+
+TDocumentActionState TChildForm::DocumentActionState(TEditorForm& document)
+{
+    const TNotePadEx& editor = *document.NotePad;
     TDocumentActionState s;
     s.ReadOnly = editor.ReadOnly();
     s.Modified = editor.Modified();
@@ -61,11 +66,11 @@ void TChildForm::UpdateActions(TEditorForm* document)
     s.ImeOpen = editor.ImeOpen;
     s.Vertical = editor.Vertical();
     s.EditorWrapMode = static_cast<int32_t>(editor.WrapMode());
-    s.Named = !document->FileName().empty();
-    if (document->IsSplit() && document->Splitter())
-        s.Split = document->Splitter()->Align() == TAlign::alLeft ? TSplitKind::Vertical : TSplitKind::Horizontal;
-    s.FontHeight = document->NotePad->Font().Height();
-    s.TabVisible = PageControlControl && document->TabSheet() == PageControlControl->ActivePage();
+    s.Named = !document.FileName().empty();
+    if (document.IsSplit() && document.Splitter())
+        s.Split = document.Splitter()->Align() == TAlign::alLeft ? TSplitKind::Vertical : TSplitKind::Horizontal;
+    s.FontHeight = document.NotePad->Font().Height();
+    s.TabVisible = PageControlControl && document.TabSheet() == PageControlControl->ActivePage();
 
     s.MacroRunning = ScriptRunning();
     s.Recording = Recording();
@@ -92,5 +97,5 @@ void TChildForm::UpdateActions(TEditorForm* document)
         s.TidyAvailable = MainState->TidyAvailable;
         s.SqlFmtAvailable = MainState->SqlFmtAvailable;
     }
-    ApplyActionStates(*ActionList, ComputeActionStates(s));
+    return s;
 }

@@ -3,15 +3,11 @@
 // The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
 #include "app/document/EditorForm.h"
 
-#include "app/settings/ProgramSettings.h"
-#include "app/window/ActionStates.h"
 #include "app/window/ActionTable.h"
 #include "app/window/ChildForm.h"
-#include "app/window/ChildFormHost.h"
 #include "app/window/FileCommandRules.h"
 #include "app/window/FileCommandTexts.h"
 #include "app/window/FileCommandsUi.h"
-#include "base/Exception.h"
 #include "base/Stream.h"
 #include "engine/input/NotePadEx.h"
 #include "ui/framework/ActnList.h"
@@ -61,25 +57,14 @@ void TChildForm::EditConvertActionExecute()
     if (!document)
         return;
     Application().ProcessMessages();
-    TNotePad& editor = *document->NotePad;
-    TDocumentActionState state;
-    state.ReadOnly = editor.ReadOnly();
-    state.Selection = editor.GetSelLength() != 0;
-    state.BoxSelection = editor.GetBoxSelection();
-    state.MultiCursor = editor.IsMultiCursor();
-    state.TextEmpty = editor.GetTextLength() == 0;
-    state.WrapModeOption = Settings() ? Settings()->Options.WrapMode : 0;
     // The submenu's actions take their rows of the action-state table.
-    std::vector<StringView> submenu{u"EditBase64DecodeAction", u"EditBase64EncodeAction"};
-    for (const TConvertCommand& command : ConvertCommands())
-        submenu.emplace_back(command.ActionName);
-    const auto rows = BuiltInActions();
-    for (const TActionStateSetting& setting : ComputeActionStates(state).Enabled) {
-        const StringView name = rows[static_cast<size_t>(setting.Index)].Name;
-        if (std::find(submenu.begin(), submenu.end(), name) != submenu.end())
-            if (TAction* action = Action(name))
-                action->SetEnabled(setting.Value);
-    }
+    const auto commands = ConvertCommands();
+    RefreshEnabledStates(*document, [&commands](const TActionDef& row) {
+        const StringView name = row.Name;
+        return name == u"EditBase64DecodeAction" || name == u"EditBase64EncodeAction" ||
+               std::any_of(commands.begin(), commands.end(),
+                           [&](const TConvertCommand& command) { return name == command.ActionName; });
+    });
 }
 
 void TChildForm::EditBase64DecodeActionExecute()

@@ -12,6 +12,8 @@
 #include "app/shell/MainForm.h"
 #include "app/shell/MainInterface.h"
 #include "app/shell/MainState.h"
+#include "app/window/ActionStates.h"
+#include "app/window/ActionTable.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/FileCommandRules.h"
@@ -243,38 +245,28 @@ void TChildForm::BindFileCommands()
     ArrangeFileMenus();
 }
 
+void TChildForm::RefreshEnabledStates(TEditorForm& document, const std::function<bool(const TActionDef& row)>& chosen)
+{
+    const auto rows = BuiltInActions();
+    for (const TActionStateSetting& setting : ComputeActionStates(DocumentActionState(document)).Enabled) {
+        const TActionDef& row = rows[static_cast<size_t>(setting.Index)];
+        if (chosen(row))
+            if (TAction* action = Action(row.Name))
+                action->SetEnabled(setting.Value);
+    }
+}
+
 void TChildForm::FileActionExecute()
 {
     TEditorForm* document = GetActiveEditor();
     if (!document)
         return;
     Application().ProcessMessages();
+    // The File category's rows of the action-state table.
+    RefreshEnabledStates(*document, [](const TActionDef& row) { return row.Category == TActionCategory::File; });
     const TProgramSettings* settings = Settings();
-    const TNotePad& editor = *document->NotePad;
-    const auto enable = [this](const char16_t* name, bool value) {
-        if (TAction* action = Action(name))
-            action->SetEnabled(value);
-    };
-    for (const char16_t* name :
-         {u"FileNewAction", u"FileOpenAction", u"FileCloseOpenAction", u"FileSaveAsAction", u"FileSaveAllAction",
-          u"FileAutoSaveAction", u"FileCopyPathAction", u"FileLineEndingsAction", u"FileSaveCloseAction",
-          u"FileCloseAction", u"FileSaveCloseAllDesktopAction", u"FileCloseAllDesktopAction",
-          u"FileSaveCloseAllAction", u"FileCloseAllAction"})
-        enable(name, true);
-    enable(u"FilePrintAction", false);
-    enable(u"FilePrintPreviewAction", false);
-    enable(u"FileSaveAction", editor.Modified() && !editor.ReadOnly());
-    enable(u"FileOpenInExplorerAction", !document->FileName().empty());
-    enable(u"FileReloadAction", !document->FileName().empty());
-    const bool tabs = PageCount() > 1;
-    for (const char16_t* name : {u"FileCloseOthersAction", u"FileCloseLeftAction", u"FileCloseRightAction"})
-        enable(name, tabs);
-    const bool closed = settings && settings->Options.MaxRecentFile > 0 && MainState &&
-                        MainState->RecentClosedFileList.Count() > 0;
-    enable(u"FileRecentClosedFileAction", closed);
-    enable(u"FileOpenRecentClosedFileAction", closed);
     if (TAction* action = Action(u"FileRecentClosedFileAction"))
-        action->SetVisible(closed);
+        action->SetVisible(action->Enabled());
     if (TAction* action = Action(u"FileAutoSaveAction")) {
         action->SetChecked(settings && settings->Options.AutoSaveEnabled);
         action->SetVisible(!settings || !settings->Options.AutoSaveToFolder);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/document/ChildFormServices.h"
+#include "app/window/ActionStates.h"
 #include "app/window/MacroRecorder.h"
 #include "app/window/OptionsApply.h"
 #include "app/window/ShortCutTexts.h"
@@ -50,6 +51,7 @@ class TTabSheet;
 class TTimer;
 class TToolBar;
 class TToolButton;
+struct TActionDef;
 struct TRecentMenuEntry;
 
 class TChildForm : public TCustomScaledForm, public TChildFormServices {
@@ -248,6 +250,8 @@ public:
 
     // File, reload, recent-file and conversion commands (ChildForm.FileCommands.cpp and neighbours).
     void BindFileCommands();
+    // Sets the enabled state of the chosen actions from the action-state table for the document.
+    void RefreshEnabledStates(TEditorForm& document, const std::function<bool(const TActionDef& row)>& chosen);
     // The File menu's refresh and its commands (ChildForm.FileCommands.cpp).
     void FileActionExecute();
     void FileNewActionExecute();
@@ -297,6 +301,8 @@ public:
 
     // Edit, move, selection and bookmark commands (ChildForm.EditCommands.cpp and neighbours).
     void UpdateActions(TEditorForm* document) override;
+    // The state of the document, its window and the program that the action states follow.
+    TDocumentActionState DocumentActionState(TEditorForm& document);
     void BindEditCommands();
     void BindMoveCommands();
     void BindBookmarkCommands();
