@@ -54,6 +54,7 @@ class TTabSheet;
 class TTimer;
 class TToolBar;
 class TToolButton;
+struct TActionDef;
 struct TRecentMenuEntry;
 class TMarkerToolButton;
 struct TFileMenuEntry;
