@@ -54,6 +54,7 @@ class TToolButton;
 class TMarkerToolButton;
 struct TFileMenuEntry;
 enum class TPopupItemCommand : uint8_t;
+struct TRecentMenuEntry;
 
 class TChildForm : public TCustomScaledForm, public TChildFormServices {
 public:
@@ -282,7 +283,6 @@ public:
     String PopupLinkFile;
     uint32_t PopupLinkColor = 0x1FFFFFFF;
     std::vector<String> PopupSuggestions;
-    String OpenInitialDir;  // the folder of the next open dialog (open from this folder)
     TPoint ScrollHerePoint; // screen point where a scroll-bar popup opened
     // The output bar's console input state.
     int32_t OutputClickPos = 0;
@@ -336,7 +336,6 @@ public:
     void AddActionItems(TPopupMenu* menu, std::initializer_list<const char16_t*> names);
     TMenuItem* InsertGeneratedItem(TMenuItem* parent, int index, const String& caption, TAction* action = nullptr);
     int InsertFileEntries(TMenuItem* parent, int index, const std::vector<TFileMenuEntry>& entries);
-    void OpenFileEntry(int commandId, int index);
     String FileEntryPath(int commandId, int index) const;
     String FilePopupPath() const;
     void MoveFileEntry(bool pin);
@@ -379,7 +378,7 @@ public:
     int PageIndexOf(TEditorForm* document) const;
     // Closes the tabs left and/or right of document's: the modified ones are asked first, and a
     // Cancel closes none.
-    void CloseTabsBeside(TEditorForm* document, bool left, bool right);
+    void CloseTabsAround(TEditorForm* document, bool left, bool right);
     void TabSave(TEditorForm* document);
     void TabClose(TEditorForm* document);
     void TabCloseOthers(TEditorForm* document);
@@ -396,6 +395,53 @@ public:
     void TabOptions(TEditorForm* document);
 
     // File, reload, recent-file and conversion commands (ChildForm.FileCommands.cpp and neighbours).
+    void BindFileCommands();
+    // The File menu's refresh and its commands (ChildForm.FileCommands.cpp).
+    void FileActionExecute();
+    void FileNewActionExecute();
+    void FileOpenActionExecute();
+    void FileCloseOpenActionExecute();
+    void FileInsertActionExecute();
+    void FileSaveActionExecute();
+    void FileSaveAsActionExecute();
+    void FileSaveAllActionExecute();
+    void FileAutoSaveActionExecute();
+    void FileOpenInExplorerActionExecute();
+    void FileCopyPathActionExecute();
+    void FileSaveCloseActionExecute();
+    void FileCloseActionExecute();
+    // Closes the other tabs, those left of the active one (-1) or right of it (1).
+    void CloseTabsBeside(int side);
+    // The close-all family: every window (or those of the current desktop), saving first when asked.
+    void CloseAllWindows(bool save);
+    // The one-shot initial folder of the next open command (set by "open from this folder").
+    String OpenInitialDir;
+    // The re-open commands and the line endings (ChildForm.Reload.cpp).
+    void FileReloadActionExecute();
+    void FileReloadAutoSelectActionExecute(const TAction& sender);
+    void ReloadDocument();
+    void FileLineEndingsActionExecute();
+    void SetLineEndingCommand(int lineEnding, StringView actionName);
+    // The recent, pinned and recently closed files (ChildForm.Recent.cpp).
+    void RebuildRecentFileItems();
+    void FileRecentClosedFileActionExecute();
+    void FileOpenRecentClosedFileActionExecute();
+    void OpenRecentFile(int index, int commandId);
+    void RecentFileItemClick(TMenuItem& item);
+    // Gives the File menu its Reload, Line ending and recently-closed submenus and the places of the
+    // file entries, and the Edit menu its Convert submenu.
+    void ArrangeFileMenus();
+    void AddRecentItems(TMenuItem& menu, int& position, TMenuItem* more, const std::vector<TRecentMenuEntry>& entries);
+    TMenuItem* FileMenu = nullptr;             // the File menu's items
+    TMenuItem* FilePrintPreviewMenuItem = nullptr;
+    TMenuItem* FileMoreMenuItem = nullptr;
+    TMenuItem* FileRecentClosedFileMenuItem = nullptr;
+    TMenuItem* FileMore2MenuItem = nullptr;
+    // The Convert submenu (ChildForm.Convert.cpp).
+    void EditConvertActionExecute();
+    void EditBase64DecodeActionExecute();
+    void EditBase64EncodeActionExecute();
+    void BindConvertCommands();
 
     // Edit, move, selection and bookmark commands (ChildForm.EditCommands.cpp and neighbours).
     void UpdateActions(TEditorForm* document) override;
@@ -572,6 +618,10 @@ private:
     // between words are no word.
     static bool SelectWordAtCaret(TNotePad& pad);
     void DialogFind(TFindReplaceForm& dialog, TAction& sender);
+    // Closes a dialog (its close command) and opens the other one with the find text.
+    void SwitchDialog(TFindReplaceForm* from, const char16_t* openAction, bool toReplace);
+    // Takes the dialog's state as closing does, then closes it.
+    void CloseDialog(TFindReplaceForm* dialog);
 
     struct TTabDrag {
         bool Pressed = false;
