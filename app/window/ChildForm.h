@@ -59,7 +59,6 @@ struct TRecentMenuEntry;
 class TMarkerToolButton;
 struct TFileMenuEntry;
 enum class TPopupItemCommand : uint8_t;
-struct TActionDef;
 
 class TChildForm : public TCustomScaledForm, public TChildFormServices {
 public:
@@ -288,7 +287,6 @@ public:
     String PopupLinkFile;
     uint32_t PopupLinkColor = 0x1FFFFFFF;
     std::vector<String> PopupSuggestions;
-    String OpenInitialDir;  // the folder of the next open dialog (open from this folder)
     TPoint ScrollHerePoint; // screen point where a scroll-bar popup opened
     // The output bar's console input state.
     int32_t OutputClickPos = 0;
@@ -342,7 +340,6 @@ public:
     void AddActionItems(TPopupMenu* menu, std::initializer_list<const char16_t*> names);
     TMenuItem* InsertGeneratedItem(TMenuItem* parent, int index, const String& caption, TAction* action = nullptr);
     int InsertFileEntries(TMenuItem* parent, int index, const std::vector<TFileMenuEntry>& entries);
-    void OpenFileEntry(int commandId, int index);
     String FileEntryPath(int commandId, int index) const;
     String FilePopupPath() const;
     void MoveFileEntry(bool pin);
@@ -385,7 +382,7 @@ public:
     int PageIndexOf(TEditorForm* document) const;
     // Closes the tabs left and/or right of document's: the modified ones are asked first, and a
     // Cancel closes none.
-    void CloseTabsBeside(TEditorForm* document, bool left, bool right);
+    void CloseTabsAround(TEditorForm* document, bool left, bool right);
     void TabSave(TEditorForm* document);
     void TabClose(TEditorForm* document);
     void TabCloseOthers(TEditorForm* document);
