@@ -116,6 +116,29 @@ String ReservedOutput(int32_t units)
     return out;
 }
 
+// Appends to a replace-all's new text. When it is full, it grows to what the whole range will need
+// at the rate the text has grown so far over the `done` units of the `total` read, and a little more:
+// doubling would copy and touch up to twice the document for a few replacements that lengthen it.
+void AppendOutput(String& out, const char16_t* text, size_t count, int32_t done, int32_t total)
+{
+    const size_t needed = out.size() + count;
+    if (needed > out.capacity()) {
+        const double rate = static_cast<double>(needed) / std::max(done, 1);
+        const auto estimate = static_cast<size_t>(rate * std::max(total, done) * 1.0625) + 1024;
+        out.reserve(std::max(estimate, needed + needed / 16));
+    }
+    out.append(text, count);
+}
+
+// The room a replace-all's working copy of n units gets: some to spare when the first replacement
+// lengthens the text, so that its first insertion does not copy the whole document into a buffer of
+// twice its size.
+int32_t CopyCapacity(int32_t n, size_t replacement, int32_t matchLength)
+{
+    const int64_t room = static_cast<int64_t>(replacement) > matchLength ? n / 8 + 4096 : 1024;
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{n} + room, MaxBufferLength));
+}
+
 bool HasMultiSelection(TNotePadStrings& s)
 {
     const TSelectionList& list = s.Selections();
@@ -369,7 +392,7 @@ int32_t TDocumentSearch::ReplaceAllInCopy(TFindPane& pad, int32_t tail, const St
     const int32_t n0 = s.GetTextLength();
     const char16_t* original = s.TextPtr(0);
     const int32_t rangeStart = position;
-    TStringBuffer copy(n0 + 1);
+    TStringBuffer copy(CopyCapacity(n0, state.ReplacementText.size(), length));
     copy.AppendChars(original, n0);
     TLineData data;
     int32_t shift = 0; // copy offset minus unchanged offset, after the last replacement
@@ -428,8 +451,9 @@ int32_t TDocumentSearch::ReplaceAllFromOriginal(TFindPane& pad, int32_t tail, co
         const char16_t* text = s.TextPtr(0);
         data.Add(data.LineOf(text, position), CountLineFeeds(text, position, position + length),
                  CountLineFeeds(state.ReplacementText));
-        out.append(text + copied, static_cast<size_t>(position - copied));
-        out += state.ReplacementText;
+        AppendOutput(out, text + copied, static_cast<size_t>(position - copied), position - rangeStart, n - rangeStart);
+        AppendOutput(out, state.ReplacementText.data(), state.ReplacementText.size(), position - rangeStart,
+                     n - rangeStart);
         copied = position + length;
         Report(tick, further + 1, copied, n);
         if (FHost.SearchCancelled())
@@ -443,7 +467,7 @@ int32_t TDocumentSearch::ReplaceAllFromOriginal(TFindPane& pad, int32_t tail, co
         if (regEx)
             state.ReplacementText = SharedRegEx().Expand(templ);
     }
-    pad.ReplaceAllText(out, rangeStart, copied - rangeStart, data.Lines, data.Shifts, data.Flag);
+    pad.ReplaceAllText(std::move(out), rangeStart, copied - rangeStart, data.Lines, data.Shifts, data.Flag);
     return further;
 }
 
@@ -472,7 +496,7 @@ int32_t TDocumentSearch::ReplaceAllByLine(TFindPane& pad, int32_t tail, const St
             --lineStart;
         const int32_t lineEnd = static_cast<int32_t>(std::find(text + position, text + n, u'\n') - text);
         data.AddLine(data.LineOf(text, lineStart));
-        out.append(text + copied, static_cast<size_t>(lineStart - copied));
+        AppendOutput(out, text + copied, static_cast<size_t>(lineStart - copied), lineStart - rangeStart, n - rangeStart);
         String line(text + lineStart, static_cast<size_t>(lineEnd - lineStart));
         // Units of the document's tail inside this line: no match may reach into them.
         const int32_t lineTail = std::max(0, lineEnd - bound);
@@ -496,7 +520,7 @@ int32_t TDocumentSearch::ReplaceAllByLine(TFindPane& pad, int32_t tail, const St
             length = foundLength;
             ++further;
         }
-        out += line;
+        AppendOutput(out, line.data(), line.size(), lineEnd - rangeStart, n - rangeStart);
         copied = lineEnd;
         if (cancelled)
             break;
@@ -506,6 +530,6 @@ int32_t TDocumentSearch::ReplaceAllByLine(TFindPane& pad, int32_t tail, const St
         ++further;
     }
     out.resize(static_cast<size_t>(outEnd));
-    pad.ReplaceAllText(out, rangeStart, rangeEnd - rangeStart, data.Lines, {}, 2);
+    pad.ReplaceAllText(std::move(out), rangeStart, rangeEnd - rangeStart, data.Lines, {}, 2);
     return further;
 }

@@ -47,8 +47,9 @@ public:
     virtual void SetBoxSelection(bool value) = 0;
     // Replaces the selection (one undo step).
     virtual void SetSelText(const String& text) = 0;
-    // Replaces a range as one undo step and re-maps change marks and bookmarks with the line data.
-    virtual void ReplaceAllText(const String& text, int32_t start, int32_t length, const std::vector<int32_t>& lines,
+    // Replaces a range as one undo step and re-maps change marks and bookmarks with the line data. The
+    // text is handed over: a replace-all's new text may be as large as the document.
+    virtual void ReplaceAllText(String text, int32_t start, int32_t length, const std::vector<int32_t>& lines,
                                 const std::vector<TPoint>& shifts, uint8_t lineCountChanged) = 0;
     virtual int32_t ScrollX() = 0;
     virtual void SetScrollX(int32_t pixels) = 0;

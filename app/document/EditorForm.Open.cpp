@@ -87,10 +87,11 @@ bool TEditorForm::LoadInto(const String& fileToRead, TFileEncoding& encoding, bo
                            String& error)
 {
     // The file is read whole before the editor is touched: a read that fails leaves the document as it
-    // was, text, undo history and all.
+    // was, text, undo history and all. The loader's block moves into the editor as it is: a UTF-8 file
+    // is decoded where its bytes were read, and its text is never copied.
     try {
-        String text = LoadTextFile(fileToRead, encoding, true, failed, nullsReplaced,
-                                   static_cast<TFileEncoding>(Opts().DefaultEncoding));
+        TTextBlock text = LoadTextFileBlock(fileToRead, encoding, true, failed, nullsReplaced,
+                                            static_cast<TFileEncoding>(Opts().DefaultEncoding));
         if (failed)
             return false;
         NotePad->LoadText(std::move(text));

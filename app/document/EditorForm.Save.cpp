@@ -134,6 +134,19 @@ String TEditorForm::SuggestFileName() const
     return ::SuggestFileName(Opts().NameUntitled, firstLine, GetUntitledName(), NotePad->Mode().GetDefaultExt());
 }
 
+std::vector<TModeFilterEntry> ModeFilterEntries()
+{
+    std::vector<TModeFilterEntry> modes;
+    for (int i = 0; i < ModeItems().Count(); ++i) {
+        const TMode& mode = ModeItems().GetItem(i)->Mode();
+        TModeFilterEntry entry{mode.Caption(), {}};
+        for (int e = 0; e < mode.Extensions().Count(); ++e)
+            entry.Extensions.push_back(mode.Extensions()[e]);
+        modes.push_back(std::move(entry));
+    }
+    return modes;
+}
+
 bool TEditorForm::SaveAs()
 {
     TSaveAsChoice choice;
@@ -149,14 +162,7 @@ bool TEditorForm::SaveAs()
     const String modeName = GetModeName();
     if (TModeItem* item = ModeItems().Find(modeName))
         choice.DefaultExt = item->Mode().DefaultExt();
-    std::vector<TModeFilterEntry> modes;
-    for (int i = 0; i < ModeItems().Count(); ++i) {
-        const TMode& mode = ModeItems().GetItem(i)->Mode();
-        TModeFilterEntry entry{mode.Caption(), {}};
-        for (int e = 0; e < mode.Extensions().Count(); ++e)
-            entry.Extensions.push_back(mode.Extensions()[e]);
-        modes.push_back(std::move(entry));
-    }
+    const std::vector<TModeFilterEntry> modes = ModeFilterEntries();
     int modeEntry = 0, count = 0;
     BuildFileDialogFilter(choice.Filter, modeEntry, count, modeName, modes, Opts().FileFilter);
     if (modeEntry > count)

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TChildFormServices;
 class TEditorForm;
@@ -30,6 +31,7 @@ class TTabSheet;
 class TTabSheetEx;
 class TTimer;
 struct TOptions;
+struct TModeFilterEntry;
 class TModeItem;
 
 // The private messages a document form receives (no parameters).
@@ -71,6 +73,9 @@ TDocumentUi& DocumentUi();
 // The save dialog the document form shows by default: the item dialog with the encoding and
 // line-ending lists.
 bool RunFileSaveDialog(TEditorForm& form, TSaveAsChoice& choice);
+// Each highlighting mode's caption and extensions, in list order: the modes' entries of the file
+// dialogs' filters.
+std::vector<TModeFilterEntry> ModeFilterEntries();
 
 class TEditorForm : public TEditor {
 public:

@@ -5,6 +5,8 @@
 #include "app/document/DocumentSearch.h"
 #include "engine/input/NotePad.h"
 
+#include <utility>
+
 class TNotePadFindPane final : public TFindPane {
 public:
     explicit TNotePadFindPane(TNotePad& pad) : FPad(pad) {}
@@ -28,10 +30,10 @@ public:
     void SetMultiSelect(bool value) override { FPad.SetMultiSelect(value); }
     void SetBoxSelection(bool value) override { FPad.SetBoxSelection(value); }
     void SetSelText(const String& text) override { FPad.SetSelText(text); }
-    void ReplaceAllText(const String& text, int32_t start, int32_t length, const std::vector<int32_t>& lines,
+    void ReplaceAllText(String text, int32_t start, int32_t length, const std::vector<int32_t>& lines,
                         const std::vector<TPoint>& shifts, uint8_t lineCountChanged) override
     {
-        FPad.ReplaceAllText(text, start, length, lines, shifts, lineCountChanged);
+        FPad.ReplaceAllText(std::move(text), start, length, lines, shifts, lineCountChanged);
     }
     int32_t ScrollX() override { return FPad.ScrollX(); }
     void SetScrollX(int32_t pixels) override { FPad.SetScrollX(pixels); }

@@ -284,44 +284,33 @@ void TChildForm::ReplaceDialogReplace(bool all)
     LastFindIncremental = false;
 }
 
-void TChildForm::FindDialogSwitchToReplace()
+void TChildForm::FindDialogSwitchToReplace() { SwitchDialog(FindForm, u"SearchReplaceAction", true); }
+
+void TChildForm::ReplaceDialogSwitchToFind() { SwitchDialog(ReplaceForm, u"SearchFindAction", false); }
+
+void TChildForm::SwitchDialog(TFindReplaceForm* from, const char16_t* openAction, bool toReplace)
 {
-    if (FindForm)
-        FindForm->CloseAction->Execute();
-    if (TAction* open = Action(u"SearchReplaceAction"))
+    if (from)
+        from->CloseAction->Execute();
+    if (TAction* open = Action(openAction))
         open->Execute();
-    if (ReplaceForm && MainState) {
-        ReplaceForm->SetFindBoxText(MainState->Settings.Search.FindText);
-        ReplaceForm->SelectAllFindBox();
+    TFindReplaceForm* to = toReplace ? static_cast<TFindReplaceForm*>(ReplaceForm) : FindForm;
+    if (to && MainState) {
+        to->SetFindBoxText(MainState->Settings.Search.FindText);
+        to->SelectAllFindBox();
     }
 }
 
-void TChildForm::ReplaceDialogSwitchToFind()
-{
-    if (ReplaceForm)
-        ReplaceForm->CloseAction->Execute();
-    if (TAction* open = Action(u"SearchFindAction"))
-        open->Execute();
-    if (FindForm && MainState) {
-        FindForm->SetFindBoxText(MainState->Settings.Search.FindText);
-        FindForm->SelectAllFindBox();
-    }
-}
+void TChildForm::FindDialogClose() { CloseDialog(FindForm); }
 
-void TChildForm::FindDialogClose()
-{
-    if (!FindForm || !MainState)
-        return;
-    TakeDialogState(*FindForm, TStateTake::Close, MainState->FindDirection);
-    FindForm->Close();
-}
+void TChildForm::ReplaceDialogClose() { CloseDialog(ReplaceForm); }
 
-void TChildForm::ReplaceDialogClose()
+void TChildForm::CloseDialog(TFindReplaceForm* dialog)
 {
-    if (!ReplaceForm || !MainState)
+    if (!dialog || !MainState)
         return;
-    TakeDialogState(*ReplaceForm, TStateTake::Close, MainState->FindDirection);
-    ReplaceForm->Close();
+    TakeDialogState(*dialog, TStateTake::Close, MainState->FindDirection);
+    dialog->Close();
 }
 
 void TChildForm::SearchNextActionExecute(bool next)

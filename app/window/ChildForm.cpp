@@ -400,17 +400,6 @@ void TChildForm::BindActions()
         if (TAction* action = Action(name))
             action->OnExecute = [run = std::move(run)](TAction&) { run(); };
     };
-    bind(u"FileNewAction", [this] {
-        if (ChildFormHost)
-            ChildFormHost->OpenFile(this, u"");
-    });
-    for (const char16_t* name : {u"FileSaveAction", u"FileSaveAsAction", u"FileReloadAutoSelectAction"})
-        bind(name, [this, name] { RunOnActive(name); });
-    bind(u"FileCloseAction", [this] {
-        if (TEditorForm* document = GetActiveEditor(); document && WindowDocuments)
-            WindowDocuments->Close(document);
-    });
-    bind(u"FileCloseAllAction", [this] { Close(); });
     bind(u"FileExitAction", [] {
         for (int i = Screen().FormCount() - 1; i >= 0; --i)
             if (auto* window = dynamic_cast<TChildForm*>(Screen().Forms(i)))
@@ -434,6 +423,7 @@ void TChildForm::BindActions()
     BindKeysAndMenus();
 
     // (file commands)
+    BindFileCommands();
 
     // (edit commands)
     BindEditCommands();

@@ -50,6 +50,7 @@ class TTabSheet;
 class TTimer;
 class TToolBar;
 class TToolButton;
+struct TRecentMenuEntry;
 
 class TChildForm : public TCustomScaledForm, public TChildFormServices {
 public:
@@ -246,6 +247,53 @@ public:
     void BuildButtonChevronMenu(TToolBar& bar, int limit);
 
     // File, reload, recent-file and conversion commands (ChildForm.FileCommands.cpp and neighbours).
+    void BindFileCommands();
+    // The File menu's refresh and its commands (ChildForm.FileCommands.cpp).
+    void FileActionExecute();
+    void FileNewActionExecute();
+    void FileOpenActionExecute();
+    void FileCloseOpenActionExecute();
+    void FileInsertActionExecute();
+    void FileSaveActionExecute();
+    void FileSaveAsActionExecute();
+    void FileSaveAllActionExecute();
+    void FileAutoSaveActionExecute();
+    void FileOpenInExplorerActionExecute();
+    void FileCopyPathActionExecute();
+    void FileSaveCloseActionExecute();
+    void FileCloseActionExecute();
+    // Closes the other tabs, those left of the active one (-1) or right of it (1).
+    void CloseTabsBeside(int side);
+    // The close-all family: every window (or those of the current desktop), saving first when asked.
+    void CloseAllWindows(bool save);
+    // The one-shot initial folder of the next open command (set by "open from this folder").
+    String OpenInitialDir;
+    // The re-open commands and the line endings (ChildForm.Reload.cpp).
+    void FileReloadActionExecute();
+    void FileReloadAutoSelectActionExecute(const TAction& sender);
+    void ReloadDocument();
+    void FileLineEndingsActionExecute();
+    void SetLineEndingCommand(int lineEnding, StringView actionName);
+    // The recent, pinned and recently closed files (ChildForm.Recent.cpp).
+    void RebuildRecentFileItems();
+    void FileRecentClosedFileActionExecute();
+    void FileOpenRecentClosedFileActionExecute();
+    void OpenRecentFile(int index, int commandId);
+    void RecentFileItemClick(TMenuItem& item);
+    // Gives the File menu its Reload, Line ending and recently-closed submenus and the places of the
+    // file entries, and the Edit menu its Convert submenu.
+    void ArrangeFileMenus();
+    void AddRecentItems(TMenuItem& menu, int& position, TMenuItem* more, const std::vector<TRecentMenuEntry>& entries);
+    TMenuItem* FileMenu = nullptr;             // the File menu's items
+    TMenuItem* FilePrintPreviewMenuItem = nullptr;
+    TMenuItem* FileMoreMenuItem = nullptr;
+    TMenuItem* FileRecentClosedFileMenuItem = nullptr;
+    TMenuItem* FileMore2MenuItem = nullptr;
+    // The Convert submenu (ChildForm.Convert.cpp).
+    void EditConvertActionExecute();
+    void EditBase64DecodeActionExecute();
+    void EditBase64EncodeActionExecute();
+    void BindConvertCommands();
 
     // Edit, move, selection and bookmark commands (ChildForm.EditCommands.cpp and neighbours).
     void UpdateActions(TEditorForm* document) override;
@@ -422,6 +470,10 @@ private:
     // between words are no word.
     static bool SelectWordAtCaret(TNotePad& pad);
     void DialogFind(TFindReplaceForm& dialog, TAction& sender);
+    // Closes a dialog (its close command) and opens the other one with the find text.
+    void SwitchDialog(TFindReplaceForm* from, const char16_t* openAction, bool toReplace);
+    // Takes the dialog's state as closing does, then closes it.
+    void CloseDialog(TFindReplaceForm* dialog);
 
     struct TTabDrag {
         bool Pressed = false;

@@ -1,6 +1,8 @@
 // A 100 MB UTF-8 file opened in a document form until its first paint, and saved by the form, beside
 // the engine's own load (the loader, an editor control, its first paint) and save (the saver from the
 // store's buffer) of the same file in the same run.
+//   usage: DocumentBench [megabytes=100] [file]: with a file, the text is written there and left for
+//   a reference to open (bench/windows/document-bench.sh runs vim on it in the same run).
 #include "app/document/tests/DocumentStandIns.h"
 
 #include "app/shell/FormLists.h"
@@ -50,7 +52,7 @@ int wmain(int argc, wchar_t** argv)
     const size_t size = argc > 1 ? static_cast<size_t>(std::stoull(argv[1])) * 1000000u : 100000000u;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vesk-document-bench";
     std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / "large.txt";
+    const std::filesystem::path file = argc > 2 ? std::filesystem::path(argv[2]) : folder / "large.txt";
     WriteSample(file, size);
     const String name = file.u16string();
     std::printf("file: %zu bytes, UTF-8, CR+LF\n", static_cast<size_t>(std::filesystem::file_size(file)));
@@ -77,7 +79,7 @@ int wmain(int argc, wchar_t** argv)
         const auto start = std::chrono::steady_clock::now();
         TFileEncoding encoding = feNone;
         bool failed = false, nulls = false;
-        pane->LoadText(LoadTextFile(name, encoding, true, failed, nulls, feUTF8NoBOM));
+        pane->LoadText(LoadTextFileBlock(name, encoding, true, failed, nulls, feUTF8NoBOM));
         Paint(*pane);
         engineLoad = Seconds(start);
         const auto saveStart = std::chrono::steady_clock::now();

@@ -1,7 +1,8 @@
 // The program as a user starts it, under Wine: Vesk.exe from the ready-to-run folder started to the
 // first paint of its empty document beside Wine's notepad.exe started the same way; one character
 // typed into a 10,000-line C++ file (highlighting, line numbers and status bar on) from the key to
-// the end of its paint; the working set of Vesk with that file beside notepad's with an empty one.
+// the end of its paint, beside notepad typing into the same file; the working set of Vesk with that
+// file beside notepad's with an empty one.
 //
 //   WindowBench [runs] [keys] [Vesk.exe]
 //
@@ -137,6 +138,42 @@ std::wstring WriteCppFile(int lines)
     return path;
 }
 
+// Types keys at a typist's pace into the started program's editor; the median time of one key from
+// SendInput to the end of the paint it caused.
+double TypeKeys(TStarted& started, int keys)
+{
+    ::SetForegroundWindow(::GetAncestor(started.Editor, GA_ROOT));
+    ::WaitForInputIdle(started.Process.hProcess, 10000);
+    // The system caret of the editor shows that a key has been handled: it moves one column.
+    const DWORD thread = started.Process.dwThreadId;
+    const auto caretX = [thread] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return ::GetGUIThreadInfo(thread, &info) ? info.rcCaret.left : -1;
+    };
+    std::vector<double> keyTimes;
+    for (int i = 0; i < keys; ++i) {
+        // Keys a typist's pace apart: the document's 50 ms status throttle has run out before each.
+        ::Sleep(120);
+        ::WaitForInputIdle(started.Process.hProcess, 10000);
+        const LONG before = caretX();
+        INPUT in[2]{};
+        in[0].type = in[1].type = INPUT_KEYBOARD;
+        in[0].ki.wScan = in[1].ki.wScan = static_cast<WORD>(i % 2 ? 'b' : 'a');
+        in[0].ki.dwFlags = KEYEVENTF_UNICODE;
+        in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        const auto begin = Clock::now();
+        ::SendInput(2, in, sizeof in[0]);
+        const auto limit = begin + std::chrono::seconds(10);
+        while (caretX() == before && Clock::now() < limit)
+            ::Sleep(0);
+        // Then the paint the edit asked for: done when the program waits for input again.
+        ::WaitForInputIdle(started.Process.hProcess, 10000);
+        keyTimes.push_back(Milliseconds(Clock::now() - begin));
+    }
+    return Median(keyTimes);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -162,7 +199,7 @@ int wmain(int argc, wchar_t** argv)
     std::printf("start to first paint (median of %d): Vesk %.0f ms, notepad %.0f ms, ratio %.2f (goal <= 1.5)\n", runs,
                 veskStart, notepadStart, notepadStart > 0 ? veskStart / notepadStart : 0.0);
 
-    // One character typed into a 10,000-line C++ file.
+    // One character typed into a 10,000-line C++ file, in Vesk and in notepad.
     const std::wstring file = WriteCppFile(10000);
     TStarted v = Start(vesk + L" \"" + file + L"\"", L"TNotePadView");
     if (!v.Editor) {
@@ -170,40 +207,16 @@ int wmain(int argc, wchar_t** argv)
         Stop(v);
         return 1;
     }
-    ::SetForegroundWindow(::GetAncestor(v.Editor, GA_ROOT));
-    ::WaitForInputIdle(v.Process.hProcess, 10000);
-    // The system caret of the editor shows that a key has been handled: it moves one column.
-    const DWORD thread = v.Process.dwThreadId;
-    const auto caretX = [thread] {
-        GUITHREADINFO info{};
-        info.cbSize = sizeof info;
-        return ::GetGUIThreadInfo(thread, &info) ? info.rcCaret.left : -1;
-    };
-    std::vector<double> keyTimes;
-    for (int i = 0; i < keys; ++i) {
-        // Keys a typist's pace apart: the document's 50 ms status throttle has run out before each.
-        ::Sleep(120);
-        ::WaitForInputIdle(v.Process.hProcess, 10000);
-        const LONG before = caretX();
-        INPUT in[2]{};
-        in[0].type = in[1].type = INPUT_KEYBOARD;
-        in[0].ki.wScan = in[1].ki.wScan = static_cast<WORD>(i % 2 ? 'b' : 'a');
-        in[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        const auto begin = Clock::now();
-        ::SendInput(2, in, sizeof in[0]);
-        const auto limit = begin + std::chrono::seconds(10);
-        while (caretX() == before && Clock::now() < limit)
-            ::Sleep(0);
-        // Then the paint the edit asked for: done when the program waits for input again.
-        ::WaitForInputIdle(v.Process.hProcess, 10000);
-        keyTimes.push_back(Milliseconds(Clock::now() - begin));
-    }
-    std::printf("one character into 10,000 lines of C++ (median of %d): %.1f ms (goal < 16 ms)\n", keys,
-                Median(keyTimes));
-    std::printf("working set: Vesk with that file %.1f MB, notepad with an empty document %.1f MB\n",
-                WorkingSetMegabytes(v.Process.hProcess), notepadMemory);
+    const double veskKey = TypeKeys(v, keys);
+    const double veskMemory = WorkingSetMegabytes(v.Process.hProcess);
     Stop(v);
+    TStarted n = Start(L"notepad.exe \"" + file + L"\"", L"Edit");
+    const double notepadKey = n.Editor ? TypeKeys(n, keys) : 0;
+    Stop(n);
+    std::printf("one character into 10,000 lines of C++ (median of %d): Vesk %.1f ms (goal < 16 ms), notepad %.1f ms\n",
+                keys, veskKey, notepadKey);
+    std::printf("working set: Vesk with that file %.1f MB, notepad with an empty document %.1f MB\n", veskMemory,
+                notepadMemory);
     ::DeleteFileW(file.c_str());
     return 0;
 }

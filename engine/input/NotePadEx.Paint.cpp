@@ -133,13 +133,42 @@ void TNotePadEx::PaintBar(HDC dc, bool vertical)
             RECT ar = ToRECT(a);
             if (a.IsEmpty())
                 continue;
-            if (styled && DrawScrollBarElement(mem, empty ? disabled : s, ar, dpi))
+            if (styled && DrawArrow(mem, empty ? disabled : s, ar, dpi))
                 continue;
             const UINT flags = empty ? kind | DFCS_INACTIVE : s == pressed ? kind | DFCS_FLAT | DFCS_PUSHED : kind;
             ::DrawFrameControl(mem, &ar, DFC_SCROLL, flags);
         }
     }
     ::BitBlt(dc, bar.Left, bar.Top, bar.Width(), bar.Height(), mem, bar.Left, bar.Top, SRCCOPY);
+}
+
+bool TNotePadEx::DrawArrow(HDC dc, uint8_t barState, const RECT& rect, int dpi)
+{
+    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+    auto found = std::find_if(FArrowPictures.begin(), FArrowPictures.end(), [&](const TArrowPicture& p) {
+        return p.State == barState && p.Width == w && p.Height == h && p.Dpi == dpi && p.Dark == DarkModeActive;
+    });
+    if (found == FArrowPictures.end()) {
+        // Drawn on a new bitmap, as the bar's own picture starts where the arrows go.
+        TBitmapHandle bitmap(::CreateCompatibleBitmap(dc, w, h));
+        ScopedMemoryDC memory(dc);
+        if (!bitmap || !memory.Get())
+            return DrawScrollBarElement(dc, barState, rect, dpi);
+        {
+            const ScopedSelectObject select(memory.Get(), bitmap.Get());
+            if (!DrawScrollBarElement(memory.Get(), barState, RECT{0, 0, w, h}, dpi))
+                return false;
+        }
+        // A handful of states and sizes are in use at a time; a new DPI or theme starts over.
+        if (FArrowPictures.size() >= 32)
+            FArrowPictures.clear();
+        FArrowPictures.push_back({barState, w, h, dpi, DarkModeActive, std::move(bitmap)});
+        found = FArrowPictures.end() - 1;
+    }
+    ScopedMemoryDC source(dc);
+    const ScopedSelectObject select(source.Get(), found->Bitmap.Get());
+    ::BitBlt(dc, rect.left, rect.top, w, h, source.Get(), 0, 0, SRCCOPY);
+    return true;
 }
 
 int32_t TNotePadEx::MarkerScrollMaximum() const noexcept

@@ -13,6 +13,7 @@ TNotePadEx::TNotePadEx(TComponent* owner) : TNotePad(owner)
     FBars->Dpi = [this] { return BarDpi(); };
     FBars->PaintBar = [this](HDC dc, bool vertical) { PaintBar(dc, vertical); };
     FBars->StatesChanged = [this] { InvalidateScrollBars(false); };
+    FBars->RepaintedByOwner = true; // Paint invalidates them
 }
 
 TNotePadEx::~TNotePadEx()
@@ -117,6 +118,8 @@ POINT MessagePoint(LPARAM lParam) noexcept { return {GET_X_LPARAM(lParam), GET_Y
 
 void TNotePadEx::WndProc(TMessage& message)
 {
+    if (message.Msg == WM_THEMECHANGED)
+        FArrowPictures.clear();
     if (!OwnDrawn() || !FBars) {
         TNotePad::WndProc(message);
         return;

@@ -9,6 +9,7 @@
 #include "ui/framework/GdiHandle.h"
 
 #include <memory>
+#include <vector>
 
 class TPopupMenu;
 
@@ -65,6 +66,7 @@ private:
     void PaintMarkers(HDC dc, bool vertical, const TRect& track);
     void RebuildMarkerCache(bool vertical, const TRect& track, int32_t lines, int32_t scrollMax);
     int32_t MarkerScrollMaximum() const noexcept;
+    bool DrawArrow(HDC dc, uint8_t barState, const RECT& rect, int dpi);
 
     std::unique_ptr<TOverlayScrollBars> FBars;
     TPopupMenu* FVertScrollBarPopupMenu = nullptr; // not owned
@@ -73,4 +75,13 @@ private:
     TBitmapHandle FVertMarkerBitmap, FVertMarkerMask, FHorzMarkerBitmap, FHorzMarkerMask;
     TSize FVertMarkerSize, FHorzMarkerSize;
     int FMarkerCacheBuilds = 0;
+    // The arrow buttons as the theme drew them, by state, size, DPI and dark mode: the bars are
+    // painted after every edit, and the theme layer takes milliseconds per arrow (under Wine tens).
+    struct TArrowPicture {
+        uint8_t State;
+        int Width, Height, Dpi;
+        bool Dark;
+        TBitmapHandle Bitmap;
+    };
+    std::vector<TArrowPicture> FArrowPictures;
 };

@@ -277,6 +277,8 @@ void TOverlayScrollBars::PaintOverlay(TOverlayScrollWindow& overlay)
     if (!PaintBar || !FOwner.HandleAllocated() || FOwner.Width() <= 0 || FOwner.Height() <= 0 ||
         !::IsWindowVisible(FOwner.Handle()))
         return;
+    if (RepaintedByOwner && ::GetUpdateRect(FOwner.Handle(), nullptr, FALSE))
+        return;
     const bool vertical = overlay.Vertical;
     const TSystemBar system = SystemBar(vertical);
     const TBarMetrics m = Metrics();

@@ -45,6 +45,9 @@ public:
     std::function<int()> Dpi;
     std::function<void(HDC dc, bool vertical)> PaintBar;
     std::function<void()> StatesChanged;
+    // The owner's own paint invalidates the overlays: while it has a paint pending, an overlay's
+    // paint waits for the one that follows it (the bars are drawn once per change, not twice).
+    bool RepaintedByOwner = false;
     // The Windows 11 look; the system's answer unless a test sets it.
     bool Win11 = IsWindows11OrLater();
 

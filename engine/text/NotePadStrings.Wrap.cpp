@@ -2,6 +2,7 @@
 #include "engine/text/NotePadStrings.h"
 
 #include "engine/text/LineBreakClass.h"
+#include "engine/text/TextScan.h"
 #include "engine/text/WordBreak.h"
 
 #include <algorithm>
@@ -192,33 +193,81 @@ void TNotePadStrings::WrapAll()
         i = j + 1;
 
         whole.LogicalLine = logical++;
-        whole.NeedsLayout = 0;
-        const int32_t c = IndentOptionsOn() ? GetWrapIndentWidth(whole) : 0;
-        whole.Indent = Negate(c);
-        for (;;) {
-            const int32_t rowLength = LayoutRow(whole);
-            PLine row = FLines->TakeRecord();
-            *row = whole;
-            const int32_t index = newLines.Count();
-            newLines.Add(row);
-            if (rowLength < whole.Length) {
-                row->Length = rowLength;
-                row->LineEnd = leSoftWrap;
-            }
-            if (topOffset >= row->Offset && topOffset <= row->Offset + row->Length)
-                FTopLine = index;
-            if (partnerOffset >= row->Offset && partnerOffset <= row->Offset + row->Length)
-                FPartnerTopLine = index;
-            if (rowLength >= whole.Length)
-                break;
-            whole.Offset += rowLength;
-            whole.Length -= rowLength;
-            whole.Indent = FWrapIndent == 1 ? c : Negate(c);
-            whole.Flags = whole.ParserState = whole.ParserState2 = 0;
-        }
+        AddRows(whole, newLines, topOffset, partnerOffset);
     }
     oldLines.SwapLines(newLines);
+    FinishWrap();
+}
 
+void TNotePadStrings::AddRows(TLine whole, TPointerList<TLine>& rows, int32_t topOffset, int32_t partnerOffset)
+{
+    whole.NeedsLayout = 0;
+    const int32_t c = IndentOptionsOn() ? GetWrapIndentWidth(whole) : 0;
+    whole.Indent = Negate(c);
+    for (;;) {
+        const int32_t rowLength = LayoutRow(whole);
+        PLine row = FLines->TakeRecord();
+        *row = whole;
+        const int32_t index = rows.Count();
+        rows.Add(row);
+        if (rowLength < whole.Length) {
+            row->Length = rowLength;
+            row->LineEnd = leSoftWrap;
+        }
+        if (topOffset >= row->Offset && topOffset <= row->Offset + row->Length)
+            FTopLine = index;
+        if (partnerOffset >= row->Offset && partnerOffset <= row->Offset + row->Length)
+            FPartnerTopLine = index;
+        if (rowLength >= whole.Length)
+            break;
+        whole.Offset += rowLength;
+        whole.Length -= rowLength;
+        whole.Indent = FWrapIndent == 1 ? c : Negate(c);
+        whole.Flags = whole.ParserState = whole.ParserState2 = 0;
+    }
+}
+
+void TNotePadStrings::LayOutWholeText(int32_t logicalLines)
+{
+    Fire(OnBeforeWrap);
+    FMaxLineWidth = 0;
+    TLineList& lines = *FLines;
+    // The one empty line the reset left goes back to the pool; the rows are made straight from the
+    // text, every logical line laid out as the full re-wrap lays it out.
+    for (int32_t i = 0; i < lines.Count(); ++i)
+        lines.ReleaseRecord(lines.Get(i));
+    TPointerList<TLine> rows(logicalLines + logicalLines / 16 + 64);
+    const int32_t length = FText->Length();
+    if (length > 0)
+        FChangeIncrements.reserve(FChangeIncrements.size() + 2 * static_cast<size_t>(logicalLines));
+    const char16_t* const text = FText->GetPtr(0); // the gap stands behind a text just taken over
+    int32_t start = 0;
+    for (int32_t logical = 0;; ++logical) {
+        const char16_t* lf = FindLF(text + start, text + length);
+        TLine whole;
+        whole.LogicalLine = logical;
+        whole.Offset = start;
+        whole.Length = static_cast<int32_t>(lf - text) - start;
+        whole.LineEnd = lf < text + length ? leHardBreak : leNoBreak;
+        AddRows(whole, rows, -1, -1);
+        if (length > 0)
+            RaiseCounter(logical); // every line of a text that is not empty counts as typed
+        if (lf == text + length)
+            break;
+        start = static_cast<int32_t>(lf - text) + 1;
+    }
+    lines.SwapLines(rows);
+    FLineStartsStale = true;
+    FAnchor = FCaret = TTextPosition();
+    FChangedLines.Trim();
+    FBookmarks.Trim();
+    SetModified();
+    FWrapEventsPending = true;
+}
+
+void TNotePadStrings::FinishWrap()
+{
+    FWrapEventsPending = false;
     const bool same = FAnchor.Offset == FCaret.Offset;
     LocateFromTop(FAnchor);
     if (same)

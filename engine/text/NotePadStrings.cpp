@@ -47,11 +47,14 @@ void TNotePadStrings::EndUpdate()
     if (--FUpdateCount > 0)
         return;
     FUpdateCount = 0;
-    if (FNeedsRewrap) {
-        FNeedsRewrap = false;
+    if (FNeedsRewrap || FWrapEventsPending) {
         FDirtyFirst = 0;
         FDirtyLast = GetCount() - 1;
-        WrapAll();
+        if (FNeedsRewrap)
+            WrapAll();
+        else
+            FinishWrap();
+        FNeedsRewrap = false;
     }
     Fire(OnEndUpdate);
 }
@@ -163,11 +166,10 @@ void TNotePadStrings::SetText(TTextBlock text)
     // The text moves into the buffer and the record's NewText stands for the buffer's text until
     // either changes, so a loaded text is held once.
     if (text.Size() != 0) {
-        const int32_t length = text.Size();
-        AdjustSecondPaneForInsert(FAnchor.Offset, length);
+        AdjustSecondPaneForInsert(FAnchor.Offset, text.Size());
         FText->Adopt(std::move(text));
-        LayOutInsertedStream(FText->View(0, length), 0, false);
     }
+    LayOutWholeText(newLines);
 
     record.NewBookmarks = FBookmarks.GetMarkedLines();
     // The work lists are emptied at the start of the next edit anyway, so the record takes them over.
@@ -183,7 +185,6 @@ void TNotePadStrings::SetText(TTextBlock text)
     ClearSelections();
     SetAnchorOffset(0);
     FCaret = FAnchor;
-    FNeedsRewrap = true;
 }
 
 void TNotePadStrings::SetTabWidth(int32_t value)

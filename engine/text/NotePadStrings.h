@@ -298,6 +298,14 @@ private:
     // The lines, counters and marks of text, just put into the buffer at the anchor by InsertStream
     // (or taken over whole by SetText).
     void LayOutInsertedStream(StringView text, uint8_t kind, bool recordMoves);
+    // The rows of a text just taken over whole by SetText, its logicalLines laid out in one pass; the
+    // rest of a re-wrap (positions, OnWrapped) follows at the end of the update.
+    void LayOutWholeText(int32_t logicalLines);
+    // Lays out one logical line into rows appended to rows; the row holding topOffset or partnerOffset
+    // becomes the top row of that view (-1: none).
+    void AddRows(TLine whole, TPointerList<TLine>& rows, int32_t topOffset, int32_t partnerOffset);
+    // What follows a re-wrap: carets and selections located in the new rows, OnWrapped.
+    void FinishWrap();
     void InsertBox(StringView text, uint8_t kind);
 
     // Editing helpers.
@@ -386,6 +394,7 @@ private:
     bool FModified = false;
     bool FLineStartsStale = true;
     bool FNeedsRewrap = false;
+    bool FWrapEventsPending = false; // laid out by SetText; the rest of the re-wrap is owed
     ITextMeasurer* FOwner; // not owned
     bool FRewrapped = false;
     uint8_t FScrollBarMarkers[ScrollBarMarkerCount] = {};

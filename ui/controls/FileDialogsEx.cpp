@@ -143,6 +143,8 @@ bool TFileDialogEx::Execute(HWND owner)
     FILEOPENDIALOGOPTIONS options = 0;
     dialog->GetOptions(&options);
     options |= FOS_FORCEFILESYSTEM | (Save() ? FOS_OVERWRITEPROMPT : FOS_FILEMUSTEXIST);
+    if (MultiSelect && !Save())
+        options |= FOS_ALLOWMULTISELECT;
     dialog->SetOptions(options);
     std::vector<COMDLG_FILTERSPEC> specs;
     for (const auto& [name, mask] : FileTypes)
@@ -153,6 +155,8 @@ bool TFileDialogEx::Execute(HWND owner)
     }
     if (!Title.empty())
         dialog->SetTitle(WStr(Title));
+    if (!OkButtonLabel.empty())
+        dialog->SetOkButtonLabel(WStr(OkButtonLabel));
     if (!DefaultExtension.empty())
         dialog->SetDefaultExtension(WStr(DefaultExtension[0] == u'.' ? DefaultExtension.substr(1) : DefaultExtension));
     if (!FileName.empty()) {
@@ -182,12 +186,30 @@ bool TFileDialogEx::Execute(HWND owner)
         dialog->Unadvise(cookie);
     if (FAILED(shown))
         return false;
-    ComPtr<IShellItem> result;
-    PWSTR path = nullptr;
-    if (FAILED(dialog->GetResult(&result)) || FAILED(result->GetDisplayName(SIGDN_FILESYSPATH, &path)))
+    Files.clear();
+    const auto take = [this](IShellItem* item) {
+        PWSTR path = nullptr;
+        if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)))
+            return;
+        Files.push_back(FromWStr(path));
+        ::CoTaskMemFree(path);
+    };
+    ComPtr<IFileOpenDialog> openDialog;
+    ComPtr<IShellItemArray> results;
+    if (!Save() && SUCCEEDED(dialog.As(&openDialog)) && SUCCEEDED(openDialog->GetResults(&results))) {
+        DWORD count = 0;
+        results->GetCount(&count);
+        for (DWORD i = 0; i < count; ++i) {
+            ComPtr<IShellItem> item;
+            if (SUCCEEDED(results->GetItemAt(i, &item)))
+                take(item.Get());
+        }
+    } else if (ComPtr<IShellItem> result; SUCCEEDED(dialog->GetResult(&result))) {
+        take(result.Get());
+    }
+    if (Files.empty())
         return false;
-    FileName = FromWStr(path);
-    ::CoTaskMemFree(path);
+    FileName = Files.front();
     UINT type = 0;
     if (SUCCEEDED(dialog->GetFileTypeIndex(&type)))
         FileTypeIndex = static_cast<int>(type);

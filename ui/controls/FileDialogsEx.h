@@ -53,6 +53,11 @@ public:
     // File types (display name, mask); 1-based index of the chosen one.
     std::vector<std::pair<String, String>> FileTypes;
     int FileTypeIndex = 1;
+    // The OK button's text (empty: the dialog's own).
+    String OkButtonLabel;
+    // Open dialogs: several files may be chosen; Files holds them all (FileName the first).
+    bool MultiSelect = false;
+    std::vector<String> Files;
     // Replaces the file types from "name|mask|name|mask".
     void SetFilter(const String& text);
 

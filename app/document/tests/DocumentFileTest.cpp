@@ -102,6 +102,63 @@ TEST_F(DocumentFileTest, TheLoadingTextsAppearAboveTenMegabytesOnly)
     EXPECT_TRUE(Window->Status->Panels()[0].Text().empty()) << "cleared after the load";
 }
 
+TEST_F(DocumentFileTest, AUtf8FileOpensWithItsTextLineEndingAndNoUndoWhateverItsBreaks)
+{
+    // Long enough for the decoder to cut it into many pieces, with Japanese and four-byte characters
+    // spread over them; the breaks and the mark vary.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 12000; ++i)
+        lines.push_back("line " + std::to_string(i) + (i % 3 ? " 日本語のテキスト" : " ascii only") +
+                        (i % 97 == 0 ? " \xF0\x9F\x98\x80" : ""));
+    lines.push_back("no break at the end");
+    struct Case {
+        const char* name;
+        const char* lineBreak;
+        TLineEnding lineEnding;
+        bool mark;
+    } cases[] = {
+        {"crlf", "\r\n", leCRLF, false},
+        {"lf", "\n", leLF, false},
+        {"cr", "\r", leCR, true},
+        {"crlf-bom", "\r\n", leCRLF, true},
+    };
+    const size_t typedLine = lines.size() / 2;
+    for (const Case& c : cases) {
+        std::string bytes = c.mark ? "\xEF\xBB\xBF" : "", typed = bytes, lf;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const char* end = i + 1 < lines.size() ? c.lineBreak : "";
+            bytes += lines[i] + end;
+            typed += (i == typedLine ? "x" : "") + lines[i] + end;
+            lf += lines[i] + (*end ? "\n" : "");
+        }
+        const String name = File(std::string("utf8-") + c.name + ".txt", bytes);
+        TEditorForm* doc = Open(name);
+        ASSERT_NE(doc, nullptr) << c.name;
+        const String expected = Utf8ToString(lf);
+        EXPECT_EQ(doc->NotePad->GetTextLF(), expected) << c.name;
+        EXPECT_EQ(doc->Encoding(), c.mark ? feUTF8BOM : feUTF8NoBOM) << c.name;
+        EXPECT_EQ(doc->LineEnding(), c.lineEnding) << c.name;
+        EXPECT_FALSE(doc->NotePad->Modified()) << c.name;
+        EXPECT_FALSE(doc->NotePad->GetCanUndo()) << c.name << ": the opened text is no step to undo";
+
+        // A key typed in the middle of the loaded text undoes to the file's text and redoes.
+        size_t at = 0;
+        for (size_t i = 0; i < typedLine; ++i)
+            at = expected.find(u'\n', at) + 1;
+        doc->NotePad->SetSelStart(static_cast<int32_t>(at));
+        doc->NotePad->InsertText(u"x");
+        doc->NotePad->Undo();
+        EXPECT_EQ(doc->NotePad->GetTextLF(), expected) << c.name;
+        EXPECT_FALSE(doc->NotePad->GetCanUndo()) << c.name;
+        doc->NotePad->Redo();
+        ASSERT_TRUE(doc->Save(false)) << c.name;
+        // Saved back in its encoding and line ending: only the typed character differs.
+        EXPECT_TRUE(Bytes(name) == typed) << c.name;
+        doc->BeforeDestruction();
+        Root.FreeComponent(doc);
+    }
+}
+
 TEST_F(DocumentFileTest, NumberedBackupsRotateAtTheConfiguredCount)
 {
     Options().BackupSaveToSameFolder = true;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 // A pane over the store alone, doing what the editor control's members of these names do to it.
@@ -48,12 +49,12 @@ public:
     }
     void SetBoxSelection(bool value) override { FStrings.FBoxMode = value; }
     void SetSelText(const String& text) override { FStrings.SetSelText(text); }
-    void ReplaceAllText(const String& text, int32_t start, int32_t length, const std::vector<int32_t>& lines,
+    void ReplaceAllText(String text, int32_t start, int32_t length, const std::vector<int32_t>& lines,
                         const std::vector<TPoint>& shifts, uint8_t lineCountChanged) override
     {
         ++ReplaceCalls;
         const auto t = std::chrono::steady_clock::now();
-        FStrings.ReplaceKeepMarks(text, start, length, lines, shifts, lineCountChanged);
+        FStrings.ReplaceKeepMarks(std::move(text), start, length, lines, shifts, lineCountChanged);
         ReplaceSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
     }
     int32_t ScrollX() override { return X; }

@@ -19,6 +19,7 @@
 #include "ui/framework/Application.h"
 #include "ui/framework/Button.h"
 #include "ui/framework/StatusBar.h"
+#include "ui/framework/ShortCuts.h"
 #include "ui/framework/Timer.h"
 
 #include "SearchDialogBoxes.h"
@@ -68,11 +69,7 @@ protected:
         ChildFormsByActivation = childFormsByActivation;
         EditorForms = editorForms;
         EditorFormsByActivation = editorFormsByActivation;
-        wchar_t folder[MAX_PATH]{};
-        ::GetTempPathW(MAX_PATH, folder);
-        IniPath = String(reinterpret_cast<const char16_t*>(folder)) + u"VeskSearchCommandsTest.ini";
-        ::DeleteFileW(reinterpret_cast<const wchar_t*>(IniPath.c_str()));
-        SetSettingsFilePath(IniPath);
+        SetSettingsFilePath(u""); // nothing read or written
         MainState = &State;
         State.Settings.Options.TrayIcon = true; // the last window closing does not end the program
         Windows = std::make_unique<TEditorWindows>();
@@ -98,7 +95,6 @@ protected:
         PumpUntil([] { return ChildForms->Count() == 0; });
         Windows.reset();
         MainState = nullptr;
-        SetSettingsFilePath(u"");
     }
 
     void Load(const String& text)
@@ -122,7 +118,6 @@ protected:
 
     TMainState State;
     TSearchSettings& O = State.Settings.Search;
-    String IniPath;
     std::unique_ptr<TEditorWindows> Windows;
     TEditorForm* Doc = nullptr;
     TChildForm* Window = nullptr;
@@ -277,6 +272,41 @@ TEST_F(SearchCommandsTest, DialogsSwitchCloseAndKeepTheirOptionRules)
     ASSERT_NE(Window->ReplaceForm, nullptr);
     EXPECT_EQ(Window->ReplaceForm->FindBoxText(), u"second");
     EXPECT_EQ(O.FindText, u"second");
+}
+
+TEST_F(SearchCommandsTest, DialogKeysAndHistoryBox)
+{
+    Load(u"text\n");
+    for (const char16_t* entry : {u"c", u"b", u"a"})
+        AddToRecentList(O.FindList, entry, false);
+    TFindForm& dialog = OpenFind();
+    // The find commands answer the window's keys; find previous also Shift+Enter; Ctrl+A selects all.
+    EXPECT_EQ(dialog.FindNextAction->ShortCut(), Window->Action(u"SearchNextAction")->ShortCut());
+    EXPECT_EQ(dialog.FindPrevAction->ShortCut(), Window->Action(u"SearchPrevAction")->ShortCut());
+    EXPECT_GE(dialog.FindPrevAction->SecondaryShortCuts.IndexOfShortCut(TextToShortCut(u"Shift+Enter")), 0);
+    EXPECT_EQ(dialog.SelectAllAction->ShortCut(), 16449);
+    EXPECT_TRUE(dialog.ActionList->ChordsEnabled);
+    ASSERT_EQ(FindBoxItemCount(dialog), 3);
+
+    // Up or Down on a closed list opens it; other keys are left alone.
+    EXPECT_EQ(FindBoxKeyDown(dialog, VK_DOWN, 0), 0);
+    EXPECT_TRUE(FindBoxDroppedDown(dialog));
+    EXPECT_EQ(FindBoxKeyDown(dialog, VK_DELETE, 0), VK_DELETE) << "Delete without Alt is the list's";
+    // Alt+Delete on the last item deletes it from the box and the history; the new last is selected.
+    DropFindBox(dialog, true, 2);
+    EXPECT_EQ(FindBoxKeyDown(dialog, VK_DELETE, Shift::ssAlt), 0);
+    ASSERT_EQ(O.FindList.Count(), 2);
+    EXPECT_EQ(O.FindList[1], u"b");
+    EXPECT_EQ(FindBoxItemCount(dialog), 2);
+    EXPECT_EQ(FindBoxItemIndex(dialog), 1);
+    DropFindBox(dialog, false, -1);
+
+    // A typed change with romaji on waits 300 ms, otherwise 100 ms.
+    dialog.FindIncrementalCheckBox->SetChecked(true);
+    dialog.FindMigemoCheckBox->SetChecked(true);
+    Type(FindBoxEdit(dialog), u"x");
+    ASSERT_TRUE(PumpUntil([&] { return dialog.FindBoxText() == u"x"; }));
+    EXPECT_EQ(dialog.FindTimer->Interval(), 300u);
 }
 
 TEST_F(SearchCommandsTest, MenuItemsChangeRulesAndInsertPatterns)

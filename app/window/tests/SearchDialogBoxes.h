@@ -4,11 +4,19 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 class TFindReplaceForm;
 
 HWND FindBoxEdit(TFindReplaceForm& dialog);
 int FindBoxItemCount(TFindReplaceForm& dialog);
 bool FindBoxMultiline(TFindReplaceForm& dialog);
 int FindBoxMemoHeight(TFindReplaceForm& dialog);
+int FindBoxItemIndex(TFindReplaceForm& dialog);
+bool FindBoxDroppedDown(TFindReplaceForm& dialog);
+// Opens or closes the box's list and selects an item of it.
+void DropFindBox(TFindReplaceForm& dialog, bool dropped, int itemIndex);
+// A key-down on the find box as its handler sees it; the key that is left (0: consumed).
+WORD FindBoxKeyDown(TFindReplaceForm& dialog, WORD key, uint8_t shift);
 // Selects characters start to end of the box's edit and lets the box remember it.
 void SelectInFindBox(TFindReplaceForm& dialog, int start, int end);

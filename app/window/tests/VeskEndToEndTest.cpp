@@ -253,4 +253,51 @@ TEST_F(VeskEndToEndTest, TwoEncodingsTypedSavedAndTheCloseQuestion)
     EXPECT_EQ(ReadBytes(sjisFile), expected);
 }
 
+// The replace dialog through the keyboard: Ctrl+R opens it with the word at the caret, typing replaces
+// it, Tab reaches the replace box, Alt+A replaces all, Escape closes the dialog and Ctrl+S saves.
+TEST_F(VeskEndToEndTest, ReplaceAllThroughTheKeyboard)
+{
+    wchar_t appData[MAX_PATH]{};
+    ::ExpandEnvironmentStringsW(L"%APPDATA%\\Vesk\\Vesk.ini", appData, MAX_PATH);
+    ::DeleteFileW(appData);
+    ::ExpandEnvironmentStringsW(L"%APPDATA%\\Vesk\\Vesk.his", appData, MAX_PATH);
+    ::DeleteFileW(appData);
+    const std::wstring file = TempFolder() + L"replace.txt";
+    WriteBytes(file, "one two one\r\nthree one\r\n");
+    std::wstring commandLine = L"\"" + ToWindowsPath(VESK_EXE) + L"\" \"" + file + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                 &Process));
+    HWND window = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        window = FindTopWindow(Process.dwProcessId, L"TForm");
+        return window && FindChild(window, L"TNotePadView");
+    })) << "no window with the document";
+    ::SetForegroundWindow(window);
+    ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == window; }));
+
+    PressCtrl('R');
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        dialog = ::FindWindowW(nullptr, L"\x7f6e\x63db"); // "置換"
+        return dialog && ::GetForegroundWindow() == dialog;
+    })) << "no replace dialog in front";
+    TypeText(L"one");
+    SendKey(VK_TAB, false);
+    SendKey(VK_TAB, true);
+    TypeText(L"1");
+    SendKey(VK_MENU, false);
+    SendKey('A', false);
+    SendKey('A', true);
+    SendKey(VK_MENU, true);
+    ASSERT_EQ(::WaitForInputIdle(Process.hProcess, 30000), 0u);
+    SendKey(VK_ESCAPE, false);
+    SendKey(VK_ESCAPE, true);
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); })) << "the dialog stayed";
+    ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == window; }));
+    PressCtrl('S');
+    EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == "1 two 1\r\nthree 1\r\n"; })) << "saved: " << ReadBytes(file);
+}
+
 } // namespace

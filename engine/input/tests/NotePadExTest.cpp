@@ -3,11 +3,14 @@
 // messages, the bar menus and the scroll-bar markers with their cache.
 #include "engine/input/NotePadEx.h"
 #include "engine/input/ScrollBarMarkerLayout.h"
+#include "engine/input/ScrollBarTheme.h"
 #include "engine/view/ColorUtils.h"
 #include "engine/view/tests/NotePadFixture.h"
 #include "ui/framework/Menus.h"
 
 #include <windows.h>
+
+#include <vsstyle.h>
 
 #include <string>
 #include <vector>
@@ -323,6 +326,96 @@ TEST_F(NotePadExTest, ScrollHereCentresTheThumb)
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].first, SB_THUMBTRACK);
     EXPECT_TRUE(PtInRect(Bars().Rects().VThumb, at)) << "the thumb now lies under the point";
+}
+
+// The theme layer draws each arrow picture once per state and size: repaints copy it, and a state
+// change, a new theme or dark mode draw it anew. The copy shows the same pixels as the drawing.
+TEST_F(NotePadExTest, ThemedArrowsAreDrawnOncePerStateAndCopiedAfterwards)
+{
+    struct RestoreHook {
+        TDrawScrollBarPart Saved = DrawScrollBarPartHook;
+        ~RestoreHook() { DrawScrollBarPartHook = Saved; }
+    } restore;
+    std::vector<int> arrows; // states of the arrow parts drawn
+    DrawScrollBarPartHook = [&](HDC dc, int part, int state, const RECT& rect, int) {
+        if (part == SBP_ARROWBTN)
+            arrows.push_back(state);
+        TBrushHandle brush(::CreateSolidBrush(RGB(state * 10, part * 20, 0x40)));
+        ::FillRect(dc, &rect, brush.Get());
+        return true;
+    };
+    Style(TScrollBarStyle::WindowTheme);
+    if (!StyleServicesEnabled())
+        GTEST_SKIP() << "the themed picture needs visual styles";
+    const TBarRects r = Bars().Rects();
+    const TPoint up = Centre(r.Up), down = Centre(r.Down);
+    const auto colour = [](int state) { return static_cast<TColor>(RGB(state * 10, SBP_ARROWBTN * 20, 0x40)); };
+    {
+        const TBarPicture picture(*View, true);
+        EXPECT_EQ(arrows, (std::vector<int>{ABS_UPNORMAL, ABS_DOWNNORMAL}));
+        EXPECT_EQ(picture.At(up.X, up.Y), colour(ABS_UPNORMAL));
+    }
+    {
+        const TBarPicture picture(*View, true);
+        EXPECT_EQ(arrows.size(), 2u) << "a repaint copies both arrows";
+        EXPECT_EQ(picture.At(up.X, up.Y), colour(ABS_UPNORMAL));
+        EXPECT_EQ(picture.At(down.X, down.Y), colour(ABS_DOWNNORMAL));
+        EXPECT_EQ(picture.At(r.Up.Left, r.Up.Top), colour(ABS_UPNORMAL)) << "the whole arrow, corner to corner";
+        EXPECT_EQ(picture.At(r.Down.Right - 1, r.Down.Bottom - 1), colour(ABS_DOWNNORMAL));
+    }
+    SendNc(WM_NCMOUSEMOVE, up);
+    {
+        const TBarPicture picture(*View, true);
+        EXPECT_EQ(arrows, (std::vector<int>{ABS_UPNORMAL, ABS_DOWNNORMAL, ABS_UPHOT}));
+        EXPECT_EQ(picture.At(up.X, up.Y), colour(ABS_UPHOT));
+        EXPECT_EQ(picture.At(down.X, down.Y), colour(ABS_DOWNNORMAL));
+    }
+    ::SendMessageW(View->Handle(), WM_THEMECHANGED, 0, 0);
+    { const TBarPicture picture(*View, true); }
+    EXPECT_EQ(arrows.size(), 5u) << "a new theme draws them again";
+    DarkModeActive = true;
+    { const TBarPicture picture(*View, true); }
+    DarkModeActive = false;
+    EXPECT_EQ(arrows.size(), 7u) << "so does dark mode";
+}
+
+// The editor's paint invalidates the overlays: an overlay invalidated while the editor waits to paint
+// is drawn once, after the editor, not before it and again after it.
+TEST_F(NotePadExTest, OverlaysPaintOnceAfterTheEditorsPaint)
+{
+    Style(TScrollBarStyle::GeneralColors);
+    HWND overlay = Bars().VertScrollWindow->Handle();
+    ASSERT_TRUE(::IsWindowVisible(overlay));
+    int paints = 0;
+    const auto paintBar = Bars().PaintBar;
+    Bars().PaintBar = [&](HDC dc, bool vertical) {
+        if (vertical)
+            ++paints;
+        paintBar(dc, vertical);
+    };
+    const auto pumpPaints = [&] {
+        MSG msg;
+        for (int i = 0; i < 100 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
+            ::DispatchMessageW(&msg);
+    };
+    pumpPaints();
+    paints = 0;
+    // A typed key: the editor's text and the bars are invalid together.
+    View->InvalidateScrollBars(false);
+    ::InvalidateRect(View->Handle(), nullptr, FALSE);
+    pumpPaints();
+    EXPECT_EQ(paints, 1);
+    EXPECT_FALSE(::GetUpdateRect(overlay, nullptr, FALSE));
+    // The bars alone (a hover state): drawn at once.
+    View->InvalidateScrollBars(false);
+    pumpPaints();
+    EXPECT_EQ(paints, 2);
+    // The overlay shows the picture: the editor's colour in its track.
+    const TRect bar = Bars().Rects().VBar;
+    HDC dc = ::GetDC(overlay);
+    const COLORREF pixel = ::GetPixel(dc, 1, bar.Height() - 30);
+    ::ReleaseDC(overlay, dc);
+    EXPECT_EQ(pixel, ColorToRGB(0x402010));
 }
 
 class NotePadExMarkerTest : public NotePadExTest {

@@ -128,6 +128,59 @@ TEST_F(WrapTest, CaretAtAWrapPointStaysAtTheEndOfTheUpperLine)
     EXPECT_EQ(Lengths(Store), (std::vector<int32_t>{10, 5}));
 }
 
+TEST_F(WrapTest, ALoadedTextIsLaidOutInOnePassAsAFullRewrapLaysItOut)
+{
+    // SetText makes the rows straight from the text and owes the re-wrap's events to the end of the
+    // update: the rows, indents and widest row must be what a full re-wrap gives, the events must
+    // come once, and what happens later in the same update must still be laid out.
+    const struct { const char* name; int32_t column; uint8_t wrapIndent; String text; } cases[] = {
+        {"no wrap: short, empty and overlong lines", 8000, 0, u"abc\n" + String(9000, u'a') + u"\n\nx"},
+        {"words and a trailing break", 10, 0, u"aaaa bbbb cccc dddd eeee\nshort\n"},
+        {"wide characters and tabs", 10, 0, u"\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8\n\ta\tb\tc\td"},
+        {"continuations under a bullet", 10, 1, u"  \u30FBabcdefghijklmnop\n    words and more words"},
+        {"one empty line", 10, 0, u""},
+    };
+    for (const auto& c : cases) {
+        FixedWidthMeasurer m;
+        TNotePadStrings s(&m);
+        s.FIndentChars = u"\u30FB";
+        s.FWrapIndent = c.wrapIndent;
+        s.SetWrapColumn(c.column);
+        int before = 0, wrapped = 0;
+        s.OnBeforeWrap = [&](TNotePadStrings&) { ++before; };
+        s.OnWrapped = [&](TNotePadStrings&) { ++wrapped; };
+        s.BeginUpdate();
+        s.SetText(c.text);
+        EXPECT_EQ(wrapped, 0) << c.name << ": nothing is announced inside the update";
+        s.EndUpdate();
+        EXPECT_EQ(before, 1) << c.name;
+        EXPECT_EQ(wrapped, s.GetCount() > 1 ? 1 : 0) << c.name;
+        const std::vector<LineShape> loaded = Shapes(s);
+        std::vector<int32_t> indents;
+        for (int32_t i = 0; i < s.GetCount(); ++i)
+            indents.push_back(s.GetItem(i)->Indent);
+        const int32_t widest = s.MaxLineWidth();
+        s.WrapAll();
+        EXPECT_EQ(Shapes(s), loaded) << c.name;
+        for (int32_t i = 0; i < s.GetCount(); ++i)
+            EXPECT_EQ(s.GetItem(i)->Indent, indents[static_cast<size_t>(i)]) << c.name << ", row " << i;
+        EXPECT_EQ(s.MaxLineWidth(), widest) << c.name;
+    }
+
+    // Later in the same update: an edit is laid out, and a new wrap column re-wraps the loaded rows.
+    Store.BeginUpdate();
+    Store.SetText(u"aaaa bbbb cccc\nx");
+    Replace(0, 0, u"zz ");
+    Store.SetWrapColumn(8000);
+    Store.EndUpdate();
+    FixedWidthMeasurer m;
+    TNotePadStrings full(&m);
+    full.SetWrapColumn(8000);
+    full.SetText(u"zz aaaa bbbb cccc\nx");
+    EXPECT_EQ(Shapes(Store), Shapes(full));
+    EXPECT_EQ(Store.GetCount(), 2) << "the rows of ten columns are gone";
+}
+
 TEST_F(WrapTest, TopLinesFollowTheirOffsets)
 {
     Store.SetWrapColumn(8000);

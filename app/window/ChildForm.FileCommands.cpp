@@ -1,0 +1,488 @@
+// TChildForm: the File menu's refresh and its commands - new, open, close-and-open, insert, save,
+// save all, auto-save, Explorer, copy path and the close family - and the bindings of the File and
+// conversion commands.
+// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
+#include "app/document/EditorForm.h"
+
+#include "app/document/DocumentFiles.h"
+#include "app/settings/ProgramSettings.h"
+#include "app/shell/DialogFilter.h"
+#include "app/shell/FileHelpers.h"
+#include "app/shell/FormLists.h"
+#include "app/shell/MainForm.h"
+#include "app/shell/MainInterface.h"
+#include "app/shell/MainState.h"
+#include "app/window/ChildForm.h"
+#include "app/window/ChildFormHost.h"
+#include "app/window/FileCommandRules.h"
+#include "app/window/FileCommandTexts.h"
+#include "app/window/FileCommandsUi.h"
+#include "app/window/WindowDocuments.h"
+#include "app/window/WindowTexts.h"
+#include "base/FileAccess.h"
+#include "base/Format.h"
+#include "base/Path.h"
+#include "engine/input/Clipboard.h"
+#include "engine/input/NotePadEx.h"
+#include "ui/controls/FileDialogsEx.h"
+#include "ui/framework/ActnList.h"
+#include "ui/framework/Application.h"
+#include "ui/framework/Dialogs.h"
+#include "ui/framework/Menus.h"
+
+#include <shellapi.h>
+
+#include <optional>
+
+namespace {
+
+int DefaultMessageBox(const String& text, unsigned flags)
+{
+    return Application().MessageBox(text, ProductName, flags);
+}
+
+// The item dialog with the encoding list and the read-only box (every system this program runs on
+// has it).
+bool DefaultOpenDialog(TChildForm& window, TOpenDialogRequest& request)
+{
+    TFileOpenDialogEx dialog(&window);
+    TStringList encodings;
+    for (const TReloadEncoding& row : ReloadEncodings())
+        encodings.Add(String(EncodingNames[row.Encoding]));
+    dialog.SetEncodingList(encodings);
+    dialog.SetEncodingIndex(0);
+    dialog.Title = request.Title;
+    dialog.OkButtonLabel = request.OkLabel;
+    dialog.ReadOnlyVisible = request.ReadOnlyVisible;
+    dialog.MultiSelect = request.MultiSelect;
+    dialog.DefaultFolder = request.InitialDir;
+    dialog.SetFilter(request.Filter);
+    if (request.FilterEntry > 0)
+        dialog.FileTypeIndex = request.FilterEntry;
+    if (!dialog.Execute(window.Handle()))
+        return false;
+    request.Files = dialog.Files;
+    request.FilterEntry = dialog.FileTypeIndex;
+    request.EncodingIndex = dialog.EncodingIndex();
+    request.ReadOnly = dialog.ReadOnly;
+    return true;
+}
+
+template <class TDialog>
+bool RunAllFilesDialog(TChildForm& window, TOpenOptions options, String& fileName)
+{
+    String documents;
+    GetMyDocumentsFolder(documents);
+    TDialog dialog(&window);
+    dialog.Filter = FileCommandTexts::AllFilesFilter;
+    dialog.InitialDir = documents;
+    dialog.Options = options;
+    if (!dialog.Execute(window.Handle()))
+        return false;
+    fileName = dialog.FileName;
+    return true;
+}
+
+bool DefaultBase64FileDialog(TChildForm& window, bool save, String& fileName)
+{
+    using namespace OpenOption;
+    if (save)
+        return RunAllFilesDialog<VeskClasses::TSaveDialog>(
+            window, ofOverwritePrompt | ofHideReadOnly | ofNoChangeDir | ofEnableSizing, fileName);
+    return RunAllFilesDialog<VeskClasses::TOpenDialog>(
+        window, ofHideReadOnly | ofNoChangeDir | ofFileMustExist | ofEnableSizing, fileName);
+}
+
+void DefaultRunProgram(const String& program, const String& parameters, const String& folder)
+{
+    ::ShellExecuteW(nullptr, nullptr, reinterpret_cast<const wchar_t*>(program.c_str()),
+                    reinterpret_cast<const wchar_t*>(parameters.c_str()), reinterpret_cast<const wchar_t*>(folder.c_str()),
+                    SW_SHOW);
+}
+
+// PrepareFileToOpen's questions through the window's message boxes.
+class TPrepareUi final : public IPrepareFileUi {
+public:
+    void Warn(const String& text) override { FileCommandsUi().MessageBox(text, MB_OK | MB_ICONWARNING); }
+    bool AskYesNo(const String& text) override
+    {
+        return FileCommandsUi().MessageBox(text, MB_YESNO | MB_ICONWARNING) == IDYES;
+    }
+};
+
+bool PrepareToOpen(String& path, TFileEncoding encoding, const TProgramSettings* settings)
+{
+    TPrepareUi ui;
+    const auto defaultEncoding = static_cast<TFileEncoding>(settings ? settings->Options.DefaultEncoding : 0);
+    return PrepareFileToOpen(path, encoding, defaultEncoding, ui, SystemShellPaths());
+}
+
+enum class TOpenKind { Open, CloseOpen, Insert };
+
+// A document that a chosen file may be loaded into instead of a new tab: untitled, unchanged and not
+// showing find-in-files results.
+bool TakesFileInPlace(TEditorForm* document)
+{
+    return document->FileName().empty() && !document->NotePad->Modified() && !document->NotePad->FileNameLinks();
+}
+
+// The document opened from a dialog becomes read-only when it was or the dialog's box was checked.
+void ApplyReadOnly(TEditorForm* document, bool readOnly)
+{
+    if (!document)
+        return;
+    document->NotePad->SetReadOnly(document->NotePad->ReadOnly() || readOnly);
+    document->UpdateChildActions();
+}
+
+TEditorForm* OpenThroughCommandLine(TChildForm& window, const String& path, TFileEncoding encoding)
+{
+    return ShellMain ? ShellMain->ProcessCommandLineArg(&window, path, encoding, -1, -1) : nullptr;
+}
+
+void BindAction(TChildForm& window, const char16_t* name, std::function<void()> run)
+{
+    if (TAction* action = window.Action(name))
+        action->OnExecute = [run = std::move(run)](TAction&) { run(); };
+}
+
+} // namespace
+
+TFileCommandsUi& FileCommandsUi()
+{
+    static TFileCommandsUi ui{DefaultMessageBox, DefaultOpenDialog, DefaultBase64FileDialog, DefaultRunProgram};
+    return ui;
+}
+
+namespace {
+
+// The open-dialog procedure shared by Open, Close-and-open and Insert; nothing when cancelled.
+std::optional<TOpenDialogRequest> RunOpenDialog(TChildForm& window, TEditorForm& document, TOpenKind kind,
+                                                TProgramSettings* settings)
+{
+    TOpenDialogRequest request;
+    const bool insert = kind == TOpenKind::Insert;
+    request.Title = insert ? FileCommandTexts::InsertTitle : FileCommandTexts::OpenTitle;
+    request.OkLabel = insert ? FileCommandTexts::InsertOkLabel : FileCommandTexts::OpenOkLabel;
+    request.ReadOnlyVisible = !insert;
+    request.MultiSelect = !insert;
+    if (kind == TOpenKind::Open && !window.OpenInitialDir.empty())
+        request.InitialDir = window.OpenInitialDir;
+    else if (!document.FileName().empty())
+        request.InitialDir = ExtractFilePath(document.FileName());
+    else
+        request.InitialDir = MainState ? MainState->LastOpenDir : String();
+
+    const std::vector<TModeFilterEntry> modes = ModeFilterEntries();
+    const String userFilter = settings ? settings->Options.FileFilter : String();
+    int modeEntry = 0, count = 0;
+    BuildFileDialogFilter(request.Filter, modeEntry, count, document.GetModeName(), modes, userFilter);
+    if (modeEntry > count)
+        modeEntry = 0;
+    request.FilterEntry =
+        PreselectedFilter(settings ? settings->FilterIndex : 2, !userFilter.empty(), modeEntry, count);
+
+    if (!FileCommandsUi().OpenDialog(window, request) || request.Files.empty())
+        return std::nullopt;
+    if (insert)
+        request.Files.resize(1);
+    if (settings)
+        settings->FilterIndex = FilterIndexAfterSave(request.FilterEntry, count);
+    return request;
+}
+
+} // namespace
+
+void TChildForm::BindFileCommands()
+{
+    TChildForm& self = *this;
+    BindAction(self, u"FileAction", [this] { FileActionExecute(); });
+    BindAction(self, u"FileNewAction", [this] { FileNewActionExecute(); });
+    BindAction(self, u"FileOpenAction", [this] { FileOpenActionExecute(); });
+    BindAction(self, u"FileCloseOpenAction", [this] { FileCloseOpenActionExecute(); });
+    BindAction(self, u"FileInsertAction", [this] { FileInsertActionExecute(); });
+    BindAction(self, u"FileSaveAction", [this] { FileSaveActionExecute(); });
+    BindAction(self, u"FileSaveAsAction", [this] { FileSaveAsActionExecute(); });
+    BindAction(self, u"FileSaveAllAction", [this] { FileSaveAllActionExecute(); });
+    BindAction(self, u"FileAutoSaveAction", [this] { FileAutoSaveActionExecute(); });
+    BindAction(self, u"FileOpenInExplorerAction", [this] { FileOpenInExplorerActionExecute(); });
+    BindAction(self, u"FileCopyPathAction", [this] { FileCopyPathActionExecute(); });
+    BindAction(self, u"FileSaveCloseAction", [this] { FileSaveCloseActionExecute(); });
+    BindAction(self, u"FileCloseAction", [this] { FileCloseActionExecute(); });
+    BindAction(self, u"FileCloseOthersAction", [this] { CloseTabsBeside(0); });
+    BindAction(self, u"FileCloseLeftAction", [this] { CloseTabsBeside(-1); });
+    BindAction(self, u"FileCloseRightAction", [this] { CloseTabsBeside(1); });
+    for (const char16_t* name : {u"FileSaveCloseAllDesktopAction", u"FileSaveCloseAllAction"})
+        BindAction(self, name, [this] { CloseAllWindows(true); });
+    for (const char16_t* name : {u"FileCloseAllDesktopAction", u"FileCloseAllAction"})
+        BindAction(self, name, [this] { CloseAllWindows(false); });
+    // Printing is not part of the program yet: its two commands stay disabled and do nothing.
+    for (const char16_t* name : {u"FilePrintAction", u"FilePrintPreviewAction"})
+        if (TAction* action = Action(name)) {
+            action->OnExecute = [](TAction&) {};
+            action->SetEnabled(false);
+        }
+
+    BindAction(self, u"FileReloadAction", [this] { FileReloadActionExecute(); });
+    for (const TReloadEncoding& row : ReloadEncodings())
+        if (TAction* action = Action(row.ActionName))
+            action->OnExecute = [this](TAction& sender) { FileReloadAutoSelectActionExecute(sender); };
+    BindAction(self, u"FileLineEndingsAction", [this] { FileLineEndingsActionExecute(); });
+    const char16_t* const lineEndings[] = {u"FileLineEndingCRLFAction", u"FileLineEndingCRAction",
+                                           u"FileLineEndingLFAction"};
+    for (int i = 0; i < 3; ++i)
+        BindAction(self, lineEndings[i], [this, i, name = lineEndings[i]] { SetLineEndingCommand(i, name); });
+
+    BindAction(self, u"FileRecentClosedFileAction", [this] { FileRecentClosedFileActionExecute(); });
+    BindAction(self, u"FileOpenRecentClosedFileAction", [this] { FileOpenRecentClosedFileActionExecute(); });
+
+    BindAction(self, u"EditConvertAction", [this] { EditConvertActionExecute(); });
+    BindAction(self, u"EditBase64DecodeAction", [this] { EditBase64DecodeActionExecute(); });
+    BindAction(self, u"EditBase64EncodeAction", [this] { EditBase64EncodeActionExecute(); });
+    BindConvertCommands();
+    ArrangeFileMenus();
+}
+
+void TChildForm::FileActionExecute()
+{
+    TEditorForm* document = GetActiveEditor();
+    if (!document)
+        return;
+    Application().ProcessMessages();
+    const TProgramSettings* settings = Settings();
+    const TNotePad& editor = *document->NotePad;
+    const auto enable = [this](const char16_t* name, bool value) {
+        if (TAction* action = Action(name))
+            action->SetEnabled(value);
+    };
+    for (const char16_t* name :
+         {u"FileNewAction", u"FileOpenAction", u"FileCloseOpenAction", u"FileSaveAsAction", u"FileSaveAllAction",
+          u"FileAutoSaveAction", u"FileCopyPathAction", u"FileLineEndingsAction", u"FileSaveCloseAction",
+          u"FileCloseAction", u"FileSaveCloseAllDesktopAction", u"FileCloseAllDesktopAction",
+          u"FileSaveCloseAllAction", u"FileCloseAllAction"})
+        enable(name, true);
+    enable(u"FilePrintAction", false);
+    enable(u"FilePrintPreviewAction", false);
+    enable(u"FileSaveAction", editor.Modified() && !editor.ReadOnly());
+    enable(u"FileOpenInExplorerAction", !document->FileName().empty());
+    enable(u"FileReloadAction", !document->FileName().empty());
+    const bool tabs = PageCount() > 1;
+    for (const char16_t* name : {u"FileCloseOthersAction", u"FileCloseLeftAction", u"FileCloseRightAction"})
+        enable(name, tabs);
+    const bool closed = settings && settings->Options.MaxRecentFile > 0 && MainState &&
+                        MainState->RecentClosedFileList.Count() > 0;
+    enable(u"FileRecentClosedFileAction", closed);
+    enable(u"FileOpenRecentClosedFileAction", closed);
+    if (TAction* action = Action(u"FileRecentClosedFileAction"))
+        action->SetVisible(closed);
+    if (TAction* action = Action(u"FileAutoSaveAction")) {
+        action->SetChecked(settings && settings->Options.AutoSaveEnabled);
+        action->SetVisible(!settings || !settings->Options.AutoSaveToFolder);
+    }
+    RebuildRecentFileItems();
+}
+
+void TChildForm::FileNewActionExecute()
+{
+    if (ShellMain)
+        ShellMain->OpenFile(this, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
+    else if (ChildFormHost)
+        ChildFormHost->OpenFile(this, {});
+}
+
+void TChildForm::FileOpenActionExecute()
+{
+    TEditorForm* document = GetActiveEditor();
+    if (!document)
+        return;
+    const auto request = RunOpenDialog(*this, *document, TOpenKind::Open, Settings());
+    if (!request)
+        return;
+    const TFileEncoding encoding = OpenDialogEncoding(request->EncodingIndex);
+    for (String path : request->Files) {
+        if (!PrepareToOpen(path, encoding, Settings()))
+            continue;
+        TEditorForm* opened = nullptr;
+        if (TakesFileInPlace(document)) {
+            document->OpenFile(path, encoding, {}, 0, {}, {});
+            opened = document;
+        } else {
+            opened = OpenThroughCommandLine(*this, path, encoding);
+        }
+        ApplyReadOnly(opened, request->ReadOnly);
+    }
+}
+
+void TChildForm::FileCloseOpenActionExecute()
+{
+    TEditorForm* document = GetActiveEditor();
+    if (!document)
+        return;
+    const auto request = RunOpenDialog(*this, *document, TOpenKind::CloseOpen, Settings());
+    if (!request)
+        return;
+    const TFileEncoding encoding = OpenDialogEncoding(request->EncodingIndex);
+    bool replaced = false;
+    for (String path : request->Files) {
+        if (!PrepareToOpen(path, encoding, Settings()))
+            continue;
+        if (!replaced && !(EditorForms && EditorForms->FindByFileName(path))) {
+            TNotePad& editor = *document->NotePad;
+            if (editor.Modified() && (editor.GetTextLength() > 0 || !document->FileName().empty())) {
+                const String name = document->FileName().empty() ? document->GetUntitledName()
+                                                                  : ExtractFileName(document->FileName());
+                const int answer = FileCommandsUi().MessageBox(Format(FileCommandTexts::SaveChangesFormat, {name}),
+                                                               MB_YESNOCANCEL | MB_ICONWARNING);
+                if (answer == IDCANCEL)
+                    return;
+                if (answer == IDYES && !document->Save(false))
+                    return;
+            }
+            document->OpenFile(path, encoding, {}, 0, {}, {});
+            ApplyReadOnly(document, request->ReadOnly);
+            replaced = true;
+            continue;
+        }
+        ApplyReadOnly(OpenThroughCommandLine(*this, path, encoding), request->ReadOnly);
+    }
+}
+
+void TChildForm::FileInsertActionExecute()
+{
+    TEditorForm* document = GetActiveEditor();
+    if (!document || document->NotePad->ReadOnly())
+        return;
+    const auto request = RunOpenDialog(*this, *document, TOpenKind::Insert, Settings());
+    if (!request)
+        return;
+    const TFileEncoding encoding = OpenDialogEncoding(request->EncodingIndex);
+    String path = request->Files.front();
+    if (!PrepareToOpen(path, encoding, Settings()))
+        return;
+    document->InsertFile(path, encoding);
+    document->UpdateChildActions();
+}
+
+void TChildForm::FileSaveActionExecute()
+{
+    TEditorForm* document = GetActiveEditor();
+    if (document && !document->NotePad->ReadOnly() && document->Save(false))
+        RecordCommand(u"FileSaveAction");
+}
+
+void TChildForm::FileSaveAsActionExecute()
+{
+    if (TEditorForm* document = GetActiveEditor(); document && document->SaveAs())
+        RecordCommand(u"FileSaveAsAction");
+}
+
+void TChildForm::FileSaveAllActionExecute()
+{
+    // Every window from the most recently activated on, skipping disabled ones (a dialog is up there);
+    // a save that fails or is cancelled stops the command.
+    if (ChildFormsByActivation && WindowDocuments) {
+        const std::vector<TChildForm*> windows(ChildFormsByActivation->begin(), ChildFormsByActivation->end());
+        bool stopped = false;
+        for (auto it = windows.rbegin(); it != windows.rend() && !stopped; ++it) {
+            TChildForm* window = *it;
+            if (window->HandleAllocated() && !::IsWindowEnabled(window->Handle()))
+                continue;
+            for (int i = 0; i < window->PageCount() && !stopped; ++i) {
+                TEditorForm* document = window->DocumentAt(i);
+                if (document && document->NotePad->Modified() && !document->NotePad->ReadOnly())
+                    stopped = !document->Save(false);
+            }
+        }
+    }
+    RecordCommand(u"FileSaveAllAction");
+}
+
+void TChildForm::FileAutoSaveActionExecute()
+{
+    if (TProgramSettings* settings = Settings())
+        settings->Options.AutoSaveEnabled = !settings->Options.AutoSaveEnabled;
+    RecordCommand(u"FileAutoSaveAction");
+}
+
+void TChildForm::FileOpenInExplorerActionExecute()
+{
+    TEditorForm* document = GetActiveEditor();
+    if (!document)
+        return;
+    const String path = document->FileName();
+    if (!FileExistsSafe(path)) {
+        FileCommandsUi().MessageBox(FileCommandTexts::PathNotFound + path, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (!DirectoryExistsSafe(ExtractFilePath(path)))
+        return;
+    const TExplorerCommand command = ExplorerSelectCommand(path);
+    FileCommandsUi().RunProgram(command.Program, command.Parameters, command.Folder);
+}
+
+void TChildForm::FileCopyPathActionExecute()
+{
+    if (TEditorForm* document = GetActiveEditor())
+        (void)SetClipboardText(document->FileName().empty() ? document->GetUntitledName() : document->FileName(),
+                               false, false);
+}
+
+void TChildForm::FileSaveCloseActionExecute()
+{
+    TEditorForm* document = GetActiveEditor();
+    if (!document || !WindowDocuments)
+        return;
+    const TNotePad& editor = *document->NotePad;
+    if (editor.ReadOnly() || !editor.Modified() || document->Save(false))
+        WindowDocuments->Close(document);
+}
+
+void TChildForm::FileCloseActionExecute()
+{
+    TEditorForm* document = GetActiveEditor();
+    if (!document)
+        return;
+    if (!Settings() || Settings()->TabsEnabled) {
+        if (WindowDocuments)
+            WindowDocuments->Close(document);
+    } else {
+        Close();
+    }
+}
+
+void TChildForm::CloseTabsBeside(int side)
+{
+    TEditorForm* active = GetActiveEditor();
+    if (!active || !WindowDocuments || (Settings() && !Settings()->TabsEnabled))
+        return;
+    int activeIndex = -1;
+    std::vector<TEditorForm*> documents;
+    for (int i = 0; i < PageCount(); ++i) {
+        documents.push_back(DocumentAt(i));
+        if (documents.back() == active)
+            activeIndex = i;
+    }
+    for (int i = 0; i < static_cast<int>(documents.size()); ++i) {
+        const bool chosen = side == 0 ? i != activeIndex : side < 0 ? i < activeIndex : i > activeIndex;
+        if (chosen && documents[static_cast<size_t>(i)])
+            WindowDocuments->Close(documents[static_cast<size_t>(i)]);
+    }
+}
+
+void TChildForm::CloseAllWindows(bool save)
+{
+    if (!ChildForms)
+        return;
+    const std::vector<TChildForm*> windows(ChildForms->begin(), ChildForms->end());
+    if (save)
+        for (TChildForm* window : windows)
+            for (int i = 0; i < window->PageCount(); ++i) {
+                TEditorForm* document = window->DocumentAt(i);
+                if (document && document->NotePad->Modified() && !document->NotePad->ReadOnly() &&
+                    !document->Save(false))
+                    return;
+            }
+    for (TChildForm* window : windows)
+        if (ChildForms->IndexOf(window) >= 0)
+            window->Close();
+}

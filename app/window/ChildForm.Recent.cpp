@@ -1,0 +1,201 @@
+// TChildForm: the pinned, recent and recently closed files of the File menu, opening an entry, and the
+// submenus of the File and Convert commands in the menu bar's menus.
+// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
+#include "app/document/EditorForm.h"
+
+#include "app/settings/ProgramSettings.h"
+#include "app/shell/MainInterface.h"
+#include "app/shell/MainState.h"
+#include "app/window/ActionTable.h"
+#include "app/window/ChildForm.h"
+#include "app/window/FileCommandRules.h"
+#include "app/window/FileCommandTexts.h"
+#include "app/window/FileCommandsUi.h"
+#include "base/FileAccess.h"
+#include "engine/input/NotePadEx.h"
+#include "ui/controls/ToolBarEx.h"
+#include "ui/framework/ActnList.h"
+#include "ui/framework/Application.h"
+#include "ui/framework/Menus.h"
+#include "ui/framework/ToolBar.h"
+
+#include <algorithm>
+
+namespace {
+
+TMenuItem* ItemOfAction(TMenuItem& menu, StringView actionName)
+{
+    for (int i = 0; i < menu.Count(); ++i)
+        if (const TAction* action = menu.Items(i)->Action(); action && action->Name == actionName)
+            return menu.Items(i);
+    return nullptr;
+}
+
+TMenuItem* NewSeparator(TComponent& owner)
+{
+    TMenuItem* item = owner.Make<TMenuItem>();
+    item->SetCaption(u"-");
+    item->SetHint(u" ");
+    return item;
+}
+
+// The items of the actions move, in their order, below the item of the submenu's header action.
+void MoveIntoSubmenu(TMenuItem& menu, TMenuItem* header, std::initializer_list<StringView> names)
+{
+    if (!header)
+        return;
+    for (StringView name : names)
+        if (TMenuItem* item = ItemOfAction(menu, name)) {
+            menu.Remove(item);
+            header->Add(item);
+        }
+}
+
+void FreeItems(TComponent& owner, TMenuItem& menu, int from, int to)
+{
+    for (int i = to - 1; i >= from; --i) {
+        TMenuItem* item = menu.Items(i);
+        menu.Delete(i);
+        owner.FreeComponent(item);
+    }
+}
+
+} // namespace
+
+void TChildForm::ArrangeFileMenus()
+{
+    if (!MenuBar || MenuBar->ButtonCount() < 2 || !MenuBar->Buttons(0)->DropdownMenu)
+        return;
+    FileMenu = MenuBar->Buttons(0)->DropdownMenu->Items();
+    TMenuItem& file = *FileMenu;
+    std::vector<StringView> reloads;
+    for (const TReloadEncoding& row : ReloadEncodings())
+        reloads.emplace_back(row.ActionName);
+    if (TMenuItem* reload = ItemOfAction(file, u"FileReloadAction"))
+        for (StringView name : reloads)
+            MoveIntoSubmenu(file, reload, {name});
+    MoveIntoSubmenu(file, ItemOfAction(file, u"FileLineEndingsAction"),
+                    {u"FileLineEndingCRLFAction", u"FileLineEndingCRAction", u"FileLineEndingLFAction"});
+    // The two list actions stand for the lists only where a customised menu shows them.
+    for (StringView name : {u"FileRecentFileListAction", u"FileRecentClosedFileListAction"})
+        if (TMenuItem* item = ItemOfAction(file, name)) {
+            file.Remove(item);
+            FreeComponent(item);
+        }
+    FilePrintPreviewMenuItem = ItemOfAction(file, u"FilePrintPreviewAction");
+    FileRecentClosedFileMenuItem = ItemOfAction(file, u"FileRecentClosedFileAction");
+    if (FilePrintPreviewMenuItem) {
+        const int p = FilePrintPreviewMenuItem->MenuIndex() + 1;
+        file.Insert(p, NewSeparator(*this));
+        FileMoreMenuItem = Make<TMenuItem>();
+        FileMoreMenuItem->SetCaption(FileCommandTexts::MoreEntries);
+        FileMoreMenuItem->SetVisible(false);
+        file.Insert(p + 1, FileMoreMenuItem);
+        file.Insert(p + 2, NewSeparator(*this));
+    }
+    if (FileRecentClosedFileMenuItem) {
+        FileMore2MenuItem = Make<TMenuItem>();
+        FileMore2MenuItem->SetCaption(FileCommandTexts::MoreEntries);
+        FileMore2MenuItem->SetVisible(false);
+        FileRecentClosedFileMenuItem->Add(FileMore2MenuItem);
+    }
+
+    // The conversions make the Convert submenu of the Edit menu.
+    if (TPopupMenu* edit = MenuBar->Buttons(1)->DropdownMenu) {
+        TMenuItem& items = *edit->Items();
+        TMenuItem* convert = ItemOfAction(items, u"EditConvertAction");
+        for (const TConvertCommand& command : ConvertCommands())
+            MoveIntoSubmenu(items, convert, {command.ActionName});
+        MoveIntoSubmenu(items, convert, {u"EditBase64DecodeAction", u"EditBase64EncodeAction"});
+    }
+}
+
+void TChildForm::AddRecentItems(TMenuItem& menu, int& position, TMenuItem* more,
+                                const std::vector<TRecentMenuEntry>& entries)
+{
+    for (const TRecentMenuEntry& entry : entries) {
+        TMenuItem* item = Make<TMenuItem>();
+        item->SetCaption(entry.Caption);
+        item->Tag = entry.Index;
+        item->HelpContext = entry.CommandId;
+        item->OnClick = [this](TMenuItem& sender) { RecentFileItemClick(sender); };
+        if (entry.InMore && more) {
+            more->Add(item);
+        } else {
+            menu.Insert(position++, item);
+        }
+    }
+}
+
+void TChildForm::RebuildRecentFileItems()
+{
+    if (!FileMenu || !FilePrintPreviewMenuItem || !FileMoreMenuItem || !Settings())
+        return;
+    TMenuItem& file = *FileMenu;
+    int p = FilePrintPreviewMenuItem->MenuIndex() + 2;
+    FreeItems(*this, file, p, FileMoreMenuItem->MenuIndex());
+    FreeItems(*this, *FileMoreMenuItem, 0, FileMoreMenuItem->Count());
+    const TProgramSettings& settings = *Settings();
+    const auto pinned = RecentMenuEntries(settings.PinnedFileList, CMDID_FILELISTSIZE, CMDID_PINNEDFILES, false);
+    const int pinnedCount = std::min(settings.PinnedFileList.Count(), static_cast<int>(CMDID_FILELISTSIZE));
+    for (const TRecentMenuEntry& entry : pinned) {
+        int at = p + entry.Index;
+        AddRecentItems(file, at, nullptr, {entry});
+    }
+    p += pinnedCount;
+    if (pinnedCount > 0 && settings.RecentFileList.Count() > 0)
+        file.Insert(p++, NewSeparator(*this));
+    const int recentCount = std::min(settings.RecentFileList.Count(), settings.Options.MaxRecentFile);
+    FileMoreMenuItem->SetVisible(recentCount > 8);
+    const auto recent = RecentMenuEntries(settings.RecentFileList, settings.Options.MaxRecentFile, CMDID_RECENTFILES, true);
+    AddRecentItems(file, p, FileMoreMenuItem, recent);
+}
+
+void TChildForm::FileRecentClosedFileActionExecute()
+{
+    if (!FileRecentClosedFileMenuItem || !FileMore2MenuItem || !Settings() || !MainState)
+        return;
+    Application().ProcessMessages();
+    TMenuItem& submenu = *FileRecentClosedFileMenuItem;
+    FreeItems(*this, submenu, 0, FileMore2MenuItem->MenuIndex());
+    FreeItems(*this, *FileMore2MenuItem, 0, FileMore2MenuItem->Count());
+    const TStringList& closed = MainState->RecentClosedFileList;
+    const int limit = Settings()->Options.MaxRecentFile;
+    FileMore2MenuItem->SetVisible(std::min(closed.Count(), limit) > 8);
+    int position = 0;
+    AddRecentItems(submenu, position, FileMore2MenuItem,
+                   RecentMenuEntries(closed, limit, CMDID_RECENTCLOSEDFILES, true));
+}
+
+void TChildForm::FileOpenRecentClosedFileActionExecute() { OpenRecentFile(0, CMDID_RECENTCLOSEDFILES); }
+
+void TChildForm::RecentFileItemClick(TMenuItem& item) { OpenRecentFile(item.Tag, item.HelpContext); }
+
+void TChildForm::OpenRecentFile(int index, int commandId)
+{
+    TEditorForm* document = GetActiveEditor();
+    TProgramSettings* settings = Settings();
+    if (!document || !settings || !MainState)
+        return;
+    TStringList* list = &settings->RecentFileList;
+    if (commandId >= CMDID_PINNEDFILES && commandId < CMDID_PINNEDFILES + CMDID_FILELISTSIZE)
+        list = &settings->PinnedFileList;
+    else if (commandId >= CMDID_RECENTCLOSEDFILES && commandId < CMDID_RECENTCLOSEDFILES + CMDID_FILELISTSIZE)
+        list = &MainState->RecentClosedFileList;
+    if (index < 0 || index >= list->Count())
+        return;
+    const String path = (*list)[index];
+    if (!FileExistsSafe(path)) {
+        if (FileCommandsUi().MessageBox(FileCommandTexts::RecentPathNotFoundRemove + path, MB_YESNO | MB_ICONWARNING) ==
+            IDYES) {
+            // The question let other code run: the entry goes by its name.
+            if (const int current = list->IndexOf(path); current >= 0)
+                list->Delete(current);
+        }
+        return;
+    }
+    if (document->FileName().empty() && !document->NotePad->Modified() && !document->NotePad->FileNameLinks())
+        document->OpenFile(path, feNone, {}, 0, {}, {});
+    else if (ShellMain)
+        ShellMain->ProcessCommandLineArg(this, path, feNone, -1, -1);
+}

@@ -1,0 +1,97 @@
+// TChildForm: re-reading the active document in an encoding, the reload button, and the line ending
+// the document is saved with.
+// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
+#include "app/document/EditorForm.h"
+
+#include "app/window/ChildForm.h"
+#include "app/window/FileCommandRules.h"
+#include "app/window/FileCommandTexts.h"
+#include "app/window/FileCommandsUi.h"
+#include "base/FileAccess.h"
+#include "engine/input/NotePadEx.h"
+#include "ui/framework/ActnList.h"
+#include "ui/framework/Application.h"
+
+namespace {
+
+constexpr const char16_t* LineEndingActions[] = {u"FileLineEndingCRLFAction", u"FileLineEndingCRAction",
+                                                 u"FileLineEndingLFAction"};
+
+// Steps shared by the re-open commands and the reload button: the document has a file that exists,
+// and its edits may be discarded. False stops the command.
+bool MayReload(TEditorForm* document)
+{
+    if (!document || document->FileName().empty())
+        return false;
+    const String& path = document->FileName();
+    if (!FileExistsSafe(path)) {
+        FileCommandsUi().MessageBox(FileCommandTexts::PathNotFound + path, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    if (document->NotePad->Modified() &&
+        FileCommandsUi().MessageBox(FileCommandTexts::DiscardChanges, MB_YESNO | MB_ICONWARNING) != IDYES)
+        return false;
+    return true;
+}
+
+} // namespace
+
+void TChildForm::FileReloadActionExecute()
+{
+    TEditorForm* document = GetActiveEditor();
+    if (!document)
+        return;
+    Application().ProcessMessages();
+    const bool named = !document->FileName().empty();
+    for (const TReloadEncoding& row : ReloadEncodings())
+        if (TAction* action = Action(row.ActionName))
+            action->SetEnabled(named);
+}
+
+void TChildForm::FileReloadAutoSelectActionExecute(const TAction& sender)
+{
+    TEditorForm* document = GetActiveEditor();
+    if (!MayReload(document))
+        return;
+    // Reload reads the whole file before it touches the document: a failed read leaves text, name,
+    // modified flag and undo history as they were.
+    if (document->Reload(document->FileName(), ReloadEncodingOf(sender.Name), document->GetModeName()))
+        RecordCommand(sender.Name);
+}
+
+void TChildForm::ReloadDocument()
+{
+    TEditorForm* document = GetActiveEditor();
+    if (!MayReload(document))
+        return;
+    (void)document->Reload(document->FileName(), document->Encoding(), document->GetModeName());
+}
+
+void TChildForm::FileLineEndingsActionExecute()
+{
+    TEditorForm* document = GetActiveEditor();
+    if (!document)
+        return;
+    Application().ProcessMessages();
+    for (int i = 0; i < 3; ++i)
+        if (TAction* action = Action(LineEndingActions[i])) {
+            action->SetEnabled(true);
+            action->SetChecked(static_cast<int>(document->LineEnding()) == i);
+        }
+}
+
+void TChildForm::SetLineEndingCommand(int lineEnding, StringView actionName)
+{
+    TEditorForm* document = GetActiveEditor();
+    if (!document)
+        return;
+    if (static_cast<int>(document->LineEnding()) != lineEnding) {
+        document->SetLineEnding(static_cast<TLineEnding>(lineEnding));
+        // The file on disk no longer matches, unless there is no line to end.
+        if (document->NotePad->GetTextLength() > 0)
+            document->NotePad->SetModified(true);
+        document->UpdateChildActions();
+    }
+    RecordCommand(actionName);
+    NotifyPlugins(HostEvent::HE_CHANGED, 0);
+}
