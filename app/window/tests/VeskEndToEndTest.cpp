@@ -1,7 +1,10 @@
 // Vesk.exe from the ready-to-run folder as a user runs it: a Shift_JIS file and a UTF-8 file open as
 // two tabs of one window with its menus, tool bar and status bar; keystrokes typed with SendInput go
 // into the active document; Ctrl+S writes it back byte for byte in its encoding; closing the window
-// with the other document modified asks, and Cancel keeps the window and its documents.
+// with the other document modified asks, and Cancel keeps the window and its documents. A working
+// session through keys - type, undo and redo, cut and paste, a second cursor, a bookmark, case
+// conversion, reopening in Shift_JIS, with keys the user gave the commands that have none - saves
+// exactly the expected bytes.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -146,6 +149,34 @@ void PressCtrl(WORD key)
     SendKey(key, false);
     SendKey(key, true);
     SendKey(VK_CONTROL, true);
+}
+
+void PressCtrlShift(WORD key)
+{
+    SendKey(VK_SHIFT, false);
+    PressCtrl(key);
+    SendKey(VK_SHIFT, true);
+}
+
+void PressShift(WORD key)
+{
+    SendKey(VK_SHIFT, false);
+    SendKey(key, false);
+    SendKey(key, true);
+    SendKey(VK_SHIFT, true);
+}
+
+void PressCtrlAlt(WORD key)
+{
+    SendKey(VK_MENU, false);
+    PressCtrl(key);
+    SendKey(VK_MENU, true);
+}
+
+void Press(WORD key)
+{
+    SendKey(key, false);
+    SendKey(key, true);
 }
 
 int TabCount(HWND strip) { return static_cast<int>(::SendMessageW(strip, TCM_GETITEMCOUNT, 0, 0)); }
@@ -298,6 +329,79 @@ TEST_F(VeskEndToEndTest, ReplaceAllThroughTheKeyboard)
     ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == window; }));
     PressCtrl('S');
     EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == "1 two 1\r\nthree 1\r\n"; })) << "saved: " << ReadBytes(file);
+}
+
+// A session of everyday commands, each step checked by the saved bytes.
+TEST_F(VeskEndToEndTest, ASessionThroughKeysSavesTheExpectedBytes)
+{
+    // The user's key map: the commands without default keys get keys of their own (a key map names
+    // every command that has keys).
+    wchar_t appData[MAX_PATH]{};
+    ::ExpandEnvironmentStringsW(L"%APPDATA%\\Vesk", appData, MAX_PATH);
+    ::CreateDirectoryW(appData, nullptr);
+    WriteBytes(std::wstring(appData) + L"\\Vesk.ini",
+               "[Common]\r\nIniVersion=2\r\n[Keyboard]\r\nEditUndoAction=Ctrl+Z\r\nEditRedoAction=Ctrl+Y\r\n"
+               "EditCutAction=Ctrl+X\r\nEditPasteAction=Ctrl+V\r\nEditAddCursorToNextLineAction=Ctrl+Alt+N\r\n"
+               "EditToggleBookmarkAction=Ctrl+F2\r\nEditNextBookmarkAction=F2\r\nEditUpperCaseAction=Ctrl+Shift+U\r\n"
+               "FileSaveAction=Ctrl+S\r\nFileReloadShiftJISAction=Ctrl+Alt+J\r\n");
+    ::DeleteFileW((std::wstring(appData) + L"\\Vesk.his").c_str());
+    const std::wstring file = TempFolder() + L"session.txt";
+    WriteBytes(file, "alpha\r\nbeta\r\n"); // plain ASCII: it opens as UTF-8
+
+    std::wstring commandLine = L"\"" + ToWindowsPath(VESK_EXE) + L"\" \"" + file + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                 &Process));
+    HWND window = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        window = FindTopWindow(Process.dwProcessId, L"TForm");
+        return window && FindChild(window, L"TNotePadView");
+    })) << "no window with a document";
+    ::SetForegroundWindow(window);
+    ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == window; }));
+    const auto idle = [&] { ASSERT_EQ(::WaitForInputIdle(Process.hProcess, 30000), 0u); };
+
+    // Type at the end, undo and redo it.
+    PressCtrl(VK_END);
+    TypeText(L"gamma");
+    PressCtrl('Z');
+    PressCtrl('Y');
+    // Cut the typed line's text and paste it at the start: "gammaalpha" / "beta".
+    PressShift(VK_HOME);
+    PressCtrl('X');
+    PressCtrl(VK_HOME);
+    PressCtrl('V');
+    idle();
+    // A second cursor on the next line; "#" goes in at both.
+    Press(VK_HOME);
+    PressCtrlAlt('N');
+    TypeText(L"#");
+    Press(VK_ESCAPE);
+    // A bookmark on the second line, found again from the top: "!" goes in there.
+    PressCtrl(VK_HOME);
+    Press(VK_DOWN);
+    PressCtrl(VK_F2);
+    PressCtrl(VK_HOME);
+    Press(VK_F2);
+    TypeText(L"!");
+    // That line in upper case, then saved.
+    Press(VK_HOME);
+    PressShift(VK_END);
+    PressCtrlShift('U');
+    PressCtrl('S');
+    const std::string edited = "#gammaalpha\r\n!#BETA\r\n";
+    EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == edited; })) << "saved: " << ReadBytes(file);
+    idle();
+
+    // Read again as Shift_JIS; what is typed now is saved in Shift_JIS.
+    PressCtrlAlt('J');
+    idle();
+    PressCtrl(VK_HOME);
+    TypeText(L"\x65e5"); // "日"
+    PressCtrl('S');
+    const std::string expected = "\x93\xfa" + edited;
+    EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == expected; })) << "saved: " << ReadBytes(file);
 }
 
 } // namespace
