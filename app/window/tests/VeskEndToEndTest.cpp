@@ -194,6 +194,35 @@ protected:
         }
     }
 
+    // Starts Vesk.exe on one file with this settings file (empty: a fresh one) and no remembered
+    // carets; the window once it shows the document in front, else null.
+    HWND StartOn(const std::wstring& file, const std::string& settings)
+    {
+        wchar_t folder[MAX_PATH]{};
+        ::ExpandEnvironmentStringsW(L"%APPDATA%\\Vesk", folder, MAX_PATH);
+        ::CreateDirectoryW(folder, nullptr);
+        const std::wstring ini = std::wstring(folder) + L"\\Vesk.ini";
+        if (settings.empty())
+            ::DeleteFileW(ini.c_str());
+        else
+            WriteBytes(ini, settings);
+        ::DeleteFileW((std::wstring(folder) + L"\\Vesk.his").c_str());
+        std::wstring commandLine = L"\"" + ToWindowsPath(VESK_EXE) + L"\" \"" + file + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                              &Process))
+            return nullptr;
+        HWND window = nullptr;
+        if (!WaitFor([&] {
+                window = FindTopWindow(Process.dwProcessId, L"TForm");
+                return window && FindChild(window, L"TNotePadView");
+            }))
+            return nullptr;
+        ::SetForegroundWindow(window);
+        return WaitFor([&] { return ::GetForegroundWindow() == window; }) ? window : nullptr;
+    }
+
     PROCESS_INFORMATION Process{};
 };
 
@@ -288,25 +317,10 @@ TEST_F(VeskEndToEndTest, TwoEncodingsTypedSavedAndTheCloseQuestion)
 // it, Tab reaches the replace box, Alt+A replaces all, Escape closes the dialog and Ctrl+S saves.
 TEST_F(VeskEndToEndTest, ReplaceAllThroughTheKeyboard)
 {
-    wchar_t appData[MAX_PATH]{};
-    ::ExpandEnvironmentStringsW(L"%APPDATA%\\Vesk\\Vesk.ini", appData, MAX_PATH);
-    ::DeleteFileW(appData);
-    ::ExpandEnvironmentStringsW(L"%APPDATA%\\Vesk\\Vesk.his", appData, MAX_PATH);
-    ::DeleteFileW(appData);
     const std::wstring file = TempFolder() + L"replace.txt";
     WriteBytes(file, "one two one\r\nthree one\r\n");
-    std::wstring commandLine = L"\"" + ToWindowsPath(VESK_EXE) + L"\" \"" + file + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                 &Process));
-    HWND window = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        window = FindTopWindow(Process.dwProcessId, L"TForm");
-        return window && FindChild(window, L"TNotePadView");
-    })) << "no window with the document";
-    ::SetForegroundWindow(window);
-    ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == window; }));
+    HWND window = StartOn(file, {});
+    ASSERT_NE(window, nullptr) << "no window with the document in front";
 
     PressCtrl('R');
     HWND dialog = nullptr;
@@ -336,30 +350,14 @@ TEST_F(VeskEndToEndTest, ASessionThroughKeysSavesTheExpectedBytes)
 {
     // The user's key map: the commands without default keys get keys of their own (a key map names
     // every command that has keys).
-    wchar_t appData[MAX_PATH]{};
-    ::ExpandEnvironmentStringsW(L"%APPDATA%\\Vesk", appData, MAX_PATH);
-    ::CreateDirectoryW(appData, nullptr);
-    WriteBytes(std::wstring(appData) + L"\\Vesk.ini",
-               "[Common]\r\nIniVersion=2\r\n[Keyboard]\r\nEditUndoAction=Ctrl+Z\r\nEditRedoAction=Ctrl+Y\r\n"
-               "EditCutAction=Ctrl+X\r\nEditPasteAction=Ctrl+V\r\nEditAddCursorToNextLineAction=Ctrl+Alt+N\r\n"
-               "EditToggleBookmarkAction=Ctrl+F2\r\nEditNextBookmarkAction=F2\r\nEditUpperCaseAction=Ctrl+Shift+U\r\n"
-               "FileSaveAction=Ctrl+S\r\nFileReloadShiftJISAction=Ctrl+Alt+J\r\n");
-    ::DeleteFileW((std::wstring(appData) + L"\\Vesk.his").c_str());
     const std::wstring file = TempFolder() + L"session.txt";
     WriteBytes(file, "alpha\r\nbeta\r\n"); // plain ASCII: it opens as UTF-8
-
-    std::wstring commandLine = L"\"" + ToWindowsPath(VESK_EXE) + L"\" \"" + file + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                 &Process));
-    HWND window = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        window = FindTopWindow(Process.dwProcessId, L"TForm");
-        return window && FindChild(window, L"TNotePadView");
-    })) << "no window with a document";
-    ::SetForegroundWindow(window);
-    ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == window; }));
+    HWND window = StartOn(file, "[Common]\r\nIniVersion=2\r\n[Keyboard]\r\nEditUndoAction=Ctrl+Z\r\n"
+                                "EditRedoAction=Ctrl+Y\r\nEditCutAction=Ctrl+X\r\nEditPasteAction=Ctrl+V\r\n"
+                                "EditAddCursorToNextLineAction=Ctrl+Alt+N\r\nEditToggleBookmarkAction=Ctrl+F2\r\n"
+                                "EditNextBookmarkAction=F2\r\nEditUpperCaseAction=Ctrl+Shift+U\r\n"
+                                "FileSaveAction=Ctrl+S\r\nFileReloadShiftJISAction=Ctrl+Alt+J\r\n");
+    ASSERT_NE(window, nullptr) << "no window with the document in front";
     const auto idle = [&] { ASSERT_EQ(::WaitForInputIdle(Process.hProcess, 30000), 0u); };
 
     // Type at the end, undo and redo it.
