@@ -1,7 +1,10 @@
 // Vesk.exe from the ready-to-run folder as a user runs it: a Shift_JIS file and a UTF-8 file open as
 // two tabs of one window with its menus, tool bar and status bar; keystrokes typed with SendInput go
 // into the active document; Ctrl+S writes it back byte for byte in its encoding; closing the window
-// with the other document modified asks, and Cancel keeps the window and its documents.
+// with the other document modified asks, and Cancel keeps the window and its documents. A working
+// session through keys - type, undo and redo, cut and paste, a second cursor, a bookmark, case
+// conversion, reopening in Shift_JIS, with keys the user gave the commands that have none - saves
+// exactly the expected bytes.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -148,6 +151,34 @@ void PressCtrl(WORD key)
     SendKey(VK_CONTROL, true);
 }
 
+void PressCtrlShift(WORD key)
+{
+    SendKey(VK_SHIFT, false);
+    PressCtrl(key);
+    SendKey(VK_SHIFT, true);
+}
+
+void PressShift(WORD key)
+{
+    SendKey(VK_SHIFT, false);
+    SendKey(key, false);
+    SendKey(key, true);
+    SendKey(VK_SHIFT, true);
+}
+
+void PressCtrlAlt(WORD key)
+{
+    SendKey(VK_MENU, false);
+    PressCtrl(key);
+    SendKey(VK_MENU, true);
+}
+
+void Press(WORD key)
+{
+    SendKey(key, false);
+    SendKey(key, true);
+}
+
 int TabCount(HWND strip) { return static_cast<int>(::SendMessageW(strip, TCM_GETITEMCOUNT, 0, 0)); }
 int ActiveTab(HWND strip) { return static_cast<int>(::SendMessageW(strip, TCM_GETCURSEL, 0, 0)); }
 
@@ -161,6 +192,35 @@ protected:
             ::CloseHandle(Process.hProcess);
             ::CloseHandle(Process.hThread);
         }
+    }
+
+    // Starts Vesk.exe on one file with this settings file (empty: a fresh one) and no remembered
+    // carets; the window once it shows the document in front, else null.
+    HWND StartOn(const std::wstring& file, const std::string& settings)
+    {
+        wchar_t folder[MAX_PATH]{};
+        ::ExpandEnvironmentStringsW(L"%APPDATA%\\Vesk", folder, MAX_PATH);
+        ::CreateDirectoryW(folder, nullptr);
+        const std::wstring ini = std::wstring(folder) + L"\\Vesk.ini";
+        if (settings.empty())
+            ::DeleteFileW(ini.c_str());
+        else
+            WriteBytes(ini, settings);
+        ::DeleteFileW((std::wstring(folder) + L"\\Vesk.his").c_str());
+        std::wstring commandLine = L"\"" + ToWindowsPath(VESK_EXE) + L"\" \"" + file + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                              &Process))
+            return nullptr;
+        HWND window = nullptr;
+        if (!WaitFor([&] {
+                window = FindTopWindow(Process.dwProcessId, L"TForm");
+                return window && FindChild(window, L"TNotePadView");
+            }))
+            return nullptr;
+        ::SetForegroundWindow(window);
+        return WaitFor([&] { return ::GetForegroundWindow() == window; }) ? window : nullptr;
     }
 
     PROCESS_INFORMATION Process{};
@@ -257,25 +317,10 @@ TEST_F(VeskEndToEndTest, TwoEncodingsTypedSavedAndTheCloseQuestion)
 // it, Tab reaches the replace box, Alt+A replaces all, Escape closes the dialog and Ctrl+S saves.
 TEST_F(VeskEndToEndTest, ReplaceAllThroughTheKeyboard)
 {
-    wchar_t appData[MAX_PATH]{};
-    ::ExpandEnvironmentStringsW(L"%APPDATA%\\Vesk\\Vesk.ini", appData, MAX_PATH);
-    ::DeleteFileW(appData);
-    ::ExpandEnvironmentStringsW(L"%APPDATA%\\Vesk\\Vesk.his", appData, MAX_PATH);
-    ::DeleteFileW(appData);
     const std::wstring file = TempFolder() + L"replace.txt";
     WriteBytes(file, "one two one\r\nthree one\r\n");
-    std::wstring commandLine = L"\"" + ToWindowsPath(VESK_EXE) + L"\" \"" + file + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                 &Process));
-    HWND window = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        window = FindTopWindow(Process.dwProcessId, L"TForm");
-        return window && FindChild(window, L"TNotePadView");
-    })) << "no window with the document";
-    ::SetForegroundWindow(window);
-    ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == window; }));
+    HWND window = StartOn(file, {});
+    ASSERT_NE(window, nullptr) << "no window with the document in front";
 
     PressCtrl('R');
     HWND dialog = nullptr;
@@ -298,6 +343,63 @@ TEST_F(VeskEndToEndTest, ReplaceAllThroughTheKeyboard)
     ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == window; }));
     PressCtrl('S');
     EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == "1 two 1\r\nthree 1\r\n"; })) << "saved: " << ReadBytes(file);
+}
+
+// A session of everyday commands, each step checked by the saved bytes.
+TEST_F(VeskEndToEndTest, ASessionThroughKeysSavesTheExpectedBytes)
+{
+    // The user's key map: the commands without default keys get keys of their own (a key map names
+    // every command that has keys).
+    const std::wstring file = TempFolder() + L"session.txt";
+    WriteBytes(file, "alpha\r\nbeta\r\n"); // plain ASCII: it opens as UTF-8
+    HWND window = StartOn(file, "[Common]\r\nIniVersion=2\r\n[Keyboard]\r\nEditUndoAction=Ctrl+Z\r\n"
+                                "EditRedoAction=Ctrl+Y\r\nEditCutAction=Ctrl+X\r\nEditPasteAction=Ctrl+V\r\n"
+                                "EditAddCursorToNextLineAction=Ctrl+Alt+N\r\nEditToggleBookmarkAction=Ctrl+F2\r\n"
+                                "EditNextBookmarkAction=F2\r\nEditUpperCaseAction=Ctrl+Shift+U\r\n"
+                                "FileSaveAction=Ctrl+S\r\nFileReloadShiftJISAction=Ctrl+Alt+J\r\n");
+    ASSERT_NE(window, nullptr) << "no window with the document in front";
+    const auto idle = [&] { ASSERT_EQ(::WaitForInputIdle(Process.hProcess, 30000), 0u); };
+
+    // Type at the end, undo and redo it.
+    PressCtrl(VK_END);
+    TypeText(L"gamma");
+    PressCtrl('Z');
+    PressCtrl('Y');
+    // Cut the typed line's text and paste it at the start: "gammaalpha" / "beta".
+    PressShift(VK_HOME);
+    PressCtrl('X');
+    PressCtrl(VK_HOME);
+    PressCtrl('V');
+    idle();
+    // A second cursor on the next line; "#" goes in at both.
+    Press(VK_HOME);
+    PressCtrlAlt('N');
+    TypeText(L"#");
+    Press(VK_ESCAPE);
+    // A bookmark on the second line, found again from the top: "!" goes in there.
+    PressCtrl(VK_HOME);
+    Press(VK_DOWN);
+    PressCtrl(VK_F2);
+    PressCtrl(VK_HOME);
+    Press(VK_F2);
+    TypeText(L"!");
+    // That line in upper case, then saved.
+    Press(VK_HOME);
+    PressShift(VK_END);
+    PressCtrlShift('U');
+    PressCtrl('S');
+    const std::string edited = "#gammaalpha\r\n!#BETA\r\n";
+    EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == edited; })) << "saved: " << ReadBytes(file);
+    idle();
+
+    // Read again as Shift_JIS; what is typed now is saved in Shift_JIS.
+    PressCtrlAlt('J');
+    idle();
+    PressCtrl(VK_HOME);
+    TypeText(L"\x65e5"); // "日"
+    PressCtrl('S');
+    const std::string expected = "\x93\xfa" + edited;
+    EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == expected; })) << "saved: " << ReadBytes(file);
 }
 
 } // namespace
