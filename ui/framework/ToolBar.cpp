@@ -152,6 +152,9 @@ void TToolButton::Click()
     } else if (OnClick) {
         OnClick(*this);
     }
+    // A plain button with a drop-down menu shows it from the whole button (a menu bar's buttons).
+    if (DropdownMenu && FToolBar && FStyle == TToolButtonStyle::tbsButton)
+        FToolBar->DropDown(*this);
 }
 
 TRect TToolButton::BoundsRect() const

@@ -59,7 +59,7 @@ public:
     TMenuItem* MenuItem = nullptr; // not owned
     std::function<void(TToolButton& sender)> OnClick;
 
-    // Runs the action or OnClick.
+    // Runs the action or OnClick; a plain button then shows its DropdownMenu.
     virtual void Click();
     // Shows DropdownMenu below the button; false without one.
     bool CheckMenuDropdown();

@@ -95,6 +95,18 @@ TEST_F(BarsTest, ToolButtonsClickCheckAndDropDownTheirMenu)
     EXPECT_EQ(menu->PopupComponent, buttons[3]);
     EXPECT_EQ(bar->DropDownsClosed, 1);
 
+    // A plain button with a menu (a menu bar's button) shows it from anywhere on the button.
+    auto* plain = Form->Make<TToolButton>();
+    plain->SetCaption(u"File");
+    plain->DropdownMenu = menu;
+    plain->SetToolBar(bar);
+    auto [x4, y4] = center(plain->BoundsRect());
+    Click(wnd, x4, y4);
+    Application().ProcessMessages();
+    EXPECT_EQ(popups, 2);
+    EXPECT_EQ(menu->PopupComponent, plain);
+    EXPECT_EQ(bar->DropDownsClosed, 2);
+
     bar->SetInsertMark(2, true);
     bool after = false;
     EXPECT_EQ(bar->InsertMark(&after), 2);
