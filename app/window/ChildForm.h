@@ -287,6 +287,7 @@ public:
     String PopupLinkFile;
     uint32_t PopupLinkColor = 0x1FFFFFFF;
     std::vector<String> PopupSuggestions;
+    String OpenInitialDir;  // the folder of the next open dialog (open from this folder)
     TPoint ScrollHerePoint; // screen point where a scroll-bar popup opened
     // The output bar's console input state.
     int32_t OutputClickPos = 0;
