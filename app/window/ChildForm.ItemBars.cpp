@@ -165,9 +165,11 @@ void TChildForm::FreeBuiltPopupItems()
     std::function<void(TMenuItem&)> sweep = [&](TMenuItem& parent) {
         for (int i = parent.Count() - 1; i >= 0; --i) {
             TMenuItem* item = parent.Items(i);
+            const bool header = item->Count() > 0;
             sweep(*item);
-            if (item->Tag == 0 && !item->Action() && !item->IsLine() && item->Count() == 0 && !item->OnClick)
-                FreeComponent(item);
+            // Freed through its own owner (the menu, or this window for generated items).
+            if (item->Tag == 0 && !item->Action() && !item->IsLine() && !header && !item->OnClick && item->Owner())
+                item->Owner()->FreeComponent(item);
         }
     };
     if (PopupMenuControl)

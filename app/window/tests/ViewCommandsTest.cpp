@@ -716,6 +716,22 @@ TEST_F(ViewCommandsTest, ToolActionsBarsAndButtonsFollowTheToolList)
     window->BuildToolsBar();
     ASSERT_EQ(window->ToolsBar->ButtonCount(), 1);
     EXPECT_EQ(window->ToolsBar->Buttons(0)->Action()->HelpContext, 8192);
+
+    // The context menu: an item of a tool that goes is freed; lines and submenu headers stay.
+    TMenuItem& menu = *window->PopupMenuControl->Items();
+    const int itemsBefore = menu.Count();
+    TAction* grep = window->ToolsBar->Buttons(0)->Action();
+    menu.NewSubItem(u"grep", grep);
+    menu.NewSubItem(u"-");
+    TMenuItem* header = menu.NewSubItem(u"sub");
+    header->NewSubItem(u"grep", grep);
+    tools.Items.clear();
+    window->UpdateToolActions();
+    window->FreeBuiltPopupItems();
+    ASSERT_EQ(menu.Count(), itemsBefore + 2);
+    EXPECT_TRUE(menu.Items(itemsBefore)->IsLine());
+    EXPECT_EQ(menu.Items(itemsBefore + 1), header);
+    EXPECT_EQ(header->Count(), 0);
     MainState->Settings.Tools = nullptr;
 }
 
