@@ -14,6 +14,7 @@
 #include "app/window/WindowMessages.h"
 #include "base/IniFile.h"
 #include "base/StringList.h"
+#include "test/MouseInput.h"
 #include "ui/framework/ActnList.h"
 #include "ui/framework/Application.h"
 #include "ui/controls/PageControlEx.h"
@@ -531,18 +532,6 @@ TEST_F(ChildFormTest, ATabDroppedOnTheDesktopOpensAWindowAtTheCursor)
     EXPECT_EQ(target->Width(), window->Width());
 }
 
-// Real mouse input at a screen point, through the system's input queue.
-static void MouseAt(POINT s, DWORD flags)
-{
-    const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = static_cast<LONG>((s.x * 65535 + cx / 2) / (cx - 1));
-    in.mi.dy = static_cast<LONG>((s.y * 65535 + cy / 2) / (cy - 1));
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
-    ::SendInput(1, &in, sizeof(in));
-}
-
 // A real press on the strip at a client point, moves to the screen points given and the release at
 // the last, driven from a second thread while this one sits in the drag's own message loop. The
 // moves wait for the drag to hold the mouse, so that they reach it, and the first of several for the
@@ -554,8 +543,8 @@ static bool RealStripDrag(HWND strip, POINT from, std::vector<POINT> moves)
     std::atomic<bool> done{false};
     bool captured = false;
     std::thread driver([&] {
-        MouseAt(from, 0);
-        MouseAt(from, MOUSEEVENTF_LEFTDOWN);
+        SendMouseInput(from, 0);
+        SendMouseInput(from, MOUSEEVENTF_LEFTDOWN);
         for (int i = 0; i < 500 && !captured; ++i) {
             GUITHREADINFO info{};
             info.cbSize = sizeof(info);
@@ -567,7 +556,7 @@ static bool RealStripDrag(HWND strip, POINT from, std::vector<POINT> moves)
         }
         // Each move has arrived before the next input; a drag under way before it goes elsewhere.
         for (size_t m = 0; m < moves.size(); ++m) {
-            MouseAt(moves[m], 0);
+            SendMouseInput(moves[m], 0);
             for (int i = 0; i < 500; ++i) {
                 POINT at{};
                 ::GetCursorPos(&at);
@@ -576,7 +565,7 @@ static bool RealStripDrag(HWND strip, POINT from, std::vector<POINT> moves)
                 ::Sleep(10);
             }
         }
-        MouseAt(moves.back(), MOUSEEVENTF_LEFTUP);
+        SendMouseInput(moves.back(), MOUSEEVENTF_LEFTUP);
         done = true;
     });
     const auto start = std::chrono::steady_clock::now();

@@ -4,6 +4,7 @@
 #include "ControlsFixture.h"
 #include "ui/controls/AccentColor.h"
 #include "ui/controls/PageControlEx.h"
+#include "test/MouseInput.h"
 #include "ui/framework/Bitmap.h"
 
 #include <commctrl.h>
@@ -63,13 +64,7 @@ struct TabsFixture : ::testing::Test {
     {
         POINT s{x, y};
         ::ClientToScreen(control.Handle(), &s);
-        const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
-        INPUT in{};
-        in.type = INPUT_MOUSE;
-        in.mi.dx = static_cast<LONG>((s.x * 65535 + cx / 2) / (cx - 1));
-        in.mi.dy = static_cast<LONG>((s.y * 65535 + cy / 2) / (cy - 1));
-        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
-        ::SendInput(1, &in, sizeof(in));
+        SendMouseInput(s, flags);
     }
     // The tab strip as its window paints it into a 32-bit bitmap.
     void Print(TBitmap& bitmap)
