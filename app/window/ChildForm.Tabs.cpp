@@ -198,10 +198,11 @@ void TChildForm::PageControlDragDrop(TDragObject& source, TPoint stripPoint)
 
 void TChildForm::PageControlEndDrag()
 {
-    if (!DragActive() || !GetActiveEditor())
+    TDragObject* drag = CurrentDragObject();
+    if (!DragActive() || !drag || !GetActiveEditor())
         return;
-    POINT screen{};
-    ::GetCursorPos(&screen);
+    // Where the button went up (the cursor position the system reports may lag behind it).
+    const POINT screen{drag->DragPos.X, drag->DragPos.Y};
 
     // The control of this program under the cursor, disabled ones included.
     TControl* control = FindDragTarget({screen.x, screen.y});
