@@ -173,42 +173,13 @@ void TChildForm::PageControlMessage(TMessage& message, const std::function<void(
         break;
     }
     case WM_LBUTTONDOWN:
-        // A drag of the active tab starts once the mouse has moved 10 pixels with the button held.
+        // A drag of the active tab starts once the mouse has moved 10 pixels with the button held;
+        // it runs until the button goes up.
         inherited(message);
-        if (TabAt(point) >= 0) {
-            FTabDrag = {true, false, point};
-            ::SetCapture(PageControlControl->Handle());
-        }
+        if (TabAt(point) >= 0)
+            PageControlControl->BeginDrag(false, 10);
         return;
-    case WM_LBUTTONUP:
-        if (FTabDrag.Pressed) {
-            const bool dragging = FTabDrag.Dragging;
-            FTabDrag = {};
-            ::ReleaseCapture();
-            if (dragging)
-                PageControlControl->DoEndDrag();
-            if (dragging)
-                EndTabDrag(point);
-            message.Result = 0;
-            return;
-        }
-        break;
-    case WM_CAPTURECHANGED:
-        FTabDrag = {};
-        break;
     case WM_MOUSEMOVE: {
-        if (FTabDrag.Pressed && !FTabDrag.Dragging &&
-            (std::abs(point.X - FTabDrag.Start.X) >= 10 || std::abs(point.Y - FTabDrag.Start.Y) >= 10)) {
-            FTabDrag.Dragging = true;
-            PageControlControl->BeginDrag();
-        }
-        if (FTabDrag.Dragging) {
-            PageControlControl->DragOver(PageControlControl, point.X, point.Y);
-            // The drag cursor everywhere, also where a drop would change nothing.
-            ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEALL));
-            message.Result = 0;
-            return;
-        }
         // The tab's hint is its document's full path.
         const int tab = TabAt(point);
         const String hint = tab >= 0 && WindowDocuments ? WindowDocuments->Hint(DocumentAt(tab)) : String();
@@ -221,22 +192,33 @@ void TChildForm::PageControlMessage(TMessage& message, const std::function<void(
     inherited(message);
 }
 
-void TChildForm::EndTabDrag(TPoint stripPoint)
+void TChildForm::PageControlDragDrop(TDragObject& source, TPoint stripPoint)
 {
+    // Tabs of another window come over at the end of their drag, from their own window.
+    if (source.Control() != PageControlControl)
+        return;
     POINT screen{stripPoint.X, stripPoint.Y};
     ::ClientToScreen(PageControlControl->Handle(), &screen);
-    // The control of this program under the cursor, disabled ones included.
-    HWND under = ::WindowFromPoint(screen);
-    TWinControl* control = nullptr;
-    for (HWND wnd = under; wnd && !control; wnd = ::GetParent(wnd))
-        control = TWinControl::FromHandle(wnd);
-    if (control == PageControlControl) {
+    TControl* under = FindDragTarget({screen.x, screen.y});
+    const bool onStrip = under == PageControlControl ||
+                         (dynamic_cast<TCloseButton*>(under) && under->Parent() == PageControlControl);
+    if (onStrip)
         DropTabInStrip(stripPoint);
+}
+
+void TChildForm::PageControlEndDrag()
+{
+    TDragObject* drag = CurrentDragObject();
+    if (!DragActive() || !drag || !GetActiveEditor())
         return;
-    }
+    // Where the button went up (the cursor position the system reports may lag behind it).
+    const POINT screen{drag->DragPos.X, drag->DragPos.Y};
+
+    // The control of this program under the cursor, disabled ones included.
+    TControl* control = FindDragTarget({screen.x, screen.y});
     ::TForm* form = control ? GetParentForm(control) : nullptr;
     auto* target = dynamic_cast<TChildForm*>(form);
-    // Over a dialog of the program or over this window outside the strip nothing happens.
+    // Over a dialog of the program nothing happens; over this window the strip's drop did its part.
     if (form && !target)
         return;
     DropTabAt({screen.x, screen.y}, target, control == nullptr);

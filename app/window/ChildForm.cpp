@@ -188,6 +188,16 @@ void TChildForm::CreateComponents()
         if (TEditorForm* document = DocumentAt(index); document && WindowDocuments)
             WindowDocuments->Close(document);
     };
+    // A tab is dragged with the class library's drag: a drop on the strip, or on one of its close
+    // buttons, moves it within the strip; the end of the drag moves it to another window or a new one.
+    PageControlControl->DragCursor = crSizeAll;
+    PageControlControl->OnDragOver = [](TControl&, TDragObject&, int, int, TDragState, bool& accept) {
+        accept = true;
+    };
+    PageControlControl->OnDragDrop = [this](TControl&, TDragObject& source, int x, int y) {
+        PageControlDragDrop(source, {x, y});
+    };
+    PageControlControl->OnEndDrag = [this](TControl&, TControl*, int, int) { PageControlEndDrag(); };
     HookPageControl();
 
     SmallImageList = Make<TImageList>(16, 16);

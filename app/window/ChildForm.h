@@ -658,7 +658,9 @@ private:
     void ShowFontSizeStatus();
     void StepFontSize(bool larger);
     void MoveTab(TEditorForm* document, bool next);
-    void EndTabDrag(TPoint stripPoint);
+    // A tab dropped on the strip or one of its close buttons (strip point), and the end of a tab drag.
+    void PageControlDragDrop(TDragObject& source, TPoint stripPoint);
+    void PageControlEndDrag();
     bool WMSysCommand(TMessage& message);
     void RunOnActive(StringView actionName);
     TChildForm* NewWindow();
@@ -679,11 +681,6 @@ private:
     // Takes the dialog's state as closing does, then closes it.
     void CloseDialog(TFindReplaceForm* dialog);
 
-    struct TTabDrag {
-        bool Pressed = false;
-        bool Dragging = false;
-        TPoint Start;
-    } FTabDrag;
     std::vector<TCoolBand*> FDesignBands; // the six bands in design order: their identifiers
     std::map<const TCoolBand*, int> FRememberedWidths; // set from the settings and when the user resizes
     TEditorForm* FLastActiveDocument = nullptr; // not owned

@@ -253,6 +253,23 @@ void TCloseButton::MouseUp(int x, int y)
     UpdateTracking();
 }
 
+void TCloseButton::DragOver(TDragObject& source, int x, int y, TDragState state, bool& accept)
+{
+    TCustomControl::DragOver(source, x, y, state, accept);
+    accept = true;
+}
+
+void TCloseButton::DragDrop(TDragObject& source, int x, int y)
+{
+    TCustomControl::DragDrop(source, x, y);
+    auto* tabs = dynamic_cast<TPageControlEx*>(Parent());
+    if (!tabs || !tabs->OnDragDrop)
+        return;
+    POINT pt{x, y};
+    ::MapWindowPoints(Handle(), tabs->Handle(), &pt, 1);
+    tabs->OnDragDrop(*this, source, pt.x, pt.y);
+}
+
 void TCloseButton::WndProc(TMessage& message)
 {
     const int x = static_cast<short>(LOWORD(message.LParam)), y = static_cast<short>(HIWORD(message.LParam));

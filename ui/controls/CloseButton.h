@@ -54,6 +54,11 @@ public:
     void SetEnabled(bool enabled) override;
     void WndProc(TMessage& message) override;
 
+    // Takes every drop and hands it to the tab control's OnDragDrop (sender this button, the point
+    // in the tab control's coordinates): a drop on the button counts as one on the strip.
+    void DragOver(TDragObject& source, int x, int y, TDragState state, bool& accept) override;
+    void DragDrop(TDragObject& source, int x, int y) override;
+
 protected:
     void CreateParams(TCreateParams& params) override;
     void Paint() override;

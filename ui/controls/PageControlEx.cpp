@@ -228,23 +228,25 @@ void TPageControlEx::ReselectActiveTab(bool deselect)
     ::SendMessageW(::GetParent(wnd), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
 }
 
-void TPageControlEx::DragOver(TWinControl* source, int x, int y)
+void TPageControlEx::DragOver(TDragObject& source, int x, int y, TDragState state, bool& accept)
 {
-    if (!source || !source->HandleAllocated())
+    DarkModeClasses::TPageControl::DragOver(source, x, y, state, accept);
+    auto* control = dynamic_cast<TWinControl*>(source.Control());
+    if (!control || !control->HandleAllocated())
         return;
     POINT pt{x, y};
     ::ClientToScreen(Handle(), &pt);
-    if (::WindowFromPoint(pt) == source->Handle())
-        ::PostMessageW(source->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+    if (FindDragTarget({pt.x, pt.y}) == control)
+        ::PostMessageW(control->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
     else
-        ::PostMessageW(source->Handle(), WM_MOUSELEAVE, 1, 0);
+        ::PostMessageW(control->Handle(), WM_MOUSELEAVE, 1, 0);
 }
 
-void TPageControlEx::DoEndDrag()
+void TPageControlEx::DoEndDrag(TControl* target, int x, int y)
 {
-    FDragging = false;
     if (HandleAllocated())
         ::PostMessageW(Handle(), WM_MOUSELEAVE, 0, 0);
+    DarkModeClasses::TPageControl::DoEndDrag(target, x, y);
 }
 
 void TPageControlEx::HandleCreated()
@@ -280,7 +282,7 @@ void TPageControlEx::WndProc(TMessage& message)
     switch (message.Msg) {
     case WM_MOUSELEAVE:
         // The system's leave while a tab is dragged would clear the hot tab the drag keeps.
-        if (FDragging && message.WParam == 0)
+        if (Dragging() && message.WParam == 0)
             return;
         break;
     case WM_GESTURENOTIFY: return;

@@ -60,13 +60,10 @@ public:
     int GetPixelsPerInch() const;
     bool IsTabHighlightOn() const noexcept override { return HighlightActiveTab(); }
 
-    // A tab drag of this control starts; DragOver keeps the tab under the pointer hot while it goes
-    // on, DoEndDrag ends it.
-    void BeginDrag() noexcept { FDragging = true; }
-    bool Dragging() const noexcept { return FDragging; }
-    // The pointer is at client point (x, y) of this control while source is being dragged.
-    void DragOver(TWinControl* source, int x, int y);
-    void DoEndDrag();
+    // While a tab of this control is dragged, the tab under the pointer stays hot; the end of the
+    // drag clears it.
+    void DragOver(TDragObject& source, int x, int y, TDragState state, bool& accept) override;
+    void DoEndDrag(TControl* target, int x, int y) override;
 
     // Sender is this control; index the tab of the clicked button (its sheet's TabIndex, -1 when
     // hidden) or, for the strip's own button, the active page index.
@@ -101,7 +98,6 @@ private:
 
     TCloseButtonPosition FCloseButtonPosition = TCloseButtonPosition::cbpNone;
     bool FDirtyIndicator = false;
-    bool FDragging = false;
     bool FDestroying = false;
     std::unique_ptr<TCloseButton> FWindowCloseButton;
 };

@@ -9,6 +9,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {}
 TControl::~TControl()
 {
     Application().ControlDestroyed(this);
+    DragControlGone(this);
     if (FParent)
         FParent->RemoveControl(this);
 }

@@ -2,10 +2,13 @@
 #pragma once
 
 #include "Component.h"
+#include "Drag.h"
 #include "Screen.h"
 #include "Types.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 class TWinControl;
 
@@ -51,6 +54,31 @@ public:
     virtual void ChangeScale(int m, int d);
 
     virtual void Invalidate() {}
+
+    // Starts a drag of this control (see Drag.h); at once, or once the pointer has moved threshold
+    // pixels with the left button held (a negative threshold: 5). Returns when the drag is over.
+    void BeginDrag(bool immediate, int threshold = -1);
+    // This control is the source of the running drag.
+    bool Dragging() const noexcept;
+    // The cursor over a target that takes the drop.
+    TCursor DragCursor = crDrag;
+
+    // Sender is the control. OnStartDrag may put its own drag object in place of the plain one.
+    std::function<void(TControl& sender, std::unique_ptr<TDragObject>& dragObject)> OnStartDrag;
+    // Client coordinates of the sender; accept comes in true.
+    std::function<void(TControl& sender, TDragObject& source, int x, int y, TDragState state, bool& accept)>
+        OnDragOver;
+    std::function<void(TControl& sender, TDragObject& source, int x, int y)> OnDragDrop;
+    // Target is the control that took the drop, none when the drag was refused or cancelled; (x, y)
+    // in the target's client coordinates.
+    std::function<void(TControl& sender, TControl* target, int x, int y)> OnEndDrag;
+
+    // The drag's steps; overrides call these to keep the events.
+    virtual void DoStartDrag(std::unique_ptr<TDragObject>& dragObject);
+    // Without OnDragOver a control takes no drop.
+    virtual void DragOver(TDragObject& source, int x, int y, TDragState state, bool& accept);
+    virtual void DragDrop(TDragObject& source, int x, int y);
+    virtual void DoEndDrag(TControl* target, int x, int y);
 
 protected:
     friend class TWinControl;

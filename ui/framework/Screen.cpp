@@ -86,6 +86,8 @@ HCURSOR TScreen::Cursors(TCursor index) const noexcept
     case crHSplit: id = IDC_SIZEWE; break;
     case crVSplit: id = IDC_SIZENS; break;
     case crHandPoint: id = IDC_HAND; break;
+    case crNoDrop: id = IDC_NO; break;
+    case crSizeAll: id = IDC_SIZEALL; break;
     default: break;
     }
     return ::LoadCursorW(nullptr, id);

@@ -14,6 +14,7 @@
 #include "app/window/WindowMessages.h"
 #include "base/IniFile.h"
 #include "base/StringList.h"
+#include "test/MouseInput.h"
 #include "ui/framework/ActnList.h"
 #include "ui/framework/Application.h"
 #include "ui/controls/PageControlEx.h"
@@ -25,10 +26,13 @@
 
 #include <commctrl.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -61,7 +65,7 @@ public:
         auto document = std::make_unique<TFakeDocument>();
         document->Window = &window;
         document->FileName = fileName;
-        document->Page = window.Make<TTabSheet>();
+        document->Page = window.Make<TTabSheetEx>(); // as the program's documents are
         document->Page->SetCaption(fileName.empty() ? String(u"無題") : fileName);
         document->Page->SetPageControl(window.PageControl());
         window.PageControl()->SetActivePage(document->Page);
@@ -528,6 +532,56 @@ TEST_F(ChildFormTest, ATabDroppedOnTheDesktopOpensAWindowAtTheCursor)
     EXPECT_EQ(target->Width(), window->Width());
 }
 
+// A real press on the strip at a client point, moves to the screen points given and the release at
+// the last, driven from a second thread while this one sits in the drag's own message loop. The
+// moves wait for the drag to hold the mouse, so that they reach it, and the first of several for the
+// drag to start.
+static bool RealStripDrag(HWND strip, POINT from, std::vector<POINT> moves)
+{
+    ::ClientToScreen(strip, &from);
+    const DWORD ui = ::GetCurrentThreadId();
+    std::atomic<bool> done{false};
+    bool captured = false;
+    std::thread driver([&] {
+        SendMouseInput(from, 0);
+        SendMouseInput(from, MOUSEEVENTF_LEFTDOWN);
+        for (int i = 0; i < 500 && !captured; ++i) {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof(info);
+            wchar_t name[32] = {};
+            captured = ::GetGUIThreadInfo(ui, &info) && info.hwndCapture &&
+                       ::GetClassNameW(info.hwndCapture, name, 32) && !wcscmp(name, L"VeskDragCapture");
+            if (!captured)
+                ::Sleep(10);
+        }
+        // Each move has arrived before the next input; a drag under way before it goes elsewhere.
+        for (size_t m = 0; m < moves.size(); ++m) {
+            SendMouseInput(moves[m], 0);
+            for (int i = 0; i < 500; ++i) {
+                POINT at{};
+                ::GetCursorPos(&at);
+                if (at.x == moves[m].x && at.y == moves[m].y && (m + 1 == moves.size() || m > 0 || DragActive()))
+                    break;
+                ::Sleep(10);
+            }
+        }
+        SendMouseInput(moves.back(), MOUSEEVENTF_LEFTUP);
+        done = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    while (!done && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        Application().ProcessMessages();
+        ::Sleep(5);
+    }
+    driver.join();
+    // The release is handled once the queue is empty.
+    for (int i = 0; i < 20; ++i) {
+        Application().ProcessMessages();
+        ::Sleep(5);
+    }
+    return captured;
+}
+
 TEST_F(ChildFormTest, DraggingATabWithTheMouse)
 {
     TChildForm* window = NewShownWindow();
@@ -535,31 +589,46 @@ TEST_F(ChildFormTest, DraggingATabWithTheMouse)
     TFakeDocument* a = Documents.Add(*window, u"a.txt");
     TFakeDocument* b = Documents.Add(*window, u"b.txt");
     Application().ProcessMessages();
-    HWND strip = window->PageControl()->Handle();
-    const TRect tabB = window->PageControl()->TabRect(1);
-    const TRect tabA = window->PageControl()->TabRect(0);
-    const auto at = [](int x, int y) { return static_cast<LPARAM>(MAKELPARAM(x, y)); };
-    const auto drag = [&](const TRect& from, int toX, int toY) {
-        ::SendMessageW(strip, WM_LBUTTONDOWN, MK_LBUTTON, at(from.Left + 5, from.Top + 5));
-        ::SendMessageW(strip, WM_MOUSEMOVE, MK_LBUTTON, at(from.Left + 5, from.Top + 20));
-        ::SendMessageW(strip, WM_LBUTTONUP, 0, at(toX, toY));
-        Application().ProcessMessages();
+    auto* tabs = static_cast<TPageControlEx*>(window->PageControl());
+    HWND strip = tabs->Handle();
+    auto screen = [strip](int x, int y) {
+        POINT p{x, y};
+        ::ClientToScreen(strip, &p);
+        return p;
     };
+    const TRect tabB = tabs->TabRect(1);
+    const TRect tabA = tabs->TabRect(0);
 
     // Dropped on the other tab: the active tab takes its place.
-    drag(tabB, tabA.Left + 3, tabA.Top + 3);
+    ASSERT_TRUE(RealStripDrag(strip, {tabB.Left + 5, tabB.Top + 5},
+                              {screen(tabB.Left + 5, tabB.Top + 20), screen(tabA.Left + 3, tabA.Top + 3)}));
     EXPECT_EQ(b->Page->PageIndex(), 0);
     EXPECT_EQ(a->Page->PageIndex(), 1);
     // A small move is a click, not a drag.
-    ::SendMessageW(strip, WM_LBUTTONDOWN, MK_LBUTTON, at(tabA.Left + 5, tabA.Top + 5));
-    ::SendMessageW(strip, WM_LBUTTONUP, 0, at(tabA.Left + 8, tabA.Top + 5));
+    ASSERT_TRUE(RealStripDrag(strip, {tabA.Left + 5, tabA.Top + 5}, {screen(tabA.Left + 8, tabA.Top + 5)}));
+    EXPECT_EQ(ChildForms->Count(), 1);
+    EXPECT_EQ(b->Page->PageIndex(), 0);
+
+    // Dropped on the close button of the other tab: the same as on that tab.
+    tabs->SetCloseButtonPosition(TCloseButtonPosition::cbpOnEachTab);
+    tabs->UpdateTabButtons();
+    tabs->UpdateTabButtons();
+    tabs->SetActivePage(b->Page);
+    TCloseButton* button = static_cast<TTabSheetEx*>(a->Page)->CloseButton();
+    ASSERT_TRUE(button && button->Visible());
+    POINT onButton{button->Width() / 2, button->Height() / 2};
+    ::ClientToScreen(button->Handle(), &onButton);
+    const TRect first = tabs->TabRect(0);
+    ASSERT_TRUE(RealStripDrag(strip, {first.Left + 3, first.Top + 5}, {screen(first.Left + 3, first.Top + 25), onButton}));
+    EXPECT_EQ(b->Page->PageIndex(), 1) << "moved to the place of the tab whose button took the drop";
+    EXPECT_EQ(a->Page->PageIndex(), 0);
     EXPECT_EQ(ChildForms->Count(), 1);
 
     // Dropped where no window of the program is: a new window for the dragged document.
-    const TRect active = window->PageControl()->TabRect(window->PageControl()->ActivePageIndex());
+    const TRect active = tabs->TabRect(tabs->ActivePageIndex());
     TFakeDocument* dragged = AsFake(window->GetActiveEditor());
-    drag(active, 1100, 900);
-    ASSERT_EQ(ChildForms->Count(), 2);
+    ASSERT_TRUE(RealStripDrag(strip, {active.Left + 5, active.Top + 5}, {screen(active.Left + 5, active.Top + 20), {1100, 900}}));
+    ASSERT_TRUE(PumpUntil([&] { return ChildForms->Count() == 2; }));
     EXPECT_EQ(dragged->Window, ChildForms->Get(1));
     EXPECT_EQ(window->PageCount(), 1);
 }

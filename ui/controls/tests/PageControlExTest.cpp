@@ -1,9 +1,10 @@
 // The document tabs in real windows: close buttons and read-only icons per position and state, real
 // clicks on the buttons, reselecting the active tab, glyph sizes per DPI, the dark tab fills and the
-// hot tab kept during a tab drag.
+// hot tab kept during a tab drag and drops on a close button (real drags).
 #include "ControlsFixture.h"
 #include "ui/controls/AccentColor.h"
 #include "ui/controls/PageControlEx.h"
+#include "test/MouseInput.h"
 #include "ui/framework/Bitmap.h"
 
 #include <commctrl.h>
@@ -63,13 +64,7 @@ struct TabsFixture : ::testing::Test {
     {
         POINT s{x, y};
         ::ClientToScreen(control.Handle(), &s);
-        const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
-        INPUT in{};
-        in.type = INPUT_MOUSE;
-        in.mi.dx = static_cast<LONG>((s.x * 65535 + cx / 2) / (cx - 1));
-        in.mi.dy = static_cast<LONG>((s.y * 65535 + cy / 2) / (cy - 1));
-        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
-        ::SendInput(1, &in, sizeof(in));
+        SendMouseInput(s, flags);
     }
     // The tab strip as its window paints it into a 32-bit bitmap.
     void Print(TBitmap& bitmap)
@@ -354,20 +349,133 @@ TEST_F(TabsFixture, DarkAndHighlightedTabFills)
     EXPECT_NE(PixelAt(bitmap, normal.Left + 5, normal.Bottom - 1), accent);
 }
 
+// A real drag from a second thread while the test thread sits in the drag's own message loop:
+// press at from, move 15 pixels right (past the threshold of 10), then to `to` and release there.
+// Each step waits for the one before to show. The strip starts the drag on its left press.
+struct RealTabDrag {
+    std::atomic<int> Overs{0};           // DragOver calls seen
+    std::atomic<TControl*> Over{nullptr}; // the control asked last
+    std::atomic<bool> Ended{false};
+    std::string Stuck;
+    std::function<void()> WhileDragging; // run by the driver once the drag is under way
+
+    void Run(TPageControlEx& tabs, POINT from, TControl& toControl, POINT to)
+    {
+        const DWORD ui = ::GetCurrentThreadId();
+        auto hook = tabs.WindowProc;
+        tabs.WindowProc = [&tabs, hook](TMessage& message) {
+            hook(message);
+            if (message.Msg == WM_LBUTTONDOWN)
+                tabs.BeginDrag(false, 10);
+        };
+        auto* target = dynamic_cast<TWinControl*>(&toControl);
+        std::thread driver([&, ui, target] {
+            auto wait = [&](const char* step, auto condition) {
+                for (int i = 0; i < 500 && !condition(); ++i)
+                    ::Sleep(10);
+                if (!condition() && Stuck.empty())
+                    Stuck = step;
+            };
+            TabsFixture::Mouse(tabs, from.x, from.y, 0);
+            TabsFixture::Mouse(tabs, from.x, from.y, MOUSEEVENTF_LEFTDOWN);
+            wait("capture", [ui] {
+                GUITHREADINFO info{};
+                info.cbSize = sizeof(info);
+                wchar_t name[32] = {};
+                return ::GetGUIThreadInfo(ui, &info) && info.hwndCapture &&
+                       ::GetClassNameW(info.hwndCapture, name, 32) && !wcscmp(name, L"VeskDragCapture");
+            });
+            TabsFixture::Mouse(tabs, from.x + 15, from.y, 0);
+            wait("drag over the strip", [&] { return Overs.load() > 0; });
+            if (WhileDragging)
+                WhileDragging();
+            TabsFixture::Mouse(*target, to.x, to.y, 0);
+            wait("drag over the target", [&] { return Over.load() == target; });
+            TabsFixture::Mouse(*target, to.x, to.y, MOUSEEVENTF_LEFTUP);
+        });
+        const bool ended = WaitFor([&] { return Ended.load(); });
+        driver.join();
+        tabs.WindowProc = hook;
+        EXPECT_TRUE(ended) << "the drag did not end";
+        EXPECT_EQ(Stuck, "") << "the drag got stuck at this step";
+    }
+};
+
+TEST_F(TabsFixture, ADropOnACloseButtonIsADropOnTheStrip)
+{
+    Tabs->SetCloseButtonPosition(TCloseButtonPosition::cbpOnEachTab);
+    Layout();
+    TCloseButton* button = Sheets[0]->CloseButton();
+    ASSERT_TRUE(Shown(button));
+    RealTabDrag drag;
+    TDragObject* dropped = nullptr;
+    TControl* dropSender = nullptr;
+    TPoint dropAt{-1, -1};
+    TControl* endTarget = nullptr;
+    Tabs->OnDragOver = [&](TControl& sender, TDragObject&, int, int, TDragState, bool&) {
+        ++drag.Overs;
+        drag.Over = &sender;
+    };
+    button->OnDragOver = [&](TControl& sender, TDragObject&, int, int, TDragState, bool& accept) {
+        accept = false; // the button takes it all the same
+        drag.Over = &sender;
+    };
+    Tabs->OnDragDrop = [&](TControl& sender, TDragObject& source, int x, int y) {
+        dropped = &source;
+        dropSender = &sender;
+        dropAt = {x, y};
+        EXPECT_EQ(source.Control(), Tabs) << "the strip's own drag";
+        EXPECT_TRUE(DragActive());
+    };
+    Tabs->OnEndDrag = [&](TControl& sender, TControl* target, int, int) {
+        EXPECT_EQ(&sender, Tabs);
+        endTarget = target;
+        drag.Ended = true;
+    };
+    const TRect tab = Tabs->TabRect(1);
+    const POINT mid{button->Width() / 2, button->Height() / 2};
+    drag.Run(*Tabs, {tab.Left + 5, tab.Top + 5}, *button, mid);
+    ASSERT_NE(dropped, nullptr) << "the strip's OnDragDrop was not called";
+    EXPECT_EQ(dropSender, button) << "sender: the button";
+    EXPECT_EQ(dropAt, (TPoint{button->Left() + mid.x, button->Top() + mid.y})) << "the point on the strip";
+    EXPECT_EQ(endTarget, button);
+    EXPECT_FALSE(DragActive());
+    EXPECT_TRUE(Clicks.empty()) << "a drop is no click";
+    Tabs->OnDragOver = nullptr;
+    Tabs->OnDragDrop = nullptr;
+    Tabs->OnEndDrag = nullptr;
+}
+
 TEST_F(TabsFixture, TheDraggedTabStaysHot)
 {
     ForceDark();
+    RealTabDrag drag;
+    Tabs->OnDragOver = [&](TControl& sender, TDragObject&, int, int, TDragState, bool&) {
+        ++drag.Overs;
+        drag.Over = &sender;
+    };
+    Tabs->OnEndDrag = [&](TControl&, TControl*, int, int) { drag.Ended = true; };
+    int hotAfterLeave = -2;
+    bool dragging = false;
+    drag.WhileDragging = [&] {
+        for (int i = 0; i < 500 && Tabs->HotTab() != 1; ++i)
+            ::Sleep(10);
+        // The system's leave while the tab is dragged is dropped.
+        ::SendMessageW(Tabs->Handle(), WM_MOUSELEAVE, 0, 0);
+        hotAfterLeave = Tabs->HotTab();
+        dragging = Tabs->Dragging();
+    };
+    // Dropped on the form below the strip.
+    Tabs->SetBounds(0, 0, 600, 120);
+    Form->OnDragOver = [&](TControl& sender, TDragObject&, int, int, TDragState, bool&) { drag.Over = &sender; };
     const TRect tab = Tabs->TabRect(1);
-    Mouse(*Tabs, tab.Left + 5, tab.Top + 5, 0);
-    ASSERT_TRUE(WaitFor([&] { return Tabs->HotTab() == 1; }));
-    // The pointer leaves while the tab is dragged: the system's leave is dropped.
-    ::SetCursorPos(5, 1000);
-    Tabs->BeginDrag();
-    ::SendMessageW(Tabs->Handle(), WM_MOUSELEAVE, 0, 0);
-    EXPECT_EQ(Tabs->HotTab(), 1);
-    // DragOver's own leave (wParam 1), posted when the pointer is off the source, is handled.
-    Tabs->DragOver(Tabs, 5, 1000);
-    ASSERT_TRUE(WaitFor([&] { return Tabs->HotTab() == -1; }));
-    Tabs->DoEndDrag();
+    drag.Run(*Tabs, {tab.Left + 5, tab.Top + 5}, *Form, {20, 200});
+    Form->OnDragOver = nullptr;
+    EXPECT_EQ(hotAfterLeave, 1);
+    EXPECT_TRUE(dragging);
+    // The end of the drag clears it.
     EXPECT_FALSE(Tabs->Dragging());
+    EXPECT_TRUE(WaitFor([&] { return Tabs->HotTab() == -1; }));
+    Tabs->OnDragOver = nullptr;
+    Tabs->OnEndDrag = nullptr;
 }
