@@ -2,7 +2,7 @@
 // situations (a link, a file reference, plain text, suggestions, the file lists), built afresh at
 // each opening; deferred commands that run once the menu loop is over; the file-entry, tool-bar,
 // marker and output-bar popups.
-#include "engine/input/NotePad.h"
+#include "engine/input/NotePadEx.h"
 
 #include "MenuKeysFixture.h"
 
@@ -389,6 +389,73 @@ TEST_F(WindowPopupsTest, PastingIntoTheOutputBarSendsCompletedLinesAndKeepsTheRe
     Window->OutputBarPaste();
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(Window->InputText, u"hello");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowPopupsTest, EveryFixedItemNamesACommandOrACaption)
+{
+    // A misspelt action name would leave an empty item in the menu.
+    const struct {
+        const char* Name;
+        TPopupMenu* Menu;
+        int Items;
+    } cases[] = {
+        {"item", Window->PopupMenu2, 8},
+        {"file entry", Window->FilePopupMenu, 11},
+        {"reload", Window->FileReloadPopupMenu, 23},
+        {"line endings", Window->FileLineEndingsPopupMenu, 3},
+        {"modes", Window->ViewModesPopupMenu, 1},
+        {"tool bars", Window->ViewToolBarsPopupMenu, 20},
+        {"markers", Window->ViewMarkersBarPopupMenu, 22},
+        {"output bar", Window->ViewOutputBarPopupMenu, 13},
+        {"font", Window->ViewFontPopupMenu, 18},
+        {"horizontal scroll bar", Window->WindowHorzPopupMenu(), 14},
+        {"vertical scroll bar", Window->WindowVertPopupMenu(), 14},
+        {"tab", Window->TabPopupMenu, 23},
+    };
+    for (const auto& c : cases) {
+        TMenuItem* root = c.Menu->Items();
+        EXPECT_EQ(root->Count(), c.Items) << c.Name;
+        for (int i = 0; i < root->Count(); ++i) {
+            const TMenuItem* item = root->Items(i);
+            if (item->IsLine()) {
+                EXPECT_EQ(item->Hint(), u" ") << c.Name << " " << i;
+                continue;
+            }
+            // The tool-bar popup's customise item gets its command as the menu opens.
+            if (item == Window->ViewToolBarsCustomizePopupMenuItem)
+                continue;
+            // Font slots are captioned once fonts were used; they still name their command.
+            EXPECT_TRUE(item->Action() || !item->Caption().empty()) << c.Name << " " << i;
+        }
+    }
+}
+
+TEST_F(WindowPopupsTest, TheScrollBarPopupsOfferMarkersOnTheBarAlongTheLines)
+{
+    auto* editor = Window->Make<TNotePadEx>();
+    editor->SetParent(Document->Page);
+    editor->SetBounds(0, 0, 200, 100);
+    TAction* markers = Window->Action(u"WindowShowMarkersAction");
+    const struct {
+        bool Vertical, Horizontal, Shown;
+    } cases[] = {{false, true, false}, {false, false, true}, {true, true, true}, {true, false, false}};
+    for (const auto& c : cases) {
+        editor->SetVertical(c.Vertical);
+        TPopupMenu* menu = c.Horizontal ? Window->WindowHorzPopupMenu() : Window->WindowVertPopupMenu();
+        menu->PopupComponent = editor;
+        Window->WindowScrollPopupMenuPopup(c.Horizontal);
+        EXPECT_EQ(markers->Visible(), c.Shown) << c.Vertical << c.Horizontal;
+        EXPECT_EQ(Window->Action(u"WindowScrollOptionsAction")->Visible(), c.Shown) << c.Vertical << c.Horizontal;
+    }
+    // Any other component: the scroll commands are enabled and the two others keep their states.
+    Window->WindowVertPopupMenu()->PopupComponent = Window->StandardBar;
+    Window->WindowScrollPopupMenuPopup(false);
+    EXPECT_TRUE(Window->Action(u"WindowScrollPageDownAction")->Enabled());
+    EXPECT_FALSE(markers->Visible());
 }
 
 } // namespace
