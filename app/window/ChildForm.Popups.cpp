@@ -332,7 +332,7 @@ int TChildForm::InsertFileEntries(TMenuItem* parent, int index, const std::vecto
         item->SetHint(entry.Path);
         item->Tag = entry.Index;
         item->HelpContext = entry.CommandId;
-        item->OnClick = [this](TMenuItem& sender) { OpenFileEntry(sender.HelpContext, sender.Tag); };
+        item->OnClick = [this](TMenuItem& sender) { RecentFileItemClick(sender); };
     }
     return index;
 }
@@ -377,13 +377,6 @@ void TChildForm::ExpandPopupItems(TMenuItem* item)
         }
         ExpandPopupItems(item->Items(i));
     }
-}
-
-void TChildForm::OpenFileEntry(int commandId, int index)
-{
-    const String path = FileEntryPath(commandId, index);
-    if (!path.empty() && ChildFormHost)
-        ChildFormHost->OpenFile(this, path);
 }
 
 String TChildForm::FileEntryPath(int commandId, int index) const
@@ -593,7 +586,7 @@ void TChildForm::FileCopyPathPopupMenuItemClick()
 void TChildForm::FileOpenPopupMenuItemClick2()
 {
     if (const auto* entry = dynamic_cast<const TMenuItem*>(FilePopupMenu->PopupComponent))
-        OpenFileEntry(entry->HelpContext, entry->Tag);
+        OpenRecentFile(entry->Tag, entry->HelpContext);
 }
 
 void TChildForm::FileOpenFromThisFolderPopupMenuItemClick2() { OpenFromFolderOf(FilePopupPath()); }

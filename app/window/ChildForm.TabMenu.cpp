@@ -144,7 +144,7 @@ void TChildForm::TabClose(TEditorForm* document)
         WindowDocuments->Close(document);
 }
 
-void TChildForm::CloseTabsBeside(TEditorForm* document, bool left, bool right)
+void TChildForm::CloseTabsAround(TEditorForm* document, bool left, bool right)
 {
     if (!WindowDocuments)
         return;
@@ -182,9 +182,9 @@ void TChildForm::CloseTabsBeside(TEditorForm* document, bool left, bool right)
     WindowDocuments->Focus(document);
 }
 
-void TChildForm::TabCloseOthers(TEditorForm* document) { CloseTabsBeside(document, true, true); }
-void TChildForm::TabCloseLeft(TEditorForm* document) { CloseTabsBeside(document, true, false); }
-void TChildForm::TabCloseRight(TEditorForm* document) { CloseTabsBeside(document, false, true); }
+void TChildForm::TabCloseOthers(TEditorForm* document) { CloseTabsAround(document, true, true); }
+void TChildForm::TabCloseLeft(TEditorForm* document) { CloseTabsAround(document, true, false); }
+void TChildForm::TabCloseRight(TEditorForm* document) { CloseTabsAround(document, false, true); }
 void TChildForm::TabNewGroup(TEditorForm* document) { MoveEditorToNewWindow(TNewWindowLayout::Cascade, document); }
 void TChildForm::TabNewGroupHorz(TEditorForm* document) { MoveEditorToNewWindow(TNewWindowLayout::SplitHorz, document); }
 void TChildForm::TabNewGroupVert(TEditorForm* document) { MoveEditorToNewWindow(TNewWindowLayout::SplitVert, document); }

@@ -341,7 +341,6 @@ public:
     void AddActionItems(TPopupMenu* menu, std::initializer_list<const char16_t*> names);
     TMenuItem* InsertGeneratedItem(TMenuItem* parent, int index, const String& caption, TAction* action = nullptr);
     int InsertFileEntries(TMenuItem* parent, int index, const std::vector<TFileMenuEntry>& entries);
-    void OpenFileEntry(int commandId, int index);
     String FileEntryPath(int commandId, int index) const;
     String FilePopupPath() const;
     void MoveFileEntry(bool pin);
@@ -384,7 +383,7 @@ public:
     int PageIndexOf(TEditorForm* document) const;
     // Closes the tabs left and/or right of document's: the modified ones are asked first, and a
     // Cancel closes none.
-    void CloseTabsBeside(TEditorForm* document, bool left, bool right);
+    void CloseTabsAround(TEditorForm* document, bool left, bool right);
     void TabSave(TEditorForm* document);
     void TabClose(TEditorForm* document);
     void TabCloseOthers(TEditorForm* document);

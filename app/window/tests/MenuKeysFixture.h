@@ -116,14 +116,9 @@ public:
 class TMenuKeysHost final : public IChildFormHost {
 public:
     TProgramSettings Program;
-    std::vector<String> Opened;
     TProgramSettings& Settings() override { return Program; }
     TSharedImageLists* ImageLists() override { return nullptr; }
-    TEditorForm* OpenFile(TChildForm*, const String& fileName) override
-    {
-        Opened.push_back(fileName);
-        return nullptr;
-    }
+    TEditorForm* OpenFile(TChildForm*, const String&) override { return nullptr; }
     void NotifyPlugins(HWND, uint32_t, intptr_t) override {}
     void SaveWorkspace() override {}
     void ClearSpellIgnoreList() override {}

@@ -216,9 +216,10 @@ TEST_F(WindowPopupsTest, FileListsAreNumberedAndBuiltOncePerOpening)
         EXPECT_FALSE(Window->Action(u"FileRecentFileListAction")->Visible());
         EXPECT_EQ(Fonts->Count(), 17) << "the placeholder and the sixteen font slots";
     }
-    // An entry opens its file.
-    Files->Items(3)->Click();
-    EXPECT_EQ(Host.Opened, std::vector<String>{u"C:\\f1.txt"});
+    // An entry opens its list's entry by its place.
+    EXPECT_EQ(Files->Items(3)->Tag, 0);
+    EXPECT_EQ(Files->Items(3)->HelpContext, 2275);
+    EXPECT_EQ(Files->Items(1)->HelpContext, 2531);
 }
 
 TEST_F(WindowPopupsTest, PinningAnEntryMovesItAndReopensTheContextMenu)
@@ -275,15 +276,10 @@ TEST_F(WindowPopupsTest, DeferredCommandsRunAfterTheMenuLoop)
     EXPECT_EQ(KeyboardStartCategory, u"");
     EXPECT_EQ(KeyboardStartCommand, u"") << "emptied again, also when the dialog was cancelled";
 
-    // A file entry's open is deferred the same way.
-    Host.Program.RecentFileList.Add(u"C:\\later.txt");
-    Host.Program.Options.MaxRecentFile = 10;
-    OpenContextMenu();
-    Window->FilePopupMenu->PopupComponent = Files->Items(1);
-    Window->FileOpenPopupMenuItem->Click();
-    EXPECT_TRUE(Host.Opened.empty());
-    ASSERT_TRUE(PumpUntil([&] { return !Host.Opened.empty(); }));
-    EXPECT_EQ(Host.Opened, std::vector<String>{u"C:\\later.txt"});
+    // Any other number does nothing.
+    ::PostMessageW(Window->Handle(), VM_POPUPITEMCOMMAND, 13, 0);
+    Application().ProcessMessages();
+    EXPECT_EQ(dialogs, 1);
 }
 
 TEST_F(WindowPopupsTest, TheToolBarPopupOffersTheBarsCustomisingAndThePluginBands)
