@@ -5,6 +5,7 @@
 #include "app/document/EditorForm.h"
 
 #include "app/document/DocumentFiles.h"
+#include "app/document/DocumentRules.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/shell/DialogFilter.h"
 #include "app/shell/FileHelpers.h"
@@ -14,6 +15,7 @@
 #include "app/shell/MainState.h"
 #include "app/window/ActionStates.h"
 #include "app/window/ActionTable.h"
+#include "app/shell/ShellTexts.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/FileCommandRules.h"
@@ -323,7 +325,7 @@ void TChildForm::FileCloseOpenActionExecute()
             if (editor.Modified() && (editor.GetTextLength() > 0 || !document->FileName().empty())) {
                 const String name = document->FileName().empty() ? document->GetUntitledName()
                                                                   : ExtractFileName(document->FileName());
-                const int answer = FileCommandsUi().MessageBox(Format(FileCommandTexts::SaveChangesFormat, {name}),
+                const int answer = FileCommandsUi().MessageBox(SaveChangesPrompt(name),
                                                                MB_YESNOCANCEL | MB_ICONWARNING);
                 if (answer == IDCANCEL)
                     return;
@@ -403,7 +405,7 @@ void TChildForm::FileOpenInExplorerActionExecute()
         return;
     const String path = document->FileName();
     if (!FileExistsSafe(path)) {
-        FileCommandsUi().MessageBox(FileCommandTexts::PathNotFound + path, MB_OK | MB_ICONWARNING);
+        FileCommandsUi().MessageBox(Format(ShellTexts::PathNotFoundWithPath, {path}), MB_OK | MB_ICONWARNING);
         return;
     }
     if (!DirectoryExistsSafe(ExtractFilePath(path)))

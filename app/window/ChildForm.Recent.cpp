@@ -7,6 +7,7 @@
 #include "app/shell/MainInterface.h"
 #include "app/shell/MainState.h"
 #include "app/window/ActionTable.h"
+#include "app/shell/ShellTexts.h"
 #include "app/window/ChildForm.h"
 #include "app/window/FileCommandRules.h"
 #include "app/window/FileCommandTexts.h"
@@ -186,7 +187,7 @@ void TChildForm::OpenRecentFile(int index, int commandId)
         return;
     const String path = (*list)[index];
     if (!FileExistsSafe(path)) {
-        if (FileCommandsUi().MessageBox(FileCommandTexts::RecentPathNotFoundRemove + path, MB_YESNO | MB_ICONWARNING) ==
+        if (FileCommandsUi().MessageBox(ShellTexts::RecentPathNotFoundRemove + String(u"\r\n\r\n") + path, MB_YESNO | MB_ICONWARNING) ==
             IDYES) {
             // The question let other code run: the entry goes by its name.
             if (const int current = list->IndexOf(path); current >= 0)

@@ -3,11 +3,13 @@
 // The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
 #include "app/document/EditorForm.h"
 
+#include "app/shell/ShellTexts.h"
 #include "app/window/ChildForm.h"
 #include "app/window/FileCommandRules.h"
 #include "app/window/FileCommandTexts.h"
 #include "app/window/FileCommandsUi.h"
 #include "base/FileAccess.h"
+#include "base/Format.h"
 #include "engine/input/NotePadEx.h"
 #include "ui/framework/ActnList.h"
 #include "ui/framework/Application.h"
@@ -25,11 +27,11 @@ bool MayReload(TEditorForm* document)
         return false;
     const String& path = document->FileName();
     if (!FileExistsSafe(path)) {
-        FileCommandsUi().MessageBox(FileCommandTexts::PathNotFound + path, MB_OK | MB_ICONWARNING);
+        FileCommandsUi().MessageBox(Format(ShellTexts::PathNotFoundWithPath, {path}), MB_OK | MB_ICONWARNING);
         return false;
     }
     if (document->NotePad->Modified() &&
-        FileCommandsUi().MessageBox(FileCommandTexts::DiscardChanges, MB_YESNO | MB_ICONWARNING) != IDYES)
+        FileCommandsUi().MessageBox(ShellTexts::DiscardChangesAndContinue, MB_YESNO | MB_ICONWARNING) != IDYES)
         return false;
     return true;
 }

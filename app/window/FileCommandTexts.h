@@ -2,11 +2,8 @@
 #pragma once
 
 namespace FileCommandTexts {
-// "%s" is the path, after two line breaks.
-inline constexpr char16_t PathNotFound[] = u"指定されたパスが見つかりません。\r\n\r\n";
-inline constexpr char16_t RecentPathNotFoundRemove[] = u"指定されたパスが見つかりません。この項目を削除しますか?\r\n\r\n";
-inline constexpr char16_t DiscardChanges[] = u"変更を破棄して続行しますか?";
-inline constexpr char16_t SaveChangesFormat[] = u"%s への変更を保存しますか?";
+// The path-not-found, remove-the-entry and discard questions are the shell's (ShellTexts.h), the
+// save question the document form's (DocumentRules.h).
 inline constexpr char16_t OpenTitle[] = u"開く";
 inline constexpr char16_t OpenOkLabel[] = u"開く(&O)";
 inline constexpr char16_t InsertTitle[] = u"挿入";
