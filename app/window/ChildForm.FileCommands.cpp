@@ -16,6 +16,7 @@
 #include "app/shell/ShellTexts.h"
 #include "app/window/ActionStates.h"
 #include "app/window/ActionTable.h"
+#include "app/shell/ShellTexts.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/FileCommandRules.h"
