@@ -22,6 +22,8 @@
 #include "ui/framework/ShortCuts.h"
 #include "ui/framework/StatusBar.h"
 
+#include "WindowTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
@@ -170,31 +172,11 @@ void WriteIni(const String& path, const char* text)
     ASSERT_TRUE(ini.UpdateFile());
 }
 
-template <class Condition> bool PumpUntil(Condition condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        Application().ProcessMessages();
-        ::Sleep(5);
-    }
-    return true;
-}
-
 class ChildFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The lists live for the whole program: the documents in them are the test's own.
-        static auto* const childForms = new TChildFormList;
-        static auto* const childFormsByActivation = new TChildFormList;
-        static auto* const editorForms = new TEditorFormList;
-        static auto* const editorFormsByActivation = new TEditorFormList;
-        ChildForms = childForms;
-        ChildFormsByActivation = childFormsByActivation;
-        EditorForms = editorForms;
-        EditorFormsByActivation = editorFormsByActivation;
+        UseProgramLists();
         Host.Program.Options.TrayIcon = true; // closing the last window does not end the test program
         ChildFormHost = &Host;
         WindowDocuments = &Documents;

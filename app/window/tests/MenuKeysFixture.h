@@ -16,6 +16,8 @@
 #include "ui/framework/Application.h"
 #include "ui/framework/PageControl.h"
 
+#include "WindowTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -127,31 +129,11 @@ public:
     int StartShowCommand() override { return SW_SHOWNORMAL; }
 };
 
-template <class Condition> bool PumpUntil(Condition condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        Application().ProcessMessages();
-        ::Sleep(5);
-    }
-    return true;
-}
-
 class MenuKeysFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The lists live for the whole program: the documents in them are the test's own.
-        static auto* const childForms = new TChildFormList;
-        static auto* const childFormsByActivation = new TChildFormList;
-        static auto* const editorForms = new TEditorFormList;
-        static auto* const editorFormsByActivation = new TEditorFormList;
-        ChildForms = childForms;
-        ChildFormsByActivation = childFormsByActivation;
-        EditorForms = editorForms;
-        EditorFormsByActivation = editorFormsByActivation;
+        UseProgramLists();
         Host.Program.Options.TrayIcon = true; // closing the last window does not end the test program
         ChildFormHost = &Host;
         WindowDocuments = &Documents;

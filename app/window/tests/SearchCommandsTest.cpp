@@ -24,6 +24,8 @@
 
 #include "SearchDialogBoxes.h"
 
+#include "WindowTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -34,18 +36,6 @@
 #undef ReplaceText
 
 namespace {
-
-bool PumpUntil(const std::function<bool()>& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        Application().ProcessMessages();
-        ::Sleep(5);
-    }
-    return true;
-}
 
 // Types text into a window as the keyboard would: one WM_CHAR per character, queued at once.
 void Type(HWND edit, const String& text)
@@ -61,14 +51,7 @@ class SearchCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static auto* const childForms = new TChildFormList;
-        static auto* const childFormsByActivation = new TChildFormList;
-        static auto* const editorForms = new TEditorFormList;
-        static auto* const editorFormsByActivation = new TEditorFormList;
-        ChildForms = childForms;
-        ChildFormsByActivation = childFormsByActivation;
-        EditorForms = editorForms;
-        EditorFormsByActivation = editorFormsByActivation;
+        UseProgramLists();
         SetSettingsFilePath(u""); // nothing read or written
         MainState = &State;
         State.Settings.Options.TrayIcon = true; // the last window closing does not end the program

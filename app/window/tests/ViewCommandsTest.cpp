@@ -36,6 +36,8 @@
 #include "base/Numbers.h"
 #include "ui/framework/StatusBar.h"
 
+#include "WindowTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -513,18 +515,6 @@ TEST_F(ViewCommandsTest, TheFrameEffectChoosesTheBackdropAndFollowsTheBars)
     EXPECT_EQ(compositor.Attributes.back(), (std::pair<DWORD, DWORD>{2, 0})) << "the window style decides again";
     EXPECT_EQ(compositor.Attributes[compositor.Attributes.size() - 2], (std::pair<DWORD, DWORD>{38, 0}));
     SetFrameCompositor(nullptr);
-}
-
-template <class Condition> bool PumpUntil(Condition condition)
-{
-    const DWORD end = ::GetTickCount() + 20000;
-    while (!condition()) {
-        if (static_cast<int>(::GetTickCount() - end) > 0)
-            return false;
-        Application().ProcessMessages();
-        ::Sleep(5);
-    }
-    return true;
 }
 
 TEST_F(ViewCommandsTest, ZenMarginsSplittersAndTheFade)
