@@ -50,8 +50,9 @@ protected:
 bool FileExistsSafe(const String& fileName);
 
 // Asks the system to back a large block that is about to be written whole (the block a file's text is
-// loaded into) with large pages where it offers them without privileges: transparent huge pages on
-// Linux. Touching fresh memory one small page at a time is most of what opening a file of 100 MB costs.
+// loaded into, the new text of a replace-all) with large pages where it offers them without
+// privileges: transparent huge pages on Linux. Touching fresh memory one small page at a time is most
+// of what opening a file of 100 MB or replacing all through it costs.
 // Nothing happens on Windows, which gives large pages only to accounts holding the lock-pages
 // privilege, nor for a block smaller than one large page.
 void AdviseLargePages(void* block, size_t bytes) noexcept;

@@ -2,7 +2,9 @@
 // on an open document: every match found, the new text built, one change of the store), beside
 // vim -u NONE -es running :%s on the same file in the same run. Each strategy is timed: by line (the
 // default for a word), from the original (replace-strict off) and in a copy (a regular expression).
-//   usage: ReplaceAllBench [folder=/tmp] [megabytes=100] [rounds=3]
+//   usage: ReplaceAllBench [folder=/tmp] [megabytes=100] [rounds=3] [parts=locv]
+// parts picks what runs: l by line, o from the original, c in a copy, v vim (one part alone is what a
+// profiler wants to see).
 #include "app/document/tests/SearchTestHost.h"
 #include "app/document/tests/StoreFindPane.h"
 #include "base/String.h"
@@ -85,6 +87,7 @@ int main(int argc, char** argv)
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
     const size_t megabytes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 100;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+    const std::string parts = argc > 4 ? argv[4] : "locv";
     const std::string path = folder + "/vesk-replace-bench.txt";
     WriteText(path, megabytes << 20);
 
@@ -108,14 +111,17 @@ int main(int argc, char** argv)
     std::printf("replace all of \"buffer\" in %zu MB (%zu UTF-16 units), best of %d:\n", megabytes, units, rounds);
 
     struct Strategy {
+        char Part;
         const char* Name;
         bool Strict, RegEx;
     } strategies[] = {
-        {"by line (strict, the default for a word)", true, false},
-        {"from the original (replace-strict off)", false, false},
-        {"in a copy (regular expression)", true, true},
+        {'l', "by line (strict, the default for a word)", true, false},
+        {'o', "from the original (replace-strict off)", false, false},
+        {'c', "in a copy (regular expression)", true, true},
     };
     for (const Strategy& strategy : strategies) {
+        if (parts.find(strategy.Part) == std::string::npos)
+            continue;
         Timing ours, inStore;
         int32_t count = 0;
         for (int i = 0; i < rounds; ++i) {
@@ -140,6 +146,11 @@ int main(int argc, char** argv)
     }
 
     const std::string vim = "vim -u NONE -i NONE -es ";
+    if (parts.find('v') == std::string::npos) {
+        std::remove(path.c_str());
+        FreeSearchEngines();
+        return 0;
+    }
     const Timing open = Command(vim + "-c 'q!' '" + path + "'", rounds);
     const Timing replace = Command(vim + "-c '%s/buffer/memory/g' -c 'q!' '" + path + "'", rounds);
     Print("vim: open and :%s", replace);

@@ -16,6 +16,7 @@
 #include "engine/text/StringBuffer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -109,12 +110,7 @@ public:
 
 // The new text of a replace-all, with room for the unchanged text it is built from: a text of many
 // megabytes is not copied again and again as it grows.
-String ReservedOutput(int32_t units)
-{
-    String out;
-    out.reserve(static_cast<size_t>(units) + 1024);
-    return out;
-}
+String ReservedOutput(int32_t units) { return ReservedText(static_cast<size_t>(units) + 1024); }
 
 // Appends to a replace-all's new text. When it is full, it grows to what the whole range will need
 // at the rate the text has grown so far over the `done` units of the `total` read, and a little more:
@@ -125,7 +121,9 @@ void AppendOutput(String& out, const char16_t* text, size_t count, int32_t done,
     if (needed > out.capacity()) {
         const double rate = static_cast<double>(needed) / std::max(done, 1);
         const auto estimate = static_cast<size_t>(rate * std::max(total, done) * 1.0625) + 1024;
-        out.reserve(std::max(estimate, needed + needed / 16));
+        String grown = ReservedText(std::max(estimate, needed + needed / 16));
+        grown.append(out);
+        out = std::move(grown);
     }
     out.append(text, count);
 }

@@ -2,6 +2,7 @@
 // 0x3FFFFFF6 limit of Insert.
 #include "engine/text/StringBuffer.h"
 
+#include "base/FileAccess.h"
 #include "engine/text/OutOfMemory.h"
 
 #include <algorithm>
@@ -13,11 +14,14 @@ namespace {
 
 std::unique_ptr<char16_t[]> AllocateUnits(int64_t count)
 {
+    std::unique_ptr<char16_t[]> block;
     try {
-        return std::make_unique_for_overwrite<char16_t[]>(static_cast<size_t>(count));
+        block = std::make_unique_for_overwrite<char16_t[]>(static_cast<size_t>(count));
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     }
+    AdviseLargePages(block.get(), static_cast<size_t>(count) * sizeof(char16_t));
+    return block;
 }
 
 // Stamps come from one counter for all buffers, so a buffer made where another was freed differs too.
@@ -168,12 +172,21 @@ void TStringBuffer::Adopt(TTextBlock&& text)
     Touch();
 }
 
+String ReservedText(size_t units)
+{
+    String text;
+    text.reserve(units);
+    AdviseLargePages(text.data(), units * sizeof(char16_t));
+    return text;
+}
+
 String TStringBuffer::Copy(int32_t index, int32_t count) const
 {
-    if (index + count <= FGapStart || index >= FGapStart)
-        return String(FText + (index < FGapStart ? index : index + Gap()), static_cast<size_t>(count));
-    String result;
-    result.reserve(static_cast<size_t>(count));
+    String result = ReservedText(static_cast<size_t>(count));
+    if (index + count <= FGapStart || index >= FGapStart) {
+        result.append(FText + (index < FGapStart ? index : index + Gap()), static_cast<size_t>(count));
+        return result;
+    }
     result.append(FText + index, static_cast<size_t>(FGapStart - index));
     result.append(FText + FGapStart + Gap(), static_cast<size_t>(index + count - FGapStart));
     return result;

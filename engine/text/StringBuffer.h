@@ -24,6 +24,10 @@ struct TTextBlock {
     char16_t* Data() noexcept { return Block ? Text : Str.data(); }
 };
 
+// An empty string with room for `units` characters, backed by large pages where the system offers
+// them: for a text of many megabytes that is about to be written whole.
+String ReservedText(size_t units);
+
 // The free room behind the text doubles as a gap that insertions and deletions leave where they
 // happened, so that edits walking through the text in order (every caret of a multi-selection, the
 // records of one undo) move only the text between two edits instead of everything after each one.
