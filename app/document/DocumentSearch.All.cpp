@@ -16,6 +16,7 @@
 #include "engine/text/StringBuffer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -128,14 +129,48 @@ void AppendOutput(String& out, const char16_t* text, size_t count, int32_t done,
     out.append(text, count);
 }
 
-// The room a replace-all's working copy of n units gets: some to spare when the first replacement
-// lengthens the text, so that its first insertion does not copy the whole document into a buffer of
-// twice its size.
-int32_t CopyCapacity(int32_t n, size_t replacement, int32_t matchLength)
-{
-    const int64_t room = static_cast<int64_t>(replacement) > matchLength ? n / 8 + 4096 : 1024;
-    return static_cast<int32_t>(std::min<int64_t>(int64_t{n} + room, MaxBufferLength));
-}
+// What a strict replace-all searches in after each replacement: the unchanged text from the end of
+// the last match on, behind the last units of the text as replaced so far, as many as readers of the
+// text may look back (TextLookBehind). The unchanged text is copied once, with that much room in front
+// of it. A replacement writes into the units of the text it replaced, and only when it changes the
+// length does it move the replaced units the search may see (at most TextLookBehind): the unsearched
+// rest never moves.
+class TReplacedWindow {
+public:
+    TReplacedWindow(const char16_t* text, int32_t length) : FText(ReservedText(Room + static_cast<size_t>(length) + 1))
+    {
+        FText.append(Room, u'\0');
+        FText.append(text, static_cast<size_t>(length));
+    }
+    // The match at [at, at + length) of the unchanged text, after every match replaced so far, becomes
+    // `with`.
+    void Replace(int32_t at, int32_t length, StringView with)
+    {
+        // Between the last match and this one the unchanged text already is the replaced text's.
+        const int32_t valid = FValid + at - FRest;
+        char16_t* end = FText.data() + Room + at + length; // where the unsearched rest starts
+        const auto added = static_cast<int32_t>(with.size());
+        const int32_t shown = std::min(added, Room);
+        if (added == length) {
+            FValid = std::min(valid + added, Room);
+        } else {
+            const int32_t keep = std::min(valid, Room - shown);
+            std::memmove(end - shown - keep, end - length - keep, static_cast<size_t>(keep) * sizeof(char16_t));
+            FValid = keep + shown;
+        }
+        std::copy(with.end() - shown, with.end(), end - shown);
+        FRest = at + length;
+    }
+    // The last `behind` units of the replaced text (at most TextLookBehind, and no more than it has),
+    // followed by the unsearched rest and a NUL.
+    const char16_t* Subject(int32_t behind) const { return FText.data() + Room + FRest - behind; }
+
+private:
+    static constexpr int32_t Room = TNotePadStrings::TextLookBehind;
+    String FText;
+    int32_t FRest = 0;  // where the unsearched rest starts in the unchanged text
+    int32_t FValid = 0; // units in front of it that are the replaced text's last ones, up to Room
+};
 
 bool HasMultiSelection(TNotePadStrings& s)
 {
@@ -381,52 +416,50 @@ void TDocumentSearch::BeginStrategy(TFindPane& pad, int32_t& start, int32_t& len
 
 int32_t TDocumentSearch::ReplaceAllInCopy(TFindPane& pad, int32_t tail, const String& templ)
 {
-    int32_t position = 0, length = 0;
-    BeginStrategy(pad, position, length);
+    int32_t at = 0, length = 0; // the match, in the unchanged text
+    BeginStrategy(pad, at, length);
     const ScopeExit end([this] { FHost.EndSearchProgress(); });
     TFindState& state = FindState();
     const bool regEx = Options().FindRegEx;
     TNotePadStrings& s = pad.Strings();
-    const int32_t n0 = s.GetTextLength();
-    const char16_t* original = s.TextPtr(0);
-    const int32_t rangeStart = position;
-    TStringBuffer copy(CopyCapacity(n0, state.ReplacementText.size(), length));
-    copy.AppendChars(original, n0);
+    const int32_t n = s.GetTextLength();
+    const int32_t rangeStart = at;
+    int32_t copied = rangeStart; // the unchanged text is taken up to here
+    String out = ReservedOutput(n - rangeStart);
+    TReplacedWindow window(s.TextPtr(0), n);
     TLineData data;
-    int32_t shift = 0; // copy offset minus unchanged offset, after the last replacement
+    int32_t shift = 0; // replaced offset minus unchanged offset, after the last replacement
     int32_t further = 0;
     uint32_t tick = GetTickCount32();
     for (;;) {
-        // The match lies after every replacement so far: its text is still the unchanged text's.
-        const int32_t at = position - shift;
-        data.Add(data.LineOf(original, at), CountLineFeeds(original, at, at + length),
-                 CountLineFeeds(state.ReplacementText));
-        copy.Delete(position, length);
-        copy.Insert(position, state.ReplacementText);
-        const auto inserted = static_cast<int32_t>(state.ReplacementText.size());
-        shift += inserted - length;
-        position += inserted;
-        Report(tick, further + 1, position, copy.Length());
+        const char16_t* text = s.TextPtr(0);
+        const String& with = state.ReplacementText;
+        data.Add(data.LineOf(text, at), CountLineFeeds(text, at, at + length), CountLineFeeds(with));
+        AppendOutput(out, text + copied, static_cast<size_t>(at - copied), at - rangeStart, n - rangeStart);
+        AppendOutput(out, with.data(), with.size(), at - rangeStart, n - rangeStart);
+        window.Replace(at, length, with);
+        shift += static_cast<int32_t>(with.size()) - length;
+        copied = at + length;
+        const int32_t position = copied + shift; // the end of the replacement in the replaced text
+        Report(tick, further + 1, position, n + shift);
         if (FHost.SearchCancelled())
             break;
-        // The search goes on in the edited copy; it sees the replaced text up to the look-behind that
-        // readers of the text are allowed, so that each step moves a bounded part of the copy.
-        const int32_t from = std::max(0, position - TNotePadStrings::TextLookBehind);
-        const char16_t* window = copy.GetPtr(from);
-        const int32_t windowLength = copy.Length() - from;
+        // The search goes on in the replaced text; it sees the replaced text up to the look-behind that
+        // readers of the text are allowed.
+        const int32_t behind = std::min(position, TNotePadStrings::TextLookBehind);
+        const char16_t* subject = window.Subject(behind);
+        const int32_t subjectLength = behind + n - copied;
         if (RegExMode())
-            SharedRegEx().SetSubject(window);
-        int32_t found = 0, foundLength = 0;
-        if (!FindForward(window, windowLength, position - from, windowLength - tail, found, foundLength))
+            SharedRegEx().SetSubject(subject);
+        int32_t found = 0;
+        if (!FindForward(subject, subjectLength, behind, subjectLength - tail, found, length))
             break;
-        position = from + found;
-        length = foundLength;
+        at = copied + found - behind;
         ++further;
         if (regEx)
             state.ReplacementText = SharedRegEx().Expand(templ);
     }
-    pad.ReplaceAllText(copy.Copy(rangeStart, position - rangeStart), rangeStart, position - shift - rangeStart,
-                       data.Lines, data.Shifts, data.Flag);
+    pad.ReplaceAllText(std::move(out), rangeStart, copied - rangeStart, data.Lines, data.Shifts, data.Flag);
     return further;
 }
 

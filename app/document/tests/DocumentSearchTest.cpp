@@ -301,6 +301,36 @@ TEST_F(SearchFixture, LookBehindSeesReplacedTextOnlyWhenStrict)
     }
 }
 
+// A strict regular-expression run searches on in the text as replaced so far: a look-behind far back
+// must see the replacements before it, whether they kept, grew or shrank the text, also when one
+// replacement alone is longer than what a search may look back over.
+TEST_F(SearchFixture, LookBehindSeesEarlierReplacementsFarBack)
+{
+    const String dashes(1000, u'-');
+    struct Case {
+        const char* Name;
+        String Text, Pattern, With, Result;
+        int32_t Count;
+    } cases[] = {
+        {"same length", u"a" + dashes + u"b", u"a|(?<=x-{1000})b", u"x", u"x" + dashes + u"x", 2},
+        {"growing", u"a" + dashes + u"b", u"a|(?<=y-{1000})b", u"xy", u"xy" + dashes + u"xy", 2},
+        {"shrinking, two replacements back", u"aa" + dashes + u"aa----b", u"aa|(?<=y-{1000}y-{4})b", u"y",
+         u"y" + dashes + u"y----y", 3},
+        {"shrinking, one after the other", u"aabaabaab", u"aa|(?<=y)b", u"y", u"yyyyyy", 6},
+        {"a replacement longer than the look-back", u"ab", u"a|(?<=z)b", String(2000, u'z'), String(4000, u'z'), 2},
+    };
+    for (const Case& c : cases) {
+        Load(c.Text);
+        Find(c.Pattern);
+        O.FindRegEx = true;
+        O.ReplaceText = c.With;
+        EXPECT_EQ(Search.ReplaceAll(), c.Count) << c.Name;
+        EXPECT_EQ(Text(), c.Result) << c.Name;
+        Store.Undo();
+        EXPECT_EQ(Text(), c.Text) << c.Name << ", one undo step";
+    }
+}
+
 TEST_F(SearchFixture, ReplaceAllKeepsMarksAndUndoesInOneStep)
 {
     for (bool strict : {true, false}) {
