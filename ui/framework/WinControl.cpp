@@ -9,11 +9,25 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
-// The property that binds a subclassed standard window to its object.
-constexpr wchar_t ObjectProperty[] = L"VeskObject";
+// Subclassed standard windows and their objects. The binding lives in the process, not in a window
+// property or the common controls' subclass chain: under Wine each window-property access is a
+// round trip to the server, and the subclass chain makes two of them for every message.
+std::unordered_map<HWND, TWinControl*>& SubclassedWindows()
+{
+    static std::unordered_map<HWND, TWinControl*> windows;
+    return windows;
+}
+
+TWinControl* SubclassedObject(HWND wnd) noexcept
+{
+    const auto& windows = SubclassedWindows();
+    const auto found = windows.find(wnd);
+    return found == windows.end() ? nullptr : found->second;
+}
 
 // Runs a message through the object's WndProc; no exception leaves here.
 LRESULT Dispatch(TWinControl* self, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -67,17 +81,21 @@ LRESULT CALLBACK VeskWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam
     return result;
 }
 
-// The subclass procedure of standard windows: the same dispatch; DefaultHandler passes on to the
+// The procedure of subclassed standard windows: the same dispatch; DefaultHandler passes on to the
 // class's own procedure.
-LRESULT CALLBACK VeskSubclassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+LRESULT CALLBACK VeskSubclassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    auto* self = reinterpret_cast<TWinControl*>(data);
+    TWinControl* self = SubclassedObject(wnd);
+    if (!self) {
+        const auto classProc = reinterpret_cast<WNDPROC>(::GetClassLongPtrW(wnd, GCLP_WNDPROC));
+        return classProc ? ::CallWindowProcW(classProc, wnd, msg, wParam, lParam) : ::DefWindowProcW(wnd, msg, wParam, lParam);
+    }
     const LRESULT result = Dispatch(self, wnd, msg, wParam, lParam);
     if (msg == WM_NCDESTROY) {
-        ::RemoveWindowSubclass(wnd, VeskSubclassProc, 1);
-        ::RemovePropW(wnd, ObjectProperty);
+        SubclassedWindows().erase(wnd);
         self->FHandle = nullptr;
         self->FSubclassed = false;
+        self->FClassWindowProc = nullptr;
     }
     return result;
 }
@@ -107,8 +125,8 @@ TWinControl* TWinControl::FromHandle(HWND wnd) noexcept
     ::GetWindowThreadProcessId(wnd, &process);
     if (process != ::GetCurrentProcessId())
         return nullptr;
-    if (HANDLE object = ::GetPropW(wnd, ObjectProperty))
-        return static_cast<TWinControl*>(object);
+    if (TWinControl* object = SubclassedObject(wnd))
+        return object;
     if (::GetClassLongPtrW(wnd, GCLP_WNDPROC) != reinterpret_cast<ULONG_PTR>(&VeskWindowProc))
         return nullptr;
     return reinterpret_cast<TWinControl*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
@@ -164,8 +182,9 @@ void TWinControl::CreateHandle()
             throw Exception(u"CreateWindowExW failed: " + Utf8ToString(std::to_string(::GetLastError())));
         FHandle = wnd;
         FSubclassed = true;
-        ::SetPropW(wnd, ObjectProperty, this);
-        ::SetWindowSubclass(wnd, VeskSubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+        SubclassedWindows()[wnd] = this;
+        FClassWindowProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&VeskSubclassProc)));
         HandleCreated();
         return;
     }
@@ -518,8 +537,8 @@ void TWinControl::DefaultHandler(TMessage& message)
 {
     if (!FHandle)
         return;
-    if (FSubclassed)
-        message.Result = ::DefSubclassProc(FHandle, message.Msg, message.WParam, message.LParam);
+    if (FSubclassed && FClassWindowProc)
+        message.Result = ::CallWindowProcW(FClassWindowProc, FHandle, message.Msg, message.WParam, message.LParam);
     else
         message.Result = ::DefWindowProcW(FHandle, message.Msg, message.WParam, message.LParam);
 }

@@ -109,7 +109,7 @@ protected:
 private:
     friend class TControl;
     friend LRESULT CALLBACK VeskWindowProc(HWND, UINT, WPARAM, LPARAM);
-    friend LRESULT CALLBACK VeskSubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    friend LRESULT CALLBACK VeskSubclassProc(HWND, UINT, WPARAM, LPARAM);
 
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control) noexcept;
@@ -119,6 +119,7 @@ private:
 
     HWND FHandle = nullptr;
     bool FSubclassed = false;
+    WNDPROC FClassWindowProc = nullptr; // a standard window's own procedure, while subclassed
     int FAligning = 0;
     HWND FParentWindow = nullptr;
     std::vector<TControl*> FControls; // not owned

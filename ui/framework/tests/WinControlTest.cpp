@@ -5,8 +5,10 @@
 #include "ui/framework/Form.h"
 #include "ui/framework/Screen.h"
 #include "ui/framework/ScrollBox.h"
+#include "ui/framework/StdControl.h"
 #include "base/Exception.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -67,6 +69,36 @@ struct TProbe : TCustomControl {
     TColor FillColor = 0x0000FF;
     TSize LastSize;
 };
+
+// A window of a system class: the object sees its messages first, the class's own procedure the rest.
+struct TStdProbe : TStdControl {
+    using TStdControl::TStdControl;
+    void CreateParams(TCreateParams& params) override
+    {
+        TStdControl::CreateParams(params);
+        params.WinClassName = u"EDIT";
+        params.SystemClass = true;
+    }
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == WM_PROBE) {
+            message.Result = static_cast<LRESULT>(message.WParam) * 2;
+            return;
+        }
+        if (message.Msg == WM_SETTEXT)
+            ++TextsSet;
+        TStdControl::WndProc(message);
+    }
+    int TextsSet = 0;
+};
+
+// Another part of the program subclassing the same window through the common controls' chain.
+LRESULT CALLBACK CountingSubclass(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    if (msg == WM_PROBE)
+        ++*reinterpret_cast<int*>(data);
+    return ::DefSubclassProc(wnd, msg, wParam, lParam);
+}
 
 // A borderless host shown without activation: Wine without a window manager waits two seconds
 // whenever a captioned or an active top-level window is hidden or destroyed.
@@ -130,6 +162,48 @@ TEST_F(WinControlTest, MessagesReachTheOverriddenProcedureAndTheRestTheDefault)
     EXPECT_EQ(FromWStr(text), u"caption");
     // Perform reaches the same procedure without the window system.
     EXPECT_EQ(probe->Perform(WM_PROBE, 5), 10);
+}
+
+TEST_F(WinControlTest, AStandardWindowKeepsItsObjectAndItsOwnProcedureBesideOtherSubclasses)
+{
+    auto* edit = Form->Make<TStdProbe>();
+    edit->SetParent(Form.get());
+    const auto text = [](HWND wnd) {
+        wchar_t buffer[16] = {};
+        ::GetWindowTextW(wnd, buffer, 16);
+        return FromWStr(buffer);
+    };
+    HWND wnd = edit->Handle();
+    EXPECT_EQ(TWinControl::FromHandle(wnd), edit);
+    EXPECT_EQ(::SendMessageW(wnd, WM_PROBE, 21, 0), 42);
+    ::SetWindowTextW(wnd, L"abc");
+    EXPECT_EQ(edit->TextsSet, 1);
+    EXPECT_EQ(text(wnd), u"abc");
+
+    // A subclass put on top comes first and passes on to the object and the class.
+    int seen = 0;
+    ASSERT_TRUE(::SetWindowSubclass(wnd, CountingSubclass, 7, reinterpret_cast<DWORD_PTR>(&seen)));
+    EXPECT_EQ(::SendMessageW(wnd, WM_PROBE, 4, 0), 8);
+    EXPECT_EQ(seen, 1);
+    ::SetWindowTextW(wnd, L"de");
+    EXPECT_EQ(edit->TextsSet, 2);
+    EXPECT_EQ(text(wnd), u"de");
+    ::RemoveWindowSubclass(wnd, CountingSubclass, 7);
+    EXPECT_EQ(::SendMessageW(wnd, WM_PROBE, 1, 0), 2);
+    EXPECT_EQ(seen, 1);
+    ::DestroyWindow(wnd);
+    EXPECT_FALSE(edit->HandleAllocated());
+    EXPECT_EQ(TWinControl::FromHandle(wnd), nullptr);
+
+    // A new window is bound again; destroyed with the other subclass still on it, it lets go too.
+    HWND again = edit->Handle();
+    EXPECT_EQ(TWinControl::FromHandle(again), edit);
+    ASSERT_TRUE(::SetWindowSubclass(again, CountingSubclass, 7, reinterpret_cast<DWORD_PTR>(&seen)));
+    EXPECT_EQ(::SendMessageW(again, WM_PROBE, 5, 0), 10);
+    EXPECT_EQ(seen, 2);
+    ::DestroyWindow(again);
+    EXPECT_FALSE(edit->HandleAllocated());
+    EXPECT_EQ(TWinControl::FromHandle(again), nullptr);
 }
 
 TEST_F(WinControlTest, CreateParamsShapeTheWindowAndItsClass)
