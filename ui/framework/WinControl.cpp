@@ -88,7 +88,8 @@ LRESULT CALLBACK VeskSubclassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
     TWinControl* self = SubclassedObject(wnd);
     if (!self) {
         const auto classProc = reinterpret_cast<WNDPROC>(::GetClassLongPtrW(wnd, GCLP_WNDPROC));
-        return classProc ? ::CallWindowProcW(classProc, wnd, msg, wParam, lParam) : ::DefWindowProcW(wnd, msg, wParam, lParam);
+        return classProc ? ::CallWindowProcW(classProc, wnd, msg, wParam, lParam)
+                         : ::DefWindowProcW(wnd, msg, wParam, lParam);
     }
     const LRESULT result = Dispatch(self, wnd, msg, wParam, lParam);
     if (msg == WM_NCDESTROY) {
