@@ -126,6 +126,9 @@ void TCoolBand::SetImageIndex(int value)
 
 void TCoolBand::SetVisible(bool value)
 {
+    // The window hides only what the program hides, so an unchanged value leaves it as it is.
+    if (value == FVisible)
+        return;
     FVisible = value;
     if (FBar.HandleAllocated()) {
         ::SendMessageW(FBar.Handle(), RB_SHOWBAND, static_cast<WPARAM>(FBar.WindowIndexOf(*this)), value);
@@ -209,6 +212,9 @@ void TCoolBar::InsertWindowBand(TCoolBand& band, int position)
         band.FControl->HandleNeeded();
     band.Fill(info, mask);
     ::SendMessageW(Handle(), RB_INSERTBANDW, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(&info));
+    // A hidden band's control is hidden by the window, as SetVisible has it.
+    if (!band.FVisible)
+        ::SendMessageW(Handle(), RB_SHOWBAND, static_cast<WPARAM>(WindowIndexOf(band)), FALSE);
 }
 
 int TCoolBar::WindowIndexOf(const TCoolBand& band)
@@ -218,13 +224,21 @@ int TCoolBar::WindowIndexOf(const TCoolBand& band)
     return static_cast<int>(::SendMessageW(Handle(), RB_IDTOINDEX, band.FID, 0));
 }
 
-// The user may have dragged bands around: the list follows the window's order.
+// The user may have dragged bands around: the list follows the window's order. Each band's place is
+// asked for once.
 void TCoolBar::SortByWindow()
 {
     if (!HandleAllocated())
         return;
-    std::stable_sort(FBands.begin(), FBands.end(),
-                     [this](const auto& a, const auto& b) { return WindowIndexOf(*a) < WindowIndexOf(*b); });
+    std::vector<std::pair<int, std::unique_ptr<TCoolBand>>> placed;
+    placed.reserve(FBands.size());
+    for (auto& band : FBands) {
+        const int index = WindowIndexOf(*band);
+        placed.emplace_back(index, std::move(band));
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < placed.size(); ++i)
+        FBands[i] = std::move(placed[i].second);
 }
 
 TCoolBand& TCoolBar::Bands(int index)

@@ -242,6 +242,28 @@ TEST_F(BarsTest, CoolBandsRoundTripThroughTheWindowAndTheChevronNotifies)
     ::SendMessageW(wnd, RB_PUSHCHEVRON, static_cast<WPARAM>(bands[1]->Index()), 0);
     EXPECT_EQ(cool->Chevrons, std::vector<int>{bands[1]->Index()});
 
+    // Bands moved in the window (as a drag does) are listed in the window's order.
+    ::SendMessageW(wnd, RB_MOVEBAND, 2, 0);
+    EXPECT_EQ(&cool->Bands(0), bands[0]);
+    EXPECT_EQ(&cool->Bands(1), bands[1]);
+    EXPECT_EQ(&cool->Bands(2), bands[2]);
+    EXPECT_EQ(bands[2]->Index(), 2);
+
+    // A hidden band put into a new window stays hidden, its control too; shown again, both show.
+    bands[1]->SetVisible(false);
+    cool->SetFixedOrder(true);
+    wnd = cool->Handle();
+    EXPECT_EQ(cool->Inserts, 6);
+    info.fMask = RBBIM_STYLE;
+    ::SendMessageW(wnd, RB_GETBANDINFOW, static_cast<WPARAM>(bands[1]->Index()), reinterpret_cast<LPARAM>(&info));
+    EXPECT_TRUE(info.fStyle & RBBS_HIDDEN);
+    EXPECT_FALSE(::IsWindowVisible(bands[1]->Control()->Handle()));
+    EXPECT_TRUE(::IsWindowVisible(bands[0]->Control()->Handle()));
+    bands[1]->SetVisible(true);
+    EXPECT_TRUE(::IsWindowVisible(bands[1]->Control()->Handle()));
+    ::SendMessageW(wnd, RB_GETBANDINFOW, static_cast<WPARAM>(bands[1]->Index()), reinterpret_cast<LPARAM>(&info));
+    EXPECT_FALSE(info.fStyle & RBBS_HIDDEN);
+
     // A band's control that is freed leaves the band without a control, not with a dangling one.
     Form->FreeComponent(bands[2]->Control());
     EXPECT_EQ(bands[2]->Control(), nullptr);
