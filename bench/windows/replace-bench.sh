@@ -11,12 +11,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 file="$work/vesk-replace-bench.txt"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  export WINEPREFIX="$0/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe,winemenubuilder.exe=d"
-  /usr/lib/wine/wineserver -p
-  /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
-  rc=0; /usr/lib/wine/wine64 "$0/bench/windows/ReplaceAllBench.exe" "Z:${1//\//\\}" "$2" "$3" lock || rc=$?
-  /usr/lib/wine/wineserver -k; exit $rc' "$build" "$work" "$megabytes" "$rounds"
+zwork=Z:${work//\//\\}
+bash "$(dirname "$0")/wine-run.sh" "$build" ReplaceAllBench.exe "$zwork" "$megabytes" "$rounds" lock
 
 TIMEFORMAT=%R
 best() { # <vim commands...>: the best wall time of three runs
