@@ -9,6 +9,7 @@
 #include "engine/text/LoadTextFile.h"
 #include "engine/text/NotePadStrings.h"
 #include "engine/text/SaveTextFile.h"
+#include "engine/text/StringBuffer.h"
 #include "engine/text/TextScan.h"
 
 #include <sys/resource.h>
@@ -359,8 +360,8 @@ int main(int argc, char** argv)
                 }
                 const auto count = static_cast<int32_t>(starts.size());
                 const int32_t first = count ? starts.front() : 0, end = count ? starts.back() + 6 : 0;
-                String replaced;
-                replaced.reserve(static_cast<size_t>(end - first));
+                // Room as the document form's replace-all takes it for a text this large.
+                String replaced = ReservedText(static_cast<size_t>(end - first));
                 int32_t copied = first;
                 for (const int32_t start : starts) {
                     replaced.append(text + copied, static_cast<size_t>(start - copied));

@@ -4,14 +4,19 @@
 // default for a word), from the original (replace-strict off) and in a copy (a regular expression).
 //   usage: ReplaceAllBench [folder=/tmp] [megabytes=100] [rounds=3] [parts=locv]
 // parts picks what runs: l by line, o from the original, c in a copy, v vim (one part alone is what a
-// profiler wants to see).
+// profiler wants to see); k keeps the generated file. The Windows build runs under Wine without vim:
+// bench/windows/replace-bench.sh runs it and then vim on the same file.
 #include "app/document/tests/SearchTestHost.h"
 #include "app/document/tests/StoreFindPane.h"
 #include "base/String.h"
 #include "bench/TableMeasurer.h"
 #include "engine/text/LoadTextFile.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +24,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,14 +32,27 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
+#ifdef _WIN32
+// Processor seconds (user and kernel) of this process.
+double CpuSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto seconds = [](const FILETIME& t) {
+        return double((uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+#else
 // Processor seconds (user and system) of this process or of its finished children.
-double CpuSeconds(int who)
+double CpuSeconds(int who = RUSAGE_SELF)
 {
     rusage usage{};
     getrusage(who, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
+#endif
 
 struct Timing {
     double Wall = 1e9, Cpu = 1e9;
@@ -65,6 +84,7 @@ void WriteText(const std::string& path, size_t bytes)
     std::ofstream(path, std::ios::binary) << text;
 }
 
+#ifndef _WIN32
 Timing Command(const std::string& command, int rounds)
 {
     Timing best;
@@ -77,17 +97,18 @@ Timing Command(const std::string& command, int rounds)
     }
     return best;
 }
+#endif
 
 void Print(const char* what, const Timing& t) { std::printf("  %-44s %7.2f s wall %7.2f s cpu\n", what, t.Wall, t.Cpu); }
 
 } // namespace
 
-int main(int argc, char** argv)
+int Run(const std::vector<std::string>& args)
 {
-    const std::string folder = argc > 1 ? argv[1] : "/tmp";
-    const size_t megabytes = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 100;
-    const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
-    const std::string parts = argc > 4 ? argv[4] : "locv";
+    const std::string folder = args.size() > 1 ? args[1] : "/tmp";
+    const size_t megabytes = args.size() > 2 ? std::strtoul(args[2].c_str(), nullptr, 10) : 100;
+    const int rounds = args.size() > 3 ? std::atoi(args[3].c_str()) : 3;
+    const std::string parts = args.size() > 4 ? args[4] : "locv";
     const std::string path = folder + "/vesk-replace-bench.txt";
     WriteText(path, megabytes << 20);
 
@@ -134,10 +155,10 @@ int main(int argc, char** argv)
             o.FindRegEx = strategy.RegEx;
             o.ReplaceStrict = strategy.Strict;
             pane.ReplaceSeconds = 0;
-            const double cpu = CpuSeconds(RUSAGE_SELF);
+            const double cpu = CpuSeconds();
             const auto t = Clock::now();
             count = search.ReplaceAll();
-            ours.Keep(Seconds(t), CpuSeconds(RUSAGE_SELF) - cpu);
+            ours.Keep(Seconds(t), CpuSeconds() - cpu);
             inStore.Keep(pane.ReplaceSeconds, pane.ReplaceSeconds);
         }
         std::printf("  %d replacements\n", count);
@@ -145,19 +166,32 @@ int main(int argc, char** argv)
         Print("  of it the store's replace (one change)", inStore);
     }
 
-    const std::string vim = "vim -u NONE -i NONE -es ";
-    if (parts.find('v') == std::string::npos) {
-        std::remove(path.c_str());
-        FreeSearchEngines();
-        return 0;
+    const bool keep = parts.find('k') != std::string::npos;
+#ifndef _WIN32
+    if (parts.find('v') != std::string::npos) {
+        const std::string vim = "vim -u NONE -i NONE -es ";
+        const Timing open = Command(vim + "-c 'q!' '" + path + "'", rounds);
+        const Timing replace = Command(vim + "-c '%s/buffer/memory/g' -c 'q!' '" + path + "'", rounds);
+        Print("vim: open and :%s", replace);
+        Print("vim: open alone", open);
+        Print("vim: :%s (the difference)",
+              Timing{std::max(replace.Wall - open.Wall, 0.0), std::max(replace.Cpu - open.Cpu, 0.0)});
     }
-    const Timing open = Command(vim + "-c 'q!' '" + path + "'", rounds);
-    const Timing replace = Command(vim + "-c '%s/buffer/memory/g' -c 'q!' '" + path + "'", rounds);
-    Print("vim: open and :%s", replace);
-    Print("vim: open alone", open);
-    Print("vim: :%s (the difference)",
-          Timing{std::max(replace.Wall - open.Wall, 0.0), std::max(replace.Cpu - open.Cpu, 0.0)});
-    std::remove(path.c_str());
+#endif
+    if (!keep)
+        std::remove(path.c_str());
     FreeSearchEngines();
     return 0;
 }
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv)
+{
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i)
+        args.push_back(StringToUtf8(reinterpret_cast<const char16_t*>(argv[i])));
+    return Run(args);
+}
+#else
+int main(int argc, char** argv) { return Run(std::vector<std::string>(argv, argv + argc)); }
+#endif

@@ -113,19 +113,25 @@ public:
 // megabytes is not copied again and again as it grows.
 String ReservedOutput(int32_t units) { return ReservedText(static_cast<size_t>(units) + 1024); }
 
-// Appends to a replace-all's new text. When it is full, it grows to what the whole range will need
-// at the rate the text has grown so far over the `done` units of the `total` read, and a little more:
-// doubling would copy and touch up to twice the document for a few replacements that lengthen it.
-void AppendOutput(String& out, const char16_t* text, size_t count, int32_t done, int32_t total)
+// Makes room in a replace-all's new text for `count` more units. When it is full, it grows to what
+// the whole range will need at the rate the text has grown so far over the `done` units of the
+// `total` read, and a little more: doubling would copy and touch up to twice the document for a few
+// replacements that lengthen it.
+void ReserveOutput(String& out, size_t count, int32_t done, int32_t total)
 {
     const size_t needed = out.size() + count;
-    if (needed > out.capacity()) {
-        const double rate = static_cast<double>(needed) / std::max(done, 1);
-        const auto estimate = static_cast<size_t>(rate * std::max(total, done) * 1.0625) + 1024;
-        String grown = ReservedText(std::max(estimate, needed + needed / 16));
-        grown.append(out);
-        out = std::move(grown);
-    }
+    if (needed <= out.capacity())
+        return;
+    const double rate = static_cast<double>(needed) / std::max(done, 1);
+    const auto estimate = static_cast<size_t>(rate * std::max(total, done) * 1.0625) + 1024;
+    String grown = ReservedText(std::max(estimate, needed + needed / 16));
+    grown.append(out);
+    out = std::move(grown);
+}
+
+void AppendOutput(String& out, const char16_t* text, size_t count, int32_t done, int32_t total)
+{
+    ReserveOutput(out, count, done, total);
     out.append(text, count);
 }
 
@@ -508,6 +514,7 @@ int32_t TDocumentSearch::ReplaceAllByLine(TFindPane& pad, int32_t tail, const St
     BeginStrategy(pad, position, length);
     const ScopeExit end([this] { FHost.EndSearchProgress(); });
     const String& with = FindState().ReplacementText;
+    const auto added = static_cast<int32_t>(with.size());
     TNotePadStrings& s = pad.Strings();
     const int32_t n = s.GetTextLength(), bound = n - tail;
     const int32_t rangeStart = position;
@@ -527,31 +534,38 @@ int32_t TDocumentSearch::ReplaceAllByLine(TFindPane& pad, int32_t tail, const St
             --lineStart;
         const int32_t lineEnd = static_cast<int32_t>(std::find(text + position, text + n, u'\n') - text);
         data.AddLine(data.LineOf(text, lineStart));
-        AppendOutput(out, text + copied, static_cast<size_t>(lineStart - copied), lineStart - rangeStart, n - rangeStart);
-        String line(text + lineStart, static_cast<size_t>(lineEnd - lineStart));
+        // The line goes into the output as it is, and its matches are replaced there one after the
+        // other, each search seeing the replacements before it.
+        AppendOutput(out, text + copied, static_cast<size_t>(lineEnd - copied), lineEnd - rangeStart, n - rangeStart);
+        const auto line = static_cast<int32_t>(out.size()) - (lineEnd - lineStart); // where it starts in out
         // Units of the document's tail inside this line: no match may reach into them.
         const int32_t lineTail = std::max(0, lineEnd - bound);
         int32_t at = position - lineStart, shift = 0;
         for (;;) {
             rangeEnd = lineStart + at - shift + length;
-            line.replace(static_cast<size_t>(at), static_cast<size_t>(length), with);
-            shift += static_cast<int32_t>(with.size()) - length;
-            at += static_cast<int32_t>(with.size());
-            outEnd = static_cast<int32_t>(out.size()) + at;
+            if (added == length) {
+                std::copy(with.begin(), with.end(), out.begin() + line + at);
+            } else {
+                ReserveOutput(out, static_cast<size_t>(std::max(added - length, 0)), lineEnd - rangeStart,
+                              n - rangeStart);
+                out.replace(static_cast<size_t>(line + at), static_cast<size_t>(length), with);
+            }
+            shift += added - length;
+            at += added;
+            outEnd = line + at;
             Report(tick, further + 1, lineStart + at - shift, n);
             if (FHost.SearchCancelled()) {
                 cancelled = true;
                 break;
             }
-            const auto lineLength = static_cast<int32_t>(line.size());
+            const auto lineLength = static_cast<int32_t>(out.size()) - line;
             int32_t found = 0, foundLength = 0;
-            if (!FindForward(line.c_str(), lineLength, at, lineLength - lineTail, found, foundLength))
+            if (!FindForward(out.c_str() + line, lineLength, at, lineLength - lineTail, found, foundLength))
                 break;
             at = found;
             length = foundLength;
             ++further;
         }
-        AppendOutput(out, line.data(), line.size(), lineEnd - rangeStart, n - rangeStart);
         copied = lineEnd;
         if (cancelled)
             break;

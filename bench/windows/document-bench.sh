@@ -10,12 +10,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 file="$work/large.txt"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  export WINEPREFIX="$0/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe,winemenubuilder.exe=d"
-  /usr/lib/wine/wineserver -p
-  /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
-  rc=0; /usr/lib/wine/wine64 "$0/bench/windows/DocumentBench.exe" "$1" "Z:${2//\//\\}" || rc=$?
-  /usr/lib/wine/wineserver -k; exit $rc' "$build" "$megabytes" "$file"
+zfile=Z:${file//\//\\}
+bash "$(dirname "$0")/wine-run.sh" "$build" DocumentBench.exe "$megabytes" "$zfile"
 
 TIMEFORMAT=%R
 best=

@@ -42,6 +42,8 @@ public:
     // Opens n cleared slots at index (one block move), for the caller to fill.
     void InsertGap(int32_t index, int32_t n)
     {
+        if (n <= 0)
+            return;
         Reserve(static_cast<int64_t>(FTop) + n + 1);
         std::memmove(&FItems[index + n], &FItems[index], (FTop - index + 1) * sizeof(T*));
         std::memset(&FItems[index], 0, n * sizeof(T*));
@@ -49,9 +51,13 @@ public:
     }
     void Set(int32_t index, T* item) noexcept { FItems[index] = item; }
 
-    // Removes n items at index; the pointees are not touched.
+    // Removes n items at index; the pointees are not touched. Removing none moves nothing: not every
+    // C library's memmove returns at once when source and target are the same (Windows' msvcrt under
+    // Wine copies them), and the re-wrap asks for this once per row it lays out.
     void Delete(int32_t index, int32_t n = 1) noexcept
     {
+        if (n <= 0)
+            return;
         std::memmove(&FItems[index], &FItems[index + n], (FTop - index - n + 1) * sizeof(T*));
         FTop -= n;
     }

@@ -46,7 +46,10 @@ void TStringBuffer::MoveGap(int32_t index) const noexcept
         return;
     char16_t* text = FText;
     const int32_t gap = Gap();
-    if (index < FGapStart) // the text between index and the gap goes behind the gap
+    // A full buffer has no gap to move the text past (and a memmove onto itself is not free everywhere).
+    if (gap == 0)
+        ;
+    else if (index < FGapStart) // the text between index and the gap goes behind the gap
         std::memmove(text + index + gap, text + index, static_cast<size_t>(FGapStart - index) * sizeof(char16_t));
     else // the text between the gap and index comes in front of it
         std::memmove(text + FGapStart, text + FGapStart + gap, static_cast<size_t>(index - FGapStart) * sizeof(char16_t));
