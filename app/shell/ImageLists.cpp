@@ -14,6 +14,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -105,20 +106,22 @@ bool TSharedImageLists::HasBitmapSet(HMODULE library, bool dark)
     return true;
 }
 
-void TSharedImageLists::AddStrip(int size, HBITMAP strip)
-{
-    Normal(size).AddMasked(strip, Magenta);
-    const TBitmapHandle grey = GreyCopy(strip);
-    Grey(size).AddMasked(grey ? grey.Get() : strip, Magenta);
-}
-
 void TSharedImageLists::FillBuiltIn(HMODULE library, bool dark)
 {
     DarkIcons = dark;
     const int first = dark && HasBitmapSet(library, true) ? DarkStripId : LightStripId;
-    for (int s = 0; s < ImageSizeCount; ++s)
-        if (const TBitmapHandle strip = LoadStrip(library, first + s))
-            AddStrip(s, strip.Get());
+    // The strips are taken now (the library goes after the start); a size's lists take their
+    // pictures when first used, which most windows never do for the sizes their bars do not show.
+    for (int s = 0; s < ImageSizeCount; ++s) {
+        auto strip = std::make_shared<TBitmapHandle>(LoadStrip(library, first + s));
+        if (!*strip)
+            continue;
+        Normal(s).OnFill = [strip](TImageList& list) { list.AddMasked(strip->Get(), Magenta); };
+        Grey(s).OnFill = [strip](TImageList& list) {
+            const TBitmapHandle grey = GreyCopy(strip->Get());
+            list.AddMasked(grey ? grey.Get() : strip->Get(), Magenta);
+        };
+    }
     BuiltInImageCount = SmallImageList1->Count();
 }
 
@@ -259,31 +262,40 @@ void TSharedImageLists::FreeItemIcon(int index, int ownDefault, std::span<int> o
 
 void TSharedImageLists::MakeMarkerIcons(std::span<const TColorItem, 8> markers)
 {
+    std::array<TColorItem, 8> colours;
+    std::copy(markers.begin(), markers.end(), colours.begin());
     for (int s = 0; s < ImageSizeCount; ++s) {
-        const int side = ImageSizes[static_cast<size_t>(s)];
-        const int inner0 = side / 4, inner1 = side * 3 / 4;
         TImageList& list = Marker(s);
+        list.OnFill = nullptr;
         list.Clear();
-        auto add = [&](TColor square, COLORREF frame) {
-            uint32_t* pixels = nullptr;
-            const TBitmapHandle picture = NewPicture(side, side, pixels);
-            if (!picture)
-                return;
-            // DIB pixels are 00RRGGBB; COLORREF is 00BBGGRR.
-            auto dib = [](COLORREF c) {
-                return static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 | GetBValue(c);
-            };
-            std::fill(pixels, pixels + side * side, dib(frame));
-            if (square != clNone)
-                for (int y = inner0; y < inner1; ++y)
-                    std::fill(pixels + y * side + inner0, pixels + y * side + inner1, dib(ColorToRGB(square)));
-            list.AddMasked(picture.Get(), static_cast<TColor>(frame));
-        };
-        for (const TColorItem& item : markers) {
-            const TColor colour = item.BackColor != clNone ? item.BackColor : item.ForeColor;
-            const bool white = colour != clNone && ColorToRGB(colour) == RGB(255, 255, 255);
-            add(colour, white ? RGB(255, 0, 255) : RGB(255, 255, 255));
-        }
-        add(0xC0C0C0, RGB(255, 255, 255));
+        // Made when the size is first used.
+        list.OnFill = [colours](TImageList& filled) { AddMarkerSquares(filled, colours); };
     }
+}
+
+void TSharedImageLists::AddMarkerSquares(TImageList& list, std::span<const TColorItem, 8> markers)
+{
+    const int side = list.Width();
+    const int inner0 = side / 4, inner1 = side * 3 / 4;
+    auto add = [&](TColor square, COLORREF frame) {
+        uint32_t* pixels = nullptr;
+        const TBitmapHandle picture = NewPicture(side, side, pixels);
+        if (!picture)
+            return;
+        // DIB pixels are 00RRGGBB; COLORREF is 00BBGGRR.
+        auto dib = [](COLORREF c) {
+            return static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 | GetBValue(c);
+        };
+        std::fill(pixels, pixels + side * side, dib(frame));
+        if (square != clNone)
+            for (int y = inner0; y < inner1; ++y)
+                std::fill(pixels + y * side + inner0, pixels + y * side + inner1, dib(ColorToRGB(square)));
+        list.AddMasked(picture.Get(), static_cast<TColor>(frame));
+    };
+    for (const TColorItem& item : markers) {
+        const TColor colour = item.BackColor != clNone ? item.BackColor : item.ForeColor;
+        const bool white = colour != clNone && ColorToRGB(colour) == RGB(255, 255, 255);
+        add(colour, white ? RGB(255, 0, 255) : RGB(255, 255, 255));
+    }
+    add(0xC0C0C0, RGB(255, 255, 255));
 }

@@ -79,7 +79,7 @@ public:
     void MakeMarkerIcons(std::span<const TColorItem, 8> markers);
 
 private:
-    void AddStrip(int size, HBITMAP strip);
+    static void AddMarkerSquares(TImageList& list, std::span<const TColorItem, 8> markers);
 
     std::array<TImageList*, ImageSizeCount> FNormal{};
     std::array<TImageList*, ImageSizeCount> FGrey{};

@@ -6,6 +6,7 @@
 #include "Graphics.h"
 #include "base/Exception.h"
 
+#include <utility>
 #include <vector>
 
 TImageList::TImageList(TComponent* owner, int width, int height) : TComponent(owner), FWidth(width), FHeight(height) {}
@@ -18,8 +19,18 @@ TImageList::~TImageList()
         ::ImageList_Destroy(FHandle);
 }
 
+void TImageList::Fill()
+{
+    if (!OnFill)
+        return;
+    const auto fill = std::move(OnFill);
+    OnFill = nullptr;
+    fill(*this);
+}
+
 HIMAGELIST TImageList::Handle()
 {
+    Fill();
     if (!FHandle)
         Recreate();
     return FHandle;
@@ -40,11 +51,22 @@ void TImageList::SetSize(int width, int height)
         return;
     FWidth = width;
     FHeight = height;
+    OnFill = nullptr;
     Recreate();
     Changed();
 }
 
-int TImageList::Count() const noexcept { return FHandle ? ::ImageList_GetImageCount(FHandle) : 0; }
+int TImageList::Count() const noexcept
+{
+    if (OnFill) {
+        try {
+            const_cast<TImageList*>(this)->Fill();
+        } catch (...) {
+            // A list that could not be filled counts what it has.
+        }
+    }
+    return FHandle ? ::ImageList_GetImageCount(FHandle) : 0;
+}
 
 void TImageList::Changed()
 {
@@ -79,6 +101,7 @@ int TImageList::AddIcon(HICON icon)
 
 void TImageList::Delete(int index)
 {
+    Fill();
     if (FHandle && ::ImageList_Remove(FHandle, index))
         Changed();
 }
@@ -129,6 +152,7 @@ int TImageList::AddCopy(int index)
 
 void TImageList::Clear()
 {
+    Fill();
     if (FHandle && ::ImageList_RemoveAll(FHandle))
         Changed();
 }

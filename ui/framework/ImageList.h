@@ -43,8 +43,12 @@ public:
     HIMAGELIST DisabledHandle();
 
     std::function<void(TImageList& sender)> OnChange;
+    // Puts the pictures in when the list is first used (counted, drawn, its handle asked for or
+    // changed), so pictures nobody shows are never made. It runs once; a new size drops it.
+    std::function<void(TImageList& sender)> OnFill;
 
 private:
+    void Fill();
     void Changed();
     void Recreate();
 

@@ -190,6 +190,45 @@ TEST(ImageListTest, MagentaIsTransparentAndTheGreyCopyKeepsTheShape)
     EXPECT_EQ(::ImageList_GetImageCount(images->DisabledHandle()), 2) << "the grey copy follows the changes";
 }
 
+TEST(ImageListTest, AListFilledOnFirstUseHasItsPicturesBeforeAnythingElse)
+{
+    HDC screen = ::GetDC(nullptr);
+    TBitmapHandle strip(::CreateCompatibleBitmap(screen, 6, 2)); // three 2 x 2 pictures
+    ::ReleaseDC(nullptr, screen);
+    HICON icon = ::LoadIconW(nullptr, IDI_APPLICATION);
+    const struct {
+        const char* Use;
+        std::function<int(TImageList&)> Run; // the list's count afterwards, or what the use answers
+        int Expected;
+    } uses[] = {
+        {"count", [](TImageList& list) { return list.Count(); }, 3},
+        {"handle", [](TImageList& list) { return ::ImageList_GetImageCount(list.Handle()); }, 3},
+        {"an added icon comes after the pictures", [&](TImageList& list) { return list.AddIcon(icon); }, 3},
+        {"a deleted picture", [](TImageList& list) { list.Delete(0); return list.Count(); }, 2},
+        {"the grey copy", [](TImageList& list) { return ::ImageList_GetImageCount(list.DisabledHandle()); }, 3},
+        {"a cleared list stays empty", [](TImageList& list) { list.Clear(); return list.Count(); }, 0},
+    };
+    for (const auto& use : uses) {
+        TComponent owner(nullptr);
+        auto* images = owner.Make<TImageList>(2, 2);
+        int fills = 0;
+        images->OnFill = [&](TImageList& list) {
+            ++fills;
+            list.AddMasked(strip.Get(), 0xFF00FF);
+        };
+        EXPECT_EQ(use.Run(*images), use.Expected) << use.Use;
+        EXPECT_EQ(fills, 1) << use.Use;
+        images->Count();
+        EXPECT_EQ(fills, 1) << use.Use << ": filled once";
+    }
+    // A new size empties the list and drops the fill made for the old one.
+    TComponent owner(nullptr);
+    auto* images = owner.Make<TImageList>(2, 2);
+    images->OnFill = [&](TImageList& list) { list.AddMasked(strip.Get(), 0xFF00FF); };
+    images->SetSize(4, 4);
+    EXPECT_EQ(images->Count(), 0);
+}
+
 TEST(ImageListTest, MoveAndCopyKeepEveryPicture)
 {
     TComponent owner(nullptr);
