@@ -130,21 +130,6 @@ void TApplication::Terminate()
     ::PostQuitMessage(0);
 }
 
-namespace {
-
-// Offers an accelerator character to the controls inside a window, depth first; true when one took it.
-bool BroadcastDialogChar(TWinControl& parent, WPARAM key)
-{
-    for (int i = 0; i < parent.ControlCount(); ++i)
-        if (auto* child = dynamic_cast<TWinControl*>(parent.Controls(i)); child && child->Visible()) {
-            if (child->Perform(CM_DIALOGCHAR, key) != 0 || BroadcastDialogChar(*child, key))
-                return true;
-        }
-    return false;
-}
-
-} // namespace
-
 bool TApplication::IsKeyMsg(const MSG& msg)
 {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN && msg.message != WM_CHAR &&
@@ -159,7 +144,7 @@ bool TApplication::IsKeyMsg(const MSG& msg)
         return false;
     // Alt+letter: a label's or button's accelerator on the form before the menu's.
     if (msg.message == WM_SYSCHAR)
-        return BroadcastDialogChar(*form, msg.wParam);
+        return OfferToControls(*form, CM_DIALOGCHAR, msg.wParam);
     if (msg.message == WM_CHAR) {
         if (form->KeyPreview && form->OnKeyPress) {
             auto key = static_cast<char16_t>(msg.wParam);
