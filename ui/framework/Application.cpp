@@ -14,6 +14,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -180,9 +181,31 @@ bool TApplication::IsKeyMsg(const MSG& msg)
     return false;
 }
 
+namespace {
+
+// Set while ProcessMessages runs inside a menu's own loop.
+bool LeaveInputToMenu = false;
+
+bool MenuBeingTracked()
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return ::GetGUIThreadInfo(::GetCurrentThreadId(), &info) && (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE));
+}
+
+// The next message that is neither a key nor a mouse message.
+bool PeekOtherThanInput(MSG& msg)
+{
+    return ::PeekMessageW(&msg, nullptr, 0, WM_KEYFIRST - 1, PM_REMOVE) ||
+           ::PeekMessageW(&msg, nullptr, WM_KEYLAST + 1, WM_MOUSEFIRST - 1, PM_REMOVE) ||
+           ::PeekMessageW(&msg, nullptr, WM_MOUSELAST + 1, 0xFFFFFFFF, PM_REMOVE);
+}
+
+} // namespace
+
 bool TApplication::ProcessMessage(MSG& msg)
 {
-    if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    if (!(LeaveInputToMenu ? PeekOtherThanInput(msg) : ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)))
         return false;
     if (msg.message == WM_QUIT) {
         FTerminated = true;
@@ -215,10 +238,14 @@ void TApplication::HandleMessage()
 
 void TApplication::ProcessMessages()
 {
+    // Inside a menu (a sub-menu refreshed as it opens) the keys and clicks waiting in the queue are
+    // the menu's: handed to the window under it they would type into the document.
+    const bool saved = std::exchange(LeaveInputToMenu, LeaveInputToMenu || MenuBeingTracked());
     MSG msg;
     while (ProcessMessage(msg))
         if (msg.message == WM_QUIT)
             break;
+    LeaveInputToMenu = saved;
 }
 
 bool TApplication::Idle()

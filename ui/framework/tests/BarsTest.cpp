@@ -172,6 +172,9 @@ protected:
                 entry->OnClick = [this, button, item](TMenuItem& sender) {
                     Log.push_back(button->Caption().substr(1) + u"." + String(item).substr(1) +
                                   (sender.Count() > 0 ? u">" : u""));
+                    // A sub-menu filled as it opens lets pending messages run, as the window's do.
+                    if (sender.Count() > 0)
+                        Application().ProcessMessages();
                 };
             }
             menu->Items()->Items(1)->NewSubItem(u"&Any", nullptr)->OnClick = [this, button](TMenuItem&) {
@@ -185,8 +188,11 @@ protected:
         auto* plain = Form->Make<TToolButton>();
         plain->SetCaption(u"&Go");
         plain->SetToolBar(Bar);
+        // The control that has the keys whenever no menu has them.
+        Probe = Place<TKeyProbe>(10, 100, 50, 20);
         ::SetForegroundWindow(Form->Handle());
         ASSERT_TRUE(PumpUntilTrue([&] { return ::GetForegroundWindow() == Form->Handle(); }));
+        ::SetFocus(Probe->Handle());
         // Should a step go wrong, the menus and the menu mode are ended so the test fails instead of
         // waiting for input forever.
         Watchdog = ::SetTimer(nullptr, 0, 20000, [](HWND, UINT, UINT_PTR, DWORD) {
@@ -245,6 +251,7 @@ return Log.size() >= entries && !Bar->MenuButton() && !MenuOnScreen();
     }
 
     TToolBar* Bar = nullptr;
+    TKeyProbe* Probe = nullptr;
     std::vector<TToolButton*> Buttons;
     std::vector<String> Log; // "File" when File's menu opened as the bar's open menu, "File.Open" when chosen
     UINT_PTR Watchdog = 0;
@@ -278,6 +285,18 @@ TEST_F(MenuBarTest, AltLetterOpensAMenuAndTheArrowsMoveAlongTheBar)
     SendKeys({{VK_MENU, false}, {'G', false}, {'G', true}, {VK_MENU, true}});
     ASSERT_TRUE(Settled(2));
     EXPECT_EQ(Log, (std::vector<String>{u"View", u"File"}));
+}
+
+TEST_F(MenuBarTest, KeysWaitingForAMenuStayWithItWhileASubMenuFillsItself)
+{
+    // The keys after Right are queued while the sub-menu fills itself and lets messages run: they are
+    // the menu's (Down and Enter choose Any), none reaches the control under the menu.
+    SendKeys({{VK_MENU, false}, {'F', false}, {'F', true}, {VK_MENU, true}});
+    Tap({VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN});
+    ASSERT_TRUE(Settled(3));
+    EXPECT_EQ(Log, (std::vector<String>{u"File", u"File.Recent>", u"File.Any"}));
+    for (WORD key : Probe->Keys)
+        EXPECT_TRUE(key == VK_MENU || key == 'F') << "key " << key << " reached the control";
 }
 
 TEST_F(MenuBarTest, AltAloneEntersTheMenuModeAndLettersOpenMenus)
