@@ -393,7 +393,12 @@ void TChildForm::CreateMenus()
             }
         }
         TAction* header = Action(menu.Header);
-        popup->OnPopup = [header](TPopupMenu&) { header->Execute(); };
+        popup->OnPopup = [this, header](TPopupMenu&) {
+            // Items lent to the chevron menu come home before their menu shows (the bar is wide again).
+            if (!ChevronLentDropdowns.empty())
+                ClearChevronMenu(ChevronPopupMenu->Items());
+            header->Execute();
+        };
         TToolButton* button = Make<TToolButton>();
         button->SetCaption(header->Caption());
         button->DropdownMenu = popup;

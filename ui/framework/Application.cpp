@@ -14,6 +14,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -130,21 +131,6 @@ void TApplication::Terminate()
     ::PostQuitMessage(0);
 }
 
-namespace {
-
-// Offers an accelerator character to the controls inside a window, depth first; true when one took it.
-bool BroadcastDialogChar(TWinControl& parent, WPARAM key)
-{
-    for (int i = 0; i < parent.ControlCount(); ++i)
-        if (auto* child = dynamic_cast<TWinControl*>(parent.Controls(i)); child && child->Visible()) {
-            if (child->Perform(CM_DIALOGCHAR, key) != 0 || BroadcastDialogChar(*child, key))
-                return true;
-        }
-    return false;
-}
-
-} // namespace
-
 bool TApplication::IsKeyMsg(const MSG& msg)
 {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN && msg.message != WM_CHAR &&
@@ -159,7 +145,7 @@ bool TApplication::IsKeyMsg(const MSG& msg)
         return false;
     // Alt+letter: a label's or button's accelerator on the form before the menu's.
     if (msg.message == WM_SYSCHAR)
-        return BroadcastDialogChar(*form, msg.wParam);
+        return OfferToControls(*form, CM_DIALOGCHAR, msg.wParam);
     if (msg.message == WM_CHAR) {
         if (form->KeyPreview && form->OnKeyPress) {
             auto key = static_cast<char16_t>(msg.wParam);
@@ -195,9 +181,31 @@ bool TApplication::IsKeyMsg(const MSG& msg)
     return false;
 }
 
+namespace {
+
+// Set while ProcessMessages runs inside a menu's own loop.
+bool LeaveInputToMenu = false;
+
+bool MenuBeingTracked()
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return ::GetGUIThreadInfo(::GetCurrentThreadId(), &info) && (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE));
+}
+
+// The next message that is neither a key nor a mouse message.
+bool PeekOtherThanInput(MSG& msg)
+{
+    return ::PeekMessageW(&msg, nullptr, 0, WM_KEYFIRST - 1, PM_REMOVE) ||
+           ::PeekMessageW(&msg, nullptr, WM_KEYLAST + 1, WM_MOUSEFIRST - 1, PM_REMOVE) ||
+           ::PeekMessageW(&msg, nullptr, WM_MOUSELAST + 1, 0xFFFFFFFF, PM_REMOVE);
+}
+
+} // namespace
+
 bool TApplication::ProcessMessage(MSG& msg)
 {
-    if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    if (!(LeaveInputToMenu ? PeekOtherThanInput(msg) : ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)))
         return false;
     if (msg.message == WM_QUIT) {
         FTerminated = true;
@@ -230,10 +238,14 @@ void TApplication::HandleMessage()
 
 void TApplication::ProcessMessages()
 {
+    // Inside a menu (a sub-menu refreshed as it opens) the keys and clicks waiting in the queue are
+    // the menu's: handed to the window under it they would type into the document.
+    const bool saved = std::exchange(LeaveInputToMenu, LeaveInputToMenu || MenuBeingTracked());
     MSG msg;
     while (ProcessMessage(msg))
         if (msg.message == WM_QUIT)
             break;
+    LeaveInputToMenu = saved;
 }
 
 bool TApplication::Idle()

@@ -684,6 +684,15 @@ void TForm::FormWndProc(TMessage& message)
             return;
         }
         break;
+    case WM_SYSCOMMAND:
+        // Alt pressed alone: a form without a menu of its own hands the key to its menu bar (else the
+        // system would track the window menu unseen).
+        if ((message.WParam & 0xFFF0) == SC_KEYMENU && message.LParam == 0 && HandleAllocated() &&
+            !::GetMenu(Handle()) && OfferToControls(*this, CM_ENTERMENUBAR, 0)) {
+            message.Result = 0;
+            return;
+        }
+        break;
     case WM_INITMENUPOPUP:
         DispatchMenuPopup(reinterpret_cast<HMENU>(message.WParam));
         break;

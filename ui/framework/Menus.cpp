@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -472,6 +473,10 @@ void TPopupMenu::Popup(int x, int y)
     UINT flags = TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | (LeftButtonOnly ? TPM_LEFTBUTTON : TPM_RIGHTBUTTON);
     if (Recursive)
         flags |= TPM_RECURSE;
+    // The menu's own loop takes the posted key as its first: the first item is selected as the
+    // user's Down key would.
+    if (std::exchange(SelectFirstItem, false))
+        ::PostMessageW(PopupListWindow(), WM_KEYDOWN, VK_DOWN, 0);
     const UINT chosen = static_cast<UINT>(
         ::TrackPopupMenuEx(FItems->Handle(), flags, x, y, PopupListWindow(), nullptr));
     Application().SetHint({});

@@ -142,6 +142,9 @@ public:
     bool LeftButtonOnly = false;
     // Shown while another menu is still being tracked (a context menu of a menu item).
     bool Recursive = false;
+    // The next Popup starts with the first item selected (a menu opened from the keyboard); Popup
+    // clears it.
+    bool SelectFirstItem = false;
     // Fires before the menu shows (items may still change).
     std::function<void(TPopupMenu& sender)> OnPopup;
     // Where the menu was last asked for, in screen pixels, and for which component.

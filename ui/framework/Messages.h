@@ -22,6 +22,12 @@ constexpr UINT CM_SYNCHRONIZE = CM_BASE + 34;
 constexpr UINT CM_DIALOGCHAR = CM_BASE + 6;
 // Sent to a tool bar once the drop-down menu of one of its buttons has closed.
 constexpr UINT CN_DROPDOWNCLOSED = CM_BASE + 82;
+// Sent by a form without a menu of its own to its controls when Alt is pressed alone: a menu bar
+// answers 1 and enters its menu mode once the key is done.
+constexpr UINT CM_ENTERMENUBAR = CM_BASE + 83;
+// Posted by a tool bar to itself: wParam the index of the menu button to open (-1: menu mode on its
+// first menu button), lParam 1 when the keyboard asked for it.
+constexpr UINT CM_TRACKMENU = CM_BASE + 84;
 // Notifications reflected by a parent to the child control they came from: commands, notifications,
 // owner drawing, colours and scroll messages, each at CN_BASE + the original message.
 constexpr UINT CN_BASE = 0xBC00;

@@ -154,7 +154,7 @@ void TToolButton::Click()
     }
     // A plain button with a drop-down menu shows it from the whole button (a menu bar's buttons).
     if (DropdownMenu && FToolBar && FStyle == TToolButtonStyle::tbsButton)
-        FToolBar->DropDown(*this);
+        FToolBar->TrackMenu(*this, false);
 }
 
 TRect TToolButton::BoundsRect() const
@@ -434,6 +434,8 @@ LRESULT TToolBar::Notify(NMHDR& header)
 
 void TToolBar::WndProc(TMessage& message)
 {
+    if (MenuWndProc(message))
+        return;
     switch (message.Msg) {
     case CN_NOTIFY: message.Result = Notify(*reinterpret_cast<NMHDR*>(message.LParam)); return;
     case CN_COMMAND:

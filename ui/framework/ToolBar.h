@@ -59,7 +59,8 @@ public:
     TMenuItem* MenuItem = nullptr; // not owned
     std::function<void(TToolButton& sender)> OnClick;
 
-    // Runs the action or OnClick; a plain button then shows its DropdownMenu.
+    // Runs the action or OnClick; a plain button then shows its DropdownMenu (as a menu bar's
+    // button, TToolBar::TrackMenu).
     virtual void Click();
     // Shows DropdownMenu below the button; false without one.
     bool CheckMenuDropdown();
@@ -122,6 +123,18 @@ public:
     void SetInsertMark(int index, bool after);
     int InsertMark(bool* after = nullptr);
 
+    // Menu buttons - plain, visible, enabled buttons with a DropdownMenu - make the bar a menu bar.
+    // Shows the button's menu and follows the user to the neighbouring menus (the mouse over another
+    // menu button, Left and Right in the menu) until the menus close; a menu opened from the keyboard
+    // starts with its first item selected. Esc in the menu goes back to the bar's menu mode.
+    void TrackMenu(TToolButton& button, bool byKeyboard);
+    // The bar's menu mode (Alt pressed alone): a menu button is hot; Left and Right move it, Down,
+    // Up and Enter open its menu, an accelerator letter opens that button's menu; Esc, Alt, a click
+    // or the window losing activation end it. False when the bar has no menu button.
+    bool EnterMenuMode();
+    // The button whose menu is open or that is hot in menu mode, else null.
+    TToolButton* MenuButton() const noexcept { return FMenuButton; }
+
     void WndProc(TMessage& message) override;
 
 protected:
@@ -135,6 +148,8 @@ protected:
         (void)button, (void)draw, (void)defaultDraw;
     }
     virtual void DropDown(TToolButton& button);
+    // Alt+letter: a menu button with that accelerator opens its menu.
+    bool DialogChar(char16_t key) override;
 
 private:
     friend class TToolButton;
@@ -145,6 +160,17 @@ private:
     void FitSize();
     TToolButton* FindButton(int commandId) const noexcept;
     LRESULT Notify(NMHDR& header);
+    // Menu-bar behaviour (ToolBar.Menu.cpp).
+    bool IsMenuButton(const TToolButton& button) const noexcept;
+    TToolButton* NeighbourMenuButton(const TToolButton* from, int step) const noexcept;
+    TToolButton* MenuButtonOfAccel(char16_t key) const noexcept;
+    TToolButton* MenuButtonAt(POINT screenPoint);
+    TToolButton* RunMenus(TToolButton* button, bool byKeyboard);
+    void MenuModeLoop(TToolButton* hot);
+    void SetHotMenuButton(TToolButton* button);
+    bool FilterMenuMessage(const MSG& msg);
+    bool MenuWndProc(TMessage& message);
+    static LRESULT CALLBACK MenuFilterProc(int code, WPARAM wParam, LPARAM lParam);
 
     std::vector<TToolButton*> FButtons; // not owned: buttons belong to their owner
     int FButtonWidth = 23;
@@ -155,4 +181,8 @@ private:
     bool FShowCaptions = false;
     bool FFlat = true;
     bool FWrapable = true;
+    TToolButton* FMenuButton = nullptr;     // not owned
+    TToolButton* FNextMenuButton = nullptr; // not owned: the menu to open once this one has closed
+    bool FNextByKeyboard = false;
+    bool FMenuEscaped = false;
 };

@@ -543,3 +543,13 @@ void TWinControl::DefaultHandler(TMessage& message)
     else
         message.Result = ::DefWindowProcW(FHandle, message.Msg, message.WParam, message.LParam);
 }
+
+bool OfferToControls(TWinControl& parent, UINT msg, WPARAM wParam)
+{
+    for (int i = 0; i < parent.ControlCount(); ++i)
+        if (auto* child = dynamic_cast<TWinControl*>(parent.Controls(i)); child && child->Visible()) {
+            if (child->Perform(msg, wParam) != 0 || OfferToControls(*child, msg, wParam))
+                return true;
+        }
+    return false;
+}

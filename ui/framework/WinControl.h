@@ -125,3 +125,7 @@ private:
     std::vector<TControl*> FControls; // not owned
     TBrushHandle FBrush;               // FColor's brush, made when first needed
 };
+
+// Offers a message to the visible windowed controls inside a parent, depth first, until one answers
+// it with a non-zero result; true when one did (accelerator characters, the menu bar's Alt key).
+bool OfferToControls(TWinControl& parent, UINT msg, WPARAM wParam);

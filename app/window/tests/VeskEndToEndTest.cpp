@@ -4,7 +4,8 @@
 // with the other document modified asks, and Cancel keeps the window and its documents. A working
 // session through keys - type, undo and redo, cut and paste, a second cursor, a bookmark, case
 // conversion, reopening in Shift_JIS, with keys the user gave the commands that have none - saves
-// exactly the expected bytes.
+// exactly the expected bytes, and so does the same session through the menu bar's menus, opened by
+// clicks and with Alt+letter.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -177,6 +178,83 @@ void Press(WORD key)
 {
     SendKey(key, false);
     SendKey(key, true);
+}
+
+// The visible popup menus of a process.
+int OpenMenus(DWORD processId)
+{
+    struct TCount {
+        DWORD ProcessId;
+        int Menus;
+    } count{processId, 0};
+    ::EnumWindows(
+        [](HWND wnd, LPARAM lParam) -> BOOL {
+            auto* c = reinterpret_cast<TCount*>(lParam);
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(wnd, &pid);
+            wchar_t name[16]{};
+            ::GetClassNameW(wnd, name, 16);
+            if (pid == c->ProcessId && ::IsWindowVisible(wnd) && wcscmp(name, L"#32768") == 0)
+                ++c->Menus;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.Menus;
+}
+
+// The tool bar of the window's menu bar: the one with the eight menus.
+HWND MenuBarOf(HWND window)
+{
+    HWND found = nullptr;
+    ::EnumChildWindows(
+        window,
+        [](HWND wnd, LPARAM lParam) -> BOOL {
+            wchar_t name[32]{};
+            ::GetClassNameW(wnd, name, 32);
+            if (wcscmp(name, L"ToolbarWindow32") == 0 && ::SendMessageW(wnd, TB_BUTTONCOUNT, 0, 0) == 8) {
+                *reinterpret_cast<HWND*>(lParam) = wnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The screen centre of a button of another process's tool bar (the bar writes the rectangle into
+// memory of its own process).
+POINT ButtonCentre(HANDLE process, HWND bar, int index)
+{
+    RECT r{};
+    if (void* remote = ::VirtualAllocEx(process, nullptr, sizeof r, MEM_COMMIT, PAGE_READWRITE)) {
+        if (::SendMessageW(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote)))
+            ::ReadProcessMemory(process, remote, &r, sizeof r, nullptr);
+        ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ::ClientToScreen(bar, &p);
+    return p;
+}
+
+void ClickAt(POINT screen)
+{
+    INPUT in[3]{};
+    for (INPUT& i : in) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = screen.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+        i.mi.dy = screen.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+        i.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    }
+    in[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    in[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    ::SendInput(3, in, sizeof in[0]);
+}
+
+std::wstring WindowTitle(HWND window)
+{
+    wchar_t title[512]{};
+    ::GetWindowTextW(window, title, 512);
+    return title;
 }
 
 int TabCount(HWND strip) { return static_cast<int>(::SendMessageW(strip, TCM_GETITEMCOUNT, 0, 0)); }
@@ -398,6 +476,127 @@ TEST_F(VeskEndToEndTest, ASessionThroughKeysSavesTheExpectedBytes)
     PressCtrl(VK_HOME);
     TypeText(L"\x65e5"); // "日"
     PressCtrl('S');
+    const std::string expected = "\x93\xfa" + edited;
+    EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == expected; })) << "saved: " << ReadBytes(file);
+}
+
+// The same session through the menus: each menu opened by a click on the menu bar or with Alt+letter,
+// its command chosen with the arrow keys and Enter (sub-menus with Right), the keys only for typing and
+// moving the caret.
+TEST_F(VeskEndToEndTest, ASessionThroughMenusSavesTheExpectedBytes)
+{
+    // Where the commands stand in their menus (counted from 0).
+    enum EditMenu { Undo = 0, Redo = 1, Cut = 2, Paste = 7, AddCursorToNextLine = 20, Convert = 35,
+                    ToggleBookmark = 38, NextBookmark = 39 };
+    enum FileMenu { Save = 3, Reload = 9 };
+    constexpr int UpperCase = 4;      // in the Convert sub-menu
+    constexpr int ReloadShiftJis = 15; // in the Reload sub-menu
+    const std::wstring file = TempFolder() + L"menus.txt";
+    WriteBytes(file, "alpha\r\nbeta\r\n");
+    HWND window = StartOn(file, {});
+    ASSERT_NE(window, nullptr) << "no window with the document in front";
+    HWND bar = MenuBarOf(window);
+    ASSERT_NE(bar, nullptr);
+    const DWORD pid = Process.dwProcessId;
+    const auto idle = [&] { ASSERT_EQ(::WaitForInputIdle(Process.hProcess, 30000), 0u); };
+    const auto modified = [&] { return WindowTitle(window).find(L" * ") != std::wstring::npos; };
+    // A menu-bar button clicked: its menu opens with nothing selected.
+    const auto click = [&](int button) {
+        ClickAt(ButtonCentre(Process.hProcess, bar, button));
+        ASSERT_TRUE(WaitFor([&] { return OpenMenus(pid) == 1; })) << "no menu after a click on button " << button;
+    };
+    // Alt+letter: the menu opens with its first item selected.
+    const auto alt = [&](WORD letter) {
+        SendKey(VK_MENU, false);
+        Press(letter);
+        SendKey(VK_MENU, true);
+        ASSERT_TRUE(WaitFor([&] { return OpenMenus(pid) == 1; })) << "no menu after Alt+" << char(letter);
+    };
+    const auto down = [](int times) {
+        for (int i = 0; i < times; ++i)
+            Press(VK_DOWN);
+    };
+    const auto openSubmenu = [&] {
+        Press(VK_RIGHT);
+        ASSERT_TRUE(WaitFor([&] { return OpenMenus(pid) == 2; })) << "no sub-menu";
+    };
+    const auto enter = [&] {
+        Press(VK_RETURN);
+        ASSERT_TRUE(WaitFor([&] { return OpenMenus(pid) == 0; })) << "the menu stayed";
+        idle();
+    };
+
+    // Typed at the end and saved with File > Save (menu clicked); one more letter, Edit > Undo (menu
+    // clicked) takes it back to the saved text, Edit > Redo (Alt+E) brings it again.
+    PressCtrl(VK_END);
+    TypeText(L"gamma");
+    click(0);
+    down(Save + 1);
+    enter();
+    EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == "alpha\r\nbeta\r\ngamma"; })) << "saved: " << ReadBytes(file);
+    TypeText(L"x");
+    ASSERT_TRUE(WaitFor(modified));
+    click(1);
+    down(Undo + 1);
+    enter();
+    EXPECT_TRUE(WaitFor([&] { return !modified(); })) << "Undo did not reach the saved text";
+    alt('E');
+    down(Redo);
+    enter();
+    EXPECT_TRUE(WaitFor(modified)) << "Redo did not change the text again";
+    // Edit > Cut the typed line's text, Edit > Paste at the start: "gammaxalpha" / "beta".
+    PressShift(VK_HOME);
+    alt('E');
+    down(Cut);
+    enter();
+    PressCtrl(VK_HOME);
+    click(1);
+    down(Paste + 1);
+    enter();
+    // Edit > a cursor on the next line; "#" goes in at both.
+    Press(VK_HOME);
+    alt('E');
+    down(AddCursorToNextLine);
+    enter();
+    TypeText(L"#");
+    Press(VK_ESCAPE);
+    // Edit > a bookmark on the second line, Edit > next bookmark from the top: "!" goes in there.
+    PressCtrl(VK_HOME);
+    Press(VK_DOWN);
+    click(1);
+    down(ToggleBookmark + 1);
+    enter();
+    PressCtrl(VK_HOME);
+    alt('E');
+    down(NextBookmark);
+    enter();
+    TypeText(L"!");
+    // Edit > Convert > upper case on that line; File > Save (Alt+F).
+    Press(VK_HOME);
+    PressShift(VK_END);
+    alt('E');
+    down(Convert);
+    openSubmenu();
+    down(UpperCase);
+    enter();
+    alt('F');
+    down(Save);
+    enter();
+    const std::string edited = "#gammaxalpha\r\n!#BETA\r\n";
+    EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == edited; })) << "saved: " << ReadBytes(file);
+
+    // File > Reload > Shift_JIS; what is typed now File > Save (Alt+F) writes in Shift_JIS.
+    alt('F');
+    down(Reload);
+    openSubmenu();
+    down(ReloadShiftJis);
+    enter();
+    PressCtrl(VK_HOME);
+    TypeText(L"\x65e5"); // "日"
+    ASSERT_TRUE(WaitFor(modified));
+    click(0);
+    down(Save + 1);
+    enter();
     const std::string expected = "\x93\xfa" + edited;
     EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == expected; })) << "saved: " << ReadBytes(file);
 }

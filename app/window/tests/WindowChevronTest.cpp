@@ -236,6 +236,13 @@ TEST_F(WindowChevronTest, TheMenuBarLendsItsMenusAndGetsThemBackWithoutDuplicate
                 EXPECT_EQ(entry->Items(k), items[static_cast<size_t>(i)][static_cast<size_t>(k)]) << round;
         }
     }
+    // A lent menu opened from its button (the bar wide again) has its items back before it shows.
+    TPopupMenu& help = *menus[static_cast<size_t>(buttons - 1)];
+    help.OnPopup(help);
+    EXPECT_EQ(help.Items()->Count(), static_cast<int>(items.back().size()));
+    EXPECT_EQ(Root()->Count(), 0);
+    Window->BuildMenuBarChevronMenu();
+    ASSERT_EQ(Root()->Count(), 2);
     // Any other builder gives the menus back, in their order.
     Window->BuildStandardBarChevronMenu();
     for (int i = 0; i < buttons; ++i) {

@@ -26,6 +26,9 @@
 #include "ui/framework/UpDown.h"
 
 #include <cstdlib>
+#include <cwchar>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,6 +67,9 @@ TEST_F(BarsTest, ToolButtonsClickCheckAndDropDownTheirMenu)
     int popups = 0;
     menu->OnPopup = [&](TPopupMenu&) {
         ++popups;
+        // The first Esc closes the menu, the second leaves the menu mode a menu button's menu goes
+        // back to.
+        ::PostMessageW(PopupListWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
         ::PostMessageW(PopupListWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
     };
     buttons[3]->DropdownMenu = menu;
@@ -113,6 +119,213 @@ TEST_F(BarsTest, ToolButtonsClickCheckAndDropDownTheirMenu)
     EXPECT_TRUE(after);
     bar->SetInsertMark(-1, false);
     EXPECT_EQ(bar->InsertMark(), -1);
+}
+
+// Real input for the menu-bar tests: keys and absolute mouse moves and presses.
+void SendKeys(std::initializer_list<std::pair<WORD, bool>> keys)
+{
+    for (const auto& [key, up] : keys) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = key;
+        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        ::SendInput(1, &in, sizeof in);
+    }
+}
+
+void Tap(std::initializer_list<WORD> keys)
+{
+    for (WORD key : keys)
+        SendKeys({{key, false}, {key, true}});
+}
+
+void MouseTo(POINT screen, DWORD buttons = 0)
+{
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = screen.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = screen.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+    ::SendInput(1, &in, sizeof in);
+}
+
+// A menu bar of three menus on a form in front, each menu recording its openings and choices.
+class MenuBarTest : public BarsTest {
+protected:
+    void SetUp() override
+    {
+        BarsTest::SetUp();
+        Bar = Place<TToolBar>(0, 0, 400, 30);
+        Bar->SetShowCaptions(true);
+        Bar->SetList(true);
+        for (const char16_t* caption : {u"&File", u"&Edit", u"&View"}) {
+            auto* button = Form->Make<TToolButton>();
+            button->SetCaption(caption);
+            button->AutoSize = true;
+            auto* menu = Form->Make<TPopupMenu>();
+            menu->AutoPopup = false;
+            menu->OnPopup = [this, button](TPopupMenu&) {
+                Log.push_back(button->Caption().substr(1) + (Bar->MenuButton() == button ? u"" : u"?"));
+            };
+            for (const char16_t* item : {u"&Open", u"&Recent", u"&Close"}) {
+                TMenuItem* entry = menu->Items()->NewSubItem(item, nullptr);
+                entry->OnClick = [this, button, item](TMenuItem& sender) {
+                    Log.push_back(button->Caption().substr(1) + u"." + String(item).substr(1) +
+                                  (sender.Count() > 0 ? u">" : u""));
+                    // A sub-menu filled as it opens lets pending messages run, as the window's do.
+                    if (sender.Count() > 0)
+                        Application().ProcessMessages();
+                };
+            }
+            menu->Items()->Items(1)->NewSubItem(u"&Any", nullptr)->OnClick = [this, button](TMenuItem&) {
+                Log.push_back(button->Caption().substr(1) + u".Any");
+            };
+            button->DropdownMenu = menu;
+            button->SetToolBar(Bar);
+            Buttons.push_back(button);
+        }
+        // A button of the bar that is not a menu.
+        auto* plain = Form->Make<TToolButton>();
+        plain->SetCaption(u"&Go");
+        plain->SetToolBar(Bar);
+        // The control that has the keys whenever no menu has them.
+        Probe = Place<TKeyProbe>(10, 100, 50, 20);
+        ::SetForegroundWindow(Form->Handle());
+        ASSERT_TRUE(PumpUntilTrue([&] { return ::GetForegroundWindow() == Form->Handle(); }));
+        ::SetFocus(Probe->Handle());
+        // Should a step go wrong, the menus and the menu mode are ended so the test fails instead of
+        // waiting for input forever.
+        Watchdog = ::SetTimer(nullptr, 0, 20000, [](HWND, UINT, UINT_PTR, DWORD) {
+            ::EndMenu();
+            for (int i = 0; i < 4; ++i)
+                ::PostThreadMessageW(::GetCurrentThreadId(), WM_KEYDOWN, VK_ESCAPE, 0);
+        });
+    }
+    void TearDown() override
+    {
+        ::KillTimer(nullptr, Watchdog);
+        BarsTest::TearDown();
+    }
+    template <class Condition> bool PumpUntilTrue(Condition condition)
+    {
+        for (int i = 0; i < 2000 && !condition(); ++i) {
+            Application().ProcessMessages();
+            ::Sleep(10);
+        }
+        return condition();
+    }
+    // Pumps until the log has that many entries, every menu is closed and the bar is out of its menu
+    // mode.
+    ::testing::AssertionResult Settled(size_t entries)
+    {
+        const bool settled = PumpUntilTrue([&] {
+return Log.size() >= entries && !Bar->MenuButton() && !MenuOnScreen();
+        });
+        if (settled)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "log " << ::testing::PrintToString(Log) << ", menu button "
+                                             << (Bar->MenuButton() ? Bar->MenuButton()->Index() : -1)
+                                             << (MenuOnScreen() ? ", a menu on screen" : "");
+    }
+    static bool MenuOnScreen()
+    {
+        bool found = false;
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND wnd, LPARAM lParam) -> BOOL {
+                wchar_t name[16]{};
+                ::GetClassNameW(wnd, name, 16);
+                if (::IsWindowVisible(wnd) && wcscmp(name, L"#32768") == 0)
+                    *reinterpret_cast<bool*>(lParam) = true;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+    POINT Center(int index)
+    {
+        const TRect r = Buttons[static_cast<size_t>(index)]->BoundsRect();
+        POINT p{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+        ::ClientToScreen(Bar->Handle(), &p);
+        return p;
+    }
+
+    TToolBar* Bar = nullptr;
+    TKeyProbe* Probe = nullptr;
+    std::vector<TToolButton*> Buttons;
+    std::vector<String> Log; // "File" when File's menu opened as the bar's open menu, "File.Open" when chosen
+    UINT_PTR Watchdog = 0;
+};
+
+TEST_F(MenuBarTest, AltLetterOpensAMenuAndTheArrowsMoveAlongTheBar)
+{
+    // Alt+E opens Edit with its first item selected: Down and Right open the second's sub-menu with
+    // its first item selected, Enter chooses it.
+    SendKeys({{VK_MENU, false}, {'E', false}, {'E', true}, {VK_MENU, true}});
+    Tap({VK_DOWN, VK_RIGHT, VK_RETURN});
+    ASSERT_TRUE(Settled(3));
+    EXPECT_EQ(Log, (std::vector<String>{u"Edit", u"Edit.Recent>", u"Edit.Any"}));
+    Log.clear();
+
+    // Right opens the selected item's sub-menu and only then moves on; Left closes a sub-menu and only
+    // in the menu itself moves back (round the ends of the bar).
+    SendKeys({{VK_MENU, false}, {'F', false}, {'F', true}, {VK_MENU, true}});
+    Tap({VK_DOWN, VK_RIGHT, VK_LEFT, VK_LEFT});
+    // Esc goes back to the bar with View hot: Right then makes File hot, Enter opens it, Esc twice
+    // leaves.
+    Tap({VK_ESCAPE, VK_RIGHT, VK_RETURN, VK_ESCAPE, VK_ESCAPE});
+    ASSERT_TRUE(Settled(4));
+    EXPECT_EQ(Log, (std::vector<String>{u"File", u"File.Recent>", u"View", u"File"}));
+    Log.clear();
+
+    // Right from an item without a sub-menu goes to the next menu; a letter no menu has leaves the
+    // bar alone, and the plain button is no menu.
+    SendKeys({{VK_MENU, false}, {'V', false}, {'V', true}, {VK_MENU, true}});
+    Tap({VK_RIGHT, VK_ESCAPE, VK_ESCAPE});
+    SendKeys({{VK_MENU, false}, {'G', false}, {'G', true}, {VK_MENU, true}});
+    ASSERT_TRUE(Settled(2));
+    EXPECT_EQ(Log, (std::vector<String>{u"View", u"File"}));
+}
+
+TEST_F(MenuBarTest, KeysWaitingForAMenuStayWithItWhileASubMenuFillsItself)
+{
+    // The keys after Right are queued while the sub-menu fills itself and lets messages run: they are
+    // the menu's (Down and Enter choose Any), none reaches the control under the menu.
+    SendKeys({{VK_MENU, false}, {'F', false}, {'F', true}, {VK_MENU, true}});
+    Tap({VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN});
+    ASSERT_TRUE(Settled(3));
+    EXPECT_EQ(Log, (std::vector<String>{u"File", u"File.Recent>", u"File.Any"}));
+    for (WORD key : Probe->Keys)
+        EXPECT_TRUE(key == VK_MENU || key == 'F') << "key " << key << " reached the control";
+}
+
+TEST_F(MenuBarTest, AltAloneEntersTheMenuModeAndLettersOpenMenus)
+{
+    // Alt alone makes File hot; Left wraps to View; a letter opens its menu; Esc goes back, Esc leaves.
+    Tap({VK_MENU});
+    Tap({VK_LEFT, VK_RETURN, VK_ESCAPE, 'E', VK_ESCAPE, VK_ESCAPE});
+    ASSERT_TRUE(Settled(2));
+    EXPECT_EQ(Log, (std::vector<String>{u"View", u"Edit"}));
+    Log.clear();
+
+    // Down opens the hot menu; its first item is selected, Enter chooses it.
+    Tap({VK_MENU});
+    Tap({VK_DOWN, VK_RETURN});
+    ASSERT_TRUE(Settled(2));
+    EXPECT_EQ(Log, (std::vector<String>{u"File", u"File.Open"}));
+}
+
+TEST_F(MenuBarTest, APressOpensAMenuAndTheMouseMovesAlongTheBar)
+{
+    // A press opens File; moving over Edit opens Edit; a press on Edit closes it for good. (The input
+    // is queued at once: the menus are modal.)
+    for (int button : {0, 1}) {
+        MouseTo(Center(button));
+        MouseTo(Center(button), MOUSEEVENTF_LEFTDOWN);
+        MouseTo(Center(button), MOUSEEVENTF_LEFTUP);
+    }
+    ASSERT_TRUE(Settled(2));
+    EXPECT_EQ(Log, (std::vector<String>{u"File", u"Edit"}));
 }
 
 TEST_F(BarsTest, ToolButtonFollowsItsActionAndBarSizesAndImagesReachTheWindow)
