@@ -16,8 +16,10 @@ void TNotePad::WMSetFocus(TMessage& message)
     UiaCaretRecord.Window = Handle();
     UiaNotifyFocusChanged();
     TakeOverSelections();
-    // In a split window the focused view lies on top.
-    ::SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // In a split window the focused view lies on top. Moving a view that is already there repaints
+    // its frame for nothing, so the order changes only when a foreign sibling lies above.
+    if (SiblingAbove())
+        ::SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     HideCaret();
     if (!IsDefaultCaret())
         UpdateImeCaret();
@@ -32,6 +34,14 @@ void TNotePad::WMSetFocus(TMessage& message)
         FocusedNotePad = nullptr;
     }
     ::PostMessageW(Handle(), NPM_CHANGED, 0, 0);
+}
+
+bool TNotePad::SiblingAbove()
+{
+    for (HWND wnd = ::GetWindow(Handle(), GW_HWNDPREV); wnd; wnd = ::GetWindow(wnd, GW_HWNDPREV))
+        if (!IsOwnSiblingWindow(wnd))
+            return true;
+    return false;
 }
 
 void TNotePad::WMKillFocus(TMessage& message)

@@ -209,6 +209,10 @@ public:
     void EndComposition() override;
     void UpdateComposition() override;
 
+protected:
+    // A window of the control's own that lies among its siblings (own-drawn scroll bars).
+    virtual bool IsOwnSiblingWindow(HWND) { return false; }
+
 private:
     // Window messages of the input side (NotePad.Input.cpp): answers True for a message it handled
     // (or dropped while a script runs).
@@ -259,6 +263,8 @@ private:
     bool PointerInside() const;
     void WMMouseWheel(TMessage& message, bool tilt);
     void WMSetFocus(TMessage& message);
+    // A sibling window other than the control's own lies above it in the z-order.
+    bool SiblingAbove();
     void WMGetObject(TMessage& message);
     void WMKillFocus(TMessage& message);
 

@@ -24,6 +24,16 @@ TNotePadEx::~TNotePadEx()
     SetHorzScrollBarPopupMenu(nullptr);
 }
 
+bool TNotePadEx::IsOwnSiblingWindow(HWND wnd)
+{
+    if (!FBars)
+        return false;
+    for (TOverlayScrollWindow* overlay : {FBars->VertScrollWindow.get(), FBars->HorzScrollWindow.get()})
+        if (overlay && overlay->HandleAllocated() && overlay->Handle() == wnd)
+            return true;
+    return false;
+}
+
 int TNotePadEx::BarDpi() const
 {
     if (auto* host = dynamic_cast<IEditorHost*>(Owner()))

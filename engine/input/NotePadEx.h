@@ -50,6 +50,7 @@ public:
 protected:
     void Paint() override;
     void InvalidateScrollBarMarkers() override { InvalidateScrollBars(true); }
+    bool IsOwnSiblingWindow(HWND wnd) override;
     void Notification(TComponent* component) override;
 
 private:

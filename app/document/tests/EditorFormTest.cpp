@@ -202,6 +202,40 @@ TEST_F(EditorFormTest, SplitAndUnsplitKeepCaretAndText)
     EXPECT_EQ(doc->NotePad->GetSelStart() + doc->NotePad->GetSelLength(), 6);
 }
 
+// Whether window a lies above its sibling b.
+bool LiesAbove(HWND a, HWND b)
+{
+    for (HWND wnd = ::GetWindow(b, GW_HWNDPREV); wnd; wnd = ::GetWindow(wnd, GW_HWNDPREV))
+        if (wnd == a)
+            return true;
+    return false;
+}
+
+TEST_F(EditorFormTest, AFocusedPaneOfASplitComesToTheTopUnderItsOwnScrollBars)
+{
+    TEditorForm* doc = Open();
+    doc->NotePad->SetText(u"one\ntwo\nthree");
+    doc->Split(true);
+    ASSERT_TRUE(doc->IsSplit());
+    Pump();
+    TNotePadEx* panes[] = {doc->NotePad, doc->SubNotePad()};
+    // Each pane in turn, twice: the second focus finds the pane already on top.
+    for (int round = 0; round < 4; ++round) {
+        TNotePadEx& pane = *panes[round % 2];
+        TNotePadEx& other = *panes[1 - round % 2];
+        ::SendMessageW(pane.Handle(), WM_SETFOCUS, 0, 0);
+        Pump();
+        EXPECT_TRUE(LiesAbove(pane.Handle(), other.Handle())) << "round " << round;
+        for (TOverlayScrollWindow* bar : {pane.Bars().VertScrollWindow.get(), pane.Bars().HorzScrollWindow.get()})
+            if (bar && ::IsWindowVisible(bar->Handle())) {
+                EXPECT_TRUE(LiesAbove(bar->Handle(), pane.Handle())) << "a scroll bar of the pane, round " << round;
+            }
+        ::SendMessageW(pane.Handle(), WM_SETFOCUS, 0, 0);
+        Pump();
+        EXPECT_TRUE(LiesAbove(pane.Handle(), other.Handle())) << "focused again, round " << round;
+    }
+}
+
 TEST_F(EditorFormTest, ABurstOfCaretMovesRefreshesTheStatusBarAtMostOncePer50ms)
 {
     TEditorForm* doc = Open();
