@@ -19,6 +19,8 @@
 #include "ui/framework/Application.h"
 #include "ui/framework/Menus.h"
 
+#include "app/window/tests/WindowTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,18 +37,14 @@ protected:
         Form = CreateForm<TVeskForm>(&Application(), TMainFormStart{}, Windows.get());
         Windows->MainForm = Form;
         // The first start made a window with an empty document: each test starts without windows.
-        TApplication& application = Application();
-        while (application.ComponentCount() > 0 && application.Components(application.ComponentCount() - 1) != Form)
-            application.FreeComponent(application.Components(application.ComponentCount() - 1));
+        FreeFormsAfter(Form);
         ASSERT_EQ(ChildForms->Count(), 0);
         ASSERT_EQ(EditorForms->Count(), 0);
     }
     void TearDown() override
     {
         // Windows and documents first (they were made after the main form), then the main form.
-        TApplication& application = Application();
-        while (application.ComponentCount() > 0)
-            application.FreeComponent(application.Components(application.ComponentCount() - 1));
+        FreeFormsAfter();
         Windows.reset();
         SetSettingsFilePath({});
         IniWriteFailed = false;

@@ -26,6 +26,8 @@
 #include "ui/framework/PageControl.h"
 #include "ui/framework/StatusBar.h"
 
+#include "WindowTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -83,9 +85,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        TApplication& application = Application();
-        while (application.ComponentCount() > 0)
-            application.FreeComponent(application.Components(application.ComponentCount() - 1));
+        FreeFormsAfter();
         delete Windows;
         SetSettingsFilePath({});
         delete SuiteFolder;
@@ -100,9 +100,7 @@ protected:
     void TearDown() override { CloseWindows(); }
     static void CloseWindows()
     {
-        TApplication& application = Application();
-        while (application.ComponentCount() > 0 && application.Components(application.ComponentCount() - 1) != Form)
-            application.FreeComponent(application.Components(application.ComponentCount() - 1));
+        FreeFormsAfter(Form);
     }
 
     // A document of a file with this text, in the window of the documents opened before it.

@@ -25,6 +25,8 @@
 #include "ui/framework/Menus.h"
 #include "ui/framework/ToolBar.h"
 
+#include "WindowTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,9 +86,7 @@ protected:
     }
     void TearDown() override
     {
-        TApplication& application = Application();
-        while (application.ComponentCount() > 0)
-            application.FreeComponent(application.Components(application.ComponentCount() - 1));
+        FreeFormsAfter();
         Windows.reset();
         FileCommandsUi() = SavedUi;
         DocumentUi() = SavedDocumentUi;

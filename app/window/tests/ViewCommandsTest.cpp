@@ -55,16 +55,12 @@ protected:
         Form = CreateForm<TVeskForm>(&Application(), TMainFormStart{}, Windows.get());
         Windows->MainForm = Form;
         // The first start made a window with an empty document: each test starts without windows.
-        TApplication& application = Application();
-        while (application.ComponentCount() > 0 && application.Components(application.ComponentCount() - 1) != Form)
-            application.FreeComponent(application.Components(application.ComponentCount() - 1));
+        FreeFormsAfter(Form);
         ASSERT_EQ(ChildForms->Count(), 0);
     }
     void TearDown() override
     {
-        TApplication& application = Application();
-        while (application.ComponentCount() > 0)
-            application.FreeComponent(application.Components(application.ComponentCount() - 1));
+        FreeFormsAfter();
         Windows.reset();
         SetSettingsFilePath({});
         IniWriteFailed = false;

@@ -1,5 +1,5 @@
-// What the window's test programs share: pumping messages until a condition holds, and the
-// program-wide window and document lists their windows register in.
+// What the window's test programs share: pumping messages until a condition holds, the
+// program-wide window and document lists their windows register in, and freeing the forms a test made.
 #pragma once
 
 #include "app/shell/FormLists.h"
@@ -34,4 +34,12 @@ inline void UseProgramLists()
     ChildFormsByActivation = childFormsByActivation;
     EditorForms = editorForms;
     EditorFormsByActivation = editorFormsByActivation;
+}
+
+// Frees the application's forms made after keep, the last made first; all of them when keep is null.
+inline void FreeFormsAfter(const TComponent* keep = nullptr)
+{
+    TApplication& application = Application();
+    while (application.ComponentCount() > 0 && application.Components(application.ComponentCount() - 1) != keep)
+        application.FreeComponent(application.Components(application.ComponentCount() - 1));
 }
