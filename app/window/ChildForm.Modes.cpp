@@ -108,16 +108,23 @@ void TChildForm::RestoreNormalPlacement()
     SetWindowState(SavedWindowState);
 }
 
+// Full screen and zen mode: the bars go, the normal placement is kept for the way back, and the
+// borderless window covers its monitor.
+void TChildForm::CoverMonitor()
+{
+    CoolBar->SetVisible(false);
+    StatusBarControl->SetVisible(false);
+    SaveNormalPlacement();
+    SetBorderStyle(TFormBorderStyle::bsNone);
+    SetWindowState(TWindowState::wsMaximized);
+    SetBoundsTo(MonitorBounds());
+}
+
 void TChildForm::SetFullScreen(bool value)
 {
     EnsureModeTimers();
     if (value) {
-        CoolBar->SetVisible(false);
-        StatusBarControl->SetVisible(false);
-        SaveNormalPlacement();
-        SetBorderStyle(TFormBorderStyle::bsNone);
-        SetWindowState(TWindowState::wsMaximized);
-        SetBoundsTo(MonitorBounds());
+        CoverMonitor();
         FullScreenTimer->SetEnabled(true);
     } else {
         FullScreenTimer->SetEnabled(false);
@@ -229,12 +236,7 @@ void TChildForm::SetZenMode(bool value)
             HideControlTimer->SetEnabled(false);
             HideControlTimer->SetInterval(5000);
             HideControlTimer->SetEnabled(true);
-            CoolBar->SetVisible(false);
-            StatusBarControl->SetVisible(false);
-            SaveNormalPlacement();
-            SetBorderStyle(TFormBorderStyle::bsNone);
-            SetWindowState(TWindowState::wsMaximized);
-            SetBoundsTo(MonitorBounds());
+            CoverMonitor();
             LayoutZenMargins();
             ZenModeTimer->SetEnabled(true);
         }

@@ -638,6 +638,7 @@ private:
     void ShowChrome();
     void SaveNormalPlacement();
     void RestoreNormalPlacement();
+    void CoverMonitor();
     TControl* ChromeReferenceControl();
     bool CursorInDocumentArea(POINT cursor);
     bool CursorAtTopEdge(POINT cursor);
