@@ -18,8 +18,13 @@ UINT TaskbarCreated()
 
 } // namespace
 
-TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner)
+TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner) {}
+
+HWND TTrayIcon::Handle()
 {
+    // Made when first needed: most runs never show the icon, and a top-level window costs the start.
+    if (FWindow)
+        return FWindow;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = WindowProc;
@@ -35,20 +40,22 @@ TTrayIcon::TTrayIcon(TComponent* owner) : TComponent(owner)
     if (!FWindow)
         throw Exception(u"The tray icon window cannot be created");
     ::SetWindowLongPtrW(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    return FWindow;
 }
 
 TTrayIcon::~TTrayIcon()
 {
     if (FAdded)
         Notify(NIM_DELETE);
-    ::DestroyWindow(FWindow);
+    if (FWindow)
+        ::DestroyWindow(FWindow);
 }
 
 bool TTrayIcon::Notify(DWORD message)
 {
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof(data);
-    data.hWnd = FWindow;
+    data.hWnd = Handle();
     data.uID = 1;
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = CallbackMessage;

@@ -24,8 +24,9 @@ public:
     void SetHint(const String& hint);
     bool Visible() const noexcept { return FVisible; }
     void SetVisible(bool visible);
-    // The hidden window that receives the icon's messages.
-    HWND Handle() const noexcept { return FWindow; }
+    // The hidden window that receives the icon's messages, made at the first show or ask.
+    HWND Handle();
+    bool HandleAllocated() const noexcept { return FWindow != nullptr; }
     // The message the icon sends to Handle() (its lParam is the mouse message).
     static constexpr UINT CallbackMessage = WM_APP + 0x3F0;
 

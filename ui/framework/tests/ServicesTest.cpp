@@ -280,7 +280,10 @@ TEST(TrayIconTest, CallbackMessagesBecomeMouseEvents)
     TComponent owner(nullptr);
     auto* tray = owner.Make<TTrayIcon>();
     tray->SetHint(u"Vesk");
+    tray->SetIcon(::LoadIconW(nullptr, IDI_APPLICATION));
+    EXPECT_FALSE(tray->HandleAllocated()) << "an icon never shown costs no window";
     tray->SetVisible(true);
+    ASSERT_TRUE(tray->HandleAllocated()) << "the shown icon has its window for the callbacks";
     std::vector<std::string> events;
     tray->OnMouseDown = [&](TTrayIcon&, TMouseButton b, int, int) { events.push_back(b == TMouseButton::mbRight ? "rdown" : "down"); };
     tray->OnMouseUp = [&](TTrayIcon&, TMouseButton b, int, int) { events.push_back(b == TMouseButton::mbRight ? "rup" : "up"); };
