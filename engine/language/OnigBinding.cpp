@@ -17,9 +17,17 @@ constexpr unsigned ONIG_OPTION_NOTEOL = 0x400;
 constexpr int ONIG_NORMAL = 0;
 } // namespace
 
-OnigBinding::OnigBinding(OnigLibrary& library) : FLibrary(library)
+OnigBinding::OnigBinding(OnigLibrary& library) : FLibrary(library) {}
+
+bool OnigBinding::LibraryReady()
 {
-    FLibrary.Load();
+    // The library loads at the engine's first pattern, not with the engine: the program makes its
+    // engine at start, and most starts search nothing. A failed load is tried once per engine.
+    if (!FLoadTried) {
+        FLoadTried = true;
+        FLibrary.Load();
+    }
+    return FLibrary.Loaded();
 }
 
 OnigBinding::~OnigBinding()
@@ -34,7 +42,7 @@ OnigBinding::~OnigBinding()
 
 void OnigBinding::Compile(const String& pattern, bool matchCase)
 {
-    if (!FLibrary.Loaded() || pattern.empty())
+    if (pattern.empty() || !LibraryReady())
         return;
     FPattern = pattern;
     FIgnoreCase = !matchCase;
@@ -54,7 +62,7 @@ void OnigBinding::Compile(const String& pattern, bool matchCase)
 
 void OnigBinding::SetSubject(const char16_t* text)
 {
-    if (!FLibrary.Loaded())
+    if (!LibraryReady())
         return;
     if (FRegionAllocated)
         FLibrary.RegionFree(FRegion);

@@ -21,10 +21,12 @@ public:
     String Expand(StringView templ) override;
 
 protected:
-    // Loads the library when it is not loaded yet (a failed load is retried by the next engine).
+    // The library is loaded at the first pattern or subject (a failed load is retried by the next
+    // engine).
     explicit OnigBinding(OnigLibrary& library);
 
 private:
+    bool LibraryReady();
     bool SearchFrom(int start0, int textEnd, int limit, unsigned options);
     // The leftmost match that begins in [start0, rangeEnd); it may run past rangeEnd.
     bool SearchForward(int start0, int textEnd, int rangeEnd, unsigned options);
@@ -32,6 +34,7 @@ private:
     void AppendNamedGroup(StringView name);
 
     OnigLibrary& FLibrary;
+    bool FLoadTried = false;
     TStringBuffer FBuffer; // Expand's result is built here
     bool FCompiled = false;
     bool FRegionAllocated = false;

@@ -259,6 +259,32 @@ TEST(RegExMissingLibrary, EngineWorksAndFindsNothing)
     EXPECT_TRUE(again.GetCompiled());
 }
 
+TEST(RegExLibrary, LoadsAtTheFirstPatternOrSubjectNotWithTheEngine)
+{
+    // The program makes its engine at start; the library's load waits for a search.
+    for (OnigLibrary* library : {&OnigurumaLibrary(), &OnigmoLibrary()})
+        for (const bool subjectFirst : {false, true}) {
+            library->UseDefaultFolder(); // unloads
+            std::unique_ptr<TCustomOnigRegEx> re;
+            if (library == &OnigurumaLibrary())
+                re = std::make_unique<TOnigRegEx>();
+            else
+                re = std::make_unique<TOnigmoRegEx>();
+            EXPECT_FALSE(library->Loaded()) << StringToUtf8(library->FileName()) << ": an engine alone loads nothing";
+            const String subject = u"xab";
+            if (subjectFirst)
+                re->SetSubject(subject.c_str());
+            re->Compile(u"a(b)", true);
+            if (!subjectFirst)
+                re->SetSubject(subject.c_str());
+            EXPECT_TRUE(library->Loaded()) << StringToUtf8(library->FileName());
+            ASSERT_TRUE(re->GetCompiled());
+            ASSERT_TRUE(re->Search(1, 3, 3, true, false, false));
+            EXPECT_EQ(re->GetMatchPos(), 2);
+            EXPECT_EQ(re->Expand(u"$1"), u"b");
+        }
+}
+
 TEST(RegExFallback, MissingChosenLibraryFallsBackToTheOther)
 {
     const bool saved = FindOnig;
