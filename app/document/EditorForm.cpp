@@ -216,12 +216,15 @@ void TEditorForm::FormCreate()
     FBusy = true;
     FDiscarded = false;
     FPreviousPage = nullptr;
-    HandleNeeded();
+    // The tab page first, so that the document's window is made inside it once: made as a window of
+    // its own and moved into the page, it cost the start a top-level window and its re-parenting.
+    CreateTabSheet();
     if (FTabSheet) {
         FTabSheet->SetCaption({});
         FTabSheet->SetImageIndex(-1);
         SetParent(FTabSheet);
     }
+    HandleNeeded();
     const TOptions& o = Opts();
     SetupPane(*NotePad, true);
     NotePad->SetWrapMode(static_cast<TWrapMode>(o.WrapMode));

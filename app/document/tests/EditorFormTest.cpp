@@ -34,6 +34,10 @@ TEST_F(EditorFormTest, HostsTheEditorWithTheLoadedTextInATab)
     EXPECT_EQ(Window->Pages->ActivePage(), doc->TabSheet());
     EXPECT_EQ(doc->Parent(), doc->TabSheet());
     EXPECT_EQ(doc->NotePad->Parent(), doc);
+    // The document's window was made inside its page as a child window (not a window of its own
+    // moved there).
+    EXPECT_EQ(::GetParent(doc->Handle()), doc->TabSheet()->Handle());
+    EXPECT_EQ(::GetWindowLongPtrW(doc->Handle(), GWL_STYLE) & (WS_CHILD | WS_POPUP), WS_CHILD);
     EXPECT_EQ(EditorForms->Count(), 1);
     EXPECT_EQ(doc->TabSheet()->Caption(), u"a.txt");
     ASSERT_NE(dynamic_cast<TTabSheetEx*>(doc->TabSheet()), nullptr) << "the document tab of the tab control";
