@@ -109,6 +109,31 @@ void TNotePadEx::PaintSizeBox()
     FBars->PaintSizeBox(brush ? brush.Get() : ::GetSysColorBrush(COLOR_BTNFACE), FBorderStyle != bsNone);
 }
 
+bool TNotePadEx::PaintFrame()
+{
+    HWND wnd = Handle();
+    // Without a parent there are no overlays; the dark frame is the view's own and draws no bars.
+    if (!::GetParent(wnd) || (DarkModeActive && FBorderStyle != bsNone))
+        return false;
+    const LONG_PTR style = ::GetWindowLongPtrW(wnd, GWL_STYLE);
+    const LONG_PTR exStyle = ::GetWindowLongPtrW(wnd, GWL_EXSTYLE);
+    if ((style & (WS_DLGFRAME | WS_THICKFRAME)) || (exStyle & (WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE)))
+        return false;
+    RECT r{};
+    ::GetWindowRect(wnd, &r);
+    ::OffsetRect(&r, -r.left, -r.top);
+    HDC dc = ::GetWindowDC(wnd);
+    // The frame as the default paint draws it: the thin border outside, the sunken client edge inside.
+    if (style & WS_BORDER) {
+        ::FrameRect(dc, &r, ::GetSysColorBrush(COLOR_WINDOWFRAME));
+        ::InflateRect(&r, -1, -1);
+    }
+    if (exStyle & WS_EX_CLIENTEDGE)
+        ::DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
+    ::ReleaseDC(wnd, dc);
+    return true;
+}
+
 void TNotePadEx::UpdateNonClient()
 {
     if (FBars->Updating)
@@ -137,7 +162,8 @@ void TNotePadEx::WndProc(TMessage& message)
     TOverlayScrollBars& bars = *FBars;
     switch (message.Msg) {
     case WM_NCPAINT:
-        TNotePad::WndProc(message);
+        if (!PaintFrame())
+            TNotePad::WndProc(message);
         UpdateNonClient();
         return;
     case WM_SIZE:

@@ -55,6 +55,11 @@ protected:
 
 private:
     bool OwnDrawn() const noexcept { return FScrollBarStyle != TScrollBarStyle::System; }
+    // The non-client paint of the own-drawn styles: the frame only, as the default paint draws it,
+    // without the system's bars under the overlays (the default draws them themed, which under Wine
+    // is the costliest part of showing an editor). False when the default paint has to run: a frame
+    // style not drawn here, the dark frame, or no parent to hold overlays.
+    bool PaintFrame();
     void UpdateNonClient();
     void PaintSizeBox();
     void WMContextMenu(TMessage& message);

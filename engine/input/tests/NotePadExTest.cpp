@@ -12,6 +12,7 @@
 
 #include <vsstyle.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -416,6 +417,89 @@ TEST_F(NotePadExTest, OverlaysPaintOnceAfterTheEditorsPaint)
     const COLORREF pixel = ::GetPixel(dc, 1, bar.Height() - 30);
     ::ReleaseDC(overlay, dc);
     EXPECT_EQ(pixel, ColorToRGB(0x402010));
+}
+
+// The own-drawn styles paint the editor's frame themselves instead of the default non-client paint,
+// which would first draw the system's bars that the overlays cover. The frame and the corner box
+// between the bars look as before: light and dark, with and without the border.
+TEST_F(NotePadExTest, OwnDrawnStylesKeepTheFrameAndTheCornerBox)
+{
+    View->SetWrapMode(TWrapMode::None);
+    View->SetText(Lines(200) + String(300, u'x')); // both bars
+    Layout();
+    struct TFrame {
+        std::vector<COLORREF> Ring; // the border's pixels, edge by edge
+        COLORREF Corner = CLR_INVALID;
+    };
+    const COLORREF blank = RGB(255, 0, 255);
+    // The whole window blanked, one non-client paint, then the pixels read back from the window DC.
+    const auto paint = [&] {
+        HWND wnd = View->Handle();
+        RECT r{};
+        ::GetWindowRect(wnd, &r);
+        ::OffsetRect(&r, -r.left, -r.top);
+        HDC dc = ::GetWindowDC(wnd);
+        TBrushHandle brush(::CreateSolidBrush(blank));
+        ::FillRect(dc, &r, brush.Get());
+        ::SendMessageW(wnd, WM_NCPAINT, 1, 0);
+        ::GdiFlush();
+        TFrame frame;
+        const int d = Bars().BorderWidth();
+        for (int i = 0; i < d; ++i) {
+            for (int x = 0; x < r.right; ++x) {
+                frame.Ring.push_back(::GetPixel(dc, x, i));
+                frame.Ring.push_back(::GetPixel(dc, x, r.bottom - 1 - i));
+            }
+            for (int y = 0; y < r.bottom; ++y) {
+                frame.Ring.push_back(::GetPixel(dc, i, y));
+                frame.Ring.push_back(::GetPixel(dc, r.right - 1 - i, y));
+            }
+        }
+        frame.Corner = ::GetPixel(dc, r.right - d - ::GetSystemMetrics(SM_CXVSCROLL) / 2,
+                                  r.bottom - d - ::GetSystemMetrics(SM_CYHSCROLL) / 2);
+        ::ReleaseDC(wnd, dc);
+        return frame;
+    };
+    Style(TScrollBarStyle::System);
+    const TFrame reference = paint(); // the default paint's frame
+    ASSERT_EQ(reference.Ring.size(), 2u * 2u * (400u + 300u));
+    ASSERT_EQ(std::count(reference.Ring.begin(), reference.Ring.end(), blank), 0);
+
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE), dark = 0x2F2F2F, editor = 0x402010;
+    const struct {
+        const char* Name;
+        TScrollBarStyle Style;
+        bool Dark;
+        TBorderStyle Border;
+        COLORREF Frame; // CLR_INVALID: the default paint's frame
+        COLORREF Corner;
+    } cases[] = {
+        {"flat", TScrollBarStyle::GeneralColors, false, bsSingle, CLR_INVALID, editor},
+        {"themed", TScrollBarStyle::WindowTheme, false, bsSingle, CLR_INVALID, face},
+        {"flat, dark", TScrollBarStyle::GeneralColors, true, bsSingle, dark, editor},
+        {"themed, dark", TScrollBarStyle::WindowTheme, true, bsSingle, dark, dark},
+        {"themed, no border", TScrollBarStyle::WindowTheme, false, bsNone, CLR_INVALID, face},
+        {"themed, dark, no border", TScrollBarStyle::WindowTheme, true, bsNone, CLR_INVALID, dark},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        View->SetBorderStyle(c.Border);
+        DarkModeActive = c.Dark;
+        Style(c.Style);
+        const TFrame frame = paint();
+        DarkModeActive = false;
+        if (c.Border == bsNone)
+            EXPECT_TRUE(frame.Ring.empty());
+        else if (c.Frame == CLR_INVALID)
+            EXPECT_EQ(frame.Ring, reference.Ring);
+        else
+            EXPECT_EQ(std::count(frame.Ring.begin(), frame.Ring.end(), c.Frame), static_cast<long>(frame.Ring.size()));
+        EXPECT_EQ(frame.Corner, c.Corner);
+        // The overlays cover both bars.
+        ASSERT_TRUE(Bars().VertScrollWindow && Bars().HorzScrollWindow);
+        EXPECT_TRUE(::IsWindowVisible(Bars().VertScrollWindow->Handle()));
+        EXPECT_TRUE(::IsWindowVisible(Bars().HorzScrollWindow->Handle()));
+    }
 }
 
 class NotePadExMarkerTest : public NotePadExTest {
