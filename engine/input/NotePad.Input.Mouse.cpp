@@ -352,6 +352,8 @@ void TNotePad::WMLButtonUp(TMessage& message)
 
 void TNotePad::SetPointerShape(TCursor cursor)
 {
+    if (cursor == crRightArrow || cursor == crVerticalIBeam || cursor == crMirroredArrow)
+        RegisterCursors();
     SetCursor(cursor);
     ::SetCursor(cursor == crDefault ? ::LoadCursorW(nullptr, IDC_IBEAM) : Screen().Cursors(cursor));
 }

@@ -185,6 +185,8 @@ int TSearch::FindFuzzy(const char16_t* text, int textLength, int startPos, int l
     if (textLength <= 0 || FFoldedLength <= 0)
         return 0;
     if (FFoldDirty) {
+        if (!FFold)
+            FFold = std::make_unique<FoldTable>();
         FFold->Build(*this);
         FFoldDirty = false;
     }

@@ -31,11 +31,9 @@ const char16_t* UpperTable()
 
 } // namespace
 
-TSearch::TSearch()
-    : FForwardSkip(new int32_t[0x10000]()), FBackwardSkip(new int32_t[0x10000]()), FFold(new FoldTable)
-{
-    Rebuild();
-}
+// The skip and folding tables (1.25 MB) are made at the first search that needs them: the first editor
+// makes the shared search object, and most starts search nothing.
+TSearch::TSearch() { Rebuild(); }
 
 TSearch::~TSearch() = default;
 
@@ -108,6 +106,10 @@ void TSearch::Rebuild()
 
 void TSearch::BuildTables()
 {
+    if (!FForwardSkip) {
+        FForwardSkip.reset(new int32_t[0x10000]());
+        FBackwardSkip.reset(new int32_t[0x10000]());
+    }
     // Only the previous pattern's entries are reset: clearing 2 x 256 KB per search would cost more
     // than the search of a short text.
     for (char16_t u : FTablePattern)

@@ -80,8 +80,8 @@ private:
     String FWorkPattern;
     bool FMatchCase = false;
     bool FWholeWord = false;
-    std::unique_ptr<int32_t[]> FForwardSkip;  // 65,536 entries; 0 = the unit is not in the pattern
-    std::unique_ptr<int32_t[]> FBackwardSkip; // 65,536 entries
+    std::unique_ptr<int32_t[]> FForwardSkip;  // 65,536 entries once made; 0 = the unit is not in the pattern
+    std::unique_ptr<int32_t[]> FBackwardSkip; // 65,536 entries once made
     String FTablePattern;
     bool FTablesDirty = true;
     std::vector<char32_t> FFoldedPattern; // without the terminating 0

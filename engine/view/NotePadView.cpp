@@ -88,8 +88,16 @@ HCURSOR MirroredArrow(bool& owned)
     return result;
 }
 
-void RegisterCursors()
+} // namespace
+
+void TNotePadView::RegisterCursors()
 {
+    // Drawing them cost the start a few milliseconds; they show only when the pointer is over the
+    // line numbers or over vertical text.
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
     static const std::vector<const char*> rightArrow = {
         "                   X",
         "                  XX",
@@ -134,6 +142,8 @@ void RegisterCursors()
     Screen().SetCursors(TNotePadView::crMirroredArrow, MirroredArrow(owned), owned);
 }
 
+namespace {
+
 // The one-time set-up of the first editor control.
 void SharedSetUp()
 {
@@ -144,7 +154,6 @@ void SharedSetUp()
     auto shared = std::make_unique<TNotePadSharedBitmaps>();
     shared->CurrentLineBitmap.SetSize(1, 1);
     shared->EvenLinesBitmap.SetSize(1, 1);
-    RegisterCursors();
     SharedBitmaps() = std::move(shared);
 }
 

@@ -406,6 +406,8 @@ public:
     static constexpr TCursor crRightArrow = 3;
     static constexpr TCursor crVerticalIBeam = 4;
     static constexpr TCursor crMirroredArrow = 5;
+    // Registers the three with the screen the first time the editor shows one of them.
+    static void RegisterCursors();
 
 protected:
     void CreateParams(TCreateParams& params) override;

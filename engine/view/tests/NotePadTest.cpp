@@ -66,6 +66,7 @@ TEST_F(NotePadTest, BorderStyleShapesTheWindow)
 
 TEST_F(NotePadTest, CursorsOfTheEditor)
 {
+    TNotePadView::RegisterCursors(); // as the pointer's first trip over the line numbers does
     const HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
     for (TCursor n : {TNotePadView::crRightArrow, TNotePadView::crVerticalIBeam, TNotePadView::crMirroredArrow})
         EXPECT_NE(Screen().Cursors(n), arrow) << n;
