@@ -86,7 +86,7 @@ void TChildForm::ReadBarSettings()
         ReadBandSettings(*ini, bands);
         ApplyBandSettings(bands);
     }
-    const bool shown[] = {true, Bars.StandardBar, Bars.MacrosBar, Bars.MarkersBar, Bars.PluginsBar, Bars.ToolsBar};
+    const std::array<bool, 6> shown = DesignBandsShown();
     for (size_t i = 0; i < FDesignBands.size(); ++i) {
         FDesignBands[i]->SetVisible(shown[i]);
         // Applied again: the band information hook gives it the grippers of the lock just read.

@@ -352,6 +352,12 @@ void TChildForm::CreateToolBars()
         band.SetStyle(RBBS_USECHEVRON | RBBS_GRIPPERALWAYS);
         FDesignBands.push_back(&band);
     }
+    // The bands start as the default settings show them: the bar of a hidden band gets its window,
+    // its buttons and images only when the band first shows (most are hidden, and the window
+    // starts faster without them). The settings read at the first show may show them.
+    const std::array<bool, 6> shown = DesignBandsShown();
+    for (size_t i = 0; i < FDesignBands.size(); ++i)
+        FDesignBands[i]->SetVisible(shown[i]);
     CoolBar->OnChange = [this](::TCoolBar&) { CoolBarChange(); };
     CoolBar->OnBandInfo = [this](TCoolBarEx&, REBARBANDINFOW*& info) {
         if (info)
@@ -369,6 +375,11 @@ void TChildForm::CreateToolBars()
         }
         button->SetToolBar(StandardBar);
     }
+}
+
+std::array<bool, 6> TChildForm::DesignBandsShown() const noexcept
+{
+    return {true, Bars.StandardBar, Bars.MacrosBar, Bars.MarkersBar, Bars.PluginsBar, Bars.ToolsBar};
 }
 
 void TChildForm::CreateMenus()

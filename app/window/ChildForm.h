@@ -625,6 +625,8 @@ private:
     void CreateComponents();
     void CreateMenus();
     void CreateToolBars();
+    // Whether each of the six bands shows, in design order, as the bar settings have it.
+    std::array<bool, 6> DesignBandsShown() const noexcept;
     void CreateStatusBar();
     void BindActions();
     void HookPageControl();

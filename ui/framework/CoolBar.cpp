@@ -16,7 +16,8 @@ void TCoolBand::Fill(REBARBANDINFOW& info, UINT mask) const
     info.fStyle = FStyle | RBBS_CHILDEDGE | (FBreak ? RBBS_BREAK : 0) | (FVisible ? 0 : RBBS_HIDDEN);
     info.lpText = const_cast<wchar_t*>(WStr(FText));
     info.iImage = FImageIndex;
-    info.hwndChild = FControl && FBar.HandleAllocated() ? FControl->Handle() : nullptr;
+    // A hidden band's control may have no window yet (it is made when the band first shows).
+    info.hwndChild = FControl && FControl->HandleAllocated() ? FControl->Handle() : nullptr;
     info.cxMinChild = static_cast<UINT>(FMinWidth);
     info.cyMinChild = static_cast<UINT>(FMinHeight);
     info.cx = static_cast<UINT>(FWidth);
@@ -47,6 +48,8 @@ void TCoolBand::SetControl(TWinControl* control)
     if (control) {
         control->SetParent(&FBar);
         if (FBar.HandleAllocated()) {
+            if (FVisible)
+                control->HandleNeeded();
             const int index = FBar.WindowIndexOf(*this);
             REBARBANDINFOW info{};
             Fill(info, RBBIM_CHILD | RBBIM_CHILDSIZE);
@@ -131,6 +134,9 @@ void TCoolBand::SetVisible(bool value)
         return;
     FVisible = value;
     if (FBar.HandleAllocated()) {
+        // First shown: the control's window is made now and goes into the band (ChildHandleCreated).
+        if (value && FControl)
+            FControl->HandleNeeded();
         ::SendMessageW(FBar.Handle(), RB_SHOWBAND, static_cast<WPARAM>(FBar.WindowIndexOf(*this)), value);
         FBar.FitHeight();
     }
@@ -208,13 +214,37 @@ void TCoolBar::InsertWindowBand(TCoolBand& band, int position)
     UINT mask = RBBIM_STYLE | RBBIM_TEXT | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_IDEALSIZE | RBBIM_ID;
     if (FImages)
         mask |= RBBIM_IMAGE;
-    if (band.FControl)
+    if (band.FControl && band.FVisible)
         band.FControl->HandleNeeded();
     band.Fill(info, mask);
     ::SendMessageW(Handle(), RB_INSERTBANDW, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(&info));
     // A hidden band's control is hidden by the window, as SetVisible has it.
     if (!band.FVisible)
         ::SendMessageW(Handle(), RB_SHOWBAND, static_cast<WPARAM>(WindowIndexOf(band)), FALSE);
+}
+
+bool TCoolBar::DefersChildHandle(const TWinControl& child) const noexcept
+{
+    const TCoolBand* band = FindBand(&child);
+    return band && !band->FVisible;
+}
+
+// A band's control that gets a new window (re-made, or asked for while its band is hidden) goes
+// into its band at once; a hidden band hides it.
+void TCoolBar::ChildHandleCreated(TWinControl& child)
+{
+    TCoolBand* band = FindBand(&child);
+    if (!band || !HandleAllocated())
+        return;
+    const int index = WindowIndexOf(*band);
+    if (index < 0)
+        return; // the band is being put into a new window, with its control
+    REBARBANDINFOW info{};
+    band->Fill(info, RBBIM_CHILD | RBBIM_CHILDSIZE);
+    ::SendMessageW(Handle(), RB_SETBANDINFOW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&info));
+    if (!band->FVisible)
+        ::SendMessageW(Handle(), RB_SHOWBAND, static_cast<WPARAM>(index), FALSE);
+    FitHeight();
 }
 
 int TCoolBar::WindowIndexOf(const TCoolBand& band)

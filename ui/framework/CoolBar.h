@@ -102,6 +102,9 @@ protected:
     void HandleCreated() override;
     // A band whose control goes away keeps no link to it.
     void ControlRemoved(TControl* control) noexcept override;
+    // A hidden band's control gets its window when the band is first shown.
+    bool DefersChildHandle(const TWinControl& child) const noexcept override;
+    void ChildHandleCreated(TWinControl& child) override;
     virtual void Change();
 
 private:

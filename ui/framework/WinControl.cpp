@@ -187,6 +187,8 @@ void TWinControl::CreateHandle()
         FClassWindowProc = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&VeskSubclassProc)));
         HandleCreated();
+        if (FParent)
+            FParent->ChildHandleCreated(*this);
         return;
     }
     WNDCLASSEXW existing{};
@@ -209,13 +211,15 @@ void TWinControl::CreateHandle()
     if (!wnd)
         throw Exception(u"CreateWindowExW failed: " + Utf8ToString(std::to_string(::GetLastError())));
     HandleCreated();
+    if (FParent)
+        FParent->ChildHandleCreated(*this);
 }
 
 void TWinControl::HandleCreated()
 {
     // Child windows die with this one; a new window brings them back.
     for (TControl* control : FControls)
-        if (auto* child = dynamic_cast<TWinControl*>(control))
+        if (auto* child = dynamic_cast<TWinControl*>(control); child && !DefersChildHandle(*child))
             child->CreateHandle();
     Realign();
 }
@@ -259,7 +263,7 @@ void TWinControl::InsertControl(TControl* control)
 {
     FControls.push_back(control);
     if (FHandle)
-        if (auto* child = dynamic_cast<TWinControl*>(control))
+        if (auto* child = dynamic_cast<TWinControl*>(control); child && !DefersChildHandle(*child))
             child->CreateHandle();
 }
 

@@ -98,6 +98,15 @@ protected:
     // A child control left this one (re-parented, or being destroyed: then only its address may be
     // used). Containers that keep their own links to children drop them here.
     virtual void ControlRemoved(TControl* control) noexcept { (void)control; }
+    // A child whose window waits until this control wants it (a cool bar's hidden band): it is not
+    // made with this one's or when the child is put here, only when asked for.
+    virtual bool DefersChildHandle(const TWinControl& child) const noexcept
+    {
+        (void)child;
+        return false;
+    }
+    // A child's window was made (after the child's own HandleCreated).
+    virtual void ChildHandleCreated(TWinControl& child) { (void)child; }
     // A reflected colour message (CN_CTLCOLOR...): with a Color of its own the control paints its
     // background with it and answers the brush; 0 leaves the answer to the parent.
     virtual LRESULT CNCtlColor(HDC dc);

@@ -18,6 +18,7 @@
 #include "ui/framework/ActnList.h"
 #include "ui/framework/Application.h"
 #include "ui/controls/PageControlEx.h"
+#include "ui/controls/ToolBarEx.h"
 #include "ui/framework/PageControl.h"
 #include "ui/framework/ShortCuts.h"
 #include "ui/framework/StatusBar.h"
@@ -263,6 +264,32 @@ TEST_F(ChildFormTest, PlacementBandsAndKeysComeFromTheSettingsAndGoBack)
     EXPECT_EQ(ini->ReadInteger(u"View", u"BandID2", -1), 1);
     EXPECT_FALSE(ini->ReadBool(u"View", u"StatusBar", true));
     EXPECT_TRUE(ini->ReadBool(u"View", u"MacrosBar", false));
+}
+
+// The bands hidden by default are never shown in this session (their bars are never made): their
+// places, breaks and widths go back to the settings as they came.
+TEST_F(ChildFormTest, BandsNeverShownKeepTheirSavedPlacesBreaksAndWidths)
+{
+    WriteIni(IniPath, "[View]\nBandID0=0\nBandID1=1\n"
+                      "BandID2=4\nBandBreak2=1\nBandWidth2=210\nBandID3=2\nBandBreak3=0\nBandWidth3=150\n"
+                      "BandID4=5\nBandBreak4=1\nBandWidth4=333\nBandID5=3\nBandBreak5=0\nBandWidth5=77\n");
+    TChildForm* window = NewShownWindow();
+    EXPECT_FALSE(window->PluginsBar->HandleAllocated());
+    window->CloseByProgram();
+    ASSERT_TRUE(PumpUntil([] { return ChildForms->Count() == 0; }));
+    const auto ini = ReadBack();
+    const struct {
+        int Id;
+        bool Break;
+        int Width;
+    } hidden[] = {{4, true, 210}, {2, false, 150}, {5, true, 333}, {3, false, 77}};
+    for (int n = 2; n < 6; ++n) {
+        const auto& expected = hidden[n - 2];
+        const String key = String(1, static_cast<char16_t>(u'0' + n));
+        EXPECT_EQ(ini->ReadInteger(u"View", u"BandID" + key, -1), expected.Id) << n;
+        EXPECT_EQ(ini->ReadBool(u"View", u"BandBreak" + key, !expected.Break), expected.Break) << n;
+        EXPECT_EQ(ini->ReadInteger(u"View", u"BandWidth" + key, -1), expected.Width) << n;
+    }
 }
 
 TEST_F(ChildFormTest, LockedToolBarsShowNoGrippers)

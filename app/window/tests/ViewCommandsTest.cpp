@@ -30,6 +30,7 @@
 #include "ui/framework/Splitter.h"
 #include "ui/framework/Timer.h"
 #include "ui/framework/Graphics.h"
+#include "ui/framework/ImageList.h"
 #include "ui/controls/StatusBar.h"
 #include "ui/controls/CoolBarEx.h"
 #include "ui/framework/PageControl.h"
@@ -718,6 +719,72 @@ TEST_F(ViewCommandsTest, ToolActionsBarsAndButtonsFollowTheToolList)
     EXPECT_TRUE(menu.Items(itemsBefore)->IsLine());
     EXPECT_EQ(menu.Items(itemsBefore + 1), header);
     EXPECT_EQ(header->Count(), 0);
+    MainState->Settings.Tools = nullptr;
+}
+
+// The Tools bar is hidden by default and gets its window when its band first shows: then it has
+// the tools' buttons with their captions, the window's images and icon size, a button's checked
+// state, and a band that knows its ideal width.
+TEST_F(ViewCommandsTest, AToolBarFirstShownAfterTheStartHasItsButtonsImagesAndStates)
+{
+    TFakeTools tools;
+    for (const char16_t* caption : {u"grep", u"R&D"}) {
+        TToolEntry entry;
+        entry.Caption = caption;
+        entry.FileName = u"C:\\tools\\x.exe";
+        entry.Visible = true;
+        tools.Items.push_back(entry);
+    }
+    MainState->Settings.Tools = &tools;
+    TEditorForm* document = Open(nullptr, "b.txt", "b\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+    TToolBarEx* bar = window->ToolsBar;
+    window->UpdateToolActions();
+    window->BuildToolsBar();
+    TToolButton* check = window->Make<TToolButton>();
+    check->SetAction(window->Action(u"ViewStatusBarAction")); // checked: the status bar shows
+    check->SetToolBar(bar);
+    TToolButton* pictured = window->Make<TToolButton>();
+    pictured->SetAction(window->Action(u"EditToggleSpellAction"));
+    pictured->SetToolBar(bar);
+    ASSERT_GE(pictured->ImageIndex(), 0);
+    ASSERT_FALSE(bar->HandleAllocated()) << "the hidden bar is made when it first shows, not at the start";
+
+    window->CoolBar->FindBand(bar)->SetVisible(true);
+    Application().ProcessMessages();
+    ASSERT_TRUE(bar->HandleAllocated());
+    HWND wnd = bar->Handle();
+    EXPECT_TRUE(::IsWindowVisible(wnd));
+    ASSERT_EQ(::SendMessageW(wnd, TB_BUTTONCOUNT, 0, 0), 4);
+    for (int i = 0; i < 4; ++i) {
+        wchar_t text[32]{};
+        ::SendMessageW(wnd, TB_GETBUTTONTEXTW, static_cast<WPARAM>(bar->Buttons(i)->CommandId()), reinterpret_cast<LPARAM>(text));
+        EXPECT_EQ(FromWStr(text), bar->Buttons(i)->Caption()) << i;
+    }
+    EXPECT_EQ(bar->Buttons(1)->Caption(), u"R&&D");
+    EXPECT_TRUE(::SendMessageW(wnd, TB_ISBUTTONCHECKED, static_cast<WPARAM>(check->CommandId()), 0));
+    TBBUTTONINFOW info{};
+    info.cbSize = sizeof info;
+    info.dwMask = TBIF_IMAGE;
+    ::SendMessageW(wnd, TB_GETBUTTONINFOW, static_cast<WPARAM>(pictured->CommandId()), reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.iImage, pictured->ImageIndex());
+    ASSERT_NE(bar->Images(), nullptr);
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(::SendMessageW(wnd, TB_GETIMAGELIST, 0, 0)), bar->Images()->Handle());
+    ASSERT_NE(bar->DisabledImages(), nullptr);
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(::SendMessageW(wnd, TB_GETDISABLEDIMAGELIST, 0, 0)), bar->DisabledImages()->Handle());
+    EXPECT_EQ(LOWORD(::SendMessageW(wnd, TB_GETBUTTONSIZE, 0, 0)),
+              LOWORD(::SendMessageW(window->StandardBar->Handle(), TB_GETBUTTONSIZE, 0, 0)));
+    REBARBANDINFOW band{};
+    band.cbSize = sizeof band;
+    band.fMask = RBBIM_CHILD | RBBIM_IDEALSIZE | RBBIM_STYLE;
+    HWND rebar = window->CoolBar->Handle();
+    ::SendMessageW(rebar, RB_GETBANDINFOW, ::SendMessageW(rebar, RB_IDTOINDEX, window->CoolBar->FindBand(bar)->ID(), 0),
+                   reinterpret_cast<LPARAM>(&band));
+    EXPECT_EQ(band.hwndChild, wnd);
+    EXPECT_FALSE(band.fStyle & RBBS_HIDDEN);
+    EXPECT_TRUE(band.fStyle & RBBS_USECHEVRON);
+    EXPECT_GT(band.cxIdeal, 0u) << "the band's ideal width comes from the buttons it now shows";
     MainState->Settings.Tools = nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/window/ChildForm.h"
 #include "app/window/ItemButtons.h"
+#include "ui/controls/CoolBarEx.h"
 #include "ui/controls/ToolBarEx.h"
 #include "ui/framework/ActnList.h"
 #include "ui/framework/Menus.h"
@@ -27,6 +28,12 @@ protected:
     }
 
     TMenuItem* Root() const { return Window->ChevronPopupMenu->Items(); }
+    // A bar hidden by default, shown as the user shows it before pressing its chevron.
+    TToolBar& ShownBar(TToolBar* bar) const
+    {
+        Window->CoolBar->FindBand(bar)->SetVisible(true);
+        return *bar;
+    }
     std::vector<String> Captions() const
     {
         std::vector<String> captions;
@@ -110,7 +117,7 @@ TEST_F(WindowChevronTest, ADropDownButtonBecomesASubMenuFilledAsTheDropDownOpens
 
 TEST_F(WindowChevronTest, MarkerEntriesShowTheirMarkersStateAndFollowItsChanges)
 {
-    TToolBar& bar = *Window->MarkersBar;
+    TToolBar& bar = ShownBar(Window->MarkersBar);
     const struct {
         const char16_t* Caption;
         const char16_t* Text;
@@ -173,7 +180,7 @@ TEST_F(WindowChevronTest, MarkerEntriesShowTheirMarkersStateAndFollowItsChanges)
 
 TEST_F(WindowChevronTest, ItemBarsListAtMost256EntriesBesideTheirSeparators)
 {
-    TToolBar& bar = *Window->ToolsBar;
+    TToolBar& bar = ShownBar(Window->ToolsBar);
     TAction* action = Window->Action(u"ToolsAction");
     for (int i = 0; i < 300; ++i) {
         TToolButton* button = Window->Make<TToolButton>();

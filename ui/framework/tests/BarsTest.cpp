@@ -486,6 +486,105 @@ TEST_F(BarsTest, CoolBandsRoundTripThroughTheWindowAndTheChevronNotifies)
     EXPECT_EQ(info.hwndChild, nullptr);
 }
 
+// A hidden band's control gets its window only when the band first shows, and then has what was set
+// on it meanwhile; a band's control that gets a new window any other way goes into its band.
+TEST_F(BarsTest, AHiddenBandsControlGetsItsWindowWhenTheBandFirstShows)
+{
+    auto* cool = Place<TCoolBar>(0, 0, 600, 30);
+    TImageList images(nullptr, 16, 16);
+    std::vector<TToolBar*> bars;
+    std::vector<TCoolBand*> bands;
+    for (const char16_t* text : {u"Menu", u"Macros", u"Tools"}) {
+        auto* bar = Form->Make<TToolBar>();
+        bar->SetBounds(0, 0, 200, 24);
+        TCoolBand& band = cool->AddBand();
+        band.SetVisible(bands.empty());
+        band.SetControl(bar);
+        band.SetText(text);
+        band.SetWidth(150);
+        bars.push_back(bar);
+        bands.push_back(&band);
+    }
+    bands[2]->SetBreak(true);
+    bands[2]->SetWidth(333);
+    HWND wnd = cool->Handle();
+    EXPECT_TRUE(bars[0]->HandleAllocated());
+    EXPECT_FALSE(bars[1]->HandleAllocated()) << "a hidden band's bar is not made with the cool bar";
+    EXPECT_FALSE(bars[2]->HandleAllocated());
+
+    // What the hidden bar gets meanwhile: images, a caption list, buttons with captions, images and
+    // a checked state, a new band place and width.
+    bars[1]->SetImages(&images);
+    bars[1]->SetList(true);
+    bars[1]->SetShowCaptions(true);
+    bars[1]->SetButtonHeight(30);
+    auto* actions = Form->Make<TActionList>();
+    auto* wrap = Form->Make<TAction>(actions);
+    wrap->SetCaption(u"Wrap");
+    wrap->SetImageIndex(2);
+    std::vector<TToolButton*> buttons;
+    for (const char16_t* caption : {u"Run", u""}) {
+        auto* button = Form->Make<TToolButton>();
+        button->SetCaption(caption);
+        button->SetToolBar(bars[1]);
+        buttons.push_back(button);
+    }
+    buttons[1]->SetAction(wrap);
+    buttons[1]->SetStyle(TToolButtonStyle::tbsCheck);
+    wrap->SetChecked(true);
+    bands[1]->SetIndex(2);
+    bands[1]->SetWidth(210);
+    EXPECT_FALSE(bars[1]->HandleAllocated());
+    EXPECT_EQ(bands[1]->Width(), 210);
+    EXPECT_EQ(bands[2]->Width(), 333) << "a never-shown band keeps its width";
+    EXPECT_TRUE(bands[2]->Break());
+    EXPECT_EQ(bands[1]->Index(), 2);
+
+    bands[1]->SetVisible(true);
+    ASSERT_TRUE(bars[1]->HandleAllocated());
+    HWND bar = bars[1]->Handle();
+    EXPECT_TRUE(::IsWindowVisible(bar));
+    REBARBANDINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = RBBIM_CHILD | RBBIM_STYLE;
+    ::SendMessageW(wnd, RB_GETBANDINFOW, 2, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.hwndChild, bar) << "the new window is in its band";
+    EXPECT_FALSE(info.fStyle & RBBS_HIDDEN);
+    EXPECT_TRUE(HasStyle(bar, TBSTYLE_LIST));
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(::SendMessageW(bar, TB_GETIMAGELIST, 0, 0)), images.Handle());
+    ASSERT_EQ(::SendMessageW(bar, TB_BUTTONCOUNT, 0, 0), 2);
+    wchar_t text[16]{};
+    ::SendMessageW(bar, TB_GETBUTTONTEXTW, static_cast<WPARAM>(buttons[0]->CommandId()), reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(FromWStr(text), u"Run");
+    ::SendMessageW(bar, TB_GETBUTTONTEXTW, static_cast<WPARAM>(buttons[1]->CommandId()), reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(FromWStr(text), u"Wrap");
+    EXPECT_TRUE(::SendMessageW(bar, TB_ISBUTTONCHECKED, static_cast<WPARAM>(buttons[1]->CommandId()), 0));
+    TBBUTTONINFOW button{};
+    button.cbSize = sizeof(button);
+    button.dwMask = TBIF_IMAGE;
+    ::SendMessageW(bar, TB_GETBUTTONINFOW, static_cast<WPARAM>(buttons[1]->CommandId()), reinterpret_cast<LPARAM>(&button));
+    EXPECT_EQ(button.iImage, 2);
+    EXPECT_GE(buttons[0]->BoundsRect().Width(), 1);
+
+    // Asked for while its band is hidden, the bar's window goes into the band, hidden with it.
+    ASSERT_FALSE(bars[2]->HandleAllocated());
+    HWND asked = bars[2]->Handle();
+    info.fMask = RBBIM_CHILD;
+    ::SendMessageW(wnd, RB_GETBANDINFOW, static_cast<WPARAM>(bands[2]->Index()), reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.hwndChild, asked);
+    EXPECT_FALSE(::IsWindowVisible(asked));
+    bands[2]->SetVisible(true);
+    EXPECT_TRUE(::IsWindowVisible(asked));
+    EXPECT_EQ(bars[2]->Handle(), asked) << "shown, the band keeps the window it has";
+
+    // A shown bar made anew (a new button size) goes back into its band.
+    bars[0]->SetButtonHeight(28);
+    info.fMask = RBBIM_CHILD;
+    ::SendMessageW(wnd, RB_GETBANDINFOW, static_cast<WPARAM>(bands[0]->Index()), reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.hwndChild, bars[0]->Handle());
+    EXPECT_TRUE(::IsWindowVisible(bars[0]->Handle()));
+}
+
 // The bar's owner writes the user's band layout to its settings on OnChange: the program's own band
 // changes (reading that layout back, hiding a bar) and new widths of the bar are not the user's.
 TEST_F(BarsTest, CoolBarChangeFollowsTheUsersBandDragsOnly)
