@@ -19,11 +19,13 @@ void TPopupListEx::Install()
 {
     if (Installed)
         return;
-    Installed = ::SetWindowSubclass(PopupListWindow(), WndProc, SubclassId, 0) != FALSE;
+    WhenPopupListWindowMade(
+        [](HWND wnd) { Installed = Installed || ::SetWindowSubclass(wnd, WndProc, SubclassId, 0) != FALSE; });
 }
 
 void TPopupListEx::Uninstall() noexcept
 {
+    WhenPopupListWindowMade({}); // a take-over still waiting for the window
     if (Installed)
         ::RemoveWindowSubclass(PopupListWindow(), WndProc, SubclassId);
     Installed = false;

@@ -22,7 +22,8 @@ public:
 
 class TPopupListEx {
 public:
-    // Takes over the class library's popup-list window for the rest of the run (once).
+    // Takes over the class library's popup-list window for the rest of the run (once); a window
+    // not made yet is taken over when it is made, at its first use.
     static void Install();
     static void Uninstall() noexcept;
     // The menu item at a position of a menu as the system shows it (hidden items and dropped

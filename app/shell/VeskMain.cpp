@@ -1,4 +1,7 @@
 // Vesk.exe: the program's entry point.
+// The editor control's header first: it takes back <windows.h>'s GetCharWidth macro.
+#include "engine/input/NotePad.h"
+
 #include "Entry.h"
 #include "MainForm.h"
 #include "MainState.h"
@@ -17,6 +20,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         exitCode = RunVesk([&windows] {
             // The hidden main form, the only form the entry makes; never shown.
             const String commandLine = FromWStr(::GetCommandLineW());
+            // The editors of the start take drops from the first idle on, after the window has painted.
+            TNotePad::DeferDropTargets();
+            Application().OnIdle = [](bool&) { TNotePad::RegisterDeferredDropTargets(); };
             windows.MainForm = Application().CreateForm<TVeskForm>(
                 TMainFormStart{commandLine, SystemArguments(commandLine)}, &windows);
         });

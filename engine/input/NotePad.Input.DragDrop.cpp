@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cwchar>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,6 +26,15 @@ bool Offers(IDataObject* data, CLIPFORMAT format)
 {
     FORMATETC f = TextFormatEtc(format);
     return data && data->QueryGetData(&f) == S_OK;
+}
+
+bool DropTargetsDeferred = false;
+
+// The controls whose windows wait for their drop target's registration.
+std::vector<TNotePad*>& DeferredDropTargets()
+{
+    static std::vector<TNotePad*> views;
+    return views;
 }
 
 // OLE on this thread, once: registering a drop target and DoDragDrop need it.
@@ -144,8 +155,27 @@ void OleSelectionDrag(TNotePad& source, const String& text)
     (void)::DoDragDrop(data.Get(), dropSource.Get(), DROPEFFECT_MOVE | DROPEFFECT_COPY, &effect);
 }
 
+void TNotePad::DeferDropTargets() noexcept { DropTargetsDeferred = true; }
+
+void TNotePad::RegisterDeferredDropTargets()
+{
+    if (!DropTargetsDeferred)
+        return;
+    DropTargetsDeferred = false;
+    const std::vector<TNotePad*> views = std::exchange(DeferredDropTargets(), {});
+    for (TNotePad* view : views)
+        if (view->HandleAllocated())
+            view->RegisterDropTarget();
+}
+
 void TNotePad::RegisterDropTarget()
 {
+    if (DropTargetsDeferred) {
+        std::vector<TNotePad*>& views = DeferredDropTargets();
+        if (std::find(views.begin(), views.end(), this) == views.end())
+            views.push_back(this);
+        return;
+    }
     if (FDropTarget || !OleReady())
         return;
     auto* target = new TNotePadDropTarget(this);
@@ -158,6 +188,8 @@ void TNotePad::RegisterDropTarget()
 
 void TNotePad::RevokeDropTarget()
 {
+    std::vector<TNotePad*>& views = DeferredDropTargets();
+    views.erase(std::remove(views.begin(), views.end(), this), views.end());
     if (!FDropTarget)
         return;
     ::RevokeDragDrop(Handle());

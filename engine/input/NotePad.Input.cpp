@@ -36,6 +36,7 @@ TNotePad::~TNotePad()
         FocusedNotePad = nullptr;
     // The window goes while the input side still exists: its last messages (focus loss) reach it.
     DestroyView();
+    RevokeDropTarget(); // also forgets a registration still deferred
 }
 
 void TNotePad::WndProc(TMessage& message)

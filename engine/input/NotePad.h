@@ -209,6 +209,14 @@ public:
     void EndComposition() override;
     void UpdateComposition() override;
 
+    // OLE drop targets. The first registration in a process starts OLE's RPC server, which costs
+    // milliseconds (under Wine about ten) before a window can paint: the program defers the
+    // registration of the editors made during its start, and registers them at its first idle.
+    // While deferred, a new window is noted and registers at RegisterDeferredDropTargets; after
+    // that, every window registers when it is made, as without deferral.
+    static void DeferDropTargets() noexcept;
+    static void RegisterDeferredDropTargets();
+
 protected:
     // A window of the control's own that lies among its siblings (own-drawn scroll bars).
     virtual bool IsOwnSiblingWindow(HWND) { return false; }

@@ -45,6 +45,14 @@ void EmptyMenu(HMENU menu) noexcept
             break;
 }
 
+HWND PopupList = nullptr;
+
+std::function<void(HWND)>& PopupListMade()
+{
+    static std::function<void(HWND)> handler;
+    return handler;
+}
+
 LRESULT CALLBACK PopupListProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     try {
@@ -82,9 +90,20 @@ HWND PopupListWindow()
                                      wc.hInstance, nullptr);
         if (!wnd)
             throw Exception(u"The popup list window cannot be created");
+        PopupList = wnd;
+        if (const auto handler = std::exchange(PopupListMade(), nullptr))
+            handler(wnd);
         return wnd;
     }();
     return window;
+}
+
+void WhenPopupListWindowMade(std::function<void(HWND)> handler)
+{
+    if (PopupList && handler)
+        handler(PopupList);
+    else
+        PopupListMade() = std::move(handler);
 }
 
 bool DispatchMenuCommand(UINT command)

@@ -159,8 +159,12 @@ public:
 };
 
 // The hidden window that owns popup menus while they track (bring it to the foreground before a
-// menu of the notification area, so the menu closes when the user clicks elsewhere).
+// menu of the notification area, so the menu closes when the user clicks elsewhere). It is made
+// at its first use: under Wine the first window of a process costs milliseconds of the start.
 HWND PopupListWindow();
+// Runs handler with the popup-list window once it exists: at once if it does, else when it is made
+// (a program that takes over the window's messages). An empty handler drops one still waiting.
+void WhenPopupListWindowMade(std::function<void(HWND)> handler);
 
 // Message routing of the class library's windows: a menu command by id, a sub-menu opening, the
 // item under the menu cursor (its hint goes to the application). True when the id was ours.

@@ -564,3 +564,55 @@ TEST_F(DragDropTest, RealFileDropReachesAReadOnlyControlAndAHostileOneFiresNothi
 }
 
 } // namespace
+
+// The program defers the drop targets of the editors made during its start: they take no drops until
+// its first idle registers them; a control freed meanwhile is forgotten, and later controls register
+// when their windows are made.
+TEST_F(DragDropTest, DeferredDropTargetsRegisterAtTheFirstIdleAndThenTakeRealDrops)
+{
+    Foreground();
+    // Whether a window has a drop target: OLE refuses to register a second one.
+    struct TProbeTarget final : IDropTarget {
+        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
+        {
+            *object = iid == IID_IUnknown || iid == IID_IDropTarget ? static_cast<IDropTarget*>(this) : nullptr;
+            return *object ? S_OK : E_NOINTERFACE;
+        }
+        ULONG STDMETHODCALLTYPE AddRef() override { return 2; } // lives on the test's stack
+        ULONG STDMETHODCALLTYPE Release() override { return 1; }
+        HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD*) override { return E_NOTIMPL; }
+        HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD*) override { return E_NOTIMPL; }
+        HRESULT STDMETHODCALLTYPE DragLeave() override { return E_NOTIMPL; }
+        HRESULT STDMETHODCALLTYPE Drop(IDataObject*, DWORD, POINTL, DWORD*) override { return E_NOTIMPL; }
+    };
+    const auto registered = [](TNotePad& view) {
+        TProbeTarget probe;
+        const HRESULT result = ::RegisterDragDrop(view.Handle(), &probe);
+        if (result == S_OK)
+            ::RevokeDragDrop(view.Handle());
+        return result == DRAGDROP_E_ALREADYREGISTERED;
+    };
+    ASSERT_TRUE(registered(*View));
+
+    TNotePad::DeferDropTargets();
+    Other->RecreateWnd();
+    Other->HandleNeeded();
+    EXPECT_FALSE(registered(*Other)) << "made while deferred";
+    auto freed = std::make_unique<TNotePad>(nullptr);
+    freed->SetParent(Host.get());
+    freed->HandleNeeded();
+    freed.reset();
+    TNotePad::RegisterDeferredDropTargets();
+    EXPECT_TRUE(registered(*Other));
+    auto later = std::make_unique<TNotePad>(nullptr);
+    later->SetParent(Host.get());
+    later->SetBounds(0, 320, 100, 50);
+    EXPECT_TRUE(registered(*later)) << "registered when made, once the deferred ones are";
+    later.reset();
+
+    // A real drag reaches the control registered late.
+    View->SetText(u"alpha beta");
+    Select(6, 10); // "beta"
+    DragSelection(*View, {7, 0}, *Other, {0, 0});
+    EXPECT_EQ(Other->GetText(), u"beta");
+}

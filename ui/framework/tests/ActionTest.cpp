@@ -6,9 +6,52 @@
 #include "ui/framework/Button.h"
 #include "ui/framework/Menus.h"
 
+#include <cwchar>
 #include <memory>
+#include <vector>
 
 namespace {
+
+// The popup-list window of this thread, if it has been made.
+HWND MadePopupListWindow()
+{
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND wnd, LPARAM data) {
+            wchar_t name[32]{};
+            ::GetClassNameW(wnd, name, 32);
+            if (wcscmp(name, L"VeskPopupList") != 0)
+                return TRUE;
+            *reinterpret_cast<HWND*>(data) = wnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The popup-list window is made at its first use (first in this program, before any menu): a
+// take-over waits for it and runs once, a dropped one never; once it exists, one runs at once.
+TEST(PopupListWindowTest, ATakeOverRunsOnceWhenTheWindowIsMadeAtItsFirstUse)
+{
+    std::vector<HWND> taken, dropped, later;
+    if (!MadePopupListWindow()) {
+        WhenPopupListWindowMade([&](HWND wnd) { dropped.push_back(wnd); });
+        WhenPopupListWindowMade({});
+        WhenPopupListWindowMade([&](HWND wnd) { taken.push_back(wnd); });
+        EXPECT_EQ(MadePopupListWindow(), nullptr) << "not made before its first use";
+        EXPECT_TRUE(taken.empty());
+        HWND wnd = PopupListWindow();
+        EXPECT_EQ(PopupListWindow(), wnd);
+        EXPECT_EQ(MadePopupListWindow(), wnd);
+        EXPECT_EQ(taken, std::vector<HWND>{wnd}) << "once, with the window";
+        EXPECT_TRUE(dropped.empty());
+    }
+    WhenPopupListWindowMade([&](HWND wnd) { later.push_back(wnd); });
+    EXPECT_EQ(later, std::vector<HWND>{PopupListWindow()}) << "at once when the window exists";
+    PopupListWindow();
+    EXPECT_EQ(later.size(), 1u);
+}
 
 TEST(ShortCutTextTest, KeysRoundTripThroughTheirTexts)
 {
