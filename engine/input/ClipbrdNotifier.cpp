@@ -6,7 +6,9 @@
 
 #include <exception>
 
-TClipbrdNotifier::TClipbrdNotifier(TComponent* owner) : TComponent(owner)
+TClipbrdNotifier::TClipbrdNotifier(TComponent* owner) : TComponent(owner) {}
+
+void TClipbrdNotifier::MakeWindow()
 {
     static const ATOM windowClass = [] {
         WNDCLASSEXW wc{};
@@ -28,6 +30,8 @@ TClipbrdNotifier::TClipbrdNotifier(TComponent* owner) : TComponent(owner)
 TClipbrdNotifier::~TClipbrdNotifier()
 {
     SetActive(false);
+    if (!FWindow)
+        return;
     ::SetWindowLongPtrW(FWindow, GWLP_USERDATA, 0);
     ::DestroyWindow(FWindow);
 }
@@ -57,6 +61,8 @@ void TClipbrdNotifier::UpdateChain()
     const bool wanted = FActive && FOnClipboardChange != nullptr;
     if (wanted == FInChain)
         return;
+    if (wanted && !FWindow)
+        MakeWindow();
     FInChain = wanted;
     if (wanted)
         FNextViewer = ::SetClipboardViewer(FWindow);

@@ -20,6 +20,8 @@ public:
     const TNotifyEvent& OnClipboardChange() const noexcept { return FOnClipboardChange; }
     void SetOnClipboardChange(TNotifyEvent handler);
     bool InChain() const noexcept { return FInChain; }
+    // Made when the notifier first joins the chain (the history is off by default, and each window
+    // made at start delays the first paint); null before.
     HWND Window() const noexcept { return FWindow; }
 
 protected:
@@ -30,6 +32,7 @@ private:
     static LRESULT CALLBACK WindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
     void UpdateChain();
+    void MakeWindow();
 
     HWND FWindow = nullptr;     // owned
     HWND FNextViewer = nullptr; // the next window of the viewer chain; not owned

@@ -384,8 +384,10 @@ TEST_F(ClipboardTest, TheNotifierReportsChangesOnlyWhileActiveWithAHandler)
     int changes = 0;
     notifier.SetActive(true);
     EXPECT_FALSE(notifier.InChain()) << "no handler yet";
+    EXPECT_EQ(notifier.Window(), nullptr) << "the window is made when the notifier first joins the chain";
     notifier.SetOnClipboardChange([&](TClipbrdNotifier&) { ++changes; });
     EXPECT_TRUE(notifier.InChain());
+    EXPECT_TRUE(::IsWindow(notifier.Window()));
     Pump(100);
     EXPECT_EQ(changes, 0) << "joining the chain reports nothing";
     ASSERT_TRUE(SetClipboardText(u"one", false, false));
