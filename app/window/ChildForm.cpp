@@ -539,6 +539,9 @@ void TChildForm::FormCreate()
         ChildFormsByActivation->Add(this);
 
     ApplyTabOptions();
+    // The system fonts before the windows exist, so the bars and tabs are not laid out again for
+    // them at the first show (which applies only what changed since, such as a new DPI).
+    UpdateSystemFonts();
     ActionList->OnBeginChordMode = [this](TActionList&, TShortCut shortCut) {
         ChordShortCut = shortCut;
         ChordModeTimer->SetInterval(1500);
