@@ -134,13 +134,16 @@ void TChildForm::CreateComponents()
     for (size_t i = 0; i < 4; ++i) {
         PaintBoxes[i] = Make<TPaintBox>();
         PaintBoxes[i]->Name = paintNames[i];
+        // The zen-mode margins and their splitters show only in zen mode: their windows wait for it.
         PaintBoxes[i]->SetVisible(false);
+        PaintBoxes[i]->WindowWhenShown = true;
         PaintBoxes[i]->SetAlign(sides[i]);
         PaintBoxes[i]->SetBounds(0, 0, 105, 105);
         PaintBoxes[i]->SetParent(this);
         ZenSplitters[i] = Make<TSplitter>();
         ZenSplitters[i]->Name = splitterNames[i];
         ZenSplitters[i]->SetVisible(false);
+        ZenSplitters[i]->WindowWhenShown = true;
         ZenSplitters[i]->AutoSnap = false;
         ZenSplitters[i]->MinSize = 8;
         ZenSplitters[i]->SetAlign(sides[i]);
@@ -171,6 +174,7 @@ void TChildForm::CreateComponents()
     Splitter = Make<TSplitter>();
     Splitter->Name = u"Splitter";
     Splitter->SetVisible(false);
+    Splitter->WindowWhenShown = true; // shows with the output bar
     Splitter->MinSize = 20;
     Splitter->SetAlign(TAlign::alBottom);
     Splitter->SetBounds(0, 0, 100, 3);
@@ -535,6 +539,9 @@ void TChildForm::FormCreate()
         ChildFormsByActivation->Add(this);
 
     ApplyTabOptions();
+    // The system fonts before the windows exist, so the bars and tabs are not laid out again for
+    // them at the first show (which applies only what changed since, such as a new DPI).
+    UpdateSystemFonts();
     ActionList->OnBeginChordMode = [this](TActionList&, TShortCut shortCut) {
         ChordShortCut = shortCut;
         ChordModeTimer->SetInterval(1500);

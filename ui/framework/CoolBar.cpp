@@ -226,7 +226,7 @@ void TCoolBar::InsertWindowBand(TCoolBand& band, int position)
 bool TCoolBar::DefersChildHandle(const TWinControl& child) const noexcept
 {
     const TCoolBand* band = FindBand(&child);
-    return band && !band->FVisible;
+    return band ? !band->FVisible : TStdControl::DefersChildHandle(child);
 }
 
 // A band's control that gets a new window (re-made, or asked for while its band is hidden) goes

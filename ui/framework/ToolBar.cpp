@@ -235,8 +235,12 @@ void TToolBar::HandleCreated()
         ::SendMessageW(wnd, TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(FDisabledImages->Handle()));
     // The button size holds only when it is set before the buttons come.
     ApplyLayout();
+    // All buttons in one message: the window lays itself out once, not once per button.
+    std::vector<TBBUTTON> buttons(FButtons.size());
     for (size_t i = 0; i < FButtons.size(); ++i)
-        InsertWindowButton(static_cast<int>(i), *FButtons[i]);
+        FButtons[i]->Fill(buttons[i]);
+    if (!buttons.empty())
+        ::SendMessageW(wnd, TB_ADDBUTTONSW, static_cast<WPARAM>(buttons.size()), reinterpret_cast<LPARAM>(buttons.data()));
     ::SendMessageW(wnd, TB_AUTOSIZE, 0, 0);
     FitSize();
 }

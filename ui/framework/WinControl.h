@@ -61,6 +61,9 @@ public:
     void SetCaption(const String& caption);
     bool TabStop() const noexcept { return FTabStop; }
     void SetTabStop(bool tabStop) noexcept { FTabStop = tabStop; }
+    // Hidden, the control gets no window with its parent's: it gets one when first shown (or asked
+    // for). For controls that are rarely shown and keep nothing in their window.
+    bool WindowWhenShown = false;
 
     bool Focused() const noexcept;
     void SetFocus();
@@ -102,8 +105,7 @@ protected:
     // made with this one's or when the child is put here, only when asked for.
     virtual bool DefersChildHandle(const TWinControl& child) const noexcept
     {
-        (void)child;
-        return false;
+        return child.WindowWhenShown && !child.Visible();
     }
     // A child's window was made (after the child's own HandleCreated).
     virtual void ChildHandleCreated(TWinControl& child) { (void)child; }

@@ -322,6 +322,51 @@ TEST_F(WinControlTest, AChildsWindowAskedForBeforeItsParentsIsMadeOnce)
     EXPECT_EQ(inner->Handle(), wnd);
 }
 
+// A hidden child that waits for its first show gets no window with its parent's; shown, it gets one
+// at its place, visible and aligned. Asked for while hidden, it gets a hidden one. Others are made
+// with their parent's, hidden or not.
+TEST_F(WinControlTest, AHiddenChildThatWaitsForItsFirstShowGetsItsWindowThen)
+{
+    THostForm parent(nullptr);
+    parent.SetBounds(0, 0, 200, 150);
+    auto* waiting = parent.Make<TProbe>();
+    waiting->WindowWhenShown = true;
+    waiting->SetVisible(false);
+    waiting->SetAlign(TAlign::alLeft);
+    waiting->SetParent(&parent);
+    auto* hidden = parent.Make<TProbe>();
+    hidden->SetVisible(false);
+    hidden->SetParent(&parent);
+    auto* asked = parent.Make<TProbe>();
+    asked->WindowWhenShown = true;
+    asked->SetVisible(false);
+    asked->SetParent(&parent);
+    parent.HandleNeeded();
+    EXPECT_FALSE(waiting->HandleAllocated());
+    EXPECT_FALSE(asked->HandleAllocated());
+    EXPECT_TRUE(hidden->HandleAllocated()) << "only a control that asks for it waits";
+
+    waiting->SetVisible(true);
+    ASSERT_TRUE(waiting->HandleAllocated());
+    HWND wnd = waiting->Handle();
+    EXPECT_EQ(::GetParent(wnd), parent.Handle());
+    EXPECT_TRUE(::GetWindowLongW(wnd, GWL_STYLE) & WS_VISIBLE);
+    RECT r{};
+    ::GetWindowRect(wnd, &r);
+    ::MapWindowPoints(nullptr, parent.Handle(), reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, 0) << "aligned to the left side";
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right - r.left, 100);
+    EXPECT_EQ(r.bottom - r.top, parent.ClientRect().Height());
+    waiting->SetVisible(false);
+    EXPECT_EQ(waiting->Handle(), wnd);
+    EXPECT_FALSE(::GetWindowLongW(wnd, GWL_STYLE) & WS_VISIBLE);
+
+    HWND made = asked->Handle();
+    EXPECT_EQ(::GetParent(made), parent.Handle());
+    EXPECT_FALSE(::GetWindowLongW(made, GWL_STYLE) & WS_VISIBLE);
+}
+
 TEST_F(WinControlTest, BoundsFollowTheWindowWhenItIsMovedFromOutside)
 {
     auto* probe = Form->Make<TProbe>();
