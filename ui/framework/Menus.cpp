@@ -78,24 +78,23 @@ LRESULT CALLBACK PopupListProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 HWND PopupListWindow()
 {
-    static HWND window = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = PopupListProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"VeskPopupList";
-        ::RegisterClassExW(&wc);
-        // A real (hidden) top-level window: a message-only window cannot be brought to the foreground.
-        HWND wnd = ::CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                     wc.hInstance, nullptr);
-        if (!wnd)
-            throw Exception(u"The popup list window cannot be created");
-        PopupList = wnd;
-        if (const auto handler = std::exchange(PopupListMade(), nullptr))
-            handler(wnd);
-        return wnd;
-    }();
-    return window;
+    if (PopupList)
+        return PopupList;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = PopupListProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VeskPopupList";
+    ::RegisterClassExW(&wc);
+    // A real (hidden) top-level window: a message-only window cannot be brought to the foreground.
+    HWND wnd = ::CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                 wc.hInstance, nullptr);
+    if (!wnd)
+        throw Exception(u"The popup list window cannot be created");
+    PopupList = wnd;
+    if (const auto handler = std::exchange(PopupListMade(), nullptr))
+        handler(wnd);
+    return wnd;
 }
 
 void WhenPopupListWindowMade(std::function<void(HWND)> handler)

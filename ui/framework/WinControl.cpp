@@ -367,7 +367,6 @@ void TWinControl::SetVisible(bool visible)
         ::ShowWindow(FHandle, visible ? SW_SHOW : SW_HIDE);
     else if (changed && visible && FParent && FParent->HandleAllocated())
         CreateHandle(); // a child whose window waited for its first show
-
     if (changed)
         RequestAlign();
 }
