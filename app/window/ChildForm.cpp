@@ -566,7 +566,9 @@ void TChildForm::FormShow()
 {
     if (!Initializing)
         return;
-    ::ShowWindow(Application().Handle(), SW_HIDE);
+    // The application's window stays hidden; one that was never made is not made for it.
+    if (Application().HandleAllocated())
+        ::ShowWindow(Application().Handle(), SW_HIDE);
     const TBounds bounds = ScaledRestoreBounds(Layout.RestorePos, PixelsPerInch());
     SetBounds(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
 

@@ -229,7 +229,8 @@ void TNotePadView::CreateParams(TCreateParams& params)
         params.ExStyle |= WS_EX_CLIENTEDGE;
     }
     params.ClassStyle &= ~(CS_VREDRAW | CS_HREDRAW);
-    params.ClassCursor = ::LoadCursorW(nullptr, IDC_IBEAM);
+    static const HCURSOR beam = ::LoadCursorW(nullptr, IDC_IBEAM);
+    params.ClassCursor = beam;
     params.ClassBackground = nullptr; // the control paints every pixel
 }
 

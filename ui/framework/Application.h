@@ -32,6 +32,7 @@ public:
     void SetTitle(const String& title);
     // The hidden application window, made on first use.
     HWND Handle();
+    bool HandleAllocated() const noexcept { return FHandle != nullptr; }
     // The main form owns the taskbar button (the application window then has none).
     bool MainFormOnTaskBar = true;
     // Run shows the main form unless this is off.

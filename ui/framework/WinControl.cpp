@@ -157,7 +157,9 @@ void TWinControl::CreateParams(TCreateParams& params)
     params.WndParent = FParent ? FParent->Handle() : FParentWindow;
     params.WinClassName = u"TWinControl";
     params.ClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    params.ClassCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    // Loaded once: under Wine each load of a system cursor asks the server about the displays.
+    static const HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
+    params.ClassCursor = arrow;
     params.ClassBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
 }
 
@@ -217,6 +219,9 @@ void TWinControl::CreateHandle()
 
 void TWinControl::HandleCreated()
 {
+    // The children are placed first, so that each window is made where it belongs instead of being
+    // moved there (and its own children again) right after.
+    Realign();
     // Child windows die with this one; a new window brings them back.
     for (TControl* control : FControls)
         if (auto* child = dynamic_cast<TWinControl*>(control); child && !DefersChildHandle(*child))
@@ -345,8 +350,20 @@ void TWinControl::RemoveControl(TControl* control) noexcept
 void TWinControl::SetBounds(int left, int top, int width, int height)
 {
     UpdateBoundsFields(left, top, width, height);
-    if (FHandle)
+    // A window already in place is left alone: moving it to where it is still costs the window
+    // messages and, for a top-level window, a round of display queries.
+    if (FHandle && !WindowHasBounds(left, top, width, height))
         ::SetWindowPos(FHandle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool TWinControl::WindowHasBounds(int left, int top, int width, int height) const
+{
+    RECT r{};
+    ::GetWindowRect(FHandle, &r);
+    HWND parent = (::GetWindowLongW(FHandle, GWL_STYLE) & WS_CHILD) ? ::GetParent(FHandle) : nullptr;
+    if (parent)
+        ::MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r.left == left && r.top == top && r.right - r.left == width && r.bottom - r.top == height;
 }
 
 TRect TWinControl::ClientRect() const

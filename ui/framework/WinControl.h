@@ -51,6 +51,7 @@ public:
     TControl* Controls(int index) const { return FControls.at(static_cast<size_t>(index)); }
 
     void SetBounds(int left, int top, int width, int height) override;
+    bool WindowHasBounds(int left, int top, int width, int height) const;
     void ChangeScale(int m, int d) override;
     // Lays out the aligned controls again in the client area.
     void Realign();

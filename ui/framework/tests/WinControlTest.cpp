@@ -118,6 +118,32 @@ struct THostForm : TForm {
     }
 };
 
+// Counts the moves its window is asked for and remembers where the window was made.
+struct TPlacedProbe : TCustomControl {
+    using TCustomControl::TCustomControl;
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == WM_CREATE) {
+            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(message.LParam);
+            MadeAt = {create->x, create->y, create->x + create->cx, create->y + create->cy};
+        } else if (message.Msg == WM_WINDOWPOSCHANGING) {
+            const auto* pos = reinterpret_cast<const WINDOWPOS*>(message.LParam);
+            if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+                ++Moves;
+        }
+        TCustomControl::WndProc(message);
+    }
+    void CreateParams(TCreateParams& params) override
+    {
+        TCustomControl::CreateParams(params);
+        if (Bordered)
+            params.ExStyle |= WS_EX_CLIENTEDGE;
+    }
+    bool Bordered = false;
+    TRect MadeAt;
+    int Moves = 0;
+};
+
 class WinControlTest : public testing::Test {
 protected:
     void SetUp() override
@@ -365,6 +391,50 @@ TEST_F(WinControlTest, AHiddenChildThatWaitsForItsFirstShowGetsItsWindowThen)
     HWND made = asked->Handle();
     EXPECT_EQ(::GetParent(made), parent.Handle());
     EXPECT_FALSE(::GetWindowLongW(made, GWL_STYLE) & WS_VISIBLE);
+}
+
+// Aligned children are placed in their parent's client area (here smaller than its bounds, by its
+// edge) before their windows are made, so each window is made where it belongs; a layout that changes nothing moves no window, and a window moved from outside is put
+// back by the bounds it was moved away from.
+TEST_F(WinControlTest, AlignedChildrenAreMadeInPlaceAndUnchangedBoundsMoveNoWindow)
+{
+    auto* box = Form->Make<TPlacedProbe>();
+    box->Bordered = true;
+    box->SetBounds(10, 10, 204, 124);
+    auto* top = Form->Make<TPlacedProbe>();
+    top->SetBounds(0, 0, 50, 30);
+    top->SetAlign(TAlign::alTop);
+    top->SetParent(box);
+    auto* client = Form->Make<TPlacedProbe>();
+    client->SetAlign(TAlign::alClient);
+    client->SetParent(box);
+    ASSERT_FALSE(box->HandleAllocated());
+
+    box->SetParent(Form.get());
+    ASSERT_TRUE(client->HandleAllocated());
+    EXPECT_EQ(top->MadeAt, (TRect{0, 0, 200, 30}));
+    EXPECT_EQ(client->MadeAt, (TRect{0, 30, 200, 120}));
+    EXPECT_EQ(top->Moves, 0);
+    EXPECT_EQ(client->Moves, 0);
+
+    box->Moves = 0;
+    box->Realign();
+    box->SetBounds(10, 10, 204, 124);
+    EXPECT_EQ(box->Moves, 0);
+    EXPECT_EQ(client->Moves, 0);
+
+    box->SetBounds(10, 10, 244, 124);
+    EXPECT_EQ(box->Moves, 1);
+    EXPECT_EQ(client->Moves, 1);
+    RECT r{};
+    ::GetWindowRect(client->Handle(), &r);
+    EXPECT_EQ(r.right - r.left, 240);
+
+    ::SetWindowPos(client->Handle(), nullptr, 5, 35, 100, 50, SWP_NOZORDER | SWP_NOACTIVATE);
+    client->SetBounds(0, 30, 240, 90);
+    ::GetWindowRect(client->Handle(), &r);
+    ::MapWindowPoints(HWND_DESKTOP, box->Handle(), reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ((TRect{r.left, r.top, r.right, r.bottom}), (TRect{0, 30, 240, 120}));
 }
 
 TEST_F(WinControlTest, BoundsFollowTheWindowWhenItIsMovedFromOutside)
