@@ -97,6 +97,16 @@ bool LoadTabGlyph(TBitmap& bitmap, int resourceId, int width, int height)
     return true;
 }
 
+const TBitmap& TTabGlyph::Get(int size)
+{
+    const bool dark = DarkModeActive();
+    if ((size != FSize || dark != FDark) && LoadTabGlyph(FBitmap, FResourceId, size, size)) {
+        FSize = size;
+        FDark = dark;
+    }
+    return FBitmap;
+}
+
 void DrawTabGlyph(HDC dc, const TBitmap& glyph, int x, int y, int level)
 {
     if (glyph.Width() == 0 || glyph.Height() == 0)
@@ -124,7 +134,6 @@ TCloseButton::TCloseButton(TComponent* owner) : TCustomControl(owner)
     DoubleBuffered = true;
     FColor = clBtnFace;
     Hint = ControlsText::CloseHint;
-    LoadGlyphs(16);
 }
 
 TCloseButton::~TCloseButton()
@@ -139,18 +148,11 @@ void TCloseButton::CreateParams(TCreateParams& params)
     params.WinClassName = u"VeskTabCloseButton";
 }
 
-void TCloseButton::LoadGlyphs(int size)
-{
-    LoadTabGlyph(CloseBitmap, CloseGlyphId, size, size);
-    LoadTabGlyph(ModifiedBitmap, ModifiedGlyphId, size, size);
-}
-
 void TCloseButton::ChangeScale(int m, int d)
 {
     (void)d;
-    const int size = TabGlyphSize(m);
-    SetBounds(FLeft, FTop, size, size);
-    LoadGlyphs(size);
+    FGlyphSize = TabGlyphSize(m);
+    SetBounds(FLeft, FTop, FGlyphSize, FGlyphSize);
 }
 
 void TCloseButton::SetEnabled(bool enabled)
@@ -345,9 +347,9 @@ void TCloseButton::Paint()
         if (down || (FMouseInControl && FEnabled))
             ::DrawEdge(dc, &r, down ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
         const int offset = down ? 1 : 0;
-        const TBitmap& glyph = !FMouseInControl && Sheet && Sheet->Modified() ? ModifiedBitmap : CloseBitmap;
-        DrawTabGlyph(dc, glyph, r.left + offset + (FWidth - CloseBitmap.Width() + 1) / 2,
-                     r.top + offset + (FHeight - CloseBitmap.Height() + 1) / 2, -1);
+        const TBitmap& glyph = !FMouseInControl && Sheet && Sheet->Modified() ? ModifiedBitmap() : CloseBitmap();
+        DrawTabGlyph(dc, glyph, r.left + offset + (FWidth - FGlyphSize + 1) / 2,
+                     r.top + offset + (FHeight - FGlyphSize + 1) / 2, -1);
         return;
     }
     enum { Normal, Hot, Pressed, Disabled } paintState = !FEnabled ? Disabled : down ? Pressed : FMouseInControl ? Hot : Normal;
@@ -383,10 +385,10 @@ void TCloseButton::Paint()
     if (HTHEME theme = ThemeStyle().GetThemeForDPI(teToolBar, dpi))
         SystemApi().GetThemeBackgroundContentRect(theme, dc, details.Part, details.State, r, content);
     const int offsetX = paintState == Pressed && !dark && !useAccent ? 1 : 0;
-    const TBitmap& glyph = paintState == Normal && Sheet && Sheet->Modified() ? ModifiedBitmap : CloseBitmap;
+    const TBitmap& glyph = paintState == Normal && Sheet && Sheet->Modified() ? ModifiedBitmap() : CloseBitmap();
     const int cw = content.right - content.left, ch = content.bottom - content.top;
-    DrawTabGlyph(dc, glyph, content.left + offsetX + (cw - CloseBitmap.Width() + 1) / 2,
-                 content.top + (ch - CloseBitmap.Height() + 1) / 2, GlyphLevel(Active));
+    DrawTabGlyph(dc, glyph, content.left + offsetX + (cw - FGlyphSize + 1) / 2,
+                 content.top + (ch - FGlyphSize + 1) / 2, GlyphLevel(Active));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -396,7 +398,6 @@ TIconImage::TIconImage(TComponent* owner) : TCustomControl(owner)
     FWidth = 16;
     FHeight = 16;
     DoubleBuffered = true;
-    LoadTabGlyph(Bitmap, ReadOnlyGlyphId, 16, 16);
 }
 
 TIconImage::~TIconImage() { DestroyHandle(); }
@@ -410,9 +411,8 @@ void TIconImage::CreateParams(TCreateParams& params)
 void TIconImage::ChangeScale(int m, int d)
 {
     (void)d;
-    const int size = TabGlyphSize(m);
-    SetBounds(FLeft, FTop, size, size);
-    LoadTabGlyph(Bitmap, ReadOnlyGlyphId, size, size);
+    FGlyphSize = TabGlyphSize(m);
+    SetBounds(FLeft, FTop, FGlyphSize, FGlyphSize);
 }
 
 void TIconImage::WndProc(TMessage& message)
@@ -436,5 +436,5 @@ void TIconImage::Paint()
     } else {
         level = GlyphLevel(Active);
     }
-    DrawTabGlyph(dc, Bitmap, 0, 0, level);
+    DrawTabGlyph(dc, Bitmap(), 0, 0, level);
 }

@@ -25,6 +25,22 @@ bool LoadTabGlyph(TBitmap& bitmap, int resourceId, int width, int height);
 // level (level < 0 draws it unchanged).
 void DrawTabGlyph(HDC dc, const TBitmap& glyph, int x, int y, int level);
 
+// A tab glyph loaded when it is first drawn or asked for, at the given size and in the colours of
+// the mode then active, and loaded again when either has changed since. Most tabs never draw the
+// modified mark or the read-only icon, and loading an icon resource costs a good part of a
+// millisecond.
+class TTabGlyph {
+public:
+    explicit TTabGlyph(int resourceId) noexcept : FResourceId(resourceId) {}
+    const TBitmap& Get(int size);
+
+private:
+    int FResourceId;
+    int FSize = 0;
+    bool FDark = false;
+    TBitmap FBitmap;
+};
+
 class TCloseButton : public TCustomControl {
 public:
     enum TButtonState : uint8_t { bsUp = 0, bsDisabled = 1, bsDown = 2 };
@@ -32,8 +48,8 @@ public:
     explicit TCloseButton(TComponent* owner);
     ~TCloseButton() override;
 
-    TBitmap CloseBitmap;
-    TBitmap ModifiedBitmap;
+    const TBitmap& CloseBitmap() { return FCloseGlyph.Get(FGlyphSize); }
+    const TBitmap& ModifiedBitmap() { return FModifiedGlyph.Get(FGlyphSize); }
     // The button belongs to the active tab.
     bool Active = false;
     // In the normal state nothing is drawn behind the glyph.
@@ -49,7 +65,7 @@ public:
     // Any button pressed on it (the middle one closes at once).
     std::function<void(TCloseButton& sender, TMouseButton button, TShiftState shift, int x, int y)> OnMouseDown;
 
-    // The square size of the DPI and its glyphs loaded again.
+    // The square size of the DPI, and the glyphs' size with it.
     void ChangeScale(int m, int d) override;
     void SetEnabled(bool enabled) override;
     void WndProc(TMessage& message) override;
@@ -64,7 +80,6 @@ protected:
     void Paint() override;
 
 private:
-    void LoadGlyphs(int size);
     bool Inside(int x, int y) const noexcept;
     void MouseDown(TMouseButton button, int x, int y);
     void MouseMove(int x, int y);
@@ -77,6 +92,9 @@ private:
     bool FDragging = false;
     bool FMouseInControl = false;
     TButtonState FState = bsUp;
+    int FGlyphSize = 16;
+    TTabGlyph FCloseGlyph{CloseGlyphId};
+    TTabGlyph FModifiedGlyph{ModifiedGlyphId};
     // Cleared by the destructor: a click handler may free the button (closing its document).
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
@@ -86,7 +104,7 @@ public:
     explicit TIconImage(TComponent* owner);
     ~TIconImage() override;
 
-    TBitmap Bitmap;
+    const TBitmap& Bitmap() { return FGlyph.Get(FGlyphSize); }
     bool Active = false;
     TTabSheetEx* Sheet = nullptr; // not owned
 
@@ -96,4 +114,8 @@ public:
 protected:
     void CreateParams(TCreateParams& params) override;
     void Paint() override;
+
+private:
+    int FGlyphSize = 16;
+    TTabGlyph FGlyph{ReadOnlyGlyphId};
 };

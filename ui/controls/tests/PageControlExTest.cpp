@@ -265,21 +265,26 @@ TEST_F(TabsFixture, GlyphSizesFollowTheDpi)
         EXPECT_EQ(button.Width(), c.Size) << c.Dpi;
         EXPECT_EQ(button.Height(), c.Size) << c.Dpi;
         EXPECT_EQ(icon.Width(), c.Size) << c.Dpi;
-        EXPECT_EQ(button.CloseBitmap.Width(), c.Size) << c.Dpi;
-        EXPECT_EQ(button.ModifiedBitmap.Height(), c.Size) << c.Dpi;
-        EXPECT_EQ(icon.Bitmap.Width(), c.Size) << c.Dpi;
+        EXPECT_EQ(button.CloseBitmap().Width(), c.Size) << c.Dpi;
+        EXPECT_EQ(button.ModifiedBitmap().Height(), c.Size) << c.Dpi;
+        EXPECT_EQ(icon.Bitmap().Width(), c.Size) << c.Dpi;
     }
-    // Dark mode loads the glyphs as near-white shapes of their alpha.
+    // Dark mode loads the glyphs as near-white shapes of their alpha, also those of a button whose
+    // glyphs were loaded before it came on.
+    TCloseButton earlier(nullptr);
+    ASSERT_EQ(earlier.CloseBitmap().Width(), 16);
     ForceDark();
     TCloseButton dark(nullptr);
-    const auto* pixels = static_cast<const uint32_t*>(dark.CloseBitmap.ScanLine(0));
-    int opaque = 0;
-    for (int i = 0; i < 16 * 16; ++i) {
-        const uint32_t alpha = pixels[i] >> 24;
-        opaque += alpha > 0;
-        EXPECT_EQ(pixels[i] & 0xFF, alpha * 250 / 255);
+    for (TCloseButton* button : {&dark, &earlier}) {
+        const auto* pixels = static_cast<const uint32_t*>(button->CloseBitmap().ScanLine(0));
+        int opaque = 0;
+        for (int i = 0; i < 16 * 16; ++i) {
+            const uint32_t alpha = pixels[i] >> 24;
+            opaque += alpha > 0;
+            EXPECT_EQ(pixels[i] & 0xFF, alpha * 250 / 255);
+        }
+        EXPECT_GT(opaque, 10);
     }
-    EXPECT_GT(opaque, 10);
 }
 
 TEST_F(TabsFixture, CloseButtonDrawsTheModifiedMarkUntilThePointerIsOver)
@@ -310,11 +315,11 @@ TEST_F(TabsFixture, CloseButtonDrawsTheModifiedMarkUntilThePointerIsOver)
         DrawTabGlyph(bitmap.Canvas().Handle(), glyph, 0, 0, -1);
         return pixels(bitmap);
     };
-    ASSERT_NE(alone(button.ModifiedBitmap), alone(button.CloseBitmap));
-    EXPECT_EQ(painted(), alone(button.ModifiedBitmap)) << "the modified mark";
+    ASSERT_NE(alone(button.ModifiedBitmap()), alone(button.CloseBitmap()));
+    EXPECT_EQ(painted(), alone(button.ModifiedBitmap())) << "the modified mark";
     Mouse(button, 8, 8, 0);
     ASSERT_TRUE(WaitFor([&] { return button.MouseInControl(); }));
-    EXPECT_EQ(painted(), alone(button.CloseBitmap)) << "the cross under the pointer";
+    EXPECT_EQ(painted(), alone(button.CloseBitmap())) << "the cross under the pointer";
     Mouse(*Form, 590, 230, 0);
     EXPECT_TRUE(WaitFor([&] { return !button.MouseInControl(); }));
 }
