@@ -166,6 +166,8 @@ void TChildForm::CreateComponents()
     Memo = Make<TMemo>();
     Memo->Name = u"Memo";
     Memo->SetVisible(false);
+    // The output bar's text box gets its window when the bar first shows, or when text is put in.
+    Memo->WindowWhenShown = true;
     Memo->SetScrollBars(TScrollStyle::ssVertical);
     Memo->WantTabs = true;
     Memo->SetAlign(TAlign::alBottom);

@@ -361,8 +361,16 @@ TEST_F(ViewCommandsTest, VerticalWritingAndTheOutputBarRecordTheirNewState)
         window->ViewActionExecute(); // the menu's refresh checks the item from the bar
         return window->Action(u"ViewOutputBarAction")->Checked();
     };
+    TWinControl* memo = nullptr; // the output bar's text box
+    for (int i = 0; i < window->ComponentCount() && !memo; ++i)
+        if (window->Components(i)->Name == u"Memo")
+            memo = dynamic_cast<TWinControl*>(window->Components(i));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_FALSE(memo->HandleAllocated()) << "the output bar's window waits for its first show";
     Run(window, u"ViewOutputBarAction");
     EXPECT_TRUE(outputBarShown());
+    ASSERT_TRUE(memo->HandleAllocated());
+    EXPECT_TRUE(::IsWindowVisible(memo->Handle()));
     Run(window, u"ViewOutputBarAction");
     EXPECT_FALSE(outputBarShown());
     const std::vector<String> expected{u"document.Vertical = true;", u"document.Vertical = false;",
