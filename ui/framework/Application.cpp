@@ -119,7 +119,8 @@ void TApplication::UnhookMainWindow(int id)
 
 void TApplication::Run()
 {
-    Handle();
+    // The hidden window is made when something first needs it (a hint, a thread's call, an owner):
+    // under Wine a top-level window costs the start a few milliseconds.
     if (FMainForm && ShowMainForm)
         FMainForm->Show();
     while (!FTerminated)
