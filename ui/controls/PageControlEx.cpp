@@ -173,6 +173,8 @@ void TPageControlEx::UpdateTabButtons()
         if (!sheet->FReadOnlyIcon) {
             auto icon = std::make_unique<TIconImage>(nullptr);
             icon->SetVisible(false);
+            // Most documents are not read-only: the icon's window waits until it first shows.
+            icon->WindowWhenShown = true;
             icon->Sheet = sheet;
             icon->SetParent(this);
             ScaleToOwner(*icon);

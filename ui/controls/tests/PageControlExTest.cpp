@@ -147,6 +147,8 @@ TEST_F(TabsFixture, ReadOnlyIconsAndTheRoomTheyKeep)
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->Visible());
     EXPECT_FALSE(Sheets[0]->ReadOnlyIcon()->Visible());
+    EXPECT_TRUE(icon->HandleAllocated());
+    EXPECT_FALSE(Sheets[0]->ReadOnlyIcon()->HandleAllocated()) << "a hidden icon has no window yet";
     TCloseButton* button = Sheets[1]->CloseButton();
     EXPECT_EQ(icon->Left(), button->Left() - icon->Width());
     EXPECT_EQ(icon->Top(), button->Top());
