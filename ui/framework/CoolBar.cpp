@@ -218,8 +218,9 @@ void TCoolBar::InsertWindowBand(TCoolBand& band, int position)
         band.FControl->HandleNeeded();
     band.Fill(info, mask);
     ::SendMessageW(Handle(), RB_INSERTBANDW, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(&info));
-    // A hidden band's control is hidden by the window, as SetVisible has it.
-    if (!band.FVisible)
+    // A hidden band's control is hidden by the window, as SetVisible has it (a band inserted hidden
+    // without a control needs nothing more, and each RB_SHOWBAND lays the whole bar out again).
+    if (!band.FVisible && info.hwndChild)
         ::SendMessageW(Handle(), RB_SHOWBAND, static_cast<WPARAM>(WindowIndexOf(band)), FALSE);
 }
 
