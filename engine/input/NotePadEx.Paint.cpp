@@ -77,7 +77,7 @@ void TNotePadEx::PaintBar(HDC dc, bool vertical)
 
     // The picture is made in a bitmap of the bar's size addressed in window coordinates.
     ScopedMemoryDC memory(dc);
-    TBitmapHandle bitmap(::CreateCompatibleBitmap(dc, bar.Width(), bar.Height()));
+    TBitmapHandle bitmap(CreateBufferBitmap(bar.Width(), bar.Height()));
     if (!memory.Get() || !bitmap)
         return;
     const ScopedSelectObject select(memory.Get(), bitmap.Get());
@@ -150,7 +150,7 @@ bool TNotePadEx::DrawArrow(HDC dc, uint8_t barState, const RECT& rect, int dpi)
     });
     if (found == FArrowPictures.end()) {
         // Drawn on a new bitmap, as the bar's own picture starts where the arrows go.
-        TBitmapHandle bitmap(::CreateCompatibleBitmap(dc, w, h));
+        TBitmapHandle bitmap(CreateBufferBitmap(w, h));
         ScopedMemoryDC memory(dc);
         if (!bitmap || !memory.Get())
             return DrawScrollBarElement(dc, barState, rect, dpi);
@@ -238,10 +238,7 @@ void TNotePadEx::RebuildMarkerCache(bool vertical, const TRect& track, int32_t l
     TBitmapHandle& colorBitmap = vertical ? FVertMarkerBitmap : FHorzMarkerBitmap;
     TBitmapHandle& maskBitmap = vertical ? FVertMarkerMask : FHorzMarkerMask;
     (vertical ? FVertMarkerSize : FHorzMarkerSize) = {w, h};
-    {
-        const ScopedWindowDC screen(nullptr);
-        colorBitmap.Reset(::CreateCompatibleBitmap(screen.Get(), w, h));
-    }
+    colorBitmap.Reset(CreateBufferBitmap(w, h));
     maskBitmap.Reset(::CreateBitmap(w, h, 1, 1, nullptr));
     ScopedMemoryDC colorDC(nullptr), maskDC(nullptr);
     const ScopedSelectObject selectColor(colorDC.Get(), colorBitmap.Get());

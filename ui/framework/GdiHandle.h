@@ -43,6 +43,23 @@ using TPenHandle = TGdiHandle<HPEN>;
 using TBitmapHandle = TGdiHandle<HBITMAP>;
 using TRegionHandle = TGdiHandle<HRGN>;
 
+// A 32-bit top-down DIB for drawing off screen before copying to a window. On a true-colour screen it
+// holds what a bitmap compatible with the screen would, but making it, selecting it and drawing into
+// it never ask the display driver for its format (CreateCompatibleBitmap of a screen DC does, and so
+// does every bitmap later made compatible with a DC that holds one).
+inline HBITMAP CreateBufferBitmap(int width, int height) noexcept
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
 // Selects an object into a DC and puts the previous one back when it goes out of scope.
 class ScopedSelectObject {
 public:
