@@ -99,12 +99,11 @@ std::vector<String> SystemArguments(const String& commandLine)
 
 void InstallStartCursors()
 {
+    // The open and grabbing hands, loaded when a drag first shows them: each load costs the start a
+    // look at the display.
     HINSTANCE program = ::GetModuleHandleW(nullptr);
-    // Resource cursors are shared: the screen must not destroy them.
-    if (HCURSOR open = ::LoadCursorW(program, MAKEINTRESOURCEW(102)))
-        Screen().SetCursors(1, open, false);
-    if (HCURSOR grabbing = ::LoadCursorW(program, MAKEINTRESOURCEW(103)))
-        Screen().SetCursors(2, grabbing, false);
+    Screen().SetResourceCursor(1, program, 102);
+    Screen().SetResourceCursor(2, program, 103);
 }
 
 String BitmapLibraryPath()

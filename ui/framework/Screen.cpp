@@ -67,17 +67,30 @@ TScreen::~TScreen()
 
 int TScreen::PixelsPerInch() const noexcept
 {
-    HDC dc = ::GetDC(nullptr);
-    const int ppi = dc ? ::GetDeviceCaps(dc, LOGPIXELSY) : 96;
-    if (dc)
-        ::ReleaseDC(nullptr, dc);
-    return ppi > 0 ? ppi : 96;
+    // The system's DPI is fixed for the life of a process (a change takes a new sign-in), and the
+    // forms ask for it many times as they are made: one screen DC is asked once.
+    if (FPixelsPerInch == 0) {
+        HDC dc = ::GetDC(nullptr);
+        const int ppi = dc ? ::GetDeviceCaps(dc, LOGPIXELSY) : 96;
+        if (dc)
+            ::ReleaseDC(nullptr, dc);
+        FPixelsPerInch = ppi > 0 ? ppi : 96;
+    }
+    return FPixelsPerInch;
 }
 
 HCURSOR TScreen::Cursors(TCursor index) const noexcept
 {
-    if (auto it = FCursors.find(index); it != FCursors.end())
-        return it->second.Cursor;
+    if (auto it = FCursors.find(index); it != FCursors.end()) {
+        Entry& entry = it->second;
+        if (!entry.Cursor && entry.Module) {
+            // Loaded at its first use: a resource cursor is shared, so the system keeps it.
+            entry.Cursor = ::LoadCursorW(entry.Module, MAKEINTRESOURCEW(entry.ResourceId));
+            entry.Module = nullptr;
+        }
+        if (entry.Cursor)
+            return entry.Cursor;
+    }
     const wchar_t* id = IDC_ARROW;
     switch (index) {
     case crIBeam: id = IDC_IBEAM; break;
@@ -103,6 +116,12 @@ void TScreen::SetCursors(TCursor index, HCURSOR cursor, bool owned)
     }
     if (cursor)
         FCursors.emplace(index, Entry{cursor, owned});
+}
+
+void TScreen::SetResourceCursor(TCursor index, HINSTANCE module, int resourceId)
+{
+    SetCursors(index, nullptr);
+    FCursors.emplace(index, Entry{nullptr, false, module, resourceId});
 }
 
 std::vector<TMonitor> TScreen::Monitors() const

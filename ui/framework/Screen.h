@@ -52,6 +52,9 @@ public:
     HCURSOR Cursors(TCursor index) const noexcept;
     // Registers a cursor under a number; an owned cursor is destroyed when it is replaced or at the end.
     void SetCursors(TCursor index, HCURSOR cursor, bool owned = true);
+    // Registers a cursor of a module's resources under a number, loaded when it is first asked for
+    // (most are never needed in a session); the arrow stands in when the module lacks it.
+    void SetResourceCursor(TCursor index, HINSTANCE module, int resourceId);
 
     // Monitors as the system lists them now, and the one nearest to a rectangle, point or window.
     std::vector<TMonitor> Monitors() const;
@@ -91,8 +94,12 @@ private:
     struct Entry {
         HCURSOR Cursor;
         bool Owned;
+        HINSTANCE Module = nullptr; // with ResourceId: not loaded yet
+        int ResourceId = 0;
     };
-    std::map<TCursor, Entry> FCursors;
+    // Resource cursors are loaded as they are first asked for.
+    mutable std::map<TCursor, Entry> FCursors;
+    mutable int FPixelsPerInch = 0; // 0: not asked yet
     std::vector<TForm*> FForms; // not owned
     TForm* FActiveForm = nullptr; // not owned
     std::unique_ptr<TFont> FMenuFont, FIconFont, FMessageFont;

@@ -3,6 +3,8 @@
 
 #include "base/TextServices.h"
 
+#include <array>
+
 namespace {
 
 const char16_t* FixedKeyName(WORD key)
@@ -40,9 +42,24 @@ const char16_t* FixedKeyName(WORD key)
     return nullptr;
 }
 
-} // namespace
+String SystemKeyName(WORD key)
+{
+    const UINT scan = ::MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+    if (!scan)
+        return {};
+    wchar_t name[64] = {};
+    const int length = ::GetKeyNameTextW(static_cast<LONG>(scan << 16), name, 64);
+    return length > 0 ? FromWStr(name, static_cast<size_t>(length)) : String();
+}
 
-String KeyName(WORD key)
+HKL ThreadKeyboardLayout() { return ::GetKeyboardLayout(0); }
+
+TLayoutKeyNames LayoutKeyNames{ThreadKeyboardLayout, SystemKeyName};
+// Counts the changes of source, so that no name of an earlier one is kept.
+unsigned LayoutKeyNamesSource = 0;
+
+// A key's name before any cache: the fixed ones, then the layout's.
+String NamedKey(WORD key)
 {
     if (const char16_t* fixed = FixedKeyName(key))
         return fixed;
@@ -58,20 +75,52 @@ String KeyName(WORD key)
         text += static_cast<char16_t>(u'0' + n % 10);
         return text;
     }
-    if (key == 0x0C || key == 0 || key > 0xFF)
+    if (key == 0x0C || key == 0)
         return {};
     // Everything else: what the keyboard layout calls the key's scan code.
-    const UINT scan = ::MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
-    if (!scan)
-        return {};
-    wchar_t name[64] = {};
-    const int length = ::GetKeyNameTextW(static_cast<LONG>(scan << 16), name, 64);
-    return length > 0 ? FromWStr(name, static_cast<size_t>(length)) : String();
+    return LayoutKeyNames.Name(key);
 }
+
+// The names of one thread under one keyboard layout. Reading a shortcut text compares it with the
+// name of every key, and each name the layout gives costs two calls into the system: the window's
+// actions read hundreds of such texts as they are made.
+struct TKeyNameCache {
+    unsigned Source = 0;
+    HKL Layout = nullptr;
+    std::array<bool, 256> Known{};
+    std::array<String, 256> Names;
+};
+
+const String& CachedKeyName(WORD key)
+{
+    thread_local TKeyNameCache cache;
+    // The names follow the thread's keyboard layout; a switch makes them all ask again.
+    if (const HKL layout = LayoutKeyNames.Layout(); layout != cache.Layout || cache.Source != LayoutKeyNamesSource) {
+        cache.Layout = layout;
+        cache.Source = LayoutKeyNamesSource;
+        cache.Known.fill(false);
+    }
+    const size_t index = key & 0xFF;
+    if (!cache.Known[index]) {
+        cache.Names[index] = NamedKey(key);
+        cache.Known[index] = true;
+    }
+    return cache.Names[index];
+}
+
+} // namespace
+
+void SetLayoutKeyNames(const TLayoutKeyNames& source)
+{
+    LayoutKeyNames = source.Layout && source.Name ? source : TLayoutKeyNames{ThreadKeyboardLayout, SystemKeyName};
+    ++LayoutKeyNamesSource;
+}
+
+String KeyName(WORD key) { return key > 0xFF ? String() : CachedKeyName(key); }
 
 String ShortCutToText(TShortCut shortCut)
 {
-    const String name = KeyName(static_cast<WORD>(shortCut & 0xFF));
+    const String& name = CachedKeyName(static_cast<WORD>(shortCut & 0xFF));
     if (name.empty())
         return {};
     String text;
@@ -102,7 +151,7 @@ TShortCut TextToShortCut(const String& text)
     if (rest.empty())
         return 0;
     for (WORD key = 0x08; key <= 0xFF; ++key)
-        if (const String name = KeyName(key); !name.empty() && SameText(name, rest))
+        if (const String& name = CachedKeyName(key); !name.empty() && SameText(name, rest))
             return static_cast<TShortCut>(key | modifiers);
     return 0;
 }

@@ -26,3 +26,12 @@ String ShortCutToText(TShortCut shortCut);
 TShortCut TextToShortCut(const String& text);
 // The name of a key code alone ("BkSp", "F5", "Num +", a letter), or the layout's name for it.
 String KeyName(WORD key);
+
+// Where the layout's names of keys come from: the thread's keyboard layout and the system's name of a
+// key under it. A name is asked once per key and kept until the layout changes. Tests put a
+// stand-in here; a source without both functions gives back the system's.
+struct TLayoutKeyNames {
+    HKL (*Layout)() = nullptr;
+    String (*Name)(WORD key) = nullptr;
+};
+void SetLayoutKeyNames(const TLayoutKeyNames& source);

@@ -6,6 +6,7 @@
 #include "ui/framework/Button.h"
 #include "ui/framework/Menus.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <memory>
 #include <vector>
@@ -103,6 +104,54 @@ TEST(ShortCutTextTest, ReadingIgnoresCaseAndPrefixOrderAndRefusesUnknownKeys)
     const String semicolon = ShortCutToText(ShortCut(VK_OEM_1, scCtrl));
     ASSERT_FALSE(semicolon.empty());
     EXPECT_EQ(TextToShortCut(semicolon), ShortCut(VK_OEM_1, scCtrl)) << StringToUtf8(semicolon);
+}
+
+// The keyboard layout's names are asked once per key and layout, and again after a switch of layout,
+// so that texts written and read follow the layout in use. A stand-in plays two layouts that name
+// one key differently; fixed names never reach it.
+TEST(ShortCutTextTest, LayoutNamesAreAskedOncePerLayoutAndFollowASwitch)
+{
+    static HKL layout;
+    static std::vector<std::pair<HKL, WORD>> asked;
+    layout = reinterpret_cast<HKL>(1);
+    asked.clear();
+    SetLayoutKeyNames({[] { return layout; },
+                       [](WORD key) -> String {
+                           asked.emplace_back(layout, key);
+                           if (key != VK_OEM_1)
+                               return {};
+                           return layout == reinterpret_cast<HKL>(1) ? u"Semicolon" : u"Umlaut";
+                       }});
+    struct Restore {
+        ~Restore() { SetLayoutKeyNames({}); }
+    } restore;
+
+    EXPECT_EQ(ShortCutToText(ShortCut(VK_OEM_1, scCtrl)), u"Ctrl+Semicolon");
+    EXPECT_EQ(TextToShortCut(u"ctrl+semicolon"), ShortCut(VK_OEM_1, scCtrl));
+    EXPECT_EQ(TextToShortCut(u"Alt+Semicolon"), ShortCut(VK_OEM_1, scAlt));
+    EXPECT_EQ(TextToShortCut(u"Shift+F5"), ShortCut(VK_F5, scShift));
+    EXPECT_EQ(TextToShortCut(u"Ctrl+Nonsense"), 0) << "compared with every key's name";
+    EXPECT_EQ(TextToShortCut(u"Nonsense"), 0);
+    EXPECT_EQ(KeyName(VK_OEM_1), u"Semicolon");
+    const auto askedFor = [](HKL inLayout, WORD key) {
+        return std::count(asked.begin(), asked.end(), std::pair{inLayout, key});
+    };
+    EXPECT_EQ(askedFor(reinterpret_cast<HKL>(1), VK_OEM_1), 1) << "asked once however often it is used";
+    EXPECT_EQ(askedFor(reinterpret_cast<HKL>(1), VK_OEM_2), 1);
+    for (WORD fixed : {WORD{VK_F5}, WORD{'A'}, WORD{VK_NUMPAD1}, WORD{VK_BACK}, WORD{VK_BROWSER_HOME}, WORD{VK_CLEAR}})
+        EXPECT_EQ(askedFor(reinterpret_cast<HKL>(1), fixed), 0) << "fixed name of key " << fixed;
+
+    layout = reinterpret_cast<HKL>(2);
+    EXPECT_EQ(ShortCutToText(ShortCut(VK_OEM_1, scCtrl)), u"Ctrl+Umlaut") << "the new layout's name";
+    EXPECT_EQ(TextToShortCut(u"Ctrl+Semicolon"), 0) << "the old layout's name is gone";
+    EXPECT_EQ(TextToShortCut(u"Ctrl+Umlaut"), ShortCut(VK_OEM_1, scCtrl));
+    EXPECT_EQ(askedFor(reinterpret_cast<HKL>(2), VK_OEM_1), 1);
+
+    // Back to the system: its own name again, not the stand-in's.
+    SetLayoutKeyNames({});
+    const String system = KeyName(VK_OEM_1);
+    EXPECT_NE(system, u"Umlaut");
+    EXPECT_EQ(TextToShortCut(u"Ctrl+" + system), ShortCut(VK_OEM_1, scCtrl));
 }
 
 TEST(ShortCutTextTest, SecondaryListsSplitChordsIntoHalves)

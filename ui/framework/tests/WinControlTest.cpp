@@ -531,6 +531,27 @@ TEST_F(WinControlTest, CursorNumbersResolveThroughTheScreen)
     EXPECT_EQ(::GetCursor(), own);
     Screen().SetCursors(7, nullptr);
     EXPECT_EQ(Screen().Cursors(7), ::LoadCursorW(nullptr, IDC_ARROW));
+
+    // A resource cursor is loaded at its first use and kept; a missing one gives the arrow; a cursor
+    // set later under the same number replaces it.
+    HINSTANCE user = ::GetModuleHandleW(L"user32.dll");
+    HCURSOR ibeam = ::LoadCursorW(user, MAKEINTRESOURCEW(32513));
+    ASSERT_NE(ibeam, nullptr);
+    ASSERT_NE(ibeam, ::LoadCursorW(nullptr, IDC_ARROW));
+    Screen().SetResourceCursor(8, user, 32513);
+    Screen().SetResourceCursor(9, user, 1);
+    EXPECT_EQ(Screen().Cursors(8), ibeam);
+    EXPECT_EQ(Screen().Cursors(8), ibeam);
+    EXPECT_EQ(Screen().Cursors(9), ::LoadCursorW(nullptr, IDC_ARROW));
+    probe->SetCursor(8);
+    EXPECT_EQ(::SendMessageW(wnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+              TRUE);
+    EXPECT_EQ(::GetCursor(), ibeam);
+    HCURSOR cross = static_cast<HCURSOR>(::CopyImage(::LoadCursorW(nullptr, IDC_CROSS), IMAGE_CURSOR, 0, 0, 0));
+    Screen().SetCursors(8, cross);
+    EXPECT_EQ(Screen().Cursors(8), cross);
+    Screen().SetCursors(8, nullptr);
+    Screen().SetCursors(9, nullptr);
 }
 
 // Whether a scroll bar of the window shows.
