@@ -541,9 +541,11 @@ void TChildForm::FormCreate()
         ChildFormsByActivation->Add(this);
 
     ApplyTabOptions();
-    // The system fonts before the windows exist, so the bars and tabs are not laid out again for
-    // them at the first show (which applies only what changed since, such as a new DPI).
+    // The system fonts and the tab icons before the windows exist, so the bars and tabs are not laid
+    // out again for them at the first show (which applies only what changed since, such as a new
+    // DPI).
     UpdateSystemFonts();
+    UpdateTabImages();
     ActionList->OnBeginChordMode = [this](TActionList&, TShortCut shortCut) {
         ChordShortCut = shortCut;
         ChordModeTimer->SetInterval(1500);
