@@ -57,16 +57,14 @@ TEditorForm::TEditorForm(TComponent* owner, TChildFormServices* childForm, const
     NotePad->SetAlign(TAlign::alClient);
     NotePad->SetTabStop(false);
     NotePad->SetOverwrite(false);
-    UpdateTimer = Make<TTimer>();
-    CaretMovedTimer = Make<TTimer>();
-    ScrollTimer = Make<TTimer>();
-    SelChangedTimer = Make<TTimer>();
-    ChangedTimer = Make<TTimer>();
-    CharTimer = Make<TTimer>();
-    AutoSaveTimer = Make<TTimer>();
-    for (TTimer* timer : {UpdateTimer, CaretMovedTimer, ScrollTimer, SelChangedTimer, ChangedTimer, CharTimer,
-                          AutoSaveTimer})
-        timer->SetEnabled(false);
+    // Made stopped: a timer started and stopped at once costs the start two server requests.
+    UpdateTimer = Make<TTimer>(false);
+    CaretMovedTimer = Make<TTimer>(false);
+    ScrollTimer = Make<TTimer>(false);
+    SelChangedTimer = Make<TTimer>(false);
+    ChangedTimer = Make<TTimer>(false);
+    CharTimer = Make<TTimer>(false);
+    AutoSaveTimer = Make<TTimer>(false);
     UpdateTimer->SetInterval(50);
     UpdateTimer->OnTimer = [this](TTimer&) {
         UpdateTimer->SetEnabled(false);

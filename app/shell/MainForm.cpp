@@ -140,8 +140,7 @@ void TVeskForm::FormCreate()
     // 5: the clipboard notifier and the timer of the clipboard history.
     ClipbrdNotifier = Make<TClipbrdNotifier>();
     ClipbrdNotifier->SetOnClipboardChange([this](TClipbrdNotifier&) { ClipboardChanged(); });
-    ClipbrdTimer = Make<TTimer>();
-    ClipbrdTimer->SetEnabled(false);
+    ClipbrdTimer = Make<TTimer>(false);
     ClipbrdTimer->SetInterval(200);
     ColorDialog = Make<TColorDialog>();
     CreateRecentPopupMenu();

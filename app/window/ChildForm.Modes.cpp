@@ -342,8 +342,7 @@ void TChildForm::EnsureModeTimers()
     if (FullScreenTimer)
         return;
     const auto make = [this](uint32_t interval, std::function<void()> tick) {
-        TTimer* timer = Make<TTimer>();
-        timer->SetEnabled(false);
+        TTimer* timer = Make<TTimer>(false);
         timer->SetInterval(interval);
         timer->OnTimer = [tick = std::move(tick)](TTimer&) { tick(); };
         return timer;

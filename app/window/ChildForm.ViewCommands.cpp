@@ -139,8 +139,7 @@ void TChildForm::BindViewCommands()
     InitActions();
     BindZenMargins();
     EnsureModeTimers();
-    UpdateMicaTimer = Make<TTimer>();
-    UpdateMicaTimer->SetEnabled(false);
+    UpdateMicaTimer = Make<TTimer>(false);
     UpdateMicaTimer->SetInterval(50);
     UpdateMicaTimer->OnTimer = [this](TTimer&) { UpdateMicaTimerTimer(); };
     PageControlControl->WindowProc = [this, inherited = PageControlControl->WindowProc](TMessage& message) {

@@ -220,16 +220,15 @@ void TChildForm::CreateComponents()
     ChevronPopupMenu = Make<TPopupMenu>();
     ChevronPopupMenu->Name = u"ChevronPopupMenu";
 
-    HideStatusTextTimer = Make<TTimer>();
-    HideStatusTextTimer->SetEnabled(false);
+    // The timers wait for their first use: each one started and stopped costs two server requests.
+    HideStatusTextTimer = Make<TTimer>(false);
     HideStatusTextTimer->SetInterval(1000);
     HideStatusTextTimer->OnTimer = [this](TTimer&) {
         if (StatusBarControl->Panels().Count() > 0 && StatusBarControl->Panels()[0].Text() == ChordText)
             StatusBarControl->Panels()[0].SetText(u"");
         ChordText.clear();
     };
-    ChordModeTimer = Make<TTimer>();
-    ChordModeTimer->SetEnabled(false);
+    ChordModeTimer = Make<TTimer>(false);
     ChordModeTimer->OnTimer = [this](TTimer& timer) {
         if (timer.Interval() == 1500) {
             ChordText = GetShortCutsText(TActionKeys{0, ChordShortCut, {}}, ClassLibraryShortCuts());
@@ -239,8 +238,7 @@ void TChildForm::CreateComponents()
             ActionList->CancelChord();
         }
     };
-    ScriptCloseTimer = Make<TTimer>();
-    ScriptCloseTimer->SetEnabled(false);
+    ScriptCloseTimer = Make<TTimer>(false);
     ScriptCloseTimer->SetInterval(200);
     ScriptCloseTimer->OnTimer = [this](TTimer& timer) {
         if (ScriptRunning())
@@ -249,8 +247,7 @@ void TChildForm::CreateComponents()
         CloseByProgram();
     };
     DragDropSource = Make<TDragDropSource>();
-    HideControlTimer = Make<TTimer>();
-    HideControlTimer->SetEnabled(false);
+    HideControlTimer = Make<TTimer>(false);
 
     ApplicationEvents = Make<TApplicationEvents>();
     ApplicationEvents->OnDeactivate = [this] {

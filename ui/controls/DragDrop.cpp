@@ -278,7 +278,8 @@ bool TCustomDragDropTarget::DropFormat(IDataObject& data, int format, int x, int
 
 // ---- Source
 
-TDragDropSource::TDragDropSource(TComponent* owner) : TComponent(owner) { Formats(); }
+// OLE waits for the first drag: every window has a source, and starting OLE makes a window of its own.
+TDragDropSource::TDragDropSource(TComponent* owner) : TComponent(owner) {}
 
 HRESULT TDragDropSource::QueryInterface(REFIID iid, void** object)
 {
@@ -287,6 +288,7 @@ HRESULT TDragDropSource::QueryInterface(REFIID iid, void** object)
 
 void TDragDropSource::Execute(const String& fileName)
 {
+    Formats();
     IDataObject* data = GetFileDataObject(fileName);
     if (!data)
         return;

@@ -59,7 +59,7 @@ HWND TimerWindow()
 
 } // namespace
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner) { UpdateTimer(); }
+TTimer::TTimer(TComponent* owner, bool enabled) : TComponent(owner), FEnabled(enabled) { UpdateTimer(); }
 
 TTimer::~TTimer()
 {

@@ -7,7 +7,8 @@
 
 class TTimer : public TComponent {
 public:
-    explicit TTimer(TComponent* owner);
+    // A timer made disabled starts no system timer until it is enabled.
+    explicit TTimer(TComponent* owner, bool enabled = true);
     ~TTimer() override;
 
     bool Enabled() const noexcept { return FEnabled; }

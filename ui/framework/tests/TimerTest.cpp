@@ -47,6 +47,21 @@ TEST(TimerTest, FiresWhileEnabledAndStopsWhenDisabledOrFreed)
     EXPECT_EQ(ticks, freed);
 }
 
+TEST(TimerTest, ATimerMadeDisabledWaitsForItsEnabling)
+{
+    TComponent owner(nullptr);
+    auto* timer = owner.Make<TTimer>(false);
+    EXPECT_FALSE(timer->Enabled());
+    int ticks = 0;
+    timer->OnTimer = [&](TTimer&) { ++ticks; };
+    timer->SetInterval(10);
+    ::Sleep(50);
+    Application().ProcessMessages();
+    EXPECT_EQ(ticks, 0);
+    timer->SetEnabled(true);
+    EXPECT_TRUE(PumpUntil([&] { return ticks >= 1; }));
+}
+
 TEST(TimerTest, AFailingHandlerIsReportedAndTheTimerGoesOn)
 {
     std::vector<String> reports;
