@@ -3,8 +3,10 @@
 
 #include "app/window/WindowTexts.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <numeric>
 #include <string>
 
 namespace {
@@ -412,15 +414,27 @@ constexpr TActionDef Rows[] = {
 };
 static_assert(std::size(Rows) == BuiltInActionCount);
 
-bool SameAsciiText(StringView a, StringView b) noexcept {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i], y = b[i];
-        if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - 32);
-        if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
+char16_t AsciiUpper(char16_t c) noexcept { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+// Ordinal order of the texts with ASCII letters upper-cased (negative, zero, positive).
+int CompareAsciiText(StringView a, StringView b) noexcept {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if (const char16_t x = AsciiUpper(a[i]), y = AsciiUpper(b[i]); x != y) return x < y ? -1 : 1;
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// The row indexes in name order, rows of names equal but for case in row order. A window looks its
+// actions up by name several hundred times as it is made.
+const std::array<uint16_t, std::size(Rows)>& RowsByName() noexcept {
+    static const auto order = [] {
+        std::array<uint16_t, std::size(Rows)> indexes{};
+        std::iota(indexes.begin(), indexes.end(), uint16_t{0});
+        std::stable_sort(indexes.begin(), indexes.end(),
+                         [](uint16_t a, uint16_t b) { return CompareAsciiText(Rows[a].Name, Rows[b].Name) < 0; });
+        return indexes;
+    }();
+    return order;
 }
 
 constexpr std::array<const char16_t*, ActionCategoryCount> CategoryNames = {
@@ -434,9 +448,10 @@ constexpr std::array<const char16_t*, ActionCategoryCount> HeaderActions = {
 std::span<const TActionDef> BuiltInActions() noexcept { return Rows; }
 
 int IndexOfActionDef(StringView name) noexcept {
-    for (size_t i = 0; i < std::size(Rows); ++i)
-        if (SameAsciiText(Rows[i].Name, name)) return static_cast<int>(i);
-    return -1;
+    const auto& order = RowsByName();
+    const auto it = std::lower_bound(order.begin(), order.end(), name,
+                                     [](uint16_t row, StringView key) { return CompareAsciiText(Rows[row].Name, key) < 0; });
+    return it != order.end() && CompareAsciiText(Rows[*it].Name, name) == 0 ? *it : -1;
 }
 
 const TActionDef* FindActionDefByName(StringView name) noexcept {

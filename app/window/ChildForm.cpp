@@ -107,7 +107,15 @@ TProgramSettings* TChildForm::Settings() { return ChildFormHost ? &ChildFormHost
 
 TPageControl* TChildForm::PageControl() { return PageControlControl; }
 
-TAction* TChildForm::Action(StringView name) const { return ActionList->FindAction(String(name)); }
+TAction* TChildForm::Action(StringView name) const
+{
+    // The built-in actions open the list in table order: the table's index finds them without
+    // comparing the name with every action before them.
+    if (const int index = IndexOfActionDef(name); index >= 0 && index < ActionList->ActionCount())
+        if (TAction* action = ActionList->Actions(index); action->Name == name)
+            return action;
+    return ActionList->FindAction(String(name));
+}
 
 void TChildForm::AfterConstruction()
 {

@@ -89,23 +89,29 @@ struct TKeyNameCache {
     HKL Layout = nullptr;
     std::array<bool, 256> Known{};
     std::array<String, 256> Names;
+
+    // The name of a key of 0 to 255.
+    const String& Name(WORD key)
+    {
+        const size_t index = key & 0xFF;
+        if (!Known[index]) {
+            Names[index] = NamedKey(key);
+            Known[index] = true;
+        }
+        return Names[index];
+    }
 };
 
-const String& CachedKeyName(WORD key)
+// The thread's names, for the keyboard layout in use now: a switch makes them all ask again.
+TKeyNameCache& KeyNames()
 {
     thread_local TKeyNameCache cache;
-    // The names follow the thread's keyboard layout; a switch makes them all ask again.
     if (const HKL layout = LayoutKeyNames.Layout(); layout != cache.Layout || cache.Source != LayoutKeyNamesSource) {
         cache.Layout = layout;
         cache.Source = LayoutKeyNamesSource;
         cache.Known.fill(false);
     }
-    const size_t index = key & 0xFF;
-    if (!cache.Known[index]) {
-        cache.Names[index] = NamedKey(key);
-        cache.Known[index] = true;
-    }
-    return cache.Names[index];
+    return cache;
 }
 
 } // namespace
@@ -116,11 +122,11 @@ void SetLayoutKeyNames(const TLayoutKeyNames& source)
     ++LayoutKeyNamesSource;
 }
 
-String KeyName(WORD key) { return key > 0xFF ? String() : CachedKeyName(key); }
+String KeyName(WORD key) { return key > 0xFF ? String() : KeyNames().Name(key); }
 
 String ShortCutToText(TShortCut shortCut)
 {
-    const String& name = CachedKeyName(static_cast<WORD>(shortCut & 0xFF));
+    const String& name = KeyNames().Name(static_cast<WORD>(shortCut & 0xFF));
     if (name.empty())
         return {};
     String text;
@@ -150,8 +156,9 @@ TShortCut TextToShortCut(const String& text)
     }
     if (rest.empty())
         return 0;
+    TKeyNameCache& names = KeyNames();
     for (WORD key = 0x08; key <= 0xFF; ++key)
-        if (const String& name = CachedKeyName(key); !name.empty() && SameText(name, rest))
+        if (const String& name = names.Name(key); !name.empty() && SameText(name, rest))
             return static_cast<TShortCut>(key | modifiers);
     return 0;
 }

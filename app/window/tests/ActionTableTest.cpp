@@ -54,6 +54,25 @@ TEST(ActionTableTest, UnknownIdentifiersFindNothing) {
     EXPECT_EQ(FindActionDefByName(u"filenewaction"), FindActionDefByName(u"FileNewAction"));
 }
 
+// Every row is found by its own name in any case; names that sort beside a row's, or hold it as a
+// prefix, find nothing.
+TEST(ActionTableTest, EveryRowIsFoundByItsNameInAnyCase) {
+    auto rows = BuiltInActions();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const String name = rows[i].Name;
+        EXPECT_EQ(IndexOfActionDef(name), static_cast<int>(i)) << StringToUtf8(name);
+        String lower = name, upper = name;
+        for (char16_t& c : lower) c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+        for (char16_t& c : upper) c = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+        EXPECT_EQ(IndexOfActionDef(lower), static_cast<int>(i)) << StringToUtf8(lower);
+        EXPECT_EQ(IndexOfActionDef(upper), static_cast<int>(i)) << StringToUtf8(upper);
+        EXPECT_EQ(IndexOfActionDef(name + u"X"), -1) << StringToUtf8(name);
+        EXPECT_EQ(IndexOfActionDef(StringView(name).substr(0, name.size() - 1)), -1) << StringToUtf8(name);
+    }
+    for (const char16_t* other : {u"A", u"Zzz", u"FileAction_", u"@FileAction", u"FileÄction"})
+        EXPECT_EQ(IndexOfActionDef(other), -1) << StringToUtf8(other);
+}
+
 TEST(ActionTableTest, SampleRowsOfEveryCategory) {
     struct Sample {
         const char16_t* Name;

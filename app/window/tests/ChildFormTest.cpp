@@ -228,6 +228,19 @@ TEST_F(ChildFormTest, AWindowWithoutOwnerHasOnlyItsActions)
     EXPECT_EQ(window->Action(u"ViewModeSelectAction")->ShortCut(), TextToShortCut(u"M"));
     EXPECT_EQ(window->Action(u"HelpKeyboardMapAction")->ShortCut(), TextToShortCut(u"Ctrl+R"));
     EXPECT_NE(window->Action(u"FileSaveAction"), nullptr);
+
+    // Looking an action up by name finds what the list finds: the exact name only, also for actions
+    // added after the built-in ones and for a built-in one renamed.
+    for (int i = 0; i < window->ActionList->ActionCount(); ++i) {
+        const String name = window->ActionList->Actions(i)->Name;
+        EXPECT_EQ(window->Action(name), window->ActionList->Actions(i)) << StringToUtf8(name);
+    }
+    EXPECT_EQ(window->Action(u"filesaveaction"), nullptr) << "names differing in case are other names";
+    TAction* added = window->ActionList->NewAction(u"ModeHtmlAction");
+    EXPECT_EQ(window->Action(u"ModeHtmlAction"), added);
+    window->Action(u"FileSaveAction")->Name = u"FileSaveActionRenamed";
+    EXPECT_EQ(window->Action(u"FileSaveAction"), nullptr);
+    EXPECT_NE(window->Action(u"FileSaveActionRenamed"), nullptr);
 }
 
 TEST_F(ChildFormTest, PlacementBandsAndKeysComeFromTheSettingsAndGoBack)
