@@ -53,9 +53,9 @@ void TOverlayScrollWindow::WndProc(TMessage& message)
         return;
     case WM_PAINT: {
         PAINTSTRUCT ps;
-        ::BeginPaint(Handle(), &ps);
-        if (Bars)
-            Bars->PaintOverlay(*this);
+        HDC dc = ::BeginPaint(Handle(), &ps);
+        if (Bars && dc)
+            Bars->PaintOverlay(*this, dc);
         ::EndPaint(Handle(), &ps);
         message.Result = 0;
         return;
@@ -272,7 +272,7 @@ void TOverlayScrollBars::PaintSizeBox(HBRUSH brush, bool singleBorder)
     ::ReleaseDC(wnd, dc);
 }
 
-void TOverlayScrollBars::PaintOverlay(TOverlayScrollWindow& overlay)
+void TOverlayScrollBars::PaintOverlay(TOverlayScrollWindow& overlay, HDC dc)
 {
     if (!PaintBar || !FOwner.HandleAllocated() || FOwner.Width() <= 0 || FOwner.Height() <= 0 ||
         !::IsWindowVisible(FOwner.Handle()))
@@ -283,12 +283,10 @@ void TOverlayScrollBars::PaintOverlay(TOverlayScrollWindow& overlay)
     const TSystemBar system = SystemBar(vertical);
     const TBarMetrics m = Metrics();
     const TRect bar = vertical ? VertBarRect(system, m) : HorzBarRect(system, m);
-    HDC dc = ::GetDC(overlay.Handle());
     POINT old{};
     ::SetWindowOrgEx(dc, bar.Left, bar.Top, &old);
     PaintBar(dc, vertical);
     ::SetWindowOrgEx(dc, old.x, old.y, nullptr);
-    ::ReleaseDC(overlay.Handle(), dc);
 }
 
 void TOverlayScrollBars::NcMouseMove(POINT screen)

@@ -80,8 +80,8 @@ public:
     void RepaintScrollWindows();
     // The corner square between the bars, filled with the brush, in the owner's window DC.
     void PaintSizeBox(HBRUSH brush, bool singleBorder);
-    // The overlay's paint: the bar's picture through PaintBar.
-    void PaintOverlay(TOverlayScrollWindow& overlay);
+    // The overlay's paint into its paint DC: the bar's picture through PaintBar.
+    void PaintOverlay(TOverlayScrollWindow& overlay, HDC dc);
 
     // Mouse handling; screen points come from the non-client messages, client ones from the rest.
     // Each change of a state ends with StatesChanged.
