@@ -56,7 +56,7 @@ void DarkBufferedPaint(TWinControl& control, TMessage& message, const std::funct
     const int width = control.Width(), height = control.Height();
     if (dc && width > 0 && height > 0) {
         const ScopedMemoryDC memory(dc);
-        const TBitmapHandle bitmap(::CreateCompatibleBitmap(dc, width, height));
+        const TBitmapHandle bitmap(CreateBufferBitmap(width, height));
         const ScopedSelectObject select(memory.Get(), bitmap.Get());
         background(memory.Get());
         painter(memory.Get());
@@ -64,4 +64,25 @@ void DarkBufferedPaint(TWinControl& control, TMessage& message, const std::funct
     }
     ::EndPaint(wnd, &ps);
     message.Result = 0;
+}
+
+void SystemBufferedPaint(TWinControl& control, TMessage& message, bool& inBeginPaint,
+                         const std::function<void(TMessage&)>& handler)
+{
+    struct Reset {
+        bool& Flag;
+        ~Reset() { Flag = false; }
+    } reset{inBeginPaint};
+    inBeginPaint = true;
+    DarkBufferedPaint(
+        control, message,
+        [&](HDC dc) {
+            inBeginPaint = false;
+            TMessage erase{WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0, 0};
+            handler(erase);
+        },
+        [&](HDC dc) {
+            TMessage paint{WM_PAINT, reinterpret_cast<WPARAM>(dc), 0, 0};
+            handler(paint);
+        });
 }

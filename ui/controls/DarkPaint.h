@@ -17,6 +17,12 @@ class TWinControl;
 // one operation between BeginPaint and EndPaint.
 void DarkBufferedPaint(TWinControl& control, TMessage& message, const std::function<void(HDC)>& background,
                        const std::function<void(HDC)>& painter);
+// WM_PAINT (without a DC) of a control the system draws: its erase and its paint run through handler
+// with a 32-bit bitmap's DC in wParam, and the bitmap is copied to the screen in one go (drawn
+// straight on the screen, themed parts make Wine ask the display for its format again and again).
+// inBeginPaint is set while BeginPaint runs: the control then skips erasing the screen.
+void SystemBufferedPaint(TWinControl& control, TMessage& message, bool& inBeginPaint,
+                         const std::function<void(TMessage&)>& handler);
 void FillSolid(HDC dc, const TRect& rect, TColor color);
 // The control's client area in its Color (the button face while it has none of its own).
 void FillBackground(TWinControl& control, HDC dc);

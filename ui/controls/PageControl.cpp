@@ -3,6 +3,7 @@
 
 #include "AccentColor.h"
 #include "DarkMode.h"
+#include "DarkPaint.h"
 #include "DarkPalette.h"
 #include "SystemApi.h"
 #include "TabColors.h"
@@ -164,8 +165,19 @@ void TPageControl::WndProc(TMessage& message)
             PaintMessage(message);
             return;
         }
+        if (message.Msg == WM_PAINT && !message.WParam) {
+            // The system's tabs are drawn into a 32-bit bitmap and copied in one go: drawn straight on
+            // the screen, each themed tab part made Wine ask the display for its format.
+            SystemBufferedPaint(*this, message, FBufferedPaint, [this](TMessage& m) { ::TPageControl::WndProc(m); });
+            return;
+        }
         break;
     case WM_ERASEBKGND:
+        if (FBufferedPaint) {
+            // The ground goes into the paint's bitmap; the screen is not erased first.
+            message.Result = 1;
+            return;
+        }
         if (OwnerPainted()) {
             if (message.LParam == 1 && ThemesAvailable()) {
                 RECT client{};

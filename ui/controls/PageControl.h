@@ -45,6 +45,9 @@ protected:
     void DrawTab(HDC dc, int index);
 
 private:
+    // Inside the buffered paint's BeginPaint, whose erase is left to the bitmap.
+    bool FBufferedPaint = false;
+
     void PaintMessage(TMessage& message);
     void MouseMoved();
     void StartLeaveTimer();

@@ -19,10 +19,26 @@ void TToolBarEx::WndProc(TMessage& message)
         message.Result = 0;
         return;
     }
+    if (message.Msg == WM_ERASEBKGND && FBufferedPaint) {
+        // The ground goes into the paint's bitmap with the buttons; the screen is not erased first.
+        message.Result = 1;
+        return;
+    }
     if (message.Msg == WM_ERASEBKGND && FDarkLook) {
         // The gradient's two ends are one colour.
         FillSolid(reinterpret_cast<HDC>(message.WParam), ClientRect(), DarkPalette::ToolBarGradient);
         message.Result = 1;
+        return;
+    }
+    if (message.Msg == WM_PAINT && !message.WParam && HandleAllocated()) {
+        // Ground and buttons are drawn into a 32-bit bitmap and copied in one go: drawn straight on
+        // the screen, every disabled button's picture made Wine ask the display for its format.
+        SystemBufferedPaint(*this, message, FBufferedPaint, [this](TMessage& m) {
+            if (m.Msg == WM_PAINT)
+                TToolBar::WndProc(m);
+            else
+                WndProc(m); // the dark look's ground
+        });
         return;
     }
     TToolBar::WndProc(message);

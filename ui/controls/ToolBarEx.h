@@ -23,6 +23,8 @@ protected:
 
 private:
     bool FDarkLook = false;
+    // Inside the buffered paint's BeginPaint, whose erase is left to the bitmap.
+    bool FBufferedPaint = false;
 };
 
 class TMenuBar : public TToolBarEx {

@@ -5,6 +5,7 @@
 #include "ui/controls/Form.h"
 #include "ui/controls/BarRules.h"
 #include "ui/controls/CoolBarEx.h"
+#include "ui/controls/DarkPalette.h"
 #include "ui/controls/PanelEx.h"
 #include "ui/controls/PopupMenuEx.h"
 #include "ui/controls/SpinEditEx.h"
@@ -288,6 +289,37 @@ struct TProbeToolBar : TToolBarEx {
 };
 
 } // namespace
+
+TEST_F(Bars, ToolBarExPaintsItsGroundOnTheScreenLightAndDark)
+{
+    // The screen paint goes through a bitmap: what reaches the screen must still have the bar's
+    // ground (its own erase), light and in the dark look, and not the bitmap's empty black.
+    auto* bar = Add<TToolBarEx>();
+    bar->SetAlign(TAlign::alNone);
+    bar->SetBounds(0, 0, 200, 30);
+    Form->Show();
+    Pump();
+    for (const bool dark : {false, true}) {
+        bar->SetToolBarDark(dark);
+        HDC screen = ::GetDC(nullptr);
+        HDC memory = ::CreateCompatibleDC(screen);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, bar->Width(), bar->Height());
+        ::ReleaseDC(nullptr, screen);
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        ::SendMessageW(bar->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
+        const COLORREF ground = ::GetPixel(memory, 150, 15);
+        ::SelectObject(memory, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(memory);
+        if (dark) {
+            EXPECT_EQ(ground, ColorToRGB(DarkPalette::ToolBarGradient));
+        }
+        ::RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        EXPECT_EQ(ScreenPixel(*bar, 150, 15), ground) << (dark ? "dark" : "light");
+        EXPECT_EQ(ScreenPixel(*bar, 2, 2), ground) << (dark ? "dark" : "light");
+    }
+    Form->Hide();
+}
 
 TEST_F(Bars, ToolBarExSwallowsMessage0900)
 {

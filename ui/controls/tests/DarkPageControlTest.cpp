@@ -99,6 +99,33 @@ TEST_F(DarkPagesFixture, ScrollArrowsArePaintedDarkOnlyInDarkMode)
     EXPECT_EQ(Pages->ArrowWindow(), nullptr);
 }
 
+TEST_F(DarkPagesFixture, SystemTabsReachTheScreenWithTheirGround)
+{
+    // Light, the system draws the tabs; its screen paint goes through a bitmap, which must show the
+    // tabs as the control prints them and, right of the tabs, the parent's ground (not empty black).
+    Make(400, 3);
+    ASSERT_FALSE(Pages->OwnerPainted());
+    TBitmap printed;
+    Print(printed);
+    TBitmap parent;
+    parent.SetPixelFormat(TPixelFormat::pf32bit);
+    parent.SetSize(Form->ClientWidth(), Form->ClientHeight());
+    ::SendMessageW(Form->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(parent.Canvas().Handle()), 0);
+    ::RedrawWindow(Pages->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    HDC screen = ::GetDC(Pages->Handle());
+    const TRect first = Pages->TabRect(0), last = Pages->TabRect(2);
+    const POINT ground{last.Right + 20, last.Top + 3};
+    EXPECT_EQ(static_cast<TColor>(::GetPixel(screen, ground.x, ground.y)),
+              PixelAt(parent, Pages->Left() + ground.x, Pages->Top() + ground.y));
+    for (const POINT p : {POINT{first.Left + 3, first.Bottom - 3},
+                          POINT{(first.Left + first.Right) / 2, (first.Top + first.Bottom) / 2}}) {
+        const COLORREF shown = ::GetPixel(screen, p.x, p.y);
+        EXPECT_EQ(static_cast<TColor>(shown), PixelAt(printed, p.x, p.y)) << p.x << "," << p.y;
+        EXPECT_NE(shown, RGB(0, 0, 0)) << p.x << "," << p.y;
+    }
+    ::ReleaseDC(Pages->Handle(), screen);
+}
+
 TEST_F(DarkPagesFixture, DarkSheetsAndTabFills)
 {
     Make(400, 3);
