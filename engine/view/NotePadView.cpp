@@ -229,8 +229,7 @@ void TNotePadView::CreateParams(TCreateParams& params)
         params.ExStyle |= WS_EX_CLIENTEDGE;
     }
     params.ClassStyle &= ~(CS_VREDRAW | CS_HREDRAW);
-    static const HCURSOR beam = ::LoadCursorW(nullptr, IDC_IBEAM);
-    params.ClassCursor = beam;
+    params.ClassCursor = Screen().Cursors(crIBeam);
     params.ClassBackground = nullptr; // the control paints every pixel
 }
 

@@ -91,6 +91,8 @@ HCURSOR TScreen::Cursors(TCursor index) const noexcept
         if (entry.Cursor)
             return entry.Cursor;
     }
+    if (auto it = FSystemCursors.find(index); it != FSystemCursors.end())
+        return it->second;
     const wchar_t* id = IDC_ARROW;
     switch (index) {
     case crIBeam: id = IDC_IBEAM; break;
@@ -103,7 +105,10 @@ HCURSOR TScreen::Cursors(TCursor index) const noexcept
     case crSizeAll: id = IDC_SIZEALL; break;
     default: break;
     }
-    return ::LoadCursorW(nullptr, id);
+    const HCURSOR cursor = ::LoadCursorW(nullptr, id);
+    if (cursor)
+        FSystemCursors.emplace(index, cursor);
+    return cursor;
 }
 
 void TScreen::SetCursors(TCursor index, HCURSOR cursor, bool owned)

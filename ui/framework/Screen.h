@@ -99,6 +99,8 @@ private:
     };
     // Resource cursors are loaded as they are first asked for.
     mutable std::map<TCursor, Entry> FCursors;
+    // The system's own cursors, loaded once: under Wine each load looks at the display again.
+    mutable std::map<TCursor, HCURSOR> FSystemCursors;
     mutable int FPixelsPerInch = 0; // 0: not asked yet
     std::vector<TForm*> FForms; // not owned
     TForm* FActiveForm = nullptr; // not owned

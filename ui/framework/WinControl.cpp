@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "Graphics.h"
+#include "Screen.h"
 #include "base/Exception.h"
 
 #include <commctrl.h>
@@ -157,9 +158,7 @@ void TWinControl::CreateParams(TCreateParams& params)
     params.WndParent = FParent ? FParent->Handle() : FParentWindow;
     params.WinClassName = u"TWinControl";
     params.ClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    // Loaded once: under Wine each load of a system cursor asks the server about the displays.
-    static const HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
-    params.ClassCursor = arrow;
+    params.ClassCursor = Screen().Cursors(crArrow);
     params.ClassBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
 }
 

@@ -51,7 +51,6 @@ public:
     TControl* Controls(int index) const { return FControls.at(static_cast<size_t>(index)); }
 
     void SetBounds(int left, int top, int width, int height) override;
-    bool WindowHasBounds(int left, int top, int width, int height) const;
     void ChangeScale(int m, int d) override;
     // Lays out the aligned controls again in the client area.
     void Realign();
@@ -119,6 +118,8 @@ protected:
     TColor FColor = clDefault;
 
 private:
+    // The window lies at exactly these bounds in its parent's client area (or on the screen).
+    bool WindowHasBounds(int left, int top, int width, int height) const;
     friend class TControl;
     friend LRESULT CALLBACK VeskWindowProc(HWND, UINT, WPARAM, LPARAM);
     friend LRESULT CALLBACK VeskSubclassProc(HWND, UINT, WPARAM, LPARAM);
