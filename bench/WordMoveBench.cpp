@@ -5,7 +5,7 @@
 // first step costs at least.
 //   usage: WordMoveBench [megachars=1]
 #include "bench/TableMeasurer.h"
-#include "engine/input/CaretPositions.h"
+#include "editor/input/CaretPositions.h"
 #include "engine/language/LineParser.h"
 #include "engine/text/NotePadStrings.h"
 

@@ -1,9 +1,9 @@
-/* Generates engine/input/HalfWidthTable.inc: what LCMapStringW (system default locale) does to each
+/* Generates editor/input/HalfWidthTable.inc: what LCMapStringW (system default locale) does to each
  * UTF-16 unit with LCMAP_HALFWIDTH. The width commands convert text without a system call so that both
  * builds give Windows' result. A full-width kana with a sound mark becomes two units.
  * Input: Windows' mapping as Debian's wine package implements it. Build and run:
  *   x86_64-w64-mingw32-gcc-posix -O2 -municode -o gen.exe scripts/gen_half_width_table.c
- *   WINEDEBUG=-all /usr/lib/wine/wine64 gen.exe > engine/input/HalfWidthTable.inc
+ *   WINEDEBUG=-all /usr/lib/wine/wine64 gen.exe > editor/input/HalfWidthTable.inc
  */
 #include <windows.h>
 #include <stdio.h>

@@ -6,7 +6,7 @@
 #include "app/document/SearchTexts.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/shell/MainState.h"
-#include "app/shell/TextHelpers.h"
+#include "app/common/TextHelpers.h"
 #include "base/Format.h"
 #include "engine/language/Migemo.h"
 #include "engine/language/OnigRegEx.h"

@@ -2,8 +2,8 @@
 // find-in-files workers update from their threads.
 #pragma once
 
-#include "engine/view/NotePadViewTypes.h"
-#include "ui/framework/Form.h"
+#include "editor/view/NotePadViewTypes.h"
+#include "framework/Form.h"
 
 #include <atomic>
 #include <cstdint>

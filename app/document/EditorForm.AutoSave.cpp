@@ -6,15 +6,15 @@
 #include "app/document/DocumentTexts.h"
 #include "app/document/MainServices.h"
 #include "app/settings/ProgramSettings.h"
-#include "app/shell/FileHelpers.h"
-#include "app/shell/FormLists.h"
+#include "app/common/FileHelpers.h"
+#include "app/common/FormLists.h"
 #include "base/FileAccess.h"
 #include "base/FileSystem.h"
 #include "base/Format.h"
 #include "base/Path.h"
-#include "engine/input/NotePadEx.h"
+#include "editor/input/NotePadEx.h"
 #include "engine/text/TextFileReader.h"
-#include "ui/framework/Timer.h"
+#include "framework/Timer.h"
 
 #include <windows.h>
 

@@ -6,13 +6,13 @@
 #include "app/document/DocumentFiles.h"
 #include "app/document/MainServices.h"
 #include "app/settings/ProgramSettings.h"
-#include "app/shell/CssColor.h"
-#include "app/shell/FileHelpers.h"
+#include "app/common/CssColor.h"
+#include "app/common/FileHelpers.h"
 #include "base/Path.h"
 #include "base/TextServices.h"
-#include "engine/input/NotePadEx.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Timer.h"
+#include "editor/input/NotePadEx.h"
+#include "framework/ActnList.h"
+#include "framework/Timer.h"
 
 #include <windows.h>
 

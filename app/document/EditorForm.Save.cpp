@@ -8,15 +8,15 @@
 #include "app/document/MainServices.h"
 #include "app/settings/ModeItems.h"
 #include "app/settings/ProgramSettings.h"
-#include "app/shell/DialogFilter.h"
+#include "app/common/DialogFilter.h"
 #include "base/FileAccess.h"
 #include "base/FileSystem.h"
 #include "base/Format.h"
 #include "base/Path.h"
-#include "engine/input/NotePadEx.h"
+#include "editor/input/NotePadEx.h"
 #include "engine/text/SaveTextFile.h"
 #include "ui/controls/FileDialogsEx.h"
-#include "ui/framework/Timer.h"
+#include "framework/Timer.h"
 
 #include <windows.h>
 

@@ -6,13 +6,13 @@
 #include "app/document/DocumentRules.h"
 #include "app/document/MainServices.h"
 #include "app/settings/ProgramSettings.h"
-#include "app/shell/FormLists.h"
-#include "engine/input/NotePadEx.h"
-#include "engine/view/ColorUtils.h"
+#include "app/common/FormLists.h"
+#include "editor/input/NotePadEx.h"
+#include "editor/view/ColorUtils.h"
 #include "ui/controls/PageControlEx.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/PageControl.h"
-#include "ui/framework/Splitter.h"
+#include "framework/ActnList.h"
+#include "framework/PageControl.h"
+#include "framework/Splitter.h"
 
 #include <windows.h>
 

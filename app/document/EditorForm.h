@@ -4,7 +4,7 @@
 #pragma once
 
 // First: the editor control's headers have to meet <windows.h> in their own order (GetCharWidth).
-#include "engine/input/NotePadEx.h"
+#include "editor/input/NotePadEx.h"
 
 #include "app/document/Editor.h"
 #include "app/document/EditorFormSearch.h"
@@ -13,7 +13,7 @@
 #include "engine/text/FileEncoding.h"
 #include "engine/text/Line.h"
 #include "engine/text/TextPosition.h"
-#include "ui/framework/ComObj.h"
+#include "framework/ComObj.h"
 
 #include <cstdint>
 #include <functional>

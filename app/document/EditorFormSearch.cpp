@@ -5,7 +5,7 @@
 #include "app/document/EditorForm.h"
 #include "app/shell/MainState.h"
 #include "engine/language/Search.h"
-#include "ui/framework/StatusBar.h"
+#include "framework/StatusBar.h"
 
 TEditorFormSearch& TEditorForm::Search()
 {

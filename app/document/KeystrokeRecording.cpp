@@ -1,7 +1,7 @@
 // The recorded statements of keystrokes.
 #include "app/document/KeystrokeRecording.h"
 
-#include "app/shell/TextHelpers.h"
+#include "app/common/TextHelpers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/document/DocumentSearch.h"
-#include "engine/input/NotePad.h"
+#include "editor/input/NotePad.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 #include "ProgressTexts.h"
 
 #include "DocumentTexts.h"
-#include "app/shell/TextHelpers.h"
+#include "app/common/TextHelpers.h"
 #include "base/Format.h"
 
 

@@ -2,7 +2,7 @@
 #include "Mode.h"
 
 #include "ConfigLibrary.h"
-#include "app/shell/TextHelpers.h"
+#include "app/common/TextHelpers.h"
 #include "ModeItems.h"
 #include "SettingsFileAccess.h"
 #include "SettingsTexts.h"

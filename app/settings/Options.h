@@ -2,7 +2,7 @@
 #pragma once
 
 #include "base/String.h"
-#include "ui/framework/GraphicsTypes.h"
+#include "base/GraphicsTypes.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include "SettingsLists.h"
 #include "base/StringList.h"
 #include "engine/language/FuzzyOptions.h"
-#include "engine/view/NotePadOptions.h"
+#include "editor/view/NotePadOptions.h"
 
 #include <climits>
 #include <cstdint>

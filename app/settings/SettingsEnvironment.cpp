@@ -2,8 +2,8 @@
 #include "SettingsEnvironment.h"
 
 #include "SettingsFileAccess.h"
-#include "app/shell/FileHelpers.h"
-#include "app/shell/TextHelpers.h"
+#include "app/common/FileHelpers.h"
+#include "app/common/TextHelpers.h"
 #include "base/FileAccess.h"
 #include "base/IniFile.h"
 #include "base/Path.h"

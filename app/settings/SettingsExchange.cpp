@@ -1,7 +1,7 @@
 // Reading and writing one settings key of each kind.
 #include "SettingsExchange.h"
 
-#include "app/shell/TextHelpers.h"
+#include "app/common/TextHelpers.h"
 #include "base/Numbers.h"
 
 void TIniExchange::Bool(const String& section, const String& key, bool& value, bool readOnly)

@@ -6,7 +6,7 @@
 #include "SettingsExchange.h"
 #include "SettingsFileAccess.h"
 #include "SettingsParts.h"
-#include "app/shell/TextHelpers.h"
+#include "app/common/TextHelpers.h"
 #include "base/Numbers.h"
 #include "base/Path.h"
 

@@ -7,7 +7,7 @@
 #include "SettingsFile.h"
 #include "SettingsParts.h"
 #include "Theme.h"
-#include "app/shell/CompressedValue.h"
+#include "app/common/CompressedValue.h"
 #include "base/FileAccess.h"
 #include "base/Numbers.h"
 #include "base/Path.h"

@@ -4,8 +4,8 @@
 #include "SettingsEnvironment.h"
 #include "SettingsExchange.h"
 #include "SettingsParts.h"
-#include "app/shell/TextHelpers.h"
-#include "engine/view/NotePadOptionKeys.h"
+#include "app/common/TextHelpers.h"
+#include "editor/view/NotePadOptionKeys.h"
 
 namespace {
 

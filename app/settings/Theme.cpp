@@ -2,13 +2,13 @@
 #include "Theme.h"
 
 #include "ConfigLibrary.h"
-#include "app/shell/TextHelpers.h"
+#include "app/common/TextHelpers.h"
 #include "SettingsFileAccess.h"
 #include "SettingsTexts.h"
 #include "ThemeElements.h"
 #include "base/IniFile.h"
 #include "engine/language/NotePadMode.h"
-#include "engine/view/NotePadOptions.h"
+#include "editor/view/NotePadOptions.h"
 
 
 // The options record holds its colour block in the same layout, starting at General.

@@ -2,13 +2,13 @@
 // fonts and grey pictures.
 #include "ControlHelpers.h"
 
-#include "TextHelpers.h"
+#include "app/common/TextHelpers.h"
 #include "base/CodePage.h"
-#include "ui/framework/Bitmap.h"
-#include "ui/framework/CheckBox.h"
-#include "ui/framework/ComboBox.h"
-#include "ui/framework/TrackBar.h"
-#include "ui/framework/Graphics.h"
+#include "framework/Bitmap.h"
+#include "framework/CheckBox.h"
+#include "framework/ComboBox.h"
+#include "framework/TrackBar.h"
+#include "framework/Graphics.h"
 
 #include <dwmapi.h>
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "base/String.h"
-#include "ui/framework/KernelHandle.h"
-#include "ui/framework/Thread.h"
+#include "framework/KernelHandle.h"
+#include "framework/Thread.h"
 
 #include <functional>
 #include <mutex>

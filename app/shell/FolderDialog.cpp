@@ -1,12 +1,12 @@
 // The folder-browse dialog over the shell's folder browser.
 #include "FolderDialog.h"
+#include "framework/WindowsVersion.h"
 
-#include "FileHelpers.h"
-#include "ShellTexts.h"
-#include "TextHelpers.h"
-#include "engine/view/FontUtils.h"
-#include "ui/framework/Application.h"
-#include "ui/framework/Form.h"
+#include "app/common/FileHelpers.h"
+#include "app/common/ShellTexts.h"
+#include "app/common/TextHelpers.h"
+#include "framework/Application.h"
+#include "framework/Form.h"
 
 #include <shlobj.h>
 

@@ -2,8 +2,8 @@
 // receiver with its private messages.
 #pragma once
 
-#include "CommandLine.h"
-#include "CommandLineArgs.h"
+#include "app/common/CommandLine.h"
+#include "app/common/CommandLineArgs.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // The history file's image, its entries and their pruning.
 #include "HistoryFile.h"
 
-#include "FileHelpers.h"
+#include "app/common/FileHelpers.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "base/FileAccess.h"
 #include "base/FileSystem.h"

@@ -1,8 +1,8 @@
 // Decoding an image file through WIC into a 32-bit bitmap.
 #include "ImageFile.h"
 
-#include "engine/view/ComRef.h"
-#include "ui/framework/Graphic.h"
+#include "editor/view/ComRef.h"
+#include "framework/Graphic.h"
 
 #include <wincodec.h>
 

@@ -1,15 +1,15 @@
 // The shared image lists: the bitmap library's strips, their grey copies, item icons and markers.
 #include "ImageLists.h"
 
-#include "FileHelpers.h"
-#include "TextHelpers.h"
+#include "app/common/FileHelpers.h"
+#include "app/common/TextHelpers.h"
 #include "base/FileAccess.h"
 #include "base/Path.h"
 #include "base/TextServices.h"
-#include "ui/framework/Component.h"
-#include "ui/framework/GdiHandle.h"
-#include "ui/framework/Graphics.h"
-#include "ui/framework/ImageList.h"
+#include "framework/Component.h"
+#include "framework/GdiHandle.h"
+#include "framework/Graphics.h"
+#include "framework/ImageList.h"
 
 #include <commctrl.h>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "base/String.h"
-#include "engine/view/NotePadOptions.h"
+#include "editor/view/NotePadOptions.h"
 
 #include <windows.h>
 

@@ -2,20 +2,20 @@
 // plug-in discovery, and the main form's side of the command-line rules.
 #include "MainForm.h"
 
-#include "FileHelpers.h"
-#include "FormLists.h"
+#include "app/common/FileHelpers.h"
+#include "app/common/FormLists.h"
 #include "MainState.h"
-#include "PluginDiscovery.h"
+#include "app/shell/PluginDiscovery.h"
 #include "ShellGlobals.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "base/Path.h"
-#include "engine/input/ClipbrdNotifier.h"
+#include "editor/input/ClipbrdNotifier.h"
 #include "engine/language/HunSpell.h"
-#include "engine/view/FontUtils.h"
-#include "engine/view/SharedEngines.h"
-#include "ui/framework/Application.h"
-#include "ui/framework/Timer.h"
-#include "ui/framework/TrayIcon.h"
+#include "editor/view/FontUtils.h"
+#include "editor/view/SharedEngines.h"
+#include "framework/Application.h"
+#include "framework/Timer.h"
+#include "framework/TrayIcon.h"
 
 namespace {
 

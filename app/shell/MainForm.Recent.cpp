@@ -2,18 +2,18 @@
 // the commands it posts.
 #include "MainForm.h"
 
-#include "FileHelpers.h"
-#include "FormLists.h"
+#include "app/common/FileHelpers.h"
+#include "app/common/FormLists.h"
 #include "MainState.h"
 #include "ShellMessages.h"
-#include "ShellTexts.h"
-#include "TextHelpers.h"
+#include "app/common/ShellTexts.h"
+#include "app/common/TextHelpers.h"
 #include "base/FileAccess.h"
 #include "base/Path.h"
-#include "engine/input/Clipboard.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Application.h"
-#include "ui/framework/Menus.h"
+#include "editor/input/Clipboard.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
+#include "framework/Menus.h"
 
 #include <shellapi.h>
 

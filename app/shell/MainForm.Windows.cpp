@@ -2,9 +2,9 @@
 #include "MainForm.h"
 
 #include "ControlHelpers.h"
-#include "FormLists.h"
-#include "ui/framework/Application.h"
-#include "ui/framework/Menus.h"
+#include "app/common/FormLists.h"
+#include "framework/Application.h"
+#include "framework/Menus.h"
 
 #include <vector>
 

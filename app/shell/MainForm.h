@@ -7,7 +7,7 @@
 #include "HandOff.h"
 #include "MainInterface.h"
 #include "PopupListEx.h"
-#include "ui/framework/Form.h"
+#include "framework/Form.h"
 
 #include <array>
 #include <memory>

@@ -1,11 +1,11 @@
 // The open dispatcher's rules and the caret placement of a document that is already open.
 #include "OpenDispatcher.h"
 
-#include "ShellTexts.h"
+#include "app/common/ShellTexts.h"
 #include "engine/text/NotePadStrings.h"
 #include "engine/text/StoreScopes.h"
-#include "engine/view/NotePadView.h"
-#include "engine/view/NotePadViewTypes.h"
+#include "editor/view/NotePadView.h"
+#include "editor/view/NotePadViewTypes.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // TPopupListEx: right-clicks on menu items, capture release before a command, the menu-loop flag.
 #include "PopupListEx.h"
 
-#include "ui/framework/Application.h"
-#include "ui/framework/Menus.h"
+#include "framework/Application.h"
+#include "framework/Menus.h"
 
 #include <commctrl.h>
 

@@ -1,11 +1,11 @@
 // TProgressForm: its controls at 96 DPI, the forms it disables and its close.
 #include "ProgressForm.h"
 
-#include "ShellTexts.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Button.h"
-#include "ui/framework/Label.h"
-#include "ui/framework/ProgressBar.h"
+#include "app/common/ShellTexts.h"
+#include "framework/ActnList.h"
+#include "framework/Button.h"
+#include "framework/Label.h"
+#include "framework/ProgressBar.h"
 
 TProgressForm::TProgressForm(TComponent* owner) : TScaledForm(owner), FOwnerForm(dynamic_cast<::TForm*>(owner))
 {

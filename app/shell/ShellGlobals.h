@@ -1,6 +1,8 @@
 // Program-wide values of the shell that the entry and the other parts read.
 #pragma once
 
+#include <windows.h>
+
 // Some argument is exactly "/sp": the entry skips the hand-off and starts a full instance.
 extern bool SeparateInstance;
 // A debugger is attached: a second start goes on as a full instance instead of handing over.
@@ -12,3 +14,6 @@ extern bool InitialSettingsFromPortableFile;
 extern int IniVersion;
 // The close-all commands are running: handed-over command lines are dropped.
 extern bool ClosingAll;
+// The loaded bitmap-resource library (as data: no code of it runs); the entry loads it, the main form
+// builds its image lists from it and frees it.
+extern HMODULE BitmapLibrary;

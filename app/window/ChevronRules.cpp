@@ -1,7 +1,7 @@
 // The chevron menu's rules that need no window.
 #include "app/window/ChevronRules.h"
 
-#include "app/shell/TextHelpers.h"
+#include "app/common/TextHelpers.h"
 #include "base/Path.h"
 
 int ButtonsWidth(std::span<const TChevronButton> buttons) noexcept

@@ -4,15 +4,15 @@
 #include "app/document/EditorForm.h"
 
 #include "app/settings/ProgramSettings.h"
-#include "app/shell/FormLists.h"
+#include "app/common/FormLists.h"
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/WindowActions.h"
-#include "engine/input/NotePadEx.h"
+#include "editor/input/NotePadEx.h"
 #include "ui/controls/PageControlEx.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Splitter.h"
+#include "framework/ActnList.h"
+#include "framework/Splitter.h"
 
 namespace {
 

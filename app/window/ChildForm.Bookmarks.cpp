@@ -6,10 +6,10 @@
 #include "app/window/ChildForm.h"
 #include "app/window/EditCommandEditor.h"
 #include "app/window/EditCommandRules.h"
-#include "engine/input/NotePadEx.h"
+#include "editor/input/NotePadEx.h"
 #include "engine/text/NotePadStrings.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Application.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
 
 namespace {
 

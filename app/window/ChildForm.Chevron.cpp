@@ -5,9 +5,9 @@
 #include "app/window/ChevronRules.h"
 #include "app/window/ItemButtons.h"
 #include "ui/controls/ToolBarEx.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Menus.h"
-#include "ui/framework/ToolBar.h"
+#include "framework/ActnList.h"
+#include "framework/Menus.h"
+#include "framework/ToolBar.h"
 
 #include <vector>
 

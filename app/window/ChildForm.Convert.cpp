@@ -9,9 +9,9 @@
 #include "app/window/FileCommandTexts.h"
 #include "app/window/FileCommandsUi.h"
 #include "base/Stream.h"
-#include "engine/input/NotePadEx.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Application.h"
+#include "editor/input/NotePadEx.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
 
 #include <algorithm>
 

@@ -2,13 +2,13 @@
 // in step with the program-wide lists by their ID strings.
 #include "app/settings/ModeItems.h"
 #include "app/settings/ProgramSettings.h"
-#include "app/shell/FormLists.h"
+#include "app/common/FormLists.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/DynamicActions.h"
 #include "engine/language/HunSpell.h"
-#include "engine/view/SharedEngines.h"
-#include "ui/framework/ActnList.h"
+#include "editor/view/SharedEngines.h"
+#include "framework/ActnList.h"
 
 #include <map>
 

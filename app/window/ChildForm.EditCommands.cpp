@@ -10,13 +10,13 @@
 #include "app/window/EditCommandRules.h"
 #include "app/window/FuzzyOptionsForm.h"
 #include "base/DateTime.h"
-#include "engine/input/NotePadEx.h"
+#include "editor/input/NotePadEx.h"
 #include "engine/text/NotePadStrings.h"
-#include "engine/view/FileReference.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Application.h"
-#include "ui/framework/WinControl.h"
-#include "ui/framework/StatusBar.h"
+#include "editor/view/FileReference.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
+#include "framework/WinControl.h"
+#include "framework/StatusBar.h"
 
 #include <objbase.h>
 

@@ -1,7 +1,7 @@
 // TChildForm: the View > Font submenu. The editor font is part of the shared editor options, so every
 // font command changes every editor of every window.
 #include "app/settings/ProgramSettings.h"
-#include "app/shell/FormLists.h"
+#include "app/common/FormLists.h"
 #include "app/shell/MainInterface.h"
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
@@ -9,13 +9,13 @@
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/ViewRules.h"
 #include "base/Numbers.h"
-#include "engine/view/FontUtils.h"
+#include "editor/view/FontUtils.h"
 #include "ui/controls/StatusBar.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Application.h"
-#include "ui/framework/Graphics.h"
-#include "ui/framework/StatusBar.h"
-#include "ui/framework/Timer.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
+#include "framework/Graphics.h"
+#include "framework/StatusBar.h"
+#include "framework/Timer.h"
 
 std::function<bool(TChildForm& window, TOptions& options, TFont& font)> ExecuteFontCustomizeDialog;
 

@@ -2,7 +2,7 @@
 // size of the bars, the drop-down buttons of the Standard bar, the band widths kept around bar
 // changes, and the clean-ups after dynamic actions were freed.
 #include "app/shell/ImageLists.h"
-#include "app/shell/TextHelpers.h"
+#include "app/common/TextHelpers.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/DynamicActions.h"
@@ -10,10 +10,10 @@
 #include "app/window/ViewRules.h"
 #include "ui/controls/CoolBarEx.h"
 #include "ui/controls/ToolBarEx.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/CoolBar.h"
-#include "ui/framework/Menus.h"
-#include "ui/framework/ToolBar.h"
+#include "framework/ActnList.h"
+#include "framework/CoolBar.h"
+#include "framework/Menus.h"
+#include "framework/ToolBar.h"
 
 #include <algorithm>
 #include <climits>

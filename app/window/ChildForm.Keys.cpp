@@ -4,19 +4,19 @@
 #include "app/window/ChildForm.h"
 
 #include "app/settings/ProgramSettings.h"
-#include "app/shell/FormLists.h"
+#include "app/common/FormLists.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/EditorCalls.h"
 #include "app/window/KeyRules.h"
 #include "app/window/WindowDocuments.h"
-#include "engine/input/FocusedNotePad.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Application.h"
-#include "ui/framework/ApplicationEvents.h"
-#include "ui/framework/Edit.h"
-#include "ui/framework/Menus.h"
-#include "ui/framework/ShortCuts.h"
-#include "ui/framework/StatusBar.h"
+#include "editor/input/FocusedNotePad.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
+#include "framework/ApplicationEvents.h"
+#include "framework/Edit.h"
+#include "framework/Menus.h"
+#include "framework/ShortCuts.h"
+#include "framework/StatusBar.h"
 
 #include <vector>
 

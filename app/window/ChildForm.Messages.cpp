@@ -3,11 +3,11 @@
 
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
-#include "ui/framework/ActnList.h"
+#include "framework/ActnList.h"
 #include "ui/controls/DarkMode.h"
 #include "ui/controls/DragDrop.h"
-#include "ui/framework/Application.h"
-#include "ui/framework/Edit.h"
+#include "framework/Application.h"
+#include "framework/Edit.h"
 
 namespace {
 

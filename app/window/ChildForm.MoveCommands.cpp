@@ -7,9 +7,9 @@
 #include "app/window/ChildForm.h"
 #include "app/window/EditCommandEditor.h"
 #include "app/window/EditCommandRules.h"
-#include "engine/input/NotePadEx.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Application.h"
+#include "editor/input/NotePadEx.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
 
 namespace {
 

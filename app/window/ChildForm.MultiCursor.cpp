@@ -4,7 +4,7 @@
 
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
-#include "engine/input/NotePadEx.h"
+#include "editor/input/NotePadEx.h"
 
 #include <algorithm>
 

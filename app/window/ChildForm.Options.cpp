@@ -3,7 +3,7 @@
 
 #include "app/settings/ProgramSettings.h"
 #include "app/settings/SettingsFileAccess.h"
-#include "app/shell/FormLists.h"
+#include "app/common/FormLists.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/ProgramEngines.h"
 #include "app/window/WindowActions.h"
@@ -15,14 +15,14 @@
 #include "base/StringList.h"
 #include "engine/language/HunSpell.h"
 #include "engine/language/RegExEngine.h"
-#include "engine/view/DWriteContext.h"
-#include "engine/view/SharedEngines.h"
+#include "editor/view/DWriteContext.h"
+#include "editor/view/SharedEngines.h"
 #include "ui/controls/AccentColor.h"
 #include "ui/controls/DarkMode.h"
 #include "ui/controls/SystemApi.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Application.h"
-#include "ui/framework/Screen.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
+#include "framework/Screen.h"
 
 
 std::function<bool(TChildForm& window, TShortCutMap& keys)> ExecuteOptionsDialog;

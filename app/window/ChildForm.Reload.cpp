@@ -3,16 +3,16 @@
 // The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
 #include "app/document/EditorForm.h"
 
-#include "app/shell/ShellTexts.h"
+#include "app/common/ShellTexts.h"
 #include "app/window/ChildForm.h"
 #include "app/window/FileCommandRules.h"
 #include "app/window/FileCommandTexts.h"
 #include "app/window/FileCommandsUi.h"
 #include "base/FileAccess.h"
 #include "base/Format.h"
-#include "engine/input/NotePadEx.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Application.h"
+#include "editor/input/NotePadEx.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
 
 namespace {
 

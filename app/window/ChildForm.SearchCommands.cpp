@@ -9,10 +9,10 @@
 #include "app/window/FindForm.h"
 #include "app/window/ReplaceForm.h"
 #include "app/window/SearchDialogTexts.h"
-#include "engine/input/NotePadEx.h"
+#include "editor/input/NotePadEx.h"
 #include "ui/controls/CheckBox.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Application.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
 
 #include <shellapi.h>
 

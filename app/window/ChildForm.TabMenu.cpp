@@ -8,13 +8,13 @@
 #include "app/window/ItemButtons.h"
 #include "app/window/PopupRules.h"
 #include "app/window/WindowDocuments.h"
-#include "app/shell/FormLists.h"
+#include "app/common/FormLists.h"
 #include "base/Path.h"
-#include "engine/input/Clipboard.h"
+#include "editor/input/Clipboard.h"
 #include "ui/controls/PageControlEx.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Menus.h"
-#include "ui/framework/PageControl.h"
+#include "framework/ActnList.h"
+#include "framework/Menus.h"
+#include "framework/PageControl.h"
 
 #include <utility>
 

@@ -2,17 +2,17 @@
 #include "app/window/ChildForm.h"
 
 #include "app/settings/ProgramSettings.h"
-#include "app/shell/FormLists.h"
+#include "app/common/FormLists.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/DocumentCaptions.h"
 #include "app/window/TabRules.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Application.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
 #include "ui/controls/PageControlEx.h"
-#include "ui/framework/PageControl.h"
-#include "ui/framework/Screen.h"
+#include "framework/PageControl.h"
+#include "framework/Screen.h"
 
 #include <dwmapi.h>
 

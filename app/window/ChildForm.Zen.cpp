@@ -5,14 +5,14 @@
 #include "app/window/ChildForm.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/ViewRules.h"
-#include "engine/view/ColorUtils.h"
+#include "editor/view/ColorUtils.h"
 #include "ui/controls/PageControlEx.h"
-#include "ui/framework/Application.h"
-#include "ui/framework/Canvas.h"
-#include "ui/framework/Graphics.h"
-#include "ui/framework/PaintBox.h"
-#include "ui/framework/Splitter.h"
-#include "ui/framework/Timer.h"
+#include "framework/Application.h"
+#include "framework/Canvas.h"
+#include "framework/Graphics.h"
+#include "framework/PaintBox.h"
+#include "framework/Splitter.h"
+#include "framework/Timer.h"
 
 #include <algorithm>
 

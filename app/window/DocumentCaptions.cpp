@@ -1,7 +1,7 @@
 // Window and tab captions, tab hints, tab-caption shortening and the automatic marker's word.
 #include "app/window/DocumentCaptions.h"
 
-#include "app/shell/TextHelpers.h"
+#include "app/common/TextHelpers.h"
 #include "app/window/WindowTexts.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/window/ViewRules.h"
-#include "ui/framework/ActnList.h"
+#include "framework/ActnList.h"
 
 class TModeItem;
 

@@ -1,5 +1,5 @@
 // The editor control's calls that the window's key and menu files make.
-#include "engine/input/NotePadEx.h"
+#include "editor/input/NotePadEx.h"
 
 #include "app/window/EditorCalls.h"
 

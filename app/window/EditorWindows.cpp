@@ -6,18 +6,18 @@
 
 #include "app/window/EditorWindows.h"
 #include "app/settings/ProgramSettings.h"
-#include "app/shell/FormLists.h"
+#include "app/common/FormLists.h"
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
 #include "app/window/DocumentCaptions.h"
 #include "app/window/OptionsApply.h"
 #include "app/window/ProgramEngines.h"
-#include "engine/input/NotePadEx.h"
-#include "engine/view/DWriteContext.h"
+#include "editor/input/NotePadEx.h"
+#include "editor/view/DWriteContext.h"
 #include "ui/controls/PageControlEx.h"
-#include "ui/framework/Application.h"
-#include "ui/framework/PageControl.h"
-#include "ui/framework/Screen.h"
+#include "framework/Application.h"
+#include "framework/PageControl.h"
+#include "framework/Screen.h"
 
 TEditorWindows::TEditorWindows()
 {

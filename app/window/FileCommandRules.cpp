@@ -2,7 +2,7 @@
 // codec and the recent-file menu entries.
 #include "app/window/FileCommandRules.h"
 
-#include "app/shell/TextHelpers.h"
+#include "app/common/TextHelpers.h"
 #include "base/StringList.h"
 
 #include <algorithm>

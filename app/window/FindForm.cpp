@@ -11,13 +11,13 @@
 #include "ui/controls/ComboBoxFx.h"
 #include "ui/controls/DragDrop.h"
 #include "ui/controls/LineBreaks.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Button.h"
-#include "ui/framework/Clipboard.h"
-#include "ui/framework/Edit.h"
-#include "ui/framework/Label.h"
-#include "ui/framework/Menus.h"
-#include "ui/framework/Timer.h"
+#include "framework/ActnList.h"
+#include "framework/Button.h"
+#include "framework/Clipboard.h"
+#include "framework/Edit.h"
+#include "framework/Label.h"
+#include "framework/Menus.h"
+#include "framework/Timer.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "base/StringList.h"
 #include "ui/controls/SystemApi.h"
 #include "ui/controls/ThemeStyle.h"
-#include "ui/framework/ComboBox.h"
+#include "framework/ComboBox.h"
 
 #include <vsstyle.h>
 #include <windowsx.h>

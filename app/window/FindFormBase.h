@@ -6,7 +6,7 @@
 
 #include "app/settings/ProgramSettings.h"
 #include "ui/controls/ScaledForm.h"
-#include "ui/framework/Types.h"
+#include "base/Types.h"
 
 class TComboBox;
 class TStringList;

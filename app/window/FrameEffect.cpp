@@ -8,12 +8,12 @@
 #include "ui/controls/CoolBarEx.h"
 #include "ui/controls/DarkMode.h"
 #include "ui/controls/PageControlEx.h"
-#include "ui/framework/Edit.h"
-#include "ui/framework/PageControl.h"
-#include "ui/framework/Panel.h"
-#include "ui/framework/Splitter.h"
-#include "ui/framework/StatusBar.h"
-#include "ui/framework/Timer.h"
+#include "framework/Edit.h"
+#include "framework/PageControl.h"
+#include "framework/Panel.h"
+#include "framework/Splitter.h"
+#include "framework/StatusBar.h"
+#include "framework/Timer.h"
 
 #include <dwmapi.h>
 

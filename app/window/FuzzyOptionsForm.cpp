@@ -4,11 +4,11 @@
 #include "app/window/FindDialogRules.h"
 #include "app/window/FindDialogTexts.h"
 #include "base/Numbers.h"
-#include "ui/framework/Button.h"
-#include "ui/framework/CheckBox.h"
-#include "ui/framework/ComboBox.h"
-#include "ui/framework/Edit.h"
-#include "ui/framework/Label.h"
+#include "framework/Button.h"
+#include "framework/CheckBox.h"
+#include "framework/ComboBox.h"
+#include "framework/Edit.h"
+#include "framework/Label.h"
 
 #include <memory>
 

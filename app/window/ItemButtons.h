@@ -2,8 +2,8 @@
 // the items the editor context menu generates.
 #pragma once
 
-#include "ui/framework/Menus.h"
-#include "ui/framework/ToolBar.h"
+#include "framework/Menus.h"
+#include "framework/ToolBar.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The popup menus' rules that need no window.
 #include "app/window/PopupRules.h"
 
-#include "app/shell/TextHelpers.h"
+#include "app/common/TextHelpers.h"
 #include "app/window/ActionTable.h"
 #include "base/Format.h"
 #include "base/StringList.h"

@@ -4,7 +4,7 @@
 #include "app/settings/ProgramSettings.h"
 #include "engine/language/NotePadParser.h"
 #include "engine/language/RegExEngine.h"
-#include "engine/view/SharedEngines.h"
+#include "editor/view/SharedEngines.h"
 
 void SetEngineSwitchesFromSettings(const TProgramSettings& settings)
 {

@@ -7,10 +7,10 @@
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/ComboBoxFx.h"
 #include "ui/controls/DragDrop.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Button.h"
-#include "ui/framework/Label.h"
-#include "ui/framework/Menus.h"
+#include "framework/ActnList.h"
+#include "framework/Button.h"
+#include "framework/Label.h"
+#include "framework/Menus.h"
 
 // <windows.h> maps ReplaceText to the replace dialog function; here it is the dialog state's text.
 #undef ReplaceText

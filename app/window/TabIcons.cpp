@@ -1,8 +1,8 @@
 // Tab icons from the shell's file information.
 #include "app/window/TabIcons.h"
 
-#include "ui/framework/GdiHandle.h"
-#include "ui/framework/ImageList.h"
+#include "framework/GdiHandle.h"
+#include "framework/ImageList.h"
 
 #include <commctrl.h>
 #include <shellapi.h>

@@ -3,8 +3,8 @@
 #include "app/document/EditorForm.h"
 
 #include "app/window/ViewDocumentOps.h"
-#include "engine/input/NotePadEx.h"
-#include "engine/view/DWriteContext.h"
+#include "editor/input/NotePadEx.h"
+#include "editor/view/DWriteContext.h"
 
 namespace {
 

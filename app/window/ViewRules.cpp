@@ -1,7 +1,7 @@
 // The window-free rules of the View commands and window modes.
 #include "app/window/ViewRules.h"
 
-#include "app/shell/TextHelpers.h"
+#include "app/common/TextHelpers.h"
 #include "base/Format.h"
 #include "base/Numbers.h"
 

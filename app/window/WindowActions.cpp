@@ -4,7 +4,7 @@
 #include "app/window/ActionTable.h"
 #include "app/window/KeyboardSection.h"
 #include "app/window/MacroRecorder.h"
-#include "ui/framework/ShortCuts.h"
+#include "framework/ShortCuts.h"
 
 void CreateBuiltInActions(TActionList& list) {
     const TShortCutConverter& converter = ClassLibraryShortCuts();

@@ -4,7 +4,7 @@
 
 #include "app/window/ActionStates.h"
 #include "app/window/ShortCutTexts.h"
-#include "ui/framework/ActnList.h"
+#include "framework/ActnList.h"
 
 class TMacroRecorder;
 class TMemIniFile;

@@ -4,8 +4,8 @@
 
 #include "app/settings/ProgramSettings.h"
 #include "base/String.h"
-#include "ui/framework/GraphicsTypes.h"
-#include "ui/framework/Types.h"
+#include "base/GraphicsTypes.h"
+#include "base/Types.h"
 
 #include <array>
 #include <cstdint>

@@ -5,12 +5,12 @@
 //   a reference to open (bench/windows/document-bench.sh runs vim on it in the same run).
 #include "app/document/tests/DocumentStandIns.h"
 
-#include "app/shell/FormLists.h"
-#include "engine/input/NotePadEx.h"
+#include "app/common/FormLists.h"
+#include "editor/input/NotePadEx.h"
 #include "engine/text/LoadTextFile.h"
 #include "engine/text/SaveTextFile.h"
-#include "ui/framework/Application.h"
-#include "ui/framework/Form.h"
+#include "framework/Application.h"
+#include "framework/Form.h"
 
 #include <windows.h>
 

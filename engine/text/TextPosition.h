@@ -1,13 +1,9 @@
 // TTextPosition: a column within a display line, the display line and the buffer offset.
 #pragma once
 
-#include <cstdint>
+#include "base/Types.h"
 
-struct TPoint {
-    int32_t X = 0;
-    int32_t Y = 0;
-    friend bool operator==(const TPoint&, const TPoint&) = default;
-};
+#include <cstdint>
 
 struct TTextPosition {
     int32_t X = 0;      // column in UTF-16 units; in box mode it may lie past the line's end

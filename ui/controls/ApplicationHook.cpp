@@ -1,7 +1,7 @@
 // TApplicationHook over the application's window hooks.
 #include "ApplicationHook.h"
 
-#include "ui/framework/Application.h"
+#include "framework/Application.h"
 
 THookItem::~THookItem() { Uninstall(); }
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "base/Persistent.h"
-#include "ui/framework/Component.h"
-#include "ui/framework/Messages.h"
+#include "framework/Component.h"
+#include "framework/Messages.h"
 
 #include <functional>
 #include <memory>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "base/String.h"
-#include "ui/framework/GraphicsTypes.h"
-#include "ui/framework/Types.h"
+#include "base/GraphicsTypes.h"
+#include "base/Types.h"
 
 #include <cstdint>
 #include <utility>

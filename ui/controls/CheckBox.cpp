@@ -7,8 +7,8 @@
 #include "SimpleControls.h"
 #include "SystemApi.h"
 #include "ThemeStyle.h"
-#include "ui/framework/Bitmap.h"
-#include "ui/framework/Canvas.h"
+#include "framework/Bitmap.h"
+#include "framework/Canvas.h"
 
 #include <uxtheme.h>
 #include <vssym32.h>

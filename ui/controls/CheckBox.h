@@ -5,7 +5,7 @@
 #pragma once
 
 #include "LeaveTimer.h"
-#include "ui/framework/CheckBox.h"
+#include "framework/CheckBox.h"
 
 namespace DarkModeClasses {
 

@@ -10,7 +10,7 @@
 #include "TabButtons.h"
 #include "TabHighlight.h"
 #include "ThemeStyle.h"
-#include "ui/framework/Graphics.h"
+#include "framework/Graphics.h"
 
 #include <uxtheme.h>
 #include <vssym32.h>

@@ -4,9 +4,9 @@
 // asks for.
 #pragma once
 
-#include "ui/framework/Bitmap.h"
-#include "ui/framework/CustomControl.h"
-#include "ui/framework/StdControl.h"
+#include "framework/Bitmap.h"
+#include "framework/CustomControl.h"
+#include "framework/StdControl.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "LeaveTimer.h"
-#include "ui/framework/ComboBox.h"
+#include "framework/ComboBox.h"
 
 class TColorBox : public ::TComboBox {
 public:

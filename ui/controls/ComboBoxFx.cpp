@@ -5,8 +5,8 @@
 #include "DarkPalette.h"
 #include "LineBreaks.h"
 #include "SystemApi.h"
-#include "ui/framework/Clipboard.h"
-#include "ui/framework/Form.h"
+#include "framework/Clipboard.h"
+#include "framework/Form.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "DarkPaint.h"
 #include "SystemApi.h"
 #include "ThemeStyle.h"
-#include "ui/framework/GdiHandle.h"
-#include "ui/framework/ImageList.h"
+#include "framework/GdiHandle.h"
+#include "framework/ImageList.h"
 
 #include <commctrl.h>
 #include <shlwapi.h>

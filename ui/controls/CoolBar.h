@@ -3,7 +3,7 @@
 // itself on $1E1E1E; otherwise it is the class library's.
 #pragma once
 
-#include "ui/framework/CoolBar.h"
+#include "framework/CoolBar.h"
 
 #include <cstdint>
 

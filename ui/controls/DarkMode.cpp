@@ -3,7 +3,7 @@
 
 #include "DarkPalette.h"
 #include "SystemApi.h"
-#include "ui/framework/Application.h"
+#include "framework/Application.h"
 
 #include <mutex>
 

@@ -2,9 +2,9 @@
 #include "DarkPaint.h"
 
 #include "DarkPalette.h"
-#include "ui/framework/GdiHandle.h"
-#include "ui/framework/Graphics.h"
-#include "ui/framework/WinControl.h"
+#include "framework/GdiHandle.h"
+#include "framework/Graphics.h"
+#include "framework/WinControl.h"
 
 void FillSolid(HDC dc, const TRect& rect, TColor color)
 {

@@ -2,9 +2,9 @@
 // solid fills, background fills and dark text.
 #pragma once
 
-#include "ui/framework/GraphicsTypes.h"
-#include "ui/framework/Messages.h"
-#include "ui/framework/Types.h"
+#include "base/GraphicsTypes.h"
+#include "framework/Messages.h"
+#include "base/Types.h"
 #include "base/String.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // value each role takes back when dark mode is off.
 #pragma once
 
-#include "ui/framework/GraphicsTypes.h"
+#include "base/GraphicsTypes.h"
 
 constexpr TColor clInfoBk = SystemColor(24);
 

@@ -2,7 +2,7 @@
 // to it, answered by the control itself (controls of this layer) or read from its window's class.
 #pragma once
 
-#include "ui/framework/GraphicsTypes.h"
+#include "base/GraphicsTypes.h"
 
 #include <windows.h>
 

@@ -8,11 +8,11 @@
 #include "base/Stream.h"
 #include "base/StringList.h"
 #include "base/TextServices.h"
-#include "engine/input/DragDropClasses.h"
-#include "engine/input/DropFiles.h"
-#include "ui/framework/Application.h"
-#include "ui/framework/ComObj.h"
-#include "ui/framework/WinControl.h"
+#include "framework/DragDropClasses.h"
+#include "framework/DropFiles.h"
+#include "framework/Application.h"
+#include "framework/ComObj.h"
+#include "framework/WinControl.h"
 
 #include <shlobj.h>
 

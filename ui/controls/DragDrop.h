@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/String.h"
-#include "ui/framework/Component.h"
+#include "framework/Component.h"
 
 #include <windows.h>
 

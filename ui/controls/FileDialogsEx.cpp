@@ -2,7 +2,7 @@
 #include "FileDialogsEx.h"
 
 #include "ControlsTexts.h"
-#include "ui/framework/Application.h"
+#include "framework/Application.h"
 
 #include <shlobj.h>
 #include <wrl/client.h>

@@ -6,8 +6,8 @@
 #include "DarkPalette.h"
 #include "DarkThemeClient.h"
 #include "SystemApi.h"
-#include "ui/framework/Application.h"
-#include "ui/framework/Graphics.h"
+#include "framework/Application.h"
+#include "framework/Graphics.h"
 
 #include <commctrl.h>
 

@@ -3,8 +3,8 @@
 // owns the dark or light window theme and colours. Dialogs and the editor window derive from it.
 #pragma once
 
-#include "ui/framework/Dialogs.h"
-#include "ui/framework/Form.h"
+#include "framework/Dialogs.h"
+#include "framework/Form.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 // been minimised, maximised or restored, through a hook on the form's window procedure.
 #pragma once
 
-#include "ui/framework/Form.h"
+#include "framework/Form.h"
 
 #include <functional>
 #include <memory>

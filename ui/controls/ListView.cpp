@@ -5,7 +5,7 @@
 #include "DarkPaint.h"
 #include "DarkPalette.h"
 #include "SystemApi.h"
-#include "ui/framework/Graphics.h"
+#include "framework/Graphics.h"
 
 #include <commctrl.h>
 #include <vssym32.h>

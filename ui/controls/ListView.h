@@ -4,7 +4,7 @@
 #pragma once
 
 #include "DarkThemeClient.h"
-#include "ui/framework/ListView.h"
+#include "framework/ListView.h"
 
 namespace DarkModeClasses {
 

@@ -3,9 +3,9 @@
 
 #include "ControlsTexts.h"
 #include "ListRules.h"
-#include "ui/framework/Menus.h"
-#include "ui/framework/ShortCuts.h"
-#include "ui/framework/Timer.h"
+#include "framework/Menus.h"
+#include "framework/ShortCuts.h"
+#include "framework/Timer.h"
 
 #include <commctrl.h>
 #include <windowsx.h>

@@ -11,10 +11,10 @@
 #include "TabControlText.h"
 #include "TabText.h"
 #include "ThemeStyle.h"
-#include "ui/framework/Bitmap.h"
-#include "ui/framework/Canvas.h"
-#include "ui/framework/Form.h"
-#include "ui/framework/ImageList.h"
+#include "framework/Bitmap.h"
+#include "framework/Canvas.h"
+#include "framework/Form.h"
+#include "framework/ImageList.h"
 
 #include <commctrl.h>
 #include <uxtheme.h>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "LeaveTimer.h"
-#include "ui/framework/PageControl.h"
+#include "framework/PageControl.h"
 
 #include <windows.h>
 

@@ -3,8 +3,8 @@
 
 #include "AccentColor.h"
 #include "DarkMode.h"
-#include "ui/framework/Form.h"
-#include "ui/framework/Screen.h"
+#include "framework/Form.h"
+#include "framework/Screen.h"
 
 #include <commctrl.h>
 

@@ -2,7 +2,7 @@
 // carries a process-wide sequence number; TPanelList, a typed list of such panels.
 #pragma once
 
-#include "ui/framework/Panel.h"
+#include "framework/Panel.h"
 
 #include <cstdint>
 #include <vector>

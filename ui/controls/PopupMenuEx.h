@@ -2,7 +2,7 @@
 // the menu passes the keys on instead); the shortcut texts still show and the items work when chosen.
 #pragma once
 
-#include "ui/framework/Menus.h"
+#include "framework/Menus.h"
 
 class TPopupMenuEx : public TPopupMenu {
 public:

@@ -2,7 +2,7 @@
 // an accent-coloured fill, buffered; otherwise it is the class library's.
 #pragma once
 
-#include "ui/framework/ProgressBar.h"
+#include "framework/ProgressBar.h"
 
 namespace DarkModeClasses {
 

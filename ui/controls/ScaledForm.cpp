@@ -2,8 +2,8 @@
 #include "ScaledForm.h"
 
 #include "SystemApi.h"
-#include "ui/framework/Application.h"
-#include "ui/framework/Graphics.h"
+#include "framework/Application.h"
+#include "framework/Graphics.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // The own-drawn bars' part drawing through the per-DPI theme handles.
 #include "ui/controls/ScrollBarParts.h"
 
-#include "engine/input/ScrollBarTheme.h"
+#include "framework/ScrollBarTheme.h"
 #include "ui/controls/ThemeStyle.h"
 
 void InstallThemedScrollBarParts()

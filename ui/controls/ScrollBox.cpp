@@ -1,12 +1,12 @@
 // The dark scroll box: dark non-client painting, the overlays, hover, press, thumb drag and release.
 #include "ui/controls/ScrollBox.h"
 
-#include "engine/input/ScrollBarTheme.h"
+#include "framework/ScrollBarTheme.h"
 #include "ui/controls/DarkMode.h"
 #include "ui/controls/SystemApi.h"
 #include "ui/controls/ThemeStyle.h"
-#include "ui/framework/GdiHandle.h"
-#include "ui/framework/Graphics.h"
+#include "framework/GdiHandle.h"
+#include "framework/Graphics.h"
 
 #include <windowsx.h>
 

@@ -5,8 +5,8 @@
 // system. While dark mode is off it is the class library's scroll box.
 #pragma once
 
-#include "engine/input/OverlayScrollBars.h"
-#include "ui/framework/ScrollBox.h"
+#include "framework/OverlayScrollBars.h"
+#include "framework/ScrollBox.h"
 
 #include <memory>
 

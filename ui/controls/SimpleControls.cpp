@@ -5,7 +5,7 @@
 #include "DarkPalette.h"
 #include "LabelText.h"
 #include "SystemApi.h"
-#include "ui/framework/Canvas.h"
+#include "framework/Canvas.h"
 
 namespace DarkModeClasses {
 

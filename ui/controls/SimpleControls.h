@@ -4,13 +4,13 @@
 // background under combo boxes and buttons, the list box's window theme, and the bevel's lines.
 #pragma once
 
-#include "ui/framework/Button.h"
-#include "ui/framework/ComboBox.h"
-#include "ui/framework/CustomControl.h"
-#include "ui/framework/Edit.h"
-#include "ui/framework/GroupBox.h"
-#include "ui/framework/Label.h"
-#include "ui/framework/ListBox.h"
+#include "framework/Button.h"
+#include "framework/ComboBox.h"
+#include "framework/CustomControl.h"
+#include "framework/Edit.h"
+#include "framework/GroupBox.h"
+#include "framework/Label.h"
+#include "framework/ListBox.h"
 
 namespace DarkModeClasses {
 

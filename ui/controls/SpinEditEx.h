@@ -4,7 +4,7 @@
 #pragma once
 
 #include "DarkThemeClient.h"
-#include "ui/framework/Edit.h"
+#include "framework/Edit.h"
 
 namespace DarkModeClasses {
 class TUpDown;

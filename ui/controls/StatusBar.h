@@ -2,7 +2,7 @@
 // buffered, on $383838; otherwise it is the class library's.
 #pragma once
 
-#include "ui/framework/StatusBar.h"
+#include "framework/StatusBar.h"
 
 namespace DarkModeClasses {
 

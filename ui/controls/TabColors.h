@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/framework/GraphicsTypes.h"
+#include "base/GraphicsTypes.h"
 
 using TTabColor = TColor;
 

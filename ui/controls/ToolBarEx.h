@@ -5,7 +5,7 @@
 #pragma once
 
 #include "DarkThemeClient.h"
-#include "ui/framework/ToolBar.h"
+#include "framework/ToolBar.h"
 
 class TToolBarEx : public TToolBar, public TDarkThemeClient {
 public:

@@ -3,7 +3,7 @@
 // otherwise it is the class library's.
 #pragma once
 
-#include "ui/framework/TrackBar.h"
+#include "framework/TrackBar.h"
 
 namespace DarkModeClasses {
 

@@ -3,7 +3,7 @@
 
 #include "DarkPaint.h"
 #include "ListRules.h"
-#include "ui/framework/Graphics.h"
+#include "framework/Graphics.h"
 #include "SystemApi.h"
 
 #include <commctrl.h>

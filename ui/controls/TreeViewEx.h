@@ -4,7 +4,7 @@
 #pragma once
 
 #include "DarkThemeClient.h"
-#include "ui/framework/TreeView.h"
+#include "framework/TreeView.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include "DarkPaint.h"
 #include "SystemApi.h"
 #include "ThemeStyle.h"
-#include "ui/framework/Timer.h"
+#include "framework/Timer.h"
 
 #include <vsstyle.h>
 #include <windowsx.h>

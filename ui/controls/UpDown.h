@@ -2,7 +2,7 @@
 // scroll-bar theme, buffered, with hot and pressed halves; otherwise it is the class library's.
 #pragma once
 
-#include "ui/framework/UpDown.h"
+#include "framework/UpDown.h"
 
 #include <memory>
 

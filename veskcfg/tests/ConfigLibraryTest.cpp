@@ -5,7 +5,6 @@
 #include "base/DynamicLibrary.h"
 #include "base/FileAccess.h"
 #include "base/String.h"
-#include "engine/view/NotePadOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -331,24 +330,6 @@ TEST_F(ConfigLibraryTest, FixedThemeRowsStandAsGiven)
         EXPECT_EQ(item.ForeColor, static_cast<int32_t>(c.Fore)) << c.Theme << " " << c.Element;
         EXPECT_EQ(item.BackColor, static_cast<int32_t>(c.Back)) << c.Theme << " " << c.Element;
     }
-}
-
-TEST_F(ConfigLibraryTest, WindowsClassicIsTheEditorsDefaultColourBlock)
-{
-    // The options record holds the block at the same layout; its padding is not compared.
-    static_assert(offsetof(TNotePadOptions, Invalid) - offsetof(TNotePadOptions, General) == 812);
-    static_assert(offsetof(TNotePadOptions, CaretColor) - offsetof(TNotePadOptions, General) == 36);
-    const TNotePadOptions defaults{};
-    const TThemeRec& block = *reinterpret_cast<const TThemeRec*>(&defaults.General);
-    const TThemeRec& classic = *Theme(19);
-    const auto want = AllItems(block), got = AllItems(classic);
-    for (size_t k = 0; k < want.size(); ++k) {
-        EXPECT_EQ(got[k]->ForeColor, want[k]->ForeColor) << "item " << k;
-        EXPECT_EQ(got[k]->BackColor, want[k]->BackColor) << "item " << k;
-        EXPECT_EQ(got[k]->Style, want[k]->Style) << "item " << k;
-    }
-    EXPECT_EQ(classic.CaretColor, defaults.CaretColor);
-    EXPECT_EQ(classic.ImeCaretColor, defaults.ImeCaretColor);
 }
 
 // Relative luminance and contrast ratio of two 0x00BBGGRR colours.

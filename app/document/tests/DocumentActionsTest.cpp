@@ -2,9 +2,9 @@
 // and shows its read-only state on its tab; a document behind another tab changes nothing.
 #include "DocumentFormFixture.h"
 
-#include "engine/input/NotePadEx.h"
+#include "editor/input/NotePadEx.h"
 #include "ui/controls/PageControlEx.h"
-#include "ui/framework/PageControl.h"
+#include "framework/PageControl.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/HistoryFile.h"
 #include "base/IniFile.h"
-#include "engine/input/NotePadEx.h"
-#include "ui/framework/Timer.h"
+#include "editor/input/NotePadEx.h"
+#include "framework/Timer.h"
 
 #include <windows.h>
 

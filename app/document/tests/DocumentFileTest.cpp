@@ -5,13 +5,13 @@
 
 #include "app/document/DocumentFiles.h"
 #include "app/document/DocumentRules.h"
-#include "app/shell/FileHelpers.h"
+#include "app/common/FileHelpers.h"
 #include "base/FileAccess.h"
 #include "base/FileSystem.h"
 #include "base/Path.h"
-#include "engine/input/NotePadEx.h"
+#include "editor/input/NotePadEx.h"
 #include "engine/text/SaveTextFile.h"
-#include "ui/framework/Timer.h"
+#include "framework/Timer.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 
 #include "app/document/DocumentRules.h"
 #include "base/TextServices.h"
-#include "ui/framework/Form.h"
+#include "framework/Form.h"
 
 #include <windows.h>
 

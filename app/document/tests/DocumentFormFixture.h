@@ -3,12 +3,12 @@
 #pragma once
 
 #include "DocumentStandIns.h"
-#include "app/shell/FormLists.h"
+#include "app/common/FormLists.h"
 #include "engine/language/tests/TestFolder.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Application.h"
-#include "ui/framework/PageControl.h"
-#include "ui/framework/StatusBar.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
+#include "framework/PageControl.h"
+#include "framework/StatusBar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The stand-ins of the editor window and the main form.
 #include "DocumentStandIns.h"
 
-#include "app/shell/FormLists.h"
+#include "app/common/FormLists.h"
 #include "ui/controls/PageControlEx.h"
-#include "ui/framework/Form.h"
-#include "ui/framework/PageControl.h"
-#include "ui/framework/StatusBar.h"
+#include "framework/Form.h"
+#include "framework/PageControl.h"
+#include "framework/StatusBar.h"
 
 #include <windows.h>
 

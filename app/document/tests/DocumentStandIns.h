@@ -7,7 +7,7 @@
 #include "app/document/EditorForm.h"
 #include "app/document/MainServices.h"
 #include "app/settings/ProgramSettings.h"
-#include "ui/framework/ActnList.h"
+#include "framework/ActnList.h"
 
 #include <map>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "app/document/SearchTexts.h"
 #include "app/shell/MainState.h"
 #include "base/Format.h"
-#include "engine/input/NotePadEx.h"
+#include "editor/input/NotePadEx.h"
 
 namespace {
 

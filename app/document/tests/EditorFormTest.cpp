@@ -5,11 +5,11 @@
 
 #include "app/document/DocumentRules.h"
 #include "app/shell/ProgressForm.h"
-#include "engine/input/NotePadEx.h"
+#include "editor/input/NotePadEx.h"
 #include "ui/controls/PageControlEx.h"
-#include "ui/framework/Label.h"
-#include "ui/framework/Splitter.h"
-#include "ui/framework/Timer.h"
+#include "framework/Label.h"
+#include "framework/Splitter.h"
+#include "framework/Timer.h"
 
 #include <windows.h>
 

@@ -3,8 +3,8 @@
 #include "app/document/NotePadFindPane.h"
 #include "app/document/SearchTexts.h"
 #include "app/document/tests/SearchTestHost.h"
-#include "engine/input/NotePad.h"
-#include "engine/view/tests/NotePadFixture.h"
+#include "editor/input/NotePad.h"
+#include "editor/view/tests/NotePadFixture.h"
 
 namespace {
 

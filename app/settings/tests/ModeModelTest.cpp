@@ -2,7 +2,7 @@
 // definitions (also the legacy and hostile word streams), copies, and the highlighter's mode.
 #include "SettingsTestSupport.h"
 
-#include "app/shell/TextHelpers.h"
+#include "app/common/TextHelpers.h"
 #include "app/settings/ModeItems.h"
 #include "engine/language/tests/ParserTestSupport.h"
 

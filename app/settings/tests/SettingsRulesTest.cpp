@@ -3,7 +3,7 @@
 #include "SettingsFileSupport.h"
 
 #include "app/settings/SettingsFileAccess.h"
-#include "app/shell/CompressedValue.h"
+#include "app/common/CompressedValue.h"
 #include "base/Numbers.h"
 
 #include <climits>

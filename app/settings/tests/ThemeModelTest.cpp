@@ -2,10 +2,10 @@
 // and from the editor options, and the missing configuration library.
 #include "SettingsTestSupport.h"
 
-#include "app/shell/TextHelpers.h"
+#include "app/common/TextHelpers.h"
 #include "app/settings/Theme.h"
 #include "app/settings/ThemeElements.h"
-#include "engine/view/NotePadOptions.h"
+#include "editor/view/NotePadOptions.h"
 
 #include <filesystem>
 

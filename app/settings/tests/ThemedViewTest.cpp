@@ -4,7 +4,7 @@
 
 #include "app/settings/ModeItems.h"
 #include "app/settings/Theme.h"
-#include "engine/view/tests/NotePadFixture.h"
+#include "editor/view/tests/NotePadFixture.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Clipboard text, the top-most band, frame margins, fonts and grey pictures in real windows.
 #include "app/shell/ControlHelpers.h"
-#include "ui/framework/Bitmap.h"
-#include "ui/framework/Graphics.h"
+#include "framework/Bitmap.h"
+#include "framework/Graphics.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "app/shell/FileWatcher.h"
 
 #include "engine/language/tests/TestFolder.h"
-#include "ui/framework/Application.h"
+#include "framework/Application.h"
 
 #include <gtest/gtest.h>
 

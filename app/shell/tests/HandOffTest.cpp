@@ -1,7 +1,7 @@
 // The hand-off's blocks: what the receiver accepts and refuses, and a real round trip through
 // WM_COPYDATA between two windows; the colour conversion beside the system's.
 #include "ShellTestHost.h"
-#include "app/shell/CssColor.h"
+#include "app/common/CssColor.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "app/shell/ImageLists.h"
 
 #include "engine/language/tests/TestFolder.h"
-#include "ui/framework/Bitmap.h"
-#include "ui/framework/Component.h"
-#include "ui/framework/ImageList.h"
+#include "framework/Bitmap.h"
+#include "framework/Component.h"
+#include "framework/ImageList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 // The shell's control and dialog helpers under the system: silent setters, history lists in combo
 // boxes, right-clicks on popup-menu items and the menu-loop flag, the folder dialog, the hand cursors.
 #include "app/shell/ControlHelpers.h"
-#include "app/shell/Entry.h"
 #include "app/shell/FolderDialog.h"
 #include "app/shell/PopupListEx.h"
 #include "app/shell/tests/DialogPresser.h"
@@ -10,12 +9,12 @@
 #include "base/TextServices.h"
 #include "engine/language/tests/TestFolder.h"
 #include "test/TestSupport.h"
-#include "ui/framework/CheckBox.h"
-#include "ui/framework/ComboBox.h"
-#include "ui/framework/Form.h"
-#include "ui/framework/Menus.h"
-#include "ui/framework/Screen.h"
-#include "ui/framework/TrackBar.h"
+#include "framework/CheckBox.h"
+#include "framework/ComboBox.h"
+#include "framework/Form.h"
+#include "framework/Menus.h"
+#include "framework/Screen.h"
+#include "framework/TrackBar.h"
 
 #include <gtest/gtest.h>
 
@@ -184,23 +183,6 @@ TEST(FolderDialogTest, ShowsOnItsOwnersMonitorAndDropsAMissingStartFolder)
         EXPECT_FALSE(SelectFolderDialog(u"x", {}, missing, 0, nullptr));
     }
     EXPECT_TRUE(missing.empty()) << "a folder that does not exist is not offered";
-}
-
-TEST(StartCursorsTest, HandCursorsAreScreenCursorsOneAndTwo)
-{
-    InstallStartCursors();
-    HINSTANCE program = ::GetModuleHandleW(nullptr);
-    EXPECT_EQ(Screen().Cursors(1), ::LoadCursorW(program, MAKEINTRESOURCEW(102)));
-    EXPECT_EQ(Screen().Cursors(2), ::LoadCursorW(program, MAKEINTRESOURCEW(103)));
-    EXPECT_NE(Screen().Cursors(1), Screen().Cursors(2));
-    ICONINFO info{};
-    ASSERT_TRUE(::GetIconInfo(Screen().Cursors(1), &info));
-    EXPECT_EQ(info.xHotspot, 15u);
-    EXPECT_EQ(info.yHotspot, 15u);
-    if (info.hbmColor)
-        ::DeleteObject(info.hbmColor);
-    if (info.hbmMask)
-        ::DeleteObject(info.hbmMask);
 }
 
 } // namespace

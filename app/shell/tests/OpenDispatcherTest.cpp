@@ -3,10 +3,10 @@
 // error box; and the caret placement of an open document on a real editor view.
 #include "app/shell/OpenDispatcher.h"
 
-#include "app/shell/ShellTexts.h"
+#include "app/common/ShellTexts.h"
 #include "base/TextServices.h"
 #include "engine/text/NotePadStrings.h"
-#include "engine/view/tests/NotePadFixture.h"
+#include "editor/view/tests/NotePadFixture.h"
 
 #include <gtest/gtest.h>
 

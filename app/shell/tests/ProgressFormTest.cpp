@@ -2,10 +2,10 @@
 // closing it cancels once while the Cancel button alone leaves it up.
 #include "app/shell/ProgressForm.h"
 
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Application.h"
-#include "ui/framework/Button.h"
-#include "ui/framework/ProgressBar.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
+#include "framework/Button.h"
+#include "framework/ProgressBar.h"
 
 #include <gtest/gtest.h>
 

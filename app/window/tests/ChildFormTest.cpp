@@ -5,7 +5,7 @@
 
 #include "app/settings/ProgramSettings.h"
 #include "app/settings/SettingsFileAccess.h"
-#include "app/shell/FormLists.h"
+#include "app/common/FormLists.h"
 #include "app/shell/MainState.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/DocumentCaptions.h"
@@ -15,13 +15,13 @@
 #include "base/IniFile.h"
 #include "base/StringList.h"
 #include "test/MouseInput.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Application.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
 #include "ui/controls/PageControlEx.h"
 #include "ui/controls/ToolBarEx.h"
-#include "ui/framework/PageControl.h"
-#include "ui/framework/ShortCuts.h"
-#include "ui/framework/StatusBar.h"
+#include "framework/PageControl.h"
+#include "framework/ShortCuts.h"
+#include "framework/StatusBar.h"
 
 #include "WindowTestSupport.h"
 

@@ -4,7 +4,7 @@
 #include "app/window/FindFormBase.h"
 #include "app/window/FuzzyOptionsForm.h"
 #include "base/StringList.h"
-#include "ui/framework/ComboBox.h"
+#include "framework/ComboBox.h"
 
 #include "DialogDriver.h"
 

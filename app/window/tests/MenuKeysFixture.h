@@ -3,18 +3,18 @@
 #pragma once
 
 // The editor control's headers first: the system's headers rename some of its members.
-#include "engine/input/NotePad.h"
+#include "editor/input/NotePad.h"
 
 #include "app/settings/ProgramSettings.h"
 #include "app/settings/SettingsFileAccess.h"
-#include "app/shell/FormLists.h"
+#include "app/common/FormLists.h"
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/DocumentCaptions.h"
 #include "app/window/WindowDocuments.h"
-#include "ui/framework/Application.h"
-#include "ui/framework/PageControl.h"
+#include "framework/Application.h"
+#include "framework/PageControl.h"
 
 #include "WindowTestSupport.h"
 

@@ -1,7 +1,7 @@
 // Tab icons under Wine: the shell's icons drawn once per extension into four lists kept parallel.
 #include "app/window/TabIcons.h"
 
-#include "ui/framework/ImageList.h"
+#include "framework/ImageList.h"
 
 #include <gtest/gtest.h>
 

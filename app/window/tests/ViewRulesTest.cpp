@@ -1,7 +1,7 @@
 // The window-free rules of the View commands and window modes: point sizes with half-to-even
 // rounding, the font steps and captions, the zen margin layout and splitter limits, the fade, the
 // backdrop values and glass extents, the dynamic command identifiers and the tool-bar icon sizes.
-#include "app/shell/TextHelpers.h"
+#include "app/common/TextHelpers.h"
 #include "app/window/ViewRules.h"
 #include "base/Format.h"
 

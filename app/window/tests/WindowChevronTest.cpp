@@ -1,7 +1,7 @@
 // The chevron menus of a shown editor window under Wine: the cut-off buttons of a narrowed bar,
 // separators, drop-downs as filled sub-menus, marker entries with their checks and captions, the
 // entry limit, and the menu bar's menus lent to the chevron menu and given back.
-#include "engine/input/NotePad.h"
+#include "editor/input/NotePad.h"
 
 #include "MenuKeysFixture.h"
 
@@ -9,9 +9,9 @@
 #include "app/window/ItemButtons.h"
 #include "ui/controls/CoolBarEx.h"
 #include "ui/controls/ToolBarEx.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Menus.h"
-#include "ui/framework/ToolBar.h"
+#include "framework/ActnList.h"
+#include "framework/Menus.h"
+#include "framework/ToolBar.h"
 
 #include <gtest/gtest.h>
 

@@ -2,21 +2,21 @@
 // chords and a broken chord, secondary keys, the input method's processed key, the chord shown in
 // the status bar and its time-out, keys eaten while a macro runs, the output bar's few commands,
 // arrows turned in vertical writing and Alt with a caret key given to the editor.
-#include "engine/input/NotePad.h"
+#include "editor/input/NotePad.h"
 
-#include "engine/input/Clipboard.h"
+#include "editor/input/Clipboard.h"
 
 #include "MenuKeysFixture.h"
 
 #include "app/window/ChildForm.h"
 
 #include "app/settings/ProgramSettings.h"
-#include "engine/input/FocusedNotePad.h"
-#include "engine/input/NotePad.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Application.h"
-#include "ui/framework/ShortCuts.h"
-#include "ui/framework/StatusBar.h"
+#include "editor/input/FocusedNotePad.h"
+#include "editor/input/NotePad.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
+#include "framework/ShortCuts.h"
+#include "framework/StatusBar.h"
 
 #include <gtest/gtest.h>
 

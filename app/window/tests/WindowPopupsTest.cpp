@@ -2,7 +2,7 @@
 // situations (a link, a file reference, plain text, suggestions, the file lists), built afresh at
 // each opening; deferred commands that run once the menu loop is over; the file-entry, tool-bar,
 // marker and output-bar popups.
-#include "engine/input/NotePadEx.h"
+#include "editor/input/NotePadEx.h"
 
 #include "MenuKeysFixture.h"
 
@@ -10,13 +10,13 @@
 #include "app/window/ItemButtons.h"
 #include "app/window/PopupRules.h"
 #include "app/window/WindowMessages.h"
-#include "engine/input/Clipboard.h"
+#include "editor/input/Clipboard.h"
 #include "engine/language/HunSpell.h"
-#include "engine/view/SharedEngines.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Menus.h"
+#include "editor/view/SharedEngines.h"
+#include "framework/ActnList.h"
+#include "framework/Menus.h"
 #include "ui/controls/ToolBarEx.h"
-#include "ui/framework/ToolBar.h"
+#include "framework/ToolBar.h"
 
 #include <gtest/gtest.h>
 

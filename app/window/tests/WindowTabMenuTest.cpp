@@ -1,16 +1,16 @@
 // The tab menu of a shown editor window under Wine: what it offers for a tab by its place, the
 // window's keys beside its items, closing the other tabs (asked first, one Cancel closes none) and
 // copying an untitled document's name.
-#include "engine/input/NotePad.h"
+#include "editor/input/NotePad.h"
 
 #include "MenuKeysFixture.h"
 
 #include "app/window/ChildForm.h"
-#include "engine/input/Clipboard.h"
-#include "ui/framework/ActnList.h"
-#include "ui/framework/Menus.h"
-#include "ui/framework/PageControl.h"
-#include "ui/framework/ShortCuts.h"
+#include "editor/input/Clipboard.h"
+#include "framework/ActnList.h"
+#include "framework/Menus.h"
+#include "framework/PageControl.h"
+#include "framework/ShortCuts.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // program-wide window and document lists their windows register in, and freeing the forms a test made.
 #pragma once
 
-#include "app/shell/FormLists.h"
-#include "ui/framework/Application.h"
+#include "app/common/FormLists.h"
+#include "framework/Application.h"
 
 #include <windows.h>
 

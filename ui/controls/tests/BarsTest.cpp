@@ -12,7 +12,7 @@
 #include "ui/controls/StatusBar.h"
 #include "ui/controls/ToolBarEx.h"
 #include "ui/controls/UpDown.h"
-#include "ui/framework/Menus.h"
+#include "framework/Menus.h"
 
 #include <commctrl.h>
 #include <vsstyle.h>

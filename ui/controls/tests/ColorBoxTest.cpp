@@ -3,7 +3,7 @@
 // the list dropped down, then each one the selection moves to), hot tracking of the button.
 #include "ControlsFixture.h"
 #include "ui/controls/ColorBox.h"
-#include "ui/framework/Bitmap.h"
+#include "framework/Bitmap.h"
 
 #include <uxtheme.h>
 #include <vssym32.h>

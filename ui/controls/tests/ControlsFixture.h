@@ -5,9 +5,9 @@
 
 #include "FakeSystemApi.h"
 #include "ui/controls/DarkMode.h"
-#include "ui/framework/Application.h"
-#include "ui/framework/Bitmap.h"
-#include "ui/framework/Form.h"
+#include "framework/Application.h"
+#include "framework/Bitmap.h"
+#include "framework/Form.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "ControlsFixture.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/DarkPalette.h"
-#include "ui/framework/Bitmap.h"
-#include "ui/framework/GroupBox.h"
+#include "framework/Bitmap.h"
+#include "framework/GroupBox.h"
 
 #include <uxtheme.h>
 #include <vssym32.h>

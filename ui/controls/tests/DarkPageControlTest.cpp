@@ -3,7 +3,7 @@
 // the plain fill of bottom tabs.
 #include "ControlsFixture.h"
 #include "ui/controls/PageControl.h"
-#include "ui/framework/Bitmap.h"
+#include "framework/Bitmap.h"
 
 #include <commctrl.h>
 #include <vssym32.h>

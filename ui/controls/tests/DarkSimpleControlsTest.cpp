@@ -3,7 +3,7 @@
 #include "ControlsFixture.h"
 #include "ui/controls/DarkPalette.h"
 #include "ui/controls/SimpleControls.h"
-#include "ui/framework/Bitmap.h"
+#include "framework/Bitmap.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "base/Stream.h"
 #include "base/StringList.h"
 #include "ui/controls/DragDrop.h"
-#include "ui/framework/ComObj.h"
-#include "ui/framework/Edit.h"
+#include "framework/ComObj.h"
+#include "framework/Edit.h"
 
 #include <shellapi.h>
 

@@ -1,8 +1,8 @@
 // The recording TSystemApi of the controls' tests.
 #include "FakeSystemApi.h"
 
-#include "ui/framework/GdiHandle.h"
-#include "ui/framework/Graphics.h"
+#include "framework/GdiHandle.h"
+#include "framework/Graphics.h"
 
 #include "ui/controls/DarkMode.h"
 

@@ -8,7 +8,7 @@
 #include "ui/controls/ComboBoxFx.h"
 #include "ui/controls/DarkPalette.h"
 #include "ui/controls/Form.h"
-#include "ui/framework/Clipboard.h"
+#include "framework/Clipboard.h"
 
 #include <shlwapi.h>
 

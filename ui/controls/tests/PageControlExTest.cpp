@@ -5,7 +5,7 @@
 #include "ui/controls/AccentColor.h"
 #include "ui/controls/PageControlEx.h"
 #include "test/MouseInput.h"
-#include "ui/framework/Bitmap.h"
+#include "framework/Bitmap.h"
 
 #include <commctrl.h>
 

@@ -2,7 +2,7 @@
 // non-client scaling of the early releases, scaled system metrics and the dialog font.
 #include "ControlsFixture.h"
 #include "ui/controls/ScaledForm.h"
-#include "ui/framework/Graphics.h"
+#include "framework/Graphics.h"
 
 using TTestScaledForm = TQuiet<TScaledForm>;
 using TTestCustomScaledForm = TQuiet<TCustomScaledForm>;

@@ -3,7 +3,7 @@
 // parts drawn from the per-DPI dark theme; the plain scroll box while light. Also the themed parts
 // of every own-drawn bar (the editor's too) through the per-DPI theme handles.
 #include "ControlsFixture.h"
-#include "engine/input/ScrollBarTheme.h"
+#include "framework/ScrollBarTheme.h"
 #include "ui/controls/ScrollBarParts.h"
 #include "ui/controls/ScrollBox.h"
 #include "ui/controls/ThemeStyle.h"

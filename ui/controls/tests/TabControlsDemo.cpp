@@ -8,7 +8,7 @@
 #include "ui/controls/ColorBox.h"
 #include "ui/controls/ComboBoxFx.h"
 #include "ui/controls/PageControlEx.h"
-#include "ui/framework/Application.h"
+#include "framework/Application.h"
 
 #include <cstdlib>
 #include <cwchar>

@@ -8,8 +8,8 @@
 #include "ui/controls/ProgressBar.h"
 #include "ui/controls/TrackBar.h"
 #include "ui/controls/TreeViewEx.h"
-#include "ui/framework/Menus.h"
-#include "ui/framework/Timer.h"
+#include "framework/Menus.h"
+#include "framework/Timer.h"
 
 #include <commctrl.h>
 #include <vssym32.h>

@@ -1,0 +1,188 @@
+// The file helpers against the real system: drives, folders, preparing a path, letter case, temporary
+// files, shortcuts and wildcard listings.
+#include "app/common/FileHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <algorithm>
+
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        wchar_t base[MAX_PATH];
+        ::GetTempPathW(MAX_PATH, base);
+        FPath = FromWStr(base) + u"ShellFileTest" + U(std::to_string(::GetCurrentProcessId())) + u"\\";
+        ::CreateDirectoryW(WStr(FPath), nullptr);
+    }
+    ~TempFolder()
+    {
+        SHFILEOPSTRUCTW op{};
+        std::wstring from(reinterpret_cast<const wchar_t*>(FPath.substr(0, FPath.size() - 1).c_str()));
+        from.push_back(L'\0');
+        op.wFunc = FO_DELETE;
+        op.pFrom = from.c_str();
+        op.fFlags = FOF_NO_UI;
+        ::SHFileOperationW(&op);
+    }
+    const String& Path() const { return FPath; }
+    String Make(const String& name) const
+    {
+        const String path = FPath + name;
+        HANDLE h = ::CreateFileW(WStr(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ::CloseHandle(h);
+        return path;
+    }
+
+private:
+    String FPath;
+};
+
+class RecordingUi final : public IPrepareFileUi {
+public:
+    std::vector<String> Messages;
+    bool Answer = true;
+    void Warn(const String& text) override { Messages.push_back(text); }
+    bool AskYesNo(const String& text) override
+    {
+        Messages.push_back(text);
+        return Answer;
+    }
+};
+
+TEST(FileHelpersWinTest, DrivesAndFolders)
+{
+    EXPECT_TRUE(IsDriveReady(u'\\'));
+    EXPECT_TRUE(IsDriveReady(u'c'));
+    EXPECT_FALSE(IsDriveReady(u'?'));
+    TempFolder temp;
+    EXPECT_TRUE(DirectoryExistsSafe(temp.Path()));
+    EXPECT_FALSE(DirectoryExistsSafe(temp.Make(u"file.txt")));
+    EXPECT_FALSE(DirectoryExistsSafe(u""));
+    EXPECT_FALSE(DirectoryExistsSafe(temp.Path() + u"missing"));
+}
+
+TEST(FileHelpersWinTest, PrepareFileToOpen)
+{
+    TempFolder temp;
+    const IShellPaths& paths = SystemShellPaths();
+    RecordingUi ui;
+    String existing = temp.Make(u"a.txt");
+    EXPECT_TRUE(PrepareFileToOpen(existing, feNone, feUTF8, ui, paths));
+    EXPECT_TRUE(ui.Messages.empty());
+
+    // Silent refusals: empty, "/sp", over 260 characters.
+    for (String refused : {String(), String(u"/sp"), temp.Path() + String(261 - temp.Path().size(), u'x')}) {
+        EXPECT_FALSE(PrepareFileToOpen(refused, feNone, feUTF8, ui, paths));
+    }
+    EXPECT_TRUE(ui.Messages.empty());
+    // 260 characters are allowed: the file is offered for creation.
+    String longest = temp.Path() + String(260 - temp.Path().size(), u'y');
+    ui.Answer = false;
+    EXPECT_FALSE(PrepareFileToOpen(longest, feNone, feUTF8, ui, paths));
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0], u"指定したファイルは存在しません。新規作成しますか?\r\n\r\n" + longest);
+
+    ui.Messages.clear();
+    String folder = temp.Path();
+    EXPECT_FALSE(PrepareFileToOpen(folder, feNone, feUTF8, ui, paths));
+    String inMissingFolder = temp.Path() + u"none\\b.txt";
+    EXPECT_FALSE(PrepareFileToOpen(inMissingFolder, feNone, feUTF8, ui, paths));
+    ASSERT_EQ(ui.Messages.size(), 2u);
+    EXPECT_EQ(ui.Messages[1], u"指定されたパスが見つかりません。\r\n\r\n" + inMissingFolder);
+
+    // Yes creates the file, empty, in the encoding asked for (UTF-16 LE with its byte-order mark).
+    ui.Answer = true;
+    ui.Messages.clear();
+    String created = temp.Path() + u"new.txt";
+    EXPECT_TRUE(PrepareFileToOpen(created, feUTF16LEBOM, feUTF8, ui, paths));
+    HANDLE h = ::CreateFileW(WStr(created), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    unsigned char bytes[4] = {};
+    DWORD got = 0;
+    ::ReadFile(h, bytes, sizeof bytes, &got, nullptr);
+    ::CloseHandle(h);
+    EXPECT_EQ(got, 2u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xFE);
+}
+
+TEST(FileHelpersWinTest, ExactPathNameAndBackupAndTempFiles)
+{
+    TempFolder temp;
+    const String file = temp.Make(u"MixedCase.Txt");
+    String lower = file;
+    for (char16_t& c : lower)
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + 32);
+    EXPECT_EQ(GetExactPathName(lower), file);
+    EXPECT_EQ(GetExactPathName(temp.Path() + u"missing.txt"), u"");
+    EXPECT_EQ(GetExactPathName(temp.Path()), u""); // a folder
+
+    EXPECT_EQ(MakeBackupName(file), file + u".~1~");
+    const String first = MakeTempFile(temp.Path(), u"vet");
+    const String second = MakeTempFile(temp.Path(), u"vet");
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(SystemShellPaths().FileExists(first));
+    EXPECT_EQ(NamePart(first).substr(0, 3), u"vet");
+    EXPECT_THROW(MakeTempFile(temp.Path() + u"none\\", u"vet"), EInOutError);
+}
+
+TEST(FileHelpersWinTest, WildcardListing)
+{
+    TempFolder temp;
+    temp.Make(u"1.log");
+    temp.Make(u"2.log");
+    temp.Make(u"x.txt");
+    ::CreateDirectoryW(WStr(temp.Path() + u"d.log"), nullptr);
+    auto names = SystemShellPaths().MatchingFiles(temp.Path(), u"*.log");
+    ASSERT_TRUE(names);
+    std::sort(names->begin(), names->end());
+    EXPECT_EQ(*names, (std::vector<String>{u"1.log", u"2.log"}));
+    EXPECT_TRUE(SystemShellPaths().MatchingFiles(temp.Path(), u"*.none")->empty());
+    EXPECT_FALSE(SystemShellPaths().MatchingFiles(temp.Path() + u"none\\", u"*.log"));
+}
+
+TEST(FileHelpersWinTest, ShortcutResolvesToItsTarget)
+{
+    TempFolder temp;
+    const String target = temp.Make(u"target.txt");
+    const String link = temp.Path() + u"link.lnk";
+    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    {
+        IShellLinkW* shellLink = nullptr;
+        ASSERT_TRUE(SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                                 reinterpret_cast<void**>(&shellLink))));
+        shellLink->SetPath(WStr(target));
+        IPersistFile* file = nullptr;
+        ASSERT_TRUE(SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))));
+        EXPECT_TRUE(SUCCEEDED(file->Save(WStr(link), TRUE)));
+        file->Release();
+        shellLink->Release();
+    }
+    ::CoUninitialize();
+    const String resolved = ResolveShortcut(link);
+    EXPECT_EQ(GetExactPathName(resolved), target) << StringToUtf8(resolved);
+    const String notALink = temp.Make(u"plain.lnk");
+    EXPECT_EQ(ResolveShortcut(notALink), notALink);
+}
+
+TEST(FileHelpersWinTest, EnvironmentAndVersionTexts)
+{
+    ::SetEnvironmentVariableW(L"VESK_TEST_VALUE", L"abc");
+    EXPECT_EQ(ExpandEnvironmentVariables(u"x%VESK_TEST_VALUE%y%NOT_SET_ANYWHERE%"), u"xabcy%NOT_SET_ANYWHERE%");
+    EXPECT_EQ(GetPlatformName(), u"x64");
+    String folder = u"unchanged";
+    GetAppDataFolder(folder);
+    EXPECT_EQ(folder.back(), u'\\');
+}
+
+} // namespace

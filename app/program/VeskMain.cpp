@@ -1,0 +1,44 @@
+// Vesk.exe: the program's entry point.
+// The editor control's header first: it takes back <windows.h>'s GetCharWidth macro.
+#include "editor/input/NotePad.h"
+
+#include "Entry.h"
+#include "app/shell/MainForm.h"
+#include "app/shell/MainState.h"
+#include "app/common/FileHelpers.h"
+#include "app/window/EditorWindows.h"
+#include "framework/Application.h"
+
+#include <shellapi.h>
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
+    int exitCode = 1;
+    // The editor windows and their documents as the main form reaches them; it outlives every form.
+    TEditorWindows windows;
+    try {
+        exitCode = RunVesk([&windows] {
+            // The hidden main form, the only form the entry makes; never shown.
+            const String commandLine = FromWStr(::GetCommandLineW());
+            // The editors of the start take drops from the first idle on, after the window has painted.
+            TNotePad::DeferDropTargets();
+            Application().OnIdle = [](bool&) { TNotePad::RegisterDeferredDropTargets(); };
+            windows.MainForm = Application().CreateForm<TVeskForm>(
+                TMainFormStart{commandLine, SystemArguments(commandLine)}, &windows);
+        });
+    } catch (...) {
+        Application().HandleException(std::current_exception());
+    }
+    // The forms go now, the last made first, while every program-wide object they use still lives.
+    try {
+        TApplication& application = Application();
+        while (application.ComponentCount() > 0)
+            application.FreeComponent(application.Components(application.ComponentCount() - 1));
+    } catch (...) {
+        Application().HandleException(std::current_exception());
+    }
+    // An imported or reset settings file takes effect in a new run.
+    if (SettingsReplacePending)
+        ::ShellExecuteW(nullptr, L"OPEN", WStr(ProgramFilePath()), nullptr, nullptr, SW_SHOWNORMAL);
+    return exitCode;
+}

@@ -1,0 +1,123 @@
+// Opening files through the main form into real editor windows and documents: a file opened again in
+// other letter case opens no copy and moves the caret, and with tabs off each document gets its own
+// window; a document entry of the window menu brings its document to the front. (The question before a
+// modified document is read again is tested on the rules.)
+// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
+#include "app/document/EditorForm.h"
+
+#include "app/shell/MainForm.h"
+#include "app/settings/SettingsFileAccess.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/common/FormLists.h"
+#include "app/shell/MainState.h"
+#include "app/window/ChildForm.h"
+#include "app/window/EditorWindows.h"
+#include "base/TextServices.h"
+#include "editor/input/NotePadEx.h"
+#include "engine/language/tests/TestFolder.h"
+#include "engine/text/NotePadStrings.h"
+#include "framework/Application.h"
+#include "framework/Menus.h"
+
+#include "app/window/tests/WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OpenFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        IniWriteFailed = false;
+        SetSettingsFilePath((Folder.Path() / "Vesk.ini").u16string());
+        BitmapLibrary = ::LoadLibraryExW(WStr((ProgramDirectory() / "veskres.dll").u16string()), nullptr,
+                                         LOAD_LIBRARY_AS_DATAFILE);
+        Windows = std::make_unique<TEditorWindows>();
+        Form = CreateForm<TVeskForm>(&Application(), TMainFormStart{}, Windows.get());
+        Windows->MainForm = Form;
+        // The first start made a window with an empty document: each test starts without windows.
+        FreeFormsAfter(Form);
+        ASSERT_EQ(ChildForms->Count(), 0);
+        ASSERT_EQ(EditorForms->Count(), 0);
+    }
+    void TearDown() override
+    {
+        // Windows and documents first (they were made after the main form), then the main form.
+        FreeFormsAfter();
+        Windows.reset();
+        SetSettingsFilePath({});
+        IniWriteFailed = false;
+    }
+    String File(const char* name, const std::string& text) { return Folder.Write(name, text).u16string(); }
+    static String Text(TEditorForm* document) { return document->NotePad->GetText(); }
+    static int CaretRow(TEditorForm* document) { return document->NotePad->Strings().GetCaretPoint().Y; }
+
+    TestFolder Folder;
+    std::unique_ptr<TEditorWindows> Windows;
+    TVeskForm* Form = nullptr;
+};
+
+TEST_F(OpenFileTest, AFileOpenedAgainInOtherLetterCaseOpensNoCopyAndMovesTheCaret)
+{
+    const String path = File("Notes.txt", "one\ntwo\nthree\nfour\n");
+    TEditorForm* first = ShellMain->OpenFile(nullptr, path, feNone, -1, -1, false, {}, 0, {}, {}, true);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(EditorForms->Count(), 1);
+    EXPECT_EQ(ChildForms->Count(), 1);
+
+    const String otherCase = UpperCase(path);
+    ASSERT_NE(otherCase, path);
+    EXPECT_EQ(ShellMain->OpenFile(nullptr, otherCase, feNone, 3, -1, false, {}, 0, {}, {}, true), first);
+    EXPECT_EQ(EditorForms->Count(), 1) << "no second copy";
+    EXPECT_EQ(ChildForms->Count(), 1) << "no new window";
+    EXPECT_EQ(CaretRow(first), 2) << "the caret is on line 3";
+
+    // Through the command-line rules (hand-off, recent list) as well.
+    ShellMain->ProcessCommandLineArg(nullptr, otherCase, feNone, 2, -1);
+    EXPECT_EQ(EditorForms->Count(), 1);
+    EXPECT_EQ(CaretRow(first), 1);
+}
+
+TEST_F(OpenFileTest, MessageBoxesAreOwnedByTheWindowTheUserWorksIn)
+{
+    HWND proposed = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1234));
+    EXPECT_EQ(Form->GetActiveFormHandle(proposed), proposed) << "without an editor window the platform's answer stays";
+    TEditorForm* document = ShellMain->OpenFile(nullptr, File("1.txt", "1"), feNone, -1, -1, false, {}, 0, {}, {}, true);
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = dynamic_cast<TChildForm*>(document->GetChildForm());
+    ASSERT_NE(window, nullptr);
+    HWND owner = Form->GetActiveFormHandle(proposed);
+    EXPECT_NE(owner, proposed);
+    EXPECT_NE(owner, Application().Handle()) << "never the hidden application window";
+    EXPECT_TRUE(owner == ::GetActiveWindow() || owner == window->Handle());
+    EXPECT_EQ(Application().ActiveFormHandle(), owner) << "the application asks the main form";
+}
+
+TEST_F(OpenFileTest, NewDocumentsGoIntoTheGivenWindowUnlessTabsAreOff)
+{
+    TEditorForm* first = ShellMain->OpenFile(nullptr, File("1.txt", "1"), feNone, -1, -1, false, {}, 0, {}, {}, true);
+    ASSERT_NE(first, nullptr);
+    TChildForm* window = dynamic_cast<TChildForm*>(first->GetChildForm());
+    ASSERT_NE(window, nullptr);
+    TEditorForm* second = ShellMain->OpenFile(window, File("2.txt", "2"), feNone, -1, -1, false, {}, 0, {}, {}, true);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetChildForm(), first->GetChildForm()) << "a tab of the given window";
+    EXPECT_EQ(ChildForms->Count(), 1);
+
+    // A document entry of the tray's window menu brings its document to the front.
+    ASSERT_EQ(window->GetActiveEditor(), second);
+    TMenuItem* entry = Form->Make<TMenuItem>();
+    entry->Tag = first->EditorId();
+    Form->DocumentItemClick(*entry);
+    EXPECT_EQ(window->GetActiveEditor(), first);
+
+    MainState->Settings.TabsEnabled = false;
+    TEditorForm* third = ShellMain->OpenFile(window, File("3.txt", "3"), feNone, -1, -1, false, {}, 0, {}, {}, true);
+    ASSERT_NE(third, nullptr);
+    EXPECT_NE(third->GetChildForm(), first->GetChildForm()) << "tabs off: a window of its own";
+    EXPECT_EQ(ChildForms->Count(), 2);
+    MainState->Settings.TabsEnabled = true;
+}
+
+} // namespace

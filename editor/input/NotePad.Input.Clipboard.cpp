@@ -1,0 +1,223 @@
+// TNotePad: copy, cut and paste through the clipboard, with whole-line and box marks, quoting, and
+// pasting one line per cursor.
+#include "editor/input/NotePad.h"
+
+#include "editor/input/Clipboard.h"
+#include "editor/input/ClipboardText.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The first offset of the logical line that holds offset: the buffer is read back to the LF before
+// it, so the answer does not depend on a re-layout that a multi-cursor run may have deferred. The
+// units are read where they lie, on either side of the gap, so no text moves.
+int32_t LogicalLineStart(const TNotePadStrings& s, int32_t offset)
+{
+    const TStringBuffer& text = s.TextBuffer();
+    while (offset > 0 && text.Get(offset - 1) != u'\n')
+        --offset;
+    return offset;
+}
+
+} // namespace
+
+void TNotePad::LogicalLineRange(int32_t row, TTextPosition& start, TTextPosition& end) const
+{
+    const TNotePadStrings& s = *FStrings;
+    const int32_t count = s.GetCount();
+    row = std::clamp(row, 0, count - 1);
+    int32_t first = row;
+    while (first > 0 && s.GetItem(first - 1)->LineEnd == leSoftWrap)
+        --first;
+    int32_t last = row;
+    while (last < count - 1 && s.GetItem(last)->LineEnd == leSoftWrap)
+        ++last;
+    start = TTextPosition{0, first, s.GetItem(first)->Offset};
+    const TLine& tail = *s.GetItem(last);
+    if (last == count - 1)
+        end = TTextPosition{tail.Length, last, tail.Offset + tail.Length};
+    else
+        end = TTextPosition{0, last + 1, s.GetItem(last + 1)->Offset};
+}
+
+String TNotePad::CollectCopyText(bool& wholeLine)
+{
+    TNotePadStrings& s = *FStrings;
+    const StringView lineEnd = LineEndingText(s.LineEnding());
+    String text;
+    if (IsMultiCursor()) {
+        std::vector<TSelection> entries = s.Selections().ToArray();
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const TSelection& a, const TSelection& b) { return a.StartOffset() < b.StartOffset(); });
+        wholeLine = true;
+        int32_t lastEmptyLine = -1;
+        for (const TSelection& entry : entries) {
+            String piece;
+            if (entry.IsEmpty()) {
+                const int32_t line = s.GetItem(entry.Caret.Y)->LogicalLine;
+                if (line == lastEmptyLine)
+                    continue;
+                lastEmptyLine = line;
+                int32_t col = 0;
+                piece = s.GetLogicalLineText(entry.Caret.X, entry.Caret.Y, col);
+            } else {
+                wholeLine = false;
+                piece = s.TextBuffer().Copy(entry.StartOffset(), entry.EndOffset() - entry.StartOffset());
+            }
+            if (!piece.empty()) {
+                text += piece;
+                text += lineEnd;
+            }
+        }
+        return text;
+    }
+    text = s.GetSelTextWithLineEnding();
+    wholeLine = false;
+    if (text.empty()) {
+        wholeLine = true;
+        int32_t col = 0;
+        text = s.GetLogicalLineText(s.Caret().X, s.Caret().Y, col);
+        if (!text.empty())
+            text += lineEnd;
+    }
+    return text;
+}
+
+void TNotePad::CopyToClipboard()
+{
+    FSelectMode = TMoveFlags::None;
+    if (FStrings->GetTextLength() == 0)
+        return;
+    bool wholeLine = false;
+    const String text = CollectCopyText(wholeLine);
+    if (!text.empty())
+        (void)SetClipboardText(text, wholeLine, HasBoxSelection() && !IsMultiCursor());
+}
+
+void TNotePad::CutToClipboard()
+{
+    FSelectMode = TMoveFlags::None;
+    TNotePadStrings& s = *FStrings;
+    if (s.GetTextLength() == 0)
+        return;
+    if (IsMultiCursor()) {
+        bool wholeLine = false;
+        const String text = CollectCopyText(wholeLine);
+        // The empty cursors widen to their whole lines only once the clipboard holds the text: a busy
+        // clipboard leaves text and cursors as they were.
+        if (text.empty() || !SetClipboardText(text, wholeLine, false))
+            return;
+        TSelectionList& list = s.Selections();
+        InvalidateSelections();
+        int32_t lastEmptyLine = -1;
+        for (int32_t i = 0; i < list.Count(); ++i) {
+            const TSelection entry = list[i];
+            if (!entry.IsEmpty())
+                continue;
+            const int32_t line = s.GetItem(entry.Caret.Y)->LogicalLine;
+            if (line == lastEmptyLine)
+                continue;
+            lastEmptyLine = line;
+            TTextPosition start, end;
+            LogicalLineRange(entry.Caret.Y, start, end);
+            list.SetRange(i, start, end);
+        }
+        s.MergeSelections(0);
+        InsertText(String());
+        return;
+    }
+    bool wholeLine = false;
+    if (s.GetSelLength() == 0) {
+        wholeLine = true;
+        SelectLine();
+    }
+    const String text = s.GetSelTextWithLineEnding();
+    if (!text.empty() && SetClipboardText(text, wholeLine, HasBoxSelection()))
+        SetSelText(String());
+}
+
+void TNotePad::CopyQuotes()
+{
+    FSelectMode = TMoveFlags::None;
+    if (FStrings->GetTextLength() == 0)
+        return;
+    bool wholeLine = false;
+    const String text = CollectCopyText(wholeLine);
+    if (text.empty())
+        return;
+    (void)SetClipboardText(QuoteLines(text, FOptions.QuoteCharacter, true), wholeLine,
+                           HasBoxSelection() && !IsMultiCursor());
+}
+
+void TNotePad::PasteFromClipboard()
+{
+    const String text = GetClipboardText();
+    if (!text.empty())
+        PasteText(text, -1);
+}
+
+void TNotePad::PasteQuotes()
+{
+    const String text = GetClipboardText();
+    if (!text.empty())
+        PasteText(QuoteLines(text, FOptions.QuoteCharacter, false), -1);
+}
+
+void TNotePad::PasteText(const String& text, int32_t kind)
+{
+    TNotePadStrings& s = *FStrings;
+    ResetKeepX();
+    const bool automatic = (kind & 0x8000) != 0;
+    if ((automatic && ClipboardHasBox()) || kind == 2) {
+        s.InsertBoxText(text);
+        SetBoxSelection(false);
+        if (IsMultiCursor())
+            SetMultiSelect(false);
+        return;
+    }
+    if (HasBoxSelection())
+        s.BoxToSelections();
+
+    if (IsMultiCursor()) {
+        const std::vector<String> lines = SplitClipboardLines(text);
+        const bool lineMark = ClipboardHasLine();
+        const size_t count = static_cast<size_t>(s.Selections().Count());
+        const bool onePerCursor = lines.size() == count;
+        size_t index = 0;
+        // The store's runner visits the cursors in text order, shifts each by what the pastes before
+        // it added, and makes the whole paste one undo step that restores the cursors.
+        s.ForEachSelection([&] {
+            const size_t i = index++;
+            const bool emptyEntry = s.GetAnchorOffset() == s.GetCaretOffset();
+            if (emptyEntry && lineMark) {
+                const String piece = onePerCursor ? lines[i] + u"\n" : text;
+                const int32_t caret = s.GetCaretOffset();
+                const int32_t before = s.GetTextLength();
+                s.Replace(piece, LogicalLineStart(s, caret), 0);
+                s.SetCaretOffset(caret + s.GetTextLength() - before);
+                s.CollapseToCaret(false);
+            } else {
+                s.SetSelText(onePerCursor ? lines[i] : text);
+            }
+        });
+        return;
+    }
+
+    const bool lineMark = (automatic && ClipboardHasLine()) || kind == 1;
+    if (lineMark && s.GetSelLength() == 0) {
+        SetBoxSelection(false);
+        s.InUpdate([&] {
+            const int32_t caret = s.GetCaretOffset();
+            const int32_t before = s.GetTextLength();
+            s.Replace(text, LogicalLineStart(s, caret), 0);
+            // The caret stays on the character it was on.
+            s.SetCaretOffset(caret + s.GetTextLength() - before);
+            s.CollapseToCaret(true);
+            s.UndoList().SetLastCaret(s.GetAnchorOffset(), s.GetCaretOffset());
+        });
+        return;
+    }
+    SetSelText(text);
+}

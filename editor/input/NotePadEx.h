@@ -1,0 +1,93 @@
+// TNotePadEx: the editor control that every document uses - TNotePad with scroll bars the program
+// draws itself (style 1 flat in the editor's colours, style 2 in the window theme with markers and
+// bar menus; style 0 leaves the system's bars alone). The system's bars keep range, page and
+// position; overlay windows (TOverlayScrollBars) show the drawn picture.
+#pragma once
+
+#include "editor/input/NotePad.h"
+#include "framework/OverlayScrollBars.h"
+#include "framework/GdiHandle.h"
+
+#include <memory>
+#include <vector>
+
+class TPopupMenu;
+
+class TNotePadEx : public TNotePad {
+public:
+    using TScrollWindow = TOverlayScrollWindow;
+
+    explicit TNotePadEx(TComponent* owner);
+    ~TNotePadEx() override;
+
+    void WndProc(TMessage& message) override;
+    void SetScrollBarStyle(TScrollBarStyle style) override;
+
+    // The pop-up menus of the bars (style 2); not owned: a freed menu clears its field.
+    TPopupMenu* VertScrollBarPopupMenu() const noexcept { return FVertScrollBarPopupMenu; }
+    TPopupMenu* HorzScrollBarPopupMenu() const noexcept { return FHorzScrollBarPopupMenu; }
+    void SetVertScrollBarPopupMenu(TPopupMenu* menu);
+    void SetHorzScrollBarPopupMenu(TPopupMenu* menu);
+
+    // Repaints the overlays; markersChanged: the marker bytes were recomputed (the cache rebuilds).
+    void InvalidateScrollBars(bool markersChanged);
+    // Scrolls so that the thumb is centred on a screen point (the bar menus' "scroll here").
+    void ScrollHereVert(TPoint p);
+    void ScrollHereHorz(TPoint p);
+    // Paint one bar into a DC whose origin maps the editor's window coordinates.
+    void PaintVertScrollBar(HDC dc) { PaintBar(dc, true); }
+    void PaintHorzScrollBar(HDC dc) { PaintBar(dc, false); }
+
+    TOverlayScrollBars& Bars() noexcept { return *FBars; }
+    // The DPI of the bars' metrics: that of the editor window hosting the document, else 96.
+    int BarDpi() const;
+    // The marker cache: valid while clean and of the current track size, line count and maximum.
+    bool MarkersDirty = false;
+    int32_t CachedScrollMax = 0;
+    int32_t CachedLineCount = 0;
+    int MarkerCacheBuilds() const noexcept { return FMarkerCacheBuilds; }
+
+protected:
+    void Paint() override;
+    void InvalidateScrollBarMarkers() override { InvalidateScrollBars(true); }
+    bool IsOwnSiblingWindow(HWND wnd) override;
+    void Notification(TComponent* component) override;
+
+private:
+    bool OwnDrawn() const noexcept { return FScrollBarStyle != TScrollBarStyle::System; }
+    // The non-client paint of the own-drawn styles: the frame only, as the default paint draws it,
+    // without the system's bars under the overlays (the default draws them themed, which under Wine
+    // is the costliest part of showing an editor). False when the default paint has to run: a frame
+    // style not drawn here, the dark frame, or no parent to hold overlays.
+    bool PaintFrame();
+    void UpdateNonClient();
+    void PaintSizeBox();
+    void WMContextMenu(TMessage& message);
+    void WMNCLButtonUp(TMessage& message);
+    void SetBarMenu(TPopupMenu*& field, TPopupMenu* menu);
+    // NotePadEx.Paint.cpp
+    void PaintBar(HDC dc, bool vertical);
+    TColor BarBackground() const noexcept;
+    bool MarkersShownOn(bool vertical) const noexcept;
+    void PaintMarkers(HDC dc, bool vertical, const TRect& track);
+    void RebuildMarkerCache(bool vertical, const TRect& track, int32_t lines, int32_t scrollMax);
+    int32_t MarkerScrollMaximum() const noexcept;
+    bool DrawArrow(HDC dc, uint8_t barState, const RECT& rect, int dpi);
+
+    std::unique_ptr<TOverlayScrollBars> FBars;
+    TPopupMenu* FVertScrollBarPopupMenu = nullptr; // not owned
+    TPopupMenu* FHorzScrollBarPopupMenu = nullptr; // not owned
+    // The cached marks of each bar: colours on white, and the mask of the marked pixels.
+    TBitmapHandle FVertMarkerBitmap, FVertMarkerMask, FHorzMarkerBitmap, FHorzMarkerMask;
+    TSize FVertMarkerSize, FHorzMarkerSize;
+    int FMarkerCacheBuilds = 0;
+    // The arrow buttons as the theme drew them, by state, size, DPI and dark mode: the bars are
+    // painted after every edit, and the theme layer takes milliseconds per arrow (under Wine tens).
+    struct TArrowPicture {
+        uint8_t State;
+        int Width, Height, Dpi;
+        bool Dark;
+        TBitmapHandle Bitmap;
+    };
+    std::vector<TArrowPicture> FArrowPictures;
+};

@@ -1,0 +1,229 @@
+// The editor commands' work on one selection of a text store: conversions, surrounding, the code
+// toggle, tabs, line reshaping and the Tab key.
+#include "editor/input/SelectionEdits.h"
+
+#include "editor/input/CharConversion.h"
+#include "editor/input/TabConversion.h"
+#include "engine/text/NotePadStrings.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsBlank(char16_t c) noexcept { return c <= 0x20; }
+
+StringView StripTrailing(StringView piece)
+{
+    while (!piece.empty() && IsBlank(piece.back()))
+        piece.remove_suffix(1);
+    return piece;
+}
+
+void SelectRange(TNotePadStrings& s, int32_t start, int32_t length)
+{
+    s.FBoxMode = false;
+    s.SetAnchorOffset(start);
+    s.SetCaretOffset(std::min(start + length, s.GetTextLength()));
+    s.InvalidateSelection();
+}
+
+// The first row of the logical line that holds row, and the last.
+int32_t FirstRowOfLine(const TNotePadStrings& s, int32_t row)
+{
+    while (row > 0 && s.GetItem(row - 1)->LineEnd == leSoftWrap)
+        --row;
+    return row;
+}
+int32_t LastRowOfLine(const TNotePadStrings& s, int32_t row)
+{
+    while (row + 1 < s.GetCount() && s.GetItem(row)->LineEnd == leSoftWrap)
+        ++row;
+    return row;
+}
+
+} // namespace
+
+void ConvertSelection(TNotePadStrings& s, const std::function<String(StringView)>& convert)
+{
+    if (s.GetAnchorOffset() == s.GetCaretOffset())
+        return;
+    const int32_t start = std::min(s.GetAnchorOffset(), s.GetCaretOffset());
+    const String converted = convert(s.GetSelText());
+    s.SetSelTextKeepBookmarks(converted);
+    SelectRange(s, start, static_cast<int32_t>(converted.size()));
+}
+
+void SurroundSelection(TNotePadStrings& s, char16_t open, char16_t close)
+{
+    if (s.GetAnchorOffset() == s.GetCaretOffset())
+        return;
+    const int32_t start = std::min(s.GetAnchorOffset(), s.GetCaretOffset());
+    const String inner = s.GetSelText();
+    String text;
+    text.reserve(inner.size() + 2);
+    text += open;
+    text += inner;
+    text += close;
+    s.SetSelTextKeepBookmarks(text);
+    SelectRange(s, start + 1, static_cast<int32_t>(inner.size()));
+}
+
+void ToggleCharacterCodeAt(TNotePadStrings& s)
+{
+    const int32_t anchor = s.GetAnchorOffset(), caret = s.GetCaretOffset();
+    const int32_t l = caret - anchor;
+    const int32_t start = std::min(anchor, caret), end = std::max(anchor, caret);
+    // The start of the logical line that holds the caret (before a backward selection is undone).
+    const int32_t lineStart = s.GetItem(FirstRowOfLine(s, s.Caret().Y))->Offset;
+    const int32_t n = l == 0 ? 9 : std::min(std::abs(l), 9);
+    const TCodeToggle toggle = ReadCharacterCode(s.TextBase(lineStart), lineStart, end, n);
+
+    int32_t growth = 0;
+    if (toggle.Kind == TCodeToggle::Replace) {
+        s.FBoxMode = false;
+        s.SetAnchorOffset(end - toggle.Length);
+        s.SetCaretOffset(end);
+        const int32_t before = s.GetTextLength();
+        s.SetSelText(toggle.Text);
+        growth = s.GetTextLength() - before;
+    }
+    if (l > 0) {
+        s.SetAnchorOffset(start);
+        s.SetCaretOffset(end + growth);
+    } else if (l < 0) {
+        s.SetAnchorOffset(end + growth);
+        s.SetCaretOffset(start);
+    } else if (toggle.Kind != TCodeToggle::Replace) {
+        s.SetAnchorOffset(end);
+        s.SetCaretOffset(end);
+    }
+    s.InvalidateSelection();
+}
+
+void ConvertTabsInSelection(TNotePadStrings& s, bool untabify)
+{
+    if (s.GetAnchorOffset() == s.GetCaretOffset())
+        return;
+    const TTextPosition& a = s.Anchor();
+    const TTextPosition& c = s.Caret();
+    const bool anchorFirst = a.Offset < c.Offset;
+    const int32_t firstRow = FirstRowOfLine(s, anchorFirst ? a.Y : c.Y);
+    const int32_t lastRow = LastRowOfLine(s, anchorFirst ? c.Y : a.Y);
+    const int32_t blockStart = s.GetItem(firstRow)->Offset;
+    const int32_t blockEnd = s.GetItem(lastRow)->Offset + s.GetItem(lastRow)->Length;
+    s.FBoxMode = false;
+    s.SetAnchorOffset(blockStart);
+    s.SetCaretOffset(blockEnd);
+    const String block = s.GetSelText();
+    const String converted = untabify ? Untabify(block, s.TabWidth()) : Tabify(block, s.TabWidth());
+    s.SetSelTextKeepBookmarks(converted);
+    SelectRange(s, blockStart, static_cast<int32_t>(converted.size()));
+}
+
+std::optional<String> ReshapedText(const TNotePadStrings& s, TReshape kind)
+{
+    const int32_t anchor = s.GetAnchorOffset(), caret = s.GetCaretOffset();
+    if (anchor == caret)
+        return std::nullopt;
+    const int32_t start = std::min(anchor, caret);
+    const int32_t length = std::abs(caret - anchor);
+    const int32_t end = start + length;
+    const int32_t r0 = std::min(s.Anchor().Y, s.Caret().Y);
+    int32_t r1 = std::max(s.Anchor().Y, s.Caret().Y);
+    // Every piece lies on the rows from r0 on.
+    const char16_t* text = s.TextBase(std::min(start, s.GetItem(r0)->Offset));
+    const auto piece = [&](int32_t from, int32_t to) { return StringView(text + from, static_cast<size_t>(to - from)); };
+    String out;
+
+    if (kind == TReshape::InsertNewLines || kind == TReshape::SplitLines) {
+        const bool strip = kind == TReshape::SplitLines;
+        const auto append = [&](StringView p) { out.append(strip ? StripTrailing(p) : p); };
+        for (int32_t r = r0; r <= r1; ++r) {
+            const TLine& row = *s.GetItem(r);
+            const int32_t rs = row.Offset, re = rs + row.Length;
+            if (r == r0 && end >= re) {
+                if (start < re)
+                    append(piece(start, re));
+            } else if (r == r1 && r0 < r1) {
+                append(piece(rs, end));
+            } else if (r0 < r && r < r1) {
+                append(piece(rs, re));
+            }
+            if ((re < end && row.LineEnd != leNoBreak) || (re == end && row.LineEnd == leSoftWrap))
+                out += u'\n';
+        }
+        if (out.empty())
+            return std::nullopt;
+        return out;
+    }
+
+    // Joining: a selection that ends at the start of an empty line leaves that line out.
+    const TLine& lastRow = *s.GetItem(r1);
+    if (lastRow.Length == 0 && lastRow.LineEnd != leSoftWrap)
+        --r1;
+    if (r0 >= r1)
+        return std::nullopt;
+    const bool blanks = kind == TReshape::JoinLines;
+    bool joined = false;
+    for (int32_t r = r0; r <= r1; ++r) {
+        const TLine& row = *s.GetItem(r);
+        const int32_t rs = row.Offset, re = rs + row.Length;
+        if (row.Length == 0 && row.LineEnd == leHardBreak) {
+            out += u'\n'; // empty lines stay, so paragraphs stay apart
+            continue;
+        }
+        if (blanks && r > r0 && s.GetItem(r - 1)->Length != 0) {
+            out += u' ';
+            joined = true;
+        }
+        if (r == r0)
+            out.append(blanks ? StripTrailing(piece(start, re)) : piece(start, re));
+        else if (r == r1)
+            out.append(piece(rs, end));
+        else
+            out.append(blanks ? StripTrailing(piece(rs, re)) : piece(rs, re));
+        if (r < r1) {
+            const TLine& next = *s.GetItem(r + 1);
+            if (next.Length == 0 && next.LineEnd != leSoftWrap)
+                out += u'\n';
+        }
+    }
+    if (out.empty())
+        return std::nullopt;
+    if (blanks ? !joined : static_cast<int32_t>(out.size()) >= length)
+        return std::nullopt;
+    return out;
+}
+
+void ReshapeSelection(TNotePadStrings& s, TReshape kind,
+                      const std::function<void(const String&, int32_t, int32_t)>& replace)
+{
+    const std::optional<String> text = ReshapedText(s, kind);
+    if (!text)
+        return;
+    const int32_t start = std::min(s.GetAnchorOffset(), s.GetCaretOffset());
+    replace(*text, start, s.GetSelLength());
+    SelectRange(s, start, static_cast<int32_t>(text->size()));
+}
+
+void TypeTab(TNotePadStrings& s, bool shift, bool overwrite)
+{
+    if (s.Indent(shift, false))
+        return;
+    const bool anchorFirst = s.GetAnchorOffset() <= s.GetCaretOffset();
+    const TTextPosition start = anchorFirst ? s.Anchor() : s.Caret();
+    const TLine& row = *s.GetItem(start.Y);
+    const int32_t column =
+        DisplayColumns(StringView(s.TextPtr(row.Offset), static_cast<size_t>(start.Offset - row.Offset)), s.TabWidth());
+    const String text = TabText(column, s.TabWidth(), s.FInsertSpaces);
+    if (!overwrite) {
+        s.SetSelText(text);
+        return;
+    }
+    // Overwriting takes the selection, or at an empty selection the one character after the caret;
+    // a line break or the end of the text is never taken (that would join two lines).
+    int32_t length = s.GetSelLength();
+    if (length == 0 && start.Offset < s.GetTextLength() && *s.TextPtr(start.Offset) != u'\n')
+        length = 1;
+    s.Replace(text, start.Offset, length);
+}

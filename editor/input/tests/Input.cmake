@@ -1,0 +1,46 @@
+# Clipboard, keyboard, mouse, scrolling, focus and window messages of the editor control.
+vesk_add_test(ClipboardTextTest LABEL engine-input
+    SOURCES ClipboardTextTest.cpp TextServiceTest.cpp
+    LIBS editor_input_core)
+
+if(VESK_WINDOWS)
+  # A real control in real windows under Wine, driven through the real clipboard and messages.
+  vesk_add_test(InputTest LABEL engine-input
+      SOURCES ClipboardTest.cpp KeysTest.cpp MouseTest.cpp ScrollFocusTest.cpp
+      LIBS editor_input)
+  add_custom_command(TARGET InputTest POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:InputTest>/Fonts
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+              $<TARGET_FILE_DIR:InputTest>/Fonts/ipag.ttf)
+  # It owns the clipboard for whole cases: another program opening it meanwhile makes a copy fail.
+  set_tests_properties(InputTest PROPERTIES RUN_SERIAL TRUE)
+  # A session of real input through the system's queue; it needs the foreground, so it runs alone.
+  vesk_add_test(InputSessionTest LABEL engine-input
+      SOURCES UserSessionTest.cpp
+      LIBS editor_input)
+  set_tests_properties(InputSessionTest PROPERTIES RUN_SERIAL TRUE)
+  # OLE drag and drop: its COM objects, the drop target, and real drags through the system's queue
+  # (it needs the foreground, so it runs alone).
+  vesk_add_test(DragDropTest LABEL engine-input
+      SOURCES DragDropTest.cpp
+      LIBS editor_input)
+  set_tests_properties(DragDropTest PROPERTIES RUN_SERIAL TRUE)
+  # The input method: real compositions through Wine's IMM, and fed ones through a recording manager.
+  vesk_add_test(ImeTest LABEL engine-input
+      SOURCES ImeTest.cpp
+      LIBS editor_input)
+  # It needs the focus and the input method's messages in time, like the other tests of real input.
+  set_tests_properties(ImeTest PROPERTIES RUN_SERIAL TRUE)
+  add_custom_command(TARGET ImeTest POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:ImeTest>/Fonts
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+              $<TARGET_FILE_DIR:ImeTest>/Fonts/ipag.ttf)
+  add_custom_command(TARGET DragDropTest POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:DragDropTest>/Fonts
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+              $<TARGET_FILE_DIR:DragDropTest>/Fonts/ipag.ttf)
+  add_custom_command(TARGET InputSessionTest POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:InputSessionTest>/Fonts
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+              $<TARGET_FILE_DIR:InputSessionTest>/Fonts/ipag.ttf)
+endif()

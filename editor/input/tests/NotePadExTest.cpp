@@ -1,0 +1,603 @@
+// TNotePadEx under Wine: the overlays' life (first non-client paint, invisible bars, a re-created
+// parent, style 0), the flat and classic pictures, hover and press states, the thumb drag's scroll
+// messages, the bar menus and the scroll-bar markers with their cache.
+#include "editor/input/NotePadEx.h"
+#include "editor/input/ScrollBarMarkerLayout.h"
+#include "framework/ScrollBarTheme.h"
+#include "editor/view/ColorUtils.h"
+#include "editor/view/tests/NotePadFixture.h"
+#include "framework/Menus.h"
+
+#include <windows.h>
+
+#include <vsstyle.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A menu that records where it was asked to pop up instead of tracking (which would wait for the user).
+struct TRecordingMenu : TPopupMenu {
+    using TPopupMenu::TPopupMenu;
+    void Popup(int x, int y) override
+    {
+        ++Count;
+        At = {x, y};
+    }
+    int Count = 0;
+    TPoint At;
+};
+
+// One bar painted into a bitmap of its own: pixels in the editor's window coordinates.
+class TBarPicture {
+public:
+    TBarPicture(TNotePadEx& view, bool vertical)
+    {
+        const TBarRects r = view.Bars().Rects();
+        Bar = vertical ? r.VBar : r.HBar;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = Bar.Width();
+        info.bmiHeader.biHeight = -Bar.Height();
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        FDC = ::CreateCompatibleDC(nullptr);
+        FBitmap = ::CreateDIBSection(FDC, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&FBits), nullptr, 0);
+        FOld = ::SelectObject(FDC, FBitmap);
+        ::SetWindowOrgEx(FDC, Bar.Left, Bar.Top, nullptr);
+        if (vertical)
+            view.PaintVertScrollBar(FDC);
+        else
+            view.PaintHorzScrollBar(FDC);
+        ::GdiFlush();
+    }
+    ~TBarPicture()
+    {
+        ::SelectObject(FDC, FOld);
+        ::DeleteObject(FBitmap);
+        ::DeleteDC(FDC);
+    }
+    // $00BBGGRR at a point in window coordinates.
+    TColor At(int x, int y) const
+    {
+        const uint32_t p = FBits[(y - Bar.Top) * Bar.Width() + (x - Bar.Left)];
+        return static_cast<TColor>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
+    }
+    TRect Bar;
+
+private:
+    HDC FDC = nullptr;
+    HBITMAP FBitmap = nullptr;
+    HGDIOBJ FOld = nullptr;
+    uint32_t* FBits = nullptr;
+};
+
+String Lines(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    return Utf8ToString(text);
+}
+
+} // namespace
+
+class NotePadExTest : public TNotePadFixture<TNotePadEx> {
+protected:
+    void SetUp() override
+    {
+        TNotePadFixture::SetUp();
+        Apply([](TNotePadOptions& o) { o.General.BackColor = 0x402010; });
+        View->SetWrapMode(TWrapMode::Window); // no horizontal bar
+        View->SetText(Lines(200));
+        Layout();
+    }
+    void Style(TScrollBarStyle style)
+    {
+        View->SetScrollBarStyle(style);
+        ::SendMessageW(View->Handle(), WM_NCPAINT, 1, 0);
+    }
+    TOverlayScrollBars& Bars() { return View->Bars(); }
+    // A window point of the editor as the screen point a non-client message carries.
+    POINT Screen(TPoint window)
+    {
+        const int d = Bars().BorderWidth();
+        POINT p{window.X - d, window.Y - d};
+        ::ClientToScreen(View->Handle(), &p);
+        return p;
+    }
+    LRESULT SendNc(UINT msg, TPoint window)
+    {
+        const POINT p = Screen(window);
+        return ::SendMessageW(View->Handle(), msg, HTVSCROLL, MAKELPARAM(p.x, p.y));
+    }
+    LRESULT SendClient(UINT msg, TPoint window, WPARAM keys = 0)
+    {
+        const int d = Bars().BorderWidth();
+        return ::SendMessageW(View->Handle(), msg, keys, MAKELPARAM(window.X - d, window.Y - d));
+    }
+    // The scroll messages posted to the view, taken from its queue.
+    std::vector<std::pair<int, int>> PostedScrolls(UINT msg = WM_VSCROLL)
+    {
+        std::vector<std::pair<int, int>> codes;
+        MSG m;
+        while (::PeekMessageW(&m, View->Handle(), msg, msg, PM_REMOVE)) {
+            codes.emplace_back(LOWORD(m.wParam), HIWORD(m.wParam));
+            ::DispatchMessageW(&m);
+        }
+        return codes;
+    }
+    static TPoint Centre(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
+};
+
+TEST_F(NotePadExTest, OverlaysFollowTheStyleAndTheWindows)
+{
+    View->SetScrollBarStyle(TScrollBarStyle::GeneralColors);
+    EXPECT_FALSE(Bars().HasOverlays()) << "made at the first non-client paint, not by the style";
+    ::SendMessageW(View->Handle(), WM_NCPAINT, 1, 0);
+    ASSERT_TRUE(Bars().VertScrollWindow && Bars().HorzScrollWindow);
+    HWND vert = Bars().VertScrollWindow->Handle();
+    EXPECT_EQ(::GetParent(vert), Host->Handle()) << "a child of the editor's parent";
+    EXPECT_TRUE(::IsWindowVisible(vert));
+    EXPECT_FALSE(::IsWindowVisible(Bars().HorzScrollWindow->Handle())) << "the window has no horizontal bar";
+    // The overlay lies exactly over the system's bar, and the pointer passes through it.
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof(info);
+    ::GetScrollBarInfo(View->Handle(), OBJID_VSCROLL, &info);
+    RECT overlay{};
+    ::GetWindowRect(vert, &overlay);
+    EXPECT_EQ(overlay.left, info.rcScrollBar.left);
+    EXPECT_EQ(overlay.top, info.rcScrollBar.top);
+    EXPECT_EQ(overlay.right - overlay.left, ::GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(::SendMessageW(vert, WM_NCHITTEST, 0, MAKELPARAM(overlay.left + 2, overlay.top + 30)), HTTRANSPARENT);
+
+    // Moving the editor moves the overlay with it.
+    View->SetBounds(20, 10, 400, 300);
+    ::GetWindowRect(vert, &overlay);
+    ::GetScrollBarInfo(View->Handle(), OBJID_VSCROLL, &info);
+    EXPECT_EQ(overlay.left, info.rcScrollBar.left);
+    EXPECT_EQ(overlay.top, info.rcScrollBar.top);
+
+    // The parent re-creates its windows: the overlays' windows go with them and are made again.
+    Host->RecreateWnd();
+    ::SendMessageW(View->Handle(), WM_NCPAINT, 1, 0);
+    EXPECT_FALSE(::IsWindow(vert));
+    ASSERT_TRUE(Bars().VertScrollWindow && Bars().VertScrollWindow->HandleAllocated());
+    vert = Bars().VertScrollWindow->Handle();
+    EXPECT_EQ(::GetParent(vert), Host->Handle());
+    EXPECT_TRUE(::IsWindowVisible(vert));
+
+    // Hiding the editor hides the overlays; style 0 frees them and the hover timer.
+    ::SendMessageW(View->Handle(), WM_NCMOUSEMOVE, HTVSCROLL, 0);
+    EXPECT_TRUE(Bars().HoverTimer != nullptr);
+    View->SetVisible(false);
+    EXPECT_FALSE(::IsWindowVisible(Bars().VertScrollWindow->Handle()));
+    View->SetVisible(true);
+    View->SetScrollBarStyle(TScrollBarStyle::System);
+    EXPECT_FALSE(Bars().HasOverlays());
+    EXPECT_TRUE(Bars().HoverTimer == nullptr);
+    EXPECT_FALSE(Bars().HoverTracking);
+    ::SendMessageW(View->Handle(), WM_NCPAINT, 1, 0);
+    EXPECT_FALSE(Bars().HasOverlays()) << "style 0 never makes overlays";
+}
+
+TEST_F(NotePadExTest, FlatBarShowsTintedThumbAndArrowsInTheEditorsColours)
+{
+    Style(TScrollBarStyle::GeneralColors);
+    const TBarRects r = Bars().Rects();
+    ASSERT_FALSE(r.VThumb.IsEmpty());
+    const TColor back = 0x402010, idle = TintColor(back, 0.15f), lit = TintColor(back, 0.3f);
+    {
+        const TBarPicture picture(*View, true);
+        const TPoint thumb = Centre(r.VThumb);
+        EXPECT_EQ(picture.At(thumb.X, thumb.Y), idle);
+        EXPECT_EQ(picture.At(r.VThumb.Left, thumb.Y), back) << "the thumb is a third of the bar narrower";
+        EXPECT_EQ(picture.At(r.VBar.Left + 1, r.VBar.Bottom - 30), back) << "the track";
+        const TPoint up = Centre(r.Up);
+        EXPECT_EQ(picture.At(up.X, up.Y), idle);
+        EXPECT_EQ(picture.At(r.Up.Left, r.Up.Top), back);
+    }
+    // Hot parts are tinted more.
+    SendNc(WM_NCMOUSEMOVE, Centre(r.VThumb));
+    EXPECT_EQ(Bars().States.VertThumb, BarState::VertThumbHot);
+    {
+        const TBarPicture picture(*View, true);
+        EXPECT_EQ(picture.At(Centre(r.VThumb).X, Centre(r.VThumb).Y), lit);
+    }
+    // Without decorations the bar shows the background only.
+    View->SetShowDecorations(false);
+    const TBarPicture bare(*View, true);
+    EXPECT_EQ(bare.At(Centre(r.VThumb).X, Centre(r.VThumb).Y), back);
+    EXPECT_EQ(bare.At(Centre(r.Up).X, Centre(r.Up).Y), back);
+}
+
+TEST_F(NotePadExTest, HoverStatesAndTheTimer)
+{
+    Style(TScrollBarStyle::GeneralColors);
+    const TBarRects r = Bars().Rects();
+    SendNc(WM_NCMOUSEMOVE, Centre(r.Down));
+    EXPECT_EQ(Bars().States.Down, BarState::DownHot);
+    EXPECT_TRUE(Bars().HoverTracking);
+    SendNc(WM_NCMOUSEMOVE, Centre(r.VThumb));
+    EXPECT_EQ(Bars().States.Down, BarState::DownNormal);
+    EXPECT_EQ(Bars().States.VertThumb, BarState::VertThumbHot);
+    // Into the text: the thumb cools down.
+    SendClient(WM_MOUSEMOVE, {50, 50});
+    EXPECT_EQ(Bars().States.VertThumb, BarState::VertThumbNormal);
+    // The pointer left the editor: the timer's tick stops it and clears hot states.
+    SendNc(WM_NCMOUSEMOVE, Centre(r.Up));
+    ::SetCursorPos(1200, 1000);
+    Bars().HoverTimerTick();
+    EXPECT_FALSE(Bars().HoverTracking);
+    EXPECT_EQ(Bars().States.Up, BarState::UpNormal);
+}
+
+TEST_F(NotePadExTest, ThumbDragPostsTrackPositionAndEndCodes)
+{
+    Style(TScrollBarStyle::GeneralColors);
+    const TBarRects r = Bars().Rects();
+    const TPoint grab = Centre(r.VThumb);
+    EXPECT_EQ(SendNc(WM_NCLBUTTONDOWN, grab), 0);
+    EXPECT_EQ(Bars().States.VertThumb, BarState::VertThumbPressed);
+    EXPECT_TRUE(Bars().ThumbDragging);
+    EXPECT_EQ(::GetCapture(), View->Handle());
+
+    SendClient(WM_MOUSEMOVE, {grab.X, grab.Y + 40}, MK_LBUTTON);
+    const SCROLLINFO si = Bar(SB_VERT);
+    const int expected = Nearest(static_cast<double>(si.nMax - si.nMin) * 40 / r.VTrack.Height());
+    auto posted = PostedScrolls();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0], std::make_pair(SB_THUMBTRACK, expected));
+    EXPECT_EQ(View->TopRow(), expected) << "the view followed the posted position";
+
+    // Far past the end: clamped at max - page + 1.
+    SendClient(WM_MOUSEMOVE, {grab.X, grab.Y + 2000}, MK_LBUTTON);
+    posted = PostedScrolls();
+    ASSERT_EQ(posted.size(), 1u);
+    const int last = si.nMax - static_cast<int>(si.nPage) + 1;
+    EXPECT_EQ(posted[0].second, last);
+    // Back up, but not past the grab point: nothing scrolls, and the release keeps the position
+    // shown (the step not applied is dropped).
+    SendClient(WM_MOUSEMOVE, {grab.X, grab.Y + 1990}, MK_LBUTTON);
+    EXPECT_TRUE(PostedScrolls().empty());
+
+    SendClient(WM_LBUTTONUP, {grab.X, grab.Y + 1990});
+    posted = PostedScrolls();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0], std::make_pair(SB_THUMBPOSITION, last));
+    EXPECT_EQ(posted[1].first, SB_ENDSCROLL);
+    EXPECT_EQ(Bars().States.VertThumb, BarState::VertThumbNormal);
+    EXPECT_FALSE(Bars().ThumbDragging);
+    EXPECT_NE(::GetCapture(), View->Handle());
+}
+
+TEST_F(NotePadExTest, ThumbDragBeyondSixteenBitsReachesTheView)
+{
+    View->SetText(Lines(70000));
+    Layout();
+    Style(TScrollBarStyle::GeneralColors);
+    const TBarRects r = Bars().Rects();
+    const TPoint grab = Centre(r.VThumb);
+    SendNc(WM_NCLBUTTONDOWN, grab);
+    SendClient(WM_MOUSEMOVE, {grab.X, grab.Y + 5000}, MK_LBUTTON);
+    const auto posted = PostedScrolls();
+    ASSERT_EQ(posted.size(), 1u);
+    const SCROLLINFO si = Bar(SB_VERT);
+    const int last = si.nMax - static_cast<int>(si.nPage) + 1;
+    ASSERT_GT(last, 65535);
+    EXPECT_EQ(posted[0].second, last & 0xFFFF) << "the message carries the low 16 bits";
+    EXPECT_EQ(View->TopRow(), last) << "the view read the whole position back from the bar";
+    SendClient(WM_LBUTTONUP, grab);
+    PostedScrolls();
+}
+
+TEST_F(NotePadExTest, BarMenusServeTheThemedStyleOnly)
+{
+    auto* menu = Host->Make<TRecordingMenu>();
+    auto* viewMenu = Host->Make<TRecordingMenu>();
+    View->PopupMenu = viewMenu;
+    View->SetVertScrollBarPopupMenu(menu);
+    Style(TScrollBarStyle::WindowTheme);
+    const TBarRects r = Bars().Rects();
+    const POINT p = Screen(Centre(r.VTrack));
+    EXPECT_EQ(::SendMessageW(View->Handle(), WM_CONTEXTMENU, 0, MAKELPARAM(p.x, p.y)), 1);
+    EXPECT_EQ(menu->Count, 1);
+    EXPECT_EQ(menu->At, (TPoint{p.x, p.y}));
+    EXPECT_EQ(menu->PopupComponent, View);
+    // Style 1: a context menu over the bar is the view's.
+    Style(TScrollBarStyle::GeneralColors);
+    ::SendMessageW(View->Handle(), WM_CONTEXTMENU, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(menu->Count, 1);
+    EXPECT_EQ(viewMenu->Count, 1);
+    // A freed menu clears the editor's reference.
+    Host->FreeComponent(menu);
+    EXPECT_EQ(View->VertScrollBarPopupMenu(), nullptr);
+    View->PopupMenu = nullptr;
+}
+
+TEST_F(NotePadExTest, ScrollHereCentresTheThumb)
+{
+    Style(TScrollBarStyle::WindowTheme);
+    const TBarRects r = Bars().Rects();
+    const TPoint at{r.VTrack.Left + 3, r.VTrack.Top + r.VTrack.Height() / 2};
+    View->ScrollHereVert(TPoint{Screen(at).x, Screen(at).y});
+    const auto posted = PostedScrolls();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].first, SB_THUMBTRACK);
+    EXPECT_TRUE(PtInRect(Bars().Rects().VThumb, at)) << "the thumb now lies under the point";
+}
+
+// The theme layer draws each arrow picture once per state and size: repaints copy it, and a state
+// change, a new theme or dark mode draw it anew. The copy shows the same pixels as the drawing.
+TEST_F(NotePadExTest, ThemedArrowsAreDrawnOncePerStateAndCopiedAfterwards)
+{
+    struct RestoreHook {
+        TDrawScrollBarPart Saved = DrawScrollBarPartHook;
+        ~RestoreHook() { DrawScrollBarPartHook = Saved; }
+    } restore;
+    std::vector<int> arrows; // states of the arrow parts drawn
+    DrawScrollBarPartHook = [&](HDC dc, int part, int state, const RECT& rect, int) {
+        if (part == SBP_ARROWBTN)
+            arrows.push_back(state);
+        TBrushHandle brush(::CreateSolidBrush(RGB(state * 10, part * 20, 0x40)));
+        ::FillRect(dc, &rect, brush.Get());
+        return true;
+    };
+    Style(TScrollBarStyle::WindowTheme);
+    if (!StyleServicesEnabled())
+        GTEST_SKIP() << "the themed picture needs visual styles";
+    const TBarRects r = Bars().Rects();
+    const TPoint up = Centre(r.Up), down = Centre(r.Down);
+    const auto colour = [](int state) { return static_cast<TColor>(RGB(state * 10, SBP_ARROWBTN * 20, 0x40)); };
+    {
+        const TBarPicture picture(*View, true);
+        EXPECT_EQ(arrows, (std::vector<int>{ABS_UPNORMAL, ABS_DOWNNORMAL}));
+        EXPECT_EQ(picture.At(up.X, up.Y), colour(ABS_UPNORMAL));
+    }
+    {
+        const TBarPicture picture(*View, true);
+        EXPECT_EQ(arrows.size(), 2u) << "a repaint copies both arrows";
+        EXPECT_EQ(picture.At(up.X, up.Y), colour(ABS_UPNORMAL));
+        EXPECT_EQ(picture.At(down.X, down.Y), colour(ABS_DOWNNORMAL));
+        EXPECT_EQ(picture.At(r.Up.Left, r.Up.Top), colour(ABS_UPNORMAL)) << "the whole arrow, corner to corner";
+        EXPECT_EQ(picture.At(r.Down.Right - 1, r.Down.Bottom - 1), colour(ABS_DOWNNORMAL));
+    }
+    SendNc(WM_NCMOUSEMOVE, up);
+    {
+        const TBarPicture picture(*View, true);
+        EXPECT_EQ(arrows, (std::vector<int>{ABS_UPNORMAL, ABS_DOWNNORMAL, ABS_UPHOT}));
+        EXPECT_EQ(picture.At(up.X, up.Y), colour(ABS_UPHOT));
+        EXPECT_EQ(picture.At(down.X, down.Y), colour(ABS_DOWNNORMAL));
+    }
+    ::SendMessageW(View->Handle(), WM_THEMECHANGED, 0, 0);
+    { const TBarPicture picture(*View, true); }
+    EXPECT_EQ(arrows.size(), 5u) << "a new theme draws them again";
+    DarkModeActive = true;
+    { const TBarPicture picture(*View, true); }
+    DarkModeActive = false;
+    EXPECT_EQ(arrows.size(), 7u) << "so does dark mode";
+}
+
+// The editor's paint invalidates the overlays: an overlay invalidated while the editor waits to paint
+// is drawn once, after the editor, not before it and again after it.
+TEST_F(NotePadExTest, OverlaysPaintOnceAfterTheEditorsPaint)
+{
+    Style(TScrollBarStyle::GeneralColors);
+    HWND overlay = Bars().VertScrollWindow->Handle();
+    ASSERT_TRUE(::IsWindowVisible(overlay));
+    int paints = 0;
+    const auto paintBar = Bars().PaintBar;
+    Bars().PaintBar = [&](HDC dc, bool vertical) {
+        if (vertical)
+            ++paints;
+        paintBar(dc, vertical);
+    };
+    const auto pumpPaints = [&] {
+        MSG msg;
+        for (int i = 0; i < 100 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
+            ::DispatchMessageW(&msg);
+    };
+    pumpPaints();
+    paints = 0;
+    // A typed key: the editor's text and the bars are invalid together.
+    View->InvalidateScrollBars(false);
+    ::InvalidateRect(View->Handle(), nullptr, FALSE);
+    pumpPaints();
+    EXPECT_EQ(paints, 1);
+    EXPECT_FALSE(::GetUpdateRect(overlay, nullptr, FALSE));
+    // The bars alone (a hover state): drawn at once.
+    View->InvalidateScrollBars(false);
+    pumpPaints();
+    EXPECT_EQ(paints, 2);
+    // The overlay shows the picture: the editor's colour in its track.
+    const TRect bar = Bars().Rects().VBar;
+    HDC dc = ::GetDC(overlay);
+    const COLORREF pixel = ::GetPixel(dc, 1, bar.Height() - 30);
+    ::ReleaseDC(overlay, dc);
+    EXPECT_EQ(pixel, ColorToRGB(0x402010));
+}
+
+// The own-drawn styles paint the editor's frame themselves instead of the default non-client paint,
+// which would first draw the system's bars that the overlays cover. The frame and the corner box
+// between the bars look as before: light and dark, with and without the border.
+TEST_F(NotePadExTest, OwnDrawnStylesKeepTheFrameAndTheCornerBox)
+{
+    View->SetWrapMode(TWrapMode::None);
+    View->SetText(Lines(200) + String(300, u'x')); // both bars
+    Layout();
+    struct TFrame {
+        std::vector<COLORREF> Ring; // the border's pixels, edge by edge
+        COLORREF Corner = CLR_INVALID;
+    };
+    const COLORREF blank = RGB(255, 0, 255);
+    // The whole window blanked, one non-client paint, then the pixels read back from the window DC.
+    const auto paint = [&] {
+        HWND wnd = View->Handle();
+        RECT r{};
+        ::GetWindowRect(wnd, &r);
+        ::OffsetRect(&r, -r.left, -r.top);
+        HDC dc = ::GetWindowDC(wnd);
+        TBrushHandle brush(::CreateSolidBrush(blank));
+        ::FillRect(dc, &r, brush.Get());
+        ::SendMessageW(wnd, WM_NCPAINT, 1, 0);
+        ::GdiFlush();
+        TFrame frame;
+        const int d = Bars().BorderWidth();
+        for (int i = 0; i < d; ++i) {
+            for (int x = 0; x < r.right; ++x) {
+                frame.Ring.push_back(::GetPixel(dc, x, i));
+                frame.Ring.push_back(::GetPixel(dc, x, r.bottom - 1 - i));
+            }
+            for (int y = 0; y < r.bottom; ++y) {
+                frame.Ring.push_back(::GetPixel(dc, i, y));
+                frame.Ring.push_back(::GetPixel(dc, r.right - 1 - i, y));
+            }
+        }
+        frame.Corner = ::GetPixel(dc, r.right - d - ::GetSystemMetrics(SM_CXVSCROLL) / 2,
+                                  r.bottom - d - ::GetSystemMetrics(SM_CYHSCROLL) / 2);
+        ::ReleaseDC(wnd, dc);
+        return frame;
+    };
+    Style(TScrollBarStyle::System);
+    const TFrame reference = paint(); // the default paint's frame
+    ASSERT_EQ(reference.Ring.size(), 2u * 2u * (400u + 300u));
+    ASSERT_EQ(std::count(reference.Ring.begin(), reference.Ring.end(), blank), 0);
+
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE), dark = 0x2F2F2F, editor = 0x402010;
+    const struct {
+        const char* Name;
+        TScrollBarStyle Style;
+        bool Dark;
+        TBorderStyle Border;
+        COLORREF Frame; // CLR_INVALID: the default paint's frame
+        COLORREF Corner;
+    } cases[] = {
+        {"flat", TScrollBarStyle::GeneralColors, false, bsSingle, CLR_INVALID, editor},
+        {"themed", TScrollBarStyle::WindowTheme, false, bsSingle, CLR_INVALID, face},
+        {"flat, dark", TScrollBarStyle::GeneralColors, true, bsSingle, dark, editor},
+        {"themed, dark", TScrollBarStyle::WindowTheme, true, bsSingle, dark, dark},
+        {"themed, no border", TScrollBarStyle::WindowTheme, false, bsNone, CLR_INVALID, face},
+        {"themed, dark, no border", TScrollBarStyle::WindowTheme, true, bsNone, CLR_INVALID, dark},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        View->SetBorderStyle(c.Border);
+        DarkModeActive = c.Dark;
+        Style(c.Style);
+        const TFrame frame = paint();
+        DarkModeActive = false;
+        if (c.Border == bsNone)
+            EXPECT_TRUE(frame.Ring.empty());
+        else if (c.Frame == CLR_INVALID)
+            EXPECT_EQ(frame.Ring, reference.Ring);
+        else
+            EXPECT_EQ(std::count(frame.Ring.begin(), frame.Ring.end(), c.Frame), static_cast<long>(frame.Ring.size()));
+        EXPECT_EQ(frame.Corner, c.Corner);
+        // The overlays cover both bars.
+        ASSERT_TRUE(Bars().VertScrollWindow && Bars().HorzScrollWindow);
+        EXPECT_TRUE(::IsWindowVisible(Bars().VertScrollWindow->Handle()));
+        EXPECT_TRUE(::IsWindowVisible(Bars().HorzScrollWindow->Handle()));
+    }
+}
+
+class NotePadExMarkerTest : public NotePadExTest {
+protected:
+    void SetUp() override
+    {
+        NotePadExTest::SetUp();
+        Apply([](TNotePadOptions& o) {
+            o.General.BackColor = 0x402010;
+            o.ShowScrollBarMarkers = true;
+            o.ScrollBarMarkers = MarkerKind::Changes | MarkerKind::Bookmarks | MarkerKind::Found | MarkerKind::Caret;
+            o.ScrollBarModified.BackColor = clWindow;
+            o.ScrollBarSaved.BackColor = clWindow;
+            o.ScrollBarBookmark.BackColor = clWindow;
+            o.ScrollBarFound.BackColor = clWindow;
+            o.ScrollBarCaret.BackColor = clWindow;
+        });
+        Style(TScrollBarStyle::WindowTheme);
+        // Put the thumb at the end so the marks at the top lie on the track itself.
+        ::SendMessageW(View->Handle(), WM_VSCROLL, SB_BOTTOM, 0);
+    }
+    void Mark(int slot, uint8_t bits)
+    {
+        View->Strings().SetScrollBarMarker(slot, bits);
+        View->InvalidateScrollBars(true);
+    }
+    // The colour in the middle of a kind's band at the start of slot 0's mark.
+    TColor SlotZero(const TBarPicture& picture, TMarkKind kind)
+    {
+        const TRect t = Bars().Rects().VTrack;
+        const TSpan band = MarkerBand(kind, t.Width());
+        return picture.At(t.Left + (band.Start + band.End) / 2, t.Top + 2);
+    }
+};
+
+TEST_F(NotePadExMarkerTest, MarksTakeTheirColoursByPrecedence)
+{
+    View->Strings().ClearScrollBarMarkers();
+    Mark(0, SlotBit::Modified | SlotBit::Saved | SlotBit::Bookmark | SlotBit::Found);
+    {
+        const TBarPicture picture(*View, true);
+        EXPECT_EQ(SlotZero(picture, TMarkKind::Changes), 0x008CAE) << "modified before saved";
+        EXPECT_EQ(SlotZero(picture, TMarkKind::Bookmark), 0x404040);
+        EXPECT_EQ(SlotZero(picture, TMarkKind::Found), 0x21A7F4);
+    }
+    // Without a modified colour the saved one shows; a kind without colour shows nothing.
+    Apply([](TNotePadOptions& o) {
+        o.ShowScrollBarMarkers = true;
+        o.ScrollBarMarkers = MarkerKind::Changes | MarkerKind::Bookmarks | MarkerKind::Found;
+        o.ScrollBarModified.BackColor = clNone;
+        o.ScrollBarSaved.BackColor = clWindow;
+        o.ScrollBarBookmark.BackColor = clNone;
+        o.ScrollBarFound.BackColor = 0x00FF00;
+    });
+    // New options recompute the slots from the text: the test's byte goes in again.
+    Mark(0, SlotBit::Modified | SlotBit::Saved | SlotBit::Bookmark | SlotBit::Found);
+    const TBarPicture picture(*View, true);
+    EXPECT_EQ(SlotZero(picture, TMarkKind::Changes), 0x107C10);
+    EXPECT_NE(SlotZero(picture, TMarkKind::Bookmark), 0x404040);
+    EXPECT_EQ(SlotZero(picture, TMarkKind::Found), 0x00FF00);
+}
+
+TEST_F(NotePadExMarkerTest, CacheRebuildsOnItsTriggersOnly)
+{
+    View->Strings().ClearScrollBarMarkers();
+    Mark(0, SlotBit::Bookmark);
+    { const TBarPicture p(*View, true); }
+    const int builds = View->MarkerCacheBuilds();
+    { const TBarPicture p(*View, true); }
+    View->SetCaretRow(10);
+    { const TBarPicture p(*View, true); }
+    EXPECT_EQ(View->MarkerCacheBuilds(), builds) << "repaints and caret moves use the cache";
+    // The view's marker-refresh hook reaches the bars.
+    View->UpdateScrollBarMarkers(0, 10, 2);
+    EXPECT_TRUE(View->MarkersDirty);
+    { const TBarPicture p(*View, true); }
+    EXPECT_EQ(View->MarkerCacheBuilds(), builds + 1);
+    // More lines (line count and scroll maximum) rebuild it too.
+    View->SetText(Lines(400));
+    Layout();
+    View->MarkersDirty = false;
+    { const TBarPicture p(*View, true); }
+    EXPECT_EQ(View->MarkerCacheBuilds(), builds + 2);
+}
+
+TEST_F(NotePadExMarkerTest, CaretMarkFollowsTheCaretWithoutTheCache)
+{
+    View->Strings().ClearScrollBarMarkers();
+    View->InvalidateScrollBars(true);
+    View->SetCaretRow(0);
+    const TRect t = Bars().Rects().VTrack;
+    {
+        const TBarPicture picture(*View, true);
+        EXPECT_EQ(picture.At(t.Left + t.Width() / 2, t.Top), 0xCD0000);
+    }
+    View->SetCaretRow(199);
+    const TBarPicture picture(*View, true);
+    EXPECT_NE(picture.At(t.Left + t.Width() / 2, t.Top), 0xCD0000);
+    const TSpan s = CaretMarkSpan(t.Top, t.Bottom, 199, View->CachedScrollMax, 96, false);
+    EXPECT_EQ(picture.At(t.Left + t.Width() / 2, s.Start), 0xCD0000);
+}

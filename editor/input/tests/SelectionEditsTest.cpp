@@ -1,0 +1,320 @@
+// The editing commands' work on a text store through its per-selection runner: every cursor, one
+// undo step, selections restored, as the editor control runs them.
+#include "editor/input/CharConversion.h"
+#include "editor/input/SelectionEdits.h"
+#include "engine/text/tests/StoreTestSupport.h"
+
+namespace {
+
+using Ranges = std::vector<std::pair<int32_t, int32_t>>;
+
+class SelectionEditsTest : public testing::Test, protected EditFixture {
+protected:
+    void Run(const std::function<void()>& body) { Store.ForEachSelection(body); }
+    void Convert(String (*convert)(StringView))
+    {
+        Run([&] { ConvertSelection(Store, convert); });
+    }
+    // Undoes everything the command did in one step.
+    void ExpectOneUndoGivesBack(const String& original, const char* name)
+    {
+        Store.Undo();
+        EXPECT_EQ(Text(), original) << name << ": one undo restores the text";
+        EXPECT_FALSE(Store.CanUndo()) << name << ": the command was one step";
+    }
+};
+
+TEST_F(SelectionEditsTest, ConversionsChangeEachSelectionOnceAndUndoInOneStep)
+{
+    Load(u"one two three");
+    Selections({{0, 3}, {8, 13}});
+    Convert(ToUpperText);
+    EXPECT_EQ(Text(), u"ONE two THREE");
+    EXPECT_EQ(SelectionOffsets(), (Ranges{{0, 3}, {8, 13}})) << "each converted text stays selected";
+    ExpectOneUndoGivesBack(u"one two three", "upper case");
+
+    Load(u"ｶﾞｷﾞ x ABC");
+    Selections({{0, 4}, {7, 10}});
+    Convert(ToFullWidthText);
+    EXPECT_EQ(Text(), u"ガギ x ＡＢＣ");
+    EXPECT_EQ(SelectionOffsets(), (Ranges{{0, 2}, {5, 8}})) << "the later selection moved by the shrink";
+    Run([&] { ConvertSelection(Store, ToHalfWidthText); });
+    EXPECT_EQ(Text(), u"ｶﾞｷﾞ x ABC");
+}
+
+TEST_F(SelectionEditsTest, ConversionWithoutSelectionChangesNothing)
+{
+    Load(u"abc");
+    Select(1, 1);
+    Convert(ToUpperText);
+    EXPECT_EQ(Text(), u"abc");
+    EXPECT_FALSE(Store.CanUndo());
+}
+
+TEST_F(SelectionEditsTest, ABoxOverRowsIsConvertedRowByRow)
+{
+    Load(u"abcd\nefgh\nijkl");
+    SelectBox({1, 0}, {3, 2});
+    Convert(ToUpperText);
+    EXPECT_EQ(Text(), u"aBCd\neFGh\niJKl");
+    EXPECT_FALSE(Store.FBoxMode);
+}
+
+TEST_F(SelectionEditsTest, ConversionKeepsTheBookmarksOfItsLines)
+{
+    Load(u"ab\ncd\nef");
+    Store.SetBookmark(1);
+    Select(0, 8);
+    Convert(ToUpperText);
+    EXPECT_EQ(Text(), u"AB\nCD\nEF");
+    EXPECT_TRUE(Store.IsBookmarked(1));
+}
+
+TEST_F(SelectionEditsTest, SurroundGivesEachSelectionItsPairAndLeavesEmptyCursorsAlone)
+{
+    Load(u"ab cd ef");
+    Selections({{0, 2}, {4, 4}, {6, 8}});
+    Run([&] { SurroundSelection(Store, u'(', u')'); });
+    EXPECT_EQ(Text(), u"(ab) cd (ef)");
+    EXPECT_EQ(SelectionOffsets(), (Ranges{{1, 3}, {6, 6}, {9, 11}})) << "the text inside each pair stays selected";
+    ExpectOneUndoGivesBack(u"ab cd ef", "surround");
+
+    Load(u"x");
+    Select(0, 0);
+    Run([&] { SurroundSelection(Store, u'"', u'"'); });
+    EXPECT_EQ(Text(), u"x") << "an empty selection gets no pair";
+}
+
+TEST_F(SelectionEditsTest, ToggleCharacterCodeAtEveryCaret)
+{
+    Load(u"あ\nU+3042\n1F600\nhello\ncafe\n\\x{41}\n");
+    Carets({1, 8, 14, 20, 25, 32});
+    Run([&] { ToggleCharacterCodeAt(Store); });
+    EXPECT_EQ(Text(), u"U+3042\nあ\n\U0001F600\nhellU+006F\n\uCAFE\nU+0041\n");
+    // Each caret ends after the text that replaced what stood before it.
+    EXPECT_EQ(SelectionOffsets(), (Ranges{{6, 6}, {8, 8}, {11, 11}, {22, 22}, {24, 24}, {31, 31}}));
+    ExpectOneUndoGivesBack(u"あ\nU+3042\n1F600\nhello\ncafe\n\\x{41}\n", "toggle");
+}
+
+TEST_F(SelectionEditsTest, ToggleCharacterCodeRoundTrips)
+{
+    Load(u"\U0001F600");
+    Select(2, 2);
+    Run([&] { ToggleCharacterCodeAt(Store); });
+    EXPECT_EQ(Text(), u"U+1F600");
+    Run([&] { ToggleCharacterCodeAt(Store); });
+    EXPECT_EQ(Text(), u"\U0001F600");
+    EXPECT_EQ(MainSelection(), std::make_pair(2, 2));
+}
+
+TEST_F(SelectionEditsTest, ToggleCharacterCodeRestoresASelectionAroundTheChange)
+{
+    const struct { const char* name; int32_t anchor, caret; String after; std::pair<int32_t, int32_t> selection; } cases[] = {
+        {"forward selection: anchor at its start, caret after the new text", 2, 4, u"xyA", {2, 3}},
+        {"backward selection: caret at its start", 4, 2, u"xyA", {3, 2}},
+        {"a one-unit selection reads one unit only", 3, 4, u"xy4U+0031", {3, 9}},
+    };
+    for (const auto& c : cases) {
+        Load(u"xy41");
+        Select(c.anchor, c.caret);
+        Run([&] { ToggleCharacterCodeAt(Store); });
+        EXPECT_EQ(Text(), c.after) << c.name;
+        EXPECT_EQ(MainSelection(), c.selection) << c.name;
+    }
+}
+
+TEST_F(SelectionEditsTest, ToggleCharacterCodeLeavesTheCodeOfZeroAndTheLineStartAlone)
+{
+    Load(u"U+0000\nab");
+    Carets({6, 7});
+    Run([&] { ToggleCharacterCodeAt(Store); });
+    EXPECT_EQ(Text(), u"U+0000\nab");
+    EXPECT_EQ(SelectionOffsets(), (Ranges{{6, 6}, {7, 7}}));
+}
+
+TEST_F(SelectionEditsTest, TabifyWidensToWholeLinesAndSkipsEmptyCursors)
+{
+    Store.SetTabWidth(4);
+    Load(u"        a\nあ  b\n    c\n    d");
+    Select(2, 16); // inside the first line to column 0 of the third
+    Run([&] { ConvertTabsInSelection(Store, false); });
+    EXPECT_EQ(Text(), u"\t\ta\nあ\tb\n\tc\n    d") << "a selection ending at column 0 takes that line too";
+    EXPECT_EQ(MainSelection(), std::make_pair(0, 10)) << "the converted block is selected";
+
+    Load(u"    a\n    b");
+    Carets({1, 7});
+    Run([&] { ConvertTabsInSelection(Store, false); });
+    EXPECT_EQ(Text(), u"    a\n    b") << "cursors without selection do nothing";
+
+    Load(u"\ta\n\tb\n\tc");
+    Selections({{0, 1}, {6, 7}});
+    Run([&] { ConvertTabsInSelection(Store, true); });
+    EXPECT_EQ(Text(), u"    a\n\tb\n    c");
+    ExpectOneUndoGivesBack(u"\ta\n\tb\n\tc", "untabify");
+}
+
+TEST_F(SelectionEditsTest, ReshapingJoinsAndBreaksLinesAsTheCommandsSay)
+{
+    struct Case {
+        const char* name;
+        TReshape kind;
+        String text;
+        int32_t wrap; // columns, 0 none
+        int32_t anchor, caret;
+        String after;
+        std::pair<int32_t, int32_t> selection;
+    };
+    const String three = u"one\ntwo\nthree\nfour";
+    const Case cases[] = {
+        {"join three lines up to column 0 of the fourth", TReshape::JoinLines, three, 0, 0, 14, u"one two three four", {0, 14}},
+        {"join strips trailing blanks but the last piece keeps its own", TReshape::JoinLines, u"a  \nb \nc  ", 0, 0, 11,
+         u"a b c  ", {0, 7}},
+        {"an empty line between keeps paragraphs apart", TReshape::JoinLines, u"a\n\nb", 0, 0, 4, u"a\n\nb", {0, 4}},
+        {"two paragraphs joined apart", TReshape::JoinLines, u"a\nb\n\nc\nd", 0, 0, 8, u"a b\n\nc d", {0, 8}},
+        {"a selection ending at the start of an empty line leaves it", TReshape::JoinLines, u"a\nb\n", 0, 0, 4,
+         u"a b\n", {0, 4}},
+        {"remove line breaks without blanks", TReshape::RemoveNewLines, u"ab \ncd\nef", 0, 0, 9, u"ab cdef", {0, 7}},
+        {"remove keeps an empty line", TReshape::RemoveNewLines, u"a\n\nb", 0, 0, 4, u"a\n\nb", {0, 4}},
+        {"one row: nothing to join", TReshape::JoinLines, u"abc", 0, 0, 2, u"abc", {0, 2}},
+        // Ten columns: the rows are "abcdefgh ", "ijklmnop " and "qr".
+        {"a wrapped line broken at every wrap", TReshape::InsertNewLines, u"abcdefgh ijklmnop qr", 10, 0, 20,
+         u"abcdefgh \nijklmnop \nqr", {0, 22}},
+        {"split also strips the blanks before each break", TReshape::SplitLines, u"abcdefgh ijklmnop qr", 10, 0, 20,
+         u"abcdefgh\nijklmnop\nqr", {0, 20}},
+        {"a soft wrap at the selection's end becomes a break", TReshape::InsertNewLines, u"abcdefgh ijklmnop qr", 10,
+         2, 9, u"abcdefgh \nijklmnop qr", {2, 10}},
+        {"remove leaves a wrapped line alone", TReshape::RemoveNewLines, u"abcdefgh ijklmnop qr", 10, 0, 20,
+         u"abcdefgh ijklmnop qr", {0, 20}},
+        {"inside one row, short of its end", TReshape::InsertNewLines, u"abcdef", 0, 1, 3, u"abcdef", {1, 3}},
+    };
+    for (const Case& c : cases) {
+        Store.SetWrapColumn(c.wrap ? c.wrap : 8000);
+        Load(c.text);
+        Select(c.anchor, c.caret);
+        Run([&] {
+            ReshapeSelection(Store, c.kind, [&](const String& t, int32_t at, int32_t n) { Store.Replace(t, at, n); });
+        });
+        EXPECT_EQ(Text(), c.after) << c.name;
+        EXPECT_EQ(MainSelection(), c.selection) << c.name;
+    }
+    Store.SetWrapColumn(8000);
+}
+
+TEST_F(SelectionEditsTest, TheCodeToggleAndReshapingReadOnlyNearTheirRows)
+{
+    // A text of many rows whose gap stands before its last unit (after an edit there, as after
+    // typing): the commands at its first row, in its middle and at its end give what they give on a
+    // short text, and reading never moves the gap further down than a little before their rows.
+    String filler;
+    for (int i = 0; i < 2000; ++i)
+        filler += u"abc\n";
+    const auto fill = static_cast<int32_t>(filler.size());
+    struct Case {
+        const char* name;
+        String text;
+        int32_t rowStart; // where the command's row starts
+        bool gapBehind;   // false: the edit's re-wrap leaves the gap on the rows read
+    };
+    const Case cases[] = {
+        {"first row", u"x U+3042 y\n" + filler + filler, 0, true},
+        {"middle row", filler + u"x U+3042 y\n" + filler, fill, true},
+        {"next to the last row, the gap between the two", filler + filler + u"x U+3042 y\nend", 2 * fill, false},
+        {"just past the read-behind from the text's start", String(1030, u'-') + u"\nx U+3042 y\n" + filler, 1031,
+         true},
+    };
+    for (const Case& c : cases) {
+        const int32_t end = c.rowStart + 8; // behind "x U+3042"
+        Load(c.text);
+        Replace(Store.GetTextLength() - 1, Store.GetTextLength() - 1, u"!");
+        Select(end, end);
+        Run([&] { ToggleCharacterCodeAt(Store); });
+        EXPECT_EQ(Store.TextBuffer().Copy(c.rowStart, 5), u"x あ y") << c.name;
+
+        // Reading the rows of a selection to reshape them changes nothing.
+        Load(c.text);
+        Replace(Store.GetTextLength() - 1, Store.GetTextLength() - 1, u"!");
+        if (c.gapBehind) {
+            ASSERT_GT(Store.TextBuffer().GapStart(), c.rowStart + 14) << c.name << ": the gap stands behind the rows";
+        }
+        Select(c.rowStart + 2, c.rowStart + 14);
+        const auto joined = ReshapedText(Store, TReshape::JoinLines);
+        ASSERT_TRUE(joined) << c.name;
+        EXPECT_EQ(*joined, Store.TextBuffer().Copy(c.rowStart + 2, 8) + u" " +
+                               Store.TextBuffer().Copy(c.rowStart + 11, 3)) << c.name;
+        EXPECT_GE(Store.TextBuffer().GapStart(), c.rowStart - TNotePadStrings::TextLookBehind) << c.name;
+
+        // A code toggle at the start of a line changes nothing either.
+        Select(c.rowStart, c.rowStart);
+        Run([&] { ToggleCharacterCodeAt(Store); });
+        EXPECT_EQ(Store.TextBuffer().Copy(c.rowStart, 10), u"x U+3042 y") << c.name;
+        EXPECT_GE(Store.TextBuffer().GapStart(), c.rowStart - TNotePadStrings::TextLookBehind) << c.name;
+    }
+}
+
+TEST_F(SelectionEditsTest, JoiningTwoSelectionsIsOneUndoStep)
+{
+    Load(u"a\nb\n\nc\nd");
+    Selections({{0, 3}, {5, 8}});
+    Run([&] { ReshapeSelection(Store, TReshape::JoinLines, [&](const String& t, int32_t at, int32_t n) {
+        Store.Replace(t, at, n);
+    }); });
+    EXPECT_EQ(Text(), u"a b\n\nc d");
+    EXPECT_EQ(SelectionOffsets(), (Ranges{{0, 3}, {5, 8}}));
+    ExpectOneUndoGivesBack(u"a\nb\n\nc\nd", "join");
+}
+
+TEST_F(SelectionEditsTest, TabTypesSpacesToTheNextStopAtEveryCursor)
+{
+    Store.SetTabWidth(4);
+    Store.FInsertSpaces = true;
+    Load(u"ab\nあa\nabcd\n");
+    Carets({2, 5, 10});
+    Run([&] { TypeTab(Store, false, false); });
+    EXPECT_EQ(Text(), u"ab  \nあa \nabcd    \n");
+    EXPECT_EQ(SelectionOffsets(), (Ranges{{4, 4}, {8, 8}, {17, 17}}));
+    ExpectOneUndoGivesBack(u"ab\nあa\nabcd\n", "tab");
+
+    Store.FInsertSpaces = false;
+    Load(u"abc");
+    Select(1, 2);
+    Run([&] { TypeTab(Store, false, false); });
+    EXPECT_EQ(Text(), u"a\tc") << "a selection inside a line is replaced by the tab";
+}
+
+TEST_F(SelectionEditsTest, TabIndentsSpannedLinesAndShiftTabUnindents)
+{
+    Store.SetTabWidth(4);
+    Load(u"a\nb\nc");
+    Select(0, 3);
+    Run([&] { TypeTab(Store, false, false); });
+    EXPECT_EQ(Text(), u"\ta\n\tb\nc");
+    Load(u"  x y");
+    Select(3, 4);
+    Run([&] { TypeTab(Store, true, false); });
+    EXPECT_EQ(Text(), u"x y") << "Shift+Tab with a selection on one line unindents it";
+}
+
+TEST_F(SelectionEditsTest, OverwriteTabNeverTakesOneCharacterTooMany)
+{
+    Store.SetTabWidth(4);
+    const struct { const char* name; String text; int32_t anchor, caret; String after; } cases[] = {
+        {"an empty caret replaces the next character", u"axb", 1, 1, u"a\tb"},
+        {"at a line end the two lines stay apart", u"ab\ncd", 2, 2, u"ab\t\ncd"},
+        {"at the end of the text", u"ab", 2, 2, u"ab\t"},
+        {"a selection is replaced, the character after it stays", u"abcd", 1, 3, u"a\td"},
+        {"a surrogate pair is replaced whole", u"a\U0001F600b", 1, 1, u"a\tb"},
+    };
+    for (const auto& c : cases) {
+        Load(c.text);
+        Select(c.anchor, c.caret);
+        Run([&] { TypeTab(Store, false, true); });
+        EXPECT_EQ(Text(), c.after) << c.name;
+    }
+    Load(u"ab\ncd\nef");
+    Carets({2, 5, 6});
+    Run([&] { TypeTab(Store, false, true); });
+    EXPECT_EQ(Text(), u"ab\t\ncd\t\n\tf") << "every cursor";
+    ExpectOneUndoGivesBack(u"ab\ncd\nef", "overwrite tab");
+}
+
+} // namespace

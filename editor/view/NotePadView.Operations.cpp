@@ -1,0 +1,170 @@
+// TNotePadView: view-level operations over the store - selecting by offsets, undo of text and of
+// selection sets, one cursor per line, the save-time clean-ups of the final line break and trailing
+// white space, the text pointer and spelling suggestions.
+#include "NotePadView.h"
+
+#include "engine/language/CharClass.h"
+#include "engine/language/HunSpell.h"
+#include "editor/view/LinkOpening.h"
+#include "editor/view/SharedEngines.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The word class of the suggestion search: underscore counts as punctuation, ASCII letters as letters.
+uint8_t WordClass(char16_t c) noexcept
+{
+    if (c == u'_')
+        return 3;
+    const uint8_t cls = GetCharClass(c);
+    return cls == 1 ? 15 : cls;
+}
+
+} // namespace
+
+void TNotePadView::Select(int32_t start, int32_t length)
+{
+    ResetKeepX();
+    TNotePadStrings& s = *FStrings;
+    const int64_t textLength = s.GetTextLength();
+    s.InUpdate([&] {
+        s.SetAnchorOffset(static_cast<int32_t>(std::min<int64_t>(textLength, start)));
+        s.SetCaretOffset(static_cast<int32_t>(std::min<int64_t>(textLength, static_cast<int64_t>(start) + length)));
+        s.InvalidateSelection();
+    });
+}
+
+void TNotePadView::SelectAll()
+{
+    SetBoxSelection(false);
+    SetMultiSelect(false);
+    Select(0, FStrings->GetTextLength());
+}
+
+bool TNotePadView::Undo()
+{
+    ResetKeepX();
+    FStrings->Undo();
+    return AfterHistoryStep();
+}
+
+bool TNotePadView::Redo()
+{
+    ResetKeepX();
+    FStrings->Redo();
+    return AfterHistoryStep();
+}
+
+bool TNotePadView::AfterHistoryStep()
+{
+    TNotePadStrings& s = *FStrings;
+    if (IsMultiCursor())
+        InvalidateSelections();
+    if (!s.UndoList().IsSavedState())
+        return false;
+    // Back at the save point: not modified (no event from here), and the next change reports a
+    // modification again.
+    FModified = false;
+    s.ResetModified();
+    return true;
+}
+
+void TNotePadView::SplitSelectionIntoLines()
+{
+    const bool box = HasBoxSelection();
+    const bool multi = HasMultiSelection();
+    const bool crossing = GetSelLength() != 0 && !SelectionWithinLine();
+    if (!box && !multi && !crossing)
+        return;
+    FStrings->SplitSelectionIntoLines();
+    InvalidatePanes();
+}
+
+bool TNotePadView::InsertFinalNewLine(bool ensure)
+{
+    TNotePadStrings& s = *FStrings;
+    const String text = s.GetBufferText();
+    if (text.empty())
+        return false;
+    const int32_t last = s.GetItem(s.GetCount() - 1)->LogicalLine;
+    const int32_t length = static_cast<int32_t>(text.size());
+    if (!ensure) {
+        std::vector<int32_t> lines;
+        int32_t end = length;
+        while (end > 0 && text[end - 1] == u'\n') {
+            lines.push_back(last - static_cast<int32_t>(lines.size()));
+            --end;
+        }
+        if (lines.empty())
+            return false;
+        s.ReplaceKeepMarks(text.substr(0, static_cast<size_t>(end)), 0, length, lines, {}, 2);
+        return true;
+    }
+    if (text.back() == u'\n')
+        return false;
+    s.ReplaceKeepMarks(text + u'\n', 0, length, {last, last + 1}, {}, 2);
+    return true;
+}
+
+bool TNotePadView::TrimTrailingWhiteSpace()
+{
+    TNotePadStrings& s = *FStrings;
+    const String text = s.GetBufferText();
+    if (text.empty())
+        return false;
+    String result;
+    result.reserve(text.size());
+    std::vector<int32_t> lines;
+    int32_t number = 0;
+    for (size_t start = 0; start <= text.size(); ++number) {
+        const size_t lf = text.find(u'\n', start);
+        const size_t end = lf == String::npos ? text.size() : lf;
+        size_t kept = end;
+        // Spaces, tabs and control characters go; the ideographic space stays.
+        while (kept > start && text[kept - 1] <= u' ')
+            --kept;
+        if (kept != end)
+            lines.push_back(number);
+        result.append(text, start, kept - start);
+        if (lf == String::npos)
+            break;
+        result.push_back(u'\n');
+        start = lf + 1;
+    }
+    if (lines.empty())
+        return false;
+    s.ReplaceKeepMarks(std::move(result), 0, static_cast<int32_t>(text.size()), lines, {}, 2);
+    return true;
+}
+
+const char16_t* TNotePadView::GetTextPointer(int32_t offset) const noexcept { return FStrings->TextPtr(offset); }
+
+void TNotePadView::GetSuggestions(int32_t& start, int32_t& length, std::vector<String>& list)
+{
+    start = -1;
+    length = 0;
+    TNotePadStrings& s = *FStrings;
+    TPoint at;
+    if (!ContextTextPoint(*this, at) || at.Y < 0 || at.Y >= s.GetCount() || !SpellChecker)
+        return;
+    // Only the word at the point counts, and no word runs past a line feed: the check reads from the
+    // word's start to the end of its line, and the walk back to that start reads the units where they
+    // lie, so that neither moves the text in front of the row.
+    const TStringBuffer& buffer = s.TextBuffer();
+    const int32_t textLength = s.GetTextLength();
+    int32_t i = std::min(s.GetItem(at.Y)->Offset + std::max(at.X, 0), textLength);
+    const uint8_t cls = WordClass(buffer.Get(i));
+    while (i > 0 && WordClass(buffer.Get(i - 1)) == cls)
+        --i;
+    int32_t lineEnd = i;
+    while (lineEnd < textLength && buffer.Get(lineEnd) != u'\n')
+        ++lineEnd;
+    const char16_t* text = s.TextBase(i);
+    if (!SpellChecker->FindMisspelling(text, textLength, i, lineEnd, true) || SpellChecker->MisspellPos() - 1 != i)
+        return;
+    start = i;
+    length = SpellChecker->MisspellLen();
+    SpellChecker->Suggest(String(text + start, length), list);
+}

@@ -1,3 +1,0 @@
-# The per-selection runner, caret movement, multi-cursor, word and line commands.
-list(APPEND ENGINE_INPUT_CORE_SOURCES CaretPositions.cpp)
-list(APPEND ENGINE_INPUT_SOURCES NotePad.Commands.cpp NotePad.Commands.Move.cpp NotePad.Commands.Lines.cpp)

@@ -1,0 +1,121 @@
+// TOverlayScrollBars: scroll bars that a control draws itself over the system's. The system keeps its
+// own non-client bars (range, page, position, arrow and page clicks with their auto-repeat); each bar
+// is covered by an overlay child window of the control's parent, transparent to the mouse, into
+// which the control paints its picture of the bar. This object holds the overlays, the part states,
+// the hover timer and the thumb drag; its owner (the editor control TNotePadEx, the dark scroll box)
+// paints the bars and decides when the handlers run.
+#pragma once
+
+#include "framework/ScrollBarGeometry.h"
+#include "framework/WinControl.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+
+class TOverlayScrollBars;
+class TTimer;
+
+// The overlay window of one bar: it answers HTTRANSPARENT, erases nothing and lets its bars' owner
+// paint the bar into its window DC.
+class TOverlayScrollWindow : public TWinControl {
+public:
+    explicit TOverlayScrollWindow(TComponent* owner) : TWinControl(owner) {}
+    TOverlayScrollBars* Bars = nullptr; // not owned; cleared before the window is freed
+    bool Vertical = false;
+    void WndProc(TMessage& message) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+};
+
+// Windows 10 build 22000 or later: the Windows 11 look of the bars (hover states, lit bars).
+bool IsWindows11OrLater() noexcept;
+
+class TOverlayScrollBars {
+public:
+    TOverlayScrollBars(TWinControl& owner, THorzThumbRule rule);
+    ~TOverlayScrollBars();
+    TOverlayScrollBars(const TOverlayScrollBars&) = delete;
+    TOverlayScrollBars& operator=(const TOverlayScrollBars&) = delete;
+
+    // Supplied by the owner: the DPI of the metrics, the painting of one bar into a DC whose origin
+    // maps window coordinates, and what a state change does (invalidate or repaint the overlays).
+    std::function<int()> Dpi;
+    std::function<void(HDC dc, bool vertical)> PaintBar;
+    std::function<void()> StatesChanged;
+    // The owner's own paint invalidates the overlays: while it has a paint pending, an overlay's
+    // paint waits for the one that follows it (the bars are drawn once per change, not twice).
+    bool RepaintedByOwner = false;
+    // The Windows 11 look; the system's answer unless a test sets it.
+    bool Win11 = IsWindows11OrLater();
+
+    TBarStates States;
+    TThumbDrag Drag;
+    bool ThumbDragging = false;
+    bool HoverTracking = false;
+    bool Updating = false; // overlays being made or freed: every entry point returns at once
+    std::unique_ptr<TOverlayScrollWindow> VertScrollWindow, HorzScrollWindow;
+    std::unique_ptr<TTimer> HoverTimer;
+
+    // Geometry, in the owner's window coordinates (client coordinates shifted by the border).
+    int BorderWidth() const;
+    int Metric(int index) const;
+    TBarMetrics Metrics() const;
+    TSystemBar SystemBar(bool vertical) const;
+    TScrollRange Range(bool vertical) const;
+    TBarRects Rects() const;
+    TPoint ScreenToWindow(POINT screen) const;
+    TPoint ClientToWindow(POINT client) const { return {client.x + BorderWidth(), client.y + BorderWidth()}; }
+
+    // The overlays.
+    bool HasOverlays() const noexcept { return VertScrollWindow || HorzScrollWindow; }
+    void CreateScrollWindows();
+    void UpdateScrollWindows();
+    void FreeScrollWindows();
+    void ShowScrollWindows(bool show);
+    void InvalidateScrollWindows();
+    // Invalidates and paints each overlay at once.
+    void RepaintScrollWindows();
+    // The corner square between the bars, filled with the brush, in the owner's window DC.
+    void PaintSizeBox(HBRUSH brush, bool singleBorder);
+    // The overlay's paint into its paint DC: the bar's picture through PaintBar.
+    void PaintOverlay(TOverlayScrollWindow& overlay, HDC dc);
+
+    // Mouse handling; screen points come from the non-client messages, client ones from the rest.
+    // Each change of a state ends with StatesChanged.
+    void NcMouseMove(POINT screen);
+    void ClientMouseMove();
+    // True when a thumb drag started (the message is then not passed on).
+    bool NcButtonDown(POINT screen);
+    // One drag step of the pressed thumb for a pointer at the client point.
+    void DragStep(POINT client);
+    bool ThumbPressed() const noexcept
+    {
+        return States.VertThumb == BarState::VertThumbPressed || States.HorzThumb == BarState::HorzThumbPressed;
+    }
+    // A client button-up: true when it ended a thumb drag (the owner's own button-up then does not run).
+    bool ButtonUp();
+    // A non-client button-up; answers whether the bars should repaint.
+    bool NcButtonUp(POINT screen);
+    void CaptureChanged();
+    void StartHoverTimer();
+    void StopHoverTimer();
+    void HoverTimerTick();
+    // The scroll position that centres the thumb on a screen point; posts the scroll message.
+    void ScrollHere(POINT screen, bool vertical);
+
+private:
+    TRect OverlayRect(bool vertical, const TBarRects& rects) const;
+    void PlaceOverlay(TOverlayScrollWindow& overlay, const TRect& rect, UINT flags);
+    void Changed()
+    {
+        if (StatesChanged)
+            StatesChanged();
+    }
+    void PostScroll(bool vertical, int code, int32_t pos);
+
+    TWinControl& FOwner;
+    THorzThumbRule FRule;
+};

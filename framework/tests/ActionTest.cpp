@@ -1,0 +1,442 @@
+// Actions: shortcut texts, secondary shortcuts and chords through real WM_KEYDOWN, updates on idle
+// reaching menu items and buttons, and popup menus that run actions.
+#include "FormFixture.h"
+
+#include "framework/ActnList.h"
+#include "framework/Button.h"
+#include "framework/Menus.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The popup-list window of this thread, if it has been made.
+HWND MadePopupListWindow()
+{
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND wnd, LPARAM data) {
+            wchar_t name[32]{};
+            ::GetClassNameW(wnd, name, 32);
+            if (wcscmp(name, L"VeskPopupList") != 0)
+                return TRUE;
+            *reinterpret_cast<HWND*>(data) = wnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The popup-list window is made at its first use (first in this program, before any menu): a
+// take-over waits for it and runs once, a dropped one never; once it exists, one runs at once.
+TEST(PopupListWindowTest, ATakeOverRunsOnceWhenTheWindowIsMadeAtItsFirstUse)
+{
+    std::vector<HWND> taken, dropped, later;
+    if (!MadePopupListWindow()) {
+        WhenPopupListWindowMade([&](HWND wnd) { dropped.push_back(wnd); });
+        WhenPopupListWindowMade({});
+        WhenPopupListWindowMade([&](HWND wnd) { taken.push_back(wnd); });
+        EXPECT_EQ(MadePopupListWindow(), nullptr) << "not made before its first use";
+        EXPECT_TRUE(taken.empty());
+        HWND wnd = PopupListWindow();
+        EXPECT_EQ(PopupListWindow(), wnd);
+        EXPECT_EQ(MadePopupListWindow(), wnd);
+        EXPECT_EQ(taken, std::vector<HWND>{wnd}) << "once, with the window";
+        EXPECT_TRUE(dropped.empty());
+    }
+    WhenPopupListWindowMade([&](HWND wnd) { later.push_back(wnd); });
+    EXPECT_EQ(later, std::vector<HWND>{PopupListWindow()}) << "at once when the window exists";
+    PopupListWindow();
+    EXPECT_EQ(later.size(), 1u);
+}
+
+TEST(ShortCutTextTest, KeysRoundTripThroughTheirTexts)
+{
+    const struct {
+        TShortCut Key;
+        const char16_t* Text;
+    } cases[] = {
+        {ShortCut('S', scCtrl), u"Ctrl+S"},
+        {ShortCut('U', scShift | scCtrl), u"Shift+Ctrl+U"},
+        {ShortCut(VK_F5), u"F5"},
+        {ShortCut(VK_F24, scAlt), u"Alt+F24"},
+        {ShortCut(VK_BACK), u"BkSp"},
+        {ShortCut(VK_RETURN, scCtrl), u"Ctrl+Enter"},
+        {ShortCut(VK_ESCAPE), u"Esc"},
+        {ShortCut(VK_SPACE, scShift), u"Shift+Space"},
+        {ShortCut(VK_PRIOR), u"PgUp"},
+        {ShortCut(VK_NEXT), u"PgDn"},
+        {ShortCut(VK_LEFT, scAlt), u"Alt+Left"},
+        {ShortCut(VK_DOWN, scShift | scCtrl | scAlt), u"Shift+Ctrl+Alt+Down"},
+        {ShortCut(VK_INSERT), u"Ins"},
+        {ShortCut(VK_DELETE, scCtrl), u"Ctrl+Del"},
+        {ShortCut('7', scCtrl), u"Ctrl+7"},
+        {ShortCut(VK_NUMPAD3), u"Num 3"},
+        {ShortCut(VK_ADD, scCtrl), u"Ctrl+Num +"},
+        {ShortCut(VK_SUBTRACT), u"Num -"},
+        {ShortCut(VK_MULTIPLY), u"Num *"},
+        {ShortCut(VK_DECIMAL), u"Num ."},
+        {ShortCut(VK_DIVIDE), u"Num /"},
+        {ShortCut(VK_BROWSER_HOME), u"BrowserHome"},
+        {ShortCut(VK_MEDIA_PLAY_PAUSE), u"MediaPlayPause"},
+        {ShortCut(VK_LAUNCH_APP2, scCtrl), u"Ctrl+LaunchApp2"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShortCutToText(c.Key), c.Text) << StringToUtf8(c.Text);
+        EXPECT_EQ(TextToShortCut(c.Text), c.Key) << StringToUtf8(c.Text);
+    }
+}
+
+TEST(ShortCutTextTest, ReadingIgnoresCaseAndPrefixOrderAndRefusesUnknownKeys)
+{
+    EXPECT_EQ(TextToShortCut(u"ctrl+shift+u"), ShortCut('U', scShift | scCtrl));
+    EXPECT_EQ(TextToShortCut(u"ALT+ctrl+ALT+pgdn"), ShortCut(VK_NEXT, scCtrl | scAlt)) << "a prefix twice counts once";
+    EXPECT_EQ(TextToShortCut(u"num +"), ShortCut(VK_ADD)) << "the plus of the key is no prefix";
+    EXPECT_EQ(TextToShortCut(u""), 0);
+    EXPECT_EQ(TextToShortCut(u"Ctrl+"), 0);
+    EXPECT_EQ(TextToShortCut(u"Ctrl+Nonsense"), 0);
+    EXPECT_EQ(ShortCutToText(ShortCut(VK_CLEAR)), u"") << "0x0C has no name";
+    // Other keys take the keyboard layout's names and read back through them.
+    const String semicolon = ShortCutToText(ShortCut(VK_OEM_1, scCtrl));
+    ASSERT_FALSE(semicolon.empty());
+    EXPECT_EQ(TextToShortCut(semicolon), ShortCut(VK_OEM_1, scCtrl)) << StringToUtf8(semicolon);
+}
+
+// The keyboard layout's names are asked once per key and layout, and again after a switch of layout,
+// so that texts written and read follow the layout in use. A stand-in plays two layouts that name
+// one key differently; fixed names never reach it.
+TEST(ShortCutTextTest, LayoutNamesAreAskedOncePerLayoutAndFollowASwitch)
+{
+    static HKL layout;
+    static std::vector<std::pair<HKL, WORD>> asked;
+    layout = reinterpret_cast<HKL>(1);
+    asked.clear();
+    SetLayoutKeyNames({[] { return layout; },
+                       [](WORD key) -> String {
+                           asked.emplace_back(layout, key);
+                           if (key != VK_OEM_1)
+                               return {};
+                           return layout == reinterpret_cast<HKL>(1) ? u"Semicolon" : u"Umlaut";
+                       }});
+    struct Restore {
+        ~Restore() { SetLayoutKeyNames({}); }
+    } restore;
+
+    EXPECT_EQ(ShortCutToText(ShortCut(VK_OEM_1, scCtrl)), u"Ctrl+Semicolon");
+    EXPECT_EQ(TextToShortCut(u"ctrl+semicolon"), ShortCut(VK_OEM_1, scCtrl));
+    EXPECT_EQ(TextToShortCut(u"Alt+Semicolon"), ShortCut(VK_OEM_1, scAlt));
+    EXPECT_EQ(TextToShortCut(u"Shift+F5"), ShortCut(VK_F5, scShift));
+    EXPECT_EQ(TextToShortCut(u"Ctrl+Nonsense"), 0) << "compared with every key's name";
+    EXPECT_EQ(TextToShortCut(u"Nonsense"), 0);
+    EXPECT_EQ(KeyName(VK_OEM_1), u"Semicolon");
+    const auto askedFor = [](HKL inLayout, WORD key) {
+        return std::count(asked.begin(), asked.end(), std::pair{inLayout, key});
+    };
+    EXPECT_EQ(askedFor(reinterpret_cast<HKL>(1), VK_OEM_1), 1) << "asked once however often it is used";
+    EXPECT_EQ(askedFor(reinterpret_cast<HKL>(1), VK_OEM_2), 1);
+    for (WORD fixed : {WORD{VK_F5}, WORD{'A'}, WORD{VK_NUMPAD1}, WORD{VK_BACK}, WORD{VK_BROWSER_HOME}, WORD{VK_CLEAR}})
+        EXPECT_EQ(askedFor(reinterpret_cast<HKL>(1), fixed), 0) << "fixed name of key " << fixed;
+
+    layout = reinterpret_cast<HKL>(2);
+    EXPECT_EQ(ShortCutToText(ShortCut(VK_OEM_1, scCtrl)), u"Ctrl+Umlaut") << "the new layout's name";
+    EXPECT_EQ(TextToShortCut(u"Ctrl+Semicolon"), 0) << "the old layout's name is gone";
+    EXPECT_EQ(TextToShortCut(u"Ctrl+Umlaut"), ShortCut(VK_OEM_1, scCtrl));
+    EXPECT_EQ(askedFor(reinterpret_cast<HKL>(2), VK_OEM_1), 1);
+
+    // Back to the system: its own name again, not the stand-in's.
+    SetLayoutKeyNames({});
+    const String system = KeyName(VK_OEM_1);
+    EXPECT_NE(system, u"Umlaut");
+    EXPECT_EQ(TextToShortCut(u"Ctrl+" + system), ShortCut(VK_OEM_1, scCtrl));
+}
+
+TEST(ShortCutTextTest, SecondaryListsSplitChordsIntoHalves)
+{
+    TShortCutList list;
+    list.Add(u"F12");
+    list.Add(u"Ctrl+K, Ctrl+U");
+    list.Add(u"Ctrl+K, M");
+    EXPECT_EQ(list.ShortCuts(0), ShortCut(VK_F12));
+    EXPECT_EQ(list.ShortCuts(1), (uint32_t{ShortCut('K', scCtrl)} << 16) | ShortCut('U', scCtrl));
+    EXPECT_EQ(list.IndexOfChord(ShortCut('K', scCtrl), ShortCut('M')), 2);
+    EXPECT_EQ(list.IndexOfChord(0, ShortCut(VK_F12)), 0);
+    EXPECT_EQ(list.IndexOfChordPrefix(ShortCut('K', scCtrl)), 1);
+    EXPECT_EQ(list.IndexOfShortCut(ShortCut('M')), 2) << "the plain lookup sees the low halves";
+    EXPECT_EQ(list.IndexOfChord(0, ShortCut('M')), -1);
+}
+
+class ActionKeysTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Form = std::make_unique<TQuietForm>(nullptr);
+        Form->SetBounds(0, 0, 300, 200);
+        Probe = Form->Make<TKeyProbe>();
+        Probe->SetParent(Form.get());
+        List = Form->Make<TActionList>();
+        Save = List->NewAction(u"FileSaveAction", u"&Save", ShortCut('S', scCtrl));
+        Save->SecondaryShortCuts.Add(u"F12");
+        Save->OnExecute = [this](TAction&) { ++Saved; };
+        Mode = List->NewAction(u"ViewModeSelectAction", u"&Mode", ShortCut('M'));
+        Mode->ChordShortCut = ShortCut('K', scCtrl);
+        Mode->OnExecute = [this](TAction&) { ++Moded; };
+        Upper = List->NewAction(u"EditUpperCaseAction", u"&Upper", ShortCut('U', scShift | scCtrl));
+        Upper->SecondaryShortCuts.Add(u"Ctrl+K, Ctrl+U");
+        Upper->OnExecute = [this](TAction&) { ++Uppered; };
+        // Keys go to the probe's window through the loop; focusing it would activate the form.
+        Form->Show();
+    }
+    void TearDown() override { HoldKeys({}); }
+
+    std::unique_ptr<TQuietForm> Form;
+    TKeyProbe* Probe = nullptr;
+    TActionList* List = nullptr;
+    TAction *Save = nullptr, *Mode = nullptr, *Upper = nullptr;
+    int Saved = 0, Moded = 0, Uppered = 0;
+};
+
+TEST_F(ActionKeysTest, ThePrimaryAndASecondaryShortcutRunTheActionInsteadOfTheControl)
+{
+    HoldKeys({VK_CONTROL});
+    PressKey(Probe->Handle(), 'S');
+    EXPECT_EQ(Saved, 1);
+    HoldKeys({});
+    PressKey(Probe->Handle(), VK_F12);
+    EXPECT_EQ(Saved, 2);
+    EXPECT_TRUE(Probe->Keys.empty()) << "consumed keys never reach the control";
+    PressKey(Probe->Handle(), 'S');
+    EXPECT_EQ(Saved, 2) << "S without Ctrl is no shortcut";
+    EXPECT_EQ(Probe->Keys, std::vector<WORD>{'S'});
+}
+
+TEST_F(ActionKeysTest, ADisabledActionLeavesItsKeyToTheControl)
+{
+    Save->OnUpdate = [](TAction& a) { a.SetEnabled(false); };
+    PressKey(Probe->Handle(), VK_F12);
+    EXPECT_EQ(Saved, 0);
+    EXPECT_EQ(Probe->Keys, std::vector<WORD>{VK_F12});
+}
+
+TEST_F(ActionKeysTest, WithoutChordsTheSecondKeyOfAChordIsAPlainShortcut)
+{
+    // A list without chords matches the key alone, the way the platform's lists do.
+    PressKey(Probe->Handle(), 'M');
+    EXPECT_EQ(Moded, 1);
+}
+
+TEST_F(ActionKeysTest, ChordsRunOnTheirSecondKeyAndSwallowAnUnmatchedOne)
+{
+    List->ChordsEnabled = true;
+    std::vector<TShortCut> begun;
+    int ended = 0;
+    List->OnBeginChordMode = [&](TActionList&, TShortCut key) { begun.push_back(key); };
+    List->OnEndChordMode = [&](TActionList&) { ++ended; };
+
+    PressKey(Probe->Handle(), 'M');
+    EXPECT_EQ(Moded, 0) << "M alone is only the second key of a chord";
+    EXPECT_EQ(Probe->Keys, std::vector<WORD>{'M'});
+    Probe->Keys.clear();
+    Probe->Chars.clear();
+
+    HoldKeys({VK_CONTROL});
+    PressKey(Probe->Handle(), 'K');
+    EXPECT_EQ(List->PendingChord(), ShortCut('K', scCtrl));
+    EXPECT_EQ(begun, std::vector<TShortCut>{ShortCut('K', scCtrl)});
+    HoldKeys({});
+    PressKey(Probe->Handle(), 'M');
+    EXPECT_EQ(Moded, 1);
+    EXPECT_EQ(List->PendingChord(), 0);
+    EXPECT_EQ(ended, 1);
+
+    HoldKeys({VK_CONTROL});
+    PressKey(Probe->Handle(), 'K');
+    PressKey(Probe->Handle(), 'U');
+    EXPECT_EQ(Uppered, 1) << "a secondary chord";
+    PressKey(Probe->Handle(), 'K');
+    HoldKeys({});
+    PressKey(Probe->Handle(), 'X');
+    EXPECT_EQ(List->PendingChord(), 0);
+    EXPECT_TRUE(Probe->Keys.empty()) << "the unmatched second key is swallowed, not typed";
+    EXPECT_TRUE(Probe->Chars.empty());
+    EXPECT_EQ(ended, 3);
+
+    HoldKeys({VK_CONTROL, VK_SHIFT});
+    PressKey(Probe->Handle(), 'U');
+    EXPECT_EQ(Uppered, 2) << "the primary key still works beside the chord";
+}
+
+TEST_F(ActionKeysTest, AnyExecutionEndsAPendingChord)
+{
+    List->ChordsEnabled = true;
+    HoldKeys({VK_CONTROL});
+    PressKey(Probe->Handle(), 'K');
+    ASSERT_NE(List->PendingChord(), 0);
+    HoldKeys({});
+    Save->Execute();
+    EXPECT_EQ(List->PendingChord(), 0);
+}
+
+TEST_F(ActionKeysTest, KeyPreviewSeesKeysFirstAndCanSwallowThem)
+{
+    Form->KeyPreview = true;
+    std::vector<WORD> seen;
+    Form->OnKeyDown = [&](TForm&, WORD& key, TShiftState) {
+        seen.push_back(key);
+        if (key == 'Q')
+            key = 0;
+    };
+    Form->OnKeyPress = [&](TForm&, char16_t& c) {
+        if (c == u'a')
+            c = 0;
+    };
+    PressKey(Probe->Handle(), 'Q');
+    PressKey(Probe->Handle(), 'A');
+    EXPECT_EQ(seen, (std::vector<WORD>{'Q', 'A'}));
+    EXPECT_EQ(Probe->Keys, std::vector<WORD>{'A'});
+    EXPECT_TRUE(Probe->Chars.empty()) << "the character swallowed by OnKeyPress";
+}
+
+TEST_F(ActionKeysTest, AutoCheckAndGroupsToggleChecks)
+{
+    TAction* a = List->NewAction(u"A");
+    TAction* b = List->NewAction(u"B");
+    int runs = 0;
+    for (TAction* x : {a, b}) {
+        x->AutoCheck = true;
+        x->GroupIndex = 3;
+        x->OnExecute = [&](TAction&) { ++runs; };
+    }
+    a->Execute();
+    EXPECT_TRUE(a->Checked());
+    b->Execute();
+    EXPECT_TRUE(b->Checked());
+    EXPECT_FALSE(a->Checked()) << "one checked action per group";
+    b->Execute();
+    EXPECT_TRUE(b->Checked()) << "a checked group member stays checked";
+    EXPECT_EQ(runs, 3);
+
+    bool handledByList = false;
+    List->OnExecute = [&](TAction& action, bool& handled) { handled = handledByList = &action == a; };
+    a->Execute();
+    EXPECT_TRUE(handledByList);
+    EXPECT_EQ(runs, 3) << "the list's handler stopped the action's own";
+}
+
+TEST_F(ActionKeysTest, UpdatesOnIdleReachTheLinkedMenuItemAndButton)
+{
+    auto* menu = Form->Make<TMainMenu>();
+    TMenuItem* item = menu->Items()->NewSubItem(u"", Save);
+    Form->SetMenu(menu);
+    auto* button = Form->Make<TButton>();
+    button->SetParent(Form.get());
+    button->SetAction(Save);
+    EXPECT_EQ(item->Caption(), u"&Save");
+    EXPECT_EQ(button->Caption(), u"&Save");
+
+    bool enable = false;
+    Save->OnUpdate = [&](TAction& a) { a.SetEnabled(enable); };
+    Application().Idle();
+    EXPECT_FALSE(item->Enabled());
+    EXPECT_FALSE(::IsWindowEnabled(button->Handle()));
+    EXPECT_TRUE(::GetMenuState(::GetMenu(Form->Handle()), item->Command(), MF_BYCOMMAND) & MF_GRAYED);
+    enable = true;
+    Application().Idle();
+    EXPECT_TRUE(::IsWindowEnabled(button->Handle()));
+    EXPECT_FALSE(::GetMenuState(::GetMenu(Form->Handle()), item->Command(), MF_BYCOMMAND) & MF_GRAYED);
+
+    Save->SetCaption(u"Save &All");
+    wchar_t text[64] = {};
+    ::GetMenuStringW(::GetMenu(Form->Handle()), item->Command(), text, 64, MF_BYCOMMAND);
+    EXPECT_EQ(FromWStr(text), u"Save &All\tCtrl+S") << "caption with the shortcut text";
+
+    // The button runs the action as the action's component (its click notification, as the parent
+    // gets it; BM_CLICK would focus the button and so activate the form).
+    ::SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(button->Handle()));
+    EXPECT_EQ(Saved, 1);
+    EXPECT_EQ(Save->ActionComponent, button);
+}
+
+// Chooses items of the menu that is up by keys posted to the thread, once its loop runs.
+void ChooseByKeys(std::vector<WORD> keys)
+{
+    static std::vector<WORD> pending;
+    pending = std::move(keys);
+    ::SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) {
+        ::KillTimer(nullptr, id);
+        for (WORD key : pending)
+            ::PostMessageW(PopupListWindow(), WM_KEYDOWN, key, 0);
+    });
+}
+
+TEST_F(ActionKeysTest, APopupItemRunsItsActionAndASubMenuIsPreparedAsItOpens)
+{
+    auto* popup = Form->Make<TPopupMenu>();
+    popup->AutoPopup = false;
+    TMenuItem* first = popup->Items()->NewSubItem(u"", Save);
+    int popups = 0;
+    popup->OnPopup = [&](TPopupMenu&) { ++popups; };
+    ChooseByKeys({VK_DOWN, VK_RETURN});
+    popup->Popup(Probe->Handle(), 20, 20);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(Saved, 1);
+    EXPECT_EQ(Save->ActionComponent, first);
+    EXPECT_EQ(popup->PopupComponent, Probe);
+    EXPECT_EQ(popup->PopupPoint, (TPoint{20, 20}));
+
+    // A parent item fills its sub-menu when it opens; the generated item is then chosen.
+    TMenuItem* parent = popup->Items()->NewSubItem(u"&More");
+    parent->NewSubItem(u"placeholder")->SetVisible(false);
+    String chosen;
+    parent->OnClick = [&](TMenuItem& sender) {
+        sender.Clear();
+        TMenuItem* generated = sender.NewSubItem(u"&Generated");
+        generated->OnClick = [&](TMenuItem& item) { chosen = item.Caption(); };
+    };
+    ChooseByKeys({VK_DOWN, VK_DOWN, VK_RIGHT, VK_RETURN});
+    popup->Popup(Probe->Handle(), 20, 20);
+    EXPECT_EQ(chosen, u"&Generated");
+    EXPECT_EQ(Saved, 1);
+}
+
+TEST(MenuItemTest, ItemsMoveBetweenMenusAndSeparatorsStayInside)
+{
+    TComponent owner(nullptr);
+    auto* a = owner.Make<TPopupMenu>();
+    auto* b = owner.Make<TPopupMenu>();
+    a->Items()->NewSubItem(u"-");
+    TMenuItem* one = a->Items()->NewSubItem(u"one");
+    a->Items()->NewSubItem(u"-");
+    a->Items()->NewSubItem(u"-");
+    TMenuItem* two = a->Items()->NewSubItem(u"two");
+    a->Items()->NewSubItem(u"-");
+    a->Items()->RebuildHandle();
+    HMENU menu = a->Items()->Handle();
+    ASSERT_EQ(::GetMenuItemCount(menu), 3) << "leading, doubled and trailing separators are left out";
+    EXPECT_EQ(::GetMenuItemID(menu, 0), one->Command());
+    EXPECT_EQ(::GetMenuItemID(menu, 2), two->Command());
+
+    b->Items()->Add(two);
+    EXPECT_EQ(two->Parent(), b->Items());
+    EXPECT_EQ(a->Items()->IndexOf(two), -1);
+    EXPECT_EQ(two->GetParentMenu(), b);
+    two->SetMenuIndex(0);
+    b->Items()->Insert(0, one);
+    EXPECT_EQ(one->MenuIndex(), 0);
+    EXPECT_EQ(two->MenuIndex(), 1);
+
+    // Radio items of one group: checking one unchecks the others.
+    one->RadioItem = two->RadioItem = true;
+    one->SetChecked(true);
+    two->SetChecked(true);
+    EXPECT_FALSE(one->Checked());
+    // A freed item leaves its menu.
+    a->FreeComponent(one);
+    EXPECT_EQ(b->Items()->Count(), 1);
+    EXPECT_EQ(TMenuItem::FromCommand(two->Command()), two);
+}
+
+} // namespace
