@@ -136,7 +136,8 @@ public:
     void RecentItemClick(TMenuItem& item);
     void ShowMenuItemPopup(TMenuItem& item) override;
     void RecentMenuCommand(int command);
-    // The form's components from here on: made with Make, freed by the form as their owner.
+    // The context menu of a recent or pinned entry, a component of the form, and its items (the menu's):
+    // not owned here.
     TPopupMenu* PopupMenu = nullptr;
     TMenuItem* OpenPopupMenuItem = nullptr;
     TMenuItem* PinToListPopupMenuItem = nullptr;
@@ -168,6 +169,7 @@ public:
     int CountWindowsOnCurrentDesktop() const;
 
     TSharedImageLists& ImageLists() const noexcept { return *FImageLists; }
+    // Components of the form (made with Make, freed by it as their owner): not owned here.
     TTrayIcon* TrayIcon = nullptr;
     TTimer* ClipbrdTimer = nullptr;
     TColorDialog* ColorDialog = nullptr;
