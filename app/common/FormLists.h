@@ -82,8 +82,9 @@ class TEditorForm;
 using TChildFormList = TFormList<TChildForm>;
 using TEditorFormList = TFormList<TEditorForm>;
 
-// Made by the main form in this order and freed by it in the reverse order (each global cleared
-// before its list goes); null outside its life.
+// Not owned: the main form holds the four lists from its creation to its end and points these at
+// them (each cleared before its list goes); null outside its life. Tests point them at lists of their
+// own.
 extern TChildFormList* ChildForms;              // editor windows, creation order
 extern TChildFormList* ChildFormsByActivation;  // editor windows, most recently activated last
 extern TEditorFormList* EditorForms;            // documents, creation order

@@ -1,6 +1,13 @@
-// What a document form asks of the editor window that shows it. The editor window (TChildForm)
-// implements it; the document form holds the window only through it, so app/document does not depend
-// on the window's code. Tests give a stand-in.
+// What a document form asks of the editor window that shows it (TChildForm implements it).
+//
+// How app/document reaches the rest of the program. It includes what lies below it directly: the editor
+// control and the layers under it, app/common (the window and document lists, helpers), app/settings (the
+// option records) and app/shell's services (the program-wide values of MainState.h, the history file, the
+// progress window). It does not include the main form (app/shell/MainForm.h, MainInterface.h): what a
+// document asks of the program around it goes through TMainServices (MainServices.h), which the editor
+// windows implement (TEditorWindows, app/window) because opening a file may make a window. The editor window
+// that shows a document lies above it and is reached only through TChildFormServices (ChildFormServices.h),
+// which TChildForm implements. Tests give stand-ins for both.
 #pragma once
 
 #include "base/String.h"

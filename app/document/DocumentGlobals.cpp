@@ -1,4 +1,4 @@
-// The document form's program-wide values: the main form's services and the document being closed.
+// The document form's program-wide values: the program's services and the document being closed.
 #include "app/document/ChildFormServices.h"
 #include "app/document/MainServices.h"
 

@@ -6,6 +6,7 @@
 // First: the editor control's headers have to meet <windows.h> in their own order (GetCharWidth).
 #include "editor/input/NotePadEx.h"
 
+#include "app/document/DocumentMessages.h"
 #include "app/document/Editor.h"
 #include "app/document/EditorFormSearch.h"
 #include "app/document/KeystrokeRecording.h"
@@ -33,13 +34,6 @@ class TTimer;
 struct TOptions;
 struct TModeFilterEntry;
 class TModeItem;
-
-// The private messages a document form receives (no parameters).
-constexpr unsigned VM_FILECHANGED = 0x8592; // check whether the file changed on disk
-constexpr unsigned VM_AUTOSAVE = 0x8593;    // write the auto-save copy
-// Messages to the editor window.
-constexpr unsigned VM_RUNEVENTMACROS = 0x4496; // wParam event bits, lParam the document form's handle
-constexpr unsigned VM_NOTIFYPLUGINS = 0x4497;  // wParam event bit, lParam value
 
 // Plug-in event bits (the same bits select event macros).
 namespace HostEvent {

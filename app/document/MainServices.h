@@ -1,6 +1,15 @@
-// What a document form asks of the main form: the program's settings, the open dispatcher, the
-// recent-file lists, the shared colour dialog and the plug-in broadcast. The main form (TVeskForm)
-// implements it and sets Main; tests set a stand-in.
+// What a document form asks of the program around it: the program's settings, the open dispatcher,
+// the recent-file lists, the shared colour dialog and the plug-in broadcast. The editor windows
+// (TEditorWindows) implement it, passing on to the main form what is the main form's, and set Main.
+//
+// How app/document reaches the rest of the program. It includes what lies below it directly: the editor
+// control and the layers under it, app/common (the window and document lists, helpers), app/settings (the
+// option records) and app/shell's services (the program-wide values of MainState.h, the history file, the
+// progress window). It does not include the main form (app/shell/MainForm.h, MainInterface.h): what a
+// document asks of the program around it goes through TMainServices (MainServices.h), which the editor
+// windows implement (TEditorWindows, app/window) because opening a file may make a window. The editor window
+// that shows a document lies above it and is reached only through TChildFormServices (ChildFormServices.h),
+// which TChildForm implements. Tests give stand-ins for both.
 #pragma once
 
 #include "base/String.h"
@@ -53,7 +62,8 @@ public:
     virtual void NotifyPlugins(uintptr_t windowHandle, int32_t event, intptr_t lParam) = 0;
 };
 
-// The main form while it exists; null before and after.
+// The program's services while the editor windows exist; null before and after. Not owned.
 extern TMainServices* Main;
-// The document whose close event the plug-ins are handling (during HE_DOCCLOSE); null otherwise.
+// The document whose close event the plug-ins are handling (during HE_DOCCLOSE); null otherwise. Not
+// owned.
 extern TEditorForm* ClosingEditor;

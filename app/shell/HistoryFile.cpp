@@ -9,7 +9,7 @@
 #include "base/Path.h"
 #include "base/StringList.h"
 
-std::unique_ptr<TMemIniFile> HistoryIniFile;
+TMemIniFile* HistoryIniFile = nullptr;
 
 namespace {
 
@@ -20,13 +20,13 @@ constexpr char16_t VerticalKey[] = u"Vertical";
 
 String HistoryFileName(const String& settingsPath) { return ChangeFileExt(settingsPath, u".his"); }
 
-void CreateHistoryFile()
+std::unique_ptr<TMemIniFile> CreateHistoryFile()
 {
     // The settings file as the entry settled it (the same path GetIniFileName decided).
     const String& settings = SettingsFilePath();
     if (IniWriteFailed || settings.empty())
-        return;
-    HistoryIniFile = std::make_unique<TMemIniFile>(HistoryFileName(settings));
+        return nullptr;
+    return std::make_unique<TMemIniFile>(HistoryFileName(settings));
 }
 
 void UpdateHistoryFile()

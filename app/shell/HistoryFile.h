@@ -11,15 +11,16 @@
 
 class TMemIniFile;
 
-// The in-memory image of the history file; null while there is none.
-extern std::unique_ptr<TMemIniFile> HistoryIniFile;
+// The in-memory image of the history file; null while there is none. Not owned: the main form holds
+// the image it made (tests their own).
+extern TMemIniFile* HistoryIniFile;
 
 // The history file of a settings file.
 String HistoryFileName(const String& settingsPath);
 
-// Loads the history file beside the settings file (empty when there is none yet); nothing when the
+// Loads the history file beside the settings file (empty when there is none yet); null when the
 // settings path is unknown or writing has failed before.
-void CreateHistoryFile();
+std::unique_ptr<TMemIniFile> CreateHistoryFile();
 // Writes the image to disk; a failure sets the settings write latch, which stops every later write.
 void UpdateHistoryFile();
 // Deletes the file on disk (the image stays).

@@ -59,8 +59,9 @@ void TVeskForm::SetClipbrdEnabled(bool enabled)
 
 void TVeskForm::CreateSpellChecker()
 {
-    delete SpellChecker;
-    SpellChecker = new THunSpell();
+    SpellChecker = nullptr;
+    FSpellChecker = std::make_unique<THunSpell>();
+    SpellChecker = FSpellChecker.get();
     if (!IniWriteFailed && !SettingsFilePath().empty())
         SpellChecker->UserWordFile = ChangeFileExt(SettingsFilePath(), u".dic");
 }

@@ -29,7 +29,9 @@
 #include "engine/language/HunSpell.h"
 #include "engine/language/OnigRegEx.h"
 #include "engine/language/OnigmoRegEx.h"
+#include "engine/language/RegExEngine.h"
 #include "editor/view/DWriteContext.h"
+#include "editor/view/FontUtils.h"
 #include "editor/view/SharedEngines.h"
 #include "ui/controls/AccentColor.h"
 #include "ui/controls/DarkMode.h"
@@ -134,10 +136,10 @@ void TVeskForm::FormCreate()
     FReceiver.Processor().ResetPendingArgs();
 
     // 4: the default editor font.
-    DefaultEditorFont = new TFont();
+    FDefaultEditorFont = std::make_unique<TFont>();
     const TWindowsVersion version = RealWindowsVersion();
-    DefaultEditorFont->SetName(version.Major >= 10 && version.Build >= 17763 ? u"BIZ UDゴシック" : u"ＭＳ ゴシック");
-    DefaultEditorFont->SetHeight(-13);
+    FDefaultEditorFont->SetName(version.Major >= 10 && version.Build >= 17763 ? u"BIZ UDゴシック" : u"ＭＳ ゴシック");
+    FDefaultEditorFont->SetHeight(-13);
 
     // 5: the clipboard notifier and the timer of the clipboard history.
     ClipbrdNotifier = Make<TClipbrdNotifier>();
@@ -149,19 +151,23 @@ void TVeskForm::FormCreate()
     ApplicationEvents = Make<TApplicationEvents>();
 
     // 6: the window and document lists.
-    ChildForms = new TChildFormList();
-    ChildFormsByActivation = new TChildFormList();
-    EditorForms = new TEditorFormList();
-    EditorFormsByActivation = new TEditorFormList();
+    FChildForms = std::make_unique<TChildFormList>();
+    FChildFormsByActivation = std::make_unique<TChildFormList>();
+    FEditorForms = std::make_unique<TEditorFormList>();
+    FEditorFormsByActivation = std::make_unique<TEditorFormList>();
+    ChildForms = FChildForms.get();
+    ChildFormsByActivation = FChildFormsByActivation.get();
+    EditorForms = FEditorForms.get();
+    EditorFormsByActivation = FEditorFormsByActivation.get();
 
     // 7, 8, 9: the program-wide values with their start values and the option records' defaults.
     IniWriteFailed = false;
     FState = std::make_unique<TMainState>();
     MainState = FState.get();
-    SetMainStartValues(*FState, DefaultEditorFont->Name(), DefaultEditorFont->Height(), IsColorFontSupported(),
+    SetMainStartValues(*FState, FDefaultEditorFont->Name(), FDefaultEditorFont->Height(), IsColorFontSupported(),
                        IsDWriteAvailable());
     TProgramSettings& settings = FState->Settings;
-    settings.NotePadOptions.Font = DefaultEditorFont;
+    settings.NotePadOptions.Font = FDefaultEditorFont.get();
     settings.Modes = &ModeItems();
     settings.Themes = &ThemeItems();
     PluginFiles().Clear();
@@ -184,11 +190,12 @@ void TVeskForm::FormCreate()
     if (!SettingsFilePath().empty()) {
         const String iconFile = ChangeFileExt(SettingsFilePath(), u".ico");
         if (FileExistsSafe(iconFile))
-            CustomAppIcon = static_cast<HICON>(::LoadImageW(nullptr, WStr(iconFile), IMAGE_ICON, 16, 16, LR_LOADFROMFILE));
-        if (CustomAppIcon) {
-            ::SendMessageW(Application().Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(CustomAppIcon));
-            ::SendMessageW(Application().Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(CustomAppIcon));
-            TrayIcon->SetIcon(CustomAppIcon);
+            FCustomAppIcon.reset(
+                static_cast<HICON>(::LoadImageW(nullptr, WStr(iconFile), IMAGE_ICON, 16, 16, LR_LOADFROMFILE)));
+        if (HICON icon = FCustomAppIcon.get()) {
+            ::SendMessageW(Application().Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+            ::SendMessageW(Application().Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+            TrayIcon->SetIcon(icon);
         }
     }
 
@@ -204,7 +211,8 @@ void TVeskForm::FormCreate()
     FileOpenDialog->SetEncodingIndex(0);
 
     // 15, 17: the history file and the spell checker.
-    CreateHistoryFile();
+    FHistoryFile = CreateHistoryFile();
+    HistoryIniFile = FHistoryFile.get();
     CreateSpellChecker();
 
     // 19: every setting.
@@ -225,9 +233,10 @@ void TVeskForm::FormCreate()
 
     // 22: the regular-expression engine.
     if (settings.Search.FindOnig)
-        RegExEngine = new TOnigRegEx();
+        FRegExEngine = std::make_unique<TOnigRegEx>();
     else
-        RegExEngine = new TOnigmoRegEx();
+        FRegExEngine = std::make_unique<TOnigmoRegEx>();
+    RegExEngine = FRegExEngine.get();
 
     // 24: the spell dictionary, when both of its files are there.
     if (settings.Options.SpellEnabled) {
@@ -335,36 +344,31 @@ void TVeskForm::FormDestroy()
     FState->PrivateFontFiles.clear();
 
     // 7: everything made at the creation, each global cleared before its object goes.
-    HistoryIniFile.reset();
-    for (TChildFormList** list : {&ChildFormsByActivation, &ChildForms}) {
-        delete *list;
-        *list = nullptr;
-    }
-    for (TEditorFormList** list : {&EditorFormsByActivation, &EditorForms}) {
-        delete *list;
-        *list = nullptr;
-    }
+    HistoryIniFile = nullptr;
+    FHistoryFile.reset();
+    ChildFormsByActivation = nullptr;
+    ChildForms = nullptr;
+    FChildFormsByActivation.reset();
+    FChildForms.reset();
+    EditorFormsByActivation = nullptr;
+    EditorForms = nullptr;
+    FEditorFormsByActivation.reset();
+    FEditorForms.reset();
     SetClipbrdEnabled(false);
-    if (THunSpell* spell = SpellChecker) {
-        SpellChecker = nullptr;
-        delete spell;
-    }
-    if (TCustomOnigRegEx* engine = RegExEngine) {
-        RegExEngine = nullptr;
-        delete engine;
-    }
+    SpellChecker = nullptr;
+    FSpellChecker.reset();
+    RegExEngine = nullptr;
+    FRegExEngine.reset();
     settings.NotePadOptions.Graphic = nullptr;
     FBackground.reset();
     settings.Plugins = nullptr;
     PluginFiles().Clear();
     MainState = nullptr;
     FState.reset();
-    delete DefaultEditorFont;
-    DefaultEditorFont = nullptr;
-    if (CustomAppIcon) {
+    FDefaultEditorFont.reset();
+    if (FCustomAppIcon) {
         TrayIcon->SetIcon(nullptr);
-        ::DestroyIcon(CustomAppIcon);
-        CustomAppIcon = nullptr;
+        FCustomAppIcon.reset();
     }
     if (Application().OnGetActiveFormHandle)
         Application().OnGetActiveFormHandle = nullptr;
@@ -489,15 +493,15 @@ void TVeskForm::ReadSettings(uint8_t group, const String& importPath)
     TMainSettingsEnvironment env;
     ::ReadSettings(settings, static_cast<TSettingsGroup>(group), importPath, env);
     InitialSettingsFromPortableFile = settings.PortableSeedPending;
-    DefaultEditorFont->SetName(settings.EditorFontName);
-    DefaultEditorFont->SetHeight(settings.EditorFontHeight);
+    FDefaultEditorFont->SetName(settings.EditorFontName);
+    FDefaultEditorFont->SetHeight(settings.EditorFontHeight);
 }
 
 void TVeskForm::WriteSettings(uint8_t group)
 {
     TProgramSettings& settings = FState->Settings;
-    settings.EditorFontName = DefaultEditorFont->Name();
-    settings.EditorFontHeight = DefaultEditorFont->Height();
+    settings.EditorFontName = FDefaultEditorFont->Name();
+    settings.EditorFontHeight = FDefaultEditorFont->Height();
     TMainSettingsEnvironment env;
     ::WriteSettings(settings, static_cast<TSettingsGroup>(group), env);
 }
@@ -541,3 +545,13 @@ TChildForm* TVeskForm::GetCurrentChildForm()
 }
 TEditorForm* TVeskForm::GetFocusedEditor() { return FWindows ? FWindows->ActiveDocument(GetFocusedChildForm()) : nullptr; }
 TEditorForm* TVeskForm::GetCurrentEditor() { return FWindows ? FWindows->ActiveDocument(GetCurrentChildForm()) : nullptr; }
+
+void TVeskForm::ReplaceRegExEngine()
+{
+    // The controls read the global: it never points at a freed engine.
+    std::unique_ptr<TCustomOnigRegEx> old = std::move(FRegExEngine);
+    FRegExEngine = CreateRegEx();
+    RegExEngine = FRegExEngine.get();
+}
+
+void TVeskForm::TIconDestroyer::operator()(HICON icon) const noexcept { ::DestroyIcon(icon); }

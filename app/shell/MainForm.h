@@ -7,15 +7,18 @@
 #include "HandOff.h"
 #include "MainInterface.h"
 #include "PopupListEx.h"
+#include "app/common/FormLists.h"
 #include "framework/Form.h"
 
 #include <array>
 #include <memory>
+#include <type_traits>
 
 class TAction;
 class TApplicationEvents;
 class TClipbrdNotifier;
 class TColorDialog;
+class TCustomOnigRegEx;
 class TFileOpenDialogEx;
 class TFont;
 class TGraphic;
@@ -108,6 +111,7 @@ public:
     TChildForm* GetCurrentChildForm() override;
     TEditorForm* GetFocusedEditor() override;
     TEditorForm* GetCurrentEditor() override;
+    void ReplaceRegExEngine() override;
 
     // A display element's colours and style from the section "Display" of ini, each key defaulting to
     // the given item.
@@ -132,6 +136,8 @@ public:
     void RecentItemClick(TMenuItem& item);
     void ShowMenuItemPopup(TMenuItem& item) override;
     void RecentMenuCommand(int command);
+    // The context menu of a recent or pinned entry, a component of the form, and its items (the menu's):
+    // not owned here.
     TPopupMenu* PopupMenu = nullptr;
     TMenuItem* OpenPopupMenuItem = nullptr;
     TMenuItem* PinToListPopupMenuItem = nullptr;
@@ -142,7 +148,7 @@ public:
     TMenuItem* CopyPathPopupMenuItem = nullptr;
     // The initial folder of the main form's open dialog while "open from this folder" runs it.
     String OpenFromFolderDir;
-    TAction* FileOpenAction = nullptr; // the main form's open action, when it has one
+    TAction* FileOpenAction = nullptr; // the main form's open action, when it has one; not owned
 
     // The editor background picture from a file (none when it is missing or cannot be decoded),
     // replacing the previous one in the editor options.
@@ -163,6 +169,7 @@ public:
     int CountWindowsOnCurrentDesktop() const;
 
     TSharedImageLists& ImageLists() const noexcept { return *FImageLists; }
+    // Components of the form (made with Make, freed by it as their owner): not owned here.
     TTrayIcon* TrayIcon = nullptr;
     TTimer* ClipbrdTimer = nullptr;
     TColorDialog* ColorDialog = nullptr;
@@ -171,8 +178,8 @@ public:
     TFileOpenDialogEx* FileOpenDialog = nullptr;
     TApplicationEvents* ApplicationEvents = nullptr;
     TClipbrdNotifier* ClipbrdNotifier = nullptr;
-    TFont* DefaultEditorFont = nullptr; // owned
-    HICON CustomAppIcon = nullptr;      // owned; the icon file beside the settings file
+    // The editor font of the settings (NotePadOptions.Font points at it); null outside the form's life.
+    TFont* DefaultEditorFont() const noexcept { return FDefaultEditorFont.get(); }
     TCommandLineProcessor& CommandLine() noexcept { return FReceiver.Processor(); }
 
     void WndProc(TMessage& message) override;
@@ -224,10 +231,27 @@ private:
     void ReplaceInFilesFromCommandLine(const TFindInFilesOptions& options) override;
     void ShowWarning(const String& text) override;
 
+    // Destroys the user's own application icon (an icon loaded from a file is the loader's to free).
+    struct TIconDestroyer {
+        void operator()(HICON icon) const noexcept;
+    };
+
     TMainFormStart FStart;
     IMainFormWindows* FWindows; // not owned; null: no editor windows
     THandOffReceiver FReceiver;
+    // What the form makes at its creation and frees at its end (FormDestroy). The program-wide
+    // pointers at them (MainState, the four form lists, HistoryIniFile, RegExEngine, SpellChecker,
+    // NotePadOptions.Font and .Graphic) only observe: each is cleared before its object goes.
     std::unique_ptr<TMainState> FState;
+    std::unique_ptr<TChildFormList> FChildForms;
+    std::unique_ptr<TChildFormList> FChildFormsByActivation;
+    std::unique_ptr<TEditorFormList> FEditorForms;
+    std::unique_ptr<TEditorFormList> FEditorFormsByActivation;
+    std::unique_ptr<TMemIniFile> FHistoryFile;
+    std::unique_ptr<THunSpell> FSpellChecker;
+    std::unique_ptr<TCustomOnigRegEx> FRegExEngine;
+    std::unique_ptr<TFont> FDefaultEditorFont;
+    std::unique_ptr<std::remove_pointer_t<HICON>, TIconDestroyer> FCustomAppIcon; // beside the settings file
     std::unique_ptr<TSharedImageLists> FImageLists;
     std::unique_ptr<TPrivateFonts> FPrivateFonts;
     std::unique_ptr<TGraphic> FBackground; // NotePadOptions.Graphic

@@ -1,7 +1,7 @@
 // IMain: what every other part of the program asks of the hidden main form (settings, the command
 // line, the recent lists, opening files, the window and document the user works in), held
-// program-wide as ShellMain. (The document form reaches the same object through its own narrower
-// view, app/document's Main.)
+// program-wide as ShellMain. (The document form does not call it: it asks app/document's
+// TMainServices, which the editor windows implement and pass on to this.)
 #pragma once
 
 #include "base/String.h"
@@ -35,7 +35,11 @@ public:
     virtual TChildForm* GetCurrentChildForm() = 0;
     virtual TEditorForm* GetFocusedEditor() = 0;
     virtual TEditorForm* GetCurrentEditor() = 0;
+    // Frees the program-wide regular-expression engine (RegExEngine) and makes one of the kind the
+    // option FindOnig now asks for; the editor controls never see a freed engine.
+    virtual void ReplaceRegExEngine() = 0;
 };
 
-// The main form while it lives; null before its creation and after its end.
+// The main form while it lives; null before its creation and after its end. Not owned: the main form
+// sets it to itself.
 extern IMain* ShellMain;

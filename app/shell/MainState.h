@@ -33,6 +33,7 @@ struct TMainState {
     std::vector<String> PrivateFontFiles;
 };
 
+// Not owned: the main form's record while it lives (tests point it at one of their own).
 extern TMainState* MainState;
 
 // A settings import or reset was confirmed: at the end of the run the settings file is replaced (by

@@ -2,9 +2,9 @@
 #include "app/window/ProgramEngines.h"
 
 #include "app/settings/ProgramSettings.h"
+#include "app/shell/MainInterface.h"
 #include "engine/language/NotePadParser.h"
 #include "engine/language/RegExEngine.h"
-#include "editor/view/SharedEngines.h"
 
 void SetEngineSwitchesFromSettings(const TProgramSettings& settings)
 {
@@ -14,8 +14,7 @@ void SetEngineSwitchesFromSettings(const TProgramSettings& settings)
 
 void ReplaceRegExEngine()
 {
-    // The controls read the global: it never points at a freed engine.
-    TCustomOnigRegEx* old = RegExEngine;
-    RegExEngine = CreateRegEx().release();
-    delete old;
+    // The engine is the main form's; without one there is no engine to exchange.
+    if (ShellMain)
+        ShellMain->ReplaceRegExEngine();
 }

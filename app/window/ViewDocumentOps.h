@@ -1,5 +1,7 @@
 // What the View commands and window modes do to one document's editor controls (the main editor and,
-// when split, its second pane). The window holds documents as opaque pointers; these reach inside.
+// when split, its second pane). The window's files that only pass documents on see TEditorForm as a
+// declaration, without the document form's header and the editor control's behind it; these reach
+// inside.
 #pragma once
 
 #include "base/String.h"

@@ -1,6 +1,10 @@
-// What an editor window asks of the documents on its tabs. The program gives the document form's
-// answers (the document form lives above the window's library's reach of includes); tests give
-// documents of their own. The window holds documents only as opaque TEditorForm pointers.
+// What an editor window asks of the documents on its tabs where the answer is the document's own
+// behaviour: which page shows which document, closing with the save prompt, freeing, focus, moving to
+// another window, captions, options applied and the commands only a document runs. The window lies
+// above the document form and uses TEditorForm directly elsewhere (its editing commands); these
+// questions go through this seam so that the tests of the tab strip, the close question, the moves
+// between windows and the menus answer them from records of their own, without files, editor panes or
+// save prompts. The program's answers are the document forms' (TEditorWindows).
 #pragma once
 
 #include "base/String.h"
@@ -64,5 +68,5 @@ public:
     virtual bool Execute(TEditorForm* document, StringView actionName) = 0;
 };
 
-// Set by the program before the first window is made; null: windows have no documents.
+// Set by the program before the first window is made; null: windows have no documents. Not owned.
 extern IWindowDocuments* WindowDocuments;

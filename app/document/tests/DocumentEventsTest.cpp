@@ -187,7 +187,8 @@ TEST_F(DocumentEventsTest, ACancelledOpeningDiscardsTheNewTabWithoutTraces)
 
 TEST_F(DocumentEventsTest, BookmarksAndTheCaretComeBackFromTheHistoryFile)
 {
-    HistoryIniFile = std::make_unique<TMemIniFile>(String{});
+    TMemIniFile history{String{}};
+    HistoryIniFile = &history;
     Options().SaveHistory = false; // in memory only
     String text;
     for (int i = 0; i < 12; ++i)
@@ -210,7 +211,7 @@ TEST_F(DocumentEventsTest, BookmarksAndTheCaretComeBackFromTheHistoryFile)
     IniWriteFailed = false;
     again->BeforeDestruction();
     Root.FreeComponent(again);
-    HistoryIniFile.reset();
+    HistoryIniFile = nullptr;
 }
 
 TEST_F(DocumentEventsTest, ModesByNameOrExtensionFallBackToText)

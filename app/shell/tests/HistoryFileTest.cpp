@@ -20,18 +20,26 @@ protected:
         IniWriteFailed = false;
         OnSettingsWriteFailed = [this](const String& path) { Failures.push_back(path); };
         Path = (Folder.Path() / "Vesk.his").u16string();
-        HistoryIniFile = std::make_unique<TMemIniFile>(Path);
+        Use(std::make_unique<TMemIniFile>(Path));
     }
     void TearDown() override
     {
-        HistoryIniFile.reset();
+        HistoryIniFile = nullptr;
         OnSettingsWriteFailed = nullptr;
         IniWriteFailed = false;
+    }
+
+    // The history file the tests use, as the main form's would be.
+    void Use(std::unique_ptr<TMemIniFile> image)
+    {
+        Image = std::move(image);
+        HistoryIniFile = Image.get();
     }
 
     TestFolder Folder;
     String Path;
     std::vector<String> Failures;
+    std::unique_ptr<TMemIniFile> Image;
 };
 
 TEST_F(HistoryFileTest, TheSettingsFileGivesTheName)
@@ -73,7 +81,7 @@ TEST_F(HistoryFileTest, PruningKeepsWhatStillSaysSomething)
 
 TEST_F(HistoryFileTest, AFailedWriteLatchesAndIsToldOnce)
 {
-    HistoryIniFile = std::make_unique<TMemIniFile>((Folder.Path() / "missing" / "Vesk.his").u16string());
+    Use(std::make_unique<TMemIniFile>((Folder.Path() / "missing" / "Vesk.his").u16string()));
     HistoryIniFile->WriteInteger(u"C:\\a.txt", u"Pos", 3);
     UpdateHistoryFile();
     EXPECT_TRUE(IniWriteFailed);
@@ -83,7 +91,7 @@ TEST_F(HistoryFileTest, AFailedWriteLatchesAndIsToldOnce)
     EXPECT_EQ(Failures.size(), 1u) << "told once";
 
     // After the latch even a writable place is not written.
-    HistoryIniFile = std::make_unique<TMemIniFile>(Path);
+    Use(std::make_unique<TMemIniFile>(Path));
     HistoryIniFile->WriteInteger(u"C:\\a.txt", u"Pos", 3);
     UpdateHistoryFile();
     EXPECT_FALSE(FileExistsSafe(Path));

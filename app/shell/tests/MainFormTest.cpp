@@ -98,8 +98,8 @@ TEST_F(MainFormTest, EmptySettingsFolderStartsWithTheStartValuesAndExitWritesThe
     EXPECT_EQ(s.Macro.CharDelay, 1000);
     EXPECT_TRUE(s.TabsEnabled);
     EXPECT_EQ(MainState->FindDirection, 1);
-    EXPECT_EQ(s.NotePadOptions.Font, form.DefaultEditorFont) << "the editor font is the default editor font";
-    EXPECT_EQ(form.DefaultEditorFont->Height(), -13);
+    EXPECT_EQ(s.NotePadOptions.Font, form.DefaultEditorFont()) << "the editor font is the default editor font";
+    EXPECT_EQ(form.DefaultEditorFont()->Height(), -13);
     EXPECT_EQ(s.DefaultFontHeight, -13);
     EXPECT_NE(ChildForms, nullptr);
     EXPECT_NE(EditorFormsByActivation, nullptr);
@@ -134,13 +134,27 @@ TEST_F(MainFormTest, EmptySettingsFolderStartsWithTheStartValuesAndExitWritesThe
     EXPECT_TRUE(ini.SectionExists(u"Display"));
 }
 
+// The editor controls read the engine through the global while a window exchanges it: the global has
+// to follow the main form's new engine, and go with the form.
+TEST_F(MainFormTest, AnExchangedRegExEngineIsTheOneTheGlobalShows)
+{
+    Create();
+    const TCustomOnigRegEx* first = RegExEngine;
+    ASSERT_NE(first, nullptr);
+    ShellMain->ReplaceRegExEngine();
+    EXPECT_NE(RegExEngine, nullptr);
+    EXPECT_NE(RegExEngine, first) << "made before the old one is freed, so never at its address";
+    Free();
+    EXPECT_EQ(RegExEngine, nullptr);
+}
+
 TEST_F(MainFormTest, SettingsOfTheFileReplaceTheStartValues)
 {
     Folder.Write("Vesk.ini", "[Common]\r\nIniVersion=2\r\n[Display]\r\nFontName=Consolas\r\nFontHeight=-20\r\n"
                              "[History]\r\nMaxRecentFile=3\r\n");
     TVeskForm& form = Create();
-    EXPECT_EQ(form.DefaultEditorFont->Name(), u"Consolas");
-    EXPECT_EQ(form.DefaultEditorFont->Height(), -20);
+    EXPECT_EQ(form.DefaultEditorFont()->Name(), u"Consolas");
+    EXPECT_EQ(form.DefaultEditorFont()->Height(), -20);
     EXPECT_EQ(MainState->Settings.Options.MaxRecentFile, 3);
     for (const char16_t* file : {u"C:\\1.txt", u"C:\\2.txt", u"C:\\3.txt", u"C:\\4.txt"})
         form.AddRecentFile(file);

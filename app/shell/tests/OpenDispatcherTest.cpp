@@ -15,7 +15,7 @@
 
 namespace {
 
-// Windows and documents are the host's own: plain records whose addresses stand for them.
+// Windows and documents are the host's own: plain records the dispatcher hands back to it.
 struct FakeWindow {
     bool Enabled = true;
 };
@@ -24,12 +24,9 @@ struct FakeDocument {
     FakeWindow* Window = nullptr;
     bool Modified = false;
 };
+using TFakeOpenArgs = TOpenRequest<FakeWindow>;
 
-TChildForm* AsWindow(FakeWindow* w) { return reinterpret_cast<TChildForm*>(w); }
-TEditorForm* AsDocument(FakeDocument* d) { return reinterpret_cast<TEditorForm*>(d); }
-FakeDocument* Of(TEditorForm* d) { return reinterpret_cast<FakeDocument*>(d); }
-
-class RecordingHost final : public IOpenFileHost {
+class RecordingHost final : public TOpenFileHost<FakeWindow, FakeDocument> {
 public:
     std::vector<std::unique_ptr<FakeWindow>> Windows;
     std::vector<std::unique_ptr<FakeDocument>> Documents;
@@ -46,50 +43,50 @@ public:
         return Windows.back().get();
     }
 
-    TEditorForm* FindOpenDocument(const String& fileName) override
+    FakeDocument* FindOpenDocument(const String& fileName) override
     {
         for (auto& d : Documents)
             if (!d->FileName.empty() && d->FileName.size() == fileName.size() && SameText(d->FileName, fileName))
-                return AsDocument(d.get());
+                return d.get();
         return nullptr;
     }
-    bool IsModified(TEditorForm* document) override { return Of(document)->Modified; }
-    void DiscardEdits(TEditorForm* document) override
+    bool IsModified(FakeDocument* document) override { return document->Modified; }
+    void DiscardEdits(FakeDocument* document) override
     {
-        Log.push_back(u"discard " + Of(document)->FileName);
-        Of(document)->Modified = false;
+        Log.push_back(u"discard " + document->FileName);
+        document->Modified = false;
     }
-    TNotePadView* Editor(TEditorForm*) override { return nullptr; }
-    void ReopenDocument(TEditorForm* document, const String& fileName, TFileEncoding, const String& macroText) override
+    TNotePadView* Editor(FakeDocument*) override { return nullptr; }
+    void ReopenDocument(FakeDocument* document, const String& fileName, TFileEncoding, const String& macroText) override
     {
         Log.push_back(u"reopen " + fileName + u" " + macroText);
-        Of(document)->Modified = false;
+        document->Modified = false;
     }
-    void ReloadReadOnly(TEditorForm* document, const String&) override
+    void ReloadReadOnly(FakeDocument* document, const String&) override
     {
-        Log.push_back(u"read-only " + Of(document)->FileName);
-        Of(document)->Modified = false;
+        Log.push_back(u"read-only " + document->FileName);
+        document->Modified = false;
     }
-    void ActivateDocument(TEditorForm* document) override { Log.push_back(u"activate " + Of(document)->FileName); }
+    void ActivateDocument(FakeDocument* document) override { Log.push_back(u"activate " + document->FileName); }
     bool TabsEnabled() override { return Tabs; }
-    bool WindowEnabled(TChildForm* window) override { return reinterpret_cast<FakeWindow*>(window)->Enabled; }
-    TChildForm* NewWindow() override
+    bool WindowEnabled(FakeWindow* window) override { return window->Enabled; }
+    FakeWindow* NewWindow() override
     {
         Log.push_back(u"new window");
-        return AsWindow(AddWindow());
+        return AddWindow();
     }
-    TEditorForm* CreateDocument(TChildForm* window, const TOpenFileArgs& args) override
+    FakeDocument* CreateDocument(FakeWindow* window, const TFakeOpenArgs& args) override
     {
         if (FailCreation)
             throw std::runtime_error("out of windows");
-        Documents.push_back(std::make_unique<FakeDocument>(FakeDocument{args.FileName, reinterpret_cast<FakeWindow*>(window)}));
+        Documents.push_back(std::make_unique<FakeDocument>(FakeDocument{args.FileName, window}));
         Log.push_back(u"document " + args.FileName);
-        return AsDocument(Documents.back().get());
+        return Documents.back().get();
     }
-    void PutIntoClientArea(TChildForm*, TEditorForm*) override { Log.push_back(u"client area"); }
-    void ShowAndActivate(TChildForm*) override { Log.push_back(u"show"); }
+    void PutIntoClientArea(FakeWindow*, FakeDocument*) override { Log.push_back(u"client area"); }
+    void ShowAndActivate(FakeWindow*) override { Log.push_back(u"show"); }
     bool TabAddRows() override { return AddRows; }
-    void ReselectActiveTab(TChildForm*) override { Log.push_back(u"reselect"); }
+    void ReselectActiveTab(FakeWindow*) override { Log.push_back(u"reselect"); }
     bool AskYesNo(const String& text) override
     {
         Questions.push_back(text);
@@ -98,9 +95,9 @@ public:
     void ShowWarning(const String& text) override { Warnings.push_back(text); }
 };
 
-TOpenFileArgs Args(TChildForm* window, const char16_t* fileName)
+TFakeOpenArgs Args(FakeWindow* window, const char16_t* fileName)
 {
-    TOpenFileArgs args;
+    TFakeOpenArgs args;
     args.Window = window;
     args.FileName = fileName;
     return args;
@@ -110,10 +107,10 @@ TEST(OpenDispatcherTest, AnOpenFileIsFoundAgainWhateverItsLetterCase)
 {
     RecordingHost host;
     FakeWindow* window = host.AddWindow();
-    TEditorForm* first = DispatchOpenFile(host, Args(AsWindow(window), u"C:\\Temp\\A.txt"));
+    FakeDocument* first = DispatchOpenFile(host, Args(window, u"C:\\Temp\\A.txt"));
     ASSERT_NE(first, nullptr);
     host.Log.clear();
-    TOpenFileArgs again = Args(nullptr, u"c:\\temp\\a.TXT");
+    TFakeOpenArgs again = Args(nullptr, u"c:\\temp\\a.TXT");
     again.MacroText = u"m";
     EXPECT_EQ(DispatchOpenFile(host, again), first) << "no second copy";
     EXPECT_EQ(host.Documents.size(), 1u);
@@ -124,20 +121,20 @@ TEST(OpenDispatcherTest, AnOpenFileIsFoundAgainWhateverItsLetterCase)
 TEST(OpenDispatcherTest, UnsavedEditsAreNeverReplacedWithoutAsking)
 {
     RecordingHost host;
-    TEditorForm* document = DispatchOpenFile(host, Args(nullptr, u"C:\\a.txt"));
-    Of(document)->Modified = true;
+    FakeDocument* document = DispatchOpenFile(host, Args(nullptr, u"C:\\a.txt"));
+    document->Modified = true;
     host.Log.clear();
 
     host.Answer = false;
     EXPECT_EQ(DispatchOpenFile(host, Args(nullptr, u"C:\\A.TXT")), document);
     EXPECT_EQ(host.Questions, (std::vector<String>{ShellTexts::DiscardChangesAndContinue}));
     EXPECT_EQ(host.Log, (std::vector<String>{u"activate C:\\a.txt"})) << "declined: the edits stay";
-    EXPECT_TRUE(Of(document)->Modified);
+    EXPECT_TRUE(document->Modified);
 
     // A read-only request on a modified document asks once more when the re-read was declined.
     host.Questions.clear();
     host.Log.clear();
-    TOpenFileArgs readOnly = Args(nullptr, u"C:\\a.txt");
+    TFakeOpenArgs readOnly = Args(nullptr, u"C:\\a.txt");
     readOnly.ReadOnly = true;
     readOnly.Activate = false;
     EXPECT_EQ(DispatchOpenFile(host, readOnly), document);
@@ -178,20 +175,20 @@ TEST(OpenDispatcherTest, WhichWindowTakesANewDocument)
         host.AddRows = c.AddRows;
         FakeWindow* window = host.AddWindow();
         window->Enabled = c.WindowEnabled;
-        TOpenFileArgs args = Args(c.GiveWindow ? AsWindow(window) : nullptr, u"x");
+        TFakeOpenArgs args = Args(c.GiveWindow ? window : nullptr, u"x");
         args.Activate = c.Activate;
-        TEditorForm* document = DispatchOpenFile(host, args);
+        FakeDocument* document = DispatchOpenFile(host, args);
         ASSERT_NE(document, nullptr) << c.Name;
         EXPECT_EQ(host.Log, c.Log) << c.Name;
-        EXPECT_EQ(Of(document)->Window == window, c.InGivenWindow) << c.Name;
+        EXPECT_EQ(document->Window == window, c.InGivenWindow) << c.Name;
     }
 }
 
 TEST(OpenDispatcherTest, UntitledDocumentsAreNeverFoundAndFailuresAreReported)
 {
     RecordingHost host;
-    TEditorForm* first = DispatchOpenFile(host, Args(nullptr, u""));
-    TEditorForm* second = DispatchOpenFile(host, Args(nullptr, u""));
+    FakeDocument* first = DispatchOpenFile(host, Args(nullptr, u""));
+    FakeDocument* second = DispatchOpenFile(host, Args(nullptr, u""));
     EXPECT_NE(first, second) << "each empty name makes a new untitled document";
 
     host.FailCreation = true;

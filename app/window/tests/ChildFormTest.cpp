@@ -1,6 +1,9 @@
 // The editor window under Wine with documents of the test's own: creation with and without owner,
 // the settings it reads and writes, the close query, the tab strip and moving documents between
 // windows, the status-bar double-click, the private messages and options applied to every document.
+// First: it brings the editor control's headers before <windows.h>.
+#include "InertDocument.h"
+
 #include "app/window/ChildForm.h"
 
 #include "app/settings/ProgramSettings.h"
@@ -39,8 +42,10 @@
 
 namespace {
 
-// A document of the test: a page of a window's strip and what the window did to it.
+// A document of the test: a page of a window's strip and what the window did to it. Form is what the
+// window holds it by.
 struct TFakeDocument {
+    std::unique_ptr<TEditorForm> Form;
     TTabSheet* Page = nullptr;
     TChildForm* Window = nullptr;
     String FileName;
@@ -55,8 +60,7 @@ struct TFakeDocument {
     std::vector<uint32_t> Posted;
 };
 
-TEditorForm* AsEditor(TFakeDocument* document) { return reinterpret_cast<TEditorForm*>(document); }
-TFakeDocument* AsFake(TEditorForm* document) { return reinterpret_cast<TFakeDocument*>(document); }
+TEditorForm* AsEditor(TFakeDocument* document) { return document->Form.get(); }
 
 class TFakeDocuments final : public IWindowDocuments {
 public:
@@ -66,6 +70,7 @@ public:
     TFakeDocument* Add(TChildForm& window, const String& fileName)
     {
         auto document = std::make_unique<TFakeDocument>();
+        document->Form = MakeInertDocument(fileName);
         document->Window = &window;
         document->FileName = fileName;
         document->Page = window.Make<TTabSheetEx>(); // as the program's documents are
@@ -76,6 +81,16 @@ public:
         EditorFormsByActivation->Add(AsEditor(document.get()));
         Documents.push_back(std::move(document));
         return Documents.back().get();
+    }
+
+    // The record of a document the window handed back.
+    TFakeDocument* AsFake(TEditorForm* form) const
+    {
+        for (const auto& document : Documents)
+            if (document->Form.get() == form)
+                return document.get();
+        ADD_FAILURE() << "a document the test did not make";
+        return nullptr;
     }
 
     TEditorForm* DocumentOfPage(TTabSheet* page) override
@@ -648,7 +663,7 @@ TEST_F(ChildFormTest, DraggingATabWithTheMouse)
 
     // Dropped where no window of the program is: a new window for the dragged document.
     const TRect active = tabs->TabRect(tabs->ActivePageIndex());
-    TFakeDocument* dragged = AsFake(window->GetActiveEditor());
+    TFakeDocument* dragged = Documents.AsFake(window->GetActiveEditor());
     ASSERT_TRUE(RealStripDrag(strip, {active.Left + 5, active.Top + 5}, {screen(active.Left + 5, active.Top + 20), {1100, 900}}));
     ASSERT_TRUE(PumpUntil([&] { return ChildForms->Count() == 2; }));
     EXPECT_EQ(dragged->Window, ChildForms->Get(1));

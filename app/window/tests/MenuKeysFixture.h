@@ -4,6 +4,7 @@
 
 // The editor control's headers first: the system's headers rename some of its members.
 #include "editor/input/NotePad.h"
+#include "InertDocument.h"
 
 #include "app/settings/ProgramSettings.h"
 #include "app/settings/SettingsFileAccess.h"
@@ -24,7 +25,9 @@
 #include <memory>
 #include <vector>
 
+// A document of the test: Form is what the window holds it by, Editor the control on its page.
 struct TMenuKeysDocument {
+    std::unique_ptr<TEditorForm> Form;
     TTabSheet* Page = nullptr;
     TChildForm* Window = nullptr;
     TNotePad* Editor = nullptr;
@@ -35,11 +38,7 @@ struct TMenuKeysDocument {
     std::vector<String> Executed;
 };
 
-inline TEditorForm* AsEditorForm(TMenuKeysDocument* document) { return reinterpret_cast<TEditorForm*>(document); }
-inline TMenuKeysDocument* AsMenuKeysDocument(TEditorForm* document)
-{
-    return reinterpret_cast<TMenuKeysDocument*>(document);
-}
+inline TEditorForm* AsEditorForm(TMenuKeysDocument* document) { return document->Form.get(); }
 
 class TMenuKeysDocuments final : public IWindowDocuments {
 public:
@@ -49,6 +48,7 @@ public:
     TMenuKeysDocument* Add(TChildForm& window, const String& fileName)
     {
         auto document = std::make_unique<TMenuKeysDocument>();
+        document->Form = MakeInertDocument(fileName);
         document->Window = &window;
         document->FileName = fileName;
         document->Page = window.Make<TTabSheet>();
@@ -62,6 +62,16 @@ public:
         EditorFormsByActivation->Add(AsEditorForm(document.get()));
         Documents.push_back(std::move(document));
         return Documents.back().get();
+    }
+
+    // The record of a document the window handed back.
+    TMenuKeysDocument* AsMenuKeysDocument(TEditorForm* form) const
+    {
+        for (const auto& document : Documents)
+            if (document->Form.get() == form)
+                return document.get();
+        ADD_FAILURE() << "a document the test did not make";
+        return nullptr;
     }
 
     TEditorForm* DocumentOfPage(TTabSheet* page) override
