@@ -440,11 +440,6 @@ void TChildForm::CreateMenus()
 void TChildForm::BindActions()
 {
     const auto bind = [this](const char16_t* name, std::function<void()> run) { BindAction(*ActionList, name, std::move(run)); };
-    bind(u"FileExitAction", [] {
-        for (int i = Screen().FormCount() - 1; i >= 0; --i)
-            if (auto* window = dynamic_cast<TChildForm*>(Screen().Forms(i)))
-                window->Close();
-    });
     // The next and previous documents: by tab position (Window commands' own rules come with them).
     for (const char16_t* name : {u"WindowRightAction", u"WindowNextAction"})
         bind(name, [this] { PageControlControl->SelectNextPage(true); });
