@@ -29,7 +29,7 @@ void RunAction(TChildForm& window, StringView name)
 void TMarkerMenu::Create()
 {
     FViewMarkersBarPopupMenu = FWindow.Make<TPopupMenu>();
-    FViewMarkersBarPopupMenu->Name = u"FViewMarkersBarPopupMenu";
+    FViewMarkersBarPopupMenu->Name = u"ViewMarkersBarPopupMenu";
     FViewMarkersBarPopupMenu->OnPopup = [this](TPopupMenu&) { ViewMarkersBarPopupMenuPopup(); };
     TMenuItem* root = FViewMarkersBarPopupMenu->Items();
     const auto add = [&](const char16_t* caption, std::function<void()> click, bool autoCheck = false) {

@@ -25,22 +25,16 @@
 #include "app/settings/ModeItems.h"
 #include "app/common/TextHelpers.h"
 #include "editor/input/Clipboard.h"
-#include "editor/view/FileReference.h"
 #include "ui/controls/CoolBarEx.h"
 #include "ui/controls/PopupMenuEx.h"
 #include "ui/controls/ToolBarEx.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
 #include "framework/CoolBar.h"
-#include "framework/Edit.h"
 #include "framework/Menus.h"
-#include "framework/ShortCuts.h"
 #include "framework/ToolBar.h"
 
 #include <shellapi.h>
-
-#include <algorithm>
-#include <memory>
 
 String OptionsStartPage;
 String KeyboardStartCategory;
