@@ -228,7 +228,7 @@ public:
     // Runs a command deferred by a context menu (VM_POPUPITEMCOMMAND).
     void PopupItemCommand(uintptr_t command);
 
-    // Key dispatch, chords and popup menus (ChildForm.Keys.cpp, ChildForm.Popups.cpp).
+    // Key dispatch and chords; the rooms make their menus when the keys are bound (ChildForm.Keys.cpp).
     // Set while a macro runs in this window (the macro engine sets it): every key is eaten.
     void SetMacroRunning(bool running) noexcept { FMacroRunning = running; }
     // The window's shortcut check before any of its controls sees a key; true: consumed.

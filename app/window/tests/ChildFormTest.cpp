@@ -253,6 +253,9 @@ TEST_F(ChildFormTest, EveryBuiltInActionHasAHandlerUnlessItsPartIsToCome)
 {
     std::vector<String> unknown;
     OnUnknownActionName = [&](StringView name) { unknown.emplace_back(name); };
+    struct TUnhook {
+        ~TUnhook() { OnUnknownActionName = nullptr; }
+    } unhook; // the hook refers to this test's list
     TChildForm* window = NewShownWindow();
     EXPECT_TRUE(unknown.empty()) << "bound under a name no action has: " << StringToUtf8(unknown.empty() ? String() : unknown[0]);
 
@@ -274,7 +277,6 @@ TEST_F(ChildFormTest, EveryBuiltInActionHasAHandlerUnlessItsPartIsToCome)
     // The binding helper itself: a misspelt name binds nothing and is reported.
     EXPECT_EQ(BindAction(*window->ActionList, u"FileSaveAcion", [] {}), nullptr);
     EXPECT_EQ(unknown, std::vector<String>{u"FileSaveAcion"});
-    OnUnknownActionName = nullptr;
 }
 
 TEST_F(ChildFormTest, PlacementBandsAndKeysComeFromTheSettingsAndGoBack)
