@@ -3,6 +3,7 @@
 // The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
 #include "app/document/EditorForm.h"
 
+#include "app/window/ActionBinding.h"
 #include "app/window/ChildForm.h"
 #include "app/window/EditCommandEditor.h"
 #include "app/window/EditCommandRules.h"
@@ -47,8 +48,7 @@ void GoToBookmark(TChildForm& window, bool next)
 void TChildForm::BindBookmarkCommands()
 {
     const auto bind = [this](const char16_t* name, void (TChildForm::*handler)()) {
-        if (TAction* action = Action(name))
-            action->OnExecute = [this, handler](TAction&) { (this->*handler)(); };
+        BindAction(*ActionList, name, [this, handler] { (this->*handler)(); });
     };
     bind(u"EditBookmarksAction", &TChildForm::EditBookmarksActionExecute);
     bind(u"EditToggleBookmarkAction", &TChildForm::EditToggleBookmarkActionExecute);

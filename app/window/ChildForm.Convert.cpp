@@ -3,6 +3,7 @@
 // The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
 #include "app/document/EditorForm.h"
 
+#include "app/window/ActionBinding.h"
 #include "app/window/ActionTable.h"
 #include "app/window/ChildForm.h"
 #include "app/window/FileCommandRules.h"
@@ -127,10 +128,9 @@ void TChildForm::BindConvertCommands()
     for (const TConvertCommand& command : ConvertCommands()) {
         const auto* operation = std::find_if(std::begin(Operations), std::end(Operations),
                                              [&](const TConvertOperation& o) { return StringView(o.ActionName) == command.ActionName; });
-        TAction* action = window.Action(command.ActionName);
-        if (!action || operation == std::end(Operations))
+        if (operation == std::end(Operations))
             continue;
-        action->OnExecute = [&window, run = operation->Run, statement = command.Statement](TAction&) {
+        BindAction(*ActionList, command.ActionName, [&window, run = operation->Run, statement = command.Statement] {
             TEditorForm* document = window.GetActiveEditor();
             if (!document || document->NotePad->ReadOnly())
                 return;
@@ -138,6 +138,6 @@ void TChildForm::BindConvertCommands()
             document->UpdateChildActions();
             if (*statement)
                 window.RecordMacroLine(statement);
-        };
+        });
     }
 }

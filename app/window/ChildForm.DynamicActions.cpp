@@ -3,9 +3,11 @@
 #include "app/settings/ModeItems.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/common/FormLists.h"
+#include "app/window/ActionBinding.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/DynamicActions.h"
+#include "app/window/WindowPopups.h"
 #include "engine/language/HunSpell.h"
 #include "editor/view/SharedEngines.h"
 #include "framework/ActnList.h"
@@ -114,7 +116,7 @@ void TChildForm::UpdateModeActions()
 {
     SyncDynamicActions(*this, TDynamicKind::Modes, ModeListItems(), [this](TDynamicAction& action, const TDynamicItem& item) {
         static_cast<TModeAction&>(action).Mode = static_cast<TModeItem*>(const_cast<void*>(item.Item));
-        action.OnExecute = [this](TAction& sender) { ModeActionExecute(sender); };
+        BindAction(action, [this](TAction& sender) { ModeActionExecute(sender); });
     });
 }
 
@@ -150,7 +152,7 @@ void TChildForm::UpdatePluginActions()
     SyncDynamicActions(*this, TDynamicKind::Plugins, items, [this](TDynamicAction& action, const TDynamicItem&) {
         if (const TProgramSettings* s = Settings(); s && s->Plugins && action.Index < s->Plugins->Count())
             static_cast<TPluginAction&>(action).FileName = s->Plugins->FileName(action.Index);
-        action.OnExecute = [this](TAction& sender) { PluginActionExecute(sender); };
+        BindAction(action, [this](TAction& sender) { PluginActionExecute(sender); });
         action.OnUpdate = [this](TAction& sender) { PluginActionUpdate(sender); };
     });
 }
@@ -176,7 +178,7 @@ void TChildForm::UpdateDictActions(const std::vector<String>& dictionaryNames)
     for (const String& name : dictionaryNames)
         items.push_back({name, name, name + u"|" + name, -1, nullptr});
     SyncDynamicActions(*this, TDynamicKind::Dicts, items, [this](TDynamicAction& action, const TDynamicItem&) {
-        action.OnExecute = [this](TAction& sender) { DictActionExecute(sender); };
+        BindAction(action, [this](TAction& sender) { DictActionExecute(sender); });
     });
 }
 
@@ -186,7 +188,7 @@ void TChildForm::UpdateSuggestActions(const std::vector<String>& words)
     for (const String& word : words)
         items.push_back({word, word, word + u"|" + word, -1, nullptr});
     SyncDynamicActions(*this, TDynamicKind::Suggests, items, [this](TDynamicAction& action, const TDynamicItem&) {
-        action.OnExecute = [this](TAction& sender) { SuggestActionExecute(sender); };
+        BindAction(action, [this](TAction& sender) { SuggestActionExecute(sender); });
     });
 }
 
@@ -234,7 +236,7 @@ void TChildForm::SuggestActionExecute(TAction& sender)
 {
     auto* action = dynamic_cast<TSuggestAction*>(&sender);
     TEditorForm* document = GetActiveEditor();
-    if (!action || !document || SuggestLength <= 0)
+    if (!action || !document || FPopups->SuggestLength() <= 0)
         return;
-    ReplaceDocumentWord(document, SuggestStart, SuggestLength, action->ItemName);
+    ReplaceDocumentWord(document, FPopups->SuggestStart(), FPopups->SuggestLength(), action->ItemName);
 }

@@ -5,6 +5,7 @@
 #include "app/document/EditorForm.h"
 
 #include "app/document/MainServices.h"
+#include "app/window/ActionBinding.h"
 #include "app/window/ChildForm.h"
 #include "app/window/EditCommandEditor.h"
 #include "app/window/EditCommandRules.h"
@@ -105,18 +106,16 @@ const TEditOperation EditOperations[] = {
 void TChildForm::BindEditCommands()
 {
     const auto bind = [this](const char16_t* name, void (TChildForm::*handler)()) {
-        if (TAction* action = Action(name))
-            action->OnExecute = [this, handler](TAction&) { (this->*handler)(); };
+        BindAction(*ActionList, name, [this, handler] { (this->*handler)(); });
     };
     for (const TEditOperation& operation : EditOperations)
-        if (TAction* action = Action(operation.Action))
-            action->OnExecute = [this, &operation](TAction&) {
-                const TEditCommandRow& row = *FindEditCommandRow(operation.Action);
-                if (TNotePadEx* editor = CommandEditor(*this, row.RefusesReadOnly)) {
-                    operation.Run(*editor);
-                    Record(*this, row);
-                }
-            };
+        BindAction(*ActionList, operation.Action, [this, &operation] {
+            const TEditCommandRow& row = *FindEditCommandRow(operation.Action);
+            if (TNotePadEx* editor = CommandEditor(*this, row.RefusesReadOnly)) {
+                operation.Run(*editor);
+                Record(*this, row);
+            }
+        });
     bind(u"EditAction", &TChildForm::EditActionExecute);
     bind(u"EditUndoAction", &TChildForm::EditUndoActionExecute);
     bind(u"EditRedoAction", &TChildForm::EditRedoActionExecute);

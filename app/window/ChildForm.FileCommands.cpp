@@ -14,6 +14,7 @@
 #include "app/shell/MainInterface.h"
 #include "app/shell/MainState.h"
 #include "app/common/ShellTexts.h"
+#include "app/window/ActionBinding.h"
 #include "app/window/ActionStates.h"
 #include "app/window/ActionTable.h"
 #include "app/common/ShellTexts.h"
@@ -23,6 +24,7 @@
 #include "app/window/FileCommandTexts.h"
 #include "app/window/FileCommandsUi.h"
 #include "app/window/WindowDocuments.h"
+#include "app/window/WindowPopups.h"
 #include "app/window/WindowTexts.h"
 #include "base/FileAccess.h"
 #include "base/Format.h"
@@ -145,12 +147,6 @@ TEditorForm* OpenThroughCommandLine(TChildForm& window, const String& path, TFil
     return ShellMain ? ShellMain->ProcessCommandLineArg(&window, path, encoding, -1, -1) : nullptr;
 }
 
-void BindAction(TChildForm& window, const char16_t* name, std::function<void()> run)
-{
-    if (TAction* action = window.Action(name))
-        action->OnExecute = [run = std::move(run)](TAction&) { run(); };
-}
-
 } // namespace
 
 TFileCommandsUi& FileCommandsUi()
@@ -171,8 +167,8 @@ std::optional<TOpenDialogRequest> RunOpenDialog(TChildForm& window, TEditorForm&
     request.OkLabel = insert ? FileCommandTexts::InsertOkLabel : FileCommandTexts::OpenOkLabel;
     request.ReadOnlyVisible = !insert;
     request.MultiSelect = !insert;
-    if (kind == TOpenKind::Open && !window.OpenInitialDir.empty())
-        request.InitialDir = window.OpenInitialDir;
+    if (kind == TOpenKind::Open && !window.Popups().OpenInitialDir().empty())
+        request.InitialDir = window.Popups().OpenInitialDir();
     else if (!document.FileName().empty())
         request.InitialDir = ExtractFilePath(document.FileName());
     else
@@ -200,7 +196,7 @@ std::optional<TOpenDialogRequest> RunOpenDialog(TChildForm& window, TEditorForm&
 
 void TChildForm::BindFileCommands()
 {
-    TChildForm& self = *this;
+    const TActionList& self = *ActionList;
     BindAction(self, u"FileAction", [this] { FileActionExecute(); });
     BindAction(self, u"FileNewAction", [this] { FileNewActionExecute(); });
     BindAction(self, u"FileOpenAction", [this] { FileOpenActionExecute(); });
@@ -223,15 +219,12 @@ void TChildForm::BindFileCommands()
         BindAction(self, name, [this] { CloseAllWindows(false); });
     // Printing is not part of the program yet: its two commands stay disabled and do nothing.
     for (const char16_t* name : {u"FilePrintAction", u"FilePrintPreviewAction"})
-        if (TAction* action = Action(name)) {
-            action->OnExecute = [](TAction&) {};
+        if (TAction* action = BindAction(self, name, [] {}))
             action->SetEnabled(false);
-        }
 
     BindAction(self, u"FileReloadAction", [this] { FileReloadActionExecute(); });
     for (const TReloadEncoding& row : ReloadEncodings())
-        if (TAction* action = Action(row.ActionName))
-            action->OnExecute = [this](TAction& sender) { FileReloadAutoSelectActionExecute(sender); };
+        BindAction(self, row.ActionName, [this](TAction& sender) { FileReloadAutoSelectActionExecute(sender); });
     BindAction(self, u"FileLineEndingsAction", [this] { FileLineEndingsActionExecute(); });
     const char16_t* const lineEndings[] = {u"FileLineEndingCRLFAction", u"FileLineEndingCRAction",
                                            u"FileLineEndingLFAction"};

@@ -4,6 +4,7 @@
 #include "app/common/FormLists.h"
 #include "app/shell/MainInterface.h"
 #include "app/shell/MainState.h"
+#include "app/window/ActionBinding.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ViewDialogs.h"
 #include "app/window/ViewDocumentOps.h"
@@ -38,10 +39,7 @@ void AddRecentFont(TProgramSettings& settings, const String& name, int height)
 
 void TChildForm::BindFontCommands()
 {
-    const auto bind = [this](const String& name, std::function<void(TAction&)> run) {
-        if (TAction* action = Action(name))
-            action->OnExecute = std::move(run);
-    };
+    const auto bind = [this](const String& name, std::function<void(TAction&)> run) { BindAction(*ActionList, name, std::move(run)); };
     bind(u"ViewFontAction", [this](TAction&) { ViewFontActionExecute(); });
     for (int slot = 0; slot < RecentFontSlots; ++slot)
         bind(FontActionName(slot), [this](TAction& sender) { ViewFont1ActionExecute(sender); });

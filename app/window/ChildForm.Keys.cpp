@@ -8,7 +8,10 @@
 #include "app/window/ChildFormHost.h"
 #include "app/window/EditorCalls.h"
 #include "app/window/KeyRules.h"
+#include "app/window/MarkerMenu.h"
+#include "app/window/OutputConsole.h"
 #include "app/window/WindowDocuments.h"
+#include "app/window/WindowPopups.h"
 #include "editor/input/FocusedNotePad.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
@@ -24,7 +27,10 @@ void TChildForm::BindKeysAndMenus()
 {
     ChevronPopupMenu->AutoPopup = false;
     ChevronPopupMenu->LeftButtonOnly = true;
-    CreatePopupMenus();
+    FPopups->Create();
+    FMarkerMenu->Create();
+    CreateTabPopupMenu();
+    FOutputConsole->CreatePopupMenu();
     ActionList->ChordsEnabled = true;
     ActionList->OnExecute = [this](TAction& action, bool& handled) { ActionListExecute(action, handled); };
     ApplicationEvents->OnHint = [this] { ShowActionHint(Application().Hint()); };
@@ -33,7 +39,7 @@ void TChildForm::BindKeysAndMenus()
 bool TChildForm::IsShortCut(const MSG& msg)
 {
     // A running macro owns the window: typing must not interleave with what it does.
-    if (MacroRunning)
+    if (FMacroRunning)
         return true;
     const TShortCut value = ShortCutFromMessage(msg);
     if (Memo && Memo->HandleAllocated() && ::GetFocus() == Memo->Handle()) {

@@ -3,6 +3,7 @@
 
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
+#include "app/window/WindowPopups.h"
 #include "framework/ActnList.h"
 #include "ui/controls/DarkMode.h"
 #include "ui/controls/DragDrop.h"
@@ -56,7 +57,7 @@ void TChildForm::WndProc(TMessage& message)
         message.Result = 0;
         return;
     case VM_POPUPEDITORMENU:
-        VMPopupEditorMenu();
+        FPopups->PopupEditorMenuAgain();
         message.Result = 0;
         return;
     case WM_SYSCOMMAND:
@@ -162,6 +163,6 @@ void TChildForm::PopupItemCommand(uintptr_t command)
     case TPopupItemCommand::ToolsCustomize: execute(u"ToolsToolCustomizeAction"); break;
     case TPopupItemCommand::MarkerDeleteAll: execute(u"ViewMarkerDeleteAllAction"); break;
     case TPopupItemCommand::MarkerCustomize: execute(u"ViewMarkerCustomizeAction"); break;
-    default: RunPopupItemCommand(PopupItemCommandOf(command)); break;
+    default: FPopups->RunItemCommand(PopupItemCommandOf(command)); break;
     }
 }

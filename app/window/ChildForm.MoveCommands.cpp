@@ -4,6 +4,7 @@
 // The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
 #include "app/document/EditorForm.h"
 
+#include "app/window/ActionBinding.h"
 #include "app/window/ChildForm.h"
 #include "app/window/EditCommandEditor.h"
 #include "app/window/EditCommandRules.h"
@@ -55,10 +56,8 @@ void RunMoveCommand(TChildForm& window, const TMoveCommandRow& row)
 void TChildForm::BindMoveCommands()
 {
     for (const TMoveCommandRow& row : MoveCommandRows())
-        if (TAction* action = Action(row.Action))
-            action->OnExecute = [this, &row](TAction&) { RunMoveCommand(*this, row); };
-    if (TAction* action = Action(u"EditMoveAction"))
-        action->OnExecute = [this](TAction&) { EditMoveActionExecute(); };
+        BindAction(*ActionList, row.Action, [this, &row] { RunMoveCommand(*this, row); });
+    BindAction(*ActionList, u"EditMoveAction", [this] { EditMoveActionExecute(); });
 }
 
 void TChildForm::EditMoveActionExecute()

@@ -67,8 +67,8 @@ void TChildForm::ArrangeFileMenus()
 {
     if (!MenuBar || MenuBar->ButtonCount() < 2 || !MenuBar->Buttons(0)->DropdownMenu)
         return;
-    FileMenu = MenuBar->Buttons(0)->DropdownMenu->Items();
-    TMenuItem& file = *FileMenu;
+    FFileMenuPlaces.FileMenu = MenuBar->Buttons(0)->DropdownMenu->Items();
+    TMenuItem& file = *FFileMenuPlaces.FileMenu;
     std::vector<StringView> reloads;
     for (const TReloadEncoding& row : ReloadEncodings())
         reloads.emplace_back(row.ActionName);
@@ -83,22 +83,22 @@ void TChildForm::ArrangeFileMenus()
             file.Remove(item);
             FreeComponent(item);
         }
-    FilePrintPreviewMenuItem = ItemOfAction(file, u"FilePrintPreviewAction");
-    FileRecentClosedFileMenuItem = ItemOfAction(file, u"FileRecentClosedFileAction");
-    if (FilePrintPreviewMenuItem) {
-        const int p = FilePrintPreviewMenuItem->MenuIndex() + 1;
+    FFileMenuPlaces.FilePrintPreviewMenuItem = ItemOfAction(file, u"FilePrintPreviewAction");
+    FFileMenuPlaces.FileRecentClosedFileMenuItem = ItemOfAction(file, u"FileRecentClosedFileAction");
+    if (FFileMenuPlaces.FilePrintPreviewMenuItem) {
+        const int p = FFileMenuPlaces.FilePrintPreviewMenuItem->MenuIndex() + 1;
         file.Insert(p, NewSeparator(*this));
-        FileMoreMenuItem = Make<TMenuItem>();
-        FileMoreMenuItem->SetCaption(FileCommandTexts::MoreEntries);
-        FileMoreMenuItem->SetVisible(false);
-        file.Insert(p + 1, FileMoreMenuItem);
+        FFileMenuPlaces.FileMoreMenuItem = Make<TMenuItem>();
+        FFileMenuPlaces.FileMoreMenuItem->SetCaption(FileCommandTexts::MoreEntries);
+        FFileMenuPlaces.FileMoreMenuItem->SetVisible(false);
+        file.Insert(p + 1, FFileMenuPlaces.FileMoreMenuItem);
         file.Insert(p + 2, NewSeparator(*this));
     }
-    if (FileRecentClosedFileMenuItem) {
-        FileMore2MenuItem = Make<TMenuItem>();
-        FileMore2MenuItem->SetCaption(FileCommandTexts::MoreEntries);
-        FileMore2MenuItem->SetVisible(false);
-        FileRecentClosedFileMenuItem->Add(FileMore2MenuItem);
+    if (FFileMenuPlaces.FileRecentClosedFileMenuItem) {
+        FFileMenuPlaces.FileMore2MenuItem = Make<TMenuItem>();
+        FFileMenuPlaces.FileMore2MenuItem->SetCaption(FileCommandTexts::MoreEntries);
+        FFileMenuPlaces.FileMore2MenuItem->SetVisible(false);
+        FFileMenuPlaces.FileRecentClosedFileMenuItem->Add(FFileMenuPlaces.FileMore2MenuItem);
     }
 
     // The conversions make the Convert submenu of the Edit menu.
@@ -130,12 +130,12 @@ void TChildForm::AddRecentItems(TMenuItem& menu, int& position, TMenuItem* more,
 
 void TChildForm::RebuildRecentFileItems()
 {
-    if (!FileMenu || !FilePrintPreviewMenuItem || !FileMoreMenuItem || !Settings())
+    if (!FFileMenuPlaces.FileMenu || !FFileMenuPlaces.FilePrintPreviewMenuItem || !FFileMenuPlaces.FileMoreMenuItem || !Settings())
         return;
-    TMenuItem& file = *FileMenu;
-    int p = FilePrintPreviewMenuItem->MenuIndex() + 2;
-    FreeItems(*this, file, p, FileMoreMenuItem->MenuIndex());
-    FreeItems(*this, *FileMoreMenuItem, 0, FileMoreMenuItem->Count());
+    TMenuItem& file = *FFileMenuPlaces.FileMenu;
+    int p = FFileMenuPlaces.FilePrintPreviewMenuItem->MenuIndex() + 2;
+    FreeItems(*this, file, p, FFileMenuPlaces.FileMoreMenuItem->MenuIndex());
+    FreeItems(*this, *FFileMenuPlaces.FileMoreMenuItem, 0, FFileMenuPlaces.FileMoreMenuItem->Count());
     const TProgramSettings& settings = *Settings();
     const auto pinned = RecentMenuEntries(settings.PinnedFileList, CMDID_FILELISTSIZE, CMDID_PINNEDFILES, false);
     const int pinnedCount = std::min(settings.PinnedFileList.Count(), static_cast<int>(CMDID_FILELISTSIZE));
@@ -147,24 +147,24 @@ void TChildForm::RebuildRecentFileItems()
     if (pinnedCount > 0 && settings.RecentFileList.Count() > 0)
         file.Insert(p++, NewSeparator(*this));
     const int recentCount = std::min(settings.RecentFileList.Count(), settings.Options.MaxRecentFile);
-    FileMoreMenuItem->SetVisible(recentCount > 8);
+    FFileMenuPlaces.FileMoreMenuItem->SetVisible(recentCount > 8);
     const auto recent = RecentMenuEntries(settings.RecentFileList, settings.Options.MaxRecentFile, CMDID_RECENTFILES, true);
-    AddRecentItems(file, p, FileMoreMenuItem, recent);
+    AddRecentItems(file, p, FFileMenuPlaces.FileMoreMenuItem, recent);
 }
 
 void TChildForm::FileRecentClosedFileActionExecute()
 {
-    if (!FileRecentClosedFileMenuItem || !FileMore2MenuItem || !Settings() || !MainState)
+    if (!FFileMenuPlaces.FileRecentClosedFileMenuItem || !FFileMenuPlaces.FileMore2MenuItem || !Settings() || !MainState)
         return;
     Application().ProcessMessages();
-    TMenuItem& submenu = *FileRecentClosedFileMenuItem;
-    FreeItems(*this, submenu, 0, FileMore2MenuItem->MenuIndex());
-    FreeItems(*this, *FileMore2MenuItem, 0, FileMore2MenuItem->Count());
+    TMenuItem& submenu = *FFileMenuPlaces.FileRecentClosedFileMenuItem;
+    FreeItems(*this, submenu, 0, FFileMenuPlaces.FileMore2MenuItem->MenuIndex());
+    FreeItems(*this, *FFileMenuPlaces.FileMore2MenuItem, 0, FFileMenuPlaces.FileMore2MenuItem->Count());
     const TStringList& closed = MainState->RecentClosedFileList;
     const int limit = Settings()->Options.MaxRecentFile;
-    FileMore2MenuItem->SetVisible(std::min(closed.Count(), limit) > 8);
+    FFileMenuPlaces.FileMore2MenuItem->SetVisible(std::min(closed.Count(), limit) > 8);
     int position = 0;
-    AddRecentItems(submenu, position, FileMore2MenuItem,
+    AddRecentItems(submenu, position, FFileMenuPlaces.FileMore2MenuItem,
                    RecentMenuEntries(closed, limit, CMDID_RECENTCLOSEDFILES, true));
 }
 

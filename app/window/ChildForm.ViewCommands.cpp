@@ -6,6 +6,7 @@
 #include "app/common/FormLists.h"
 #include "app/shell/MainInterface.h"
 #include "app/common/TextHelpers.h"
+#include "app/window/ActionBinding.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/DynamicActions.h"
@@ -100,10 +101,7 @@ void TChildForm::AnnounceModeChangedToAllWindows()
 
 void TChildForm::BindViewCommands()
 {
-    const auto bind = [this](const char16_t* name, std::function<void(TAction&)> run) {
-        if (TAction* action = Action(name))
-            action->OnExecute = std::move(run);
-    };
+    const auto bind = [this](const char16_t* name, std::function<void(TAction&)> run) { BindAction(*ActionList, name, std::move(run)); };
     bind(u"ViewAction", [this](TAction&) { ViewActionExecute(); });
     bind(u"ViewModesAction", [this](TAction&) { ViewModesActionExecute(); });
     bind(u"ViewMarksAction", [this](TAction&) { ViewMarksActionExecute(); });
@@ -187,7 +185,7 @@ void TChildForm::BindViewCommands()
             for (int i = from; i <= to; ++i)
                 header->Add(items->Items(from));
         }
-        ViewModesMenuItem = FindItemOfAction(*items, Action(u"ViewModesAction"));
+        FViewModesMenuItem = FindItemOfAction(*items, Action(u"ViewModesAction"));
     }
 }
 
@@ -260,13 +258,13 @@ void TChildForm::ViewIndentActionExecute()
 void TChildForm::ViewModesActionExecute()
 {
     TEditorForm* document = GetActiveEditor();
-    if (!document || !ViewModesMenuItem)
+    if (!document || !FViewModesMenuItem)
         return;
     Application().ProcessMessages();
     TAction* customize = Action(u"ViewModeCustomizeAction");
     customize->SetEnabled(true);
     // The items of the last opening go first; they are owned by this window.
-    TMenuItem& menu = *ViewModesMenuItem;
+    TMenuItem& menu = *FViewModesMenuItem;
     while (menu.Count() > 0 && menu.Items(0)->Action() != customize)
         FreeComponent(menu.Items(0));
     int position = 0;

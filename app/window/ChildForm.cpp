@@ -8,12 +8,17 @@
 #include "app/shell/ImageLists.h"
 #include "app/shell/MainState.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/window/ActionBinding.h"
 #include "app/window/ActionTable.h"
 #include "app/window/ChildFormHost.h"
+#include "app/window/FindDialogs.h"
+#include "app/window/MarkerMenu.h"
+#include "app/window/OutputConsole.h"
 #include "app/window/TabIcons.h"
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
+#include "app/window/WindowPopups.h"
 #include "app/window/WindowTexts.h"
 #include "base/Format.h"
 #include "engine/text/UndoList.h"
@@ -79,7 +84,10 @@ bool IsHeaderAction(const TActionDef& row)
 
 } // namespace
 
-TChildForm::TChildForm(TComponent* owner) : TCustomScaledForm(owner)
+TChildForm::TChildForm(TComponent* owner)
+    : TCustomScaledForm(owner), FPopups(std::make_unique<TWindowPopups>(*this)),
+      FMarkerMenu(std::make_unique<TMarkerMenu>(*this)), FOutputConsole(std::make_unique<TOutputConsole>(*this)),
+      FFindDialogs(std::make_unique<TFindDialogs>(*this))
 {
     HasOwner = owner != nullptr;
     ActionList = Make<TActionList>();
@@ -107,15 +115,13 @@ TProgramSettings* TChildForm::Settings() { return ChildFormHost ? &ChildFormHost
 
 TPageControl* TChildForm::PageControl() { return PageControlControl; }
 
-TAction* TChildForm::Action(StringView name) const
-{
-    // The built-in actions open the list in table order: the table's index finds them without
-    // comparing the name with every action before them.
-    if (const int index = IndexOfActionDef(name); index >= 0 && index < ActionList->ActionCount())
-        if (TAction* action = ActionList->Actions(index); action->Name == name)
-            return action;
-    return ActionList->FindAction(String(name));
-}
+std::vector<::TForm*> TChildForm::SearchDialogs() { return FFindDialogs->Dialogs(); }
+
+void TChildForm::OpenFromFolderOf(const String& path) { FPopups->OpenFromFolderOf(path); }
+
+void TChildForm::ShowInExplorer(const String& path) { FPopups->ShowInExplorer(path); }
+
+TAction* TChildForm::Action(StringView name) const { return ActionByName(*ActionList, name); }
 
 void TChildForm::AfterConstruction()
 {
@@ -433,15 +439,7 @@ void TChildForm::CreateMenus()
 
 void TChildForm::BindActions()
 {
-    const auto bind = [this](const char16_t* name, std::function<void()> run) {
-        if (TAction* action = Action(name))
-            action->OnExecute = [run = std::move(run)](TAction&) { run(); };
-    };
-    bind(u"FileExitAction", [] {
-        for (int i = Screen().FormCount() - 1; i >= 0; --i)
-            if (auto* window = dynamic_cast<TChildForm*>(Screen().Forms(i)))
-                window->Close();
-    });
+    const auto bind = [this](const char16_t* name, std::function<void()> run) { BindAction(*ActionList, name, std::move(run)); };
     // The next and previous documents: by tab position (Window commands' own rules come with them).
     for (const char16_t* name : {u"WindowRightAction", u"WindowNextAction"})
         bind(name, [this] { PageControlControl->SelectNextPage(true); });
@@ -468,16 +466,10 @@ void TChildForm::BindActions()
     BindBookmarkCommands();
 
     // (search commands)
-    BindSearchCommands();
+    FFindDialogs->BindActions();
 
     // (view commands)
     BindViewCommands();
-}
-
-void TChildForm::RunOnActive(StringView actionName)
-{
-    if (TEditorForm* document = GetActiveEditor(); document && WindowDocuments)
-        WindowDocuments->Execute(document, actionName);
 }
 
 void TChildForm::RecordCommand(StringView actionName)

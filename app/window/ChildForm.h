@@ -60,6 +60,11 @@ class TMarkerToolButton;
 struct TFileMenuEntry;
 enum class TPopupItemCommand : uint8_t;
 
+class TFindDialogs;
+class TMarkerMenu;
+class TOutputConsole;
+class TWindowPopups;
+
 class TChildForm : public TCustomScaledForm, public TChildFormServices {
 public:
     // With an owner the whole window is built; without one only its actions (for the default keys).
@@ -205,7 +210,7 @@ public:
     bool Recording() override { return Recorder.Recording(); }
     void RecordMacroLine(const String& line) override { Recorder.RecordMacroLine(line); }
     void RecordCommand(StringView actionName) override;
-    bool ScriptRunning() override { return MacroRunning; }
+    bool ScriptRunning() override { return FMacroRunning; }
     void StopScript() override {}
     void RunEventMacros(int32_t, TEditorForm*) override {}
     void WatchFile(const String& fileName) override;
@@ -223,9 +228,9 @@ public:
     // Runs a command deferred by a context menu (VM_POPUPITEMCOMMAND).
     void PopupItemCommand(uintptr_t command);
 
-    // Key dispatch, chords and popup menus (ChildForm.Keys.cpp, ChildForm.Popups.cpp).
+    // Key dispatch and chords; the rooms make their menus when the keys are bound (ChildForm.Keys.cpp).
     // Set while a macro runs in this window (the macro engine sets it): every key is eaten.
-    bool MacroRunning = false;
+    void SetMacroRunning(bool running) noexcept { FMacroRunning = running; }
     // The window's shortcut check before any of its controls sees a key; true: consumed.
     bool IsShortCut(const MSG& msg) override;
     // Runs before every action's own handler: commits an open inline composition for a command.
@@ -254,125 +259,12 @@ public:
     void FillChevronDropdown(TMenuItem* entry, TToolButton& button);
     void BuildButtonChevronMenu(TToolBar& bar, int limit);
 
-    // Popup menus (ChildForm.Popups.cpp). The editor context menu is PopupMenuControl.
-    TPopupMenu* PopupMenu2 = nullptr; // of a menu entry or an item bar's button
-    TPopupMenu* FilePopupMenu = nullptr;
-    TPopupMenu* FileReloadPopupMenu = nullptr;
-    TPopupMenu* FileLineEndingsPopupMenu = nullptr;
-    TPopupMenu* ViewModesPopupMenu = nullptr;
-    TPopupMenu* ViewToolBarsPopupMenu = nullptr;
-    TPopupMenu* ViewMarkersBarPopupMenu = nullptr;
-    TPopupMenu* ViewOutputBarPopupMenu = nullptr;
-    TPopupMenu* ViewFontPopupMenu = nullptr;
-    TMenuItem* MacrosEditPopupMenuItem = nullptr;
-    TMenuItem* MacrosCustomizePopupMenuItem = nullptr;
-    TMenuItem* ToolsPluginPropPopupMenuItem = nullptr;
-    TMenuItem* ToolsPluginCustomizePopupMenuItem = nullptr;
-    TMenuItem* ToolsToolPropPopupMenuItem = nullptr;
-    TMenuItem* ToolsToolCustomizePopupMenuItem = nullptr;
-    TMenuItem* AssignKeyboardShortcutPopupMenuItem = nullptr;
-    TMenuItem* FileOpenPopupMenuItem = nullptr;
-    TMenuItem* FilePinToListPopupMenuItem = nullptr;
-    TMenuItem* FileUnpinFromListPopupMenuItem = nullptr;
-    TMenuItem* FileRemovePopupMenuItem = nullptr;
-    TMenuItem* FileOpenFromThisFolderPopupMenuItem = nullptr;
-    TMenuItem* FileOpenInExplorerPopupMenuItem = nullptr;
-    TMenuItem* FileCopyPathPopupMenuItem = nullptr;
-    TMenuItem* ViewModeCustomizePopupMenuItem = nullptr;
-    TMenuItem* ViewToolsBarPopupMenuItem = nullptr;
-    TMenuItem* ViewToolBarTitlesPopupMenuItem = nullptr;
-    TMenuItem* ViewToolBarsCustomizePopupMenuItem = nullptr;
-    // What the context menu found under its point when it last opened.
-    String PopupLink;
-    String PopupLinkFile;
-    uint32_t PopupLinkColor = 0x1FFFFFFF;
-    std::vector<String> PopupSuggestions;
-    String OpenInitialDir;  // the folder of the next open dialog (open from this folder)
-    TPoint ScrollHerePoint; // screen point where a scroll-bar popup opened
-    // The output bar's console input state.
-    int32_t OutputClickPos = 0;
-    int32_t OutputStart = 0;
-    int32_t InputStart = -1;
-    int32_t OutputPendingLength = 0;
-    String InputText;
-    // The plug-in bands the tool-bar popup lists: text, shown, and a tag the toggle gets back.
-    struct TPluginBandItem {
-        String Text;
-        bool Visible = false;
-        int Tag = 0;
-    };
-    std::vector<TPluginBandItem> PluginBandItems;
-    // Set by the parts that come with the plug-in host, the console runner and the markers: what
-    // the popup items hand on to them.
-    std::function<bool(const TAction& pluginAction)> PluginHasProperties;
-    std::function<void(TPopupItemCommand command, TComponent* component)> OnItemPropertiesCommand;
-    std::function<void(int tag)> OnTogglePluginBand;
-    std::function<void(const String& line)> OnConsoleInput;
-    std::function<void(TEditorForm* document, const String& fileName, int32_t line, int32_t column)> OnOpenFoundFile;
-
-    void CreatePopupMenus();
-    void PopupMenuPopup(TPopupMenu& sender);
-    // The context menu's two steps over one level of items and everything below it.
-    void FreeGeneratedItems(TMenuItem* item);
-    void ExpandPopupItems(TMenuItem* item);
-    void PopupMenu2Popup();
-    void FilePopupMenuPopup();
-    void ViewModesPopupMenuPopup();
-    void ViewToolBarsPopupMenuPopup();
-    void WindowScrollPopupMenuPopup(bool horizontal);
-    // Ends the menu loop and posts VM_POPUPITEMCOMMAND; RunPopupItemCommand runs it afterwards.
-    void PostPopupItemCommand(TPopupItemCommand command);
-    void RunPopupItemCommand(TPopupItemCommand command);
-    void RepopupEditorMenu();
-    void VMPopupEditorMenu();
-    void ReopenMenuBarMenu(TToolButton* button);
-    void FilePinToListPopupMenuItemClick();
-    void FileUnpinFromListPopupMenuItemClick();
-    void FileRemovePopupMenuItemClick();
-    void FileCopyPathPopupMenuItemClick();
-    void MacrosEditPopupMenuItemClick2();
-    void AssignKeyboardShortcutPopupMenuItemClick2();
-    void FileOpenPopupMenuItemClick2();
-    void FileOpenFromThisFolderPopupMenuItemClick2();
-    void FileOpenInExplorerPopupMenuItemClick2();
-    void OutputBarPaste();
-    void ViewOutputBarGoToFilePopupMenuItemClick();
-    TMenuItem* AddPopupItem(TMenuItem* parent, const String& caption, TAction* action = nullptr);
-    void AddActionItems(TPopupMenu* menu, std::initializer_list<const char16_t*> names);
-    TMenuItem* InsertGeneratedItem(TMenuItem* parent, int index, const String& caption, TAction* action = nullptr);
-    int InsertFileEntries(TMenuItem* parent, int index, const std::vector<TFileMenuEntry>& entries);
-    String FileEntryPath(int commandId, int index) const;
-    String FilePopupPath() const;
-    void MoveFileEntry(bool pin);
-    void ShowFileEntryMenuAgain(TMenuItem* entry);
-    void ShowPathNotFound(const String& path);
-    void RunAction(StringView name);
-    // The marker buttons' popup: its items act on the button it opened on.
-    enum class TMarkerFind : uint8_t { Previous, Next, All, Replace };
-    bool MarkersHaveGroups = false;
-    bool MarkerWrapAround = false;
-    std::function<void()> OnMarkersChanged; // the program's marker list and every Markers bar again
-    std::function<void(TEditorForm* document, const TMarkerToolButton& button, TMarkerFind find)> OnFindMarker;
-    TMenuItem* MarkerEnableItem = nullptr;
-    TMenuItem* MarkerEnableGroupItem = nullptr;
-    TMenuItem* MarkerDisableGroupItem = nullptr;
-    TMenuItem* MarkerWholeWordItem = nullptr;
-    TMenuItem* MarkerMatchCaseItem = nullptr;
-    TMenuItem* MarkerRegExItem = nullptr;
-    TMenuItem* MarkerAroundItem = nullptr;
-    TMenuItem* MarkerFindAllItem = nullptr;
-    void CreateMarkersBarPopupMenu();
-    void ViewMarkersBarPopupMenuPopup();
-    TMarkerToolButton* PopupMarkerButton() const;
-    void ApplyMarkerChange();
-    void SetMarkerEnabled(TMarkerToolButton& button, bool enabled);
-    void MarkerEnableClick();
-    void MarkerGroupClick(bool enable);
-    void MarkerDeleteClick();
-    void MarkerFlagClick(TMenuItem* item, uint8_t flag);
-    void MarkerFindClick(TMarkerFind find);
-    void OpenFromFolderOf(const String& path);
-    void ShowInExplorer(const String& path);
+    // The rooms of the window's state: the popup menus, the Markers bar's button menu, the output
+    // bar's console and the find dialogs with the Search commands. Each binds its own items and actions.
+    TWindowPopups& Popups() noexcept { return *FPopups; }
+    TMarkerMenu& MarkerMenu() noexcept { return *FMarkerMenu; }
+    TOutputConsole& OutputConsole() noexcept { return *FOutputConsole; }
+    TFindDialogs& FindDialogs() noexcept { return *FFindDialogs; }
 
     // The tab menu (ChildForm.TabMenu.cpp): its items act on TabMenuDocument, whose tab was clicked.
     TPopupMenu* TabPopupMenu = nullptr;
@@ -437,11 +329,15 @@ public:
     // file entries, and the Edit menu its Convert submenu.
     void ArrangeFileMenus();
     void AddRecentItems(TMenuItem& menu, int& position, TMenuItem* more, const std::vector<TRecentMenuEntry>& entries);
-    TMenuItem* FileMenu = nullptr;             // the File menu's items
-    TMenuItem* FilePrintPreviewMenuItem = nullptr;
-    TMenuItem* FileMoreMenuItem = nullptr;
-    TMenuItem* FileRecentClosedFileMenuItem = nullptr;
-    TMenuItem* FileMore2MenuItem = nullptr;
+    // The File menu's items the file entries go between (set when the menus are arranged).
+    struct TFileMenuPlaces {
+        TMenuItem* FileMenu = nullptr; // the File menu's items
+        TMenuItem* FilePrintPreviewMenuItem = nullptr;
+        TMenuItem* FileMoreMenuItem = nullptr;
+        TMenuItem* FileRecentClosedFileMenuItem = nullptr;
+        TMenuItem* FileMore2MenuItem = nullptr;
+    };
+    const TFileMenuPlaces& FileMenuPlaces() const noexcept { return FFileMenuPlaces; }
     // The Convert submenu (ChildForm.Convert.cpp).
     void EditConvertActionExecute();
     void EditBase64DecodeActionExecute();
@@ -476,32 +372,6 @@ public:
     void EditNextBookmarkActionExecute();
     void EditPrevBookmarkActionExecute();
     void EditClearBookmarkActionExecute();
-
-    // Search commands and the find dialogs (ChildForm.SearchCommands.cpp).
-    TFindForm* FindForm = nullptr;       // the open find dialog, null when closed
-    TReplaceForm* ReplaceForm = nullptr; // the open replace dialog, null when closed
-    bool LastFindIncremental = false;    // the last command from those dialogs was the incremental search
-    void BindSearchCommands();
-    void SearchActionExecute();
-    void SearchFindActionExecute();
-    void SearchReplaceActionExecute();
-    void SearchNextActionExecute(bool next);
-    void SearchNextWordActionExecute(bool next);
-    void SearchEraseFindHighlightActionExecute();
-    void SearchWebActionExecute(bool wikipedia);
-    // The dialogs' commands: each takes the dialog's state and runs it on the active document.
-    void FindDialogFind(TAction& sender);
-    void FindDialogFindAll();
-    void FindDialogSwitchToReplace();
-    void FindDialogClose();
-    void ReplaceDialogFind(TAction& sender);
-    void ReplaceDialogReplace(bool all);
-    void ReplaceDialogSwitchToFind();
-    void ReplaceDialogClose();
-    // The multi-cursor match commands (ChildForm.MultiCursor.cpp).
-    void SearchFindAllAndSelectActionExecute();
-    void SearchAddNextMatchActionExecute(bool skip);
-    void SearchSelectionHistoryActionExecute(bool redo);
 
     // View, font and window-mode commands, dynamic actions, zen margins (ChildForm.View*.cpp).
     void BindViewCommands();
@@ -573,10 +443,8 @@ public:
     void RestoreCoolBandWidths();
     // The colour 0..7 of a new marker: defaultColor (1..8) less one, else the least used one.
     int GetNextMarkerColor(int defaultColor);
-    // The misspelt word under the editor context menu (set when that menu is built).
-    int32_t SuggestStart = 0;
-    int32_t SuggestLength = 0;
-    TMenuItem* ViewModesMenuItem = nullptr; // the View menu's mode submenu
+    // The View menu's mode submenu (null until the View menu is arranged).
+    TMenuItem* ViewModesMenuItem() const noexcept { return FViewModesMenuItem; }
 
     // Window modes (ChildForm.Modes.cpp).
     TTimer* FullScreenTimer = nullptr;
@@ -665,24 +533,25 @@ private:
     void PageControlDragDrop(TDragObject& source, TPoint stripPoint);
     void PageControlEndDrag();
     bool WMSysCommand(TMessage& message);
-    void RunOnActive(StringView actionName);
     TChildForm* NewWindow();
+    // The program settings, the one way the window and its rooms reach them: through the host, which
+    // tests replace; null without one.
     static TProgramSettings* Settings();
-    // The search commands' shared steps (ChildForm.SearchCommands.cpp).
-    bool PrepareDialog(TFindReplaceForm& dialog, TEditorForm& document);
-    void RefillFindHistories();
-    // Runs search on the selected text taken literally: FindText and its history, the direction, and
-    // the expression, romaji and fuzzy options off for the time of the search.
-    bool SearchSelectedText(TEditorForm& document, bool next, const std::function<bool()>& search);
-    void TakeDialogState(TFindReplaceForm& dialog, TStateTake how, uint8_t direction);
-    // Selects the word at the caret; false (the caret left where it was) when there is none: blanks
-    // between words are no word.
-    static bool SelectWordAtCaret(TNotePad& pad);
-    void DialogFind(TFindReplaceForm& dialog, TAction& sender);
-    // Closes a dialog (its close command) and opens the other one with the find text.
-    void SwitchDialog(TFindReplaceForm* from, const char16_t* openAction, bool toReplace);
-    // Takes the dialog's state as closing does, then closes it.
-    void CloseDialog(TFindReplaceForm* dialog);
+    // Open from this folder and Explorer for the tab menu and the file-entry menu.
+    void OpenFromFolderOf(const String& path);
+    void ShowInExplorer(const String& path);
+
+    friend class TFindDialogs;
+    friend class TMarkerMenu;
+    friend class TOutputConsole;
+    friend class TWindowPopups;
+    std::unique_ptr<TWindowPopups> FPopups;
+    std::unique_ptr<TMarkerMenu> FMarkerMenu;
+    std::unique_ptr<TOutputConsole> FOutputConsole;
+    std::unique_ptr<TFindDialogs> FFindDialogs;
+    TFileMenuPlaces FFileMenuPlaces;
+    TMenuItem* FViewModesMenuItem = nullptr;
+    bool FMacroRunning = false;
 
     std::vector<TCoolBand*> FDesignBands; // the six bands in design order: their identifiers
     std::map<const TCoolBand*, int> FRememberedWidths; // set from the settings and when the user resizes

@@ -4,6 +4,7 @@
 
 #include "app/shell/ControlHelpers.h"
 #include "app/shell/MainState.h"
+#include "app/window/ActionBinding.h"
 #include "app/window/FindDialogRules.h"
 #include "app/window/FuzzyOptionsForm.h"
 #include "app/window/SearchDialogTexts.h"
@@ -58,8 +59,8 @@ TButton* TFindReplaceForm::PlaceButton(TAction* action, const char16_t* caption,
     return button;
 }
 
-TFindReplaceForm::TFindReplaceForm(TComponent* owner, TMainState& state, bool replace)
-    : TCustomFindForm(owner), FState(state), FReplace(replace)
+TFindReplaceForm::TFindReplaceForm(TComponent* owner, TProgramSettings& settings, const TMainState& state, bool replace)
+    : TCustomFindForm(owner), FSettings(settings), FState(state), FReplace(replace)
 {
     PopupParent = dynamic_cast<::TForm*>(owner);
     SetBorderIcons(BorderIcon::biSystemMenu);
@@ -77,20 +78,18 @@ TFindReplaceForm::TFindReplaceForm(TComponent* owner, TMainState& state, bool re
     ReplaceAction = action(u"ReplaceAction");
     CloseAction = action(u"CloseAction");
     FindRegExAction = action(u"FindRegExAction");
-    FindRegExAction->OnExecute = [this](TAction&) { FindRegExActionExecute(); };
+    BindAction(*FindRegExAction, [this] { FindRegExActionExecute(); });
     FindFuzzyAction = action(u"FindFuzzyAction");
-    FindFuzzyAction->OnExecute = [this](TAction&) {
-        ShowFuzzyOptionsDialog(this, FState.Settings.Search.FindFuzzyOptions);
-    };
+    BindAction(*FindFuzzyAction, [this] { ShowFuzzyOptionsDialog(this, FSettings.Search.FindFuzzyOptions); });
     SelectAllAction = action(u"SelectAllAction");
     SelectAllAction->Category = u"Edit";
     SelectAllAction->SetShortCut(ShortCut('A', scCtrl));
-    SelectAllAction->OnExecute = [this](TAction&) {
+    BindAction(*SelectAllAction, [this] {
         if (auto* box = dynamic_cast<TComboBox*>(ActiveControl()))
             box->SelectAll();
         else if (auto* memo = dynamic_cast<TCustomEdit*>(ActiveControl()))
             memo->SelectAll();
-    };
+    });
     PopupMenu = Make<TPopupMenu>();
     PopupMenu->AutoPopup = false;
     FindTimer = Make<TTimer>();
@@ -109,7 +108,7 @@ TFindReplaceForm::TFindReplaceForm(TComponent* owner, TMainState& state, bool re
     FindLabel->FocusControl = FindComboBox;
     FindComboBox->OnChange = [this](TComboBox&) { FindComboBoxChange(); };
     FindComboBox->OnKeyDown = [this](TWinControl&, WORD& key, TShiftState shift) {
-        HistoryComboBoxKeyDown(*FindComboBox, FState.Settings.Search.FindList, key, shift);
+        HistoryComboBoxKeyDown(*FindComboBox, FSettings.Search.FindList, key, shift);
     };
     FindRegExAction->SetCaption(u">");
     FindRegExButton = Place<TButton>(284, 24, 21, 21, true, false, false);
@@ -203,7 +202,7 @@ void TFindReplaceForm::SetFindBoxText(const String& text) { FindComboBox->SetTex
 
 void TFindReplaceForm::SetInitialFindText()
 {
-    const TSearchSettings& search = FState.Settings.Search;
+    const TSearchSettings& search = FSettings.Search;
     TInitialFindText in;
     in.FindInit = search.FindInit;
     if (ReadEditor)
@@ -227,11 +226,11 @@ void TFindReplaceForm::FocusFindBox()
     FindComboBox->SelectAll();
 }
 
-void TFindReplaceForm::AssignFindHistory() { AssignHistory(*FindComboBox, FState.Settings.Search.FindList); }
+void TFindReplaceForm::AssignFindHistory() { AssignHistory(*FindComboBox, FSettings.Search.FindList); }
 
 TDialogExtended& TFindReplaceForm::ExtendedRecord()
 {
-    TDialogPlacements& p = FState.Settings.Placements;
+    TDialogPlacements& p = FSettings.Placements;
     return FReplace ? p.ReplaceFormExtended : p.FindFormExtended;
 }
 
@@ -253,9 +252,9 @@ void TFindReplaceForm::FormShow()
     FFindBoxBounds = BoundsOf(*FindComboBox);
     FExtendedDelta = FReplace ? 80 : 40;
     ApplyMultiline();
-    const TSearchSettings& search = FState.Settings.Search;
-    RestorePlacement(FState.Settings.Placements.FindFormPos, ExtendedRecord(), search.FindMultiline);
-    FindComboBox->SetDropDownCount(FState.Settings.Options.MaxFindHistory);
+    const TSearchSettings& search = FSettings.Search;
+    RestorePlacement(FSettings.Placements.FindFormPos, ExtendedRecord(), search.FindMultiline);
+    FindComboBox->SetDropDownCount(FSettings.Options.MaxFindHistory);
     UpdateEnabledStates();
 }
 
@@ -274,7 +273,7 @@ void TFindReplaceForm::UpdateEnabledStates()
 
 void TFindReplaceForm::ApplyMultiline()
 {
-    TSearchSettings& search = FState.Settings.Search;
+    TSearchSettings& search = FSettings.Search;
     if (Extended() && !search.FindMultiline)
         ExtendedRecord() = {PixelsPerInch(), Height()};
     SetExtended(search.FindMultiline);
@@ -336,8 +335,8 @@ void TFindReplaceForm::FormResize()
 
 void TFindReplaceForm::FormClose(TCloseAction& action)
 {
-    const TSearchSettings& search = FState.Settings.Search;
-    StorePlacement(FState.Settings.Placements.FindFormPos, ExtendedRecord(), search.FindMultiline);
+    const TSearchSettings& search = FSettings.Search;
+    StorePlacement(FSettings.Placements.FindFormPos, ExtendedRecord(), search.FindMultiline);
     FindTimer->SetEnabled(false);
     action = TCloseAction::caFree;
     if (OnClosed)
@@ -349,7 +348,7 @@ void TFindReplaceForm::FindRegExActionExecute()
     // Pressing the button took the focus from the box: its selection comes back first.
     FindComboBox->RestoreSelection();
     PopupMenu->Items()->Clear();
-    const TSearchSettings& search = FState.Settings.Search;
+    const TSearchSettings& search = FSettings.Search;
     TRegExMenuState state;
     state.RegEx = FindRegExCheckBox->Checked();
     state.SelOnly = FindReplaceSelOnlyCheckBox->Checked();
@@ -372,7 +371,7 @@ void TFindReplaceForm::FindRegExActionExecute()
 
 void TFindReplaceForm::RegExMenuItemClick(const String& caption)
 {
-    TSearchSettings& search = FState.Settings.Search;
+    TSearchSettings& search = FSettings.Search;
     const auto index = std::find(RegExMenuEntries.begin(), RegExMenuEntries.end(), caption) - RegExMenuEntries.begin();
     const String pattern = RegExMenuPattern(caption);
     if (index == 6) {
@@ -458,7 +457,7 @@ void TFindReplaceForm::DropFiles(TComboBoxFx& box, TStringList& files)
 {
     if (files.Count() == 0)
         return;
-    if (!FState.Settings.Search.FindMultiline) {
+    if (!FSettings.Search.FindMultiline) {
         box.SetText(files[0]);
         return;
     }
@@ -468,7 +467,8 @@ void TFindReplaceForm::DropFiles(TComboBoxFx& box, TStringList& files)
     box.SetText(text);
 }
 
-TFindForm::TFindForm(TComponent* owner, TMainState& state) : TFindReplaceForm(owner, state, false)
+TFindForm::TFindForm(TComponent* owner, TProgramSettings& settings, const TMainState& state)
+    : TFindReplaceForm(owner, settings, state, false)
 {
     FindAllAction = ActionList->NewAction(u"FindAllAction");
     FindPrevButton = PlaceButton(FindPrevAction, SearchDialogTexts::FindPrev, 8);

@@ -22,15 +22,16 @@ class TLabel;
 class TPopupMenu;
 class TTimer;
 struct TMainState;
+struct TProgramSettings;
 namespace DarkModeClasses {
 class TCheckBox;
 }
 
 class TFindReplaceForm : public TCustomFindForm {
 public:
-    // state: the program-wide values the dialog shows and its menus change (the multi-line option, the
-    // initial-text rule ...); it outlives the dialog.
-    TFindReplaceForm(TComponent* owner, TMainState& state, bool replace);
+    // settings: the program settings the dialog shows and its menus change (the multi-line option, the
+    // initial-text rule ...); state: the program's engines (romaji search). Both outlive the dialog.
+    TFindReplaceForm(TComponent* owner, TProgramSettings& settings, const TMainState& state, bool replace);
 
     TLabel* FindLabel = nullptr;
     TComboBoxFx* FindComboBox = nullptr;
@@ -105,7 +106,8 @@ protected:
     void DropText(TComboBoxFx& box, const String& text);
     void DropFiles(TComboBoxFx& box, TStringList& files);
 
-    TMainState& FState;
+    TProgramSettings& FSettings;
+    const TMainState& FState;
     bool FReplace;
     TRect FFindBoxBounds;
     // The anchors of the controls: their bounds when shown and how they follow the dialog's size.
@@ -121,7 +123,7 @@ protected:
 
 class TFindForm : public TFindReplaceForm {
 public:
-    TFindForm(TComponent* owner, TMainState& state);
+    TFindForm(TComponent* owner, TProgramSettings& settings, const TMainState& state);
 
     TButton* FindPrevButton = nullptr;
     TButton* FindNextButton = nullptr;

@@ -76,3 +76,12 @@ inline void SetUpMenuItem(TMenuItem& item, const String& caption, TAction* actio
     if (caption == u"-")
         item.SetHint(u" ");
 }
+
+// Such an item added at the end of parent's items; owner (the window) owns it.
+inline TMenuItem* AddMenuItem(TComponent& owner, TMenuItem* parent, const String& caption, TAction* action = nullptr)
+{
+    TMenuItem* item = owner.Make<TMenuItem>();
+    SetUpMenuItem(*item, caption, action);
+    parent->Add(item);
+    return item;
+}

@@ -3,6 +3,7 @@
 #include "app/window/ReplaceForm.h"
 
 #include "app/shell/MainState.h"
+#include "app/window/ActionBinding.h"
 #include "app/window/SearchDialogTexts.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/ComboBoxFx.h"
@@ -21,13 +22,14 @@ TRect BoundsOf(const TControl& c) { return {c.Left(), c.Top(), c.Left() + c.Widt
 
 } // namespace
 
-TReplaceForm::TReplaceForm(TComponent* owner, TMainState& state) : TFindReplaceForm(owner, state, true)
+TReplaceForm::TReplaceForm(TComponent* owner, TProgramSettings& settings, const TMainState& state)
+    : TFindReplaceForm(owner, settings, state, true)
 {
     ReplaceAllAction = ActionList->NewAction(u"ReplaceAllAction");
     FindAction = ActionList->NewAction(u"FindAction");
     ReplaceRegExAction = ActionList->NewAction(u"ReplaceRegExAction");
     ReplaceRegExAction->SetCaption(u">");
-    ReplaceRegExAction->OnExecute = [this](TAction&) { ReplaceRegExActionExecute(); };
+    BindAction(*ReplaceRegExAction, [this] { ReplaceRegExActionExecute(); });
 
     ReplaceLabel = Make<TLabel>();
     ReplaceLabel->SetParent(this);
@@ -39,7 +41,7 @@ TReplaceForm::TReplaceForm(TComponent* owner, TMainState& state) : TFindReplaceF
     ReplaceComboBox->SetMaxLength(30000);
     ReplaceLabel->FocusControl = ReplaceComboBox;
     ReplaceComboBox->OnKeyDown = [this](TWinControl&, WORD& key, TShiftState shift) {
-        HistoryComboBoxKeyDown(*ReplaceComboBox, FState.Settings.Search.ReplaceList, key, shift);
+        HistoryComboBoxKeyDown(*ReplaceComboBox, FSettings.Search.ReplaceList, key, shift);
     };
     ReplaceRegExButton = Make<TButton>();
     ReplaceRegExButton->SetParent(this);
@@ -74,7 +76,7 @@ TFindDialogState TReplaceForm::DialogState() const
     return state;
 }
 
-void TReplaceForm::AssignReplaceHistory() { AssignHistory(*ReplaceComboBox, FState.Settings.Search.ReplaceList); }
+void TReplaceForm::AssignReplaceHistory() { AssignHistory(*ReplaceComboBox, FSettings.Search.ReplaceList); }
 
 void TReplaceForm::SetReplaceBoxText(const String& text) { ReplaceComboBox->SetText(text); }
 
@@ -90,7 +92,7 @@ void TReplaceForm::FormShow()
         after = control->Handle();
     }
     TFindReplaceForm::FormShow();
-    ReplaceComboBox->SetDropDownCount(FState.Settings.Options.MaxFindHistory);
+    ReplaceComboBox->SetDropDownCount(FSettings.Options.MaxFindHistory);
 }
 
 void TReplaceForm::UpdateEnabledStates()
@@ -101,7 +103,7 @@ void TReplaceForm::UpdateEnabledStates()
 
 void TReplaceForm::ApplyMultiline()
 {
-    const TSearchSettings& search = FState.Settings.Search;
+    const TSearchSettings& search = FSettings.Search;
     ReplaceComboBox->SetButtonLeft(FindRegExButton->Left());
     ReplaceComboBox->SetMultiline(search.FindMultiline);
     ReplaceComboBox->SetWordWrap(search.FindWordWrap);

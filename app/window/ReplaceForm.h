@@ -6,7 +6,7 @@
 
 class TReplaceForm : public TFindReplaceForm {
 public:
-    TReplaceForm(TComponent* owner, TMainState& state);
+    TReplaceForm(TComponent* owner, TProgramSettings& settings, const TMainState& state);
 
     TLabel* ReplaceLabel = nullptr;
     TComboBoxFx* ReplaceComboBox = nullptr;

@@ -10,6 +10,9 @@
 #include "app/settings/SettingsFileAccess.h"
 #include "app/common/FormLists.h"
 #include "app/shell/MainState.h"
+#include "app/window/ActionBinding.h"
+#include "app/window/ActionTable.h"
+#include "app/window/ActionsAwaitingHandlers.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/DocumentCaptions.h"
 #include "app/window/WindowActions.h"
@@ -32,6 +35,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -256,6 +260,38 @@ TEST_F(ChildFormTest, AWindowWithoutOwnerHasOnlyItsActions)
     window->Action(u"FileSaveAction")->Name = u"FileSaveActionRenamed";
     EXPECT_EQ(window->Action(u"FileSaveAction"), nullptr);
     EXPECT_NE(window->Action(u"FileSaveActionRenamed"), nullptr);
+}
+
+// Every built-in action of a built window runs something, unless its part of the program is still to
+// come; a handler bound under a misspelt name shows up here as a missing handler and as a reported name.
+TEST_F(ChildFormTest, EveryBuiltInActionHasAHandlerUnlessItsPartIsToCome)
+{
+    std::vector<String> unknown;
+    OnUnknownActionName = [&](StringView name) { unknown.emplace_back(name); };
+    struct TUnhook {
+        ~TUnhook() { OnUnknownActionName = nullptr; }
+    } unhook; // the hook refers to this test's list
+    TChildForm* window = NewShownWindow();
+    EXPECT_TRUE(unknown.empty()) << "bound under a name no action has: " << StringToUtf8(unknown.empty() ? String() : unknown[0]);
+
+    const auto awaiting = [](StringView name) {
+        return std::any_of(std::begin(ActionsAwaitingHandlers), std::end(ActionsAwaitingHandlers),
+                           [name](const char16_t* listed) { return name == listed; });
+    };
+    for (const TActionDef& row : BuiltInActions()) {
+        const TAction* action = window->Action(row.Name);
+        ASSERT_NE(action, nullptr) << StringToUtf8(row.Name);
+        if (awaiting(row.Name))
+            EXPECT_FALSE(action->OnExecute) << StringToUtf8(row.Name) << " has a handler now: take it off the list";
+        else
+            EXPECT_TRUE(action->OnExecute) << StringToUtf8(row.Name) << " has no handler";
+    }
+    for (const char16_t* listed : ActionsAwaitingHandlers)
+        EXPECT_NE(FindActionDefByName(listed), nullptr) << StringToUtf8(listed) << " is no built-in action";
+
+    // The binding helper itself: a misspelt name binds nothing and is reported.
+    EXPECT_EQ(BindAction(*window->ActionList, u"FileSaveAcion", [] {}), nullptr);
+    EXPECT_EQ(unknown, std::vector<String>{u"FileSaveAcion"});
 }
 
 TEST_F(ChildFormTest, PlacementBandsAndKeysComeFromTheSettingsAndGoBack)

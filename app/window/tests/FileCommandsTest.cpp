@@ -521,15 +521,15 @@ TEST_F(FileCommandsTest, TheFileMenuRefreshAndTheRecentEntries)
         settings.RecentFileList.Add(File(("r" + std::to_string(i) + ".txt").c_str(), "r"));
     settings.PinnedFileList.Clear();
     Window->FileActionExecute();
-    ASSERT_NE(Window->FileMoreMenuItem, nullptr);
-    TMenuItem& file = *Window->FileMenu;
-    const int p = Window->FilePrintPreviewMenuItem->MenuIndex() + 2;
-    EXPECT_EQ(Window->FileMoreMenuItem->MenuIndex(), p + 8) << "eight entries before the submenu";
-    EXPECT_TRUE(Window->FileMoreMenuItem->Visible());
-    ASSERT_EQ(Window->FileMoreMenuItem->Count(), 2);
-    EXPECT_EQ(Window->FileMoreMenuItem->Items(1)->HelpContext, 2275 + 9);
+    ASSERT_NE(Window->FileMenuPlaces().FileMoreMenuItem, nullptr);
+    TMenuItem& file = *Window->FileMenuPlaces().FileMenu;
+    const int p = Window->FileMenuPlaces().FilePrintPreviewMenuItem->MenuIndex() + 2;
+    EXPECT_EQ(Window->FileMenuPlaces().FileMoreMenuItem->MenuIndex(), p + 8) << "eight entries before the submenu";
+    EXPECT_TRUE(Window->FileMenuPlaces().FileMoreMenuItem->Visible());
+    ASSERT_EQ(Window->FileMenuPlaces().FileMoreMenuItem->Count(), 2);
+    EXPECT_EQ(Window->FileMenuPlaces().FileMoreMenuItem->Items(1)->HelpContext, 2275 + 9);
     EXPECT_EQ(Bytes(file.Items(p)->Caption().substr(0, 3)), "&1 ");
-    EXPECT_EQ(Bytes(Window->FileMoreMenuItem->Items(0)->Caption().substr(0, 3)), "&1 ");
+    EXPECT_EQ(Bytes(Window->FileMenuPlaces().FileMoreMenuItem->Items(0)->Caption().substr(0, 3)), "&1 ");
     EXPECT_FALSE(Enabled(u"FileCloseOthersAction")) << "one tab";
     EXPECT_FALSE(Enabled(u"FilePrintAction")) << "printing is not there yet";
     // The submenus: 21 re-open commands, three line endings, the conversions under Convert.
@@ -550,10 +550,10 @@ TEST_F(FileCommandsTest, TheFileMenuRefreshAndTheRecentEntries)
     settings.Options.AutoSaveToFolder = true;
     Window->FileActionExecute();
     Window->FileActionExecute();
-    EXPECT_EQ(Window->FileMoreMenuItem->MenuIndex(), p + 1);
+    EXPECT_EQ(Window->FileMenuPlaces().FileMoreMenuItem->MenuIndex(), p + 1);
     EXPECT_EQ(Bytes(file.Items(p)->Caption()), "C:\\R&&D\\pinned.txt");
     EXPECT_EQ(file.Items(p)->HelpContext, 2531);
-    EXPECT_FALSE(Window->FileMoreMenuItem->Visible());
+    EXPECT_FALSE(Window->FileMenuPlaces().FileMoreMenuItem->Visible());
     EXPECT_FALSE(Window->Action(u"FileAutoSaveAction")->Visible()) << "auto-save writes to a folder";
 }
 
@@ -663,14 +663,14 @@ TEST_F(FileCommandsTest, TheRecentlyClosedSubmenu)
     EXPECT_TRUE(Enabled(u"FileOpenRecentClosedFileAction"));
     Window->FileRecentClosedFileActionExecute();
     Window->FileRecentClosedFileActionExecute();
-    TMenuItem& submenu = *Window->FileRecentClosedFileMenuItem;
+    TMenuItem& submenu = *Window->FileMenuPlaces().FileRecentClosedFileMenuItem;
     ASSERT_EQ(submenu.Count(), 9) << "eight entries and the further-entries submenu";
-    EXPECT_EQ(submenu.Items(8), Window->FileMore2MenuItem);
-    EXPECT_TRUE(Window->FileMore2MenuItem->Visible());
-    ASSERT_EQ(Window->FileMore2MenuItem->Count(), 2);
+    EXPECT_EQ(submenu.Items(8), Window->FileMenuPlaces().FileMore2MenuItem);
+    EXPECT_TRUE(Window->FileMenuPlaces().FileMore2MenuItem->Visible());
+    ASSERT_EQ(Window->FileMenuPlaces().FileMore2MenuItem->Count(), 2);
     EXPECT_EQ(Bytes(submenu.Items(0)->Caption()), "&1 C:\\closed\\a.txt");
     EXPECT_EQ(submenu.Items(0)->HelpContext, 2849);
-    EXPECT_EQ(Bytes(Window->FileMore2MenuItem->Items(1)->Caption()), "&2 C:\\closed\\j.txt");
+    EXPECT_EQ(Bytes(Window->FileMenuPlaces().FileMore2MenuItem->Items(1)->Caption()), "&2 C:\\closed\\j.txt");
 
     MainState->RecentClosedFileList.Clear();
     Window->FileActionExecute();

@@ -10,6 +10,7 @@
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
 #include "app/window/EditorWindows.h"
+#include "app/window/FindDialogs.h"
 #include "app/window/ReplaceForm.h"
 #include "app/window/SearchDialogTexts.h"
 #include "base/Format.h"
@@ -88,14 +89,14 @@ protected:
     TFindForm& OpenFind()
     {
         Window->Action(u"SearchFindAction")->Execute();
-        EXPECT_NE(Window->FindForm, nullptr);
-        return *Window->FindForm;
+        EXPECT_NE(Window->FindDialogs().FindForm(), nullptr);
+        return *Window->FindDialogs().FindForm();
     }
     TReplaceForm& OpenReplace()
     {
         Window->Action(u"SearchReplaceAction")->Execute();
-        EXPECT_NE(Window->ReplaceForm, nullptr);
-        return *Window->ReplaceForm;
+        EXPECT_NE(Window->FindDialogs().ReplaceForm(), nullptr);
+        return *Window->FindDialogs().ReplaceForm();
     }
     String Panel0() { return Window->StatusBar()->Panels()[0].Text(); }
 
@@ -130,7 +131,7 @@ TEST_F(SearchCommandsTest, TypingWithIncrementalSearchFindsOnceAfterTheTimer)
     EXPECT_EQ(O.FindText, u"beta");
     EXPECT_EQ(O.FindList.Count(), 0) << "incremental searches enter no history";
     EXPECT_EQ(State.FindDirection, 2);
-    EXPECT_TRUE(Window->LastFindIncremental);
+    EXPECT_TRUE(Window->FindDialogs().LastFindIncremental());
 
     // Emptying the box clears the highlight instead of searching.
     dialog.SetFindBoxText(u"");
@@ -240,7 +241,7 @@ TEST_F(SearchCommandsTest, DialogsSwitchCloseAndKeepTheirOptionRules)
     Pad->SetSelStart(0);
     Pad->SetSelLength(5);
     TFindForm& find = OpenFind();
-    EXPECT_EQ(Window->ReplaceForm, nullptr);
+    EXPECT_EQ(Window->FindDialogs().ReplaceForm(), nullptr);
     EXPECT_FALSE(find.FindReplaceSelOnlyCheckBox->Checked());
     EXPECT_TRUE(find.FindPrevAction->Enabled());
     EXPECT_EQ(find.FindBoxText(), u"line") << "the rule: the last value";
@@ -250,7 +251,7 @@ TEST_F(SearchCommandsTest, DialogsSwitchCloseAndKeepTheirOptionRules)
     find.SetFindBoxText(u"");
     find.FindMatchCaseCheckBox->SetChecked(true);
     Click(*find.CloseButton);
-    EXPECT_EQ(Window->FindForm, nullptr);
+    EXPECT_EQ(Window->FindDialogs().FindForm(), nullptr);
     EXPECT_EQ(O.FindText, u"line");
     EXPECT_TRUE(O.FindMatchCase);
     EXPECT_TRUE(Window->SearchDialogs().empty());
@@ -262,9 +263,9 @@ TEST_F(SearchCommandsTest, DialogsSwitchCloseAndKeepTheirOptionRules)
     EXPECT_EQ(again.FindBoxText(), u"fixed");
     again.SetFindBoxText(u"second");
     Click(*again.ReplaceButton);
-    EXPECT_EQ(Window->FindForm, nullptr);
-    ASSERT_NE(Window->ReplaceForm, nullptr);
-    EXPECT_EQ(Window->ReplaceForm->FindBoxText(), u"second");
+    EXPECT_EQ(Window->FindDialogs().FindForm(), nullptr);
+    ASSERT_NE(Window->FindDialogs().ReplaceForm(), nullptr);
+    EXPECT_EQ(Window->FindDialogs().ReplaceForm()->FindBoxText(), u"second");
     EXPECT_EQ(O.FindText, u"second");
 }
 
@@ -351,7 +352,7 @@ TEST_F(SearchCommandsTest, ReplaceOneMatchAndTheDialogsPlace)
     dialog.SetBounds(Window->Left() + 30, Window->Top() + 40, dialog.Width() + 50, dialog.Height());
     const int width = dialog.Width();
     Click(*dialog.CloseButton);
-    EXPECT_EQ(Window->ReplaceForm, nullptr);
+    EXPECT_EQ(Window->FindDialogs().ReplaceForm(), nullptr);
     const TDialogPos& pos = State.Settings.Placements.FindFormPos;
     EXPECT_EQ(pos.Left, 30);
     EXPECT_EQ(pos.Top, 40);
@@ -408,11 +409,11 @@ TEST_F(SearchCommandsTest, SearchMenuCommands)
     Load(u"Foo foo  bar foo\n");
     Window->Recorder.Start();
     Window->Action(u"SearchNextAction")->Execute();
-    EXPECT_NE(Window->FindForm, nullptr);
+    EXPECT_NE(Window->FindDialogs().FindForm(), nullptr);
     String quick, file;
     Window->Recorder.Stop(quick, file);
     EXPECT_EQ(quick, u"");
-    Window->FindForm->Close();
+    Window->FindDialogs().FindForm()->Close();
 
     // Find the selected text: the word at the caret, searched literally although regular
     // expressions are on, which are on again afterwards.

@@ -9,6 +9,7 @@
 #include "MenuKeysFixture.h"
 
 #include "app/window/ChildForm.h"
+#include "app/window/OutputConsole.h"
 
 #include "app/settings/ProgramSettings.h"
 #include "editor/input/FocusedNotePad.h"
@@ -158,12 +159,12 @@ TEST_F(WindowKeysTest, APendingChordShowsInTheStatusBarAndEndsByItself)
 
 TEST_F(WindowKeysTest, KeysAreEatenWhileAMacroRuns)
 {
-    Window->MacroRunning = true;
+    Window->SetMacroRunning(true);
     Press({{{VK_CONTROL}, 'S'}, {{}, 'A'}, {{VK_CONTROL}, 'K'}, {{}, 'M'}});
     EXPECT_TRUE(Ran.empty());
     EXPECT_EQ(Editor->GetText(), u"");
     EXPECT_EQ(Window->ActionList->PendingChord(), 0);
-    Window->MacroRunning = false;
+    Window->SetMacroRunning(false);
     Press({{{VK_CONTROL}, 'S'}});
     EXPECT_EQ(Ran, std::vector<String>{u"FileSaveAction"});
 }
@@ -248,7 +249,7 @@ TEST_F(WindowKeysTest, TheOutputBarLeavesAllButItsElevenCommandsToItself)
     // The output bar's popup menu shows Ctrl+V beside its console paste, but the key stays the
     // bar's own: nothing is sent to a console.
     std::vector<String> sent;
-    Window->OnConsoleInput = [&](const String& line) { sent.push_back(line); };
+    Window->OutputConsole().OnConsoleInput = [&](const String& line) { sent.push_back(line); };
     ASSERT_TRUE(SetClipboardText(u"x\r\ny", false, false));
     HoldKeys({VK_CONTROL});
     PressKey(memo->Handle(), 'V');

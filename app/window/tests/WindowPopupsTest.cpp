@@ -8,8 +8,11 @@
 
 #include "app/window/ChildForm.h"
 #include "app/window/ItemButtons.h"
+#include "app/window/MarkerMenu.h"
+#include "app/window/OutputConsole.h"
 #include "app/window/PopupRules.h"
 #include "app/window/WindowMessages.h"
+#include "app/window/WindowPopups.h"
 #include "editor/input/Clipboard.h"
 #include "engine/language/HunSpell.h"
 #include "editor/view/SharedEngines.h"
@@ -72,7 +75,7 @@ protected:
         MenuKeysFixture::TearDown();
     }
 
-    void OpenContextMenu() { Window->PopupMenuPopup(*Window->PopupMenuControl); }
+    void OpenContextMenu() { Window->Popups().PopupMenuPopup(*Window->PopupMenuControl); }
     static std::vector<String> Captions(const TMenuItem* item)
     {
         std::vector<String> captions;
@@ -152,11 +155,11 @@ TEST_F(WindowPopupsTest, AFileReferenceOffersToGoToTheFile)
     PlaceCaret(file + u"(12): error here", u"popup");
     OpenContextMenu();
     ::DeleteFileW(reinterpret_cast<const wchar_t*>(file.c_str()));
-    EXPECT_EQ(Window->PopupLinkFile, file);
+    EXPECT_EQ(Window->Popups().PopupLinkFile(), file);
     // The link text is the reference as the editor reads it ("(12,1):" after the name).
-    ASSERT_EQ(Window->PopupLink.substr(0, file.size() + 4), file + u"(12,");
-    EXPECT_EQ(OpenLink->Caption(), Window->PopupLink + u" へ移動");
-    EXPECT_EQ(CopyLink->Caption(), Window->PopupLink + u" をコピー");
+    ASSERT_EQ(Window->Popups().PopupLink().substr(0, file.size() + 4), file + u"(12,");
+    EXPECT_EQ(OpenLink->Caption(), Window->Popups().PopupLink() + u" へ移動");
+    EXPECT_EQ(CopyLink->Caption(), Window->Popups().PopupLink() + u" をコピー");
 }
 
 TEST_F(WindowPopupsTest, SuggestionsAreNumberedOrThePlaceholderSaysThereAreNone)
@@ -180,8 +183,8 @@ TEST_F(WindowPopupsTest, SuggestionsAreNumberedOrThePlaceholderSaysThereAreNone)
     OpenContextMenu();
     const std::vector<String> captions = Captions(Spelling);
     SpellChecker = nullptr;
-    EXPECT_EQ(Window->SuggestStart, 4);
-    EXPECT_EQ(Window->SuggestLength, 5);
+    EXPECT_EQ(Window->Popups().SuggestStart(), 4);
+    EXPECT_EQ(Window->Popups().SuggestLength(), 5);
     ASSERT_GE(captions.size(), 4u);
     EXPECT_FALSE(Spelling->Items(0)->Visible() && Window->Action(u"EditSuggestAction")->Visible())
         << "the placeholder hides while there are suggestions";
@@ -231,11 +234,11 @@ TEST_F(WindowPopupsTest, PinningAnEntryMovesItAndReopensTheContextMenu)
     OpenContextMenu();
     TMenuItem* entry = Files->Items(2); // "&2 C:\b.txt"
     ASSERT_EQ(entry->Caption(), u"&2 C:\\b.txt");
-    Window->FilePopupMenu->PopupComponent = entry;
-    Window->FilePopupMenuPopup();
-    EXPECT_TRUE(Window->FilePinToListPopupMenuItem->Enabled());
-    EXPECT_FALSE(Window->FileUnpinFromListPopupMenuItem->Enabled());
-    Window->FilePinToListPopupMenuItem->Click();
+    Window->Popups().FilePopupMenu()->PopupComponent = entry;
+    Window->Popups().FilePopupMenuPopup();
+    EXPECT_TRUE(Window->Popups().FileMenuItems().FilePinToListPopupMenuItem->Enabled());
+    EXPECT_FALSE(Window->Popups().FileMenuItems().FileUnpinFromListPopupMenuItem->Enabled());
+    Window->Popups().FileMenuItems().FilePinToListPopupMenuItem->Click();
     EXPECT_EQ(settings.PinnedFileList.Count(), 1);
     EXPECT_EQ(settings.PinnedFileList[0], u"C:\\b.txt");
     EXPECT_EQ(settings.RecentFileList.Count(), 1);
@@ -243,22 +246,23 @@ TEST_F(WindowPopupsTest, PinningAnEntryMovesItAndReopensTheContextMenu)
 
     // Copy path puts the entry's path on the clipboard.
     OpenContextMenu();
-    Window->FilePopupMenu->PopupComponent = Files->Items(1); // the pinned entry now
-    Window->FileCopyPathPopupMenuItem->Click();
+    Window->Popups().FilePopupMenu()->PopupComponent = Files->Items(1); // the pinned entry now
+    Window->Popups().FileMenuItems().FileCopyPathPopupMenuItem->Click();
     EXPECT_EQ(GetClipboardText(), u"C:\\b.txt");
 }
 
 TEST_F(WindowPopupsTest, DeferredCommandsRunAfterTheMenuLoop)
 {
     TAction* save = Window->Action(u"FileSaveAction");
-    Window->PopupMenu2->PopupComponent = save;
-    Window->PopupMenu2Popup();
+    Window->Popups().PopupMenu2()->PopupComponent = save;
+    Window->Popups().PopupMenu2Popup();
     // A built-in command offers only the shortcut item.
-    for (TMenuItem* item : {Window->MacrosEditPopupMenuItem, Window->MacrosCustomizePopupMenuItem,
-                            Window->ToolsPluginPropPopupMenuItem, Window->ToolsPluginCustomizePopupMenuItem,
-                            Window->ToolsToolPropPopupMenuItem, Window->ToolsToolCustomizePopupMenuItem})
+    const TWindowPopups::TItemMenuItems& items = Window->Popups().ItemMenuItems();
+    for (TMenuItem* item : {items.MacrosEditPopupMenuItem, items.MacrosCustomizePopupMenuItem,
+                            items.ToolsPluginPropPopupMenuItem, items.ToolsPluginCustomizePopupMenuItem,
+                            items.ToolsToolPropPopupMenuItem, items.ToolsToolCustomizePopupMenuItem})
         EXPECT_FALSE(item->Visible());
-    EXPECT_TRUE(Window->AssignKeyboardShortcutPopupMenuItem->Visible());
+    EXPECT_TRUE(Window->Popups().ItemMenuItems().AssignKeyboardShortcutPopupMenuItem->Visible());
 
     int dialogs = 0;
     String category, command;
@@ -268,7 +272,7 @@ TEST_F(WindowPopupsTest, DeferredCommandsRunAfterTheMenuLoop)
         command = KeyboardStartCommand;
         return false;
     };
-    Window->AssignKeyboardShortcutPopupMenuItem->Click();
+    Window->Popups().ItemMenuItems().AssignKeyboardShortcutPopupMenuItem->Click();
     EXPECT_EQ(dialogs, 0) << "nothing runs inside the menu loop";
     ASSERT_TRUE(PumpUntil([&] { return dialogs == 1; }));
     EXPECT_EQ(category, u"ファイル");
@@ -284,7 +288,7 @@ TEST_F(WindowPopupsTest, DeferredCommandsRunAfterTheMenuLoop)
 
 TEST_F(WindowPopupsTest, TheToolBarPopupOffersTheBarsCustomisingAndThePluginBands)
 {
-    Window->PluginBandItems = {{u"A&B", true, 1}, {u"Second", false, 2}};
+    Window->Popups().SetPluginBandItems({{u"A&B", true, 1}, {u"Second", false, 2}});
     const struct {
         const char* Name;
         TComponent* Component;
@@ -297,9 +301,9 @@ TEST_F(WindowPopupsTest, TheToolBarPopupOffersTheBarsCustomisingAndThePluginBand
         {"standard bar", Window->StandardBar, nullptr},
     };
     for (const auto& c : cases) {
-        Window->ViewToolBarsPopupMenu->PopupComponent = c.Component;
-        Window->ViewToolBarsPopupMenuPopup();
-        TMenuItem* item = Window->ViewToolBarsCustomizePopupMenuItem;
+        Window->Popups().ViewToolBarsPopupMenu()->PopupComponent = c.Component;
+        Window->Popups().ViewToolBarsPopupMenuPopup();
+        TMenuItem* item = Window->Popups().ToolBarsMenuItems().ViewToolBarsCustomizePopupMenuItem;
         EXPECT_EQ(item->Visible(), c.Action != nullptr) << c.Name;
         if (c.Action) {
             EXPECT_EQ(item->Action(), Window->Action(c.Action)) << c.Name;
@@ -307,14 +311,14 @@ TEST_F(WindowPopupsTest, TheToolBarPopupOffersTheBarsCustomisingAndThePluginBand
         }
     }
     // The band items stand after the Tools bar item in reverse order, then a separator; once.
-    TMenuItem* root = Window->ViewToolBarsPopupMenu->Items();
-    const int tools = root->IndexOf(Window->ViewToolsBarPopupMenuItem);
+    TMenuItem* root = Window->Popups().ViewToolBarsPopupMenu()->Items();
+    const int tools = root->IndexOf(Window->Popups().ToolBarsMenuItems().ViewToolsBarPopupMenuItem);
     EXPECT_EQ(root->Items(tools + 1)->Caption(), u"Second バー");
     EXPECT_FALSE(root->Items(tools + 1)->Checked());
     EXPECT_EQ(root->Items(tools + 2)->Caption(), u"A&&B バー");
     EXPECT_TRUE(root->Items(tools + 2)->Checked());
     EXPECT_EQ(root->Items(tools + 3)->Caption(), u"-");
-    EXPECT_EQ(root->Items(tools + 4), Window->ViewToolBarTitlesPopupMenuItem);
+    EXPECT_EQ(root->Items(tools + 4), Window->Popups().ToolBarsMenuItems().ViewToolBarTitlesPopupMenuItem);
 }
 
 TEST_F(WindowPopupsTest, TheMarkerPopupActsOnItsButtonAndItsGroup)
@@ -332,59 +336,59 @@ TEST_F(WindowPopupsTest, TheMarkerPopupActsOnItsButtonAndItsGroup)
         markers.push_back(button);
     }
     int applied = 0;
-    Window->OnMarkersChanged = [&] { ++applied; };
+    Window->MarkerMenu().OnMarkersChanged = [&] { ++applied; };
     Host.Program.NotePadOptions.MultiSelectEnabled = false;
-    Window->ViewMarkersBarPopupMenu->PopupComponent = markers[4];
-    Window->ViewMarkersBarPopupMenuPopup();
-    EXPECT_FALSE(Window->MarkerEnableGroupItem->Visible()) << "no groups on the bar";
-    EXPECT_FALSE(Window->MarkerFindAllItem->Visible()) << "multi-selection is off";
-    EXPECT_TRUE(Window->MarkerEnableItem->Checked());
-    EXPECT_TRUE(Window->MarkerMatchCaseItem->Checked());
-    EXPECT_FALSE(Window->MarkerWholeWordItem->Checked());
+    Window->MarkerMenu().PopupMenu()->PopupComponent = markers[4];
+    Window->MarkerMenu().ViewMarkersBarPopupMenuPopup();
+    EXPECT_FALSE(Window->MarkerMenu().Items().MarkerEnableGroupItem->Visible()) << "no groups on the bar";
+    EXPECT_FALSE(Window->MarkerMenu().Items().MarkerFindAllItem->Visible()) << "multi-selection is off";
+    EXPECT_TRUE(Window->MarkerMenu().Items().MarkerEnableItem->Checked());
+    EXPECT_TRUE(Window->MarkerMenu().Items().MarkerMatchCaseItem->Checked());
+    EXPECT_FALSE(Window->MarkerMenu().Items().MarkerWholeWordItem->Checked());
 
     // The enable item toggles itself as it is clicked, the button follows.
-    Window->MarkerEnableItem->Click();
+    Window->MarkerMenu().Items().MarkerEnableItem->Click();
     EXPECT_EQ(markers[4]->Flags & MarkerFlag::Enabled, 0);
     EXPECT_EQ(markers[4]->ImageIndex(), 8);
     EXPECT_EQ(applied, 1);
 
     // Disabling the group of the second button reaches up to the separator only.
-    Window->MarkersHaveGroups = true;
-    Window->ViewMarkersBarPopupMenu->PopupComponent = markers[1];
-    Window->ViewMarkersBarPopupMenuPopup();
-    EXPECT_TRUE(Window->MarkerEnableGroupItem->Visible());
-    Window->MarkerDisableGroupItem->Click();
+    Window->MarkerMenu().SetMarkersHaveGroups(true);
+    Window->MarkerMenu().PopupMenu()->PopupComponent = markers[1];
+    Window->MarkerMenu().ViewMarkersBarPopupMenuPopup();
+    EXPECT_TRUE(Window->MarkerMenu().Items().MarkerEnableGroupItem->Visible());
+    Window->MarkerMenu().Items().MarkerDisableGroupItem->Click();
     EXPECT_EQ(markers[0]->Flags & MarkerFlag::Enabled, 0);
     EXPECT_EQ(markers[1]->Flags & MarkerFlag::Enabled, 0);
     EXPECT_NE(markers[3]->Flags & MarkerFlag::Enabled, 0);
-    Window->MarkerEnableGroupItem->Click();
+    Window->MarkerMenu().Items().MarkerEnableGroupItem->Click();
     EXPECT_EQ(markers[0]->ImageIndex(), 0);
     EXPECT_EQ(markers[1]->ImageIndex(), 1);
     EXPECT_EQ(markers[4]->Flags & MarkerFlag::Enabled, 0) << "the other group stays";
 
     // Another component: the items do nothing.
-    Window->ViewMarkersBarPopupMenu->PopupComponent = Window->StandardBar;
-    Window->ViewMarkersBarPopupMenuPopup();
-    Window->MarkerWholeWordItem->Click();
+    Window->MarkerMenu().PopupMenu()->PopupComponent = Window->StandardBar;
+    Window->MarkerMenu().ViewMarkersBarPopupMenuPopup();
+    Window->MarkerMenu().Items().MarkerWholeWordItem->Click();
     EXPECT_EQ(markers[1]->Flags & MarkerFlag::WholeWord, 0);
 }
 
 TEST_F(WindowPopupsTest, PastingIntoTheOutputBarSendsCompletedLinesAndKeepsTheRest)
 {
     std::vector<String> sent;
-    Window->OnConsoleInput = [&](const String& line) { sent.push_back(line); };
+    Window->OutputConsole().OnConsoleInput = [&](const String& line) { sent.push_back(line); };
     ASSERT_TRUE(SetClipboardText(u"dir\r\necho", false, false));
-    Window->OutputBarPaste();
+    Window->OutputConsole().OutputBarPaste();
     EXPECT_EQ(sent, std::vector<String>{u"dir\r\n"});
-    EXPECT_EQ(Window->InputText, u"echo");
-    EXPECT_EQ(Window->InputStart, -1);
+    EXPECT_EQ(Window->OutputConsole().InputText(), u"echo");
+    EXPECT_EQ(Window->OutputConsole().InputStart(), -1);
 
     sent.clear();
-    Window->InputStart = 0;
+    Window->OutputConsole().SetInputStart(0);
     ASSERT_TRUE(SetClipboardText(u"hello", false, false));
-    Window->OutputBarPaste();
+    Window->OutputConsole().OutputBarPaste();
     EXPECT_TRUE(sent.empty());
-    EXPECT_EQ(Window->InputText, u"hello");
+    EXPECT_EQ(Window->OutputConsole().InputText(), u"hello");
 }
 
 } // namespace
@@ -399,15 +403,15 @@ TEST_F(WindowPopupsTest, EveryFixedItemNamesACommandOrACaption)
         TPopupMenu* Menu;
         int Items;
     } cases[] = {
-        {"item", Window->PopupMenu2, 8},
-        {"file entry", Window->FilePopupMenu, 11},
-        {"reload", Window->FileReloadPopupMenu, 23},
-        {"line endings", Window->FileLineEndingsPopupMenu, 3},
-        {"modes", Window->ViewModesPopupMenu, 1},
-        {"tool bars", Window->ViewToolBarsPopupMenu, 20},
-        {"markers", Window->ViewMarkersBarPopupMenu, 22},
-        {"output bar", Window->ViewOutputBarPopupMenu, 13},
-        {"font", Window->ViewFontPopupMenu, 18},
+        {"item", Window->Popups().PopupMenu2(), 8},
+        {"file entry", Window->Popups().FilePopupMenu(), 11},
+        {"reload", Window->Popups().FileReloadPopupMenu(), 23},
+        {"line endings", Window->Popups().FileLineEndingsPopupMenu(), 3},
+        {"modes", Window->Popups().ViewModesPopupMenu(), 1},
+        {"tool bars", Window->Popups().ViewToolBarsPopupMenu(), 20},
+        {"markers", Window->MarkerMenu().PopupMenu(), 22},
+        {"output bar", Window->OutputConsole().PopupMenu(), 13},
+        {"font", Window->Popups().ViewFontPopupMenu(), 18},
         {"horizontal scroll bar", Window->WindowHorzPopupMenu(), 14},
         {"vertical scroll bar", Window->WindowVertPopupMenu(), 14},
         {"tab", Window->TabPopupMenu, 23},
@@ -422,7 +426,7 @@ TEST_F(WindowPopupsTest, EveryFixedItemNamesACommandOrACaption)
                 continue;
             }
             // The tool-bar popup's customise item gets its command as the menu opens.
-            if (item == Window->ViewToolBarsCustomizePopupMenuItem)
+            if (item == Window->Popups().ToolBarsMenuItems().ViewToolBarsCustomizePopupMenuItem)
                 continue;
             // Font slots are captioned once fonts were used; they still name their command.
             EXPECT_TRUE(item->Action() || !item->Caption().empty()) << c.Name << " " << i;
@@ -443,13 +447,13 @@ TEST_F(WindowPopupsTest, TheScrollBarPopupsOfferMarkersOnTheBarAlongTheLines)
         editor->SetVertical(c.Vertical);
         TPopupMenu* menu = c.Horizontal ? Window->WindowHorzPopupMenu() : Window->WindowVertPopupMenu();
         menu->PopupComponent = editor;
-        Window->WindowScrollPopupMenuPopup(c.Horizontal);
+        Window->Popups().WindowScrollPopupMenuPopup(c.Horizontal);
         EXPECT_EQ(markers->Visible(), c.Shown) << c.Vertical << c.Horizontal;
         EXPECT_EQ(Window->Action(u"WindowScrollOptionsAction")->Visible(), c.Shown) << c.Vertical << c.Horizontal;
     }
     // Any other component: the scroll commands are enabled and the two others keep their states.
     Window->WindowVertPopupMenu()->PopupComponent = Window->StandardBar;
-    Window->WindowScrollPopupMenuPopup(false);
+    Window->Popups().WindowScrollPopupMenuPopup(false);
     EXPECT_TRUE(Window->Action(u"WindowScrollPageDownAction")->Enabled());
     EXPECT_FALSE(markers->Visible());
 }

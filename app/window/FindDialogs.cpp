@@ -3,9 +3,12 @@
 // find the selected text, erasing the highlight and the two web searches.
 #include "app/document/EditorForm.h"
 
+#include "app/settings/ProgramSettings.h"
 #include "app/shell/ControlHelpers.h"
 #include "app/shell/MainState.h"
+#include "app/window/ActionBinding.h"
 #include "app/window/ChildForm.h"
+#include "app/window/FindDialogs.h"
 #include "app/window/FindForm.h"
 #include "app/window/ReplaceForm.h"
 #include "app/window/SearchDialogTexts.h"
@@ -33,8 +36,6 @@ std::function<void(const String& address)> OpenWebAddress = [](const String& add
 
 namespace {
 
-TSearchValues Values(TMainState& state) { return {state.Settings.Search, state.FindDirection, state.FindReplaceSelOnly}; }
-
 // The dialog's find commands carry the window's find-next and find-previous keys.
 void CopyShortCuts(const TAction* from, TAction& to)
 {
@@ -47,11 +48,10 @@ void CopyShortCuts(const TAction* from, TAction& to)
 
 } // namespace
 
-void TChildForm::BindSearchCommands()
+void TFindDialogs::BindActions()
 {
     const auto bind = [this](const char16_t* name, std::function<void()> run) {
-        if (TAction* action = Action(name))
-            action->OnExecute = [run = std::move(run)](TAction&) { run(); };
+        BindAction(*FWindow.ActionList, name, std::move(run));
     };
     bind(u"SearchAction", [this] { SearchActionExecute(); });
     bind(u"SearchFindAction", [this] { SearchFindActionExecute(); });
@@ -70,26 +70,27 @@ void TChildForm::BindSearchCommands()
     bind(u"SearchRedoSelectionAction", [this] { SearchSelectionHistoryActionExecute(true); });
 }
 
-std::vector<::TForm*> TChildForm::SearchDialogs()
+std::vector<TForm*> TFindDialogs::Dialogs() const
 {
-    std::vector<::TForm*> dialogs;
-    if (FindForm)
-        dialogs.push_back(FindForm);
-    if (ReplaceForm)
-        dialogs.push_back(ReplaceForm);
+    std::vector<TForm*> dialogs;
+    if (FFindForm)
+        dialogs.push_back(FFindForm);
+    if (FReplaceForm)
+        dialogs.push_back(FReplaceForm);
     return dialogs;
 }
 
-void TChildForm::SearchActionExecute()
+void TFindDialogs::SearchActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
-    if (!document || !MainState)
+    TEditorForm* document = FWindow.GetActiveEditor();
+    const TProgramSettings* settings = TChildForm::Settings();
+    if (!document || !settings)
         return;
     Application().ProcessMessages();
-    if (GetActiveEditor() != document)
+    if (FWindow.GetActiveEditor() != document)
         return;
     const auto set = [this](const char16_t* name, bool enabled, bool visible) {
-        if (TAction* action = Action(name)) {
+        if (TAction* action = FWindow.Action(name)) {
             action->SetEnabled(enabled);
             action->SetVisible(visible);
         }
@@ -100,18 +101,18 @@ void TChildForm::SearchActionExecute()
           u"SearchGoogleAction", u"SearchWikipediaAction"})
         set(name, true, true);
     set(u"SearchReplaceAction", !document->NotePad->ReadOnly(), true);
-    const bool multi = MainState->Settings.NotePadOptions.MultiSelectEnabled;
+    const bool multi = settings->NotePadOptions.MultiSelectEnabled;
     for (const char16_t* name : {u"SearchFindAllAndSelectAction", u"SearchAddNextMatchAction",
                                  u"SearchSkipCurrentMatchAction", u"SearchUndoSelectionAction",
                                  u"SearchRedoSelectionAction"})
         set(name, multi, multi);
 }
 
-bool TChildForm::PrepareDialog(TFindReplaceForm& dialog, TEditorForm& document)
+void TFindDialogs::PrepareDialog(TFindReplaceForm& dialog, TEditorForm& document, TProgramSettings& settings)
 {
-    TSearchSettings& search = MainState->Settings.Search;
+    const TSearchSettings& search = settings.Search;
     dialog.ReadEditor = [this](TInitialFindText& in) {
-        TEditorForm* active = GetActiveEditor();
+        TEditorForm* active = FWindow.GetActiveEditor();
         TNotePad* pad = active ? active->GetActiveNotePad() : nullptr;
         in.HasEditor = pad != nullptr;
         if (!pad)
@@ -135,9 +136,9 @@ bool TChildForm::PrepareDialog(TFindReplaceForm& dialog, TEditorForm& document)
     dialog.FindReplaceSelOnlyCheckBox->SetChecked(selOnly);
     dialog.FindAroundCheckBox->SetChecked(search.FindAround);
     dialog.FindCloseCheckBox->SetChecked(search.FindClose);
-    CopyShortCuts(Action(u"SearchPrevAction"), *dialog.FindPrevAction);
+    CopyShortCuts(FWindow.Action(u"SearchPrevAction"), *dialog.FindPrevAction);
     dialog.FindPrevAction->SecondaryShortCuts.Add(u"Shift+Enter");
-    CopyShortCuts(Action(u"SearchNextAction"), *dialog.FindNextAction);
+    CopyShortCuts(FWindow.Action(u"SearchNextAction"), *dialog.FindNextAction);
     const auto find = [this, &dialog](TAction& sender) {
         if (dialog.IsReplaceForm())
             ReplaceDialogFind(sender);
@@ -145,82 +146,88 @@ bool TChildForm::PrepareDialog(TFindReplaceForm& dialog, TEditorForm& document)
             FindDialogFind(sender);
     };
     for (TAction* action : {dialog.FindPrevAction, dialog.FindNextAction, dialog.FindIncrementalAction})
-        action->OnExecute = find;
-    return true;
+        BindAction(*action, find);
 }
 
-void TChildForm::SearchFindActionExecute()
+void TFindDialogs::SearchFindActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
-    if (!document || !MainState)
+    TEditorForm* document = FWindow.GetActiveEditor();
+    TProgramSettings* settings = TChildForm::Settings();
+    if (!document || !MainState || !settings)
         return;
-    if (ReplaceForm)
-        ReplaceForm->Close();
-    if (!FindForm) {
-        FindForm = Make<TFindForm>(*MainState);
-        FindForm->OnClosed = [this](TFindReplaceForm& sender) {
-            if (FindForm == &sender)
-                FindForm = nullptr;
+    if (FReplaceForm)
+        FReplaceForm->Close();
+    if (!FFindForm) {
+        FFindForm = FWindow.Make<TFindForm>(*settings, *MainState);
+        FFindForm->OnClosed = [this](TFindReplaceForm& sender) {
+            if (FFindForm == &sender)
+                FFindForm = nullptr;
         };
     }
-    TFindForm& dialog = *FindForm;
-    PrepareDialog(dialog, *document);
-    dialog.FindAllAction->OnExecute = [this](TAction&) { FindDialogFindAll(); };
-    dialog.ReplaceAction->OnExecute = [this](TAction&) { FindDialogSwitchToReplace(); };
-    dialog.CloseAction->OnExecute = [this](TAction&) { FindDialogClose(); };
+    TFindForm& dialog = *FFindForm;
+    PrepareDialog(dialog, *document, *settings);
+    BindAction(*dialog.FindAllAction, [this] { FindDialogFindAll(); });
+    BindAction(*dialog.ReplaceAction, [this] { SwitchDialog(FFindForm, u"SearchReplaceAction", true); });
+    BindAction(*dialog.CloseAction, [this] { CloseDialog(FFindForm); });
     dialog.Show();
     dialog.FocusFindBox();
 }
 
-void TChildForm::SearchReplaceActionExecute()
+void TFindDialogs::SearchReplaceActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
-    if (!document || !MainState || document->NotePad->ReadOnly())
+    TEditorForm* document = FWindow.GetActiveEditor();
+    TProgramSettings* settings = TChildForm::Settings();
+    if (!document || !MainState || !settings || document->NotePad->ReadOnly())
         return;
-    if (FindForm)
-        FindForm->Close();
-    if (!ReplaceForm) {
-        ReplaceForm = Make<TReplaceForm>(*MainState);
-        ReplaceForm->OnClosed = [this](TFindReplaceForm& sender) {
-            if (ReplaceForm == &sender)
-                ReplaceForm = nullptr;
+    if (FFindForm)
+        FFindForm->Close();
+    if (!FReplaceForm) {
+        FReplaceForm = FWindow.Make<TReplaceForm>(*settings, *MainState);
+        FReplaceForm->OnClosed = [this](TFindReplaceForm& sender) {
+            if (FReplaceForm == &sender)
+                FReplaceForm = nullptr;
         };
     }
-    TReplaceForm& dialog = *ReplaceForm;
+    TReplaceForm& dialog = *FReplaceForm;
     dialog.AssignReplaceHistory();
-    dialog.SetReplaceBoxText(MainState->Settings.Search.ReplaceText);
-    PrepareDialog(dialog, *document);
-    dialog.ReplaceAction->OnExecute = [this](TAction&) { ReplaceDialogReplace(false); };
-    dialog.ReplaceAllAction->OnExecute = [this](TAction&) { ReplaceDialogReplace(true); };
-    dialog.FindAction->OnExecute = [this](TAction&) { ReplaceDialogSwitchToFind(); };
-    dialog.CloseAction->OnExecute = [this](TAction&) { ReplaceDialogClose(); };
+    dialog.SetReplaceBoxText(settings->Search.ReplaceText);
+    PrepareDialog(dialog, *document, *settings);
+    BindAction(*dialog.ReplaceAction, [this] { ReplaceDialogReplace(false); });
+    BindAction(*dialog.ReplaceAllAction, [this] { ReplaceDialogReplace(true); });
+    BindAction(*dialog.FindAction, [this] { SwitchDialog(FReplaceForm, u"SearchFindAction", false); });
+    BindAction(*dialog.CloseAction, [this] { CloseDialog(FReplaceForm); });
     dialog.Show();
     dialog.FocusFindBox();
 }
 
-void TChildForm::TakeDialogState(TFindReplaceForm& dialog, TStateTake how, uint8_t direction)
+void TFindDialogs::TakeDialogState(TFindReplaceForm& dialog, TStateTake how, uint8_t direction)
 {
+    TProgramSettings* settings = TChildForm::Settings();
+    if (!settings || !MainState)
+        return;
     TFindDialogState state = dialog.DialogState();
     // A search takes only the find box and the options: the replace box is left alone.
     if (how == TStateTake::Search)
         state.HasReplaceBox = false;
-    const TStateTaken taken = TakeFindDialogState(state, how, direction, LastFindIncremental, Values(*MainState));
+    const TSearchValues values{settings->Search, MainState->FindDirection, MainState->FindReplaceSelOnly};
+    const TStateTaken taken = TakeFindDialogState(state, how, direction, FLastFindIncremental, values);
     if (!taken.HistoriesChanged)
         return;
     dialog.AssignFindHistory();
-    if (state.HasReplaceBox && ReplaceForm == &dialog)
-        ReplaceForm->AssignReplaceHistory();
+    if (state.HasReplaceBox && FReplaceForm == &dialog)
+        FReplaceForm->AssignReplaceHistory();
 }
 
-void TChildForm::DialogFind(TFindReplaceForm& dialog, TAction& sender)
+void TFindDialogs::DialogFind(TFindReplaceForm& dialog, TAction& sender)
 {
-    TEditorForm* document = GetActiveEditor();
-    if (!document || !MainState)
+    TEditorForm* document = FWindow.GetActiveEditor();
+    const TProgramSettings* settings = TChildForm::Settings();
+    if (!document || !MainState || !settings)
         return;
     const uint8_t direction = &sender == dialog.FindIncrementalAction ? 2 : &sender == dialog.FindNextAction ? 1 : 0;
     if (dialog.FindBoxText().empty()) {
         if (direction == 2)
-            if (TAction* erase = Action(u"SearchEraseFindHighlightAction"))
+            if (TAction* erase = FWindow.Action(u"SearchEraseFindHighlightAction"))
                 erase->Execute();
         return;
     }
@@ -231,81 +238,75 @@ void TChildForm::DialogFind(TFindReplaceForm& dialog, TAction& sender)
         document->SetFindHighlight();
     else
         document->Find(false, true);
-    if (!dialog.IsReplaceForm() && MainState->Settings.Search.FindClose && direction <= 1 && FindForm == &dialog)
+    if (!dialog.IsReplaceForm() && settings->Search.FindClose && direction <= 1 && FFindForm == &dialog)
         dialog.Close();
-    LastFindIncremental = direction == 2;
+    FLastFindIncremental = direction == 2;
 }
 
-void TChildForm::FindDialogFind(TAction& sender)
+void TFindDialogs::FindDialogFind(TAction& sender)
 {
-    if (FindForm)
-        DialogFind(*FindForm, sender);
+    if (FFindForm)
+        DialogFind(*FFindForm, sender);
 }
 
-void TChildForm::ReplaceDialogFind(TAction& sender)
+void TFindDialogs::ReplaceDialogFind(TAction& sender)
 {
-    if (ReplaceForm)
-        DialogFind(*ReplaceForm, sender);
+    if (FReplaceForm)
+        DialogFind(*FReplaceForm, sender);
 }
 
-void TChildForm::FindDialogFindAll()
+void TFindDialogs::FindDialogFindAll()
 {
-    if (!MainState)
+    TProgramSettings* settings = TChildForm::Settings();
+    if (!MainState || !settings)
         return;
-    TNotePadOptions& options = MainState->Settings.NotePadOptions;
+    TNotePadOptions& options = settings->NotePadOptions;
     if (!options.MultiSelectEnabled) {
         if (!AskSearchQuestion(SearchDialogTexts::EnableMultiCursor))
             return;
         options.MultiSelectEnabled = true;
-        UpdateEditors(false);
+        TChildForm::UpdateEditors(false);
     }
-    TEditorForm* document = GetActiveEditor();
-    if (!document || !FindForm || FindForm->FindBoxText().empty())
+    TEditorForm* document = FWindow.GetActiveEditor();
+    if (!document || !FFindForm || FFindForm->FindBoxText().empty())
         return;
-    TakeDialogState(*FindForm, TStateTake::Run, MainState->FindDirection);
+    TakeDialogState(*FFindForm, TStateTake::Run, MainState->FindDirection);
     document->FindAll();
-    if (MainState->Settings.Search.FindClose && FindForm)
-        FindForm->Close();
-    LastFindIncremental = false;
+    if (settings->Search.FindClose && FFindForm)
+        FFindForm->Close();
+    FLastFindIncremental = false;
 }
 
-void TChildForm::ReplaceDialogReplace(bool all)
+void TFindDialogs::ReplaceDialogReplace(bool all)
 {
-    TEditorForm* document = GetActiveEditor();
-    if (!document || !MainState || !ReplaceForm || ReplaceForm->FindBoxText().empty())
+    TEditorForm* document = FWindow.GetActiveEditor();
+    const TProgramSettings* settings = TChildForm::Settings();
+    if (!document || !MainState || !settings || !FReplaceForm || FReplaceForm->FindBoxText().empty())
         return;
-    TakeDialogState(*ReplaceForm, TStateTake::Run, MainState->FindDirection);
+    TakeDialogState(*FReplaceForm, TStateTake::Run, MainState->FindDirection);
     if (all)
         document->ReplaceAll();
     else
         document->Replace();
-    if (MainState->Settings.Search.FindClose && ReplaceForm)
-        ReplaceForm->Close();
-    LastFindIncremental = false;
+    if (settings->Search.FindClose && FReplaceForm)
+        FReplaceForm->Close();
+    FLastFindIncremental = false;
 }
 
-void TChildForm::FindDialogSwitchToReplace() { SwitchDialog(FindForm, u"SearchReplaceAction", true); }
-
-void TChildForm::ReplaceDialogSwitchToFind() { SwitchDialog(ReplaceForm, u"SearchFindAction", false); }
-
-void TChildForm::SwitchDialog(TFindReplaceForm* from, const char16_t* openAction, bool toReplace)
+void TFindDialogs::SwitchDialog(TFindReplaceForm* from, const char16_t* openAction, bool toReplace)
 {
     if (from)
         from->CloseAction->Execute();
-    if (TAction* open = Action(openAction))
+    if (TAction* open = FWindow.Action(openAction))
         open->Execute();
-    TFindReplaceForm* to = toReplace ? static_cast<TFindReplaceForm*>(ReplaceForm) : FindForm;
-    if (to && MainState) {
-        to->SetFindBoxText(MainState->Settings.Search.FindText);
+    TFindReplaceForm* to = toReplace ? static_cast<TFindReplaceForm*>(FReplaceForm) : FFindForm;
+    if (const TProgramSettings* settings = TChildForm::Settings(); to && settings) {
+        to->SetFindBoxText(settings->Search.FindText);
         to->SelectAllFindBox();
     }
 }
 
-void TChildForm::FindDialogClose() { CloseDialog(FindForm); }
-
-void TChildForm::ReplaceDialogClose() { CloseDialog(ReplaceForm); }
-
-void TChildForm::CloseDialog(TFindReplaceForm* dialog)
+void TFindDialogs::CloseDialog(TFindReplaceForm* dialog)
 {
     if (!dialog || !MainState)
         return;
@@ -313,31 +314,33 @@ void TChildForm::CloseDialog(TFindReplaceForm* dialog)
     dialog->Close();
 }
 
-void TChildForm::SearchNextActionExecute(bool next)
+void TFindDialogs::SearchNextActionExecute(bool next)
 {
-    TEditorForm* document = GetActiveEditor();
-    if (!document || !MainState)
+    TEditorForm* document = FWindow.GetActiveEditor();
+    const TProgramSettings* settings = TChildForm::Settings();
+    if (!document || !MainState || !settings)
         return;
     MainState->FindDirection = next ? 1 : 0;
-    if (MainState->Settings.Search.FindText.empty()) {
-        if (TAction* open = Action(u"SearchFindAction"))
+    if (settings->Search.FindText.empty()) {
+        if (TAction* open = FWindow.Action(u"SearchFindAction"))
             open->Execute();
         return;
     }
     document->Find(false, false);
-    RecordMacroLine(next ? SearchDialogTexts::FindRepeatNext : SearchDialogTexts::FindRepeatPrevious);
+    FWindow.RecordMacroLine(next ? SearchDialogTexts::FindRepeatNext : SearchDialogTexts::FindRepeatPrevious);
 }
 
-void TChildForm::RefillFindHistories()
+void TFindDialogs::RefillFindHistories()
 {
-    for (TFindReplaceForm* dialog : {static_cast<TFindReplaceForm*>(FindForm), static_cast<TFindReplaceForm*>(ReplaceForm)})
+    for (TFindReplaceForm* dialog : {static_cast<TFindReplaceForm*>(FFindForm), static_cast<TFindReplaceForm*>(FReplaceForm)})
         if (dialog)
             dialog->AssignFindHistory();
 }
 
-bool TChildForm::SearchSelectedText(TEditorForm& document, bool next, const std::function<bool()>& search)
+bool TFindDialogs::SearchSelectedText(TEditorForm& document, TProgramSettings& settings, bool next,
+                                      const std::function<bool()>& search)
 {
-    TSearchSettings& o = MainState->Settings.Search;
+    TSearchSettings& o = settings.Search;
     o.FindText = document.GetActiveNotePad()->GetSelText();
     MainState->FindDirection = next ? 1 : 0;
     // The text is searched literally; match case and whole word keep their settings.
@@ -357,7 +360,7 @@ bool TChildForm::SearchSelectedText(TEditorForm& document, bool next, const std:
     return search();
 }
 
-bool TChildForm::SelectWordAtCaret(TNotePad& pad)
+bool TFindDialogs::SelectWordAtCaret(TNotePad& pad)
 {
     const int32_t caret = pad.GetSelStart();
     pad.SelectCurrentWord();
@@ -369,10 +372,11 @@ bool TChildForm::SelectWordAtCaret(TNotePad& pad)
     return false;
 }
 
-void TChildForm::SearchNextWordActionExecute(bool next)
+void TFindDialogs::SearchNextWordActionExecute(bool next)
 {
-    TEditorForm* document = GetActiveEditor();
-    if (!document || !MainState)
+    TEditorForm* document = FWindow.GetActiveEditor();
+    TProgramSettings* settings = TChildForm::Settings();
+    if (!document || !MainState || !settings)
         return;
     TNotePad* pad = document->GetActiveNotePad();
     if (pad->IsMultiCursor())
@@ -381,26 +385,26 @@ void TChildForm::SearchNextWordActionExecute(bool next)
         return;
     if (std::abs(pad->GetSelLength()) > 8000)
         return;
-    SearchSelectedText(*document, next, [document] { return document->Find(false, false); });
-    RecordMacroLine(next ? SearchDialogTexts::FindRepeatNextWord : SearchDialogTexts::FindRepeatPreviousWord);
+    SearchSelectedText(*document, *settings, next, [document] { return document->Find(false, false); });
+    FWindow.RecordMacroLine(next ? SearchDialogTexts::FindRepeatNextWord : SearchDialogTexts::FindRepeatPreviousWord);
 }
 
-void TChildForm::SearchEraseFindHighlightActionExecute()
+void TFindDialogs::SearchEraseFindHighlightActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
     document->ClearFindHighlight();
-    RecordMacroLine(SearchDialogTexts::HighlightFindOff);
+    FWindow.RecordMacroLine(SearchDialogTexts::HighlightFindOff);
 }
 
-void TChildForm::SearchWebActionExecute(bool wikipedia)
+void TFindDialogs::SearchWebActionExecute(bool wikipedia)
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
     const String text = document->GetActiveNotePad()->GetAllSelText();
     // Only the encoded selection goes into the address: it cannot change where the address leads.
     OpenWebAddress(WebSearchAddress(text, wikipedia ? TWebSearch::Wikipedia : TWebSearch::Google));
-    RecordCommand(wikipedia ? u"SearchWikipediaAction" : u"SearchGoogleAction");
+    FWindow.RecordCommand(wikipedia ? u"SearchWikipediaAction" : u"SearchGoogleAction");
 }

@@ -2,8 +2,10 @@
 // next occurrence to the selections or skip to it, and step through the selection history.
 #include "app/document/EditorForm.h"
 
+#include "app/settings/ProgramSettings.h"
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
+#include "app/window/FindDialogs.h"
 #include "editor/input/NotePadEx.h"
 
 #include <algorithm>
@@ -22,10 +24,11 @@ void Reverse(TNotePad& pad)
 
 } // namespace
 
-void TChildForm::SearchFindAllAndSelectActionExecute()
+void TFindDialogs::SearchFindAllAndSelectActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
-    if (!document || !MainState || !MainState->Settings.NotePadOptions.MultiSelectEnabled)
+    TEditorForm* document = FWindow.GetActiveEditor();
+    TProgramSettings* settings = TChildForm::Settings();
+    if (!document || !MainState || !settings || !settings->NotePadOptions.MultiSelectEnabled)
         return;
     TNotePad& pad = *document->GetActiveNotePad();
     if (pad.IsMultiCursor())
@@ -33,16 +36,17 @@ void TChildForm::SearchFindAllAndSelectActionExecute()
     if (pad.GetSelLength() == 0 && !SelectWordAtCaret(pad))
         return;
     MainState->FindReplaceSelOnly = false;
-    SearchSelectedText(*document, true, [document] {
+    SearchSelectedText(*document, *settings, true, [document] {
         document->FindAll();
         return true;
     });
 }
 
-void TChildForm::SearchAddNextMatchActionExecute(bool skip)
+void TFindDialogs::SearchAddNextMatchActionExecute(bool skip)
 {
-    TEditorForm* document = GetActiveEditor();
-    if (!document || !MainState || !MainState->Settings.NotePadOptions.MultiSelectEnabled)
+    TEditorForm* document = FWindow.GetActiveEditor();
+    TProgramSettings* settings = TChildForm::Settings();
+    if (!document || !MainState || !settings || !settings->NotePadOptions.MultiSelectEnabled)
         return;
     TNotePad& pad = *document->GetActiveNotePad();
     TNotePadStrings& s = pad.Strings();
@@ -71,7 +75,7 @@ void TChildForm::SearchAddNextMatchActionExecute(bool skip)
     if (!skip && hadSelection && !pad.IsMultiCursor())
         pad.SetMultiSelect(true);
     const char16_t* actionName = skip ? u"SearchSkipCurrentMatchAction" : u"SearchAddNextMatchAction";
-    SearchSelectedText(*document, true, [&] {
+    SearchSelectedText(*document, *settings, true, [&] {
         // Add next goes on from the anchor: the end of an earlier selection, the start of a new word.
         if (!skip)
             s.CollapseToAnchor(false);
@@ -94,18 +98,19 @@ void TChildForm::SearchAddNextMatchActionExecute(bool skip)
             second->InvalidateSelections();
         return true;
     });
-    RecordCommand(actionName);
+    FWindow.RecordCommand(actionName);
 }
 
-void TChildForm::SearchSelectionHistoryActionExecute(bool redo)
+void TFindDialogs::SearchSelectionHistoryActionExecute(bool redo)
 {
-    TEditorForm* document = GetActiveEditor();
-    if (!document || !MainState || !MainState->Settings.NotePadOptions.MultiSelectEnabled)
+    TEditorForm* document = FWindow.GetActiveEditor();
+    TProgramSettings* settings = TChildForm::Settings();
+    if (!document || !MainState || !settings || !settings->NotePadOptions.MultiSelectEnabled)
         return;
     TNotePad& pad = *document->GetActiveNotePad();
     if (redo)
         pad.RedoSelection();
     else
         pad.UndoSelection();
-    RecordCommand(redo ? u"SearchRedoSelectionAction" : u"SearchUndoSelectionAction");
+    FWindow.RecordCommand(redo ? u"SearchRedoSelectionAction" : u"SearchUndoSelectionAction");
 }

@@ -1,0 +1,55 @@
+// The built-in actions whose part of the program is not built yet: they have no handler until that
+// part binds them. The window test fails for any other action without a handler, and for a listed
+// action that got one, so the list shrinks as the parts arrive.
+#pragma once
+
+inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
+    // The spell checker's commands (the dictionary and suggestion entries have theirs).
+    u"EditSpellAction", u"EditToggleSpellAction", u"EditSpellInAction", u"EditSpellAllAction",
+    u"EditSpellSingleQuotesAction", u"EditSpellDoubleQuotesAction", u"EditSpellCommentsAction",
+    u"EditSpellScriptAction", u"EditSpellTagsAction", u"EditSpellHighlightAction", u"EditSpellHyperlinkAction",
+    u"EditSpellOtherAction", u"EditDictsAction", u"EditDictsSubAction", u"EditNextSpellAction",
+    u"EditPrevSpellAction", u"EditSuggestAction", u"EditSpellIgnoreAction", u"EditSpellAddAction",
+    // Find in files.
+    u"SearchFindInFilesAction", u"SearchReplaceInFilesAction",
+    // The tool-bar commands of the window's cool bar.
+    u"ViewToolBarsAction", u"ViewStandardBarAction", u"ViewMacrosBarAction", u"ViewPluginsBarAction",
+    u"ViewToolsBarAction", u"ViewMarkersBarAction", u"ViewToolBarTitlesAction", u"ViewLockToolBarsAction",
+    u"ViewMacrosBarLabelsAction", u"ViewMarkersBarTextAction", u"ViewSmallIconsAction", u"ViewMediumIconsAction",
+    u"ViewLargeIconsAction", u"ViewExtraLargeIconsAction", u"ViewToolBarCustomizeAction",
+    // The marker list and its dialog.
+    u"ViewMarkersAction", u"ViewAddRemoveMarkerAction", u"ViewMarkerEnableAllAction", u"ViewMarkerDisableAllAction",
+    u"ViewMarkerDeleteAllAction", u"ViewToggleAutoMarkerAction", u"ViewMarkerCustomizeAction",
+    // Macros (the script host).
+    u"MacrosAction", u"MacrosRecordAction", u"MacrosRunAction", u"MacrosRunOptionsAction", u"MacrosStopAction",
+    u"MacrosSaveAction", u"MacrosEditAction", u"MacrosSelectAction", u"MacrosSelectThisAction",
+    u"MacrosCustomizeAction",
+    // The options dialog, its customise pages and the settings management.
+    u"ToolsOptionsAction", u"ToolsPopupMenuCustomizeAction", u"ToolsManageSettingsAction",
+    u"ToolsImportSettingsAction", u"ToolsExportSettingsAction", u"ToolsResetSettingsAction",
+    // The Tools menu's own commands: completion, the outside formatters and the clipboard history.
+    u"ToolsAction", u"ToolsCompletionAction", u"ToolsHTMLTidyAction", u"ToolsHTMLFormatAction",
+    u"ToolsHTMLCheckErrorsAction", u"ToolsSQLFormatAction", u"ToolsClipbrdAction", u"ToolsClipbrd1Action",
+    u"ToolsClipbrd2Action", u"ToolsClipbrd3Action", u"ToolsClipbrd4Action", u"ToolsClipbrd5Action",
+    u"ToolsClipbrd6Action", u"ToolsClipbrd7Action", u"ToolsClipbrd8Action", u"ToolsClipbrd9Action",
+    u"ToolsClipbrd10Action", u"ToolsClipbrd11Action", u"ToolsClipbrd12Action", u"ToolsClipbrd13Action",
+    u"ToolsClipbrd14Action", u"ToolsClipbrd15Action", u"ToolsClipbrd16Action",
+    // Plug-ins (the plug-in host).
+    u"ToolsPluginsAction", u"ToolsPluginCustomizeAction",
+    // Outside tools (the tool runner).
+    u"ToolsToolsAction", u"ToolsToolCustomizeAction", u"ToolsTerminateToolAction",
+    // The Window menu's commands: panes, arranging windows and scrolling from the scroll-bar menus.
+    u"WindowAction", u"WindowSplitHorzAction", u"WindowSplitVertAction", u"WindowNextPaneAction",
+    u"WindowPrevPaneAction", u"WindowActivePaneAction", u"WindowCombineAction", u"WindowScrollLineUpAction",
+    u"WindowScrollLineDownAction", u"WindowCascadeAction", u"WindowTileHorzAction", u"WindowTileVertAction",
+    u"WindowMinimizeAllAction", u"WindowShowMarkersAction", u"WindowScrollHere1Action",
+    u"WindowScrollLeftEdgeAction", u"WindowScrollRightEdgeAction", u"WindowScrollPageLeftAction",
+    u"WindowScrollPageRightAction", u"WindowScrollLeftAction", u"WindowScrollRightAction",
+    u"WindowScrollHere2Action", u"WindowScrollTopAction", u"WindowScrollBottomAction", u"WindowScrollPageUpAction",
+    u"WindowScrollPageDownAction", u"WindowScrollUpAction", u"WindowScrollDownAction", u"WindowScrollOptionsAction",
+    // The Help menu's commands.
+    u"HelpAction", u"HelpOnlineAction", u"HelpKeyboardMapAction", u"HelpAboutAction",
+    // The list placeholders: the menus put the lists' entries in their place; nothing runs them yet.
+    u"FileRecentFileListAction", u"FileRecentClosedFileListAction", u"ViewModeListAction", u"ViewFontListAction",
+    u"ToolsClipbrdListAction",
+};

@@ -1,0 +1,76 @@
+// TFindDialogs: an editor window's find and replace dialogs and the Search menu's commands, which
+// share their state: the find text and options, the direction, the histories the dialogs show and
+// whether the last search from a dialog was the incremental one.
+#pragma once
+
+#include "base/String.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class TAction;
+class TChildForm;
+class TEditorForm;
+class TFindForm;
+class TFindReplaceForm;
+class TForm;
+class TNotePad;
+class TReplaceForm;
+struct TProgramSettings;
+enum class TStateTake : uint8_t;
+
+class TFindDialogs {
+public:
+    explicit TFindDialogs(TChildForm& window) : FWindow(window) {}
+    TFindDialogs(const TFindDialogs&) = delete;
+    TFindDialogs& operator=(const TFindDialogs&) = delete;
+
+    // Gives the Search menu's actions their handlers.
+    void BindActions();
+    // The open dialogs; null when closed.
+    TFindForm* FindForm() const noexcept { return FFindForm; }
+    TReplaceForm* ReplaceForm() const noexcept { return FReplaceForm; }
+    std::vector<TForm*> Dialogs() const;
+    // The last command from the dialogs was the incremental search.
+    bool LastFindIncremental() const noexcept { return FLastFindIncremental; }
+
+private:
+    void SearchActionExecute();
+    void SearchFindActionExecute();
+    void SearchReplaceActionExecute();
+    void SearchNextActionExecute(bool next);
+    void SearchNextWordActionExecute(bool next);
+    void SearchEraseFindHighlightActionExecute();
+    void SearchWebActionExecute(bool wikipedia);
+    // The dialogs' commands: each takes the dialog's state and runs it on the active document.
+    void FindDialogFind(TAction& sender);
+    void FindDialogFindAll();
+    void ReplaceDialogFind(TAction& sender);
+    void ReplaceDialogReplace(bool all);
+    // The multi-cursor match commands (FindDialogs.MultiCursor.cpp).
+    void SearchFindAllAndSelectActionExecute();
+    void SearchAddNextMatchActionExecute(bool skip);
+    void SearchSelectionHistoryActionExecute(bool redo);
+
+    void PrepareDialog(TFindReplaceForm& dialog, TEditorForm& document, TProgramSettings& settings);
+    void RefillFindHistories();
+    // Runs search on the selected text taken literally: FindText and its history, the direction, and
+    // the expression, romaji and fuzzy options off for the time of the search.
+    bool SearchSelectedText(TEditorForm& document, TProgramSettings& settings, bool next,
+                            const std::function<bool()>& search);
+    void TakeDialogState(TFindReplaceForm& dialog, TStateTake how, uint8_t direction);
+    // Selects the word at the caret; false (the caret left where it was) when there is none: blanks
+    // between words are no word.
+    static bool SelectWordAtCaret(TNotePad& pad);
+    void DialogFind(TFindReplaceForm& dialog, TAction& sender);
+    // Closes a dialog (its close command) and opens the other one with the find text.
+    void SwitchDialog(TFindReplaceForm* from, const char16_t* openAction, bool toReplace);
+    // Takes the dialog's state as closing does, then closes it.
+    void CloseDialog(TFindReplaceForm* dialog);
+
+    TChildForm& FWindow;
+    TFindForm* FFindForm = nullptr;       // owned by the window
+    TReplaceForm* FReplaceForm = nullptr; // owned by the window
+    bool FLastFindIncremental = false;
+};

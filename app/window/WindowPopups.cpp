@@ -1,0 +1,701 @@
+// The window's popup menus. The editor context menu is rebuilt each time it opens from the document's
+// state (numbered file lists, link captions, suggestions, modes, fonts, clipboard slots); the others
+// hold fixed items refreshed as they open.
+#include "app/window/WindowPopups.h"
+
+#include "app/window/ChildForm.h"
+
+#include "app/document/MainServices.h"
+#include "app/settings/ProgramSettings.h"
+#include "app/common/FileHelpers.h"
+#include "app/shell/MainState.h"
+#include "app/window/ActionTable.h"
+#include "app/window/ChildFormHost.h"
+#include "app/window/DynamicActions.h"
+#include "app/window/EditorCalls.h"
+#include "app/window/ItemButtons.h"
+#include "app/window/PopupRules.h"
+#include "app/window/ViewDocumentOps.h"
+#include "app/window/WindowActions.h"
+#include "app/window/WindowDocuments.h"
+#include "app/window/WindowMessages.h"
+#include "base/FileAccess.h"
+#include "base/Format.h"
+#include "base/Path.h"
+#include "app/settings/ModeItems.h"
+#include "app/common/TextHelpers.h"
+#include "editor/input/Clipboard.h"
+#include "ui/controls/CoolBarEx.h"
+#include "ui/controls/PopupMenuEx.h"
+#include "ui/controls/ToolBarEx.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
+#include "framework/CoolBar.h"
+#include "framework/Menus.h"
+#include "framework/ToolBar.h"
+
+#include <shellapi.h>
+
+String OptionsStartPage;
+String KeyboardStartCategory;
+String KeyboardStartCommand;
+
+namespace {
+
+constexpr const char16_t* PathNotFoundFormat = u"指定されたパスが見つかりません。\r\n\r\n%s";
+
+// The 21 menus whose opening refreshes the states of the actions the context menu shows.
+constexpr const char16_t* ContextMenuRefreshes[] = {
+    u"FileAction",         u"FileReloadAction",   u"FileLineEndingsAction", u"EditAction",      u"EditMoveAction",
+    u"EditConvertAction",  u"EditBookmarksAction", u"EditSpellAction",      u"SearchAction",    u"ViewAction",
+    u"ViewMarksAction",    u"ViewIndentAction",   u"ViewToolBarsAction",    u"ViewMarkersAction", u"ViewFontAction",
+    u"MacrosAction",       u"ToolsAction",        u"ToolsPluginsAction",    u"ToolsToolsAction", u"WindowAction",
+    u"HelpAction",
+};
+
+// Commands shown only while multi-selection is on.
+constexpr const char16_t* MultiSelectionActions[] = {
+    u"EditSplitSelIntoLinesAction", u"EditAddCursorToNextLineAction", u"EditAddCursorToPrevLineAction",
+    u"SearchFindAllAndSelectAction", u"SearchAddNextMatchAction",     u"SearchSkipCurrentMatchAction",
+    u"SearchUndoSelectionAction",   u"SearchRedoSelectionAction",
+};
+
+// The reload drop-down: automatic, the Unicode encodings, then the code pages.
+constexpr const char16_t* ReloadActions[] = {
+    u"FileReloadAutoSelectAction", u"-", u"FileReloadUTF16LEAction", u"FileReloadUTF16BEAction", u"FileReloadUTF8Action",
+    u"FileReloadUTF7Action", u"-", u"FileReloadArabicAction", u"FileReloadBalticAction",
+    u"FileReloadCentralEuropeanAction", u"FileReloadChineseSimplifiedAction", u"FileReloadChineseTraditionalAction",
+    u"FileReloadCyrillicAction", u"FileReloadGreekAction", u"FileReloadHebrewAction", u"FileReloadEUCAction",
+    u"FileReloadJISAction", u"FileReloadShiftJISAction", u"FileReloadKoreanAction", u"FileReloadThaiAction",
+    u"FileReloadTurkishAction", u"FileReloadVietnameseAction", u"FileReloadWesternEuropeanAction",
+};
+
+bool IsPlaceholder(const TAction* action, StringView name) { return action && action->Name == name; }
+
+} // namespace
+
+TMenuItem* TWindowPopups::AddPopupItem(TMenuItem* parent, const String& caption, TAction* action)
+{
+    return AddMenuItem(FWindow, parent, caption, action);
+}
+
+void TWindowPopups::AddActionItems(TPopupMenu* menu, std::initializer_list<const char16_t*> names)
+{
+    for (const char16_t* name : names)
+        AddPopupItem(menu->Items(), StringView(name) == u"-" ? String(u"-") : String(), StringView(name) == u"-" ? nullptr : FWindow.Action(name));
+}
+
+void TWindowPopups::Create()
+{
+    const auto deferred = [this](TMenuItem* item, TPopupItemCommand command, const char16_t* actionName = nullptr) {
+        item->OnClick = [this, command, actionName](TMenuItem& sender) {
+            // The customise commands preselect what the popup was opened on.
+            if (actionName)
+                if (TAction* action = FWindow.Action(actionName))
+                    action->ActionComponent = &sender;
+            PostItemCommand(command);
+        };
+    };
+    FWindow.PopupMenuControl->OnPopup = [this](TPopupMenu& sender) { PopupMenuPopup(sender); };
+    FWindow.PopupMenuControl->LeftButtonOnly = true;
+
+    FPopupMenu2 = FWindow.Make<TPopupMenu>();
+    FPopupMenu2->Name = u"PopupMenu2";
+    FPopupMenu2->OnPopup = [this](TPopupMenu&) { PopupMenu2Popup(); };
+    TMenuItem* root = FPopupMenu2->Items();
+    FItemMenu.MacrosEditPopupMenuItem = AddPopupItem(root, u"編集(&E)");
+    deferred(FItemMenu.MacrosEditPopupMenuItem, TPopupItemCommand::MacrosEdit);
+    FItemMenu.MacrosCustomizePopupMenuItem = AddPopupItem(root, u"カスタマイズ(&C)...");
+    deferred(FItemMenu.MacrosCustomizePopupMenuItem, TPopupItemCommand::MacrosCustomize, u"MacrosCustomizeAction");
+    FItemMenu.ToolsPluginPropPopupMenuItem = AddPopupItem(root, u"プロパティ(&P)...");
+    deferred(FItemMenu.ToolsPluginPropPopupMenuItem, TPopupItemCommand::PluginProperties);
+    FItemMenu.ToolsPluginCustomizePopupMenuItem = AddPopupItem(root, u"プラグインの設定(&C)...");
+    deferred(FItemMenu.ToolsPluginCustomizePopupMenuItem, TPopupItemCommand::PluginsCustomize, u"ToolsPluginCustomizeAction");
+    FItemMenu.ToolsToolPropPopupMenuItem = AddPopupItem(root, u"プロパティ(&P)...");
+    deferred(FItemMenu.ToolsToolPropPopupMenuItem, TPopupItemCommand::ToolProperties);
+    FItemMenu.ToolsToolCustomizePopupMenuItem = AddPopupItem(root, u"外部ツールの設定(&C)...");
+    deferred(FItemMenu.ToolsToolCustomizePopupMenuItem, TPopupItemCommand::ToolsCustomize, u"ToolsToolCustomizeAction");
+    AddPopupItem(root, u"-");
+    FItemMenu.AssignKeyboardShortcutPopupMenuItem = AddPopupItem(root, u"キーボード ショートカットの割り当て(&A)...");
+    deferred(FItemMenu.AssignKeyboardShortcutPopupMenuItem, TPopupItemCommand::AssignKeyboardShortcut);
+
+    FFilePopupMenu = FWindow.Make<TPopupMenu>();
+    FFilePopupMenu->Name = u"FilePopupMenu";
+    FFilePopupMenu->Recursive = true; // over the menu that holds the entry
+    FFilePopupMenu->OnPopup = [this](TPopupMenu&) { FilePopupMenuPopup(); };
+    root = FFilePopupMenu->Items();
+    FFileMenu.FileOpenPopupMenuItem = AddPopupItem(root, u"開く(&O)");
+    deferred(FFileMenu.FileOpenPopupMenuItem, TPopupItemCommand::FileOpen);
+    AddPopupItem(root, u"-");
+    FFileMenu.FilePinToListPopupMenuItem = AddPopupItem(root, u"ピン留めする(&P)");
+    FFileMenu.FilePinToListPopupMenuItem->OnClick = [this](TMenuItem&) { MoveFileEntry(true); };
+    FFileMenu.FileUnpinFromListPopupMenuItem = AddPopupItem(root, u"ピン留めを外す(&U)");
+    FFileMenu.FileUnpinFromListPopupMenuItem->OnClick = [this](TMenuItem&) { MoveFileEntry(false); };
+    AddPopupItem(root, u"-");
+    FFileMenu.FileRemovePopupMenuItem = AddPopupItem(root, u"削除(&R)");
+    FFileMenu.FileRemovePopupMenuItem->OnClick = [this](TMenuItem&) { FileRemovePopupMenuItemClick(); };
+    AddPopupItem(root, u"-");
+    FFileMenu.FileOpenFromThisFolderPopupMenuItem = AddPopupItem(root, u"このフォルダーから開く(&F)...");
+    deferred(FFileMenu.FileOpenFromThisFolderPopupMenuItem, TPopupItemCommand::FileOpenFromThisFolder);
+    FFileMenu.FileOpenInExplorerPopupMenuItem = AddPopupItem(root, u"エクスプローラーで開く(&E)");
+    deferred(FFileMenu.FileOpenInExplorerPopupMenuItem, TPopupItemCommand::FileOpenInExplorer);
+    AddPopupItem(root, u"-");
+    FFileMenu.FileCopyPathPopupMenuItem = AddPopupItem(root, u"パスのコピー(&A)");
+    FFileMenu.FileCopyPathPopupMenuItem->OnClick = [this](TMenuItem&) { FileCopyPathPopupMenuItemClick(); };
+
+    FFileReloadPopupMenu = FWindow.Make<TPopupMenu>();
+    FFileReloadPopupMenu->Name = u"FileReloadPopupMenu";
+    FFileReloadPopupMenu->LeftButtonOnly = true;
+    for (const char16_t* name : ReloadActions)
+        AddPopupItem(FFileReloadPopupMenu->Items(), StringView(name) == u"-" ? String(u"-") : String(),
+                     StringView(name) == u"-" ? nullptr : FWindow.Action(name));
+    FFileReloadPopupMenu->OnPopup = [this](TPopupMenu&) { RunAction(u"FileReloadAction"); };
+
+    FFileLineEndingsPopupMenu = FWindow.Make<TPopupMenu>();
+    FFileLineEndingsPopupMenu->Name = u"FileLineEndingsPopupMenu";
+    FFileLineEndingsPopupMenu->LeftButtonOnly = true;
+    AddActionItems(FFileLineEndingsPopupMenu, {u"FileLineEndingCRLFAction", u"FileLineEndingCRAction", u"FileLineEndingLFAction"});
+    FFileLineEndingsPopupMenu->OnPopup = [this](TPopupMenu&) { RunAction(u"FileLineEndingsAction"); };
+
+    FViewModesPopupMenu = FWindow.Make<TPopupMenu>();
+    FViewModesPopupMenu->Name = u"ViewModesPopupMenu";
+    FViewModesPopupMenu->LeftButtonOnly = true;
+    FViewModeCustomizePopupMenuItem = AddPopupItem(FViewModesPopupMenu->Items(), {}, FWindow.Action(u"ViewModeCustomizeAction"));
+    FViewModesPopupMenu->OnPopup = [this](TPopupMenu&) { ViewModesPopupMenuPopup(); };
+
+    // Attached to controls: their items must not answer keys (the menu only shows them).
+    FViewToolBarsPopupMenu = FWindow.Make<TPopupMenuEx>();
+    FViewToolBarsPopupMenu->Name = u"ViewToolBarsPopupMenu";
+    FViewToolBarsPopupMenu->LeftButtonOnly = true;
+    AddActionItems(FViewToolBarsPopupMenu, {u"ViewStandardBarAction", u"ViewMacrosBarAction", u"ViewMarkersBarAction",
+                                           u"ViewPluginsBarAction", u"ViewToolsBarAction"});
+    FToolBarsMenu.ViewToolsBarPopupMenuItem = FViewToolBarsPopupMenu->Items()->Items(4);
+    AddPopupItem(FViewToolBarsPopupMenu->Items(), u"-");
+    FToolBarsMenu.ViewToolBarTitlesPopupMenuItem = AddPopupItem(FViewToolBarsPopupMenu->Items(), {}, FWindow.Action(u"ViewToolBarTitlesAction"));
+    AddActionItems(FViewToolBarsPopupMenu, {u"ViewLockToolBarsAction", u"-", u"ViewMacrosBarLabelsAction",
+                                           u"ViewMarkersBarTextAction", u"-", u"ViewSmallIconsAction",
+                                           u"ViewMediumIconsAction", u"ViewLargeIconsAction",
+                                           u"ViewExtraLargeIconsAction", u"-"});
+    AddPopupItem(FViewToolBarsPopupMenu->Items(), u"ツール バーのカスタマイズ(&C)...", FWindow.Action(u"ViewToolBarCustomizeAction"));
+    AddPopupItem(FViewToolBarsPopupMenu->Items(), u"-");
+    FToolBarsMenu.ViewToolBarsCustomizePopupMenuItem = AddPopupItem(FViewToolBarsPopupMenu->Items(), u"");
+    for (int i = 0; i < FViewToolBarsPopupMenu->Items()->Count(); ++i)
+        FViewToolBarsPopupMenu->Items()->Items(i)->AutoCheck = FViewToolBarsPopupMenu->Items()->Items(i)->Action() != nullptr;
+    FViewToolBarsPopupMenu->OnPopup = [this](TPopupMenu&) { ViewToolBarsPopupMenuPopup(); };
+    FWindow.CoolBar->PopupMenu = FViewToolBarsPopupMenu;
+    for (TToolBar* bar : {static_cast<TToolBar*>(FWindow.MenuBar), static_cast<TToolBar*>(FWindow.StandardBar),
+                          static_cast<TToolBar*>(FWindow.MacrosBar), static_cast<TToolBar*>(FWindow.MarkersBar),
+                          static_cast<TToolBar*>(FWindow.PluginsBar), static_cast<TToolBar*>(FWindow.ToolsBar)})
+        bar->PopupMenu = FViewToolBarsPopupMenu;
+
+    FViewFontPopupMenu = FWindow.Make<TPopupMenu>();
+    FViewFontPopupMenu->Name = u"ViewFontPopupMenu";
+    for (int i = 1; i <= 16; ++i)
+        AddPopupItem(FViewFontPopupMenu->Items(), {}, FWindow.Action(Format(u"ViewFont%dAction", {i})));
+    AddPopupItem(FViewFontPopupMenu->Items(), u"-");
+    AddPopupItem(FViewFontPopupMenu->Items(), {}, FWindow.Action(u"ViewFontCustomizeAction"));
+    FViewFontPopupMenu->OnPopup = [this](TPopupMenu&) { RunAction(u"ViewFontAction"); };
+
+    AddActionItems(FWindow.WindowHorzPopupMenuControl,
+                   {u"WindowScrollHere1Action", u"-", u"WindowScrollLeftEdgeAction", u"WindowScrollRightEdgeAction",
+                    u"-", u"WindowScrollPageLeftAction", u"WindowScrollPageRightAction", u"-",
+                    u"WindowScrollLeftAction", u"WindowScrollRightAction", u"-", u"WindowShowMarkersAction", u"-",
+                    u"WindowScrollOptionsAction"});
+    AddActionItems(FWindow.WindowVertPopupMenuControl,
+                   {u"WindowScrollHere2Action", u"-", u"WindowScrollTopAction", u"WindowScrollBottomAction", u"-",
+                    u"WindowScrollPageUpAction", u"WindowScrollPageDownAction", u"-", u"WindowScrollUpAction",
+                    u"WindowScrollDownAction", u"-", u"WindowShowMarkersAction", u"-", u"WindowScrollOptionsAction"});
+    FWindow.WindowHorzPopupMenuControl->OnPopup = [this](TPopupMenu&) { WindowScrollPopupMenuPopup(true); };
+    FWindow.WindowVertPopupMenuControl->OnPopup = [this](TPopupMenu&) { WindowScrollPopupMenuPopup(false); };
+}
+
+void TWindowPopups::RunAction(StringView name)
+{
+    if (TAction* action = FWindow.Action(name))
+        action->Execute();
+}
+
+// ---- The editor context menu
+
+void TWindowPopups::PopupMenuPopup(TPopupMenu& sender)
+{
+    TEditorForm* document = FWindow.GetActiveEditor();
+    TNotePad* editor = document && WindowDocuments ? WindowDocuments->NotePadOf(document) : nullptr;
+    if (!document)
+        return;
+    for (const char16_t* name : ContextMenuRefreshes)
+        RunAction(name);
+    FreeGeneratedItems(sender.Items());
+
+    FPopupLink = {};
+    FPopupLinkFile.clear();
+    FPopupLinkColor = NoLinkColor;
+    FPopupSuggestions.clear();
+    FSuggestStart = -1;
+    FSuggestLength = 0;
+    if (editor) {
+        EditorLinkAt(*editor, FPopupLink, FPopupLinkFile, FPopupLinkColor);
+        EditorSuggestions(*editor, FSuggestStart, FSuggestLength, FPopupSuggestions);
+    }
+    FWindow.UpdateSuggestActions(FPopupSuggestions);
+
+    ExpandPopupItems(sender.Items());
+
+    const TProgramSettings* settings = TChildForm::Settings();
+    const auto set = [this](const char16_t* name, auto&& apply) {
+        if (TAction* action = FWindow.Action(name))
+            apply(*action);
+    };
+    set(u"EditCopyLinkAction", [&](TAction& a) { a.SetEnabled(!FPopupLink.empty()); });
+    set(u"EditOpenLinkAction", [&](TAction& a) { a.SetEnabled(!FPopupLink.empty()); });
+    set(u"ViewAddRemoveMarkerAction", [&](TAction& a) { a.SetEnabled(editor && EditorTextLength(*editor) > 0); });
+    for (const char16_t* name : {u"FileRecentFileListAction", u"FileRecentClosedFileListAction", u"ViewModeListAction",
+                                 u"ViewFontListAction", u"ToolsClipbrdListAction"})
+        set(name, [](TAction& a) { a.SetVisible(false); });
+    const bool multi = !settings || settings->NotePadOptions.MultiSelectEnabled;
+    for (const char16_t* name : MultiSelectionActions)
+        set(name, [&](TAction& a) { a.SetVisible(multi); });
+    set(u"EditSuggestAction", [&](TAction& a) {
+        a.SetEnabled(false);
+        a.SetVisible(FPopupSuggestions.empty());
+    });
+    set(u"ToolsHTMLTidyAction", [](TAction& a) { a.SetVisible(MainState && MainState->TidyAvailable); });
+    set(u"ToolsSQLFormatAction", [](TAction& a) { a.SetVisible(MainState && MainState->SqlFmtAvailable); });
+    set(u"ToolsClipbrdAction", [&](TAction& a) { a.SetVisible(settings && settings->Options.ClipbrdEnabled); });
+}
+
+void TWindowPopups::FreeGeneratedItems(TMenuItem* item)
+{
+    for (int i = item->Count() - 1; i >= 0; --i) {
+        TMenuItem* sub = item->Items(i);
+        FreeGeneratedItems(sub);
+        if (dynamic_cast<TPopupMenuItem*>(sub))
+            FWindow.FreeComponent(sub);
+    }
+}
+
+TMenuItem* TWindowPopups::InsertGeneratedItem(TMenuItem* parent, int index, const String& caption, TAction* action)
+{
+    TPopupMenuItem* item = FWindow.Make<TPopupMenuItem>();
+    SetUpMenuItem(*item, caption, action);
+    parent->Insert(index, item);
+    return item;
+}
+
+int TWindowPopups::InsertFileEntries(TMenuItem* parent, int index, const std::vector<TFileMenuEntry>& entries)
+{
+    for (const TFileMenuEntry& entry : entries) {
+        TMenuItem* item = InsertGeneratedItem(parent, ++index, entry.Caption);
+        if (entry.Kind == TFileMenuEntry::TKind::More)
+            InsertFileEntries(item, -1, entry.Items);
+        if (entry.Kind != TFileMenuEntry::TKind::File)
+            continue;
+        item->SetHint(entry.Path);
+        item->Tag = entry.Index;
+        item->HelpContext = entry.CommandId;
+        item->OnClick = [this](TMenuItem& sender) { FWindow.RecentFileItemClick(sender); };
+    }
+    return index;
+}
+
+void TWindowPopups::ExpandPopupItems(TMenuItem* item)
+{
+    const TProgramSettings* settings = TChildForm::Settings();
+    const int maxRecent = settings ? settings->Options.MaxRecentFile : 0;
+    for (int i = 0; i < item->Count(); ++i) {
+        TMenuItem* sub = item->Items(i);
+        const TAction* action = sub->Action();
+        if (IsPlaceholder(action, u"FileRecentFileListAction") && settings) {
+            i = InsertFileEntries(item, i, RecentFileMenuEntries(settings->PinnedFileList, settings->RecentFileList, maxRecent));
+        } else if (IsPlaceholder(action, u"FileRecentClosedFileListAction") && MainState) {
+            i = InsertFileEntries(item, i, RecentClosedFileMenuEntries(MainState->RecentClosedFileList, maxRecent));
+        } else if (IsPlaceholder(action, u"EditCopyLinkAction")) {
+            sub->SetCaption(CopyLinkCaption(FPopupLink));
+        } else if (IsPlaceholder(action, u"EditOpenLinkAction")) {
+            sub->SetCaption(OpenLinkCaption(FPopupLink, FPopupLinkFile, FPopupLinkColor));
+        } else if (IsPlaceholder(action, u"EditSuggestAction")) {
+            int k = 0;
+            for (int a = 0; a < FWindow.ActionList->ActionCount(); ++a)
+                if (auto* suggestion = dynamic_cast<TSuggestAction*>(FWindow.ActionList->Actions(a)))
+                    InsertGeneratedItem(item, ++i, SuggestionCaption(++k, suggestion->Caption()), suggestion);
+            if (k > 0) {
+                InsertGeneratedItem(item, ++i, {}, FWindow.Action(u"EditSpellIgnoreAction"));
+                InsertGeneratedItem(item, ++i, {}, FWindow.Action(u"EditSpellAddAction"));
+            }
+        } else if (IsPlaceholder(action, u"ViewModeListAction")) {
+            RunAction(u"ViewModesAction");
+            for (int a = 0; a < FWindow.ActionList->ActionCount(); ++a)
+                if (auto* mode = dynamic_cast<TModeAction*>(FWindow.ActionList->Actions(a)))
+                    InsertGeneratedItem(item, ++i, EscapeMenuCaption(mode->Caption()), mode);
+        } else if (IsPlaceholder(action, u"ViewFontListAction")) {
+            RunAction(u"ViewFontAction");
+            for (int n = 1; n <= 16; ++n)
+                InsertGeneratedItem(item, ++i, {}, FWindow.Action(Format(u"ViewFont%dAction", {n})));
+        } else if (IsPlaceholder(action, u"ToolsClipbrdListAction")) {
+            RunAction(u"ToolsClipbrdAction");
+            for (int n = 1; n <= 16; ++n)
+                InsertGeneratedItem(item, ++i, {}, FWindow.Action(Format(u"ToolsClipbrd%dAction", {n})));
+        }
+        ExpandPopupItems(item->Items(i));
+    }
+}
+
+String TWindowPopups::FileEntryPath(int commandId, int index) const
+{
+    const TProgramSettings* settings = TChildForm::Settings();
+    const auto from = [index](const TStringList& list) { return index >= 0 && index < list.Count() ? list[index] : String(); };
+    int32_t ignored = 0;
+    switch (FileListOfCommandId(commandId, ignored)) {
+    case TFileListKind::Recent: return settings ? from(settings->RecentFileList) : String();
+    case TFileListKind::Pinned: return settings ? from(settings->PinnedFileList) : String();
+    case TFileListKind::RecentClosed: return MainState ? from(MainState->RecentClosedFileList) : String();
+    default: return {};
+    }
+}
+
+void TWindowPopups::RepopupEditorMenu()
+{
+    ::EndMenu();
+    Application().ProcessMessages();
+    ::PostMessageW(FWindow.Handle(), VM_POPUPEDITORMENU, 0, 0);
+}
+
+void TWindowPopups::PopupEditorMenuAgain()
+{
+    FWindow.PopupMenuControl->Popup(FWindow.PopupMenuControl->PopupPoint.X, FWindow.PopupMenuControl->PopupPoint.Y);
+}
+
+void TWindowPopups::ReopenMenuBarMenu(TToolButton* button)
+{
+    if (!button || !FWindow.MenuBar->HandleAllocated())
+        return;
+    const TRect r = button->BoundsRect();
+    const LPARAM at = MAKELPARAM(r.Left, r.Top);
+    ::PostMessageW(FWindow.MenuBar->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(FWindow.MenuBar->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+}
+
+// ---- Deferred commands
+
+void TWindowPopups::PostItemCommand(TPopupItemCommand command)
+{
+    ::EndMenu();
+    Application().ProcessMessages();
+    ::PostMessageW(FWindow.Handle(), VM_POPUPITEMCOMMAND, static_cast<WPARAM>(command), 0);
+}
+
+void TWindowPopups::RunItemCommand(TPopupItemCommand command)
+{
+    switch (command) {
+    case TPopupItemCommand::MacrosEdit: MacrosEditPopupMenuItemClick2(); break;
+    case TPopupItemCommand::AssignKeyboardShortcut: AssignKeyboardShortcutPopupMenuItemClick2(); break;
+    case TPopupItemCommand::FileOpen:
+        if (const auto* entry = dynamic_cast<const TMenuItem*>(FFilePopupMenu->PopupComponent))
+            FWindow.OpenRecentFile(entry->Tag, entry->HelpContext);
+        break;
+    case TPopupItemCommand::FileOpenFromThisFolder: OpenFromFolderOf(FilePopupPath()); break;
+    case TPopupItemCommand::FileOpenInExplorer: ShowInExplorer(FilePopupPath()); break;
+    case TPopupItemCommand::PluginProperties:
+    case TPopupItemCommand::ToolProperties:
+        // The plug-in and tool properties come with the plug-in host and the tool runner.
+        if (OnItemPropertiesCommand)
+            OnItemPropertiesCommand(command, FPopupMenu2->PopupComponent);
+        break;
+    default: break;
+    }
+}
+
+void TWindowPopups::MacrosEditPopupMenuItemClick2()
+{
+    const auto* macro = dynamic_cast<const TMacroAction*>(FPopupMenu2->PopupComponent);
+    TEditorForm* document = FWindow.GetActiveEditor();
+    if (!macro || !document)
+        return;
+    if (FileExistsSafe(macro->FileName)) {
+        if (Main)
+            Main->ProcessCommandLineArg(&FWindow, macro->FileName, TFileEncoding::feNone, -1, -1);
+    } else {
+        ShowPathNotFound(macro->FileName);
+    }
+    if (WindowDocuments)
+        WindowDocuments->UpdateChildActions(document);
+}
+
+void TWindowPopups::AssignKeyboardShortcutPopupMenuItemClick2()
+{
+    const auto* action = dynamic_cast<const TAction*>(FPopupMenu2->PopupComponent);
+    if (!action)
+        return;
+    int index = -1;
+    OptionsStartPage = u"KeyboardTabSheet";
+    KeyboardStartCategory = GetCategoryTitle(action->Category, index);
+    KeyboardStartCommand = GetShortHint(action->Hint());
+    try {
+        FWindow.ExecuteOptions(false);
+    } catch (...) {
+        KeyboardStartCategory.clear();
+        KeyboardStartCommand.clear();
+        throw;
+    }
+    KeyboardStartCategory.clear();
+    KeyboardStartCommand.clear();
+}
+
+void TWindowPopups::PopupMenu2Popup()
+{
+    if (auto* button = dynamic_cast<TToolButton*>(FPopupMenu2->PopupComponent))
+        FPopupMenu2->PopupComponent = button->Action();
+    TComponent* component = FPopupMenu2->PopupComponent;
+    const bool macro = dynamic_cast<TMacroAction*>(component) != nullptr;
+    const auto* plugin = dynamic_cast<TPluginAction*>(component);
+    const bool tool = dynamic_cast<TToolAction*>(component) != nullptr;
+    FItemMenu.MacrosEditPopupMenuItem->SetVisible(macro);
+    FItemMenu.MacrosCustomizePopupMenuItem->SetVisible(macro);
+    FItemMenu.ToolsPluginPropPopupMenuItem->SetVisible(plugin != nullptr);
+    FItemMenu.ToolsPluginCustomizePopupMenuItem->SetVisible(plugin != nullptr);
+    FItemMenu.ToolsToolPropPopupMenuItem->SetVisible(tool);
+    FItemMenu.ToolsToolCustomizePopupMenuItem->SetVisible(tool);
+    FItemMenu.AssignKeyboardShortcutPopupMenuItem->SetVisible(true);
+    FItemMenu.ToolsPluginPropPopupMenuItem->SetEnabled(plugin && PluginHasProperties && PluginHasProperties(*plugin));
+}
+
+// ---- Recent and pinned file entries
+
+void TWindowPopups::FilePopupMenuPopup()
+{
+    auto* entry = dynamic_cast<TMenuItem*>(FFilePopupMenu->PopupComponent);
+    if (!entry)
+        return;
+    const int id = entry->HelpContext;
+    for (TMenuItem* item : {FFileMenu.FileOpenPopupMenuItem, FFileMenu.FileRemovePopupMenuItem, FFileMenu.FileOpenFromThisFolderPopupMenuItem,
+                            FFileMenu.FileOpenInExplorerPopupMenuItem, FFileMenu.FileCopyPathPopupMenuItem})
+        item->SetEnabled(true);
+    int32_t ignored = 0;
+    const TFileListKind kind = FileListOfCommandId(id, ignored);
+    FFileMenu.FilePinToListPopupMenuItem->SetEnabled(kind == TFileListKind::Recent);
+    FFileMenu.FileUnpinFromListPopupMenuItem->SetEnabled(kind == TFileListKind::Pinned);
+    if (const TAction* a = FWindow.Action(u"FileOpenInExplorerAction"))
+        FFileMenu.FileOpenInExplorerPopupMenuItem->SetShortCut(a->ShortCut());
+    if (const TAction* a = FWindow.Action(u"FileCopyPathAction"))
+        FFileMenu.FileCopyPathPopupMenuItem->SetShortCut(a->ShortCut());
+}
+
+String TWindowPopups::FilePopupPath() const
+{
+    const auto* entry = dynamic_cast<const TMenuItem*>(FFilePopupMenu->PopupComponent);
+    if (!entry)
+        return {};
+    int32_t ignored = 0;
+    const TFileListKind kind = FileListOfCommandId(entry->HelpContext, ignored);
+    if (kind != TFileListKind::Recent && kind != TFileListKind::Pinned)
+        return {};
+    return FileEntryPath(entry->HelpContext, entry->Tag);
+}
+
+void TWindowPopups::MoveFileEntry(bool pin)
+{
+    auto* entry = dynamic_cast<TMenuItem*>(FFilePopupMenu->PopupComponent);
+    TProgramSettings* settings = TChildForm::Settings();
+    if (!entry || !settings)
+        return;
+    TStringList& from = pin ? settings->RecentFileList : settings->PinnedFileList;
+    TStringList& to = pin ? settings->PinnedFileList : settings->RecentFileList;
+    int32_t ignored = 0;
+    const TFileListKind kind = FileListOfCommandId(entry->HelpContext, ignored);
+    if (kind != (pin ? TFileListKind::Recent : TFileListKind::Pinned) || entry->Tag < 0 || entry->Tag >= from.Count())
+        return;
+    const String path = from[entry->Tag];
+    to.Insert(0, path);
+    from.Delete(entry->Tag);
+    ShowFileEntryMenuAgain(entry);
+}
+
+void TWindowPopups::FileRemovePopupMenuItemClick()
+{
+    auto* entry = dynamic_cast<TMenuItem*>(FFilePopupMenu->PopupComponent);
+    TProgramSettings* settings = TChildForm::Settings();
+    if (!entry || !settings)
+        return;
+    int32_t ignored = 0;
+    const TFileListKind kind = FileListOfCommandId(entry->HelpContext, ignored);
+    const int tag = entry->Tag;
+    if (kind == TFileListKind::Recent && tag >= 0 && tag < settings->RecentFileList.Count())
+        settings->RecentFileList.Delete(tag);
+    else if (kind == TFileListKind::Pinned && tag >= 0 && tag < settings->PinnedFileList.Count())
+        settings->PinnedFileList.Delete(tag);
+    else
+        return;
+    ShowFileEntryMenuAgain(entry);
+}
+
+void TWindowPopups::ShowFileEntryMenuAgain(TMenuItem* entry)
+{
+    if (entry->GetParentMenu() == FWindow.PopupMenuControl)
+        RepopupEditorMenu();
+    else
+        ReopenMenuBarMenu(FWindow.MenuBar->ButtonCount() > 0 ? FWindow.MenuBar->Buttons(0) : nullptr);
+}
+
+void TWindowPopups::FileCopyPathPopupMenuItemClick()
+{
+    ::EndMenu();
+    Application().ProcessMessages();
+    if (const String path = FilePopupPath(); !path.empty())
+        (void)SetClipboardText(path, false, false);
+}
+
+void TWindowPopups::OpenFromFolderOf(const String& path)
+{
+    const String folder = ExtractFilePath(path);
+    if (!DirectoryExistsSafe(folder)) {
+        ShowPathNotFound(folder);
+        return;
+    }
+    FOpenInitialDir = folder;
+    try {
+        RunAction(u"FileOpenAction");
+    } catch (...) {
+        FOpenInitialDir.clear();
+        throw;
+    }
+    FOpenInitialDir.clear();
+}
+
+void TWindowPopups::ShowInExplorer(const String& path)
+{
+    if (!FileExistsSafe(path)) {
+        ShowPathNotFound(path);
+        return;
+    }
+    if (!DirectoryExistsSafe(ExtractFilePath(path)))
+        return;
+    wchar_t explorer[MAX_PATH]{};
+    ::ExpandEnvironmentStringsW(L"%WinDir%\\explorer.exe", explorer, MAX_PATH);
+    const String parameters = u"/select,\"" + path + u"\"";
+    ::ShellExecuteW(nullptr, nullptr, explorer, reinterpret_cast<const wchar_t*>(parameters.c_str()),
+                    reinterpret_cast<const wchar_t*>(path.c_str()), SW_SHOW);
+}
+
+void TWindowPopups::ShowPathNotFound(const String& path)
+{
+    Application().MessageBox(Format(PathNotFoundFormat, {path}), u"Vesk", MB_OK | MB_ICONWARNING);
+}
+
+// ---- Drop-downs and bars
+
+void TWindowPopups::ViewModesPopupMenuPopup()
+{
+    if (!FWindow.GetActiveEditor())
+        return;
+    Application().ProcessMessages();
+    TMenuItem* root = FViewModesPopupMenu->Items();
+    while (root->Count() > 0 && root->Items(0) != FViewModeCustomizePopupMenuItem)
+        FWindow.FreeComponent(root->Items(0));
+    if (ModeItems().Count() > 0)
+        InsertGeneratedItem(root, 0, u"-");
+    const String modeName = DocumentModeName(FWindow.GetActiveEditor());
+    int k = 0;
+    for (int a = 0; a < FWindow.ActionList->ActionCount(); ++a)
+        if (auto* mode = dynamic_cast<TModeAction*>(FWindow.ActionList->Actions(a))) {
+            mode->SetChecked(mode->Mode && mode->Mode->Mode().Caption() == modeName);
+            InsertGeneratedItem(root, k++, EscapeMenuCaption(mode->Caption()), mode);
+        }
+}
+
+void TWindowPopups::ViewToolBarsPopupMenuPopup()
+{
+    Application().ProcessMessages();
+    for (const char16_t* name : {u"ViewStandardBarAction", u"ViewMacrosBarAction", u"ViewMarkersBarAction",
+                                 u"ViewPluginsBarAction", u"ViewToolsBarAction", u"ViewToolBarTitlesAction",
+                                 u"ViewLockToolBarsAction", u"ViewMacrosBarLabelsAction", u"ViewMarkersBarTextAction",
+                                 u"ViewSmallIconsAction", u"ViewMediumIconsAction", u"ViewLargeIconsAction",
+                                 u"ViewExtraLargeIconsAction", u"ViewToolBarCustomizeAction"})
+        if (TAction* action = FWindow.Action(name))
+            action->SetEnabled(true);
+    const auto check = [this](const char16_t* name, bool checked) {
+        if (TAction* action = FWindow.Action(name))
+            action->SetChecked(checked);
+    };
+    const auto bandShown = [this](TToolBar* bar) {
+        for (int i = 0; i < FWindow.CoolBar->BandCount(); ++i)
+            if (FWindow.CoolBar->Bands(i).Control() == bar)
+                return FWindow.CoolBar->Bands(i).Visible();
+        return false;
+    };
+    check(u"ViewStandardBarAction", bandShown(FWindow.StandardBar));
+    check(u"ViewMacrosBarAction", bandShown(FWindow.MacrosBar));
+    check(u"ViewMarkersBarAction", bandShown(FWindow.MarkersBar));
+    check(u"ViewPluginsBarAction", bandShown(FWindow.PluginsBar));
+    check(u"ViewToolsBarAction", bandShown(FWindow.ToolsBar));
+    check(u"ViewToolBarTitlesAction", FWindow.Bars.ToolBarTitles);
+    check(u"ViewMacrosBarLabelsAction", FWindow.MacrosBar->ShowCaptions());
+    check(u"ViewMarkersBarTextAction", FWindow.MarkersBar->ShowCaptions());
+    const char16_t* sizes[] = {u"ViewSmallIconsAction", u"ViewMediumIconsAction", u"ViewLargeIconsAction",
+                               u"ViewExtraLargeIconsAction"};
+    for (int i = 0; i < 4; ++i)
+        check(sizes[i], FWindow.Bars.ToolBarSize == i);
+
+    TComponent* component = FViewToolBarsPopupMenu->PopupComponent;
+    const char16_t* customize = nullptr;
+    if (component == FWindow.MacrosBar || dynamic_cast<TMacroToolButton*>(component))
+        customize = u"MacrosCustomizeAction";
+    else if (component == FWindow.MarkersBar)
+        customize = u"ViewMarkerCustomizeAction";
+    else if (component == FWindow.PluginsBar)
+        customize = u"ToolsPluginCustomizeAction";
+    else if (component == FWindow.ToolsBar)
+        customize = u"ToolsToolCustomizeAction";
+    TAction* customizeAction = customize ? FWindow.Action(customize) : nullptr;
+    FToolBarsMenu.ViewToolBarsCustomizePopupMenuItem->SetAction(customizeAction);
+    FToolBarsMenu.ViewToolBarsCustomizePopupMenuItem->SetVisible(customizeAction != nullptr);
+    if (customizeAction)
+        FToolBarsMenu.ViewToolBarsCustomizePopupMenuItem->SetCaption(Format(u"%s...", {GetShortHint(customizeAction->Hint())}));
+
+    // The plug-in bands' items stand between the bar items and the titles item, rebuilt each time.
+    TMenuItem* root = FViewToolBarsPopupMenu->Items();
+    const int after = root->IndexOf(FToolBarsMenu.ViewToolsBarPopupMenuItem);
+    while (root->Items(after + 1) != FToolBarsMenu.ViewToolBarTitlesPopupMenuItem)
+        FWindow.FreeComponent(root->Items(after + 1));
+    InsertGeneratedItem(root, after + 1, u"-");
+    for (const TPluginBandItem& band : FPluginBandItems) {
+        TMenuItem* item = InsertGeneratedItem(root, after + 1, Format(u"%s %s", {EscapeMenuCaption(band.Text), String(u"バー")}));
+        item->AutoCheck = true;
+        item->SetChecked(band.Visible);
+        item->Tag = band.Tag;
+        item->OnClick = [this](TMenuItem& sender) {
+            if (OnTogglePluginBand)
+                OnTogglePluginBand(sender.Tag);
+        };
+    }
+}
+
+void TWindowPopups::WindowScrollPopupMenuPopup(bool horizontal)
+{
+    TPopupMenu* menu = horizontal ? FWindow.WindowHorzPopupMenuControl : FWindow.WindowVertPopupMenuControl;
+    bool vertical = false, usable = true;
+    const bool editor = EditorScrollBarState(menu->PopupComponent, horizontal, vertical, usable);
+    if (editor) {
+        const TProgramSettings* settings = TChildForm::Settings();
+        TAction* markers = FWindow.Action(u"WindowShowMarkersAction");
+        TAction* options = FWindow.Action(u"WindowScrollOptionsAction");
+        // The bar along the lines carries the markers: the horizontal one in vertical writing.
+        const bool carries = horizontal == vertical;
+        markers->SetEnabled(true);
+        markers->SetChecked(!settings || settings->NotePadOptions.ShowScrollBarMarkers);
+        markers->SetVisible(carries);
+        options->SetEnabled(true);
+        options->SetVisible(carries);
+    }
+    const char16_t* horz[] = {u"WindowScrollHere1Action", u"WindowScrollLeftEdgeAction", u"WindowScrollRightEdgeAction",
+                              u"WindowScrollPageLeftAction", u"WindowScrollPageRightAction", u"WindowScrollLeftAction",
+                              u"WindowScrollRightAction"};
+    const char16_t* vert[] = {u"WindowScrollHere2Action", u"WindowScrollTopAction", u"WindowScrollBottomAction",
+                              u"WindowScrollPageUpAction", u"WindowScrollPageDownAction", u"WindowScrollUpAction",
+                              u"WindowScrollDownAction"};
+    for (const char16_t* name : horizontal ? horz : vert)
+        if (TAction* action = FWindow.Action(name))
+            action->SetEnabled(!editor || usable);
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    FScrollHerePoint = {cursor.x, cursor.y};
+}
