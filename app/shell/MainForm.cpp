@@ -1,6 +1,7 @@
 // TVeskForm: the hidden main form's creation, its end, the session and setting-change messages and the
 // interface IMain.
 #include "MainForm.h"
+#include "editor/view/FontUtils.h"
 #include "framework/WindowsVersion.h"
 
 #include "app/shell/BitmapLibrary.h"
