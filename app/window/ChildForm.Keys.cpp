@@ -22,8 +22,6 @@
 
 void TChildForm::BindKeysAndMenus()
 {
-    ChevronPopupMenu->AutoPopup = false;
-    ChevronPopupMenu->LeftButtonOnly = true;
     CreatePopupMenus();
     ActionList->ChordsEnabled = true;
     ActionList->OnExecute = [this](TAction& action, bool& handled) { ActionListExecute(action, handled); };

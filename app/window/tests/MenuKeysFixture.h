@@ -157,7 +157,7 @@ protected:
     {
         TChildForm* window = CreateForm<TChildForm>(&Application());
         window->Show();
-        PumpUntil([&] { return !window->Initializing; });
+        PumpUntil([&] { return !window->IsInitializing(); });
         return window;
     }
 

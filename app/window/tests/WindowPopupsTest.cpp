@@ -63,8 +63,8 @@ protected:
         // Nothing the test does should reach the options dialog unless a test says so.
         ExecuteOptionsDialog = nullptr;
         // The commands act on real document forms: here every action only says that it ran.
-        for (int i = 0; i < Window->ActionList->ActionCount(); ++i)
-            Window->ActionList->Actions(i)->OnExecute = [this](TAction& a) { Ran.push_back(a.Name); };
+        for (int i = 0; i < Window->Actions()->ActionCount(); ++i)
+            Window->Actions()->Actions(i)->OnExecute = [this](TAction& a) { Ran.push_back(a.Name); };
     }
     void TearDown() override
     {
@@ -290,11 +290,11 @@ TEST_F(WindowPopupsTest, TheToolBarPopupOffersTheBarsCustomisingAndThePluginBand
         TComponent* Component;
         const char16_t* Action;
     } cases[] = {
-        {"macros bar", Window->MacrosBar, u"MacrosCustomizeAction"},
-        {"markers bar", Window->MarkersBar, u"ViewMarkerCustomizeAction"},
-        {"plug-ins bar", Window->PluginsBar, u"ToolsPluginCustomizeAction"},
-        {"tools bar", Window->ToolsBar, u"ToolsToolCustomizeAction"},
-        {"standard bar", Window->StandardBar, nullptr},
+        {"macros bar", Window->ToolBar(TWindowBar::Macros), u"MacrosCustomizeAction"},
+        {"markers bar", Window->ToolBar(TWindowBar::Markers), u"ViewMarkerCustomizeAction"},
+        {"plug-ins bar", Window->ToolBar(TWindowBar::Plugins), u"ToolsPluginCustomizeAction"},
+        {"tools bar", Window->ToolBar(TWindowBar::Tools), u"ToolsToolCustomizeAction"},
+        {"standard bar", Window->ToolBar(TWindowBar::Standard), nullptr},
     };
     for (const auto& c : cases) {
         Window->ViewToolBarsPopupMenu->PopupComponent = c.Component;
@@ -328,7 +328,7 @@ TEST_F(WindowPopupsTest, TheMarkerPopupActsOnItsButtonAndItsGroup)
         }
         button->Kind = i;
         button->Flags = MarkerFlag::Enabled | MarkerFlag::MatchCase;
-        button->SetToolBar(Window->MarkersBar);
+        button->SetToolBar(Window->ToolBar(TWindowBar::Markers));
         markers.push_back(button);
     }
     int applied = 0;
@@ -363,7 +363,7 @@ TEST_F(WindowPopupsTest, TheMarkerPopupActsOnItsButtonAndItsGroup)
     EXPECT_EQ(markers[4]->Flags & MarkerFlag::Enabled, 0) << "the other group stays";
 
     // Another component: the items do nothing.
-    Window->ViewMarkersBarPopupMenu->PopupComponent = Window->StandardBar;
+    Window->ViewMarkersBarPopupMenu->PopupComponent = Window->ToolBar(TWindowBar::Standard);
     Window->ViewMarkersBarPopupMenuPopup();
     Window->MarkerWholeWordItem->Click();
     EXPECT_EQ(markers[1]->Flags & MarkerFlag::WholeWord, 0);
@@ -410,7 +410,7 @@ TEST_F(WindowPopupsTest, EveryFixedItemNamesACommandOrACaption)
         {"font", Window->ViewFontPopupMenu, 18},
         {"horizontal scroll bar", Window->WindowHorzPopupMenu(), 14},
         {"vertical scroll bar", Window->WindowVertPopupMenu(), 14},
-        {"tab", Window->TabPopupMenu, 23},
+        {"tab", Window->TabMenu().Menu(), 23},
     };
     for (const auto& c : cases) {
         TMenuItem* root = c.Menu->Items();
@@ -448,7 +448,7 @@ TEST_F(WindowPopupsTest, TheScrollBarPopupsOfferMarkersOnTheBarAlongTheLines)
         EXPECT_EQ(Window->Action(u"WindowScrollOptionsAction")->Visible(), c.Shown) << c.Vertical << c.Horizontal;
     }
     // Any other component: the scroll commands are enabled and the two others keep their states.
-    Window->WindowVertPopupMenu()->PopupComponent = Window->StandardBar;
+    Window->WindowVertPopupMenu()->PopupComponent = Window->ToolBar(TWindowBar::Standard);
     Window->WindowScrollPopupMenuPopup(false);
     EXPECT_TRUE(Window->Action(u"WindowScrollPageDownAction")->Enabled());
     EXPECT_FALSE(markers->Visible());
