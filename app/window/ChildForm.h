@@ -512,9 +512,10 @@ public:
     // The colour 0..7 of a new marker: defaultColor (1..8) less one, else the least used one.
     int GetNextMarkerColor(int defaultColor);
     // The misspelt word under the editor context menu (set when that menu is built).
-    int32_t SuggestStart = 0;
-    int32_t SuggestLength = 0;
-    TMenuItem* ViewModesMenuItem = nullptr; // the View menu's mode submenu
+    int32_t SuggestedWordStart() const noexcept { return SuggestStart; }
+    int32_t SuggestedWordLength() const noexcept { return SuggestLength; }
+    // The View menu's mode submenu.
+    TMenuItem* ViewModesMenu() const noexcept { return ViewModesMenuItem; }
 
     // Minimised, the caption takes the short file name; coming back from the task bar, the window
     // is told as activation tells it (ChildForm.Messages.cpp).
@@ -569,7 +570,8 @@ private:
     // Takes the dialog's state as closing does, then closes it.
     void CloseDialog(TFindReplaceForm* dialog);
 
-    // Components (owned by the window).
+    // Components (owned by the window). They keep their design names, which the window's code uses;
+    // others reach them through the accessors.
     TCoolBarEx* CoolBar = nullptr;
     TMenuBar* MenuBar = nullptr; // band 0: the menus File ... Help as buttons
     TToolBarEx* StandardBar = nullptr;
@@ -593,6 +595,7 @@ private:
     TTimer* ChordModeTimer = nullptr;
     TTimer* ScriptCloseTimer = nullptr;
     TDragDropSource* DragDropSource = nullptr; // drags the active file out from the title icon
+    // The rooms go with the members, before the components and the window: message hooks check them.
     std::unique_ptr<TZenMode> FZenMode;
     std::unique_ptr<TWindowModes> FWindowModes;
     std::unique_ptr<TFrameEffect> FFrameEffect;
@@ -611,6 +614,9 @@ private:
     TChildFormSettings Layout; // placement, bar sizes and zen margins (section "ChildForm")
     TBarSettings Bars;         // section "View"
     TMacroRecorder Recorder;
+    int32_t SuggestStart = 0; // the misspelt word under the editor context menu
+    int32_t SuggestLength = 0;
+    TMenuItem* ViewModesMenuItem = nullptr;
 
     std::vector<TCoolBand*> FDesignBands; // the six bands in design order: their identifiers
     std::map<const TCoolBand*, int> FRememberedWidths; // set from the settings and when the user resizes

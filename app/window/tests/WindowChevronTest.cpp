@@ -5,6 +5,7 @@
 
 #include "MenuKeysFixture.h"
 
+#include "app/window/ChevronMenus.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ItemButtons.h"
 #include "ui/controls/CoolBarEx.h"

@@ -7,6 +7,7 @@
 #include "MenuKeysFixture.h"
 
 #include "app/window/ChildForm.h"
+#include "app/window/TabMenu.h"
 #include "app/window/ItemButtons.h"
 #include "app/window/PopupRules.h"
 #include "app/window/WindowMessages.h"
@@ -180,8 +181,8 @@ TEST_F(WindowPopupsTest, SuggestionsAreNumberedOrThePlaceholderSaysThereAreNone)
     OpenContextMenu();
     const std::vector<String> captions = Captions(Spelling);
     SpellChecker = nullptr;
-    EXPECT_EQ(Window->SuggestStart, 4);
-    EXPECT_EQ(Window->SuggestLength, 5);
+    EXPECT_EQ(Window->SuggestedWordStart(), 4);
+    EXPECT_EQ(Window->SuggestedWordLength(), 5);
     ASSERT_GE(captions.size(), 4u);
     EXPECT_FALSE(Spelling->Items(0)->Visible() && Window->Action(u"EditSuggestAction")->Visible())
         << "the placeholder hides while there are suggestions";
