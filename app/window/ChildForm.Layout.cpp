@@ -25,7 +25,6 @@
 #include "framework/Menus.h"
 #include "framework/Edit.h"
 #include "framework/PageControl.h"
-#include "framework/PaintBox.h"
 #include "framework/Screen.h"
 #include "framework/StatusBar.h"
 #include "framework/ToolBar.h"

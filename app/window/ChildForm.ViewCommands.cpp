@@ -26,7 +26,6 @@
 #include "framework/StatusBar.h"
 #include "framework/ToolBar.h"
 #include "ui/controls/PageControlEx.h"
-#include "framework/Timer.h"
 
 std::function<bool(TChildForm& window, String& modeName)> ExecuteModeCustomizeDialog;
 

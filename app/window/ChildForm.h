@@ -45,7 +45,6 @@ class TMemo;
 class TMenuItem;
 class TPageControl;
 class TPageControlEx;
-class TPaintBox;
 class TPanel;
 class TPopupMenu;
 class TSplitter;
