@@ -31,7 +31,7 @@ void TChildForm::BindKeysAndMenus()
 bool TChildForm::IsShortCut(const MSG& msg)
 {
     // A running macro owns the window: typing must not interleave with what it does.
-    if (MacroRunning)
+    if (FMacroRunning)
         return true;
     const TShortCut value = ShortCutFromMessage(msg);
     if (Memo && Memo->HandleAllocated() && ::GetFocus() == Memo->Handle()) {

@@ -188,7 +188,7 @@ void TChildForm::BindViewCommands()
             for (int i = from; i <= to; ++i)
                 header->Add(items->Items(from));
         }
-        ViewModesMenuItem = FindItemOfAction(*items, Action(u"ViewModesAction"));
+        FViewModesMenuItem = FindItemOfAction(*items, Action(u"ViewModesAction"));
     }
 }
 
@@ -261,13 +261,13 @@ void TChildForm::ViewIndentActionExecute()
 void TChildForm::ViewModesActionExecute()
 {
     TEditorForm* document = GetActiveEditor();
-    if (!document || !ViewModesMenuItem)
+    if (!document || !FViewModesMenuItem)
         return;
     Application().ProcessMessages();
     TAction* customize = Action(u"ViewModeCustomizeAction");
     customize->SetEnabled(true);
     // The items of the last opening go first; they are owned by this window.
-    TMenuItem& menu = *ViewModesMenuItem;
+    TMenuItem& menu = *FViewModesMenuItem;
     while (menu.Count() > 0 && menu.Items(0)->Action() != customize)
         FreeComponent(menu.Items(0));
     int position = 0;

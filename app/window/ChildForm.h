@@ -193,7 +193,7 @@ public:
     bool Recording() override { return Recorder.Recording(); }
     void RecordMacroLine(const String& line) override { Recorder.RecordMacroLine(line); }
     void RecordCommand(StringView actionName) override;
-    bool ScriptRunning() override { return MacroRunning; }
+    bool ScriptRunning() override { return FMacroRunning; }
     void StopScript() override {}
     void RunEventMacros(int32_t, TEditorForm*) override {}
     void WatchFile(const String& fileName) override;
@@ -213,7 +213,7 @@ public:
 
     // Key dispatch, chords and popup menus (ChildForm.Keys.cpp, ChildForm.Popups.cpp).
     // Set while a macro runs in this window (the macro engine sets it): every key is eaten.
-    void SetMacroRunning(bool running) noexcept { MacroRunning = running; }
+    void SetMacroRunning(bool running) noexcept { FMacroRunning = running; }
     // The window's shortcut check before any of its controls sees a key; true: consumed.
     bool IsShortCut(const MSG& msg) override;
     // Runs before every action's own handler: commits an open inline composition for a command.
@@ -511,10 +511,10 @@ public:
     // The colour 0..7 of a new marker: defaultColor (1..8) less one, else the least used one.
     int GetNextMarkerColor(int defaultColor);
     // The misspelt word under the editor context menu (set when that menu is built).
-    int32_t SuggestedWordStart() const noexcept { return SuggestStart; }
-    int32_t SuggestedWordLength() const noexcept { return SuggestLength; }
-    // The View menu's mode submenu.
-    TMenuItem* ViewModesMenu() const noexcept { return ViewModesMenuItem; }
+    int32_t SuggestStart = 0;
+    int32_t SuggestLength = 0;
+    // The View menu's mode submenu (null until the View menu is arranged).
+    TMenuItem* ViewModesMenuItem() const noexcept { return FViewModesMenuItem; }
 
     // Minimised, the caption takes the short file name; coming back from the task bar, the window
     // is told as activation tells it (ChildForm.Messages.cpp).
@@ -595,6 +595,11 @@ private:
     TTimer* ScriptCloseTimer = nullptr;
     TDragDropSource* DragDropSource = nullptr; // drags the active file out from the title icon
     // The rooms go with the members, before the components and the window: message hooks check them.
+    friend class TChevronMenus;
+    friend class TFrameEffect;
+    friend class TTabMenu;
+    friend class TWindowModes;
+    friend class TZenMode;
     std::unique_ptr<TZenMode> FZenMode;
     std::unique_ptr<TWindowModes> FWindowModes;
     std::unique_ptr<TFrameEffect> FFrameEffect;
@@ -607,15 +612,14 @@ private:
     bool ClosingByProgram = false;
     bool CtrlTabCycling = false;
     bool RepaintPending = false;
-    bool MacroRunning = false;
     String ChordText;
     uint16_t ChordShortCut = 0;
     TChildFormSettings Layout; // placement, bar sizes and zen margins (section "ChildForm")
     TBarSettings Bars;         // section "View"
     TMacroRecorder Recorder;
-    int32_t SuggestStart = 0; // the misspelt word under the editor context menu
-    int32_t SuggestLength = 0;
-    TMenuItem* ViewModesMenuItem = nullptr;
+
+    TMenuItem* FViewModesMenuItem = nullptr;
+    bool FMacroRunning = false;
 
     std::vector<TCoolBand*> FDesignBands; // the six bands in design order: their identifiers
     std::map<const TCoolBand*, int> FRememberedWidths; // set from the settings and when the user resizes

@@ -3,7 +3,6 @@
 
 #include "app/settings/ProgramSettings.h"
 #include "app/window/ChildForm.h"
-#include "app/window/ChildFormHost.h"
 #include "app/window/FrameCompositor.h"
 #include "ui/controls/CoolBarEx.h"
 #include "ui/controls/PageControlEx.h"
@@ -44,7 +43,7 @@ void TFrameEffect::SetType(uint8_t type)
 
 void TFrameEffect::Update()
 {
-    const TProgramSettings* settings = ChildFormHost ? &ChildFormHost->Settings() : nullptr;
+    const TProgramSettings* settings = TChildForm::Settings();
     TPageControlEx& strip = *FWindow.PageControlEx();
     const TCoolBarEx& coolBar = *FWindow.CoolBarControl();
     TMemo& outputBar = *FWindow.OutputBar();

@@ -5,7 +5,6 @@
 #include "app/shell/ControlHelpers.h"
 #include "app/shell/PopupListEx.h"
 #include "app/window/ChildForm.h"
-#include "app/window/ChildFormHost.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/ZenMode.h"
 #include "ui/controls/CoolBarEx.h"
@@ -19,8 +18,6 @@
 #include "framework/Timer.h"
 
 namespace {
-
-const TProgramSettings* Settings() { return ChildFormHost ? &ChildFormHost->Settings() : nullptr; }
 
 // Redraw locked for the whole switch; released (and the colours renewed when asked) also on failure.
 class TUpdateScope {
@@ -154,7 +151,7 @@ void TWindowModes::SetFullScreen(bool value)
 
 TControl* TWindowModes::ChromeReferenceControl() const
 {
-    const TProgramSettings* settings = Settings();
+    const TProgramSettings* settings = TChildForm::Settings();
     const bool tabs = settings ? settings->TabsEnabled : true;
     if (tabs && FWindow.PageControlEx()->ActivePage())
         return FWindow.PageControlEx()->ActivePage();

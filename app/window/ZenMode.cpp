@@ -3,7 +3,6 @@
 
 #include "app/settings/ProgramSettings.h"
 #include "app/window/ChildForm.h"
-#include "app/window/ChildFormHost.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/ViewRules.h"
 #include "editor/view/ColorUtils.h"
@@ -20,8 +19,6 @@
 namespace {
 
 bool AltDown() { return (::GetKeyState(VK_MENU) & 0x8000) != 0; }
-
-const TProgramSettings* Settings() { return ChildFormHost ? &ChildFormHost->Settings() : nullptr; }
 
 // A margin's new width or height (-1: kept).
 void SizeMargin(TControl& margin, int width, int height)
@@ -91,7 +88,7 @@ void TZenMode::Bind()
 
 TColor TZenMode::BaseColor() const
 {
-    const TProgramSettings* settings = Settings();
+    const TProgramSettings* settings = TChildForm::Settings();
     if (!settings)
         return clWindow;
     const TNotePadOptions& np = settings->NotePadOptions;
@@ -165,7 +162,7 @@ void TZenMode::HideTabs()
 
 void TZenMode::ShowTabs()
 {
-    const TProgramSettings* settings = Settings();
+    const TProgramSettings* settings = TChildForm::Settings();
     TPageControlEx& strip = *FWindow.PageControlEx();
     strip.ShowHint = true;
     strip.SetStyle(static_cast<TTabStyle>(settings ? std::min<uint8_t>(settings->Options.TabStyle, 2) : 0));
@@ -261,7 +258,7 @@ void TZenMode::PaintCounter()
     TCanvas& canvas = box.Canvas();
     if (!canvas.Handle())
         return;
-    const TProgramSettings* settings = Settings();
+    const TProgramSettings* settings = TChildForm::Settings();
     const bool fades = settings ? settings->Options.HideWordCount : true;
     const TColor base = BaseColor();
     const TColor textColor = TintColor(base, fades ? 0.6f * FFadeLevel : 0.6f);

@@ -232,7 +232,7 @@ TEST_F(ViewCommandsTest, TheModeChosenFromTheSubmenuHighlightsItsKeywords)
     EXPECT_EQ(KeywordPixels(document), 0) << "plain text has no keyword colour";
 
     window->ViewModesActionExecute(); // the submenu opens
-    TMenuItem* modes = window->ViewModesMenu();
+    TMenuItem* modes = window->ViewModesMenuItem();
     ASSERT_NE(modes, nullptr);
     TMenuItem* cpp = nullptr;
     for (int i = 0; i < modes->Count(); ++i)

@@ -181,8 +181,8 @@ TEST_F(WindowPopupsTest, SuggestionsAreNumberedOrThePlaceholderSaysThereAreNone)
     OpenContextMenu();
     const std::vector<String> captions = Captions(Spelling);
     SpellChecker = nullptr;
-    EXPECT_EQ(Window->SuggestedWordStart(), 4);
-    EXPECT_EQ(Window->SuggestedWordLength(), 5);
+    EXPECT_EQ(Window->SuggestStart, 4);
+    EXPECT_EQ(Window->SuggestLength, 5);
     ASSERT_GE(captions.size(), 4u);
     EXPECT_FALSE(Spelling->Items(0)->Visible() && Window->Action(u"EditSuggestAction")->Visible())
         << "the placeholder hides while there are suggestions";
