@@ -9,6 +9,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/WindowActions.h"
+#include "app/window/WindowModes.h"
 #include "editor/input/NotePadEx.h"
 #include "ui/controls/PageControlEx.h"
 #include "framework/ActnList.h"
@@ -74,8 +75,8 @@ TDocumentActionState TChildForm::DocumentActionState(TEditorForm& document)
 
     s.MacroRunning = ScriptRunning();
     s.Recording = Recording();
-    s.FullScreen = FullScreen;
-    s.ZenMode = ZenMode;
+    s.FullScreen = FWindowModes->FullScreen();
+    s.ZenMode = FWindowModes->ZenMode();
     s.MainPaneFocused = editor.Focused();
     s.PageCount = PageCount();
     s.ChildFormCount = ChildForms ? ChildForms->Count() : 1;

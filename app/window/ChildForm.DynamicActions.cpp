@@ -55,7 +55,7 @@ TDynamicAction* MakeOfKind(TChildForm& window, TDynamicKind kind)
 void SyncDynamicActions(TChildForm& window, TDynamicKind kind, const std::vector<TDynamicItem>& items,
                         const std::function<void(TDynamicAction&, const TDynamicItem&)>& bind)
 {
-    TActionList& list = *window.ActionList;
+    TActionList& list = *window.Actions();
     std::map<String, TDynamicAction*> existing;
     for (int i = 0; i < list.ActionCount(); ++i)
         if (auto* action = dynamic_cast<TDynamicAction*>(list.Actions(i)); action && action->Kind() == kind)

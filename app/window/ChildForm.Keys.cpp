@@ -25,8 +25,6 @@
 
 void TChildForm::BindKeysAndMenus()
 {
-    ChevronPopupMenu->AutoPopup = false;
-    ChevronPopupMenu->LeftButtonOnly = true;
     FPopups->Create();
     FMarkerMenu->Create();
     CreateTabPopupMenu();

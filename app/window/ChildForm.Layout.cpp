@@ -5,9 +5,12 @@
 #include "app/settings/ProgramSettings.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/common/FormLists.h"
+#include "app/window/ChevronMenus.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
+#include "app/window/WindowModes.h"
+#include "app/window/ZenMode.h"
 #include "base/Format.h"
 #include "base/IniFile.h"
 #include "ui/controls/DarkMode.h"
@@ -22,7 +25,6 @@
 #include "framework/Menus.h"
 #include "framework/Edit.h"
 #include "framework/PageControl.h"
-#include "framework/PaintBox.h"
 #include "framework/Screen.h"
 #include "framework/StatusBar.h"
 #include "framework/ToolBar.h"
@@ -176,7 +178,7 @@ void TChildForm::WriteStatusBarSetting()
 
 void TChildForm::WriteAlwaysTopSetting()
 {
-    ChangeSettingsFile([this](TMemIniFile& ini) { ::WriteAlwaysTopSetting(ini, AlwaysTop); });
+    ChangeSettingsFile([this](TMemIniFile& ini) { ::WriteAlwaysTopSetting(ini, FWindowModes->AlwaysTop()); });
 }
 
 void TChildForm::FormResize()
@@ -282,8 +284,8 @@ void TChildForm::UpdateColors()
     const TNotePadOptions& np = settings->NotePadOptions;
     const TColor back = np.General.BackColor == clNone ? clWindow : np.General.BackColor;
     // Zen mode: the margins around the document take the document's background.
-    if (ZenMode)
-        ApplyZenColors();
+    if (FWindowModes && FWindowModes->ZenMode())
+        FZenMode->ApplyColors();
     Memo->SetColor(back);
     Memo->Font().SetName(Layout.OutputBarFontName.empty() ? settings->EditorFontName : Layout.OutputBarFontName);
     Memo->Font().SetHeight(OutputBarFontHeight(Layout.OutputBarFontSize, settings->EditorFontHeight, PixelsPerInch()));
@@ -377,25 +379,20 @@ void TChildForm::CoolBarChevronClick(const NMREBARCHEVRON& chevron)
         }
     }
     auto* bar = band ? dynamic_cast<TToolBar*>(band->Control()) : nullptr;
-    const bool ours = bar == MenuBar || bar == StandardBar || bar == MacrosBar || bar == MarkersBar ||
-                      bar == PluginsBar || bar == ToolsBar;
+    bool ours = false;
+    TWindowBar which = TWindowBar::Menu;
+    for (const TWindowBar b : {TWindowBar::Menu, TWindowBar::Standard, TWindowBar::Macros, TWindowBar::Markers,
+                               TWindowBar::Plugins, TWindowBar::Tools})
+        if (bar && bar == ToolBar(b)) {
+            ours = true;
+            which = b;
+        }
     if (ours) {
         try {
-            if (bar == MenuBar)
-                BuildMenuBarChevronMenu();
-            else if (bar == StandardBar)
-                BuildStandardBarChevronMenu();
-            else if (bar == MacrosBar)
-                BuildMacrosBarChevronMenu();
-            else if (bar == MarkersBar)
-                BuildMarkersBarChevronMenu();
-            else if (bar == PluginsBar)
-                BuildPluginsBarChevronMenu();
-            else
-                BuildToolsBarChevronMenu();
+            FChevronMenus->Build(which);
             POINT corner{chevron.rc.left, chevron.rc.bottom};
             ::ClientToScreen(CoolBar->Handle(), &corner);
-            ChevronPopupMenu->Popup(corner.x, corner.y);
+            FChevronMenus->Menu()->Popup(corner.x, corner.y);
         } catch (...) {
             ::PostMessageW(Handle(), VM_RELEASECAPTURE, 0, 0);
             throw;

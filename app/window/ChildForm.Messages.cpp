@@ -1,4 +1,5 @@
-// TChildForm: the window's private messages, the close-command grouping and the title-icon clicks.
+// TChildForm: the window's private messages, the close-command grouping, the title-icon clicks and
+// what minimising and restoring the window tell it.
 #include "app/window/ChildForm.h"
 
 #include "app/window/WindowDocuments.h"
@@ -165,4 +166,22 @@ void TChildForm::PopupItemCommand(uintptr_t command)
     case TPopupItemCommand::MarkerCustomize: execute(u"ViewMarkerCustomizeAction"); break;
     default: FPopups->RunItemCommand(PopupItemCommandOf(command)); break;
     }
+}
+
+void TChildForm::FormEventMinimized()
+{
+    // The caption takes the short file name while the window is minimised.
+    if (GetActiveEditor())
+        UpdateWindowCaption();
+}
+
+void TChildForm::FormEventRestoring()
+{
+    TEditorForm* document = GetActiveEditor();
+    if (!document)
+        return;
+    NotifyPlugins(WindowEvent::HE_SETFOCUS, 0);
+    PostEventMacros(WindowEvent::HE_SETFOCUS, 0);
+    if (WindowDocuments)
+        WindowDocuments->Post(document, VM_FILECHANGED);
 }

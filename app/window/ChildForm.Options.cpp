@@ -5,6 +5,7 @@
 #include "app/settings/SettingsFileAccess.h"
 #include "app/common/FormLists.h"
 #include "app/window/ChildFormHost.h"
+#include "app/window/FrameEffect.h"
 #include "app/window/ProgramEngines.h"
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
@@ -148,9 +149,10 @@ bool TChildForm::ExecuteOptions(bool fromScript)
                 WindowDocuments->ApplyOptions(document, plan, fromScript);
         for (TChildForm* window : windows) {
             window->UpdateColors();
-            window->SetFrameEffect(options.UseMica);
-            if (window->FrameEffect != 0)
-                window->UpdateFrameEffect();
+            TFrameEffect& frame = window->FrameEffect();
+            frame.SetType(options.UseMica);
+            if (frame.Type() != 0)
+                frame.Update();
         }
     } catch (...) {
         for (TChildForm* window : windows)

@@ -4,6 +4,7 @@
 #include "app/settings/ProgramSettings.h"
 #include "app/common/FormLists.h"
 #include "app/window/ChildFormHost.h"
+#include "app/window/TabMenu.h"
 #include "app/window/DocumentCaptions.h"
 #include "app/window/TabRules.h"
 #include "app/window/WindowDocuments.h"
@@ -142,7 +143,7 @@ void TChildForm::PageControlMessage(TMessage& message, const std::function<void(
         if (const int tab = TabAt(point); tab >= 0) {
             POINT screen{point.X, point.Y};
             ::ClientToScreen(PageControlControl->Handle(), &screen);
-            PopupTabMenu(tab, {screen.x, screen.y});
+            FTabMenu->Popup(tab, {screen.x, screen.y});
             message.Result = 0;
             return;
         }

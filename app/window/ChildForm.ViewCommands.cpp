@@ -10,9 +10,12 @@
 #include "app/window/ChildForm.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/DynamicActions.h"
+#include "app/window/FrameEffect.h"
 #include "app/window/ViewDialogs.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
+#include "app/window/WindowModes.h"
+#include "app/window/ZenMode.h"
 #include "base/TextServices.h"
 #include "ui/controls/ToolBarEx.h"
 #include "framework/ActnList.h"
@@ -24,7 +27,6 @@
 #include "framework/StatusBar.h"
 #include "framework/ToolBar.h"
 #include "ui/controls/PageControlEx.h"
-#include "framework/Timer.h"
 
 std::function<bool(TChildForm& window, String& modeName)> ExecuteModeCustomizeDialog;
 
@@ -130,38 +132,37 @@ void TChildForm::BindViewCommands()
         });
     bind(u"ViewStatusBarAction", [this](TAction&) { ViewStatusBarActionExecute(); });
     bind(u"ViewOutputBarAction", [this](TAction&) { ViewOutputBarActionExecute(); });
-    bind(u"ViewFullScreenAction", [this](TAction&) { ViewFullScreenActionExecute(); });
-    bind(u"ViewZenModeAction", [this](TAction&) { ViewZenModeActionExecute(); });
-    bind(u"WindowAlwaysTopAction", [this](TAction& action) { SetAlwaysTop(action.Checked()); });
     BindFontCommands();
     InitActions();
-    BindZenMargins();
-    EnsureModeTimers();
-    UpdateMicaTimer = Make<TTimer>(false);
-    UpdateMicaTimer->SetInterval(50);
-    UpdateMicaTimer->OnTimer = [this](TTimer&) { UpdateMicaTimerTimer(); };
+    FZenMode->Bind();
+    FWindowModes->Bind();
+    FFrameEffect = std::make_unique<TFrameEffect>(*this);
+    // The rooms go with the window's members, before its windows: late messages find them gone.
     PageControlControl->WindowProc = [this, inherited = PageControlControl->WindowProc](TMessage& message) {
         inherited(message);
-        if (message.Msg == WM_SIZE)
-            PageControlResize();
+        if (message.Msg == WM_SIZE && FFrameEffect)
+            FFrameEffect->PageControlResized();
     };
     WindowProc = [this, inherited = WindowProc](TMessage& message) {
-        if (message.Msg == WM_ERASEBKGND && ZenEraseBackground(reinterpret_cast<HDC>(message.WParam))) {
+        if (message.Msg == WM_ERASEBKGND && FZenMode && FZenMode->EraseBackground(reinterpret_cast<HDC>(message.WParam))) {
             message.Result = 1;
             return;
         }
-        ModeWindowMessage(message, inherited);
+        if (FWindowModes)
+            FWindowModes->WindowMessage(message, inherited);
+        else
+            inherited(message);
         // The backdrop from the option when the window is made and after a change of colour scheme.
-        if (message.Msg == WM_CREATE || message.Msg == WM_THEMECHANGED)
+        if ((message.Msg == WM_CREATE || message.Msg == WM_THEMECHANGED) && FFrameEffect)
             if (const TProgramSettings* settings = Settings())
-                SetFrameEffect(settings->Options.UseMica);
+                FFrameEffect->SetType(settings->Options.UseMica);
     };
     ApplicationEvents->OnMessage = [this, previous = ApplicationEvents->OnMessage](MSG& msg, bool& handled) {
         if (previous)
             previous(msg, handled);
         if ((msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) && HandleAllocated() &&
-            ::GetAncestor(msg.hwnd, GA_ROOT) == Handle())
-            TrackZenMouse();
+            ::GetAncestor(msg.hwnd, GA_ROOT) == Handle() && FZenMode)
+            FZenMode->TrackMouse();
     };
 
     // The View menu of the menu bar: the submenus gather their actions under their header's item.
@@ -219,8 +220,8 @@ void TChildForm::ViewActionExecute()
     Action(u"ViewTypewriterScrollAction")->SetChecked(np.TypewriterScroll);
     Action(u"ViewStatusBarAction")->SetChecked(StatusBarControl->Visible());
     Action(u"ViewOutputBarAction")->SetChecked(Memo->Visible());
-    Action(u"ViewFullScreenAction")->SetChecked(FullScreen);
-    Action(u"ViewZenModeAction")->SetChecked(ZenMode);
+    Action(u"ViewFullScreenAction")->SetChecked(FWindowModes->FullScreen());
+    Action(u"ViewZenModeAction")->SetChecked(FWindowModes->ZenMode());
 }
 
 void TChildForm::ViewMarksActionExecute()
@@ -408,27 +409,4 @@ void TChildForm::ViewOutputBarActionExecute()
             Memo->SetFocus();
         RecordMacroLine(u"outputBar.Visible = true;");
     }
-}
-
-void TChildForm::ViewFullScreenActionExecute()
-{
-    // The two modes exclude each other: the command of one first ends the other.
-    if (ZenMode) {
-        SetZenMode(false);
-        Action(u"ViewFullScreenAction")->SetChecked(false);
-    } else {
-        SetFullScreen(Action(u"ViewFullScreenAction")->Checked());
-    }
-    RecordCommand(u"ViewFullScreenAction");
-}
-
-void TChildForm::ViewZenModeActionExecute()
-{
-    if (FullScreen) {
-        SetFullScreen(false);
-        Action(u"ViewZenModeAction")->SetChecked(false);
-    } else {
-        SetZenMode(Action(u"ViewZenModeAction")->Checked());
-    }
-    RecordCommand(u"ViewZenModeAction");
 }

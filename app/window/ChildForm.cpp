@@ -10,16 +10,21 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/window/ActionBinding.h"
 #include "app/window/ActionTable.h"
+#include "app/window/ChevronMenus.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/FindDialogs.h"
+#include "app/window/FrameEffect.h"
 #include "app/window/MarkerMenu.h"
 #include "app/window/OutputConsole.h"
 #include "app/window/TabIcons.h"
+#include "app/window/TabMenu.h"
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
+#include "app/window/WindowModes.h"
 #include "app/window/WindowPopups.h"
 #include "app/window/WindowTexts.h"
+#include "app/window/ZenMode.h"
 #include "base/Format.h"
 #include "engine/text/UndoList.h"
 #include "base/IniFile.h"
@@ -37,7 +42,6 @@
 #include "framework/ImageList.h"
 #include "framework/Menus.h"
 #include "framework/PageControl.h"
-#include "framework/PaintBox.h"
 #include "framework/Panel.h"
 #include "framework/Screen.h"
 #include "framework/ShortCuts.h"
@@ -142,31 +146,9 @@ void TChildForm::CreateComponents()
     CoolBar->SetAlign(TAlign::alTop);
     CoolBar->SetParent(this);
 
-    const char16_t* const paintNames[] = {u"PaintBox1", u"PaintBox2", u"PaintBox3", u"PaintBox4"};
-    const char16_t* const splitterNames[] = {u"Splitter1", u"Splitter2", u"Splitter3", u"Splitter4"};
-    const TAlign sides[] = {TAlign::alLeft, TAlign::alTop, TAlign::alRight, TAlign::alBottom};
-    for (size_t i = 0; i < 4; ++i) {
-        PaintBoxes[i] = Make<TPaintBox>();
-        PaintBoxes[i]->Name = paintNames[i];
-        // The zen-mode margins and their splitters show only in zen mode: their windows wait for it.
-        PaintBoxes[i]->SetVisible(false);
-        PaintBoxes[i]->WindowWhenShown = true;
-        PaintBoxes[i]->SetAlign(sides[i]);
-        PaintBoxes[i]->SetBounds(0, 0, 105, 105);
-        PaintBoxes[i]->SetParent(this);
-        ZenSplitters[i] = Make<TSplitter>();
-        ZenSplitters[i]->Name = splitterNames[i];
-        ZenSplitters[i]->SetVisible(false);
-        ZenSplitters[i]->WindowWhenShown = true;
-        ZenSplitters[i]->AutoSnap = false;
-        ZenSplitters[i]->MinSize = 8;
-        ZenSplitters[i]->SetAlign(sides[i]);
-        ZenSplitters[i]->SetBounds(0, 0, 9, 9);
-        ZenSplitters[i]->SetParent(this);
-    }
-    PaintBoxes[3]->OnPaint = [this](TPaintBox& box) {
-        box.Canvas().TextOut(4, 2, FPaintBox4Text);
-    };
+    // The zen margins align next, inside the cool bar and around everything else.
+    FZenMode = std::make_unique<TZenMode>(*this);
+    FWindowModes = std::make_unique<TWindowModes>(*this);
 
     CreateStatusBar();
 
@@ -231,8 +213,7 @@ void TChildForm::CreateComponents()
     WindowHorzPopupMenuControl->Name = u"WindowHorzPopupMenu";
     WindowVertPopupMenuControl = Make<TPopupMenu>();
     WindowVertPopupMenuControl->Name = u"WindowVertPopupMenu";
-    ChevronPopupMenu = Make<TPopupMenu>();
-    ChevronPopupMenu->Name = u"ChevronPopupMenu";
+    FChevronMenus = std::make_unique<TChevronMenus>(*this);
 
     // The timers wait for their first use: each one started and stopped costs two server requests.
     HideStatusTextTimer = Make<TTimer>(false);
@@ -261,7 +242,6 @@ void TChildForm::CreateComponents()
         CloseByProgram();
     };
     DragDropSource = Make<TDragDropSource>();
-    HideControlTimer = Make<TTimer>(false);
 
     ApplicationEvents = Make<TApplicationEvents>();
     ApplicationEvents->OnDeactivate = [this] {
@@ -423,8 +403,7 @@ void TChildForm::CreateMenus()
         TAction* header = Action(menu.Header);
         popup->OnPopup = [this, header](TPopupMenu&) {
             // Items lent to the chevron menu come home before their menu shows (the bar is wide again).
-            if (!ChevronLentDropdowns.empty())
-                ClearChevronMenu(ChevronPopupMenu->Items());
+            FChevronMenus->ReturnLentDropdowns();
             header->Execute();
         };
         TToolButton* button = Make<TToolButton>();
@@ -515,8 +494,7 @@ void TChildForm::FormCreate()
     const int n = ChildForms ? ChildForms->Count() % 8 : 0;
     SetBounds(wa.Left + step * n, wa.Top + step * n, MulDiv(651, PixelsPerInch(), 96), MulDiv(400, PixelsPerInch(), 96));
     Layout.RestorePos = {Left(), Top(), Width(), Height(), PixelsPerInch()};
-    SavedBounds = {Left(), Top(), Width(), Height()};
-    SavedWindowState = WindowState();
+    FWindowModes->SaveNormalPlacement();
     CtrlTabCycling = false;
 
     // The program's icon in the window's own image lists.
@@ -558,7 +536,7 @@ void TChildForm::FormCreate()
     ReadFormSettings();
     if (const TProgramSettings* settings = Settings(); settings && settings->Options.SaveAlwaysTop)
         if (const auto ini = OpenSettingsFile())
-            AlwaysTop = ReadAlwaysTopSetting(*ini, AlwaysTop);
+            FWindowModes->RememberAlwaysTop(ReadAlwaysTopSetting(*ini, FWindowModes->AlwaysTop()));
     OnAfterMonitorDpiChanged = [this](::TForm&, int oldDpi, int newDpi) { FormAfterMonitorDpiChanged(oldDpi, newDpi); };
     OnAccentColorChange = [this](DarkModeClasses::TForm&) { PageControlControl->Invalidate(); };
 }
@@ -589,7 +567,7 @@ void TChildForm::FormShow()
         else if (show == SW_SHOWMINNOACTIVE)
             SetWindowState(TWindowState::wsMinimized);
     }
-    if (settings && settings->Options.SaveAlwaysTop && AlwaysTop)
+    if (settings && settings->Options.SaveAlwaysTop && FWindowModes->AlwaysTop())
         ::SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     ReadBarSettings();
@@ -705,7 +683,7 @@ void TChildForm::FormDestroy()
             const int dy = monitor.WorkareaRect.Top - monitor.BoundsRect.Top;
             const RECT& r = placement.rcNormalPosition;
             Layout.RestorePos = {r.left + dx, r.top + dy, r.right - r.left, r.bottom - r.top, PixelsPerInch()};
-            Layout.RestoreMaximized = ::IsZoomed(Handle()) && !FullScreen && !ZenMode;
+            Layout.RestoreMaximized = ::IsZoomed(Handle()) && !FWindowModes->FullScreen() && !FWindowModes->ZenMode();
         }
     }
     // An imported or reset settings file replaces this one after the run: nothing is written into it.
@@ -758,6 +736,13 @@ void TChildForm::CreateParams(TCreateParams& params)
         params.ExStyle |= WS_EX_APPWINDOW;
         params.WndParent = nullptr;
     }
+}
+
+void TChildForm::AlignControls(TControl* control, TRect& rect)
+{
+    TCustomScaledForm::AlignControls(control, rect);
+    if (FZenMode)
+        FZenMode->AlignInsets();
 }
 
 void TChildForm::Paint()
@@ -823,15 +808,44 @@ void TChildForm::WatchedFileChanged(const String& fileName)
         WindowDocuments->Post(document, VM_FILECHANGED);
 }
 
-bool TChildForm::IsPaintBox4Visible() { return PaintBoxes[3]->Visible(); }
+TToolBarEx* TChildForm::ToolBar(TWindowBar bar) const noexcept
+{
+    switch (bar) {
+    case TWindowBar::Menu: return MenuBar;
+    case TWindowBar::Standard: return StandardBar;
+    case TWindowBar::Macros: return MacrosBar;
+    case TWindowBar::Markers: return MarkersBar;
+    case TWindowBar::Plugins: return PluginsBar;
+    case TWindowBar::Tools: return ToolsBar;
+    }
+    return nullptr;
+}
+
+TZenMode& TChildForm::ZenMode() const { return *FZenMode; }
+TWindowModes& TChildForm::WindowModes() const { return *FWindowModes; }
+TFrameEffect& TChildForm::FrameEffect() const { return *FFrameEffect; }
+TChevronMenus& TChildForm::ChevronMenus() const { return *FChevronMenus; }
+TTabMenu& TChildForm::TabMenu() const { return *FTabMenu; }
+
+void TChildForm::CreateTabPopupMenu() { FTabMenu = std::make_unique<TTabMenu>(*this); }
+
+void TChildForm::UpdateChevronMenu() { FChevronMenus->Update(); }
+
+bool TChildForm::IsFadeShown() { return FZenMode && FZenMode->FadeState() == FadeShown; }
+
+bool TChildForm::IsPaintBox4Visible() { return FZenMode && FZenMode->CounterVisible(); }
 
 void TChildForm::SetPaintBox4Text(const String& text)
 {
-    FPaintBox4Text = text;
-    PaintBoxes[3]->Invalidate();
+    if (FZenMode)
+        FZenMode->SetCounterText(text);
 }
 
-void TChildForm::SetHideControlTimerInterval(uint32_t milliseconds) { HideControlTimer->SetInterval(milliseconds); }
+void TChildForm::SetHideControlTimerInterval(uint32_t milliseconds)
+{
+    if (FZenMode)
+        FZenMode->HideControlTimer()->SetInterval(milliseconds);
+}
 
 void TChildForm::BeginUpdate()
 {

@@ -30,11 +30,6 @@ class TFont;
 class TCoolBarEx;
 class TDragDropSource;
 class TFileWatcher;
-class TFindForm;
-class TFindReplaceForm;
-class TReplaceForm;
-enum class TStateTake : uint8_t;
-class TNotePad;
 class TImageListTabImages;
 class TTabIcons;
 class TMenuBar;
@@ -45,25 +40,26 @@ class TMemo;
 class TMenuItem;
 class TPageControl;
 class TPageControlEx;
-class TPaintBox;
 class TPanel;
 class TPopupMenu;
 class TSplitter;
 class TStatusBar;
-class TTabSheet;
 class TTimer;
-class TToolBar;
-class TToolButton;
 struct TActionDef;
 struct TRecentMenuEntry;
-class TMarkerToolButton;
-struct TFileMenuEntry;
-enum class TPopupItemCommand : uint8_t;
 
+class TChevronMenus;
 class TFindDialogs;
+class TFrameEffect;
 class TMarkerMenu;
 class TOutputConsole;
+class TTabMenu;
+class TWindowModes;
 class TWindowPopups;
+class TZenMode;
+
+// The six bars of the window's cool bar, in design order.
+enum class TWindowBar : uint8_t { Menu, Standard, Macros, Markers, Plugins, Tools };
 
 class TChildForm : public TCustomScaledForm, public TChildFormServices {
 public:
@@ -75,54 +71,30 @@ public:
     void BeforeDestruction() override;
     void WndProc(TMessage& message) override;
 
-    // Components (owned by the window).
-    TCoolBarEx* CoolBar = nullptr;
-    TMenuBar* MenuBar = nullptr; // band 0: the menus File ... Help as buttons
-    TToolBarEx* StandardBar = nullptr;
-    TToolBarEx* MacrosBar = nullptr;
-    TToolBarEx* MarkersBar = nullptr;
-    TToolBarEx* PluginsBar = nullptr;
-    TToolBarEx* ToolsBar = nullptr;
-    std::array<TPaintBox*, 4> PaintBoxes{};  // zen margins PaintBox1 .. PaintBox4
-    std::array<TSplitter*, 4> ZenSplitters{}; // Splitter1 .. Splitter4
-    TStatusBar* StatusBarControl = nullptr;
-    TPanel* Panel = nullptr;
-    TPageControlEx* PageControlControl = nullptr;
-    TSplitter* Splitter = nullptr;
-    TMemo* Memo = nullptr;
-    TMainMenu* MainMenu = nullptr;
-    TActionList* ActionList = nullptr;
-    TApplicationEvents* ApplicationEvents = nullptr;
-    TPopupMenu* PopupMenuControl = nullptr; // the editor context menu
-    TPopupMenu* WindowHorzPopupMenuControl = nullptr;
-    TPopupMenu* WindowVertPopupMenuControl = nullptr;
-    TPopupMenu* ChevronPopupMenu = nullptr;
-    TImageList* SmallImageList = nullptr;
-    TImageList* MediumImageList = nullptr;
-    TImageList* LargeImageList = nullptr;
-    TImageList* ExtraLargeImageList = nullptr;
-    TTimer* HideStatusTextTimer = nullptr;
-    TTimer* ChordModeTimer = nullptr;
-    TTimer* ScriptCloseTimer = nullptr;
-    TTimer* HideControlTimer = nullptr;
-    TDragDropSource* DragDropSource = nullptr; // drags the active file out from the title icon
+    // The window's parts (owned by the window), for its rooms and for tests.
+    TCoolBarEx* CoolBarControl() const noexcept { return CoolBar; }
+    TToolBarEx* ToolBar(TWindowBar bar) const noexcept;
+    TPageControlEx* PageControlEx() const noexcept { return PageControlControl; }
+    TPanel* ClientPanel() const noexcept { return Panel; } // holds the tab strip and the output bar
+    TMemo* OutputBar() const noexcept { return Memo; }
+    TSplitter* OutputSplitter() const noexcept { return Splitter; }
+    TActionList* Actions() const noexcept { return ActionList; }
 
-    // State of the life cycle.
-    bool HasOwner = false;
-    bool Initializing = true;
-    bool ClosingByProgram = false;
-    bool CtrlTabCycling = false;
-    bool RepaintPending = false;
-    bool AlwaysTop = false;
-    bool FullScreen = false;
-    bool ZenMode = false;
-    String ChordText;
-    uint16_t ChordShortCut = 0;
-    TBounds SavedBounds;
-    TWindowState SavedWindowState = TWindowState::wsNormal;
-    TChildFormSettings Layout; // placement, bar sizes and zen margins (section "ChildForm")
-    TBarSettings Bars;         // section "View"
-    TMacroRecorder Recorder;
+    // Its rooms: zen mode's margins and fade, the window modes, the frame effect, the chevron menus
+    // and the tab menu. Made with the components: a window without owner has none of them.
+    TZenMode& ZenMode() const;
+    TWindowModes& WindowModes() const;
+    TFrameEffect& FrameEffect() const;
+    TChevronMenus& ChevronMenus() const;
+    TTabMenu& TabMenu() const;
+
+    // Until the window has first shown.
+    bool IsInitializing() const noexcept { return Initializing; }
+    // Ctrl+Tab is cycling through the documents: the activation order waits for Ctrl's release.
+    void SetCtrlTabCycling(bool cycling) noexcept { CtrlTabCycling = cycling; }
+    TChildFormSettings& LayoutSettings() noexcept { return Layout; } // section "ChildForm"
+    TBarSettings& BarSettings() noexcept { return Bars; }            // section "View"
+    TMacroRecorder& MacroRecorder() noexcept { return Recorder; }
 
     // The action of that component name, or null.
     TAction* Action(StringView name) const;
@@ -203,7 +175,7 @@ public:
     void PageControlChange() override;
     TEditorForm* GetActiveEditor() override;
     bool TabsShown() override;
-    bool IsFadeShown() override { return FadeState == 0; }
+    bool IsFadeShown() override;
     bool IsPaintBox4Visible() override;
     void SetPaintBox4Text(const String& text) override;
     void SetHideControlTimerInterval(uint32_t milliseconds) override;
@@ -238,26 +210,8 @@ public:
     // A menu item's or control's hint in the status bar's simple panel; empty: the panels again.
     void ShowActionHint(const String& hint);
     void BindKeysAndMenus();
-    // Chevron menus (ChildForm.Chevron.cpp): each builder empties the menu, then lists the buttons
-    // its narrowed bar cannot show.
-    void BuildMenuBarChevronMenu();
-    void BuildStandardBarChevronMenu();
-    void BuildMacrosBarChevronMenu();
-    void BuildMarkersBarChevronMenu();
-    void BuildPluginsBarChevronMenu();
-    void BuildToolsBarChevronMenu();
-    // Frees the entries under item; lent menus go back to their menus.
-    void ClearChevronMenu(TMenuItem* item);
-    // The marker entries' check marks from their buttons.
+    // The chevron menu's marker entries' check marks from their buttons (ChevronMenus.cpp).
     void UpdateChevronMenu();
-    // Menus lent to the chevron menu by the menu bar: a top-level item and its menu, and an entry
-    // holding a drop-down's items and that drop-down's root.
-    std::map<TMenuItem*, TMenuItem*> ChevronLentMenus;
-    std::map<TMenuItem*, TMenuItem*> ChevronLentDropdowns;
-    TMenuItem* AddChevronItem(TMenuItem* parent, TAction* action, const String& caption);
-    void AddChevronSeparator();
-    void FillChevronDropdown(TMenuItem* entry, TToolButton& button);
-    void BuildButtonChevronMenu(TToolBar& bar, int limit);
 
     // The rooms of the window's state: the popup menus, the Markers bar's button menu, the output
     // bar's console and the find dialogs with the Search commands. Each binds its own items and actions.
@@ -266,30 +220,8 @@ public:
     TOutputConsole& OutputConsole() noexcept { return *FOutputConsole; }
     TFindDialogs& FindDialogs() noexcept { return *FFindDialogs; }
 
-    // The tab menu (ChildForm.TabMenu.cpp): its items act on TabMenuDocument, whose tab was clicked.
-    TPopupMenu* TabPopupMenu = nullptr;
-    TEditorForm* TabMenuDocument = nullptr; // not owned
+    // Makes the tab menu (TabMenu.cpp) among the popup menus.
     void CreateTabPopupMenu();
-    void PopupTabMenu(int pageIndex, TPoint screenPoint);
-    void TabPopupMenuPopup();
-    int PageIndexOf(TEditorForm* document) const;
-    // Closes the tabs left and/or right of document's: the modified ones are asked first, and a
-    // Cancel closes none.
-    void CloseTabsAround(TEditorForm* document, bool left, bool right);
-    void TabSave(TEditorForm* document);
-    void TabClose(TEditorForm* document);
-    void TabCloseOthers(TEditorForm* document);
-    void TabCloseLeft(TEditorForm* document);
-    void TabCloseRight(TEditorForm* document);
-    void TabNewGroup(TEditorForm* document);
-    void TabNewGroupHorz(TEditorForm* document);
-    void TabNewGroupVert(TEditorForm* document);
-    void TabMoveNextGroup(TEditorForm* document);
-    void TabMovePrevGroup(TEditorForm* document);
-    void TabOpenFromThisFolder(TEditorForm* document);
-    void TabOpenInExplorer(TEditorForm* document);
-    void TabCopyPath(TEditorForm* document);
-    void TabOptions(TEditorForm* document);
 
     // File, reload, recent-file and conversion commands (ChildForm.FileCommands.cpp and neighbours).
     void BindFileCommands();
@@ -388,8 +320,6 @@ public:
     void ViewInvertColorActionExecute();
     void ViewStatusBarActionExecute();
     void ViewOutputBarActionExecute();
-    void ViewFullScreenActionExecute();
-    void ViewZenModeActionExecute();
     // After a program-wide change of the editors' look: each window's colours, then the mode-changed
     // event to plug-ins and event macros, windows in creation order.
     static void AnnounceModeChangedToAllWindows();
@@ -404,15 +334,6 @@ public:
     void ViewResetFontSizeActionExecute();
     void ViewSetDefaultFontSizeActionExecute();
     void ViewFontCustomizeActionExecute();
-
-    // The frame effect (FrameEffect.cpp): 0 none, 1 and 2 Mica, 3 acrylic.
-    uint8_t FrameEffect = 0;
-    TGlassFrame GlassFrame; // as last handed to the compositor
-    TTimer* UpdateMicaTimer = nullptr;
-    void SetFrameEffect(uint8_t type);
-    void UpdateFrameEffect();
-    void PageControlResize();
-    void UpdateMicaTimerTimer();
 
     // Dynamic actions (ChildForm.DynamicActions.cpp).
     void InitActions();
@@ -446,46 +367,14 @@ public:
     // The View menu's mode submenu (null until the View menu is arranged).
     TMenuItem* ViewModesMenuItem() const noexcept { return FViewModesMenuItem; }
 
-    // Window modes (ChildForm.Modes.cpp).
-    TTimer* FullScreenTimer = nullptr;
-    TTimer* ZenModeTimer = nullptr;
-    TTimer* AnimationTimer = nullptr;
-    void SetAlwaysTop(bool value);
-    void SetFullScreen(bool value);
-    void SetZenMode(bool value);
-    void FullScreenTimerTimer();
-    void ZenModeTimerTimer();
+    // Minimised, the caption takes the short file name; coming back from the task bar, the window
+    // is told as activation tells it (ChildForm.Messages.cpp).
     void FormEventMinimized();
-    void FormEventRestored();
     void FormEventRestoring();
-
-    // Zen margins and the fade (ChildForm.Zen.cpp).
-    uint8_t FadeState = 2; // 0 shown, 1 fading in, 2 hidden, 3 fading out
-    float FadeLevel = 0.0f;
-    TRect ZenCounterRect;
-    TPoint LastMousePos;
-    void LayoutZenMargins();
-    // The window, its margins and their splitters in the document's background colour.
-    void ApplyZenColors();
-    void SetDecorationsShown(bool show);
-    void SetFadeState(uint8_t state);
-    void ZenSplitterCanResize(size_t splitter, int newSize, bool& accept);
-    void ZenSplitterMoved(size_t splitter);
-    void ZenSplitterPaint(size_t splitter);
-    void PaintBox4Paint();
-    void AnimationTimerTimer();
-    void HideControlTimerTimer();
-    // The mouse moved over the window while zen mode hides the tabs: the decorations come back.
-    void TrackZenMouse();
-    // Draws the counter now, as a fade step does.
-    void RepaintCounterForTest() { RepaintCounter(); }
-    // WM_ERASEBKGND while the tabs are hidden: only the bands around the document; false otherwise.
-    bool ZenEraseBackground(HDC dc);
 
 protected:
     void CreateParams(TCreateParams& params) override;
-    // In zen mode the top and bottom splitters and the bottom margin span only the width between
-    // the side margins (ChildForm.Zen.cpp).
+    // Zen mode's margins take their place after the other controls' (ZenMode.cpp).
     void AlignControls(TControl* control, TRect& rect) override;
     void Paint() override;
 
@@ -501,27 +390,6 @@ private:
     void PageControlMessage(TMessage& message, const std::function<void(TMessage&)>& inherited);
     void NotifyPlugins(uint32_t event, intptr_t param);
     void PostEventMacros(uint32_t event, intptr_t param);
-    // Window modes and zen margins.
-    TRect MonitorBounds();
-    void SetBoundsTo(const TRect& r);
-    void HideChrome();
-    void ShowChrome();
-    void SaveNormalPlacement();
-    void RestoreNormalPlacement();
-    void CoverMonitor();
-    TControl* ChromeReferenceControl();
-    bool CursorInDocumentArea(POINT cursor);
-    bool CursorAtTopEdge(POINT cursor);
-    void HideTabsForZen();
-    void ShowTabsAfterZen();
-    void HideZenMargins();
-    void FocusActiveDocument();
-    void EnsureModeTimers();
-    void ModeWindowMessage(TMessage& message, const std::function<void(TMessage&)>& inherited);
-    TColor ZenBaseColor();
-    struct TZenAxis ZenAxisOf(size_t splitter);
-    void RepaintCounter();
-    void BindZenMargins();
     TFont* EditorFont();
     // The editor font to every editor (with the DirectWrite switch again when asked), then the
     // windows' colours and the mode-changed event.
@@ -553,13 +421,63 @@ private:
     TMenuItem* FViewModesMenuItem = nullptr;
     bool FMacroRunning = false;
 
+    // Components (owned by the window). They keep their design names, which the window's code uses;
+    // others reach them through the accessors.
+    TCoolBarEx* CoolBar = nullptr;
+    TMenuBar* MenuBar = nullptr; // band 0: the menus File ... Help as buttons
+    TToolBarEx* StandardBar = nullptr;
+    TToolBarEx* MacrosBar = nullptr;
+    TToolBarEx* MarkersBar = nullptr;
+    TToolBarEx* PluginsBar = nullptr;
+    TToolBarEx* ToolsBar = nullptr;
+    TStatusBar* StatusBarControl = nullptr;
+    TPanel* Panel = nullptr;
+    TPageControlEx* PageControlControl = nullptr;
+    TSplitter* Splitter = nullptr;
+    TMemo* Memo = nullptr;
+    TMainMenu* MainMenu = nullptr;
+    TActionList* ActionList = nullptr;
+    TApplicationEvents* ApplicationEvents = nullptr;
+    TImageList* SmallImageList = nullptr;
+    TImageList* MediumImageList = nullptr;
+    TImageList* LargeImageList = nullptr;
+    TImageList* ExtraLargeImageList = nullptr;
+    TTimer* HideStatusTextTimer = nullptr;
+    TTimer* ChordModeTimer = nullptr;
+    TTimer* ScriptCloseTimer = nullptr;
+    TDragDropSource* DragDropSource = nullptr; // drags the active file out from the title icon
+    TPopupMenu* PopupMenuControl = nullptr; // the editor context menu
+    TPopupMenu* WindowHorzPopupMenuControl = nullptr;
+    TPopupMenu* WindowVertPopupMenuControl = nullptr;
+    // The rooms go with the members, before the components and the window: message hooks check them.
+    friend class TChevronMenus;
+    friend class TFrameEffect;
+    friend class TTabMenu;
+    friend class TWindowModes;
+    friend class TZenMode;
+    std::unique_ptr<TZenMode> FZenMode;
+    std::unique_ptr<TWindowModes> FWindowModes;
+    std::unique_ptr<TFrameEffect> FFrameEffect;
+    std::unique_ptr<TChevronMenus> FChevronMenus;
+    std::unique_ptr<TTabMenu> FTabMenu;
+
+    // State of the life cycle.
+    bool HasOwner = false;
+    bool Initializing = true;
+    bool ClosingByProgram = false;
+    bool CtrlTabCycling = false;
+    bool RepaintPending = false;
+    String ChordText;
+    uint16_t ChordShortCut = 0;
+    TChildFormSettings Layout; // placement, bar sizes and zen margins (section "ChildForm")
+    TBarSettings Bars;         // section "View"
+    TMacroRecorder Recorder;
+
     std::vector<TCoolBand*> FDesignBands; // the six bands in design order: their identifiers
     std::map<const TCoolBand*, int> FRememberedWidths; // set from the settings and when the user resizes
     TEditorForm* FLastActiveDocument = nullptr; // not owned
-    String FPaintBox4Text;
     TPopupMenu* FModesPopup = nullptr; // the mode popup when no other part made one
     std::map<const TCoolBand*, int> FSavedBandWidths;
-    bool FAligningZen = false;
     bool FApplyingBands = false;
     bool FDestroying = false;
     bool FIdleOff = false;

@@ -142,8 +142,8 @@ bool TEditorWindows::TabAddRows() { return Settings().Options.TabAddRows; }
 
 void TEditorWindows::ReselectActiveTab(TChildForm* window)
 {
-    if (window->PageControlControl)
-        window->PageControlControl->ReselectActiveTab(false);
+    if (TPageControlEx* strip = window->PageControlEx())
+        strip->ReselectActiveTab(false);
 }
 
 bool TEditorWindows::AskYesNo(const String& text)

@@ -1,28 +1,37 @@
-// The desktop compositor as the frame effect uses it: the backdrop material and rendering policy
-// of a window and its glass frame. Systems without the backdrop (Wine among them) answer through
-// the same seam; tests put a recording one in its place.
+// The frame effect of an editor window: the backdrop material chosen by the option "UseMica" and
+// the glass frame around the document, kept in step with the window's layout.
 #pragma once
+
+#include "app/window/ViewRules.h"
 
 #include <cstdint>
 
-#include <windows.h>
+class TChildForm;
+class TTimer;
 
-class IFrameCompositor {
+class TFrameEffect {
 public:
-    virtual ~IFrameCompositor() = default;
-    // The system can show a backdrop material (Windows 11 build 22621 and later).
-    virtual bool BackdropSupported() = 0;
-    // The program's dark mode is in force.
-    virtual bool DarkMode() = 0;
-    virtual void SetWindowAttribute(HWND window, DWORD attribute, DWORD value) = 0;
-    // The glass frame's extents; sheetOfGlass extends it over the whole client area; all zero
-    // removes it.
-    virtual void ExtendFrame(HWND window, int left, int top, int right, int bottom, bool sheetOfGlass) = 0;
+    // Makes the timer that gathers a burst of resizes into one update (owned by the window).
+    explicit TFrameEffect(TChildForm& window);
+    TFrameEffect(const TFrameEffect&) = delete;
+    TFrameEffect& operator=(const TFrameEffect&) = delete;
+
+    // 0 none, 1 and 2 Mica, 3 acrylic: as in force, which is 0 where the system or the colour
+    // scheme allows no backdrop.
+    uint8_t Type() const noexcept { return FType; }
+    // As last handed to the compositor.
+    const TGlassFrame& GlassFrame() const noexcept { return FGlassFrame; }
+    void SetType(uint8_t type);
+    // The glass frame again from the bars' sizes.
+    void Update();
+    // The document area was resized: an update follows once the resizing pauses.
+    void PageControlResized();
+
+private:
+    void UpdateMicaTimerTimer();
+
+    TChildForm& FWindow;
+    uint8_t FType = 0;
+    TGlassFrame FGlassFrame;
+    TTimer* FUpdateMicaTimer = nullptr; // owned by the window
 };
-
-// The system's compositor, or the one a test set; never null.
-IFrameCompositor& FrameCompositor();
-void SetFrameCompositor(IFrameCompositor* compositor); // null: the system's again
-
-inline constexpr DWORD DWMWA_NCRENDERING_POLICY_VALUE = 2;
-inline constexpr DWORD DWMWA_SYSTEMBACKDROP_TYPE_VALUE = 38;

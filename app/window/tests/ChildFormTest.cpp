@@ -224,7 +224,7 @@ protected:
     {
         TChildForm* window = CreateForm<TChildForm>(&Application());
         window->Show();
-        PumpUntil([&] { return !window->Initializing; });
+        PumpUntil([&] { return !window->IsInitializing(); });
         return window;
     }
 
@@ -250,12 +250,12 @@ TEST_F(ChildFormTest, AWindowWithoutOwnerHasOnlyItsActions)
 
     // Looking an action up by name finds what the list finds: the exact name only, also for actions
     // added after the built-in ones and for a built-in one renamed.
-    for (int i = 0; i < window->ActionList->ActionCount(); ++i) {
-        const String name = window->ActionList->Actions(i)->Name;
-        EXPECT_EQ(window->Action(name), window->ActionList->Actions(i)) << StringToUtf8(name);
+    for (int i = 0; i < window->Actions()->ActionCount(); ++i) {
+        const String name = window->Actions()->Actions(i)->Name;
+        EXPECT_EQ(window->Action(name), window->Actions()->Actions(i)) << StringToUtf8(name);
     }
     EXPECT_EQ(window->Action(u"filesaveaction"), nullptr) << "names differing in case are other names";
-    TAction* added = window->ActionList->NewAction(u"ModeHtmlAction");
+    TAction* added = window->Actions()->NewAction(u"ModeHtmlAction");
     EXPECT_EQ(window->Action(u"ModeHtmlAction"), added);
     window->Action(u"FileSaveAction")->Name = u"FileSaveActionRenamed";
     EXPECT_EQ(window->Action(u"FileSaveAction"), nullptr);
@@ -290,7 +290,7 @@ TEST_F(ChildFormTest, EveryBuiltInActionHasAHandlerUnlessItsPartIsToCome)
         EXPECT_NE(FindActionDefByName(listed), nullptr) << StringToUtf8(listed) << " is no built-in action";
 
     // The binding helper itself: a misspelt name binds nothing and is reported.
-    EXPECT_EQ(BindAction(*window->ActionList, u"FileSaveAcion", [] {}), nullptr);
+    EXPECT_EQ(BindAction(*window->Actions(), u"FileSaveAcion", [] {}), nullptr);
     EXPECT_EQ(unknown, std::vector<String>{u"FileSaveAcion"});
 }
 
@@ -306,7 +306,7 @@ TEST_F(ChildFormTest, PlacementBandsAndKeysComeFromTheSettingsAndGoBack)
     EXPECT_EQ(window->Top(), 30);
     EXPECT_EQ(window->Width(), 700);
     EXPECT_EQ(window->Height(), 500);
-    EXPECT_EQ(window->Layout.LeftBarWidth, 210);
+    EXPECT_EQ(window->LayoutSettings().LeftBarWidth, 210);
     EXPECT_TRUE(window->Action(u"ViewMacrosBarAction")->Checked());
     EXPECT_FALSE(window->StatusBar()->Visible());
     // An action the section "Keyboard" does not name has no keys; a named one has its keys.
@@ -338,7 +338,7 @@ TEST_F(ChildFormTest, BandsNeverShownKeepTheirSavedPlacesBreaksAndWidths)
                       "BandID2=4\nBandBreak2=1\nBandWidth2=210\nBandID3=2\nBandBreak3=0\nBandWidth3=150\n"
                       "BandID4=5\nBandBreak4=1\nBandWidth4=333\nBandID5=3\nBandBreak5=0\nBandWidth5=77\n");
     TChildForm* window = NewShownWindow();
-    EXPECT_FALSE(window->PluginsBar->HandleAllocated());
+    EXPECT_FALSE(window->ToolBar(TWindowBar::Plugins)->HandleAllocated());
     window->CloseByProgram();
     ASSERT_TRUE(PumpUntil([] { return ChildForms->Count() == 0; }));
     const auto ini = ReadBack();
@@ -486,7 +486,7 @@ TEST_F(ChildFormTest, TheStripShowsATabPerDocument)
     window->EndUpdate();
     Documents.Add(*window, u"b.txt");
     window->Show();
-    PumpUntil([&] { return !window->Initializing; });
+    PumpUntil([&] { return !window->IsInitializing(); });
     HWND strip = window->PageControl()->Handle();
     EXPECT_TRUE(::IsWindowVisible(strip));
     EXPECT_EQ(::SendMessageW(strip, TCM_GETITEMCOUNT, 0, 0), 2);
@@ -525,10 +525,10 @@ TEST_F(ChildFormTest, TabChangesKeepTheActivationOrder)
 
     // While Ctrl+Tab cycles with "ShowLastWindow", the order stays until Ctrl is released.
     Host.Program.Options.ShowLastWindow = true;
-    window->CtrlTabCycling = true;
+    window->SetCtrlTabCycling(true);
     window->ActivateEditor(AsEditor(b));
     EXPECT_EQ(EditorFormsByActivation->Last(), AsEditor(a));
-    window->CtrlTabCycling = false;
+    window->SetCtrlTabCycling(false);
     window->MarkActiveEditorRecent();
     EXPECT_EQ(EditorFormsByActivation->Last(), AsEditor(b));
 
@@ -573,7 +573,7 @@ TEST_F(ChildFormTest, SplitToANewWindowPlacesBothHalves)
     window->MoveEditorToNewWindow(TNewWindowLayout::SplitHorz, AsEditor(b));
     ASSERT_EQ(ChildForms->Count(), 2);
     TChildForm* target = ChildForms->Get(1);
-    ASSERT_TRUE(PumpUntil([&] { return !target->Initializing; }));
+    ASSERT_TRUE(PumpUntil([&] { return !target->IsInitializing(); }));
     EXPECT_EQ(b->Window, target);
     EXPECT_EQ(window->PageCount(), 1);
     // The source takes the upper half and the new window the lower half of the work area.
@@ -598,7 +598,7 @@ TEST_F(ChildFormTest, ATabDroppedOnTheDesktopOpensAWindowAtTheCursor)
     window->DropTabAt({300, 200}, nullptr, true);
     ASSERT_EQ(ChildForms->Count(), 2);
     TChildForm* target = ChildForms->Get(1);
-    ASSERT_TRUE(PumpUntil([&] { return !target->Initializing; }));
+    ASSERT_TRUE(PumpUntil([&] { return !target->IsInitializing(); }));
     EXPECT_EQ(b->Window, target);
     EXPECT_EQ(target->Left(), 220);
     EXPECT_EQ(target->Top(), 120);

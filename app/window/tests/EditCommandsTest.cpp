@@ -142,7 +142,7 @@ protected:
     {
         return WindowOf(document).Action(action)->Enabled();
     }
-    static std::vector<String>& Recorded(TEditorForm* document) { return WindowOf(document).Recorder.RecordedLines(); }
+    static std::vector<String>& Recorded(TEditorForm* document) { return WindowOf(document).MacroRecorder().RecordedLines(); }
     // Wraps the document at ten columns.
     static void WrapAtTen(TEditorForm* document)
     {
@@ -162,7 +162,7 @@ TEST_F(EditCommandsTest, EachCommandRecordsTheStatementOfItsRow)
     TEditorForm* document = Open("rows.txt", "one two\nthree four\nfive (six)\n");
     ASSERT_NE(document, nullptr);
     SetClipboardText(L"clip");
-    WindowOf(document).Recorder.Start();
+    WindowOf(document).MacroRecorder().Start();
     const String nl = u"\r\n";
     struct Row {
         const char16_t* Action;
@@ -255,7 +255,7 @@ TEST_F(EditCommandsTest, EachCommandRecordsTheStatementOfItsRow)
         EXPECT_EQ(Recorded(document).back(), row.Expected) << StringToUtf8(row.Action);
     }
     // Not recording: nothing is kept.
-    WindowOf(document).Recorder.Abandon();
+    WindowOf(document).MacroRecorder().Abandon();
     RunHandler(document, u"EditCharRightAction");
     EXPECT_TRUE(Recorded(document).empty());
 }
@@ -274,7 +274,7 @@ TEST_F(EditCommandsTest, AReadOnlyDocumentRefusesEveryChangingCommand)
     EXPECT_TRUE(WindowOf(document).Action(u"EditReadOnlyAction")->Checked());
     EXPECT_FALSE(Enabled(document, u"FileSaveAction")) << "a read-only document is not saved";
 
-    WindowOf(document).Recorder.Start();
+    WindowOf(document).MacroRecorder().Start();
     const String text = Text(document);
     for (const char16_t* action :
          {u"EditUndoAction", u"EditRedoAction", u"EditCutAction", u"EditCutLineAction", u"EditPasteAction",
@@ -309,7 +309,7 @@ TEST_F(EditCommandsTest, UndoBackToTheSavedStateClearsModifiedAndDisablesSave)
     EXPECT_FALSE(Enabled(document, u"FileSaveAction"));
     EXPECT_FALSE(Enabled(document, u"EditUndoAction"));
     // Undo with nothing to undo: recorded, nothing changes.
-    WindowOf(document).Recorder.Start();
+    WindowOf(document).MacroRecorder().Start();
     RunHandler(document, u"EditUndoAction");
     EXPECT_EQ(Text(document), u"abc\n");
     ASSERT_EQ(Recorded(document).size(), 1u);
@@ -343,7 +343,7 @@ TEST_F(EditCommandsTest, ChangedLineCommandsFindUnsavedLinesWithoutWrapping)
     Editor(document).Select(s.GetItem(5)->Offset + 2, 0);
     Editor(document).InsertText(u"+");
     ASSERT_TRUE(s.IsUnsavedChange(1) && s.IsUnsavedChange(3) && !s.IsUnsavedChange(2));
-    WindowOf(document).Recorder.Start();
+    WindowOf(document).MacroRecorder().Start();
 
     Editor(document).SetCaretRow(0);
     ASSERT_TRUE(Execute(document, u"EditNextChangedAction"));
@@ -381,7 +381,7 @@ TEST_F(EditCommandsTest, GoToLineCountsRowsOrLogicalLinesAndRecordsOnlyAfterOK)
     TEditorForm* document = Open("goto.txt", "aaaaaaaaaaaaaaaaaaaaaaaaa\nb\nc\n");
     ASSERT_NE(document, nullptr);
     WrapAtTen(document); // line 0 is rows 0 to 2
-    WindowOf(document).Recorder.Start();
+    WindowOf(document).MacroRecorder().Start();
     const std::wstring caption(reinterpret_cast<const wchar_t*>(FindDialogTexts::GoToLineCaption));
     const auto goTo = [&](const wchar_t* typed, bool ok) {
         DriveNextDialog(caption.c_str(), [typed, ok](HWND dialog) {
@@ -413,7 +413,7 @@ TEST_F(EditCommandsTest, GoToFileOpensTheReferenceOnTheCaretsLineAtItsLine)
     TEditorForm* document = Open("refs.txt", "nothing here\n" + StringToUtf8(target) + "(3)\n");
     ASSERT_NE(document, nullptr);
     TChildForm& window = WindowOf(document);
-    window.Recorder.Start();
+    window.MacroRecorder().Start();
     ASSERT_TRUE(Execute(document, u"EditGoToFileAction"));
     EXPECT_EQ(window.GetActiveEditor(), document) << "no reference on the caret's line: nothing opens";
 
@@ -431,7 +431,7 @@ TEST_F(EditCommandsTest, BookmarksToggleWithTheMainCursorsRuleAndWalkWithWrap)
     TEditorForm* document = Open("marks.txt", "a\nb\nc\nd\ne\n");
     ASSERT_NE(document, nullptr);
     TNotePadStrings& s = Editor(document).Strings();
-    WindowOf(document).Recorder.Start();
+    WindowOf(document).MacroRecorder().Start();
     Editor(document).SetCaretLine(1);
     ASSERT_TRUE(Execute(document, u"EditToggleBookmarkAction"));
     EXPECT_TRUE(s.IsBookmarked(1));
@@ -482,7 +482,7 @@ TEST_F(EditCommandsTest, CaretCommandsMoveEveryCursorAndCancelLeavesTheMainOne)
     ASSERT_TRUE(Execute(document, u"EditMoveAction"));
     EXPECT_FALSE(Enabled(document, u"EditCancelSelectionAction")) << "nothing to cancel";
     EXPECT_TRUE(Enabled(document, u"EditDocumentEndExtendBoxAction"));
-    WindowOf(document).Recorder.Start();
+    WindowOf(document).MacroRecorder().Start();
     ASSERT_TRUE(Execute(document, u"EditCharLeftAction"));
     EXPECT_EQ(Caret(document), 0);
     EXPECT_EQ(Recorded(document).size(), 1u) << "recorded though the caret cannot move";

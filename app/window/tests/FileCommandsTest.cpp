@@ -109,7 +109,7 @@ protected:
         action->SetEnabled(true);
         action->Execute();
     }
-    const std::vector<String>& Recorded() { return Window->Recorder.RecordedLines(); }
+    const std::vector<String>& Recorded() { return Window->MacroRecorder().RecordedLines(); }
     static String Generic(const char16_t* name)
     {
         const TActionDef* row = FindActionDefByName(name);
@@ -143,7 +143,7 @@ TEST_F(FileCommandsTest, ReopeningInAnEncodingAsksOnlyForEditsAndKeepsTheDocumen
     const String path = File("sjis.txt", ShiftJisText);
     TEditorForm* document = Open(path);
     ASSERT_EQ(document, Active());
-    Window->Recorder.Start();
+    Window->MacroRecorder().Start();
 
     // Not modified: no question; the text in the chosen encoding; the command recorded.
     Run(u"FileReloadShiftJISAction");
@@ -199,7 +199,7 @@ TEST_F(FileCommandsTest, AnUntitledDocumentCannotBeReopened)
     Window->FileReloadActionExecute();
     for (const TReloadEncoding& row : ReloadEncodings())
         EXPECT_FALSE(Enabled(row.ActionName)) << Bytes(row.ActionName);
-    Window->Recorder.Start();
+    Window->MacroRecorder().Start();
     Run(u"FileReloadUTF8Action");
     EXPECT_TRUE(Questions.empty());
     EXPECT_EQ(Bytes(Text(document)), "text");
@@ -213,7 +213,7 @@ TEST_F(FileCommandsTest, AnUntitledDocumentCannotBeReopened)
 TEST_F(FileCommandsTest, LineEndingsChangeTheSavedBytesAndMarkOnlyADocumentWithText)
 {
     TEditorForm* empty = Active();
-    Window->Recorder.Start();
+    Window->MacroRecorder().Start();
     Run(u"FileLineEndingCRAction");
     EXPECT_EQ(empty->LineEnding(), leCR);
     EXPECT_FALSE(empty->NotePad->Modified()) << "an empty document is not modified by its line ending";
@@ -257,7 +257,7 @@ TEST_F(FileCommandsTest, ConversionsRewriteTheSelectionAndRecordTheirStatements)
         {u"EditHalfWidthAction", u"ＡＢ１", u"AB1"},
         {u"EditJoinLinesAction", u"one\r\ntwo", u"one two"}, // words are joined by a blank
     };
-    Window->Recorder.Start();
+    Window->MacroRecorder().Start();
     for (const auto& c : cases) {
         editor.SetText(c.Before);
         editor.SelectAll();
@@ -318,7 +318,7 @@ TEST_F(FileCommandsTest, AReadOnlyDocumentRefusesEveryChangingCommand)
     editor.SelectAll();
     Base64File = File("data.bin", "12345");
     Chosen = {File("other.txt", "other")};
-    Window->Recorder.Start();
+    Window->MacroRecorder().Start();
     std::vector<const char16_t*> refused = {u"FileSaveAction", u"FileInsertAction", u"EditBase64EncodeAction"};
     for (const TConvertCommand& command : ConvertCommands())
         refused.push_back(command.ActionName);
@@ -339,7 +339,7 @@ TEST_F(FileCommandsTest, Base64DecodeWritesExactlyTheDecodedBytesOrReportsAndWri
     TNotePad& editor = *document->NotePad;
     const std::filesystem::path out = Folder.Path() / "out.bin";
     Base64File = out.u16string();
-    Window->Recorder.Start();
+    Window->MacroRecorder().Start();
     const struct {
         const char* Name;
         const char16_t* Text;
@@ -381,7 +381,7 @@ TEST_F(FileCommandsTest, Base64EncodeReplacesTheSelectionWithSeventySixColumnLin
     editor.SetText(u"[sel]");
     editor.SetSelStart(1);
     editor.SetSelLength(3);
-    Window->Recorder.Start();
+    Window->MacroRecorder().Start();
     Base64File.clear(); // cancelled: nothing happens, nothing recorded
     Run(u"EditBase64EncodeAction");
     EXPECT_EQ(Bytes(editor.GetText()), "[sel]");
@@ -641,7 +641,7 @@ TEST_F(FileCommandsTest, TheCloseFamilyAndSaveAll)
     d->NotePad->SetSelText(u"1");
     e->NotePad->SetSelText(u"2");
     e->NotePad->SetReadOnly(true);
-    Window->Recorder.Start();
+    Window->MacroRecorder().Start();
     Run(u"FileSaveAllAction");
     EXPECT_EQ(ReadAll(Folder.Path() / "d.txt"), "1d");
     EXPECT_EQ(ReadAll(Folder.Path() / "e.txt"), "e") << "a read-only document is not saved";

@@ -167,7 +167,7 @@ protected:
     {
         TChildForm* window = CreateForm<TChildForm>(&Application());
         window->Show();
-        PumpUntil([&] { return !window->Initializing; });
+        PumpUntil([&] { return !window->IsInitializing(); });
         return window;
     }
 

@@ -61,7 +61,7 @@ protected:
         ASSERT_NE(Doc, nullptr);
         Window = Windows->WindowOfDocument(Doc);
         ASSERT_NE(Window, nullptr);
-        ASSERT_TRUE(PumpUntil([this] { return !Window->Initializing; }));
+        ASSERT_TRUE(PumpUntil([this] { return !Window->IsInitializing(); }));
         Pad = Doc->NotePad;
         Questions.clear();
         Addresses.clear();
@@ -118,14 +118,14 @@ TEST_F(SearchCommandsTest, TypingWithIncrementalSearchFindsOnceAfterTheTimer)
     O.FindInit = 3; // the last value: empty
     TFindForm& dialog = OpenFind();
     EXPECT_TRUE(dialog.FindIncrementalCheckBox->Checked());
-    Window->Recorder.Start();
+    Window->MacroRecorder().Start();
     Type(FindBoxEdit(dialog), u"beta");
     ASSERT_TRUE(PumpUntil([&] { return Pad->GetSelLength() != 0; })) << "the timer searched";
     EXPECT_EQ(Pad->GetSelText(), u"beta");
     EXPECT_EQ(std::min(Pad->GetSelStart(), Pad->GetSelStart() + Pad->GetSelLength()), 6);
     EXPECT_FALSE(dialog.FindTimer->Enabled()) << "the timer stopped: no second search follows";
     String quick, file;
-    Window->Recorder.Stop(quick, file);
+    Window->MacroRecorder().Stop(quick, file);
     EXPECT_EQ(quick.rfind(uR"(document.selection.Find("beta", )", 0), 0u) << StringToUtf8(quick);
     EXPECT_EQ(quick.find(u"\r\n"), quick.size() - 2) << "four typed characters, one search";
     EXPECT_EQ(O.FindText, u"beta");
@@ -172,10 +172,10 @@ TEST_F(SearchCommandsTest, FindNextWrapsWithItsMessageAndRepeatsEnterTheHistoryO
     // Find previous by its button direction; the window's own find next repeats and records.
     Click(*dialog.FindPrevButton);
     EXPECT_EQ(State.FindDirection, 0);
-    Window->Recorder.Start();
+    Window->MacroRecorder().Start();
     Window->Action(u"SearchNextAction")->Execute();
     String quick, file;
-    Window->Recorder.Stop(quick, file);
+    Window->MacroRecorder().Stop(quick, file);
     EXPECT_EQ(quick, String(SearchDialogTexts::FindRepeatNext) + u"\r\n");
     EXPECT_EQ(O.FindList.Count(), 1);
 }
@@ -407,11 +407,11 @@ TEST_F(SearchCommandsTest, SearchMenuCommands)
 {
     // Find next with no find text opens the find dialog and records nothing.
     Load(u"Foo foo  bar foo\n");
-    Window->Recorder.Start();
+    Window->MacroRecorder().Start();
     Window->Action(u"SearchNextAction")->Execute();
     EXPECT_NE(Window->FindDialogs().FindForm(), nullptr);
     String quick, file;
-    Window->Recorder.Stop(quick, file);
+    Window->MacroRecorder().Stop(quick, file);
     EXPECT_EQ(quick, u"");
     Window->FindDialogs().FindForm()->Close();
 
@@ -420,7 +420,7 @@ TEST_F(SearchCommandsTest, SearchMenuCommands)
     O.FindRegEx = true;
     O.FindMatchCase = true;
     Pad->SetSelStart(5); // inside the second "foo"
-    Window->Recorder.Start();
+    Window->MacroRecorder().Start();
     Window->Action(u"SearchNextWordAction")->Execute();
     EXPECT_EQ(O.FindText, u"foo");
     EXPECT_EQ(std::min(Pad->GetSelStart(), Pad->GetSelStart() + Pad->GetSelLength()), 13);
@@ -437,7 +437,7 @@ TEST_F(SearchCommandsTest, SearchMenuCommands)
     Window->Action(u"SearchNextWordAction")->Execute();
     EXPECT_EQ(O.FindText, u"foo");
     Window->Action(u"SearchEraseFindHighlightAction")->Execute();
-    Window->Recorder.Stop(quick, file);
+    Window->MacroRecorder().Stop(quick, file);
     EXPECT_EQ(quick, String(SearchDialogTexts::FindRepeatNextWord) + u"\r\n" + SearchDialogTexts::HighlightFindOff + u"\r\n");
 
     // The web searches send the selection encoded.
@@ -491,7 +491,7 @@ TEST_F(SearchCommandsTest, MultiCursorMatchCommands)
     // With the caret in a word the word itself becomes the selection (one selection is no list);
     // then the next occurrence joins it.
     Pad->SetSelStart(1);
-    Window->Recorder.Start();
+    Window->MacroRecorder().Start();
     Window->Action(u"SearchAddNextMatchAction")->Execute();
     EXPECT_FALSE(Pad->IsMultiCursor());
     EXPECT_EQ(Pad->GetSelText(), u"cat");
@@ -512,7 +512,7 @@ TEST_F(SearchCommandsTest, MultiCursorMatchCommands)
     Window->Action(u"SearchUndoSelectionAction")->Execute();
     EXPECT_LE(selections(), 1);
     String quick, file;
-    Window->Recorder.Stop(quick, file);
+    Window->MacroRecorder().Stop(quick, file);
     EXPECT_NE(quick.find(u"editor.ExecuteCommandByID(2258);"), String::npos);
     EXPECT_NE(quick.find(u"editor.ExecuteCommandByID(2259);"), String::npos);
 

@@ -14,7 +14,10 @@
 #include "app/window/ChildForm.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/EditorWindows.h"
+#include "app/window/FrameCompositor.h"
 #include "app/window/FrameEffect.h"
+#include "app/window/WindowModes.h"
+#include "app/window/ZenMode.h"
 #include "app/window/ItemButtons.h"
 #include "ui/controls/ToolBarEx.h"
 #include "app/window/ViewDocumentOps.h"
@@ -204,12 +207,12 @@ TEST_F(ViewCommandsTest, AWrapCommandInAWindowWithoutDocumentsOnlyMovesTheChecks
     TChildForm* empty = CreateForm<TChildForm>(&Application());
     MainState->Settings.Options.SyncWrap = 1;
     MainState->Settings.Options.WrapMode = 0;
-    empty->Recorder.Start();
+    empty->MacroRecorder().Start();
     Run(empty, u"ViewWrapByCharAction");
     EXPECT_TRUE(empty->Action(u"ViewWrapByCharAction")->Checked());
     EXPECT_FALSE(empty->Action(u"ViewWrapNoneAction")->Checked());
     EXPECT_EQ(MainState->Settings.Options.WrapMode, 0) << "nothing stored";
-    EXPECT_TRUE(empty->Recorder.RecordedLines().empty()) << "nothing recorded";
+    EXPECT_TRUE(empty->MacroRecorder().RecordedLines().empty()) << "nothing recorded";
 }
 
 TEST_F(ViewCommandsTest, TheModeChosenFromTheSubmenuHighlightsItsKeywords)
@@ -263,8 +266,8 @@ TEST_F(ViewCommandsTest, ModeActionsFollowTheModeListByIdString)
     TChildForm* window = WindowOf(document);
     const auto modeActions = [window] {
         std::vector<TModeAction*> actions;
-        for (int i = 0; i < window->ActionList->ActionCount(); ++i)
-            if (auto* action = dynamic_cast<TModeAction*>(window->ActionList->Actions(i)))
+        for (int i = 0; i < window->Actions()->ActionCount(); ++i)
+            if (auto* action = dynamic_cast<TModeAction*>(window->Actions()->Actions(i)))
                 actions.push_back(action);
         return actions;
     };
@@ -296,41 +299,42 @@ TEST_F(ViewCommandsTest, FullScreenAndZenModeExcludeEachOther)
     TEditorForm* document = Open(nullptr, "z.txt", "zen\n");
     ASSERT_NE(document, nullptr);
     TChildForm* window = WindowOf(document);
+    TWindowModes& modes = window->WindowModes();
     const TBounds normal{window->Left(), window->Top(), window->Width(), window->Height()};
 
     Run(window, u"ViewZenModeAction");
-    EXPECT_TRUE(window->ZenMode);
+    EXPECT_TRUE(modes.ZenMode());
     EXPECT_EQ(window->BorderStyle(), TFormBorderStyle::bsNone);
-    EXPECT_FALSE(window->PageControlControl->ShowHint) << "the tabs are hidden";
-    EXPECT_TRUE(window->PaintBoxes[0]->Visible());
+    EXPECT_FALSE(window->PageControlEx()->ShowHint) << "the tabs are hidden";
+    EXPECT_TRUE(window->ZenMode().Margin(0)->Visible());
 
     // Hiding the status bar while borderless is only remembered.
     Run(window, u"ViewStatusBarAction");
-    EXPECT_FALSE(window->Bars.StatusBarVisible);
-    EXPECT_FALSE(window->StatusBarControl->Visible());
+    EXPECT_FALSE(window->BarSettings().StatusBarVisible);
+    EXPECT_FALSE(window->StatusBar()->Visible());
 
     Run(window, u"ViewFullScreenAction");
-    EXPECT_FALSE(window->ZenMode) << "the full-screen command first leaves zen mode";
-    EXPECT_FALSE(window->FullScreen) << "... and does not enter full screen";
+    EXPECT_FALSE(modes.ZenMode()) << "the full-screen command first leaves zen mode";
+    EXPECT_FALSE(modes.FullScreen()) << "... and does not enter full screen";
     EXPECT_FALSE(window->Action(u"ViewFullScreenAction")->Checked());
     EXPECT_EQ(window->BorderStyle(), TFormBorderStyle::bsSizeable);
-    EXPECT_TRUE(window->PageControlControl->ShowHint);
-    EXPECT_FALSE(window->PaintBoxes[0]->Visible());
-    EXPECT_FALSE(window->StatusBarControl->Visible()) << "the remembered setting applies";
+    EXPECT_TRUE(window->PageControlEx()->ShowHint);
+    EXPECT_FALSE(window->ZenMode().Margin(0)->Visible());
+    EXPECT_FALSE(window->StatusBar()->Visible()) << "the remembered setting applies";
     EXPECT_EQ((TBounds{window->Left(), window->Top(), window->Width(), window->Height()}), normal);
 
     Run(window, u"ViewFullScreenAction");
-    EXPECT_TRUE(window->FullScreen) << "pressed again: full screen";
+    EXPECT_TRUE(modes.FullScreen()) << "pressed again: full screen";
     EXPECT_EQ(window->BorderStyle(), TFormBorderStyle::bsNone);
     Run(window, u"ViewZenModeAction");
-    EXPECT_FALSE(window->FullScreen);
-    EXPECT_FALSE(window->ZenMode);
+    EXPECT_FALSE(modes.FullScreen());
+    EXPECT_FALSE(modes.ZenMode());
 
     // The system's restore command ends zen mode and brings the saved placement back.
     Run(window, u"ViewZenModeAction");
-    ASSERT_TRUE(window->ZenMode);
+    ASSERT_TRUE(modes.ZenMode());
     ::SendMessageW(window->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
-    EXPECT_FALSE(window->ZenMode);
+    EXPECT_FALSE(modes.ZenMode());
     EXPECT_FALSE(window->Action(u"ViewZenModeAction")->Checked());
     EXPECT_EQ((TBounds{window->Left(), window->Top(), window->Width(), window->Height()}), normal);
 }
@@ -341,8 +345,8 @@ TEST_F(ViewCommandsTest, AMaximisedWindowStaysMaximisedAfterFullScreen)
     ASSERT_NE(document, nullptr);
     TChildForm* window = WindowOf(document);
     window->SetWindowState(TWindowState::wsMaximized);
-    window->SetFullScreen(true);
-    window->SetFullScreen(false);
+    window->WindowModes().SetFullScreen(true);
+    window->WindowModes().SetFullScreen(false);
     EXPECT_EQ(window->WindowState(), TWindowState::wsMaximized);
     EXPECT_TRUE(::IsZoomed(window->Handle()));
 }
@@ -352,7 +356,7 @@ TEST_F(ViewCommandsTest, VerticalWritingAndTheOutputBarRecordTheirNewState)
     TEditorForm* document = Open(nullptr, "v.txt", "v\n");
     ASSERT_NE(document, nullptr);
     TChildForm* window = WindowOf(document);
-    window->Recorder.Start();
+    window->MacroRecorder().Start();
     Run(window, u"ViewVerticalAction");
     EXPECT_TRUE(document->NotePad->Vertical());
     Run(window, u"ViewVerticalAction");
@@ -375,7 +379,7 @@ TEST_F(ViewCommandsTest, VerticalWritingAndTheOutputBarRecordTheirNewState)
     EXPECT_FALSE(outputBarShown());
     const std::vector<String> expected{u"document.Vertical = true;", u"document.Vertical = false;",
                                        u"outputBar.Visible = true;", u"outputBar.Visible = false;"};
-    EXPECT_EQ(window->Recorder.RecordedLines(), expected);
+    EXPECT_EQ(window->MacroRecorder().RecordedLines(), expected);
 }
 
 TEST_F(ViewCommandsTest, FontSizeCommandsReachEveryEditorAndShowThePointSize)
@@ -390,13 +394,13 @@ TEST_F(ViewCommandsTest, FontSizeCommandsReachEveryEditorAndShowThePointSize)
 
     Run(A, u"ViewIncFontSizeAction");
     EXPECT_EQ(font.Height(), -17);
-    EXPECT_EQ(A->StatusBarControl->Panels()[0].Text(), u"IPAGothic, 13 *") << "25.5 rounds to 26 half points; the default";
+    EXPECT_EQ(A->StatusBar()->Panels()[0].Text(), u"IPAGothic, 13 *") << "25.5 rounds to 26 half points; the default";
     for (TEditorForm* document : All())
         EXPECT_EQ(document->NotePad->Options().Font->Height(), -17);
     EXPECT_GT(Third->NotePad->TextHeight(), before) << "the other window's editor measures with the new font";
 
     Run(A, u"ViewIncFontSizeAction");
-    EXPECT_EQ(A->StatusBarControl->Panels()[0].Text(), u"IPAGothic, 13.5");
+    EXPECT_EQ(A->StatusBar()->Panels()[0].Text(), u"IPAGothic, 13.5");
     Run(B, u"ViewResetFontSizeAction");
     EXPECT_EQ(font.Height(), -17);
     font.SetHeight(-21);
@@ -475,48 +479,49 @@ TEST_F(ViewCommandsTest, TheFrameEffectChoosesTheBackdropAndFollowsTheBars)
     TEditorForm* document = Open(nullptr, "g.txt", "glass\n");
     ASSERT_NE(document, nullptr);
     TChildForm* window = WindowOf(document);
+    TFrameEffect& frame = window->FrameEffect();
 
     compositor.Supported = false;
-    window->SetFrameEffect(1);
-    EXPECT_EQ(window->FrameEffect, 0) << "no backdrop before build 22621";
+    frame.SetType(1);
+    EXPECT_EQ(frame.Type(), 0) << "no backdrop before build 22621";
     EXPECT_TRUE(compositor.Attributes.empty());
 
     compositor.Supported = true;
     compositor.Dark = false;
-    window->SetFrameEffect(1);
-    EXPECT_EQ(window->FrameEffect, 0) << "not with dark mode off";
+    frame.SetType(1);
+    EXPECT_EQ(frame.Type(), 0) << "not with dark mode off";
     EXPECT_TRUE(compositor.Attributes.empty());
 
     // Dark mode comes: the theme change applies the option.
     compositor.Dark = true;
     MainState->Settings.Options.UseMica = 2;
     ::SendMessageW(window->Handle(), WM_THEMECHANGED, 0, 0);
-    EXPECT_EQ(window->FrameEffect, 2);
+    EXPECT_EQ(frame.Type(), 2);
     const std::vector<std::pair<DWORD, DWORD>> expected{{38, 2}, {2, 2}};
     EXPECT_EQ(compositor.Attributes, expected) << "main-window backdrop, rendering policy enabled";
-    window->SetFrameEffect(2);
+    frame.SetType(2);
     EXPECT_EQ(compositor.Attributes.size(), 2u) << "the same effect again calls nothing";
 
     // The glass: the bars around the document.
-    window->UpdateFrameEffect();
-    const int tabRow = window->PageControlControl->Pages(0)->Top();
-    const TGlassFrame bars{true, 4, window->CoolBar->Height() + tabRow, 4, 4 + window->StatusBarControl->Height(), false};
-    EXPECT_EQ(window->GlassFrame, bars);
+    frame.Update();
+    const int tabRow = window->PageControlEx()->Pages(0)->Top();
+    const TGlassFrame bars{true, 4, window->CoolBarControl()->Height() + tabRow, 4, 4 + window->StatusBar()->Height(), false};
+    EXPECT_EQ(frame.GlassFrame(), bars);
     ASSERT_FALSE(compositor.Frames.empty());
     EXPECT_EQ(compositor.Frames.back(), (std::array<int, 5>{bars.Left, bars.Top, bars.Right, bars.Bottom, 0}));
 
     // Zen mode hides the tabs: no glass unless the sheet of glass is on.
     MainState->Settings.Options.SheetOfGlass = false;
-    window->SetZenMode(true);
-    window->UpdateFrameEffect();
-    EXPECT_FALSE(window->GlassFrame.Enabled);
+    window->WindowModes().SetZenMode(true);
+    frame.Update();
+    EXPECT_FALSE(frame.GlassFrame().Enabled);
     MainState->Settings.Options.SheetOfGlass = true;
-    window->UpdateFrameEffect();
-    EXPECT_TRUE(window->GlassFrame.Enabled);
+    frame.Update();
+    EXPECT_TRUE(frame.GlassFrame().Enabled);
     EXPECT_EQ(compositor.Frames.back()[4], 1);
-    window->SetZenMode(false);
+    window->WindowModes().SetZenMode(false);
 
-    window->SetFrameEffect(0);
+    frame.SetType(0);
     EXPECT_EQ(compositor.Attributes.back(), (std::pair<DWORD, DWORD>{2, 0})) << "the window style decides again";
     EXPECT_EQ(compositor.Attributes[compositor.Attributes.size() - 2], (std::pair<DWORD, DWORD>{38, 0}));
     SetFrameCompositor(nullptr);
@@ -527,46 +532,48 @@ TEST_F(ViewCommandsTest, ZenMarginsSplittersAndTheFade)
     TEditorForm* document = Open(nullptr, "zen.txt", "zen\n");
     ASSERT_NE(document, nullptr);
     TChildForm* window = WindowOf(document);
-    window->Layout.ZenLeftMargin = 5000; // more than the monitor allows
-    window->SetZenMode(true);
+    TWindowModes& modes = window->WindowModes();
+    TZenMode& zen = window->ZenMode();
+    window->LayoutSettings().ZenLeftMargin = 5000; // more than the monitor allows
+    modes.SetZenMode(true);
     const int cw = window->ClientWidth();
-    const int splitters = window->ZenSplitters[0]->Width() + window->ZenSplitters[2]->Width();
-    EXPECT_EQ(window->PaintBoxes[0]->Width(), cw - splitters - 105 - 200) << "the right margin was still at its design size";
-    EXPECT_EQ(cw - splitters - window->PaintBoxes[0]->Width() - window->PaintBoxes[2]->Width(), 200)
+    const int splitters = zen.MarginSplitter(0)->Width() + zen.MarginSplitter(2)->Width();
+    EXPECT_EQ(zen.Margin(0)->Width(), cw - splitters - 105 - 200) << "the right margin was still at its design size";
+    EXPECT_EQ(cw - splitters - zen.Margin(0)->Width() - zen.Margin(2)->Width(), 200)
         << "the largest margins that leave the document 200 pixels";
-    EXPECT_EQ(window->Layout.ZenLeftMargin, 5000) << "the remembered size changes only when a splitter moves";
+    EXPECT_EQ(window->LayoutSettings().ZenLeftMargin, 5000) << "the remembered size changes only when a splitter moves";
     for (size_t i = 0; i < 4; ++i)
-        EXPECT_TRUE(window->ZenSplitters[i]->Visible()) << i;
+        EXPECT_TRUE(zen.MarginSplitter(i)->Visible()) << i;
     // The top and bottom sides of the frame and the counter's margin span between the side margins.
-    const int inner = cw - window->PaintBoxes[0]->Width() - window->PaintBoxes[2]->Width();
-    for (TControl* inset : {static_cast<TControl*>(window->ZenSplitters[1]), static_cast<TControl*>(window->ZenSplitters[3]),
-                            static_cast<TControl*>(window->PaintBoxes[3])}) {
-        EXPECT_EQ(inset->Left(), window->PaintBoxes[0]->Width());
+    const int inner = cw - zen.Margin(0)->Width() - zen.Margin(2)->Width();
+    for (TControl* inset : {static_cast<TControl*>(zen.MarginSplitter(1)), static_cast<TControl*>(zen.MarginSplitter(3)),
+                            static_cast<TControl*>(zen.Margin(3))}) {
+        EXPECT_EQ(inset->Left(), zen.Margin(0)->Width());
         EXPECT_EQ(inset->Width(), inner);
     }
-    EXPECT_EQ(window->PaintBoxes[1]->Width(), cw) << "the top margin spans the whole window";
+    EXPECT_EQ(zen.Margin(1)->Width(), cw) << "the top margin spans the whole window";
 
     // Dragging the left splitter: symmetric, the right margin follows and both are remembered.
-    window->PaintBoxes[0]->SetBounds(0, window->PaintBoxes[0]->Top(), 250, window->PaintBoxes[0]->Height());
-    window->ZenSplitterMoved(0);
-    EXPECT_EQ(window->PaintBoxes[2]->Width(), 250);
-    EXPECT_EQ(window->Layout.ZenLeftMargin, 250);
-    EXPECT_EQ(window->Layout.ZenRightMargin, 250);
+    zen.Margin(0)->SetBounds(0, zen.Margin(0)->Top(), 250, zen.Margin(0)->Height());
+    zen.SplitterMoved(0);
+    EXPECT_EQ(zen.Margin(2)->Width(), 250);
+    EXPECT_EQ(window->LayoutSettings().ZenLeftMargin, 250);
+    EXPECT_EQ(window->LayoutSettings().ZenRightMargin, 250);
     bool accept = false;
-    window->ZenSplitterCanResize(0, (cw - splitters - 200) / 2, accept);
+    zen.SplitterCanResize(0, (cw - splitters - 200) / 2, accept);
     EXPECT_TRUE(accept) << "the document keeps exactly 200 pixels";
-    window->ZenSplitterCanResize(0, (cw - splitters - 200) / 2 + 1, accept);
+    zen.SplitterCanResize(0, (cw - splitters - 200) / 2 + 1, accept);
     EXPECT_FALSE(accept);
 
     // Entering faded the decorations in; the countdown fades them out, the editors drop them.
-    EXPECT_TRUE(PumpUntil([&] { return window->FadeState == 0; }));
-    EXPECT_EQ(window->FadeLevel, 1.0f);
+    EXPECT_TRUE(PumpUntil([&] { return zen.FadeState() == 0; }));
+    EXPECT_EQ(zen.FadeLevel(), 1.0f);
     EXPECT_TRUE(window->IsFadeShown());
-    window->HideControlTimerTimer();
+    zen.HideControlTimerTimer();
     EXPECT_FALSE(document->NotePad->ShowDecorations());
-    EXPECT_TRUE(PumpUntil([&] { return window->FadeState == 2; }));
-    EXPECT_EQ(window->FadeLevel, 0.0f);
-    EXPECT_FALSE(window->AnimationTimer->Enabled());
+    EXPECT_TRUE(PumpUntil([&] { return zen.FadeState() == 2; }));
+    EXPECT_EQ(zen.FadeLevel(), 0.0f);
+    EXPECT_FALSE(zen.AnimationTimer()->Enabled());
 
     // A mouse message at the same place does not start the countdown; a movement does.
     RECT bounds{};
@@ -574,21 +581,21 @@ TEST_F(ViewCommandsTest, ZenMarginsSplittersAndTheFade)
     ::SetCursorPos(bounds.left + 400, bounds.top + 400);
     POINT cursor{};
     ::GetCursorPos(&cursor);
-    window->LastMousePos = {cursor.x, cursor.y};
-    window->TrackZenMouse();
-    EXPECT_FALSE(window->HideControlTimer->Enabled());
-    EXPECT_EQ(window->FadeState, 2);
+    zen.SetLastMousePos({cursor.x, cursor.y});
+    zen.TrackMouse();
+    EXPECT_FALSE(zen.HideControlTimer()->Enabled());
+    EXPECT_EQ(zen.FadeState(), 2);
     ::SetCursorPos(cursor.x + 5, cursor.y + 5);
-    window->TrackZenMouse();
-    EXPECT_TRUE(window->HideControlTimer->Enabled());
-    EXPECT_EQ(window->FadeState, 1);
+    zen.TrackMouse();
+    EXPECT_TRUE(zen.HideControlTimer()->Enabled());
+    EXPECT_EQ(zen.FadeState(), 1);
     EXPECT_TRUE(document->NotePad->ShowDecorations());
 
-    window->SetZenMode(false);
-    EXPECT_FALSE(window->ZenModeTimer->Enabled());
-    EXPECT_FALSE(window->HideControlTimer->Enabled());
+    modes.SetZenMode(false);
+    EXPECT_FALSE(modes.ZenModeTimer()->Enabled());
+    EXPECT_FALSE(zen.HideControlTimer()->Enabled());
     for (size_t i = 0; i < 4; ++i)
-        EXPECT_FALSE(window->PaintBoxes[i]->Visible()) << i;
+        EXPECT_FALSE(zen.Margin(i)->Visible()) << i;
 }
 
 TEST_F(ViewCommandsTest, AShorterCounterTextLeavesNoRemains)
@@ -596,10 +603,11 @@ TEST_F(ViewCommandsTest, AShorterCounterTextLeavesNoRemains)
     TEditorForm* document = Open(nullptr, "count.txt", "count\n");
     ASSERT_NE(document, nullptr);
     TChildForm* window = WindowOf(document);
+    TZenMode& zen = window->ZenMode();
     MainState->Settings.Options.HideWordCount = false; // readable whatever the fade
     MainState->Settings.NotePadOptions.General = {0x000000, 0xFFFFFF};
-    window->SetZenMode(true);
-    TPaintBox& box = *window->PaintBoxes[3];
+    window->WindowModes().SetZenMode(true);
+    TPaintBox& box = *zen.Margin(3);
     const auto darkPixels = [&](const TRect& r) {
         HDC dc = ::GetDC(box.Handle());
         int count = 0;
@@ -613,19 +621,19 @@ TEST_F(ViewCommandsTest, AShorterCounterTextLeavesNoRemains)
         return count;
     };
     window->SetPaintBox4Text(u"1,234,567 characters and more");
-    window->PaintBox4Paint();
-    window->RepaintCounterForTest();
-    const TRect wide = window->ZenCounterRect;
+    zen.PaintCounter();
+    zen.RepaintCounter();
+    const TRect wide = zen.CounterRect();
     ASSERT_GT(wide.Right - wide.Left, 100);
     EXPECT_GT(darkPixels(wide), 50) << "the text is drawn";
     window->SetPaintBox4Text(u"12");
-    window->RepaintCounterForTest();
-    const TRect narrow = window->ZenCounterRect;
+    zen.RepaintCounter();
+    const TRect narrow = zen.CounterRect();
     EXPECT_LT(narrow.Right - narrow.Left, wide.Right - wide.Left);
     EXPECT_EQ(darkPixels({wide.Left, wide.Top, narrow.Left, wide.Bottom}), 0) << "left of the new text";
     EXPECT_EQ(darkPixels({narrow.Right, wide.Top, wide.Right, wide.Bottom}), 0) << "right of the new text";
     EXPECT_GT(darkPixels(narrow), 0);
-    window->SetZenMode(false);
+    window->WindowModes().SetZenMode(false);
 }
 
 TEST_F(ViewCommandsTest, FullScreenChromeComesBackAtTheTopEdge)
@@ -633,7 +641,8 @@ TEST_F(ViewCommandsTest, FullScreenChromeComesBackAtTheTopEdge)
     TEditorForm* document = Open(nullptr, "top.txt", "top\n");
     ASSERT_NE(document, nullptr);
     TChildForm* window = WindowOf(document);
-    window->SetFullScreen(true);
+    TWindowModes& modes = window->WindowModes();
+    modes.SetFullScreen(true);
     ASSERT_EQ(window->BorderStyle(), TFormBorderStyle::bsNone);
     RECT bounds{};
     ::GetWindowRect(window->Handle(), &bounds);
@@ -641,20 +650,20 @@ TEST_F(ViewCommandsTest, FullScreenChromeComesBackAtTheTopEdge)
     // The mouse held by a drag reaching the top edge: nothing changes.
     ::SetCapture(window->Handle());
     ::SetCursorPos(bounds.left + 300, bounds.top + 1);
-    window->FullScreenTimerTimer();
+    modes.FullScreenTimerTimer();
     EXPECT_EQ(window->BorderStyle(), TFormBorderStyle::bsNone);
     ::ReleaseCapture();
 
-    window->FullScreenTimerTimer();
+    modes.FullScreenTimerTimer();
     EXPECT_EQ(window->BorderStyle(), TFormBorderStyle::bsSizeable) << "the top 4 rows bring the chrome back";
-    EXPECT_TRUE(window->CoolBar->Visible());
-    EXPECT_TRUE(window->FullScreen);
+    EXPECT_TRUE(window->CoolBarControl()->Visible());
+    EXPECT_TRUE(modes.FullScreen());
 
     ::SetCursorPos(bounds.left + 300, bounds.top + 300);
-    window->FullScreenTimerTimer();
+    modes.FullScreenTimerTimer();
     EXPECT_EQ(window->BorderStyle(), TFormBorderStyle::bsNone) << "back in the document: hidden again";
-    EXPECT_FALSE(window->CoolBar->Visible());
-    window->SetFullScreen(false);
+    EXPECT_FALSE(window->CoolBarControl()->Visible());
+    modes.SetFullScreen(false);
 }
 
 // The external tools as the settings hold them.
@@ -688,10 +697,10 @@ TEST_F(ViewCommandsTest, ToolActionsBarsAndButtonsFollowTheToolList)
     TChildForm* window = WindowOf(document);
     window->UpdateToolActions();
     window->BuildToolsBar();
-    ASSERT_EQ(window->ToolsBar->ButtonCount(), 2) << "the hidden tool has no button";
-    EXPECT_EQ(window->ToolsBar->Buttons(0)->Caption(), u"grep\tall");
-    EXPECT_EQ(window->ToolsBar->Buttons(1)->Caption(), u"R&&D");
-    TAction* rd = window->ToolsBar->Buttons(1)->Action();
+    ASSERT_EQ(window->ToolBar(TWindowBar::Tools)->ButtonCount(), 2) << "the hidden tool has no button";
+    EXPECT_EQ(window->ToolBar(TWindowBar::Tools)->Buttons(0)->Caption(), u"grep\tall");
+    EXPECT_EQ(window->ToolBar(TWindowBar::Tools)->Buttons(1)->Caption(), u"R&&D");
+    TAction* rd = window->ToolBar(TWindowBar::Tools)->Buttons(1)->Action();
     ASSERT_NE(rd, nullptr);
     EXPECT_EQ(rd->HelpContext, 8193);
     EXPECT_EQ(rd->Name, u"Tools" + GetMD5IdString(u"R&D"));
@@ -701,21 +710,21 @@ TEST_F(ViewCommandsTest, ToolActionsBarsAndButtonsFollowTheToolList)
     TToolButton* onStandard = window->Make<TToolButton>();
     onStandard->SetAction(rd);
     onStandard->SetImageIndex(57);
-    onStandard->SetToolBar(window->StandardBar);
-    const int standardButtons = window->StandardBar->ButtonCount();
+    onStandard->SetToolBar(window->ToolBar(TWindowBar::Standard));
+    const int standardButtons = window->ToolBar(TWindowBar::Standard)->ButtonCount();
     tools.Items.erase(tools.Items.begin() + 1);
     window->UpdateToolActions();
     EXPECT_EQ(onStandard->Action(), nullptr);
     window->FreeUnusedToolButtons();
-    EXPECT_EQ(window->StandardBar->ButtonCount(), standardButtons - 1);
+    EXPECT_EQ(window->ToolBar(TWindowBar::Standard)->ButtonCount(), standardButtons - 1);
     window->BuildToolsBar();
-    ASSERT_EQ(window->ToolsBar->ButtonCount(), 1);
-    EXPECT_EQ(window->ToolsBar->Buttons(0)->Action()->HelpContext, 8192);
+    ASSERT_EQ(window->ToolBar(TWindowBar::Tools)->ButtonCount(), 1);
+    EXPECT_EQ(window->ToolBar(TWindowBar::Tools)->Buttons(0)->Action()->HelpContext, 8192);
 
     // The context menu: an item of a tool that goes is freed; lines and submenu headers stay.
-    TMenuItem& menu = *window->PopupMenuControl->Items();
+    TMenuItem& menu = *window->PopupMenu()->Items();
     const int itemsBefore = menu.Count();
-    TAction* grep = window->ToolsBar->Buttons(0)->Action();
+    TAction* grep = window->ToolBar(TWindowBar::Tools)->Buttons(0)->Action();
     menu.NewSubItem(u"grep", grep);
     menu.NewSubItem(u"-");
     TMenuItem* header = menu.NewSubItem(u"sub");
@@ -747,7 +756,7 @@ TEST_F(ViewCommandsTest, AToolBarFirstShownAfterTheStartHasItsButtonsImagesAndSt
     TEditorForm* document = Open(nullptr, "b.txt", "b\n");
     ASSERT_NE(document, nullptr);
     TChildForm* window = WindowOf(document);
-    TToolBarEx* bar = window->ToolsBar;
+    TToolBarEx* bar = window->ToolBar(TWindowBar::Tools);
     window->UpdateToolActions();
     window->BuildToolsBar();
     TToolButton* check = window->Make<TToolButton>();
@@ -759,7 +768,7 @@ TEST_F(ViewCommandsTest, AToolBarFirstShownAfterTheStartHasItsButtonsImagesAndSt
     ASSERT_GE(pictured->ImageIndex(), 0);
     ASSERT_FALSE(bar->HandleAllocated()) << "the hidden bar is made when it first shows, not at the start";
 
-    window->CoolBar->FindBand(bar)->SetVisible(true);
+    window->CoolBarControl()->FindBand(bar)->SetVisible(true);
     Application().ProcessMessages();
     ASSERT_TRUE(bar->HandleAllocated());
     HWND wnd = bar->Handle();
@@ -782,12 +791,12 @@ TEST_F(ViewCommandsTest, AToolBarFirstShownAfterTheStartHasItsButtonsImagesAndSt
     ASSERT_NE(bar->DisabledImages(), nullptr);
     EXPECT_EQ(reinterpret_cast<HIMAGELIST>(::SendMessageW(wnd, TB_GETDISABLEDIMAGELIST, 0, 0)), bar->DisabledImages()->Handle());
     EXPECT_EQ(LOWORD(::SendMessageW(wnd, TB_GETBUTTONSIZE, 0, 0)),
-              LOWORD(::SendMessageW(window->StandardBar->Handle(), TB_GETBUTTONSIZE, 0, 0)));
+              LOWORD(::SendMessageW(window->ToolBar(TWindowBar::Standard)->Handle(), TB_GETBUTTONSIZE, 0, 0)));
     REBARBANDINFOW band{};
     band.cbSize = sizeof band;
     band.fMask = RBBIM_CHILD | RBBIM_IDEALSIZE | RBBIM_STYLE;
-    HWND rebar = window->CoolBar->Handle();
-    ::SendMessageW(rebar, RB_GETBANDINFOW, ::SendMessageW(rebar, RB_IDTOINDEX, window->CoolBar->FindBand(bar)->ID(), 0),
+    HWND rebar = window->CoolBarControl()->Handle();
+    ::SendMessageW(rebar, RB_GETBANDINFOW, ::SendMessageW(rebar, RB_IDTOINDEX, window->CoolBarControl()->FindBand(bar)->ID(), 0),
                    reinterpret_cast<LPARAM>(&band));
     EXPECT_EQ(band.hwndChild, wnd);
     EXPECT_FALSE(band.fStyle & RBBS_HIDDEN);
@@ -808,27 +817,27 @@ TEST_F(ViewCommandsTest, IconSizeAndTheNextMarkerColour)
     } cases[] = {{0, false, 23, 22}, {1, false, 31, 30}, {3, true, 53, 54}};
     const auto shown = [window] {
         std::vector<bool> visible;
-        for (TToolBarEx* bar : {window->MacrosBar, window->MarkersBar, window->PluginsBar, window->ToolsBar})
+        for (TToolBarEx* bar : {window->ToolBar(TWindowBar::Macros), window->ToolBar(TWindowBar::Markers), window->ToolBar(TWindowBar::Plugins), window->ToolBar(TWindowBar::Tools)})
             visible.push_back(bar->HandleAllocated() && ::IsWindowVisible(bar->Handle()));
         return visible;
     };
     const std::vector<bool> before = shown();
     for (const auto& c : cases) {
-        window->Bars.ToolBarSize = c.Size;
-        window->Bars.FixedSize = c.Fixed;
+        window->BarSettings().ToolBarSize = c.Size;
+        window->BarSettings().FixedSize = c.Fixed;
         window->UpdateToolBarImages();
-        EXPECT_EQ(window->StandardBar->ButtonWidth(), c.Width) << int(c.Size);
-        EXPECT_EQ(window->StandardBar->ButtonHeight(), c.Height) << int(c.Size);
-        EXPECT_EQ(window->MarkersBar->ButtonHeight(), c.Height) << int(c.Size);
+        EXPECT_EQ(window->ToolBar(TWindowBar::Standard)->ButtonWidth(), c.Width) << int(c.Size);
+        EXPECT_EQ(window->ToolBar(TWindowBar::Standard)->ButtonHeight(), c.Height) << int(c.Size);
+        EXPECT_EQ(window->ToolBar(TWindowBar::Markers)->ButtonHeight(), c.Height) << int(c.Size);
         EXPECT_EQ(shown(), before) << "hidden bars stay hidden, shown ones shown";
         bool inBand = false;
-        const int bands = static_cast<int>(::SendMessageW(window->CoolBar->Handle(), RB_GETBANDCOUNT, 0, 0));
+        const int bands = static_cast<int>(::SendMessageW(window->CoolBarControl()->Handle(), RB_GETBANDCOUNT, 0, 0));
         for (int i = 0; i < bands; ++i) {
             REBARBANDINFOW info{};
             info.cbSize = sizeof info;
             info.fMask = RBBIM_CHILD;
-            ::SendMessageW(window->CoolBar->Handle(), RB_GETBANDINFOW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&info));
-            inBand = inBand || info.hwndChild == window->StandardBar->Handle();
+            ::SendMessageW(window->CoolBarControl()->Handle(), RB_GETBANDINFOW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&info));
+            inBand = inBand || info.hwndChild == window->ToolBar(TWindowBar::Standard)->Handle();
         }
         EXPECT_TRUE(inBand) << "the re-made Standard bar is still in its band";
     }
@@ -836,7 +845,7 @@ TEST_F(ViewCommandsTest, IconSizeAndTheNextMarkerColour)
     for (int kind : {0, 0, 1}) {
         auto* button = window->Make<TMarkerToolButton>();
         button->Kind = kind;
-        button->SetToolBar(window->MarkersBar);
+        button->SetToolBar(window->ToolBar(TWindowBar::Markers));
     }
     EXPECT_EQ(window->GetNextMarkerColor(0), 2);
     EXPECT_EQ(window->GetNextMarkerColor(4), 3) << "a default colour wins";
@@ -847,31 +856,32 @@ TEST_F(ViewCommandsTest, ZenChromeAtTheTopEdgeShowsTheTabsInTheirStyle)
     TEditorForm* document = Open(nullptr, "tabs.txt", "tabs\n");
     ASSERT_NE(document, nullptr);
     TChildForm* window = WindowOf(document);
+    TWindowModes& modes = window->WindowModes();
     MainState->Settings.Options.TabStyle = 2; // flat buttons
-    window->SetZenMode(true);
-    TPageControlEx& strip = *window->PageControlControl;
+    modes.SetZenMode(true);
+    TPageControlEx& strip = *window->PageControlEx();
     EXPECT_EQ(strip.Style(), TTabStyle::tsButtons);
     EXPECT_FALSE(strip.Pages(0)->TabVisible());
     RECT bounds{};
     ::GetWindowRect(window->Handle(), &bounds);
 
     ::SetCursorPos(bounds.left + 300, bounds.top + 1);
-    window->ZenModeTimerTimer();
+    modes.ZenModeTimerTimer();
     EXPECT_EQ(window->BorderStyle(), TFormBorderStyle::bsSizeable);
     EXPECT_TRUE(strip.ShowHint);
     EXPECT_EQ(strip.Style(), TTabStyle::tsFlatButtons) << "the configured style";
     EXPECT_TRUE(strip.Pages(0)->TabVisible());
-    EXPECT_FALSE(window->PaintBoxes[0]->Visible());
-    EXPECT_TRUE(window->ZenMode) << "zen mode stays on";
+    EXPECT_FALSE(window->ZenMode().Margin(0)->Visible());
+    EXPECT_TRUE(modes.ZenMode()) << "zen mode stays on";
 
     ::GetWindowRect(window->Handle(), &bounds);
     ::SetCursorPos(bounds.left + 400, bounds.top + 400);
-    window->ZenModeTimerTimer();
+    modes.ZenModeTimerTimer();
     EXPECT_EQ(window->BorderStyle(), TFormBorderStyle::bsNone);
     EXPECT_EQ(strip.Style(), TTabStyle::tsButtons);
     EXPECT_FALSE(strip.Pages(0)->TabVisible());
-    EXPECT_TRUE(window->PaintBoxes[0]->Visible());
-    window->SetZenMode(false);
+    EXPECT_TRUE(window->ZenMode().Margin(0)->Visible());
+    modes.SetZenMode(false);
 }
 
 TEST_F(ViewCommandsTest, AlwaysOnTopAndTheMinimisedCaption)
@@ -880,10 +890,10 @@ TEST_F(ViewCommandsTest, AlwaysOnTopAndTheMinimisedCaption)
     ASSERT_NE(document, nullptr);
     TChildForm* window = WindowOf(document);
     Run(window, u"WindowAlwaysTopAction");
-    EXPECT_TRUE(window->AlwaysTop);
+    EXPECT_TRUE(window->WindowModes().AlwaysTop());
     EXPECT_TRUE(::GetWindowLongPtrW(window->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
     Run(window, u"WindowAlwaysTopAction");
-    EXPECT_FALSE(window->AlwaysTop);
+    EXPECT_FALSE(window->WindowModes().AlwaysTop());
     EXPECT_FALSE(::GetWindowLongPtrW(window->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
 
     // Minimised, the task-bar entry shows the plain file name.

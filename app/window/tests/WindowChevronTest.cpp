@@ -5,6 +5,7 @@
 
 #include "MenuKeysFixture.h"
 
+#include "app/window/ChevronMenus.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ItemButtons.h"
 #include "ui/controls/CoolBarEx.h"
@@ -27,11 +28,11 @@ protected:
         Window = NewShownWindow();
     }
 
-    TMenuItem* Root() const { return Window->ChevronPopupMenu->Items(); }
+    TMenuItem* Root() const { return Window->ChevronMenus().Menu()->Items(); }
     // A bar hidden by default, shown as the user shows it before pressing its chevron.
     TToolBar& ShownBar(TToolBar* bar) const
     {
-        Window->CoolBar->FindBand(bar)->SetVisible(true);
+        Window->CoolBarControl()->FindBand(bar)->SetVisible(true);
         return *bar;
     }
     std::vector<String> Captions() const
@@ -47,7 +48,7 @@ protected:
 
 TEST_F(WindowChevronTest, TheStandardBarListsItsButtonsFromTheFirstOneCutOff)
 {
-    TToolBar& bar = *Window->StandardBar;
+    TToolBar& bar = *Window->ToolBar(TWindowBar::Standard);
     ASSERT_GE(bar.ButtonCount(), 6);
     int total = 0;
     for (int i = 0; i < bar.ButtonCount(); ++i)
@@ -55,12 +56,12 @@ TEST_F(WindowChevronTest, TheStandardBarListsItsButtonsFromTheFirstOneCutOff)
 
     // Wide enough for every button: nothing to list.
     bar.SetBounds(bar.Left(), bar.Top(), total, bar.Height());
-    Window->BuildStandardBarChevronMenu();
+    Window->ChevronMenus().Build(TWindowBar::Standard);
     EXPECT_EQ(Root()->Count(), 0);
 
     // One pixel less: the button that no longer fits is listed, and only it.
     bar.SetBounds(bar.Left(), bar.Top(), total - 1, bar.Height());
-    Window->BuildStandardBarChevronMenu();
+    Window->ChevronMenus().Build(TWindowBar::Standard);
     ASSERT_EQ(Root()->Count(), 1);
     EXPECT_EQ(Root()->Items(0)->Action(), bar.Buttons(bar.ButtonCount() - 1)->Action());
 
@@ -68,7 +69,7 @@ TEST_F(WindowChevronTest, TheStandardBarListsItsButtonsFromTheFirstOneCutOff)
     // lines, in bar order.
     const int first = bar.ButtonCount() - 4;
     bar.SetBounds(bar.Left(), bar.Top(), bar.Buttons(first)->BoundsRect().Right - 1, bar.Height());
-    Window->BuildStandardBarChevronMenu();
+    Window->ChevronMenus().Build(TWindowBar::Standard);
     ASSERT_EQ(Root()->Count(), 4);
     for (int i = 0; i < 4; ++i) {
         TToolButton* button = bar.Buttons(first + i);
@@ -85,7 +86,7 @@ TEST_F(WindowChevronTest, TheStandardBarListsItsButtonsFromTheFirstOneCutOff)
 
 TEST_F(WindowChevronTest, ADropDownButtonBecomesASubMenuFilledAsTheDropDownOpens)
 {
-    TToolBar& bar = *Window->StandardBar;
+    TToolBar& bar = *Window->ToolBar(TWindowBar::Standard);
     TPopupMenu* dropdown = Window->Make<TPopupMenu>();
     TAction* slot = Window->Action(u"ViewFont1Action");
     int opened = 0;
@@ -104,7 +105,7 @@ TEST_F(WindowChevronTest, ADropDownButtonBecomesASubMenuFilledAsTheDropDownOpens
     Application().ProcessMessages();
     bar.SetBounds(bar.Left(), bar.Top(), button->BoundsRect().Left + 1, bar.Height());
 
-    Window->BuildStandardBarChevronMenu();
+    Window->ChevronMenus().Build(TWindowBar::Standard);
     ASSERT_EQ(Root()->Count(), 1);
     TMenuItem* entry = Root()->Items(0);
     EXPECT_EQ(entry->Action(), nullptr) << "a sub-menu runs no command";
@@ -117,7 +118,7 @@ TEST_F(WindowChevronTest, ADropDownButtonBecomesASubMenuFilledAsTheDropDownOpens
 
 TEST_F(WindowChevronTest, MarkerEntriesShowTheirMarkersStateAndFollowItsChanges)
 {
-    TToolBar& bar = ShownBar(Window->MarkersBar);
+    TToolBar& bar = ShownBar(Window->ToolBar(TWindowBar::Markers));
     const struct {
         const char16_t* Caption;
         const char16_t* Text;
@@ -149,7 +150,7 @@ TEST_F(WindowChevronTest, MarkerEntriesShowTheirMarkersStateAndFollowItsChanges)
     Application().ProcessMessages();
     // The bar ends inside the separator: the separator and every later button.
     bar.SetBounds(bar.Left(), bar.Top(), made[1]->BoundsRect().Right - 1, bar.Height());
-    Window->BuildMarkersBarChevronMenu();
+    Window->ChevronMenus().Build(TWindowBar::Markers);
     EXPECT_EQ(Captions(), (std::vector<String>{u"-", u"to&&do here", u"off", u"-\u200B"}));
     ASSERT_EQ(Root()->Count(), 4);
     auto* todo = dynamic_cast<TMarkerMenuItem*>(Root()->Items(1));
@@ -167,7 +168,7 @@ TEST_F(WindowChevronTest, MarkerEntriesShowTheirMarkersStateAndFollowItsChanges)
 
     made[2]->Flags = 0;
     made[3]->Flags = MarkerFlag::Enabled;
-    Window->UpdateChevronMenu();
+    Window->ChevronMenus().Update();
     EXPECT_FALSE(todo->Checked());
     EXPECT_TRUE(off->Checked());
     EXPECT_TRUE(todo->Enabled());
@@ -175,12 +176,12 @@ TEST_F(WindowChevronTest, MarkerEntriesShowTheirMarkersStateAndFollowItsChanges)
     // A button freed while its entry lives leaves the entry without it.
     Window->FreeComponent(made[3]);
     EXPECT_EQ(off->Button(), nullptr);
-    Window->UpdateChevronMenu();
+    Window->ChevronMenus().Update();
 }
 
 TEST_F(WindowChevronTest, ItemBarsListAtMost256EntriesBesideTheirSeparators)
 {
-    TToolBar& bar = ShownBar(Window->ToolsBar);
+    TToolBar& bar = ShownBar(Window->ToolBar(TWindowBar::Tools));
     TAction* action = Window->Action(u"ToolsAction");
     for (int i = 0; i < 300; ++i) {
         TToolButton* button = Window->Make<TToolButton>();
@@ -194,7 +195,7 @@ TEST_F(WindowChevronTest, ItemBarsListAtMost256EntriesBesideTheirSeparators)
     }
     Application().ProcessMessages();
     bar.SetBounds(bar.Left(), bar.Top(), 1, bar.Height());
-    Window->BuildToolsBarChevronMenu();
+    Window->ChevronMenus().Build(TWindowBar::Tools);
     int entries = 0, lines = 0;
     for (int i = 0; i < Root()->Count(); ++i)
         (Root()->Items(i)->IsLine() ? lines : entries) += 1;
@@ -202,21 +203,21 @@ TEST_F(WindowChevronTest, ItemBarsListAtMost256EntriesBesideTheirSeparators)
     EXPECT_EQ(lines, 6) << "the separators before the 257th entry";
 
     // The Standard bar has no limit: the same buttons there are all listed.
+    TToolBar& standard = *Window->ToolBar(TWindowBar::Standard);
     for (int i = 0; i < 300; ++i) {
         TToolButton* button = Window->Make<TToolButton>();
         button->SetAction(action);
-        button->SetToolBar(Window->StandardBar);
+        button->SetToolBar(&standard);
     }
     Application().ProcessMessages();
-    Window->StandardBar->SetBounds(Window->StandardBar->Left(), Window->StandardBar->Top(), 1,
-                                   Window->StandardBar->Height());
-    Window->BuildStandardBarChevronMenu();
+    standard.SetBounds(standard.Left(), standard.Top(), 1, standard.Height());
+    Window->ChevronMenus().Build(TWindowBar::Standard);
     EXPECT_GE(Root()->Count(), 300);
 }
 
 TEST_F(WindowChevronTest, TheMenuBarLendsItsMenusAndGetsThemBackWithoutDuplicates)
 {
-    TToolBar& bar = *Window->MenuBar;
+    TToolBar& bar = *Window->ToolBar(TWindowBar::Menu);
     const int buttons = bar.ButtonCount();
     ASSERT_EQ(buttons, 8);
     std::vector<TPopupMenu*> menus;
@@ -231,7 +232,7 @@ TEST_F(WindowChevronTest, TheMenuBarLendsItsMenusAndGetsThemBackWithoutDuplicate
     // The last two menus (Window and Help) are cut off.
     bar.SetBounds(bar.Left(), bar.Top(), bar.Buttons(buttons - 2)->BoundsRect().Left + 1, bar.Height());
     for (int round = 0; round < 2; ++round) {
-        Window->BuildMenuBarChevronMenu();
+        Window->ChevronMenus().Build(TWindowBar::Menu);
         ASSERT_EQ(Root()->Count(), 2) << round;
         for (int m = 0; m < 2; ++m) {
             TMenuItem* entry = Root()->Items(m);
@@ -248,10 +249,10 @@ TEST_F(WindowChevronTest, TheMenuBarLendsItsMenusAndGetsThemBackWithoutDuplicate
     help.OnPopup(help);
     EXPECT_EQ(help.Items()->Count(), static_cast<int>(items.back().size()));
     EXPECT_EQ(Root()->Count(), 0);
-    Window->BuildMenuBarChevronMenu();
+    Window->ChevronMenus().Build(TWindowBar::Menu);
     ASSERT_EQ(Root()->Count(), 2);
     // Any other builder gives the menus back, in their order.
-    Window->BuildStandardBarChevronMenu();
+    Window->ChevronMenus().Build(TWindowBar::Standard);
     for (int i = 0; i < buttons; ++i) {
         ASSERT_EQ(menus[static_cast<size_t>(i)]->Items()->Count(), static_cast<int>(items[static_cast<size_t>(i)].size()));
         for (int k = 0; k < menus[static_cast<size_t>(i)]->Items()->Count(); ++k)

@@ -58,8 +58,8 @@ protected:
         Document = Documents.Add(*Window, u"keys.txt");
         Editor = Document->Editor;
         // Every action counts its runs instead of doing its work, and is enabled whatever the state.
-        for (int i = 0; i < Window->ActionList->ActionCount(); ++i) {
-            TAction* action = Window->ActionList->Actions(i);
+        for (int i = 0; i < Window->Actions()->ActionCount(); ++i) {
+            TAction* action = Window->Actions()->Actions(i);
             action->SetEnabled(true);
             action->OnUpdate = nullptr;
             action->OnExecute = [this](TAction& a) { Ran.push_back(a.Name); };
@@ -116,7 +116,7 @@ TEST_F(WindowKeysTest, ChordsAndSecondaryKeysRunTheirActionAndABrokenChordRunsNo
             EXPECT_EQ(Ran, std::vector<String>{c.Expected}) << c.Name;
         else
             EXPECT_TRUE(Ran.empty()) << c.Name;
-        EXPECT_EQ(Window->ActionList->PendingChord(), 0) << c.Name << ": the chord has ended";
+        EXPECT_EQ(Window->Actions()->PendingChord(), 0) << c.Name << ": the chord has ended";
         // The second key of a chord, matched or not, never reaches the document.
         if (c.Keys.size() == 2) {
             EXPECT_EQ(Editor->GetText(), u"") << c.Name;
@@ -131,7 +131,7 @@ TEST_F(WindowKeysTest, ChordsAndSecondaryKeysRunTheirActionAndABrokenChordRunsNo
 TEST_F(WindowKeysTest, TheInputMethodsProcessedKeyCompletesAChordByTheKeyThatIsDown)
 {
     Press({{{VK_CONTROL}, 'K'}});
-    ASSERT_NE(Window->ActionList->PendingChord(), 0);
+    ASSERT_NE(Window->Actions()->PendingChord(), 0);
     HoldKeys({'M'});
     PressKey(Editor->Handle(), VK_PROCESSKEY);
     HoldKeys({});
@@ -143,15 +143,15 @@ TEST_F(WindowKeysTest, APendingChordShowsInTheStatusBarAndEndsByItself)
     Press({{{VK_CONTROL}, 'K'}});
     EXPECT_EQ(Window->StatusBar()->Panels()[0].Text(), u"") << "nothing shows at once";
     ASSERT_TRUE(PumpUntil([&] { return Window->StatusBar()->Panels()[0].Text() == u"Ctrl+K"; }));
-    EXPECT_NE(Window->ActionList->PendingChord(), 0);
-    ASSERT_TRUE(PumpUntil([&] { return Window->ActionList->PendingChord() == 0; }));
+    EXPECT_NE(Window->Actions()->PendingChord(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Window->Actions()->PendingChord() == 0; }));
     EXPECT_EQ(Window->StatusBar()->Panels()[0].Text(), u"");
     EXPECT_TRUE(Ran.empty());
 
     // A command run from anywhere ends a pending chord too.
     Press({{{VK_CONTROL}, 'K'}});
     Window->Action(u"FileSaveAction")->Execute();
-    EXPECT_EQ(Window->ActionList->PendingChord(), 0);
+    EXPECT_EQ(Window->Actions()->PendingChord(), 0);
     Press({{{}, 'M'}});
     EXPECT_EQ(Ran, std::vector<String>{u"FileSaveAction"}) << "M after the ended chord is typed";
     EXPECT_EQ(Editor->GetText(), u"m");
@@ -163,7 +163,7 @@ TEST_F(WindowKeysTest, KeysAreEatenWhileAMacroRuns)
     Press({{{VK_CONTROL}, 'S'}, {{}, 'A'}, {{VK_CONTROL}, 'K'}, {{}, 'M'}});
     EXPECT_TRUE(Ran.empty());
     EXPECT_EQ(Editor->GetText(), u"");
-    EXPECT_EQ(Window->ActionList->PendingChord(), 0);
+    EXPECT_EQ(Window->Actions()->PendingChord(), 0);
     Window->SetMacroRunning(false);
     Press({{{VK_CONTROL}, 'S'}});
     EXPECT_EQ(Ran, std::vector<String>{u"FileSaveAction"});
@@ -244,7 +244,7 @@ TEST_F(WindowKeysTest, TheOutputBarLeavesAllButItsElevenCommandsToItself)
             EXPECT_EQ(Ran, std::vector<String>{c.Expected}) << c.Name;
         else
             EXPECT_TRUE(Ran.empty()) << c.Name;
-        EXPECT_EQ(Window->ActionList->PendingChord(), 0) << c.Name;
+        EXPECT_EQ(Window->Actions()->PendingChord(), 0) << c.Name;
     }
     // The output bar's popup menu shows Ctrl+V beside its console paste, but the key stays the
     // bar's own: nothing is sent to a console.

@@ -7,6 +7,7 @@
 #include "MenuKeysFixture.h"
 
 #include "app/window/ChildForm.h"
+#include "app/window/TabMenu.h"
 #include "app/window/ItemButtons.h"
 #include "app/window/MarkerMenu.h"
 #include "app/window/OutputConsole.h"
@@ -66,8 +67,8 @@ protected:
         // Nothing the test does should reach the options dialog unless a test says so.
         ExecuteOptionsDialog = nullptr;
         // The commands act on real document forms: here every action only says that it ran.
-        for (int i = 0; i < Window->ActionList->ActionCount(); ++i)
-            Window->ActionList->Actions(i)->OnExecute = [this](TAction& a) { Ran.push_back(a.Name); };
+        for (int i = 0; i < Window->Actions()->ActionCount(); ++i)
+            Window->Actions()->Actions(i)->OnExecute = [this](TAction& a) { Ran.push_back(a.Name); };
     }
     void TearDown() override
     {
@@ -75,7 +76,7 @@ protected:
         MenuKeysFixture::TearDown();
     }
 
-    void OpenContextMenu() { Window->Popups().PopupMenuPopup(*Window->PopupMenuControl); }
+    void OpenContextMenu() { Window->Popups().PopupMenuPopup(*Window->PopupMenu()); }
     static std::vector<String> Captions(const TMenuItem* item)
     {
         std::vector<String> captions;
@@ -294,11 +295,11 @@ TEST_F(WindowPopupsTest, TheToolBarPopupOffersTheBarsCustomisingAndThePluginBand
         TComponent* Component;
         const char16_t* Action;
     } cases[] = {
-        {"macros bar", Window->MacrosBar, u"MacrosCustomizeAction"},
-        {"markers bar", Window->MarkersBar, u"ViewMarkerCustomizeAction"},
-        {"plug-ins bar", Window->PluginsBar, u"ToolsPluginCustomizeAction"},
-        {"tools bar", Window->ToolsBar, u"ToolsToolCustomizeAction"},
-        {"standard bar", Window->StandardBar, nullptr},
+        {"macros bar", Window->ToolBar(TWindowBar::Macros), u"MacrosCustomizeAction"},
+        {"markers bar", Window->ToolBar(TWindowBar::Markers), u"ViewMarkerCustomizeAction"},
+        {"plug-ins bar", Window->ToolBar(TWindowBar::Plugins), u"ToolsPluginCustomizeAction"},
+        {"tools bar", Window->ToolBar(TWindowBar::Tools), u"ToolsToolCustomizeAction"},
+        {"standard bar", Window->ToolBar(TWindowBar::Standard), nullptr},
     };
     for (const auto& c : cases) {
         Window->Popups().ViewToolBarsPopupMenu()->PopupComponent = c.Component;
@@ -332,7 +333,7 @@ TEST_F(WindowPopupsTest, TheMarkerPopupActsOnItsButtonAndItsGroup)
         }
         button->Kind = i;
         button->Flags = MarkerFlag::Enabled | MarkerFlag::MatchCase;
-        button->SetToolBar(Window->MarkersBar);
+        button->SetToolBar(Window->ToolBar(TWindowBar::Markers));
         markers.push_back(button);
     }
     int applied = 0;
@@ -367,7 +368,7 @@ TEST_F(WindowPopupsTest, TheMarkerPopupActsOnItsButtonAndItsGroup)
     EXPECT_EQ(markers[4]->Flags & MarkerFlag::Enabled, 0) << "the other group stays";
 
     // Another component: the items do nothing.
-    Window->MarkerMenu().PopupMenu()->PopupComponent = Window->StandardBar;
+    Window->MarkerMenu().PopupMenu()->PopupComponent = Window->ToolBar(TWindowBar::Standard);
     Window->MarkerMenu().ViewMarkersBarPopupMenuPopup();
     Window->MarkerMenu().Items().MarkerWholeWordItem->Click();
     EXPECT_EQ(markers[1]->Flags & MarkerFlag::WholeWord, 0);
@@ -414,7 +415,7 @@ TEST_F(WindowPopupsTest, EveryFixedItemNamesACommandOrACaption)
         {"font", Window->Popups().ViewFontPopupMenu(), 18},
         {"horizontal scroll bar", Window->WindowHorzPopupMenu(), 14},
         {"vertical scroll bar", Window->WindowVertPopupMenu(), 14},
-        {"tab", Window->TabPopupMenu, 23},
+        {"tab", Window->TabMenu().Menu(), 23},
     };
     for (const auto& c : cases) {
         TMenuItem* root = c.Menu->Items();
@@ -452,7 +453,7 @@ TEST_F(WindowPopupsTest, TheScrollBarPopupsOfferMarkersOnTheBarAlongTheLines)
         EXPECT_EQ(Window->Action(u"WindowScrollOptionsAction")->Visible(), c.Shown) << c.Vertical << c.Horizontal;
     }
     // Any other component: the scroll commands are enabled and the two others keep their states.
-    Window->WindowVertPopupMenu()->PopupComponent = Window->StandardBar;
+    Window->WindowVertPopupMenu()->PopupComponent = Window->ToolBar(TWindowBar::Standard);
     Window->Popups().WindowScrollPopupMenuPopup(false);
     EXPECT_TRUE(Window->Action(u"WindowScrollPageDownAction")->Enabled());
     EXPECT_FALSE(markers->Visible());

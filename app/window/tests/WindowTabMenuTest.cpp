@@ -6,6 +6,7 @@
 #include "MenuKeysFixture.h"
 
 #include "app/window/ChildForm.h"
+#include "app/window/TabMenu.h"
 #include "editor/input/Clipboard.h"
 #include "framework/ActnList.h"
 #include "framework/Menus.h"
@@ -33,19 +34,19 @@ protected:
     // Opens the menu's state for a tab as a right-click on it does, without the menu loop.
     void MenuFor(TMenuKeysDocument* document)
     {
-        Window->TabMenuDocument = AsEditorForm(document);
-        Window->TabPopupMenuPopup();
+        Window->TabMenu().SetDocument(AsEditorForm(document));
+        Window->TabMenu().MenuPopup();
     }
     std::vector<bool> Enabled() const
     {
         std::vector<bool> enabled;
-        const TMenuItem* root = Window->TabPopupMenu->Items();
+        const TMenuItem* root = Window->TabMenu().Menu()->Items();
         for (int i = 0; i < root->Count(); ++i)
             if (!root->Items(i)->IsLine())
                 enabled.push_back(root->Items(i)->Enabled());
         return enabled;
     }
-    TMenuItem* Item(int index) const { return Window->TabPopupMenu->Items()->Items(index); }
+    TMenuItem* Item(int index) const { return Window->TabMenu().Menu()->Items()->Items(index); }
     int ActiveIndex() const { return Window->PageControl()->ActivePageIndex(); }
 
     TChildForm* Window = nullptr;
@@ -86,7 +87,7 @@ TEST_F(WindowTabMenuTest, ACancelWhileClosingTheOtherTabsClosesNone)
     Tabs[0]->Modified = true;
     Tabs[2]->Modified = true;
     Tabs[2]->AllowClose = false;
-    Window->TabCloseOthers(AsEditorForm(Tabs[1]));
+    Window->TabMenu().CloseOthers(AsEditorForm(Tabs[1]));
     EXPECT_EQ(Documents.Log, (std::vector<String>{u"ask a", u"ask c"}));
     EXPECT_EQ(Window->PageCount(), 4);
 }
@@ -95,14 +96,14 @@ TEST_F(WindowTabMenuTest, ClosingTheOtherTabsKeepsThisOneActiveAndFocused)
 {
     const struct {
         const char* Name;
-        void (TChildForm::*Command)(TEditorForm*);
+        void (TTabMenu::*Command)(TEditorForm*);
         int Clicked;
         std::vector<String> Log;
         int Left;
     } cases[] = {
-        {"others", &TChildForm::TabCloseOthers, 1, {u"ask a", u"free d", u"free c", u"free a"}, 1},
-        {"right of the first", &TChildForm::TabCloseRight, 0, {u"free d", u"free c", u"free b"}, 1},
-        {"left of the third", &TChildForm::TabCloseLeft, 2, {u"ask a", u"free b", u"free a"}, 2},
+        {"others", &TTabMenu::CloseOthers, 1, {u"ask a", u"free d", u"free c", u"free a"}, 1},
+        {"right of the first", &TTabMenu::CloseRight, 0, {u"free d", u"free c", u"free b"}, 1},
+        {"left of the third", &TTabMenu::CloseLeft, 2, {u"ask a", u"free b", u"free a"}, 2},
     };
     for (const auto& c : cases) {
         Tabs.clear();
@@ -113,7 +114,7 @@ TEST_F(WindowTabMenuTest, ClosingTheOtherTabsKeepsThisOneActiveAndFocused)
         AddTabs({u"a", u"b", u"c", u"d"});
         Tabs[0]->Modified = true;
         TMenuKeysDocument* clicked = Tabs[static_cast<size_t>(c.Clicked)];
-        (Window->*c.Command)(AsEditorForm(clicked));
+        (Window->TabMenu().*c.Command)(AsEditorForm(clicked));
         EXPECT_EQ(Documents.Log, c.Log) << c.Name;
         EXPECT_EQ(Window->PageCount(), c.Left) << c.Name;
         EXPECT_EQ(Window->GetActiveEditor(), AsEditorForm(clicked)) << c.Name;
@@ -124,9 +125,9 @@ TEST_F(WindowTabMenuTest, ClosingTheOtherTabsKeepsThisOneActiveAndFocused)
 TEST_F(WindowTabMenuTest, CopyPathGivesTheUntitledNameOfAnUntitledDocument)
 {
     AddTabs({u"", u"C:\\named.txt"});
-    Window->TabCopyPath(AsEditorForm(Tabs[0]));
+    Window->TabMenu().CopyPath(AsEditorForm(Tabs[0]));
     EXPECT_EQ(GetClipboardText(), u"無題");
-    Window->TabCopyPath(AsEditorForm(Tabs[1]));
+    Window->TabMenu().CopyPath(AsEditorForm(Tabs[1]));
     EXPECT_EQ(GetClipboardText(), u"C:\\named.txt");
 }
 

@@ -1,22 +1,17 @@
-// TChildForm: the popup menu of a document's tab. Its items act on the document whose tab was
-// clicked, which need not be the active one: save, close, close the others or those on one side,
-// move it to a new or another window or along the strip, open its folder, copy its path, options.
-#include "app/window/ChildForm.h"
+// The popup menu of a document's tab and its commands.
+#include "app/window/TabMenu.h"
 
-#include "app/window/ChildFormHost.h"
+#include "app/window/ChildForm.h"
 #include "app/window/DocumentCaptions.h"
 #include "app/window/ItemButtons.h"
 #include "app/window/PopupRules.h"
 #include "app/window/WindowDocuments.h"
 #include "app/common/FormLists.h"
-#include "base/Path.h"
 #include "editor/input/Clipboard.h"
 #include "ui/controls/PageControlEx.h"
 #include "framework/ActnList.h"
 #include "framework/Menus.h"
 #include "framework/PageControl.h"
-
-#include <utility>
 
 extern String OptionsStartPage;
 
@@ -56,95 +51,95 @@ constexpr TTabMenuRow TabMenuRows[] = {
 
 } // namespace
 
-void TChildForm::CreateTabPopupMenu()
+TTabMenu::TTabMenu(TChildForm& window) : FWindow(window)
 {
-    TabPopupMenu = Make<TPopupMenu>();
-    TabPopupMenu->Name = u"TabPopupMenu";
-    TabPopupMenu->AutoPopup = false;
-    TabPopupMenu->OnPopup = [this](TPopupMenu&) { TabPopupMenuPopup(); };
+    FMenu = window.Make<TPopupMenu>();
+    FMenu->Name = u"TabPopupMenu";
+    FMenu->AutoPopup = false;
+    FMenu->OnPopup = [this](TPopupMenu&) { MenuPopup(); };
     for (const TTabMenuRow& row : TabMenuRows) {
-        TMenuItem* item = Make<TMenuItem>();
+        TMenuItem* item = window.Make<TMenuItem>();
         SetUpMenuItem(*item, row.Caption, nullptr);
-        TabPopupMenu->Items()->Add(item);
+        FMenu->Items()->Add(item);
     }
-    const auto click = [this](int index, void (TChildForm::*command)(TEditorForm*)) {
-        TabPopupMenu->Items()->Items(index)->OnClick = [this, command](TMenuItem&) {
-            if (TEditorForm* document = TabMenuDocument)
+    const auto click = [this](int index, void (TTabMenu::*command)(TEditorForm*)) {
+        FMenu->Items()->Items(index)->OnClick = [this, command](TMenuItem&) {
+            if (TEditorForm* document = FDocument)
                 (this->*command)(document);
         };
     };
-    click(0, &TChildForm::TabSave);
-    click(1, &TChildForm::TabClose);
-    click(3, &TChildForm::TabCloseOthers);
-    click(4, &TChildForm::TabCloseLeft);
-    click(5, &TChildForm::TabCloseRight);
-    click(7, &TChildForm::TabNewGroup);
-    click(8, &TChildForm::TabNewGroupHorz);
-    click(9, &TChildForm::TabNewGroupVert);
-    click(11, &TChildForm::TabMoveNextGroup);
-    click(12, &TChildForm::TabMovePrevGroup);
-    click(14, &TChildForm::MoveTabNext);
-    click(15, &TChildForm::MoveTabPrev);
-    click(17, &TChildForm::TabOpenFromThisFolder);
-    click(18, &TChildForm::TabOpenInExplorer);
-    click(20, &TChildForm::TabCopyPath);
-    click(22, &TChildForm::TabOptions);
+    click(0, &TTabMenu::Save);
+    click(1, &TTabMenu::Close);
+    click(3, &TTabMenu::CloseOthers);
+    click(4, &TTabMenu::CloseLeft);
+    click(5, &TTabMenu::CloseRight);
+    click(7, &TTabMenu::NewGroup);
+    click(8, &TTabMenu::NewGroupHorz);
+    click(9, &TTabMenu::NewGroupVert);
+    click(11, &TTabMenu::MoveNextGroup);
+    click(12, &TTabMenu::MovePrevGroup);
+    click(14, &TTabMenu::MoveNext);
+    click(15, &TTabMenu::MovePrev);
+    click(17, &TTabMenu::OpenFromThisFolder);
+    click(18, &TTabMenu::OpenInExplorer);
+    click(20, &TTabMenu::CopyPath);
+    click(22, &TTabMenu::Options);
 }
 
-void TChildForm::PopupTabMenu(int pageIndex, TPoint screenPoint)
+void TTabMenu::Popup(int pageIndex, TPoint screenPoint)
 {
-    TabMenuDocument = DocumentAt(pageIndex);
-    if (!TabMenuDocument)
+    FDocument = FWindow.DocumentAt(pageIndex);
+    if (!FDocument)
         return;
-    TabPopupMenu->Popup(screenPoint.X, screenPoint.Y);
+    FMenu->Popup(screenPoint.X, screenPoint.Y);
 }
 
-void TChildForm::TabPopupMenuPopup()
+void TTabMenu::MenuPopup()
 {
-    TEditorForm* document = TabMenuDocument;
+    TEditorForm* document = FDocument;
     if (!document || !WindowDocuments)
         return;
     const TCaptionState state = WindowDocuments->CaptionState(document);
     const int index = PageIndexOf(document);
-    const TTabMenuStates s = TabMenuStates(PageCount(), index, ChildForms ? ChildForms->Count() : 1,
+    const TTabMenuStates s = TabMenuStates(FWindow.PageCount(), index, ChildForms ? ChildForms->Count() : 1,
                                            !WindowDocuments->FileName(document).empty(), state.ReadOnly, state.Modified);
     const bool enabled[] = {s.Save,      true,       false,      s.CloseOthers, s.CloseLeft, s.CloseRight,
                             false,       s.NewGroup, s.NewGroup, s.NewGroup,    false,       s.MoveGroup,
                             s.MoveGroup, false,      s.MoveNext, s.MovePrev,    false,       s.FileCommands,
                             s.FileCommands, false,   true,       false,         true};
-    TMenuItem* root = TabPopupMenu->Items();
+    TMenuItem* root = FMenu->Items();
     for (int i = 0; i < root->Count(); ++i) {
         TMenuItem* item = root->Items(i);
         if (!item->IsLine())
             item->SetEnabled(enabled[i]);
         // The window's keys for the same commands, as they are now.
         if (const char16_t* name = TabMenuRows[i].KeysOf)
-            if (const TAction* action = Action(name))
+            if (const TAction* action = FWindow.Action(name))
                 item->SetShortCut(action->ShortCut());
     }
 }
 
-int TChildForm::PageIndexOf(TEditorForm* document) const
+int TTabMenu::PageIndexOf(TEditorForm* document) const
 {
-    for (int i = 0; i < PageCount(); ++i)
-        if (DocumentAt(i) == document)
+    for (int i = 0; i < FWindow.PageCount(); ++i)
+        if (FWindow.DocumentAt(i) == document)
             return i;
     return -1;
 }
 
-void TChildForm::TabSave(TEditorForm* document)
+void TTabMenu::Save(TEditorForm* document)
 {
     if (WindowDocuments)
         WindowDocuments->Execute(document, u"FileSaveAction");
 }
 
-void TChildForm::TabClose(TEditorForm* document)
+void TTabMenu::Close(TEditorForm* document)
 {
     if (WindowDocuments)
         WindowDocuments->Close(document);
 }
 
-void TChildForm::CloseTabsAround(TEditorForm* document, bool left, bool right)
+void TTabMenu::CloseTabsAround(TEditorForm* document, bool left, bool right)
 {
     if (!WindowDocuments)
         return;
@@ -152,58 +147,61 @@ void TChildForm::CloseTabsAround(TEditorForm* document, bool left, bool right)
     if (k < 0)
         return;
     const auto counted = [&](int i) { return (left && i < k) || (right && i > k); };
-    TTabSheet* before = PageControlControl->ActivePage();
+    TPageControlEx& strip = *FWindow.PageControlEx();
+    TTabSheet* before = strip.ActivePage();
     // First every modified document is asked, shown on its tab; one Cancel closes nothing at all.
-    for (int i = 0; i < PageCount(); ++i) {
-        TEditorForm* other = DocumentAt(i);
+    for (int i = 0; i < FWindow.PageCount(); ++i) {
+        TEditorForm* other = FWindow.DocumentAt(i);
         if (!counted(i) || !other || !WindowDocuments->CaptionState(other).Modified)
             continue;
-        if (PageControlControl->ActivePageIndex() != i) {
-            PageControlControl->SetActivePageIndex(i);
-            PageControlChange();
+        if (strip.ActivePageIndex() != i) {
+            strip.SetActivePageIndex(i);
+            FWindow.PageControlChange();
         }
         if (!WindowDocuments->CloseQuery(other))
             return;
     }
-    BeginUpdate();
+    FWindow.BeginUpdate();
     try {
-        for (int i = PageCount() - 1; i >= 0; --i)
+        for (int i = FWindow.PageCount() - 1; i >= 0; --i)
             if (counted(i))
-                if (TEditorForm* other = DocumentAt(i))
+                if (TEditorForm* other = FWindow.DocumentAt(i))
                     WindowDocuments->Free(other);
     } catch (...) {
-        EndUpdate();
+        FWindow.EndUpdate();
         throw;
     }
-    EndUpdate();
-    PageControlControl->SetActivePage(WindowDocuments->PageOf(document));
-    if (PageControlControl->ActivePage() != before)
-        PageControlChange();
+    FWindow.EndUpdate();
+    strip.SetActivePage(WindowDocuments->PageOf(document));
+    if (strip.ActivePage() != before)
+        FWindow.PageControlChange();
     WindowDocuments->Focus(document);
 }
 
-void TChildForm::TabCloseOthers(TEditorForm* document) { CloseTabsAround(document, true, true); }
-void TChildForm::TabCloseLeft(TEditorForm* document) { CloseTabsAround(document, true, false); }
-void TChildForm::TabCloseRight(TEditorForm* document) { CloseTabsAround(document, false, true); }
-void TChildForm::TabNewGroup(TEditorForm* document) { MoveEditorToNewWindow(TNewWindowLayout::Cascade, document); }
-void TChildForm::TabNewGroupHorz(TEditorForm* document) { MoveEditorToNewWindow(TNewWindowLayout::SplitHorz, document); }
-void TChildForm::TabNewGroupVert(TEditorForm* document) { MoveEditorToNewWindow(TNewWindowLayout::SplitVert, document); }
-void TChildForm::TabMoveNextGroup(TEditorForm* document) { MoveEditorToNextWindow(true, document); }
-void TChildForm::TabMovePrevGroup(TEditorForm* document) { MoveEditorToNextWindow(false, document); }
+void TTabMenu::CloseOthers(TEditorForm* document) { CloseTabsAround(document, true, true); }
+void TTabMenu::CloseLeft(TEditorForm* document) { CloseTabsAround(document, true, false); }
+void TTabMenu::CloseRight(TEditorForm* document) { CloseTabsAround(document, false, true); }
+void TTabMenu::NewGroup(TEditorForm* document) { FWindow.MoveEditorToNewWindow(TNewWindowLayout::Cascade, document); }
+void TTabMenu::NewGroupHorz(TEditorForm* document) { FWindow.MoveEditorToNewWindow(TNewWindowLayout::SplitHorz, document); }
+void TTabMenu::NewGroupVert(TEditorForm* document) { FWindow.MoveEditorToNewWindow(TNewWindowLayout::SplitVert, document); }
+void TTabMenu::MoveNextGroup(TEditorForm* document) { FWindow.MoveEditorToNextWindow(true, document); }
+void TTabMenu::MovePrevGroup(TEditorForm* document) { FWindow.MoveEditorToNextWindow(false, document); }
+void TTabMenu::MoveNext(TEditorForm* document) { FWindow.MoveTabNext(document); }
+void TTabMenu::MovePrev(TEditorForm* document) { FWindow.MoveTabPrev(document); }
 
-void TChildForm::TabOpenFromThisFolder(TEditorForm* document)
+void TTabMenu::OpenFromThisFolder(TEditorForm* document)
 {
     if (WindowDocuments)
-        OpenFromFolderOf(WindowDocuments->FileName(document));
+        FWindow.OpenFromFolderOf(WindowDocuments->FileName(document));
 }
 
-void TChildForm::TabOpenInExplorer(TEditorForm* document)
+void TTabMenu::OpenInExplorer(TEditorForm* document)
 {
     if (WindowDocuments)
-        ShowInExplorer(WindowDocuments->FileName(document));
+        FWindow.ShowInExplorer(WindowDocuments->FileName(document));
 }
 
-void TChildForm::TabCopyPath(TEditorForm* document)
+void TTabMenu::CopyPath(TEditorForm* document)
 {
     if (!WindowDocuments)
         return;
@@ -211,8 +209,8 @@ void TChildForm::TabCopyPath(TEditorForm* document)
     (void)SetClipboardText(name.empty() ? WindowDocuments->CaptionState(document).UntitledName : name, false, false);
 }
 
-void TChildForm::TabOptions(TEditorForm*)
+void TTabMenu::Options(TEditorForm*)
 {
     OptionsStartPage = u"WindowTabSheet";
-    ExecuteOptions(false);
+    FWindow.ExecuteOptions(false);
 }

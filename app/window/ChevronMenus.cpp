@@ -1,8 +1,8 @@
-// TChildForm: the chevron menu of a cool-bar band, listing the buttons that its narrowed bar cannot
-// show; the menu bar lends its menus to it until the next opening.
-#include "app/window/ChildForm.h"
+// The chevron menus of the window's cool-bar bands.
+#include "app/window/ChevronMenus.h"
 
 #include "app/window/ChevronRules.h"
+#include "app/window/ChildForm.h"
 #include "app/window/ItemButtons.h"
 #include "ui/controls/ToolBarEx.h"
 #include "framework/ActnList.h"
@@ -31,17 +31,25 @@ std::vector<TToolButton*> CutOffButtons(TToolBar& bar)
 
 } // namespace
 
-TMenuItem* TChildForm::AddChevronItem(TMenuItem* parent, TAction* action, const String& caption)
+TChevronMenus::TChevronMenus(TChildForm& window) : FWindow(window)
 {
-    TMenuItem* item = Make<TMenuItem>();
+    FMenu = window.Make<TPopupMenu>();
+    FMenu->Name = u"ChevronPopupMenu";
+    FMenu->AutoPopup = false;
+    FMenu->LeftButtonOnly = true;
+}
+
+TMenuItem* TChevronMenus::AddItem(TMenuItem* parent, TAction* action, const String& caption)
+{
+    TMenuItem* item = FWindow.Make<TMenuItem>();
     SetUpMenuItem(*item, caption, action);
-    (parent ? parent : ChevronPopupMenu->Items())->Add(item);
+    (parent ? parent : FMenu->Items())->Add(item);
     return item;
 }
 
-void TChildForm::AddChevronSeparator() { AddChevronItem(nullptr, nullptr, u"-"); }
+void TChevronMenus::AddSeparator() { AddItem(nullptr, nullptr, u"-"); }
 
-void TChildForm::FillChevronDropdown(TMenuItem* entry, TToolButton& button)
+void TChevronMenus::FillDropdown(TMenuItem* entry, TToolButton& button)
 {
     // The button's drop-down becomes a filled sub-menu, refreshed as the drop-down would be.
     entry->SetAction(nullptr);
@@ -51,49 +59,69 @@ void TChildForm::FillChevronDropdown(TMenuItem* entry, TToolButton& button)
         dropdown->OnPopup(*dropdown);
     for (int i = 0; i < dropdown->Items()->Count(); ++i) {
         TMenuItem* source = dropdown->Items()->Items(i);
-        TMenuItem* item = AddChevronItem(entry, source->Action(), source->Caption());
+        TMenuItem* item = AddItem(entry, source->Action(), source->Caption());
         item->SetHint(source->Hint());
         item->OnClick = source->OnClick;
     }
 }
 
-void TChildForm::BuildButtonChevronMenu(TToolBar& bar, int limit)
+void TChevronMenus::Build(TWindowBar bar)
 {
-    ClearChevronMenu(ChevronPopupMenu->Items());
+    switch (bar) {
+    case TWindowBar::Menu:
+        BuildMenuBarMenu();
+        break;
+    case TWindowBar::Standard:
+        BuildButtonMenu(*FWindow.ToolBar(bar), 0);
+        break;
+    case TWindowBar::Markers:
+        BuildMarkersBarMenu();
+        break;
+    case TWindowBar::Macros:
+    case TWindowBar::Plugins:
+    case TWindowBar::Tools:
+        BuildButtonMenu(*FWindow.ToolBar(bar), ChevronItemLimit);
+        break;
+    }
+}
+
+void TChevronMenus::BuildButtonMenu(TToolBar& bar, int limit)
+{
+    Clear(FMenu->Items());
     int count = 0;
     for (TToolButton* button : CutOffButtons(bar)) {
         if (button->Style() == TToolButtonStyle::tbsSeparator || button->Style() == TToolButtonStyle::tbsDivider) {
-            AddChevronSeparator();
+            AddSeparator();
             continue;
         }
         if (limit > 0 && count == limit)
             break;
         ++count;
         String caption;
-        if (&bar == MacrosBar) {
+        if (&bar == FWindow.ToolBar(TWindowBar::Macros)) {
             const auto* macro = dynamic_cast<const TMacroToolButton*>(button);
             caption = MacroChevronCaption(button->Caption(), macro ? StringView(macro->FileName) : StringView());
         }
-        TMenuItem* entry = AddChevronItem(nullptr, button->Action(), caption);
+        TMenuItem* entry = AddItem(nullptr, button->Action(), caption);
         if (button->DropdownMenu)
-            FillChevronDropdown(entry, *button);
+            FillDropdown(entry, *button);
     }
 }
 
-void TChildForm::BuildMenuBarChevronMenu()
+void TChevronMenus::BuildMenuBarMenu()
 {
-    ClearChevronMenu(ChevronPopupMenu->Items());
-    for (TToolButton* button : CutOffButtons(*MenuBar)) {
+    Clear(FMenu->Items());
+    for (TToolButton* button : CutOffButtons(*FWindow.ToolBar(TWindowBar::Menu))) {
         if (TMenuItem* item = button->MenuItem) {
             // A top-level menu is lent with everything under it and comes back at the next clearing.
-            ChevronLentMenus[item] = item->Parent();
+            FLentMenus[item] = item->Parent();
             if (item->Parent())
                 item->Parent()->Remove(item);
-            ChevronPopupMenu->Items()->Add(item);
+            FMenu->Items()->Add(item);
         } else if (TPopupMenu* dropdown = button->DropdownMenu) {
             // A menu shown as a drop-down lends its items to an entry named like the button.
-            TMenuItem* entry = AddChevronItem(nullptr, nullptr, button->Caption());
-            ChevronLentDropdowns[entry] = dropdown->Items();
+            TMenuItem* entry = AddItem(nullptr, nullptr, button->Caption());
+            FLentDropdowns[entry] = dropdown->Items();
             while (dropdown->Items()->Count() > 0) {
                 TMenuItem* lent = dropdown->Items()->Items(0);
                 dropdown->Items()->Delete(0);
@@ -105,29 +133,24 @@ void TChildForm::BuildMenuBarChevronMenu()
                     dropdown->OnPopup(*dropdown);
             };
         } else if (TAction* action = button->Action()) {
-            AddChevronItem(nullptr, action, {});
+            AddItem(nullptr, action, {});
         }
     }
 }
 
-void TChildForm::BuildStandardBarChevronMenu() { BuildButtonChevronMenu(*StandardBar, 0); }
-void TChildForm::BuildMacrosBarChevronMenu() { BuildButtonChevronMenu(*MacrosBar, ChevronItemLimit); }
-void TChildForm::BuildPluginsBarChevronMenu() { BuildButtonChevronMenu(*PluginsBar, ChevronItemLimit); }
-void TChildForm::BuildToolsBarChevronMenu() { BuildButtonChevronMenu(*ToolsBar, ChevronItemLimit); }
-
-void TChildForm::BuildMarkersBarChevronMenu()
+void TChevronMenus::BuildMarkersBarMenu()
 {
-    ClearChevronMenu(ChevronPopupMenu->Items());
+    Clear(FMenu->Items());
     int count = 0;
-    for (TToolButton* button : CutOffButtons(*MarkersBar)) {
+    for (TToolButton* button : CutOffButtons(*FWindow.ToolBar(TWindowBar::Markers))) {
         if (button->Style() == TToolButtonStyle::tbsSeparator || button->Style() == TToolButtonStyle::tbsDivider) {
-            AddChevronSeparator();
+            AddSeparator();
             continue;
         }
         if (count == ChevronItemLimit)
             break;
         ++count;
-        TMarkerMenuItem* entry = Make<TMarkerMenuItem>();
+        TMarkerMenuItem* entry = FWindow.Make<TMarkerMenuItem>();
         if (auto* marker = dynamic_cast<TMarkerToolButton*>(button)) {
             entry->SetCaption(MarkerChevronCaption(marker->Caption(), marker->Text));
             entry->SetChecked((marker->Flags & MarkerFlag::Enabled) != 0);
@@ -136,49 +159,55 @@ void TChildForm::BuildMarkersBarChevronMenu()
         entry->SetHint(button->Hint);
         if (button->OnClick)
             entry->OnClick = [click = button->OnClick, button](TMenuItem&) { click(*button); };
-        ChevronPopupMenu->Items()->Add(entry);
+        FMenu->Items()->Add(entry);
     }
 }
 
-void TChildForm::ClearChevronMenu(TMenuItem* item)
+void TChevronMenus::Clear(TMenuItem* item)
 {
     for (int i = item->Count() - 1; i >= 0; --i) {
         TMenuItem* sub = item->Items(i);
         if (!sub->Visible())
             continue;
-        if (const auto lent = ChevronLentMenus.find(sub); lent != ChevronLentMenus.end()) {
+        if (const auto lent = FLentMenus.find(sub); lent != FLentMenus.end()) {
             // A top-level menu goes back to the end of its menu.
             TMenuItem* home = lent->second;
-            ChevronLentMenus.erase(lent);
+            FLentMenus.erase(lent);
             item->Delete(i);
             if (home)
                 home->Add(sub);
             continue;
         }
-        if (const auto lent = ChevronLentDropdowns.find(sub); lent != ChevronLentDropdowns.end()) {
+        if (const auto lent = FLentDropdowns.find(sub); lent != FLentDropdowns.end()) {
             // A drop-down's items go home in their order; the entry that held them goes.
             TMenuItem* home = lent->second;
-            ChevronLentDropdowns.erase(lent);
+            FLentDropdowns.erase(lent);
             while (sub->Count() > 0) {
                 TMenuItem* back = sub->Items(0);
                 sub->Delete(0);
                 home->Add(back);
             }
-            FreeComponent(sub);
+            FWindow.FreeComponent(sub);
             continue;
         }
         if (sub->Action()) {
-            FreeComponent(sub);
+            FWindow.FreeComponent(sub);
             continue;
         }
-        ClearChevronMenu(sub);
-        FreeComponent(sub);
+        Clear(sub);
+        FWindow.FreeComponent(sub);
     }
 }
 
-void TChildForm::UpdateChevronMenu()
+void TChevronMenus::ReturnLentDropdowns()
 {
-    TMenuItem* root = ChevronPopupMenu->Items();
+    if (!FLentDropdowns.empty())
+        Clear(FMenu->Items());
+}
+
+void TChevronMenus::Update()
+{
+    TMenuItem* root = FMenu->Items();
     for (int i = 0; i < root->Count(); ++i)
         if (auto* entry = dynamic_cast<TMarkerMenuItem*>(root->Items(i)); entry && entry->Button()) {
             entry->SetEnabled(false);

@@ -1,0 +1,316 @@
+// The window modes: always on top, full screen and zen mode, with their timers.
+#include "app/window/WindowModes.h"
+
+#include "app/settings/ProgramSettings.h"
+#include "app/shell/ControlHelpers.h"
+#include "app/shell/PopupListEx.h"
+#include "app/window/ActionBinding.h"
+#include "app/window/ChildForm.h"
+#include "app/window/WindowDocuments.h"
+#include "app/window/ZenMode.h"
+#include "ui/controls/CoolBarEx.h"
+#include "ui/controls/PageControlEx.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
+#include "framework/PageControl.h"
+#include "framework/Panel.h"
+#include "framework/Screen.h"
+#include "framework/StatusBar.h"
+#include "framework/Timer.h"
+
+namespace {
+
+// Redraw locked for the whole switch; released (and the colours renewed when asked) also on failure.
+class TUpdateScope {
+public:
+    TUpdateScope(TChildForm& window, bool colorsAfter) : FWindow(window), FColorsAfter(colorsAfter)
+    {
+        FWindow.BeginUpdate();
+    }
+    ~TUpdateScope()
+    {
+        try {
+            FWindow.EndUpdate();
+            if (FColorsAfter)
+                FWindow.UpdateColors();
+        } catch (...) {
+        }
+    }
+    TUpdateScope(const TUpdateScope&) = delete;
+    TUpdateScope& operator=(const TUpdateScope&) = delete;
+
+private:
+    TChildForm& FWindow;
+    bool FColorsAfter;
+};
+
+bool ModalOrMenuOpen() { return Application().ModalLevel() > 0 || MenuLoopActive; }
+
+// A menu of the menu bar (or any menu of this thread) is being tracked.
+bool MenuBarShowsMenu()
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return ::GetGUIThreadInfo(::GetCurrentThreadId(), &info) && (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE));
+}
+
+} // namespace
+
+TWindowModes::TWindowModes(TChildForm& window) : FWindow(window) {}
+
+void TWindowModes::Bind()
+{
+    const TActionList& actions = *FWindow.Actions();
+    BindAction(actions, u"ViewFullScreenAction", [this] { ViewFullScreenActionExecute(); });
+    BindAction(actions, u"ViewZenModeAction", [this] { ViewZenModeActionExecute(); });
+    BindAction(actions, u"WindowAlwaysTopAction", [this](TAction& action) { SetAlwaysTop(action.Checked()); });
+    const auto make = [this](uint32_t interval, std::function<void()> tick) {
+        TTimer* timer = FWindow.Make<TTimer>(false);
+        timer->SetInterval(interval);
+        timer->OnTimer = [tick = std::move(tick)](TTimer&) { tick(); };
+        return timer;
+    };
+    FFullScreenTimer = make(200, [this] { FullScreenTimerTimer(); });
+    FZenModeTimer = make(200, [this] { ZenModeTimerTimer(); });
+}
+
+TRect TWindowModes::MonitorBounds() const
+{
+    return Screen().MonitorFromWindow(FWindow.HandleAllocated() ? FWindow.Handle() : nullptr).BoundsRect;
+}
+
+void TWindowModes::SetBoundsTo(const TRect& r) { FWindow.SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
+
+void TWindowModes::SetAlwaysTop(bool value)
+{
+    if (FWindow.HandleAllocated()) {
+        if (value)
+            SetWindowTopMost(FWindow.Handle());
+        else
+            ClearWindowTopMost(FWindow.Handle());
+    }
+    FAlwaysTop = value;
+    if (TAction* action = FWindow.Action(u"WindowAlwaysTopAction"))
+        action->SetChecked(value);
+}
+
+void TWindowModes::HideChrome()
+{
+    FWindow.CoolBarControl()->SetVisible(false);
+    FWindow.StatusBar()->SetVisible(false);
+    FWindow.SetBorderStyle(TFormBorderStyle::bsNone);
+}
+
+void TWindowModes::ShowChrome()
+{
+    FWindow.SetBorderStyle(TFormBorderStyle::bsSizeable);
+    FWindow.CoolBarControl()->SetVisible(true);
+    FWindow.StatusBar()->SetVisible(FWindow.BarSettings().StatusBarVisible);
+}
+
+void TWindowModes::SaveNormalPlacement()
+{
+    FSavedBounds = {FWindow.Left(), FWindow.Top(), FWindow.Width(), FWindow.Height()};
+    FSavedWindowState = FWindow.WindowState();
+}
+
+void TWindowModes::RestoreNormalPlacement()
+{
+    if (FSavedWindowState != TWindowState::wsMaximized)
+        FWindow.SetBounds(FSavedBounds.Left, FSavedBounds.Top, FSavedBounds.Width, FSavedBounds.Height);
+    FWindow.SetWindowState(FSavedWindowState);
+}
+
+// Full screen and zen mode: the bars go, the normal placement is kept for the way back, and the
+// borderless window covers its monitor.
+void TWindowModes::CoverMonitor()
+{
+    FWindow.CoolBarControl()->SetVisible(false);
+    FWindow.StatusBar()->SetVisible(false);
+    SaveNormalPlacement();
+    FWindow.SetBorderStyle(TFormBorderStyle::bsNone);
+    FWindow.SetWindowState(TWindowState::wsMaximized);
+    SetBoundsTo(MonitorBounds());
+}
+
+void TWindowModes::SetFullScreen(bool value)
+{
+    if (value) {
+        CoverMonitor();
+        FFullScreenTimer->SetEnabled(true);
+    } else {
+        FFullScreenTimer->SetEnabled(false);
+        RestoreNormalPlacement();
+        ShowChrome();
+    }
+    FFullScreen = value;
+    FWindow.Action(u"ViewFullScreenAction")->SetChecked(value);
+}
+
+TControl* TWindowModes::ChromeReferenceControl() const
+{
+    const TProgramSettings* settings = TChildForm::Settings();
+    const bool tabs = settings ? settings->TabsEnabled : true;
+    if (tabs && FWindow.PageControlEx()->ActivePage())
+        return FWindow.PageControlEx()->ActivePage();
+    return FWindow.ClientPanel();
+}
+
+bool TWindowModes::CursorInDocumentArea(POINT cursor) const
+{
+    TControl* reference = ChromeReferenceControl();
+    auto* control = dynamic_cast<TWinControl*>(reference);
+    if (!control || !control->HandleAllocated())
+        return false;
+    RECT client{};
+    ::GetClientRect(control->Handle(), &client);
+    POINT local = cursor;
+    ::ScreenToClient(control->Handle(), &local);
+    return ::PtInRect(&client, local) != FALSE;
+}
+
+bool TWindowModes::CursorAtTopEdge(POINT cursor) const
+{
+    const TRect m = MonitorBounds();
+    return cursor.x >= m.Left && cursor.x < m.Right && cursor.y >= m.Top && cursor.y < m.Top + 4 && !::GetCapture();
+}
+
+void TWindowModes::FullScreenTimerTimer()
+{
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    if (FWindow.BorderStyle() != TFormBorderStyle::bsNone) {
+        if (ModalOrMenuOpen() || MenuBarShowsMenu())
+            return;
+        if (CursorInDocumentArea(cursor)) {
+            HideChrome();
+            SetBoundsTo(MonitorBounds());
+        }
+    } else if (CursorAtTopEdge(cursor) || MenuBarShowsMenu()) {
+        ShowChrome();
+        SetBoundsTo(MonitorBounds());
+    }
+}
+
+void TWindowModes::FocusActiveDocument()
+{
+    if (TEditorForm* document = FWindow.GetActiveEditor(); document && WindowDocuments)
+        WindowDocuments->Focus(document);
+}
+
+void TWindowModes::SetZenMode(bool value)
+{
+    TZenMode& zen = FWindow.ZenMode();
+    if (value) {
+        {
+            TUpdateScope scope(FWindow, false);
+            // Flags first: the colours and the layout below ask whether zen mode is on.
+            FZenMode = true;
+            zen.HideTabs();
+            FWindow.UpdateColors();
+            zen.SetDecorationsShown(true);
+            zen.RestartHideCountdown();
+            CoverMonitor();
+            zen.LayoutMargins();
+            FZenModeTimer->SetEnabled(true);
+        }
+        FocusActiveDocument();
+    } else {
+        {
+            TUpdateScope scope(FWindow, true);
+            FZenModeTimer->SetEnabled(false);
+            zen.HideMargins();
+            RestoreNormalPlacement();
+            ShowChrome();
+            zen.ShowTabs();
+            zen.StopHideCountdown();
+            zen.SetDecorationsShown(true);
+            FZenMode = false;
+        }
+        FocusActiveDocument();
+    }
+    FZenMode = value;
+    FWindow.Action(u"ViewZenModeAction")->SetChecked(value);
+}
+
+void TWindowModes::ZenModeTimerTimer()
+{
+    TZenMode& zen = FWindow.ZenMode();
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    if (FWindow.BorderStyle() != TFormBorderStyle::bsNone) {
+        if (ModalOrMenuOpen() || !CursorInDocumentArea(cursor))
+            return;
+        {
+            TUpdateScope scope(FWindow, false);
+            zen.HideTabs();
+            FWindow.UpdateColors();
+            zen.SetDecorationsShown(true);
+            zen.RestartHideCountdown();
+            HideChrome();
+            SetBoundsTo(MonitorBounds());
+            zen.LayoutMargins();
+        }
+        FocusActiveDocument();
+    } else if (CursorAtTopEdge(cursor)) {
+        {
+            TUpdateScope scope(FWindow, true);
+            zen.HideMargins();
+            ShowChrome();
+            SetBoundsTo(MonitorBounds());
+            zen.ShowTabs();
+            zen.StopHideCountdown();
+            zen.SetDecorationsShown(true);
+        }
+        FocusActiveDocument();
+    }
+}
+
+void TWindowModes::ViewFullScreenActionExecute()
+{
+    // The two modes exclude each other: the command of one first ends the other.
+    if (FZenMode) {
+        SetZenMode(false);
+        FWindow.Action(u"ViewFullScreenAction")->SetChecked(false);
+    } else {
+        SetFullScreen(FWindow.Action(u"ViewFullScreenAction")->Checked());
+    }
+    FWindow.RecordCommand(u"ViewFullScreenAction");
+}
+
+void TWindowModes::ViewZenModeActionExecute()
+{
+    if (FFullScreen) {
+        SetFullScreen(false);
+        FWindow.Action(u"ViewZenModeAction")->SetChecked(false);
+    } else {
+        SetZenMode(FWindow.Action(u"ViewZenModeAction")->Checked());
+    }
+    FWindow.RecordCommand(u"ViewZenModeAction");
+}
+
+void TWindowModes::Restored()
+{
+    if (FFullScreen)
+        SetFullScreen(false);
+    if (FZenMode)
+        SetZenMode(false);
+}
+
+void TWindowModes::WindowMessage(TMessage& message, const std::function<void(TMessage&)>& inherited)
+{
+    if (message.Msg == WM_SYSCOMMAND && (message.WParam & 0xFFF0) == SC_RESTORE) {
+        // From the task bar: about to come back. From a mode (maximised): the system's restore,
+        // which ends full screen and zen mode.
+        const bool iconic = ::IsIconic(FWindow.Handle()) != FALSE;
+        if (iconic)
+            FWindow.FormEventRestoring();
+        inherited(message);
+        if (!iconic && !::IsIconic(FWindow.Handle()) && !::IsZoomed(FWindow.Handle()))
+            Restored();
+        return;
+    }
+    inherited(message);
+    if (message.Msg == WM_SIZE && message.WParam == SIZE_MINIMIZED)
+        FWindow.FormEventMinimized();
+}
