@@ -54,7 +54,7 @@ void SetDocumentZenLook(TEditorForm* document, bool zen, int normalScrollBarStyl
 {
     ForEachPane(document, [&](TNotePadEx& pane) {
         pane.SetScrollBarStyle(zen ? TScrollBarStyle::GeneralColors : static_cast<TScrollBarStyle>(normalScrollBarStyle));
-        pane.SetBorderStyle(zen ? bsNone : bsSingle);
+        pane.SetBorderStyle(zen ? TBorderStyle::bsNone : TBorderStyle::bsSingle);
     });
 }
 

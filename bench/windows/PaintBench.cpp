@@ -106,7 +106,7 @@ int wmain(int argc, wchar_t** argv)
     host->SetBounds(0, 0, 1600, 1000);
     TNotePadView* view = host->Make<TNotePadView>();
     view->SetParent(host.get());
-    view->SetBorderStyle(bsNone);
+    view->SetBorderStyle(TBorderStyle::bsNone);
     view->SetBounds(0, 0, 1600, 1000);
     host->Show();
     TFont font;

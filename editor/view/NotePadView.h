@@ -483,7 +483,7 @@ protected:
     int32_t FFixedWrapWidth = 80;
     bool FVertical = false;
     bool FKeepScrollPos = false;
-    TBorderStyle FBorderStyle = bsSingle;
+    TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
     std::unique_ptr<TNotePadStrings> FOwnStrings;
     TNotePadStrings* FStrings = nullptr; // the own store, or OwnerView's while split; not owned
     std::unique_ptr<TNotePadMode> FOwnMode;
