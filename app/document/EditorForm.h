@@ -3,13 +3,11 @@
 // opening, editing, saving, auto-saving and reloading.
 #pragma once
 
-// First: the editor control's headers have to meet <windows.h> in their own order (GetCharWidth).
-#include "editor/input/NotePadEx.h"
-
 #include "app/document/Editor.h"
 #include "app/document/EditorFormSearch.h"
 #include "app/document/KeystrokeRecording.h"
 #include "base/DateTime.h"
+#include "editor/input/NotePadEx.h"
 #include "engine/text/FileEncoding.h"
 #include "engine/text/Line.h"
 #include "engine/text/TextPosition.h"

@@ -3,6 +3,11 @@
 
 #include <cstdint>
 
+// <windows.h> defines GetCharWidth as GetCharWidthW, the GDI function. Every header that names the
+// measuring call below drops that macro first, so the call has this one name in every file whatever
+// the file included before; the GDI function stays reachable as GetCharWidthW.
+#undef GetCharWidth
+
 // All results are pixels. The store asks nothing else of its view.
 class ITextMeasurer {
 public:

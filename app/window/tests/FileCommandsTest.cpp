@@ -1,9 +1,7 @@
 // The File, reload, recent-file and conversion commands of a real editor window on real documents
 // under Wine: what each command does to the document and its file, the questions it asks, what it
 // records while a macro is recorded, and that a read-only document refuses every changing command.
-// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
 #include "app/document/EditorForm.h"
-
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/BitmapLibrary.h"
 #include "app/shell/ShellGlobals.h"
