@@ -3,6 +3,7 @@
 // opening, editing, saving, auto-saving and reloading.
 #pragma once
 
+#include "app/document/DocumentMessages.h"
 #include "app/document/Editor.h"
 #include "app/document/EditorFormSearch.h"
 #include "app/document/KeystrokeRecording.h"
@@ -31,20 +32,6 @@ class TTimer;
 struct TOptions;
 struct TModeFilterEntry;
 class TModeItem;
-
-// The private messages a document form receives (no parameters).
-constexpr unsigned VM_FILECHANGED = 0x8592; // check whether the file changed on disk
-constexpr unsigned VM_AUTOSAVE = 0x8593;    // write the auto-save copy
-// Messages to the editor window.
-constexpr unsigned VM_RUNEVENTMACROS = 0x4496; // wParam event bits, lParam the document form's handle
-constexpr unsigned VM_NOTIFYPLUGINS = 0x4497;  // wParam event bit, lParam value
-
-// Plug-in event bits (the same bits select event macros).
-namespace HostEvent {
-constexpr int32_t HE_FILEOPENED = 0x40, HE_FILESAVED = 0x80, HE_MODIFIED = 0x100, HE_CARETMOVED = 0x200,
-                  HE_SCROLL = 0x400, HE_SELCHANGED = 0x800, HE_CHANGED = 0x1000, HE_CHAR = 0x2000,
-                  HE_MODECHANGED = 0x4000, HE_DOCCLOSE = 0x10000, HE_FILESAVING = 0x800000;
-}
 
 // What the document form shows the user, replaceable so that tests answer its questions and the
 // save dialog. MessageBox: text, MB_* flags (the caption is always "Vesk") -> IDYES ...

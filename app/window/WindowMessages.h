@@ -2,18 +2,16 @@
 // message is done, and the commands a context menu defers through VM_POPUPITEMCOMMAND.
 #pragma once
 
+// VM_RUNEVENTMACROS, VM_NOTIFYPLUGINS and VM_FILECHANGED, which the document forms share.
+#include "app/document/DocumentMessages.h"
+
 #include <cstdint>
 
-inline constexpr uint32_t VM_RUNEVENTMACROS = 0x4496;   // wParam event bits, lParam document window or 0
-inline constexpr uint32_t VM_NOTIFYPLUGINS = 0x4497;    // wParam event bits, lParam parameter
 inline constexpr uint32_t VM_CLOSEALL = 0x4498;         // runs File > Close All
 inline constexpr uint32_t VM_REPAINTEDITOR = 0x4499;    // merges the selections and repaints the editor
 inline constexpr uint32_t VM_RELEASECAPTURE = 0x449A;   // lets go of the mouse capture
 inline constexpr uint32_t VM_POPUPITEMCOMMAND = 0x449B; // wParam a TPopupItemCommand
 inline constexpr uint32_t VM_POPUPEDITORMENU = 0x449C;  // re-opens the editor context menu
-
-// The file-changed check posted to a document form.
-inline constexpr uint32_t VM_FILECHANGED = 0x8592;
 
 // Plug-in events of the window.
 namespace WindowEvent {
@@ -21,7 +19,7 @@ inline constexpr uint32_t HE_CREATEFRAME = 0x4;
 inline constexpr uint32_t HE_CLOSEFRAME = 0x8;
 inline constexpr uint32_t HE_SETFOCUS = 0x10;
 inline constexpr uint32_t HE_KILLFOCUS = 0x20;
-inline constexpr uint32_t HE_MODECHANGED = 0x4000;
+using HostEvent::HE_MODECHANGED; // a document form reports the same event
 inline constexpr uint32_t HE_DOCSELCHANGED = 0x8000;
 inline constexpr uint32_t HE_TABMOVED = 0x20000;
 inline constexpr uint32_t HE_IDLE = 0x400000;
