@@ -29,6 +29,7 @@
 #include "engine/language/OnigRegEx.h"
 #include "engine/language/OnigmoRegEx.h"
 #include "editor/view/DWriteContext.h"
+#include "editor/view/FontUtils.h"
 #include "editor/view/SharedEngines.h"
 #include "ui/controls/AccentColor.h"
 #include "ui/controls/DarkMode.h"
