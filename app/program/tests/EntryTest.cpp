@@ -2,6 +2,7 @@
 // the settings file's version, each run as a real process under the system.
 #include "app/shell/tests/ShellTestHost.h"
 #include "app/program/Entry.h"
+#include "app/shell/BitmapLibrary.h"
 #include "base/FileAccess.h"
 
 #include <gtest/gtest.h>
