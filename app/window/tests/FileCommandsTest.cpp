@@ -516,7 +516,7 @@ TEST_F(FileCommandsTest, TheFileMenuRefreshAndTheRecentEntries)
     settings.Options.MaxRecentFile = 10;
     settings.RecentFileList.Clear();
     for (int i = 0; i < 12; ++i)
-        settings.RecentFileList.Add(File(("r" + std::to_string(i) + ".txt").c_str(), "r"));
+        settings.RecentFileList.Add(File(std::string("r").append(std::to_string(i)).append(".txt").c_str(), "r"));
     settings.PinnedFileList.Clear();
     Window->FileActionExecute();
     ASSERT_NE(Window->FileMoreMenuItem, nullptr);

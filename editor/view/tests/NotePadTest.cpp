@@ -143,7 +143,7 @@ TEST_F(NotePadTest, OptionsReachTheOwnStore)
         o.TabColumns = 8;
         o.WrapIndent = true;
         o.ShowIndentGuides = true;
-        o.IndentChars = u"*";
+        o.IndentChars = String(u"*");
         o.BulletIndent = true;
         o.InsertSpaces = true;
         o.LineBreak = false;
