@@ -173,21 +173,22 @@ String FloatToStr(double value)
             digits += s[k];
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
+    // Appended piece by piece: GCC 12 reports a false -Wrestrict for a literal + std::string chain
+    // once the optimiser inlines it (Release builds).
     std::string out = negative ? "-" : "";
     if (exponent >= 15 || exponent < -4) {
         out += digits[0];
         if (digits.size() > 1)
-            out += "." + digits.substr(1);
-        out += "E" + std::to_string(exponent);
+            out.append(1, '.').append(digits, 1);
+        out.append(1, 'E').append(std::to_string(exponent));
     } else if (exponent < 0) {
-        out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+        out.append("0.").append(static_cast<size_t>(-exponent - 1), '0').append(digits);
     } else {
         const size_t intDigits = static_cast<size_t>(exponent) + 1;
-        if (digits.size() <= intDigits) {
-            out += digits + std::string(intDigits - digits.size(), '0');
-        } else {
-            out += digits.substr(0, intDigits) + "." + digits.substr(intDigits);
-        }
+        if (digits.size() <= intDigits)
+            out.append(digits).append(intDigits - digits.size(), '0');
+        else
+            out.append(digits, 0, intDigits).append(1, '.').append(digits, intDigits);
     }
     return Utf8ToString(out);
 }

@@ -1,8 +1,8 @@
 // Benchmark of the highlighter:
-//  1. ParseLine + MatchKeywords over every row of a 100,000-line C++-like file in a mode with 200
+//  - ParseLine + MatchKeywords over every row of a 100,000-line C++-like file in a mode with 200
 //     keywords: rows per second, against a reference pass that only copies each row's characters
 //     into the class array.
-//  2. One 10 MB line, RegExMode 2, three regular-expression keywords: milliseconds for that row's
+//  - One 10 MB line, RegExMode 2, three regular-expression keywords: milliseconds for that row's
 //     ParseLine + MatchKeywords (first run, and a second run served by the logical-line cache),
 //     against a reference pass that upper-cases the line once.
 //   usage: HighlightBench [lines=100000] [megabytes=10]

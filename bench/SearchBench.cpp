@@ -190,9 +190,9 @@ int main(int argc, char** argv)
     size_t treeBytes = 0;
     int planted = 0;
     for (int i = 0; i < TreeFiles; ++i) {
-        const fs::path dir = tree / ("d" + std::to_string(i / 100));
+        const fs::path dir = tree / std::string("d").append(std::to_string(i / 100));
         fs::create_directories(dir);
-        const fs::path file = dir / ("f" + std::to_string(i) + ".txt");
+        const fs::path file = dir / std::string("f").append(std::to_string(i)).append(".txt");
         const size_t at = (static_cast<size_t>(i) * 7919 * 64) % (bytes.size() - FileBytes);
         std::string slice = bytes.substr(at, FileBytes);
         if (i % 10 == 0) { // one hit in every tenth file

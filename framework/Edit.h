@@ -2,11 +2,11 @@
 // only, maximum length, digits only, change notification and the clipboard commands.
 #pragma once
 
+#include "BorderStyle.h"
 #include "StdControl.h"
 
 #include <vector>
 
-enum class TBorderStyle : uint8_t { bsNone, bsSingle };
 enum class TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 class TCustomEdit : public TStdControl {

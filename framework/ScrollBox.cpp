@@ -23,7 +23,7 @@ bool TControlScrollBar::IsScrollBarVisible() const { return FRange > ClientExten
 
 TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner) {}
 
-void TScrollBox::SetBorderStyle(TScrollBoxBorder style)
+void TScrollBox::SetBorderStyle(TBorderStyle style)
 {
     if (style == FBorderStyle)
         return;
@@ -35,7 +35,7 @@ void TScrollBox::CreateParams(TCreateParams& params)
 {
     TWinControl::CreateParams(params);
     params.WinClassName = u"TScrollBox";
-    if (FBorderStyle == TScrollBoxBorder::bsSingle)
+    if (FBorderStyle == TBorderStyle::bsSingle)
         params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 

@@ -3,6 +3,7 @@
 // client area, and scrolling moves the children.
 #pragma once
 
+#include "BorderStyle.h"
 #include "WinControl.h"
 
 class TScrollBox;
@@ -29,16 +30,14 @@ private:
     int FPosition = 0;
 };
 
-enum class TScrollBoxBorder : uint8_t { bsNone, bsSingle };
-
 class TScrollBox : public TWinControl {
 public:
     explicit TScrollBox(TComponent* owner);
 
     TControlScrollBar& HorzScrollBar() noexcept { return FHorz; }
     TControlScrollBar& VertScrollBar() noexcept { return FVert; }
-    TScrollBoxBorder BorderStyle() const noexcept { return FBorderStyle; }
-    void SetBorderStyle(TScrollBoxBorder style);
+    TBorderStyle BorderStyle() const noexcept { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle style);
     // Scrolls the content by (dx, dy) pixels: the children move the other way.
     void ScrollBy(int dx, int dy);
     // Puts range, page and position into the system's bars and shows or hides them.
@@ -57,6 +56,6 @@ private:
 
     TControlScrollBar FHorz{*this, false};
     TControlScrollBar FVert{*this, true};
-    TScrollBoxBorder FBorderStyle = TScrollBoxBorder::bsSingle;
+    TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
     bool FUpdating = false;
 };

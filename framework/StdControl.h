@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Form.h"
+#include "MouseButton.h"
 #include "WinControl.h"
 
 #include <functional>
@@ -12,7 +13,6 @@ class TCanvas;
 class TFont;
 class TPopupMenu;
 
-enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 // Horizontal placement of a text in its box.
 enum class TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 

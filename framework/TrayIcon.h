@@ -3,13 +3,12 @@
 #pragma once
 
 #include "Component.h"
+#include "MouseButton.h"
 #include "base/Types.h"
 
 #include <windows.h>
 
 #include <functional>
-
-enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 
 class TTrayIcon : public TComponent {
 public:

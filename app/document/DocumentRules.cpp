@@ -20,7 +20,7 @@ String GetUntitledName(const String& untitledOption, bool seqNum, int32_t number
 {
     String name = untitledOption.empty() ? String(DocumentTexts::Untitled) : untitledOption;
     if (seqNum && number != 0)
-        name += u"-" + IntToStr(number);
+        name.append(u"-").append(IntToStr(number));
     return name;
 }
 

@@ -161,7 +161,7 @@ void TEditorForm::ApplyWindowLook(TNotePadEx& pane)
     const bool tabVisible = FTabSheet && FTabSheet->TabVisible();
     const TPaneLook look = PaneLook(tabVisible, Opts().UseSystemScrollBar);
     pane.SetScrollBarStyle(static_cast<TScrollBarStyle>(look.ScrollBarStyle));
-    pane.SetBorderStyle(look.Border ? bsSingle : bsNone);
+    pane.SetBorderStyle(look.Border ? TBorderStyle::bsSingle : TBorderStyle::bsNone);
     pane.SetShowDecorations(FChildForm->TabsShown() || FChildForm->IsFadeShown());
 }
 

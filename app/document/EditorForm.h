@@ -3,14 +3,12 @@
 // opening, editing, saving, auto-saving and reloading.
 #pragma once
 
-// First: the editor control's headers have to meet <windows.h> in their own order (GetCharWidth).
-#include "editor/input/NotePadEx.h"
-
 #include "app/document/DocumentMessages.h"
 #include "app/document/Editor.h"
 #include "app/document/EditorFormSearch.h"
 #include "app/document/KeystrokeRecording.h"
 #include "base/DateTime.h"
+#include "editor/input/NotePadEx.h"
 #include "engine/text/FileEncoding.h"
 #include "engine/text/Line.h"
 #include "engine/text/TextPosition.h"
@@ -34,13 +32,6 @@ class TTimer;
 struct TOptions;
 struct TModeFilterEntry;
 class TModeItem;
-
-// Plug-in event bits (the same bits select event macros).
-namespace HostEvent {
-constexpr int32_t HE_FILEOPENED = 0x40, HE_FILESAVED = 0x80, HE_MODIFIED = 0x100, HE_CARETMOVED = 0x200,
-                  HE_SCROLL = 0x400, HE_SELCHANGED = 0x800, HE_CHANGED = 0x1000, HE_CHAR = 0x2000,
-                  HE_MODECHANGED = 0x4000, HE_DOCCLOSE = 0x10000, HE_FILESAVING = 0x800000;
-}
 
 // What the document form shows the user, replaceable so that tests answer its questions and the
 // save dialog. MessageBox: text, MB_* flags (the caption is always "Vesk") -> IDYES ...

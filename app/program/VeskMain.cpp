@@ -1,12 +1,10 @@
 // Vesk.exe: the program's entry point.
-// The editor control's header first: it takes back <windows.h>'s GetCharWidth macro.
-#include "editor/input/NotePad.h"
-
 #include "Entry.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/MainState.h"
 #include "app/common/FileHelpers.h"
 #include "app/window/EditorWindows.h"
+#include "editor/input/NotePad.h"
 #include "framework/Application.h"
 
 #include <shellapi.h>

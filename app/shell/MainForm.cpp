@@ -126,22 +126,22 @@ void TVeskForm::BeforeDestruction()
 
 void TVeskForm::FormCreate()
 {
-    // 1, 2: the interface and the owner of message boxes; theme changes reach the drawing cache
+    // The interface and the owner of message boxes; theme changes reach the drawing cache
     // through WM_THEMECHANGED (WndProc).
     ShellMain = this;
     SetCaption(u"");
     Application().OnGetActiveFormHandle = [this] { return GetActiveFormHandle(nullptr); };
 
-    // 3: pending command-line values.
+    // Pending command-line values.
     FReceiver.Processor().ResetPendingArgs();
 
-    // 4: the default editor font.
+    // The default editor font.
     FDefaultEditorFont = std::make_unique<TFont>();
     const TWindowsVersion version = RealWindowsVersion();
     FDefaultEditorFont->SetName(version.Major >= 10 && version.Build >= 17763 ? u"BIZ UDゴシック" : u"ＭＳ ゴシック");
     FDefaultEditorFont->SetHeight(-13);
 
-    // 5: the clipboard notifier and the timer of the clipboard history.
+    // The clipboard notifier and the timer of the clipboard history.
     ClipbrdNotifier = Make<TClipbrdNotifier>();
     ClipbrdNotifier->SetOnClipboardChange([this](TClipbrdNotifier&) { ClipboardChanged(); });
     ClipbrdTimer = Make<TTimer>(false);
@@ -150,7 +150,7 @@ void TVeskForm::FormCreate()
     CreateRecentPopupMenu();
     ApplicationEvents = Make<TApplicationEvents>();
 
-    // 6: the window and document lists.
+    // The window and document lists.
     FChildForms = std::make_unique<TChildFormList>();
     FChildFormsByActivation = std::make_unique<TChildFormList>();
     FEditorForms = std::make_unique<TEditorFormList>();
@@ -160,7 +160,7 @@ void TVeskForm::FormCreate()
     EditorForms = FEditorForms.get();
     EditorFormsByActivation = FEditorFormsByActivation.get();
 
-    // 7, 8, 9: the program-wide values with their start values and the option records' defaults.
+    // The program-wide values with their start values and the option records' defaults.
     IniWriteFailed = false;
     FState = std::make_unique<TMainState>();
     MainState = FState.get();
@@ -173,14 +173,14 @@ void TVeskForm::FormCreate()
     PluginFiles().Clear();
     settings.Plugins = &PluginFiles();
 
-    // 10: the outside libraries beside the program.
+    // The outside libraries beside the program.
     FState->TidyAvailable = FileExistsSafe(ProgramSubFolder(u"tidy.dll"));
     FState->SqlFmtAvailable = FileExistsSafe(ProgramSubFolder(u"sqlfmt.dll"));
     FState->HunspellAvailable = FileExistsSafe(ProgramSubFolder(u"libhunspell.dll"));
     FState->MigemoAvailable = FileExistsSafe(ProgramSubFolder(u"migemo.dll"));
     settings.TabsEnabled = true;
 
-    // 11, 12: the tray icon, and the user's own icon beside the settings file.
+    // The tray icon, and the user's own icon beside the settings file.
     TrayIcon = Make<TTrayIcon>();
     TrayIcon->SetHint(u"Vesk");
     const SIZE iconSize = GetIconSizeForDpi(Screen().PixelsPerInch());
@@ -199,7 +199,7 @@ void TVeskForm::FormCreate()
         }
     }
 
-    // 13: the encodings offered for opening, automatic detection first.
+    // The encodings offered for opening, automatic detection first.
     OpenDialog = Make<TOpenDialogEx>();
     FileOpenDialog = Make<TFileOpenDialogEx>();
     TStringList encodings;
@@ -210,20 +210,20 @@ void TVeskForm::FormCreate()
     FileOpenDialog->SetEncodingList(encodings);
     FileOpenDialog->SetEncodingIndex(0);
 
-    // 15, 17: the history file and the spell checker.
+    // The history file and the spell checker.
     FHistoryFile = CreateHistoryFile();
     HistoryIniFile = FHistoryFile.get();
     CreateSpellChecker();
 
-    // 19: every setting.
+    // Every setting.
     ReadSettings(0, {});
 
-    // 20: accent colour and dark mode.
+    // Accent colour and dark mode.
     const TOptions& options = settings.Options;
     SystemAccentColor().SetEnabled(options.AccentColors);
     ApplyDarkMode();
 
-    // 21: the shared image lists from the bitmap library, which is then freed.
+    // The shared image lists from the bitmap library, which is then freed.
     FImageLists = std::make_unique<TSharedImageLists>(this);
     if (BitmapLibrary) {
         FImageLists->FillBuiltIn(BitmapLibrary, DarkModeActive());
@@ -231,14 +231,14 @@ void TVeskForm::FormCreate()
         BitmapLibrary = nullptr;
     }
 
-    // 22: the regular-expression engine.
+    // The regular-expression engine.
     if (settings.Search.FindOnig)
         FRegExEngine = std::make_unique<TOnigRegEx>();
     else
         FRegExEngine = std::make_unique<TOnigmoRegEx>();
     RegExEngine = FRegExEngine.get();
 
-    // 24: the spell dictionary, when both of its files are there.
+    // The spell dictionary, when both of its files are there.
     if (settings.Options.SpellEnabled) {
         const String dicts = ProgramSubFolder(u"Dicts\\") + settings.Options.SpellDictName;
         if (FileExistsSafe(dicts + u".dic") && FileExistsSafe(dicts + u".aff"))
@@ -247,21 +247,21 @@ void TVeskForm::FormCreate()
             settings.Options.SpellEnabled = false;
     }
 
-    // 25: the clipboard history.
+    // The clipboard history.
     SetClipbrdEnabled(options.ClipbrdEnabled);
     ClipbrdTimer->SetInterval(static_cast<unsigned>(std::max(options.ClipbrdDelay, 0)));
 
-    // 26: the editor background picture.
+    // The editor background picture.
     LoadBackgroundGraphic(options.GraphicPath);
 
-    // 27, 28: private fonts and plug-ins beside the program.
+    // Private fonts and plug-ins beside the program.
     LoadPrivateFonts(ProgramSubFolder(u"Fonts"));
     LoadPlugins(ProgramSubFolder(u"Plugins"));
 
-    // 29: the tray icon.
+    // The tray icon, shown when the options ask for it.
     TrayIcon->SetVisible(options.TrayIcon);
 
-    // 30: DirectWrite.
+    // DirectWrite.
     if (options.DWriteEnabled && IsDWriteAvailable()) {
         TDWriteContext& context = *GetDWriteContext();
         TDWriteParams params{options.Gamma, options.EnhancedContrast, options.ClearTypeLevel,
@@ -277,10 +277,10 @@ void TVeskForm::FormCreate()
             context.AddFallbackFont(settings.FallbackFonts[i]);
     }
 
-    // 32: the marker squares (the item icons come with their items' collections).
+    // The marker squares (the item icons come with their items' collections).
     MakeMarkerIcons();
 
-    // 35: the window takes the hand-off from here on; then the command line.
+    // The window takes the hand-off from here on; then the command line.
     HandleNeeded();
     FReceiver.SetMainWindow(Handle());
     FCreated = true;
@@ -295,11 +295,11 @@ void TVeskForm::FormDestroy()
     TProgramSettings& settings = FState->Settings;
     const TOptions& options = settings.Options;
 
-    // 2: the history file loses what no longer says anything.
+    // The history file loses what no longer says anything.
     if (options.SaveHistory)
         PruneHistory();
 
-    // 3: what ClearOnClose names.
+    // What ClearOnClose names.
     if (options.ClearOnClose) {
         if (options.FindList) {
             settings.Search.FindText.clear();
@@ -329,7 +329,7 @@ void TVeskForm::FormDestroy()
             DeleteHistoryFile();
     }
 
-    // 4: the settings, or the file that replaces them.
+    // The settings, or the file that replaces them.
     if (SettingsReplacePending) {
         if (FileExistsSafe(SettingsImportFile))
             ImportSettings(SettingsImportFile);
@@ -339,11 +339,11 @@ void TVeskForm::FormDestroy()
         WriteSettings(0);
     }
 
-    // 6: the private fonts.
+    // The private fonts.
     FPrivateFonts.reset();
     FState->PrivateFontFiles.clear();
 
-    // 7: everything made at the creation, each global cleared before its object goes.
+    // Everything made at the creation, each global cleared before its object goes.
     HistoryIniFile = nullptr;
     FHistoryFile.reset();
     ChildFormsByActivation = nullptr;
@@ -373,7 +373,7 @@ void TVeskForm::FormDestroy()
     if (Application().OnGetActiveFormHandle)
         Application().OnGetActiveFormHandle = nullptr;
 
-    // 8.
+    // Last: everything torn down above may still reach the program through it.
     ShellMain = nullptr;
 }
 

@@ -1,6 +1,5 @@
 // TChildForm: the enabled and checked states of the window's actions, set from the state of the
 // document on view, of the window and of the program.
-// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
 #include "app/document/EditorForm.h"
 
 #include "app/settings/ProgramSettings.h"

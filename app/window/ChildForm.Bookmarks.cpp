@@ -1,6 +1,5 @@
 // TChildForm: the Edit > Bookmarks commands - toggle (all cursor lines take the main line's new
 // state), next and previous with wrap-around, and clear - on the active document's logical lines.
-// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
 #include "app/document/EditorForm.h"
 
 #include "app/window/ActionBinding.h"

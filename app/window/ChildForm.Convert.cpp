@@ -1,6 +1,5 @@
 // TChildForm: the Convert submenu of the Edit menu - its refresh, the conversions of the selection,
 // and Base64 decoding to a file and encoding from one.
-// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
 #include "app/document/EditorForm.h"
 
 #include "app/window/ActionBinding.h"

@@ -1,7 +1,6 @@
 // TChildForm: the Edit menu's general commands - undo and redo, the clipboard, deletes, select all and
 // the multi-cursor commands, date and GUID, links, the go-to commands and the IME, read-only and
 // overwrite switches - on the active document's editor, with their recorded statements.
-// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
 #include "app/document/EditorForm.h"
 
 #include "app/document/MainServices.h"

@@ -1,7 +1,6 @@
 // TChildForm: the File menu's refresh and its commands - new, open, close-and-open, insert, save,
 // save all, auto-save, Explorer, copy path and the close family - and the bindings of the File and
 // conversion commands.
-// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
 #include "app/document/EditorForm.h"
 
 #include "app/document/DocumentFiles.h"

@@ -1,7 +1,6 @@
 // TChildForm: the EditMove commands - caret movements, the same extending the selection or a box,
 // the keyboard selection modes and cancelling the selection - each one caret command of the active
 // document's editor with fixed arguments and a fixed recorded statement.
-// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
 #include "app/document/EditorForm.h"
 
 #include "app/window/ActionBinding.h"

@@ -1,6 +1,5 @@
 // TChildForm: the pinned, recent and recently closed files of the File menu, opening an entry, and the
 // submenus of the File and Convert commands in the menu bar's menus.
-// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
 #include "app/document/EditorForm.h"
 
 #include "app/settings/ProgramSettings.h"

@@ -1,6 +1,5 @@
 // TChildForm: re-reading the active document in an encoding, the reload button, and the line ending
 // the document is saved with.
-// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
 #include "app/document/EditorForm.h"
 
 #include "app/common/ShellTexts.h"

@@ -1,6 +1,5 @@
-// The editor control's calls that the window's key and menu files make. Those files also use the
-// class library's edit controls, whose header cannot stand beside the editor control's (both declare
-// a TBorderStyle), so they reach the control through these.
+// The editor control's calls that the window's key and menu files make: those files reach the
+// control only through these and so need none of its headers.
 #pragma once
 
 #include "base/String.h"

@@ -1,10 +1,8 @@
 // TEditorWindows: the open dispatcher and the answers the main form, the documents and the windows
 // ask of each other.
-// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro before any
-// declaration that uses the name.
-#include "app/document/EditorForm.h"
-
 #include "app/window/EditorWindows.h"
+
+#include "app/document/EditorForm.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/common/FormLists.h"
 #include "app/shell/MainState.h"

@@ -1,8 +1,7 @@
 // What the View commands and window modes do to one document's editor controls.
-// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
-#include "app/document/EditorForm.h"
-
 #include "app/window/ViewDocumentOps.h"
+
+#include "app/document/EditorForm.h"
 #include "editor/input/NotePadEx.h"
 #include "editor/view/DWriteContext.h"
 
@@ -54,7 +53,7 @@ void SetDocumentZenLook(TEditorForm* document, bool zen, int normalScrollBarStyl
 {
     ForEachPane(document, [&](TNotePadEx& pane) {
         pane.SetScrollBarStyle(zen ? TScrollBarStyle::GeneralColors : static_cast<TScrollBarStyle>(normalScrollBarStyle));
-        pane.SetBorderStyle(zen ? bsNone : bsSingle);
+        pane.SetBorderStyle(zen ? TBorderStyle::bsNone : TBorderStyle::bsSingle);
     });
 }
 

@@ -2,8 +2,7 @@
 // message is done, and the commands a context menu defers through VM_POPUPITEMCOMMAND.
 #pragma once
 
-// VM_RUNEVENTMACROS and VM_NOTIFYPLUGINS, and VM_FILECHANGED posted to a document form, are shared
-// with the document form.
+// VM_RUNEVENTMACROS, VM_NOTIFYPLUGINS and VM_FILECHANGED, which the document forms share.
 #include "app/document/DocumentMessages.h"
 
 #include <cstdint>
@@ -20,7 +19,7 @@ inline constexpr uint32_t HE_CREATEFRAME = 0x4;
 inline constexpr uint32_t HE_CLOSEFRAME = 0x8;
 inline constexpr uint32_t HE_SETFOCUS = 0x10;
 inline constexpr uint32_t HE_KILLFOCUS = 0x20;
-inline constexpr uint32_t HE_MODECHANGED = 0x4000;
+using HostEvent::HE_MODECHANGED; // a document form reports the same event
 inline constexpr uint32_t HE_DOCSELCHANGED = 0x8000;
 inline constexpr uint32_t HE_TABMOVED = 0x20000;
 inline constexpr uint32_t HE_IDLE = 0x400000;

@@ -16,7 +16,7 @@ std::string Joined(const TStringList& list)
         return "<none>";
     std::string s;
     for (int i = 0; i < list.Count(); ++i)
-        s += (i ? "|" : "") + StringToUtf8(list[i]);
+        s.append(i ? "|" : "").append(StringToUtf8(list[i]));
     return s;
 }
 

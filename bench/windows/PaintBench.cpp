@@ -6,10 +6,9 @@
 // alone.
 //   usage: PaintBench [frames=60] [keystrokes=100] [directwrite frames=3]
 // Needs a screen of at least 1600 x 1000 (xvfb-run -s "-screen 0 1920x1200x24").
-#include "editor/view/NotePadView.h"
-// After the view: <windows.h> would rename the view's GetCharWidth.
 #include "editor/view/DWriteContext.h"
 #include "editor/view/FontUtils.h"
+#include "editor/view/NotePadView.h"
 #include "framework/Form.h"
 
 #include <algorithm>
@@ -106,7 +105,7 @@ int wmain(int argc, wchar_t** argv)
     host->SetBounds(0, 0, 1600, 1000);
     TNotePadView* view = host->Make<TNotePadView>();
     view->SetParent(host.get());
-    view->SetBorderStyle(bsNone);
+    view->SetBorderStyle(TBorderStyle::bsNone);
     view->SetBounds(0, 0, 1600, 1000);
     host->Show();
     TFont font;

@@ -106,14 +106,15 @@ void TNotePadEx::PaintSizeBox()
         brush.Reset(::CreateSolidBrush(ColorToRGB(BarBackground())));
     else if (DarkModeActive)
         brush.Reset(::CreateSolidBrush(0x2F2F2F));
-    FBars->PaintSizeBox(brush ? brush.Get() : ::GetSysColorBrush(COLOR_BTNFACE), FBorderStyle != bsNone);
+    FBars->PaintSizeBox(brush ? brush.Get() : ::GetSysColorBrush(COLOR_BTNFACE),
+                        FBorderStyle != TBorderStyle::bsNone);
 }
 
 bool TNotePadEx::PaintFrame()
 {
     HWND wnd = Handle();
     // Without a parent there are no overlays; the dark frame is the view's own and draws no bars.
-    if (!::GetParent(wnd) || (DarkModeActive && FBorderStyle != bsNone))
+    if (!::GetParent(wnd) || (DarkModeActive && FBorderStyle != TBorderStyle::bsNone))
         return false;
     const LONG_PTR style = ::GetWindowLongPtrW(wnd, GWL_STYLE);
     const LONG_PTR exStyle = ::GetWindowLongPtrW(wnd, GWL_EXSTYLE);

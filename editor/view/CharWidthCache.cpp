@@ -222,7 +222,7 @@ int32_t TCharWidthCache::GetCharWidth(const char16_t* lineStart, const char16_t*
     const char32_t prev = CodePointBefore(lineStart, p, &prevUnits);
     int32_t result = BaseWidth(p, cp, units);
 
-    // 1. An emoji with VS16: the pair's width once it is known.
+    // An emoji with VS16: the pair's width once it is known.
     if (IsEmoji(cp) && next == VS16) {
         const String joined = CodePointText(cp) + CodePointText(VS16);
         if (auto it = FSequenceWidths.find(joined); it != FSequenceWidths.end())
@@ -230,7 +230,7 @@ int32_t TCharWidthCache::GetCharWidth(const char16_t* lineStart, const char16_t*
         else if (const SequenceEntry& e = MeasureSequence(joined, CodePointText(cp), cp); e[1])
             result = e[0];
     }
-    // 2. A skin-tone pair or a flag: the pair's width when the font joins them.
+    // A skin-tone pair or a flag: the pair's width when the font joins them.
     if ((IsModifierBase(cp) && IsModifier(next)) || (IsRegionalIndicator(cp) && IsRegionalIndicator(next))) {
         const String joined = CodePointText(cp) + CodePointText(next);
         if (auto it = FSequenceWidths.find(joined); it != FSequenceWidths.end()) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+#undef GetCharWidth // <windows.h>'s macro; see engine/text/TextMeasurer.h
+
 // Measures a run of code units in the measuring font: its advance in pixels.
 class IRunMeasurer {
 public:

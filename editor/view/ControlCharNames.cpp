@@ -18,5 +18,5 @@ String ControlCharName(char16_t code)
         name = ControlCharNamesC0[code];
     else if (code >= 0x80 && code <= 0xA0)
         name = ControlCharNamesC1[code - 0x80];
-    return u"[" + String(name) + u"]";
+    return String(u"[").append(name).append(u"]");
 }

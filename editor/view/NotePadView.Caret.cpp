@@ -180,7 +180,7 @@ void TNotePadView::MoveImeWindow(TPoint p)
             lf.lfEscapement = 2700;
             String face = FromWStr(lf.lfFaceName);
             const size_t at = face.find(u'@');
-            face = u"@" + (at == String::npos ? face : face.substr(at + 1));
+            face = String(u"@").append(face, at == String::npos ? 0 : at + 1);
             face.resize(std::min<size_t>(face.size(), 31));
             std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), L'\0');
             std::copy(face.begin(), face.end(), reinterpret_cast<char16_t*>(lf.lfFaceName));

@@ -20,7 +20,7 @@ void MakeVerticalFace(LOGFONTW& lf)
     size_t first = 0;
     while (first < face.size() && face[first] <= u'@')
         ++first; // a face that already begins with "@" is not doubled
-    face = u"@" + face.substr(first);
+    face = String(u"@").append(face, first);
     face.resize(std::min<size_t>(face.size(), LF_FACESIZE - 1));
     std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), L'\0');
     std::copy(face.begin(), face.end(), reinterpret_cast<char16_t*>(lf.lfFaceName));

@@ -204,9 +204,14 @@ void TNotePadView::LinkAt(String& text, String& fileName, int32_t& line, int32_t
         ExtractFileReference(token, fileName, line, column);
         if (fileName.empty())
             return;
-        std::string suffix = line >= 0 && column >= 0 ? "(" + std::to_string(line) + "," + std::to_string(column) + "):"
-                             : line >= 0              ? "(" + std::to_string(line) + "):"
-                                                      : ":";
+        std::string suffix; // "(line,column):", "(line):" or ":"
+        if (line >= 0) {
+            suffix.append("(").append(std::to_string(line));
+            if (column >= 0)
+                suffix.append(",").append(std::to_string(column));
+            suffix.append(")");
+        }
+        suffix.append(":");
         text = fileName + Utf8ToString(suffix);
     } else if (isColorString) {
         ParseColorString(token, color);

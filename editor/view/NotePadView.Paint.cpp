@@ -42,7 +42,7 @@ void TNotePadView::WMPaint(TMessage& message)
 
 void TNotePadView::WMNCPaint(TMessage& message)
 {
-    if (!DarkModeActive || FBorderStyle == bsNone) {
+    if (!DarkModeActive || FBorderStyle == TBorderStyle::bsNone) {
         TCustomControl::WndProc(message);
         return;
     }

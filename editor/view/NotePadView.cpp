@@ -224,7 +224,7 @@ void TNotePadView::CreateParams(TCreateParams& params)
 {
     TCustomControl::CreateParams(params);
     params.WinClassName = u"TNotePadView";
-    if (FBorderStyle == bsSingle) {
+    if (FBorderStyle == TBorderStyle::bsSingle) {
         // New-style controls draw the single border as a client edge.
         params.ExStyle |= WS_EX_CLIENTEDGE;
     }

@@ -20,8 +20,8 @@
 #include <functional>
 #include <memory>
 
-// <windows.h> maps GetCharWidth to the GDI function GetCharWidthW; here it is the store's measuring
-// call (the GDI function stays reachable by its W name).
+// <windows.h>'s macro (see engine/text/TextMeasurer.h); the headers above include <windows.h>, so it
+// cannot come back after this point.
 #undef GetCharWidth
 
 class TTimer;
@@ -483,7 +483,7 @@ protected:
     int32_t FFixedWrapWidth = 80;
     bool FVertical = false;
     bool FKeepScrollPos = false;
-    TBorderStyle FBorderStyle = bsSingle;
+    TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
     std::unique_ptr<TNotePadStrings> FOwnStrings;
     TNotePadStrings* FStrings = nullptr; // the own store, or OwnerView's while split; not owned
     std::unique_ptr<TNotePadMode> FOwnMode;

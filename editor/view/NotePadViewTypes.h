@@ -1,12 +1,14 @@
-// The small types and program-wide switches of the editor control: border and indent styles,
-// scroll-bar styles, wrap modes, movement flags, scroll requests, and what a host form offers.
+// The small types and program-wide switches of the editor control: indent styles, scroll-bar styles,
+// wrap modes, movement flags, scroll requests, and what a host form offers. Its border style is the
+// class library's TBorderStyle.
 #pragma once
+
+#include "framework/BorderStyle.h"
 
 #include <cstdint>
 
 class TForm;
 
-enum TBorderStyle : uint8_t { bsNone, bsSingle };
 // How Tab indents: as the InsertSpaces option says, with tabs, or with spaces.
 enum class TIndentStyle : uint8_t { FollowOption = 0, Tabs = 1, Spaces = 2 };
 // System scroll bars, or own-drawn ones in the General colours or in the window theme.

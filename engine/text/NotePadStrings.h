@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+#undef GetCharWidth // <windows.h>'s macro; see TextMeasurer.h
+
 // A column range on one display line, as GetLineSelection packs it (Start low, End high).
 struct TColumnRange {
     int32_t Start = 0;

@@ -3,6 +3,11 @@
 
 #include <cstdint>
 
+// <windows.h> defines GetCharWidth as GetCharWidthW, the GDI function. The editor's headers that name
+// the measuring call below drop that macro before they name it, so the call has this one name in every
+// file whatever that file included first; the GDI function stays reachable as GetCharWidthW.
+#undef GetCharWidth
+
 // All results are pixels. The store asks nothing else of its view.
 class ITextMeasurer {
 public:

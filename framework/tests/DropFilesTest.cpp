@@ -13,11 +13,11 @@ namespace {
 // A DROPFILES header with the names' offset and the wide flag, followed by payload.
 std::vector<uint8_t> Block(uint32_t offset, bool wide, const std::vector<uint8_t>& payload)
 {
-    std::vector<uint8_t> block(20, 0);
+    std::vector<uint8_t> block(20 + payload.size(), 0);
     std::memcpy(block.data(), &offset, 4);
     const uint32_t flag = wide ? 1 : 0;
     std::memcpy(block.data() + 16, &flag, 4);
-    block.insert(block.end(), payload.begin(), payload.end());
+    std::copy(payload.begin(), payload.end(), block.begin() + 20);
     return block;
 }
 

@@ -208,23 +208,22 @@ template <class Base, bool Radio> void TDarkButtonControl<Base, Radio>::PaintTo(
         return;
     HWND wnd = this->Handle();
     const int width = this->Width(), height = this->Height();
-    // 1., 2.
     const int check = static_cast<int>(::SendMessageW(wnd, BM_GETCHECK, 0, 0));
     const int state = GetThemeState(check);
     const int dpi = GetWindowDpi(wnd);
     const int gap = ::MulDiv(3, dpi, 96);
-    // 3. The glyph's size; the radio button measures the check box too.
+    // The glyph's size; the radio button measures the check box too.
     SIZE glyph{DefaultGlyph, DefaultGlyph};
     const RECT measure{0, 0, 20, 20};
     if (!ThemeStyle().GetElementSize(dc, {teButton, BP_CHECKBOX, CBS_CHECKEDNORMAL}, &measure, TElementSize::esActual,
                                      glyph, dpi))
         glyph = {DefaultGlyph, DefaultGlyph};
     const int w = glyph.cx, h = glyph.cy;
-    // 4. Its cell.
+    // The glyph's cell, on the side the control puts it, centred vertically.
     const bool right = IsGlyphOnRight();
     const RECT cell = right ? CenterRectVertically({width - w - 1, 0, width, height}, {width - h - 1, 0, width, height})
                             : CenterRectVertically({0, 0, w, h}, {0, 0, width, height});
-    // 5. The light glyph on the negative of the parent's colour, turned into its grey negative.
+    // The light glyph on the negative of the parent's colour, turned into its grey negative.
     {
         const int cw = cell.right - cell.left, ch = cell.bottom - cell.top;
         TBitmap bitmap;
@@ -243,7 +242,7 @@ template <class Base, bool Radio> void TDarkButtonControl<Base, Radio>::PaintTo(
             ::BitBlt(dc, cell.left, cell.top, cw, ch, memory, 0, 0, SRCCOPY);
         }
     }
-    // 6. The caption's size.
+    // The caption's size.
     TCanvas canvas;
     this->PrepareCanvas(canvas);
     ScopedCanvasHandle scope(canvas, dc);
@@ -253,14 +252,14 @@ template <class Base, bool Radio> void TDarkButtonControl<Base, Radio>::PaintTo(
         flags |= DT_WORDBREAK;
     RECT measured{0, 0, width - w - 10, height};
     ::DrawTextW(dc, WStr(caption), static_cast<int>(caption.size()), &measured, flags | DT_CALCRECT);
-    // 7. Its place beside the glyph.
+    // The caption's place beside the glyph.
     const RECT slot = right ? RECT{3, 0, width - w - gap, height} : RECT{w + gap, 0, width, height};
     RECT text = CenterRectVertically(measured, slot);
-    // 8.
+    // The caption, in the dark palette's grey while disabled.
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ColorToRGB(this->Enabled() ? canvas.Font().Color() : DarkPalette::DisabledText));
     ::DrawTextW(dc, WStr(caption), static_cast<int>(caption.size()), &text, flags | DT_VCENTER);
-    // 9. The focus rectangle around the caption.
+    // The focus rectangle around the caption.
     if (this->Focused()) {
         ::InflateRect(&text, 2, 1);
         text.top = std::max<LONG>(text.top, 0);

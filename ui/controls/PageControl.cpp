@@ -349,7 +349,7 @@ void TPageControl::PaintTabs(HDC dc)
 
 void TPageControl::DrawTab(HDC dc, int index)
 {
-    // 1. The tab's image.
+    // The tab's image, when the image list has it.
     int imageIndex = -1;
     TImageList* images = Images();
     int imageWidth = 0, imageHeight = 0, gap = 0;
@@ -364,7 +364,7 @@ void TPageControl::DrawTab(HDC dc, int index)
             gap = 6;
         }
     }
-    // 2. A tab scrolled off to the left is not drawn.
+    // A tab scrolled off to the left is not drawn.
     TRect r = TabRect(index);
     if (r.Right < 0)
         return;
@@ -373,7 +373,7 @@ void TPageControl::DrawTab(HDC dc, int index)
     const bool dark = DarkModeActive();
     const bool horizontal = position == TTabPosition::tpTop || position == TTabPosition::tpBottom;
     const bool selected = index == TabIndex();
-    // 3.
+    // The selected tab reaches out of the strip; the other tabs of a side strip stay two pixels short.
     if (selected) {
         if (horizontal) {
             if (style == TTabStyle::tsTabs)
@@ -388,7 +388,8 @@ void TPageControl::DrawTab(HDC dc, int index)
     } else if (!horizontal) {
         r.Right -= 2;
     }
-    // 4., 5.
+    // The fill leaves the edge pixels to the strip in dark mode and beside flat buttons; t keeps the
+    // whole tab for the image and the text.
     TCanvas& canvas = Canvas();
     PrepareCanvas(canvas);
     ScopedCanvasHandle canvasScope(canvas, dc);
@@ -403,7 +404,7 @@ void TPageControl::DrawTab(HDC dc, int index)
     } else if (style == TTabStyle::tsFlatButtons) {
         r.Left += 1, r.Right -= 2;
     }
-    // 6. The theme part and state.
+    // The theme part and state.
     const int part = position == TTabPosition::tpTop      ? TABP_TABITEM
                      : position == TTabPosition::tpBottom ? TABP_TABITEMBOTHEDGE
                      : position == TTabPosition::tpLeft   ? TABP_TABITEMLEFTEDGE
@@ -417,7 +418,7 @@ void TPageControl::DrawTab(HDC dc, int index)
                              PaintStyleOf(style), PaintPositionOf(position)};
     const bool themes = ThemesAvailable();
     if (themes) {
-        // 7., 8. The fill.
+        // The fill.
         const TTabFill fill = TabFill(mode, state, ActiveTabColors().Color);
         RECT fillRect = ToRECT(r);
         switch (fill.Kind) {
@@ -434,7 +435,7 @@ void TPageControl::DrawTab(HDC dc, int index)
             FillSolid(dc, bar, static_cast<TColor>(SystemAccentColor().GetColor()));
         }
     }
-    // 9. The image.
+    // The image.
     if (imageIndex >= 0) {
         TRect image = t;
         if (horizontal) {
@@ -462,14 +463,14 @@ void TPageControl::DrawTab(HDC dc, int index)
     }
     if (!themes)
         return;
-    // 10. Text offsets.
+    // The text moves with a selected tab of a tabs-style strip.
     if (style == TTabStyle::tsTabs) {
         if (position == TTabPosition::tpTop)
             ::OffsetRect(reinterpret_cast<RECT*>(&t), 0, selected ? -1 : 1);
         else if (position == TTabPosition::tpBottom && selected)
             ::OffsetRect(reinterpret_cast<RECT*>(&t), 0, 1);
     }
-    // 11. The text.
+    // The text.
     const String text = GetTabs(index);
     RECT textRect = ToRECT(t);
     ::SetBkMode(dc, TRANSPARENT);

@@ -91,7 +91,7 @@ void TScrollBox::PaintSizeBox(bool dark)
 {
     TBrushHandle brush(dark ? ::CreateSolidBrush(DarkBarGround) : nullptr);
     FBars->PaintSizeBox(dark ? brush.Get() : ::GetSysColorBrush(COLOR_BTNFACE),
-                        BorderStyle() == TScrollBoxBorder::bsSingle);
+                        BorderStyle() == TBorderStyle::bsSingle);
 }
 
 void TScrollBox::FillBackground(HDC dc)

@@ -44,17 +44,17 @@ ThemeFunctions& Themes()
 
 class RealSystemApi final : public TSystemApi {
 public:
-    TWindowsVersion Version() override
+    TSystemVersion Version() override
     {
         // RtlGetVersion answers the real version; GetVersionExW answers what the manifest allows.
-        static const TWindowsVersion version = [] {
+        static const TSystemVersion version = [] {
             RTL_OSVERSIONINFOW info{};
             info.dwOSVersionInfoSize = sizeof(info);
             using Proc = LONG(WINAPI*)(RTL_OSVERSIONINFOW*);
             auto get = Bind<Proc>(::GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion");
             if (!get || get(&info) != 0)
-                return TWindowsVersion{};
-            return TWindowsVersion{static_cast<int>(info.dwMajorVersion), static_cast<int>(info.dwBuildNumber)};
+                return TSystemVersion{};
+            return TSystemVersion{static_cast<int>(info.dwMajorVersion), static_cast<int>(info.dwBuildNumber)};
         }();
         return version;
     }
@@ -242,6 +242,6 @@ TSystemApi* SetSystemApi(TSystemApi* api) noexcept
 
 bool WindowsBuildAtLeast(int build)
 {
-    const TWindowsVersion version = SystemApi().Version();
+    const TSystemVersion version = SystemApi().Version();
     return version.Major >= 10 && version.Build >= build;
 }

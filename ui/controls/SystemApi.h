@@ -9,7 +9,9 @@
 
 #include <cstdint>
 
-struct TWindowsVersion {
+// The system's major version and build number as TSystemApi::Version reports them (tests set them
+// through a fake).
+struct TSystemVersion {
     int Major = 0;
     int Build = 0;
 };
@@ -19,7 +21,7 @@ public:
     virtual ~TSystemApi() = default;
 
     // The version the system reports about itself (not the compatibility version of the program).
-    virtual TWindowsVersion Version() = 0;
+    virtual TSystemVersion Version() = 0;
 
     // uxtheme.dll, loaded from the system folder only; nullptr when it cannot be had. Every load is
     // matched by one FreeUxTheme.

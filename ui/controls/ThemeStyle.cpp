@@ -33,7 +33,7 @@ HTHEME TThemeStyle::GetThemeForDPI(TThemedElement element, int dpi)
     TSystemApi& api = SystemApi();
     if (element < 0 || element >= ThemedElementCount)
         return nullptr;
-    const TWindowsVersion version = api.Version();
+    const TSystemVersion version = api.Version();
     if (!api.ThemesInUse() || element > teWindow || dpi <= 0 || dpi == api.ScreenPixelsPerInch() ||
         version.Major < 10 || version.Build < BuildThemeForDpi)
         return api.SharedTheme(ThemeClassName(element, ThemeServicesDark()));

@@ -49,7 +49,7 @@ void TTreeViewEx::HandleCreated()
 {
     TTreeView::HandleCreated();
     ApplyColors();
-    const TWindowsVersion version = SystemApi().Version();
+    const TSystemVersion version = SystemApi().Version();
     const bool windows81 = version.Major > 6 || (version.Major == 6 && version.Build >= 9600);
     if (!windows81 || ::GetSystemMetrics(SM_CMONITORS) < 2)
         return;

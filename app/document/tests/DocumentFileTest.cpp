@@ -168,7 +168,7 @@ TEST_F(DocumentFileTest, NumberedBackupsRotateAtTheConfiguredCount)
     TEditorForm* doc = Open(name);
     for (int save = 1; save <= 5; ++save) {
         doc->NotePad->SelectAll();
-        doc->NotePad->SetSelText(u"v" + String(1, static_cast<char16_t>(u'0' + save)));
+        doc->NotePad->SetSelText(String{u'v', static_cast<char16_t>(u'0' + save)});
         ASSERT_TRUE(doc->Save(false));
     }
     const auto backup = [&](int n) { return (Folder.Path() / ("Backup-r.txt.~" + std::to_string(n) + "~")); };

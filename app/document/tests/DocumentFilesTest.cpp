@@ -61,7 +61,7 @@ TEST_F(BackupFolder, NumberedBackupsRotateAtTheConfiguredCount)
     for (int save = 1; save <= 6; ++save) {
         const String name = RotateNumberedBackups(base, 3);
         EXPECT_EQ(name, base + u".~1~") << "the newest copy is always number 1";
-        Folder.Write(std::filesystem::path(name), "v" + std::to_string(save));
+        Folder.Write(std::filesystem::path(name), std::string("v").append(std::to_string(save)));
     }
     EXPECT_EQ(Read("a.txt.~1~"), "v6");
     EXPECT_EQ(Read("a.txt.~2~"), "v5");

@@ -2,9 +2,7 @@
 // other letter case opens no copy and moves the caret, and with tabs off each document gets its own
 // window; a document entry of the window menu brings its document to the front. (The question before a
 // modified document is read again is tested on the rules.)
-// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
 #include "app/document/EditorForm.h"
-
 #include "app/shell/MainForm.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/ShellGlobals.h"

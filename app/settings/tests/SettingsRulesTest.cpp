@@ -96,7 +96,7 @@ TEST_F(SettingsRulesTest, HistoriesKeep32SlotsEscapedAndTheOldFormatIsRead)
 {
     TestSettings s;
     for (int i = 0; i < 40; ++i)
-        s.Search.FindList.Add(u"f" + IntToStr(i));
+        s.Search.FindList.Add(String(u"f").append(IntToStr(i)));
     s.Search.FindText = u"a\\b\n";
     s.Macro.MacroList.Add(u"line1\r\nline2");
     WriteSettings(s, sgAll, Env);
@@ -167,8 +167,10 @@ TEST_F(SettingsRulesTest, RecentAndPinnedFiles)
         ini.Clear();
         if (c.Stored >= 0)
             ini.WriteInteger(u"PinnedFile", u"Count", c.Stored);
-        for (int i = 0; i < std::max(c.Stored, 0); ++i)
-            ini.WriteString(u"PinnedFile", u"FileList" + IntToStr(i), u"p" + IntToStr(i));
+        for (int i = 0; i < std::max(c.Stored, 0); ++i) {
+            const String number = IntToStr(i);
+            ini.WriteString(u"PinnedFile", String(u"FileList") + number, String(u"p") + number);
+        }
         ASSERT_TRUE(ini.UpdateFile());
         TestSettings s;
         for (int i = 0; i < c.Before; ++i)

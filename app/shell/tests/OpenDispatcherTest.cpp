@@ -111,7 +111,7 @@ TEST(OpenDispatcherTest, AnOpenFileIsFoundAgainWhateverItsLetterCase)
     ASSERT_NE(first, nullptr);
     host.Log.clear();
     TFakeOpenArgs again = Args(nullptr, u"c:\\temp\\a.TXT");
-    again.MacroText = u"m";
+    again.MacroText = String(u"m");
     EXPECT_EQ(DispatchOpenFile(host, again), first) << "no second copy";
     EXPECT_EQ(host.Documents.size(), 1u);
     EXPECT_EQ(host.Log, (std::vector<String>{u"reopen c:\\temp\\a.TXT m", u"activate C:\\Temp\\A.txt"}))

@@ -1,7 +1,6 @@
 // The editor window under Wine with documents of the test's own: creation with and without owner,
 // the settings it reads and writes, the close query, the tab strip and moving documents between
 // windows, the status-bar double-click, the private messages and options applied to every document.
-// First: it brings the editor control's headers before <windows.h>.
 #include "InertDocument.h"
 
 #include "app/window/ChildForm.h"

@@ -2,10 +2,8 @@
 // statement each records, the refusal of every changing command on a read-only document, undo back
 // to the saved state, the changed-line, go-to-line and bookmark walks over wrapped lines, the caret
 // commands, GUID and date insertion, and the window's action states following the document on view.
-// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
-#include "app/document/EditorForm.h"
-
 #include "DialogDriver.h"
+#include "app/document/EditorForm.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/BitmapLibrary.h"
 #include "app/shell/ShellGlobals.h"

@@ -19,7 +19,7 @@ inline String KeyText(uint16_t key) {
     for (auto [code, name] : names)
         if (code == key) return U(name);
     if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return String(1, static_cast<char16_t>(key));
-    if (key >= 0x70 && key <= 0x87) return U("F" + std::to_string(key - 0x6F));
+    if (key >= 0x70 && key <= 0x87) return U(std::string("F").append(std::to_string(key - 0x6F)));
     return {};
 }
 

@@ -157,8 +157,8 @@ TEST(FileCommandRulesTest, RecentEntriesAreNumberedAndOverflowIntoTheMoreSubmenu
         EXPECT_EQ(e.Index, i);
         EXPECT_EQ(e.CommandId, 2275 + i);
         EXPECT_EQ(e.InMore, i >= 8);
-        const String number = u"&" + IntToStr(i < 8 ? i + 1 : i - 7) + u" ";
-        EXPECT_EQ(Bytes(e.Caption), Bytes(number + u"C:\\d\\f" + IntToStr(i) + u".txt"));
+        const String number = String(u"&").append(IntToStr(i < 8 ? i + 1 : i - 7)).append(u" ");
+        EXPECT_EQ(Bytes(e.Caption), Bytes(String(number).append(u"C:\\d\\f").append(IntToStr(i)).append(u".txt")));
     }
     EXPECT_EQ(RecentMenuEntries(Paths(8), 16, CMDID_RECENTFILES, true).back().InMore, false) << "exactly eight: none in the submenu";
 

@@ -1,9 +1,7 @@
 // The File, reload, recent-file and conversion commands of a real editor window on real documents
 // under Wine: what each command does to the document and its file, the questions it asks, what it
 // records while a macro is recorded, and that a read-only document refuses every changing command.
-// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
 #include "app/document/EditorForm.h"
-
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/BitmapLibrary.h"
 #include "app/shell/ShellGlobals.h"
@@ -518,7 +516,7 @@ TEST_F(FileCommandsTest, TheFileMenuRefreshAndTheRecentEntries)
     settings.Options.MaxRecentFile = 10;
     settings.RecentFileList.Clear();
     for (int i = 0; i < 12; ++i)
-        settings.RecentFileList.Add(File(("r" + std::to_string(i) + ".txt").c_str(), "r"));
+        settings.RecentFileList.Add(File(std::string("r").append(std::to_string(i)).append(".txt").c_str(), "r"));
     settings.PinnedFileList.Clear();
     Window->FileActionExecute();
     ASSERT_NE(Window->FileMenuPlaces().FileMoreMenuItem, nullptr);

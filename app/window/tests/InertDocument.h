@@ -4,7 +4,6 @@
 // for a form it is not.
 #pragma once
 
-// First: the document form's header puts the editor control's headers before <windows.h>.
 #include "app/document/EditorForm.h"
 
 #include <memory>

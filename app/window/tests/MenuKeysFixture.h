@@ -2,9 +2,8 @@
 // what the key dispatch, popup-menu and chevron tests drive under Wine.
 #pragma once
 
-// The editor control's headers first: the system's headers rename some of its members.
-#include "editor/input/NotePad.h"
 #include "InertDocument.h"
+#include "editor/input/NotePad.h"
 
 #include "app/settings/ProgramSettings.h"
 #include "app/settings/SettingsFileAccess.h"

@@ -3,9 +3,7 @@
 // from the View menu's mode submenu highlights the document with that mode's keywords, the submenu
 // is rebuilt each time it opens, full screen and zen mode exclude each other, and the statements
 // recorded for vertical writing and the output bar.
-// The editor control's headers first: they take back <windows.h>'s GetCharWidth macro.
 #include "app/document/EditorForm.h"
-
 #include "app/settings/ModeItems.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/common/FormLists.h"

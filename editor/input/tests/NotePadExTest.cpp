@@ -474,12 +474,12 @@ TEST_F(NotePadExTest, OwnDrawnStylesKeepTheFrameAndTheCornerBox)
         COLORREF Frame; // CLR_INVALID: the default paint's frame
         COLORREF Corner;
     } cases[] = {
-        {"flat", TScrollBarStyle::GeneralColors, false, bsSingle, CLR_INVALID, editor},
-        {"themed", TScrollBarStyle::WindowTheme, false, bsSingle, CLR_INVALID, face},
-        {"flat, dark", TScrollBarStyle::GeneralColors, true, bsSingle, dark, editor},
-        {"themed, dark", TScrollBarStyle::WindowTheme, true, bsSingle, dark, dark},
-        {"themed, no border", TScrollBarStyle::WindowTheme, false, bsNone, CLR_INVALID, face},
-        {"themed, dark, no border", TScrollBarStyle::WindowTheme, true, bsNone, CLR_INVALID, dark},
+        {"flat", TScrollBarStyle::GeneralColors, false, TBorderStyle::bsSingle, CLR_INVALID, editor},
+        {"themed", TScrollBarStyle::WindowTheme, false, TBorderStyle::bsSingle, CLR_INVALID, face},
+        {"flat, dark", TScrollBarStyle::GeneralColors, true, TBorderStyle::bsSingle, dark, editor},
+        {"themed, dark", TScrollBarStyle::WindowTheme, true, TBorderStyle::bsSingle, dark, dark},
+        {"themed, no border", TScrollBarStyle::WindowTheme, false, TBorderStyle::bsNone, CLR_INVALID, face},
+        {"themed, dark, no border", TScrollBarStyle::WindowTheme, true, TBorderStyle::bsNone, CLR_INVALID, dark},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -488,7 +488,7 @@ TEST_F(NotePadExTest, OwnDrawnStylesKeepTheFrameAndTheCornerBox)
         Style(c.Style);
         const TFrame frame = paint();
         DarkModeActive = false;
-        if (c.Border == bsNone)
+        if (c.Border == TBorderStyle::bsNone)
             EXPECT_TRUE(frame.Ring.empty());
         else if (c.Frame == CLR_INVALID)
             EXPECT_EQ(frame.Ring, reference.Ring);

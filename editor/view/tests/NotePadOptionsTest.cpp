@@ -22,9 +22,10 @@ std::vector<std::string> ColorLines(TNotePadOptions& o)
     VisitNotePadColors(o, [&](const char16_t* name, auto& value) {
         std::string line = StringToUtf8(name);
         if constexpr (std::is_same_v<std::decay_t<decltype(value)>, TColorItem>)
-            line += " " + hex(value.ForeColor) + " " + hex(value.BackColor) + " " + std::to_string(value.Style);
+            line.append(" ").append(hex(value.ForeColor)).append(" ").append(hex(value.BackColor)).append(" ").append(
+                std::to_string(value.Style));
         else
-            line += " " + hex(value);
+            line.append(" ").append(hex(value));
         lines.push_back(line);
     });
     return lines;
@@ -67,10 +68,11 @@ TEST(NotePadOptionsTest, ScalarDefaultsSectionsAndKeys)
     TNotePadOptions o;
     std::vector<std::string> lines;
     VisitNotePadOptionKeys(o, [&](const char16_t* section, const char16_t* key, auto& value) {
-        std::string line = "[" + StringToUtf8(section) + "] " + StringToUtf8(key) + "=";
+        std::string line = std::string("[").append(StringToUtf8(section)).append("] ");
+        line.append(StringToUtf8(key)).append("=");
         using T = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<T, String>)
-            line += "\"" + StringToUtf8(value) + "\"";
+            line.append("\"").append(StringToUtf8(value)).append("\"");
         else
             line += std::to_string(static_cast<int>(value));
         lines.push_back(line);

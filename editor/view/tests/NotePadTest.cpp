@@ -47,7 +47,7 @@ TEST_F(NotePadTest, TheFirstWindowClearsTheStoreWithoutReportingAModification)
     EXPECT_TRUE(view.Modified());
 
     // A re-created window keeps the text.
-    view.SetBorderStyle(bsNone);
+    view.SetBorderStyle(TBorderStyle::bsNone);
     EXPECT_EQ(view.Strings().GetText(), u"x");
 }
 
@@ -56,11 +56,11 @@ TEST_F(NotePadTest, BorderStyleShapesTheWindow)
     HWND before = View->Handle();
     EXPECT_TRUE(::GetWindowLongW(before, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
     EXPECT_FALSE(::GetClassLongPtrW(before, GCL_STYLE) & (CS_HREDRAW | CS_VREDRAW));
-    View->SetBorderStyle(bsNone);
+    View->SetBorderStyle(TBorderStyle::bsNone);
     EXPECT_FALSE(::IsWindow(before)) << "a new border style re-creates the window";
     EXPECT_FALSE(::GetWindowLongW(View->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
     const HWND now = View->Handle();
-    View->SetBorderStyle(bsNone);
+    View->SetBorderStyle(TBorderStyle::bsNone);
     EXPECT_EQ(View->Handle(), now) << "the same style changes nothing";
 }
 
@@ -143,7 +143,7 @@ TEST_F(NotePadTest, OptionsReachTheOwnStore)
         o.TabColumns = 8;
         o.WrapIndent = true;
         o.ShowIndentGuides = true;
-        o.IndentChars = u"*";
+        o.IndentChars = String(u"*");
         o.BulletIndent = true;
         o.InsertSpaces = true;
         o.LineBreak = false;

@@ -318,8 +318,10 @@ TEST(GrepThread, WorkersShareTheFormsCounters)
 {
     TestFolder folder;
     std::vector<String> files;
-    for (int i = 0; i < 40; ++i)
-        files.push_back(folder.Write("f" + std::to_string(i) + ".txt", i % 2 ? "hit\nmiss\nhit\n" : "miss\n").u16string());
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = std::string("f").append(std::to_string(i)).append(".txt");
+        files.push_back(folder.Write(name, i % 2 ? "hit\nmiss\nhit\n" : "miss\n").u16string());
+    }
     TestOwner owner;
     owner.TotalCount = static_cast<int32_t>(files.size());
     std::vector<String> results1, results2;

@@ -85,7 +85,7 @@ struct ParserFixture : testing::Test {
         c.QuoteSingle = true;
         c.QuoteDouble = true;
         c.QuoteContinue = quoteContinue;
-        c.EscapeCharacter = u"\\";
+        c.EscapeCharacter = String(1, u'\\');
         return c;
     }
 

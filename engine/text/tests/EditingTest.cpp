@@ -310,7 +310,7 @@ TEST_F(EditingTest, ReplaceKeepMarksMovesCountersAndBookmarksBySegment)
 {
     String text;
     for (int i = 0; i < 20; ++i)
-        text += u"l" + Utf8ToString(std::to_string(i)) + (i < 19 ? u"\n" : u"");
+        text.append(u"l").append(Utf8ToString(std::to_string(i))).append(i < 19 ? u"\n" : u"");
     const auto lineStart = [&](int32_t line) {
         int32_t offset = 0;
         for (int32_t l = 0; l < line; ++l)

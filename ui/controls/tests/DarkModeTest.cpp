@@ -15,7 +15,7 @@ HWND const SomeWindow = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x1234));
 
 TEST(DarkMode, SystemsBeforeBuild17763LoadNothing)
 {
-    for (TWindowsVersion version : {TWindowsVersion{10, 17762}, TWindowsVersion{6, 9600}, TWindowsVersion{6, 17763}}) {
+    for (TSystemVersion version : {TSystemVersion{10, 17762}, TSystemVersion{6, 9600}, TSystemVersion{6, 17763}}) {
         FakeSystemApi api;
         api.FakeVersion = version;
         EXPECT_FALSE(IsDarkModeSupported()) << version.Major << "." << version.Build;

@@ -16,7 +16,7 @@ public:
     ~FakeSystemApi() override;
 
     // What the fake answers.
-    TWindowsVersion FakeVersion{10, 19045};
+    TSystemVersion FakeVersion{10, 19045};
     bool UxThemeLoads = true;
     // The ordinals the stand-in module exports (all six of the dark-mode layer by default).
     std::set<WORD> Ordinals{104, 106, 132, 133, 135, 137};
@@ -55,7 +55,7 @@ public:
     // The theme recorded last for a window ("" for the light one); "-" when none was set.
     std::wstring ThemeOf(HWND wnd) const;
 
-    TWindowsVersion Version() override { return FakeVersion; }
+    TSystemVersion Version() override { return FakeVersion; }
     HMODULE LoadUxTheme() override;
     void FreeUxTheme(HMODULE module) override;
     FARPROC OrdinalAddress(HMODULE module, WORD ordinal) override;

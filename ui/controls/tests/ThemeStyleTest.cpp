@@ -28,7 +28,7 @@ TEST(ThemeStyle, SharedHandleWhereNoPerDpiHandleIsNeeded)
 {
     struct Case {
         const char* Name;
-        TWindowsVersion Version;
+        TSystemVersion Version;
         bool Themed;
         TThemedElement Element;
         int Dpi;
