@@ -12,6 +12,7 @@
 #include "app/window/ActionTable.h"
 #include "app/window/ChevronMenus.h"
 #include "app/window/ChildFormHost.h"
+#include "app/window/FileCommands.h"
 #include "app/window/FindDialogs.h"
 #include "app/window/FrameEffect.h"
 #include "app/window/MarkerMenu.h"
@@ -89,7 +90,8 @@ bool IsHeaderAction(const TActionDef& row)
 } // namespace
 
 TChildForm::TChildForm(TComponent* owner)
-    : TCustomScaledForm(owner), FPopups(std::make_unique<TWindowPopups>(*this)),
+    : TCustomScaledForm(owner), FFileCommands(std::make_unique<TFileCommands>(*this)),
+      FPopups(std::make_unique<TWindowPopups>(*this)),
       FMarkerMenu(std::make_unique<TMarkerMenu>(*this)), FOutputConsole(std::make_unique<TOutputConsole>(*this)),
       FFindDialogs(std::make_unique<TFindDialogs>(*this))
 {
@@ -437,7 +439,7 @@ void TChildForm::BindActions()
     BindKeysAndMenus();
 
     // (file commands)
-    BindFileCommands();
+    FFileCommands->BindActions();
 
     // (edit commands)
     BindEditCommands();

@@ -223,59 +223,15 @@ public:
     // Makes the tab menu (TabMenu.cpp) among the popup menus.
     void CreateTabPopupMenu();
 
-    // File, reload, recent-file and conversion commands (ChildForm.FileCommands.cpp and neighbours).
-    void BindFileCommands();
-    // Sets the enabled state of the chosen actions from the action-state table for the document.
-    void RefreshEnabledStates(TEditorForm& document, const std::function<bool(const TActionDef& row)>& chosen);
-    // The File menu's refresh and its commands (ChildForm.FileCommands.cpp).
-    void FileActionExecute();
-    void FileNewActionExecute();
-    void FileOpenActionExecute();
-    void FileCloseOpenActionExecute();
-    void FileInsertActionExecute();
-    void FileSaveActionExecute();
-    void FileSaveAsActionExecute();
-    void FileSaveAllActionExecute();
-    void FileAutoSaveActionExecute();
-    void FileOpenInExplorerActionExecute();
-    void FileCopyPathActionExecute();
-    void FileSaveCloseActionExecute();
-    void FileCloseActionExecute();
-    // Closes the other tabs, those left of the active one (-1) or right of it (1).
-    void CloseTabsBeside(int side);
-    // The close-all family: every window (or those of the current desktop), saving first when asked.
-    void CloseAllWindows(bool save);
-    // The re-open commands and the line endings (ChildForm.Reload.cpp).
-    void FileReloadActionExecute();
-    void FileReloadAutoSelectActionExecute(const TAction& sender);
-    void ReloadDocument();
-    void FileLineEndingsActionExecute();
-    void SetLineEndingCommand(int lineEnding, StringView actionName);
-    // The recent, pinned and recently closed files (ChildForm.Recent.cpp).
-    void RebuildRecentFileItems();
-    void FileRecentClosedFileActionExecute();
-    void FileOpenRecentClosedFileActionExecute();
-    void OpenRecentFile(int index, int commandId);
-    void RecentFileItemClick(TMenuItem& item);
-    // Gives the File menu its Reload, Line ending and recently-closed submenus and the places of the
-    // file entries, and the Edit menu its Convert submenu.
-    void ArrangeFileMenus();
-    void AddRecentItems(TMenuItem& menu, int& position, TMenuItem* more, const std::vector<TRecentMenuEntry>& entries);
-    // The File menu's items the file entries go between (set when the menus are arranged).
-    struct TFileMenuPlaces {
-        TMenuItem* FileMenu = nullptr; // the File menu's items
-        TMenuItem* FilePrintPreviewMenuItem = nullptr;
-        TMenuItem* FileMoreMenuItem = nullptr;
-        TMenuItem* FileRecentClosedFileMenuItem = nullptr;
-        TMenuItem* FileMore2MenuItem = nullptr;
-    };
-    const TFileMenuPlaces& FileMenuPlaces() const noexcept { return FFileMenuPlaces; }
-    // The Convert submenu (ChildForm.Convert.cpp).
-    void EditConvertActionExecute();
-    void EditBase64DecodeActionExecute();
-    void EditBase64EncodeActionExecute();
-    void BindConvertCommands();
+    // The File commands, the re-open commands and line endings, the recent files and the Convert
+    // submenu: a room of the window's state that binds its own actions (FileCommands.cpp).
+    class TFileCommands& FileCommands() noexcept { return *FFileCommands; }
 
+private:
+    friend class TFileCommands;
+    std::unique_ptr<TFileCommands> FFileCommands;
+
+public:
     // Edit, move, selection and bookmark commands (ChildForm.EditCommands.cpp and neighbours).
     void UpdateActions(TEditorForm* document) override;
     // The state of the document, its window and the program that the action states follow.
@@ -417,7 +373,6 @@ private:
     std::unique_ptr<TMarkerMenu> FMarkerMenu;
     std::unique_ptr<TOutputConsole> FOutputConsole;
     std::unique_ptr<TFindDialogs> FFindDialogs;
-    TFileMenuPlaces FFileMenuPlaces;
     TMenuItem* FViewModesMenuItem = nullptr;
     bool FMacroRunning = false;
 

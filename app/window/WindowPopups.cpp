@@ -13,6 +13,7 @@
 #include "app/window/ChildFormHost.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/EditorCalls.h"
+#include "app/window/FileCommands.h"
 #include "app/window/ItemButtons.h"
 #include "app/window/PopupRules.h"
 #include "app/window/ViewDocumentOps.h"
@@ -293,7 +294,7 @@ int TWindowPopups::InsertFileEntries(TMenuItem* parent, int index, const std::ve
         item->SetHint(entry.Path);
         item->Tag = entry.Index;
         item->HelpContext = entry.CommandId;
-        item->OnClick = [this](TMenuItem& sender) { FWindow.RecentFileItemClick(sender); };
+        item->OnClick = [this](TMenuItem& sender) { FWindow.FileCommands().RecentFileItemClick(sender); };
     }
     return index;
 }
@@ -391,7 +392,7 @@ void TWindowPopups::RunItemCommand(TPopupItemCommand command)
     case TPopupItemCommand::AssignKeyboardShortcut: AssignKeyboardShortcutPopupMenuItemClick2(); break;
     case TPopupItemCommand::FileOpen:
         if (const auto* entry = dynamic_cast<const TMenuItem*>(FFilePopupMenu->PopupComponent))
-            FWindow.OpenRecentFile(entry->Tag, entry->HelpContext);
+            FWindow.FileCommands().OpenRecentFile(entry->Tag, entry->HelpContext);
         break;
     case TPopupItemCommand::FileOpenFromThisFolder: OpenFromFolderOf(FilePopupPath()); break;
     case TPopupItemCommand::FileOpenInExplorer: ShowInExplorer(FilePopupPath()); break;

@@ -12,6 +12,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/EditorWindows.h"
 #include "app/window/FileCommandRules.h"
+#include "app/window/FileCommands.h"
 #include "app/window/FileCommandsUi.h"
 #include "app/window/MacroRecorder.h"
 #include "base/FileAccess.h"
@@ -176,7 +177,7 @@ TEST_F(FileCommandsTest, ReopeningInAnEncodingAsksOnlyForEditsAndKeepsTheDocumen
     EXPECT_EQ(Recorded().size(), 1u) << "a failed re-read records nothing";
 
     // The reload button: the current encoding, after the same question, recording nothing.
-    Window->ReloadDocument();
+    Window->FileCommands().ReloadDocument();
     EXPECT_EQ(Questions.size(), 3u);
     EXPECT_EQ(Bytes(Text(document)), "日本\r\n");
     EXPECT_FALSE(document->NotePad->Modified());
@@ -194,7 +195,7 @@ TEST_F(FileCommandsTest, AnUntitledDocumentCannotBeReopened)
 {
     TEditorForm* document = Active();
     document->NotePad->SetSelText(u"text");
-    Window->FileReloadActionExecute();
+    Window->FileCommands().FileReloadActionExecute();
     for (const TReloadEncoding& row : ReloadEncodings())
         EXPECT_FALSE(Enabled(row.ActionName)) << Bytes(row.ActionName);
     Window->MacroRecorder().Start();
@@ -204,7 +205,7 @@ TEST_F(FileCommandsTest, AnUntitledDocumentCannotBeReopened)
     EXPECT_TRUE(Recorded().empty());
 
     Open(File("named.txt", "x"));
-    Window->FileReloadActionExecute();
+    Window->FileCommands().FileReloadActionExecute();
     EXPECT_TRUE(Enabled(u"FileReloadWesternEuropeanAction"));
 }
 
@@ -222,7 +223,7 @@ TEST_F(FileCommandsTest, LineEndingsChangeTheSavedBytesAndMarkOnlyADocumentWithT
     Run(u"FileLineEndingLFAction");
     EXPECT_EQ(document->LineEnding(), leLF);
     EXPECT_TRUE(document->NotePad->Modified());
-    Window->FileLineEndingsActionExecute();
+    Window->FileCommands().FileLineEndingsActionExecute();
     EXPECT_TRUE(Window->Action(u"FileLineEndingLFAction")->Checked());
     EXPECT_FALSE(Window->Action(u"FileLineEndingCRLFAction")->Checked());
     // The same line ending again changes nothing but is recorded again.
@@ -281,18 +282,18 @@ TEST_F(FileCommandsTest, TheConvertSubmenuEnablesByTheSelectionAndTheWrapOption)
     editor.SelectAll();
     MainState->Settings.Options.WrapMode = 0;
     document->NotePad->SetWrapMode(static_cast<TWrapMode>(1));
-    Window->EditConvertActionExecute();
+    Window->FileCommands().EditConvertActionExecute();
     EXPECT_FALSE(Enabled(u"EditInsertNewLinesAction")) << "new documents do not wrap";
     EXPECT_FALSE(Enabled(u"EditSplitLinesAction"));
     EXPECT_TRUE(Enabled(u"EditJoinLinesAction"));
     EXPECT_TRUE(Enabled(u"EditUpperCaseAction"));
     EXPECT_TRUE(Enabled(u"EditBase64DecodeAction"));
     MainState->Settings.Options.WrapMode = 2;
-    Window->EditConvertActionExecute();
+    Window->FileCommands().EditConvertActionExecute();
     EXPECT_TRUE(Enabled(u"EditInsertNewLinesAction"));
 
     editor.SetReadOnly(true);
-    Window->EditConvertActionExecute();
+    Window->FileCommands().EditConvertActionExecute();
     for (const TConvertCommand& command : ConvertCommands())
         EXPECT_FALSE(Enabled(command.ActionName)) << Bytes(command.ActionName);
     EXPECT_FALSE(Enabled(u"EditBase64EncodeAction"));
@@ -300,7 +301,7 @@ TEST_F(FileCommandsTest, TheConvertSubmenuEnablesByTheSelectionAndTheWrapOption)
 
     editor.SetReadOnly(false);
     editor.SetSelLength(0);
-    Window->EditConvertActionExecute();
+    Window->FileCommands().EditConvertActionExecute();
     EXPECT_FALSE(Enabled(u"EditUpperCaseAction"));
     EXPECT_FALSE(Enabled(u"EditBase64DecodeAction"));
     EXPECT_TRUE(Enabled(u"EditToggleCharacterCodeAction")) << "the document holds text";
@@ -518,16 +519,16 @@ TEST_F(FileCommandsTest, TheFileMenuRefreshAndTheRecentEntries)
     for (int i = 0; i < 12; ++i)
         settings.RecentFileList.Add(File(std::string("r").append(std::to_string(i)).append(".txt").c_str(), "r"));
     settings.PinnedFileList.Clear();
-    Window->FileActionExecute();
-    ASSERT_NE(Window->FileMenuPlaces().FileMoreMenuItem, nullptr);
-    TMenuItem& file = *Window->FileMenuPlaces().FileMenu;
-    const int p = Window->FileMenuPlaces().FilePrintPreviewMenuItem->MenuIndex() + 2;
-    EXPECT_EQ(Window->FileMenuPlaces().FileMoreMenuItem->MenuIndex(), p + 8) << "eight entries before the submenu";
-    EXPECT_TRUE(Window->FileMenuPlaces().FileMoreMenuItem->Visible());
-    ASSERT_EQ(Window->FileMenuPlaces().FileMoreMenuItem->Count(), 2);
-    EXPECT_EQ(Window->FileMenuPlaces().FileMoreMenuItem->Items(1)->HelpContext, 2275 + 9);
+    Window->FileCommands().FileActionExecute();
+    ASSERT_NE(Window->FileCommands().FileMenuPlaces().FileMoreMenuItem, nullptr);
+    TMenuItem& file = *Window->FileCommands().FileMenuPlaces().FileMenu;
+    const int p = Window->FileCommands().FileMenuPlaces().FilePrintPreviewMenuItem->MenuIndex() + 2;
+    EXPECT_EQ(Window->FileCommands().FileMenuPlaces().FileMoreMenuItem->MenuIndex(), p + 8) << "eight entries before the submenu";
+    EXPECT_TRUE(Window->FileCommands().FileMenuPlaces().FileMoreMenuItem->Visible());
+    ASSERT_EQ(Window->FileCommands().FileMenuPlaces().FileMoreMenuItem->Count(), 2);
+    EXPECT_EQ(Window->FileCommands().FileMenuPlaces().FileMoreMenuItem->Items(1)->HelpContext, 2275 + 9);
     EXPECT_EQ(Bytes(file.Items(p)->Caption().substr(0, 3)), "&1 ");
-    EXPECT_EQ(Bytes(Window->FileMenuPlaces().FileMoreMenuItem->Items(0)->Caption().substr(0, 3)), "&1 ");
+    EXPECT_EQ(Bytes(Window->FileCommands().FileMenuPlaces().FileMoreMenuItem->Items(0)->Caption().substr(0, 3)), "&1 ");
     EXPECT_FALSE(Enabled(u"FileCloseOthersAction")) << "one tab";
     EXPECT_FALSE(Enabled(u"FilePrintAction")) << "printing is not there yet";
     // The submenus: 21 re-open commands, three line endings, the conversions under Convert.
@@ -546,12 +547,12 @@ TEST_F(FileCommandsTest, TheFileMenuRefreshAndTheRecentEntries)
     settings.RecentFileList.Clear();
     settings.PinnedFileList.Add(u"C:\\R&D\\pinned.txt");
     settings.Options.AutoSaveToFolder = true;
-    Window->FileActionExecute();
-    Window->FileActionExecute();
-    EXPECT_EQ(Window->FileMenuPlaces().FileMoreMenuItem->MenuIndex(), p + 1);
+    Window->FileCommands().FileActionExecute();
+    Window->FileCommands().FileActionExecute();
+    EXPECT_EQ(Window->FileCommands().FileMenuPlaces().FileMoreMenuItem->MenuIndex(), p + 1);
     EXPECT_EQ(Bytes(file.Items(p)->Caption()), "C:\\R&&D\\pinned.txt");
     EXPECT_EQ(file.Items(p)->HelpContext, 2531);
-    EXPECT_FALSE(Window->FileMenuPlaces().FileMoreMenuItem->Visible());
+    EXPECT_FALSE(Window->FileCommands().FileMenuPlaces().FileMoreMenuItem->Visible());
     EXPECT_FALSE(Window->Action(u"FileAutoSaveAction")->Visible()) << "auto-save writes to a folder";
 }
 
@@ -564,15 +565,15 @@ TEST_F(FileCommandsTest, OpeningARecentEntry)
     settings.RecentFileList.Add(kept);
     // A deleted file: No keeps the entry, Yes removes it.
     Answer = IDNO;
-    Window->OpenRecentFile(0, 2275);
+    Window->FileCommands().OpenRecentFile(0, 2275);
     ASSERT_EQ(Questions.size(), 1u);
     EXPECT_EQ(Bytes(Questions[0]), "指定されたパスが見つかりません。この項目を削除しますか?\r\n\r\nC:\\gone\\missing.txt");
     EXPECT_EQ(settings.RecentFileList.Count(), 2);
     Answer = IDYES;
     // An identifier between the pinned and the recently-closed ranges reads the recent list.
-    Window->OpenRecentFile(0, 2800);
+    Window->FileCommands().OpenRecentFile(0, 2800);
     EXPECT_EQ(settings.RecentFileList.Count(), 1);
-    Window->OpenRecentFile(5, 2275); // outside the list: nothing
+    Window->FileCommands().OpenRecentFile(5, 2275); // outside the list: nothing
     EXPECT_EQ(Questions.size(), 2u);
 
     // The last closed file goes into the empty untitled document.
@@ -656,22 +657,22 @@ TEST_F(FileCommandsTest, TheRecentlyClosedSubmenu)
     MainState->RecentClosedFileList.Clear();
     for (int i = 0; i < 10; ++i)
         MainState->RecentClosedFileList.Add(u"C:\\closed\\" + String(1, static_cast<char16_t>(u'a' + i)) + u".txt");
-    Window->FileActionExecute();
+    Window->FileCommands().FileActionExecute();
     EXPECT_TRUE(Window->Action(u"FileRecentClosedFileAction")->Visible());
     EXPECT_TRUE(Enabled(u"FileOpenRecentClosedFileAction"));
-    Window->FileRecentClosedFileActionExecute();
-    Window->FileRecentClosedFileActionExecute();
-    TMenuItem& submenu = *Window->FileMenuPlaces().FileRecentClosedFileMenuItem;
+    Window->FileCommands().FileRecentClosedFileActionExecute();
+    Window->FileCommands().FileRecentClosedFileActionExecute();
+    TMenuItem& submenu = *Window->FileCommands().FileMenuPlaces().FileRecentClosedFileMenuItem;
     ASSERT_EQ(submenu.Count(), 9) << "eight entries and the further-entries submenu";
-    EXPECT_EQ(submenu.Items(8), Window->FileMenuPlaces().FileMore2MenuItem);
-    EXPECT_TRUE(Window->FileMenuPlaces().FileMore2MenuItem->Visible());
-    ASSERT_EQ(Window->FileMenuPlaces().FileMore2MenuItem->Count(), 2);
+    EXPECT_EQ(submenu.Items(8), Window->FileCommands().FileMenuPlaces().FileMore2MenuItem);
+    EXPECT_TRUE(Window->FileCommands().FileMenuPlaces().FileMore2MenuItem->Visible());
+    ASSERT_EQ(Window->FileCommands().FileMenuPlaces().FileMore2MenuItem->Count(), 2);
     EXPECT_EQ(Bytes(submenu.Items(0)->Caption()), "&1 C:\\closed\\a.txt");
     EXPECT_EQ(submenu.Items(0)->HelpContext, 2849);
-    EXPECT_EQ(Bytes(Window->FileMenuPlaces().FileMore2MenuItem->Items(1)->Caption()), "&2 C:\\closed\\j.txt");
+    EXPECT_EQ(Bytes(Window->FileCommands().FileMenuPlaces().FileMore2MenuItem->Items(1)->Caption()), "&2 C:\\closed\\j.txt");
 
     MainState->RecentClosedFileList.Clear();
-    Window->FileActionExecute();
+    Window->FileCommands().FileActionExecute();
     EXPECT_FALSE(Window->Action(u"FileRecentClosedFileAction")->Visible());
     EXPECT_FALSE(Enabled(u"FileOpenRecentClosedFileAction"));
 }

@@ -1,9 +1,10 @@
-// TChildForm: re-reading the active document in an encoding, the reload button, and the line ending
+// TFileCommands: re-reading the active document in an encoding, the reload button, and the line ending
 // the document is saved with.
 #include "app/document/EditorForm.h"
 
 #include "app/common/ShellTexts.h"
 #include "app/window/ChildForm.h"
+#include "app/window/FileCommands.h"
 #include "app/window/FileCommandRules.h"
 #include "app/window/FileCommandTexts.h"
 #include "app/window/FileCommandsUi.h"
@@ -37,53 +38,53 @@ bool MayReload(TEditorForm* document)
 
 } // namespace
 
-void TChildForm::FileReloadActionExecute()
+void TFileCommands::FileReloadActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
     Application().ProcessMessages();
     const bool named = !document->FileName().empty();
     for (const TReloadEncoding& row : ReloadEncodings())
-        if (TAction* action = Action(row.ActionName))
+        if (TAction* action = FWindow.Action(row.ActionName))
             action->SetEnabled(named);
 }
 
-void TChildForm::FileReloadAutoSelectActionExecute(const TAction& sender)
+void TFileCommands::FileReloadAutoSelectActionExecute(const TAction& sender)
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!MayReload(document))
         return;
     // Reload reads the whole file before it touches the document: a failed read leaves text, name,
     // modified flag and undo history as they were.
     if (document->Reload(document->FileName(), ReloadEncodingOf(sender.Name), document->GetModeName()))
-        RecordCommand(sender.Name);
+        FWindow.RecordCommand(sender.Name);
 }
 
-void TChildForm::ReloadDocument()
+void TFileCommands::ReloadDocument()
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!MayReload(document))
         return;
     (void)document->Reload(document->FileName(), document->Encoding(), document->GetModeName());
 }
 
-void TChildForm::FileLineEndingsActionExecute()
+void TFileCommands::FileLineEndingsActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
     Application().ProcessMessages();
     for (int i = 0; i < 3; ++i)
-        if (TAction* action = Action(LineEndingActions[i])) {
+        if (TAction* action = FWindow.Action(LineEndingActions[i])) {
             action->SetEnabled(true);
             action->SetChecked(static_cast<int>(document->LineEnding()) == i);
         }
 }
 
-void TChildForm::SetLineEndingCommand(int lineEnding, StringView actionName)
+void TFileCommands::SetLineEndingCommand(int lineEnding, StringView actionName)
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
     if (static_cast<int>(document->LineEnding()) != lineEnding) {
@@ -93,6 +94,6 @@ void TChildForm::SetLineEndingCommand(int lineEnding, StringView actionName)
             document->NotePad->SetModified(true);
         document->UpdateChildActions();
     }
-    RecordCommand(actionName);
-    NotifyPlugins(HostEvent::HE_CHANGED, 0);
+    FWindow.RecordCommand(actionName);
+    FWindow.NotifyPlugins(HostEvent::HE_CHANGED, 0);
 }

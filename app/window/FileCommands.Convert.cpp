@@ -1,10 +1,11 @@
-// TChildForm: the Convert submenu of the Edit menu - its refresh, the conversions of the selection,
+// TFileCommands: the Convert submenu of the Edit menu - its refresh, the conversions of the selection,
 // and Base64 decoding to a file and encoding from one.
 #include "app/document/EditorForm.h"
 
 #include "app/window/ActionBinding.h"
 #include "app/window/ActionTable.h"
 #include "app/window/ChildForm.h"
+#include "app/window/FileCommands.h"
 #include "app/window/FileCommandRules.h"
 #include "app/window/FileCommandTexts.h"
 #include "app/window/FileCommandsUi.h"
@@ -51,9 +52,9 @@ void Warn(const String& text) { FileCommandsUi().MessageBox(text, MB_OK | MB_ICO
 
 } // namespace
 
-void TChildForm::EditConvertActionExecute()
+void TFileCommands::EditConvertActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
     Application().ProcessMessages();
@@ -67,9 +68,9 @@ void TChildForm::EditConvertActionExecute()
     });
 }
 
-void TChildForm::EditBase64DecodeActionExecute()
+void TFileCommands::EditBase64DecodeActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
     TNotePad& editor = *document->NotePad;
@@ -80,7 +81,7 @@ void TChildForm::EditBase64DecodeActionExecute()
         case TBase64Result::Unrecognised: Warn(FileCommandTexts::Base64Unrecognised); break;
         case TBase64Result::Ok: {
             String fileName;
-            if (!FileCommandsUi().Base64FileDialog(*this, true, fileName))
+            if (!FileCommandsUi().Base64FileDialog(FWindow, true, fileName))
                 break;
             try {
                 TMemoryStream stream;
@@ -93,16 +94,16 @@ void TChildForm::EditBase64DecodeActionExecute()
         }
         }
     }
-    RecordCommand(u"EditBase64DecodeAction");
+    FWindow.RecordCommand(u"EditBase64DecodeAction");
 }
 
-void TChildForm::EditBase64EncodeActionExecute()
+void TFileCommands::EditBase64EncodeActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!document || document->NotePad->ReadOnly())
         return;
     String fileName;
-    if (!FileCommandsUi().Base64FileDialog(*this, false, fileName))
+    if (!FileCommandsUi().Base64FileDialog(FWindow, false, fileName))
         return;
     TMemoryStream stream;
     try {
@@ -116,20 +117,20 @@ void TChildForm::EditBase64EncodeActionExecute()
         editor.SetMultiSelect(false);
     const std::string text = EncodeBase64Lines(stream.Bytes());
     editor.SetSelText(String(text.begin(), text.end()));
-    RecordCommand(u"EditBase64EncodeAction");
+    FWindow.RecordCommand(u"EditBase64EncodeAction");
 }
 
 // Binds the conversions: each runs its editor command on a writable document, refreshes the actions
 // and records its statement.
-void TChildForm::BindConvertCommands()
+void TFileCommands::BindConvertCommands()
 {
-    TChildForm& window = *this;
+    TChildForm& window = FWindow;
     for (const TConvertCommand& command : ConvertCommands()) {
         const auto* operation = std::find_if(std::begin(Operations), std::end(Operations),
                                              [&](const TConvertOperation& o) { return StringView(o.ActionName) == command.ActionName; });
         if (operation == std::end(Operations))
             continue;
-        BindAction(*ActionList, command.ActionName, [&window, run = operation->Run, statement = command.Statement] {
+        BindAction(*window.ActionList, command.ActionName, [&window, run = operation->Run, statement = command.Statement] {
             TEditorForm* document = window.GetActiveEditor();
             if (!document || document->NotePad->ReadOnly())
                 return;

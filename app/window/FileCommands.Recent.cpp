@@ -1,4 +1,4 @@
-// TChildForm: the pinned, recent and recently closed files of the File menu, opening an entry, and the
+// TFileCommands: the pinned, recent and recently closed files of the File menu, opening an entry, and the
 // submenus of the File and Convert commands in the menu bar's menus.
 #include "app/document/EditorForm.h"
 
@@ -8,6 +8,7 @@
 #include "app/window/ActionTable.h"
 #include "app/common/ShellTexts.h"
 #include "app/window/ChildForm.h"
+#include "app/window/FileCommands.h"
 #include "app/window/FileCommandRules.h"
 #include "app/window/FileCommandTexts.h"
 #include "app/window/FileCommandsUi.h"
@@ -62,11 +63,12 @@ void FreeItems(TComponent& owner, TMenuItem& menu, int from, int to)
 
 } // namespace
 
-void TChildForm::ArrangeFileMenus()
+void TFileCommands::ArrangeFileMenus()
 {
+    TMenuBar* MenuBar = FWindow.MenuBar;
     if (!MenuBar || MenuBar->ButtonCount() < 2 || !MenuBar->Buttons(0)->DropdownMenu)
         return;
-    FFileMenuPlaces.FileMenu = MenuBar->Buttons(0)->DropdownMenu->Items();
+    FFileMenuPlaces.FileMenu = FWindow.MenuBar->Buttons(0)->DropdownMenu->Items();
     TMenuItem& file = *FFileMenuPlaces.FileMenu;
     std::vector<StringView> reloads;
     for (const TReloadEncoding& row : ReloadEncodings())
@@ -80,21 +82,21 @@ void TChildForm::ArrangeFileMenus()
     for (StringView name : {u"FileRecentFileListAction", u"FileRecentClosedFileListAction"})
         if (TMenuItem* item = ItemOfAction(file, name)) {
             file.Remove(item);
-            FreeComponent(item);
+            FWindow.FreeComponent(item);
         }
     FFileMenuPlaces.FilePrintPreviewMenuItem = ItemOfAction(file, u"FilePrintPreviewAction");
     FFileMenuPlaces.FileRecentClosedFileMenuItem = ItemOfAction(file, u"FileRecentClosedFileAction");
     if (FFileMenuPlaces.FilePrintPreviewMenuItem) {
         const int p = FFileMenuPlaces.FilePrintPreviewMenuItem->MenuIndex() + 1;
-        file.Insert(p, NewSeparator(*this));
-        FFileMenuPlaces.FileMoreMenuItem = Make<TMenuItem>();
+        file.Insert(p, NewSeparator(FWindow));
+        FFileMenuPlaces.FileMoreMenuItem = FWindow.Make<TMenuItem>();
         FFileMenuPlaces.FileMoreMenuItem->SetCaption(FileCommandTexts::MoreEntries);
         FFileMenuPlaces.FileMoreMenuItem->SetVisible(false);
         file.Insert(p + 1, FFileMenuPlaces.FileMoreMenuItem);
-        file.Insert(p + 2, NewSeparator(*this));
+        file.Insert(p + 2, NewSeparator(FWindow));
     }
     if (FFileMenuPlaces.FileRecentClosedFileMenuItem) {
-        FFileMenuPlaces.FileMore2MenuItem = Make<TMenuItem>();
+        FFileMenuPlaces.FileMore2MenuItem = FWindow.Make<TMenuItem>();
         FFileMenuPlaces.FileMore2MenuItem->SetCaption(FileCommandTexts::MoreEntries);
         FFileMenuPlaces.FileMore2MenuItem->SetVisible(false);
         FFileMenuPlaces.FileRecentClosedFileMenuItem->Add(FFileMenuPlaces.FileMore2MenuItem);
@@ -110,11 +112,11 @@ void TChildForm::ArrangeFileMenus()
     }
 }
 
-void TChildForm::AddRecentItems(TMenuItem& menu, int& position, TMenuItem* more,
+void TFileCommands::AddRecentItems(TMenuItem& menu, int& position, TMenuItem* more,
                                 const std::vector<TRecentMenuEntry>& entries)
 {
     for (const TRecentMenuEntry& entry : entries) {
-        TMenuItem* item = Make<TMenuItem>();
+        TMenuItem* item = FWindow.Make<TMenuItem>();
         item->SetCaption(entry.Caption);
         item->Tag = entry.Index;
         item->HelpContext = entry.CommandId;
@@ -127,15 +129,15 @@ void TChildForm::AddRecentItems(TMenuItem& menu, int& position, TMenuItem* more,
     }
 }
 
-void TChildForm::RebuildRecentFileItems()
+void TFileCommands::RebuildRecentFileItems()
 {
-    if (!FFileMenuPlaces.FileMenu || !FFileMenuPlaces.FilePrintPreviewMenuItem || !FFileMenuPlaces.FileMoreMenuItem || !Settings())
+    if (!FFileMenuPlaces.FileMenu || !FFileMenuPlaces.FilePrintPreviewMenuItem || !FFileMenuPlaces.FileMoreMenuItem || !FWindow.Settings())
         return;
     TMenuItem& file = *FFileMenuPlaces.FileMenu;
     int p = FFileMenuPlaces.FilePrintPreviewMenuItem->MenuIndex() + 2;
-    FreeItems(*this, file, p, FFileMenuPlaces.FileMoreMenuItem->MenuIndex());
-    FreeItems(*this, *FFileMenuPlaces.FileMoreMenuItem, 0, FFileMenuPlaces.FileMoreMenuItem->Count());
-    const TProgramSettings& settings = *Settings();
+    FreeItems(FWindow, file, p, FFileMenuPlaces.FileMoreMenuItem->MenuIndex());
+    FreeItems(FWindow, *FFileMenuPlaces.FileMoreMenuItem, 0, FFileMenuPlaces.FileMoreMenuItem->Count());
+    const TProgramSettings& settings = *FWindow.Settings();
     const auto pinned = RecentMenuEntries(settings.PinnedFileList, CMDID_FILELISTSIZE, CMDID_PINNEDFILES, false);
     const int pinnedCount = std::min(settings.PinnedFileList.Count(), static_cast<int>(CMDID_FILELISTSIZE));
     for (const TRecentMenuEntry& entry : pinned) {
@@ -144,37 +146,37 @@ void TChildForm::RebuildRecentFileItems()
     }
     p += pinnedCount;
     if (pinnedCount > 0 && settings.RecentFileList.Count() > 0)
-        file.Insert(p++, NewSeparator(*this));
+        file.Insert(p++, NewSeparator(FWindow));
     const int recentCount = std::min(settings.RecentFileList.Count(), settings.Options.MaxRecentFile);
     FFileMenuPlaces.FileMoreMenuItem->SetVisible(recentCount > 8);
     const auto recent = RecentMenuEntries(settings.RecentFileList, settings.Options.MaxRecentFile, CMDID_RECENTFILES, true);
     AddRecentItems(file, p, FFileMenuPlaces.FileMoreMenuItem, recent);
 }
 
-void TChildForm::FileRecentClosedFileActionExecute()
+void TFileCommands::FileRecentClosedFileActionExecute()
 {
-    if (!FFileMenuPlaces.FileRecentClosedFileMenuItem || !FFileMenuPlaces.FileMore2MenuItem || !Settings() || !MainState)
+    if (!FFileMenuPlaces.FileRecentClosedFileMenuItem || !FFileMenuPlaces.FileMore2MenuItem || !FWindow.Settings() || !MainState)
         return;
     Application().ProcessMessages();
     TMenuItem& submenu = *FFileMenuPlaces.FileRecentClosedFileMenuItem;
-    FreeItems(*this, submenu, 0, FFileMenuPlaces.FileMore2MenuItem->MenuIndex());
-    FreeItems(*this, *FFileMenuPlaces.FileMore2MenuItem, 0, FFileMenuPlaces.FileMore2MenuItem->Count());
+    FreeItems(FWindow, submenu, 0, FFileMenuPlaces.FileMore2MenuItem->MenuIndex());
+    FreeItems(FWindow, *FFileMenuPlaces.FileMore2MenuItem, 0, FFileMenuPlaces.FileMore2MenuItem->Count());
     const TStringList& closed = MainState->RecentClosedFileList;
-    const int limit = Settings()->Options.MaxRecentFile;
+    const int limit = FWindow.Settings()->Options.MaxRecentFile;
     FFileMenuPlaces.FileMore2MenuItem->SetVisible(std::min(closed.Count(), limit) > 8);
     int position = 0;
     AddRecentItems(submenu, position, FFileMenuPlaces.FileMore2MenuItem,
                    RecentMenuEntries(closed, limit, CMDID_RECENTCLOSEDFILES, true));
 }
 
-void TChildForm::FileOpenRecentClosedFileActionExecute() { OpenRecentFile(0, CMDID_RECENTCLOSEDFILES); }
+void TFileCommands::FileOpenRecentClosedFileActionExecute() { OpenRecentFile(0, CMDID_RECENTCLOSEDFILES); }
 
-void TChildForm::RecentFileItemClick(TMenuItem& item) { OpenRecentFile(item.Tag, item.HelpContext); }
+void TFileCommands::RecentFileItemClick(TMenuItem& item) { OpenRecentFile(item.Tag, item.HelpContext); }
 
-void TChildForm::OpenRecentFile(int index, int commandId)
+void TFileCommands::OpenRecentFile(int index, int commandId)
 {
-    TEditorForm* document = GetActiveEditor();
-    TProgramSettings* settings = Settings();
+    TEditorForm* document = FWindow.GetActiveEditor();
+    TProgramSettings* settings = FWindow.Settings();
     if (!document || !settings || !MainState)
         return;
     TStringList* list = &settings->RecentFileList;
@@ -197,5 +199,5 @@ void TChildForm::OpenRecentFile(int index, int commandId)
     if (document->FileName().empty() && !document->NotePad->Modified() && !document->NotePad->FileNameLinks())
         document->OpenFile(path, feNone, {}, 0, {}, {});
     else if (ShellMain)
-        ShellMain->ProcessCommandLineArg(this, path, feNone, -1, -1);
+        ShellMain->ProcessCommandLineArg(&FWindow, path, feNone, -1, -1);
 }

@@ -1,4 +1,4 @@
-// TChildForm: the File menu's refresh and its commands - new, open, close-and-open, insert, save,
+// TFileCommands: the File menu's refresh and its commands - new, open, close-and-open, insert, save,
 // save all, auto-save, Explorer, copy path and the close family - and the bindings of the File and
 // conversion commands.
 #include "app/document/EditorForm.h"
@@ -19,6 +19,7 @@
 #include "app/common/ShellTexts.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ChildFormHost.h"
+#include "app/window/FileCommands.h"
 #include "app/window/FileCommandRules.h"
 #include "app/window/FileCommandTexts.h"
 #include "app/window/FileCommandsUi.h"
@@ -193,9 +194,9 @@ std::optional<TOpenDialogRequest> RunOpenDialog(TChildForm& window, TEditorForm&
 
 } // namespace
 
-void TChildForm::BindFileCommands()
+void TFileCommands::BindActions()
 {
-    const TActionList& self = *ActionList;
+    const TActionList& self = *FWindow.ActionList;
     BindAction(self, u"FileAction", [this] { FileActionExecute(); });
     BindAction(self, u"FileNewAction", [this] { FileNewActionExecute(); });
     BindAction(self, u"FileOpenAction", [this] { FileOpenActionExecute(); });
@@ -240,78 +241,78 @@ void TChildForm::BindFileCommands()
     ArrangeFileMenus();
 }
 
-void TChildForm::RefreshEnabledStates(TEditorForm& document, const std::function<bool(const TActionDef& row)>& chosen)
+void TFileCommands::RefreshEnabledStates(TEditorForm& document, const std::function<bool(const TActionDef& row)>& chosen)
 {
     const auto rows = BuiltInActions();
-    for (const TActionStateSetting& setting : ComputeActionStates(DocumentActionState(document)).Enabled) {
+    for (const TActionStateSetting& setting : ComputeActionStates(FWindow.DocumentActionState(document)).Enabled) {
         const TActionDef& row = rows[static_cast<size_t>(setting.Index)];
         if (chosen(row))
-            if (TAction* action = Action(row.Name))
+            if (TAction* action = FWindow.Action(row.Name))
                 action->SetEnabled(setting.Value);
     }
 }
 
-void TChildForm::FileActionExecute()
+void TFileCommands::FileActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
     Application().ProcessMessages();
     // The File category's rows of the action-state table.
     RefreshEnabledStates(*document, [](const TActionDef& row) { return row.Category == TActionCategory::File; });
-    const TProgramSettings* settings = Settings();
-    if (TAction* action = Action(u"FileRecentClosedFileAction"))
+    const TProgramSettings* settings = FWindow.Settings();
+    if (TAction* action = FWindow.Action(u"FileRecentClosedFileAction"))
         action->SetVisible(action->Enabled());
-    if (TAction* action = Action(u"FileAutoSaveAction")) {
+    if (TAction* action = FWindow.Action(u"FileAutoSaveAction")) {
         action->SetChecked(settings && settings->Options.AutoSaveEnabled);
         action->SetVisible(!settings || !settings->Options.AutoSaveToFolder);
     }
     RebuildRecentFileItems();
 }
 
-void TChildForm::FileNewActionExecute()
+void TFileCommands::FileNewActionExecute()
 {
     if (ShellMain)
-        ShellMain->OpenFile(this, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
+        ShellMain->OpenFile(&FWindow, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
     else if (ChildFormHost)
-        ChildFormHost->OpenFile(this, {});
+        ChildFormHost->OpenFile(&FWindow, {});
 }
 
-void TChildForm::FileOpenActionExecute()
+void TFileCommands::FileOpenActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
-    const auto request = RunOpenDialog(*this, *document, TOpenKind::Open, Settings());
+    const auto request = RunOpenDialog(FWindow, *document, TOpenKind::Open, FWindow.Settings());
     if (!request)
         return;
     const TFileEncoding encoding = OpenDialogEncoding(request->EncodingIndex);
     for (String path : request->Files) {
-        if (!PrepareToOpen(path, encoding, Settings()))
+        if (!PrepareToOpen(path, encoding, FWindow.Settings()))
             continue;
         TEditorForm* opened = nullptr;
         if (TakesFileInPlace(document)) {
             document->OpenFile(path, encoding, {}, 0, {}, {});
             opened = document;
         } else {
-            opened = OpenThroughCommandLine(*this, path, encoding);
+            opened = OpenThroughCommandLine(FWindow, path, encoding);
         }
         ApplyReadOnly(opened, request->ReadOnly);
     }
 }
 
-void TChildForm::FileCloseOpenActionExecute()
+void TFileCommands::FileCloseOpenActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
-    const auto request = RunOpenDialog(*this, *document, TOpenKind::CloseOpen, Settings());
+    const auto request = RunOpenDialog(FWindow, *document, TOpenKind::CloseOpen, FWindow.Settings());
     if (!request)
         return;
     const TFileEncoding encoding = OpenDialogEncoding(request->EncodingIndex);
     bool replaced = false;
     for (String path : request->Files) {
-        if (!PrepareToOpen(path, encoding, Settings()))
+        if (!PrepareToOpen(path, encoding, FWindow.Settings()))
             continue;
         if (!replaced && !(EditorForms && EditorForms->FindByFileName(path))) {
             TNotePad& editor = *document->NotePad;
@@ -330,40 +331,40 @@ void TChildForm::FileCloseOpenActionExecute()
             replaced = true;
             continue;
         }
-        ApplyReadOnly(OpenThroughCommandLine(*this, path, encoding), request->ReadOnly);
+        ApplyReadOnly(OpenThroughCommandLine(FWindow, path, encoding), request->ReadOnly);
     }
 }
 
-void TChildForm::FileInsertActionExecute()
+void TFileCommands::FileInsertActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!document || document->NotePad->ReadOnly())
         return;
-    const auto request = RunOpenDialog(*this, *document, TOpenKind::Insert, Settings());
+    const auto request = RunOpenDialog(FWindow, *document, TOpenKind::Insert, FWindow.Settings());
     if (!request)
         return;
     const TFileEncoding encoding = OpenDialogEncoding(request->EncodingIndex);
     String path = request->Files.front();
-    if (!PrepareToOpen(path, encoding, Settings()))
+    if (!PrepareToOpen(path, encoding, FWindow.Settings()))
         return;
     document->InsertFile(path, encoding);
     document->UpdateChildActions();
 }
 
-void TChildForm::FileSaveActionExecute()
+void TFileCommands::FileSaveActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (document && !document->NotePad->ReadOnly() && document->Save(false))
-        RecordCommand(u"FileSaveAction");
+        FWindow.RecordCommand(u"FileSaveAction");
 }
 
-void TChildForm::FileSaveAsActionExecute()
+void TFileCommands::FileSaveAsActionExecute()
 {
-    if (TEditorForm* document = GetActiveEditor(); document && document->SaveAs())
-        RecordCommand(u"FileSaveAsAction");
+    if (TEditorForm* document = FWindow.GetActiveEditor(); document && document->SaveAs())
+        FWindow.RecordCommand(u"FileSaveAsAction");
 }
 
-void TChildForm::FileSaveAllActionExecute()
+void TFileCommands::FileSaveAllActionExecute()
 {
     // Every window from the most recently activated on, skipping disabled ones (a dialog is up there);
     // a save that fails or is cancelled stops the command.
@@ -381,19 +382,19 @@ void TChildForm::FileSaveAllActionExecute()
             }
         }
     }
-    RecordCommand(u"FileSaveAllAction");
+    FWindow.RecordCommand(u"FileSaveAllAction");
 }
 
-void TChildForm::FileAutoSaveActionExecute()
+void TFileCommands::FileAutoSaveActionExecute()
 {
-    if (TProgramSettings* settings = Settings())
+    if (TProgramSettings* settings = FWindow.Settings())
         settings->Options.AutoSaveEnabled = !settings->Options.AutoSaveEnabled;
-    RecordCommand(u"FileAutoSaveAction");
+    FWindow.RecordCommand(u"FileAutoSaveAction");
 }
 
-void TChildForm::FileOpenInExplorerActionExecute()
+void TFileCommands::FileOpenInExplorerActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
     const String path = document->FileName();
@@ -407,16 +408,16 @@ void TChildForm::FileOpenInExplorerActionExecute()
     FileCommandsUi().RunProgram(command.Program, command.Parameters, command.Folder);
 }
 
-void TChildForm::FileCopyPathActionExecute()
+void TFileCommands::FileCopyPathActionExecute()
 {
-    if (TEditorForm* document = GetActiveEditor())
+    if (TEditorForm* document = FWindow.GetActiveEditor())
         (void)SetClipboardText(document->FileName().empty() ? document->GetUntitledName() : document->FileName(),
                                false, false);
 }
 
-void TChildForm::FileSaveCloseActionExecute()
+void TFileCommands::FileSaveCloseActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!document || !WindowDocuments)
         return;
     const TNotePad& editor = *document->NotePad;
@@ -424,28 +425,28 @@ void TChildForm::FileSaveCloseActionExecute()
         WindowDocuments->Close(document);
 }
 
-void TChildForm::FileCloseActionExecute()
+void TFileCommands::FileCloseActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
-    if (!Settings() || Settings()->TabsEnabled) {
+    if (!FWindow.Settings() || FWindow.Settings()->TabsEnabled) {
         if (WindowDocuments)
             WindowDocuments->Close(document);
     } else {
-        Close();
+        FWindow.Close();
     }
 }
 
-void TChildForm::CloseTabsBeside(int side)
+void TFileCommands::CloseTabsBeside(int side)
 {
-    TEditorForm* active = GetActiveEditor();
-    if (!active || !WindowDocuments || (Settings() && !Settings()->TabsEnabled))
+    TEditorForm* active = FWindow.GetActiveEditor();
+    if (!active || !WindowDocuments || (FWindow.Settings() && !FWindow.Settings()->TabsEnabled))
         return;
     int activeIndex = -1;
     std::vector<TEditorForm*> documents;
-    for (int i = 0; i < PageCount(); ++i) {
-        documents.push_back(DocumentAt(i));
+    for (int i = 0; i < FWindow.PageCount(); ++i) {
+        documents.push_back(FWindow.DocumentAt(i));
         if (documents.back() == active)
             activeIndex = i;
     }
@@ -456,7 +457,7 @@ void TChildForm::CloseTabsBeside(int side)
     }
 }
 
-void TChildForm::CloseAllWindows(bool save)
+void TFileCommands::CloseAllWindows(bool save)
 {
     if (!ChildForms)
         return;

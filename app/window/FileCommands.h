@@ -1,0 +1,82 @@
+// TFileCommands: an editor window's File menu commands - new, open, insert, save, the close family,
+// re-opening in an encoding and the line endings - its pinned, recent and recently closed files, and
+// the Edit menu's Convert submenu. They share the places of the File menu the file entries go between.
+#pragma once
+
+#include "base/String.h"
+
+#include <functional>
+#include <vector>
+
+class TAction;
+class TChildForm;
+class TEditorForm;
+class TMenuItem;
+struct TActionDef;
+struct TRecentMenuEntry;
+
+class TFileCommands {
+public:
+    explicit TFileCommands(TChildForm& window) : FWindow(window) {}
+    TFileCommands(const TFileCommands&) = delete;
+    TFileCommands& operator=(const TFileCommands&) = delete;
+
+    // Gives the File and conversion actions their handlers and arranges the File and Convert submenus.
+    void BindActions();
+
+    // The File menu's refresh and its commands (FileCommands.cpp).
+    void FileActionExecute();
+    void FileNewActionExecute();
+    void FileOpenActionExecute();
+    void FileCloseOpenActionExecute();
+    void FileInsertActionExecute();
+    void FileSaveActionExecute();
+    void FileSaveAsActionExecute();
+    void FileSaveAllActionExecute();
+    void FileAutoSaveActionExecute();
+    void FileOpenInExplorerActionExecute();
+    void FileCopyPathActionExecute();
+    void FileSaveCloseActionExecute();
+    void FileCloseActionExecute();
+    // Closes the other tabs, those left of the active one (-1) or right of it (1).
+    void CloseTabsBeside(int side);
+    // The close-all family: every window (or those of the current desktop), saving first when asked.
+    void CloseAllWindows(bool save);
+    // The re-open commands and the line endings (FileCommands.Reload.cpp).
+    void FileReloadActionExecute();
+    void FileReloadAutoSelectActionExecute(const TAction& sender);
+    void ReloadDocument();
+    void FileLineEndingsActionExecute();
+    void SetLineEndingCommand(int lineEnding, StringView actionName);
+    // The recent, pinned and recently closed files (FileCommands.Recent.cpp).
+    void RebuildRecentFileItems();
+    void FileRecentClosedFileActionExecute();
+    void FileOpenRecentClosedFileActionExecute();
+    void OpenRecentFile(int index, int commandId);
+    void RecentFileItemClick(TMenuItem& item);
+    // The File menu's items the file entries go between (set when the menus are arranged).
+    struct TFileMenuPlaces {
+        TMenuItem* FileMenu = nullptr; // the File menu's items
+        TMenuItem* FilePrintPreviewMenuItem = nullptr;
+        TMenuItem* FileMoreMenuItem = nullptr;
+        TMenuItem* FileRecentClosedFileMenuItem = nullptr;
+        TMenuItem* FileMore2MenuItem = nullptr;
+    };
+    const TFileMenuPlaces& FileMenuPlaces() const noexcept { return FFileMenuPlaces; }
+    // The Convert submenu (FileCommands.Convert.cpp).
+    void EditConvertActionExecute();
+    void EditBase64DecodeActionExecute();
+    void EditBase64EncodeActionExecute();
+
+private:
+    // Sets the enabled state of the chosen actions from the action-state table for the document.
+    void RefreshEnabledStates(TEditorForm& document, const std::function<bool(const TActionDef& row)>& chosen);
+    // Gives the File menu its Reload, Line ending and recently-closed submenus and the places of the
+    // file entries, and the Edit menu its Convert submenu.
+    void ArrangeFileMenus();
+    void AddRecentItems(TMenuItem& menu, int& position, TMenuItem* more, const std::vector<TRecentMenuEntry>& entries);
+    void BindConvertCommands();
+
+    TChildForm& FWindow;
+    TFileMenuPlaces FFileMenuPlaces; // its items are owned by the window
+};
