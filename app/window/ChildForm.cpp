@@ -12,6 +12,7 @@
 #include "app/window/ActionTable.h"
 #include "app/window/ChevronMenus.h"
 #include "app/window/ChildFormHost.h"
+#include "app/window/EditCommands.h"
 #include "app/window/FindDialogs.h"
 #include "app/window/FrameEffect.h"
 #include "app/window/MarkerMenu.h"
@@ -440,9 +441,8 @@ void TChildForm::BindActions()
     BindFileCommands();
 
     // (edit commands)
-    BindEditCommands();
-    BindMoveCommands();
-    BindBookmarkCommands();
+    FEditCommands = std::make_unique<TEditCommands>(*this);
+    FEditCommands->BindActions();
 
     // (search commands)
     FFindDialogs->BindActions();
