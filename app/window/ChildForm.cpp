@@ -12,6 +12,7 @@
 #include "app/window/ActionTable.h"
 #include "app/window/ChevronMenus.h"
 #include "app/window/ChildFormHost.h"
+#include "app/window/EditCommands.h"
 #include "app/window/FileCommands.h"
 #include "app/window/FindDialogs.h"
 #include "app/window/FrameEffect.h"
@@ -442,9 +443,8 @@ void TChildForm::BindActions()
     FFileCommands->BindActions();
 
     // (edit commands)
-    BindEditCommands();
-    BindMoveCommands();
-    BindBookmarkCommands();
+    FEditCommands = std::make_unique<TEditCommands>(*this);
+    FEditCommands->BindActions();
 
     // (search commands)
     FFindDialogs->BindActions();

@@ -232,35 +232,20 @@ private:
     std::unique_ptr<TFileCommands> FFileCommands;
 
 public:
-    // Edit, move, selection and bookmark commands (ChildForm.EditCommands.cpp and neighbours).
+    // Edit, move, selection and bookmark commands: the room binds and runs them (EditCommands.cpp and
+    // neighbours). The action states stay with the window, which every command family refreshes
+    // (ChildForm.ActionUpdate.cpp).
     void UpdateActions(TEditorForm* document) override;
     // The state of the document, its window and the program that the action states follow.
     TDocumentActionState DocumentActionState(TEditorForm& document);
-    void BindEditCommands();
-    void BindMoveCommands();
-    void BindBookmarkCommands();
-    // The menu refreshes: they let pending messages run, then set their commands' states.
-    void EditActionExecute();
-    void EditMoveActionExecute();
-    void EditBookmarksActionExecute();
-    // The Edit commands with more to them than one editor operation.
-    void EditUndoActionExecute();
-    void EditRedoActionExecute();
-    void EditDateTimeActionExecute();
-    void EditCreateGuidActionExecute();
-    void EditGoToLineActionExecute();
-    void EditGoToFileActionExecute();
-    void EditGoToChangedActionExecute();
-    void EditNextChangedActionExecute();
-    void EditPrevChangedActionExecute();
-    void EditToggleImeActionExecute();
-    void EditReadOnlyActionExecute();
-    void EditInsertActionExecute();
-    void EditToggleBookmarkActionExecute();
-    void EditNextBookmarkActionExecute();
-    void EditPrevBookmarkActionExecute();
-    void EditClearBookmarkActionExecute();
+    // Made with the components: a window without owner has none.
+    class TEditCommands& EditCommands() noexcept { return *FEditCommands; }
 
+private:
+    friend class TEditCommands;
+    std::unique_ptr<TEditCommands> FEditCommands;
+
+public:
     // View, font and window-mode commands, dynamic actions, zen margins (ChildForm.View*.cpp).
     void BindViewCommands();
     // The View menu and its submenus as they open: enabled and checked states, the mode items.

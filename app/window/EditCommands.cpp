@@ -1,4 +1,4 @@
-// TChildForm: the Edit menu's general commands - undo and redo, the clipboard, deletes, select all and
+// TEditCommands: the Edit menu's general commands - undo and redo, the clipboard, deletes, select all and
 // the multi-cursor commands, date and GUID, links, the go-to commands and the IME, read-only and
 // overwrite switches - on the active document's editor, with their recorded statements.
 #include "app/document/EditorForm.h"
@@ -8,6 +8,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/EditCommandEditor.h"
 #include "app/window/EditCommandRules.h"
+#include "app/window/EditCommands.h"
 #include "app/window/FuzzyOptionsForm.h"
 #include "base/DateTime.h"
 #include "editor/input/NotePadEx.h"
@@ -102,46 +103,54 @@ const TEditOperation EditOperations[] = {
 
 } // namespace
 
-void TChildForm::BindEditCommands()
+void TEditCommands::BindActions()
 {
-    const auto bind = [this](const char16_t* name, void (TChildForm::*handler)()) {
-        BindAction(*ActionList, name, [this, handler] { (this->*handler)(); });
-    };
-    for (const TEditOperation& operation : EditOperations)
-        BindAction(*ActionList, operation.Action, [this, &operation] {
-            const TEditCommandRow& row = *FindEditCommandRow(operation.Action);
-            if (TNotePadEx* editor = CommandEditor(*this, row.RefusesReadOnly)) {
-                operation.Run(*editor);
-                Record(*this, row);
-            }
-        });
-    bind(u"EditAction", &TChildForm::EditActionExecute);
-    bind(u"EditUndoAction", &TChildForm::EditUndoActionExecute);
-    bind(u"EditRedoAction", &TChildForm::EditRedoActionExecute);
-    bind(u"EditDateTimeAction", &TChildForm::EditDateTimeActionExecute);
-    bind(u"EditCreateGuidAction", &TChildForm::EditCreateGuidActionExecute);
-    bind(u"EditGoToLineAction", &TChildForm::EditGoToLineActionExecute);
-    bind(u"EditGoToFileAction", &TChildForm::EditGoToFileActionExecute);
-    bind(u"EditGoToChangedAction", &TChildForm::EditGoToChangedActionExecute);
-    bind(u"EditNextChangedAction", &TChildForm::EditNextChangedActionExecute);
-    bind(u"EditPrevChangedAction", &TChildForm::EditPrevChangedActionExecute);
-    bind(u"EditToggleImeAction", &TChildForm::EditToggleImeActionExecute);
-    bind(u"EditReadOnlyAction", &TChildForm::EditReadOnlyActionExecute);
-    bind(u"EditInsertAction", &TChildForm::EditInsertActionExecute);
+    BindEditCommands();
+    BindMoveCommands();
+    BindBookmarkCommands();
 }
 
-void TChildForm::EditActionExecute()
+void TEditCommands::BindEditCommands()
+{
+    TActionList& actions = *FWindow.Actions();
+    const auto bind = [this, &actions](const char16_t* name, void (TEditCommands::*handler)()) {
+        BindAction(actions, name, [this, handler] { (this->*handler)(); });
+    };
+    for (const TEditOperation& operation : EditOperations)
+        BindAction(actions, operation.Action, [this, &operation] {
+            const TEditCommandRow& row = *FindEditCommandRow(operation.Action);
+            if (TNotePadEx* editor = CommandEditor(FWindow, row.RefusesReadOnly)) {
+                operation.Run(*editor);
+                Record(FWindow, row);
+            }
+        });
+    bind(u"EditAction", &TEditCommands::EditActionExecute);
+    bind(u"EditUndoAction", &TEditCommands::EditUndoActionExecute);
+    bind(u"EditRedoAction", &TEditCommands::EditRedoActionExecute);
+    bind(u"EditDateTimeAction", &TEditCommands::EditDateTimeActionExecute);
+    bind(u"EditCreateGuidAction", &TEditCommands::EditCreateGuidActionExecute);
+    bind(u"EditGoToLineAction", &TEditCommands::EditGoToLineActionExecute);
+    bind(u"EditGoToFileAction", &TEditCommands::EditGoToFileActionExecute);
+    bind(u"EditGoToChangedAction", &TEditCommands::EditGoToChangedActionExecute);
+    bind(u"EditNextChangedAction", &TEditCommands::EditNextChangedActionExecute);
+    bind(u"EditPrevChangedAction", &TEditCommands::EditPrevChangedActionExecute);
+    bind(u"EditToggleImeAction", &TEditCommands::EditToggleImeActionExecute);
+    bind(u"EditReadOnlyAction", &TEditCommands::EditReadOnlyActionExecute);
+    bind(u"EditInsertAction", &TEditCommands::EditInsertActionExecute);
+}
+
+void TEditCommands::EditActionExecute()
 {
     Application().ProcessMessages();
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
-    UpdateActions(document);
+    FWindow.UpdateActions(document);
     // The multi-cursor commands show only while multi-cursor editing is on.
     const bool multiSelect = document->NotePad->Options().MultiSelectEnabled;
     for (const char16_t* name :
          {u"EditSplitSelIntoLinesAction", u"EditAddCursorToNextLineAction", u"EditAddCursorToPrevLineAction"})
-        if (TAction* action = Action(name))
+        if (TAction* action = FWindow.Action(name))
             action->SetVisible(multiSelect);
 }
 
@@ -161,39 +170,39 @@ static void HistoryStep(TChildForm& window, bool redo)
     Record(window, redo ? u"EditRedoAction" : u"EditUndoAction");
 }
 
-void TChildForm::EditUndoActionExecute() { HistoryStep(*this, false); }
+void TEditCommands::EditUndoActionExecute() { HistoryStep(FWindow, false); }
 
-void TChildForm::EditRedoActionExecute() { HistoryStep(*this, true); }
+void TEditCommands::EditRedoActionExecute() { HistoryStep(FWindow, true); }
 
-void TChildForm::EditDateTimeActionExecute()
+void TEditCommands::EditDateTimeActionExecute()
 {
-    if (TNotePadEx* editor = CommandEditor(*this, true)) {
+    if (TNotePadEx* editor = CommandEditor(FWindow, true)) {
         // The user's short date and short time formats.
         editor->InsertText(FormatDateTime(u"ddddd t", Now()));
-        Record(*this, u"EditDateTimeAction");
+        Record(FWindow, u"EditDateTimeAction");
     }
 }
 
-void TChildForm::EditCreateGuidActionExecute()
+void TEditCommands::EditCreateGuidActionExecute()
 {
-    TNotePadEx* editor = CommandEditor(*this, true);
+    TNotePadEx* editor = CommandEditor(FWindow, true);
     if (!editor)
         return;
     GUID guid{};
     if (SUCCEEDED(::CoCreateGuid(&guid))) {
         editor->SetSelText(FormatGuidText(guid.Data1, guid.Data2, guid.Data3, guid.Data4));
     }
-    Record(*this, u"EditCreateGuidAction");
+    Record(FWindow, u"EditCreateGuidAction");
 }
 
-void TChildForm::EditGoToLineActionExecute()
+void TEditCommands::EditGoToLineActionExecute()
 {
-    TNotePadEx* editor = CommandEditor(*this, false);
+    TNotePadEx* editor = CommandEditor(FWindow, false);
     if (!editor)
         return;
     const bool rows = editor->Options().LineColumnView;
     int32_t line = (rows ? editor->GetCaretRow() : editor->GetCaretLine()) + 1;
-    if (!ShowGoToLineDialog(this, line))
+    if (!ShowGoToLineDialog(&FWindow, line))
         return;
     TNotePadStrings& s = editor->Strings();
     // A number past either end goes to the first or the last line.
@@ -208,19 +217,19 @@ void TChildForm::EditGoToLineActionExecute()
         editor->ScrollCaret(ScrollFlag::Centre);
         editor->InvalidateSelections();
     });
-    Record(*this, u"EditGoToLineAction");
+    Record(FWindow, u"EditGoToLineAction");
 }
 
-void TChildForm::EditGoToFileActionExecute()
+void TEditCommands::EditGoToFileActionExecute()
 {
-    TNotePadEx* editor = CommandEditor(*this, false);
+    TNotePadEx* editor = CommandEditor(FWindow, false);
     if (!editor)
         return;
     // The output bar follows its own lines through its menu's go-to-file, which records nothing.
     // (The output bar's text box is the window's control named "Memo"; its header's names clash with
     // the editor control's, so it is recognised by name.)
     if (const TWinControl* focused = TWinControl::FromHandle(::GetFocus());
-        focused && focused->Owner() == this && focused->Name == u"Memo")
+        focused && focused->Owner() == &FWindow && focused->Name == u"Memo")
         return;
     TNotePadStrings& s = editor->Strings();
     const TPoint caret = s.GetCaretPoint();
@@ -229,13 +238,13 @@ void TChildForm::EditGoToFileActionExecute()
     int32_t line = -1, column = -1;
     ExtractFileReference(s.GetLogicalLineText(caret.X, caret.Y, logicalColumn), fileName, line, column);
     if (!fileName.empty() && Main)
-        Main->OpenFile(this, fileName, feNone, line, column, false, {}, 0, {}, {}, true);
-    Record(*this, u"EditGoToFileAction");
+        Main->OpenFile(&FWindow, fileName, feNone, line, column, false, {}, 0, {}, {}, true);
+    Record(FWindow, u"EditGoToFileAction");
 }
 
-void TChildForm::EditGoToChangedActionExecute()
+void TEditCommands::EditGoToChangedActionExecute()
 {
-    TNotePadEx* editor = CommandEditor(*this, false);
+    TNotePadEx* editor = CommandEditor(FWindow, false);
     if (!editor)
         return;
     TNotePadStrings& s = editor->Strings();
@@ -249,7 +258,7 @@ void TChildForm::EditGoToChangedActionExecute()
             editor->ScrollCaret(ScrollFlag::Centre);
         });
     }
-    Record(*this, u"EditGoToChangedAction");
+    Record(FWindow, u"EditGoToChangedAction");
 }
 
 // The next or previous row of a line changed since the last save (no wrap-around); the message in
@@ -272,34 +281,34 @@ static void GoToChangedLine(TChildForm& window, bool next)
     Record(window, next ? u"EditNextChangedAction" : u"EditPrevChangedAction");
 }
 
-void TChildForm::EditNextChangedActionExecute() { GoToChangedLine(*this, true); }
+void TEditCommands::EditNextChangedActionExecute() { GoToChangedLine(FWindow, true); }
 
-void TChildForm::EditPrevChangedActionExecute() { GoToChangedLine(*this, false); }
+void TEditCommands::EditPrevChangedActionExecute() { GoToChangedLine(FWindow, false); }
 
-void TChildForm::EditToggleImeActionExecute()
+void TEditCommands::EditToggleImeActionExecute()
 {
-    if (TNotePadEx* editor = CommandEditor(*this, false)) {
+    if (TNotePadEx* editor = CommandEditor(FWindow, false)) {
         editor->SetImeOpen(!editor->ImeOpen);
-        Record(*this, u"EditToggleImeAction");
+        Record(FWindow, u"EditToggleImeAction");
     }
 }
 
-void TChildForm::EditReadOnlyActionExecute()
+void TEditCommands::EditReadOnlyActionExecute()
 {
     TEditorForm* document = nullptr;
-    if (TNotePadEx* editor = CommandEditor(*this, false, &document)) {
+    if (TNotePadEx* editor = CommandEditor(FWindow, false, &document)) {
         editor->SetReadOnly(!editor->ReadOnly());
         document->UpdateChildActions();
-        RecordMacroLine(ReadOnlyStatement(editor->ReadOnly()));
+        FWindow.RecordMacroLine(ReadOnlyStatement(editor->ReadOnly()));
     }
 }
 
-void TChildForm::EditInsertActionExecute()
+void TEditCommands::EditInsertActionExecute()
 {
     TEditorForm* document = nullptr;
-    if (TNotePadEx* editor = CommandEditor(*this, false, &document)) {
+    if (TNotePadEx* editor = CommandEditor(FWindow, false, &document)) {
         editor->SetOverwrite(!editor->Overwrite());
         document->UpdateChildActions();
-        RecordMacroLine(OverwriteStatement(editor->Overwrite()));
+        FWindow.RecordMacroLine(OverwriteStatement(editor->Overwrite()));
     }
 }

@@ -1,4 +1,4 @@
-// TChildForm: the Edit > Bookmarks commands - toggle (all cursor lines take the main line's new
+// TEditCommands: the Edit > Bookmarks commands - toggle (all cursor lines take the main line's new
 // state), next and previous with wrap-around, and clear - on the active document's logical lines.
 #include "app/document/EditorForm.h"
 
@@ -6,6 +6,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/EditCommandEditor.h"
 #include "app/window/EditCommandRules.h"
+#include "app/window/EditCommands.h"
 #include "editor/input/NotePadEx.h"
 #include "engine/text/NotePadStrings.h"
 #include "framework/ActnList.h"
@@ -44,33 +45,34 @@ void GoToBookmark(TChildForm& window, bool next)
 
 } // namespace
 
-void TChildForm::BindBookmarkCommands()
+void TEditCommands::BindBookmarkCommands()
 {
-    const auto bind = [this](const char16_t* name, void (TChildForm::*handler)()) {
-        BindAction(*ActionList, name, [this, handler] { (this->*handler)(); });
+    TActionList& actions = *FWindow.Actions();
+    const auto bind = [this, &actions](const char16_t* name, void (TEditCommands::*handler)()) {
+        BindAction(actions, name, [this, handler] { (this->*handler)(); });
     };
-    bind(u"EditBookmarksAction", &TChildForm::EditBookmarksActionExecute);
-    bind(u"EditToggleBookmarkAction", &TChildForm::EditToggleBookmarkActionExecute);
-    bind(u"EditNextBookmarkAction", &TChildForm::EditNextBookmarkActionExecute);
-    bind(u"EditPrevBookmarkAction", &TChildForm::EditPrevBookmarkActionExecute);
-    bind(u"EditClearBookmarkAction", &TChildForm::EditClearBookmarkActionExecute);
+    bind(u"EditBookmarksAction", &TEditCommands::EditBookmarksActionExecute);
+    bind(u"EditToggleBookmarkAction", &TEditCommands::EditToggleBookmarkActionExecute);
+    bind(u"EditNextBookmarkAction", &TEditCommands::EditNextBookmarkActionExecute);
+    bind(u"EditPrevBookmarkAction", &TEditCommands::EditPrevBookmarkActionExecute);
+    bind(u"EditClearBookmarkAction", &TEditCommands::EditClearBookmarkActionExecute);
 }
 
-void TChildForm::EditBookmarksActionExecute()
+void TEditCommands::EditBookmarksActionExecute()
 {
     Application().ProcessMessages();
-    if (!GetActiveEditor())
+    if (!FWindow.GetActiveEditor())
         return;
     for (const char16_t* name : {u"EditToggleBookmarkAction", u"EditNextBookmarkAction", u"EditPrevBookmarkAction",
                                  u"EditClearBookmarkAction"})
-        if (TAction* action = Action(name))
+        if (TAction* action = FWindow.Action(name))
             action->SetEnabled(true);
 }
 
-void TChildForm::EditToggleBookmarkActionExecute()
+void TEditCommands::EditToggleBookmarkActionExecute()
 {
     TEditorForm* document = nullptr;
-    TNotePadEx* editor = CommandEditor(*this, false, &document);
+    TNotePadEx* editor = CommandEditor(FWindow, false, &document);
     if (!editor)
         return;
     TNotePadStrings& s = editor->Strings();
@@ -97,19 +99,19 @@ void TChildForm::EditToggleBookmarkActionExecute()
         }
     }
     RepaintSecondPane(*document);
-    RecordCommand(u"EditToggleBookmarkAction");
+    FWindow.RecordCommand(u"EditToggleBookmarkAction");
 }
 
-void TChildForm::EditNextBookmarkActionExecute() { GoToBookmark(*this, true); }
+void TEditCommands::EditNextBookmarkActionExecute() { GoToBookmark(FWindow, true); }
 
-void TChildForm::EditPrevBookmarkActionExecute() { GoToBookmark(*this, false); }
+void TEditCommands::EditPrevBookmarkActionExecute() { GoToBookmark(FWindow, false); }
 
-void TChildForm::EditClearBookmarkActionExecute()
+void TEditCommands::EditClearBookmarkActionExecute()
 {
     TEditorForm* document = nullptr;
-    if (TNotePadEx* editor = CommandEditor(*this, false, &document)) {
+    if (TNotePadEx* editor = CommandEditor(FWindow, false, &document)) {
         editor->ClearBookmarks();
         RepaintSecondPane(*document);
-        RecordCommand(u"EditClearBookmarkAction");
+        FWindow.RecordCommand(u"EditClearBookmarkAction");
     }
 }

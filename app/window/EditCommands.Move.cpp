@@ -1,4 +1,4 @@
-// TChildForm: the EditMove commands - caret movements, the same extending the selection or a box,
+// TEditCommands: the EditMove commands - caret movements, the same extending the selection or a box,
 // the keyboard selection modes and cancelling the selection - each one caret command of the active
 // document's editor with fixed arguments and a fixed recorded statement.
 #include "app/document/EditorForm.h"
@@ -7,6 +7,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/EditCommandEditor.h"
 #include "app/window/EditCommandRules.h"
+#include "app/window/EditCommands.h"
 #include "editor/input/NotePadEx.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
@@ -52,22 +53,23 @@ void RunMoveCommand(TChildForm& window, const TMoveCommandRow& row)
 
 } // namespace
 
-void TChildForm::BindMoveCommands()
+void TEditCommands::BindMoveCommands()
 {
+    TActionList& actions = *FWindow.Actions();
     for (const TMoveCommandRow& row : MoveCommandRows())
-        BindAction(*ActionList, row.Action, [this, &row] { RunMoveCommand(*this, row); });
-    BindAction(*ActionList, u"EditMoveAction", [this] { EditMoveActionExecute(); });
+        BindAction(actions, row.Action, [this, &row] { RunMoveCommand(FWindow, row); });
+    BindAction(actions, u"EditMoveAction", [this] { EditMoveActionExecute(); });
 }
 
-void TChildForm::EditMoveActionExecute()
+void TEditCommands::EditMoveActionExecute()
 {
     Application().ProcessMessages();
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!document || !document->NotePad)
         return;
     const TNotePadEx& editor = *document->NotePad;
     for (const TMoveCommandRow& row : MoveCommandRows())
-        if (TAction* action = Action(row.Action))
+        if (TAction* action = FWindow.Action(row.Action))
             action->SetEnabled(row.Command != TCaretCommand::Cancel || editor.GetSelLength() != 0 ||
                                editor.IsMultiCursor());
 }
