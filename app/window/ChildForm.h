@@ -305,36 +305,22 @@ public:
     void EditPrevBookmarkActionExecute();
     void EditClearBookmarkActionExecute();
 
-    // View, font and window-mode commands, dynamic actions, zen margins (ChildForm.View*.cpp).
-    void BindViewCommands();
-    // The View menu and its submenus as they open: enabled and checked states, the mode items.
-    void ViewActionExecute();
-    void ViewModesActionExecute();
-    void ViewMarksActionExecute();
-    void ViewIndentActionExecute();
-    void ViewModeSelectActionExecute();
-    void ViewModeCustomizeActionExecute();
-    // Shared by the three wrap actions: executed is the one that ran.
-    void ViewWrapNoneActionExecute(TAction& executed);
-    void ViewVerticalActionExecute();
-    void ViewInvertColorActionExecute();
-    void ViewStatusBarActionExecute();
-    void ViewOutputBarActionExecute();
+    // View, font and window-mode commands, dynamic actions, zen margins (ViewCommands.cpp,
+    // FontCommands.cpp and neighbours). The View and Font commands are rooms made when the actions
+    // are bound.
+    class TViewCommands& ViewCommands() noexcept { return *FViewCommands; }
+    class TFontCommands& FontCommands() noexcept { return *FFontCommands; }
     // After a program-wide change of the editors' look: each window's colours, then the mode-changed
     // event to plug-ins and event macros, windows in creation order.
     static void AnnounceModeChangedToAllWindows();
 
-    // The Font submenu (ChildForm.Fonts.cpp).
-    void BindFontCommands();
-    void ViewFontActionExecute();
-    // Shared by the sixteen recent-font actions: the sender's tag is its entry.
-    void ViewFont1ActionExecute(TAction& sender);
-    void ViewIncFontSizeActionExecute();
-    void ViewDecFontSizeActionExecute();
-    void ViewResetFontSizeActionExecute();
-    void ViewSetDefaultFontSizeActionExecute();
-    void ViewFontCustomizeActionExecute();
+private:
+    friend class TFontCommands;
+    friend class TViewCommands;
+    std::unique_ptr<TViewCommands> FViewCommands;
+    std::unique_ptr<TFontCommands> FFontCommands;
 
+public:
     // Dynamic actions (ChildForm.DynamicActions.cpp).
     void InitActions();
     void UpdateModeActions();
@@ -364,8 +350,6 @@ public:
     void RestoreCoolBandWidths();
     // The colour 0..7 of a new marker: defaultColor (1..8) less one, else the least used one.
     int GetNextMarkerColor(int defaultColor);
-    // The View menu's mode submenu (null until the View menu is arranged).
-    TMenuItem* ViewModesMenuItem() const noexcept { return FViewModesMenuItem; }
 
     // Minimised, the caption takes the short file name; coming back from the task bar, the window
     // is told as activation tells it (ChildForm.Messages.cpp).
@@ -390,12 +374,6 @@ private:
     void PageControlMessage(TMessage& message, const std::function<void(TMessage&)>& inherited);
     void NotifyPlugins(uint32_t event, intptr_t param);
     void PostEventMacros(uint32_t event, intptr_t param);
-    TFont* EditorFont();
-    // The editor font to every editor (with the DirectWrite switch again when asked), then the
-    // windows' colours and the mode-changed event.
-    void ApplyEditorFont(bool reevaluateDWrite);
-    void ShowFontSizeStatus();
-    void StepFontSize(bool larger);
     void MoveTab(TEditorForm* document, bool next);
     // A tab dropped on the strip or one of its close buttons (strip point), and the end of a tab drag.
     void PageControlDragDrop(TDragObject& source, TPoint stripPoint);
@@ -418,7 +396,6 @@ private:
     std::unique_ptr<TOutputConsole> FOutputConsole;
     std::unique_ptr<TFindDialogs> FFindDialogs;
     TFileMenuPlaces FFileMenuPlaces;
-    TMenuItem* FViewModesMenuItem = nullptr;
     bool FMacroRunning = false;
 
     // Components (owned by the window). They keep their design names, which the window's code uses;
@@ -476,7 +453,6 @@ private:
     std::vector<TCoolBand*> FDesignBands; // the six bands in design order: their identifiers
     std::map<const TCoolBand*, int> FRememberedWidths; // set from the settings and when the user resizes
     TEditorForm* FLastActiveDocument = nullptr; // not owned
-    TPopupMenu* FModesPopup = nullptr; // the mode popup when no other part made one
     std::map<const TCoolBand*, int> FSavedBandWidths;
     bool FApplyingBands = false;
     bool FDestroying = false;
