@@ -15,11 +15,13 @@
 #include "app/window/EditCommands.h"
 #include "app/window/FileCommands.h"
 #include "app/window/FindDialogs.h"
+#include "app/window/FontCommands.h"
 #include "app/window/FrameEffect.h"
 #include "app/window/MarkerMenu.h"
 #include "app/window/OutputConsole.h"
 #include "app/window/TabIcons.h"
 #include "app/window/TabMenu.h"
+#include "app/window/ViewCommands.h"
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
@@ -450,7 +452,55 @@ void TChildForm::BindActions()
     FFindDialogs->BindActions();
 
     // (view commands)
-    BindViewCommands();
+    FViewCommands = std::make_unique<TViewCommands>(*this);
+    FViewCommands->Bind();
+    FFontCommands = std::make_unique<TFontCommands>(*this);
+    FFontCommands->Bind();
+    InitActions();
+    FZenMode->Bind();
+    FWindowModes->Bind();
+    FFrameEffect = std::make_unique<TFrameEffect>(*this);
+    // The rooms go with the window's members, before its windows: late messages find them gone.
+    PageControlControl->WindowProc = [this, inherited = PageControlControl->WindowProc](TMessage& message) {
+        inherited(message);
+        if (message.Msg == WM_SIZE && FFrameEffect)
+            FFrameEffect->PageControlResized();
+    };
+    WindowProc = [this, inherited = WindowProc](TMessage& message) {
+        if (message.Msg == WM_ERASEBKGND && FZenMode && FZenMode->EraseBackground(reinterpret_cast<HDC>(message.WParam))) {
+            message.Result = 1;
+            return;
+        }
+        if (FWindowModes)
+            FWindowModes->WindowMessage(message, inherited);
+        else
+            inherited(message);
+        // The backdrop from the option when the window is made and after a change of colour scheme.
+        if ((message.Msg == WM_CREATE || message.Msg == WM_THEMECHANGED) && FFrameEffect)
+            if (const TProgramSettings* settings = Settings())
+                FFrameEffect->SetType(settings->Options.UseMica);
+    };
+    ApplicationEvents->OnMessage = [this, previous = ApplicationEvents->OnMessage](MSG& msg, bool& handled) {
+        if (previous)
+            previous(msg, handled);
+        if ((msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) && HandleAllocated() &&
+            ::GetAncestor(msg.hwnd, GA_ROOT) == Handle() && FZenMode)
+            FZenMode->TrackMouse();
+    };
+
+    // Last, as the menu has always been arranged: the View submenus gather the actions bound above.
+    FViewCommands->ArrangeViewMenu();
+}
+
+void TChildForm::AnnounceModeChangedToAllWindows()
+{
+    if (!ChildForms)
+        return;
+    for (TChildForm* window : std::vector<TChildForm*>(ChildForms->begin(), ChildForms->end())) {
+        window->UpdateColors();
+        window->NotifyPlugins(WindowEvent::HE_MODECHANGED, 0);
+        window->PostEventMacros(WindowEvent::HE_MODECHANGED, 0);
+    }
 }
 
 void TChildForm::RecordCommand(StringView actionName)

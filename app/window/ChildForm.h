@@ -49,11 +49,15 @@ struct TActionDef;
 struct TRecentMenuEntry;
 
 class TChevronMenus;
+class TEditCommands;
+class TFileCommands;
+class TFontCommands;
 class TFindDialogs;
 class TFrameEffect;
 class TMarkerMenu;
 class TOutputConsole;
 class TTabMenu;
+class TViewCommands;
 class TWindowModes;
 class TWindowPopups;
 class TZenMode;
@@ -225,13 +229,8 @@ public:
 
     // The File commands, the re-open commands and line endings, the recent files and the Convert
     // submenu: a room of the window's state that binds its own actions (FileCommands.cpp).
-    class TFileCommands& FileCommands() noexcept { return *FFileCommands; }
+    TFileCommands& FileCommands() noexcept { return *FFileCommands; }
 
-private:
-    friend class TFileCommands;
-    std::unique_ptr<TFileCommands> FFileCommands;
-
-public:
     // Edit, move, selection and bookmark commands: the room binds and runs them (EditCommands.cpp and
     // neighbours). The action states stay with the window, which every command family refreshes
     // (ChildForm.ActionUpdate.cpp).
@@ -239,42 +238,16 @@ public:
     // The state of the document, its window and the program that the action states follow.
     TDocumentActionState DocumentActionState(TEditorForm& document);
     // Made with the components: a window without owner has none.
-    class TEditCommands& EditCommands() noexcept { return *FEditCommands; }
+    TEditCommands& EditCommands() noexcept { return *FEditCommands; }
 
-private:
-    friend class TEditCommands;
-    std::unique_ptr<TEditCommands> FEditCommands;
-
-public:
-    // View, font and window-mode commands, dynamic actions, zen margins (ChildForm.View*.cpp).
-    void BindViewCommands();
-    // The View menu and its submenus as they open: enabled and checked states, the mode items.
-    void ViewActionExecute();
-    void ViewModesActionExecute();
-    void ViewMarksActionExecute();
-    void ViewIndentActionExecute();
-    void ViewModeSelectActionExecute();
-    void ViewModeCustomizeActionExecute();
-    // Shared by the three wrap actions: executed is the one that ran.
-    void ViewWrapNoneActionExecute(TAction& executed);
-    void ViewVerticalActionExecute();
-    void ViewInvertColorActionExecute();
-    void ViewStatusBarActionExecute();
-    void ViewOutputBarActionExecute();
+    // View, font and window-mode commands, dynamic actions, zen margins (ViewCommands.cpp,
+    // FontCommands.cpp and neighbours). The View and Font commands are rooms made when the actions
+    // are bound.
+    TViewCommands& ViewCommands() noexcept { return *FViewCommands; }
+    TFontCommands& FontCommands() noexcept { return *FFontCommands; }
     // After a program-wide change of the editors' look: each window's colours, then the mode-changed
     // event to plug-ins and event macros, windows in creation order.
     static void AnnounceModeChangedToAllWindows();
-
-    // The Font submenu (ChildForm.Fonts.cpp).
-    void BindFontCommands();
-    void ViewFontActionExecute();
-    // Shared by the sixteen recent-font actions: the sender's tag is its entry.
-    void ViewFont1ActionExecute(TAction& sender);
-    void ViewIncFontSizeActionExecute();
-    void ViewDecFontSizeActionExecute();
-    void ViewResetFontSizeActionExecute();
-    void ViewSetDefaultFontSizeActionExecute();
-    void ViewFontCustomizeActionExecute();
 
     // Dynamic actions (ChildForm.DynamicActions.cpp).
     void InitActions();
@@ -305,8 +278,6 @@ public:
     void RestoreCoolBandWidths();
     // The colour 0..7 of a new marker: defaultColor (1..8) less one, else the least used one.
     int GetNextMarkerColor(int defaultColor);
-    // The View menu's mode submenu (null until the View menu is arranged).
-    TMenuItem* ViewModesMenuItem() const noexcept { return FViewModesMenuItem; }
 
     // Minimised, the caption takes the short file name; coming back from the task bar, the window
     // is told as activation tells it (ChildForm.Messages.cpp).
@@ -331,12 +302,6 @@ private:
     void PageControlMessage(TMessage& message, const std::function<void(TMessage&)>& inherited);
     void NotifyPlugins(uint32_t event, intptr_t param);
     void PostEventMacros(uint32_t event, intptr_t param);
-    TFont* EditorFont();
-    // The editor font to every editor (with the DirectWrite switch again when asked), then the
-    // windows' colours and the mode-changed event.
-    void ApplyEditorFont(bool reevaluateDWrite);
-    void ShowFontSizeStatus();
-    void StepFontSize(bool larger);
     void MoveTab(TEditorForm* document, bool next);
     // A tab dropped on the strip or one of its close buttons (strip point), and the end of a tab drag.
     void PageControlDragDrop(TDragObject& source, TPoint stripPoint);
@@ -350,15 +315,23 @@ private:
     void OpenFromFolderOf(const String& path);
     void ShowInExplorer(const String& path);
 
+    // The rooms of the command families and of the menus; each binds its own actions and items.
+    friend class TEditCommands;
+    friend class TFileCommands;
     friend class TFindDialogs;
+    friend class TFontCommands;
     friend class TMarkerMenu;
     friend class TOutputConsole;
+    friend class TViewCommands;
     friend class TWindowPopups;
+    std::unique_ptr<TFileCommands> FFileCommands;
+    std::unique_ptr<TEditCommands> FEditCommands;
+    std::unique_ptr<TViewCommands> FViewCommands;
+    std::unique_ptr<TFontCommands> FFontCommands;
     std::unique_ptr<TWindowPopups> FPopups;
     std::unique_ptr<TMarkerMenu> FMarkerMenu;
     std::unique_ptr<TOutputConsole> FOutputConsole;
     std::unique_ptr<TFindDialogs> FFindDialogs;
-    TMenuItem* FViewModesMenuItem = nullptr;
     bool FMacroRunning = false;
 
     // Components (owned by the window). They keep their design names, which the window's code uses;
@@ -416,7 +389,6 @@ private:
     std::vector<TCoolBand*> FDesignBands; // the six bands in design order: their identifiers
     std::map<const TCoolBand*, int> FRememberedWidths; // set from the settings and when the user resizes
     TEditorForm* FLastActiveDocument = nullptr; // not owned
-    TPopupMenu* FModesPopup = nullptr; // the mode popup when no other part made one
     std::map<const TCoolBand*, int> FSavedBandWidths;
     bool FApplyingBands = false;
     bool FDestroying = false;

@@ -13,8 +13,10 @@
 #include "app/window/DynamicActions.h"
 #include "app/window/EditorWindows.h"
 #include "app/window/FrameCompositor.h"
+#include "app/window/FontCommands.h"
 #include "app/window/FrameEffect.h"
 #include "app/window/WindowModes.h"
+#include "app/window/ViewCommands.h"
 #include "app/window/ZenMode.h"
 #include "app/window/ItemButtons.h"
 #include "ui/controls/ToolBarEx.h"
@@ -164,7 +166,7 @@ TEST_F(ViewCommandsTest, ADisplaySwitchInOneWindowChangesEveryDocumentOfEveryWin
 
     // The menu's refresh shows the shared state in the other window, the logical item inverted.
     MainState->Settings.NotePadOptions.LineColumnView = false;
-    A->ViewActionExecute();
+    A->ViewCommands().ViewActionExecute();
     EXPECT_TRUE(A->Action(u"ViewLineNumbersLogicalAction")->Checked());
     EXPECT_TRUE(A->Action(u"ViewLineNumbersRelativeAction")->Checked());
     EXPECT_FALSE(A->Action(u"ViewLineNumbersAbsoluteAction")->Checked());
@@ -229,8 +231,8 @@ TEST_F(ViewCommandsTest, TheModeChosenFromTheSubmenuHighlightsItsKeywords)
     ASSERT_NE(document->GetModeName(), u"C++");
     EXPECT_EQ(KeywordPixels(document), 0) << "plain text has no keyword colour";
 
-    window->ViewModesActionExecute(); // the submenu opens
-    TMenuItem* modes = window->ViewModesMenuItem();
+    window->ViewCommands().ViewModesActionExecute(); // the submenu opens
+    TMenuItem* modes = window->ViewCommands().ViewModesMenuItem();
     ASSERT_NE(modes, nullptr);
     TMenuItem* cpp = nullptr;
     for (int i = 0; i < modes->Count(); ++i)
@@ -243,8 +245,8 @@ TEST_F(ViewCommandsTest, TheModeChosenFromTheSubmenuHighlightsItsKeywords)
 
     // Opened again, the submenu holds one item per mode, the new mode checked, then the separator
     // and the dialog's item.
-    window->ViewModesActionExecute();
-    window->ViewModesActionExecute();
+    window->ViewCommands().ViewModesActionExecute();
+    window->ViewCommands().ViewModesActionExecute();
     ASSERT_EQ(modes->Count(), ModeItems().Count() + 2);
     EXPECT_TRUE(modes->Items(ModeItems().Count())->IsLine());
     EXPECT_EQ(modes->Items(ModeItems().Count() + 1)->Action(), window->Action(u"ViewModeCustomizeAction"));
@@ -360,7 +362,7 @@ TEST_F(ViewCommandsTest, VerticalWritingAndTheOutputBarRecordTheirNewState)
     Run(window, u"ViewVerticalAction");
     EXPECT_FALSE(document->NotePad->Vertical());
     const auto outputBarShown = [window] {
-        window->ViewActionExecute(); // the menu's refresh checks the item from the bar
+        window->ViewCommands().ViewActionExecute(); // the menu's refresh checks the item from the bar
         return window->Action(u"ViewOutputBarAction")->Checked();
     };
     TWinControl* memo = nullptr; // the output bar's text box
@@ -407,13 +409,13 @@ TEST_F(ViewCommandsTest, FontSizeCommandsReachEveryEditorAndShowThePointSize)
 
     // At one pixel the smaller-font command is disabled and, run anyway, changes nothing.
     font.SetHeight(-1);
-    A->ViewFontActionExecute();
+    A->FontCommands().ViewFontActionExecute();
     EXPECT_FALSE(A->Action(u"ViewDecFontSizeAction")->Enabled());
-    A->ViewDecFontSizeActionExecute();
+    A->FontCommands().ViewDecFontSizeActionExecute();
     EXPECT_EQ(font.Height(), -1);
     // A positive height counts by its magnitude.
     font.SetHeight(16);
-    A->ViewFontActionExecute();
+    A->FontCommands().ViewFontActionExecute();
     EXPECT_FALSE(A->Action(u"ViewDecFontSizeAction")->Enabled());
     EXPECT_TRUE(A->Action(u"ViewIncFontSizeAction")->Enabled());
     Run(A, u"ViewIncFontSizeAction");
@@ -433,7 +435,7 @@ TEST_F(ViewCommandsTest, TheFontSubmenuListsTheRecentFontsWithTheCurrentOneFirst
     fonts.AddObject(u"DejaVu Sans", 0);
     fonts.AddObject(u"IPAMincho", -21);
 
-    window->ViewFontActionExecute();
+    window->FontCommands().ViewFontActionExecute();
     ASSERT_EQ(fonts.Count(), 3);
     EXPECT_EQ(window->Action(u"ViewFont1Action")->Caption(), u"&1 IPAGothic, 11") << "the current font and size";
     EXPECT_EQ(window->Action(u"ViewFont2Action")->Caption(), u"&2 DejaVu Sans") << "no stored height";

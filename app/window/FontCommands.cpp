@@ -1,5 +1,6 @@
-// TChildForm: the View > Font submenu. The editor font is part of the shared editor options, so every
-// font command changes every editor of every window.
+// The View > Font submenu: its refresh, the recent fonts, the size steps and the font dialog.
+#include "app/window/FontCommands.h"
+
 #include "app/settings/ProgramSettings.h"
 #include "app/common/FormLists.h"
 #include "app/shell/MainInterface.h"
@@ -37,9 +38,9 @@ void AddRecentFont(TProgramSettings& settings, const String& name, int height)
 
 } // namespace
 
-void TChildForm::BindFontCommands()
+void TFontCommands::Bind()
 {
-    const auto bind = [this](const String& name, std::function<void(TAction&)> run) { BindAction(*ActionList, name, std::move(run)); };
+    const auto bind = [this](const String& name, std::function<void(TAction&)> run) { BindAction(*FWindow.ActionList, name, std::move(run)); };
     bind(u"ViewFontAction", [this](TAction&) { ViewFontActionExecute(); });
     for (int slot = 0; slot < RecentFontSlots; ++slot)
         bind(FontActionName(slot), [this](TAction& sender) { ViewFont1ActionExecute(sender); });
@@ -50,26 +51,26 @@ void TChildForm::BindFontCommands()
     bind(u"ViewFontCustomizeAction", [this](TAction&) { ViewFontCustomizeActionExecute(); });
 }
 
-TFont* TChildForm::EditorFont()
+TFont* TFontCommands::EditorFont()
 {
-    TProgramSettings* settings = Settings();
+    TProgramSettings* settings = TChildForm::Settings();
     return settings ? settings->NotePadOptions.Font : nullptr;
 }
 
-void TChildForm::ApplyEditorFont(bool reevaluateDWrite)
+void TFontCommands::ApplyEditorFont(bool reevaluateDWrite)
 {
-    const TProgramSettings* settings = Settings();
+    const TProgramSettings* settings = TChildForm::Settings();
     if (!settings)
         return;
     if (EditorForms)
         for (TEditorForm* document : *EditorForms)
             ApplyDocumentFont(document, settings->NotePadOptions, reevaluateDWrite, settings->Options.DWriteEnabled);
-    AnnounceModeChangedToAllWindows();
+    TChildForm::AnnounceModeChangedToAllWindows();
 }
 
-void TChildForm::ViewFontActionExecute()
+void TFontCommands::ViewFontActionExecute()
 {
-    TProgramSettings* settings = Settings();
+    TProgramSettings* settings = TChildForm::Settings();
     TFont* font = EditorFont();
     if (!settings || !font)
         return;
@@ -77,14 +78,14 @@ void TChildForm::ViewFontActionExecute()
     // The current font is always the first entry.
     AddRecentFont(*settings, font->Name(), font->Height());
     for (int slot = 0; slot < RecentFontSlots; ++slot)
-        Action(FontActionName(slot))->SetEnabled(true);
+        FWindow.Action(FontActionName(slot))->SetEnabled(true);
     for (const char16_t* name : {u"ViewResetFontSizeAction", u"ViewSetDefaultFontSizeAction", u"ViewFontCustomizeAction"})
-        Action(name)->SetEnabled(true);
-    Action(u"ViewIncFontSizeAction")->SetEnabled(CanEnlargeFont(font->Height()));
-    Action(u"ViewDecFontSizeAction")->SetEnabled(CanShrinkFont(font->Height()));
+        FWindow.Action(name)->SetEnabled(true);
+    FWindow.Action(u"ViewIncFontSizeAction")->SetEnabled(CanEnlargeFont(font->Height()));
+    FWindow.Action(u"ViewDecFontSizeAction")->SetEnabled(CanShrinkFont(font->Height()));
     const TStringList& fonts = settings->FontList;
     for (int slot = 0; slot < RecentFontSlots; ++slot) {
-        TAction* action = Action(FontActionName(slot));
+        TAction* action = FWindow.Action(FontActionName(slot));
         if (slot < fonts.Count()) {
             const int height = slot == 0 ? font->Height() : static_cast<int>(fonts.Objects(slot));
             action->SetVisible(true);
@@ -98,9 +99,9 @@ void TChildForm::ViewFontActionExecute()
     }
 }
 
-void TChildForm::ViewFont1ActionExecute(TAction& sender)
+void TFontCommands::ViewFont1ActionExecute(TAction& sender)
 {
-    TProgramSettings* settings = Settings();
+    TProgramSettings* settings = TChildForm::Settings();
     TFont* font = EditorFont();
     if (!settings || !font || settings->FontList.Count() == 0)
         return;
@@ -117,57 +118,57 @@ void TChildForm::ViewFont1ActionExecute(TAction& sender)
     AddRecentFont(*settings, font->Name(), font->Height());
 }
 
-void TChildForm::ShowFontSizeStatus()
+void TFontCommands::ShowFontSizeStatus()
 {
-    const TProgramSettings* settings = Settings();
+    const TProgramSettings* settings = TChildForm::Settings();
     TFont* font = EditorFont();
     if (!settings || !font)
         return;
     // The window's passing status text: the hide timer clears it from the first panel.
-    ChordText = FontSizeStatusText(font->Name(), font->Height(), settings->DefaultFontHeight);
-    if (StatusBarControl->Panels().Count() > 0)
-        StatusBarControl->Panels()[0].SetText(ChordText);
-    HideStatusTextTimer->SetEnabled(false);
-    HideStatusTextTimer->SetEnabled(true);
+    FWindow.ChordText = FontSizeStatusText(font->Name(), font->Height(), settings->DefaultFontHeight);
+    if (FWindow.StatusBarControl->Panels().Count() > 0)
+        FWindow.StatusBarControl->Panels()[0].SetText(FWindow.ChordText);
+    FWindow.HideStatusTextTimer->SetEnabled(false);
+    FWindow.HideStatusTextTimer->SetEnabled(true);
 }
 
-void TChildForm::StepFontSize(bool larger)
+void TFontCommands::StepFontSize(bool larger)
 {
     if (TFont* font = EditorFont()) {
         font->SetHeight(larger ? LargerFontHeight(font->Height()) : SmallerFontHeight(font->Height()));
         ApplyEditorFont(false);
         ShowFontSizeStatus();
     }
-    RecordCommand(larger ? u"ViewIncFontSizeAction" : u"ViewDecFontSizeAction");
+    FWindow.RecordCommand(larger ? u"ViewIncFontSizeAction" : u"ViewDecFontSizeAction");
 }
 
-void TChildForm::ViewIncFontSizeActionExecute() { StepFontSize(true); }
+void TFontCommands::ViewIncFontSizeActionExecute() { StepFontSize(true); }
 
-void TChildForm::ViewDecFontSizeActionExecute() { StepFontSize(false); }
+void TFontCommands::ViewDecFontSizeActionExecute() { StepFontSize(false); }
 
-void TChildForm::ViewResetFontSizeActionExecute()
+void TFontCommands::ViewResetFontSizeActionExecute()
 {
-    const TProgramSettings* settings = Settings();
+    const TProgramSettings* settings = TChildForm::Settings();
     if (TFont* font = EditorFont(); font && settings) {
         font->SetHeight(settings->DefaultFontHeight);
         ApplyEditorFont(false);
     }
-    RecordCommand(u"ViewResetFontSizeAction");
+    FWindow.RecordCommand(u"ViewResetFontSizeAction");
 }
 
-void TChildForm::ViewSetDefaultFontSizeActionExecute()
+void TFontCommands::ViewSetDefaultFontSizeActionExecute()
 {
-    TProgramSettings* settings = Settings();
+    TProgramSettings* settings = TChildForm::Settings();
     if (TFont* font = EditorFont(); font && settings)
         settings->DefaultFontHeight = font->Height();
-    RecordCommand(u"ViewSetDefaultFontSizeAction");
+    FWindow.RecordCommand(u"ViewSetDefaultFontSizeAction");
 }
 
-void TChildForm::ViewFontCustomizeActionExecute()
+void TFontCommands::ViewFontCustomizeActionExecute()
 {
-    TProgramSettings* settings = Settings();
+    TProgramSettings* settings = TChildForm::Settings();
     TFont* font = EditorFont();
-    if (!settings || !font || !ExecuteFontCustomizeDialog || !ExecuteFontCustomizeDialog(*this, settings->Options, *font))
+    if (!settings || !font || !ExecuteFontCustomizeDialog || !ExecuteFontCustomizeDialog(FWindow, settings->Options, *font))
         return;
     ApplyEditorFont(true);
     AddRecentFont(*settings, font->Name(), font->Height());

@@ -1,6 +1,8 @@
-// TChildForm: the View menu and its general commands. Display switches change the program-wide editor
+// The View menu and its general commands. Display switches change the program-wide editor
 // options and reach every editor of every window at once; wrap mode and vertical writing belong to
 // one document; bars belong to the window.
+#include "app/window/ViewCommands.h"
+
 #include "app/settings/ModeItems.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/common/FormLists.h"
@@ -10,23 +12,19 @@
 #include "app/window/ChildForm.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/DynamicActions.h"
-#include "app/window/FrameEffect.h"
 #include "app/window/ViewDialogs.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
 #include "app/window/WindowModes.h"
-#include "app/window/ZenMode.h"
 #include "base/TextServices.h"
 #include "ui/controls/ToolBarEx.h"
 #include "framework/ActnList.h"
-#include "framework/ApplicationEvents.h"
 #include "framework/Application.h"
 #include "framework/Edit.h"
 #include "framework/Menus.h"
 #include "framework/Splitter.h"
 #include "framework/StatusBar.h"
 #include "framework/ToolBar.h"
-#include "ui/controls/PageControlEx.h"
 
 std::function<bool(TChildForm& window, String& modeName)> ExecuteModeCustomizeDialog;
 
@@ -90,20 +88,9 @@ TMenuItem* FindItemOfAction(TMenuItem& parent, const TAction* action)
 
 } // namespace
 
-void TChildForm::AnnounceModeChangedToAllWindows()
+void TViewCommands::Bind()
 {
-    if (!ChildForms)
-        return;
-    for (TChildForm* window : std::vector<TChildForm*>(ChildForms->begin(), ChildForms->end())) {
-        window->UpdateColors();
-        window->NotifyPlugins(WindowEvent::HE_MODECHANGED, 0);
-        window->PostEventMacros(WindowEvent::HE_MODECHANGED, 0);
-    }
-}
-
-void TChildForm::BindViewCommands()
-{
-    const auto bind = [this](const char16_t* name, std::function<void(TAction&)> run) { BindAction(*ActionList, name, std::move(run)); };
+    const auto bind = [this](const char16_t* name, std::function<void(TAction&)> run) { BindAction(*FWindow.ActionList, name, std::move(run)); };
     bind(u"ViewAction", [this](TAction&) { ViewActionExecute(); });
     bind(u"ViewModesAction", [this](TAction&) { ViewModesActionExecute(); });
     bind(u"ViewMarksAction", [this](TAction&) { ViewMarksActionExecute(); });
@@ -116,84 +103,55 @@ void TChildForm::BindViewCommands()
     bind(u"ViewInvertColorAction", [this](TAction&) { ViewInvertColorActionExecute(); });
     for (const TOptionToggle& toggle : OptionToggles)
         bind(toggle.Action, [this, toggle](TAction&) {
-            if (TProgramSettings* settings = Settings()) {
+            if (TProgramSettings* settings = TChildForm::Settings()) {
                 bool& field = settings->NotePadOptions.*toggle.Field;
                 field = !field;
             }
-            UpdateEditors(toggle.Rewrap);
-            RecordCommand(toggle.Action);
+            TChildForm::UpdateEditors(toggle.Rewrap);
+            FWindow.RecordCommand(toggle.Action);
         });
     for (int type = 0; type < 3; ++type)
         bind(LineNumberTypeActions[type], [this, type](TAction&) {
-            if (TProgramSettings* settings = Settings())
+            if (TProgramSettings* settings = TChildForm::Settings())
                 settings->NotePadOptions.LineNumbersType = static_cast<uint8_t>(type);
-            UpdateEditors(false);
-            RecordCommand(LineNumberTypeActions[type]);
+            TChildForm::UpdateEditors(false);
+            FWindow.RecordCommand(LineNumberTypeActions[type]);
         });
     bind(u"ViewStatusBarAction", [this](TAction&) { ViewStatusBarActionExecute(); });
     bind(u"ViewOutputBarAction", [this](TAction&) { ViewOutputBarActionExecute(); });
-    BindFontCommands();
-    InitActions();
-    FZenMode->Bind();
-    FWindowModes->Bind();
-    FFrameEffect = std::make_unique<TFrameEffect>(*this);
-    // The rooms go with the window's members, before its windows: late messages find them gone.
-    PageControlControl->WindowProc = [this, inherited = PageControlControl->WindowProc](TMessage& message) {
-        inherited(message);
-        if (message.Msg == WM_SIZE && FFrameEffect)
-            FFrameEffect->PageControlResized();
-    };
-    WindowProc = [this, inherited = WindowProc](TMessage& message) {
-        if (message.Msg == WM_ERASEBKGND && FZenMode && FZenMode->EraseBackground(reinterpret_cast<HDC>(message.WParam))) {
-            message.Result = 1;
-            return;
-        }
-        if (FWindowModes)
-            FWindowModes->WindowMessage(message, inherited);
-        else
-            inherited(message);
-        // The backdrop from the option when the window is made and after a change of colour scheme.
-        if ((message.Msg == WM_CREATE || message.Msg == WM_THEMECHANGED) && FFrameEffect)
-            if (const TProgramSettings* settings = Settings())
-                FFrameEffect->SetType(settings->Options.UseMica);
-    };
-    ApplicationEvents->OnMessage = [this, previous = ApplicationEvents->OnMessage](MSG& msg, bool& handled) {
-        if (previous)
-            previous(msg, handled);
-        if ((msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) && HandleAllocated() &&
-            ::GetAncestor(msg.hwnd, GA_ROOT) == Handle() && FZenMode)
-            FZenMode->TrackMouse();
-    };
+}
 
+void TViewCommands::ArrangeViewMenu()
+{
     // The View menu of the menu bar: the submenus gather their actions under their header's item.
-    if (!MenuBar)
+    if (!FWindow.MenuBar)
         return;
-    for (int b = 0; b < MenuBar->ButtonCount(); ++b) {
-        TPopupMenu* popup = MenuBar->Buttons(b)->DropdownMenu;
+    for (int b = 0; b < FWindow.MenuBar->ButtonCount(); ++b) {
+        TPopupMenu* popup = FWindow.MenuBar->Buttons(b)->DropdownMenu;
         TMenuItem* items = popup ? popup->Items() : nullptr;
-        if (!items || !FindItemOfAction(*items, Action(u"ViewModesAction")))
+        if (!items || !FindItemOfAction(*items, FWindow.Action(u"ViewModesAction")))
             continue;
         for (const char16_t* name : ListPlaceholders)
-            if (TMenuItem* item = FindItemOfAction(*items, Action(name)))
+            if (TMenuItem* item = FindItemOfAction(*items, FWindow.Action(name)))
                 item->SetVisible(false);
         for (const TViewSubmenu& submenu : ViewSubmenus) {
-            TMenuItem* header = FindItemOfAction(*items, Action(submenu.Header));
-            TMenuItem* first = FindItemOfAction(*items, Action(submenu.First));
-            TMenuItem* last = FindItemOfAction(*items, Action(submenu.Last));
+            TMenuItem* header = FindItemOfAction(*items, FWindow.Action(submenu.Header));
+            TMenuItem* first = FindItemOfAction(*items, FWindow.Action(submenu.First));
+            TMenuItem* last = FindItemOfAction(*items, FWindow.Action(submenu.Last));
             if (!header || !first || !last)
                 continue;
             const int from = first->MenuIndex(), to = last->MenuIndex();
             for (int i = from; i <= to; ++i)
                 header->Add(items->Items(from));
         }
-        FViewModesMenuItem = FindItemOfAction(*items, Action(u"ViewModesAction"));
+        FViewModesMenuItem = FindItemOfAction(*items, FWindow.Action(u"ViewModesAction"));
     }
 }
 
-void TChildForm::ViewActionExecute()
+void TViewCommands::ViewActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
-    const TProgramSettings* settings = Settings();
+    TEditorForm* document = FWindow.GetActiveEditor();
+    const TProgramSettings* settings = TChildForm::Settings();
     if (!document || !settings)
         return;
     Application().ProcessMessages();
@@ -204,29 +162,29 @@ void TChildForm::ViewActionExecute()
           u"ViewLineNumbersLogicalAction", u"ViewShowRulerAction", u"ViewMarksAction", u"ViewIndentAction",
           u"ViewToolBarsAction", u"ViewStatusBarAction", u"ViewOutputBarAction", u"ViewFullScreenAction",
           u"ViewZenModeAction", u"ViewTypewriterScrollAction", u"ViewMarkersAction", u"ViewFontAction"})
-        if (TAction* action = Action(name))
+        if (TAction* action = FWindow.Action(name))
             action->SetEnabled(true);
     const TNotePadOptions& np = settings->NotePadOptions;
     const int wrap = DocumentWrapMode(document);
     for (int i = 0; i < 3; ++i)
-        Action(WrapActionNames[i])->SetChecked(wrap == i);
-    Action(u"ViewVerticalAction")->SetChecked(DocumentVertical(document));
-    Action(u"ViewInvertColorAction")->SetChecked(np.InvertColor);
-    Action(u"ViewShowLineNumbersAction")->SetChecked(np.ShowLineNumbers);
+        FWindow.Action(WrapActionNames[i])->SetChecked(wrap == i);
+    FWindow.Action(u"ViewVerticalAction")->SetChecked(DocumentVertical(document));
+    FWindow.Action(u"ViewInvertColorAction")->SetChecked(np.InvertColor);
+    FWindow.Action(u"ViewShowLineNumbersAction")->SetChecked(np.ShowLineNumbers);
     for (int type = 0; type < 3; ++type)
-        Action(LineNumberTypeActions[type])->SetChecked(np.LineNumbersType == type);
-    Action(u"ViewLineNumbersLogicalAction")->SetChecked(!np.LineColumnView);
-    Action(u"ViewShowRulerAction")->SetChecked(np.ShowRuler);
-    Action(u"ViewTypewriterScrollAction")->SetChecked(np.TypewriterScroll);
-    Action(u"ViewStatusBarAction")->SetChecked(StatusBarControl->Visible());
-    Action(u"ViewOutputBarAction")->SetChecked(Memo->Visible());
-    Action(u"ViewFullScreenAction")->SetChecked(FWindowModes->FullScreen());
-    Action(u"ViewZenModeAction")->SetChecked(FWindowModes->ZenMode());
+        FWindow.Action(LineNumberTypeActions[type])->SetChecked(np.LineNumbersType == type);
+    FWindow.Action(u"ViewLineNumbersLogicalAction")->SetChecked(!np.LineColumnView);
+    FWindow.Action(u"ViewShowRulerAction")->SetChecked(np.ShowRuler);
+    FWindow.Action(u"ViewTypewriterScrollAction")->SetChecked(np.TypewriterScroll);
+    FWindow.Action(u"ViewStatusBarAction")->SetChecked(FWindow.StatusBarControl->Visible());
+    FWindow.Action(u"ViewOutputBarAction")->SetChecked(FWindow.Memo->Visible());
+    FWindow.Action(u"ViewFullScreenAction")->SetChecked(FWindow.FWindowModes->FullScreen());
+    FWindow.Action(u"ViewZenModeAction")->SetChecked(FWindow.FWindowModes->ZenMode());
 }
 
-void TChildForm::ViewMarksActionExecute()
+void TViewCommands::ViewMarksActionExecute()
 {
-    const TProgramSettings* settings = Settings();
+    const TProgramSettings* settings = TChildForm::Settings();
     if (!settings)
         return;
     Application().ProcessMessages();
@@ -236,7 +194,7 @@ void TChildForm::ViewMarksActionExecute()
         inMarks = inMarks || StringView(toggle.Action) == u"ViewShowCRLFAction";
         if (!inMarks)
             continue;
-        TAction* action = Action(toggle.Action);
+        TAction* action = FWindow.Action(toggle.Action);
         action->SetEnabled(true);
         action->SetChecked(settings->NotePadOptions.*toggle.Field);
         if (StringView(toggle.Action) == u"ViewShowChangedAction")
@@ -244,71 +202,71 @@ void TChildForm::ViewMarksActionExecute()
     }
 }
 
-void TChildForm::ViewIndentActionExecute()
+void TViewCommands::ViewIndentActionExecute()
 {
-    const TProgramSettings* settings = Settings();
+    const TProgramSettings* settings = TChildForm::Settings();
     if (!settings)
         return;
     Application().ProcessMessages();
-    Action(u"ViewAutoIndentAction")->SetEnabled(true);
-    Action(u"ViewAutoIndentAction")->SetChecked(settings->NotePadOptions.AutoIndent);
-    Action(u"ViewWrapIndentAction")->SetEnabled(true);
-    Action(u"ViewWrapIndentAction")->SetChecked(settings->NotePadOptions.WrapIndent);
+    FWindow.Action(u"ViewAutoIndentAction")->SetEnabled(true);
+    FWindow.Action(u"ViewAutoIndentAction")->SetChecked(settings->NotePadOptions.AutoIndent);
+    FWindow.Action(u"ViewWrapIndentAction")->SetEnabled(true);
+    FWindow.Action(u"ViewWrapIndentAction")->SetChecked(settings->NotePadOptions.WrapIndent);
 }
 
-void TChildForm::ViewModesActionExecute()
+void TViewCommands::ViewModesActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!document || !FViewModesMenuItem)
         return;
     Application().ProcessMessages();
-    TAction* customize = Action(u"ViewModeCustomizeAction");
+    TAction* customize = FWindow.Action(u"ViewModeCustomizeAction");
     customize->SetEnabled(true);
     // The items of the last opening go first; they are owned by this window.
     TMenuItem& menu = *FViewModesMenuItem;
     while (menu.Count() > 0 && menu.Items(0)->Action() != customize)
-        FreeComponent(menu.Items(0));
+        FWindow.FreeComponent(menu.Items(0));
     int position = 0;
     if (ModeItems().Count() > 0) {
-        TMenuItem* separator = Make<TMenuItem>();
+        TMenuItem* separator = FWindow.Make<TMenuItem>();
         separator->SetCaption(u"-");
         separator->SetHint(u" ");
         menu.Insert(0, separator);
     }
     const String modeName = DocumentModeName(document);
-    for (int i = 0; i < ActionList->ActionCount(); ++i) {
-        auto* action = dynamic_cast<TModeAction*>(ActionList->Actions(i));
+    for (int i = 0; i < FWindow.ActionList->ActionCount(); ++i) {
+        auto* action = dynamic_cast<TModeAction*>(FWindow.ActionList->Actions(i));
         if (!action)
             continue;
         action->SetChecked(action->Mode && action->Mode->Mode().Caption() == modeName);
-        TMenuItem* item = Make<TMenuItem>();
+        TMenuItem* item = FWindow.Make<TMenuItem>();
         item->SetAction(action);
         item->SetCaption(EscapeMenuCaption(action->Caption()));
         menu.Insert(position++, item);
     }
 }
 
-void TChildForm::ViewModeSelectActionExecute()
+void TViewCommands::ViewModeSelectActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
     // The window's mode popup when the popup menus have made one; else one of the mode actions.
     TPopupMenu* popup = nullptr;
-    for (int i = 0; i < ComponentCount() && !popup; ++i)
-        if (Components(i)->Name == u"ViewModesPopupMenu")
-            popup = dynamic_cast<TPopupMenu*>(Components(i));
+    for (int i = 0; i < FWindow.ComponentCount() && !popup; ++i)
+        if (FWindow.Components(i)->Name == u"ViewModesPopupMenu")
+            popup = dynamic_cast<TPopupMenu*>(FWindow.Components(i));
     if (!popup) {
         if (!FModesPopup)
-            FModesPopup = Make<TPopupMenu>();
+            FModesPopup = FWindow.Make<TPopupMenu>();
         popup = FModesPopup;
         while (popup->Items()->Count() > 0)
-            FreeComponent(popup->Items()->Items(0));
+            FWindow.FreeComponent(popup->Items()->Items(0));
         const String modeName = DocumentModeName(document);
-        for (int i = 0; i < ActionList->ActionCount(); ++i)
-            if (auto* action = dynamic_cast<TModeAction*>(ActionList->Actions(i))) {
+        for (int i = 0; i < FWindow.ActionList->ActionCount(); ++i)
+            if (auto* action = dynamic_cast<TModeAction*>(FWindow.ActionList->Actions(i))) {
                 action->SetChecked(action->Mode && action->Mode->Mode().Caption() == modeName);
-                TMenuItem* item = Make<TMenuItem>();
+                TMenuItem* item = FWindow.Make<TMenuItem>();
                 item->SetAction(action);
                 item->SetCaption(EscapeMenuCaption(action->Caption()));
                 popup->Items()->Add(item);
@@ -317,18 +275,18 @@ void TChildForm::ViewModeSelectActionExecute()
     POINT point{};
     if (DocumentCaretScreenPoint(document, point))
         popup->Popup(point.x, point.y);
-    RecordCommand(u"ViewModeSelectAction");
+    FWindow.RecordCommand(u"ViewModeSelectAction");
 }
 
-void TChildForm::ViewModeCustomizeActionExecute()
+void TViewCommands::ViewModeCustomizeActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
     String name = DocumentModeName(document);
     // The dialog's answer does not matter: it may have changed the mode list either way.
     if (ExecuteModeCustomizeDialog)
-        (void)ExecuteModeCustomizeDialog(*this, name);
+        (void)ExecuteModeCustomizeDialog(FWindow, name);
     if (ShellMain)
         ShellMain->WriteSettings(2); // the modes
     if (ModeItems().Find(name))
@@ -342,71 +300,72 @@ void TChildForm::ViewModeCustomizeActionExecute()
     }
 }
 
-void TChildForm::ViewWrapNoneActionExecute(TAction& executed)
+void TViewCommands::ViewWrapNoneActionExecute(TAction& executed)
 {
     const StringView name = executed.Name;
     const int mode = name == u"ViewWrapByCharAction" ? 1 : name == u"ViewWrapByWindowAction" ? 2 : 0;
     for (int i = 0; i < 3; ++i)
-        Action(WrapActionNames[i])->SetChecked(i == mode);
-    TProgramSettings* settings = Settings();
+        FWindow.Action(WrapActionNames[i])->SetChecked(i == mode);
+    TProgramSettings* settings = TChildForm::Settings();
     const int sync = settings ? settings->Options.SyncWrap : 0;
     const auto wrap = [mode](TEditorForm* document) { SetDocumentWrapMode(document, mode); };
     if (sync == 2) {
         if (EditorForms)
             for (TEditorForm* document : *EditorForms)
                 wrap(document);
-    } else if (TEditorForm* document = GetActiveEditor()) {
+    } else if (TEditorForm* document = FWindow.GetActiveEditor()) {
         wrap(document);
     } else {
         return;
     }
     if (settings && sync != 0)
         settings->Options.WrapMode = static_cast<uint8_t>(mode);
-    RecordCommand(executed.Name);
+    FWindow.RecordCommand(executed.Name);
 }
 
-void TChildForm::ViewVerticalActionExecute()
+void TViewCommands::ViewVerticalActionExecute()
 {
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
     SetDocumentVertical(document, !DocumentVertical(document));
-    RecordMacroLine(DocumentVertical(document) ? u"document.Vertical = true;" : u"document.Vertical = false;");
+    FWindow.RecordMacroLine(DocumentVertical(document) ? u"document.Vertical = true;" : u"document.Vertical = false;");
 }
 
-void TChildForm::ViewInvertColorActionExecute()
+void TViewCommands::ViewInvertColorActionExecute()
 {
-    if (TProgramSettings* settings = Settings())
+    if (TProgramSettings* settings = TChildForm::Settings())
         settings->NotePadOptions.InvertColor = !settings->NotePadOptions.InvertColor;
-    UpdateEditors(false);
-    AnnounceModeChangedToAllWindows();
-    RecordCommand(u"ViewInvertColorAction");
+    TChildForm::UpdateEditors(false);
+    TChildForm::AnnounceModeChangedToAllWindows();
+    FWindow.RecordCommand(u"ViewInvertColorAction");
 }
 
-void TChildForm::ViewStatusBarActionExecute()
+void TViewCommands::ViewStatusBarActionExecute()
 {
-    Bars.StatusBarVisible = Action(u"ViewStatusBarAction")->Checked();
+    FWindow.Bars.StatusBarVisible = FWindow.Action(u"ViewStatusBarAction")->Checked();
     // Borderless (full screen, zen mode): only remembered; the mode shows it when the chrome returns.
-    if (BorderStyle() != TFormBorderStyle::bsNone)
-        StatusBarControl->SetVisible(Bars.StatusBarVisible);
-    WriteStatusBarSetting();
+    if (FWindow.BorderStyle() != TFormBorderStyle::bsNone)
+        FWindow.StatusBarControl->SetVisible(FWindow.Bars.StatusBarVisible);
+    FWindow.WriteStatusBarSetting();
 }
 
-void TChildForm::ViewOutputBarActionExecute()
+void TViewCommands::ViewOutputBarActionExecute()
 {
-    if (Memo->Visible()) {
-        Splitter->SetVisible(false);
-        Memo->SetVisible(false);
-        if (TEditorForm* document = GetActiveEditor(); document && WindowDocuments)
+    if (FWindow.Memo->Visible()) {
+        FWindow.Splitter->SetVisible(false);
+        FWindow.Memo->SetVisible(false);
+        if (TEditorForm* document = FWindow.GetActiveEditor(); document && WindowDocuments)
             WindowDocuments->Focus(document);
-        RecordMacroLine(u"outputBar.Visible = false;");
+        FWindow.RecordMacroLine(u"outputBar.Visible = false;");
     } else {
-        Memo->SetVisible(true);
+        FWindow.Memo->SetVisible(true);
         // The splitter stands just above the bar.
-        Splitter->SetBounds(Splitter->Left(), Memo->Top() - Splitter->Height(), Splitter->Width(), Splitter->Height());
-        Splitter->SetVisible(true);
-        if (Memo->HandleAllocated() && ::IsWindowVisible(Memo->Handle()))
-            Memo->SetFocus();
-        RecordMacroLine(u"outputBar.Visible = true;");
+        TSplitter& splitter = *FWindow.Splitter;
+        splitter.SetBounds(splitter.Left(), FWindow.Memo->Top() - splitter.Height(), splitter.Width(), splitter.Height());
+        FWindow.Splitter->SetVisible(true);
+        if (FWindow.Memo->HandleAllocated() && ::IsWindowVisible(FWindow.Memo->Handle()))
+            FWindow.Memo->SetFocus();
+        FWindow.RecordMacroLine(u"outputBar.Visible = true;");
     }
 }

@@ -1,0 +1,34 @@
+// The View > Font submenu of an editor window. The editor font is part of the shared editor options,
+// so every font command changes every editor of every window.
+#pragma once
+
+class TAction;
+class TChildForm;
+class TFont;
+
+class TFontCommands {
+public:
+    explicit TFontCommands(TChildForm& window) : FWindow(window) {}
+    TFontCommands(const TFontCommands&) = delete;
+    TFontCommands& operator=(const TFontCommands&) = delete;
+
+    void Bind();
+    void ViewFontActionExecute();
+    // Shared by the sixteen recent-font actions: the sender's tag is its entry.
+    void ViewFont1ActionExecute(TAction& sender);
+    void ViewIncFontSizeActionExecute();
+    void ViewDecFontSizeActionExecute();
+    void ViewResetFontSizeActionExecute();
+    void ViewSetDefaultFontSizeActionExecute();
+    void ViewFontCustomizeActionExecute();
+
+private:
+    TFont* EditorFont();
+    // The editor font to every editor (with the DirectWrite switch again when asked), then the
+    // windows' colours and the mode-changed event.
+    void ApplyEditorFont(bool reevaluateDWrite);
+    void ShowFontSizeStatus();
+    void StepFontSize(bool larger);
+
+    TChildForm& FWindow;
+};
