@@ -52,11 +52,5 @@ TAction* BindAction(const TActionList& list, StringView name, std::function<void
 
 TAction* BindAction(const TActionList& list, StringView name, std::function<void()> run)
 {
-    TAction* action = ActionByName(list, name);
-    if (!action) {
-        ReportUnknownName(name);
-        return nullptr;
-    }
-    BindAction(*action, std::move(run));
-    return action;
+    return BindAction(list, name, [run = std::move(run)](TAction&) { run(); });
 }
