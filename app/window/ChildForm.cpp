@@ -4,6 +4,7 @@
 #include "app/settings/ProgramSettings.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/common/FormLists.h"
+#include "app/shell/ControlHelpers.h"
 #include "app/shell/FileWatcher.h"
 #include "app/shell/ImageLists.h"
 #include "app/shell/MainState.h"
@@ -600,15 +601,19 @@ void TChildForm::FormShow()
     // The application's window stays hidden; one that was never made is not made for it.
     if (Application().HandleAllocated())
         ::ShowWindow(Application().Handle(), SW_HIDE);
-    const TBounds bounds = ScaledRestoreBounds(Layout.RestorePos, PixelsPerInch());
+    // Whatever the settings hold (a monitor that is gone, hand-edited values) and wherever a cascade
+    // or a dropped tab put it, the window shows inside the work area of the monitor nearest to it;
+    // only the frame's invisible margins may lie outside.
+    TBounds bounds = ScaledRestoreBounds(Layout.RestorePos, PixelsPerInch());
+    const TMonitor monitor = Screen().MonitorFromPoint(BoundsCentre(bounds));
+    const RECT margins = GetWindowFrameMargins(Handle());
+    const TRect& wa = monitor.WorkareaRect;
+    const TRect area{wa.Left + margins.left, wa.Top + margins.top, wa.Right + margins.right, wa.Bottom + margins.bottom};
+    const TBounds fallback{0, 0, MulDiv(651, PixelsPerInch(), 96), MulDiv(400, PixelsPerInch(), 96)};
+    bounds = FitIntoWorkArea(bounds, area, fallback);
     SetBounds(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
 
     const TProgramSettings* settings = Settings();
-    if (settings && settings->MonitorCount > Screen().MonitorCount()) {
-        const TMonitor monitor = Screen().MonitorFromRect(BoundsRect());
-        const TBounds pulled = PullIntoWorkArea({Left(), Top(), Width(), Height()}, monitor.WorkareaRect);
-        SetBounds(pulled.Left, pulled.Top, pulled.Width, pulled.Height);
-    }
     if (settings && settings->TabsEnabled && settings->Options.TabRestoreWindow && Layout.RestoreMaximized)
         SetWindowState(TWindowState::wsMaximized);
     if (!FirstWindowShown) {
@@ -676,13 +681,19 @@ void TChildForm::FormCloseQuery(bool& canClose)
     canClose = true;
     const int activeIndex = PageControlControl->ActivePageIndex();
     const bool onlyWindow = !ChildForms || ChildForms->Count() <= 1;
-    const bool keepWorkspace =
-        onlyWindow && options.WorkspaceEnabled && options.WorkspaceKeepUndo && options.WorkspaceNoPromptExit;
-    if (!keepWorkspace && WindowDocuments) {
+    const bool keepWorkspace = onlyWindow && ChildFormHost && options.WorkspaceEnabled && options.WorkspaceKeepUndo &&
+                               options.WorkspaceNoPromptExit;
+    // Where the workspace is to keep the text it is saved before the questions; a document it did
+    // not store is asked as usual, so that no text is lost when the workspace cannot keep it.
+    if (keepWorkspace)
+        ChildFormHost->SaveWorkspace();
+    if (WindowDocuments) {
         // Asked first tab first; a document closes itself only if its own logic does so.
         for (int i = 0; i < PageCount(); ++i) {
             TEditorForm* document = DocumentAt(i);
-            if (document && !WindowDocuments->CloseQuery(document)) {
+            if (!document || (keepWorkspace && ChildFormHost->WorkspaceStoredText(document)))
+                continue;
+            if (!WindowDocuments->CloseQuery(document)) {
                 canClose = false;
                 return;
             }
@@ -695,7 +706,7 @@ void TChildForm::FormCloseQuery(bool& canClose)
         PageControlControl->SetActivePageIndex(activeIndex);
     if (onlyWindow && ChildFormHost) {
         ChildFormHost->ClearSpellIgnoreList();
-        if (options.WorkspaceEnabled)
+        if (options.WorkspaceEnabled && !keepWorkspace)
             ChildFormHost->SaveWorkspace();
     }
 }

@@ -27,6 +27,13 @@ public:
     virtual void NotifyPlugins(HWND window, uint32_t event, intptr_t param) = 0;
     // The workspace is saved when the last window closes with the workspace on.
     virtual void SaveWorkspace() = 0;
+    // Whether the workspace saved in this close stored the document's text: only such a document
+    // may close without its save question.
+    virtual bool WorkspaceStoredText(TEditorForm* document)
+    {
+        (void)document;
+        return false;
+    }
     // The spell checker's ignore list is cleared when the last window closes.
     virtual void ClearSpellIgnoreList() = 0;
     // The options were applied: the tray icon, the clipboard history and the background picture

@@ -90,6 +90,8 @@ public:
     TEditorForm* OpenFile(TChildForm* window, const String& fileName) override;
     void NotifyPlugins(HWND window, uint32_t event, intptr_t param) override;
     void SaveWorkspace() override {}
+    // The workspace stores no text yet: every document keeps its question.
+    bool WorkspaceStoredText(TEditorForm*) override { return false; }
     void ClearSpellIgnoreList() override {}
     void OptionsApplied(bool fromScript) override;
     bool OpenInNewWindow() override { return false; }

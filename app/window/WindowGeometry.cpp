@@ -5,6 +5,7 @@
 #include "base/Format.h"
 
 #include <algorithm>
+#include <cstdint>
 
 TBounds ScaledRestoreBounds(const TDialogPos& pos, int ppi)
 {
@@ -15,17 +16,42 @@ TBounds ScaledRestoreBounds(const TDialogPos& pos, int ppi)
 
 TBounds PullIntoWorkArea(TBounds b, const TRect& wa)
 {
-    if (b.Left + b.Width > wa.Right)
-        b.Left = wa.Right - b.Width;
-    if (b.Top + b.Height > wa.Bottom)
-        b.Top = wa.Bottom - b.Height;
-    b.Left = std::max(b.Left, wa.Left);
-    b.Top = std::max(b.Top, wa.Top);
-    if (b.Left + b.Width > wa.Right)
-        b.Width = wa.Right - b.Left;
-    if (b.Top + b.Height > wa.Bottom)
-        b.Height = wa.Bottom - b.Top;
+    // In 64 bits: stored bounds may lie anywhere in the 32-bit range, and their sums beyond it.
+    int64_t left = b.Left, top = b.Top;
+    const int64_t width = b.Width, height = b.Height;
+    if (left + width > wa.Right)
+        left = wa.Right - width;
+    if (top + height > wa.Bottom)
+        top = wa.Bottom - height;
+    left = std::max<int64_t>(left, wa.Left);
+    top = std::max<int64_t>(top, wa.Top);
+    b.Left = static_cast<int32_t>(left);
+    b.Top = static_cast<int32_t>(top);
+    if (left + width > wa.Right)
+        b.Width = static_cast<int32_t>(wa.Right - left);
+    if (top + height > wa.Bottom)
+        b.Height = static_cast<int32_t>(wa.Bottom - top);
     return b;
+}
+
+TPoint BoundsCentre(const TBounds& b) noexcept
+{
+    const auto centre = [](int64_t start, int64_t size) {
+        const int64_t c = start + size / 2;
+        return static_cast<int32_t>(std::clamp<int64_t>(c, INT32_MIN, INT32_MAX));
+    };
+    return {centre(b.Left, b.Width), centre(b.Top, b.Height)};
+}
+
+TBounds FitIntoWorkArea(TBounds b, const TRect& wa, const TBounds& fallback)
+{
+    if (b.Width <= 0)
+        b.Width = fallback.Width;
+    if (b.Height <= 0)
+        b.Height = fallback.Height;
+    b.Width = std::clamp(b.Width, 1, std::max(1, wa.Width()));
+    b.Height = std::clamp(b.Height, 1, std::max(1, wa.Height()));
+    return PullIntoWorkArea(b, wa);
 }
 
 TNewWindowPlacement NewWindowPlacement(TNewWindowLayout layout, const TRect& wa, const TRect& m, const TBounds& source,

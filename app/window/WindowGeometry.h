@@ -22,6 +22,13 @@ TBounds ScaledRestoreBounds(const TDialogPos& pos, int ppi);
 // Pulls bounds into a monitor's work area: right and bottom edges first, then left and top, then
 // narrower and lower where the window still sticks out.
 TBounds PullIntoWorkArea(TBounds bounds, const TRect& workArea);
+// The point that chooses the monitor of stored bounds: their centre, kept inside 32 bits however far
+// off the values lie.
+TPoint BoundsCentre(const TBounds& bounds) noexcept;
+// A window shown on a monitor lies inside its work area whatever the stored values read: a size
+// that is not positive takes fallback's, a larger one than the work area shrinks to it, then the
+// bounds are pulled in as PullIntoWorkArea does.
+TBounds FitIntoWorkArea(TBounds bounds, const TRect& workArea, const TBounds& fallback);
 
 // How a document moved to a new window lays the two windows out.
 enum class TNewWindowLayout : uint8_t { Cascade, SplitHorz, SplitVert };

@@ -167,12 +167,18 @@ public:
         return nullptr;
     }
     void NotifyPlugins(HWND, uint32_t event, intptr_t) override { Events.push_back(event); }
-    void SaveWorkspace() override {}
+    void SaveWorkspace() override { ++WorkspaceSaves; }
+    bool WorkspaceStoredText(TEditorForm* document) override
+    {
+        return std::find(Stored.begin(), Stored.end(), document) != Stored.end();
+    }
     void ClearSpellIgnoreList() override {}
     void OptionsApplied(bool) override {}
     bool OpenInNewWindow() override { return false; }
     int StartShowCommand() override { return ShowCommand; }
     int ShowCommand = SW_SHOWNORMAL;
+    int WorkspaceSaves = 0;
+    std::vector<TEditorForm*> Stored; // the documents whose text the workspace stored
 };
 
 String TempIniPath()
@@ -396,14 +402,36 @@ TEST_F(ChildFormTest, AWindowFromAMonitorThatIsGoneIsPulledIntoTheWorkArea)
     EXPECT_EQ(window->Left() + window->Width(), wa.right);
     EXPECT_EQ(window->Top() + window->Height(), wa.bottom);
     EXPECT_EQ(window->Width(), 700);
+}
 
-    // With as many monitors as when the settings were written, the position is taken as it is.
-    window->CloseByProgram();
-    ASSERT_TRUE(PumpUntil([] { return ChildForms->Count() == 0; }));
-    WriteIni(IniPath, "[ChildForm]\nLeft=3000\nTop=2000\nWidth=700\nHeight=500\nPixelsPerInch=96\n");
+// However the stored values read, a restored window shows inside the work area, where the user
+// sees it (also with as many monitors as when the settings were written).
+TEST_F(ChildFormTest, ARestoredWindowShowsInsideTheWorkAreaWhateverItsSettingsRead)
+{
+    const char* const stored[] = {
+        "Left=-2147483648\nTop=-2147483648\nWidth=700\nHeight=500",
+        "Left=2147483647\nTop=2147483647\nWidth=2147483647\nHeight=2147483647",
+        "Left=3000\nTop=2000\nWidth=700\nHeight=500",
+        "Left=100\nTop=100\nWidth=-700\nHeight=-500",
+        "Left=40\nTop=700\nWidth=700\nHeight=500", // the status bar below the screen
+        "Left=x\nTop=\nWidth=1e9\nHeight=-2147483648",
+    };
     Host.Program.MonitorCount = 1;
-    TChildForm* second = NewShownWindow();
-    EXPECT_EQ(second->Left(), 3000);
+    RECT wa{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0);
+    for (const char* keys : stored) {
+        WriteIni(IniPath, (std::string("[ChildForm]\n") + keys + "\nPixelsPerInch=96\n").c_str());
+        TChildForm* window = NewShownWindow();
+        RECT r{};
+        ASSERT_TRUE(::GetWindowRect(window->Handle(), &r));
+        EXPECT_TRUE(::IsWindowVisible(window->Handle())) << keys;
+        EXPECT_TRUE(r.left >= wa.left && r.top >= wa.top && r.right <= wa.right && r.bottom <= wa.bottom)
+            << keys << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+        EXPECT_GT(r.right - r.left, 100) << keys;
+        EXPECT_GT(r.bottom - r.top, 100) << keys;
+        window->CloseByProgram();
+        ASSERT_TRUE(PumpUntil([] { return ChildForms->Count() == 0; }));
+    }
 }
 
 TEST_F(ChildFormTest, OnlyTheFirstWindowTakesTheStartShowCommand)
@@ -458,6 +486,37 @@ TEST_F(ChildFormTest, CloseQueryAsksEveryDocumentAndCancelKeepsTheWindow)
     EXPECT_EQ(Documents.Log, (std::vector<String>{u"ask a.txt", u"ask b.txt", u"ask c.txt", u"free a.txt",
                                                   u"free b.txt", u"free c.txt"}));
     EXPECT_EQ(first->Page, nullptr);
+}
+
+// With the three workspace keys on, closing the last window skips a document's save question only
+// when the workspace saved in this close stored that document's text; any other is asked as usual.
+TEST_F(ChildFormTest, TheLastWindowSkipsOnlyTheQuestionsOfTextTheWorkspaceStored)
+{
+    TOptions& options = Host.Program.Options;
+    options.WorkspaceEnabled = options.WorkspaceKeepUndo = options.WorkspaceNoPromptExit = true;
+    TChildForm* window = NewShownWindow();
+    Documents.Add(*window, u"a.txt");
+    TFakeDocument* b = Documents.Add(*window, u"b.txt");
+    TFakeDocument* c = Documents.Add(*window, u"c.txt");
+    c->AllowClose = false;
+
+    // The workspace stored nothing (it could not write, or stores no text): every document is asked
+    // and a refusal keeps the window.
+    window->Close();
+    Application().ProcessMessages();
+    EXPECT_EQ(Documents.Log, (std::vector<String>{u"ask a.txt", u"ask b.txt", u"ask c.txt"}));
+    EXPECT_EQ(ChildForms->Count(), 1);
+    EXPECT_EQ(Host.WorkspaceSaves, 1);
+
+    // Only b's text stored: a and c are asked, b is not.
+    Host.Stored = {AsEditor(b)};
+    c->AllowClose = true;
+    Documents.Log.clear();
+    window->Close();
+    ASSERT_TRUE(PumpUntil([] { return ChildForms->Count() == 0; }));
+    EXPECT_EQ(Documents.Log, (std::vector<String>{u"ask a.txt", u"ask c.txt", u"free a.txt", u"free b.txt",
+                                                  u"free c.txt"}));
+    EXPECT_EQ(Host.WorkspaceSaves, 2) << "saved once in each close";
 }
 
 TEST_F(ChildFormTest, WithoutTabCloseButtonsClosingTheWindowClosesTheActiveDocument)
@@ -602,6 +661,20 @@ TEST_F(ChildFormTest, ATabDroppedOnTheDesktopOpensAWindowAtTheCursor)
     EXPECT_EQ(target->Left(), 220);
     EXPECT_EQ(target->Top(), 120);
     EXPECT_EQ(target->Width(), window->Width());
+
+    // Dropped at the work area's bottom right corner, the new window still shows whole.
+    Documents.Add(*window, u"c.txt");
+    TFakeDocument* d = Documents.Add(*window, u"d.txt");
+    RECT wa{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0);
+    window->DropTabAt({wa.right - 5, wa.bottom - 5}, nullptr, true);
+    ASSERT_EQ(ChildForms->Count(), 3);
+    TChildForm* corner = ChildForms->Get(2);
+    ASSERT_TRUE(PumpUntil([&] { return !corner->IsInitializing(); }));
+    EXPECT_EQ(d->Window, corner);
+    EXPECT_EQ(corner->Left() + corner->Width(), wa.right);
+    EXPECT_EQ(corner->Top() + corner->Height(), wa.bottom);
+    EXPECT_EQ(corner->Width(), window->Width());
 }
 
 // A real press on the strip at a client point, moves to the screen points given and the release at

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 TEST(WindowGeometryTest, RestoreSizeScalesWithTheDpi)
@@ -30,6 +32,38 @@ TEST(WindowGeometryTest, PullIntoWorkArea)
     };
     for (const Case& c : cases)
         EXPECT_EQ(PullIntoWorkArea(c.in, wa), c.out) << c.name;
+}
+
+// Stored placements of any value end inside the work area of the monitor their centre chooses;
+// sums of far-off values must not wrap around 32 bits.
+TEST(WindowGeometryTest, AnyStoredPlacementFitsIntoTheWorkArea)
+{
+    const TRect wa{0, 0, 1280, 994};
+    const TBounds fallback{0, 0, 651, 400};
+    struct Case {
+        const char* name;
+        TBounds in, out;
+    };
+    const Case cases[] = {
+        {"inside stays", {10, 10, 500, 400}, {10, 10, 500, 400}},
+        {"the smallest coordinates", {INT32_MIN, INT32_MIN, 700, 500}, {0, 0, 700, 500}},
+        {"the largest coordinates", {INT32_MAX, INT32_MAX, 700, 500}, {580, 494, 700, 500}},
+        {"the largest size", {0, 0, INT32_MAX, INT32_MAX}, {0, 0, 1280, 994}},
+        {"negative sizes take the default", {100, 100, -700, -1}, {100, 100, 651, 400}},
+        {"zero sizes take the default", {100, 100, 0, 0}, {100, 100, 651, 400}},
+        {"status bar below the screen", {40, 540, 700, 500}, {40, 494, 700, 500}},
+        {"everything at its extreme", {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX}, {0, 0, 651, 994}},
+    };
+    for (const Case& c : cases) {
+        const TBounds out = FitIntoWorkArea(c.in, wa, fallback);
+        EXPECT_EQ(out, c.out) << c.name;
+        EXPECT_TRUE(out.Left >= wa.Left && out.Top >= wa.Top && out.Width > 0 && out.Height > 0 &&
+                    out.Left + out.Width <= wa.Right && out.Top + out.Height <= wa.Bottom)
+            << c.name;
+    }
+    // The centre that chooses the monitor stays in 32 bits.
+    EXPECT_EQ(BoundsCentre({INT32_MAX, INT32_MIN, INT32_MAX, -2}), (TPoint{INT32_MAX, INT32_MIN}));
+    EXPECT_EQ(BoundsCentre({1920, 0, 800, 600}), (TPoint{2320, 300}));
 }
 
 TEST(WindowGeometryTest, NewWindowLayouts)
