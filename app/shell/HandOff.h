@@ -16,6 +16,8 @@ bool IsWindows10OrLater() noexcept;
 class TVirtualDesktop {
 public:
     static bool IsWindowOnCurrentDesktop(HWND window);
+    // Answers in place of the system when set (tests: a window on another desktop).
+    static inline bool (*Override)(HWND window) = nullptr;
 };
 
 // Asks the running instance for its windows, newest first, and sends VM_SETOPENTARGET with the first one
@@ -23,7 +25,8 @@ public:
 bool SelectTargetWindowOnCurrentDesktop(HWND mainWindow);
 
 // Sends the blocks one by one with SendMessageW; each goes out in a zero-filled buffer of exactly
-// HandOffBlockBytes, so nothing is ever written or read past it.
+// HandOffBlockBytes, so nothing is ever written or read past it, or when its text is longer (a path
+// beyond MAX_PATH) in one of the text's size with its terminating zero.
 void SendHandOffBlocks(HWND mainWindow, HWND sender, const std::vector<THandOffBlock>& blocks);
 
 // A received block. Refused (nullopt) unless its size is even and its text ends with a zero inside the

@@ -54,10 +54,10 @@ void Warn(const String& text) { FileCommandsUi().MessageBox(text, MB_OK | MB_ICO
 
 void TFileCommands::EditConvertActionExecute()
 {
+    Application().ProcessMessages(); // may close or switch the active document
     TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
-    Application().ProcessMessages();
     // The submenu's actions take their rows of the action-state table.
     const auto commands = ConvertCommands();
     RefreshEnabledStates(*document, [&commands](const TActionDef& row) {

@@ -40,10 +40,10 @@ bool MayReload(TEditorForm* document)
 
 void TFileCommands::FileReloadActionExecute()
 {
+    Application().ProcessMessages(); // may close or switch the active document
     TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
-    Application().ProcessMessages();
     const bool named = !document->FileName().empty();
     for (const TReloadEncoding& row : ReloadEncodings())
         if (TAction* action = FWindow.Action(row.ActionName))
@@ -71,10 +71,10 @@ void TFileCommands::ReloadDocument()
 
 void TFileCommands::FileLineEndingsActionExecute()
 {
+    Application().ProcessMessages(); // may close or switch the active document
     TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
-    Application().ProcessMessages();
     for (int i = 0; i < 3; ++i)
         if (TAction* action = FWindow.Action(LineEndingActions[i])) {
             action->SetEnabled(true);

@@ -9,6 +9,7 @@
 #include "app/common/DialogFilter.h"
 #include "app/common/FileHelpers.h"
 #include "app/common/FormLists.h"
+#include "app/shell/HandOff.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/MainInterface.h"
 #include "app/shell/MainState.h"
@@ -213,10 +214,10 @@ void TFileCommands::BindActions()
     BindAction(self, u"FileCloseOthersAction", [this] { CloseTabsBeside(0); });
     BindAction(self, u"FileCloseLeftAction", [this] { CloseTabsBeside(-1); });
     BindAction(self, u"FileCloseRightAction", [this] { CloseTabsBeside(1); });
-    for (const char16_t* name : {u"FileSaveCloseAllDesktopAction", u"FileSaveCloseAllAction"})
-        BindAction(self, name, [this] { CloseAllWindows(true); });
-    for (const char16_t* name : {u"FileCloseAllDesktopAction", u"FileCloseAllAction"})
-        BindAction(self, name, [this] { CloseAllWindows(false); });
+    BindAction(self, u"FileSaveCloseAllAction", [this] { CloseAllWindows(true, false); });
+    BindAction(self, u"FileCloseAllAction", [this] { CloseAllWindows(false, false); });
+    BindAction(self, u"FileSaveCloseAllDesktopAction", [this] { CloseAllWindows(true, true); });
+    BindAction(self, u"FileCloseAllDesktopAction", [this] { CloseAllWindows(false, true); });
     // Printing is not part of the program yet: its two commands stay disabled and do nothing.
     for (const char16_t* name : {u"FilePrintAction", u"FilePrintPreviewAction"})
         if (TAction* action = BindAction(self, name, [] {}))
@@ -254,10 +255,11 @@ void TFileCommands::RefreshEnabledStates(TEditorForm& document, const std::funct
 
 void TFileCommands::FileActionExecute()
 {
+    // Pending messages may close or switch the active document: it is taken after they ran.
+    Application().ProcessMessages();
     TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
-    Application().ProcessMessages();
     // The File category's rows of the action-state table.
     RefreshEnabledStates(*document, [](const TActionDef& row) { return row.Category == TActionCategory::File; });
     const TProgramSettings* settings = FWindow.Settings();
@@ -457,11 +459,15 @@ void TFileCommands::CloseTabsBeside(int side)
     }
 }
 
-void TFileCommands::CloseAllWindows(bool save)
+void TFileCommands::CloseAllWindows(bool save, bool currentDesktopOnly)
 {
     if (!ChildForms)
         return;
-    const std::vector<TChildForm*> windows(ChildForms->begin(), ChildForms->end());
+    std::vector<TChildForm*> windows;
+    for (TChildForm* window : *ChildForms)
+        if (!currentDesktopOnly || !window->HandleAllocated() ||
+            TVirtualDesktop::IsWindowOnCurrentDesktop(window->Handle()))
+            windows.push_back(window);
     if (save)
         for (TChildForm* window : windows)
             for (int i = 0; i < window->PageCount(); ++i) {

@@ -41,7 +41,8 @@ public:
     // Closes the other tabs, those left of the active one (-1) or right of it (1).
     void CloseTabsBeside(int side);
     // The close-all family: every window (or those of the current desktop), saving first when asked.
-    void CloseAllWindows(bool save);
+    // Every window, or only those on the current virtual desktop.
+    void CloseAllWindows(bool save, bool currentDesktopOnly);
     // The re-open commands and the line endings (FileCommands.Reload.cpp).
     void FileReloadActionExecute();
     void FileReloadAutoSelectActionExecute(const TAction& sender);

@@ -82,12 +82,10 @@ std::vector<TForm*> TFindDialogs::Dialogs() const
 
 void TFindDialogs::SearchActionExecute()
 {
+    Application().ProcessMessages(); // may close or switch the active document
     TEditorForm* document = FWindow.GetActiveEditor();
     const TProgramSettings* settings = TChildForm::Settings();
     if (!document || !settings)
-        return;
-    Application().ProcessMessages();
-    if (FWindow.GetActiveEditor() != document)
         return;
     const auto set = [this](const char16_t* name, bool enabled, bool visible) {
         if (TAction* action = FWindow.Action(name)) {

@@ -150,11 +150,11 @@ void TViewCommands::ArrangeViewMenu()
 
 void TViewCommands::ViewActionExecute()
 {
+    Application().ProcessMessages(); // may close or switch the active document
     TEditorForm* document = FWindow.GetActiveEditor();
     const TProgramSettings* settings = TChildForm::Settings();
     if (!document || !settings)
         return;
-    Application().ProcessMessages();
     for (const char16_t* name :
          {u"ViewModesAction", u"ViewModeSelectAction", u"ViewWrapNoneAction", u"ViewWrapByCharAction",
           u"ViewWrapByWindowAction", u"ViewVerticalAction", u"ViewInvertColorAction", u"ViewShowLineNumbersAction",
@@ -216,10 +216,10 @@ void TViewCommands::ViewIndentActionExecute()
 
 void TViewCommands::ViewModesActionExecute()
 {
+    Application().ProcessMessages(); // may close or switch the active document
     TEditorForm* document = FWindow.GetActiveEditor();
     if (!document || !FViewModesMenuItem)
         return;
-    Application().ProcessMessages();
     TAction* customize = FWindow.Action(u"ViewModeCustomizeAction");
     customize->SetEnabled(true);
     // The items of the last opening go first; they are owned by this window.

@@ -4,6 +4,7 @@
 #include "app/document/EditorForm.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/BitmapLibrary.h"
+#include "app/shell/HandOff.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/common/FormLists.h"
 #include "app/shell/MainForm.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -675,6 +677,104 @@ TEST_F(FileCommandsTest, TheRecentlyClosedSubmenu)
     Window->FileCommands().FileActionExecute();
     EXPECT_FALSE(Window->Action(u"FileRecentClosedFileAction")->Visible());
     EXPECT_FALSE(Enabled(u"FileOpenRecentClosedFileAction"));
+}
+
+// The menu refreshes let pending messages run before they set their items. A message that closes
+// the active document in that pump must leave them reading the document active afterwards, never
+// the closed one (whose states would be read from freed memory).
+TEST_F(FileCommandsTest, MenuRefreshesReadTheDocumentActiveAfterTheirPump)
+{
+    struct Case {
+        const char* Name;
+        std::function<void()> Refresh;
+        const char16_t* Action;
+        bool Checked; // the action's checked state is compared, else its enabled state
+        bool Expected; // as the untitled document left active sets it
+    };
+    // Each refresh runs as the opening of its menu runs it: through the menu's holder action.
+    const Case cases[] = {
+        {"File menu", [&] { Run(u"FileAction"); }, u"FileOpenInExplorerAction", false, false},
+        {"Reload submenu", [&] { Run(u"FileReloadAction"); }, u"FileReloadShiftJISAction", false, false},
+        {"Line endings submenu", [&] { Run(u"FileLineEndingsAction"); }, u"FileLineEndingLFAction", true, false},
+        {"Convert submenu", [&] { Run(u"EditConvertAction"); }, u"EditUpperCaseAction", false, false},
+        {"Search menu", [&] { Run(u"SearchAction"); }, u"SearchReplaceAction", false, true},
+    };
+    TEditorForm* untitled = Active();
+    ASSERT_EQ(Window->PageCount(), 1);
+    for (const Case& c : cases) {
+        // A named LF document with a selection: every compared state differs from the untitled
+        // one's.
+        TEditorForm* doomed = Open(File("doomed.txt", "one\ntwo\n"));
+        ASSERT_EQ(doomed, Active()) << c.Name;
+        ASSERT_EQ(doomed->LineEnding(), leLF) << c.Name;
+        doomed->NotePad->SelectAll();
+        TAction* action = Window->Action(c.Action);
+        ASSERT_NE(action, nullptr) << c.Name;
+        if (c.Checked)
+            action->SetChecked(!c.Expected);
+        else
+            action->SetEnabled(!c.Expected);
+
+        // The user's close of the active document, waiting in the queue.
+        constexpr UINT CloseWaiting = WM_APP + 0x3F1;
+        const int hook = Application().HookMainWindow([&](TMessage& message) {
+            if (message.Msg != CloseWaiting)
+                return false;
+            Run(u"FileCloseAction");
+            return true;
+        });
+        ::PostMessageW(Application().Handle(), CloseWaiting, 0, 0);
+        c.Refresh();
+        Application().UnhookMainWindow(hook);
+        ASSERT_EQ(Window->PageCount(), 1) << c.Name << ": the queued close ran in the refresh's pump";
+        ASSERT_EQ(Active(), untitled) << c.Name;
+        EXPECT_EQ(c.Checked ? action->Checked() : action->Enabled(), c.Expected) << c.Name;
+    }
+}
+
+HWND WindowElsewhere = nullptr;
+
+// The desktop variants of Close All take only the windows on the current virtual desktop: the
+// others keep their documents, unsaved and unasked, and the program does not start closing.
+TEST_F(FileCommandsTest, TheDesktopCloseAllCommandsLeaveWindowsOnOtherDesktops)
+{
+    TChildForm* other = Windows->NewWindow();
+    TEditorForm* there = ShellMain->OpenFile(other, File("there.txt", "t"), feNone, -1, -1, false, {}, 0, {}, {}, true);
+    ASSERT_NE(there, nullptr);
+    ASSERT_EQ(ChildForms->Count(), 2);
+    WindowElsewhere = other->Handle();
+    TVirtualDesktop::Override = [](HWND window) { return window != WindowElsewhere; };
+    struct Restore {
+        ~Restore() { TVirtualDesktop::Override = nullptr; }
+    } restore;
+
+    TEditorForm* here = Open(File("here.txt", "h"));
+    here->NotePad->SetSelText(u"1");
+    there->NotePad->SetSelText(u"2");
+    Run(u"FileSaveCloseAllDesktopAction");
+    Settle();
+    EXPECT_EQ(ReadAll(Folder.Path() / "here.txt"), "1h");
+    EXPECT_EQ(ReadAll(Folder.Path() / "there.txt"), "t") << "a window on another desktop is not saved";
+    ASSERT_EQ(ChildForms->Count(), 1);
+    EXPECT_EQ(ChildForms->Get(0), other);
+    EXPECT_GE(EditorForms->IndexOf(there), 0);
+    EXPECT_FALSE(ClosingAll);
+
+    // Close, from the remaining window: a new window here closes, the modified one elsewhere stays
+    // without its question.
+    TChildForm* third = Windows->NewWindow();
+    ASSERT_NE(ShellMain->OpenFile(third, File("third.txt", "3"), feNone, -1, -1, false, {}, 0, {}, {}, true), nullptr);
+    ASSERT_EQ(ChildForms->Count(), 2);
+    TAction* closeAll = other->Action(u"FileCloseAllDesktopAction");
+    closeAll->SetEnabled(true);
+    closeAll->Execute();
+    Settle();
+    ASSERT_EQ(ChildForms->Count(), 1);
+    EXPECT_EQ(ChildForms->Get(0), other);
+    EXPECT_GE(EditorForms->IndexOf(there), 0);
+    EXPECT_TRUE(there->NotePad->Modified());
+    EXPECT_TRUE(DocumentQuestions.empty());
+    EXPECT_FALSE(ClosingAll);
 }
 
 } // namespace
