@@ -1,6 +1,8 @@
 // The file queries that need nothing of the system beyond the C++ library.
 #include "FileAccess.h"
 
+#include "LongPath.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -11,7 +13,7 @@ bool FileExistsSafe(const String& fileName)
     // A drive that is not ready (no medium, a lost share) makes the query fail with an error instead of
     // answering; that counts as absent, and no system error box comes up for it.
     std::error_code ec;
-    const auto status = std::filesystem::status(std::filesystem::path(fileName), ec);
+    const auto status = std::filesystem::status(std::filesystem::path(SystemPathName(fileName)), ec);
     if (ec)
         return false;
     return std::filesystem::exists(status) && !std::filesystem::is_directory(status);

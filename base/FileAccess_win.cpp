@@ -1,5 +1,6 @@
 // Files through Win32: share modes, a read-only mapping for the fallback read, a replacing rename for saving.
 #include "FileAccess.h"
+#include "LongPath.h"
 
 #include <windows.h>
 
@@ -90,7 +91,7 @@ std::unique_ptr<InputFile> InputFile::Open(const String& path, Sharing sharing)
 {
     const DWORD share = sharing == Sharing::DenyWriters ? FILE_SHARE_READ
                                                         : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    HANDLE h = ::CreateFileW(WStr(path), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = ::CreateFileW(WStr(SystemPathName(path)), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return nullptr;
     return std::make_unique<WinInputFile>(h);

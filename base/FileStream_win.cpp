@@ -1,5 +1,6 @@
 // The file stream's handle through Win32 file handles.
 #include "FileAccess.h"
+#include "LongPath.h"
 #include "Stream.h"
 
 #include <windows.h>
@@ -16,7 +17,7 @@ TFileStream::TFileStream(const String& fileName, unsigned mode) : FFileName(file
 {
     HANDLE h = INVALID_HANDLE_VALUE;
     if ((mode & 0xFF00) == FileMode::fmCreate) {
-        h = ::CreateFileW(WStr(fileName), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+        h = ::CreateFileW(WStr(SystemPathName(fileName)), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE)
             throw EFCreateError(u"Cannot create file \"" + fileName + u"\". " + LastSystemErrorText());
@@ -30,7 +31,7 @@ TFileStream::TFileStream(const String& fileName, unsigned mode) : FFileName(file
             share = FILE_SHARE_READ;
         else if (mode & FileMode::fmShareDenyNone)
             share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-        h = ::CreateFileW(WStr(fileName), desired, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        h = ::CreateFileW(WStr(SystemPathName(fileName)), desired, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE)
             throw EFOpenError(u"Cannot open file \"" + fileName + u"\". " + LastSystemErrorText());
     }

@@ -1,6 +1,7 @@
 // Folders and files through Win32.
 #include "FileSystem.h"
 
+#include "LongPath.h"
 #include "Path.h"
 
 #include <windows.h>
@@ -71,7 +72,7 @@ int FindFirst(const String& path, int attr, TSearchRec& rec)
     FindClose(rec);
     rec.FExcludeAttr = ~attr & (faHidden | faSysFile | faDirectory);
     WIN32_FIND_DATAW data {};
-    const HANDLE h = ::FindFirstFileExW(WStr(path), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+    const HANDLE h = ::FindFirstFileExW(WStr(SystemPathName(path)), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
     if (h == INVALID_HANDLE_VALUE)
         return static_cast<int>(::GetLastError());
     rec.FFinder = std::make_unique<TSearchRec::Finder>();
@@ -90,19 +91,19 @@ void FindClose(TSearchRec& rec) noexcept { rec.FFinder.reset(); }
 
 int FileGetAttr(const String& fileName)
 {
-    const DWORD attr = ::GetFileAttributesW(WStr(fileName));
+    const DWORD attr = ::GetFileAttributesW(WStr(SystemPathName(fileName)));
     return attr == INVALID_FILE_ATTRIBUTES ? -1 : static_cast<int>(attr);
 }
 
 int FileSetAttr(const String& fileName, int attr)
 {
-    return ::SetFileAttributesW(WStr(fileName), static_cast<DWORD>(attr)) ? 0 : static_cast<int>(::GetLastError());
+    return ::SetFileAttributesW(WStr(SystemPathName(fileName)), static_cast<DWORD>(attr)) ? 0 : static_cast<int>(::GetLastError());
 }
 
 bool FileAge(const String& fileName, TDateTime& localTime)
 {
     WIN32_FILE_ATTRIBUTE_DATA data {};
-    if (!::GetFileAttributesExW(WStr(fileName), GetFileExInfoStandard, &data))
+    if (!::GetFileAttributesExW(WStr(SystemPathName(fileName)), GetFileExInfoStandard, &data))
         return false;
     localTime = LocalDateTime(data.ftLastWriteTime);
     return true;
@@ -118,7 +119,7 @@ bool FileSetDate(const String& fileName, TDateTime localTime)
     FILETIME ft {};
     if (!::TzSpecificLocalTimeToSystemTime(nullptr, &l, &u) || !::SystemTimeToFileTime(&u, &ft))
         return false;
-    const HANDLE h = ::CreateFileW(WStr(fileName), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    const HANDLE h = ::CreateFileW(WStr(SystemPathName(fileName)), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
@@ -129,29 +130,29 @@ bool FileSetDate(const String& fileName, TDateTime localTime)
 
 bool DirectoryExists(const String& folder)
 {
-    const DWORD attr = ::GetFileAttributesW(WStr(folder));
+    const DWORD attr = ::GetFileAttributesW(WStr(SystemPathName(folder)));
     return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool CreateDir(const String& folder) { return ::CreateDirectoryW(WStr(folder), nullptr) != FALSE; }
+bool CreateDir(const String& folder) { return ::CreateDirectoryW(WStr(SystemPathName(folder)), nullptr) != FALSE; }
 
-bool RemoveDir(const String& folder) { return ::RemoveDirectoryW(WStr(folder)) != FALSE; }
+bool RemoveDir(const String& folder) { return ::RemoveDirectoryW(WStr(SystemPathName(folder))) != FALSE; }
 
-bool RemoveFile(const String& fileName) { return ::DeleteFileW(WStr(fileName)) != FALSE; }
+bool RemoveFile(const String& fileName) { return ::DeleteFileW(WStr(SystemPathName(fileName))) != FALSE; }
 
 bool RenameFile(const String& oldName, const String& newName)
 {
-    return ::MoveFileW(WStr(oldName), WStr(newName)) != FALSE;
+    return ::MoveFileW(WStr(SystemPathName(oldName)), WStr(SystemPathName(newName))) != FALSE;
 }
 
 bool CopyFileTo(const String& source, const String& target, bool failIfExists)
 {
-    return ::CopyFileW(WStr(source), WStr(target), failIfExists) != FALSE;
+    return ::CopyFileW(WStr(SystemPathName(source)), WStr(SystemPathName(target)), failIfExists) != FALSE;
 }
 
 bool MoveFileTo(const String& source, const String& target)
 {
-    return ::MoveFileExW(WStr(source), WStr(target), MOVEFILE_COPY_ALLOWED) != FALSE;
+    return ::MoveFileExW(WStr(SystemPathName(source)), WStr(SystemPathName(target)), MOVEFILE_COPY_ALLOWED) != FALSE;
 }
 
 bool ForceDirectories(const String& folder)

@@ -2,6 +2,7 @@
 #include "FileHelpers.h"
 
 #include "app/common/ShellTexts.h"
+#include "base/LongPath.h"
 #include "TextHelpers.h"
 #include "engine/text/SaveTextFile.h"
 
@@ -26,8 +27,6 @@ String WithExtension(const String& path, StringView extension)
     const String current = ExtensionPart(path);
     return path.substr(0, path.size() - current.size()) + String(extension);
 }
-
-constexpr size_t MaxOpenPath = 260;
 
 } // namespace
 
@@ -122,12 +121,22 @@ String ExpandVariables(StringView text, const std::map<String, String>* variable
 bool PrepareFileToOpen(String& path, TFileEncoding encoding, TFileEncoding defaultEncoding, IPrepareFileUi& ui,
                        const IShellPaths& paths)
 {
-    if (path.empty() || path.size() > MaxOpenPath || path == u"/sp")
+    if (path.empty() || path == u"/sp")
         return false;
+    // Paths beyond MAX_PATH open (the file calls take their extended-length form); one the system
+    // cannot take in any form is named in the message rather than dropped without a word.
+    if (path.size() > LongestSystemPath) {
+        ui.Warn(FormatMessageText(ShellTexts::PathNotFoundWithPath, path));
+        return false;
+    }
     path = paths.FullPath(path);
     if (paths.FileExists(path))
         return true;
-    if (paths.DirectoryExists(path) || !paths.DirectoryExists(FolderPart(path))) {
+    if (paths.DirectoryExists(path)) {
+        ui.Warn(FormatMessageText(ShellTexts::PathIsFolder, path));
+        return false;
+    }
+    if (!paths.DirectoryExists(FolderPart(path))) {
         ui.Warn(FormatMessageText(ShellTexts::PathNotFoundWithPath, path));
         return false;
     }

@@ -3,6 +3,8 @@
 #include "FileHelpers.h"
 #include "TextHelpers.h"
 #include "base/FileAccess.h"
+#include "base/LongPath.h"
+#include "base/Path.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -24,13 +26,14 @@ private:
     UINT FOld;
 };
 
+// The full path in its usual form, also for a path given in the extended-length form ("\\?\") and
+// one longer than MAX_PATH; file calls put it into the form the system needs (SystemPathName).
 String FullPathOf(const String& path)
 {
     if (path.empty())
         return path;
-    wchar_t buffer[MAX_PATH * 4];
-    const DWORD n = ::GetFullPathNameW(WStr(path), static_cast<DWORD>(std::size(buffer)), buffer, nullptr);
-    return n == 0 || n >= std::size(buffer) ? path : FromWStr(buffer, n);
+    const String usual = UsualPathForm(path);
+    return UsualPathForm(ExpandFileName(usual));
 }
 
 bool DriveOfPathReady(const String& fullPath)
@@ -46,7 +49,7 @@ public:
     std::optional<std::vector<String>> MatchingFiles(const String& folder, const String& mask) const override
     {
         WIN32_FIND_DATAW data;
-        HANDLE find = ::FindFirstFileW(WStr(folder + mask), &data);
+        HANDLE find = ::FindFirstFileW(WStr(SystemPathName(folder + mask)), &data);
         if (find == INVALID_HANDLE_VALUE) {
             if (::GetLastError() == ERROR_FILE_NOT_FOUND && DirectoryExistsSafe(folder))
                 return std::vector<String>();
@@ -174,7 +177,7 @@ bool DirectoryExistsSafe(const String& path)
     const String full = FullPathOf(path);
     if (!DriveOfPathReady(full))
         return false;
-    const DWORD attributes = ::GetFileAttributesW(WStr(full));
+    const DWORD attributes = ::GetFileAttributesW(WStr(SystemPathName(full)));
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -244,7 +247,7 @@ String GetExactPathName(const String& path)
         if (!base.empty() && base.back() != u'\\')
             base += u'\\';
         WIN32_FIND_DATAW data;
-        HANDLE find = ::FindFirstFileW(WStr(base + written), &data);
+        HANDLE find = ::FindFirstFileW(WStr(SystemPathName(base + written)), &data);
         if (find != INVALID_HANDLE_VALUE) {
             ::FindClose(find);
             result = base + FromWStr(data.cFileName);

@@ -15,6 +15,7 @@ inline constexpr char16_t CannotOpenMoreWindows[] = u"ウィンドウをこれ�
 inline constexpr char16_t RecentPathNotFoundRemove[] = u"指定されたパスが見つかりません。この項目を削除しますか?";
 inline constexpr char16_t PathNotFound[] = u"指定されたパスが見つかりません。";
 inline constexpr char16_t PathNotFoundWithPath[] = u"指定されたパスが見つかりません。\r\n\r\n%s";
+inline constexpr char16_t PathIsFolder[] = u"指定されたパスはフォルダーです。ファイルを指定してください。\r\n\r\n%s";
 inline constexpr char16_t FileMissingCreateNew[] = u"指定したファイルは存在しません。新規作成しますか?\r\n\r\n%s";
 // The context menu of a recent or pinned file.
 inline constexpr char16_t RecentOpen[] = u"開く(&O)...";

@@ -3,6 +3,7 @@
 #include "base/FileAccess.h"
 #include "base/FileMask.h"
 #include "base/FileSystem.h"
+#include "base/LongPath.h"
 #include "base/Md5.h"
 #include "base/Path.h"
 #include "base/Stream.h"
@@ -98,6 +99,63 @@ TEST(Path, RelativeAndFullPaths)
     EXPECT_EQ(ExpandFileName(P(".\\x\\.\\y")), here + P("x\\y"));
     ASSERT_TRUE(SetCurrentDir(saved));
 }
+
+// The extended-length form of drive and share paths and back; other texts pass through unchanged,
+// since the prefix would make the system read them literally.
+TEST(Path, ExtendedLengthForms)
+{
+    struct Case {
+        const char16_t* usual;
+        const char16_t* extended;
+    };
+    const Case both[] = {
+        {u"C:\\dir\\a.txt", u"\\\\?\\C:\\dir\\a.txt"},
+        {u"d:\\", u"\\\\?\\d:\\"},
+        {u"\\\\server\\share\\a.txt", u"\\\\?\\UNC\\server\\share\\a.txt"},
+    };
+    for (const Case& c : both) {
+        EXPECT_EQ(ExtendedLengthForm(c.usual), c.extended) << StringToUtf8(c.usual);
+        EXPECT_EQ(UsualPathForm(c.extended), c.usual) << StringToUtf8(c.extended);
+    }
+    EXPECT_EQ(ExtendedLengthForm(u"C:/dir/a.txt"), u"\\\\?\\C:\\dir\\a.txt") << "the prefix reads no slashes";
+    for (const char16_t* unchanged : {u"", u"a.txt", u"dir\\a.txt", u"C:a.txt", u"\\\\?\\C:\\a.txt",
+                                      u"\\\\.\\COM1", u"\\dir\\a.txt"})
+        EXPECT_EQ(ExtendedLengthForm(unchanged), unchanged) << StringToUtf8(unchanged);
+    for (const char16_t* unchanged : {u"C:\\a.txt", u"\\\\?\\Volume{1}\\a.txt", u"\\\\?\\", u"\\\\?\\UNC\\"})
+        EXPECT_EQ(UsualPathForm(unchanged), unchanged) << StringToUtf8(unchanged);
+}
+
+#ifdef _WIN32
+// Files and folders deeper than MAX_PATH through the file calls, given in the usual form.
+TEST(FileSystem, PathsBeyondMaxPath)
+{
+    TempFolder temp;
+    String folder = temp.Path().u16string();
+    for (int i = 0; i < 3; ++i) {
+        folder += u"\\" + String(100, static_cast<char16_t>(u'a' + i));
+        ASSERT_TRUE(CreateDir(folder)) << i;
+        EXPECT_TRUE(DirectoryExists(folder));
+    }
+    const String file = folder + u"\\Long.txt";
+    {
+        TFileStream out(file, FileMode::fmCreate);
+        out.WriteBuffer("long", 4);
+    }
+    EXPECT_TRUE(FileExistsSafe(file));
+    EXPECT_GE(FileGetAttr(file), 0);
+    TDateTime age{};
+    EXPECT_TRUE(FileAge(file, age));
+    auto input = InputFile::Open(file, InputFile::Sharing::DenyWriters);
+    ASSERT_NE(input, nullptr);
+    input.reset();
+    EXPECT_TRUE(RenameFile(file, file + u"2"));
+    EXPECT_TRUE(RemoveFile(file + u"2"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(RemoveDir(folder)) << i;
+        folder = ExtractFileDir(folder);
+    }
+}
+#endif
 
 TEST(FileSystem, ListingWithAttributes)
 {

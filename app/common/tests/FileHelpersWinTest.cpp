@@ -1,6 +1,7 @@
 // The file helpers against the real system: drives, folders, preparing a path, letter case, temporary
 // files, shortcuts and wildcard listings.
 #include "app/common/FileHelpers.h"
+#include "base/FileAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -79,25 +80,31 @@ TEST(FileHelpersWinTest, PrepareFileToOpen)
     EXPECT_TRUE(PrepareFileToOpen(existing, feNone, feUTF8, ui, paths));
     EXPECT_TRUE(ui.Messages.empty());
 
-    // Silent refusals: empty, "/sp", over 260 characters.
-    for (String refused : {String(), String(u"/sp"), temp.Path() + String(261 - temp.Path().size(), u'x')}) {
+    // Silent refusals: empty and "/sp".
+    for (String refused : {String(), String(u"/sp")}) {
         EXPECT_FALSE(PrepareFileToOpen(refused, feNone, feUTF8, ui, paths));
     }
     EXPECT_TRUE(ui.Messages.empty());
-    // 260 characters are allowed: the file is offered for creation.
-    String longest = temp.Path() + String(260 - temp.Path().size(), u'y');
+    // 261 characters and more are taken like any path: offered for creation when missing.
+    String longer = temp.Path() + String(261 - temp.Path().size(), u'y');
     ui.Answer = false;
-    EXPECT_FALSE(PrepareFileToOpen(longest, feNone, feUTF8, ui, paths));
+    EXPECT_FALSE(PrepareFileToOpen(longer, feNone, feUTF8, ui, paths));
     ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_EQ(ui.Messages[0], u"指定したファイルは存在しません。新規作成しますか?\r\n\r\n" + longest);
+    EXPECT_EQ(ui.Messages[0], u"指定したファイルは存在しません。新規作成しますか?\r\n\r\n" + longer);
 
+    // A folder has its own message; a missing folder's file is not found; a path longer than the
+    // system takes in any form is named.
     ui.Messages.clear();
     String folder = temp.Path();
     EXPECT_FALSE(PrepareFileToOpen(folder, feNone, feUTF8, ui, paths));
     String inMissingFolder = temp.Path() + u"none\\b.txt";
     EXPECT_FALSE(PrepareFileToOpen(inMissingFolder, feNone, feUTF8, ui, paths));
-    ASSERT_EQ(ui.Messages.size(), 2u);
+    String beyond = temp.Path() + String(33000, u'z');
+    EXPECT_FALSE(PrepareFileToOpen(beyond, feNone, feUTF8, ui, paths));
+    ASSERT_EQ(ui.Messages.size(), 3u);
+    EXPECT_EQ(ui.Messages[0], u"指定されたパスはフォルダーです。ファイルを指定してください。\r\n\r\n" + temp.Path());
     EXPECT_EQ(ui.Messages[1], u"指定されたパスが見つかりません。\r\n\r\n" + inMissingFolder);
+    EXPECT_EQ(ui.Messages[2], u"指定されたパスが見つかりません。\r\n\r\n" + beyond);
 
     // Yes creates the file, empty, in the encoding asked for (UTF-16 LE with its byte-order mark).
     ui.Answer = true;
@@ -113,6 +120,40 @@ TEST(FileHelpersWinTest, PrepareFileToOpen)
     EXPECT_EQ(got, 2u);
     EXPECT_EQ(bytes[0], 0xFF);
     EXPECT_EQ(bytes[1], 0xFE);
+}
+
+// A file whose path is longer than MAX_PATH, given as it is or in the extended-length form, is found,
+// opens and keeps its usual form; its folder is a folder.
+TEST(FileHelpersWinTest, PathsBeyondMaxPathOpen)
+{
+    TempFolder temp;
+    String folder = temp.Path();
+    for (int i = 0; i < 3; ++i) {
+        folder += String(100, static_cast<char16_t>(u'a' + i)) + u"\\";
+        ASSERT_TRUE(::CreateDirectoryW(WStr(u"\\\\?\\" + folder), nullptr));
+    }
+    const String file = folder + u"Long.txt";
+    ASSERT_GT(file.size(), 300u);
+    HANDLE h = ::CreateFileW(WStr(u"\\\\?\\" + file), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ::WriteFile(h, "long", 4, &written, nullptr);
+    ::CloseHandle(h);
+
+    RecordingUi ui;
+    for (const String& given : {file, u"\\\\?\\" + file}) {
+        String path = given;
+        EXPECT_TRUE(PrepareFileToOpen(path, feNone, feUTF8, ui, SystemShellPaths())) << StringToUtf8(given);
+        EXPECT_EQ(path, file) << "the usual form";
+        EXPECT_EQ(GetExactPathName(path), file);
+    }
+    EXPECT_TRUE(ui.Messages.empty());
+    EXPECT_TRUE(FileExistsSafe(file));
+    EXPECT_TRUE(DirectoryExistsSafe(folder));
+    String asFile = folder.substr(0, folder.size() - 1);
+    EXPECT_FALSE(PrepareFileToOpen(asFile, feNone, feUTF8, ui, SystemShellPaths()));
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0], u"指定されたパスはフォルダーです。ファイルを指定してください。\r\n\r\n" + asFile);
 }
 
 TEST(FileHelpersWinTest, ExactPathNameAndBackupAndTempFiles)

@@ -77,6 +77,41 @@ TEST_F(OpenFileTest, AFileOpenedAgainInOtherLetterCaseOpensNoCopyAndMovesTheCare
     EXPECT_EQ(CaretRow(first), 1);
 }
 
+// A path longer than MAX_PATH from the command line or a hand-off opens its file, also in the
+// extended-length form, which names the same document.
+TEST_F(OpenFileTest, APathBeyondMaxPathOpensInEitherForm)
+{
+    String folder = Folder.Path().u16string();
+    if (folder.back() != u'\\')
+        folder += u'\\';
+    for (int i = 0; i < 3; ++i) {
+        folder += String(90, static_cast<char16_t>(u'a' + i)) + u"\\";
+        ASSERT_TRUE(::CreateDirectoryW(WStr(u"\\\\?\\" + folder), nullptr));
+    }
+    const String path = folder + u"Long.txt";
+    ASSERT_GT(path.size(), 280u);
+    HANDLE h = ::CreateFileW(WStr(u"\\\\?\\" + path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ::WriteFile(h, "far away\r\n", 10, &written, nullptr);
+    ::CloseHandle(h);
+
+    TEditorForm* document = ShellMain->ProcessCommandLineArg(nullptr, path, feNone, -1, -1);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(Text(document), u"far away\r\n");
+    EXPECT_EQ(document->FileName(), path);
+    EXPECT_EQ(ShellMain->ProcessCommandLineArg(nullptr, u"\\\\?\\" + path, feNone, -1, -1), document);
+    EXPECT_EQ(EditorForms->Count(), 1) << "the extended-length form names the same file";
+
+    // The test folder's own clean-up may not reach that deep.
+    FreeFormsAfter(Form);
+    ::DeleteFileW(WStr(u"\\\\?\\" + path));
+    for (int i = 0; i < 3; ++i) {
+        ::RemoveDirectoryW(WStr(u"\\\\?\\" + folder));
+        folder.resize(folder.size() - 91);
+    }
+}
+
 TEST_F(OpenFileTest, MessageBoxesAreOwnedByTheWindowTheUserWorksIn)
 {
     HWND proposed = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1234));
