@@ -1,6 +1,10 @@
 // Command-line splitting, the second start's hand-off blocks and the first start's tokens.
 #include "CommandLine.h"
 
+#include "base/LongPath.h"
+
+#include <cstring>
+
 namespace {
 
 bool IsSeparator(char16_t c) noexcept { return c <= u' '; }
@@ -58,9 +62,12 @@ String FitValue(const String& text)
 
 class BlockList {
 public:
+    // A path longer than a block goes whole in a block of its own size (the receiver reads as far as
+    // the block's size says); a switch that long is no switch and is left out.
     void Add(uint32_t kind, const String& text)
     {
-        if (text.size() <= HandOffTextLimit)
+        const bool isSwitch = !text.empty() && text[0] == u'/';
+        if (text.size() <= HandOffTextLimit || (!isSwitch && text.size() <= LongestSystemPath))
             FBlocks.push_back({kind, text, true});
     }
     void AddValue(const String& text) { FBlocks.push_back({0, FitValue(text), true}); }
@@ -185,6 +192,23 @@ std::vector<THandOffBlock> BuildHandOffBlocks(StringView commandLine, const std:
         blocks.Add(0, String());
     blocks.AddEnd();
     return blocks.Take();
+}
+
+std::optional<String> ReadHandOffText(const void* data, size_t size)
+{
+    if (!data || size % sizeof(char16_t) != 0)
+        return std::nullopt;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    const size_t units = size / sizeof(char16_t);
+    String text;
+    for (size_t i = 0; i < units; ++i) {
+        char16_t unit = 0;
+        std::memcpy(&unit, bytes + i * sizeof(char16_t), sizeof unit); // the block need not be aligned
+        if (unit == 0)
+            return text;
+        text.push_back(unit);
+    }
+    return std::nullopt; // no terminator inside the block
 }
 
 TStartTokens BuildStartTokens(StringView commandLine, const std::vector<String>& arguments, const IShellPaths& paths)

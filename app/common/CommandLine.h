@@ -4,7 +4,9 @@
 
 #include "ShellPaths.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The text of the command line from the first character of argument n to the end, quotes and later
@@ -33,11 +35,17 @@ struct THandOffBlock {
 constexpr size_t HandOffTextLimit = 260;
 
 // The blocks a second start sends, in order. arguments are the command line split as the system splits
-// it (element 0 is the program). No block text is longer than HandOffTextLimit: a value of "/l", "/cl",
-// "/cp", "/m", "/ff" or "/rw" that is longer is cut there (never inside a surrogate pair), any other
-// token that long is left out, since a cut path or switch would name something else.
+// it (element 0 is the program). A value of "/l", "/cl", "/cp", "/m", "/ff" or "/rw" longer than
+// HandOffTextLimit is cut there (never inside a surrogate pair) and a switch that long is left out,
+// since a cut path or switch would name something else; a path that long goes whole in a larger block
+// (up to the longest path the system takes).
 std::vector<THandOffBlock> BuildHandOffBlocks(StringView commandLine, const std::vector<String>& arguments,
                                               const IShellPaths& paths);
+
+// The text of a received hand-off block of size bytes at data (another process wrote it): up to its
+// first zero unit, which must lie inside the block. Nothing (nullopt) for an odd size, missing data or
+// no terminator; nothing is read past size.
+std::optional<String> ReadHandOffText(const void* data, size_t size);
 
 // The tokens of a first start's command line, and what the start needs to know about them.
 struct TStartTokens {

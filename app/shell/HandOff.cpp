@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -39,6 +40,8 @@ bool IsWindows10OrLater() noexcept
 
 bool TVirtualDesktop::IsWindowOnCurrentDesktop(HWND window)
 {
+    if (Override)
+        return Override(window);
     IVirtualDesktopManager* manager = DesktopManager();
     BOOL onCurrent = TRUE;
     if (!manager || FAILED(manager->IsWindowOnCurrentVirtualDesktop(window, &onCurrent)))
@@ -66,9 +69,14 @@ void SendHandOffBlocks(HWND mainWindow, HWND sender, const std::vector<THandOffB
         COPYDATASTRUCT data{};
         data.dwData = block.Kind;
         wchar_t buffer[HandOffBlockBytes / sizeof(wchar_t)] = {};
-        if (block.HasData) {
-            const size_t length = std::min(block.Text.size(), std::size(buffer) - 1);
-            std::memcpy(buffer, block.Text.data(), length * sizeof(wchar_t));
+        std::vector<wchar_t> larger;
+        if (block.HasData && block.Text.size() >= std::size(buffer)) {
+            larger.assign(block.Text.size() + 1, L'\0');
+            std::memcpy(larger.data(), block.Text.data(), block.Text.size() * sizeof(wchar_t));
+            data.cbData = static_cast<DWORD>(larger.size() * sizeof(wchar_t));
+            data.lpData = larger.data();
+        } else if (block.HasData) {
+            std::memcpy(buffer, block.Text.data(), block.Text.size() * sizeof(wchar_t));
             data.cbData = HandOffBlockBytes;
             data.lpData = buffer;
         }
@@ -84,14 +92,9 @@ std::optional<TReceivedBlock> ReadCopyDataBlock(const COPYDATASTRUCT* data)
     block.Kind = static_cast<uint32_t>(data->dwData);
     if (data->cbData == 0)
         return block;
-    if (!data->lpData || data->cbData % sizeof(wchar_t) != 0)
+    block.Text = ReadHandOffText(data->lpData, data->cbData);
+    if (!block.Text)
         return std::nullopt;
-    const auto* text = static_cast<const wchar_t*>(data->lpData);
-    const size_t units = data->cbData / sizeof(wchar_t);
-    const auto end = std::find(text, text + units, L'\0');
-    if (end == text + units)
-        return std::nullopt; // no terminator inside the block
-    block.Text = FromWStr(text, static_cast<size_t>(end - text));
     return block;
 }
 

@@ -79,20 +79,49 @@ TEST_F(HandOffTest, BlocksOfTheSecondStart)
               (std::vector<THandOffBlock>{Token(u"C:\\cur\\a.txt"), Token(u""), Token(u"C:\\cur\\b.txt"), End}));
 }
 
-TEST_F(HandOffTest, NoBlockTextIsLongerThanTheBlock)
+// Values longer than a block are cut and long switches left out; a path beyond MAX_PATH travels
+// whole, up to the longest path the system takes.
+TEST_F(HandOffTest, LongValuesAreCutAndLongPathsTravelWhole)
 {
     const String longValue(300, u'x');
     String surrogateAtCut(259, u'y');
     surrogateAtCut += u"\U0001F600zz";
     const String longPath = u"C:\\" + String(300, u'p');
-    const std::vector<String> arguments = {u"Vesk.exe", u"/m", longValue, u"/ff", surrogateAtCut, longPath, u"a.txt"};
+    const String longSwitch = u"/" + String(300, u's');
+    const String beyondAnyPath = u"C:\\" + String(33000, u'q');
+    const std::vector<String> arguments = {u"Vesk.exe",  u"/m",          longValue,     u"/ff", surrogateAtCut,
+                                           longPath,     longSwitch,     beyondAnyPath, u"a.txt"};
     const auto blocks = BuildHandOffBlocks(u"Vesk.exe", arguments, paths);
-    ASSERT_EQ(blocks.size(), 6u);
-    for (const THandOffBlock& block : blocks)
-        EXPECT_LE(block.Text.size(), HandOffTextLimit);
+    ASSERT_EQ(blocks.size(), 7u);
     EXPECT_EQ(blocks[1].Text, longValue.substr(0, 260)); // a value is cut
     EXPECT_EQ(blocks[3].Text, surrogateAtCut.substr(0, 259)); // never inside a pair
-    EXPECT_EQ(blocks[4].Text, u"C:\\cur\\a.txt");              // the long path is left out
+    EXPECT_EQ(blocks[4].Text, longPath);                      // the long path whole
+    EXPECT_EQ(blocks[5].Text, u"C:\\cur\\a.txt");              // the long switch and the path beyond left out
+    EXPECT_EQ(blocks[6], End);
+}
+
+// A received block is read no further than its size, whatever another process put into it.
+TEST_F(HandOffTest, AReceivedTextStaysInsideItsBlock)
+{
+    // "ab", a zero, "z": little-endian UTF-16, one byte in front to read it unaligned as well.
+    const unsigned char bytes[] = {0xEE, 'a', 0, 'b', 0, 0, 0, 'z', 0};
+    const unsigned char* block = bytes + 1;
+    struct Case {
+        const char* name;
+        const void* data;
+        size_t size;
+        std::optional<String> text;
+    } cases[] = {
+        {"a token", block, 8, u"ab"},
+        {"terminator exactly at the end", block, 6, u"ab"},
+        {"an empty text", block + 4, 2, u""},
+        {"odd size", block, 5, std::nullopt},
+        {"terminator just past the block", block, 4, std::nullopt},
+        {"no data", nullptr, 8, std::nullopt},
+        {"nothing at all", block, 0, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadHandOffText(c.data, c.size), c.text) << c.name;
 }
 
 TEST_F(HandOffTest, TokensOfTheFirstStart)

@@ -55,7 +55,7 @@ TEST(HandOffTest, BlocksTravelBetweenWindowsAndMalformedOnesAreRefused)
     const auto& queue = main.Processor().FileOpenQueue();
     ASSERT_EQ(queue.size(), 3u);
     EXPECT_EQ(queue[0].Text, u"/l");
-    EXPECT_EQ(queue[2].Text, longText.substr(0, 260)); // the sender never writes past its block
+    EXPECT_EQ(queue[2].Text, longText); // a path beyond MAX_PATH travels whole, in a block of its size
     EXPECT_FALSE(queue[2].Last);
 
     SendHandOffBlocks(main.Handle(), nullptr, {{1, String(), false}});
