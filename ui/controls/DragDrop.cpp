@@ -312,9 +312,24 @@ HRESULT TDragDropSource::GiveFeedback(DWORD) { return DRAGDROP_S_USEDEFAULTCURSO
 
 bool GetInternetShortcutUrl(const String& fileName, String& url)
 {
+    // Only the first two lines count: the head of the file is read, never a dropped file of any size
+    // whole.
+    constexpr size_t ShortcutHeadBytes = 64 * 1024;
+    const auto file = InputFile::Open(fileName, InputFile::Sharing::All);
+    if (!file)
+        return false;
+    std::string head(ShortcutHeadBytes, '\0');
+    size_t got = 0;
+    while (got < head.size()) {
+        const int64_t n = file->Read(head.data() + got, head.size() - got);
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    head.resize(got);
     TStringList lines;
     try {
-        lines.LoadFromFile(fileName);
+        lines.SetTextBytes(head);
     } catch (...) {
         return false;
     }
