@@ -110,10 +110,14 @@ void TEditorForm::TakeLoadedFile(const String& fileName, TDateTime fileDate, TFi
     FGrepResult = false;
     UpdateCaption();
     TDateTime age = 0;
+    // A date handed in belongs to a text kept elsewhere: the file's size then is not known.
+    FFileSize = -1;
     if (fileDate > 0)
         FFileDate = fileDate;
     else if (FileAge(FFileName, age))
         FFileDate = age;
+    if (fileDate <= 0)
+        RememberFileSize();
     Main->SetLastOpenDir(ExtractFilePath(FFileName));
     if (nullsReplaced)
         Ask(Format(DocumentTexts::NullsReplaced, {readName}), MB_OK | MB_ICONWARNING);

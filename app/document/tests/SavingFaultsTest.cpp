@@ -1,0 +1,193 @@
+// Saving when something outside goes wrong: a file another program changed, a backup that cannot be
+// made, a write that fails while the file is locked, an auto-save that cannot write.
+#include "DocumentFormFixture.h"
+
+#include "app/document/DocumentTexts.h"
+#include "app/settings/ProgramSettings.h"
+#include "base/FileAccess.h"
+#include "base/FileSystem.h"
+#include "base/Format.h"
+#include "editor/input/NotePadEx.h"
+#include "framework/Timer.h"
+
+#include <windows.h>
+
+namespace {
+
+using SavingFaultsTest = DocumentFormTest;
+
+std::string Bytes(const String& fileName) { return ReadAll(std::filesystem::path(fileName)); }
+
+const wchar_t* W(const String& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+
+// Another program's write: new contents, and the time the document remembers moved by seconds
+// (0: the time is put back to what it was, as a write within the time's resolution looks).
+void WriteOutside(const String& fileName, std::string_view bytes, int seconds)
+{
+    TDateTime before = 0;
+    ASSERT_TRUE(FileAge(fileName, before));
+    ASSERT_TRUE(ReplaceFileContents(fileName, bytes));
+    ASSERT_TRUE(FileSetDate(fileName, before + seconds / 86400.0));
+}
+
+bool StartsWith(const String& text, const char16_t* prefix) { return text.rfind(prefix, 0) == 0; }
+
+String StatusText(FakeWindow& window) { return window.Status->Panels()[0].Text(); }
+
+TEST_F(SavingFaultsTest, AFileChangedOutsideBetweenTwoAutoSavesGoesToTheAutoSaveFolder)
+{
+    Options().AutoSaveEnabled = true;
+    Options().AutoSaveToFolder = false; // save in place
+    const String name = File("outside.txt", "v1");
+    TEditorForm* doc = Open(name);
+    doc->NotePad->InsertText(u"a");
+    doc->VMAutoSave();
+    ASSERT_EQ(Bytes(name), "av1") << "the first auto-save writes the file itself";
+    EXPECT_FALSE(doc->NotePad->Modified());
+
+    // Changed by another program, in time and size, and in size only within the time's resolution.
+    for (const int seconds : {3, 0}) {
+        const std::string theirs = seconds ? "theirs" : "theirs, longer";
+        WriteOutside(name, theirs, seconds);
+        doc->NotePad->InsertText(u"b");
+        doc->VMAutoSave();
+        EXPECT_EQ(Bytes(name), theirs) << seconds << ": the other program's text stays";
+        ASSERT_FALSE(doc->AutoSaveFileName().empty()) << seconds;
+        EXPECT_EQ(Bytes(doc->AutoSaveFileName()), seconds ? "abv1" : "abbv1") << seconds;
+        EXPECT_TRUE(doc->NotePad->Modified()) << seconds;
+        EXPECT_TRUE(Questions.empty()) << seconds << ": a timer never asks";
+    }
+
+    // Saving by hand asks with the change question's words; No writes nothing, Yes overwrites.
+    Answers = {IDNO};
+    EXPECT_FALSE(doc->Save(false));
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Questions[0], Format(DocumentTexts::OverwriteChanged, {name}));
+    EXPECT_EQ(Bytes(name), "theirs, longer");
+    EXPECT_TRUE(doc->NotePad->Modified());
+    Answers = {IDYES};
+    EXPECT_TRUE(doc->Save(false));
+    EXPECT_EQ(Bytes(name), "abbv1");
+    // Written by the document itself: the next save asks nothing.
+    doc->NotePad->InsertText(u"c");
+    EXPECT_TRUE(doc->Save(false));
+    EXPECT_EQ(Questions.size(), 2u);
+}
+
+TEST_F(SavingFaultsTest, AnAutoSaveThatCannotWriteIsReportedOnceAndTriedAgain)
+{
+    Options().AutoSaveEnabled = true;
+    Options().AutoSaveInterval = 5;
+    Options().AutoSaveToFolder = true;
+    // A file where the auto-save folder should be: the folder cannot be made.
+    const String blocker = File("auto", "not a folder");
+    Options().AutoSaveFolder = blocker;
+    const String name = File("retry.txt", "text");
+    TEditorForm* doc = Open(name);
+    doc->NotePad->InsertText(u"+");
+    doc->AutoSaveTimer->SetEnabled(false);
+
+    doc->VMAutoSave();
+    EXPECT_TRUE(Questions.empty());
+    EXPECT_TRUE(Errors.empty()) << "no box from a timer";
+    EXPECT_TRUE(StartsWith(StatusText(*Window), u"自動保存できませんでした"));
+    EXPECT_TRUE(doc->AutoSaveTimer->Enabled()) << "tried again at the next interval";
+    EXPECT_EQ(doc->AutoSaveTimer->Interval(), 300000u);
+
+    Window->Status->Panels()[0].SetText({});
+    doc->VMAutoSave();
+    EXPECT_TRUE(StatusText(*Window).empty()) << "reported once";
+    EXPECT_TRUE(doc->AutoSaveTimer->Enabled());
+
+    ASSERT_TRUE(RemoveFile(blocker));
+    doc->VMAutoSave();
+    EXPECT_EQ(ReadAll(Folder.Path() / "auto" / "retry.txt"), "+text");
+    EXPECT_TRUE(Questions.empty());
+}
+
+TEST_F(SavingFaultsTest, TheLockOutlastsAFailedSaveAndAnAutoSaveCopy)
+{
+    Options().CheckFileChanged = 2;
+    const String name = File("held.txt", "mine");
+    TEditorForm* doc = Open(name);
+    const auto writable = [&] {
+        const HANDLE h = ::CreateFileW(W(name), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                       OPEN_EXISTING, 0, nullptr);
+        if (h != INVALID_HANDLE_VALUE)
+            ::CloseHandle(h);
+        return h != INVALID_HANDLE_VALUE;
+    };
+    ASSERT_FALSE(writable());
+
+    // A reader the lock lets in keeps the file from being replaced: the save fails.
+    doc->NotePad->InsertText(u"+");
+    const HANDLE reader = ::CreateFileW(W(name), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    Answers = {IDOK};
+    EXPECT_FALSE(doc->Save(false));
+    ::CloseHandle(reader);
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Bytes(name), "mine");
+    EXPECT_FALSE(writable()) << "still locked after the failed save";
+
+    // An auto-save copy that cannot be written leaves the lock too.
+    Options().AutoSaveEnabled = true;
+    Options().AutoSaveToFolder = true;
+    Options().AutoSaveFolder = (Folder.Path() / "copies").u16string();
+    std::filesystem::create_directories(Folder.Path() / "copies" / "held.txt"); // a folder where the copy goes
+    doc->VMAutoSave();
+    EXPECT_FALSE(StatusText(*Window).empty());
+    EXPECT_FALSE(writable()) << "still locked after the failed copy";
+    EXPECT_EQ(Questions.size(), 1u);
+}
+
+TEST_F(SavingFaultsTest, ABackupThatCannotBeMadeAsksAndNoWritesNothing)
+{
+    // The backup folder's place holds a file; the numbered copies cannot make room.
+    const String blocker = File("bak", "not a folder");
+    struct Case {
+        const char* name;
+        std::function<void(TOptions&)> setup;
+        String reported;
+    } cases[] = {
+        {"folder", [&](TOptions& o) { o.BackupSaveToFolder = true; o.BackupFolder = blocker; }, blocker},
+        {"rotation",
+         [&](TOptions& o) {
+             o.BackupSaveToSameFolder = true;
+             o.BackupRenameIfSameNameExists = true;
+             o.BackupMaxCount = 2;
+             File("Backup-doc.txt.~1~", "newest");
+             // The oldest copy cannot be deleted to make room.
+             std::filesystem::create_directories(Folder.Path() / "Backup-doc.txt.~2~" / "inside");
+         },
+         (Folder.Path() / "Backup-doc.txt").u16string()},
+    };
+    for (const Case& c : cases) {
+        SetProgramDefaults(Main_->Program, false, false, u"IPAGothic", -13);
+        c.setup(Options());
+        const String name = File("doc.txt", "old");
+        TEditorForm* doc = Open(name);
+        doc->NotePad->InsertText(u"new ");
+        Questions.clear();
+        Answers = {IDNO};
+        EXPECT_FALSE(doc->Save(false)) << c.name;
+        ASSERT_EQ(Questions.size(), 1u) << c.name;
+        EXPECT_EQ(Questions[0], Format(DocumentTexts::SaveWithoutBackup, {c.reported})) << c.name;
+        EXPECT_EQ(Bytes(name), "old") << c.name << ": No writes nothing";
+        EXPECT_TRUE(doc->NotePad->Modified()) << c.name;
+        if (std::string(c.name) == "rotation") {
+            EXPECT_EQ(ReadAll(Folder.Path() / "Backup-doc.txt.~1~"), "newest") << "the older copy stays";
+        }
+
+        Answers = {IDYES};
+        EXPECT_TRUE(doc->Save(false)) << c.name;
+        EXPECT_EQ(Bytes(name), "new old") << c.name;
+        if (std::string(c.name) == "rotation") {
+            EXPECT_EQ(ReadAll(Folder.Path() / "Backup-doc.txt.~1~"), "newest");
+        }
+        doc->BeforeDestruction();
+        Root.FreeComponent(doc);
+    }
+}
+
+} // namespace
