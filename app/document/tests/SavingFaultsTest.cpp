@@ -12,6 +12,9 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <iterator>
+
 namespace {
 
 using SavingFaultsTest = DocumentFormTest;
@@ -188,6 +191,54 @@ TEST_F(SavingFaultsTest, ABackupThatCannotBeMadeAsksAndNoWritesNothing)
         doc->BeforeDestruction();
         Root.FreeComponent(doc);
     }
+}
+
+// What a save must keep of the file it replaces, where the file system can hold it: a second data
+// stream, the hidden attribute, the creation time. (Which call keeps them is pinned in the base tests,
+// with a stand-in for the system's replace.)
+TEST_F(SavingFaultsTest, SavingOverAFileKeepsItsStreamsAttributesAndCreationTime)
+{
+    const String name = File("identity.txt", "old");
+    const HANDLE stream = ::CreateFileW(W(name + u":note"), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (stream != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        ASSERT_TRUE(::WriteFile(stream, "kept", 4, &written, nullptr));
+        ::CloseHandle(stream);
+    }
+    // A real stream is part of the file; a file system without streams may make a file of that name.
+    const bool streams = stream != INVALID_HANDLE_VALUE &&
+                         std::distance(std::filesystem::directory_iterator(Folder.Path()),
+                                       std::filesystem::directory_iterator()) == 1;
+    FILETIME created{};
+    {
+        SYSTEMTIME t{2001, 2, 0, 3, 4, 5, 6, 0};
+        ASSERT_TRUE(::SystemTimeToFileTime(&t, &created));
+        const HANDLE h = ::CreateFileW(W(name), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        ASSERT_TRUE(::SetFileTime(h, &created, nullptr, nullptr));
+        ::CloseHandle(h);
+    }
+    ::SetFileAttributesW(W(name), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+    const DWORD attributes = ::GetFileAttributesW(W(name));
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(::GetFileAttributesExW(W(name), GetFileExInfoStandard, &data));
+    const bool creationTimes = ::CompareFileTime(&data.ftCreationTime, &created) == 0;
+    std::printf("streams %d, creation times %d, hidden %d\n", streams, creationTimes,
+                (attributes & FILE_ATTRIBUTE_HIDDEN) != 0);
+
+    TEditorForm* doc = Open(name);
+    doc->NotePad->InsertText(u"new ");
+    ASSERT_TRUE(doc->Save(false));
+    EXPECT_EQ(Bytes(name), "new old");
+    EXPECT_EQ(::GetFileAttributesW(W(name)), attributes);
+    ASSERT_TRUE(::GetFileAttributesExW(W(name), GetFileExInfoStandard, &data));
+    if (creationTimes) {
+        EXPECT_EQ(::CompareFileTime(&data.ftCreationTime, &created), 0);
+    }
+    if (streams) {
+        EXPECT_EQ(Bytes(name + u":note"), "kept") << "the second stream survives the save";
+    }
+    ::SetFileAttributesW(W(name), FILE_ATTRIBUTE_NORMAL);
 }
 
 } // namespace
