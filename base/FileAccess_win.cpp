@@ -95,6 +95,14 @@ int SystemReplaceFile(const wchar_t* replaced, const wchar_t* replacement)
 
 bool PutInPlace(const wchar_t* temp, const wchar_t* path)
 {
+    // A file another program holds without letting it be deleted cannot be replaced; asked first, as
+    // a replace that fails part-way may leave a file of its own beside it.
+    {
+        Handle old(::CreateFileW(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!old.Valid())
+            return false;
+    }
     if (ReplaceFileCall(path, temp))
         return true;
     switch (::GetLastError()) {

@@ -115,7 +115,8 @@ void TEditorForm::VMAutoSave()
     if (!o.AutoSaveEnabled || !NotePad->Modified())
         return;
     // Auto-save runs from a timer: it never asks. A save in place that would need a question (a
-    // read-only file, characters the encoding cannot hold, a file another program changed) or that
+    // read-only file, characters the encoding cannot hold, bytes read that the encoding could not
+    // decode, a file another program changed) or that
     // fails keeps a copy in the auto-save folder instead.
     struct Running {
         bool& Flag;
@@ -127,7 +128,7 @@ void TEditorForm::VMAutoSave()
     if (!o.AutoSaveToFolder) {
         if (FFileName.empty() || !FileExistsSafe(FFileName))
             return;
-        if (!HasReadOnlyAttribute(FFileName) && !FileChangedOutside() &&
+        if (!HasReadOnlyAttribute(FFileName) && !FileChangedOutside() && !FUndecodable &&
             !(EncodingCanLoseCharacters(FEncoding) && LosesCharacters(NotePad->GetText(), FEncoding))) {
             if (Save(false)) {
                 AutoSaveDone(true);
@@ -257,9 +258,9 @@ bool TEditorForm::Reload(const String& fileName, TFileEncoding encoding, const S
     const TPoint secondCaret = store.FSavedCaret.Point();
 
     TFileEncoding loaded = encoding;
-    bool failed = false, nullsReplaced = false;
+    bool failed = false, nullsReplaced = false, undecodable = false;
     String error;
-    if (!LoadInto(fileName, loaded, failed, nullsReplaced, error)) {
+    if (!LoadInto(fileName, loaded, failed, nullsReplaced, undecodable, error)) {
         // The document stays as it was: its text, name, modified flag and undo history.
         ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
         SetStatusText0({});
@@ -270,7 +271,7 @@ bool TEditorForm::Reload(const String& fileName, TFileEncoding encoding, const S
         FinishOpen();
         return false;
     }
-    TakeLoadedFile(fileName, 0, loaded, nullsReplaced, fileName);
+    TakeLoadedFile(fileName, 0, loaded, nullsReplaced, undecodable, fileName);
     LoadMarks(FFileName);
 
     NotePad->SetScrollX(scrollX);

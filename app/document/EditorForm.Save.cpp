@@ -264,6 +264,11 @@ bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uin
     if (!asCopy && EncodingCanLoseCharacters(encoding) && LosesCharacters(NotePad->GetText(), encoding) &&
         AskWhileSaving(Format(DocumentTexts::LosesCharacters, {fileName}), MB_YESNO | MB_ICONWARNING) != IDYES)
         return false;
+    // Bytes the document could not decode when it read the file are written as the characters shown in
+    // their place: asked again, as the opening told.
+    if (!asCopy && FUndecodable && encoding == FEncoding &&
+        AskWhileSaving(Format(DocumentTexts::UndecodableSave, {fileName}), MB_YESNO | MB_ICONWARNING) != IDYES)
+        return false;
     // The lock keeps writers out of the document's own file, this save too; a copy written elsewhere
     // leaves it, and a write that fails takes it again.
     if (!asCopy)
@@ -293,6 +298,7 @@ bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uin
         return true;
     DeleteAutoSaveFile(true);
     const bool wasUntitled = FFileName.empty();
+    FUndecodable = false; // the file now holds exactly the document's text
     FFileName = fileName;
     SetEncoding(encoding);
     SetLineEnding(ending);

@@ -223,7 +223,7 @@ private:
     void FinishOpen();
     // What a successful read gives the document: its name, date, encoding, line ending and state.
     void TakeLoadedFile(const String& fileName, TDateTime fileDate, TFileEncoding loaded, bool nullsReplaced,
-                        const String& readName);
+                        bool undecodable, const String& readName);
     // Redrawing of the window stops for the body and comes back however it ends.
     void InWindowUpdate(const std::function<void()>& body);
     void ClearFileName();
@@ -251,7 +251,7 @@ private:
     void AutoSaveDone(bool ok);
     void MarkSaved();
     bool LoadInto(const String& fileToRead, TFileEncoding& encoding, bool& failed, bool& nullsReplaced,
-                  String& error);
+                  bool& undecodable, String& error);
     void RecordLine(const TRecordedKey& key);
     const TOptions& Opts() const;
 
@@ -271,6 +271,7 @@ private:
     TLineEnding FLineEnding = leCRLF;
     TDateTime FFileDate = 0;
     int64_t FFileSize = -1; // the file's size as last read or written; -1 unknown
+    bool FUndecodable = false; // the file's bytes did not decode cleanly in FEncoding
     int32_t FInitLine = -1, FInitColumn = -1;
     bool FInitReadOnly = false;
     String FInitModeName, FInitTextFile, FInitUndoFile;

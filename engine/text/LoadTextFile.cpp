@@ -132,14 +132,60 @@ std::optional<TTextBlock> DecodeUtf8InPlace(TLoadBytes& in, std::string_view byt
     return result;
 }
 
+// Whether a text decoded from bytes gives the same bytes back: a code page or EUC-JP that met bytes it
+// cannot map put something else in their place.
+bool RoundTrips(const TTextBlock& text, std::string_view bytes, int codePage)
+{
+    const StringView view(text.Str);
+    return (codePage == 0 ? UnicodeToEucJp(view) : StringToCodePage(codePage, view)) == bytes;
+}
+
 } // namespace
+
+bool IsCleanUtf8(std::string_view bytes) noexcept
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t n = bytes.size();
+    size_t i = 0;
+    while (i < n) {
+        // Runs of ASCII, which most text is, eight bytes at a time.
+        uint64_t word;
+        while (i + 8 <= n && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080ull) == 0))
+            i += 8;
+        if (i >= n)
+            break;
+        const uint8_t b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        uint8_t low = 0x80, high = 0xBF; // the range of the second byte
+        if (b >= 0xC2 && b <= 0xDF)
+            length = 2;
+        else if (b >= 0xE0 && b <= 0xEF)
+            length = 3, low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
+        else if (b >= 0xF0 && b <= 0xF4)
+            length = 4, low = b == 0xF0 ? 0x90 : 0x80, high = b == 0xF4 ? 0x8F : 0xBF;
+        else
+            return false;
+        if (n - i < length || p[i + 1] < low || p[i + 1] > high)
+            return false;
+        for (size_t k = 2; k < length; ++k)
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
 
 namespace {
 
 TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed, bool& nulFound,
-                    TFileEncoding defaultEncoding, bool inBlock)
+                    TFileEncoding defaultEncoding, bool inBlock, bool& undecodable)
 {
     nulFound = false;
+    undecodable = false;
     TLoadBytes file;
     int64_t fileSize = 0;
     if (inBlock) {
@@ -164,6 +210,8 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
     const std::string_view bytes = file.View();
     // UTF-8 goes into the block the bytes were read into when there is one.
     const auto utf8 = [&](std::string_view from) {
+        // Checked before decoding: in place, the decoding overwrites the bytes.
+        undecodable = !IsCleanUtf8(from);
         if (inBlock)
             if (auto text = DecodeUtf8InPlace(file, from))
                 return std::move(*text);
@@ -184,19 +232,25 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
 
     if (encoding != feNone) {
         if (IsUtf16LE(encoding) || IsUtf16BE(encoding)) {
+            undecodable = bytes.size() % 2 != 0; // a truncated last unit
             if (bytes.size() < 2)
                 return {};
             text = AsBlock(DecodeUtf16(bytes, IsUtf16BE(encoding)));
         } else if (encoding == feEUC) {
             text = AsBlock(EucJpToUnicode(bytes));
+            undecodable = !RoundTrips(text, bytes, 0);
         } else if (encoding == feJIS) {
             text = AsBlock(JisToUnicode(bytes));
         } else {
             if (encoding == feWesternEuropean)
                 std::replace(file.Data, file.Data + file.Size, '\0', ' ');
             const int codePage = FileEncodingCodePage(encoding);
-            text = codePage == 65001 ? utf8(bytes)
-                                     : AsBlock(DecodeCodePage(codePage ? codePage : 932, bytes, fileName, spare));
+            if (codePage == 65001) {
+                text = utf8(bytes);
+            } else {
+                text = AsBlock(DecodeCodePage(codePage ? codePage : 932, bytes, fileName, spare));
+                undecodable = codePage != 65000 && !RoundTrips(text, bytes, codePage ? codePage : 932);
+            }
             if (encoding == feUTF8 || encoding == feUTF8BOM)
                 encoding = feUTF8NoBOM;
         }
@@ -223,6 +277,7 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
         } else {
             encoding = b[0] == 0xFF && b[1] == 0xFE ? feUTF16LEBOM : feUTF16LENoBOM;
         }
+        undecodable = bytes.size() % 2 != 0;
         text = AsBlock(DecodeUtf16(bytes, IsUtf16BE(encoding)));
         NulCheck(text, replaceNul, nulFound);
         return text;
@@ -237,16 +292,20 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
         std::replace(nul, file.Data + file.Size, '\0', ' ');
     }
 
+    const auto checked = [&](TTextBlock decoded, int codePage) {
+        undecodable = !RoundTrips(decoded, bytes, codePage);
+        return decoded;
+    };
     switch (DetectEncoding(bytes, static_cast<int32_t>(bytes.size()))) {
     case DetectedEncoding::EucJp:
         encoding = feEUC;
-        return AsBlock(EucJpToUnicode(bytes));
+        return checked(AsBlock(EucJpToUnicode(bytes)), 0);
     case DetectedEncoding::Iso2022Jp:
         encoding = feJIS;
         return AsBlock(JisToUnicode(bytes));
     case DetectedEncoding::ShiftJis:
         encoding = feShiftJIS;
-        return AsBlock(DecodeCodePage(932, bytes, fileName, spare));
+        return checked(AsBlock(DecodeCodePage(932, bytes, fileName, spare)), 932);
     case DetectedEncoding::Utf8:
         encoding = feUTF8NoBOM;
         return utf8(bytes);
@@ -254,20 +313,29 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
         encoding = feUTF7;
         return AsBlock(DecodeCodePage(65000, bytes, fileName));
     default:
-        return AsBlock(DecodeCodePage(932, bytes, fileName, spare));
+        // Read as Shift-JIS whatever the reported encoding is.
+        return checked(AsBlock(DecodeCodePage(932, bytes, fileName, spare)), 932);
     }
 }
 
 } // namespace
 
 String LoadTextFile(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed, bool& nulFound,
-                    TFileEncoding defaultEncoding)
+                    TFileEncoding defaultEncoding, bool* undecodable)
 {
-    return std::move(LoadText(fileName, encoding, replaceNul, failed, nulFound, defaultEncoding, false).Str);
+    bool flawed = false;
+    String text = std::move(LoadText(fileName, encoding, replaceNul, failed, nulFound, defaultEncoding, false, flawed).Str);
+    if (undecodable)
+        *undecodable = flawed;
+    return text;
 }
 
 TTextBlock LoadTextFileBlock(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed,
-                             bool& nulFound, TFileEncoding defaultEncoding)
+                             bool& nulFound, TFileEncoding defaultEncoding, bool* undecodable)
 {
-    return LoadText(fileName, encoding, replaceNul, failed, nulFound, defaultEncoding, true);
+    bool flawed = false;
+    TTextBlock text = LoadText(fileName, encoding, replaceNul, failed, nulFound, defaultEncoding, true, flawed);
+    if (undecodable)
+        *undecodable = flawed;
+    return text;
 }

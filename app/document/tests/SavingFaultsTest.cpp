@@ -2,6 +2,7 @@
 // made, a write that fails while the file is locked, an auto-save that cannot write.
 #include "DocumentFormFixture.h"
 
+#include "app/document/DocumentFiles.h"
 #include "app/document/DocumentTexts.h"
 #include "app/settings/ProgramSettings.h"
 #include "base/FileAccess.h"
@@ -188,6 +189,67 @@ TEST_F(SavingFaultsTest, ABackupThatCannotBeMadeAsksAndNoWritesNothing)
         if (std::string(c.name) == "rotation") {
             EXPECT_EQ(ReadAll(Folder.Path() / "Backup-doc.txt.~1~"), "newest");
         }
+        doc->BeforeDestruction();
+        Root.FreeComponent(doc);
+    }
+}
+
+// Bytes the encoding could not decode: told at opening, asked again before a save in that encoding;
+// Cancel keeps the file's bytes, going on writes the text as shown, and another encoding asks nothing.
+TEST_F(SavingFaultsTest, BytesThatDidNotDecodeAreToldAtOpeningAndAskedAboutAtSaving)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string savedAfterYes; // empty: any bytes but the old ones
+    } cases[] = {
+        {"invalid UTF-8", "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xFF\xFE broken \xE6\x97 end\n", ""},
+        {"UTF-16LE of odd length", std::string("\xFF\xFE" "A\0B\0C", 7), std::string("\xFF\xFE" "A\0B\0", 6)},
+    };
+    for (const auto& c : cases) {
+        Questions.clear();
+        const String name = File("undecodable.txt", c.bytes);
+        TEditorForm* doc = Open(name);
+        ASSERT_EQ(Questions.size(), 1u) << c.name;
+        EXPECT_EQ(Questions[0], Format(DocumentTexts::Undecodable, {name})) << c.name;
+
+        // Saved unchanged: asked; Cancel writes nothing.
+        EXPECT_FALSE(doc->Save(false)) << c.name;
+        ASSERT_EQ(Questions.size(), 2u) << c.name;
+        EXPECT_EQ(Questions[1], Format(DocumentTexts::UndecodableSave, {name})) << c.name;
+        EXPECT_EQ(Bytes(name), c.bytes) << c.name << ": Cancel keeps the file's bytes";
+
+        // Another encoding is the user's own choice: nothing asked.
+        const String other = (Folder.Path() / "as-utf16.txt").u16string();
+        SaveAsAnswers.push_back([&](TEditorForm&, TSaveAsChoice& choice) {
+            choice.FileName = other;
+            choice.EncodingIndex = SaveDialogEncodingIndex(feUTF16BEBOM);
+            return true;
+        });
+        Answers = {IDYES};
+        const TFileEncoding opened = doc->Encoding();
+        doc->NotePad->InsertText(u"+");
+        if (opened != feUTF16BEBOM) {
+            EXPECT_TRUE(doc->SaveAs()) << c.name;
+            EXPECT_EQ(Questions.size(), 2u) << c.name;
+            EXPECT_EQ(Bytes(name), c.bytes) << c.name;
+        }
+        doc->BeforeDestruction();
+        Root.FreeComponent(doc);
+        Answers.clear();
+
+        // Going on knowingly writes the text as shown, and the next save asks nothing more.
+        doc = Open(name);
+        Answers = {IDYES};
+        ASSERT_TRUE(doc->Save(false)) << c.name;
+        EXPECT_EQ(Questions.size(), 4u) << c.name;
+        if (c.savedAfterYes.empty()) {
+            EXPECT_NE(Bytes(name), c.bytes) << c.name;
+        } else {
+            EXPECT_EQ(Bytes(name), c.savedAfterYes) << c.name;
+        }
+        EXPECT_TRUE(doc->Save(false)) << c.name;
+        EXPECT_EQ(Questions.size(), 4u) << c.name;
         doc->BeforeDestruction();
         Root.FreeComponent(doc);
     }
