@@ -83,9 +83,14 @@ bool TEditorForm::MakeBackups()
     // One question per save: once the user agreed to go on without a backup, a second failure needs none.
     bool withoutBackup = false;
     const auto failed = [&](const String& what) {
+        // Auto-save never writes without the backup it was asked for; the failure is noted.
+        if (FAutoSaving) {
+            AskWhileSaving(Format(DocumentTexts::CannotBackup, {what}), MB_OK);
+            return false;
+        }
         if (!withoutBackup)
-            withoutBackup = AskWhileSaving(Format(DocumentTexts::SaveWithoutBackup, {what}),
-                                           MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+            withoutBackup = Ask(Format(DocumentTexts::SaveWithoutBackup, {what}),
+                                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
         return withoutBackup;
     };
     if (backup.SaveToFolder && !backup.Folder.empty()) {
@@ -281,9 +286,14 @@ bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uin
             // and give them back whatever the try gives.
             ::SetFileAttributesW(reinterpret_cast<const wchar_t*>(fileName.c_str()), FILE_ATTRIBUTE_NORMAL);
             written = SaveTextFile(fileName, buffer, ending, encoding);
-            const DWORD error = ::GetLastError();
-            if (attr != 0)
-                ::SetFileAttributesW(reinterpret_cast<const wchar_t*>(fileName.c_str()), static_cast<DWORD>(attr));
+            DWORD error = ::GetLastError();
+            // A file that did not get its attributes back is not reported as saved as it was.
+            if (attr != 0 &&
+                !::SetFileAttributesW(reinterpret_cast<const wchar_t*>(fileName.c_str()), static_cast<DWORD>(attr)) &&
+                written) {
+                written = false;
+                error = ::GetLastError();
+            }
             ::SetLastError(error);
         }
         if (!written) {

@@ -109,6 +109,24 @@ TEST_F(SavingFaultsTest, AnAutoSaveThatCannotWriteIsReportedOnceAndTriedAgain)
     EXPECT_TRUE(Questions.empty());
 }
 
+TEST_F(SavingFaultsTest, AnAutoSaveInPlaceWhoseBackupFailsKeepsACopyAndAsksNothing)
+{
+    Options().AutoSaveEnabled = true;
+    Options().AutoSaveToFolder = false;
+    Options().BackupSaveToFolder = true;
+    Options().BackupFolder = File("bak", "not a folder");
+    const String name = File("inplace.txt", "old");
+    TEditorForm* doc = Open(name);
+    doc->NotePad->InsertText(u"new ");
+    doc->VMAutoSave();
+    EXPECT_TRUE(Questions.empty());
+    EXPECT_EQ(Bytes(name), "old") << "never written without its backup";
+    ASSERT_FALSE(doc->AutoSaveFileName().empty());
+    EXPECT_EQ(Bytes(doc->AutoSaveFileName()), "new old");
+    EXPECT_TRUE(StartsWith(StatusText(*Window), u"自動保存できませんでした"));
+    EXPECT_TRUE(doc->NotePad->Modified());
+}
+
 TEST_F(SavingFaultsTest, TheLockOutlastsAFailedSaveAndAnAutoSaveCopy)
 {
     Options().CheckFileChanged = 2;
