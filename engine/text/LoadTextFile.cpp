@@ -69,6 +69,31 @@ TTextBlock AsBlock(String text)
     return block;
 }
 
+// Whether a text decoded from bytes gives the same bytes back: a code page or EUC-JP that met bytes it
+// cannot map put something else in their place. Encoded a piece at a time (each character's bytes
+// stand on their own in these encodings), so the check never holds a second copy of the file.
+bool RoundTrips(StringView text, std::string_view bytes, int codePage)
+{
+    constexpr size_t PieceUnits = size_t{1} << 16;
+    size_t at = 0;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = std::min(text.size(), start + PieceUnits);
+        if (end < text.size() && text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF)
+            ++end; // a surrogate pair stays whole
+        const StringView piece = text.substr(start, end - start);
+        const std::string encoded = codePage == 0 ? UnicodeToEucJp(piece) : StringToCodePage(codePage, piece);
+        if (encoded.size() > bytes.size() - at || bytes.compare(at, encoded.size(), encoded) != 0)
+            return false;
+        at += encoded.size();
+        start = end;
+    }
+    return at == bytes.size();
+}
+
+// A decoder puts U+FFFD where UTF-8 bytes do not decode; only then are the bytes looked at, so that a
+// clean file costs one fast scan of its text.
+bool HasReplacement(const char16_t* begin, const char16_t* end) { return std::find(begin, end, u'\uFFFD') != end; }
+
 // A file's bytes: either in a block of their own, or at the end of a block of UTF-16 units large
 // enough for the text they decode to (one unit a byte, and room to spare), where UTF-8 is decoded in
 // place so that an open touches little more memory than the text itself needs.
@@ -88,7 +113,7 @@ size_t SpareUnits(size_t bytes) noexcept { return bytes / 64 + 4096; }
 // put as high in the block as the room it needs allows, so that it lands mostly on the pages the
 // bytes were read into: cut into pieces at character starts and counted first, each piece is then
 // written entirely below the bytes still to be read. Null when the block is too small for that.
-std::optional<TTextBlock> DecodeUtf8InPlace(TLoadBytes& in, std::string_view bytes)
+std::optional<TTextBlock> DecodeUtf8InPlace(TLoadBytes& in, std::string_view bytes, bool& undecodable)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t n = bytes.size();
@@ -122,22 +147,20 @@ std::optional<TTextBlock> DecodeUtf8InPlace(TLoadBytes& in, std::string_view byt
         return std::nullopt;
     char16_t* const text = in.Units.get() + start;
     char16_t* out = text;
-    for (const Piece& piece : pieces)
-        out += CodePageToUnits(65001, bytes.substr(piece.Begin, piece.End - piece.Begin), out, piece.Units);
+    for (const Piece& piece : pieces) {
+        const std::string_view pieceBytes = bytes.substr(piece.Begin, piece.End - piece.Begin);
+        char16_t* const at = out;
+        out += CodePageToUnits(65001, pieceBytes, out, piece.Units);
+        // The piece's text ends below its bytes, which are still there to be checked.
+        if (!undecodable && HasReplacement(at, out))
+            undecodable = !IsCleanUtf8(pieceBytes);
+    }
     TTextBlock result;
     result.Text = text;
     result.Length = static_cast<int32_t>(out - text);
     result.Capacity = static_cast<int32_t>(std::min<size_t>(last - static_cast<size_t>(start), MaxBufferLength));
     result.Block = std::move(in.Units);
     return result;
-}
-
-// Whether a text decoded from bytes gives the same bytes back: a code page or EUC-JP that met bytes it
-// cannot map put something else in their place.
-bool RoundTrips(const TTextBlock& text, std::string_view bytes, int codePage)
-{
-    const StringView view(text.Str);
-    return (codePage == 0 ? UnicodeToEucJp(view) : StringToCodePage(codePage, view)) == bytes;
 }
 
 } // namespace
@@ -210,12 +233,12 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
     const std::string_view bytes = file.View();
     // UTF-8 goes into the block the bytes were read into when there is one.
     const auto utf8 = [&](std::string_view from) {
-        // Checked before decoding: in place, the decoding overwrites the bytes.
-        undecodable = !IsCleanUtf8(from);
         if (inBlock)
-            if (auto text = DecodeUtf8InPlace(file, from))
+            if (auto text = DecodeUtf8InPlace(file, from, undecodable))
                 return std::move(*text);
-        return AsBlock(DecodeCodePage(65001, from, fileName, SpareUnits(bytes.size())));
+        TTextBlock text = AsBlock(DecodeCodePage(65001, from, fileName, SpareUnits(bytes.size())));
+        undecodable = HasReplacement(text.Str.data(), text.Str.data() + text.Str.size()) && !IsCleanUtf8(from);
+        return text;
     };
 
     TTextBlock text;
@@ -238,7 +261,7 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
             text = AsBlock(DecodeUtf16(bytes, IsUtf16BE(encoding)));
         } else if (encoding == feEUC) {
             text = AsBlock(EucJpToUnicode(bytes));
-            undecodable = !RoundTrips(text, bytes, 0);
+            undecodable = !RoundTrips(text.Str, bytes, 0);
         } else if (encoding == feJIS) {
             text = AsBlock(JisToUnicode(bytes));
         } else {
@@ -249,7 +272,7 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
                 text = utf8(bytes);
             } else {
                 text = AsBlock(DecodeCodePage(codePage ? codePage : 932, bytes, fileName, spare));
-                undecodable = codePage != 65000 && !RoundTrips(text, bytes, codePage ? codePage : 932);
+                undecodable = codePage != 65000 && !RoundTrips(text.Str, bytes, codePage ? codePage : 932);
             }
             if (encoding == feUTF8 || encoding == feUTF8BOM)
                 encoding = feUTF8NoBOM;
@@ -293,7 +316,7 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
     }
 
     const auto checked = [&](TTextBlock decoded, int codePage) {
-        undecodable = !RoundTrips(decoded, bytes, codePage);
+        undecodable = !RoundTrips(decoded.Str, bytes, codePage);
         return decoded;
     };
     switch (DetectEncoding(bytes, static_cast<int32_t>(bytes.size()))) {
