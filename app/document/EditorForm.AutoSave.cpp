@@ -75,7 +75,9 @@ void TEditorForm::AutoSaveDone(bool ok)
 {
     String error = std::exchange(FAutoSaveError, String());
     if (ok && error.empty()) {
-        FAutoSaveFailureShown = false;
+        // The report of an earlier failure goes once the copy is safe again.
+        if (std::exchange(FAutoSaveFailureShown, false))
+            SetStatusText0({});
         return;
     }
     // Nobody is asked from a timer: the first failure shows in the status bar, and the next interval

@@ -104,9 +104,17 @@ TEST_F(SavingFaultsTest, AnAutoSaveThatCannotWriteIsReportedOnceAndTriedAgain)
     EXPECT_TRUE(doc->AutoSaveTimer->Enabled());
 
     ASSERT_TRUE(RemoveFile(blocker));
+    Window->Status->Panels()[0].SetText(u"old report");
     doc->VMAutoSave();
     EXPECT_EQ(ReadAll(Folder.Path() / "auto" / "retry.txt"), "+text");
     EXPECT_TRUE(Questions.empty());
+    EXPECT_TRUE(StatusText(*Window).empty()) << "the report goes once an auto-save succeeds";
+
+    // A later failure is reported again.
+    ASSERT_TRUE(RemoveFile((Folder.Path() / "auto" / "retry.txt").u16string()));
+    std::filesystem::create_directories(Folder.Path() / "auto" / "retry.txt");
+    doc->VMAutoSave();
+    EXPECT_TRUE(StartsWith(StatusText(*Window), u"自動保存できませんでした"));
 }
 
 TEST_F(SavingFaultsTest, AnAutoSaveInPlaceWhoseBackupFailsKeepsACopyAndAsksNothing)
