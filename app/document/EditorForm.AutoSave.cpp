@@ -118,8 +118,7 @@ void TEditorForm::VMAutoSave()
         return;
     // Auto-save runs from a timer: it never asks. A save in place that would need a question (a
     // read-only file, characters the encoding cannot hold, bytes read that the encoding could not
-    // decode, a file another program changed) or that
-    // fails keeps a copy in the auto-save folder instead.
+    // decode, a file another program changed) or that fails keeps a copy in the auto-save folder.
     struct Running {
         bool& Flag;
         explicit Running(bool& flag) : Flag(flag) { Flag = true; }
