@@ -36,14 +36,25 @@ protected:
 };
 
 // Writes bytes as the whole new contents of path: into a new file in the same folder first, then that file
-// takes the place of the old one, which keeps its attributes and permissions. False, with the old file
+// takes the place of the old one, which keeps its attributes and permissions (on Windows also its
+// alternate data streams, security descriptor and creation time). False, with the old file
 // untouched and no stray file left, when anything fails: a read-only or unwritable target, a folder that
 // cannot take a new file, a write that fails part-way (disk full, lost share), or the replacement itself.
+// (On Windows it is also false when the new contents are in place but the old attributes could not be
+// given back to them: such a file is not reported as saved as it was.)
 [[nodiscard]] bool ReplaceFileContents(const String& path, std::string_view bytes);
 // The same for contents made piece by piece, so that they never have to be held whole: next returns
 // the following bytes (valid until it is called again), and an empty piece once there are none left.
 // An exception from next leaves the old file untouched, removes the new one and passes on.
 [[nodiscard]] bool ReplaceFileContents(const String& path, const std::function<std::string_view()>& next);
+
+#ifdef _WIN32
+// How ReplaceFileContents puts a new file over an existing one: the system's ReplaceFileW, nonzero on
+// success with the reason in the thread's last error otherwise. Tests put a stand-in here to play a
+// volume that cannot replace, or a file another program holds.
+using TReplaceFileCall = int (*)(const wchar_t* replaced, const wchar_t* replacement);
+extern TReplaceFileCall ReplaceFileCall;
+#endif
 
 // False for an empty name, for a name on a drive that is not ready (nothing can be read there) and for
 // a folder; otherwise whether the file exists, following links.

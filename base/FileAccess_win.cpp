@@ -1,4 +1,4 @@
-// Files through Win32: share modes, a read-only mapping for the fallback read, a replacing rename for saving.
+// Files through Win32: share modes, a read-only mapping for the fallback read, replacing a file for saving.
 #include "FileAccess.h"
 #include "LongPath.h"
 
@@ -85,7 +85,42 @@ String FolderOf(const String& path)
     return FromWStr(full, static_cast<size_t>(leaf - full));
 }
 
+// Puts the complete new file in the old one's place. ReplaceFileW lets the new contents keep the old
+// file's identity: its security descriptor, alternate data streams, attributes and creation time. The
+// plain rename is used only where the volume cannot do that; a file another program holds makes both
+// fail alike, and the old file then stays.
+int SystemReplaceFile(const wchar_t* replaced, const wchar_t* replacement)
+{
+    return ::ReplaceFileW(replaced, replacement, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+}
+
+bool PutInPlace(const wchar_t* temp, const wchar_t* path)
+{
+    // A file another program holds without letting it be deleted cannot be replaced; asked first, as
+    // a replace that fails part-way may leave a file of its own beside it.
+    {
+        Handle old(::CreateFileW(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!old.Valid())
+            return false;
+    }
+    if (ReplaceFileCall(path, temp))
+        return true;
+    switch (::GetLastError()) {
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT: // the old file is gone, the new one kept its temporary name
+    case ERROR_INVALID_FUNCTION:
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_CALL_NOT_IMPLEMENTED:
+    case ERROR_INVALID_PARAMETER:
+        return ::MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+TReplaceFileCall ReplaceFileCall = SystemReplaceFile;
 
 std::unique_ptr<InputFile> InputFile::Open(const String& path, Sharing sharing)
 {
@@ -141,15 +176,17 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
             throw;
         }
         ok = ok && ::FlushFileBuffers(file.Get());
-        if (ok && haveCreated)
-            ::SetFileTime(file.Get(), &created, nullptr, nullptr);
+        ok = ok && (!haveCreated || ::SetFileTime(file.Get(), &created, nullptr, nullptr));
         ok = file.Close() && ok;
     }
-    // One rename puts the complete new file in place; it fails, leaving both files as they are, while
-    // another program holds the old one open without letting it go.
-    ok = ok && ::MoveFileExW(temp, WStr(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
-    if (ok && exists)
-        ::SetFileAttributesW(WStr(path), attributes);
+    if (ok && exists) {
+        ok = PutInPlace(temp, WStr(path));
+        // The attributes are checked, not assumed: a file that lost them is not reported as saved.
+        if (ok && ::GetFileAttributesW(WStr(path)) != attributes)
+            ok = ::SetFileAttributesW(WStr(path), attributes) != FALSE;
+    } else if (ok) {
+        ok = ::MoveFileExW(temp, WStr(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    }
     if (!ok) {
         const DWORD error = ::GetLastError();
         ::DeleteFileW(temp);

@@ -59,12 +59,16 @@ String RotateNumberedBackups(const String& name, int32_t maxCount)
     int32_t i = 1;
     while (i <= maxCount && FileExistsSafe(Numbered(name, i)))
         ++i;
+    // Each step is checked: a copy that cannot make room stops the rotation, so that number 1 is never
+    // handed out while it still holds an older backup, which the copy would then overwrite.
     if (i == maxCount + 1) {
         i = maxCount;
-        RemoveFile(Numbered(name, maxCount));
+        if (!RemoveFile(Numbered(name, maxCount)))
+            return {};
     }
     for (int32_t j = i - 1; j >= 1; --j)
-        MoveFileTo(Numbered(name, j), Numbered(name, j + 1));
+        if (!MoveFileTo(Numbered(name, j), Numbered(name, j + 1)))
+            return {};
     return Numbered(name, 1);
 }
 

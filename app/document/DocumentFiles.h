@@ -18,6 +18,7 @@ String ResolveDocumentFolder(const String& option, const String& documentFolder,
 // The name for the next numbered backup "%s.~%d~" of name after making room: with maxCount > 0 the
 // copies move up one number (the oldest beyond maxCount is deleted) and number 1 is returned; with
 // maxCount 0 or less nothing moves and the first free name (name itself, then 1, 2 ...) is returned.
+// Empty when a copy could not be deleted or moved: the rotation stops there and no copy is overwritten.
 String RotateNumberedBackups(const String& name, int32_t maxCount);
 
 // Where Save copies the file before writing it. Empty when the option is off.
@@ -30,6 +31,7 @@ struct TBackupOptions {
 };
 // The copy in the backup folder (resolved): the folder and the file's name; with renaming the
 // numbered name (made room for); without it "Backup-<name>" there when the plain name is taken.
+// Both are empty when the numbered copies could not make room.
 String FolderBackupName(const String& folder, const String& fileName, const TBackupOptions& options);
 // The copy beside the file: "Backup-<name>" in the file's folder, numbered with renaming.
 String SameFolderBackupName(const String& fileName, const TBackupOptions& options);

@@ -38,5 +38,15 @@ inline constexpr const char16_t* CannotBackup = u"バックアップを作成で
 inline constexpr const char16_t* LosesCharacters = u"この文書は、保存用に選択されたエンコードで保存すると失われてしまう Unicode 形式の文字を含んでいます。\r\nUnicode の情報を保存するには、下の [いいえ] をクリックし、[名前を付けて保存] を選択し、[エンコード] から Unicode の 1 つを選択してください。\r\n続行しますか?\r\n\r\n%s";
 inline constexpr const char16_t* WriteFailed = u"%s\r\n\r\n%s";
 inline constexpr const char16_t* FileChanged = u"外部でファイルが変更されています。読み直しますか?\r\n\r\n%s";
+// Bytes that do not decode cleanly in the encoding used: told once at opening, asked again before a
+// save in that encoding writes the text in their place.
+inline constexpr const char16_t* Undecodable = u"ファイルに、指定したエンコードで正しく変換できないバイトが含まれています。同じエンコードで保存すると、それらのバイトは変換後の文字で置き換えられます。\r\n\r\n%s";
+inline constexpr const char16_t* UndecodableSave = u"この文書は、開いたときに正しく変換できなかったバイトを含んでいます。同じエンコードで保存すると、それらのバイトは失われてしまいます。\r\n元のバイトを残すには、下の [いいえ] をクリックしてください。\r\n続行しますか?\r\n\r\n%s";
+// Saving over a file another program changed since the document last read or wrote it.
+inline constexpr const char16_t* OverwriteChanged = u"外部でファイルが変更されています。上書きしますか?\r\n\r\n%s";
+// A backup that could not be made (%s: the backup's name, or the folder that could not be created).
+inline constexpr const char16_t* SaveWithoutBackup = u"バックアップを作成できませんでした。バックアップなしで保存しますか?\r\n\r\n%s";
+// Status bar: an auto-save that did not get written (%s: the reason); it is tried again later.
+inline constexpr const char16_t* AutoSaveFailed = u"自動保存できませんでした: %s";
 
 } // namespace DocumentTexts

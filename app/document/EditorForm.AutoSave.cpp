@@ -18,6 +18,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 namespace {
 
 // The display position (column, row) clamped to the text: a row past the end is the end of the text,
@@ -43,7 +45,59 @@ bool HasReadOnlyAttribute(const String& fileName)
     return attr != -1 && (attr & faReadOnly) != 0;
 }
 
+// The file's size in bytes; -1 when it cannot be read.
+int64_t FileSizeOf(const String& fileName)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (fileName.empty() ||
+        !::GetFileAttributesExW(reinterpret_cast<const wchar_t*>(fileName.c_str()), GetFileExInfoStandard, &data))
+        return -1;
+    return static_cast<int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+}
+
 } // namespace
+
+bool TEditorForm::FileChangedOutside() const
+{
+    if (FFileName.empty() || FFileDate == 0)
+        return false;
+    TDateTime now = 0;
+    if (FileAge(FFileName, now) && !FileDateUnchanged(FFileDate, now))
+        return true;
+    // Another program may write within the time's resolution; the size tells most of those writes.
+    const int64_t size = FileSizeOf(FFileName);
+    return FFileSize >= 0 && size >= 0 && size != FFileSize;
+}
+
+void TEditorForm::RememberFileSize() { FFileSize = FileSizeOf(FFileName); }
+
+void TEditorForm::AutoSaveDone(bool ok)
+{
+    String error = std::exchange(FAutoSaveError, String());
+    if (ok && error.empty()) {
+        // The report of an earlier failure goes once the copy is safe again.
+        if (std::exchange(FAutoSaveFailureShown, false))
+            SetStatusText0({});
+        return;
+    }
+    // Nobody is asked from a timer: the first failure shows in the status bar, and the next interval
+    // tries again.
+    if (!FAutoSaveFailureShown) {
+        FAutoSaveFailureShown = true;
+        // One line for the status bar: the message's line breaks become spaces.
+        String line;
+        for (const char16_t c : error)
+            if (c != u'\n')
+                line += c == u'\r' ? u' ' : c;
+        SetStatusText0(Format(DocumentTexts::AutoSaveFailed, {line}));
+    }
+    const TOptions& o = Opts();
+    const TAutoSaveArming arming = AutoSaveArming(o.AutoSaveEnabled, false, false, o.AutoSaveInterval, o.AutoSaveDelay);
+    if (arming.Arm) {
+        AutoSaveTimer->SetInterval(arming.Interval);
+        AutoSaveTimer->SetEnabled(true);
+    }
+}
 
 void TEditorForm::AutoSaveTimerTimer()
 {
@@ -63,14 +117,26 @@ void TEditorForm::VMAutoSave()
     if (!o.AutoSaveEnabled || !NotePad->Modified())
         return;
     // Auto-save runs from a timer: it never asks. A save in place that would need a question (a
-    // read-only file, characters the encoding cannot hold) keeps a copy in the auto-save folder.
+    // read-only file, characters the encoding cannot hold, bytes read that the encoding could not
+    // decode, a file another program changed) or that fails keeps a copy in the auto-save folder.
+    struct Running {
+        bool& Flag;
+        explicit Running(bool& flag) : Flag(flag) { Flag = true; }
+        ~Running() { Flag = false; }
+    } running(FAutoSaving);
+    FAutoSaveError.clear();
     bool toDefaultFolder = o.AutoSaveToFolder && o.AutoSaveFolder.empty();
     if (!o.AutoSaveToFolder) {
         if (FFileName.empty() || !FileExistsSafe(FFileName))
             return;
-        if (!HasReadOnlyAttribute(FFileName) && !(EncodingCanLoseCharacters(FEncoding) && LosesCharacters(NotePad->GetText(), FEncoding))) {
-            Save(false);
-            return;
+        if (!HasReadOnlyAttribute(FFileName) && !FileChangedOutside() && !FUndecodable &&
+            !(EncodingCanLoseCharacters(FEncoding) && LosesCharacters(NotePad->GetText(), FEncoding))) {
+            if (Save(false)) {
+                AutoSaveDone(true);
+                return;
+            }
+            if (FAutoSaveError.empty())
+                FAutoSaveError = FFileName;
         }
         toDefaultFolder = true;
     }
@@ -89,8 +155,11 @@ void TEditorForm::VMAutoSave()
         if (!GetIniFileName(iniPath))
             return;
         const String folder = ExtractFilePath(iniPath) + u"AutoSave";
-        if (!DirectoryExists(folder) && !ForceDirectories(folder))
+        if (!DirectoryExists(folder) && !ForceDirectories(folder)) {
+            AskWhileSaving(Format(DocumentTexts::CannotCreateFolder, {folder}), MB_OK);
+            AutoSaveDone(false);
             return;
+        }
         if (FAutoSaveFileName.empty())
             FAutoSaveFileName = DistinctAutoSaveName(
                 MakeBackupName(IncludeTrailingPathDelimiter(folder) + u"AutoSave-" + namePart), FFileName, taken);
@@ -98,14 +167,17 @@ void TEditorForm::VMAutoSave()
     } else {
         const String folder =
             ResolveDocumentFolder(o.AutoSaveFolder, ExtractFileDir(FFileName), ExcludeTrailingPathDelimiter(ProgramFolder()));
-        if (!DirectoryExists(folder) && !ForceDirectories(folder))
+        if (!DirectoryExists(folder) && !ForceDirectories(folder)) {
+            AskWhileSaving(Format(DocumentTexts::CannotCreateFolder, {folder}), MB_OK);
+            AutoSaveDone(false);
             return;
+        }
         target = IncludeTrailingPathDelimiter(folder) + namePart;
         if (o.AutoSaveRenameIfSameNameExists)
             target = MakeBackupName(target);
         target = DistinctAutoSaveName(target, FFileName, taken);
     }
-    SaveToFile(target, FEncoding, FLineEnding, true);
+    AutoSaveDone(SaveToFile(target, FEncoding, FLineEnding, true));
 }
 
 void TEditorForm::VMFileChanged()
@@ -126,6 +198,7 @@ void TEditorForm::VMFileChanged()
     if (FileDateUnchanged(FFileDate, now))
         return;
     FFileDate = now;
+    RememberFileSize();
     if (ask) {
         if (Ask(Format(DocumentTexts::FileChanged, {FFileName}), MB_YESNO | MB_ICONWARNING) == IDYES)
             Reload(FFileName, feNone, {});
@@ -186,9 +259,9 @@ bool TEditorForm::Reload(const String& fileName, TFileEncoding encoding, const S
     const TPoint secondCaret = store.FSavedCaret.Point();
 
     TFileEncoding loaded = encoding;
-    bool failed = false, nullsReplaced = false;
+    bool failed = false, nullsReplaced = false, undecodable = false;
     String error;
-    if (!LoadInto(fileName, loaded, failed, nullsReplaced, error)) {
+    if (!LoadInto(fileName, loaded, failed, nullsReplaced, undecodable, error)) {
         // The document stays as it was: its text, name, modified flag and undo history.
         ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
         SetStatusText0({});
@@ -199,7 +272,7 @@ bool TEditorForm::Reload(const String& fileName, TFileEncoding encoding, const S
         FinishOpen();
         return false;
     }
-    TakeLoadedFile(fileName, 0, loaded, nullsReplaced, fileName);
+    TakeLoadedFile(fileName, 0, loaded, nullsReplaced, undecodable, fileName);
     LoadMarks(FFileName);
 
     NotePad->SetScrollX(scrollX);

@@ -84,14 +84,14 @@ void TEditorForm::FinishOpen()
 }
 
 bool TEditorForm::LoadInto(const String& fileToRead, TFileEncoding& encoding, bool& failed, bool& nullsReplaced,
-                           String& error)
+                           bool& undecodable, String& error)
 {
     // The file is read whole before the editor is touched: a read that fails leaves the document as it
     // was, text, undo history and all. The loader's block moves into the editor as it is: a UTF-8 file
     // is decoded where its bytes were read, and its text is never copied.
     try {
         TTextBlock text = LoadTextFileBlock(fileToRead, encoding, true, failed, nullsReplaced,
-                                            static_cast<TFileEncoding>(Opts().DefaultEncoding));
+                                            static_cast<TFileEncoding>(Opts().DefaultEncoding), &undecodable);
         if (failed)
             return false;
         NotePad->LoadText(std::move(text));
@@ -103,20 +103,27 @@ bool TEditorForm::LoadInto(const String& fileToRead, TFileEncoding& encoding, bo
 }
 
 void TEditorForm::TakeLoadedFile(const String& fileName, TDateTime fileDate, TFileEncoding loaded,
-                                 bool nullsReplaced, const String& readName)
+                                 bool nullsReplaced, bool undecodable, const String& readName)
 {
     DeleteAutoSaveFile(false);
     FFileName = fileName;
     FGrepResult = false;
     UpdateCaption();
     TDateTime age = 0;
+    // A date handed in belongs to a text kept elsewhere: the file's size then is not known.
+    FFileSize = -1;
     if (fileDate > 0)
         FFileDate = fileDate;
     else if (FileAge(FFileName, age))
         FFileDate = age;
+    if (fileDate <= 0)
+        RememberFileSize();
     Main->SetLastOpenDir(ExtractFilePath(FFileName));
     if (nullsReplaced)
         Ask(Format(DocumentTexts::NullsReplaced, {readName}), MB_OK | MB_ICONWARNING);
+    FUndecodable = undecodable;
+    if (undecodable)
+        Ask(Format(DocumentTexts::Undecodable, {readName}), MB_OK | MB_ICONWARNING);
     SetEncoding(loaded);
     FLineEnding = NotePad->GetLineEnding();
     NotePad->Strings().ClearChanges();
@@ -202,12 +209,12 @@ void TEditorForm::OpenFile(String fileName, TFileEncoding encoding, const String
     if (!sourceExists && Opts().SaveHistory)
         LoadVertical(fileName);
     TFileEncoding loaded = encoding;
-    bool failed = false, nullsReplaced = false;
+    bool failed = false, nullsReplaced = false, undecodable = false;
     String error;
     TNotePadStrings& store = NotePad->Strings();
     // One update for the load and what follows it: the text is wrapped once, at its end.
     store.BeginUpdate();
-    const bool ok = LoadInto(fileToRead, loaded, failed, nullsReplaced, error);
+    const bool ok = LoadInto(fileToRead, loaded, failed, nullsReplaced, undecodable, error);
     if (!ok) {
         store.EndUpdate();
         ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
@@ -220,7 +227,7 @@ void TEditorForm::OpenFile(String fileName, TFileEncoding encoding, const String
         return;
     }
 
-    TakeLoadedFile(fileName, fileDate, loaded, nullsReplaced, fileToRead);
+    TakeLoadedFile(fileName, fileDate, loaded, nullsReplaced, undecodable, fileToRead);
     NotePad->SetSelStart(0);
     NotePad->SetSelLength(0);
     if (!sourceExists && Opts().SaveHistory)

@@ -68,12 +68,51 @@ bool RunFileSaveDialog(TEditorForm& form, TSaveAsChoice& choice)
     return true;
 }
 
-bool TEditorForm::BackupCopy(const String& source, const String& target)
+int TEditorForm::AskWhileSaving(const String& text, unsigned flags)
 {
-    if (CopyFileTo(source, target, false))
-        return true;
-    Ask(Format(DocumentTexts::CannotBackup, {target}), MB_OK | MB_ICONWARNING);
-    return false;
+    if (!FAutoSaving)
+        return Ask(text, flags);
+    if (FAutoSaveError.empty())
+        FAutoSaveError = text;
+    return (flags & MB_TYPEMASK) == MB_OK ? IDOK : (flags & MB_TYPEMASK) == MB_OKCANCEL ? IDCANCEL : IDNO;
+}
+
+bool TEditorForm::MakeBackups()
+{
+    const TBackupOptions backup = BackupOptionsOf(Opts());
+    // One question per save: once the user agreed to go on without a backup, a second failure needs none.
+    bool withoutBackup = false;
+    const auto failed = [&](const String& what) {
+        // Auto-save never writes without the backup it was asked for; the failure is noted.
+        if (FAutoSaving) {
+            AskWhileSaving(Format(DocumentTexts::CannotBackup, {what}), MB_OK);
+            return false;
+        }
+        if (!withoutBackup)
+            withoutBackup = Ask(Format(DocumentTexts::SaveWithoutBackup, {what}),
+                                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+        return withoutBackup;
+    };
+    if (backup.SaveToFolder && !backup.Folder.empty()) {
+        const String folder =
+            ResolveDocumentFolder(backup.Folder, ExtractFileDir(FFileName), ExcludeTrailingPathDelimiter(ProgramFolder()));
+        if (!ForceFolder(folder)) {
+            if (!failed(folder))
+                return false;
+        } else {
+            const String name = FolderBackupName(folder, FFileName, backup);
+            if ((name.empty() || !CopyFileTo(FFileName, name, false)) &&
+                !failed(name.empty() ? IncludeTrailingPathDelimiter(folder) + ExtractFileName(FFileName) : name))
+                return false;
+        }
+    }
+    if (backup.SaveToSameFolder) {
+        const String name = SameFolderBackupName(FFileName, backup);
+        if ((name.empty() || !CopyFileTo(FFileName, name, false)) &&
+            !failed(name.empty() ? ExtractFilePath(FFileName) + u"Backup-" + ExtractFileName(FFileName) : name))
+            return false;
+    }
+    return true;
 }
 
 void TEditorForm::MarkSaved()
@@ -92,18 +131,11 @@ bool TEditorForm::Save(bool bringToFront)
         const int attr = FileGetAttr(FFileName);
         if (attr != -1 && (attr & faReadOnly)) {
             result = SaveAs();
-        } else {
-            const TBackupOptions backup = BackupOptionsOf(Opts());
-            if (backup.SaveToFolder && !backup.Folder.empty()) {
-                const String folder =
-                    ResolveDocumentFolder(backup.Folder, ExtractFileDir(FFileName), ExcludeTrailingPathDelimiter(ProgramFolder()));
-                if (!ForceFolder(folder))
-                    Ask(Format(DocumentTexts::CannotCreateFolder, {folder}), MB_OK | MB_ICONWARNING);
-                else
-                    BackupCopy(FFileName, FolderBackupName(folder, FFileName, backup));
-            }
-            if (backup.SaveToSameFolder)
-                BackupCopy(FFileName, SameFolderBackupName(FFileName, backup));
+        } else if (FileChangedOutside() &&
+                   AskWhileSaving(Format(DocumentTexts::OverwriteChanged, {FFileName}),
+                                  MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
+            // Another program's changes are never overwritten unasked.
+        } else if (MakeBackups()) {
             BeforeSave(FFileName);
             if (SaveToFile(FFileName, FEncoding, FLineEnding, false)) {
                 MarkSaved();
@@ -235,9 +267,17 @@ bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uin
     const TStringBuffer& buffer = NotePad->Strings().TextBuffer();
     // The lost-character test reads the text with LF breaks; the line ending adds nothing it could lose.
     if (!asCopy && EncodingCanLoseCharacters(encoding) && LosesCharacters(NotePad->GetText(), encoding) &&
-        Ask(Format(DocumentTexts::LosesCharacters, {fileName}), MB_YESNO | MB_ICONWARNING) != IDYES)
+        AskWhileSaving(Format(DocumentTexts::LosesCharacters, {fileName}), MB_YESNO | MB_ICONWARNING) != IDYES)
         return false;
-    UnlockFile();
+    // Bytes the document could not decode when it read the file are written as the characters shown in
+    // their place: asked again, as the opening told.
+    if (!asCopy && FUndecodable && encoding == FEncoding &&
+        AskWhileSaving(Format(DocumentTexts::UndecodableSave, {fileName}), MB_YESNO | MB_ICONWARNING) != IDYES)
+        return false;
+    // The lock keeps writers out of the document's own file, this save too; a copy written elsewhere
+    // leaves it, and a write that fails takes it again.
+    if (!asCopy)
+        UnlockFile();
     bool written = SaveTextFile(fileName, buffer, ending, encoding);
     if (!written) {
         const int attr = FileGetAttr(fileName);
@@ -246,28 +286,36 @@ bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uin
             // and give them back whatever the try gives.
             ::SetFileAttributesW(reinterpret_cast<const wchar_t*>(fileName.c_str()), FILE_ATTRIBUTE_NORMAL);
             written = SaveTextFile(fileName, buffer, ending, encoding);
-            const DWORD error = ::GetLastError();
-            if (attr != 0)
-                ::SetFileAttributesW(reinterpret_cast<const wchar_t*>(fileName.c_str()), static_cast<DWORD>(attr));
+            DWORD error = ::GetLastError();
+            // A file that did not get its attributes back is not reported as saved as it was.
+            if (attr != 0 &&
+                !::SetFileAttributesW(reinterpret_cast<const wchar_t*>(fileName.c_str()), static_cast<DWORD>(attr)) &&
+                written) {
+                written = false;
+                error = ::GetLastError();
+            }
             ::SetLastError(error);
         }
         if (!written) {
-            Ask(Format(DocumentTexts::WriteFailed, {LastSystemErrorText(), fileName}), MB_OK | MB_ICONWARNING);
+            const String reason = LastSystemErrorText();
+            if (!asCopy)
+                LockFile();
+            AskWhileSaving(Format(DocumentTexts::WriteFailed, {reason, fileName}), MB_OK | MB_ICONWARNING);
             return false;
         }
     }
-    if (asCopy) {
-        LockFile();
+    if (asCopy)
         return true;
-    }
     DeleteAutoSaveFile(true);
     const bool wasUntitled = FFileName.empty();
+    FUndecodable = false; // the file now holds exactly the document's text
     FFileName = fileName;
     SetEncoding(encoding);
     SetLineEnding(ending);
     TDateTime age = 0;
     if ((FFileDate > 0 || wasUntitled) && FileAge(FFileName, age))
         FFileDate = age;
+    RememberFileSize();
     FGrepResult = false;
     Main->SetLastOpenDir(ExtractFilePath(FFileName));
     UpdateCaption();

@@ -223,7 +223,7 @@ private:
     void FinishOpen();
     // What a successful read gives the document: its name, date, encoding, line ending and state.
     void TakeLoadedFile(const String& fileName, TDateTime fileDate, TFileEncoding loaded, bool nullsReplaced,
-                        const String& readName);
+                        bool undecodable, const String& readName);
     // Redrawing of the window stops for the body and comes back however it ends.
     void InWindowUpdate(const std::function<void()>& body);
     void ClearFileName();
@@ -238,10 +238,20 @@ private:
     void PrepareProgress(const String& title, void (TEditorForm::*cancel)());
     bool ImeComposingInline() const;
     int Ask(const String& text, unsigned flags) const;
-    bool BackupCopy(const String& source, const String& target);
+    // The backups Save makes before writing; false when one failed and the document is not to be
+    // written without it.
+    bool MakeBackups();
+    // A question of a save; while auto-save runs nobody is asked: the text is noted for the status bar
+    // and the answer is No (Cancel for a box without No).
+    int AskWhileSaving(const String& text, unsigned flags);
+    // Whether the document's file changed on disk since the document last read or wrote it: its time or
+    // its size differs from what the document remembers. False while changes are not tracked (date 0).
+    bool FileChangedOutside() const;
+    void RememberFileSize();
+    void AutoSaveDone(bool ok);
     void MarkSaved();
     bool LoadInto(const String& fileToRead, TFileEncoding& encoding, bool& failed, bool& nullsReplaced,
-                  String& error);
+                  bool& undecodable, String& error);
     void RecordLine(const TRecordedKey& key);
     const TOptions& Opts() const;
 
@@ -260,11 +270,16 @@ private:
     TFileEncoding FEncoding = feNone;
     TLineEnding FLineEnding = leCRLF;
     TDateTime FFileDate = 0;
+    int64_t FFileSize = -1; // the file's size as last read or written; -1 unknown
+    bool FUndecodable = false; // the file's bytes did not decode cleanly in FEncoding
     int32_t FInitLine = -1, FInitColumn = -1;
     bool FInitReadOnly = false;
     String FInitModeName, FInitTextFile, FInitUndoFile;
     int32_t FLastAnchorOffset = 0, FLastCaretOffset = 0, FLastSelLength = 0;
     bool FAutoSavePending = false;
+    bool FAutoSaving = false;          // an auto-save runs: no question may be asked
+    String FAutoSaveError;             // why the running auto-save did not write
+    bool FAutoSaveFailureShown = false; // reported once until an auto-save succeeds again
     uint32_t FLastStatusTick = 0;
     int FStatusRefreshes = 0;
     TProgressForm* FProgressForm = nullptr;

@@ -69,6 +69,31 @@ TTextBlock AsBlock(String text)
     return block;
 }
 
+// Whether a text decoded from bytes gives the same bytes back: a code page or EUC-JP that met bytes it
+// cannot map put something else in their place. Encoded a piece at a time (each character's bytes
+// stand on their own in these encodings), so the check never holds a second copy of the file.
+bool RoundTrips(StringView text, std::string_view bytes, int codePage)
+{
+    constexpr size_t PieceUnits = size_t{1} << 16;
+    size_t at = 0;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = std::min(text.size(), start + PieceUnits);
+        if (end < text.size() && text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF)
+            ++end; // a surrogate pair stays whole
+        const StringView piece = text.substr(start, end - start);
+        const std::string encoded = codePage == 0 ? UnicodeToEucJp(piece) : StringToCodePage(codePage, piece);
+        if (encoded.size() > bytes.size() - at || bytes.compare(at, encoded.size(), encoded) != 0)
+            return false;
+        at += encoded.size();
+        start = end;
+    }
+    return at == bytes.size();
+}
+
+// A decoder puts U+FFFD where UTF-8 bytes do not decode; only then are the bytes looked at, so that a
+// clean file costs one fast scan of its text.
+bool HasReplacement(const char16_t* begin, const char16_t* end) { return std::find(begin, end, u'\uFFFD') != end; }
+
 // A file's bytes: either in a block of their own, or at the end of a block of UTF-16 units large
 // enough for the text they decode to (one unit a byte, and room to spare), where UTF-8 is decoded in
 // place so that an open touches little more memory than the text itself needs.
@@ -88,7 +113,7 @@ size_t SpareUnits(size_t bytes) noexcept { return bytes / 64 + 4096; }
 // put as high in the block as the room it needs allows, so that it lands mostly on the pages the
 // bytes were read into: cut into pieces at character starts and counted first, each piece is then
 // written entirely below the bytes still to be read. Null when the block is too small for that.
-std::optional<TTextBlock> DecodeUtf8InPlace(TLoadBytes& in, std::string_view bytes)
+std::optional<TTextBlock> DecodeUtf8InPlace(TLoadBytes& in, std::string_view bytes, bool& undecodable)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t n = bytes.size();
@@ -122,8 +147,14 @@ std::optional<TTextBlock> DecodeUtf8InPlace(TLoadBytes& in, std::string_view byt
         return std::nullopt;
     char16_t* const text = in.Units.get() + start;
     char16_t* out = text;
-    for (const Piece& piece : pieces)
-        out += CodePageToUnits(65001, bytes.substr(piece.Begin, piece.End - piece.Begin), out, piece.Units);
+    for (const Piece& piece : pieces) {
+        const std::string_view pieceBytes = bytes.substr(piece.Begin, piece.End - piece.Begin);
+        char16_t* const at = out;
+        out += CodePageToUnits(65001, pieceBytes, out, piece.Units);
+        // The piece's text ends below its bytes, which are still there to be checked.
+        if (!undecodable && HasReplacement(at, out))
+            undecodable = !IsCleanUtf8(pieceBytes);
+    }
     TTextBlock result;
     result.Text = text;
     result.Length = static_cast<int32_t>(out - text);
@@ -134,12 +165,50 @@ std::optional<TTextBlock> DecodeUtf8InPlace(TLoadBytes& in, std::string_view byt
 
 } // namespace
 
+bool IsCleanUtf8(std::string_view bytes) noexcept
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t n = bytes.size();
+    size_t i = 0;
+    while (i < n) {
+        // Runs of ASCII, which most text is, eight bytes at a time.
+        uint64_t word;
+        while (i + 8 <= n && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080ull) == 0))
+            i += 8;
+        if (i >= n)
+            break;
+        const uint8_t b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        uint8_t low = 0x80, high = 0xBF; // the range of the second byte
+        if (b >= 0xC2 && b <= 0xDF)
+            length = 2;
+        else if (b >= 0xE0 && b <= 0xEF)
+            length = 3, low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
+        else if (b >= 0xF0 && b <= 0xF4)
+            length = 4, low = b == 0xF0 ? 0x90 : 0x80, high = b == 0xF4 ? 0x8F : 0xBF;
+        else
+            return false;
+        if (n - i < length || p[i + 1] < low || p[i + 1] > high)
+            return false;
+        for (size_t k = 2; k < length; ++k)
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
 namespace {
 
 TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed, bool& nulFound,
-                    TFileEncoding defaultEncoding, bool inBlock)
+                    TFileEncoding defaultEncoding, bool inBlock, bool& undecodable)
 {
     nulFound = false;
+    undecodable = false;
     TLoadBytes file;
     int64_t fileSize = 0;
     if (inBlock) {
@@ -165,9 +234,11 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
     // UTF-8 goes into the block the bytes were read into when there is one.
     const auto utf8 = [&](std::string_view from) {
         if (inBlock)
-            if (auto text = DecodeUtf8InPlace(file, from))
+            if (auto text = DecodeUtf8InPlace(file, from, undecodable))
                 return std::move(*text);
-        return AsBlock(DecodeCodePage(65001, from, fileName, SpareUnits(bytes.size())));
+        TTextBlock text = AsBlock(DecodeCodePage(65001, from, fileName, SpareUnits(bytes.size())));
+        undecodable = HasReplacement(text.Str.data(), text.Str.data() + text.Str.size()) && !IsCleanUtf8(from);
+        return text;
     };
 
     TTextBlock text;
@@ -184,19 +255,25 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
 
     if (encoding != feNone) {
         if (IsUtf16LE(encoding) || IsUtf16BE(encoding)) {
+            undecodable = bytes.size() % 2 != 0; // a truncated last unit
             if (bytes.size() < 2)
                 return {};
             text = AsBlock(DecodeUtf16(bytes, IsUtf16BE(encoding)));
         } else if (encoding == feEUC) {
             text = AsBlock(EucJpToUnicode(bytes));
+            undecodable = !RoundTrips(text.Str, bytes, 0);
         } else if (encoding == feJIS) {
             text = AsBlock(JisToUnicode(bytes));
         } else {
             if (encoding == feWesternEuropean)
                 std::replace(file.Data, file.Data + file.Size, '\0', ' ');
             const int codePage = FileEncodingCodePage(encoding);
-            text = codePage == 65001 ? utf8(bytes)
-                                     : AsBlock(DecodeCodePage(codePage ? codePage : 932, bytes, fileName, spare));
+            if (codePage == 65001) {
+                text = utf8(bytes);
+            } else {
+                text = AsBlock(DecodeCodePage(codePage ? codePage : 932, bytes, fileName, spare));
+                undecodable = codePage != 65000 && !RoundTrips(text.Str, bytes, codePage ? codePage : 932);
+            }
             if (encoding == feUTF8 || encoding == feUTF8BOM)
                 encoding = feUTF8NoBOM;
         }
@@ -223,6 +300,7 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
         } else {
             encoding = b[0] == 0xFF && b[1] == 0xFE ? feUTF16LEBOM : feUTF16LENoBOM;
         }
+        undecodable = bytes.size() % 2 != 0;
         text = AsBlock(DecodeUtf16(bytes, IsUtf16BE(encoding)));
         NulCheck(text, replaceNul, nulFound);
         return text;
@@ -237,16 +315,20 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
         std::replace(nul, file.Data + file.Size, '\0', ' ');
     }
 
+    const auto checked = [&](TTextBlock decoded, int codePage) {
+        undecodable = !RoundTrips(decoded.Str, bytes, codePage);
+        return decoded;
+    };
     switch (DetectEncoding(bytes, static_cast<int32_t>(bytes.size()))) {
     case DetectedEncoding::EucJp:
         encoding = feEUC;
-        return AsBlock(EucJpToUnicode(bytes));
+        return checked(AsBlock(EucJpToUnicode(bytes)), 0);
     case DetectedEncoding::Iso2022Jp:
         encoding = feJIS;
         return AsBlock(JisToUnicode(bytes));
     case DetectedEncoding::ShiftJis:
         encoding = feShiftJIS;
-        return AsBlock(DecodeCodePage(932, bytes, fileName, spare));
+        return checked(AsBlock(DecodeCodePage(932, bytes, fileName, spare)), 932);
     case DetectedEncoding::Utf8:
         encoding = feUTF8NoBOM;
         return utf8(bytes);
@@ -254,20 +336,29 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
         encoding = feUTF7;
         return AsBlock(DecodeCodePage(65000, bytes, fileName));
     default:
-        return AsBlock(DecodeCodePage(932, bytes, fileName, spare));
+        // Read as Shift-JIS whatever the reported encoding is.
+        return checked(AsBlock(DecodeCodePage(932, bytes, fileName, spare)), 932);
     }
 }
 
 } // namespace
 
 String LoadTextFile(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed, bool& nulFound,
-                    TFileEncoding defaultEncoding)
+                    TFileEncoding defaultEncoding, bool* undecodable)
 {
-    return std::move(LoadText(fileName, encoding, replaceNul, failed, nulFound, defaultEncoding, false).Str);
+    bool flawed = false;
+    String text = std::move(LoadText(fileName, encoding, replaceNul, failed, nulFound, defaultEncoding, false, flawed).Str);
+    if (undecodable)
+        *undecodable = flawed;
+    return text;
 }
 
 TTextBlock LoadTextFileBlock(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed,
-                             bool& nulFound, TFileEncoding defaultEncoding)
+                             bool& nulFound, TFileEncoding defaultEncoding, bool* undecodable)
 {
-    return LoadText(fileName, encoding, replaceNul, failed, nulFound, defaultEncoding, true);
+    bool flawed = false;
+    TTextBlock text = LoadText(fileName, encoding, replaceNul, failed, nulFound, defaultEncoding, true, flawed);
+    if (undecodable)
+        *undecodable = flawed;
+    return text;
 }

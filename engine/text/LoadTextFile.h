@@ -12,12 +12,20 @@
 // replaceNul: every NUL becomes a space (true) or a text with a NUL comes back empty (false).
 // failed: the file could not be opened at all (the text is empty and encoding unchanged; no exception).
 // nulFound: NUL characters were found. defaultEncoding: reported for a detected file without evidence.
+// undecodable (when given): the bytes do not decode cleanly in the encoding used, so that saving the
+// text in that encoding cannot give them back: an invalid or overlong UTF-8 sequence, an odd last byte
+// of UTF-16, bytes a code page or EUC-JP cannot map (the text read back to bytes differs). ISO-2022-JP
+// and UTF-7 are not checked.
 // Raises ETextFileTooLarge for a file longer than 2,147,483,647 bytes or a text that does not fit in
 // memory, and EFileReadError when reading fails after the file was opened.
 String LoadTextFile(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed, bool& nulFound,
-                    TFileEncoding defaultEncoding);
+                    TFileEncoding defaultEncoding, bool* undecodable = nullptr);
 // The same as a block for a text store to take over (TNotePad::LoadText, TNotePadStrings::SetText): a
 // UTF-8 file is decoded in the block it was read into, so an open touches about the memory its text
 // needs, once.
 TTextBlock LoadTextFileBlock(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed,
-                             bool& nulFound, TFileEncoding defaultEncoding);
+                             bool& nulFound, TFileEncoding defaultEncoding, bool* undecodable = nullptr);
+
+// Whether bytes are UTF-8 without a flaw: every sequence complete and shortest, no surrogate, nothing
+// beyond U+10FFFF.
+bool IsCleanUtf8(std::string_view bytes) noexcept;

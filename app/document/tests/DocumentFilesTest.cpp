@@ -69,6 +69,18 @@ TEST_F(BackupFolder, NumberedBackupsRotateAtTheConfiguredCount)
     EXPECT_FALSE(Exists("a.txt.~4~"));
 }
 
+TEST_F(BackupFolder, ACopyThatCannotMoveUpStopsTheRotation)
+{
+    // Number 2's name is held by a folder with something in it: copy 1 cannot move there.
+    const String base = Path("c.txt");
+    Folder.Write("c.txt.~1~", "newer");
+    Folder.Write("c.txt.~2~/inside", "x");
+    for (const int32_t maxCount : {2, 5}) {
+        EXPECT_EQ(RotateNumberedBackups(base, maxCount), String()) << maxCount;
+        EXPECT_EQ(Read("c.txt.~1~"), "newer") << maxCount << ": number 1 keeps its copy and is not handed out";
+    }
+}
+
 TEST_F(BackupFolder, WithoutALimitEveryBackupTakesTheFirstFreeName)
 {
     const String base = Path("b.txt");

@@ -398,6 +398,58 @@ TEST_F(TextFileTest, EveryEncodingRoundTrips)
     }
 }
 
+// Bytes that saving in the same encoding could not give back are reported, by both loaders; text that
+// any encoding wrote is not.
+TEST_F(TextFileTest, BytesThatDoNotDecodeCleanlyAreReported)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        TFileEncoding requested;
+        bool undecodable;
+    } cases[] = {
+        {"valid UTF-8 detected", Hex("41e38182f09f9880"), feNone, false},
+        {"invalid UTF-8 detected", Hex("41e38182ff42e381"), feNone, true},
+        {"UTF-8 cut inside its last character", Hex("41e381"), feUTF8NoBOM, true},
+        {"overlong UTF-8", Hex("c0af41"), feUTF8NoBOM, true},
+        {"UTF-8 surrogate", Hex("eda080"), feUTF8NoBOM, true},
+        {"UTF-8 beyond U+10FFFF", Hex("f4908080"), feUTF8NoBOM, true},
+        {"invalid UTF-8 after a mark", Hex("efbbbf41fe"), feNone, true},
+        {"valid UTF-8 after a mark", Hex("efbbbfe38182"), feShiftJIS, false},
+        {"UTF-16LE with a mark and an odd last byte", Hex("fffe410042"), feNone, true},
+        {"UTF-16LE of even length", Hex("fffe41004200"), feNone, false},
+        {"UTF-16BE requested, odd length", Hex("004100"), feUTF16BENoBOM, true},
+        {"UTF-16 of one byte", "A", feUTF16LE, true},
+        {"Shift_JIS lead byte without its trail", Hex("8341"), feShiftJIS, false},
+        {"Shift_JIS lead byte at the end", Hex("4182"), feShiftJIS, true},
+        {"Shift_JIS undefined pair", Hex("85a0"), feShiftJIS, true},
+        {"EUC-JP that is not", Hex("82a0"), feEUC, true},
+        {"EUC-JP", Hex("a4a2a4a4"), feEUC, false},
+        {"Western European", Hex("610062e9"), feWesternEuropean, false},
+    };
+    for (const auto& c : cases) {
+        Write("u.txt", c.bytes);
+        for (const bool block : {false, true}) {
+            TFileEncoding encoding = c.requested;
+            bool failed = true, nulFound = false, undecodable = !c.undecodable;
+            if (block)
+                (void)LoadTextFileBlock(Path("u.txt"), encoding, true, failed, nulFound, feUTF8NoBOM, &undecodable);
+            else
+                (void)LoadTextFile(Path("u.txt"), encoding, true, failed, nulFound, feUTF8NoBOM, &undecodable);
+            EXPECT_FALSE(failed) << c.name;
+            EXPECT_EQ(undecodable, c.undecodable) << c.name << (block ? " (block)" : "");
+        }
+    }
+    for (int e = feUTF16LE; e < FileEncodingCount; ++e) {
+        const auto encoding = static_cast<TFileEncoding>(e);
+        ASSERT_TRUE(SaveTextFile(Path("rt.txt"), RepertoireText(encoding), encoding)) << e;
+        TFileEncoding read = encoding;
+        bool failed = true, nulFound = false, undecodable = true;
+        (void)LoadTextFile(Path("rt.txt"), read, true, failed, nulFound, feShiftJIS, &undecodable);
+        EXPECT_FALSE(undecodable) << "what was saved reads back clean: " << e;
+    }
+}
+
 TEST_F(TextFileTest, ATextOfManyPiecesIsWrittenAsItsWholeEncodes)
 {
     // Longer than a few of the saver's pieces, with a surrogate pair across where the first piece would

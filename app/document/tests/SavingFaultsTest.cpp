@@ -1,0 +1,332 @@
+// Saving when something outside goes wrong: a file another program changed, a backup that cannot be
+// made, a write that fails while the file is locked, an auto-save that cannot write.
+#include "DocumentFormFixture.h"
+
+#include "app/document/DocumentFiles.h"
+#include "app/document/DocumentTexts.h"
+#include "app/settings/ProgramSettings.h"
+#include "base/FileAccess.h"
+#include "base/FileSystem.h"
+#include "base/Format.h"
+#include "editor/input/NotePadEx.h"
+#include "framework/Timer.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+using SavingFaultsTest = DocumentFormTest;
+
+std::string Bytes(const String& fileName) { return ReadAll(std::filesystem::path(fileName)); }
+
+const wchar_t* W(const String& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+
+// Another program's write: new contents, and the time the document remembers moved by seconds
+// (0: the time is put back to what it was, as a write within the time's resolution looks).
+void WriteOutside(const String& fileName, std::string_view bytes, int seconds)
+{
+    TDateTime before = 0;
+    ASSERT_TRUE(FileAge(fileName, before));
+    ASSERT_TRUE(ReplaceFileContents(fileName, bytes));
+    ASSERT_TRUE(FileSetDate(fileName, before + seconds / 86400.0));
+}
+
+bool StartsWith(const String& text, const char16_t* prefix) { return text.rfind(prefix, 0) == 0; }
+
+String StatusText(FakeWindow& window) { return window.Status->Panels()[0].Text(); }
+
+TEST_F(SavingFaultsTest, AFileChangedOutsideBetweenTwoAutoSavesGoesToTheAutoSaveFolder)
+{
+    Options().AutoSaveEnabled = true;
+    Options().AutoSaveToFolder = false; // save in place
+    const String name = File("outside.txt", "v1");
+    TEditorForm* doc = Open(name);
+    doc->NotePad->InsertText(u"a");
+    doc->VMAutoSave();
+    ASSERT_EQ(Bytes(name), "av1") << "the first auto-save writes the file itself";
+    EXPECT_FALSE(doc->NotePad->Modified());
+
+    // Changed by another program, in time and size, and in size only within the time's resolution.
+    for (const int seconds : {3, 0}) {
+        const std::string theirs = seconds ? "theirs" : "theirs, longer";
+        WriteOutside(name, theirs, seconds);
+        doc->NotePad->InsertText(u"b");
+        doc->VMAutoSave();
+        EXPECT_EQ(Bytes(name), theirs) << seconds << ": the other program's text stays";
+        ASSERT_FALSE(doc->AutoSaveFileName().empty()) << seconds;
+        EXPECT_EQ(Bytes(doc->AutoSaveFileName()), seconds ? "abv1" : "abbv1") << seconds;
+        EXPECT_TRUE(doc->NotePad->Modified()) << seconds;
+        EXPECT_TRUE(Questions.empty()) << seconds << ": a timer never asks";
+    }
+
+    // Saving by hand asks with the change question's words; No writes nothing, Yes overwrites.
+    Answers = {IDNO};
+    EXPECT_FALSE(doc->Save(false));
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Questions[0], Format(DocumentTexts::OverwriteChanged, {name}));
+    EXPECT_EQ(Bytes(name), "theirs, longer");
+    EXPECT_TRUE(doc->NotePad->Modified());
+    Answers = {IDYES};
+    EXPECT_TRUE(doc->Save(false));
+    EXPECT_EQ(Bytes(name), "abbv1");
+    // Written by the document itself: the next save asks nothing.
+    doc->NotePad->InsertText(u"c");
+    EXPECT_TRUE(doc->Save(false));
+    EXPECT_EQ(Questions.size(), 2u);
+}
+
+TEST_F(SavingFaultsTest, AnAutoSaveThatCannotWriteIsReportedOnceAndTriedAgain)
+{
+    Options().AutoSaveEnabled = true;
+    Options().AutoSaveInterval = 5;
+    Options().AutoSaveToFolder = true;
+    // A file where the auto-save folder should be: the folder cannot be made.
+    const String blocker = File("auto", "not a folder");
+    Options().AutoSaveFolder = blocker;
+    const String name = File("retry.txt", "text");
+    TEditorForm* doc = Open(name);
+    doc->NotePad->InsertText(u"+");
+    doc->AutoSaveTimer->SetEnabled(false);
+
+    doc->VMAutoSave();
+    EXPECT_TRUE(Questions.empty());
+    EXPECT_TRUE(Errors.empty()) << "no box from a timer";
+    EXPECT_TRUE(StartsWith(StatusText(*Window), u"自動保存できませんでした"));
+    EXPECT_TRUE(doc->AutoSaveTimer->Enabled()) << "tried again at the next interval";
+    EXPECT_EQ(doc->AutoSaveTimer->Interval(), 300000u);
+
+    Window->Status->Panels()[0].SetText({});
+    doc->VMAutoSave();
+    EXPECT_TRUE(StatusText(*Window).empty()) << "reported once";
+    EXPECT_TRUE(doc->AutoSaveTimer->Enabled());
+
+    ASSERT_TRUE(RemoveFile(blocker));
+    Window->Status->Panels()[0].SetText(u"old report");
+    doc->VMAutoSave();
+    EXPECT_EQ(ReadAll(Folder.Path() / "auto" / "retry.txt"), "+text");
+    EXPECT_TRUE(Questions.empty());
+    EXPECT_TRUE(StatusText(*Window).empty()) << "the report goes once an auto-save succeeds";
+
+    // A later failure is reported again.
+    ASSERT_TRUE(RemoveFile((Folder.Path() / "auto" / "retry.txt").u16string()));
+    std::filesystem::create_directories(Folder.Path() / "auto" / "retry.txt");
+    doc->VMAutoSave();
+    EXPECT_TRUE(StartsWith(StatusText(*Window), u"自動保存できませんでした"));
+}
+
+TEST_F(SavingFaultsTest, AnAutoSaveInPlaceWhoseBackupFailsKeepsACopyAndAsksNothing)
+{
+    Options().AutoSaveEnabled = true;
+    Options().AutoSaveToFolder = false;
+    Options().BackupSaveToFolder = true;
+    Options().BackupFolder = File("bak", "not a folder");
+    const String name = File("inplace.txt", "old");
+    TEditorForm* doc = Open(name);
+    doc->NotePad->InsertText(u"new ");
+    doc->VMAutoSave();
+    EXPECT_TRUE(Questions.empty());
+    EXPECT_EQ(Bytes(name), "old") << "never written without its backup";
+    ASSERT_FALSE(doc->AutoSaveFileName().empty());
+    EXPECT_EQ(Bytes(doc->AutoSaveFileName()), "new old");
+    EXPECT_TRUE(StartsWith(StatusText(*Window), u"自動保存できませんでした"));
+    EXPECT_TRUE(doc->NotePad->Modified());
+}
+
+TEST_F(SavingFaultsTest, TheLockOutlastsAFailedSaveAndAnAutoSaveCopy)
+{
+    Options().CheckFileChanged = 2;
+    const String name = File("held.txt", "mine");
+    TEditorForm* doc = Open(name);
+    const auto writable = [&] {
+        const HANDLE h = ::CreateFileW(W(name), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                       OPEN_EXISTING, 0, nullptr);
+        if (h != INVALID_HANDLE_VALUE)
+            ::CloseHandle(h);
+        return h != INVALID_HANDLE_VALUE;
+    };
+    ASSERT_FALSE(writable());
+
+    // A reader the lock lets in keeps the file from being replaced: the save fails.
+    doc->NotePad->InsertText(u"+");
+    const HANDLE reader = ::CreateFileW(W(name), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    Answers = {IDOK};
+    EXPECT_FALSE(doc->Save(false));
+    ::CloseHandle(reader);
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Bytes(name), "mine");
+    EXPECT_FALSE(writable()) << "still locked after the failed save";
+
+    // An auto-save copy that cannot be written leaves the lock too.
+    Options().AutoSaveEnabled = true;
+    Options().AutoSaveToFolder = true;
+    Options().AutoSaveFolder = (Folder.Path() / "copies").u16string();
+    std::filesystem::create_directories(Folder.Path() / "copies" / "held.txt"); // a folder where the copy goes
+    doc->VMAutoSave();
+    EXPECT_FALSE(StatusText(*Window).empty());
+    EXPECT_FALSE(writable()) << "still locked after the failed copy";
+    EXPECT_EQ(Questions.size(), 1u);
+}
+
+TEST_F(SavingFaultsTest, ABackupThatCannotBeMadeAsksAndNoWritesNothing)
+{
+    // The backup folder's place holds a file; the numbered copies cannot make room.
+    const String blocker = File("bak", "not a folder");
+    struct Case {
+        const char* name;
+        std::function<void(TOptions&)> setup;
+        String reported;
+    } cases[] = {
+        {"folder", [&](TOptions& o) { o.BackupSaveToFolder = true; o.BackupFolder = blocker; }, blocker},
+        {"rotation",
+         [&](TOptions& o) {
+             o.BackupSaveToSameFolder = true;
+             o.BackupRenameIfSameNameExists = true;
+             o.BackupMaxCount = 2;
+             File("Backup-doc.txt.~1~", "newest");
+             // The oldest copy cannot be deleted to make room.
+             std::filesystem::create_directories(Folder.Path() / "Backup-doc.txt.~2~" / "inside");
+         },
+         (Folder.Path() / "Backup-doc.txt").u16string()},
+    };
+    for (const Case& c : cases) {
+        SetProgramDefaults(Main_->Program, false, false, u"IPAGothic", -13);
+        c.setup(Options());
+        const String name = File("doc.txt", "old");
+        TEditorForm* doc = Open(name);
+        doc->NotePad->InsertText(u"new ");
+        Questions.clear();
+        Answers = {IDNO};
+        EXPECT_FALSE(doc->Save(false)) << c.name;
+        ASSERT_EQ(Questions.size(), 1u) << c.name;
+        EXPECT_EQ(Questions[0], Format(DocumentTexts::SaveWithoutBackup, {c.reported})) << c.name;
+        EXPECT_EQ(Bytes(name), "old") << c.name << ": No writes nothing";
+        EXPECT_TRUE(doc->NotePad->Modified()) << c.name;
+        if (std::string(c.name) == "rotation") {
+            EXPECT_EQ(ReadAll(Folder.Path() / "Backup-doc.txt.~1~"), "newest") << "the older copy stays";
+        }
+
+        Answers = {IDYES};
+        EXPECT_TRUE(doc->Save(false)) << c.name;
+        EXPECT_EQ(Bytes(name), "new old") << c.name;
+        if (std::string(c.name) == "rotation") {
+            EXPECT_EQ(ReadAll(Folder.Path() / "Backup-doc.txt.~1~"), "newest");
+        }
+        doc->BeforeDestruction();
+        Root.FreeComponent(doc);
+    }
+}
+
+// Bytes the encoding could not decode: told at opening, asked again before a save in that encoding;
+// Cancel keeps the file's bytes, going on writes the text as shown, and another encoding asks nothing.
+TEST_F(SavingFaultsTest, BytesThatDidNotDecodeAreToldAtOpeningAndAskedAboutAtSaving)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string savedAfterYes; // empty: any bytes but the old ones
+    } cases[] = {
+        {"invalid UTF-8", "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xFF\xFE broken \xE6\x97 end\n", ""},
+        {"UTF-16LE of odd length", std::string("\xFF\xFE" "A\0B\0C", 7), std::string("\xFF\xFE" "A\0B\0", 6)},
+    };
+    for (const auto& c : cases) {
+        Questions.clear();
+        const String name = File("undecodable.txt", c.bytes);
+        TEditorForm* doc = Open(name);
+        ASSERT_EQ(Questions.size(), 1u) << c.name;
+        EXPECT_EQ(Questions[0], Format(DocumentTexts::Undecodable, {name})) << c.name;
+
+        // Saved unchanged: asked; Cancel writes nothing.
+        EXPECT_FALSE(doc->Save(false)) << c.name;
+        ASSERT_EQ(Questions.size(), 2u) << c.name;
+        EXPECT_EQ(Questions[1], Format(DocumentTexts::UndecodableSave, {name})) << c.name;
+        EXPECT_EQ(Bytes(name), c.bytes) << c.name << ": Cancel keeps the file's bytes";
+
+        // Another encoding is the user's own choice: nothing asked.
+        const String other = (Folder.Path() / "as-utf16.txt").u16string();
+        SaveAsAnswers.push_back([&](TEditorForm&, TSaveAsChoice& choice) {
+            choice.FileName = other;
+            choice.EncodingIndex = SaveDialogEncodingIndex(feUTF16BEBOM);
+            return true;
+        });
+        Answers = {IDYES};
+        const TFileEncoding opened = doc->Encoding();
+        doc->NotePad->InsertText(u"+");
+        if (opened != feUTF16BEBOM) {
+            EXPECT_TRUE(doc->SaveAs()) << c.name;
+            EXPECT_EQ(Questions.size(), 2u) << c.name;
+            EXPECT_EQ(Bytes(name), c.bytes) << c.name;
+        }
+        doc->BeforeDestruction();
+        Root.FreeComponent(doc);
+        Answers.clear();
+
+        // Going on knowingly writes the text as shown, and the next save asks nothing more.
+        doc = Open(name);
+        Answers = {IDYES};
+        ASSERT_TRUE(doc->Save(false)) << c.name;
+        EXPECT_EQ(Questions.size(), 4u) << c.name;
+        if (c.savedAfterYes.empty()) {
+            EXPECT_NE(Bytes(name), c.bytes) << c.name;
+        } else {
+            EXPECT_EQ(Bytes(name), c.savedAfterYes) << c.name;
+        }
+        EXPECT_TRUE(doc->Save(false)) << c.name;
+        EXPECT_EQ(Questions.size(), 4u) << c.name;
+        doc->BeforeDestruction();
+        Root.FreeComponent(doc);
+    }
+}
+
+// What a save must keep of the file it replaces, where the file system can hold it: a second data
+// stream, the hidden attribute, the creation time. (Which call keeps them is pinned in the base tests,
+// with a stand-in for the system's replace.)
+TEST_F(SavingFaultsTest, SavingOverAFileKeepsItsStreamsAttributesAndCreationTime)
+{
+    const String name = File("identity.txt", "old");
+    const HANDLE stream = ::CreateFileW(W(name + u":note"), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (stream != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        ASSERT_TRUE(::WriteFile(stream, "kept", 4, &written, nullptr));
+        ::CloseHandle(stream);
+    }
+    // A real stream is part of the file; a file system without streams may make a file of that name.
+    const bool streams = stream != INVALID_HANDLE_VALUE &&
+                         std::distance(std::filesystem::directory_iterator(Folder.Path()),
+                                       std::filesystem::directory_iterator()) == 1;
+    FILETIME created{};
+    {
+        SYSTEMTIME t{2001, 2, 0, 3, 4, 5, 6, 0};
+        ASSERT_TRUE(::SystemTimeToFileTime(&t, &created));
+        const HANDLE h = ::CreateFileW(W(name), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        ASSERT_TRUE(::SetFileTime(h, &created, nullptr, nullptr));
+        ::CloseHandle(h);
+    }
+    ::SetFileAttributesW(W(name), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+    const DWORD attributes = ::GetFileAttributesW(W(name));
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(::GetFileAttributesExW(W(name), GetFileExInfoStandard, &data));
+    const bool creationTimes = ::CompareFileTime(&data.ftCreationTime, &created) == 0;
+    std::printf("streams %d, creation times %d, hidden %d\n", streams, creationTimes,
+                (attributes & FILE_ATTRIBUTE_HIDDEN) != 0);
+
+    TEditorForm* doc = Open(name);
+    doc->NotePad->InsertText(u"new ");
+    ASSERT_TRUE(doc->Save(false));
+    EXPECT_EQ(Bytes(name), "new old");
+    EXPECT_EQ(::GetFileAttributesW(W(name)), attributes);
+    ASSERT_TRUE(::GetFileAttributesExW(W(name), GetFileExInfoStandard, &data));
+    if (creationTimes) {
+        EXPECT_EQ(::CompareFileTime(&data.ftCreationTime, &created), 0);
+    }
+    if (streams) {
+        EXPECT_EQ(Bytes(name + u":note"), "kept") << "the second stream survives the save";
+    }
+    ::SetFileAttributesW(W(name), FILE_ATTRIBUTE_NORMAL);
+}
+
+} // namespace
