@@ -355,7 +355,7 @@ TEST_F(WindowLookTest, TheFindDialogMovesOffTheTextItFound)
 {
     std::string text;
     for (int i = 0; i < 60; ++i)
-        text += "line " + std::to_string(i) + (i == 10 || i == 11 ? " target\n" : "\n");
+        text += "line " + std::to_string(i) + (i == 2 || i == 3 ? " target\n" : "\n");
     TEditorForm* document = Open("find.txt", text);
     Focus(document);
     TNotePad* pad = document->NotePad;
@@ -382,14 +382,19 @@ TEST_F(WindowLookTest, TheFindDialogMovesOffTheTextItFound)
     ASSERT_EQ(pad->GetSelText(), u"target") << StringToUtf8(Panel0());
     EXPECT_FALSE(Overlap(dialogRect(), foundRow()));
 
-    // Put over the next match (one line down, so the text does not scroll), the dialog moves off it.
+    // Put over the next match (one line down, in view: the text does not scroll), it moves off it.
     RECT row = foundRow();
+    const RECT before = row;
     dialog->SetBounds(row.left - 20, row.top + pad->LineHeight() - 30, dialog->Width(), dialog->Height());
+    Settle();
+    ASSERT_TRUE(Overlap(dialogRect(), RECT{row.left, row.bottom, row.right, row.bottom + pad->LineHeight()}))
+        << "the dialog now covers the next line";
     ::SendMessageW(dialog->FindNextButton->Handle(), BM_CLICK, 0, 0);
     Settle();
     ASSERT_EQ(pad->GetSelText(), u"target");
     row = foundRow();
     const RECT moved = dialogRect();
+    ASSERT_EQ(row.top, before.bottom) << "the next line, not scrolled";
     EXPECT_FALSE(Overlap(moved, row)) << "dialog " << moved.top << ".." << moved.bottom << ", match " << row.top
                                       << ".." << row.bottom;
     EXPECT_EQ(moved.left, row.left - 20) << "only moved up or down";
