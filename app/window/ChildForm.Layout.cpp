@@ -239,7 +239,11 @@ void TChildForm::StatusBarDblClick(int x)
             action->Execute();
     };
     switch (StatusPanelAt(x, widths)) {
-    case 0: SetDocumentStatusMessage(GetActiveEditor(), u""); break;
+    case 0:
+        // The document's message goes with the panel's text, so it does not come back with its tab.
+        SetDocumentStatusMessage(GetActiveEditor(), u"");
+        StatusBarControl->Panels()[0].SetText(u"");
+        break;
     case 2: execute(u"EditGoToLineAction"); break;
     case 6: execute(u"EditInsertAction"); break;
     case 7: execute(u"EditReadOnlyAction"); break;
