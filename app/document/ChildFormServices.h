@@ -54,6 +54,14 @@ public:
     virtual void UpdateActions(TEditorForm* document) = 0;
     // The page control shows its tabs (false in zen mode).
     virtual bool TabsShown() = 0;
+    // What the document's tab shows: its name as the tab options show it, with the room the tab's
+    // close button, modified mark and read-only icon take, and whether the button bears the modified
+    // mark (else a modified name carries its own).
+    struct TTabCaption {
+        String Text;
+        bool ModifiedMark = false;
+    };
+    virtual TTabCaption TabCaption(TEditorForm* document) = 0;
     // The window's fade state is "shown".
     virtual bool IsFadeShown() = 0;
 

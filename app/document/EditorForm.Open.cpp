@@ -58,13 +58,18 @@ void TEditorForm::RestoreAndForeground(TChildFormServices* window)
         ::SetForegroundWindow(wnd);
 }
 
-void TEditorForm::SetStatusText0(const String& text)
+void TEditorForm::SetStatusText0(const String& text) { SetStatusMessage(text); }
+
+void TEditorForm::SetStatusMessage(const String& text)
 {
+    FStatusMessage = text;
     if (!FChildForm)
         return;
     if (TStatusBar* bar = FChildForm->StatusBar()) {
         if (bar->Panels().Count() > 0)
             bar->Panels()[0].SetText(text);
+        // The panels are laid out again for the new text's width.
+        FChildForm->FormResize();
         bar->Update();
     }
 }

@@ -42,12 +42,20 @@ void TEditorForm::UpdateCaption()
 {
     if (!FTabSheet)
         return;
+    TChildFormServices::TTabCaption look;
+    if (FChildForm)
+        look = FChildForm->TabCaption(this);
+    else
+        look = {FFileName.empty() ? GetUntitledName() : ExtractFileName(FFileName), NotePad->Modified()};
     // Runs after nearly every change: the strip lays its tabs out again only for a new caption.
-    if (const String caption = FFileName.empty() ? GetUntitledName() : ExtractFileName(FFileName);
-        caption != FTabSheet->Caption())
-        FTabSheet->SetCaption(caption);
-    // The tab's close button shows the modified mark, and the read-only icon.
-    FTabSheet->SetModified(NotePad->Modified());
+    if (look.Text != FTabSheet->Caption())
+        FTabSheet->SetCaption(look.Text);
+    // The close button is painted apart from the strip, so a new mark needs a repaint of its own.
+    if (FTabSheet->Modified() != look.ModifiedMark) {
+        FTabSheet->SetModified(look.ModifiedMark);
+        if (TCloseButton* button = FTabSheet->CloseButton())
+            button->Invalidate();
+    }
     FTabSheet->SetReadOnly(NotePad->ReadOnly());
     if (auto* pages = dynamic_cast<TPageControlEx*>(FTabSheet->PageControl()))
         pages->UpdateTabButtons();

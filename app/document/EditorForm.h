@@ -142,6 +142,10 @@ public:
     void UpdateChildActions();
     void UpdateStatusBar();
     void UpdateCaption();
+    // The document's line in the first panel of the window's status bar (search results, load
+    // progress): it belongs to the document, and the window shows it again when its tab is chosen.
+    const String& StatusMessage() const noexcept { return FStatusMessage; }
+    void SetStatusMessage(const String& text);
     void UpdateTimerIntervals();
     int StatusRefreshCount() const noexcept { return FStatusRefreshes; }
 
@@ -267,6 +271,7 @@ private:
     int32_t FWindowRect[4] = {-1, -1, -1, -1};
     int32_t FUntitledNumber = 0;
     String FFileName;
+    String FStatusMessage;
     TFileEncoding FEncoding = feNone;
     TLineEnding FLineEnding = leCRLF;
     TDateTime FFileDate = 0;

@@ -97,15 +97,7 @@ void TEditorFormSearch::EndUpdate()
 
 void TEditorFormSearch::SetBusy(bool busy) { FForm.SetBusy(busy); }
 
-void TEditorFormSearch::SetStatusMessage(const String& text)
-{
-    TChildFormServices* window = FForm.GetChildForm();
-    if (TStatusBar* bar = window ? window->StatusBar() : nullptr) {
-        if (bar->Panels().Count() > 0)
-            bar->Panels()[0].SetText(text);
-        bar->Update();
-    }
-}
+void TEditorFormSearch::SetStatusMessage(const String& text) { FForm.SetStatusMessage(text); }
 
 bool TEditorFormSearch::ScriptRunning()
 {

@@ -13,8 +13,7 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     // Find in files.
     u"SearchFindInFilesAction", u"SearchReplaceInFilesAction",
     // The tool-bar commands of the window's cool bar.
-    u"ViewToolBarsAction", u"ViewStandardBarAction", u"ViewMacrosBarAction", u"ViewPluginsBarAction",
-    u"ViewToolsBarAction", u"ViewMarkersBarAction", u"ViewToolBarTitlesAction", u"ViewLockToolBarsAction",
+    u"ViewToolBarsAction", u"ViewToolBarTitlesAction", u"ViewLockToolBarsAction",
     u"ViewMacrosBarLabelsAction", u"ViewMarkersBarTextAction", u"ViewSmallIconsAction", u"ViewMediumIconsAction",
     u"ViewLargeIconsAction", u"ViewExtraLargeIconsAction", u"ViewToolBarCustomizeAction",
     // The marker list and its dialog.
@@ -39,7 +38,7 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     // Outside tools (the tool runner).
     u"ToolsToolsAction", u"ToolsToolCustomizeAction", u"ToolsTerminateToolAction",
     // The Window menu's commands: panes, arranging windows and scrolling from the scroll-bar menus.
-    u"WindowAction", u"WindowSplitHorzAction", u"WindowSplitVertAction", u"WindowNextPaneAction",
+    u"WindowAction", u"WindowNextPaneAction",
     u"WindowPrevPaneAction", u"WindowActivePaneAction", u"WindowCombineAction", u"WindowScrollLineUpAction",
     u"WindowScrollLineDownAction", u"WindowCascadeAction", u"WindowTileHorzAction", u"WindowTileVertAction",
     u"WindowMinimizeAllAction", u"WindowShowMarkersAction", u"WindowScrollHere1Action",

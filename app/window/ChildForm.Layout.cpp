@@ -7,6 +7,7 @@
 #include "app/common/FormLists.h"
 #include "app/window/ChevronMenus.h"
 #include "app/window/ChildFormHost.h"
+#include "app/window/ViewDocumentOps.h"
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowModes.h"
@@ -132,6 +133,23 @@ void TChildForm::ApplyBandSettings(const std::vector<TBandSetting>& bands)
     }
 }
 
+void TChildForm::SetToolBarShown(size_t designBand, bool shown)
+{
+    if (designBand >= FDesignBands.size())
+        return;
+    // Hiding a band lets the rebar widen its neighbours: their widths come back when it shows again.
+    if (!shown)
+        SaveCoolBandWidths();
+    FDesignBands[designBand]->SetVisible(shown);
+    if (shown)
+        RestoreCoolBandWidths();
+    bool* const flags[] = {nullptr,          &Bars.StandardBar, &Bars.MacrosBar,
+                           &Bars.MarkersBar, &Bars.PluginsBar,  &Bars.ToolsBar};
+    if (designBand < std::size(flags) && flags[designBand])
+        *flags[designBand] = shown;
+    WriteBarSettings();
+}
+
 void TChildForm::CoolBarChange()
 {
     // The user moved or resized bands; the window's own changes while it reads its settings (the
@@ -221,7 +239,11 @@ void TChildForm::StatusBarDblClick(int x)
             action->Execute();
     };
     switch (StatusPanelAt(x, widths)) {
-    case 0: StatusBarControl->Panels()[0].SetText(u""); break;
+    case 0:
+        // The document's message goes with the panel's text, so it does not come back with its tab.
+        SetDocumentStatusMessage(GetActiveEditor(), u"");
+        StatusBarControl->Panels()[0].SetText(u"");
+        break;
     case 2: execute(u"EditGoToLineAction"); break;
     case 6: execute(u"EditInsertAction"); break;
     case 7: execute(u"EditReadOnlyAction"); break;

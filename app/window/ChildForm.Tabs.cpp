@@ -7,6 +7,7 @@
 #include "app/window/TabMenu.h"
 #include "app/window/DocumentCaptions.h"
 #include "app/window/TabRules.h"
+#include "app/window/ViewDocumentOps.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
 #include "framework/ActnList.h"
@@ -14,6 +15,7 @@
 #include "ui/controls/PageControlEx.h"
 #include "framework/PageControl.h"
 #include "framework/Screen.h"
+#include "framework/StatusBar.h"
 
 #include <dwmapi.h>
 
@@ -56,6 +58,35 @@ TEditorForm* TChildForm::GetActiveEditor()
 
 bool TChildForm::TabsShown() { return PageControlControl && PageControlControl->ShowHint; }
 
+TChildFormServices::TTabCaption TChildForm::TabCaption(TEditorForm* document)
+{
+    if (!document || !WindowDocuments)
+        return {};
+    // Cutting a name to the tab width measures it in the strip's own font.
+    HWND strip = PageControlControl && PageControlControl->HandleAllocated() ? PageControlControl->Handle() : nullptr;
+    HDC dc = ::GetDC(strip);
+    HGDIOBJ oldFont = nullptr;
+    if (dc && strip)
+        if (auto font = reinterpret_cast<HGDIOBJ>(::SendMessageW(strip, WM_GETFONT, 0, 0)))
+            oldFont = ::SelectObject(dc, font);
+    const auto textWidth = [dc](StringView text) {
+        SIZE size{};
+        if (dc)
+            ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()),
+                                    &size);
+        return static_cast<int32_t>(size.cx);
+    };
+    const TDocumentCaptions captions = ComputeDocumentCaptions(WindowDocuments->CaptionState(document), textWidth);
+    if (oldFont)
+        ::SelectObject(dc, oldFont);
+    if (dc)
+        ::ReleaseDC(strip, dc);
+    // While find-in-files results are still collected the mark stays as it was.
+    const auto* sheet = dynamic_cast<const TTabSheetEx*>(WindowDocuments->PageOf(document));
+    const bool modifiedMark = captions.TabModified.value_or(sheet && sheet->Modified());
+    return {captions.TabCaption, modifiedMark};
+}
+
 void TChildForm::PageControlChange()
 {
     if (PageControlControl->Visible()) {
@@ -71,6 +102,10 @@ void TChildForm::PageControlChange()
         }
     }
     UpdateWindowCaption();
+    // The first panel shows the message of the document on view, not the one of the tab left.
+    if (StatusBarControl && StatusBarControl->Panels().Count() > 0) {
+        StatusBarControl->Panels()[0].SetText(DocumentStatusMessage(GetActiveEditor()));
+    }
     if (HandleAllocated()) {
         ::UpdateWindow(Handle());
         ::PostMessageW(Handle(), VM_NOTIFYPLUGINS, WindowEvent::HE_DOCSELCHANGED, 0);

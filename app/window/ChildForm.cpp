@@ -13,6 +13,7 @@
 #include "app/window/ActionTable.h"
 #include "app/window/ChevronMenus.h"
 #include "app/window/ChildFormHost.h"
+#include "app/window/ViewDocumentOps.h"
 #include "app/window/EditCommands.h"
 #include "app/window/FileCommands.h"
 #include "app/window/FindDialogs.h"
@@ -437,6 +438,19 @@ void TChildForm::BindActions()
     bind(u"WindowNewGroupVertAction", [this] { MoveEditorToNewWindow(TNewWindowLayout::SplitVert, GetActiveEditor()); });
     bind(u"WindowMoveNextGroupAction", [this] { MoveEditorToNextWindow(true, GetActiveEditor()); });
     bind(u"WindowMovePrevGroupAction", [this] { MoveEditorToNextWindow(false, GetActiveEditor()); });
+    // The tool bars: the check mark (toggled before this runs) is the band's visibility.
+    const char16_t* const barActions[] = {u"ViewStandardBarAction", u"ViewMacrosBarAction", u"ViewMarkersBarAction",
+                                          u"ViewPluginsBarAction", u"ViewToolsBarAction"};
+    for (size_t i = 0; i < std::size(barActions); ++i)
+        BindAction(*ActionList, barActions[i],
+                   [this, band = i + 1](TAction& action) { SetToolBarShown(band, action.Checked()); });
+    // Splitting: the check mark (toggled before this runs) says split or not; the other orientation
+    // while split turns the split around and keeps the second pane.
+    for (const auto& [name, vertical] :
+         {std::pair{u"WindowSplitHorzAction", false}, std::pair{u"WindowSplitVertAction", true}})
+        BindAction(*ActionList, name, [this, vertical](TAction& action) {
+            SetDocumentSplit(GetActiveEditor(), action.Checked(), vertical);
+        });
     // Each command family binds its own actions.
 
     // (key dispatch and popup menus)

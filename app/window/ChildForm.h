@@ -128,6 +128,9 @@ public:
     std::vector<TBandSetting> BandSettings();
     void ApplyBandSettings(const std::vector<TBandSetting>& bands);
     void CoolBarChange();
+    // Shows or hides the tool bar of a design band (1 Standard, 2 Macros, 3 Markers, 4 Plugins,
+    // 5 Tools) and keeps the other bands' widths.
+    void SetToolBarShown(size_t designBand, bool shown);
     // The cool bar's band information before it applies a band, and a click on a band's chevron.
     void CoolBarBandInfo(REBARBANDINFOW& info);
     void CoolBarChevronClick(const NMREBARCHEVRON& chevron);
@@ -179,6 +182,7 @@ public:
     void PageControlChange() override;
     TEditorForm* GetActiveEditor() override;
     bool TabsShown() override;
+    TTabCaption TabCaption(TEditorForm* document) override;
     bool IsFadeShown() override;
     bool IsPaintBox4Visible() override;
     void SetPaintBox4Text(const String& text) override;

@@ -202,3 +202,27 @@ int FindDialogHitTest(int inherited, bool extended, bool inGrip)
         return HtRight;
     return inherited >= HtTop && inherited <= HtBottomRight ? HtBorder : inherited;
 }
+
+TDialogRect DialogOffFoundText(const TDialogRect& dialog, const TDialogRect& found, const TDialogRect& work)
+{
+    const auto overlaps = [](int32_t a, int32_t aSize, int32_t b, int32_t bSize) {
+        return a < b + bSize && b < a + aSize;
+    };
+    if (!overlaps(dialog.Left, dialog.Width, found.Left, found.Width) ||
+        !overlaps(dialog.Top, dialog.Height, found.Top, found.Height))
+        return dialog;
+    // A little air between the text and the dialog's frame.
+    constexpr int32_t Gap = 8;
+    const int32_t below = found.Top + found.Height + Gap;
+    const int32_t above = found.Top - Gap - dialog.Height;
+    TDialogRect moved = dialog;
+    if (below + dialog.Height <= work.Top + work.Height)
+        moved.Top = below;
+    else if (above >= work.Top)
+        moved.Top = above;
+    else if (work.Top + work.Height - (found.Top + found.Height) >= found.Top - work.Top)
+        moved.Top = std::min(below, work.Top + work.Height - dialog.Height);
+    else
+        moved.Top = std::max(above, work.Top);
+    return moved;
+}

@@ -61,6 +61,10 @@ TDialogRect CentredDialog(const TDialogRect* owner, int32_t screenWidth, int32_t
                           int32_t height, int32_t desktopLeft, int32_t desktopTop);
 // Moved into the monitor's work area: right and bottom edges first, then left and top.
 TDialogRect InsideWorkArea(TDialogRect dialog, const TDialogRect& work);
+// Where a dialog that covers the text just found goes: unchanged when it leaves the text free;
+// else just below the text when it fits there inside the work area, else just above it, else to
+// the side with more room (kept inside the work area). The left edge stays.
+TDialogRect DialogOffFoundText(const TDialogRect& dialog, const TDialogRect& found, const TDialogRect& work);
 // The size grip's hit test of a find dialog: in extended mode the system's answer stays; in normal
 // mode the grip sizes horizontally and the top and bottom edges do not size.
 int FindDialogHitTest(int inherited, bool extended, bool inGrip);

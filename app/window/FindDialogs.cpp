@@ -234,11 +234,39 @@ void TFindDialogs::DialogFind(TFindReplaceForm& dialog, TAction& sender)
         dialog.SelectAllFindBox();
     if (direction == 2 && MainState->FindReplaceSelOnly)
         document->SetFindHighlight();
-    else
-        document->Find(false, true);
+    else if (document->Find(false, true))
+        MoveDialogOffMatch(dialog, *document);
     if (!dialog.IsReplaceForm() && settings->Search.FindClose && direction <= 1 && FFindForm == &dialog)
         dialog.Close();
     FLastFindIncremental = direction == 2;
+}
+
+void TFindDialogs::MoveDialogOffMatch(TFindReplaceForm& dialog, TEditorForm& document)
+{
+    TNotePad* pad = document.GetActiveNotePad();
+    if (!pad || !pad->HandleAllocated() || !dialog.HandleAllocated() || !::IsWindowVisible(dialog.Handle()))
+        return;
+    // The match is selected with the caret at its start: the rest of its row from there holds it.
+    const TPoint caret = pad->GetCaretPoint();
+    POINT corner{caret.X, caret.Y - pad->LineHeight()};
+    ::ClientToScreen(pad->Handle(), &corner);
+    RECT client{};
+    ::GetClientRect(pad->Handle(), &client);
+    POINT clientRight{client.right, 0};
+    ::ClientToScreen(pad->Handle(), &clientRight);
+    const TDialogRect found{corner.x, corner.y, std::max(1L, clientRight.x - corner.x), pad->LineHeight()};
+    RECT frame{};
+    ::GetWindowRect(dialog.Handle(), &frame);
+    const TDialogRect shown{frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!::GetMonitorInfoW(::MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const RECT& w = monitor.rcWork;
+    const TDialogRect moved =
+        DialogOffFoundText(shown, found, {w.left, w.top, w.right - w.left, w.bottom - w.top});
+    if (moved != shown)
+        dialog.SetBounds(moved.Left, moved.Top, dialog.Width(), dialog.Height());
 }
 
 void TFindDialogs::FindDialogFind(TAction& sender)
@@ -286,6 +314,8 @@ void TFindDialogs::ReplaceDialogReplace(bool all)
         document->ReplaceAll();
     else
         document->Replace();
+    if (!all && FReplaceForm && document->NotePad->GetSelLength() != 0)
+        MoveDialogOffMatch(*FReplaceForm, *document);
     if (settings->Search.FindClose && FReplaceForm)
         FReplaceForm->Close();
     FLastFindIncremental = false;

@@ -64,6 +64,8 @@ private:
     // between words are no word.
     static bool SelectWordAtCaret(TNotePad& pad);
     void DialogFind(TFindReplaceForm& dialog, TAction& sender);
+    // Moves the dialog off the match the document just selected, so the user sees what was found.
+    void MoveDialogOffMatch(TFindReplaceForm& dialog, TEditorForm& document);
     // Closes a dialog (its close command) and opens the other one with the find text.
     void SwitchDialog(TFindReplaceForm* from, const char16_t* openAction, bool toReplace);
     // Takes the dialog's state as closing does, then closes it.

@@ -242,8 +242,95 @@ void TFindReplaceForm::DoShow()
     FindComboBox->SetText(text);
 }
 
+void TFindReplaceForm::FitOptionCaptions()
+{
+    if (!HandleAllocated())
+        return;
+    HDC dc = ::GetDC(Handle());
+    if (!dc)
+        return;
+    const int ppi = PixelsPerInch();
+    // The check square, the space after it and a little room for the focus rectangle.
+    const int square = ::MulDiv(13 + 4 + 3, ppi, 96);
+    const auto needed = [dc, square](DarkModeClasses::TCheckBox& box) {
+        String text;
+        for (size_t i = 0; i < box.Caption().size(); ++i) {
+            if (box.Caption()[i] == u'&' && i + 1 < box.Caption().size())
+                ++i;
+            text += box.Caption()[i];
+        }
+        HGDIOBJ font = box.HandleAllocated()
+                           ? reinterpret_cast<HGDIOBJ>(::SendMessageW(box.Handle(), WM_GETFONT, 0, 0))
+                           : nullptr;
+        HGDIOBJ old = ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()),
+                                &size);
+        ::SelectObject(dc, old);
+        return static_cast<int>(size.cx) + square;
+    };
+    const auto widen = [](TControl& control, int by) {
+        control.SetBounds(control.Left(), control.Top(), control.Width() + by, control.Height());
+    };
+    const auto shift = [](TControl& control, int by) {
+        control.SetBounds(control.Left() + by, control.Top(), control.Width(), control.Height());
+    };
+    DarkModeClasses::TCheckBox* const leftColumn[] = {FindMatchCaseCheckBox, FindWholeWordCheckBox,
+                                                      FindIncrementalCheckBox, FindAroundCheckBox, FindCloseCheckBox};
+    DarkModeClasses::TCheckBox* const rightColumn[] = {FindRegExCheckBox, FindMigemoCheckBox, FindFuzzyCheckBox,
+                                                       FindReplaceSelOnlyCheckBox};
+    int leftGrowth = 0;
+    for (DarkModeClasses::TCheckBox* box : leftColumn)
+        leftGrowth = std::max(leftGrowth, needed(*box) - box->Width());
+    if (leftGrowth > 0) {
+        for (DarkModeClasses::TCheckBox* box : leftColumn)
+            widen(*box, leftGrowth);
+        for (DarkModeClasses::TCheckBox* box : rightColumn)
+            shift(*box, leftGrowth);
+        shift(*FindFuzzyButton, leftGrowth);
+    }
+    // The right column's boxes end with their captions: a longer box would reach under the buttons.
+    // The fuzzy box only grows, so its "..." button stays beside it.
+    for (DarkModeClasses::TCheckBox* box : rightColumn) {
+        const int growth = needed(*box) - box->Width();
+        if (box != FindFuzzyCheckBox) {
+            widen(*box, growth);
+        } else if (growth > 0) {
+            widen(*box, growth);
+            shift(*FindFuzzyButton, growth);
+        }
+    }
+    ::ReleaseDC(Handle(), dc);
+
+    // The buttons beside the option rows stay clear of them: the dialog grows by what is missing.
+    int optionsRight = FindFuzzyButton->Left() + FindFuzzyButton->Width();
+    int optionsTop = FindFuzzyButton->Top(), optionsBottom = FindFuzzyButton->Top() + FindFuzzyButton->Height();
+    for (DarkModeClasses::TCheckBox* box : rightColumn) {
+        optionsRight = std::max(optionsRight, box->Left() + box->Width());
+        optionsTop = std::min(optionsTop, box->Top());
+        optionsBottom = std::max(optionsBottom, box->Top() + box->Height());
+    }
+    int buttonsLeft = ClientWidth();
+    for (const TAnchored& a : FAnchored)
+        if (a.Right && !a.Stretch && !a.Bottom && a.Control->Top() < optionsBottom &&
+            a.Control->Top() + a.Control->Height() > optionsTop)
+            buttonsLeft = std::min(buttonsLeft, a.Control->Left());
+    const int growth = optionsRight + ::MulDiv(6, ppi, 96) - buttonsLeft;
+    if (growth <= 0)
+        return;
+    for (const TAnchored& a : FAnchored) {
+        if (a.Stretch)
+            widen(*a.Control, growth);
+        else if (a.Right)
+            shift(*a.Control, growth);
+    }
+    SetBounds(Left(), Top(), Width() + growth, Height());
+    Constraints.MinWidth = Width();
+}
+
 void TFindReplaceForm::FormShow()
 {
+    FitOptionCaptions();
     RememberNormalHeight();
     FShownClientWidth = ClientWidth();
     FShownClientHeight = ClientHeight();

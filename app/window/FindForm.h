@@ -93,6 +93,9 @@ public:
 protected:
     void DoShow() override;
     virtual void FormShow();
+    // Widens the option boxes to their captions in the dialog's font (the right column moves over,
+    // the dialog grows where the boxes would reach under the buttons); no change once they fit.
+    void FitOptionCaptions();
     virtual void FormResize();
     void FormClose(TCloseAction& action);
     // The state's placement records of this dialog.

@@ -82,6 +82,12 @@ void TReplaceForm::SetReplaceBoxText(const String& text) { ReplaceComboBox->SetT
 
 void TReplaceForm::FormShow()
 {
+    // The replace box widens with the find box.
+    const int findBoxWidth = FindComboBox->Width();
+    FitOptionCaptions();
+    if (const int growth = FindComboBox->Width() - findBoxWidth; growth > 0)
+        ReplaceComboBox->SetBounds(ReplaceComboBox->Left(), ReplaceComboBox->Top(), ReplaceComboBox->Width() + growth,
+                                   ReplaceComboBox->Height());
     FReplaceLabelBounds = BoundsOf(*ReplaceLabel);
     FReplaceBoxBounds = BoundsOf(*ReplaceComboBox);
     // The replace box comes right after the find box in the tab order (the windows' order).

@@ -89,3 +89,25 @@ void ReplaceDocumentWord(TEditorForm* document, int32_t start, int32_t length, c
     document->NotePad->Select(start, length);
     document->NotePad->SetSelText(text);
 }
+
+void SetDocumentSplit(TEditorForm* document, bool split, bool vertical)
+{
+    if (!document)
+        return;
+    if (split) {
+        document->Unsplit(false);
+        document->Split(vertical);
+    } else {
+        document->Unsplit(true);
+    }
+    // The two split commands' marks show how the document is split now.
+    document->UpdateChildActions();
+}
+
+String DocumentStatusMessage(TEditorForm* document) { return document ? document->StatusMessage() : String(); }
+
+void SetDocumentStatusMessage(TEditorForm* document, const String& text)
+{
+    if (document)
+        document->SetStatusMessage(text);
+}

@@ -24,6 +24,12 @@ String DocumentModeName(TEditorForm* document);
 void SetDocumentMode(TEditorForm* document, const String& modeName);
 // The main editor's caret in screen pixels; false without an editor window.
 bool DocumentCaretScreenPoint(TEditorForm* document, POINT& point);
+// Splits the document's view in two panes, top and bottom or side by side (a second pane split the
+// other way is kept and turned around), or ends the split and frees the second pane.
+void SetDocumentSplit(TEditorForm* document, bool split, bool vertical);
+// The document's line in the first panel of the status bar, and setting it.
+String DocumentStatusMessage(TEditorForm* document);
+void SetDocumentStatusMessage(TEditorForm* document, const String& text);
 // Zen look: own-drawn scroll bars in the editor's colours and no border; or back to the given style
 // (0 system, 2 window theme) with a border.
 void SetDocumentZenLook(TEditorForm* document, bool zen, int normalScrollBarStyle);

@@ -104,6 +104,17 @@ std::array<int, 9> StatusPanelWidths(const std::array<String, 9>& texts, const s
     for (size_t panel = 1; panel <= 8; ++panel)
         rest -= widths[panel];
     widths[0] = rest;
+    // A message longer than the room left takes the reserve that panels 5 to 1 keep beyond their own
+    // texts, so that it shows whole wherever the bar is wide enough.
+    int missing = measure(texts[0]) + 3 * frame - widths[0];
+    for (size_t panel = 5; panel >= 1 && missing > 0; --panel) {
+        const int give = std::min(missing, widths[panel] - (measure(texts[panel]) + 3 * frame));
+        if (give <= 0)
+            continue;
+        widths[panel] -= give;
+        widths[0] += give;
+        missing -= give;
+    }
     return widths;
 }
 

@@ -46,7 +46,8 @@ TNewWindowPlacement NewWindowPlacement(TNewWindowLayout layout, const TRect& wor
 TBounds DragOutBounds(TPoint cursor, const TRect& monitor, int width, int height);
 
 // The nine status-bar panels. texts: the panels' current texts; measure: a text's width in the
-// status bar's font; frame: the system frame width at the window's DPI.
+// status bar's font; frame: the system frame width at the window's DPI. Panel 0 (the message line)
+// takes the rest, and when its text needs more, the room panels 5 to 1 keep beyond their texts.
 std::array<int, 9> StatusPanelWidths(const std::array<String, 9>& texts, const std::function<int(StringView)>& measure,
                                      int frame, int statusBarWidth);
 // The panel a double-click at x falls in: the first whose range 0..E(k) or E(k-1)..E(k) (both ends

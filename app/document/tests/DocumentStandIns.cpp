@@ -2,6 +2,8 @@
 #include "DocumentStandIns.h"
 
 #include "app/common/FormLists.h"
+#include "app/document/EditorForm.h"
+#include "base/Path.h"
 #include "ui/controls/PageControlEx.h"
 #include "framework/Form.h"
 #include "framework/PageControl.h"
@@ -52,6 +54,13 @@ void FakeWindow::PageControlChange()
 {
     if (TEditorForm* doc = GetActiveEditor(); doc && EditorFormsByActivation)
         EditorFormsByActivation->MoveToEnd(doc);
+}
+
+// The name alone: the tests of the document look at what it names its tab.
+TChildFormServices::TTabCaption FakeWindow::TabCaption(TEditorForm* document)
+{
+    return {document->FileName().empty() ? document->GetUntitledName() : ExtractFileName(document->FileName()),
+            document->NotePad->Modified()};
 }
 
 TEditorForm* FakeWindow::GetActiveEditor()

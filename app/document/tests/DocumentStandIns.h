@@ -46,6 +46,7 @@ public:
     TEditorForm* GetActiveEditor() override;
     void UpdateActions(TEditorForm* document) override { ActionUpdates.push_back(document); }
     bool TabsShown() override { return Tabs; }
+    TTabCaption TabCaption(TEditorForm* document) override;
     bool IsFadeShown() override { return false; }
     bool IsPaintBox4Visible() override { return true; }
     void SetPaintBox4Text(const String& text) override { CharCount = text; }

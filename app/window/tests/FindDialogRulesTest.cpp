@@ -154,4 +154,24 @@ TEST(FindDialogRules, PlacementAndGrip)
         EXPECT_EQ(FindDialogHitTest(h.Inherited, h.Extended, h.InGrip), h.Expected) << h.Inherited << h.Extended;
 }
 
+TEST(FindDialogRulesTest, ADialogOverTheFoundTextMovesOffIt)
+{
+    const TDialogRect work{0, 0, 1280, 984};
+    const struct {
+        const char* What;
+        TDialogRect Dialog, Found, Expected;
+    } cases[] = {
+        {"clear of the text: stays", {100, 100, 400, 200}, {600, 150, 80, 18}, {100, 100, 400, 200}},
+        {"beside the row: stays", {100, 100, 400, 200}, {500, 150, 80, 18}, {100, 100, 400, 200}},
+        {"touching edges do not cover", {100, 100, 400, 200}, {200, 300, 80, 18}, {100, 100, 400, 200}},
+        {"covering: just below the text", {100, 100, 400, 200}, {200, 150, 80, 18}, {100, 176, 400, 200}},
+        {"no room below: just above", {100, 700, 400, 200}, {200, 850, 80, 18}, {100, 642, 400, 200}},
+        {"room on neither side: the larger one, inside the work area", {100, 100, 400, 900}, {200, 300, 80, 18},
+         {100, 84, 400, 900}},
+        {"near the top: the larger side is above", {100, 100, 400, 900}, {200, 700, 80, 18}, {100, 0, 400, 900}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DialogOffFoundText(c.Dialog, c.Found, work), c.Expected) << c.What;
+}
+
 } // namespace

@@ -112,6 +112,29 @@ TEST(WindowGeometryTest, StatusPanels)
         sum += width;
     EXPECT_EQ(sum, 1000 - 8);
 
+    // A message wider than the room left: the panels give up what they keep beyond their own texts,
+    // the last ones first, and only as much as the message needs.
+    std::array<String, 9> narrow;
+    narrow[0] = String(60, u'x'); // 360 pixels, 372 with its margins; 286 are left
+    narrow[1] = u"Text";
+    narrow[2] = u"1";
+    narrow[3] = u"";
+    narrow[4] = u"UTF-8";
+    narrow[5] = u"LF";
+    const std::array<int, 9> before = StatusPanelWidths(std::array<String, 9>{}, measure, 4, 800);
+    const std::array<int, 9> n = StatusPanelWidths(narrow, measure, 4, 800);
+    EXPECT_EQ(n[0], 372) << "the whole message";
+    EXPECT_EQ(n[5], 2 * 6 + 12) << "down to its own text";
+    EXPECT_EQ(n[4], before[4] - 8) << "then only what is still missing";
+    EXPECT_EQ(n[3], before[3]) << "not needed: keeps its width";
+    int narrowSum = 0;
+    for (int width : n)
+        narrowSum += width;
+    EXPECT_EQ(narrowSum, 800 - 8);
+    narrow[0] = u"short";
+    EXPECT_EQ(StatusPanelWidths(narrow, measure, 4, 800), StatusPanelWidths(std::array<String, 9>{}, measure, 4, 800))
+        << "a message that fits changes nothing";
+
     const std::array<int, 9> widths{100, 50, 50, 50, 50, 50, 20, 20, 20};
     struct Case {
         int x, panel;
