@@ -3,6 +3,7 @@
 #include "app/window/ContextMenuLayout.h"
 
 #include "base/IniFile.h"
+#include "base/StringList.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,23 @@ TEST(ContextMenuLayoutTest, TheSectionDecidesBetweenFileAndDefault)
     // Reading stops at the first missing key.
     ini.WriteString(u"PopupMenu", u"MenuItem2", u"a|EditCopyAction");
     EXPECT_EQ(ReadPopupMenuLines(ini, fromFile).size(), 1u);
+}
+
+TEST(ContextMenuLayoutTest, TheDefaultWrittenToTheFileReadsBackNested)
+{
+    // As the program does it: the default written into the settings file at start-up, the file read
+    // again by each window.
+    TMemIniFile written(u"");
+    ASSERT_TRUE(WriteDefaultPopupMenu(written));
+    TStringList text;
+    written.GetStrings(text);
+    TMemIniFile read(u"");
+    read.SetStrings(text);
+    bool fromFile = false;
+    const std::vector<String> lines = ReadPopupMenuLines(read, fromFile);
+    EXPECT_TRUE(fromFile);
+    const auto defaults = DefaultPopupMenuLines();
+    EXPECT_EQ(lines, std::vector<String>(defaults.begin(), defaults.end()));
 }
 
 TEST(ContextMenuLayoutTest, LinesOfItems)

@@ -147,11 +147,13 @@ protected:
     void SetUp() override
     {
         MenuKeysFixture::SetUp();
-        // A settings file without layouts: the window loads the context menu's default.
+        // A new settings file, given the default layouts at start-up as the program does: the window
+        // loads the context menu from it.
         Folder = std::filesystem::temp_directory_path() / ("VeskWindowMenus" + std::to_string(::GetCurrentProcessId()));
         std::filesystem::create_directories(Folder);
         std::filesystem::remove(Folder / "Vesk.ini");
         SetSettingsFilePath((Folder / "Vesk.ini").u16string());
+        SaveDefaultPopupMenu();
         Window = NewShownWindow();
         Document = Documents.Add(*Window, u"menus.txt");
         Document->Editor->PopupMenu = Window->PopupMenu();
