@@ -1,5 +1,6 @@
 // Hints of a shown window under Wine, with the real mouse: a tab's path is the tip and the status
-// bar's text only while the mouse is over that tab; over the text after a tab click neither shows.
+// bar's text only while the mouse is over that tab (the next tab's path over the next tab); over the
+// text after a tab click neither shows.
 #include "MenuKeysFixture.h"
 
 #include "framework/PageControl.h"
@@ -63,7 +64,7 @@ TEST_F(WindowHintsTest, ATabsPathGoesWhenTheMouseLeavesForTheText)
 {
     TChildForm* window = NewShownWindow();
     TMenuKeysDocument* first = Documents.Add(*window, u"C:\\first\\one.txt");
-    TMenuKeysDocument* second = Documents.Add(*window, u"C:\\second\\two.txt");
+    Documents.Add(*window, u"C:\\second\\two.txt");
     ::SetForegroundWindow(window->Handle());
     ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == window->Handle(); }));
     PumpFor(200);
@@ -82,6 +83,17 @@ TEST_F(WindowHintsTest, ATabsPathGoesWhenTheMouseLeavesForTheText)
         Application().Idle();
         return window->StatusBar()->SimplePanel() && window->StatusBar()->SimpleText() == u"C:\\first\\one.txt";
     }));
+    // Over the second tab, its own path.
+    RECT secondTab{};
+    ASSERT_TRUE(::SendMessageW(strip, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&secondTab)));
+    POINT onSecond{(secondTab.left + secondTab.right) / 2, (secondTab.top + secondTab.bottom) / 2};
+    ::ClientToScreen(strip, &onSecond);
+    MouseTo(onSecond);
+    EXPECT_TRUE(PumpUntil([&] {
+        Application().Idle();
+        return window->StatusBar()->SimpleText() == u"C:\\second\\two.txt";
+    })) << StringToUtf8(window->StatusBar()->SimpleText());
+    MouseTo(onTab);
     PumpFor(1000);
 
     // A click shows its document; then the mouse rests over the text.
@@ -93,7 +105,6 @@ TEST_F(WindowHintsTest, ATabsPathGoesWhenTheMouseLeavesForTheText)
     PumpFor(2000);
     EXPECT_EQ(ShownTip(), u"");
     EXPECT_FALSE(window->StatusBar()->SimplePanel()) << StringToUtf8(window->StatusBar()->SimpleText());
-    (void)second;
 }
 
 } // namespace
