@@ -26,6 +26,19 @@ StringView TrimBlanks(StringView s) noexcept
     return s.substr(b, e - b);
 }
 
+// A value loses its blanks, but keeps the TABs it starts with: they carry the nesting of layouts
+// stored one entry a key (the context menu's).
+StringView TrimValue(StringView s) noexcept
+{
+    size_t b = 0, e = s.size();
+    while (b < e && s[b] == u' ')
+        ++b;
+    while (e > b && s[e - 1] <= u' ')
+        --e;
+    const StringView value = s.substr(b, e - b);
+    return !value.empty() && value.front() == u'\t' ? value : TrimBlanks(s);
+}
+
 bool IsKeyLine(const String& line) { return line.find(u'=') != String::npos; }
 
 } // namespace
@@ -79,7 +92,7 @@ void TMemIniFile::SetStrings(const TStringList& list)
         if (eq == StringView::npos)
             current->Lines.Add(String(line));
         else
-            current->Lines.Add(String(TrimBlanks(line.substr(0, eq))) + u'=' + String(TrimBlanks(line.substr(eq + 1))));
+            current->Lines.Add(String(TrimBlanks(line.substr(0, eq))) + u'=' + String(TrimValue(line.substr(eq + 1))));
     }
 }
 

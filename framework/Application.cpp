@@ -288,11 +288,13 @@ void TApplication::UpdateHintControl()
         for (TControl* c = TWinControl::FromHandle(wnd); c && !found; c = c->Parent())
             if (!c->Hint.empty())
                 found = c;
-    if (found == FHintControl)
+    // The same control with another hint (a tab strip's next tab) counts as a new hint.
+    if (found == FHintControl && (!found || found->Hint == FHintControlHint))
         return;
     const bool wasShowing = FHintShowing;
     HideHint();
     FHintControl = found;
+    FHintControlHint = found ? found->Hint : String();
     SetHint(found ? GetLongHint(found->Hint) : String());
     // A tip for the new control after the pause (shorter when one was showing just now).
     if (found && found->ShowHint && ShowHint)

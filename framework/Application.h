@@ -129,6 +129,7 @@ private:
     int FModalLevel = 0;
     String FHint;
     TControl* FHintControl = nullptr; // not owned
+    String FHintControlHint;          // its hint when it was found: a new one is a new hint
     HWND FHintWindow = nullptr;       // the tool tip that shows short hints
     bool FHintShowing = false;
     struct Hook {

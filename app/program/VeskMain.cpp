@@ -3,7 +3,9 @@
 #include "app/shell/MainForm.h"
 #include "app/shell/MainState.h"
 #include "app/common/FileHelpers.h"
+#include "app/window/ContextMenuLayout.h"
 #include "app/window/EditorWindows.h"
+#include "app/window/ToolBarLayout.h"
 #include "editor/input/NotePad.h"
 #include "framework/Application.h"
 
@@ -16,6 +18,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     TEditorWindows windows;
     try {
         exitCode = RunVesk([&windows] {
+            // A new settings file carries the context menu's and the Standard bar's layouts from the
+            // start, written before the main form reads the settings.
+            SaveDefaultPopupMenu();
+            SaveDefaultToolBar();
             // The hidden main form, the only form the entry makes; never shown.
             const String commandLine = FromWStr(::GetCommandLineW());
             // The editors of the start take drops from the first idle on, after the window has painted.

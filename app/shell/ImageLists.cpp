@@ -51,9 +51,15 @@ TBitmapHandle GreyCopy(HBITMAP strip)
         ::GdiFlush();
     }
     const size_t count = static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight);
+    // A strip without an alpha channel is opaque: the grey twin then fades by the grey rule's alpha,
+    // and a disabled command's picture looks disabled even where the picture has no colour to lose.
+    const bool opaque = std::all_of(pixels, pixels + count, [](uint32_t p) { return (p >> 24) == 0; });
     for (size_t i = 0; i < count; ++i)
-        if ((pixels[i] & 0xFFFFFF) != 0xFF00FF)
+        if ((pixels[i] & 0xFFFFFF) != 0xFF00FF) {
+            if (opaque)
+                pixels[i] |= 0xFF000000u;
             MakeGrayscalePixels(reinterpret_cast<uint8_t*>(pixels + i), 1);
+        }
     return grey;
 }
 

@@ -150,7 +150,7 @@ void TChildForm::FreeUnusedToolButtons()
     for (int i = StandardBar->ButtonCount() - 1; i >= 0; --i) {
         TToolButton* button = StandardBar->Buttons(i);
         if (button->Style() != TToolButtonStyle::tbsSeparator && (!button->Action() || button->ImageIndex() < 0)) {
-            FreeComponent(button);
+            button->Owner()->FreeComponent(button); // the bar owns its buttons
             freed = true;
         }
     }

@@ -12,6 +12,7 @@
 #include "app/window/ActionBinding.h"
 #include "app/window/ActionTable.h"
 #include "app/window/ChevronMenus.h"
+#include "app/window/ContextMenuLayout.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/EditCommands.h"
@@ -19,10 +20,12 @@
 #include "app/window/FindDialogs.h"
 #include "app/window/FontCommands.h"
 #include "app/window/FrameEffect.h"
+#include "app/window/MainMenuLayout.h"
 #include "app/window/MarkerMenu.h"
 #include "app/window/OutputConsole.h"
 #include "app/window/TabIcons.h"
 #include "app/window/TabMenu.h"
+#include "app/window/ToolBarLayout.h"
 #include "app/window/ViewCommands.h"
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
@@ -66,30 +69,13 @@ IChildFormHost* ChildFormHost = nullptr;
 
 namespace {
 
-// The buttons of the Standard bar when the settings name none (a separator is an empty name).
-constexpr const char16_t* StandardBarButtons[] = {
-    u"FileNewAction", u"FileOpenAction", u"FileSaveAction", u"", u"EditUndoAction", u"EditRedoAction", u"",
-    u"EditCutAction", u"EditCopyAction", u"EditPasteAction", u"", u"SearchFindAction", u"SearchReplaceAction",
-};
-
-// The menu bar's menus: a category and its header action.
-struct TMenuCategory {
-    TActionCategory Category;
-    const char16_t* Header;
-};
-constexpr TMenuCategory MenuCategories[] = {
-    {TActionCategory::File, u"FileAction"},     {TActionCategory::Edit, u"EditAction"},
-    {TActionCategory::Search, u"SearchAction"}, {TActionCategory::View, u"ViewAction"},
-    {TActionCategory::Macros, u"MacrosAction"}, {TActionCategory::Tools, u"ToolsAction"},
-    {TActionCategory::Window, u"WindowAction"}, {TActionCategory::Help, u"HelpAction"},
-};
-
-bool IsHeaderAction(const TActionDef& row)
+// The items of a menu-bar menu or sub-menu, holders with their sub-menus.
+void AddMainMenuItems(TChildForm& window, TMenuItem& parent, const std::vector<TMainMenuNode>& items)
 {
-    for (const TMenuCategory& menu : MenuCategories)
-        if (StringView(row.Name) == menu.Header)
-            return true;
-    return StringView(row.Name) == u"EditMoveAction";
+    for (const TMainMenuNode& node : items) {
+        TMenuItem* item = parent.NewSubItem(node.Action->Caption, window.Action(node.Action->Name));
+        AddMainMenuItems(window, *item, node.Items);
+    }
 }
 
 } // namespace
@@ -290,6 +276,8 @@ void TChildForm::CreateComponents()
     CreateToolBars();
     CreateMenus();
     BindActions();
+    // The context menu's layout from the settings file (or its default); rebuilt at each opening.
+    LoadPopupMenu(*ActionList, *PopupMenuControl, *this);
 }
 
 void TChildForm::CreateStatusBar()
@@ -369,16 +357,8 @@ void TChildForm::CreateToolBars()
     };
     CoolBar->OnChevronClick = [this](TCoolBarEx&, NMREBARCHEVRON& chevron) { CoolBarChevronClick(chevron); };
 
-    for (const char16_t* name : StandardBarButtons) {
-        TToolButton* button = Make<TToolButton>();
-        if (*name == 0) {
-            button->SetStyle(TToolButtonStyle::tbsSeparator);
-            button->SetWidth(8);
-        } else if (TAction* action = Action(name)) {
-            button->SetAction(action);
-        }
-        button->SetToolBar(StandardBar);
-    }
+    // The Standard bar's buttons as the settings file keeps them (or its default).
+    LoadToolBar(*ActionList, *StandardBar);
 }
 
 std::array<bool, 6> TChildForm::DesignBandsShown() const noexcept
@@ -388,26 +368,12 @@ std::array<bool, 6> TChildForm::DesignBandsShown() const noexcept
 
 void TChildForm::CreateMenus()
 {
-    // The menus of the menu bar: each category's actions in list order; the move and select commands
-    // make a sub-menu of Edit. Slots filled later (empty captions) are left out.
-    const auto span = BuiltInActions();
-    for (const TMenuCategory& menu : MenuCategories) {
+    // The menus of the menu bar as the action table defines them; a holder's item opens its sub-menu
+    // and runs the holder's action first, which brings its items up to date.
+    for (const TMainMenuNode& menu : MainMenuTree()) {
         TPopupMenu* popup = Make<TPopupMenu>();
-        TMenuItem* moveMenu = nullptr;
-        for (const TActionDef& row : span) {
-            const bool move = menu.Category == TActionCategory::Edit && row.Category == TActionCategory::EditMove;
-            if ((row.Category != menu.Category && !move) || IsHeaderAction(row) || *row.Caption == 0)
-                continue;
-            TAction* action = Action(row.Name);
-            if (move) {
-                if (!moveMenu)
-                    moveMenu = popup->Items()->NewSubItem(Action(u"EditMoveAction")->Caption());
-                moveMenu->NewSubItem(row.Caption, action);
-            } else {
-                popup->Items()->NewSubItem(row.Caption, action);
-            }
-        }
-        TAction* header = Action(menu.Header);
+        AddMainMenuItems(*this, *popup->Items(), menu.Items);
+        TAction* header = Action(menu.Action->Name);
         popup->OnPopup = [this, header](TPopupMenu&) {
             // Items lent to the chevron menu come home before their menu shows (the bar is wide again).
             FChevronMenus->ReturnLentDropdowns();
@@ -501,6 +467,12 @@ void TChildForm::BindActions()
         if ((msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) && HandleAllocated() &&
             ::GetAncestor(msg.hwnd, GA_ROOT) == Handle() && FZenMode)
             FZenMode->TrackMouse();
+        // A tab's path is the strip's hint only while the mouse is over the strip itself: the strip
+        // hears no moves over the page's controls, whose hint it would otherwise stay.
+        if ((msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) && PageControlControl &&
+            PageControlControl->HandleAllocated() && msg.hwnd != PageControlControl->Handle() &&
+            !PageControlControl->Hint.empty())
+            PageControlControl->Hint.clear();
     };
 
     // Last, as the menu has always been arranged: the View submenus gather the actions bound above.

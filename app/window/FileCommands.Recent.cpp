@@ -40,18 +40,6 @@ TMenuItem* NewSeparator(TComponent& owner)
     return item;
 }
 
-// The items of the actions move, in their order, below the item of the submenu's header action.
-void MoveIntoSubmenu(TMenuItem& menu, TMenuItem* header, std::initializer_list<StringView> names)
-{
-    if (!header)
-        return;
-    for (StringView name : names)
-        if (TMenuItem* item = ItemOfAction(menu, name)) {
-            menu.Remove(item);
-            header->Add(item);
-        }
-}
-
 void FreeItems(TComponent& owner, TMenuItem& menu, int from, int to)
 {
     for (int i = to - 1; i >= from; --i) {
@@ -70,20 +58,6 @@ void TFileCommands::ArrangeFileMenus()
         return;
     FFileMenuPlaces.FileMenu = FWindow.MenuBar->Buttons(0)->DropdownMenu->Items();
     TMenuItem& file = *FFileMenuPlaces.FileMenu;
-    std::vector<StringView> reloads;
-    for (const TReloadEncoding& row : ReloadEncodings())
-        reloads.emplace_back(row.ActionName);
-    if (TMenuItem* reload = ItemOfAction(file, u"FileReloadAction"))
-        for (StringView name : reloads)
-            MoveIntoSubmenu(file, reload, {name});
-    MoveIntoSubmenu(file, ItemOfAction(file, u"FileLineEndingsAction"),
-                    {u"FileLineEndingCRLFAction", u"FileLineEndingCRAction", u"FileLineEndingLFAction"});
-    // The two list actions stand for the lists only where a customised menu shows them.
-    for (StringView name : {u"FileRecentFileListAction", u"FileRecentClosedFileListAction"})
-        if (TMenuItem* item = ItemOfAction(file, name)) {
-            file.Remove(item);
-            FWindow.FreeComponent(item);
-        }
     FFileMenuPlaces.FilePrintPreviewMenuItem = ItemOfAction(file, u"FilePrintPreviewAction");
     FFileMenuPlaces.FileRecentClosedFileMenuItem = ItemOfAction(file, u"FileRecentClosedFileAction");
     if (FFileMenuPlaces.FilePrintPreviewMenuItem) {
@@ -100,15 +74,6 @@ void TFileCommands::ArrangeFileMenus()
         FFileMenuPlaces.FileMore2MenuItem->SetCaption(FileCommandTexts::MoreEntries);
         FFileMenuPlaces.FileMore2MenuItem->SetVisible(false);
         FFileMenuPlaces.FileRecentClosedFileMenuItem->Add(FFileMenuPlaces.FileMore2MenuItem);
-    }
-
-    // The conversions make the Convert submenu of the Edit menu.
-    if (TPopupMenu* edit = MenuBar->Buttons(1)->DropdownMenu) {
-        TMenuItem& items = *edit->Items();
-        TMenuItem* convert = ItemOfAction(items, u"EditConvertAction");
-        for (const TConvertCommand& command : ConvertCommands())
-            MoveIntoSubmenu(items, convert, {command.ActionName});
-        MoveIntoSubmenu(items, convert, {u"EditBase64DecodeAction", u"EditBase64EncodeAction"});
     }
 }
 

@@ -61,23 +61,6 @@ constexpr TOptionToggle OptionToggles[] = {
 constexpr const char16_t* LineNumberTypeActions[] = {u"ViewLineNumbersAbsoluteAction", u"ViewLineNumbersRelativeAction",
                                                      u"ViewLineNumbersIntervalAction"};
 
-// The submenus of the View menu: the header's action and the first and last action they hold.
-struct TViewSubmenu {
-    const char16_t* Header;
-    const char16_t* First;
-    const char16_t* Last;
-};
-constexpr TViewSubmenu ViewSubmenus[] = {
-    {u"ViewModesAction", u"ViewModeCustomizeAction", u"ViewModeCustomizeAction"},
-    {u"ViewMarksAction", u"ViewShowCRLFAction", u"ViewShowChangedAction"},
-    {u"ViewIndentAction", u"ViewAutoIndentAction", u"ViewWrapIndentAction"},
-    {u"ViewToolBarsAction", u"ViewStandardBarAction", u"ViewToolBarCustomizeAction"},
-    {u"ViewMarkersAction", u"ViewAddRemoveMarkerAction", u"ViewMarkerCustomizeAction"},
-    {u"ViewFontAction", u"ViewFont1Action", u"ViewFontCustomizeAction"},
-};
-// Actions that only stand for a list in customised popup menus: not in the menu bar's menus.
-constexpr const char16_t* ListPlaceholders[] = {u"ViewModeListAction", u"ViewFontListAction"};
-
 TMenuItem* FindItemOfAction(TMenuItem& parent, const TAction* action)
 {
     for (int i = 0; i < parent.Count(); ++i)
@@ -123,28 +106,14 @@ void TViewCommands::Bind()
 
 void TViewCommands::ArrangeViewMenu()
 {
-    // The View menu of the menu bar: the submenus gather their actions under their header's item.
+    // The mode sub-menu's item in the View menu of the menu bar (its modes are made as it opens).
     if (!FWindow.MenuBar)
         return;
     for (int b = 0; b < FWindow.MenuBar->ButtonCount(); ++b) {
         TPopupMenu* popup = FWindow.MenuBar->Buttons(b)->DropdownMenu;
-        TMenuItem* items = popup ? popup->Items() : nullptr;
-        if (!items || !FindItemOfAction(*items, FWindow.Action(u"ViewModesAction")))
-            continue;
-        for (const char16_t* name : ListPlaceholders)
-            if (TMenuItem* item = FindItemOfAction(*items, FWindow.Action(name)))
-                item->SetVisible(false);
-        for (const TViewSubmenu& submenu : ViewSubmenus) {
-            TMenuItem* header = FindItemOfAction(*items, FWindow.Action(submenu.Header));
-            TMenuItem* first = FindItemOfAction(*items, FWindow.Action(submenu.First));
-            TMenuItem* last = FindItemOfAction(*items, FWindow.Action(submenu.Last));
-            if (!header || !first || !last)
-                continue;
-            const int from = first->MenuIndex(), to = last->MenuIndex();
-            for (int i = from; i <= to; ++i)
-                header->Add(items->Items(from));
-        }
-        FViewModesMenuItem = FindItemOfAction(*items, FWindow.Action(u"ViewModesAction"));
+        if (TMenuItem* items = popup ? popup->Items() : nullptr)
+            if (TMenuItem* modes = FindItemOfAction(*items, FWindow.Action(u"ViewModesAction")))
+                FViewModesMenuItem = modes;
     }
 }
 

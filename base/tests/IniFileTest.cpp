@@ -27,6 +27,17 @@ TEST(IniFile, RoundTripKeepsOrderAndAppendsNewOnesAtTheEnd)
     EXPECT_EQ(again.ReadString(u"", u"stray", u"none"), u"none") << "lines before the first section are dropped";
 }
 
+TEST(IniFile, AValueKeepsTheTabsItStartsWith)
+{
+    TempFolder folder;
+    TMemIniFile ini(folder.Write("t.ini", "[PopupMenu]\r\nMenuItem0=Sub\r\nMenuItem1=\t\tA|B \r\nMenuItem2= \tC\r\n"));
+    EXPECT_EQ(ini.ReadString(u"PopupMenu", u"MenuItem1", u""), u"\t\tA|B");
+    EXPECT_EQ(ini.ReadString(u"PopupMenu", u"MenuItem2", u""), u"\tC");
+    ini.WriteString(u"PopupMenu", u"MenuItem3", u"\tD");
+    EXPECT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(TMemIniFile(ini.FileName()).ReadString(u"PopupMenu", u"MenuItem3", u""), u"\tD");
+}
+
 TEST(IniFile, LookupsAndTheValueAfterTheFirstEquals)
 {
     TempFolder folder;

@@ -211,7 +211,12 @@ TEST(EntryTest, FirstInstanceTakesTheSecondStartsHandOffAndWritesItsSettingsAtTh
         EXPECT_EQ(second.WaitWindow(L"TVeskForm", 0), nullptr);
     }
     EXPECT_EQ(::FindWindowW(L"TVeskForm", nullptr), main); // still the one main window
-    EXPECT_EQ(folder.Read(u"Vesk.ini"), CurrentSettings) << "the settings are written at the end, not before";
+    // At the start only the two default layouts a file without them gets; the settings come at the end.
+    const std::string started = folder.Read(u"Vesk.ini");
+    EXPECT_NE(started.find("IniVersion=2"), std::string::npos) << started;
+    EXPECT_NE(started.find("[PopupMenu]"), std::string::npos) << started;
+    EXPECT_NE(started.find("[StandardBar]"), std::string::npos) << started;
+    EXPECT_EQ(started.find("[Display]"), std::string::npos) << "the settings are written at the end, not before";
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(first.WaitExit(), 0);
     const std::string settings = folder.Read(u"Vesk.ini");

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -342,7 +343,8 @@ TEST_F(VeskEndToEndTest, TwoEncodingsTypedSavedAndTheCloseQuestion)
     HWND rebar = FindChild(window, L"ReBarWindow32");
     ASSERT_NE(rebar, nullptr);
     EXPECT_GE(::SendMessageW(rebar, RB_GETBANDCOUNT, 0, 0), 6);
-    // The visible bars: the menu bar's eight menus (File ... Help) and the Standard bar's buttons.
+    // The visible bars: the menu bar's eight menus (File ... Help) and the Standard bar's default
+    // layout (29 slots, separators among them).
     std::vector<int> buttonCounts;
     ::EnumChildWindows(
         rebar,
@@ -354,7 +356,7 @@ TEST_F(VeskEndToEndTest, TwoEncodingsTypedSavedAndTheCloseQuestion)
         },
         reinterpret_cast<LPARAM>(&buttonCounts));
     ASSERT_EQ(buttonCounts.size(), 2u);
-    EXPECT_TRUE((buttonCounts == std::vector<int>{8, 13}) || (buttonCounts == std::vector<int>{13, 8}));
+    EXPECT_TRUE((buttonCounts == std::vector<int>{8, 29}) || (buttonCounts == std::vector<int>{29, 8}));
     HWND statusBar = FindChild(window, L"msctls_statusbar32");
     ASSERT_NE(statusBar, nullptr);
     EXPECT_EQ(::SendMessageW(statusBar, SB_GETPARTS, 0, 0), 9);
@@ -423,6 +425,71 @@ TEST_F(VeskEndToEndTest, ReplaceAllThroughTheKeyboard)
     EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == "1 two 1\r\nthree 1\r\n"; })) << "saved: " << ReadBytes(file);
 }
 
+// The context menu of a fresh start: its default layout (two dozen entries and lines) opens over the
+// text from the right button, Shift+F10 and the context-menu key.
+TEST_F(VeskEndToEndTest, TheContextMenuOpensWithItsDefaultLayout)
+{
+    const std::wstring file = TempFolder() + L"context.txt";
+    WriteBytes(file, "alpha\r\nbeta\r\n");
+    HWND window = StartOn(file, {});
+    ASSERT_NE(window, nullptr) << "no window with the document in front";
+    HWND text = FindChild(window, L"TNotePadView");
+    ASSERT_NE(text, nullptr);
+    RECT r{};
+    ::GetClientRect(text, &r);
+    POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ::ClientToScreen(text, &centre);
+    const DWORD pid = Process.dwProcessId;
+    // The menu window of the process that shows, null when none does.
+    const auto shownMenu = [pid] {
+        std::pair<DWORD, HWND> found{pid, nullptr};
+        ::EnumWindows(
+            [](HWND wnd, LPARAM lParam) -> BOOL {
+                auto* f = reinterpret_cast<std::pair<DWORD, HWND>*>(lParam);
+                DWORD owner = 0;
+                ::GetWindowThreadProcessId(wnd, &owner);
+                wchar_t name[16]{};
+                ::GetClassNameW(wnd, name, 16);
+                if (owner == f->first && ::IsWindowVisible(wnd) && wcscmp(name, L"#32768") == 0)
+                    f->second = wnd;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found.second;
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Open;
+    } cases[] = {
+        {"right button",
+         [&] {
+             INPUT in[3]{};
+             for (INPUT& i : in) {
+                 i.type = INPUT_MOUSE;
+                 i.mi.dx = centre.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+                 i.mi.dy = centre.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+                 i.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+             }
+             in[1].mi.dwFlags |= MOUSEEVENTF_RIGHTDOWN;
+             in[2].mi.dwFlags |= MOUSEEVENTF_RIGHTUP;
+             ::SendInput(3, in, sizeof in[0]);
+         }},
+        {"Shift+F10", [] { PressShift(VK_F10); }},
+        {"context-menu key", [] { Press(VK_APPS); }},
+    };
+    for (const auto& c : cases) {
+        c.Open();
+        HWND menu = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (menu = shownMenu()) != nullptr; }, 10)) << "no menu from the " << c.Name;
+        // Nineteen entries and eight lines: far taller than a handful of rows.
+        RECT box{};
+        ::GetWindowRect(menu, &box);
+        EXPECT_GT(box.bottom - box.top, 19 * 12) << c.Name;
+        Press(VK_ESCAPE);
+        ASSERT_TRUE(WaitFor([&] { return shownMenu() == nullptr; }, 10)) << "the menu from the " << c.Name << " stayed";
+    }
+}
+
 // A session of everyday commands, each step checked by the saved bytes.
 TEST_F(VeskEndToEndTest, ASessionThroughKeysSavesTheExpectedBytes)
 {
@@ -486,8 +553,8 @@ TEST_F(VeskEndToEndTest, ASessionThroughKeysSavesTheExpectedBytes)
 TEST_F(VeskEndToEndTest, ASessionThroughMenusSavesTheExpectedBytes)
 {
     // Where the commands stand in their menus (counted from 0).
-    enum EditMenu { Undo = 0, Redo = 1, Cut = 2, Paste = 7, AddCursorToNextLine = 20, Convert = 35,
-                    ToggleBookmark = 38, NextBookmark = 39 };
+    enum EditMenu { Undo = 0, Redo = 1, Cut = 2, Paste = 7, AddCursorToNextLine = 20, Convert = 35, Bookmarks = 37 };
+    enum BookmarksMenu { ToggleBookmark = 0, NextBookmark = 1 };
     enum FileMenu { Save = 3, Reload = 9 };
     constexpr int UpperCase = 4;      // in the Convert sub-menu
     constexpr int ReloadShiftJis = 15; // in the Reload sub-menu
@@ -564,10 +631,14 @@ TEST_F(VeskEndToEndTest, ASessionThroughMenusSavesTheExpectedBytes)
     PressCtrl(VK_HOME);
     Press(VK_DOWN);
     click(1);
-    down(ToggleBookmark + 1);
+    down(Bookmarks + 1);
+    openSubmenu();
+    down(ToggleBookmark);
     enter();
     PressCtrl(VK_HOME);
     alt('E');
+    down(Bookmarks);
+    openSubmenu();
     down(NextBookmark);
     enter();
     TypeText(L"!");

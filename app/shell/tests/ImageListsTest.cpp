@@ -54,11 +54,12 @@ TEST_F(ImageListsTest, BuiltInPicturesWithGreyTwins)
         EXPECT_EQ(Lists.Normal(s).Count(), 58);
         EXPECT_EQ(Lists.Grey(s).Count(), 58);
     }
-    // Picture 0 has a transparent ground in both lists, and the grey one has no colour.
+    // Picture 0 has a transparent ground in both lists; the grey one has no colour of its own (over
+    // the green ground red and blue stay equal) and is faded: the ground shows through its ink.
     const std::vector<uint32_t> normal = Picture(*Lists.MediumImageList1, 0);
     const std::vector<uint32_t> grey = Picture(*Lists.MediumImageList2, 0);
     ASSERT_EQ(normal.size(), grey.size());
-    int ground = 0, inked = 0;
+    int ground = 0, inked = 0, faded = 0;
     for (size_t i = 0; i < grey.size(); ++i) {
         if (normal[i] == 0x00FF00) {
             ++ground;
@@ -67,10 +68,12 @@ TEST_F(ImageListsTest, BuiltInPicturesWithGreyTwins)
         }
         ++inked;
         const uint32_t r = grey[i] >> 16, g = (grey[i] >> 8) & 0xFF, b = grey[i] & 0xFF;
-        EXPECT_TRUE(r == g && g == b) << std::hex << grey[i];
+        EXPECT_NEAR(static_cast<int>(r), static_cast<int>(b), 1) << std::hex << grey[i];
+        faded += g > r + 64;
     }
     EXPECT_GT(ground, 0);
     EXPECT_GT(inked, 0);
+    EXPECT_GT(faded, inked / 2) << "a disabled picture looks like the enabled one";
 }
 
 TEST_F(ImageListsTest, ItemIconsKeepTheirPlacesThroughADarkModeSwitch)

@@ -8,6 +8,7 @@
 #include "app/window/ChevronMenus.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ItemButtons.h"
+#include "app/window/ToolBarLayout.h"
 #include "ui/controls/CoolBarEx.h"
 #include "ui/controls/ToolBarEx.h"
 #include "framework/ActnList.h"
@@ -48,7 +49,14 @@ protected:
 
 TEST_F(WindowChevronTest, TheStandardBarListsItsButtonsFromTheFirstOneCutOff)
 {
+    // The default layout (the test has no settings file to load it from).
     TToolBar& bar = *Window->ToolBar(TWindowBar::Standard);
+    for (const String& slot : DefaultToolBarButtons()) {
+        if (slot == u"-")
+            AddToolBarSeparator(bar);
+        else if (TAction* action = FindToolBarAction(*Window->Actions(), slot))
+            AddToolBarActionButton(bar, *action);
+    }
     ASSERT_GE(bar.ButtonCount(), 6);
     int total = 0;
     for (int i = 0; i < bar.ButtonCount(); ++i)
