@@ -144,6 +144,8 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
             ::SetFileTime(file.Get(), &created, nullptr, nullptr);
         ok = file.Close() && ok;
     }
+    if (ok && OnReplacementWritten)
+        OnReplacementWritten(path, FromWStr(temp));
     // One rename puts the complete new file in place; it fails, leaving both files as they are, while
     // another program holds the old one open without letting it go.
     ok = ok && ::MoveFileExW(temp, WStr(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;

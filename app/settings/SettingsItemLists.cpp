@@ -48,7 +48,7 @@ void ExchangeModeList(TIniExchange& x, TProgramSettings& s)
         return;
     TModeItems& modes = *s.Modes;
     if (x.Reading()) {
-        const int count = ReadListCount(x.Ini(), u"Modes");
+        const int count = ReadListCount(x.Ini(), u"Modes", u"Modes\\Mode");
         if (count <= -1)
             return;
         modes.Clear();
@@ -86,7 +86,7 @@ void ExchangeMacroSettings(TIniExchange& x, TProgramSettings& s, ISettingsEnviro
             m.QuickMacro = ReadCompressedIniValue(x.Ini(), macros, u"QuickMacro", m.QuickMacro);
         } catch (const ECompressedValueError&) {
         }
-        m.MacroFileName = ExpandSettingsPath(x.Ini().ReadString(macros, u"MacroFileName", m.MacroFileName));
+        m.MacroFileName = ExpandSettingsPath(x, x.Ini().ReadString(macros, u"MacroFileName", m.MacroFileName));
     } else {
         // An empty quick macro removes the key, so a cleared macro stays cleared.
         WriteCompressedIniValue(x.WritableIni(), macros, u"QuickMacro", m.QuickMacro);
@@ -103,7 +103,7 @@ void ExchangeMacroSettings(TIniExchange& x, TProgramSettings& s, ISettingsEnviro
         return;
     IMacroList& list = *s.Macros;
     if (x.Reading()) {
-        const int count = ReadListCount(x.Ini(), macros);
+        const int count = ReadListCount(x.Ini(), macros, u"Macros\\Macro");
         if (count <= -1)
             return;
         list.Clear();
@@ -112,7 +112,7 @@ void ExchangeMacroSettings(TIniExchange& x, TProgramSettings& s, ISettingsEnviro
             const String section = ItemSection(u"Macros\\Macro", i);
             TMacroEntry entry;
             entry.RelativePath = x.Ini().ReadString(section, u"FileName", String());
-            entry.FileName = ExpandSettingsPath(entry.RelativePath);
+            entry.FileName = ExpandSettingsPath(x, entry.RelativePath);
             entry.Visible = x.Ini().ReadBool(section, u"Visible", entry.Visible);
             entry.Events = x.Ini().ReadInteger(section, u"Events", entry.Events);
             if (!env.FileExists(entry.FileName)) {
@@ -150,14 +150,14 @@ void ExchangePluginList(TIniExchange& x, TProgramSettings& s, ISettingsEnvironme
     IPluginList& list = *s.Plugins;
     const String plugins = u"Plugins";
     if (x.Reading()) {
-        const int count = ReadListCount(x.Ini(), plugins);
+        const int count = ReadListCount(x.Ini(), plugins, u"Plugins\\Plugin");
         if (count <= -1)
             return;
         list.Clear();
         s.KeptPlugins.clear();
         for (int i = 0; i < count; ++i) {
             const String stored = x.Ini().ReadString(ItemSection(u"Plugins\\Plugin", i), u"FileName", String());
-            const String fileName = ExpandSettingsPath(stored);
+            const String fileName = ExpandSettingsPath(x, stored);
             if (!env.FileExists(fileName)) {
                 if (!fileName.empty() && MissingForNow(fileName, env))
                     s.KeptPlugins.push_back(stored);
@@ -217,7 +217,7 @@ void ExchangeToolList(TIniExchange& x, TProgramSettings& s)
         return;
     IToolList& list = *s.Tools;
     if (x.Reading()) {
-        const int count = ReadListCount(x.Ini(), u"Tools");
+        const int count = ReadListCount(x.Ini(), u"Tools", u"Tools\\Tool");
         if (count <= -1)
             return;
         list.Clear();
@@ -246,7 +246,7 @@ void ExchangeThemeList(TIniExchange& x, TProgramSettings& s)
         return;
     TThemeItems& themes = *s.Themes;
     if (x.Reading()) {
-        const int count = ReadListCount(x.Ini(), u"Themes");
+        const int count = ReadListCount(x.Ini(), u"Themes", u"Themes\\Theme");
         if (count <= -1)
             return;
         themes.Clear();

@@ -19,11 +19,12 @@ void ExchangeOptionBlock(TIniExchange& x, TProgramSettings& s, ISettingsEnvironm
 void ExchangeRecentFiles(TIniExchange& x, TProgramSettings& s);
 void ExchangeDialogPlacements(TIniExchange& x, TProgramSettings& s);
 
-// Paths in the settings file: read against the program's folder (the current folder while reading),
-// written relative to it when they lie on its drive.
-String ExpandSettingsPath(const String& stored);
+// Paths in the settings file: read against the program's folder (the exchange's base folder), written
+// relative to it when they lie on its drive.
+String ExpandSettingsPath(const TIniExchange& x, const String& stored);
 String RelativeSettingsPath(const String& path, ISettingsEnvironment& env);
-// Reading a list: the Count with -1 for none.
-int ReadListCount(const TMemIniFile& ini, const String& section);
+// Reading a list: the Count with -1 for none, bounded by the item sections (itemPrefix followed by
+// the item's number) the file holds.
+int ReadListCount(const TMemIniFile& ini, const String& section, StringView itemPrefix);
 // Writing a list: erases every section whose name starts with prefix (case counts).
 void EraseSectionsWithPrefix(TMemIniFile& ini, StringView prefix);
