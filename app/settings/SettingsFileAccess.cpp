@@ -73,15 +73,14 @@ std::unique_ptr<TMemIniFile> EmptyImage(const String& path)
     return ini;
 }
 
+// Told once: the state stays set until the run's settings path changes or a write succeeds.
 void ReportUnreadable(const String& path)
 {
-    const bool first = !SettingsFileUnreadable;
+    if (SettingsFileUnreadable)
+        return;
     SettingsFileUnreadable = true;
-    static String reported;
-    if (first && reported != path && OnSettingsReadFailed) {
-        reported = path;
+    if (OnSettingsReadFailed)
         OnSettingsReadFailed(path);
-    }
 }
 
 // The settings file read whole; null when it is there but cannot be read as a settings file.

@@ -14,8 +14,9 @@
 #include "base/IniFile.h"
 #include "base/StringList.h"
 #include "engine/language/tests/TestFolder.h"
-#include "engine/language/RegExEngine.h"
+#include "editor/view/SharedEngines.h"
 #include "engine/language/HunSpell.h"
+#include "engine/language/RegExEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -146,11 +147,28 @@ TEST_F(MainFormSettingsTest, ASingleHostileCountOrLimitStartsAndEndsInNormalTime
             const double seconds = StartAndEnd();
             slowest = std::max(slowest, seconds);
             EXPECT_LE(seconds, reference + 0.5) << name;
-            // The hostile value read as the default it replaced: the file written back is the normal one.
+            // A hostile limit reads as the default it replaced: the file written back is the normal one.
+            // A hostile list count reads at most the items present, or none when it means no count;
+            // everything outside that list is written back as in the normal file.
             const auto written = Values(SettingsFile);
-            EXPECT_EQ(written.size(), normalValues.size()) << name;
-            for (const auto& [k, v] : normalValues)
-                EXPECT_EQ(written.count(k) ? written.at(k) : "(missing)", v) << name << ": " << k;
+            const bool count = String(key) == u"Count";
+            const std::string list = StringToUtf8(section);
+            const auto inList = [&](const std::string& k) {
+                return count && (k.rfind(list + "/", 0) == 0 || k.rfind(list + "\\", 0) == 0);
+            };
+            for (const auto& [k, v] : normalValues) {
+                if (!inList(k)) {
+                    EXPECT_EQ(written.count(k) ? written.at(k) : "(missing)", v) << name << ": " << k;
+                }
+            }
+            for (const auto& [k, v] : written)
+                EXPECT_TRUE(normalValues.count(k) || inList(k)) << name << ": wrote " << k;
+            if (count) {
+                const int normalCount = std::stoi(normalValues.at(list + "/Count"));
+                const int writtenCount = std::stoi(written.at(list + "/Count"));
+                EXPECT_GE(writtenCount, 0) << name;
+                EXPECT_LE(writtenCount, normalCount) << name;
+            }
         }
     ::testing::Test::RecordProperty("ReferenceSeconds", std::to_string(reference));
     ::testing::Test::RecordProperty("SlowestHostileSeconds", std::to_string(slowest));
