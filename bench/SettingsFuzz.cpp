@@ -37,7 +37,7 @@ double Now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-class Macros final : public IMacroList {
+class FuzzMacros final : public IMacroList {
 public:
     std::vector<TMacroEntry> Items;
     int Count() const override { return static_cast<int>(Items.size()); }
@@ -50,7 +50,7 @@ public:
     void Add(const TMacroEntry& entry) override { Items.push_back(entry); }
 };
 
-class Plugins final : public IPluginList {
+class FuzzPlugins final : public IPluginList {
 public:
     std::vector<String> Items;
     int Count() const override { return static_cast<int>(Items.size()); }
@@ -64,7 +64,7 @@ public:
     void Delete(int index) override { Items.erase(Items.begin() + index); }
 };
 
-class Tools final : public IToolList {
+class FuzzTools final : public IToolList {
 public:
     std::vector<TToolEntry> Items;
     int Count() const override { return static_cast<int>(Items.size()); }
@@ -80,9 +80,9 @@ public:
 struct FuzzSettings : TProgramSettings {
     TModeItems ModeList;
     TThemeItems ThemeList;
-    Macros MacroItems;
-    Plugins PluginItems;
-    Tools ToolItems;
+    FuzzMacros MacroItems;
+    FuzzPlugins PluginItems;
+    FuzzTools ToolItems;
     FuzzSettings()
     {
         ModeList.Assign(DefaultModeItems());
