@@ -6,7 +6,8 @@
 // sanitizers; any report ends the run. It checks what a hostile value must never give: a limit outside
 // its range, a list longer than the file could mean, a recent list longer than its limit, or one input
 // taking longer than the slow-input bound.
-// Usage: SettingsFuzz [minutes=5] [seed=1] [folder]
+// Usage: SettingsFuzz [minutes=5] [seed=1] [folder] [slow seconds=0.5] (under the sanitizers every input
+// runs several times slower: give a larger bound there, and judge time in a plain build)
 #include "app/settings/ConfigLibrary.h"
 #include "app/settings/ModeItems.h"
 #include "app/settings/ProgramSettings.h"
@@ -192,6 +193,7 @@ int main(int argc, char** argv)
     const uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
     const std::filesystem::path folder =
         argc > 3 ? std::filesystem::path(argv[3]) : std::filesystem::temp_directory_path() / "vesk-settings-fuzz";
+    const double slow = argc > 4 ? std::atof(argv[4]) : 0.5;
     std::filesystem::create_directories(folder);
     const std::filesystem::path ini = folder / "Vesk.ini", history = folder / "Vesk.his";
     std::filesystem::remove(ini);
@@ -271,7 +273,7 @@ int main(int argc, char** argv)
             slowest = took;
             slowestKind = settings ? "settings" : "history";
         }
-        if (took > 0.5) {
+        if (took > slow) {
             ++findings;
             std::printf("finding: one input took %.2f s, kept as slow%lld\n", took, findings);
             Write(folder / ("slow" + std::to_string(findings)), bytes);
