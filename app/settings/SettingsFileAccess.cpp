@@ -41,6 +41,8 @@ FileStamp StampOf(const String& path)
 }
 
 // The last image read or written, with the stamp the file had then.
+bool OverwriteAllowed = false; // the user changed a setting while the file was unreadable
+
 struct SharedImage {
     int Scopes = 0; // TSharedSettingsImage objects alive
     String Path;
@@ -120,7 +122,10 @@ void SetSettingsFilePath(const String& path)
     IniFileName() = path;
     Shared().Valid = false;
     SettingsFileUnreadable = false;
+    OverwriteAllowed = false;
 }
+
+void AllowSettingsOverwrite() { OverwriteAllowed = true; }
 
 void SettingsWriteFailed(const String& path)
 {
@@ -193,6 +198,8 @@ void ChangeSettingsFile(const std::function<void(TMemIniFile& ini)>& change)
         return;
     try {
         std::unique_ptr<TMemIniFile> ini = OpenSettingsFile();
+        if (SettingsFileUnreadable && !OverwriteAllowed)
+            return;
         change(*ini);
         (void)UpdateSettingsFile(*ini);
     } catch (const std::exception&) {
@@ -235,6 +242,7 @@ bool UpdateSettingsFile(const TMemIniFile& ini)
     }
     SettingsWriteSucceeded();
     SettingsFileUnreadable = false;
+    OverwriteAllowed = false;
     Share(ini, StampOf(path));
     return true;
 }

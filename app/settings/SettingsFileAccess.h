@@ -30,11 +30,14 @@ void SettingsWriteSucceeded();
 
 // Set when the settings file is there but cannot be read as one (held locked by another program, no
 // access, a folder in its place, text that is neither UTF-8 nor UTF-16 with its mark): the program then
-// runs on its defaults, and the end of the run leaves the file alone. A settings write the user asks
-// for clears it.
+// runs on its defaults, and no write touches the file (the windows' placements at their close, the
+// exit write) until the user changes a setting. A write that succeeds clears it.
 extern bool SettingsFileUnreadable;
 // Told once a run, with the file's path, when the settings file is found unreadable.
 extern std::function<void(const String& path)> OnSettingsReadFailed;
+// The user changed a setting: from now on the writes go through, even into a file that could not be
+// read (what could not be read cannot be kept).
+void AllowSettingsOverwrite();
 
 // Whether bytes read from a settings file decode without loss: UTF-16 with its mark and an even
 // length, or UTF-8 (with or without its mark) with no invalid or cut-off sequence.
@@ -44,8 +47,9 @@ bool IsSettingsText(std::string_view bytes);
 // one, so a failed write leaves the old file as it was). Any failure (an exception or a refused write)
 // calls SettingsWriteFailed; a success clears the state.
 void ChangeIniFile(const String& path, const std::function<void(TMemIniFile& ini)>& change);
-// The same for the settings file; nothing while no path is known. While the file is unreadable the
-// change starts from an empty file: what cannot be read cannot be kept.
+// The same for the settings file; nothing while no path is known, and nothing while the file could not
+// be read unless the user changed a setting (AllowSettingsOverwrite): then the change starts from an
+// empty file.
 void ChangeSettingsFile(const std::function<void(TMemIniFile& ini)>& change);
 // The settings file read into memory for reading, or null when no path is known. An unreadable file
 // gives an empty image (the defaults) and sets SettingsFileUnreadable.

@@ -520,6 +520,9 @@ void TVeskForm::ReadSettings(uint8_t group, const String& importPath)
 
 void TVeskForm::WriteSettings(uint8_t group)
 {
+    // Asked for when the user changed settings (the options, fonts and modes dialogs); the run's end
+    // calls it only while the settings file could be read.
+    AllowSettingsOverwrite();
     TProgramSettings& settings = FState->Settings;
     settings.EditorFontName = FDefaultEditorFont->Name();
     settings.EditorFontHeight = FDefaultEditorFont->Height();

@@ -413,4 +413,48 @@ TEST_F(SettingsFileTest, ReadingLeavesTheCurrentFolderAloneAndTakesPathsFromTheP
     EXPECT_EQ(s.Options.GraphicPath, PathOf("back.png"));
 }
 
+TEST_F(SettingsFileTest, AFileThatIsNotOurTextReadsAsTheDefaultsAndIsWrittenOnlyAfterAUserChange)
+{
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        bool Ours;
+    } texts[] = {
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[A]\r\nK=\xE6\x97\xA5\xF0\x9F\x98\x80\r\n", true},
+        {"UTF-8 without it", "[A]\r\nK=v\r\n", true},
+        {"empty", "", true},
+        {"UTF-16 with its mark", std::string("\xFF\xFE[\0A\0]\0", 8), true},
+        {"Shift_JIS", "[A]\r\nK=\x93\xFA\x96\x7B\r\n", false},
+        {"cut off inside a character", "[A]\r\nK=\xE6\x97", false},
+        {"an overlong form", "[A]\r\nK=\xC0\xAF\r\n", false},
+        {"a surrogate", "[A]\r\nK=\xED\xA0\x80\r\n", false},
+        {"past U+10FFFF", "[A]\r\nK=\xF4\x90\x80\x80\r\n", false},
+        {"UTF-16 of odd length", std::string("\xFF\xFE[\0A\0]\0\r", 9), false},
+    };
+    for (const auto& t : texts)
+        EXPECT_EQ(IsSettingsText(t.Bytes), t.Ours) << t.Name;
+
+    const std::string bytes = "[History]\r\nMaxRecentFile=3\r\n[Search]\r\nFind=\x93\xFA\r\n";
+    WriteIni(bytes.c_str());
+    std::vector<String> told;
+    OnSettingsReadFailed = [&](const String& path) { told.push_back(path); };
+    TestSettings s;
+    ReadSettings(s, sgAll, String(), Env);
+    EXPECT_EQ(s.Options.MaxRecentFile, 16);
+    EXPECT_TRUE(SettingsFileUnreadable);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], IniPath);
+    // The writes of the run leave the file as it was, and nothing is told twice.
+    WriteSettings(s, sgAll, Env);
+    EXPECT_EQ(IniText(), bytes);
+    EXPECT_FALSE(IniWriteFailed);
+    // Once the user changed a setting they go through, and the file is ours again.
+    AllowSettingsOverwrite();
+    WriteSettings(s, sgAll, Env);
+    EXPECT_FALSE(SettingsFileUnreadable);
+    EXPECT_EQ(TMemIniFile(IniPath).ReadInteger(u"History", u"MaxRecentFile", 0), 16);
+    EXPECT_EQ(told.size(), 1u);
+    OnSettingsReadFailed = nullptr;
+}
+
 } // namespace

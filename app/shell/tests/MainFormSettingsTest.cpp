@@ -206,6 +206,8 @@ TEST_F(MainFormSettingsTest, AnUnreadableSettingsFileGivesTheDefaultsOneMessageA
         EXPECT_EQ(MainState->Settings.Options.MaxRecentFile, 16) << c.Name << ": the defaults";
         ASSERT_EQ(ReadFailures.size(), 1u) << c.Name;
         EXPECT_EQ(ReadFailures[0], SettingsFile.u16string()) << c.Name;
+        // What a window writes at its close is not the user's change either.
+        ChangeSettingsFile([](TMemIniFile& ini) { ini.WriteInteger(u"MainForm", u"Left", 10); });
         Free();
         EXPECT_EQ(ReadFailures.size(), 1u) << c.Name << ": told once";
 
@@ -219,16 +221,20 @@ TEST_F(MainFormSettingsTest, AnUnreadableSettingsFileGivesTheDefaultsOneMessageA
     }
 
     // A setting the user changes is written (what could not be read cannot be kept), and then the end
-    // of the run writes the rest.
+    // of the run writes the rest; told once all the same.
     std::filesystem::remove_all(SettingsFile);
     Folder.Write("Vesk.ini", cases[0].Bytes);
+    ReadFailures.clear();
     Use(SettingsFile);
     Create();
-    ChangeSettingsFile([](TMemIniFile& ini) { ini.WriteBool(u"View", u"StatusBar", false); });
+    ShellMain->AddRecentFont(u"Consolas", -20);
+    ShellMain->WriteSettings(1); // the fonts, as the font dialog's OK writes them
+    EXPECT_EQ(TMemIniFile(SettingsFile.u16string()).ReadString(u"View", u"FontName0", String()), u"Consolas");
     Free();
     const TMemIniFile after(SettingsFile.u16string());
-    EXPECT_EQ(after.ReadString(u"View", u"StatusBar", String()), u"0");
+    EXPECT_EQ(after.ReadString(u"View", u"FontName0", String()), u"Consolas");
     EXPECT_EQ(after.ReadInteger(u"History", u"MaxRecentFile", 0), 16) << "the exit write followed";
+    EXPECT_EQ(ReadFailures.size(), 1u);
 }
 
 TEST_F(MainFormSettingsTest, ACreationStepThatThrowsLeavesNoGlobalBehind)
