@@ -12,6 +12,7 @@
 #include "base/TextServices.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -130,14 +131,12 @@ String RelativeSettingsPath(const String& path, ISettingsEnvironment& env)
     return path.empty() ? path : ExtractRelativePath(env.ProgramFileName(), path);
 }
 
-int ReadListCount(const TMemIniFile& ini, const String& section, StringView itemPrefix)
+bool ReadListItems(const TMemIniFile& ini, const String& section, StringView itemPrefix, std::vector<int>& items)
 {
+    items.clear();
     const int count = ini.ReadInteger(section, u"Count", -1);
-    if (count <= 0)
-        return count;
-    // Items past the last section the file holds would all read as empty: the count the file can mean
-    // is at most one past the highest item number present, whatever Count says.
-    int present = 0;
+    if (count <= -1)
+        return false;
     TStringList sections;
     ini.ReadSections(sections);
     for (int i = 0; i < sections.Count(); ++i) {
@@ -154,9 +153,11 @@ int ReadListCount(const TMemIniFile& ini, const String& section, StringView item
             n = n * 10 + (c - u'0');
         }
         if (number && n < count)
-            present = std::max(present, static_cast<int>(n) + 1);
+            items.push_back(static_cast<int>(n));
     }
-    return present;
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    return true;
 }
 
 void EraseSectionsWithPrefix(TMemIniFile& ini, StringView prefix)

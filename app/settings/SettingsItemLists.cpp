@@ -13,6 +13,8 @@
 #include "base/Path.h"
 #include "base/TextServices.h"
 
+#include <vector>
+
 namespace {
 
 String ItemSection(const char16_t* pattern, int index) { return pattern + IntToStr(index); }
@@ -48,11 +50,11 @@ void ExchangeModeList(TIniExchange& x, TProgramSettings& s)
         return;
     TModeItems& modes = *s.Modes;
     if (x.Reading()) {
-        const int count = ReadListCount(x.Ini(), u"Modes", u"Modes\\Mode");
-        if (count <= -1)
+        std::vector<int> items;
+        if (!ReadListItems(x.Ini(), u"Modes", u"Modes\\Mode", items))
             return;
         modes.Clear();
-        for (int i = 0; i < count; ++i) {
+        for (const int i : items) {
             const String section = ItemSection(u"Modes\\Mode", i);
             const String caption = x.Ini().ReadString(section, u"Caption", String());
             if (modes.Find(caption))
@@ -103,12 +105,12 @@ void ExchangeMacroSettings(TIniExchange& x, TProgramSettings& s, ISettingsEnviro
         return;
     IMacroList& list = *s.Macros;
     if (x.Reading()) {
-        const int count = ReadListCount(x.Ini(), macros, u"Macros\\Macro");
-        if (count <= -1)
+        std::vector<int> items;
+        if (!ReadListItems(x.Ini(), macros, u"Macros\\Macro", items))
             return;
         list.Clear();
         s.KeptMacros.clear();
-        for (int i = 0; i < count; ++i) {
+        for (const int i : items) {
             const String section = ItemSection(u"Macros\\Macro", i);
             TMacroEntry entry;
             entry.RelativePath = x.Ini().ReadString(section, u"FileName", String());
@@ -150,12 +152,12 @@ void ExchangePluginList(TIniExchange& x, TProgramSettings& s, ISettingsEnvironme
     IPluginList& list = *s.Plugins;
     const String plugins = u"Plugins";
     if (x.Reading()) {
-        const int count = ReadListCount(x.Ini(), plugins, u"Plugins\\Plugin");
-        if (count <= -1)
+        std::vector<int> items;
+        if (!ReadListItems(x.Ini(), plugins, u"Plugins\\Plugin", items))
             return;
         list.Clear();
         s.KeptPlugins.clear();
-        for (int i = 0; i < count; ++i) {
+        for (const int i : items) {
             const String stored = x.Ini().ReadString(ItemSection(u"Plugins\\Plugin", i), u"FileName", String());
             const String fileName = ExpandSettingsPath(x, stored);
             if (!env.FileExists(fileName)) {
@@ -217,11 +219,11 @@ void ExchangeToolList(TIniExchange& x, TProgramSettings& s)
         return;
     IToolList& list = *s.Tools;
     if (x.Reading()) {
-        const int count = ReadListCount(x.Ini(), u"Tools", u"Tools\\Tool");
-        if (count <= -1)
+        std::vector<int> items;
+        if (!ReadListItems(x.Ini(), u"Tools", u"Tools\\Tool", items))
             return;
         list.Clear();
-        for (int i = 0; i < count; ++i) {
+        for (const int i : items) {
             const String section = ItemSection(u"Tools\\Tool", i);
             TToolEntry tool;
             tool.Caption = x.Ini().ReadString(section, u"Caption", String());
@@ -246,11 +248,11 @@ void ExchangeThemeList(TIniExchange& x, TProgramSettings& s)
         return;
     TThemeItems& themes = *s.Themes;
     if (x.Reading()) {
-        const int count = ReadListCount(x.Ini(), u"Themes", u"Themes\\Theme");
-        if (count <= -1)
+        std::vector<int> items;
+        if (!ReadListItems(x.Ini(), u"Themes", u"Themes\\Theme", items))
             return;
         themes.Clear();
-        for (int i = 0; i < count; ++i) {
+        for (const int i : items) {
             const String caption = x.Ini().ReadString(ItemSection(u"Themes\\Theme", i), u"Caption", String());
             if (!themes.Find(caption))
                 themes.Add()->Theme().SetCaption(caption);

@@ -3,6 +3,8 @@
 
 #include "base/String.h"
 
+#include <vector>
+
 struct TProgramSettings;
 class ISettingsEnvironment;
 class TIniExchange;
@@ -23,8 +25,10 @@ void ExchangeDialogPlacements(TIniExchange& x, TProgramSettings& s);
 // relative to it when they lie on its drive.
 String ExpandSettingsPath(const TIniExchange& x, const String& stored);
 String RelativeSettingsPath(const String& path, ISettingsEnvironment& env);
-// Reading a list: the Count with -1 for none, bounded by the item sections (itemPrefix followed by
-// the item's number) the file holds.
-int ReadListCount(const TMemIniFile& ini, const String& section, StringView itemPrefix);
+// Reading a list: false when the file has no Count (the list then stays as it is); else the numbers
+// of the item sections (itemPrefix followed by the number) the file holds below Count, ascending. Only
+// sections that are there make items: neither a Count far past them nor one section numbered near
+// 2^31 reads billions of empty slots.
+bool ReadListItems(const TMemIniFile& ini, const String& section, StringView itemPrefix, std::vector<int>& items);
 // Writing a list: erases every section whose name starts with prefix (case counts).
 void EraseSectionsWithPrefix(TMemIniFile& ini, StringView prefix);

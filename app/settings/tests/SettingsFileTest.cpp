@@ -378,12 +378,16 @@ TEST_F(SettingsFileTest, AListCountReadsNoMoreItemsThanTheFileHolds)
             EXPECT_EQ(countOf(s, list.Section), count ? 1 : before) << list.Section << " Count=" << value;
         }
 
-    // Gaps below the highest item present still read as the file says.
-    WriteIni("[Themes]\r\nCount=100000000\r\n[Themes\\Theme0]\r\nCaption=A\r\n[themes\\theme3]\r\nCaption=D\r\n");
+    // Only the sections present make items: a gap makes none, and neither does one section numbered
+    // just below 2^31 beside a Count that admits it.
+    WriteIni("[Themes]\r\nCount=2147483647\r\n[Themes\\Theme0]\r\nCaption=A\r\n[themes\\theme3]\r\nCaption=D\r\n"
+             "[Themes\\Theme2147483646]\r\nCaption=Z\r\n[Themes\\Theme03]\r\nCaption=No\r\n");
     TestSettings s;
     ReadSettings(s, sgAll, String(), Env);
-    ASSERT_EQ(s.ThemeList.Count(), 4) << "the two missing items read as empty captions, which never match";
-    EXPECT_EQ(s.ThemeList.GetItem(3)->Theme().Caption(), u"D");
+    ASSERT_EQ(s.ThemeList.Count(), 3);
+    EXPECT_EQ(s.ThemeList.GetItem(0)->Theme().Caption(), u"A");
+    EXPECT_EQ(s.ThemeList.GetItem(1)->Theme().Caption(), u"D");
+    EXPECT_EQ(s.ThemeList.GetItem(2)->Theme().Caption(), u"Z");
 }
 
 TEST_F(SettingsFileTest, ReadingLeavesTheCurrentFolderAloneAndTakesPathsFromTheProgramFolder)
