@@ -6,7 +6,8 @@
 // sanitizers; any report ends the run. It checks what a hostile value must never give: a limit outside
 // its range, a list longer than the file could mean, a recent list longer than its limit, or one input
 // taking longer than the slow-input bound.
-// Usage: SettingsFuzz [minutes=5] [seed=1] [folder] [slow seconds=0.5] (under the sanitizers every input
+// Usage: SettingsFuzz [minutes=5] [seed=1] [folder] [slow seconds=0.5], or SettingsFuzz replay <file>
+// [history] to time one kept input; (under the sanitizers every input
 // runs several times slower: give a larger bound there, and judge time in a plain build)
 #include "app/settings/ConfigLibrary.h"
 #include "app/settings/ModeItems.h"
@@ -228,6 +229,32 @@ int main(int argc, char** argv)
     }
     std::printf("seeds: settings file %zu bytes, history file %zu bytes\n", settingsSeeds[0].size(),
                 historySeeds[0].size());
+
+    // Replaying a kept input: SettingsFuzz replay <file> [history]
+    if (argc > 1 && std::string(argv[1]) == "replay" && argc > 2) {
+        const std::string bytes = Read(argv[2]);
+        const bool asHistory = argc > 3;
+        const double t0 = Now();
+        if (asHistory) {
+            Write(history, bytes);
+            std::unique_ptr<TMemIniFile> image = CreateHistoryFile();
+            HistoryIniFile = image.get();
+            PruneHistoryFile([](const String&) { return true; }, [](const String&) { return true; });
+            HistoryIniFile = nullptr;
+        } else {
+            Write(ini, bytes);
+            SetSettingsFilePath(ini.u16string());
+            FuzzSettings s;
+            ReadSettings(s, sgAll, String(), env);
+            for (int i = 0; i < std::min(s.ModeList.Count(), 40); ++i)
+                s.ModeList.GetItem(i)->Mode().LoadFromIni();
+            WriteSettings(s, sgAll, env);
+            FuzzSettings again;
+            ReadSettings(again, sgAll, String(), env);
+        }
+        std::printf("%zu bytes: %.1f ms\n", bytes.size(), (Now() - t0) * 1000);
+        return 0;
+    }
 
     std::mt19937_64 random(seed);
     const double start = Now(), end = start + minutes * 60;
