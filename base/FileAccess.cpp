@@ -18,3 +18,5 @@ bool FileExistsSafe(const String& fileName)
         return false;
     return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
+
+std::function<void(const String& path, const String& newFile)> OnReplacementWritten;

@@ -47,6 +47,10 @@ protected:
 // the following bytes (valid until it is called again), and an empty piece once there are none left.
 // An exception from next leaves the old file untouched, removes the new one and passes on.
 [[nodiscard]] bool ReplaceFileContents(const String& path, const std::function<std::string_view()>& next);
+// Test seam: called with the target and the new file once the new contents are complete and flushed,
+// just before the new file takes the old one's place (the last moment a process can die with the old
+// file in place). Unset in the program.
+extern std::function<void(const String& path, const String& newFile)> OnReplacementWritten;
 
 #ifdef _WIN32
 // How ReplaceFileContents puts a new file over an existing one: the system's ReplaceFileW, nonzero on

@@ -130,6 +130,8 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
     }
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
+    if (ok && OnReplacementWritten)
+        OnReplacementWritten(path, Utf8ToString(temp));
     if (ok && ::rename(temp.c_str(), target.c_str()) == 0)
         return true;
     const int saved = errno;

@@ -179,6 +179,8 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
         ok = ok && (!haveCreated || ::SetFileTime(file.Get(), &created, nullptr, nullptr));
         ok = file.Close() && ok;
     }
+    if (ok && OnReplacementWritten)
+        OnReplacementWritten(path, FromWStr(temp));
     if (ok && exists) {
         ok = PutInPlace(temp, WStr(path));
         // The attributes are checked, not assumed: a file that lost them is not reported as saved.

@@ -285,6 +285,13 @@ String ExpandFileName(const String& fileName)
     return full;
 }
 
+String ExpandFileNameFrom(StringView folder, const String& fileName)
+{
+    if (fileName.empty() || fileName[0] == u'/')
+        return fileName.empty() ? String() : ExpandFileName(fileName);
+    return ExpandFileName(IncludeTrailingPathDelimiter(folder) + fileName);
+}
+
 String GetCurrentDir()
 {
     std::error_code ec;

@@ -184,6 +184,20 @@ String ExpandFileName(const String& fileName)
     }
 }
 
+String ExpandFileNameFrom(StringView folder, const String& fileName)
+{
+    if (fileName.empty())
+        return String();
+    const auto delimiter = [&](size_t i) { return i < fileName.size() && (fileName[i] == u'\\' || fileName[i] == u'/'); };
+    // "C:..." and "\\server\share..." name their own drive.
+    if ((fileName.size() >= 2 && fileName[1] == u':') || (delimiter(0) && delimiter(1)))
+        return ExpandFileName(fileName);
+    // "\folder": the root of the folder's drive.
+    if (delimiter(0))
+        return ExpandFileName(ExtractFileDrive(folder) + fileName);
+    return ExpandFileName(IncludeTrailingPathDelimiter(folder) + fileName);
+}
+
 String GetCurrentDir()
 {
     const DWORD n = ::GetCurrentDirectoryW(0, nullptr);

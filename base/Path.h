@@ -33,5 +33,8 @@ String ExtractRelativePath(StringView baseName, StringView destName);
 
 // The full, normalised path: relative paths are taken from the current folder; "." and ".." are resolved.
 String ExpandFileName(const String& fileName);
+// The same with relative paths taken from folder instead: the current folder is neither read nor
+// changed, so other threads may rely on it meanwhile.
+String ExpandFileNameFrom(StringView folder, const String& fileName);
 String GetCurrentDir();
 [[nodiscard]] bool SetCurrentDir(const String& folder);

@@ -135,9 +135,14 @@ int RunVesk(const std::function<void()>& createMainForm)
         ShowError(FormatMessageText(ShellTexts::CannotLoadLibrary, libraryPath));
         return 1;
     }
-    if (!SettleSettingsFile())
-        return 0;
-    createMainForm();
+    {
+        // The start reads the settings file once: the version check, the main form and the first window
+        // share its image.
+        const TSharedSettingsImage sharedSettings;
+        if (!SettleSettingsFile())
+            return 0;
+        createMainForm();
+    }
     // The main form stays hidden; the loop ends when the application terminates.
     Application().ShowMainForm = false;
     Application().Run();
@@ -152,6 +157,9 @@ bool SettleSettingsFile()
     SetSettingsFilePath(iniPath);
     OnSettingsWriteFailed = [](const String& path) {
         ShowError(FormatMessageText(SettingsTexts::CannotWriteSettings, path));
+    };
+    OnSettingsReadFailed = [](const String& path) {
+        ShowError(FormatMessageText(SettingsTexts::CannotReadSettings, path));
     };
     return SettleSettingsFile(iniPath, [] {
         return ::MessageBoxW(nullptr, WStr(String(ShellTexts::NewerSettingsFile)), WStr(Application().Title),

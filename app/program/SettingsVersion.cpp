@@ -12,14 +12,16 @@ bool SettleSettingsFile(const String& iniPath, const std::function<bool()>& askU
         const IShellPaths& paths = SystemShellPaths();
         if (!paths.FileExists(iniPath) && paths.FileExists(FolderPart(ProgramFilePath()) + u"VeskPortable.ini"))
             InitialSettingsFromPortableFile = true;
-        TMemIniFile ini(iniPath);
-        IniVersion = ini.ReadInteger(u"Common", u"IniVersion", IniVersion);
+        // The image read here is the one the main form and the first window read again.
+        const std::unique_ptr<TMemIniFile> ini = OpenSettingsFile();
+        if (!ini || SettingsFileUnreadable)
+            return true; // the defaults; a file that cannot be read is not rewritten
+        IniVersion = ini->ReadInteger(u"Common", u"IniVersion", IniVersion);
         if (IniVersion > CurrentIniVersion && !askUseNewer())
             return false;
-        if (IniVersion != CurrentIniVersion && !IniWriteFailed) {
-            ini.WriteInteger(u"Common", u"IniVersion", CurrentIniVersion);
-            if (!ini.UpdateFile())
-                SettingsWriteFailed(iniPath);
+        if (IniVersion != CurrentIniVersion) {
+            ini->WriteInteger(u"Common", u"IniVersion", CurrentIniVersion);
+            (void)UpdateSettingsFile(*ini);
         }
     } catch (...) {
         // A settings file that cannot be read or written does not stop the start.

@@ -20,6 +20,17 @@ void TIniExchange::Int(const String& section, const String& key, int32_t& value,
         FIni.WriteInteger(section, key, value);
 }
 
+void TIniExchange::Int(const String& section, const String& key, int32_t& value, int32_t low, int32_t high)
+{
+    if (!FReading) {
+        FIni.WriteInteger(section, key, value);
+        return;
+    }
+    const int32_t read = FIni.ReadInteger(section, key, value);
+    if (read >= low && read <= high)
+        value = read;
+}
+
 void TIniExchange::Byte(const String& section, const String& key, uint8_t& value, bool readOnly)
 {
     if (FReading)

@@ -9,8 +9,10 @@
 #include "app/common/TextHelpers.h"
 #include "base/Numbers.h"
 #include "base/Path.h"
+#include "base/TextServices.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -28,7 +30,7 @@ void ExchangeHistory(TIniExchange& x, const String& section, const char16_t* key
             if (escaped)
                 value = UnescapeIniString(value);
             if (expand)
-                value = ExpandSettingsPath(value);
+                value = ExpandSettingsPath(x, value);
             if (!value.empty())
                 list.Add(value);
         }
@@ -117,28 +119,46 @@ void ExchangeGroups(TIniExchange& x, TProgramSettings& s, TSettingsGroup group, 
     }
 }
 
-// Restores the current folder on every way out.
-class CurrentFolderScope {
-public:
-    explicit CurrentFolderScope(const String& folder) : FSaved(GetCurrentDir()) { (void)SetCurrentDir(folder); }
-    ~CurrentFolderScope() { (void)SetCurrentDir(FSaved); }
-    CurrentFolderScope(const CurrentFolderScope&) = delete;
-    CurrentFolderScope& operator=(const CurrentFolderScope&) = delete;
-
-private:
-    String FSaved;
-};
-
 } // namespace
 
-String ExpandSettingsPath(const String& stored) { return stored.empty() ? stored : ExpandFileName(stored); }
+String ExpandSettingsPath(const TIniExchange& x, const String& stored)
+{
+    return stored.empty() ? stored : ExpandFileNameFrom(x.BaseFolder(), stored);
+}
 
 String RelativeSettingsPath(const String& path, ISettingsEnvironment& env)
 {
     return path.empty() ? path : ExtractRelativePath(env.ProgramFileName(), path);
 }
 
-int ReadListCount(const TMemIniFile& ini, const String& section) { return ini.ReadInteger(section, u"Count", -1); }
+bool ReadListItems(const TMemIniFile& ini, const String& section, StringView itemPrefix, std::vector<int>& items)
+{
+    items.clear();
+    const int count = ini.ReadInteger(section, u"Count", -1);
+    if (count <= -1)
+        return false;
+    TStringList sections;
+    ini.ReadSections(sections);
+    for (int i = 0; i < sections.Count(); ++i) {
+        const StringView name = sections[i];
+        if (name.size() <= itemPrefix.size() || !SameText(name.substr(0, itemPrefix.size()), itemPrefix))
+            continue;
+        const StringView digits = name.substr(itemPrefix.size());
+        if (digits.size() > 10 || (digits.size() > 1 && digits[0] == u'0'))
+            continue;
+        int64_t n = 0;
+        bool number = true;
+        for (const char16_t c : digits) {
+            number = number && c >= u'0' && c <= u'9';
+            n = n * 10 + (c - u'0');
+        }
+        if (number && n < count)
+            items.push_back(static_cast<int>(n));
+    }
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    return true;
+}
 
 void EraseSectionsWithPrefix(TMemIniFile& ini, StringView prefix)
 {
@@ -252,7 +272,7 @@ void ExchangeRecentFiles(TIniExchange& x, TProgramSettings& s)
 
     const String pinned = u"PinnedFile";
     if (x.Reading()) {
-        const int count = ReadListCount(x.Ini(), pinned);
+        const int count = x.Ini().ReadInteger(pinned, u"Count", -1);
         if (count <= -1)
             return; // no Count: the pinned list stays as it is
         s.PinnedFileList.Clear();
@@ -296,12 +316,14 @@ void ExchangeDialogPlacements(TIniExchange& x, TProgramSettings& s)
 void ReadSettingsFrom(const TMemIniFile& ini, TProgramSettings& settings, TSettingsGroup group, ISettingsEnvironment& env)
 {
     TIniExchange x(ini);
+    x.SetBaseFolder(ExtractFilePath(env.ProgramFileName()));
     ExchangeGroups(x, settings, group, env);
 }
 
 void WriteSettingsTo(TMemIniFile& ini, TProgramSettings& settings, TSettingsGroup group, ISettingsEnvironment& env)
 {
     TIniExchange x(ini, false);
+    x.SetBaseFolder(ExtractFilePath(env.ProgramFileName()));
     ExchangeGroups(x, settings, group, env);
 }
 
@@ -310,10 +332,7 @@ void ReadSettings(TProgramSettings& settings, TSettingsGroup group, const String
     const String programFolder = ExtractFilePath(env.ProgramFileName());
     String source;
     if (!path.empty()) {
-        {
-            const CurrentFolderScope scope(programFolder);
-            source = ExpandFileName(path);
-        }
+        source = ExpandFileNameFrom(programFolder, path);
         if (!env.FileExists(source))
             return;
     } else {
@@ -327,9 +346,10 @@ void ReadSettings(TProgramSettings& settings, TSettingsGroup group, const String
             source = programFolder + u"VeskPortable.ini";
         }
     }
-    const CurrentFolderScope scope(programFolder);
-    const TMemIniFile ini(source);
-    ReadSettingsFrom(ini, settings, group, env);
+    // The settings file's image is shared with the other readers of the start.
+    const std::unique_ptr<TMemIniFile> ini =
+        source == SettingsFilePath() ? OpenSettingsFile() : std::make_unique<TMemIniFile>(source);
+    ReadSettingsFrom(*ini, settings, group, env);
 }
 
 void WriteSettings(TProgramSettings& settings, TSettingsGroup group, ISettingsEnvironment& env)

@@ -1,24 +1,131 @@
-// The settings file's path and the write latch.
+// The settings file's path, the state of its writes and its image shared during the start.
 #include "SettingsFileAccess.h"
 
+#include "base/DateTime.h"
+#include "base/FileAccess.h"
+#include "base/FileSystem.h"
 #include "base/IniFile.h"
+#include "base/Stream.h"
+#include "base/StringList.h"
 
+#include <cstdint>
 #include <exception>
 
 namespace {
+
 String& IniFileName()
 {
     static String path;
     return path;
 }
+
+// The time and size that tell a file rewritten since it was read.
+struct FileStamp {
+    bool Known = false;
+    TDateTime Age = 0;
+    int64_t Size = -1;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// From the folder's listing: it answers while another program holds the file locked.
+FileStamp StampOf(const String& path)
+{
+    FileStamp stamp;
+    TSearchRec rec;
+    if (FindFirst(path, faAnyFile & ~faDirectory, rec) == FindResult::Found && !(rec.Attr & faDirectory)) {
+        stamp.Known = true;
+        stamp.Age = rec.TimeStamp;
+        stamp.Size = rec.Size;
+    }
+    return stamp;
+}
+
+// The last image read or written, with the stamp the file had then.
+bool OverwriteAllowed = false; // the user changed a setting while the file was unreadable
+
+struct SharedImage {
+    int Scopes = 0; // TSharedSettingsImage objects alive
+    String Path;
+    FileStamp Stamp;
+    TStringList Lines;
+    bool Valid = false;
+};
+
+SharedImage& Shared()
+{
+    static SharedImage image;
+    return image;
+}
+
+void Share(const TMemIniFile& ini, const FileStamp& stamp)
+{
+    SharedImage& shared = Shared();
+    if (shared.Scopes == 0)
+        return;
+    shared.Valid = stamp.Known;
+    shared.Path = ini.FileName();
+    shared.Stamp = stamp;
+    ini.GetStrings(shared.Lines);
+}
+
+std::unique_ptr<TMemIniFile> EmptyImage(const String& path)
+{
+    auto ini = std::make_unique<TMemIniFile>(String());
+    ini->Rename(path, false);
+    return ini;
+}
+
+// Told once: the state stays set until the run's settings path changes or a write succeeds.
+void ReportUnreadable(const String& path)
+{
+    if (SettingsFileUnreadable)
+        return;
+    SettingsFileUnreadable = true;
+    if (OnSettingsReadFailed)
+        OnSettingsReadFailed(path);
+}
+
+// The settings file read whole; null when it is there but cannot be read as a settings file.
+std::unique_ptr<TMemIniFile> LoadSettingsImage(const String& path)
+{
+    if (DirectoryExists(path))
+        return nullptr;
+    auto ini = EmptyImage(path);
+    if (!FileExistsSafe(path))
+        return ini;
+    try {
+        const FileStamp stamp = StampOf(path);
+        const std::string bytes = ReadFileBytes(path);
+        if (!IsSettingsText(bytes))
+            return nullptr;
+        TStringList lines;
+        lines.SetTextBytes(bytes);
+        ini->SetStrings(lines);
+        Share(*ini, stamp);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return ini;
+}
+
 } // namespace
 
 bool IniWriteFailed = false;
 std::function<void(const String& path)> OnSettingsWriteFailed;
+bool SettingsFileUnreadable = false;
+std::function<void(const String& path)> OnSettingsReadFailed;
 
 const String& SettingsFilePath() { return IniFileName(); }
 
-void SetSettingsFilePath(const String& path) { IniFileName() = path; }
+void SetSettingsFilePath(const String& path)
+{
+    IniFileName() = path;
+    Shared().Valid = false;
+    SettingsFileUnreadable = false;
+    OverwriteAllowed = false;
+}
+
+void AllowSettingsOverwrite() { OverwriteAllowed = true; }
 
 void SettingsWriteFailed(const String& path)
 {
@@ -29,14 +136,55 @@ void SettingsWriteFailed(const String& path)
         OnSettingsWriteFailed(path);
 }
 
+void SettingsWriteSucceeded() { IniWriteFailed = false; }
+
+bool IsSettingsText(std::string_view bytes)
+{
+    const auto byte = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+    if (bytes.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF)))
+        return bytes.size() % 2 == 0;
+    size_t i = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    while (i < bytes.size()) {
+        const uint8_t lead = byte(i);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // The shortest form only, no surrogates, nothing above U+10FFFF.
+        size_t length = 0;
+        uint8_t low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else
+            return false;
+        if (bytes.size() - i < length || byte(i + 1) < low || byte(i + 1) > high)
+            return false;
+        for (size_t k = 2; k < length; ++k)
+            if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
 void ChangeIniFile(const String& path, const std::function<void(TMemIniFile& ini)>& change)
 {
-    if (IniWriteFailed || path.empty())
+    if (path.empty())
         return;
     try {
         TMemIniFile ini(path);
         change(ini);
-        if (!ini.UpdateFile())
+        if (ini.UpdateFile())
+            SettingsWriteSucceeded();
+        else
             SettingsWriteFailed(path);
     } catch (const std::exception&) {
         SettingsWriteFailed(path);
@@ -45,12 +193,67 @@ void ChangeIniFile(const String& path, const std::function<void(TMemIniFile& ini
 
 void ChangeSettingsFile(const std::function<void(TMemIniFile& ini)>& change)
 {
-    ChangeIniFile(SettingsFilePath(), change);
+    const String& path = SettingsFilePath();
+    if (path.empty())
+        return;
+    try {
+        std::unique_ptr<TMemIniFile> ini = OpenSettingsFile();
+        if (SettingsFileUnreadable && !OverwriteAllowed)
+            return;
+        change(*ini);
+        (void)UpdateSettingsFile(*ini);
+    } catch (const std::exception&) {
+        SettingsWriteFailed(path);
+    }
 }
 
 std::unique_ptr<TMemIniFile> OpenSettingsFile()
 {
-    if (SettingsFilePath().empty())
+    const String& path = SettingsFilePath();
+    if (path.empty())
         return nullptr;
-    return std::make_unique<TMemIniFile>(SettingsFilePath());
+    const SharedImage& shared = Shared();
+    if (shared.Valid && shared.Path == path && StampOf(path) == shared.Stamp) {
+        auto ini = EmptyImage(path);
+        ini->SetStrings(shared.Lines);
+        return ini;
+    }
+    if (auto ini = LoadSettingsImage(path))
+        return ini;
+    ReportUnreadable(path);
+    return EmptyImage(path);
+}
+
+bool UpdateSettingsFile(const TMemIniFile& ini)
+{
+    const String& path = SettingsFilePath();
+    if (path.empty() || ini.FileName() != path)
+        return false;
+    Shared().Valid = false;
+    bool written = false;
+    try {
+        written = ini.UpdateFile();
+    } catch (const std::exception&) {
+        written = false;
+    }
+    if (!written) {
+        SettingsWriteFailed(path);
+        return false;
+    }
+    SettingsWriteSucceeded();
+    SettingsFileUnreadable = false;
+    OverwriteAllowed = false;
+    Share(ini, StampOf(path));
+    return true;
+}
+
+TSharedSettingsImage::TSharedSettingsImage() { ++Shared().Scopes; }
+
+TSharedSettingsImage::~TSharedSettingsImage()
+{
+    SharedImage& shared = Shared();
+    if (--shared.Scopes == 0) {
+        shared.Valid = false;
+        shared.Lines.Clear();
+    }
 }

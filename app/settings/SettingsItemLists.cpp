@@ -13,6 +13,8 @@
 #include "base/Path.h"
 #include "base/TextServices.h"
 
+#include <vector>
+
 namespace {
 
 String ItemSection(const char16_t* pattern, int index) { return pattern + IntToStr(index); }
@@ -48,11 +50,11 @@ void ExchangeModeList(TIniExchange& x, TProgramSettings& s)
         return;
     TModeItems& modes = *s.Modes;
     if (x.Reading()) {
-        const int count = ReadListCount(x.Ini(), u"Modes");
-        if (count <= -1)
+        std::vector<int> items;
+        if (!ReadListItems(x.Ini(), u"Modes", u"Modes\\Mode", items))
             return;
         modes.Clear();
-        for (int i = 0; i < count; ++i) {
+        for (const int i : items) {
             const String section = ItemSection(u"Modes\\Mode", i);
             const String caption = x.Ini().ReadString(section, u"Caption", String());
             if (modes.Find(caption))
@@ -86,7 +88,7 @@ void ExchangeMacroSettings(TIniExchange& x, TProgramSettings& s, ISettingsEnviro
             m.QuickMacro = ReadCompressedIniValue(x.Ini(), macros, u"QuickMacro", m.QuickMacro);
         } catch (const ECompressedValueError&) {
         }
-        m.MacroFileName = ExpandSettingsPath(x.Ini().ReadString(macros, u"MacroFileName", m.MacroFileName));
+        m.MacroFileName = ExpandSettingsPath(x, x.Ini().ReadString(macros, u"MacroFileName", m.MacroFileName));
     } else {
         // An empty quick macro removes the key, so a cleared macro stays cleared.
         WriteCompressedIniValue(x.WritableIni(), macros, u"QuickMacro", m.QuickMacro);
@@ -103,16 +105,16 @@ void ExchangeMacroSettings(TIniExchange& x, TProgramSettings& s, ISettingsEnviro
         return;
     IMacroList& list = *s.Macros;
     if (x.Reading()) {
-        const int count = ReadListCount(x.Ini(), macros);
-        if (count <= -1)
+        std::vector<int> items;
+        if (!ReadListItems(x.Ini(), macros, u"Macros\\Macro", items))
             return;
         list.Clear();
         s.KeptMacros.clear();
-        for (int i = 0; i < count; ++i) {
+        for (const int i : items) {
             const String section = ItemSection(u"Macros\\Macro", i);
             TMacroEntry entry;
             entry.RelativePath = x.Ini().ReadString(section, u"FileName", String());
-            entry.FileName = ExpandSettingsPath(entry.RelativePath);
+            entry.FileName = ExpandSettingsPath(x, entry.RelativePath);
             entry.Visible = x.Ini().ReadBool(section, u"Visible", entry.Visible);
             entry.Events = x.Ini().ReadInteger(section, u"Events", entry.Events);
             if (!env.FileExists(entry.FileName)) {
@@ -150,14 +152,14 @@ void ExchangePluginList(TIniExchange& x, TProgramSettings& s, ISettingsEnvironme
     IPluginList& list = *s.Plugins;
     const String plugins = u"Plugins";
     if (x.Reading()) {
-        const int count = ReadListCount(x.Ini(), plugins);
-        if (count <= -1)
+        std::vector<int> items;
+        if (!ReadListItems(x.Ini(), plugins, u"Plugins\\Plugin", items))
             return;
         list.Clear();
         s.KeptPlugins.clear();
-        for (int i = 0; i < count; ++i) {
+        for (const int i : items) {
             const String stored = x.Ini().ReadString(ItemSection(u"Plugins\\Plugin", i), u"FileName", String());
-            const String fileName = ExpandSettingsPath(stored);
+            const String fileName = ExpandSettingsPath(x, stored);
             if (!env.FileExists(fileName)) {
                 if (!fileName.empty() && MissingForNow(fileName, env))
                     s.KeptPlugins.push_back(stored);
@@ -217,11 +219,11 @@ void ExchangeToolList(TIniExchange& x, TProgramSettings& s)
         return;
     IToolList& list = *s.Tools;
     if (x.Reading()) {
-        const int count = ReadListCount(x.Ini(), u"Tools");
-        if (count <= -1)
+        std::vector<int> items;
+        if (!ReadListItems(x.Ini(), u"Tools", u"Tools\\Tool", items))
             return;
         list.Clear();
-        for (int i = 0; i < count; ++i) {
+        for (const int i : items) {
             const String section = ItemSection(u"Tools\\Tool", i);
             TToolEntry tool;
             tool.Caption = x.Ini().ReadString(section, u"Caption", String());
@@ -246,11 +248,11 @@ void ExchangeThemeList(TIniExchange& x, TProgramSettings& s)
         return;
     TThemeItems& themes = *s.Themes;
     if (x.Reading()) {
-        const int count = ReadListCount(x.Ini(), u"Themes");
-        if (count <= -1)
+        std::vector<int> items;
+        if (!ReadListItems(x.Ini(), u"Themes", u"Themes\\Theme", items))
             return;
         themes.Clear();
-        for (int i = 0; i < count; ++i) {
+        for (const int i : items) {
             const String caption = x.Ini().ReadString(ItemSection(u"Themes\\Theme", i), u"Caption", String());
             if (!themes.Find(caption))
                 themes.Add()->Theme().SetCaption(caption);

@@ -3,6 +3,7 @@
 #include "ProgramSettings.h"
 #include "SettingsEnvironment.h"
 #include "SettingsExchange.h"
+#include "SettingsFile.h"
 #include "SettingsParts.h"
 #include "app/common/TextHelpers.h"
 #include "editor/view/NotePadOptionKeys.h"
@@ -63,7 +64,7 @@ void ExchangeOptionBlock(TIniExchange& x, TProgramSettings& s, ISettingsEnvironm
     x.Bool(view, u"HideMarks", n.HideMarks, ReadOnly);
     x.Bool(view, u"HideWordCount", o.HideWordCount, ReadOnly);
     x.Byte(general, u"WrapMode", o.WrapMode);
-    x.Int(general, u"LineMargin", o.LineMargin);
+    x.Int(general, u"LineMargin", o.LineMargin, 10, 8000);
     x.Byte(general, u"SyncWrap", o.SyncWrap, ReadOnly);
     x.Str(general, u"QuoteCharacter", n.QuoteCharacter);
     x.Int(general, u"LineSpace", n.LineSpace);
@@ -127,13 +128,13 @@ void ExchangeOptionBlock(TIniExchange& x, TProgramSettings& s, ISettingsEnvironm
     x.Int(display, u"CharacterSpace", n.CharacterSpace);
     x.Int(display, u"CharacterMinWidth", n.CharacterMinWidth);
     if (x.Reading())
-        o.GraphicPath = ExpandSettingsPath(x.Ini().ReadString(display, u"GraphicPath", o.GraphicPath));
+        o.GraphicPath = ExpandSettingsPath(x, x.Ini().ReadString(display, u"GraphicPath", o.GraphicPath));
     else
         x.WritableIni().WriteString(display, u"GraphicPath", RelativeSettingsPath(o.GraphicPath, env));
     x.Byte(display, u"GraphicAlign", n.GraphicAlign);
-    x.Int(display, u"HorzMargin", n.HorzMargin);
-    x.Int(display, u"VertMargin", n.VertMargin);
-    x.Int(display, u"AlphaBlend", n.AlphaBlend);
+    x.Int(display, u"HorzMargin", n.HorzMargin, -999, 999);
+    x.Int(display, u"VertMargin", n.VertMargin, -999, 999);
+    x.Int(display, u"AlphaBlend", n.AlphaBlend, 0, 255);
     x.Str(display, u"FontName", s.EditorFontName);
     x.Int(display, u"FontHeight", s.EditorFontHeight);
     x.Bool(display, u"DWriteEnabled", o.DWriteEnabled);
@@ -179,7 +180,7 @@ void ExchangeOptionBlock(TIniExchange& x, TProgramSettings& s, ISettingsEnvironm
     x.Bool(marks, u"ShowIndentGuides", n.ShowIndentGuides);
     x.Bool(marks, u"ShowChanged", n.ShowChanged);
     x.Byte(scroll, u"OverScroll", n.OverScroll);
-    x.Int(scroll, u"ScrollMargin", n.ScrollMargin);
+    x.Int(scroll, u"ScrollMargin", n.ScrollMargin, 0, 999);
     x.Bool(scroll, u"ShowScrollBarMarkers", n.ShowScrollBarMarkers);
     if (x.Reading())
         n.ScrollBarMarkers = IntToScrollBarMarkers(
@@ -194,7 +195,7 @@ void ExchangeOptionBlock(TIniExchange& x, TProgramSettings& s, ISettingsEnvironm
 
     x.Byte(general, u"TabStyle", o.TabStyle);
     x.Byte(general, u"TabAdjust", o.TabAdjust);
-    x.Int(general, u"TabWidth", o.TabWidth);
+    x.Int(general, u"TabWidth", o.TabWidth, 50, 1000);
     x.Byte(window, u"TabClosed", o.TabClosed);
     x.Byte(window, u"OpenIn", o.OpenIn);
     x.Byte(general, u"TabCloseButton", o.TabCloseButton);
@@ -232,7 +233,7 @@ void ExchangeOptionBlock(TIniExchange& x, TProgramSettings& s, ISettingsEnvironm
 
     const String autoSave = u"AutoSave", backup = u"Backup", workspace = u"Workspace", history = u"History";
     x.Bool(autoSave, u"AutoSaveEnabled", o.AutoSaveEnabled);
-    x.Int(autoSave, u"AutoSaveInterval", o.AutoSaveInterval);
+    x.Int(autoSave, u"AutoSaveInterval", o.AutoSaveInterval, 0, 9999);
     x.Int(autoSave, u"AutoSaveDelay", o.AutoSaveDelay, ReadOnly);
     x.Bool(autoSave, u"AutoSaveToFolder", o.AutoSaveToFolder);
     x.Bool(autoSave, u"AutoSaveRenameIfSameNameExists", o.AutoSaveRenameIfSameNameExists);
@@ -246,8 +247,8 @@ void ExchangeOptionBlock(TIniExchange& x, TProgramSettings& s, ISettingsEnvironm
     x.Bool(workspace, u"WorkspaceEnabled", o.WorkspaceEnabled);
     x.Bool(workspace, u"WorkspaceKeepUndo", o.WorkspaceKeepUndo);
     x.Bool(workspace, u"WorkspaceNoPromptExit", o.WorkspaceNoPromptExit);
-    x.Int(history, u"MaxRecentFile", o.MaxRecentFile);
-    x.Int(history, u"MaxFindHistory", o.MaxFindHistory);
+    x.Int(history, u"MaxRecentFile", o.MaxRecentFile, 0, MaxRecentFileLimit);
+    x.Int(history, u"MaxFindHistory", o.MaxFindHistory, 0, HistorySlots);
     x.Bool(history, u"SaveHistory", o.SaveHistory);
     x.Bool(history, u"ClipbrdEnabled", o.ClipbrdEnabled);
     x.Int(history, u"ClipbrdDelay", o.ClipbrdDelay, ReadOnly);

@@ -3,6 +3,8 @@
 
 #include "base/String.h"
 
+#include <vector>
+
 struct TProgramSettings;
 class ISettingsEnvironment;
 class TIniExchange;
@@ -19,11 +21,14 @@ void ExchangeOptionBlock(TIniExchange& x, TProgramSettings& s, ISettingsEnvironm
 void ExchangeRecentFiles(TIniExchange& x, TProgramSettings& s);
 void ExchangeDialogPlacements(TIniExchange& x, TProgramSettings& s);
 
-// Paths in the settings file: read against the program's folder (the current folder while reading),
-// written relative to it when they lie on its drive.
-String ExpandSettingsPath(const String& stored);
+// Paths in the settings file: read against the program's folder (the exchange's base folder), written
+// relative to it when they lie on its drive.
+String ExpandSettingsPath(const TIniExchange& x, const String& stored);
 String RelativeSettingsPath(const String& path, ISettingsEnvironment& env);
-// Reading a list: the Count with -1 for none.
-int ReadListCount(const TMemIniFile& ini, const String& section);
+// Reading a list: false when the file has no Count (the list then stays as it is); else the numbers
+// of the item sections (itemPrefix followed by the number) the file holds below Count, ascending. Only
+// sections that are there make items: neither a Count far past them nor one section numbered near
+// 2^31 reads billions of empty slots.
+bool ReadListItems(const TMemIniFile& ini, const String& section, StringView itemPrefix, std::vector<int>& items);
 // Writing a list: erases every section whose name starts with prefix (case counts).
 void EraseSectionsWithPrefix(TMemIniFile& ini, StringView prefix);

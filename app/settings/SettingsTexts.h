@@ -27,8 +27,13 @@ inline constexpr const char16_t* VBScriptModeName = u"VBScript";
 inline constexpr const char16_t* ConfigLibraryProblem =
     u"設定ライブラリを読み込めないため、組み込みのテーマとモードには既定値を使用します。\r\n";
 
-// The settings file could not be written (%s: its path); nothing more is saved in this run.
+// The settings file could not be written (%s: its path); the next save of the settings tries again.
 inline constexpr const char16_t* CannotWriteSettings =
-    u"設定ファイルに書き込めませんでした。\r\n%s\r\n\r\n終了するまで設定は保存されません。";
+    u"設定ファイルに書き込めませんでした。\r\n%s\r\n\r\n次に設定を保存するときに、もう一度書き込みます。";
+
+// The settings file is there but cannot be read (%s: its path): the program starts with its defaults.
+inline constexpr const char16_t* CannotReadSettings =
+    u"設定ファイルを読み込めませんでした。\r\n%s\r\n\r\n既定の設定で起動します。設定を変更しない限り、"
+    u"このファイルは上書きされません。";
 
 } // namespace SettingsTexts

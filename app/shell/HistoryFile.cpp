@@ -7,6 +7,7 @@
 #include "base/FileSystem.h"
 #include "base/IniFile.h"
 #include "base/Path.h"
+#include "base/Stream.h"
 #include "base/StringList.h"
 
 TMemIniFile* HistoryIniFile = nullptr;
@@ -24,14 +25,31 @@ std::unique_ptr<TMemIniFile> CreateHistoryFile()
 {
     // The settings file as the entry settled it (the same path GetIniFileName decided).
     const String& settings = SettingsFilePath();
-    if (IniWriteFailed || settings.empty())
+    if (settings.empty())
         return nullptr;
-    return std::make_unique<TMemIniFile>(HistoryFileName(settings));
+    const String path = HistoryFileName(settings);
+    auto ini = std::make_unique<TMemIniFile>(String());
+    ini->Rename(path, false);
+    if (!FileExistsSafe(path))
+        return ini;
+    // A file that cannot be read whole (locked, not our text) gives no history this run rather than an
+    // image that would overwrite it at the end.
+    try {
+        const std::string bytes = ReadFileBytes(path);
+        if (!IsSettingsText(bytes))
+            return nullptr;
+        TStringList lines;
+        lines.SetTextBytes(bytes);
+        ini->SetStrings(lines);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return ini;
 }
 
 void UpdateHistoryFile()
 {
-    if (!HistoryIniFile || IniWriteFailed)
+    if (!HistoryIniFile)
         return;
     bool written = false;
     try {
@@ -39,7 +57,9 @@ void UpdateHistoryFile()
     } catch (...) {
         written = false;
     }
-    if (!written)
+    if (written)
+        SettingsWriteSucceeded();
+    else
         SettingsWriteFailed(HistoryIniFile->FileName());
 }
 

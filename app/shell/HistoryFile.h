@@ -19,9 +19,10 @@ extern TMemIniFile* HistoryIniFile;
 String HistoryFileName(const String& settingsPath);
 
 // Loads the history file beside the settings file (empty when there is none yet); null when the
-// settings path is unknown or writing has failed before.
+// settings path is unknown or the file is there but cannot be read whole (then it is left alone).
 std::unique_ptr<TMemIniFile> CreateHistoryFile();
-// Writes the image to disk; a failure sets the settings write latch, which stops every later write.
+// Writes the image to disk, replacing the file in one step; a failure is reported as a failed settings
+// write is, and a success clears that state.
 void UpdateHistoryFile();
 // Deletes the file on disk (the image stays).
 void DeleteHistoryFile();

@@ -62,7 +62,7 @@ void TVeskForm::CreateSpellChecker()
     SpellChecker = nullptr;
     FSpellChecker = std::make_unique<THunSpell>();
     SpellChecker = FSpellChecker.get();
-    if (!IniWriteFailed && !SettingsFilePath().empty())
+    if (!SettingsFilePath().empty())
         SpellChecker->UserWordFile = ChangeFileExt(SettingsFilePath(), u".dic");
 }
 

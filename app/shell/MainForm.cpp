@@ -126,6 +126,17 @@ void TVeskForm::BeforeDestruction()
 
 void TVeskForm::FormCreate()
 {
+    try {
+        CreateParts();
+    } catch (...) {
+        // No global may point into a form whose creation failed: the owner frees it later.
+        ReleaseParts();
+        throw;
+    }
+}
+
+void TVeskForm::CreateParts()
+{
     // The interface and the owner of message boxes; theme changes reach the drawing cache
     // through WM_THEMECHANGED (WndProc).
     ShellMain = this;
@@ -329,19 +340,25 @@ void TVeskForm::FormDestroy()
             DeleteHistoryFile();
     }
 
-    // The settings, or the file that replaces them.
+    // The settings, or the file that replaces them. A settings file that could not be read at the start
+    // stays as it is unless the user changed a setting meanwhile (which wrote it).
     if (SettingsReplacePending) {
         if (FileExistsSafe(SettingsImportFile))
             ImportSettings(SettingsImportFile);
         else
             ResetSettings();
-    } else {
+    } else if (!SettingsFileUnreadable) {
         WriteSettings(0);
     }
+    ReleaseParts();
+}
 
+void TVeskForm::ReleaseParts()
+{
     // The private fonts.
     FPrivateFonts.reset();
-    FState->PrivateFontFiles.clear();
+    if (FState)
+        FState->PrivateFontFiles.clear();
 
     // Everything made at the creation, each global cleared before its object goes.
     HistoryIniFile = nullptr;
@@ -359,15 +376,18 @@ void TVeskForm::FormDestroy()
     FSpellChecker.reset();
     RegExEngine = nullptr;
     FRegExEngine.reset();
-    settings.NotePadOptions.Graphic = nullptr;
+    if (FState) {
+        FState->Settings.NotePadOptions.Graphic = nullptr;
+        FState->Settings.Plugins = nullptr;
+    }
     FBackground.reset();
-    settings.Plugins = nullptr;
     PluginFiles().Clear();
     MainState = nullptr;
     FState.reset();
     FDefaultEditorFont.reset();
     if (FCustomAppIcon) {
-        TrayIcon->SetIcon(nullptr);
+        if (TrayIcon)
+            TrayIcon->SetIcon(nullptr);
         FCustomAppIcon.reset();
     }
     if (Application().OnGetActiveFormHandle)
@@ -430,7 +450,8 @@ void TVeskForm::WMEndSession(bool ending)
 {
     if (!ending)
         return;
-    WriteSettings(0);
+    if (!SettingsFileUnreadable)
+        WriteSettings(0);
     if (FState->Settings.Options.SaveHistory)
         PruneHistory();
 }
@@ -499,6 +520,9 @@ void TVeskForm::ReadSettings(uint8_t group, const String& importPath)
 
 void TVeskForm::WriteSettings(uint8_t group)
 {
+    // Asked for when the user changed settings (the options, fonts and modes dialogs); the run's end
+    // calls it only while the settings file could be read.
+    AllowSettingsOverwrite();
     TProgramSettings& settings = FState->Settings;
     settings.EditorFontName = FDefaultEditorFont->Name();
     settings.EditorFontHeight = FDefaultEditorFont->Height();

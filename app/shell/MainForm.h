@@ -192,6 +192,10 @@ protected:
 private:
     void FormCreate();
     void FormDestroy();
+    // The steps of the creation, and the release of what they made (each global cleared before its
+    // object goes); the release also runs when a step throws.
+    void CreateParts();
+    void ReleaseParts();
     void WMEndSession(bool ending);
     bool WMQueryEndSession();
     void WMSettingChange(const wchar_t* area);

@@ -28,12 +28,16 @@ bool MergeIniFile(const TMemIniFile& source, TMemIniFile& target)
 void ImportSettings(const String& path)
 {
     const String& settings = SettingsFilePath();
-    if (IniWriteFailed || settings.empty() || !FileExistsSafe(path))
+    if (settings.empty() || !FileExistsSafe(path))
         return;
     try {
         TMemIniFile target(settings);
         const TMemIniFile source(path);
-        if (MergeIniFile(source, target) && !target.UpdateFile())
+        if (!MergeIniFile(source, target))
+            return;
+        if (target.UpdateFile())
+            SettingsWriteSucceeded();
+        else
             SettingsWriteFailed(settings);
     } catch (...) {
         SettingsWriteFailed(settings);
@@ -43,12 +47,14 @@ void ImportSettings(const String& path)
 void ResetSettings()
 {
     const String& settings = SettingsFilePath();
-    if (IniWriteFailed || settings.empty())
+    if (settings.empty())
         return;
     try {
         TMemIniFile ini(settings);
         ini.Clear();
-        if (!ini.UpdateFile())
+        if (ini.UpdateFile())
+            SettingsWriteSucceeded();
+        else
             SettingsWriteFailed(settings);
     } catch (...) {
         SettingsWriteFailed(settings);

@@ -11,9 +11,9 @@ class TMemIniFile;
 bool MergeIniFile(const TMemIniFile& source, TMemIniFile& target);
 
 // The settings file replaced by the file at path, when that file has a [MainForm] section; nothing
-// when a settings write failed before, no settings path is known or the file is missing. A failure
-// sets the write latch (reported once).
+// when no settings path is known or the file is missing. A failure is reported as a failed settings
+// write is.
 void ImportSettings(const String& path);
-// The settings file emptied (nothing after a failed write or without a settings path); a failure sets
-// the write latch.
+// The settings file emptied (nothing without a settings path); a failure is reported as a failed
+// settings write is.
 void ResetSettings();

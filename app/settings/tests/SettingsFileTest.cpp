@@ -5,6 +5,7 @@
 #include "app/settings/SettingsFileAccess.h"
 #include "base/FileSystem.h"
 #include "base/Numbers.h"
+#include "base/Path.h"
 
 #include <climits>
 
@@ -202,11 +203,16 @@ TEST_F(SettingsFileTest, EachGroupWritesAndReadsOnlyItsOwnKeys)
             ++changed;
             EXPECT_TRUE(groupKeys[g].count(key)) << "reading group " << g << " changed " << StringToUtf8(key);
         }
-        EXPECT_GT(changed, 0) << g;
+        // The plug-in group holds only the list, whose Count and FileName stay as written: it reads back
+        // the same plug-in, found beside the program.
+        if (g == sgPlugins)
+            EXPECT_EQ(changed, 0);
+        else
+            EXPECT_GT(changed, 0) << g;
     }
 }
 
-TEST_F(SettingsFileTest, AFailedWriteKeepsTheOldFileReportsOnceAndLatches)
+TEST_F(SettingsFileTest, AFailedWriteKeepsTheOldFileIsReportedOnceAndLaterWritesTryAgain)
 {
     WriteIni("[General]\r\nLineMargin=100\r\n");
     const std::string old = IniText();
@@ -222,14 +228,26 @@ TEST_F(SettingsFileTest, AFailedWriteKeepsTheOldFileReportsOnceAndLatches)
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], IniPath);
 
-    // Later writes are skipped, even once the file could be written again, and are not reported.
-    ASSERT_EQ(FileSetAttr(IniPath, 0), 0);
-    WriteSettings(s, sgAll, Env);
+    // While the fault lasts, each write still tries, keeps the old file and is not told again.
     TTheme theme;
     theme.SetCaption(u"Mine");
     theme.SaveToIni();
+    WriteSettings(s, sgOptions, Env);
     EXPECT_EQ(IniText(), old);
     EXPECT_EQ(reports.size(), 1u);
+
+    // Once the file can be written again, the next write (the one at exit above all) goes through and
+    // clears the state; a new fault after that is told again.
+    ASSERT_EQ(FileSetAttr(IniPath, 0), 0);
+    WriteSettings(s, sgAll, Env);
+    EXPECT_FALSE(IniWriteFailed);
+    EXPECT_EQ(TMemIniFile(IniPath).ReadInteger(u"General", u"LineMargin", 0), 60);
+    EXPECT_EQ(reports.size(), 1u);
+    ASSERT_EQ(FileSetAttr(IniPath, faReadOnly), 0);
+    WriteSettings(s, sgAll, Env);
+    EXPECT_TRUE(IniWriteFailed);
+    EXPECT_EQ(reports.size(), 2u);
+    ASSERT_EQ(FileSetAttr(IniPath, 0), 0);
     OnSettingsWriteFailed = nullptr;
 
     // No settings path: nothing is read or written, and nothing fails.
@@ -274,6 +292,173 @@ TEST_F(SettingsFileTest, ThePortableMarkerSeedsTheFirstReadOnly)
     EXPECT_EQ(s.WebView2DataFolder, (Folder.Path() / "Vesk.WebView2").u16string());
     ReadSettings(s, sgAll, String(), Env);
     EXPECT_EQ(s.Options.LineMargin, 90);
+}
+
+// Values a hand-edited or hostile file may hold for a count, a length or a limit: each is out of the
+// range of every option below and of every list count the file can mean.
+const char* const HostileValues[] = {"100000", "100000000", "2147483647", "-2147483648", "-100000",
+                                     "99999999999", "abc", "", "1.5", "0x7FFFFFFF"};
+
+TEST_F(SettingsFileTest, LimitsOutsideTheRangeTheOptionAdmitsLeaveTheValueAsItWas)
+{
+    const std::pair<const char*, const char*> limits[] = {
+        {"History", "MaxRecentFile"}, {"History", "MaxFindHistory"}, {"AutoSave", "AutoSaveInterval"},
+        {"General", "TabWidth"},      {"General", "LineMargin"},     {"Display", "HorzMargin"},
+        {"Display", "VertMargin"},    {"Scroll", "ScrollMargin"},    {"Display", "AlphaBlend"},
+    };
+    const auto valueOf = [](TestSettings& s, const std::string& key) -> int32_t& {
+        if (key == "MaxRecentFile") return s.Options.MaxRecentFile;
+        if (key == "MaxFindHistory") return s.Options.MaxFindHistory;
+        if (key == "AutoSaveInterval") return s.Options.AutoSaveInterval;
+        if (key == "TabWidth") return s.Options.TabWidth;
+        if (key == "LineMargin") return s.Options.LineMargin;
+        if (key == "HorzMargin") return s.NotePadOptions.HorzMargin;
+        if (key == "VertMargin") return s.NotePadOptions.VertMargin;
+        if (key == "ScrollMargin") return s.NotePadOptions.ScrollMargin;
+        return s.NotePadOptions.AlphaBlend;
+    };
+    for (const auto& [section, key] : limits)
+        for (const char* value : HostileValues) {
+            WriteIni((std::string("[") + section + "]\r\n" + key + "=" + value + "\r\n").c_str());
+            TestSettings s;
+            const int32_t before = valueOf(s, key);
+            ReadSettings(s, sgAll, String(), Env);
+            EXPECT_EQ(valueOf(s, key), before) << section << "/" << key << "=" << value;
+        }
+
+    // The ends of a range are taken; the recent-file slots written follow the value read.
+    WriteIni("[History]\r\nMaxRecentFile=256\r\nMaxFindHistory=0\r\n[General]\r\nTabWidth=50\r\n");
+    TestSettings s;
+    ReadSettings(s, sgAll, String(), Env);
+    EXPECT_EQ(s.Options.MaxRecentFile, 256);
+    EXPECT_EQ(s.Options.MaxFindHistory, 0);
+    EXPECT_EQ(s.Options.TabWidth, 50);
+    WriteSettings(s, sgAll, Env);
+    const TMemIniFile after(IniPath);
+    EXPECT_TRUE(after.ValueExists(u"History", u"FileList255"));
+    EXPECT_FALSE(after.ValueExists(u"History", u"FileList256"));
+}
+
+TEST_F(SettingsFileTest, AListCountReadsNoMoreItemsThanTheFileHolds)
+{
+    Folder.Write("Macros/Tidy.js", "");
+    Folder.Write("Plugins/Preview.dll", "");
+    struct List {
+        const char* Section;
+        const char* Item; // the first item's section
+        std::string Entry;
+    };
+    const std::string delimiter = StringToUtf8(String(1, PathDelim));
+    const List lists[] = {
+        {"Modes", "Modes\\Mode0", "Caption=Mine"},
+        {"Themes", "Themes\\Theme0", "Caption=Mine"},
+        {"Macros", "Macros\\Macro0", "FileName=Macros" + delimiter + "Tidy.js"},
+        {"Plugins", "Plugins\\Plugin0", "FileName=Plugins" + delimiter + "Preview.dll"},
+        {"Tools", "Tools\\Tool0", "Caption=grep"},
+    };
+    const auto countOf = [](TestSettings& s, const std::string& list) {
+        if (list == "Modes") return s.ModeList.Count();
+        if (list == "Themes") return s.ThemeList.Count();
+        if (list == "Macros") return s.MacroItems.Count();
+        if (list == "Plugins") return s.PluginItems.Count();
+        return s.ToolItems.Count();
+    };
+    for (const List& list : lists)
+        for (const char* value : HostileValues) {
+            // One item, and a section of another list's numbering that must not count.
+            WriteIni((std::string("[") + list.Section + "]\r\nCount=" + value + "\r\n[" + list.Item + "]\r\n" +
+                      list.Entry + "\r\n[" + list.Item + "x]\r\nCaption=No\r\n[Other\\Item99]\r\nCaption=No\r\n")
+                         .c_str());
+            TestSettings s;
+            const int before = countOf(s, list.Section);
+            ReadSettings(s, sgAll, String(), Env);
+            int n = 0;
+            // A number the file cannot mean as a count reads as no count: the list stays as it was.
+            const bool count = TryStrToInt(Utf8ToString(value), n) && n >= 0;
+            EXPECT_EQ(countOf(s, list.Section), count ? 1 : before) << list.Section << " Count=" << value;
+        }
+
+    // Only the sections present make items: a gap makes none, and neither does one section numbered
+    // just below 2^31 beside a Count that admits it.
+    WriteIni("[Themes]\r\nCount=2147483647\r\n[Themes\\Theme0]\r\nCaption=A\r\n[themes\\theme3]\r\nCaption=D\r\n"
+             "[Themes\\Theme2147483646]\r\nCaption=Z\r\n[Themes\\Theme03]\r\nCaption=No\r\n");
+    TestSettings s;
+    ReadSettings(s, sgAll, String(), Env);
+    ASSERT_EQ(s.ThemeList.Count(), 3);
+    EXPECT_EQ(s.ThemeList.GetItem(0)->Theme().Caption(), u"A");
+    EXPECT_EQ(s.ThemeList.GetItem(1)->Theme().Caption(), u"D");
+    EXPECT_EQ(s.ThemeList.GetItem(2)->Theme().Caption(), u"Z");
+}
+
+TEST_F(SettingsFileTest, ReadingLeavesTheCurrentFolderAloneAndTakesPathsFromTheProgramFolder)
+{
+    // Worker threads may be running while the settings are read: the current folder never moves.
+    struct WatchingEnvironment : FakeEnvironment {
+        mutable std::vector<String> Seen;
+        bool FileExists(const String& path) const override
+        {
+            Seen.push_back(GetCurrentDir());
+            return FakeEnvironment::FileExists(path);
+        }
+    } env;
+    env.Program = Env.Program;
+    Folder.Write("Tidy.js", "");
+    Folder.Write("script.ini", "[Macros]\r\nCount=1\r\n[Macros\\Macro0]\r\nFileName=Tidy.js\r\n"
+                               "[Display]\r\nGraphicPath=back.png\r\n");
+    const String current = GetCurrentDir();
+    TestSettings s;
+    ReadSettings(s, sgAll, u"script.ini", env);
+    ASSERT_FALSE(env.Seen.empty());
+    for (const String& seen : env.Seen)
+        EXPECT_EQ(seen, current);
+    EXPECT_EQ(GetCurrentDir(), current);
+    ASSERT_EQ(s.MacroItems.Count(), 1);
+    EXPECT_EQ(s.MacroItems.Items[0].FileName, PathOf("Tidy.js"));
+    EXPECT_EQ(s.Options.GraphicPath, PathOf("back.png"));
+}
+
+TEST_F(SettingsFileTest, AFileThatIsNotOurTextReadsAsTheDefaultsAndIsWrittenOnlyAfterAUserChange)
+{
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        bool Ours;
+    } texts[] = {
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[A]\r\nK=\xE6\x97\xA5\xF0\x9F\x98\x80\r\n", true},
+        {"UTF-8 without it", "[A]\r\nK=v\r\n", true},
+        {"empty", "", true},
+        {"UTF-16 with its mark", std::string("\xFF\xFE[\0A\0]\0", 8), true},
+        {"Shift_JIS", "[A]\r\nK=\x93\xFA\x96\x7B\r\n", false},
+        {"cut off inside a character", "[A]\r\nK=\xE6\x97", false},
+        {"an overlong form", "[A]\r\nK=\xC0\xAF\r\n", false},
+        {"a surrogate", "[A]\r\nK=\xED\xA0\x80\r\n", false},
+        {"past U+10FFFF", "[A]\r\nK=\xF4\x90\x80\x80\r\n", false},
+        {"UTF-16 of odd length", std::string("\xFF\xFE[\0A\0]\0\r", 9), false},
+    };
+    for (const auto& t : texts)
+        EXPECT_EQ(IsSettingsText(t.Bytes), t.Ours) << t.Name;
+
+    const std::string bytes = "[History]\r\nMaxRecentFile=3\r\n[Search]\r\nFind=\x93\xFA\r\n";
+    WriteIni(bytes.c_str());
+    std::vector<String> told;
+    OnSettingsReadFailed = [&](const String& path) { told.push_back(path); };
+    TestSettings s;
+    ReadSettings(s, sgAll, String(), Env);
+    EXPECT_EQ(s.Options.MaxRecentFile, 16);
+    EXPECT_TRUE(SettingsFileUnreadable);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], IniPath);
+    // The writes of the run leave the file as it was, and nothing is told twice.
+    WriteSettings(s, sgAll, Env);
+    EXPECT_EQ(IniText(), bytes);
+    EXPECT_FALSE(IniWriteFailed);
+    // Once the user changed a setting they go through, and the file is ours again.
+    AllowSettingsOverwrite();
+    WriteSettings(s, sgAll, Env);
+    EXPECT_FALSE(SettingsFileUnreadable);
+    EXPECT_EQ(TMemIniFile(IniPath).ReadInteger(u"History", u"MaxRecentFile", 0), 16);
+    EXPECT_EQ(told.size(), 1u);
+    OnSettingsReadFailed = nullptr;
 }
 
 } // namespace

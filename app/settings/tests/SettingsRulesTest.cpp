@@ -253,7 +253,8 @@ TEST_F(SettingsRulesTest, ModeAndThemeLists)
         {"Count=0 empties the list", "[Modes]\r\nCount=0\r\n", 0},
         {"a second caption differing in case is skipped",
          "[Modes]\r\nCount=2\r\n[Modes\\Mode0]\r\nCaption=Notes\r\n[Modes\\Mode1]\r\nCaption=NOTES\r\n", 1},
-        {"empty captions never match", "[Modes]\r\nCount=2\r\n[Modes\\Mode0]\r\nExtensions=a\r\n", 2},
+        {"empty captions never match",
+         "[Modes]\r\nCount=2\r\n[Modes\\Mode0]\r\nExtensions=a\r\n[Modes\\Mode1]\r\nExtensions=b\r\n", 2},
     };
     for (const Case& c : cases) {
         TestSettings s;

@@ -138,7 +138,7 @@ TEST_F(ThemeTest, MissingKeysKeepTheColoursTheThemeHad)
     EXPECT_EQ(builtIn.Colors().General.ForeColor, 0x261414);
 }
 
-TEST_F(ThemeTest, WritesStopAfterTheFirstFailure)
+TEST_F(ThemeTest, AFailedWriteIsRememberedAndTheNextGoodWriteClearsIt)
 {
     TTheme t;
     t.SetCaption(u"Mine");
@@ -146,17 +146,11 @@ TEST_F(ThemeTest, WritesStopAfterTheFirstFailure)
     const std::string written = IniText();
     ASSERT_NE(written.find("[Theme\\Mine]"), std::string::npos);
 
-    IniWriteFailed = true;
-    t.Colors().General.ForeColor = 1;
-    t.SaveToIni();
-    t.EraseFromIni();
-    EXPECT_EQ(IniText(), written) << "nothing is written while the latch is set";
-
-    // A file that cannot be written sets the latch.
-    IniWriteFailed = false;
+    // A file that cannot be written sets the state; the next write still tries.
     SetSettingsFilePath((Folder.Path() / "no-such-folder" / "Vesk.ini").u16string());
     t.SaveToIni();
     EXPECT_TRUE(IniWriteFailed);
+    EXPECT_EQ(IniText(), written);
 
     IniWriteFailed = false;
     SetSettingsFilePath(IniPath);

@@ -79,7 +79,7 @@ TEST_F(HistoryFileTest, PruningKeepsWhatStillSaysSomething)
     EXPECT_TRUE(Failures.empty());
 }
 
-TEST_F(HistoryFileTest, AFailedWriteLatchesAndIsToldOnce)
+TEST_F(HistoryFileTest, AFailedWriteIsToldOnceAndTheNextWriteStillTries)
 {
     Use(std::make_unique<TMemIniFile>((Folder.Path() / "missing" / "Vesk.his").u16string()));
     HistoryIniFile->WriteInteger(u"C:\\a.txt", u"Pos", 3);
@@ -90,11 +90,28 @@ TEST_F(HistoryFileTest, AFailedWriteLatchesAndIsToldOnce)
     UpdateHistoryFile();
     EXPECT_EQ(Failures.size(), 1u) << "told once";
 
-    // After the latch even a writable place is not written.
+    // A place that can be written again is written, and the state clears.
     Use(std::make_unique<TMemIniFile>(Path));
     HistoryIniFile->WriteInteger(u"C:\\a.txt", u"Pos", 3);
     UpdateHistoryFile();
-    EXPECT_FALSE(FileExistsSafe(Path));
+    EXPECT_TRUE(FileExistsSafe(Path));
+    EXPECT_FALSE(IniWriteFailed);
+}
+
+TEST_F(HistoryFileTest, AHistoryFileThatCannotBeReadWholeIsLeftAlone)
+{
+    SetSettingsFilePath((Folder.Path() / "Vesk.ini").u16string());
+    // Not our text: the run has no history, and nothing at its end can overwrite the file.
+    const std::string bytes = "\xEF\xBB\xBF[C:\\a.txt]\r\nPos=3\r\n[C:\\\xFF\xFE.txt]\r\nPos=1\r\n";
+    Folder.Write("Vesk.his", bytes);
+    EXPECT_EQ(CreateHistoryFile(), nullptr);
+    // Our own text loads whole.
+    Folder.Write("Vesk.his", "\xEF\xBB\xBF[C:\\a.txt]\r\nPos=3\r\n");
+    const auto image = CreateHistoryFile();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->ReadInteger(u"C:\\a.txt", u"Pos", 0), 3);
+    EXPECT_EQ(image->FileName(), Path);
+    SetSettingsFilePath(String());
 }
 
 TEST_F(HistoryFileTest, DeletingRemovesTheFileButKeepsTheImage)

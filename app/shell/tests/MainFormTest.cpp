@@ -209,9 +209,10 @@ TEST_F(MainFormTest, SpellCheckerKeepsTheUsersWordsBesideTheSettings)
     TVeskForm& form = Create();
     ASSERT_NE(SpellChecker, nullptr);
     EXPECT_EQ(SpellChecker->UserWordFile, (Folder.Path() / "Vesk.dic").u16string());
+    // A failed settings write is no reason to drop the user's words: the next write tries again.
     IniWriteFailed = true;
     form.CreateSpellChecker();
-    EXPECT_TRUE(SpellChecker->UserWordFile.empty()) << "after a failed settings write no word file is written";
+    EXPECT_EQ(SpellChecker->UserWordFile, (Folder.Path() / "Vesk.dic").u16string());
 }
 
 TEST_F(MainFormTest, PrivateFontsAndPluginsBesideTheProgram)

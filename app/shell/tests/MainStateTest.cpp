@@ -272,13 +272,12 @@ TEST_F(SettingsReplaceFileTest, ImportReplacesTheSettingsOnlyWithASettingsFile)
     EXPECT_FALSE(IniWriteFailed);
 }
 
-TEST_F(SettingsReplaceFileTest, ResetEmptiesTheFileButNotAfterAFailedWrite)
+TEST_F(SettingsReplaceFileTest, ResetEmptiesTheFileEvenAfterAFailedWrite)
 {
+    // A failed write before (a file held open for a moment) does not cost the user the reset asked for.
     IniWriteFailed = true;
     ResetSettings();
-    EXPECT_TRUE(TMemIniFile(Settings.u16string()).SectionExists(u"MainForm")) << "nothing is written after a failure";
-    IniWriteFailed = false;
-    ResetSettings();
+    EXPECT_FALSE(IniWriteFailed);
     ASSERT_TRUE(std::filesystem::exists(Settings)) << "an empty file remains";
     TStringList sections;
     TMemIniFile(Settings.u16string()).ReadSections(sections);
