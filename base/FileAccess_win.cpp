@@ -5,9 +5,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <utility>
 
 namespace {
@@ -18,6 +21,7 @@ public:
     ~Handle() { Close(); }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
+    Handle(Handle&& other) noexcept : FHandle(std::exchange(other.FHandle, INVALID_HANDLE_VALUE)) {}
     HANDLE Get() const noexcept { return FHandle; }
     bool Valid() const noexcept { return FHandle != INVALID_HANDLE_VALUE && FHandle != nullptr; }
     bool Close() noexcept
@@ -75,14 +79,37 @@ private:
     Handle FHandle;
 };
 
-String FolderOf(const String& path)
+// The folder of a full path, in the form the path has (an extended-length path gives an extended-length
+// folder); empty when the system cannot resolve it.
+std::wstring FolderOf(const String& path)
 {
-    wchar_t full[MAX_PATH * 4];
+    std::wstring full(MAX_PATH, L'\0');
     wchar_t* leaf = nullptr;
-    const DWORD n = ::GetFullPathNameW(WStr(path), static_cast<DWORD>(std::size(full)), full, &leaf);
-    if (n == 0 || n >= std::size(full) || !leaf)
+    DWORD n = ::GetFullPathNameW(WStr(path), static_cast<DWORD>(full.size()), full.data(), &leaf);
+    if (n >= full.size()) {
+        full.resize(n);
+        n = ::GetFullPathNameW(WStr(path), static_cast<DWORD>(full.size()), full.data(), &leaf);
+    }
+    if (n == 0 || n >= full.size() || !leaf)
         return {};
-    return FromWStr(full, static_cast<size_t>(leaf - full));
+    return full.substr(0, static_cast<size_t>(leaf - full.data()));
+}
+
+// A new, empty file of a name of its own in folder, open for writing. GetTempFileNameW is not used:
+// it refuses folders whose names come near MAX_PATH, and those hold files a user saves too.
+Handle CreateNewFileIn(const std::wstring& folder, std::wstring& name)
+{
+    static std::atomic<unsigned> counter{0};
+    const unsigned seed = ::GetCurrentProcessId() * 2654435761u ^ ::GetTickCount();
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        wchar_t leaf[32];
+        std::swprintf(leaf, std::size(leaf), L"vsk%08X.tmp", seed + counter.fetch_add(1) * 40503u);
+        name = folder + leaf;
+        Handle file(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file.Valid() || ::GetLastError() != ERROR_FILE_EXISTS)
+            return file;
+    }
+    return Handle();
 }
 
 // Puts the complete new file in the old one's place. ReplaceFileW lets the new contents keep the old
@@ -139,27 +166,31 @@ bool ReplaceFileContents(const String& path, std::string_view bytes)
 
 bool ReplaceFileContents(const String& path, const std::function<std::string_view()>& next)
 {
-    const DWORD attributes = ::GetFileAttributesW(WStr(path));
+    // Paths beyond MAX_PATH go to the system in their extended-length form, the new file's name too.
+    const String target = SystemPathName(path);
+    const DWORD attributes = ::GetFileAttributesW(WStr(target));
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
         return false;
-    const String folder = FolderOf(path);
+    const std::wstring folder = FolderOf(target);
     if (folder.empty())
         return false;
-    wchar_t temp[MAX_PATH * 4];
-    if (!::GetTempFileNameW(WStr(folder), L"vsk", 0, temp))
+    std::wstring tempName;
+    Handle pending = CreateNewFileIn(folder, tempName);
+    if (!pending.Valid())
         return false;
+    const wchar_t* temp = tempName.c_str();
     // The old file's creation time goes to the new one, so the file looks rewritten, not new.
     FILETIME created{};
     bool haveCreated = false;
     if (exists) {
-        Handle old(::CreateFileW(WStr(path), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        Handle old(::CreateFileW(WStr(target), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         haveCreated = old.Valid() && ::GetFileTime(old.Get(), &created, nullptr, nullptr);
     }
     bool ok = false;
     {
-        Handle file(::CreateFileW(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        Handle file(std::move(pending));
         ok = file.Valid();
         try {
             for (std::string_view piece; ok && !(piece = next()).empty();) {
@@ -180,14 +211,14 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
         ok = file.Close() && ok;
     }
     if (ok && OnReplacementWritten)
-        OnReplacementWritten(path, FromWStr(temp));
+        OnReplacementWritten(path, UsualPathForm(FromWStr(temp)));
     if (ok && exists) {
-        ok = PutInPlace(temp, WStr(path));
+        ok = PutInPlace(temp, WStr(target));
         // The attributes are checked, not assumed: a file that lost them is not reported as saved.
-        if (ok && ::GetFileAttributesW(WStr(path)) != attributes)
-            ok = ::SetFileAttributesW(WStr(path), attributes) != FALSE;
+        if (ok && ::GetFileAttributesW(WStr(target)) != attributes)
+            ok = ::SetFileAttributesW(WStr(target), attributes) != FALSE;
     } else if (ok) {
-        ok = ::MoveFileExW(temp, WStr(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+        ok = ::MoveFileExW(temp, WStr(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
     }
     if (!ok) {
         const DWORD error = ::GetLastError();

@@ -148,6 +148,16 @@ TEST(FileSystem, PathsBeyondMaxPath)
     auto input = InputFile::Open(file, InputFile::Sharing::DenyWriters);
     ASSERT_NE(input, nullptr);
     input.reset();
+    // Saving there: a new file, then one replacing it, and no stray file beside them.
+    const String saved = folder + u"\\Saved.txt";
+    EXPECT_TRUE(ReplaceFileContents(saved, std::string_view("first")));
+    EXPECT_TRUE(ReplaceFileContents(saved, std::string_view("second")));
+    {
+        auto back = InputFile::Open(saved, InputFile::Sharing::DenyWriters);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->Size(), 6);
+    }
+    EXPECT_TRUE(RemoveFile(saved));
     EXPECT_TRUE(RenameFile(file, file + u"2"));
     EXPECT_TRUE(RemoveFile(file + u"2"));
     for (int i = 0; i < 3; ++i) {
