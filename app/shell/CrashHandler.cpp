@@ -1,6 +1,7 @@
 #include "CrashHandler.h"
 
 #include "app/common/FileHelpers.h"
+#include "app/settings/SettingsFileAccess.h"
 #include "base/CodePage.h"
 #include "base/DateTime.h"
 #include "base/FileSystem.h"
@@ -301,11 +302,7 @@ String ExceptionClassName(std::exception_ptr error)
     return u"Exception";
 }
 
-String TSystemCrashEnvironment::IniPath()
-{
-    String path;
-    return GetIniFileName(path) ? path : String();
-}
+String TSystemCrashEnvironment::IniPath() { return SettingsFilePath(); }
 
 bool TSystemCrashEnvironment::ForceFolder(const String& folder) { return ForceDirectories(folder); }
 

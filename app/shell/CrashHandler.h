@@ -31,6 +31,7 @@ String ExceptionClassName(std::exception_ptr error);
 // The running program's answers. The boxes go through the application; tests override them.
 class TSystemCrashEnvironment : public ICrashEnvironment {
 public:
+    // The settings file's path as the program decided it.
     // The two switches the report names; both read False when not given.
     std::function<bool()> DirectWriteInUse;
     std::function<bool()> DarkModeInUse;
