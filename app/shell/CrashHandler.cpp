@@ -95,6 +95,34 @@ String SystemErrorClass(DWORD code)
     }
 }
 
+// The faulting thread's stack, walked from the context of the fault: the filter itself runs far below
+// it, under the system's dispatch.
+TCrashStack UnwindFrom(CONTEXT context, void* address)
+{
+    TCrashStack stack{};
+    stack[0] = reinterpret_cast<uint64_t>(address);
+    for (int i = 1; i < CrashStackSize; ++i) {
+        DWORD64 imageBase = 0;
+        PRUNTIME_FUNCTION function = ::RtlLookupFunctionEntry(context.Rip, &imageBase, nullptr);
+        if (function) {
+            void* handlerData = nullptr;
+            DWORD64 establisher = 0;
+            ::RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, context.Rip, function, &context, &handlerData,
+                               &establisher, nullptr);
+        } else {
+            // A leaf function: its return address is on top of the stack.
+            if (context.Rsp == 0)
+                break;
+            context.Rip = *reinterpret_cast<const DWORD64*>(context.Rsp);
+            context.Rsp += 8;
+        }
+        if (context.Rip == 0)
+            break;
+        stack[static_cast<size_t>(i)] = context.Rip;
+    }
+    return stack;
+}
+
 LONG WINAPI ReportSystemError(EXCEPTION_POINTERS* info)
 {
     // A second system error while the first one is reported ends the program at once.
@@ -115,9 +143,7 @@ LONG WINAPI ReportSystemError(EXCEPTION_POINTERS* info)
                          : record->ExceptionInformation[0] == 1 ? u". Write of address "
                                                                 : u". Read of address ") +
                         IntToHex(record->ExceptionInformation[1], 16);
-    TCrashStack stack{};
-    stack[0] = reinterpret_cast<uint64_t>(record->ExceptionAddress);
-    error.StackText = FormatCrashStack(stack);
+    error.StackText = FormatCrashStack(UnwindFrom(*info->ContextRecord, record->ExceptionAddress));
     InstalledReporter->Report(error);
     return EXCEPTION_EXECUTE_HANDLER;
 }

@@ -138,6 +138,14 @@ TEST(CrashHandlerTest, AccessViolationReportedWithItsCodeThenTheProgramEnds)
     EXPECT_NE(report.find("\r\nMessage: Access violation at address "), std::string::npos) << report;
     EXPECT_NE(report.find("\r\nExceptionCode: 0xC0000005 (EAccessViolation)\r\nExceptionFlags: 0x"), std::string::npos)
         << report;
+    // The faulting place and the callers below it, the probe's own entry among them.
+    const size_t stack = report.find("=== Stack ===\r\n");
+    const size_t end = report.find("=== End of Stack ===");
+    ASSERT_LT(stack, end);
+    EXPECT_GE(std::count(report.begin() + static_cast<std::ptrdiff_t>(stack) + 15,
+                         report.begin() + static_cast<std::ptrdiff_t>(end), '\n'),
+              2)
+        << report;
     EXPECT_EQ(FilesIn(folder.Path() / "Error", "Vesk-").size(), 1u);
 }
 
