@@ -390,8 +390,13 @@ void InstallCrashReporter(TCrashReporter* reporter)
 {
     static std::once_flag capture;
     std::call_once(capture, [] { ::AddVectoredExceptionHandler(1, CaptureThrowStack); });
+    // The filter that was there before (the runtime's) comes back when the reporter goes.
+    static LPTOP_LEVEL_EXCEPTION_FILTER previous = nullptr;
+    if (reporter && !InstalledReporter)
+        previous = ::SetUnhandledExceptionFilter(ReportSystemError);
+    else if (!reporter && InstalledReporter)
+        ::SetUnhandledExceptionFilter(previous);
     InstalledReporter = reporter;
-    ::SetUnhandledExceptionFilter(reporter ? ReportSystemError : nullptr);
 }
 
 void ReportException(TCrashReporter& reporter, std::exception_ptr error, const String& message)
