@@ -5,6 +5,7 @@
 #include "framework/WindowsVersion.h"
 
 #include "app/shell/BitmapLibrary.h"
+#include "app/shell/CrashHandler.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/common/FileHelpers.h"
 #include "app/common/FormLists.h"
@@ -103,7 +104,12 @@ TVeskForm::TVeskForm(TComponent* owner, TMainFormStart start, IMainFormWindows* 
 {
 }
 
-TVeskForm::~TVeskForm() = default;
+TVeskForm::~TVeskForm()
+{
+    // A creation that failed half-way never reached FormDestroy.
+    if (FCrashReporter)
+        InstallCrashReporter(nullptr);
+}
 
 void TVeskForm::CreateParams(TCreateParams& params)
 {
@@ -160,6 +166,16 @@ void TVeskForm::CreateParts()
     ColorDialog = Make<TColorDialog>();
     CreateRecentPopupMenu();
     ApplicationEvents = Make<TApplicationEvents>();
+    FCrashEnvironment = std::make_unique<TSystemCrashEnvironment>();
+    FCrashEnvironment->DirectWriteInUse = [this] {
+        return FState && FState->Settings.Options.DWriteEnabled && IsDWriteAvailable();
+    };
+    FCrashEnvironment->DarkModeInUse = [] { return DarkModeActive(); };
+    FCrashReporter = std::make_unique<TCrashReporter>(*FCrashEnvironment);
+    ApplicationEvents->OnException = [this](std::exception_ptr error, const String& message) {
+        ApplicationEventsException(error, message);
+    };
+    InstallCrashReporter(FCrashReporter.get());
 
     // The window and document lists.
     FChildForms = std::make_unique<TChildFormList>();
@@ -298,11 +314,23 @@ void TVeskForm::CreateParts()
     FReceiver.Processor().ProcessStartCommandLine(FStart.CommandLine, FStart.Arguments);
 }
 
+void TVeskForm::ApplicationEventsException(std::exception_ptr error, const String& message)
+{
+    if (FCrashReporter)
+        ReportException(*FCrashReporter, error, message);
+    else
+        Application().ShowException(message);
+}
+
 void TVeskForm::FormDestroy()
 {
     if (!FCreated)
         return;
     FCreated = false;
+    // Errors of the teardown go to the standard box; the reporter goes with this form.
+    if (ApplicationEvents)
+        ApplicationEvents->OnException = nullptr;
+    InstallCrashReporter(nullptr);
     TProgramSettings& settings = FState->Settings;
     const TOptions& options = settings.Options;
 

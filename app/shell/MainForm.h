@@ -11,6 +11,7 @@
 #include "framework/Form.h"
 
 #include <array>
+#include <exception>
 #include <memory>
 #include <type_traits>
 
@@ -18,6 +19,7 @@ class TAction;
 class TApplicationEvents;
 class TClipbrdNotifier;
 class TColorDialog;
+class TCrashReporter;
 class TCustomOnigRegEx;
 class TFileOpenDialogEx;
 class TFont;
@@ -28,6 +30,7 @@ class TMemIniFile;
 class TMenuItem;
 class TPopupMenu;
 class TPrivateFonts;
+class TSystemCrashEnvironment;
 class TSharedImageLists;
 class TStringList;
 class TTimer;
@@ -177,6 +180,8 @@ public:
     TOpenDialogEx* OpenDialog = nullptr;
     TFileOpenDialogEx* FileOpenDialog = nullptr;
     TApplicationEvents* ApplicationEvents = nullptr;
+    // Errors no code handled: the first of a kind leaves a crash report beside the settings file.
+    void ApplicationEventsException(std::exception_ptr error, const String& message);
     TClipbrdNotifier* ClipbrdNotifier = nullptr;
     // The editor font of the settings (NotePadOptions.Font points at it); null outside the form's life.
     TFont* DefaultEditorFont() const noexcept { return FDefaultEditorFont.get(); }
@@ -255,6 +260,8 @@ private:
     std::unique_ptr<THunSpell> FSpellChecker;
     std::unique_ptr<TCustomOnigRegEx> FRegExEngine;
     std::unique_ptr<TFont> FDefaultEditorFont;
+    std::unique_ptr<TSystemCrashEnvironment> FCrashEnvironment;
+    std::unique_ptr<TCrashReporter> FCrashReporter; // remembers the last error reported
     std::unique_ptr<std::remove_pointer_t<HICON>, TIconDestroyer> FCustomAppIcon; // beside the settings file
     std::unique_ptr<TSharedImageLists> FImageLists;
     std::unique_ptr<TPrivateFonts> FPrivateFonts;

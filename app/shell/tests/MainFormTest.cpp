@@ -27,9 +27,13 @@
 #include "framework/Graphics.h"
 #include "framework/ImageList.h"
 
+#include "framework/Application.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 namespace {
 
@@ -388,6 +392,42 @@ TEST_F(MainFormTest, BackgroundPictureAndMarkerSquares)
         EXPECT_EQ(options.Graphic, nullptr) << name << ": the old picture goes, none takes its place";
         form.LoadBackgroundGraphic(picture.u16string());
     }
+}
+
+TEST_F(MainFormTest, AnErrorNoCodeHandledLeavesACrashReportAndTheLoopGoesOn)
+{
+    Folder.Write("Vesk.ini", "[Common]\r\nIniVersion=2\r\n");
+    Create();
+    {
+        DialogPresser box(L"#32770", WM_COMMAND, IDOK);
+        try {
+            throw std::runtime_error("lost\r\nthe thread");
+        } catch (...) {
+            Application().HandleException(std::current_exception());
+        }
+        ASSERT_TRUE(box.Found);
+        const std::vector<std::filesystem::path> reports = [&] {
+            std::vector<std::filesystem::path> files;
+            for (const auto& entry : std::filesystem::directory_iterator(Folder.Path() / "Error"))
+                files.push_back(entry.path());
+            std::sort(files.begin(), files.end());
+            return files;
+        }();
+        ASSERT_EQ(reports.size(), 2u); // the report and the copy of the settings
+        EXPECT_EQ(reports[0].filename().string().rfind("Crash-", 0), 0u);
+        EXPECT_EQ(reports[1].filename().string().rfind("Vesk-", 0), 0u);
+        EXPECT_NE(ReadAll(reports[0]).find("\r\nMessage: lost the thread\r\n"), std::string::npos);
+        EXPECT_NE(box.Text.find(u"クラッシュ レポート"), String::npos) << StringToUtf8(box.Text);
+        EXPECT_NE(box.Text.find(FromWStr(reports[0].wstring().c_str())), String::npos) << StringToUtf8(box.Text);
+    }
+    Free();
+    // Gone with the form: the next error only shows the box.
+    DialogPresser box(L"#32770", WM_COMMAND, IDOK);
+    Application().HandleException(std::make_exception_ptr(std::runtime_error("after")));
+    EXPECT_TRUE(box.Found);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder.Path() / "Error"),
+                            std::filesystem::directory_iterator()),
+              2);
 }
 
 TEST(MainFormColorItemTest, ReadsEachKeyWithTheDefaultsBehind)

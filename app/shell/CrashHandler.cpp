@@ -1,0 +1,409 @@
+#include "CrashHandler.h"
+
+#include "app/common/FileHelpers.h"
+#include "app/settings/SettingsFileAccess.h"
+#include "base/CodePage.h"
+#include "base/DateTime.h"
+#include "base/FileSystem.h"
+#include "base/Numbers.h"
+#include "framework/Application.h"
+
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <cxxabi.h>
+#include <unwind.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <typeinfo>
+
+namespace {
+
+// GCC raises every C++ throw as this system exception; its first parameter is the unwinder's record,
+// which sits right before the thrown object and stays the same when the exception is rethrown.
+constexpr DWORD GccThrowCode = 0x20474343;
+
+struct TThrowStack {
+    const void* Record = nullptr;
+    TCrashStack Stack{};
+};
+// The last throws of this thread; a handful is enough for an error on its way to the message loop.
+constexpr int ThrowRingSize = 8;
+thread_local TThrowStack ThrowRing[ThrowRingSize];
+thread_local int ThrowRingNext = 0;
+
+const void* ThrownObject(const std::exception_ptr& error)
+{
+    // libstdc++ keeps exactly the thrown object's address in an exception_ptr.
+    static_assert(sizeof(std::exception_ptr) == sizeof(void*));
+    const void* object = nullptr;
+    std::memcpy(&object, &error, sizeof object);
+    return object;
+}
+
+LONG CALLBACK CaptureThrowStack(EXCEPTION_POINTERS* info)
+{
+    const EXCEPTION_RECORD* record = info->ExceptionRecord;
+    if (record->ExceptionCode != GccThrowCode || record->NumberParameters < 1)
+        return EXCEPTION_CONTINUE_SEARCH;
+    const void* unwind = reinterpret_cast<const void*>(record->ExceptionInformation[0]);
+    // A rethrow ("throw;") raises the exception being handled again; its first stack stays. Records
+    // are not compared with the ring's: a freed exception's place is soon taken by the next one.
+    if (ThrownObject(std::current_exception()) == static_cast<const char*>(unwind) + sizeof(_Unwind_Exception))
+        return EXCEPTION_CONTINUE_SEARCH;
+    TThrowStack& entry = ThrowRing[ThrowRingNext];
+    ThrowRingNext = (ThrowRingNext + 1) % ThrowRingSize;
+    entry.Record = unwind;
+    entry.Stack.fill(0);
+    void* frames[CrashStackSize] = {};
+    const USHORT count = ::RtlCaptureStackBackTrace(1, CrashStackSize, frames, nullptr);
+    // The frames up to the raising point are the system's dispatch of this very handler; they differ
+    // between the first error of a run and later ones and would make one error look like two.
+    USHORT first = 0;
+    for (USHORT i = 0; i < count; ++i)
+        if (frames[i] == record->ExceptionAddress) {
+            first = static_cast<USHORT>(i + 1);
+            break;
+        }
+    entry.Stack[0] = reinterpret_cast<uint64_t>(record->ExceptionAddress);
+    for (USHORT i = first; i < count && i - first + 1 < CrashStackSize; ++i)
+        entry.Stack[i - first + 1] = reinterpret_cast<uint64_t>(frames[i]);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+TCrashReporter* InstalledReporter = nullptr;
+std::atomic<bool> InFilter{false};
+
+String SystemErrorClass(DWORD code)
+{
+    switch (code) {
+    case EXCEPTION_ACCESS_VIOLATION:
+        return u"EAccessViolation";
+    case EXCEPTION_STACK_OVERFLOW:
+        return u"EStackOverflow";
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+        return u"EDivByZero";
+    case EXCEPTION_PRIV_INSTRUCTION:
+        return u"EPrivilege";
+    default:
+        return u"EExternalException";
+    }
+}
+
+// The faulting thread's stack, walked from the context of the fault: the filter itself runs far below
+// it, under the system's dispatch.
+TCrashStack UnwindFrom(CONTEXT context, void* address)
+{
+    TCrashStack stack{};
+    stack[0] = reinterpret_cast<uint64_t>(address);
+    for (int i = 1; i < CrashStackSize; ++i) {
+        DWORD64 imageBase = 0;
+        PRUNTIME_FUNCTION function = ::RtlLookupFunctionEntry(context.Rip, &imageBase, nullptr);
+        if (function) {
+            void* handlerData = nullptr;
+            DWORD64 establisher = 0;
+            ::RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, context.Rip, function, &context, &handlerData,
+                               &establisher, nullptr);
+        } else {
+            // A leaf function: its return address is on top of the stack.
+            if (context.Rsp == 0)
+                break;
+            context.Rip = *reinterpret_cast<const DWORD64*>(context.Rsp);
+            context.Rsp += 8;
+        }
+        if (context.Rip == 0)
+            break;
+        stack[static_cast<size_t>(i)] = context.Rip;
+    }
+    return stack;
+}
+
+LONG WINAPI ReportSystemError(EXCEPTION_POINTERS* info)
+{
+    // A second system error while the first one is reported ends the program at once.
+    if (!InstalledReporter || InFilter.exchange(true))
+        return EXCEPTION_EXECUTE_HANDLER;
+    const EXCEPTION_RECORD* record = info->ExceptionRecord;
+    TCrashError error;
+    error.SystemError = true;
+    error.Code = record->ExceptionCode;
+    error.Flags = record->ExceptionFlags;
+    error.ClassName = SystemErrorClass(record->ExceptionCode);
+    error.Message = u"External exception " + IntToHex(record->ExceptionCode, 8) + u" at address " +
+                    IntToHex(reinterpret_cast<uint64_t>(record->ExceptionAddress), 16);
+    if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2)
+        error.Message = u"Access violation at address " +
+                        IntToHex(reinterpret_cast<uint64_t>(record->ExceptionAddress), 16) +
+                        (record->ExceptionInformation[0] == 8   ? u". Execution of address "
+                         : record->ExceptionInformation[0] == 1 ? u". Write of address "
+                                                                : u". Read of address ") +
+                        IntToHex(record->ExceptionInformation[1], 16);
+    error.StackText = FormatCrashStack(UnwindFrom(*info->ContextRecord, record->ExceptionAddress));
+    InstalledReporter->Report(error);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+class TSystemOSVersion final : public IOSVersionSource {
+public:
+    TOSVersionData VersionData() const override
+    {
+        TOSVersionData data;
+        OSVERSIONINFOEXW info{};
+        info.dwOSVersionInfoSize = sizeof info;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        if (::GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&info))) {
+#pragma GCC diagnostic pop
+            data.Major = info.dwMajorVersion;
+            data.Minor = info.dwMinorVersion;
+            data.Build = info.dwBuildNumber;
+            data.ServicePackMajor = info.wServicePackMajor;
+            data.Workstation = info.wProductType == VER_NT_WORKSTATION;
+        }
+        SYSTEM_INFO system{};
+        ::GetNativeSystemInfo(&system);
+        data.Amd64 = system.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64;
+        data.ServerR2 = ::GetSystemMetrics(SM_SERVERR2) != 0;
+        return data;
+    }
+    bool IsWindowsServer() const override { return ::IsWindowsServer(); }
+    std::optional<uint32_t> RegistryNumber(const String& name) const override
+    {
+        DWORD value = 0, size = sizeof value, type = 0;
+        if (!Open() || ::RegQueryValueExW(FKey, WStr(name), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+                           ERROR_SUCCESS ||
+            type != REG_DWORD)
+            return std::nullopt;
+        return value;
+    }
+    std::optional<String> RegistryText(const String& name) const override
+    {
+        DWORD size = 0, type = 0;
+        if (!Open() || ::RegQueryValueExW(FKey, WStr(name), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+            (type != REG_SZ && type != REG_EXPAND_SZ))
+            return std::nullopt;
+        String text(size / sizeof(wchar_t) + 1, u'\0');
+        if (::RegQueryValueExW(FKey, WStr(name), nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) !=
+            ERROR_SUCCESS)
+            return std::nullopt;
+        text.resize(size / sizeof(wchar_t));
+        while (!text.empty() && text.back() == u'\0')
+            text.pop_back();
+        return text;
+    }
+    ~TSystemOSVersion() override
+    {
+        if (FKey)
+            ::RegCloseKey(FKey);
+    }
+
+private:
+    bool Open() const
+    {
+        if (!FKey && ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", 0,
+                                     KEY_READ, &FKey) != ERROR_SUCCESS)
+            FKey = nullptr;
+        return FKey != nullptr;
+    }
+    mutable HKEY FKey = nullptr;
+};
+
+} // namespace
+
+TMemoryStatus GetMemoryStatus()
+{
+    TMemoryStatus status;
+    MEMORYSTATUSEX ex{};
+    ex.dwLength = sizeof ex;
+    if (::GlobalMemoryStatusEx(&ex)) {
+        status.MemoryLoad = ex.dwMemoryLoad;
+        status.PhysicalMB = ex.ullTotalPhys >> 20;
+        status.PageFileMB = ex.ullTotalPageFile >> 20;
+    } else {
+        MEMORYSTATUS old{};
+        old.dwLength = sizeof old;
+        ::GlobalMemoryStatus(&old);
+        status.MemoryLoad = old.dwMemoryLoad;
+        status.PhysicalMB = old.dwTotalPhys >> 20;
+        status.PageFileMB = old.dwTotalPageFile >> 20;
+    }
+    return status;
+}
+
+String GetProcessorName()
+{
+    static const String name = [] {
+        HKEY key = nullptr;
+        if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Hardware\\Description\\System\\CentralProcessor\\0", 0, KEY_READ,
+                            &key) != ERROR_SUCCESS)
+            return String(u"(CPU Unidentified)");
+        wchar_t buffer[256] = {};
+        DWORD size = sizeof buffer - sizeof(wchar_t), type = 0;
+        String text;
+        if (::RegQueryValueExW(key, L"ProcessorNameString", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) ==
+                ERROR_SUCCESS &&
+            type == REG_SZ)
+            text = reinterpret_cast<const char16_t*>(buffer);
+        ::RegCloseKey(key);
+        return text;
+    }();
+    return name;
+}
+
+std::vector<String> GetLoadedModules()
+{
+    std::vector<String> modules;
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, ::GetCurrentProcessId());
+    if (!process)
+        process = ::OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, ::GetCurrentProcessId());
+    const bool own = process != nullptr;
+    if (!process)
+        process = ::GetCurrentProcess();
+    DWORD needed = 0;
+    if (::EnumProcessModules(process, nullptr, 0, &needed)) {
+        std::vector<HMODULE> handles(needed / sizeof(HMODULE) + 100);
+        if (::EnumProcessModules(process, handles.data(), static_cast<DWORD>(handles.size() * sizeof(HMODULE)),
+                                 &needed)) {
+            handles.resize(std::min<size_t>(handles.size(), needed / sizeof(HMODULE)));
+            for (HMODULE module : handles) {
+                wchar_t path[MAX_PATH + 1] = {};
+                if (::GetModuleFileNameExW(process, module, path, MAX_PATH) > 0)
+                    modules.emplace_back(reinterpret_cast<const char16_t*>(path));
+            }
+        }
+    }
+    if (own)
+        ::CloseHandle(process);
+    return modules;
+}
+
+bool IsWindowsServer()
+{
+    OSVERSIONINFOEXW info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    info.wProductType = VER_NT_WORKSTATION;
+    const DWORDLONG mask = ::VerSetConditionMask(0, VER_PRODUCT_TYPE, VER_EQUAL);
+    return !::VerifyVersionInfoW(&info, VER_PRODUCT_TYPE, mask);
+}
+
+String GetOSVersionText()
+{
+    static const String text = FormatOSVersionText(TSystemOSVersion());
+    return text;
+}
+
+String ExceptionStackText(std::exception_ptr error)
+{
+    const void* object = ThrownObject(error);
+    if (!object)
+        return {};
+    // Newest first: an older entry with the same place belongs to an exception freed since.
+    for (int i = 1; i <= ThrowRingSize; ++i) {
+        const TThrowStack& entry = ThrowRing[(ThrowRingNext - i + ThrowRingSize) % ThrowRingSize];
+        if (entry.Record && static_cast<const char*>(entry.Record) + sizeof(_Unwind_Exception) == object)
+            return FormatCrashStack(entry.Stack);
+    }
+    return {};
+}
+
+String ExceptionClassName(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (...) {
+        const std::type_info* type = abi::__cxa_current_exception_type();
+        if (!type)
+            return u"Exception";
+        int status = 0;
+        std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
+                                                         &std::free);
+        return Utf8ToString(status == 0 && name ? name.get() : type->name());
+    }
+    return u"Exception";
+}
+
+String TSystemCrashEnvironment::IniPath() { return SettingsFilePath(); }
+
+bool TSystemCrashEnvironment::ForceFolder(const String& folder) { return ForceDirectories(folder); }
+
+String TSystemCrashEnvironment::TimeText() { return FormatDateTime(u"yyyy-mm-dd-hhnnss", Now()); }
+
+const IShellPaths& TSystemCrashEnvironment::Paths() { return SystemShellPaths(); }
+
+TCrashFacts TSystemCrashEnvironment::MachineFacts()
+{
+    TCrashFacts facts;
+    facts.Version = GetProgramVersion();
+    facts.Platform = GetPlatformName() + GetPortableSuffix();
+    wchar_t module[MAX_PATH + 1] = {};
+    ::GetModuleFileNameW(nullptr, module, MAX_PATH);
+    facts.ModulePath = reinterpret_cast<const char16_t*>(module);
+    ULARGE_INTEGER freeBytes{};
+    if (::GetDiskFreeSpaceExW(nullptr, &freeBytes, nullptr, nullptr))
+        facts.DiskFreeMB = static_cast<int64_t>(freeBytes.QuadPart >> 20);
+    const TMemoryStatus memory = GetMemoryStatus();
+    facts.PhysicalMB = static_cast<int64_t>(memory.PhysicalMB);
+    facts.PageFileMB = static_cast<int64_t>(memory.PageFileMB);
+    facts.MemoryLoad = memory.MemoryLoad;
+    facts.DirectWrite = DirectWriteInUse && DirectWriteInUse();
+    facts.DarkMode = DarkModeInUse && DarkModeInUse();
+    facts.ProcessorName = GetProcessorName();
+    facts.OSVersion = GetOSVersionText();
+    facts.Modules = GetLoadedModules();
+    return facts;
+}
+
+void TSystemCrashEnvironment::WriteReport(const String& path, const String& text)
+{
+    const std::string bytes = StringToCodePage(static_cast<int>(::GetACP()), text);
+    HANDLE file = ::CreateFileW(WStr(path), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw EInOutError(u"Cannot create " + path);
+    DWORD written = 0;
+    const BOOL ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    ::CloseHandle(file);
+    if (!ok || written != bytes.size())
+        throw EInOutError(u"Cannot write " + path);
+}
+
+void TSystemCrashEnvironment::CopySettings(const String& from, const String& to)
+{
+    if (!::CopyFileW(WStr(from), WStr(to), TRUE))
+        throw EInOutError(u"Cannot copy " + from);
+}
+
+void TSystemCrashEnvironment::ShowStandardError(const String& message) { Application().ShowException(message); }
+
+void TSystemCrashEnvironment::ShowReportError(const String& text)
+{
+    Application().MessageBox(text, u"Vesk", MB_OK | MB_ICONERROR);
+}
+
+void InstallCrashReporter(TCrashReporter* reporter)
+{
+    static std::once_flag capture;
+    std::call_once(capture, [] { ::AddVectoredExceptionHandler(1, CaptureThrowStack); });
+    // The filter that was there before (the runtime's) comes back when the reporter goes.
+    static LPTOP_LEVEL_EXCEPTION_FILTER previous = nullptr;
+    if (reporter && !InstalledReporter)
+        previous = ::SetUnhandledExceptionFilter(ReportSystemError);
+    else if (!reporter && InstalledReporter)
+        ::SetUnhandledExceptionFilter(previous);
+    InstalledReporter = reporter;
+}
+
+void ReportException(TCrashReporter& reporter, std::exception_ptr error, const String& message)
+{
+    TCrashError report;
+    report.Message = message;
+    report.ClassName = ExceptionClassName(error);
+    report.StackText = ExceptionStackText(error);
+    reporter.Report(report);
+}
