@@ -30,6 +30,7 @@
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
+#include "app/window/WindowCommands.h"
 #include "app/window/WindowModes.h"
 #include "app/window/WindowPopups.h"
 #include "app/window/WindowTexts.h"
@@ -392,11 +393,6 @@ void TChildForm::CreateMenus()
 void TChildForm::BindActions()
 {
     const auto bind = [this](const char16_t* name, std::function<void()> run) { BindAction(*ActionList, name, std::move(run)); };
-    // The next and previous documents: by tab position (Window commands' own rules come with them).
-    for (const char16_t* name : {u"WindowRightAction", u"WindowNextAction"})
-        bind(name, [this] { PageControlControl->SelectNextPage(true); });
-    for (const char16_t* name : {u"WindowLeftAction", u"WindowPrevAction"})
-        bind(name, [this] { PageControlControl->SelectNextPage(false); });
     bind(u"WindowMoveNextAction", [this] { MoveTabNext(GetActiveEditor()); });
     bind(u"WindowMovePrevAction", [this] { MoveTabPrev(GetActiveEditor()); });
     bind(u"WindowNewGroupAction", [this] { MoveEditorToNewWindow(TNewWindowLayout::Cascade, GetActiveEditor()); });
@@ -437,6 +433,9 @@ void TChildForm::BindActions()
     FViewCommands->Bind();
     FFontCommands = std::make_unique<TFontCommands>(*this);
     FFontCommands->Bind();
+    // (window and help commands)
+    FWindowCommands = std::make_unique<TWindowCommands>(*this);
+    FWindowCommands->Bind();
     InitActions();
     FZenMode->Bind();
     FWindowModes->Bind();
