@@ -11,6 +11,7 @@
 #include "app/window/DocumentCycling.h"
 #include "app/window/ItemButtons.h"
 #include "app/window/TabRules.h"
+#include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowModes.h"
 #include "base/FileAccess.h"
@@ -31,7 +32,7 @@ extern String OptionsStartPage;
 
 std::function<void(TWindowArrangement arrangement)> ArrangeEditorWindows;
 std::function<void(TChildForm& window)> ShowAboutBox;
-std::function<void(TChildForm& window)> ExecuteKeyMapDialog;
+std::function<void(TChildForm& window, TShortCutMap& keys)> ExecuteKeyMapDialog;
 std::function<bool(HWND owner, const String& path)> OpenShellPage = [](HWND owner, const String& path) {
     const auto result = reinterpret_cast<intptr_t>(::ShellExecuteW(owner, L"OPEN", reinterpret_cast<const wchar_t*>(path.c_str()),
                                                                    L"", L"", SW_SHOW));
@@ -131,8 +132,10 @@ void TWindowCommands::Bind()
     });
     bind(u"HelpOnlineAction", [this] { HelpOnline(); });
     bind(u"HelpKeyboardMapAction", [this] {
-        if (ExecuteKeyMapDialog)
-            ExecuteKeyMapDialog(FWindow);
+        if (!ExecuteKeyMapDialog)
+            return;
+        TShortCutMap keys = GetShortCutList(*FWindow.ActionList);
+        ExecuteKeyMapDialog(FWindow, keys);
     });
     bind(u"HelpAboutAction", [this] {
         if (ShowAboutBox)

@@ -3,6 +3,7 @@
 // windows, and the Help commands.
 #pragma once
 
+#include "app/window/ShortCutTexts.h"
 #include "base/String.h"
 
 #include <cstdint>
@@ -22,8 +23,9 @@ enum class TWindowArrangement : uint8_t { Cascade, TileHorz, TileVert, MinimizeA
 extern std::function<void(TWindowArrangement arrangement)> ArrangeEditorWindows;
 // The About box, shown modally over the window; the shell fills it. Unset, Help > About does nothing.
 extern std::function<void(TChildForm& window)> ShowAboutBox;
-// The modal keyboard-map list over the window's shortcut list; unset, Help > Keyboard map does nothing.
-extern std::function<void(TChildForm& window)> ExecuteKeyMapDialog;
+// The modal keyboard-map list over the window's shortcut list; the key-map subsystem fills it.
+// Unset, Help > Keyboard map does nothing.
+extern std::function<void(TChildForm& window, TShortCutMap& keys)> ExecuteKeyMapDialog;
 // Opens a page with the shell's "OPEN" verb (tests replace it); false when the shell failed.
 extern std::function<bool(HWND owner, const String& path)> OpenShellPage;
 

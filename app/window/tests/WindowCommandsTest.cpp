@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class WindowCommandsTest : public ::testing::Test {
@@ -306,6 +308,46 @@ TEST_F(WindowCommandsTest, TheScrollBarMenuCommandsScrollTheEditorTheMenuOpenedO
     EXPECT_EQ(editor->TopRow(), top + 1);
     Run(window, u"WindowScrollLineUpAction");
     EXPECT_EQ(editor->TopRow(), top);
+}
+
+TEST_F(WindowCommandsTest, HelpReachesTheKeyMapTheAboutBoxAndThePageBesideTheProgram)
+{
+    TEditorForm* document = Open(nullptr, "1.txt", "one\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+
+    TShortCutMap shown{};
+    int about = 0;
+    String opened;
+    ExecuteKeyMapDialog = [&](TChildForm& owner, TShortCutMap& keys) {
+        EXPECT_EQ(&owner, window);
+        shown = keys;
+    };
+    ShowAboutBox = [&](TChildForm& owner) {
+        EXPECT_EQ(&owner, window);
+        ++about;
+    };
+    const auto openShellPage = OpenShellPage;
+    OpenShellPage = [&](HWND, const String& path) {
+        opened = path;
+        return true;
+    };
+    Run(window, u"HelpKeyboardMapAction");
+    Run(window, u"HelpAboutAction");
+    Run(window, u"HelpOnlineAction");
+    ExecuteKeyMapDialog = nullptr;
+    ShowAboutBox = nullptr;
+    OpenShellPage = openShellPage;
+
+    // The key map is the window's: the Help category lists the key-map command with its chord.
+    const TShortCutItem& help = shown[8];
+    const auto row = std::find_if(help.Items.begin(), help.Items.end(),
+                                  [](const TShortCutRec& r) { return r.ActionName == u"HelpKeyboardMapAction"; });
+    ASSERT_NE(row, help.Items.end());
+    EXPECT_FALSE(row->ShortCuts.empty());
+    EXPECT_EQ(about, 1);
+    EXPECT_EQ(opened, HelpPagePath());
+    EXPECT_EQ(opened.substr(opened.size() - 10), u"\\Help.html");
 }
 
 } // namespace
