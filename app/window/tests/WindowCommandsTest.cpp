@@ -350,4 +350,24 @@ TEST_F(WindowCommandsTest, HelpReachesTheKeyMapTheAboutBoxAndThePageBesideThePro
     EXPECT_EQ(opened.substr(opened.size() - 10), u"\\Help.html");
 }
 
+TEST_F(WindowCommandsTest, GroupCommandsMoveNothingWithAWindowPerDocument)
+{
+    TEditorForm* one = Open(nullptr, "1.txt", "one\n");
+    ASSERT_NE(one, nullptr);
+    TChildForm* window = WindowOf(one);
+    Open(window, "2.txt", "two\n");
+    ASSERT_EQ(window->PageCount(), 2);
+    MainState->Settings.TabsEnabled = false;
+    for (const char16_t* action : {u"WindowNewGroupAction", u"WindowNewGroupVertAction", u"WindowMoveNextAction"}) {
+        window->Action(action)->SetEnabled(true);
+        Run(window, action);
+    }
+    Application().ProcessMessages();
+    EXPECT_EQ(ChildForms->Count(), 1);
+    EXPECT_EQ(window->DocumentAt(0), one) << "the tab did not move";
+    MainState->Settings.TabsEnabled = true;
+    Run(window, u"WindowNewGroupAction");
+    ASSERT_TRUE(PumpUntil([&] { return ChildForms->Count() == 2; })) << "with tabs the document moves";
+}
+
 } // namespace
