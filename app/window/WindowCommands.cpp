@@ -390,7 +390,9 @@ void TWindowCommands::Separate()
 {
     if (!EditorForms || !ChildForms || !WindowDocuments)
         return;
-    const auto& remembered = RememberedBounds();
+    auto& remembered = RememberedBounds();
+    // A document closed since then may have left its address to a new one.
+    std::erase_if(remembered, [](const auto& entry) { return EditorForms->IndexOf(entry.first) < 0; });
     const std::vector<TEditorForm*> documents(EditorForms->begin(), EditorForms->end());
     for (size_t i = 0; i < documents.size(); ++i) {
         TEditorForm* document = documents[i];
