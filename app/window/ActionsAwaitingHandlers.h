@@ -37,17 +37,6 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     u"ToolsPluginsAction", u"ToolsPluginCustomizeAction",
     // Outside tools (the tool runner).
     u"ToolsToolsAction", u"ToolsToolCustomizeAction", u"ToolsTerminateToolAction",
-    // The Window menu's commands: panes, arranging windows and scrolling from the scroll-bar menus.
-    u"WindowAction", u"WindowNextPaneAction",
-    u"WindowPrevPaneAction", u"WindowActivePaneAction", u"WindowCombineAction", u"WindowScrollLineUpAction",
-    u"WindowScrollLineDownAction", u"WindowCascadeAction", u"WindowTileHorzAction", u"WindowTileVertAction",
-    u"WindowMinimizeAllAction", u"WindowShowMarkersAction", u"WindowScrollHere1Action",
-    u"WindowScrollLeftEdgeAction", u"WindowScrollRightEdgeAction", u"WindowScrollPageLeftAction",
-    u"WindowScrollPageRightAction", u"WindowScrollLeftAction", u"WindowScrollRightAction",
-    u"WindowScrollHere2Action", u"WindowScrollTopAction", u"WindowScrollBottomAction", u"WindowScrollPageUpAction",
-    u"WindowScrollPageDownAction", u"WindowScrollUpAction", u"WindowScrollDownAction", u"WindowScrollOptionsAction",
-    // The Help menu's commands.
-    u"HelpAction", u"HelpOnlineAction", u"HelpKeyboardMapAction", u"HelpAboutAction",
     // The list placeholders: the menus put the lists' entries in their place; nothing runs them yet.
     u"FileRecentFileListAction", u"FileRecentClosedFileListAction", u"ViewModeListAction", u"ViewFontListAction",
     u"ToolsClipbrdListAction",

@@ -30,6 +30,7 @@
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
+#include "app/window/WindowCommands.h"
 #include "app/window/WindowModes.h"
 #include "app/window/WindowPopups.h"
 #include "app/window/WindowTexts.h"
@@ -392,18 +393,21 @@ void TChildForm::CreateMenus()
 void TChildForm::BindActions()
 {
     const auto bind = [this](const char16_t* name, std::function<void()> run) { BindAction(*ActionList, name, std::move(run)); };
-    // The next and previous documents: by tab position (Window commands' own rules come with them).
-    for (const char16_t* name : {u"WindowRightAction", u"WindowNextAction"})
-        bind(name, [this] { PageControlControl->SelectNextPage(true); });
-    for (const char16_t* name : {u"WindowLeftAction", u"WindowPrevAction"})
-        bind(name, [this] { PageControlControl->SelectNextPage(false); });
-    bind(u"WindowMoveNextAction", [this] { MoveTabNext(GetActiveEditor()); });
-    bind(u"WindowMovePrevAction", [this] { MoveTabPrev(GetActiveEditor()); });
-    bind(u"WindowNewGroupAction", [this] { MoveEditorToNewWindow(TNewWindowLayout::Cascade, GetActiveEditor()); });
-    bind(u"WindowNewGroupHorzAction", [this] { MoveEditorToNewWindow(TNewWindowLayout::SplitHorz, GetActiveEditor()); });
-    bind(u"WindowNewGroupVertAction", [this] { MoveEditorToNewWindow(TNewWindowLayout::SplitVert, GetActiveEditor()); });
-    bind(u"WindowMoveNextGroupAction", [this] { MoveEditorToNextWindow(true, GetActiveEditor()); });
-    bind(u"WindowMovePrevGroupAction", [this] { MoveEditorToNextWindow(false, GetActiveEditor()); });
+    // Groups and tab moves belong to tabs: with a window per document there is nothing to move.
+    const auto tabbed = [] { return !Settings() || Settings()->TabsEnabled; };
+    const auto bindTabbed = [&bind, tabbed](const char16_t* name, std::function<void()> run) {
+        bind(name, [tabbed, run = std::move(run)] {
+            if (tabbed())
+                run();
+        });
+    };
+    bindTabbed(u"WindowMoveNextAction", [this] { MoveTabNext(GetActiveEditor()); });
+    bindTabbed(u"WindowMovePrevAction", [this] { MoveTabPrev(GetActiveEditor()); });
+    bindTabbed(u"WindowNewGroupAction", [this] { MoveEditorToNewWindow(TNewWindowLayout::Cascade, GetActiveEditor()); });
+    bindTabbed(u"WindowNewGroupHorzAction", [this] { MoveEditorToNewWindow(TNewWindowLayout::SplitHorz, GetActiveEditor()); });
+    bindTabbed(u"WindowNewGroupVertAction", [this] { MoveEditorToNewWindow(TNewWindowLayout::SplitVert, GetActiveEditor()); });
+    bindTabbed(u"WindowMoveNextGroupAction", [this] { MoveEditorToNextWindow(true, GetActiveEditor()); });
+    bindTabbed(u"WindowMovePrevGroupAction", [this] { MoveEditorToNextWindow(false, GetActiveEditor()); });
     // The tool bars: the check mark (toggled before this runs) is the band's visibility.
     const char16_t* const barActions[] = {u"ViewStandardBarAction", u"ViewMacrosBarAction", u"ViewMarkersBarAction",
                                           u"ViewPluginsBarAction", u"ViewToolsBarAction"};
@@ -437,6 +441,9 @@ void TChildForm::BindActions()
     FViewCommands->Bind();
     FFontCommands = std::make_unique<TFontCommands>(*this);
     FFontCommands->Bind();
+    // (window and help commands)
+    FWindowCommands = std::make_unique<TWindowCommands>(*this);
+    FWindowCommands->Bind();
     InitActions();
     FZenMode->Bind();
     FWindowModes->Bind();

@@ -58,6 +58,7 @@ class TMarkerMenu;
 class TOutputConsole;
 class TTabMenu;
 class TViewCommands;
+class TWindowCommands;
 class TWindowModes;
 class TWindowPopups;
 class TZenMode;
@@ -249,6 +250,8 @@ public:
     // are bound.
     TViewCommands& ViewCommands() noexcept { return *FViewCommands; }
     TFontCommands& FontCommands() noexcept { return *FFontCommands; }
+    // The Window and Help commands (WindowCommands.cpp), made when the actions are bound.
+    TWindowCommands& WindowCommands() noexcept { return *FWindowCommands; }
     // After a program-wide change of the editors' look: each window's colours, then the mode-changed
     // event to plug-ins and event macros, windows in creation order.
     static void AnnounceModeChangedToAllWindows();
@@ -327,11 +330,13 @@ private:
     friend class TMarkerMenu;
     friend class TOutputConsole;
     friend class TViewCommands;
+    friend class TWindowCommands;
     friend class TWindowPopups;
     std::unique_ptr<TFileCommands> FFileCommands;
     std::unique_ptr<TEditCommands> FEditCommands;
     std::unique_ptr<TViewCommands> FViewCommands;
     std::unique_ptr<TFontCommands> FFontCommands;
+    std::unique_ptr<TWindowCommands> FWindowCommands;
     std::unique_ptr<TWindowPopups> FPopups;
     std::unique_ptr<TMarkerMenu> FMarkerMenu;
     std::unique_ptr<TOutputConsole> FOutputConsole;

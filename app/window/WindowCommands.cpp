@@ -1,0 +1,413 @@
+// The Window and Help commands of an editor window.
+#include "app/window/WindowCommands.h"
+
+#include "app/common/FormLists.h"
+#include "app/common/TextHelpers.h"
+#include "app/document/EditorForm.h"
+#include "app/settings/ProgramSettings.h"
+#include "app/shell/ControlHelpers.h"
+#include "app/window/ActionBinding.h"
+#include "app/window/ChildForm.h"
+#include "app/window/DocumentCycling.h"
+#include "app/window/ItemButtons.h"
+#include "app/window/TabRules.h"
+#include "app/window/WindowActions.h"
+#include "app/window/WindowDocuments.h"
+#include "app/window/WindowModes.h"
+#include "base/FileAccess.h"
+#include "editor/input/NotePadEx.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
+#include "framework/Edit.h"
+#include "framework/Menus.h"
+#include "framework/ToolBar.h"
+#include "ui/controls/ToolBarEx.h"
+#include "ui/controls/PageControlEx.h"
+
+#include <shellapi.h>
+
+#include <map>
+
+extern String OptionsStartPage;
+
+std::function<void(TWindowArrangement arrangement)> ArrangeEditorWindows;
+std::function<void(TChildForm& window)> ShowAboutBox;
+std::function<void(TChildForm& window, TShortCutMap& keys)> ExecuteKeyMapDialog;
+std::function<bool(HWND owner, const String& path)> OpenShellPage = [](HWND owner, const String& path) {
+    const auto result = reinterpret_cast<intptr_t>(::ShellExecuteW(owner, L"OPEN", reinterpret_cast<const wchar_t*>(path.c_str()),
+                                                                   L"", L"", SW_SHOW));
+    return result > 32;
+};
+
+String HelpPagePath() { return ProgramFolder() + u"\\Help.html"; }
+
+namespace {
+
+// The bounds each document's window had when tabs were last switched on: switching them off gives
+// every document its window back where it was.
+struct TRememberedBounds {
+    int Left = -1, Top = -1, Width = -1, Height = -1;
+};
+std::map<const TEditorForm*, TRememberedBounds>& RememberedBounds()
+{
+    static std::map<const TEditorForm*, TRememberedBounds> bounds;
+    return bounds;
+}
+
+// A document entry of the Window menu: made as the menu opens, freed at its next opening.
+class TDocumentMenuItem : public TMenuItem {
+public:
+    using TMenuItem::TMenuItem;
+    TEditorForm* Document = nullptr;
+};
+
+constexpr const char16_t* DocumentItemHint = u"指定する文書をアクティブにして表示します。";
+
+// The scroll-bar menus' commands: the message and its code for the editor the menu opened over.
+struct TScrollBarCommand {
+    const char16_t* Action;
+    bool Horizontal;
+    int Code;
+};
+constexpr TScrollBarCommand ScrollBarCommands[] = {
+    {u"WindowScrollLeftEdgeAction", true, SB_LEFT},     {u"WindowScrollRightEdgeAction", true, SB_RIGHT},
+    {u"WindowScrollPageLeftAction", true, SB_PAGELEFT}, {u"WindowScrollPageRightAction", true, SB_PAGERIGHT},
+    {u"WindowScrollLeftAction", true, SB_LINELEFT},     {u"WindowScrollRightAction", true, SB_LINERIGHT},
+    {u"WindowScrollTopAction", false, SB_TOP},          {u"WindowScrollBottomAction", false, SB_BOTTOM},
+    {u"WindowScrollPageUpAction", false, SB_PAGEUP},    {u"WindowScrollPageDownAction", false, SB_PAGEDOWN},
+    {u"WindowScrollUpAction", false, SB_LINEUP},        {u"WindowScrollDownAction", false, SB_LINEDOWN},
+};
+
+struct TArrangeCommand {
+    const char16_t* Action;
+    TWindowArrangement Arrangement;
+};
+constexpr TArrangeCommand ArrangeCommands[] = {
+    {u"WindowCascadeAction", TWindowArrangement::Cascade},
+    {u"WindowTileHorzAction", TWindowArrangement::TileHorz},
+    {u"WindowTileVertAction", TWindowArrangement::TileVert},
+    {u"WindowMinimizeAllAction", TWindowArrangement::MinimizeAll},
+};
+
+
+} // namespace
+
+void TWindowCommands::Bind()
+{
+    TActionList& actions = *FWindow.ActionList;
+    const auto bind = [&actions](const char16_t* name, std::function<void()> run) { BindAction(actions, name, std::move(run)); };
+    bind(u"WindowAction", [this] { WindowActionExecute(); });
+    bind(u"WindowNextAction", [this] { NextDocument(true, false); });
+    bind(u"WindowPrevAction", [this] { NextDocument(false, false); });
+    bind(u"WindowRightAction", [this] { NextDocument(true, true); });
+    bind(u"WindowLeftAction", [this] { NextDocument(false, true); });
+    bind(u"WindowNextPaneAction", [this] { NextPane(true); });
+    bind(u"WindowPrevPaneAction", [this] { NextPane(false); });
+    bind(u"WindowActivePaneAction", [this] { ActivePane(); });
+    bind(u"WindowScrollLineUpAction", [this] { ScrollLine(false); });
+    bind(u"WindowScrollLineDownAction", [this] { ScrollLine(true); });
+    BindAction(actions, u"WindowCombineAction", [this](TAction& action) { WindowCombineActionExecute(action); });
+    for (const TArrangeCommand& command : ArrangeCommands)
+        bind(command.Action, [arrangement = command.Arrangement] {
+            if (ArrangeEditorWindows)
+                ArrangeEditorWindows(arrangement);
+        });
+    for (const TScrollBarCommand& command : ScrollBarCommands)
+        bind(command.Action, [this, command] { ScrollBarCommand(command.Horizontal, command.Code); });
+    bind(u"WindowScrollHere1Action", [this] { ScrollHere(true); });
+    bind(u"WindowScrollHere2Action", [this] { ScrollHere(false); });
+    bind(u"WindowShowMarkersAction", [] {
+        if (TProgramSettings* settings = TChildForm::Settings())
+            settings->NotePadOptions.ShowScrollBarMarkers = !settings->NotePadOptions.ShowScrollBarMarkers;
+        TChildForm::UpdateEditors(false);
+    });
+    bind(u"WindowScrollOptionsAction", [this] {
+        OptionsStartPage = u"ScrollTabSheet";
+        FWindow.ExecuteOptions(false);
+    });
+    bind(u"HelpAction", [this] {
+        for (const char16_t* name : {u"HelpOnlineAction", u"HelpKeyboardMapAction", u"HelpAboutAction"})
+            if (TAction* action = FWindow.Action(name))
+                action->SetEnabled(true);
+    });
+    bind(u"HelpOnlineAction", [this] { HelpOnline(); });
+    bind(u"HelpKeyboardMapAction", [this] {
+        if (!ExecuteKeyMapDialog)
+            return;
+        TShortCutMap keys = GetShortCutList(*FWindow.ActionList);
+        ExecuteKeyMapDialog(FWindow, keys);
+    });
+    bind(u"HelpAboutAction", [this] {
+        if (ShowAboutBox)
+            ShowAboutBox(FWindow);
+    });
+}
+
+void TWindowCommands::WindowActionExecute()
+{
+    TEditorForm* active = FWindow.GetActiveEditor();
+    if (!active)
+        return;
+    Application().ProcessMessages();
+    FWindow.UpdateActions(active);
+    // The Window menu of the menu bar: the one holding the previous-document item, which ends the
+    // menu's own items.
+    TAction* prev = FWindow.Action(u"WindowPrevAction");
+    TMenuItem* menu = nullptr;
+    for (int b = 0; FWindow.MenuBar && b < FWindow.MenuBar->ButtonCount() && !menu; ++b) {
+        TPopupMenu* popup = FWindow.MenuBar->Buttons(b)->DropdownMenu;
+        TMenuItem* items = popup ? popup->Items() : nullptr;
+        for (int i = 0; items && i < items->Count(); ++i)
+            if (items->Items(i)->Action() == prev)
+                menu = items;
+    }
+    if (!menu)
+        return;
+    // Only the entries made here follow that item.
+    while (menu->Count() > 0) {
+        auto* entry = dynamic_cast<TDocumentMenuItem*>(menu->Items(menu->Count() - 1));
+        if (!entry)
+            break;
+        FWindow.FreeComponent(entry);
+    }
+    TDocumentMenuItem* line = FWindow.Make<TDocumentMenuItem>();
+    SetUpMenuItem(*line, u"-", nullptr);
+    menu->Add(line);
+    if (!ChildForms || !WindowDocuments)
+        return;
+    int n = 1;
+    for (TChildForm* window : *ChildForms)
+        for (int page = 0; page < window->PageCount(); ++page) {
+            TEditorForm* document = window->DocumentAt(page);
+            if (!document)
+                continue;
+            const String fileName = WindowDocuments->FileName(document);
+            const String name = fileName.empty() ? document->GetUntitledName() : EscapeMenuCaption(ShortenPath(fileName, 40));
+            TDocumentMenuItem* item = FWindow.Make<TDocumentMenuItem>();
+            item->Document = document;
+            SetUpMenuItem(*item, GetMenuNumberPrefix(n++) + name, nullptr);
+            item->SetHint(DocumentItemHint);
+            item->SetChecked(document == active);
+            item->OnClick = [](TMenuItem& sender) {
+                TEditorForm* target = static_cast<TDocumentMenuItem&>(sender).Document;
+                // The document may have gone since the menu was made.
+                if (!EditorForms || EditorForms->IndexOf(target) < 0)
+                    return;
+                if (TChildForm* owner = WindowDocuments->WindowOf(target)) {
+                    owner->ActivateEditor(target);
+                    if (::IsIconic(owner->Handle()))
+                        ::ShowWindow(owner->Handle(), SW_RESTORE);
+                    ::SetForegroundWindow(owner->Handle());
+                }
+            };
+            menu->Add(item);
+        }
+}
+
+void TWindowCommands::NextDocument(bool next, bool byTabOrder)
+{
+    if (!WindowDocuments)
+        return;
+    const TProgramSettings* settings = TChildForm::Settings();
+    const bool showLast = !byTabOrder && settings && settings->Options.ShowLastWindow;
+    if (!settings || settings->TabsEnabled) {
+        TPageControlEx* strip = FWindow.PageControlEx();
+        if (FWindow.PageCount() < 2)
+            return;
+        if (!showLast) {
+            const int target = NextTabIndex(strip->ActivePageIndex(), FWindow.PageCount(), next);
+            if (target < 0)
+                return;
+            strip->SetActivePageIndex(target);
+            FWindow.PageControlChange();
+            return;
+        }
+        TEditorForm* active = FWindow.GetActiveEditor();
+        if (!active || !EditorFormsByActivation)
+            return;
+        std::vector<bool> inWindow;
+        for (TEditorForm* document : *EditorFormsByActivation)
+            inWindow.push_back(WindowDocuments->WindowOf(document) == &FWindow);
+        const int found = NextByActivationIndex(inWindow, EditorFormsByActivation->IndexOf(active), next);
+        if (found < 0)
+            return;
+        // While Ctrl stays down the activation order waits, so that repeated presses walk further back.
+        FWindow.SetCtrlTabCycling(::GetKeyState(VK_CONTROL) < 0);
+        FWindow.PageControlEx()->SetActivePage(WindowDocuments->PageOf(EditorFormsByActivation->Get(found)));
+        FWindow.PageControlChange();
+        return;
+    }
+    // A window per document: the neighbouring window comes forward.
+    const TChildFormList* list = showLast ? ChildFormsByActivation : ChildForms;
+    if (!list)
+        return;
+    const int target = MoveTargetWindowIndex(showLast, next, list->IndexOf(&FWindow), list->Count());
+    if (target < 0)
+        return;
+    TChildForm* window = list->Get(target);
+    TEditorForm* document = window->GetActiveEditor();
+    if (!document)
+        return;
+    if (::IsIconic(window->Handle()))
+        ::ShowWindow(window->Handle(), SW_RESTORE);
+    WindowDocuments->Focus(document);
+    ::SetForegroundWindow(window->Handle());
+}
+
+void TWindowCommands::NextPane(bool next)
+{
+    TEditorForm* document = FWindow.GetActiveEditor();
+    if (!document)
+        return;
+    std::vector<HWND> ring;
+    if (document->NotePad && document->NotePad->HandleAllocated())
+        ring.push_back(document->NotePad->Handle());
+    if (TNotePadEx* second = document->SubNotePad(); second && second->HandleAllocated())
+        ring.push_back(second->Handle());
+    if (TMemo* output = FWindow.OutputBar(); output && output->Visible() && output->HandleAllocated())
+        ring.push_back(output->Handle());
+    int at = -1;
+    for (HWND focus = ::GetFocus(); focus && at < 0; focus = ::GetParent(focus))
+        for (size_t i = 0; i < ring.size() && at < 0; ++i)
+            if (ring[i] == focus)
+                at = static_cast<int>(i);
+    if (at >= 0) {
+        const int count = static_cast<int>(ring.size());
+        ::SetFocus(ring[static_cast<size_t>(next ? (at + 1) % count : (at + count - 1) % count)]);
+    }
+    FWindow.RecordCommand(next ? u"WindowNextPaneAction" : u"WindowPrevPaneAction");
+}
+
+void TWindowCommands::ActivePane()
+{
+    TEditorForm* document = FWindow.GetActiveEditor();
+    if (!document)
+        return;
+    if (TNotePadEx* pane = document->GetActiveNotePad(); pane && pane->HandleAllocated())
+        ::SetFocus(pane->Handle());
+    FWindow.RecordCommand(u"WindowActivePaneAction");
+}
+
+void TWindowCommands::ScrollLine(bool down)
+{
+    TEditorForm* document = FWindow.GetActiveEditor();
+    if (!document || !document->NotePad)
+        return;
+    // The Ctrl variant of caret up and down scrolls the view by a line.
+    if (down)
+        document->NotePad->CursorDown(TMoveFlags::Variant);
+    else
+        document->NotePad->CursorUp(TMoveFlags::Variant);
+    FWindow.RecordCommand(down ? u"WindowScrollLineDownAction" : u"WindowScrollLineUpAction");
+}
+
+void TWindowCommands::ScrollBarCommand(bool horizontal, int code)
+{
+    TPopupMenu* menu = horizontal ? FWindow.WindowHorzPopupMenuControl : FWindow.WindowVertPopupMenuControl;
+    auto* editor = dynamic_cast<TNotePadEx*>(menu ? menu->PopupComponent : nullptr);
+    if (!editor || !editor->HandleAllocated())
+        return;
+    ::SendMessageW(editor->Handle(), horizontal ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(code, 0), 0);
+}
+
+void TWindowCommands::ScrollHere(bool horizontal)
+{
+    TPopupMenu* menu = horizontal ? FWindow.WindowHorzPopupMenuControl : FWindow.WindowVertPopupMenuControl;
+    auto* editor = dynamic_cast<TNotePadEx*>(menu ? menu->PopupComponent : nullptr);
+    if (!editor)
+        return;
+    if (horizontal)
+        editor->ScrollHereHorz(menu->PopupPoint);
+    else
+        editor->ScrollHereVert(menu->PopupPoint);
+}
+
+void TWindowCommands::HelpOnline()
+{
+    if (OpenShellPage)
+        OpenShellPage(FWindow.Handle(), HelpPagePath());
+}
+
+void TWindowCommands::WindowCombineActionExecute(TAction& action)
+{
+    const bool tabs = action.Checked();
+    Application().ProcessMessages();
+    TProgramSettings* settings = TChildForm::Settings();
+    if (!settings)
+        return;
+    std::vector<HWND> owners{Application().Handle()};
+    if (Application().MainForm() && Application().MainForm()->HandleAllocated())
+        owners.push_back(Application().MainForm()->Handle());
+    if (ChildForms)
+        for (TChildForm* window : *ChildForms)
+            if (window->HandleAllocated())
+                owners.push_back(window->Handle());
+    if (HasVisibleOwnedWindow(owners)) {
+        action.SetChecked(settings->TabsEnabled);
+        Application().MessageBox(u"すべてのダイアログを閉じてください。", u"Vesk", MB_ICONWARNING);
+        return;
+    }
+    if (FWindow.WindowModes().FullScreen())
+        FWindow.WindowModes().SetFullScreen(false);
+    if (FWindow.WindowModes().ZenMode())
+        FWindow.WindowModes().SetZenMode(false);
+    settings->TabsEnabled = tabs;
+    action.SetChecked(tabs);
+    if (tabs)
+        Combine();
+    else
+        Separate();
+}
+
+void TWindowCommands::Combine()
+{
+    if (!EditorForms || !ChildForms || !WindowDocuments)
+        return;
+    auto& remembered = RememberedBounds();
+    std::erase_if(remembered, [](const auto& entry) { return EditorForms->IndexOf(entry.first) < 0; });
+    const std::vector<TEditorForm*> documents(EditorForms->begin(), EditorForms->end());
+    for (TEditorForm* document : documents) {
+        TChildForm* window = WindowDocuments->WindowOf(document);
+        if (!window)
+            continue;
+        remembered[document] = {window->Left(), window->Top(), window->Width(), window->Height()};
+        if (window != &FWindow)
+            FWindow.MoveEditorTo(document, &FWindow);
+    }
+    // Windows that held no document: nothing else will close them.
+    const std::vector<TChildForm*> windows(ChildForms->begin(), ChildForms->end());
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        // A window emptied by a move is hidden and closing already.
+        if (*it != &FWindow && ChildForms->IndexOf(*it) >= 0 && (*it)->Visible()) {
+            (*it)->Hide();
+            (*it)->CloseByProgram();
+        }
+    if (TEditorForm* active = FWindow.GetActiveEditor())
+        WindowDocuments->Focus(active);
+}
+
+void TWindowCommands::Separate()
+{
+    if (!EditorForms || !ChildForms || !WindowDocuments)
+        return;
+    auto& remembered = RememberedBounds();
+    // A document closed since then may have left its address to a new one.
+    std::erase_if(remembered, [](const auto& entry) { return EditorForms->IndexOf(entry.first) < 0; });
+    const std::vector<TEditorForm*> documents(EditorForms->begin(), EditorForms->end());
+    for (size_t i = 0; i < documents.size(); ++i) {
+        TEditorForm* document = documents[i];
+        TChildForm* window = i < static_cast<size_t>(ChildForms->Count()) ? ChildForms->Get(static_cast<int>(i)) : FWindow.NewWindow();
+        if (WindowDocuments->WindowOf(document) != window)
+            FWindow.MoveEditorTo(document, window);
+        window->ActivateEditor(document);
+        // After showing: a window shown for the first time takes its saved placement.
+        window->Show();
+        if (const auto found = remembered.find(document); found != remembered.end()) {
+            const TRememberedBounds& b = found->second;
+            if (b.Left >= 0 && b.Top >= 0 && b.Width >= 0 && b.Height >= 0)
+                window->SetBounds(b.Left, b.Top, b.Width, b.Height);
+        }
+        ::UpdateWindow(window->Handle());
+        WindowDocuments->Focus(document);
+    }
+}

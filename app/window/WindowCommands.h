@@ -1,0 +1,63 @@
+// The Window and Help menus of an editor window: the Window menu's document list, panes, scrolling
+// by a line and from the scroll-bar menus, next and previous document, tabs on and off, arranging
+// windows, and the Help commands.
+#pragma once
+
+#include "app/window/ShortCutTexts.h"
+#include "base/String.h"
+
+#include <cstdint>
+#include <functional>
+
+#include <windows.h>
+
+class TAction;
+class TChildForm;
+class TEditorForm;
+class TMenuItem;
+
+// How the main form arranges the editor windows.
+enum class TWindowArrangement : uint8_t { Cascade, TileHorz, TileVert, MinimizeAll };
+
+// The main form arranges the editor windows; unset, the commands do nothing.
+extern std::function<void(TWindowArrangement arrangement)> ArrangeEditorWindows;
+// The About box, shown modally over the window; the shell fills it. Unset, Help > About does nothing.
+extern std::function<void(TChildForm& window)> ShowAboutBox;
+// The modal keyboard-map list over the window's shortcut list; the key-map subsystem fills it.
+// Unset, Help > Keyboard map does nothing.
+extern std::function<void(TChildForm& window, TShortCutMap& keys)> ExecuteKeyMapDialog;
+// Opens a page with the shell's "OPEN" verb (tests replace it); false when the shell failed.
+extern std::function<bool(HWND owner, const String& path)> OpenShellPage;
+
+// The help page the build puts beside the program.
+String HelpPagePath();
+
+class TWindowCommands {
+public:
+    explicit TWindowCommands(TChildForm& window) : FWindow(window) {}
+    TWindowCommands(const TWindowCommands&) = delete;
+    TWindowCommands& operator=(const TWindowCommands&) = delete;
+
+    void Bind();
+
+    // The Window menu as it opens: the action states, then every document of every window.
+    void WindowActionExecute();
+    // Next and previous document: byTabOrder ignores the activation-order option (right and left).
+    void NextDocument(bool next, bool byTabOrder);
+    // The focus round the document's panes and the output bar.
+    void NextPane(bool next);
+    void ActivePane();
+    void ScrollLine(bool down);
+    // Tabs on (all documents into this window) or off (a window per document).
+    void WindowCombineActionExecute(TAction& action);
+    // The scroll-bar menus: a scroll message to the editor the menu opened over.
+    void ScrollBarCommand(bool horizontal, int code);
+    void ScrollHere(bool horizontal);
+    void HelpOnline();
+
+private:
+    void Combine();
+    void Separate();
+
+    TChildForm& FWindow;
+};
