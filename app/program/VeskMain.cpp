@@ -1,11 +1,14 @@
 // Vesk.exe: the program's entry point.
 #include "Entry.h"
+#include "app/shell/AboutForm.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/MainState.h"
 #include "app/common/FileHelpers.h"
+#include "app/window/ChildForm.h"
 #include "app/window/ContextMenuLayout.h"
 #include "app/window/EditorWindows.h"
 #include "app/window/ToolBarLayout.h"
+#include "app/window/WindowCommands.h"
 #include "editor/input/NotePad.h"
 #include "framework/Application.h"
 
@@ -16,6 +19,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     int exitCode = 1;
     // The editor windows and their documents as the main form reaches them; it outlives every form.
     TEditorWindows windows;
+    // No plug-in is loaded into this build yet, so the box lists none.
+    ShowAboutBox = [](TChildForm& window) { ShowAboutForm(&window); };
     try {
         exitCode = RunVesk([&windows] {
             // A new settings file carries the context menu's and the Standard bar's layouts from the
