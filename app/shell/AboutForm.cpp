@@ -179,9 +179,15 @@ void TAboutForm::AccentColorChange()
 
 void TAboutForm::PaintBoxPaint()
 {
-    if (!FIcon)
-        return;
     const HDC target = PaintBox->Canvas().Handle();
+    if (!FIcon) {
+        // The box does not erase its background: without an icon it still shows the form's colour.
+        const RECT box{0, 0, PaintBox->ClientWidth(), PaintBox->ClientHeight()};
+        const HBRUSH back = ::CreateSolidBrush(ColorToRGB(Color()));
+        ::FillRect(target, &box, back);
+        ::DeleteObject(back);
+        return;
+    }
     const HDC memory = ::CreateCompatibleDC(target);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
