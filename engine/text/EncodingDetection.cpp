@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool InRange(uint8_t b, uint8_t lo, uint8_t hi) noexcept { return b >= lo && b <= hi; }
@@ -54,6 +58,25 @@ size_t Utf8Sequence(const uint8_t* p, size_t i, size_t n) noexcept
     return length;
 }
 
+// Bytes in whole blocks of sixteen at p (at most n) with none at 0x80 or above and, when escapes
+// count, no ESC.
+size_t AsciiRun(const uint8_t* p, size_t n, bool escapes) noexcept
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i escape = _mm_set1_epi8(0x1B);
+    while (i + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (_mm_movemask_epi8(v) != 0 || (escapes && _mm_movemask_epi8(_mm_cmpeq_epi8(v, escape)) != 0))
+            break;
+        i += 16;
+    }
+#else
+    (void)p, (void)n, (void)escapes;
+#endif
+    return i;
+}
+
 } // namespace
 
 int32_t DetectEncoding(std::string_view bytes, int32_t count)
@@ -75,6 +98,19 @@ int32_t DetectEncoding(std::string_view bytes, int32_t count)
     };
 
     for (size_t i = 0; i < n; ++i) {
+        // A run of ASCII moves every recogniser that stands at it by one byte a byte and changes no
+        // count: passed over sixteen bytes at a time. In seven-bit text an escape stops the run, and
+        // the UTF-7 recogniser, which reads each byte, has to be ruled out first.
+        if ((!sevenBit || !utf7Alive) && (!utf8Alive || utf8 == i) && (!sjisAlive || sjis == i) &&
+            (!eucAlive || euc == i)) {
+            const size_t run = AsciiRun(p + i, n - i, sevenBit);
+            if (run > 0) {
+                i += run;
+                utf8 = sjis = euc = i;
+                if (i >= n)
+                    break;
+            }
+        }
         const uint8_t b = p[i];
         if (sevenBit) {
             if (b >= 0x80) {

@@ -3,6 +3,8 @@
 
 #include "EncodingDetection.h"
 #include "JapaneseCodecs.h"
+#include "TextScan.h"
+#include "Utf8Units.h"
 
 #include "base/CodePage.h"
 #include "base/FileAccess.h"
@@ -52,7 +54,7 @@ void NulCheck(TTextBlock& text, bool replaceNul, bool& nulFound)
 {
     char16_t* const begin = text.Data();
     char16_t* const end = begin + text.Size();
-    char16_t* const first = std::find(begin, end, u'\0');
+    char16_t* const first = begin + (FindUnit(begin, end, u'\0') - begin);
     if (first == end)
         return;
     nulFound = true;
@@ -122,13 +124,19 @@ std::optional<TTextBlock> DecodeUtf8InPlace(TLoadBytes& in, std::string_view byt
     const size_t chunk = std::min<size_t>(size_t{1} << 20, 2 * spare);
     struct Piece {
         size_t Begin, End, Units;
+        bool Clean;
     };
     std::vector<Piece> pieces;
     size_t total = 0;
     for (size_t i = 0; i < n;) {
         const size_t end = Utf8ChunkEnd(p, n, i, chunk);
-        const size_t units = CodePageToUnits(65001, bytes.substr(i, end - i), nullptr, 0);
-        pieces.push_back({i, end, units});
+        // Well-formed pieces are counted by our own pass; the platform's decoder counts the others,
+        // so that every count is exactly what the piece's decoder writes.
+        size_t units = 0;
+        const bool clean = CountCleanUtf8(bytes.substr(i, end - i), units);
+        if (!clean)
+            units = CodePageToUnits(65001, bytes.substr(i, end - i), nullptr, 0);
+        pieces.push_back({i, end, units, clean});
         total += units;
         i = end;
     }
@@ -149,11 +157,12 @@ std::optional<TTextBlock> DecodeUtf8InPlace(TLoadBytes& in, std::string_view byt
     char16_t* out = text;
     for (const Piece& piece : pieces) {
         const std::string_view pieceBytes = bytes.substr(piece.Begin, piece.End - piece.Begin);
-        char16_t* const at = out;
-        out += CodePageToUnits(65001, pieceBytes, out, piece.Units);
-        // The piece's text ends below its bytes, which are still there to be checked.
-        if (!undecodable && HasReplacement(at, out))
-            undecodable = !IsCleanUtf8(pieceBytes);
+        if (piece.Clean) {
+            out += DecodeCleanUtf8(pieceBytes, out);
+        } else {
+            out += CodePageToUnits(65001, pieceBytes, out, piece.Units);
+            undecodable = true;
+        }
     }
     TTextBlock result;
     result.Text = text;
@@ -236,6 +245,18 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
         if (inBlock)
             if (auto text = DecodeUtf8InPlace(file, from, undecodable))
                 return std::move(*text);
+        size_t units = 0;
+        if (CountCleanUtf8(from, units)) {
+            String decoded;
+            try {
+                decoded.reserve(units + SpareUnits(bytes.size()));
+                decoded.resize(units);
+            } catch (const std::bad_alloc&) {
+                throw ETextFileTooLarge(fileName);
+            }
+            DecodeCleanUtf8(from, decoded.data());
+            return AsBlock(std::move(decoded));
+        }
         TTextBlock text = AsBlock(DecodeCodePage(65001, from, fileName, SpareUnits(bytes.size())));
         undecodable = HasReplacement(text.Str.data(), text.Str.data() + text.Str.size()) && !IsCleanUtf8(from);
         return text;
@@ -306,9 +327,9 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
         return text;
     }
 
-    // memchr: the library's search runs many bytes at a time, a byte loop is a noticeable part of an open.
-    auto* const nul = file.Size ? static_cast<char*>(std::memchr(file.Data, 0, file.Size)) : nullptr;
-    if (nul) {
+    // Our own scan: the C runtime's memchr runs a byte at a time under Wine.
+    char* const nul = file.Data + (FindByte(file.Data, file.Data + file.Size, '\0') - file.Data);
+    if (nul != file.Data + file.Size) {
         nulFound = true;
         if (!replaceNul)
             return {};

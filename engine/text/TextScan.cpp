@@ -1,39 +1,47 @@
-// Line-break scans over UTF-16 text by memchr on its bytes (an LF unit is the bytes 0A 00 in memory).
+// Line-break scans over UTF-16 text, eight units at a time with SSE2: the C runtime's memchr, which
+// they once used on the text's bytes, runs a byte at a time under Wine.
 #include "engine/text/TextScan.h"
 
 #include <cstdint>
 #include <cstring>
 
-namespace {
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
-// The first unit equal to c in [p, end), or end. memchr finds byte matches; a match on an odd byte or
-// with a non-zero partner byte is skipped.
 const char16_t* FindUnit(const char16_t* p, const char16_t* end, char16_t c) noexcept
 {
-    const unsigned char low = static_cast<unsigned char>(c & 0xFF);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(p);
-    const auto* stop = reinterpret_cast<const unsigned char*>(end);
-    while (bytes < stop) {
-        const auto* hit = static_cast<const unsigned char*>(std::memchr(bytes, low, static_cast<size_t>(stop - bytes)));
-        if (!hit)
-            return end;
-        const size_t index = static_cast<size_t>(hit - reinterpret_cast<const unsigned char*>(p));
-        if (index % 2 == 0 && p[index / 2] == c)
-            return p + index / 2;
-        bytes = hit + 1;
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
+    while (end - p >= 8) {
+        const int hits =
+            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), wanted));
+        if (hits != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(hits)) / 2;
+        p += 8;
     }
+#endif
+    for (; p != end; ++p)
+        if (*p == c)
+            return p;
     return end;
 }
-
-} // namespace
 
 const char16_t* FindLF(const char16_t* p, const char16_t* end) noexcept { return FindUnit(p, end, u'\n'); }
 
 int64_t CountLF(const char16_t* p, const char16_t* end) noexcept
 {
     int64_t count = 0;
-    for (p = FindLF(p, end); p != end; p = FindLF(p + 1, end))
-        ++count;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    for (; end - p >= 8; p += 8) {
+        const auto hits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lf)));
+        count += __builtin_popcount(hits) / 2;
+    }
+#endif
+    for (; p != end; ++p)
+        count += *p == u'\n';
     return count;
 }
 

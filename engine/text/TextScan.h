@@ -5,7 +5,9 @@
 #include "base/String.h"
 #include "engine/text/Line.h"
 
-// The first LF in [p, end), or end. Runs at memchr speed.
+// The first unit equal to c in [p, end), or end: eight units at a time, without the C runtime.
+const char16_t* FindUnit(const char16_t* p, const char16_t* end, char16_t c) noexcept;
+// The first LF in [p, end), or end.
 const char16_t* FindLF(const char16_t* p, const char16_t* end) noexcept;
 // Number of LFs in [p, end).
 int64_t CountLF(const char16_t* p, const char16_t* end) noexcept;

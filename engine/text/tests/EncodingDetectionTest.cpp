@@ -52,6 +52,35 @@ TEST(EncodingDetectionTest, ShortSamples)
         EXPECT_EQ(DetectEncoding(c.bytes, static_cast<int32_t>(c.bytes.size())), c.expected) << c.name;
 }
 
+TEST(EncodingDetectionTest, LongAsciiRunsAreReadAsEachOfTheirBytes)
+{
+    // ASCII runs long enough to be passed over a block at a time: before the evidence, between its
+    // pieces, and cut by the count; seven-bit text with UTF-7 still possible and ruled out (";").
+    const std::string letters(40, 'w'), words = "plain words, and more plain words here";
+    const DetectCase cases[] = {
+        {"letters before a UTF-7 run", letters + "a+ZeVnLIqe-", Utf7},
+        {"letters before an escape, UTF-7 alive", letters + "\x1b$B$\"\x1b(B", Iso2022Jp},
+        {"an escape after UTF-7 was ruled out", ";" + letters + "\x1b$B$\"\x1b(B", Iso2022Jp},
+        {"an escape at every place of a block", ";" + std::string(17, 'x') + "\x1b(I1", Iso2022Jp},
+        {"an unknown escape in a long run", ";" + letters + "\x1b[0m" + letters, SevenBit},
+        {"only ASCII, UTF-7 ruled out", ";" + letters + words, SevenBit},
+        {"UTF-8 between long runs", letters + Hex("e38182") + letters + Hex("e697a5") + letters, Utf8},
+        {"Shift_JIS between long runs", words + Hex("82a0") + letters + Hex("889f"), ShiftJis},
+        {"EUC-JP between long runs", letters + Hex("a4a2") + words + Hex("b0a1b0a1") + letters, EucJp},
+        {"UTF-8 then bytes that only EUC-JP reads", Hex("e697a5") + letters + Hex("a4a2"), ShiftJis},
+        {"a Shift_JIS pair whose trail is ASCII, then a run", Hex("8341") + letters + Hex("e38182"), ShiftJis},
+        {"a cut-off UTF-8 character after a run", letters + Hex("41e381"), ShiftJis},
+        {"a lone 0x85 after a run", words + Hex("8520") + letters, Undecided},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DetectEncoding(c.bytes, static_cast<int32_t>(c.bytes.size())), c.expected) << c.name;
+    // The count ends the look inside a run and right after it.
+    const std::string bytes = ";" + letters + Hex("82a0");
+    EXPECT_EQ(DetectEncoding(bytes, 30), SevenBit);
+    EXPECT_EQ(DetectEncoding(bytes, 41), SevenBit);
+    EXPECT_EQ(DetectEncoding(bytes, 43), ShiftJis);
+}
+
 TEST(EncodingDetectionTest, CountLimitsTheBytesLookedAt)
 {
     const std::string bytes = "abc" + Hex("82a0");

@@ -1,0 +1,102 @@
+// The vector routines of the loader and the line-break scans: every length and offset around their
+// blocks of sixteen bytes or eight units, against the plain reading of the same text.
+#include "engine/text/TextScan.h"
+#include "engine/text/Utf8Units.h"
+#include "engine/text/LoadTextFile.h"
+
+#include "base/String.h"
+
+#include "test/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Shown(const std::string& bytes)
+{
+    std::string shown;
+    for (const char c : bytes) {
+        static const char digits[] = "0123456789abcdef";
+        shown += digits[static_cast<uint8_t>(c) >> 4];
+        shown += digits[static_cast<uint8_t>(c) & 15];
+    }
+    return shown;
+}
+
+TEST(FastScanTest, WellFormedUtf8IsCountedAndDecodedAsTheReferenceDecoderDoes)
+{
+    // Each sample behind every ASCII lead-in of 0 to 33 bytes and before an ASCII tail, so that its
+    // characters fall on every place of a sixteen-byte block.
+    const std::string samples[] = {
+        "", "a", Hex("c3a9"), Hex("e38182"), Hex("f09f9880"), Hex("efbfbd"), Hex("e6978ae69cace8aa9e") + "abc",
+        Hex("c2a0dfbfe0a080ed9fbfee8080efbfbff0908080f48fbfbf"), "plain ASCII long enough for a block or two",
+        Hex("e38182") + std::string(40, 'x') + Hex("f09f9880e38182"),
+    };
+    for (const std::string& sample : samples)
+        for (size_t lead = 0; lead <= 33; ++lead)
+            for (const std::string& tail : {std::string(), std::string("z"), std::string(17, 'q')}) {
+                const std::string bytes = std::string(lead, 'a') + sample + tail;
+                const String expected = Utf8ToString(bytes);
+                size_t units = 12345;
+                ASSERT_TRUE(CountCleanUtf8(bytes, units)) << Shown(bytes);
+                ASSERT_EQ(units, expected.size()) << Shown(bytes);
+                // A guard unit behind the text shows that nothing is written past it.
+                std::vector<char16_t> out(units + 1, u'#');
+                EXPECT_EQ(DecodeCleanUtf8(bytes, out.data()), units);
+                EXPECT_EQ(String(out.data(), units), expected) << Shown(bytes);
+                EXPECT_EQ(out[units], u'#') << Shown(bytes);
+            }
+}
+
+TEST(FastScanTest, IllFormedUtf8IsRefusedWhereverItStands)
+{
+    const std::string flaws[] = {
+        Hex("80"), Hex("bf"), Hex("c0af"), Hex("c1bf"), Hex("c3"), Hex("e381"), Hex("e0809f"), Hex("eda080"),
+        Hex("f08f8080"), Hex("f4908080"), Hex("f5808080"), Hex("ff"), Hex("e3814161"), Hex("f09f98"),
+    };
+    for (const std::string& flaw : flaws)
+        for (size_t lead = 0; lead <= 20; ++lead)
+            for (const std::string& tail : {std::string(), std::string(20, 'b') + Hex("e38182")}) {
+                const std::string bytes = std::string(lead, 'a') + flaw + tail;
+                size_t units = 0;
+                EXPECT_FALSE(CountCleanUtf8(bytes, units)) << Shown(bytes);
+                EXPECT_FALSE(IsCleanUtf8(bytes)) << Shown(bytes);
+            }
+}
+
+TEST(FastScanTest, ByteAndUnitScansFindTheFirstAtEveryPlace)
+{
+    for (size_t length = 0; length <= 40; ++length) {
+        for (size_t at = 0; at <= length; ++at) {
+            // One target at `at` (none when at == length), others after it, and near misses: the
+            // byte 0x0A in the high half of a unit must not count as an LF.
+            std::string bytes(length, 'x');
+            String units(length, u'\u0A0A');
+            if (at < length) {
+                bytes[at] = '\0';
+                units[at] = u'\n';
+                for (size_t k = at + 3; k < length; k += 5) {
+                    bytes[k] = '\0';
+                    units[k] = u'\n';
+                }
+            }
+            const char* b = bytes.data();
+            EXPECT_EQ(FindByte(b, b + length, '\0') - b, static_cast<ptrdiff_t>(at)) << length << " " << at;
+            const char16_t* u = units.data();
+            EXPECT_EQ(FindLF(u, u + length) - u, static_cast<ptrdiff_t>(at)) << length << " " << at;
+            EXPECT_EQ(FindUnit(u, u + length, u'\n') - u, static_cast<ptrdiff_t>(at));
+            EXPECT_EQ(CountLF(u, u + length), std::count(units.begin(), units.end(), u'\n')) << length << " " << at;
+            // A scan that starts past the first target finds the next one or the end.
+            if (at < length) {
+                const auto next = std::find(units.begin() + static_cast<ptrdiff_t>(at) + 1, units.end(), u'\n');
+                EXPECT_EQ(FindLF(u + at + 1, u + length), u + (next - units.begin()));
+            }
+        }
+    }
+}
+
+} // namespace
