@@ -7,6 +7,10 @@
 #include "base/TextServices.h"
 
 #include <chrono>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cmath>
 
 uint32_t GetTickCount32() noexcept
@@ -120,6 +124,25 @@ void TSearch::BuildTables()
         FForwardSkip[FTablePattern[i - 1]] = -i; // the last occurrence wins
     for (int i = 1; i <= m; ++i)
         FBackwardSkip[FTablePattern[m - i]] = -i; // the first occurrence wins
+    // The units each end of the pattern matches: itself, or every unit that folds to it.
+    const auto endUnits = [&](char16_t wanted, char16_t* units) {
+        if (FMatchCase || m == 0) {
+            units[0] = wanted;
+            return 1;
+        }
+        const char16_t* upper = UpperTable();
+        int count = 0;
+        for (uint32_t u = 0; u < 0x10000; ++u) {
+            if (upper[u] != wanted)
+                continue;
+            if (count == EndUnitsMax)
+                return 0;
+            units[count++] = static_cast<char16_t>(u);
+        }
+        return count;
+    };
+    FFirstUnitCount = m ? endUnits(FTablePattern[0], FFirstUnits) : 0;
+    FLastUnitCount = m ? endUnits(FTablePattern[static_cast<size_t>(m - 1)], FLastUnits) : 0;
     FTablesDirty = false;
 }
 
@@ -150,6 +173,8 @@ int TSearch::Find(const char16_t* text, int textLength, int startPos, int limit,
     const char16_t* upper = UpperTable();
     auto unit = [&](int i) -> char16_t { return fold ? upper[text[i]] : text[i]; };
 
+    if (forward && FFirstUnitCount > 0 && FLastUnitCount > 0)
+        return FindForwardByEnds(text, textLength, startPos, std::min(limit, textLength));
     if (forward) {
         skip = FForwardSkip.get();
         const int end = std::min(limit, textLength);
@@ -201,6 +226,63 @@ int TSearch::Find(const char16_t* text, int textLength, int startPos, int limit,
         int s = skip[u] + m - i;
         a -= s < 1 ? 2 : s;
     }
+    return 0;
+}
+
+namespace {
+
+#ifdef __SSE2__
+// Bit 2k set where unit k of the eight at p is one of units[0..count).
+int MatchingUnits(const char16_t* p, const char16_t* units, int count) noexcept
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hits = _mm_cmpeq_epi16(v, _mm_set1_epi16(static_cast<short>(units[0])));
+    for (int k = 1; k < count; ++k)
+        hits = _mm_or_si128(hits, _mm_cmpeq_epi16(v, _mm_set1_epi16(static_cast<short>(units[k]))));
+    return _mm_movemask_epi8(hits) & 0x5555;
+}
+#endif
+
+} // namespace
+
+// The forward exact search as a filter: eight positions at a time are tested for the pattern's
+// first and last unit together, and only where both fit is the rest compared. Finds what the skip
+// tables find, the first match at or after startPos that ends by end.
+int TSearch::FindForwardByEnds(const char16_t* text, int textLength, int startPos, int end) const noexcept
+{
+    const int m = PatternLength();
+    const char16_t* pat = FTablePattern.data();
+    const bool fold = !FMatchCase;
+    const char16_t* upper = UpperTable();
+    const auto oneOf = [](char16_t c, const char16_t* units, int count) {
+        for (int k = 0; k < count; ++k)
+            if (c == units[k])
+                return true;
+        return false;
+    };
+    // Whether the pattern stands at a, its ends already matched; then whether whole words take it.
+    const auto matchesAt = [&](int a) {
+        for (int i = 1; i < m - 1; ++i)
+            if ((fold ? upper[text[a + i]] : text[a + i]) != pat[i])
+                return false;
+        return !FWholeWord || !WholeWordRejected(text, textLength, a, startPos, true);
+    };
+    int a = std::max(startPos, 0);
+#ifdef __SSE2__
+    for (; a + 8 + m - 1 <= end; a += 8) {
+        int hits = MatchingUnits(text + a, FFirstUnits, FFirstUnitCount) &
+                   MatchingUnits(text + a + m - 1, FLastUnits, FLastUnitCount);
+        for (; hits != 0; hits &= hits - 1) {
+            const int at = a + __builtin_ctz(static_cast<unsigned>(hits)) / 2;
+            if (matchesAt(at))
+                return at + 1;
+        }
+    }
+#endif
+    for (; a + m <= end; ++a)
+        if (oneOf(text[a], FFirstUnits, FFirstUnitCount) && oneOf(text[a + m - 1], FLastUnits, FLastUnitCount) &&
+            matchesAt(a))
+            return a + 1;
     return 0;
 }
 

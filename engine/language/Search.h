@@ -84,6 +84,13 @@ private:
     std::unique_ptr<int32_t[]> FBackwardSkip; // 65,536 entries once made
     String FTablePattern;
     bool FTablesDirty = true;
+    // The units that read as the pattern's first and last unit (with ignore case, each that folds to
+    // it), for the forward scan that tests eight positions at a time; a count of 0 when there are
+    // more than fit, and the skip tables search alone.
+    static constexpr int EndUnitsMax = 4;
+    char16_t FFirstUnits[EndUnitsMax] = {}, FLastUnits[EndUnitsMax] = {};
+    int FFirstUnitCount = 0, FLastUnitCount = 0;
+    int FindForwardByEnds(const char16_t* text, int textLength, int startPos, int end) const noexcept;
     std::vector<char32_t> FFoldedPattern; // without the terminating 0
     int FFoldedLength = 0;
     int FAllowedErrors = 0;

@@ -2,8 +2,11 @@
 // derived state, and agreement with a plain scan over many small texts.
 #include "engine/language/Search.h"
 
+#include "base/TextServices.h"
+
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -51,6 +54,14 @@ const FindCase findCases[] = {
     {"whole word backward skips to the next candidate", "a.a", "a.a.ax", true, true, 6, 1, false, 1},
     {"whole word: variation selector after the match", "葛", "葛\xF3\xA0\x84\x80 葛", true, true, 0, -1, true, 5},
     {"empty text finds nothing", "a", "", true, false, 0, -1, true, 0},
+    {"whole word in a long text: word parts on every side first", "foo",
+     "foobar barfoo xfoox _foo foo_ foo foo", true, true, 0, -1, true, 31},
+    {"whole word in a long text from inside a word", "foo", "xxxxxxxxxfoo foo xxxxxxxxxxxx", true, true, 10, -1,
+     true, 14},
+    {"long text, ignore case, the match ends at the limit", "ING", "xxxxxxxxxxxxxxxxxxxSomething", false, false,
+     0, 28, true, 26},
+    {"long text, the limit cuts the only match", "ing", "xxxxxxxxxxxxxxxxxxxSomething", true, false, 0, 27,
+     true, 0},
 };
 
 TEST(Search, FindTable)
@@ -198,6 +209,51 @@ TEST(Search, SharedInstance)
     ASSERT_NE(first, nullptr);
     InitSearch();
     EXPECT_EQ(SharedSearch(), first);
+}
+
+} // namespace
+
+namespace {
+
+// Longer texts, where the forward search tests eight positions at a time: units with more than one
+// form under ignore case (i, I and dotless i; s, S and long s; k, K and the Kelvin sign), random
+// starts and limits, both case settings, against a plain scan of the folded units.
+TEST(Search, AgreesWithPlainScanOverLongTexts)
+{
+    const String alphabet = u"aAbsS\u017F\u0131iIkK\u212A _\u65E5";
+    std::mt19937 random(7);
+    const auto pick = [&](int length) {
+        String r;
+        for (int i = 0; i < length; ++i)
+            r += alphabet[random() % alphabet.size()];
+        return r;
+    };
+    const auto fold = [](String t) {
+        for (auto& c : t)
+            c = CharToUpper(c);
+        return t;
+    };
+    TSearch s;
+    for (int round = 0; round < 20000; ++round) {
+        const bool matchCase = round % 2 == 0;
+        const String pattern = pick(1 + static_cast<int>(random() % 4));
+        // Texts built from the pattern's own pieces, so that ends and near misses are frequent.
+        String text;
+        const int length = static_cast<int>(random() % 70);
+        while (static_cast<int>(text.size()) < length)
+            text += random() % 3 == 0 ? pattern : pick(1 + static_cast<int>(random() % 3));
+        const int n = static_cast<int>(text.size());
+        const int start = static_cast<int>(random() % (n + 1));
+        const int limit = random() % 4 == 0 ? static_cast<int>(random() % (n + 1)) : n;
+        s.SetPattern(pattern);
+        s.SetMatchCase(matchCase);
+        const String t = matchCase ? text : fold(text), p = matchCase ? pattern : fold(pattern);
+        const size_t f = t.find(p, static_cast<size_t>(start));
+        const int expected = f != String::npos && static_cast<int>(f + p.size()) <= limit ? static_cast<int>(f) + 1 : 0;
+        ASSERT_EQ(s.Find(text.c_str(), n, start, limit, true), expected)
+            << StringToUtf8(pattern) << " in " << StringToUtf8(text) << " from " << start << " to " << limit
+            << (matchCase ? " match case" : " ignore case");
+    }
 }
 
 } // namespace
