@@ -1,9 +1,11 @@
 // A 100 MB mixed Japanese/English text against the programs a user would otherwise run on it, all in
 // the same run with the file on disk and the page cache warm: opening (vim -u NONE -es, iconv to
 // UTF-16), the peak memory of an open, typing in the middle (vim), saving (iconv from UTF-16), replace
-// all (vim :%s, sed) and a word-boundary regex (grep -P -o). Every figure is the best of several runs.
-//   usage: LargeFileBench [folder=/tmp] [megabytes=100] [rounds=3]
+// all (vim :%s, sed), exact search (grep -F -o) and regular expressions (each library's own search in
+// a loop, and grep -P -o). Every figure is the median of the rounds, as wall and processor time.
+//   usage: LargeFileBench [folder=/tmp] [megabytes=100] [rounds=3] [parts]
 #include "bench/TableMeasurer.h"
+#include "engine/language/OnigLibrary.h"
 #include "engine/language/RegExEngine.h"
 #include "engine/language/Search.h"
 #include "engine/text/LoadTextFile.h"
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <tuple>
 #include <ctime>
@@ -59,14 +62,15 @@ long long StatusBytes(const char* key)
 }
 
 // Lines of words from a small pool, about 200 bytes each; every 4,000th line is 100-160 KB long.
-// "buffer" is the frequent word replaced, capitalised -ing words are what the regex finds.
+// "buffer" is the frequent word replaced, capitalised -ing words and the URL are what the regular
+// expressions find, three words in a row the rare phrase of the exact search.
 std::string MakeText(size_t bytes)
 {
     static const char* const words[] = {
         "the", "store", "text", "line", "日本語", "wrap", "edit", "caret", "テキスト", "buffer", "undo", "Running",
         "window", "吾輩は猫である", "and", "of", "Testing", "string", "名前はまだ無い", "value", "total", "Something",
         "file", "open", "save", "編集", "search", "bring", "during", "King", "文字コード", "memory", "ページ",
-        "the", "a", "is", "to", "in", "for", "Morning",
+        "the", "a", "is", "to", "in", "for", "Morning", "https://example.org/a/b?c=1",
     };
     std::string text;
     text.reserve(bytes + 200000);
@@ -106,18 +110,44 @@ double Run(const std::string& command, long* peakKb = nullptr)
     return seconds;
 }
 
-// Best wall and best processor time of a command over the rounds.
 struct Timing {
     double Wall = 1e9, Cpu = 1e9;
 };
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Wall and processor times of several rounds; with the machine shared, their medians are reported.
+struct Samples {
+    std::vector<double> Wall, Cpu;
+    void Add(double wall, double cpu)
+    {
+        Wall.push_back(wall);
+        Cpu.push_back(cpu);
+    }
+    Timing Get() const { return {Median(Wall), Median(Cpu)}; }
+};
+
+// Median wall and processor time of a command over the rounds; peakKb gets the smallest peak.
 Timing BestRun(const std::string& command, long* peakKb = nullptr)
 {
-    Timing best;
+    Samples samples;
+    long peak = 0;
     for (int i = 0; i < Rounds; ++i) {
-        best.Wall = std::min(best.Wall, Run(command, peakKb));
-        best.Cpu = std::min(best.Cpu, LastChildCpu);
+        long kb = 0;
+        const double wall = Run(command, &kb);
+        peak = i == 0 ? kb : std::min(peak, kb);
+        samples.Add(wall, LastChildCpu);
     }
-    return best;
+    if (peakKb)
+        *peakKb = peak;
+    return samples.Get();
 }
 
 // Runs body in a child process of its own (fresh memory, as a program that has just started) and
@@ -206,7 +236,7 @@ int main(int argc, char** argv)
     Rounds = argc > 3 ? std::atoi(argv[3]) : 3;
     // Which parts run: any of open, type, save, replace, regex, separated by commas; all by default.
     // With keep, the generated files are left in the folder.
-    const std::string parts = argc > 4 ? argv[4] : "open,type,save,replace,regex";
+    const std::string parts = argc > 4 ? argv[4] : "open,type,save,replace,exact,regex";
     auto runs = [&](const char* part) { return parts.find(part) != std::string::npos; };
     const std::string path = folder + "/vesk-large.txt", small = folder + "/vesk-large-1mb.txt",
                       utf16 = folder + "/vesk-large-utf16.txt", out = folder + "/vesk-large-out.txt";
@@ -235,7 +265,7 @@ int main(int argc, char** argv)
 
     // Opening: read, detect, decode, into the store; the peak memory of that open in a fresh process.
     if (runs("open")) {
-        Timing open;
+        Samples openSamples;
         double units = 0, lines = 0, peak = 1e18;
         for (int i = 0; i < Rounds; ++i) {
             const auto v = InChild([&] {
@@ -248,13 +278,13 @@ int main(int argc, char** argv)
                                            double(store->GetCount()), CpuNow() - cpu};
             });
             if (v.size() == 5) {
-                open.Wall = std::min(open.Wall, v[0]);
-                open.Cpu = std::min(open.Cpu, v[4]);
+                openSamples.Add(v[0], v[4]);
                 peak = std::min(peak, v[1]);
                 units = v[2];
                 lines = v[3];
             }
         }
+        const Timing open = openSamples.Get();
         long vimPeakKb = 0;
         const Timing vimOpen = BestRun("vim -u NONE -es -c 'q!' '" + path + "'", &vimPeakKb);
         const Timing iconvOpen = BestRun("iconv -f UTF-8 -t UTF-16LE '" + path + "' > /dev/null");
@@ -276,13 +306,14 @@ int main(int argc, char** argv)
             break;
         const auto v = InChild([&, file = file] {
             auto store = Open(file, measurer);
-            Timing best;
+            Samples samples;
             for (int i = 0; i < Rounds; ++i) {
                 const double cpu = CpuNow();
-                best.Wall = std::min(best.Wall, TypeKeys(*store, measurer, Keys));
-                best.Cpu = std::min(best.Cpu, (CpuNow() - cpu) * 1000 / Keys);
+                const double wall = TypeKeys(*store, measurer, Keys);
+                samples.Add(wall, (CpuNow() - cpu) * 1000 / Keys);
             }
-            return std::vector<double>{best.Wall, best.Cpu};
+            const Timing t = samples.Get();
+            return std::vector<double>{t.Wall, t.Cpu};
         });
         std::string vimLine;
         {
@@ -312,16 +343,16 @@ int main(int argc, char** argv)
             break;
         const auto v = InChild([&, encoding = encoding] {
             auto store = Open(path, measurer);
-            Timing best;
+            Samples samples;
             for (int i = 0; i < Rounds; ++i) {
                 const auto t = Clock::now();
                 const double cpu = CpuNow();
                 if (!SaveTextFile(Utf8ToString(out), store->TextBuffer(), leLF, encoding))
                     std::printf("  (the save failed)\n");
-                best.Wall = std::min(best.Wall, Seconds(t));
-                best.Cpu = std::min(best.Cpu, CpuNow() - cpu);
+                samples.Add(Seconds(t), CpuNow() - cpu);
             }
-            return std::vector<double>{best.Wall, best.Cpu};
+            const Timing m = samples.Get();
+            return std::vector<double>{m.Wall, m.Cpu};
         });
         const Timing iconv = BestRun(std::string("iconv -f UTF-16LE -t ") + iconvName + " '" + utf16 + "' > '" + out + "'");
         Report(name, v.size() == 2 ? Timing{v[0], v[1]} : Timing{}, std::string("iconv to ") + iconvName, iconv,
@@ -333,7 +364,7 @@ int main(int argc, char** argv)
     // one pass, then one replacement of that range in the store (one undo step, re-wrapped). vim runs
     // :%s on the file (its open alone subtracted); sed streams the file.
     if (runs("replace")) {
-        Timing all, store;
+        Samples allSamples, storeSamples;
         double hits = 0;
         for (int round = 0; round < Rounds; ++round) {
             const auto v = InChild([&] {
@@ -374,11 +405,12 @@ int main(int argc, char** argv)
                 return std::vector<double>{Seconds(t), CpuNow() - cpu, Seconds(t2), CpuNow() - cpu2, double(count)};
             });
             if (v.size() == 5) {
-                all = {std::min(all.Wall, v[0]), std::min(all.Cpu, v[1])};
-                store = {std::min(store.Wall, v[2]), std::min(store.Cpu, v[3])};
+                allSamples.Add(v[0], v[1]);
+                storeSamples.Add(v[2], v[3]);
                 hits = v[4];
             }
         }
+        const Timing all = allSamples.Get(), store = storeSamples.Get();
         const std::string vimBase = "vim -u NONE -es ";
         const Timing vimReplace = BestRun(vimBase + "-c '%s/buffer/memory/g' -c 'q!' '" + path + "'");
         const Timing vimAlone = BestRun(vimBase + "-c 'q!' '" + path + "'");
@@ -389,44 +421,133 @@ int main(int argc, char** argv)
         Report("  of it the store's replace", store, "sed s///g", sed, "for comparison");
     }
 
-    // Every match of a word-boundary pattern through the editor's regex engines, one search per match
-    // over the whole text as find-next and mark-all run it, beside grep -P -o on the file.
-    const char16_t* pattern = u"\\b[A-Z][a-z]+ing\\b";
-    const Timing grep = runs("regex") ? BestRun("grep -P -o '\\b[A-Z][a-z]+ing\\b' '" + path + "' > /dev/null") : Timing{};
-    for (const bool onig : {false, true}) {
-        if (!runs("regex"))
+    // Exact search, every hit as find all runs it (the editor's search over the store's text), beside
+    // grep -F -o writing its hits to a file (with its output on /dev/null grep stops at the first).
+    const std::string hitsFile = folder + "/vesk-large-hits.txt";
+    const auto grepHits = [&] {
+        std::ifstream in(hitsFile);
+        return static_cast<long long>(std::count(std::istreambuf_iterator<char>(in), {}, '\n'));
+    };
+    for (const auto& [name, word, matchCase] :
+         {std::tuple{"exact, rare phrase", "Morning King Testing", true},
+          std::tuple{"exact, frequent Japanese word", "テキスト", true},
+          std::tuple{"exact, ignore case", "something", false}}) {
+        if (!runs("exact"))
             break;
-        const auto v = InChild([&] {
+        const auto v = InChild([&, word = word, matchCase = matchCase] {
             auto store = Open(path, measurer);
-            FindOnig = onig;
-            auto regex = CreateRegEx();
-            regex->Compile(pattern, true);
-            if (!regex->GetCompiled())
-                return std::vector<double>{};
-            Timing best;
-            double matches = 0;
+            TSearch search;
+            search.SetPattern(Utf8ToString(word));
+            search.SetMatchCase(matchCase);
+            const int m = search.PatternLength();
+            Samples samples;
+            double hits = 0;
             for (int i = 0; i < Rounds; ++i) {
                 const auto t = Clock::now();
                 const double cpu = CpuNow();
                 const int32_t length = store->GetTextLength();
-                regex->SetSubject(store->TextPtr(0));
-                matches = 0;
-                for (int start = 1; regex->Search(start, length, length, true, false, false);) {
-                    ++matches;
-                    start = regex->GetMatchPos() + std::max(regex->GetMatchLength(), 1);
-                }
-                best.Wall = std::min(best.Wall, Seconds(t));
-                best.Cpu = std::min(best.Cpu, CpuNow() - cpu);
+                const char16_t* text = store->TextPtr(0);
+                hits = 0;
+                for (int p, from = 0; (p = search.Find(text, length, from, length, true)) > 0; from = p - 1 + m)
+                    ++hits;
+                samples.Add(Seconds(t), CpuNow() - cpu);
             }
-            return std::vector<double>{best.Wall, best.Cpu, matches};
+            const Timing med = samples.Get();
+            return std::vector<double>{med.Wall, med.Cpu, hits};
         });
-        if (v.size() != 3) {
-            std::printf("%s: not available\n", onig ? "Oniguruma" : "Onigmo");
+        const std::string options = matchCase ? "-F -o" : "-F -i -o";
+        const Timing grep = BestRun("grep " + options + " '" + word + "' '" + path + "' > '" + hitsFile + "'");
+        if (v.size() != 3)
             continue;
+        const std::string label = std::string(name) + " (" + std::to_string(static_cast<long long>(v[2])) + " hits)";
+        Report(label.c_str(), Timing{v[0], v[1]},
+               "grep " + options + " (" + std::to_string(grepHits()) + " hits)", grep, "goal: at most grep");
+    }
+
+    // Regular expressions: each library's own search called in a loop (the least the binding can
+    // cost), then the editor's binding, one search per match over the whole text as find next and
+    // mark all run it, beside grep -P -o writing its hits to a file. The binding must find exactly
+    // the matches of the direct loop.
+    for (const char* pattern8 : {"\\b[A-Z][a-z]+ing\\b", "https?://\\S+"}) {
+        if (!runs("regex"))
+            break;
+        const String pattern = Utf8ToString(pattern8);
+        const Timing grep = BestRun(std::string("grep -P -o '") + pattern8 + "' '" + path + "' > '" + hitsFile + "'");
+        const long long grepCount = grepHits();
+        std::printf("regex %s: grep -P -o %lld hits\n", pattern8, grepCount);
+        for (const bool onig : {false, true}) {
+            const auto v = InChild([&] {
+                auto store = Open(path, measurer);
+                const int32_t length = store->GetTextLength();
+                const char16_t* text = store->TextPtr(0);
+                // The direct loop, with the options the binding compiles with.
+                OnigLibrary& library = onig ? OnigurumaLibrary() : OnigmoLibrary();
+                if (!library.Load())
+                    return std::vector<double>{};
+                void* reg = nullptr;
+                if (library.New(&reg, pattern.data(), pattern.data() + pattern.size(), 0x40 | 0x100) != 0)
+                    return std::vector<double>{};
+                void* region = library.RegionNew();
+                Samples direct, bound;
+                double directHits = 0, boundHits = 0;
+                uint64_t directSum = 0, boundSum = 0; // positions and lengths, to compare the matches
+                for (int i = 0; i < Rounds; ++i) {
+                    const auto t = Clock::now();
+                    const double cpu = CpuNow();
+                    directHits = 0;
+                    directSum = 0;
+                    for (int64_t start = 0;;) {
+                        if (library.Search(reg, text, text + length, text + start, text + length, region, 0) < 0)
+                            break;
+                        const int64_t at = library.Beg(region, 0) / 2, matched = library.End(region, 0) / 2 - at;
+                        ++directHits;
+                        directSum = directSum * 31 + static_cast<uint64_t>(at * 1000 + matched);
+                        start = at + std::max<int64_t>(matched, 1);
+                    }
+                    direct.Add(Seconds(t), CpuNow() - cpu);
+                }
+                library.RegionFree(region);
+                library.Free(reg);
+                FindOnig = onig;
+                auto regex = CreateRegEx();
+                regex->Compile(pattern, true);
+                if (!regex->GetCompiled())
+                    return std::vector<double>{};
+                for (int i = 0; i < Rounds; ++i) {
+                    const auto t = Clock::now();
+                    const double cpu = CpuNow();
+                    regex->SetSubject(text);
+                    boundHits = 0;
+                    boundSum = 0;
+                    for (int start = 1; regex->Search(start, length, length, true, false, false);) {
+                        ++boundHits;
+                        boundSum = boundSum * 31 + static_cast<uint64_t>(int64_t{regex->GetMatchPos() - 1} * 1000 +
+                                                                         regex->GetMatchLength());
+                        start = regex->GetMatchPos() + std::max(regex->GetMatchLength(), 1);
+                    }
+                    bound.Add(Seconds(t), CpuNow() - cpu);
+                }
+                const Timing d = direct.Get(), b = bound.Get();
+                return std::vector<double>{d.Wall, d.Cpu, b.Wall, b.Cpu, directHits, boundHits,
+                                           directSum == boundSum ? 1.0 : 0.0};
+            });
+            const char* library = onig ? "Oniguruma" : "Onigmo";
+            if (v.size() != 7) {
+                std::printf("  %s: not available\n", library);
+                continue;
+            }
+            const std::string directName = std::string("  ") + library + " direct loop (" +
+                                           std::to_string(static_cast<long long>(v[4])) + " hits)";
+            Report(directName.c_str(), Timing{v[0], v[1]}, "grep -P -o", grep, "the library's own speed");
+            const std::string boundName = std::string("  ") + library + " binding (" +
+                                          std::to_string(static_cast<long long>(v[5])) + " hits)";
+            Report(boundName.c_str(), Timing{v[2], v[3]}, std::string(library) + " direct loop", Timing{v[0], v[1]},
+                   "goal: at most 1.3x the direct loop");
+            std::printf("  %s: binding and direct loop find %s\n", library,
+                        v[6] == 1.0 && v[4] == v[5] ? "the same matches" : "DIFFERENT MATCHES");
+            std::printf("  %s binding against grep -P -o: wall %.2f cpu %.2f (goal: at most 3x)\n", library,
+                        v[2] / grep.Wall, v[3] / grep.Cpu);
         }
-        const std::string name = std::string("regex, ") + (onig ? "Oniguruma" : "Onigmo") + " (" +
-                                 std::to_string(static_cast<long long>(v[2])) + " hits)";
-        Report(name.c_str(), Timing{v[0], v[1]}, "grep -P -o", grep, "goal: at most 3x grep -P");
     }
 
     if (runs("keep")) // the files stay for a profiler
@@ -435,5 +556,6 @@ int main(int argc, char** argv)
     std::remove(small.c_str());
     std::remove(utf16.c_str());
     std::remove(out.c_str());
+    std::remove(hitsFile.c_str());
     return 0;
 }
