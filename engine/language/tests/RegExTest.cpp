@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,6 +93,68 @@ TEST_P(RegExEngineTest, SearchTable)
             EXPECT_EQ(re->GetMatchPos(), c.pos);
             EXPECT_EQ(re->GetMatchLength(), c.length);
         }
+    }
+}
+
+// Every match of each pattern through the engine, a find-next loop over a text of many lines, is the
+// match the library's own search gives in a direct loop from the same places with the options the
+// engine compiles with (the benchmarks time the two side by side).
+TEST_P(RegExEngineTest, EveryMatchIsTheLibrarysOwn)
+{
+    const struct {
+        const char* pattern;
+        bool matchCase;
+    } patterns[] = {
+        {"\\b[A-Z][a-z]+ing\\b", true}, {"https?://\\S+", true}, {"buffer", true}, {"BUFFER", false},
+        {"^\\w+", true}, {"\\w+$", true}, {"(日本|テキスト)+", true}, {"\\p{Han}{2,}", true},
+        {"[ぁ-ん]+?の", true}, {"(\\w)\\1", true}, {"a(?=b)", true}, {"\\s{2,}", true}, {"x*", true},
+        {"e.\\n.", true}, {"\\d+(?:\\.\\d+)?", true}, {"(?i)something|RUNNING", true},
+    };
+    std::string text8;
+    static const char* const words[] = {"the", "Running", "buffer", "日本語", "テキスト", "すもものもも", "Something",
+                                        "https://example.org/a?b=1", "aab", "3.14", "  ", "King", "\U00020BB7", "xx"};
+    uint32_t seed = 1;
+    for (int i = 0; i < 12000; ++i) {
+        seed = seed * 1103515245 + 12345;
+        text8 += words[(seed >> 16) % std::size(words)];
+        text8 += (seed >> 8) % 7 == 0 ? "\n" : " ";
+    }
+    const String text = U(text8);
+    const int length = static_cast<int>(text.size());
+    OnigLibrary& library = GetParam() == Engine::Onig ? OnigurumaLibrary() : OnigmoLibrary();
+    for (const auto& p : patterns) {
+        SCOPED_TRACE(p.pattern);
+        const String pattern = U(p.pattern);
+        auto re = Make(GetParam());
+        re->Compile(pattern, p.matchCase);
+        ASSERT_TRUE(re->GetCompiled());
+        ASSERT_TRUE(library.Loaded());
+        // Negate single line and capture group, and ignore case where asked, as the engine compiles.
+        void* reg = nullptr;
+        ASSERT_EQ(library.New(&reg, pattern.data(), pattern.data() + pattern.size(),
+                              0x40 | 0x100 | (p.matchCase ? 0 : 0x1)), 0);
+        void* region = library.RegionNew();
+        std::vector<std::pair<int64_t, int64_t>> direct, bound;
+        // No match begins at the end of the range the engine is given (here the text's end).
+        for (int64_t start = 0; start < length;) {
+            if (library.Search(reg, text.data(), text.data() + length, text.data() + start, text.data() + length,
+                               region, 0) < 0)
+                break;
+            const int64_t at = library.Beg(region, 0) / 2, matched = library.End(region, 0) / 2 - at;
+            if (at >= length)
+                break;
+            direct.emplace_back(at, matched);
+            start = at + std::max<int64_t>(matched, 1);
+        }
+        library.RegionFree(region);
+        library.Free(reg);
+        re->SetSubject(text.c_str());
+        for (int start = 1; start <= length + 1 && re->Search(start, length, length, true, true, false);) {
+            bound.emplace_back(re->GetMatchPos() - 1, re->GetMatchLength());
+            start = re->GetMatchPos() + std::max(re->GetMatchLength(), 1);
+        }
+        EXPECT_FALSE(direct.empty());
+        EXPECT_EQ(bound, direct);
     }
 }
 
