@@ -1,13 +1,17 @@
 // A 100 MB UTF-8 file opened in a document form until its first paint, and saved by the form, beside
 // the engine's own load (the loader, an editor control, its first paint) and save (the saver from the
-// store's buffer) of the same file in the same run.
+// store's buffer) of the same file in the same run; the engine without a window (loader, text store)
+// as the native benchmarks measure it; and the steps a user waits for in the open document (a typed
+// key, Ctrl+End, Page Down, a wheel notch), each to its paint.
 //   usage: DocumentBench [megabytes=100] [file]: with a file, the text is written there and left for
 //   a reference to open (bench/windows/document-bench.sh runs vim on it in the same run).
 #include "app/document/tests/DocumentStandIns.h"
 
 #include "app/common/FormLists.h"
+#include "bench/TableMeasurer.h"
 #include "editor/input/NotePadEx.h"
 #include "engine/text/LoadTextFile.h"
+#include "engine/text/NotePadStrings.h"
 #include "engine/text/SaveTextFile.h"
 #include "framework/Application.h"
 #include "framework/Form.h"
@@ -19,7 +23,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +43,100 @@ void WriteSample(const std::filesystem::path& path, size_t bytes)
     std::ofstream out(path, std::ios::binary);
     for (size_t written = 0; written < bytes; written += line.size())
         out << line;
+}
+
+// Processor time of this process (user and system), seconds: the machine is shared, so wall times
+// swing with its load.
+double ProcessSeconds()
+{
+    FILETIME created{}, exited{}, kernel{}, user{};
+    ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto value = [](const FILETIME& t) { return (uint64_t{t.dwHighDateTime} << 32 | t.dwLowDateTime) / 1e7; };
+    return value(kernel) + value(user);
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The engine without a window, as the native LargeFileBench measures it: the loader alone, and the
+// loader with the text store taking the text over (SetText); medians of wall and processor time.
+void EngineOpen(const String& name, int rounds)
+{
+    std::vector<double> loadWall, loadCpu, openWall, openCpu;
+    for (int round = 0; round < rounds; ++round) {
+        for (const bool store : {false, true}) {
+            const auto start = std::chrono::steady_clock::now();
+            const double cpu = ProcessSeconds();
+            TFileEncoding encoding = feNone;
+            bool failed = false, nulls = false;
+            TTextBlock text = LoadTextFileBlock(name, encoding, true, failed, nulls, feUTF8NoBOM);
+            if (store) {
+                const auto measurer = std::make_unique<TableMeasurer>();
+                TNotePadStrings strings(measurer.get());
+                strings.SetText(std::move(text));
+                strings.ClearUndo();
+                openWall.push_back(Seconds(start));
+                openCpu.push_back(ProcessSeconds() - cpu);
+            } else {
+                loadWall.push_back(Seconds(start));
+                loadCpu.push_back(ProcessSeconds() - cpu);
+            }
+        }
+    }
+    std::printf("engine, loader alone:          wall %.3f s  cpu %.3f s (median of %d)\n", Median(loadWall),
+                Median(loadCpu), rounds);
+    std::printf("engine, open to a ready store: wall %.3f s  cpu %.3f s (median of %d)\n", Median(openWall),
+                Median(openCpu), rounds);
+}
+
+// What a user waits for in the open document, each step to its paint: median and slowest of count.
+void Responsiveness(TNotePadEx& pane, int count)
+{
+    const HWND h = pane.Handle();
+    BYTE keys[256]{};
+    const auto control = [&](bool down) {
+        ::GetKeyboardState(keys);
+        keys[VK_CONTROL] = down ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+    };
+    const auto timed = [&](const char* what, const std::function<void(int)>& step,
+                           const std::function<void(int)>& between = nullptr) {
+        std::vector<double> ms;
+        for (int i = 0; i < count; ++i) {
+            if (between) {
+                between(i);
+                ::UpdateWindow(h);
+            }
+            const auto start = std::chrono::steady_clock::now();
+            step(i);
+            ::UpdateWindow(h);
+            ms.push_back(Seconds(start) * 1000);
+        }
+        std::printf("  %-28s median %6.2f ms, slowest %6.2f ms (of %d; goal under 16 ms)\n", what, Median(ms),
+                    *std::max_element(ms.begin(), ms.end()), count);
+    };
+    const auto key = [&](WPARAM vk) {
+        ::SendMessageW(h, WM_KEYDOWN, vk, 1);
+        ::SendMessageW(h, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+    };
+    std::printf("responsiveness in the open document, to the paint:\n");
+    // The caret to the middle of the text first: typing there moves the store's gap.
+    pane.Strings().SetCaretOffset(pane.Strings().GetTextLength() / 2);
+    pane.Strings().SetAnchorOffset(pane.Strings().GetTextLength() / 2);
+    timed("a typed key (middle)", [&](int) { ::SendMessageW(h, WM_CHAR, 'x', 1); });
+    timed("Ctrl+End (from Ctrl+Home)", [&](int) { control(true); key(VK_END); control(false); },
+          [&](int) { control(true); key(VK_HOME); control(false); });
+    timed("Page Down", [&](int) { key(VK_NEXT); });
+    RECT r{};
+    ::GetWindowRect(h, &r);
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    timed("a wheel notch", [&](int) { ::SendMessageW(h, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), at); });
 }
 
 // The pane painted once, as the window first shows it.
@@ -91,11 +192,14 @@ int wmain(int argc, wchar_t** argv)
 
     // The document form: opened by the dispatcher in a window's tab, first paint; then saved.
     double formLoad = 0, formSave = 0;
+    bool measureKeys = false;
     const auto form = [&] {
         const auto start = std::chrono::steady_clock::now();
         TEditorForm* doc = main.OpenFile(&window, name, feNone, -1, -1, false, {}, 0, {}, {}, true);
         Paint(*doc->NotePad);
         formLoad = Seconds(start);
+        if (measureKeys)
+            Responsiveness(*doc->NotePad, 100);
         doc->NotePad->InsertText(u"x");
         doc->NotePad->Strings().ClearUndo();
         const auto saveStart = std::chrono::steady_clock::now();
@@ -105,10 +209,12 @@ int wmain(int argc, wchar_t** argv)
         doc->BeforeDestruction();
         root.FreeComponent(doc);
     };
+    EngineOpen(name, 3);
     // Each twice, alternating, so neither gains from coming second; the better of the two counts.
     double bestEngineLoad = 1e9, bestEngineSave = 1e9, bestFormLoad = 1e9, bestFormSave = 1e9;
     for (int round = 0; round < 2; ++round) {
         engine();
+        measureKeys = round == 1; // after both opens, so that their figures stay apart
         form();
         std::printf("round %d: open %.2f s / %.2f s, save %.2f s / %.2f s (form / engine)\n", round + 1, formLoad,
                     engineLoad, formSave, engineSave);
