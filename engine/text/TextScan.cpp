@@ -33,11 +33,17 @@ int64_t CountLF(const char16_t* p, const char16_t* end) noexcept
 {
     int64_t count = 0;
 #ifdef __SSE2__
+    // Each unit's lane counts its LFs (a match compares as -1) for up to 65,535 blocks of eight, then
+    // the lanes are added up: no population count, which baseline x86-64 has no instruction for.
     const __m128i lf = _mm_set1_epi16(u'\n');
-    for (; end - p >= 8; p += 8) {
-        const auto hits = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lf)));
-        count += __builtin_popcount(hits) / 2;
+    while (end - p >= 8) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int blocks = 0; blocks < 65535 && end - p >= 8; ++blocks, p += 8)
+            lanes = _mm_sub_epi16(lanes, _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lf));
+        alignas(16) uint16_t sums[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(sums), lanes);
+        for (const uint16_t sum : sums)
+            count += sum;
     }
 #endif
     for (; p != end; ++p)

@@ -33,36 +33,39 @@ bool CountCleanUtf8(std::string_view bytes, size_t& units) noexcept
     const size_t n = bytes.size();
     size_t i = 0, count = 0;
     while (i < n) {
+        // ASCII: whole blocks, then the bytes before the next other one.
         const size_t run = AsciiBlocks(p + i, n - i);
         i += run;
         count += run;
-        if (i >= n)
-            break;
-        const uint8_t b = p[i];
-        if (b < 0x80) {
+        while (i < n && p[i] < 0x80) {
             ++i;
             ++count;
-            continue;
         }
-        // The length and the range of the second byte, which rules out overlong forms, surrogates and
-        // what lies beyond U+10FFFF.
-        size_t length;
-        uint8_t low = 0x80, high = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF)
-            length = 2;
-        else if (b >= 0xE0 && b <= 0xEF)
-            length = 3, low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
-        else if (b >= 0xF0 && b <= 0xF4)
-            length = 4, low = b == 0xF0 ? 0x90 : 0x80, high = b == 0xF4 ? 0x8F : 0xBF;
-        else
-            return false;
-        if (n - i < length || p[i + 1] < low || p[i + 1] > high)
-            return false;
-        for (size_t k = 2; k < length; ++k)
-            if ((p[i + k] & 0xC0) != 0x80)
+        // Then characters up to the next ASCII byte. The three-byte forms (kana, kanji) first; the
+        // range of the second byte rules out overlong forms, surrogates and what lies past U+10FFFF.
+        while (i < n && p[i] >= 0x80) {
+            const uint8_t b = p[i];
+            if ((b & 0xF0) == 0xE0) {
+                if (n - i < 3 || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80 ||
+                    (b == 0xE0 && p[i + 1] < 0xA0) || (b == 0xED && p[i + 1] > 0x9F))
+                    return false;
+                i += 3;
+                ++count;
+            } else if (b >= 0xC2 && b <= 0xDF) {
+                if (n - i < 2 || (p[i + 1] & 0xC0) != 0x80)
+                    return false;
+                i += 2;
+                ++count;
+            } else if (b >= 0xF0 && b <= 0xF4) {
+                if (n - i < 4 || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80 ||
+                    (p[i + 3] & 0xC0) != 0x80 || (b == 0xF0 && p[i + 1] < 0x90) || (b == 0xF4 && p[i + 1] > 0x8F))
+                    return false;
+                i += 4;
+                count += 2;
+            } else {
                 return false;
-        i += length;
-        count += length == 4 ? 2 : 1;
+            }
+        }
     }
     units = count;
     return true;
@@ -76,42 +79,30 @@ size_t DecodeCleanUtf8(std::string_view bytes, char16_t* out) noexcept
     size_t i = 0;
     while (i < n) {
 #ifdef __SSE2__
-        // Sixteen ASCII bytes give sixteen units; a block with any other byte is left to the loop
+        // Sixteen ASCII bytes give sixteen units; a block with any other byte is left to the loops
         // below, so that no store reaches past the units the text has.
         const __m128i zero = _mm_setzero_si128();
         while (i + 16 <= n) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const int high = _mm_movemask_epi8(v);
-            if (high != 0) {
-                // The ASCII bytes before the first other one, a unit at a time.
-                const int ascii = __builtin_ctz(static_cast<unsigned>(high));
-                for (int k = 0; k < ascii; ++k)
-                    *o++ = p[i + static_cast<size_t>(k)];
-                i += static_cast<size_t>(ascii);
+            if (_mm_movemask_epi8(v) != 0)
                 break;
-            }
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zero));
             o += 16;
             i += 16;
         }
-        if (i >= n)
-            break;
 #endif
-        // Then characters one at a time up to the next ASCII byte (kana and kanji come in runs).
-        do {
+        while (i < n && p[i] < 0x80)
+            *o++ = p[i++];
+        // Characters up to the next ASCII byte, the three-byte forms first.
+        while (i < n && p[i] >= 0x80) {
             const uint8_t b = p[i];
-            if (b < 0x80) {
-                *o++ = b;
-                ++i;
-                break;
-            }
-            if (b < 0xE0) {
-                *o++ = static_cast<char16_t>(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
-                i += 2;
-            } else if (b < 0xF0) {
+            if ((b & 0xF0) == 0xE0) {
                 *o++ = static_cast<char16_t>(((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F));
                 i += 3;
+            } else if (b < 0xE0) {
+                *o++ = static_cast<char16_t>(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
+                i += 2;
             } else {
                 const char32_t cp = (char32_t{b & 0x07u} << 18 | char32_t{p[i + 1] & 0x3Fu} << 12 |
                                      char32_t{p[i + 2] & 0x3Fu} << 6 | char32_t{p[i + 3] & 0x3Fu}) - 0x10000;
@@ -119,7 +110,7 @@ size_t DecodeCleanUtf8(std::string_view bytes, char16_t* out) noexcept
                 *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
                 i += 4;
             }
-        } while (i < n);
+        }
     }
     return static_cast<size_t>(o - out);
 }
