@@ -75,18 +75,26 @@ TLineEnding NormalizeLineBreaks(char16_t* text, size_t& length, TLineEnding curr
             break;
         }
     }
-    const char16_t* cr = FindUnit(begin, end, u'\r');
-    if (cr == end)
+    const char16_t* p = FindUnit(begin, end, u'\r');
+    if (p == end)
         return ending;
-    char16_t* out = text + (cr - begin);
-    for (const char16_t* p = cr; p != end; ++p) {
-        if (*p == u'\r') {
-            if (p + 1 != end && p[1] == u'\n')
-                ++p;
-            *out++ = u'\n';
+    // From each CR to the next: a CR+LF keeps its LF, a lone CR becomes one, and the units up to the
+    // next CR move down in blocks (the text only ever moves towards its start).
+    char16_t* out = text + (p - begin);
+    while (p != end) {
+        if (p + 1 != end && p[1] == u'\n') {
+            ++p;
         } else {
-            *out++ = *p;
+            *out++ = u'\n';
+            ++p;
         }
+        const char16_t* next = FindUnit(p, end, u'\r');
+#ifdef __SSE2__
+        for (; next - p >= 8; p += 8, out += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+#endif
+        while (p != next)
+            *out++ = *p++;
     }
     length = static_cast<size_t>(out - text);
     return ending;

@@ -99,4 +99,29 @@ TEST(FastScanTest, ByteAndUnitScansFindTheFirstAtEveryPlace)
     }
 }
 
+TEST(FastScanTest, LineBreaksBecomeLineFeedsAsOneUnitAtATimeWouldMakeThem)
+{
+    // Random texts of CR, LF and other units, with runs long and short, against the plain rule.
+    uint32_t seed = 3;
+    const auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 16; };
+    for (int round = 0; round < 3000; ++round) {
+        String text;
+        const size_t length = next() % 90;
+        while (text.size() < length) {
+            const uint32_t r = next() % 10;
+            text += r == 0 ? String(u"\r") : r == 1 ? String(u"\n") : r == 2 ? String(u"\r\n")
+                                                                      : String(next() % 20, u'\u3042');
+        }
+        String expected;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                continue;
+            expected += text[i] == u'\r' ? u'\n' : text[i];
+        }
+        String normalized = text;
+        NormalizeLineBreaks(normalized, leCRLF);
+        ASSERT_EQ(normalized, expected) << round;
+    }
+}
+
 } // namespace
