@@ -1,6 +1,6 @@
-// The engine's open of a given file natively, as the Windows DocumentBench measures it under Wine: the
-// loader alone, and the loader with the text store taking the text over; medians of wall and processor
-// time. bench/windows/document-bench.sh runs it on the file DocumentBench wrote.
+// The engine's open of a given file: the loader alone, and the loader with the text store taking the
+// text over; medians of wall and processor time. Built natively and for Windows, so that
+// bench/windows/document-bench.sh runs both on the file DocumentBench wrote, under Wine and natively.
 //   usage: OpenBench file [rounds=5]
 #include "bench/TableMeasurer.h"
 #include "engine/text/LoadTextFile.h"
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -39,16 +40,13 @@ double Median(std::vector<double> values)
 
 } // namespace
 
-int main(int argc, char** argv)
+namespace {
+
+int Run(const String& name, int rounds)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: OpenBench file [rounds=5]\n");
-        return 2;
-    }
-    const String name = Utf8ToString(argv[1]);
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const auto measurer = std::make_unique<TableMeasurer>();
     std::vector<double> loadWall, loadCpu, openWall, openCpu;
+    int64_t textUnits = 0;
     for (int round = 0; round < rounds; ++round) {
         for (const bool store : {false, true}) {
             const double wall = Now(), cpu = CpuNow();
@@ -56,9 +54,10 @@ int main(int argc, char** argv)
             bool failed = false, nulls = false;
             TTextBlock text = LoadTextFileBlock(name, encoding, true, failed, nulls, feUTF8NoBOM);
             if (failed) {
-                std::fprintf(stderr, "cannot open %s\n", argv[1]);
+                std::fprintf(stderr, "cannot open %s\n", StringToUtf8(name).c_str());
                 return 1;
             }
+            textUnits = text.Size();
             if (store) {
                 TNotePadStrings strings(measurer.get());
                 strings.SetText(std::move(text));
@@ -71,9 +70,55 @@ int main(int argc, char** argv)
             }
         }
     }
-    std::printf("native engine, loader alone:          wall %.3f s  cpu %.3f s (median of %d)\n", Median(loadWall),
-                Median(loadCpu), rounds);
-    std::printf("native engine, open to a ready store: wall %.3f s  cpu %.3f s (median of %d)\n", Median(openWall),
-                Median(openCpu), rounds);
+    // The least an open of this text costs in fresh memory: a block the size of its UTF-16 text
+    // written once a page at a time (natively the loader asks for large pages; Wine offers none).
+    std::vector<double> touchWall, touchCpu;
+    for (int round = 0; round < rounds; ++round) {
+        const size_t bytes = static_cast<size_t>(textUnits) * 2;
+        const double wall = Now(), cpu = CpuNow();
+        const auto block = std::make_unique_for_overwrite<char[]>(bytes);
+        for (size_t at = 0; at < bytes; at += 4096)
+            block[at] = 1;
+        touchWall.push_back(Now() - wall);
+        touchCpu.push_back(CpuNow() - cpu);
+        if (bytes > 0 && block[0] != 1)
+            std::printf("(the block was not written)\n");
+    }
+#ifdef _WIN32
+    const char* build = "Windows build";
+#else
+    const char* build = "native";
+#endif
+    std::printf("%s engine, loader alone:          wall %.3f s  cpu %.3f s (median of %d)\n", build,
+                Median(loadWall), Median(loadCpu), rounds);
+    std::printf("%s engine, open to a ready store: wall %.3f s  cpu %.3f s (median of %d)\n", build,
+                Median(openWall), Median(openCpu), rounds);
+    std::printf("%s, fresh memory of the text's size written a page at a time: wall %.3f s  cpu %.3f s\n", build,
+                Median(touchWall), Median(touchCpu));
     return 0;
 }
+
+} // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: OpenBench file [rounds=5]\n");
+        return 2;
+    }
+    String name;
+    for (const wchar_t* c = argv[1]; *c; ++c)
+        name += static_cast<char16_t>(*c);
+    return Run(name, argc > 2 ? std::max(1, static_cast<int>(std::wcstol(argv[2], nullptr, 10))) : 5);
+}
+#else
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: OpenBench file [rounds=5]\n");
+        return 2;
+    }
+    return Run(Utf8ToString(argv[1]), argc > 2 ? std::max(1, std::atoi(argv[2])) : 5);
+}
+#endif
