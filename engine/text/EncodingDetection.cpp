@@ -2,6 +2,8 @@
 #include "EncodingDetection.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -77,6 +79,73 @@ size_t AsciiRun(const uint8_t* p, size_t n, bool escapes) noexcept
     return i;
 }
 
+// The recognisers on their own, from position `at` to `limit`: where each is ruled out (SIZE_MAX when
+// it reads on to the limit, at then the position to go on from), with the bytes of its multi-byte
+// characters added to count.
+size_t Utf8RunsTo(const uint8_t* p, size_t n, size_t& at, size_t limit, int64_t& count) noexcept
+{
+    while (at < limit) {
+        at += AsciiRun(p + at, limit - at, false);
+        if (at >= limit)
+            break;
+        if (p[at] < 0x80) {
+            ++at;
+            continue;
+        }
+        const size_t length = Utf8Sequence(p, at, n);
+        if (length == 0)
+            return at;
+        at += length;
+        count += static_cast<int64_t>(length);
+    }
+    return SIZE_MAX;
+}
+
+size_t ShiftJisRunsTo(const uint8_t* p, size_t n, size_t& at, size_t limit, int64_t& count) noexcept
+{
+    while (at < limit) {
+        at += AsciiRun(p + at, limit - at, false);
+        if (at >= limit)
+            break;
+        const uint8_t b = p[at];
+        if (b <= 0x80 || InRange(b, 0xA0, 0xDF)) {
+            ++at;
+        } else if ((InRange(b, 0x81, 0x9F) || InRange(b, 0xE0, 0xFC)) && at + 1 < n &&
+                   (InRange(p[at + 1], 0x40, 0x7E) || InRange(p[at + 1], 0x80, 0xFC))) {
+            at += 2;
+            count += 2;
+        } else {
+            return at;
+        }
+    }
+    return SIZE_MAX;
+}
+
+size_t EucJpRunsTo(const uint8_t* p, size_t n, size_t& at, size_t limit, int64_t& count) noexcept
+{
+    while (at < limit) {
+        at += AsciiRun(p + at, limit - at, false);
+        if (at >= limit)
+            break;
+        const uint8_t b = p[at];
+        size_t length = 0;
+        if (b < 0x80)
+            length = 1;
+        else if (b == 0x8E)
+            length = at + 1 < n && InRange(p[at + 1], 0xA1, 0xDF) ? 2 : 0;
+        else if (b == 0x8F)
+            length = at + 2 < n && InRange(p[at + 1], 0xA1, 0xFE) && InRange(p[at + 2], 0xA1, 0xFE) ? 3 : 0;
+        else if (b >= 0xA1)
+            length = at + 1 < n && InRange(p[at + 1], 0xA1, 0xFE) ? 2 : 0;
+        if (length == 0)
+            return at;
+        at += length;
+        if (length > 1)
+            count += static_cast<int64_t>(length);
+    }
+    return SIZE_MAX;
+}
+
 } // namespace
 
 int32_t DetectEncoding(std::string_view bytes, int32_t count)
@@ -97,7 +166,8 @@ int32_t DetectEncoding(std::string_view bytes, int32_t count)
         --candidates;
     };
 
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+    for (; i < n && sevenBit; ++i) {
         // A run of ASCII moves every recogniser that stands at it by one byte a byte and changes no
         // count: passed over sixteen bytes at a time. In seven-bit text an escape stops the run, and
         // the UTF-7 recogniser, which reads each byte, has to be ruled out first.
@@ -203,6 +273,76 @@ int32_t DetectEncoding(std::string_view bytes, int32_t count)
                 result = EucJp;
             return result;
         }
+    }
+
+    // Past the first byte at 0x80 or above only the recognisers read, each at its own position and
+    // independently of the others: each runs on by itself to where it is ruled out. The decision falls
+    // where no more than one is left, and is made from the same counts as byte by byte.
+    if (!sevenBit) {
+        constexpr size_t Never = SIZE_MAX;
+        size_t eucEnd = Never, sjisEnd = Never, utf8End = Never;
+        // Shift_JIS and EUC-JP first over a stretch: in UTF-8 text they are mostly ruled out early.
+        const size_t stretch = std::min(n, i + (size_t{1} << 16));
+        if (eucAlive)
+            eucEnd = EucJpRunsTo(p, n, euc, stretch, E);
+        if (sjisAlive)
+            sjisEnd = ShiftJisRunsTo(p, n, sjis, stretch, S);
+        if (utf8Alive) {
+            // With the others ruled out, UTF-8 matters only up to where the last of them was; else to
+            // the end. UTF-8 still alive there is the answer: the one left, or the first of the
+            // final rules.
+            const bool othersEnded = (!eucAlive || eucEnd != Never) && (!sjisAlive || sjisEnd != Never);
+            size_t bound = 0;
+            for (const auto& [alive, end] : {std::pair{eucAlive, eucEnd}, std::pair{sjisAlive, sjisEnd}})
+                if (alive)
+                    bound = std::max(bound, end);
+            utf8End = Utf8RunsTo(p, n, utf8, othersEnded ? bound + 1 : n, U);
+            if (utf8End == Never)
+                return Utf8;
+        }
+        // UTF-8 ruled out (or never in the running): the others read on to the end.
+        if (eucAlive && eucEnd == Never)
+            eucEnd = EucJpRunsTo(p, n, euc, n, E);
+        if (sjisAlive && sjisEnd == Never)
+            sjisEnd = ShiftJisRunsTo(p, n, sjis, n, S);
+        // Where each alive recogniser is ruled out (Never: it reads to the end); the decision is at the
+        // position where all but one are: the second of three, the first of two.
+        size_t first = Never, second = Never;
+        int alive = 0;
+        for (const auto& [on, end] : {std::pair{utf8Alive, utf8End}, std::pair{sjisAlive, sjisEnd},
+                                      std::pair{eucAlive, eucEnd}}) {
+            if (!on)
+                continue;
+            ++alive;
+            if (end < first) {
+                second = first;
+                first = end;
+            } else if (end < second) {
+                second = end;
+            }
+        }
+        const size_t decided = alive == 3 ? second : alive == 2 ? first : Never;
+        if (decided != Never) {
+            if (utf8Alive && utf8End > decided)
+                return Utf8;
+            if (sjisAlive && sjisEnd > decided)
+                return ShiftJis;
+            if (eucAlive && eucEnd > decided)
+                return EucJp;
+            int32_t result = Undecided;
+            if (M > 0)
+                result = Utf7;
+            if (U > M)
+                result = Utf8;
+            if (S > M && S > U)
+                result = ShiftJis;
+            if (E > M && E > U && E > S)
+                result = EucJp;
+            return result;
+        }
+        utf8Alive = utf8Alive && utf8End == Never;
+        sjisAlive = sjisAlive && sjisEnd == Never;
+        eucAlive = eucAlive && eucEnd == Never;
     }
 
     if (sevenBit && utf7Alive && M > 0)

@@ -74,6 +74,16 @@ TEST(EncodingDetectionTest, LongAsciiRunsAreReadAsEachOfTheirBytes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(DetectEncoding(c.bytes, static_cast<int32_t>(c.bytes.size())), c.expected) << c.name;
+    // Text that reads as both UTF-8 and Shift_JIS (and soon not as EUC-JP) for far longer than the
+    // stretch the recognisers first read together, then bytes that decide it, or nothing.
+    std::string both;
+    while (both.size() < 100000)
+        both += "The quick brown fox " + Hex("e697a5e69cace8aa9ee381aee69687e7aba0") + "\r\n";
+    EXPECT_EQ(DetectEncoding(both, static_cast<int32_t>(both.size())), Utf8);
+    const std::string sjisAtTheEnd = both + Hex("82a0");
+    EXPECT_EQ(DetectEncoding(sjisAtTheEnd, static_cast<int32_t>(sjisAtTheEnd.size())), ShiftJis);
+    const std::string neitherAtTheEnd = both + Hex("ff41");
+    EXPECT_EQ(DetectEncoding(neitherAtTheEnd, static_cast<int32_t>(neitherAtTheEnd.size())), Utf8);
     // The count ends the look inside a run and right after it.
     const std::string bytes = ";" + letters + Hex("82a0");
     EXPECT_EQ(DetectEncoding(bytes, 30), SevenBit);
