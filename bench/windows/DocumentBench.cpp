@@ -125,7 +125,8 @@ void Responsiveness(TNotePadEx& pane, int count)
         ::SendMessageW(h, WM_KEYDOWN, vk, 1);
         ::SendMessageW(h, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
     };
-    std::printf("responsiveness in the open document, to the paint:\n");
+    std::printf("responsiveness in the open document, to the paint%s:\n",
+                ::IsWindowVisible(h) ? "" : " (THE PANE IS NOT VISIBLE: nothing is painted)");
     // The caret to the middle of the text first: typing there moves the store's gap.
     pane.Strings().SetCaretOffset(pane.Strings().GetTextLength() / 2);
     pane.Strings().SetAnchorOffset(pane.Strings().GetTextLength() / 2);
@@ -166,10 +167,12 @@ int wmain(int argc, wchar_t** argv)
     EditorForms = &forms;
     EditorFormsByActivation = &byActivation;
     FakeWindow window(&root);
+    // Shown, as the program's window is: a hidden one would open its documents without painting them.
+    window.Window->Show();
     DocumentUi().MessageBox = [](const String&, unsigned) { return IDOK; };
 
     // The engine alone: load into an editor control and paint it; save from its store.
-    double engineLoad = 0, engineSave = 0;
+    double engineLoad = 0, engineSave = 0, engineCpu = 0;
     const auto engine = [&] {
         ::TForm* host = CreateForm<::TForm>(&root);
         host->SetBounds(0, 0, 800, 600);
@@ -178,11 +181,13 @@ int wmain(int argc, wchar_t** argv)
         pane->SetAlign(TAlign::alClient);
         host->Show();
         const auto start = std::chrono::steady_clock::now();
+        const double cpu = ProcessSeconds();
         TFileEncoding encoding = feNone;
         bool failed = false, nulls = false;
         pane->LoadText(LoadTextFileBlock(name, encoding, true, failed, nulls, feUTF8NoBOM));
         Paint(*pane);
         engineLoad = Seconds(start);
+        engineCpu = ProcessSeconds() - cpu;
         const auto saveStart = std::chrono::steady_clock::now();
         if (!SaveTextFile((folder / "engine-copy.txt").u16string(), pane->Strings().TextBuffer(), leCRLF, encoding))
             std::printf("engine save failed\n");
@@ -191,13 +196,15 @@ int wmain(int argc, wchar_t** argv)
     };
 
     // The document form: opened by the dispatcher in a window's tab, first paint; then saved.
-    double formLoad = 0, formSave = 0;
+    double formLoad = 0, formSave = 0, formCpu = 0;
     bool measureKeys = false;
     const auto form = [&] {
         const auto start = std::chrono::steady_clock::now();
+        const double cpu = ProcessSeconds();
         TEditorForm* doc = main.OpenFile(&window, name, feNone, -1, -1, false, {}, 0, {}, {}, true);
         Paint(*doc->NotePad);
         formLoad = Seconds(start);
+        formCpu = ProcessSeconds() - cpu;
         if (measureKeys)
             Responsiveness(*doc->NotePad, 100);
         doc->NotePad->InsertText(u"x");
@@ -212,12 +219,15 @@ int wmain(int argc, wchar_t** argv)
     EngineOpen(name, 3);
     // Each twice, alternating, so neither gains from coming second; the better of the two counts.
     double bestEngineLoad = 1e9, bestEngineSave = 1e9, bestFormLoad = 1e9, bestFormSave = 1e9;
+    double bestEngineCpu = 1e9, bestFormCpu = 1e9;
     for (int round = 0; round < 2; ++round) {
         engine();
         measureKeys = round == 1; // after both opens, so that their figures stay apart
         form();
-        std::printf("round %d: open %.2f s / %.2f s, save %.2f s / %.2f s (form / engine)\n", round + 1, formLoad,
-                    engineLoad, formSave, engineSave);
+        std::printf("round %d: open %.2f s / %.2f s (cpu %.2f s / %.2f s), save %.2f s / %.2f s (form / engine)\n",
+                    round + 1, formLoad, engineLoad, formCpu, engineCpu, formSave, engineSave);
+        bestEngineCpu = std::min(bestEngineCpu, engineCpu);
+        bestFormCpu = std::min(bestFormCpu, formCpu);
         bestEngineLoad = std::min(bestEngineLoad, engineLoad);
         bestEngineSave = std::min(bestEngineSave, engineSave);
         bestFormLoad = std::min(bestFormLoad, formLoad);
@@ -225,8 +235,9 @@ int wmain(int argc, wchar_t** argv)
     }
     engineLoad = bestEngineLoad, engineSave = bestEngineSave, formLoad = bestFormLoad, formSave = bestFormSave;
 
-    std::printf("open until first paint: form %.2f s, engine %.2f s (%+.0f%%)\n", formLoad, engineLoad,
-                (formLoad / engineLoad - 1) * 100);
+    std::printf("open until first paint: form %.2f s, engine %.2f s (%+.0f%%); cpu form %.2f s, engine %.2f s (%+.0f%%)\n",
+                formLoad, engineLoad, (formLoad / engineLoad - 1) * 100, bestFormCpu, bestEngineCpu,
+                (bestFormCpu / bestEngineCpu - 1) * 100);
     std::printf("save:                   form %.2f s, engine %.2f s (%+.0f%%)\n", formSave, engineSave,
                 (formSave / engineSave - 1) * 100);
     EditorForms = nullptr;

@@ -24,8 +24,8 @@ fi
 # vim: wall and processor time (user and system) of each of three opens, their medians.
 walls=() cpus=()
 for _ in 1 2 3; do
-  read -r wall cpu < <( { /usr/bin/time -f '%e %U %S' vim -u NONE -i NONE -es -c 'q!' "$file" >/dev/null 2>/dev/null; } 2>&1 |
-                        awk '{ print $1, $2 + $3 }')
+  /usr/bin/time -f '%e %U %S' -o "$work/time.txt" vim -u NONE -i NONE -es -c 'q!' "$file" >/dev/null 2>&1
+  read -r wall cpu < <(awk '{ print $1, $2 + $3 }' "$work/time.txt")
   walls+=("$wall") cpus+=("$cpu")
 done
 median() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
