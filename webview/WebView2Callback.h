@@ -90,6 +90,15 @@ private:
     std::atomic<ULONG> FReferences{1};
 };
 
+// Takes over a reference the caller already owns. (mingw-w64's ComPtr::Attach adds a reference of its
+// own, unlike the platform's, and would leak the object.)
+template <class T> ComPtr<T> Adopt(T* object)
+{
+    ComPtr<T> pointer;
+    *pointer.GetAddressOf() = object;
+    return pointer;
+}
+
 template <class Handler, class F, class Signature = decltype(&Handler::Invoke)> class LambdaHandler;
 
 template <class Handler, class F, class... Args>
@@ -105,9 +114,7 @@ private:
 // The handler holds the lambda (and what it captured) until its last reference goes.
 template <class Handler, class F> ComPtr<Handler> Callback(F function)
 {
-    ComPtr<Handler> handler;
-    handler.Attach(new LambdaHandler<Handler, F>(std::move(function)));
-    return handler;
+    return Adopt<Handler>(new LambdaHandler<Handler, F>(std::move(function)));
 }
 
 } // namespace webview

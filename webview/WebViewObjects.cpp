@@ -270,7 +270,6 @@ public:
         FPage->SetSink(this);
     }
     ~WebViewHost() override { CloseNow(); }
-
     // ICoreWebView2Controller
     HRESULT STDMETHODCALLTYPE get_IsVisible(BOOL* value) override { return ReturnValue<BOOL>(FVisible, value); }
     HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL value) override
@@ -539,7 +538,7 @@ public:
     {
         ComPtr<WebViewHost> keep(this);
         ComPtr<NavigationStartingArgs> args;
-        args.Attach(new NavigationStartingArgs(uri, userInitiated, redirected, id));
+        args = Adopt(new NavigationStartingArgs(uri, userInitiated, redirected, id));
         FNavigationStarting.Fire(this, args.Get());
         return args->Cancel;
     }
@@ -547,21 +546,21 @@ public:
     {
         ComPtr<WebViewHost> keep(this);
         ComPtr<ContentLoadingArgs> args;
-        args.Attach(new ContentLoadingArgs(id, errorPage));
+        args = Adopt(new ContentLoadingArgs(id, errorPage));
         FContentLoading.Fire(this, args.Get());
     }
     void NavigationCompleted(uint64_t id, bool success, COREWEBVIEW2_WEB_ERROR_STATUS status) override
     {
         ComPtr<WebViewHost> keep(this);
         ComPtr<NavigationCompletedArgs> args;
-        args.Attach(new NavigationCompletedArgs(id, success, status));
+        args = Adopt(new NavigationCompletedArgs(id, success, status));
         FNavigationCompleted.Fire(this, args.Get());
     }
     void WebMessage(const std::u16string& source, const std::string& json) override
     {
         ComPtr<WebViewHost> keep(this);
         ComPtr<WebMessageArgs> args;
-        args.Attach(new WebMessageArgs(source, json));
+        args = Adopt(new WebMessageArgs(source, json));
         FWebMessageReceived.Fire(this, args.Get());
     }
     std::optional<ResourceAnswer> WebResourceRequested(const std::u16string& uri, const std::string& method,
@@ -569,9 +568,9 @@ public:
     {
         ComPtr<WebViewHost> keep(this);
         ComPtr<ResourceRequest> request;
-        request.Attach(new ResourceRequest(uri, Utf8ToUtf16(method)));
+        request = Adopt(new ResourceRequest(uri, Utf8ToUtf16(method)));
         ComPtr<ResourceRequestedArgs> args;
-        args.Attach(new ResourceRequestedArgs(request, context));
+        args = Adopt(new ResourceRequestedArgs(request, context));
         FWebResourceRequested.Fire(this, args.Get());
         if (!args->Response)
             return std::nullopt;
@@ -605,7 +604,7 @@ public:
     {
         ComPtr<WebViewHost> keep(this);
         ComPtr<NewWindowArgs> args;
-        args.Attach(new NewWindowArgs(uri, userInitiated));
+        args = Adopt(new NewWindowArgs(uri, userInitiated));
         FNewWindowRequested.Fire(this, args.Get());
         return args->Handled;
     }
@@ -656,7 +655,6 @@ class Environment : public ComObject<ICoreWebView2Environment> {
 public:
     explicit Environment(std::unique_ptr<EnvironmentBackend> backend) : FBackend(std::move(backend)) {}
     ~Environment() override { FBackend->Close(); }
-
     HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
         HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override
     {
@@ -672,7 +670,7 @@ public:
                 return;
             }
             ComPtr<WebViewHost> host;
-            host.Attach(new WebViewHost(self, std::move(page), parent));
+            host = Adopt(new WebViewHost(self, std::move(page), parent));
             done->Invoke(S_OK, static_cast<ICoreWebView2Controller*>(host.Get()));
         });
         return S_OK;

@@ -79,6 +79,7 @@ protected:
         WebView.Reset();
         Controller.Reset();
         Environment.Reset();
+        EXPECT_TRUE(Fake.Logged("CloseBrowser")) << "the browser ends with the last reference to its environment";
         ::DestroyWindow(Parent);
     }
 
@@ -185,7 +186,7 @@ TEST_F(FakeBrowser, FilteredResourceRequestsAreAnsweredFromTheHandler)
                 return S_OK; // no answer: the browser goes on with the request
             static const char css[] = "body{color:red}";
             ComPtr<IStream> stream;
-            stream.Attach(::SHCreateMemStream(reinterpret_cast<const BYTE*>(css), sizeof css - 1));
+            stream = Adopt(::SHCreateMemStream(reinterpret_cast<const BYTE*>(css), sizeof css - 1));
             ComPtr<ICoreWebView2WebResourceResponse> response;
             Environment->CreateWebResourceResponse(stream.Get(), 200, L"OK", L"Content-Type: text/css", &response);
             args->put_Response(response.Get());
@@ -277,7 +278,7 @@ TEST_F(FakeBrowser, NewWindowsAndScriptsAndHostObjects)
                                           }).Get());
 
     ComPtr<TestDispatch> object;
-    object.Attach(new TestDispatch);
+    object = Adopt(new TestDispatch);
     VARIANT value;
     value.vt = VT_DISPATCH;
     value.pdispVal = object.Get();

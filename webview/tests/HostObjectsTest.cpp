@@ -11,6 +11,7 @@
 #include <thread>
 
 using nlohmann::json;
+using webview::Adopt;
 using webview::ComPtr;
 using webview::HostObjectTable;
 
@@ -20,7 +21,7 @@ class HostObjects : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Root.Attach(new TestDispatch);
+        Root = Adopt(new TestDispatch);
         Table.Add(u"window", Root.Get());
         RootId = Ask({{"op", "root"}, {"name", "window"}})["o"].get<long>();
     }
