@@ -1,0 +1,721 @@
+// ChromiumBackend.cpp: environments and pages over the DevTools protocol.
+#include "webview/ChromiumBackend.h"
+
+#include "webview/Browser.h"
+#include "webview/DevTools.h"
+#include "webview/PageScript.h"
+#include "webview/PageWindow.h"
+#include "webview/WebViewCore.h"
+
+#include <atomic>
+#include <cmath>
+#include <map>
+#include <set>
+#include <thread>
+
+namespace webview {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int kScriptTimeout = 30000; // of page time: calls into the host move the deadline on
+constexpr int kPrintTimeout = 60000;
+
+std::string Str(const Json& object, const char* key)
+{
+    return object.is_object() && object.contains(key) && object[key].is_string() ? object[key].get<std::string>()
+                                                                                  : std::string();
+}
+
+std::string EscapeHtml(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+class ChromiumEnvironment;
+
+class ChromiumPage : public PageBackend {
+public:
+    ChromiumPage(ChromiumEnvironment& environment, std::string target, std::string session, HWND parent);
+    ~ChromiumPage() override;
+
+    void Initialize(std::function<void(HRESULT)> done);
+    void OnEvent(const std::string& method, const Json& params);
+    const std::string& Target() const { return FTarget; }
+
+    void SetSink(PageSink* sink) override { FSink = sink; }
+    HWND Window() const override { return FWindow.Handle(); }
+    std::u16string Source() const override { return FSource; }
+    void Navigate(const std::u16string& uri) override;
+    void NavigateToString(const std::u16string& html) override;
+    void ExecuteScript(const std::u16string& script, std::function<void(HRESULT, std::u16string)> done) override;
+    void SetHostObjectNames(const std::vector<std::u16string>&) override {} // the page asks by name
+    void SetResourceFilters(const std::vector<ResourceFilter>& filters) override;
+    void SetBounds(const RECT& bounds) override;
+    void SetVisible(bool visible) override;
+    void SetZoom(double zoom) override;
+    void SetBackground(COREWEBVIEW2_COLOR color) override;
+    void SetColorScheme(COREWEBVIEW2_PREFERRED_COLOR_SCHEME scheme) override;
+    void SetParent(HWND parent) override { ::SetParent(FWindow.Handle(), parent); }
+    void Focus(COREWEBVIEW2_MOVE_FOCUS_REASON) override { ::SetFocus(FWindow.Handle()); }
+    void SetSettings(bool errorPage, bool, bool, bool) override { FErrorPageEnabled = errorPage; }
+    void PrintToPdf(const std::u16string& path, const PdfOptions& options, std::function<void(HRESULT, bool)> done) override;
+    void Close() override;
+
+private:
+    void Call(const std::string& method, Json params, DevToolsConnection::Reply reply = nullptr, int timeout = 10000,
+              bool extendable = false);
+    void UpdateFetch();
+    void ApplyMetrics();
+    void UpdateScreencast();
+    void Paused(const Json& params);
+    void HostRequest(const std::string& requestId, const std::string& body);
+    void ContinueOrFilter(const Json& params);
+    void StartStringPage(uint64_t id);
+    bool Alive(const std::shared_ptr<bool>& token) const { return *token; }
+
+    ChromiumEnvironment& FEnvironment;
+    std::string FTarget, FSession, FFrame;
+    PageWindow FWindow;
+    PageSink* FSink = nullptr;
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true); // false once closed
+    bool FClosed = false;
+    std::u16string FSource = u"about:blank";
+    std::vector<ResourceFilter> FFilters;
+    RECT FBounds{};
+    bool FVisible = true;
+    double FZoom = 1.0;
+    COREWEBVIEW2_COLOR FBackground{255, 255, 255, 255};
+    bool FErrorPageEnabled = true;
+    bool FScreencasting = false;
+    std::map<std::string, int> FContexts; // default execution context of each frame
+    // Navigation state of the main frame.
+    uint64_t FNextNavigation = 0;
+    uint64_t FCurrent = 0;        // the navigation whose loading and completion come next
+    bool FErrorPage = false;
+    std::map<std::string, uint64_t> FNetworkNavigations; // request of a navigation -> its number (redirects)
+    std::string FRequestedReason; // why the page itself last asked to navigate
+    std::u16string FPendingHtml;  // a string page waiting for the blank page
+    uint64_t FPendingId = 0;
+    bool FBlankForString = false;
+    bool FStringOpening = false;
+};
+
+class ChromiumEnvironment : public EnvironmentBackend {
+public:
+    ChromiumEnvironment(std::shared_ptr<SharedBrowser> browser)
+        : FQueue(std::make_shared<UiQueue>()), FBrowser(std::move(browser)), FConnection(FQueue)
+    {
+    }
+    ~ChromiumEnvironment() override { Close(); }
+
+    void Start(std::function<void(HRESULT)> done);
+    void CreatePage(HWND parent, std::function<void(HRESULT, std::unique_ptr<PageBackend>)> done) override;
+    uint32_t BrowserProcessId() const override { return FBrowser ? FBrowser->ProcessId() : 0; }
+    void Close() override;
+
+    DevToolsConnection& Connection() { return FConnection; }
+    void Forget(ChromiumPage* page);
+
+private:
+    void OnEvent(const std::string& method, const Json& params, const std::string& session);
+
+    std::shared_ptr<UiQueue> FQueue;
+    std::shared_ptr<SharedBrowser> FBrowser;
+    DevToolsConnection FConnection;
+    std::thread FStarter;
+    std::atomic<bool> FCancel{false};
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+    std::map<std::string, ChromiumPage*> FPages; // by session
+    bool FClosed = false;
+};
+
+// ---- the environment ----
+
+void ChromiumEnvironment::Start(std::function<void(HRESULT)> done)
+{
+    std::weak_ptr<bool> alive = FAlive;
+    auto browser = FBrowser;
+    auto queue = FQueue;
+    FStarter = std::thread([this, alive, browser, queue, done] {
+        const HRESULT started = browser->EnsureStarted(FCancel);
+        queue->Post([this, alive, started, browser, done] {
+            if (!alive.lock() || !*alive.lock())
+                return;
+            if (FStarter.joinable())
+                FStarter.join();
+            if (FAILED(started))
+                return done(started);
+            const DevToolsEndpoint endpoint = browser->Endpoint();
+            const HRESULT opened = FConnection.Open(endpoint.Port, endpoint.Path);
+            if (FAILED(opened))
+                return done(opened);
+            FConnection.SetEventHandler([this](const std::string& method, const Json& params, const std::string& session) {
+                OnEvent(method, params, session);
+            });
+            FConnection.Call("Target.setDiscoverTargets", {{"discover", true}}, "", nullptr);
+            // The browser's process id, recorded in the profile for the clean-up after a crash.
+            FConnection.Call("SystemInfo.getProcessInfo", Json::object(), "", [this, alive, done](HRESULT hr, const Json* result) {
+                if (!alive.lock() || !*alive.lock())
+                    return;
+                if (result && result->contains("processInfo") && (*result)["processInfo"].is_array())
+                    for (const auto& process : (*result)["processInfo"])
+                        if (Str(process, "type") == "browser" && process.contains("id") && process["id"].is_number_integer())
+                            FBrowser->SetProcessId(process["id"].get<uint32_t>());
+                done(SUCCEEDED(hr) || FBrowser->ProcessId() ? S_OK : hr);
+            });
+        });
+    });
+}
+
+void ChromiumEnvironment::CreatePage(HWND parent, std::function<void(HRESULT, std::unique_ptr<PageBackend>)> done)
+{
+    std::weak_ptr<bool> alive = FAlive;
+    FConnection.Call("Target.createTarget", {{"url", "about:blank"}}, "", [this, alive, parent, done](HRESULT hr, const Json* result) {
+        if (!alive.lock() || !*alive.lock())
+            return;
+        const std::string target = result ? Str(*result, "targetId") : "";
+        if (target.empty())
+            return done(FAILED(hr) ? hr : E_FAIL, nullptr);
+        FConnection.Call("Target.attachToTarget", {{"targetId", target}, {"flatten", true}}, "",
+                         [this, alive, parent, done, target](HRESULT attached, const Json* answer) {
+                             if (!alive.lock() || !*alive.lock())
+                                 return;
+                             const std::string session = answer ? Str(*answer, "sessionId") : "";
+                             if (session.empty() || !::IsWindow(parent)) {
+                                 FConnection.Call("Target.closeTarget", {{"targetId", target}}, "", nullptr);
+                                 return done(FAILED(attached) ? attached : E_FAIL, nullptr);
+                             }
+                             auto page = std::make_unique<ChromiumPage>(*this, target, session, parent);
+                             ChromiumPage* raw = page.get();
+                             FPages[session] = raw;
+                             auto holder = std::make_shared<std::unique_ptr<ChromiumPage>>(std::move(page));
+                             raw->Initialize([holder, done](HRESULT ready) {
+                                 if (FAILED(ready))
+                                     done(ready, nullptr); // the page goes with the holder
+                                 else
+                                     done(S_OK, std::move(*holder));
+                             });
+                         });
+    });
+}
+
+void ChromiumEnvironment::Forget(ChromiumPage* page)
+{
+    for (auto it = FPages.begin(); it != FPages.end(); ++it)
+        if (it->second == page) {
+            FPages.erase(it);
+            return;
+        }
+}
+
+void ChromiumEnvironment::OnEvent(const std::string& method, const Json& params, const std::string& session)
+{
+    if (!session.empty()) {
+        const auto it = FPages.find(session);
+        if (it != FPages.end())
+            it->second->OnEvent(method, params);
+        return;
+    }
+    if (method == "Target.targetCreated") {
+        // A window a page opened: a headless browser has nowhere to show it, so it is closed (the page
+        // was told through the new-window event).
+        const Json& info = params.contains("targetInfo") ? params["targetInfo"] : Json::object();
+        const std::string opener = Str(info, "openerId");
+        if (!opener.empty())
+            for (const auto& [id, page] : FPages)
+                if (page->Target() == opener) {
+                    FConnection.Call("Target.closeTarget", {{"targetId", Str(info, "targetId")}}, "", nullptr);
+                    break;
+                }
+    }
+}
+
+void ChromiumEnvironment::Close()
+{
+    if (FClosed)
+        return;
+    FClosed = true;
+    *FAlive = false;
+    FCancel = true;
+    if (FStarter.joinable())
+        FStarter.join(); // ends early: the start watches the cancel flag
+    // Only the last environment of the profile ends the browser.
+    Trace("close environment");
+    if (FBrowser && SharedBrowser::Release(FBrowser)) {
+        Trace("close browser");
+        if (FConnection.IsOpen())
+            FConnection.Call("Browser.close", Json::object(), "", nullptr);
+        FConnection.Close();
+        FBrowser->Stop();
+    } else {
+        FConnection.Close();
+    }
+    FBrowser.reset();
+}
+
+// ---- a page ----
+
+ChromiumPage::ChromiumPage(ChromiumEnvironment& environment, std::string target, std::string session, HWND parent)
+    : FEnvironment(environment), FTarget(std::move(target)), FSession(std::move(session)),
+      FWindow(parent, [this](const char* method, Json params) { Call(method, std::move(params)); })
+{
+}
+
+ChromiumPage::~ChromiumPage() { Close(); }
+
+void ChromiumPage::Call(const std::string& method, Json params, DevToolsConnection::Reply reply, int timeout, bool extendable)
+{
+    if (FClosed)
+        return;
+    FEnvironment.Connection().Call(method, std::move(params), FSession, std::move(reply), timeout, extendable);
+}
+
+void ChromiumPage::Initialize(std::function<void(HRESULT)> done)
+{
+    auto token = FAlive;
+    Call("Page.enable", Json::object());
+    Call("Runtime.enable", Json::object());
+    Call("Runtime.addBinding", {{"name", kBindingName}});
+    Call("Page.addScriptToEvaluateOnNewDocument", {{"source", kPageScript}});
+    Call("Runtime.evaluate", {{"expression", kPageScript}});
+    Call("Emulation.setFocusEmulationEnabled", {{"enabled", true}});
+    UpdateFetch();
+    ApplyMetrics();
+    Call("Page.getFrameTree", Json::object(), [this, token, done](HRESULT hr, const Json* result) {
+        if (!*token)
+            return;
+        if (result && result->contains("frameTree"))
+            FFrame = Str((*result)["frameTree"]["frame"], "id");
+        done(FFrame.empty() ? (FAILED(hr) ? hr : E_FAIL) : S_OK);
+    });
+}
+
+void ChromiumPage::UpdateFetch()
+{
+    // Every main-frame navigation stops for the navigation-starting event, the reserved address for the
+    // host objects, and each resource filter.
+    Json patterns = Json::array({{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Request"}},
+                                 {{"urlPattern", std::string(kHostAddress) + "*"}, {"requestStage", "Request"}}});
+    for (const auto& filter : FFilters) {
+        Json pattern = {{"urlPattern", Utf16ToUtf8(filter.Pattern)}, {"requestStage", "Request"}};
+        const auto type = ResourceTypeForContext(filter.Context);
+        if (!type.empty())
+            pattern["resourceType"] = std::string(type);
+        patterns.push_back(pattern);
+    }
+    Call("Fetch.enable", {{"patterns", patterns}});
+}
+
+void ChromiumPage::SetResourceFilters(const std::vector<ResourceFilter>& filters)
+{
+    FFilters = filters;
+    UpdateFetch();
+}
+
+void ChromiumPage::ApplyMetrics()
+{
+    const int width = std::max<LONG>(FBounds.right - FBounds.left, 1), height = std::max<LONG>(FBounds.bottom - FBounds.top, 1);
+    // The page lays out in CSS pixels: the window's size divided by the zoom, drawn at the zoom.
+    Call("Emulation.setDeviceMetricsOverride", {{"width", std::max(1, static_cast<int>(std::lround(width / FZoom)))},
+                                                {"height", std::max(1, static_cast<int>(std::lround(height / FZoom)))},
+                                                {"deviceScaleFactor", FZoom},
+                                                {"mobile", false}});
+    FWindow.SetZoom(FZoom);
+    UpdateScreencast();
+}
+
+void ChromiumPage::UpdateScreencast()
+{
+    const int width = FBounds.right - FBounds.left, height = FBounds.bottom - FBounds.top;
+    if (FScreencasting) {
+        Call("Page.stopScreencast", Json::object());
+        FScreencasting = false;
+    }
+    if (FVisible && width > 0 && height > 0) {
+        Call("Page.startScreencast", {{"format", "png"}, {"maxWidth", width}, {"maxHeight", height}, {"everyNthFrame", 1}});
+        FScreencasting = true;
+    }
+}
+
+void ChromiumPage::SetBounds(const RECT& bounds)
+{
+    FBounds = bounds;
+    ::MoveWindow(FWindow.Handle(), bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, TRUE);
+    ApplyMetrics();
+}
+
+void ChromiumPage::SetVisible(bool visible)
+{
+    FVisible = visible;
+    ::ShowWindow(FWindow.Handle(), visible ? SW_SHOWNA : SW_HIDE);
+    UpdateScreencast();
+}
+
+void ChromiumPage::SetZoom(double zoom)
+{
+    FZoom = zoom;
+    ApplyMetrics();
+}
+
+void ChromiumPage::SetBackground(COREWEBVIEW2_COLOR color)
+{
+    FBackground = color;
+    FWindow.SetBackground(RGB(color.R, color.G, color.B));
+    Call("Emulation.setDefaultBackgroundColorOverride",
+         {{"color", {{"r", color.R}, {"g", color.G}, {"b", color.B}, {"a", color.A / 255.0}}}});
+}
+
+void ChromiumPage::SetColorScheme(COREWEBVIEW2_PREFERRED_COLOR_SCHEME scheme)
+{
+    const char* value = scheme == COREWEBVIEW2_PREFERRED_COLOR_SCHEME_DARK    ? "dark"
+                        : scheme == COREWEBVIEW2_PREFERRED_COLOR_SCHEME_LIGHT ? "light"
+                                                                              : "";
+    Call("Emulation.setEmulatedMedia", {{"features", Json::array({{{"name", "prefers-color-scheme"}, {"value", value}}})}});
+}
+
+void ChromiumPage::Navigate(const std::u16string& uri)
+{
+    const std::string address = Utf16ToUtf8(uri);
+    if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0) {
+        // The request stops for the navigation-starting event like any other.
+        Call("Page.navigate", {{"url", address}});
+        return;
+    }
+    // No request to stop: the event comes first here.
+    const uint64_t id = ++FNextNavigation;
+    auto token = FAlive;
+    FEnvironment.Connection().Call("Runtime.evaluate", {{"expression", "0"}}, FSession, [this, token, uri, address, id](HRESULT, const Json*) {
+        if (!*token || !FSink)
+            return;
+        if (FSink->NavigationStarting(uri, false, false, id)) {
+            if (*token && FSink)
+                FSink->NavigationCompleted(id, false, COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED);
+            return;
+        }
+        if (!*token)
+            return;
+        FCurrent = id;
+        Call("Page.navigate", {{"url", address}});
+    });
+}
+
+void ChromiumPage::NavigateToString(const std::u16string& html)
+{
+    const uint64_t id = ++FNextNavigation;
+    FPendingHtml = html;
+    FPendingId = id;
+    auto token = FAlive;
+    // The event runs after this call has returned, as every browser event does.
+    FEnvironment.Connection().Call("Runtime.evaluate", {{"expression", "0"}}, FSession, [this, token, html, id](HRESULT, const Json*) {
+        if (!*token || !FSink || FPendingId != id)
+            return;
+        if (FSink->NavigationStarting(StringPageAddress(html), false, false, id)) {
+            if (*token && FSink)
+                FSink->NavigationCompleted(id, false, COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED);
+            return;
+        }
+        if (!*token)
+            return;
+        if (FSource == u"about:blank" && !FErrorPage) {
+            StartStringPage(id);
+        } else {
+            // The page leaves for the blank page first; the string follows when that has loaded.
+            FBlankForString = true;
+            Call("Page.navigate", {{"url", "about:blank"}});
+        }
+    });
+}
+
+void ChromiumPage::StartStringPage(uint64_t id)
+{
+    FCurrent = id;
+    FErrorPage = false;
+    FStringOpening = true;
+    Call("Page.setDocumentContent", {{"frameId", FFrame}, {"html", Utf16ToUtf8(FPendingHtml)}});
+    FPendingHtml.clear();
+}
+
+void ChromiumPage::ExecuteScript(const std::u16string& script, std::function<void(HRESULT, std::u16string)> done)
+{
+    auto token = FAlive;
+    Call("Runtime.evaluate",
+         {{"expression", Utf16ToUtf8(script)}, {"returnByValue", true}, {"awaitPromise", false}, {"userGesture", true}},
+         [this, token, done](HRESULT hr, const Json* result) {
+             if (!*token)
+                 return;
+             if (!result) {
+                 if (hr == HRESULT_FROM_WIN32(ERROR_TIMEOUT))
+                     Call("Runtime.terminateExecution", Json::object()); // a script that never ends is stopped
+                 return done(hr, u"null");
+             }
+             // A thrown exception, undefined and values JSON cannot hold all read as null.
+             std::string json = "null";
+             if (!result->contains("exceptionDetails") && result->contains("result") && (*result)["result"].contains("value"))
+                 json = (*result)["result"]["value"].dump();
+             done(S_OK, Utf8ToUtf16(json));
+         },
+         kScriptTimeout, true);
+}
+
+void ChromiumPage::PrintToPdf(const std::u16string& path, const PdfOptions& o, std::function<void(HRESULT, bool)> done)
+{
+    Json params = {{"landscape", o.Landscape},
+                   {"printBackground", o.Backgrounds},
+                   {"paperWidth", o.PageWidth},
+                   {"paperHeight", o.PageHeight},
+                   {"marginTop", o.MarginTop},
+                   {"marginBottom", o.MarginBottom},
+                   {"marginLeft", o.MarginLeft},
+                   {"marginRight", o.MarginRight},
+                   {"displayHeaderFooter", o.HeaderAndFooter},
+                   {"preferCSSPageSize", false}};
+    if (o.HeaderAndFooter) {
+        const std::string style = "font-size:8px;width:100%;margin:0 0.4in;display:flex;justify-content:space-between";
+        const std::string title =
+            o.HeaderTitle.empty() ? "<span class=\"title\"></span>" : "<span>" + EscapeHtml(Utf16ToUtf8(o.HeaderTitle)) + "</span>";
+        params["headerTemplate"] = "<div style=\"" + style + "\"><span class=\"date\"></span>" + title + "</div>";
+        params["footerTemplate"] = "<div style=\"" + style +
+                                   "\"><span class=\"url\"></span><span><span class=\"pageNumber\"></span>/"
+                                   "<span class=\"totalPages\"></span></span></div>";
+    }
+    auto token = FAlive;
+    Call("Page.printToPDF", params, [token, path, done](HRESULT hr, const Json* result) {
+        if (!*token)
+            return;
+        const auto bytes = result ? Base64Decode(Str(*result, "data")) : std::nullopt;
+        if (!bytes)
+            return done(FAILED(hr) ? hr : S_OK, false);
+        const std::wstring file(path.begin(), path.end());
+        const HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return done(S_OK, false);
+        DWORD written = 0;
+        const bool ok = ::WriteFile(handle, bytes->data(), static_cast<DWORD>(bytes->size()), &written, nullptr) &&
+                        written == bytes->size();
+        ::CloseHandle(handle);
+        if (!ok)
+            ::DeleteFileW(file.c_str());
+        done(S_OK, ok);
+    }, kPrintTimeout);
+}
+
+void ChromiumPage::Close()
+{
+    if (FClosed)
+        return;
+    FEnvironment.Connection().Call("Target.closeTarget", {{"targetId", FTarget}}, "", nullptr);
+    FClosed = true;
+    *FAlive = false;
+    FSink = nullptr;
+    FEnvironment.Forget(this);
+}
+
+void ChromiumPage::OnEvent(const std::string& method, const Json& params)
+{
+    auto token = FAlive;
+    if (method == "Fetch.requestPaused") {
+        Paused(params);
+    } else if (method == "Page.screencastFrame") {
+        Call("Page.screencastFrameAck", {{"sessionId", params.value("sessionId", 0)}});
+        if (const auto bytes = Base64Decode(Str(params, "data")))
+            FWindow.SetFrame(*bytes);
+    } else if (method == "Runtime.executionContextCreated") {
+        const Json& context = params.contains("context") ? params["context"] : Json::object();
+        const Json& aux = context.contains("auxData") ? context["auxData"] : Json::object();
+        if (aux.value("isDefault", false) && context.contains("id") && context["id"].is_number_integer())
+            FContexts[Str(aux, "frameId")] = context["id"].get<int>();
+    } else if (method == "Runtime.executionContextDestroyed") {
+        std::erase_if(FContexts, [&](const auto& entry) { return params.value("executionContextId", -1) == entry.second; });
+    } else if (method == "Runtime.executionContextsCleared") {
+        FContexts.clear();
+    } else if (method == "Runtime.bindingCalled") {
+        // Web messages from the main frame only, and only text that is JSON.
+        if (Str(params, "name") != kBindingName || !params.contains("executionContextId") ||
+            !FContexts.contains(FFrame) || params["executionContextId"] != FContexts[FFrame] || !FSink)
+            return;
+        const std::string payload = Str(params, "payload");
+        if (Json::accept(payload))
+            FSink->WebMessage(FSource, payload);
+    } else if (method == "Page.frameRequestedNavigation") {
+        if (Str(params, "frameId") == FFrame)
+            FRequestedReason = Str(params, "reason");
+    } else if (method == "Page.frameNavigated") {
+        const Json& frame = params.contains("frame") ? params["frame"] : Json::object();
+        if (Str(frame, "id") != FFrame || frame.contains("parentId"))
+            return;
+        const std::string url = Str(frame, "url");
+        if (FBlankForString && url == "about:blank")
+            return; // the blank page a string page loads into: no events of its own
+        FErrorPage = url.rfind("chrome-error:", 0) == 0 || !Str(frame, "unreachableUrl").empty();
+        FSource = Utf8ToUtf16(FErrorPage && !Str(frame, "unreachableUrl").empty() ? Str(frame, "unreachableUrl") : url + Str(frame, "urlFragment"));
+        if (FCurrent == 0)
+            FCurrent = ++FNextNavigation; // a navigation no request announced (a page-started blank page)
+        if (FSink)
+            FSink->ContentLoading(FCurrent, FErrorPage);
+        if (*token && FErrorPage && !FErrorPageEnabled)
+            Call("Page.setDocumentContent", {{"frameId", FFrame}, {"html", ""}}); // no built-in error page
+    } else if (method == "Page.documentOpened") {
+        if (FStringOpening && FSink) {
+            FStringOpening = false;
+            FSource = u"about:blank";
+            FSink->ContentLoading(FCurrent, false);
+        }
+    } else if (method == "Page.loadEventFired") {
+        if (FBlankForString) {
+            FBlankForString = false;
+            FSource = u"about:blank";
+            FErrorPage = false;
+            if (FPendingId != 0 && !FPendingHtml.empty())
+                StartStringPage(FPendingId);
+            return;
+        }
+        if (FCurrent == 0)
+            return;
+        const uint64_t id = FCurrent;
+        FCurrent = 0;
+        if (FSink)
+            FSink->NavigationCompleted(id, !FErrorPage, FErrorPage ? COREWEBVIEW2_WEB_ERROR_STATUS_CANNOT_CONNECT
+                                                                   : COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN);
+    } else if (method == "Page.windowOpen") {
+        if (FSink)
+            FSink->NewWindowRequested(Utf8ToUtf16(Str(params, "url")), params.value("userGesture", false));
+    }
+}
+
+void ChromiumPage::Paused(const Json& params)
+{
+    const std::string requestId = Str(params, "requestId");
+    const Json& request = params.contains("request") ? params["request"] : Json::object();
+    const std::string url = Str(request, "url");
+    const std::string frame = Str(params, "frameId");
+    auto token = FAlive;
+
+    if (url.rfind(kHostAddress, 0) == 0) {
+        // Host objects answer the page's main frame only.
+        if (frame != FFrame || !FSink)
+            return Call("Fetch.failRequest", {{"requestId", requestId}, {"errorReason", "AccessDenied"}});
+        std::string body = Str(request, "postData");
+        if (body.empty() && request.contains("postDataEntries") && request["postDataEntries"].is_array())
+            for (const auto& entry : request["postDataEntries"])
+                body += Base64Decode(Str(entry, "bytes")).value_or("");
+        if (body.empty() && request.value("hasPostData", false)) {
+            Call("Fetch.getRequestPostData", {{"requestId", requestId}}, [this, token, requestId](HRESULT, const Json* result) {
+                if (*token)
+                    HostRequest(requestId, result ? Str(*result, "postData") : "");
+            });
+            return;
+        }
+        return HostRequest(requestId, body);
+    }
+
+    if (Str(params, "resourceType") == "Document" && frame == FFrame) {
+        // A navigation of the main frame: announced first, and stopped when a handler cancels it.
+        const std::string network = Str(params, "networkId");
+        bool redirected = false;
+        uint64_t id = 0;
+        if (const auto it = FNetworkNavigations.find(network); !network.empty() && it != FNetworkNavigations.end()) {
+            id = it->second;
+            redirected = true;
+        } else {
+            id = ++FNextNavigation;
+            if (!network.empty())
+                FNetworkNavigations[network] = id;
+        }
+        const bool user = FRequestedReason == "anchorClick" || FRequestedReason.rfind("formSubmission", 0) == 0;
+        FRequestedReason.clear();
+        const bool cancel = FSink && FSink->NavigationStarting(Utf8ToUtf16(url), user, redirected, id);
+        if (!*token)
+            return;
+        if (cancel) {
+            Call("Fetch.failRequest", {{"requestId", requestId}, {"errorReason", "Aborted"}});
+            if (FSink)
+                FSink->NavigationCompleted(id, false, COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED);
+            return;
+        }
+        FCurrent = id;
+    }
+    ContinueOrFilter(params);
+}
+
+void ChromiumPage::ContinueOrFilter(const Json& params)
+{
+    const std::string requestId = Str(params, "requestId");
+    const Json& request = params.contains("request") ? params["request"] : Json::object();
+    const std::u16string url = Utf8ToUtf16(Str(request, "url"));
+    const int context = ContextForResourceType(Str(params, "resourceType"));
+    const bool filtered = std::any_of(FFilters.begin(), FFilters.end(), [&](const ResourceFilter& f) {
+        return (f.Context == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL || f.Context == context) && MatchUriPattern(f.Pattern, url);
+    });
+    if (filtered && FSink) {
+        auto token = FAlive;
+        const auto answer = FSink->WebResourceRequested(url, Str(request, "method"), context);
+        if (!*token)
+            return;
+        if (answer) {
+            Json headers = Json::array();
+            for (const auto& [name, value] : answer->Headers)
+                headers.push_back({{"name", name}, {"value", value}});
+            Json fulfil = {{"requestId", requestId},
+                           {"responseCode", answer->Status},
+                           {"responseHeaders", headers},
+                           {"body", Base64Encode(answer->Body)}};
+            if (!answer->Reason.empty())
+                fulfil["responsePhrase"] = answer->Reason;
+            return Call("Fetch.fulfillRequest", fulfil);
+        }
+    }
+    Call("Fetch.continueRequest", {{"requestId", requestId}});
+}
+
+void ChromiumPage::HostRequest(const std::string& requestId, const std::string& body)
+{
+    auto token = FAlive;
+    FEnvironment.Connection().Extend(FSession); // the page waits for us, not the other way round
+    const std::string answer = FSink ? FSink->HostObjectRequest(body) : std::string("{\"e\":\"Closed (0x80010108)\"}");
+    if (!*token)
+        return;
+    FEnvironment.Connection().Extend(FSession);
+    Call("Fetch.fulfillRequest", {{"requestId", requestId},
+                                  {"responseCode", 200},
+                                  {"responseHeaders", Json::array({{{"name", "Content-Type"}, {"value", "application/json"}},
+                                                                   {{"name", "Access-Control-Allow-Origin"}, {"value", "*"}}})},
+                                  {"body", Base64Encode(answer)}});
+}
+
+} // namespace
+
+HRESULT CreateChromiumEnvironment(const wchar_t* browserFolder, const wchar_t* userDataFolder,
+                                  std::function<void(HRESULT, std::unique_ptr<EnvironmentBackend>)> done)
+{
+    BrowserLocation location;
+    Trace("create environment");
+    const HRESULT found = FindBrowser(browserFolder, location);
+    if (FAILED(found))
+        return found;
+    auto environment = std::make_unique<ChromiumEnvironment>(SharedBrowser::Acquire(location, UserDataFolder(userDataFolder)));
+    ChromiumEnvironment* raw = environment.get();
+    auto holder = std::make_shared<std::unique_ptr<ChromiumEnvironment>>(std::move(environment));
+    raw->Start([holder, done](HRESULT hr) {
+        if (FAILED(hr)) {
+            done(hr, nullptr);
+            // The environment goes later: this runs inside its own queue's work.
+            return;
+        }
+        done(S_OK, std::move(*holder));
+    });
+    return S_OK;
+}
+
+} // namespace webview

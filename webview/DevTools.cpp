@@ -1,0 +1,147 @@
+// DevTools.cpp: the DevTools connection: calls with deadlines, answers and events on the UI thread.
+#include "webview/DevTools.h"
+
+namespace webview {
+
+namespace {
+constexpr HRESULT kTimedOut = HRESULT_FROM_WIN32(ERROR_TIMEOUT);
+constexpr HRESULT kConnectionLost = HRESULT_FROM_WIN32(ERROR_CONNECTION_ABORTED);
+} // namespace
+
+DevToolsConnection::DevToolsConnection(std::shared_ptr<UiQueue> queue) : FQueue(std::move(queue)) {}
+
+DevToolsConnection::~DevToolsConnection() { Close(); }
+
+HRESULT DevToolsConnection::Open(uint16_t port, const std::string& path)
+{
+    const HRESULT hr = FSocket.Connect(port, path, 5000);
+    if (FAILED(hr))
+        return hr;
+    FOpen = true;
+    std::weak_ptr<bool> alive = FAlive;
+    std::weak_ptr<UiQueue> queue = FQueue;
+    FReader = std::thread([this, alive, queue] {
+        std::string message;
+        while (FSocket.Receive(message)) {
+            auto q = queue.lock();
+            if (!q)
+                return;
+            q->Post([this, alive, text = std::move(message)] {
+                if (alive.lock() && *alive.lock())
+                    Dispatch(text);
+            });
+            message.clear();
+        }
+        if (auto q = queue.lock())
+            q->Post([this, alive] {
+                if (alive.lock() && *alive.lock())
+                    Broken();
+            });
+    });
+    FQueue->StartTicks(100, [this] { CheckDeadlines(); });
+    return S_OK;
+}
+
+void DevToolsConnection::Call(const std::string& method, Json params, const std::string& session, Reply reply,
+                              int timeout, bool extendable)
+{
+    if (!FOpen) {
+        if (reply)
+            FQueue->Post([reply] { reply(kConnectionLost, nullptr); });
+        return;
+    }
+    const int64_t id = ++FNextId;
+    Json message = {{"id", id}, {"method", method}, {"params", params.is_null() ? Json::object() : std::move(params)}};
+    if (!session.empty())
+        message["sessionId"] = session;
+    FPending[id] = Pending{std::move(reply), session, std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout),
+                           timeout, extendable};
+    if (!FSocket.SendText(message.dump()))
+        Broken();
+}
+
+void DevToolsConnection::Extend(const std::string& session)
+{
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& [id, pending] : FPending)
+        if (pending.Extendable && pending.Session == session)
+            pending.Deadline = now + std::chrono::milliseconds(pending.Timeout);
+}
+
+void DevToolsConnection::Dispatch(const std::string& text)
+{
+    // A message of a shape we do not expect is skipped; it never ends the connection.
+    const Json message = Json::parse(text, nullptr, false);
+    if (!message.is_object())
+        return;
+    if (message.contains("id") && message["id"].is_number_integer()) {
+        const auto it = FPending.find(message["id"].get<int64_t>());
+        if (it == FPending.end())
+            return;
+        Reply reply = std::move(it->second.Done);
+        FPending.erase(it);
+        if (!reply)
+            return;
+        if (message.contains("result") && message["result"].is_object())
+            reply(S_OK, &message["result"]);
+        else
+            reply(E_FAIL, nullptr);
+        return;
+    }
+    if (message.contains("method") && message["method"].is_string() && FOnEvent) {
+        static const Json empty = Json::object();
+        const Json& params = message.contains("params") && message["params"].is_object() ? message["params"] : empty;
+        const std::string session =
+            message.contains("sessionId") && message["sessionId"].is_string() ? message["sessionId"].get<std::string>() : "";
+        FOnEvent(message["method"].get<std::string>(), params, session);
+    }
+}
+
+void DevToolsConnection::CheckDeadlines()
+{
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<Reply> late;
+    for (auto it = FPending.begin(); it != FPending.end();) {
+        if (it->second.Deadline <= now) {
+            late.push_back(std::move(it->second.Done));
+            it = FPending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& reply : late)
+        if (reply)
+            reply(kTimedOut, nullptr);
+}
+
+void DevToolsConnection::Broken()
+{
+    if (!FOpen)
+        return;
+    FOpen = false;
+    auto pending = std::move(FPending);
+    FPending.clear();
+    std::weak_ptr<bool> alive = FAlive;
+    for (auto& [id, call] : pending) {
+        if (call.Done)
+            call.Done(kConnectionLost, nullptr);
+        if (!alive.lock() || !*alive.lock())
+            return;
+    }
+    if (FOnClosed)
+        FOnClosed();
+}
+
+void DevToolsConnection::Close()
+{
+    *FAlive = false;
+    FAlive = std::make_shared<bool>(false);
+    FOpen = false;
+    FSocket.Shutdown();
+    if (FReader.joinable())
+        FReader.join();
+    FPending.clear();
+    FQueue->StopTicks();
+}
+
+} // namespace webview

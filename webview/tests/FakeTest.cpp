@@ -1,0 +1,325 @@
+// FakeTest.cpp: the browser-control objects over the recording fake: every operation reaches the back
+// end and is recorded, injected page events arrive on the UI thread through the handlers, a cancelled
+// navigation stops, and a failing creation fails before the call returns.
+#include "webview/FakeWebView2.h"
+#include "webview/WebView2Callback.h"
+
+#include "TestDispatch.h"
+
+#include <gtest/gtest.h>
+#include <shlwapi.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+using namespace webview;
+
+namespace {
+
+bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        ::Sleep(1);
+    }
+    return true;
+}
+
+std::wstring Take(LPWSTR text)
+{
+    std::wstring value = text ? text : L"";
+    ::CoTaskMemFree(text);
+    return value;
+}
+
+class FakeBrowser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Parent = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(Parent);
+        HRESULT created = E_PENDING;
+        ASSERT_EQ(FakeWebView2::CreateEnvironment(L"C:\\Vesk\\WebView2", L"C:\\data", nullptr,
+                                                  Callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+                                                      [&](HRESULT hr, ICoreWebView2Environment* environment) {
+                                                          created = hr;
+                                                          Environment = environment;
+                                                          return S_OK;
+                                                      })
+                                                      .Get()),
+                  S_OK);
+        ASSERT_TRUE(PumpUntil([&] { return created != E_PENDING; }));
+        ASSERT_EQ(created, S_OK);
+        HRESULT made = E_PENDING;
+        ASSERT_EQ(Environment->CreateCoreWebView2Controller(
+                      Parent, Callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+                                  [&](HRESULT hr, ICoreWebView2Controller* controller) {
+                                      made = hr;
+                                      Controller = controller;
+                                      return S_OK;
+                                  })
+                                  .Get()),
+                  S_OK);
+        ASSERT_TRUE(PumpUntil([&] { return made != E_PENDING; }));
+        ASSERT_EQ(made, S_OK);
+        ASSERT_EQ(Controller->get_CoreWebView2(&WebView), S_OK);
+    }
+    void TearDown() override
+    {
+        if (Controller)
+            Controller->Close();
+        WebView.Reset();
+        Controller.Reset();
+        Environment.Reset();
+        EXPECT_TRUE(Fake.Logged("CloseBrowser")) << "the browser ends with the last reference to its environment";
+        ::DestroyWindow(Parent);
+    }
+
+    FakeWebView2 Fake;
+    HWND Parent = nullptr;
+    ComPtr<ICoreWebView2Environment> Environment;
+    ComPtr<ICoreWebView2Controller> Controller;
+    ComPtr<ICoreWebView2> WebView;
+};
+
+} // namespace
+
+TEST_F(FakeBrowser, EveryOperationIsRecorded)
+{
+    EXPECT_TRUE(Fake.Logged("CreateEnvironment C:\\Vesk\\WebView2|C:\\data"));
+    EXPECT_TRUE(Fake.Logged("CreateController"));
+    ASSERT_EQ(Controller->put_Bounds(RECT{1, 2, 301, 202}), S_OK);
+    ASSERT_EQ(Controller->put_IsVisible(FALSE), S_OK);
+    ASSERT_EQ(Controller->put_ZoomFactor(1.5), S_OK);
+    ASSERT_EQ(Controller->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{255, 13, 17, 23}), S_OK);
+    EXPECT_EQ(Controller->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{128, 0, 0, 0}), E_INVALIDARG);
+    ASSERT_EQ(Controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC), S_OK);
+    ComPtr<ICoreWebView2Settings> settings;
+    ASSERT_EQ(WebView->get_Settings(&settings), S_OK);
+    settings->put_AreDevToolsEnabled(FALSE);
+    ComPtr<ICoreWebView2Profile> profile;
+    ASSERT_EQ(WebView->get_Profile(&profile), S_OK);
+    profile->put_PreferredColorScheme(COREWEBVIEW2_PREFERRED_COLOR_SCHEME_DARK);
+    WebView->AddWebResourceRequestedFilter(L"https://vistel.example/*", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_STYLESHEET);
+    WebView->Navigate(L"https://vistel.example/");
+    WebView->NavigateToString(L"<p>x</p>");
+    WebView->ExecuteScript(L"1+1", nullptr);
+    ComPtr<ICoreWebView2PrintSettings> print;
+    ASSERT_EQ(Environment->CreatePrintSettings(&print), S_OK);
+    print->put_PageWidth(8.268);
+    print->put_PageHeight(11.693);
+    print->put_MarginTop(1);
+    print->put_HeaderTitle(L"Report");
+    WebView->PrintToPdf(L"C:\\out.pdf", print.Get(), nullptr);
+    EXPECT_EQ(WebView->ShowPrintUI(COREWEBVIEW2_PRINT_DIALOG_KIND_BROWSER), E_NOTIMPL);
+    UINT32 pid = 0;
+    ASSERT_EQ(WebView->get_BrowserProcessId(&pid), S_OK);
+    EXPECT_EQ(pid, 4242u);
+
+    for (const char* line : {"Bounds 1,2,301,202", "Visible 0", "Zoom 1.5", "Background 255,13,17,23", "Focus 0",
+                             "Settings 1101", "ColorScheme 2", "Filters https://vistel.example/*|2",
+                             "Navigate https://vistel.example/", "NavigateToString <p>x</p>", "ExecuteScript 1+1",
+                             "PrintToPdf C:\\out.pdf 8.268 x 11.693 margins 1 0.4 0.4 0.4 landscape 0 backgrounds 0 "
+                             "selection 0 header 0 title Report"})
+        EXPECT_TRUE(Fake.Logged(line)) << line;
+    RECT bounds{};
+    Controller->get_Bounds(&bounds);
+    EXPECT_EQ(bounds.right, 301);
+    Controller->Close();
+    EXPECT_TRUE(Fake.Logged("ClosePage"));
+    EXPECT_EQ(WebView->Navigate(L"https://x.example/"), HRESULT_FROM_WIN32(ERROR_INVALID_STATE)) << "closed";
+}
+
+TEST_F(FakeBrowser, InjectedEventsReachTheHandlersOnTheUiThread)
+{
+    const DWORD uiThread = ::GetCurrentThreadId();
+    std::vector<std::wstring> seen;
+    DWORD handlerThread = 0;
+    EventRegistrationToken token{};
+    WebView->add_WebMessageReceived(
+        Callback<ICoreWebView2WebMessageReceivedEventHandler>([&](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
+            handlerThread = ::GetCurrentThreadId();
+            LPWSTR json = nullptr, text = nullptr;
+            args->get_WebMessageAsJson(&json);
+            seen.push_back(Take(json));
+            if (SUCCEEDED(args->TryGetWebMessageAsString(&text)))
+                seen.push_back(L"string " + Take(text));
+            return S_OK;
+        }).Get(),
+        &token);
+    // Injected from another thread, as the browser's reader would deliver it.
+    std::thread([&] {
+        Fake.InjectWebMessage(u"{\"type\":\"didClick\",\"line\":3}");
+        Fake.InjectWebMessage(u"\"plain\"");
+    }).join();
+    ASSERT_TRUE(PumpUntil([&] { return seen.size() == 3; }));
+    EXPECT_EQ(seen[0], L"{\"type\":\"didClick\",\"line\":3}");
+    EXPECT_EQ(seen[1], L"\"plain\"");
+    EXPECT_EQ(seen[2], L"string plain");
+    EXPECT_EQ(handlerThread, uiThread);
+
+    WebView->remove_WebMessageReceived(token);
+    Fake.InjectWebMessage(u"{}");
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(seen.size(), 3u) << "a removed handler hears nothing";
+}
+
+TEST_F(FakeBrowser, FilteredResourceRequestsAreAnsweredFromTheHandler)
+{
+    WebView->AddWebResourceRequestedFilter(L"https://vistel.example/*", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_STYLESHEET);
+    EventRegistrationToken token{};
+    WebView->add_WebResourceRequested(
+        Callback<ICoreWebView2WebResourceRequestedEventHandler>([&](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
+            ComPtr<ICoreWebView2WebResourceRequest> request;
+            args->get_Request(&request);
+            LPWSTR uri = nullptr;
+            request->get_Uri(&uri);
+            if (Take(uri) != L"https://vistel.example/styles/a.css")
+                return S_OK; // no answer: the browser goes on with the request
+            static const char css[] = "body{color:red}";
+            ComPtr<IStream> stream;
+            stream = Adopt(::SHCreateMemStream(reinterpret_cast<const BYTE*>(css), sizeof css - 1));
+            ComPtr<ICoreWebView2WebResourceResponse> response;
+            Environment->CreateWebResourceResponse(stream.Get(), 200, L"OK", L"Content-Type: text/css", &response);
+            args->put_Response(response.Get());
+            return S_OK;
+        }).Get(),
+        &token);
+    Fake.InjectResourceRequest(u"https://vistel.example/styles/a.css", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_STYLESHEET);
+    Fake.InjectResourceRequest(u"https://vistel.example/styles/b.css", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_STYLESHEET);
+    Fake.InjectResourceRequest(u"https://vistel.example/styles/a.css", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_SCRIPT);
+    ASSERT_TRUE(PumpUntil([&] { return Fake.Log().size() >= 6; }));
+    EXPECT_TRUE(Fake.Logged("ResourceAnswered 200 OK Content-Type=text/css body body{color:red}"));
+    EXPECT_TRUE(Fake.Logged("ResourceNotAnswered https://vistel.example/styles/b.css"));
+    EXPECT_TRUE(Fake.Logged("ResourceNotFiltered https://vistel.example/styles/a.css")) << "another context";
+}
+
+TEST_F(FakeBrowser, NavigationsStartFirstAndACancelStopsThem)
+{
+    std::vector<std::wstring> events;
+    EventRegistrationToken token{};
+    WebView->add_NavigationStarting(
+        Callback<ICoreWebView2NavigationStartingEventHandler>([&](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+            LPWSTR uri = nullptr;
+            args->get_Uri(&uri);
+            const std::wstring address = Take(uri);
+            BOOL user = FALSE;
+            args->get_IsUserInitiated(&user);
+            events.push_back(L"starting " + address + (user ? L" user" : L""));
+            if (address.rfind(L"data:text/html;charset=utf-8;base64,", 0) != 0)
+                args->put_Cancel(TRUE); // the preview's policy: only its own string pages load
+            return S_OK;
+        }).Get(),
+        &token);
+    WebView->add_ContentLoading(
+        Callback<ICoreWebView2ContentLoadingEventHandler>([&](ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs* args) {
+            BOOL error = TRUE;
+            args->get_IsErrorPage(&error);
+            events.push_back(error ? L"loading error page" : L"loading");
+            return S_OK;
+        }).Get(),
+        &token);
+    WebView->add_NavigationCompleted(
+        Callback<ICoreWebView2NavigationCompletedEventHandler>([&](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
+            BOOL ok = FALSE;
+            args->get_IsSuccess(&ok);
+            COREWEBVIEW2_WEB_ERROR_STATUS status{};
+            args->get_WebErrorStatus(&status);
+            events.push_back(ok ? L"completed" : L"failed " + std::to_wstring(status));
+            return S_OK;
+        }).Get(),
+        &token);
+
+    WebView->NavigateToString(L"<p>x</p>");
+    ASSERT_TRUE(PumpUntil([&] { return events.size() == 3; }));
+    EXPECT_EQ(events[0], L"starting data:text/html;charset=utf-8;base64,PHA+eDwvcD4=");
+    EXPECT_EQ(events[1], L"loading");
+    EXPECT_EQ(events[2], L"completed");
+    LPWSTR source = nullptr;
+    WebView->get_Source(&source);
+    EXPECT_EQ(Take(source), L"about:blank") << "a string page reads as the blank page";
+
+    events.clear();
+    Fake.InjectNavigationStart(u"https://example.com/", true);
+    ASSERT_TRUE(PumpUntil([&] { return events.size() == 2; }));
+    EXPECT_EQ(events[0], L"starting https://example.com/ user");
+    EXPECT_EQ(events[1], L"failed 14") << "cancelled, reported once";
+    EXPECT_TRUE(Fake.Logged("NavigationCancelled https://example.com/"));
+    WebView->get_Source(&source);
+    EXPECT_EQ(Take(source), L"about:blank") << "the page stayed";
+}
+
+TEST_F(FakeBrowser, NewWindowsAndScriptsAndHostObjects)
+{
+    EventRegistrationToken token{};
+    WebView->add_NewWindowRequested(
+        Callback<ICoreWebView2NewWindowRequestedEventHandler>([&](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+            args->put_Handled(TRUE);
+            return S_OK;
+        }).Get(),
+        &token);
+    Fake.InjectNewWindow(u"https://popup.example/");
+
+    Fake.ScriptResult = u"{\"a\":[1,2]}";
+    std::wstring result;
+    HRESULT scriptCode = E_PENDING;
+    WebView->ExecuteScript(L"({a:[1,2]})", Callback<ICoreWebView2ExecuteScriptCompletedHandler>([&](HRESULT hr, LPCWSTR json) {
+                                              scriptCode = hr;
+                                              result = json;
+                                              return S_OK;
+                                          }).Get());
+
+    ComPtr<TestDispatch> object;
+    object = Adopt(new TestDispatch);
+    VARIANT value;
+    value.vt = VT_DISPATCH;
+    value.pdispVal = object.Get();
+    ASSERT_EQ(WebView->AddHostObjectToScript(L"window", &value), S_OK);
+    EXPECT_TRUE(Fake.Logged("HostObjects window"));
+    VARIANT notAnObject;
+    notAnObject.vt = VT_I4;
+    notAnObject.lVal = 1;
+    EXPECT_EQ(WebView->AddHostObjectToScript(L"number", &notAnObject), E_INVALIDARG);
+    Fake.InjectHostObjectRequest("{\"op\":\"root\",\"name\":\"window\"}");
+
+    ASSERT_TRUE(PumpUntil([&] { return scriptCode != E_PENDING && Fake.Logged("NewWindowHandled https://popup.example/") &&
+                                       Fake.Logged("HostObjectAnswer {\"o\":1}"); }));
+    EXPECT_EQ(result, L"{\"a\":[1,2]}");
+    EXPECT_EQ(object->CallThread, 0u);
+    Fake.InjectHostObjectRequest("{\"op\":\"get\",\"id\":1,\"name\":\"Count\"}");
+    ASSERT_TRUE(PumpUntil([&] { return Fake.Logged("HostObjectAnswer {\"v\":7}"); }));
+    EXPECT_EQ(object->CallThread, ::GetCurrentThreadId()) << "the call ran on the UI thread";
+
+    ASSERT_EQ(WebView->RemoveHostObjectFromScript(L"window"), S_OK);
+    Fake.InjectHostObjectRequest("{\"op\":\"get\",\"id\":1,\"name\":\"Count\"}");
+    ASSERT_TRUE(PumpUntil([&] {
+        for (const auto& line : Fake.Log())
+            if (line.find("HostObjectAnswer {\"e\"") == 0 && line.find("(0x80010108)") != std::string::npos)
+                return true;
+        return false;
+    })) << "a call after the owner removed the object throws";
+}
+
+TEST(FakeCreation, AFailingCreationFailsBeforeTheCallReturns)
+{
+    FakeWebView2 fake;
+    fake.EnvironmentFailure = HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    HRESULT reported = E_PENDING;
+    const HRESULT returned = FakeWebView2::CreateEnvironment(
+        nullptr, nullptr, nullptr,
+        Callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>([&](HRESULT hr, ICoreWebView2Environment* e) {
+            reported = hr;
+            EXPECT_EQ(e, nullptr);
+            return S_OK;
+        }).Get());
+    EXPECT_EQ(reported, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)) << "reported before the call returned";
+    EXPECT_EQ(returned, reported);
+}
