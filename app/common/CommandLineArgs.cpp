@@ -280,6 +280,11 @@ void TCommandLineProcessor::OpenQueuedFiles()
     if (FHost.ClosingAll() || FQueue.empty())
         return;
     FHost.BringMainWindowToFront();
+    FDraining = true;
+    struct EndDraining {
+        bool& Flag;
+        ~EndDraining() { Flag = false; }
+    } endDraining{FDraining};
     bool batchWindow = false;
     while (!FQueue.empty()) {
         const TFileOpenData item = std::move(FQueue.front());

@@ -126,6 +126,8 @@ public:
     uintptr_t TargetWindow = 0;
 
     const std::deque<TFileOpenData>& FileOpenQueue() const noexcept { return FQueue; }
+    // Set while OpenQueuedFiles runs: what the host does now was asked for by another process.
+    bool DrainingHandOff() const noexcept { return FDraining; }
 
 private:
     bool ProcessSwitch(const String& lower);
@@ -138,6 +140,7 @@ private:
 
     ICommandLineHost& FHost;
     std::deque<TFileOpenData> FQueue;
+    bool FDraining = false;
 };
 
 // Removes one level of enclosing double quotes; doubled quotes inside become single.

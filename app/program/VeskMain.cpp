@@ -4,6 +4,9 @@
 #include "app/shell/MainForm.h"
 #include "app/shell/MainState.h"
 #include "app/common/FileHelpers.h"
+#include "app/scripting/MacroFiles.h"
+#include "app/scripting/MacroRun.h"
+#include "base/Path.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ContextMenuLayout.h"
 #include "app/window/EditorWindows.h"
@@ -21,6 +24,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     TEditorWindows windows;
     // No plug-in is loaded into this build yet, so the box lists none.
     ShowAboutBox = [](TChildForm& window) { ShowAboutForm(&window); };
+    // Macros run in the editor windows through the runner; their folder lies beside the program.
+    ConnectMacroRunner();
+    SetMacrosFolder(ExtractFilePath(ProgramFilePath()) + u"Macros");
     try {
         exitCode = RunVesk([&windows] {
             // A new settings file carries the context menu's and the Standard bar's layouts from the

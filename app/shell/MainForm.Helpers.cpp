@@ -155,7 +155,11 @@ void TVeskForm::ActivateWindow(TChildForm* window)
     if (FWindows)
         FWindows->ActivateWindow(window);
 }
-void TVeskForm::RunMacroFile(TChildForm*, const String&) {}
+void TVeskForm::RunMacroFile(TChildForm* window, const String& fileName)
+{
+    if (FWindows && window)
+        FWindows->RunMacroFile(window, fileName, FReceiver.Processor().DrainingHandOff());
+}
 void TVeskForm::FindInFilesFromCommandLine(const TFindInFilesOptions&) {}
 void TVeskForm::ReplaceInFilesFromCommandLine(const TFindInFilesOptions&) {}
 

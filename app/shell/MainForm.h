@@ -63,6 +63,12 @@ public:
     virtual TChildForm* FindWindowByHandle(uintptr_t handle) const { return (void)handle, nullptr; }
     virtual TChildForm* WindowOfDocument(TEditorForm* document) const { return (void)document, nullptr; }
     virtual void ActivateWindow(TChildForm* window) { (void)window; }
+    // Runs a macro file of the command line in the window ("/mf"); handedOver: it came from another
+    // process's hand-off, and the user is asked first.
+    virtual void RunMacroFile(TChildForm* window, const String& fileName, bool handedOver)
+    {
+        (void)window, (void)fileName, (void)handedOver;
+    }
     // The editor window with the keyboard focus (null: none), and a window's active document.
     virtual TChildForm* FocusedWindow() const { return nullptr; }
     virtual TEditorForm* ActiveDocument(TChildForm* window) const { return (void)window, nullptr; }

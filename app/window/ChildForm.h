@@ -192,7 +192,7 @@ public:
     void RecordMacroLine(const String& line) override { Recorder.RecordMacroLine(line); }
     void RecordCommand(StringView actionName) override;
     bool ScriptRunning() override { return FMacroRunning; }
-    void StopScript() override {}
+    void StopScript() override;
     void RunEventMacros(int32_t, TEditorForm*) override {}
     void WatchFile(const String& fileName) override;
     // The watcher's report of a change to fileName (UI thread).

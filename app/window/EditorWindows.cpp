@@ -8,6 +8,7 @@
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
 #include "app/window/DocumentCaptions.h"
+#include "app/window/MacroHooks.h"
 #include "app/window/OptionsApply.h"
 #include "app/window/ProgramEngines.h"
 #include "editor/input/NotePadEx.h"
@@ -200,6 +201,12 @@ void TEditorWindows::ActivateWindow(TChildForm* window)
     if (::IsIconic(window->Handle()))
         ::ShowWindow(window->Handle(), SW_RESTORE);
     ::SetForegroundWindow(window->Handle());
+}
+
+void TEditorWindows::RunMacroFile(TChildForm* window, const String& fileName, bool handedOver)
+{
+    if (window && RunCommandLineMacroHook)
+        RunCommandLineMacroHook(*window, fileName, handedOver);
 }
 
 TChildForm* TEditorWindows::FocusedWindow() const { return dynamic_cast<TChildForm*>(Screen().ActiveForm()); }

@@ -65,6 +65,7 @@ public:
     TChildForm* FindWindowByHandle(uintptr_t handle) const override;
     TChildForm* WindowOfDocument(TEditorForm* document) const override;
     void ActivateWindow(TChildForm* window) override;
+    void RunMacroFile(TChildForm* window, const String& fileName, bool handedOver) override;
     TChildForm* FocusedWindow() const override;
     TEditorForm* ActiveDocument(TChildForm* window) const override;
     TEditorForm* DocumentOfId(int editorId) const override;

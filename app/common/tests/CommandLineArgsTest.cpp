@@ -97,7 +97,11 @@ public:
     }
     int OpenIn() const override { return OpenInValue; }
     void ActivateWindow(TChildForm*) override { Log.push_back(u"activate"); }
-    void RunMacroFile(TChildForm*, const String& fileName) override { Log.push_back(u"macro " + fileName); }
+    void RunMacroFile(TChildForm*, const String& fileName) override
+    {
+        Log.push_back((Processor && Processor->DrainingHandOff() ? u"handed-over macro " : u"macro ") + fileName);
+    }
+    const TCommandLineProcessor* Processor = nullptr; // tells a hand-off's macro from the start's
     void FindInFilesFromCommandLine(const TFindInFilesOptions& options) override { FindRuns.push_back(options); }
     void ReplaceInFilesFromCommandLine(const TFindInFilesOptions& options) override
     {
@@ -229,6 +233,22 @@ TEST_F(CommandLineArgsTest, FindDialogPathsAndMacroFile)
     Run({u"", u"/mf", u"m.js"});
     EXPECT_EQ(host.Log, (std::vector<String>{u"find dialog", u"find path *.c|C:\\dir\\", u"find path |C:\\dir"}));
     EXPECT_EQ(processor.PendingMacroFile, u"C:\\cur\\m.js");
+}
+
+TEST_F(CommandLineArgsTest, MacroFileOfAHandOffIsMarkedAsHandedOver)
+{
+    // The host asks the user before it runs a macro that another process handed over.
+    host.Processor = &processor;
+    HandOver({u"/mf", u"m.js", u"C:\\cur\\a.txt"});
+    EXPECT_EQ(host.Log.back(), u"handed-over macro C:\\cur\\m.js");
+    EXPECT_FALSE(processor.DrainingHandOff());
+
+    RecordingHost startHost;
+    startHost.FakePaths.Folders = {u"C:\\cur\\"};
+    TCommandLineProcessor start(startHost);
+    startHost.Processor = &start;
+    start.ProcessStartCommandLine(u"Vesk.exe /mf m.js", {u"Vesk.exe", u"/mf", u"m.js"});
+    EXPECT_EQ(startHost.Log.back(), u"macro C:\\cur\\m.js");
 }
 
 TEST_F(CommandLineArgsTest, ReplacementStartEncodingsAndTxt)

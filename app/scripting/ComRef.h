@@ -1,0 +1,57 @@
+// TComRef: a counted reference to a COM interface that releases itself.
+#pragma once
+
+#include <unknwn.h>
+
+#include <utility>
+
+template <class T> class TComRef {
+public:
+    TComRef() = default;
+    // Takes a reference of its own.
+    explicit TComRef(T* p) noexcept : FPtr(p)
+    {
+        if (FPtr)
+            FPtr->AddRef();
+    }
+    ~TComRef() { Reset(); }
+    TComRef(const TComRef& other) noexcept : TComRef(other.FPtr) {}
+    TComRef& operator=(const TComRef& other) noexcept
+    {
+        TComRef(other).Swap(*this);
+        return *this;
+    }
+    TComRef(TComRef&& other) noexcept : FPtr(std::exchange(other.FPtr, nullptr)) {}
+    TComRef& operator=(TComRef&& other) noexcept
+    {
+        TComRef(std::move(other)).Swap(*this);
+        return *this;
+    }
+
+    T* Get() const noexcept { return FPtr; }
+    T* operator->() const noexcept { return FPtr; }
+    explicit operator bool() const noexcept { return FPtr != nullptr; }
+    void Reset() noexcept
+    {
+        if (FPtr)
+            std::exchange(FPtr, nullptr)->Release();
+    }
+    // For out parameters that hand over a reference: the old one is released first.
+    T** Put() noexcept
+    {
+        Reset();
+        return &FPtr;
+    }
+    void Swap(TComRef& other) noexcept { std::swap(FPtr, other.FPtr); }
+    // The same object's interface U, empty when it has none.
+    template <class U> TComRef<U> As() const noexcept
+    {
+        TComRef<U> result;
+        if (FPtr)
+            FPtr->QueryInterface(__uuidof(U), reinterpret_cast<void**>(result.Put()));
+        return result;
+    }
+
+private:
+    T* FPtr = nullptr;
+};

@@ -1,0 +1,113 @@
+// Runs in editor windows: the running-macro field, the hand-off question and the window's hooks.
+#include "MacroRun.h"
+
+#include "app/scripting/MacroHeader.h"
+#include "app/scripting/ScriptTexts.h"
+#include "app/window/ChildForm.h"
+#include "app/window/MacroHooks.h"
+#include "base/Format.h"
+
+#include <map>
+
+namespace {
+
+// The window's running-macro field: the runner of its run in progress.
+std::map<const TChildForm*, TScript*>& RunningMacros()
+{
+    static std::map<const TChildForm*, TScript*> runs;
+    return runs;
+}
+
+// The first lines of macro text for the question, each cut to a readable length.
+String TextPreview(const String& text)
+{
+    constexpr size_t MaxLines = 5, MaxColumns = 80;
+    const std::vector<String> lines = SplitScriptLines(text);
+    String preview;
+    for (size_t i = 0; i < lines.size() && i < MaxLines; ++i) {
+        String line = lines[i].size() > MaxColumns ? lines[i].substr(0, MaxColumns) + u"..." : lines[i];
+        preview += line + u"\r\n";
+    }
+    if (lines.size() > MaxLines)
+        preview += u"...";
+    return preview;
+}
+
+} // namespace
+
+bool ConfirmMacroRun(TMacroOrigin origin, const String& fileName, const String& text)
+{
+    if (origin != TMacroOrigin::HandOff)
+        return true;
+    const String subject = fileName.empty() ? TextPreview(text) : fileName;
+    return ScriptMessageBox(Format(SConfirmHandedOverMacro, {subject}), MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) ==
+           IDOK;
+}
+
+TScript* RunningMacro(const TChildForm& window)
+{
+    const auto it = RunningMacros().find(&window);
+    return it == RunningMacros().end() ? nullptr : it->second;
+}
+
+void StopWindowMacro(TChildForm& window)
+{
+    if (TScript* runner = RunningMacro(window)) {
+        runner->Stop();
+        runner->ErrorCode = E_FAIL;
+    }
+}
+
+TMacroRunResult RunWindowMacro(TChildForm& window, const TMacroRunRequest& request)
+{
+    TMacroRunResult result;
+    TScript* previous = RunningMacro(window);
+    if ((previous && request.NestLevel == 0) ||
+        !ConfirmMacroRun(request.Origin, request.IsFile ? request.FileName : String(), request.Text))
+        return result;
+    result.Started = true;
+    TScript* runner = window.Make<TScript>();
+    runner->EditOnError = request.EditOnError;
+    runner->ShowErrors = request.ShowError;
+    runner->Origin = request.Origin;
+    runner->NestLevel = request.NestLevel;
+    RunningMacros()[&window] = runner;
+    window.SetMacroRunning(true);
+    struct Restore {
+        TChildForm& Window;
+        TScript* Previous;
+        ~Restore()
+        {
+            if (Previous)
+                RunningMacros()[&Window] = Previous;
+            else
+                RunningMacros().erase(&Window);
+            Window.SetMacroRunning(Previous != nullptr);
+        }
+    } restore{window, previous};
+    result.Succeeded = request.IsFile ? runner->ExecuteFile(request.FileName)
+                                      : runner->ExecuteString(request.Text, request.EngineCode, request.FileName,
+                                                              request.Async);
+    result.HasError = runner->HasError;
+    result.ErrorLine = runner->ErrorLine;
+    result.ErrorPos = runner->ErrorPos;
+    result.ErrorMessage = runner->ErrorMessage;
+    result.ErrorFileName = runner->ErrorFileName;
+    result.ErrorCode = runner->ErrorCode;
+    result.Stopped = runner->Stopped();
+    window.FreeComponent(runner);
+    return result;
+}
+
+void ConnectMacroRunner()
+{
+    StopWindowMacroHook = [](TChildForm& window) { StopWindowMacro(window); };
+    RunCommandLineMacroHook = [](TChildForm& window, const String& fileName, bool handedOver) {
+        TMacroRunRequest request;
+        request.IsFile = true;
+        request.FileName = fileName;
+        request.EditOnError = true;
+        request.Origin = handedOver ? TMacroOrigin::HandOff : TMacroOrigin::StartCommandLine;
+        (void)RunWindowMacro(window, request);
+    };
+}

@@ -1,0 +1,95 @@
+// TScript: one macro run. It reads the file, resolves the header lines, chooses the engine, adds the
+// named constants in that engine's syntax, hands the joined text to a fresh engine host whose root
+// object is "window", runs it on the UI thread or on a worker, maps an engine error back to the file
+// and line the user wrote and has the editor window show it.
+#pragma once
+
+#include "app/scripting/ActiveScriptSite.h"
+#include "app/scripting/ScriptItems.h"
+
+#include <cstdint>
+#include <functional>
+
+class IMacroFileSource;
+class TScript;
+class TThread;
+
+// Where a run comes from. Macros handed over by another process run only after the user agrees.
+enum class TMacroOrigin : uint8_t { User, StartCommandLine, HandOff };
+
+// The engine host of one run: the root object "window", the errors that count, stopping.
+class TActiveScript : public TActiveScriptWindow {
+public:
+    explicit TActiveScript(TComponent* owner);
+    ~TActiveScript() override;
+
+    TScript* Runner() const noexcept;
+    IDispatch* WindowObject() const noexcept { return FWindowObject.Get(); }
+    // Every error but the abort code, the find-failure code and those of a stopped run.
+    std::function<void(int line, int pos, const String& description, HRESULT code)> OnRunError;
+    // A nested run started by the run's script is stopped first (the editor object fills it).
+    std::function<void()> OnStopNested;
+    // Stops the run: the nested one, then this engine; the run stays marked as stopped, so the
+    // object model answers the abort code from then on even where the engine cannot be interrupted.
+    void Stop();
+
+    // Object-model calls run on the UI thread through this: at once there, else handed to it while the
+    // worker waits (the UI thread's wait for the worker serves them).
+    void Synchronize(const std::function<void()>& call);
+    // The worker thread of an asynchronous run while it runs; null otherwise.
+    TThread* Worker = nullptr;
+
+private:
+    TComRef<IDispatch> FWindowObject;
+};
+
+// Makes the root object "window" of a run (the reference is handed over). Unset, a run has no
+// root object; tests give theirs until the object model provides it.
+extern std::function<IDispatch*(TScript& runner, TActiveScript& host)> CreateWindowObject;
+
+class TScript : public TComponent {
+public:
+    explicit TScript(TComponent* owner);
+    ~TScript() override;
+
+    // Runs a macro file; false when the header pass failed, the run failed or the file cannot be
+    // opened.
+    bool ExecuteFile(const String& fileName);
+    // Runs macro text with an engine code (EngineChoice.h). fileName: the file the text came from
+    // (empty for macro text). False when the header pass failed or the engine could not run the text;
+    // a script error does not make it false.
+    bool ExecuteString(const String& text, uint8_t code, const String& fileName, bool async);
+    // Stops the run in progress (from the UI thread, or the script's own).
+    void Stop();
+    // The run was stopped (a stop is never an error).
+    bool Stopped() const noexcept { return FStopped; }
+
+    TActiveScript* EngineHost = nullptr; // while a run is in progress
+    TScriptItems Scripts;
+    String FileName;
+    int ErrorLine = -1;
+    int ErrorPos = -1;
+    String ErrorMessage;
+    HRESULT ErrorCode = 0;
+    String ErrorFileName;
+    bool HasError = false;
+    bool EditOnError = true;
+    // False: an error stays in the fields above and no box shows (the starter reports it).
+    bool ShowErrors = true;
+    int NestLevel = 0;
+    TMacroOrigin Origin = TMacroOrigin::User;
+    // Where macro files are read (null: from disk).
+    IMacroFileSource* Files = nullptr;
+    // The engine actually used by the last run ("#language" and the code decide).
+    uint8_t EngineCode = 0;
+
+    // Records an error of the run (the host's OnRunError), mapped to the file and line.
+    void ScriptError(int line, int pos, const String& description, HRESULT code);
+
+private:
+    bool Run(TActiveScript& host, const std::vector<TScriptPart>& parts, bool async);
+    bool FStopped = false;
+};
+
+// A message box of the runner (caption Vesk); tests replace it to answer and record.
+extern std::function<int(const String& text, UINT flags)> ScriptMessageBox;
