@@ -7,9 +7,12 @@
 #include "app/extensions/PluginMessageContext.h"
 #include "app/shell/MainState.h"
 #include "app/window/DynamicActions.h"
+#include "app/window/OutputConsole.h"
 #include "app/window/WindowActions.h"
+#include "base/FileAccess.h"
 #include "base/Format.h"
 #include "base/Path.h"
+#include "base/TextServices.h"
 #include "editor/input/NotePadEx.h"
 #include "engine/language/OnigRegEx.h"
 #include "engine/language/OnigmoRegEx.h"
@@ -22,6 +25,10 @@
 
 #include <map>
 #include <memory>
+
+// The settings record's fields, not the system's dialog functions.
+#undef FindText
+#undef ReplaceText
 
 using namespace PluginApi;
 

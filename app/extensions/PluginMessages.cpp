@@ -7,6 +7,8 @@
 #include "app/extensions/PluginMessageContext.h"
 #include "app/settings/ModeItems.h"
 #include "app/settings/Mode.h"
+#include "app/window/WindowMessages.h"
+#include "base/FileAccess.h"
 #include "editor/input/NotePad.h"
 #include "editor/input/NotePadEx.h"
 #include "engine/text/CharProperties.h"
