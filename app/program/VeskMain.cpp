@@ -5,6 +5,7 @@
 #include "app/shell/AboutForm.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/MainState.h"
+#include "app/shell/ImageLists.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/common/FileHelpers.h"
 #include "app/window/ChildForm.h"
