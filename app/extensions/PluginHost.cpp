@@ -29,18 +29,6 @@ void Notify(HWND window, uint32_t event, intptr_t param)
         for (int i = 0; i < PluginItems->Count(); ++i)
             PluginItems->GetItem(i)->OnEvents(window, event, CMDID_PLUGINS + i);
         return;
-    case HE_DOCCLOSE: {
-        const int32_t previous = ClosingEditorId;
-        ClosingEditorId = static_cast<int32_t>(param);
-        try {
-            PluginItems->OnEvents(window, event, param);
-        } catch (...) {
-            ClosingEditorId = previous;
-            throw;
-        }
-        ClosingEditorId = previous;
-        return;
-    }
     case HE_CLOSEFRAME:
         PluginItems->OnEvents(window, event, param);
         ForgetPluginWindow(window);

@@ -19,8 +19,6 @@
 
 using namespace PluginApi;
 
-int32_t ClosingEditorId = 0;
-
 TPluginMacroRunner& PluginMacroRunner()
 {
     static TPluginMacroRunner runner;

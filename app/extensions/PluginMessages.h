@@ -23,10 +23,6 @@ bool PluginMessageCarriesPointer(UINT message, WPARAM wParam) noexcept;
 // The window's regular-expression state goes with the window.
 void ForgetPluginWindow(HWND window);
 
-// While HE_DOCCLOSE goes out: the editor id of the document being destroyed (0 otherwise). HM_PROPERTY
-// without a tab selector answers for that document.
-extern int32_t ClosingEditorId;
-
 // One run that HM_RUNMACRO asks for.
 struct TPluginMacroRun {
     bool FromText = false; // run Text (else the file FileName, already made absolute)

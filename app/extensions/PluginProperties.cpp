@@ -2,6 +2,7 @@
 // sub-code.
 #include "app/common/FileHelpers.h"
 #include "app/common/FormLists.h"
+#include "app/document/MainServices.h"
 #include "app/extensions/PluginEncodings.h"
 #include "app/extensions/PluginMessageContext.h"
 #include "app/extensions/PluginMessages.h"
@@ -111,12 +112,13 @@ void RepaintSecondPane(TEditorForm& document)
 LRESULT AnswerProperty(const TPluginCall& call)
 {
     TChildForm& window = call.Window;
-    // The target: a valid tab selector's document, else the one being closed, else the active one.
+    // The target: a valid tab selector's document, else the one being destroyed while HE_DOCCLOSE goes
+    // out, else the active one.
     TEditorForm* document = nullptr;
     if (const int tab = TabOfSelector(call.WParam, window.PageCount()); tab >= 0)
         document = window.DocumentAt(tab);
-    else if (ClosingEditorId != 0)
-        document = DocumentOfId(ClosingEditorId);
+    else if (ClosingEditor)
+        document = ClosingEditor;
     if (!document)
         document = window.GetActiveEditor();
     if (!document || !MainState)

@@ -383,6 +383,31 @@ TEST_F(PluginMessagesTest, PostedEventsArriveAfterTheirAction)
     EXPECT_GT(event - log.begin(), end - log.begin()) << "the posted event comes after the command that caused it";
 }
 
+TEST_F(PluginMessagesTest, DuringDocCloseThePropertyMessageAnswersForTheClosingDocument)
+{
+    const String path = FreshTempFile(u"VeskClosing.txt");
+    WriteUtf8(path, "closing\n");
+    TEditorForm* closing = Windows->OpenFile(Window, path, feNone, 0, 0, false, u"", 0, u"", u"", true);
+    ASSERT_NE(closing, nullptr);
+    const int32_t closingId = closing->EditorId();
+    ASSERT_TRUE(PumpUntil([this] { return Window->PageCount() == 2; }));
+    Window->ActivateEditor(Doc);
+    ASSERT_EQ(Window->GetActiveEditor(), Doc);
+    WriteUtf8(LogPath, "");
+    const std::string tab = "826|0x2010B|0"; // HMP_CLOSE of tab 2
+    Check({{"close the other tab", tab.c_str(), "0"}});
+    ASSERT_TRUE(PumpUntil([this, closingId] {
+        const auto lines = ReadLines(LogPath);
+        return std::find(lines.begin(), lines.end(), "Full E 10000 " + std::to_string(closingId)) != lines.end();
+    })) << "HE_DOCCLOSE did not arrive";
+    const auto log = ReadLines(LogPath);
+    std::string all;
+    for (const std::string& line : log)
+        all += line + "\n";
+    EXPECT_NE(std::find(log.begin(), log.end(), "Full D " + StringToUtf8(path)), log.end())
+        << "the closing document's name, though another tab is active; the log:\n" << all;
+}
+
 TEST_F(PluginMessagesTest, PointerMessagesFromAnotherThreadGetZeroAndWriteNothing)
 {
     Load(u"secret text");

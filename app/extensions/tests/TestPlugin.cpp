@@ -361,9 +361,15 @@ __declspec(dllexport) UINT GetIconID() { return 0; }
 __declspec(dllexport) UINT GetIconDarkID() { return 0; }
 #endif
 
-__declspec(dllexport) void OnEvents(HWND, UINT event, LPARAM param)
+__declspec(dllexport) void OnEvents(HWND window, UINT event, LPARAM param)
 {
     Log(L"E " + Hex(event) + L" " + std::to_wstring(static_cast<long long>(param)));
+    // While a document closes, the property message without a tab selector answers for it.
+    if (event == HE_DOCCLOSE) {
+        wchar_t name[FixedBufferChars]{};
+        ::SendMessageW(window, HM_PROPERTY, HMP_GETFILENAME, reinterpret_cast<LPARAM>(name));
+        Log(L"D " + std::wstring(name));
+    }
 }
 
 #if !defined(TESTPLUGIN_NOPROC)
