@@ -1,8 +1,12 @@
 // Vesk.exe: the program's entry point.
 #include "Entry.h"
+#include "app/extensions/Plugin.h"
+#include "app/extensions/PluginHost.h"
 #include "app/shell/AboutForm.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/MainState.h"
+#include "app/shell/ImageLists.h"
+#include "app/shell/ShellGlobals.h"
 #include "app/common/FileHelpers.h"
 #include "app/scripting/MacroFiles.h"
 #include "app/scripting/MacroRun.h"
@@ -19,14 +23,29 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
+    // No library is looked for in whatever folder is current: plug-ins and outside libraries load by
+    // full path or from the program's folder.
+    ::SetDllDirectoryW(L"");
     int exitCode = 1;
     // The editor windows and their documents as the main form reaches them; it outlives every form.
     TEditorWindows windows;
-    // No plug-in is loaded into this build yet, so the box lists none.
-    ShowAboutBox = [](TChildForm& window) { ShowAboutForm(&window); };
     // Macros run in the editor windows through the runner; their folder lies beside the program.
     ConnectMacroRunner();
     SetMacrosFolder(ExtractFilePath(ProgramFilePath()) + u"Macros");
+    // The plug-in host: the main form fills its list from the settings and the Plugins folder, then
+    // the plug-ins get their icons and HE_CREATE.
+    InstallPluginHost();
+    PluginsLoaded = [](TSharedImageLists& images) { StartPlugins(&images, images.DarkIcons, Application().Handle()); };
+    ShowAboutBox = [](TChildForm& window) {
+        std::vector<TAboutPlugin> plugins;
+        for (int i = 0; PluginItems && i < PluginItems->Count(); ++i) {
+            TPlugin* plugin = PluginItems->GetItem(i);
+            plugins.push_back({plugin->FileName(), [plugin](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+                                   return plugin->PluginProc(hwnd, message, wParam, lParam);
+                               }});
+        }
+        ShowAboutForm(&window, plugins);
+    };
     try {
         exitCode = RunVesk([&windows] {
             // A new settings file carries the context menu's and the Standard bar's layouts from the
@@ -52,6 +71,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     } catch (...) {
         Application().HandleException(std::current_exception());
     }
+    // The plug-ins' end, after every window's HE_CLOSEFRAME; the DLLs are unloaded with the list.
+    try {
+        ClosePlugins(Application().Handle());
+    } catch (...) {
+        Application().HandleException(std::current_exception());
+    }
+    PluginsLoaded = nullptr;
+    UninstallPluginHost();
     // An imported or reset settings file takes effect in a new run.
     if (SettingsReplacePending)
         ::ShellExecuteW(nullptr, L"OPEN", WStr(ProgramFilePath()), nullptr, nullptr, SW_SHOWNORMAL);

@@ -198,7 +198,7 @@ void TVeskForm::CreateParts()
     settings.Modes = &ModeItems();
     settings.Themes = &ThemeItems();
     PluginFiles().Clear();
-    settings.Plugins = &PluginFiles();
+    settings.Plugins = HostedPlugins ? HostedPlugins : &PluginFiles();
 
     // The outside libraries beside the program.
     FState->TidyAvailable = FileExistsSafe(ProgramSubFolder(u"tidy.dll"));
@@ -284,6 +284,8 @@ void TVeskForm::CreateParts()
     // Private fonts and plug-ins beside the program.
     LoadPrivateFonts(ProgramSubFolder(u"Fonts"));
     LoadPlugins(ProgramSubFolder(u"Plugins"));
+    if (PluginsLoaded && FImageLists)
+        PluginsLoaded(*FImageLists);
 
     // The tray icon, shown when the options ask for it.
     TrayIcon->SetVisible(options.TrayIcon);

@@ -1,9 +1,13 @@
 // The shell's program-wide values: set by the entry, read by the main form and the windows.
 #include "ShellGlobals.h"
 
+#include "app/settings/SettingsLists.h"
+
 bool SeparateInstance = false;
 bool DebuggerPresent = false;
 bool InitialSettingsFromPortableFile = false;
 int IniVersion = 0;
 bool ClosingAll = false;
 HMODULE BitmapLibrary = nullptr;
+IPluginList* HostedPlugins = nullptr;
+std::function<void(TSharedImageLists& images)> PluginsLoaded;

@@ -3,6 +3,11 @@
 
 #include <windows.h>
 
+#include <functional>
+
+class IPluginList;
+class TSharedImageLists;
+
 // Some argument is exactly "/sp": the entry skips the hand-off and starts a full instance.
 extern bool SeparateInstance;
 // A debugger is attached: a second start goes on as a full instance instead of handing over.
@@ -17,3 +22,9 @@ extern bool ClosingAll;
 // The loaded bitmap-resource library (as data: no code of it runs); the entry loads it, the main form
 // builds its image lists from it and frees it.
 extern HMODULE BitmapLibrary;
+// The plug-in host's list when the program hosts plug-ins: the main form reads the settings' plug-in
+// list into it and scans the Plugins folder into it (else it keeps a list of file names only).
+extern IPluginList* HostedPlugins;
+// Run by the main form once every plug-in is loaded and its image lists exist (the host loads the
+// icons and starts the plug-ins).
+extern std::function<void(TSharedImageLists& images)> PluginsLoaded;

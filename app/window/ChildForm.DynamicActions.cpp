@@ -7,6 +7,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/DynamicActions.h"
+#include "app/window/PluginHooks.h"
 #include "app/window/WindowPopups.h"
 #include "engine/language/HunSpell.h"
 #include "editor/view/SharedEngines.h"
@@ -143,15 +144,21 @@ void TChildForm::UpdateMacroActions()
 void TChildForm::UpdatePluginActions()
 {
     std::vector<TDynamicItem> items;
-    if (const TProgramSettings* settings = Settings(); settings && settings->Plugins)
+    std::vector<TPluginActionItem> plugins;
+    if (PluginHooks().Items)
+        plugins = PluginHooks().Items();
+    else if (const TProgramSettings* settings = Settings(); settings && settings->Plugins)
         for (int i = 0; i < settings->Plugins->Count(); ++i) {
             const String path = settings->Plugins->FileName(i);
-            const String name = FileNameOnly(path);
-            items.push_back({name, WithoutExtension(name), WithoutExtension(name) + u"|" + path, -1, nullptr});
+            const String name = WithoutExtension(FileNameOnly(path));
+            plugins.push_back({path, name, name + u"|" + path, -1});
         }
-    SyncDynamicActions(*this, TDynamicKind::Plugins, items, [this](TDynamicAction& action, const TDynamicItem&) {
-        if (const TProgramSettings* s = Settings(); s && s->Plugins && action.Index < s->Plugins->Count())
-            static_cast<TPluginAction&>(action).FileName = s->Plugins->FileName(action.Index);
+    for (const TPluginActionItem& plugin : plugins)
+        items.push_back({FileNameOnly(plugin.FileName), plugin.Caption, plugin.Hint, plugin.ImageIndex, nullptr});
+    SyncDynamicActions(*this, TDynamicKind::Plugins, items, [this, &plugins](TDynamicAction& action, const TDynamicItem&) {
+        if (action.Index >= 0 && action.Index < static_cast<int>(plugins.size()))
+            static_cast<TPluginAction&>(action).FileName = plugins[static_cast<size_t>(action.Index)].FileName;
+        action.AutoCheck = true;
         BindAction(action, [this](TAction& sender) { PluginActionExecute(sender); });
         action.OnUpdate = [this](TAction& sender) { PluginActionUpdate(sender); };
     });
@@ -203,16 +210,21 @@ void TChildForm::ModeActionExecute(TAction& sender)
     SetDocumentMode(document, action->Mode->Mode().Caption());
 }
 
-void TChildForm::PluginActionExecute(TAction&)
+void TChildForm::PluginActionExecute(TAction& sender)
 {
-    // Plug-ins are not loaded by this program yet: their list is empty, so no action reaches here.
+    auto* action = dynamic_cast<TPluginAction*>(&sender);
+    if (action && PluginHooks().Execute && HandleAllocated())
+        PluginHooks().Execute(action->Index, Handle());
 }
 
 void TChildForm::PluginActionUpdate(TAction& sender)
 {
-    // Without a loaded plug-in to ask, the command is not available.
-    sender.SetEnabled(false);
-    sender.SetChecked(false);
+    auto* action = dynamic_cast<TPluginAction*>(&sender);
+    bool checked = false;
+    const bool enabled = action && PluginHooks().QueryStatus && HandleAllocated() &&
+                         PluginHooks().QueryStatus(action->Index, Handle(), checked);
+    sender.SetEnabled(enabled);
+    sender.SetChecked(enabled && checked);
 }
 
 void TChildForm::DictActionExecute(TAction& sender)

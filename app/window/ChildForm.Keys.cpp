@@ -34,6 +34,27 @@ void TChildForm::BindKeysAndMenus()
     ApplicationEvents->OnHint = [this] { ShowActionHint(Application().Hint()); };
 }
 
+bool TChildForm::PluginPreTranslateWanted(const MSG& msg) const
+{
+    // The file and pane commands stay the window's own: plug-ins are not asked about their keys.
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
+        return true;
+    const TShortCut value = ShortCutFromMessage(msg);
+    for (const char16_t* name : {u"FileNewAction", u"FileOpenAction", u"FileCloseOpenAction", u"FileSaveAction",
+                                 u"FileSaveAsAction", u"FileSaveAllAction", u"WindowActivePaneAction",
+                                 u"WindowNextPaneAction", u"WindowPrevPaneAction"}) {
+        const TAction* action = Action(name);
+        if (!action)
+            continue;
+        if (action->ShortCut() == value)
+            return false;
+        for (int i = 0; i < action->SecondaryShortCuts.Count(); ++i)
+            if (action->SecondaryShortCuts.ShortCuts(i) == value)
+                return false;
+    }
+    return true;
+}
+
 bool TChildForm::IsShortCut(const MSG& msg)
 {
     // A running macro owns the window: typing must not interleave with what it does.

@@ -2,6 +2,7 @@
 // what minimising and restoring the window tell it.
 #include "app/window/ChildForm.h"
 
+#include "app/window/PluginHooks.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
 #include "app/window/WindowPopups.h"
@@ -29,6 +30,9 @@ void CALLBACK SysMenuPopupTimerProc(HWND window, UINT, UINT_PTR id, DWORD)
 
 void TChildForm::WndProc(TMessage& message)
 {
+    if (message.Msg >= PluginMessageFirst && message.Msg <= PluginMessageLast && PluginHooks().WindowMessage &&
+        PluginHooks().WindowMessage(*this, message))
+        return;
     switch (message.Msg) {
     case VM_RUNEVENTMACROS:
         message.Result = 0;

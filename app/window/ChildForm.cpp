@@ -14,6 +14,7 @@
 #include "app/window/ChevronMenus.h"
 #include "app/window/ContextMenuLayout.h"
 #include "app/window/ChildFormHost.h"
+#include "app/window/PluginHooks.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/EditCommands.h"
 #include "app/window/FileCommands.h"
@@ -67,6 +68,12 @@ bool FirstWindowShown = false;
 std::vector<TToolBarInfo> SavedPluginBands;
 IWindowDocuments* WindowDocuments = nullptr;
 IChildFormHost* ChildFormHost = nullptr;
+
+TPluginHooks& PluginHooks()
+{
+    static TPluginHooks hooks;
+    return hooks;
+}
 
 namespace {
 
@@ -271,6 +278,10 @@ void TChildForm::CreateComponents()
         if (CtrlTabCycling && msg.message == WM_KEYUP && msg.wParam == VK_CONTROL) {
             CtrlTabCycling = false;
             MarkActiveEditorRecent();
+        }
+        if (PluginHooks().PreTranslate && PluginPreTranslateWanted(msg) && PluginHooks().PreTranslate(Handle(), msg)) {
+            msg = MSG{};
+            handled = true;
         }
     };
 
@@ -625,7 +636,7 @@ void TChildForm::FormShow()
     UpdateToolBarImages();
     UpdateSystemFonts();
     UpdateColors();
-    NotifyPlugins(WindowEvent::HE_CREATEFRAME, 7168 + (ChildForms ? ChildForms->IndexOf(this) : 0));
+    NotifyPlugins(WindowEvent::HE_CREATEFRAME, 0); // the host gives each plug-in its own command id
     UpdateTabImages();
     UpdateStatusBarHeight();
     Initializing = false;

@@ -214,6 +214,9 @@ public:
     void SetMacroRunning(bool running) noexcept { FMacroRunning = running; }
     // The window's shortcut check before any of its controls sees a key; true: consumed.
     bool IsShortCut(const MSG& msg) override;
+    // Whether the plug-ins are asked about a message of the window's (not for the keys of the file and
+    // pane commands).
+    bool PluginPreTranslateWanted(const MSG& msg) const;
     // Runs before every action's own handler: commits an open inline composition for a command.
     void ActionListExecute(TAction& action, bool& handled);
     // A menu item's or control's hint in the status bar's simple panel; empty: the panels again.

@@ -1,6 +1,7 @@
 // TEditorWindows: the open dispatcher and the answers the main form, the documents and the windows
 // ask of each other.
 #include "app/window/EditorWindows.h"
+#include "app/window/PluginHooks.h"
 
 #include "app/document/EditorForm.h"
 #include "app/settings/ProgramSettings.h"
@@ -258,7 +259,11 @@ void TEditorWindows::SetLastOpenDir(const String& folder)
         MainState->LastOpenDir = folder;
 }
 
-void TEditorWindows::NotifyPlugins(uintptr_t, int32_t, intptr_t) {} // no plug-in is loaded yet
+void TEditorWindows::NotifyPlugins(uintptr_t windowHandle, int32_t event, intptr_t lParam)
+{
+    if (PluginHooks().Notify)
+        PluginHooks().Notify(reinterpret_cast<HWND>(windowHandle), static_cast<uint32_t>(event), lParam);
+}
 
 TSharedImageLists* TEditorWindows::ImageLists()
 {
@@ -273,7 +278,11 @@ TEditorForm* TEditorWindows::OpenFile(TChildForm* window, const String& fileName
     return Open(window, fileName, feNone, -1, -1, false, {}, 0, {}, {}, true);
 }
 
-void TEditorWindows::NotifyPlugins(HWND, uint32_t, intptr_t) {}
+void TEditorWindows::NotifyPlugins(HWND window, uint32_t event, intptr_t param)
+{
+    if (PluginHooks().Notify)
+        PluginHooks().Notify(window, event, param);
+}
 
 void TEditorWindows::OptionsApplied(bool fromScript)
 {

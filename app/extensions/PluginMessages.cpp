@@ -1,0 +1,613 @@
+// The plug-in messages of documents and files, text, positions, selections and undo; the dispatch of
+// every message of the range, with the own-thread rule for those that carry pointers.
+#include "app/extensions/PluginMessages.h"
+
+#include "app/common/FileHelpers.h"
+#include "app/document/MainServices.h"
+#include "app/extensions/PluginMessageContext.h"
+#include "app/settings/ModeItems.h"
+#include "app/settings/Mode.h"
+#include "app/window/WindowMessages.h"
+#include "base/FileAccess.h"
+#include "editor/input/NotePad.h"
+#include "editor/input/NotePadEx.h"
+#include "engine/text/CharProperties.h"
+#include "engine/text/UndoList.h"
+#include "framework/Messages.h"
+
+#include <algorithm>
+
+using namespace PluginApi;
+
+TPluginMacroRunner& PluginMacroRunner()
+{
+    static TPluginMacroRunner runner;
+    return runner;
+}
+
+TEditorForm* TPluginCall::Document() const
+{
+    const int tab = TabOfSelector(WParam, Window.PageCount());
+    return tab >= 0 ? Window.DocumentAt(tab) : Window.GetActiveEditor();
+}
+
+String TPluginCall::TextParam(LPARAM value) const
+{
+    const auto* text = reinterpret_cast<const char16_t*>(value);
+    return text ? String(text) : String();
+}
+
+int32_t RowOfOffset(const TNotePadStrings& strings, int32_t offset)
+{
+    offset = std::clamp(offset, 0, strings.GetTextLength());
+    int32_t low = 0, high = strings.GetCount() - 1;
+    while (low < high) {
+        const int32_t middle = (low + high + 1) / 2;
+        if (strings.GetItem(middle)->Offset <= offset)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+TPoint ClampView(const TNotePadStrings& strings, TPoint p)
+{
+    p.Y = std::clamp(p.Y, 0, strings.GetCount() - 1);
+    p.X = std::clamp(p.X, 0, strings.GetItem(p.Y)->Length);
+    return p;
+}
+
+TPoint ViewToLogical(const TNotePadStrings& strings, TPoint view)
+{
+    view = ClampView(strings, view);
+    return strings.ToLogicalPoint(view.X, view.Y);
+}
+
+TPoint LogicalToView(const TNotePadStrings& strings, TPoint logical)
+{
+    return strings.FromLogicalPoint(std::max(0, logical.X), logical.Y);
+}
+
+String ToLF(StringView text)
+{
+    String result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r') {
+            result += u'\n';
+            if (i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+bool PluginMessageCarriesPointer(UINT message, WPARAM wParam) noexcept
+{
+    switch (message) {
+    case HM_NEWFILE:
+    case HM_GETLINES:
+    case HM_LINEFROMCHAR:
+    case HM_LINEINDEX:
+    case HM_EXECCOMMAND:
+    case HM_GETMODIFIED:
+    case HM_SETMODIFIED:
+    case HM_SETSELLENGTH:
+    case HM_EMPTYUNDOBUFFER:
+    case HM_CONVERT:
+    case HM_GETMAXLINEWIDTH:
+    case HM_GETVERSION:
+    case HM_SETREDRAW:
+    case HM_GETSELTYPE:
+    case HM_GETCHARWIDTH:
+    case HM_CLOSECUSTOMBAR:
+    case HM_REMOVEBAND:
+    case HM_SHOWBAND:
+    case HM_PROCESSMESSAGES:
+    case HM_ADDUNDO:
+    case HM_BEGINUNDOGROUP:
+    case HM_ENDUNDOGROUP:
+        return false;
+    case HM_GETSELTEXT:
+    case HM_GETSTATUS:
+    case HM_GETMODES:
+    case HM_GETOUTPUT:
+    case HM_GETTEXT:
+    case HM_GETDROPTEXT:
+        return BufferSize(wParam) != 0; // the size query names no address
+    case HM_PROPERTY: {
+        const auto code = static_cast<uint16_t>(wParam);
+        return code == HMP_GETFILENAME || code == HMP_GETVERSIONSTRING || code == HMP_GETFONTNAME;
+    }
+    default:
+        return true;
+    }
+}
+
+namespace {
+
+TNotePad* Editor(TEditorForm* document) { return document ? document->NotePad : nullptr; }
+
+// The caller's point record (nothing is written through a null address).
+void WritePoint(LPARAM address, TPoint p)
+{
+    if (auto* out = reinterpret_cast<Point*>(address))
+        *out = {p.X, p.Y};
+}
+
+bool ReadPoint(LPARAM address, TPoint& p)
+{
+    const auto* in = reinterpret_cast<const Point*>(address);
+    if (!in)
+        return false;
+    p = {in->x, in->y};
+    return true;
+}
+
+// The text of a display line, and for a logical line the text of all its display lines; with the
+// line-end kind of the last piece.
+String LineText(const TNotePadStrings& strings, int32_t row, bool logical, bool& hardEnd)
+{
+    String text;
+    const int32_t count = strings.GetCount();
+    for (;;) {
+        const TLine& line = *strings.GetItem(row);
+        text.append(strings.TextPtr(line.Offset), static_cast<size_t>(line.Length));
+        hardEnd = line.LineEnd == leHardBreak;
+        if (!logical || line.LineEnd != leSoftWrap || row + 1 >= count)
+            break;
+        ++row;
+    }
+    return text;
+}
+
+// The current selection state as an undo record that changes no text (HM_ADDUNDO).
+TUndoData SelectionStateRecord(TNotePadStrings& strings)
+{
+    TUndoData record;
+    record.Offset = std::min(strings.GetAnchorOffset(), strings.GetCaretOffset());
+    record.OldAnchor = strings.Anchor();
+    record.OldCaret = strings.Caret();
+    record.NewAnchorOffset = strings.GetAnchorOffset();
+    record.NewCaretOffset = strings.GetCaretOffset();
+    record.OldBookmarks = strings.GetMarkedLines();
+    record.NewBookmarks = record.OldBookmarks;
+    record.OldLineEnding = record.NewLineEnding = strings.LineEnding();
+    record.BoxMode = strings.FBoxMode ? 1 : 0;
+    record.Selections = strings.Selections().ToArray();
+    record.Kind = 2;
+    return record;
+}
+
+LRESULT AnswerDocumentMessage(const TPluginCall& call, TEditorForm* document, bool& handled)
+{
+    handled = true;
+    TNotePad* editor = Editor(document);
+    const WPARAM w = call.WParam;
+    const LPARAM l = call.LParam;
+    switch (call.Msg) {
+    case HM_NEWFILE: {
+        if (!Main)
+            return 0;
+        TEditorForm* created = Main->OpenFile(&call.Window, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
+        if (!created || !created->GetChildForm())
+            return 0;
+        TForm* form = created->GetChildForm()->WindowForm();
+        return form && form->HandleAllocated() ? reinterpret_cast<LRESULT>(form->Handle()) : 0;
+    }
+    case HM_OPENFILE: {
+        const String path = call.TextParam(l);
+        if (path.empty() || !FileExistsSafe(path))
+            return 0;
+        TEditorForm* active = call.ActiveDocument();
+        const bool inUse = active && (!active->FileName().empty() || active->NotePad->Modified() ||
+                                      active->NotePad->FileNameLinks());
+        if ((static_cast<uint8_t>(w) != 0 && inUse) || !active) {
+            if (Main)
+                Main->ProcessCommandLineArg(&call.Window, path, feNone, -1, -1);
+        } else {
+            active->OpenFile(path, feNone, {}, 0, {}, {});
+        }
+        return 1;
+    }
+    case HM_GETMODES: {
+        std::vector<String> names;
+        TModeItems& modes = ModeItems();
+        for (int i = 0; i < modes.Count(); ++i)
+            names.push_back(modes.GetItem(i)->Mode().Caption());
+        return AnswerModeList(names, BufferSize(w), call.Buffer());
+    }
+    case HM_GETCHARWIDTH:
+        return GetDisplayWidth(String(1, static_cast<char16_t>(w & 0xFFFF)), true) >= 2 ? 2 : 1;
+    case HM_BEGINUNDOGROUP:
+        BeginUndoGroup();
+        return 0;
+    case HM_ENDUNDOGROUP:
+        EndUndoGroup();
+        return 0;
+    case HM_GETLINES: {
+        if (!editor)
+            return -1;
+        TNotePadStrings& s = editor->Strings();
+        const auto kind = static_cast<uint16_t>(w);
+        if (kind == 0)
+            return s.GetCount();
+        if (kind == 1)
+            return s.GetItem(s.GetCount() - 1)->LogicalLine + 1;
+        return -1;
+    }
+    default:
+        break;
+    }
+    if (!editor)
+        return 0; // every other message here needs a document
+    TNotePadStrings& s = editor->Strings();
+    switch (call.Msg) {
+    case HM_SAVEFILE: {
+        const String path = call.TextParam(l);
+        if (path.empty())
+            return 0;
+        document->BeforeSave(path);
+        return document->SaveToFile(path, document->Encoding(), static_cast<uint8_t>(document->LineEnding()), false)
+                   ? 1
+                   : 0;
+    }
+    case HM_GETMODIFIED:
+        return editor->Modified() ? 1 : 0;
+    case HM_SETMODIFIED: {
+        TEditorForm* active = call.ActiveDocument();
+        active->NotePad->SetModified(static_cast<uint8_t>(w) != 0);
+        active->UpdateChildActions();
+        return 0;
+    }
+    case HM_GETMODE:
+        CopyCut(document->GetModeName(), call.Buffer(), FixedBufferChars);
+        return 0;
+    case HM_SETMODE: {
+        const String name = call.TextParam(l);
+        if (!name.empty() && ModeItems().Find(name))
+            document->SetModeName(name);
+        return 0;
+    }
+    case HM_GETTEXT: {
+        const String text = s.GetTextLF();
+        return text.empty() ? 0 : AnswerText(text, BufferSize(w), call.Buffer());
+    }
+    case HM_GETSELTEXT: {
+        if (s.GetTextLength() == 0)
+            return 0;
+        const int32_t from = std::min(s.GetAnchorOffset(), s.GetCaretOffset());
+        const int32_t to = std::max(s.GetAnchorOffset(), s.GetCaretOffset());
+        return AnswerText(StringView(s.TextPtr(from), static_cast<size_t>(to - from)), BufferSize(w), call.Buffer());
+    }
+    case HM_GETLINE: {
+        auto* info = call.Pointer<TGetLineInfo>(static_cast<LPARAM>(w));
+        if (!info)
+            return 0;
+        TEditorForm* target = nullptr;
+        const int tab = TabOfSelector(info->flags, call.Window.PageCount());
+        target = tab >= 0 ? call.Window.DocumentAt(tab) : call.ActiveDocument();
+        if (!target)
+            return 0;
+        TNotePadStrings& ts = target->NotePad->Strings();
+        const bool logical = (info->flags & 1) != 0;
+        const int32_t row = logical ? ts.GetLogicalLineStart(info->yLine) : info->yLine;
+        if (row < 0 || row >= ts.GetCount())
+            return 0;
+        bool hardEnd = false;
+        const String text = LineText(ts, row, logical, hardEnd);
+        return AnswerLine(text, hardEnd, target->LineEnding(), *info, call.Buffer());
+    }
+    case HM_GETMAXLINEWIDTH:
+        return s.MaxLineWidth();
+    case HM_GETPAGESIZE:
+        WritePoint(l, {editor->VisibleColumns, editor->VisibleRows});
+        return 0;
+    case HM_GETCARETPOS: {
+        const TPoint caret = s.GetCaretPoint();
+        if (w == 0)
+            WritePoint(l, caret);
+        else if (w == 1)
+            WritePoint(l, ViewToLogical(s, caret));
+        else if (w == 2) {
+            TPoint client = editor->GetCaretPoint();
+            POINT screen{client.X, client.Y};
+            if (editor->HandleAllocated())
+                ::ClientToScreen(editor->Handle(), &screen);
+            WritePoint(l, {screen.x, screen.y});
+        }
+        return 0;
+    }
+    case HM_GETANCHORPOS:
+    case HM_GETACTIVEPOS: {
+        const TPoint p = call.Msg == HM_GETANCHORPOS ? s.GetAnchorPoint() : s.GetCaretPoint();
+        if (w == 0)
+            WritePoint(l, p);
+        else if (w == 1)
+            WritePoint(l, ViewToLogical(s, p));
+        return 0;
+    }
+    case HM_GETSCROLLPOS:
+        WritePoint(l, {editor->ScrollX(), editor->TopRow()});
+        return 0;
+    case HM_SETSCROLLPOS: {
+        auto* in = call.Pointer<Point>(l);
+        if (!in)
+            return 0;
+        in->x = std::max(in->x, 0);
+        in->y = std::max(in->y, 0);
+        TNotePad* pane = document->GetActiveNotePad();
+        pane->SetScrollX(in->x);
+        pane->SetScrollY(std::min(in->y, s.GetCount() - 1));
+        pane->UpdateScrollBars();
+        pane->Invalidate();
+        return 0;
+    }
+    case HM_LINEFROMCHAR: {
+        const auto offset = static_cast<int32_t>(l);
+        const int32_t row = RowOfOffset(s, offset < 0 ? s.GetCaretOffset() : offset);
+        if (w == 0)
+            return row;
+        if (w == 1)
+            return s.GetItem(row)->LogicalLine;
+        return 0;
+    }
+    case HM_POSFROMCHAR: {
+        const auto requested = static_cast<int32_t>(static_cast<intptr_t>(w));
+        const int32_t offset = std::clamp(requested < 0 ? s.GetCaretOffset() : requested, 0, s.GetTextLength());
+        const int32_t row = RowOfOffset(s, offset);
+        WritePoint(l, ViewToLogical(s, {offset - s.GetItem(row)->Offset, row}));
+        return 0;
+    }
+    case HM_LINEINDEX: {
+        auto line = static_cast<int32_t>(l);
+        int32_t row = -1;
+        if (w != 0) {
+            if (line < 0)
+                line = s.GetItem(s.Caret().Y)->LogicalLine;
+            row = s.GetLogicalLineStart(line);
+        } else {
+            row = line < 0 ? s.Caret().Y : line;
+        }
+        return row >= 0 && row < s.GetCount() ? s.GetItem(row)->Offset : 0;
+    }
+    case HM_CHARFROMPOINT: {
+        TPoint logical;
+        if (!ReadPoint(l, logical) || logical.Y < 0 || logical.Y > s.GetItem(s.GetCount() - 1)->LogicalLine)
+            return 0;
+        const TPoint view = LogicalToView(s, logical);
+        if (view.Y < 0 || view.Y >= s.GetCount())
+            return 0;
+        return s.GetItem(view.Y)->Offset + view.X;
+    }
+    case HM_LOGICALTOVIEW:
+    case HM_VIEWTOLOGICAL: {
+        TPoint in;
+        if (!ReadPoint(static_cast<LPARAM>(w), in))
+            return 0;
+        WritePoint(l, call.Msg == HM_LOGICALTOVIEW ? LogicalToView(s, in) : ViewToLogical(s, in));
+        return 0;
+    }
+    case HM_CLIENTTOVIEW:
+    case HM_VIEWTOCLIENT: {
+        TPoint in;
+        if (!ReadPoint(static_cast<LPARAM>(w), in))
+            return 0;
+        if (call.Msg == HM_CLIENTTOVIEW)
+            WritePoint(l, ClampView(s, editor->ClientToPos(in.X, in.Y)));
+        else {
+            const TPoint view = ClampView(s, in);
+            WritePoint(l, editor->PosToClient(view.X, view.Y));
+        }
+        return 0;
+    }
+    case HM_SETCARETPOS: {
+        TPoint p;
+        if (!ReadPoint(l, p))
+            return 0;
+        TNotePad* pane = document->GetActiveNotePad();
+        TNotePadStrings& ps = pane->Strings();
+        if (pane->IsMultiCursor())
+            pane->SetMultiSelect(false);
+        const TPoint view = ClampView(ps, (w & 1) ? LogicalToView(ps, p) : p);
+        const bool extend = ((w >> 16) & 0xFF) != 0;
+        ps.InUpdate([&] {
+            ps.SetCaretPoint(view);
+            if (!extend)
+                ps.SetAnchorPoint(view);
+            ps.InvalidateSelection();
+        });
+        uint8_t flags = 1;
+        if (w & 0x10)
+            flags |= 2;
+        if (w & 0x20)
+            flags |= 4;
+        if (w & 0x40)
+            flags |= 8;
+        pane->ScrollCaret(flags);
+        pane->Invalidate();
+        return 0;
+    }
+    case HM_SETSEL: {
+        TPoint anchor, caret;
+        if (!ReadPoint(static_cast<LPARAM>(w), anchor) || !ReadPoint(l, caret))
+            return 0;
+        editor->ClearSelections();
+        s.InUpdate([&] {
+            s.SetAnchorPoint(ClampView(s, anchor));
+            s.SetCaretPoint(ClampView(s, caret));
+            s.InvalidateSelection();
+        });
+        editor->ScrollCaret(1 | 2);
+        editor->Invalidate();
+        return 0;
+    }
+    case HM_SETSELLENGTH: {
+        editor->ClearSelections();
+        const int64_t length = std::abs(static_cast<int64_t>(static_cast<intptr_t>(w)));
+        editor->SetSelLength(static_cast<int32_t>(std::min<int64_t>(length, s.GetTextLength())));
+        return 0;
+    }
+    case HM_SETSELTEXT: {
+        BeginUndoGroup();
+        if (editor->ReadOnly())
+            return 0;
+        if (editor->IsMultiCursor())
+            editor->SetMultiSelect(false);
+        const String text = ToLF(call.TextParam(l));
+        if (w == 1 || w == 2)
+            s.InUpdate([&] { s.ReplaceSelections(text, w == 2); });
+        else
+            editor->InsertText(text);
+        return 0;
+    }
+    case HM_CONVERT:
+        BeginUndoGroup();
+        if (w & 0x100)
+            editor->SelectAll();
+        switch (w & 0xFF) {
+        case 0: editor->LowerCase(); break;
+        case 1: editor->UpperCase(); break;
+        case 2: editor->FullWidth(); break;
+        case 3: editor->HalfWidth(); break;
+        default: break;
+        }
+        return 1;
+    case HM_GETSELTYPE:
+        if (s.GetAnchorOffset() == s.GetCaretOffset())
+            return 0;
+        if (editor->GetBoxSelection())
+            return 2;
+        return editor->IsMultiCursor() ? 3 : 1;
+    case HM_GETSELRANGE: {
+        const auto index = static_cast<int32_t>(static_cast<uint32_t>(w));
+        const int32_t count = s.Selections().Count();
+        if (index < 0)
+            return count;
+        auto* info = call.Pointer<TSelRangeInfo>(l);
+        if (index >= count || !info)
+            return 0;
+        const TSelection& entry = s.Selections()[index];
+        const TPoint anchor = ViewToLogical(s, entry.Anchor.Point());
+        const TPoint caret = ViewToLogical(s, entry.Caret.Point());
+        info->ptAnchor = {anchor.X, anchor.Y};
+        info->ptCaret = {caret.X, caret.Y};
+        return 1;
+    }
+    case HM_SETSELRANGE: {
+        const auto* info = call.Pointer<const TSelRangeInfo>(l);
+        if (!info)
+            return 0;
+        const auto index = static_cast<int32_t>(static_cast<uint32_t>(w));
+        const TPoint anchor = LogicalToView(s, {info->ptAnchor.x, info->ptAnchor.y});
+        const TPoint caret = LogicalToView(s, {info->ptCaret.x, info->ptCaret.y});
+        LRESULT result = 0;
+        if (index < 0) {
+            if (s.GetAnchorOffset() != s.GetCaretOffset() && !s.HasSelections())
+                editor->SetMultiSelect(true);
+            s.InUpdate([&] {
+                s.SetAnchorPoint(ClampView(s, anchor));
+                s.SetCaretPoint(ClampView(s, caret));
+            });
+            editor->SetMultiSelect(true);
+            result = 1;
+        } else if (index < s.Selections().Count() && anchor.Y >= 0 && anchor.Y < s.GetCount() && caret.Y >= 0 &&
+                   caret.Y < s.GetCount()) {
+            const TPoint a = ClampView(s, anchor), c = ClampView(s, caret);
+            s.Selections().SetRange(index, TTextPosition::Create(a.X, a.Y, s.GetItem(a.Y)->Offset + a.X),
+                                    TTextPosition::Create(c.X, c.Y, s.GetItem(c.Y)->Offset + c.X));
+            result = 1;
+        }
+        if (result && call.Window.HandleAllocated())
+            ::PostMessageW(call.Window.Handle(), VM_REPAINTEDITOR, 0, 0);
+        return result;
+    }
+    case HM_EMPTYUNDOBUFFER:
+        call.ActiveDocument()->NotePad->ClearUndo();
+        return 0;
+    case HM_ADDUNDO: {
+        TNotePadStrings& as = call.ActiveDocument()->NotePad->Strings();
+        as.UndoList().Push(SelectionStateRecord(as));
+        return 0;
+    }
+    case HM_GETSYNTAXINFO: {
+        auto* info = call.Pointer<TSyntaxInfo>(l);
+        if (!info)
+            return 0;
+        int32_t row = s.GetLogicalLineStart(info->y);
+        if (row < 0 || row >= s.GetCount())
+            return 0;
+        int32_t x = std::max(info->x, 0);
+        while (x > s.GetItem(row)->Length && s.GetItem(row)->LineEnd == leSoftWrap && row + 1 < s.GetCount()) {
+            x -= s.GetItem(row)->Length;
+            ++row;
+        }
+        x = std::max(0, std::min(x, s.GetItem(row)->Length - 1));
+        if (info->flags & 4)
+            info->nClass = 0;
+        int32_t classBits = 0;
+        String language, modeName;
+        if (!editor->GetSyntaxAt(x, row, static_cast<int32_t>(info->flags), classBits, language, modeName))
+            return 0;
+        if (info->flags & 1)
+            CopyCut(language, info->szLanguage, FixedBufferChars);
+        if (info->flags & 2)
+            CopyCut(modeName, info->szMode, FixedBufferChars);
+        if (info->flags & 4)
+            info->nClass = classBits;
+        return 1;
+    }
+    default:
+        handled = false;
+        return 0;
+    }
+}
+
+} // namespace
+
+bool HandlePluginMessage(TChildForm& window, TMessage& message)
+{
+    const UINT msg = message.Msg;
+    // An address another thread or process names is never read or written.
+    if (PluginMessageCarriesPointer(msg, message.WParam) && (::InSendMessageEx(nullptr) & ISMEX_SEND) != 0) {
+        message.Result = 0;
+        return true;
+    }
+    switch (msg) {
+    case HM_OPENCUSTOMBAR:
+    case HM_CLOSECUSTOMBAR:
+    case HM_ADDBAND:
+    case HM_REMOVEBAND:
+    case HM_SHOWBAND:
+    case HM_GETDROPTEXT:
+        return false; // the side bars' and bands' room answers these
+    default:
+        break;
+    }
+    const TPluginCall call{window, msg, message.WParam, message.LParam};
+    try {
+        if (msg == HM_PROPERTY) {
+            message.Result = AnswerProperty(call);
+            return true;
+        }
+        LRESULT result = 0;
+        if (AnswerCommandMessage(call, result)) {
+            message.Result = result;
+            return true;
+        }
+        bool handled = false;
+        // Messages with a tab selector in wParam choose their document; the others act on the active one.
+        const bool tabSelector = msg == HM_GETLINES || msg == HM_SAVEFILE || msg == HM_GETMODIFIED ||
+                                 msg == HM_GETMODE || msg == HM_SETMODE;
+        TEditorForm* document = tabSelector ? call.Document() : call.ActiveDocument();
+        message.Result = AnswerDocumentMessage(call, document, handled);
+        return handled;
+    } catch (...) {
+        // No exception goes back into a plug-in.
+        message.Result = msg == HM_RUNMACRO ? static_cast<LRESULT>(static_cast<int32_t>(0x80004005)) : 0;
+        return true;
+    }
+}
