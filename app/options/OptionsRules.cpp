@@ -158,3 +158,20 @@ String NormalizeToCRLF(StringView text)
     }
     return out;
 }
+
+String FontSizeEntryText(int index, char16_t decimalSeparator)
+{
+    const int64_t halves = Round((index + 8) * 1.5);
+    String text = IntToStr(halves / 2);
+    if (halves % 2) {
+        text += decimalSeparator;
+        text += u'5';
+    }
+    return text;
+}
+
+int FontSizeEntryOf(int height) noexcept
+{
+    const int entry = (height < 0 ? -height : height) - 8;
+    return entry >= 0 && entry < FontSizeEntryCount ? entry : -1;
+}

@@ -65,6 +65,13 @@ String CleanThemeName(StringView name);
 template <class Taken> String MakeUniqueName(const String& name, Taken&& taken);
 String UniqueNameCandidate(const String& name, int n);
 
+// The font dialog's size list: 89 entries for the pixel heights 8 to 96; each shows its height in
+// points (0.75 per pixel) rounded to halves, a half to the even half, without trailing zeros.
+inline constexpr int FontSizeEntryCount = 89;
+String FontSizeEntryText(int index, char16_t decimalSeparator = u'.');
+// The entry of a font height (negative: character height), -1 outside the list.
+int FontSizeEntryOf(int height) noexcept;
+
 // The query dialog's text: CR LF, a lone CR and a lone LF all become CR LF.
 String NormalizeToCRLF(StringView text);
 // Every CR LF and lone CR becomes LF (a single-line drop).

@@ -115,6 +115,23 @@ TEST(OptionsConversions, LineNumberIntervalText)
     EXPECT_EQ(LineNumbersEveryText(10), u"10 行ごと");
 }
 
+TEST(OptionsConversions, FontSizeListShowsPointsInHalves)
+{
+    const char16_t* first[] = {u"6", u"7", u"7.5", u"8", u"9", u"10", u"10.5", u"11", u"12", u"13", u"13.5", u"14"};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(FontSizeEntryText(i), first[i]) << i;
+    EXPECT_EQ(FontSizeEntryText(FontSizeEntryCount - 1), u"72");
+    EXPECT_EQ(FontSizeEntryText(FontSizeEntryCount - 2), u"71");
+    EXPECT_EQ(FontSizeEntryText(FontSizeEntryCount - 3), u"70.5");
+    EXPECT_EQ(FontSizeEntryText(2, u','), u"7,5");
+    EXPECT_EQ(FontSizeEntryOf(-9), 1);
+    EXPECT_EQ(FontSizeEntryOf(-14), 6);
+    EXPECT_EQ(FontSizeEntryText(FontSizeEntryOf(-14)), u"10.5");
+    EXPECT_EQ(FontSizeEntryOf(-100), -1);
+    EXPECT_EQ(FontSizeEntryOf(-7), -1);
+    EXPECT_EQ(FontSizeEntryOf(-96), 88);
+}
+
 TEST(ThemeNames, SectionBreakingNamesAreRefusedAndCleaned)
 {
     struct Case { const char16_t* name; bool valid; const char16_t* cleaned; } cases[] = {
