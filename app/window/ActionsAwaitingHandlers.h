@@ -24,7 +24,7 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     u"MacrosSaveAction", u"MacrosEditAction", u"MacrosSelectAction", u"MacrosSelectThisAction",
     u"MacrosCustomizeAction",
     // The options dialog, its customise pages and the settings management.
-    u"ToolsOptionsAction", u"ToolsPopupMenuCustomizeAction", u"ToolsManageSettingsAction",
+    u"ToolsPopupMenuCustomizeAction", u"ToolsManageSettingsAction",
     u"ToolsImportSettingsAction", u"ToolsExportSettingsAction", u"ToolsResetSettingsAction",
     // The Tools menu's own commands: completion, the outside formatters and the clipboard history.
     u"ToolsAction", u"ToolsCompletionAction", u"ToolsHTMLTidyAction", u"ToolsHTMLFormatAction",

@@ -1,12 +1,14 @@
 // TChildForm: applying changed options to every window and document.
 #include "app/window/ChildForm.h"
 
+#include "app/options/OptionsForm.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/common/FormLists.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/FrameEffect.h"
 #include "app/window/ProgramEngines.h"
+#include "app/window/ActionTable.h"
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
@@ -25,8 +27,14 @@
 #include "framework/Application.h"
 #include "framework/Screen.h"
 
+#include <utility>
 
-std::function<bool(TChildForm& window, TShortCutMap& keys)> ExecuteOptionsDialog;
+
+std::function<bool(TChildForm& window, TShortCutMap& keys)> ShowOptionsDialog;
+// The page, and on the keyboard page the command, that the window's popup commands ask for.
+extern String OptionsStartPage;
+extern String KeyboardStartCategory;
+extern String KeyboardStartCommand;
 TOptionsSnapshot ScriptOptionsSnapshot;
 
 namespace {
@@ -53,6 +61,25 @@ bool FileExistsAt(const String& path)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// The options dialog over the window with the program's records, theme list and this key map.
+bool RunOptionsDialog(TChildForm& window, TProgramSettings& settings, TShortCutMap& keys)
+{
+    const auto builtInKeys = [](const String& actionName) {
+        const TActionDef* action = FindActionDefByName(actionName);
+        return action ? GetShortCutsText(DefaultActionKeys(*action, ClassLibraryShortCuts()), ClassLibraryShortCuts())
+                      : String();
+    };
+    if (!OptionsStartPage.empty())
+        OptionsPageName = std::exchange(OptionsStartPage, String());
+    OptionsKeyTarget = {KeyboardStartCategory, KeyboardStartCommand};
+    struct TClearTarget {
+        ~TClearTarget() { OptionsKeyTarget = {}; }
+    } clearTarget;
+    return ExecuteOptionsDialog(&window, settings.Options, settings.HTMLOptions, settings.SQLOptions,
+                                settings.NotePadOptions, settings.ThemeName, ThemeItems(), keys,
+                                settings.Search.FindOnig, builtInKeys);
+}
+
 } // namespace
 
 bool TChildForm::ExecuteOptions(bool fromScript)
@@ -66,7 +93,7 @@ bool TChildForm::ExecuteOptions(bool fromScript)
     if (!fromScript)
         keys = GetShortCutList(*ActionList);
     options.VerticalChanged = false;
-    if (!fromScript && ExecuteOptionsDialog && !ExecuteOptionsDialog(*this, keys)) {
+    if (!fromScript && !(ShowOptionsDialog ? ShowOptionsDialog(*this, keys) : RunOptionsDialog(*this, *settings, keys))) {
         UpdateEditors(false); // the dialog previewed its edits in the documents
         return false;
     }

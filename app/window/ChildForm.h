@@ -410,9 +410,9 @@ private:
     std::unique_ptr<TTabIcons> FTabIcons;
 };
 
-// The options dialog (another part of the program sets it): edits the program settings and the key
-// map; false on Cancel. Unset, the options are applied as they are.
-extern std::function<bool(TChildForm& window, TShortCutMap& keys)> ExecuteOptionsDialog;
+// Stands in for the options dialog when set (tests): edits the program settings and the key map;
+// false on Cancel. Unset, the window opens the options dialog (ExecuteOptionsDialog).
+extern std::function<bool(TChildForm& window, TShortCutMap& keys)> ShowOptionsDialog;
 // The six values a script takes before it reloads the option block and applies it (FromScript).
 extern TOptionsSnapshot ScriptOptionsSnapshot;
 

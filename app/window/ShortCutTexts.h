@@ -2,6 +2,7 @@
 // keyboard map of a window: its actions with identifiers, grouped by category.
 #pragma once
 
+#include "app/options/ShortCutMap.h"
 #include "base/String.h"
 
 #include <array>
@@ -56,18 +57,6 @@ TActionKeys ParseShortCutsText(StringView text, const TShortCutConverter& conver
 // The keys an action has by default.
 TActionKeys DefaultActionKeys(const TActionDef& action, const TShortCutConverter& converter);
 
-// The keyboard map a window hands to the options dialog and takes back from it.
-struct TShortCutRec {
-    String Description; // the action's short hint
-    String ShortCuts;   // its shortcut list text
-    String ActionName;  // the action, by component name, so a map made in one window applies to all
-};
-struct TShortCutItem {
-    String Caption; // the category title
-    std::vector<TShortCutRec> Items;
-};
-// Indexed by the group index 0 to 8 (File, Edit, EditMove, Search, View, Macros, Tools, Window, Help).
-using TShortCutMap = std::array<TShortCutItem, 9>;
 
 // What the map needs of one action of a window.
 struct TActionKeyInfo {

@@ -121,6 +121,7 @@ void TWindowCommands::Bind()
             settings->NotePadOptions.ShowScrollBarMarkers = !settings->NotePadOptions.ShowScrollBarMarkers;
         TChildForm::UpdateEditors(false);
     });
+    bind(u"ToolsOptionsAction", [this] { FWindow.ExecuteOptions(false); });
     bind(u"WindowScrollOptionsAction", [this] {
         OptionsStartPage = u"ScrollTabSheet";
         FWindow.ExecuteOptions(false);

@@ -847,7 +847,7 @@ TEST_F(ChildFormTest, OptionsReachEveryWindowAndDocument)
     TFakeDocument* a = Documents.Add(*first, u"a.txt");
     TFakeDocument* b = Documents.Add(*second, u"b.txt");
     bool dialogShown = false;
-    ExecuteOptionsDialog = [&](TChildForm&, TShortCutMap&) {
+    ShowOptionsDialog = [&](TChildForm&, TShortCutMap&) {
         dialogShown = true;
         Host.Program.Options.WrapMode = 2;
         Host.Program.NotePadOptions.LineNumbersCountBy = -5;
@@ -864,16 +864,16 @@ TEST_F(ChildFormTest, OptionsReachEveryWindowAndDocument)
     }
 
     // Cancel: the editors get their options back, nothing else.
-    ExecuteOptionsDialog = [](TChildForm&, TShortCutMap&) { return false; };
+    ShowOptionsDialog = [](TChildForm&, TShortCutMap&) { return false; };
     EXPECT_FALSE(second->ExecuteOptions(false));
     EXPECT_EQ(a->OptionsApplied, 2);
 
     // From a script: no dialog.
     dialogShown = false;
-    ExecuteOptionsDialog = [&](TChildForm&, TShortCutMap&) { return dialogShown = true; };
+    ShowOptionsDialog = [&](TChildForm&, TShortCutMap&) { return dialogShown = true; };
     EXPECT_TRUE(first->ExecuteOptions(true));
     EXPECT_FALSE(dialogShown);
-    ExecuteOptionsDialog = nullptr;
+    ShowOptionsDialog = [](TChildForm&, TShortCutMap&) { return false; };
 }
 
 TEST_F(ChildFormTest, NothingIsWrittenWhenTheSettingsFileIsBeingReplaced)

@@ -65,14 +65,14 @@ protected:
         Fonts = add(root, u"フォント(&N)");
         add(Fonts, nullptr, u"ViewFontListAction");
         // Nothing the test does should reach the options dialog unless a test says so.
-        ExecuteOptionsDialog = nullptr;
+        ShowOptionsDialog = [](TChildForm&, TShortCutMap&) { return false; };
         // The commands act on real document forms: here every action only says that it ran.
         for (int i = 0; i < Window->Actions()->ActionCount(); ++i)
             Window->Actions()->Actions(i)->OnExecute = [this](TAction& a) { Ran.push_back(a.Name); };
     }
     void TearDown() override
     {
-        ExecuteOptionsDialog = nullptr;
+        ShowOptionsDialog = [](TChildForm&, TShortCutMap&) { return false; };
         MenuKeysFixture::TearDown();
     }
 
@@ -267,7 +267,7 @@ TEST_F(WindowPopupsTest, DeferredCommandsRunAfterTheMenuLoop)
 
     int dialogs = 0;
     String category, command;
-    ExecuteOptionsDialog = [&](TChildForm&, TShortCutMap&) {
+    ShowOptionsDialog = [&](TChildForm&, TShortCutMap&) {
         ++dialogs;
         category = KeyboardStartCategory;
         command = KeyboardStartCommand;

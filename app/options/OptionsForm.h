@@ -1,0 +1,236 @@
+// TOptionsForm: the options dialog. Thirteen pages in a tree, working copies of the option records,
+// the theme list and the key map, and ExecuteOptionsDialog that copies them in and, on OK, back.
+#pragma once
+
+#include "ColorRows.h"
+#include "ShortCutMap.h"
+#include "app/settings/Options.h"
+#include "app/settings/Theme.h"
+#include "base/StringList.h"
+#include "editor/view/NotePadOptions.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/ScaledForm.h"
+#include "ui/controls/SimpleControls.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TActionList;
+class TListViewEx;
+class TMenuItem;
+class TPageControl;
+class TPopupMenu;
+class TSpinEditEx;
+class TTabSheet;
+class TTreeView;
+class TTreeNode;
+
+using OptionButton = DarkModeClasses::TButton;
+using OptionComboBox = DarkModeClasses::TComboBox;
+using OptionEdit = DarkModeClasses::TEdit;
+using OptionLabel = DarkModeClasses::TLabel;
+using OptionListBox = DarkModeClasses::TListBox;
+using OptionCheckBox = DarkModeClasses::TCheckBox;
+
+class TOptionsForm : public TScaledForm {
+public:
+    explicit TOptionsForm(TComponent* owner);
+    ~TOptionsForm() override;
+
+    // The frame.
+    TTreeView* TreeView = nullptr;
+    TPageControl* PageControl = nullptr;
+    std::array<TTabSheet*, 13> Pages{};
+    OptionButton* OKButton = nullptr;
+    OptionButton* CancelButton = nullptr;
+    TActionList* ActionList = nullptr;
+
+    // Working copies.
+    TOptions OptionsCopy;
+    THTMLOptions HTMLOptionsCopy;
+    TSQLOptions SQLOptionsCopy;
+    TNotePadOptions NotePadOptionsCopy;
+    TThemeItems ThemeItemsCopy;
+    bool ThemesChanged = false;
+    TStringList FallbackFontList; // the fallback fonts, edited here and copied out on OK
+    TStringList FontFeatureList;  // the font features, likewise
+    TShortCutMap KeyMapCopy;
+    TColor CurrentForeColor = clNone;
+    TColor CurrentBackColor = clNone;
+    TColor ActiveTabColorValue = 0;
+
+    // General page.
+    OptionComboBox* WrapModeComboBox = nullptr;
+    TSpinEditEx* LineMarginSpinEdit = nullptr;
+    OptionEdit* QuoteCharacterEdit = nullptr;
+    TSpinEditEx* LineSpaceSpinEdit = nullptr;
+    OptionComboBox* EncodingComboBox = nullptr;
+    OptionComboBox* LineEndingComboBox = nullptr;
+    OptionComboBox* CheckFileChangedComboBox = nullptr;
+    OptionEdit* FileFilterEdit = nullptr;
+    OptionLabel* DarkModeLabel = nullptr;
+    OptionComboBox* DarkModeComboBox = nullptr;
+    OptionComboBox* LineNumbersTypeComboBox = nullptr;
+    OptionCheckBox* ShowLineNumbersCheckBox = nullptr;
+    OptionCheckBox* LineColumnViewCheckBox = nullptr;
+    OptionCheckBox* FindOnigCheckBox = nullptr;
+
+    // Display page: themes, colours and the background picture.
+    OptionComboBox* ThemeComboBox = nullptr;
+    OptionButton* ThemeButton = nullptr;
+    TPopupMenu* ThemePopupMenu = nullptr;
+    TMenuItem* SavePopupMenuItem = nullptr;
+    TMenuItem* SaveAsPopupMenuItem = nullptr;
+    TMenuItem* DeletePopupMenuItem = nullptr;
+    TMenuItem* ImportPopupMenuItem = nullptr;
+    TMenuItem* ExportPopupMenuItem = nullptr;
+    TMenuItem* ResetPopupMenuItem = nullptr;
+    TListViewEx* DisplayListView = nullptr;
+    OptionComboBox* ForeColorComboBox = nullptr;
+    OptionButton* ForeColorButton = nullptr;
+    OptionComboBox* BackColorComboBox = nullptr;
+    OptionButton* BackColorButton = nullptr;
+    std::array<OptionCheckBox*, 4> StyleCheckBoxes{}; // bold, italic, underline, fourth
+    OptionEdit* GraphicEdit = nullptr;
+    OptionButton* GraphicButton = nullptr;
+    TSpinEditEx* AlphaBlendSpinEdit = nullptr;
+
+    // Keyboard page.
+    OptionComboBox* CategoryComboBox = nullptr;
+    OptionListBox* CommandListBox = nullptr;
+    OptionListBox* CurrentKeyListBox = nullptr;
+    OptionEdit* NewKeyEdit = nullptr;
+    OptionLabel* AssignedLabel = nullptr;
+    OptionButton* AssignedButton = nullptr;
+    int AssignedTag = -1;
+    OptionLabel* DescriptionLabel = nullptr;
+    OptionButton* AssignButton = nullptr;
+    OptionButton* DeleteButton = nullptr;
+    OptionButton* ImportButton = nullptr;
+    OptionButton* ExportButton = nullptr;
+    OptionButton* ResetButton = nullptr;
+
+    // Filling and storing: every control's row of the tables.
+    void FillControls(const String& themeName);
+    void StoreControls(TOptions& options, TNotePadOptions& editor, bool& findOnig);
+
+    // Navigation.
+    void NextPage();
+    void PrevPage();
+    void ShowPage(const String& pageName);
+    String ActivePageName() const;
+
+    // Theme and colour page.
+    std::vector<int> SelectedRows();
+    void UpdateColorControls();
+    void ForeColorComboBoxChange();
+    void BackColorComboBoxChange();
+    void ForeColorButtonClick();
+    void BackColorButtonClick();
+    void StyleCheckBoxClick(int bit);
+    void ThemeComboBoxChange();
+    void ThemePopupMenuPopup();
+    void SavePopupMenuItemClick();
+    void SaveAsPopupMenuItemClick();
+    void DeletePopupMenuItemClick();
+    void ImportPopupMenuItemClick();
+    void ExportPopupMenuItemClick();
+    void ResetPopupMenuItemClick();
+    void MarkThemeModified();
+    void PreviewEditorOptions();
+    void ImportThemes(const String& fileName);
+    void ExportTheme(const String& fileName);
+    bool IsModifiedThemeEntry(int index);
+    TThemeItem* ThemeOfEntry(int index);
+    TThemeRec& ColorBlock();
+
+    // Keyboard page.
+    void CategoryComboBoxChange();
+    void CommandListBoxClick();
+    void NewKeyEditKeyDown(WORD key, TShiftState shift);
+    void NewKeyEditChange();
+    void NewKeyEditEnter();
+    void NewKeyEditExit();
+    void AssignedButtonClick();
+    void AssignButtonClick();
+    void DeleteButtonClick();
+    void ResetButtonClick();
+    void ImportButtonClick();
+    void ExportButtonClick();
+    void ImportKeyMap(const String& fileName);
+    void ExportKeyMap(const String& fileName);
+    void UpdateKeyboardPage();
+    void SelectKeyTarget(const String& category, const String& command);
+
+    bool IsShortCut(const MSG& msg) override;
+
+    // Seams: the color to offer ("custom" colours), the question boxes and the file dialogs, so
+    // tests can answer them.
+    std::function<bool(TColor& color, bool asText)> OnPickColor;
+    std::function<int(const String& text, UINT flags)> OnMessageBox;
+    std::function<bool(bool save, const String& filter, const String& defaultExt, String& fileName)> OnFileDialog;
+    std::function<bool(String& name)> OnThemeName;
+    // Built-in keys of an action for Reset: the window supplies them.
+    std::function<String(const String& actionName)> DefaultKeysOf;
+
+protected:
+    void DoShow() override;
+
+private:
+    struct TBinding {
+        std::function<void()> Fill;
+        std::function<void(TOptions&, TNotePadOptions&)> Store;
+    };
+    std::vector<TBinding> FBindings;
+    bool FUpdatingColors = false;
+
+    void CreatePages();
+    void CreateGeneralPage(TTabSheet& page);
+    void CreateIndentPage(TTabSheet& page);
+    void CreateDisplayPage(TTabSheet& page);
+    void CreateMarksPage(TTabSheet& page);
+    void CreateScrollPage(TTabSheet& page);
+    void CreateTabPage(TTabSheet& page);
+    void CreateWindowPage(TTabSheet& page);
+    void CreateKeyboardPage(TTabSheet& page);
+    void CreateSpellingPage(TTabSheet& page);
+    void CreateAutoSavePage(TTabSheet& page);
+    void CreateHistoryPage(TTabSheet& page);
+    void SelectNode(TTreeNode* node);
+
+    int Ask(const String& text, UINT flags);
+    bool ChooseFile(bool save, const String& filter, const String& defaultExt, String& fileName);
+    void ApplyNewColor(bool fore, TColor color);
+
+public:
+    // Binding helpers used while the pages are made.
+    void BindCheck(OptionCheckBox* box, bool TOptions::*field);
+    void BindCheck(OptionCheckBox* box, bool TNotePadOptions::*field);
+    template <class Field> void BindIndex(OptionComboBox* box, Field TOptions::*field);
+    template <class Field> void BindIndex(OptionComboBox* box, Field TNotePadOptions::*field);
+    void BindNumber(TSpinEditEx* edit, int32_t TOptions::*field);
+    void BindNumber(TSpinEditEx* edit, int32_t TNotePadOptions::*field);
+    void BindText(OptionEdit* edit, String TOptions::*field);
+    void BindText(OptionEdit* edit, String TNotePadOptions::*field);
+    void BindFlags(const std::vector<OptionCheckBox*>& boxes, uint8_t TOptions::*field);
+    void BindFlags(const std::vector<OptionCheckBox*>& boxes, uint8_t TNotePadOptions::*field);
+};
+
+// The component name of the page the next dialog opens on; empty: the first page.
+extern String OptionsPageName;
+// The keyboard page's command to preselect (category title, command name).
+struct TOptionsKeyTarget {
+    String Category;
+    String Command;
+};
+extern TOptionsKeyTarget OptionsKeyTarget;
+
+// Shows the options dialog over owner; true when OK was pressed, and only then are the records,
+// the theme name, the key map and findOnig changed. themes changes on OK, and on Cancel after a
+// theme command that wrote the settings file.
+bool ExecuteOptionsDialog(TForm* owner, TOptions& options, THTMLOptions& htmlOptions, TSQLOptions& sqlOptions,
+                          TNotePadOptions& notePadOptions, String& themeName, TThemeItems& themes,
+                          TShortCutMap& keyMap, bool& findOnig,
+                          const std::function<String(const String&)>& defaultKeysOf = nullptr);

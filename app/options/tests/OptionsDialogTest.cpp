@@ -1,0 +1,622 @@
+// The options dialog under Wine through its real window: the remembered page and page cycling, Cancel
+// leaving the option block byte-identical, OK storing the controls (clamps, rounding, values no entry
+// carries), the theme commands, the keyboard page with real keystrokes, and the small dialogs.
+#include "app/options/OptionDialogs.h"
+#include "app/options/OptionsForm.h"
+#include "app/options/OptionsTexts.h"
+#include "app/options/QueryForm.h"
+#include "app/settings/ProgramSettings.h"
+#include "app/settings/SettingsEnvironment.h"
+#include "app/settings/SettingsFile.h"
+#include "app/settings/SettingsFileAccess.h"
+#include "app/settings/ConfigLibrary.h"
+#include "base/IniFile.h"
+#include "base/StringList.h"
+#include "engine/language/tests/TestFolder.h"
+#include "framework/Application.h"
+#include "framework/Menus.h"
+#include "framework/PageControl.h"
+#include "framework/TreeView.h"
+#include "ui/controls/ListViewEx.h"
+#include "ui/controls/SpinEditEx.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs driver on the options form once its modal loop shows it.
+std::function<void(TOptionsForm&)> FormDriver;
+std::function<void(HWND)> WindowDriver;
+const wchar_t* DriverCaption = nullptr;
+int Ticks = 0;
+bool Driven = false;
+
+void CALLBACK DriverTick(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND dialog = ::FindWindowW(nullptr, DriverCaption);
+    if (dialog && ::IsWindowVisible(dialog)) {
+        ::KillTimer(nullptr, id);
+        Driven = true;
+        if (FormDriver) {
+            auto* form = dynamic_cast<TOptionsForm*>(TWinControl::FromHandle(dialog));
+            ASSERT_NE(form, nullptr);
+            FormDriver(*form);
+        } else {
+            WindowDriver(dialog);
+        }
+    } else if (++Ticks > 250) {
+        ::KillTimer(nullptr, id);
+    }
+}
+
+void DriveOptions(std::function<void(TOptionsForm&)> driver)
+{
+    FormDriver = std::move(driver);
+    WindowDriver = nullptr;
+    DriverCaption = L"オプション";
+    Ticks = 0;
+    Driven = false;
+    ::SetTimer(nullptr, 0, 20, DriverTick);
+}
+
+void DriveWindow(const wchar_t* caption, std::function<void(HWND)> driver)
+{
+    FormDriver = nullptr;
+    WindowDriver = std::move(driver);
+    DriverCaption = caption;
+    Ticks = 0;
+    Driven = false;
+    ::SetTimer(nullptr, 0, 20, DriverTick);
+}
+
+void Close(TForm& form, TModalResult result) { form.SetModalResult(result); }
+
+// The option block of a settings record as the settings file keeps it.
+std::string OptionBlock(TProgramSettings& settings, const String& themeName)
+{
+    settings.ThemeName = themeName;
+    TMemIniFile ini{String()};
+    TSystemSettingsEnvironment env;
+    WriteSettingsTo(ini, settings, sgOptions, env);
+    TStringList lines;
+    ini.GetStrings(lines);
+    return StringToUtf8(lines.Text());
+}
+
+TShortCutMap SampleKeys()
+{
+    TShortCutMap map;
+    const char16_t* titles[9] = {u"ファイル", u"編集", u"移動", u"検索", u"表示", u"マクロ", u"ツール", u"ウィンドウ", u"ヘルプ"};
+    for (size_t i = 0; i < map.size(); ++i)
+        map[i].Caption = titles[i];
+    map[0].Items = {{u"上書き保存", u"Ctrl+S", u"FileSaveAction"}, {u"開く", u"Ctrl+O", u"FileOpenAction"}};
+    map[1].Items = {{u"大文字に変換", u"\"Ctrl+K, Ctrl+U\"", u"EditUpperCaseAction"}, {u"元に戻す", u"Ctrl+Z", u"EditUndoAction"}};
+    return map;
+}
+
+struct OptionsDialogTest : testing::Test {
+    TestFolder Folder;
+    TProgramSettings Program;
+    TThemeItems Themes;
+    TShortCutMap Keys = SampleKeys();
+    String ThemeName = u"Monokai";
+    bool FindOnig = false;
+    int WriteFailures = 0;
+
+    void SetUp() override
+    {
+        SetSettingsFilePath((Folder.Path() / "Vesk.ini").u16string());
+        IniWriteFailed = false;
+        OnSettingsWriteFailed = [this](const String&) { ++WriteFailures; };
+        Themes.Assign(DefaultThemeItems());
+        OptionsPageName.clear();
+        Program.Options.FallbackFonts->Add(u"Arial|");
+        Program.Options.FontFeatures->Add(u"liga=1");
+    }
+    void TearDown() override
+    {
+        OnSettingsWriteFailed = nullptr;
+        SetSettingsFilePath(String());
+        IniWriteFailed = false;
+    }
+    bool Run()
+    {
+        const bool ok = ExecuteOptionsDialog(nullptr, Program.Options, Program.HTMLOptions, Program.SQLOptions,
+                                             Program.NotePadOptions, ThemeName, Themes, Keys, FindOnig);
+        EXPECT_TRUE(Driven) << "the dialog never showed";
+        return ok;
+    }
+};
+
+TEST_F(OptionsDialogTest, OpensOnTheRememberedPageAndCyclesWithCtrlTab)
+{
+    String first, afterNext, afterPrev;
+    DriveOptions([&](TOptionsForm& form) {
+        first = form.ActivePageName();
+        EXPECT_EQ(form.TreeView->Items().Count(), 13);
+        form.PrevPage();
+        afterPrev = form.ActivePageName();
+        form.NextPage();
+        afterNext = form.ActivePageName();
+        form.ShowPage(u"KeyboardTabSheet");
+        Close(form, mrCancel);
+    });
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(first, u"GeneralTabSheet") << "the first dialog of a run shows 基本";
+    EXPECT_EQ(afterPrev, u"FormatTabSheet") << "Ctrl+Shift+Tab on 基本 goes to 整形";
+    EXPECT_EQ(afterNext, u"GeneralTabSheet") << "Ctrl+Tab on 整形 goes to 基本";
+    EXPECT_EQ(OptionsPageName, u"KeyboardTabSheet");
+
+    DriveOptions([&](TOptionsForm& form) {
+        first = form.ActivePageName();
+        // Real keys: Ctrl+Tab through the form's action list.
+        ::SetForegroundWindow(form.Handle());
+        form.TreeView->SetFocus();
+        INPUT keys[4]{};
+        const WORD codes[4] = {VK_CONTROL, VK_TAB, VK_TAB, VK_CONTROL};
+        for (int i = 0; i < 4; ++i) {
+            keys[i].type = INPUT_KEYBOARD;
+            keys[i].ki.wVk = codes[i];
+            keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+        }
+        ::SendInput(4, keys, sizeof(INPUT));
+        for (int i = 0; i < 20; ++i) {
+            Application().ProcessMessages();
+            ::Sleep(10);
+        }
+        afterNext = form.ActivePageName();
+        Close(form, mrCancel);
+    });
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(first, u"KeyboardTabSheet") << "the next dialog opens where the last one closed";
+    EXPECT_EQ(afterNext, u"SpellingTabSheet");
+}
+
+// Every check box toggled, every list moved, every number and text changed, colours and keys edited.
+void ChangeEveryControl(TOptionsForm& form)
+{
+    std::function<void(TWinControl&)> walk = [&](TWinControl& parent) {
+        for (int i = 0; i < parent.ControlCount(); ++i) {
+            TControl* control = parent.Controls(i);
+            if (auto* check = dynamic_cast<::TCheckBox*>(control))
+                check->SetChecked(!check->Checked());
+            else if (auto* spin = dynamic_cast<TSpinEditEx*>(control))
+                spin->SetValue(spin->Value() == spin->MinValue ? spin->MaxValue : spin->MinValue);
+            else if (auto* edit = dynamic_cast<::TEdit*>(control)) {
+                if (!edit->ReadOnly() && edit != form.GraphicEdit)
+                    edit->SetText(edit->Text() + u"x");
+            } else if (auto* box = dynamic_cast<::TComboBox*>(control)) {
+                if (box != form.ThemeComboBox && box != form.CategoryComboBox && box->Items().Count() > 1)
+                    box->SetItemIndex(box->ItemIndex() == 0 ? 1 : 0);
+            }
+            if (auto* child = dynamic_cast<TWinControl*>(control))
+                walk(*child);
+        }
+    };
+    walk(form);
+    form.DisplayListView->Items().Item(10)->SetSelected(true);
+    form.ForeColorComboBox->SetItemIndex(ceTransparent);
+    form.ForeColorComboBoxChange();
+    form.FallbackFontList.Add(u"Meiryo|");
+    form.FontFeatureList.Clear();
+    form.CategoryComboBox->SetItemIndex(0);
+    form.CategoryComboBoxChange();
+    form.NewKeyEdit->SetText(u"F5");
+    form.AssignButtonClick();
+}
+
+TEST_F(OptionsDialogTest, CancelAfterChangesOnEveryPageLeavesTheOptionBlock)
+{
+    const std::string before = OptionBlock(Program, ThemeName);
+    const TShortCutMap keysBefore = Keys;
+    DriveOptions([&](TOptionsForm& form) {
+        for (TTabSheet* page : form.Pages)
+            form.ShowPage(page->Name);
+        ChangeEveryControl(form);
+        Close(form, mrCancel);
+    });
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(OptionBlock(Program, ThemeName), before);
+    EXPECT_EQ(ThemeName, u"Monokai");
+    EXPECT_EQ(Program.FallbackFonts.Text(), u"Arial|\r\n") << "the fallback list is edited on a copy";
+    EXPECT_EQ(Program.FontFeatures.Text(), u"liga=1\r\n") << "so are the font features";
+    EXPECT_EQ(Keys[0].Items[0].ShortCuts, keysBefore[0].Items[0].ShortCuts);
+
+    // The same changes with OK reach the records.
+    DriveOptions([&](TOptionsForm& form) {
+        ChangeEveryControl(form);
+        Close(form, mrOk);
+    });
+    EXPECT_TRUE(Run());
+    EXPECT_NE(OptionBlock(Program, ThemeName), before);
+    EXPECT_EQ(ThemeName, u"Monokai (変更)");
+    EXPECT_EQ(Program.FallbackFonts.Text(), u"Arial|\r\nMeiryo|\r\n");
+    EXPECT_EQ(Program.FontFeatures.Count(), 0);
+    EXPECT_EQ(Keys[0].Items[0].ShortCuts, u"Ctrl+S,F5");
+}
+
+TEST_F(OptionsDialogTest, OkStoresTheControlsWithTheirConversions)
+{
+    TOptions& o = Program.Options;
+    TNotePadOptions& n = Program.NotePadOptions;
+    n.AlphaBlend = 50;
+    n.LineColumnView = true;
+    n.TabColumns = 300; // out of range: comes back clamped
+    n.LineNumbersCountBy = -5;
+    o.CheckFileChanged = 3;
+    o.DefaultEncoding = 7; // feUTF8: not offered
+    o.LineEnding = 5;      // no such line ending
+    o.DarkMode = 1;
+    o.UseMica = 2; // Mica Alt: Wine has no Mica
+    o.GraphicPath = u"C:\\no\\such\\picture.png";
+    int alphaShown = -1, checkIndex = -1, encodingIndex = 0, darkIndex = 0;
+    bool lineColumnChecked = true;
+    String third;
+    DriveOptions([&](TOptionsForm& form) {
+        alphaShown = form.AlphaBlendSpinEdit->Value();
+        lineColumnChecked = form.LineColumnViewCheckBox->Checked();
+        checkIndex = form.CheckFileChangedComboBox->ItemIndex();
+        encodingIndex = form.EncodingComboBox->ItemIndex();
+        darkIndex = form.DarkModeComboBox->ItemIndex();
+        third = form.LineNumbersTypeComboBox->Items()[2];
+        Close(form, mrOk);
+    });
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(alphaShown, 20);
+    EXPECT_EQ(n.AlphaBlend, 51) << "20 % stores 51";
+    EXPECT_FALSE(lineColumnChecked);
+    EXPECT_TRUE(n.LineColumnView);
+    EXPECT_EQ(n.TabColumns, 255);
+    EXPECT_EQ(third, u"5 行ごと");
+    EXPECT_EQ(checkIndex, 2) << "3 is the third entry";
+    EXPECT_EQ(o.CheckFileChanged, 3);
+    EXPECT_EQ(encodingIndex, -1);
+    EXPECT_EQ(o.DefaultEncoding, 7) << "an encoding the list does not offer is kept";
+    EXPECT_EQ(o.LineEnding, 5) << "a line ending the list does not offer is kept";
+    EXPECT_EQ(darkIndex, -1);
+    EXPECT_EQ(o.DarkMode, 1) << "a backdrop this system lacks is kept, not turned into light";
+    EXPECT_EQ(o.UseMica, 2);
+    EXPECT_EQ(o.GraphicPath, u"") << "a picture that does not exist is dropped";
+}
+
+TEST_F(OptionsDialogTest, ColourChangeMarksTheThemeAndSaveWritesIt)
+{
+    std::vector<String> entries;
+    String selectedAfterSave;
+    bool saveEnabled = false;
+    DriveOptions([&](TOptionsForm& form) {
+        form.ShowPage(u"DisplayTabSheet");
+        form.DisplayListView->Items().Item(10)->SetSelected(true); // Comment
+        form.OnPickColor = [](TColor& color, bool) {
+            color = 0x123456;
+            return true;
+        };
+        form.ForeColorComboBox->SetItemIndex(ceCustom);
+        form.ForeColorComboBoxChange();
+        form.BackColorComboBox->SetItemIndex(ceTransparent);
+        form.BackColorComboBoxChange();
+        for (int i = 0; i < form.ThemeComboBox->Items().Count() && i < 2; ++i)
+            entries.push_back(form.ThemeComboBox->Items()[i]);
+        form.ThemePopupMenuPopup();
+        saveEnabled = form.SavePopupMenuItem->Enabled();
+        form.SavePopupMenuItemClick();
+        selectedAfterSave = form.ThemeComboBox->Items()[form.ThemeComboBox->ItemIndex()];
+        Close(form, mrCancel);
+    });
+    EXPECT_FALSE(Run());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0], u"Monokai (変更)");
+    EXPECT_NE(entries[1], u"Monokai (変更)") << "a second change inserts nothing more";
+    EXPECT_TRUE(saveEnabled);
+    EXPECT_EQ(selectedAfterSave, u"Monokai");
+    EXPECT_EQ(ThemeName, u"Monokai") << "Cancel leaves the name";
+    TTheme stored;
+    stored.SetCaption(u"Monokai");
+    stored.LoadFromIni();
+    EXPECT_EQ(stored.Colors().Comment.ForeColor, 0x123456) << "Save wrote the colours into the settings file";
+    EXPECT_EQ(Themes.Find(u"Monokai")->Theme().Colors().Comment.ForeColor, 0x123456)
+        << "Cancel after a theme command keeps the program's list in step";
+}
+
+TEST_F(OptionsDialogTest, SaveAsDeleteAndReset)
+{
+    std::vector<String> saved;
+    int messages = 0;
+    bool refusedAdded = true;
+    DriveOptions([&](TOptionsForm& form) {
+        form.OnMessageBox = [&](const String&, UINT) {
+            ++messages;
+            return IDYES;
+        };
+        for (const char16_t* name : {u"Monokai", u"monokai", u"Mine"}) {
+            form.OnThemeName = [name](String& n) {
+                n = name;
+                return true;
+            };
+            form.SaveAsPopupMenuItemClick();
+            saved.push_back(form.ThemeComboBox->Items()[form.ThemeComboBox->ItemIndex()]);
+        }
+        // A name that cannot be a settings section is refused.
+        const int count = form.ThemeItemsCopy.Count();
+        form.OnThemeName = [](String& n) {
+            n = u"bad]name";
+            return true;
+        };
+        form.SaveAsPopupMenuItemClick();
+        refusedAdded = form.ThemeItemsCopy.Count() != count;
+        EXPECT_EQ(messages, 1);
+        // Delete the selected theme: no entry is selected after it.
+        form.DeletePopupMenuItemClick();
+        EXPECT_EQ(form.ThemeComboBox->ItemIndex(), -1);
+        Close(form, mrOk);
+    });
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(saved, (std::vector<String>{u"Monokai (1)", u"monokai (2)", u"Mine"}));
+    EXPECT_FALSE(refusedAdded);
+    EXPECT_EQ(ThemeName, u"") << "deleting the selected theme and OK returns an empty name";
+    EXPECT_EQ(Themes.Find(u"Mine"), nullptr);
+    EXPECT_NE(Themes.Find(u"Monokai (1)"), nullptr);
+
+    String afterReset;
+    TColor generalBack = 0;
+    DriveOptions([&](TOptionsForm& form) {
+        form.OnMessageBox = [](const String&, UINT) { return IDYES; };
+        form.ResetPopupMenuItemClick();
+        afterReset = form.ThemeComboBox->Items()[form.ThemeComboBox->ItemIndex()];
+        generalBack = form.NotePadOptionsCopy.General.BackColor;
+        Close(form, mrCancel);
+    });
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(afterReset, u"Windows Classic");
+    TTheme classic;
+    classic.LoadBuiltIn(u"Windows Classic");
+    EXPECT_EQ(generalBack, classic.Colors().General.BackColor);
+    EXPECT_EQ(Themes.Count(), 23) << "Reset reached the program's list though the dialog was cancelled";
+    EXPECT_EQ(Themes.Find(u"Monokai (1)"), nullptr);
+}
+
+TEST_F(OptionsDialogTest, AFailedThemeWriteIsToldOnce)
+{
+    SetSettingsFilePath((Folder.Path() / "missing" / "folder" / "Vesk.ini").u16string());
+    DriveOptions([&](TOptionsForm& form) {
+        form.OnMessageBox = [](const String&, UINT) { return IDYES; };
+        form.ResetPopupMenuItemClick(); // 23 erases and no file to write them to
+        form.OnThemeName = [](String& n) {
+            n = u"Other";
+            return true;
+        };
+        form.SaveAsPopupMenuItemClick();
+        Close(form, mrCancel);
+    });
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(WriteFailures, 1);
+}
+
+TEST_F(OptionsDialogTest, ThemeExportThenImportThroughTheDialog)
+{
+    const String file = (Folder.Path() / "t.vetheme").u16string();
+    std::vector<String> tail;
+    DriveOptions([&](TOptionsForm& form) {
+        form.OnFileDialog = [&](bool, const String&, const String&, String& name) {
+            name = file;
+            return true;
+        };
+        form.ThemeComboBox->SetItemIndex(form.ThemeComboBox->Items().IndexOf(u"Windows Classic"));
+        form.ThemeComboBoxChange();
+        form.ExportPopupMenuItemClick();
+        form.ImportPopupMenuItemClick();
+        const int count = form.ThemeComboBox->Items().Count();
+        tail.push_back(form.ThemeComboBox->Items()[count - 1]);
+        Close(form, mrCancel);
+    });
+    EXPECT_FALSE(Run());
+    ASSERT_EQ(tail.size(), 1u);
+    EXPECT_EQ(tail[0], u"Windows Classic (1)");
+    EXPECT_NE(Themes.Find(u"Windows Classic (1)"), nullptr) << "an import is kept after Cancel";
+}
+
+void PressKeys(std::initializer_list<std::pair<WORD, bool>> strokes)
+{
+    std::vector<INPUT> inputs;
+    for (const auto& [key, down] : strokes) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    for (int i = 0; i < 30; ++i) {
+        Application().ProcessMessages();
+        ::Sleep(5);
+    }
+}
+
+TEST_F(OptionsDialogTest, KeyCaptureTakesChordsTabEnterAndEsc)
+{
+    std::vector<String> captured;
+    String label, owner;
+    bool stillOpenAfterEnter = false, focusKept = false;
+    int assignedTag = -2;
+    DriveOptions([&](TOptionsForm& form) {
+        form.ShowPage(u"KeyboardTabSheet");
+        ::SetForegroundWindow(form.Handle());
+        form.NewKeyEdit->SetFocus();
+        PressKeys({{VK_CONTROL, true}, {'K', true}, {'K', false}, {'U', true}, {'U', false}, {VK_CONTROL, false}});
+        captured.push_back(form.NewKeyEdit->Text());
+        label = form.AssignedLabel->Caption();
+        assignedTag = form.AssignedTag;
+        PressKeys({{VK_TAB, true}, {VK_TAB, false}});
+        captured.push_back(form.NewKeyEdit->Text());
+        focusKept = form.NewKeyEdit->Focused();
+        PressKeys({{VK_RETURN, true}, {VK_RETURN, false}});
+        captured.push_back(form.NewKeyEdit->Text());
+        stillOpenAfterEnter = form.ModalResult() == mrNone;
+        PressKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
+        captured.push_back(form.NewKeyEdit->Text());
+        PressKeys({{VK_SHIFT, true}, {VK_SHIFT, false}});
+        captured.push_back(form.NewKeyEdit->Text());
+        // Ctrl+S: owned by 上書き保存; assigning it here moves it.
+        form.NewKeyEdit->SetText(String());
+        PressKeys({{VK_CONTROL, true}, {'S', true}, {'S', false}, {VK_CONTROL, false}});
+        owner = form.AssignedLabel->Caption();
+        form.CategoryComboBox->SetItemIndex(1);
+        form.CategoryComboBoxChange();
+        form.CommandListBox->SetItemIndex(1);
+        form.CommandListBoxClick();
+        form.AssignButtonClick();
+        // Outside the box Enter presses OK again.
+        form.CommandListBox->SetFocus();
+        PressKeys({{VK_RETURN, true}, {VK_RETURN, false}});
+    });
+    EXPECT_TRUE(Run()) << "Enter outside the box pressed OK";
+    ASSERT_EQ(captured.size(), 5u);
+    EXPECT_EQ(captured[0], u"Ctrl+K, Ctrl+U");
+    EXPECT_EQ(label, u"現在の割り当て: 大文字に変換");
+    EXPECT_EQ(assignedTag, 1 << 16);
+    EXPECT_EQ(captured[1], u"Tab");
+    EXPECT_TRUE(focusKept) << "Tab stays in the box";
+    EXPECT_EQ(captured[2], u"Tab, Enter");
+    EXPECT_TRUE(stillOpenAfterEnter) << "Enter in the box is a key, not OK";
+    EXPECT_EQ(captured[3], u"Esc");
+    EXPECT_EQ(captured[4], u"Esc") << "Shift alone adds nothing";
+    EXPECT_EQ(owner, u"現在の割り当て: 上書き保存");
+    EXPECT_EQ(Keys[0].Items[0].ShortCuts, u"") << "the key moved away from its owner";
+    EXPECT_EQ(Keys[1].Items[1].ShortCuts, u"Ctrl+Z,Ctrl+S");
+
+    // Esc outside the box cancels.
+    DriveOptions([&](TOptionsForm& form) {
+        ::SetForegroundWindow(form.Handle());
+        form.TreeView->SetFocus();
+        PressKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
+    });
+    EXPECT_FALSE(Run());
+}
+
+TEST_F(OptionsDialogTest, KeyboardResetImportAndExport)
+{
+    const String file = (Folder.Path() / "keys.vky").u16string();
+    DriveOptions([&](TOptionsForm& form) {
+        form.OnMessageBox = [](const String&, UINT) { return IDYES; };
+        form.OnFileDialog = [&](bool, const String&, const String&, String& name) {
+            name = file;
+            return true;
+        };
+        form.ExportButtonClick();
+        form.DefaultKeysOf = [](const String& name) { return name == u"FileSaveAction" ? String(u"Ctrl+S") : String(); };
+        form.ResetButtonClick();
+        EXPECT_EQ(form.KeyMapCopy[1].Items[0].ShortCuts, u"");
+        form.ImportButtonClick();
+        Close(form, mrOk);
+    });
+    EXPECT_TRUE(Run());
+    const TShortCutMap sample = SampleKeys();
+    for (size_t c = 0; c < 2; ++c)
+        for (size_t i = 0; i < sample[c].Items.size(); ++i)
+            EXPECT_EQ(Keys[c].Items[i].ShortCuts, sample[c].Items[i].ShortCuts);
+}
+
+TEST(QueryDialog, PlacementDropsPastesAndLineBreaks)
+{
+    TForm owner(nullptr);
+    owner.SetBounds(100, 100, 500, 400);
+    owner.Show();
+    TDialogPos pos;
+    TDialogExtended extended;
+    String text = u"one\r\ntwo\rthree\nfour";
+    String memoText;
+    DriveWindow(L"Vesk", [&](HWND dialog) {
+        auto* form = dynamic_cast<TQueryForm*>(TWinControl::FromHandle(dialog));
+        ASSERT_NE(form, nullptr);
+        memoText = form->QueryMemo->Text();
+        form->SetBounds(owner.Left() + 30, owner.Top() + 40, form->Width() + 50, form->Height());
+        form->SetModalResult(mrOk);
+    });
+    EXPECT_TRUE(ExecuteQueryDialog(&owner, u"prompt", text, true, false, &pos, &extended));
+    EXPECT_EQ(memoText, u"one\r\ntwo\r\nthree\r\nfour") << "no CR CR LF reaches the memo";
+    EXPECT_EQ(text, u"one\r\ntwo\r\nthree\r\nfour");
+    EXPECT_EQ(pos.Left, 30);
+    EXPECT_EQ(pos.Top, 40);
+    EXPECT_GT(pos.Width, 0);
+    EXPECT_NE(extended.Height, 0);
+
+    // The next prompt opens at the same offset; a dialog without placement neither uses nor changes it.
+    int left = 0, top = 0;
+    String edit, multi, pasted;
+    DriveWindow(L"Vesk", [&](HWND dialog) {
+        auto* form = dynamic_cast<TQueryForm*>(TWinControl::FromHandle(dialog));
+        left = form->Left() - owner.Left();
+        top = form->Top() - owner.Top();
+        TStringList files;
+        files.Add(u"C:\\a.txt");
+        files.Add(u"C:\\b.txt");
+        form->DropFiles(files);
+        edit = form->QueryEdit->Text();
+        form->DropText(u"x\r\ny");
+        edit += u"|" + form->QueryEdit->Text();
+        form->SetModalResult(mrCancel);
+    });
+    String single = u"s";
+    EXPECT_FALSE(ExecuteQueryDialog(&owner, u"prompt", single, false, false, &pos, &extended));
+    EXPECT_EQ(left, 30);
+    EXPECT_EQ(top, 40);
+    EXPECT_EQ(edit, u"C:\\a.txt|x\ny");
+    EXPECT_EQ(single, u"s") << "Cancel leaves the text";
+
+    DriveWindow(L"Vesk", [&](HWND dialog) {
+        auto* form = dynamic_cast<TQueryForm*>(TWinControl::FromHandle(dialog));
+        TStringList files;
+        files.Add(u"C:\\a.txt");
+        files.Add(u"C:\\b.txt");
+        form->DropFiles(files);
+        multi = form->QueryMemo->Text();
+        form->QueryMemo->SetText(String());
+        form->PasteIntoMemo(u"p\rq\nr");
+        pasted = form->QueryMemo->Text();
+        form->SetBounds(0, 0, 600, 300);
+        form->SetModalResult(mrOk);
+    });
+    String answer;
+    const TDialogPos kept = pos;
+    EXPECT_TRUE(ExecuteQueryDialog(&owner, u"", answer, true, true, &pos, &extended));
+    EXPECT_EQ(multi, u"C:\\a.txt\r\nC:\\b.txt\r\n");
+    EXPECT_EQ(pasted, u"p\r\nq\r\nr");
+    EXPECT_EQ(answer, u"p\r\nq\r\nr");
+    EXPECT_EQ(pos, kept) << "NoPlacement changes nothing";
+}
+
+TEST(SmallDialogs, ThemeNameWindowPositionAndFontSize)
+{
+    String name = u"ignored";
+    bool okEnabledEmpty = true;
+    DriveWindow(L"名前を付けて保存", [&](HWND dialog) {
+        HWND edit = ::FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+        HWND ok = ::FindWindowExW(dialog, nullptr, L"Button", L"OK");
+        okEnabledEmpty = ::IsWindowEnabled(ok) != FALSE;
+        ::SetWindowTextW(edit, L"  blanks  ");
+        ::SendMessageW(ok, BM_CLICK, 0, 0);
+    });
+    EXPECT_TRUE(ExecuteThemeSaveDialog(nullptr, name));
+    EXPECT_FALSE(okEnabledEmpty);
+    EXPECT_EQ(name, u"  blanks  ") << "returned as typed";
+
+    bool pos = true, size = false;
+    TWindowRect rect{10, 20, 300, 200};
+    bool leftEnabled = true;
+    DriveWindow(L"ウィンドウの位置とサイズ", [&](HWND dialog) {
+        HWND check = ::FindWindowExW(dialog, nullptr, L"Button", L"位置(&P)");
+        ::SendMessageW(check, BM_CLICK, 0, 0);
+        HWND edit = ::FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+        leftEnabled = ::IsWindowEnabled(edit) != FALSE;
+        ::SendMessageW(::FindWindowExW(dialog, nullptr, L"Button", L"OK"), BM_CLICK, 0, 0);
+    });
+    EXPECT_TRUE(ExecuteWindowPosDialog(nullptr, pos, size, rect));
+    EXPECT_FALSE(pos);
+    EXPECT_FALSE(leftEnabled) << "clearing 位置 disables Left";
+    EXPECT_EQ(rect.Left, 10) << "the values still come back";
+    EXPECT_EQ(rect.Width, 300);
+}
+
+} // namespace
