@@ -10,7 +10,7 @@ packages=(
   fonts-wine fonts-ipafont-gothic fonts-ipafont-mincho
   libonig5 dpkg-dev
   libhunspell-1.7-0 hunspell-en-us libmigemo1 cmigemo-common
-  chromium nlohmann-json3-dev poppler-utils
+  chromium nlohmann-json3-dev ghostscript poppler-utils
 )
 
 missing=()

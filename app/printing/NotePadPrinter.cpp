@@ -1,0 +1,288 @@
+// TNotePadPrinter: settings, the copy of the document, units, fonts, metrics and the counting pass.
+#include "app/printing/NotePadPrinter.h"
+
+#include "app/printing/PrintTexts.h"
+#include "base/Format.h"
+#include "engine/text/NotePadStrings.h"
+#include "framework/Graphics.h"
+
+#include <algorithm>
+
+namespace {
+
+int32_t Clamp(int32_t v, int32_t low, int32_t high) { return std::max(low, std::min(high, v)); }
+
+int ScreenPixelsPerInch()
+{
+    HDC dc = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(dc, LOGPIXELSX);
+    ::ReleaseDC(nullptr, dc);
+    return dpi > 0 ? dpi : 96;
+}
+
+// The printer's horizontal resolution, 0 when it cannot be asked.
+int PrinterPixelsPerInch()
+{
+    HDC ic = TPrinter::Current().CreatePrinterDC(true);
+    if (!ic)
+        return 0;
+    const int dpi = ::GetDeviceCaps(ic, LOGPIXELSX);
+    ::DeleteDC(ic);
+    return dpi;
+}
+
+// "@" and the face without its leading characters up to "@", at most 31 characters.
+void MakeVerticalFace(LOGFONTW& lf)
+{
+    const wchar_t* face = lf.lfFaceName;
+    while (*face && *face <= L'@')
+        ++face;
+    wchar_t vertical[LF_FACESIZE] = L"@";
+    wcsncat(vertical, face, LF_FACESIZE - 2);
+    wcsncpy(lf.lfFaceName, vertical, LF_FACESIZE - 1);
+    lf.lfFaceName[LF_FACESIZE - 1] = 0;
+    lf.lfEscapement = lf.lfOrientation = 2700;
+}
+
+} // namespace
+
+TPrintNotePad::TPrintNotePad(TComponent* owner) : TNotePad(owner)
+{
+    FShowControlCharNames = false;
+}
+
+void TPrintNotePad::MeasureWith(TFont& font, int32_t columnWidth, int32_t charSpacing)
+{
+    // InitFont keeps the control's own spacing when it is given 0: the printout's 0 must win.
+    FCharSpacing = charSpacing;
+    InitFont(font, columnWidth, charSpacing);
+}
+
+TNotePadPrinter::TNotePadPrinter(TComponent* owner) : TComponent(owner), FFont(std::make_unique<TFont>())
+{
+    FFont->SetName(PrintTexts::DefaultFontFace);
+    FNotePad = Make<TPrintNotePad>();
+    FStrings = std::make_unique<TNotePadStrings>(FNotePad);
+}
+
+TNotePadPrinter::~TNotePadPrinter()
+{
+    FStrings.reset();
+    DeleteFonts();
+}
+
+void TNotePadPrinter::SetLineSpace(int32_t v) { FLineSpace = Clamp(v, -2, 30); }
+void TNotePadPrinter::SetCharacterSpace(int32_t v) { FCharacterSpace = Clamp(v, -2, 30); }
+void TNotePadPrinter::SetColumns(int32_t v) { FColumns = Clamp(v, 1, 3); }
+void TNotePadPrinter::SetColumnSpace(int32_t v) { FColumnSpace = Clamp(v, 0, 999); }
+void TNotePadPrinter::SetMarginLeft(int32_t v) { FMargins.Left = Clamp(v, 0, 999); }
+void TNotePadPrinter::SetMarginTop(int32_t v) { FMargins.Top = Clamp(v, 0, 999); }
+void TNotePadPrinter::SetMarginRight(int32_t v) { FMargins.Right = Clamp(v, 0, 999); }
+void TNotePadPrinter::SetMarginBottom(int32_t v) { FMargins.Bottom = Clamp(v, 0, 999); }
+void TNotePadPrinter::SetFirstLine(int32_t v) { FFirstLine = Clamp(v, 1, 999999); }
+void TNotePadPrinter::SetLastLine(int32_t v) { FLastLine = Clamp(v, 1, 999999); }
+void TNotePadPrinter::SetFirstLineNumber(int32_t v) { FFirstLineNumber = Clamp(v, 1, 999999); }
+void TNotePadPrinter::SetFromPage(int32_t v) { FFromPage = Clamp(v, 1, 999999); }
+void TNotePadPrinter::SetToPage(int32_t v) { FToPage = Clamp(v, 1, 999999); }
+
+void TNotePadPrinter::SetVertical(bool v)
+{
+    if (v == FVertical)
+        return;
+    FVertical = v;
+    FNotePad->SetVertical(v);
+}
+
+void TNotePadPrinter::SetNotePad(TNotePad& source)
+{
+    FNotePad->Assign(source);
+    source.GetOptions(FOptions);
+    FStrings->SetText(source.GetTextLF());
+    const TNotePadStrings& from = source.Strings();
+    FStrings->FWrapIndent = from.FWrapIndent;
+    FStrings->FIndentChars = from.FIndentChars;
+    FStrings->FBulletIndent = from.FBulletIndent;
+    FStrings->FLineBreak = from.FLineBreak;
+    FStrings->FShowIndentGuides = false;
+    FWordDictionary = &source.Dictionary();
+    if (LoadMode)
+        LoadMode(source.Mode().Name(), FNotePad->Mode());
+}
+
+int32_t TNotePadPrinter::MMToDevice(double millimetres) const
+{
+    const int dpi = PrinterPixelsPerInch();
+    return ::MMToDevice(millimetres, dpi > 0 ? dpi : ScreenPixelsPerInch());
+}
+
+double TNotePadPrinter::GetScreenToPrinterRatio() const
+{
+    const int dpi = PrinterPixelsPerInch();
+    return dpi > 0 ? static_cast<double>(ScreenPixelsPerInch()) / dpi : 1.0;
+}
+
+TRect TNotePadPrinter::GetPrintableOffsets()
+{
+    HDC ic = TPrinter::Current().CreatePrinterDC(true);
+    if (!ic)
+        return {};
+    const int pageWidth = ::GetDeviceCaps(ic, HORZRES), pageHeight = ::GetDeviceCaps(ic, VERTRES);
+    const int dpi = ::GetDeviceCaps(ic, LOGPIXELSX);
+    ::DeleteDC(ic);
+    TPoint paper = FPrinterInfo.GetPaperSize();
+    if (TPrinter::Current().Landscape())
+        std::swap(paper.X, paper.Y);
+    return PrintableOffsets(::MMToDevice(paper.X, dpi), ::MMToDevice(paper.Y, dpi), pageWidth, pageHeight);
+}
+
+void TNotePadPrinter::CreateFonts(const LOGFONTW& lf)
+{
+    for (int i = 0; i < 8; ++i) {
+        LOGFONTW f = lf;
+        if (i & 2)
+            f.lfWeight = std::min(1000L, f.lfWeight + 300);
+        if (i & 4)
+            f.lfItalic = TRUE;
+        if (i & 1)
+            MakeVerticalFace(f);
+        FFonts[i].Reset(::CreateFontIndirectW(&f));
+    }
+}
+
+void TNotePadPrinter::DeleteFonts() noexcept
+{
+    for (TFontHandle& font : FFonts)
+        font.Reset(nullptr);
+}
+
+HFONT TNotePadPrinter::GetFont(TFontStyles style, bool vertical) const noexcept
+{
+    const int index = (style & FontStyle::Bold ? 2 : 0) + (style & FontStyle::Italic ? 4 : 0) + (vertical ? 1 : 0);
+    return FFonts[index].Get();
+}
+
+void TNotePadPrinter::Prepare()
+{
+    // Page geometry: the printable area, or the paper at the screen's resolution without a printer.
+    int dpi = 0;
+    if (HDC ic = TPrinter::Current().CreatePrinterDC(true)) {
+        PageWidth = ::GetDeviceCaps(ic, HORZRES);
+        PageHeight = ::GetDeviceCaps(ic, VERTRES);
+        dpi = ::GetDeviceCaps(ic, LOGPIXELSX);
+        ::DeleteDC(ic);
+    }
+    if (dpi <= 0) {
+        dpi = ScreenPixelsPerInch();
+        TPoint paper = FPrinterInfo.GetPaperSize();
+        PageWidth = ::MMToDevice(paper.X, dpi);
+        PageHeight = ::MMToDevice(paper.Y, dpi);
+    }
+    const double ratio = GetScreenToPrinterRatio();
+
+    // Fonts and metrics, measured on a metafile recorded against the screen whose units are printer
+    // pixels: the font is scaled by the screen-to-printer ratio.
+    HDC screen = ::GetDC(nullptr);
+    const RECT frame{0, 0, ::MulDiv(PageWidth, ::GetDeviceCaps(screen, HORZSIZE) * 100, ::GetDeviceCaps(screen, HORZRES)),
+                     ::MulDiv(PageHeight, ::GetDeviceCaps(screen, VERTSIZE) * 100, ::GetDeviceCaps(screen, VERTRES))};
+    HDC dc = ::CreateEnhMetaFileW(screen, nullptr, &frame, nullptr);
+    ::ReleaseDC(nullptr, screen);
+    if (!dc)
+        throw EPrintError("CreateEnhMetaFile failed");
+    TFont canvasFont;
+    canvasFont.Assign(*FFont);
+    canvasFont.SetSize(static_cast<int>(Round(FFont->Size() / ratio)));
+    LOGFONTW lf = canvasFont.LogFont();
+    lf.lfWeight = 0;
+    TEXTMETRICW tm{};
+    {
+        HFONT probe = ::CreateFontIndirectW(&lf);
+        HGDIOBJ old = ::SelectObject(dc, probe);
+        ::GetTextMetricsW(dc, &tm);
+        ::SelectObject(dc, old);
+        ::DeleteObject(probe);
+    }
+    lf.lfWeight = tm.tmWeight;
+    DeleteFonts();
+    CreateFonts(lf);
+    HGDIOBJ old = ::SelectObject(dc, GetFont(0, FVertical));
+    ::GetTextMetricsW(dc, &tm);
+    const int32_t lineHeight = tm.tmHeight + tm.tmExternalLeading;
+    const int32_t lineSpace = static_cast<int32_t>(Round((tm.tmHeight + tm.tmExternalLeading + 1) / 10.0 * FLineSpace));
+    TextHeight = tm.tmHeight;
+    CellHeight = tm.tmHeight + tm.tmExternalLeading + 1;
+    BaselineOffset = tm.tmAscent + tm.tmExternalLeading;
+    SIZE zero{};
+    ::GetTextExtentPoint32W(dc, L"0", 1, &zero);
+    const int32_t cw = zero.cx;
+    CharSpacing = static_cast<int32_t>(Round(cw / 10.0 * FCharacterSpace));
+    MinColumnWidth = std::max(cw, 2);
+    OUTLINETEXTMETRICW otm{};
+    otm.otmSize = sizeof(otm);
+    if (::GetOutlineTextMetricsW(dc, sizeof(otm), &otm)) {
+        UnderlinePos = otm.otmsUnderscorePosition;
+        UnderlineThickness = std::max<int32_t>(static_cast<int32_t>(otm.otmsUnderscoreSize), 1);
+    } else {
+        UnderlinePos = -1;
+        UnderlineThickness = 1;
+    }
+    UnderlinePos -= UnderlineThickness / 2;
+    ::SelectObject(dc, old);
+    ::DeleteEnhMetaFile(::CloseEnhMetaFile(dc));
+    FNotePad->MeasureWith(canvasFont, cw, CharSpacing);
+
+    FInput = {};
+    FInput.PageWidth = PageWidth;
+    FInput.PageHeight = PageHeight;
+    FInput.PixelsPerInch = dpi;
+    FInput.Offsets = GetPrintableOffsets();
+    FInput.MarginLeft = FMargins.Left;
+    FInput.MarginTop = FMargins.Top;
+    FInput.MarginRight = FMargins.Right;
+    FInput.MarginBottom = FMargins.Bottom;
+    FInput.ColumnSpace = FColumnSpace;
+    FInput.Columns = FColumns;
+    FInput.Vertical = FVertical;
+    FInput.IncludeLineNumbers = IncludeLineNumbers;
+    FInput.HeaderShown = HeaderAlign != 0 && !Header.empty();
+    FInput.FooterShown = FooterAlign != 0 && !Footer.empty();
+    FInput.LineHeight = lineHeight;
+    FInput.LineSpace = lineSpace;
+    FInput.ColumnWidth = std::max(cw, 1);
+    FPage = LayoutPage(FInput);
+    FitWrapColumn(*FStrings, *FNotePad, FInput, FPage, FOptions.TabColumns);
+}
+
+void TNotePadPrinter::CountPages()
+{
+    Prepare();
+    TWalkSettings s;
+    s.SelectionOnly = SelectionOnly;
+    s.FirstLine = FFirstLine;
+    s.LastLine = FLastLine;
+    s.FirstLineNumber = FFirstLineNumber;
+    s.IncludeLineNumbers = IncludeLineNumbers;
+    s.LineColumnView = FOptions.LineColumnView;
+    PageCount = WalkLines(*FStrings, FInput, FPage, s, nullptr).Pages;
+}
+
+void TNotePadPrinter::TrimToRange(TMetaFileList& pages) const
+{
+    if (!SelectionOnly) {
+        while (pages.Count() > FToPage)
+            pages.Delete(pages.Count() - 1);
+        for (int i = 1; i < FFromPage && pages.Count() > 0; ++i)
+            pages.Delete(0);
+    }
+    if (pages.Count() == 0) {
+        TMetafile& page = pages.Add();
+        page.Width = PageWidth;
+        page.Height = PageHeight;
+        HDC screen = ::GetDC(nullptr);
+        const RECT frame{0, 0, ::MulDiv(PageWidth, ::GetDeviceCaps(screen, HORZSIZE) * 100, ::GetDeviceCaps(screen, HORZRES)),
+                         ::MulDiv(PageHeight, ::GetDeviceCaps(screen, VERTSIZE) * 100, ::GetDeviceCaps(screen, VERTRES))};
+        HDC dc = ::CreateEnhMetaFileW(screen, nullptr, &frame, nullptr);
+        ::ReleaseDC(nullptr, screen);
+        if (dc)
+            page.SetHandle(::CloseEnhMetaFile(dc));
+    }
+}

@@ -1,0 +1,34 @@
+// The print preview's arithmetic: zoom steps, the picture's size for a zoom or a fit, the page's place
+// in the picture and the picture's place in the box.
+#pragma once
+
+#include "base/Types.h"
+
+#include <cstdint>
+
+int32_t ZoomInStep(int32_t zoom) noexcept;
+int32_t ZoomOutStep(int32_t zoom) noexcept;
+
+// The paper around a page metafile: the page (mw x mh printer pixels) with the printable offsets.
+struct TPreviewPaper {
+    int32_t PageWidth = 0, PageHeight = 0;
+    TRect Offsets;
+    double ScreenToPrinter = 1; // screen DPI / printer DPI
+    int32_t PaperWidth() const noexcept { return PageWidth + Offsets.Left + Offsets.Right; }
+    int32_t PaperHeight() const noexcept { return PageHeight + Offsets.Top + Offsets.Bottom; }
+};
+
+struct TZoomResult {
+    TSize Image;
+    int32_t Zoom = 0;
+    bool Changed = false; // false: the whole-page fit had nothing to fit (no height)
+};
+
+// mode 0 percent (zoom), 1 whole page, 2 page width; the box is the scroll box's client size with the
+// scroll bars' thickness beside it.
+TZoomResult ComputeZoom(int32_t mode, int32_t zoom, const TPreviewPaper& paper, TSize box, int32_t vScrollWidth,
+                        int32_t hScrollHeight);
+// Where the page lands in a picture of width x height.
+TRect PageInPicture(const TPreviewPaper& paper, int32_t width, int32_t height);
+// The picture's left (or top) in a room: 16 when it does not fit with 16 to spare, else centred.
+int32_t CenterOffset(int32_t room, int32_t size) noexcept;

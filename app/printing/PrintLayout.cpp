@@ -1,0 +1,190 @@
+// The page layout and the walk over the display lines.
+#include "app/printing/PrintLayout.h"
+
+#include "base/Format.h"
+#include "engine/text/NotePadStrings.h"
+#include "engine/text/TextMeasurer.h"
+#include "engine/text/WorkArrays.h"
+
+#include <algorithm>
+
+int32_t MMToDevice(double millimetres, int32_t pixelsPerInch)
+{
+    return static_cast<int32_t>(Round(millimetres * pixelsPerInch / 25.4));
+}
+
+TRect PrintableOffsets(int32_t paperWidth, int32_t paperHeight, int32_t pageWidth, int32_t pageHeight)
+{
+    TRect r;
+    r.Left = std::max(0, (paperWidth - pageWidth) / 2);
+    r.Top = std::max(0, (paperHeight - pageHeight) / 2);
+    r.Right = std::max(0, paperWidth - pageWidth - r.Left);
+    r.Bottom = std::max(0, paperHeight - pageHeight - r.Top);
+    return r;
+}
+
+TPageLayout LayoutPage(const TLayoutInput& in)
+{
+    TPageLayout page;
+    const auto mm = [&](int32_t v) { return MMToDevice(v, in.PixelsPerInch); };
+    TRect& pr = page.PageRect;
+    pr.Left = std::max(0, mm(in.MarginLeft) - in.Offsets.Left);
+    pr.Top = std::max(0, mm(in.MarginTop) - in.Offsets.Top);
+    pr.Right = std::min(in.PageWidth, in.PageWidth + in.Offsets.Right - mm(in.MarginRight));
+    pr.Bottom = std::min(in.PageHeight, in.PageHeight + in.Offsets.Bottom - mm(in.MarginBottom));
+    const int32_t band = in.LineHeight * 3 / 2;
+    page.HeaderBand = {pr.Left, pr.Top, pr.Right, in.HeaderShown ? pr.Top + band : pr.Top};
+    page.FooterBand = {pr.Left, in.FooterShown ? pr.Bottom - band : pr.Bottom, pr.Right, pr.Bottom};
+    return page;
+}
+
+TColumnBoxes FirstColumn(const TLayoutInput& in, const TPageLayout& page, int32_t displayLines)
+{
+    int32_t digits = 1;
+    for (int32_t n = displayLines; n >= 10; n /= 10)
+        ++digits;
+    const int32_t w = in.IncludeLineNumbers ? (digits + 2) * in.ColumnWidth : 0;
+    const int32_t g = MMToDevice(in.ColumnSpace, in.PixelsPerInch);
+    const int32_t c = std::max(1, in.Columns);
+    const TRect& pr = page.PageRect;
+    const int32_t hb = page.HeaderBand.Bottom, ft = page.FooterBand.Top;
+    TColumnBoxes b;
+    if (!in.Vertical) {
+        b.Strip = {pr.Left, hb, pr.Left + w, ft};
+        b.Text = {b.Strip.Right, hb, b.Strip.Right + (pr.Right - b.Strip.Right - (w + g) * (c - 1)) / c, ft};
+        b.Advance = b.Text.Width() + b.Strip.Width() + g;
+    } else {
+        b.Strip = {pr.Left, hb, pr.Right, hb + w};
+        b.Text = {pr.Left, b.Strip.Bottom, pr.Right, b.Strip.Bottom + (ft - b.Strip.Bottom - (w + g) * (c - 1)) / c};
+        b.Advance = b.Text.Height() + b.Strip.Height() + g;
+    }
+    return b;
+}
+
+int32_t WrapColumnFor(const TColumnBoxes& first, int32_t ideographicSpaceWidth, int32_t columnWidth, bool vertical)
+{
+    const int32_t cw = std::max(1, columnWidth);
+    return vertical ? (first.Text.Height() - 2 * ideographicSpaceWidth) / cw
+                    : (first.Text.Width() - ideographicSpaceWidth) / cw;
+}
+
+void FitWrapColumn(TNotePadStrings& strings, ITextMeasurer& measurer, const TLayoutInput& in, TPageLayout& page,
+                   int32_t tabColumns)
+{
+    strings.SetWrapColumn(MaxLineLength);
+    static const char16_t ideographicSpace[] = {0x3000, 0};
+    const int32_t w = measurer.GetCharWidth(ideographicSpace, ideographicSpace, -1);
+    for (;;) {
+        page.First = FirstColumn(in, page, strings.GetCount());
+        const int32_t wrap = WrapColumnFor(page.First, w, in.ColumnWidth, in.Vertical);
+        if (strings.WrapColumn() == wrap)
+            break;
+        strings.SetWrapColumn(wrap);
+        if (strings.WrapColumn() != wrap)
+            break; // clamped by the store: another round gives the same
+    }
+    page.First = FirstColumn(in, page, strings.GetCount());
+    int32_t digits = 1;
+    for (int32_t n = strings.GetCount(); n >= 10; n /= 10)
+        ++digits;
+    page.Digits = digits;
+    strings.SetTabWidth(tabColumns);
+}
+
+namespace {
+
+void Shift(TColumnBoxes& b, int32_t by, bool vertical)
+{
+    for (TRect* r : {&b.Strip, &b.Text}) {
+        if (vertical) {
+            r->Top += by;
+            r->Bottom += by;
+        } else {
+            r->Left += by;
+            r->Right += by;
+        }
+    }
+}
+
+} // namespace
+
+TWalkResult WalkLines(const TNotePadStrings& strings, const TLayoutInput& in, const TPageLayout& page,
+                      const TWalkSettings& s, IPageWalkSink* sink)
+{
+    TWalkResult result;
+    const bool vertical = in.Vertical;
+    const int32_t step = in.LineHeight + in.LineSpace;
+    const int32_t ft = page.FooterBand.Top;
+    const int32_t columns = std::max(1, in.Columns);
+    const bool textEmpty = strings.GetTextLength() == 0;
+    TColumnBoxes first = page.First;
+    TRect n = first.Strip, t = first.Text;
+    int32_t k = 1;
+    int32_t j = 0, logical = 0, numbered = -1;
+    result.LastLineNumber = s.FirstLineNumber - 1;
+    const auto breakPage = [&] {
+        ++result.Pages;
+        if (sink)
+            sink->PageBreak();
+        first = page.First;
+        n = first.Strip;
+        t = first.Text;
+        k = 1;
+    };
+    const int32_t count = strings.GetCount();
+    for (int32_t i = 0; i < count; ++i) {
+        if (sink && !sink->Progress(i)) {
+            result.Cancelled = true;
+            return result;
+        }
+        if (i > 0) {
+            if (strings.GetItem(i - 1)->LineEnd == leHardBreak) {
+                ++j;
+                ++logical;
+            } else if (s.LineColumnView) {
+                ++j;
+            }
+        }
+        if (sink)
+            sink->ParseLine(i);
+        if (s.SelectionOnly && (logical < s.FirstLine - 1 || logical > s.LastLine - 1))
+            continue;
+        const TLine& line = *strings.GetItem(i);
+        const char16_t* text = strings.TextPtr(line.Offset);
+        if (line.Length > 0 && text[0] == 0x000C)
+            breakPage();
+        const bool fits = vertical ? t.Right - step >= page.PageRect.Left : t.Top + step <= ft;
+        if (!fits) {
+            if (k < columns) {
+                Shift(first, first.Advance, vertical);
+                n = first.Strip;
+                t = first.Text;
+                ++k;
+            } else {
+                breakPage();
+            }
+        }
+        if (s.IncludeLineNumbers && j != numbered && !textEmpty) {
+            numbered = j;
+            ++result.LastLineNumber;
+            if (sink)
+                sink->NumberLine(result.LastLineNumber, n, first.Strip);
+        }
+        if (vertical)
+            t.Top = first.Text.Top;
+        else
+            t.Left = first.Text.Left;
+        if (sink)
+            sink->DrawLine(i, t);
+        if (vertical) {
+            t.Right -= step;
+            n.Right = t.Right;
+        } else {
+            t.Top += step;
+            n.Top = t.Top;
+        }
+        if (line.Length > 1 && text[line.Length - 1] == 0x000C)
+            breakPage();
+    }
+    return result;
+}

@@ -1,0 +1,449 @@
+// The print preview: its commands, menus and tool bar, the page picture with zoom and navigation, the
+// dragging hand, and its placement in the settings file.
+#include "app/printing/PrintPreviewForm.h"
+
+#include "app/printing/NotePadPrinter.h"
+#include "app/printing/PrinterInfo.h"
+#include "app/settings/SettingsFileAccess.h"
+#include "base/Format.h"
+#include "base/IniFile.h"
+#include "framework/ActnList.h"
+#include "framework/Menus.h"
+#include "framework/Screen.h"
+#include "framework/ScrollBox.h"
+#include "framework/StatusBar.h"
+#include "framework/ToolBar.h"
+
+#include <windowsx.h>
+
+namespace {
+
+constexpr const char16_t* Section = u"PrintPreviewForm";
+// The program's own hand cursors (registered by the program's entry).
+constexpr TCursor crOpenHand = 1, crGrabHand = 2;
+
+HCURSOR HandCursor(TCursor cursor)
+{
+    HCURSOR c = Screen().Cursors(cursor);
+    return c ? c : ::LoadCursorW(nullptr, IDC_ARROW);
+}
+
+} // namespace
+
+// The page picture inside the scroll box; dragging it scrolls the box.
+class TPreviewPage : public TCustomControl {
+public:
+    TPreviewPage(TComponent* owner, TPrintPreviewForm& form) : TCustomControl(owner), Form(form) {}
+    void WndProc(TMessage& message) override
+    {
+        switch (message.Msg) {
+        case WM_SETCURSOR:
+            if (LOWORD(message.LParam) == HTCLIENT) {
+                ::SetCursor(HandCursor(FDragging ? crGrabHand : crOpenHand));
+                message.Result = TRUE;
+                return;
+            }
+            break;
+        case WM_LBUTTONDOWN:
+            FDragging = true;
+            ::SetCapture(Handle());
+            ::GetCursorPos(&FStart);
+            ::SetCursor(HandCursor(crGrabHand));
+            message.Result = 0;
+            return;
+        case WM_MOUSEMOVE:
+            if (FDragging && (message.WParam & MK_LBUTTON)) {
+                POINT now;
+                ::GetCursorPos(&now);
+                const TSize size = Form.PictureSize();
+                TScrollBox& box = *Form.ScrollBox;
+                if (size.cx > box.ClientWidth() || size.cy > box.ClientHeight()) {
+                    box.HorzScrollBar().SetPosition(box.HorzScrollBar().Position() - (now.x - FStart.x));
+                    box.VertScrollBar().SetPosition(box.VertScrollBar().Position() - (now.y - FStart.y));
+                }
+                FStart = now;
+            }
+            break;
+        case WM_LBUTTONUP:
+            FDragging = false;
+            ::ReleaseCapture();
+            ::SetCursor(HandCursor(crOpenHand));
+            message.Result = 0;
+            return;
+        default:
+            break;
+        }
+        TCustomControl::WndProc(message);
+    }
+    bool Dragging() const noexcept { return FDragging; }
+
+protected:
+    void Paint() override
+    {
+        HBITMAP picture = Form.Picture();
+        if (!picture)
+            return;
+        HDC memory = ::CreateCompatibleDC(Canvas().Handle());
+        HGDIOBJ old = ::SelectObject(memory, picture);
+        ::BitBlt(Canvas().Handle(), 0, 0, Form.PictureSize().cx, Form.PictureSize().cy, memory, 0, 0, SRCCOPY);
+        ::SelectObject(memory, old);
+        ::DeleteDC(memory);
+    }
+
+private:
+    TPrintPreviewForm& Form;
+    bool FDragging = false;
+    POINT FStart{};
+};
+
+TPrintPreviewForm::TPrintPreviewForm(TComponent* owner, TNotePadPrinter& printer, TMetaFileList& pages)
+    : TCustomScaledForm(owner), FPrinter(printer), FPages(pages)
+{
+    PopupParent = dynamic_cast<::TForm*>(owner);
+    SetCaption(u"印刷プレビュー");
+    SetBorderStyle(TFormBorderStyle::bsSizeable);
+    SetPosition(PopupParent ? TPosition::poOwnerFormCenter : TPosition::poScreenCenter);
+    SetBounds(0, 0, 651, 400);
+    KeyPreview = true;
+
+    ActionList = Make<TActionList>();
+    const auto action = [&](const char16_t* name, const char16_t* caption, TShortCut key, std::function<void()> run) {
+        TAction* a = ActionList->NewAction(name, caption, key);
+        String hint(caption);
+        if (const size_t amp = hint.find(u"(&"); amp != String::npos)
+            hint.erase(amp);
+        else if (const size_t dots = hint.find(u"..."); dots != String::npos)
+            hint.erase(dots);
+        a->SetHint(hint);
+        a->OnExecute = [run = std::move(run)](TAction&) { run(); };
+        return a;
+    };
+    FilePrintAction = action(u"FilePrintAction", u"印刷(&P)...", ShortCut('P', scCtrl), [this] { SetModalResult(mrOk); });
+    FileCloseAction = action(u"FileCloseAction", u"閉じる(&C)", ShortCut(VK_ESCAPE), [this] { SetModalResult(mrCancel); });
+    ViewFirstPageAction = action(u"ViewFirstPageAction", u"最初のページ(&F)", ShortCut(VK_HOME, scCtrl), [this] { GoToPage(0); });
+    ViewPrevPageAction = action(u"ViewPrevPageAction", u"前のページ(&P)", ShortCut(VK_PRIOR), [this] { GoToPage(PageIndex - 1); });
+    ViewNextPageAction = action(u"ViewNextPageAction", u"次のページ(&N)", ShortCut(VK_NEXT), [this] { GoToPage(PageIndex + 1); });
+    ViewLastPageAction = action(u"ViewLastPageAction", u"最後のページ(&L)", ShortCut(VK_END, scCtrl),
+                                [this] { GoToPage(FPages.Count() - 1); });
+    ViewZoomOutAction = action(u"ViewZoomOutAction", u"縮小(&O)", ShortCut('O', scAlt), [this] { ZoomOut(); });
+    ViewZoomInAction = action(u"ViewZoomInAction", u"拡大(&I)", ShortCut('I', scAlt), [this] { ZoomIn(); });
+    ViewWholePageAction = action(u"ViewWholePageAction", u"ページ全体(&W)", 0, [this] { UpdateZoom(1); });
+    ViewPageWidthAction = action(u"ViewPageWidthAction", u"ページ幅(&A)", 0, [this] { UpdateZoom(2); });
+
+    MainMenu = Make<TMainMenu>();
+    const auto menu = [&](const char16_t* caption, std::initializer_list<TAction*> actions) {
+        TMenuItem* header = Make<TMenuItem>();
+        header->SetCaption(caption);
+        MainMenu->Items()->Add(header);
+        for (TAction* a : actions) {
+            TMenuItem* item = Make<TMenuItem>();
+            if (a)
+                item->SetAction(a);
+            else
+                item->SetCaption(u"-");
+            header->Add(item);
+        }
+    };
+    menu(u"ファイル(&F)", {FilePrintAction, nullptr, FileCloseAction});
+    menu(u"表示(&V)", {ViewFirstPageAction, ViewPrevPageAction, ViewNextPageAction, ViewLastPageAction, nullptr,
+                       ViewZoomOutAction, ViewZoomInAction, nullptr, ViewWholePageAction, ViewPageWidthAction});
+    SetMenu(MainMenu);
+
+    ToolBar = Make<TToolBar>();
+    ToolBar->SetParent(this);
+    ToolBar->SetAlign(TAlign::alTop);
+    ToolBar->SetShowCaptions(true);
+    ToolBar->SetList(true);
+    ToolBar->SetFlat(true);
+    ToolBar->AutoSize = true;
+    for (TAction* a : {FilePrintAction, static_cast<TAction*>(nullptr), ViewPrevPageAction, ViewNextPageAction,
+                       static_cast<TAction*>(nullptr), ViewZoomOutAction, ViewZoomInAction,
+                       static_cast<TAction*>(nullptr), ViewWholePageAction, ViewPageWidthAction}) {
+        TToolButton* button = Make<TToolButton>();
+        if (a) {
+            button->AutoSize = true;
+            button->SetAction(a);
+        } else {
+            button->SetStyle(TToolButtonStyle::tbsSeparator);
+        }
+        button->SetToolBar(ToolBar);
+    }
+
+    StatusBar = Make<TStatusBar>();
+    StatusBar->SetParent(this);
+    StatusBar->SetAlign(TAlign::alBottom);
+    for (int i = 0; i < 4; ++i)
+        StatusBar->Panels().Add().SetWidth(i == 3 ? 20 : 100);
+
+    ScrollBox = Make<TScrollBox>();
+    ScrollBox->SetParent(this);
+    ScrollBox->SetAlign(TAlign::alClient);
+    ScrollBox->SetColor(SystemColor(COLOR_APPWORKSPACE));
+    Image = Make<TPreviewPage>(*this);
+    Image->SetParent(ScrollBox);
+    Image->SetCursor(crOpenHand);
+    OnResize = [this](::TForm&) { Resized(); };
+    OnKeyDown = [this](::TForm&, WORD& key, TShiftState) { FormKeyDown(key); };
+    ReadSettings();
+}
+
+TPrintPreviewForm::~TPrintPreviewForm()
+{
+    if (HandleAllocated())
+        WriteSettings();
+}
+
+TPreviewPaper TPrintPreviewForm::Paper() const
+{
+    TPreviewPaper p;
+    if (PageIndex >= 0 && PageIndex < FPages.Count()) {
+        const TMetafile& page = FPages.GetMetaFile(PageIndex);
+        p.PageWidth = page.Width;
+        p.PageHeight = page.Height;
+    }
+    p.Offsets = FPrinter.GetPrintableOffsets();
+    p.ScreenToPrinter = FPrinter.GetScreenToPrinterRatio();
+    return p;
+}
+
+void TPrintPreviewForm::UpdateZoom(int mode)
+{
+    ZoomMode = mode;
+    const TSize box{ScrollBox->ClientWidth(), ScrollBox->ClientHeight()};
+    const TZoomResult r = ComputeZoom(mode, Zoom, Paper(), box, GetScaledSystemMetrics(SM_CXVSCROLL),
+                                      GetScaledSystemMetrics(SM_CYHSCROLL));
+    if (r.Changed) {
+        FImageSize = r.Image;
+        Zoom = r.Zoom;
+    }
+    DrawPage();
+}
+
+void TPrintPreviewForm::DrawPage()
+{
+    const int w = std::max(1, FImageSize.cx), h = std::max(1, FImageSize.cy);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HDC screen = ::GetDC(nullptr);
+    FPicture.Reset(::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    HDC dc = ::CreateCompatibleDC(screen);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(dc, FPicture.Get());
+    const RECT all{0, 0, w, h};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    if (PageIndex >= 0 && PageIndex < FPages.Count()) {
+        const TRect r = PageInPicture(Paper(), w, h);
+        const RECT target{r.Left, r.Top, r.Right, r.Bottom};
+        ::SetStretchBltMode(dc, HALFTONE);
+        ::PlayEnhMetaFile(dc, FPages.GetMetaFile(PageIndex).Handle(), &target);
+    }
+    HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
+    HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
+    ::Rectangle(dc, 0, 0, w, h);
+    ::SelectObject(dc, oldPen);
+    ::SelectObject(dc, oldBrush);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    CenterImage();
+    Image->Invalidate();
+    StatusBar->Panels()[1].SetText(Format(u"%d / %d ページ", {PageIndex + 1, FPages.Count()}));
+    StatusBar->Panels()[2].SetText(Format(u"%d %%", {Zoom}));
+    ViewFirstPageAction->SetEnabled(PageIndex > 0);
+    ViewPrevPageAction->SetEnabled(PageIndex > 0);
+    ViewNextPageAction->SetEnabled(PageIndex < FPages.Count() - 1);
+    ViewLastPageAction->SetEnabled(PageIndex < FPages.Count() - 1);
+}
+
+void TPrintPreviewForm::CenterImage()
+{
+    const int w = FImageSize.cx, h = FImageSize.cy;
+    ScrollBox->HorzScrollBar().SetPosition(0);
+    ScrollBox->VertScrollBar().SetPosition(0);
+    const int vsb = GetScaledSystemMetrics(SM_CXVSCROLL), hsb = GetScaledSystemMetrics(SM_CYHSCROLL);
+    const int roomY = ScrollBox->ClientHeight() - (w > ScrollBox->ClientWidth() ? hsb : 0);
+    const int roomX = ScrollBox->ClientWidth() - (h > ScrollBox->ClientHeight() ? vsb : 0);
+    const int top = CenterOffset(roomY, h), left = CenterOffset(roomX, w);
+    Image->SetBounds(left, top, w, h);
+    ScrollBox->HorzScrollBar().SetRange(left == 16 ? w + 32 : 0);
+    ScrollBox->VertScrollBar().SetRange(top == 16 ? h + 32 : 0);
+    ScrollBox->UpdateScrollBars();
+}
+
+void TPrintPreviewForm::ZoomIn()
+{
+    Zoom = ZoomInStep(Zoom);
+    UpdateZoom(0);
+}
+
+void TPrintPreviewForm::ZoomOut()
+{
+    Zoom = ZoomOutStep(Zoom);
+    UpdateZoom(0);
+}
+
+void TPrintPreviewForm::GoToPage(int index)
+{
+    if (index < 0 || index >= FPages.Count() || index == PageIndex)
+        return;
+    PageIndex = index;
+    if (HandleAllocated())
+        ::UpdateWindow(Handle());
+    DrawPage();
+}
+
+void TPrintPreviewForm::FormKeyDown(WORD& key)
+{
+    TControlScrollBar& v = ScrollBox->VertScrollBar();
+    TControlScrollBar& h = ScrollBox->HorzScrollBar();
+    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    if (ctrl)
+        return;
+    switch (key) {
+    case VK_HOME: v.SetPosition(0); break;
+    case VK_END: v.SetPosition(v.Range()); break;
+    case VK_UP: v.SetPosition(v.Position() - v.Increment); break;
+    case VK_DOWN: v.SetPosition(v.Position() + v.Increment); break;
+    case VK_LEFT: h.SetPosition(h.Position() - h.Increment); break;
+    case VK_RIGHT: h.SetPosition(h.Position() + h.Increment); break;
+    default: return;
+    }
+    key = 0;
+}
+
+void TPrintPreviewForm::WndProc(TMessage& message)
+{
+    if (message.Msg == WM_MOUSEWHEEL) {
+        const int delta = GET_WHEEL_DELTA_WPARAM(message.WParam);
+        if (GET_KEYSTATE_WPARAM(message.WParam) & MK_CONTROL) {
+            if (delta < 0)
+                ZoomOut();
+            else
+                ZoomIn();
+        } else {
+            ScrollBox->VertScrollBar().SetPosition(ScrollBox->VertScrollBar().Position() - delta);
+        }
+        message.Result = 0;
+        return;
+    }
+    TCustomScaledForm::WndProc(message);
+}
+
+void TPrintPreviewForm::Resized()
+{
+    if (!StatusBar || !ScrollBox)
+        return;
+    CenterImage();
+    const HDC dc = ::GetDC(StatusBar->Handle());
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(StatusBar->Handle(), WM_GETFONT, 0, 0)));
+    const int frame = GetScaledSystemMetrics(SM_CXEDGE);
+    int used = 0;
+    for (int i = 1; i <= 2; ++i) {
+        const String& text = StatusBar->Panels()[i].Text();
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()), &size);
+        StatusBar->Panels()[i].SetWidth(size.cx + 3 * frame);
+        used += size.cx + 3 * frame;
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(StatusBar->Handle(), dc);
+    StatusBar->Panels()[3].SetWidth(20);
+    StatusBar->Panels()[0].SetWidth(std::max(0, StatusBar->ClientWidth() - used - 20 - 2 * frame));
+}
+
+void TPrintPreviewForm::DoShow()
+{
+    if (FPlacement.Read) {
+        const int ppi = PixelsPerInch();
+        SetBounds(FPlacement.Left, FPlacement.Top, ::MulDiv(FPlacement.Width, ppi, FPlacement.PixelsPerInch),
+                  ::MulDiv(FPlacement.Height, ppi, FPlacement.PixelsPerInch));
+    }
+    // On the print dialog's monitor (or its owner's): same offset from the monitor's origin, pulled back
+    // so the right and bottom edges stay on it.
+    if (auto* dialog = dynamic_cast<::TForm*>(Owner()); dialog && dialog->HandleAllocated()) {
+        HWND anchor = ::IsWindowVisible(dialog->Handle()) ? dialog->Handle() : ::GetWindow(dialog->Handle(), GW_OWNER);
+        if (anchor) {
+            HMONITOR target = ::MonitorFromWindow(anchor, MONITOR_DEFAULTTONEAREST);
+            HMONITOR mine = ::MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST);
+            MONITORINFO to{}, from{};
+            to.cbSize = from.cbSize = sizeof(MONITORINFO);
+            if (target != mine && ::GetMonitorInfoW(target, &to) && ::GetMonitorInfoW(mine, &from)) {
+                int left = Left() - from.rcMonitor.left + to.rcMonitor.left;
+                int top = Top() - from.rcMonitor.top + to.rcMonitor.top;
+                left = std::min(left, static_cast<int>(to.rcMonitor.right) - Width());
+                top = std::min(top, static_cast<int>(to.rcMonitor.bottom) - Height());
+                SetBounds(left, top, Width(), Height());
+            }
+        }
+    }
+    // Inside the work area of its monitor.
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    if (::GetMonitorInfoW(::MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST), &mi)) {
+        const RECT& wa = mi.rcWork;
+        const int width = std::min(Width(), static_cast<int>(wa.right - wa.left));
+        const int height = std::min(Height(), static_cast<int>(wa.bottom - wa.top));
+        const int left = std::max(static_cast<int>(wa.left), std::min(Left(), static_cast<int>(wa.right) - width));
+        const int top = std::max(static_cast<int>(wa.top), std::min(Top(), static_cast<int>(wa.bottom) - height));
+        SetBounds(left, top, width, height);
+    }
+    TCustomScaledForm::DoShow();
+    if (RestoreWindow && FMaximized)
+        ::ShowWindow(Handle(), SW_MAXIMIZE);
+    UpdateZoom(1);
+}
+
+void TPrintPreviewForm::ReadSettings()
+{
+    const std::unique_ptr<TMemIniFile> ini = OpenSettingsFile();
+    if (!ini)
+        return;
+    if (RestoreWindow && ini->SectionExists(Section)) {
+        FPlacement.Left = ini->ReadInteger(Section, u"Left", Left());
+        FPlacement.Top = ini->ReadInteger(Section, u"Top", Top());
+        FPlacement.Width = ini->ReadInteger(Section, u"Width", Width());
+        FPlacement.Height = ini->ReadInteger(Section, u"Height", Height());
+        FPlacement.PixelsPerInch = std::max(1, ini->ReadInteger(Section, u"PixelsPerInch", PixelsPerInch()));
+        FPlacement.Read = true;
+    }
+    FMaximized = ini->ReadBool(Section, u"Maximized", false);
+}
+
+void TPrintPreviewForm::WriteSettings()
+{
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof(wp);
+    if (!::GetWindowPlacement(Handle(), &wp))
+        return;
+    // The normal rectangle is in work-area coordinates.
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    int dx = 0, dy = 0;
+    if (::GetMonitorInfoW(::MonitorFromRect(&wp.rcNormalPosition, MONITOR_DEFAULTTONEAREST), &mi)) {
+        dx = mi.rcWork.left - mi.rcMonitor.left;
+        dy = mi.rcWork.top - mi.rcMonitor.top;
+    }
+    const RECT r = wp.rcNormalPosition;
+    const bool maximized = ::IsZoomed(Handle()) != FALSE;
+    const int ppi = PixelsPerInch();
+    ChangeSettingsFile([&](TMemIniFile& ini) {
+        ini.WriteInteger(Section, u"Left", r.left + dx);
+        ini.WriteInteger(Section, u"Top", r.top + dy);
+        ini.WriteInteger(Section, u"Width", r.right - r.left);
+        ini.WriteInteger(Section, u"Height", r.bottom - r.top);
+        ini.WriteInteger(Section, u"PixelsPerInch", ppi);
+        ini.WriteBool(Section, u"Maximized", maximized);
+    });
+}
+
+int ExecutePrintPreview(TNotePadPrinter& printer, TMetaFileList& pages)
+{
+    auto form = std::make_unique<TPrintPreviewForm>(printer.Owner(), printer, pages);
+    form->PageIndex = 0;
+    const int result = form->ShowModal();
+    return result == mrOk ? mrOk : mrCancel;
+}

@@ -1,0 +1,112 @@
+// The header and footer tokens, the paper table, the preview's zoom and the dialog's rules.
+#include "app/printing/HeaderFooter.h"
+#include "app/printing/PaperTable.h"
+#include "app/printing/PreviewZoom.h"
+#include "app/printing/PrintRules.h"
+
+#include <gtest/gtest.h>
+
+TEST(PrintHeaderFooter, TokensEscapesAndEndings)
+{
+    THeaderFooterValues v;
+    v.PageCount = 3;
+    v.CurrentPage = 2;
+    v.FileName = u"C:\\docs\\memo.txt";
+    int dates = 0;
+    v.Date = [&] { ++dates; return String(u"2026/12/15"); };
+    v.Time = [] { return String(u"3:04:05"); };
+    const struct {
+        const char16_t *text, *expected;
+    } cases[] = {
+        {u"&p/&a ページ", u"2/3 ページ"},
+        {u"&f", u"memo.txt"},
+        {u"&n", u"C:\\docs\\memo.txt"},
+        {u"&d &t", u"2026/12/15 3:04:05"},
+        {u"a&&b", u"a&b"},
+        {u"&x&P", u"xP"},
+        {u"end&", u"end"},
+        {u"&", u""},
+        {u"", u""},
+        {u"no tokens", u"no tokens"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExpandHeaderFooter(c.text, v), c.expected) << StringToUtf8(c.text);
+    EXPECT_EQ(dates, 1); // read once per token
+}
+
+TEST(PrintPaperTable, KindsAndDriverSizes)
+{
+    EXPECT_EQ(String(FindPaperKind(9)->Name), u"DMPAPER_A4");
+    EXPECT_EQ(FindPaperKind(9)->Width, 210);
+    EXPECT_EQ(FindPaperKind(9)->Height, 297);
+    EXPECT_EQ(FindPaperKind(1)->Width, 216);
+    EXPECT_EQ(FindPaperKind(1)->Height, 279);
+    EXPECT_EQ(FindPaperKind(4)->Width, 432);
+    EXPECT_EQ(String(FindPaperKind(43)->Name), u"DMPAPER_JAPANESE_POSTCARD");
+    EXPECT_EQ(String(FindPaperKind(68)->Name), u"DMPAPER_A3_EXTRA_TRANSVERSE");
+    EXPECT_EQ(FindPaperKind(48)->Width, 100);
+    EXPECT_EQ(FindPaperKind(0), nullptr);
+    EXPECT_EQ(FindPaperKind(69), nullptr);
+    EXPECT_EQ(PaperSizeFromTenths({2159, 2794}), (TPoint{216, 279}));
+    EXPECT_EQ(PaperSizeFromTenths({2100, 2970}), (TPoint{210, 297}));
+    EXPECT_EQ(PaperSizeFromTenths({2104, 2975}), (TPoint{210, 298}));
+}
+
+TEST(PrintPreviewZoom, StepsBothWays)
+{
+    std::vector<int> in, out;
+    for (int z = 75; in.size() < 6; z = ZoomInStep(z))
+        in.push_back(z);
+    EXPECT_EQ(in, (std::vector<int>{75, 100, 150, 200, 500, 500}));
+    for (int z = 500; out.size() < 8; z = ZoomOutStep(z))
+        out.push_back(z);
+    EXPECT_EQ(out, (std::vector<int>{500, 200, 150, 100, 75, 50, 25, 25}));
+    // A computed zoom snaps to the next listed level.
+    EXPECT_EQ(ZoomInStep(63), 75);
+    EXPECT_EQ(ZoomOutStep(63), 50);
+    EXPECT_EQ(ZoomInStep(10), 25);
+    EXPECT_EQ(ZoomOutStep(900), 500);
+}
+
+TEST(PrintPreviewZoom, FitsAndPlacement)
+{
+    TPreviewPaper p;
+    p.PageWidth = 4800;
+    p.PageHeight = 6800;
+    p.Offsets = {100, 100, 100, 100};
+    p.ScreenToPrinter = 96.0 / 600;
+    // 100 % is the paper's real size on the screen.
+    EXPECT_EQ(ComputeZoom(0, 100, p, {600, 400}, 17, 17).Image, (TSize{800, 1120}));
+    // Whole page in a tall box fits the width, in a wide box the height.
+    const TZoomResult wide = ComputeZoom(1, 75, p, {1000, 500}, 17, 17);
+    EXPECT_EQ(wide.Image, (TSize{345 - 32, 483 - 32})); // d = 483, width = Round(483 x 5000 / 7000) - 32
+    EXPECT_EQ(wide.Zoom, 39);                           // Round(313 x 100 / 0.16 / 5000)
+    const TZoomResult width = ComputeZoom(2, 75, p, {600, 400}, 17, 17);
+    EXPECT_EQ(width.Image, (TSize{583 - 32, 816 - 32}));
+    // No page height: the whole-page fit changes nothing.
+    TPreviewPaper empty;
+    EXPECT_FALSE(ComputeZoom(1, 75, empty, {600, 400}, 17, 17).Changed);
+    EXPECT_EQ(PageInPicture(p, 500, 700), (TRect{10, 10, 490, 690}));
+    EXPECT_EQ(CenterOffset(500, 300), 100);
+    EXPECT_EQ(CenterOffset(500, 490), 16);
+}
+
+TEST(PrintDialogRules, SelectionLinesAndPageRange)
+{
+    // Line 3 column 5 to line 7 column 0 prints lines 3 to 6, numbered from 3 (from 1 with LineColumnView).
+    const TLineRange r = SelectionLineRange({4, 2}, {0, 6}, false);
+    EXPECT_EQ(r.FirstLine, 3);
+    EXPECT_EQ(r.LastLine, 6);
+    EXPECT_EQ(r.FirstLineNumber, 3);
+    EXPECT_EQ(SelectionLineRange({0, 6}, {4, 2}, true).FirstLineNumber, 1);
+    EXPECT_EQ(SelectionLineRange({0, 6}, {4, 2}, true).LastLine, 6); // backwards selection
+    EXPECT_EQ(SelectionLineRange({0, 4}, {3, 4}, false).LastLine, 5);   // within one line
+    EXPECT_EQ(SelectionLineRange({2, 4}, {1, 6}, false).LastLine, 7);
+    int from = 1, to = 20;
+    FromPageChanged(40, to);
+    EXPECT_EQ(to, 40);
+    ToPageChanged(from = 30, 10);
+    EXPECT_EQ(from, 10);
+    EXPECT_EQ(TokenOfMenuCaption(HeaderFooterTokenItems[0]), u"&f");
+    EXPECT_EQ(TokenOfMenuCaption(HeaderFooterTokenItems[4]), u"&a");
+}
