@@ -118,6 +118,17 @@ void TDocumentSearch::PreparePattern()
     }
 }
 
+String TDocumentSearch::PrepareFilesPattern(bool& regEx)
+{
+    PreparePattern();
+    ApplyHighlightSet();
+    regEx = RegExMode();
+    TFindState& state = FindState();
+    if (MigemoSearch() && state.SharedMigemo && state.SharedMigemo->IsEnabled())
+        return state.SharedMigemo->Query(Options().FindText);
+    return Options().FindText;
+}
+
 String TDocumentSearch::PrepareReplace()
 {
     // The pattern as Find prepares it (romaji included): a replace never runs on whatever expression
