@@ -7,6 +7,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/ContextMenuLayout.h"
 #include "app/window/EditorWindows.h"
+#include "app/window/MainInFilesDialogs.h"
 #include "app/window/ToolBarLayout.h"
 #include "app/window/WindowCommands.h"
 #include "editor/input/NotePad.h"
@@ -19,10 +20,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     int exitCode = 1;
     // The editor windows and their documents as the main form reaches them; it outlives every form.
     TEditorWindows windows;
+    // The main form's find-in-files dialogs, reached from the shell through its hooks.
+    TMainInFilesDialogs inFilesDialogs(windows);
     // No plug-in is loaded into this build yet, so the box lists none.
     ShowAboutBox = [](TChildForm& window) { ShowAboutForm(&window); };
     try {
-        exitCode = RunVesk([&windows] {
+        exitCode = RunVesk([&windows, &inFilesDialogs] {
             // A new settings file carries the context menu's and the Standard bar's layouts from the
             // start, written before the main form reads the settings.
             SaveDefaultPopupMenu();
@@ -34,6 +37,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
             Application().OnIdle = [](bool&) { TNotePad::RegisterDeferredDropTargets(); };
             windows.MainForm = Application().CreateForm<TVeskForm>(
                 TMainFormStart{commandLine, SystemArguments(commandLine)}, &windows);
+            inFilesDialogs.Owner = windows.MainForm;
         });
     } catch (...) {
         Application().HandleException(std::current_exception());
