@@ -135,6 +135,8 @@ public:
     // both panes. Returns the workers' pattern (the romaji expansion while romaji search is in effect,
     // else the find text); regEx: they search it as a regular expression.
     String PrepareFilesPattern(bool& regEx);
+    // The highlight set of the find options: what a search shows on a pane.
+    TSearchHighlight HighlightSet();
 
     // The marker search (DocumentSearch.Markers.cpp) with the marker values of the search state: the next
     // or previous occurrence, always overlapping (a forward search looks again from one after the

@@ -4,6 +4,8 @@
 #include "app/document/GrepRun.h"
 
 #include "app/document/ChildFormServices.h"
+#include "app/document/MainServices.h"
+#include "app/document/NotePadFindPane.h"
 #include "app/document/DocumentFiles.h"
 #include "app/document/DocumentTexts.h"
 #include "app/document/GrepRules.h"
@@ -13,6 +15,7 @@
 #include "app/settings/ProgramSettings.h"
 #include "app/shell/MainState.h"
 #include "app/shell/ProgressForm.h"
+#include "base/FileAccess.h"
 #include "base/FileAccess.h"
 #include "base/FileSystem.h"
 #include "base/Format.h"
@@ -400,4 +403,16 @@ void TEditorForm::StopGrepThreads()
         (*it)->Terminate();
         WaitServing(**it);
     }
+}
+
+void TEditorForm::OpenFoundFile(const String& fileName, int32_t line, int32_t column)
+{
+    if (!FileExistsSafe(fileName) || !Main)
+        return;
+    TEditorForm* opened = Main->OpenFile(FChildForm, fileName, feNone, line, column, false, {}, 0, {}, {}, true);
+    if (!opened || !NotePad->FileNameLinks())
+        return;
+    // From a result document: the opened document's primary pane shows what was searched for.
+    FindState().FindHighlightText = Search().SearchState().Settings.Search.FindText;
+    TNotePadFindPane(*opened->NotePad).SetSearchHighlight(Search().Search().HighlightSet());
 }

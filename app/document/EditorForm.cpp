@@ -183,6 +183,9 @@ void TEditorForm::SetupPane(TNotePadEx& pane, bool primary)
     pane.OnRulerMouseDown = [this](TNotePad&, int32_t column) { NotePadRulerMouseDown(column); };
     pane.OnRulerMouseMove = [this](TNotePad&, int32_t column) { NotePadRulerMouseMove(column); };
     pane.OnRulerMouseUp = [this](TNotePad&, int32_t column) { NotePadRulerMouseMove(column); };
+    pane.OnFileNameDblClick = [this](TNotePadView&, const String& fileName, int32_t line, int32_t column) {
+        OpenFoundFile(fileName, line, column);
+    };
     pane.OnColorStringDblClick = [this](TNotePadView&, TColor color, int32_t start, int32_t length) {
         NotePadColorStringDblClick(static_cast<uint32_t>(color), start, length);
     };

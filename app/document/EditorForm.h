@@ -202,6 +202,9 @@ public:
     const String& GrepFindText() const noexcept { return FGrepFindText; }
     const String& GrepFileMask() const noexcept { return FGrepFileMask; }
     const String& GrepFolder() const noexcept { return FGrepFolder; }
+    // Opens a referenced file (a result line, the go-to-file command) at its 1-based line and column in
+    // this document's window; from a result document the opened one shows the find highlight.
+    void OpenFoundFile(const String& fileName, int32_t line, int32_t column);
 
     // Opening, saving, auto-save and reload.
     void OpenFile(String fileName, TFileEncoding encoding, const String& modeName, TDateTime fileDate,
