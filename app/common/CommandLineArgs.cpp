@@ -279,6 +279,11 @@ void TCommandLineProcessor::OpenQueuedFiles()
 {
     if (FHost.ClosingAll() || FQueue.empty())
         return;
+    struct HandOff {
+        bool& Flag;
+        explicit HandOff(bool& flag) : Flag(flag) { Flag = true; }
+        ~HandOff() { Flag = false; }
+    } handOff(HandingOver);
     FHost.BringMainWindowToFront();
     FDraining = true;
     struct EndDraining {

@@ -122,6 +122,8 @@ public:
     bool PendingMacroTextNext = false;
     String PendingMacroText;
     bool ReplacementStart = false;
+    // The blocks another process handed over are being processed (OpenQueuedFiles).
+    bool HandingOver = false;
     bool OpenInNewWindow = false;
     uintptr_t TargetWindow = 0;
 

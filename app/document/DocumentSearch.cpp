@@ -118,6 +118,17 @@ void TDocumentSearch::PreparePattern()
     }
 }
 
+String TDocumentSearch::PrepareFilesPattern(bool& regEx)
+{
+    PreparePattern();
+    ApplyHighlightSet();
+    regEx = RegExMode();
+    TFindState& state = FindState();
+    if (MigemoSearch() && state.SharedMigemo && state.SharedMigemo->IsEnabled())
+        return state.SharedMigemo->Query(Options().FindText);
+    return Options().FindText;
+}
+
 String TDocumentSearch::PrepareReplace()
 {
     // The pattern as Find prepares it (romaji included): a replace never runs on whatever expression
@@ -130,13 +141,16 @@ String TDocumentSearch::PrepareReplace()
     return String();
 }
 
-void TDocumentSearch::ApplyHighlightSet()
+TSearchHighlight TDocumentSearch::HighlightSet()
 {
     TSearchSettings& o = Options();
-    TFindState& state = FindState();
-    state.FindHighlightText = o.FindText;
-    const TSearchHighlight highlight{o.FindMatchCase, RegExMode(),       o.FindWholeWord,
-                                     o.FindFuzzy,     o.FindFuzzyOptions, state.FindHighlightText};
+    return {o.FindMatchCase, RegExMode(), o.FindWholeWord, o.FindFuzzy, o.FindFuzzyOptions, o.FindText};
+}
+
+void TDocumentSearch::ApplyHighlightSet()
+{
+    FindState().FindHighlightText = Options().FindText;
+    const TSearchHighlight highlight = HighlightSet();
     for (TFindPane* pane : {FHost.NotePad(), FHost.SubNotePad()})
         if (pane)
             pane->SetSearchHighlight(highlight);

@@ -131,6 +131,20 @@ public:
     bool FindNextFrom(TFindPane* pad, int32_t limit, bool relative);
     bool FindFromEdge(TFindPane* pad, int32_t limit);
 
+    // Find and replace in files: the pattern prepared as a search prepares it and the highlight set on
+    // both panes. Returns the workers' pattern (the romaji expansion while romaji search is in effect,
+    // else the find text); regEx: they search it as a regular expression.
+    String PrepareFilesPattern(bool& regEx);
+    // The highlight set of the find options: what a search shows on a pane.
+    TSearchHighlight HighlightSet();
+
+    // The marker search (DocumentSearch.Markers.cpp) with the marker values of the search state: the next
+    // or previous occurrence, always overlapping (a forward search looks again from one after the
+    // selection's start); true when one is selected. Its two steps.
+    bool FindMarkerText();
+    bool FindMarkerNextFrom(TFindPane* pad, int32_t limit);
+    bool FindMarkerFromEdge(TFindPane* pad, int32_t limit);
+
     // Every match selected as a cursor; the number of matches.
     int32_t FindAll();
     // Every match replaced as one undo step; the number of replacements.
@@ -157,6 +171,9 @@ private:
     // The common start of the strategies: the progress, ReplacementText, the selected first match.
     void BeginStrategy(TFindPane& pad, int32_t& start, int32_t& length);
     void ApplyHighlightSet();
+    void ApplyMarkerHighlightSet();
+    bool MarkerPlainFind(const char16_t* text, int32_t length, int32_t start, int32_t bound, bool forward,
+                         int32_t& matchStart, int32_t& matchLength);
     void SelectMatch(TFindPane& pad, int32_t start, int32_t length);
     // The plain search of the shared engine with the find options: 0-based start, true when found.
     bool PlainFind(const char16_t* text, int32_t length, int32_t start, int32_t bound, bool forward,

@@ -49,4 +49,13 @@ inline constexpr const char16_t* SaveWithoutBackup = u"バックアップを作�
 // Status bar: an auto-save that did not get written (%s: the reason); it is tried again later.
 inline constexpr const char16_t* AutoSaveFailed = u"自動保存できませんでした: %s";
 
+// Find and replace in files (%s: counts formatted "#,###,##0", or a file name).
+inline constexpr const char16_t* FindInFilesSummary = u"%s 個の一致が %s 個のファイルから見つかりました。";
+inline constexpr const char16_t* ReplaceInFilesSummary = u"%s 個が %s 個のファイルから置換されました。";
+inline constexpr const char16_t* CountingFiles = u"指定したフォルダー内のファイルを数えています...";
+inline constexpr const char16_t* FilesSearched = u"%s / %s を検索中。";
+inline constexpr const char16_t* FileAccessFailed = u"プロセスはファイルにアクセスできません。\r\n\r\n%s";
+inline constexpr const char16_t* ReplaceWouldLoseCharacters =
+    u"置換後の文字列には、このファイルのエンコードで保存すると失われてしまう文字が含まれるため、ファイルは変更されませんでした。\r\n\r\n%s";
+inline constexpr const char16_t* OutOfMemory = u"メモリ リソースが不足しているため、この操作を完了できません。";
 } // namespace DocumentTexts

@@ -1,45 +1,18 @@
-// TEditor: the lock and counters shared with the find-in-files workers.
+// TEditor: the find-in-files workers' owner.
 #include "app/document/Editor.h"
 
 #include "app/document/ChildFormServices.h"
+#include "framework/Thread.h"
 
 TEditor::TEditor(TComponent* owner) : ::TForm(owner) {}
 
 TEditor::~TEditor() = default;
 
-void TEditor::FormCreate() { FLock = std::make_unique<std::mutex>(); }
+void TEditor::FormCreate() {}
 
-void TEditor::FormDestroy() { FLock.reset(); }
+void TEditor::FormDestroy() {}
 
-void TEditor::SetLastTick(uint32_t tick)
-{
-    if (!FLock) {
-        LastTick = tick;
-        return;
-    }
-    std::lock_guard guard(*FLock);
-    LastTick = tick;
-}
-
-void TEditor::IncFoundCount()
-{
-    if (!FLock) {
-        ++FoundCount;
-        return;
-    }
-    std::lock_guard guard(*FLock);
-    ++FoundCount;
-}
-
-void TEditor::IncFileCount()
-{
-    if (!FLock) {
-        ++FileCount;
-        return;
-    }
-    std::lock_guard guard(*FLock);
-    ++FileCount;
-}
+void TEditor::Synchronize(const std::function<void()>& call) { TThread::Synchronize(nullptr, call); }
 
 TForm* TEditor::HostWindow() const
 {

@@ -1,6 +1,8 @@
 // TEditorForm: construction, creation, the close query, closing and destruction, moving to another
 // window, and the per-document state (names, encoding, line ending, modes, history entries).
 #include "app/document/EditorForm.h"
+#include "app/document/GrepRun.h"
+#include "engine/text/SaveTextFile.h"
 
 #include "app/document/ChildFormServices.h"
 #include "app/document/DocumentHistory.h"
@@ -37,6 +39,9 @@ TDocumentUi& DocumentUi()
         u.ShowError = [](const String& message) { Application().MessageBox(message, u"Vesk", MB_ICONERROR); };
         u.TickCount = [] { return static_cast<uint32_t>(::GetTickCount()); };
         u.Sleep = [](uint32_t ms) { ::Sleep(ms); };
+        u.SaveReplacedFile = [](const String& fileName, StringView text, TFileEncoding encoding) {
+            return SaveTextFile(fileName, text, encoding);
+        };
         return u;
     }();
     return ui;
@@ -178,6 +183,9 @@ void TEditorForm::SetupPane(TNotePadEx& pane, bool primary)
     pane.OnRulerMouseDown = [this](TNotePad&, int32_t column) { NotePadRulerMouseDown(column); };
     pane.OnRulerMouseMove = [this](TNotePad&, int32_t column) { NotePadRulerMouseMove(column); };
     pane.OnRulerMouseUp = [this](TNotePad&, int32_t column) { NotePadRulerMouseMove(column); };
+    pane.OnFileNameDblClick = [this](TNotePadView&, const String& fileName, int32_t line, int32_t column) {
+        OpenFoundFile(fileName, line, column);
+    };
     pane.OnColorStringDblClick = [this](TNotePadView&, TColor color, int32_t start, int32_t length) {
         NotePadColorStringDblClick(static_cast<uint32_t>(color), start, length);
     };
@@ -394,6 +402,12 @@ void TEditorForm::BeforeDestruction()
 
 void TEditorForm::FormDestroy()
 {
+    // Workers still running end before the document goes; their end touches it no more.
+    if (FGrep) {
+        FGrep->Ending = true;
+        StopGrepThreads();
+        FGrep.reset();
+    }
     UnlockFile();
     FBusy = true;
     TChildFormServices* window = FChildForm;

@@ -21,6 +21,7 @@
 
 class TChildFormServices;
 class TEditorForm;
+class TGrepThread;
 class TNotePad;
 class TNotePadEx;
 class TNotePadView;
@@ -53,6 +54,8 @@ struct TDocumentUi {
     std::function<uint32_t()> TickCount;
     // The pause between the retries of a reload while the file is locked.
     std::function<void(uint32_t milliseconds)> Sleep;
+    // How replace in files writes a changed file (SaveTextFile).
+    std::function<bool(const String& fileName, StringView text, TFileEncoding encoding)> SaveReplacedFile;
 };
 TDocumentUi& DocumentUi();
 // The save dialog the document form shows by default: the item dialog with the encoding and
@@ -177,6 +180,32 @@ public:
     int32_t ReplaceAll() { return Search().ReplaceAll(); }
     TEditorFormSearch& Search();
 
+    // Find and replace in files (EditorForm.Grep.cpp) with the program-wide search values: find writes
+    // its results into this document, replace changes the files. Each returns an event that is set
+    // once the whole run has ended (the results are in, the summary shown); the caller owns it and
+    // closes it. Null when no worker was started.
+    HANDLE FindInFiles();
+    HANDLE ReplaceInFiles();
+    // Appends the matching files of folder (see TGrepListing) to list, reporting the listing's progress
+    // and, in a result document, a missing folder's line.
+    void ListFiles(const String& folder, const std::vector<String>& masks, std::vector<String>& list,
+                   bool recursive);
+    // Cancel of the progress window: the workers stop; what they found so far reaches the document.
+    void CancelFindInFiles();
+    // Stops every worker and waits for its end (the results so far arrive as after a Cancel).
+    void StopGrepThreads();
+    // Workers of a run are still going.
+    bool GrepRunning() const;
+    // The document holds find-in-files results (until a file is opened into it or it is saved), and
+    // the find text (escaped as a script string), masks and folders of that run for the caption.
+    bool GrepResult() const noexcept { return FGrepResult; }
+    const String& GrepFindText() const noexcept { return FGrepFindText; }
+    const String& GrepFileMask() const noexcept { return FGrepFileMask; }
+    const String& GrepFolder() const noexcept { return FGrepFolder; }
+    // Opens a referenced file (a result line, the go-to-file command) at its 1-based line and column in
+    // this document's window; from a result document the opened one shows the find highlight.
+    void OpenFoundFile(const String& fileName, int32_t line, int32_t column);
+
     // Opening, saving, auto-save and reload.
     void OpenFile(String fileName, TFileEncoding encoding, const String& modeName, TDateTime fileDate,
                   const String& sourceFileName, const String& undoFileName);
@@ -293,6 +322,17 @@ private:
     intptr_t FLockHandle = -1;
     String FAutoSaveFileName;
     bool FGrepResult = false;
+    String FGrepFindText, FGrepReplaceText, FGrepFileMask, FGrepFolder;
+    // The workers of a run and what they share with the form (EditorForm.Grep.cpp).
+    struct TGrepRun;
+    std::unique_ptr<TGrepRun> FGrep;
+    HANDLE RunInFiles(bool replace);
+    void GrepResultLine(TGrepThread& sender, const String& line);
+    void FindInFilesProgress(const String& fileName, int32_t foundCount, int32_t fileCount, int32_t fileTotal);
+    void ReplaceInFilesProgress(const String& fileName, int32_t foundCount, int32_t fileCount, int32_t fileTotal);
+    void ReplaceInFilesSaveFile(const String& fileName, const String& text, TFileEncoding encoding);
+    void GrepThreadTerminate(TGrepThread& sender);
+    void EndGrepRun();
     TKeystrokeRecorder FRecorder;
     TOleVariant FTag; // unassigned until asked for
     std::unique_ptr<TEditorFormSearch> FSearch; // made at the first search

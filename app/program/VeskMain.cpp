@@ -14,6 +14,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/ContextMenuLayout.h"
 #include "app/window/EditorWindows.h"
+#include "app/window/MainInFilesDialogs.h"
 #include "app/window/ToolBarLayout.h"
 #include "app/window/WindowCommands.h"
 #include "editor/input/NotePad.h"
@@ -29,6 +30,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     int exitCode = 1;
     // The editor windows and their documents as the main form reaches them; it outlives every form.
     TEditorWindows windows;
+    // The main form's find-in-files dialogs, reached from the shell through its hooks.
+    TMainInFilesDialogs inFilesDialogs(windows);
     // Macros run in the editor windows through the runner; their folder lies beside the program.
     ConnectMacroRunner();
     SetMacrosFolder(ExtractFilePath(ProgramFilePath()) + u"Macros");
@@ -47,7 +50,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         ShowAboutForm(&window, plugins);
     };
     try {
-        exitCode = RunVesk([&windows] {
+        exitCode = RunVesk([&windows, &inFilesDialogs] {
             // A new settings file carries the context menu's and the Standard bar's layouts from the
             // start, written before the main form reads the settings.
             SaveDefaultPopupMenu();
@@ -59,6 +62,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
             Application().OnIdle = [](bool&) { TNotePad::RegisterDeferredDropTargets(); };
             windows.MainForm = Application().CreateForm<TVeskForm>(
                 TMainFormStart{commandLine, SystemArguments(commandLine)}, &windows);
+            inFilesDialogs.Owner = windows.MainForm;
         });
     } catch (...) {
         Application().HandleException(std::current_exception());

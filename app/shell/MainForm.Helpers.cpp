@@ -5,6 +5,7 @@
 #include "app/common/FileHelpers.h"
 #include "app/common/FormLists.h"
 #include "MainState.h"
+#include "app/shell/MainInFilesHooks.h"
 #include "app/shell/PluginDiscovery.h"
 #include "ShellGlobals.h"
 #include "app/settings/SettingsFileAccess.h"
@@ -89,9 +90,24 @@ void TVeskForm::ShowTrayIcon()
     TrayIcon->SetVisible(true);
 }
 
-// The find-in-files dialogs of the main form come with its application actions.
-void TVeskForm::ShowFindInFilesDialog(bool) {}
-void TVeskForm::SetFindInFilesDialogPath(bool, const String&, const String&) {}
+TMainInFilesHooks& MainInFilesHooks()
+{
+    static TMainInFilesHooks hooks;
+    return hooks;
+}
+
+// The main form's find-in-files dialogs live with the editor windows (MainInFilesHooks.h).
+void TVeskForm::ShowFindInFilesDialog(bool replace)
+{
+    if (MainInFilesHooks().ShowDialog)
+        MainInFilesHooks().ShowDialog(replace);
+}
+
+void TVeskForm::SetFindInFilesDialogPath(bool replace, const String& mask, const String& folder)
+{
+    if (MainInFilesHooks().SetDialogPath)
+        MainInFilesHooks().SetDialogPath(replace, mask, folder);
+}
 
 TFileEncoding TVeskForm::CodePageToFileEncoding(int codePage) const { return FileEncodingOfCodePage(codePage); }
 
@@ -155,12 +171,23 @@ void TVeskForm::ActivateWindow(TChildForm* window)
     if (FWindows)
         FWindows->ActivateWindow(window);
 }
+
 void TVeskForm::RunMacroFile(TChildForm* window, const String& fileName)
 {
     if (FWindows && window)
         FWindows->RunMacroFile(window, fileName, FReceiver.Processor().DrainingHandOff());
 }
-void TVeskForm::FindInFilesFromCommandLine(const TFindInFilesOptions&) {}
-void TVeskForm::ReplaceInFilesFromCommandLine(const TFindInFilesOptions&) {}
+
+void TVeskForm::FindInFilesFromCommandLine(const TFindInFilesOptions& options)
+{
+    if (MainInFilesHooks().RunFromCommandLine)
+        MainInFilesHooks().RunFromCommandLine(options, CommandLine().HandingOver);
+}
+
+void TVeskForm::ReplaceInFilesFromCommandLine(const TFindInFilesOptions& options)
+{
+    if (MainInFilesHooks().RunFromCommandLine)
+        MainInFilesHooks().RunFromCommandLine(options, CommandLine().HandingOver);
+}
 
 void TVeskForm::ShowWarning(const String& text) { Application().MessageBox(text, {}, MB_OK | MB_ICONWARNING); }

@@ -19,6 +19,12 @@ struct TMainState {
     uint8_t FindDirection = 1;    // 0 previous, 1 next, 2 incremental
     bool FindReplaceSelOnly = false;
     uint8_t FindInFilesEncoding = 0;
+    // The marker search: the text and flags of the marker acted on, the direction, and WrapAround of
+    // the section "Markers".
+    String MarkerFindText;
+    bool MarkerFindMatchCase = false, MarkerFindWholeWord = false, MarkerFindRegEx = false;
+    bool MarkerFindForward = true;
+    bool MarkerWrapAround = false;
     // The outside libraries that lie beside the program (recorded at start).
     bool TidyAvailable = false;
     bool SqlFmtAvailable = false;

@@ -10,8 +10,6 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     u"EditSpellScriptAction", u"EditSpellTagsAction", u"EditSpellHighlightAction", u"EditSpellHyperlinkAction",
     u"EditSpellOtherAction", u"EditDictsAction", u"EditDictsSubAction", u"EditNextSpellAction",
     u"EditPrevSpellAction", u"EditSuggestAction", u"EditSpellIgnoreAction", u"EditSpellAddAction",
-    // Find in files.
-    u"SearchFindInFilesAction", u"SearchReplaceInFilesAction",
     // The tool-bar commands of the window's cool bar.
     u"ViewToolBarsAction", u"ViewToolBarTitlesAction", u"ViewLockToolBarsAction",
     u"ViewMacrosBarLabelsAction", u"ViewMarkersBarTextAction", u"ViewSmallIconsAction", u"ViewMediumIconsAction",

@@ -237,8 +237,10 @@ void TEditCommands::EditGoToFileActionExecute()
     String fileName;
     int32_t line = -1, column = -1;
     ExtractFileReference(s.GetLogicalLineText(caret.X, caret.Y, logicalColumn), fileName, line, column);
-    if (!fileName.empty() && Main)
-        Main->OpenFile(&FWindow, fileName, feNone, line, column, false, {}, 0, {}, {}, true);
+    if (!fileName.empty()) {
+        if (TEditorForm* document = FWindow.GetActiveEditor())
+            document->OpenFoundFile(fileName, line, column);
+    }
     Record(FWindow, u"EditGoToFileAction");
 }
 

@@ -68,6 +68,8 @@ void TFindDialogs::BindActions()
     bind(u"SearchSkipCurrentMatchAction", [this] { SearchAddNextMatchActionExecute(true); });
     bind(u"SearchUndoSelectionAction", [this] { SearchSelectionHistoryActionExecute(false); });
     bind(u"SearchRedoSelectionAction", [this] { SearchSelectionHistoryActionExecute(true); });
+    bind(u"SearchFindInFilesAction", [this] { SearchInFilesActionExecute(false); });
+    bind(u"SearchReplaceInFilesAction", [this] { SearchInFilesActionExecute(true); });
 }
 
 std::vector<TForm*> TFindDialogs::Dialogs() const
@@ -77,6 +79,8 @@ std::vector<TForm*> TFindDialogs::Dialogs() const
         dialogs.push_back(FFindForm);
     if (FReplaceForm)
         dialogs.push_back(FReplaceForm);
+    for (TForm* dialog : InFilesDialogs())
+        dialogs.push_back(dialog);
     return dialogs;
 }
 
@@ -153,8 +157,7 @@ void TFindDialogs::SearchFindActionExecute()
     TProgramSettings* settings = TChildForm::Settings();
     if (!document || !MainState || !settings)
         return;
-    if (FReplaceForm)
-        FReplaceForm->Close();
+    CloseOtherDialogs(FFindForm);
     if (!FFindForm) {
         FFindForm = FWindow.Make<TFindForm>(*settings, *MainState);
         FFindForm->OnClosed = [this](TFindReplaceForm& sender) {
@@ -177,8 +180,7 @@ void TFindDialogs::SearchReplaceActionExecute()
     TProgramSettings* settings = TChildForm::Settings();
     if (!document || !MainState || !settings || document->NotePad->ReadOnly())
         return;
-    if (FFindForm)
-        FFindForm->Close();
+    CloseOtherDialogs(FReplaceForm);
     if (!FReplaceForm) {
         FReplaceForm = FWindow.Make<TReplaceForm>(*settings, *MainState);
         FReplaceForm->OnClosed = [this](TFindReplaceForm& sender) {

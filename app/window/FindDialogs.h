@@ -13,10 +13,13 @@ class TAction;
 class TChildForm;
 class TEditorForm;
 class TFindForm;
+class TFindInFilesForm;
 class TFindReplaceForm;
 class TForm;
+class TInFilesForm;
 class TNotePad;
 class TReplaceForm;
+class TReplaceInFilesForm;
 struct TProgramSettings;
 enum class TStateTake : uint8_t;
 
@@ -31,6 +34,8 @@ public:
     // The open dialogs; null when closed.
     TFindForm* FindForm() const noexcept { return FFindForm; }
     TReplaceForm* ReplaceForm() const noexcept { return FReplaceForm; }
+    TFindInFilesForm* FindInFilesForm() const noexcept { return FFindInFilesForm; }
+    TReplaceInFilesForm* ReplaceInFilesForm() const noexcept { return FReplaceInFilesForm; }
     std::vector<TForm*> Dialogs() const;
     // The last command from the dialogs was the incremental search.
     bool LastFindIncremental() const noexcept { return FLastFindIncremental; }
@@ -48,6 +53,14 @@ private:
     void FindDialogFindAll();
     void ReplaceDialogFind(TAction& sender);
     void ReplaceDialogReplace(bool all);
+    // The in-files dialogs and their commands (FindDialogs.InFiles.cpp).
+    void SearchInFilesActionExecute(bool replace);
+    void InFilesDialogFind(TInFilesForm* dialog);
+    void ReplaceInFilesDialogReplaceAll();
+    void InFilesDialogSwitch(TInFilesForm* from, bool toReplace);
+    void InFilesDialogClose(TInFilesForm* dialog);
+    void CloseOtherDialogs(const TForm* keep);
+    std::vector<TForm*> InFilesDialogs() const;
     // The multi-cursor match commands (FindDialogs.MultiCursor.cpp).
     void SearchFindAllAndSelectActionExecute();
     void SearchAddNextMatchActionExecute(bool skip);
@@ -74,5 +87,7 @@ private:
     TChildForm& FWindow;
     TFindForm* FFindForm = nullptr;       // owned by the window
     TReplaceForm* FReplaceForm = nullptr; // owned by the window
+    TFindInFilesForm* FFindInFilesForm = nullptr;       // owned by the window
+    TReplaceInFilesForm* FReplaceInFilesForm = nullptr; // owned by the window
     bool FLastFindIncremental = false;
 };

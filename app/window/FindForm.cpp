@@ -29,27 +29,10 @@ namespace {
 
 constexpr int DesignWidth = 409;
 
-void SetControlBounds(TControl& control, const TRect& r)
-{
-    control.SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-}
-
-TRect BoundsOf(const TControl& c) { return {c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()}; }
-
 // The box's focused edit window: the memo in multi-line mode, else the combo box's edit.
 HWND BoxEditWindow(TComboBoxFx& box) { return box.IsMultiline() ? box.Memo()->Handle() : box.EditHandle(); }
 
 } // namespace
-
-template <class T>
-T* TFindReplaceForm::Place(int left, int top, int width, int height, bool right, bool bottom, bool stretch)
-{
-    T* control = Make<T>();
-    control->SetParent(this);
-    control->SetBounds(left, top, width, height);
-    FAnchored.push_back({control, right, bottom, stretch, {}});
-    return control;
-}
 
 TButton* TFindReplaceForm::PlaceButton(TAction* action, const char16_t* caption, int top)
 {
@@ -181,12 +164,13 @@ TFindDialogState TFindReplaceForm::DialogState() const
     return state;
 }
 
-void AssignHistory(TComboBoxFx& box, TStringList& history)
+void AssignHistory(TComboBox& box, TStringList& history)
 {
     // Replacing the items empties the edit: its text and selection come back.
-    const String text = box.GetText();
+    const auto* fx = dynamic_cast<const TComboBoxFx*>(&box);
+    const String text = fx ? fx->GetText() : box.Text();
     DWORD start = 0, end = 0;
-    const bool single = !box.IsMultiline() && box.HandleAllocated();
+    const bool single = !(fx && fx->IsMultiline()) && box.HandleAllocated();
     if (single)
         ::SendMessageW(box.Handle(), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     AssignHistoryToComboBox(box, history);
@@ -332,10 +316,7 @@ void TFindReplaceForm::FormShow()
 {
     FitOptionCaptions();
     RememberNormalHeight();
-    FShownClientWidth = ClientWidth();
-    FShownClientHeight = ClientHeight();
-    for (TAnchored& a : FAnchored)
-        a.Shown = BoundsOf(*a.Control);
+    RememberShownBounds();
     FFindBoxBounds = BoundsOf(*FindComboBox);
     FExtendedDelta = FReplace ? 80 : 40;
     ApplyMultiline();
@@ -387,37 +368,12 @@ void TFindReplaceForm::ApplyMultiline()
 
 void TFindReplaceForm::FormResize()
 {
-    if (FNormalPixelsPerInch == 0 || FNormalHeight == 0 || FShownClientWidth == 0)
+    if (!LayoutReady())
         return;
-    // The bounds taken when shown, at the dialog's pixels per inch now (it may have changed monitors).
-    const int p = PixelsPerInch(), n = FNormalPixelsPerInch;
-    const auto scaled = [p, n](const TRect& r) {
-        return TRect{::MulDiv(r.Left, p, n), ::MulDiv(r.Top, p, n), ::MulDiv(r.Right, p, n), ::MulDiv(r.Bottom, p, n)};
-    };
-    const int dx = ClientWidth() - ::MulDiv(FShownClientWidth, p, n);
-    const int extra = Height() - ::MulDiv(FNormalHeight, p, n);
-    const int dy = ClientHeight() - ::MulDiv(FShownClientHeight, p, n);
-    for (const TAnchored& a : FAnchored) {
-        if (a.Control == FindComboBox)
-            continue;
-        TRect r = scaled(a.Shown);
-        if (a.Stretch)
-            r.Right += dx;
-        else if (a.Right)
-            r = {r.Left + dx, r.Top, r.Right + dx, r.Bottom};
-        if (a.Bottom)
-            r = {r.Left, r.Top + dy, r.Right, r.Bottom + dy};
-        SetControlBounds(*a.Control, r);
-    }
-    const int width = ::MulDiv(FFindBoxBounds.Right - FFindBoxBounds.Left, p, n) + dx;
-    FindComboBox->SetBounds(FindComboBox->Left(), FindComboBox->Top(), width, FindComboBox->Height());
-    if (FindComboBox->IsMultiline()) {
-        const int half = FReplace ? extra / 2 : extra;
-        auto* memo = FindComboBox->Memo();
-        memo->SetBounds(memo->Left(), memo->Top(), width, memo->Height());
-        FindComboBox->SetMemoHeight(::MulDiv(FFindBoxBounds.Bottom - FFindBoxBounds.Top, p, n) + half);
-    }
-    FindComboBox->SetButtonLeft(FindRegExButton->Left());
+    LayoutAnchored({FindComboBox});
+    // The replace dialog shares the extended height between its two boxes.
+    const int extra = ExtraHeight();
+    LayoutHistoryBox(*FindComboBox, *FindRegExButton, FFindBoxBounds, 0, FReplace ? extra / 2 : extra);
 }
 
 void TFindReplaceForm::FormClose(TCloseAction& action)
@@ -511,7 +467,7 @@ void TFindReplaceForm::FindComboBoxChange()
     FindTimer->SetEnabled(true);
 }
 
-void HistoryComboBoxKeyDown(TComboBoxFx& box, TStringList& list, WORD& key, TShiftState shift)
+void HistoryComboBoxKeyDown(TComboBox& box, TStringList& list, WORD& key, TShiftState shift)
 {
     if (box.DroppedDown()) {
         if (!(shift & Shift::ssAlt))

@@ -16,6 +16,7 @@
 class TAction;
 class TActionList;
 class TButton;
+class TComboBox;
 class TComboBoxFx;
 class TDragDropTarget;
 class TLabel;
@@ -100,8 +101,6 @@ protected:
     void FormClose(TCloseAction& action);
     // The state's placement records of this dialog.
     TDialogExtended& ExtendedRecord();
-    // Places a control at design bounds (96 DPI); the layout moves it by its anchors.
-    template <class T> T* Place(int left, int top, int width, int height, bool right, bool bottom, bool stretch);
     TButton* PlaceButton(TAction* action, const char16_t* caption, int top);
     void FindRegExCheckBoxClick(DarkModeClasses::TCheckBox& sender);
     void IncrementalOptionChanged();
@@ -113,15 +112,6 @@ protected:
     const TMainState& FState;
     bool FReplace;
     TRect FFindBoxBounds;
-    // The anchors of the controls: their bounds when shown and how they follow the dialog's size.
-    struct TAnchored {
-        TControl* Control;
-        bool Right, Bottom, Stretch;
-        TRect Shown;
-    };
-    std::vector<TAnchored> FAnchored;
-    int FShownClientWidth = 0;
-    int FShownClientHeight = 0;
 };
 
 class TFindForm : public TFindReplaceForm {
@@ -138,8 +128,8 @@ public:
 // What every history box of the search dialogs shares: its items from its history list again, keeping
 // its text; and its keys: Alt+Delete, Alt+C and Alt+V on the open list (delete the entry, copy the
 // list, add the clipboard's lines), Up and Down on the closed list open it.
-void AssignHistory(TComboBoxFx& box, TStringList& history);
-void HistoryComboBoxKeyDown(TComboBoxFx& box, TStringList& list, WORD& key, TShiftState shift);
+void AssignHistory(TComboBox& box, TStringList& history);
+void HistoryComboBoxKeyDown(TComboBox& box, TStringList& list, WORD& key, TShiftState shift);
 
 // The question the find-all command asks before it turns multiple cursors on (Yes: true), and how a web
 // search opens its address; tests put their own in.

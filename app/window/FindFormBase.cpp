@@ -5,7 +5,11 @@
 #include "base/StringList.h"
 #include "ui/controls/SystemApi.h"
 #include "ui/controls/ThemeStyle.h"
+#include "framework/Button.h"
 #include "framework/ComboBox.h"
+#include "ui/controls/ComboBoxFx.h"
+
+#include <algorithm>
 
 #include <vsstyle.h>
 #include <windowsx.h>
@@ -152,6 +156,68 @@ void TCustomFindForm::StorePlacement(TDialogPos& placement, TDialogExtended& ext
     placement = {Left() - owner->Left(), Top() - owner->Top(), Width(), Height(), PixelsPerInch()};
     if (multiline)
         extended = {PixelsPerInch(), Height()};
+}
+
+TRect BoundsOf(const TControl& c) { return {c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()}; }
+
+void SetControlBounds(TControl& control, const TRect& r)
+{
+    control.SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+}
+
+void TCustomFindForm::Anchor(TControl& control, bool right, bool bottom, bool stretch)
+{
+    FAnchored.push_back({&control, right, bottom, stretch, {}});
+}
+
+void TCustomFindForm::RememberShownBounds()
+{
+    FShownClientWidth = ClientWidth();
+    FShownClientHeight = ClientHeight();
+    for (TAnchored& a : FAnchored)
+        a.Shown = BoundsOf(*a.Control);
+}
+
+int TCustomFindForm::Scaled(int value) const { return ::MulDiv(value, PixelsPerInch(), FNormalPixelsPerInch); }
+
+int TCustomFindForm::GrowthX() const { return ClientWidth() - Scaled(FShownClientWidth); }
+
+int TCustomFindForm::GrowthY() const { return ClientHeight() - Scaled(FShownClientHeight); }
+
+int TCustomFindForm::ExtraHeight() const { return Height() - Scaled(FNormalHeight); }
+
+void TCustomFindForm::LayoutAnchored(const std::vector<const TControl*>& skip)
+{
+    const int dx = GrowthX(), dy = GrowthY();
+    for (const TAnchored& a : FAnchored) {
+        if (std::find(skip.begin(), skip.end(), a.Control) != skip.end())
+            continue;
+        TRect r{Scaled(a.Shown.Left), Scaled(a.Shown.Top), Scaled(a.Shown.Right), Scaled(a.Shown.Bottom)};
+        if (a.Stretch)
+            r.Right += dx;
+        else if (a.Right)
+            r = {r.Left + dx, r.Top, r.Right + dx, r.Bottom};
+        if (a.Bottom)
+            r = {r.Left, r.Top + dy, r.Right, r.Bottom + dy};
+        SetControlBounds(*a.Control, r);
+    }
+}
+
+void TCustomFindForm::LayoutHistoryBox(TComboBoxFx& box, TButton& button, const TRect& shown, int shift, int grow,
+                                       TControl* label, const TRect& labelShown)
+{
+    const int width = Scaled(shown.Right - shown.Left) + GrowthX();
+    if (label)
+        label->SetBounds(label->Left(), Scaled(labelShown.Top) + shift, label->Width(), label->Height());
+    box.SetBounds(box.Left(), box.Top(), width, box.Height());
+    if (box.IsMultiline()) {
+        auto* memo = box.Memo();
+        memo->SetBounds(memo->Left(), label ? Scaled(shown.Top) + shift : memo->Top(), width, memo->Height());
+        box.SetMemoHeight(Scaled(shown.Bottom - shown.Top) + grow);
+        if (label)
+            button.SetBounds(button.Left(), box.GetMemoTop(), button.Width(), button.Height());
+    }
+    box.SetButtonLeft(button.Left());
 }
 
 void DeleteSelectedHistoryItem(TComboBox& box, TStringList& list)

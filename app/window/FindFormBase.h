@@ -1,14 +1,19 @@
 // The bases of the search-type dialogs: TSizeableDialog (a resizable pop-up placed over its owner and
 // kept in the work area, without a large icon) and TCustomFindForm (a painted size grip, width-only
-// sizing in normal mode and a taller extended mode for multi-line boxes); the saved placement of a
-// dialog and the history boxes' item delete.
+// sizing in normal mode and a taller extended mode for multi-line boxes, the controls' anchors and
+// the layout of the history boxes that turn multi-line); the saved placement of a dialog and the
+// history boxes' item delete.
 #pragma once
 
 #include "app/settings/ProgramSettings.h"
 #include "ui/controls/ScaledForm.h"
 #include "base/Types.h"
 
+#include <vector>
+
+class TButton;
 class TComboBox;
+class TComboBoxFx;
 class TStringList;
 
 class TSizeableDialog : public TScaledForm {
@@ -45,12 +50,51 @@ protected:
     void Paint() override;
     void Resize() override;
 
+    // Places a control at design bounds (96 DPI) and anchors it: right moves it with the right edge,
+    // stretch moves its right edge, bottom moves it with the bottom edge.
+    template <class T> T* Place(int left, int top, int width, int height, bool right, bool bottom, bool stretch)
+    {
+        T* control = Make<T>();
+        control->SetParent(this);
+        control->SetBounds(left, top, width, height);
+        FAnchored.push_back({control, right, bottom, stretch, {}});
+        return control;
+    }
+    void Anchor(TControl& control, bool right, bool bottom, bool stretch);
+    // At show: the client size and the bounds of each anchored control, the base of every layout.
+    void RememberShownBounds();
+    // The dialog was shown (RememberShownBounds and RememberNormalHeight ran).
+    bool LayoutReady() const noexcept { return FNormalPixelsPerInch != 0 && FNormalHeight != 0 && FShownClientWidth != 0; }
+    // A length taken when shown, at the dialog's pixels per inch now (it may have changed monitors).
+    int Scaled(int value) const;
+    // What the client grew by since shown, in pixels now; the extra height of extended mode.
+    int GrowthX() const;
+    int GrowthY() const;
+    int ExtraHeight() const;
+    // Moves every anchored control but those in skip by the growth since shown.
+    void LayoutAnchored(const std::vector<const TControl*>& skip);
+    // A history box that follows the dialog's width; multi-line, its memo moves down by shift and takes
+    // grow pixels more height, and its ">" button (and label, when given) move down with it.
+    void LayoutHistoryBox(TComboBoxFx& box, TButton& button, const TRect& shown, int shift, int grow,
+                          TControl* label = nullptr, const TRect& labelShown = {});
+
+    struct TAnchored {
+        TControl* Control;
+        bool Right, Bottom, Stretch;
+        TRect Shown;
+    };
+    std::vector<TAnchored> FAnchored;
+    int FShownClientWidth = 0;
+    int FShownClientHeight = 0;
     TRect FGripRect;
     bool FExtended = false;
     int FExtendedDelta = 0;
     int FNormalPixelsPerInch = 0;
     int FNormalHeight = 0;
 };
+
+TRect BoundsOf(const TControl& control);
+void SetControlBounds(TControl& control, const TRect& r);
 
 // Removes the selected entry of a history box and the same entry of its list; the selection stays at
 // its index or moves to the new last item.

@@ -16,12 +16,6 @@
 // <windows.h> maps ReplaceText to the replace dialog function; here it is the dialog state's text.
 #undef ReplaceText
 
-namespace {
-
-TRect BoundsOf(const TControl& c) { return {c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()}; }
-
-} // namespace
-
 TReplaceForm::TReplaceForm(TComponent* owner, TProgramSettings& settings, const TMainState& state)
     : TFindReplaceForm(owner, settings, state, true)
 {
@@ -48,7 +42,7 @@ TReplaceForm::TReplaceForm(TComponent* owner, TProgramSettings& settings, const 
     ReplaceRegExButton->SetBounds(284, 72, 21, 21);
     ReplaceRegExButton->SetAction(ReplaceRegExAction);
     ReplaceRegExButton->SetTabStop(false);
-    FAnchored.push_back({ReplaceRegExButton, true, false, false, {}});
+    Anchor(*ReplaceRegExButton, true, false, false);
 
     FindNextButton = PlaceButton(FindNextAction, SearchDialogTexts::FindNext, 8);
     FindNextButton->SetDefault(true);
@@ -128,25 +122,11 @@ void TReplaceForm::ApplyMultiline()
 void TReplaceForm::FormResize()
 {
     TFindReplaceForm::FormResize();
-    if (FNormalPixelsPerInch == 0 || FNormalHeight == 0 || FShownClientWidth == 0)
+    if (!LayoutReady())
         return;
-    const int p = PixelsPerInch(), n = FNormalPixelsPerInch;
-    const int half = (Height() - ::MulDiv(FNormalHeight, p, n)) / 2;
-    const int dx = ClientWidth() - ::MulDiv(FShownClientWidth, p, n);
-    const int width = ::MulDiv(FReplaceBoxBounds.Right - FReplaceBoxBounds.Left, p, n) + dx;
-    ReplaceLabel->SetBounds(ReplaceLabel->Left(), ::MulDiv(FReplaceLabelBounds.Top, p, n) + half, ReplaceLabel->Width(),
-                            ReplaceLabel->Height());
-    if (ReplaceComboBox->IsMultiline()) {
-        auto* memo = ReplaceComboBox->Memo();
-        memo->SetBounds(memo->Left(), ::MulDiv(FReplaceBoxBounds.Top, p, n) + half, width, memo->Height());
-        ReplaceComboBox->SetBounds(ReplaceComboBox->Left(), ReplaceComboBox->Top(), width, ReplaceComboBox->Height());
-        ReplaceComboBox->SetMemoHeight(::MulDiv(FReplaceBoxBounds.Bottom - FReplaceBoxBounds.Top, p, n) + half);
-        ReplaceRegExButton->SetBounds(ReplaceRegExButton->Left(), ReplaceComboBox->GetMemoTop(),
-                                      ReplaceRegExButton->Width(), ReplaceRegExButton->Height());
-    } else {
-        ReplaceComboBox->SetBounds(ReplaceComboBox->Left(), ReplaceComboBox->Top(), width, ReplaceComboBox->Height());
-    }
-    ReplaceComboBox->SetButtonLeft(ReplaceRegExButton->Left());
+    const int half = ExtraHeight() / 2;
+    LayoutHistoryBox(*ReplaceComboBox, *ReplaceRegExButton, FReplaceBoxBounds, half, half, ReplaceLabel,
+                     FReplaceLabelBounds);
 }
 
 void TReplaceForm::ReplaceRegExActionExecute()

@@ -25,6 +25,24 @@ inline constexpr const char16_t* ReplaceAll = u"すべて置換(&A)";
 inline constexpr const char16_t* SwitchToFind = u"<< 検索(&D)";
 inline constexpr const char16_t* Close = u"閉じる";
 
+// The find-in-files and replace-in-files dialogs.
+inline constexpr const char16_t* FindInFilesCaption = u"ファイルから検索";
+inline constexpr const char16_t* ReplaceInFilesCaption = u"ファイルから置換";
+inline constexpr const char16_t* FindInFilesLabel = u"検索する文字列(&N):";
+inline constexpr const char16_t* FindMaskLabel = u"ファイルの種類(&T):";
+inline constexpr const char16_t* FindDirLabel = u"検索するフォルダー(&I):";
+inline constexpr const char16_t* Recursive = u"サブフォルダーも検索する(&S)";
+inline constexpr const char16_t* FileNamesOnly = u"ファイル名のみ表示する(&D)";
+inline constexpr const char16_t* Backup = u"バックアップを保存する(&B)";
+inline constexpr const char16_t* EncodingLabel = u"エンコード(&E):";
+inline constexpr const char16_t* AutoDetect = u"自動選択";
+inline constexpr const char16_t* FindInFiles = u"検索(&F)";
+inline constexpr const char16_t* ReplaceAllInFiles = u"すべて置換(&R)";
+inline constexpr const char16_t* FindMaskMenu[] = {u"現在のファイルの種類", u"現在のファイルの拡張子", u"現在のファイル",
+                                                   u"最後に使った値", u"固定値"};
+inline constexpr const char16_t* FindDirMenu[] = {u"現在のフォルダー", u"最後に使った値", u"固定値", u"-", u"追加..."};
+inline constexpr const char16_t* ReplaceInFilesQuestion = u"この操作は元に戻すことができません。続行しますか?";
+
 // The window's questions and recorded statements.
 inline constexpr const char16_t* EnableMultiCursor =
     u"マルチ カーソルを有効にする必要があります。マルチ カーソルを有効にしますか?";

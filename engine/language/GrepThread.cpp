@@ -231,9 +231,10 @@ void TGrepThread::AddResult(const String& line)
     FResultList.push_back(line);
     if (OnResult)
         Sync([this] {
-            // The form may clear the event from an earlier synchronised call.
-            if (OnResult)
-                OnResult(*this, FResultLine);
+            // The form may clear the event from an earlier synchronised call, or from inside this one:
+            // the call runs on a copy so that clearing it cannot free what is running.
+            if (const auto onResult = OnResult)
+                onResult(*this, FResultLine);
         });
     FOwnerForm.IncFoundCount();
 }

@@ -510,3 +510,56 @@ TEST_F(SearchFixture, RomajiWithoutDictionariesSearchesPlainly)
 }
 
 } // namespace
+
+namespace {
+
+// The marker search: always overlapping, with the marker's own flags and the marker bar's wrap-around.
+TEST_F(SearchFixture, MarkerSearchOverlapsAndWraps)
+{
+    TMainState& st = Host.State;
+    Load(u"aaaa");
+    st.MarkerFindText = u"aa";
+    st.MarkerFindForward = true;
+    O.FindStrict = false; // the find option does not matter: markers always overlap
+    Select(2, 0);
+    EXPECT_TRUE(Search.FindMarkerText());
+    EXPECT_EQ(Selected(), std::make_pair(3, 1)) << "aa at 0-2 selected: the next one is 1-3";
+    EXPECT_EQ(Host.Message, u"");
+    EXPECT_EQ(Pane.Highlight.Text, u"aa");
+    EXPECT_FALSE(Pane.Highlight.Fuzzy);
+    st.MarkerFindForward = false;
+    EXPECT_TRUE(Search.FindMarkerText());
+    EXPECT_EQ(Selected(), std::make_pair(2, 0)) << "backward from 1";
+
+    // The only occurrence selected, wrap-around on: plain text stays selected with the wrap message, a
+    // regular expression reports it not found.
+    Load(u"x cat y");
+    st.MarkerFindText = u"cat";
+    st.MarkerFindForward = true;
+    st.MarkerWrapAround = true;
+    Select(5, 2);
+    EXPECT_TRUE(Search.FindMarkerText());
+    EXPECT_EQ(Selected(), std::make_pair(5, 2));
+    EXPECT_EQ(Host.Message, SearchTexts::SearchedToEnd);
+    st.MarkerFindRegEx = true;
+    st.MarkerFindText = u"c.t";
+    SharedRegEx().Compile(u"c.t", false);
+    if (SharedRegEx().GetCompiled()) {
+        Select(5, 2);
+        EXPECT_FALSE(Search.FindMarkerText());
+        EXPECT_EQ(Host.Message, Msg(SearchTexts::NotFoundAnywhere, u"c.t"));
+    }
+    // Not found without wrap-around: the direction's message; the marker's case flag is its own.
+    st.MarkerFindRegEx = false;
+    st.MarkerWrapAround = false;
+    st.MarkerFindText = u"CAT";
+    st.MarkerFindMatchCase = true;
+    Select(0, 0);
+    EXPECT_FALSE(Search.FindMarkerText());
+    EXPECT_EQ(Host.Message, Msg(SearchTexts::NotFoundBelow, u"CAT"));
+    st.MarkerFindMatchCase = false;
+    EXPECT_TRUE(Search.FindMarkerText());
+    EXPECT_EQ(Selected(), std::make_pair(5, 2));
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+// The marker search: the text of one highlight marker searched next or previous with its own flags,
+// always finding overlapping occurrences, with the wrap-around of the marker bar.
+#include "app/document/DocumentSearch.h"
+
+#include "app/common/TextHelpers.h"
+#include "app/document/SearchTexts.h"
+#include "app/settings/ProgramSettings.h"
+#include "app/shell/MainState.h"
+#include "base/Format.h"
+#include "engine/language/CustomOnigRegEx.h"
+#include "engine/language/Search.h"
+#include "engine/text/NotePadStrings.h"
+
+#include <algorithm>
+
+void TDocumentSearch::ApplyMarkerHighlightSet()
+{
+    TMainState& st = State();
+    FindState().FindHighlightText = st.MarkerFindText;
+    // The fuzzy options stay as they are; fuzzy itself is off.
+    const TSearchHighlight highlight{st.MarkerFindMatchCase, st.MarkerFindRegEx, st.MarkerFindWholeWord, false,
+                                     Options().FindFuzzyOptions, st.MarkerFindText};
+    for (TFindPane* pane : {FHost.NotePad(), FHost.SubNotePad()})
+        if (pane)
+            pane->SetSearchHighlight(highlight);
+}
+
+bool TDocumentSearch::MarkerPlainFind(const char16_t* text, int32_t length, int32_t start, int32_t bound,
+                                      bool forward, int32_t& matchStart, int32_t& matchLength)
+{
+    TMainState& st = State();
+    TSearch& search = SearchEngine();
+    search.SetMatchCase(st.MarkerFindMatchCase);
+    search.SetWholeWord(st.MarkerFindWholeWord);
+    search.SetPattern(st.MarkerFindText);
+    const int position = search.Find(text, length, start, bound, forward);
+    matchLength = static_cast<int32_t>(st.MarkerFindText.size());
+    matchStart = position - 1;
+    return position > 0;
+}
+
+bool TDocumentSearch::FindMarkerNextFrom(TFindPane* pad, int32_t limit)
+{
+    if (!pad)
+        return false;
+    ApplyMarkerHighlightSet();
+    TMainState& st = State();
+    TNotePadStrings& s = pad->Strings();
+    const bool forward = st.MarkerFindForward;
+    const int32_t a = s.GetAnchorOffset(), c = s.GetCaretOffset();
+    int32_t start = std::min(a, c);
+    if (forward && a != c)
+        ++start;
+    const int32_t length = s.GetTextLength();
+    const char16_t* text = s.TextPtr(0);
+    int32_t matchStart = 0, matchLength = 0;
+    if (st.MarkerFindRegEx) {
+        TCustomOnigRegEx& regex = SharedRegEx();
+        if (!regex.GetCompiled())
+            return false;
+        regex.SetSubject(text);
+        const bool found = forward ? regex.Search(start + 1, length, limit, true, FindState().FindAllowEmptyAtStart, false)
+                                   : regex.Search(start, length, 0, false, false, false);
+        if (!found)
+            return false;
+        matchStart = regex.GetMatchPos() - 1;
+        matchLength = regex.GetMatchLength();
+    } else {
+        const int32_t bound = forward ? std::min(length, limit) : std::min(1, limit);
+        if (!MarkerPlainFind(text, length, start, bound, forward, matchStart, matchLength))
+            return false;
+    }
+    if (matchStart + matchLength > limit)
+        return false;
+    SelectMatch(*pad, matchStart, matchLength);
+    return true;
+}
+
+bool TDocumentSearch::FindMarkerFromEdge(TFindPane* pad, int32_t limit)
+{
+    if (!pad)
+        return false;
+    ApplyMarkerHighlightSet();
+    TMainState& st = State();
+    TNotePadStrings& s = pad->Strings();
+    const bool forward = st.MarkerFindForward;
+    const int32_t length = s.GetTextLength();
+    const char16_t* text = s.TextPtr(0);
+    int32_t matchStart = 0, matchLength = 0;
+    const auto isSelection = [&] {
+        return s.GetAnchorOffset() == matchStart + matchLength && s.GetCaretOffset() == matchStart;
+    };
+    if (st.MarkerFindRegEx) {
+        TCustomOnigRegEx& regex = SharedRegEx();
+        if (!regex.GetCompiled())
+            return false;
+        regex.SetSubject(text);
+        const bool found = forward ? regex.Search(1, length, limit, true, true, false)
+                                   : regex.Search(limit + 1, length, 0, false, false, false);
+        if (!found)
+            return false;
+        matchStart = regex.GetMatchPos() - 1;
+        matchLength = regex.GetMatchLength();
+        if (matchStart + matchLength > limit || isSelection())
+            return false;
+    } else {
+        const bool found = forward ? MarkerPlainFind(text, length, 0, limit, true, matchStart, matchLength)
+                                   : MarkerPlainFind(text, length, limit, 1, false, matchStart, matchLength);
+        if (!found)
+            return false;
+        if (isSelection())
+            return true;
+    }
+    SelectMatch(*pad, matchStart, matchLength);
+    return true;
+}
+
+bool TDocumentSearch::FindMarkerText()
+{
+    TMainState& st = State();
+    if (st.MarkerFindRegEx)
+        SharedRegEx().Compile(st.MarkerFindText, st.MarkerFindMatchCase);
+    const bool forward = st.MarkerFindForward;
+    TFindPane* pad = FHost.NotePad();
+    const int32_t length = pad ? pad->Strings().GetTextLength() : 0;
+    const auto found = [&] {
+        if (TFindPane* active = FHost.ActiveNotePad()) {
+            active->ClearSelections();
+            active->ScrollCaret(2);
+        }
+    };
+    String message;
+    bool result = false;
+    if (FindMarkerNextFrom(pad, length)) {
+        found();
+        result = true;
+    } else if (st.MarkerWrapAround && FindMarkerFromEdge(pad, length)) {
+        found();
+        message = forward ? SearchTexts::SearchedToEnd : SearchTexts::SearchedToStart;
+        result = true;
+    } else {
+        const char16_t* format = st.MarkerWrapAround ? SearchTexts::NotFoundAnywhere
+                                 : forward           ? SearchTexts::NotFoundBelow
+                                                     : SearchTexts::NotFoundAbove;
+        message = Format(format, {EscapeScriptString(st.MarkerFindText)});
+    }
+    if (!FHost.ScriptRunning())
+        if (TFindPane* pane = FHost.NotePad())
+            pane->Repaint();
+    FHost.SetStatusMessage(message);
+    return result;
+}

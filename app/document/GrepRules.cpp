@@ -1,0 +1,140 @@
+// Find and replace in files: splitting, listing, chunks, result lines and summaries.
+#include "app/document/GrepRules.h"
+
+#include "app/document/DocumentTexts.h"
+#include "app/document/ProgressTexts.h"
+#include "base/FileMask.h"
+#include "base/Format.h"
+#include "base/Path.h"
+#include "engine/language/GrepThread.h"
+
+#include <algorithm>
+
+std::vector<String> SplitStrict(StringView text, char16_t delimiter)
+{
+    std::vector<String> items;
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n) {
+        String item;
+        if (text[i] == u'"') {
+            // A quoted item: up to the closing quote, two quotes standing for one.
+            ++i;
+            while (i < n) {
+                if (text[i] == u'"') {
+                    if (i + 1 < n && text[i + 1] == u'"') {
+                        item += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text[i++];
+            }
+        } else {
+            const size_t start = i;
+            while (i < n && text[i] != delimiter)
+                ++i;
+            item.assign(text.substr(start, i - start));
+        }
+        items.push_back(std::move(item));
+        if (i < n && text[i] == delimiter) {
+            ++i;
+            if (i == n)
+                items.emplace_back();
+        }
+    }
+    return items;
+}
+
+int GrepWorkerCount(int processors, int maxThreads, int files) noexcept
+{
+    const int w = std::min({processors, maxThreads, files});
+    return w < 2 ? 1 : w;
+}
+
+std::vector<std::pair<int, int>> GrepChunks(int files, int workers)
+{
+    std::vector<std::pair<int, int>> chunks;
+    if (workers < 1)
+        return chunks;
+    const int chunk = (files + workers - 1) / workers;
+    for (int i = 0; i < workers; ++i) {
+        const int first = std::min(chunk * i, files);
+        chunks.emplace_back(first, std::min(chunk * (i + 1), files));
+    }
+    return chunks;
+}
+
+String MissingFolderLine(StringView folder)
+{
+    return IncludeTrailingPathDelimiter(folder) + u": " + String(GrepOpenFailedText);
+}
+
+String JoinGrepResults(const std::vector<String>& listingLines, const std::vector<std::vector<String>>& results)
+{
+    size_t size = 0;
+    for (const String& line : listingLines)
+        size += line.size() + 1;
+    for (const std::vector<String>& lines : results)
+        for (const String& line : lines)
+            size += line.size() + 1;
+    String text;
+    text.reserve(size);
+    for (const String& line : listingLines)
+        (text += line) += u'\n';
+    for (const std::vector<String>& lines : results)
+        for (const String& line : lines)
+            (text += line) += u'\n';
+    return text;
+}
+
+String FindInFilesSummary(int found, int files)
+{
+    return Format(DocumentTexts::FindInFilesSummary, {FormatCount(found), FormatCount(files)});
+}
+
+String ReplaceInFilesSummary(int changed, int files)
+{
+    return Format(DocumentTexts::ReplaceInFilesSummary, {FormatCount(changed), FormatCount(files)});
+}
+
+bool TGrepListing::Stopped() { return FEvents.Stopped && FEvents.Stopped(); }
+
+void TGrepListing::ListFiles(const String& folder, const std::vector<String>& masks, std::vector<String>& list,
+                             bool recursive)
+{
+    if (!FFileSystem.FolderExists(folder)) {
+        if (FEvents.MissingFolder)
+            FEvents.MissingFolder(folder);
+        return;
+    }
+    // A folder reached a second time in this run (a link loop, a folder named twice) adds nothing.
+    std::pair<uint64_t, uint64_t> identity;
+    if (FFileSystem.FolderIdentity(folder, identity) && !FVisited.insert(identity).second)
+        return;
+    const String path = IncludeTrailingPathDelimiter(folder);
+    std::vector<String> subFolders;
+    FFileSystem.ListFolder(path, [&](const TGrepEntry& entry) {
+        if (Stopped())
+            return false;
+        if (FEvents.Progress)
+            FEvents.Progress(static_cast<int>(list.size()));
+        if (!entry.Directory && !entry.System) {
+            for (const String& mask : masks)
+                if (MatchesFileSpec(entry.Name, mask, PMSF_DONT_STRIP_SPACES)) {
+                    list.push_back(path + entry.Name);
+                    break;
+                }
+        }
+        if (recursive && entry.Directory && !entry.Link && entry.Name != u"." && entry.Name != u"..")
+            subFolders.push_back(path + entry.Name);
+        return true;
+    });
+    for (const String& sub : subFolders) {
+        if (Stopped())
+            return;
+        ListFiles(sub, masks, list, recursive);
+    }
+}

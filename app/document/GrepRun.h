@@ -1,0 +1,30 @@
+// The state of a document form's find or replace in files while it runs: the workers, their result
+// lists, the stop flag and the event that tells the run's end (EditorForm.Grep.cpp).
+#pragma once
+
+#include "app/document/EditorForm.h"
+#include "engine/language/GrepThread.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+struct TEditorForm::TGrepRun {
+    TGrepRun() = default;
+    ~TGrepRun();
+    TGrepRun(const TGrepRun&) = delete;
+    TGrepRun& operator=(const TGrepRun&) = delete;
+
+    std::mutex Lock;                    // guards Threads
+    std::vector<TGrepThread*> Threads;  // the workers that have not ended yet
+    std::vector<std::unique_ptr<TGrepThread>> Workers; // every worker of the run, owned
+    // One result list per worker (find only); each worker appends to its own while it runs.
+    std::vector<std::unique_ptr<std::vector<String>>> Results;
+    bool Find = false;                  // the run collects results
+    std::vector<String> ListingLines;   // the failure lines of missing folders
+    std::vector<String> NoResults;      // what a replacing worker is given as its result list
+    bool Started = false;               // the workers were started (each ends on its own then)
+    bool Stop = false;                  // cancel asked
+    bool Ending = false;                // the form goes: the workers' end touches no document
+    HANDLE Done = nullptr;              // set when the run has ended
+};

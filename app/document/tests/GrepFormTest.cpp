@@ -1,0 +1,268 @@
+// Find and replace in files through a document form in real windows with real files: the results as
+// links with their summary, Cancel while listing and while searching, replace with backups, hidden and
+// read-only files, the lost-character test, the save question, closing the document mid-run and the
+// run's end event.
+#include "DocumentFormFixture.h"
+
+#include "app/document/DocumentTexts.h"
+#include "app/document/EditorFormSearch.h"
+#include "app/document/GrepRules.h"
+#include "app/shell/MainState.h"
+#include "app/shell/ProgressForm.h"
+#include "base/FileSystem.h"
+#include "base/Format.h"
+#include "editor/input/NotePadEx.h"
+#include "framework/ActnList.h"
+#include "framework/Thread.h"
+
+#include <windows.h>
+
+#undef FindText
+#undef ReplaceText
+
+namespace {
+
+class GrepFormTest : public DocumentFormTest {
+protected:
+    void SetUp() override
+    {
+        DocumentFormTest::SetUp();
+        MainState = &State;
+        FindState() = TFindState();
+        O.FindMaskText = u"*.txt";
+        O.FindDirText = Folder.Name();
+        O.FindRecursive = true;
+        O.ReplaceBackup = false;
+    }
+    void TearDown() override
+    {
+        FindState() = TFindState();
+        MainState = nullptr;
+        DocumentFormTest::TearDown();
+    }
+    // Serves the workers' calls until the run's event is set.
+    bool WaitRun(HANDLE done, int timeoutMs = 20000)
+    {
+        const bool ended = PumpUntil(
+            [done] {
+                CheckSynchronize();
+                return ::WaitForSingleObject(done, 0) == WAIT_OBJECT_0;
+            },
+            timeoutMs);
+        Pump();
+        return ended;
+    }
+    String Path(const char* relative) const { return (Folder.Path() / relative).u16string(); }
+    std::vector<String> Lines(TEditorForm& doc) const
+    {
+        std::vector<String> lines;
+        const String text = doc.NotePad->GetTextLF();
+        size_t start = 0;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] == u'\n') {
+                lines.push_back(text.substr(start, i - start));
+                start = i + 1;
+            }
+        return lines;
+    }
+    TMainState State;
+    TSearchSettings& O = State.Settings.Search;
+};
+
+TEST_F(GrepFormTest, ResultsFillTheDocumentAsLinksWithTheirSummary)
+{
+    File("a.txt", "a cat\r\nno\r\ncat cat\r\n");
+    File("sub/b.txt", "dog\ncat\n");
+    File("c.log", "cat\n");
+    State.Settings.MaxThreads = 4;
+    O.FindText = u"cat";
+    O.FindDirText = Folder.Name() + u"|" + Path("gone");
+    TEditorForm* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    HANDLE done = doc->FindInFiles();
+    ASSERT_NE(done, nullptr);
+    ASSERT_TRUE(WaitRun(done));
+    const String a = Path("a.txt"), b = Path("sub\\b.txt");
+    EXPECT_EQ(Lines(*doc), (std::vector<String>{MissingFolderLine(Path("gone")), a + u"(1): a cat", a + u"(3): cat cat",
+                                                b + u"(2): cat"}))
+        << "the missing folder's line stays, then the files in list order, one line per matching line";
+    EXPECT_TRUE(doc->NotePad->FileNameLinks());
+    EXPECT_TRUE(doc->GrepResult());
+    EXPECT_EQ(doc->GrepFindText(), u"cat");
+    EXPECT_FALSE(doc->NotePad->Modified());
+    EXPECT_FALSE(doc->NotePad->Strings().CanUndo()) << "the preview's insertions are no undo steps";
+    EXPECT_EQ(doc->StatusMessage(), FindInFilesSummary(3, 2)) << "matching lines, not matches, over files searched";
+    EXPECT_FALSE(doc->GrepRunning());
+    ::CloseHandle(done);
+}
+
+TEST_F(GrepFormTest, NothingToSearchAndUnsavedText)
+{
+    TEditorForm* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    O.FindText = u"cat";
+    O.FindMaskText.clear();
+    EXPECT_EQ(doc->FindInFiles(), nullptr);
+    EXPECT_EQ(doc->NotePad->SearchText(), u"cat") << "only the highlight changes";
+    EXPECT_TRUE(doc->StatusMessage().empty());
+
+    // Unsaved text gets the save question; Cancel keeps it and searches nothing.
+    O.FindMaskText = u"*.txt";
+    File("a.txt", "cat\n");
+    doc->NotePad->SetText(u"my notes");
+    doc->NotePad->SetModified(true);
+    Answers = {IDCANCEL};
+    EXPECT_EQ(doc->FindInFiles(), nullptr);
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Questions[0], Format(DocumentTexts::SaveChanges, {doc->GetUntitledName()}));
+    EXPECT_EQ(doc->NotePad->GetTextLF(), u"my notes");
+    // No: the text is given up knowingly.
+    Answers = {IDNO};
+    HANDLE done = doc->FindInFiles();
+    ASSERT_NE(done, nullptr);
+    ASSERT_TRUE(WaitRun(done));
+    EXPECT_EQ(Lines(*doc), std::vector<String>{Path("a.txt") + u"(1): cat"});
+    ::CloseHandle(done);
+}
+
+TEST_F(GrepFormTest, CancelWhileListingStartsNoWorker)
+{
+    for (int i = 0; i < 6; ++i)
+        File("d" + std::to_string(i) + "/f.txt", "cat\n");
+    O.FindText = u"cat";
+    TEditorForm* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    // Every entry is a report (the clock jumps); once the listing's progress shows, Cancel is pressed.
+    bool cancelled = false;
+    DocumentUi().TickCount = [&] {
+        if (!cancelled && doc->ProgressForm() && doc->ProgressForm()->Visible()) {
+            cancelled = true;
+            doc->ProgressForm()->CancelAction->Execute();
+        }
+        return Clock += 600;
+    };
+    EXPECT_EQ(doc->FindInFiles(), nullptr) << "no worker, no event";
+    EXPECT_FALSE(doc->GrepRunning());
+    EXPECT_TRUE(doc->NotePad->GetTextLF().empty());
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(doc->StatusMessage().substr(0, 2), u"0 ") << "0 matches in the files listed so far";
+    EXPECT_FALSE(doc->ProgressForm()->Visible());
+}
+
+TEST_F(GrepFormTest, CancelWhileSearchingKeepsTheResultsSoFar)
+{
+    constexpr int Files = 1500;
+    for (int i = 0; i < Files; ++i)
+        File("d" + std::to_string(i / 100) + "/f" + std::to_string(i) + ".txt", "a cat here\n");
+    State.Settings.MaxThreads = 1;
+    O.FindText = u"cat";
+    TEditorForm* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    HANDLE done = doc->FindInFiles();
+    ASSERT_NE(done, nullptr);
+    // The first preview line is in: Cancel.
+    ASSERT_TRUE(PumpUntil([&] {
+        CheckSynchronize();
+        return !doc->NotePad->GetTextLF().empty();
+    }));
+    doc->ProgressForm()->CancelAction->Execute();
+    ASSERT_TRUE(WaitRun(done));
+    const auto lines = Lines(*doc);
+    EXPECT_GT(lines.size(), 0u);
+    EXPECT_LT(lines.size(), static_cast<size_t>(Files)) << "the worker stopped early";
+    EXPECT_EQ(doc->StatusMessage(), FindInFilesSummary(static_cast<int>(lines.size()), Files));
+    for (const String& line : lines)
+        EXPECT_NE(line.find(u"(1): a cat here"), String::npos);
+    ::CloseHandle(done);
+}
+
+TEST_F(GrepFormTest, ClosingTheDocumentMidRunEndsTheWorkersAndTheEventStaysValid)
+{
+    for (int i = 0; i < 400; ++i)
+        File("f" + std::to_string(i) + ".txt", "cat\n");
+    O.FindText = u"cat";
+    TEditorForm* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    HANDLE done = doc->FindInFiles();
+    ASSERT_NE(done, nullptr);
+    doc->BeforeDestruction();
+    Root.FreeComponent(doc);
+    EXPECT_EQ(::WaitForSingleObject(done, 5000), WAIT_OBJECT_0) << "the run's end is told to the holder";
+    ::CloseHandle(done);
+}
+
+TEST_F(GrepFormTest, ReplaceSavesWithBackupsAndKeepsOrWarnsForAttributes)
+{
+    const String plain = File("plain.txt", "cat\r\n");
+    File("plain.txt.~1~", "older");
+    const String hidden = File("hidden.txt", "a cat\n");
+    const String readOnly = File("ro.txt", "cat\n");
+    const String western = File("w.txt", "cat\n");
+    ASSERT_EQ(FileSetAttr(hidden, faHidden), 0);
+    ASSERT_EQ(FileSetAttr(readOnly, faReadOnly), 0);
+    O.FindMaskText = u"plain.txt;hidden.txt;ro.txt";
+    O.FindText = u"cat";
+    O.ReplaceText = u"dog";
+    O.ReplaceBackup = true;
+    TEditorForm* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    HANDLE done = doc->ReplaceInFiles();
+    ASSERT_NE(done, nullptr);
+    ASSERT_TRUE(WaitRun(done));
+    ::CloseHandle(done);
+    EXPECT_EQ(ReadAll(Folder.Path() / "plain.txt"), "dog\r\n") << "the file's own line ending";
+    EXPECT_EQ(ReadAll(Folder.Path() / "plain.txt.~2~"), "cat\r\n") << "the first free numbered backup";
+    EXPECT_EQ(ReadAll(Folder.Path() / "plain.txt.~1~"), "older");
+    EXPECT_EQ(ReadAll(Folder.Path() / "hidden.txt"), "a dog\n");
+    EXPECT_NE(FileGetAttr(hidden) & faHidden, 0) << "a hidden file keeps its attributes";
+    EXPECT_EQ(ReadAll(Folder.Path() / "ro.txt"), "cat\n") << "a read-only file stays intact";
+    EXPECT_NE(std::find(Questions.begin(), Questions.end(), Format(DocumentTexts::FileAccessFailed, {readOnly})),
+              Questions.end())
+        << "the warning names the read-only file";
+    EXPECT_TRUE(doc->NotePad->GetTextLF().empty()) << "replace writes no results";
+    EXPECT_EQ(doc->StatusMessage(), ReplaceInFilesSummary(3, 3));
+
+    // A replacement the file's encoding cannot hold leaves the file as it was.
+    Questions.clear();
+    O.FindMaskText = u"w.txt";
+    O.ReplaceText = u"猫";
+    O.ReplaceBackup = false;
+    State.FindInFilesEncoding = feWesternEuropean;
+    done = doc->ReplaceInFiles();
+    ASSERT_NE(done, nullptr);
+    ASSERT_TRUE(WaitRun(done));
+    ::CloseHandle(done);
+    EXPECT_EQ(ReadAll(Folder.Path() / "w.txt"), "cat\n");
+    EXPECT_EQ(Questions, std::vector<String>{Format(DocumentTexts::ReplaceWouldLoseCharacters, {western})});
+    FileSetAttr(readOnly, 0);
+    FileSetAttr(hidden, 0);
+}
+
+TEST_F(GrepFormTest, AFailedRetryPutsTheAttributesBack)
+{
+    // Both saves of the file fail (as when another program holds it): the attributes cleared for the
+    // retry come back.
+    const String locked = File("locked.txt", "cat\n");
+    ASSERT_EQ(FileSetAttr(locked, faHidden | faArchive), 0);
+    const int before = FileGetAttr(locked);
+    std::vector<int> attributesAtSave;
+    DocumentUi().SaveReplacedFile = [&](const String& fileName, StringView, TFileEncoding) {
+        attributesAtSave.push_back(FileGetAttr(fileName));
+        return false;
+    };
+    O.FindText = u"cat";
+    O.ReplaceText = u"dog";
+    TEditorForm* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    HANDLE done = doc->ReplaceInFiles();
+    ASSERT_NE(done, nullptr);
+    ASSERT_TRUE(WaitRun(done));
+    ::CloseHandle(done);
+    EXPECT_EQ(attributesAtSave.size(), 2u) << "saved, then retried with the attributes cleared";
+    EXPECT_EQ(Questions, std::vector<String>{Format(DocumentTexts::FileAccessFailed, {locked})});
+    EXPECT_EQ(ReadAll(Folder.Path() / "locked.txt"), "cat\n");
+    EXPECT_EQ(FileGetAttr(locked), before) << "the attributes are back after the failed retry";
+    FileSetAttr(locked, 0);
+}
+
+} // namespace

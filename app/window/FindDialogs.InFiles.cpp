@@ -1,0 +1,180 @@
+// The editor window's find-in-files and replace-in-files dialogs: opening and filling them, and the
+// commands they run: the results into an empty untitled document or a new one, replace after the
+// question, the switches between the dialogs and their close, each recorded while a macro is recorded.
+#include "app/document/EditorForm.h"
+#include "app/document/MainServices.h"
+
+#include "app/settings/ProgramSettings.h"
+#include "app/shell/MainState.h"
+#include "app/window/ActionBinding.h"
+#include "app/window/ChildForm.h"
+#include "app/window/FindDialogs.h"
+#include "app/window/FindForm.h"
+#include "app/window/InFilesForms.h"
+#include "app/window/ReplaceForm.h"
+#include "app/window/SearchDialogTexts.h"
+#include "editor/input/NotePadEx.h"
+#include "ui/controls/ComboBoxFx.h"
+#include "framework/ActnList.h"
+
+#undef FindText
+#undef ReplaceText
+
+std::vector<TForm*> TFindDialogs::InFilesDialogs() const
+{
+    std::vector<TForm*> dialogs;
+    if (FFindInFilesForm)
+        dialogs.push_back(FFindInFilesForm);
+    if (FReplaceInFilesForm)
+        dialogs.push_back(FReplaceInFilesForm);
+    return dialogs;
+}
+
+void TFindDialogs::CloseOtherDialogs(const TForm* keep)
+{
+    // One search dialog at a time: opening one closes the other three.
+    for (TForm* dialog : std::vector<TForm*>{FFindForm, FReplaceForm, FFindInFilesForm, FReplaceInFilesForm})
+        if (dialog && dialog != keep)
+            dialog->Close();
+}
+
+void TFindDialogs::SearchInFilesActionExecute(bool replace)
+{
+    TEditorForm* document = FWindow.GetActiveEditor();
+    TProgramSettings* settings = TChildForm::Settings();
+    if (!document || !MainState || !settings)
+        return;
+    TInFilesForm* dialog = replace ? static_cast<TInFilesForm*>(FReplaceInFilesForm) : FFindInFilesForm;
+    CloseOtherDialogs(dialog);
+    if (!dialog) {
+        if (replace) {
+            FReplaceInFilesForm = FWindow.Make<TReplaceInFilesForm>(*settings, *MainState);
+            dialog = FReplaceInFilesForm;
+        } else {
+            FFindInFilesForm = FWindow.Make<TFindInFilesForm>(*settings, *MainState);
+            dialog = FFindInFilesForm;
+        }
+        dialog->OnClosed = [this](TInFilesForm& sender) {
+            if (FFindInFilesForm == &sender)
+                FFindInFilesForm = nullptr;
+            if (FReplaceInFilesForm == &sender)
+                FReplaceInFilesForm = nullptr;
+        };
+    }
+    dialog->ReadEditor = [this](TInitialFindText& in) {
+        TEditorForm* active = FWindow.GetActiveEditor();
+        TNotePad* pad = active ? active->GetActiveNotePad() : nullptr;
+        in.HasEditor = pad != nullptr;
+        if (!pad)
+            return;
+        if (pad->GetSelLength() != 0)
+            in.Selection = pad->GetSelText();
+        in.Word = pad->GetCurrentWord();
+    };
+    dialog->ReadDocument = [this](TInitialFindMask& in) {
+        TEditorForm* active = FWindow.GetActiveEditor();
+        in.HasDocument = active != nullptr;
+        if (!active)
+            return;
+        in.ResultsDocument = active->GrepResult();
+        in.FileName = active->FileName();
+        in.ModeExtensions = active->NotePad->Mode().Extensions();
+    };
+    dialog->AssignHistories();
+    dialog->SetInitialFindText();
+    dialog->SetInitialFindMask();
+    dialog->SetInitialFindDir();
+    dialog->LoadFromSettings(*MainState);
+    TInFilesForm* self = dialog;
+    BindAction(*dialog->FindAction, [this, self] { InFilesDialogFind(self); });
+    if (replace) {
+        BindAction(*dialog->ReplaceAllAction, [this] { ReplaceInFilesDialogReplaceAll(); });
+        BindAction(*dialog->Find2Action, [this, self] { InFilesDialogSwitch(self, false); });
+    } else {
+        BindAction(*dialog->ReplaceAction, [this, self] { InFilesDialogSwitch(self, true); });
+    }
+    BindAction(*dialog->CloseAction, [this, self] { InFilesDialogClose(self); });
+    dialog->Show();
+    dialog->FocusFindBox();
+}
+
+namespace {
+
+bool Complete(const TInFilesDialogState& state)
+{
+    return !state.FindText.empty() && !state.FindMaskText.empty() && !state.FindDirText.empty();
+}
+
+} // namespace
+
+void TFindDialogs::InFilesDialogFind(TInFilesForm* dialog)
+{
+    TEditorForm* document = FWindow.GetActiveEditor();
+    TProgramSettings* settings = TChildForm::Settings();
+    if (!document || !dialog || !MainState || !settings)
+        return;
+    if (dialog != FFindInFilesForm && dialog != FReplaceInFilesForm)
+        return;
+    const TInFilesDialogState state = dialog->DialogState();
+    if (!Complete(state))
+        return;
+    if (TakeInFilesDialogState(state, false, settings->Search, MainState->FindInFilesEncoding))
+        dialog->AssignHistories();
+    // The dialog goes first when asked; it is not touched after its close.
+    if (settings->Search.FindClose2)
+        dialog->Close();
+    TEditorForm* target = document;
+    if (!document->FileName().empty() || document->NotePad->GetTextLength() != 0 || document->NotePad->Modified())
+        target = Main ? Main->OpenFile(&FWindow, String(), feNone, -1, -1, false, {}, 0, {}, {}, true) : nullptr;
+    if (target)
+        if (HANDLE done = target->FindInFiles())
+            ::CloseHandle(done);
+    if (FWindow.Recording())
+        FWindow.RecordMacroLine(FindInFilesStatement(settings->Search, MainState->MigemoAvailable));
+}
+
+void TFindDialogs::ReplaceInFilesDialogReplaceAll()
+{
+    TEditorForm* document = FWindow.GetActiveEditor();
+    TProgramSettings* settings = TChildForm::Settings();
+    TInFilesForm* dialog = FReplaceInFilesForm;
+    if (!document || !dialog || !MainState || !settings)
+        return;
+    const TInFilesDialogState state = dialog->DialogState();
+    if (!Complete(state))
+        return;
+    if (TakeInFilesDialogState(state, false, settings->Search, MainState->FindInFilesEncoding))
+        dialog->AssignHistories();
+    // A declined question changes no file and records nothing.
+    if (!AskSearchQuestion(SearchDialogTexts::ReplaceInFilesQuestion))
+        return;
+    if (settings->Search.FindClose2)
+        dialog->Close();
+    if (HANDLE done = document->ReplaceInFiles())
+        ::CloseHandle(done);
+    if (FWindow.Recording())
+        FWindow.RecordMacroLine(ReplaceInFilesStatement(settings->Search, MainState->MigemoAvailable));
+}
+
+void TFindDialogs::InFilesDialogSwitch(TInFilesForm* from, bool toReplace)
+{
+    if (from)
+        from->CloseAction->Execute();
+    if (TAction* open = FWindow.Action(toReplace ? u"SearchReplaceInFilesAction" : u"SearchFindInFilesAction"))
+        open->Execute();
+    TInFilesForm* to = toReplace ? static_cast<TInFilesForm*>(FReplaceInFilesForm) : FFindInFilesForm;
+    if (const TProgramSettings* settings = TChildForm::Settings(); to && settings) {
+        to->SetFindBoxText(settings->Search.FindText);
+        to->FindComboBox->SelectAll();
+    }
+}
+
+void TFindDialogs::InFilesDialogClose(TInFilesForm* dialog)
+{
+    TProgramSettings* settings = TChildForm::Settings();
+    if (!dialog || !MainState || !settings || (dialog != FFindInFilesForm && dialog != FReplaceInFilesForm))
+        return;
+    if (TakeInFilesDialogState(dialog->DialogState(), true, settings->Search, MainState->FindInFilesEncoding))
+        dialog->AssignHistories();
+    dialog->Close();
+}

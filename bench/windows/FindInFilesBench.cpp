@@ -1,0 +1,74 @@
+// Find in files of one word over a folder tree through a document form, timed from the start of the run
+// until the results are the document's text (the run's end event), with the counts it reports.
+//   usage: FindInFilesBench <folder> [word=the] [mask=*.txt]
+//   (bench/windows/find-in-files-bench.sh makes the tree and runs grep -rn on it in the same run.)
+#include "app/document/tests/DocumentStandIns.h"
+
+#include "app/common/FormLists.h"
+#include "app/document/EditorFormSearch.h"
+#include "app/shell/MainState.h"
+#include "editor/input/NotePadEx.h"
+#include "framework/Application.h"
+#include "framework/Form.h"
+#include "framework/Thread.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+
+#undef FindText
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2) {
+        std::printf("usage: FindInFilesBench <folder> [word=the] [mask=*.txt]\n");
+        return 2;
+    }
+    TComponent root(nullptr);
+    FakeMain main(&root);
+    SetProgramDefaults(main.Program, false, false, u"IPAGothic", -13);
+    Main = &main;
+    TEditorFormList forms, byActivation;
+    EditorForms = &forms;
+    EditorFormsByActivation = &byActivation;
+    FakeWindow window(&root);
+    DocumentUi().MessageBox = [](const String&, unsigned) { return IDOK; };
+    TMainState state;
+    MainState = &state;
+    TSearchSettings& o = state.Settings.Search;
+    o.FindText = argc > 2 ? FromWStr(argv[2]) : u"the";
+    o.FindMaskText = argc > 3 ? FromWStr(argv[3]) : u"*.txt";
+    o.FindDirText = FromWStr(argv[1]);
+    o.FindRecursive = true;
+    o.FindMatchCase = true;
+    window.Window->SetBounds(0, 0, 1000, 700);
+    window.Window->Show();
+
+    TEditorForm* doc = main.OpenFile(&window, String(), feNone, -1, -1, false, {}, 0, {}, {}, true);
+    if (!doc)
+        return 1;
+    const auto start = std::chrono::steady_clock::now();
+    HANDLE done = doc->FindInFiles();
+    if (!done)
+        return 1;
+    MSG msg;
+    while (::WaitForSingleObject(done, 0) != WAIT_OBJECT_0) {
+        CheckSynchronize();
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::MsgWaitForMultipleObjects(1, &done, FALSE, 5, QS_ALLINPUT);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::CloseHandle(done);
+    std::printf("Vesk find in files (document form, %d files, %d result lines in the document): %.2f s\n",
+                doc->TotalCount, doc->NotePad->Strings().GetCount() - 1, seconds);
+    std::printf("status: %s\n", StringToUtf8(doc->StatusMessage()).c_str());
+    doc->BeforeDestruction();
+    root.FreeComponent(doc);
+    MainState = nullptr;
+    Main = nullptr;
+    return 0;
+}
