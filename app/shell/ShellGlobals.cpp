@@ -6,4 +6,5 @@ bool DebuggerPresent = false;
 bool InitialSettingsFromPortableFile = false;
 int IniVersion = 0;
 bool ClosingAll = false;
+bool ExitRequested = false;
 HMODULE BitmapLibrary = nullptr;
