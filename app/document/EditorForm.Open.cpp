@@ -112,6 +112,7 @@ void TEditorForm::TakeLoadedFile(const String& fileName, TDateTime fileDate, TFi
 {
     DeleteAutoSaveFile(false);
     FFileName = fileName;
+    FReadFileName = readName;
     FGrepResult = false;
     UpdateCaption();
     TDateTime age = 0;
@@ -244,8 +245,17 @@ void TEditorForm::OpenFile(String fileName, TFileEncoding encoding, const String
         SetModeOrText(modeName);
     else
         SetModeFromFileName(FFileName);
-    if (!undoFileName.empty() && FileExistsSafe(undoFileName)) {
-        store.UndoList().LoadFromFile(undoFileName);
+    if (sourceExists) {
+        // A history belongs to the text it was written with, so it comes only with that text. One that
+        // cannot be read is dropped whole: part of it would undo into the wrong text.
+        if (!undoFileName.empty() && FileExistsSafe(undoFileName)) {
+            try {
+                store.UndoList().LoadFromFile(undoFileName);
+            } catch (...) {
+                store.UndoList().Clear();
+            }
+        }
+        // Unsaved text kept elsewhere is unsaved here too, with or without its history.
         NotePad->SetModified(true);
     }
     store.EndUpdate();

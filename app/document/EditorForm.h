@@ -103,6 +103,8 @@ public:
 
     // Per-document state.
     const String& FileName() const noexcept { return FFileName; }
+    // The file the text was last read from: the document's own, or the side file of a restored text.
+    const String& ReadFileName() const noexcept { return FReadFileName; }
     TFileEncoding Encoding() const noexcept { return FEncoding; }
     TLineEnding LineEnding() const noexcept { return FLineEnding; }
     TDateTime FileDate() const noexcept { return FFileDate; }
@@ -300,6 +302,7 @@ private:
     int32_t FWindowRect[4] = {-1, -1, -1, -1};
     int32_t FUntitledNumber = 0;
     String FFileName;
+    String FReadFileName;
     String FStatusMessage;
     TFileEncoding FEncoding = feNone;
     TLineEnding FLineEnding = leCRLF;

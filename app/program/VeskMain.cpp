@@ -49,6 +49,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         }
         ShowAboutForm(&window, plugins);
     };
+    // Save all, the close-all family and arranging are the main form's program-wide commands.
+    RunMainFormAction = [&windows](StringView name) { return windows.MainForm && windows.MainForm->RunAction(name); };
+    ArrangeEditorWindows = [&windows](TWindowArrangement arrangement) {
+        if (!windows.MainForm)
+            return;
+        switch (arrangement) {
+        case TWindowArrangement::Cascade: windows.MainForm->RunAction(u"WindowCascadeAction"); break;
+        case TWindowArrangement::TileHorz: windows.MainForm->RunAction(u"WindowTileHorzAction"); break;
+        case TWindowArrangement::TileVert: windows.MainForm->RunAction(u"WindowTileVertAction"); break;
+        case TWindowArrangement::MinimizeAll: windows.MainForm->RunAction(u"WindowMinimizeAllAction"); break;
+        }
+    };
     try {
         exitCode = RunVesk([&windows, &inFilesDialogs] {
             // A new settings file carries the context menu's and the Standard bar's layouts from the

@@ -28,6 +28,22 @@ namespace {
 constexpr int ClientW = 473, ClientH = 281;
 constexpr TColor DarkFormColor = 0x282828;
 constexpr TColor clHotLight = SystemColor(COLOR_HOTLIGHT);
+constexpr COLORREF UsualLinkBlue = RGB(0, 102, 204);
+
+// The link colour the system offers, or the usual link blue where it stands too close to the
+// background to be read (Wine's hot-track colour on the window colour, an accent like the dark form).
+COLORREF ReadableLinkColor(COLORREF link, COLORREF background)
+{
+    const auto distance = [](COLORREF a, COLORREF b) {
+        const int dr = GetRValue(a) - GetRValue(b), dg = GetGValue(a) - GetGValue(b), db = GetBValue(a) - GetBValue(b);
+        return dr * dr + dg * dg + db * db;
+    };
+    constexpr int MinimumDistance = 120 * 120;
+    if (distance(link, background) >= MinimumDistance)
+        return link;
+    const COLORREF light = RGB(102, 178, 255); // the usual link blue lightened for dark backgrounds
+    return distance(UsualLinkBlue, background) >= distance(light, background) ? UsualLinkBlue : light;
+}
 constexpr UINT PP_GETNAME = 0x902, PP_GETVERSION = 0x903;
 constexpr size_t PluginTextSize = 256;
 
@@ -172,8 +188,9 @@ void TAboutForm::AccentColorChange()
     const bool dark = DarkModeActive();
     SetColor(dark ? DarkFormColor : clWindow);
     const TColor link = dark ? static_cast<TColor>(SystemAccentColor().GetColor()) : clHotLight;
+    const COLORREF readable = ReadableLinkColor(ColorToRGB(link), ColorToRGB(Color()));
     for (TLabel* label : Links)
-        label->Font().SetColor(link);
+        label->Font().SetColor(static_cast<TColor>(readable));
     PaintBox->Invalidate();
 }
 

@@ -138,8 +138,11 @@ bool TVeskForm::WorkspaceEnabled() const { return FState->Settings.Options.Works
 
 int TVeskForm::WindowCount() const { return ChildForms ? ChildForms->Count() : 0; }
 
-// The workspace is saved and restored by its own part.
-void TVeskForm::RestoreWorkspace() {}
+void TVeskForm::RestoreWorkspace()
+{
+    if (FWindows)
+        FWindows->RestoreWorkspace();
+}
 
 TChildForm* TVeskForm::WindowOnCurrentDesktop() const
 {

@@ -41,6 +41,7 @@
 #include "framework/Application.h"
 #include "framework/ApplicationEvents.h"
 #include "framework/Dialogs.h"
+#include "framework/Menus.h"
 #include "framework/Graphic.h"
 #include "framework/Graphics.h"
 #include "framework/Screen.h"
@@ -163,6 +164,7 @@ void TVeskForm::CreateParts()
     ClipbrdNotifier->SetOnClipboardChange([this](TClipbrdNotifier&) { ClipboardChanged(); });
     ClipbrdTimer = Make<TTimer>(false);
     ClipbrdTimer->SetInterval(200);
+    ClipbrdTimer->OnTimer = [this](TTimer&) { ClipbrdTimerTimer(); };
     ColorDialog = Make<TColorDialog>();
     CreateRecentPopupMenu();
     ApplicationEvents = Make<TApplicationEvents>();
@@ -176,6 +178,8 @@ void TVeskForm::CreateParts()
         ApplicationEventsException(error, message);
     };
     InstallCrashReporter(FCrashReporter.get());
+    ApplicationEvents->OnActivate = [this] { ApplicationActivate(); };
+    ApplicationEvents->OnDeactivate = [this] { ApplicationDeactivate(); };
 
     // The window and document lists.
     FChildForms = std::make_unique<TChildFormList>();
@@ -210,6 +214,8 @@ void TVeskForm::CreateParts()
     // The tray icon, and the user's own icon beside the settings file.
     TrayIcon = Make<TTrayIcon>();
     TrayIcon->SetHint(u"Vesk");
+    CreateActions();
+    CreateTrayMenus();
     const SIZE iconSize = GetIconSizeForDpi(Screen().PixelsPerInch());
     if (HICON icon = static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, iconSize.cx,
                                                      iconSize.cy, LR_SHARED)))
@@ -308,6 +314,9 @@ void TVeskForm::CreateParts()
 
     // The marker squares (the item icons come with their items' collections).
     MakeMarkerIcons();
+
+    // Commands sent to the application window.
+    FApplicationHook = Application().HookMainWindow([this](TMessage& message) { return ApplicationHook(message); });
 
     // The window takes the hand-off from here on; then the command line.
     HandleNeeded();
@@ -422,6 +431,12 @@ void TVeskForm::ReleaseParts()
     }
     if (Application().OnGetActiveFormHandle)
         Application().OnGetActiveFormHandle = nullptr;
+    if (FApplicationHook >= 0) {
+        Application().UnhookMainWindow(FApplicationHook);
+        FApplicationHook = -1;
+    }
+    if (ApplicationEvents)
+        ApplicationEvents->OnActivate = ApplicationEvents->OnDeactivate = nullptr;
 
     // Last: everything torn down above may still reach the program through it.
     ShellMain = nullptr;
@@ -513,6 +528,11 @@ void TVeskForm::WndProc(TMessage& message)
         TForm::WndProc(message);
         if (FCreated)
             WMSettingChange(reinterpret_cast<const wchar_t*>(message.LParam));
+        return;
+    case VM_POPUPFILEMENU:
+        if (FCreated && FilePopupMenu)
+            FilePopupMenu->Popup(FilePopupMenu->PopupPoint.X, FilePopupMenu->PopupPoint.Y);
+        message.Result = 0;
         return;
     case VM_RECENTMENUCOMMAND:
         if (FCreated)

@@ -7,15 +7,19 @@
 #include "HandOff.h"
 #include "MainInterface.h"
 #include "PopupListEx.h"
+#include "ProgramCommands.h"
 #include "app/common/FormLists.h"
 #include "framework/Form.h"
+#include "framework/MouseButton.h"
 
 #include <array>
 #include <exception>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 class TAction;
+class TActionList;
 class TApplicationEvents;
 class TClipbrdNotifier;
 class TColorDialog;
@@ -46,6 +50,28 @@ public:
     // The session is ending: every window asks about its unsaved documents (each modified document
     // gets its save prompt). False when the user cancels one of them.
     virtual bool QueryEndSession() = 0;
+    // The workspace (the main form's save and restore go through the windows that it walks).
+    virtual void SaveWorkspace() {}
+    virtual void RestoreWorkspace() {}
+
+    // The program-wide commands: the windows and documents the save-all and close-all rules walk
+    // (null: none), arranging the windows of the current desktop in the work area of the focused
+    // window's monitor, pasting into a new document, and the document entries of the tray's window
+    // menu (every window in creation order, every tab in order).
+    virtual ICloseAllHost* CloseAllHost() { return nullptr; }
+    virtual void Arrange(TArrangement arrangement) { (void)arrangement; }
+    virtual void Paste(TEditorForm* document, bool quotes) { (void)document, (void)quotes; }
+    struct TDocumentEntry {
+        int EditorId = 0;
+        String Caption; // the path, or the untitled name
+    };
+    virtual std::vector<TDocumentEntry> DocumentEntries() { return {}; }
+    // The open dialog and its files (folder: where it starts, empty for the last folder opened).
+    virtual void ShowOpenDialog(const String& folder) { (void)folder; }
+    // The application was activated with the document active: it checks its file for outside changes.
+    virtual void CheckOutsideChanges(TEditorForm* document) { (void)document; }
+    // The application was deactivated: the window drops a half-typed two-key shortcut.
+    virtual void CancelChord(TChildForm* window) { (void)window; }
     // A setting of the system changed: each window takes the system fonts and status-bar height anew.
     virtual void UpdateSystemFonts() = 0;
 
@@ -193,6 +219,41 @@ public:
     TFont* DefaultEditorFont() const noexcept { return FDefaultEditorFont.get(); }
     TCommandLineProcessor& CommandLine() noexcept { return FReceiver.Processor(); }
 
+    // The application actions (MainForm.Actions.cpp): components of the form, not owned here. Each
+    // carries its command id as its HelpContext.
+    TActionList* ActionList = nullptr;
+    TAction *FileNewAction = nullptr, *FileNewPasteAction = nullptr, *FileNewPasteQuotesAction = nullptr;
+    TAction *FileFindInFilesAction = nullptr, *FileReplaceInFilesAction = nullptr;
+    TAction *FileRecentClosedFileAction = nullptr, *FileSaveAllAction = nullptr;
+    TAction *FileSaveCloseAllDesktopAction = nullptr, *FileCloseAllDesktopAction = nullptr;
+    TAction *FileSaveCloseAllAction = nullptr, *FileCloseAllAction = nullptr;
+    TAction *WindowCascadeAction = nullptr, *WindowTileHorzAction = nullptr, *WindowTileVertAction = nullptr;
+    TAction *WindowMinimizeAllAction = nullptr, *WindowCloseTrayIconAction = nullptr, *WindowExitAction = nullptr;
+    // The tray icon's menus and their fixed items.
+    TPopupMenu* FilePopupMenu = nullptr;
+    TPopupMenu* WindowPopupMenu = nullptr;
+    TMenuItem *FileMorePopupMenuItem = nullptr, *FileRecentClosedFilePopupMenuItem = nullptr;
+    TMenuItem *FileMore2PopupMenuItem = nullptr, *FileSaveAllPopupMenuItem = nullptr;
+    TMenuItem *FileSaveCloseAllPopupMenuItem = nullptr, *FileCloseAllPopupMenuItem = nullptr;
+    TMenuItem *FileFindInFilesPopupMenuItem = nullptr, *WindowMinimizeAllPopupMenuItem = nullptr;
+    TMenuItem* WindowCloseTrayIconPopupMenuItem = nullptr;
+    // The action of a command id (null: none) and running one by its component name.
+    TAction* ActionOfCommandId(int commandId) const;
+    bool RunAction(StringView name);
+    // A new document where the new-document commands put it; restore: the workspace first when no
+    // window is open.
+    TEditorForm* NewDocument(bool restoreWorkspace);
+    void FilePopupMenuPopup();
+    void WindowPopupMenuPopup();
+    void TrayIconMouseDown(TMouseButton button);
+    void TrayIconMouseUp(TMouseButton button, int x, int y);
+    void TrayIconDblClick();
+    void ClipbrdTimerTimer();
+    void ApplicationActivate();
+    void ApplicationDeactivate();
+    // The hook on the application window: HM_NEWFILE and HM_EXECCOMMAND, from this thread only.
+    bool ApplicationHook(TMessage& message);
+
     void WndProc(TMessage& message) override;
     void AfterConstruction() override;
     void BeforeDestruction() override;
@@ -215,6 +276,9 @@ private:
     void PruneHistory();
     void ClipboardChanged();
     void CreateRecentPopupMenu();
+    void CreateActions();
+    void CreateTrayMenus();
+    void CloseAll(bool save, bool desktopOnly, bool closeAllCommand);
     TStringList* RecentListOf(int commandId) const;
     bool MoveRecentEntry(TStringList& from, TStringList& to);
 
@@ -273,6 +337,9 @@ private:
     std::unique_ptr<TPrivateFonts> FPrivateFonts;
     std::unique_ptr<TGraphic> FBackground; // NotePadOptions.Graphic
     bool FCreated = false;
+    bool TrayDoubleClicked = false;
+    TMouseButton FTrayButton = TMouseButton::mbLeft;
+    int FApplicationHook = -1;
     // The entry whose context menu was opened last.
     int FPopupIndex = -1;
     int FPopupCommandId = 0;

@@ -8,6 +8,7 @@ bool DebuggerPresent = false;
 bool InitialSettingsFromPortableFile = false;
 int IniVersion = 0;
 bool ClosingAll = false;
+bool ExitRequested = false;
 HMODULE BitmapLibrary = nullptr;
 IPluginList* HostedPlugins = nullptr;
 std::function<void(TSharedImageLists& images)> PluginsLoaded;

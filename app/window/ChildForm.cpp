@@ -769,7 +769,7 @@ void TChildForm::FormDestroy()
         ChildForms->Remove(this);
     if (ChildForms && ChildForms->Count() == 0) {
         const TProgramSettings* settings = Settings();
-        if (!settings || !settings->Options.TrayIcon || SettingsReplacePending)
+        if (!settings || !settings->Options.TrayIcon || SettingsReplacePending || ExitRequested)
             Application().Terminate();
     }
 }

@@ -10,6 +10,11 @@
 #include "app/window/ChildForm.h"
 #include "app/window/DocumentCaptions.h"
 #include "app/window/MacroHooks.h"
+#include "app/window/EditorWorkspace.h"
+#include "app/common/FileHelpers.h"
+#include "app/settings/SettingsFileAccess.h"
+#include "base/FileAccess.h"
+#include "base/Path.h"
 #include "app/window/OptionsApply.h"
 #include "app/window/ProgramEngines.h"
 #include "editor/input/NotePadEx.h"
@@ -153,14 +158,68 @@ bool TEditorWindows::AskYesNo(const String& text)
 
 void TEditorWindows::ShowWarning(const String& text) { Application().MessageBox(text, {}, MB_OK | MB_ICONWARNING); }
 
+// The session's end keeps the workspace as closing the last window does: with all three workspace
+// options on it is saved first and the documents whose text it stored are not asked about; else every
+// document is asked and the workspace saved after.
 bool TEditorWindows::QueryEndSession()
 {
     if (!EditorForms)
         return true;
-    for (TEditorForm* document : std::vector<TEditorForm*>(EditorForms->begin(), EditorForms->end()))
+    const TOptions& options = Settings().Options;
+    const bool keep = options.WorkspaceEnabled && options.WorkspaceKeepUndo && options.WorkspaceNoPromptExit;
+    if (keep)
+        SaveWorkspace();
+    for (TEditorForm* document : std::vector<TEditorForm*>(EditorForms->begin(), EditorForms->end())) {
+        if (keep && WorkspaceStoredText(document))
+            continue;
         if (!document->CloseQuery())
             return false;
+    }
+    if (options.WorkspaceEnabled && !keep)
+        SaveWorkspace();
     return true;
+}
+
+TEditorWorkspace* TEditorWindows::Workspace()
+{
+    if (!FWorkspace) {
+        const String& iniFile = SettingsFilePath();
+        if (iniFile.empty())
+            return nullptr;
+        FWorkspace = std::make_unique<TEditorWorkspace>(*this, ProgramFolder(), ExtractFilePath(iniFile));
+    }
+    return FWorkspace.get();
+}
+
+static TWorkspaceOptions WorkspaceOptionsOf(const TOptions& options)
+{
+    return {options.WorkspaceKeepUndo, options.WrapMode, options.LineMargin};
+}
+
+void TEditorWindows::SaveWorkspace()
+{
+    // Tried even after a failed settings write (a fault that passes must not cost the workspace);
+    // a failure of its own is noted like one of the settings file's and shows nothing.
+    if (!MainState)
+        return;
+    TEditorWorkspace* workspace = Workspace();
+    if (!workspace)
+        return;
+    if (!workspace->Save(WorkspaceOptionsOf(Settings().Options)))
+        IniWriteFailed = true;
+}
+
+bool TEditorWindows::WorkspaceStoredText(TEditorForm* document)
+{
+    return FWorkspace && FWorkspace->StoredText(document);
+}
+
+void TEditorWindows::RestoreWorkspace()
+{
+    if (!MainState)
+        return;
+    if (TEditorWorkspace* workspace = Workspace())
+        workspace->Restore(WorkspaceOptionsOf(Settings().Options));
 }
 
 void TEditorWindows::UpdateSystemFonts()

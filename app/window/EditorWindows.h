@@ -10,13 +10,19 @@
 #include "app/window/ChildFormHost.h"
 #include "app/window/WindowDocuments.h"
 
+#include <map>
+#include <memory>
+#include <vector>
+
 class TVeskForm;
+class TEditorWorkspace;
 
 class TEditorWindows final : public IMainFormWindows,
                              public IOpenFileHost,
                              public TMainServices,
                              public IChildFormHost,
-                             public IWindowDocuments {
+                             public IWindowDocuments,
+                             public ICloseAllHost {
 public:
     // Sets the program-wide references (Main, ChildFormHost, WindowDocuments); clears them when it goes.
     TEditorWindows();
@@ -57,6 +63,7 @@ public:
 
     // IMainFormWindows.
     bool QueryEndSession() override;
+    void RestoreWorkspace() override;
     void UpdateSystemFonts() override;
     TEditorForm* OpenFile(TChildForm* window, const String& fileName, TFileEncoding encoding, int line, int column,
                           bool readOnly, const String& macroText, TDateTime fileDate, const String& textFile,
@@ -70,6 +77,29 @@ public:
     TEditorForm* ActiveDocument(TChildForm* window) const override;
     TEditorForm* DocumentOfId(int editorId) const override;
     void BringDocumentToFront(TEditorForm* document) override { ActivateDocument(document); }
+    ICloseAllHost* CloseAllHost() override { return this; }
+    void Arrange(TArrangement arrangement) override;
+    void Paste(TEditorForm* document, bool quotes) override;
+    std::vector<TDocumentEntry> DocumentEntries() override;
+    void ShowOpenDialog(const String& folder) override;
+    void CheckOutsideChanges(TEditorForm* document) override;
+    void CancelChord(TChildForm* window) override;
+
+    // ICloseAllHost (EditorWindows.Commands.cpp): handles are TChildForm and TEditorForm pointers.
+    std::vector<TCommandHandle> Windows() override;
+    std::vector<TCommandHandle> WindowsByActivation() override;
+    bool OnCurrentDesktop(TCommandHandle window) override;
+    bool Enabled(TCommandHandle window) override;
+    std::vector<TCommandHandle> Documents(TCommandHandle window) override;
+    bool Modified(TCommandHandle document) override;
+    bool ReadOnly(TCommandHandle document) override;
+    bool Worth(TCommandHandle document) override;
+    bool Save(TCommandHandle document) override;
+    bool AskToClose(TCommandHandle document) override;
+    void RememberActiveTab(TCommandHandle window) override;
+    void Hide(TCommandHandle window) override;
+    bool StoredText(TCommandHandle document) override;
+    void Close(TCommandHandle window) override;
 
     // TMainServices.
     TProgramSettings& Settings() override;
@@ -90,9 +120,10 @@ public:
     TSharedImageLists* ImageLists() override;
     TEditorForm* OpenFile(TChildForm* window, const String& fileName) override;
     void NotifyPlugins(HWND window, uint32_t event, intptr_t param) override;
-    void SaveWorkspace() override {}
-    // The workspace stores no text yet: every document keeps its question.
-    bool WorkspaceStoredText(TEditorForm*) override { return false; }
+    // The workspace beside the settings file: nothing when the settings file is unknown or cannot be
+    // written; a save that fails marks it unwritable for the run.
+    void SaveWorkspace() override;
+    bool WorkspaceStoredText(TEditorForm* document) override;
     void ClearSpellIgnoreList() override {}
     void OptionsApplied(bool fromScript) override;
     bool OpenInNewWindow() override { return false; }
@@ -121,5 +152,10 @@ public:
     bool Execute(TEditorForm* document, StringView actionName) override;
 
 private:
+    // The workspace of the settings file's folder, made on first use; null when that is unknown.
+    TEditorWorkspace* Workspace();
+
     bool FEngineSwitchesSet = false;
+    std::unique_ptr<TEditorWorkspace> FWorkspace;
+    std::map<TCommandHandle, int> FRememberedTabs; // of a close-all running
 };

@@ -21,6 +21,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/FileCommands.h"
+#include "app/window/WindowCommands.h"
 #include "app/window/FileCommandRules.h"
 #include "app/window/FileCommandTexts.h"
 #include "app/window/FileCommandsUi.h"
@@ -368,6 +369,10 @@ void TFileCommands::FileSaveAsActionExecute()
 
 void TFileCommands::FileSaveAllActionExecute()
 {
+    if (RunMainFormAction && RunMainFormAction(u"FileSaveAllAction")) {
+        FWindow.RecordCommand(u"FileSaveAllAction");
+        return;
+    }
     // Every window from the most recently activated on, skipping disabled ones (a dialog is up there);
     // a save that fails or is cancelled stops the command.
     if (ChildFormsByActivation && WindowDocuments) {
@@ -461,6 +466,10 @@ void TFileCommands::CloseTabsBeside(int side)
 
 void TFileCommands::CloseAllWindows(bool save, bool currentDesktopOnly)
 {
+    const char16_t* name = save ? (currentDesktopOnly ? u"FileSaveCloseAllDesktopAction" : u"FileSaveCloseAllAction")
+                                : (currentDesktopOnly ? u"FileCloseAllDesktopAction" : u"FileCloseAllAction");
+    if (RunMainFormAction && RunMainFormAction(name))
+        return;
     if (!ChildForms)
         return;
     std::vector<TChildForm*> windows;

@@ -31,6 +31,7 @@
 extern String OptionsStartPage;
 
 std::function<void(TWindowArrangement arrangement)> ArrangeEditorWindows;
+std::function<bool(StringView actionName)> RunMainFormAction;
 std::function<void(TChildForm& window)> ShowAboutBox;
 std::function<void(TChildForm& window, TShortCutMap& keys)> ExecuteKeyMapDialog;
 std::function<bool(HWND owner, const String& path)> OpenShellPage = [](HWND owner, const String& path) {

@@ -21,6 +21,9 @@ enum class TWindowArrangement : uint8_t { Cascade, TileHorz, TileVert, MinimizeA
 
 // The main form arranges the editor windows; unset, the commands do nothing.
 extern std::function<void(TWindowArrangement arrangement)> ArrangeEditorWindows;
+// Runs one of the main form's application actions by its name (save all, the close-all family);
+// false when it is not set or has no such action, and the window then does the work itself.
+extern std::function<bool(StringView actionName)> RunMainFormAction;
 // The About box, shown modally over the window; the shell fills it. Unset, Help > About does nothing.
 extern std::function<void(TChildForm& window)> ShowAboutBox;
 // The modal keyboard-map list over the window's shortcut list; the key-map subsystem fills it.

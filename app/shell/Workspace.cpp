@@ -1,0 +1,345 @@
+// TWorkspace: writing "Workspace.ini" with its side files, and opening the windows and documents again.
+#include "Workspace.h"
+
+#include "app/common/FileHelpers.h"
+#include "app/common/ShellTexts.h"
+#include "base/FileAccess.h"
+#include "base/FileSystem.h"
+#include "base/Format.h"
+#include "base/IniFile.h"
+#include "base/Numbers.h"
+#include "base/Path.h"
+#include "base/TextServices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const String FormsSection = u"Forms";
+
+String FormSection(int window) { return u"Forms\\Form" + IntToStr(window); }
+String EditorSection(int window, int document) { return FormSection(window) + u"\\Editor" + IntToStr(document); }
+
+// A side file's name as the sweep compares it.
+String SideKey(const String& path) { return UpperCase(ExtractFileName(path)); }
+
+bool HasPrefix(const String& name, StringView prefix)
+{
+    return name.size() > prefix.size() && SameText(StringView(name).substr(0, prefix.size()), prefix);
+}
+
+void RemoveIfThere(const String& path)
+{
+    if (!path.empty() && FileExistsSafe(path))
+        RemoveFile(path);
+}
+
+int32_t ClampToInt(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace
+
+TWorkspace::TWorkspace(IWorkspaceWindows& windows, String programFolder, String iniFolder)
+    : FWindows(windows), FProgramFolder(ExcludeTrailingPathDelimiter(programFolder)),
+      FIniFolder(ExcludeTrailingPathDelimiter(iniFolder))
+{
+}
+
+String TWorkspace::FileName() const { return FIniFolder + PathDelim + u"Workspace.ini"; }
+String TWorkspace::SideFolder() const { return FIniFolder + PathDelim + u"Workspace"; }
+
+String TWorkspace::StoredName(const String& path) const
+{
+    if (path.empty())
+        return path;
+    return ExtractRelativePath(FProgramFolder + PathDelim, path);
+}
+
+String TWorkspace::ResolveName(const String& name) const
+{
+    return name.empty() ? name : ExpandFileNameFrom(FProgramFolder, name);
+}
+
+String TWorkspace::ResolveSideFile(const String& name, StringView prefix) const
+{
+    if (name.empty())
+        return {};
+    const String path = ResolveName(name);
+    // Only our own files in our own folder: the workspace file is plain text anybody may edit, and
+    // what it names is read and then deleted.
+    if (!SameText(ExcludeTrailingPathDelimiter(ExtractFilePath(path)), SideFolder()))
+        return {};
+    if (!HasPrefix(ExtractFileName(path), prefix))
+        return {};
+    return path;
+}
+
+bool TWorkspace::Save(const TWorkspaceOptions& options, IWorkspaceProgress* progress)
+{
+    FCancelled = false;
+    FStartTick = 0;
+    FStored.clear();
+    FStoring.clear();
+    try {
+        TMemIniFile ini(FileName());
+        SaveInto(ini, options, progress);
+        if (!ini.UpdateFile()) {
+            FStoring.clear();
+            return false;
+        }
+        // The file is written: what it names is stored, and the side files of earlier saves it no
+        // longer names go.
+        std::set<String> named;
+        TStringList sections;
+        ini.ReadSections(sections);
+        for (int i = 0; i < sections.Count(); ++i)
+            for (const char16_t* key : {u"TempFileName", u"UndoFileName"}) {
+                const String value = ini.ReadString(sections[i], key, {});
+                if (!value.empty())
+                    named.insert(SideKey(ResolveName(value)));
+            }
+        SweepSideFiles(named);
+        FStored = std::move(FStoring);
+        return true;
+    } catch (...) {
+        FStoring.clear();
+        return false;
+    }
+}
+
+void TWorkspace::SaveInto(TMemIniFile& ini, const TWorkspaceOptions& options, IWorkspaceProgress* progress)
+{
+    const int windows = FWindows.WindowCount();
+    ini.WriteInteger(FormsSection, u"Count", windows);
+    TStringList sections;
+    ini.ReadSections(sections);
+    for (int i = 0; i < sections.Count(); ++i)
+        if (HasPrefix(sections[i], u"Forms\\"))
+            ini.EraseSection(sections[i]);
+
+    for (int i = 0; i < windows; ++i) {
+        const TWorkspaceWindow w = FWindows.CaptureWindow(i);
+        const String section = FormSection(i);
+        ini.WriteInteger(section, u"Left", w.Left);
+        ini.WriteInteger(section, u"Top", w.Top);
+        ini.WriteInteger(section, u"Width", w.Width);
+        ini.WriteInteger(section, u"Height", w.Height);
+        ini.WriteInteger(section, u"PixelsPerInch", w.PixelsPerInch);
+        ini.WriteBool(section, u"Maximized", w.Maximized);
+        ini.WriteBool(section, u"FullScreen", w.FullScreen);
+        ini.WriteBool(section, u"ZenMode", w.ZenMode);
+        ini.WriteInteger(section, u"LeftBarWidth", w.LeftBarWidth);
+        ini.WriteInteger(section, u"TopBarHeight", w.TopBarHeight);
+        ini.WriteInteger(section, u"RightBarWidth", w.RightBarWidth);
+        ini.WriteInteger(section, u"BottomBarHeight", w.BottomBarHeight);
+        ini.WriteInteger(section, u"OutputBarHeight", w.OutputBarHeight);
+        ini.WriteInteger(section, u"PaintBox1Width", w.PaintBox1Width);
+        ini.WriteInteger(section, u"PaintBox2Height", w.PaintBox2Height);
+        ini.WriteInteger(section, u"PaintBox3Width", w.PaintBox3Width);
+        ini.WriteInteger(section, u"PaintBox4Height", w.PaintBox4Height);
+
+        if (options.KeepUndo && !ForceDirectories(SideFolder()))
+            throw EInOutError(Format(ShellTexts::CannotCreateFolder, {SideFolder()}));
+
+        const int tabs = FWindows.TabCount(i);
+        int written = 0;
+        for (int k = 0; k < tabs; ++k) {
+            const TWorkspaceDocument document = FWindows.Document(i, k);
+            if (!options.KeepUndo && document.FileName.empty())
+                continue;
+            SaveDocument(ini, EditorSection(i, written), document, k, tabs, options, progress);
+            ++written;
+        }
+        ini.WriteInteger(section, u"Count", written);
+    }
+}
+
+void TWorkspace::SaveDocument(TMemIniFile& ini, const String& section, const TWorkspaceDocument& document, int tab,
+                              int tabs, const TWorkspaceOptions& options, IWorkspaceProgress* progress)
+{
+    ini.WriteString(section, u"FileName", StoredName(document.FileName));
+    ini.WriteInteger(section, u"Encoding", document.Encoding);
+    ini.WriteBool(section, u"ReadOnly", document.ReadOnly);
+    ini.WriteString(section, u"ModeName", document.ModeName);
+    ini.WriteBool(section, u"Active", document.Active);
+    ini.WriteInteger(section, u"WrapMode", document.WrapMode);
+    ini.WriteInteger(section, u"LineMargin", document.LineMargin);
+
+    if (FCancelled || !options.KeepUndo || !(document.Modified || document.ShowsResults))
+        return;
+    const String textFile = MakeTempFile(SideFolder(), u"vet");
+    if (!FWindows.SaveTextCopy(document.Id, textFile)) {
+        RemoveIfThere(textFile);
+        return; // the document keeps its save question
+    }
+    String undoFile = MakeTempFile(SideFolder(), u"veu");
+    if (FStartTick == 0)
+        FStartTick = progress ? progress->Ticks() : 1;
+    if (progress)
+        progress->SetMessage(Format(u"%d / %d", {tab + 1, tabs}));
+    try {
+        FWindows.SaveUndoHistory(document.Id, undoFile, [&](int64_t position, int64_t total, bool& abort) {
+            if (progress)
+                UndoProgress(*progress, position, total, abort);
+            else if (FCancelled)
+                abort = true;
+        });
+    } catch (...) {
+        // Without its history the text is still worth keeping; a cancel drops both, as the user
+        // was told.
+        RemoveIfThere(undoFile);
+        undoFile.clear();
+        if (FCancelled) {
+            RemoveIfThere(textFile);
+            return;
+        }
+    }
+    if (FCancelled) {
+        RemoveIfThere(textFile);
+        RemoveIfThere(undoFile);
+        return;
+    }
+    ini.WriteInteger(section, u"Position", document.Position);
+    ini.WriteBool(section, u"Vertical", document.Vertical);
+    const String marks = section + u"\\Marks";
+    ini.EraseSection(marks);
+    for (size_t m = 0; m < document.Marks.size(); ++m)
+        ini.WriteInteger(marks, u"Mark" + IntToStr(static_cast<int64_t>(m)), document.Marks[m]);
+    TDateTime fileDate = 0;
+    if (!document.FileName.empty() && FileAge(document.FileName, fileDate))
+        ini.WriteFloat(section, u"FileDate", fileDate);
+    ini.WriteString(section, u"TempFileName", StoredName(textFile));
+    if (!undoFile.empty())
+        ini.WriteString(section, u"UndoFileName", StoredName(undoFile));
+    FStoring.insert(document.Id);
+}
+
+void TWorkspace::UndoProgress(IWorkspaceProgress& progress, int64_t position, int64_t total, bool& abort)
+{
+    if (progress.Ticks() - FStartTick > 1000) {
+        if (!progress.Shown())
+            progress.Show();
+        FStartTick = progress.Ticks();
+    }
+    // Stepping past the value and back sets the bar without the system's smooth animation.
+    const int32_t value = ClampToInt(std::llround(static_cast<double>(position) * 1.01));
+    const int32_t maximum = ClampToInt(total);
+    progress.SetBar(maximum, value == std::numeric_limits<int32_t>::max() ? value : value + 1);
+    progress.SetBar(maximum, value);
+    progress.SetBar(std::max(maximum - 1, 0), value);
+    progress.ProcessMessages();
+    if (FCancelled)
+        abort = true;
+}
+
+void TWorkspace::SweepSideFiles(const std::set<String>& named) const
+{
+    TSearchRec rec;
+    std::vector<String> stale;
+    if (FindFirst(SideFolder() + PathDelim + u"*", faAnyFile & ~faDirectory, rec) == FindResult::Found) {
+        do {
+            if ((rec.Attr & faDirectory) == 0 && (HasPrefix(rec.Name, u"vet") || HasPrefix(rec.Name, u"veu")) &&
+                named.count(UpperCase(rec.Name)) == 0)
+                stale.push_back(SideFolder() + PathDelim + rec.Name);
+        } while (FindNext(rec) == FindResult::Found);
+    }
+    FindClose(rec);
+    for (const String& path : stale)
+        RemoveFile(path);
+}
+
+void TWorkspace::Restore(const TWorkspaceOptions& options)
+{
+    if (!FileExistsSafe(FileName()))
+        return;
+    std::unique_ptr<TMemIniFile> file;
+    try {
+        file = std::make_unique<TMemIniFile>(FileName());
+    } catch (...) {
+        return;
+    }
+    const TMemIniFile& ini = *file;
+    const int windows = ini.ReadInteger(FormsSection, u"Count", -1);
+    for (int i = 0; i < windows; ++i) {
+        const String section = FormSection(i);
+        TWorkspaceHandle window = 0;
+        TWorkspaceHandle active = 0;
+        const int documents = ini.ReadInteger(section, u"Count", -1);
+        for (int j = 0; j < documents; ++j) {
+            const String editor = EditorSection(i, j);
+            TWorkspaceDocument state;
+            state.FileName = ResolveName(ini.ReadString(editor, u"FileName", {}));
+            String textFile = ResolveSideFile(ini.ReadString(editor, u"TempFileName", {}), u"vet");
+            String undoFile = ResolveSideFile(ini.ReadString(editor, u"UndoFileName", {}), u"veu");
+            state.ModeName = ini.ReadString(editor, u"ModeName", {});
+            state.Encoding = ini.ReadInteger(editor, u"Encoding", 0);
+            state.ReadOnly = ini.ReadBool(editor, u"ReadOnly", false);
+            const double fileDate = ini.ReadFloat(editor, u"FileDate", 0);
+            state.Active = ini.ReadBool(editor, u"Active", false);
+            state.WrapMode = ini.ReadInteger(editor, u"WrapMode", options.WrapMode);
+            state.LineMargin = ini.ReadInteger(editor, u"LineMargin", options.LineMargin);
+            state.Position = ini.ReadInteger(editor, u"Position", 0);
+            state.Vertical = ini.ReadBool(editor, u"Vertical", false);
+            const String marks = editor + u"\\Marks";
+            for (int m = 0;; ++m) {
+                const int line = ini.ReadInteger(marks, u"Mark" + IntToStr(m), -1);
+                if (line == -1)
+                    break;
+                state.Marks.push_back(line);
+            }
+            // A history belongs to the text it was written with: without that text it is not loaded
+            // over the file's own.
+            if (textFile.empty() || !FileExistsSafe(textFile))
+                textFile.clear(), undoFile.clear();
+            try {
+                if (!state.FileName.empty() && !FWindows.PrepareFileToOpen(state.FileName))
+                    continue; // its side files stay where they are
+                const TWorkspaceHandle document = FWindows.OpenDocument(window, state, fileDate, textFile, undoFile);
+                if (!document)
+                    continue; // its side files stay where they are
+                const bool restoredText = !textFile.empty() && FWindows.HoldsText(document, textFile);
+                // Only text that now lives in a document loses its side file.
+                if (restoredText) {
+                    RemoveIfThere(textFile);
+                    RemoveIfThere(undoFile);
+                }
+                FWindows.ApplyDocument(document, state, restoredText);
+                if (state.Active)
+                    active = document;
+            } catch (...) {
+                // This document is skipped; the others still come back.
+            }
+        }
+        if (!window)
+            continue;
+        const TWorkspaceWindow current = FWindows.CurrentWindow(window);
+        TWorkspaceWindow w = current;
+        w.Left = ini.ReadInteger(section, u"Left", current.Left);
+        w.Top = ini.ReadInteger(section, u"Top", current.Top);
+        w.Width = ini.ReadInteger(section, u"Width", current.Width);
+        w.Height = ini.ReadInteger(section, u"Height", current.Height);
+        const bool placement = w.Left != -32000 && w.Top != -32000;
+        if (placement)
+            w.PixelsPerInch = ini.ReadInteger(section, u"PixelsPerInch", current.PixelsPerInch);
+        w.Maximized = ini.ReadBool(section, u"Maximized", current.Maximized);
+        w.FullScreen = ini.ReadBool(section, u"FullScreen", current.FullScreen);
+        w.ZenMode = ini.ReadBool(section, u"ZenMode", current.ZenMode);
+        w.LeftBarWidth = ini.ReadInteger(section, u"LeftBarWidth", current.LeftBarWidth);
+        w.TopBarHeight = ini.ReadInteger(section, u"TopBarHeight", current.TopBarHeight);
+        w.RightBarWidth = ini.ReadInteger(section, u"RightBarWidth", current.RightBarWidth);
+        w.BottomBarHeight = ini.ReadInteger(section, u"BottomBarHeight", current.BottomBarHeight);
+        w.OutputBarHeight = ini.ReadInteger(section, u"OutputBarHeight", current.OutputBarHeight);
+        w.PaintBox1Width = ini.ReadInteger(section, u"PaintBox1Width", current.PaintBox1Width);
+        w.PaintBox2Height = ini.ReadInteger(section, u"PaintBox2Height", current.PaintBox2Height);
+        w.PaintBox3Width = ini.ReadInteger(section, u"PaintBox3Width", current.PaintBox3Width);
+        w.PaintBox4Height = ini.ReadInteger(section, u"PaintBox4Height", current.PaintBox4Height);
+        try {
+            FWindows.FinishWindow(window, w, placement, active);
+        } catch (...) {
+        }
+    }
+}

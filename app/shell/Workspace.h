@@ -1,0 +1,154 @@
+// The workspace: the editor windows and their documents written to "Workspace.ini" beside the settings
+// file, with the unsaved text and undo history of modified documents in side files of the folder
+// "Workspace", and opened again from there. Portable: the windows, the documents and the progress
+// window are reached through the interfaces below, which the editor windows fill in.
+#pragma once
+
+#include "base/String.h"
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <vector>
+
+class TMemIniFile;
+
+// One editor window as the workspace keeps it.
+struct TWorkspaceWindow {
+    // The normal (restored) bounds in screen pixels and the DPI they were taken at.
+    int32_t Left = 0, Top = 0, Width = 0, Height = 0, PixelsPerInch = 96;
+    bool Maximized = false, FullScreen = false, ZenMode = false;
+    int32_t LeftBarWidth = 0, TopBarHeight = 0, RightBarWidth = 0, BottomBarHeight = 0, OutputBarHeight = 0;
+    // The zen-mode margins: left, top, right, bottom.
+    int32_t PaintBox1Width = 0, PaintBox2Height = 0, PaintBox3Width = 0, PaintBox4Height = 0;
+};
+
+// A document handle of the host (0: none). The workspace only hands it back.
+using TWorkspaceHandle = intptr_t;
+
+// One document as the workspace keeps it.
+struct TWorkspaceDocument {
+    TWorkspaceHandle Id = 0;
+    String FileName; // empty: untitled
+    int32_t Encoding = 0;
+    bool ReadOnly = false;
+    String ModeName;
+    bool Active = false;
+    int32_t WrapMode = 0; // 0 none, 1 fixed columns, 2 window width
+    int32_t LineMargin = 80;
+    bool Modified = false;
+    bool ShowsResults = false; // a find-in-files result document
+    int32_t Position = 0;      // caret: selection start plus selection length, in characters
+    bool Vertical = false;
+    std::vector<int32_t> Marks; // 0-based logical lines with a bookmark
+};
+
+// Called while an undo history is written: bytes done, bytes in all; setting abort stops the write.
+using TWorkspaceUndoProgress = std::function<void(int64_t position, int64_t total, bool& abort)>;
+
+// What the workspace asks of the editor windows (windows are numbered in creation order, tabs in tab order).
+class IWorkspaceWindows {
+public:
+    virtual ~IWorkspaceWindows() = default;
+
+    // Saving.
+    virtual int WindowCount() = 0;
+    // Leaves full screen, then zen mode, and gives the window's normal placement (the system's
+    // normal-position rectangle moved by its monitor's work-area offset), its modes as they were and
+    // its bar sizes; the placement also becomes the window's own saved placement.
+    virtual TWorkspaceWindow CaptureWindow(int window) = 0;
+    virtual int TabCount(int window) = 0;
+    virtual TWorkspaceDocument Document(int window, int tab) = 0;
+    // The document's text written to path as a copy: UTF-8 with a byte-order mark, the document's line
+    // ending; it keeps its name and modified state. False when the save failed.
+    virtual bool SaveTextCopy(TWorkspaceHandle document, const String& path) = 0;
+    // The document's undo history written to path; raises on any failure, a cancel included.
+    virtual void SaveUndoHistory(TWorkspaceHandle document, const String& path,
+                                 const TWorkspaceUndoProgress& progress) = 0;
+
+    // Restoring.
+    // The document's file checked before it opens (a missing one may be offered for creation); false
+    // skips the document. path is made absolute.
+    virtual bool PrepareFileToOpen(String& path) = 0;
+    // Opens the document into window (0: a new window, not shown yet; window then names it) with its
+    // read-only flag, mode name and file date; the text from textFile and the history from undoFile
+    // when those are given. 0 when no document resulted.
+    virtual TWorkspaceHandle OpenDocument(TWorkspaceHandle& window, const TWorkspaceDocument& document,
+                                          double fileDate, const String& textFile, const String& undoFile) = 0;
+    // Whether the document took its text from that side file.
+    virtual bool HoldsText(TWorkspaceHandle document, const String& textFile) = 0;
+    // Encoding, wrap mode and width; with restoredText also the caret, vertical writing and bookmarks.
+    virtual void ApplyDocument(TWorkspaceHandle document, const TWorkspaceDocument& state, bool restoredText) = 0;
+    // The window's current values: the defaults of the keys a window section lacks.
+    virtual TWorkspaceWindow CurrentWindow(TWorkspaceHandle window) = 0;
+    // placement: store the bounds as the window's saved placement (not for a minimised one). Then the
+    // modes and bars, maximised, the active tab (0: the last tab), shown, full screen and zen mode.
+    virtual void FinishWindow(TWorkspaceHandle window, const TWorkspaceWindow& state, bool placement,
+                              TWorkspaceHandle activeDocument) = 0;
+};
+
+// The progress window of a save, shown only when writing histories takes longer than a second.
+class IWorkspaceProgress {
+public:
+    virtual ~IWorkspaceProgress() = default;
+    virtual uint32_t Ticks() = 0; // milliseconds of a clock
+    virtual bool Shown() = 0;
+    virtual void Show() = 0;
+    virtual void SetMessage(const String& text) = 0;
+    virtual void SetBar(int32_t maximum, int32_t position) = 0;
+    // Lets the message loop run, so that the Cancel button works.
+    virtual void ProcessMessages() = 0;
+};
+
+struct TWorkspaceOptions {
+    bool KeepUndo = false;  // WorkspaceKeepUndo
+    int32_t WrapMode = 0;   // the option WrapMode: the default of a document lacking its key
+    int32_t LineMargin = 80;
+};
+
+class TWorkspace {
+public:
+    // programFolder: relative names resolve against it; iniFolder: the settings file's folder, where
+    // "Workspace.ini" and the folder "Workspace" lie.
+    TWorkspace(IWorkspaceWindows& windows, String programFolder, String iniFolder);
+
+    String FileName() const;   // "Workspace.ini"
+    String SideFolder() const; // the folder "Workspace", without a separator at its end
+
+    // Writes the workspace file and the side files. False, with nothing stored, when it could not be
+    // written; it never raises.
+    bool Save(const TWorkspaceOptions& options, IWorkspaceProgress* progress);
+    // Set by the progress window's cancel (after the user confirmed): the documents not stored yet
+    // keep only their always-written keys.
+    void Cancel() noexcept { FCancelled = true; }
+    bool Cancelled() const noexcept { return FCancelled; }
+    // Whether the last save stored the document's unsaved text in the written workspace file.
+    bool StoredText(TWorkspaceHandle document) const { return FStored.count(document) > 0; }
+
+    // Reopens the windows and documents of the workspace file. Never raises for a document.
+    void Restore(const TWorkspaceOptions& options);
+
+    // The name stored for a path: relative to the program's folder when on its drive, else absolute.
+    String StoredName(const String& path) const;
+    // A stored name made absolute against the program's folder (the current folder is not used).
+    String ResolveName(const String& name) const;
+    // A stored side-file name made absolute, or empty when it does not name a file with that prefix
+    // directly inside the folder "Workspace".
+    String ResolveSideFile(const String& name, StringView prefix) const;
+
+private:
+    void SaveInto(TMemIniFile& ini, const TWorkspaceOptions& options, IWorkspaceProgress* progress);
+    void SaveDocument(TMemIniFile& ini, const String& section, const TWorkspaceDocument& document, int tab,
+                      int tabs, const TWorkspaceOptions& options, IWorkspaceProgress* progress);
+    void UndoProgress(IWorkspaceProgress& progress, int64_t position, int64_t total, bool& abort);
+    // Removes the side files of the folder that the written file does not name.
+    void SweepSideFiles(const std::set<String>& named) const;
+
+    IWorkspaceWindows& FWindows;
+    String FProgramFolder;
+    String FIniFolder;
+    bool FCancelled = false;
+    uint32_t FStartTick = 0;
+    std::set<TWorkspaceHandle> FStored;
+    std::set<TWorkspaceHandle> FStoring; // of the save running
+};

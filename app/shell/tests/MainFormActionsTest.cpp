@@ -1,0 +1,209 @@
+// The main form's application actions under the system: command ids, the hook on the application
+// window (this thread's messages run, another thread's are refused), the clipboard history from the
+// real clipboard, and the tray icon's menus opened from the icon's mouse messages.
+#include "app/shell/MainForm.h"
+
+#include "app/settings/SettingsFileAccess.h"
+#include "app/shell/BitmapLibrary.h"
+#include "app/shell/MainState.h"
+#include "app/shell/ShellGlobals.h"
+#include "editor/input/Clipboard.h"
+#include "engine/language/tests/TestFolder.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
+#include "framework/Menus.h"
+#include "framework/Timer.h"
+#include "framework/TrayIcon.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// Counts the save-all walks the main form asks for.
+class RecordingWindows final : public IMainFormWindows, public ICloseAllHost {
+public:
+    int Walks = 0;
+    bool QueryEndSession() override { return true; }
+    void UpdateSystemFonts() override {}
+    ICloseAllHost* CloseAllHost() override { return this; }
+    std::vector<TDocumentEntry> DocumentEntries() override { return {{7, u"C:\\docs\\a&b.txt"}, {8, u"無題1"}}; }
+
+    std::vector<TCommandHandle> Windows() override { return {}; }
+    std::vector<TCommandHandle> WindowsByActivation() override
+    {
+        ++Walks;
+        return {};
+    }
+    bool OnCurrentDesktop(TCommandHandle) override { return true; }
+    bool Enabled(TCommandHandle) override { return true; }
+    std::vector<TCommandHandle> Documents(TCommandHandle) override { return {}; }
+    bool Modified(TCommandHandle) override { return false; }
+    bool ReadOnly(TCommandHandle) override { return false; }
+    bool Worth(TCommandHandle) override { return false; }
+    bool Save(TCommandHandle) override { return true; }
+    bool AskToClose(TCommandHandle) override { return true; }
+    void RememberActiveTab(TCommandHandle) override {}
+    void Hide(TCommandHandle) override {}
+    void SaveWorkspace() override {}
+    bool StoredText(TCommandHandle) override { return false; }
+    void Close(TCommandHandle) override {}
+};
+
+// Ends the menu that is about to track, from inside its loop.
+void CloseMenuSoon()
+{
+    ::SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+        ::KillTimer(nullptr, id);
+        ::EndMenu();
+    });
+}
+
+template <class Condition> bool PumpUntil(Condition condition)
+{
+    const DWORD start = ::GetTickCount();
+    while (!condition()) {
+        if (::GetTickCount() - start > 10000)
+            return false;
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::Sleep(5);
+    }
+    return true;
+}
+
+class MainFormActionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        IniWriteFailed = false;
+        SetSettingsFilePath((Folder.Path() / "Vesk.ini").u16string());
+        const String library = (ProgramDirectory() / "veskres.dll").u16string();
+        BitmapLibrary = ::LoadLibraryExW(WStr(library), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        Form = CreateForm<TVeskForm>(&Root, TMainFormStart{}, &Windows);
+    }
+    void TearDown() override
+    {
+        Root.FreeComponent(Form);
+        if (BitmapLibrary)
+            ::FreeLibrary(BitmapLibrary);
+        BitmapLibrary = nullptr;
+        SetSettingsFilePath({});
+        IniWriteFailed = false;
+    }
+
+    TestFolder Folder;
+    TComponent Root{nullptr};
+    RecordingWindows Windows;
+    TVeskForm* Form = nullptr;
+};
+
+TEST_F(MainFormActionsTest, EveryCommandIdReachesItsAction)
+{
+    const struct {
+        int Id;
+        const char16_t* Name;
+    } ids[] = {{2048, u"FileNewAction"},          {2049, u"FileNewPasteAction"},
+               {2050, u"FileNewPasteQuotesAction"}, {2051, u"FileOpenAction"},
+               {2052, u"FileFindInFilesAction"},  {2216, u"FileReplaceInFilesAction"},
+               {2053, u"FileSaveAllAction"},      {2265, u"FileSaveCloseAllDesktopAction"},
+               {2266, u"FileCloseAllDesktopAction"}, {2054, u"FileSaveCloseAllAction"},
+               {2055, u"FileCloseAllAction"},     {2056, u"WindowCascadeAction"},
+               {2057, u"WindowTileHorzAction"},   {2058, u"WindowTileVertAction"},
+               {2059, u"WindowMinimizeAllAction"}, {2060, u"WindowCloseTrayIconAction"}};
+    for (const auto& id : ids) {
+        TAction* action = Form->ActionOfCommandId(id.Id);
+        ASSERT_NE(action, nullptr) << id.Id;
+        EXPECT_EQ(action->Name, id.Name);
+    }
+    EXPECT_EQ(Form->ActionOfCommandId(0), nullptr) << "the two without an id are reached by their items only";
+    EXPECT_EQ(Form->ActionOfCommandId(2061), nullptr);
+    EXPECT_EQ(Form->WindowExitAction->HelpContext, 0);
+    EXPECT_EQ(Form->FileRecentClosedFileAction->HelpContext, 0);
+}
+
+TEST_F(MainFormActionsTest, TheApplicationHookRunsCommandsOnlyFromThisThread)
+{
+    HWND application = Application().Handle();
+    EXPECT_EQ(::SendMessageW(application, 0x812, 2053, 0), 0);
+    EXPECT_EQ(Windows.Walks, 1) << "save all ran";
+    EXPECT_EQ(::SendMessageW(application, 0x812, 4242, 0), 0) << "an unknown id does nothing";
+    EXPECT_EQ(Windows.Walks, 1);
+
+    // The same command sent from another thread (as another process would) is refused.
+    std::atomic<bool> done = false;
+    std::thread other([&] {
+        DWORD_PTR result = 0;
+        ::SendMessageTimeoutW(application, 0x812, 2053, 0, SMTO_BLOCK, 5000, &result);
+        done = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+    other.join();
+    EXPECT_EQ(Windows.Walks, 1) << "refused";
+}
+
+TEST_F(MainFormActionsTest, TheClipboardHistoryFollowsTheClipboardWithKinds)
+{
+    TStringList& history = MainState->ClipbrdList;
+    history.Clear();
+    ASSERT_TRUE(SetClipboardText(u"copied", false, false));
+    Form->ClipbrdTimerTimer();
+    ASSERT_TRUE(SetClipboardText(u"copied", false, false));
+    Form->ClipbrdTimerTimer();
+    ASSERT_EQ(history.Count(), 1) << "a repeat is ignored";
+    ASSERT_TRUE(SetClipboardText(u"copied", true, false));
+    Form->ClipbrdTimerTimer();
+    ASSERT_EQ(history.Count(), 2);
+    EXPECT_EQ(history.Objects(0), ckLine);
+    EXPECT_EQ(history.Objects(1), ckPlain);
+    EXPECT_FALSE(Form->ClipbrdTimer->Enabled());
+}
+
+// The tray icon's window gets the icon's mouse messages as the system sends them: a left click opens
+// the file menu, a right click the window menu with one entry per document; a double click makes a
+// new document and opens no menu.
+TEST_F(MainFormActionsTest, TrayClicksOpenTheirMenus)
+{
+    Form->TrayIcon->SetVisible(true);
+    HWND tray = Form->TrayIcon->Handle();
+    static std::vector<int> counts;
+    counts.clear();
+    // Each menu that shows is counted and closed.
+    Form->FilePopupMenu->OnPopup = [this](TPopupMenu&) {
+        Form->FilePopupMenuPopup();
+        counts.push_back(Form->FilePopupMenu->Items()->Count());
+        CloseMenuSoon();
+    };
+    Form->WindowPopupMenu->OnPopup = [this](TPopupMenu&) {
+        Form->WindowPopupMenuPopup();
+        counts.push_back(Form->WindowPopupMenu->Items()->Count());
+        CloseMenuSoon();
+    };
+    const auto click = [tray](UINT down, UINT up) {
+        ::SendMessageW(tray, TTrayIcon::CallbackMessage, 0, down);
+        ::SendMessageW(tray, TTrayIcon::CallbackMessage, 0, up);
+    };
+    click(WM_LBUTTONDOWN, WM_LBUTTONUP);
+    click(WM_RBUTTONDOWN, WM_RBUTTONUP);
+    ASSERT_EQ(counts.size(), 2u);
+    EXPECT_EQ(counts[0], 13) << "the file menu's fixed items";
+    EXPECT_EQ(counts[1], 7 + 3) << "a separator and the two documents";
+    TMenuItem& items = *Form->WindowPopupMenu->Items();
+    EXPECT_TRUE(items.Items(5)->IsLine());
+    EXPECT_EQ(items.Items(6)->Caption(), u"&1 C:\\docs\\a&&b.txt");
+    EXPECT_EQ(items.Items(7)->Tag, 8);
+
+    ::SendMessageW(tray, TTrayIcon::CallbackMessage, 0, WM_LBUTTONDOWN);
+    ::SendMessageW(tray, TTrayIcon::CallbackMessage, 0, WM_LBUTTONUP);
+    ::SendMessageW(tray, TTrayIcon::CallbackMessage, 0, WM_LBUTTONDBLCLK);
+    ::SendMessageW(tray, TTrayIcon::CallbackMessage, 0, WM_LBUTTONUP);
+    EXPECT_EQ(counts.size(), 3u) << "the first click's menu only; the double click's release opens none";
+    Form->TrayIcon->SetVisible(false);
+}
+
+} // namespace

@@ -1,0 +1,453 @@
+// The workspace file and its side files over a recording set of windows: which keys each document
+// gets, when side files are made, kept and deleted, names relative to the program, cancelling, the
+// progress window's second, and a restore that keeps what it could not bring back.
+#include "app/shell/Workspace.h"
+
+#include "base/FileAccess.h"
+#include "base/FileSystem.h"
+#include "base/IniFile.h"
+#include "base/Path.h"
+#include "engine/language/tests/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+struct FakeDocument {
+    TWorkspaceDocument State;
+    String Text;
+    bool FailText = false; // the text copy cannot be saved
+    bool FailUndo = false; // the history cannot be written
+    int UndoSteps = 1;     // progress calls while the history is written
+};
+
+struct OpenCall {
+    TWorkspaceHandle Window;
+    TWorkspaceDocument State;
+    String TextFile, UndoFile;
+    double FileDate;
+};
+
+class FakeWindows final : public IWorkspaceWindows {
+public:
+    std::vector<std::vector<FakeDocument>> Windows;
+    std::vector<TWorkspaceWindow> Placements;
+
+    int WindowCount() override { return static_cast<int>(Windows.size()); }
+    TWorkspaceWindow CaptureWindow(int window) override
+    {
+        return window < static_cast<int>(Placements.size()) ? Placements[window] : TWorkspaceWindow{};
+    }
+    int TabCount(int window) override { return static_cast<int>(Windows[window].size()); }
+    TWorkspaceDocument Document(int window, int tab) override { return Windows[window][tab].State; }
+    FakeDocument& Find(TWorkspaceHandle id)
+    {
+        for (auto& w : Windows)
+            for (auto& d : w)
+                if (d.State.Id == id)
+                    return d;
+        throw std::logic_error("no such document");
+    }
+    bool SaveTextCopy(TWorkspaceHandle document, const String& path) override
+    {
+        FakeDocument& d = Find(document);
+        if (d.FailText)
+            return false;
+        return ReplaceFileContents(path, StringToUtf8(d.Text));
+    }
+    void SaveUndoHistory(TWorkspaceHandle document, const String& path, const TWorkspaceUndoProgress& progress) override
+    {
+        FakeDocument& d = Find(document);
+        for (int i = 0; i < d.UndoSteps; ++i) {
+            bool abort = false;
+            if (progress)
+                progress(i * 100, d.UndoSteps * 100, abort);
+            if (abort)
+                throw std::runtime_error("aborted");
+        }
+        if (d.FailUndo)
+            throw std::runtime_error("disk full");
+        if (!ReplaceFileContents(path, "history"))
+            throw std::runtime_error("cannot write");
+    }
+
+    // Restoring.
+    std::vector<String> Refused;  // PrepareFileToOpen says no to these
+    std::vector<String> Unopened; // OpenDocument fails for these
+    bool HoldAll = true;          // documents hold the text of their side file
+    std::vector<OpenCall> Opens;
+    std::map<TWorkspaceHandle, std::pair<TWorkspaceDocument, bool>> Applied;
+    struct Finished {
+        TWorkspaceHandle Window;
+        TWorkspaceWindow State;
+        bool Placement;
+        TWorkspaceHandle Active;
+    };
+    std::vector<Finished> Finishes;
+    TWorkspaceHandle NextWindow = 100, NextDocument = 1;
+
+    bool PrepareFileToOpen(String& path) override
+    {
+        return std::find(Refused.begin(), Refused.end(), path) == Refused.end();
+    }
+    TWorkspaceHandle OpenDocument(TWorkspaceHandle& window, const TWorkspaceDocument& state, double fileDate,
+                                  const String& textFile, const String& undoFile) override
+    {
+        if (std::find(Unopened.begin(), Unopened.end(), state.FileName) != Unopened.end())
+            return 0;
+        if (!window)
+            window = NextWindow++;
+        Opens.push_back({window, state, textFile, undoFile, fileDate});
+        return NextDocument++;
+    }
+    bool HoldsText(TWorkspaceHandle, const String& textFile) override
+    {
+        return HoldAll && FileExistsSafe(textFile);
+    }
+    void ApplyDocument(TWorkspaceHandle document, const TWorkspaceDocument& state, bool restoredText) override
+    {
+        Applied[document] = {state, restoredText};
+    }
+    TWorkspaceWindow CurrentWindow(TWorkspaceHandle) override
+    {
+        TWorkspaceWindow current;
+        current.Left = 11, current.Top = 22, current.Width = 333, current.Height = 444, current.PixelsPerInch = 96;
+        return current;
+    }
+    void FinishWindow(TWorkspaceHandle window, const TWorkspaceWindow& state, bool placement,
+                      TWorkspaceHandle active) override
+    {
+        Finishes.push_back({window, state, placement, active});
+    }
+};
+
+class FakeProgress final : public IWorkspaceProgress {
+public:
+    uint32_t Now = 5000;
+    uint32_t Step = 0; // milliseconds each call to Ticks moves on
+    bool IsShown = false;
+    int Shows = 0;
+    std::vector<String> Messages;
+    std::vector<std::pair<int, int>> Bars;
+    std::function<void()> OnProcess;
+
+    uint32_t Ticks() override { return Now += Step; }
+    bool Shown() override { return IsShown; }
+    void Show() override { IsShown = true, ++Shows; }
+    void SetMessage(const String& text) override { Messages.push_back(text); }
+    void SetBar(int32_t maximum, int32_t position) override { Bars.emplace_back(maximum, position); }
+    void ProcessMessages() override
+    {
+        if (OnProcess)
+            OnProcess();
+    }
+};
+
+class WorkspaceTest : public ::testing::Test {
+protected:
+    WorkspaceTest()
+        : Program((Folder.Path() / "prog").u16string()), Settings((Folder.Path() / "settings").u16string()),
+          Space(Windows, Program, Settings)
+    {
+        std::filesystem::create_directories(Folder.Path() / "prog");
+        std::filesystem::create_directories(Folder.Path() / "settings");
+    }
+
+    // A document of the fake windows.
+    FakeDocument& Add(size_t window, const String& fileName, bool modified, const String& text = u"unsaved")
+    {
+        if (Windows.Windows.size() <= window)
+            Windows.Windows.resize(window + 1);
+        FakeDocument d;
+        d.State.Id = ++LastId;
+        d.State.FileName = fileName;
+        d.State.Modified = modified;
+        d.State.ModeName = u"C++";
+        d.State.Encoding = 3;
+        d.State.WrapMode = 2;
+        d.State.LineMargin = 72;
+        d.State.Position = 5;
+        d.State.Vertical = true;
+        d.State.Marks = {1, 4};
+        d.Text = text;
+        Windows.Windows[window].push_back(d);
+        return Windows.Windows[window].back();
+    }
+    String InProgram(const char* name) const { return (Folder.Path() / "prog" / name).u16string(); }
+    String Elsewhere(const char* name) const { return (Folder.Path() / "other" / name).u16string(); }
+    std::unique_ptr<TMemIniFile> Ini() const { return std::make_unique<TMemIniFile>(Space.FileName()); }
+    std::vector<String> SideFiles() const
+    {
+        std::vector<String> names;
+        if (std::filesystem::exists(Folder.Path() / "settings" / "Workspace"))
+            for (auto& entry : std::filesystem::directory_iterator(Folder.Path() / "settings" / "Workspace"))
+                names.push_back(entry.path().u16string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TestFolder Folder;
+    String Program, Settings;
+    FakeWindows Windows;
+    TWorkspace Space;
+    TWorkspaceOptions Keep{true, 0, 80};
+    TWorkspaceOptions NoKeep{false, 0, 80};
+    TWorkspaceHandle LastId = 0;
+};
+
+TEST_F(WorkspaceTest, KeysPerDocumentFollowTheKeepUndoOptionAndTheModifiedState)
+{
+    Add(0, InProgram("plain.txt"), false);
+    Add(0, {}, true, u"untitled text");
+    Add(0, InProgram("changed.txt"), true, u"changed text");
+    Add(1, {}, true); // a window of untitled documents only
+    TWorkspaceWindow w;
+    w.Left = 10, w.Top = 20, w.Width = 300, w.Height = 200, w.PixelsPerInch = 144, w.ZenMode = true;
+    w.PaintBox3Width = 77;
+    Windows.Placements = {w, w};
+
+    // Without keeping the text: untitled documents are left out, nothing is stored, no side folder.
+    ASSERT_TRUE(Space.Save(NoKeep, nullptr));
+    auto ini = Ini();
+    EXPECT_EQ(ini->ReadInteger(u"Forms", u"Count", -1), 2);
+    EXPECT_EQ(ini->ReadInteger(u"Forms\\Form0", u"Count", -1), 2);
+    EXPECT_EQ(ini->ReadInteger(u"Forms\\Form1", u"Count", -1), 0);
+    EXPECT_EQ(ini->ReadInteger(u"Forms\\Form0", u"PixelsPerInch", 0), 144);
+    EXPECT_TRUE(ini->ReadBool(u"Forms\\Form0", u"ZenMode", false));
+    EXPECT_EQ(ini->ReadInteger(u"Forms\\Form0", u"PaintBox3Width", 0), 77);
+    EXPECT_EQ(ini->ReadString(u"Forms\\Form0\\Editor1", u"FileName", {}), u"changed.txt");
+    EXPECT_FALSE(ini->ValueExists(u"Forms\\Form0\\Editor1", u"TempFileName"));
+    EXPECT_FALSE(ini->ValueExists(u"Forms\\Form0\\Editor1", u"Position"));
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "settings" / "Workspace"));
+    EXPECT_FALSE(Space.StoredText(3));
+
+    // Keeping it: every document is written; the modified ones with their text, caret and marks.
+    ASSERT_TRUE(Space.Save(Keep, nullptr));
+    ini = Ini();
+    EXPECT_EQ(ini->ReadInteger(u"Forms\\Form0", u"Count", -1), 3);
+    EXPECT_EQ(ini->ReadInteger(u"Forms\\Form1", u"Count", -1), 1);
+    EXPECT_EQ(ini->ReadString(u"Forms\\Form0\\Editor0", u"FileName", {}), u"plain.txt");
+    EXPECT_FALSE(ini->ValueExists(u"Forms\\Form0\\Editor0", u"TempFileName"));
+    EXPECT_EQ(ini->ReadString(u"Forms\\Form0\\Editor1", u"FileName", {}), u"");
+    EXPECT_EQ(ini->ReadString(u"Forms\\Form0\\Editor1", u"ModeName", {}), u"C++");
+    EXPECT_EQ(ini->ReadInteger(u"Forms\\Form0\\Editor1", u"Position", -1), 5);
+    EXPECT_EQ(ini->ReadInteger(u"Forms\\Form0\\Editor1\\Marks", u"Mark1", -1), 4);
+    EXPECT_FALSE(ini->ValueExists(u"Forms\\Form0\\Editor1", u"FileDate")) << "untitled: no file date";
+    const String temp = ini->ReadString(u"Forms\\Form0\\Editor1", u"TempFileName", {});
+    EXPECT_EQ(temp.substr(0, 2), u"..") << "relative to the program's folder";
+    EXPECT_EQ(ReadAll(std::filesystem::path(Space.ResolveName(temp).c_str())), "untitled text");
+    EXPECT_FALSE(ini->ReadString(u"Forms\\Form0\\Editor2", u"UndoFileName", {}).empty());
+    EXPECT_TRUE(Space.StoredText(2));
+    EXPECT_TRUE(Space.StoredText(3));
+    EXPECT_FALSE(Space.StoredText(1)) << "unmodified: nothing to store";
+    EXPECT_EQ(SideFiles().size(), 6u);
+}
+
+// Saving again erases the earlier sections; the side files it no longer names go, and only ours.
+TEST_F(WorkspaceTest, ASaveSweepsOnlyItsOwnStaleSideFiles)
+{
+    Add(0, {}, true);
+    ASSERT_TRUE(Space.Save(Keep, nullptr));
+    const auto first = SideFiles();
+    ASSERT_EQ(first.size(), 2u);
+    Folder.Write("settings/Workspace/notes.txt", "mine");
+    Folder.Write("other/vetAAAA.tmp", "outside");
+
+    Windows.Windows[0][0].State.Modified = false;
+    ASSERT_TRUE(Space.Save(Keep, nullptr));
+    auto ini = Ini();
+    EXPECT_FALSE(ini->SectionExists(u"Forms\\Form0\\Editor0\\Marks"));
+    const auto after = SideFiles();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(ExtractFileName(after[0]), u"notes.txt");
+    EXPECT_TRUE(std::filesystem::exists(Folder.Path() / "other" / "vetAAAA.tmp"));
+}
+
+// When only the history cannot be written the text still comes back (without its history).
+TEST_F(WorkspaceTest, AFailedHistoryKeepsTheTextAndItsKeys)
+{
+    Add(0, {}, true).FailUndo = true;
+    Add(0, {}, true).FailText = true;
+    ASSERT_TRUE(Space.Save(Keep, nullptr));
+    auto ini = Ini();
+    const String temp = ini->ReadString(u"Forms\\Form0\\Editor0", u"TempFileName", {});
+    ASSERT_FALSE(temp.empty());
+    EXPECT_TRUE(FileExistsSafe(Space.ResolveName(temp)));
+    EXPECT_FALSE(ini->ValueExists(u"Forms\\Form0\\Editor0", u"UndoFileName"));
+    EXPECT_TRUE(ini->ValueExists(u"Forms\\Form0\\Editor0", u"Position"));
+    EXPECT_TRUE(Space.StoredText(1));
+    // A text that could not be saved is not stored: that document keeps its save question.
+    EXPECT_FALSE(ini->ValueExists(u"Forms\\Form0\\Editor1", u"TempFileName"));
+    EXPECT_FALSE(Space.StoredText(2));
+    EXPECT_EQ(SideFiles().size(), 1u);
+}
+
+TEST_F(WorkspaceTest, AWorkspaceThatCannotBeWrittenStoresNothing)
+{
+    Add(0, {}, true);
+    Folder.Write("settings/Workspace", "a file where the folder should be");
+    EXPECT_FALSE(Space.Save(Keep, nullptr));
+    EXPECT_FALSE(Space.StoredText(1));
+}
+
+// Cancelling in the progress window: the document being written and the later ones keep only the
+// keys that are always written; their side files go.
+TEST_F(WorkspaceTest, CancelKeepsOnlyTheAlwaysWrittenKeys)
+{
+    Add(0, {}, true).UndoSteps = 3;
+    Add(0, {}, true).UndoSteps = 3;
+    Add(1, InProgram("later.txt"), true);
+    FakeProgress progress;
+    progress.Step = 400;
+    int calls = 0;
+    progress.OnProcess = [&] {
+        if (++calls == 5) // in the second document's history
+            Space.Cancel();
+    };
+    ASSERT_TRUE(Space.Save(Keep, &progress));
+    auto ini = Ini();
+    EXPECT_TRUE(ini->ValueExists(u"Forms\\Form0\\Editor0", u"TempFileName"));
+    EXPECT_TRUE(Space.StoredText(1));
+    for (const char16_t* section : {u"Forms\\Form0\\Editor1", u"Forms\\Form1\\Editor0"}) {
+        EXPECT_TRUE(ini->ValueExists(section, u"ModeName")) << StringToUtf8(section);
+        EXPECT_FALSE(ini->ValueExists(section, u"TempFileName")) << StringToUtf8(section);
+        EXPECT_FALSE(ini->ValueExists(section, u"Position")) << StringToUtf8(section);
+    }
+    EXPECT_FALSE(Space.StoredText(2));
+    EXPECT_FALSE(Space.StoredText(3));
+    EXPECT_EQ(SideFiles().size(), 2u) << "only the first document's";
+}
+
+TEST_F(WorkspaceTest, TheProgressWindowShowsOnlyAfterASecond)
+{
+    Add(0, {}, true).UndoSteps = 4;
+    Add(0, {}, true).UndoSteps = 4;
+    FakeProgress quick;
+    quick.Step = 10;
+    ASSERT_TRUE(Space.Save(Keep, &quick));
+    EXPECT_EQ(quick.Shows, 0);
+    ASSERT_EQ(quick.Messages.size(), 2u);
+    EXPECT_EQ(quick.Messages[1], u"2 / 2");
+    // The bar steps past the value and back: maximum total, then total - 1.
+    ASSERT_GE(quick.Bars.size(), 3u);
+    EXPECT_EQ(quick.Bars[0], std::make_pair(400, 1));
+    EXPECT_EQ(quick.Bars[1], std::make_pair(400, 0));
+    EXPECT_EQ(quick.Bars[2], std::make_pair(399, 0));
+
+    FakeProgress slow;
+    slow.Step = 600;
+    ASSERT_TRUE(Space.Save(Keep, &slow));
+    EXPECT_EQ(slow.Shows, 1);
+}
+
+TEST_F(WorkspaceTest, NamesAreRelativeToTheProgramWithoutTheCurrentFolder)
+{
+    const String current = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDir(Settings));
+    EXPECT_EQ(Space.StoredName(InProgram("a.txt")), u"a.txt");
+    EXPECT_EQ(Space.ResolveName(u"a.txt"), InProgram("a.txt"));
+    EXPECT_EQ(Space.ResolveName(Space.StoredName(Elsewhere("b.txt"))), Elsewhere("b.txt"));
+    EXPECT_EQ(GetCurrentDir(), Settings) << "the current folder is left alone";
+    ASSERT_TRUE(SetCurrentDir(current));
+#ifdef _WIN32
+    EXPECT_EQ(Space.StoredName(u"Q:\\x\\y.txt"), u"Q:\\x\\y.txt") << "another drive stays absolute";
+#endif
+}
+
+TEST_F(WorkspaceTest, RestoreBringsBackWindowsDocumentsAndTextAndDeletesOnlyRestoredSideFiles)
+{
+    Folder.Write("prog/two.txt", "on disk");
+    Add(0, InProgram("one.txt"), false).State.Active = false;
+    FakeDocument& changed = Add(0, InProgram("two.txt"), true, u"two unsaved");
+    changed.State.Active = true;
+    Add(1, {}, true, u"scratch");
+    TWorkspaceWindow w;
+    w.Left = -32000, w.Top = -32000, w.Maximized = true;
+    TWorkspaceWindow normal;
+    normal.Left = 40, normal.Top = 50, normal.Width = 600, normal.Height = 400, normal.PixelsPerInch = 120;
+    Windows.Placements = {normal, w};
+    ASSERT_TRUE(Space.Save(Keep, nullptr));
+    ASSERT_EQ(SideFiles().size(), 4u);
+
+    Space.Restore(Keep);
+    ASSERT_EQ(Windows.Opens.size(), 3u);
+    EXPECT_EQ(Windows.Opens[0].State.FileName, InProgram("one.txt"));
+    EXPECT_TRUE(Windows.Opens[0].TextFile.empty());
+    EXPECT_EQ(Windows.Opens[1].State.ModeName, u"C++") << "the mode travels as the mode";
+    EXPECT_FALSE(Windows.Opens[1].TextFile.empty());
+    EXPECT_FALSE(Windows.Opens[1].UndoFile.empty());
+    EXPECT_GT(Windows.Opens[1].FileDate, 0.0);
+    EXPECT_EQ(Windows.Opens[0].Window, Windows.Opens[1].Window);
+    EXPECT_NE(Windows.Opens[2].Window, Windows.Opens[0].Window);
+    EXPECT_TRUE(SideFiles().empty());
+    // The restored text gets caret, vertical writing and marks.
+    const auto& applied = Windows.Applied.at(2);
+    EXPECT_TRUE(applied.second);
+    EXPECT_EQ(applied.first.Encoding, 3);
+    EXPECT_EQ(applied.first.Position, 5);
+    EXPECT_TRUE(applied.first.Vertical);
+    EXPECT_EQ(applied.first.Marks, (std::vector<int32_t>{1, 4}));
+    EXPECT_FALSE(Windows.Applied.at(1).second);
+    ASSERT_EQ(Windows.Finishes.size(), 2u);
+    EXPECT_TRUE(Windows.Finishes[0].Placement);
+    EXPECT_EQ(Windows.Finishes[0].State.PixelsPerInch, 120);
+    EXPECT_EQ(Windows.Finishes[0].Active, 2);
+    EXPECT_FALSE(Windows.Finishes[1].Placement) << "a minimised window keeps its default placement";
+    EXPECT_TRUE(Windows.Finishes[1].State.Maximized);
+}
+
+// A document that does not come back keeps its side files for a later try.
+TEST_F(WorkspaceTest, RestoreKeepsTheSideFilesOfDocumentsThatDidNotComeBack)
+{
+    Add(0, InProgram("refused.txt"), true);
+    Add(0, InProgram("unopened.txt"), true);
+    Add(1, InProgram("unheld.txt"), true);
+    ASSERT_TRUE(Space.Save(Keep, nullptr));
+    const auto before = SideFiles();
+    ASSERT_EQ(before.size(), 6u);
+    Windows.Refused = {InProgram("refused.txt")};
+    Windows.Unopened = {InProgram("unopened.txt")};
+    Windows.HoldAll = false;
+    Space.Restore(Keep);
+    EXPECT_EQ(SideFiles(), before);
+    ASSERT_EQ(Windows.Finishes.size(), 1u) << "a window none of whose documents opened is not made";
+    ASSERT_EQ(Windows.Applied.size(), 1u);
+    EXPECT_FALSE(Windows.Applied.begin()->second.second) << "text it does not hold is not taken as restored";
+}
+
+// The workspace file is plain text: names it gives outside the folder "Workspace" are neither read
+// nor deleted, and a history without its text is not laid over the file's own.
+TEST_F(WorkspaceTest, SideFileNamesOutsideTheWorkspaceFolderAreIgnored)
+{
+    const auto outside = Folder.Write("other/vet1.tmp", "not ours");
+    const auto outsideUndo = Folder.Write("other/veu1.tmp", "not ours");
+    const auto wrongPrefix = Folder.Write("settings/Workspace/abc1.tmp", "not ours");
+    const auto lonelyUndo = Folder.Write("settings/Workspace/veu2.tmp", "history");
+    {
+        TMemIniFile ini(Space.FileName());
+        ini.WriteInteger(u"Forms", u"Count", 1);
+        ini.WriteInteger(u"Forms\\Form0", u"Count", 3);
+        ini.WriteString(u"Forms\\Form0\\Editor0", u"TempFileName", String(outside.u16string()));
+        ini.WriteString(u"Forms\\Form0\\Editor0", u"UndoFileName", u"..\\other\\veu1.tmp");
+        ini.WriteString(u"Forms\\Form0\\Editor1", u"TempFileName", String(wrongPrefix.u16string()));
+        ini.WriteString(u"Forms\\Form0\\Editor2", u"TempFileName", u"..\\settings\\Workspace\\vet9.tmp");
+        ini.WriteString(u"Forms\\Form0\\Editor2", u"UndoFileName", String(lonelyUndo.u16string()));
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    Space.Restore(Keep);
+    ASSERT_EQ(Windows.Opens.size(), 3u);
+    for (const OpenCall& call : Windows.Opens) {
+        EXPECT_TRUE(call.TextFile.empty());
+        EXPECT_TRUE(call.UndoFile.empty());
+    }
+    for (const auto& path : {outside, outsideUndo, wrongPrefix, lonelyUndo})
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_TRUE(Space.ResolveSideFile(String(lonelyUndo.u16string()), u"veu").size() > 0);
+    EXPECT_TRUE(Space.ResolveSideFile(String(lonelyUndo.u16string()), u"vet").empty());
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+// TEditorWorkspace: the workspace over the real editor windows and documents, with the progress window
+// of a slow save. TEditorWindows owns one and answers the main form's save and restore through it.
+#pragma once
+
+#include "app/shell/Workspace.h"
+
+#include <memory>
+
+class TEditorWindows;
+class TEditorForm;
+class TChildForm;
+
+class TEditorWorkspace final : public IWorkspaceWindows {
+public:
+    TEditorWorkspace(TEditorWindows& windows, const String& programFolder, const String& iniFolder);
+    ~TEditorWorkspace() override;
+
+    TWorkspace& Workspace() noexcept { return FWorkspace; }
+    // Saves with the progress window (owned by the main form while it is up); false when nothing
+    // could be written.
+    bool Save(const TWorkspaceOptions& options);
+    void Restore(const TWorkspaceOptions& options) { FWorkspace.Restore(options); }
+    bool StoredText(TEditorForm* document) const;
+
+    // IWorkspaceWindows.
+    int WindowCount() override;
+    TWorkspaceWindow CaptureWindow(int window) override;
+    int TabCount(int window) override;
+    TWorkspaceDocument Document(int window, int tab) override;
+    bool SaveTextCopy(TWorkspaceHandle document, const String& path) override;
+    void SaveUndoHistory(TWorkspaceHandle document, const String& path, const TWorkspaceUndoProgress& progress) override;
+    bool PrepareFileToOpen(String& path) override;
+    TWorkspaceHandle OpenDocument(TWorkspaceHandle& window, const TWorkspaceDocument& document, double fileDate,
+                                  const String& textFile, const String& undoFile) override;
+    bool HoldsText(TWorkspaceHandle document, const String& textFile) override;
+    void ApplyDocument(TWorkspaceHandle document, const TWorkspaceDocument& state, bool restoredText) override;
+    TWorkspaceWindow CurrentWindow(TWorkspaceHandle window) override;
+    void FinishWindow(TWorkspaceHandle window, const TWorkspaceWindow& state, bool placement,
+                      TWorkspaceHandle activeDocument) override;
+
+private:
+    TEditorWindows& FWindows;
+    TWorkspace FWorkspace;
+};
