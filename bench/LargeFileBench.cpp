@@ -294,8 +294,8 @@ int main(int argc, char** argv)
         std::printf("%-40s %9.1f MB  = %.2fx the UTF-16 text (%.1f MB) + the line index (%.1f MB); vim %.1f MB\n",
                     "peak memory of an open", peak / 1e6, (peak - lineIndex) / (units * 2), units * 2 / 1e6, lineIndex / 1e6,
                     static_cast<double>(vimPeakKb) / 1e3);
-        std::printf("%-40s goal: at most 1.6x the UTF-16 text + the line index = %.1f MB\n", "",
-                    (1.6 * units * 2 + lineIndex) / 1e6);
+        std::printf("%-40s goal: at most 1.25x the UTF-16 text + the line index = %.1f MB\n", "",
+                    (1.25 * units * 2 + lineIndex) / 1e6);
     }
 
     // Typing: 1,000 keys in the middle of the 100 MB and of the 1 MB text; vim types the same keys
