@@ -433,8 +433,12 @@ TEST_F(PluginMessagesTest, PointerMessagesFromAnotherThreadGetZeroAndWriteNothin
 TEST_F(PluginMessagesTest, PointerMessagesFromAnotherProcessGetZeroAndWriteNothing)
 {
     Load(u"secret text");
+    // An address of this process: a window that wrote where another process points would write here.
+    wchar_t target[32];
+    wmemset(target, L'X', 32);
     const String command = u"\"" + TestFolder() + u"PluginPeer.exe\" " +
-                           Utf8ToString(std::to_string(reinterpret_cast<uintptr_t>(Window->Handle())));
+                           Utf8ToString(std::to_string(reinterpret_cast<uintptr_t>(Window->Handle()))) + u" " +
+                           Utf8ToString(std::to_string(reinterpret_cast<uintptr_t>(target)));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -446,6 +450,7 @@ TEST_F(PluginMessagesTest, PointerMessagesFromAnotherProcessGetZeroAndWriteNothi
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
     EXPECT_EQ(exitCode, 0u) << "the peer saw an answer or a write (its output tells which)";
+    EXPECT_EQ(std::count(target, target + 32, L'X'), 32) << "the window wrote where the other process pointed";
 }
 
 TEST_F(PluginMessagesTest, PostedPointerMessagesAndHandledMessagesAreDropped)
