@@ -206,10 +206,12 @@ TEST_F(ScriptRunTest, StopEndsALoopThatCallsTheObjectModel)
     // Synchronous: the stop command arrives while the script is inside a call (the object model
     // pumps messages); the classic engine cannot be interrupted here, the mark ends the loop.
     int ticks = 0;
+    // A run that the stop missed ends with an error after many more calls instead of looping forever.
+    constexpr int Runaway = 100000;
     AddMember(u"Tick", [&](const std::vector<VARIANT*>&, VARIANT&) {
         if (++ticks == 5)
             LastRunner->Stop();
-        return S_OK;
+        return ticks > Runaway ? E_FAIL : S_OK;
     });
     TScript runner(nullptr);
     EXPECT_TRUE(runner.ExecuteString(u"while (true) Tick();", ecJScript, {}, false));
@@ -223,8 +225,7 @@ TEST_F(ScriptRunTest, StopEndsALoopThatCallsTheObjectModel)
     std::atomic<int> workerTicks{0};
     Members.clear();
     AddMember(u"Tick", [&](const std::vector<VARIANT*>&, VARIANT&) {
-        ++workerTicks;
-        return S_OK;
+        return ++workerTicks > Runaway ? E_FAIL : S_OK;
     });
     static TScript* stopping = nullptr;
     TScript async(nullptr);
@@ -238,5 +239,6 @@ TEST_F(ScriptRunTest, StopEndsALoopThatCallsTheObjectModel)
     stopping = nullptr;
     EXPECT_TRUE(async.Stopped());
     EXPECT_GT(workerTicks.load(), 0);
+    EXPECT_LE(workerTicks.load(), Runaway);
     EXPECT_FALSE(async.HasError);
 }
