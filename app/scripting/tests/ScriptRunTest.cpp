@@ -220,25 +220,22 @@ TEST_F(ScriptRunTest, StopEndsALoopThatCallsTheObjectModel)
     EXPECT_FALSE(runner.HasError);
     EXPECT_TRUE(Boxes.empty());
 
-    // Asynchronous: the UI thread's timer stops the run while the worker loops.
-    ticks = 0;
+    // Asynchronous: the stop command runs on the UI thread while the worker loops.
     std::atomic<int> workerTicks{0};
+    DWORD stopThread = 0;
     Members.clear();
     AddMember(u"Tick", [&](const std::vector<VARIANT*>&, VARIANT&) {
-        return ++workerTicks > Runaway ? E_FAIL : S_OK;
+        if (++workerTicks == 10)
+            LastHost->Synchronize([&] {
+                stopThread = ::GetCurrentThreadId();
+                LastRunner->Stop();
+            });
+        return workerTicks > Runaway ? E_FAIL : S_OK;
     });
-    static TScript* stopping = nullptr;
     TScript async(nullptr);
-    stopping = &async;
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
-        if (stopping)
-            stopping->Stop();
-    });
     EXPECT_TRUE(async.ExecuteString(u"while (true) Tick();", ecJScript, {}, true));
-    ::KillTimer(nullptr, timer);
-    stopping = nullptr;
+    EXPECT_EQ(stopThread, ::GetCurrentThreadId());
     EXPECT_TRUE(async.Stopped());
-    EXPECT_GT(workerTicks.load(), 0);
-    EXPECT_LE(workerTicks.load(), Runaway);
+    EXPECT_EQ(workerTicks.load(), 10);
     EXPECT_FALSE(async.HasError);
 }
