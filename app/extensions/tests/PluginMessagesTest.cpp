@@ -366,6 +366,48 @@ TEST_F(PluginMessagesTest, PropertySubCodes)
     EXPECT_EQ(Pad->FixedWrapWidth(), 40);
 }
 
+TEST_F(PluginMessagesTest, PropertySubCodesReadTheProgramSettingsAsStored)
+{
+    TOptions& options = State.Settings.Options;
+    options.DWriteEnabled = true;
+    options.ColorFontEnabled = true;
+    options.GdiCompatible = false;
+    options.Vertical = true;
+    options.DWriteAutoDetect = true;
+    options.DarkMode = 2;
+    options.LigaturesEnabled = true;
+    options.HalfWidthEnabled = false;
+    options.UseMica = 3;
+    options.EnhancedContrast = 0.25f;
+    options.ClearTypeLevel = 0.666f;
+    options.RenderingMode = 5;
+    options.TextAntiAliasMode = 2;
+    State.Settings.NotePadOptions.InvertColor = true;
+    State.Settings.NotePadOptions.Keyword1 = {0x123456, 0x654321};
+    State.Settings.NotePadOptions.General = {clNone, static_cast<TColor>(0x80000005)}; // a system colour
+    Check({
+        {"DirectWrite", "826|275|0", "1"},
+        {"colour fonts", "826|277|0", "1"},
+        {"GDI compatible", "826|278|0", "0"},
+        {"vertical", "826|279|0", "1"},
+        {"DirectWrite auto-detect", "826|292|0", "1"},
+        {"dark mode as the system", "826|295|0", "2"},
+        {"ligatures", "826|296|0", "1"},
+        {"half width", "826|297|0", "0"},
+        {"Mica", "826|300|0", "3"},
+        {"invert colour", "826|274|0", "1"},
+        {"keyword 1 colour", "826|272|9", "1193046"},
+        {"keyword 1 background", "826|273|9", "6636321"},
+        {"no colour", "826|272|0", "536870911"},
+        {"a system colour is sign-extended", "826|273|0", "-2147483643"},
+        {"enhanced contrast x 100", "826|276|257", "25"},
+        {"ClearType level x 100, rounded", "826|276|258", "67"},
+        {"rendering mode", "826|276|259", "5"},
+        {"antialias mode", "826|276|260", "2"},
+        {"tabs enabled", "826|258|0", "1"},
+    });
+}
+
 TEST_F(PluginMessagesTest, PostedEventsArriveAfterTheirAction)
 {
     TEditorForm* second = Windows->OpenFile(Window, u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
@@ -433,8 +475,12 @@ TEST_F(PluginMessagesTest, PointerMessagesFromAnotherThreadGetZeroAndWriteNothin
 TEST_F(PluginMessagesTest, PointerMessagesFromAnotherProcessGetZeroAndWriteNothing)
 {
     Load(u"secret text");
+    // An address of this process: a window that wrote where another process points would write here.
+    wchar_t target[32];
+    wmemset(target, L'X', 32);
     const String command = u"\"" + TestFolder() + u"PluginPeer.exe\" " +
-                           Utf8ToString(std::to_string(reinterpret_cast<uintptr_t>(Window->Handle())));
+                           Utf8ToString(std::to_string(reinterpret_cast<uintptr_t>(Window->Handle()))) + u" " +
+                           Utf8ToString(std::to_string(reinterpret_cast<uintptr_t>(target)));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -446,6 +492,7 @@ TEST_F(PluginMessagesTest, PointerMessagesFromAnotherProcessGetZeroAndWriteNothi
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
     EXPECT_EQ(exitCode, 0u) << "the peer saw an answer or a write (its output tells which)";
+    EXPECT_EQ(std::count(target, target + 32, L'X'), 32) << "the window wrote where the other process pointed";
 }
 
 TEST_F(PluginMessagesTest, PostedPointerMessagesAndHandledMessagesAreDropped)

@@ -1,6 +1,8 @@
-// PluginPeer.exe: another process that sends the editor window plug-in messages naming addresses of
-// its own. The window must answer them with 0 and write nothing there; a message without an address
-// is still answered. Exit code 0 when it was so; what it saw goes to standard output.
+// PluginPeer.exe: another process that sends the editor window plug-in messages naming addresses: its
+// own, and one that is valid inside the editor's process (given on the command line), where a careless
+// window would write. The window must answer them with 0 and write nothing; a message without an
+// address is still answered. Exit code 0 when the answers were so; what it saw goes to standard output
+// (the editor's side checks its own memory).
 #include "app/extensions/PluginInterface.h"
 
 #include <windows.h>
@@ -12,10 +14,17 @@ using namespace PluginApi;
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc < 2)
+    if (argc < 3)
         return 2;
     const auto window = reinterpret_cast<HWND>(static_cast<uintptr_t>(_wcstoui64(argv[1], nullptr, 10)));
+    const auto editorAddress = static_cast<LPARAM>(_wcstoui64(argv[2], nullptr, 10));
     int failures = 0;
+
+    const LRESULT foreign = ::SendMessageW(window, HM_GETTEXT, 32, editorAddress);
+    const LRESULT foreignPoint = ::SendMessageW(window, HM_GETCARETPOS, 0, editorAddress);
+    printf("HM_GETTEXT into the editor's memory=%lld, HM_GETCARETPOS=%lld\n", static_cast<long long>(foreign),
+           static_cast<long long>(foreignPoint));
+    failures += foreign != 0 || foreignPoint != 0;
 
     wchar_t buffer[64];
     wmemset(buffer, L'X', 64);

@@ -206,10 +206,12 @@ TEST_F(ScriptRunTest, StopEndsALoopThatCallsTheObjectModel)
     // Synchronous: the stop command arrives while the script is inside a call (the object model
     // pumps messages); the classic engine cannot be interrupted here, the mark ends the loop.
     int ticks = 0;
+    // A run that the stop missed ends with an error after many more calls instead of looping forever.
+    constexpr int Runaway = 100000;
     AddMember(u"Tick", [&](const std::vector<VARIANT*>&, VARIANT&) {
         if (++ticks == 5)
             LastRunner->Stop();
-        return S_OK;
+        return ticks > Runaway ? E_FAIL : S_OK;
     });
     TScript runner(nullptr);
     EXPECT_TRUE(runner.ExecuteString(u"while (true) Tick();", ecJScript, {}, false));
@@ -218,25 +220,22 @@ TEST_F(ScriptRunTest, StopEndsALoopThatCallsTheObjectModel)
     EXPECT_FALSE(runner.HasError);
     EXPECT_TRUE(Boxes.empty());
 
-    // Asynchronous: the UI thread's timer stops the run while the worker loops.
-    ticks = 0;
+    // Asynchronous: the stop command runs on the UI thread while the worker loops.
     std::atomic<int> workerTicks{0};
+    DWORD stopThread = 0;
     Members.clear();
     AddMember(u"Tick", [&](const std::vector<VARIANT*>&, VARIANT&) {
-        ++workerTicks;
-        return S_OK;
+        if (++workerTicks == 10)
+            LastHost->Synchronize([&] {
+                stopThread = ::GetCurrentThreadId();
+                LastRunner->Stop();
+            });
+        return workerTicks > Runaway ? E_FAIL : S_OK;
     });
-    static TScript* stopping = nullptr;
     TScript async(nullptr);
-    stopping = &async;
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
-        if (stopping)
-            stopping->Stop();
-    });
     EXPECT_TRUE(async.ExecuteString(u"while (true) Tick();", ecJScript, {}, true));
-    ::KillTimer(nullptr, timer);
-    stopping = nullptr;
+    EXPECT_EQ(stopThread, ::GetCurrentThreadId());
     EXPECT_TRUE(async.Stopped());
-    EXPECT_GT(workerTicks.load(), 0);
+    EXPECT_EQ(workerTicks.load(), 10);
     EXPECT_FALSE(async.HasError);
 }
