@@ -2,6 +2,7 @@
 #include "Entry.h"
 #include "app/extensions/Plugin.h"
 #include "app/extensions/PluginHost.h"
+#include "app/extensions/PluginMessages.h"
 #include "app/shell/AboutForm.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/MainState.h"
@@ -38,6 +39,26 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     // The plug-in host: the main form fills its list from the settings and the Plugins folder, then
     // the plug-ins get their icons and HE_CREATE.
     InstallPluginHost();
+    // A plug-in's run-macro message runs through the same runner as the Macros commands; a text run
+    // reports its error position back to the plug-in instead of showing a box.
+    PluginMacroRunner().MacrosFolder = [] { return GetMacrosFolder(); };
+    PluginMacroRunner().Run = [](TChildForm& window, const TPluginMacroRun& run) {
+        TMacroRunRequest request;
+        request.IsFile = !run.FromText;
+        request.Text = run.Text;
+        request.FileName = run.FileName;
+        request.EngineCode = static_cast<uint8_t>(run.Engine);
+        request.Async = run.Async;
+        request.ShowError = !run.FromText;
+        const TMacroRunResult result = RunWindowMacro(window, request);
+        TPluginMacroResult outcome;
+        outcome.Ran = result.Started;
+        if (result.HasError) {
+            outcome.ErrorLine = result.ErrorLine;
+            outcome.ErrorColumn = result.ErrorPos;
+        }
+        return outcome;
+    };
     PluginsLoaded = [](TSharedImageLists& images) { StartPlugins(&images, images.DarkIcons, Application().Handle()); };
     ShowAboutBox = [](TChildForm& window) {
         std::vector<TAboutPlugin> plugins;
