@@ -182,10 +182,9 @@ void ChromiumEnvironment::Start(std::function<void(HRESULT)> done)
 void ChromiumEnvironment::CreatePage(HWND parent, std::function<void(HRESULT, std::unique_ptr<PageBackend>)> done)
 {
     std::weak_ptr<bool> alive = FAlive;
-    FConnection.Call("Target.createTarget", {{"url", "about:blank"}}, "", [this, alive, parent, done](HRESULT hr, const Json* result) {
+    auto attach = [this, alive, parent, done](HRESULT hr, const std::string& target) {
         if (!alive.lock() || !*alive.lock())
             return;
-        const std::string target = result ? Str(*result, "targetId") : "";
         if (target.empty())
             return done(FAILED(hr) ? hr : E_FAIL, nullptr);
         FConnection.Call("Target.attachToTarget", {{"targetId", target}, {"flatten", true}}, "",
@@ -208,6 +207,22 @@ void ChromiumEnvironment::CreatePage(HWND parent, std::function<void(HRESULT, st
                                      done(S_OK, std::move(*holder));
                              });
                          });
+    };
+    const auto create = [this, attach] {
+        FConnection.Call("Target.createTarget", {{"url", "about:blank"}}, "", [attach](HRESULT hr, const Json* result) {
+            attach(hr, result ? Str(*result, "targetId") : "");
+        });
+    };
+    if (!FBrowser->ClaimInitialPage())
+        return create();
+    // The blank page the browser started with, when no one uses it yet.
+    FConnection.Call("Target.getTargets", Json::object(), "", [attach, create](HRESULT, const Json* result) {
+        if (result && result->contains("targetInfos") && (*result)["targetInfos"].is_array())
+            for (const auto& info : (*result)["targetInfos"])
+                if (Str(info, "type") == "page" && Str(info, "url") == "about:blank" && !info.value("attached", true) &&
+                    Str(info, "openerId").empty())
+                    return attach(S_OK, Str(info, "targetId"));
+        create();
     });
 }
 
