@@ -195,13 +195,20 @@ LRESULT PageWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         ::GetClientRect(FWindow, &client);
         int drawnWidth = 0, drawnHeight = 0;
         if (FFrame) {
+            // Frames come in CSS pixels: drawn at the zoom, they fill the window.
+            drawnWidth = static_cast<int>(FFrameSize.cx * FZoom + 0.5);
+            drawnHeight = static_cast<int>(FFrameSize.cy * FZoom + 0.5);
             const HDC memory = ::CreateCompatibleDC(dc);
             const HGDIOBJ old = ::SelectObject(memory, FFrame);
-            ::BitBlt(dc, 0, 0, FFrameSize.cx, FFrameSize.cy, memory, 0, 0, SRCCOPY);
+            if (drawnWidth == FFrameSize.cx && drawnHeight == FFrameSize.cy) {
+                ::BitBlt(dc, 0, 0, FFrameSize.cx, FFrameSize.cy, memory, 0, 0, SRCCOPY);
+            } else {
+                ::SetStretchBltMode(dc, HALFTONE);
+                ::SetBrushOrgEx(dc, 0, 0, nullptr);
+                ::StretchBlt(dc, 0, 0, drawnWidth, drawnHeight, memory, 0, 0, FFrameSize.cx, FFrameSize.cy, SRCCOPY);
+            }
             ::SelectObject(memory, old);
             ::DeleteDC(memory);
-            drawnWidth = FFrameSize.cx;
-            drawnHeight = FFrameSize.cy;
         }
         // Where no frame covers the window yet, the page's background colour.
         const HBRUSH brush = ::CreateSolidBrush(FBackground);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace client;
@@ -267,6 +268,35 @@ TEST_F(Browser, TheDockedWindowShowsThePage)
     // Zoom and background reach the page.
     ASSERT_EQ(Controller->put_ZoomFactor(2.0), S_OK);
     EXPECT_TRUE(PumpUntil([&] { return client::Run(WebView.Get(), L"innerWidth") == L"320"; }, 5000)) << "640 pixels at zoom 2";
+    EXPECT_TRUE(PumpUntil([&] { return pixel() == RGB(200, 30, 40); }, 5000)) << "the zoomed page fills the window";
+
+    // The mouse and the keys reach the page, in its own (CSS) pixels.
+    std::vector<std::wstring> messages;
+    EventRegistrationToken token{};
+    WebView->add_WebMessageReceived(
+        Callback<ICoreWebView2WebMessageReceivedEventHandler>([&](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
+            LPWSTR json = nullptr;
+            args->get_WebMessageAsJson(&json);
+            messages.push_back(Take(json));
+            return S_OK;
+        }).Get(),
+        &token);
+    client::Run(WebView.Get(), L"addEventListener('click', e => chrome.webview.postMessage('click ' + e.clientX + ',' + e.clientY));"
+                               L"addEventListener('wheel', e => chrome.webview.postMessage('wheel ' + e.deltaY));"
+                               L"addEventListener('keydown', e => chrome.webview.postMessage('key ' + e.key)); 0");
+    ::SendMessageW(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 60));
+    ::SendMessageW(child, WM_LBUTTONUP, 0, MAKELPARAM(100, 60));
+    POINT screen{100, 60};
+    ::ClientToScreen(child, &screen);
+    ::SendMessageW(child, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(screen.x, screen.y));
+    ::SendMessageW(child, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    ::SendMessageW(child, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+    ASSERT_TRUE(PumpUntil([&] { return messages.size() >= 3; }, 10000)) << messages.size();
+    std::sort(messages.begin(), messages.end()); // the wheel is handled in its own time
+    EXPECT_EQ(messages[0], L"\"click 50,30\"");
+    EXPECT_EQ(messages[1], L"\"key Escape\"");
+    EXPECT_EQ(messages[2], L"\"wheel 50\"") << "one notch: 100 window pixels, 50 CSS pixels at zoom 2";
+
     ComPtr<ICoreWebView2Profile> profile;
     WebView->get_Profile(&profile);
     profile->put_PreferredColorScheme(COREWEBVIEW2_PREFERRED_COLOR_SCHEME_DARK);
