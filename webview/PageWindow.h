@@ -46,6 +46,7 @@ private:
     double FZoom = 1.0;
     int FFrames = 0;
     int FButtons = 0; // DevTools button bits held: 1 left, 2 right, 4 middle
+    char16_t FHighSurrogate = 0;
 };
 
 } // namespace webview

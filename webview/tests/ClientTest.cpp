@@ -305,6 +305,81 @@ TEST_F(Browser, TheDockedWindowShowsThePage)
         PumpUntil([] { return false; }, 5000); // time for a screenshot from outside
 }
 
+namespace {
+
+using UnixName = char*(CDECL*)(const wchar_t*);
+using DosName = wchar_t*(CDECL*)(const char*);
+
+template <class F> F Kernel(const char* name)
+{
+    return reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), name)));
+}
+
+std::string ReadAll(const std::wstring& path)
+{
+    std::string text;
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return text;
+    char buffer[4096];
+    DWORD read = 0;
+    while (::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        text.append(buffer, read);
+    ::CloseHandle(file);
+    return text;
+}
+
+// The command line of a Linux process, empty once it has ended.
+std::string LinuxCommandLine(unsigned pid)
+{
+    wchar_t* path = Kernel<DosName>("wine_get_dos_file_name")(("/proc/" + std::to_string(pid) + "/cmdline").c_str());
+    if (!path)
+        return {};
+    const std::string text = ReadAll(path);
+    ::HeapFree(::GetProcessHeap(), 0, path);
+    return text;
+}
+
+} // namespace
+
+TEST(BrowserLife, ABrowserACrashLeftOnTheProfileIsEndedAtTheNextStart)
+{
+    if (!Kernel<UnixName>("wine_get_unix_file_name"))
+        GTEST_SKIP() << "a Linux browser is started by hand only under Wine";
+    const std::wstring profile = FreshFolder(L"vesk-webview-stale-");
+    const std::wstring browserFolder = profile + L"\\Browser";
+    ::CreateDirectoryW(browserFolder.c_str(), nullptr);
+    char* unix = Kernel<UnixName>("wine_get_unix_file_name")(browserFolder.c_str());
+    ASSERT_TRUE(unix);
+    const std::string folder = unix;
+    ::HeapFree(::GetProcessHeap(), 0, unix);
+    // A browser on the profile whose owner has gone: started by hand, its process id recorded.
+    const std::string script = "echo $$ > '" + folder + "/stale.pid'; exec /usr/bin/chromium --headless --no-sandbox "
+                               "--disable-gpu --remote-debugging-port=0 --user-data-dir='" + folder + "' about:blank";
+    std::wstring line = L"/bin/sh -c \"" + std::wstring(script.begin(), script.end()) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info));
+    if (info.hThread)
+        ::CloseHandle(info.hThread);
+    if (info.hProcess)
+        ::CloseHandle(info.hProcess);
+    ASSERT_TRUE(PumpUntil([&] { return !ReadAll(browserFolder + L"\\DevToolsActivePort").empty(); }, 30000));
+    const unsigned stale = static_cast<unsigned>(std::stoul(ReadAll(browserFolder + L"\\stale.pid")));
+    ASSERT_NE(LinuxCommandLine(stale).find("user-data-dir"), std::string::npos);
+    const HANDLE record = ::CreateFileW((browserFolder + L"\\VeskBrowser.pid").c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_ALWAYS, 0, nullptr);
+    const std::string text = std::to_string(stale) + "\n";
+    DWORD written = 0;
+    ::WriteFile(record, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    ::CloseHandle(record);
+
+    ComPtr<ICoreWebView2Environment> environment;
+    ASSERT_EQ(CreateEnvironment(profile, environment), S_OK);
+    EXPECT_EQ(LinuxCommandLine(stale).find("user-data-dir"), std::string::npos) << "the stale browser still runs";
+}
+
 TEST(BrowserLife, ClosingTheEnvironmentLeavesNoBrowserAndNoBrowserFailsAtOnce)
 {
     const std::wstring profile = FreshFolder(L"vesk-webview-life-");
