@@ -126,6 +126,8 @@ public:
     void Close() override;
 
     DevToolsConnection& Connection() { return FConnection; }
+    // Runs work on the UI thread after the current call has returned.
+    void Post(std::function<void()> work) { FQueue->Post(std::move(work)); }
     void Forget(ChromiumPage* page);
 
 private:
@@ -411,7 +413,7 @@ void ChromiumPage::Navigate(const std::u16string& uri)
     // No request to stop: the event comes first here.
     const uint64_t id = ++FNextNavigation;
     auto token = FAlive;
-    FEnvironment.Connection().Call("Runtime.evaluate", {{"expression", "0"}}, FSession, [this, token, uri, address, id](HRESULT, const Json*) {
+    FEnvironment.Post([this, token, uri, address, id] {
         if (!*token || !FSink)
             return;
         if (FSink->NavigationStarting(uri, false, false, id)) {
@@ -433,7 +435,7 @@ void ChromiumPage::NavigateToString(const std::u16string& html)
     FPendingId = id;
     auto token = FAlive;
     // The event runs after this call has returned, as every browser event does.
-    FEnvironment.Connection().Call("Runtime.evaluate", {{"expression", "0"}}, FSession, [this, token, html, id](HRESULT, const Json*) {
+    FEnvironment.Post([this, token, html, id] {
         if (!*token || !FSink || FPendingId != id)
             return;
         if (FSink->NavigationStarting(StringPageAddress(html), false, false, id)) {
