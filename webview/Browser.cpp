@@ -119,13 +119,23 @@ std::wstring FolderKey(std::wstring path)
 
 } // namespace
 
-void Trace(const std::string& line)
+namespace {
+const std::wstring& TraceFile()
 {
     static const std::wstring file = [] {
         wchar_t path[MAX_PATH];
         const DWORD length = ::GetEnvironmentVariableW(L"VESK_WEBVIEW_TRACE", path, MAX_PATH);
         return length > 0 && length < MAX_PATH ? std::wstring(path, length) : std::wstring();
     }();
+    return file;
+}
+} // namespace
+
+bool Tracing() { return !TraceFile().empty(); }
+
+void Trace(const std::string& line)
+{
+    const std::wstring& file = TraceFile();
     if (file.empty())
         return;
     const HANDLE handle = ::CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,

@@ -25,6 +25,7 @@ struct BrowserLocation {
 bool RunningUnderWine();
 // Appends a line to the file named by VESK_WEBVIEW_TRACE, when it is set (for finding faults).
 void Trace(const std::string& line);
+bool Tracing();
 // S_OK with the browser, or a failure code at once when there is none.
 HRESULT FindBrowser(const wchar_t* browserFolder, BrowserLocation& location);
 // The caller's user-data folder, or the default one beside the program.
@@ -48,6 +49,9 @@ public:
     uint32_t ProcessId() const;
     // Records the browser's process id in the profile.
     void SetProcessId(uint32_t processId);
+    // True once per browser: the caller may take the blank page the browser started with (its
+    // renderer already runs, so the first page shows sooner).
+    bool ClaimInitialPage() { return !FInitialPageClaimed.exchange(true); }
     // After Browser.close: waits up to 2 s for the browser to end, then ends it by force.
     void Stop();
 
@@ -66,6 +70,7 @@ private:
     uint32_t FProcessId = 0;
     HANDLE FProcess = nullptr; // Windows only: Wine gives no usable handle of a Linux process
     HANDLE FJob = nullptr;
+    std::atomic<bool> FInitialPageClaimed{false};
 };
 
 } // namespace webview

@@ -126,6 +126,8 @@ public:
     void Close() override;
 
     DevToolsConnection& Connection() { return FConnection; }
+    // Runs work on the UI thread after the current call has returned.
+    void Post(std::function<void()> work) { FQueue->Post(std::move(work)); }
     void Forget(ChromiumPage* page);
 
 private:
@@ -182,10 +184,9 @@ void ChromiumEnvironment::Start(std::function<void(HRESULT)> done)
 void ChromiumEnvironment::CreatePage(HWND parent, std::function<void(HRESULT, std::unique_ptr<PageBackend>)> done)
 {
     std::weak_ptr<bool> alive = FAlive;
-    FConnection.Call("Target.createTarget", {{"url", "about:blank"}}, "", [this, alive, parent, done](HRESULT hr, const Json* result) {
+    auto attach = [this, alive, parent, done](HRESULT hr, const std::string& target) {
         if (!alive.lock() || !*alive.lock())
             return;
-        const std::string target = result ? Str(*result, "targetId") : "";
         if (target.empty())
             return done(FAILED(hr) ? hr : E_FAIL, nullptr);
         FConnection.Call("Target.attachToTarget", {{"targetId", target}, {"flatten", true}}, "",
@@ -208,6 +209,22 @@ void ChromiumEnvironment::CreatePage(HWND parent, std::function<void(HRESULT, st
                                      done(S_OK, std::move(*holder));
                              });
                          });
+    };
+    const auto create = [this, attach] {
+        FConnection.Call("Target.createTarget", {{"url", "about:blank"}}, "", [attach](HRESULT hr, const Json* result) {
+            attach(hr, result ? Str(*result, "targetId") : "");
+        });
+    };
+    if (!FBrowser->ClaimInitialPage())
+        return create();
+    // The blank page the browser started with, when no one uses it yet.
+    FConnection.Call("Target.getTargets", Json::object(), "", [attach, create](HRESULT, const Json* result) {
+        if (result && result->contains("targetInfos") && (*result)["targetInfos"].is_array())
+            for (const auto& info : (*result)["targetInfos"])
+                if (Str(info, "type") == "page" && Str(info, "url") == "about:blank" && !info.value("attached", true) &&
+                    Str(info, "openerId").empty())
+                    return attach(S_OK, Str(info, "targetId"));
+        create();
     });
 }
 
@@ -396,7 +413,7 @@ void ChromiumPage::Navigate(const std::u16string& uri)
     // No request to stop: the event comes first here.
     const uint64_t id = ++FNextNavigation;
     auto token = FAlive;
-    FEnvironment.Connection().Call("Runtime.evaluate", {{"expression", "0"}}, FSession, [this, token, uri, address, id](HRESULT, const Json*) {
+    FEnvironment.Post([this, token, uri, address, id] {
         if (!*token || !FSink)
             return;
         if (FSink->NavigationStarting(uri, false, false, id)) {
@@ -418,7 +435,7 @@ void ChromiumPage::NavigateToString(const std::u16string& html)
     FPendingId = id;
     auto token = FAlive;
     // The event runs after this call has returned, as every browser event does.
-    FEnvironment.Connection().Call("Runtime.evaluate", {{"expression", "0"}}, FSession, [this, token, html, id](HRESULT, const Json*) {
+    FEnvironment.Post([this, token, html, id] {
         if (!*token || !FSink || FPendingId != id)
             return;
         if (FSink->NavigationStarting(StringPageAddress(html), false, false, id)) {

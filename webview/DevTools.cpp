@@ -1,6 +1,8 @@
 // DevTools.cpp: the DevTools connection: calls with deadlines, answers and events on the UI thread.
 #include "webview/DevTools.h"
 
+#include "webview/Browser.h"
+
 namespace webview {
 
 namespace {
@@ -54,8 +56,8 @@ void DevToolsConnection::Call(const std::string& method, Json params, const std:
     Json message = {{"id", id}, {"method", method}, {"params", params.is_null() ? Json::object() : std::move(params)}};
     if (!session.empty())
         message["sessionId"] = session;
-    FPending[id] = Pending{std::move(reply), session, std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout),
-                           timeout, extendable};
+    const auto now = std::chrono::steady_clock::now();
+    FPending[id] = Pending{std::move(reply), method, now, session, now + std::chrono::milliseconds(timeout), timeout, extendable};
     if (!FSocket.SendText(message.dump()))
         Broken();
 }
@@ -79,6 +81,10 @@ void DevToolsConnection::Dispatch(const std::string& text)
         if (it == FPending.end())
             return;
         Reply reply = std::move(it->second.Done);
+        if (Tracing())
+            Trace(it->second.Method + " answered in " +
+              std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - it->second.Sent).count()) +
+              " ms");
         FPending.erase(it);
         if (!reply)
             return;

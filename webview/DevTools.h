@@ -41,6 +41,8 @@ public:
 private:
     struct Pending {
         Reply Done;
+        std::string Method;
+        std::chrono::steady_clock::time_point Sent;
         std::string Session;
         std::chrono::steady_clock::time_point Deadline;
         int Timeout;

@@ -2,6 +2,7 @@
 #include "webview/PageWindow.h"
 
 #include "webview/WebView2Callback.h"
+#include "webview/WebViewCore.h"
 
 #include <shlwapi.h>
 #include <wincodec.h>
@@ -195,13 +196,20 @@ LRESULT PageWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         ::GetClientRect(FWindow, &client);
         int drawnWidth = 0, drawnHeight = 0;
         if (FFrame) {
+            // Frames come in CSS pixels: drawn at the zoom, they fill the window.
+            drawnWidth = static_cast<int>(FFrameSize.cx * FZoom + 0.5);
+            drawnHeight = static_cast<int>(FFrameSize.cy * FZoom + 0.5);
             const HDC memory = ::CreateCompatibleDC(dc);
             const HGDIOBJ old = ::SelectObject(memory, FFrame);
-            ::BitBlt(dc, 0, 0, FFrameSize.cx, FFrameSize.cy, memory, 0, 0, SRCCOPY);
+            if (drawnWidth == FFrameSize.cx && drawnHeight == FFrameSize.cy) {
+                ::BitBlt(dc, 0, 0, FFrameSize.cx, FFrameSize.cy, memory, 0, 0, SRCCOPY);
+            } else {
+                ::SetStretchBltMode(dc, HALFTONE);
+                ::SetBrushOrgEx(dc, 0, 0, nullptr);
+                ::StretchBlt(dc, 0, 0, drawnWidth, drawnHeight, memory, 0, 0, FFrameSize.cx, FFrameSize.cy, SRCCOPY);
+            }
             ::SelectObject(memory, old);
             ::DeleteDC(memory);
-            drawnWidth = FFrameSize.cx;
-            drawnHeight = FFrameSize.cy;
         }
         // Where no frame covers the window yet, the page's background colour.
         const HBRUSH brush = ::CreateSolidBrush(FBackground);
@@ -262,24 +270,19 @@ LRESULT PageWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return message == WM_SYSKEYUP ? ::DefWindowProcW(window, message, wParam, lParam) : 0;
     case WM_CHAR:
         if (wParam >= 0x20 || wParam == '\r') {
-            const wchar_t c = wParam == '\r' ? L'\r' : static_cast<wchar_t>(wParam);
-            const std::u16string text(1, static_cast<char16_t>(c));
-            std::string utf8;
-            for (const char16_t u : text) { // one UTF-16 unit; a surrogate pair arrives as two messages
-                if (u < 0x80) {
-                    utf8.push_back(static_cast<char>(u));
-                } else if (u < 0x800) {
-                    utf8.push_back(static_cast<char>(0xC0 | (u >> 6)));
-                    utf8.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-                } else if (u < 0xD800 || u > 0xDFFF) {
-                    utf8.push_back(static_cast<char>(0xE0 | (u >> 12)));
-                    utf8.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-                    utf8.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-                }
+            const auto unit = static_cast<char16_t>(wParam);
+            if (unit >= 0xD800 && unit <= 0xDBFF) { // the first half of a pair: wait for the second
+                FHighSurrogate = unit;
+                return 0;
             }
-            if (!utf8.empty())
-                FInput("Input.dispatchKeyEvent", {{"type", "char"}, {"text", utf8}, {"unmodifiedText", utf8},
-                                                  {"modifiers", Modifiers()}});
+            std::u16string text;
+            if (unit >= 0xDC00 && unit <= 0xDFFF && FHighSurrogate)
+                text += FHighSurrogate;
+            text += unit;
+            FHighSurrogate = 0;
+            const std::string utf8 = Utf16ToUtf8(text);
+            FInput("Input.dispatchKeyEvent", {{"type", "char"}, {"text", utf8}, {"unmodifiedText", utf8},
+                                              {"modifiers", Modifiers()}});
         }
         return 0;
     case WM_GETDLGCODE:

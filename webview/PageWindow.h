@@ -24,7 +24,11 @@ public:
     // An encoded picture (PNG or JPEG) of the page at the window's size; false when it does not decode.
     bool SetFrame(const std::string& picture);
     void SetBackground(COLORREF color);
-    void SetZoom(double zoom) { FZoom = zoom; }
+    void SetZoom(double zoom)
+    {
+        FZoom = zoom;
+        ::InvalidateRect(FWindow, nullptr, FALSE);
+    }
     int FramesShown() const { return FFrames; }
 
 private:
@@ -42,6 +46,7 @@ private:
     double FZoom = 1.0;
     int FFrames = 0;
     int FButtons = 0; // DevTools button bits held: 1 left, 2 right, 4 middle
+    char16_t FHighSurrogate = 0;
 };
 
 } // namespace webview

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace client;
@@ -267,12 +268,116 @@ TEST_F(Browser, TheDockedWindowShowsThePage)
     // Zoom and background reach the page.
     ASSERT_EQ(Controller->put_ZoomFactor(2.0), S_OK);
     EXPECT_TRUE(PumpUntil([&] { return client::Run(WebView.Get(), L"innerWidth") == L"320"; }, 5000)) << "640 pixels at zoom 2";
+    EXPECT_TRUE(PumpUntil([&] { return pixel() == RGB(200, 30, 40); }, 5000)) << "the zoomed page fills the window";
+
+    // The mouse and the keys reach the page, in its own (CSS) pixels.
+    std::vector<std::wstring> messages;
+    EventRegistrationToken token{};
+    WebView->add_WebMessageReceived(
+        Callback<ICoreWebView2WebMessageReceivedEventHandler>([&](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
+            LPWSTR json = nullptr;
+            args->get_WebMessageAsJson(&json);
+            messages.push_back(Take(json));
+            return S_OK;
+        }).Get(),
+        &token);
+    client::Run(WebView.Get(), L"addEventListener('click', e => chrome.webview.postMessage('click ' + e.clientX + ',' + e.clientY));"
+                               L"addEventListener('wheel', e => chrome.webview.postMessage('wheel ' + e.deltaY));"
+                               L"addEventListener('keydown', e => chrome.webview.postMessage('key ' + e.key)); 0");
+    ::SendMessageW(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 60));
+    ::SendMessageW(child, WM_LBUTTONUP, 0, MAKELPARAM(100, 60));
+    POINT screen{100, 60};
+    ::ClientToScreen(child, &screen);
+    ::SendMessageW(child, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(screen.x, screen.y));
+    ::SendMessageW(child, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    ::SendMessageW(child, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+    ASSERT_TRUE(PumpUntil([&] { return messages.size() >= 3; }, 10000)) << messages.size();
+    std::sort(messages.begin(), messages.end()); // the wheel is handled in its own time
+    EXPECT_EQ(messages[0], L"\"click 50,30\"");
+    EXPECT_EQ(messages[1], L"\"key Escape\"");
+    EXPECT_EQ(messages[2], L"\"wheel 50\"") << "one notch: 100 window pixels, 50 CSS pixels at zoom 2";
+
     ComPtr<ICoreWebView2Profile> profile;
     WebView->get_Profile(&profile);
     profile->put_PreferredColorScheme(COREWEBVIEW2_PREFERRED_COLOR_SCHEME_DARK);
     EXPECT_TRUE(PumpUntil([&] { return client::Run(WebView.Get(), L"matchMedia('(prefers-color-scheme: dark)').matches") == L"true"; }, 5000));
     if (::GetEnvironmentVariableW(L"VESK_WEBVIEW_SHOW", nullptr, 0) > 0)
         PumpUntil([] { return false; }, 5000); // time for a screenshot from outside
+}
+
+namespace {
+
+using UnixName = char*(CDECL*)(const wchar_t*);
+using DosName = wchar_t*(CDECL*)(const char*);
+
+template <class F> F Kernel(const char* name)
+{
+    return reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), name)));
+}
+
+std::string ReadAll(const std::wstring& path)
+{
+    std::string text;
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return text;
+    char buffer[4096];
+    DWORD read = 0;
+    while (::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        text.append(buffer, read);
+    ::CloseHandle(file);
+    return text;
+}
+
+// The command line of a Linux process, empty once it has ended.
+std::string LinuxCommandLine(unsigned pid)
+{
+    wchar_t* path = Kernel<DosName>("wine_get_dos_file_name")(("/proc/" + std::to_string(pid) + "/cmdline").c_str());
+    if (!path)
+        return {};
+    const std::string text = ReadAll(path);
+    ::HeapFree(::GetProcessHeap(), 0, path);
+    return text;
+}
+
+} // namespace
+
+TEST(BrowserLife, ABrowserACrashLeftOnTheProfileIsEndedAtTheNextStart)
+{
+    if (!Kernel<UnixName>("wine_get_unix_file_name"))
+        GTEST_SKIP() << "a Linux browser is started by hand only under Wine";
+    const std::wstring profile = FreshFolder(L"vesk-webview-stale-");
+    const std::wstring browserFolder = profile + L"\\Browser";
+    ::CreateDirectoryW(browserFolder.c_str(), nullptr);
+    char* unix = Kernel<UnixName>("wine_get_unix_file_name")(browserFolder.c_str());
+    ASSERT_TRUE(unix);
+    const std::string folder = unix;
+    ::HeapFree(::GetProcessHeap(), 0, unix);
+    // A browser on the profile whose owner has gone: started by hand, its process id recorded.
+    const std::string script = "echo $$ > '" + folder + "/stale.pid'; exec /usr/bin/chromium --headless --no-sandbox "
+                               "--disable-gpu --remote-debugging-port=0 --user-data-dir='" + folder + "' about:blank";
+    std::wstring line = L"/bin/sh -c \"" + std::wstring(script.begin(), script.end()) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info));
+    if (info.hThread)
+        ::CloseHandle(info.hThread);
+    if (info.hProcess)
+        ::CloseHandle(info.hProcess);
+    ASSERT_TRUE(PumpUntil([&] { return !ReadAll(browserFolder + L"\\DevToolsActivePort").empty(); }, 30000));
+    const unsigned stale = static_cast<unsigned>(std::stoul(ReadAll(browserFolder + L"\\stale.pid")));
+    ASSERT_NE(LinuxCommandLine(stale).find("user-data-dir"), std::string::npos);
+    const HANDLE record = ::CreateFileW((browserFolder + L"\\VeskBrowser.pid").c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_ALWAYS, 0, nullptr);
+    const std::string text = std::to_string(stale) + "\n";
+    DWORD written = 0;
+    ::WriteFile(record, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    ::CloseHandle(record);
+
+    ComPtr<ICoreWebView2Environment> environment;
+    ASSERT_EQ(CreateEnvironment(profile, environment), S_OK);
+    EXPECT_EQ(LinuxCommandLine(stale).find("user-data-dir"), std::string::npos) << "the stale browser still runs";
 }
 
 TEST(BrowserLife, ClosingTheEnvironmentLeavesNoBrowserAndNoBrowserFailsAtOnce)
