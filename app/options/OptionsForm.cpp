@@ -362,9 +362,6 @@ void TOptionsForm::CreateGeneralPage(TTabSheet& page)
                              if (LineNumbersTypeComboBox->ItemIndex() >= 0)
                                  n.LineNumbersType = static_cast<uint8_t>(LineNumbersTypeComboBox->ItemIndex());
                          }});
-    LineColumnViewCheckBox = l.Check(u"論理行で表示する(&D)");
-    FBindings.push_back({[this] { LineColumnViewCheckBox->SetChecked(!NotePadOptionsCopy.LineColumnView); },
-                         [this](TOptions&, TNotePadOptions& n) { n.LineColumnView = !LineColumnViewCheckBox->Checked(); }});
     l.Column(8, l.Y());
     struct { const char16_t* caption; bool TNotePadOptions::*field; } editorChecks[] = {
         {u"ルーラーを表示する(&U)", &TNotePadOptions::ShowRuler},
@@ -378,6 +375,9 @@ void TOptionsForm::CreateGeneralPage(TTabSheet& page)
     for (const auto& c : editorChecks)
         BindCheck(l.Check(c.caption, 200), c.field);
     l.Column(212, l.Y() - 20 * 8);
+    LineColumnViewCheckBox = l.Check(u"論理行で表示する(&D)", 190);
+    FBindings.push_back({[this] { LineColumnViewCheckBox->SetChecked(!NotePadOptionsCopy.LineColumnView); },
+                         [this](TOptions&, TNotePadOptions& n) { n.LineColumnView = !LineColumnViewCheckBox->Checked(); }});
     struct { const char16_t* caption; bool TOptions::*field; } programChecks[] = {
         {u"IME をオンにする(&I)", &TOptions::OpenIme},
         {u"IME のインライン入力(&J)", &TOptions::ImeTrueInline},
