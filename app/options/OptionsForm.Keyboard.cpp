@@ -126,7 +126,7 @@ void TOptionsForm::CommandListBoxClick()
         const TShortCutRec& rec = KeyMapCopy[static_cast<size_t>(category)].Items[static_cast<size_t>(command)];
         for (const String& key : SplitKeys(rec.ShortCuts))
             CurrentKeyListBox->Items().Add(key);
-        description = rec.Description;
+        description = rec.LongHint;
     }
     DescriptionLabel->SetCaption(description);
     UpdateKeyboardPage();
