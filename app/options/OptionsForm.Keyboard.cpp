@@ -85,9 +85,8 @@ void TOptionsForm::CreateKeyboardPage(TTabSheet& page)
 
     auto* group = PlaceOn<DarkModeClasses::TGroupBox>(*this, page, 8, 264, 390, 110);
     group->SetCaption(u"説明");
-    DescriptionLabel = Make<OptionLabel>();
-    DescriptionLabel->SetParent(group);
-    DescriptionLabel->SetBounds(10, 20, 370, 80);
+    // On the page above the group: a label inside the group box is not repainted cleanly.
+    DescriptionLabel = PlaceOn<OptionLabel>(*this, page, 18, 284, 370, 80);
     DescriptionLabel->SetWordWrap(true);
     DescriptionLabel->SetAutoSize(false);
 
@@ -127,7 +126,7 @@ void TOptionsForm::CommandListBoxClick()
         const TShortCutRec& rec = KeyMapCopy[static_cast<size_t>(category)].Items[static_cast<size_t>(command)];
         for (const String& key : SplitKeys(rec.ShortCuts))
             CurrentKeyListBox->Items().Add(key);
-        description = rec.Description;
+        description = rec.LongHint;
     }
     DescriptionLabel->SetCaption(description);
     UpdateKeyboardPage();

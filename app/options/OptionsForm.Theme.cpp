@@ -154,8 +154,8 @@ void TOptionsForm::CreateDisplayPage(TTabSheet& page)
                                  u"サイズに合わせる", u"拡大して表示"})
         box->Items().Add(text);
     BindIndex(box, &TNotePadOptions::GraphicAlign);
-    LabelOn(*this, page, u"不透明度 (%)(&P):", 250, y + 3, 90);
-    AlphaBlendSpinEdit = PlaceOn<TSpinEditEx>(*this, page, 340, y, 58, 23);
+    LabelOn(*this, page, u"不透明度 (%)(&P):", 250, y + 3, 100);
+    AlphaBlendSpinEdit = PlaceOn<TSpinEditEx>(*this, page, 350, y, 50, 23);
     AlphaBlendSpinEdit->MinValue = 0;
     AlphaBlendSpinEdit->MaxValue = 100;
     FBindings.push_back(
@@ -165,15 +165,16 @@ void TOptionsForm::CreateDisplayPage(TTabSheet& page)
          }});
     y += 30;
     const auto spin = [&](const char16_t* caption, int left, int min, int max, int32_t TNotePadOptions::*field) {
-        LabelOn(*this, page, caption, left, y + 3, 82);
-        auto* edit = PlaceOn<TSpinEditEx>(*this, page, left + 84, y, 50, 23);
+        LabelOn(*this, page, caption, left, y + 3, 110);
+        auto* edit = PlaceOn<TSpinEditEx>(*this, page, left + 112, y, 60, 23);
         edit->MinValue = min;
         edit->MaxValue = max;
         BindNumber(edit, field);
     };
     spin(u"左右の余白(&H):", 8, -999, 999, &TNotePadOptions::HorzMargin);
-    spin(u"上下の余白(&V):", 144, -999, 999, &TNotePadOptions::VertMargin);
-    spin(u"文字間隔(&C):", 272, -2, 30, &TNotePadOptions::CharacterSpace);
+    spin(u"上下の余白(&V):", 200, -999, 999, &TNotePadOptions::VertMargin);
+    y += 30;
+    spin(u"文字間隔(&C):", 8, -2, 30, &TNotePadOptions::CharacterSpace);
 }
 
 // ---- Rows and colour controls ---------------------------------------------------------------------

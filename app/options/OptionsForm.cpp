@@ -51,7 +51,7 @@ public:
     {
         OptionCheckBox* box = Place<OptionCheckBox>(FLeft, FY, width, 19);
         box->SetCaption(caption);
-        FY += 22;
+        FY += 20;
         return box;
     }
     OptionComboBox* Combo(const char16_t* caption, std::initializer_list<const char16_t*> items, int width = 200)
@@ -62,7 +62,7 @@ public:
         for (const char16_t* item : items)
             box->Items().Add(item);
         label->FocusControl = box;
-        FY += 28;
+        FY += 25;
         return box;
     }
     TSpinEditEx* Spin(const char16_t* caption, int minValue, int maxValue)
@@ -72,7 +72,7 @@ public:
         edit->MinValue = minValue;
         edit->MaxValue = maxValue;
         label->FocusControl = edit;
-        FY += 28;
+        FY += 25;
         return edit;
     }
     OptionEdit* Edit(const char16_t* caption, int width = 200)
@@ -80,7 +80,7 @@ public:
         OptionLabel* label = Label(caption, FLeft, FY + 3, 180);
         OptionEdit* edit = Place<OptionEdit>(FLeft + 184, FY, width, 23);
         label->FocusControl = edit;
-        FY += 28;
+        FY += 25;
         return edit;
     }
     void Skip(int pixels) { FY += pixels; }
@@ -347,7 +347,7 @@ void TOptionsForm::CreateGeneralPage(TTabSheet& page)
 
     ShowLineNumbersCheckBox = l.Check(u"行番号を表示する(&N)", 190);
     BindCheck(ShowLineNumbersCheckBox, &TNotePadOptions::ShowLineNumbers);
-    LineNumbersTypeComboBox = l.Place<OptionComboBox>(200, l.Y() - 24, 120, 23);
+    LineNumbersTypeComboBox = l.Place<OptionComboBox>(200, l.Y() - 22, 120, 23);
     LineNumbersTypeComboBox->SetStyle(TComboBoxStyle::csDropDownList);
     FBindings.push_back({[this] {
                              TItemStrings& items = LineNumbersTypeComboBox->Items();
@@ -362,9 +362,6 @@ void TOptionsForm::CreateGeneralPage(TTabSheet& page)
                              if (LineNumbersTypeComboBox->ItemIndex() >= 0)
                                  n.LineNumbersType = static_cast<uint8_t>(LineNumbersTypeComboBox->ItemIndex());
                          }});
-    LineColumnViewCheckBox = l.Check(u"論理行で表示する(&D)");
-    FBindings.push_back({[this] { LineColumnViewCheckBox->SetChecked(!NotePadOptionsCopy.LineColumnView); },
-                         [this](TOptions&, TNotePadOptions& n) { n.LineColumnView = !LineColumnViewCheckBox->Checked(); }});
     l.Column(8, l.Y());
     struct { const char16_t* caption; bool TNotePadOptions::*field; } editorChecks[] = {
         {u"ルーラーを表示する(&U)", &TNotePadOptions::ShowRuler},
@@ -377,7 +374,10 @@ void TOptionsForm::CreateGeneralPage(TTabSheet& page)
         {u"複数選択を有効にする(&T)", &TNotePadOptions::MultiSelectEnabled}};
     for (const auto& c : editorChecks)
         BindCheck(l.Check(c.caption, 200), c.field);
-    l.Column(212, l.Y() - 22 * 8);
+    l.Column(212, l.Y() - 20 * 8);
+    LineColumnViewCheckBox = l.Check(u"論理行で表示する(&D)", 190);
+    FBindings.push_back({[this] { LineColumnViewCheckBox->SetChecked(!NotePadOptionsCopy.LineColumnView); },
+                         [this](TOptions&, TNotePadOptions& n) { n.LineColumnView = !LineColumnViewCheckBox->Checked(); }});
     struct { const char16_t* caption; bool TOptions::*field; } programChecks[] = {
         {u"IME をオンにする(&I)", &TOptions::OpenIme},
         {u"IME のインライン入力(&J)", &TOptions::ImeTrueInline},
@@ -619,6 +619,11 @@ void TOptionsForm::DoShow()
 {
     TScaledForm::DoShow();
     ShowPage(OptionsPageName);
+    if (DisplayListView->Items().Count() > 0) {
+        DisplayListView->ClearSelection();
+        DisplayListView->Items().Item(0)->SetSelected(true);
+        DisplayListView->Items().Item(0)->SetFocused(true);
+    }
     UpdateColorControls();
     if (CategoryComboBox->Items().Count() > 0) {
         CategoryComboBox->SetItemIndex(0);

@@ -11,6 +11,7 @@ struct TShortCutRec {
     String Description; // the action's short hint
     String ShortCuts;   // its shortcut list text
     String ActionName;  // the action, by component name, so a map made in one window applies to all
+    String LongHint{};  // the action's description
 };
 struct TShortCutItem {
     String Caption; // the category title

@@ -129,8 +129,9 @@ TShortCutMap BuildShortCutMap(const std::vector<TActionKeyInfo>& actions, const 
         int group = ActionCategoryIndex(action.Category);
         if (group < 0) group = DynamicCategoryGroupIndex(action.Category);
         if (group < 0) continue;
-        map[static_cast<size_t>(group)].Items.push_back(
-            {GetShortHint(action.Hint), GetShortCutsText(action.Keys, converter), action.Name});
+        const size_t bar = action.Hint.find(u'|');
+        map[static_cast<size_t>(group)].Items.push_back({GetShortHint(action.Hint), GetShortCutsText(action.Keys, converter),
+                                                         action.Name, bar == String::npos ? action.Hint : action.Hint.substr(bar + 1)});
     }
     return map;
 }

@@ -91,7 +91,8 @@ TShortCutMap SampleKeys()
     const char16_t* titles[9] = {u"ファイル", u"編集", u"移動", u"検索", u"表示", u"マクロ", u"ツール", u"ウィンドウ", u"ヘルプ"};
     for (size_t i = 0; i < map.size(); ++i)
         map[i].Caption = titles[i];
-    map[0].Items = {{u"上書き保存", u"Ctrl+S", u"FileSaveAction"}, {u"開く", u"Ctrl+O", u"FileOpenAction"}};
+    map[0].Items = {{u"上書き保存", u"Ctrl+S", u"FileSaveAction", u"ファイルを上書き保存します。"},
+                    {u"開く", u"Ctrl+O", u"FileOpenAction"}};
     map[1].Items = {{u"大文字に変換", u"\"Ctrl+K, Ctrl+U\"", u"EditUpperCaseAction"}, {u"元に戻す", u"Ctrl+Z", u"EditUndoAction"}};
     return map;
 }
@@ -437,7 +438,7 @@ void PressKeys(std::initializer_list<std::pair<WORD, bool>> strokes)
 TEST_F(OptionsDialogTest, KeyCaptureTakesChordsTabEnterAndEsc)
 {
     std::vector<String> captured;
-    String label, owner;
+    String label, owner, jumped;
     bool stillOpenAfterEnter = false, focusKept = false;
     int assignedTag = -2;
     DriveOptions([&](TOptionsForm& form) {
@@ -458,10 +459,12 @@ TEST_F(OptionsDialogTest, KeyCaptureTakesChordsTabEnterAndEsc)
         captured.push_back(form.NewKeyEdit->Text());
         PressKeys({{VK_SHIFT, true}, {VK_SHIFT, false}});
         captured.push_back(form.NewKeyEdit->Text());
-        // Ctrl+S: owned by 上書き保存; assigning it here moves it.
+        // Ctrl+S: owned by 上書き保存; ">" jumps to it, assigning it elsewhere moves it.
         form.NewKeyEdit->SetText(String());
         PressKeys({{VK_CONTROL, true}, {'S', true}, {'S', false}, {VK_CONTROL, false}});
         owner = form.AssignedLabel->Caption();
+        form.AssignedButtonClick();
+        jumped = form.CommandListBox->Items()[form.CommandListBox->ItemIndex()] + u"|" + form.DescriptionLabel->Caption();
         form.CategoryComboBox->SetItemIndex(1);
         form.CategoryComboBoxChange();
         form.CommandListBox->SetItemIndex(1);
@@ -483,6 +486,7 @@ TEST_F(OptionsDialogTest, KeyCaptureTakesChordsTabEnterAndEsc)
     EXPECT_EQ(captured[3], u"Esc");
     EXPECT_EQ(captured[4], u"Esc") << "Shift alone adds nothing";
     EXPECT_EQ(owner, u"現在の割り当て: 上書き保存");
+    EXPECT_EQ(jumped, u"上書き保存|ファイルを上書き保存します。") << "the jump selects the owner and shows its description";
     EXPECT_EQ(Keys[0].Items[0].ShortCuts, u"") << "the key moved away from its owner";
     EXPECT_EQ(Keys[1].Items[1].ShortCuts, u"Ctrl+Z,Ctrl+S");
 
