@@ -133,6 +133,7 @@ TPrintForm::TPrintForm(TComponent* owner) : TScaledForm(owner)
 
     const auto group = [&](const char16_t* caption, int l, int t, int w, int h) {
         auto* g = Make<D::TGroupBox>();
+        FGroups.push_back(g);
         g->SetParent(this);
         g->SetCaption(caption);
         g->SetBounds(l, t, w, h);
@@ -180,10 +181,10 @@ TPrintForm::TPrintForm(TComponent* owner) : TScaledForm(owner)
 
     // Left column.
     group(u"プリンター", 8, 4, 272, 85);
-    PrinterNameLabel = label(u"プリンター名:", 16, 24, 72);
-    PrinterLabel = label(u"", 92, 24, 180);
-    PaperSizeLabel = label(u"用紙:", 16, 42, 72);
-    PaperLabel = label(u"", 92, 42, 180);
+    PrinterNameLabel = label(u"プリンター名:", 16, 24, 84);
+    PrinterLabel = label(u"", 104, 24, 168);
+    PaperSizeLabel = label(u"用紙:", 16, 42, 84);
+    PaperLabel = label(u"", 104, 42, 168);
     PrinterButton = button(PrinterAction, 16, 58, 105);
     group(u"フォント", 8, 94, 272, 101);
     FontNameComboBox = combo(label(u"フォント名(&N):", 16, 116), 96, 112, 176);
@@ -276,6 +277,9 @@ TPrintForm::TPrintForm(TComponent* owner) : TScaledForm(owner)
     FooterEdit->SetText(PrintTexts::DefaultFooter);
     ShowPrinter();
     ReadSettings();
+    // The client area is 568 x 401 at 96 DPI: the borders come on top.
+    HandleNeeded();
+    SetBounds(Left(), Top(), 568 + Width() - ClientWidth(), 401 + Height() - ClientHeight());
 }
 
 TPrintForm::~TPrintForm() = default;
@@ -283,6 +287,8 @@ TPrintForm::~TPrintForm() = default;
 void TPrintForm::CreateParams(TCreateParams& params)
 {
     TScaledForm::CreateParams(params);
+    // The group boxes paint only their frames: the form paints what lies inside them.
+    params.Style &= ~WS_CLIPCHILDREN;
     if (PopupParent && PopupParent->HandleAllocated())
         params.WndParent = PopupParent->Handle();
 }
@@ -484,6 +490,11 @@ void TPrintForm::ExecutePreview()
 
 void TPrintForm::DoShow()
 {
+    // The group boxes lie under the controls they frame (the controls are the form's own children).
+    for (TWinControl* group : FGroups) {
+        group->HandleNeeded();
+        ::SetWindowPos(group->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     TScaledForm::DoShow();
     UpdateRangeEdits(RangePagesRadioButton->Checked());
 }

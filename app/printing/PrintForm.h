@@ -5,6 +5,8 @@
 
 #include "ui/controls/ScaledForm.h"
 
+#include <vector>
+
 class TAction;
 class TActionList;
 class TNotePad;
@@ -75,6 +77,7 @@ private:
     void UpdateRangeEdits(bool enabled);
     TNotePadPrinter* FPrinter; // owned through the component tree
     TNotePad* FEditor = nullptr; // not owned
+    std::vector<TWinControl*> FGroups; // the group boxes; owned through the component tree
 };
 
 // What the window's print commands do: the dialog for the active editor control, then the dialog

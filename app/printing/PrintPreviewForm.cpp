@@ -253,6 +253,7 @@ void TPrintPreviewForm::DrawPage()
     Image->Invalidate();
     StatusBar->Panels()[1].SetText(Format(u"%d / %d ページ", {PageIndex + 1, FPages.Count()}));
     StatusBar->Panels()[2].SetText(Format(u"%d %%", {Zoom}));
+    UpdatePanels();
     ViewFirstPageAction->SetEnabled(PageIndex > 0);
     ViewPrevPageAction->SetEnabled(PageIndex > 0);
     ViewNextPageAction->SetEnabled(PageIndex < FPages.Count() - 1);
@@ -338,6 +339,13 @@ void TPrintPreviewForm::Resized()
     if (!StatusBar || !ScrollBox)
         return;
     CenterImage();
+    UpdatePanels();
+}
+
+void TPrintPreviewForm::UpdatePanels()
+{
+    if (!StatusBar->HandleAllocated())
+        return;
     const HDC dc = ::GetDC(StatusBar->Handle());
     HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(StatusBar->Handle(), WM_GETFONT, 0, 0)));
     const int frame = GetScaledSystemMetrics(SM_CXEDGE);

@@ -59,6 +59,8 @@ private:
     void WriteSettings();
     void FormKeyDown(WORD& key);
     void Resized();
+    // Panels 2 and 3 as wide as their texts, panel 4 20, panel 1 the rest.
+    void UpdatePanels();
     TPreviewPaper Paper() const;
     TNotePadPrinter& FPrinter;
     TMetaFileList& FPages;

@@ -27,10 +27,9 @@ const Rule EnabledRules[] = {
     {Always, {u"FileAction", u"FileNewAction", u"FileOpenAction", u"FileCloseOpenAction", u"FileSaveAsAction",
               u"FileSaveAllAction", u"FileAutoSaveAction", u"FileCopyPathAction", u"FileLineEndingsAction",
               u"FileLineEndingCRLFAction", u"FileLineEndingCRAction", u"FileLineEndingLFAction",
-              u"FileSaveCloseAction", u"FileCloseAction", u"FileSaveCloseAllDesktopAction",
+              u"FileSaveCloseAction", u"FileCloseAction", u"FileSaveCloseAllDesktopAction", u"FilePrintAction",
+              u"FilePrintPreviewAction",
               u"FileCloseAllDesktopAction", u"FileSaveCloseAllAction", u"FileCloseAllAction"}},
-    // Printing is not part of the program yet: its two commands stay disabled until it is.
-    {[](const State&) { return false; }, {u"FilePrintAction", u"FilePrintPreviewAction"}},
     {[](const State& s) { return !s.ReadOnly && s.Modified; }, {u"FileSaveAction"}},
     {NotRO, {u"FileInsertAction"}},
     {[](const State& s) { return s.Named; },

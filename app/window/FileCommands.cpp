@@ -14,6 +14,10 @@
 #include "app/shell/MainInterface.h"
 #include "app/shell/MainState.h"
 #include "app/common/ShellTexts.h"
+#include "app/printing/NotePadPrinter.h"
+#include "app/printing/PrintForm.h"
+#include "app/printing/PrintPreviewForm.h"
+#include "app/settings/ModeItems.h"
 #include "app/window/ActionBinding.h"
 #include "app/window/ActionStates.h"
 #include "app/window/ActionTable.h"
@@ -219,10 +223,8 @@ void TFileCommands::BindActions()
     BindAction(self, u"FileCloseAllAction", [this] { CloseAllWindows(false, false); });
     BindAction(self, u"FileSaveCloseAllDesktopAction", [this] { CloseAllWindows(true, true); });
     BindAction(self, u"FileCloseAllDesktopAction", [this] { CloseAllWindows(false, true); });
-    // Printing is not part of the program yet: its two commands stay disabled and do nothing.
-    for (const char16_t* name : {u"FilePrintAction", u"FilePrintPreviewAction"})
-        if (TAction* action = BindAction(self, name, [] {}))
-            action->SetEnabled(false);
+    BindAction(self, u"FilePrintAction", [this] { FilePrintActionExecute(false); });
+    BindAction(self, u"FilePrintPreviewAction", [this] { FilePrintActionExecute(true); });
 
     BindAction(self, u"FileReloadAction", [this] { FileReloadActionExecute(); });
     for (const TReloadEncoding& row : ReloadEncodings())
@@ -420,6 +422,29 @@ void TFileCommands::FileCopyPathActionExecute()
     if (TEditorForm* document = FWindow.GetActiveEditor())
         (void)SetClipboardText(document->FileName().empty() ? document->GetUntitledName() : document->FileName(),
                                false, false);
+}
+
+void TFileCommands::FilePrintActionExecute(bool preview)
+{
+    TEditorForm* document = FWindow.GetActiveEditor();
+    if (!document || TNotePadPrinter::Rendering())
+        return;
+    TNotePad* editor = document->GetActiveNotePad();
+    if (!editor)
+        return;
+    if (TProgramSettings* settings = FWindow.Settings()) {
+        TPrintPreviewForm::RestoreWindow = settings->Options.RestoreWindow;
+        TModeItems* modes = settings->Modes;
+        TNotePadPrinter::LoadMode = [modes](const String& name, TNotePadMode& mode) {
+            if (TModeItem* item = modes ? modes->Find(name) : nullptr) {
+                if (!item->Mode().Loaded())
+                    item->Mode().LoadFromIni();
+                item->Mode().AssignTo(mode);
+            }
+        };
+    }
+    ExecutePrintCommand(FWindow, *editor,
+                        document->FileName().empty() ? document->GetUntitledName() : document->FileName(), preview);
 }
 
 void TFileCommands::FileSaveCloseActionExecute()

@@ -36,6 +36,8 @@ public:
     void FileAutoSaveActionExecute();
     void FileOpenInExplorerActionExecute();
     void FileCopyPathActionExecute();
+    // File > Print and Print Preview: the print dialog, or the preview alone, for the active editor.
+    void FilePrintActionExecute(bool preview);
     void FileSaveCloseActionExecute();
     void FileCloseActionExecute();
     // Closes the other tabs, those left of the active one (-1) or right of it (1).

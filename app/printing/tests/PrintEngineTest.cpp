@@ -240,3 +240,23 @@ TEST_F(RenderTest, PrintWithoutPrinterFails)
     EXPECT_EQ(Printer->PageWidth, MMToDevice(210, 96));
     ASSERT_TRUE(UseTestPrinter());
 }
+
+TEST_F(RenderTest, ProgressWindowShowsPercentAndCancelsOnClose)
+{
+    Host->Show();
+    std::unique_ptr<TPrintProgressForm> progress = ShowPrintProgress(*Printer, u"印刷中...");
+    EXPECT_EQ(progress->Caption(), u"Vesk");
+    EXPECT_FALSE(::IsWindowEnabled(Host->Handle())) << "the other windows wait while pages render";
+    progress->UpdateProgress(u"印刷中...", 0, 0);
+    EXPECT_EQ(progress->Position(), 100) << "a document of one display line shows 100 at once";
+    progress->UpdateProgress(u"印刷中...", 1, 3);
+    EXPECT_EQ(progress->Position(), 33);
+    EXPECT_FALSE(progress->Cancelled);
+    // Closing the window (the system menu, Alt+F4) cancels like the button.
+    ::PostMessageW(progress->Handle(), WM_CLOSE, 0, 0);
+    progress->UpdateProgress(u"印刷中...", 2, 3);
+    EXPECT_TRUE(progress->Cancelled);
+    progress.reset();
+    EXPECT_TRUE(::IsWindowEnabled(Host->Handle()));
+    Host->Hide();
+}

@@ -37,7 +37,7 @@ TEST(FileCommandRulesTest, TheEncodingListAndTheReopenCommandsShareOneOrder)
     }
 }
 
-TEST(FileCommandRulesTest, PrintingStaysDisabledWhateverTheDocument)
+TEST(FileCommandRulesTest, PrintingIsEnabledWhateverTheDocument)
 {
     TDocumentActionState named;
     named.Named = true;
@@ -48,7 +48,7 @@ TEST(FileCommandRulesTest, PrintingStaysDisabledWhateverTheDocument)
         for (const TActionStateSetting& setting : ComputeActionStates(state).Enabled) {
             const StringView name = BuiltInActions()[static_cast<size_t>(setting.Index)].Name;
             if (name == u"FilePrintAction" || name == u"FilePrintPreviewAction") {
-                EXPECT_FALSE(setting.Value) << Bytes(String(name));
+                EXPECT_TRUE(setting.Value) << Bytes(String(name));
                 ++seen;
             }
         }

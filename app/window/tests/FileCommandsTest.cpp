@@ -532,7 +532,7 @@ TEST_F(FileCommandsTest, TheFileMenuRefreshAndTheRecentEntries)
     EXPECT_EQ(Bytes(file.Items(p)->Caption().substr(0, 3)), "&1 ");
     EXPECT_EQ(Bytes(Window->FileCommands().FileMenuPlaces().FileMoreMenuItem->Items(0)->Caption().substr(0, 3)), "&1 ");
     EXPECT_FALSE(Enabled(u"FileCloseOthersAction")) << "one tab";
-    EXPECT_FALSE(Enabled(u"FilePrintAction")) << "printing is not there yet";
+    EXPECT_TRUE(Enabled(u"FilePrintAction")) << "printing works on every document";
     // The submenus: 21 re-open commands, three line endings, the conversions under Convert.
     for (int i = 0; i < file.Count(); ++i)
         if (const TAction* action = file.Items(i)->Action()) {
