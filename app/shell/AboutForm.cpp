@@ -183,6 +183,16 @@ void TAboutForm::DoShow()
     PaintBox->Invalidate();
 }
 
+void TAboutForm::WndProc(TMessage& message)
+{
+    TScaledForm::WndProc(message);
+    // The system's static text draws in the window text colour: the links take their own.
+    if (message.Msg == WM_CTLCOLORSTATIC)
+        for (TLabel* link : Links)
+            if (link->HandleAllocated() && link->Handle() == reinterpret_cast<HWND>(message.LParam))
+                ::SetTextColor(reinterpret_cast<HDC>(message.WParam), ColorToRGB(link->Font().Color()));
+}
+
 void TAboutForm::AccentColorChange()
 {
     const bool dark = DarkModeActive();

@@ -39,6 +39,7 @@ public:
     // every plug-in and the system, one per line.
     String CopyText();
     HICON Icon() const noexcept { return FIcon; }
+    void WndProc(TMessage& message) override;
 
 protected:
     void DoShow() override;
