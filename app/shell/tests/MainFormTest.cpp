@@ -296,11 +296,21 @@ TEST_F(MainFormTest, ContextMenuOfARecentEntryPinsUnpinsAndRemoves)
         form.ShowMenuItemPopup(*entry);
         return closer.Found.load();
     };
+    // A change to the lists asks for the file menu again; the request is taken out of the queue here,
+    // as no menu of the tray is open for it to come back to.
+    const auto fileMenuRequested = [&] {
+        MSG msg;
+        bool requested = false;
+        while (::PeekMessageW(&msg, form.Handle(), VM_POPUPFILEMENU, VM_POPUPFILEMENU, PM_REMOVE))
+            requested = true;
+        return requested;
+    };
 
     ASSERT_TRUE(openMenuOn(CMDID_RECENTFILE + 1, 1)) << "the context menu was shown";
     EXPECT_TRUE(form.PinToListPopupMenuItem->Enabled());
     EXPECT_FALSE(form.UnpinFromListPopupMenuItem->Enabled());
     form.PinToListPopupMenuItem->Click();
+    EXPECT_TRUE(fileMenuRequested());
     EXPECT_EQ(Items(s.RecentFileList), (std::vector<String>{u"C:\\a.txt", u"C:\\c.txt"}));
     EXPECT_EQ(Items(s.PinnedFileList), (std::vector<String>{u"C:\\b.txt", u"C:\\p.txt"}));
 
@@ -308,17 +318,20 @@ TEST_F(MainFormTest, ContextMenuOfARecentEntryPinsUnpinsAndRemoves)
     EXPECT_FALSE(form.PinToListPopupMenuItem->Enabled());
     EXPECT_TRUE(form.UnpinFromListPopupMenuItem->Enabled());
     form.UnpinFromListPopupMenuItem->Click();
+    EXPECT_TRUE(fileMenuRequested());
     EXPECT_EQ(Items(s.PinnedFileList), (std::vector<String>{u"C:\\b.txt"}));
     EXPECT_EQ(Items(s.RecentFileList), (std::vector<String>{u"C:\\p.txt", u"C:\\a.txt", u"C:\\c.txt"}));
 
     ASSERT_TRUE(openMenuOn(CMDID_RECENTFILE, 0));
     form.RemovePopupMenuItem->Click();
+    EXPECT_TRUE(fileMenuRequested());
     EXPECT_EQ(Items(s.RecentFileList), (std::vector<String>{u"C:\\a.txt", u"C:\\c.txt"}));
 
     // A list that changed since: an index outside it does nothing.
     ASSERT_TRUE(openMenuOn(CMDID_RECENTFILE + 7, 7));
     form.RemovePopupMenuItem->Click();
     form.PinToListPopupMenuItem->Click();
+    EXPECT_FALSE(fileMenuRequested()) << "nothing changed, so no menu comes back";
     EXPECT_EQ(s.RecentFileList.Count(), 2);
     EXPECT_EQ(s.PinnedFileList.Count(), 1);
 
