@@ -19,6 +19,9 @@ TEST(PrintEndToEnd, JapaneseTwoColumnsToPostScript)
     auto window = std::make_unique<TForm>(nullptr);
     TNotePad* editor = window->Make<TNotePad>();
     editor->SetParent(window.get());
+    // An editor clears its store when its first window is made; the window comes first, as in the
+    // program, so the text set below is what gets printed.
+    editor->HandleNeeded();
     String text;
     for (int i = 1; i <= 150; ++i)
         text += u"第" + IntToStr(i) + u"行：吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。\n";

@@ -25,6 +25,8 @@ protected:
         Editor = Window->Make<TNotePad>();
         Editor->SetParent(Window.get());
         Editor->SetBounds(0, 0, 400, 300);
+        // An editor clears its store when its first window is made: the window comes first.
+        Editor->HandleNeeded();
         Editor->SetText(u"一行目\n二行目\n三行目は長い行\n四行目\n五行目\n六行目\n七行目\n八行目");
     }
     void TearDown() override
