@@ -128,6 +128,9 @@ TEST_F(PrintFormTest, SelectionBecomesALineRangeAndPagesFollowEachOther)
     d->RangeSelectionRadioButton->SetChecked(true);
     d->ApplySettings();
     EXPECT_TRUE(d->Printer().SelectionOnly);
+    EXPECT_EQ(d->Printer().FirstLine(), 3);
+    EXPECT_EQ(d->Printer().LastLine(), 6);
+    EXPECT_EQ(d->Printer().FirstLineNumber(), 3);
     d->RangeAllRadioButton->SetChecked(true);
     d->ApplySettings();
     EXPECT_FALSE(d->Printer().SelectionOnly);
@@ -175,14 +178,9 @@ TEST_F(PrintFormTest, PreviewZoomsThroughItsStepsAndNavigates)
     Editor->SetText(text);
     auto d = Dialog();
     d->ApplySettings();
-    d->Printer().CountPages();
-    // Four pages of the printer's size (their pictures stay blank).
     TMetaFileList pages;
-    for (int i = 0; i < 4; ++i) {
-        TMetafile& page = pages.Add();
-        page.Width = d->Printer().PageWidth;
-        page.Height = d->Printer().PageHeight;
-    }
+    ASSERT_TRUE(d->Printer().RenderPages(pages, u"処理中..."));
+    ASSERT_EQ(pages.Count(), 4);
     TPrintPreviewForm preview(d.get(), d->Printer(), pages);
     preview.Show();
     preview.UpdateZoom(1);
