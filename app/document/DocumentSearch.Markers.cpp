@@ -82,37 +82,7 @@ bool TDocumentSearch::FindMarkerFromEdge(TFindPane* pad, int32_t limit)
         return false;
     ApplyMarkerHighlightSet();
     TMainState& st = State();
-    TNotePadStrings& s = pad->Strings();
-    const bool forward = st.MarkerFindForward;
-    const int32_t length = s.GetTextLength();
-    const char16_t* text = s.TextPtr(0);
-    int32_t matchStart = 0, matchLength = 0;
-    const auto isSelection = [&] {
-        return s.GetAnchorOffset() == matchStart + matchLength && s.GetCaretOffset() == matchStart;
-    };
-    if (st.MarkerFindRegEx) {
-        TCustomOnigRegEx& regex = SharedRegEx();
-        if (!regex.GetCompiled())
-            return false;
-        regex.SetSubject(text);
-        const bool found = forward ? regex.Search(1, length, limit, true, true, false)
-                                   : regex.Search(limit + 1, length, 0, false, false, false);
-        if (!found)
-            return false;
-        matchStart = regex.GetMatchPos() - 1;
-        matchLength = regex.GetMatchLength();
-        if (matchStart + matchLength > limit || isSelection())
-            return false;
-    } else {
-        const bool found = forward ? MarkerPlainFind(text, length, 0, limit, true, matchStart, matchLength)
-                                   : MarkerPlainFind(text, length, limit, 1, false, matchStart, matchLength);
-        if (!found)
-            return false;
-        if (isSelection())
-            return true;
-    }
-    SelectMatch(*pad, matchStart, matchLength);
-    return true;
+    return SelectFromEdge(*pad, limit, st.MarkerFindForward, st.MarkerFindRegEx, &TDocumentSearch::MarkerPlainFind);
 }
 
 bool TDocumentSearch::FindMarkerText()

@@ -276,36 +276,40 @@ bool TDocumentSearch::FindFromEdge(TFindPane* pad, int32_t limit)
     if (!pad)
         return false;
     ApplyHighlightSet();
-    TNotePadStrings& s = pad->Strings();
-    const bool forward = State().FindDirection > 0;
+    return SelectFromEdge(*pad, limit, State().FindDirection > 0, RegExMode(), &TDocumentSearch::PlainFind);
+}
+
+bool TDocumentSearch::SelectFromEdge(TFindPane& pad, int32_t limit, bool forward, bool regex, TPlainFinder plain)
+{
+    TNotePadStrings& s = pad.Strings();
     const int32_t length = s.GetTextLength();
     const char16_t* text = s.TextPtr(0);
     int32_t matchStart = 0, matchLength = 0;
     const auto isSelection = [&] {
         return s.GetAnchorOffset() == matchStart + matchLength && s.GetCaretOffset() == matchStart;
     };
-    if (RegExMode()) {
-        TCustomOnigRegEx& regex = SharedRegEx();
-        if (!regex.GetCompiled())
+    if (regex) {
+        TCustomOnigRegEx& regexEngine = SharedRegEx();
+        if (!regexEngine.GetCompiled())
             return false;
-        regex.SetSubject(text);
-        const bool found = forward ? regex.Search(1, length, limit, true, true, false)
-                                   : regex.Search(limit + 1, length, 0, false, false, false);
+        regexEngine.SetSubject(text);
+        const bool found = forward ? regexEngine.Search(1, length, limit, true, true, false)
+                                   : regexEngine.Search(limit + 1, length, 0, false, false, false);
         if (!found)
             return false;
-        matchStart = regex.GetMatchPos() - 1;
-        matchLength = regex.GetMatchLength();
+        matchStart = regexEngine.GetMatchPos() - 1;
+        matchLength = regexEngine.GetMatchLength();
         if (matchStart + matchLength > limit || isSelection())
             return false;
     } else {
-        const bool found = forward ? PlainFind(text, length, 0, limit, true, matchStart, matchLength)
-                                   : PlainFind(text, length, limit, 1, false, matchStart, matchLength);
+        const bool found = forward ? (this->*plain)(text, length, 0, limit, true, matchStart, matchLength)
+                                   : (this->*plain)(text, length, limit, 1, false, matchStart, matchLength);
         if (!found)
             return false;
         if (isSelection())
             return true;
     }
-    SelectMatch(*pad, matchStart, matchLength);
+    SelectMatch(pad, matchStart, matchLength);
     return true;
 }
 

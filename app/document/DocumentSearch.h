@@ -175,6 +175,11 @@ private:
     bool MarkerPlainFind(const char16_t* text, int32_t length, int32_t start, int32_t bound, bool forward,
                          int32_t& matchStart, int32_t& matchLength);
     void SelectMatch(TFindPane& pad, int32_t start, int32_t length);
+    // The search from the document's edge up to limit that find and marker find share: with the shared
+    // regular expression when regex, else with plain (a PlainFind or MarkerPlainFind of this object).
+    using TPlainFinder = bool (TDocumentSearch::*)(const char16_t*, int32_t, int32_t, int32_t, bool, int32_t&,
+                                                   int32_t&);
+    bool SelectFromEdge(TFindPane& pad, int32_t limit, bool forward, bool regex, TPlainFinder plain);
     // The plain search of the shared engine with the find options: 0-based start, true when found.
     bool PlainFind(const char16_t* text, int32_t length, int32_t start, int32_t bound, bool forward,
                    int32_t& matchStart, int32_t& matchLength);
