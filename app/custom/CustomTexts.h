@@ -1,0 +1,6 @@
+// The customisation dialogs' own texts.
+#pragma once
+
+namespace CustomTexts {
+inline constexpr const char16_t* Separator = u"区切り";
+} // namespace CustomTexts
