@@ -13,7 +13,7 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     // The tool-bar commands of the window's cool bar.
     u"ViewToolBarsAction", u"ViewToolBarTitlesAction", u"ViewLockToolBarsAction",
     u"ViewMacrosBarLabelsAction", u"ViewMarkersBarTextAction", u"ViewSmallIconsAction", u"ViewMediumIconsAction",
-    u"ViewLargeIconsAction", u"ViewExtraLargeIconsAction", u"ViewToolBarCustomizeAction",
+    u"ViewLargeIconsAction", u"ViewExtraLargeIconsAction",
     // The marker list and its dialog.
     u"ViewMarkersAction", u"ViewAddRemoveMarkerAction", u"ViewMarkerEnableAllAction", u"ViewMarkerDisableAllAction",
     u"ViewMarkerDeleteAllAction", u"ViewToggleAutoMarkerAction", u"ViewMarkerCustomizeAction",
