@@ -53,6 +53,9 @@ TEST_F(ListViewTest, OwnerDataIsAskedForAsRowsShowAndFindsAndRangeSelectionsReac
     ::UpdateWindow(wnd);
     EXPECT_TRUE(asked.count(0));
     EXPECT_LT(asked.size(), 100u); // only the rows on screen
+    // Filling a row (its caption set in OnData) asks for no new drawing: once painted, nothing is
+    // left to paint, or the list would paint itself forever.
+    EXPECT_FALSE(::GetUpdateRect(wnd, nullptr, FALSE));
     EXPECT_EQ(ItemText(wnd, 77777, 0), u"Item 77777");
     EXPECT_EQ(ItemText(wnd, 3, 1), u"30");
     EXPECT_EQ(view->Items().Item(12)->Caption(), u"Item 12");
