@@ -96,18 +96,18 @@ TToolBarCustomizeForm::TToolBarCustomizeForm(TComponent* owner, TActionList& act
     CurrentListView = list(354, &TToolBarCustomizeModel::Current);
     CurrentLabel->FocusControl = CurrentListView;
     // The buttons on the right edge, OK and Cancel at the top.
-    OKButton = button(u"OK", 600 - 8, 24, nullptr);
+    OKButton = button(u"OK", 602, 24, nullptr);
     OKButton->SetDefault(true);
     OKButton->ModalResult = mrOk;
     OKButton->OnClick = [this](TButton&) { ApplyToBar(); };
-    CancelButton = button(u"キャンセル", 600 - 8, 56, nullptr);
+    CancelButton = button(u"キャンセル", 602, 56, nullptr);
     CancelButton->SetCancel(true);
     CancelButton->ModalResult = mrCancel;
-    MoveUpButton = button(u"上へ(&U)", 600 - 8, 104, [this] { FModel->MoveUp(); });
-    MoveDownButton = button(u"下へ(&D)", 600 - 8, 136, [this] { FModel->MoveDown(); });
-    ResetButton = button(u"リセット(&E)", 600 - 8, 208, [this] { FModel->Reset(); });
+    MoveUpButton = button(u"上へ(&U)", 602, 104, [this] { FModel->MoveUp(); });
+    MoveDownButton = button(u"下へ(&D)", 602, 136, [this] { FModel->MoveDown(); });
+    ResetButton = button(u"リセット(&E)", 602, 208, [this] { FModel->Reset(); });
     // Room for the right-hand buttons: the form grows to hold them.
-    SetBounds(0, 0, 600 + 90 + 8 + 16, 280);
+    SetBounds(0, 0, 602 + 90 + 8 + 16, 280);
     OnShow = [this](::TForm&) {
         FModel->CurrentIndex = FModel->Current().empty() ? -1 : 0;
         FModel->AvailableIndex = FModel->Available().empty() ? -1 : 0;
