@@ -180,6 +180,10 @@ public:
     bool Replace() { return Search().Replace(); }
     int32_t FindAll() { return Search().FindAll(); }
     int32_t ReplaceAll() { return Search().ReplaceAll(); }
+    // The marker search and the misspelling steps, with the program-wide marker and spelling values.
+    bool FindMarkerText();
+    int32_t FindAllMarkerText();
+    bool FindMisspelling();
     TEditorFormSearch& Search();
 
     // Find and replace in files (EditorForm.Grep.cpp) with the program-wide search values: find writes
