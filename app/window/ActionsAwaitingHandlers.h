@@ -4,12 +4,6 @@
 #pragma once
 
 inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
-    // The spell checker's commands (the dictionary and suggestion entries have theirs).
-    u"EditSpellAction", u"EditToggleSpellAction", u"EditSpellInAction", u"EditSpellAllAction",
-    u"EditSpellSingleQuotesAction", u"EditSpellDoubleQuotesAction", u"EditSpellCommentsAction",
-    u"EditSpellScriptAction", u"EditSpellTagsAction", u"EditSpellHighlightAction", u"EditSpellHyperlinkAction",
-    u"EditSpellOtherAction", u"EditDictsAction", u"EditDictsSubAction", u"EditNextSpellAction",
-    u"EditPrevSpellAction", u"EditSuggestAction", u"EditSpellIgnoreAction", u"EditSpellAddAction",
     // The tool-bar commands of the window's cool bar.
     u"ViewToolBarsAction", u"ViewToolBarTitlesAction", u"ViewLockToolBarsAction",
     u"ViewMacrosBarLabelsAction", u"ViewMarkersBarTextAction", u"ViewSmallIconsAction", u"ViewMediumIconsAction",
@@ -37,5 +31,5 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     u"ToolsToolsAction", u"ToolsToolCustomizeAction", u"ToolsTerminateToolAction",
     // The list placeholders: the menus put the lists' entries in their place; nothing runs them yet.
     u"FileRecentFileListAction", u"FileRecentClosedFileListAction", u"ViewModeListAction", u"ViewFontListAction",
-    u"ToolsClipbrdListAction",
+    u"ToolsClipbrdListAction", u"EditDictsSubAction", u"EditSuggestAction",
 };

@@ -20,6 +20,7 @@
 #include "app/window/FileCommands.h"
 #include "app/window/FindDialogs.h"
 #include "app/window/FontCommands.h"
+#include "app/window/SpellCommands.h"
 #include "app/window/FrameEffect.h"
 #include "app/window/MainMenuLayout.h"
 #include "app/window/MarkerMenu.h"
@@ -452,6 +453,8 @@ void TChildForm::BindActions()
     FViewCommands->Bind();
     FFontCommands = std::make_unique<TFontCommands>(*this);
     FFontCommands->Bind();
+    FSpellCommands = std::make_unique<TSpellCommands>(*this);
+    FSpellCommands->Bind();
     // (window and help commands)
     FWindowCommands = std::make_unique<TWindowCommands>(*this);
     FWindowCommands->Bind();

@@ -52,6 +52,7 @@ class TChevronMenus;
 class TEditCommands;
 class TFileCommands;
 class TFontCommands;
+class TSpellCommands;
 class TFindDialogs;
 class TFrameEffect;
 class TMarkerMenu;
@@ -253,6 +254,7 @@ public:
     // are bound.
     TViewCommands& ViewCommands() noexcept { return *FViewCommands; }
     TFontCommands& FontCommands() noexcept { return *FFontCommands; }
+    TSpellCommands& SpellCommands() noexcept { return *FSpellCommands; }
     // The Window and Help commands (WindowCommands.cpp), made when the actions are bound.
     TWindowCommands& WindowCommands() noexcept { return *FWindowCommands; }
     // After a program-wide change of the editors' look: each window's colours, then the mode-changed
@@ -330,6 +332,7 @@ private:
     friend class TFileCommands;
     friend class TFindDialogs;
     friend class TFontCommands;
+    friend class TSpellCommands;
     friend class TMarkerMenu;
     friend class TOutputConsole;
     friend class TViewCommands;
@@ -339,6 +342,7 @@ private:
     std::unique_ptr<TEditCommands> FEditCommands;
     std::unique_ptr<TViewCommands> FViewCommands;
     std::unique_ptr<TFontCommands> FFontCommands;
+    std::unique_ptr<TSpellCommands> FSpellCommands;
     std::unique_ptr<TWindowCommands> FWindowCommands;
     std::unique_ptr<TWindowPopups> FPopups;
     std::unique_ptr<TMarkerMenu> FMarkerMenu;
