@@ -15,16 +15,11 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     u"MacrosAction", u"MacrosRecordAction", u"MacrosRunAction", u"MacrosRunOptionsAction", u"MacrosStopAction",
     u"MacrosSaveAction", u"MacrosEditAction", u"MacrosSelectAction", u"MacrosSelectThisAction",
     u"MacrosCustomizeAction",
-    // The options dialog, its customise pages and the settings management.
-    u"ToolsPopupMenuCustomizeAction", u"ToolsManageSettingsAction",
-    u"ToolsImportSettingsAction", u"ToolsExportSettingsAction", u"ToolsResetSettingsAction",
-    // The Tools menu's own commands: completion, the outside formatters and the clipboard history.
+    // The options dialog and its customise pages.
+    u"ToolsPopupMenuCustomizeAction",
+    // The Tools menu's own commands: completion and the outside formatters.
     u"ToolsAction", u"ToolsCompletionAction", u"ToolsHTMLTidyAction", u"ToolsHTMLFormatAction",
-    u"ToolsHTMLCheckErrorsAction", u"ToolsSQLFormatAction", u"ToolsClipbrdAction", u"ToolsClipbrd1Action",
-    u"ToolsClipbrd2Action", u"ToolsClipbrd3Action", u"ToolsClipbrd4Action", u"ToolsClipbrd5Action",
-    u"ToolsClipbrd6Action", u"ToolsClipbrd7Action", u"ToolsClipbrd8Action", u"ToolsClipbrd9Action",
-    u"ToolsClipbrd10Action", u"ToolsClipbrd11Action", u"ToolsClipbrd12Action", u"ToolsClipbrd13Action",
-    u"ToolsClipbrd14Action", u"ToolsClipbrd15Action", u"ToolsClipbrd16Action",
+    u"ToolsHTMLCheckErrorsAction", u"ToolsSQLFormatAction",
     // Plug-ins (the plug-in host).
     u"ToolsPluginsAction", u"ToolsPluginCustomizeAction",
     // Outside tools (the tool runner).

@@ -21,6 +21,8 @@
 #include "app/window/FindDialogs.h"
 #include "app/window/FontCommands.h"
 #include "app/window/SpellCommands.h"
+#include "app/window/ClipboardHistoryCommands.h"
+#include "app/window/SettingsTransferCommands.h"
 #include "app/window/FrameEffect.h"
 #include "app/window/MainMenuLayout.h"
 #include "app/window/MarkerMenu.h"
@@ -455,6 +457,10 @@ void TChildForm::BindActions()
     FFontCommands->Bind();
     FSpellCommands = std::make_unique<TSpellCommands>(*this);
     FSpellCommands->Bind();
+    FClipboardHistoryCommands = std::make_unique<TClipboardHistoryCommands>(*this);
+    FClipboardHistoryCommands->Bind();
+    FSettingsTransferCommands = std::make_unique<TSettingsTransferCommands>(*this);
+    FSettingsTransferCommands->Bind();
     // (window and help commands)
     FWindowCommands = std::make_unique<TWindowCommands>(*this);
     FWindowCommands->Bind();
@@ -729,6 +735,24 @@ void TChildForm::FormClose(TCloseAction& action)
     action = TCloseAction::caFree;
 }
 
+void TChildForm::TakePlacement()
+{
+    if (!HandleAllocated())
+        return;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!::GetWindowPlacement(Handle(), &placement))
+        return;
+    // The normal position is in work-area coordinates: moved to the screen by the work area's offset
+    // from its monitor's bounds.
+    const TMonitor monitor = Screen().MonitorFromWindow(Handle());
+    const int dx = monitor.WorkareaRect.Left - monitor.BoundsRect.Left;
+    const int dy = monitor.WorkareaRect.Top - monitor.BoundsRect.Top;
+    const RECT& r = placement.rcNormalPosition;
+    Layout.RestorePos = {r.left + dx, r.top + dy, r.right - r.left, r.bottom - r.top, PixelsPerInch()};
+    Layout.RestoreMaximized = ::IsZoomed(Handle()) && !FWindowModes->FullScreen() && !FWindowModes->ZenMode();
+}
+
 void TChildForm::FormDestroy()
 {
     if (!HasOwner)
@@ -742,20 +766,7 @@ void TChildForm::FormDestroy()
         }
     FFileWatcher.reset(); // stopped and waited for
 
-    if (HandleAllocated()) {
-        WINDOWPLACEMENT placement{};
-        placement.length = sizeof placement;
-        if (::GetWindowPlacement(Handle(), &placement)) {
-            // The normal position is in work-area coordinates: moved to the screen by the work area's
-            // offset from its monitor's bounds.
-            const TMonitor monitor = Screen().MonitorFromWindow(Handle());
-            const int dx = monitor.WorkareaRect.Left - monitor.BoundsRect.Left;
-            const int dy = monitor.WorkareaRect.Top - monitor.BoundsRect.Top;
-            const RECT& r = placement.rcNormalPosition;
-            Layout.RestorePos = {r.left + dx, r.top + dy, r.right - r.left, r.bottom - r.top, PixelsPerInch()};
-            Layout.RestoreMaximized = ::IsZoomed(Handle()) && !FWindowModes->FullScreen() && !FWindowModes->ZenMode();
-        }
-    }
+    TakePlacement();
     // An imported or reset settings file replaces this one after the run: nothing is written into it.
     if (!SettingsReplacePending) {
         WriteFormSettings();

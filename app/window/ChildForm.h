@@ -53,6 +53,8 @@ class TEditCommands;
 class TFileCommands;
 class TFontCommands;
 class TSpellCommands;
+class TClipboardHistoryCommands;
+class TSettingsTransferCommands;
 class TFindDialogs;
 class TFrameEffect;
 class TMarkerMenu;
@@ -121,6 +123,8 @@ public:
     // Settings of the window (sections "ChildForm", "View", "Window").
     void ReadFormSettings();
     void ReadBarSettings();
+    // The window's normal position and maximised state as they are now, into Layout.
+    void TakePlacement();
     void WriteFormSettings();
     void WriteBarSettings();
     void WriteToolBarSettings();
@@ -333,6 +337,8 @@ private:
     friend class TFindDialogs;
     friend class TFontCommands;
     friend class TSpellCommands;
+    friend class TClipboardHistoryCommands;
+    friend class TSettingsTransferCommands;
     friend class TMarkerMenu;
     friend class TOutputConsole;
     friend class TViewCommands;
@@ -343,6 +349,8 @@ private:
     std::unique_ptr<TViewCommands> FViewCommands;
     std::unique_ptr<TFontCommands> FFontCommands;
     std::unique_ptr<TSpellCommands> FSpellCommands;
+    std::unique_ptr<TClipboardHistoryCommands> FClipboardHistoryCommands;
+    std::unique_ptr<TSettingsTransferCommands> FSettingsTransferCommands;
     std::unique_ptr<TWindowCommands> FWindowCommands;
     std::unique_ptr<TWindowPopups> FPopups;
     std::unique_ptr<TMarkerMenu> FMarkerMenu;
