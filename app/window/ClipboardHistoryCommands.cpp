@@ -6,12 +6,14 @@
 #include "app/window/ActionBinding.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ClipboardHistoryTexts.h"
-#include "base/Format.h"
+#include "base/Numbers.h"
 #include "editor/input/NotePadEx.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
 
 #include <windows.h>
+
+#include <algorithm>
 
 namespace {
 

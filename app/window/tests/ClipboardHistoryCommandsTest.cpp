@@ -8,6 +8,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/EditorWindows.h"
 #include "editor/input/NotePadEx.h"
+#include "base/Numbers.h"
 #include "framework/ActnList.h"
 
 #include "WindowTestSupport.h"
@@ -38,6 +39,7 @@ protected:
         State.ClipbrdList.AddObject(u"plain", 0);
         State.ClipbrdList.AddObject(u"ab\r\ncd", 2);
         State.ClipbrdList.AddObject(u"third & last", 0);
+        Window->UpdateActions(Doc); // the submenu is enabled with a history
     }
     void TearDown() override
     {
@@ -90,14 +92,14 @@ TEST_F(ClipboardHistoryCommandsTest, PasteByKindAndCtrlClickRemoves)
     Pad->SetText(u"12345\r\n12345\r\n");
     Pad->Select(1, 0);
     Slot(2)->Execute();
-    EXPECT_EQ(Pad->Text(), u"1ab2345\r\n1cd2345\r\n") << "a box entry pastes as a box";
+    EXPECT_EQ(Pad->GetText(), u"1ab2345\r\n1cd2345\r\n") << "a box entry pastes as a box";
     EXPECT_EQ(History().size(), 3u);
 
     Pad->SetText(u"");
     SetCtrl(true);
     Slot(1)->Execute();
     SetCtrl(false);
-    EXPECT_EQ(Pad->Text(), u"plain");
+    EXPECT_EQ(Pad->GetText(), u"plain");
     EXPECT_EQ(History(), (std::vector<String>{u"ab\r\ncd", u"third & last"})) << "the later entries move up";
     Window->Action(u"ToolsClipbrdAction")->Execute();
     EXPECT_EQ(Slot(1)->Caption(), u"&1 ab\\r\\ncd");
@@ -105,7 +107,7 @@ TEST_F(ClipboardHistoryCommandsTest, PasteByKindAndCtrlClickRemoves)
 
     Pad->SetText(u"");
     Slot(16)->Execute();
-    EXPECT_EQ(Pad->Text(), u"third & last") << "a slot past the history pastes the last entry";
+    EXPECT_EQ(Pad->GetText(), u"third & last") << "a slot past the history pastes the last entry";
 }
 
 TEST_F(ClipboardHistoryCommandsTest, ReadOnlyDocumentGetsNothing)
@@ -119,7 +121,7 @@ TEST_F(ClipboardHistoryCommandsTest, ReadOnlyDocumentGetsNothing)
     ASSERT_TRUE(Slot(1)->OnExecute);
     Slot(1)->OnExecute(*Slot(1));
     SetCtrl(false);
-    EXPECT_EQ(Pad->Text(), u"kept");
+    EXPECT_EQ(Pad->GetText(), u"kept");
     EXPECT_EQ(History().size(), 3u) << "the history is unchanged";
 }
 

@@ -10,6 +10,7 @@
 #include "app/window/FileCommandsUi.h"
 #include "app/window/SettingsTransferCommands.h"
 #include "app/window/WindowCommands.h"
+#include "base/FileSystem.h"
 #include "base/IniFile.h"
 #include "engine/language/tests/TestFolder.h"
 #include "framework/ActnList.h"
@@ -124,10 +125,12 @@ TEST_F(SettingsTransferTest, ExportThatCannotBeMadeSaysSo)
 {
     const String target = (Folder.Path() / "never.ini").u16string();
     Choose(target);
-    IniWriteFailed = true; // the settings could not be written in this run
+    // The settings file cannot be written: what would be exported is not current.
+    ASSERT_EQ(FileSetAttr(IniPath, faReadOnly), 0);
     Run(u"ToolsExportSettingsAction");
-    ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0], u"設定をエクスポートできませんでした。");
+    FileSetAttr(IniPath, 0);
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_EQ(Messages.back(), u"設定をエクスポートできませんでした。");
     EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "never.ini"));
 
     // A settings file without [MainForm] is no settings file to export.
@@ -169,7 +172,8 @@ TEST_F(SettingsTransferTest, ImportAsksNamingTheCodeThenClosesAll)
     Answer = IDNO;
     Run(u"ToolsImportSettingsAction");
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0].substr(0, 37), u"現在の設定は選択された設定に置き換えられます。続行しますか?\r\n\r\n[はい] を選択すると");
+    const String asked = u"現在の設定は選択された設定に置き換えられます。続行しますか?\r\n\r\n[はい] を選択すると";
+    EXPECT_EQ(Messages[0].substr(0, asked.size()), asked);
     EXPECT_NE(Messages[0].find(u"C:\\Other\\New.dll"), String::npos) << "the question names the plug-in";
     EXPECT_TRUE(MainActions.empty()) << "No leaves every window open";
     EXPECT_FALSE(SettingsReplacePending);
