@@ -179,6 +179,7 @@ void TOptionsForm::CreatePages()
     CreateSpellingPage(*Pages[9]);
     CreateAutoSavePage(*Pages[10]);
     CreateHistoryPage(*Pages[11]);
+    CreateFormatPage(*Pages[12]);
 }
 
 // ---- Bindings ----------------------------------------------------------------------------------
@@ -560,6 +561,7 @@ void TOptionsForm::FillControls(const String& themeName)
     CategoryComboBox->Items().Clear();
     for (const TShortCutItem& category : KeyMapCopy)
         CategoryComboBox->Items().Add(category.Caption);
+    FillFormatTree();
 }
 
 void TOptionsForm::StoreControls(TOptions& options, TNotePadOptions& editor, bool& findOnig)
@@ -632,6 +634,10 @@ void TOptionsForm::DoShow()
     UpdateKeyboardPage();
     if (!OptionsKeyTarget.Category.empty())
         SelectKeyTarget(OptionsKeyTarget.Category, OptionsKeyTarget.Command);
+    for (TTreeNode* node = FormatTreeView->Items().GetFirstNode(); node; node = node->getNextSibling())
+        node->Expand(true);
+    FormatTreeView->SetSelected(FormatTreeView->Items().GetFirstNode());
+    BuildStateImages();
 }
 
 // ---- The function -------------------------------------------------------------------------------
@@ -669,6 +675,7 @@ bool ExecuteOptionsDialog(TForm* owner, TOptions& options, THTMLOptions& htmlOpt
     options = form->OptionsCopy;
     htmlOptions = form->HTMLOptionsCopy;
     sqlOptions = form->SQLOptionsCopy;
+    form->StoreFormatTree(htmlOptions, sqlOptions);
     notePadOptions = form->NotePadOptionsCopy;
     const int themeIndex = form->ThemeComboBox->ItemIndex();
     themeName = themeIndex >= 0 ? form->ThemeComboBox->Items()[themeIndex] : String();

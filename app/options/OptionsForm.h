@@ -18,6 +18,7 @@
 #include <vector>
 
 class TActionList;
+class TImageList;
 class TListViewEx;
 class TMenuItem;
 class TPageControl;
@@ -166,6 +167,19 @@ public:
 
     bool IsShortCut(const MSG& msg) override;
 
+    // Format page: the HTML and SQL format options as a tree.
+    TTreeView* FormatTreeView = nullptr;
+    TImageList* FormatImageList = nullptr;
+    TTreeNode* EditingFormatNode = nullptr; // the node a click last started editing
+    void FillFormatTree();
+    void StoreFormatTree(THTMLOptions& html, TSQLOptions& sql);
+    void ToggleFormatNode(TTreeNode* node);
+    void FormatTreeViewMouseDown(TMouseButton button, int x, int y);
+    void FormatTreeViewKeyDown(WORD& key);
+    void FormatTreeViewClick();
+    void FormatTreeViewEditing(TTreeNode& node, bool& allowEdit);
+    void BuildStateImages();
+
     // Seams: the color to offer ("custom" colours), the question boxes and the file dialogs, so
     // tests can answer them.
     std::function<bool(TColor& color, bool asText)> OnPickColor;
@@ -198,6 +212,7 @@ private:
     void CreateSpellingPage(TTabSheet& page);
     void CreateAutoSavePage(TTabSheet& page);
     void CreateHistoryPage(TTabSheet& page);
+    void CreateFormatPage(TTabSheet& page);
     void SelectNode(TTreeNode* node);
 
     int Ask(const String& text, UINT flags);
