@@ -100,9 +100,11 @@ std::vector<int> SelectedIndexes(TListView& list)
     std::vector<int> rows;
     if (!list.HandleAllocated())
         return rows;
-    int i = -1;
-    while ((i = static_cast<int>(::SendMessageW(list.Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) >= 0)
-        rows.push_back(i);
+    // Item by item: Wine's LVM_GETNEXTITEM can answer the start item again for a virtual list.
+    const int count = static_cast<int>(::SendMessageW(list.Handle(), LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+        if (::SendMessageW(list.Handle(), LVM_GETITEMSTATE, static_cast<WPARAM>(i), LVIS_SELECTED) & LVIS_SELECTED)
+            rows.push_back(i);
     return rows;
 }
 
