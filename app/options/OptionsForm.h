@@ -167,6 +167,68 @@ public:
 
     bool IsShortCut(const MSG& msg) override;
 
+    // The controls the enabling rules follow, page by page, and the buttons of the remaining pages.
+    OptionCheckBox *ShowRulerCheckBox = nullptr, *RulerEnabledCheckBox = nullptr, *URLCheckBox = nullptr,
+                   *ColorPickerCheckBox = nullptr;
+    OptionComboBox *LinksComboBox = nullptr, *ColorPickerClickComboBox = nullptr;
+    OptionCheckBox *WrapIndentCheckBox = nullptr, *BulletIndentCheckBox = nullptr;
+    OptionEdit* IndentCharsEdit = nullptr;
+    OptionLabel* IndentCharsLabel = nullptr;
+    OptionCheckBox *ShowScrollBarMarkersCheckBox = nullptr, *TypewriterScrollCheckBox = nullptr,
+                   *TypewriterScrollFixedCheckBox = nullptr;
+    std::vector<OptionCheckBox*> ScrollBarMarkerCheckBoxes;
+    OptionComboBox* TypewriterScrollPosComboBox = nullptr;
+    OptionLabel* TypewriterScrollPosLabel = nullptr;
+    OptionComboBox* TabAdjustComboBox = nullptr;
+    TSpinEditEx* TabWidthSpinEdit = nullptr;
+    OptionLabel* TabWidthLabel = nullptr;
+    OptionCheckBox* HighlightActiveTabCheckBox = nullptr;
+    OptionButton* ActiveTabColorButton = nullptr;
+    OptionCheckBox *RestoreWindowCheckBox = nullptr, *AccentColorsCheckBox = nullptr, *SheetOfGlassCheckBox = nullptr;
+    OptionButton* RestoreWindowButton = nullptr;
+    struct TWindowPosCopy {
+        bool RestoreWindowPos = false, RestoreWindowSize = false;
+        int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+    } WindowPosCopy;
+    OptionCheckBox *SpellCheckBox = nullptr, *SpellAllCheckBox = nullptr;
+    std::vector<OptionCheckBox*> SpellPlaceCheckBoxes;
+    OptionCheckBox *AutoSaveEnabledCheckBox = nullptr, *AutoSaveToFolderCheckBox = nullptr,
+                   *AutoSaveRenameIfSameNameExistsCheckBox = nullptr;
+    TSpinEditEx* AutoSaveIntervalSpinEdit = nullptr;
+    OptionLabel *AutoSaveIntervalLabel = nullptr, *AutoSaveFolderLabel = nullptr, *BackupFolderLabel = nullptr;
+    OptionEdit *AutoSaveFolderEdit = nullptr, *BackupFolderEdit = nullptr;
+    OptionButton *AutoSaveFolderButton = nullptr, *BackupFolderButton = nullptr;
+    OptionCheckBox *BackupSaveToFolderCheckBox = nullptr, *BackupSaveToSameFolderCheckBox = nullptr,
+                   *BackupRenameIfSameNameExistsCheckBox = nullptr;
+    OptionCheckBox *WorkspaceEnabledCheckBox = nullptr, *WorkspaceKeepUndoCheckBox = nullptr,
+                   *WorkspaceNoPromptExitCheckBox = nullptr;
+    std::vector<OptionCheckBox*> HistoryClearCheckBoxes;
+    OptionButton* ClearButton = nullptr;
+
+    void UpdateGeneralPage();
+    void UpdateIndentPage();
+    void UpdateScrollPage();
+    void UpdateTabPage();
+    void UpdateWindowPage();
+    void UpdateSpellingPage();
+    void UpdateAutoSaveGroup();
+    void UpdateBackupGroup();
+    void UpdateWorkspaceGroup();
+    void UpdateAllPages();
+    void SpellAllCheckBoxClick();
+    void SpellPlaceCheckBoxClick();
+    void FolderButtonClick(bool autoSave);
+    void ActiveTabColorButtonClick();
+    void RestoreWindowButtonClick();
+    void ClearButtonClick();
+    void GraphicDropFiles(const TStringList& files);
+    void GraphicDropText(const String& text);
+    void BindGraphicDrop();
+    TComponent* GraphicDragDropTarget = nullptr; // the picture box's drop target once bound
+    // Seams: the folder browser and whether Ctrl is held (for tests).
+    std::function<bool(const String& caption, String& folder)> OnSelectFolder;
+    std::function<bool()> IsCtrlDown;
+
     // Format page: the HTML and SQL format options as a tree.
     TTreeView* FormatTreeView = nullptr;
     TImageList* FormatImageList = nullptr;
@@ -213,6 +275,7 @@ private:
     void CreateAutoSavePage(TTabSheet& page);
     void CreateHistoryPage(TTabSheet& page);
     void CreateFormatPage(TTabSheet& page);
+    void WirePageRules();
     void SelectNode(TTreeNode* node);
 
     int Ask(const String& text, UINT flags);
