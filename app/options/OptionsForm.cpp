@@ -12,6 +12,8 @@
 #include "framework/Menus.h"
 #include "framework/PageControl.h"
 #include "framework/TreeView.h"
+#include "editor/view/DWriteContext.h"
+#include "framework/Graphics.h"
 #include "base/TextServices.h"
 #include "ui/controls/DarkMode.h"
 #include "ui/controls/SystemApi.h"
@@ -179,6 +181,7 @@ void TOptionsForm::CreatePages()
     CreateGeneralPage(*Pages[0]);
     CreateIndentPage(*Pages[1]);
     CreateDisplayPage(*Pages[2]);
+    CreateDirectWritePage(*Pages[3]);
     CreateMarksPage(*Pages[4]);
     CreateScrollPage(*Pages[5]);
     CreateTabPage(*Pages[6]);
@@ -637,6 +640,11 @@ void TOptionsForm::FillControls(const String& themeName)
     for (const TShortCutItem& category : KeyMapCopy)
         CategoryComboBox->Items().Add(category.Caption);
     FillFormatTree();
+    FallbackFontsListView->Items().SetCount(FallbackFontList.Count());
+    if (NotePadOptionsCopy.Font) {
+        SampleFontName = NotePadOptionsCopy.Font->Name();
+        SampleFontHeight = NotePadOptionsCopy.Font->Height();
+    }
 }
 
 void TOptionsForm::StoreControls(TOptions& options, TNotePadOptions& editor, bool& findOnig)
@@ -713,6 +721,9 @@ void TOptionsForm::DoShow()
         node->Expand(true);
     FormatTreeView->SetSelected(FormatTreeView->Items().GetFirstNode());
     UpdateAllPages();
+    if (FallbackFontsListView->Items().Count() > 0)
+        FallbackFontsListView->Items().Item(0)->SetSelected(true);
+    UpdateDirectWritePage();
     BuildStateImages();
     BindGraphicDrop();
 }

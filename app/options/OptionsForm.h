@@ -19,6 +19,9 @@
 
 class TActionList;
 class TImageList;
+class TDWriteContext;
+class TPaintBox;
+class TTrackBar;
 class TListViewEx;
 class TMenuItem;
 class TPageControl;
@@ -229,6 +232,34 @@ public:
     std::function<bool(const String& caption, String& folder)> OnSelectFolder;
     std::function<bool()> IsCtrlDown;
 
+    // DirectWrite page.
+    OptionCheckBox *DWriteEnabledCheckBox = nullptr, *DWriteAutoDetectCheckBox = nullptr;
+    OptionLabel *TextAntiAliasModeLabel = nullptr, *RenderingModeLabel = nullptr;
+    OptionComboBox *TextAntiAliasModeComboBox = nullptr, *RenderingModeComboBox = nullptr;
+    std::array<TTrackBar*, 3> TrackBars{}; // gamma, enhanced contrast, ClearType level
+    std::array<OptionLabel*, 3> TrackLabels{}, TrackValueLabels{};
+    OptionCheckBox *ColorFontEnabledCheckBox = nullptr, *LigaturesEnabledCheckBox = nullptr,
+                   *HalfWidthEnabledCheckBox = nullptr;
+    OptionButton* FontFeaturesButton = nullptr;
+    TListViewEx* FallbackFontsListView = nullptr;
+    OptionButton *FallbackFontsAddButton = nullptr, *FallbackFontsDeleteButton = nullptr;
+    TPaintBox* DirectWritePaintBox = nullptr;
+    String SampleText;
+    String SampleFontName; // the editor font the samples show
+    int SampleFontHeight = -16;
+    int SampleDrawFailures = 0; // DirectWrite draws of the sample that failed
+    void UpdateDirectWritePage();
+    void RepaintDirectWriteSample();
+    void PaintDirectWriteSample(TPaintBox& box);
+    void FallbackFontsAddButtonClick();
+    void FallbackFontsDeleteButtonClick();
+    void MoveFallbackFonts(bool up, bool toEnd);
+    void FallbackFontsListViewDblClick();
+    void FontFeaturesButtonClick();
+    // Seams: the fallback font chosen and the query dialog's answer (for tests).
+    std::function<bool(String& name)> OnSelectFont;
+    std::function<bool(const String& prompt, String& text)> OnQueryText;
+
     // Format page: the HTML and SQL format options as a tree.
     TTreeView* FormatTreeView = nullptr;
     TImageList* FormatImageList = nullptr;
@@ -275,6 +306,8 @@ private:
     void CreateAutoSavePage(TTabSheet& page);
     void CreateHistoryPage(TTabSheet& page);
     void CreateFormatPage(TTabSheet& page);
+    void CreateDirectWritePage(TTabSheet& page);
+    std::unique_ptr<TDWriteContext> FDWriteContext; // only where DirectWrite is available
     void WirePageRules();
     void SelectNode(TTreeNode* node);
 
