@@ -450,3 +450,114 @@ void TOptionsForm::FontFeaturesButtonClick()
     FontFeaturesFromText(text, FontFeatureList);
     RepaintDirectWriteSample();
 }
+
+// ---- The "表示" page's font button, advanced button and sample ------------------------------------
+
+void TOptionsForm::CreateFontControls(TTabSheet& page)
+{
+    EditFont = std::make_unique<TFont>();
+    auto* group = PlaceOnPage<DarkModeClasses::TGroupBox>(*this, page, 208, 232, 192, 64);
+    group->SetCaption(u"サンプル");
+    FontPaintBox = PlaceOnPage<TPaintBox>(*this, *group, 6, 16, 180, 42);
+    FontPaintBox->OnPaint = [this](TPaintBox& box) { PaintFontSample(box); };
+    FontPaintBox->OnDblClick = [this](TPaintBox&) {
+        SampleText = SampleText == OptionsTexts::SampleText ? OptionsTexts::SampleTextCode : OptionsTexts::SampleText;
+        FontPaintBox->Invalidate();
+    };
+    FontButton = PlaceOnPage<OptionButton>(*this, page, 208, 360, 95, 25);
+    FontButton->SetCaption(u"フォント(&F)...");
+    FontButton->OnClick = [this](TButton&) {
+        if (!ExecuteFontCustomizeDialog(this, OptionsCopy, EditFont.get()))
+            return;
+        SampleFontName = EditFont->Name();
+        SampleFontHeight = EditFont->Height();
+        FontPaintBox->Invalidate();
+        RepaintDirectWriteSample();
+    };
+    AdvancedButton = PlaceOnPage<OptionButton>(*this, page, 305, 360, 95, 25);
+    AdvancedButton->SetCaption(u"詳細(D)...");
+    AdvancedButton->OnClick = [this](TButton&) {
+        if (!ExecuteAdvancedDialog(this, OptionsCopy, NotePadOptionsCopy))
+            return;
+        FontPaintBox->Invalidate();
+        PreviewEditorOptions();
+    };
+}
+
+void TOptionsForm::PaintFontSample(TPaintBox& box)
+{
+    TCanvas& canvas = box.Canvas();
+    HDC dc = canvas.Handle();
+    const TColor gFore = NotePadOptionsCopy.General.ForeColor == clNone ? clWindowText : NotePadOptionsCopy.General.ForeColor;
+    const TColor gBack = NotePadOptionsCopy.General.BackColor == clNone ? clWindow : NotePadOptionsCopy.General.BackColor;
+    const std::vector<int> rows = SelectedRows();
+    const int row = rows.empty() ? 0 : rows.front();
+    const bool single = rows.size() == 1;
+    int style = 0;
+    for (int bit = 0; bit < 4; ++bit)
+        if (StyleCheckBoxes[static_cast<size_t>(bit)]->State() == TCheckBoxState::cbChecked)
+            style |= 1 << bit;
+    const TColor back = CurrentBackColor != clNone ? CurrentBackColor : gBack;
+    const TColor fore = CurrentForeColor != clNone ? CurrentForeColor : gFore;
+    canvas.Brush().SetColor(back);
+    canvas.FillRect(TRect{0, 0, box.Width(), box.Height()});
+    // Line elements draw a line instead of the text: the caret and ruler line across, the line-number
+    // line, the vertical line and the indent guides down.
+    enum { CaretRow = 26, LineNumbersLineRow = 30, RulerLineRow = 32, VerticalLineRow = 33, IndentGuidesRow = 34 };
+    if (single && (row == CaretRow || row == RulerLineRow || row == LineNumbersLineRow || row == VerticalLineRow ||
+                   row == IndentGuidesRow)) {
+        HPEN pen = ::CreatePen(PS_SOLID, 1, ColorToRGB(fore));
+        HGDIOBJ old = ::SelectObject(dc, pen);
+        if (row == CaretRow || row == RulerLineRow) {
+            ::MoveToEx(dc, 0, box.Height() / 2, nullptr);
+            ::LineTo(dc, box.Width(), box.Height() / 2);
+        } else {
+            ::MoveToEx(dc, box.Width() / 2, 0, nullptr);
+            ::LineTo(dc, box.Width() / 2, box.Height());
+        }
+        ::SelectObject(dc, old);
+        ::DeleteObject(pen);
+        return;
+    }
+    TFont font;
+    font.SetName(SampleFontName.empty() ? String(u"IPAGothic") : SampleFontName);
+    font.SetHeight(::MulDiv(SampleFontHeight, PixelsPerInch(), 96));
+    TFontStyles fontStyle = 0;
+    if (style & 1)
+        fontStyle |= FontStyle::Bold;
+    if (style & 2)
+        fontStyle |= FontStyle::Italic;
+    font.SetStyle(fontStyle);
+    HGDIOBJ old = ::SelectObject(dc, font.Handle());
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(SampleText.c_str()), static_cast<int>(SampleText.size()), &size);
+    const int x0 = (box.Width() - size.cx) / 2, y0 = (box.Height() - size.cy) / 2;
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ColorToRGB(fore));
+    ::TextOutW(dc, x0, y0, reinterpret_cast<const wchar_t*>(SampleText.c_str()), static_cast<int>(SampleText.size()));
+    ::SelectObject(dc, old);
+    const int underY = y0 + metrics.tmAscent + 1;
+    if (style & 4) {
+        HPEN pen = ::CreatePen(PS_SOLID, 1, ColorToRGB(fore));
+        HGDIOBJ oldPen = ::SelectObject(dc, pen);
+        ::MoveToEx(dc, x0, underY, nullptr);
+        ::LineTo(dc, x0 + size.cx, underY);
+        ::SelectObject(dc, oldPen);
+        ::DeleteObject(pen);
+    }
+    enum { SelectionRow = 1, MultiSelectionRow = 2 };
+    if ((style & 8) && row != SelectionRow && row != MultiSelectionRow) {
+        static const int wave[6] = {0, 0, 1, 2, 2, 1};
+        for (int x = x0; x < x0 + size.cx; ++x)
+            ::SetPixel(dc, x, underY + wave[(x - x0) % 6], RGB(255, 0, 0));
+    }
+    // The selection without its opaque mark lies over the text; without DirectWrite and without its own
+    // colour it is the inverted sample.
+    if (single && row == SelectionRow && !(style & 8) && !OptionsCopy.DWriteEnabled &&
+        NotePadOptionsCopy.Selection.BackColor == clNone) {
+        const RECT all{0, 0, box.Width(), box.Height()};
+        ::InvertRect(dc, &all);
+    }
+}

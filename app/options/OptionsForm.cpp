@@ -182,6 +182,7 @@ void TOptionsForm::CreatePages()
     CreateIndentPage(*Pages[1]);
     CreateDisplayPage(*Pages[2]);
     CreateDirectWritePage(*Pages[3]);
+    CreateFontControls(*Pages[2]);
     CreateMarksPage(*Pages[4]);
     CreateScrollPage(*Pages[5]);
     CreateTabPage(*Pages[6]);
@@ -642,6 +643,9 @@ void TOptionsForm::FillControls(const String& themeName)
     FillFormatTree();
     FallbackFontsListView->Items().SetCount(FallbackFontList.Count());
     if (NotePadOptionsCopy.Font) {
+        EditFont->SetName(NotePadOptionsCopy.Font->Name());
+        EditFont->SetCharset(NotePadOptionsCopy.Font->Charset());
+        EditFont->SetHeight(NotePadOptionsCopy.Font->Height());
         SampleFontName = NotePadOptionsCopy.Font->Name();
         SampleFontHeight = NotePadOptionsCopy.Font->Height();
     }
@@ -770,6 +774,11 @@ bool ExecuteOptionsDialog(TForm* owner, TOptions& options, THTMLOptions& htmlOpt
     themes.Assign(form->ThemeItemsCopy);
     keyMap = form->KeyMapCopy;
     form->StoreControls(options, notePadOptions, findOnig);
+    if (notePadOptions.Font && !form->SampleFontName.empty()) {
+        notePadOptions.Font->SetName(form->EditFont->Name());
+        notePadOptions.Font->SetCharset(form->EditFont->Charset());
+        notePadOptions.Font->SetHeight(form->EditFont->Height());
+    }
     options.FallbackFonts = fallbackFonts;
     options.FontFeatures = fontFeatures;
     if (fallbackFonts)

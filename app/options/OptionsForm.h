@@ -21,6 +21,7 @@ class TActionList;
 class TImageList;
 class TDWriteContext;
 class TPaintBox;
+class TFont;
 class TTrackBar;
 class TListViewEx;
 class TMenuItem;
@@ -232,6 +233,12 @@ public:
     std::function<bool(const String& caption, String& folder)> OnSelectFolder;
     std::function<bool()> IsCtrlDown;
 
+    // The font controls of "表示": the editor font being edited and the sample in the element's colours.
+    std::unique_ptr<TFont> EditFont;
+    OptionButton *FontButton = nullptr, *AdvancedButton = nullptr;
+    TPaintBox* FontPaintBox = nullptr;
+    void PaintFontSample(TPaintBox& box);
+
     // DirectWrite page.
     OptionCheckBox *DWriteEnabledCheckBox = nullptr, *DWriteAutoDetectCheckBox = nullptr;
     OptionLabel *TextAntiAliasModeLabel = nullptr, *RenderingModeLabel = nullptr;
@@ -307,6 +314,7 @@ private:
     void CreateHistoryPage(TTabSheet& page);
     void CreateFormatPage(TTabSheet& page);
     void CreateDirectWritePage(TTabSheet& page);
+    void CreateFontControls(TTabSheet& page);
     std::unique_ptr<TDWriteContext> FDWriteContext; // only where DirectWrite is available
     void WirePageRules();
     void SelectNode(TTreeNode* node);

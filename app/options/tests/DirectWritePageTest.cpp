@@ -175,3 +175,39 @@ TEST_F(DirectWritePageTest, FallbackListAndFeaturesAreEditedAndStoredOnOk)
     EXPECT_EQ(featuresOffered, u"\"kern\" 0");
     EXPECT_EQ(features, (std::vector<String>{u"liga=0", u"ss01=1", u"smcp"}));
 }
+
+TEST_F(DirectWritePageTest, DisplaySampleFollowsTheSelectedElement)
+{
+    OptionsPageName = u"DisplayTabSheet";
+    Program.Options.DWriteEnabled = false;
+    Program.NotePadOptions.Selection.BackColor = clNone;
+    Program.NotePadOptions.General = {0x000000, 0xFFFFFF};
+    COLORREF generalCorner = 0, selectionCorner = 0, caretMiddle = 0, caretCorner = 0;
+    EXPECT_FALSE(Run([&](TOptionsForm& form) {
+        ::SetForegroundWindow(form.Handle());
+        auto pixel = [&](int x, int y) {
+            TPaintBox& box = *form.FontPaintBox;
+            ::RedrawWindow(box.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            PumpMessages(5);
+            HDC dc = ::GetDC(box.Handle());
+            const COLORREF c = ::GetPixel(dc, x < 0 ? box.Width() + x : x, y < 0 ? box.Height() / 2 : y);
+            ::ReleaseDC(box.Handle(), dc);
+            return c;
+        };
+        auto select = [&](int row) {
+            form.DisplayListView->ClearSelection();
+            form.DisplayListView->Items().Item(row)->SetSelected(true);
+            form.UpdateColorControls();
+        };
+        select(0);
+        generalCorner = pixel(1, 1);
+        select(1);
+        selectionCorner = pixel(1, 1);
+        select(26); // Caret: a line across the middle
+        caretMiddle = pixel(3, -1);
+        caretCorner = pixel(1, 1);
+    }));
+    EXPECT_EQ(generalCorner, RGB(255, 255, 255));
+    EXPECT_EQ(selectionCorner, RGB(0, 0, 0)) << "the selection without its own colour inverts the sample";
+    EXPECT_NE(caretMiddle, caretCorner);
+}
