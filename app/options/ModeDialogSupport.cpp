@@ -129,11 +129,3 @@ int FindRowByPrefix(int count, int start, const String& typed, const std::functi
             return i;
     return -1;
 }
-
-void SetStateSilently(TCheckBox& box, TCheckBoxState state)
-{
-    auto handler = std::move(box.OnClick);
-    box.OnClick = nullptr;
-    box.SetState(state);
-    box.OnClick = std::move(handler);
-}

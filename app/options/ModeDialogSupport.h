@@ -4,6 +4,8 @@
 
 #include "ModeDialogs.h"
 
+#include "app/shell/ControlHelpers.h"
+
 #include "framework/CheckBox.h"
 #include "ui/controls/ListViewEx.h"
 #include "ui/controls/ScaledForm.h"
@@ -53,5 +55,3 @@ std::vector<int> SelectedIndexes(TListView& list);
 void SelectRows(TListView& list, const std::vector<int>& rows);
 // The first row from start whose text begins with typed (a-z compared without case), or -1.
 int FindRowByPrefix(int count, int start, const String& typed, const std::function<String(int)>& textOf);
-// Sets a check box's state without running its OnClick.
-void SetStateSilently(TCheckBox& box, TCheckBoxState state);
