@@ -3,6 +3,7 @@
 // one document; bars belong to the window.
 #include "app/window/ViewCommands.h"
 
+#include "app/options/ModeDialogs.h"
 #include "app/settings/ModeItems.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/common/FormLists.h"
@@ -26,7 +27,7 @@
 #include "framework/StatusBar.h"
 #include "framework/ToolBar.h"
 
-std::function<bool(TChildForm& window, String& modeName)> ExecuteModeCustomizeDialog;
+std::function<bool(TChildForm& window, String& modeName)> ShowModeCustomizeDialog;
 
 namespace {
 
@@ -254,8 +255,10 @@ void TViewCommands::ViewModeCustomizeActionExecute()
         return;
     String name = DocumentModeName(document);
     // The dialog's answer does not matter: it may have changed the mode list either way.
-    if (ExecuteModeCustomizeDialog)
-        (void)ExecuteModeCustomizeDialog(FWindow, name);
+    if (ShowModeCustomizeDialog)
+        (void)ShowModeCustomizeDialog(FWindow, name);
+    else
+        (void)ExecuteModeCustomizeDialog(&FWindow, name);
     if (ShellMain)
         ShellMain->WriteSettings(2); // the modes
     if (ModeItems().Find(name))
