@@ -82,6 +82,8 @@ TActiveScript::TActiveScript(TComponent* owner) : TActiveScriptWindow(owner)
 
 TActiveScript::~TActiveScript()
 {
+    if (OnRunEnded)
+        OnRunEnded();
     FWindowObject.Reset();
     CloseScriptEngine();
 }
