@@ -15,6 +15,7 @@ public:
     virtual TEditorForm* STDMETHODCALLTYPE GetForm() = 0;
     virtual void STDMETHODCALLTYPE SetForm(TEditorForm* form) = 0;
 };
+__CRT_UUID_DECL(IDocumentInterface, 0x5b7d2e10, 0x3c4a, 0x4e8b, 0x9e, 0x57, 0x1a, 0x0c, 0x6d, 0x2f, 0x8b, 0x31)
 
 class TDocumentObject final : public TScriptObjectOf<TDocumentObject>, public IDocumentInterface {
 public:

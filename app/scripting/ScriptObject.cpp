@@ -6,6 +6,8 @@
 
 #include <oleauto.h>
 
+std::function<void(TScriptObjectKind kind, int32_t number)> ScriptMemberCalled;
+
 EObjectExpected::EObjectExpected() : Exception(u"オブジェクトを指定してください。") {}
 
 TScriptRun::TScriptRun(TActiveScript* host, TChildForm* window) : TComponent(nullptr), FHost(host), FWindow(window)
@@ -35,6 +37,15 @@ void TScriptRun::Notification(TComponent* component)
     if (component == FWindow)
         FWindow = nullptr;
 }
+
+namespace {
+
+bool MatchesVBScript(const String& language)
+{
+    return ::CompareStringOrdinal(WStr(language), -1, L"VBScript", -1, TRUE) == CSTR_EQUAL;
+}
+
+} // namespace
 
 // Arguments -------------------------------------------------------------------------------------------
 
@@ -74,6 +85,8 @@ String TDispatchArgs::Str(int index) const
     const VARIANT& v = At(index);
     if (v.vt == VT_NULL)
         return {};
+    if (v.vt == VT_BOOL)
+        return v.boolVal != VARIANT_FALSE ? u"True" : u"False";
     TConverted c(v, VT_BSTR);
     return c.Value.bstrVal ? FromWStr(c.Value.bstrVal) : String();
 }
@@ -135,8 +148,12 @@ void TMemberCall::ReturnNull()
         r->vt = VT_NULL;
 }
 
-void TMemberCall::ReturnObject(IUnknown* object)
+void TMemberCall::ReturnObject(IDispatch* object)
 {
+    if (ObjectsAsDispatch) {
+        ReturnDispatch(object);
+        return;
+    }
     if (VARIANT* r = Reset()) {
         r->vt = VT_UNKNOWN;
         r->punkVal = object;
@@ -277,6 +294,7 @@ HRESULT STDMETHODCALLTYPE TScriptObject::Invoke(DISPID id, REFIID, LCID, WORD fl
         return ScriptObjectExpectedCode;
 
     TMemberCall call(params, put, result);
+    call.ObjectsAsDispatch = host && MatchesVBScript(host->ScriptLanguage);
     HRESULT hr = S_OK;
     // In an asynchronous run the member runs on the UI thread, which owns every window and the
     // program's state; the host hands it over (Sleep alone stays on the script's thread).
@@ -290,6 +308,8 @@ HRESULT STDMETHODCALLTYPE TScriptObject::Invoke(DISPID id, REFIID, LCID, WORD fl
 HRESULT TScriptObject::CallGuarded(size_t index, TMemberCall& call) noexcept
 {
     try {
+        if (ScriptMemberCalled)
+            ScriptMemberCalled(FKind, ScriptMemberNumber(FKind, MemberInfos()[index]->Name));
         if (TargetGone())
             throw EObjectExpected();
         CallMember(index, call);

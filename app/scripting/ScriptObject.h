@@ -15,6 +15,7 @@
 #include <oaidl.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -100,8 +101,10 @@ public:
     void ReturnString(const String& value);
     void ReturnNull();
     // Objects are returned as VT_UNKNOWN (engines ask them for IDispatch); the collections' Item as
-    // VT_DISPATCH.
-    void ReturnObject(IUnknown* object);
+    // VT_DISPATCH. In VBScript runs as VT_DISPATCH too: Wine's VBScript takes a VT_UNKNOWN value for no
+    // object at all, so no member of it could be reached.
+    void ReturnObject(IDispatch* object);
+    bool ObjectsAsDispatch = false;
     void ReturnDispatch(IDispatch* object);
     // A copy of value.
     void ReturnVariant(const VARIANT& value);
@@ -189,6 +192,9 @@ protected:
         (static_cast<T*>(this)->*T::Members()[index].Handler)(call);
     }
 };
+
+// Told of every member call on the thread that runs it (tests check the thread); unset: nothing.
+extern std::function<void(TScriptObjectKind kind, int32_t number)> ScriptMemberCalled;
 
 // Waits for one of the handles while the thread's messages are handled (WM_QUIT kept back and posted
 // again at the end, mouse moves dropped); the wait's result.

@@ -39,6 +39,7 @@ public:
     virtual HMENU STDMETHODCALLTYPE GetMenu() = 0;
     virtual void STDMETHODCALLTYPE SetMenu(HMENU menu) = 0;
 };
+__CRT_UUID_DECL(IPopupMenuInterface, 0x8e0f4b6a, 0x71d2, 0x4c39, 0xa5, 0xb8, 0x2f, 0x6e, 0x9d, 0x03, 0x4c, 0x17)
 
 class TPopupMenuObject final : public TScriptObjectOf<TPopupMenuObject>, public IPopupMenuInterface {
 public:
