@@ -6,6 +6,8 @@
 
 #include "app/options/OptionsTexts.h"
 #include "editor/input/Clipboard.h"
+#include "engine/language/tests/TestFolder.h"
+#include "engine/text/UndoList.h"
 #include "framework/Edit.h"
 #include "framework/Panel.h"
 
@@ -282,3 +284,45 @@ TEST_F(WindowObjectTest, QuitEndsTheRunWithoutAnError)
     EXPECT_EQ(Status(), u"b");
 }
 
+
+TEST_F(WindowObjectTest, ScrollPositionsCountFromOneAndStopAtTheEnds)
+{
+    String text;
+    for (int i = 0; i < 200; ++i)
+        text += u"line " + Utf8ToString(std::to_string(i)) + u"\n";
+    Pad->LoadText(text);
+    Window->Show();
+    TMacroRunResult result = Run(u"var out = [ScrollX, ScrollY]; ScrollY = 50; out.push(ScrollY); ScrollY = 0;"
+                                 u" out.push(ScrollY); ScrollY = 100000; Status = out.join(\",\");");
+    EXPECT_FALSE(result.HasError) << Describe(result);
+    EXPECT_EQ(Status(), u"1,1,50,1");
+    EXPECT_EQ(Pad->TopRow(), std::min(Pad->Strings().GetCount() - 1, Pad->MaxTopRow()));
+    EXPECT_GT(Pad->TopRow(), 0);
+    result = Run(u"ScrollX = 1; Status = ScrollX;");
+    EXPECT_EQ(Status(), u"1");
+}
+
+TEST_F(WindowObjectTest, ScriptNamesComeFromTheRunnersFile)
+{
+    TestFolder folder;
+    const auto file = folder.Write("names.js", "Status = ScriptName + \"|\" + (ScriptFullName.length > ScriptName.length);\n");
+    TMacroRunRequest request;
+    request.IsFile = true;
+    request.FileName = FromWStr(file.wstring().c_str());
+    request.ShowError = false;
+    const TMacroRunResult result = RunWindowMacro(*Window, request);
+    EXPECT_FALSE(result.HasError) << Describe(result);
+    EXPECT_EQ(Status(), u"names.js|true");
+    Run(u"Status = \"[\" + ScriptName + \"]\";");
+    EXPECT_EQ(Status(), u"[]") << "macro text has no file";
+}
+
+TEST_F(WindowObjectTest, UndoGroupsOpenAndCloseOneLevel)
+{
+    const int32_t depth = UndoGroupDepth;
+    TMacroRunResult result = Run(u"BeginUndoGroup(); BeginUndoGroup(); EndUndoGroup();");
+    EXPECT_FALSE(result.HasError) << Describe(result);
+    EXPECT_EQ(UndoGroupDepth, depth + 1) << "one level stays open after the run";
+    result = Run(u"EndUndoGroup();");
+    EXPECT_EQ(UndoGroupDepth, depth);
+}
