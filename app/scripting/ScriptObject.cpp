@@ -3,6 +3,9 @@
 
 #include "app/scripting/Script.h"
 #include "app/window/ChildForm.h"
+#include "framework/Form.h"
+
+#include <algorithm>
 
 #include <oleauto.h>
 
@@ -26,6 +29,12 @@ void TScriptRun::End() noexcept
 {
     FEnded = true;
     FHost = nullptr;
+    // The documents the script closed go now that nothing of the run uses them.
+    for (TComponent* form : std::exchange(FClosedForms, {})) {
+        form->RemoveFreeNotification(this);
+        if (auto* closed = dynamic_cast<TForm*>(form))
+            closed->Release();
+    }
     // Objects a script keeps may be released later, on any thread: none of them reaches the window.
     if (FWindow)
         FWindow->RemoveFreeNotification(this);
@@ -36,6 +45,20 @@ void TScriptRun::Notification(TComponent* component)
 {
     if (component == FWindow)
         FWindow = nullptr;
+    std::erase(FClosedForms, component);
+}
+
+void TScriptRun::DocumentClosed(TComponent* form)
+{
+    if (!form || IsClosed(form))
+        return;
+    FClosedForms.push_back(form);
+    form->FreeNotification(this);
+}
+
+bool TScriptRun::IsClosed(const TComponent* form) const
+{
+    return std::find(FClosedForms.begin(), FClosedForms.end(), form) != FClosedForms.end();
 }
 
 namespace {
@@ -254,11 +277,13 @@ HRESULT STDMETHODCALLTYPE TScriptObject::GetIDsOfNames(REFIID, LPOLESTR* names, 
 }
 
 HRESULT STDMETHODCALLTYPE TScriptObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
-                                                VARIANT* result, EXCEPINFO*, UINT*)
+                                                VARIANT* result, EXCEPINFO* exception, UINT*)
 {
     TActiveScript* host = FRun ? FRun->Host() : nullptr;
     if (host && host->IsAborted())
         return ScriptAbortCode;
+    if (HRESULT special = S_OK; InvokeSpecial(id, flags, result, special))
+        return special;
     const std::span<const TMemberInfo* const> infos = MemberInfos();
     size_t index = infos.size();
     for (size_t i = 0; i < infos.size(); ++i)
@@ -293,7 +318,7 @@ HRESULT STDMETHODCALLTYPE TScriptObject::Invoke(DISPID id, REFIID, LCID, WORD fl
     if (!FRun || FRun->Ended())
         return ScriptObjectExpectedCode;
 
-    TMemberCall call(params, put, result);
+    TMemberCall call(params, put, result, exception);
     call.ObjectsAsDispatch = host && MatchesVBScript(host->ScriptLanguage);
     HRESULT hr = S_OK;
     // In an asynchronous run the member runs on the UI thread, which owns every window and the
@@ -316,6 +341,12 @@ HRESULT TScriptObject::CallGuarded(size_t index, TMemberCall& call) noexcept
         return S_OK;
     } catch (const EScriptResult& e) {
         return e.Code;
+    } catch (const EScriptFindFailure& e) {
+        if (EXCEPINFO* info = call.Exception) {
+            info->scode = ScriptFindFailureCode;
+            info->bstrDescription = ::SysAllocString(WStr(e.Message()));
+        }
+        return DISP_E_EXCEPTION;
     } catch (const EVariantTypeCastError&) {
         return DISP_E_TYPEMISMATCH;
     } catch (const EVariantOverflowError&) {
@@ -328,6 +359,80 @@ HRESULT TScriptObject::CallGuarded(size_t index, TMemberCall& call) noexcept
         // No exception reaches the engine.
         return DISP_E_EXCEPTION;
     }
+}
+
+namespace {
+
+// Calls a member of an automation object with arguments in script order.
+void CallByName(IDispatch* object, const wchar_t* name, WORD flags, std::vector<VARIANT> args, VARIANT* result)
+{
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    DISPID id = DISPID_UNKNOWN;
+    if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id)))
+        throw Exception(u"dictionary member missing");
+    std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+    DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+    if (FAILED(object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, nullptr, nullptr)))
+        throw Exception(u"dictionary call failed");
+}
+
+} // namespace
+
+void DictionaryMember(TMemberCall& call, IDispatch* dictionary)
+{
+    if (!dictionary)
+        throw Exception(u"no dictionary");
+    if (call.Put) {
+        VARIANT key, value;
+        ::VariantInit(&key);
+        ::VariantInit(&value);
+        ::VariantCopyInd(&key, const_cast<VARIANT*>(&call.Args.At(0)));
+        ::VariantCopyInd(&value, const_cast<VARIANT*>(&call.Args.At(1)));
+        struct Clear {
+            VARIANT& A;
+            VARIANT& B;
+            ~Clear()
+            {
+                ::VariantClear(&A);
+                ::VariantClear(&B);
+            }
+        } clear{key, value};
+        VARIANT exists;
+        ::VariantInit(&exists);
+        CallByName(dictionary, L"Exists", DISPATCH_METHOD, {key}, &exists);
+        const bool found = exists.vt == VT_BOOL && exists.boolVal != VARIANT_FALSE;
+        ::VariantClear(&exists);
+        if (found)
+            CallByName(dictionary, L"Remove", DISPATCH_METHOD, {key}, nullptr);
+        CallByName(dictionary, L"Add", DISPATCH_METHOD, {key, value}, nullptr);
+        return;
+    }
+    if (call.Args.Count() == 0) {
+        call.ReturnObject(dictionary);
+        return;
+    }
+    VARIANT key;
+    ::VariantInit(&key);
+    ::VariantCopyInd(&key, const_cast<VARIANT*>(&call.Args.At(0)));
+    VARIANT item;
+    ::VariantInit(&item);
+    try {
+        CallByName(dictionary, L"Item", DISPATCH_PROPERTYGET, {key}, &item);
+    } catch (...) {
+        ::VariantClear(&key);
+        throw;
+    }
+    ::VariantClear(&key);
+    call.ReturnVariant(item);
+    ::VariantClear(&item);
+}
+
+void SynchronizeWith(TActiveScript* host, const std::function<void()>& call)
+{
+    if (host)
+        host->Synchronize(call);
+    else
+        call();
 }
 
 // Helpers ---------------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 class TActiveScript;
 class TChildForm;
@@ -39,6 +40,12 @@ class EOSError : public Exception { // 0x800A138F as well
 public:
     using Exception::Exception;
 };
+// A failed search that ends the macro: EXCEPINFO carries the code and the description.
+class EScriptFindFailure : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // A member's own result code (E_INVALIDARG, 0x800A0005, ...), returned as it is.
 class EScriptResult : public Exception {
 public:
@@ -61,6 +68,10 @@ public:
     TChildForm* Window() const noexcept { return FWindow; }
     bool Ended() const noexcept { return FEnded; }
     void End() noexcept;
+    // A document the run's script closed: its objects answer object-expected from then on, and the
+    // form is freed once the run has ended.
+    void DocumentClosed(TComponent* form);
+    bool IsClosed(const TComponent* form) const;
 
 protected:
     void Notification(TComponent* component) override;
@@ -69,6 +80,7 @@ private:
     std::atomic<TActiveScript*> FHost;
     TChildForm* FWindow; // not owned
     std::atomic<bool> FEnded{false};
+    std::vector<TComponent*> FClosedForms; // not owned
 };
 
 // The arguments of one call, in script order (rgvarg holds them last first).
@@ -92,9 +104,13 @@ private:
 // One member call: its arguments, whether it writes a property, and where its result goes.
 class TMemberCall {
 public:
-    TMemberCall(const DISPPARAMS* params, bool put, VARIANT* result) : Args(params), Put(put), FResult(result) {}
+    TMemberCall(const DISPPARAMS* params, bool put, VARIANT* result, EXCEPINFO* exception = nullptr)
+        : Args(params), Put(put), Exception(exception), FResult(result)
+    {
+    }
     TDispatchArgs Args;
     const bool Put;
+    EXCEPINFO* const Exception; // the caller's, or null
     bool WantsResult() const noexcept { return FResult != nullptr; }
     void ReturnInt(int32_t value);
     void ReturnBool(bool value);
@@ -158,6 +174,8 @@ protected:
     virtual HRESULT NameFound(int32_t) { return S_OK; }
     // The object's native target is gone: every member raises object-expected.
     virtual bool TargetGone() const { return false; }
+    // Numbers outside the member table (the collections' enumerator, DISPID_NEWENUM); false: none.
+    virtual bool InvokeSpecial(DISPID, WORD, VARIANT*, HRESULT&) { return false; }
 
 private:
     HRESULT CallGuarded(size_t index, TMemberCall& call) noexcept;
@@ -193,8 +211,15 @@ protected:
     }
 };
 
+// A script dictionary as a property with a key: read without key gives the dictionary, with a key its
+// Item; a write with key and value replaces the entry.
+void DictionaryMember(TMemberCall& call, IDispatch* dictionary);
+
 // Told of every member call on the thread that runs it (tests check the thread); unset: nothing.
 extern std::function<void(TScriptObjectKind kind, int32_t number)> ScriptMemberCalled;
+
+// Runs call on the UI thread of the run's host (at once when already there).
+void SynchronizeWith(TActiveScript* host, const std::function<void()>& call);
 
 // Waits for one of the handles while the thread's messages are handled (WM_QUIT kept back and posted
 // again at the end, mouse moves dropped); the wait's result.

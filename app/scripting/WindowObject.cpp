@@ -5,6 +5,7 @@
 #include "app/document/EditorForm.h"
 #include "app/options/QueryForm.h"
 #include "app/scripting/DocumentObject.h"
+#include "app/scripting/EditorObject.h"
 #include "app/scripting/Script.h"
 #include "app/scripting/ServiceObjects.h"
 #include "app/scripting/ShellObject.h"
@@ -42,19 +43,6 @@ IDispatch* TagDictionary()
     return dictionary.Get();
 }
 
-// Calls a member of an automation object with arguments in script order.
-void CallByName(IDispatch* object, const wchar_t* name, WORD flags, std::vector<VARIANT> args, VARIANT* result)
-{
-    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
-    DISPID id = DISPID_UNKNOWN;
-    if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id)))
-        throw Exception(u"dictionary member missing");
-    std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-    DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-    if (FAILED(object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, nullptr, nullptr)))
-        throw Exception(u"dictionary call failed");
-}
-
 // The program's current editor window, or null.
 TChildForm* CurrentWindow() { return ShellMain ? ShellMain->GetCurrentChildForm() : nullptr; }
 
@@ -87,8 +75,8 @@ TWindowObject::TWindowObject(TComponent* owner, TActiveScript* host)
     if (!document && ShellMain)
         document = ShellMain->GetCurrentEditor();
     FDocument = TComRef<IDispatch>::Attach(new TDocumentObject(run, document));
-    FEditor = TComRef<IDispatch>::Attach(new TEditorObject(run));
-    FEditors = TComRef<IDispatch>::Attach(new TEditorsObject(run));
+    FEditor = TComRef<IDispatch>::Attach(new TEditorObject(run, owner, window, FDocument.Get()));
+    FEditors = TComRef<IDispatch>::Attach(new TEditorsObject(run, owner, FEditor.Get(), FDocument.Get()));
     FOutputBar = TComRef<IDispatch>::Attach(new TOutputBarObject(run));
     FShell = TComRef<IDispatch>::Attach(new TShellObject(run));
     if (EditorForms)
@@ -205,7 +193,11 @@ void TWindowObject::GetDocument(TMemberCall& call)
 
 void TWindowObject::GetEditor(TMemberCall& call) { call.ReturnObject(FEditor.Get()); }
 
-void TWindowObject::GetEditors(TMemberCall& call) { call.ReturnObject(FEditors.Get()); }
+void TWindowObject::GetEditors(TMemberCall& call)
+{
+    dynamic_cast<TEditorsObject*>(FEditors.Get())->Refresh();
+    call.ReturnObject(FEditors.Get());
+}
 
 void TWindowObject::GetOutputBar(TMemberCall& call) { call.ReturnObject(FOutputBar.Get()); }
 
@@ -279,53 +271,7 @@ void TWindowObject::DoStatus(TMemberCall& call)
         bar->Panels()[0].SetText(text);
 }
 
-void TWindowObject::DoTag(TMemberCall& call)
-{
-    IDispatch* dictionary = TagDictionary();
-    if (call.Put) {
-        VARIANT key, value;
-        ::VariantInit(&key);
-        ::VariantInit(&value);
-        ::VariantCopyInd(&key, const_cast<VARIANT*>(&call.Args.At(0)));
-        ::VariantCopyInd(&value, const_cast<VARIANT*>(&call.Args.At(1)));
-        struct Clear {
-            VARIANT& A;
-            VARIANT& B;
-            ~Clear()
-            {
-                ::VariantClear(&A);
-                ::VariantClear(&B);
-            }
-        } clear{key, value};
-        VARIANT exists;
-        ::VariantInit(&exists);
-        CallByName(dictionary, L"Exists", DISPATCH_METHOD, {key}, &exists);
-        const bool found = exists.vt == VT_BOOL && exists.boolVal != VARIANT_FALSE;
-        ::VariantClear(&exists);
-        if (found)
-            CallByName(dictionary, L"Remove", DISPATCH_METHOD, {key}, nullptr);
-        CallByName(dictionary, L"Add", DISPATCH_METHOD, {key, value}, nullptr);
-        return;
-    }
-    if (call.Args.Count() == 0) {
-        call.ReturnObject(dictionary);
-        return;
-    }
-    VARIANT key;
-    ::VariantInit(&key);
-    ::VariantCopyInd(&key, const_cast<VARIANT*>(&call.Args.At(0)));
-    VARIANT item;
-    ::VariantInit(&item);
-    try {
-        CallByName(dictionary, L"Item", DISPATCH_PROPERTYGET, {key}, &item);
-    } catch (...) {
-        ::VariantClear(&key);
-        throw;
-    }
-    ::VariantClear(&key);
-    call.ReturnVariant(item);
-    ::VariantClear(&item);
-}
+void TWindowObject::DoTag(TMemberCall& call) { DictionaryMember(call, TagDictionary()); }
 
 void TWindowObject::AddUndo(TMemberCall&)
 {
@@ -421,6 +367,11 @@ IDispatch* MakeWindowObject(TScript& runner, TActiveScript& host)
 {
     auto* window = new TWindowObject(&runner, &host);
     host.OnRunEnded = [window] { window->RunEnded(); };
+    // A stop reaches a nested run of the script first.
+    host.OnStopNested = [window] {
+        if (auto* editor = dynamic_cast<TEditorObject*>(window->Editor()))
+            editor->StopNestedMacro();
+    };
     return window;
 }
 

@@ -2,6 +2,8 @@
 // numbering, and the failure codes of Invoke (kind of call, argument count, conversions, a run that
 // ended or was stopped).
 #include "app/scripting/DocumentObject.h"
+#include "app/scripting/EditorObject.h"
+#include "app/scripting/SelectionObject.h"
 #include "app/scripting/Script.h"
 #include "app/scripting/ServiceObjects.h"
 #include "app/scripting/ShellObject.h"
@@ -94,6 +96,11 @@ TEST_F(ScriptFrameTest, EachObjectAnswersExactlyItsOwnNamesWithTheirNumbers)
         {TScriptObjectKind::PopupMenu, TComRef<IDispatch>::Attach(new TPopupMenuObject(Run, nullptr))},
         {TScriptObjectKind::Shell, TComRef<IDispatch>::Attach(new TShellObject(Run))},
         {TScriptObjectKind::FuzzyOptions, TComRef<IDispatch>::Attach(new TFuzzyOptionsObject(Run))},
+        {TScriptObjectKind::Document, TComRef<IDispatch>::Attach(new TDocumentObject(Run, nullptr))},
+        {TScriptObjectKind::Selection, TComRef<IDispatch>::Attach(new TSelectionObject(Run, nullptr))},
+        {TScriptObjectKind::Documents, TComRef<IDispatch>::Attach(new TDocumentsObject(Run, nullptr, nullptr))},
+        {TScriptObjectKind::Editor, TComRef<IDispatch>::Attach(new TEditorObject(Run, nullptr, nullptr, nullptr))},
+        {TScriptObjectKind::Editors, TComRef<IDispatch>::Attach(new TEditorsObject(Run, nullptr, nullptr, nullptr))},
     };
     for (const Object& object : objects)
         for (const TScriptMemberName& member : ScriptMemberNames()) {
@@ -107,6 +114,17 @@ TEST_F(ScriptFrameTest, EachObjectAnswersExactlyItsOwnNamesWithTheirNumbers)
                 EXPECT_EQ(id, owned ? member.Number : DISPID_UNKNOWN) << StringToUtf8(spelling);
             }
         }
+}
+
+TEST_F(ScriptFrameTest, DocumentBoundObjectsWithoutADocumentExpectOne)
+{
+    auto document = TComRef<IDispatch>::Attach(new TDocumentObject(Run, nullptr));
+    auto selection = TComRef<IDispatch>::Attach(new TSelectionObject(Run, nullptr));
+    TVar value;
+    EXPECT_EQ(Call(selection.Get(), IdOf(selection.Get(), L"Count"), DISPATCH_PROPERTYGET, {}, &value.V),
+              static_cast<HRESULT>(0x800A138F));
+    EXPECT_EQ(Call(document.Get(), IdOf(document.Get(), L"Text"), DISPATCH_PROPERTYGET, {}, &value.V),
+              static_cast<HRESULT>(0x800A138F));
 }
 
 TEST_F(ScriptFrameTest, SeveralNamesOrNoneAreNeverResolved)
