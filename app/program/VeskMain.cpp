@@ -11,6 +11,7 @@
 #include "app/common/FileHelpers.h"
 #include "app/scripting/MacroFiles.h"
 #include "app/scripting/MacroRun.h"
+#include "app/scripting/WindowObject.h"
 #include "base/Path.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ContextMenuLayout.h"
@@ -35,6 +36,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     TMainInFilesDialogs inFilesDialogs(windows);
     // Macros run in the editor windows through the runner; their folder lies beside the program.
     ConnectMacroRunner();
+    ConnectScriptObjects();
     SetMacrosFolder(ExtractFilePath(ProgramFilePath()) + u"Macros");
     // The plug-in host: the main form fills its list from the settings and the Plugins folder, then
     // the plug-ins get their icons and HE_CREATE.
@@ -116,6 +118,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     }
     PluginsLoaded = nullptr;
     UninstallPluginHost();
+    ReleaseScriptTagDictionary();
     // An imported or reset settings file takes effect in a new run.
     if (SettingsReplacePending)
         ::ShellExecuteW(nullptr, L"OPEN", WStr(ProgramFilePath()), nullptr, nullptr, SW_SHOWNORMAL);

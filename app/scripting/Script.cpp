@@ -50,6 +50,24 @@ private:
     std::vector<TScriptPart> FParts;
 };
 
+// An engine may hand on a failed search that ends the macro with its own code; the description still
+// ends with the code as the selection object wrote it, in whatever case of hexadecimal digits.
+bool EndsWithFindFailureCode(const String& description)
+{
+    constexpr StringView tail = u"(0xe0000001)";
+    if (description.size() < tail.size())
+        return false;
+    const String end = description.substr(description.size() - tail.size());
+    for (size_t i = 0; i < tail.size(); ++i) {
+        char16_t c = end[i];
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + 32);
+        if (c != tail[i])
+            return false;
+    }
+    return true;
+}
+
 String JoinLines(const std::vector<String>& lines)
 {
     String text;
@@ -67,7 +85,8 @@ TActiveScript::TActiveScript(TComponent* owner) : TActiveScriptWindow(owner)
     OnError = [this](TActiveScriptSite&, int line, int pos, const String&, const String& description, HRESULT code) {
         // An interrupted run, a failed search that stops the macro and anything after a stop are no
         // errors of the script.
-        if (code == ScriptAbortCode || code == ScriptFindFailureCode || Stopped())
+        if (code == ScriptAbortCode || code == ScriptFindFailureCode || EndsWithFindFailureCode(description) ||
+            Stopped())
             return;
         if (OnRunError)
             OnRunError(line, pos, description, code);
@@ -82,6 +101,8 @@ TActiveScript::TActiveScript(TComponent* owner) : TActiveScriptWindow(owner)
 
 TActiveScript::~TActiveScript()
 {
+    if (OnRunEnded)
+        OnRunEnded();
     FWindowObject.Reset();
     CloseScriptEngine();
 }
