@@ -16,7 +16,11 @@ public:
     PluginApi::Point Caret{0, 0};
     PluginApi::Point Scroll{0, 0};
     bool ReadOnly = false;
+    int32_t EditorId = 1;
+    String FileName;
     std::vector<uint32_t> Messages;
+    std::vector<int32_t> Commands;
+    std::vector<String> Opened;
 
     THostSender Sender()
     {
@@ -55,7 +59,21 @@ private:
         case HM_PROPERTY:
             if ((wParam & 0xFFFF) == HMP_GETREADONLY)
                 return ReadOnly ? 1 : 0;
+            if ((wParam & 0xFFFF) == HMP_GETACTIVEEDITORID)
+                return EditorId;
+            if ((wParam & 0xFFFF) == HMP_GETFILENAME) {
+                auto* buffer = reinterpret_cast<char16_t*>(lParam);
+                const size_t n = std::min(FileName.size(), size_t{259});
+                std::copy_n(FileName.begin(), n, buffer);
+                buffer[n] = 0;
+                return 1;
+            }
             return 0;
+        // Views and logical lines are the same in this document (no wrapping).
+        case HM_VIEWTOLOGICAL:
+        case HM_LOGICALTOVIEW: *point = *reinterpret_cast<const Point*>(wParam); return 1;
+        case HM_EXECCOMMAND: Commands.push_back(static_cast<int32_t>(wParam)); return 1;
+        case HM_OPENFILE: Opened.emplace_back(reinterpret_cast<const char16_t*>(lParam)); return 1;
         case HM_QUERYSTATUS:
             if (wParam == static_cast<UParam>(CommandReadOnly))
                 *reinterpret_cast<Bool32*>(lParam) = ReadOnly ? 1 : 0;
