@@ -1,8 +1,10 @@
 // A host editor window for the plug-in's tests under Wine: a real window that answers the plug-in
-// messages the preview sends from a small state (mode, version, text, scroll position), opens and
-// closes side bars as the host does (telling the plug-in when a bar closes), and records the bars.
+// messages the preview sends (mode, version, file name, and the document of a FakeHost for text,
+// lines, caret, selection and scrolling), opens side bars filling the window and closes them as the
+// host does (telling the plug-in when a bar closes), and records the bars.
 #pragma once
 
+#include "FakeHost.h"
 #include "app/extensions/PluginInterface.h"
 
 #include <windows.h>
@@ -20,7 +22,11 @@ public:
 
     std::wstring Mode = L"Markdown";
     std::wstring Version = L"3.4.0";
-    std::wstring Text = L"# Title\n";
+    FakeHost Document = [] {
+        FakeHost document;
+        document.Lines = {u"# Title", u""};
+        return document;
+    }();
     std::wstring FileName;
     int EditorId = 1;
     int NextBarId = 7;
@@ -80,20 +86,14 @@ private:
             case HMP_GETACTIVEEDITORID: return self->EditorId;
             default: return 0;
             }
-        case HM_GETTEXT:
-            if (wParam == 0)
-                return static_cast<LRESULT>(self->Text.size() + 1);
-            Copy(self->Text, lParam, wParam);
-            return 0;
-        case HM_GETSCROLLPOS:
-        case HM_VIEWTOLOGICAL:
-        case HM_LOGICALTOVIEW:
-        case HM_GETANCHORPOS:
-        case HM_GETACTIVEPOS: *reinterpret_cast<Point*>(lParam) = Point{0, 0}; return 1;
         case HM_EXECCOMMAND: self->Commands.push_back(static_cast<int>(wParam)); return 1;
         case HM_OPENCUSTOMBAR: {
             const auto* info = reinterpret_cast<const TCustomBarInfo*>(lParam);
             self->Opened.push_back({info->cbSize, static_cast<HWND>(info->hwndClient), info->pszTitle, info->iPos});
+            RECT client{};
+            ::GetClientRect(hwnd, &client);
+            ::SetWindowPos(static_cast<HWND>(info->hwndClient), nullptr, 0, 0, client.right, client.bottom,
+                           SWP_NOZORDER | SWP_NOACTIVATE);
             return self->NextBarId++;
         }
         case HM_CLOSECUSTOMBAR: {
@@ -106,7 +106,10 @@ private:
             }
             return 1;
         }
-        default: return ::DefWindowProcW(hwnd, message, wParam, lParam);
+        default:
+            if (message >= HM_FIRST && message <= HM_LAST)
+                return static_cast<LRESULT>(self->Document.Sender()(message, wParam, lParam));
+            return ::DefWindowProcW(hwnd, message, wParam, lParam);
         }
     }
 };

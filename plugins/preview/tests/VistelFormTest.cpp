@@ -159,7 +159,7 @@ TEST_F(VistelForm, ChangesReachThePageAfterTheIdleEvent)
     vistel::VistelOnEvents(Host.Handle, HE_IDLE, 0);
     EXPECT_FALSE(Frame->FPreview->Core().FReload);
     Fake.ClearLog();
-    Host.Text = L"changed";
+    Host.Document.Lines = {u"changed"};
     vistel::VistelOnEvents(Host.Handle, HE_CHANGED, 0);
     EXPECT_TRUE(Frame->FPreview->Core().FUpdatePending);
     vistel::VistelOnEvents(Host.Handle, HE_IDLE, 0);
