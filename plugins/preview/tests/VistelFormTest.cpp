@@ -47,7 +47,10 @@ protected:
     {
         std::ofstream(ProgramFolder() / "VeskPortable.ini") << "";
         // The loader must be present beside the host program for the frame to try; the fake answers.
-        std::ofstream(ProgramFolder() / "WebView2Loader.dll") << "";
+        // (The real one may lie there for other tests: it is left alone.)
+        MadeLoader = !std::filesystem::exists(ProgramFolder() / "WebView2Loader.dll");
+        if (MadeLoader)
+            std::ofstream(ProgramFolder() / "WebView2Loader.dll") << "";
         vistel::SetCreateEnvironmentForTest(&webview::FakeWebView2::CreateEnvironment);
         Host.Plugin = &vistel::VistelOnEvents;
         vistel::VistelOnEvents(nullptr, HE_CREATE, 0);
@@ -64,7 +67,8 @@ protected:
         vistel::SetCreateEnvironmentForTest(nullptr);
         std::error_code ignored;
         std::filesystem::remove(ProgramFolder() / "VeskPortable.ini", ignored);
-        std::filesystem::remove(ProgramFolder() / "WebView2Loader.dll", ignored);
+        if (MadeLoader)
+            std::filesystem::remove(ProgramFolder() / "WebView2Loader.dll", ignored);
         std::filesystem::remove_all(ProgramFolder() / "Plugins", ignored);
     }
     bool Logged(const std::string& prefix) const
@@ -86,6 +90,7 @@ protected:
     }
 
     webview::FakeWebView2 Fake;
+    bool MadeLoader = false;
     HostWindow Host;
     vistel::TVistelFrame* Frame = nullptr;
 };
