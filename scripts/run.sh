@@ -20,7 +20,7 @@ dir=$B/windows
 args=()
 [ ! -f "$dir/CMakeCache.txt" ] && args=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake)
 cmake -S . -B "$dir" -G Ninja -Wno-dev "${args[@]}" >/dev/null &&
-  cmake --build "$dir" -j "$jobs" --target Vesk vesk_dist_data >/dev/null || { echo "building Vesk failed"; exit 1; }
+  cmake --build "$dir" -j "$jobs" --target Vesk vesk_dist_data Vistel >/dev/null || { echo "building Vesk failed"; exit 1; }
 
 export WINEPREFIX="$root/$B/run-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe,winemenubuilder.exe=d"
 wine=/usr/lib/wine/wine64
