@@ -2,6 +2,7 @@
 #include "plugins/preview/PreviewSettings.h"
 
 #include "base/Path.h"
+#include "plugins/preview/ExportFormats.h"
 #include "plugins/preview/PreviewEnvironment.h"
 #include "plugins/preview/UserScripts.h"
 
@@ -161,6 +162,7 @@ void ReadPreviewSettings(const TMemIniFile& ini, TOptions& o, TPluginItems& scri
     }
     o.PandocPath = ini.ReadString(Export, u"PandocPath", o.PandocPath);
     o.OpenFolder = ini.ReadBool(Export, u"OpenFolder", o.OpenFolder);
+    ReadExportFormats(ini, ExportFormats);
 }
 
 void WritePreviewSettings(TMemIniFile& ini, const TOptions& o, int32_t barPos, TPluginItems& scripts)
@@ -210,6 +212,7 @@ void WritePreviewSettings(TMemIniFile& ini, const TOptions& o, int32_t barPos, T
     }
     ini.WriteString(Export, u"PandocPath", o.PandocPath);
     ini.WriteBool(Export, u"OpenFolder", o.OpenFolder);
+    WriteExportFormats(ini, ExportFormats);
 }
 
 void ReadFrameSettingsFile(TFrameSettings& frame)
