@@ -234,6 +234,10 @@ TEST(PreviewCore, RelativeLinksShowOrOpenTheirFiles)
     EXPECT_EQ(f.Core.FLinkedFile, notes);
     EXPECT_EQ(f.Page.Scripts.back(), u"setContent(\"%23%20Notes%0A\");scrollToFragment(\"part\");");
 
+    // A fragment travels encoded: it cannot end the script's string.
+    f.Core.OpenLink(u"notes#x\");alert(1);(\"");
+    EXPECT_EQ(f.Page.Scripts.back(), u"setContent(\"%23%20Notes%0A\");scrollToFragment(\"x%22%29%3Balert%281%29%3B%28%22\");");
+
     f.Core.OpenLink(u"notes.txt");
     EXPECT_EQ(f.Core.FLinkedFile, text);
 
