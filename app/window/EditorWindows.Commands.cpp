@@ -172,19 +172,12 @@ std::vector<IMainFormWindows::TDocumentEntry> TEditorWindows::DocumentEntries()
     return entries;
 }
 
-// The open dialog of the most recently activated window, starting in folder when one is given.
-void TEditorWindows::ShowOpenDialog(const String& folder)
+void TEditorWindows::ApplyOpenedReadOnly(TEditorForm* document, bool readOnly)
 {
-    TChildForm* window = ChildFormsByActivation ? ChildFormsByActivation->Last() : nullptr;
-    if (!window)
+    if (!document || !document->NotePad)
         return;
-    const String previous = LastOpenDir();
-    if (!folder.empty())
-        SetLastOpenDir(folder);
-    if (TAction* open = window->Action(u"FileOpenAction"))
-        open->Execute();
-    if (!folder.empty() && LastOpenDir() == folder)
-        SetLastOpenDir(previous);
+    document->NotePad->SetReadOnly(document->NotePad->ReadOnly() || readOnly);
+    document->UpdateChildActions();
 }
 
 void TEditorWindows::CheckOutsideChanges(TEditorForm* document) { Post(document, VM_FILECHANGED); }

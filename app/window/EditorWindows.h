@@ -81,7 +81,7 @@ public:
     void Arrange(TArrangement arrangement) override;
     void Paste(TEditorForm* document, bool quotes) override;
     std::vector<TDocumentEntry> DocumentEntries() override;
-    void ShowOpenDialog(const String& folder) override;
+    void ApplyOpenedReadOnly(TEditorForm* document, bool readOnly) override;
     void CheckOutsideChanges(TEditorForm* document) override;
     void CancelChord(TChildForm* window) override;
 
