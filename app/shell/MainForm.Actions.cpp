@@ -449,6 +449,7 @@ void TVeskForm::ApplicationActivate()
     TChildForm* window = GetFocusedChildForm();
     if (!window || !FWindows)
         return;
+    FWindows->ApplicationActivation(window, true);
     if (TEditorForm* document = FWindows->ActiveDocument(window))
         FWindows->CheckOutsideChanges(document);
     if (FState->Settings.Options.AltTabFix && (::GetKeyState(VK_MENU) & 0x8000)) {
@@ -463,8 +464,10 @@ void TVeskForm::ApplicationActivate()
 
 void TVeskForm::ApplicationDeactivate()
 {
-    if (TChildForm* window = GetCurrentChildForm(); window && FWindows)
+    if (TChildForm* window = GetCurrentChildForm(); window && FWindows) {
         FWindows->CancelChord(window);
+        FWindows->ApplicationActivation(window, false);
+    }
 }
 
 bool TVeskForm::ApplicationHook(TMessage& message)

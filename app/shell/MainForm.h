@@ -74,6 +74,10 @@ public:
     virtual void CheckOutsideChanges(TEditorForm* document) { (void)document; }
     // The application was deactivated: the window drops a half-typed two-key shortcut.
     virtual void CancelChord(TChildForm* window) { (void)window; }
+    // The application was activated with window focused, or deactivated with window current: the
+    // plug-ins get the window's focus event (0x10 or 0x20) and, when event macros take that event, the
+    // window is posted VM_RUNEVENTMACROS with it (the macro runner answers it there).
+    virtual void ApplicationActivation(TChildForm* window, bool activated) { (void)window, (void)activated; }
     // A setting of the system changed: each window takes the system fonts and status-bar height anew.
     virtual void UpdateSystemFonts() = 0;
 

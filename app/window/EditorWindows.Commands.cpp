@@ -9,7 +9,9 @@
 #include "app/settings/ProgramSettings.h"
 #include "app/shell/ControlHelpers.h"
 #include "app/shell/HandOff.h"
+#include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
+#include "app/window/WindowMessages.h"
 #include "editor/input/NotePadEx.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
@@ -181,6 +183,16 @@ void TEditorWindows::ApplyOpenedReadOnly(TEditorForm* document, bool readOnly)
 }
 
 void TEditorWindows::CheckOutsideChanges(TEditorForm* document) { Post(document, VM_FILECHANGED); }
+
+void TEditorWindows::ApplicationActivation(TChildForm* window, bool activated)
+{
+    if (!window || !window->HandleAllocated())
+        return;
+    const uint32_t event = activated ? WindowEvent::HE_SETFOCUS : WindowEvent::HE_KILLFOCUS;
+    ::SendMessageW(window->Handle(), VM_NOTIFYPLUGINS, event, 0);
+    if (MainState && EventMacrosWanted(static_cast<uint32_t>(MainState->Settings.Macro.MacroEvents), event))
+        ::PostMessageW(window->Handle(), VM_RUNEVENTMACROS, event, 0);
+}
 
 void TEditorWindows::CancelChord(TChildForm* window)
 {

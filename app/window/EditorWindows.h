@@ -84,6 +84,7 @@ public:
     void ApplyOpenedReadOnly(TEditorForm* document, bool readOnly) override;
     void CheckOutsideChanges(TEditorForm* document) override;
     void CancelChord(TChildForm* window) override;
+    void ApplicationActivation(TChildForm* window, bool activated) override;
 
     // ICloseAllHost (EditorWindows.Commands.cpp): handles are TChildForm and TEditorForm pointers.
     std::vector<TCommandHandle> Windows() override;

@@ -72,6 +72,14 @@ public:
         Opened.push_back({window, fileName, encoding});
         return reinterpret_cast<TEditorForm*>(&Answers[Opened.size() - 1]);
     }
+    // The focused window, and the activation events the main form passed to the windows.
+    TChildForm* Focused = nullptr;
+    std::vector<std::pair<TChildForm*, bool>> Activations;
+    TChildForm* FocusedWindow() const override { return Focused; }
+    void ApplicationActivation(TChildForm* window, bool activated) override
+    {
+        Activations.emplace_back(window, activated);
+    }
     void ApplyOpenedReadOnly(TEditorForm* document, bool readOnly) override
     {
         Opened[static_cast<size_t>(reinterpret_cast<char*>(document) - Answers)].ReadOnly = readOnly;
@@ -329,6 +337,20 @@ TEST_F(MainFormActionsTest, TheOpenCommandShowsTheSystemDialog)
     }
     EXPECT_EQ(title, u"開く");
     EXPECT_TRUE(Windows.Opened.empty());
+}
+
+// The application's activation and deactivation reach the window with the focus; with none focused,
+// activation tells no window.
+TEST_F(MainFormActionsTest, ActivationReachesTheFocusedWindow)
+{
+    Form->ApplicationActivate();
+    EXPECT_TRUE(Windows.Activations.empty());
+    TChildForm* window = reinterpret_cast<TChildForm*>(&Windows.Answers[7]);
+    Windows.Focused = window;
+    Form->ApplicationActivate();
+    Form->ApplicationDeactivate();
+    EXPECT_EQ(Windows.Activations, (std::vector<std::pair<TChildForm*, bool>>{{window, true}, {window, false}}));
+    Windows.Focused = nullptr;
 }
 
 } // namespace
