@@ -10,10 +10,6 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     u"EditSpellScriptAction", u"EditSpellTagsAction", u"EditSpellHighlightAction", u"EditSpellHyperlinkAction",
     u"EditSpellOtherAction", u"EditDictsAction", u"EditDictsSubAction", u"EditNextSpellAction",
     u"EditPrevSpellAction", u"EditSuggestAction", u"EditSpellIgnoreAction", u"EditSpellAddAction",
-    // The tool-bar commands of the window's cool bar.
-    u"ViewToolBarsAction", u"ViewToolBarTitlesAction", u"ViewLockToolBarsAction",
-    u"ViewMacrosBarLabelsAction", u"ViewMarkersBarTextAction", u"ViewSmallIconsAction", u"ViewMediumIconsAction",
-    u"ViewLargeIconsAction", u"ViewExtraLargeIconsAction", u"ViewToolBarCustomizeAction",
     // The marker list and its dialog.
     u"ViewMarkersAction", u"ViewAddRemoveMarkerAction", u"ViewMarkerEnableAllAction", u"ViewMarkerDisableAllAction",
     u"ViewMarkerDeleteAllAction", u"ViewToggleAutoMarkerAction", u"ViewMarkerCustomizeAction",

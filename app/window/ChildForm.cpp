@@ -31,6 +31,7 @@
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
+#include "app/window/ToolBarCommands.h"
 #include "app/window/WindowCommands.h"
 #include "app/window/WindowModes.h"
 #include "app/window/WindowPopups.h"
@@ -455,6 +456,8 @@ void TChildForm::BindActions()
     // (window and help commands)
     FWindowCommands = std::make_unique<TWindowCommands>(*this);
     FWindowCommands->Bind();
+    FToolBarCommands = std::make_unique<TToolBarCommands>(*this);
+    FToolBarCommands->Bind();
     InitActions();
     FZenMode->Bind();
     FWindowModes->Bind();

@@ -56,6 +56,7 @@ class TFindDialogs;
 class TFrameEffect;
 class TMarkerMenu;
 class TOutputConsole;
+class TToolBarCommands;
 class TTabMenu;
 class TViewCommands;
 class TWindowCommands;
@@ -332,6 +333,7 @@ private:
     friend class TFontCommands;
     friend class TMarkerMenu;
     friend class TOutputConsole;
+    friend class TToolBarCommands;
     friend class TViewCommands;
     friend class TWindowCommands;
     friend class TWindowPopups;
@@ -343,6 +345,7 @@ private:
     std::unique_ptr<TWindowPopups> FPopups;
     std::unique_ptr<TMarkerMenu> FMarkerMenu;
     std::unique_ptr<TOutputConsole> FOutputConsole;
+    std::unique_ptr<TToolBarCommands> FToolBarCommands;
     std::unique_ptr<TFindDialogs> FFindDialogs;
     bool FMacroRunning = false;
 
