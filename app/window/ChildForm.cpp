@@ -33,6 +33,7 @@
 #include "app/window/WindowMessages.h"
 #include "app/window/ToolBarCommands.h"
 #include "app/window/WindowCommands.h"
+#include "app/window/WindowDrops.h"
 #include "app/window/WindowModes.h"
 #include "app/window/WindowPopups.h"
 #include "app/window/WindowTexts.h"
@@ -93,7 +94,7 @@ TChildForm::TChildForm(TComponent* owner)
     : TCustomScaledForm(owner), FFileCommands(std::make_unique<TFileCommands>(*this)),
       FPopups(std::make_unique<TWindowPopups>(*this)),
       FMarkerMenu(std::make_unique<TMarkerMenu>(*this)), FOutputConsole(std::make_unique<TOutputConsole>(*this)),
-      FFindDialogs(std::make_unique<TFindDialogs>(*this))
+      FWindowDrops(std::make_unique<TWindowDrops>(*this)), FFindDialogs(std::make_unique<TFindDialogs>(*this))
 {
     HasOwner = owner != nullptr;
     ActionList = Make<TActionList>();
@@ -642,6 +643,7 @@ void TChildForm::FormShow()
     NotifyPlugins(WindowEvent::HE_CREATEFRAME, 0); // the host gives each plug-in its own command id
     UpdateTabImages();
     UpdateStatusBarHeight();
+    FWindowDrops->Create();
     Initializing = false;
 }
 

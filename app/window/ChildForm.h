@@ -57,6 +57,7 @@ class TFrameEffect;
 class TMarkerMenu;
 class TOutputConsole;
 class TToolBarCommands;
+class TWindowDrops;
 class TTabMenu;
 class TViewCommands;
 class TWindowCommands;
@@ -231,6 +232,8 @@ public:
     TWindowPopups& Popups() noexcept { return *FPopups; }
     TMarkerMenu& MarkerMenu() noexcept { return *FMarkerMenu; }
     TOutputConsole& OutputConsole() noexcept { return *FOutputConsole; }
+    // Drops on the window (made with the components).
+    TWindowDrops& Drops() noexcept { return *FWindowDrops; }
     TFindDialogs& FindDialogs() noexcept { return *FFindDialogs; }
 
     // Makes the tab menu (TabMenu.cpp) among the popup menus.
@@ -334,6 +337,7 @@ private:
     friend class TMarkerMenu;
     friend class TOutputConsole;
     friend class TToolBarCommands;
+    friend class TWindowDrops;
     friend class TViewCommands;
     friend class TWindowCommands;
     friend class TWindowPopups;
@@ -346,6 +350,7 @@ private:
     std::unique_ptr<TMarkerMenu> FMarkerMenu;
     std::unique_ptr<TOutputConsole> FOutputConsole;
     std::unique_ptr<TToolBarCommands> FToolBarCommands;
+    std::unique_ptr<TWindowDrops> FWindowDrops;
     std::unique_ptr<TFindDialogs> FFindDialogs;
     bool FMacroRunning = false;
 
