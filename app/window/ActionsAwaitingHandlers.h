@@ -10,9 +10,6 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     u"EditSpellScriptAction", u"EditSpellTagsAction", u"EditSpellHighlightAction", u"EditSpellHyperlinkAction",
     u"EditSpellOtherAction", u"EditDictsAction", u"EditDictsSubAction", u"EditNextSpellAction",
     u"EditPrevSpellAction", u"EditSuggestAction", u"EditSpellIgnoreAction", u"EditSpellAddAction",
-    // The marker list and its dialog.
-    u"ViewMarkersAction", u"ViewAddRemoveMarkerAction", u"ViewMarkerEnableAllAction", u"ViewMarkerDisableAllAction",
-    u"ViewMarkerDeleteAllAction", u"ViewToggleAutoMarkerAction", u"ViewMarkerCustomizeAction",
     // Macros (the script host).
     u"MacrosAction", u"MacrosRecordAction", u"MacrosRunAction", u"MacrosRunOptionsAction", u"MacrosStopAction",
     u"MacrosSaveAction", u"MacrosEditAction", u"MacrosSelectAction", u"MacrosSelectThisAction",

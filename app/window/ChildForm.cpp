@@ -31,6 +31,7 @@
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
+#include "app/window/MarkerCommands.h"
 #include "app/window/ToolBarCommands.h"
 #include "app/window/WindowCommands.h"
 #include "app/window/WindowDrops.h"
@@ -459,6 +460,8 @@ void TChildForm::BindActions()
     FWindowCommands->Bind();
     FToolBarCommands = std::make_unique<TToolBarCommands>(*this);
     FToolBarCommands->Bind();
+    FMarkerCommands = std::make_unique<TMarkerCommands>(*this);
+    FMarkerCommands->Bind();
     InitActions();
     FZenMode->Bind();
     FWindowModes->Bind();

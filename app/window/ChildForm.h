@@ -58,6 +58,7 @@ class TMarkerMenu;
 class TOutputConsole;
 class TToolBarCommands;
 class TWindowDrops;
+class TMarkerCommands;
 class TTabMenu;
 class TViewCommands;
 class TWindowCommands;
@@ -234,6 +235,8 @@ public:
     TOutputConsole& OutputConsole() noexcept { return *FOutputConsole; }
     // Drops on the window (made with the components).
     TWindowDrops& Drops() noexcept { return *FWindowDrops; }
+    // The View > Markers commands (made when the actions are bound).
+    TMarkerCommands& MarkerCommands() noexcept { return *FMarkerCommands; }
     TFindDialogs& FindDialogs() noexcept { return *FFindDialogs; }
 
     // Makes the tab menu (TabMenu.cpp) among the popup menus.
@@ -338,6 +341,7 @@ private:
     friend class TOutputConsole;
     friend class TToolBarCommands;
     friend class TWindowDrops;
+    friend class TMarkerCommands;
     friend class TViewCommands;
     friend class TWindowCommands;
     friend class TWindowPopups;
@@ -351,6 +355,7 @@ private:
     std::unique_ptr<TOutputConsole> FOutputConsole;
     std::unique_ptr<TToolBarCommands> FToolBarCommands;
     std::unique_ptr<TWindowDrops> FWindowDrops;
+    std::unique_ptr<TMarkerCommands> FMarkerCommands;
     std::unique_ptr<TFindDialogs> FFindDialogs;
     bool FMacroRunning = false;
 

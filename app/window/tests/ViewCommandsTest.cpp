@@ -18,6 +18,7 @@
 #include "app/window/WindowModes.h"
 #include "app/window/ViewCommands.h"
 #include "app/window/PluginHooks.h"
+#include "app/window/MarkerCommands.h"
 #include "app/window/ToolBarCommands.h"
 #include "app/window/WindowMessages.h"
 #include "app/window/WindowPopups.h"
@@ -1005,6 +1006,97 @@ TEST_F(ViewCommandsTest, ToolBarCommandsActOnTheirWindow)
     A->Popups().SetPluginBandItems({});
     Run(A, u"ViewToolBarsAction");
     EXPECT_EQ(captions(), std::vector<String>{u"-"});
+}
+
+// The marker commands on the window's Markers bar: the word at the caret toggles its marker; selected
+// lines add one marker each, empty lines skipped, each in the next colour or the default one; a long
+// word gets a short caption and its whole text as hint; disabling shows the disabled picture and
+// enabling each marker's own colour; deleting all asks only when there is something to delete; every
+// command records its statement.
+TEST_F(ViewCommandsTest, MarkerCommandsToggleAndColourTheBarsMarkers)
+{
+    TEditorForm* document = Open(nullptr, "m.txt", "alpha beta\na\nb\n\nthis-marker-text-is-longer-than-twenty\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+    TToolBarEx& bar = *window->ToolBar(TWindowBar::Markers);
+    int defaultColor = 0, applied = 0;
+    MarkerHooks().DefaultColor = [&defaultColor] { return defaultColor; };
+    MarkerHooks().ApplyMarkers = [&applied](TChildForm&) { ++applied; };
+    const auto markers = [&bar] {
+        std::vector<TMarkerToolButton*> list;
+        for (int i = 0; i < bar.ButtonCount(); ++i)
+            if (auto* button = dynamic_cast<TMarkerToolButton*>(bar.Buttons(i)))
+                list.push_back(button);
+        return list;
+    };
+    window->MacroRecorder().Start();
+    TNotePadEx& editor = *document->NotePad;
+
+    editor.SetSelStart(2); // inside "alpha"
+    Run(window, u"ViewAddRemoveMarkerAction");
+    ASSERT_EQ(markers().size(), 1u);
+    EXPECT_EQ(markers()[0]->Text, u"alpha");
+    EXPECT_EQ(markers()[0]->Kind, 0);
+    EXPECT_EQ(markers()[0]->Flags, 0x24);
+    EXPECT_EQ(markers()[0]->Hint, u"alpha|");
+    EXPECT_EQ(markers()[0]->ImageIndex(), 0);
+    Run(window, u"ViewAddRemoveMarkerAction");
+    EXPECT_TRUE(markers().empty()) << "the second run removes it";
+
+    // "a", "b" and an empty line selected: two markers in the next colours.
+    editor.SetSelStart(11);
+    editor.SetSelLength(5);
+    ASSERT_EQ(editor.GetSelText(), u"a\nb\n\n");
+    Run(window, u"ViewAddRemoveMarkerAction");
+    ASSERT_EQ(markers().size(), 2u);
+    EXPECT_EQ(markers()[0]->Text, u"a");
+    EXPECT_EQ(markers()[1]->Text, u"b");
+    EXPECT_EQ(markers()[1]->Kind, 1);
+
+    defaultColor = 3;
+    editor.SetSelStart(16);
+    editor.SetSelLength(38);
+    Run(window, u"ViewAddRemoveMarkerAction");
+    ASSERT_EQ(markers().size(), 3u);
+    TMarkerToolButton* longMarker = markers()[2];
+    EXPECT_EQ(longMarker->Kind, 2) << "the default colour wins";
+    EXPECT_EQ(longMarker->Hint, u"this-marker-text-is-longer-than-twenty|");
+    EXPECT_EQ(longMarker->Caption(), TruncateWithEllipsis(u"this-marker-text-is-longer-than-twenty", 20));
+    EXPECT_NE(longMarker->Caption(), longMarker->Text);
+
+    Run(window, u"ViewMarkerDisableAllAction");
+    for (TMarkerToolButton* marker : markers()) {
+        EXPECT_EQ(marker->ImageIndex(), 8);
+        EXPECT_EQ(marker->Flags & 0x20, 0);
+    }
+    Run(window, u"ViewMarkerEnableAllAction");
+    for (TMarkerToolButton* marker : markers()) {
+        EXPECT_EQ(marker->ImageIndex(), marker->Kind);
+        EXPECT_NE(marker->Flags & 0x20, 0);
+    }
+
+    int asked = 0, answer = IDNO;
+    window->MarkerCommands().AskDeleteAll = [&](const String& text) {
+        ++asked;
+        EXPECT_EQ(text, u"すべてのマーカーを削除してもよろしいですか?");
+        return answer;
+    };
+    Run(window, u"ViewMarkerDeleteAllAction");
+    EXPECT_EQ(markers().size(), 3u) << "No keeps them";
+    answer = IDYES;
+    Run(window, u"ViewMarkerDeleteAllAction");
+    EXPECT_TRUE(markers().empty());
+    Run(window, u"ViewMarkerDeleteAllAction");
+    EXPECT_EQ(asked, 2) << "an empty bar asks nothing";
+    EXPECT_EQ(applied, 7) << "each change reached the marker set";
+
+    const String add = u"editor.ExecuteCommandByID(2232); // マーカーに追加/削除";
+    const String deleteAll = u"editor.ExecuteCommandByID(2235); // すべてのマーカーを削除";
+    const std::vector<String> expected{add, add, add, add, u"editor.ExecuteCommandByID(2234); // すべてのマーカーを無効",
+                                       u"editor.ExecuteCommandByID(2233); // すべてのマーカーを有効", deleteAll, deleteAll,
+                                       deleteAll};
+    EXPECT_EQ(window->MacroRecorder().RecordedLines(), expected);
+    MarkerHooks() = {};
 }
 
 TEST_F(ViewCommandsTest, ZenChromeAtTheTopEdgeShowsTheTabsInTheirStyle)
