@@ -4,13 +4,6 @@
 #pragma once
 
 inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
-    // The tool-bar commands of the window's cool bar.
-    u"ViewToolBarsAction", u"ViewToolBarTitlesAction", u"ViewLockToolBarsAction",
-    u"ViewMacrosBarLabelsAction", u"ViewMarkersBarTextAction", u"ViewSmallIconsAction", u"ViewMediumIconsAction",
-    u"ViewLargeIconsAction", u"ViewExtraLargeIconsAction", u"ViewToolBarCustomizeAction",
-    // The marker list and its dialog.
-    u"ViewMarkersAction", u"ViewAddRemoveMarkerAction", u"ViewMarkerEnableAllAction", u"ViewMarkerDisableAllAction",
-    u"ViewMarkerDeleteAllAction", u"ViewToggleAutoMarkerAction", u"ViewMarkerCustomizeAction",
     // Macros (the script host).
     u"MacrosAction", u"MacrosRecordAction", u"MacrosRunAction", u"MacrosRunOptionsAction", u"MacrosStopAction",
     u"MacrosSaveAction", u"MacrosEditAction", u"MacrosSelectAction", u"MacrosSelectThisAction",

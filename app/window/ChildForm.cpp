@@ -34,7 +34,10 @@
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
+#include "app/window/MarkerCommands.h"
+#include "app/window/ToolBarCommands.h"
 #include "app/window/WindowCommands.h"
+#include "app/window/WindowDrops.h"
 #include "app/window/WindowModes.h"
 #include "app/window/WindowPopups.h"
 #include "app/window/WindowTexts.h"
@@ -95,7 +98,7 @@ TChildForm::TChildForm(TComponent* owner)
     : TCustomScaledForm(owner), FFileCommands(std::make_unique<TFileCommands>(*this)),
       FPopups(std::make_unique<TWindowPopups>(*this)),
       FMarkerMenu(std::make_unique<TMarkerMenu>(*this)), FOutputConsole(std::make_unique<TOutputConsole>(*this)),
-      FFindDialogs(std::make_unique<TFindDialogs>(*this))
+      FWindowDrops(std::make_unique<TWindowDrops>(*this)), FFindDialogs(std::make_unique<TFindDialogs>(*this))
 {
     HasOwner = owner != nullptr;
     ActionList = Make<TActionList>();
@@ -464,6 +467,10 @@ void TChildForm::BindActions()
     // (window and help commands)
     FWindowCommands = std::make_unique<TWindowCommands>(*this);
     FWindowCommands->Bind();
+    FToolBarCommands = std::make_unique<TToolBarCommands>(*this);
+    FToolBarCommands->Bind();
+    FMarkerCommands = std::make_unique<TMarkerCommands>(*this);
+    FMarkerCommands->Bind();
     InitActions();
     FZenMode->Bind();
     FWindowModes->Bind();
@@ -648,6 +655,7 @@ void TChildForm::FormShow()
     NotifyPlugins(WindowEvent::HE_CREATEFRAME, 0); // the host gives each plug-in its own command id
     UpdateTabImages();
     UpdateStatusBarHeight();
+    FWindowDrops->Create();
     Initializing = false;
 }
 

@@ -59,6 +59,9 @@ class TFindDialogs;
 class TFrameEffect;
 class TMarkerMenu;
 class TOutputConsole;
+class TToolBarCommands;
+class TWindowDrops;
+class TMarkerCommands;
 class TTabMenu;
 class TViewCommands;
 class TWindowCommands;
@@ -235,6 +238,10 @@ public:
     TWindowPopups& Popups() noexcept { return *FPopups; }
     TMarkerMenu& MarkerMenu() noexcept { return *FMarkerMenu; }
     TOutputConsole& OutputConsole() noexcept { return *FOutputConsole; }
+    // Drops on the window (made with the components).
+    TWindowDrops& Drops() noexcept { return *FWindowDrops; }
+    // The View > Markers commands (made when the actions are bound).
+    TMarkerCommands& MarkerCommands() noexcept { return *FMarkerCommands; }
     TFindDialogs& FindDialogs() noexcept { return *FFindDialogs; }
 
     // Makes the tab menu (TabMenu.cpp) among the popup menus.
@@ -341,6 +348,9 @@ private:
     friend class TSettingsTransferCommands;
     friend class TMarkerMenu;
     friend class TOutputConsole;
+    friend class TToolBarCommands;
+    friend class TWindowDrops;
+    friend class TMarkerCommands;
     friend class TViewCommands;
     friend class TWindowCommands;
     friend class TWindowPopups;
@@ -355,6 +365,9 @@ private:
     std::unique_ptr<TWindowPopups> FPopups;
     std::unique_ptr<TMarkerMenu> FMarkerMenu;
     std::unique_ptr<TOutputConsole> FOutputConsole;
+    std::unique_ptr<TToolBarCommands> FToolBarCommands;
+    std::unique_ptr<TWindowDrops> FWindowDrops;
+    std::unique_ptr<TMarkerCommands> FMarkerCommands;
     std::unique_ptr<TFindDialogs> FFindDialogs;
     bool FMacroRunning = false;
 
