@@ -1,0 +1,22 @@
+// The user-visible texts of the macro list, the Macros commands and the macro dialogs.
+#pragma once
+
+inline constexpr char16_t SMacroPathNotFound[] = u"指定されたパスが見つかりません。\r\n\r\n%s";
+// A macro file that exists but cannot be opened or decoded, or that is not text.
+inline constexpr char16_t SMacroUnreadable[] = u"マクロ ファイルを読み込めません。\r\n\r\n%s";
+inline constexpr char16_t SMacroNotText[] = u"マクロ ファイルはテキスト ファイルではありません。\r\n\r\n%s";
+
+// What the combo box and the menus show for the stored default macro.
+inline constexpr char16_t SQuickMacroCaption[] = u"(クイック マクロ)";
+inline constexpr char16_t SClipboardMacro[] = u"(クリップボード)";
+inline constexpr char16_t SRecordedMacro[] = u"(記録したマクロ)";
+
+// The question before a macro named on the command line runs when it is not in the macro list.
+inline constexpr char16_t SConfirmCommandLineMacro[] =
+    u"コマンドラインで指定されたマクロを実行しようとしています。\r\nこのマクロの発行元が信頼できない場合はコンピューターに損害を与える\r\n"
+    u"危険なコードが含まれている可能性があります。\r\n\r\nこのマクロを実行しますか？\r\n\r\n%s";
+
+// The macro list dialog's reset question.
+inline constexpr char16_t SResetMacroList[] = u"すべての項目をリセットしてもよろしいですか?";
+// The events dialog's delay label: seconds with one decimal.
+inline constexpr char16_t SDelaySeconds[] = u"%.1f 秒";
