@@ -45,7 +45,14 @@ protected:
         MacroPlace() = {};
         SetMacrosFolder(String());
     }
-    String Path(const String& relative) const { return IncludeTrailingPathDelimiter(Folder.Name()) + relative; }
+    // "/" in the relative part becomes the system's separator.
+    String Path(String relative) const
+    {
+        for (char16_t& c : relative)
+            if (c == u'/')
+                c = PathDelim;
+        return IncludeTrailingPathDelimiter(Folder.Name()) + relative;
+    }
     String Write(const String& relative, std::string_view bytes) const
     {
         Folder.Write(std::filesystem::path(relative), bytes);
