@@ -9,7 +9,9 @@
 #include "app/shell/ImageLists.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/common/FileHelpers.h"
+#include "app/scripting/MacroCommands.h"
 #include "app/scripting/MacroFiles.h"
+#include "app/scripting/MacroList.h"
 #include "app/scripting/MacroRun.h"
 #include "base/Path.h"
 #include "app/window/ChildForm.h"
@@ -36,6 +38,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     // Macros run in the editor windows through the runner; their folder lies beside the program.
     ConnectMacroRunner();
     SetMacrosFolder(ExtractFilePath(ProgramFilePath()) + u"Macros");
+    // The macro list starts as the built-in macros that exist; the settings replace it when they
+    // hold a list of their own.
+    MacroPlace().ProgramFileName = ProgramFilePath();
+    LoadDefaultMacros(DefaultMacroItems(), GetMacrosFolder());
+    MacroItems().Assign(DefaultMacroItems());
+    TMacroListSettings macroList(MacroItems());
+    HostedMacros = &macroList;
+    ConnectMacroCommands();
     // The plug-in host: the main form fills its list from the settings and the Plugins folder, then
     // the plug-ins get their icons and HE_CREATE.
     InstallPluginHost();

@@ -20,3 +20,9 @@ inline constexpr char16_t SConfirmCommandLineMacro[] =
 inline constexpr char16_t SResetMacroList[] = u"すべての項目をリセットしてもよろしいですか?";
 // The events dialog's delay label: seconds with one decimal.
 inline constexpr char16_t SDelaySeconds[] = u"%.1f 秒";
+
+// The filters of the macro file dialogs.
+inline constexpr char16_t SMacroFileFilter[] =
+    u"JavaScript ファイル (*.js)|*.js|PerlScript ファイル (*.pls)|*.pls|PHPScript ファイル (*.php)|*.php|"
+    u"PythonScript ファイル (*.pys)|*.pys|RubyScript ファイル (*.rb)|*.rb|VBScript ファイル (*.vbs)|*.vbs|"
+    u"すべてのファイル (*.*)|*.*";

@@ -67,8 +67,14 @@ TActiveScript::TActiveScript(TComponent* owner) : TActiveScriptWindow(owner)
     OnError = [this](TActiveScriptSite&, int line, int pos, const String&, const String& description, HRESULT code) {
         // An interrupted run, a failed search that stops the macro and anything after a stop are no
         // errors of the script.
-        if (code == ScriptAbortCode || code == ScriptFindFailureCode || Stopped())
+        if (code == ScriptAbortCode || code == ScriptFindFailureCode || Stopped()) {
+            // A failed search that stops the macro is kept as the run's code (no box), so a repeated
+            // run ends there.
+            if (code == ScriptFindFailureCode && !Stopped())
+                if (TScript* runner = Runner())
+                    runner->ErrorCode = code;
             return;
+        }
         if (OnRunError)
             OnRunError(line, pos, description, code);
     };

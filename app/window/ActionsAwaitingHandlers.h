@@ -17,7 +17,7 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     // The marker list and its dialog.
     u"ViewMarkersAction", u"ViewAddRemoveMarkerAction", u"ViewMarkerEnableAllAction", u"ViewMarkerDisableAllAction",
     u"ViewMarkerDeleteAllAction", u"ViewToggleAutoMarkerAction", u"ViewMarkerCustomizeAction",
-    // Macros (the script host).
+    // Macros: the script host above the window binds them (ConnectMacroCommands); bare windows have none.
     u"MacrosAction", u"MacrosRecordAction", u"MacrosRunAction", u"MacrosRunOptionsAction", u"MacrosStopAction",
     u"MacrosSaveAction", u"MacrosEditAction", u"MacrosSelectAction", u"MacrosSelectThisAction",
     u"MacrosCustomizeAction",
