@@ -7,6 +7,7 @@
 #include "app/scripting/ActiveScriptSite.h"
 #include "app/scripting/EngineChoice.h"
 #include "app/scripting/MacroFiles.h"
+#include "app/scripting/MacroForms.h"
 #include "app/scripting/MacroList.h"
 #include "app/scripting/MacroRun.h"
 #include "app/scripting/MacroTexts.h"
@@ -303,6 +304,9 @@ TMacroCommandUi& MacroCommandUi()
         TMacroCommandUi u;
         u.MessageBox = [](TChildForm&, const String& text, UINT flags) { return Application().MessageBox(text, {}, flags); };
         u.ClipboardText = [] { return GetClipboardText(); };
+        u.CustomizeDialog = [](TChildForm& window, TMacroItems& macros, std::vector<String>& files, int index) {
+            return ExecuteMacroCustomizeDialog(&window, macros, files, index);
+        };
         u.FileDialog = [](TChildForm& window, bool save, String& fileName, int& filterIndex, const String& folder) {
             std::unique_ptr<TOpenDialog> dialog = save ? std::make_unique<TSaveDialog>(nullptr)
                                                        : std::make_unique<TOpenDialog>(nullptr);

@@ -26,3 +26,20 @@ inline constexpr char16_t SMacroFileFilter[] =
     u"JavaScript ファイル (*.js)|*.js|PerlScript ファイル (*.pls)|*.pls|PHPScript ファイル (*.php)|*.php|"
     u"PythonScript ファイル (*.pys)|*.pys|RubyScript ファイル (*.rb)|*.rb|VBScript ファイル (*.vbs)|*.vbs|"
     u"すべてのファイル (*.*)|*.*";
+
+// The macro list dialog and the events dialog.
+inline constexpr char16_t SMacroCustomizeCaption[] = u"マクロのカスタマイズ";
+inline constexpr char16_t SMacroColumn[] = u"マクロ";
+inline constexpr char16_t SEventsEnabled[] = u"イベントで実行(&R)";
+inline constexpr char16_t SAddButton[] = u"追加(&A)";
+inline constexpr char16_t SDeleteButton[] = u"削除(&L)";
+inline constexpr char16_t SMoveUpButton[] = u"上へ(&U)";
+inline constexpr char16_t SMoveDownButton[] = u"下へ(&D)";
+inline constexpr char16_t SEditButton[] = u"編集(&E)";
+inline constexpr char16_t SEventsButton[] = u"イベント(&V)";
+inline constexpr char16_t SResetButton[] = u"リセット(&R)";
+inline constexpr char16_t SOkButton[] = u"OK";
+inline constexpr char16_t SCancelButton[] = u"キャンセル";
+inline constexpr char16_t SMacroEventCaption[] = u"イベント";
+inline constexpr char16_t SEventColumn[] = u"イベント";
+inline constexpr char16_t SDelayLabel[] = u"遅延時間(&D):";
