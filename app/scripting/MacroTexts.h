@@ -43,3 +43,14 @@ inline constexpr char16_t SCancelButton[] = u"キャンセル";
 inline constexpr char16_t SMacroEventCaption[] = u"イベント";
 inline constexpr char16_t SEventColumn[] = u"イベント";
 inline constexpr char16_t SDelayLabel[] = u"遅延時間(&D):";
+
+// The run dialog.
+inline constexpr char16_t SMacroFormCaption[] = u"オプションを指定して実行";
+inline constexpr char16_t SMacroLabel[] = u"マクロ(&M):";
+inline constexpr char16_t SMacroDefault[] = u"既定のマクロに設定する(&D)";
+inline constexpr char16_t SMacroRepeat[] = u"繰り返し回数を指定する(&E):";
+inline constexpr char16_t SMacroFindStop[] = u"検索に失敗したら中止する(&S)";
+inline constexpr char16_t SMacroNoRedraw[] = u"再描画を抑制する(&U)";
+inline constexpr char16_t SMacroClose[] = u"終了したら閉じる(&C)";
+inline constexpr char16_t SMacroRunButton[] = u"実行(&R)";
+inline constexpr char16_t SMacroCloseButton[] = u"閉じる";

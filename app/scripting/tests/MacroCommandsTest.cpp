@@ -7,6 +7,11 @@
 #include "app/scripting/MacroCommands.h"
 #include "app/scripting/MacroList.h"
 #include "app/scripting/MacroRun.h"
+#include "app/scripting/MacroRunForm.h"
+#include "framework/Button.h"
+#include "framework/CheckBox.h"
+#include "framework/ComboBox.h"
+#include "ui/controls/SpinEditEx.h"
 #include "app/scripting/MacroTexts.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/window/ChildForm.h"
@@ -296,4 +301,58 @@ TEST_F(MacroCommandsTest, TheMacroListDialogAppliesOnlyOnOK)
     SetMacroFile(window, a);
     EXPECT_EQ(MacroItems().Count(), 2) << "a file already listed is not added again";
     EXPECT_EQ(LastMacroDir(), ExtractFilePath(a));
+}
+
+TEST_F(MacroCommandsTest, TheRunDialogRunsAFileAndAQuickMacro)
+{
+    Host.Program.Options.TrayIcon = true;
+    const String file = Write("dlg.js", "Report(\"file\");\r\n");
+    TChildForm* window = CreateForm<TChildForm>(&Application());
+    M().MacroInit = 2;
+    M().MacroText = SRecordedMacro;
+    window->Action(u"MacrosRunOptionsAction")->Execute();
+    EXPECT_EQ(MacroRunFormOf(*window), nullptr) << "no active document: no dialog";
+    ShowMacroRunForm(*window);
+    TMacroRunForm* form = MacroRunFormOf(*window);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(form->MacroComboBox->Text(), SRecordedMacro);
+    EXPECT_FALSE(form->MacroDefaultCheckBox->Enabled()) << "a recording cannot be the default by name";
+
+    form->MacroComboBox->SetText(file);
+    form->UpdateControls();
+    EXPECT_TRUE(form->MacroDefaultCheckBox->Enabled());
+    form->MacroDefaultCheckBox->SetChecked(true);
+    ::SendMessageW(form->MacroRunButton->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(Reports, std::vector<String>{u"file"});
+    EXPECT_EQ(M().MacroFileName, file) << "set as the default";
+    EXPECT_EQ(M().MacroText, file);
+    ASSERT_GE(M().MacroList.Count(), 1);
+    EXPECT_EQ(M().MacroList[0], file);
+
+    form->MacroDefaultCheckBox->SetChecked(false);
+    form->MacroRepeatCheckBox->SetChecked(true);
+    form->MacroRepeatSpinEdit->SetValue(2);
+    form->MacroCloseCheckBox->SetChecked(true);
+    form->MacroComboBox->SetText(u"vbs:Report \"quick\"");
+    ::SendMessageW(form->MacroRunButton->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(Reports, (std::vector<String>{u"file", u"quick", u"quick"}));
+    EXPECT_EQ(M().MacroFileName, file) << "not the default this time";
+    EXPECT_EQ(M().MacroFlags & 0xF, 2);
+    EXPECT_EQ(M().MacroRepeat, 2);
+    EXPECT_FALSE(form->Visible()) << "closed when done";
+    EXPECT_EQ(M().MacroList[0], u"vbs:Report \"quick\"");
+
+    // Reopened, it shows the last value and keeps its settings.
+    ShowMacroRunForm(*window);
+    EXPECT_EQ(MacroRunFormOf(*window), form);
+    EXPECT_EQ(form->MacroComboBox->Text(), u"vbs:Report \"quick\"");
+    EXPECT_TRUE(form->MacroRepeatCheckBox->Checked());
+    EXPECT_TRUE(form->MacroCloseCheckBox->Checked());
+    ::SendMessageW(form->CloseButton->Handle(), BM_CLICK, 0, 0);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(Reports.size(), 3u) << "closing runs nothing";
+    TMacroRunForm::CloseWhenDone() = false;
+    Windows.Remove(window);
+    Application().FreeComponent(window);
 }
