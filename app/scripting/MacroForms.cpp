@@ -48,9 +48,13 @@ void SetUp(TForm& form, TForm* owner, const char16_t* caption, int width, int he
 }
 
 // A report list with the system's check boxes as its state images: state 1 empty, state 2 ticked.
-TListView* PlaceCheckList(TForm& form, const char16_t* column, int columnWidth, int left, int top, int width, int height)
+TListView* PlaceCheckList(TForm& form, const char16_t* column, int columnWidth, int left, int top, int width, int height,
+                          bool multiSelect)
 {
     TListView* list = Place<TListView>(form, left, top, width, height);
+    // Every style before the window is made: a later change makes the window again without the
+    // check boxes.
+    list->SetMultiSelect(multiSelect);
     list->SetViewStyle(TViewStyle::vsReport);
     list->SetReadOnly(true);
     list->SetRowSelect(true);
@@ -88,12 +92,12 @@ public:
     TMacroCustomizeForm(::TForm* owner, TMacroListModel& model) : TOwnedDialog(owner), FModel(model)
     {
         SetUp(*this, owner, SMacroCustomizeCaption, 353, 289);
-        ListView = PlaceCheckList(*this, SMacroColumn, 220, 8, 8, 249, 225);
-        ListView->SetMultiSelect(true);
+        ListView = PlaceCheckList(*this, SMacroColumn, 220, 8, 8, 249, 225, true);
         EventsEnabledCheckBox = Place<TCheckBox>(*this, 8, 240, 249, 17);
         EventsEnabledCheckBox->SetCaption(SEventsEnabled);
-        CaptionLabel = Place<TLabel>(*this, 8, 264, 337, 17);
+        CaptionLabel = Place<TLabel>(*this, 8, 264, 249, 17);
         // Shown literally. Cut at its end: Wine's DrawText asserts on a path ellipsis of a long path.
+        CaptionLabel->SetAutoSize(false);
         CaptionLabel->SetShowAccelChar(false);
         CaptionLabel->SetEllipsisPosition(TEllipsisPosition::epEndEllipsis);
         AddButton = PlaceButton(*this, SAddButton, 264, 8);
@@ -224,7 +228,7 @@ public:
     TMacroEventForm(::TForm* owner, TMacroEventModel& model) : TOwnedDialog(owner), FModel(model)
     {
         SetUp(*this, owner, SMacroEventCaption, 297, 393);
-        ListView = PlaceCheckList(*this, SEventColumn, 200, 8, 8, 281, 305);
+        ListView = PlaceCheckList(*this, SEventColumn, 200, 8, 8, 281, 305, false);
         TListColumn& delay = ListView->AddColumn();
         delay.SetWidth(60);
         DelayLabel = Place<TLabel>(*this, 8, 322, 90, 17);
