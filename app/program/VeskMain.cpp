@@ -9,6 +9,7 @@
 #include "app/shell/ImageLists.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/common/FileHelpers.h"
+#include "app/scripting/BrowserEngine.h"
 #include "app/scripting/MacroCommands.h"
 #include "app/scripting/MacroFiles.h"
 #include "app/scripting/MacroList.h"
@@ -46,6 +47,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     TMacroListSettings macroList(MacroItems());
     HostedMacros = &macroList;
     ConnectMacroCommands();
+    // Engine code 2 runs macros in a hidden browser through the browser control beside the program.
+    ConnectBrowserEngine();
     // The plug-in host: the main form fills its list from the settings and the Plugins folder, then
     // the plug-ins get their icons and HE_CREATE.
     InstallPluginHost();

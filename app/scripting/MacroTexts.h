@@ -54,3 +54,9 @@ inline constexpr char16_t SMacroNoRedraw[] = u"再描画を抑制する(&U)";
 inline constexpr char16_t SMacroClose[] = u"終了したら閉じる(&C)";
 inline constexpr char16_t SMacroRunButton[] = u"実行(&R)";
 inline constexpr char16_t SMacroCloseButton[] = u"閉じる";
+
+// The browser engine cannot start; %s: the address of the runtime's download page.
+inline constexpr char16_t SBrowserMissing[] =
+    u"V8 JavaScript エンジンを使用するには WebView2 が必要です。WebView2 を %s からインストールしてください。\r\n\r\n"
+    u"[OK] をクリックして、既定のブラウザーで WebView2 ダウンロード ページを開きます。WebView2 のセットアップ完了後、"
+    u"Vesk の再起動が必要になる場合があります。";
