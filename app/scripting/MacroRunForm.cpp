@@ -15,7 +15,10 @@
 #include "framework/CheckBox.h"
 #include "framework/ComboBox.h"
 #include "framework/Label.h"
+#include "ui/controls/DragDrop.h"
+#include "ui/controls/LineBreaks.h"
 #include "ui/controls/SpinEditEx.h"
+#include "base/StringList.h"
 
 namespace {
 
@@ -90,6 +93,26 @@ TMacroRunForm::TMacroRunForm(TComponent* owner, TChildForm& window) : TOwnedDial
             UpdateControls();
         }
     };
+    // A dropped file's name or a dropped text (line breaks as LF) goes into the combo box, never a
+    // cut-off piece of it.
+    try {
+        MacroComboBox->HandleNeeded();
+        auto* target = Make<TDragDropTarget>();
+        target->SetTarget(MacroComboBox);
+        target->OnDragDropFiles = [this](TWinControl&, int, int, TStringList& files) {
+            if (files.Count() > 0) {
+                MacroComboBox->SetText(MacroComboFit(files[0]));
+                UpdateControls();
+            }
+        };
+        target->OnDragDropText = [this](TWinControl&, int, int, const String& text) {
+            MacroComboBox->SetText(MacroComboFit(CRLFToLF(text)));
+            UpdateControls();
+        };
+        MacroDragDropTarget = target;
+    } catch (const Exception&) {
+        // Without OLE drops (the thread has no OLE) the dialog works without them.
+    }
     OnClose = [this](::TForm&, TCloseAction& action) {
         Store();
         action = TCloseAction::caHide;

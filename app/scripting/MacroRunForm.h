@@ -6,6 +6,7 @@
 
 class TButton;
 class TCheckBox;
+class TDragDropTarget;
 class TChildForm;
 class TComboBox;
 class TLabel;
@@ -27,6 +28,8 @@ public:
     TCheckBox* MacroCloseCheckBox = nullptr;
     TButton* MacroRunButton = nullptr;
     TButton* CloseButton = nullptr;
+    // Files and texts dropped on the combo box (null where drops cannot be registered).
+    TDragDropTarget* MacroDragDropTarget = nullptr;
 
     // Fills the controls from the program-wide values (each opening).
     void Fill();

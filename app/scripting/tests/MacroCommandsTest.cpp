@@ -11,6 +11,7 @@
 #include "framework/Button.h"
 #include "framework/CheckBox.h"
 #include "framework/ComboBox.h"
+#include "ui/controls/DragDrop.h"
 #include "ui/controls/SpinEditEx.h"
 #include "app/scripting/MacroTexts.h"
 #include "app/settings/ProgramSettings.h"
@@ -355,4 +356,31 @@ TEST_F(MacroCommandsTest, TheRunDialogRunsAFileAndAQuickMacro)
     TMacroRunForm::CloseWhenDone() = false;
     Windows.Remove(window);
     Application().FreeComponent(window);
+}
+
+TEST_F(MacroCommandsTest, ADroppedFileFillsTheRunDialogsComboBox)
+{
+    ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
+    Host.Program.Options.TrayIcon = true;
+    const String file = Write("dropped.js", "Report(\"dropped\");\r\n");
+    TChildForm* window = CreateForm<TChildForm>(&Application());
+    ShowMacroRunForm(*window);
+    TMacroRunForm* form = MacroRunFormOf(*window);
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->MacroDragDropTarget, nullptr);
+    IDataObject* data = GetFileDataObject(file);
+    ASSERT_NE(data, nullptr);
+    DWORD effect = DROPEFFECT_COPY;
+    form->MacroDragDropTarget->DragEnter(data, MK_LBUTTON, POINTL{10, 10}, &effect);
+    effect = DROPEFFECT_COPY;
+    form->MacroDragDropTarget->Drop(data, 0, POINTL{10, 10}, &effect);
+    data->Release();
+    EXPECT_EQ(form->MacroComboBox->Text(), file);
+    EXPECT_TRUE(form->MacroDefaultCheckBox->Enabled());
+    ::SendMessageW(form->MacroRunButton->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(Reports, std::vector<String>{u"dropped"});
+    form->Hide();
+    Windows.Remove(window);
+    Application().FreeComponent(window);
+    ::OleUninitialize();
 }
