@@ -4,6 +4,7 @@
 #include "ScriptTestFixture.h"
 
 #include "app/common/FormLists.h"
+#include "app/document/DocumentMessages.h"
 #include "app/scripting/MacroCommands.h"
 #include "app/scripting/MacroList.h"
 #include "app/scripting/MacroRun.h"
@@ -383,4 +384,20 @@ TEST_F(MacroCommandsTest, ADroppedFileFillsTheRunDialogsComboBox)
     Windows.Remove(window);
     Application().FreeComponent(window);
     ::OleUninitialize();
+}
+
+TEST_F(MacroCommandsTest, TheWindowsEventMessageRunsTheEventMacros)
+{
+    Host.Program.Options.TrayIcon = true;
+    const String focus = Write("focus.js", "Report(\"focus\");\r\n");
+    MacroItems().Add().SetFileName(focus);
+    MacroItems().Item(0).Events = MacroEventsEnabled | 0x10; // the window gained the focus
+    TChildForm* window = CreateForm<TChildForm>(&Application());
+    window->HandleNeeded();
+    ::SendMessageW(window->Handle(), VM_RUNEVENTMACROS, 0x20, 0);
+    EXPECT_TRUE(Reports.empty()) << "another event";
+    ::SendMessageW(window->Handle(), VM_RUNEVENTMACROS, 0x10, 0);
+    EXPECT_EQ(Reports, std::vector<String>{u"focus"});
+    Windows.Remove(window);
+    Application().FreeComponent(window);
 }
