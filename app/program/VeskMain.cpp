@@ -9,7 +9,10 @@
 #include "app/shell/ImageLists.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/common/FileHelpers.h"
+#include "app/scripting/BrowserEngine.h"
+#include "app/scripting/MacroCommands.h"
 #include "app/scripting/MacroFiles.h"
+#include "app/scripting/MacroList.h"
 #include "app/scripting/MacroRun.h"
 #include "app/scripting/WindowObject.h"
 #include "base/Path.h"
@@ -38,6 +41,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     ConnectMacroRunner();
     ConnectScriptObjects();
     SetMacrosFolder(ExtractFilePath(ProgramFilePath()) + u"Macros");
+    // The macro list starts as the built-in macros that exist; the settings replace it when they
+    // hold a list of their own.
+    MacroPlace().ProgramFileName = ProgramFilePath();
+    LoadDefaultMacros(DefaultMacroItems(), GetMacrosFolder());
+    MacroItems().Assign(DefaultMacroItems());
+    TMacroListSettings macroList(MacroItems());
+    HostedMacros = &macroList;
+    ConnectMacroCommands();
+    // Engine code 2 runs macros in a hidden browser through the browser control beside the program.
+    ConnectBrowserEngine();
     // The plug-in host: the main form fills its list from the settings and the Plugins folder, then
     // the plug-ins get their icons and HE_CREATE.
     InstallPluginHost();

@@ -4,7 +4,7 @@
 #pragma once
 
 inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
-    // Macros (the script host).
+    // Macros: the script host above the window binds them (ConnectMacroCommands); bare windows have none.
     u"MacrosAction", u"MacrosRecordAction", u"MacrosRunAction", u"MacrosRunOptionsAction", u"MacrosStopAction",
     u"MacrosSaveAction", u"MacrosEditAction", u"MacrosSelectAction", u"MacrosSelectThisAction",
     u"MacrosCustomizeAction",

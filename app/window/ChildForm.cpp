@@ -14,6 +14,7 @@
 #include "app/window/ChevronMenus.h"
 #include "app/window/ContextMenuLayout.h"
 #include "app/window/ChildFormHost.h"
+#include "app/window/MacroHooks.h"
 #include "app/window/PluginHooks.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/EditCommands.h"
@@ -472,6 +473,9 @@ void TChildForm::BindActions()
     FMarkerCommands = std::make_unique<TMarkerCommands>(*this);
     FMarkerCommands->Bind();
     InitActions();
+    // (macro commands, above the window)
+    if (MacroCommandHooks().BindCommands)
+        MacroCommandHooks().BindCommands(*this);
     FZenMode->Bind();
     FWindowModes->Bind();
     FFrameEffect = std::make_unique<TFrameEffect>(*this);

@@ -201,7 +201,7 @@ public:
     void RecordCommand(StringView actionName) override;
     bool ScriptRunning() override { return FMacroRunning; }
     void StopScript() override;
-    void RunEventMacros(int32_t, TEditorForm*) override {}
+    void RunEventMacros(int32_t events, TEditorForm* eventEditor) override;
     void WatchFile(const String& fileName) override;
     // The watcher's report of a change to fileName (UI thread).
     void WatchedFileChanged(const String& fileName);
