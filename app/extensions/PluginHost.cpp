@@ -2,6 +2,7 @@
 #include "app/extensions/PluginHost.h"
 
 #include "app/extensions/Plugin.h"
+#include "app/extensions/PluginBars.h"
 #include "app/extensions/PluginMessages.h"
 #include "app/shell/ImageLists.h"
 #include "app/shell/ShellGlobals.h"
@@ -70,6 +71,15 @@ void InstallPluginHost()
         return enabled;
     };
     hooks.Notify = Notify;
+    hooks.FrameShown = [](TChildForm& window) {
+        if (TPluginBars* bars = FindPluginBars(window))
+            bars->LayOutPendingBands();
+    };
+    hooks.FrameClosing = [](TChildForm& window) {
+        if (TPluginBars* bars = FindPluginBars(window))
+            bars->CloseAll();
+        ForgetPluginBars(window);
+    };
     hooks.WindowMessage = [](TChildForm& window, TMessage& message) { return HandlePluginMessage(window, message); };
     hooks.PreTranslate = [](HWND window, MSG& msg) {
         // A posted message of the plug-ins' range that names an address is never answered: the

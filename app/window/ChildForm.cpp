@@ -637,6 +637,8 @@ void TChildForm::FormShow()
     UpdateSystemFonts();
     UpdateColors();
     NotifyPlugins(WindowEvent::HE_CREATEFRAME, 0); // the host gives each plug-in its own command id
+    if (PluginHooks().FrameShown)
+        PluginHooks().FrameShown(*this);
     UpdateTabImages();
     UpdateStatusBarHeight();
     Initializing = false;
@@ -761,6 +763,8 @@ void TChildForm::FormDestroy()
         WriteStatusBarSetting();
         WriteAlwaysTopSetting();
     }
+    if (PluginHooks().FrameClosing)
+        PluginHooks().FrameClosing(*this);
     if (HandleAllocated())
         NotifyPlugins(WindowEvent::HE_CLOSEFRAME, 0);
     if (ChildFormsByActivation)

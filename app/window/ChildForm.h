@@ -286,6 +286,11 @@ public:
     // Around showing or hiding a bar: the other visible bands keep their widths.
     void SaveCoolBandWidths();
     void RestoreCoolBandWidths();
+    // The width a band keeps for when it shows again (a plug-in band's too); a band that goes is
+    // forgotten first.
+    void RememberBandWidth(const TCoolBand& band, int width) { FRememberedWidths[&band] = width; }
+    int RememberedBandWidth(const TCoolBand& band) const;
+    void ForgetBand(const TCoolBand& band);
     // The colour 0..7 of a new marker: defaultColor (1..8) less one, else the least used one.
     int GetNextMarkerColor(int defaultColor);
 
