@@ -3,7 +3,11 @@
 
 #include "app/extensions/Plugin.h"
 #include "app/extensions/PluginBars.h"
+#include "app/extensions/PluginCommands.h"
 #include "app/extensions/PluginMessages.h"
+#include "app/extensions/ToolItems.h"
+#include "app/common/FileHelpers.h"
+#include "base/FileAccess.h"
 #include "app/shell/ImageLists.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/window/PluginHooks.h"
@@ -47,6 +51,9 @@ void InstallPluginHost()
     OwnedItems() = std::make_unique<TPluginItems>();
     PluginItems = OwnedItems().get();
     HostedPlugins = PluginItems;
+    InitToolItems({[](const String& text) { return ExpandEnvironmentVariables(text); },
+                   [](const String& path) { return FileExistsSafe(path); }});
+    HostedTools = &ToolItems();
     TPluginHooks& hooks = PluginHooks();
     hooks.Items = [] {
         std::vector<TPluginActionItem> items;
@@ -75,6 +82,8 @@ void InstallPluginHost()
         if (TPluginBars* bars = FindPluginBars(window))
             bars->LayOutPendingBands();
     };
+    hooks.CustomizePlugins = [](TChildForm& window, int index) { CustomizePlugins(window, index); };
+    hooks.CustomizeTools = [](TChildForm& window, int index) { CustomizeTools(window, index); };
     hooks.FrameClosing = [](TChildForm& window) {
         if (TPluginBars* bars = FindPluginBars(window))
             bars->CloseAll();
@@ -95,6 +104,7 @@ void UninstallPluginHost()
 {
     PluginHooks() = TPluginHooks{};
     HostedPlugins = nullptr;
+    HostedTools = nullptr;
     PluginItems = nullptr;
     OwnedItems().reset();
 }

@@ -30,11 +30,15 @@ std::array<uint8_t, SqlOptionsRecordSize> MakeSqlOptionsRecord(StringView indent
 
 bool SqlTextToCodePage(StringView text, int codePage, std::string& out)
 {
+    // Neither a default character nor a best-fit look-alike ("é" as "e") may stand in: the text
+    // must come back unchanged.
     bool lost = false;
     out = StringToCodePage(codePage, text, &lost);
-    if (lost)
+    if (lost || CodePageToString(codePage, out) != text) {
         out.clear();
-    return !lost;
+        return false;
+    }
+    return true;
 }
 
 namespace {

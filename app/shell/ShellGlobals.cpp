@@ -11,4 +11,5 @@ bool ClosingAll = false;
 bool ExitRequested = false;
 HMODULE BitmapLibrary = nullptr;
 IPluginList* HostedPlugins = nullptr;
+IToolList* HostedTools = nullptr;
 std::function<void(TSharedImageLists& images)> PluginsLoaded;

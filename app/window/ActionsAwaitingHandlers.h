@@ -32,9 +32,9 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     u"ToolsClipbrd10Action", u"ToolsClipbrd11Action", u"ToolsClipbrd12Action", u"ToolsClipbrd13Action",
     u"ToolsClipbrd14Action", u"ToolsClipbrd15Action", u"ToolsClipbrd16Action",
     // Plug-ins (the plug-in host).
-    u"ToolsPluginsAction", u"ToolsPluginCustomizeAction",
+    u"ToolsPluginsAction",
     // Outside tools (the tool runner).
-    u"ToolsToolsAction", u"ToolsToolCustomizeAction", u"ToolsTerminateToolAction",
+    u"ToolsToolsAction", u"ToolsTerminateToolAction",
     // The list placeholders: the menus put the lists' entries in their place; nothing runs them yet.
     u"FileRecentFileListAction", u"FileRecentClosedFileListAction", u"ViewModeListAction", u"ViewFontListAction",
     u"ToolsClipbrdListAction",

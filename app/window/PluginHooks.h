@@ -40,6 +40,9 @@ struct TPluginHooks {
     std::function<void(TChildForm& window)> FrameShown;
     // The window goes: before HE_CLOSEFRAME its plug-in side bars close and its bands go.
     std::function<void(TChildForm& window)> FrameClosing;
+    // The plug-in list and tool list commands (index: the entry selected first, -1 none).
+    std::function<void(TChildForm& window, int index)> CustomizePlugins;
+    std::function<void(TChildForm& window, int index)> CustomizeTools;
 };
 
 TPluginHooks& PluginHooks();

@@ -40,6 +40,7 @@ TEST(SqlFormatCoreTest, AnsiConversionRefusesLostCharacters)
     EXPECT_FALSE(SqlTextToCodePage(u"select '😀'", 932, bytes));
     EXPECT_TRUE(bytes.empty());
     EXPECT_FALSE(SqlTextToCodePage(u"select 'あ'", 1252, bytes));
+    EXPECT_FALSE(SqlTextToCodePage(u"select 'é'", 932, bytes)) << "no best-fit look-alike either";
 }
 
 TEST(SqlFormatCoreTest, Recasing)
