@@ -8,7 +8,7 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     u"EditSpellAction", u"EditToggleSpellAction", u"EditSpellInAction", u"EditSpellAllAction",
     u"EditSpellSingleQuotesAction", u"EditSpellDoubleQuotesAction", u"EditSpellCommentsAction",
     u"EditSpellScriptAction", u"EditSpellTagsAction", u"EditSpellHighlightAction", u"EditSpellHyperlinkAction",
-    u"EditSpellOtherAction", u"EditDictsAction", u"EditDictsSubAction", u"EditNextSpellAction",
+    u"EditSpellOtherAction", u"EditDictsSubAction", u"EditNextSpellAction",
     u"EditPrevSpellAction", u"EditSuggestAction", u"EditSpellIgnoreAction", u"EditSpellAddAction",
     // The tool-bar commands of the window's cool bar.
     u"ViewToolBarsAction", u"ViewToolBarTitlesAction", u"ViewLockToolBarsAction",

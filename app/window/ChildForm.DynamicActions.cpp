@@ -111,6 +111,7 @@ void TChildForm::InitActions()
     UpdateMacroActions();
     UpdatePluginActions();
     UpdateToolActions();
+    BindAction(*ActionList, u"EditDictsAction", [this] { EditDictsActionExecute(); });
 }
 
 void TChildForm::UpdateModeActions()

@@ -271,6 +271,9 @@ public:
     void PluginActionExecute(TAction& sender);
     void PluginActionUpdate(TAction& sender);
     void DictActionExecute(TAction& sender);
+    // The dictionary submenu opens: the dictionaries beside the program listed again, their actions
+    // in step and the submenu's entries made from them (ChildForm.Dicts.cpp).
+    void EditDictsActionExecute();
     void SuggestActionExecute(TAction& sender);
     // The item bars and the Standard bar's drop-down buttons (ChildForm.ItemBars.cpp).
     void BuildMacrosBar();

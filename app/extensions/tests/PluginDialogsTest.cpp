@@ -7,6 +7,7 @@
 #include "app/extensions/PluginListForm.h"
 #include "app/extensions/ToolForms.h"
 
+#include "app/common/TextHelpers.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -251,4 +253,45 @@ TEST_F(PluginListDialogTest, CancelKeepsTheOrderAndOkReordersWithTheCommandIds)
             frames.push_back(line);
     const std::vector<std::string> expected = {"NoDark E 8 0", "Full E 8 0", "NoDark E 4 7168", "Full E 4 7169"};
     EXPECT_EQ(frames, expected);
+}
+
+TEST_F(PluginListDialogTest, DictionariesAreListedAsActionsAndChoosingOneSwitchesSpelling)
+{
+    const String dicts = TestFolder() + u"Dicts\\";
+    ::CreateDirectoryW(reinterpret_cast<const wchar_t*>(dicts.c_str()), nullptr);
+    const char16_t* files[] = {u"EN_us.dic", u"EN_us.aff", u"R&D.DIC", u"R&D.aff", u"lonely.dic"};
+    for (const char16_t* file : files)
+        WriteUtf8(dicts + file, "x");
+    State.Settings.Options.SpellEnabled = false;
+    State.Settings.Options.SpellDictName = u"R&D";
+    State.HunspellAvailable = true; // the commands of spelling are offered only with the library
+    Window->UpdateActions(Window->GetActiveEditor());
+
+    Window->Action(u"EditDictsAction")->Execute();
+    std::map<String, TDictAction*> byName;
+    for (int i = 0; i < Window->Actions()->ActionCount(); ++i)
+        if (auto* action = dynamic_cast<TDictAction*>(Window->Actions()->Actions(i)))
+            byName[action->ItemName] = action;
+    ASSERT_EQ(byName.size(), 2u) << "a .dic without its .aff is not listed";
+    TDictAction* en = byName.at(u"EN_us");
+    TDictAction* rd = byName.at(u"R&D");
+    EXPECT_EQ(en->Name, u"Dicts" + GetMD5IdString(u"EN_US")) << "the name is upper-cased before hashing";
+    EXPECT_EQ(en->Category, u"_Dicts");
+    EXPECT_EQ(std::min(en->HelpContext, rd->HelpContext), 4096);
+    EXPECT_EQ(std::max(en->HelpContext, rd->HelpContext), 4097);
+    EXPECT_TRUE(rd->Checked()) << "the current dictionary";
+    EXPECT_FALSE(en->Checked());
+    EXPECT_FALSE(Window->Action(u"EditDictsSubAction")->Visible()) << "the fixed entry shows only without dictionaries";
+
+    en->Execute();
+    EXPECT_EQ(State.Settings.Options.SpellDictName, u"EN_us");
+    EXPECT_TRUE(State.Settings.Options.SpellEnabled);
+
+    for (const char16_t* file : files)
+        ::DeleteFileW(reinterpret_cast<const wchar_t*>((dicts + file).c_str()));
+    Window->Action(u"EditDictsAction")->Execute();
+    for (int i = 0; i < Window->Actions()->ActionCount(); ++i)
+        EXPECT_EQ(dynamic_cast<TDictAction*>(Window->Actions()->Actions(i)), nullptr) << "the actions of gone dictionaries go";
+    EXPECT_TRUE(Window->Action(u"EditDictsSubAction")->Visible());
+    ::RemoveDirectoryW(reinterpret_cast<const wchar_t*>(dicts.c_str()));
 }
