@@ -31,10 +31,8 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     u"ToolsClipbrd6Action", u"ToolsClipbrd7Action", u"ToolsClipbrd8Action", u"ToolsClipbrd9Action",
     u"ToolsClipbrd10Action", u"ToolsClipbrd11Action", u"ToolsClipbrd12Action", u"ToolsClipbrd13Action",
     u"ToolsClipbrd14Action", u"ToolsClipbrd15Action", u"ToolsClipbrd16Action",
-    // Plug-ins (the plug-in host).
-    u"ToolsPluginsAction",
     // Outside tools (the tool runner).
-    u"ToolsToolsAction", u"ToolsTerminateToolAction",
+    u"ToolsTerminateToolAction",
     // The list placeholders: the menus put the lists' entries in their place; nothing runs them yet.
     u"FileRecentFileListAction", u"FileRecentClosedFileListAction", u"ViewModeListAction", u"ViewFontListAction",
     u"ToolsClipbrdListAction",

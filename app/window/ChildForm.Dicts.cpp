@@ -8,21 +8,8 @@
 #include "framework/ActnList.h"
 #include "framework/Application.h"
 #include "framework/Menus.h"
-#include "ui/controls/ToolBarEx.h"
 
 namespace {
-
-TMenuItem* FindItemWithAction(TMenuItem& parent, const TAction* action)
-{
-    for (int i = 0; i < parent.Count(); ++i) {
-        TMenuItem* item = parent.Items(i);
-        if (item->Action() == action)
-            return item;
-        if (TMenuItem* found = FindItemWithAction(*item, action))
-            return found;
-    }
-    return nullptr;
-}
 
 String ProgramFolderWithDelimiter()
 {
@@ -40,11 +27,7 @@ void TChildForm::EditDictsActionExecute()
     UpdateDictActions(ListDictionaries(ProgramFolderWithDelimiter() + u"Dicts\\"));
     TAction* fixed = Action(u"EditDictsSubAction");
     TAction* holder = Action(u"EditDictsAction");
-    TMenuItem* menu = nullptr;
-    if (MenuBar)
-        for (int b = 0; b < MenuBar->ButtonCount() && !menu; ++b)
-            if (TPopupMenu* popup = MenuBar->Buttons(b)->DropdownMenu)
-                menu = FindItemWithAction(*popup->Items(), holder);
+    TMenuItem* menu = MenuBarItemOf(holder);
     const TProgramSettings* settings = Settings();
     const String current = settings ? settings->Options.SpellDictName : String();
     int count = 0;

@@ -112,6 +112,8 @@ void TChildForm::InitActions()
     UpdatePluginActions();
     UpdateToolActions();
     BindAction(*ActionList, u"EditDictsAction", [this] { EditDictsActionExecute(); });
+    BindAction(*ActionList, u"ToolsPluginsAction", [this] { ToolsPluginsActionExecute(); });
+    BindAction(*ActionList, u"ToolsToolsAction", [this] { ToolsToolsActionExecute(); });
 }
 
 void TChildForm::UpdateModeActions()

@@ -274,6 +274,12 @@ public:
     // The dictionary submenu opens: the dictionaries beside the program listed again, their actions
     // in step and the submenu's entries made from them (ChildForm.Dicts.cpp).
     void EditDictsActionExecute();
+    // The Plug-ins and External tools submenus open: the window's plug-in (tool) actions above the
+    // customise entry, numbered (ChildForm.ToolsMenus.cpp).
+    void ToolsPluginsActionExecute();
+    void ToolsToolsActionExecute();
+    // The menu bar's item bound to action, or null.
+    TMenuItem* MenuBarItemOf(const TAction* action) const;
     void SuggestActionExecute(TAction& sender);
     // The item bars and the Standard bar's drop-down buttons (ChildForm.ItemBars.cpp).
     void BuildMacrosBar();
@@ -317,6 +323,8 @@ private:
     void CreateStatusBar();
     void BindActions();
     void HookPageControl();
+    // Rebuilds the entries above the customise entry of a submenu from actions.
+    void FillItemSubmenu(const char16_t* holderName, const char16_t* customizeName, const std::vector<TAction*>& actions);
     void PageControlMessage(TMessage& message, const std::function<void(TMessage&)>& inherited);
     void NotifyPlugins(uint32_t event, intptr_t param);
     void PostEventMacros(uint32_t event, intptr_t param);

@@ -21,6 +21,7 @@
 #include "framework/Edit.h"
 #include "framework/Label.h"
 #include "framework/ListBox.h"
+#include "framework/Menus.h"
 #include "ui/controls/ListViewEx.h"
 
 #include "../../window/tests/WindowTestSupport.h"
@@ -294,4 +295,21 @@ TEST_F(PluginListDialogTest, DictionariesAreListedAsActionsAndChoosingOneSwitche
         EXPECT_EQ(dynamic_cast<TDictAction*>(Window->Actions()->Actions(i)), nullptr) << "the actions of gone dictionaries go";
     EXPECT_TRUE(Window->Action(u"EditDictsSubAction")->Visible());
     ::RemoveDirectoryW(reinterpret_cast<const wchar_t*>(dicts.c_str()));
+}
+
+TEST_F(PluginListDialogTest, PluginsSubmenuListsThePluginsAboveItsCustomiseEntry)
+{
+    for (int opening = 0; opening < 2; ++opening) // a second opening replaces the first one's entries
+        Window->Action(u"ToolsPluginsAction")->Execute();
+    TMenuItem* menu = Window->MenuBarItemOf(Window->Action(u"ToolsPluginsAction"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->Count(), 4);
+    EXPECT_EQ(menu->Items(0)->Caption().substr(0, 3), u"&1 ");
+    EXPECT_EQ(menu->Items(1)->Caption().substr(0, 3), u"&2 ");
+    EXPECT_EQ(menu->Items(2)->Caption(), u"-");
+    EXPECT_EQ(menu->Items(3)->Action(), Window->Action(u"ToolsPluginCustomizeAction"));
+    const TAction* first = menu->Items(0)->Action();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->Enabled());
+    EXPECT_TRUE(first->Checked()) << "the test plug-in reports itself checked";
 }
