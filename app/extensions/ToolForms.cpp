@@ -8,6 +8,9 @@
 #include "base/Path.h"
 #include "framework/Application.h"
 #include "framework/Button.h"
+#include "framework/Dialogs.h"
+#include "base/StringList.h"
+#include "ui/controls/DragDrop.h"
 #include "framework/CheckBox.h"
 #include "framework/ComboBox.h"
 #include "framework/Edit.h"
@@ -173,6 +176,21 @@ TToolPropertiesForm::TToolPropertiesForm(TComponent* owner, const TTool& tool, c
     ParametersButton->OnClick = [this](TButton& b) { InsertVariable(-1, b); };
     WorkingDirButton->OnClick = [this](TButton& b) { InsertVariable(-1, b); };
     DosStrButton->OnClick = [this](TButton& b) { InsertVariable(-1, b); };
+    // "..." beside the command and the icon: an open dialog whose file replaces the text.
+    const auto browse = [this](TEdit* edit, const char16_t* filter) {
+        TOpenDialog dialog(nullptr);
+        dialog.Filter = filter;
+        dialog.Options = OpenOption::ofHideReadOnly | OpenOption::ofEnableSizing | OpenOption::ofFileMustExist |
+                         OpenOption::ofNoChangeDir;
+        if (dialog.Execute(Handle()))
+            edit->SetText(dialog.FileName);
+    };
+    FileNameButton->OnClick = [this, browse](TButton&) {
+        browse(FileNameEdit, u"実行ファイル (*.exe;*.com;*.pif;*.bat;*.cmd)|*.exe;*.com;*.pif;*.bat;*.cmd|すべてのファイル (*.*)|*.*");
+    };
+    IconPathButton->OnClick = [this, browse](TButton&) {
+        browse(IconPathEdit, u"リソース ファイル (*.ico;*.exe;*.dll)|*.ico;*.exe;*.dll|すべてのファイル (*.*)|*.*");
+    };
     IconIndexListBox->OnDrawItem = [this](TListBox& box, int index, const TRect& rect, UINT) {
         HDC dc = ::GetDC(box.Handle());
         RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
@@ -195,9 +213,44 @@ void TToolPropertiesForm::CreateParams(TCreateParams& params)
         params.WndParent = PopupParent->Handle();
 }
 
+void TToolPropertiesForm::WatchDrops()
+{
+    if (!FDropTargets.empty())
+        return;
+    // Files: the title takes the first one's name, the command, folder and icon its path, the
+    // parameters and the custom input get its path in place of their selection. Text arrives escaped
+    // as in a script string and goes the same ways.
+    const auto watch = [this](TCustomEdit* edit, bool replaceSelection, bool title) {
+        try {
+            auto* target = Make<TDragDropTarget>();
+            target->OnDragDropFiles = [edit, replaceSelection, title](TWinControl&, int, int, TStringList& files) {
+                if (files.Count() == 0)
+                    return;
+                const String text = title ? ToolDropTitle(files[0]) : files[0];
+                replaceSelection ? edit->SetSelText(text) : edit->SetText(text);
+            };
+            target->OnDragDropText = [edit, replaceSelection](TWinControl&, int, int, const String& text) {
+                const String escaped = ToolDropText(text);
+                replaceSelection ? edit->SetSelText(escaped) : edit->SetText(escaped);
+            };
+            target->SetTarget(edit);
+            FDropTargets.push_back(target);
+        } catch (...) {
+            // Without OLE the fields take no drops.
+        }
+    };
+    watch(CaptionEdit, false, true);
+    watch(FileNameEdit, false, false);
+    watch(ParametersEdit, true, false);
+    watch(WorkingDirEdit, false, false);
+    watch(IconPathEdit, false, false);
+    watch(DosStrMemo, true, false);
+}
+
 void TToolPropertiesForm::DoShow()
 {
     TScaledForm::DoShow();
+    WatchDrops();
     IconPathChanged();
     UpdateControls();
 }

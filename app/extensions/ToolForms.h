@@ -13,6 +13,7 @@
 class TButton;
 class TCheckBox;
 class TComboBox;
+class TDragDropTarget;
 class TEdit;
 class TLabel;
 class TListBox;
@@ -65,7 +66,9 @@ protected:
 
 private:
     void ClearIcons();
+    void WatchDrops();
     TToolPropertiesModel FModel;
+    std::vector<TDragDropTarget*> FDropTargets; // owned by the form
     std::vector<HICON> FIcons;
     TPopupMenu* FVariableMenu = nullptr;
 };
