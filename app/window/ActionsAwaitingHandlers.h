@@ -26,7 +26,7 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     u"ToolsImportSettingsAction", u"ToolsExportSettingsAction", u"ToolsResetSettingsAction",
     // The Tools menu's own commands: completion, the outside formatters and the clipboard history.
     u"ToolsAction", u"ToolsCompletionAction", u"ToolsHTMLTidyAction", u"ToolsHTMLFormatAction",
-    u"ToolsHTMLCheckErrorsAction", u"ToolsSQLFormatAction", u"ToolsClipbrdAction", u"ToolsClipbrd1Action",
+    u"ToolsHTMLCheckErrorsAction", u"ToolsClipbrdAction", u"ToolsClipbrd1Action",
     u"ToolsClipbrd2Action", u"ToolsClipbrd3Action", u"ToolsClipbrd4Action", u"ToolsClipbrd5Action",
     u"ToolsClipbrd6Action", u"ToolsClipbrd7Action", u"ToolsClipbrd8Action", u"ToolsClipbrd9Action",
     u"ToolsClipbrd10Action", u"ToolsClipbrd11Action", u"ToolsClipbrd12Action", u"ToolsClipbrd13Action",

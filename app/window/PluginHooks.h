@@ -43,6 +43,8 @@ struct TPluginHooks {
     // The plug-in list and tool list commands (index: the entry selected first, -1 none).
     std::function<void(TChildForm& window, int index)> CustomizePlugins;
     std::function<void(TChildForm& window, int index)> CustomizeTools;
+    // The SQL-format command (the formatter's binding lives with the plug-in host).
+    std::function<void(TChildForm& window)> FormatSql;
 };
 
 TPluginHooks& PluginHooks();

@@ -128,6 +128,10 @@ void TWindowCommands::Bind()
         if (PluginHooks().CustomizePlugins)
             PluginHooks().CustomizePlugins(FWindow, -1);
     });
+    bind(u"ToolsSQLFormatAction", [this] {
+        if (PluginHooks().FormatSql)
+            PluginHooks().FormatSql(FWindow);
+    });
     bind(u"ToolsToolCustomizeAction", [this] {
         if (PluginHooks().CustomizeTools)
             PluginHooks().CustomizeTools(FWindow, -1);

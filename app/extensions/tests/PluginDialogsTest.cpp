@@ -5,7 +5,12 @@
 #include "app/extensions/PluginCommands.h"
 #include "app/extensions/PluginHost.h"
 #include "app/extensions/PluginListForm.h"
+#include "app/extensions/SqlFormat.h"
+#include "app/extensions/SqlFormatCommand.h"
 #include "app/extensions/ToolForms.h"
+#include "app/document/EditorForm.h"
+#include "base/FileAccess.h"
+#include "editor/input/NotePadEx.h"
 
 #include "app/common/TextHelpers.h"
 #include "app/settings/SettingsFileAccess.h"
@@ -312,4 +317,40 @@ TEST_F(PluginListDialogTest, PluginsSubmenuListsThePluginsAboveItsCustomiseEntry
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->Enabled());
     EXPECT_TRUE(first->Checked()) << "the test plug-in reports itself checked";
+}
+
+TEST_F(PluginListDialogTest, SqlFormatCommandReplacesTheSelectionOrSaysItCannot)
+{
+    std::vector<String> messages;
+    ShowSqlFormatMessage = [&messages](const String& text) { messages.push_back(text); };
+    TNotePadEx& pad = *Window->GetActiveEditor()->NotePad;
+    State.Settings.SQLOptions.Capitalization = 1;
+    State.Settings.NotePadOptions.InsertSpaces = true;
+    State.Settings.NotePadOptions.TabColumns = 2;
+
+    SetSqlFormatFolder(ProgramFolder() + u"\\sqlfmt");
+    pad.LoadText(u"select a, b from t");
+    pad.SelectAll();
+    RunSqlFormatCommand(*Window);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(pad.GetTextLF(), u"SELECT a,\n  b FROM t") << "formatted with the options' indent, keywords re-cased";
+    pad.Undo();
+    EXPECT_EQ(pad.GetTextLF(), u"select a, b from t") << "one undo step";
+
+    pad.LoadText(u"select '😀', x");
+    pad.SelectAll();
+    RunSqlFormatCommand(*Window);
+    EXPECT_EQ(messages, std::vector<String>{u"文書を整形できませんでした。"});
+    EXPECT_EQ(pad.GetTextLF(), u"select '😀', x") << "text the ANSI code page cannot carry is left alone";
+
+    SetSqlFormatFolder(ProgramFolder() + u"\\no-sqlfmt-here");
+    pad.LoadText(u"select a, b");
+    pad.SelectAll();
+    RunSqlFormatCommand(*Window);
+    ASSERT_EQ(messages.size(), 2u) << "without the library the command says so";
+    EXPECT_EQ(pad.GetTextLF(), u"select a, b");
+
+    UnloadSQLFormatLibrary();
+    SetSqlFormatFolder(String());
+    ShowSqlFormatMessage = nullptr;
 }
