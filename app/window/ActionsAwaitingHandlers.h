@@ -12,11 +12,9 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     u"ToolsPopupMenuCustomizeAction",
     // The Tools menu's own commands: completion and the outside formatters.
     u"ToolsAction", u"ToolsCompletionAction", u"ToolsHTMLTidyAction", u"ToolsHTMLFormatAction",
-    u"ToolsHTMLCheckErrorsAction", u"ToolsSQLFormatAction",
-    // Plug-ins (the plug-in host).
-    u"ToolsPluginsAction", u"ToolsPluginCustomizeAction",
+    u"ToolsHTMLCheckErrorsAction",
     // Outside tools (the tool runner).
-    u"ToolsToolsAction", u"ToolsToolCustomizeAction", u"ToolsTerminateToolAction",
+    u"ToolsTerminateToolAction",
     // The list placeholders: the menus put the lists' entries in their place; nothing runs them yet.
     u"FileRecentFileListAction", u"FileRecentClosedFileListAction", u"ViewModeListAction", u"ViewFontListAction",
     u"ToolsClipbrdListAction", u"EditDictsSubAction", u"EditSuggestAction",

@@ -657,6 +657,8 @@ void TChildForm::FormShow()
     UpdateSystemFonts();
     UpdateColors();
     NotifyPlugins(WindowEvent::HE_CREATEFRAME, 0); // the host gives each plug-in its own command id
+    if (PluginHooks().FrameShown)
+        PluginHooks().FrameShown(*this);
     UpdateTabImages();
     UpdateStatusBarHeight();
     FWindowDrops->Create();
@@ -787,6 +789,8 @@ void TChildForm::FormDestroy()
         WriteStatusBarSetting();
         WriteAlwaysTopSetting();
     }
+    if (PluginHooks().FrameClosing)
+        PluginHooks().FrameClosing(*this);
     if (HandleAllocated())
         NotifyPlugins(WindowEvent::HE_CLOSEFRAME, 0);
     if (ChildFormsByActivation)

@@ -284,6 +284,15 @@ public:
     void PluginActionExecute(TAction& sender);
     void PluginActionUpdate(TAction& sender);
     void DictActionExecute(TAction& sender);
+    // The dictionary submenu opens: the dictionaries beside the program listed again, their actions
+    // in step and the submenu's entries made from them (ChildForm.Dicts.cpp).
+    void EditDictsActionExecute();
+    // The Plug-ins and External tools submenus open: the window's plug-in (tool) actions above the
+    // customise entry, numbered (ChildForm.ToolsMenus.cpp).
+    void ToolsPluginsActionExecute();
+    void ToolsToolsActionExecute();
+    // The menu bar's item bound to action, or null.
+    TMenuItem* MenuBarItemOf(const TAction* action) const;
     void SuggestActionExecute(TAction& sender);
     // The item bars and the Standard bar's drop-down buttons (ChildForm.ItemBars.cpp).
     void BuildMacrosBar();
@@ -299,6 +308,11 @@ public:
     // Around showing or hiding a bar: the other visible bands keep their widths.
     void SaveCoolBandWidths();
     void RestoreCoolBandWidths();
+    // The width a band keeps for when it shows again (a plug-in band's too); a band that goes is
+    // forgotten first.
+    void RememberBandWidth(const TCoolBand& band, int width) { FRememberedWidths[&band] = width; }
+    int RememberedBandWidth(const TCoolBand& band) const;
+    void ForgetBand(const TCoolBand& band);
     // The colour 0..7 of a new marker: defaultColor (1..8) less one, else the least used one.
     int GetNextMarkerColor(int defaultColor);
 
@@ -322,6 +336,8 @@ private:
     void CreateStatusBar();
     void BindActions();
     void HookPageControl();
+    // Rebuilds the entries above the customise entry of a submenu from actions.
+    void FillItemSubmenu(const char16_t* holderName, const char16_t* customizeName, const std::vector<TAction*>& actions);
     void PageControlMessage(TMessage& message, const std::function<void(TMessage&)>& inherited);
     void NotifyPlugins(uint32_t event, intptr_t param);
     void PostEventMacros(uint32_t event, intptr_t param);
