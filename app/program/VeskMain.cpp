@@ -1,5 +1,6 @@
 // Vesk.exe: the program's entry point.
 #include "Entry.h"
+#include "app/custom/CustomHooks.h"
 #include "app/extensions/Plugin.h"
 #include "app/extensions/PluginHost.h"
 #include "app/extensions/PluginMessages.h"
@@ -75,6 +76,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         return outcome;
     };
     PluginsLoaded = [](TSharedImageLists& images) { StartPlugins(&images, images.DarkIcons, Application().Handle()); };
+    InstallCustomHooks();
     ShowAboutBox = [](TChildForm& window) {
         std::vector<TAboutPlugin> plugins;
         for (int i = 0; PluginItems && i < PluginItems->Count(); ++i) {
