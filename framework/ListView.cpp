@@ -60,7 +60,9 @@ int TListItem::Index() const { return FIndex >= 0 ? FIndex : FOwner->IndexOf(thi
 void TListItem::SetCaption(const String& caption)
 {
     FCaption = caption;
-    Update();
+    // An owner-data item is filled while the view asks for it: repainting it would ask again.
+    if (!ListView().OwnerData())
+        Update();
 }
 
 void TListItem::SetStateIndex(int index)

@@ -1,5 +1,6 @@
 // The Window and Help commands of an editor window.
 #include "app/window/WindowCommands.h"
+#include "app/window/PluginHooks.h"
 
 #include "app/common/FormLists.h"
 #include "app/common/TextHelpers.h"
@@ -124,6 +125,18 @@ void TWindowCommands::Bind()
         TChildForm::UpdateEditors(false);
     });
     bind(u"ToolsOptionsAction", [this] { FWindow.ExecuteOptions(false); });
+    bind(u"ToolsPluginCustomizeAction", [this] {
+        if (PluginHooks().CustomizePlugins)
+            PluginHooks().CustomizePlugins(FWindow, -1);
+    });
+    bind(u"ToolsSQLFormatAction", [this] {
+        if (PluginHooks().FormatSql)
+            PluginHooks().FormatSql(FWindow);
+    });
+    bind(u"ToolsToolCustomizeAction", [this] {
+        if (PluginHooks().CustomizeTools)
+            PluginHooks().CustomizeTools(FWindow, -1);
+    });
     bind(u"WindowScrollOptionsAction", [this] {
         OptionsStartPage = u"ScrollTabSheet";
         FWindow.ExecuteOptions(false);
