@@ -1,33 +1,51 @@
-// The editor window's hooks into the customisation dialogs.
+// The editor window's hooks into the customisation dialogs and the program's marker set.
 #include "app/custom/CustomHooks.h"
 
 #include "app/custom/KeyMapForm.h"
+#include "app/custom/MarkerAssign.h"
+#include "app/custom/MarkerSet.h"
+#include "app/custom/Markers.h"
 #include "app/custom/ToolBarCustomizeForm.h"
 #include "app/common/FormLists.h"
+#include "app/document/EditorForm.h"
 #include "app/window/ChildForm.h"
-#include "app/window/ToolBarLayout.h"
-#include "ui/controls/ToolBarEx.h"
+#include "app/window/MarkerCommands.h"
+#include "app/window/ToolBarCommands.h"
 #include "app/window/WindowActions.h"
 #include "app/window/WindowCommands.h"
+#include "editor/input/NotePadEx.h"
 
 void InstallCustomHooks()
 {
     ExecuteKeyMapDialog = [](TChildForm& window, TShortCutMap& keys) { ShowKeyMapDialog(window, keys); };
     TKeyMapForm::ExecuteOptions = [](TChildForm& window) { return window.ExecuteOptions(false); };
     TKeyMapForm::GetShortCutList = [](TChildForm& window) { return GetShortCutList(*window.Actions()); };
-    // The window's bar from the dialog, stored, and every other window's bar loaded from the store.
-    CustomizeStandardBar = [](TChildForm& window) {
-        TToolBarEx* bar = window.ToolBar(TWindowBar::Standard);
-        if (!ExecuteToolBarCustomizeDialog(&window, window.Actions(), bar))
-            return;
-        SaveToolBar(*bar);
-        window.SetToolBarDropDownMenus();
-        for (int i = 0; ChildForms && i < ChildForms->Count(); ++i) {
-            TChildForm* other = ChildForms->Get(i);
-            if (other == &window)
-                continue;
-            LoadToolBar(*other->Actions(), *other->ToolBar(TWindowBar::Standard));
-            other->SetToolBarDropDownMenus();
-        }
+    // The window's command stores the bar and loads it into every other window.
+    ToolBarCommandsUi().CustomizeDialog = [](TChildForm& window, TActionList& actions, TToolBar& bar) {
+        return ExecuteToolBarCustomizeDialog(&window, &actions, &bar);
+    };
+
+    TMarkerHooks& markers = MarkerHooks();
+    markers.DefaultColor = [] { return static_cast<int>(ProgramMarkers().DefaultColor); };
+    markers.AutoMarker = [] { return ProgramMarkers().AutoMarker; };
+    markers.SetAutoMarker = [](bool on) {
+        ProgramMarkers().AutoMarker = on;
+        SaveProgramMarkers();
+    };
+    // The changed window's bar becomes the set; every other window's bar and every editor follow.
+    markers.ApplyMarkers = [](TChildForm& window) {
+        const std::vector<TMarkerEntry> entries = window.MarkerCommands().Markers();
+        SetMarkerWords(ProgramMarkers(), entries);
+        const std::vector<TMarkerEntry> kept = MarkerEntries(ProgramMarkers());
+        for (int i = 0; ChildForms && i < ChildForms->Count(); ++i)
+            if (TChildForm* other = ChildForms->Get(i); other != &window)
+                other->MarkerCommands().SetMarkers(kept);
+        ApplyProgramMarkers();
+        SaveProgramMarkers();
+    };
+    markers.FillMarkersBar = [](TChildForm& window) { window.MarkerCommands().SetMarkers(MarkerEntries(ProgramMarkers())); };
+    markers.DocumentCreated = [](TEditorForm& document) {
+        if (document.NotePad)
+            (void)AssignMarkersTo(ProgramMarkers(), *document.NotePad);
     };
 }

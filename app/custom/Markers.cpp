@@ -1,6 +1,8 @@
 // The marker set, its settings sections and the colour of a new marker.
 #include "app/custom/Markers.h"
 
+#include "app/window/MarkerCommands.h"
+
 #include "base/Format.h"
 #include "base/IniFile.h"
 #include "base/StringList.h"
@@ -126,4 +128,23 @@ int32_t LeastUsedMarkerColor(std::span<const int32_t> kinds) noexcept
         if (counts[static_cast<size_t>(i)] < counts[static_cast<size_t>(best)])
             best = i;
     return best;
+}
+
+std::vector<TMarkerEntry> MarkerEntries(const TMarker& markers)
+{
+    std::vector<TMarkerEntry> entries;
+    for (int32_t i = 0; i < markers.WordList.Count(); ++i) {
+        const TWord& word = *markers.WordList.Items(i);
+        entries.push_back({word.Text(), static_cast<int>(word.Kind()), word.Flags(), word.Title()});
+    }
+    return entries;
+}
+
+void SetMarkerWords(TMarker& markers, std::span<const TMarkerEntry> entries)
+{
+    markers.WordList.Clear();
+    for (const TMarkerEntry& entry : entries) {
+        const int32_t kind = entry.Kind >= 0 && entry.Kind < 8 ? entry.Kind : 0;
+        markers.WordList.Add(std::make_unique<TWord>(entry.Text, kind, entry.Flags & MarkerWordFlags, entry.Title));
+    }
 }

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class TMemIniFile;
+struct TMarkerEntry;
 
 // The flags a marker word may carry; others read from a file or a pasted line are dropped.
 inline constexpr TWordFlags MarkerWordFlags =
@@ -45,3 +47,8 @@ public:
 // The colour index 0 to 7 the fewest of these kinds carry (kinds outside 0 to 7 are not counted), the
 // lowest among equals.
 int32_t LeastUsedMarkerColor(std::span<const int32_t> kinds) noexcept;
+
+// The set's words as the buttons of a Markers bar, and the words replaced by such buttons (flags no
+// marker word carries dropped, colours outside 0 to 7 made 0).
+std::vector<TMarkerEntry> MarkerEntries(const TMarker& markers);
+void SetMarkerWords(TMarker& markers, std::span<const TMarkerEntry> entries);

@@ -653,6 +653,8 @@ void TChildForm::FormShow()
 
     ReadBarSettings();
     BuildToolBars();
+    if (MarkerHooks().FillMarkersBar)
+        MarkerHooks().FillMarkersBar(*this);
     UpdateToolBarImages();
     UpdateSystemFonts();
     UpdateColors();

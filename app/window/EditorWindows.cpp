@@ -10,6 +10,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/DocumentCaptions.h"
 #include "app/window/MacroHooks.h"
+#include "app/window/MarkerCommands.h"
 #include "app/window/EditorWorkspace.h"
 #include "app/common/FileHelpers.h"
 #include "app/settings/SettingsFileAccess.h"
@@ -128,6 +129,8 @@ TEditorForm* TEditorWindows::CreateDocument(TChildForm* window, const TOpenFileA
     TEditorForm* document = TEditorForm::Create(&Application(), window, args.FileName, args.Encoding, args.Line,
                                                 args.Column, args.ReadOnly, args.ModeName, args.FileDate,
                                                 args.TextFile, args.UndoFile);
+    if (MarkerHooks().DocumentCreated)
+        MarkerHooks().DocumentCreated(*document);
     UpdateIcon(document);
     window->ActivateEditor(document);
     return document;

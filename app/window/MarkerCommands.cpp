@@ -102,19 +102,49 @@ TMarkerToolButton* TMarkerCommands::FindMarker(const String& text) const
     return nullptr;
 }
 
+TMarkerToolButton* TMarkerCommands::AddButton(const TMarkerEntry& entry)
+{
+    auto* button = FWindow.MarkersBar->Make<TMarkerToolButton>();
+    button->Text = entry.Text;
+    button->Kind = entry.Kind;
+    button->Flags = entry.Flags;
+    button->Title = entry.Title;
+    String caption = entry.Text;
+    if ((entry.Flags & MarkerFlag::Titled) && !entry.Title.empty())
+        caption = entry.Title[0] == u'|' ? entry.Title.substr(1) : entry.Title;
+    button->SetCaption(ReplaceTabsWithSpaces(EscapeMenuCaption(TruncateWithEllipsis(caption, 20))));
+    button->AutoSize = true;
+    button->Hint = Format(u"%s|", {ReplaceTabsWithSpaces(entry.Text)});
+    button->SetImageIndex((entry.Flags & MarkerFlag::Enabled) ? entry.Kind : DisabledMarkerImage);
+    button->SetToolBar(FWindow.MarkersBar);
+    return button;
+}
+
 TMarkerToolButton* TMarkerCommands::AddMarker(const String& text)
 {
     const int defaultColor = MarkerHooks().DefaultColor ? MarkerHooks().DefaultColor() : 0;
-    auto* button = FWindow.MarkersBar->Make<TMarkerToolButton>();
-    button->Text = text;
-    button->Kind = FWindow.GetNextMarkerColor(defaultColor);
-    button->Flags = MarkerFlag::Enabled | MarkerFlag::MatchCase;
-    button->SetCaption(ReplaceTabsWithSpaces(EscapeMenuCaption(TruncateWithEllipsis(text, 20))));
-    button->AutoSize = true;
-    button->Hint = Format(u"%s|", {ReplaceTabsWithSpaces(text)});
-    button->SetImageIndex(button->Kind);
-    button->SetToolBar(FWindow.MarkersBar);
-    return button;
+    return AddButton({text, FWindow.GetNextMarkerColor(defaultColor), MarkerFlag::Enabled | MarkerFlag::MatchCase, {}});
+}
+
+std::vector<TMarkerEntry> TMarkerCommands::Markers() const
+{
+    std::vector<TMarkerEntry> markers;
+    const TToolBarEx& bar = *FWindow.MarkersBar;
+    for (int i = 0; i < bar.ButtonCount(); ++i)
+        if (const auto* button = dynamic_cast<const TMarkerToolButton*>(bar.Buttons(i)))
+            markers.push_back({button->Text, button->Kind, button->Flags, button->Title});
+    return markers;
+}
+
+void TMarkerCommands::SetMarkers(const std::vector<TMarkerEntry>& markers)
+{
+    TToolBarEx& bar = *FWindow.MarkersBar;
+    for (int i = bar.ButtonCount() - 1; i >= 0; --i)
+        FreeButton(bar.Buttons(i));
+    for (const TMarkerEntry& entry : markers)
+        AddButton(entry);
+    if (TCoolBand* band = FWindow.CoolBar->FindBand(FWindow.MarkersBar))
+        band->SetStyle(band->Style());
 }
 
 void TMarkerCommands::MarkersChanged()

@@ -6,10 +6,22 @@
 
 #include "base/String.h"
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 class TChildForm;
+class TEditorForm;
 class TMarkerToolButton;
+
+// One button of a Markers bar: what it marks, its colour index 0 to 7, its MarkerFlag bits and title.
+struct TMarkerEntry {
+    String Text;
+    int Kind = 0;
+    uint8_t Flags = 0;
+    String Title;
+    bool operator==(const TMarkerEntry&) const = default;
+};
 
 // What the commands need of the program-wide marker set; the part of the program that keeps the set
 // fills them in.
@@ -24,6 +36,10 @@ struct TMarkerHooks {
     std::function<void(TChildForm& window)> ApplyMarkers;
     // The modal marker dialog (selected: the marker shown first, -1 none); true on OK.
     std::function<bool(TChildForm& window, int selected)> CustomizeDialog;
+    // A window's Markers bar filled from the set as the window first shows.
+    std::function<void(TChildForm& window)> FillMarkersBar;
+    // A new document's editor takes the set.
+    std::function<void(TEditorForm& document)> DocumentCreated;
 };
 TMarkerHooks& MarkerHooks();
 
@@ -44,12 +60,17 @@ public:
     void ViewToggleAutoMarkerActionExecute();
     void ViewMarkerCustomizeActionExecute();
 
+    // The Markers bar's buttons in order, and the bar rebuilt from such a list.
+    std::vector<TMarkerEntry> Markers() const;
+    void SetMarkers(const std::vector<TMarkerEntry>& markers);
+
     // The question before deleting every marker (Yes: IDYES); tests answer it.
     std::function<int(const String& text)> AskDeleteAll;
 
 private:
     TMarkerToolButton* FindMarker(const String& text) const;
     TMarkerToolButton* AddMarker(const String& text);
+    TMarkerToolButton* AddButton(const TMarkerEntry& entry);
     void SetAllEnabled(bool enabled);
     void MarkersChanged();
 

@@ -2,6 +2,7 @@
 // deep copy and the colour of a new marker.
 #include "app/custom/Markers.h"
 
+#include "app/window/MarkerCommands.h"
 #include "base/IniFile.h"
 
 #include <gtest/gtest.h>
@@ -194,4 +195,36 @@ TEST(Markers, ColourOfANewMarker)
         m.DefaultColor = c.DefaultColor;
         EXPECT_EQ(m.NewMarkerColor(c.Kinds), c.Expected) << c.Name;
     }
+}
+
+// A Markers bar's buttons become the set and come back as they were; what no marker carries does not.
+TEST(Markers, BarButtonsAndTheSet)
+{
+    const std::vector<TMarkerEntry> bar = {
+        {u"alpha", 3, WordFlag::Enabled | WordFlag::MatchCase, u""},
+        {u"b[0-9]+", 7, WordFlag::RegEx | WordFlag::WholeWord, u""},
+        {u"gamma", 0, WordFlag::Enabled | WordFlag::Titled, u"|見出し"},
+    };
+    TMarker m;
+    m.WordList.Add(std::make_unique<TWord>(u"old", 1, WordFlag::Enabled));
+    SetMarkerWords(m, bar);
+    EXPECT_EQ(MarkerEntries(m), bar);
+
+    // A mode keyword's flags and a colour outside the eight are not taken from a button.
+    const std::vector<TMarkerEntry> odd = {
+        {u"x", 12, WordFlag::Enabled | WordFlag::RightSide | WordFlag::InsideTag | WordFlag::RightAll, u""},
+        {u"y", -1, WordFlag::MatchCase, u""},
+    };
+    SetMarkerWords(m, odd);
+    const std::vector<TMarkerEntry> expected = {{u"x", 0, WordFlag::Enabled, u""}, {u"y", 0, WordFlag::MatchCase, u""}};
+    EXPECT_EQ(MarkerEntries(m), expected);
+
+    // Through the settings, the set still gives the bar it came from.
+    SetMarkerWords(m, bar);
+    TMemIniFile ini(u"");
+    m.SaveToIni(ini, false);
+    TMarker back;
+    bool wrap = true;
+    back.LoadFromIni(ini, wrap);
+    EXPECT_EQ(MarkerEntries(back), bar);
 }
