@@ -7,6 +7,7 @@
 #include "base/IniFile.h"
 #include "base/StringList.h"
 
+#include <algorithm>
 #include <array>
 #include <sstream>
 
@@ -147,4 +148,97 @@ void SetMarkerWords(TMarker& markers, std::span<const TMarkerEntry> entries)
         const int32_t kind = entry.Kind >= 0 && entry.Kind < 8 ? entry.Kind : 0;
         markers.WordList.Add(std::make_unique<TWord>(entry.Text, kind, entry.Flags & MarkerWordFlags, entry.Title));
     }
+}
+
+namespace {
+
+String QuotedField(const String& field)
+{
+    if (field.find_first_of(u"\t\"\r\n") == String::npos)
+        return field;
+    String quoted = u"\"";
+    for (char16_t c : field) {
+        if (c == u'"')
+            quoted += u'"';
+        quoted += c;
+    }
+    return quoted + u"\"";
+}
+
+} // namespace
+
+String MarkerLines(std::span<const TWord* const> words)
+{
+    String text;
+    for (const TWord* word : words) {
+        const int32_t kind = word->Kind() >= 0 && word->Kind() < 8 ? word->Kind() : 0;
+        text += (word->Flags() & WordFlag::Enabled) ? u"on" : u"off";
+        text += u'\t' + QuotedField(word->Text()) + u'\t' + QuotedField(word->Title()) + u'\t' +
+                Format(u"%d", {kind + 1}) + u'\t' + WordFlagsToStr(word->Flags(), true) + u"\r\n";
+    }
+    return text;
+}
+
+std::vector<std::unique_ptr<TWord>> ParseMarkerLines(StringView text)
+{
+    std::vector<std::unique_ptr<TWord>> words;
+    std::vector<String> fields(1);
+    const auto endLine = [&] {
+        if (fields.size() == 5) {
+            int32_t colour = 1;
+            const String& number = fields[3];
+            if (!number.empty() && number.size() <= 9 &&
+                std::all_of(number.begin(), number.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
+                colour = 0;
+                for (char16_t c : number)
+                    colour = colour * 10 + (c - u'0');
+            }
+            colour = std::clamp(colour, 1, 8);
+            TWordFlags flags = StrToWordFlags(fields[4], true) & MarkerWordFlags;
+            if (fields[0] == u"off")
+                flags = static_cast<TWordFlags>(flags & ~WordFlag::Enabled);
+            words.push_back(std::make_unique<TWord>(fields[1], colour - 1, flags, fields[2]));
+        }
+        fields.assign(1, String());
+    };
+    size_t i = 0;
+    bool fieldStart = true;
+    while (i < text.size()) {
+        const char16_t c = text[i];
+        if (fieldStart && c == u'"') {
+            // A quoted field runs to the quote that is not doubled; what follows it up to the next
+            // separator is kept as it stands.
+            ++i;
+            while (i < text.size()) {
+                if (text[i] == u'"') {
+                    if (i + 1 < text.size() && text[i + 1] == u'"') {
+                        fields.back() += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                fields.back() += text[i++];
+            }
+            fieldStart = false;
+            continue;
+        }
+        fieldStart = false;
+        if (c == u'\t') {
+            fields.emplace_back();
+            fieldStart = true;
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            endLine();
+            fieldStart = true;
+        } else {
+            fields.back() += c;
+        }
+        ++i;
+    }
+    if (!(fields.size() == 1 && fields[0].empty()))
+        endLine();
+    return words;
 }

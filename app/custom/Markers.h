@@ -7,6 +7,7 @@
 #include "engine/language/WordList.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -52,3 +53,13 @@ int32_t LeastUsedMarkerColor(std::span<const int32_t> kinds) noexcept;
 // marker word carries dropped, colours outside 0 to 7 made 0).
 std::vector<TMarkerEntry> MarkerEntries(const TMarker& markers);
 void SetMarkerWords(TMarker& markers, std::span<const TMarkerEntry> entries);
+
+// Marker lines, as the marker dialog exchanges them with the clipboard and with files: per word
+// "on" or "off", the text, the title, the colour 1 to 8 and the flag letters, separated by TAB; a
+// field holding a TAB, a double quote or a line break is quoted with its quotes doubled; lines end
+// with CR LF.
+String MarkerLines(std::span<const TWord* const> words);
+// The words of such lines: only lines of exactly five fields; the flags those of the letters (flags
+// no marker carries never arise), disabled when the first field is "off", a colour that is no number
+// 1 and one outside 1 to 8 the nearest of them.
+std::vector<std::unique_ptr<TWord>> ParseMarkerLines(StringView text);

@@ -228,3 +228,56 @@ TEST(Markers, BarButtonsAndTheSet)
     back.LoadFromIni(ini, wrap);
     EXPECT_EQ(MarkerEntries(back), bar);
 }
+
+// Marker lines: the words come back through the text as they were, quoting included; lines that are
+// not five fields are skipped and odd colours and letters land inside what a marker can carry.
+TEST(Markers, MarkerLinesRoundTripAndHostileLines)
+{
+    std::vector<std::unique_ptr<TWord>> words;
+    words.push_back(std::make_unique<TWord>(u"plain", 0, WordFlag::Enabled | WordFlag::MatchCase, u""));
+    words.push_back(std::make_unique<TWord>(u"tab\there \"q\"", 7, WordFlag::WholeWord, u"t\"i"));
+    words.push_back(std::make_unique<TWord>(u"two\r\nlines", 3, WordFlag::Enabled | WordFlag::RegEx | WordFlag::Titled, u"|見出し"));
+    std::vector<const TWord*> list;
+    for (const auto& w : words)
+        list.push_back(w.get());
+    const String text = MarkerLines(list);
+    EXPECT_EQ(text.substr(0, text.find(u"\r\n") + 2), u"on\tplain\t\t1\tC\r\n");
+    EXPECT_NE(text.find(u"off\t\"tab\there \"\"q\"\"\"\t\"t\"\"i\"\t8\tW\r\n"), String::npos) << StringToUtf8(text);
+    const auto back = ParseMarkerLines(text);
+    ASSERT_EQ(back.size(), words.size());
+    for (size_t i = 0; i < words.size(); ++i) {
+        EXPECT_EQ(back[i]->Text(), words[i]->Text());
+        EXPECT_EQ(back[i]->Title(), words[i]->Title());
+        EXPECT_EQ(back[i]->Kind(), words[i]->Kind());
+        EXPECT_EQ(back[i]->Flags(), words[i]->Flags());
+    }
+
+    struct Case {
+        const char16_t* Line;
+        size_t Count;
+        int32_t Kind;
+        TWordFlags Flags;
+    };
+    const Case cases[] = {
+        {u"on\ta\t\t3\tW", 1, 2, WordFlag::Enabled | WordFlag::WholeWord},
+        {u"off\ta\t\t3\tWC", 1, 2, WordFlag::WholeWord | WordFlag::MatchCase},
+        {u"on\ta\t\tx\t", 1, 0, WordFlag::Enabled},   // not a number: colour 1
+        {u"on\ta\t\t99\t", 1, 7, WordFlag::Enabled},  // past the last colour
+        {u"on\ta\t\t0\t", 1, 0, WordFlag::Enabled},   // before the first
+        {u"on\ta\t\t99999999999999999999\t", 1, 0, WordFlag::Enabled},
+        {u"on\ta\t\t2\tZAB", 1, 1, WordFlag::Enabled}, // letters no marker knows
+        {u"on\ta\t\t2", 0, 0, 0},                      // four fields
+        {u"on\ta\t\t2\tW\textra", 0, 0, 0},            // six
+        {u"\"never closed\ta\t\t2\tW", 0, 0, 0},      // the quote takes the rest of the text
+        {u"", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseMarkerLines(c.Line);
+        ASSERT_EQ(parsed.size(), c.Count) << StringToUtf8(c.Line);
+        if (c.Count == 1) {
+            EXPECT_EQ(parsed[0]->Kind(), c.Kind) << StringToUtf8(c.Line);
+            EXPECT_EQ(parsed[0]->Flags(), c.Flags) << StringToUtf8(c.Line);
+        }
+    }
+    EXPECT_EQ(ParseMarkerLines(u"on\ta\t\t1\t\nbad\r\n\r\non\tb\t\t2\tC\r\n").size(), 2u) << "good lines around bad ones";
+}
