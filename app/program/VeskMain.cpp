@@ -1,5 +1,6 @@
 // Vesk.exe: the program's entry point.
 #include "Entry.h"
+#include "app/custom/CustomHooks.h"
 #include "app/extensions/Plugin.h"
 #include "app/extensions/PluginHost.h"
 #include "app/extensions/PluginMessages.h"
@@ -9,7 +10,10 @@
 #include "app/shell/ImageLists.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/common/FileHelpers.h"
+#include "app/scripting/BrowserEngine.h"
+#include "app/scripting/MacroCommands.h"
 #include "app/scripting/MacroFiles.h"
+#include "app/scripting/MacroList.h"
 #include "app/scripting/MacroRun.h"
 #include "app/scripting/WindowObject.h"
 #include "base/Path.h"
@@ -38,6 +42,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     ConnectMacroRunner();
     ConnectScriptObjects();
     SetMacrosFolder(ExtractFilePath(ProgramFilePath()) + u"Macros");
+    // The macro list starts as the built-in macros that exist; the settings replace it when they
+    // hold a list of their own.
+    MacroPlace().ProgramFileName = ProgramFilePath();
+    LoadDefaultMacros(DefaultMacroItems(), GetMacrosFolder());
+    MacroItems().Assign(DefaultMacroItems());
+    TMacroListSettings macroList(MacroItems());
+    HostedMacros = &macroList;
+    ConnectMacroCommands();
+    // Engine code 2 runs macros in a hidden browser through the browser control beside the program.
+    ConnectBrowserEngine();
     // The plug-in host: the main form fills its list from the settings and the Plugins folder, then
     // the plug-ins get their icons and HE_CREATE.
     InstallPluginHost();
@@ -62,6 +76,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         return outcome;
     };
     PluginsLoaded = [](TSharedImageLists& images) { StartPlugins(&images, images.DarkIcons, Application().Handle()); };
+    InstallCustomHooks();
     ShowAboutBox = [](TChildForm& window) {
         std::vector<TAboutPlugin> plugins;
         for (int i = 0; PluginItems && i < PluginItems->Count(); ++i) {
