@@ -71,11 +71,16 @@ TEST_F(DocumentObjectTest, LinesWithAndWithoutWrapAndAFinalLineEnd)
     struct Case {
         const char16_t* Text;
         bool Wrap;
-        const char16_t* Expected; // GetLines(), GetLines(2), then GetLine(1..4) and GetLine(1, flags)
+        // GetLines(), GetLines(view), GetLine(1), GetLine(2), GetLine(0), GetLine(past the end), the last line
+        // with its line end, then view lines 1 and 2
+        const char16_t* Expected;
     };
     const Case cases[] = {
-        {u"one", false, u"1|1|one||||one\n|one"},
-        {u"one\ntwo\n", false, u"3|3|one|two|||\n|one"},
+        {u"one", false, u"1|1|one||||one\n|one|"},
+        {u"one\ntwo\n", false, u"3|3|one|two|||\n|one|two"},
+        // Wrapped at ten columns, which the view lays out as rows of twelve here.
+        {u"abcdefghijklmno\nxyz", true, u"2|3|abcdefghijklmno|xyz|||xyz\n|abcdefghijkl|mno"},
+        {u"abcdefghijklmno", true, u"1|2|abcdefghijklmno||||abcdefghijklmno\n|abcdefghijkl|mno"},
     };
     for (const Case& c : cases) {
         Pad->LoadText(c.Text);
@@ -86,7 +91,8 @@ TEST_F(DocumentObjectTest, LinesWithAndWithoutWrapAndAFinalLineEnd)
         }
         const TMacroRunResult result = Run(
             u"var d = document; Status = [d.GetLines(), d.GetLines(veGetLineView), d.GetLine(1), d.GetLine(2), d.GetLine(0),"
-            u" d.GetLine(d.GetLines() + 1), d.GetLine(d.GetLines(), veGetLineWithNewLines), d.GetLine(1, veGetLineView)].join(\"|\");");
+            u" d.GetLine(d.GetLines() + 1), d.GetLine(d.GetLines(), veGetLineWithNewLines), d.GetLine(1, veGetLineView),"
+            u" d.GetLine(2, veGetLineView)].join(\"|\");");
         EXPECT_FALSE(result.HasError) << Describe(result);
         EXPECT_EQ(Status(), c.Expected) << StringToUtf8(c.Text);
     }

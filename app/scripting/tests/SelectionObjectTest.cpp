@@ -56,6 +56,39 @@ TEST_F(SelectionObjectTest, PointsAreSetAndReadInViewAndLogicalForm)
     EXPECT_EQ(Status(), u"2/4,8,8-19,0/true");
 }
 
+TEST_F(SelectionObjectTest, ViewAndLogicalPointsPartOnAWrappedLine)
+{
+    Window->Show();
+    Pad->LoadText(u"abcdefghijklmno\nxyz");
+    Pad->SetWrapMode(TWrapMode::Columns);
+    Pad->SetMaxLineLength(10);
+    Pad->UpdateWordWrap();
+    // The rows as the view lays them out: abcdefghijkl | mno | xyz
+    ASSERT_EQ(Pad->Strings().GetCount(), 3);
+    ASSERT_EQ(Pad->Strings().GetItem(0)->Length, 12);
+    struct Case {
+        int32_t Offset;
+        const char16_t* Expected; // view y/x, logical y/x
+    };
+    for (const Case& c : {Case{13, u"2/2,1/14"}, Case{17, u"3/2,2/2"}, Case{15, u"2/4,1/16"}, Case{3, u"1/4,1/4"}}) {
+        Select(*Pad, c.Offset, c.Offset);
+        const TMacroRunResult result =
+            Run(u"var s = document.Selection; Status = s.GetActivePointY(vePosView) + \"/\" + s.GetActivePointX(vePosView)"
+                u" + \",\" + s.GetActivePointY(vePosLogical) + \"/\" + s.GetActivePointX(vePosLogical);");
+        EXPECT_FALSE(result.HasError) << Describe(result);
+        EXPECT_EQ(Status(), c.Expected) << c.Offset;
+    }
+    const TMacroRunResult result = Run(
+        u"var s = document.Selection, out = [];\n"
+        u"s.SetActivePoint(vePosView, 4, 2); out.push(s.GetActivePos());\n"
+        u"s.SetActivePoint(vePosLogical, 4, 2); out.push(s.GetActivePos());\n"
+        u"s.SetActivePoint(vePosLogical, 12, 1); out.push(s.GetActivePos());\n"
+        u"s.SetActivePoint(vePosView, 1, 3); out.push(s.GetActivePos());\n"
+        u"Status = out.join(\",\");");
+    EXPECT_FALSE(result.HasError) << Describe(result);
+    EXPECT_EQ(Status(), u"15,19,11,16");
+}
+
 TEST_F(SelectionObjectTest, SelectionsComeFromJScriptAndVBScriptArraysAndMalformedOnesAreRefused)
 {
     Pad->LoadText(u"alpha beta gamma\nsecond line\n");
