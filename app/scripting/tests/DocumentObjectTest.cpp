@@ -78,9 +78,9 @@ TEST_F(DocumentObjectTest, LinesWithAndWithoutWrapAndAFinalLineEnd)
     const Case cases[] = {
         {u"one", false, u"1|1|one||||one\n|one|"},
         {u"one\ntwo\n", false, u"3|3|one|two|||\n|one|two"},
-        // Wrapped at ten columns, which the view lays out as rows of twelve here.
-        {u"abcdefghijklmno\nxyz", true, u"2|3|abcdefghijklmno|xyz|||xyz\n|abcdefghijkl|mno"},
-        {u"abcdefghijklmno", true, u"1|2|abcdefghijklmno||||abcdefghijklmno\n|abcdefghijkl|mno"},
+        // Wrapped at ten columns; digits are as wide as a column in any font.
+        {u"012345678901234\nxyz", true, u"2|3|012345678901234|xyz|||xyz\n|0123456789|01234"},
+        {u"012345678901234", true, u"1|2|012345678901234||||012345678901234\n|0123456789|01234"},
     };
     for (const Case& c : cases) {
         Pad->LoadText(c.Text);

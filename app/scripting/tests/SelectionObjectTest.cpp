@@ -59,18 +59,18 @@ TEST_F(SelectionObjectTest, PointsAreSetAndReadInViewAndLogicalForm)
 TEST_F(SelectionObjectTest, ViewAndLogicalPointsPartOnAWrappedLine)
 {
     Window->Show();
-    Pad->LoadText(u"abcdefghijklmno\nxyz");
+    // Digits: every one as wide as the column the wrap width counts in, whatever the font.
+    Pad->LoadText(u"012345678901234\nxyz");
     Pad->SetWrapMode(TWrapMode::Columns);
     Pad->SetMaxLineLength(10);
     Pad->UpdateWordWrap();
-    // The rows as the view lays them out: abcdefghijkl | mno | xyz
-    ASSERT_EQ(Pad->Strings().GetCount(), 3);
-    ASSERT_EQ(Pad->Strings().GetItem(0)->Length, 12);
+    ASSERT_EQ(Pad->Strings().GetCount(), 3); // 0123456789 | 01234 | xyz
+    ASSERT_EQ(Pad->Strings().GetItem(0)->Length, 10);
     struct Case {
         int32_t Offset;
         const char16_t* Expected; // view y/x, logical y/x
     };
-    for (const Case& c : {Case{13, u"2/2,1/14"}, Case{17, u"3/2,2/2"}, Case{15, u"2/4,1/16"}, Case{3, u"1/4,1/4"}}) {
+    for (const Case& c : {Case{13, u"2/4,1/14"}, Case{17, u"3/2,2/2"}, Case{15, u"2/6,1/16"}, Case{3, u"1/4,1/4"}}) {
         Select(*Pad, c.Offset, c.Offset);
         const TMacroRunResult result =
             Run(u"var s = document.Selection; Status = s.GetActivePointY(vePosView) + \"/\" + s.GetActivePointX(vePosView)"
@@ -86,7 +86,7 @@ TEST_F(SelectionObjectTest, ViewAndLogicalPointsPartOnAWrappedLine)
         u"s.SetActivePoint(vePosView, 1, 3); out.push(s.GetActivePos());\n"
         u"Status = out.join(\",\");");
     EXPECT_FALSE(result.HasError) << Describe(result);
-    EXPECT_EQ(Status(), u"15,19,11,16");
+    EXPECT_EQ(Status(), u"13,19,11,16");
 }
 
 TEST_F(SelectionObjectTest, SelectionsComeFromJScriptAndVBScriptArraysAndMalformedOnesAreRefused)
