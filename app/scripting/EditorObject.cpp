@@ -22,6 +22,7 @@
 #include "framework/ActnList.h"
 #include "framework/ComObj.h"
 #include "framework/StatusBar.h"
+#include "framework/Thread.h"
 
 #include <algorithm>
 
@@ -256,7 +257,11 @@ void TEditorObject::InFiles(TMemberCall& call, bool replace)
     }
     HANDLE done = replace ? target->ReplaceInFiles() : target->FindInFiles();
     if (done) {
-        WaitWithMessages(1, &done, INFINITE);
+        // The workers hand their results and their end to this thread: their calls are served here too,
+        // whether or not a window of the program forwards them.
+        while (WaitWithMessages(1, &done, 20) == WAIT_TIMEOUT)
+            CheckSynchronize();
+        CheckSynchronize();
         ::CloseHandle(done);
     }
     if (flags & 16384)

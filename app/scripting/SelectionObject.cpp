@@ -167,7 +167,12 @@ void TSelectionObject::DoText(TMemberCall& call)
         Pad().InsertText(text);
 }
 
-void TSelectionObject::GetTextLength(TMemberCall& call) { call.ReturnInt(Pad().Strings().GetSelLength()); }
+void TSelectionObject::GetTextLength(TMemberCall& call)
+{
+    // Signed: negative when the caret lies before the anchor.
+    const TNotePadStrings& s = Pad().Strings();
+    call.ReturnInt(s.GetCaretOffset() - s.GetAnchorOffset());
+}
 
 void TSelectionObject::PointReader(TMemberCall& call, bool caret, bool ordered, bool y)
 {
