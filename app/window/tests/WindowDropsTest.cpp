@@ -14,7 +14,9 @@
 #include "base/TextServices.h"
 #include "engine/language/tests/TestFolder.h"
 #include "framework/Application.h"
+#include "framework/Splitter.h"
 #include "framework/StatusBar.h"
+#include "ui/controls/PanelEx.h"
 #include "test/MouseInput.h"
 
 #include "WindowTestSupport.h"
@@ -255,6 +257,58 @@ TEST_F(WindowDropsTest, TextReplacesAnUntouchedUntitledDocumentElseOpensATab)
     ::EnableWindow(window->Handle(), TRUE);
     EXPECT_EQ(window->PageCount(), 2);
     EXPECT_EQ(window->DocumentAt(1)->NotePad->GetText(), u"second");
+}
+
+// A left side bar squeezed shut by its splitter stays at the splitter through later alignments, so
+// the user can drag it open again. Bar and splitter are made as the plug-in side bars are.
+TEST_F(WindowDropsTest, ACollapsedSideBarKeepsItsPlaceAndOpensAgain)
+{
+    TEditorForm* untitled = ShellMain->OpenFile(nullptr, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
+    ASSERT_NE(untitled, nullptr);
+    TChildForm* window = WindowOf(untitled);
+    TPanel* client = window->ClientPanel();
+    auto* bar = window->Make<TPanelEx>();
+    auto* splitter = window->Make<TSplitter>();
+    splitter->MinSize = 20;
+    splitter->ResizeStyle = TResizeStyle::rsUpdate;
+    bar->SetBounds(0, 0, 100, client->ClientHeight());
+    splitter->SetBounds(100, 0, 3, client->ClientHeight());
+    bar->SetAlign(TAlign::alLeft);
+    splitter->SetAlign(TAlign::alLeft);
+    bar->SetParent(client);
+    splitter->SetParent(client);
+    client->Realign();
+    ASSERT_EQ(splitter->Left(), 100);
+
+    // A real drag of the splitter: from x to x + dx.
+    const auto drag = [&](int dx) {
+        ::SetForegroundWindow(window->Handle());
+        Pump();
+        POINT at{splitter->Left() + 1, splitter->Height() / 2};
+        ::ClientToScreen(client->Handle(), &at);
+        SendMouseInput(at);
+        Pump();
+        SendMouseInput(at, MOUSEEVENTF_LEFTDOWN);
+        Pump();
+        for (int i = 1; i <= 5; ++i) {
+            SendMouseInput({at.x + dx * i / 5, at.y});
+            ::Sleep(20);
+            Pump();
+        }
+        SendMouseInput({at.x + dx, at.y}, MOUSEEVENTF_LEFTUP);
+        Pump();
+    };
+    drag(-95); // below the splitter's least size: the bar snaps shut
+    ASSERT_EQ(bar->Width(), 0);
+    EXPECT_EQ(bar->Left(), splitter->Left());
+    window->SetBounds(window->Left(), window->Top(), window->Width() + 40, window->Height() + 20); // realigns
+    Pump();
+    EXPECT_EQ(bar->Left(), splitter->Left()) << "the empty bar stays in front of its splitter";
+
+    drag(120);
+    EXPECT_GT(bar->Width(), 60) << "the bar opens again";
+    EXPECT_EQ(bar->Left(), 0);
+    EXPECT_EQ(splitter->Left(), bar->Width());
 }
 
 } // namespace
