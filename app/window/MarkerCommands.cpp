@@ -102,7 +102,7 @@ TMarkerToolButton* TMarkerCommands::FindMarker(const String& text) const
     return nullptr;
 }
 
-TMarkerToolButton* TMarkerCommands::AddMarker(const String& text)
+TMarkerToolButton* TMarkerCommands::AddMarker(const String& text, int index)
 {
     const int defaultColor = MarkerHooks().DefaultColor ? MarkerHooks().DefaultColor() : 0;
     auto* button = FWindow.MarkersBar->Make<TMarkerToolButton>();
@@ -114,6 +114,8 @@ TMarkerToolButton* TMarkerCommands::AddMarker(const String& text)
     button->Hint = Format(u"%s|", {ReplaceTabsWithSpaces(text)});
     button->SetImageIndex(button->Kind);
     button->SetToolBar(FWindow.MarkersBar);
+    if (index >= 0)
+        button->SetIndex(index);
     return button;
 }
 

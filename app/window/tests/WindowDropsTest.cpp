@@ -10,6 +10,9 @@
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
 #include "app/window/EditorWindows.h"
+#include "app/window/ItemButtons.h"
+#include "app/window/MarkerCommands.h"
+#include "ui/controls/ToolBarEx.h"
 #include "editor/input/NotePadEx.h"
 #include "base/TextServices.h"
 #include "engine/language/tests/TestFolder.h"
@@ -150,13 +153,18 @@ protected:
     // A real drag onto the middle of the window's status bar; the drop effect the source got.
     static DWORD Drag(TChildForm* window, TDroppedData& data)
     {
-        ::SetForegroundWindow(window->Handle());
-        Pump();
         HWND bar = window->StatusBar()->Handle();
         RECT client{};
         ::GetClientRect(bar, &client);
         POINT at{client.right / 2, client.bottom / 2};
         ::ClientToScreen(bar, &at);
+        return DragTo(window, at, data);
+    }
+    // A real drag onto a screen point of the window.
+    static DWORD DragTo(TChildForm* window, POINT at, TDroppedData& data)
+    {
+        ::SetForegroundWindow(window->Handle());
+        Pump();
         THeldSource source;
         const auto move = [](POINT point) {
             SendMouseInput(point);
@@ -309,6 +317,69 @@ TEST_F(WindowDropsTest, ACollapsedSideBarKeepsItsPlaceAndOpensAgain)
     EXPECT_GT(bar->Width(), 60) << "the bar opens again";
     EXPECT_EQ(bar->Left(), 0);
     EXPECT_EQ(splitter->Left(), bar->Width());
+}
+
+// The marker texts of a Markers bar in order.
+std::vector<String> MarkerTexts(TToolBar& bar)
+{
+    std::vector<String> texts;
+    for (int i = 0; i < bar.ButtonCount(); ++i)
+        if (auto* marker = dynamic_cast<TMarkerToolButton*>(bar.Buttons(i)))
+            texts.push_back(marker->Text);
+    return texts;
+}
+
+// The middle of a button of a tool bar, on the screen.
+POINT ButtonCentre(TToolBar& bar, int index)
+{
+    RECT r{};
+    ::SendMessageW(bar.Handle(), TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ::ClientToScreen(bar.Handle(), &at);
+    return at;
+}
+
+// Lines dropped on the Markers bar become markers at the insert mark: only new, non-empty words, in
+// line order, in front of the button under the pointer; over empty bar space they go at the end.
+TEST_F(WindowDropsTest, LinesOnTheMarkersBarAddNewWordsAtTheInsertMark)
+{
+    TEditorForm* untitled = ShellMain->OpenFile(nullptr, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
+    ASSERT_NE(untitled, nullptr);
+    TChildForm* window = WindowOf(untitled);
+    int applied = 0;
+    MarkerHooks().ApplyMarkers = [&](TChildForm& from) {
+        EXPECT_EQ(&from, window);
+        ++applied;
+    };
+    window->SetBounds(0, 0, 1250, 500); // room for the Markers band beside the Standard bar
+    window->SetToolBarShown(3, true);
+    TToolBar& bar = *window->ToolBar(TWindowBar::Markers);
+    window->MarkerCommands().AddMarker(u"alpha");
+    window->MarkerCommands().AddMarker(u"beta");
+    Pump();
+    ASSERT_EQ(MarkerTexts(bar), (std::vector<String>{u"alpha", u"beta"}));
+
+    TDroppedData lines;
+    lines.PutText(u"new\r\n\r\nalpha\nsecond");
+    EXPECT_NE(DragTo(window, ButtonCentre(bar, 1), lines), static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_EQ(MarkerTexts(bar), (std::vector<String>{u"alpha", u"new", u"second", u"beta"}));
+    EXPECT_EQ(applied, 1) << "the marker set is rebuilt from the bar once";
+    EXPECT_EQ(bar.InsertMark(), -1) << "the insert mark goes with the drop";
+    auto* added = dynamic_cast<TMarkerToolButton*>(bar.Buttons(1));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->Flags, MarkerFlag::Enabled | MarkerFlag::MatchCase);
+
+    // Past the last button: at the end.
+    RECT last{};
+    ::SendMessageW(bar.Handle(), TB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&last));
+    POINT beyond{last.right + 4, (last.top + last.bottom) / 2};
+    ::ClientToScreen(bar.Handle(), &beyond);
+    TDroppedData tail;
+    tail.PutText(u"omega");
+    DragTo(window, beyond, tail);
+    EXPECT_EQ(MarkerTexts(bar), (std::vector<String>{u"alpha", u"new", u"second", u"beta", u"omega"}));
+    EXPECT_EQ(untitled->NotePad->GetText(), u"") << "no text reached the document";
+    MarkerHooks().ApplyMarkers = nullptr;
 }
 
 } // namespace
