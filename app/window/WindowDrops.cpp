@@ -11,6 +11,8 @@
 #include "app/window/WindowMessages.h"
 #include "base/FileAccess.h"
 #include "base/StringList.h"
+#include "framework/DragDropClasses.h"
+#include "framework/Messages.h"
 #include "base/TextServices.h"
 #include "editor/input/NotePadEx.h"
 #include "engine/text/TextFileReader.h"
@@ -108,6 +110,62 @@ void TWindowDrops::Create()
     };
     FCoolBarTarget->OnDragDropLeave = [this](TWinControl&) { RemoveInsertMark(*FWindow.MarkersBar); };
     FCoolBarTarget->SetTarget(coolBar);
+    HookMarkersBar();
+}
+
+void TWindowDrops::HookMarkersBar()
+{
+    TToolBarEx* bar = FWindow.MarkersBar;
+    bar->WindowProc = [this, bar, inherited = bar->WindowProc](TMessage& message) {
+        const auto hitAt = [&] {
+            POINT point{static_cast<int16_t>(LOWORD(message.LParam)), static_cast<int16_t>(HIWORD(message.LParam))};
+            return static_cast<int>(::SendMessageW(bar->Handle(), TB_HITTEST, 0, reinterpret_cast<LPARAM>(&point)));
+        };
+        switch (message.Msg) {
+        case WM_LBUTTONDOWN:
+            if (!FMarkerDragging) {
+                const int hit = hitAt();
+                DraggedMarkerButton =
+                    hit >= 0 && hit < bar->ButtonCount() ? dynamic_cast<TMarkerToolButton*>(bar->Buttons(hit)) : nullptr;
+            }
+            break;
+        case WM_MOUSEMOVE:
+            if (DraggedMarkerButton && !FMarkerDragging && (message.WParam & MK_LBUTTON) &&
+                hitAt() != DraggedMarkerButton->Index()) {
+                DragMarkerOut();
+                message.Result = 0;
+                return;
+            }
+            break;
+        case WM_LBUTTONUP:
+            if (!FMarkerDragging)
+                DraggedMarkerButton = nullptr;
+            break;
+        default: break;
+        }
+        inherited(message);
+    };
+}
+
+void TWindowDrops::DragMarkerOut()
+{
+    auto* button = static_cast<TMarkerToolButton*>(DraggedMarkerButton);
+    // The drag's objects, the dragged button and the insert mark go whatever the drag did.
+    struct TDragEnd {
+        TWindowDrops& Drops;
+        ~TDragEnd()
+        {
+            Drops.DraggedMarkerButton = nullptr;
+            Drops.FMarkerDragging = false;
+            RemoveInsertMark(*Drops.FWindow.MarkersBar);
+        }
+    } end{*this};
+    FMarkerDragging = true;
+    const TComRef<IDataObject> data = TComRef<IDataObject>::Attach(new TDropString(button->Text));
+    const TComRef<IDropSource> source = TComRef<IDropSource>::Attach(new TDropSource);
+    DWORD effect = DROPEFFECT_NONE;
+    // The button stays whatever effect the target reports.
+    ::DoDragDrop(data.Get(), source.Get(), DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
 }
 
 TWinControl* TWindowDrops::CoolBarControlAt(int x, int y) const
@@ -193,7 +251,8 @@ void TWindowDrops::MoveDraggedMarker(int hit)
     if (count == 0)
         return;
     const int target = hit >= 0 && hit <= count - 1 ? hit : count - 1;
-    // In front of a target to its left, behind one to its right.
+    // In front of a target to its left, behind one to its right (the target shifts left as the
+    // button leaves its place).
     DraggedMarkerButton->SetIndex(target);
 }
 

@@ -44,6 +44,11 @@ private:
     int MarkersBarHitTest(int x, int y) const;
     void MoveDraggedMarker(int hit);
     void AddDroppedMarkers(int hit, const String& text);
+    // The Markers bar's mouse: a press on a marker button, and the pointer leaving it while pressed
+    // drags the marker's word (a drop on the bar moves the button).
+    void HookMarkersBar();
+    void DragMarkerOut();
+    bool FMarkerDragging = false;
 
     TChildForm& FWindow;
     TDragDropTarget* FTarget = nullptr; // owned by the window

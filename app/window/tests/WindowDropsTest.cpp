@@ -12,6 +12,7 @@
 #include "app/window/EditorWindows.h"
 #include "app/window/ItemButtons.h"
 #include "app/window/MarkerCommands.h"
+#include "app/window/WindowDrops.h"
 #include "ui/controls/ToolBarEx.h"
 #include "editor/input/NotePadEx.h"
 #include "base/TextServices.h"
@@ -379,6 +380,69 @@ TEST_F(WindowDropsTest, LinesOnTheMarkersBarAddNewWordsAtTheInsertMark)
     DragTo(window, beyond, tail);
     EXPECT_EQ(MarkerTexts(bar), (std::vector<String>{u"alpha", u"new", u"second", u"beta", u"omega"}));
     EXPECT_EQ(untitled->NotePad->GetText(), u"") << "no text reached the document";
+    MarkerHooks().ApplyMarkers = nullptr;
+}
+
+// A marker button pressed and dragged along the Markers bar with the real mouse moves: the first
+// onto the third lands behind it, the third onto the first in front of it. The word dragged off
+// the bar into the document arrives as text, and the button stays.
+TEST_F(WindowDropsTest, MarkerButtonsMoveBothWaysAndTheirWordDragsOut)
+{
+    TEditorForm* document = ShellMain->OpenFile(nullptr, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+    int applied = 0;
+    MarkerHooks().ApplyMarkers = [&](TChildForm&) { ++applied; };
+    window->SetBounds(0, 0, 1250, 500);
+    window->SetToolBarShown(3, true);
+    TToolBar& bar = *window->ToolBar(TWindowBar::Markers);
+    for (const char16_t* word : {u"one", u"two", u"three"})
+        window->MarkerCommands().AddMarker(word);
+    Pump();
+
+    // Presses at from, moves to to and releases, while this thread runs the drag's loop.
+    const auto mouseDrag = [&](POINT from, POINT to) {
+        ::SetForegroundWindow(window->Handle());
+        Pump();
+        std::atomic<bool> done{false};
+        std::thread input([&] {
+            SendMouseInput(from);
+            ::Sleep(100);
+            SendMouseInput(from, MOUSEEVENTF_LEFTDOWN);
+            ::Sleep(100);
+            for (int i = 1; i <= 8; ++i) {
+                SendMouseInput({from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8});
+                ::Sleep(80);
+            }
+            SendMouseInput(to, MOUSEEVENTF_LEFTUP);
+            ::Sleep(200);
+            done = true;
+        });
+        while (!done) {
+            Pump();
+            ::Sleep(10);
+        }
+        input.join();
+        Pump();
+    };
+    mouseDrag(ButtonCentre(bar, 0), ButtonCentre(bar, 2));
+    EXPECT_EQ(MarkerTexts(bar), (std::vector<String>{u"two", u"three", u"one"}));
+    EXPECT_EQ(window->Drops().DraggedMarkerButton, nullptr);
+    EXPECT_EQ(bar.InsertMark(), -1);
+    mouseDrag(ButtonCentre(bar, 2), ButtonCentre(bar, 0));
+    EXPECT_EQ(MarkerTexts(bar), (std::vector<String>{u"one", u"two", u"three"}));
+    EXPECT_EQ(applied, 2);
+
+    // Out onto the status bar: the window takes the word as text into the untitled document.
+    HWND status = window->StatusBar()->Handle();
+    RECT client{};
+    ::GetClientRect(status, &client);
+    POINT out{client.right / 2, client.bottom / 2};
+    ::ClientToScreen(status, &out);
+    mouseDrag(ButtonCentre(bar, 1), out);
+    EXPECT_EQ(document->NotePad->GetText(), u"two");
+    EXPECT_EQ(MarkerTexts(bar), (std::vector<String>{u"one", u"two", u"three"})) << "the button stays";
+    EXPECT_EQ(window->Drops().DraggedMarkerButton, nullptr);
     MarkerHooks().ApplyMarkers = nullptr;
 }
 
