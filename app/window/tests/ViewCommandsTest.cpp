@@ -1173,4 +1173,29 @@ TEST_F(ViewCommandsTest, AlwaysOnTopAndTheMinimisedCaption)
     EXPECT_TRUE(PumpUntil([&] { return !::IsIconic(window->Handle()); }));
 }
 
+// Switching the automatic marker reaches every editor of the program: each takes the word at its
+// caret (or its one-line selection) when it goes on and drops it when it goes off.
+TEST_F(ViewCommandsTest, AutoMarkerSwitchRefreshesEveryDocument)
+{
+    TEditorForm* first = Open(nullptr, "a1.txt", "alpha beta\n");
+    ASSERT_NE(first, nullptr);
+    TEditorForm* second = Open(nullptr, "a2.txt", "gamma delta\n");
+    ASSERT_NE(second, nullptr);
+    bool autoMarker = false;
+    MarkerHooks().AutoMarker = [&] { return autoMarker; };
+    MarkerHooks().SetAutoMarker = [&](bool on) { autoMarker = on; };
+    first->NotePad->SetSelStart(7); // inside "beta"
+    second->NotePad->SetSelStart(0);
+    second->NotePad->SetSelLength(5); // "gamma" selected
+    Run(WindowOf(first), u"ViewToggleAutoMarkerAction");
+    EXPECT_TRUE(autoMarker);
+    EXPECT_EQ(first->NotePad->AutoMarkerText(), u"beta");
+    EXPECT_EQ(second->NotePad->AutoMarkerText(), u"gamma");
+    Run(WindowOf(first), u"ViewToggleAutoMarkerAction");
+    EXPECT_FALSE(autoMarker);
+    EXPECT_EQ(first->NotePad->AutoMarkerText(), u"");
+    EXPECT_EQ(second->NotePad->AutoMarkerText(), u"");
+    MarkerHooks() = {};
+}
+
 } // namespace
