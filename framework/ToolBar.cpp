@@ -32,6 +32,12 @@ void TToolButton::SetToolBar(TToolBar* bar)
         bar->InsertButton(this);
 }
 
+void TToolButton::SetIndex(int index)
+{
+    if (FToolBar)
+        FToolBar->MoveButton(this, index);
+}
+
 int TToolButton::Index() const
 {
     if (!FToolBar)
@@ -295,6 +301,20 @@ void TToolBar::RemoveButton(TToolButton* button)
     if (HandleAllocated())
         ::SendMessageW(Handle(), TB_DELETEBUTTON, static_cast<WPARAM>(index), 0);
     FButtons.erase(FButtons.begin() + index);
+    FitSize();
+}
+
+void TToolBar::MoveButton(TToolButton* button, int index)
+{
+    const int from = button->Index();
+    index = std::clamp(index, 0, ButtonCount() - 1);
+    if (from == index)
+        return;
+    if (HandleAllocated())
+        ::SendMessageW(Handle(), TB_DELETEBUTTON, static_cast<WPARAM>(from), 0);
+    FButtons.erase(FButtons.begin() + from);
+    FButtons.insert(FButtons.begin() + index, button);
+    InsertWindowButton(index, *button);
     FitSize();
 }
 

@@ -26,6 +26,8 @@ public:
     // Puts the button at the end of a tool bar (or takes it off).
     void SetToolBar(TToolBar* bar);
     int Index() const;
+    // Moves the button to index on its bar (clamped to the bar's buttons).
+    void SetIndex(int index);
     const String& Caption() const noexcept { return FCaption; }
     void SetCaption(const String& caption);
     int ImageIndex() const noexcept { return FImageIndex; }
@@ -155,6 +157,7 @@ private:
     friend class TToolButton;
     void InsertButton(TToolButton* button);
     void RemoveButton(TToolButton* button);
+    void MoveButton(TToolButton* button, int index);
     void InsertWindowButton(int index, TToolButton& button);
     void ApplyLayout();
     void FitSize();

@@ -52,6 +52,7 @@
 #include "ui/controls/CoolBarEx.h"
 #include "ui/controls/DragDrop.h"
 #include "ui/controls/PageControlEx.h"
+#include "ui/controls/PanelEx.h"
 #include "ui/controls/PopupMenuEx.h"
 #include "ui/controls/StatusBar.h"
 #include "ui/controls/ToolBarEx.h"
@@ -92,6 +93,45 @@ void AddMainMenuItems(TChildForm& window, TMenuItem& parent, const std::vector<T
         AddMainMenuItems(window, *item, node.Items);
     }
 }
+
+// The panel that holds the tab strip, the output bar and the plug-in side bars. A left or top side bar
+// that its splitter has squeezed to nothing is put back at the splitter after each alignment: left
+// where alignment put it, behind the splitter, the splitter would no longer touch it and the bar could
+// not be dragged open again. The right and bottom bars need no such care.
+class TClientPanel final : public TPanel {
+public:
+    using TPanel::TPanel;
+
+protected:
+    void AlignControls(TControl* control, TRect& rect) override
+    {
+        TPanel::AlignControls(control, rect);
+        KeepCollapsedSideBar(TAlign::alLeft);
+        KeepCollapsedSideBar(TAlign::alTop);
+    }
+
+private:
+    void KeepCollapsedSideBar(TAlign side)
+    {
+        TPanelEx* bar = nullptr;
+        TSplitter* splitter = nullptr;
+        for (int i = 0; i < ControlCount(); ++i) {
+            TControl* c = Controls(i);
+            if (!c->Visible() || c->Align() != side)
+                continue;
+            if (auto* panel = dynamic_cast<TPanelEx*>(c))
+                bar = panel;
+            else if (auto* s = dynamic_cast<TSplitter*>(c))
+                splitter = s;
+        }
+        if (!bar || !splitter)
+            return;
+        if (side == TAlign::alLeft && bar->Width() == 0 && bar->Left() != splitter->Left())
+            bar->SetBounds(splitter->Left(), bar->Top(), 0, bar->Height());
+        else if (side == TAlign::alTop && bar->Height() == 0 && bar->Top() != splitter->Top())
+            bar->SetBounds(bar->Left(), splitter->Top(), bar->Width(), 0);
+    }
+};
 
 } // namespace
 
@@ -160,7 +200,7 @@ void TChildForm::CreateComponents()
 
     CreateStatusBar();
 
-    Panel = Make<TPanel>();
+    Panel = Make<TClientPanel>();
     Panel->Name = u"Panel";
     Panel->SetBevelOuter(TBevelCut::bvNone);
     Panel->SetAlign(TAlign::alClient);

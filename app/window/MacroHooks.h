@@ -45,5 +45,9 @@ struct TMacroCommandHooks {
     std::function<void(TChildForm& window, TAction& action)> ExecuteMacroAction;
     // The event macros for the event bits.
     std::function<void(TChildForm& window, int32_t events)> RunEventMacros;
+    // A macro file dropped on the Macros bar joins the macro list in front of the macro whose file is
+    // before (empty: at the end), as one edit of the list; false when the list stays as it was (a file
+    // the list already holds, or no macro of the list has the file before).
+    std::function<bool(TChildForm& window, const String& fileName, const String& before)> InsertDroppedMacro;
 };
 TMacroCommandHooks& MacroCommandHooks();

@@ -2,7 +2,9 @@
 #include "app/window/MarkerCommands.h"
 
 #include "app/common/TextHelpers.h"
+#include "app/common/FormLists.h"
 #include "app/document/EditorForm.h"
+#include "app/window/DocumentCaptions.h"
 #include "app/window/ActionBinding.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ItemButtons.h"
@@ -120,10 +122,14 @@ TMarkerToolButton* TMarkerCommands::AddButton(const TMarkerEntry& entry)
     return button;
 }
 
-TMarkerToolButton* TMarkerCommands::AddMarker(const String& text)
+TMarkerToolButton* TMarkerCommands::AddMarker(const String& text, int index)
 {
     const int defaultColor = MarkerHooks().DefaultColor ? MarkerHooks().DefaultColor() : 0;
-    return AddButton({text, FWindow.GetNextMarkerColor(defaultColor), MarkerFlag::Enabled | MarkerFlag::MatchCase, {}});
+    TMarkerToolButton* button =
+        AddButton({text, FWindow.GetNextMarkerColor(defaultColor), MarkerFlag::Enabled | MarkerFlag::MatchCase, {}});
+    if (index >= 0)
+        button->SetIndex(index);
+    return button;
 }
 
 std::vector<TMarkerEntry> TMarkerCommands::Markers() const
@@ -233,6 +239,23 @@ void TMarkerCommands::ViewToggleAutoMarkerActionExecute()
         return;
     if (MarkerHooks().AutoMarker && MarkerHooks().SetAutoMarker)
         MarkerHooks().SetAutoMarker(!MarkerHooks().AutoMarker());
+    const bool on = MarkerHooks().AutoMarker && MarkerHooks().AutoMarker();
+    // Every editor of the program drops its automatic word and, with the marker on, takes the one at
+    // its selection or caret again.
+    if (EditorForms)
+        for (TEditorForm* document : *EditorForms)
+            for (TNotePadEx* editor : {document->NotePad, document->SubNotePad()}) {
+                if (!editor)
+                    continue;
+                editor->SetAutoMarkerText(String());
+                if (on) {
+                    const bool hasSelection = editor->GetSelLength() != 0;
+                    const String selected = hasSelection ? editor->GetSelText() : String();
+                    editor->SetAutoMarkerText(AutoMarkerWord(hasSelection && editor->SelectionIsOneLine(), hasSelection,
+                                                             selected, true, editor->GetCurrentWord(), false));
+                }
+                editor->InvalidatePanes();
+            }
     FWindow.RecordCommand(u"ViewToggleAutoMarkerAction");
 }
 

@@ -67,12 +67,18 @@ public:
     // The question before deleting every marker (Yes: IDYES); tests answer it.
     std::function<int(const String& text)> AskDeleteAll;
 
-private:
+    // The marker button of the window's Markers bar for exactly this text, or null.
     TMarkerToolButton* FindMarker(const String& text) const;
-    TMarkerToolButton* AddMarker(const String& text);
+    // A new enabled, case-matching marker in the colour of a new marker, at index on the bar (-1: at
+    // the end).
+    TMarkerToolButton* AddMarker(const String& text, int index = -1);
     TMarkerToolButton* AddButton(const TMarkerEntry& entry);
-    void SetAllEnabled(bool enabled);
+    // The band follows the bar's buttons; the marker set is rebuilt from the bar and every window's
+    // bar from the set.
     void MarkersChanged();
+
+private:
+    void SetAllEnabled(bool enabled);
 
     TChildForm& FWindow;
 };

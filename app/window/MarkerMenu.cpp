@@ -5,6 +5,7 @@
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ItemButtons.h"
+#include "app/window/MarkerCommands.h"
 #include "app/window/PopupRules.h"
 #include "app/window/WindowMessages.h"
 #include "app/window/WindowPopups.h"
@@ -16,16 +17,6 @@
 
 #include <memory>
 #include <span>
-
-namespace {
-
-void RunAction(TChildForm& window, StringView name)
-{
-    if (TAction* action = window.Action(name))
-        action->Execute();
-}
-
-} // namespace
 
 void TMarkerMenu::Create()
 {
@@ -42,8 +33,9 @@ void TMarkerMenu::Create()
     };
     FItems.MarkerEnableItem = add(u"有効(&E)", [this] { MarkerEnableClick(); }, true);
     add(u"-", nullptr);
-    add(u"すべて有効(&A)", [this] { RunAction(FWindow, u"ViewMarkerEnableAllAction"); });
-    add(u"すべて無効(&D)", [this] { RunAction(FWindow, u"ViewMarkerDisableAllAction"); });
+    // Run from here, they are not recorded as the commands.
+    add(u"すべて有効(&A)", [this] { FWindow.MarkerCommands().ViewMarkerEnableAllActionExecute(false); });
+    add(u"すべて無効(&D)", [this] { FWindow.MarkerCommands().ViewMarkerDisableAllActionExecute(false); });
     add(u"-", nullptr);
     FItems.MarkerEnableGroupItem = add(u"グループを有効(&G)", [this] { MarkerGroupClick(true); });
     FItems.MarkerDisableGroupItem = add(u"グループを無効(&O)", [this] { MarkerGroupClick(false); });

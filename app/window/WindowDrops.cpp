@@ -5,16 +5,51 @@
 #include "app/document/EditorForm.h"
 #include "app/shell/MainInterface.h"
 #include "app/window/ChildForm.h"
+#include "app/window/ItemButtons.h"
+#include "app/window/MacroHooks.h"
+#include "app/window/MarkerCommands.h"
 #include "app/window/WindowMessages.h"
+#include "base/FileAccess.h"
 #include "base/StringList.h"
+#include "framework/DragDropClasses.h"
+#include "framework/Messages.h"
 #include "base/TextServices.h"
 #include "editor/input/NotePadEx.h"
+#include "engine/text/TextFileReader.h"
+#include "ui/controls/CoolBarEx.h"
 #include "ui/controls/DragDrop.h"
 #include "ui/controls/PanelEx.h"
+#include "ui/controls/ToolBarEx.h"
 
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include <vector>
+
 namespace {
+
+// Lines at CR LF, LF or CR.
+std::vector<String> SplitLines(const String& text)
+{
+    std::vector<String> lines;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        lines.push_back(text.substr(start, i - start));
+        if (i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    return lines;
+}
+
+void RemoveInsertMark(TToolBar& bar)
+{
+    if (bar.HandleAllocated())
+        bar.SetInsertMark(-1, false);
+}
 
 // A document that takes a dropped file or text in place: untitled, unchanged, not find-in-files output.
 bool TakesDropInPlace(TEditorForm* document)
@@ -63,6 +98,200 @@ void TWindowDrops::Create()
         DragDropTargetDragDropText(x, y, text);
     };
     FTarget->SetTarget(&FWindow);
+
+    TCoolBarEx* coolBar = FWindow.CoolBar;
+    FCoolBarTarget = FWindow.Make<TDragDropTarget>();
+    FCoolBarTarget->OnDragDropOver = [this](TWinControl&, int x, int y, bool& accept) { CoolBarDragDropOver(x, y, accept); };
+    FCoolBarTarget->OnDragDropFiles = [this](TWinControl&, int x, int y, TStringList& files) {
+        CoolBarDragDropFiles(x, y, files);
+    };
+    FCoolBarTarget->OnDragDropText = [this](TWinControl&, int x, int y, const String& text) {
+        CoolBarDragDropText(x, y, text);
+    };
+    FCoolBarTarget->OnDragDropLeave = [this](TWinControl&) { RemoveInsertMark(*FWindow.MarkersBar); };
+    FCoolBarTarget->SetTarget(coolBar);
+    HookMarkersBar();
+}
+
+void TWindowDrops::HookMarkersBar()
+{
+    TToolBarEx* bar = FWindow.MarkersBar;
+    bar->WindowProc = [this, bar, inherited = bar->WindowProc](TMessage& message) {
+        const auto hitAt = [&] {
+            POINT point{static_cast<int16_t>(LOWORD(message.LParam)), static_cast<int16_t>(HIWORD(message.LParam))};
+            return static_cast<int>(::SendMessageW(bar->Handle(), TB_HITTEST, 0, reinterpret_cast<LPARAM>(&point)));
+        };
+        switch (message.Msg) {
+        case WM_LBUTTONDOWN:
+            if (!FMarkerDragging) {
+                const int hit = hitAt();
+                DraggedMarkerButton =
+                    hit >= 0 && hit < bar->ButtonCount() ? dynamic_cast<TMarkerToolButton*>(bar->Buttons(hit)) : nullptr;
+            }
+            break;
+        case WM_MOUSEMOVE:
+            if (DraggedMarkerButton && !FMarkerDragging && (message.WParam & MK_LBUTTON) &&
+                hitAt() != DraggedMarkerButton->Index()) {
+                DragMarkerOut();
+                message.Result = 0;
+                return;
+            }
+            break;
+        case WM_LBUTTONUP:
+            if (!FMarkerDragging)
+                DraggedMarkerButton = nullptr;
+            break;
+        default: break;
+        }
+        inherited(message);
+    };
+}
+
+void TWindowDrops::DragMarkerOut()
+{
+    auto* button = static_cast<TMarkerToolButton*>(DraggedMarkerButton);
+    // The drag's objects, the dragged button and the insert mark go whatever the drag did.
+    struct TDragEnd {
+        TWindowDrops& Drops;
+        ~TDragEnd()
+        {
+            Drops.DraggedMarkerButton = nullptr;
+            Drops.FMarkerDragging = false;
+            RemoveInsertMark(*Drops.FWindow.MarkersBar);
+        }
+    } end{*this};
+    FMarkerDragging = true;
+    const TComRef<IDataObject> data = TComRef<IDataObject>::Attach(new TDropString(button->Text));
+    const TComRef<IDropSource> source = TComRef<IDropSource>::Attach(new TDropSource);
+    DWORD effect = DROPEFFECT_NONE;
+    // The button stays whatever effect the target reports.
+    ::DoDragDrop(data.Get(), source.Get(), DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
+}
+
+TWinControl* TWindowDrops::CoolBarControlAt(int x, int y) const
+{
+    HWND bar = FWindow.CoolBar->Handle();
+    HWND child = ::ChildWindowFromPointEx(bar, POINT{x, y}, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
+    return child && child != bar ? TWinControl::FromHandle(child) : nullptr;
+}
+
+int TWindowDrops::MarkersBarHitTest(int x, int y) const
+{
+    POINT point{x, y};
+    ::MapWindowPoints(FWindow.CoolBar->Handle(), FWindow.MarkersBar->Handle(), &point, 1);
+    return static_cast<int>(::SendMessageW(FWindow.MarkersBar->Handle(), TB_HITTEST, 0, reinterpret_cast<LPARAM>(&point)));
+}
+
+void TWindowDrops::CoolBarDragDropOver(int x, int y, bool& accept)
+{
+    TToolBarEx& markers = *FWindow.MarkersBar;
+    int markButton = -1;
+    bool after = false;
+    TWinControl* under = CoolBarControlAt(x, y);
+    accept = !FCoolBarTarget->OffersFiles() && under == &markers;
+    if (accept) {
+        const int hit = MarkersBarHitTest(x, y);
+        if (DraggedMarkerButton) {
+            // A dragged marker lands behind a button to its right, in front of one to its left.
+            if (hit > -1) {
+                markButton = hit;
+                after = hit > DraggedMarkerButton->Index();
+            }
+        } else if (hit >= 0) {
+            markButton = hit;
+        } else if (-hit <= markers.ButtonCount() - 1) {
+            markButton = -hit;
+        } else {
+            markButton = markers.ButtonCount() - 1;
+            after = true;
+        }
+    } else {
+        accept = dynamic_cast<TPanelEx*>(under) != nullptr; // a plug-in band
+    }
+    if (markers.HandleAllocated()) {
+        if (DarkModeActive) // the editor's copy of the program's dark mode
+            ::SendMessageW(markers.Handle(), TB_SETINSERTMARKCOLOR, 0, 0xDFDFDF);
+        markers.SetInsertMark(markButton, after);
+    }
+    if (!accept)
+        DragDropTargetDragDropOver(accept);
+}
+
+void TWindowDrops::CoolBarDragDropFiles(int x, int y, const TStringList& files)
+{
+    TToolBarEx& macros = *FWindow.MacrosBar;
+    if (CoolBarControlAt(x, y) != &macros) {
+        DragDropTargetDragDropFiles(files);
+        return;
+    }
+    // One target for the whole drop: the macro under the pointer, else the end of the list.
+    POINT point{x, y};
+    ::MapWindowPoints(FWindow.CoolBar->Handle(), macros.Handle(), &point, 1);
+    const int hit = static_cast<int>(::SendMessageW(macros.Handle(), TB_HITTEST, 0, reinterpret_cast<LPARAM>(&point)));
+    String before;
+    if (hit >= 0 && hit < macros.ButtonCount())
+        if (auto* button = dynamic_cast<TMacroToolButton*>(macros.Buttons(hit)))
+            before = button->FileName;
+    const auto& insert = MacroCommandHooks().InsertDroppedMacro;
+    if (!insert)
+        return;
+    for (int i = 0; i < files.Count(); ++i) {
+        const String& name = files[i];
+        bool failed = false;
+        if (name.empty() || !FileExistsSafe(name) || !IsTextFile(name, failed))
+            continue;
+        insert(FWindow, name, before);
+    }
+}
+
+void TWindowDrops::MoveDraggedMarker(int hit)
+{
+    TToolBarEx& markers = *FWindow.MarkersBar;
+    const int count = markers.ButtonCount();
+    if (count == 0)
+        return;
+    const int target = hit >= 0 && hit <= count - 1 ? hit : count - 1;
+    // In front of a target to its left, behind one to its right (the target shifts left as the
+    // button leaves its place).
+    DraggedMarkerButton->SetIndex(target);
+}
+
+void TWindowDrops::AddDroppedMarkers(int hit, const String& text)
+{
+    TMarkerCommands& commands = FWindow.MarkerCommands();
+    for (const String& line : SplitLines(text)) {
+        if (line.empty() || commands.FindMarker(line))
+            continue;
+        // In line order in front of the button under the pointer, else at the end.
+        if (hit >= 0 && hit <= FWindow.MarkersBar->ButtonCount() - 1)
+            commands.AddMarker(line, hit++);
+        else
+            commands.AddMarker(line);
+    }
+}
+
+void TWindowDrops::CoolBarDragDropText(int x, int y, const String& text)
+{
+    TToolBarEx& markers = *FWindow.MarkersBar;
+    RemoveInsertMark(markers);
+    TWinControl* under = CoolBarControlAt(x, y);
+    if (under == &markers) {
+        const int hit = MarkersBarHitTest(x, y);
+        if (DraggedMarkerButton)
+            MoveDraggedMarker(hit);
+        else
+            AddDroppedMarkers(hit, text);
+        FWindow.MarkerCommands().MarkersChanged();
+        return;
+    }
+    if (auto* panel = dynamic_cast<TPanelEx*>(under)) {
+        FDroppedText = text;
+        FWindow.NotifyPlugins(WindowEvent::HE_TOOLBARDROPTEXT, static_cast<intptr_t>(panel->SequenceNumber()));
+        return;
+    }
+    POINT point{x, y};
+    ::MapWindowPoints(FWindow.CoolBar->Handle(), FWindow.Handle(), &point, 1);
+    DragDropTargetDragDropText(point.x, point.y, text);
 }
 
 void TWindowDrops::DragDropTargetDragDropOver(bool& accept)

@@ -27,6 +27,7 @@ inline constexpr uint32_t HE_DPICHANGED = 0x1000000;
 inline constexpr uint32_t HE_ICONSIZECHANGED = 0x2000000;
 inline constexpr uint32_t HE_DARKMODECHANGED = 0x4000000;
 inline constexpr uint32_t HE_CUSTOMBARDROPTEXT = 0x8000000; // text dropped on a plug-in side bar
+inline constexpr uint32_t HE_TOOLBARDROPTEXT = 0x10000000;  // text dropped on a plug-in band
 } // namespace WindowEvent
 
 // Whether the event macros of an event run: some event macro is on (bit 31) and the event's bit is set.

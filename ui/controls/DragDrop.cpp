@@ -169,6 +169,7 @@ HRESULT TCustomDragDropTarget::DragEnter(IDataObject* data, DWORD, POINTL, DWORD
 {
     if (!effect)
         return E_INVALIDARG;
+    FOffersFiles = data && Offers(*data, CF_HDROP);
     FDropEffect = data ? ChooseDropEffect(Offers(*data, CF_HDROP), Offers(*data, CF_UNICODETEXT), Offers(*data, CF_TEXT))
                        : DropEffectLink;
     *effect = FDropEffect;
@@ -190,6 +191,17 @@ HRESULT TCustomDragDropTarget::DragOver(DWORD, POINTL point, DWORD* effect)
         accept = false;
     }
     *effect = accept ? FDropEffect : DROPEFFECT_NONE;
+    return S_OK;
+}
+
+HRESULT TCustomDragDropTarget::DragLeave()
+{
+    try {
+        if (OnDragDropLeave && FTarget)
+            OnDragDropLeave(*FTarget);
+    } catch (...) {
+        Application().HandleException(std::current_exception());
+    }
     return S_OK;
 }
 

@@ -34,18 +34,22 @@ public:
     TWinControl* Target() const noexcept { return FTarget; }
     HWND TargetWindow() const noexcept { return FTargetWindow; }
     DWORD DropEffect() const noexcept { return FDropEffect; }
+    // Whether the data being dragged over the target offers a file list.
+    bool OffersFiles() const noexcept { return FOffersFiles; }
 
     TDragDropFilesEvent OnDragDropFiles;
     TDragDropTextEvent OnDragDropText;
     TDragDropOverEvent OnDragDropOver;
     TDragDropFileContentsEvent OnDragDropFileContents;
+    // The drag left the target without a drop.
+    std::function<void(TWinControl& sender)> OnDragDropLeave;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) override;
     HRESULT STDMETHODCALLTYPE DragOver(DWORD keyState, POINTL point, DWORD* effect) override;
-    HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE DragLeave() override;
     HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) override;
 
 protected:
@@ -61,6 +65,7 @@ private:
     TWinControl* FTarget = nullptr; // not owned
     HWND FTargetWindow = nullptr;
     DWORD FDropEffect = DROPEFFECT_NONE;
+    bool FOffersFiles = false;
 };
 
 class TDragDropTarget : public TCustomDragDropTarget {

@@ -19,6 +19,7 @@
 #include "app/window/ViewCommands.h"
 #include "app/window/PluginHooks.h"
 #include "app/window/MarkerCommands.h"
+#include "app/window/MarkerMenu.h"
 #include "app/window/ToolBarCommands.h"
 #include "app/window/WindowMessages.h"
 #include "app/window/WindowPopups.h"
@@ -1074,6 +1075,22 @@ TEST_F(ViewCommandsTest, MarkerCommandsToggleAndColourTheBarsMarkers)
         EXPECT_EQ(marker->ImageIndex(), marker->Kind);
         EXPECT_NE(marker->Flags & 0x20, 0);
     }
+    // The Markers bar menu's items do the same and record nothing.
+    const auto menuClick = [&](StringView caption) {
+        TMenuItem* items = window->MarkerMenu().PopupMenu()->Items();
+        for (int i = 0; i < items->Count(); ++i)
+            if (items->Items(i)->Caption() == caption) {
+                items->Items(i)->Click();
+                return;
+            }
+        ADD_FAILURE() << "no item " << StringToUtf8(caption);
+    };
+    menuClick(u"すべて無効(&D)");
+    for (TMarkerToolButton* marker : markers())
+        EXPECT_EQ(marker->ImageIndex(), 8);
+    menuClick(u"すべて有効(&A)");
+    for (TMarkerToolButton* marker : markers())
+        EXPECT_EQ(marker->ImageIndex(), marker->Kind);
 
     int asked = 0, answer = IDNO;
     window->MarkerCommands().AskDeleteAll = [&](const String& text) {
@@ -1088,7 +1105,7 @@ TEST_F(ViewCommandsTest, MarkerCommandsToggleAndColourTheBarsMarkers)
     EXPECT_TRUE(markers().empty());
     Run(window, u"ViewMarkerDeleteAllAction");
     EXPECT_EQ(asked, 2) << "an empty bar asks nothing";
-    EXPECT_EQ(applied, 7) << "each change reached the marker set";
+    EXPECT_EQ(applied, 9) << "each change reached the marker set";
 
     const String add = u"editor.ExecuteCommandByID(2232); // マーカーに追加/削除";
     const String deleteAll = u"editor.ExecuteCommandByID(2235); // すべてのマーカーを削除";
@@ -1154,6 +1171,31 @@ TEST_F(ViewCommandsTest, AlwaysOnTopAndTheMinimisedCaption)
     EXPECT_NE(window->Caption().find(u"caption.txt"), String::npos);
     ::SendMessageW(window->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_TRUE(PumpUntil([&] { return !::IsIconic(window->Handle()); }));
+}
+
+// Switching the automatic marker reaches every editor of the program: each takes the word at its
+// caret (or its one-line selection) when it goes on and drops it when it goes off.
+TEST_F(ViewCommandsTest, AutoMarkerSwitchRefreshesEveryDocument)
+{
+    TEditorForm* first = Open(nullptr, "a1.txt", "alpha beta\n");
+    ASSERT_NE(first, nullptr);
+    TEditorForm* second = Open(nullptr, "a2.txt", "gamma delta\n");
+    ASSERT_NE(second, nullptr);
+    bool autoMarker = false;
+    MarkerHooks().AutoMarker = [&] { return autoMarker; };
+    MarkerHooks().SetAutoMarker = [&](bool on) { autoMarker = on; };
+    first->NotePad->SetSelStart(7); // inside "beta"
+    second->NotePad->SetSelStart(0);
+    second->NotePad->SetSelLength(5); // "gamma" selected
+    Run(WindowOf(first), u"ViewToggleAutoMarkerAction");
+    EXPECT_TRUE(autoMarker);
+    EXPECT_EQ(first->NotePad->AutoMarkerText(), u"beta");
+    EXPECT_EQ(second->NotePad->AutoMarkerText(), u"gamma");
+    Run(WindowOf(first), u"ViewToggleAutoMarkerAction");
+    EXPECT_FALSE(autoMarker);
+    EXPECT_EQ(first->NotePad->AutoMarkerText(), u"");
+    EXPECT_EQ(second->NotePad->AutoMarkerText(), u"");
+    MarkerHooks() = {};
 }
 
 } // namespace

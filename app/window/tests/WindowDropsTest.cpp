@@ -10,11 +10,17 @@
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
 #include "app/window/EditorWindows.h"
+#include "app/window/ItemButtons.h"
+#include "app/window/MarkerCommands.h"
+#include "app/window/WindowDrops.h"
+#include "ui/controls/ToolBarEx.h"
 #include "editor/input/NotePadEx.h"
 #include "base/TextServices.h"
 #include "engine/language/tests/TestFolder.h"
 #include "framework/Application.h"
+#include "framework/Splitter.h"
 #include "framework/StatusBar.h"
+#include "ui/controls/PanelEx.h"
 #include "test/MouseInput.h"
 
 #include "WindowTestSupport.h"
@@ -148,13 +154,18 @@ protected:
     // A real drag onto the middle of the window's status bar; the drop effect the source got.
     static DWORD Drag(TChildForm* window, TDroppedData& data)
     {
-        ::SetForegroundWindow(window->Handle());
-        Pump();
         HWND bar = window->StatusBar()->Handle();
         RECT client{};
         ::GetClientRect(bar, &client);
         POINT at{client.right / 2, client.bottom / 2};
         ::ClientToScreen(bar, &at);
+        return DragTo(window, at, data);
+    }
+    // A real drag onto a screen point of the window.
+    static DWORD DragTo(TChildForm* window, POINT at, TDroppedData& data)
+    {
+        ::SetForegroundWindow(window->Handle());
+        Pump();
         THeldSource source;
         const auto move = [](POINT point) {
             SendMouseInput(point);
@@ -255,6 +266,184 @@ TEST_F(WindowDropsTest, TextReplacesAnUntouchedUntitledDocumentElseOpensATab)
     ::EnableWindow(window->Handle(), TRUE);
     EXPECT_EQ(window->PageCount(), 2);
     EXPECT_EQ(window->DocumentAt(1)->NotePad->GetText(), u"second");
+}
+
+// A left side bar squeezed shut by its splitter stays at the splitter through later alignments, so
+// the user can drag it open again. Bar and splitter are made as the plug-in side bars are.
+TEST_F(WindowDropsTest, ACollapsedSideBarKeepsItsPlaceAndOpensAgain)
+{
+    TEditorForm* untitled = ShellMain->OpenFile(nullptr, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
+    ASSERT_NE(untitled, nullptr);
+    TChildForm* window = WindowOf(untitled);
+    TPanel* client = window->ClientPanel();
+    auto* bar = window->Make<TPanelEx>();
+    auto* splitter = window->Make<TSplitter>();
+    splitter->MinSize = 20;
+    splitter->ResizeStyle = TResizeStyle::rsUpdate;
+    bar->SetBounds(0, 0, 100, client->ClientHeight());
+    splitter->SetBounds(100, 0, 3, client->ClientHeight());
+    bar->SetAlign(TAlign::alLeft);
+    splitter->SetAlign(TAlign::alLeft);
+    bar->SetParent(client);
+    splitter->SetParent(client);
+    client->Realign();
+    ASSERT_EQ(splitter->Left(), 100);
+
+    // A real drag of the splitter: from x to x + dx.
+    const auto drag = [&](int dx) {
+        ::SetForegroundWindow(window->Handle());
+        Pump();
+        POINT at{splitter->Left() + 1, splitter->Height() / 2};
+        ::ClientToScreen(client->Handle(), &at);
+        SendMouseInput(at);
+        Pump();
+        SendMouseInput(at, MOUSEEVENTF_LEFTDOWN);
+        Pump();
+        for (int i = 1; i <= 5; ++i) {
+            SendMouseInput({at.x + dx * i / 5, at.y});
+            ::Sleep(20);
+            Pump();
+        }
+        SendMouseInput({at.x + dx, at.y}, MOUSEEVENTF_LEFTUP);
+        Pump();
+    };
+    drag(-95); // below the splitter's least size: the bar snaps shut
+    ASSERT_EQ(bar->Width(), 0);
+    EXPECT_EQ(bar->Left(), splitter->Left());
+    window->SetBounds(window->Left(), window->Top(), window->Width() + 40, window->Height() + 20); // realigns
+    Pump();
+    EXPECT_EQ(bar->Left(), splitter->Left()) << "the empty bar stays in front of its splitter";
+
+    drag(120);
+    EXPECT_GT(bar->Width(), 60) << "the bar opens again";
+    EXPECT_EQ(bar->Left(), 0);
+    EXPECT_EQ(splitter->Left(), bar->Width());
+}
+
+// The marker texts of a Markers bar in order.
+std::vector<String> MarkerTexts(TToolBar& bar)
+{
+    std::vector<String> texts;
+    for (int i = 0; i < bar.ButtonCount(); ++i)
+        if (auto* marker = dynamic_cast<TMarkerToolButton*>(bar.Buttons(i)))
+            texts.push_back(marker->Text);
+    return texts;
+}
+
+// The middle of a button of a tool bar, on the screen.
+POINT ButtonCentre(TToolBar& bar, int index)
+{
+    RECT r{};
+    ::SendMessageW(bar.Handle(), TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ::ClientToScreen(bar.Handle(), &at);
+    return at;
+}
+
+// Lines dropped on the Markers bar become markers at the insert mark: only new, non-empty words, in
+// line order, in front of the button under the pointer; over empty bar space they go at the end.
+TEST_F(WindowDropsTest, LinesOnTheMarkersBarAddNewWordsAtTheInsertMark)
+{
+    TEditorForm* untitled = ShellMain->OpenFile(nullptr, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
+    ASSERT_NE(untitled, nullptr);
+    TChildForm* window = WindowOf(untitled);
+    int applied = 0;
+    MarkerHooks().ApplyMarkers = [&](TChildForm& from) {
+        EXPECT_EQ(&from, window);
+        ++applied;
+    };
+    window->SetBounds(0, 0, 1250, 500); // room for the Markers band beside the Standard bar
+    window->SetToolBarShown(3, true);
+    TToolBar& bar = *window->ToolBar(TWindowBar::Markers);
+    window->MarkerCommands().AddMarker(u"alpha");
+    window->MarkerCommands().AddMarker(u"beta");
+    Pump();
+    ASSERT_EQ(MarkerTexts(bar), (std::vector<String>{u"alpha", u"beta"}));
+
+    TDroppedData lines;
+    lines.PutText(u"new\r\n\r\nalpha\nsecond");
+    EXPECT_NE(DragTo(window, ButtonCentre(bar, 1), lines), static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_EQ(MarkerTexts(bar), (std::vector<String>{u"alpha", u"new", u"second", u"beta"}));
+    EXPECT_EQ(applied, 1) << "the marker set is rebuilt from the bar once";
+    EXPECT_EQ(bar.InsertMark(), -1) << "the insert mark goes with the drop";
+    auto* added = dynamic_cast<TMarkerToolButton*>(bar.Buttons(1));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->Flags, MarkerFlag::Enabled | MarkerFlag::MatchCase);
+
+    // Past the last button: at the end.
+    RECT last{};
+    ::SendMessageW(bar.Handle(), TB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&last));
+    POINT beyond{last.right + 4, (last.top + last.bottom) / 2};
+    ::ClientToScreen(bar.Handle(), &beyond);
+    TDroppedData tail;
+    tail.PutText(u"omega");
+    DragTo(window, beyond, tail);
+    EXPECT_EQ(MarkerTexts(bar), (std::vector<String>{u"alpha", u"new", u"second", u"beta", u"omega"}));
+    EXPECT_EQ(untitled->NotePad->GetText(), u"") << "no text reached the document";
+    MarkerHooks().ApplyMarkers = nullptr;
+}
+
+// A marker button pressed and dragged along the Markers bar with the real mouse moves: the first
+// onto the third lands behind it, the third onto the first in front of it. The word dragged off
+// the bar into the document arrives as text, and the button stays.
+TEST_F(WindowDropsTest, MarkerButtonsMoveBothWaysAndTheirWordDragsOut)
+{
+    TEditorForm* document = ShellMain->OpenFile(nullptr, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+    int applied = 0;
+    MarkerHooks().ApplyMarkers = [&](TChildForm&) { ++applied; };
+    window->SetBounds(0, 0, 1250, 500);
+    window->SetToolBarShown(3, true);
+    TToolBar& bar = *window->ToolBar(TWindowBar::Markers);
+    for (const char16_t* word : {u"one", u"two", u"three"})
+        window->MarkerCommands().AddMarker(word);
+    Pump();
+
+    // Presses at from, moves to to and releases, while this thread runs the drag's loop.
+    const auto mouseDrag = [&](POINT from, POINT to) {
+        ::SetForegroundWindow(window->Handle());
+        Pump();
+        std::atomic<bool> done{false};
+        std::thread input([&] {
+            SendMouseInput(from);
+            ::Sleep(100);
+            SendMouseInput(from, MOUSEEVENTF_LEFTDOWN);
+            ::Sleep(100);
+            for (int i = 1; i <= 8; ++i) {
+                SendMouseInput({from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8});
+                ::Sleep(80);
+            }
+            SendMouseInput(to, MOUSEEVENTF_LEFTUP);
+            ::Sleep(200);
+            done = true;
+        });
+        while (!done) {
+            Pump();
+            ::Sleep(10);
+        }
+        input.join();
+        Pump();
+    };
+    mouseDrag(ButtonCentre(bar, 0), ButtonCentre(bar, 2));
+    EXPECT_EQ(MarkerTexts(bar), (std::vector<String>{u"two", u"three", u"one"}));
+    EXPECT_EQ(window->Drops().DraggedMarkerButton, nullptr);
+    EXPECT_EQ(bar.InsertMark(), -1);
+    mouseDrag(ButtonCentre(bar, 2), ButtonCentre(bar, 0));
+    EXPECT_EQ(MarkerTexts(bar), (std::vector<String>{u"one", u"two", u"three"}));
+    EXPECT_EQ(applied, 2);
+
+    // Out onto the status bar: the window takes the word as text into the untitled document.
+    HWND status = window->StatusBar()->Handle();
+    RECT client{};
+    ::GetClientRect(status, &client);
+    POINT out{client.right / 2, client.bottom / 2};
+    ::ClientToScreen(status, &out);
+    mouseDrag(ButtonCentre(bar, 1), out);
+    EXPECT_EQ(document->NotePad->GetText(), u"two");
+    EXPECT_EQ(MarkerTexts(bar), (std::vector<String>{u"one", u"two", u"three"})) << "the button stays";
+    EXPECT_EQ(window->Drops().DraggedMarkerButton, nullptr);
+    MarkerHooks().ApplyMarkers = nullptr;
 }
 
 } // namespace
