@@ -490,6 +490,29 @@ void EditMacroList(TChildForm& window, std::vector<String>& files, int index)
         ShellMain->WriteSettings(3);
 }
 
+// A macro file dropped on the Macros bar joins the list in front of the macro of the file before
+// (empty: at the end), as one edit of the list, like an OK of the list dialog.
+bool InsertDroppedMacro(const String& fileName, const String& before)
+{
+    TMacroItems& items = MacroItems();
+    if (items.Find(fileName))
+        return false;
+    int index = items.Count();
+    if (!before.empty()) {
+        const TMacro* target = items.Find(before);
+        if (!target)
+            return false;
+        index = items.IndexOf(target);
+    }
+    items.Insert(index).SetFileName(fileName);
+    if (TMacroSettings* m = MacroSettings())
+        m->MacroEvents = MacroEventsOf(items);
+    UpdateAllWindowsMacroActions();
+    if (ShellMain)
+        ShellMain->WriteSettings(3);
+    return true;
+}
+
 void RefreshMacrosMenu(TChildForm& window)
 {
     Application().ProcessMessages();
@@ -563,6 +586,9 @@ void ConnectMacroCommands()
     };
     hooks.ExecuteMacroAction = [](TChildForm& window, TAction& action) { MacroActionExecute(window, action); };
     hooks.RunEventMacros = [](TChildForm& window, int32_t events) { RunEventMacros(window, events); };
+    hooks.InsertDroppedMacro = [](TChildForm&, const String& fileName, const String& before) {
+        return InsertDroppedMacro(fileName, before);
+    };
     hooks.BindCommands = [](TChildForm& window) {
         const TActionList& list = *window.Actions();
         TChildForm* w = &window;

@@ -51,6 +51,9 @@ void RunEventMacros(TChildForm& window, int32_t events);
 void SetMacroFile(TChildForm& window, const String& fileName);
 // Runs the macro list dialog through runDialog and applies the result to every window.
 void EditMacroList(TChildForm& window, std::vector<String>& files, int index);
+// A macro file dropped on the Macros bar joins the list in front of the macro of the file before
+// (empty: at the end); false, the list unchanged, for a file already listed or an unknown before.
+bool InsertDroppedMacro(const String& fileName, const String& before);
 // The Macros menu brought up to date (the menu bar's Macros menu, when it opens).
 void RefreshMacrosMenu(TChildForm& window);
 

@@ -305,6 +305,25 @@ TEST_F(MacroCommandsTest, TheMacroListDialogAppliesOnlyOnOK)
     EXPECT_EQ(LastMacroDir(), ExtractFilePath(a));
 }
 
+TEST_F(MacroCommandsTest, AMacroFileDroppedOnTheBarJoinsTheListOnce)
+{
+    const String a = Write("a.js", "");
+    const String b = Write("b.js", "");
+    const String c = Write("c.js", "");
+    MacroItems().Add().SetFileName(a);
+    // At the end, then in front of a listed macro, whose file is matched without case.
+    EXPECT_TRUE(InsertDroppedMacro(c, u""));
+    EXPECT_TRUE(InsertDroppedMacro(b, UpperCase(c)));
+    ASSERT_EQ(MacroItems().Count(), 3);
+    EXPECT_EQ(MacroItems().Item(0).FileName(), a);
+    EXPECT_EQ(MacroItems().Item(1).FileName(), b);
+    EXPECT_EQ(MacroItems().Item(2).FileName(), c);
+    // A file already listed, or a macro in front of which nothing is listed, changes nothing.
+    EXPECT_FALSE(InsertDroppedMacro(UpperCase(a), u""));
+    EXPECT_FALSE(InsertDroppedMacro(Write("d.js", ""), Path(u"missing.js")));
+    EXPECT_EQ(MacroItems().Count(), 3);
+}
+
 TEST_F(MacroCommandsTest, TheRunDialogRunsAFileAndAQuickMacro)
 {
     Host.Program.Options.TrayIcon = true;
