@@ -61,9 +61,6 @@ TDocumentUi& DocumentUi();
 // The save dialog the document form shows by default: the item dialog with the encoding and
 // line-ending lists.
 bool RunFileSaveDialog(TEditorForm& form, TSaveAsChoice& choice);
-// Each highlighting mode's caption and extensions, in list order: the modes' entries of the file
-// dialogs' filters.
-std::vector<TModeFilterEntry> ModeFilterEntries();
 
 class TEditorForm : public TEditor {
 public:

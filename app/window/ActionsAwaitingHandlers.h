@@ -4,14 +4,7 @@
 #pragma once
 
 inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
-    // The tool-bar commands of the window's cool bar.
-    u"ViewToolBarsAction", u"ViewToolBarTitlesAction", u"ViewLockToolBarsAction",
-    u"ViewMacrosBarLabelsAction", u"ViewMarkersBarTextAction", u"ViewSmallIconsAction", u"ViewMediumIconsAction",
-    u"ViewLargeIconsAction", u"ViewExtraLargeIconsAction", u"ViewToolBarCustomizeAction",
-    // The marker list and its dialog.
-    u"ViewMarkersAction", u"ViewAddRemoveMarkerAction", u"ViewMarkerEnableAllAction", u"ViewMarkerDisableAllAction",
-    u"ViewMarkerDeleteAllAction", u"ViewToggleAutoMarkerAction", u"ViewMarkerCustomizeAction",
-    // Macros (the script host).
+    // Macros: the script host above the window binds them (ConnectMacroCommands); bare windows have none.
     u"MacrosAction", u"MacrosRecordAction", u"MacrosRunAction", u"MacrosRunOptionsAction", u"MacrosStopAction",
     u"MacrosSaveAction", u"MacrosEditAction", u"MacrosSelectAction", u"MacrosSelectThisAction",
     u"MacrosCustomizeAction",
@@ -19,11 +12,9 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     u"ToolsPopupMenuCustomizeAction",
     // The Tools menu's own commands: completion and the outside formatters.
     u"ToolsAction", u"ToolsCompletionAction", u"ToolsHTMLTidyAction", u"ToolsHTMLFormatAction",
-    u"ToolsHTMLCheckErrorsAction", u"ToolsSQLFormatAction",
-    // Plug-ins (the plug-in host).
-    u"ToolsPluginsAction", u"ToolsPluginCustomizeAction",
+    u"ToolsHTMLCheckErrorsAction",
     // Outside tools (the tool runner).
-    u"ToolsToolsAction", u"ToolsToolCustomizeAction", u"ToolsTerminateToolAction",
+    u"ToolsTerminateToolAction",
     // The list placeholders: the menus put the lists' entries in their place; nothing runs them yet.
     u"FileRecentFileListAction", u"FileRecentClosedFileListAction", u"ViewModeListAction", u"ViewFontListAction",
     u"ToolsClipbrdListAction", u"EditDictsSubAction", u"EditSuggestAction",

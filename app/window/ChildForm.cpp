@@ -14,6 +14,7 @@
 #include "app/window/ChevronMenus.h"
 #include "app/window/ContextMenuLayout.h"
 #include "app/window/ChildFormHost.h"
+#include "app/window/MacroHooks.h"
 #include "app/window/PluginHooks.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/EditCommands.h"
@@ -34,7 +35,10 @@
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
+#include "app/window/MarkerCommands.h"
+#include "app/window/ToolBarCommands.h"
 #include "app/window/WindowCommands.h"
+#include "app/window/WindowDrops.h"
 #include "app/window/WindowModes.h"
 #include "app/window/WindowPopups.h"
 #include "app/window/WindowTexts.h"
@@ -95,7 +99,7 @@ TChildForm::TChildForm(TComponent* owner)
     : TCustomScaledForm(owner), FFileCommands(std::make_unique<TFileCommands>(*this)),
       FPopups(std::make_unique<TWindowPopups>(*this)),
       FMarkerMenu(std::make_unique<TMarkerMenu>(*this)), FOutputConsole(std::make_unique<TOutputConsole>(*this)),
-      FFindDialogs(std::make_unique<TFindDialogs>(*this))
+      FWindowDrops(std::make_unique<TWindowDrops>(*this)), FFindDialogs(std::make_unique<TFindDialogs>(*this))
 {
     HasOwner = owner != nullptr;
     ActionList = Make<TActionList>();
@@ -464,7 +468,14 @@ void TChildForm::BindActions()
     // (window and help commands)
     FWindowCommands = std::make_unique<TWindowCommands>(*this);
     FWindowCommands->Bind();
+    FToolBarCommands = std::make_unique<TToolBarCommands>(*this);
+    FToolBarCommands->Bind();
+    FMarkerCommands = std::make_unique<TMarkerCommands>(*this);
+    FMarkerCommands->Bind();
     InitActions();
+    // (macro commands, above the window)
+    if (MacroCommandHooks().BindCommands)
+        MacroCommandHooks().BindCommands(*this);
     FZenMode->Bind();
     FWindowModes->Bind();
     FFrameEffect = std::make_unique<TFrameEffect>(*this);
@@ -646,8 +657,11 @@ void TChildForm::FormShow()
     UpdateSystemFonts();
     UpdateColors();
     NotifyPlugins(WindowEvent::HE_CREATEFRAME, 0); // the host gives each plug-in its own command id
+    if (PluginHooks().FrameShown)
+        PluginHooks().FrameShown(*this);
     UpdateTabImages();
     UpdateStatusBarHeight();
+    FWindowDrops->Create();
     Initializing = false;
 }
 
@@ -775,6 +789,8 @@ void TChildForm::FormDestroy()
         WriteStatusBarSetting();
         WriteAlwaysTopSetting();
     }
+    if (PluginHooks().FrameClosing)
+        PluginHooks().FrameClosing(*this);
     if (HandleAllocated())
         NotifyPlugins(WindowEvent::HE_CLOSEFRAME, 0);
     if (ChildFormsByActivation)
