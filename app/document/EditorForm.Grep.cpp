@@ -179,9 +179,9 @@ HANDLE TEditorForm::RunInFiles(bool replace)
     const TFileEncoding encoding = FilesEncoding(state.FindInFilesEncoding);
     int index = 0;
     for (const auto& [first, last] : GrepChunks(fileCount, workers)) {
-        std::vector<String>* results = &run.NoResults;
+        String* results = &run.NoResults;
         if (!replace) {
-            run.Results.push_back(std::make_unique<std::vector<String>>());
+            run.Results.push_back(std::make_unique<String>());
             results = run.Results.back().get();
         }
         auto worker = std::make_unique<TGrepThread>(
@@ -335,7 +335,7 @@ void TEditorForm::GrepThreadTerminate(TGrepThread& sender)
     String summary;
     try {
         if (run.Find) {
-            std::vector<std::vector<String>> results;
+            std::vector<String> results;
             results.reserve(run.Results.size());
             for (auto& list : run.Results)
                 results.push_back(std::move(*list));

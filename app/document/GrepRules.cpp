@@ -72,21 +72,19 @@ String MissingFolderLine(StringView folder)
     return IncludeTrailingPathDelimiter(folder) + u": " + String(GrepOpenFailedText);
 }
 
-String JoinGrepResults(const std::vector<String>& listingLines, const std::vector<std::vector<String>>& results)
+String JoinGrepResults(const std::vector<String>& listingLines, const std::vector<String>& results)
 {
     size_t size = 0;
     for (const String& line : listingLines)
         size += line.size() + 1;
-    for (const std::vector<String>& lines : results)
-        for (const String& line : lines)
-            size += line.size() + 1;
+    for (const String& lines : results)
+        size += lines.size();
     String text;
     text.reserve(size);
     for (const String& line : listingLines)
         (text += line) += u'\n';
-    for (const std::vector<String>& lines : results)
-        for (const String& line : lines)
-            (text += line) += u'\n';
+    for (const String& lines : results)
+        text += lines;
     return text;
 }
 

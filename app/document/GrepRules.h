@@ -25,9 +25,9 @@ std::vector<std::pair<int, int>> GrepChunks(int files, int workers);
 // The line of a folder that does not exist: the folder with its trailing delimiter, ": " and the
 // open-failure text.
 String MissingFolderLine(StringView folder);
-// The whole text of a result document: the listing's failure lines, then each worker's lines in worker
-// order, each line ended by a line feed.
-String JoinGrepResults(const std::vector<String>& listingLines, const std::vector<std::vector<String>>& results);
+// The whole text of a result document: the listing's failure lines, then each worker's text in worker
+// order. Each line is ended by a line feed; a worker's text holds its lines so ended.
+String JoinGrepResults(const std::vector<String>& listingLines, const std::vector<String>& results);
 // The status summaries ("#,###,##0" counts).
 String FindInFilesSummary(int found, int files);
 String ReplaceInFilesSummary(int changed, int files);

@@ -18,11 +18,11 @@ struct TEditorForm::TGrepRun {
     std::mutex Lock;                    // guards Threads
     std::vector<TGrepThread*> Threads;  // the workers that have not ended yet
     std::vector<std::unique_ptr<TGrepThread>> Workers; // every worker of the run, owned
-    // One result list per worker (find only); each worker appends to its own while it runs.
-    std::vector<std::unique_ptr<std::vector<String>>> Results;
+    // One result text per worker (find only); each worker appends its lines to its own while it runs.
+    std::vector<std::unique_ptr<String>> Results;
     bool Find = false;                  // the run collects results
     std::vector<String> ListingLines;   // the failure lines of missing folders
-    std::vector<String> NoResults;      // what a replacing worker is given as its result list
+    String NoResults;                   // what a replacing worker is given as its result text
     bool Started = false;               // the workers were started (each ends on its own then)
     bool Stop = false;                  // cancel asked
     bool Ending = false;                // the form goes: the workers' end touches no document

@@ -18,10 +18,12 @@ public:
         std::lock_guard<std::mutex> lock(FLock);
         ++FFileCount;
     }
-    void IncFoundCount()
+    void IncFoundCount() { AddFoundCount(1); }
+    // A worker adds a file's lines at once: a lock per result line makes workers queue on each other.
+    void AddFoundCount(int32_t count)
     {
         std::lock_guard<std::mutex> lock(FLock);
-        ++FFoundCount;
+        FFoundCount += count;
     }
     void SetLastTick(uint32_t tick)
     {

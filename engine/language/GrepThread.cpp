@@ -28,10 +28,16 @@ namespace {
 constexpr uint32_t FindProgressInterval = 500;   // ms
 constexpr uint32_t ReplaceProgressInterval = 50; // ms
 
-String IntToString(int64_t n)
+void AppendDecimal(String& s, int n)
 {
-    const std::string s = std::to_string(n);
-    return String(s.begin(), s.end());
+    char16_t digits[12];
+    size_t i = sizeof digits / sizeof digits[0];
+    auto v = static_cast<unsigned>(n);
+    do {
+        digits[--i] = static_cast<char16_t>(u'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    s.append(digits + i, sizeof digits / sizeof digits[0] - i);
 }
 
 size_t CountLF(const char16_t* p, size_t n) noexcept
@@ -126,11 +132,11 @@ struct TGrepThread::FileText {
 TGrepThread::TGrepThread(TGrepOwner& ownerForm, const String& searchText, const String& maskText,
                          const String& dirText, bool matchCase, bool recursive, bool regEx, bool wholeWord,
                          bool fileNamesOnly, bool fuzzy, const TFuzzyOptions& fuzzyOptions, TFileEncoding encoding,
-                         bool replace, const String& replaceText, std::vector<String>& resultList)
+                         bool replace, const String& replaceText, String& resultText)
     : FOwnerForm(ownerForm), FSearchText(searchText), FMaskText(maskText), FDirText(dirText), FMatchCase(matchCase),
       FRecursive(recursive), FRegEx(regEx), FWholeWord(wholeWord), FFileNamesOnly(fileNamesOnly), FFuzzy(fuzzy),
       FFuzzyOptions(fuzzyOptions), FEncoding(encoding), FReplace(replace), FReplaceText(replaceText),
-      FResultList(resultList)
+      FResultText(resultText)
 {
     FRegexEngine = CreateRegEx();
     if (FRegEx)
@@ -231,16 +237,24 @@ bool TGrepThread::ReadFile(const String& fileName, FileText& file, bool reportFa
 
 void TGrepThread::AddResult(const String& line)
 {
-    FResultLine = line;
-    FResultList.push_back(line);
-    if (OnResult)
-        Sync([this] {
-            // The form may clear the event from an earlier synchronised call, or from inside this one:
-            // the call runs on a copy so that clearing it cannot free what is running.
-            if (const auto onResult = OnResult)
-                onResult(*this, FResultLine);
-        });
+    const size_t lineStart = FResultText.size();
+    FResultText += line;
+    ResultAppended(lineStart);
     FOwnerForm.IncFoundCount();
+}
+
+void TGrepThread::ResultAppended(size_t lineStart)
+{
+    FResultText += u'\n';
+    if (!OnResult)
+        return;
+    FResultLine.assign(FResultText, lineStart, FResultText.size() - 1 - lineStart);
+    Sync([this] {
+        // The form may clear the event from an earlier synchronised call, or from inside this one:
+        // the call runs on a copy so that clearing it cannot free what is running.
+        if (const auto onResult = OnResult)
+            onResult(*this, FResultLine);
+    });
 }
 
 bool TGrepThread::SetSubject(const char16_t* p)
@@ -274,6 +288,16 @@ bool TGrepThread::FindNext(const char16_t* p, int n, int from, bool allowEmpty, 
 
 void TGrepThread::FindInFile(const String& fileName)
 {
+    // The form's count takes the file's lines once, however the search of the file ends.
+    struct CountFlush {
+        TGrepThread& self;
+        ~CountFlush()
+        {
+            if (self.FFoundInFile)
+                self.FOwnerForm.AddFoundCount(self.FFoundInFile);
+            self.FFoundInFile = 0;
+        }
+    } flush{*this};
     FileText file;
     if (!ReadFile(fileName, file, true))
         return;
@@ -316,14 +340,20 @@ void TGrepThread::FindInFile(const String& fileName)
             int lineEnd = lineStart;
             while (lineEnd < n && p[lineEnd] != u'\n')
                 ++lineEnd;
-            String line = fileName + u"(" + IntToString(cursorLine) + u"): ";
+            // The line is written straight into the worker's results: no string of its own per line.
+            const size_t resultStart = FResultText.size();
+            FResultText += fileName;
+            FResultText += u'(';
+            AppendDecimal(FResultText, cursorLine);
+            FResultText += u"): ";
             if (!FFileNamesOnly)
-                line.append(p + lineStart, static_cast<size_t>(lineEnd - lineStart));
+                FResultText.append(p + lineStart, static_cast<size_t>(lineEnd - lineStart));
             // The cursor stands on the LF that ends the line: a match that begins on that LF belongs
             // to the next line. After the last line (no LF, or only the LF that ends the text) nothing
             // more is reported.
             cursor = lineEnd >= n - 1 ? n + 1 : lineEnd;
-            AddResult(line);
+            ++FFoundInFile;
+            ResultAppended(resultStart);
         }
     } catch (const std::exception&) {
         // A failure while searching ends this file only.

@@ -30,12 +30,13 @@ extern const StringView GrepOpenFailedText;
 
 class TGrepThread {
 public:
-    // Made on the UI thread: the engine and the searcher are created and set up here. resultList is
-    // the form's; the worker only appends to it, and the form reads it once the worker has ended.
+    // Made on the UI thread: the engine and the searcher are created and set up here. resultText is
+    // the form's: the worker appends each result line to it with an LF after it, and the form reads it
+    // once the worker has ended.
     TGrepThread(TGrepOwner& ownerForm, const String& searchText, const String& maskText, const String& dirText,
                 bool matchCase, bool recursive, bool regEx, bool wholeWord, bool fileNamesOnly, bool fuzzy,
                 const TFuzzyOptions& fuzzyOptions, TFileEncoding encoding, bool replace, const String& replaceText,
-                std::vector<String>& resultList);
+                String& resultText);
     // Stops the worker and waits for it. A worker may be waiting in a synchronised call at that
     // moment, so the owner keeps serving its Synchronize queue until the worker has ended (Finished).
     ~TGrepThread();
@@ -78,6 +79,8 @@ private:
     // units. allowEmpty: whether an empty regular-expression match at from counts.
     bool FindNext(const char16_t* p, int n, int from, bool allowEmpty, int& start, int& length);
     void AddResult(const String& line);
+    // The line [lineStart, end) of FResultText was just appended: ends it and shows it in the preview.
+    void ResultAppended(size_t lineStart);
     void Report(const String& fileName, const String& newText, TFileEncoding encoding);
     void Sync(const std::function<void()>& call);
 
@@ -88,7 +91,8 @@ private:
     TFileEncoding FEncoding;
     bool FReplace;
     String FReplaceText;
-    std::vector<String>& FResultList; // not owned
+    String& FResultText; // not owned
+    int32_t FFoundInFile = 0; // result lines not yet added to the form's count
 
     std::unique_ptr<TCustomOnigRegEx> FRegexEngine;
     std::unique_ptr<TSearch> FSearcher;

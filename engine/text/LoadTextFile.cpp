@@ -92,6 +92,38 @@ bool RoundTrips(StringView text, std::string_view bytes, int codePage)
     return at == bytes.size();
 }
 
+// Whether every byte is below 0x80. Shift-JIS holds these as the same characters, one byte each.
+bool IsAscii(std::string_view bytes) noexcept
+{
+    unsigned char any = 0;
+    for (const char c : bytes)
+        any = static_cast<unsigned char>(any | static_cast<unsigned char>(c));
+    return any < 0x80;
+}
+
+// Shift-JIS bytes as text; undecodable: a byte the code page cannot map. Plain ASCII, the common case
+// of a search over a source tree, is widened here: the system's converter and the check of the bytes
+// it gives back would cost more than reading the file.
+TTextBlock DecodeShiftJis(std::string_view bytes, const String& fileName, size_t spare, bool& undecodable)
+{
+    if (!IsAscii(bytes)) {
+        TTextBlock text = AsBlock(DecodeCodePage(932, bytes, fileName, spare));
+        undecodable = !RoundTrips(text.Str, bytes, 932);
+        return text;
+    }
+    String text;
+    try {
+        text.reserve(bytes.size() + spare);
+        text.resize(bytes.size());
+    } catch (const std::bad_alloc&) {
+        throw ETextFileTooLarge(fileName);
+    }
+    std::transform(bytes.begin(), bytes.end(), text.begin(),
+                   [](char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); });
+    undecodable = false;
+    return AsBlock(std::move(text));
+}
+
 // A decoder puts U+FFFD where UTF-8 bytes do not decode; only then are the bytes looked at, so that a
 // clean file costs one fast scan of its text.
 bool HasReplacement(const char16_t* begin, const char16_t* end) { return std::find(begin, end, u'\uFFFD') != end; }
@@ -349,7 +381,7 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
         return AsBlock(JisToUnicode(bytes));
     case DetectedEncoding::ShiftJis:
         encoding = feShiftJIS;
-        return checked(AsBlock(DecodeCodePage(932, bytes, fileName, spare)), 932);
+        return DecodeShiftJis(bytes, fileName, spare, undecodable);
     case DetectedEncoding::Utf8:
         encoding = feUTF8NoBOM;
         return utf8(bytes);
@@ -358,7 +390,7 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
         return AsBlock(DecodeCodePage(65000, bytes, fileName));
     default:
         // Read as Shift-JIS whatever the reported encoding is.
-        return checked(AsBlock(DecodeCodePage(932, bytes, fileName, spare)), 932);
+        return DecodeShiftJis(bytes, fileName, spare, undecodable);
     }
 }
 

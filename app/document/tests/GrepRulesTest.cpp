@@ -65,9 +65,9 @@ TEST(GrepRulesTest, ResultDocumentLinesAndSummaries)
     EXPECT_EQ(MissingFolderLine(folder + PathDelim), folder + PathDelim + u": *** オープンに失敗しました。 ***")
         << "the trailing delimiter is not doubled";
     // The listing's lines stay first (the live preview showed them first), then the workers in order.
-    EXPECT_EQ(JoinGrepResults({u"m: x"}, {{u"a(1): 1", u"b(2): 2"}, {}, {u"c(3): 3"}}),
+    EXPECT_EQ(JoinGrepResults({u"m: x"}, {u"a(1): 1\nb(2): 2\n", u"", u"c(3): 3\n"}),
               u"m: x\na(1): 1\nb(2): 2\nc(3): 3\n");
-    EXPECT_EQ(JoinGrepResults({}, {{}, {}}), u"");
+    EXPECT_EQ(JoinGrepResults({}, {u"", u""}), u"");
     EXPECT_EQ(FindInFilesSummary(1234567, 3), u"1,234,567 個の一致が 3 個のファイルから見つかりました。");
     EXPECT_EQ(ReplaceInFilesSummary(0, 0), u"0 個が 0 個のファイルから置換されました。");
 }

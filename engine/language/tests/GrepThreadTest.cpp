@@ -87,7 +87,18 @@ struct Options {
     TFileEncoding encoding = feNone;
 };
 
-std::unique_ptr<TGrepThread> MakeWorker(TestOwner& owner, std::vector<String>& results, const String& search,
+// A worker's result text as its lines; every line must end with its LF.
+std::vector<String> Lines(const String& text)
+{
+    std::vector<String> lines;
+    size_t start = 0;
+    for (size_t lf; (lf = text.find(u'\n', start)) != String::npos; start = lf + 1)
+        lines.push_back(text.substr(start, lf - start));
+    EXPECT_EQ(start, text.size()) << "the last result line has no line feed";
+    return lines;
+}
+
+std::unique_ptr<TGrepThread> MakeWorker(TestOwner& owner, String& results, const String& search,
                                         const Options& o, bool replace = false, const String& replaceText = String())
 {
     TFuzzyOptions fuzzy;
@@ -117,6 +128,7 @@ const FindCase findCases[] = {
     {"whole word", "foobar\nfoo bar", "foo", {false, true, true}, {"(2): foo bar"}},
     {"fuzzy", "ｶﾞｷﾞ\nがぎ", "カキ", {false, true, false, false, true}, {"(1): ｶﾞｷﾞ", "(2): がぎ"}},
     {"empty lines", "\n\nfoo\n", "foo", {}, {"(3): foo"}},
+    {"line numbers of several digits", "\n\n\n\n\n\n\n\n\nfoo\n\nfoo", "foo", {}, {"(10): foo", "(12): foo"}},
     {"a chosen encoding reads a file that looks binary", "foo\x01", "foo", {.encoding = feUTF8}, {"(1): foo\x01"}},
     {"a file that looks binary is skipped when detecting", "foo\x01", "foo", {}, {}},
 };
@@ -128,12 +140,12 @@ TEST(GrepThread, FindTable)
         TestFolder folder;
         const String file = folder.Write("a.txt", c.content).u16string();
         TestOwner owner;
-        std::vector<String> results;
+        String results;
         auto worker = MakeWorker(owner, results, U(c.search), c.options);
         worker->FileList = {file};
         worker->Execute();
         std::vector<std::string> got;
-        for (const auto& line : results) {
+        for (const auto& line : Lines(results)) {
             ASSERT_EQ(line.compare(0, file.size(), file), 0) << StringToUtf8(line);
             got.push_back(StringToUtf8(line.substr(file.size())));
         }
@@ -150,13 +162,14 @@ TEST(GrepThread, OpenFailureAndSkippedFiles)
     const String binary = folder.Write("b.bin", std::string("foo\x01\x02\x03", 6)).u16string();
     const String utf16 = folder.Write("w.txt", std::string("\xFF\xFE" "f\0o\0o\0", 8)).u16string();
     TestOwner owner;
-    std::vector<String> results;
+    String results;
     auto worker = MakeWorker(owner, results, u"foo", {});
     worker->FileList = {missing, binary, utf16};
     worker->Execute();
-    ASSERT_EQ(results.size(), 2u);
-    EXPECT_EQ(results[0], missing + u": " + U("*** オープンに失敗しました。 ***"));
-    EXPECT_EQ(results[1], utf16 + u"(1): foo");
+    const std::vector<String> lines = Lines(results);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], missing + u": " + U("*** オープンに失敗しました。 ***"));
+    EXPECT_EQ(lines[1], utf16 + u"(1): foo");
     EXPECT_EQ(owner.FileCount(), 3);
 }
 
@@ -229,7 +242,7 @@ TEST(GrepThread, UnreadableFileIsAnOpenFailure)
     for (TFileEncoding encoding : {feNone, feUTF8}) {
         SCOPED_TRACE(encoding == feNone ? "detecting" : "chosen encoding");
         TestOwner owner;
-        std::vector<String> results;
+        String results;
         auto worker = MakeWorker(owner, results, u"foo", {.encoding = encoding});
         worker->FileList = {unreadable.Name(), good};
         bool ended = false;
@@ -237,9 +250,10 @@ TEST(GrepThread, UnreadableFileIsAnOpenFailure)
         worker->Start();
         owner.Pump({worker.get()});
         EXPECT_TRUE(ended);
-        ASSERT_EQ(results.size(), 2u);
-        EXPECT_EQ(results[0], unreadable.Name() + u": " + U("*** オープンに失敗しました。 ***"));
-        EXPECT_EQ(results[1], good + u"(1): foo");
+        const std::vector<String> lines = Lines(results);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], unreadable.Name() + u": " + U("*** オープンに失敗しました。 ***"));
+        EXPECT_EQ(lines[1], good + u"(1): foo");
     }
 }
 
@@ -276,7 +290,7 @@ TEST(GrepThread, ReplaceTable)
             TestFolder folder;
             const auto path = folder.Write("a.txt", c.content);
             TestOwner owner;
-            std::vector<String> results;
+            String results;
             int reported = 0;
             auto worker = MakeWorker(owner, results, U(c.search), {.regEx = c.regEx, .fuzzy = c.fuzzy}, true,
                                      U(c.replacement));
@@ -305,7 +319,7 @@ TEST(GrepThread, TerminationLeavesNoPartialFile)
     const auto path = folder.Write("big.txt", std::string(8 * 1024 * 1024, 'a'));
     for (bool strict : {false, true}) {
         TestOwner owner;
-        std::vector<String> results;
+        String results;
         auto worker = MakeWorker(owner, results, u"a", {}, true, u"b");
         int reported = 0;
         worker->OnReplaced = [&](TGrepThread&, const String&, const String&, TFileEncoding) { ++reported; };
@@ -333,16 +347,14 @@ TEST(GrepThread, WorkersShareTheFormsCounters)
     }
     TestOwner owner;
     owner.TotalCount = static_cast<int32_t>(files.size());
-    std::vector<String> results1, results2;
+    String results1, results2;
     auto w1 = MakeWorker(owner, results1, u"hit", {});
     auto w2 = MakeWorker(owner, results2, u"hit", {});
     w1->FileList.assign(files.begin(), files.begin() + 20);
     w2->FileList.assign(files.begin() + 20, files.end());
-    int resultEvents = 0, progressEvents = 0, ended = 0;
-    w1->OnResult = [&](TGrepThread&, const String& line) {
-        ++resultEvents;
-        EXPECT_NE(line.find(u"): hit"), String::npos);
-    };
+    int progressEvents = 0, ended = 0;
+    std::vector<String> previewed;
+    w1->OnResult = [&](TGrepThread&, const String& line) { previewed.push_back(line); };
     for (auto* w : {w1.get(), w2.get()}) {
         w->OnProgress = [&](TGrepThread&, const String&, int32_t found, int32_t count, int32_t total) {
             ++progressEvents;
@@ -355,9 +367,14 @@ TEST(GrepThread, WorkersShareTheFormsCounters)
     w1->Start();
     w2->Start();
     owner.Pump({w1.get(), w2.get()});
-    EXPECT_EQ(results1.size(), 20u);
-    EXPECT_EQ(results2.size(), 20u);
-    EXPECT_EQ(resultEvents, 20); // the first worker only
+    const std::vector<String> lines1 = Lines(results1);
+    EXPECT_EQ(lines1.size(), 20u);
+    EXPECT_EQ(Lines(results2).size(), 20u);
+    // The first worker only: the preview gets each of its lines exactly as the result text holds it.
+    EXPECT_EQ(previewed, lines1);
+    ASSERT_FALSE(lines1.empty());
+    EXPECT_EQ(lines1[0], files[1] + u"(1): hit");
+    EXPECT_EQ(lines1[1], files[1] + u"(3): hit");
     EXPECT_GE(progressEvents, 1);
     EXPECT_EQ(ended, 2);
     EXPECT_EQ(owner.FoundCount(), 40);

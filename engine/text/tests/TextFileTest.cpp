@@ -1,4 +1,5 @@
 // The text-file tests, the loader and the saver against real files in a scratch folder.
+#include "base/CodePage.h"
 #include "engine/text/LoadTextFile.h"
 #include "engine/text/NotePadStrings.h"
 #include "engine/text/SaveTextFile.h"
@@ -172,6 +173,36 @@ TEST_F(TextFileTest, LoadWithDetection)
         EXPECT_FALSE(failed) << c.name;
         ExpectTheBlockLoadsTheSame(Path("d.txt"), feNone, c.replaceNul, c.defaultEncoding, text, encoding, nulFound,
                                    c.name);
+    }
+}
+
+// 7-bit text read as Shift_JIS comes back as the code page itself decodes it: each byte the same
+// character (backslash and tilde included), nothing reported as undecodable, in both loads.
+TEST_F(TextFileTest, SevenBitTextReadsAsTheCodePageHasIt)
+{
+    std::string bytes = "\t\r\n";
+    for (int b = 0x20; b < 0x7F; ++b)
+        if (b != '+') // a plus sign may start UTF-7
+            bytes += static_cast<char>(b);
+    Write("a.txt", bytes);
+    const String widened(bytes.begin(), bytes.end());
+    ASSERT_EQ(CodePageToString(932, bytes), widened);
+    for (const TFileEncoding requested : {feNone, feShiftJIS}) {
+        for (const bool block : {false, true}) {
+            TFileEncoding encoding = requested;
+            bool failed = true, nulFound = true, undecodable = true;
+            String text;
+            if (block) {
+                TTextBlock loaded =
+                    LoadTextFileBlock(Path("a.txt"), encoding, true, failed, nulFound, feShiftJIS, &undecodable);
+                text.assign(loaded.Data(), static_cast<size_t>(loaded.Size()));
+            } else {
+                text = LoadTextFile(Path("a.txt"), encoding, true, failed, nulFound, feShiftJIS, &undecodable);
+            }
+            EXPECT_EQ(text, widened) << requested << block;
+            EXPECT_EQ(encoding, feShiftJIS) << requested << block;
+            EXPECT_FALSE(failed || nulFound || undecodable) << requested << block;
+        }
     }
 }
 
