@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/String.h"
+#include "framework/ComObj.h"
 
 #include <windows.h>
 
@@ -51,6 +52,10 @@ void RunEventMacros(TChildForm& window, int32_t events);
 void SetMacroFile(TChildForm& window, const String& fileName);
 // Runs the macro list dialog through runDialog and applies the result to every window.
 void EditMacroList(TChildForm& window, std::vector<String>& files, int index);
+// The window's "Scripting.Dictionary", made on first use and kept for the window's life: macros of one
+// window share it (the script object's Tag), other windows have their own. A new reference to it.
+TDispatch GetWindowDictionary(TChildForm& window);
+
 // The Macros menu brought up to date (the menu bar's Macros menu, when it opens).
 void RefreshMacrosMenu(TChildForm& window);
 

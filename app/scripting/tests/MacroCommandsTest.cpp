@@ -401,3 +401,17 @@ TEST_F(MacroCommandsTest, TheWindowsEventMessageRunsTheEventMacros)
     Windows.Remove(window);
     Application().FreeComponent(window);
 }
+
+TEST_F(MacroCommandsTest, AWindowKeepsOneDictionaryForItsMacros)
+{
+    TChildForm first(nullptr), second(nullptr);
+    TDispatch a = GetWindowDictionary(first);
+    ASSERT_TRUE(a);
+    a.Call(u"Add", {TOleVariant(String(u"key")), TOleVariant(String(u"value"))});
+    TDispatch again = GetWindowDictionary(first);
+    EXPECT_EQ(again.Get(), a.Get()) << "the same object for every macro of the window";
+    EXPECT_EQ(again.Get(u"Count").AsInteger(), 1);
+    TDispatch other = GetWindowDictionary(second);
+    EXPECT_NE(other.Get(), a.Get());
+    EXPECT_EQ(other.Get(u"Count").AsInteger(), 0) << "another window has its own";
+}
