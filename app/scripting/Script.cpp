@@ -51,6 +51,24 @@ private:
     std::vector<TScriptPart> FParts;
 };
 
+// An engine may hand on a failed search that ends the macro with its own code; the description still
+// ends with the code as the selection object wrote it, in whatever case of hexadecimal digits.
+bool EndsWithFindFailureCode(const String& description)
+{
+    constexpr StringView tail = u"(0xe0000001)";
+    if (description.size() < tail.size())
+        return false;
+    const String end = description.substr(description.size() - tail.size());
+    for (size_t i = 0; i < tail.size(); ++i) {
+        char16_t c = end[i];
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + 32);
+        if (c != tail[i])
+            return false;
+    }
+    return true;
+}
+
 String JoinLines(const std::vector<String>& lines)
 {
     String text;
@@ -68,12 +86,13 @@ TActiveScript::TActiveScript(TComponent* owner) : TActiveScriptWindow(owner)
     OnError = [this](TActiveScriptSite&, int line, int pos, const String&, const String& description, HRESULT code) {
         // An interrupted run, a failed search that stops the macro and anything after a stop are no
         // errors of the script.
-        if (code == ScriptAbortCode || code == ScriptFindFailureCode || Stopped()) {
+        const bool findFailure = code == ScriptFindFailureCode || EndsWithFindFailureCode(description);
+        if (code == ScriptAbortCode || findFailure || Stopped()) {
             // A failed search that stops the macro is kept as the run's code (no box), so a repeated
             // run ends there.
-            if (code == ScriptFindFailureCode && !Stopped())
+            if (findFailure && !Stopped())
                 if (TScript* runner = Runner())
-                    runner->ErrorCode = code;
+                    runner->ErrorCode = ScriptFindFailureCode;
             return;
         }
         if (OnRunError)
@@ -89,6 +108,8 @@ TActiveScript::TActiveScript(TComponent* owner) : TActiveScriptWindow(owner)
 
 TActiveScript::~TActiveScript()
 {
+    if (OnRunEnded)
+        OnRunEnded();
     FWindowObject.Reset();
     CloseScriptEngine();
 }

@@ -205,10 +205,14 @@ void ExchangeTool(TIniExchange& x, const String& section, TToolEntry& t)
     x.Bool(section, u"UseDos", t.UseDos);
     x.Bool(section, u"DosClose", t.DosClose);
     x.Byte(section, u"DosIn", t.DosIn);
+    // Only "," separates the custom input's lines: blanks are part of a line and need no quotes.
+    t.DosStr.SetDelimiter(u',');
+    t.DosStr.SetQuoteChar(u'"');
+    t.DosStr.SetStrictDelimiter(true);
     if (x.Reading())
-        t.DosStr.SetCommaText(x.Ini().ReadString(section, u"DosStr", t.DosStr.CommaText()));
+        t.DosStr.SetDelimitedText(x.Ini().ReadString(section, u"DosStr", t.DosStr.DelimitedText()));
     else
-        x.WritableIni().WriteString(section, u"DosStr", t.DosStr.CommaText());
+        x.WritableIni().WriteString(section, u"DosStr", t.DosStr.DelimitedText());
     x.Bool(section, u"DosEof", t.DosEof);
     x.Byte(section, u"DosOut", t.DosOut);
     x.Byte(section, u"DosEncoding", t.DosEncoding);

@@ -204,6 +204,7 @@ void TVeskForm::CreateParts()
     PluginFiles().Clear();
     settings.Plugins = HostedPlugins ? HostedPlugins : &PluginFiles();
     settings.Macros = HostedMacros;
+    settings.Tools = HostedTools;
 
     // The outside libraries beside the program.
     FState->TidyAvailable = FileExistsSafe(ProgramSubFolder(u"tidy.dll"));
@@ -420,6 +421,7 @@ void TVeskForm::ReleaseParts()
         FState->Settings.NotePadOptions.Graphic = nullptr;
         FState->Settings.Plugins = nullptr;
         FState->Settings.Macros = nullptr;
+        FState->Settings.Tools = nullptr;
     }
     FBackground.reset();
     PluginFiles().Clear();

@@ -12,4 +12,5 @@ bool ExitRequested = false;
 HMODULE BitmapLibrary = nullptr;
 IPluginList* HostedPlugins = nullptr;
 IMacroList* HostedMacros = nullptr;
+IToolList* HostedTools = nullptr;
 std::function<void(TSharedImageLists& images)> PluginsLoaded;

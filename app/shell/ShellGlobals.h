@@ -7,6 +7,7 @@
 
 class IMacroList;
 class IPluginList;
+class IToolList;
 class TSharedImageLists;
 
 // Some argument is exactly "/sp": the entry skips the hand-off and starts a full instance.
@@ -30,6 +31,8 @@ extern HMODULE BitmapLibrary;
 extern IPluginList* HostedPlugins;
 // The macro list when the program hosts macros: the settings read their macro list into it.
 extern IMacroList* HostedMacros;
+// The external tools' list of the plug-in host when it is installed; the settings read and write it.
+extern IToolList* HostedTools;
 // Run by the main form once every plug-in is loaded and its image lists exist (the host loads the
 // icons and starts the plug-ins).
 extern std::function<void(TSharedImageLists& images)> PluginsLoaded;

@@ -112,6 +112,9 @@ void TChildForm::InitActions()
     UpdateMacroActions();
     UpdatePluginActions();
     UpdateToolActions();
+    BindAction(*ActionList, u"EditDictsAction", [this] { EditDictsActionExecute(); });
+    BindAction(*ActionList, u"ToolsPluginsAction", [this] { ToolsPluginsActionExecute(); });
+    BindAction(*ActionList, u"ToolsToolsAction", [this] { ToolsToolsActionExecute(); });
 }
 
 void TChildForm::UpdateModeActions()
@@ -179,7 +182,8 @@ void TChildForm::UpdateToolActions()
     if (const TProgramSettings* settings = Settings(); settings && settings->Tools)
         for (int i = 0; i < settings->Tools->Count(); ++i) {
             const TToolEntry entry = settings->Tools->Item(i);
-            items.push_back({entry.Caption, entry.Caption, entry.Caption + u"|" + entry.FileName, -1, nullptr});
+            items.push_back({entry.Caption, entry.Caption, entry.Caption + u"|" + entry.FileName + u" " + entry.Parameters,
+                             -1, nullptr});
             visible.push_back(entry.Visible);
         }
     SyncDynamicActions(*this, TDynamicKind::Tools, items, [&visible](TDynamicAction& action, const TDynamicItem&) {

@@ -418,20 +418,33 @@ TEST_F(SettingsRulesTest, ToolsKeepQuotedItemsAndCaseSensitiveCaptions)
     tool.Caption = u"Run";
     tool.DosStr.Add(u"a b");
     tool.DosStr.Add(u"c,d");
+    tool.DosStr.Add(u"say \"hi\"");
+    tool.DosStr.Add(String());
     tool.DosEncoding = 65;
     s.ToolItems.Items.push_back(tool);
     tool.Caption = u"run";
     s.ToolItems.Items.push_back(tool);
+    tool.Caption = u"one empty line";
+    tool.DosStr.Clear();
+    tool.DosStr.Add(String());
+    s.ToolItems.Items.push_back(tool);
     WriteSettings(s, sgTools, Env);
-    EXPECT_EQ(TMemIniFile(IniPath).ReadString(u"Tools\\Tool0", u"DosStr", String()), u"\"a b\",\"c,d\"");
+    const TMemIniFile written(IniPath);
+    EXPECT_EQ(written.ReadString(u"Tools\\Tool0", u"DosStr", String()), u"a b,\"c,d\",\"say \"\"hi\"\"\",")
+        << "blanks need no quotes: only commas separate";
+    EXPECT_EQ(written.ReadString(u"Tools\\Tool2", u"DosStr", String()), u"\"\"");
 
     TestSettings back;
     ReadSettings(back, sgTools, String(), Env);
-    ASSERT_EQ(back.ToolItems.Items.size(), 2u) << "captions differing in case are two tools";
+    ASSERT_EQ(back.ToolItems.Items.size(), 3u) << "captions differing in case are two tools";
     const TToolEntry& t = back.ToolItems.Items[0];
-    ASSERT_EQ(t.DosStr.Count(), 2);
+    ASSERT_EQ(t.DosStr.Count(), 4);
     EXPECT_EQ(t.DosStr[0], u"a b");
     EXPECT_EQ(t.DosStr[1], u"c,d");
+    EXPECT_EQ(t.DosStr[2], u"say \"hi\"");
+    EXPECT_EQ(t.DosStr[3], u"");
+    ASSERT_EQ(back.ToolItems.Items[2].DosStr.Count(), 1);
+    EXPECT_EQ(back.ToolItems.Items[2].DosStr[0], u"");
     EXPECT_EQ(t.DosEncoding, 65);
     EXPECT_EQ(t.IconIndex, -1);
     EXPECT_TRUE(t.Visible);
@@ -439,6 +452,13 @@ TEST_F(SettingsRulesTest, ToolsKeepQuotedItemsAndCaseSensitiveCaptions)
     TestSettings dup;
     ReadFromText(*this, dup, "[Tools]\r\nCount=2\r\n[Tools\\Tool0]\r\nCaption=X\r\n[Tools\\Tool1]\r\nCaption=X\r\n", sgTools);
     EXPECT_EQ(dup.ToolItems.Items.size(), 1u);
+
+    TestSettings blanks;
+    ReadFromText(*this, blanks, "[Tools]\r\nCount=1\r\n[Tools\\Tool0]\r\nCaption=X\r\nDosStr=a b , c\r\n", sgTools);
+    ASSERT_EQ(blanks.ToolItems.Items.size(), 1u);
+    ASSERT_EQ(blanks.ToolItems.Items[0].DosStr.Count(), 2) << "a blank does not separate";
+    EXPECT_EQ(blanks.ToolItems.Items[0].DosStr[0], u"a b ");
+    EXPECT_EQ(blanks.ToolItems.Items[0].DosStr[1], u" c");
 }
 
 TEST_F(SettingsRulesTest, OptionBlockSpecialRules)
