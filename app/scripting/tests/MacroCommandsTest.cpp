@@ -12,6 +12,7 @@
 #include "framework/Button.h"
 #include "framework/CheckBox.h"
 #include "framework/ComboBox.h"
+#include "framework/Menus.h"
 #include "ui/controls/DragDrop.h"
 #include "ui/controls/SpinEditEx.h"
 #include "app/scripting/MacroTexts.h"
@@ -355,6 +356,48 @@ TEST_F(MacroCommandsTest, TheRunDialogRunsAFileAndAQuickMacro)
     EXPECT_FALSE(form->Visible());
     EXPECT_EQ(Reports.size(), 3u) << "closing runs nothing";
     TMacroRunForm::CloseWhenDone() = false;
+    Windows.Remove(window);
+    Application().FreeComponent(window);
+}
+
+TEST_F(MacroCommandsTest, TheRunDialogsDropDownMenuFillsTheComboBox)
+{
+    Host.Program.Options.TrayIcon = true;
+    const String listed = Write("listed.js", "Report(1);\r\n");
+    MacroItems().Add().SetFileName(listed);
+    TChildForm* window = CreateForm<TChildForm>(&Application());
+    M().MacroInit = 2;
+    M().MacroText = u"last.js";
+    M().QuickMacro = u"js:Report(2);";
+    ShowMacroRunForm(*window);
+    TMacroRunForm* form = MacroRunFormOf(*window);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->MacroButton->Style(), TButtonStyle::bsSplitButton);
+    EXPECT_EQ(form->MacroButton->DropDownMenu, form->PopupMenu);
+
+    const auto click = [form](int index) {
+        form->BuildPopupMenu();
+        ASSERT_EQ(form->PopupMenu->Items()->Count(), 9);
+        form->PopupMenu->Items()->Items(index)->Click();
+    };
+    click(8);
+    EXPECT_EQ(form->MacroComboBox->Text(), listed) << "a macro of the list";
+    click(6);
+    EXPECT_EQ(form->MacroComboBox->Text(), SClipboardMacro);
+    EXPECT_FALSE(form->PopupMenu->Items()->Items(5)->Checked());
+    form->BuildPopupMenu();
+    EXPECT_TRUE(form->PopupMenu->Items()->Items(6)->Checked()) << "the clipboard entry shows it is chosen";
+    click(5);
+    EXPECT_EQ(form->MacroComboBox->Text(), u"js:Report(2);") << "the default quick macro";
+    EXPECT_TRUE(form->MacroDefaultCheckBox->Enabled());
+    form->MacroComboBox->SetText(u"fixed.js");
+    click(3);
+    EXPECT_EQ(M().MacroInit, 3);
+    EXPECT_EQ(M().MacroInitFixed, u"fixed.js");
+    click(2);
+    EXPECT_EQ(M().MacroInit, 2);
+    EXPECT_EQ(form->MacroComboBox->Text(), u"last.js") << "the last used value";
+    EXPECT_TRUE(Reports.empty()) << "choosing runs nothing";
     Windows.Remove(window);
     Application().FreeComponent(window);
 }
