@@ -97,6 +97,8 @@ public:
     {
         Record("ExecuteScript " + Narrow(script));
         auto page = FPage;
+        if (FPage->Fake.OnScript)
+            FPage->Fake.OnScript(script);
         const std::u16string result = FPage->Fake.ScriptResult;
         FPage->Queue->Post([page, done, result] {
             if (page->Sink) // a closed page answers nothing

@@ -7,6 +7,7 @@
 
 #include "webview/WebView2.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,6 +36,9 @@ public:
     // The JSON every script answers, and the process id the environment reports.
     std::u16string ScriptResult = u"null";
     uint32_t ProcessId = 4242;
+    // Called on the UI thread as a script starts, before its answer is queued: a test plays the page's
+    // part there, and what it injects is handled before the script's answer.
+    std::function<void(const std::u16string& script)> OnScript;
 
     // Every operation, one line each, in order (UTF-8).
     std::vector<std::string> Log() const;

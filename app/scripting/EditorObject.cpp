@@ -6,6 +6,7 @@
 #include "app/common/FormLists.h"
 #include "app/document/EditorForm.h"
 #include "app/scripting/DocumentObject.h"
+#include "app/scripting/MacroCommands.h"
 #include "app/scripting/MacroFiles.h"
 #include "app/scripting/MacroRun.h"
 #include "app/scripting/ServiceObjects.h"
@@ -34,25 +35,6 @@ namespace {
 constexpr char16_t SRecursion[] = u"処理中に再帰が発生しました。";
 constexpr char16_t SPathNotFound[] = u"指定されたパスが見つかりません。\r\n\r\n%s";
 constexpr int MaxNestLevel = 256;
-
-// The window's script dictionary: made on first use, kept (and freed) with the window.
-class TWindowScriptTag final : public TComponent {
-public:
-    using TComponent::TComponent;
-    TOleVariant Dictionary;
-};
-
-IDispatch* WindowDictionary(TChildForm& window)
-{
-    TWindowScriptTag* tag = nullptr;
-    for (int i = 0; i < window.ComponentCount() && !tag; ++i)
-        tag = dynamic_cast<TWindowScriptTag*>(window.Components(i));
-    if (!tag)
-        tag = window.Make<TWindowScriptTag>();
-    if (tag->Dictionary.IsEmpty())
-        tag->Dictionary = TOleVariant(CreateOleObject(u"Scripting.Dictionary"));
-    return tag->Dictionary.AsDispatch().Get();
-}
 
 void RunMainForm(StringView action)
 {
@@ -338,7 +320,7 @@ void TEditorObject::DoTag(TMemberCall& call)
             return; // an empty value
         throw Exception(u"no window");
     }
-    DictionaryMember(call, WindowDictionary(*window));
+    DictionaryMember(call, GetWindowDictionary(*window).Get());
 }
 
 void TEditorObject::GetVersion(TMemberCall& call) { call.ReturnString(GetProgramVersion()); }

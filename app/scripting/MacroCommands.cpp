@@ -297,7 +297,26 @@ void MacrosCustomize(TChildForm& window)
             Main->ProcessCommandLineArg(&window, file, feNone, -1, -1);
 }
 
+// The window's dictionary, owned by the window so it goes with it.
+class TWindowDictionary final : public TComponent {
+public:
+    using TComponent::TComponent;
+    TDispatch Dictionary;
+};
+
 } // namespace
+
+TDispatch GetWindowDictionary(TChildForm& window)
+{
+    TWindowDictionary* holder = nullptr;
+    for (int i = 0; i < window.ComponentCount() && !holder; ++i)
+        holder = dynamic_cast<TWindowDictionary*>(window.Components(i));
+    if (!holder)
+        holder = window.Make<TWindowDictionary>();
+    if (!holder->Dictionary)
+        holder->Dictionary = CreateOleObject(u"Scripting.Dictionary");
+    return holder->Dictionary;
+}
 
 TMacroCommandUi& MacroCommandUi()
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/String.h"
+#include "framework/ComObj.h"
 
 #include <windows.h>
 
@@ -54,6 +55,10 @@ void EditMacroList(TChildForm& window, std::vector<String>& files, int index);
 // A macro file dropped on the Macros bar joins the list in front of the macro of the file before
 // (empty: at the end); false, the list unchanged, for a file already listed or an unknown before.
 bool InsertDroppedMacro(const String& fileName, const String& before);
+// The window's "Scripting.Dictionary", made on first use and kept for the window's life: macros of one
+// window share it (the script object's Tag), other windows have their own. A new reference to it.
+TDispatch GetWindowDictionary(TChildForm& window);
+
 // The Macros menu brought up to date (the menu bar's Macros menu, when it opens).
 void RefreshMacrosMenu(TChildForm& window);
 

@@ -1,6 +1,8 @@
 // The macro list dialog and the events dialog: their controls at 96 DPI over the window-free models.
 #include "MacroForms.h"
 
+#include "app/common/FormLists.h"
+#include "app/document/EditorForm.h"
 #include "app/scripting/MacroDialogModels.h"
 #include "app/scripting/MacroList.h"
 #include "app/scripting/MacroTexts.h"
@@ -332,5 +334,9 @@ bool ExecuteMacroEventDialog(TForm* owner, TMacro* macro, TMacroSettings& settin
         return false;
     form->Take();
     model.Apply(*macro, settings);
+    // The open documents' event timers take the new delays now, not only documents opened later.
+    if (EditorForms)
+        for (TEditorForm* document : *EditorForms)
+            document->UpdateTimerIntervals();
     return true;
 }

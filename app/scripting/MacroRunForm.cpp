@@ -4,6 +4,7 @@
 
 #include "app/document/EditorForm.h"
 #include "app/scripting/MacroCommands.h"
+#include "app/scripting/MacroList.h"
 #include "app/scripting/MacroTexts.h"
 #include "app/scripting/QuickMacro.h"
 #include "app/settings/ProgramSettings.h"
@@ -15,6 +16,7 @@
 #include "framework/CheckBox.h"
 #include "framework/ComboBox.h"
 #include "framework/Label.h"
+#include "framework/Menus.h"
 #include "ui/controls/DragDrop.h"
 #include "ui/controls/LineBreaks.h"
 #include "ui/controls/SpinEditEx.h"
@@ -37,6 +39,19 @@ TCheckBox* PlaceCheck(TForm& form, const char16_t* caption, int top, int width =
     TCheckBox* box = Place<TCheckBox>(form, 8, top, width, 17);
     box->SetCaption(caption);
     return box;
+}
+
+// What the combo box opens with, from the window's active document.
+String OpeningText(TChildForm& window, const TMacroSettings& m)
+{
+    bool hasSelection = false;
+    String selection;
+    if (TEditorForm* document = window.GetActiveEditor(); document && document->NotePad) {
+        hasSelection = document->NotePad->GetSelLength() != 0;
+        if (hasSelection)
+            selection = document->NotePad->GetSelText();
+    }
+    return InitialMacroComboText(m, hasSelection, selection);
 }
 
 } // namespace
@@ -62,6 +77,10 @@ TMacroRunForm::TMacroRunForm(TComponent* owner, TChildForm& window) : TOwnedDial
     MacroLabel->FocusControl = MacroComboBox;
     MacroButton = Place<TButton>(*this, 368, 7, 25, 23);
     MacroButton->SetCaption(u"...");
+    MacroButton->SetStyle(TButtonStyle::bsSplitButton);
+    PopupMenu = Make<TPopupMenu>();
+    MacroButton->DropDownMenu = PopupMenu;
+    MacroButton->OnDropDownClick = [this](TButton&) { BuildPopupMenu(); };
     MacroDefaultCheckBox = PlaceCheck(*this, SMacroDefault, 40);
     MacroRepeatCheckBox = PlaceCheck(*this, SMacroRepeat, 64, 190);
     MacroRepeatSpinEdit = Place<TSpinEditEx>(*this, 200, 61, 73, 21);
@@ -128,14 +147,7 @@ void TMacroRunForm::Fill()
     for (int i = 0; i < m->MacroList.Count(); ++i)
         if (const String entry = MacroComboFit(m->MacroList[i]); !entry.empty())
             MacroComboBox->Items().Add(entry);
-    bool hasSelection = false;
-    String selection;
-    if (TEditorForm* document = FWindow.GetActiveEditor(); document && document->NotePad) {
-        hasSelection = document->NotePad->GetSelLength() != 0;
-        if (hasSelection)
-            selection = document->NotePad->GetSelText();
-    }
-    MacroComboBox->SetText(InitialMacroComboText(*m, hasSelection, selection));
+    MacroComboBox->SetText(OpeningText(FWindow, *m));
     // Set with their click handlers away: filling fires nothing.
     const auto repeatClick = std::move(MacroRepeatCheckBox->OnClick);
     MacroDefaultCheckBox->SetChecked((m->MacroFlags & 1) != 0);
@@ -153,6 +165,52 @@ void TMacroRunForm::UpdateControls()
     const String& text = MacroComboBox->Text();
     MacroDefaultCheckBox->SetEnabled(!text.empty() && text != SRecordedMacro);
     MacroRepeatSpinEdit->SetEnabled(MacroRepeatCheckBox->Checked());
+}
+
+namespace {
+
+std::vector<String> MacroFiles()
+{
+    std::vector<String> files;
+    for (int i = 0; i < MacroItems().Count(); ++i)
+        files.push_back(MacroItems().Item(i).FileName());
+    return files;
+}
+
+} // namespace
+
+void TMacroRunForm::BuildPopupMenu()
+{
+    PopupMenu->Items()->Clear();
+    const TMacroSettings* m = Settings();
+    if (!m)
+        return;
+    const std::vector<TMacroMenuEntry> entries = MacroMenuEntries(*m, MacroComboBox->Text(), MacroFiles());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        TMenuItem* item = PopupMenu->Items()->NewSubItem(entries[i].Caption);
+        item->SetChecked(entries[i].Checked);
+        item->SetVisible(entries[i].Visible);
+        item->OnClick = [this, i](TMenuItem&) { PopupMenuItemClick(static_cast<int>(i)); };
+    }
+}
+
+void TMacroRunForm::PopupMenuItemClick(int index)
+{
+    TMacroSettings* m = Settings();
+    if (!m)
+        return;
+    const std::vector<String> files = MacroFiles();
+    const String comboText = MacroComboBox->Text();
+    const std::vector<TMacroMenuEntry> entries = MacroMenuEntries(*m, comboText, files);
+    if (index < 0 || index >= static_cast<int>(entries.size()))
+        return;
+    String text;
+    if (ChooseMacroMenuEntry(*m, entries[static_cast<size_t>(index)], index, comboText, files, text)) {
+        MacroComboBox->SetText(MacroComboFit(text));
+    } else {
+        MacroComboBox->SetText(OpeningText(FWindow, *m));
+    }
+    UpdateControls();
 }
 
 void TMacroRunForm::Store()

@@ -10,6 +10,7 @@ class TDragDropTarget;
 class TChildForm;
 class TComboBox;
 class TLabel;
+class TPopupMenu;
 class TSpinEditEx;
 
 class TMacroRunForm final : public TOwnedDialog {
@@ -19,7 +20,8 @@ public:
 
     TLabel* MacroLabel = nullptr;
     TComboBox* MacroComboBox = nullptr;
-    TButton* MacroButton = nullptr; // "...": a macro file
+    TButton* MacroButton = nullptr; // "...": a macro file; its arrow drops PopupMenu down
+    TPopupMenu* PopupMenu = nullptr;
     TCheckBox* MacroDefaultCheckBox = nullptr;
     TCheckBox* MacroRepeatCheckBox = nullptr;
     TSpinEditEx* MacroRepeatSpinEdit = nullptr;
@@ -39,6 +41,9 @@ public:
     void CloseDialog();
     // The default check box takes input only for a text that can become the current macro.
     void UpdateControls();
+    // The drop-down menu made anew (as its arrow is pressed), and its entry at index chosen.
+    void BuildPopupMenu();
+    void PopupMenuItemClick(int index);
 
     // Closing when a run is done (for the program run, not stored).
     static bool& CloseWhenDone();

@@ -11,6 +11,13 @@ inline constexpr char16_t SQuickMacroCaption[] = u"(クイック マクロ)";
 inline constexpr char16_t SClipboardMacro[] = u"(クリップボード)";
 inline constexpr char16_t SRecordedMacro[] = u"(記録したマクロ)";
 
+// The run dialog's drop-down menu: what the combo box opens with, then the default macro.
+inline constexpr char16_t SMacroInitCurrent[] = u"現在のマクロ";
+inline constexpr char16_t SMacroInitSelection[] = u"選択テキスト";
+inline constexpr char16_t SMacroInitLastUsed[] = u"最後に使った値";
+inline constexpr char16_t SMacroInitFixed[] = u"固定値";
+inline constexpr char16_t SDefaultMacro[] = u"(既定)";
+
 // The question before a macro named on the command line runs when it is not in the macro list.
 inline constexpr char16_t SConfirmCommandLineMacro[] =
     u"コマンドラインで指定されたマクロを実行しようとしています。\r\nこのマクロの発行元が信頼できない場合はコンピューターに損害を与える\r\n"

@@ -4,6 +4,8 @@
 #include "app/scripting/EngineChoice.h"
 #include "app/scripting/MacroTexts.h"
 #include "app/settings/ProgramSettings.h"
+#include "base/Path.h"
+#include "base/TextServices.h"
 
 namespace {
 
@@ -90,3 +92,68 @@ String InitialMacroComboText(const TMacroSettings& m, bool hasSelection, const S
 }
 
 String MacroComboFit(const String& text) { return text.size() > MacroComboMaxLength ? String() : text; }
+
+namespace {
+
+String DoubleAmpersands(const String& text)
+{
+    String doubled;
+    for (char16_t c : text) {
+        doubled += c;
+        if (c == u'&')
+            doubled += c;
+    }
+    return doubled;
+}
+
+} // namespace
+
+std::vector<TMacroMenuEntry> MacroMenuEntries(const TMacroSettings& settings, const String& comboText,
+                                              const std::vector<String>& macroFiles)
+{
+    std::vector<TMacroMenuEntry> entries;
+    for (const char16_t* caption :
+         {SMacroInitCurrent, SMacroInitSelection, SMacroInitLastUsed, SMacroInitFixed, u"-", SDefaultMacro, SClipboardMacro, u"-"})
+        entries.push_back({caption});
+    for (int i = 0; i < 4; ++i)
+        entries[static_cast<size_t>(i)].Checked = settings.MacroInit == i;
+    TMacroMenuEntry& defaultEntry = entries[MacroMenuDefault];
+    if (!settings.MacroFileName.empty()) {
+        defaultEntry.Caption += u" - " + DoubleAmpersands(ExtractFileName(settings.MacroFileName));
+        defaultEntry.Checked = SameText(comboText, settings.MacroFileName);
+    } else if (!settings.QuickMacro.empty()) {
+        defaultEntry.Caption += u" - " + GetMacroTextCaption(settings.QuickMacro, settings.QuickMacro);
+        defaultEntry.Checked = comboText == SRecordedMacro;
+    } else {
+        defaultEntry.Visible = false;
+    }
+    entries[MacroMenuClipboard].Checked = comboText == SClipboardMacro;
+    for (size_t i = 0; i < macroFiles.size(); ++i)
+        entries.push_back({DoubleAmpersands(ExtractFileName(macroFiles[i])), static_cast<int>(i) + 1});
+    return entries;
+}
+
+bool ChooseMacroMenuEntry(TMacroSettings& settings, const TMacroMenuEntry& entry, int index, const String& comboText,
+                          const std::vector<String>& macroFiles, String& text)
+{
+    if (entry.Caption.starts_with(SDefaultMacro)) {
+        text = !settings.MacroFileName.empty() ? settings.MacroFileName : settings.QuickMacro;
+        return true;
+    }
+    if (entry.Caption == SClipboardMacro) {
+        text = SClipboardMacro;
+        return true;
+    }
+    if (entry.Tag >= 1 && entry.Tag <= static_cast<int>(macroFiles.size())) {
+        text = macroFiles[static_cast<size_t>(entry.Tag - 1)];
+        return true;
+    }
+    if (index < 0 || index > 3)
+        return false;
+    settings.MacroInit = index;
+    if (index != 3)
+        return false;
+    settings.MacroInitFixed = comboText;
+    text = comboText; // the box keeps its text
+    return true;
+}

@@ -5,6 +5,7 @@
 #include "base/String.h"
 
 #include <cstdint>
+#include <vector>
 
 struct TMacroSettings;
 
@@ -34,3 +35,24 @@ String InitialMacroComboText(const TMacroSettings& settings, bool hasSelection, 
 // A text about to go into the combo box (history entries, drops, chosen files): itself when it fits
 // the box, else empty, never a cut-off piece.
 String MacroComboFit(const String& text);
+
+// One entry of the run dialog's drop-down menu ("-" a separator).
+struct TMacroMenuEntry {
+    String Caption;
+    int Tag = 0; // the macro list's position plus 1 for its macros, else 0
+    bool Checked = false;
+    bool Visible = true;
+    friend bool operator==(const TMacroMenuEntry&, const TMacroMenuEntry&) = default;
+};
+// The menu as it opens: the four opening choices (the one of MacroInit checked), a separator, the
+// default macro (hidden without one), the clipboard, a separator, then one entry per macro file.
+std::vector<TMacroMenuEntry> MacroMenuEntries(const TMacroSettings& settings, const String& comboText,
+                                              const std::vector<String>& macroFiles);
+// Number of entries before the macro files, and the positions of the default and the clipboard.
+inline constexpr int MacroMenuFixedCount = 8, MacroMenuDefault = 5, MacroMenuClipboard = 6;
+
+// What choosing the menu's entry (at index) does. An entry that puts a text into the combo box gives
+// it in text and true. An opening choice sets MacroInit; the fixed value takes comboText and keeps it
+// (true), the others give false: the combo box is then filled anew by InitialMacroComboText.
+bool ChooseMacroMenuEntry(TMacroSettings& settings, const TMacroMenuEntry& entry, int index, const String& comboText,
+                          const std::vector<String>& macroFiles, String& text);

@@ -3,6 +3,7 @@
 
 #include "app/document/EditorForm.h"
 #include "app/scripting/DocumentObject.h"
+#include "app/scripting/MacroCommands.h"
 #include "app/scripting/Script.h"
 #include "app/common/EncodingValues.h"
 #include "app/shell/MainState.h"
@@ -17,8 +18,6 @@
 
 #undef FindText
 #undef ReplaceText
-
-bool StopMacroOnFindFailure = false;
 
 namespace {
 
@@ -955,7 +954,7 @@ TMainState& State()
 void TSelectionObject::SearchResult(TMemberCall& call, int32_t result)
 {
     call.ReturnInt(result);
-    if (result != 0 || !StopMacroOnFindFailure || !call.Exception)
+    if (result != 0 || !FindStopMacro() || !call.Exception)
         return;
     // The message the failed search just put into the status bar, and the code.
     String status;

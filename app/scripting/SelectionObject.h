@@ -8,9 +8,6 @@
 class TEditorForm;
 class TNotePadEx;
 
-// Set while a run whose failed searches end the macro is in progress (the run dialog's option).
-extern bool StopMacroOnFindFailure;
-
 class TSelectionObject final : public TScriptObjectOf<TSelectionObject> {
 public:
     TSelectionObject(std::shared_ptr<TScriptRun> run, TEditorForm* form);

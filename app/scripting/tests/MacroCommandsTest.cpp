@@ -12,6 +12,7 @@
 #include "framework/Button.h"
 #include "framework/CheckBox.h"
 #include "framework/ComboBox.h"
+#include "framework/Menus.h"
 #include "ui/controls/DragDrop.h"
 #include "ui/controls/SpinEditEx.h"
 #include "app/scripting/MacroTexts.h"
@@ -378,6 +379,48 @@ TEST_F(MacroCommandsTest, TheRunDialogRunsAFileAndAQuickMacro)
     Application().FreeComponent(window);
 }
 
+TEST_F(MacroCommandsTest, TheRunDialogsDropDownMenuFillsTheComboBox)
+{
+    Host.Program.Options.TrayIcon = true;
+    const String listed = Write("listed.js", "Report(1);\r\n");
+    MacroItems().Add().SetFileName(listed);
+    TChildForm* window = CreateForm<TChildForm>(&Application());
+    M().MacroInit = 2;
+    M().MacroText = u"last.js";
+    M().QuickMacro = u"js:Report(2);";
+    ShowMacroRunForm(*window);
+    TMacroRunForm* form = MacroRunFormOf(*window);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->MacroButton->Style(), TButtonStyle::bsSplitButton);
+    EXPECT_EQ(form->MacroButton->DropDownMenu, form->PopupMenu);
+
+    const auto click = [form](int index) {
+        form->BuildPopupMenu();
+        ASSERT_EQ(form->PopupMenu->Items()->Count(), 9);
+        form->PopupMenu->Items()->Items(index)->Click();
+    };
+    click(8);
+    EXPECT_EQ(form->MacroComboBox->Text(), listed) << "a macro of the list";
+    click(6);
+    EXPECT_EQ(form->MacroComboBox->Text(), SClipboardMacro);
+    EXPECT_FALSE(form->PopupMenu->Items()->Items(5)->Checked());
+    form->BuildPopupMenu();
+    EXPECT_TRUE(form->PopupMenu->Items()->Items(6)->Checked()) << "the clipboard entry shows it is chosen";
+    click(5);
+    EXPECT_EQ(form->MacroComboBox->Text(), u"js:Report(2);") << "the default quick macro";
+    EXPECT_TRUE(form->MacroDefaultCheckBox->Enabled());
+    form->MacroComboBox->SetText(u"fixed.js");
+    click(3);
+    EXPECT_EQ(M().MacroInit, 3);
+    EXPECT_EQ(M().MacroInitFixed, u"fixed.js");
+    click(2);
+    EXPECT_EQ(M().MacroInit, 2);
+    EXPECT_EQ(form->MacroComboBox->Text(), u"last.js") << "the last used value";
+    EXPECT_TRUE(Reports.empty()) << "choosing runs nothing";
+    Windows.Remove(window);
+    Application().FreeComponent(window);
+}
+
 TEST_F(MacroCommandsTest, ADroppedFileFillsTheRunDialogsComboBox)
 {
     ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
@@ -419,4 +462,18 @@ TEST_F(MacroCommandsTest, TheWindowsEventMessageRunsTheEventMacros)
     EXPECT_EQ(Reports, std::vector<String>{u"focus"});
     Windows.Remove(window);
     Application().FreeComponent(window);
+}
+
+TEST_F(MacroCommandsTest, AWindowKeepsOneDictionaryForItsMacros)
+{
+    TChildForm first(nullptr), second(nullptr);
+    TDispatch a = GetWindowDictionary(first);
+    ASSERT_TRUE(a);
+    a.Call(u"Add", {TOleVariant(String(u"key")), TOleVariant(String(u"value"))});
+    TDispatch again = GetWindowDictionary(first);
+    EXPECT_EQ(again.Get(), a.Get()) << "the same object for every macro of the window";
+    EXPECT_EQ(again.Get(u"Count").AsInteger(), 1);
+    TDispatch other = GetWindowDictionary(second);
+    EXPECT_NE(other.Get(), a.Get());
+    EXPECT_EQ(other.Get(u"Count").AsInteger(), 0) << "another window has its own";
 }

@@ -4,6 +4,7 @@
 #include "app/scripting/MacroTexts.h"
 #include "app/scripting/QuickMacro.h"
 #include "app/settings/ProgramSettings.h"
+#include "base/Path.h"
 
 #include <gtest/gtest.h>
 
@@ -124,3 +125,83 @@ TEST(QuickMacroTest, TextOverEitherLimitEmptiesTheBoxInsteadOfCuttingIt)
 }
 
 } // namespace
+
+// A folder in this system's form.
+String Dir() { return String(u"m") + PathDelim; }
+
+TEST(QuickMacroTest, TheDropDownMenuShowsTheDefaultMacroAndTheList)
+{
+    TMacroSettings m;
+    m.MacroInit = 2;
+    const std::vector<String> files = {Dir() + u"a&b.js", Dir() + u"two.vbs"};
+    const auto captions = [](const std::vector<TMacroMenuEntry>& entries) {
+        std::vector<String> c;
+        for (const TMacroMenuEntry& e : entries)
+            c.push_back(e.Caption);
+        return c;
+    };
+
+    // No default macro: its entry is hidden; the opening choice of MacroInit is checked.
+    std::vector<TMacroMenuEntry> entries = MacroMenuEntries(m, SClipboardMacro, files);
+    ASSERT_EQ(entries.size(), size_t(MacroMenuFixedCount) + 2);
+    EXPECT_EQ(captions(entries), (std::vector<String>{SMacroInitCurrent, SMacroInitSelection, SMacroInitLastUsed,
+                                                      SMacroInitFixed, u"-", SDefaultMacro, SClipboardMacro, u"-",
+                                                      u"a&&b.js", u"two.vbs"}));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(entries[size_t(i)].Checked, i == 2 || i == MacroMenuClipboard) << i;
+    EXPECT_FALSE(entries[MacroMenuDefault].Visible);
+    EXPECT_EQ(entries[8].Tag, 1);
+    EXPECT_EQ(entries[9].Tag, 2);
+
+    // A default file: its name (checked when the box names it in any case); a default text: its caption.
+    struct Case {
+        String file;
+        const char16_t* quick;
+        String combo;
+        const char16_t* caption;
+        bool checked;
+    } cases[] = {
+        {Dir() + u"R&D.js", u"", Dir() + u"r&d.JS", u"(既定) - R&&D.js", true},
+        {Dir() + u"R&D.js", u"", u"other.js", u"(既定) - R&&D.js", false},
+        {u"", u"editor.Undo();\r\n", SRecordedMacro, u"(既定) - (記録したマクロ)", true},
+        {u"", u"vbs:MsgBox 1", u"vbs:MsgBox 1", u"(既定) - (クイック マクロ)", false},
+        {u"", SClipboardMacro, SClipboardMacro, u"(既定) - (クリップボード)", false},
+    };
+    for (const Case& c : cases) {
+        m.MacroFileName = c.file;
+        m.QuickMacro = c.quick;
+        const TMacroMenuEntry entry = MacroMenuEntries(m, c.combo, {})[MacroMenuDefault];
+        EXPECT_EQ(entry.Caption, c.caption);
+        EXPECT_EQ(entry.Checked, c.checked) << StringToUtf8(c.caption);
+        EXPECT_TRUE(entry.Visible);
+    }
+}
+
+TEST(QuickMacroTest, ChoosingADropDownEntry)
+{
+    TMacroSettings m;
+    m.QuickMacro = u"js:alert(1)";
+    const std::vector<String> files = {Dir() + u"one.js", Dir() + u"two.js"};
+    const std::vector<TMacroMenuEntry> entries = MacroMenuEntries(m, u"typed", files);
+    String text;
+    ASSERT_TRUE(ChooseMacroMenuEntry(m, entries[MacroMenuDefault], MacroMenuDefault, u"typed", files, text));
+    EXPECT_EQ(text, u"js:alert(1)") << "the stored text as it is";
+    m.MacroFileName = Dir() + u"def.js";
+    ASSERT_TRUE(ChooseMacroMenuEntry(m, MacroMenuEntries(m, u"typed", files)[MacroMenuDefault], MacroMenuDefault,
+                                     u"typed", files, text));
+    EXPECT_EQ(text, Dir() + u"def.js") << "a default file before a default text";
+    ASSERT_TRUE(ChooseMacroMenuEntry(m, entries[MacroMenuClipboard], MacroMenuClipboard, u"typed", files, text));
+    EXPECT_EQ(text, SClipboardMacro);
+    ASSERT_TRUE(ChooseMacroMenuEntry(m, entries[9], 9, u"typed", files, text));
+    EXPECT_EQ(text, Dir() + u"two.js");
+
+    // The opening choices: MacroInit changes; the fixed value keeps the box's text as the fixed one.
+    text.clear();
+    EXPECT_FALSE(ChooseMacroMenuEntry(m, entries[1], 1, u"typed", files, text));
+    EXPECT_EQ(m.MacroInit, 1);
+    EXPECT_EQ(m.MacroInitFixed, u"");
+    EXPECT_TRUE(ChooseMacroMenuEntry(m, entries[3], 3, u"typed", files, text));
+    EXPECT_EQ(m.MacroInit, 3);
+    EXPECT_EQ(m.MacroInitFixed, u"typed");
+    EXPECT_EQ(text, u"typed");
+}
