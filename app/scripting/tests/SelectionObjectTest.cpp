@@ -4,6 +4,7 @@
 // the clipboard, and searches mapped onto the program's find settings.
 #include "ObjectRunFixture.h"
 
+#include "app/scripting/MacroCommands.h"
 #include "app/scripting/SelectionObject.h"
 #include "editor/input/Clipboard.h"
 
@@ -253,9 +254,9 @@ TEST_F(SelectionObjectTest, AFailedFindEndsAStopOnFailureRunWithoutAnError)
 {
     Pad->LoadText(u"nothing here");
     Select(*Pad, 0, 0);
-    StopMacroOnFindFailure = true;
+    FindStopMacro() = true;
     TMacroRunResult result = Run(u"Status = \"before\"; document.Selection.Find(\"absent\", veFindNext); Status = \"after\";");
-    StopMacroOnFindFailure = false;
+    FindStopMacro() = false;
     EXPECT_FALSE(result.HasError) << Describe(result);
     EXPECT_NE(Status(), u"after") << "the run ended at the failed search";
     result = Run(u"Status = document.Selection.Find(\"absent\", veFindNext) + \"/after\";");
