@@ -128,6 +128,8 @@ public:
 
         WireWordList();
         WireAssociationList();
+        // The group images are drawn for the window's DPI.
+        OnAfterMonitorDpiChanged = [this](::TForm&, int, int) { BuildStateImages(); };
         OnShown = [this] {
             BuildStateImages();
             if (WordListView->Items().Count() > 0)
