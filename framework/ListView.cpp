@@ -122,7 +122,8 @@ void TListItem::MakeVisible(bool partialOk)
 void TListItem::Update()
 {
     TListView& view = ListView();
-    if (view.HandleAllocated())
+    // The item being filled is what the list is asking for now: redrawing it would ask again, forever.
+    if (view.HandleAllocated() && !view.FFillingDataItem)
         ::SendMessageW(view.Handle(), LVM_UPDATE, static_cast<WPARAM>(Index()), 0);
 }
 
@@ -445,8 +446,16 @@ TListItem& TListView::DataItem(int index)
     item.ImageIndex = -1;
     item.FStateIndex = 0;
     item.Data = nullptr;
-    if (OnData)
-        OnData(*this, item);
+    if (OnData) {
+        FFillingDataItem = true;
+        try {
+            OnData(*this, item);
+        } catch (...) {
+            FFillingDataItem = false;
+            throw;
+        }
+        FFillingDataItem = false;
+    }
     return item;
 }
 

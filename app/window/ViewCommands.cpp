@@ -11,6 +11,7 @@
 #include "app/common/TextHelpers.h"
 #include "app/window/ActionBinding.h"
 #include "app/window/ChildForm.h"
+#include "app/window/OutputConsole.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/ViewDialogs.h"
@@ -325,19 +326,10 @@ void TViewCommands::ViewStatusBarActionExecute()
 void TViewCommands::ViewOutputBarActionExecute()
 {
     if (FWindow.Memo->Visible()) {
-        FWindow.Splitter->SetVisible(false);
-        FWindow.Memo->SetVisible(false);
-        if (TEditorForm* document = FWindow.GetActiveEditor(); document && WindowDocuments)
-            WindowDocuments->Focus(document);
+        FWindow.OutputConsole().HideOutputBar();
         FWindow.RecordMacroLine(u"outputBar.Visible = false;");
     } else {
-        FWindow.Memo->SetVisible(true);
-        // The splitter stands just above the bar.
-        TSplitter& splitter = *FWindow.Splitter;
-        splitter.SetBounds(splitter.Left(), FWindow.Memo->Top() - splitter.Height(), splitter.Width(), splitter.Height());
-        FWindow.Splitter->SetVisible(true);
-        if (FWindow.Memo->HandleAllocated() && ::IsWindowVisible(FWindow.Memo->Handle()))
-            FWindow.Memo->SetFocus();
+        FWindow.OutputConsole().ShowOutputBar(true);
         FWindow.RecordMacroLine(u"outputBar.Visible = true;");
     }
 }
