@@ -113,11 +113,11 @@ public:
                 key = 0;
         };
 
-        ImportButton = Button(ModeTexts::Import, 8, 350, 90);
+        ImportButton = Button(ModeTexts::Import, 8, 350, 102);
         ImportButton->OnClick = [this](TButton&) { ImportButtonClick(); };
-        ExportButton = Button(ModeTexts::Export, 102, 350, 90);
+        ExportButton = Button(ModeTexts::Export, 114, 350, 102);
         ExportButton->OnClick = [this](TButton&) { ExportButtonClick(); };
-        ResetButton = Button(ModeTexts::ResetButton, 196, 350);
+        ResetButton = Button(ModeTexts::ResetButton, 220, 350, 80);
         ResetButton->OnClick = [this](TButton&) { ResetButtonClick(); };
         OKButton = Button(OptionsTexts::Ok, 316, 350);
         OKButton->SetDefault(true);
@@ -128,6 +128,8 @@ public:
 
         WireWordList();
         WireAssociationList();
+        // The group images are drawn for the window's DPI.
+        OnAfterMonitorDpiChanged = [this](::TForm&, int, int) { BuildStateImages(); };
         OnShown = [this] {
             BuildStateImages();
             if (WordListView->Items().Count() > 0)

@@ -1,5 +1,6 @@
 // The small option dialogs and the colour picker of the colour buttons.
 #include "OptionDialogs.h"
+#include "EditorFontDialog.h"
 
 #include "OptionsRules.h"
 #include "OptionsTexts.h"
@@ -352,4 +353,9 @@ bool ExecuteFontCustomizeDialog(TForm* owner, const TOptions& options, TFont* fo
     font->SetName(faceName);
     font->SetHeight(height);
     return true;
+}
+
+bool ExecuteEditorFontDialog(TForm* owner, const TOptions& options, TFont& font)
+{
+    return ExecuteFontCustomizeDialog(owner, options, &font);
 }

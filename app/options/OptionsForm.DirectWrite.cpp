@@ -464,7 +464,7 @@ void TOptionsForm::CreateFontControls(TTabSheet& page)
         SampleText = SampleText == OptionsTexts::SampleText ? OptionsTexts::SampleTextCode : OptionsTexts::SampleText;
         FontPaintBox->Invalidate();
     };
-    FontButton = PlaceOnPage<OptionButton>(*this, page, 208, 360, 95, 25);
+    FontButton = PlaceOnPage<OptionButton>(*this, page, 208, 389, 95, 25);
     FontButton->SetCaption(u"フォント(&F)...");
     FontButton->OnClick = [this](TButton&) {
         if (!ExecuteFontCustomizeDialog(this, OptionsCopy, EditFont.get()))
@@ -474,7 +474,7 @@ void TOptionsForm::CreateFontControls(TTabSheet& page)
         FontPaintBox->Invalidate();
         RepaintDirectWriteSample();
     };
-    AdvancedButton = PlaceOnPage<OptionButton>(*this, page, 305, 360, 95, 25);
+    AdvancedButton = PlaceOnPage<OptionButton>(*this, page, 305, 389, 95, 25);
     AdvancedButton->SetCaption(u"詳細(D)...");
     AdvancedButton->OnClick = [this](TButton&) {
         if (!ExecuteAdvancedDialog(this, OptionsCopy, NotePadOptionsCopy))

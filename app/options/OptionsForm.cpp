@@ -157,6 +157,8 @@ TOptionsForm::TOptionsForm(TComponent* owner) : TScaledForm(owner)
 
     FallbackFontList.SetNameValueSeparator(u'|');
     CreatePages();
+    // The format tree's check boxes and radio buttons are drawn for the window's DPI.
+    OnAfterMonitorDpiChanged = [this](::TForm&, int, int) { BuildStateImages(); };
     TreeView->OnChange = [this](TTreeView&, TTreeNode* node) {
         if (node && node->Data)
             PageControl->SetActivePage(static_cast<TTabSheet*>(node->Data));

@@ -1,5 +1,6 @@
 // Vesk.exe: the program's entry point.
 #include "Entry.h"
+#include "OptionHooks.h"
 #include "app/custom/CustomHooks.h"
 #include "app/extensions/Plugin.h"
 #include "app/extensions/PluginHost.h"
@@ -77,6 +78,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     };
     PluginsLoaded = [](TSharedImageLists& images) { StartPlugins(&images, images.DarkIcons, Application().Handle()); };
     InstallCustomHooks();
+    InstallOptionHooks();
     ShowAboutBox = [](TChildForm& window) {
         std::vector<TAboutPlugin> plugins;
         for (int i = 0; PluginItems && i < PluginItems->Count(); ++i) {

@@ -310,3 +310,33 @@ TEST_F(ModeDialogsTest, ResetDialogTakesABuiltInDefinitionWithItsExtensions)
     EXPECT_EQ(mode.Extensions().CommaText(), u"txt");
     EXPECT_EQ(mode.DefaultExt(), u"txt");
 }
+
+TEST_F(ModeDialogsTest, FlagBoxesShowMixedFlagsAndSpaceCyclesTheGroups)
+{
+    TMode& mode = AddAndName(u"Mine");
+    mode.WordList().Items(0)->SetKind(7);
+    mode.WordList().Add(std::make_unique<TWord>(u"rx", 0, WordFlag::RegEx));
+    UINT mixed = 0, afterClick = 0;
+    DriveDialog(PropertiesCaption(L"Mine").c_str(), [&](HWND dialog) {
+        ::SetForegroundWindow(dialog);
+        TListViewEx* words = Lists(dialog).at(0);
+        words->SelectAll();
+        PumpMessages(5);
+        HWND regex = Child(dialog, L"Button", L"正規表現(&L)");
+        ASSERT_NE(regex, nullptr);
+        mixed = static_cast<UINT>(::SendMessageW(regex, BM_GETCHECK, 0, 0));
+        ::SendMessageW(regex, BM_CLICK, 0, 0);
+        PumpMessages(5);
+        afterClick = static_cast<UINT>(::SendMessageW(regex, BM_GETCHECK, 0, 0));
+        words->SetFocus();
+        PressKeyStrokes({{VK_SPACE, true}, {VK_SPACE, false}}); // 7 wraps to 0, 0 goes to 1
+        Click(dialog, L"OK");
+    });
+    EXPECT_TRUE(ExecuteModePropertiesDialog(nullptr, &mode));
+    EXPECT_EQ(mixed, static_cast<UINT>(BST_INDETERMINATE));
+    EXPECT_EQ(afterClick, static_cast<UINT>(BST_CHECKED));
+    ASSERT_EQ(mode.WordList().Count(), 2);
+    EXPECT_EQ(mode.WordList().Items(0)->Flags(), WordFlag::RegEx);
+    EXPECT_EQ(mode.WordList().Items(1)->Flags(), WordFlag::RegEx);
+    EXPECT_EQ(WordsOf(mode), u"old/0 rx/1 ");
+}
