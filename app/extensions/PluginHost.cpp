@@ -2,7 +2,13 @@
 #include "app/extensions/PluginHost.h"
 
 #include "app/extensions/Plugin.h"
+#include "app/extensions/PluginBars.h"
+#include "app/extensions/PluginCommands.h"
+#include "app/extensions/SqlFormatCommand.h"
 #include "app/extensions/PluginMessages.h"
+#include "app/extensions/ToolItems.h"
+#include "app/common/FileHelpers.h"
+#include "base/FileAccess.h"
 #include "app/shell/ImageLists.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/window/PluginHooks.h"
@@ -46,6 +52,9 @@ void InstallPluginHost()
     OwnedItems() = std::make_unique<TPluginItems>();
     PluginItems = OwnedItems().get();
     HostedPlugins = PluginItems;
+    InitToolItems({[](const String& text) { return ExpandEnvironmentVariables(text); },
+                   [](const String& path) { return FileExistsSafe(path); }});
+    HostedTools = &ToolItems();
     TPluginHooks& hooks = PluginHooks();
     hooks.Items = [] {
         std::vector<TPluginActionItem> items;
@@ -70,6 +79,18 @@ void InstallPluginHost()
         return enabled;
     };
     hooks.Notify = Notify;
+    hooks.FrameShown = [](TChildForm& window) {
+        if (TPluginBars* bars = FindPluginBars(window))
+            bars->LayOutPendingBands();
+    };
+    hooks.CustomizePlugins = [](TChildForm& window, int index) { CustomizePlugins(window, index); };
+    hooks.CustomizeTools = [](TChildForm& window, int index) { CustomizeTools(window, index); };
+    hooks.FormatSql = [](TChildForm& window) { RunSqlFormatCommand(window); };
+    hooks.FrameClosing = [](TChildForm& window) {
+        if (TPluginBars* bars = FindPluginBars(window))
+            bars->CloseAll();
+        ForgetPluginBars(window);
+    };
     hooks.WindowMessage = [](TChildForm& window, TMessage& message) { return HandlePluginMessage(window, message); };
     hooks.PreTranslate = [](HWND window, MSG& msg) {
         // A posted message of the plug-ins' range that names an address is never answered: the
@@ -85,6 +106,7 @@ void UninstallPluginHost()
 {
     PluginHooks() = TPluginHooks{};
     HostedPlugins = nullptr;
+    HostedTools = nullptr;
     PluginItems = nullptr;
     OwnedItems().reset();
 }

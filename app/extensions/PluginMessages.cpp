@@ -1,6 +1,7 @@
 // The plug-in messages of documents and files, text, positions, selections and undo; the dispatch of
 // every message of the range, with the own-thread rule for those that carry pointers.
 #include "app/extensions/PluginMessages.h"
+#include "app/extensions/PluginBars.h"
 
 #include "app/common/FileHelpers.h"
 #include "app/document/MainServices.h"
@@ -568,6 +569,41 @@ LRESULT AnswerDocumentMessage(const TPluginCall& call, TEditorForm* document, bo
 
 } // namespace
 
+namespace {
+
+// The side bars and bands of the window (PluginBars.cpp); false for any other message.
+bool AnswerBarMessage(const TPluginCall& call, LRESULT& result)
+{
+    const auto id = static_cast<int32_t>(static_cast<uint32_t>(call.WParam));
+    switch (call.Msg) {
+    case HM_OPENCUSTOMBAR:
+        result = call.LParam ? PluginBarsOf(call.Window).OpenCustomBar(*call.Pointer<TCustomBarInfo>(call.LParam)) : 0;
+        return true;
+    case HM_CLOSECUSTOMBAR:
+        PluginBarsOf(call.Window).CloseCustomBar(id);
+        result = 0;
+        return true;
+    case HM_ADDBAND:
+        result = call.LParam ? PluginBarsOf(call.Window).AddBand(*call.Pointer<PluginApi::TToolBarInfo>(call.LParam)) : 0;
+        return true;
+    case HM_REMOVEBAND:
+        PluginBarsOf(call.Window).RemoveBand(id);
+        result = 0;
+        return true;
+    case HM_SHOWBAND:
+        PluginBarsOf(call.Window).ShowBand(id, (call.LParam & 0xFF) != 0);
+        result = 0;
+        return true;
+    case HM_GETDROPTEXT:
+        result = PluginBarsOf(call.Window).GetDropText(call.WParam, call.Buffer());
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool HandlePluginMessage(TChildForm& window, TMessage& message)
 {
     const UINT msg = message.Msg;
@@ -576,19 +612,10 @@ bool HandlePluginMessage(TChildForm& window, TMessage& message)
         message.Result = 0;
         return true;
     }
-    switch (msg) {
-    case HM_OPENCUSTOMBAR:
-    case HM_CLOSECUSTOMBAR:
-    case HM_ADDBAND:
-    case HM_REMOVEBAND:
-    case HM_SHOWBAND:
-    case HM_GETDROPTEXT:
-        return false; // the side bars' and bands' room answers these
-    default:
-        break;
-    }
     const TPluginCall call{window, msg, message.WParam, message.LParam};
     try {
+        if (AnswerBarMessage(call, message.Result))
+            return true;
         if (msg == HM_PROPERTY) {
             message.Result = AnswerProperty(call);
             return true;

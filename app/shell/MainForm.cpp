@@ -203,6 +203,8 @@ void TVeskForm::CreateParts()
     settings.Themes = &ThemeItems();
     PluginFiles().Clear();
     settings.Plugins = HostedPlugins ? HostedPlugins : &PluginFiles();
+    settings.Macros = HostedMacros;
+    settings.Tools = HostedTools;
 
     // The outside libraries beside the program.
     FState->TidyAvailable = FileExistsSafe(ProgramSubFolder(u"tidy.dll"));
@@ -418,6 +420,8 @@ void TVeskForm::ReleaseParts()
     if (FState) {
         FState->Settings.NotePadOptions.Graphic = nullptr;
         FState->Settings.Plugins = nullptr;
+        FState->Settings.Macros = nullptr;
+        FState->Settings.Tools = nullptr;
     }
     FBackground.reset();
     PluginFiles().Clear();

@@ -193,6 +193,18 @@ void TChildForm::RestoreCoolBandWidths()
     }
 }
 
+int TChildForm::RememberedBandWidth(const TCoolBand& band) const
+{
+    const auto remembered = FRememberedWidths.find(&band);
+    return remembered != FRememberedWidths.end() ? remembered->second : 0;
+}
+
+void TChildForm::ForgetBand(const TCoolBand& band)
+{
+    FRememberedWidths.erase(&band);
+    FSavedBandWidths.erase(&band);
+}
+
 int TChildForm::GetNextMarkerColor(int defaultColor)
 {
     std::vector<int> kinds;

@@ -35,6 +35,16 @@ struct TPluginHooks {
     // A message taken from the queue for one of the window's controls: true when a plug-in handled
     // it (the window then drops it).
     std::function<bool(HWND window, MSG& msg)> PreTranslate;
+    // The window's first show: every plug-in has had HE_CREATEFRAME (the bands added meanwhile are
+    // laid out now).
+    std::function<void(TChildForm& window)> FrameShown;
+    // The window goes: before HE_CLOSEFRAME its plug-in side bars close and its bands go.
+    std::function<void(TChildForm& window)> FrameClosing;
+    // The plug-in list and tool list commands (index: the entry selected first, -1 none).
+    std::function<void(TChildForm& window, int index)> CustomizePlugins;
+    std::function<void(TChildForm& window, int index)> CustomizeTools;
+    // The SQL-format command (the formatter's binding lives with the plug-in host).
+    std::function<void(TChildForm& window)> FormatSql;
 };
 
 TPluginHooks& PluginHooks();

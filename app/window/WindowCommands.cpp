@@ -1,5 +1,6 @@
 // The Window and Help commands of an editor window.
 #include "app/window/WindowCommands.h"
+#include "app/window/PluginHooks.h"
 
 #include "app/common/FormLists.h"
 #include "app/common/TextHelpers.h"
@@ -34,6 +35,7 @@ std::function<void(TWindowArrangement arrangement)> ArrangeEditorWindows;
 std::function<bool(StringView actionName)> RunMainFormAction;
 std::function<void(TChildForm& window)> ShowAboutBox;
 std::function<void(TChildForm& window, TShortCutMap& keys)> ExecuteKeyMapDialog;
+std::function<void(TChildForm& window)> CustomizeStandardBar;
 std::function<bool(HWND owner, const String& path)> OpenShellPage = [](HWND owner, const String& path) {
     const auto result = reinterpret_cast<intptr_t>(::ShellExecuteW(owner, L"OPEN", reinterpret_cast<const wchar_t*>(path.c_str()),
                                                                    L"", L"", SW_SHOW));
@@ -123,6 +125,18 @@ void TWindowCommands::Bind()
         TChildForm::UpdateEditors(false);
     });
     bind(u"ToolsOptionsAction", [this] { FWindow.ExecuteOptions(false); });
+    bind(u"ToolsPluginCustomizeAction", [this] {
+        if (PluginHooks().CustomizePlugins)
+            PluginHooks().CustomizePlugins(FWindow, -1);
+    });
+    bind(u"ToolsSQLFormatAction", [this] {
+        if (PluginHooks().FormatSql)
+            PluginHooks().FormatSql(FWindow);
+    });
+    bind(u"ToolsToolCustomizeAction", [this] {
+        if (PluginHooks().CustomizeTools)
+            PluginHooks().CustomizeTools(FWindow, -1);
+    });
     bind(u"WindowScrollOptionsAction", [this] {
         OptionsStartPage = u"ScrollTabSheet";
         FWindow.ExecuteOptions(false);
@@ -138,6 +152,10 @@ void TWindowCommands::Bind()
             return;
         TShortCutMap keys = GetShortCutList(*FWindow.ActionList);
         ExecuteKeyMapDialog(FWindow, keys);
+    });
+    bind(u"ViewToolBarCustomizeAction", [this] {
+        if (CustomizeStandardBar)
+            CustomizeStandardBar(FWindow);
     });
     bind(u"HelpAboutAction", [this] {
         if (ShowAboutBox)

@@ -21,15 +21,26 @@ TRect TPanelEx::GetPanelRect() const { return {0, 0, ClientWidth(), ClientHeight
 
 void TPanelEx::WndProc(TMessage& message)
 {
+    // A hosted window destroyed by its owner leaves the panel empty: its handle may be reused.
+    if (message.Msg == WM_PARENTNOTIFY && LOWORD(message.WParam) == WM_DESTROY &&
+        reinterpret_cast<HWND>(message.LParam) == HostedWindow)
+        HostedWindow = nullptr;
     TCustomPanel::WndProc(message);
-    if (message.Msg == WM_SETFOCUS && HostedWindow)
+    if (message.Msg == WM_SETFOCUS && HostedStillHere())
         ::SetFocus(HostedWindow);
+}
+
+bool TPanelEx::HostedStillHere()
+{
+    if (HostedWindow && (!::IsWindow(HostedWindow) || !HandleAllocated() || ::GetParent(HostedWindow) != Handle()))
+        HostedWindow = nullptr;
+    return HostedWindow != nullptr;
 }
 
 void TPanelEx::Resize()
 {
     TCustomPanel::Resize();
-    if (HostedWindow) {
+    if (HostedStillHere()) {
         const TRect r = GetPanelRect();
         ::MoveWindow(HostedWindow, r.Left, r.Top, r.Width(), r.Height(), TRUE);
     }

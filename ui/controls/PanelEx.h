@@ -12,8 +12,11 @@ public:
     explicit TPanelEx(TComponent* owner);
     ~TPanelEx() override;
 
-    // The window that fills the panel; not owned (whoever put it there destroys it).
+    // The window that fills the panel; not owned (whoever put it there destroys it). Forgotten when
+    // it is destroyed or leaves the panel.
     HWND HostedWindow = nullptr;
+    // Whether the hosted window is still a window inside this panel (else HostedWindow is cleared).
+    bool HostedStillHere();
     uint32_t SequenceNumber() const noexcept { return FSequenceNumber; }
     TRect GetPanelRect() const;
 

@@ -17,6 +17,9 @@
 //   replace:flags,pattern,subject,template,cch   a TRegexReplaceInfo (output starts as the subject)
 //   macro:flags,lang,file,text             a TRunMacroInfo
 //   module                    the plug-in's own module handle
+//   bar:pos,title             a TCustomBarInfo with a new window of the plug-in's (shown: its handle and hwndBar)
+//   band:vis,index,brk,width,title   a TToolBarInfo with a new window (shown the same way)
+// Bands to add while the window first shows: VESK_TESTPLUGIN_BANDS_<variant> = "index,visible;...".
 // A result line: name=result followed by " out" texts for what the case's records and buffers hold.
 #include "app/extensions/PluginInterface.h"
 
@@ -162,6 +165,11 @@ struct Argument {
     const wchar_t* Next = reinterpret_cast<const wchar_t*>(1);
     TRunMacroInfo Macro{};
     std::wstring MacroFile, MacroText;
+    TCustomBarInfo Bar{};
+    TToolBarInfo Band{};
+    std::wstring Title;
+    HWND Client = nullptr;
+    HWND Owner = nullptr; // the editor window: the new window's first parent
 
     intptr_t Prepare(const std::wstring& spec)
     {
@@ -240,6 +248,30 @@ struct Argument {
         }
         if (Kind == L"module")
             return reinterpret_cast<intptr_t>(ThisModule);
+        if (Kind == L"bar") {
+            const auto parts = Split(rest, L',', 2);
+            Title = parts.size() > 1 ? Unescape(parts[1]) : std::wstring();
+            Client = ::CreateWindowExW(0, L"STATIC", Title.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, Owner, nullptr,
+                                       ThisModule, nullptr);
+            Bar = {sizeof(TCustomBarInfo), nullptr, Client, Title.c_str(), static_cast<int32_t>(Number(parts[0]))};
+            return reinterpret_cast<intptr_t>(&Bar);
+        }
+        if (Kind == L"band") {
+            const auto parts = Split(rest, L',', 5);
+            Title = parts.size() > 4 ? Unescape(parts[4]) : std::wstring();
+            Client = ::CreateWindowExW(0, L"STATIC", Title.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, Owner, nullptr,
+                                       ThisModule, nullptr);
+            Band = {};
+            Band.cbSize = sizeof(TToolBarInfo);
+            Band.hwndClient = Client;
+            Band.pszTitle = Title.c_str();
+            Band.nBarID = -5; // never read
+            Band.bVisible = static_cast<uint8_t>(Number(parts[0]));
+            Band.nIndex = static_cast<int32_t>(Number(parts.at(1)));
+            Band.bBreak = static_cast<uint8_t>(Number(parts.at(2)));
+            Band.nWidth = static_cast<int32_t>(Number(parts.at(3)));
+            return reinterpret_cast<intptr_t>(&Band);
+        }
         Kind = L"num";
         return static_cast<intptr_t>(Number(spec));
     }
@@ -283,6 +315,9 @@ struct Argument {
             swprintf(text, 128, L" error=(%d,%d)", Macro.ptError.x, Macro.ptError.y);
             return text;
         }
+        if (Kind == L"bar" || Kind == L"band")
+            return L" client=" + Hex(reinterpret_cast<uintptr_t>(Client)) + L" bar=" +
+                   Hex(reinterpret_cast<uintptr_t>(Kind == L"bar" ? Bar.hwndBar : Band.hwndBar));
         return {};
     }
 };
@@ -318,6 +353,7 @@ void RunCases(HWND window)
         if (parts.size() < 4)
             continue;
         Argument w, l;
+        w.Owner = l.Owner = window;
         const auto message = static_cast<UINT>(wcstoul(parts[1].c_str(), nullptr, 16));
         const intptr_t wParam = w.Prepare(parts[2]);
         // A line query's buffer is the case's lParam; its size is the record's cch.
@@ -325,6 +361,29 @@ void RunCases(HWND window)
         const LRESULT result = ::SendMessageW(window, message, static_cast<WPARAM>(wParam), lParam);
         Append(L"VESK_TESTPLUGIN_RESULTS", parts[0] + L"=" + std::to_wstring(static_cast<long long>(result)) +
                                                w.Shown() + l.Shown());
+    }
+}
+
+// The bands this variant adds while the window first shows.
+void AddStartBands(HWND window)
+{
+    const std::wstring spec = Env((std::wstring(L"VESK_TESTPLUGIN_BANDS_") + Variant).c_str());
+    size_t start = 0;
+    while (start < spec.size()) {
+        size_t end = spec.find(L';', start);
+        if (end == std::wstring::npos)
+            end = spec.size();
+        const auto parts = Split(spec.substr(start, end - start), L',', 2);
+        start = end + 1;
+        TToolBarInfo info{};
+        info.cbSize = sizeof info;
+        info.hwndClient = ::CreateWindowExW(0, L"STATIC", Variant, WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, window, nullptr,
+                                            ThisModule, nullptr);
+        info.pszTitle = Variant;
+        info.nIndex = static_cast<int32_t>(Number(parts[0]));
+        info.bVisible = static_cast<uint8_t>(parts.size() > 1 ? Number(parts[1]) : 1);
+        const LRESULT id = ::SendMessageW(window, HM_ADDBAND, 0, reinterpret_cast<LPARAM>(&info));
+        Log(L"B " + std::to_wstring(static_cast<long long>(id)) + L" " + parts[0]);
     }
 }
 
@@ -363,7 +422,25 @@ __declspec(dllexport) UINT GetIconDarkID() { return 0; }
 
 __declspec(dllexport) void OnEvents(HWND window, UINT event, LPARAM param)
 {
-    Log(L"E " + Hex(event) + L" " + std::to_wstring(static_cast<long long>(param)));
+    std::wstring detail;
+    wchar_t text[160];
+    if (event == HE_CUSTOMBARCLOSING || event == HE_CUSTOMBARCLOSED) {
+        const auto* info = reinterpret_cast<const TCustomBarCloseInfo*>(param);
+        swprintf(text, 160, L" bar=%d pos=%d reason=%d", info->nBarID, info->iPos, info->nReason);
+        detail = text;
+    } else if (event == HE_TOOLBARSHOW || event == HE_TOOLBARCLOSED) {
+        const auto* info = reinterpret_cast<const TToolBarInfo*>(param);
+        swprintf(text, 160, L" bar=%d visible=%d index=%d break=%d width=%d reason=%d", info->nBarID, info->bVisible,
+                 info->nIndex, info->bBreak, info->nWidth, info->nReason);
+        detail = text;
+    } else if (event == HE_CUSTOMBARDROPTEXT || event == HE_TOOLBARDROPTEXT) {
+        wchar_t drop[64]{};
+        ::SendMessageW(window, HM_GETDROPTEXT, 64, reinterpret_cast<LPARAM>(drop));
+        detail = L" text=" + std::wstring(drop);
+    }
+    Log(L"E " + Hex(event) + L" " + std::to_wstring(static_cast<long long>(param)) + detail);
+    if (event == HE_CREATEFRAME)
+        AddStartBands(window);
     // While a document closes, the property message without a tab selector answers for it.
     if (event == HE_DOCCLOSE) {
         wchar_t name[FixedBufferChars]{};

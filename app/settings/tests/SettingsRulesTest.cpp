@@ -334,7 +334,8 @@ TEST_F(SettingsRulesTest, MacrosAndTheirSettings)
                  sgMacros);
     EXPECT_EQ(s.Macro.CaretMovedDelay, 250);
     EXPECT_EQ(s.Macro.CharDelay, 1000);
-    ASSERT_EQ(s.MacroItems.Items.size(), 2u) << "missing and duplicate files are skipped";
+    ASSERT_EQ(s.MacroItems.Items.size(), 3u) << "duplicates are skipped; a missing file stays until deleted";
+    EXPECT_EQ(s.MacroItems.Items[1].RelativePath, u"Macros/Missing.js");
     const TMacroEntry& here = s.MacroItems.Items[0];
     EXPECT_EQ(here.FileName, PathOf("Macros/Here.js"));
     EXPECT_EQ(here.RelativePath, u"Macros/Here.js");
@@ -346,12 +347,14 @@ TEST_F(SettingsRulesTest, MacrosAndTheirSettings)
     s.Macro.MacroFileName = PathOf("Macros/Here.js");
     WriteSettings(s, sgMacros, Env);
     const TMemIniFile ini(IniPath);
-    EXPECT_EQ(ini.ReadInteger(u"Macros", u"Count", 0), 3);
+    EXPECT_EQ(ini.ReadInteger(u"Macros", u"Count", 0), 4);
     EXPECT_EQ(ini.ReadString(u"Macros\\Macro0", u"FileName", String()),
               (std::filesystem::path("Macros") / "Here.js").u16string());
-    EXPECT_EQ(ini.ReadString(u"Macros\\Macro1", u"FileName", String()),
+    EXPECT_EQ(ini.ReadString(u"Macros\\Macro1", u"FileName", String()), u"Macros/Missing.js")
+        << "a missing file is written as it was stored";
+    EXPECT_EQ(ini.ReadString(u"Macros\\Macro2", u"FileName", String()),
               (std::filesystem::path("other") / "Far.js").u16string()) << "on the program's drive: relative";
-    EXPECT_EQ(ini.ReadString(u"Macros\\Macro2", u"FileName", String()), unready) << "kept as stored";
+    EXPECT_EQ(ini.ReadString(u"Macros\\Macro3", u"FileName", String()), unready) << "kept as stored";
     EXPECT_EQ(ini.ReadString(u"Macros", u"MacroFileName", String()), (std::filesystem::path("Macros") / "Here.js").u16string());
     EXPECT_EQ(ReadCompressedIniValue(ini, u"Macros", u"QuickMacro", String()), s.Macro.QuickMacro);
 
@@ -415,20 +418,33 @@ TEST_F(SettingsRulesTest, ToolsKeepQuotedItemsAndCaseSensitiveCaptions)
     tool.Caption = u"Run";
     tool.DosStr.Add(u"a b");
     tool.DosStr.Add(u"c,d");
+    tool.DosStr.Add(u"say \"hi\"");
+    tool.DosStr.Add(String());
     tool.DosEncoding = 65;
     s.ToolItems.Items.push_back(tool);
     tool.Caption = u"run";
     s.ToolItems.Items.push_back(tool);
+    tool.Caption = u"one empty line";
+    tool.DosStr.Clear();
+    tool.DosStr.Add(String());
+    s.ToolItems.Items.push_back(tool);
     WriteSettings(s, sgTools, Env);
-    EXPECT_EQ(TMemIniFile(IniPath).ReadString(u"Tools\\Tool0", u"DosStr", String()), u"\"a b\",\"c,d\"");
+    const TMemIniFile written(IniPath);
+    EXPECT_EQ(written.ReadString(u"Tools\\Tool0", u"DosStr", String()), u"a b,\"c,d\",\"say \"\"hi\"\"\",")
+        << "blanks need no quotes: only commas separate";
+    EXPECT_EQ(written.ReadString(u"Tools\\Tool2", u"DosStr", String()), u"\"\"");
 
     TestSettings back;
     ReadSettings(back, sgTools, String(), Env);
-    ASSERT_EQ(back.ToolItems.Items.size(), 2u) << "captions differing in case are two tools";
+    ASSERT_EQ(back.ToolItems.Items.size(), 3u) << "captions differing in case are two tools";
     const TToolEntry& t = back.ToolItems.Items[0];
-    ASSERT_EQ(t.DosStr.Count(), 2);
+    ASSERT_EQ(t.DosStr.Count(), 4);
     EXPECT_EQ(t.DosStr[0], u"a b");
     EXPECT_EQ(t.DosStr[1], u"c,d");
+    EXPECT_EQ(t.DosStr[2], u"say \"hi\"");
+    EXPECT_EQ(t.DosStr[3], u"");
+    ASSERT_EQ(back.ToolItems.Items[2].DosStr.Count(), 1);
+    EXPECT_EQ(back.ToolItems.Items[2].DosStr[0], u"");
     EXPECT_EQ(t.DosEncoding, 65);
     EXPECT_EQ(t.IconIndex, -1);
     EXPECT_TRUE(t.Visible);
@@ -436,6 +452,13 @@ TEST_F(SettingsRulesTest, ToolsKeepQuotedItemsAndCaseSensitiveCaptions)
     TestSettings dup;
     ReadFromText(*this, dup, "[Tools]\r\nCount=2\r\n[Tools\\Tool0]\r\nCaption=X\r\n[Tools\\Tool1]\r\nCaption=X\r\n", sgTools);
     EXPECT_EQ(dup.ToolItems.Items.size(), 1u);
+
+    TestSettings blanks;
+    ReadFromText(*this, blanks, "[Tools]\r\nCount=1\r\n[Tools\\Tool0]\r\nCaption=X\r\nDosStr=a b , c\r\n", sgTools);
+    ASSERT_EQ(blanks.ToolItems.Items.size(), 1u);
+    ASSERT_EQ(blanks.ToolItems.Items[0].DosStr.Count(), 2) << "a blank does not separate";
+    EXPECT_EQ(blanks.ToolItems.Items[0].DosStr[0], u"a b ");
+    EXPECT_EQ(blanks.ToolItems.Items[0].DosStr[1], u" c");
 }
 
 TEST_F(SettingsRulesTest, OptionBlockSpecialRules)

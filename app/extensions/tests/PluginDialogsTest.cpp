@@ -1,0 +1,356 @@
+// The plug-in list and tool dialogs in real windows under Wine, run through their modal seams: the
+// controls follow the models, OK applies the copy and Cancel changes nothing, and after the plug-in
+// list's OK the command ids follow the new order.
+#include "app/extensions/Plugin.h"
+#include "app/extensions/PluginCommands.h"
+#include "app/extensions/PluginHost.h"
+#include "app/extensions/PluginListForm.h"
+#include "app/extensions/SqlFormat.h"
+#include "app/extensions/SqlFormatCommand.h"
+#include "app/extensions/ToolForms.h"
+#include "app/document/EditorForm.h"
+#include "base/FileAccess.h"
+#include "editor/input/NotePadEx.h"
+
+#include "app/common/TextHelpers.h"
+#include "app/settings/SettingsFileAccess.h"
+#include "app/shell/MainState.h"
+#include "app/window/ChildForm.h"
+#include "app/window/DynamicActions.h"
+#include "app/window/EditorWindows.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
+#include "framework/Button.h"
+#include "framework/CheckBox.h"
+#include "framework/ComboBox.h"
+#include "framework/Edit.h"
+#include "framework/Label.h"
+#include "framework/ListBox.h"
+#include "framework/Menus.h"
+#include "ui/controls/ListViewEx.h"
+
+#include "../../window/tests/WindowTestSupport.h"
+#include "PluginTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+std::vector<String> Captions(const TToolItems& items)
+{
+    std::vector<String> names;
+    for (const auto& item : items)
+        names.push_back(item->Tool.Caption);
+    return names;
+}
+
+TToolItems ToolsNamed(std::initializer_list<const char16_t*> names)
+{
+    TToolItems items;
+    for (const char16_t* name : names) {
+        TTool& tool = items.AddItem().Tool;
+        tool.Caption = name;
+        tool.FileName = String(name) + u".exe";
+    }
+    return items;
+}
+
+void SelectRows(TListView& view, std::initializer_list<int> rows)
+{
+    view.ClearSelection();
+    for (const int row : rows)
+        view.Items().Item(row)->SetSelected(true);
+}
+
+} // namespace
+
+TEST(PluginDialogsTest, ToolPropertiesTitleRulesConsoleControlsAndIcons)
+{
+    TToolItems tools = ToolsNamed({u"grep", u"sort"});
+    TTool& tool = tools.GetItem(0).Tool;
+    tool.IconIndex = 5;
+    tool.DosIn = diStr;
+    int runs = 0;
+    RunToolPropertiesForm = [&runs](TToolPropertiesForm& form) {
+        ++runs;
+        form.HandleNeeded();
+        form.Show();
+        EXPECT_FALSE(form.DosInComboBox->Enabled()) << "console controls follow the output-bar box";
+        EXPECT_FALSE(form.DosStrMemo->Enabled()) << "even with the custom input chosen";
+        form.UseDosCheckBox->SetChecked(true);
+        EXPECT_TRUE(form.DosInComboBox->Enabled());
+        EXPECT_TRUE(form.DosStrMemo->Enabled());
+
+        // Typed character by character: icon 0 once the path names a file.
+        const String path = u"C:\\windows\\system32\\shell32.dll";
+        form.IconPathEdit->SetText(path.substr(0, path.size() - 1));
+        EXPECT_FALSE(form.IconIndexListBox->Enabled());
+        form.IconPathEdit->SetText(path);
+        EXPECT_TRUE(form.IconIndexListBox->Enabled());
+        EXPECT_GT(form.IconIndexListBox->Count(), 0);
+        EXPECT_EQ(form.IconIndexListBox->ItemIndex(), 0);
+
+        form.CaptionEdit->SetText(u"sort");
+        form.OKClick();
+        EXPECT_EQ(form.ModalResult(), mrNone) << "another tool's title: OK does nothing";
+        form.CaptionEdit->SetText(u"");
+        EXPECT_FALSE(form.OKButton->Enabled());
+        form.CaptionEdit->SetText(u"grep2");
+        form.ParametersEdit->SetText(u"-n ");
+        form.ParametersEdit->SetSelStart(3);
+        form.InsertVariable(8, *form.ParametersButton);
+        form.OKClick();
+        EXPECT_EQ(form.ModalResult(), mrOk);
+        form.Hide();
+        return form.ModalResult() == mrOk;
+    };
+    ASSERT_TRUE(ExecuteToolPropertiesDialog(nullptr, &tool, &tools));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(tool.Caption, u"grep2");
+    EXPECT_EQ(tool.Parameters, u"-n $(SelText)");
+    EXPECT_TRUE(tool.UseDos);
+    EXPECT_EQ(tool.IconPath, u"C:\\windows\\system32\\shell32.dll");
+    EXPECT_EQ(tool.IconIndex, 0);
+
+    RunToolPropertiesForm = [](TToolPropertiesForm& form) {
+        form.CaptionEdit->SetText(u"changed");
+        return false;
+    };
+    EXPECT_FALSE(ExecuteToolPropertiesDialog(nullptr, &tool, &tools));
+    EXPECT_EQ(tool.Caption, u"grep2") << "Cancel leaves the tool alone";
+    EXPECT_FALSE(ExecuteToolPropertiesDialog(nullptr, nullptr, &tools));
+    RunToolPropertiesForm = nullptr;
+}
+
+TEST(PluginDialogsTest, ToolListEditsACopyUntilOK)
+{
+    DefaultToolItems() = ToolsNamed({u"x", u"y"});
+    TToolItems live = ToolsNamed({u"a", u"b", u"c", u"d", u"e"});
+    RunToolPropertiesForm = [](TToolPropertiesForm&) { return false; };
+    RunToolCustomizeForm = [](TToolCustomizeForm& form) {
+        form.HandleNeeded();
+        form.Show();
+        EXPECT_EQ(form.Model().Selection(), std::vector<int>{2}) << "the row asked for";
+        form.AddTool(); // cancelled in the properties dialog
+        EXPECT_EQ(form.Model().Count(), 5);
+        SelectRows(*form.ListView, {1, 3});
+        form.DeleteTools();
+        EXPECT_EQ(Captions(form.Model().Tools()), (std::vector<String>{u"a", u"c", u"e"}));
+        EXPECT_EQ(form.Model().Selection(), std::vector<int>{1});
+        EXPECT_FALSE(form.ListView->Items().Item(0)->Selected());
+        EXPECT_TRUE(form.ListView->Items().Item(1)->Selected()) << "the view shows the model's selection";
+        EXPECT_EQ(form.CaptionLabel->Caption(), u"c.exe ");
+        ConfirmToolReset = [] { return true; };
+        form.ResetTools();
+        EXPECT_EQ(Captions(form.Model().Tools()), (std::vector<String>{u"x", u"y"}));
+        form.Hide();
+        return false; // Cancel after a reset
+    };
+    EXPECT_FALSE(ExecuteToolCustomizeDialog(nullptr, &live, 2));
+    EXPECT_EQ(Captions(live), (std::vector<String>{u"a", u"b", u"c", u"d", u"e"})) << "Cancel changes nothing, even after a reset";
+
+    RunToolCustomizeForm = [](TToolCustomizeForm& form) {
+        form.HandleNeeded();
+        SelectRows(*form.ListView, {2, 4});
+        form.MoveUp(true);
+        EXPECT_FALSE(form.MoveUpButton->Enabled());
+        ConfirmToolReset = [] { return false; };
+        form.ResetTools();
+        return true;
+    };
+    EXPECT_TRUE(ExecuteToolCustomizeDialog(nullptr, &live, 9));
+    EXPECT_EQ(Captions(live), (std::vector<String>{u"c", u"a", u"e", u"b", u"d"}));
+    RunToolCustomizeForm = nullptr;
+    RunToolPropertiesForm = nullptr;
+    ConfirmToolReset = nullptr;
+}
+
+class PluginListDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseProgramLists();
+        SetSettingsFilePath(u"");
+        MainState = &State;
+        State.Settings.Options.TrayIcon = true;
+        InstallPluginHost();
+        LogPath = FreshTempFile(u"VeskPluginList.log");
+        SetEnv(L"VESK_TESTPLUGIN_LOG", LogPath);
+        PluginItems->Add(TestPluginPath(u"TestPlugin.dll"));
+        PluginItems->Add(TestPluginPath(u"TestPluginNoDark.dll"));
+        StartPlugins(nullptr, false, Application().Handle());
+        Windows = std::make_unique<TEditorWindows>();
+        TEditorForm* doc =
+            Windows->OpenFile(static_cast<TChildForm*>(nullptr), u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
+        ASSERT_NE(doc, nullptr);
+        Window = Windows->WindowOfDocument(doc);
+        ASSERT_TRUE(PumpUntil([this] { return !Window->IsInitializing(); }));
+    }
+    void TearDown() override
+    {
+        RunPluginCustomizeForm = nullptr;
+        for (TChildForm* window : std::vector<TChildForm*>(ChildForms->begin(), ChildForms->end()))
+            window->CloseByProgram();
+        PumpUntil([] { return ChildForms->Count() == 0; });
+        Windows.reset();
+        ClosePlugins(Application().Handle());
+        UninstallPluginHost();
+        MainState = nullptr;
+    }
+    std::vector<String> Order() const
+    {
+        std::vector<String> names;
+        for (int i = 0; i < PluginItems->Count(); ++i)
+            names.push_back(PluginDisplayName(PluginItems->GetItem(i)->FileName()));
+        return names;
+    }
+    int CommandIdOf(const char16_t* file)
+    {
+        for (int i = 0; i < Window->Actions()->ActionCount(); ++i)
+            if (auto* action = dynamic_cast<TPluginAction*>(Window->Actions()->Actions(i));
+                action && PluginDisplayName(action->FileName) == file)
+                return action->HelpContext;
+        return -1;
+    }
+
+    TMainState State;
+    std::unique_ptr<TEditorWindows> Windows;
+    TChildForm* Window = nullptr;
+    String LogPath;
+};
+
+TEST_F(PluginListDialogTest, CancelKeepsTheOrderAndOkReordersWithTheCommandIds)
+{
+    RunPluginCustomizeForm = [](TPluginCustomizeForm& form) {
+        form.HandleNeeded();
+        form.Show();
+        EXPECT_EQ(form.Model().Current(), 0) << "an index beyond the list selects the first";
+        EXPECT_FALSE(form.PropertiesButton->Enabled()) << "the test plug-in answers 2, not 1";
+        EXPECT_EQ(form.CaptionLabel->Caption(), u"Test plug-in 1.2");
+        SelectRows(*form.ListView, {1});
+        form.MoveUp(false);
+        EXPECT_EQ(form.Model().Order().size(), 2u);
+        form.Hide();
+        return false;
+    };
+    EXPECT_FALSE(ExecutePluginCustomizeDialog(nullptr, Window->Handle(), PluginItems, 7));
+    EXPECT_EQ(Order(), (std::vector<String>{u"TestPlugin", u"TestPluginNoDark"})) << "Cancel after moves";
+    EXPECT_FALSE(ExecutePluginCustomizeDialog(nullptr, Window->Handle(), nullptr, 0));
+
+    EXPECT_EQ(CommandIdOf(u"TestPluginNoDark"), 7168 + 1);
+    RunPluginCustomizeForm = [](TPluginCustomizeForm& form) {
+        form.HandleNeeded();
+        SelectRows(*form.ListView, {1});
+        form.MoveUp(true);
+        return true;
+    };
+    ::DeleteFileW(reinterpret_cast<const wchar_t*>(LogPath.c_str()));
+    ASSERT_TRUE(CustomizePlugins(*Window, -1));
+    EXPECT_EQ(Order(), (std::vector<String>{u"TestPluginNoDark", u"TestPlugin"}));
+    EXPECT_EQ(CommandIdOf(u"TestPluginNoDark"), 7168);
+    EXPECT_EQ(CommandIdOf(u"TestPlugin"), 7169) << "the command ids follow the order";
+    // The plug-ins' windows restart: the frame closes, then opens with each one's new id.
+    std::vector<std::string> frames;
+    for (const std::string& line : ReadLines(LogPath))
+        if (line.find(" E 8 ") != std::string::npos || line.find(" E 4 ") != std::string::npos)
+            frames.push_back(line);
+    const std::vector<std::string> expected = {"NoDark E 8 0", "Full E 8 0", "NoDark E 4 7168", "Full E 4 7169"};
+    EXPECT_EQ(frames, expected);
+}
+
+TEST_F(PluginListDialogTest, DictionariesAreListedAsActionsAndChoosingOneSwitchesSpelling)
+{
+    const String dicts = TestFolder() + u"Dicts\\";
+    ::CreateDirectoryW(reinterpret_cast<const wchar_t*>(dicts.c_str()), nullptr);
+    const char16_t* files[] = {u"EN_us.dic", u"EN_us.aff", u"R&D.DIC", u"R&D.aff", u"lonely.dic"};
+    for (const char16_t* file : files)
+        WriteUtf8(dicts + file, "x");
+    State.Settings.Options.SpellEnabled = false;
+    State.Settings.Options.SpellDictName = u"R&D";
+    State.HunspellAvailable = true; // the commands of spelling are offered only with the library
+    Window->UpdateActions(Window->GetActiveEditor());
+
+    Window->Action(u"EditDictsAction")->Execute();
+    std::map<String, TDictAction*> byName;
+    for (int i = 0; i < Window->Actions()->ActionCount(); ++i)
+        if (auto* action = dynamic_cast<TDictAction*>(Window->Actions()->Actions(i)))
+            byName[action->ItemName] = action;
+    ASSERT_EQ(byName.size(), 2u) << "a .dic without its .aff is not listed";
+    TDictAction* en = byName.at(u"EN_us");
+    TDictAction* rd = byName.at(u"R&D");
+    EXPECT_EQ(en->Name, u"Dicts" + GetMD5IdString(u"EN_US")) << "the name is upper-cased before hashing";
+    EXPECT_EQ(en->Category, u"_Dicts");
+    EXPECT_EQ(std::min(en->HelpContext, rd->HelpContext), 4096);
+    EXPECT_EQ(std::max(en->HelpContext, rd->HelpContext), 4097);
+    EXPECT_TRUE(rd->Checked()) << "the current dictionary";
+    EXPECT_FALSE(en->Checked());
+    EXPECT_FALSE(Window->Action(u"EditDictsSubAction")->Visible()) << "the fixed entry shows only without dictionaries";
+
+    en->Execute();
+    EXPECT_EQ(State.Settings.Options.SpellDictName, u"EN_us");
+    EXPECT_TRUE(State.Settings.Options.SpellEnabled);
+
+    for (const char16_t* file : files)
+        ::DeleteFileW(reinterpret_cast<const wchar_t*>((dicts + file).c_str()));
+    Window->Action(u"EditDictsAction")->Execute();
+    for (int i = 0; i < Window->Actions()->ActionCount(); ++i)
+        EXPECT_EQ(dynamic_cast<TDictAction*>(Window->Actions()->Actions(i)), nullptr) << "the actions of gone dictionaries go";
+    EXPECT_TRUE(Window->Action(u"EditDictsSubAction")->Visible());
+    ::RemoveDirectoryW(reinterpret_cast<const wchar_t*>(dicts.c_str()));
+}
+
+TEST_F(PluginListDialogTest, PluginsSubmenuListsThePluginsAboveItsCustomiseEntry)
+{
+    for (int opening = 0; opening < 2; ++opening) // a second opening replaces the first one's entries
+        Window->Action(u"ToolsPluginsAction")->Execute();
+    TMenuItem* menu = Window->MenuBarItemOf(Window->Action(u"ToolsPluginsAction"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->Count(), 4);
+    EXPECT_EQ(menu->Items(0)->Caption().substr(0, 3), u"&1 ");
+    EXPECT_EQ(menu->Items(1)->Caption().substr(0, 3), u"&2 ");
+    EXPECT_EQ(menu->Items(2)->Caption(), u"-");
+    EXPECT_EQ(menu->Items(3)->Action(), Window->Action(u"ToolsPluginCustomizeAction"));
+    const TAction* first = menu->Items(0)->Action();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->Enabled());
+    EXPECT_TRUE(first->Checked()) << "the test plug-in reports itself checked";
+}
+
+TEST_F(PluginListDialogTest, SqlFormatCommandReplacesTheSelectionOrSaysItCannot)
+{
+    std::vector<String> messages;
+    ShowSqlFormatMessage = [&messages](const String& text) { messages.push_back(text); };
+    TNotePadEx& pad = *Window->GetActiveEditor()->NotePad;
+    State.Settings.SQLOptions.Capitalization = 1;
+    State.Settings.NotePadOptions.InsertSpaces = true;
+    State.Settings.NotePadOptions.TabColumns = 2;
+
+    SetSqlFormatFolder(ProgramFolder() + u"\\sqlfmt");
+    pad.LoadText(u"select a, b from t");
+    pad.SelectAll();
+    RunSqlFormatCommand(*Window);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(pad.GetTextLF(), u"SELECT a,\n  b FROM t") << "formatted with the options' indent, keywords re-cased";
+    pad.Undo();
+    EXPECT_EQ(pad.GetTextLF(), u"select a, b from t") << "one undo step";
+
+    pad.LoadText(u"select '😀', x");
+    pad.SelectAll();
+    RunSqlFormatCommand(*Window);
+    EXPECT_EQ(messages, std::vector<String>{u"文書を整形できませんでした。"});
+    EXPECT_EQ(pad.GetTextLF(), u"select '😀', x") << "text the ANSI code page cannot carry is left alone";
+
+    SetSqlFormatFolder(ProgramFolder() + u"\\no-sqlfmt-here");
+    pad.LoadText(u"select a, b");
+    pad.SelectAll();
+    RunSqlFormatCommand(*Window);
+    ASSERT_EQ(messages.size(), 2u) << "without the library the command says so";
+    EXPECT_EQ(pad.GetTextLF(), u"select a, b");
+
+    UnloadSQLFormatLibrary();
+    SetSqlFormatFolder(String());
+    ShowSqlFormatMessage = nullptr;
+}

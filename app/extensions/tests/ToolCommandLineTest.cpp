@@ -1,0 +1,134 @@
+// The $(...) variables: plain text expansion, and parameters in which a value stays one argument
+// whatever it holds.
+#include "app/extensions/ToolCommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+TToolVariableLookup Values(std::map<String, String> values)
+{
+    return [values](StringView name, String& value) {
+        const auto it = values.find(String(name));
+        if (it == values.end())
+            return false;
+        value = it->second;
+        return true;
+    };
+}
+
+// The argument splitting CommandLineToArgvW does for the arguments after the program.
+std::vector<String> SplitArguments(StringView line)
+{
+    std::vector<String> args;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
+            ++i;
+        if (i >= line.size())
+            break;
+        String arg;
+        bool quoted = false;
+        while (i < line.size() && (quoted || (line[i] != u' ' && line[i] != u'\t'))) {
+            size_t backslashes = 0;
+            while (i < line.size() && line[i] == u'\\') {
+                ++backslashes;
+                ++i;
+            }
+            if (i < line.size() && line[i] == u'"') {
+                arg.append(backslashes / 2, u'\\');
+                if (backslashes % 2) {
+                    arg += u'"';
+                } else if (quoted && i + 1 < line.size() && line[i + 1] == u'"') {
+                    arg += u'"';
+                    ++i;
+                } else {
+                    quoted = !quoted;
+                }
+                ++i;
+            } else {
+                arg.append(backslashes, u'\\');
+                if (i < line.size() && (quoted || (line[i] != u' ' && line[i] != u'\t')))
+                    arg += line[i++];
+            }
+        }
+        args.push_back(arg);
+    }
+    return args;
+}
+
+} // namespace
+
+TEST(ToolCommandLineTest, TextExpansionKeepsUnknownNamesAndExpandsOnce)
+{
+    const auto lookup = Values({{u"Path", u"C:\\a b\\x.txt"}, {u"SelText", u"$(Path) %PATH%"}, {u"path", u"no"}});
+    const struct {
+        const char16_t* Text;
+        const char16_t* Expected;
+    } cases[] = {
+        {u"$(Path)", u"C:\\a b\\x.txt"},
+        {u"[$(SelText)]", u"[$(Path) %PATH%]"},
+        {u"$(Nope) $(Path", u"$(Nope) $(Path"},
+        {u"$(PATH)", u"$(PATH)"},
+        {u"$$(Path))", u"$C:\\a b\\x.txt)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExpandToolText(c.Text, lookup), c.Expected) << String(c.Text).size();
+}
+
+TEST(ToolCommandLineTest, EveryValueArrivesAsOneArgument)
+{
+    const String hostile[] = {
+        u"plain",
+        u"two words",
+        u"say \"hi\" & del *",
+        u"a|b<c>d^e",
+        u"line one\nline two\r\n",
+        u"C:\\dir\\",
+        u"ends with quote\\\"",
+        u"%PATH% stays",
+        u"\\\\server\\share\\",
+        u"",
+    };
+    for (const String& value : hostile) {
+        const auto lookup = Values({{u"SelText", value}});
+        String out, offending;
+        ASSERT_TRUE(ExpandToolParameters(u"-x $(SelText) -y", lookup, false, out, offending));
+        const std::vector<String> args = SplitArguments(out);
+        if (value.empty()) {
+            EXPECT_EQ(args, (std::vector<String>{u"-x", u"-y"})) << "an empty value adds nothing";
+            continue;
+        }
+        ASSERT_EQ(args.size(), 3u) << out.size();
+        EXPECT_EQ(args[1], value);
+
+        // Written inside quotes by the user: escaped there, not quoted again.
+        ASSERT_TRUE(ExpandToolParameters(u"-x \"<$(SelText)>\" -y", lookup, false, out, offending));
+        const std::vector<String> quoted = SplitArguments(out);
+        ASSERT_EQ(quoted.size(), 3u);
+        EXPECT_EQ(quoted[1], u"<" + value + u">");
+        ASSERT_TRUE(ExpandToolParameters(u"\"$(SelText)\"", lookup, false, out, offending));
+        ASSERT_EQ(SplitArguments(out), std::vector<String>{value}) << "a trailing backslash does not eat the quote";
+    }
+    String out, offending;
+    ASSERT_TRUE(ExpandToolParameters(u"$(SelText)", Values({{u"SelText", u"plain.txt"}}), false, out, offending));
+    EXPECT_EQ(out, u"plain.txt") << "a plain value goes in as it is";
+}
+
+TEST(ToolCommandLineTest, CommandInterpreterRefusesWhatItCannotCarry)
+{
+    String out, offending;
+    EXPECT_TRUE(ExpandToolParameters(u"/c echo $(SelText)", Values({{u"SelText", u"a & b | c"}}), true, out, offending));
+    EXPECT_EQ(out, u"/c echo \"a & b | c\"");
+    for (const char16_t* value : {u"say \"hi\" & del", u"a\r\nb", u"%PATH%"}) {
+        offending.clear();
+        EXPECT_FALSE(ExpandToolParameters(u"/c echo $(SelText)", Values({{u"SelText", value}}), true, out, offending));
+        EXPECT_EQ(offending, u"$(SelText)");
+    }
+    EXPECT_TRUE(IsCommandInterpreterProgram(u"C:\\Windows\\system32\\CMD.EXE"));
+    EXPECT_TRUE(IsCommandInterpreterProgram(u"run me.bat"));
+    EXPECT_TRUE(IsCommandInterpreterProgram(u"x.Cmd"));
+    EXPECT_FALSE(IsCommandInterpreterProgram(u"C:\\tools\\mycmd.exe"));
+}

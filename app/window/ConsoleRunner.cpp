@@ -1,0 +1,163 @@
+// TConsoleRunner over CreateProcessW and anonymous pipes.
+#include "app/window/ConsoleRunner.h"
+
+#include "base/FileAccess.h"
+#include "framework/Thread.h"
+
+class TConsoleReader : public TThread {
+public:
+    TConsoleReader(TConsoleRunner& runner, HANDLE output, HANDLE process,
+                   std::function<void(const std::vector<std::string>&, const std::string&)> deliver,
+                   std::function<void()> ended)
+        : FOutput(output), FProcess(process), FDeliver(std::move(deliver)), FEnded(std::move(ended))
+    {
+        (void)runner;
+    }
+    ~TConsoleReader() override
+    {
+        if (FOutput)
+            ::CloseHandle(FOutput);
+    }
+
+protected:
+    void Execute() override
+    {
+        TConsoleLineSplitter splitter;
+        char buffer[8192];
+        DWORD read = 0;
+        // Each piece of at most 8192 bytes is reported as it comes: complete lines and the line so far.
+        while (::ReadFile(FOutput, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+            auto piece = splitter.Feed(std::string_view(buffer, read));
+            if (FDeliver)
+                Synchronize([this, &piece] { FDeliver(piece.Lines, piece.Partial); });
+            if (Terminated())
+                break;
+        }
+        ::WaitForSingleObject(FProcess, INFINITE);
+        if (FEnded && !Terminated())
+            Synchronize([this] { FEnded(); });
+    }
+
+private:
+    HANDLE FOutput;
+    HANDLE FProcess;
+    std::function<void(const std::vector<std::string>&, const std::string&)> FDeliver;
+    std::function<void()> FEnded;
+};
+
+TConsoleRunner::TConsoleRunner() = default;
+
+TConsoleRunner::~TConsoleRunner() { Stop(); }
+
+bool TConsoleRunner::Running() const noexcept { return FRunning; }
+
+bool TConsoleRunner::Execute(const String& commandLine, const String& folder, String& error)
+{
+    Stop();
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE outRead = nullptr, outWrite = nullptr, inRead = nullptr, inWrite = nullptr;
+    if (!::CreatePipe(&outRead, &outWrite, &inherit, 0) || !::CreatePipe(&inRead, &inWrite, &inherit, 0)) {
+        error = LastSystemErrorText();
+        for (HANDLE h : {outRead, outWrite, inRead, inWrite})
+            if (h)
+                ::CloseHandle(h);
+        return false;
+    }
+    // Only the process's ends are inherited.
+    ::SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    ::SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    startup.hStdInput = inRead;
+    startup.hStdOutput = outWrite;
+    startup.hStdError = outWrite;
+    PROCESS_INFORMATION process{};
+    std::wstring line(reinterpret_cast<const wchar_t*>(commandLine.c_str()));
+    const wchar_t* directory = folder.empty() ? nullptr : reinterpret_cast<const wchar_t*>(folder.c_str());
+    const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                          directory, &startup, &process);
+    if (!started)
+        error = LastSystemErrorText();
+    ::CloseHandle(outWrite);
+    ::CloseHandle(inRead);
+    if (!started) {
+        ::CloseHandle(outRead);
+        ::CloseHandle(inWrite);
+        return false;
+    }
+    ::CloseHandle(process.hThread);
+    FProcess = process.hProcess;
+    FInputWrite = inWrite;
+    FRunning = true;
+    FReader = std::make_unique<TConsoleReader>(
+        *this, outRead, FProcess,
+        [this](const std::vector<std::string>& lines, const std::string& partial) {
+            if (OnNewText)
+                OnNewText(lines, partial);
+        },
+        [this] {
+            FRunning = false;
+            if (OnTerminated)
+                OnTerminated();
+        });
+    FReader->Start();
+    return true;
+}
+
+void TConsoleRunner::CloseInput()
+{
+    if (FWriter.joinable())
+        FWriter.join();
+    if (FInputWrite) {
+        ::CloseHandle(FInputWrite);
+        FInputWrite = nullptr;
+    }
+}
+
+void TConsoleRunner::SendInput(std::string bytes, bool close)
+{
+    if (!FInputWrite)
+        return;
+    if (FWriter.joinable())
+        FWriter.join();
+    HANDLE input = FInputWrite;
+    if (close)
+        FInputWrite = nullptr; // the writer closes it after the bytes
+    FWriter = std::thread([input, close, data = std::move(bytes)] {
+        size_t done = 0;
+        while (done < data.size()) {
+            DWORD written = 0;
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size() - done, 65536));
+            if (!::WriteFile(input, data.data() + done, chunk, &written, nullptr) || written == 0)
+                break; // the process closed its input or ended
+            done += written;
+        }
+        if (close)
+            ::CloseHandle(input);
+    });
+}
+
+void TConsoleRunner::Stop()
+{
+    if (FProcess && FRunning)
+        ::TerminateProcess(FProcess, 1);
+    if (FInputWrite) {
+        ::CloseHandle(FInputWrite); // a writer blocked on a full pipe fails and ends
+        FInputWrite = nullptr;
+    }
+    if (FWriter.joinable())
+        FWriter.join();
+    if (FReader) {
+        FReader->Terminate();
+        FReader->WaitFor();
+        TThread::RemoveQueuedEvents(FReader.get());
+        FReader.reset();
+    }
+    if (FProcess) {
+        ::CloseHandle(FProcess);
+        FProcess = nullptr;
+    }
+    FRunning = false;
+}

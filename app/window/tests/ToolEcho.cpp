@@ -1,0 +1,59 @@
+// A console program for the console runner's tests. Its first argument picks what it does:
+//   echo     reads its whole input, writes "in:<bytes>" and a line end, the input, then "end"
+//   big      writes 1 MB of lines first, then reads its whole input and writes "in:<bytes>"
+//   partial  writes "50%", "60%" with pauses, then a line end and "done" with a line end
+//   cwd      writes its current folder
+//   wait     waits 30 seconds
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+void Write(const std::string& text)
+{
+    DWORD written = 0;
+    ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+std::string ReadAll()
+{
+    std::string input;
+    char buffer[65536];
+    DWORD read = 0;
+    while (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof buffer, &read, nullptr) && read > 0)
+        input.append(buffer, read);
+    return input;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    const std::wstring mode = argc > 1 ? argv[1] : L"";
+    if (mode == L"echo") {
+        const std::string input = ReadAll();
+        Write("in:" + std::to_string(input.size()) + "\r\n" + input + "end");
+    } else if (mode == L"big") {
+        const std::string line(99, 'x');
+        for (int i = 0; i < 10486; ++i)
+            Write(line + "\n");
+        Write("in:" + std::to_string(ReadAll().size()) + "\n");
+    } else if (mode == L"partial") {
+        Write("50%");
+        ::Sleep(300);
+        Write("60%");
+        ::Sleep(300);
+        Write("\r\ndone\r\n");
+    } else if (mode == L"cwd") {
+        wchar_t folder[MAX_PATH]{};
+        ::GetCurrentDirectoryW(MAX_PATH, folder);
+        char bytes[MAX_PATH * 3]{};
+        ::WideCharToMultiByte(CP_UTF8, 0, folder, -1, bytes, sizeof bytes, nullptr, nullptr);
+        Write(std::string(bytes) + "\n");
+    } else if (mode == L"wait") {
+        ::Sleep(30000);
+    }
+    return 0;
+}
