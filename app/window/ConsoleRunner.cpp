@@ -4,6 +4,8 @@
 #include "base/FileAccess.h"
 #include "framework/Thread.h"
 
+#include <algorithm>
+
 class TConsoleReader : public TThread {
 public:
     TConsoleReader(TConsoleRunner& runner, HANDLE output, HANDLE process,
@@ -24,16 +26,29 @@ protected:
     {
         TConsoleLineSplitter splitter;
         char buffer[8192];
-        DWORD read = 0;
         // Each piece of at most 8192 bytes is reported as it comes: complete lines and the line so far.
-        while (::ReadFile(FOutput, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+        // The pipe is polled rather than read until its end: another process that inherited its
+        // write end (a console host) could keep it open after the tool has ended.
+        bool ended = false;
+        while (!Terminated()) {
+            DWORD available = 0;
+            if (!::PeekNamedPipe(FOutput, nullptr, 0, nullptr, &available, nullptr))
+                break; // every writer is gone
+            if (available == 0) {
+                if (ended)
+                    break; // the tool has ended and everything it wrote is read
+                ended = ::WaitForSingleObject(FProcess, 10) == WAIT_OBJECT_0;
+                continue;
+            }
+            DWORD read = 0;
+            if (!::ReadFile(FOutput, buffer, std::min<DWORD>(available, sizeof buffer), &read, nullptr) || read == 0)
+                break;
             auto piece = splitter.Feed(std::string_view(buffer, read));
             if (FDeliver)
                 Synchronize([this, &piece] { FDeliver(piece.Lines, piece.Partial); });
-            if (Terminated())
-                break;
         }
-        ::WaitForSingleObject(FProcess, INFINITE);
+        if (!Terminated())
+            ::WaitForSingleObject(FProcess, INFINITE);
         if (FEnded && !Terminated())
             Synchronize([this] { FEnded(); });
     }

@@ -1,0 +1,185 @@
+// Running a console program with redirected streams.
+#include "plugins/preview/CommandRedirect.h"
+
+#include "base/StringList.h"
+
+#include <vector>
+
+namespace vistel {
+
+namespace {
+
+struct TPipe {
+    HANDLE Read = nullptr;
+    HANDLE Write = nullptr;
+    ~TPipe()
+    {
+        if (Read)
+            ::CloseHandle(Read);
+        if (Write)
+            ::CloseHandle(Write);
+    }
+    void CloseRead()
+    {
+        if (Read)
+            ::CloseHandle(Read);
+        Read = nullptr;
+    }
+    void CloseWrite()
+    {
+        if (Write)
+            ::CloseHandle(Write);
+        Write = nullptr;
+    }
+};
+
+bool MakePipe(TPipe& pipe, bool parentReads)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    if (!::CreatePipe(&pipe.Read, &pipe.Write, &inherit, 8192))
+        return false;
+    // The parent's end is not inherited.
+    return ::SetHandleInformation(parentReads ? pipe.Read : pipe.Write, HANDLE_FLAG_INHERIT, 0) != 0;
+}
+
+void ReadAll(HANDLE from, std::string& into)
+{
+    char buffer[8192];
+    DWORD read = 0;
+    while (::ReadFile(from, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        into.append(buffer, read);
+}
+
+void DispatchPending()
+{
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+} // namespace
+
+TRunResult TplCommandRedirect::Execute(const String& commandLine, std::string& output)
+{
+    return Run(commandLine, nullptr, output, nullptr);
+}
+
+TRunResult TplCommandRedirect::Execute(const String& commandLine, std::string& output, std::string& error)
+{
+    return Run(commandLine, nullptr, output, &error);
+}
+
+TRunResult TplCommandRedirect::Execute(const String& commandLine, const std::string& input, std::string& output,
+                                       std::string& error)
+{
+    return Run(commandLine, &input, output, &error);
+}
+
+TRunResult TplCommandRedirect::Run(const String& commandLine, const std::string* input, std::string& output,
+                                   std::string* error)
+{
+    TRunResult result;
+    TPipe in, out, err;
+    if (!MakePipe(in, false) || !MakePipe(out, true) || (error && !MakePipe(err, true)))
+        return result;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    startup.hStdInput = in.Read;
+    startup.hStdOutput = out.Write;
+    startup.hStdError = error ? err.Write : out.Write;
+    std::wstring line(WStr(commandLine));
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                          &process))
+        return result;
+    result.Started = true;
+    ::CloseHandle(process.hThread);
+    // The child holds its ends now; closing ours lets the readers see the end of the streams.
+    in.CloseRead();
+    out.CloseWrite();
+    err.CloseWrite();
+    if (!input) // the child sees the end of its input at once
+        in.CloseWrite();
+
+    struct TWork {
+        HANDLE* Pipe;
+        const std::string* Input;
+        std::string* Output;
+    };
+    auto work = [](LPVOID parameter) -> DWORD {
+        const auto* w = static_cast<const TWork*>(parameter);
+        if (w->Input) {
+            size_t done = 0;
+            while (done < w->Input->size()) {
+                DWORD written = 0;
+                const DWORD chunk = static_cast<DWORD>(std::min<size_t>(8192, w->Input->size() - done));
+                if (!::WriteFile(*w->Pipe, w->Input->data() + done, chunk, &written, nullptr) || written == 0)
+                    break;
+                done += written;
+            }
+            // The end of the input for the child.
+            ::CloseHandle(*w->Pipe);
+            *w->Pipe = nullptr;
+        } else if (w->Output) {
+            ReadAll(*w->Pipe, *w->Output);
+        }
+        return 0;
+    };
+    static const std::string noInput;
+    TWork works[3] = {{&in.Write, input ? input : &noInput, nullptr}, {&out.Read, nullptr, &output},
+                      {&err.Read, nullptr, error}};
+    HANDLE threads[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        if (*works[i].Pipe)
+            threads[i] = ::CreateThread(nullptr, 0, work, &works[i], 0, nullptr);
+    }
+
+    // Wait for the process while the window keeps answering; a cancel ends it.
+    for (;;) {
+        const DWORD wait = ::MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 50, QS_ALLINPUT);
+        if (wait == WAIT_OBJECT_0)
+            break;
+        DispatchPending();
+        if (Cancelled && Cancelled()) {
+            result.Cancelled = true;
+            ::TerminateProcess(process.hProcess, 1);
+            ::WaitForSingleObject(process.hProcess, 5000);
+            break;
+        }
+    }
+    // The streams end with the process; a pipe that another process still holds (a console host) is
+    // given up after a moment, its blocked call cancelled.
+    for (HANDLE thread : threads) {
+        if (!thread)
+            continue;
+        if (::WaitForSingleObject(thread, result.Cancelled ? 500 : 10000) == WAIT_TIMEOUT) {
+            ::CancelSynchronousIo(thread);
+            if (::WaitForSingleObject(thread, 5000) == WAIT_TIMEOUT)
+                ::TerminateThread(thread, 1); // never leave a thread on the pipes freed below
+        }
+        ::CloseHandle(thread);
+    }
+    ::GetExitCodeProcess(process.hProcess, &result.ExitCode);
+    ::CloseHandle(process.hProcess);
+    return result;
+}
+
+String JoinedLines(const std::string& utf8)
+{
+    TStringList lines;
+    lines.SetTextBytes(utf8);
+    return lines.Count() == 0 ? String() : lines.Text();
+}
+
+std::string InputLines(const String& text)
+{
+    TStringList lines;
+    lines.SetText(text);
+    return "\xEF\xBB\xBF" + StringToUtf8(lines.Text());
+}
+
+} // namespace vistel
