@@ -60,7 +60,9 @@ int TListItem::Index() const { return FIndex >= 0 ? FIndex : FOwner->IndexOf(thi
 void TListItem::SetCaption(const String& caption)
 {
     FCaption = caption;
-    Update();
+    // An owner-data item is filled while the view asks for it: repainting it would ask again.
+    if (!ListView().OwnerData())
+        Update();
 }
 
 void TListItem::SetStateIndex(int index)
@@ -120,7 +122,8 @@ void TListItem::MakeVisible(bool partialOk)
 void TListItem::Update()
 {
     TListView& view = ListView();
-    if (view.HandleAllocated())
+    // The item being filled is what the list is asking for now: redrawing it would ask again, forever.
+    if (view.HandleAllocated() && !view.FFillingDataItem)
         ::SendMessageW(view.Handle(), LVM_UPDATE, static_cast<WPARAM>(Index()), 0);
 }
 
@@ -443,8 +446,16 @@ TListItem& TListView::DataItem(int index)
     item.ImageIndex = -1;
     item.FStateIndex = 0;
     item.Data = nullptr;
-    if (OnData)
-        OnData(*this, item);
+    if (OnData) {
+        FFillingDataItem = true;
+        try {
+            OnData(*this, item);
+        } catch (...) {
+            FFillingDataItem = false;
+            throw;
+        }
+        FFillingDataItem = false;
+    }
     return item;
 }
 

@@ -214,6 +214,8 @@ private:
     TImageList* FLargeImages = nullptr; // not owned
     TImageList* FStateImages = nullptr; // not owned
     std::unique_ptr<TListItem> FDataItem; // owner data: the item OnData fills
+    // Set while OnData fills the item the list asked for: its setters then leave the window alone.
+    bool FFillingDataItem = false;
     String FDispText;                     // holds a text the window asked for until it copied it
     int FEditIndex = -1;
 };

@@ -14,8 +14,8 @@ THEME = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/icons/Adwaita"
 OUT = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(__file__), "..", "app", "shell", "veskres")
 SIZES = (16, 24, 32, 48)
 
-# Picture n of the strip: the command whose image index is n, then the spares, then the default
-# pictures of macros (55), plug-ins (56) and tools (57).
+# Picture n of the strip: the command whose image index is n (49 to 54 are the print preview's page
+# and zoom commands), then the default pictures of macros (55), plug-ins (56) and tools (57).
 ICONS = [
     "document-new", "document-open", "document-save", "document-save-as", "document-send",          # 0-4
     "view-refresh", "document-print", "document-print-preview", "window-close", "application-exit",  # 5-9
@@ -27,7 +27,7 @@ ICONS = [
     "view-more-horizontal", "view-fullscreen", "font-select", "zoom-in", "zoom-out",                 # 34-38
     "media-record", "media-playback-start", "view-pin", "view-continuous", "view-dual",              # 39-43
     "tab-new", "view-restore", "view-list", "view-grid", "help-contents",                            # 44-48
-    "help-about", "edit-select-all", "list-add", "list-remove", "star-new", "mark-location",         # 49-54
+    "go-previous", "go-next", "zoom-out", "zoom-in", "zoom-fit-best", "object-flip-horizontal",     # 49-54
     "system-run", "insert-object", "applications-utilities",                                         # 55-57
 ]
 

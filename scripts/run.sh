@@ -14,11 +14,13 @@ dpkg-query -W -f='${Status}' imagemagick 2>/dev/null | grep -q 'install ok insta
   { [ "$(id -u)" -eq 0 ] && apt-get install -y -qq --no-install-recommends imagemagick x11-utils >/dev/null; } ||
   { sudo apt-get install -y -qq --no-install-recommends imagemagick x11-utils >/dev/null; }
 bash scripts/deps.sh "$B" || { echo "building the outside libraries failed"; exit 1; }
+# The preview page's resources, from npm packages at the locked versions.
+bash scripts/gen_vistel_assets.sh "$B" || { echo "building the preview's page resources failed"; exit 1; }
 dir=$B/windows
 args=()
 [ ! -f "$dir/CMakeCache.txt" ] && args=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake)
 cmake -S . -B "$dir" -G Ninja -Wno-dev "${args[@]}" >/dev/null &&
-  cmake --build "$dir" -j "$jobs" --target Vesk vesk_dist_data >/dev/null || { echo "building Vesk failed"; exit 1; }
+  cmake --build "$dir" -j "$jobs" --target Vesk vesk_dist_data Vistel >/dev/null || { echo "building Vesk failed"; exit 1; }
 
 export WINEPREFIX="$root/$B/run-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe,winemenubuilder.exe=d"
 wine=/usr/lib/wine/wine64

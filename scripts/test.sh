@@ -12,6 +12,8 @@ rm -f $B/native/ctest.log $B/windows/ctest.log
 bash scripts/setup.sh || { echo "setup failed"; exit 1; }
 # Outside libraries loaded at run time, cross-built once per build folder.
 bash scripts/deps.sh "$B" || { echo "building the outside libraries failed"; exit 1; }
+# The preview page's resources, from npm packages at the locked versions.
+bash scripts/gen_vistel_assets.sh "$B" || { echo "building the preview's page resources failed"; exit 1; }
 # VESK_JOBS caps the parallel jobs when several trees build on one machine.
 jobs=${VESK_JOBS:-$(nproc)}
 

@@ -41,3 +41,20 @@ void BuildFileDialogFilter(String& filter, int& index, int& count, const String&
     filter += ShellTexts::AllFilesFilter;
     ++count;
 }
+
+int PreselectedFilter(int32_t filterIndex, bool hasCustomFilter, int modeEntry, int count)
+{
+    switch (filterIndex) {
+    case 0: return modeEntry;
+    case 1: return hasCustomFilter ? count - 1 : modeEntry;
+    case 2: return count;
+    default: return 0;
+    }
+}
+
+int32_t FilterIndexAfterSave(int chosen, int count)
+{
+    if (chosen >= 1 && chosen <= count - 2)
+        return 0;
+    return chosen == count - 1 ? 1 : 2;
+}

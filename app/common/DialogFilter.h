@@ -3,6 +3,8 @@
 
 #include "base/String.h"
 
+#include <cstdint>
+
 #include <vector>
 
 // What the filter needs of one mode: its caption and its extensions without the dot.
@@ -20,3 +22,10 @@ String ModeFilterString(const TModeFilterEntry& mode);
 // none; count: the number of entries.
 void BuildFileDialogFilter(String& filter, int& index, int& count, const String& modeName,
                            const std::vector<TModeFilterEntry>& modes, const String& userFilter);
+
+// The preselected entry (1-based) of an open or save dialog's filter list for the option FilterIndex;
+// 0 leaves the dialog's own choice. modeEntry is the document's mode's entry (0: none), count the
+// number of entries.
+int PreselectedFilter(int32_t filterIndex, bool hasCustomFilter, int modeEntry, int count);
+// FilterIndex after the dialog closed with entry chosen (1-based) of count.
+int32_t FilterIndexAfterSave(int chosen, int count);

@@ -25,6 +25,9 @@ inline constexpr char16_t RecentRemove[] = u"削除(&R)";
 inline constexpr char16_t RecentOpenFromThisFolder[] = u"このフォルダーから開く(&F)...";
 inline constexpr char16_t RecentOpenInExplorer[] = u"エクスプローラーで開く(&E)";
 inline constexpr char16_t RecentCopyPath[] = u"パスのコピー(&A)";
+// The main form's open dialog.
+inline constexpr char16_t OpenDialogTitle[] = u"開く";
+inline constexpr char16_t OpenDialogOkLabel[] = u"開く(&O)";
 inline constexpr char16_t ProcessCannotAccessFile[] = u"プロセスはファイルにアクセスできません。\r\n\r\n%s";
 
 // Crash report.

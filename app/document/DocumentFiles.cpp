@@ -129,23 +129,6 @@ int SaveDialogEncodingIndex(TFileEncoding encoding)
     return it == list.end() ? 0 : static_cast<int>(it - list.begin());
 }
 
-int PreselectedFilter(int32_t filterIndex, bool hasCustomFilter, int modeEntry, int count)
-{
-    switch (filterIndex) {
-    case 0: return modeEntry;
-    case 1: return hasCustomFilter ? count - 1 : modeEntry;
-    case 2: return count;
-    default: return 0;
-    }
-}
-
-int32_t FilterIndexAfterSave(int chosen, int count)
-{
-    if (chosen >= 1 && chosen <= count - 2)
-        return 0;
-    return chosen == count - 1 ? 1 : 2;
-}
-
 bool FileDateUnchanged(double remembered, double current) noexcept
 {
     if (current == 0)

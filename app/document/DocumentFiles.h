@@ -3,6 +3,7 @@
 // untitled document, the save dialog's preselections, the auto-save timer's arming and the change test.
 #pragma once
 
+#include "app/common/DialogFilter.h"
 #include "base/String.h"
 #include "engine/text/FileEncoding.h"
 
@@ -46,11 +47,6 @@ String SuggestFileName(bool nameUntitled, const String& firstLine, const String&
 // own (feNone, feUTF16LE, feUTF16BE, feUTF8, which only detection gives) takes the entry that writes
 // the same bytes, so the index always lies inside the list.
 int SaveDialogEncodingIndex(TFileEncoding encoding);
-// The preselected entry (1-based) of the save dialog's filter list for the option FilterIndex; 0
-// leaves the dialog's own choice. modeEntry is the document's mode's entry, count the number of entries.
-int PreselectedFilter(int32_t filterIndex, bool hasCustomFilter, int modeEntry, int count);
-// FilterIndex after the dialog closed with entry chosen (1-based) of count.
-int32_t FilterIndexAfterSave(int chosen, int count);
 
 // Whether a file counts as unchanged: its time could not be read (0), or it lies within 250 ms of
 // the remembered one (both TDateTime, days).

@@ -1,8 +1,9 @@
 // The marker search: the text of one highlight marker searched next or previous with its own flags,
-// always finding overlapping occurrences, with the wrap-around of the marker bar.
+// always finding overlapping occurrences, with the wrap-around of the marker bar; and all of them at once.
 #include "app/document/DocumentSearch.h"
 
 #include "app/common/TextHelpers.h"
+#include "app/document/ProgressTexts.h"
 #include "app/document/SearchTexts.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/shell/MainState.h"
@@ -10,8 +11,11 @@
 #include "engine/language/CustomOnigRegEx.h"
 #include "engine/language/Search.h"
 #include "engine/text/NotePadStrings.h"
+#include "engine/text/StoreScopes.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 void TDocumentSearch::ApplyMarkerHighlightSet()
 {
@@ -119,4 +123,97 @@ bool TDocumentSearch::FindMarkerText()
             pane->Repaint();
     FHost.SetStatusMessage(message);
     return result;
+}
+
+int32_t TDocumentSearch::SelectMarkerMatches(TFindPane* pad)
+{
+    if (!pad)
+        return 0;
+    FHost.BeginSearchProgress(false, true);
+    const ScopeExit end([this] { FHost.EndSearchProgress(); });
+    TMainState& st = State();
+    TNotePadStrings& s = pad->Strings();
+    int32_t position = std::min(s.GetAnchorOffset(), s.GetCaretOffset());
+    int32_t length = std::abs(s.GetCaretOffset() - s.GetAnchorOffset());
+    const int32_t n = s.GetTextLength();
+    // The matches as (end, -length), made cursors together once the loop ends.
+    std::vector<TPoint> matches;
+    int32_t further = 0;
+    uint32_t tick = GetTickCount32();
+    for (;;) {
+        matches.push_back({position + length, -length});
+        position += length;
+        Report(tick, further + 1, position, n);
+        if (FHost.SearchCancelled())
+            break;
+        // Reports let messages run; the text's address is taken again after them.
+        const char16_t* text = s.TextPtr(0);
+        int32_t matchStart = 0, matchLength = 0;
+        if (st.MarkerFindRegEx) {
+            TCustomOnigRegEx& regex = SharedRegEx();
+            regex.SetSubject(text);
+            if (!regex.Search(position + 1, n, n, true, FindState().FindAllowEmptyAtStart, false))
+                break;
+            matchStart = regex.GetMatchPos() - 1;
+            matchLength = regex.GetMatchLength();
+        } else if (!MarkerPlainFind(text, n, position, n, true, matchStart, matchLength)) {
+            break;
+        }
+        if (matchStart + matchLength > n)
+            break;
+        position = matchStart;
+        length = matchLength;
+        ++further;
+    }
+    pad->ClearSelections();
+    s.InUpdate([&] {
+        for (const TPoint& m : matches) {
+            s.SetAnchorOffset(std::min(m.X, n));
+            s.SetCaretOffset(std::min(m.X + m.Y, n));
+            s.AddSelection(TSelection::Create(s.Anchor(), s.Caret(), -1, 0));
+        }
+        s.MergeSelections(0);
+    });
+    return further;
+}
+
+int32_t TDocumentSearch::FindAllMarkerText()
+{
+    TMainState& st = State();
+    TFindPane* pad = FHost.NotePad();
+    if (!pad)
+        return 0;
+    TNotePadStrings& s = pad->Strings();
+    const int32_t anchor = s.GetAnchorOffset(), length = s.GetCaretOffset() - anchor;
+    const bool box = s.FBoxMode;
+    const bool forward = st.MarkerFindForward;
+    st.MarkerFindForward = true;
+    int32_t count = 0;
+    if (st.MarkerFindRegEx)
+        SharedRegEx().Compile(st.MarkerFindText, st.MarkerFindMatchCase);
+    {
+        FHost.BeginUpdate();
+        const ScopeExit resume([this] { FHost.EndUpdate(); });
+        pad->ClearSelections();
+        pad->SetSelStart(0);
+        pad->SetSelLength(0);
+        FindState().FindAllowEmptyAtStart = st.MarkerFindRegEx;
+        if (FindMarkerNextFrom(pad, s.GetTextLength())) {
+            FindState().FindAllowEmptyAtStart = false;
+            count = 1 + SelectMarkerMatches(pad);
+        }
+    }
+    String message;
+    if (count == 0) {
+        message = Format(SearchTexts::NotFoundAnywhere, {EscapeScriptString(st.MarkerFindText)});
+        RestoreSelection(*pad, anchor, length, box);
+    } else {
+        if (TFindPane* active = FHost.ActiveNotePad())
+            active->ScrollCaret(2);
+        message = Format(SearchTexts::FoundCount, {FormatCount(count)});
+    }
+    st.MarkerFindForward = forward;
+    FindState().FindAllowEmptyAtStart = false;
+    FHost.SetStatusMessage(message);
+    return count;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class TCustomOnigRegEx;
+class THunSpell;
 class TMigemo;
 class TNotePadStrings;
 struct TMainState;
@@ -56,6 +57,10 @@ public:
     virtual int32_t TopRow() = 0;
     virtual void SetScrollY(int32_t row) = 0;
     virtual void Repaint() = 0;
+    // The spell-check option set (a bit per group of token classes the spelling covers) and the token
+    // class the pane's mode gives column column of display line line (parsed afresh).
+    virtual uint8_t SpellOptions() = 0;
+    virtual uint16_t TokenClassAt(int32_t line, int32_t column) = 0;
 };
 
 // What the searches read and call of the document form and its window.
@@ -87,6 +92,8 @@ public:
     virtual void RecordMacroLine(const String& line) = 0;
     // A warning box with the caption Vesk.
     virtual void ShowWarning(const String& text) = 0;
+    // The program's spell checker; null when there is none.
+    virtual THunSpell* SpellChecker() = 0;
 };
 
 // The search state the documents share beside the program-wide values (main thread only).
@@ -144,6 +151,15 @@ public:
     bool FindMarkerText();
     bool FindMarkerNextFrom(TFindPane* pad, int32_t limit);
     bool FindMarkerFromEdge(TFindPane* pad, int32_t limit);
+    // Every occurrence of the marker text selected as a cursor; their number. Its collecting loop from
+    // the selected occurrence on (the number after the first).
+    int32_t FindAllMarkerText();
+    int32_t SelectMarkerMatches(TFindPane* pad);
+
+    // The next (SpellSearchForward) or previous misspelt word whose token class the pane's spell-check
+    // options admit (DocumentSearch.Spelling.cpp); true when one is selected. Its search step.
+    bool FindMisspelling();
+    bool FindMisspellingFrom(TFindPane* pad, int32_t limit);
 
     // Every match selected as a cursor; the number of matches.
     int32_t FindAll();

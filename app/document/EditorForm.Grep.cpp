@@ -342,7 +342,9 @@ void TEditorForm::GrepThreadTerminate(TGrepThread& sender)
             run.Results.clear();
             String text = JoinGrepResults(run.ListingLines, results);
             results.clear();
-            NotePad->SetText(text);
+            // The joined text moves into the store: results of hundreds of megabytes are not copied.
+            NotePad->Strings().SetText(std::move(text));
+            NotePad->SetSelStart(0); // forgets the caret's remembered column, as SetText does
             NotePad->ClearUndo();
             NotePad->Strings().ClearChanges();
             NotePad->SetModified(false);

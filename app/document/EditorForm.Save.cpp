@@ -166,19 +166,6 @@ String TEditorForm::SuggestFileName() const
     return ::SuggestFileName(Opts().NameUntitled, firstLine, GetUntitledName(), NotePad->Mode().GetDefaultExt());
 }
 
-std::vector<TModeFilterEntry> ModeFilterEntries()
-{
-    std::vector<TModeFilterEntry> modes;
-    for (int i = 0; i < ModeItems().Count(); ++i) {
-        const TMode& mode = ModeItems().GetItem(i)->Mode();
-        TModeFilterEntry entry{mode.Caption(), {}};
-        for (int e = 0; e < mode.Extensions().Count(); ++e)
-            entry.Extensions.push_back(mode.Extensions()[e]);
-        modes.push_back(std::move(entry));
-    }
-    return modes;
-}
-
 bool TEditorForm::SaveAs()
 {
     TSaveAsChoice choice;

@@ -61,9 +61,6 @@ TDocumentUi& DocumentUi();
 // The save dialog the document form shows by default: the item dialog with the encoding and
 // line-ending lists.
 bool RunFileSaveDialog(TEditorForm& form, TSaveAsChoice& choice);
-// Each highlighting mode's caption and extensions, in list order: the modes' entries of the file
-// dialogs' filters.
-std::vector<TModeFilterEntry> ModeFilterEntries();
 
 class TEditorForm : public TEditor {
 public:
@@ -180,6 +177,10 @@ public:
     bool Replace() { return Search().Replace(); }
     int32_t FindAll() { return Search().FindAll(); }
     int32_t ReplaceAll() { return Search().ReplaceAll(); }
+    // The marker search and the misspelling steps, with the program-wide marker and spelling values.
+    bool FindMarkerText();
+    int32_t FindAllMarkerText();
+    bool FindMisspelling();
     TEditorFormSearch& Search();
 
     // Find and replace in files (EditorForm.Grep.cpp) with the program-wide search values: find writes

@@ -4,6 +4,7 @@
 #include "app/document/ChildFormServices.h"
 #include "app/document/EditorForm.h"
 #include "app/shell/MainState.h"
+#include "editor/view/SharedEngines.h"
 #include "engine/language/Search.h"
 #include "framework/StatusBar.h"
 
@@ -13,6 +14,10 @@ TEditorFormSearch& TEditorForm::Search()
         FSearch = std::make_unique<TEditorFormSearch>(*this);
     return *FSearch;
 }
+
+bool TEditorForm::FindMarkerText() { return Search().Search().FindMarkerText(); }
+int32_t TEditorForm::FindAllMarkerText() { return Search().Search().FindAllMarkerText(); }
+bool TEditorForm::FindMisspelling() { return Search().Search().FindMisspelling(); }
 
 TEditorFormSearch::TEditorFormSearch(TEditorForm& form) : FForm(form) {}
 
@@ -122,3 +127,5 @@ void TEditorFormSearch::ShowWarning(const String& text)
     if (DocumentUi().MessageBox)
         DocumentUi().MessageBox(text, MB_OK | MB_ICONWARNING);
 }
+
+THunSpell* TEditorFormSearch::SpellChecker() { return ::SpellChecker; }

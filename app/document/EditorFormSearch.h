@@ -45,6 +45,7 @@ public:
     bool Recording() override;
     void RecordMacroLine(const String& line) override;
     void ShowWarning(const String& text) override;
+    THunSpell* SpellChecker() override;
 
 private:
     // The pane adapter of a control, made again when the form's pane changed (a split, an unsplit).

@@ -4,6 +4,9 @@
 
 #include "app/document/DocumentSearch.h"
 #include "editor/input/NotePad.h"
+#include "engine/language/NotePadMode.h"
+#include "engine/language/NotePadParser.h"
+#include "engine/text/WorkArrays.h"
 
 #include <utility>
 
@@ -40,6 +43,19 @@ public:
     int32_t TopRow() override { return FPad.TopRow(); }
     void SetScrollY(int32_t row) override { FPad.SetScrollY(row); }
     void Repaint() override { FPad.Invalidate(); }
+    uint8_t SpellOptions() override { return FPad.SpellOptions(); }
+    uint16_t TokenClassAt(int32_t line, int32_t column) override
+    {
+        TNotePadStrings& s = FPad.Strings();
+        if (line < 0 || line >= s.GetCount())
+            return 0;
+        // A parser of its own, as painting makes one: the line's classes with keywords and markers.
+        const auto parser = FPad.Mode().CreateParser(s, FPad.Dictionary());
+        parser->ParseLine(line);
+        parser->MatchKeywords(line);
+        parser->MatchMarkers(line);
+        return column >= 0 && static_cast<size_t>(column) < TokenBuffer.size() ? TokenBuffer[static_cast<size_t>(column)] : 0;
+    }
 
 private:
     TNotePad& FPad;

@@ -11,5 +11,7 @@ inline constexpr const char16_t* NotFoundAbove = u"現在位置より上に %s �
 inline constexpr const char16_t* NotFoundInSelection = u"選択した範囲に %s は見つかりませんでした。";
 inline constexpr const char16_t* FoundCount = u"%s 個、検索されました。";
 inline constexpr const char16_t* ReplacedCount = u"%s 個、置換されました。";
+inline constexpr const char16_t* NoMisspellingBelow = u"現在位置より下にスペルミスは見つかりませんでした。";
+inline constexpr const char16_t* NoMisspellingAbove = u"現在位置より上にスペルミスは見つかりませんでした。";
 inline constexpr const char16_t* SelectRange = u"選択範囲を指定してください。";
 } // namespace SearchTexts

@@ -1,6 +1,7 @@
 // TOptionsForm: the "表示" page: themes and their commands, the 70 element rows with their colour and
 // style controls, live preview in the open editors, and the background picture.
 #include "OptionsForm.h"
+#include "framework/PaintBox.h"
 
 #include <commctrl.h>
 
@@ -195,6 +196,8 @@ std::vector<int> TOptionsForm::SelectedRows()
 
 void TOptionsForm::UpdateColorControls()
 {
+    if (FontPaintBox)
+        FontPaintBox->Invalidate();
     const std::vector<int> rows = SelectedRows();
     const TColorControls c = ColorControlsFor(ColorBlock(), rows);
     FUpdatingColors = true;
@@ -307,6 +310,8 @@ void TOptionsForm::ApplyNewColor(bool fore, TColor color)
 
 void TOptionsForm::PreviewEditorOptions()
 {
+    if (FontPaintBox)
+        FontPaintBox->Invalidate();
     if (!EditorForms)
         return;
     for (TEditorForm* document : *EditorForms) {

@@ -12,6 +12,8 @@
 #include "framework/Menus.h"
 #include "framework/PageControl.h"
 #include "framework/TreeView.h"
+#include "editor/view/DWriteContext.h"
+#include "framework/Graphics.h"
 #include "base/TextServices.h"
 #include "ui/controls/DarkMode.h"
 #include "ui/controls/SystemApi.h"
@@ -45,6 +47,7 @@ public:
     {
         OptionLabel* label = Place<OptionLabel>(left, top, width, 15);
         label->SetCaption(caption);
+        LastLabel = label;
         return label;
     }
     OptionCheckBox* Check(const char16_t* caption, int width = PageW - 16)
@@ -90,6 +93,13 @@ public:
         FY = top;
     }
     int Y() const noexcept { return FY; }
+    OptionButton* Button(const char16_t* caption, int left, int top, int width = 75)
+    {
+        OptionButton* button = Place<OptionButton>(left, top, width, 23);
+        button->SetCaption(caption);
+        return button;
+    }
+    OptionLabel* LastLabel = nullptr; // the label of the last labelled control
 
 private:
     TOptionsForm& FForm;
@@ -171,6 +181,8 @@ void TOptionsForm::CreatePages()
     CreateGeneralPage(*Pages[0]);
     CreateIndentPage(*Pages[1]);
     CreateDisplayPage(*Pages[2]);
+    CreateDirectWritePage(*Pages[3]);
+    CreateFontControls(*Pages[2]);
     CreateMarksPage(*Pages[4]);
     CreateScrollPage(*Pages[5]);
     CreateTabPage(*Pages[6]);
@@ -179,6 +191,8 @@ void TOptionsForm::CreatePages()
     CreateSpellingPage(*Pages[9]);
     CreateAutoSavePage(*Pages[10]);
     CreateHistoryPage(*Pages[11]);
+    CreateFormatPage(*Pages[12]);
+    WirePageRules();
 }
 
 // ---- Bindings ----------------------------------------------------------------------------------
@@ -372,8 +386,15 @@ void TOptionsForm::CreateGeneralPage(TTabSheet& page)
         {u"URL を強調表示する(&H)", &TNotePadOptions::URL},
         {u"カラー ピッカーを使用する(&P)", &TNotePadOptions::ColorPicker},
         {u"複数選択を有効にする(&T)", &TNotePadOptions::MultiSelectEnabled}};
-    for (const auto& c : editorChecks)
-        BindCheck(l.Check(c.caption, 200), c.field);
+    std::vector<OptionCheckBox*> editorBoxes;
+    for (const auto& c : editorChecks) {
+        editorBoxes.push_back(l.Check(c.caption, 200));
+        BindCheck(editorBoxes.back(), c.field);
+    }
+    ShowRulerCheckBox = editorBoxes[0];
+    RulerEnabledCheckBox = editorBoxes[1];
+    URLCheckBox = editorBoxes[5];
+    ColorPickerCheckBox = editorBoxes[6];
     l.Column(212, l.Y() - 20 * 8);
     LineColumnViewCheckBox = l.Check(u"論理行で表示する(&D)", 190);
     FBindings.push_back({[this] { LineColumnViewCheckBox->SetChecked(!NotePadOptionsCopy.LineColumnView); },
@@ -388,9 +409,11 @@ void TOptionsForm::CreateGeneralPage(TTabSheet& page)
     OptionComboBox* links = l.Combo(u"リンク:", {u"ダブルクリック", u"Ctrl + クリック"}, 0);
     links->SetBounds(290, links->Top(), 110, 23);
     BindIndex(links, &TNotePadOptions::Links);
+    LinksComboBox = links;
     OptionComboBox* picker = l.Combo(u"ピッカー:", {u"ダブルクリック", u"Ctrl + クリック"}, 0);
     picker->SetBounds(290, picker->Top(), 110, 23);
     BindIndex(picker, &TNotePadOptions::ColorPickerClick);
+    ColorPickerClickComboBox = picker;
     FindOnigCheckBox = l.Check(u"Oniguruma を使用する(&O)", 190);
 }
 
@@ -398,11 +421,15 @@ void TOptionsForm::CreateIndentPage(TTabSheet& page)
 {
     TPageLayout l(*this, page);
     BindNumber(l.Spin(u"タブの文字数(&T):", 1, 255), &TNotePadOptions::TabColumns);
-    BindText(l.Edit(u"インデント文字(&I):", 80), &TNotePadOptions::IndentChars);
+    IndentCharsEdit = l.Edit(u"インデント文字(&I):", 80);
+    IndentCharsLabel = l.LastLabel;
+    BindText(IndentCharsEdit, &TNotePadOptions::IndentChars);
     BindCheck(l.Check(u"自動インデント(&A)"), &TNotePadOptions::AutoIndent);
     BindCheck(l.Check(u"タブの代わりに空白を挿入する(&S)"), &TNotePadOptions::InsertSpaces);
-    BindCheck(l.Check(u"折り返した行をインデントする(&W)"), &TNotePadOptions::WrapIndent);
-    BindCheck(l.Check(u"箇条書きをインデントする(&B)"), &TNotePadOptions::BulletIndent);
+    WrapIndentCheckBox = l.Check(u"折り返した行をインデントする(&W)");
+    BindCheck(WrapIndentCheckBox, &TNotePadOptions::WrapIndent);
+    BulletIndentCheckBox = l.Check(u"箇条書きをインデントする(&B)");
+    BindCheck(BulletIndentCheckBox, &TNotePadOptions::BulletIndent);
 }
 
 void TOptionsForm::CreateMarksPage(TTabSheet& page)
@@ -430,17 +457,23 @@ void TOptionsForm::CreateScrollPage(TTabSheet& page)
     TPageLayout l(*this, page);
     BindIndex(l.Combo(u"最終行以降のスクロール(&O):", {u"なし", u"半ページ", u"1 ページ"}), &TNotePadOptions::OverScroll);
     BindNumber(l.Spin(u"スクロールの余白(&M):", 0, 999), &TNotePadOptions::ScrollMargin);
-    BindCheck(l.Check(u"スクロール バーにマーカーを表示する(&S)"), &TNotePadOptions::ShowScrollBarMarkers);
+    ShowScrollBarMarkersCheckBox = l.Check(u"スクロール バーにマーカーを表示する(&S)");
+    BindCheck(ShowScrollBarMarkersCheckBox, &TNotePadOptions::ShowScrollBarMarkers);
     l.Column(24, l.Y());
     std::vector<OptionCheckBox*> markers;
     for (const char16_t* caption : {u"変更行(&C)", u"ブックマーク(&B)", u"検索(&F)", u"カーソル位置(&P)"})
         markers.push_back(l.Check(caption, 300));
     BindFlags(markers, &TNotePadOptions::ScrollBarMarkers);
+    ScrollBarMarkerCheckBoxes = markers;
     l.Column(8, l.Y());
-    BindCheck(l.Check(u"タイプライター スクロール(&T)"), &TNotePadOptions::TypewriterScroll);
-    BindIndex(l.Combo(u"位置(&N):", {u"上 4 分の 1", u"上 3 分の 1", u"中間", u"下 3 分の 1", u"下 4 分の 1", u"可変"}),
-              &TNotePadOptions::TypewriterScrollPos);
-    BindCheck(l.Check(u"位置を固定する(&X)"), &TNotePadOptions::TypewriterScrollFixed);
+    TypewriterScrollCheckBox = l.Check(u"タイプライター スクロール(&T)");
+    BindCheck(TypewriterScrollCheckBox, &TNotePadOptions::TypewriterScroll);
+    TypewriterScrollPosComboBox =
+        l.Combo(u"位置(&N):", {u"上 4 分の 1", u"上 3 分の 1", u"中間", u"下 3 分の 1", u"下 4 分の 1", u"可変"});
+    TypewriterScrollPosLabel = l.LastLabel;
+    BindIndex(TypewriterScrollPosComboBox, &TNotePadOptions::TypewriterScrollPos);
+    TypewriterScrollFixedCheckBox = l.Check(u"位置を固定する(&X)");
+    BindCheck(TypewriterScrollFixedCheckBox, &TNotePadOptions::TypewriterScrollFixed);
     BindCheck(l.Check(u"自動スクロール(&A)"), &TNotePadOptions::AutoScroll);
 }
 
@@ -448,9 +481,12 @@ void TOptionsForm::CreateTabPage(TTabSheet& page)
 {
     TPageLayout l(*this, page);
     BindIndex(l.Combo(u"スタイル(&S):", {u"タブ", u"ボタン", u"フラット ボタン"}), &TOptions::TabStyle);
-    BindIndex(l.Combo(u"タブの幅(&A):", {u"ファイル名に合わせる", u"指定した幅に固定する", u"指定した幅より長い場合は切り詰める"}),
-              &TOptions::TabAdjust);
-    BindNumber(l.Spin(u"幅(&W):", 50, 1000), &TOptions::TabWidth);
+    TabAdjustComboBox =
+        l.Combo(u"タブの幅(&A):", {u"ファイル名に合わせる", u"指定した幅に固定する", u"指定した幅より長い場合は切り詰める"});
+    BindIndex(TabAdjustComboBox, &TOptions::TabAdjust);
+    TabWidthSpinEdit = l.Spin(u"幅(&W):", 50, 1000);
+    BindNumber(TabWidthSpinEdit, &TOptions::TabWidth);
+    TabWidthLabel = l.Label(u"px", 8 + 184 + 84, TabWidthSpinEdit->Top() + 3, 30);
     BindIndex(l.Combo(u"タブを閉じたとき(&C):",
                       {u"最後に使用したタブをアクティブにする", u"左のタブをアクティブにする", u"右のタブをアクティブにする"}),
               &TOptions::TabClosed);
@@ -468,7 +504,9 @@ void TOptionsForm::CreateTabPage(TTabSheet& page)
         {u"読み取り専用アイコンを表示する(&E)", &TOptions::ReadOnlyIcon},
         {u"アクティブなタブを強調表示する(&L)", &TOptions::HighlightActiveTab}};
     for (const auto& c : checks)
-        BindCheck(l.Check(c.caption), c.field);
+        BindCheck(HighlightActiveTabCheckBox = l.Check(c.caption, 300), c.field);
+    ActiveTabColorButton = l.Button(u"色(&O)...", 312, l.Y() - 22);
+    ActiveTabColorButton->OnClick = [this](TButton&) { ActiveTabColorButtonClick(); };
     FBindings.push_back({[this] { ActiveTabColorValue = OptionsCopy.ActiveTabColor; },
                          [this](TOptions& o, TNotePadOptions&) { o.ActiveTabColor = ActiveTabColorValue; }});
 }
@@ -483,37 +521,71 @@ void TOptionsForm::CreateWindowPage(TTabSheet& page)
         {u"常に手前に表示を保存する(&A)", &TOptions::SaveAlwaysTop},
         {u"アクセント カラーを使用する(&C)", &TOptions::AccentColors},
         {u"ガラス効果(&G)", &TOptions::SheetOfGlass}};
-    for (const auto& c : checks)
-        BindCheck(l.Check(c.caption), c.field);
+    std::vector<OptionCheckBox*> boxes;
+    for (const auto& c : checks) {
+        boxes.push_back(l.Check(c.caption, 300));
+        BindCheck(boxes.back(), c.field);
+    }
+    RestoreWindowCheckBox = boxes[0];
+    AccentColorsCheckBox = boxes[4];
+    SheetOfGlassCheckBox = boxes[5];
+    RestoreWindowButton = l.Button(u"詳細(&D)...", 312, RestoreWindowCheckBox->Top());
+    RestoreWindowButton->OnClick = [this](TButton&) { RestoreWindowButtonClick(); };
+    FBindings.push_back({[this] {
+                             WindowPosCopy = {OptionsCopy.RestoreWindowPos, OptionsCopy.RestoreWindowSize,
+                                              OptionsCopy.WindowLeft, OptionsCopy.WindowTop, OptionsCopy.WindowWidth,
+                                              OptionsCopy.WindowHeight};
+                         },
+                         [this](TOptions& o, TNotePadOptions&) {
+                             o.RestoreWindowPos = WindowPosCopy.RestoreWindowPos;
+                             o.RestoreWindowSize = WindowPosCopy.RestoreWindowSize;
+                             o.WindowLeft = WindowPosCopy.Left;
+                             o.WindowTop = WindowPosCopy.Top;
+                             o.WindowWidth = WindowPosCopy.Width;
+                             o.WindowHeight = WindowPosCopy.Height;
+                         }});
 }
 
 void TOptionsForm::CreateSpellingPage(TTabSheet& page)
 {
     TPageLayout l(*this, page);
-    BindCheck(l.Check(u"スペル チェックを有効にする(&E)"), &TOptions::SpellEnabled);
+    SpellCheckBox = l.Check(u"スペル チェックを有効にする(&E)");
+    BindCheck(SpellCheckBox, &TOptions::SpellEnabled);
     l.Column(24, l.Y() + 6);
+    SpellAllCheckBox = l.Check(u"すべて(&A)", 300);
+    l.Column(40, l.Y());
     std::vector<OptionCheckBox*> places;
-    for (const char16_t* caption : {u"一重引用符(&S)", u"二重引用符(&D)", u"コメント(&C)", u"スクリプト(&R)", u"タグ(&T)",
-                                    u"強調文字列(&H)", u"リンク(&L)", u"その他(&O)"})
+    for (const char16_t* caption : {u"1 重引用符で囲まれた文字列(&S)", u"2 重引用符で囲まれた文字列(&D)", u"コメント(&O)",
+                                    u"スクリプト(&R)", u"タグ(&T)", u"強調文字列(&H)", u"ハイパーリンク(&Y)", u"その他(&E)"})
         places.push_back(l.Check(caption, 300));
     BindFlags(places, &TOptions::SpellOptions);
+    SpellPlaceCheckBoxes = places;
 }
 
 void TOptionsForm::CreateAutoSavePage(TTabSheet& page)
 {
     TPageLayout l(*this, page);
-    BindCheck(l.Check(u"自動保存を有効にする(&E)"), &TOptions::AutoSaveEnabled);
-    BindNumber(l.Spin(u"間隔 (分)(&I):", 0, 9999), &TOptions::AutoSaveInterval);
-    BindCheck(l.Check(u"フォルダーに保存する(&F)"), &TOptions::AutoSaveToFolder);
-    BindText(l.Edit(u"保存先(&P):"), &TOptions::AutoSaveFolder);
-    BindCheck(l.Check(u"同名のファイルがあれば名前を変える(&N)"), &TOptions::AutoSaveRenameIfSameNameExists);
-    BindCheck(l.Check(u"バックアップをフォルダーに保存する(&B)"), &TOptions::BackupSaveToFolder);
-    BindCheck(l.Check(u"同じフォルダーに保存する(&S)"), &TOptions::BackupSaveToSameFolder);
-    BindText(l.Edit(u"バックアップ先(&K):"), &TOptions::BackupFolder);
-    BindCheck(l.Check(u"同名のバックアップがあれば名前を変える(&R)"), &TOptions::BackupRenameIfSameNameExists);
-    BindCheck(l.Check(u"ワークスペースを有効にする(&W)"), &TOptions::WorkspaceEnabled);
-    BindCheck(l.Check(u"元に戻す情報を保存する(&U)"), &TOptions::WorkspaceKeepUndo);
-    BindCheck(l.Check(u"終了時に確認しない(&X)"), &TOptions::WorkspaceNoPromptExit);
+    BindCheck(AutoSaveEnabledCheckBox = l.Check(u"自動保存を有効にする(&E)"), &TOptions::AutoSaveEnabled);
+    BindNumber(AutoSaveIntervalSpinEdit = l.Spin(u"間隔 (分)(&I):", 0, 9999), &TOptions::AutoSaveInterval);
+    AutoSaveIntervalLabel = l.LastLabel;
+    BindCheck(AutoSaveToFolderCheckBox = l.Check(u"自動保存フォルダーに保存する(&S)"), &TOptions::AutoSaveToFolder);
+    BindText(AutoSaveFolderEdit = l.Edit(u"保存先(&P):", 140), &TOptions::AutoSaveFolder);
+    AutoSaveFolderLabel = l.LastLabel;
+    AutoSaveFolderButton = l.Button(u"参照...", 336, AutoSaveFolderEdit->Top(), 64);
+    AutoSaveFolderButton->OnClick = [this](TButton&) { FolderButtonClick(true); };
+    BindCheck(AutoSaveRenameIfSameNameExistsCheckBox = l.Check(u"同名のファイルがあれば名前を変える(&N)"),
+              &TOptions::AutoSaveRenameIfSameNameExists);
+    BindCheck(BackupSaveToFolderCheckBox = l.Check(u"バックアップをフォルダーに保存する(&B)"), &TOptions::BackupSaveToFolder);
+    BindCheck(BackupSaveToSameFolderCheckBox = l.Check(u"同じフォルダーに保存する(&M)"), &TOptions::BackupSaveToSameFolder);
+    BindText(BackupFolderEdit = l.Edit(u"バックアップ先(&K):", 140), &TOptions::BackupFolder);
+    BackupFolderLabel = l.LastLabel;
+    BackupFolderButton = l.Button(u"参照...", 336, BackupFolderEdit->Top(), 64);
+    BackupFolderButton->OnClick = [this](TButton&) { FolderButtonClick(false); };
+    BindCheck(BackupRenameIfSameNameExistsCheckBox = l.Check(u"同名のバックアップがあれば名前を変える(&R)"),
+              &TOptions::BackupRenameIfSameNameExists);
+    BindCheck(WorkspaceEnabledCheckBox = l.Check(u"ワークスペースを有効にする(&W)"), &TOptions::WorkspaceEnabled);
+    BindCheck(WorkspaceKeepUndoCheckBox = l.Check(u"元に戻す情報を保存する(&U)"), &TOptions::WorkspaceKeepUndo);
+    BindCheck(WorkspaceNoPromptExitCheckBox = l.Check(u"終了時に確認しない(&X)"), &TOptions::WorkspaceNoPromptExit);
 }
 
 void TOptionsForm::CreateHistoryPage(TTabSheet& page)
@@ -527,13 +599,21 @@ void TOptionsForm::CreateHistoryPage(TTabSheet& page)
     l.Label(u"履歴の消去", 8, l.Y() + 4);
     l.Column(24, l.Y() + 24);
     struct { const char16_t* caption; bool TOptions::*field; } checks[] = {
-        {u"検索", &TOptions::FindList},          {u"置換", &TOptions::ReplaceList},
-        {u"ファイル マスク", &TOptions::FindMaskList}, {u"フォルダー", &TOptions::FindDirList},
-        {u"マクロ", &TOptions::MacroList},        {u"ファイル", &TOptions::FileList},
-        {u"フォント", &TOptions::FontList},       {u"クリップボード", &TOptions::ClipbrdList},
-        {u"履歴", &TOptions::HistoryList}};
-    for (const auto& c : checks)
-        BindCheck(l.Check(c.caption, 300), c.field);
+        {u"検索文字列(&F)", &TOptions::FindList},
+        {u"置換文字列(&R)", &TOptions::ReplaceList},
+        {u"ファイルの種類(&T)", &TOptions::FindMaskList},
+        {u"検索するフォルダー(&I)", &TOptions::FindDirList},
+        {u"マクロ(&M)", &TOptions::MacroList},
+        {u"最近使ったファイルの一覧(&E)", &TOptions::FileList},
+        {u"最近使ったフォントの一覧(&O)", &TOptions::FontList},
+        {u"クリップボードの履歴(&C)", &TOptions::ClipbrdList},
+        {u"カーソル位置とブックマーク(&B)", &TOptions::HistoryList}};
+    for (const auto& c : checks) {
+        HistoryClearCheckBoxes.push_back(l.Check(c.caption, 300));
+        BindCheck(HistoryClearCheckBoxes.back(), c.field);
+    }
+    ClearButton = l.Button(u"消去(&L)", 24, l.Y() + 4);
+    ClearButton->OnClick = [this](TButton&) { ClearButtonClick(); };
 }
 
 // ---- Filling, storing, navigation -------------------------------------------------------------
@@ -560,6 +640,15 @@ void TOptionsForm::FillControls(const String& themeName)
     CategoryComboBox->Items().Clear();
     for (const TShortCutItem& category : KeyMapCopy)
         CategoryComboBox->Items().Add(category.Caption);
+    FillFormatTree();
+    FallbackFontsListView->Items().SetCount(FallbackFontList.Count());
+    if (NotePadOptionsCopy.Font) {
+        EditFont->SetName(NotePadOptionsCopy.Font->Name());
+        EditFont->SetCharset(NotePadOptionsCopy.Font->Charset());
+        EditFont->SetHeight(NotePadOptionsCopy.Font->Height());
+        SampleFontName = NotePadOptionsCopy.Font->Name();
+        SampleFontHeight = NotePadOptionsCopy.Font->Height();
+    }
 }
 
 void TOptionsForm::StoreControls(TOptions& options, TNotePadOptions& editor, bool& findOnig)
@@ -632,6 +721,15 @@ void TOptionsForm::DoShow()
     UpdateKeyboardPage();
     if (!OptionsKeyTarget.Category.empty())
         SelectKeyTarget(OptionsKeyTarget.Category, OptionsKeyTarget.Command);
+    for (TTreeNode* node = FormatTreeView->Items().GetFirstNode(); node; node = node->getNextSibling())
+        node->Expand(true);
+    FormatTreeView->SetSelected(FormatTreeView->Items().GetFirstNode());
+    UpdateAllPages();
+    if (FallbackFontsListView->Items().Count() > 0)
+        FallbackFontsListView->Items().Item(0)->SetSelected(true);
+    UpdateDirectWritePage();
+    BuildStateImages();
+    BindGraphicDrop();
 }
 
 // ---- The function -------------------------------------------------------------------------------
@@ -669,12 +767,18 @@ bool ExecuteOptionsDialog(TForm* owner, TOptions& options, THTMLOptions& htmlOpt
     options = form->OptionsCopy;
     htmlOptions = form->HTMLOptionsCopy;
     sqlOptions = form->SQLOptionsCopy;
+    form->StoreFormatTree(htmlOptions, sqlOptions);
     notePadOptions = form->NotePadOptionsCopy;
     const int themeIndex = form->ThemeComboBox->ItemIndex();
     themeName = themeIndex >= 0 ? form->ThemeComboBox->Items()[themeIndex] : String();
     themes.Assign(form->ThemeItemsCopy);
     keyMap = form->KeyMapCopy;
     form->StoreControls(options, notePadOptions, findOnig);
+    if (notePadOptions.Font && !form->SampleFontName.empty()) {
+        notePadOptions.Font->SetName(form->EditFont->Name());
+        notePadOptions.Font->SetCharset(form->EditFont->Charset());
+        notePadOptions.Font->SetHeight(form->EditFont->Height());
+    }
     options.FallbackFonts = fallbackFonts;
     options.FontFeatures = fontFeatures;
     if (fallbackFonts)

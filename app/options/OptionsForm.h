@@ -18,6 +18,11 @@
 #include <vector>
 
 class TActionList;
+class TImageList;
+class TDWriteContext;
+class TPaintBox;
+class TFont;
+class TTrackBar;
 class TListViewEx;
 class TMenuItem;
 class TPageControl;
@@ -166,6 +171,115 @@ public:
 
     bool IsShortCut(const MSG& msg) override;
 
+    // The controls the enabling rules follow, page by page, and the buttons of the remaining pages.
+    OptionCheckBox *ShowRulerCheckBox = nullptr, *RulerEnabledCheckBox = nullptr, *URLCheckBox = nullptr,
+                   *ColorPickerCheckBox = nullptr;
+    OptionComboBox *LinksComboBox = nullptr, *ColorPickerClickComboBox = nullptr;
+    OptionCheckBox *WrapIndentCheckBox = nullptr, *BulletIndentCheckBox = nullptr;
+    OptionEdit* IndentCharsEdit = nullptr;
+    OptionLabel* IndentCharsLabel = nullptr;
+    OptionCheckBox *ShowScrollBarMarkersCheckBox = nullptr, *TypewriterScrollCheckBox = nullptr,
+                   *TypewriterScrollFixedCheckBox = nullptr;
+    std::vector<OptionCheckBox*> ScrollBarMarkerCheckBoxes;
+    OptionComboBox* TypewriterScrollPosComboBox = nullptr;
+    OptionLabel* TypewriterScrollPosLabel = nullptr;
+    OptionComboBox* TabAdjustComboBox = nullptr;
+    TSpinEditEx* TabWidthSpinEdit = nullptr;
+    OptionLabel* TabWidthLabel = nullptr;
+    OptionCheckBox* HighlightActiveTabCheckBox = nullptr;
+    OptionButton* ActiveTabColorButton = nullptr;
+    OptionCheckBox *RestoreWindowCheckBox = nullptr, *AccentColorsCheckBox = nullptr, *SheetOfGlassCheckBox = nullptr;
+    OptionButton* RestoreWindowButton = nullptr;
+    struct TWindowPosCopy {
+        bool RestoreWindowPos = false, RestoreWindowSize = false;
+        int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+    } WindowPosCopy;
+    OptionCheckBox *SpellCheckBox = nullptr, *SpellAllCheckBox = nullptr;
+    std::vector<OptionCheckBox*> SpellPlaceCheckBoxes;
+    OptionCheckBox *AutoSaveEnabledCheckBox = nullptr, *AutoSaveToFolderCheckBox = nullptr,
+                   *AutoSaveRenameIfSameNameExistsCheckBox = nullptr;
+    TSpinEditEx* AutoSaveIntervalSpinEdit = nullptr;
+    OptionLabel *AutoSaveIntervalLabel = nullptr, *AutoSaveFolderLabel = nullptr, *BackupFolderLabel = nullptr;
+    OptionEdit *AutoSaveFolderEdit = nullptr, *BackupFolderEdit = nullptr;
+    OptionButton *AutoSaveFolderButton = nullptr, *BackupFolderButton = nullptr;
+    OptionCheckBox *BackupSaveToFolderCheckBox = nullptr, *BackupSaveToSameFolderCheckBox = nullptr,
+                   *BackupRenameIfSameNameExistsCheckBox = nullptr;
+    OptionCheckBox *WorkspaceEnabledCheckBox = nullptr, *WorkspaceKeepUndoCheckBox = nullptr,
+                   *WorkspaceNoPromptExitCheckBox = nullptr;
+    std::vector<OptionCheckBox*> HistoryClearCheckBoxes;
+    OptionButton* ClearButton = nullptr;
+
+    void UpdateGeneralPage();
+    void UpdateIndentPage();
+    void UpdateScrollPage();
+    void UpdateTabPage();
+    void UpdateWindowPage();
+    void UpdateSpellingPage();
+    void UpdateAutoSaveGroup();
+    void UpdateBackupGroup();
+    void UpdateWorkspaceGroup();
+    void UpdateAllPages();
+    void SpellAllCheckBoxClick();
+    void SpellPlaceCheckBoxClick();
+    void FolderButtonClick(bool autoSave);
+    void ActiveTabColorButtonClick();
+    void RestoreWindowButtonClick();
+    void ClearButtonClick();
+    void GraphicDropFiles(const TStringList& files);
+    void GraphicDropText(const String& text);
+    void BindGraphicDrop();
+    TComponent* GraphicDragDropTarget = nullptr; // the picture box's drop target once bound
+    // Seams: the folder browser and whether Ctrl is held (for tests).
+    std::function<bool(const String& caption, String& folder)> OnSelectFolder;
+    std::function<bool()> IsCtrlDown;
+
+    // The font controls of "表示": the editor font being edited and the sample in the element's colours.
+    std::unique_ptr<TFont> EditFont;
+    OptionButton *FontButton = nullptr, *AdvancedButton = nullptr;
+    TPaintBox* FontPaintBox = nullptr;
+    void PaintFontSample(TPaintBox& box);
+
+    // DirectWrite page.
+    OptionCheckBox *DWriteEnabledCheckBox = nullptr, *DWriteAutoDetectCheckBox = nullptr;
+    OptionLabel *TextAntiAliasModeLabel = nullptr, *RenderingModeLabel = nullptr;
+    OptionComboBox *TextAntiAliasModeComboBox = nullptr, *RenderingModeComboBox = nullptr;
+    std::array<TTrackBar*, 3> TrackBars{}; // gamma, enhanced contrast, ClearType level
+    std::array<OptionLabel*, 3> TrackLabels{}, TrackValueLabels{};
+    OptionCheckBox *ColorFontEnabledCheckBox = nullptr, *LigaturesEnabledCheckBox = nullptr,
+                   *HalfWidthEnabledCheckBox = nullptr;
+    OptionButton* FontFeaturesButton = nullptr;
+    TListViewEx* FallbackFontsListView = nullptr;
+    OptionButton *FallbackFontsAddButton = nullptr, *FallbackFontsDeleteButton = nullptr;
+    TPaintBox* DirectWritePaintBox = nullptr;
+    String SampleText;
+    String SampleFontName; // the editor font the samples show
+    int SampleFontHeight = -16;
+    int SampleDrawFailures = 0; // DirectWrite draws of the sample that failed
+    void UpdateDirectWritePage();
+    void RepaintDirectWriteSample();
+    void PaintDirectWriteSample(TPaintBox& box);
+    void FallbackFontsAddButtonClick();
+    void FallbackFontsDeleteButtonClick();
+    void MoveFallbackFonts(bool up, bool toEnd);
+    void FallbackFontsListViewDblClick();
+    void FontFeaturesButtonClick();
+    // Seams: the fallback font chosen and the query dialog's answer (for tests).
+    std::function<bool(String& name)> OnSelectFont;
+    std::function<bool(const String& prompt, String& text)> OnQueryText;
+
+    // Format page: the HTML and SQL format options as a tree.
+    TTreeView* FormatTreeView = nullptr;
+    TImageList* FormatImageList = nullptr;
+    TTreeNode* EditingFormatNode = nullptr; // the node a click last started editing
+    void FillFormatTree();
+    void StoreFormatTree(THTMLOptions& html, TSQLOptions& sql);
+    void ToggleFormatNode(TTreeNode* node);
+    void FormatTreeViewMouseDown(TMouseButton button, int x, int y);
+    void FormatTreeViewKeyDown(WORD& key);
+    void FormatTreeViewClick();
+    void FormatTreeViewEditing(TTreeNode& node, bool& allowEdit);
+    void BuildStateImages();
+
     // Seams: the color to offer ("custom" colours), the question boxes and the file dialogs, so
     // tests can answer them.
     std::function<bool(TColor& color, bool asText)> OnPickColor;
@@ -198,6 +312,11 @@ private:
     void CreateSpellingPage(TTabSheet& page);
     void CreateAutoSavePage(TTabSheet& page);
     void CreateHistoryPage(TTabSheet& page);
+    void CreateFormatPage(TTabSheet& page);
+    void CreateDirectWritePage(TTabSheet& page);
+    void CreateFontControls(TTabSheet& page);
+    std::unique_ptr<TDWriteContext> FDWriteContext; // only where DirectWrite is available
+    void WirePageRules();
     void SelectNode(TTreeNode* node);
 
     int Ask(const String& text, UINT flags);

@@ -3,6 +3,8 @@
 
 #include "base/Format.h"
 
+#include <algorithm>
+
 namespace {
 
 int32_t R(double v) { return static_cast<int32_t>(Round(v)); }
@@ -76,4 +78,42 @@ TRect PageInPicture(const TPreviewPaper& p, int32_t w, int32_t h)
 int32_t CenterOffset(int32_t room, int32_t size) noexcept
 {
     return room - 16 < size ? 16 : (room - size) / 2;
+}
+
+int32_t PreviewToolBarClass(int32_t toolBarSize, bool fixedSize, int32_t dpi) noexcept
+{
+    if (fixedSize)
+        return std::clamp(toolBarSize, 0, 3);
+    switch (toolBarSize) {
+    case 1: return dpi >= 192 ? 3 : dpi >= 144 ? 2 : 1;
+    case 2: return dpi >= 144 ? 3 : 2;
+    case 3: return 3;
+    default: return dpi >= 288 ? 3 : dpi >= 192 ? 2 : dpi >= 144 ? 1 : 0;
+    }
+}
+
+TSize PreviewButtonSize(int32_t sizeClass) noexcept
+{
+    switch (sizeClass) {
+    case 1: return {31, 30};
+    case 2: return {39, 38};
+    case 3: return {53, 54};
+    default: return {23, 22};
+    }
+}
+
+TRect MoveToMonitor(const TRect& w, const TRect& from, const TRect& to) noexcept
+{
+    const int32_t left = std::min(w.Left - from.Left + to.Left, to.Right - w.Width());
+    const int32_t top = std::min(w.Top - from.Top + to.Top, to.Bottom - w.Height());
+    return {left, top, left + w.Width(), top + w.Height()};
+}
+
+TRect FitInWorkArea(const TRect& w, const TRect& work) noexcept
+{
+    const int32_t width = std::min(w.Width(), work.Width());
+    const int32_t height = std::min(w.Height(), work.Height());
+    const int32_t left = std::max(work.Left, std::min(w.Left, work.Right - width));
+    const int32_t top = std::max(work.Top, std::min(w.Top, work.Bottom - height));
+    return {left, top, left + width, top + height};
 }

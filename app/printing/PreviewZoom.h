@@ -1,5 +1,6 @@
 // The print preview's arithmetic: zoom steps, the picture's size for a zoom or a fit, the page's place
-// in the picture and the picture's place in the box.
+// in the picture and the picture's place in the box; the tool bar's size class and the window's place
+// on a monitor.
 #pragma once
 
 #include "base/Types.h"
@@ -32,3 +33,14 @@ TZoomResult ComputeZoom(int32_t mode, int32_t zoom, const TPreviewPaper& paper, 
 TRect PageInPicture(const TPreviewPaper& paper, int32_t width, int32_t height);
 // The picture's left (or top) in a room: 16 when it does not fit with 16 to spare, else centred.
 int32_t CenterOffset(int32_t room, int32_t size) noexcept;
+
+// The tool bar's size class (0 small ... 3 extra large) from the switches of the editor window that owns
+// the print dialog, at the preview's DPI: a fixed size is taken as it is, else it grows with the DPI.
+int32_t PreviewToolBarClass(int32_t toolBarSize, bool fixedSize, int32_t dpi) noexcept;
+// The tool bar's button width and height in a size class.
+TSize PreviewButtonSize(int32_t sizeClass) noexcept;
+// The window moved from one monitor to another keeping its offset from the monitor's origin, then
+// pulled back so that its right and bottom edges stay on the new one.
+TRect MoveToMonitor(const TRect& window, const TRect& from, const TRect& to) noexcept;
+// The window moved and, where it is larger, shrunk to lie inside a work area.
+TRect FitInWorkArea(const TRect& window, const TRect& work) noexcept;

@@ -1,5 +1,6 @@
-// The print preview: its commands, menus and tool bar, the page picture with zoom and navigation, the
-// dragging hand, and its placement in the settings file.
+// The print preview: its commands, the cool bar with its menu bar and tool bar, the page picture with
+// zoom and navigation, the dragging hand, dark mode and DPI changes, and its placement in the settings
+// file.
 #include "app/printing/PrintPreviewForm.h"
 
 #include "app/printing/NotePadPrinter.h"
@@ -10,9 +11,10 @@
 #include "framework/ActnList.h"
 #include "framework/Menus.h"
 #include "framework/Screen.h"
-#include "framework/ScrollBox.h"
-#include "framework/StatusBar.h"
-#include "framework/ToolBar.h"
+#include "ui/controls/CoolBarEx.h"
+#include "ui/controls/ScrollBox.h"
+#include "ui/controls/StatusBar.h"
+#include "ui/controls/ToolBarEx.h"
 
 #include <windowsx.h>
 
@@ -130,58 +132,91 @@ TPrintPreviewForm::TPrintPreviewForm(TComponent* owner, TNotePadPrinter& printer
     ViewWholePageAction = action(u"ViewWholePageAction", u"ページ全体(&W)", 0, [this] { UpdateZoom(1); });
     ViewPageWidthAction = action(u"ViewPageWidthAction", u"ページ幅(&A)", 0, [this] { UpdateZoom(2); });
 
-    MainMenu = Make<TMainMenu>();
-    const auto menu = [&](const char16_t* caption, std::initializer_list<TAction*> actions) {
-        TMenuItem* header = Make<TMenuItem>();
-        header->SetCaption(caption);
-        MainMenu->Items()->Add(header);
+    // The menu bar's menus.
+    const auto menu = [&](TPopupMenu*& popup, std::initializer_list<TAction*> actions) {
+        popup = Make<TPopupMenu>();
         for (TAction* a : actions) {
             TMenuItem* item = Make<TMenuItem>();
             if (a)
                 item->SetAction(a);
             else
                 item->SetCaption(u"-");
-            header->Add(item);
+            popup->Items()->Add(item);
         }
     };
-    menu(u"ファイル(&F)", {FilePrintAction, nullptr, FileCloseAction});
-    menu(u"表示(&V)", {ViewFirstPageAction, ViewPrevPageAction, ViewNextPageAction, ViewLastPageAction, nullptr,
-                       ViewZoomOutAction, ViewZoomInAction, nullptr, ViewWholePageAction, ViewPageWidthAction});
-    SetMenu(MainMenu);
+    menu(FileMenu, {FilePrintAction, nullptr, FileCloseAction});
+    menu(ViewMenu, {ViewFirstPageAction, ViewPrevPageAction, ViewNextPageAction, ViewLastPageAction, nullptr,
+                    ViewZoomOutAction, ViewZoomInAction, nullptr, ViewWholePageAction, ViewPageWidthAction});
 
-    ToolBar = Make<TToolBar>();
-    ToolBar->SetParent(this);
-    ToolBar->SetAlign(TAlign::alTop);
-    ToolBar->SetShowCaptions(true);
-    ToolBar->SetList(true);
-    ToolBar->SetFlat(true);
-    ToolBar->AutoSize = true;
-    for (TAction* a : {FilePrintAction, static_cast<TAction*>(nullptr), ViewPrevPageAction, ViewNextPageAction,
-                       static_cast<TAction*>(nullptr), ViewZoomOutAction, ViewZoomInAction,
-                       static_cast<TAction*>(nullptr), ViewWholePageAction, ViewPageWidthAction}) {
+    CoolBar = Make<TCoolBarEx>();
+    CoolBar->SetAlign(TAlign::alTop);
+    CoolBar->SetParent(this);
+    CoolBar->SetFixedOrder(true);
+    MenuBar = Make<TMenuBar>();
+    MenuBar->SetParent(CoolBar);
+    MenuBar->SetShowCaptions(true);
+    MenuBar->SetList(true);
+    MenuBar->SetFlat(true);
+    MenuBar->SetWrapable(false);
+    for (auto [caption, popup] : {std::pair{u"ファイル(&F)", FileMenu}, std::pair{u"表示(&V)", ViewMenu}}) {
         TToolButton* button = Make<TToolButton>();
-        if (a) {
-            button->AutoSize = true;
-            button->SetAction(a);
+        button->SetCaption(caption);
+        button->DropdownMenu = popup;
+        button->SetGrouped(true);
+        button->AllowAllUp = true;
+        button->AutoSize = true;
+        button->SetToolBar(MenuBar);
+    }
+    ToolBar = Make<TToolBarEx>();
+    ToolBar->SetParent(CoolBar);
+    ToolBar->SetFlat(true);
+    ToolBar->SetWrapable(false);
+    ToolBar->ShowHint = true;
+    // The pictures of the main form's image lists.
+    const struct {
+        TAction* Action;
+        int Image;
+    } buttons[] = {{FilePrintAction, 6},     {nullptr, -1},         {ViewPrevPageAction, 49}, {ViewNextPageAction, 50},
+                   {nullptr, -1},            {ViewZoomOutAction, 51}, {ViewZoomInAction, 52}, {nullptr, -1},
+                   {ViewWholePageAction, 53}, {ViewPageWidthAction, 54}};
+    for (const auto& b : buttons) {
+        TToolButton* button = Make<TToolButton>();
+        if (b.Action) {
+            b.Action->SetImageIndex(b.Image);
+            button->SetAction(b.Action);
         } else {
             button->SetStyle(TToolButtonStyle::tbsSeparator);
         }
         button->SetToolBar(ToolBar);
     }
+    for (TToolBarEx* bar : {static_cast<TToolBarEx*>(MenuBar), ToolBar}) {
+        TCoolBand& band = CoolBar->AddBand();
+        band.SetControl(bar);
+        band.SetBreak(true);
+        band.SetStyle(RBBS_USECHEVRON | RBBS_NOGRIPPER);
+    }
+    CoolBar->OnBandInfo = [this](TCoolBarEx&, REBARBANDINFOW*& info) {
+        if (info)
+            CoolBarBandInfo(*info);
+    };
+    CoolBar->OnChevronClick = [this](TCoolBarEx&, NMREBARCHEVRON& chevron) { CoolBarChevronClick(chevron); };
+    FChevronMenu = Make<TPopupMenu>();
 
-    StatusBar = Make<TStatusBar>();
+    StatusBar = Make<DarkModeClasses::TStatusBar>();
     StatusBar->SetParent(this);
     StatusBar->SetAlign(TAlign::alBottom);
     for (int i = 0; i < 4; ++i)
         StatusBar->Panels().Add().SetWidth(i == 3 ? 20 : 100);
 
-    ScrollBox = Make<TScrollBox>();
+    ScrollBox = Make<DarkModeClasses::TScrollBox>();
     ScrollBox->SetParent(this);
     ScrollBox->SetAlign(TAlign::alClient);
     ScrollBox->SetColor(SystemColor(COLOR_APPWORKSPACE));
     Image = Make<TPreviewPage>(*this);
     Image->SetParent(ScrollBox);
     Image->SetCursor(crOpenHand);
+    OnAfterMonitorDpiChanged = [this](::TForm&, int, int) { FormAfterMonitorDpiChanged(); };
+    OnDarkModeChange = [this](DarkModeClasses::TForm&) { FormDarkModeChange(); };
     OnResize = [this](::TForm&) { Resized(); };
     OnKeyDown = [this](::TForm&, WORD& key, TShiftState) { FormKeyDown(key); };
     ReadSettings();
@@ -331,6 +366,8 @@ void TPrintPreviewForm::WndProc(TMessage& message)
         message.Result = 0;
         return;
     }
+    if (message.Msg == WM_SETTINGCHANGE && StatusBar)
+        UpdateFonts();
     TCustomScaledForm::WndProc(message);
 }
 
@@ -363,6 +400,18 @@ void TPrintPreviewForm::UpdatePanels()
     StatusBar->Panels()[0].SetWidth(std::max(0, StatusBar->ClientWidth() - used - 20 - 2 * frame));
 }
 
+TPreviewMonitor TPrintPreviewForm::Monitor(HWND wnd) const
+{
+    if (MonitorOf)
+        return MonitorOf(wnd);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    if (!::GetMonitorInfoW(::MonitorFromWindow(wnd, MONITOR_DEFAULTTONEAREST), &mi))
+        return {};
+    const auto rect = [](const RECT& r) { return TRect{r.left, r.top, r.right, r.bottom}; };
+    return {rect(mi.rcMonitor), rect(mi.rcWork)};
+}
+
 void TPrintPreviewForm::DoShow()
 {
     if (FPlacement.Read) {
@@ -370,38 +419,25 @@ void TPrintPreviewForm::DoShow()
         SetBounds(FPlacement.Left, FPlacement.Top, ::MulDiv(FPlacement.Width, ppi, FPlacement.PixelsPerInch),
                   ::MulDiv(FPlacement.Height, ppi, FPlacement.PixelsPerInch));
     }
-    // On the print dialog's monitor (or its owner's): same offset from the monitor's origin, pulled back
-    // so the right and bottom edges stay on it.
+    const auto bounds = [this] { return TRect{Left(), Top(), Left() + Width(), Top() + Height()}; };
+    const auto place = [this](const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); };
+    // On the print dialog's monitor (or its owner's when the dialog is hidden).
     if (auto* dialog = dynamic_cast<::TForm*>(Owner()); dialog && dialog->HandleAllocated()) {
         HWND anchor = ::IsWindowVisible(dialog->Handle()) ? dialog->Handle() : ::GetWindow(dialog->Handle(), GW_OWNER);
         if (anchor) {
-            HMONITOR target = ::MonitorFromWindow(anchor, MONITOR_DEFAULTTONEAREST);
-            HMONITOR mine = ::MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST);
-            MONITORINFO to{}, from{};
-            to.cbSize = from.cbSize = sizeof(MONITORINFO);
-            if (target != mine && ::GetMonitorInfoW(target, &to) && ::GetMonitorInfoW(mine, &from)) {
-                int left = Left() - from.rcMonitor.left + to.rcMonitor.left;
-                int top = Top() - from.rcMonitor.top + to.rcMonitor.top;
-                left = std::min(left, static_cast<int>(to.rcMonitor.right) - Width());
-                top = std::min(top, static_cast<int>(to.rcMonitor.bottom) - Height());
-                SetBounds(left, top, Width(), Height());
-            }
+            const TPreviewMonitor target = Monitor(anchor), mine = Monitor(Handle());
+            if (!(target == mine) && !target.Bounds.IsEmpty())
+                place(MoveToMonitor(bounds(), mine.Bounds, target.Bounds));
         }
     }
-    // Inside the work area of its monitor.
-    MONITORINFO mi{};
-    mi.cbSize = sizeof(mi);
-    if (::GetMonitorInfoW(::MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST), &mi)) {
-        const RECT& wa = mi.rcWork;
-        const int width = std::min(Width(), static_cast<int>(wa.right - wa.left));
-        const int height = std::min(Height(), static_cast<int>(wa.bottom - wa.top));
-        const int left = std::max(static_cast<int>(wa.left), std::min(Left(), static_cast<int>(wa.right) - width));
-        const int top = std::max(static_cast<int>(wa.top), std::min(Top(), static_cast<int>(wa.bottom) - height));
-        SetBounds(left, top, width, height);
-    }
+    if (const TPreviewMonitor monitor = Monitor(Handle()); !monitor.WorkArea.IsEmpty())
+        place(FitInWorkArea(bounds(), monitor.WorkArea));
     TCustomScaledForm::DoShow();
     if (RestoreWindow && FMaximized)
         ::ShowWindow(Handle(), SW_MAXIMIZE);
+    UpdateFonts();
+    UpdateToolBarImages();
+    Realign();
     UpdateZoom(1);
 }
 

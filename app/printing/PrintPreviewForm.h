@@ -6,15 +6,38 @@
 #include "framework/GdiHandle.h"
 #include "ui/controls/ScaledForm.h"
 
+#include <functional>
+
 class TAction;
 class TActionList;
-class TMainMenu;
+class TCoolBarEx;
+class TMenuBar;
 class TMetaFileList;
 class TNotePadPrinter;
+class TPopupMenu;
 class TPreviewPage;
+class TSharedImageLists;
+class TToolBarEx;
+struct tagNMREBARCHEVRON;
+struct tagREBARBANDINFOW;
+namespace DarkModeClasses {
 class TScrollBox;
 class TStatusBar;
-class TToolBar;
+} // namespace DarkModeClasses
+
+// What the editor window that owns the print dialog lends the preview's tool bar.
+struct TPreviewBarSource {
+    int ToolBarSize = 0;
+    bool FixedSize = false;
+    TSharedImageLists* Images = nullptr; // the program's tool-bar pictures; not owned
+};
+
+// A monitor's bounds and work area in screen pixels.
+struct TPreviewMonitor {
+    TRect Bounds;
+    TRect WorkArea;
+    friend bool operator==(const TPreviewMonitor&, const TPreviewMonitor&) = default;
+};
 
 class TPrintPreviewForm : public TCustomScaledForm {
 public:
@@ -26,11 +49,14 @@ public:
             *ViewPrevPageAction = nullptr, *ViewNextPageAction = nullptr, *ViewLastPageAction = nullptr,
             *ViewZoomOutAction = nullptr, *ViewZoomInAction = nullptr, *ViewWholePageAction = nullptr,
             *ViewPageWidthAction = nullptr;
-    TMainMenu* MainMenu = nullptr;
-    TToolBar* ToolBar = nullptr;
-    TScrollBox* ScrollBox = nullptr;
+    // The cool bar holds the menu bar (its buttons open FileMenu and ViewMenu) and the tool bar.
+    TCoolBarEx* CoolBar = nullptr;
+    TMenuBar* MenuBar = nullptr;
+    TToolBarEx* ToolBar = nullptr;
+    TPopupMenu *FileMenu = nullptr, *ViewMenu = nullptr;
+    DarkModeClasses::TScrollBox* ScrollBox = nullptr;
     TPreviewPage* Image = nullptr;
-    TStatusBar* StatusBar = nullptr;
+    DarkModeClasses::TStatusBar* StatusBar = nullptr;
 
     int PageIndex = 0;
     int Zoom = 75;
@@ -42,12 +68,23 @@ public:
     void ZoomIn();
     void ZoomOut();
     void GoToPage(int index);
+    // The cool bar takes the system's menu font and the status bar the status font, at the form's DPI.
+    void UpdateFonts();
+    // Button size and pictures of the size class the owning editor window asks for at the form's DPI.
+    void UpdateToolBarImages();
+    // The size class in force (0 small ... 3 extra large).
+    int ToolBarClass() const noexcept { return FToolBarClass; }
     // The page picture (the tests read its pixels).
     HBITMAP Picture() const noexcept { return FPicture.Get(); }
     TSize PictureSize() const noexcept { return FImageSize; }
 
     // The program option RestoreWindow, set by whoever opens the preview.
     static inline bool RestoreWindow = false;
+    // Asked for the editor window (the print dialog's owner) whose tool-bar size and pictures the
+    // preview follows; false when the window is not an editor window. Set by the editor windows.
+    static inline std::function<bool(::TForm& window, TPreviewBarSource& source)> GetWindowBars;
+    // The monitor a window lies on; the system's when unset (tests lay out monitors of their own).
+    static inline std::function<TPreviewMonitor(HWND wnd)> MonitorOf;
 
     void WndProc(TMessage& message) override;
 
@@ -58,6 +95,12 @@ private:
     void ReadSettings();
     void WriteSettings();
     void FormKeyDown(WORD& key);
+    void FormAfterMonitorDpiChanged();
+    void FormDarkModeChange();
+    void CoolBarBandInfo(tagREBARBANDINFOW& info);
+    // The buttons the band is too narrow for, as a menu below the chevron.
+    void CoolBarChevronClick(const tagNMREBARCHEVRON& chevron);
+    TPreviewMonitor Monitor(HWND wnd) const;
     void Resized();
     // Panels 2 and 3 as wide as their texts, panel 4 20, panel 1 the rest.
     void UpdatePanels();
@@ -71,6 +114,8 @@ private:
         bool Read = false;
     } FPlacement;
     bool FMaximized = false;
+    int FToolBarClass = -1; // none applied yet
+    TPopupMenu* FChevronMenu = nullptr;
 };
 
 // Shows the preview modally over the printer's owner: 1 after its print command, 2 otherwise.

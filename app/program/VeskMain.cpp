@@ -1,5 +1,6 @@
 // Vesk.exe: the program's entry point.
 #include "Entry.h"
+#include "app/custom/CustomHooks.h"
 #include "app/extensions/Plugin.h"
 #include "app/extensions/PluginHost.h"
 #include "app/extensions/PluginMessages.h"
@@ -9,8 +10,12 @@
 #include "app/shell/ImageLists.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/common/FileHelpers.h"
+#include "app/scripting/BrowserEngine.h"
+#include "app/scripting/MacroCommands.h"
 #include "app/scripting/MacroFiles.h"
+#include "app/scripting/MacroList.h"
 #include "app/scripting/MacroRun.h"
+#include "app/scripting/WindowObject.h"
 #include "base/Path.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ContextMenuLayout.h"
@@ -35,7 +40,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     TMainInFilesDialogs inFilesDialogs(windows);
     // Macros run in the editor windows through the runner; their folder lies beside the program.
     ConnectMacroRunner();
+    ConnectScriptObjects();
     SetMacrosFolder(ExtractFilePath(ProgramFilePath()) + u"Macros");
+    // The macro list starts as the built-in macros that exist; the settings replace it when they
+    // hold a list of their own.
+    MacroPlace().ProgramFileName = ProgramFilePath();
+    LoadDefaultMacros(DefaultMacroItems(), GetMacrosFolder());
+    MacroItems().Assign(DefaultMacroItems());
+    TMacroListSettings macroList(MacroItems());
+    HostedMacros = &macroList;
+    ConnectMacroCommands();
+    // Engine code 2 runs macros in a hidden browser through the browser control beside the program.
+    ConnectBrowserEngine();
     // The plug-in host: the main form fills its list from the settings and the Plugins folder, then
     // the plug-ins get their icons and HE_CREATE.
     InstallPluginHost();
@@ -60,6 +76,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         return outcome;
     };
     PluginsLoaded = [](TSharedImageLists& images) { StartPlugins(&images, images.DarkIcons, Application().Handle()); };
+    InstallCustomHooks();
     ShowAboutBox = [](TChildForm& window) {
         std::vector<TAboutPlugin> plugins;
         for (int i = 0; PluginItems && i < PluginItems->Count(); ++i) {
@@ -116,6 +133,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     }
     PluginsLoaded = nullptr;
     UninstallPluginHost();
+    ReleaseScriptTagDictionary();
     // An imported or reset settings file takes effect in a new run.
     if (SettingsReplacePending)
         ::ShellExecuteW(nullptr, L"OPEN", WStr(ProgramFilePath()), nullptr, nullptr, SW_SHOWNORMAL);

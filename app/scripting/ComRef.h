@@ -15,6 +15,13 @@ public:
             FPtr->AddRef();
     }
     ~TComRef() { Reset(); }
+    // Takes over a reference the caller holds (a new object's first one).
+    static TComRef Attach(T* p) noexcept
+    {
+        TComRef result;
+        result.FPtr = p;
+        return result;
+    }
     TComRef(const TComRef& other) noexcept : TComRef(other.FPtr) {}
     TComRef& operator=(const TComRef& other) noexcept
     {

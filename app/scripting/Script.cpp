@@ -5,6 +5,7 @@
 #include "app/scripting/EngineChoice.h"
 #include "app/scripting/MacroFiles.h"
 #include "app/scripting/MacroHeader.h"
+#include "app/scripting/BrowserScript.h"
 #include "app/scripting/ScriptConstants.h"
 #include "app/window/ChildForm.h"
 #include "app/window/MacroHooks.h"
@@ -50,6 +51,24 @@ private:
     std::vector<TScriptPart> FParts;
 };
 
+// An engine may hand on a failed search that ends the macro with its own code; the description still
+// ends with the code as the selection object wrote it, in whatever case of hexadecimal digits.
+bool EndsWithFindFailureCode(const String& description)
+{
+    constexpr StringView tail = u"(0xe0000001)";
+    if (description.size() < tail.size())
+        return false;
+    const String end = description.substr(description.size() - tail.size());
+    for (size_t i = 0; i < tail.size(); ++i) {
+        char16_t c = end[i];
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + 32);
+        if (c != tail[i])
+            return false;
+    }
+    return true;
+}
+
 String JoinLines(const std::vector<String>& lines)
 {
     String text;
@@ -67,8 +86,15 @@ TActiveScript::TActiveScript(TComponent* owner) : TActiveScriptWindow(owner)
     OnError = [this](TActiveScriptSite&, int line, int pos, const String&, const String& description, HRESULT code) {
         // An interrupted run, a failed search that stops the macro and anything after a stop are no
         // errors of the script.
-        if (code == ScriptAbortCode || code == ScriptFindFailureCode || Stopped())
+        const bool findFailure = code == ScriptFindFailureCode || EndsWithFindFailureCode(description);
+        if (code == ScriptAbortCode || findFailure || Stopped()) {
+            // A failed search that stops the macro is kept as the run's code (no box), so a repeated
+            // run ends there.
+            if (findFailure && !Stopped())
+                if (TScript* runner = Runner())
+                    runner->ErrorCode = ScriptFindFailureCode;
             return;
+        }
         if (OnRunError)
             OnRunError(line, pos, description, code);
     };
@@ -82,6 +108,8 @@ TActiveScript::TActiveScript(TComponent* owner) : TActiveScriptWindow(owner)
 
 TActiveScript::~TActiveScript()
 {
+    if (OnRunEnded)
+        OnRunEnded();
     FWindowObject.Reset();
     CloseScriptEngine();
 }
@@ -145,7 +173,15 @@ bool TScript::ExecuteString(const String& text, uint8_t code, const String& file
     std::vector<TScriptPart> parts;
     switch (choice.Constants) {
     case TConstantsPlace::FrontJScript: Scripts.Insert(0).Script = ConstantLines(TConstantSyntax::JScript); break;
-    case TConstantsPlace::FrontBrowser: Scripts.Insert(0).Script = ConstantLines(TConstantSyntax::Browser); break;
+    case TConstantsPlace::FrontBrowser: {
+        // The browser engine sees the host object only through a proxy: the prelude rebuilds the
+        // global names after the constants, and the epilogue, the last item, reports an exception.
+        std::vector<String> front = ConstantLines(TConstantSyntax::Browser);
+        front.insert(front.end(), BrowserPreludeLines().begin(), BrowserPreludeLines().end());
+        Scripts.Insert(0).Script = std::move(front);
+        Scripts.Add().Script = {BrowserEpilogueLine()};
+        break;
+    }
     case TConstantsPlace::EndVBScript: {
         // VBScript knows a constant once its declaration has run (so under Wine), so the constants go
         // to the engine first, as a text of their own counted from the line after the macro's: the

@@ -27,6 +27,8 @@ public:
     IDispatch* WindowObject() const noexcept { return FWindowObject.Get(); }
     // Every error but the abort code, the find-failure code and those of a stopped run.
     std::function<void(int line, int pos, const String& description, HRESULT code)> OnRunError;
+    // The run has ended, however it ended: the root object lets go of what the run used (it fills it).
+    std::function<void()> OnRunEnded;
     // A nested run started by the run's script is stopped first (the editor object fills it).
     std::function<void()> OnStopNested;
     // Stops the run: the nested one, then this engine; the run stays marked as stopped, so the

@@ -287,26 +287,31 @@ void TMode::LoadFromIni()
 
 void TMode::SaveToIni() const
 {
-    ChangeSettingsFile([this](TMemIniFile& ini) {
-        const String section = SectionOf(FCaption);
-        std::ostringstream stream;
-        FWordList.SaveToStream(stream, false);
-        ini.WriteBinary(section, u"Word", stream.str());
-        for (const DelimiterKey& key : DelimiterKeys)
-            ini.WriteString(section, key.Name, FConfig.*key.Field);
-        ini.WriteBool(section, u"QuoteSingle", FConfig.QuoteSingle);
-        ini.WriteBool(section, u"QuoteDouble", FConfig.QuoteDouble);
-        ini.WriteBool(section, u"QuoteContinue", FConfig.QuoteContinue);
-        ini.WriteString(section, u"EscapeCharacter", FConfig.EscapeCharacter);
-        ini.WriteString(section, u"ScriptBegin", FScriptBegin);
-        ini.WriteString(section, u"ScriptEnd", FScriptEnd);
-        ini.WriteInteger(section, u"SpecialSyntax", FSpecialSyntax);
-        ini.WriteString(section, u"Extensions", FExtensions.CommaText());
-        ini.WriteString(section, u"DefaultExt", FDefaultExt);
-    });
+    ChangeSettingsFile([this](TMemIniFile& ini) { WriteSection(ini, FCaption); });
+}
+
+void TMode::WriteSection(TMemIniFile& ini, const String& caption) const
+{
+    const String section = SectionOf(caption);
+    std::ostringstream stream;
+    FWordList.SaveToStream(stream, false);
+    ini.WriteBinary(section, u"Word", stream.str());
+    for (const DelimiterKey& key : DelimiterKeys)
+        ini.WriteString(section, key.Name, FConfig.*key.Field);
+    ini.WriteBool(section, u"QuoteSingle", FConfig.QuoteSingle);
+    ini.WriteBool(section, u"QuoteDouble", FConfig.QuoteDouble);
+    ini.WriteBool(section, u"QuoteContinue", FConfig.QuoteContinue);
+    ini.WriteString(section, u"EscapeCharacter", FConfig.EscapeCharacter);
+    ini.WriteString(section, u"ScriptBegin", FScriptBegin);
+    ini.WriteString(section, u"ScriptEnd", FScriptEnd);
+    ini.WriteInteger(section, u"SpecialSyntax", FSpecialSyntax);
+    ini.WriteString(section, u"Extensions", FExtensions.CommaText());
+    ini.WriteString(section, u"DefaultExt", FDefaultExt);
 }
 
 void TMode::EraseFromIni() const
 {
     ChangeSettingsFile([this](TMemIniFile& ini) { ini.EraseSection(SectionOf(FCaption)); });
 }
+
+String TMode::SectionName(const String& caption) { return SectionOf(caption); }

@@ -9,6 +9,8 @@
 
 #include <string>
 
+class TMemIniFile;
+
 class TMode : public TPersistent {
 public:
     TMode();
@@ -56,6 +58,10 @@ public:
     void LoadFromIni();
     void SaveToIni() const;
     void EraseFromIni() const;
+    // The section SaveToIni writes, written into an open settings image under another caption (a
+    // rename writes the new section and erases the old one in one write of the file).
+    void WriteSection(TMemIniFile& ini, const String& caption) const;
+    static String SectionName(const String& caption);
 
 protected:
     void AssignTo(TPersistent& dest) const override;

@@ -105,3 +105,16 @@ String GetBuiltInModeDefaultExt(const String& name)
     const TModeItem* item = DefaultModeItems().Find(name);
     return item ? item->Mode().DefaultExt() : String();
 }
+
+std::vector<TModeFilterEntry> ModeFilterEntries()
+{
+    std::vector<TModeFilterEntry> modes;
+    for (int i = 0; i < ModeItems().Count(); ++i) {
+        const TMode& mode = ModeItems().GetItem(i)->Mode();
+        TModeFilterEntry entry{mode.Caption(), {}};
+        for (int e = 0; e < mode.Extensions().Count(); ++e)
+            entry.Extensions.push_back(mode.Extensions()[e]);
+        modes.push_back(std::move(entry));
+    }
+    return modes;
+}

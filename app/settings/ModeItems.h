@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Mode.h"
+#include "app/common/DialogFilter.h"
 
 #include <memory>
 
@@ -51,3 +52,6 @@ const TModeItems& DefaultModeItems();
 int ModeNameToIndex(const String& name);
 // DefaultExt of the built-in mode of that name, empty when there is none.
 String GetBuiltInModeDefaultExt(const String& name);
+// Each mode of the working list with its caption and extensions, in list order: the modes' entries
+// of the file dialogs' filters.
+std::vector<TModeFilterEntry> ModeFilterEntries();

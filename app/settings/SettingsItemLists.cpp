@@ -117,8 +117,9 @@ void ExchangeMacroSettings(TIniExchange& x, TProgramSettings& s, ISettingsEnviro
             entry.FileName = ExpandSettingsPath(x, entry.RelativePath);
             entry.Visible = x.Ini().ReadBool(section, u"Visible", entry.Visible);
             entry.Events = x.Ini().ReadInteger(section, u"Events", entry.Events);
-            if (!env.FileExists(entry.FileName)) {
-                if (!entry.FileName.empty() && MissingForNow(entry.FileName, env))
+            // A missing file stays in the list (shown as missing) until the user deletes it.
+            if (!env.FileExists(entry.FileName) && (entry.FileName.empty() || MissingForNow(entry.FileName, env))) {
+                if (!entry.FileName.empty())
                     s.KeptMacros.push_back(entry);
                 continue;
             }
@@ -139,7 +140,9 @@ void ExchangeMacroSettings(TIniExchange& x, TProgramSettings& s, ISettingsEnviro
     };
     for (int i = 0; i < count; ++i) {
         const TMacroEntry entry = list.Item(i);
-        writeEntry(i, RelativeSettingsPath(entry.FileName, env), entry);
+        // A missing file's entry goes back as it was written.
+        const bool keepStored = !entry.RelativePath.empty() && !env.FileExists(entry.FileName);
+        writeEntry(i, keepStored ? entry.RelativePath : RelativeSettingsPath(entry.FileName, env), entry);
     }
     for (size_t k = 0; k < s.KeptMacros.size(); ++k)
         writeEntry(count + static_cast<int>(k), s.KeptMacros[k].RelativePath, s.KeptMacros[k]);

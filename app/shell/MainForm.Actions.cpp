@@ -8,7 +8,11 @@
 #include "ShellGlobals.h"
 #include "ShellMessages.h"
 #include "app/common/FormLists.h"
+#include "app/common/DialogFilter.h"
+#include "app/common/ShellTexts.h"
 #include "app/common/TextHelpers.h"
+#include "app/settings/ModeItems.h"
+#include "app/settings/ProgramSettings.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "editor/input/Clipboard.h"
 #include "framework/ActnList.h"
@@ -18,6 +22,7 @@
 #include "framework/Timer.h"
 #include "framework/TrayIcon.h"
 #include "framework/WindowsVersion.h"
+#include "ui/controls/FileDialogsEx.h"
 
 namespace {
 
@@ -85,10 +90,7 @@ void TVeskForm::CreateActions()
         if (TEditorForm* document = NewDocument(true); document && FWindows)
             FWindows->Paste(document, true);
     };
-    FileOpenAction->OnExecute = [this](TAction&) {
-        if (FWindows)
-            FWindows->ShowOpenDialog(OpenFromFolderDir);
-    };
+    FileOpenAction->OnExecute = [this](TAction&) { FileOpenActionExecute(); };
     FileFindInFilesAction->OnExecute = [this](TAction&) { ShowFindInFilesDialog(false); };
     FileReplaceInFilesAction->OnExecute = [this](TAction&) { ShowFindInFilesDialog(true); };
     FileSaveAllAction->OnExecute = [this](TAction&) {
@@ -144,6 +146,78 @@ bool TVeskForm::RunAction(StringView name)
         if (name == def.Name)
             return (this->*def.Field)->Execute();
     return false;
+}
+
+namespace {
+
+// The item dialog where the system has it (Vista on), else the classic dialog, both with the
+// encodings and the read-only box.
+bool RunSystemOpenDialog(TFileOpenDialogEx& itemDialog, TOpenDialogEx& classicDialog, TMainOpenRequest& request)
+{
+    const TWindowsVersion version = RealWindowsVersion();
+    if (version.Major >= 6) {
+        itemDialog.Title = ShellTexts::OpenDialogTitle;
+        itemDialog.OkButtonLabel = ShellTexts::OpenDialogOkLabel;
+        itemDialog.FileName.clear();
+        itemDialog.DefaultFolder = request.InitialDir;
+        itemDialog.MultiSelect = true;
+        itemDialog.ReadOnly = false;
+        itemDialog.SetFilter(request.Filter);
+        itemDialog.FileTypeIndex = request.FilterEntry > 0 ? request.FilterEntry : 1;
+        itemDialog.SetEncodingIndex(0);
+        if (!itemDialog.Execute())
+            return false;
+        request.Files = itemDialog.Files;
+        request.FilterEntry = itemDialog.FileTypeIndex;
+        request.EncodingIndex = itemDialog.EncodingIndex();
+        request.ReadOnly = itemDialog.ReadOnly;
+        return true;
+    }
+    classicDialog.Title = ShellTexts::OpenDialogTitle;
+    classicDialog.FileName.clear();
+    classicDialog.InitialDir = request.InitialDir;
+    classicDialog.Filter = request.Filter;
+    classicDialog.FilterIndex = request.FilterEntry > 0 ? request.FilterEntry : 1;
+    classicDialog.Options |= OpenOption::ofAllowMultiSelect;
+    classicDialog.ReadOnly = false;
+    classicDialog.SetEncodingIndex(0);
+    if (!classicDialog.Execute())
+        return false;
+    request.Files = classicDialog.Files;
+    request.FilterEntry = classicDialog.FilterIndex;
+    request.EncodingIndex = classicDialog.EncodingIndex();
+    request.ReadOnly = classicDialog.ReadOnly;
+    return true;
+}
+
+} // namespace
+
+void TVeskForm::FileOpenActionExecute()
+{
+    TProgramSettings& settings = FState->Settings;
+    TMainOpenRequest request;
+    request.InitialDir = !OpenFromFolderDir.empty() ? OpenFromFolderDir : FState->LastOpenDir;
+    // The main form has no current mode: its entry is "none", and FilterIndex 0 leaves the dialog's own.
+    const String& userFilter = settings.Options.FileFilter;
+    int modeEntry = 0, count = 0;
+    BuildFileDialogFilter(request.Filter, modeEntry, count, {}, ModeFilterEntries(), userFilter);
+    request.FilterEntry = PreselectedFilter(settings.FilterIndex, !userFilter.empty(), 0, count);
+    const bool chosen =
+        RunOpenDialog ? RunOpenDialog(request) : RunSystemOpenDialog(*FileOpenDialog, *OpenDialog, request);
+    if (!chosen)
+        return;
+    settings.FilterIndex = FilterIndexAfterSave(request.FilterEntry, count);
+    const TFileEncoding encoding =
+        request.EncodingIndex >= 0 && request.EncodingIndex < static_cast<int>(OpenEncodings.size())
+            ? OpenEncodings[static_cast<size_t>(request.EncodingIndex)]
+            : feNone;
+    for (String path : request.Files) {
+        if (!PrepareFileToOpen(path, encoding))
+            continue;
+        TEditorForm* document = ProcessCommandLineArg(LastActivatedWindow(), path, encoding, -1, -1);
+        if (document && FWindows)
+            FWindows->ApplyOpenedReadOnly(document, request.ReadOnly);
+    }
 }
 
 TEditorForm* TVeskForm::NewDocument(bool restoreWorkspace)
@@ -375,6 +449,7 @@ void TVeskForm::ApplicationActivate()
     TChildForm* window = GetFocusedChildForm();
     if (!window || !FWindows)
         return;
+    FWindows->ApplicationActivation(window, true);
     if (TEditorForm* document = FWindows->ActiveDocument(window))
         FWindows->CheckOutsideChanges(document);
     if (FState->Settings.Options.AltTabFix && (::GetKeyState(VK_MENU) & 0x8000)) {
@@ -389,8 +464,10 @@ void TVeskForm::ApplicationActivate()
 
 void TVeskForm::ApplicationDeactivate()
 {
-    if (TChildForm* window = GetCurrentChildForm(); window && FWindows)
+    if (TChildForm* window = GetCurrentChildForm(); window && FWindows) {
         FWindows->CancelChord(window);
+        FWindows->ApplicationActivation(window, false);
+    }
 }
 
 bool TVeskForm::ApplicationHook(TMessage& message)

@@ -203,6 +203,7 @@ void TVeskForm::CreateParts()
     settings.Themes = &ThemeItems();
     PluginFiles().Clear();
     settings.Plugins = HostedPlugins ? HostedPlugins : &PluginFiles();
+    settings.Macros = HostedMacros;
     settings.Tools = HostedTools;
 
     // The outside libraries beside the program.
@@ -419,6 +420,7 @@ void TVeskForm::ReleaseParts()
     if (FState) {
         FState->Settings.NotePadOptions.Graphic = nullptr;
         FState->Settings.Plugins = nullptr;
+        FState->Settings.Macros = nullptr;
         FState->Settings.Tools = nullptr;
     }
     FBackground.reset();

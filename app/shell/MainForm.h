@@ -14,6 +14,7 @@
 
 #include <array>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -66,12 +67,17 @@ public:
         String Caption; // the path, or the untitled name
     };
     virtual std::vector<TDocumentEntry> DocumentEntries() { return {}; }
-    // The open dialog and its files (folder: where it starts, empty for the last folder opened).
-    virtual void ShowOpenDialog(const String& folder) { (void)folder; }
+    // A document opened from the main form's open dialog: its editor becomes read-only when it was or
+    // when readOnly (the dialog's box) is on, and its window's actions are refreshed.
+    virtual void ApplyOpenedReadOnly(TEditorForm* document, bool readOnly) { (void)document, (void)readOnly; }
     // The application was activated with the document active: it checks its file for outside changes.
     virtual void CheckOutsideChanges(TEditorForm* document) { (void)document; }
     // The application was deactivated: the window drops a half-typed two-key shortcut.
     virtual void CancelChord(TChildForm* window) { (void)window; }
+    // The application was activated with window focused, or deactivated with window current: the
+    // plug-ins get the window's focus event (0x10 or 0x20) and, when event macros take that event, the
+    // window is posted VM_RUNEVENTMACROS with it (the macro runner answers it there).
+    virtual void ApplicationActivation(TChildForm* window, bool activated) { (void)window, (void)activated; }
     // A setting of the system changed: each window takes the system fonts and status-bar height anew.
     virtual void UpdateSystemFonts() = 0;
 
@@ -119,6 +125,17 @@ TExplorerCommand ExplorerSelectCommand(const String& path);
 
 // The encodings the open dialogs offer, in their order (feNone: detect).
 extern const std::array<TFileEncoding, 21> OpenEncodings;
+
+// The main form's open dialog: what the open command asks for and what the user chose.
+struct TMainOpenRequest {
+    String InitialDir;
+    String Filter;       // "name|mask|..." entries
+    int FilterEntry = 0; // in: preselected 1-based entry (0: the dialog's own); out: the chosen one
+    // Out.
+    std::vector<String> Files;
+    int EncodingIndex = 0; // into OpenEncodings
+    bool ReadOnly = false;
+};
 
 // How the main form starts: the command line to process after its creation.
 struct TMainFormStart {
@@ -184,6 +201,13 @@ public:
     // The initial folder of the main form's open dialog while "open from this folder" runs it.
     String OpenFromFolderDir;
     TAction* FileOpenAction = nullptr; // the main form's open action, when it has one; not owned
+    // The open command: the dialog over every mode's filter entry in the folder of OpenFromFolderDir
+    // (else the last folder opened), then each chosen file through the command line into the most
+    // recently activated window (a new one when there is none) in the chosen encoding.
+    void FileOpenActionExecute();
+    // Shows the open dialog; false when cancelled. Empty: the system's dialogs (FileOpenDialog, or
+    // OpenDialog before the item dialogs); tests answer it themselves.
+    std::function<bool(TMainOpenRequest& request)> RunOpenDialog;
 
     // The editor background picture from a file (none when it is missing or cannot be decoded),
     // replacing the previous one in the editor options.

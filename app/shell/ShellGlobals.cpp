@@ -11,5 +11,6 @@ bool ClosingAll = false;
 bool ExitRequested = false;
 HMODULE BitmapLibrary = nullptr;
 IPluginList* HostedPlugins = nullptr;
+IMacroList* HostedMacros = nullptr;
 IToolList* HostedTools = nullptr;
 std::function<void(TSharedImageLists& images)> PluginsLoaded;

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class IMacroList;
 class IPluginList;
 class IToolList;
 class TSharedImageLists;
@@ -28,6 +29,8 @@ extern HMODULE BitmapLibrary;
 // The plug-in host's list when the program hosts plug-ins: the main form reads the settings' plug-in
 // list into it and scans the Plugins folder into it (else it keeps a list of file names only).
 extern IPluginList* HostedPlugins;
+// The macro list when the program hosts macros: the settings read their macro list into it.
+extern IMacroList* HostedMacros;
 // The external tools' list of the plug-in host when it is installed; the settings read and write it.
 extern IToolList* HostedTools;
 // Run by the main form once every plug-in is loaded and its image lists exist (the host loads the

@@ -7,6 +7,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/DynamicActions.h"
+#include "app/window/MacroHooks.h"
 #include "app/window/PluginHooks.h"
 #include "app/window/WindowPopups.h"
 #include "engine/language/HunSpell.h"
@@ -126,21 +127,28 @@ void TChildForm::UpdateModeActions()
 
 void TChildForm::UpdateMacroActions()
 {
-    // Macros run through the script host; until it is there the list is empty and the actions only
-    // follow it.
-    std::vector<TDynamicItem> items;
-    if (const TProgramSettings* settings = Settings(); settings && settings->Macros)
+    std::vector<TMacroActionItem> macros;
+    if (MacroCommandHooks().Items)
+        macros = MacroCommandHooks().Items();
+    else if (const TProgramSettings* settings = Settings(); settings && settings->Macros)
         for (int i = 0; i < settings->Macros->Count(); ++i) {
             const TMacroEntry entry = settings->Macros->Item(i);
             const String caption = WithoutExtension(FileNameOnly(entry.FileName));
-            items.push_back({entry.RelativePath, caption, caption + u"|" + entry.FileName, -1, nullptr});
+            macros.push_back({entry.RelativePath, entry.FileName, caption, caption + u"|" + entry.FileName, -1, entry.Visible});
         }
-    SyncDynamicActions(*this, TDynamicKind::Macros, items, [this](TDynamicAction& action, const TDynamicItem&) {
-        if (const TProgramSettings* s = Settings(); s && s->Macros && action.Index < s->Macros->Count()) {
-            const TMacroEntry entry = s->Macros->Item(action.Index);
-            static_cast<TMacroAction&>(action).FileName = entry.FileName;
-            action.SetVisible(entry.Visible);
+    std::vector<TDynamicItem> items;
+    for (const TMacroActionItem& macro : macros)
+        items.push_back({macro.RelativePath, macro.Caption, macro.Hint, macro.ImageIndex, nullptr});
+    SyncDynamicActions(*this, TDynamicKind::Macros, items, [this, &macros](TDynamicAction& action, const TDynamicItem&) {
+        if (action.Index >= 0 && action.Index < static_cast<int>(macros.size())) {
+            const TMacroActionItem& macro = macros[static_cast<size_t>(action.Index)];
+            static_cast<TMacroAction&>(action).FileName = macro.FileName;
+            action.SetVisible(macro.Visible);
         }
+        BindAction(action, [this](TAction& sender) {
+            if (MacroCommandHooks().ExecuteMacroAction)
+                MacroCommandHooks().ExecuteMacroAction(*this, sender);
+        });
     });
 }
 

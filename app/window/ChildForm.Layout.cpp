@@ -373,6 +373,9 @@ void TChildForm::CoolBarBandInfo(REBARBANDINFOW& info)
         info.fStyle |= RBBS_GRIPPERALWAYS;
         info.fStyle &= ~static_cast<UINT>(RBBS_NOGRIPPER);
     }
+    // Titles off: the bands show no text.
+    if ((info.fMask & RBBIM_TEXT) && !Bars.ToolBarTitles)
+        info.lpText = const_cast<wchar_t*>(L"");
     info.cxMinChild = 0;
     if (bar) {
         int width = 0;

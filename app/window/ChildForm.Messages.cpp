@@ -35,8 +35,9 @@ void TChildForm::WndProc(TMessage& message)
         return;
     switch (message.Msg) {
     case VM_RUNEVENTMACROS:
+        RunEventMacros(static_cast<int32_t>(message.WParam), nullptr);
         message.Result = 0;
-        return; // event macros come with the macro engine
+        return;
     case VM_NOTIFYPLUGINS:
         NotifyPlugins(static_cast<uint32_t>(message.WParam), message.LParam);
         message.Result = 0;

@@ -14,12 +14,16 @@
 #include "app/window/ChevronMenus.h"
 #include "app/window/ContextMenuLayout.h"
 #include "app/window/ChildFormHost.h"
+#include "app/window/MacroHooks.h"
 #include "app/window/PluginHooks.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/EditCommands.h"
 #include "app/window/FileCommands.h"
 #include "app/window/FindDialogs.h"
 #include "app/window/FontCommands.h"
+#include "app/window/SpellCommands.h"
+#include "app/window/ClipboardHistoryCommands.h"
+#include "app/window/SettingsTransferCommands.h"
 #include "app/window/FrameEffect.h"
 #include "app/window/MainMenuLayout.h"
 #include "app/window/MarkerMenu.h"
@@ -31,7 +35,10 @@
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
+#include "app/window/MarkerCommands.h"
+#include "app/window/ToolBarCommands.h"
 #include "app/window/WindowCommands.h"
+#include "app/window/WindowDrops.h"
 #include "app/window/WindowModes.h"
 #include "app/window/WindowPopups.h"
 #include "app/window/WindowTexts.h"
@@ -92,7 +99,7 @@ TChildForm::TChildForm(TComponent* owner)
     : TCustomScaledForm(owner), FFileCommands(std::make_unique<TFileCommands>(*this)),
       FPopups(std::make_unique<TWindowPopups>(*this)),
       FMarkerMenu(std::make_unique<TMarkerMenu>(*this)), FOutputConsole(std::make_unique<TOutputConsole>(*this)),
-      FFindDialogs(std::make_unique<TFindDialogs>(*this))
+      FWindowDrops(std::make_unique<TWindowDrops>(*this)), FFindDialogs(std::make_unique<TFindDialogs>(*this))
 {
     HasOwner = owner != nullptr;
     ActionList = Make<TActionList>();
@@ -452,10 +459,23 @@ void TChildForm::BindActions()
     FViewCommands->Bind();
     FFontCommands = std::make_unique<TFontCommands>(*this);
     FFontCommands->Bind();
+    FSpellCommands = std::make_unique<TSpellCommands>(*this);
+    FSpellCommands->Bind();
+    FClipboardHistoryCommands = std::make_unique<TClipboardHistoryCommands>(*this);
+    FClipboardHistoryCommands->Bind();
+    FSettingsTransferCommands = std::make_unique<TSettingsTransferCommands>(*this);
+    FSettingsTransferCommands->Bind();
     // (window and help commands)
     FWindowCommands = std::make_unique<TWindowCommands>(*this);
     FWindowCommands->Bind();
+    FToolBarCommands = std::make_unique<TToolBarCommands>(*this);
+    FToolBarCommands->Bind();
+    FMarkerCommands = std::make_unique<TMarkerCommands>(*this);
+    FMarkerCommands->Bind();
     InitActions();
+    // (macro commands, above the window)
+    if (MacroCommandHooks().BindCommands)
+        MacroCommandHooks().BindCommands(*this);
     FZenMode->Bind();
     FWindowModes->Bind();
     FFrameEffect = std::make_unique<TFrameEffect>(*this);
@@ -641,6 +661,7 @@ void TChildForm::FormShow()
         PluginHooks().FrameShown(*this);
     UpdateTabImages();
     UpdateStatusBarHeight();
+    FWindowDrops->Create();
     Initializing = false;
 }
 
@@ -728,6 +749,24 @@ void TChildForm::FormClose(TCloseAction& action)
     action = TCloseAction::caFree;
 }
 
+void TChildForm::TakePlacement()
+{
+    if (!HandleAllocated())
+        return;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!::GetWindowPlacement(Handle(), &placement))
+        return;
+    // The normal position is in work-area coordinates: moved to the screen by the work area's offset
+    // from its monitor's bounds.
+    const TMonitor monitor = Screen().MonitorFromWindow(Handle());
+    const int dx = monitor.WorkareaRect.Left - monitor.BoundsRect.Left;
+    const int dy = monitor.WorkareaRect.Top - monitor.BoundsRect.Top;
+    const RECT& r = placement.rcNormalPosition;
+    Layout.RestorePos = {r.left + dx, r.top + dy, r.right - r.left, r.bottom - r.top, PixelsPerInch()};
+    Layout.RestoreMaximized = ::IsZoomed(Handle()) && !FWindowModes->FullScreen() && !FWindowModes->ZenMode();
+}
+
 void TChildForm::FormDestroy()
 {
     if (!HasOwner)
@@ -741,20 +780,7 @@ void TChildForm::FormDestroy()
         }
     FFileWatcher.reset(); // stopped and waited for
 
-    if (HandleAllocated()) {
-        WINDOWPLACEMENT placement{};
-        placement.length = sizeof placement;
-        if (::GetWindowPlacement(Handle(), &placement)) {
-            // The normal position is in work-area coordinates: moved to the screen by the work area's
-            // offset from its monitor's bounds.
-            const TMonitor monitor = Screen().MonitorFromWindow(Handle());
-            const int dx = monitor.WorkareaRect.Left - monitor.BoundsRect.Left;
-            const int dy = monitor.WorkareaRect.Top - monitor.BoundsRect.Top;
-            const RECT& r = placement.rcNormalPosition;
-            Layout.RestorePos = {r.left + dx, r.top + dy, r.right - r.left, r.bottom - r.top, PixelsPerInch()};
-            Layout.RestoreMaximized = ::IsZoomed(Handle()) && !FWindowModes->FullScreen() && !FWindowModes->ZenMode();
-        }
-    }
+    TakePlacement();
     // An imported or reset settings file replaces this one after the run: nothing is written into it.
     if (!SettingsReplacePending) {
         WriteFormSettings();

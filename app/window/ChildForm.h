@@ -52,10 +52,16 @@ class TChevronMenus;
 class TEditCommands;
 class TFileCommands;
 class TFontCommands;
+class TSpellCommands;
+class TClipboardHistoryCommands;
+class TSettingsTransferCommands;
 class TFindDialogs;
 class TFrameEffect;
 class TMarkerMenu;
 class TOutputConsole;
+class TToolBarCommands;
+class TWindowDrops;
+class TMarkerCommands;
 class TTabMenu;
 class TViewCommands;
 class TWindowCommands;
@@ -120,6 +126,8 @@ public:
     // Settings of the window (sections "ChildForm", "View", "Window").
     void ReadFormSettings();
     void ReadBarSettings();
+    // The window's normal position and maximised state as they are now, into Layout.
+    void TakePlacement();
     void WriteFormSettings();
     void WriteBarSettings();
     void WriteToolBarSettings();
@@ -193,7 +201,7 @@ public:
     void RecordCommand(StringView actionName) override;
     bool ScriptRunning() override { return FMacroRunning; }
     void StopScript() override;
-    void RunEventMacros(int32_t, TEditorForm*) override {}
+    void RunEventMacros(int32_t events, TEditorForm* eventEditor) override;
     void WatchFile(const String& fileName) override;
     // The watcher's report of a change to fileName (UI thread).
     void WatchedFileChanged(const String& fileName);
@@ -230,6 +238,10 @@ public:
     TWindowPopups& Popups() noexcept { return *FPopups; }
     TMarkerMenu& MarkerMenu() noexcept { return *FMarkerMenu; }
     TOutputConsole& OutputConsole() noexcept { return *FOutputConsole; }
+    // Drops on the window (made with the components).
+    TWindowDrops& Drops() noexcept { return *FWindowDrops; }
+    // The View > Markers commands (made when the actions are bound).
+    TMarkerCommands& MarkerCommands() noexcept { return *FMarkerCommands; }
     TFindDialogs& FindDialogs() noexcept { return *FFindDialogs; }
 
     // Makes the tab menu (TabMenu.cpp) among the popup menus.
@@ -253,6 +265,7 @@ public:
     // are bound.
     TViewCommands& ViewCommands() noexcept { return *FViewCommands; }
     TFontCommands& FontCommands() noexcept { return *FFontCommands; }
+    TSpellCommands& SpellCommands() noexcept { return *FSpellCommands; }
     // The Window and Help commands (WindowCommands.cpp), made when the actions are bound.
     TWindowCommands& WindowCommands() noexcept { return *FWindowCommands; }
     // After a program-wide change of the editors' look: each window's colours, then the mode-changed
@@ -346,8 +359,14 @@ private:
     friend class TFileCommands;
     friend class TFindDialogs;
     friend class TFontCommands;
+    friend class TSpellCommands;
+    friend class TClipboardHistoryCommands;
+    friend class TSettingsTransferCommands;
     friend class TMarkerMenu;
     friend class TOutputConsole;
+    friend class TToolBarCommands;
+    friend class TWindowDrops;
+    friend class TMarkerCommands;
     friend class TViewCommands;
     friend class TWindowCommands;
     friend class TWindowPopups;
@@ -355,10 +374,16 @@ private:
     std::unique_ptr<TEditCommands> FEditCommands;
     std::unique_ptr<TViewCommands> FViewCommands;
     std::unique_ptr<TFontCommands> FFontCommands;
+    std::unique_ptr<TSpellCommands> FSpellCommands;
+    std::unique_ptr<TClipboardHistoryCommands> FClipboardHistoryCommands;
+    std::unique_ptr<TSettingsTransferCommands> FSettingsTransferCommands;
     std::unique_ptr<TWindowCommands> FWindowCommands;
     std::unique_ptr<TWindowPopups> FPopups;
     std::unique_ptr<TMarkerMenu> FMarkerMenu;
     std::unique_ptr<TOutputConsole> FOutputConsole;
+    std::unique_ptr<TToolBarCommands> FToolBarCommands;
+    std::unique_ptr<TWindowDrops> FWindowDrops;
+    std::unique_ptr<TMarkerCommands> FMarkerCommands;
     std::unique_ptr<TFindDialogs> FFindDialogs;
     bool FMacroRunning = false;
 

@@ -9,7 +9,9 @@
 #include "app/settings/ProgramSettings.h"
 #include "app/shell/ControlHelpers.h"
 #include "app/shell/HandOff.h"
+#include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
+#include "app/window/WindowMessages.h"
 #include "editor/input/NotePadEx.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
@@ -172,22 +174,25 @@ std::vector<IMainFormWindows::TDocumentEntry> TEditorWindows::DocumentEntries()
     return entries;
 }
 
-// The open dialog of the most recently activated window, starting in folder when one is given.
-void TEditorWindows::ShowOpenDialog(const String& folder)
+void TEditorWindows::ApplyOpenedReadOnly(TEditorForm* document, bool readOnly)
 {
-    TChildForm* window = ChildFormsByActivation ? ChildFormsByActivation->Last() : nullptr;
-    if (!window)
+    if (!document || !document->NotePad)
         return;
-    const String previous = LastOpenDir();
-    if (!folder.empty())
-        SetLastOpenDir(folder);
-    if (TAction* open = window->Action(u"FileOpenAction"))
-        open->Execute();
-    if (!folder.empty() && LastOpenDir() == folder)
-        SetLastOpenDir(previous);
+    document->NotePad->SetReadOnly(document->NotePad->ReadOnly() || readOnly);
+    document->UpdateChildActions();
 }
 
 void TEditorWindows::CheckOutsideChanges(TEditorForm* document) { Post(document, VM_FILECHANGED); }
+
+void TEditorWindows::ApplicationActivation(TChildForm* window, bool activated)
+{
+    if (!window || !window->HandleAllocated())
+        return;
+    const uint32_t event = activated ? WindowEvent::HE_SETFOCUS : WindowEvent::HE_KILLFOCUS;
+    ::SendMessageW(window->Handle(), VM_NOTIFYPLUGINS, event, 0);
+    if (MainState && EventMacrosWanted(static_cast<uint32_t>(MainState->Settings.Macro.MacroEvents), event))
+        ::PostMessageW(window->Handle(), VM_RUNEVENTMACROS, event, 0);
+}
 
 void TEditorWindows::CancelChord(TChildForm* window)
 {

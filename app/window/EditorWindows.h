@@ -81,9 +81,10 @@ public:
     void Arrange(TArrangement arrangement) override;
     void Paste(TEditorForm* document, bool quotes) override;
     std::vector<TDocumentEntry> DocumentEntries() override;
-    void ShowOpenDialog(const String& folder) override;
+    void ApplyOpenedReadOnly(TEditorForm* document, bool readOnly) override;
     void CheckOutsideChanges(TEditorForm* document) override;
     void CancelChord(TChildForm* window) override;
+    void ApplicationActivation(TChildForm* window, bool activated) override;
 
     // ICloseAllHost (EditorWindows.Commands.cpp): handles are TChildForm and TEditorForm pointers.
     std::vector<TCommandHandle> Windows() override;

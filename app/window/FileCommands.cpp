@@ -434,6 +434,16 @@ void TFileCommands::FilePrintActionExecute(bool preview)
         return;
     if (TProgramSettings* settings = FWindow.Settings()) {
         TPrintPreviewForm::RestoreWindow = settings->Options.RestoreWindow;
+        // The preview's tool bar follows the size of the window that asked for it.
+        TPrintPreviewForm::GetWindowBars = [](::TForm& window, TPreviewBarSource& source) {
+            auto* child = dynamic_cast<TChildForm*>(&window);
+            if (!child)
+                return false;
+            source.ToolBarSize = child->BarSettings().ToolBarSize;
+            source.FixedSize = child->BarSettings().FixedSize;
+            source.Images = ChildFormHost ? ChildFormHost->ImageLists() : nullptr;
+            return true;
+        };
         TModeItems* modes = settings->Modes;
         TNotePadPrinter::LoadMode = [modes](const String& name, TNotePadMode& mode) {
             if (TModeItem* item = modes ? modes->Find(name) : nullptr) {

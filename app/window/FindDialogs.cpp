@@ -70,6 +70,7 @@ void TFindDialogs::BindActions()
     bind(u"SearchRedoSelectionAction", [this] { SearchSelectionHistoryActionExecute(true); });
     bind(u"SearchFindInFilesAction", [this] { SearchInFilesActionExecute(false); });
     bind(u"SearchReplaceInFilesAction", [this] { SearchInFilesActionExecute(true); });
+    BindMarkerSearch();
 }
 
 std::vector<TForm*> TFindDialogs::Dialogs() const
@@ -174,7 +175,7 @@ void TFindDialogs::SearchFindActionExecute()
     dialog.FocusFindBox();
 }
 
-void TFindDialogs::SearchReplaceActionExecute()
+void TFindDialogs::SearchReplaceActionExecute(const TMarkerToolButton* marker)
 {
     TEditorForm* document = FWindow.GetActiveEditor();
     TProgramSettings* settings = TChildForm::Settings();
@@ -192,6 +193,8 @@ void TFindDialogs::SearchReplaceActionExecute()
     dialog.AssignReplaceHistory();
     dialog.SetReplaceBoxText(settings->Search.ReplaceText);
     PrepareDialog(dialog, *document, *settings);
+    if (marker)
+        SetMarkerInDialog(dialog, *marker);
     BindAction(*dialog.ReplaceAction, [this] { ReplaceDialogReplace(false); });
     BindAction(*dialog.ReplaceAllAction, [this] { ReplaceDialogReplace(true); });
     BindAction(*dialog.FindAction, [this] { SwitchDialog(FReplaceForm, u"SearchFindAction", false); });

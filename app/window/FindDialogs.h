@@ -11,6 +11,8 @@
 
 class TAction;
 class TChildForm;
+class TComponent;
+class TMarkerToolButton;
 class TEditorForm;
 class TFindForm;
 class TFindInFilesForm;
@@ -37,13 +39,23 @@ public:
     TFindInFilesForm* FindInFilesForm() const noexcept { return FFindInFilesForm; }
     TReplaceInFilesForm* ReplaceInFilesForm() const noexcept { return FReplaceInFilesForm; }
     std::vector<TForm*> Dialogs() const;
+    // A click on a Markers-bar button or on a menu entry standing for one: the next occurrence of its
+    // text in the active document, the previous one with Shift held down.
+    void MarkerButtonClick(TComponent* sender, bool shift);
     // The last command from the dialogs was the incremental search.
     bool LastFindIncremental() const noexcept { return FLastFindIncremental; }
 
 private:
     void SearchActionExecute();
     void SearchFindActionExecute();
-    void SearchReplaceActionExecute();
+    // The Replace command; for a marker, with its text and search flags in the dialog.
+    void SearchReplaceActionExecute(const TMarkerToolButton* marker = nullptr);
+    // The marker menu's searches (FindDialogs.Markers.cpp): the marker's text and flags become the
+    // program's marker search values, then the document searches.
+    void FindMarker(TEditorForm& document, const TMarkerToolButton& button, bool forward, bool all);
+    void BindMarkerSearch();
+    // The find box and the case, expression and whole-word boxes from the marker; romaji and fuzzy off.
+    static void SetMarkerInDialog(TFindReplaceForm& dialog, const TMarkerToolButton& marker);
     void SearchNextActionExecute(bool next);
     void SearchNextWordActionExecute(bool next);
     void SearchEraseFindHighlightActionExecute();

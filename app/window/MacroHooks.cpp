@@ -30,6 +30,18 @@ void ShowScriptError(TChildForm& window, const String& message, int line, int po
         Main->ProcessCommandLineArg(&window, fileName, feNone, line, pos);
 }
 
+TMacroCommandHooks& MacroCommandHooks()
+{
+    static TMacroCommandHooks hooks;
+    return hooks;
+}
+
+void TChildForm::RunEventMacros(int32_t events, TEditorForm*)
+{
+    if (MacroCommandHooks().RunEventMacros)
+        MacroCommandHooks().RunEventMacros(*this, events);
+}
+
 void TChildForm::StopScript()
 {
     if (StopWindowMacroHook)

@@ -6,8 +6,11 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
+class TAction;
 class TChildForm;
 
 // Stops the macro running in the window (closing the window or a document, the stop command).
@@ -21,3 +24,26 @@ extern std::function<void(TChildForm& window, const String& fileName, bool hande
 void ShowScriptError(TChildForm& window, const String& message, int line, int pos, const String& fileName, bool edit);
 // The box ShowScriptError shows (caption Vesk); tests replace it to answer and record.
 extern std::function<int(TChildForm& window, const String& text, UINT flags)> ScriptErrorBox;
+
+// One macro of the macro list as the window's actions show it, in list order.
+struct TMacroActionItem {
+    String RelativePath; // makes the action's ID string
+    String FileName;
+    String Caption;
+    String Hint; // short|long
+    int ImageIndex = -1;
+    bool Visible = true;
+};
+
+// The Macros commands and the macro list live above the window; the program fills these at start.
+struct TMacroCommandHooks {
+    // The macro list in order (unset: the settings' list with file names as captions).
+    std::function<std::vector<TMacroActionItem>()> Items;
+    // Binds the Macros category's actions of a new window.
+    std::function<void(TChildForm& window)> BindCommands;
+    // A macro action of the window ran (menu, Macros bar, key).
+    std::function<void(TChildForm& window, TAction& action)> ExecuteMacroAction;
+    // The event macros for the event bits.
+    std::function<void(TChildForm& window, int32_t events)> RunEventMacros;
+};
+TMacroCommandHooks& MacroCommandHooks();

@@ -2,6 +2,7 @@
 #include "app/window/MarkerMenu.h"
 
 #include "app/settings/ProgramSettings.h"
+#include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ItemButtons.h"
 #include "app/window/PopupRules.h"
@@ -54,7 +55,7 @@ void TMarkerMenu::Create()
     FItems.MarkerWholeWordItem = add(u"単語のみ一致(&W)", [this] { MarkerFlagClick(FItems.MarkerWholeWordItem, MarkerFlag::WholeWord); }, true);
     FItems.MarkerMatchCaseItem = add(u"大文字小文字を区別(&M)", [this] { MarkerFlagClick(FItems.MarkerMatchCaseItem, MarkerFlag::MatchCase); }, true);
     FItems.MarkerRegExItem = add(u"正規表現(&X)", [this] { MarkerFlagClick(FItems.MarkerRegExItem, MarkerFlag::RegEx); }, true);
-    FItems.MarkerAroundItem = add(u"折り返しあり(&U)", [this] { FMarkerWrapAround = !FMarkerWrapAround; });
+    FItems.MarkerAroundItem = add(u"折り返しあり(&U)", [this] { SetMarkerWrapAround(!MarkerWrapAround()); });
     add(u"-", nullptr);
     add(u"前を検索(&P)", [this] { MarkerFindClick(TMarkerFind::Previous); });
     add(u"次を検索(&N)", [this] { MarkerFindClick(TMarkerFind::Next); });
@@ -89,7 +90,20 @@ void TMarkerMenu::ViewMarkersBarPopupMenuPopup()
     FItems.MarkerWholeWordItem->SetChecked((flags & MarkerFlag::WholeWord) != 0);
     FItems.MarkerMatchCaseItem->SetChecked((flags & MarkerFlag::MatchCase) != 0);
     FItems.MarkerRegExItem->SetChecked((flags & MarkerFlag::RegEx) != 0);
-    FItems.MarkerAroundItem->SetChecked(FMarkerWrapAround);
+    FItems.MarkerAroundItem->SetChecked(MarkerWrapAround());
+}
+
+bool TMarkerMenu::MarkerWrapAround() const noexcept
+{
+    return MainState ? MainState->MarkerWrapAround : FMarkerWrapAround;
+}
+
+void TMarkerMenu::SetMarkerWrapAround(bool value) noexcept
+{
+    // The searches read the program-wide value; this one stands in outside the main form's life.
+    FMarkerWrapAround = value;
+    if (MainState)
+        MainState->MarkerWrapAround = value;
 }
 
 void TMarkerMenu::ApplyMarkerChange()

@@ -38,7 +38,8 @@ public:
     // Whether the bar's markers stand in groups (separators between them): the group items show.
     void SetMarkersHaveGroups(bool value) noexcept { FMarkersHaveGroups = value; }
     // The searches from the menu go on past the end of the document.
-    bool MarkerWrapAround() const noexcept { return FMarkerWrapAround; }
+    bool MarkerWrapAround() const noexcept;
+    void SetMarkerWrapAround(bool value) noexcept;
 
     // Set by the marker list's owner: the program's marker list and every Markers bar again.
     std::function<void()> OnMarkersChanged;

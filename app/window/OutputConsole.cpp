@@ -2,12 +2,21 @@
 #include "app/window/OutputConsole.h"
 
 #include "app/window/ChildForm.h"
+#include "app/window/WindowDocuments.h"
 #include "app/window/ItemButtons.h"
 #include "app/window/PopupRules.h"
 #include "editor/input/Clipboard.h"
+#include "editor/input/FocusedNotePad.h"
+#include "editor/input/NotePad.h"
 #include "editor/view/FileReference.h"
 #include "ui/controls/PopupMenuEx.h"
+#include "app/window/FrameEffect.h"
 #include "framework/Edit.h"
+#include "framework/Form.h"
+#include "framework/Graphics.h"
+#include "framework/Messages.h"
+#include "framework/Panel.h"
+#include "framework/Splitter.h"
 #include "framework/Menus.h"
 #include "framework/ShortCuts.h"
 
@@ -35,7 +44,7 @@ void TOutputConsole::CreatePopupMenu()
     root->Items(4)->OnClick = [this](TMenuItem&) { FWindow.Memo->CopyToClipboard(); };
     root->Items(5)->OnClick = [this](TMenuItem&) { OutputBarPaste(); };
     add(u"-");
-    add(u"すべてクリア(&L)")->OnClick = [this](TMenuItem&) { FWindow.Memo->SetText(u""); };
+    add(u"すべてクリア(&L)")->OnClick = [this](TMenuItem&) { ClearOutputBar(); };
     add(u"-");
     TMenuItem* selectAll = add(u"すべて選択(&A)");
     selectAll->SetShortCut(TextToShortCut(u"Ctrl+A"));
@@ -43,6 +52,153 @@ void TOutputConsole::CreatePopupMenu()
     add(u"-");
     add(u"ファイルへ移動(&G)")->OnClick = [this](TMenuItem&) { ViewOutputBarGoToFilePopupMenuItemClick(); };
     FWindow.Memo->PopupMenu = FViewOutputBarPopupMenu;
+
+    TMemo& memo = *FWindow.Memo;
+    memo.WindowProc = [this, inherited = memo.WindowProc](TMessage& message) { MemoWindowProc(message, inherited); };
+    FWindow.Splitter->OnMoved = [this](TSplitter&) { FWindow.Layout.OutputBarHeight = FWindow.Memo->Height(); };
+}
+
+void TOutputConsole::ShowOutputBar(bool focus)
+{
+    TMemo& memo = *FWindow.Memo;
+    if (memo.Visible())
+        return;
+    TSplitter& splitter = *FWindow.Splitter;
+    FWindow.BeginUpdate();
+    try {
+        memo.SetVisible(true);
+        if (memo.HandleAllocated()) {
+            UINT tabStop = 16; // dialog units
+            ::SendMessageW(memo.Handle(), EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabStop));
+        }
+        memo.SetBounds(memo.Left(), memo.Top(), memo.Width(), FWindow.Layout.OutputBarHeight);
+        splitter.SetVisible(true);
+        // Below everything, so that bottom alignment stacks the splitter right above the bar.
+        const int bottom = FWindow.Panel->Height();
+        memo.SetBounds(memo.Left(), bottom, memo.Width(), memo.Height());
+        splitter.SetBounds(splitter.Left(), bottom - splitter.MinSize, splitter.Width(), splitter.Height());
+        FWindow.Panel->Realign();
+    } catch (...) {
+        FWindow.EndUpdate();
+        throw;
+    }
+    FWindow.EndUpdate();
+    if (focus && memo.HandleAllocated() && ::IsWindowVisible(memo.Handle()))
+        memo.SetFocus();
+}
+
+void TOutputConsole::HideOutputBar()
+{
+    TMemo& memo = *FWindow.Memo;
+    if (!memo.Visible())
+        return;
+    FWindow.BeginUpdate();
+    try {
+        FWindow.Splitter->SetVisible(false);
+        memo.SetVisible(false);
+    } catch (...) {
+        FWindow.EndUpdate();
+        throw;
+    }
+    FWindow.EndUpdate();
+    // The focus was in the bar when no editor has it: it goes to the active document rather than
+    // staying on a hidden window.
+    if (FocusedNotePad && FocusedNotePad->HandleAllocated() && ::IsWindowVisible(FocusedNotePad->Handle()))
+        FocusedNotePad->SetFocus();
+    else if (TEditorForm* document = FWindow.GetActiveEditor(); document && WindowDocuments)
+        WindowDocuments->Focus(document);
+}
+
+void TOutputConsole::ClearOutputBar()
+{
+    FWindow.Memo->SetText({});
+    FOutputStart = 0;
+    FInputStart = -1;
+    FInputText.clear();
+}
+
+void TOutputConsole::ShowOutput(const String& newText, const String& partialLine)
+{
+    TMemo& memo = *FWindow.Memo;
+    const auto length = static_cast<int32_t>(memo.Text().size());
+    const auto pasted = static_cast<int32_t>(FInputText.size());
+    const int32_t start = std::max(length - FOutputPendingLength - pasted, FOutputStart);
+    memo.SetSelStart(start);
+    memo.SetSelLength(std::max(std::min(FOutputPendingLength + pasted, length - start), 0));
+    memo.SetSelText(newText + partialLine + FInputText);
+    FOutputPendingLength = static_cast<int32_t>(partialLine.size());
+}
+
+void TOutputConsole::MemoKeyPress(char16_t& key)
+{
+    TMemo& memo = *FWindow.Memo;
+    const auto length = static_cast<int32_t>(memo.Text().size());
+    if (FInputStart == -1)
+        FInputStart = length - static_cast<int32_t>(FInputText.size());
+    if (key == u'\r') {
+        FOutputPendingLength = 0;
+        // Typed input goes only to the process this window started; without one it stays in the bar.
+        if (ProcessRunning() && FInputStart >= 0 && FInputStart <= length) {
+            memo.SetSelStart(FInputStart);
+            memo.SetSelLength(length - FInputStart);
+            const String line = memo.SelText();
+            memo.SetSelText({});
+            OnConsoleInput(line + u"\r\n");
+        }
+        FInputStart = -1;
+        FInputText.clear();
+        key = 0;
+        return;
+    }
+    // Typing always appends; Backspace never reaches into the output.
+    memo.SetSelStart(length);
+    memo.SetSelLength(0);
+    if (key == u'\b' && length <= FInputStart)
+        key = 0;
+}
+
+void TOutputConsole::MemoWindowProc(TMessage& message, const std::function<void(TMessage&)>& inherited)
+{
+    TMemo& memo = *FWindow.Memo;
+    switch (message.Msg) {
+    case WM_CHAR: {
+        auto key = static_cast<char16_t>(message.WParam);
+        MemoKeyPress(key);
+        if (key == 0) {
+            message.Result = 0;
+            return;
+        }
+        message.WParam = key;
+        break;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        inherited(message);
+        FOutputClickPos = memo.SelStart();
+        return;
+    case WM_LBUTTONDBLCLK:
+        inherited(message);
+        ViewOutputBarGoToFilePopupMenuItemClick();
+        return;
+    case CN_CTLCOLOREDIT:
+        // Over a frame effect the bar takes the window's colours.
+        if (FWindow.FrameEffect().Type() != 0) {
+            auto* dc = reinterpret_cast<HDC>(message.WParam);
+            const COLORREF back = ColorToRGB(FWindow.Color());
+            ::SetTextColor(dc, ColorToRGB(FWindow.Font().Color()));
+            ::SetBkColor(dc, back);
+            if (!FFrameBrush || FFrameBrushColor != back) {
+                FFrameBrush.Reset(::CreateSolidBrush(back));
+                FFrameBrushColor = back;
+            }
+            message.Result = reinterpret_cast<LRESULT>(FFrameBrush.Get());
+            return;
+        }
+        break;
+    default: break;
+    }
+    inherited(message);
 }
 
 void TOutputConsole::OutputBarPaste()
@@ -57,7 +213,7 @@ void TOutputConsole::OutputBarPaste()
     FOutputPendingLength = 0;
     const TConsoleInput input = SplitConsoleInput(text);
     for (const String& line : input.Lines) {
-        if (OnConsoleInput)
+        if (ProcessRunning())
             OnConsoleInput(line + u"\r\n");
         FInputStart = -1;
     }

@@ -3,6 +3,7 @@
 // one document; bars belong to the window.
 #include "app/window/ViewCommands.h"
 
+#include "app/options/ModeDialogs.h"
 #include "app/settings/ModeItems.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/common/FormLists.h"
@@ -10,6 +11,7 @@
 #include "app/common/TextHelpers.h"
 #include "app/window/ActionBinding.h"
 #include "app/window/ChildForm.h"
+#include "app/window/OutputConsole.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/ViewDialogs.h"
@@ -26,7 +28,7 @@
 #include "framework/StatusBar.h"
 #include "framework/ToolBar.h"
 
-std::function<bool(TChildForm& window, String& modeName)> ExecuteModeCustomizeDialog;
+std::function<bool(TChildForm& window, String& modeName)> ShowModeCustomizeDialog;
 
 namespace {
 
@@ -254,8 +256,10 @@ void TViewCommands::ViewModeCustomizeActionExecute()
         return;
     String name = DocumentModeName(document);
     // The dialog's answer does not matter: it may have changed the mode list either way.
-    if (ExecuteModeCustomizeDialog)
-        (void)ExecuteModeCustomizeDialog(FWindow, name);
+    if (ShowModeCustomizeDialog)
+        (void)ShowModeCustomizeDialog(FWindow, name);
+    else
+        (void)ExecuteModeCustomizeDialog(&FWindow, name);
     if (ShellMain)
         ShellMain->WriteSettings(2); // the modes
     if (ModeItems().Find(name))
@@ -322,19 +326,10 @@ void TViewCommands::ViewStatusBarActionExecute()
 void TViewCommands::ViewOutputBarActionExecute()
 {
     if (FWindow.Memo->Visible()) {
-        FWindow.Splitter->SetVisible(false);
-        FWindow.Memo->SetVisible(false);
-        if (TEditorForm* document = FWindow.GetActiveEditor(); document && WindowDocuments)
-            WindowDocuments->Focus(document);
+        FWindow.OutputConsole().HideOutputBar();
         FWindow.RecordMacroLine(u"outputBar.Visible = false;");
     } else {
-        FWindow.Memo->SetVisible(true);
-        // The splitter stands just above the bar.
-        TSplitter& splitter = *FWindow.Splitter;
-        splitter.SetBounds(splitter.Left(), FWindow.Memo->Top() - splitter.Height(), splitter.Width(), splitter.Height());
-        FWindow.Splitter->SetVisible(true);
-        if (FWindow.Memo->HandleAllocated() && ::IsWindowVisible(FWindow.Memo->Handle()))
-            FWindow.Memo->SetFocus();
+        FWindow.OutputConsole().ShowOutputBar(true);
         FWindow.RecordMacroLine(u"outputBar.Visible = true;");
     }
 }

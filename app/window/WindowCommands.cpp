@@ -35,6 +35,7 @@ std::function<void(TWindowArrangement arrangement)> ArrangeEditorWindows;
 std::function<bool(StringView actionName)> RunMainFormAction;
 std::function<void(TChildForm& window)> ShowAboutBox;
 std::function<void(TChildForm& window, TShortCutMap& keys)> ExecuteKeyMapDialog;
+std::function<void(TChildForm& window)> CustomizeStandardBar;
 std::function<bool(HWND owner, const String& path)> OpenShellPage = [](HWND owner, const String& path) {
     const auto result = reinterpret_cast<intptr_t>(::ShellExecuteW(owner, L"OPEN", reinterpret_cast<const wchar_t*>(path.c_str()),
                                                                    L"", L"", SW_SHOW));
@@ -151,6 +152,10 @@ void TWindowCommands::Bind()
             return;
         TShortCutMap keys = GetShortCutList(*FWindow.ActionList);
         ExecuteKeyMapDialog(FWindow, keys);
+    });
+    bind(u"ViewToolBarCustomizeAction", [this] {
+        if (CustomizeStandardBar)
+            CustomizeStandardBar(FWindow);
     });
     bind(u"HelpAboutAction", [this] {
         if (ShowAboutBox)

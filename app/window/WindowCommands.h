@@ -29,6 +29,9 @@ extern std::function<void(TChildForm& window)> ShowAboutBox;
 // The modal keyboard-map list over the window's shortcut list; the key-map subsystem fills it.
 // Unset, Help > Keyboard map does nothing.
 extern std::function<void(TChildForm& window, TShortCutMap& keys)> ExecuteKeyMapDialog;
+// View > Toolbars > Customize over the window's Standard bar; the customisation subsystem fills it.
+// Unset, the command does nothing.
+extern std::function<void(TChildForm& window)> CustomizeStandardBar;
 // Opens a page with the shell's "OPEN" verb (tests replace it); false when the shell failed.
 extern std::function<bool(HWND owner, const String& path)> OpenShellPage;
 

@@ -24,7 +24,9 @@ inline constexpr uint32_t HE_DOCSELCHANGED = 0x8000;
 inline constexpr uint32_t HE_TABMOVED = 0x20000;
 inline constexpr uint32_t HE_IDLE = 0x400000;
 inline constexpr uint32_t HE_DPICHANGED = 0x1000000;
+inline constexpr uint32_t HE_ICONSIZECHANGED = 0x2000000;
 inline constexpr uint32_t HE_DARKMODECHANGED = 0x4000000;
+inline constexpr uint32_t HE_CUSTOMBARDROPTEXT = 0x8000000; // text dropped on a plug-in side bar
 } // namespace WindowEvent
 
 // Whether the event macros of an event run: some event macro is on (bit 31) and the event's bit is set.

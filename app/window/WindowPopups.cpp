@@ -603,9 +603,8 @@ void TWindowPopups::ViewModesPopupMenuPopup()
         }
 }
 
-void TWindowPopups::ViewToolBarsPopupMenuPopup()
+void TWindowPopups::UpdateToolBarActions()
 {
-    Application().ProcessMessages();
     for (const char16_t* name : {u"ViewStandardBarAction", u"ViewMacrosBarAction", u"ViewMarkersBarAction",
                                  u"ViewPluginsBarAction", u"ViewToolsBarAction", u"ViewToolBarTitlesAction",
                                  u"ViewLockToolBarsAction", u"ViewMacrosBarLabelsAction", u"ViewMarkersBarTextAction",
@@ -636,6 +635,13 @@ void TWindowPopups::ViewToolBarsPopupMenuPopup()
     for (int i = 0; i < 4; ++i)
         check(sizes[i], FWindow.Bars.ToolBarSize == i);
 
+}
+
+void TWindowPopups::ViewToolBarsPopupMenuPopup()
+{
+    Application().ProcessMessages();
+    UpdateToolBarActions();
+
     TComponent* component = FViewToolBarsPopupMenu->PopupComponent;
     const char16_t* customize = nullptr;
     if (component == FWindow.MacrosBar || dynamic_cast<TMacroToolButton*>(component))
@@ -657,9 +663,14 @@ void TWindowPopups::ViewToolBarsPopupMenuPopup()
     const int after = root->IndexOf(FToolBarsMenu.ViewToolsBarPopupMenuItem);
     while (root->Items(after + 1) != FToolBarsMenu.ViewToolBarTitlesPopupMenuItem)
         FWindow.FreeComponent(root->Items(after + 1));
-    InsertGeneratedItem(root, after + 1, u"-");
+    InsertPluginBandItems(root, after + 1);
+}
+
+std::vector<TMenuItem*> TWindowPopups::InsertPluginBandItems(TMenuItem* parent, int index)
+{
+    std::vector<TMenuItem*> made;
     for (const TPluginBandItem& band : FPluginBandItems) {
-        TMenuItem* item = InsertGeneratedItem(root, after + 1, Format(u"%s %s", {EscapeMenuCaption(band.Text), String(u"バー")}));
+        TMenuItem* item = InsertGeneratedItem(parent, index, Format(u"%s %s", {EscapeMenuCaption(band.Text), String(u"バー")}));
         item->AutoCheck = true;
         item->SetChecked(band.Visible);
         item->Tag = band.Tag;
@@ -667,7 +678,12 @@ void TWindowPopups::ViewToolBarsPopupMenuPopup()
             if (OnTogglePluginBand)
                 OnTogglePluginBand(sender.Tag);
         };
+        made.push_back(item);
     }
+    TMenuItem* line = InsertGeneratedItem(parent, index + static_cast<int>(made.size()), u"-");
+    line->SetHint(u" ");
+    made.push_back(line);
+    return made;
 }
 
 void TWindowPopups::WindowScrollPopupMenuPopup(bool horizontal)

@@ -106,6 +106,12 @@ public:
         int Tag = 0;
     };
     void SetPluginBandItems(std::vector<TPluginBandItem> items) { FPluginBandItems = std::move(items); }
+    // The tool-bar actions enabled and checked as the bars are (the tool-bar menu and the View menu's
+    // Tool bars submenu share them).
+    void UpdateToolBarActions();
+    // The plug-in band items inserted at index of parent, in reverse list order, followed by a
+    // separator; the items made, separator last.
+    std::vector<TMenuItem*> InsertPluginBandItems(TMenuItem* parent, int index);
     // Set by the parts that come with the plug-in host and the tool runner: what the items hand on.
     std::function<bool(const TAction& pluginAction)> PluginHasProperties;
     std::function<void(TPopupItemCommand command, TComponent* component)> OnItemPropertiesCommand;

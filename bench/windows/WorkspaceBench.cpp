@@ -69,6 +69,11 @@ int wmain(int argc, wchar_t** argv)
     TOptions& options = MainState->Settings.Options;
     options.WorkspaceEnabled = options.WorkspaceKeepUndo = true;
     options.SaveHistory = false;
+    // The start with an empty command line shows an empty window, as the program does; it is closed
+    // so that the workspace holds only the documents measured.
+    std::printf("at start: %d window(s), %d document(s)\n", ChildForms ? ChildForms->Count() : 0,
+                EditorForms ? EditorForms->Count() : 0);
+    CloseEverything();
 
     // Every document opened into one window and edited: a long history of single typed words.
     TChildForm* window = nullptr;

@@ -1,6 +1,8 @@
 // TGrepThread: reading each file, finding result lines, replacing with the file's own line endings.
 #include "GrepThread.h"
 
+#include "base/ThreadPriority.h"
+
 #include "GrepOwner.h"
 #include "OnigRegEx.h"
 #include "RegExEngine.h"
@@ -150,6 +152,8 @@ void TGrepThread::Start()
 {
     if (!FThread.joinable())
         FThread = std::thread([this] {
+            // Below normal, so that a search over many files leaves the editor responsive.
+            (void)SetCurrentThreadBelowNormal();
             // Nothing may leave the thread: an escaping exception would end the whole program.
             try {
                 Execute();

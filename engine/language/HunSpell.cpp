@@ -184,6 +184,10 @@ void THunSpell::LoadDictionary(const String& name)
     auto& lib = Library();
     if (!lib.loaded)
         return;
+    // A dictionary is a bare name in the Dicts folder: a name from the settings file with a folder
+    // part would open files elsewhere.
+    if (name.empty() || name == u"." || name == u".." || name.find_first_of(u"\\/:") != String::npos)
+        return;
     const String folder = JoinPath(DictionaryBaseFolder(), u"Dicts");
     const String dic = JoinPath(folder, name + u".dic"), aff = JoinPath(folder, name + u".aff");
     if (!FileExistsSafe(dic) || !FileExistsSafe(aff))

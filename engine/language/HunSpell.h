@@ -26,7 +26,8 @@ public:
     // one); a failed load is tried again after the next construction.
     static bool LibraryLoaded() noexcept;
 
-    // Opens Dicts/<name>.aff and .dic beside the program; changes nothing when either file is missing.
+    // Opens Dicts/<name>.aff and .dic beside the program; changes nothing when either file is missing or
+    // the name has a folder part.
     void LoadDictionary(const String& name);
     // Adds a word to the open dictionary and to the user word list. False when the list could not be
     // written (the word still counts until the program ends); later adds then skip the file and say so.

@@ -17,6 +17,13 @@ public:
     void Add(std::unique_ptr<TWord> word) { FItems.push_back(std::move(word)); }
     void Clear() noexcept { FItems.clear(); }
     void DeleteWord(int32_t index) { FItems.erase(FItems.begin() + index); }
+    // Takes a word out of the list without freeing it (reordering lists hand words around).
+    std::unique_ptr<TWord> Release(int32_t index)
+    {
+        std::unique_ptr<TWord> word = std::move(FItems[static_cast<size_t>(index)]);
+        FItems.erase(FItems.begin() + index);
+        return word;
+    }
     // Longer words first, then lower Kind first; equal ones in no set order.
     void Sort();
 

@@ -8,6 +8,7 @@
 #include "app/settings/ProgramSettings.h"
 #include "base/Format.h"
 #include "engine/language/CustomOnigRegEx.h"
+#include "engine/language/HunSpell.h"
 #include "engine/language/Search.h"
 #include "engine/text/tests/StoreTestSupport.h"
 
@@ -560,6 +561,146 @@ TEST_F(SearchFixture, MarkerSearchOverlapsAndWraps)
     st.MarkerFindMatchCase = false;
     EXPECT_TRUE(Search.FindMarkerText());
     EXPECT_EQ(Selected(), std::make_pair(5, 2));
+}
+
+} // namespace
+
+namespace {
+
+// Find all of a marker: each occurrence a cursor, searched on from the previous one's end; nothing
+// found brings the old selection back; the direction is the marker bar's again afterwards.
+TEST_F(SearchFixture, FindAllMarkerText)
+{
+    TMainState& st = Host.State;
+    const struct {
+        const char* Name;
+        const char16_t* Text;
+        const char16_t* Marker;
+        bool RegEx, MatchCase;
+        int32_t Count;
+    } cases[] = {
+        {"occurrences do not overlap", u"aaaaa", u"aa", false, false, 2},
+        {"the marker's case flag", u"Cat cat CAT", u"cat", false, true, 1},
+        {"without case", u"Cat cat CAT", u"cat", false, false, 3},
+        {"a regular expression", u"cat cut cot", u"c.t", true, false, 3},
+        {"absent", u"dog", u"cat", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Load(c.Text);
+        st.MarkerFindText = c.Marker;
+        st.MarkerFindRegEx = c.RegEx;
+        st.MarkerFindMatchCase = c.MatchCase;
+        st.MarkerFindForward = false;
+        Select(2, 1);
+        if (c.RegEx && (SharedRegEx().Compile(c.Marker, false), !SharedRegEx().GetCompiled()))
+            continue; // no regular-expression library here
+        EXPECT_EQ(Search.FindAllMarkerText(), c.Count);
+        EXPECT_FALSE(st.MarkerFindForward) << "the direction is restored";
+        EXPECT_FALSE(FindState().FindAllowEmptyAtStart);
+        if (c.Count == 0) {
+            EXPECT_EQ(Host.Message, Msg(SearchTexts::NotFoundAnywhere, c.Marker));
+            EXPECT_EQ(Selected(), std::make_pair(2, 1)) << "the old selection is back";
+            EXPECT_FALSE(Store.HasSelections());
+            continue;
+        }
+        EXPECT_EQ(Host.Message, Msg(SearchTexts::FoundCount, String(1, static_cast<char16_t>(u'0' + c.Count))));
+        if (c.Count == 1) {
+            EXPECT_EQ(Selected(), std::make_pair(7, 4)) << "a single occurrence is the selection";
+            continue;
+        }
+        ASSERT_EQ(Store.Selections().Count(), c.Count);
+        for (int32_t i = 0; i < c.Count; ++i) {
+            const TSelection& sel = Store.Selections()[i];
+            EXPECT_EQ(sel.Anchor.Offset - sel.Caret.Offset, static_cast<int32_t>(String(c.Marker).size()))
+                << "anchor at the end, caret at the start";
+        }
+    }
+    Load(u"aaaaa");
+    st.MarkerFindText = u"aa";
+    st.MarkerFindRegEx = false;
+    Search.FindAllMarkerText();
+    EXPECT_EQ(Store.Selections()[1].Caret.Offset, 2) << "the second occurrence starts at the first one's end";
+}
+
+} // namespace
+
+namespace {
+
+// Misspelling steps with Debian's en_US dictionary over a text whose token classes a fake highlighter
+// gives: the quoted word is a string (40), the rest of the line after "//" a comment (42), the rest
+// plain text (0).
+struct SpellingFixture : SearchFixture {
+    THunSpell Speller;
+    static constexpr const char16_t* Text = u"teh \"wrold\" goes // speling here";
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(THunSpell::LibraryLoaded()) << "the spelling library did not load";
+        Speller.LoadDictionary(u"en_US");
+        ASSERT_TRUE(Speller.Opened()) << "Dicts/en_US beside the test";
+        Host.Speller = &Speller;
+        Pane.TokenClass = [](int32_t offset) -> uint16_t {
+            const String text = Text;
+            const auto quote = static_cast<int32_t>(text.find(u'"')), close = static_cast<int32_t>(text.rfind(u'"'));
+            if (offset >= quote && offset <= close)
+                return 40;
+            return offset >= static_cast<int32_t>(text.find(u"//")) ? 42 : 0;
+        };
+        Load(Text);
+    }
+    // The next step's selected word, "" when none.
+    String Step(bool forward)
+    {
+        Host.State.SpellSearchForward = forward;
+        if (!Search.FindMisspelling())
+            return String();
+        const int32_t a = Store.GetAnchorOffset(), c = Store.GetCaretOffset();
+        EXPECT_GT(a, c) << "anchor at the word's end, caret at its start";
+        return String(Text).substr(static_cast<size_t>(c), static_cast<size_t>(a - c));
+    }
+};
+
+TEST_F(SpellingFixture, StepsOverWhatTheOptionsLeaveOut)
+{
+    const struct {
+        const char* Name;
+        uint8_t Options;
+        bool Forward;
+        int32_t Caret;
+        std::vector<String> Words; // found in turn, then the not-found message
+    } cases[] = {
+        {"every group, forward from offset 0 (the first word whole)", 0xFF, true, 0, {u"teh", u"wrold", u"speling"}},
+        {"comments only: the string and plain text are stepped over", 0x04, true, 0, {u"speling"}},
+        {"strings only", 0x02, true, 0, {u"wrold"}},
+        {"everything else and comments", 0x84, true, 0, {u"teh", u"speling"}},
+        {"backward from the end", 0xFF, false, 33, {u"speling", u"wrold", u"teh"}},
+        {"backward, strings left out", 0xFD, false, 33, {u"speling", u"teh"}},
+        {"forward from inside a word skips its rest", 0xFF, true, 1, {u"wrold", u"speling"}},
+        {"no group at all", 0x00, true, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Pane.Spell = c.Options;
+        Select(c.Caret, c.Caret);
+        for (const String& word : c.Words)
+            EXPECT_EQ(Step(c.Forward), word);
+        EXPECT_EQ(Step(c.Forward), u"");
+        EXPECT_EQ(Host.Message, c.Forward ? SearchTexts::NoMisspellingBelow : SearchTexts::NoMisspellingAbove);
+    }
+}
+
+TEST_F(SpellingFixture, NoCheckerOrDictionaryFindsNothing)
+{
+    Pane.Spell = 0xFF;
+    Select(0, 0);
+    Host.Speller = nullptr;
+    EXPECT_EQ(Step(true), u"");
+    EXPECT_EQ(Host.Message, SearchTexts::NoMisspellingBelow);
+    THunSpell empty;
+    Host.Speller = &empty;
+    EXPECT_EQ(Step(true), u"");
+    EXPECT_EQ(Selected(), std::make_pair(0, 0)) << "the selection stays";
 }
 
 } // namespace

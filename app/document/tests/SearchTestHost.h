@@ -32,10 +32,12 @@ public:
     bool Recording() override { return IsRecording; }
     void RecordMacroLine(const String& line) override { Recorded.push_back(line); }
     void ShowWarning(const String& text) override { Warnings.push_back(text); }
+    THunSpell* SpellChecker() override { return Speller; }
 
     TMainState State;
     TSearchSettings& Options = State.Settings.Search;
     TFindPane* Sub = nullptr;
+    THunSpell* Speller = nullptr;
     bool Cancelled = false, Busy = false, IsRecording = false;
     int Progress = 0, Updates = 0, Messages = 0;
     String Message;

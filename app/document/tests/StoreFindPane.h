@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -62,8 +63,15 @@ public:
     int32_t TopRow() override { return Top; }
     void SetScrollY(int32_t row) override { Top = row; }
     void Repaint() override { ++Repaints; }
+    uint8_t SpellOptions() override { return Spell; }
+    uint16_t TokenClassAt(int32_t line, int32_t column) override
+    {
+        return TokenClass ? TokenClass(FStrings.GetItem(line)->Offset + column) : 0;
+    }
 
     bool IsReadOnly = false;
+    uint8_t Spell = 0xFF;
+    std::function<uint16_t(int32_t offset)> TokenClass; // the class of a text offset; none: 0 everywhere
     TSearchHighlight Highlight;
     std::vector<uint8_t> Scrolls;
     int X = 0, Top = 0, Repaints = 0, ReplaceCalls = 0;

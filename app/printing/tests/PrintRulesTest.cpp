@@ -91,6 +91,48 @@ TEST(PrintPreviewZoom, FitsAndPlacement)
     EXPECT_EQ(CenterOffset(500, 490), 16);
 }
 
+TEST(PrintPreviewBars, ToolBarClassFollowsTheWindowsSizeAndTheDpi)
+{
+    struct Case {
+        int Size;
+        bool Fixed;
+        int Dpi;
+        int Class;
+    } cases[] = {
+        {0, false, 96, 0},   {0, false, 143, 0}, {0, false, 144, 1}, {0, false, 192, 2}, {0, false, 288, 3},
+        {1, false, 96, 1},   {1, false, 144, 2}, {1, false, 192, 3}, {2, false, 120, 2}, {2, false, 144, 3},
+        {3, false, 96, 3},   {7, false, 191, 1}, // an unknown size grows from small
+        {0, true, 288, 0},   {1, true, 192, 1},  {2, true, 96, 2},   {9, true, 96, 3}, {-1, true, 96, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PreviewToolBarClass(c.Size, c.Fixed, c.Dpi), c.Class) << c.Size << " " << c.Fixed << " " << c.Dpi;
+    EXPECT_EQ(PreviewButtonSize(0), (TSize{23, 22}));
+    EXPECT_EQ(PreviewButtonSize(1), (TSize{31, 30}));
+    EXPECT_EQ(PreviewButtonSize(2), (TSize{39, 38}));
+    EXPECT_EQ(PreviewButtonSize(3), (TSize{53, 54}));
+}
+
+TEST(PrintPreviewPlacement, MonitorMoveAndWorkArea)
+{
+    const TRect left{0, 0, 1280, 1024}, right{1280, 0, 3200, 1080}, lower{-800, 1024, 0, 1624};
+    struct Case {
+        const char* Name;
+        TRect Window, From, To, Expected;
+    } cases[] = {
+        {"same offset on the right monitor", {100, 50, 700, 450}, left, right, {1380, 50, 1980, 450}},
+        {"pulled back from the right edge", {2400, 50, 2900, 450}, right, left, {780, 50, 1280, 450}},
+        {"pulled back from the bottom edge", {100, 500, 600, 1000}, right, lower, {-1980, 1124, -1480, 1624}},
+        {"back to the left monitor", {1300, 10, 1900, 410}, right, left, {20, 10, 620, 410}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MoveToMonitor(c.Window, c.From, c.To), c.Expected) << c.Name;
+    // Larger than the work area: shrunk to it; outside it: moved in.
+    const TRect work{0, 0, 1280, 984};
+    EXPECT_EQ(FitInWorkArea({-50, 20, 1450, 1200}, work), (TRect{0, 0, 1280, 984}));
+    EXPECT_EQ(FitInWorkArea({1000, 900, 1600, 1300}, work), (TRect{680, 584, 1280, 984}));
+    EXPECT_EQ(FitInWorkArea({10, 20, 610, 420}, work), (TRect{10, 20, 610, 420}));
+}
+
 TEST(PrintDialogRules, SelectionLinesAndPageRange)
 {
     // Line 3 column 5 to line 7 column 0 prints lines 3 to 6, numbered from 3 (from 1 with LineColumnView).

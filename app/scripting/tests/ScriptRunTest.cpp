@@ -115,7 +115,8 @@ TEST_F(ScriptRunTest, AbortAndFindFailureCodesAreNoErrors)
         TScript runner(nullptr);
         EXPECT_TRUE(runner.ExecuteString(u"Report(1);\nFail();\nReport(2);", ecJScript, {}, false));
         EXPECT_FALSE(runner.HasError) << std::hex << code;
-        EXPECT_EQ(runner.ErrorCode, 0);
+        // A failed search keeps its code (a repeated run ends there); an interrupt leaves none.
+        EXPECT_EQ(runner.ErrorCode, code == ScriptFindFailureCode ? code : 0);
     }
     // Another failure is an error of the script, at the line of the call.
     Members.clear();

@@ -334,7 +334,8 @@ TEST_F(SettingsRulesTest, MacrosAndTheirSettings)
                  sgMacros);
     EXPECT_EQ(s.Macro.CaretMovedDelay, 250);
     EXPECT_EQ(s.Macro.CharDelay, 1000);
-    ASSERT_EQ(s.MacroItems.Items.size(), 2u) << "missing and duplicate files are skipped";
+    ASSERT_EQ(s.MacroItems.Items.size(), 3u) << "duplicates are skipped; a missing file stays until deleted";
+    EXPECT_EQ(s.MacroItems.Items[1].RelativePath, u"Macros/Missing.js");
     const TMacroEntry& here = s.MacroItems.Items[0];
     EXPECT_EQ(here.FileName, PathOf("Macros/Here.js"));
     EXPECT_EQ(here.RelativePath, u"Macros/Here.js");
@@ -346,12 +347,14 @@ TEST_F(SettingsRulesTest, MacrosAndTheirSettings)
     s.Macro.MacroFileName = PathOf("Macros/Here.js");
     WriteSettings(s, sgMacros, Env);
     const TMemIniFile ini(IniPath);
-    EXPECT_EQ(ini.ReadInteger(u"Macros", u"Count", 0), 3);
+    EXPECT_EQ(ini.ReadInteger(u"Macros", u"Count", 0), 4);
     EXPECT_EQ(ini.ReadString(u"Macros\\Macro0", u"FileName", String()),
               (std::filesystem::path("Macros") / "Here.js").u16string());
-    EXPECT_EQ(ini.ReadString(u"Macros\\Macro1", u"FileName", String()),
+    EXPECT_EQ(ini.ReadString(u"Macros\\Macro1", u"FileName", String()), u"Macros/Missing.js")
+        << "a missing file is written as it was stored";
+    EXPECT_EQ(ini.ReadString(u"Macros\\Macro2", u"FileName", String()),
               (std::filesystem::path("other") / "Far.js").u16string()) << "on the program's drive: relative";
-    EXPECT_EQ(ini.ReadString(u"Macros\\Macro2", u"FileName", String()), unready) << "kept as stored";
+    EXPECT_EQ(ini.ReadString(u"Macros\\Macro3", u"FileName", String()), unready) << "kept as stored";
     EXPECT_EQ(ini.ReadString(u"Macros", u"MacroFileName", String()), (std::filesystem::path("Macros") / "Here.js").u16string());
     EXPECT_EQ(ReadCompressedIniValue(ini, u"Macros", u"QuickMacro", String()), s.Macro.QuickMacro);
 

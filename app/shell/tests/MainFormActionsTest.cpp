@@ -3,10 +3,14 @@
 // real clipboard, and the tray icon's menus opened from the icon's mouse messages.
 #include "app/shell/MainForm.h"
 
+#include "app/settings/ModeItems.h"
+#include "app/settings/ProgramSettings.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/BitmapLibrary.h"
 #include "app/shell/MainState.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/tests/DialogPresser.h"
+#include "base/TextServices.h"
 #include "editor/input/Clipboard.h"
 #include "engine/language/tests/TestFolder.h"
 #include "framework/ActnList.h"
@@ -17,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -50,6 +55,35 @@ public:
     void SaveWorkspace() override {}
     bool StoredText(TCommandHandle) override { return false; }
     void Close(TCommandHandle) override {}
+
+    // Files the open dispatcher was asked for, with the window and encoding; each answer is an opaque
+    // document the main form only hands back.
+    struct TOpened {
+        TChildForm* Window;
+        String FileName;
+        TFileEncoding Encoding;
+        bool ReadOnly = false;
+    };
+    std::vector<TOpened> Opened;
+    char Answers[8]{};
+    TEditorForm* OpenFile(TChildForm* window, const String& fileName, TFileEncoding encoding, int, int, bool,
+                          const String&, TDateTime, const String&, const String&, bool) override
+    {
+        Opened.push_back({window, fileName, encoding});
+        return reinterpret_cast<TEditorForm*>(&Answers[Opened.size() - 1]);
+    }
+    // The focused window, and the activation events the main form passed to the windows.
+    TChildForm* Focused = nullptr;
+    std::vector<std::pair<TChildForm*, bool>> Activations;
+    TChildForm* FocusedWindow() const override { return Focused; }
+    void ApplicationActivation(TChildForm* window, bool activated) override
+    {
+        Activations.emplace_back(window, activated);
+    }
+    void ApplyOpenedReadOnly(TEditorForm* document, bool readOnly) override
+    {
+        Opened[static_cast<size_t>(reinterpret_cast<char*>(document) - Answers)].ReadOnly = readOnly;
+    }
 };
 
 // Ends the menu that is about to track, from inside its loop.
@@ -204,6 +238,119 @@ TEST_F(MainFormActionsTest, TrayClicksOpenTheirMenus)
     ::SendMessageW(tray, TTrayIcon::CallbackMessage, 0, WM_LBUTTONUP);
     EXPECT_EQ(counts.size(), 3u) << "the first click's menu only; the double click's release opens none";
     Form->TrayIcon->SetVisible(false);
+}
+
+// The main form's own open dialog: it starts in the folder of "open from this folder", else the last
+// folder opened, offers every mode with the user's filter and all files, preselects the entry of
+// FilterIndex and keeps the chosen one's kind; the chosen files open in the chosen encoding even when no
+// editor window exists, and the read-only box reaches each document.
+TEST_F(MainFormActionsTest, TheOpenCommandUsesTheMainFormsOwnDialog)
+{
+    TProgramSettings& settings = MainState->Settings;
+    settings.Options.FileFilter = u"*.txt;*.md";
+    MainState->LastOpenDir = Folder.Name();
+    const String a = Folder.Write("a.txt", "a").u16string(), b = Folder.Write("b.txt", "b").u16string();
+    Windows.Opened.clear(); // the start's empty document
+
+    std::vector<TMainOpenRequest> asked;
+    TMainOpenRequest answer;
+    bool choose = false;
+    Form->RunOpenDialog = [&](TMainOpenRequest& request) {
+        asked.push_back(request);
+        if (!choose)
+            return false;
+        request.Files = answer.Files;
+        request.FilterEntry = answer.FilterEntry;
+        request.EncodingIndex = answer.EncodingIndex;
+        request.ReadOnly = answer.ReadOnly;
+        return true;
+    };
+
+    // Preselection by FilterIndex: 0 is the current mode's entry, which the main form has not.
+    settings.FilterIndex = 2;
+    Form->FileOpenAction->Execute();
+    ASSERT_EQ(asked.size(), 1u);
+    const String& filter = asked[0].Filter;
+    const int entries = static_cast<int>(std::count(filter.begin(), filter.end(), u'|') + 1) / 2;
+    EXPECT_EQ(entries, ModeItems().Count() + 2) << "every mode, the user's entry, all files";
+    EXPECT_NE(filter.find(u"|*.txt;*.md|"), String::npos);
+    EXPECT_EQ(asked[0].FilterEntry, entries) << "2: the last entry";
+    EXPECT_EQ(asked[0].InitialDir, Folder.Name());
+    EXPECT_EQ(settings.FilterIndex, 2) << "cancelled: nothing changes";
+    EXPECT_TRUE(Windows.Opened.empty());
+
+    settings.FilterIndex = 1;
+    Form->OpenFromFolderDir = u"C:\\from";
+    Form->FileOpenAction->Execute();
+    EXPECT_EQ(asked.back().FilterEntry, entries - 1) << "1: the user's entry";
+    EXPECT_EQ(asked.back().InitialDir, u"C:\\from");
+    Form->OpenFromFolderDir.clear();
+    settings.Options.FileFilter.clear();
+    Form->FileOpenAction->Execute();
+    EXPECT_EQ(asked.back().FilterEntry, 0) << "1 without a user's filter: as 0, the dialog's own";
+
+    // What was chosen: a mode's entry, Shift_JIS, read-only, two files; no window is open.
+    settings.Options.FileFilter = u"*.txt;*.md";
+    choose = true;
+    answer.Files = {a, b};
+    answer.FilterEntry = 3;
+    answer.EncodingIndex = static_cast<int>(std::find(OpenEncodings.begin(), OpenEncodings.end(), feShiftJIS) -
+                                            OpenEncodings.begin());
+    answer.ReadOnly = true;
+    Form->FileOpenAction->Execute();
+    EXPECT_EQ(settings.FilterIndex, 0) << "a mode's entry was chosen";
+    ASSERT_EQ(Windows.Opened.size(), 2u);
+    for (const auto& opened : Windows.Opened) {
+        EXPECT_EQ(opened.Window, nullptr) << "no window: a new one";
+        EXPECT_EQ(opened.Encoding, feShiftJIS);
+        EXPECT_TRUE(opened.ReadOnly);
+    }
+    EXPECT_TRUE(SameText(Windows.Opened[0].FileName, a));
+    EXPECT_TRUE(SameText(Windows.Opened[1].FileName, b));
+
+    // The user's entry and all files set FilterIndex 1 and 2; the box off leaves documents writable.
+    answer.Files = {a};
+    answer.ReadOnly = false;
+    answer.FilterEntry = entries - 1;
+    Form->FileOpenAction->Execute();
+    EXPECT_EQ(settings.FilterIndex, 1);
+    EXPECT_FALSE(Windows.Opened.back().ReadOnly);
+    answer.FilterEntry = entries;
+    Form->FileOpenAction->Execute();
+    EXPECT_EQ(settings.FilterIndex, 2);
+}
+
+// Without a replacement the command shows the system's item dialog with its own title; cancelling it
+// opens nothing.
+TEST_F(MainFormActionsTest, TheOpenCommandShowsTheSystemDialog)
+{
+    String title;
+    Windows.Opened.clear(); // the start's empty document
+    {
+        DialogPresser cancel(L"#32770", WM_COMMAND, IDCANCEL, nullptr, [&title](HWND dialog) {
+            wchar_t text[64]{};
+            ::GetWindowTextW(dialog, text, 64);
+            title = FromWStr(text);
+            return !title.empty();
+        });
+        Form->FileOpenAction->Execute();
+    }
+    EXPECT_EQ(title, u"開く");
+    EXPECT_TRUE(Windows.Opened.empty());
+}
+
+// The application's activation and deactivation reach the window with the focus; with none focused,
+// activation tells no window.
+TEST_F(MainFormActionsTest, ActivationReachesTheFocusedWindow)
+{
+    Form->ApplicationActivate();
+    EXPECT_TRUE(Windows.Activations.empty());
+    TChildForm* window = reinterpret_cast<TChildForm*>(&Windows.Answers[7]);
+    Windows.Focused = window;
+    Form->ApplicationActivate();
+    Form->ApplicationDeactivate();
+    EXPECT_EQ(Windows.Activations, (std::vector<std::pair<TChildForm*, bool>>{{window, true}, {window, false}}));
+    Windows.Focused = nullptr;
 }
 
 } // namespace

@@ -284,4 +284,67 @@ TEST_F(SettingsReplaceFileTest, ResetEmptiesTheFileEvenAfterAFailedWrite)
     EXPECT_EQ(sections.Count(), 0);
 }
 
+
+TEST_F(SettingsReplaceFileTest, ImportAndResetKeepTheOldFileAsANumberedBackup)
+{
+    const auto exported = Folder.Write("export.ini", "[MainForm]\nLeft=7\n");
+    ImportSettings(exported.u16string());
+    const auto first = Folder.Path() / "Vesk.ini.~1~";
+    ASSERT_TRUE(std::filesystem::exists(first)) << "the old settings are kept beside the file";
+    EXPECT_EQ(TMemIniFile(first.u16string()).ReadString(u"Options", u"A", u""), u"1");
+    ResetSettings();
+    const auto second = Folder.Path() / "Vesk.ini.~2~";
+    ASSERT_TRUE(std::filesystem::exists(second)) << "the next backup takes the next number";
+    EXPECT_EQ(TMemIniFile(second.u16string()).ReadString(u"MainForm", u"Left", u""), u"7");
+    EXPECT_EQ(TMemIniFile(first.u16string()).ReadString(u"Options", u"A", u""), u"1") << "the first stays";
+}
+
+TEST_F(SettingsReplaceFileTest, OnlySettingsFilesOfThisFormatCanBeImported)
+{
+    const struct {
+        const char* Name;
+        const char* Content; // nullptr: no such file
+        TImportFileKind Kind;
+    } cases[] = {
+        {"a settings file", "[MainForm]\nLeft=1\n[Common]\nIniVersion=2\n", TImportFileKind::Settings},
+        {"an older one", "[MainForm]\nLeft=1\n", TImportFileKind::Settings},
+        {"a newer format", "[Common]\nIniVersion=3\n[MainForm]\nLeft=1\n", TImportFileKind::Newer},
+        {"another program's INI file", "[Other]\nX=1\n", TImportFileKind::NotSettings},
+        {"the section's name in other case", "[mainform]\nX=1\n", TImportFileKind::NotSettings},
+        {"no such file", nullptr, TImportFileKind::Unreadable},
+    };
+    for (const auto& c : cases) {
+        const auto path = Folder.Path() / (std::string(c.Name) + ".ini");
+        if (c.Content)
+            Folder.Write(path.filename(), c.Content);
+        EXPECT_EQ(CheckImportFile(path.u16string()), c.Kind) << c.Name;
+    }
+}
+
+TEST_F(SettingsReplaceFileTest, ImportNamesTheCodeItWouldRunAndSwitchesNewEventMacrosOff)
+{
+    Folder.Write("Vesk.ini", "[MainForm]\nLeft=1\n"
+                             "[Plugins]\nCount=1\n[Plugins\\Plugin0]\nFileName=Plugins\\Known.dll\n"
+                             "[Macros]\nCount=1\n[Macros\\Macro0]\nFileName=Macros\\old.js\nEvents=4\n"
+                             "[Tools]\nCount=1\n[Tools\\Tool0]\nCaption=Build\nFileName=make.exe\nParameters=all\n");
+    const auto imported = Folder.Write(
+        "import.ini", "[MainForm]\nLeft=2\n"
+                      "[Plugins]\nCount=2\n[Plugins\\Plugin0]\nFileName=Plugins\\Known.dll\n"
+                      "[Plugins\\Plugin1]\nFileName=C:\\Elsewhere\\New.dll\n"
+                      "[Macros]\nCount=3\n[Macros\\Macro0]\nFileName=Macros\\old.js\nEvents=4\n"
+                      "[Macros\\Macro1]\nFileName=Macros\\hook.js\nEvents=2\n"
+                      "[Macros\\Macro2]\nFileName=Macros\\plain.js\nEvents=0\n"
+                      "[Tools]\nCount=2\n[Tools\\Tool0]\nCaption=Build\nFileName=make.exe\nParameters=clean\n"
+                      "[Tools\\Tool1]\nCaption=Same\nFileName=x.exe\n");
+    EXPECT_EQ(ImportedCodeItems(imported.u16string(), Settings.u16string()),
+              (std::vector<String>{u"C:\\Elsewhere\\New.dll", u"Macros\\hook.js", u"Build", u"Same"}))
+        << "a known plug-in and event macro are not named; a tool with other parameters is";
+
+    ImportSettings(imported.u16string());
+    const TMemIniFile after(Settings.u16string());
+    EXPECT_EQ(after.ReadInteger(u"Macros\\Macro1", u"Events", -1), 0) << "a new event macro comes in switched off";
+    EXPECT_EQ(after.ReadInteger(u"Macros\\Macro0", u"Events", -1), 4) << "a known one keeps its events";
+    EXPECT_EQ(after.ReadString(u"Plugins\\Plugin1", u"FileName", u""), u"C:\\Elsewhere\\New.dll");
+}
+
 } // namespace

@@ -17,6 +17,12 @@
 #include "app/window/FrameEffect.h"
 #include "app/window/WindowModes.h"
 #include "app/window/ViewCommands.h"
+#include "app/window/PluginHooks.h"
+#include "app/window/MarkerCommands.h"
+#include "app/window/ToolBarCommands.h"
+#include "app/window/WindowMessages.h"
+#include "app/window/WindowPopups.h"
+#include "ui/controls/CoolBar.h"
 #include "app/window/ZenMode.h"
 #include "app/window/ItemButtons.h"
 #include "ui/controls/ToolBarEx.h"
@@ -849,6 +855,248 @@ TEST_F(ViewCommandsTest, IconSizeAndTheNextMarkerColour)
     }
     EXPECT_EQ(window->GetNextMarkerColor(0), 2);
     EXPECT_EQ(window->GetNextMarkerColor(4), 3) << "a default colour wins";
+}
+
+// The Tool bars commands in one of two windows: an icon size changes that window's bars only and tells
+// the plug-ins about that window; locking passes the band structure of the loaded common controls and
+// sets the grippers; titles come and go; hiding and showing a bar keeps the other bands' widths; the
+// Markers bar's text switch rebuilds the hints; the submenu lists plug-in bands newest first and
+// never piles items up.
+TEST_F(ViewCommandsTest, ToolBarCommandsActOnTheirWindow)
+{
+    OpenThree();
+    std::vector<std::pair<HWND, uint32_t>> events;
+    const auto previousNotify = PluginHooks().Notify;
+    PluginHooks().Notify = [&](HWND window, uint32_t event, intptr_t) { events.emplace_back(window, event); };
+    const int before = B->ToolBar(TWindowBar::Standard)->ButtonHeight();
+    Run(A, u"ViewLargeIconsAction");
+    EXPECT_EQ(A->BarSettings().ToolBarSize, 2);
+    EXPECT_GT(A->ToolBar(TWindowBar::Standard)->ButtonHeight(), before);
+    EXPECT_EQ(B->ToolBar(TWindowBar::Standard)->ButtonHeight(), before) << "the other window keeps its size";
+    EXPECT_EQ(B->BarSettings().ToolBarSize, 0);
+    for (const char16_t* name : {u"ViewSmallIconsAction", u"ViewMediumIconsAction", u"ViewExtraLargeIconsAction"})
+        EXPECT_FALSE(A->Action(name)->Checked()) << StringToUtf8(name);
+    EXPECT_TRUE(A->Action(u"ViewLargeIconsAction")->Checked());
+    PluginHooks().Notify = previousNotify;
+    EXPECT_NE(std::find(events.begin(), events.end(), std::pair{A->Handle(), WindowEvent::HE_ICONSIZECHANGED}), events.end());
+    EXPECT_EQ(std::find(events.begin(), events.end(), std::pair{B->Handle(), WindowEvent::HE_ICONSIZECHANGED}), events.end());
+
+    // Lock and unlock: every band read and written back with the structure the loaded library knows.
+    HWND rebar = A->CoolBarControl()->Handle();
+    struct Call {
+        UINT Message;
+        UINT Size, Mask, Style;
+    };
+    std::vector<Call> calls;
+    const auto previousSend = ToolBarCommandsUi().SendBandInfo;
+    ToolBarCommandsUi().SendBandInfo = [&](HWND bar, UINT message, WPARAM index, REBARBANDINFOW* info) {
+        calls.push_back({message, info->cbSize, info->fMask, info->fStyle});
+        return previousSend(bar, message, index, info);
+    };
+    const auto bandStyle = [rebar](int index) {
+        REBARBANDINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = RBBIM_STYLE;
+        ::SendMessageW(rebar, RB_GETBANDINFOW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&info));
+        return info.fStyle;
+    };
+    const int bands = static_cast<int>(::SendMessageW(rebar, RB_GETBANDCOUNT, 0, 0));
+    for (bool locked : {true, false}) {
+        calls.clear();
+        A->Action(u"ViewLockToolBarsAction")->SetChecked(!locked);
+        Run(A, u"ViewLockToolBarsAction");
+        ASSERT_EQ(calls.size(), static_cast<size_t>(bands) * 2);
+        for (size_t i = 0; i < calls.size(); ++i) {
+            EXPECT_EQ(calls[i].Message, i % 2 ? static_cast<UINT>(RB_SETBANDINFOW) : static_cast<UINT>(RB_GETBANDINFOW));
+            EXPECT_EQ(calls[i].Size, DarkModeClasses::GetRebarBandInfoSize());
+            EXPECT_EQ(calls[i].Mask, 0x71u);
+        }
+        EXPECT_TRUE(calls[0].Size == 108 || calls[0].Size == 128) << calls[0].Size;
+        EXPECT_EQ((bandStyle(1) & RBBS_NOGRIPPER) != 0, locked);
+        EXPECT_EQ((bandStyle(1) & RBBS_GRIPPERALWAYS) != 0, !locked);
+    }
+    ToolBarCommandsUi().SendBandInfo = previousSend;
+
+    // Titles off and on again.
+    TCoolBand* macrosBand = A->CoolBarControl()->FindBand(A->ToolBar(TWindowBar::Macros));
+    ASSERT_NE(macrosBand, nullptr);
+    const auto bandText = [rebar, macrosBand] {
+        wchar_t text[64]{};
+        REBARBANDINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = RBBIM_TEXT;
+        info.lpText = text;
+        info.cch = 64;
+        ::SendMessageW(rebar, RB_GETBANDINFOW, static_cast<WPARAM>(macrosBand->Index()), reinterpret_cast<LPARAM>(&info));
+        return FromWStr(text);
+    };
+    A->Action(u"ViewToolBarTitlesAction")->SetChecked(true);
+    Run(A, u"ViewToolBarTitlesAction");
+    EXPECT_EQ(bandText(), u"");
+    Run(A, u"ViewToolBarTitlesAction");
+    EXPECT_EQ(bandText(), u"マクロ");
+
+    // Hiding the Macros bar and showing it again: the other visible bands keep their widths.
+    A->Action(u"ViewMacrosBarAction")->SetChecked(false);
+    Run(A, u"ViewMacrosBarAction");
+    A->Action(u"ViewMarkersBarAction")->SetChecked(false);
+    Run(A, u"ViewMarkersBarAction");
+    std::vector<int> widths;
+    for (int i = 0; i < A->CoolBarControl()->BandCount(); ++i)
+        if (A->CoolBarControl()->Bands(i).Visible() && &A->CoolBarControl()->Bands(i) != macrosBand)
+            widths.push_back(A->CoolBarControl()->Bands(i).Width());
+    Run(A, u"ViewMacrosBarAction"); // off
+    Run(A, u"ViewMacrosBarAction"); // on
+    std::vector<int> after;
+    for (int i = 0; i < A->CoolBarControl()->BandCount(); ++i)
+        if (A->CoolBarControl()->Bands(i).Visible() && &A->CoolBarControl()->Bands(i) != macrosBand)
+            after.push_back(A->CoolBarControl()->Bands(i).Width());
+    EXPECT_EQ(after, widths);
+
+    // The Markers bar's hints: a titled marker shows its title without its "|" while the bar shows no
+    // text, and its word while it does.
+    auto* titled = A->Make<TMarkerToolButton>();
+    titled->Text = u"alpha\tbeta";
+    titled->Title = u"|Title";
+    titled->Flags = MarkerFlag::Enabled | MarkerFlag::Titled;
+    titled->SetToolBar(A->ToolBar(TWindowBar::Markers));
+    auto* plain = A->Make<TMarkerToolButton>();
+    plain->Text = u"gamma";
+    plain->Flags = MarkerFlag::Enabled;
+    plain->SetToolBar(A->ToolBar(TWindowBar::Markers));
+    A->Action(u"ViewMarkersBarTextAction")->SetChecked(true);
+    Run(A, u"ViewMarkersBarTextAction"); // off
+    EXPECT_FALSE(A->ToolBar(TWindowBar::Markers)->ShowCaptions());
+    EXPECT_EQ(titled->Hint, u"Title|");
+    EXPECT_EQ(plain->Hint, u"gamma|");
+    Run(A, u"ViewMarkersBarTextAction"); // on
+    EXPECT_TRUE(A->ToolBar(TWindowBar::Markers)->ShowCaptions());
+    EXPECT_EQ(titled->Hint, u"alpha beta|");
+
+    // The submenu of the menu bar: plug-in bands B above A, then a separator, then the titles; the
+    // same after a second opening.
+    A->Popups().SetPluginBandItems({{u"A&1", true, 1}, {u"B", false, 2}});
+    TMenuItem* menu = nullptr;
+    for (int i = 0; i < A->CoolBarControl()->BandCount() && !menu; ++i)
+        if (auto* bar = dynamic_cast<TToolBar*>(A->CoolBarControl()->Bands(i).Control()))
+            for (int b = 0; b < bar->ButtonCount() && !menu; ++b)
+                if (TPopupMenu* popup = bar->Buttons(b)->DropdownMenu)
+                    for (int k = 0; k < popup->Items()->Count(); ++k)
+                        if (popup->Items()->Items(k)->Action() == A->Action(u"ViewToolBarsAction"))
+                            menu = popup->Items()->Items(k);
+    ASSERT_NE(menu, nullptr);
+    const auto captions = [menu, this] {
+        std::vector<String> list;
+        bool inside = false;
+        for (int i = 0; i < menu->Count(); ++i) {
+            TMenuItem* item = menu->Items(i);
+            if (item->Action() == A->Action(u"ViewToolBarTitlesAction"))
+                break;
+            if (inside)
+                list.push_back(item->Caption());
+            inside = inside || item->Action() == A->Action(u"ViewMarkersBarAction");
+        }
+        return list;
+    };
+    Run(A, u"ViewToolBarsAction");
+    const std::vector<String> expected{u"B バー", u"A&&1 バー", u"-"};
+    EXPECT_EQ(captions(), expected);
+    Run(A, u"ViewToolBarsAction");
+    EXPECT_EQ(captions(), expected) << "nothing piles up";
+    A->Popups().SetPluginBandItems({});
+    Run(A, u"ViewToolBarsAction");
+    EXPECT_EQ(captions(), std::vector<String>{u"-"});
+}
+
+// The marker commands on the window's Markers bar: the word at the caret toggles its marker; selected
+// lines add one marker each, empty lines skipped, each in the next colour or the default one; a long
+// word gets a short caption and its whole text as hint; disabling shows the disabled picture and
+// enabling each marker's own colour; deleting all asks only when there is something to delete; every
+// command records its statement.
+TEST_F(ViewCommandsTest, MarkerCommandsToggleAndColourTheBarsMarkers)
+{
+    TEditorForm* document = Open(nullptr, "m.txt", "alpha beta\na\nb\n\nthis-marker-text-is-longer-than-twenty\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+    TToolBarEx& bar = *window->ToolBar(TWindowBar::Markers);
+    int defaultColor = 0, applied = 0;
+    MarkerHooks().DefaultColor = [&defaultColor] { return defaultColor; };
+    MarkerHooks().ApplyMarkers = [&applied](TChildForm&) { ++applied; };
+    const auto markers = [&bar] {
+        std::vector<TMarkerToolButton*> list;
+        for (int i = 0; i < bar.ButtonCount(); ++i)
+            if (auto* button = dynamic_cast<TMarkerToolButton*>(bar.Buttons(i)))
+                list.push_back(button);
+        return list;
+    };
+    window->MacroRecorder().Start();
+    TNotePadEx& editor = *document->NotePad;
+
+    editor.SetSelStart(2); // inside "alpha"
+    Run(window, u"ViewAddRemoveMarkerAction");
+    ASSERT_EQ(markers().size(), 1u);
+    EXPECT_EQ(markers()[0]->Text, u"alpha");
+    EXPECT_EQ(markers()[0]->Kind, 0);
+    EXPECT_EQ(markers()[0]->Flags, 0x24);
+    EXPECT_EQ(markers()[0]->Hint, u"alpha|");
+    EXPECT_EQ(markers()[0]->ImageIndex(), 0);
+    Run(window, u"ViewAddRemoveMarkerAction");
+    EXPECT_TRUE(markers().empty()) << "the second run removes it";
+
+    // "a", "b" and an empty line selected: two markers in the next colours.
+    editor.SetSelStart(11);
+    editor.SetSelLength(5);
+    ASSERT_EQ(editor.GetSelText(), u"a\nb\n\n");
+    Run(window, u"ViewAddRemoveMarkerAction");
+    ASSERT_EQ(markers().size(), 2u);
+    EXPECT_EQ(markers()[0]->Text, u"a");
+    EXPECT_EQ(markers()[1]->Text, u"b");
+    EXPECT_EQ(markers()[1]->Kind, 1);
+
+    defaultColor = 3;
+    editor.SetSelStart(16);
+    editor.SetSelLength(38);
+    Run(window, u"ViewAddRemoveMarkerAction");
+    ASSERT_EQ(markers().size(), 3u);
+    TMarkerToolButton* longMarker = markers()[2];
+    EXPECT_EQ(longMarker->Kind, 2) << "the default colour wins";
+    EXPECT_EQ(longMarker->Hint, u"this-marker-text-is-longer-than-twenty|");
+    EXPECT_EQ(longMarker->Caption(), TruncateWithEllipsis(u"this-marker-text-is-longer-than-twenty", 20));
+    EXPECT_NE(longMarker->Caption(), longMarker->Text);
+
+    Run(window, u"ViewMarkerDisableAllAction");
+    for (TMarkerToolButton* marker : markers()) {
+        EXPECT_EQ(marker->ImageIndex(), 8);
+        EXPECT_EQ(marker->Flags & 0x20, 0);
+    }
+    Run(window, u"ViewMarkerEnableAllAction");
+    for (TMarkerToolButton* marker : markers()) {
+        EXPECT_EQ(marker->ImageIndex(), marker->Kind);
+        EXPECT_NE(marker->Flags & 0x20, 0);
+    }
+
+    int asked = 0, answer = IDNO;
+    window->MarkerCommands().AskDeleteAll = [&](const String& text) {
+        ++asked;
+        EXPECT_EQ(text, u"すべてのマーカーを削除してもよろしいですか?");
+        return answer;
+    };
+    Run(window, u"ViewMarkerDeleteAllAction");
+    EXPECT_EQ(markers().size(), 3u) << "No keeps them";
+    answer = IDYES;
+    Run(window, u"ViewMarkerDeleteAllAction");
+    EXPECT_TRUE(markers().empty());
+    Run(window, u"ViewMarkerDeleteAllAction");
+    EXPECT_EQ(asked, 2) << "an empty bar asks nothing";
+    EXPECT_EQ(applied, 7) << "each change reached the marker set";
+
+    const String add = u"editor.ExecuteCommandByID(2232); // マーカーに追加/削除";
+    const String deleteAll = u"editor.ExecuteCommandByID(2235); // すべてのマーカーを削除";
+    const std::vector<String> expected{add, add, add, add, u"editor.ExecuteCommandByID(2234); // すべてのマーカーを無効",
+                                       u"editor.ExecuteCommandByID(2233); // すべてのマーカーを有効", deleteAll, deleteAll,
+                                       deleteAll};
+    EXPECT_EQ(window->MacroRecorder().RecordedLines(), expected);
+    MarkerHooks() = {};
 }
 
 TEST_F(ViewCommandsTest, ZenChromeAtTheTopEdgeShowsTheTabsInTheirStyle)

@@ -9,7 +9,9 @@
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
 #include "app/window/EditorWindows.h"
+#include "app/window/PluginHooks.h"
 #include "app/window/WindowCommands.h"
+#include "app/window/WindowMessages.h"
 #include "editor/input/NotePadEx.h"
 #include "engine/language/tests/TestFolder.h"
 #include "framework/ActnList.h"
@@ -368,6 +370,42 @@ TEST_F(WindowCommandsTest, GroupCommandsMoveNothingWithAWindowPerDocument)
     MainState->Settings.TabsEnabled = true;
     Run(window, u"WindowNewGroupAction");
     ASSERT_TRUE(PumpUntil([&] { return ChildForms->Count() == 2; })) << "with tabs the document moves";
+}
+
+// The application's activation reaches the window: the plug-ins get its focus event at once, and an
+// event macro of that event is asked for through the window's queue; an event no macro takes posts
+// nothing.
+TEST_F(WindowCommandsTest, ApplicationActivationNotifiesPluginsAndAsksForEventMacros)
+{
+    TEditorForm* one = Open(nullptr, "1.txt", "one\n");
+    ASSERT_NE(one, nullptr);
+    TChildForm* window = WindowOf(one);
+    std::vector<uint32_t> notified;
+    const auto previous = PluginHooks().Notify;
+    PluginHooks().Notify = [&](HWND target, uint32_t event, intptr_t) {
+        if (target == window->Handle())
+            notified.push_back(event);
+    };
+    const auto posted = [window] {
+        std::vector<WPARAM> events;
+        MSG msg;
+        while (::PeekMessageW(&msg, window->Handle(), VM_RUNEVENTMACROS, VM_RUNEVENTMACROS, PM_REMOVE))
+            events.push_back(msg.wParam);
+        return events;
+    };
+    posted();
+
+    MainState->Settings.Macro.MacroEvents = static_cast<int32_t>(0x80000000u | WindowEvent::HE_SETFOCUS);
+    Windows->ApplicationActivation(window, true);
+    EXPECT_EQ(posted(), std::vector<WPARAM>{WindowEvent::HE_SETFOCUS});
+    Windows->ApplicationActivation(window, false);
+    EXPECT_TRUE(posted().empty()) << "no macro takes the deactivation";
+    MainState->Settings.Macro.MacroEvents = static_cast<int32_t>(WindowEvent::HE_SETFOCUS | WindowEvent::HE_KILLFOCUS);
+    Windows->ApplicationActivation(window, true);
+    EXPECT_TRUE(posted().empty()) << "no event macro is on";
+    PluginHooks().Notify = previous;
+    EXPECT_EQ(notified, (std::vector<uint32_t>{WindowEvent::HE_SETFOCUS, WindowEvent::HE_KILLFOCUS,
+                                               WindowEvent::HE_SETFOCUS}));
 }
 
 } // namespace

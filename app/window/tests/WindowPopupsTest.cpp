@@ -18,7 +18,10 @@
 #include "engine/language/HunSpell.h"
 #include "editor/view/SharedEngines.h"
 #include "framework/ActnList.h"
+#include "framework/Edit.h"
 #include "framework/Menus.h"
+#include "framework/Panel.h"
+#include "framework/Splitter.h"
 #include "ui/controls/ToolBarEx.h"
 #include "framework/ToolBar.h"
 
@@ -377,8 +380,15 @@ TEST_F(WindowPopupsTest, TheMarkerPopupActsOnItsButtonAndItsGroup)
 TEST_F(WindowPopupsTest, PastingIntoTheOutputBarSendsCompletedLinesAndKeepsTheRest)
 {
     std::vector<String> sent;
+    bool running = false;
+    Window->OutputConsole().ConsoleRunning = [&running] { return running; };
     Window->OutputConsole().OnConsoleInput = [&](const String& line) { sent.push_back(line); };
     ASSERT_TRUE(SetClipboardText(u"dir\r\necho", false, false));
+    Window->OutputConsole().OutputBarPaste();
+    EXPECT_TRUE(sent.empty()) << "no process runs: nothing is sent";
+    EXPECT_EQ(Window->OutputConsole().InputText(), u"echo");
+    running = true;
+    Window->OutputConsole().ClearOutputBar();
     Window->OutputConsole().OutputBarPaste();
     EXPECT_EQ(sent, std::vector<String>{u"dir\r\n"});
     EXPECT_EQ(Window->OutputConsole().InputText(), u"echo");
@@ -390,6 +400,97 @@ TEST_F(WindowPopupsTest, PastingIntoTheOutputBarSendsCompletedLinesAndKeepsTheRe
     Window->OutputConsole().OutputBarPaste();
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(Window->OutputConsole().InputText(), u"hello");
+}
+
+// Showing the output bar puts it, with its splitter right above it, at the bottom at its remembered
+// height and focuses it; showing it again leaves the focus where it is; hiding it gives the focus back
+// to the editor.
+TEST_F(WindowPopupsTest, TheOutputBarShowsAndHidesWithTheFocus)
+{
+    TOutputConsole& console = Window->OutputConsole();
+    TMemo& memo = *Window->OutputBar();
+    Window->LayoutSettings().OutputBarHeight = 150;
+    Editor->SetFocus();
+    console.ShowOutputBar(true);
+    ASSERT_TRUE(memo.Visible());
+    EXPECT_TRUE(Window->OutputSplitter()->Visible());
+    EXPECT_EQ(memo.Height(), 150);
+    EXPECT_EQ(memo.Top() + memo.Height(), Window->ClientPanel()->ClientHeight());
+    EXPECT_EQ(Window->OutputSplitter()->Top() + Window->OutputSplitter()->Height(), memo.Top());
+    EXPECT_EQ(::GetFocus(), memo.Handle());
+
+    Editor->SetFocus();
+    console.ShowOutputBar(true);
+    EXPECT_EQ(::GetFocus(), Editor->Handle()) << "already shown: the focus stays";
+
+    console.HideOutputBar();
+    EXPECT_FALSE(memo.Visible());
+    EXPECT_FALSE(Window->OutputSplitter()->Visible());
+    EXPECT_EQ(::GetFocus(), Editor->Handle()) << "the focused editor keeps it";
+
+    // Hidden while it has the focus, the bar hands it to the active document, not to a hidden window.
+    console.ShowOutputBar(true);
+    ASSERT_EQ(::GetFocus(), memo.Handle());
+    const int focused = Document->Focused;
+    console.HideOutputBar();
+    EXPECT_EQ(Document->Focused, focused + 1);
+}
+
+// Typing into the output bar as the system delivers keys: Backspace cannot reach into the output,
+// typing appends, Enter sends the typed line only to a running process (without one the text stays),
+// and the process's unterminated line is rewritten in place, ahead of pasted input.
+TEST_F(WindowPopupsTest, OutputBarInputAndOutputFollowTheConsoleRules)
+{
+    TOutputConsole& console = Window->OutputConsole();
+    TMemo& memo = *Window->OutputBar();
+    console.ShowOutputBar(false);
+    console.ClearOutputBar();
+    std::vector<String> sent;
+    bool running = false;
+    console.ConsoleRunning = [&running] { return running; };
+    console.OnConsoleInput = [&](const String& line) { sent.push_back(line); };
+    const auto type = [&memo](const char16_t* keys) {
+        for (const char16_t* k = keys; *k; ++k)
+            ::SendMessageW(memo.Handle(), WM_CHAR, *k, 1);
+    };
+
+    // A fake runner: a growing line, then the line ended and the next begun.
+    console.ShowOutput({}, u"12");
+    console.ShowOutput({}, u"1234");
+    EXPECT_EQ(memo.Text(), u"1234");
+    EXPECT_EQ(console.OutputPendingLength(), 4);
+    console.ShowOutput(u"12345\r\n", u"> ");
+    EXPECT_EQ(memo.Text(), u"12345\r\n> ");
+
+    type(u"\b");
+    EXPECT_EQ(memo.Text(), u"12345\r\n> ") << "Backspace right after output does nothing";
+    memo.SetSelStart(0);
+    type(u"dix\b");
+    EXPECT_EQ(memo.Text(), u"12345\r\n> di") << "typing appends; Backspace takes typed text";
+    type(u"r\r");
+    EXPECT_TRUE(sent.empty()) << "no process";
+    EXPECT_EQ(memo.Text(), u"12345\r\n> dir") << "the typed text stays";
+    EXPECT_EQ(console.InputStart(), -1);
+
+    running = true;
+    type(u"ls\r");
+    EXPECT_EQ(sent, std::vector<String>{u"ls\r\n"});
+    EXPECT_EQ(memo.Text(), u"12345\r\n> dir") << "the sent line leaves the bar";
+
+    // Pasted input waits at the end while output arrives in front of it.
+    ASSERT_TRUE(SetClipboardText(u"echo", false, false));
+    console.OutputBarPaste();
+    console.ShowOutput(u"a\r\n", u"b");
+    EXPECT_EQ(memo.Text(), u"12345\r\n> dira\r\nbecho");
+    console.ShowOutput({}, u"bc");
+    EXPECT_EQ(memo.Text(), u"12345\r\n> dira\r\nbcecho");
+
+    console.ClearOutputBar();
+    EXPECT_EQ(memo.Text(), u"");
+    EXPECT_EQ(console.InputText(), u"");
+    EXPECT_EQ(console.InputStart(), -1);
+    EXPECT_EQ(console.OutputStart(), 0);
+    console.HideOutputBar();
 }
 
 } // namespace

@@ -20,6 +20,10 @@
 #include <windows.h>
 #endif
 
+#include "base/ThreadPriority.h"
+
+#include <atomic>
+
 namespace {
 
 // A document form stand-in: Synchronize hands the call to the test's thread and waits for it.
@@ -31,6 +35,8 @@ public:
             call();
             return;
         }
+        if (!CurrentThreadBelowNormal())
+            NormalPriorityCalls = true;
         std::promise<void> done;
         auto ran = done.get_future();
         {
@@ -65,6 +71,9 @@ public:
         for (auto* w : workers)
             w->WaitFor();
     }
+
+    // A worker asked for a call while running at normal priority.
+    std::atomic<bool> NormalPriorityCalls{false};
 
 private:
     std::thread::id FUiThread = std::this_thread::get_id();
@@ -353,6 +362,7 @@ TEST(GrepThread, WorkersShareTheFormsCounters)
     EXPECT_EQ(ended, 2);
     EXPECT_EQ(owner.FoundCount(), 40);
     EXPECT_EQ(owner.FileCount(), 40);
+    EXPECT_FALSE(owner.NormalPriorityCalls) << "workers run below normal priority";
 }
 
 } // namespace

@@ -180,3 +180,27 @@ TEST(HunSpellCharset, UnconvertibleCodePageStillChecks)
 }
 
 } // namespace
+
+namespace {
+
+// A dictionary name with a folder part opens nothing, even where its files exist outside Dicts.
+TEST(HunSpellNames, NameWithAFolderPartOpensNothing)
+{
+    TestFolder folder;
+    folder.Write("Dicts/xx.aff", "SET UTF-8\n");
+    folder.Write("Dicts/xx.dic", "1\nhello\n");
+    folder.Write("Other/yy.aff", "SET UTF-8\n");
+    folder.Write("Other/yy.dic", "1\nhello\n");
+    SetDictionaryBaseFolder(folder.Name());
+    for (const char16_t* name : {u"../Other/yy", u"..\\Other\\yy", u"sub/xx"}) {
+        THunSpell spell;
+        spell.LoadDictionary(name);
+        EXPECT_FALSE(spell.Opened()) << StringToUtf8(name);
+    }
+    THunSpell spell;
+    spell.LoadDictionary(u"xx");
+    SetDictionaryBaseFolder(String());
+    EXPECT_TRUE(spell.Opened()) << "a bare name still opens";
+}
+
+} // namespace

@@ -1,5 +1,5 @@
-// The encoding values of plug-ins and scripts, both directions.
-#include "app/extensions/PluginEncodings.h"
+// The encoding values of scripts and plug-ins, both directions.
+#include "app/common/EncodingValues.h"
 
 namespace {
 

@@ -1,0 +1,563 @@
+// TOptionsForm: the "DirectWrite" page - the switch and its rendering values, colour fonts, ligatures,
+// half-width glyphs, the fallback fonts with their Unicode ranges, the OpenType features - and its
+// sample drawn through DirectWrite with those settings; the font and advanced buttons of "表示".
+#include "FontTexts.h"
+#include "OptionDialogs.h"
+#include "OptionsEnabling.h"
+#include "OptionsForm.h"
+#include "OptionsTexts.h"
+#include "QueryForm.h"
+
+#include "base/Format.h"
+#include "base/TextServices.h"
+#include "editor/view/DWriteContext.h"
+#include "framework/Canvas.h"
+#include "framework/GroupBox.h"
+#include "framework/Menus.h"
+#include "framework/PageControl.h"
+#include "framework/PaintBox.h"
+#include "framework/TrackBar.h"
+#include "ui/controls/ListViewEx.h"
+#include "ui/controls/TrackBar.h"
+
+#include <cmath>
+
+namespace {
+
+template <class T> T* PlaceOnPage(TOptionsForm& form, TWinControl& parent, int left, int top, int width, int height)
+{
+    T* control = form.Make<T>();
+    control->SetParent(&parent);
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+
+// The selected rows of a list in ascending order.
+std::vector<int> SelectedListRows(TListView& list)
+{
+    std::vector<int> rows;
+    for (int i = 0; i < list.Items().Count(); ++i)
+        if (list.Items().Item(i)->Selected())
+            rows.push_back(i);
+    return rows;
+}
+
+void SetChecked(TCheckBox& box, bool value)
+{
+    auto handler = std::move(box.OnClick);
+    box.OnClick = nullptr;
+    box.SetChecked(value);
+    box.OnClick = std::move(handler);
+}
+
+} // namespace
+
+void TOptionsForm::CreateDirectWritePage(TTabSheet& page)
+{
+    if (IsDWriteAvailable())
+        FDWriteContext = std::make_unique<TDWriteContext>();
+    SampleText = OptionsTexts::SampleText;
+    auto label = [&](const char16_t* caption, int left, int top, int width) {
+        auto* l = PlaceOnPage<OptionLabel>(*this, page, left, top, width, 15);
+        l->SetCaption(caption);
+        return l;
+    };
+    auto check = [&](const char16_t* caption, int left, int top, int width) {
+        auto* box = PlaceOnPage<OptionCheckBox>(*this, page, left, top, width, 19);
+        box->SetCaption(caption);
+        return box;
+    };
+    DWriteEnabledCheckBox = check(u"DirectWrite を有効にする(&I)", 8, 8, 210);
+    DWriteAutoDetectCheckBox = check(u"自動設定(&A)", 230, 8, 170);
+    TextAntiAliasModeLabel = label(u"アンチエイリアス モード(&N):", 8, 35, 150);
+    TextAntiAliasModeComboBox = PlaceOnPage<OptionComboBox>(*this, page, 160, 32, 160, 23);
+    TextAntiAliasModeComboBox->SetStyle(TComboBoxStyle::csDropDownList);
+    for (const char16_t* item : {u"標準", u"ClearType", u"グレースケール", u"なし"})
+        TextAntiAliasModeComboBox->Items().Add(item);
+    RenderingModeLabel = label(u"レンダリング モード(&R):", 8, 61, 150);
+    RenderingModeComboBox = PlaceOnPage<OptionComboBox>(*this, page, 160, 58, 160, 23);
+    RenderingModeComboBox->SetStyle(TComboBoxStyle::csDropDownList);
+    for (const char16_t* item : {u"標準", u"なし", u"GDI Classic", u"GDI Natural", u"Natural", u"Natural Symmetric", u"Outline"})
+        RenderingModeComboBox->Items().Add(item);
+    struct TTrackRow {
+        const char16_t* Caption;
+        int Min, Max;
+        float TOptions::*Field;
+        bool Decimal;
+    } tracks[] = {{u"ガンマ(&G):", 100, 300, &TOptions::Gamma, true},
+                  {u"コントラスト(&C):", 0, 200, &TOptions::EnhancedContrast, false},
+                  {u"ClearType レベル(&E):", 0, 100, &TOptions::ClearTypeLevel, false}};
+    for (size_t i = 0; i < 3; ++i) {
+        const int top = 86 + 26 * static_cast<int>(i);
+        TrackLabels[i] = label(tracks[i].Caption, 8, top + 4, 150);
+        auto* bar = PlaceOnPage<DarkModeClasses::TTrackBar>(*this, page, 156, top, 190, 24);
+        bar->SetMin(tracks[i].Min);
+        bar->SetMax(tracks[i].Max);
+        bar->SetPageSize(10);
+        bar->SetTickStyle(TTickStyle::tsNone);
+        TrackBars[i] = bar;
+        TrackValueLabels[i] = PlaceOnPage<OptionLabel>(*this, page, 350, top + 4, 50, 15);
+        TrackValueLabels[i]->SetAlignment(TAlignment::taRightJustify);
+        const float TOptions::*field = tracks[i].Field;
+        const bool decimal = tracks[i].Decimal;
+        bar->OnChange = [this, i, field, decimal](TTrackBar& sender) {
+            const int position = sender.Position();
+            TrackValueLabels[i]->SetCaption(decimal ? Format(u"%.2f", {position / 100.0}) : Format(u"%d", {position}));
+            OptionsCopy.*const_cast<float TOptions::*>(field) = static_cast<float>(position) / 100.0f;
+            RepaintDirectWriteSample();
+        };
+        TTrackBar* captured = bar;
+        FBindings.push_back({[this, captured, field] {
+                                 auto handler = std::move(captured->OnChange);
+                                 captured->OnChange = nullptr;
+                                 captured->SetPosition(static_cast<int>(std::lround(OptionsCopy.*field * 100)));
+                                 captured->OnChange = std::move(handler);
+                                 captured->OnChange(*captured); // the held position is what OK stores
+                             },
+                             [](TOptions&, TNotePadOptions&) {}});
+    }
+    ColorFontEnabledCheckBox = check(u"カラー フォントを有効にする(&O)", 8, 166, 260);
+    LigaturesEnabledCheckBox = check(u"合字を有効にする(&T)", 8, 188, 260);
+    HalfWidthEnabledCheckBox = check(u"等幅半角字形を有効にする(&H)", 8, 210, 260);
+    FontFeaturesButton = PlaceOnPage<OptionButton>(*this, page, 300, 186, 100, 25);
+    FontFeaturesButton->SetCaption(u"詳細(D)...");
+
+    FallbackFontsListView = PlaceOnPage<TListViewEx>(*this, page, 8, 236, 300, 100);
+    TListViewEx& list = *FallbackFontsListView;
+    list.SetViewStyle(TViewStyle::vsReport);
+    list.SetOwnerData(true);
+    list.SetRowSelect(true);
+    list.SetMultiSelect(true);
+    list.SetReadOnly(true);
+    list.SetHideSelection(false);
+    list.AddColumn().SetCaption(u"フォールバック フォント");
+    list.Columns(0).SetWidth(160);
+    list.AddColumn().SetWidth(120);
+    FallbackFontsAddButton = PlaceOnPage<OptionButton>(*this, page, 316, 236, 84, 25);
+    FallbackFontsAddButton->SetCaption(u"追加(&A)");
+    FallbackFontsDeleteButton = PlaceOnPage<OptionButton>(*this, page, 316, 266, 84, 25);
+    FallbackFontsDeleteButton->SetCaption(u"削除(&L)");
+
+    auto* group = PlaceOnPage<DarkModeClasses::TGroupBox>(*this, page, 8, 342, 392, 76);
+    group->SetCaption(u"サンプル");
+    DirectWritePaintBox = PlaceOnPage<TPaintBox>(*this, *group, 8, 18, 376, 50);
+
+    // Bindings: the switches are read in silently; DirectWrite needs the library.
+    FBindings.push_back(
+        {[this] {
+             SetChecked(*DWriteEnabledCheckBox, OptionsCopy.DWriteEnabled && IsDWriteAvailable());
+             SetChecked(*DWriteAutoDetectCheckBox, OptionsCopy.DWriteAutoDetect);
+             TextAntiAliasModeComboBox->SetItemIndex(
+                 OptionsCopy.TextAntiAliasMode >= 0 && OptionsCopy.TextAntiAliasMode < 4 ? OptionsCopy.TextAntiAliasMode : -1);
+             RenderingModeComboBox->SetItemIndex(
+                 OptionsCopy.RenderingMode >= 0 && OptionsCopy.RenderingMode < 7 ? OptionsCopy.RenderingMode : -1);
+             SetChecked(*ColorFontEnabledCheckBox, OptionsCopy.ColorFontEnabled && IsColorFontSupported());
+             SetChecked(*LigaturesEnabledCheckBox, OptionsCopy.LigaturesEnabled && IsDWriteAvailable());
+             SetChecked(*HalfWidthEnabledCheckBox, OptionsCopy.HalfWidthEnabled && IsDWriteAvailable());
+         },
+         [this](TOptions& o, TNotePadOptions&) {
+             o.DWriteEnabled = DWriteEnabledCheckBox->Checked() && IsDWriteAvailable();
+             o.DWriteAutoDetect = DWriteAutoDetectCheckBox->Checked();
+             if (TextAntiAliasModeComboBox->ItemIndex() >= 0)
+                 o.TextAntiAliasMode = TextAntiAliasModeComboBox->ItemIndex();
+             if (RenderingModeComboBox->ItemIndex() >= 0)
+                 o.RenderingMode = RenderingModeComboBox->ItemIndex();
+             o.ColorFontEnabled = ColorFontEnabledCheckBox->Checked();
+             o.LigaturesEnabled = LigaturesEnabledCheckBox->Checked();
+             o.HalfWidthEnabled = HalfWidthEnabledCheckBox->Checked();
+         }});
+
+    // Handlers.
+    DWriteEnabledCheckBox->OnClick = [this](TButtonControl&) {
+        UpdateDirectWritePage();
+        OptionsCopy.DWriteEnabled = DWriteEnabledCheckBox->Checked();
+        RepaintDirectWriteSample();
+    };
+    DWriteAutoDetectCheckBox->OnClick = [this](TButtonControl&) {
+        UpdateDirectWritePage();
+        OptionsCopy.DWriteAutoDetect = DWriteAutoDetectCheckBox->Checked();
+        RepaintDirectWriteSample();
+    };
+    TextAntiAliasModeComboBox->OnChange = [this](TComboBox&) {
+        UpdateDirectWritePage();
+        OptionsCopy.TextAntiAliasMode = TextAntiAliasModeComboBox->ItemIndex();
+        if (OptionsCopy.TextAntiAliasMode == 3) { // "none": the rendering mode goes back to "standard"
+            RenderingModeComboBox->SetItemIndex(0);
+            OptionsCopy.RenderingMode = 0;
+        }
+        UpdateDirectWritePage();
+        RepaintDirectWriteSample();
+    };
+    RenderingModeComboBox->OnChange = [this](TComboBox&) {
+        UpdateDirectWritePage();
+        OptionsCopy.RenderingMode = RenderingModeComboBox->ItemIndex();
+        RepaintDirectWriteSample();
+    };
+    LigaturesEnabledCheckBox->OnClick = [this](TButtonControl&) { RepaintDirectWriteSample(); };
+    HalfWidthEnabledCheckBox->OnClick = [this](TButtonControl&) { RepaintDirectWriteSample(); };
+    FontFeaturesButton->OnClick = [this](TButton&) { FontFeaturesButtonClick(); };
+    FallbackFontsAddButton->OnClick = [this](TButton&) { FallbackFontsAddButtonClick(); };
+    FallbackFontsDeleteButton->OnClick = [this](TButton&) { FallbackFontsDeleteButtonClick(); };
+    list.OnData = [this](TListView&, TListItem& item) {
+        if (item.Index() < 0 || item.Index() >= FallbackFontList.Count())
+            return;
+        const String& entry = FallbackFontList[item.Index()];
+        item.SetCaption(FallbackEntryName(entry));
+        item.SubItems.Clear();
+        item.SubItems.Add(FallbackEntryRanges(entry));
+    };
+    list.OnDataFind = [this](TListView&, TItemFind find, const String& text, int start, bool, int& index) {
+        if (find != TItemFind::ifPartialString && find != TItemFind::ifExactString)
+            return;
+        const String typed = UpperCase(text);
+        for (int i = start < 0 ? 0 : start; i < FallbackFontList.Count() && index < 0; ++i)
+            if (UpperCase(FallbackEntryName(FallbackFontList[i])).compare(0, typed.size(), typed) == 0)
+                index = i;
+    };
+    list.OnClick = [this](TListView&) { UpdateDirectWritePage(); };
+    list.OnSelectItem = [this](TListView&, TListItem*, bool) { UpdateDirectWritePage(); };
+    list.OnDblClick = [this](TWinControl&) { FallbackFontsListViewDblClick(); };
+    list.OnItemMove = [this](TListViewEx&, int from, int to) {
+        if (from >= 0 && from < FallbackFontList.Count() && to >= 0 && to < FallbackFontList.Count())
+            FallbackFontList.Move(from, to);
+    };
+    list.OnEndItemMove = [this](TListViewEx&) {
+        UpdateDirectWritePage();
+        RepaintDirectWriteSample();
+    };
+    list.OnDeleteMenuItemClick = [this](TMenuItem&) { FallbackFontsDeleteButtonClick(); };
+    list.OnMoveUpMenuItemClick = [this](TMenuItem&) { MoveFallbackFonts(true, false); };
+    list.OnMoveToTopMenuItemClick = [this](TMenuItem&) { MoveFallbackFonts(true, true); };
+    list.OnMoveDownMenuItemClick = [this](TMenuItem&) { MoveFallbackFonts(false, false); };
+    list.OnMoveToBottomMenuItemClick = [this](TMenuItem&) { MoveFallbackFonts(false, true); };
+    DirectWritePaintBox->OnPaint = [this](TPaintBox& box) { PaintDirectWriteSample(box); };
+    DirectWritePaintBox->OnDblClick = [this](TPaintBox&) {
+        SampleText = SampleText == OptionsTexts::SampleText ? OptionsTexts::SampleTextCode : OptionsTexts::SampleText;
+        RepaintDirectWriteSample();
+    };
+}
+
+void TOptionsForm::UpdateDirectWritePage()
+{
+    TDirectWriteState s;
+    s.DWriteAvailable = IsDWriteAvailable();
+    s.ColorFontSupported = IsColorFontSupported();
+    s.FallbackSupported = IsFontFallbackSupported();
+    s.DWriteChecked = DWriteEnabledCheckBox->Checked();
+    s.AutoDetect = DWriteAutoDetectCheckBox->Checked();
+    s.AntiAliasIndex = TextAntiAliasModeComboBox->ItemIndex();
+    s.FallbackRows = FallbackFontsListView->Items().Count();
+    s.FallbackRowSelected = FallbackFontsListView->HandleAllocated() && FallbackFontsListView->ItemIndex() >= 0;
+    const TDirectWriteEnabling e = DirectWriteEnabling(s);
+    DWriteEnabledCheckBox->SetEnabled(e.DWriteEnabled);
+    DWriteAutoDetectCheckBox->SetEnabled(e.AutoDetect);
+    TextAntiAliasModeComboBox->SetEnabled(e.AntiAlias);
+    TextAntiAliasModeLabel->SetEnabled(e.AntiAlias);
+    RenderingModeComboBox->SetEnabled(e.RenderingValues);
+    RenderingModeLabel->SetEnabled(e.RenderingValues);
+    for (size_t i = 0; i < 3; ++i) {
+        TrackBars[i]->SetEnabled(e.RenderingValues);
+        TrackLabels[i]->SetEnabled(e.RenderingValues);
+        TrackValueLabels[i]->SetEnabled(e.RenderingValues);
+    }
+    ColorFontEnabledCheckBox->SetEnabled(e.ColorFont);
+    LigaturesEnabledCheckBox->SetEnabled(e.LigaturesAndHalfWidth);
+    HalfWidthEnabledCheckBox->SetEnabled(e.LigaturesAndHalfWidth);
+    FallbackFontsListView->DragEnabled = e.FallbackList;
+    if (e.FallbackList != FallbackFontsListView->PopupMenuEnabled())
+        FallbackFontsListView->SetPopupMenuEnabled(e.FallbackList);
+    FallbackFontsAddButton->SetEnabled(e.FallbackList);
+    FallbackFontsDeleteButton->SetEnabled(e.FallbackDelete);
+    FontFeaturesButton->SetEnabled(e.FontFeatures);
+}
+
+void TOptionsForm::RepaintDirectWriteSample()
+{
+    if (DirectWritePaintBox)
+        DirectWritePaintBox->Invalidate();
+}
+
+void TOptionsForm::PaintDirectWriteSample(TPaintBox& box)
+{
+    TCanvas& canvas = box.Canvas();
+    const TColor fore = NotePadOptionsCopy.General.ForeColor == clNone ? clWindowText : NotePadOptionsCopy.General.ForeColor;
+    const TColor back = NotePadOptionsCopy.General.BackColor == clNone ? clWindow : NotePadOptionsCopy.General.BackColor;
+    canvas.Brush().SetColor(back);
+    canvas.FillRect(TRect{0, 0, box.Width(), box.Height()});
+    TFont font;
+    font.SetName(SampleFontName.empty() ? String(u"IPAGothic") : SampleFontName);
+    font.SetHeight(::MulDiv(SampleFontHeight, PixelsPerInch(), 96));
+    font.SetColor(fore);
+    canvas.Font().Assign(font);
+    HDC dc = canvas.Handle();
+    TEXTMETRICW metrics{};
+    HGDIOBJ old = ::SelectObject(dc, font.Handle());
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, old);
+    const bool scalable = (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
+    const bool useDW = OptionsCopy.DWriteEnabled && scalable && FDWriteContext;
+    // Widths of each code unit, then the text centred in the box.
+    std::vector<int32_t> advances;
+    int32_t total = 0, rowHeight = metrics.tmHeight;
+    if (useDW) {
+        TDWriteContext& context = *FDWriteContext;
+        TDWriteParams params{OptionsCopy.Gamma, OptionsCopy.EnhancedContrast, OptionsCopy.ClearTypeLevel,
+                             OptionsCopy.PixelGeometry, OptionsCopy.RenderingMode, OptionsCopy.TextAntiAliasMode};
+        context.SetRenderingParams(OptionsCopy.DWriteAutoDetect ? nullptr : &params);
+        std::vector<String> features;
+        for (int i = 0; i < FontFeatureList.Count(); ++i)
+            features.push_back(FontFeatureList[i]);
+        context.SetFontFeatures(LigaturesEnabledCheckBox->Checked(), &features);
+        context.HalfWidth = HalfWidthEnabledCheckBox->Checked();
+        context.ClearFallbackFonts();
+        for (int i = 0; i < FallbackFontList.Count(); ++i)
+            context.AddFallbackFont(FallbackFontList[i]);
+        if (context.Font() == font.Handle())
+            context.ResetFont();
+        else
+            context.SetFont(font.Handle());
+        context.Baseline = metrics.tmAscent;
+    }
+    const bool measureDW = useDW && (!OptionsCopy.GdiCompatible || (metrics.tmPitchAndFamily & TMPF_FIXED_PITCH));
+    auto measure = [&](const char16_t* text, int32_t count) {
+        SIZE size{};
+        if (measureDW) {
+            FDWriteContext->MeasureText(text, count, size, false);
+        } else {
+            HGDIOBJ previous = ::SelectObject(dc, font.Handle());
+            ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text), count, &size);
+            ::SelectObject(dc, previous);
+        }
+        return size;
+    };
+    const int32_t zero = measure(u"0", 1).cx;
+    for (size_t i = 0; i < SampleText.size(); ++i) {
+        const SIZE size = measure(&SampleText[i], 1);
+        int32_t width = size.cx;
+        // A fixed-pitch font measured by DirectWrite: a wide character lays out exactly two digits wide.
+        if (measureDW && !(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) && width >= 2 * zero - 1 && width <= 2 * zero + 1)
+            width = 2 * zero;
+        advances.push_back(width);
+        total += width;
+        rowHeight = std::max<int32_t>(rowHeight, size.cy);
+    }
+    const int x0 = (box.Width() - total) / 2, y0 = (box.Height() - rowHeight) / 2;
+    if (useDW) {
+        TDWriteContext& context = *FDWriteContext;
+        const RECT rect{0, 0, box.Width(), box.Height()};
+        context.BindDC(dc, rect);
+        if (!context.TextOut(font, SampleText.c_str(), static_cast<int32_t>(SampleText.size()), x0, y0, total, rowHeight,
+                             advances.data(), ColorFontEnabledCheckBox->Checked(), false))
+            SampleDrawFailures++;
+        context.EndDraw();
+        return;
+    }
+    std::vector<INT> dx(advances.begin(), advances.end());
+    old = ::SelectObject(dc, font.Handle());
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ColorToRGB(fore));
+    ::ExtTextOutW(dc, x0, y0, 0, nullptr, reinterpret_cast<const wchar_t*>(SampleText.c_str()),
+                  static_cast<UINT>(SampleText.size()), dx.data());
+    ::SelectObject(dc, old);
+}
+
+void TOptionsForm::FallbackFontsAddButtonClick()
+{
+    const int row = FallbackFontsListView->ItemIndex();
+    String name = row >= 0 && row < FallbackFontList.Count() ? FallbackEntryName(FallbackFontList[row]) : String();
+    if (!(OnSelectFont ? OnSelectFont(name) : ExecuteFontSelectDialog(this, name)))
+        return;
+    FallbackFontList.Add(name);
+    FallbackFontsListView->ClearSelection();
+    FallbackFontsListView->Items().SetCount(FallbackFontList.Count());
+    TListItem* last = FallbackFontsListView->Items().Item(FallbackFontList.Count() - 1);
+    last->SetSelected(true);
+    last->SetFocused(true);
+    last->MakeVisible(false);
+    UpdateDirectWritePage();
+    RepaintDirectWriteSample();
+}
+
+void TOptionsForm::FallbackFontsDeleteButtonClick()
+{
+    const std::vector<int> rows = SelectedListRows(*FallbackFontsListView);
+    if (rows.empty())
+        return;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        FallbackFontList.Delete(*it);
+    FallbackFontsListView->ClearSelection();
+    FallbackFontsListView->Items().SetCount(FallbackFontList.Count());
+    if (FallbackFontList.Count() > 0) {
+        TListItem* last = FallbackFontsListView->Items().Item(FallbackFontList.Count() - 1);
+        last->SetSelected(true);
+        last->MakeVisible(false);
+    }
+    ::InvalidateRect(FallbackFontsListView->Handle(), nullptr, TRUE);
+    UpdateDirectWritePage();
+    RepaintDirectWriteSample();
+}
+
+void TOptionsForm::MoveFallbackFonts(bool up, bool toEnd)
+{
+    const std::vector<int> rows = SelectedListRows(*FallbackFontsListView);
+    const int count = FallbackFontList.Count();
+    if (rows.empty() || (up && rows.front() == 0) || (!up && rows.back() >= count - 1))
+        return;
+    const int step = !toEnd ? 1 : up ? rows.front() : count - 1 - rows.back();
+    FallbackFontsListView->ClearSelection();
+    std::vector<int> moved;
+    if (up) {
+        for (const int row : rows) {
+            FallbackFontList.Move(row, row - step);
+            moved.push_back(row - step);
+        }
+    } else {
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+            FallbackFontList.Move(*it, *it + step);
+            moved.push_back(*it + step);
+        }
+    }
+    for (const int row : moved)
+        FallbackFontsListView->Items().Item(row)->SetSelected(true);
+    const int first = *std::min_element(moved.begin(), moved.end());
+    FallbackFontsListView->Items().Item(first)->SetFocused(true);
+    FallbackFontsListView->Items().Item(first)->MakeVisible(false);
+    ::InvalidateRect(FallbackFontsListView->Handle(), nullptr, TRUE);
+    UpdateDirectWritePage();
+    RepaintDirectWriteSample();
+}
+
+void TOptionsForm::FallbackFontsListViewDblClick()
+{
+    const int row = FallbackFontsListView->ItemIndex();
+    if (!FallbackFontsAddButton->Enabled() || row < 0 || row >= FallbackFontList.Count())
+        return;
+    String text = FallbackEntryRanges(FallbackFontList[row]);
+    if (!(OnQueryText ? OnQueryText(u"Unicode 範囲(&R):", text)
+                      : ExecuteQueryDialog(this, u"Unicode 範囲(&R):", text, false, false)))
+        return;
+    FallbackFontList.SetStrings(row, FallbackEntryWithRanges(FallbackFontList[row], text));
+    ::InvalidateRect(FallbackFontsListView->Handle(), nullptr, TRUE);
+    RepaintDirectWriteSample();
+}
+
+void TOptionsForm::FontFeaturesButtonClick()
+{
+    String text = FontFeaturesToText(FontFeatureList);
+    if (!(OnQueryText ? OnQueryText(u"OpenType 機能(&F):", text)
+                      : ExecuteQueryDialog(this, u"OpenType 機能(&F):", text, false, false)))
+        return;
+    FontFeaturesFromText(text, FontFeatureList);
+    RepaintDirectWriteSample();
+}
+
+// ---- The "表示" page's font button, advanced button and sample ------------------------------------
+
+void TOptionsForm::CreateFontControls(TTabSheet& page)
+{
+    EditFont = std::make_unique<TFont>();
+    auto* group = PlaceOnPage<DarkModeClasses::TGroupBox>(*this, page, 208, 232, 192, 64);
+    group->SetCaption(u"サンプル");
+    FontPaintBox = PlaceOnPage<TPaintBox>(*this, *group, 6, 16, 180, 42);
+    FontPaintBox->OnPaint = [this](TPaintBox& box) { PaintFontSample(box); };
+    FontPaintBox->OnDblClick = [this](TPaintBox&) {
+        SampleText = SampleText == OptionsTexts::SampleText ? OptionsTexts::SampleTextCode : OptionsTexts::SampleText;
+        FontPaintBox->Invalidate();
+    };
+    FontButton = PlaceOnPage<OptionButton>(*this, page, 208, 360, 95, 25);
+    FontButton->SetCaption(u"フォント(&F)...");
+    FontButton->OnClick = [this](TButton&) {
+        if (!ExecuteFontCustomizeDialog(this, OptionsCopy, EditFont.get()))
+            return;
+        SampleFontName = EditFont->Name();
+        SampleFontHeight = EditFont->Height();
+        FontPaintBox->Invalidate();
+        RepaintDirectWriteSample();
+    };
+    AdvancedButton = PlaceOnPage<OptionButton>(*this, page, 305, 360, 95, 25);
+    AdvancedButton->SetCaption(u"詳細(D)...");
+    AdvancedButton->OnClick = [this](TButton&) {
+        if (!ExecuteAdvancedDialog(this, OptionsCopy, NotePadOptionsCopy))
+            return;
+        FontPaintBox->Invalidate();
+        PreviewEditorOptions();
+    };
+}
+
+void TOptionsForm::PaintFontSample(TPaintBox& box)
+{
+    TCanvas& canvas = box.Canvas();
+    HDC dc = canvas.Handle();
+    const TColor gFore = NotePadOptionsCopy.General.ForeColor == clNone ? clWindowText : NotePadOptionsCopy.General.ForeColor;
+    const TColor gBack = NotePadOptionsCopy.General.BackColor == clNone ? clWindow : NotePadOptionsCopy.General.BackColor;
+    const std::vector<int> rows = SelectedRows();
+    const int row = rows.empty() ? 0 : rows.front();
+    const bool single = rows.size() == 1;
+    int style = 0;
+    for (int bit = 0; bit < 4; ++bit)
+        if (StyleCheckBoxes[static_cast<size_t>(bit)]->State() == TCheckBoxState::cbChecked)
+            style |= 1 << bit;
+    const TColor back = CurrentBackColor != clNone ? CurrentBackColor : gBack;
+    const TColor fore = CurrentForeColor != clNone ? CurrentForeColor : gFore;
+    canvas.Brush().SetColor(back);
+    canvas.FillRect(TRect{0, 0, box.Width(), box.Height()});
+    // Line elements draw a line instead of the text: the caret and ruler line across, the line-number
+    // line, the vertical line and the indent guides down.
+    enum { CaretRow = 26, LineNumbersLineRow = 30, RulerLineRow = 32, VerticalLineRow = 33, IndentGuidesRow = 34 };
+    if (single && (row == CaretRow || row == RulerLineRow || row == LineNumbersLineRow || row == VerticalLineRow ||
+                   row == IndentGuidesRow)) {
+        HPEN pen = ::CreatePen(PS_SOLID, 1, ColorToRGB(fore));
+        HGDIOBJ old = ::SelectObject(dc, pen);
+        if (row == CaretRow || row == RulerLineRow) {
+            ::MoveToEx(dc, 0, box.Height() / 2, nullptr);
+            ::LineTo(dc, box.Width(), box.Height() / 2);
+        } else {
+            ::MoveToEx(dc, box.Width() / 2, 0, nullptr);
+            ::LineTo(dc, box.Width() / 2, box.Height());
+        }
+        ::SelectObject(dc, old);
+        ::DeleteObject(pen);
+        return;
+    }
+    TFont font;
+    font.SetName(SampleFontName.empty() ? String(u"IPAGothic") : SampleFontName);
+    font.SetHeight(::MulDiv(SampleFontHeight, PixelsPerInch(), 96));
+    TFontStyles fontStyle = 0;
+    if (style & 1)
+        fontStyle |= FontStyle::Bold;
+    if (style & 2)
+        fontStyle |= FontStyle::Italic;
+    font.SetStyle(fontStyle);
+    HGDIOBJ old = ::SelectObject(dc, font.Handle());
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(SampleText.c_str()), static_cast<int>(SampleText.size()), &size);
+    const int x0 = (box.Width() - size.cx) / 2, y0 = (box.Height() - size.cy) / 2;
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ColorToRGB(fore));
+    ::TextOutW(dc, x0, y0, reinterpret_cast<const wchar_t*>(SampleText.c_str()), static_cast<int>(SampleText.size()));
+    ::SelectObject(dc, old);
+    const int underY = y0 + metrics.tmAscent + 1;
+    if (style & 4) {
+        HPEN pen = ::CreatePen(PS_SOLID, 1, ColorToRGB(fore));
+        HGDIOBJ oldPen = ::SelectObject(dc, pen);
+        ::MoveToEx(dc, x0, underY, nullptr);
+        ::LineTo(dc, x0 + size.cx, underY);
+        ::SelectObject(dc, oldPen);
+        ::DeleteObject(pen);
+    }
+    enum { SelectionRow = 1, MultiSelectionRow = 2 };
+    if ((style & 8) && row != SelectionRow && row != MultiSelectionRow) {
+        static const int wave[6] = {0, 0, 1, 2, 2, 1};
+        for (int x = x0; x < x0 + size.cx; ++x)
+            ::SetPixel(dc, x, underY + wave[(x - x0) % 6], RGB(255, 0, 0));
+    }
+    // The selection without its opaque mark lies over the text; without DirectWrite and without its own
+    // colour it is the inverted sample.
+    if (single && row == SelectionRow && !(style & 8) && !OptionsCopy.DWriteEnabled &&
+        NotePadOptionsCopy.Selection.BackColor == clNone) {
+        const RECT all{0, 0, box.Width(), box.Height()};
+        ::InvertRect(dc, &all);
+    }
+}

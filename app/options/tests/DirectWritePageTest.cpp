@@ -1,0 +1,213 @@
+// The DirectWrite page under Wine: the sample drawn through DirectWrite with a family the system has
+// (pixels), the rendering values and their enabling, the fallback list with its ranges, and the
+// OpenType features written back on OK.
+#include "DialogDriver.h"
+
+#include "app/options/OptionsForm.h"
+#include "app/settings/ProgramSettings.h"
+#include "app/settings/SettingsFileAccess.h"
+#include "editor/view/DWriteContext.h"
+#include "engine/language/tests/TestFolder.h"
+#include "framework/PaintBox.h"
+#include "framework/TrackBar.h"
+#include "ui/controls/ListViewEx.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DirectWritePageTest : testing::Test {
+    TestFolder Folder;
+    TProgramSettings Program;
+    TThemeItems Themes;
+    TShortCutMap Keys;
+    String ThemeName = u"Monokai";
+    bool FindOnig = false;
+
+    void SetUp() override
+    {
+        SetSettingsFilePath((Folder.Path() / "Vesk.ini").u16string());
+        Themes.Assign(DefaultThemeItems());
+        OptionsPageName = u"DirectWriteTabSheet";
+    }
+    void TearDown() override
+    {
+        SetSettingsFilePath(String());
+        OptionsPageName.clear();
+    }
+    bool Run(std::function<void(TOptionsForm&)> steps)
+    {
+        DriveDialog(L"オプション", [steps = std::move(steps)](HWND dialog) {
+            auto* form = DialogObject<TOptionsForm>(dialog);
+            ASSERT_NE(form, nullptr);
+            PumpMessages();
+            steps(*form);
+            if (form->ModalResult() == mrNone)
+                form->SetModalResult(mrCancel);
+        });
+        const bool ok = ExecuteOptionsDialog(nullptr, Program.Options, Program.HTMLOptions, Program.SQLOptions,
+                                             Program.NotePadOptions, ThemeName, Themes, Keys, FindOnig);
+        EXPECT_TRUE(DialogDriven()) << "the dialog never showed";
+        return ok;
+    }
+};
+
+// Pixels of the paint box that are not its background (the window colour), counted from its window.
+int InkPixels(TPaintBox& box)
+{
+    HWND wnd = box.Handle();
+    ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpMessages(5);
+    HDC dc = ::GetDC(wnd);
+    const COLORREF back = ::GetSysColor(COLOR_WINDOW);
+    int ink = 0;
+    for (int y = 0; y < box.Height(); ++y)
+        for (int x = 0; x < box.Width(); ++x)
+            if (::GetPixel(dc, x, y) != back)
+                ++ink;
+    ::ReleaseDC(wnd, dc);
+    return ink;
+}
+
+} // namespace
+
+TEST_F(DirectWritePageTest, SampleDrawsThroughDirectWriteWithAnInstalledFamily)
+{
+    ASSERT_TRUE(IsDWriteAvailable());
+    Program.Options.DWriteEnabled = true;
+    int inkDW = 0, inkGdi = 0, failures = -1;
+    EXPECT_FALSE(Run([&](TOptionsForm& form) {
+        ::SetForegroundWindow(form.Handle());
+        inkDW = InkPixels(*form.DirectWritePaintBox);
+        failures = form.SampleDrawFailures;
+        form.DWriteEnabledCheckBox->SetChecked(false);
+        inkGdi = InkPixels(*form.DirectWritePaintBox);
+    }));
+    EXPECT_EQ(failures, 0) << "DirectWrite drew the sample";
+    EXPECT_GT(inkDW, 50) << "the sample's glyphs";
+    EXPECT_GT(inkGdi, 50);
+}
+
+TEST_F(DirectWritePageTest, RenderingValuesTheirLimitsAndEnabling)
+{
+    Program.Options.DWriteEnabled = true;
+    Program.Options.Gamma = 5.0f; // outside the track bar's range: held to it
+    Program.Options.EnhancedContrast = 0.5f;
+    Program.Options.RenderingMode = 4;
+    String gammaLabel, contrastLabel;
+    int renderingAfterNone = -1;
+    bool renderingEnabledAfterNone = true, gammaEnabledAfterNone = true, autoDisablesAntiAlias = false;
+    EXPECT_TRUE(Run([&](TOptionsForm& form) {
+        gammaLabel = form.TrackValueLabels[0]->Caption();
+        form.TrackBars[1]->SetPosition(50);
+        contrastLabel = form.TrackValueLabels[1]->Caption();
+        form.TextAntiAliasModeComboBox->SetItemIndex(3);
+        form.TextAntiAliasModeComboBox->OnChange(*form.TextAntiAliasModeComboBox);
+        renderingAfterNone = form.RenderingModeComboBox->ItemIndex();
+        renderingEnabledAfterNone = form.RenderingModeComboBox->Enabled();
+        gammaEnabledAfterNone = form.TrackBars[0]->Enabled();
+        form.DWriteAutoDetectCheckBox->SetChecked(true);
+        autoDisablesAntiAlias = !form.TextAntiAliasModeComboBox->Enabled();
+        form.DWriteAutoDetectCheckBox->SetChecked(false);
+        form.SetModalResult(mrOk);
+    }));
+    EXPECT_EQ(gammaLabel, u"3.00");
+    EXPECT_EQ(contrastLabel, u"50");
+    EXPECT_EQ(renderingAfterNone, 0);
+    EXPECT_FALSE(renderingEnabledAfterNone);
+    EXPECT_FALSE(gammaEnabledAfterNone);
+    EXPECT_TRUE(autoDisablesAntiAlias);
+    EXPECT_FLOAT_EQ(Program.Options.Gamma, 3.0f);
+    EXPECT_FLOAT_EQ(Program.Options.EnhancedContrast, 0.5f);
+    EXPECT_EQ(Program.Options.TextAntiAliasMode, 3);
+    EXPECT_EQ(Program.Options.RenderingMode, 0);
+}
+
+TEST_F(DirectWritePageTest, FallbackListAndFeaturesAreEditedAndStoredOnOk)
+{
+    Program.Options.DWriteEnabled = true;
+    Program.Options.FallbackFonts->Clear();
+    Program.Options.FallbackFonts->Add(u"A");
+    Program.Options.FallbackFonts->Add(u"B");
+    Program.Options.FallbackFonts->Add(u"C");
+    Program.Options.FontFeatures->Clear();
+    Program.Options.FontFeatures->Add(u"kern=0");
+    String featuresOffered;
+    bool addEnabled = false;
+    EXPECT_TRUE(Run([&](TOptionsForm& form) {
+        TListViewEx& list = *form.FallbackFontsListView;
+        addEnabled = form.FallbackFontsAddButton->Enabled();
+        list.ClearSelection();
+        list.Items().Item(0)->SetSelected(true);
+        list.Items().Item(1)->SetSelected(true);
+        form.MoveFallbackFonts(false, false); // rows 0 and 1 go to 1 and 2
+        form.OnSelectFont = [](String& name) {
+            name = u"IPAGothic";
+            return true;
+        };
+        form.FallbackFontsAddButtonClick();
+        form.FallbackFontsAddButtonClick(); // the same name again: a second entry
+        form.OnQueryText = [&](const String& prompt, String& text) {
+            if (prompt == u"OpenType 機能(&F):") {
+                featuresOffered = text;
+                text = u"\"liga\" 0, \"ss01\" 1, 'smcp'";
+            } else {
+                text = u"u+3000-303f, 90%";
+            }
+            return true;
+        };
+        list.ClearSelection();
+        list.Items().Item(0)->SetSelected(true);
+        list.Items().Item(0)->SetFocused(true);
+        form.FallbackFontsListViewDblClick();
+        form.FontFeaturesButtonClick();
+        form.SetModalResult(mrOk);
+    }));
+    std::vector<String> fonts, features;
+    for (int i = 0; i < Program.Options.FallbackFonts->Count(); ++i)
+        fonts.push_back((*Program.Options.FallbackFonts)[i]);
+    for (int i = 0; i < Program.Options.FontFeatures->Count(); ++i)
+        features.push_back((*Program.Options.FontFeatures)[i]);
+    // Ranges are edited only where the system has its own font fallback (Windows 8.1 on).
+    EXPECT_EQ(addEnabled, IsFontFallbackSupported());
+    const String first = IsFontFallbackSupported() ? u"C|U+3000-303F, 90%" : u"C";
+    EXPECT_EQ(fonts, (std::vector<String>{first, u"A", u"B", u"IPAGothic", u"IPAGothic"}));
+    EXPECT_EQ(featuresOffered, u"\"kern\" 0");
+    EXPECT_EQ(features, (std::vector<String>{u"liga=0", u"ss01=1", u"smcp"}));
+}
+
+TEST_F(DirectWritePageTest, DisplaySampleFollowsTheSelectedElement)
+{
+    OptionsPageName = u"DisplayTabSheet";
+    Program.Options.DWriteEnabled = false;
+    Program.NotePadOptions.Selection.BackColor = clNone;
+    Program.NotePadOptions.General = {0x000000, 0xFFFFFF};
+    COLORREF generalCorner = 0, selectionCorner = 0, caretMiddle = 0, caretCorner = 0;
+    EXPECT_FALSE(Run([&](TOptionsForm& form) {
+        ::SetForegroundWindow(form.Handle());
+        auto pixel = [&](int x, int y) {
+            TPaintBox& box = *form.FontPaintBox;
+            ::RedrawWindow(box.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            PumpMessages(5);
+            HDC dc = ::GetDC(box.Handle());
+            const COLORREF c = ::GetPixel(dc, x < 0 ? box.Width() + x : x, y < 0 ? box.Height() / 2 : y);
+            ::ReleaseDC(box.Handle(), dc);
+            return c;
+        };
+        auto select = [&](int row) {
+            form.DisplayListView->ClearSelection();
+            form.DisplayListView->Items().Item(row)->SetSelected(true);
+            form.UpdateColorControls();
+        };
+        select(0);
+        generalCorner = pixel(1, 1);
+        select(1);
+        selectionCorner = pixel(1, 1);
+        select(26); // Caret: a line across the middle
+        caretMiddle = pixel(3, -1);
+        caretCorner = pixel(1, 1);
+    }));
+    EXPECT_EQ(generalCorner, RGB(255, 255, 255));
+    EXPECT_EQ(selectionCorner, RGB(0, 0, 0)) << "the selection without its own colour inverts the sample";
+    EXPECT_NE(caretMiddle, caretCorner);
+}

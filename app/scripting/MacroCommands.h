@@ -1,0 +1,59 @@
+// The Macros commands of an editor window and its macro runs: the macro list's actions, the run
+// dialog's macro, quick macros, event macros, the command line's macro file, the current macro.
+#pragma once
+
+#include "base/String.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class TAction;
+class TChildForm;
+class TMacroItems;
+
+// What the commands ask of the user and the system; tests replace them.
+struct TMacroCommandUi {
+    std::function<int(TChildForm& window, const String& text, UINT flags)> MessageBox;
+    std::function<String()> ClipboardText;
+    // The macro open (save false) or save dialog: fileName in and out, filterIndex 1-based in and out,
+    // folder the start folder; true on OK.
+    std::function<bool(TChildForm& window, bool save, String& fileName, int& filterIndex, const String& folder)>
+        FileDialog;
+    // The macro list dialog on a working list: true on OK (the list and the files to open are then
+    // the dialog's).
+    std::function<bool(TChildForm& window, TMacroItems& macros, std::vector<String>& files, int index)> CustomizeDialog;
+    // The run dialog of the window.
+    std::function<void(TChildForm& window)> ShowRunDialog;
+};
+TMacroCommandUi& MacroCommandUi();
+
+// The folder of the last macro file chosen or saved (with its final separator): where the macro file
+// dialogs start when no macro file is current.
+String& LastMacroDir();
+
+// While set, a find of the running macro that finds nothing ends the macro (the run dialog's flag).
+bool& FindStopMacro();
+
+// A macro action of the window: its file becomes the current macro and runs.
+void MacroActionExecute(TChildForm& window, TAction& sender);
+// The run dialog's macro (MacroText with MacroFlags and MacroRepeat).
+void RunMacroText(TChildForm& window);
+// Macro text with the dialog's flags; an empty text runs nothing.
+void RunQuickMacro(TChildForm& window, const String& text, uint8_t engineCode);
+// The command line's macro file: a file not in the macro list asks first and is then added.
+void RunMacroFile(TChildForm& window, const String& fileName);
+// The event macros whose mask shares a bit with events, in list order.
+void RunEventMacros(TChildForm& window, int32_t events);
+// Makes a file the current macro and adds it to the macro list when it is not there.
+void SetMacroFile(TChildForm& window, const String& fileName);
+// Runs the macro list dialog through runDialog and applies the result to every window.
+void EditMacroList(TChildForm& window, std::vector<String>& files, int index);
+// The Macros menu brought up to date (the menu bar's Macros menu, when it opens).
+void RefreshMacrosMenu(TChildForm& window);
+
+// Binds the window's Macros commands, the macro actions and event macros; the program calls it
+// once at start (after ConnectMacroRunner).
+void ConnectMacroCommands();

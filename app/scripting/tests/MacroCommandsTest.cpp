@@ -1,0 +1,403 @@
+// The Macros commands' runs in an editor window: macro actions, the run dialog's macro with its
+// repeat and find-stop rules, quick macros and the clipboard, the command line's macro file, event
+// macros, the current macro and the macro list dialog's OK and Cancel.
+#include "ScriptTestFixture.h"
+
+#include "app/common/FormLists.h"
+#include "app/document/DocumentMessages.h"
+#include "app/scripting/MacroCommands.h"
+#include "app/scripting/MacroList.h"
+#include "app/scripting/MacroRun.h"
+#include "app/scripting/MacroRunForm.h"
+#include "framework/Button.h"
+#include "framework/CheckBox.h"
+#include "framework/ComboBox.h"
+#include "ui/controls/DragDrop.h"
+#include "ui/controls/SpinEditEx.h"
+#include "app/scripting/MacroTexts.h"
+#include "app/settings/ProgramSettings.h"
+#include "app/window/ChildForm.h"
+#include "app/window/ChildFormHost.h"
+#include "app/window/DynamicActions.h"
+#include "app/window/MacroHooks.h"
+#include "base/Format.h"
+#include "base/Path.h"
+#include "engine/language/tests/TestFolder.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
+
+namespace {
+
+class TMacroTestHost final : public IChildFormHost {
+public:
+    TProgramSettings Program;
+    TProgramSettings& Settings() override { return Program; }
+    TSharedImageLists* ImageLists() override { return nullptr; }
+    TEditorForm* OpenFile(TChildForm*, const String&) override { return nullptr; }
+    void NotifyPlugins(HWND, uint32_t, intptr_t) override {}
+    void SaveWorkspace() override {}
+    void ClearSpellIgnoreList() override {}
+    void OptionsApplied(bool) override {}
+    bool OpenInNewWindow() override { return false; }
+    int StartShowCommand() override { return SW_HIDE; }
+};
+
+String Path(const std::filesystem::path& p) { return FromWStr(p.wstring().c_str()); }
+
+class MacroCommandsTest : public ScriptFixture {
+protected:
+    void SetUp() override
+    {
+        ScriptFixture::SetUp();
+        ChildFormHost = &Host;
+        ChildForms = &Windows;
+        MacroItems().Clear();
+        MacroCommandUi().MessageBox = [this](TChildForm&, const String& text, UINT flags) {
+            Asked.push_back(text);
+            AskedFlags.push_back(flags);
+            return Answer;
+        };
+        MacroCommandUi().ClipboardText = [this] { return Clipboard; };
+        ScriptErrorBox = [this](TChildForm&, const String& text, UINT) {
+            ErrorBoxes.push_back(text);
+            return IDNO;
+        };
+        ConnectMacroRunner();
+        ConnectMacroCommands();
+        AddMember(u"Fail", [this](const std::vector<VARIANT*>&, VARIANT&) { return FailWith; });
+    }
+    void TearDown() override
+    {
+        MacroCommandHooks() = {};
+        MacroCommandUi().CustomizeDialog = nullptr;
+        ScriptErrorBox = [](TChildForm&, const String&, UINT) { return IDOK; };
+        StopWindowMacroHook = nullptr;
+        RunCommandLineMacroHook = nullptr;
+        MacroItems().Clear();
+        ChildForms = nullptr;
+        ChildFormHost = nullptr;
+        ScriptFixture::TearDown();
+    }
+    TMacroSettings& M() { return Host.Program.Macro; }
+    String Write(const char* name, const char* text) { return Path(Folder.Write(name, text)); }
+
+    TMacroTestHost Host;
+    TChildFormList Windows;
+    TestFolder Folder;
+    std::vector<String> Asked, ErrorBoxes;
+    std::vector<UINT> AskedFlags;
+    int Answer = IDYES;
+    String Clipboard;
+    HRESULT FailWith = S_OK;
+};
+
+} // namespace
+
+TEST_F(MacroCommandsTest, TheWindowBindsEveryMacrosCommandAndTheListsActions)
+{
+    const String a = Write("a.js", "#title = First\r\nReport(\"a\");\r\n");
+    const String b = Write("b.js", "Report(\"b\");\r\n");
+    MacroItems().Add().SetFileName(a);
+    MacroItems().Add().SetFileName(b);
+    MacroItems().Item(1).Visible = false;
+    Host.Program.Options.TrayIcon = true; // the last window going does not end the program
+    TChildForm* window = CreateForm<TChildForm>(&Application());
+    if (Windows.IndexOf(window) < 0)
+        Windows.Add(window);
+    for (const char16_t* name : {u"MacrosAction", u"MacrosRecordAction", u"MacrosRunAction", u"MacrosRunOptionsAction",
+                                 u"MacrosStopAction", u"MacrosSaveAction", u"MacrosEditAction", u"MacrosSelectAction",
+                                 u"MacrosSelectThisAction", u"MacrosCustomizeAction"}) {
+        SCOPED_TRACE(StringToUtf8(name));
+        ASSERT_NE(window->Action(name), nullptr);
+        EXPECT_TRUE(window->Action(name)->OnExecute);
+    }
+    std::vector<TMacroAction*> actions;
+    for (int i = 0; i < window->Actions()->ActionCount(); ++i)
+        if (auto* action = dynamic_cast<TMacroAction*>(window->Actions()->Actions(i)))
+            actions.push_back(action);
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0]->Name, MacroItems().Item(0).IDString());
+    EXPECT_EQ(actions[0]->Caption(), u"First");
+    EXPECT_EQ(actions[0]->Hint(), u"First|" + a);
+    EXPECT_FALSE(actions[1]->Visible());
+
+    // Running an action makes its file the current macro.
+    actions[1]->Execute();
+    EXPECT_EQ(Reports, std::vector<String>{u"b"});
+    EXPECT_EQ(M().MacroFileName, b);
+    // A macro action whose file is gone warns once and clears the current macro.
+    ::DeleteFileW(WStr(a));
+    actions[0]->Execute();
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], Format(SMacroPathNotFound, {a}));
+    EXPECT_EQ(AskedFlags[0], static_cast<UINT>(MB_OK | MB_ICONWARNING));
+    EXPECT_TRUE(M().MacroFileName.empty());
+    EXPECT_EQ(Reports.size(), 1u);
+    Windows.Remove(window);
+    Application().FreeComponent(window);
+}
+
+TEST_F(MacroCommandsTest, RepeatRunsUpToTheCountAndStopsAfterAFailedRun)
+{
+    TChildForm window(nullptr);
+    const String file = Write("rep.js", "Report(\"run\"); Fail();\r\n");
+    M().MacroText = file;
+    M().MacroFlags = 2;
+    M().MacroRepeat = 3;
+    RunMacroText(window);
+    EXPECT_EQ(Reports.size(), 3u) << "three runs";
+
+    // An interrupted call (the abort code) does not end the repeat; a failed search that stops the
+    // macro does.
+    Reports.clear();
+    FailWith = static_cast<HRESULT>(0xA00A01BD);
+    RunMacroText(window);
+    EXPECT_EQ(Reports.size(), 3u);
+    Reports.clear();
+    FailWith = static_cast<HRESULT>(0xE0000001); // a failed search with the stop flag
+    M().MacroFlags = 2 | 4;
+    RunMacroText(window);
+    EXPECT_EQ(Reports.size(), 1u) << "the stop flag ends the repeat after the first failing search";
+    EXPECT_FALSE(FindStopMacro()) << "the flag is cleared after the run";
+
+    Reports.clear();
+    M().MacroRepeat = 0;
+    RunMacroText(window);
+    EXPECT_TRUE(Reports.empty()) << "a count of 0 runs nothing";
+    EXPECT_EQ(M().MacroFileName, String()) << "without the default flag the current macro stays";
+}
+
+TEST_F(MacroCommandsTest, QuickMacrosTheClipboardAndTheRecording)
+{
+    TChildForm window(nullptr);
+    M().MacroFlags = 1; // make it the current macro
+    M().MacroText = u"vbs:Report \"vb\" & 1";
+    RunMacroText(window);
+    EXPECT_EQ(Reports, std::vector<String>{u"vb1"});
+    EXPECT_EQ(M().QuickMacro, u"vbs:Report \"vb\" & 1") << "the prefix is kept";
+    EXPECT_TRUE(M().MacroFileName.empty());
+
+    Clipboard = u"Report(\"clip\");";
+    M().MacroText = SClipboardMacro;
+    RunMacroText(window);
+    EXPECT_EQ(Reports.back(), u"clip");
+    EXPECT_EQ(M().QuickMacro, SClipboardMacro);
+    Clipboard = u"vbs:Report \"clipvb\"";
+    RunMacroText(window);
+    EXPECT_EQ(Reports.back(), u"clipvb");
+    Clipboard.clear();
+    RunMacroText(window);
+    EXPECT_EQ(Reports.size(), 3u) << "an empty clipboard runs nothing";
+
+    M().QuickMacro = u"Report(\"recorded\");\r\n";
+    M().MacroText = SRecordedMacro;
+    RunMacroText(window);
+    EXPECT_EQ(Reports.back(), u"recorded");
+    // Upper-case prefixes are no prefixes: the text is a (missing) file name.
+    M().MacroText = u"VBS:Report 1";
+    RunMacroText(window);
+    EXPECT_EQ(Reports.size(), 4u);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_NE(Asked[0].find(u"VBS:Report 1"), String::npos);
+
+    // A quick macro's error offers no file to edit.
+    M().MacroText = u"js:\r\nnosuch();";
+    RunMacroText(window);
+    ASSERT_EQ(ErrorBoxes.size(), 1u);
+    EXPECT_EQ(ErrorBoxes[0].find(u"編集しますか"), String::npos);
+}
+
+TEST_F(MacroCommandsTest, ARecordingOrARunningMacroRefusesNewRuns)
+{
+    TChildForm window(nullptr);
+    const String file = Write("r.js", "Report(1);\r\n");
+    window.MacroRecorder().Start();
+    M().MacroText = file;
+    RunMacroText(window);
+    RunMacroFile(window, file);
+    EXPECT_TRUE(Reports.empty());
+    EXPECT_TRUE(Asked.empty());
+    window.MacroRecorder().Abandon();
+    RunMacroText(window);
+    EXPECT_EQ(Reports.size(), 1u);
+}
+
+TEST_F(MacroCommandsTest, TheCommandLinesMacroAsksOnceThenJoinsTheList)
+{
+    TChildForm window(nullptr);
+    const String file = Write("cl.js", "Report(\"cl\");\r\n");
+    Answer = IDNO;
+    RunMacroFile(window, file);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], Format(SConfirmCommandLineMacro, {file}));
+    EXPECT_EQ(AskedFlags[0], static_cast<UINT>(MB_YESNO | MB_ICONWARNING));
+    EXPECT_TRUE(Reports.empty());
+    EXPECT_EQ(MacroItems().Count(), 0);
+
+    Answer = IDYES;
+    RunMacroFile(window, file);
+    EXPECT_EQ(Reports.size(), 1u);
+    ASSERT_EQ(MacroItems().Count(), 1);
+    EXPECT_EQ(M().MacroFileName, file);
+    EXPECT_TRUE(M().QuickMacro.empty());
+    RunMacroFile(window, file);
+    EXPECT_EQ(Asked.size(), 2u) << "a file in the list runs without the question";
+    EXPECT_EQ(Reports.size(), 2u);
+
+    RunMacroFile(window, file + u".gone");
+    EXPECT_EQ(Asked.back(), Format(SMacroPathNotFound, {file + u".gone"}));
+}
+
+TEST_F(MacroCommandsTest, EventMacrosRunByTheirBitsWhenSwitchedOn)
+{
+    TChildForm window(nullptr);
+    const String caret = Write("caret.js", "Report(\"caret\");\r\n");
+    const String off = Write("off.js", "Report(\"off\");\r\n");
+    const String gone = Path(Folder.Path() / "gone.js");
+    const String save = Write("save.js", "Report(\"save\");\r\n");
+    for (const String& file : {caret, off, gone, save})
+        MacroItems().Add().SetFileName(file);
+    MacroItems().Item(0).Events = MacroEventsEnabled | 0x200;
+    MacroItems().Item(1).Events = 0x200; // running on events switched off
+    MacroItems().Item(2).Events = MacroEventsEnabled | 0x200;
+    MacroItems().Item(3).Events = MacroEventsEnabled | 0x800000;
+    RunEventMacros(window, 0x200);
+    EXPECT_EQ(Reports, std::vector<String>{u"caret"});
+    ASSERT_EQ(Asked.size(), 1u) << "the missing file warns and the loop goes on";
+    EXPECT_EQ(Asked[0], Format(SMacroPathNotFound, {gone}));
+    RunEventMacros(window, 0x800000 | 0x10);
+    EXPECT_EQ(Reports.back(), u"save");
+    RunEventMacros(window, static_cast<int32_t>(MacroEventsEnabled));
+    EXPECT_EQ(Reports.size(), 2u) << "bit 31 alone is no event";
+}
+
+TEST_F(MacroCommandsTest, TheMacroListDialogAppliesOnlyOnOK)
+{
+    TChildForm window(nullptr);
+    const String a = Write("a.js", "");
+    const String b = Write("b.js", "");
+    MacroItems().Add().SetFileName(a);
+    std::vector<String> files;
+    MacroCommandUi().CustomizeDialog = [&](TChildForm&, TMacroItems& macros, std::vector<String>& open, int) {
+        macros.Add().SetFileName(b);
+        macros.Item(0).Events = MacroEventsEnabled | 0x40;
+        open.push_back(a);
+        return false; // Cancel
+    };
+    EditMacroList(window, files, -1);
+    EXPECT_EQ(MacroItems().Count(), 1);
+    EXPECT_EQ(MacroItems().Item(0).Events, 0);
+    EXPECT_EQ(M().MacroEvents, 0);
+
+    MacroCommandUi().CustomizeDialog = [&](TChildForm&, TMacroItems& macros, std::vector<String>& open, int) {
+        macros.Add().SetFileName(b);
+        macros.Item(1).Events = MacroEventsEnabled | 0x40;
+        open.push_back(b);
+        return true;
+    };
+    EditMacroList(window, files, -1);
+    ASSERT_EQ(MacroItems().Count(), 2);
+    EXPECT_EQ(M().MacroEvents, static_cast<int32_t>(MacroEventsEnabled | 0x40));
+    EXPECT_EQ(files, std::vector<String>{b});
+
+    SetMacroFile(window, a);
+    EXPECT_EQ(MacroItems().Count(), 2) << "a file already listed is not added again";
+    EXPECT_EQ(LastMacroDir(), ExtractFilePath(a));
+}
+
+TEST_F(MacroCommandsTest, TheRunDialogRunsAFileAndAQuickMacro)
+{
+    Host.Program.Options.TrayIcon = true;
+    const String file = Write("dlg.js", "Report(\"file\");\r\n");
+    TChildForm* window = CreateForm<TChildForm>(&Application());
+    M().MacroInit = 2;
+    M().MacroText = SRecordedMacro;
+    window->Action(u"MacrosRunOptionsAction")->Execute();
+    EXPECT_EQ(MacroRunFormOf(*window), nullptr) << "no active document: no dialog";
+    ShowMacroRunForm(*window);
+    TMacroRunForm* form = MacroRunFormOf(*window);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(form->MacroComboBox->Text(), SRecordedMacro);
+    EXPECT_FALSE(form->MacroDefaultCheckBox->Enabled()) << "a recording cannot be the default by name";
+
+    form->MacroComboBox->SetText(file);
+    form->UpdateControls();
+    EXPECT_TRUE(form->MacroDefaultCheckBox->Enabled());
+    form->MacroDefaultCheckBox->SetChecked(true);
+    ::SendMessageW(form->MacroRunButton->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(Reports, std::vector<String>{u"file"});
+    EXPECT_EQ(M().MacroFileName, file) << "set as the default";
+    EXPECT_EQ(M().MacroText, file);
+    ASSERT_GE(M().MacroList.Count(), 1);
+    EXPECT_EQ(M().MacroList[0], file);
+
+    form->MacroDefaultCheckBox->SetChecked(false);
+    form->MacroRepeatCheckBox->SetChecked(true);
+    form->MacroRepeatSpinEdit->SetValue(2);
+    form->MacroCloseCheckBox->SetChecked(true);
+    form->MacroComboBox->SetText(u"vbs:Report \"quick\"");
+    ::SendMessageW(form->MacroRunButton->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(Reports, (std::vector<String>{u"file", u"quick", u"quick"}));
+    EXPECT_EQ(M().MacroFileName, file) << "not the default this time";
+    EXPECT_EQ(M().MacroFlags & 0xF, 2);
+    EXPECT_EQ(M().MacroRepeat, 2);
+    EXPECT_FALSE(form->Visible()) << "closed when done";
+    EXPECT_EQ(M().MacroList[0], u"vbs:Report \"quick\"");
+
+    // Reopened, it shows the last value and keeps its settings.
+    ShowMacroRunForm(*window);
+    EXPECT_EQ(MacroRunFormOf(*window), form);
+    EXPECT_EQ(form->MacroComboBox->Text(), u"vbs:Report \"quick\"");
+    EXPECT_TRUE(form->MacroRepeatCheckBox->Checked());
+    EXPECT_TRUE(form->MacroCloseCheckBox->Checked());
+    ::SendMessageW(form->CloseButton->Handle(), BM_CLICK, 0, 0);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(Reports.size(), 3u) << "closing runs nothing";
+    TMacroRunForm::CloseWhenDone() = false;
+    Windows.Remove(window);
+    Application().FreeComponent(window);
+}
+
+TEST_F(MacroCommandsTest, ADroppedFileFillsTheRunDialogsComboBox)
+{
+    ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
+    Host.Program.Options.TrayIcon = true;
+    const String file = Write("dropped.js", "Report(\"dropped\");\r\n");
+    TChildForm* window = CreateForm<TChildForm>(&Application());
+    ShowMacroRunForm(*window);
+    TMacroRunForm* form = MacroRunFormOf(*window);
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->MacroDragDropTarget, nullptr);
+    IDataObject* data = GetFileDataObject(file);
+    ASSERT_NE(data, nullptr);
+    DWORD effect = DROPEFFECT_COPY;
+    form->MacroDragDropTarget->DragEnter(data, MK_LBUTTON, POINTL{10, 10}, &effect);
+    effect = DROPEFFECT_COPY;
+    form->MacroDragDropTarget->Drop(data, 0, POINTL{10, 10}, &effect);
+    data->Release();
+    EXPECT_EQ(form->MacroComboBox->Text(), file);
+    EXPECT_TRUE(form->MacroDefaultCheckBox->Enabled());
+    ::SendMessageW(form->MacroRunButton->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(Reports, std::vector<String>{u"dropped"});
+    form->Hide();
+    Windows.Remove(window);
+    Application().FreeComponent(window);
+    ::OleUninitialize();
+}
+
+TEST_F(MacroCommandsTest, TheWindowsEventMessageRunsTheEventMacros)
+{
+    Host.Program.Options.TrayIcon = true;
+    const String focus = Write("focus.js", "Report(\"focus\");\r\n");
+    MacroItems().Add().SetFileName(focus);
+    MacroItems().Item(0).Events = MacroEventsEnabled | 0x10; // the window gained the focus
+    TChildForm* window = CreateForm<TChildForm>(&Application());
+    window->HandleNeeded();
+    ::SendMessageW(window->Handle(), VM_RUNEVENTMACROS, 0x20, 0);
+    EXPECT_TRUE(Reports.empty()) << "another event";
+    ::SendMessageW(window->Handle(), VM_RUNEVENTMACROS, 0x10, 0);
+    EXPECT_EQ(Reports, std::vector<String>{u"focus"});
+    Windows.Remove(window);
+    Application().FreeComponent(window);
+}

@@ -1,0 +1,215 @@
+// The View > Markers commands of an editor window.
+#include "app/window/MarkerCommands.h"
+
+#include "app/common/TextHelpers.h"
+#include "app/document/EditorForm.h"
+#include "app/window/ActionBinding.h"
+#include "app/window/ChildForm.h"
+#include "app/window/ItemButtons.h"
+#include "app/window/MarkerMenu.h"
+#include "base/Format.h"
+#include "editor/input/NotePadEx.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
+#include "framework/ToolBar.h"
+#include "ui/controls/CoolBarEx.h"
+#include "ui/controls/ToolBarEx.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr char16_t DeleteAllQuestion[] = u"すべてのマーカーを削除してもよろしいですか?";
+constexpr int DisabledMarkerImage = 8;
+
+// Lines at CR LF, LF or CR.
+std::vector<String> SplitLines(const String& text)
+{
+    std::vector<String> lines;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        lines.push_back(text.substr(start, i - start));
+        if (i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    return lines;
+}
+
+// A button goes through its owner (the bar, or the window for buttons made elsewhere).
+void FreeButton(TToolButton* button)
+{
+    if (TComponent* owner = button->Owner())
+        owner->FreeComponent(button);
+    else
+        button->SetToolBar(nullptr);
+}
+
+String TrimControls(const String& text)
+{
+    size_t first = 0, last = text.size();
+    while (first < last && text[first] <= u' ')
+        ++first;
+    while (last > first && text[last - 1] <= u' ')
+        --last;
+    return text.substr(first, last - first);
+}
+
+} // namespace
+
+TMarkerHooks& MarkerHooks()
+{
+    static TMarkerHooks hooks;
+    return hooks;
+}
+
+void TMarkerCommands::Bind()
+{
+    const TActionList& list = *FWindow.ActionList;
+    BindAction(list, u"ViewMarkersAction", [this] { ViewMarkersActionExecute(); });
+    BindAction(list, u"ViewAddRemoveMarkerAction", [this] { ViewAddRemoveMarkerActionExecute(); });
+    BindAction(list, u"ViewMarkerEnableAllAction", [this] { ViewMarkerEnableAllActionExecute(true); });
+    BindAction(list, u"ViewMarkerDisableAllAction", [this] { ViewMarkerDisableAllActionExecute(true); });
+    BindAction(list, u"ViewMarkerDeleteAllAction", [this] { ViewMarkerDeleteAllActionExecute(); });
+    BindAction(list, u"ViewToggleAutoMarkerAction", [this] { ViewToggleAutoMarkerActionExecute(); });
+    BindAction(list, u"ViewMarkerCustomizeAction", [this] { ViewMarkerCustomizeActionExecute(); });
+}
+
+void TMarkerCommands::ViewMarkersActionExecute()
+{
+    TEditorForm* document = FWindow.GetActiveEditor();
+    if (!document || !document->NotePad)
+        return;
+    Application().ProcessMessages();
+    FWindow.Action(u"ViewAddRemoveMarkerAction")->SetEnabled(document->NotePad->GetTextLength() > 0);
+    for (const char16_t* name : {u"ViewMarkerEnableAllAction", u"ViewMarkerDisableAllAction", u"ViewMarkerDeleteAllAction",
+                                 u"ViewToggleAutoMarkerAction", u"ViewMarkerCustomizeAction"})
+        FWindow.Action(name)->SetEnabled(true);
+    FWindow.Action(u"ViewToggleAutoMarkerAction")->SetChecked(MarkerHooks().AutoMarker && MarkerHooks().AutoMarker());
+}
+
+TMarkerToolButton* TMarkerCommands::FindMarker(const String& text) const
+{
+    TToolBarEx& bar = *FWindow.MarkersBar;
+    for (int i = 0; i < bar.ButtonCount(); ++i)
+        if (auto* button = dynamic_cast<TMarkerToolButton*>(bar.Buttons(i)); button && button->Text == text)
+            return button;
+    return nullptr;
+}
+
+TMarkerToolButton* TMarkerCommands::AddMarker(const String& text)
+{
+    const int defaultColor = MarkerHooks().DefaultColor ? MarkerHooks().DefaultColor() : 0;
+    auto* button = FWindow.MarkersBar->Make<TMarkerToolButton>();
+    button->Text = text;
+    button->Kind = FWindow.GetNextMarkerColor(defaultColor);
+    button->Flags = MarkerFlag::Enabled | MarkerFlag::MatchCase;
+    button->SetCaption(ReplaceTabsWithSpaces(EscapeMenuCaption(TruncateWithEllipsis(text, 20))));
+    button->AutoSize = true;
+    button->Hint = Format(u"%s|", {ReplaceTabsWithSpaces(text)});
+    button->SetImageIndex(button->Kind);
+    button->SetToolBar(FWindow.MarkersBar);
+    return button;
+}
+
+void TMarkerCommands::MarkersChanged()
+{
+    // The band follows the buttons' sizes.
+    if (TCoolBand* band = FWindow.CoolBar->FindBand(FWindow.MarkersBar))
+        band->SetStyle(band->Style());
+    if (MarkerHooks().ApplyMarkers)
+        MarkerHooks().ApplyMarkers(FWindow);
+}
+
+void TMarkerCommands::ViewAddRemoveMarkerActionExecute()
+{
+    TEditorForm* document = FWindow.GetActiveEditor();
+    if (!document || !document->NotePad)
+        return;
+    TNotePadEx& editor = *document->NotePad;
+    std::vector<String> handled;
+    // Once per selection; a word selected by two cursors toggles once.
+    editor.DoSelectionCommand(
+        [&] {
+            const String text = editor.GetSelLength() != 0 ? editor.GetSelText() : TrimControls(editor.GetCurrentWord());
+            if (text.empty())
+                return;
+            for (const String& line : SplitLines(text)) {
+                if (line.empty() || std::find(handled.begin(), handled.end(), line) != handled.end())
+                    continue;
+                if (TMarkerToolButton* marker = FindMarker(line))
+                    FreeButton(marker);
+                else
+                    AddMarker(line);
+                handled.push_back(line);
+            }
+        },
+        false, TMergeMode::Newest, true);
+    MarkersChanged();
+    FWindow.RecordCommand(u"ViewAddRemoveMarkerAction");
+}
+
+void TMarkerCommands::SetAllEnabled(bool enabled)
+{
+    TToolBarEx& bar = *FWindow.MarkersBar;
+    for (int i = 0; i < bar.ButtonCount(); ++i)
+        if (auto* button = dynamic_cast<TMarkerToolButton*>(bar.Buttons(i))) {
+            if (enabled)
+                button->Flags = static_cast<uint8_t>(button->Flags | MarkerFlag::Enabled);
+            else
+                button->Flags = static_cast<uint8_t>(button->Flags & ~MarkerFlag::Enabled);
+            button->SetImageIndex(enabled ? button->Kind : DisabledMarkerImage);
+        }
+    MarkersChanged();
+}
+
+void TMarkerCommands::ViewMarkerEnableAllActionExecute(bool record)
+{
+    SetAllEnabled(true);
+    if (record)
+        FWindow.RecordCommand(u"ViewMarkerEnableAllAction");
+}
+
+void TMarkerCommands::ViewMarkerDisableAllActionExecute(bool record)
+{
+    SetAllEnabled(false);
+    if (record)
+        FWindow.RecordCommand(u"ViewMarkerDisableAllAction");
+}
+
+void TMarkerCommands::ViewMarkerDeleteAllActionExecute()
+{
+    TToolBarEx& bar = *FWindow.MarkersBar;
+    if (bar.ButtonCount() > 0) {
+        const int answer = AskDeleteAll ? AskDeleteAll(DeleteAllQuestion)
+                                        : Application().MessageBox(DeleteAllQuestion, u"Vesk", MB_ICONWARNING | MB_YESNO);
+        if (answer == IDYES) {
+            for (int i = bar.ButtonCount() - 1; i >= 0; --i)
+                FreeButton(bar.Buttons(i));
+            MarkersChanged();
+        }
+    }
+    FWindow.RecordCommand(u"ViewMarkerDeleteAllAction");
+}
+
+void TMarkerCommands::ViewToggleAutoMarkerActionExecute()
+{
+    if (!FWindow.GetActiveEditor())
+        return;
+    if (MarkerHooks().AutoMarker && MarkerHooks().SetAutoMarker)
+        MarkerHooks().SetAutoMarker(!MarkerHooks().AutoMarker());
+    FWindow.RecordCommand(u"ViewToggleAutoMarkerAction");
+}
+
+void TMarkerCommands::ViewMarkerCustomizeActionExecute()
+{
+    if (!MarkerHooks().CustomizeDialog || !MarkerHooks().CustomizeDialog(FWindow, -1))
+        return;
+    if (FWindow.GetActiveEditor() && MarkerHooks().ApplyMarkers)
+        MarkerHooks().ApplyMarkers(FWindow);
+}

@@ -1,0 +1,40 @@
+// The spelling commands' window-free rules.
+#include "app/window/SpellRules.h"
+
+#include "base/DynamicLibrary.h"
+#include "base/FileAccess.h"
+#include "base/FileSystem.h"
+#include "base/Path.h"
+#include "base/TextServices.h"
+
+std::vector<String> SpellDictionaryNames(const String& folder)
+{
+    std::vector<String> names;
+    TSearchRec rec;
+    for (int found = FindFirst(JoinPath(folder, u"*.dic"), 0, rec); found == FindResult::Found; found = FindNext(rec)) {
+        if (rec.Attr & faDirectory)
+            continue;
+        const String ext = ExtractFileExt(rec.Name);
+        if (LowerCase(ext) != u".dic")
+            continue;
+        if (FileExistsSafe(JoinPath(folder, ChangeFileExt(rec.Name, u".aff"))))
+            names.push_back(rec.Name.substr(0, rec.Name.size() - ext.size()));
+    }
+    FindClose(rec);
+    return names;
+}
+
+bool IsBareDictionaryName(StringView name) noexcept
+{
+    if (name.empty() || name == u"." || name == u"..")
+        return false;
+    for (char16_t c : name)
+        if (c == u'\\' || c == u'/' || c == u':')
+            return false;
+    return true;
+}
+
+uint8_t SpellOptionsAfterClick(uint8_t options, uint8_t bit, bool checked) noexcept
+{
+    return static_cast<uint8_t>(checked ? options | bit : options & ~bit);
+}

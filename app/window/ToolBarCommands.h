@@ -1,0 +1,53 @@
+// TToolBarCommands: the View > Tool bars commands of an editor window - the submenu's states and its
+// plug-in band items, showing bar titles, locking the bands, text on the Macros and Markers bars, the
+// icon size of the window's bars and customising the Standard bar.
+#pragma once
+
+#include "base/String.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <functional>
+
+class TAction;
+class TActionList;
+class TChildForm;
+class TMenuItem;
+class TToolBar;
+
+// What the commands ask of the system and of the customisation dialogs; tests replace them.
+struct TToolBarCommandsUi {
+    // A band-information message to the cool bar (RB_GETBANDINFOW, RB_SETBANDINFOW).
+    std::function<LRESULT(HWND coolBar, UINT message, WPARAM index, REBARBANDINFOW* info)> SendBandInfo;
+    // The modal tool-bar dialog on the window's actions and its Standard bar; true on OK, the bar's
+    // buttons then changed. Unset: no dialog is available and nothing changes.
+    std::function<bool(TChildForm& window, TActionList& actions, TToolBar& bar)> CustomizeDialog;
+};
+TToolBarCommandsUi& ToolBarCommandsUi();
+
+class TToolBarCommands {
+public:
+    explicit TToolBarCommands(TChildForm& window) : FWindow(window) {}
+    TToolBarCommands(const TToolBarCommands&) = delete;
+    TToolBarCommands& operator=(const TToolBarCommands&) = delete;
+
+    void Bind();
+
+    void ViewToolBarsActionExecute();
+    void ViewToolBarTitlesActionExecute();
+    void ViewLockToolBarsActionExecute();
+    void ViewMacrosBarLabelsActionExecute();
+    void ViewMarkersBarTextActionExecute();
+    // Shared by the four icon-size actions.
+    void ViewSmallIconsActionExecute(TAction& sender);
+    void ViewToolBarCustomizeActionExecute();
+
+private:
+    // The Tool bars submenu of the menu bar (found when first needed).
+    TMenuItem* ToolBarsMenuItem();
+
+    TChildForm& FWindow;
+    TMenuItem* FToolBarsMenuItem = nullptr; // the menu bar's, not owned
+};

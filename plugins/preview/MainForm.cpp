@@ -1,0 +1,515 @@
+// The preview window: its browser, the virtual host's responses, the page's events and the timers.
+#include "plugins/preview/MainForm.h"
+
+#include "app/common/FileHelpers.h"
+#include "base/FileAccess.h"
+#include "base/FileSystem.h"
+#include "base/Path.h"
+#include "plugins/preview/PageTemplate.h"
+#include "plugins/preview/PreviewEnvironment.h"
+#include "plugins/preview/PreviewSettings.h"
+#include "plugins/preview/UserScripts.h"
+#include "plugins/preview/VirtualHost.h"
+#include "plugins/preview/VistelTexts.h"
+
+#include <shellapi.h>
+#include <shlwapi.h>
+#include <urlmon.h>
+
+#include <filesystem>
+
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+
+namespace vistel {
+
+using namespace webview;
+
+namespace {
+
+constexpr UINT VM_CLICKDONE = 0x1425;
+constexpr UINT VM_CHECKDONE = 0x1426;
+constexpr UINT_PTR UpdatePreviewTimerId = 1;
+constexpr UINT_PTR UpdateViewTimerId = 2;
+constexpr wchar_t ClassName[] = L"VistelMainForm";
+
+TCreateEnvironment CreateEnvironmentOverride = nullptr;
+
+HINSTANCE Module() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
+
+String Take(LPWSTR text)
+{
+    String value = text ? FromWStr(text) : String();
+    ::CoTaskMemFree(text);
+    return value;
+}
+
+void RegisterClassOnce()
+{
+    WNDCLASSEXW cls{};
+    if (::GetClassInfoExW(Module(), ClassName, &cls))
+        return;
+    cls.cbSize = sizeof cls;
+    cls.lpfnWndProc = DefWindowProcW;
+    cls.hInstance = Module();
+    cls.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    cls.lpszClassName = ClassName;
+    ::RegisterClassExW(&cls);
+}
+
+// A resource of the module as a stream of its bytes (the response owns the stream).
+ComPtr<IStream> ResourceStream(int id)
+{
+    HRSRC found = ::FindResourceW(Module(), MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10)); // RT_RCDATA
+    if (!found)
+        return {};
+    HGLOBAL loaded = ::LoadResource(Module(), found);
+    const void* data = loaded ? ::LockResource(loaded) : nullptr;
+    if (!data)
+        return {};
+    return Adopt(::SHCreateMemStream(static_cast<const BYTE*>(data), ::SizeofResource(Module(), found)));
+}
+
+String MimeTypeOf(const String& fileName)
+{
+    BYTE buffer[256] = {};
+    DWORD read = 0;
+    HANDLE file = ::CreateFileW(WStr(fileName), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    ::ReadFile(file, buffer, sizeof buffer, &read, nullptr);
+    ::CloseHandle(file);
+    LPWSTR mime = nullptr;
+    if (FAILED(::FindMimeFromData(nullptr, WStr(fileName), buffer, read, nullptr, 0, &mime, 0)))
+        return {};
+    return Take(mime);
+}
+
+String LoadStyleSheet(const String& path)
+{
+    if (path.empty())
+        return {};
+    const String full = ExpandPathFrom(ExtractFilePath(PreviewEnvironment().HostProgramFile()), path);
+    return FileExistsSafe(full) ? ReadTextFileIfText(full) : String();
+}
+
+} // namespace
+
+void SetCreateEnvironmentForTest(TCreateEnvironment create) { CreateEnvironmentOverride = create; }
+
+String BrowserDataFolder()
+{
+    String ini;
+    if (!GetPluginIniFileName(ini))
+        return {};
+    return ExtractFilePath(ini) + u"WebView2";
+}
+
+void RemoveBrowserDataFolder(const String& folder, const String& pluginIniFile)
+{
+    if (folder.empty() || pluginIniFile.empty())
+        return;
+    // Only the browser's own folder beside the settings file, never a folder the path was made to name.
+    const String expected = ExtractFilePath(pluginIniFile) + u"WebView2";
+    if (ExpandFileName(folder) != ExpandFileName(expected) || !DirectoryExists(folder))
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(folder), ignored);
+}
+
+class TMainForm::TWinTimer final : public IPreviewTimer {
+public:
+    TWinTimer(HWND window, UINT_PTR id, UINT interval) : FWindow(window), FId(id), FInterval(interval) {}
+    void Restart() override { ::SetTimer(FWindow, FId, FInterval, nullptr); }
+    void Stop() override { ::KillTimer(FWindow, FId); }
+
+private:
+    HWND FWindow;
+    UINT_PTR FId;
+    UINT FInterval;
+};
+
+TMainForm::TMainForm(HWND window) : FWindow(window)
+{
+    RegisterClassOnce();
+    FHandle = ::CreateWindowExW(0, ClassName, L"MainForm", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 300, 300, window,
+                                nullptr, Module(), nullptr);
+    if (!FHandle) {
+        FAvailable = false;
+        FCreating = false;
+        return;
+    }
+    ::SetWindowLongPtrW(FHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ::SetWindowLongPtrW(FHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+    FDpi = static_cast<int>(::GetDpiForWindow(FHandle));
+    if (FDpi <= 0)
+        FDpi = 96;
+    FUpdateTimer = std::make_unique<TWinTimer>(FHandle, UpdatePreviewTimerId, 300);
+    FViewTimer = std::make_unique<TWinTimer>(FHandle, UpdateViewTimerId, 50);
+    FCore = std::make_unique<TPreviewCore>(
+        [window](uint32_t message, UParam wParam, Param lParam) {
+            return static_cast<Param>(::SendMessageW(window, message, wParam, lParam));
+        },
+        *this, *FUpdateTimer, *FViewTimer, *this);
+    FCore->OnContextMenu = [this](const TWebMessage& message) { ShowContextMenu(message); };
+    ReadPreviewSettingsFile();
+    CreateBrowser();
+}
+
+TMainForm::~TMainForm()
+{
+    WritePreviewSettingsFile(FBarPos);
+    if (FController)
+        FController->Close();
+    FWebView.Reset();
+    FController.Reset();
+    FEnvironment.Reset();
+    if (FHandle) {
+        ::SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
+        ::DestroyWindow(FHandle);
+    }
+    if (FLoader)
+        ::FreeLibrary(FLoader);
+}
+
+void TMainForm::CreateBrowser()
+{
+    TCreateEnvironment create = CreateEnvironmentOverride;
+    const String programFolder = ExtractFilePath(PreviewEnvironment().HostProgramFile());
+    if (!create) {
+        FLoader = ::LoadLibraryW(WStr(programFolder + u"WebView2Loader.dll"));
+        if (FLoader)
+            create = reinterpret_cast<TCreateEnvironment>(
+                reinterpret_cast<void*>(::GetProcAddress(FLoader, "CreateCoreWebView2EnvironmentWithOptions")));
+    }
+    if (!create) {
+        BrowserCreated(E_FAIL, nullptr);
+        return;
+    }
+    const String fixedRuntime = programFolder + u"WebView2";
+    const bool useFixed = DirectoryExistsSafe(fixedRuntime);
+    const String dataFolder = BrowserDataFolder();
+    const HRESULT started = create(
+        useFixed ? WStr(fixedRuntime) : nullptr, dataFolder.empty() ? nullptr : WStr(dataFolder), nullptr,
+        Callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+            [this](HRESULT result, ICoreWebView2Environment* environment) {
+                if (FAILED(result) || !environment) {
+                    BrowserCreated(FAILED(result) ? result : E_FAIL, nullptr);
+                    return S_OK;
+                }
+                FEnvironment = environment;
+                const HRESULT made = environment->CreateCoreWebView2Controller(
+                    FHandle, Callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+                                 [this](HRESULT hr, ICoreWebView2Controller* controller) {
+                                     BrowserCreated(hr, controller);
+                                     return S_OK;
+                                 })
+                                 .Get());
+                if (FAILED(made))
+                    BrowserCreated(made, nullptr);
+                return S_OK;
+            })
+            .Get());
+    if (FAILED(started) && FCreating)
+        BrowserCreated(started, nullptr);
+}
+
+void TMainForm::BrowserCreated(HRESULT result, ICoreWebView2Controller* controller)
+{
+    if (FAILED(result) || !controller) {
+        FAvailable = false;
+        FCreating = false;
+        return;
+    }
+    FController = controller;
+    FController->get_CoreWebView2(&FWebView);
+    if (FWebView) {
+        ComPtr<ICoreWebView2Settings> settings;
+        if (SUCCEEDED(FWebView->get_Settings(&settings)) && settings) {
+            const BOOL debug = PreviewOptions.Debug ? TRUE : FALSE;
+            settings->put_IsBuiltInErrorPageEnabled(debug);
+            settings->put_AreDevToolsEnabled(debug);
+            settings->put_IsStatusBarEnabled(debug);
+            settings->put_AreDefaultContextMenusEnabled(FALSE);
+        }
+        UpdateBackgroundColor();
+        UpdateColorScheme();
+        EventRegistrationToken token{};
+        FWebView->add_NavigationStarting(
+            Callback<ICoreWebView2NavigationStartingEventHandler>(
+                [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+                    LPWSTR uri = nullptr;
+                    args->get_Uri(&uri);
+                    if (FCore->NavigationStarting(Take(uri)))
+                        args->put_Cancel(TRUE);
+                    return S_OK;
+                })
+                .Get(),
+            &token);
+        FWebView->add_NewWindowRequested(Callback<ICoreWebView2NewWindowRequestedEventHandler>(
+                                             [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+                                                 args->put_Handled(TRUE);
+                                                 return S_OK;
+                                             })
+                                             .Get(),
+                                         &token);
+        FWebView->add_ContentLoading(Callback<ICoreWebView2ContentLoadingEventHandler>(
+                                         [this](ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs* args) {
+                                             BOOL error = FALSE;
+                                             args->get_IsErrorPage(&error);
+                                             if (error) {
+                                                 Warn(FromWStr(PageUnreachableText));
+                                                 FCore->LoadPage();
+                                             }
+                                             return S_OK;
+                                         })
+                                         .Get(),
+                                     &token);
+        FWebView->add_NavigationCompleted(Callback<ICoreWebView2NavigationCompletedEventHandler>(
+                                              [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs*) {
+                                                  if (FController)
+                                                      FController->put_ZoomFactor(FDpi / 96.0);
+                                                  UpdateBackgroundColor();
+                                                  UpdateColorScheme();
+                                                  FCore->NavigationCompleted();
+                                                  return S_OK;
+                                              })
+                                              .Get(),
+                                          &token);
+        FWebView->add_WebMessageReceived(Callback<ICoreWebView2WebMessageReceivedEventHandler>(
+                                             [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
+                                                 LPWSTR json = nullptr;
+                                                 if (SUCCEEDED(args->get_WebMessageAsJson(&json)))
+                                                     FCore->HandleWebMessage(Take(json));
+                                                 return S_OK;
+                                             })
+                                             .Get(),
+                                         &token);
+        FWebView->add_WebResourceRequested(
+            Callback<ICoreWebView2WebResourceRequestedEventHandler>(
+                [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
+                    ResourceRequested(args);
+                    return S_OK;
+                })
+                .Get(),
+            &token);
+        const String filter = VirtualHostAddress() + u"/*";
+        for (const auto context : {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_STYLESHEET, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_IMAGE,
+                                   COREWEBVIEW2_WEB_RESOURCE_CONTEXT_FONT, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_SCRIPT})
+            FWebView->AddWebResourceRequestedFilter(WStr(filter), context);
+        Resize();
+        FController->put_IsVisible(TRUE);
+        FCore->LoadPage();
+    }
+    FCreating = false;
+}
+
+void TMainForm::ResourceRequested(ICoreWebView2WebResourceRequestedEventArgs* args)
+{
+    ComPtr<ICoreWebView2WebResourceRequest> request;
+    COREWEBVIEW2_WEB_RESOURCE_CONTEXT context = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL;
+    if (FAILED(args->get_Request(&request)) || !request || FAILED(args->get_ResourceContext(&context)))
+        return;
+    LPWSTR uri = nullptr;
+    request->get_Uri(&uri);
+    const TResourceAnswer answer = AnswerResourceRequest(static_cast<int>(context), Take(uri), FCore->GetFileName(),
+                                                         UserScripts, [](const String& path) { return FileExistsSafe(path); });
+    ComPtr<IStream> stream;
+    String headers = answer.Headers;
+    switch (answer.Kind) {
+    case TResourceAnswer::TKind::None:
+        return;
+    case TResourceAnswer::TKind::Resource:
+        stream = ResourceStream(answer.ResourceId);
+        break;
+    case TResourceAnswer::TKind::File:
+        ::SHCreateStreamOnFileEx(WStr(answer.Path), STGM_READ | (answer.ShareWrite ? STGM_SHARE_DENY_NONE : STGM_SHARE_DENY_WRITE),
+                                 FILE_ATTRIBUTE_NORMAL, FALSE, nullptr, &stream);
+        if (answer.SniffContentType)
+            headers = u"Content-Type: " + MimeTypeOf(answer.Path);
+        break;
+    }
+    if (!stream || !FEnvironment)
+        return;
+    ComPtr<ICoreWebView2WebResourceResponse> response;
+    if (SUCCEEDED(FEnvironment->CreateWebResourceResponse(stream.Get(), 200, L"OK", WStr(headers), &response)))
+        args->put_Response(response.Get());
+}
+
+void TMainForm::UpdateBackgroundColor()
+{
+    if (!FController)
+        return;
+    FController->put_DefaultBackgroundColor(PreviewOptions.Theme == 1 ? COREWEBVIEW2_COLOR{255, 13, 17, 23}
+                                                                      : COREWEBVIEW2_COLOR{255, 255, 255, 255});
+}
+
+void TMainForm::UpdateColorScheme()
+{
+    if (!FWebView)
+        return;
+    ComPtr<ICoreWebView2Profile> profile;
+    if (SUCCEEDED(FWebView->get_Profile(&profile)) && profile)
+        profile->put_PreferredColorScheme(FDarkMode == 1 ? COREWEBVIEW2_PREFERRED_COLOR_SCHEME_DARK
+                                                         : COREWEBVIEW2_PREFERRED_COLOR_SCHEME_LIGHT);
+}
+
+void TMainForm::UpdateDarkMode()
+{
+    const auto value = static_cast<uint8_t>(FCore->Host().Property(PluginApi::HMP_GETDARKMODE, 0) & 0xFF);
+    if (value != FDarkMode) {
+        FDarkMode = value;
+        ::SendMessageW(FHandle, WM_THEMECHANGED, 0, 0);
+        UpdateColorScheme();
+    }
+}
+
+void TMainForm::ThemeChanged() { UpdateDarkMode(); }
+
+void TMainForm::ChangeDpi(int dpi)
+{
+    FDpi = dpi > 0 ? dpi : 96;
+    UpdateDarkMode();
+    if (FController)
+        FController->put_ZoomFactor(FDpi / 96.0);
+    FViewTimer->Restart();
+}
+
+bool TMainForm::ShowOptions()
+{
+    // The options dialog comes with the export commands; until then there is nothing to confirm.
+    return false;
+}
+
+void TMainForm::CloseBrowserProcess()
+{
+    // The loader closes the browser with its last environment (Browser.close, then ends it after 2 s).
+    if (FController)
+        FController->Close();
+}
+
+void TMainForm::ShowContextMenu(const TWebMessage& message)
+{
+    const TContextMenuItems items = FCore->ContextMenu(message);
+    HMENU menu = ::CreatePopupMenu();
+    HMENU sizes = ::CreatePopupMenu();
+    enum : UINT { Refresh = 1, Largest, Larger, Medium, Smaller, Smallest, Copy, SelectAll };
+    const uint8_t size = PreviewOptions.TextSize;
+    const UINT checked = size == 0 ? Smallest : size == 1 ? Smaller : size == 3 ? Larger : size == 4 ? Largest : Medium;
+    for (const auto& [id, text] : {std::pair{Largest, L"最大(&G)"}, std::pair{Larger, L"大(&L)"}, std::pair{Medium, L"中(&M)"},
+                                   std::pair{Smaller, L"小(&S)"}, std::pair{Smallest, L"最小(&A)"}})
+        ::AppendMenuW(sizes, MF_STRING | (id == checked ? MF_CHECKED : 0), id, text);
+    if (items.Refresh)
+        ::AppendMenuW(menu, MF_STRING, Refresh, L"最新の情報に更新(&R)");
+    if (items.TextSize)
+        ::AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sizes), L"文字のサイズ(&X)");
+    else
+        ::DestroyMenu(sizes);
+    if (items.Copy)
+        ::AppendMenuW(menu, MF_STRING, Copy, L"コピー(&C)");
+    if (items.SelectAll)
+        ::AppendMenuW(menu, MF_STRING, SelectAll, L"すべて選択(&A)");
+    POINT at{static_cast<LONG>(message.ClientX), static_cast<LONG>(message.ClientY)};
+    ::ClientToScreen(FHandle, &at);
+    const UINT chosen = static_cast<UINT>(
+        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, FHandle, nullptr));
+    ::DestroyMenu(menu);
+    switch (chosen) {
+    case Refresh: FCore->LoadPage(); break;
+    case Largest: case Larger: case Medium: case Smaller: case Smallest:
+        PreviewOptions.TextSize = static_cast<uint8_t>(chosen == Largest ? 4 : chosen == Larger ? 3 : chosen == Medium ? 2
+                                                                             : chosen == Smaller ? 1 : 0);
+        FCore->LoadPage();
+        break;
+    case Copy: ExecuteScript(u"document.execCommand(\"copy\");"); break;
+    case SelectAll: ExecuteScript(u"document.execCommand(\"selectAll\");"); break;
+    default: break;
+    }
+}
+
+void TMainForm::Resize()
+{
+    if (!FController)
+        return;
+    RECT client{};
+    ::GetClientRect(FHandle, &client);
+    FController->put_Bounds(client);
+}
+
+LRESULT CALLBACK TMainForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* self = reinterpret_cast<TMainForm*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self)
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    try {
+        return self->WndProc(message, wParam, lParam);
+    } catch (...) {
+        return 0;
+    }
+}
+
+LRESULT TMainForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SIZE: Resize(); return 0;
+    case WM_TIMER:
+        if (wParam == UpdatePreviewTimerId)
+            FCore->UpdatePreviewTimerTimer();
+        else if (wParam == UpdateViewTimerId)
+            FCore->UpdateViewTimerTimer();
+        return 0;
+    case VM_CLICKDONE: FCore->ClickDone(); return 0;
+    case VM_CHECKDONE: FCore->CheckDone(); return 0;
+    case WM_SETFOCUS:
+        if (FController) {
+            HWND child = ::GetWindow(FHandle, GW_CHILD);
+            if (child)
+                ::SetFocus(child);
+        }
+        return 0;
+    default: return ::DefWindowProcW(FHandle, message, wParam, lParam);
+    }
+}
+
+String TMainForm::Source() const
+{
+    if (!FWebView)
+        return {};
+    LPWSTR uri = nullptr;
+    FWebView->get_Source(&uri);
+    return Take(uri);
+}
+
+void TMainForm::NavigateToString(const String& html)
+{
+    if (FWebView)
+        FWebView->NavigateToString(WStr(html));
+}
+
+void TMainForm::ExecuteScript(const String& script)
+{
+    if (FWebView)
+        FWebView->ExecuteScript(WStr(script), nullptr);
+}
+
+uint32_t TMainForm::TickCount() const { return ::GetTickCount(); }
+
+void TMainForm::ShellOpen(const String& address)
+{
+    ::ShellExecuteW(FHandle, L"OPEN", WStr(address), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+bool TMainForm::ConfirmOpen(const String& address)
+{
+    const String text = FromWStr(ConfirmOpenText) + address;
+    return ::MessageBoxW(FHandle, WStr(text), HostCaption, MB_YESNO | MB_DEFBUTTON2 | MB_ICONWARNING) == IDYES;
+}
+
+void TMainForm::Warn(const String& text) { ::MessageBoxW(FHandle, WStr(text), HostCaption, MB_OK | MB_ICONWARNING); }
+void TMainForm::PostClickDone() { ::PostMessageW(FHandle, VM_CLICKDONE, 0, 0); }
+void TMainForm::PostCheckDone() { ::PostMessageW(FHandle, VM_CHECKDONE, 0, 0); }
+bool TMainForm::FileExists(const String& path) const { return FileExistsSafe(path); }
+String TMainForm::BuildPage() { return GetHtml(PreviewOptions, UserScripts, NewNonce(), LoadStyleSheet); }
+
+} // namespace vistel

@@ -1,0 +1,96 @@
+// TMainForm: the preview window, one per editor window while its side bar is open: a borderless
+// window filled by the browser, which shows the page built from the settings with the plug-in's
+// resources on a virtual host, and passes the document and the user's actions between page and host.
+#pragma once
+
+#include "plugins/preview/PreviewCore.h"
+#include "webview/WebView2Callback.h"
+
+#include <windows.h>
+
+#include <memory>
+
+namespace vistel {
+
+// Makes the browser environment: by default the loader's entry from "WebView2Loader.dll" beside the
+// host program; tests put the fake's in place.
+using TCreateEnvironment = HRESULT(STDAPICALLTYPE*)(PCWSTR browserFolder, PCWSTR userDataFolder,
+                                                    ICoreWebView2EnvironmentOptions* options,
+                                                    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
+void SetCreateEnvironmentForTest(TCreateEnvironment create);
+
+// The folder of the plug-in's settings file + "WebView2"; empty when that file's path cannot be had.
+String BrowserDataFolder();
+// Deletes the browser-data folder with its contents when it is exactly the "WebView2" folder beside the
+// plug-in's settings file (nothing else is ever removed); errors are ignored.
+void RemoveBrowserDataFolder(const String& folder, const String& pluginIniFile);
+
+class TMainForm final : public IPreviewPage, public IPreviewUser {
+public:
+    // Creates the window as a child of the editor window and starts creating its browser.
+    explicit TMainForm(HWND window);
+    ~TMainForm() override;
+    TMainForm(const TMainForm&) = delete;
+    TMainForm& operator=(const TMainForm&) = delete;
+
+    HWND Handle() const noexcept { return FHandle; }
+    TPreviewCore& Core() noexcept { return *FCore; }
+
+    void UpdatePreview() { FCore->UpdatePreview(); }
+    bool IsDocument() const noexcept { return FCore->IsDocument(); }
+    void UpdateDarkMode();
+    void ThemeChanged();
+    void ChangeDpi(int dpi);
+    bool ShowOptions();
+    void CloseBrowserProcess();
+    void EditorScrolled() { FCore->EditorScrolled(); }
+    // The page rebuilt and loaded (Refresh, text size, options, error page).
+    void Reload() { FCore->LoadPage(); }
+    // The browser's controller once created (tests read it).
+    ICoreWebView2* WebView() const noexcept { return FWebView.Get(); }
+
+    HWND FWindow = nullptr;
+    int32_t FBarPos = 2;
+    uint8_t FDarkMode = 0;
+    bool FCreating = true;
+    bool FCanCloseBar = true;
+    bool FAvailable = true;
+
+private:
+    class TWinTimer;
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateBrowser();
+    void BrowserCreated(HRESULT result, ICoreWebView2Controller* controller);
+    void ResourceRequested(ICoreWebView2WebResourceRequestedEventArgs* args);
+    void UpdateBackgroundColor();
+    void UpdateColorScheme();
+    void ShowContextMenu(const TWebMessage& message);
+    void Resize();
+
+    // IPreviewPage
+    String Source() const override;
+    void NavigateToString(const String& html) override;
+    void ExecuteScript(const String& script) override;
+    // IPreviewUser
+    uint32_t TickCount() const override;
+    void ShellOpen(const String& address) override;
+    bool ConfirmOpen(const String& address) override;
+    void Warn(const String& text) override;
+    void PostClickDone() override;
+    void PostCheckDone() override;
+    bool FileExists(const String& path) const override;
+    String BuildPage() override;
+
+    HWND FHandle = nullptr;
+    int FDpi = 96;
+    std::unique_ptr<TWinTimer> FUpdateTimer;
+    std::unique_ptr<TWinTimer> FViewTimer;
+    std::unique_ptr<TPreviewCore> FCore;
+    webview::ComPtr<ICoreWebView2Environment> FEnvironment;
+    webview::ComPtr<ICoreWebView2Controller> FController;
+    webview::ComPtr<ICoreWebView2> FWebView;
+    HMODULE FLoader = nullptr;
+};
+
+} // namespace vistel

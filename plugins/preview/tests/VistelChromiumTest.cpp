@@ -1,0 +1,208 @@
+// The preview with the real browser under Wine (Debian's chromium through WebView2Loader.dll): a
+// document with code, a formula, a Mermaid diagram and Japanese text renders from the plug-in's own
+// resources; scrolling follows both ways; ticking a task writes into the document; relative links show
+// or open their files. With VISTEL_SCREENSHOT=<file.bmp> the window is saved as a picture.
+#include "HostWindow.h"
+
+#include "plugins/preview/MainForm.h"
+#include "plugins/preview/PreviewSettings.h"
+#include "plugins/preview/VistelFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace PluginApi;
+using vistel::test::HostWindow;
+
+namespace {
+
+std::filesystem::path ProgramFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return std::filesystem::path(path).parent_path();
+}
+
+void PumpFor(int milliseconds)
+{
+    const DWORD end = ::GetTickCount() + static_cast<DWORD>(milliseconds);
+    while (static_cast<int>(end - ::GetTickCount()) > 0) {
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        ::Sleep(5);
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& done, int milliseconds = 20000)
+{
+    const DWORD end = ::GetTickCount() + static_cast<DWORD>(milliseconds);
+    while (!done()) {
+        if (static_cast<int>(end - ::GetTickCount()) < 0)
+            return false;
+        PumpFor(20);
+    }
+    return true;
+}
+
+void SaveScreenshot(HWND window, const wchar_t* file)
+{
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    const int w = r.right - r.left;
+    const int h = r.bottom - r.top;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    ::SelectObject(memory, old);
+    const DWORD stride = static_cast<DWORD>((w * 3 + 3) & ~3);
+    BITMAPFILEHEADER header{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + stride * static_cast<DWORD>(h)),
+                            0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&header), sizeof header);
+    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
+    out.write(static_cast<const char*>(bits), static_cast<std::streamsize>(stride * static_cast<DWORD>(h)));
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+}
+
+class VistelChromium : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::ofstream(ProgramFolder() / "VeskPortable.ini") << "";
+    }
+    static void TearDownTestSuite()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(ProgramFolder() / "VeskPortable.ini", ignored);
+        std::filesystem::remove_all(ProgramFolder() / "Plugins", ignored);
+        std::filesystem::remove_all(ProgramFolder() / "docs", ignored);
+    }
+    void SetUp() override
+    {
+        std::filesystem::create_directories(ProgramFolder() / "docs");
+        std::ofstream(ProgramFolder() / "docs" / "notes.md") << "# Notes\n\nlinked text\n";
+        std::ofstream(ProgramFolder() / "docs" / "data.csv") << "a,b\n";
+        Host.FileName = (ProgramFolder() / "docs" / "doc.md").wstring();
+        std::vector<String> lines = {u"# 見出し", u"", u"日本語の文章です。", u"", u"```cpp", u"int main() { return 0; }",
+                                     u"```", u"", u"$E = mc^2$", u"", u"```mermaid", u"graph TD; A-->B", u"```", u"",
+                                     u"- [ ] task one", u"- [ ] task two", u"", u"[notes](notes.md) [data](data.csv)", u""};
+        for (int i = 0; i < 80; ++i) {
+            lines.push_back(u"filler line " + U(std::to_string(i)));
+            lines.push_back(u"");
+        }
+        Host.Document.Lines = lines;
+        ::SetWindowPos(Host.Handle, nullptr, 0, 0, 900, 700, SWP_NOZORDER);
+        ::ShowWindow(Host.Handle, SW_SHOW);
+        Host.Plugin = &vistel::VistelOnEvents;
+        vistel::VistelOnEvents(nullptr, HE_CREATE, 0);
+        vistel::VistelOnEvents(Host.Handle, HE_CREATEFRAME, 0);
+        {
+            // A failed browser would show the install message: answer it and report it.
+            vistel::test::DialogAnswerer answerer(IDCANCEL);
+            vistel::VistelOnCommand(Host.Handle);
+            for (const auto& [caption, text] : answerer.Seen())
+                ADD_FAILURE() << "message box: " << StringToUtf8(FromWStr(text.c_str()));
+        }
+        Frame = vistel::Frames->Find(Host.Handle);
+        ASSERT_TRUE(Frame && Frame->FPreview) << "the browser could not be made";
+        ASSERT_TRUE(PumpUntil([&] { return !Frame->FPreview || !Frame->FPreview->FCreating; }, 60000));
+        ASSERT_TRUE(Frame->FPreview && Frame->FPreview->WebView()) << "the browser could not be made";
+        ASSERT_TRUE(PumpUntil([&] { return Evaluate(L"document.querySelector('.mermaid svg') !== null") == L"true"; }))
+            << StringToUtf8(FromWStr(Evaluate(L"document.body.innerHTML.slice(0, 400)").c_str()));
+    }
+    void TearDown() override { vistel::VistelOnEvents(nullptr, HE_CLOSE, 0); }
+
+    // The JSON result of a script in the page.
+    std::wstring Evaluate(const std::wstring& script)
+    {
+        std::wstring result;
+        bool done = false;
+        Frame->FPreview->WebView()->ExecuteScript(
+            script.c_str(), webview::Callback<ICoreWebView2ExecuteScriptCompletedHandler>([&](HRESULT, LPCWSTR json) {
+                                result = json ? json : L"";
+                                done = true;
+                                return S_OK;
+                            }).Get());
+        PumpUntil([&] { return done; }, 10000);
+        return result;
+    }
+
+    HostWindow Host;
+    vistel::TVistelFrame* Frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(VistelChromium, DocumentRendersFromThePluginsResources)
+{
+    EXPECT_EQ(Evaluate(L"document.querySelector('.katex') !== null"), L"true");
+    EXPECT_EQ(Evaluate(L"document.querySelector('pre code .hljs-keyword') !== null"), L"true");
+    EXPECT_EQ(Evaluate(L"document.body.textContent.indexOf('日本語の文章です。') >= 0"), L"true");
+    EXPECT_EQ(Evaluate(L"document.getElementById(encodeURI('見出し')) !== null"), L"true");
+    // The style sheets and KaTeX's fonts came from the virtual host.
+    EXPECT_EQ(Evaluate(L"getComputedStyle(document.querySelector('.markdown-body')).getPropertyValue('--markdown-font-size').trim()"),
+              L"\"16px\"");
+    EXPECT_EQ(Evaluate(L"document.fonts.check('16px KaTeX_Main')"), L"true");
+    if (const char* file = std::getenv("VISTEL_SCREENSHOT")) {
+        PumpFor(1500);
+        SaveScreenshot(Host.Handle, std::filesystem::path(file).c_str());
+    }
+}
+
+TEST_F(VistelChromium, ScrollingFollowsBothWays)
+{
+    // The page follows the editor.
+    Host.Document.Scroll = {0, 100};
+    vistel::VistelOnEvents(Host.Handle, HE_SCROLL, 0);
+    ASSERT_TRUE(PumpUntil([&] { return Evaluate(L"window.scrollY > 500") == L"true"; }));
+    // The editor follows the page. A resize of the page (the bar being docked) swallows the report of
+    // one scroll, as the page's own scrolling does; a user scroll comes as several events anyway.
+    const std::wstring top = L"document.getElementById(encodeURI('見出し')).offsetTop";
+    for (int step = 0; step < 5 && Host.Document.Scroll.y < 40; ++step) {
+        Evaluate(L"window.scrollTo(0, " + top + L" + 3000 + " + std::to_wstring(step) + L")");
+        PumpFor(200);
+    }
+    EXPECT_GT(Host.Document.Scroll.y, 40);
+    EXPECT_LT(Host.Document.Scroll.y, 190);
+    for (int step = 0; step < 5 && Host.Document.Scroll.y > 5; ++step) {
+        Evaluate(L"window.scrollTo(0, " + std::to_wstring(step) + L")");
+        PumpFor(200);
+    }
+    EXPECT_LE(Host.Document.Scroll.y, 5);
+}
+
+TEST_F(VistelChromium, TickingATaskWritesIntoTheDocument)
+{
+    Evaluate(L"document.querySelectorAll('.task-list-item-checkbox')[1].click()");
+    ASSERT_TRUE(PumpUntil([&] { return Host.Document.Lines[15] == u"- [x] task two"; }))
+        << StringToUtf8(Host.Document.Lines[15]);
+    EXPECT_EQ(Host.Document.Lines[14], u"- [ ] task one");
+}
+
+TEST_F(VistelChromium, RelativeLinksShowOrOpenTheirFiles)
+{
+    Evaluate(L"document.querySelector('a[href=\"notes.md\"]').click()");
+    ASSERT_TRUE(PumpUntil([&] { return Evaluate(L"document.body.textContent.indexOf('linked text') >= 0") == L"true"; }));
+    EXPECT_TRUE(Frame->FPreview->Core().FLinkedFile.ends_with(u"notes.md"));
+
+    vistel::PreviewOptions.OpenMarkdownLinks = false;
+    vistel::VistelOnEvents(Host.Handle, HE_CARETMOVED, 0); // back to the document
+    vistel::VistelOnEvents(Host.Handle, HE_IDLE, 0);
+    ASSERT_TRUE(PumpUntil([&] { return Evaluate(L"document.querySelector('a[href=\"data.csv\"]') !== null") == L"true"; }));
+    Evaluate(L"document.querySelector('a[href=\"data.csv\"]').click()");
+    ASSERT_TRUE(PumpUntil([&] { return !Host.Document.Opened.empty(); }));
+    EXPECT_TRUE(Host.Document.Opened[0].ends_with(u"data.csv"));
+    vistel::PreviewOptions.OpenMarkdownLinks = true;
+}

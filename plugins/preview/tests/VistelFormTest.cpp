@@ -1,0 +1,228 @@
+// The preview window over the recording browser: docking in a side bar, the browser's set-up, the page
+// and its nonce, the virtual host's responses, the content sent after changes, the page's messages,
+// and closing the bar.
+#include "HostWindow.h"
+
+#include "plugins/preview/MainForm.h"
+#include "plugins/preview/PreviewSettings.h"
+#include "plugins/preview/VistelFrame.h"
+#include "webview/FakeWebView2.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace PluginApi;
+using vistel::test::HostWindow;
+
+namespace {
+
+std::filesystem::path ProgramFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return std::filesystem::path(path).parent_path();
+}
+
+bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000)
+{
+    const DWORD end = ::GetTickCount() + static_cast<DWORD>(milliseconds);
+    while (!done()) {
+        if (static_cast<int>(end - ::GetTickCount()) < 0)
+            return false;
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        ::Sleep(5);
+    }
+    return true;
+}
+
+class VistelForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::ofstream(ProgramFolder() / "VeskPortable.ini") << "";
+        // The loader must be present beside the host program for the frame to try; the fake answers.
+        // (The real one may lie there for other tests: it is left alone.)
+        MadeLoader = !std::filesystem::exists(ProgramFolder() / "WebView2Loader.dll");
+        if (MadeLoader)
+            std::ofstream(ProgramFolder() / "WebView2Loader.dll") << "";
+        vistel::SetCreateEnvironmentForTest(&webview::FakeWebView2::CreateEnvironment);
+        Host.Plugin = &vistel::VistelOnEvents;
+        vistel::VistelOnEvents(nullptr, HE_CREATE, 0);
+        vistel::VistelOnEvents(Host.Handle, HE_CREATEFRAME, 0);
+        vistel::VistelOnCommand(Host.Handle);
+        ASSERT_EQ(Host.Opened.size(), 1u);
+        Frame = vistel::Frames->Find(Host.Handle);
+        ASSERT_TRUE(Frame && Frame->FPreview);
+        ASSERT_TRUE(PumpUntil([&] { return Logged("ExecuteScript setContent("); }));
+    }
+    void TearDown() override
+    {
+        vistel::VistelOnEvents(nullptr, HE_CLOSE, 0);
+        vistel::SetCreateEnvironmentForTest(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove(ProgramFolder() / "VeskPortable.ini", ignored);
+        if (MadeLoader)
+            std::filesystem::remove(ProgramFolder() / "WebView2Loader.dll", ignored);
+        std::filesystem::remove_all(ProgramFolder() / "Plugins", ignored);
+    }
+    bool Logged(const std::string& prefix) const
+    {
+        for (const std::string& line : Fake.Log()) {
+            if (line.rfind(prefix, 0) == 0)
+                return true;
+        }
+        return false;
+    }
+    std::vector<std::string> Lines(const std::string& prefix) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : Fake.Log()) {
+            if (line.rfind(prefix, 0) == 0)
+                found.push_back(line);
+        }
+        return found;
+    }
+
+    webview::FakeWebView2 Fake;
+    bool MadeLoader = false;
+    HostWindow Host;
+    vistel::TVistelFrame* Frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(VistelForm, DocksInASideBarAndSetsUpItsBrowser)
+{
+    const HostWindow::Bar& bar = Host.Opened[0];
+    EXPECT_EQ(bar.Size, 40u);
+    EXPECT_EQ(bar.Title, L"Vistel");
+    EXPECT_EQ(bar.Pos, 2);
+    EXPECT_EQ(bar.Client, Frame->FPreview->Handle());
+    EXPECT_EQ(Frame->FBarID, 7);
+    BOOL checked = 0;
+    EXPECT_EQ(vistel::VistelQueryStatus(Host.Handle, &checked), -1);
+    EXPECT_EQ(checked, -1);
+
+    // The settings are named after the module that holds the plug-in: here the test program.
+    const std::string data = (ProgramFolder() / "Plugins" / "VistelFormTest" / "WebView2").string();
+    EXPECT_TRUE(Logged("CreateEnvironment |" + data)) << "no fixed runtime folder; data beside the settings";
+
+    EXPECT_TRUE(Fake.Logged("Settings 0000"));
+    EXPECT_TRUE(Fake.Logged("Background 255,255,255,255"));
+    EXPECT_TRUE(Fake.Logged("Filters https://preview.vistel.example/*|2 https://preview.vistel.example/*|3 "
+                            "https://preview.vistel.example/*|5 https://preview.vistel.example/*|6"));
+    const auto pages = Lines("NavigateToString ");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].rfind("NavigateToString <!DOCTYPE html>\r\n", 0), 0u);
+    // The first content is sent at once, then the page follows the editor's top line.
+    EXPECT_TRUE(Fake.Logged("ExecuteScript setContent(\"%23%20Title%0A\");"));
+    EXPECT_TRUE(Fake.Logged("ExecuteScript scrollTo(0);"));
+}
+
+TEST_F(VistelForm, RefreshBuildsThePageWithAFreshNonce)
+{
+    Frame->FPreview->Reload();
+    ASSERT_TRUE(PumpUntil([&] { return Lines("NavigateToString ").size() == 2; }));
+    const auto pages = Lines("NavigateToString ");
+    auto nonce = [](const std::string& page) {
+        const size_t at = page.find("'nonce-");
+        return at == std::string::npos ? std::string() : page.substr(at + 7, 64);
+    };
+    EXPECT_EQ(nonce(pages[0]).size(), 64u);
+    EXPECT_NE(nonce(pages[0]), nonce(pages[1]));
+    EXPECT_NE(pages[1].find("nonce=\"" + nonce(pages[1]) + "\""), std::string::npos);
+}
+
+TEST_F(VistelForm, VirtualHostAnswersFilesAndNothingElse)
+{
+    const std::filesystem::path picture = ProgramFolder() / "pic one.png";
+    std::ofstream(picture, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    Host.FileName = (ProgramFolder() / "doc.md").wstring();
+    Fake.InjectResourceRequest(u"https://preview.vistel.example/images/./pic%20one.png", 3);
+    Fake.InjectResourceRequest(u"https://preview.vistel.example/images/%5C%5Cserver%5Cshare%5Cx.png", 3);
+    Fake.InjectResourceRequest(u"https://preview.vistel.example/styles/unknown.css", 2);
+    ASSERT_TRUE(PumpUntil([&] { return Lines("Resource").size() == 3; }));
+    const auto answers = Lines("Resource");
+    // The type is the system sniffer's answer (Wine says image/x-png).
+    EXPECT_EQ(answers[0].rfind("ResourceAnswered 200 OK Content-Type=image/", 0), 0u) << answers[0].substr(0, 50);
+    EXPECT_NE(answers[0].find("png body \x89PNG"), std::string::npos) << answers[0].substr(0, 50);
+    EXPECT_EQ(answers[1].rfind("ResourceNotAnswered", 0), 0u) << answers[1];
+    EXPECT_EQ(answers[2].rfind("ResourceNotAnswered", 0), 0u) << answers[2];
+    std::filesystem::remove(picture);
+}
+
+TEST_F(VistelForm, ChangesReachThePageAfterTheIdleEvent)
+{
+    // The first update after the page was made is immediate.
+    vistel::VistelOnEvents(Host.Handle, HE_CHANGED, 0);
+    vistel::VistelOnEvents(Host.Handle, HE_IDLE, 0);
+    EXPECT_FALSE(Frame->FPreview->Core().FReload);
+    Fake.ClearLog();
+    Host.Document.Lines = {u"changed"};
+    vistel::VistelOnEvents(Host.Handle, HE_CHANGED, 0);
+    EXPECT_TRUE(Frame->FPreview->Core().FUpdatePending);
+    vistel::VistelOnEvents(Host.Handle, HE_IDLE, 0);
+    EXPECT_FALSE(Frame->FPreview->Core().FUpdatePending);
+    EXPECT_FALSE(Logged("ExecuteScript setContent(")) << "a text change waits for the timer";
+    ASSERT_TRUE(PumpUntil([&] { return Fake.Logged("ExecuteScript setContent(\"changed\");"); }));
+
+    // Another document: at once.
+    Fake.ClearLog();
+    Host.EditorId = 2;
+    vistel::VistelOnEvents(Host.Handle, HE_DOCSELCHANGED, 0);
+    vistel::VistelOnEvents(Host.Handle, HE_IDLE, 0);
+    EXPECT_TRUE(Fake.Logged("ExecuteScript setContent(\"changed\");"));
+}
+
+TEST_F(VistelForm, PageMessagesReachTheHost)
+{
+    Fake.InjectWebMessage(u"{\"type\":\"didEscape\"}");
+    Fake.InjectWebMessage(u"{\"type\":\"didEscape\"");
+    Fake.InjectWebMessage(u"{\"type\":\"didClick\"}");
+    ASSERT_TRUE(PumpUntil([&] { return !Host.Commands.empty(); }));
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(Host.Commands, std::vector<int>{2189});
+}
+
+TEST_F(VistelForm, ClosingTheBarWithTheCommandWritesOpenStartupOff)
+{
+    vistel::VistelOnCommand(Host.Handle);
+    EXPECT_EQ(Host.Closed, std::vector<int>{7});
+    EXPECT_FALSE(Frame->FPreview);
+    std::ifstream in(ProgramFolder() / "Plugins" / "VistelFormTest" / "VistelFormTest.ini");
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(text.find("OpenStartup=0"), std::string::npos) << text;
+    EXPECT_NE(text.find("CustomBarPos=2"), std::string::npos) << text;
+}
+
+TEST_F(VistelForm, ClosingTheWindowWithThePreviewOpenWritesOpenStartupOn)
+{
+    TCustomBarCloseInfo info{7, 2, 1};
+    vistel::VistelOnEvents(Host.Handle, HE_CUSTOMBARCLOSING, reinterpret_cast<LPARAM>(&info));
+    vistel::VistelOnEvents(Host.Handle, HE_CUSTOMBARCLOSED, reinterpret_cast<LPARAM>(&info));
+    EXPECT_FALSE(Frame->FPreview);
+    std::ifstream in(ProgramFolder() / "Plugins" / "VistelFormTest" / "VistelFormTest.ini");
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(text.find("OpenStartup=1"), std::string::npos) << text;
+}
+
+TEST(VistelBrowserData, OnlyTheFolderBesideTheSettingsIsRemoved)
+{
+    const std::filesystem::path root = ProgramFolder() / "data-test";
+    std::filesystem::create_directories(root / "Plugins" / "Vistel" / "WebView2" / "Default");
+    std::filesystem::create_directories(root / "WebView2");
+    const String ini = (root / "Plugins" / "Vistel" / "Vistel.ini").u16string();
+    // A path that names another WebView2 folder (a relative one, as an unsettled path gives) stays.
+    vistel::RemoveBrowserDataFolder((root / "WebView2").u16string(), ini);
+    vistel::RemoveBrowserDataFolder(u"WebView2", u"");
+    EXPECT_TRUE(std::filesystem::exists(root / "WebView2"));
+    vistel::RemoveBrowserDataFolder((root / "Plugins" / "Vistel" / "WebView2").u16string(), ini);
+    EXPECT_FALSE(std::filesystem::exists(root / "Plugins" / "Vistel" / "WebView2"));
+    std::filesystem::remove_all(root);
+}
