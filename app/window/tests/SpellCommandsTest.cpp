@@ -284,6 +284,17 @@ TEST_F(SpellCommandsTest, IgnoreAndAddTakeTheWordUnderTheMenu)
     Run(u"EditSpellAddAction");
     EXPECT_FALSE(misspelt(u"flurb")) << "added to the dictionary";
     EXPECT_NE(ReadAll(Folder.Path() / "user.dic").find("flurb"), std::string::npos) << "and to the user word file";
+
+    // The next run: the added word is still accepted, the ignored one is misspelt again.
+    THunSpell next;
+    next.UserWordFile = Speller->UserWordFile;
+    next.LoadDictionary(u"en_US");
+    ASSERT_TRUE(next.Opened());
+    const auto misspeltNext = [&](const String& word) {
+        return next.FindMisspelling(word.c_str(), static_cast<int>(word.size()), 0, static_cast<int>(word.size()), true);
+    };
+    EXPECT_FALSE(misspeltNext(u"flurb"));
+    EXPECT_TRUE(misspeltNext(u"hosue"));
 }
 
 } // namespace
