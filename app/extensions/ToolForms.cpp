@@ -374,6 +374,16 @@ TToolCustomizeForm::TToolCustomizeForm(TComponent* owner, const TToolItems& tool
         TakeSelection();
         UpdateButtons();
     };
+    // Space toggles the visibility of every selected tool; a double click edits the tool.
+    ListView->OnKeyDown = [this](TWinControl&, WORD& key, TShiftState) {
+        if (key != VK_SPACE)
+            return;
+        key = 0;
+        TakeSelection();
+        FModel.ToggleSelectedVisible();
+        ListView->Invalidate();
+    };
+    ListView->OnDblClick = [this](TWinControl&) { EditProperties(); };
     ListView->OnItemMove = [this](TListViewEx&, int from, int to) { FModel.DragMove(from, to); };
     ListView->OnEndItemMove = [this](TListViewEx&) {
         ShowRows();

@@ -112,7 +112,6 @@ void TChildForm::InitActions()
     UpdateMacroActions();
     UpdatePluginActions();
     UpdateToolActions();
-    BindAction(*ActionList, u"EditDictsAction", [this] { EditDictsActionExecute(); });
     BindAction(*ActionList, u"ToolsPluginsAction", [this] { ToolsPluginsActionExecute(); });
     BindAction(*ActionList, u"ToolsToolsAction", [this] { ToolsToolsActionExecute(); });
 }

@@ -284,9 +284,6 @@ public:
     void PluginActionExecute(TAction& sender);
     void PluginActionUpdate(TAction& sender);
     void DictActionExecute(TAction& sender);
-    // The dictionary submenu opens: the dictionaries beside the program listed again, their actions
-    // in step and the submenu's entries made from them (ChildForm.Dicts.cpp).
-    void EditDictsActionExecute();
     // The Plug-ins and External tools submenus open: the window's plug-in (tool) actions above the
     // customise entry, numbered (ChildForm.ToolsMenus.cpp).
     void ToolsPluginsActionExecute();

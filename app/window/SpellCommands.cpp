@@ -187,6 +187,13 @@ void TSpellCommands::EditDictsActionExecute()
     const std::vector<String> names = SpellDictionaryNames(DictsFolder());
     FWindow.UpdateDictActions(names);
     TAction* placeholder = FWindow.Action(u"EditDictsSubAction");
+    const TProgramSettings* settings = TChildForm::Settings();
+    for (int i = 0; i < FWindow.Actions()->ActionCount(); ++i)
+        if (auto* action = dynamic_cast<TDictAction*>(FWindow.Actions()->Actions(i)))
+            action->SetChecked(settings && action->ItemName == settings->Options.SpellDictName);
+    // The fixed entry shows only without dictionaries: on the action for every menu that shows it.
+    if (placeholder)
+        placeholder->SetVisible(names.empty());
     TMenuItem* placeholderItem = MenuItemOfAction(placeholder);
     if (!placeholderItem || !placeholderItem->Parent())
         return;
@@ -197,13 +204,11 @@ void TSpellCommands::EditDictsActionExecute()
         if (item->Owner())
             item->Owner()->FreeComponent(item);
     }
-    const TProgramSettings* settings = TChildForm::Settings();
     int k = 0;
     for (int i = 0; i < FWindow.Actions()->ActionCount(); ++i) {
         auto* action = dynamic_cast<TDictAction*>(FWindow.Actions()->Actions(i));
         if (!action)
             continue;
-        action->SetChecked(settings && action->Caption() == settings->Options.SpellDictName);
         // A numbered caption of its own: an item linked to the action would show the action's caption
         // again at its next change, so the item runs the action and shows its check mark instead.
         TMenuItem* item = FWindow.Make<TMenuItem>();

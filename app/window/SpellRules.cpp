@@ -11,7 +11,9 @@ std::vector<String> SpellDictionaryNames(const String& folder)
 {
     std::vector<String> names;
     TSearchRec rec;
-    for (int found = FindFirst(JoinPath(folder, u"*.dic"), 0, rec); found == FindResult::Found; found = FindNext(rec)) {
+    // Every entry, filtered here: a "*.dic" mask may also match "x.dicx" through its short name, or
+    // miss "x.DIC" where names are case-sensitive.
+    for (int found = FindFirst(JoinPath(folder, u"*"), faAnyFile, rec); found == FindResult::Found; found = FindNext(rec)) {
         if (rec.Attr & faDirectory)
             continue;
         const String ext = ExtractFileExt(rec.Name);

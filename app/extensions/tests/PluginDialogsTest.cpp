@@ -163,6 +163,29 @@ TEST(PluginDialogsTest, ToolListEditsACopyUntilOK)
     };
     EXPECT_TRUE(ExecuteToolCustomizeDialog(nullptr, &live, 9));
     EXPECT_EQ(Captions(live), (std::vector<String>{u"c", u"a", u"e", u"b", u"d"}));
+
+    // Space toggles every selected tool's visibility; a double click opens the selected tool's properties.
+    static String edited;
+    RunToolPropertiesForm = [](TToolPropertiesForm& form) {
+        edited = form.Model().Caption;
+        return false;
+    };
+    RunToolCustomizeForm = [](TToolCustomizeForm& form) {
+        form.HandleNeeded();
+        form.Show();
+        SelectRows(*form.ListView, {0, 2});
+        ::SendMessageW(form.ListView->Handle(), WM_KEYDOWN, VK_SPACE, 0);
+        SelectRows(*form.ListView, {1});
+        RECT r{LVIR_LABEL, 0, 0, 0};
+        ::SendMessageW(form.ListView->Handle(), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
+        ::SendMessageW(form.ListView->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(r.left + 4, (r.top + r.bottom) / 2));
+        form.Hide();
+        return true;
+    };
+    EXPECT_TRUE(ExecuteToolCustomizeDialog(nullptr, &live, 0));
+    const std::vector<bool> visible = {live.GetItem(0).Tool.Visible, live.GetItem(1).Tool.Visible, live.GetItem(2).Tool.Visible};
+    EXPECT_EQ(visible, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(edited, u"a") << "the double-clicked row's tool";
     RunToolCustomizeForm = nullptr;
     RunToolPropertiesForm = nullptr;
     ConfirmToolReset = nullptr;

@@ -1,9 +1,12 @@
 // The spelling commands' rules: the dictionaries a folder offers, bare dictionary names, kind bits.
 #include "app/window/SpellRules.h"
 
+#include "base/Path.h"
 #include "engine/language/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +22,20 @@ TEST(SpellRules, DictionaryNamesAreCompletePairs)
     folder.Write("pair.d/x.dic", "1\nx\n");         // below a sub-folder
     EXPECT_EQ(SpellDictionaryNames(folder.Name()), std::vector<String>{u"en_US"});
     EXPECT_TRUE(SpellDictionaryNames(folder.Name() + u"-missing").empty());
+}
+
+TEST(SpellRules, DictionaryExtensionsMatchInAnyCaseButOnlyOnFiles)
+{
+    TestFolder folder;
+    for (const char* name : {"EN_us.dic", "EN_us.aff", "de_DE.DIC", "de_DE.aff", "fr_FR.dicx", "fr_FR.aff", "lonely.dic",
+                             "only.aff", "sub.dic/x.txt", "sub.aff"})
+        folder.Write(name, "x");
+    // With and without the folder's trailing separator.
+    for (const String& path : {folder.Name(), folder.Name() + String(1, PathDelim)}) {
+        std::vector<String> names = SpellDictionaryNames(path);
+        std::sort(names.begin(), names.end()); // the listing's order is the file system's
+        EXPECT_EQ(names, (std::vector<String>{u"EN_us", u"de_DE"}));
+    }
 }
 
 TEST(SpellRules, OnlyBareNamesNameADictionary)
