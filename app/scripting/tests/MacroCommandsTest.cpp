@@ -22,6 +22,7 @@
 #include "app/window/DynamicActions.h"
 #include "app/window/MacroHooks.h"
 #include "base/Format.h"
+#include "base/TextServices.h"
 #include "base/Path.h"
 #include "engine/language/tests/TestFolder.h"
 #include "framework/ActnList.h"
