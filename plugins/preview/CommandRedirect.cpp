@@ -93,7 +93,7 @@ TRunResult TplCommandRedirect::Run(const String& commandLine, const std::string*
     startup.hStdError = error ? err.Write : out.Write;
     std::wstring line(WStr(commandLine));
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr, nullptr, &startup,
                           &process))
         return result;
     result.Started = true;
