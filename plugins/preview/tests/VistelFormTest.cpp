@@ -6,6 +6,7 @@
 #include "plugins/preview/MainForm.h"
 #include "plugins/preview/PreviewSettings.h"
 #include "plugins/preview/VistelFrame.h"
+#include "ui/controls/tests/FakeSystemApi.h"
 #include "webview/FakeWebView2.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +189,33 @@ TEST_F(VistelForm, PageMessagesReachTheHost)
     ASSERT_TRUE(PumpUntil([&] { return !Host.Commands.empty(); }));
     PumpUntil([] { return false; }, 200);
     EXPECT_EQ(Host.Commands, std::vector<int>{2189});
+}
+
+TEST_F(VistelForm, PageColoursFollowTheSystemsDarkPreference)
+{
+    FakeSystemApi system; // the dark-mode entry points, with the system's answer chosen here
+    // The host's setting alone does not make the page dark: the system's preference decides.
+    Host.DarkMode = 1;
+    FakeSystemApi::SystemDark = false;
+    Fake.ClearLog();
+    vistel::VistelOnEvents(Host.Handle, HE_DARKMODECHANGED, 0);
+    EXPECT_EQ(Lines("ColorScheme "), std::vector<std::string>{"ColorScheme 1"});
+
+    FakeSystemApi::SystemDark = true;
+    Host.DarkMode = 2;
+    Fake.ClearLog();
+    vistel::VistelOnEvents(Host.Handle, HE_DARKMODECHANGED, 0);
+    EXPECT_EQ(Lines("ColorScheme "), std::vector<std::string>{"ColorScheme 2"});
+    // A reload keeps it: the scheme is set again after every navigation.
+    Fake.ClearLog();
+    Frame->FPreview->Reload();
+    ASSERT_TRUE(PumpUntil([&] { return Logged("ColorScheme "); }));
+    EXPECT_EQ(Lines("ColorScheme ").back(), "ColorScheme 2");
+
+    // An unchanged host setting on a mode change leaves the scheme alone.
+    Fake.ClearLog();
+    vistel::VistelOnEvents(Host.Handle, HE_MODECHANGED, 0);
+    EXPECT_TRUE(Lines("ColorScheme ").empty());
 }
 
 TEST_F(VistelForm, ClosingTheBarWithTheCommandWritesOpenStartupOff)
