@@ -1,5 +1,6 @@
 // The preview window: its browser, the virtual host's responses, the page's events and the timers.
 #include "plugins/preview/MainForm.h"
+#include "plugins/preview/MainForm.Keys.h"
 
 #include "app/common/FileHelpers.h"
 #include "base/FileAccess.h"
@@ -155,6 +156,7 @@ TMainForm::TMainForm(HWND window) : FWindow(window)
         *this, *FUpdateTimer, *FViewTimer, *this);
     FCore->OnContextMenu = [this](const TWebMessage& message) { ShowContextMenu(message); };
     ReadPreviewSettingsFile();
+    FKeys = std::make_unique<TKeys>(*this);
     CreateBrowser();
 }
 

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class TActionList;
+
 namespace vistel {
 
 // Makes the browser environment: by default the loader's entry from "WebView2Loader.dll" beside the
@@ -48,6 +50,8 @@ public:
     void Reload() { FCore->LoadPage(); }
     // The browser's controller once created (tests read it).
     ICoreWebView2* WebView() const noexcept { return FWebView.Get(); }
+    // The actions that carry keys while the page has the focus: the host's pane commands.
+    TActionList& ActionList() noexcept;
 
     HWND FWindow = nullptr;
     int32_t FBarPos = 2;
@@ -58,6 +62,7 @@ public:
 
 private:
     class TWinTimer;
+    class TKeys;
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateBrowser();
@@ -91,6 +96,7 @@ private:
     webview::ComPtr<ICoreWebView2Controller> FController;
     webview::ComPtr<ICoreWebView2> FWebView;
     HMODULE FLoader = nullptr;
+    std::unique_ptr<TKeys> FKeys;
 };
 
 } // namespace vistel

@@ -6,6 +6,8 @@
 #include "plugins/preview/MainForm.h"
 #include "plugins/preview/PreviewSettings.h"
 #include "plugins/preview/VistelFrame.h"
+#include "framework/Graphics.h"
+#include "ui/controls/ScaledForm.h"
 #include "ui/controls/tests/FakeSystemApi.h"
 #include "webview/FakeWebView2.h"
 
@@ -216,6 +218,43 @@ TEST_F(VistelForm, PageColoursFollowTheSystemsDarkPreference)
     Fake.ClearLog();
     vistel::VistelOnEvents(Host.Handle, HE_MODECHANGED, 0);
     EXPECT_TRUE(Lines("ColorScheme ").empty());
+}
+
+TEST_F(VistelForm, HostPaneKeysAndDialogFontApplyToANewWindow)
+{
+    const std::filesystem::path hostIni = ProgramFolder() / "VistelFormTest.ini";
+    std::ofstream(hostIni) << "[MainForm]\nFontName=IPAGothic\nFontSize=13\n"
+                              "[Keyboard]\nWindowNextPaneAction=F6\nWindowPrevPaneAction=\n"
+                              "WindowActivePaneAction=Ctrl+F9,Alt+F9\n";
+    vistel::VistelOnCommand(Host.Handle); // closed, then opened again: the new window reads the file
+    vistel::VistelOnCommand(Host.Handle);
+    ASSERT_TRUE(Frame->FPreview);
+    std::filesystem::remove(hostIni);
+    EXPECT_EQ(StringToUtf8(DialogFont().Name()), "IPAGothic");
+    EXPECT_EQ(DialogFont().Size(), 13);
+
+    // A window inside the preview stands for the page, which has the focus.
+    const HWND page = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, Frame->FPreview->Handle(),
+                                        nullptr, nullptr, nullptr);
+    Host.Commands.clear();
+    auto press = [&](HWND target, UINT message, WPARAM key, LPARAM data) {
+        ::PostMessageW(target, message, key, data);
+        PumpUntil([] { return false; }, 100);
+    };
+    press(page, WM_KEYDOWN, VK_F6, 1);
+    press(page, WM_SYSKEYDOWN, VK_F9, 1 | (1 << 29)); // the second key of the list: Alt+F9
+    BYTE state[256] = {};
+    ::GetKeyboardState(state);
+    state[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(state);
+    press(page, WM_KEYDOWN, VK_F9, 1); // Ctrl+F9
+    state[VK_CONTROL] = 0;
+    ::SetKeyboardState(state);
+    press(page, WM_KEYDOWN, VK_F9, 1);            // F9 alone is no key of the preview's
+    press(Frame->FPreview->Handle(), WM_KEYDOWN, VK_F6, 1);
+    press(Host.Child, WM_KEYDOWN, VK_F6, 1);      // outside the preview: the host's own business
+    EXPECT_EQ(Host.Commands, (std::vector<int>{2187, 2189, 2189, 2187}));
+    ::DestroyWindow(page);
 }
 
 TEST_F(VistelForm, ClosingTheBarWithTheCommandWritesOpenStartupOff)
