@@ -35,13 +35,15 @@ TRegex::TRegex(StringView pattern) : FCode(std::make_unique<TCode>())
 
 TRegex::~TRegex() = default;
 
-std::optional<std::vector<TRegexGroup>> TRegex::Match(StringView subject) const
+std::optional<std::vector<TRegexGroup>> TRegex::Match(StringView subject, size_t start) const
 {
+    if (start > subject.size())
+        return std::nullopt;
     std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data(
         pcre2_match_data_create_from_pattern(FCode->Code, nullptr), &pcre2_match_data_free);
     if (!data)
         throw std::bad_alloc();
-    const int found = pcre2_match(FCode->Code, Units(subject), subject.size(), 0, 0, data.get(), nullptr);
+    const int found = pcre2_match(FCode->Code, Units(subject), subject.size(), start, 0, data.get(), nullptr);
     if (found <= 0)
         return std::nullopt; // no match, or a match limit reached
     const PCRE2_SIZE* spans = pcre2_get_ovector_pointer(data.get());

@@ -26,8 +26,10 @@ public:
     TRegex(const TRegex&) = delete;
     TRegex& operator=(const TRegex&) = delete;
 
-    // The first match in subject: group 0 (the whole match), then each group; nothing without one.
-    std::optional<std::vector<TRegexGroup>> Match(StringView subject) const;
+    // The first match in subject at or after start: group 0 (the whole match), then each group
+    // (offsets from the subject's beginning, so "^" and look-behinds see the whole subject); nothing
+    // without one.
+    std::optional<std::vector<TRegexGroup>> Match(StringView subject, size_t start = 0) const;
 
 private:
     struct TCode;
