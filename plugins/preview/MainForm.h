@@ -48,10 +48,10 @@ public:
     void EditorScrolled() { FCore->EditorScrolled(); }
     // The page rebuilt and loaded (Refresh, text size, options, error page).
     void Reload() { FCore->LoadPage(); }
-    // The browser's controller once created (tests read it).
-    ICoreWebView2* WebView() const noexcept { return FWebView.Get(); }
     // The actions that carry keys while the page has the focus: the host's pane commands.
     TActionList& ActionList() noexcept;
+    // The browser's controller once created (tests read it).
+    ICoreWebView2* WebView() const noexcept { return FWebView.Get(); }
 
     HWND FWindow = nullptr;
     int32_t FBarPos = 2;
@@ -61,8 +61,8 @@ public:
     bool FAvailable = true;
 
 private:
-    class TWinTimer;
     class TKeys;
+    class TWinTimer;
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateBrowser();
@@ -95,8 +95,8 @@ private:
     webview::ComPtr<ICoreWebView2Environment> FEnvironment;
     webview::ComPtr<ICoreWebView2Controller> FController;
     webview::ComPtr<ICoreWebView2> FWebView;
-    HMODULE FLoader = nullptr;
     std::unique_ptr<TKeys> FKeys;
+    HMODULE FLoader = nullptr;
 };
 
 } // namespace vistel
