@@ -15,10 +15,10 @@ cache="$B/deps"
 src="$cache/src"
 win="$cache/windows"
 native="$cache/native"
-jobs=$(nproc)
+jobs=${VESK_JOBS:-$(nproc)} # VESK_JOBS caps the jobs when several trees build on one machine
 
 wanted=("$win/onig.dll" "$win/onigmo.dll" "$native/libonigmo.so" "$win/libhunspell.dll" "$win/migemo.dll")
-wanted+=("$win/pcre2/lib/libpcre2-16.a" "$native/pcre2/lib/libpcre2-16.a")
+wanted+=("$win/pcre2/LICENCE" "$native/pcre2/LICENCE")
 all_there() { local f; for f in "${wanted[@]}"; do [ -f "$f" ] || return 1; done; }
 all_there && exit 0
 
@@ -246,12 +246,14 @@ build_pcre2() { # <output folder> <cmake arguments...>
   cmake --build "$work" -j "$jobs" >>"$log" 2>&1 || fail "building pcre2 failed"
   cmake --install "$work" >>"$log" 2>&1 || fail "installing pcre2 failed"
   [ -f "$out/lib/libpcre2-16.a" ] || fail "pcre2 built no libpcre2-16.a"
+  # Its licence travels with the plug-in that links it; copied last, it marks a finished build.
+  cp "$pcre2/LICENCE" "$out/LICENCE"
   rm -rf "$work"
 }
 
-[ -f "$win/pcre2/lib/libpcre2-16.a" ] ||
+[ -f "$win/pcre2/LICENCE" ] ||
   build_pcre2 "$win/pcre2" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
-[ -f "$native/pcre2/lib/libpcre2-16.a" ] || build_pcre2 "$native/pcre2"
+[ -f "$native/pcre2/LICENCE" ] || build_pcre2 "$native/pcre2"
 
 all_there || fail "a library is missing after the build"
 echo "deps: done"
