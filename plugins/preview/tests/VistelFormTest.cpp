@@ -236,6 +236,16 @@ TEST_F(VistelForm, HostPaneKeysAndDialogFontApplyToANewWindow)
     // A window inside the preview stands for the page, which has the focus.
     const HWND page = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, Frame->FPreview->Handle(),
                                         nullptr, nullptr, nullptr);
+    // The keys the page itself receives: every key but the preview's own.
+    static std::vector<WPARAM> pageKeys;
+    static WNDPROC staticProc = nullptr;
+    pageKeys.clear();
+    staticProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+        page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)
+                pageKeys.push_back(wParam);
+            return ::CallWindowProcW(staticProc, hwnd, message, wParam, lParam);
+        })));
     Host.Commands.clear();
     auto press = [&](HWND target, UINT message, WPARAM key, LPARAM data) {
         ::PostMessageW(target, message, key, data);
@@ -254,6 +264,7 @@ TEST_F(VistelForm, HostPaneKeysAndDialogFontApplyToANewWindow)
     press(Frame->FPreview->Handle(), WM_KEYDOWN, VK_F6, 1);
     press(Host.Child, WM_KEYDOWN, VK_F6, 1);      // outside the preview: the host's own business
     EXPECT_EQ(Host.Commands, (std::vector<int>{2187, 2189, 2189, 2187}));
+    EXPECT_EQ(pageKeys, std::vector<WPARAM>{VK_F9}) << "only the key that is no shortcut reaches the page";
     ::DestroyWindow(page);
 }
 
