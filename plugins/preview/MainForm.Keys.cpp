@@ -92,7 +92,10 @@ void TMainForm::TKeys::ReadHostSettings()
 }
 
 // A key pressed in the window or in the browser inside it runs the window's action for it; the
-// message is then dropped, so neither the page nor the host sees it.
+// message is then dropped, so neither the page nor the host sees it. Any other key-down for the page
+// goes to the page at once: the host's message loop would otherwise match it against the editor's
+// shortcuts first (Ctrl+C would copy the editor's line, not the page's selection), which a browser
+// in a process of its own never lets happen. System keys (Alt) stay with the host for its menus.
 LRESULT CALLBACK TMainForm::TKeys::KeyHook(int code, WPARAM wParam, LPARAM lParam)
 {
     try {
@@ -102,11 +105,17 @@ LRESULT CALLBACK TMainForm::TKeys::KeyHook(int code, WPARAM wParam, LPARAM lPara
             const std::vector<TKeys*> forms = Forms();
             for (TKeys* keys : forms) {
                 const HWND window = keys->FForm.FHandle;
-                if (window && (msg->hwnd == window || ::IsChild(window, msg->hwnd))) {
-                    if (keys->FActionList->IsShortCut(*msg))
-                        msg->message = WM_NULL;
-                    break;
+                if (!window || (msg->hwnd != window && !::IsChild(window, msg->hwnd)))
+                    continue;
+                if (keys->FActionList->IsShortCut(*msg)) {
+                    msg->message = WM_NULL;
+                } else if (msg->message == WM_KEYDOWN && msg->hwnd != window) {
+                    MSG page = *msg;
+                    msg->message = WM_NULL;
+                    ::TranslateMessage(&page);
+                    ::DispatchMessageW(&page);
                 }
+                break;
             }
         }
     } catch (...) {

@@ -265,6 +265,23 @@ TEST_F(VistelForm, HostPaneKeysAndDialogFontApplyToANewWindow)
     press(Host.Child, WM_KEYDOWN, VK_F6, 1);      // outside the preview: the host's own business
     EXPECT_EQ(Host.Commands, (std::vector<int>{2187, 2189, 2189, 2187}));
     EXPECT_EQ(pageKeys, std::vector<WPARAM>{VK_F9}) << "only the key that is no shortcut reaches the page";
+
+    // The page's other keys reach it before the host's loop could take them for the editor's
+    // shortcuts: the loop is left an empty message. Alt keys stay with the host (its menus).
+    pageKeys.clear();
+    state[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(state);
+    ::PostMessageW(page, WM_KEYDOWN, 'C', 1);
+    MSG seen{};
+    ASSERT_TRUE(::PeekMessageW(&seen, page, 0, 0, PM_REMOVE));
+    state[VK_CONTROL] = 0;
+    ::SetKeyboardState(state);
+    EXPECT_EQ(seen.message, static_cast<UINT>(WM_NULL));
+    EXPECT_EQ(pageKeys, std::vector<WPARAM>{'C'});
+    ::PostMessageW(page, WM_SYSKEYDOWN, 'X', 1 | (1 << 29));
+    ASSERT_TRUE(::PeekMessageW(&seen, page, WM_SYSKEYDOWN, WM_SYSKEYDOWN, PM_REMOVE));
+    EXPECT_EQ(seen.message, static_cast<UINT>(WM_SYSKEYDOWN));
+    EXPECT_EQ(seen.wParam, static_cast<WPARAM>('X'));
     ::DestroyWindow(page);
 }
 
