@@ -186,6 +186,11 @@ public:
 
     bool IsShortCut(const MSG& msg) override;
 
+    // A form larger than its monitor's work area is cut to it and scrolls its client area.
+    void FitToWorkArea();
+    // Seam: the work area of the monitor a window is on (for tests).
+    static std::function<TRect(HWND wnd)> MonitorWorkArea;
+
     // The controls the enabling rules follow, page by page, and the buttons of the remaining pages.
     OptionCheckBox *ShowRulerCheckBox = nullptr, *RulerEnabledCheckBox = nullptr, *URLCheckBox = nullptr,
                    *ColorPickerCheckBox = nullptr;
@@ -318,6 +323,11 @@ private:
     };
     std::vector<TBinding> FBindings;
     bool FUpdatingColors = false;
+    SIZE FScrollExtent{}; // the client area to scroll through; empty while the form fits
+    int FScrollPosition[2]{}; // horizontal, vertical
+    void UpdateClientScrollBars();
+    void ScrollClient(bool vertical, int code);
+    void ScrollClientTo(bool vertical, int position);
 
     void CreatePages();
     void CreateGeneralPage(TTabSheet& page);
