@@ -107,7 +107,7 @@ public:
         AssociationAddButton->OnClick = [this](TButton&) { AssociationAddButtonClick(); };
         AssociationDeleteButton = Button(ModeTexts::Delete, 276, 38, 75, files);
         AssociationDeleteButton->OnClick = [this](TButton&) { AssociationDeleteButtonClick(); };
-        DefaultExtEdit = LabelledEdit(u"既定の拡張子(&E):", 8, 250, files);
+        DefaultExtEdit = LabelledEdit(u"既定の拡張子(&E):", 8, 250, files, 0, 110);
         DefaultExtEdit->OnKeyPress = [](TWinControl&, char16_t& key) {
             if (!IsDefaultExtKeyAllowed(key))
                 key = 0;
@@ -562,10 +562,11 @@ private:
         page->SetPageControl(Pages);
         return page;
     }
-    ModeEdit* LabelledEdit(const char16_t* caption, int left, int top, TWinControl* parent, int maxLength = 0)
+    ModeEdit* LabelledEdit(const char16_t* caption, int left, int top, TWinControl* parent, int maxLength = 0,
+                           int labelWidth = 80)
     {
-        ModeLabel* label = Label(caption, left, top + 3, 80, parent);
-        ModeEdit* edit = Place<ModeEdit>(left + 82, top, 50, 23, parent);
+        ModeLabel* label = Label(caption, left, top + 3, labelWidth, parent);
+        ModeEdit* edit = Place<ModeEdit>(left + labelWidth + 2, top, 50, 23, parent);
         if (maxLength > 0)
             edit->SetMaxLength(maxLength);
         label->FocusControl = edit;

@@ -1,7 +1,9 @@
 // TOptionsForm: the "DirectWrite" page - the switch and its rendering values, colour fonts, ligatures,
 // half-width glyphs, the fallback fonts with their Unicode ranges, the OpenType features - and its
-// sample drawn through DirectWrite with those settings; the font and advanced buttons of "表示".
+// sample drawn through DirectWrite with those settings; the font and advanced buttons of "表示" and its
+// sample of the selected display element (GDI or DirectWrite).
 #include "FontTexts.h"
+#include "SamplePlan.h"
 #include "OptionDialogs.h"
 #include "OptionsEnabling.h"
 #include "OptionsForm.h"
@@ -10,7 +12,11 @@
 
 #include "base/Format.h"
 #include "base/TextServices.h"
+#include "OptionsRules.h"
+#include "editor/view/ColorUtils.h"
 #include "editor/view/DWriteContext.h"
+#include "engine/text/CharProperties.h"
+#include "framework/GdiHandle.h"
 #include "framework/Canvas.h"
 #include "framework/GroupBox.h"
 #include "framework/Menus.h"
@@ -18,6 +24,7 @@
 #include "framework/PaintBox.h"
 #include "framework/TrackBar.h"
 #include "ui/controls/ListViewEx.h"
+#include "ui/controls/SpinEditEx.h"
 #include "ui/controls/TrackBar.h"
 
 #include <cmath>
@@ -48,6 +55,24 @@ void SetChecked(TCheckBox& box, bool value)
     box.OnClick = nullptr;
     box.SetChecked(value);
     box.OnClick = std::move(handler);
+}
+
+void FillSampleRect(HDC dc, const RECT& rect, TColor color)
+{
+    const TBrushHandle brush(::CreateSolidBrush(ColorToRGB(color)));
+    ::FillRect(dc, &rect, brush.Get());
+}
+
+// The colour laid over a rectangle at a constant opacity: one pixel stretched and alpha-blended.
+void BlendSampleRect(HDC dc, const RECT& rect, TColor color, uint8_t alpha)
+{
+    const TBitmapHandle pixel(CreateBufferBitmap(1, 1));
+    ScopedMemoryDC source(dc);
+    ScopedSelectObject select(source.Get(), pixel.Get());
+    ::SetPixelV(source.Get(), 0, 0, ColorToRGB(color));
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, alpha, 0};
+    ::GdiAlphaBlend(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source.Get(), 0, 0, 1, 1,
+                    blend);
 }
 
 } // namespace
@@ -280,26 +305,51 @@ void TOptionsForm::RepaintDirectWriteSample()
 void TOptionsForm::PaintDirectWriteSample(TPaintBox& box)
 {
     TCanvas& canvas = box.Canvas();
-    const TColor fore = NotePadOptionsCopy.General.ForeColor == clNone ? clWindowText : NotePadOptionsCopy.General.ForeColor;
-    const TColor back = NotePadOptionsCopy.General.BackColor == clNone ? clWindow : NotePadOptionsCopy.General.BackColor;
-    canvas.Brush().SetColor(back);
-    canvas.FillRect(TRect{0, 0, box.Width(), box.Height()});
-    TFont font;
-    font.SetName(SampleFontName.empty() ? String(u"IPAGothic") : SampleFontName);
-    font.SetHeight(::MulDiv(SampleFontHeight, PixelsPerInch(), 96));
-    font.SetColor(fore);
-    canvas.Font().Assign(font);
     HDC dc = canvas.Handle();
-    TEXTMETRICW metrics{};
-    HGDIOBJ old = ::SelectObject(dc, font.Handle());
-    ::GetTextMetricsW(dc, &metrics);
-    ::SelectObject(dc, old);
-    const bool scalable = (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
-    const bool useDW = OptionsCopy.DWriteEnabled && scalable && FDWriteContext;
-    // Widths of each code unit, then the text centred in the box.
-    std::vector<int32_t> advances;
-    int32_t total = 0, rowHeight = metrics.tmHeight;
-    if (useDW) {
+    const TSamplePlan plan = DisplaySamplePlan(TSampleInput{&ColorBlock()});
+    canvas.Brush().SetColor(plan.GeneralBack);
+    canvas.FillRect(TRect{0, 0, box.Width(), box.Height()});
+    const TSampleLayout layout = LayOutSample(dc, box.Width(), box.Height(), false);
+    if (layout.UseDW) {
+        TFont font; // the context draws its own face: only the colour and the style count
+        font.SetColor(plan.GeneralFore);
+        DrawSampleTextDW(dc, box, font, layout);
+        return;
+    }
+    DrawSampleTextGdi(dc, layout, plan.GeneralFore, std::min<LONG>(layout.Metrics.tmWeight, 1000), false);
+}
+
+TSampleLayout TOptionsForm::LayOutSample(HDC dc, int width, int height, bool display)
+{
+    TSampleLayout l;
+    // The box's font: the editor font at the dialog's DPI, without style, weight or italic.
+    TFont base;
+    base.SetName(SampleFontName.empty() ? String(u"IPAGothic") : SampleFontName);
+    if (!SampleFontName.empty() && EditFont)
+        base.SetCharset(EditFont->Charset());
+    base.SetHeight(::MulDiv(SampleFontHeight, PixelsPerInch(), 96));
+    l.LogFont = base.LogFont();
+    l.LogFont.lfWeight = 0;
+    l.LogFont.lfItalic = FALSE;
+    l.LogFont.lfUnderline = FALSE;
+    l.LogFont.lfStrikeOut = FALSE;
+    l.Font.Reset(::CreateFontIndirectW(&l.LogFont));
+    ScopedSelectObject select(dc, l.Font.Get());
+    ::GetTextMetricsW(dc, &l.Metrics);
+    // The pitch bit set means a variable-pitch font.
+    const bool proportional = (l.Metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) != 0;
+    const bool scalable = (l.Metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
+    l.UseDW = OptionsCopy.DWriteEnabled && scalable && FDWriteContext;
+    if (display) {
+        OUTLINETEXTMETRICW outline{};
+        outline.otmSize = sizeof(outline);
+        if (::GetOutlineTextMetricsW(dc, sizeof(outline), &outline)) {
+            l.UnderSize = std::max<int32_t>(static_cast<int32_t>(outline.otmsUnderscoreSize), 1);
+            l.UnderPosition = outline.otmsUnderscorePosition;
+            l.UnderOffset = l.UnderPosition - l.UnderSize / 2;
+        }
+    }
+    if (l.UseDW) {
         TDWriteContext& context = *FDWriteContext;
         TDWriteParams params{OptionsCopy.Gamma, OptionsCopy.EnhancedContrast, OptionsCopy.ClearTypeLevel,
                              OptionsCopy.PixelGeometry, OptionsCopy.RenderingMode, OptionsCopy.TextAntiAliasMode};
@@ -312,53 +362,69 @@ void TOptionsForm::PaintDirectWriteSample(TPaintBox& box)
         context.ClearFallbackFonts();
         for (int i = 0; i < FallbackFontList.Count(); ++i)
             context.AddFallbackFont(FallbackFontList[i]);
-        if (context.Font() == font.Handle())
+        if (context.Font() == l.Font.Get())
             context.ResetFont();
         else
-            context.SetFont(font.Handle());
-        context.Baseline = metrics.tmAscent;
+            context.SetFont(l.Font.Get());
+        context.Baseline = l.Metrics.tmAscent;
     }
-    const bool measureDW = useDW && (!OptionsCopy.GdiCompatible || (metrics.tmPitchAndFamily & TMPF_FIXED_PITCH));
+    const bool measureDW = l.UseDW && (!OptionsCopy.GdiCompatible || proportional);
     auto measure = [&](const char16_t* text, int32_t count) {
         SIZE size{};
-        if (measureDW) {
+        if (measureDW)
             FDWriteContext->MeasureText(text, count, size, false);
-        } else {
-            HGDIOBJ previous = ::SelectObject(dc, font.Handle());
+        else
             ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text), count, &size);
-            ::SelectObject(dc, previous);
-        }
         return size;
     };
-    const int32_t zero = measure(u"0", 1).cx;
+    l.Zero = measure(u"0", 1).cx;
+    const int32_t extra = display && CharacterSpaceSpinEdit
+                              ? SampleExtraSpacing(l.Zero, NumberEditValue(CharacterSpaceSpinEdit->Text(), -2, 30))
+                              : 0;
+    l.RowHeight = l.Metrics.tmHeight;
     for (size_t i = 0; i < SampleText.size(); ++i) {
         const SIZE size = measure(&SampleText[i], 1);
-        int32_t width = size.cx;
-        // A fixed-pitch font measured by DirectWrite: a wide character lays out exactly two digits wide.
-        if (measureDW && !(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) && width >= 2 * zero - 1 && width <= 2 * zero + 1)
-            width = 2 * zero;
-        advances.push_back(width);
-        total += width;
-        rowHeight = std::max<int32_t>(rowHeight, size.cy);
+        int32_t advance = size.cx;
+        if (measureDW && !proportional)
+            advance = SnapWideAdvance(advance, l.Zero);
+        advance += IsWideCodePoint(SampleText[i]) ? 2 * extra : extra;
+        l.Advances.push_back(advance);
+        l.Total += advance;
+        if (size.cy > l.RowHeight) {
+            l.RowHeight = size.cy;
+            if (l.UseDW)
+                FDWriteContext->Baseline = l.Metrics.tmAscent + size.cy - l.Metrics.tmHeight;
+            if (display)
+                l.UnderOffset = l.UnderPosition + l.Metrics.tmHeight - size.cy;
+        }
     }
-    const int x0 = (box.Width() - total) / 2, y0 = (box.Height() - rowHeight) / 2;
-    if (useDW) {
-        TDWriteContext& context = *FDWriteContext;
-        const RECT rect{0, 0, box.Width(), box.Height()};
-        context.BindDC(dc, rect);
-        if (!context.TextOut(font, SampleText.c_str(), static_cast<int32_t>(SampleText.size()), x0, y0, total, rowHeight,
-                             advances.data(), ColorFontEnabledCheckBox->Checked(), false))
-            SampleDrawFailures++;
-        context.EndDraw();
-        return;
-    }
-    std::vector<INT> dx(advances.begin(), advances.end());
-    old = ::SelectObject(dc, font.Handle());
+    l.X0 = (width - l.Total) / 2;
+    l.Y0 = (height - l.RowHeight) / 2;
+    return l;
+}
+
+void TOptionsForm::DrawSampleTextDW(HDC dc, TPaintBox& box, const TFont& font, const TSampleLayout& l)
+{
+    TDWriteContext& context = *FDWriteContext;
+    context.BindDC(dc, RECT{0, 0, box.Width(), box.Height()});
+    if (!context.TextOut(font, SampleText.c_str(), static_cast<int32_t>(SampleText.size()), l.X0, l.Y0, l.Total,
+                         l.RowHeight, l.Advances.data(), ColorFontEnabledCheckBox->Checked(), false))
+        SampleDrawFailures++;
+    context.EndDraw();
+}
+
+void TOptionsForm::DrawSampleTextGdi(HDC dc, const TSampleLayout& l, TColor color, LONG weight, bool italic)
+{
+    LOGFONTW lf = l.LogFont;
+    lf.lfWeight = weight;
+    lf.lfItalic = italic ? TRUE : FALSE;
+    const TFontHandle font(::CreateFontIndirectW(&lf));
+    ScopedSelectObject select(dc, font.Get());
+    std::vector<INT> dx(l.Advances.begin(), l.Advances.end());
     ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, ColorToRGB(fore));
-    ::ExtTextOutW(dc, x0, y0, 0, nullptr, reinterpret_cast<const wchar_t*>(SampleText.c_str()),
+    ::SetTextColor(dc, ColorToRGB(color));
+    ::ExtTextOutW(dc, l.X0, l.Y0, 0, nullptr, reinterpret_cast<const wchar_t*>(SampleText.c_str()),
                   static_cast<UINT>(SampleText.size()), dx.data());
-    ::SelectObject(dc, old);
 }
 
 void TOptionsForm::FallbackFontsAddButtonClick()
@@ -488,76 +554,97 @@ void TOptionsForm::PaintFontSample(TPaintBox& box)
 {
     TCanvas& canvas = box.Canvas();
     HDC dc = canvas.Handle();
-    const TColor gFore = NotePadOptionsCopy.General.ForeColor == clNone ? clWindowText : NotePadOptionsCopy.General.ForeColor;
-    const TColor gBack = NotePadOptionsCopy.General.BackColor == clNone ? clWindow : NotePadOptionsCopy.General.BackColor;
     const std::vector<int> rows = SelectedRows();
-    const int row = rows.empty() ? 0 : rows.front();
-    const bool single = rows.size() == 1;
-    int style = 0;
-    for (int bit = 0; bit < 4; ++bit)
-        if (StyleCheckBoxes[static_cast<size_t>(bit)]->State() == TCheckBoxState::cbChecked)
-            style |= 1 << bit;
-    const TColor back = CurrentBackColor != clNone ? CurrentBackColor : gBack;
-    const TColor fore = CurrentForeColor != clNone ? CurrentForeColor : gFore;
-    canvas.Brush().SetColor(back);
-    canvas.FillRect(TRect{0, 0, box.Width(), box.Height()});
-    // Line elements draw a line instead of the text: the caret and ruler line across, the line-number
-    // line, the vertical line and the indent guides down.
-    enum { CaretRow = 26, LineNumbersLineRow = 30, RulerLineRow = 32, VerticalLineRow = 33, IndentGuidesRow = 34 };
-    if (single && (row == CaretRow || row == RulerLineRow || row == LineNumbersLineRow || row == VerticalLineRow ||
-                   row == IndentGuidesRow)) {
-        HPEN pen = ::CreatePen(PS_SOLID, 1, ColorToRGB(fore));
-        HGDIOBJ old = ::SelectObject(dc, pen);
-        if (row == CaretRow || row == RulerLineRow) {
-            ::MoveToEx(dc, 0, box.Height() / 2, nullptr);
-            ::LineTo(dc, box.Width(), box.Height() / 2);
+    const TColorControls controls = ColorControlsFor(ColorBlock(), rows);
+    TSampleInput in;
+    in.Block = &ColorBlock();
+    in.Row = rows.empty() ? 0 : rows.front();
+    in.Single = rows.size() == 1;
+    in.Style = controls.SampleStyle;
+    in.CurrentForeColor = CurrentForeColor;
+    in.CurrentBackColor = CurrentBackColor;
+    in.SampleForeColor = controls.SampleForeColor;
+    in.SampleBackColor = controls.SampleBackColor;
+    in.DWriteEnabled = OptionsCopy.DWriteEnabled;
+    in.LightAppTheme = !DarkModeComboBox || DarkModeComboBox->ItemIndex() <= 0;
+    in.PictureEmpty = !GraphicEdit || GraphicEdit->Text().empty();
+    const TSamplePlan plan = DisplaySamplePlan(in);
+    const int width = box.Width(), height = box.Height();
+    FillSampleRect(dc, RECT{0, 0, width, height}, plan.BoxColor);
+    const TSampleLayout l = LayOutSample(dc, width, height, true);
+    const int ascent = l.Metrics.tmAscent;
+    const int underY = l.Y0 + ascent - l.UnderOffset;
+
+    const TColor fill = plan.BlendFill ? BlendColor(plan.FillColor, plan.GeneralBack, plan.GeneralBack) : plan.FillColor;
+    switch (plan.Fill) {
+    case TSampleFill::None:
+        break;
+    case TSampleFill::TextRect:
+        FillSampleRect(dc, RECT{l.X0, l.Y0, l.X0 + l.Total, l.Y0 + l.RowHeight}, fill);
+        break;
+    case TSampleFill::MarkerBand:
+        FillSampleRect(dc, RECT{l.X0, underY - ascent / 2 + 1, l.X0 + l.Total, underY + 1}, fill);
+        break;
+    case TSampleFill::Bar:
+        FillSampleRect(dc, RECT{width / 2 - 6, 0, width / 2 + 6, height}, fill);
+        break;
+    case TSampleFill::WholeBox:
+        FillSampleRect(dc, RECT{0, 0, width, height}, fill);
+        break;
+    case TSampleFill::WholeBoxOverlay:
+        BlendSampleRect(dc, RECT{0, 0, width, height}, fill, SampleOverlayAlpha);
+        break;
+    }
+    if (plan.Line != TSampleLine::None) {
+        const bool across = plan.Line == TSampleLine::Horizontal;
+        FillSampleRect(dc, across ? RECT{0, height / 2, width, height / 2 + 1} : RECT{width / 2, 0, width / 2 + 1, height},
+                       plan.LineColor);
+    }
+
+    const TColor textColor = plan.BlendText ? BlendColor(plan.ElementColor, plan.TextColor, plan.GeneralBack)
+                                            : plan.TextColor;
+    if (plan.HasText) {
+        const bool bold = (in.Style & 1) != 0, italic = (in.Style & 2) != 0;
+        if (l.UseDW) {
+            TFont font; // the context draws its own face: only the colour and the style count
+            font.SetStyle(static_cast<TFontStyles>((bold ? FontStyle::Bold : 0) | (italic ? FontStyle::Italic : 0)));
+            font.SetColor(textColor);
+            DrawSampleTextDW(dc, box, font, l);
         } else {
-            ::MoveToEx(dc, box.Width() / 2, 0, nullptr);
-            ::LineTo(dc, box.Width() / 2, box.Height());
+            const LONG weight = std::min<LONG>(l.Metrics.tmWeight + (bold ? 300 : 0), 1000);
+            DrawSampleTextGdi(dc, l, textColor, weight, italic);
         }
-        ::SelectObject(dc, old);
-        ::DeleteObject(pen);
-        return;
     }
-    TFont font;
-    font.SetName(SampleFontName.empty() ? String(u"IPAGothic") : SampleFontName);
-    font.SetHeight(::MulDiv(SampleFontHeight, PixelsPerInch(), 96));
-    TFontStyles fontStyle = 0;
-    if (style & 1)
-        fontStyle |= FontStyle::Bold;
-    if (style & 2)
-        fontStyle |= FontStyle::Italic;
-    font.SetStyle(fontStyle);
-    HGDIOBJ old = ::SelectObject(dc, font.Handle());
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc, &metrics);
-    SIZE size{};
-    ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(SampleText.c_str()), static_cast<int>(SampleText.size()), &size);
-    const int x0 = (box.Width() - size.cx) / 2, y0 = (box.Height() - size.cy) / 2;
-    ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, ColorToRGB(fore));
-    ::TextOutW(dc, x0, y0, reinterpret_cast<const wchar_t*>(SampleText.c_str()), static_cast<int>(SampleText.size()));
-    ::SelectObject(dc, old);
-    const int underY = y0 + metrics.tmAscent + 1;
-    if (style & 4) {
-        HPEN pen = ::CreatePen(PS_SOLID, 1, ColorToRGB(fore));
-        HGDIOBJ oldPen = ::SelectObject(dc, pen);
-        ::MoveToEx(dc, x0, underY, nullptr);
-        ::LineTo(dc, x0 + size.cx, underY);
-        ::SelectObject(dc, oldPen);
-        ::DeleteObject(pen);
+    if (plan.Underline) {
+        LOGBRUSH brush{BS_SOLID, ColorToRGB(textColor), 0};
+        const TPenHandle pen(::ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, static_cast<DWORD>(l.UnderSize),
+                                            &brush, 0, nullptr));
+        ScopedSelectObject select(dc, pen.Get());
+        ::MoveToEx(dc, l.X0, underY, nullptr);
+        ::LineTo(dc, l.X0 + l.Total, underY);
     }
-    enum { SelectionRow = 1, MultiSelectionRow = 2 };
-    if ((style & 8) && row != SelectionRow && row != MultiSelectionRow) {
+    if (plan.Wave) {
         static const int wave[6] = {0, 0, 1, 2, 2, 1};
-        for (int x = x0; x < x0 + size.cx; ++x)
-            ::SetPixel(dc, x, underY + wave[(x - x0) % 6], RGB(255, 0, 0));
+        for (int x = l.X0; x < l.X0 + l.Total; ++x)
+            ::SetPixelV(dc, x, underY + wave[(x - l.X0) % 6], RGB(255, 0, 0));
     }
-    // The selection without its opaque mark lies over the text; without DirectWrite and without its own
-    // colour it is the inverted sample.
-    if (single && row == SelectionRow && !(style & 8) && !OptionsCopy.DWriteEnabled &&
-        NotePadOptionsCopy.Selection.BackColor == clNone) {
-        const RECT all{0, 0, box.Width(), box.Height()};
-        ::InvertRect(dc, &all);
+    switch (plan.Overlay) {
+    case TSampleOverlay::None:
+        break;
+    case TSampleOverlay::Invert:
+        ::PatBlt(dc, 0, 0, width, height, DSTINVERT);
+        break;
+    case TSampleOverlay::Translucent:
+        BlendSampleRect(dc, RECT{0, 0, width, height}, plan.OverlayColor, SampleOverlayAlpha);
+        break;
+    case TSampleOverlay::CaretInvert:
+    case TSampleOverlay::CaretFill: {
+        const RECT caret{l.X0 + l.Total, l.Y0, l.X0 + l.Total + ::MulDiv(2, PixelsPerInch(), 96), l.Y0 + l.RowHeight};
+        if (plan.Overlay == TSampleOverlay::CaretInvert)
+            ::PatBlt(dc, caret.left, caret.top, caret.right - caret.left, caret.bottom - caret.top, DSTINVERT);
+        else
+            FillSampleRect(dc, caret, plan.OverlayColor);
+        break;
+    }
     }
 }

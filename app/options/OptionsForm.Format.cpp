@@ -196,7 +196,9 @@ void TOptionsForm::BuildStateImages()
     list.SetSize(cell, cell);
     const bool themed = SystemApi().ThemesInUse();
     const bool dark = ThemeServicesDark();
-    const COLORREF back = ColorToRGB(FormatTreeView->Color());
+    // A tree that keeps the system's colour shows the window colour.
+    const TColor treeColor = FormatTreeView->Color();
+    const COLORREF back = ColorToRGB(treeColor == clDefault || treeColor == clNone ? clWindow : treeColor);
     HDC screen = ::GetDC(nullptr);
     HDC dc = ::CreateCompatibleDC(screen);
     SIZE glyph{13, 13};

@@ -171,11 +171,17 @@ void TOptionsForm::CreateDisplayPage(TTabSheet& page)
         edit->MinValue = min;
         edit->MaxValue = max;
         BindNumber(edit, field);
+        return edit;
     };
     spin(u"左右の余白(&H):", 8, -999, 999, &TNotePadOptions::HorzMargin);
     spin(u"上下の余白(&V):", 200, -999, 999, &TNotePadOptions::VertMargin);
     y += 30;
-    spin(u"文字間隔(&C):", 8, -2, 30, &TNotePadOptions::CharacterSpace);
+    CharacterSpaceSpinEdit = spin(u"文字間隔(&C):", 8, -2, 30, &TNotePadOptions::CharacterSpace);
+    // The sample shows the spacing as it is typed.
+    CharacterSpaceSpinEdit->OnChange = [this](TCustomEdit&) {
+        if (FontPaintBox)
+            FontPaintBox->Invalidate();
+    };
 }
 
 // ---- Rows and colour controls ---------------------------------------------------------------------

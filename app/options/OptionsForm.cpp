@@ -157,8 +157,17 @@ TOptionsForm::TOptionsForm(TComponent* owner) : TScaledForm(owner)
 
     FallbackFontList.SetNameValueSeparator(u'|');
     CreatePages();
-    // The format tree's check boxes and radio buttons are drawn for the window's DPI.
-    OnAfterMonitorDpiChanged = [this](::TForm&, int, int) { BuildStateImages(); };
+    // The format tree's check boxes and radio buttons are drawn for the window's DPI and theme; the
+    // keyboard page's lists measure their items only when their windows are made.
+    OnBeforeMonitorDpiChanged = [this](::TForm&, int, int) { BuildStateImages(); };
+    OnAfterMonitorDpiChanged = [this](::TForm&, int, int) {
+        CommandListBox->RecreateWnd();
+        CurrentKeyListBox->RecreateWnd();
+    };
+    OnDarkModeChange = [this](DarkModeClasses::TForm&) {
+        if (DarkModeAvailable())
+            BuildStateImages();
+    };
     TreeView->OnChange = [this](TTreeView&, TTreeNode* node) {
         if (node && node->Data)
             PageControl->SetActivePage(static_cast<TTabSheet*>(node->Data));
@@ -732,6 +741,114 @@ void TOptionsForm::DoShow()
     UpdateDirectWritePage();
     BuildStateImages();
     BindGraphicDrop();
+    FitToWorkArea();
+}
+
+// ---- Fitting a form larger than its monitor's work area --------------------------------------------
+
+std::function<TRect(HWND wnd)> TOptionsForm::MonitorWorkArea;
+
+void TOptionsForm::FitToWorkArea()
+{
+    TRect work;
+    if (MonitorWorkArea) {
+        work = MonitorWorkArea(Handle());
+    } else {
+        MONITORINFO info{};
+        info.cbSize = sizeof(info);
+        if (!::GetMonitorInfoW(::MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST), &info))
+            return;
+        work = {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+    }
+    const bool tooHigh = Height() > work.Height(), tooWide = Width() > work.Width();
+    if (!tooHigh && !tooWide)
+        return;
+    // The whole designed client area stays reachable through the form's own scroll bars.
+    if (FScrollExtent.cx == 0) {
+        FScrollExtent = {ClientWidth(), ClientHeight()};
+        AddWindowProcHook([this](TMessage& message, const std::function<void(TMessage&)>& next) {
+            switch (message.Msg) {
+            case WM_VSCROLL: ScrollClient(true, LOWORD(message.WParam)); message.Result = 0; return;
+            case WM_HSCROLL: ScrollClient(false, LOWORD(message.WParam)); message.Result = 0; return;
+            case WM_SIZE:
+                next(message);
+                UpdateClientScrollBars();
+                return;
+            default: next(message); return;
+            }
+        });
+    }
+    // The side that fits grows by the other bar's width where the work area has room, so that the
+    // one bar needed does not call for the other.
+    const int width = tooWide ? work.Width() : std::min(Width() + GetScaledSystemMetrics(SM_CXVSCROLL), work.Width());
+    const int height = tooHigh ? work.Height() : std::min(Height() + GetScaledSystemMetrics(SM_CYHSCROLL), work.Height());
+    SetBounds(std::max(work.Left, std::min(Left(), work.Right - width)),
+              std::max(work.Top, std::min(Top(), work.Bottom - height)), width, height);
+    UpdateClientScrollBars();
+}
+
+void TOptionsForm::UpdateClientScrollBars()
+{
+    if (FScrollExtent.cx == 0 || !HandleAllocated())
+        return;
+    // Showing one bar narrows the client area, which can call for the other: twice settles it.
+    for (int pass = 0; pass < 2; ++pass) {
+        RECT client{};
+        ::GetClientRect(Handle(), &client);
+        const int pages[2] = {client.right, client.bottom};
+        const int extents[2] = {FScrollExtent.cx, FScrollExtent.cy};
+        for (int bar = 0; bar < 2; ++bar) {
+            // A client area that grew back scrolls the content back into it.
+            const int maxPosition = std::max(0, extents[bar] - pages[bar]);
+            if (FScrollPosition[bar] > maxPosition)
+                ScrollClientTo(bar == 1, maxPosition);
+            SCROLLINFO info{};
+            info.cbSize = sizeof(info);
+            info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+            info.nMax = extents[bar] - 1;
+            info.nPage = static_cast<UINT>(std::max(pages[bar], 0));
+            info.nPos = FScrollPosition[bar];
+            ::SetScrollInfo(Handle(), bar == 1 ? SB_VERT : SB_HORZ, &info, TRUE);
+        }
+    }
+}
+
+void TOptionsForm::ScrollClient(bool vertical, int code)
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    ::GetScrollInfo(Handle(), vertical ? SB_VERT : SB_HORZ, &info);
+    const int line = ::MulDiv(8, PixelsPerInch(), 96);
+    int position = info.nPos;
+    switch (code) {
+    case SB_LINEUP: position -= line; break;
+    case SB_LINEDOWN: position += line; break;
+    case SB_PAGEUP: position -= static_cast<int>(info.nPage); break;
+    case SB_PAGEDOWN: position += static_cast<int>(info.nPage); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: position = info.nTrackPos; break;
+    case SB_TOP: position = 0; break;
+    case SB_BOTTOM: position = info.nMax; break;
+    default: return;
+    }
+    position = std::clamp(position, 0, std::max(0, info.nMax + 1 - static_cast<int>(info.nPage)));
+    ScrollClientTo(vertical, position);
+    ::SetScrollPos(Handle(), vertical ? SB_VERT : SB_HORZ, position, TRUE);
+}
+
+void TOptionsForm::ScrollClientTo(bool vertical, int position)
+{
+    const int delta = position - FScrollPosition[vertical ? 1 : 0];
+    if (delta == 0)
+        return;
+    FScrollPosition[vertical ? 1 : 0] = position;
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* control = Controls(i);
+        control->SetBounds(control->Left() - (vertical ? 0 : delta), control->Top() - (vertical ? delta : 0),
+                           control->Width(), control->Height());
+    }
+    ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 // ---- The function -------------------------------------------------------------------------------

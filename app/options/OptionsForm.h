@@ -8,6 +8,7 @@
 #include "app/settings/Theme.h"
 #include "base/StringList.h"
 #include "editor/view/NotePadOptions.h"
+#include "framework/GdiHandle.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/ScaledForm.h"
 #include "ui/controls/SimpleControls.h"
@@ -38,6 +39,19 @@ using OptionEdit = DarkModeClasses::TEdit;
 using OptionLabel = DarkModeClasses::TLabel;
 using OptionListBox = DarkModeClasses::TListBox;
 using OptionCheckBox = DarkModeClasses::TCheckBox;
+
+// A sample's font and text laid out in its box (pixels): the advances of each code unit, the text's
+// origin and the underline geometry.
+struct TSampleLayout {
+    LOGFONTW LogFont{};   // the box's font without style
+    TFontHandle Font;     // made from LogFont
+    TEXTMETRICW Metrics{};
+    bool UseDW = false;   // drawn through DirectWrite
+    int32_t Zero = 0;     // the width of "0"
+    std::vector<int32_t> Advances;
+    int32_t Total = 0, RowHeight = 0, X0 = 0, Y0 = 0;
+    int32_t UnderSize = 1, UnderPosition = 0, UnderOffset = 0;
+};
 
 class TOptionsForm : public TScaledForm {
 public:
@@ -101,6 +115,7 @@ public:
     OptionEdit* GraphicEdit = nullptr;
     OptionButton* GraphicButton = nullptr;
     TSpinEditEx* AlphaBlendSpinEdit = nullptr;
+    TSpinEditEx* CharacterSpaceSpinEdit = nullptr;
 
     // Keyboard page.
     OptionComboBox* CategoryComboBox = nullptr;
@@ -170,6 +185,11 @@ public:
     void SelectKeyTarget(const String& category, const String& command);
 
     bool IsShortCut(const MSG& msg) override;
+
+    // A form larger than its monitor's work area is cut to it and scrolls its client area.
+    void FitToWorkArea();
+    // Seam: the work area of the monitor a window is on (for tests).
+    static std::function<TRect(HWND wnd)> MonitorWorkArea;
 
     // The controls the enabling rules follow, page by page, and the buttons of the remaining pages.
     OptionCheckBox *ShowRulerCheckBox = nullptr, *RulerEnabledCheckBox = nullptr, *URLCheckBox = nullptr,
@@ -258,6 +278,10 @@ public:
     void UpdateDirectWritePage();
     void RepaintDirectWriteSample();
     void PaintDirectWriteSample(TPaintBox& box);
+    // Step one of both samples: the font, DirectWrite's settings, the advances and the origin.
+    TSampleLayout LayOutSample(HDC dc, int width, int height, bool display);
+    void DrawSampleTextDW(HDC dc, TPaintBox& box, const TFont& font, const TSampleLayout& layout);
+    void DrawSampleTextGdi(HDC dc, const TSampleLayout& layout, TColor color, LONG weight, bool italic);
     void FallbackFontsAddButtonClick();
     void FallbackFontsDeleteButtonClick();
     void MoveFallbackFonts(bool up, bool toEnd);
@@ -299,6 +323,11 @@ private:
     };
     std::vector<TBinding> FBindings;
     bool FUpdatingColors = false;
+    SIZE FScrollExtent{}; // the client area to scroll through; empty while the form fits
+    int FScrollPosition[2]{}; // horizontal, vertical
+    void UpdateClientScrollBars();
+    void ScrollClient(bool vertical, int code);
+    void ScrollClientTo(bool vertical, int position);
 
     void CreatePages();
     void CreateGeneralPage(TTabSheet& page);

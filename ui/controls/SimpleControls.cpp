@@ -46,6 +46,15 @@ void TGroupBox::WndProc(TMessage& message)
             PaintMessage(Handle(), message, [this](HDC dc) { PaintDark(dc); });
             return;
         }
+    } else if (message.Msg == WM_ERASEBKGND) {
+        // The system's group frame leaves its inside to the parent, which clips its children: without
+        // the parent's background drawn here, the inside keeps whatever was on the screen before (a
+        // page shown after another kept that page's controls).
+        RECT client{};
+        ::GetClientRect(Handle(), &client);
+        SystemApi().DrawThemeParentBackground(Handle(), reinterpret_cast<HDC>(message.WParam), &client);
+        message.Result = 1;
+        return;
     }
     ::TGroupBox::WndProc(message);
 }

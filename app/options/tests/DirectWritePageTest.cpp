@@ -11,8 +11,11 @@
 #include "framework/PaintBox.h"
 #include "framework/TrackBar.h"
 #include "ui/controls/ListViewEx.h"
+#include "ui/controls/SpinEditEx.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -210,4 +213,147 @@ TEST_F(DirectWritePageTest, DisplaySampleFollowsTheSelectedElement)
     EXPECT_EQ(generalCorner, RGB(255, 255, 255));
     EXPECT_EQ(selectionCorner, RGB(0, 0, 0)) << "the selection without its own colour inverts the sample";
     EXPECT_NE(caretMiddle, caretCorner);
+}
+
+namespace {
+
+// The display sample's pixels after a fresh paint, row by row.
+struct SamplePixels {
+    int Width = 0, Height = 0;
+    std::vector<COLORREF> Pixels;
+    COLORREF At(int x, int y) const { return Pixels[static_cast<size_t>(y * Width + x)]; }
+    int Count(COLORREF color) const { return static_cast<int>(std::count(Pixels.begin(), Pixels.end(), color)); }
+    // The rows and columns holding that colour.
+    std::vector<int> Rows(COLORREF color) const
+    {
+        std::vector<int> rows;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                if (At(x, y) == color) {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    }
+    std::vector<int> Columns(COLORREF color) const
+    {
+        std::vector<int> columns;
+        for (int x = 0; x < Width; ++x)
+            for (int y = 0; y < Height; ++y)
+                if (At(x, y) == color) {
+                    columns.push_back(x);
+                    break;
+                }
+        return columns;
+    }
+    // The leftmost and rightmost columns with anything but the background.
+    std::pair<int, int> InkSpan(COLORREF back) const
+    {
+        int left = Width, right = -1;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                if (At(x, y) != back) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return {left, right};
+    }
+};
+
+SamplePixels CaptureSample(TOptionsForm& form)
+{
+    TPaintBox& box = *form.FontPaintBox;
+    ::RedrawWindow(box.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpMessages(5);
+    SamplePixels s;
+    s.Width = box.Width();
+    s.Height = box.Height();
+    HDC dc = ::GetDC(box.Handle());
+    for (int y = 0; y < s.Height; ++y)
+        for (int x = 0; x < s.Width; ++x)
+            s.Pixels.push_back(::GetPixel(dc, x, y));
+    ::ReleaseDC(box.Handle(), dc);
+    return s;
+}
+
+void SelectElement(TOptionsForm& form, int row)
+{
+    form.DisplayListView->ClearSelection();
+    form.DisplayListView->Items().Item(row)->SetSelected(true);
+    form.UpdateColorControls();
+}
+
+} // namespace
+
+TEST_F(DirectWritePageTest, DisplaySampleBarsBandsCaretBoxAndSpacing)
+{
+    OptionsPageName = u"DisplayTabSheet";
+    Program.Options.DWriteEnabled = false;
+    Program.NotePadOptions.General = {0x000000, 0xFFFFFF};
+    Program.NotePadOptions.ImeCaretColor = 0x0000FF;
+    const COLORREF white = RGB(255, 255, 255);
+    SamplePixels lightBar, otherBar, plainMarker, bandMarker, caret, plain, spaced, dwrite;
+    int failures = -1;
+    EXPECT_FALSE(Run([&](TOptionsForm& form) {
+        ::SetForegroundWindow(form.Handle());
+        SelectElement(form, 64); // ScrollBarFound on its standard colour
+        form.DarkModeComboBox->SetItemIndex(0);
+        lightBar = CaptureSample(form);
+        form.DarkModeComboBox->SetItemIndex(1);
+        otherBar = CaptureSample(form);
+        form.DarkModeComboBox->SetItemIndex(0);
+        SelectElement(form, 51); // Marker1
+        plainMarker = CaptureSample(form);
+        form.NotePadOptionsCopy.Marker1.Style = FontStyle::Underline;
+        bandMarker = CaptureSample(form);
+        SelectElement(form, 4); // the input method's caret, red
+        caret = CaptureSample(form);
+        SelectElement(form, 0);
+        plain = CaptureSample(form);
+        form.CharacterSpaceSpinEdit->SetValue(2);
+        spaced = CaptureSample(form);
+        form.CharacterSpaceSpinEdit->SetValue(0);
+        form.OptionsCopy.DWriteEnabled = true;
+        form.SampleDrawFailures = 0;
+        dwrite = CaptureSample(form);
+        failures = form.SampleDrawFailures;
+    }));
+    // The 12-pixel bar in the middle, in the light or the other app theme's colour.
+    const COLORREF lightFound = RGB(0xF4, 0xA7, 0x21), otherFound = RGB(0x77, 0x38, 0x00);
+    ASSERT_GT(lightBar.Width, 24);
+    EXPECT_EQ(lightBar.Count(lightFound), 12 * lightBar.Height);
+    const std::vector<int> barColumns = lightBar.Columns(lightFound);
+    ASSERT_FALSE(barColumns.empty());
+    EXPECT_EQ(barColumns.front(), lightBar.Width / 2 - 6);
+    EXPECT_EQ(otherBar.Count(otherFound), 12 * otherBar.Height);
+    EXPECT_EQ(otherBar.Count(lightFound), 0);
+    // Marker1 on white: the text's rectangle, or with the underline a band of half the ascent that
+    // ends on the underline, with no underline line drawn over it.
+    const COLORREF marker = RGB(0xFE, 0xB9, 0xB8);
+    const std::vector<int> rectRows = plainMarker.Rows(marker), bandRows = bandMarker.Rows(marker);
+    ASSERT_FALSE(rectRows.empty());
+    ASSERT_FALSE(bandRows.empty());
+    EXPECT_LT(bandRows.size() * 3, rectRows.size() * 2) << "about half the ascent against the whole row";
+    EXPECT_GT(bandRows.size() * 4, rectRows.size());
+    EXPECT_GT(bandRows.front(), rectRows.front());
+    const int bandBottom = bandRows.back();
+    int markerInBottomRow = 0, blackInBottomRow = 0;
+    for (int x = 0; x < bandMarker.Width; ++x) {
+        markerInBottomRow += bandMarker.At(x, bandBottom) == marker;
+        blackInBottomRow += bandMarker.At(x, bandBottom) == RGB(0, 0, 0);
+    }
+    EXPECT_GT(markerInBottomRow, blackInBottomRow) << "no underline across the band";
+    // The caret box right after the text: two pixels wide at 96 DPI, in the caret's colour.
+    const std::vector<int> caretColumns = caret.Columns(RGB(255, 0, 0));
+    ASSERT_EQ(caretColumns.size(), 2u);
+    EXPECT_GT(caret.Count(RGB(255, 0, 0)), 20);
+    EXPECT_GT(caretColumns.front(), caret.InkSpan(white).first + caret.Width / 4) << "after the text";
+    // Spacing 2 adds two tenths of a "0" to each half-width character and twice that to each wide one.
+    const auto [plainLeft, plainRight] = plain.InkSpan(white);
+    const auto [spacedLeft, spacedRight] = spaced.InkSpan(white);
+    EXPECT_GE((spacedRight - spacedLeft) - (plainRight - plainLeft), 16);
+    EXPECT_LE((spacedRight - spacedLeft) - (plainRight - plainLeft), 32);
+    // The display sample drawn through DirectWrite.
+    EXPECT_EQ(failures, 0);
+    EXPECT_GT(static_cast<int>(dwrite.Pixels.size()) - dwrite.Count(white), 50);
 }

@@ -55,6 +55,19 @@ struct SimpleFixture : ::testing::Test {
 
 } // namespace
 
+TEST_F(SimpleFixture, LightGroupBoxErasesItsInsideWithTheParentsBackground)
+{
+    // Light: the system draws the frame, and the inside is the parent's background rather than what
+    // the screen held there before.
+    Api.RealParentBackground = true;
+    auto* group = Add<D::TGroupBox>(10, 10, 200, 100);
+    group->SetCaption(u"Options");
+    TBitmap bitmap;
+    EXPECT_NE(Send(*group, WM_ERASEBKGND, bitmap), 0);
+    EXPECT_EQ(PixelAt(bitmap, 100, 50), DarkPalette::FormBackground);
+    EXPECT_EQ(Count(bitmap, Magenta), 0);
+}
+
 TEST_F(SimpleFixture, GroupBoxFrameLeavesRoomForItsCaption)
 {
     ForceDark();
