@@ -16,6 +16,7 @@
 
 #include "base/Exception.h"
 
+#include <limits>
 #include <string>
 
 bool ReplaceStrict = false;
@@ -233,14 +234,15 @@ bool TGrepThread::ReadFile(const String& fileName, FileText& file, bool reportFa
     bool failed = false, nulFound = false, isText = true;
     file.encoding = FEncoding;
     try {
-        // A file that opens but cannot be read (a locked range, a device file) throws while it is
-        // sniffed as while it is loaded: both count as a failure to open.
-        if (FEncoding == feNone)
-            isText = IsTextFile(fileName, failed);
+        // One open per file, sniffed (when detecting) and read in it: under Wine each open and close is
+        // a round trip to the one server process that every worker shares. A file that opens but
+        // cannot be read (a locked range, a device file) throws: a failure to open.
+        TFileBytes bytes;
+        ReadTextFileBytes(bytes, fileName, std::numeric_limits<int32_t>::max(), FEncoding == feNone, failed, isText);
         // A text with a NUL comes back empty rather than with spaces for its NULs, so that a replace
         // never writes a changed copy of such a file.
         if (isText && !failed)
-            file.text = LoadTextFile(fileName, file.encoding, false, failed, nulFound, feNone);
+            file.text = DecodeTextFile(bytes, fileName, file.encoding, false, nulFound, feNone);
     } catch (const Exception&) {
         failed = true;
     }
