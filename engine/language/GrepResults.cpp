@@ -233,7 +233,9 @@ TTextBlock TGrepPlacement::Join(const std::vector<const TGrepResults*>& results,
         size += lines->Size();
     if (size > static_cast<size_t>(MaxBufferLength))
         throw EOutOfMemory();
-    const bool inPlace = FBlock && size <= FCapacity;
+    // A block far larger than the text (the first files promised far more than the rest gave) is not
+    // kept for the document: the text goes into a block of its own size.
+    const bool inPlace = FBlock && size <= FCapacity && FCapacity <= 2 * WithSpare(size) + (size_t{1} << 20);
     TTextBlock block;
     if (inPlace) {
         block.Block = std::move(FBlock);

@@ -72,6 +72,7 @@ TEST(GrepPlacementTest, JoinGivesTheTextsInOrderWhateverTheEstimates)
         {"up and overflowing further on", {{100, 1, 10, 40000, false}, {9000, 1, 2, 0, false}, {400, 2, 4, 30000, false}, {50, 1, 2, 50, false}}, false},
         {"a worker that withdraws is copied", {{1000, 1, 2, 1000, false}, {2000, 0, 0, 0, true}, {300, 1, 2, 300, false}}, false},
         {"empty workers", {{0, 1, 1, 0, false}, {0, 0, 0, 0, true}, {40, 1, 2, 40, false}}, true},
+        {"first files that promise far too much", {{10000, 1, 300, 0, false}, {100, 1, 2, 100, false}}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,6 +116,7 @@ TEST(GrepPlacementTest, JoinGivesTheTextsInOrderWhateverTheEstimates)
         const TTextBlock block = placement.Join(pointers, 4);
         ASSERT_TRUE(block.Text);
         EXPECT_GE(block.Capacity, block.Length);
+        EXPECT_LE(block.Capacity, 2 * block.Length + 2 * 4096 + (1 << 20)) << "a block far larger than its text";
         EXPECT_TRUE(String(block.Text, static_cast<size_t>(block.Length)) == all);
     }
 }
