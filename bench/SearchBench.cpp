@@ -216,7 +216,7 @@ int main(int argc, char** argv)
     const double grepInFiles = Best(3, [&] {
         BenchOwner owner;
         owner.TotalCount = static_cast<int32_t>(files.size());
-        std::vector<String> lists(workers);
+        std::vector<TGrepResults> lists(static_cast<size_t>(workers));
         std::vector<std::unique_ptr<TGrepThread>> threads;
         const size_t chunk = (files.size() + workers - 1) / workers;
         for (int w = 0; w < workers; ++w) {

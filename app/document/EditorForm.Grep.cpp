@@ -177,11 +177,13 @@ HANDLE TEditorForm::RunInFiles(bool replace)
     const int fileCount = static_cast<int>(files.size());
     const int workers = GrepWorkerCount(Processors(), state.Settings.MaxThreads, fileCount);
     const TFileEncoding encoding = FilesEncoding(state.FindInFilesEncoding);
+    if (!replace)
+        run.Placement = std::make_unique<TGrepPlacement>(workers, GrepResultsHead(run.ListingLines));
     int index = 0;
     for (const auto& [first, last] : GrepChunks(fileCount, workers)) {
-        String* results = &run.NoResults;
+        TGrepResults* results = &run.NoResults;
         if (!replace) {
-            run.Results.push_back(std::make_unique<String>());
+            run.Results.push_back(std::make_unique<TGrepResults>());
             results = run.Results.back().get();
         }
         auto worker = std::make_unique<TGrepThread>(
@@ -203,6 +205,8 @@ HANDLE TEditorForm::RunInFiles(bool replace)
                                         int32_t total) { FindInFilesProgress(fileName, found, done, total); };
         }
         worker->FileList.assign(files.begin() + first, files.begin() + last);
+        worker->Placement = run.Placement.get();
+        worker->PlacementIndex = index;
         {
             std::lock_guard guard(run.Lock);
             run.Threads.push_back(worker.get());
@@ -335,14 +339,14 @@ void TEditorForm::GrepThreadTerminate(TGrepThread& sender)
     String summary;
     try {
         if (run.Find) {
-            std::vector<String> results;
-            results.reserve(run.Results.size());
-            for (auto& list : run.Results)
-                results.push_back(std::move(*list));
-            run.Results.clear();
-            String text = JoinGrepResults(run.ListingLines, results);
+            std::vector<const TGrepResults*> results;
+            for (const auto& list : run.Results)
+                results.push_back(list.get());
+            TTextBlock text = JoinGrepResults(run.ListingLines, results, Processors(), run.Placement.get());
             results.clear();
-            // The joined text moves into the store: results of hundreds of megabytes are not copied.
+            run.Results.clear();
+            run.Placement.reset();
+            // The joined block moves into the store: results of hundreds of megabytes are not copied again.
             NotePad->Strings().SetText(std::move(text));
             NotePad->SetSelStart(0); // forgets the caret's remembered column, as SetText does
             NotePad->ClearUndo();
@@ -354,6 +358,7 @@ void TEditorForm::GrepThreadTerminate(TGrepThread& sender)
         }
     } catch (const std::bad_alloc&) {
         run.Results.clear();
+        run.Placement.reset();
         if (DocumentUi().MessageBox)
             DocumentUi().MessageBox(DocumentTexts::OutOfMemory, MB_OK | MB_ICONWARNING);
         HideProgress();

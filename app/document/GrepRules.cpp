@@ -8,6 +8,8 @@
 #include "base/Path.h"
 #include "engine/language/GrepThread.h"
 
+#include "engine/language/GrepResults.h"
+
 #include <algorithm>
 
 std::vector<String> SplitStrict(StringView text, char16_t delimiter)
@@ -72,20 +74,20 @@ String MissingFolderLine(StringView folder)
     return IncludeTrailingPathDelimiter(folder) + u": " + String(GrepOpenFailedText);
 }
 
-String JoinGrepResults(const std::vector<String>& listingLines, const std::vector<String>& results)
+TTextBlock JoinGrepResults(const std::vector<String>& listingLines, const std::vector<const TGrepResults*>& results,
+                           int threads, TGrepPlacement* placement)
 {
-    size_t size = 0;
+    if (placement)
+        return placement->Join(results, threads);
+    return TGrepPlacement(0, GrepResultsHead(listingLines)).Join(results, threads);
+}
+
+String GrepResultsHead(const std::vector<String>& listingLines)
+{
+    String head;
     for (const String& line : listingLines)
-        size += line.size() + 1;
-    for (const String& lines : results)
-        size += lines.size();
-    String text;
-    text.reserve(size);
-    for (const String& line : listingLines)
-        (text += line) += u'\n';
-    for (const String& lines : results)
-        text += lines;
-    return text;
+        (head += line) += u'\n';
+    return head;
 }
 
 String FindInFilesSummary(int found, int files)

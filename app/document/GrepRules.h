@@ -4,12 +4,16 @@
 #pragma once
 
 #include "base/String.h"
+#include "engine/text/StringBuffer.h"
 
 #include <cstdint>
 #include <functional>
 #include <set>
 #include <utility>
 #include <vector>
+
+class TGrepPlacement;
+class TGrepResults;
 
 // The items of a delimited text with a strict delimiter: blanks stay part of an item; an item that
 // begins with a double quote is read up to its closing quote (two quotes inside stand for one). An
@@ -25,9 +29,15 @@ std::vector<std::pair<int, int>> GrepChunks(int files, int workers);
 // The line of a folder that does not exist: the folder with its trailing delimiter, ": " and the
 // open-failure text.
 String MissingFolderLine(StringView folder);
-// The whole text of a result document: the listing's failure lines, then each worker's text in worker
-// order. Each line is ended by a line feed; a worker's text holds its lines so ended.
-String JoinGrepResults(const std::vector<String>& listingLines, const std::vector<String>& results);
+// The whole text of a result document, as a block a text store takes over: the listing's failure lines,
+// then each worker's text in worker order. Each line is ended by a line feed; a worker's text holds its
+// lines so ended. The block keeps room for typing behind the text. With the run's placement, the texts
+// its workers wrote in place stay where they are (TGrepPlacement::Join); up to `threads` threads copy
+// the rest. Raises EOutOfMemory for a text past the store's limit.
+TTextBlock JoinGrepResults(const std::vector<String>& listingLines, const std::vector<const TGrepResults*>& results,
+                           int threads = 1, TGrepPlacement* placement = nullptr);
+// The listing's failure lines as the text before the workers' results.
+String GrepResultsHead(const std::vector<String>& listingLines);
 // The status summaries ("#,###,##0" counts).
 String FindInFilesSummary(int found, int files);
 String ReplaceInFilesSummary(int changed, int files);

@@ -19,10 +19,11 @@ struct TEditorForm::TGrepRun {
     std::vector<TGrepThread*> Threads;  // the workers that have not ended yet
     std::vector<std::unique_ptr<TGrepThread>> Workers; // every worker of the run, owned
     // One result text per worker (find only); each worker appends its lines to its own while it runs.
-    std::vector<std::unique_ptr<String>> Results;
+    std::vector<std::unique_ptr<TGrepResults>> Results;
+    std::unique_ptr<TGrepPlacement> Placement; // the one block the results are written into (find only)
     bool Find = false;                  // the run collects results
     std::vector<String> ListingLines;   // the failure lines of missing folders
-    String NoResults;                   // what a replacing worker is given as its result text
+    TGrepResults NoResults;             // what a replacing worker is given for its results
     bool Started = false;               // the workers were started (each ends on its own then)
     bool Stop = false;                  // cancel asked
     bool Ending = false;                // the form goes: the workers' end touches no document

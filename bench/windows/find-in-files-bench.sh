@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Find in files of a frequent word over 5,000 text files (200 MB) under Wine (FindInFilesBench: until the
-# results are in the document), then in the same run grep -rn of the same word over the same tree
-# (best of three, output to a file, the page cache warm).
-#   usage: bench/windows/find-in-files-bench.sh [windows build folder=build/windows] [files=5000] [kilobytes per file=40]
+# results are in the document) beside grep -rn of the same word over the same tree to a file, the page
+# cache warm. The machine may be shared, so the two run alternately, several times, each run with the
+# load average at its start; the medians are the figures.
+#   usage: bench/windows/find-in-files-bench.sh [windows build folder=build/windows] [files=5000]
+#          [kilobytes per file=40] [runs=5]
 set -euo pipefail
 build=$(cd "${1:-build/windows}" && pwd)
 files=${2:-5000}
 kb=${3:-40}
+runs=${4:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 tree="$work/tree"
@@ -25,12 +28,19 @@ awk -v files="$files" -v kb="$kb" -v tree="$tree" 'BEGIN {
 }'
 echo "tree: $files files, $(du -sm "$tree" | cut -f1) MB"
 ztree=Z:${tree//\//\\}
-bash "$(dirname "$0")/wine-run.sh" "$build" FindInFilesBench.exe "$ztree" the '*.txt'
+grep -rn --include='*.txt' the "$tree" > /dev/null # the page cache warm for both
 
 TIMEFORMAT=%R
-best=
-for _ in 1 2 3; do
-  t=$( { time grep -rn --include='*.txt' the "$tree" > "$work/grep.out"; } 2>&1 )
-  best=$(awk -v t="$t" -v b="${best:-$t}" 'BEGIN { print (t < b) ? t : b }')
+vesk=() grep=()
+for run in $(seq "$runs"); do
+  load=$(cut -d' ' -f1 /proc/loadavg)
+  out=$(bash "$(dirname "$0")/wine-run.sh" "$build" FindInFilesBench.exe "$ztree" the '*.txt' | tr -d '\r')
+  v=$(sed -n 's/^Vesk find in files.*: \([0-9.]*\) s$/\1/p' <<< "$out")
+  [ -n "$v" ] || { echo "$out"; exit 1; }
+  g=$( { time grep -rn --include='*.txt' the "$tree" > "$work/grep.out"; } 2>&1 )
+  vesk+=("$v") grep+=("$g")
+  echo "run $run (load $load): Vesk $v s, grep -rn $g s"
 done
-echo "grep -rn, the same word over the same tree to a file: $best s wall (best of 3), $(wc -l < "$work/grep.out") lines"
+median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+echo "$(sed -n 's/^Vesk find in files (\(.*\)): .*/\1/p' <<< "$out"); grep -rn: $(wc -l < "$work/grep.out") lines"
+echo "medians of $runs runs: Vesk $(median "${vesk[@]}") s, grep -rn $(median "${grep[@]}") s (load $(cut -d' ' -f1-3 /proc/loadavg) at the end)"

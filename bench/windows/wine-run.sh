@@ -10,5 +10,9 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   export WINEPREFIX="$0/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe,winemenubuilder.exe=d"
   /usr/lib/wine/wineserver -p
   /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+  # Xvfb has no window manager, and Wine waits up to two seconds for one to withdraw each framed
+  # window it hides (a progress window at the end of a run): this program'"'"'s windows go unmanaged,
+  # hidden at once as on a desktop.
+  /usr/lib/wine/wine64 reg add "HKCU\\Software\\Wine\\AppDefaults\\$1\\X11 Driver" /v Managed /d N /f >/dev/null 2>&1
   rc=0; /usr/lib/wine/wine64 "$0/bench/windows/$1" "${@:2}" || rc=$?
   /usr/lib/wine/wineserver -k; exit $rc' "$build" "$program" "$@"

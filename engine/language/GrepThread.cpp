@@ -16,6 +16,7 @@
 
 #include "base/Exception.h"
 
+#include <limits>
 #include <string>
 
 bool ReplaceStrict = false;
@@ -28,7 +29,7 @@ namespace {
 constexpr uint32_t FindProgressInterval = 500;   // ms
 constexpr uint32_t ReplaceProgressInterval = 50; // ms
 
-void AppendDecimal(String& s, int n)
+void AppendDecimal(TGrepResults& s, int n)
 {
     char16_t digits[12];
     size_t i = sizeof digits / sizeof digits[0];
@@ -37,7 +38,7 @@ void AppendDecimal(String& s, int n)
         digits[--i] = static_cast<char16_t>(u'0' + v % 10);
         v /= 10;
     } while (v != 0);
-    s.append(digits + i, sizeof digits / sizeof digits[0] - i);
+    s.Append(digits + i, sizeof digits / sizeof digits[0] - i);
 }
 
 size_t CountLF(const char16_t* p, size_t n) noexcept
@@ -132,11 +133,11 @@ struct TGrepThread::FileText {
 TGrepThread::TGrepThread(TGrepOwner& ownerForm, const String& searchText, const String& maskText,
                          const String& dirText, bool matchCase, bool recursive, bool regEx, bool wholeWord,
                          bool fileNamesOnly, bool fuzzy, const TFuzzyOptions& fuzzyOptions, TFileEncoding encoding,
-                         bool replace, const String& replaceText, String& resultText)
+                         bool replace, const String& replaceText, TGrepResults& results)
     : FOwnerForm(ownerForm), FSearchText(searchText), FMaskText(maskText), FDirText(dirText), FMatchCase(matchCase),
       FRecursive(recursive), FRegEx(regEx), FWholeWord(wholeWord), FFileNamesOnly(fileNamesOnly), FFuzzy(fuzzy),
       FFuzzyOptions(fuzzyOptions), FEncoding(encoding), FReplace(replace), FReplaceText(replaceText),
-      FResultText(resultText)
+      FResults(results)
 {
     FRegexEngine = CreateRegEx();
     if (FRegEx)
@@ -188,9 +189,25 @@ void TGrepThread::Execute()
 {
     FReplacedFile.clear();
     const uint32_t interval = FReplace ? ReplaceProgressInterval : FindProgressInterval;
+    // However the worker ends, the placement does not wait for a report that never comes.
+    struct Withdraw {
+        TGrepThread& self;
+        ~Withdraw()
+        {
+            if (self.Placement)
+                self.Placement->Withdraw(self.PlacementIndex);
+        }
+    } withdraw{*this};
+    const int fileTotal = static_cast<int>(FileList.size());
+    int filesDone = 0;
+    bool reported = false;
     for (const String& fileName : FileList) {
         if (Terminated())
             break;
+        if (Placement && !reported && TGrepPlacement::ReportDue(FResults.Size(), filesDone, fileTotal)) {
+            reported = true;
+            Placement->Report(PlacementIndex, FResults, filesDone, fileTotal, [this] { return Terminated(); });
+        }
         FOwnerForm.IncFileCount();
         const uint32_t now = GetTickCount32();
         if (now - FOwnerForm.LastTick() > interval) {
@@ -208,6 +225,7 @@ void TGrepThread::Execute()
             ReplaceInFileStrict(fileName);
         else
             ReplaceInFile(fileName);
+        ++filesDone;
     }
 }
 
@@ -216,14 +234,15 @@ bool TGrepThread::ReadFile(const String& fileName, FileText& file, bool reportFa
     bool failed = false, nulFound = false, isText = true;
     file.encoding = FEncoding;
     try {
-        // A file that opens but cannot be read (a locked range, a device file) throws while it is
-        // sniffed as while it is loaded: both count as a failure to open.
-        if (FEncoding == feNone)
-            isText = IsTextFile(fileName, failed);
+        // One open per file, sniffed (when detecting) and read in it: under Wine each open and close is
+        // a round trip to the one server process that every worker shares. A file that opens but
+        // cannot be read (a locked range, a device file) throws: a failure to open.
+        TFileBytes bytes;
+        ReadTextFileBytes(bytes, fileName, std::numeric_limits<int32_t>::max(), FEncoding == feNone, failed, isText);
         // A text with a NUL comes back empty rather than with spaces for its NULs, so that a replace
         // never writes a changed copy of such a file.
         if (isText && !failed)
-            file.text = LoadTextFile(fileName, file.encoding, false, failed, nulFound, feNone);
+            file.text = DecodeTextFile(bytes, fileName, file.encoding, false, nulFound, feNone);
     } catch (const Exception&) {
         failed = true;
     }
@@ -237,18 +256,20 @@ bool TGrepThread::ReadFile(const String& fileName, FileText& file, bool reportFa
 
 void TGrepThread::AddResult(const String& line)
 {
-    const size_t lineStart = FResultText.size();
-    FResultText += line;
+    const size_t lineStart = FResults.Size();
+    FResults.Append(line);
     ResultAppended(lineStart);
     FOwnerForm.IncFoundCount();
 }
 
 void TGrepThread::ResultAppended(size_t lineStart)
 {
-    FResultText += u'\n';
-    if (!OnResult)
+    if (!OnResult) {
+        FResults.Append(u'\n');
         return;
-    FResultLine.assign(FResultText, lineStart, FResultText.size() - 1 - lineStart);
+    }
+    FResults.CopyTail(lineStart, FResultLine);
+    FResults.Append(u'\n');
     Sync([this] {
         // The form may clear the event from an earlier synchronised call, or from inside this one:
         // the call runs on a copy so that clearing it cannot free what is running.
@@ -341,13 +362,13 @@ void TGrepThread::FindInFile(const String& fileName)
             while (lineEnd < n && p[lineEnd] != u'\n')
                 ++lineEnd;
             // The line is written straight into the worker's results: no string of its own per line.
-            const size_t resultStart = FResultText.size();
-            FResultText += fileName;
-            FResultText += u'(';
-            AppendDecimal(FResultText, cursorLine);
-            FResultText += u"): ";
+            const size_t resultStart = FResults.Size();
+            FResults.Append(fileName);
+            FResults.Append(u'(');
+            AppendDecimal(FResults, cursorLine);
+            FResults.Append(u"): ", 3);
             if (!FFileNamesOnly)
-                FResultText.append(p + lineStart, static_cast<size_t>(lineEnd - lineStart));
+                FResults.Append(p + lineStart, static_cast<size_t>(lineEnd - lineStart));
             // The cursor stands on the LF that ends the line: a match that begins on that LF belongs
             // to the next line. After the last line (no LF, or only the LF that ends the text) nothing
             // more is reported.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "FuzzyOptions.h"
+#include "GrepResults.h"
 
 #include "engine/text/FileEncoding.h"
 
@@ -30,13 +31,13 @@ extern const StringView GrepOpenFailedText;
 
 class TGrepThread {
 public:
-    // Made on the UI thread: the engine and the searcher are created and set up here. resultText is
-    // the form's: the worker appends each result line to it with an LF after it, and the form reads it
+    // Made on the UI thread: the engine and the searcher are created and set up here. results are the
+    // form's: the worker appends each result line to them with an LF after it, and the form reads them
     // once the worker has ended.
     TGrepThread(TGrepOwner& ownerForm, const String& searchText, const String& maskText, const String& dirText,
                 bool matchCase, bool recursive, bool regEx, bool wholeWord, bool fileNamesOnly, bool fuzzy,
                 const TFuzzyOptions& fuzzyOptions, TFileEncoding encoding, bool replace, const String& replaceText,
-                String& resultText);
+                TGrepResults& results);
     // Stops the worker and waits for it. A worker may be waiting in a synchronised call at that
     // moment, so the owner keeps serving its Synchronize queue until the worker has ended (Finished).
     ~TGrepThread();
@@ -45,6 +46,10 @@ public:
 
     // Filled before Start.
     std::vector<String> FileList;
+    // Set before Start when the run's results share one block (find only): the worker reports to it
+    // after its first files and writes on in its room; PlacementIndex is its place in worker order.
+    TGrepPlacement* Placement = nullptr; // not owned
+    int PlacementIndex = 0;
 
     // Each runs on the UI thread through the owner's Synchronize, only while the worker is not terminated.
     std::function<void(TGrepThread& sender, const String& line)> OnResult;
@@ -79,7 +84,7 @@ private:
     // units. allowEmpty: whether an empty regular-expression match at from counts.
     bool FindNext(const char16_t* p, int n, int from, bool allowEmpty, int& start, int& length);
     void AddResult(const String& line);
-    // The line [lineStart, end) of FResultText was just appended: ends it and shows it in the preview.
+    // The line [lineStart, end) of FResults was just appended: ends it and shows it in the preview.
     void ResultAppended(size_t lineStart);
     void Report(const String& fileName, const String& newText, TFileEncoding encoding);
     void Sync(const std::function<void()>& call);
@@ -91,7 +96,7 @@ private:
     TFileEncoding FEncoding;
     bool FReplace;
     String FReplaceText;
-    String& FResultText; // not owned
+    TGrepResults& FResults; // not owned
     int32_t FFoundInFile = 0; // result lines not yet added to the form's count
 
     std::unique_ptr<TCustomOnigRegEx> FRegexEngine;

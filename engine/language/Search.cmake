@@ -7,4 +7,5 @@ target_sources(engine_language PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/HunSpell.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Migemo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GrepThread.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GrepResults.cpp
 )

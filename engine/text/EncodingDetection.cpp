@@ -2,6 +2,7 @@
 #include "EncodingDetection.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -13,7 +14,7 @@ namespace {
 
 bool InRange(uint8_t b, uint8_t lo, uint8_t hi) noexcept { return b >= lo && b <= hi; }
 
-bool IsUtf7Direct(uint8_t b) noexcept
+constexpr bool IsUtf7Direct(uint8_t b) noexcept
 {
     if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9'))
         return true;
@@ -25,6 +26,14 @@ bool IsUtf7Direct(uint8_t b) noexcept
         return false;
     }
 }
+
+// IsUtf7Direct for every byte value.
+constexpr auto Utf7DirectBytes = [] {
+    std::array<bool, 256> table{};
+    for (size_t b = 0; b < table.size(); ++b)
+        table[b] = IsUtf7Direct(static_cast<uint8_t>(b));
+    return table;
+}();
 
 bool IsBase64(uint8_t b) noexcept
 {
@@ -180,6 +189,18 @@ int32_t DetectEncoding(std::string_view bytes, int32_t count)
                 if (i >= n)
                     break;
             }
+        }
+        // In seven-bit text with UTF-7 still possible every byte is read: a run of UTF-7's direct
+        // characters (ASCII without escape or '+') moves each recogniser that stands at it by one byte
+        // a byte and changes no count, so it is passed over at once.
+        if (sevenBit && utf7Alive && utf7 == i && (!utf8Alive || utf8 == i) && (!sjisAlive || sjis == i) &&
+            (!eucAlive || euc == i) && Utf7DirectBytes[p[i]]) {
+            size_t j = i + 1;
+            while (j < n && Utf7DirectBytes[p[j]])
+                ++j;
+            i = utf7 = utf8 = sjis = euc = j;
+            if (i >= n)
+                break;
         }
         const uint8_t b = p[i];
         if (sevenBit) {

@@ -245,14 +245,20 @@ bool IsCleanUtf8(std::string_view bytes) noexcept
 
 namespace {
 
+// readBytes: the file's bytes, read already (taken over), or null to read them here.
 TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed, bool& nulFound,
-                    TFileEncoding defaultEncoding, bool inBlock, bool& undecodable)
+                    TFileEncoding defaultEncoding, bool inBlock, bool& undecodable, TFileBytes* readBytes = nullptr)
 {
     nulFound = false;
     undecodable = false;
     TLoadBytes file;
     int64_t fileSize = 0;
-    if (inBlock) {
+    if (readBytes) {
+        file.File = std::move(*readBytes);
+        file.Data = file.File.begin();
+        file.Size = file.File.Size;
+        failed = false;
+    } else if (inBlock) {
         file.Size = ReadWholeFileInto(fileName, MaxFileBytes, failed, fileSize, [&](size_t count) {
             file.UnitCount = count + SpareUnits(count) + 1;
             try {
@@ -401,6 +407,17 @@ String LoadTextFile(const String& fileName, TFileEncoding& encoding, bool replac
 {
     bool flawed = false;
     String text = std::move(LoadText(fileName, encoding, replaceNul, failed, nulFound, defaultEncoding, false, flawed).Str);
+    if (undecodable)
+        *undecodable = flawed;
+    return text;
+}
+
+String DecodeTextFile(TFileBytes& bytes, const String& fileName, TFileEncoding& encoding, bool replaceNul,
+                      bool& nulFound, TFileEncoding defaultEncoding, bool* undecodable)
+{
+    bool flawed = false, failed = false;
+    String text = std::move(
+        LoadText(fileName, encoding, replaceNul, failed, nulFound, defaultEncoding, false, flawed, &bytes).Str);
     if (undecodable)
         *undecodable = flawed;
     return text;

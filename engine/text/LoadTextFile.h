@@ -20,6 +20,10 @@
 // memory, and EFileReadError when reading fails after the file was opened.
 String LoadTextFile(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed, bool& nulFound,
                     TFileEncoding defaultEncoding, bool* undecodable = nullptr);
+// The same over the bytes of a file already read whole (ReadTextFileBytes), which it takes over: the
+// text, encoding and flags LoadTextFile gives for a file of those bytes, without opening it again.
+String DecodeTextFile(TFileBytes& bytes, const String& fileName, TFileEncoding& encoding, bool replaceNul,
+                      bool& nulFound, TFileEncoding defaultEncoding, bool* undecodable = nullptr);
 // The same as a block for a text store to take over (TNotePad::LoadText, TNotePadStrings::SetText): a
 // UTF-8 file is decoded in the block it was read into, so an open touches about the memory its text
 // needs, once.

@@ -2,6 +2,7 @@
 #include "TextFileReader.h"
 
 #include <algorithm>
+#include <string_view>
 
 std::unique_ptr<InputFile> OpenFileForReading(const String& fileName)
 {
@@ -72,19 +73,84 @@ size_t ReadWholeFileInto(const String& fileName, int32_t maxLen, bool& failed, i
     return ReadInto(fileName, maxLen, failed, fileSize, true, allocate);
 }
 
-bool IsTextFileEx(const String& fileName, bool& failed, int64_t& fileSize)
+namespace {
+
+constexpr size_t SniffedBytes = 32;
+
+// The rule of IsTextFile over a file's first bytes (at most SniffedBytes of them).
+bool LooksLikeText(std::string_view head)
 {
-    std::string bytes;
-    ReadFileBytes(bytes, fileName, 32, failed, fileSize);
-    if (failed)
-        return false;
-    if (bytes.empty())
+    if (head.empty())
         return true;
-    const bool control = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) <= 0x07; });
+    const bool control = std::any_of(head.begin(), head.end(), [](char c) { return static_cast<uint8_t>(c) <= 0x07; });
     if (!control)
         return true;
     // FF FE, FE FF or FF FF: a UTF-16 byte-order mark.
-    return bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) + static_cast<uint8_t>(bytes[1]) >= 509;
+    return head.size() >= 2 && static_cast<uint8_t>(head[0]) + static_cast<uint8_t>(head[1]) >= 509;
+}
+
+} // namespace
+
+void ReadTextFileBytes(TFileBytes& bytes, const String& fileName, int32_t maxLen, bool sniff, bool& failed,
+                       bool& isText)
+{
+    bytes = TFileBytes();
+    failed = true;
+    isText = false;
+    const auto file = OpenFileForReading(fileName);
+    if (!file)
+        return;
+    const int64_t fileSize = file->Size();
+    if (fileSize < 0)
+        throw EFileReadError(LastSystemErrorText());
+    char head[SniffedBytes];
+    const size_t wantedHead = static_cast<size_t>(std::min<int64_t>(fileSize, SniffedBytes));
+    int64_t gotHead = 0;
+    if (sniff) {
+        gotHead = file->Read(head, wantedHead);
+        if (gotHead < 0)
+            throw EFileReadError(LastSystemErrorText());
+        if (gotHead == 0 && wantedHead > 0) {
+            // A file that gives nothing to a plain read: the readers of single files take it in whole.
+            int64_t size = 0;
+            isText = IsTextFileEx(fileName, failed, size);
+            if (isText && !failed)
+                ReadWholeFileBytes(bytes, fileName, maxLen, failed, size);
+            return;
+        }
+        if (!LooksLikeText(std::string_view(head, static_cast<size_t>(gotHead)))) {
+            failed = false;
+            return;
+        }
+    }
+    if (fileSize > maxLen)
+        throw ETextFileTooLarge(fileName);
+    const auto size = static_cast<size_t>(fileSize);
+    bytes.Data = std::make_unique_for_overwrite<char[]>(std::max<size_t>(size, 1));
+    std::copy_n(head, static_cast<size_t>(gotHead), bytes.Data.get());
+    size_t done = static_cast<size_t>(gotHead);
+    while (done < size) {
+        const int64_t got = file->Read(bytes.Data.get() + done, size - done);
+        if (got < 0)
+            throw EFileReadError(LastSystemErrorText());
+        if (got == 0)
+            break; // the file became shorter meanwhile: what arrived is the file
+        done += static_cast<size_t>(got);
+    }
+    if (done == 0 && size > 0 && file->ReadMapped(bytes.Data.get(), size))
+        done = size;
+    bytes.Size = done;
+    failed = false;
+    isText = true;
+}
+
+bool IsTextFileEx(const String& fileName, bool& failed, int64_t& fileSize)
+{
+    std::string bytes;
+    ReadFileBytes(bytes, fileName, SniffedBytes, failed, fileSize);
+    if (failed)
+        return false;
+    return LooksLikeText(bytes);
 }
 
 bool IsTextFile(const String& fileName, bool& failed)

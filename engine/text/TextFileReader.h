@@ -48,6 +48,13 @@ void ReadWholeFileBytes(TFileBytes& bytes, const String& fileName, int32_t maxLe
 size_t ReadWholeFileInto(const String& fileName, int32_t maxLen, bool& failed, int64_t& fileSize,
                          const std::function<char*(size_t count)>& allocate);
 
+// A whole file for a search over many files, in one open: with sniff, its first bytes are judged as
+// IsTextFile judges them and only a file that looks like text is read on (isText false, bytes empty,
+// otherwise), so a binary file costs a short read. failed and the exceptions as ReadWholeFileBytes,
+// whose size limit applies only to a file that is read on.
+void ReadTextFileBytes(TFileBytes& bytes, const String& fileName, int32_t maxLen, bool sniff, bool& failed,
+                       bool& isText);
+
 // Whether the file looks like text: no byte 0x00-0x07 among its first 32 bytes, unless it begins with a
 // UTF-16 byte-order mark. failed: the file could not be opened (the answer is then false).
 bool IsTextFileEx(const String& fileName, bool& failed, int64_t& fileSize);

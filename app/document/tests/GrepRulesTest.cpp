@@ -5,6 +5,7 @@
 
 #include "base/FileSystem.h"
 #include "base/Path.h"
+#include "engine/language/GrepResults.h"
 #include "engine/language/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,36 @@ TEST(GrepRulesTest, WorkersAndTheirContiguousSlices)
     }
 }
 
+// The joined text of workers whose results are the given texts, checked as a block a store can take.
+String Joined(const std::vector<String>& listingLines, const std::vector<String>& texts, int threads = 1)
+{
+    std::vector<TGrepResults> results(texts.size());
+    std::vector<const TGrepResults*> pointers;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        results[i].Append(texts[i]);
+        pointers.push_back(&results[i]);
+    }
+    const TTextBlock block = JoinGrepResults(listingLines, pointers, threads);
+    EXPECT_TRUE(block.Block && block.Text);
+    EXPECT_GE(block.Capacity, block.Length) << "no room for the text";
+    return block.Text ? String(block.Text, static_cast<size_t>(block.Length)) : String();
+}
+
+TEST(GrepRulesTest, JoinByManyThreadsKeepsEveryUnitInPlace)
+{
+    // Several megabytes, so that the copy is shared out; every unit tells where it belongs, so a share
+    // written to the wrong place, twice or not at all shows.
+    std::vector<String> texts(3);
+    String expected = u"m: x\n";
+    for (size_t w = 0; w < texts.size(); ++w) {
+        for (size_t i = 0; i < 1500000 + w * 77777; ++i)
+            texts[w] += static_cast<char16_t>(u'A' + (i * 7 + w) % 50);
+        expected += texts[w];
+    }
+    for (const int threads : {1, 2, 4, 8})
+        EXPECT_TRUE(Joined({u"m: x"}, texts, threads) == expected) << threads << " threads";
+}
+
 TEST(GrepRulesTest, ResultDocumentLinesAndSummaries)
 {
     const String folder = String(u"X") + PathDelim + u"gone";
@@ -65,9 +96,8 @@ TEST(GrepRulesTest, ResultDocumentLinesAndSummaries)
     EXPECT_EQ(MissingFolderLine(folder + PathDelim), folder + PathDelim + u": *** オープンに失敗しました。 ***")
         << "the trailing delimiter is not doubled";
     // The listing's lines stay first (the live preview showed them first), then the workers in order.
-    EXPECT_EQ(JoinGrepResults({u"m: x"}, {u"a(1): 1\nb(2): 2\n", u"", u"c(3): 3\n"}),
-              u"m: x\na(1): 1\nb(2): 2\nc(3): 3\n");
-    EXPECT_EQ(JoinGrepResults({}, {u"", u""}), u"");
+    EXPECT_EQ(Joined({u"m: x"}, {u"a(1): 1\nb(2): 2\n", u"", u"c(3): 3\n"}), u"m: x\na(1): 1\nb(2): 2\nc(3): 3\n");
+    EXPECT_EQ(Joined({}, {u"", u""}), u"");
     EXPECT_EQ(FindInFilesSummary(1234567, 3), u"1,234,567 個の一致が 3 個のファイルから見つかりました。");
     EXPECT_EQ(ReplaceInFilesSummary(0, 0), u"0 個が 0 個のファイルから置換されました。");
 }

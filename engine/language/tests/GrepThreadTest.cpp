@@ -88,8 +88,9 @@ struct Options {
 };
 
 // A worker's result text as its lines; every line must end with its LF.
-std::vector<String> Lines(const String& text)
+std::vector<String> Lines(const TGrepResults& results)
 {
+    const String text = results.Text();
     std::vector<String> lines;
     size_t start = 0;
     for (size_t lf; (lf = text.find(u'\n', start)) != String::npos; start = lf + 1)
@@ -98,7 +99,7 @@ std::vector<String> Lines(const String& text)
     return lines;
 }
 
-std::unique_ptr<TGrepThread> MakeWorker(TestOwner& owner, String& results, const String& search,
+std::unique_ptr<TGrepThread> MakeWorker(TestOwner& owner, TGrepResults& results, const String& search,
                                         const Options& o, bool replace = false, const String& replaceText = String())
 {
     TFuzzyOptions fuzzy;
@@ -140,7 +141,7 @@ TEST(GrepThread, FindTable)
         TestFolder folder;
         const String file = folder.Write("a.txt", c.content).u16string();
         TestOwner owner;
-        String results;
+        TGrepResults results;
         auto worker = MakeWorker(owner, results, U(c.search), c.options);
         worker->FileList = {file};
         worker->Execute();
@@ -162,7 +163,7 @@ TEST(GrepThread, OpenFailureAndSkippedFiles)
     const String binary = folder.Write("b.bin", std::string("foo\x01\x02\x03", 6)).u16string();
     const String utf16 = folder.Write("w.txt", std::string("\xFF\xFE" "f\0o\0o\0", 8)).u16string();
     TestOwner owner;
-    String results;
+    TGrepResults results;
     auto worker = MakeWorker(owner, results, u"foo", {});
     worker->FileList = {missing, binary, utf16};
     worker->Execute();
@@ -242,7 +243,7 @@ TEST(GrepThread, UnreadableFileIsAnOpenFailure)
     for (TFileEncoding encoding : {feNone, feUTF8}) {
         SCOPED_TRACE(encoding == feNone ? "detecting" : "chosen encoding");
         TestOwner owner;
-        String results;
+        TGrepResults results;
         auto worker = MakeWorker(owner, results, u"foo", {.encoding = encoding});
         worker->FileList = {unreadable.Name(), good};
         bool ended = false;
@@ -290,7 +291,7 @@ TEST(GrepThread, ReplaceTable)
             TestFolder folder;
             const auto path = folder.Write("a.txt", c.content);
             TestOwner owner;
-            String results;
+            TGrepResults results;
             int reported = 0;
             auto worker = MakeWorker(owner, results, U(c.search), {.regEx = c.regEx, .fuzzy = c.fuzzy}, true,
                                      U(c.replacement));
@@ -307,7 +308,7 @@ TEST(GrepThread, ReplaceTable)
             EXPECT_EQ(reported, expected ? 1 : 0);
             EXPECT_EQ(owner.FoundCount(), expected ? 1 : 0);
             EXPECT_EQ(ReadAll(path), expected ? expected : c.content);
-            EXPECT_TRUE(results.empty());
+            EXPECT_TRUE(results.Empty());
         }
     }
 }
@@ -319,7 +320,7 @@ TEST(GrepThread, TerminationLeavesNoPartialFile)
     const auto path = folder.Write("big.txt", std::string(8 * 1024 * 1024, 'a'));
     for (bool strict : {false, true}) {
         TestOwner owner;
-        String results;
+        TGrepResults results;
         auto worker = MakeWorker(owner, results, u"a", {}, true, u"b");
         int reported = 0;
         worker->OnReplaced = [&](TGrepThread&, const String&, const String&, TFileEncoding) { ++reported; };
@@ -336,7 +337,8 @@ TEST(GrepThread, TerminationLeavesNoPartialFile)
 }
 
 // Two workers over slices of one list: results and counters add up, every event runs on the UI
-// thread, progress carries the form's counts, and each worker reports its end.
+// thread, progress carries the form's counts, and each worker reports its end. They share a placement:
+// each writes on in its room after its first file, and the join holds both texts in order.
 TEST(GrepThread, WorkersShareTheFormsCounters)
 {
     TestFolder folder;
@@ -347,11 +349,14 @@ TEST(GrepThread, WorkersShareTheFormsCounters)
     }
     TestOwner owner;
     owner.TotalCount = static_cast<int32_t>(files.size());
-    String results1, results2;
+    TGrepResults results1, results2;
     auto w1 = MakeWorker(owner, results1, u"hit", {});
     auto w2 = MakeWorker(owner, results2, u"hit", {});
     w1->FileList.assign(files.begin(), files.begin() + 20);
     w2->FileList.assign(files.begin() + 20, files.end());
+    TGrepPlacement placement(2, String());
+    w1->Placement = w2->Placement = &placement;
+    w2->PlacementIndex = 1;
     int progressEvents = 0, ended = 0;
     std::vector<String> previewed;
     w1->OnResult = [&](TGrepThread&, const String& line) { previewed.push_back(line); };
@@ -380,6 +385,12 @@ TEST(GrepThread, WorkersShareTheFormsCounters)
     EXPECT_EQ(owner.FoundCount(), 40);
     EXPECT_EQ(owner.FileCount(), 40);
     EXPECT_FALSE(owner.NormalPriorityCalls) << "workers run below normal priority";
+    EXPECT_NE(results1.PlacedAt(), nullptr);
+    EXPECT_EQ(results2.PlacedSize(), results2.Size());
+    const String expected = results1.Text() + results2.Text();
+    const TTextBlock joined = placement.Join({&results1, &results2}, 2);
+    EXPECT_EQ(joined.Text, results1.PlacedAt()) << "the first worker's text did not stay where it was written";
+    EXPECT_EQ(String(joined.Text, static_cast<size_t>(joined.Length)), expected);
 }
 
 } // namespace

@@ -30,6 +30,6 @@ if(VESK_WINDOWS)
 endif()
 
 vesk_add_test(GrepThreadTest LABEL engine-language
-    SOURCES GrepThreadTest.cpp TestFolder.cpp
+    SOURCES GrepThreadTest.cpp GrepResultsTest.cpp TestFolder.cpp
     LIBS engine_language)
 vesk_copy_regex_libraries(GrepThreadTest)

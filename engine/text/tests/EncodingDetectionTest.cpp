@@ -71,6 +71,14 @@ TEST(EncodingDetectionTest, LongAsciiRunsAreReadAsEachOfTheirBytes)
         {"a Shift_JIS pair whose trail is ASCII, then a run", Hex("8341") + letters + Hex("e38182"), ShiftJis},
         {"a cut-off UTF-8 character after a run", letters + Hex("41e381"), ShiftJis},
         {"a lone 0x85 after a run", words + Hex("8520") + letters, Undecided},
+        // Runs of UTF-7's direct characters, read while UTF-7 is still possible.
+        {"direct characters, then a run with bits left over", words + " +ZeVn- " + words + "+MEIwRA-", SevenBit},
+        {"direct characters, then one UTF-7 run", words + "\r\n" + words + " +ZeVnLIqe-", Utf7},
+        {"direct characters, then a character outside them", words + ";" + words + "+-x+-", SevenBit},
+        {"direct characters, then an escape", words + "\x1b$B$\"\x1b(B", Iso2022Jp},
+        {"direct characters, then Shift_JIS", words + Hex("82a0") + words, ShiftJis},
+        {"direct characters, then UTF-8", words + Hex("e38182") + words, Utf8},
+        {"a UTF-7 run, a direct run, then a second UTF-7 run", "+ZeVnLIqe-" + letters + "+-", Utf7},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DetectEncoding(c.bytes, static_cast<int32_t>(c.bytes.size())), c.expected) << c.name;
@@ -89,6 +97,11 @@ TEST(EncodingDetectionTest, LongAsciiRunsAreReadAsEachOfTheirBytes)
     EXPECT_EQ(DetectEncoding(bytes, 30), SevenBit);
     EXPECT_EQ(DetectEncoding(bytes, 41), SevenBit);
     EXPECT_EQ(DetectEncoding(bytes, 43), ShiftJis);
+    // The count ends a run of direct characters too.
+    const std::string direct = letters + "+ZeVnLIqe-" + letters + "+-";
+    EXPECT_EQ(DetectEncoding(direct, 20), SevenBit);
+    EXPECT_EQ(DetectEncoding(direct, 50), Utf7);
+    EXPECT_EQ(DetectEncoding(direct, static_cast<int32_t>(direct.size())), Utf7);
 }
 
 TEST(EncodingDetectionTest, CountLimitsTheBytesLookedAt)

@@ -652,3 +652,68 @@ TEST(FileEncodingNames, EachEncodingHasItsOwnRowOfNames)
 }
 
 } // namespace
+
+namespace {
+
+// One open for a search: the sniff, the read and the decoding give what IsTextFile and LoadTextFile give
+// for each kind of file, detected or in a chosen encoding.
+TEST_F(TextFileTest, ReadForSearchAgreesWithSniffAndLoad)
+{
+    std::string big(100000, 'a');
+    big[70000] = '\0';
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"ascii", "abc\r\ndef\n"},
+        {"utf8 bom", "\xEF\xBB\xBFh\xC3\xA9llo\n"},
+        {"utf16 le bom", std::string("\xFF\xFEh\0i\0", 6)},
+        {"utf16 be without bom", std::string("\0h\0i", 4)},
+        {"shift jis", "\x82\xA0\x82\xA2\n"},
+        {"control byte in the first 32", std::string("ab\x01" "cd")},
+        {"NUL in the first 32", std::string("ab\0cd", 5)},
+        {"NUL past the first 32", big},
+        {"control byte at 33", std::string(32, 'x') + "\x02"},
+    };
+    for (const TFileEncoding chosen : {feNone, feUTF8}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (chosen == feNone ? " detected" : " as UTF-8"));
+            Write(c.name, c.bytes);
+            const String path = Path(c.name);
+            bool sniffFailed = false;
+            const bool text = chosen != feNone || IsTextFile(path, sniffFailed);
+            TFileEncoding loadedEncoding = chosen, readEncoding = chosen;
+            bool loadFailed = false, loadNul = false, readNul = false;
+            const String loaded = text ? LoadTextFile(path, loadedEncoding, false, loadFailed, loadNul, feNone) : String();
+
+            TFileBytes bytes;
+            bool failed = true, isText = false;
+            ReadTextFileBytes(bytes, path, INT32_MAX, chosen == feNone, failed, isText);
+            EXPECT_FALSE(failed);
+            EXPECT_EQ(isText, text);
+            if (!isText) {
+                EXPECT_EQ(bytes.Size, 0u) << "a binary file is not read on";
+                continue;
+            }
+            EXPECT_EQ(bytes.View(), c.bytes);
+            EXPECT_TRUE(DecodeTextFile(bytes, path, readEncoding, false, readNul, feNone) == loaded);
+            EXPECT_EQ(readEncoding, loadedEncoding);
+            EXPECT_EQ(readNul, loadNul);
+        }
+    }
+    TFileBytes bytes;
+    bool failed = false, isText = true;
+    ReadTextFileBytes(bytes, Path("missing"), INT32_MAX, true, failed, isText);
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(isText);
+    // The size limit holds for a file that is read on, never for one the sniff turned away.
+    Write("long", std::string(100, 'x'));
+    EXPECT_THROW(ReadTextFileBytes(bytes, Path("long"), 99, true, failed, isText), ETextFileTooLarge);
+    Write("long binary", std::string(100, '\x01'));
+    ReadTextFileBytes(bytes, Path("long binary"), 99, true, failed, isText);
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(isText);
+}
+
+} // namespace

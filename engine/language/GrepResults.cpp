@@ -1,0 +1,280 @@
+// TGrepResults: growing by whole blocks, and reading the text back in order; TGrepPlacement: the
+// shared block, its rooms, and the join that closes the gaps between them.
+#include "GrepResults.h"
+
+#include "engine/text/OutOfMemory.h"
+
+#include <algorithm>
+#include <chrono>
+#include <new>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+constexpr size_t FirstBlockUnits = size_t{1} << 13;
+constexpr size_t LargestBlockUnits = size_t{1} << 22; // 8 MB
+
+} // namespace
+
+void TGrepResults::AppendSlow(const char16_t* p, size_t n)
+{
+    for (;;) {
+        const size_t part = std::min(n, FRoom);
+        if (part) {
+            std::memcpy(FEnd, p, part * sizeof(char16_t));
+            FEnd += part;
+            FRoom -= part;
+            FSize += part;
+            p += part;
+            n -= part;
+        }
+        if (n == 0)
+            return;
+        const size_t capacity =
+            FBlocks.empty() ? FirstBlockUnits : std::min(FBlocks.back().Capacity * 2, LargestBlockUnits);
+        Block block{std::make_unique_for_overwrite<char16_t[]>(capacity), capacity};
+        FEnd = block.Data.get();
+        FRoom = capacity;
+        FBlocks.push_back(std::move(block));
+    }
+}
+
+std::vector<StringView> TGrepResults::Pieces() const
+{
+    std::vector<StringView> pieces;
+    if (PlacedSize())
+        pieces.emplace_back(FPlaced, PlacedSize());
+    for (const StringView piece : OverflowPieces())
+        pieces.push_back(piece);
+    return pieces;
+}
+
+std::vector<StringView> TGrepResults::OverflowPieces() const
+{
+    std::vector<StringView> pieces;
+    size_t left = FSize - PlacedSize();
+    for (const Block& block : FBlocks) {
+        const size_t n = std::min(left, block.Capacity);
+        if (n)
+            pieces.emplace_back(block.Data.get(), n);
+        left -= n;
+    }
+    return pieces;
+}
+
+void TGrepResults::CopyTail(size_t from, String& out) const
+{
+    out.clear();
+    size_t start = 0;
+    for (const StringView piece : Pieces()) {
+        const size_t end = start + piece.size();
+        if (end > from)
+            out.append(piece.substr(from > start ? from - start : 0));
+        start = end;
+    }
+}
+
+String TGrepResults::Text() const
+{
+    String text;
+    text.reserve(FSize);
+    for (const StringView piece : Pieces())
+        text += piece;
+    return text;
+}
+
+void TGrepResults::Place(char16_t* room, size_t units)
+{
+    char16_t* out = room;
+    for (const StringView piece : Pieces())
+        out = std::copy(piece.begin(), piece.end(), out);
+    FBlocks.clear();
+    FPlaced = room;
+    FPlacedRoom = units;
+    FEnd = out;
+    FRoom = units - FSize;
+}
+
+void TGrepResults::Clear() noexcept
+{
+    FBlocks.clear();
+    FEnd = nullptr;
+    FRoom = 0;
+    FSize = 0;
+    FPlaced = nullptr;
+    FPlacedRoom = 0;
+}
+
+namespace {
+
+// A worker reports once it has this many units of results, or this share of its files done.
+constexpr size_t ReportUnits = size_t{1} << 20;
+constexpr int ReportShare = 32;
+
+// Room for typing behind a text a store takes over, as a loaded file keeps it.
+size_t WithSpare(size_t units) { return std::min(units + units / 64 + 4096, static_cast<size_t>(MaxBufferLength)); }
+
+struct CopyPiece {
+    size_t At;
+    StringView Text;
+};
+
+// Copies every piece to its place in out; each thread takes one contiguous share of [first, end).
+// Below a few megabytes one thread is quicker than starting others.
+void CopyPieces(const std::vector<CopyPiece>& pieces, char16_t* out, size_t first, size_t end, int threads)
+{
+    const auto copyShare = [&](size_t from, size_t to) {
+        for (const CopyPiece& piece : pieces) {
+            const size_t begin = std::max(from, piece.At), stop = std::min(to, piece.At + piece.Text.size());
+            if (begin < stop)
+                std::copy_n(piece.Text.data() + (begin - piece.At), stop - begin, out + begin);
+        }
+    };
+    if (first >= end)
+        return;
+    const size_t share = std::max<size_t>((end - first) / static_cast<size_t>(std::max(threads, 1)) + 1, 1 << 20);
+    std::vector<std::thread> helpers;
+    size_t from = first + share;
+    try {
+        for (; from < end; from += share)
+            helpers.emplace_back(copyShare, from, std::min(end, from + share));
+    } catch (const std::system_error&) {
+        // No thread to be had: this one copies what no helper took.
+    }
+    copyShare(first, std::min(end, first + share));
+    copyShare(from, end);
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
+} // namespace
+
+TGrepPlacement::TGrepPlacement(int workers, String head)
+    : FHead(std::move(head)), FWorkers(static_cast<size_t>(std::max(workers, 0))), FWaiting(std::max(workers, 0))
+{
+    if (FWaiting == 0)
+        FDecided = true;
+}
+
+bool TGrepPlacement::ReportDue(size_t units, int filesDone, int filesTotal) noexcept
+{
+    return units >= ReportUnits || filesDone >= filesTotal ||
+           static_cast<int64_t>(filesDone) * ReportShare >= static_cast<int64_t>(filesTotal);
+}
+
+void TGrepPlacement::Report(int index, TGrepResults& results, int filesDone, int filesTotal,
+                            const std::function<bool()>& stopped)
+{
+    std::unique_lock lock(FLock);
+    Worker& worker = FWorkers[static_cast<size_t>(index)];
+    if (worker.State != 0 || FDecided)
+        return;
+    worker.State = 1;
+    worker.Units = results.Size();
+    // What the worker's other files will give, at the rate of its first ones; a finished worker needs
+    // exactly what it has.
+    const size_t done = static_cast<size_t>(std::max(filesDone, 1));
+    worker.Finished = filesDone >= filesTotal;
+    worker.Estimate = worker.Finished
+                          ? worker.Units
+                          : worker.Units / done * static_cast<size_t>(filesTotal) +
+                                worker.Units % done * static_cast<size_t>(filesTotal) / done;
+    if (--FWaiting == 0)
+        Decide();
+    while (!FDecided) {
+        if (stopped && stopped())
+            return; // its room, if it gets one, stays a gap that the join closes
+        FDecidedEvent.wait_for(lock, std::chrono::milliseconds(20));
+    }
+    if (FBlock && worker.Room >= results.Size())
+        results.Place(FBlock.get() + worker.Offset, worker.Room);
+}
+
+void TGrepPlacement::Withdraw(int index)
+{
+    std::lock_guard lock(FLock);
+    Worker& worker = FWorkers[static_cast<size_t>(index)];
+    if (worker.State != 0 || FDecided)
+        return;
+    worker.State = 2;
+    if (--FWaiting == 0)
+        Decide();
+}
+
+void TGrepPlacement::Decide()
+{
+    FDecided = true;
+    // Each room a sixteenth larger than expected, so that a worker rarely outgrows it; what it leaves
+    // unused is a gap the join closes by moving the text behind it.
+    size_t total = FHead.size();
+    for (Worker& worker : FWorkers) {
+        worker.Offset = total;
+        if (worker.State == 1)
+            worker.Room = worker.Finished ? worker.Units : worker.Estimate + worker.Estimate / 16 + 4096;
+        total += worker.Room;
+    }
+    if (total <= static_cast<size_t>(MaxBufferLength)) {
+        FCapacity = WithSpare(total);
+        try {
+            FBlock = std::make_unique_for_overwrite<char16_t[]>(FCapacity + 1);
+            std::copy(FHead.begin(), FHead.end(), FBlock.get());
+        } catch (const std::bad_alloc&) {
+            FBlock.reset(); // the workers keep their own blocks, and the join copies them
+        }
+    }
+    FDecidedEvent.notify_all();
+}
+
+TTextBlock TGrepPlacement::Join(const std::vector<const TGrepResults*>& results, int threads)
+{
+    size_t size = FHead.size();
+    for (const TGrepResults* lines : results)
+        size += lines->Size();
+    if (size > static_cast<size_t>(MaxBufferLength))
+        throw EOutOfMemory();
+    // A block far larger than the text (the first files promised far more than the rest gave) is not
+    // kept for the document: the text goes into a block of its own size.
+    const bool inPlace = FBlock && size <= FCapacity && FCapacity <= 2 * WithSpare(size) + (size_t{1} << 20);
+    TTextBlock block;
+    if (inPlace) {
+        block.Block = std::move(FBlock);
+        block.Capacity = static_cast<int32_t>(FCapacity);
+    } else {
+        block.Capacity = static_cast<int32_t>(WithSpare(size));
+        block.Block = std::make_unique_for_overwrite<char16_t[]>(static_cast<size_t>(block.Capacity) + 1);
+        std::copy(FHead.begin(), FHead.end(), block.Block.get());
+    }
+    block.Text = block.Block.get();
+    block.Length = static_cast<int32_t>(size);
+    char16_t* const out = block.Text;
+    // Where each worker's text goes; a placed text is in this block already, elsewhere when not in place.
+    std::vector<size_t> at;
+    size_t next = FHead.size();
+    for (const TGrepResults* lines : results) {
+        at.push_back(next);
+        next += lines->Size();
+    }
+    const auto placed = [&](size_t k) { return inPlace && results[k]->PlacedSize() != 0; };
+    const auto from = [&](size_t k) { return static_cast<size_t>(results[k]->PlacedAt() - out); };
+    // Texts that move up go first, the last first; then those that move down, the first first: no move
+    // then overwrites a text that has yet to move.
+    for (size_t k = results.size(); k-- > 0;)
+        if (placed(k) && at[k] > from(k))
+            std::memmove(out + at[k], out + from(k), results[k]->PlacedSize() * sizeof(char16_t));
+    for (size_t k = 0; k < results.size(); ++k)
+        if (placed(k) && at[k] < from(k))
+            std::memmove(out + at[k], out + from(k), results[k]->PlacedSize() * sizeof(char16_t));
+    std::vector<CopyPiece> pieces;
+    for (size_t k = 0; k < results.size(); ++k) {
+        size_t to = at[k];
+        if (placed(k))
+            to += results[k]->PlacedSize();
+        for (const StringView piece : placed(k) ? results[k]->OverflowPieces() : results[k]->Pieces()) {
+            pieces.push_back({to, piece});
+            to += piece.size();
+        }
+    }
+    CopyPieces(pieces, out, FHead.size(), size, threads);
+    return block;
+}

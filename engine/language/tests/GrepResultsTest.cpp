@@ -1,0 +1,139 @@
+// A worker's result text kept in blocks: what goes in comes back whole and in order, also where
+// appends straddle blocks or outgrow a whole block at once; the shared block of a run's workers.
+#include "engine/language/GrepResults.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+TEST(GrepResultsTest, TextAndTailsMatchAPlainStringAcrossBlocks)
+{
+    TGrepResults results;
+    String expected;
+    EXPECT_TRUE(results.Empty());
+    EXPECT_TRUE(results.Pieces().empty());
+    std::vector<size_t> lineStarts;
+    // Lengths that end a block exactly, cross one boundary, and exceed the next two blocks at once.
+    const size_t lengths[] = {1, 8190, 1, 7, 3, 40000, 0, 5, 9000, 100000, 2};
+    char16_t c = u'a';
+    for (const size_t n : lengths) {
+        lineStarts.push_back(expected.size());
+        const String piece(n, c);
+        c = c == u'z' ? u'a' : static_cast<char16_t>(c + 1);
+        results.Append(piece);
+        results.Append(u'\n');
+        expected += piece;
+        expected += u'\n';
+        ASSERT_EQ(results.Size(), expected.size());
+    }
+    EXPECT_EQ(results.Text(), expected);
+    String joined;
+    for (const StringView piece : results.Pieces()) {
+        EXPECT_FALSE(piece.empty());
+        joined += piece;
+    }
+    EXPECT_EQ(joined, expected);
+    String tail;
+    for (const size_t start : lineStarts) {
+        results.CopyTail(start, tail);
+        EXPECT_EQ(tail, expected.substr(start)) << "from " << start;
+    }
+    results.Clear();
+    EXPECT_EQ(results.Size(), 0u);
+    EXPECT_EQ(results.Text(), u"");
+    results.Append(u"again", 5);
+    EXPECT_EQ(results.Text(), u"again");
+}
+
+} // namespace
+
+// Workers that report after their first files and write on in their rooms: whatever the estimates
+// were worth, the join gives every worker's text whole and in worker order after the head.
+TEST(GrepPlacementTest, JoinGivesTheTextsInOrderWhateverTheEstimates)
+{
+    struct Worker {
+        size_t before;     // units appended before the report
+        int done, total;   // files at the report
+        size_t after;      // units appended after it
+        bool withdraws;    // ends without a report
+    };
+    struct Case {
+        const char* name;
+        std::vector<Worker> workers;
+        bool allPlaced;
+    } cases[] = {
+        {"estimates right: every text stays in its room", {{1000, 1, 4, 3000, false}, {500, 1, 2, 500, false}, {20, 1, 1, 0, false}}, true},
+        {"the first outgrows its room: the rest move up", {{100, 1, 10, 50000, false}, {700, 1, 2, 600, false}, {300, 1, 3, 500, false}}, false},
+        {"the first writes far less: the rest move down", {{9000, 1, 2, 0, false}, {800, 1, 4, 2400, false}, {10, 1, 2, 10, false}}, true},
+        {"up, then down", {{100, 1, 10, 6000, false}, {9000, 1, 2, 0, false}, {400, 2, 4, 400, false}, {50, 1, 2, 50, false}}, false},
+        {"up and overflowing further on", {{100, 1, 10, 40000, false}, {9000, 1, 2, 0, false}, {400, 2, 4, 30000, false}, {50, 1, 2, 50, false}}, false},
+        {"a worker that withdraws is copied", {{1000, 1, 2, 1000, false}, {2000, 0, 0, 0, true}, {300, 1, 2, 300, false}}, false},
+        {"empty workers", {{0, 1, 1, 0, false}, {0, 0, 0, 0, true}, {40, 1, 2, 40, false}}, true},
+        {"first files that promise far too much", {{10000, 1, 300, 0, false}, {100, 1, 2, 100, false}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const String head = u"gone: x\n";
+        TGrepPlacement placement(static_cast<int>(c.workers.size()), head);
+        std::vector<TGrepResults> results(c.workers.size());
+        std::vector<String> expected(c.workers.size());
+        const auto append = [&](size_t k, size_t n) {
+            for (size_t i = 0; i < n; ++i) {
+                // Every unit tells its worker and its place, so that a misplaced unit shows.
+                const auto unit = static_cast<char16_t>(u'A' + (k * 13 + expected[k].size()) % 57);
+                results[k].Append(unit);
+                expected[k] += unit;
+            }
+        };
+        std::vector<std::thread> threads;
+        for (size_t k = 0; k < c.workers.size(); ++k)
+            threads.emplace_back([&, k] {
+                const Worker& w = c.workers[k];
+                append(k, w.before);
+                if (w.withdraws) {
+                    placement.Withdraw(static_cast<int>(k));
+                    return;
+                }
+                placement.Report(static_cast<int>(k), results[k], w.done, w.total, nullptr);
+                append(k, w.after);
+                placement.Withdraw(static_cast<int>(k)); // as every worker does at its end: no effect now
+            });
+        for (std::thread& t : threads)
+            t.join();
+        bool allPlaced = true;
+        for (const TGrepResults& r : results)
+            allPlaced = allPlaced && (r.Empty() || r.PlacedSize() == r.Size());
+        EXPECT_EQ(allPlaced, c.allPlaced);
+        std::vector<const TGrepResults*> pointers;
+        String all = head;
+        for (size_t k = 0; k < results.size(); ++k) {
+            pointers.push_back(&results[k]);
+            all += expected[k];
+        }
+        const TTextBlock block = placement.Join(pointers, 4);
+        ASSERT_TRUE(block.Text);
+        EXPECT_GE(block.Capacity, block.Length);
+        EXPECT_LE(block.Capacity, 2 * block.Length + 2 * 4096 + (1 << 20)) << "a block far larger than its text";
+        EXPECT_TRUE(String(block.Text, static_cast<size_t>(block.Length)) == all);
+    }
+}
+
+// A worker stopped while it waits for the others returns without a room; nothing is lost.
+TEST(GrepPlacementTest, AStoppedWorkerStopsWaiting)
+{
+    TGrepPlacement placement(2, String());
+    TGrepResults first, second;
+    first.Append(u"a(1): x\n");
+    std::atomic<bool> stop{false};
+    std::thread waiting([&] { placement.Report(0, first, 1, 5, [&] { return stop.load(); }); });
+    stop = true;
+    waiting.join(); // hangs when the stop is not seen
+    EXPECT_EQ(first.PlacedAt(), nullptr);
+    second.Append(u"b(2): y\n");
+    placement.Withdraw(1);
+    const TTextBlock block = placement.Join({&first, &second}, 1);
+    EXPECT_EQ(String(block.Text, static_cast<size_t>(block.Length)), u"a(1): x\nb(2): y\n");
+}
