@@ -8,8 +8,6 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     u"MacrosAction", u"MacrosRecordAction", u"MacrosRunAction", u"MacrosRunOptionsAction", u"MacrosStopAction",
     u"MacrosSaveAction", u"MacrosEditAction", u"MacrosSelectAction", u"MacrosSelectThisAction",
     u"MacrosCustomizeAction",
-    // The options dialog and its customise pages.
-    u"ToolsPopupMenuCustomizeAction",
     // The Tools menu's own commands: completion and the outside formatters.
     u"ToolsAction", u"ToolsCompletionAction", u"ToolsHTMLTidyAction", u"ToolsHTMLFormatAction",
     u"ToolsHTMLCheckErrorsAction",
