@@ -1,6 +1,7 @@
 // The editor window's hooks into the customisation dialogs and the program's marker set.
 #include "app/custom/CustomHooks.h"
 
+#include "app/custom/CompletionForm.h"
 #include "app/custom/KeyMapForm.h"
 #include "app/custom/MarkerCustomizeForm.h"
 #include "app/custom/PopupMenuCustomizeForm.h"
@@ -22,6 +23,18 @@ void InstallCustomHooks()
     ExecuteKeyMapDialog = [](TChildForm& window, TShortCutMap& keys) { ShowKeyMapDialog(window, keys); };
     TKeyMapForm::ExecuteOptions = [](TChildForm& window) { return window.ExecuteOptions(false); };
     TKeyMapForm::GetShortCutList = [](TChildForm& window) { return GetShortCutList(*window.Actions()); };
+    // One completion popup per window, made on first use, hidden between uses.
+    ExecuteWordCompletion = [](TChildForm& window, TNotePad& editor, const String& fileName) {
+        TCompletionForm* form = nullptr;
+        for (int i = 0; i < window.ComponentCount() && !form; ++i)
+            form = dynamic_cast<TCompletionForm*>(window.Components(i));
+        if (!form)
+            form = window.Make<TCompletionForm>();
+        if (form->Visible())
+            return;
+        form->SetBounds(0, 0, form->Width(), form->Height());
+        form->Execute(editor, fileName, true);
+    };
     // The window's command stores the menu and loads it into every other window.
     ExecutePopupMenuCustomize = [](TChildForm& window, TShortCutMap& keys, TPopupMenu& menu) {
         return window.Actions() && ExecutePopupMenuCustomizeDialog(&window, keys, *window.Actions(), menu);

@@ -40,6 +40,7 @@ std::function<bool(StringView actionName)> RunMainFormAction;
 std::function<void(TChildForm& window)> ShowAboutBox;
 std::function<void(TChildForm& window, TShortCutMap& keys)> ExecuteKeyMapDialog;
 std::function<bool(TChildForm& window, TShortCutMap& keys, TPopupMenu& menu)> ExecutePopupMenuCustomize;
+std::function<void(TChildForm& window, TNotePad& editor, const String& fileName)> ExecuteWordCompletion;
 std::function<bool(HWND owner, const String& path)> OpenShellPage = [](HWND owner, const String& path) {
     const auto result = reinterpret_cast<intptr_t>(::ShellExecuteW(owner, L"OPEN", reinterpret_cast<const wchar_t*>(path.c_str()),
                                                                    L"", L"", SW_SHOW));
@@ -130,6 +131,7 @@ void TWindowCommands::Bind()
     });
     bind(u"ToolsOptionsAction", [this] { FWindow.ExecuteOptions(false); });
     bind(u"ToolsPopupMenuCustomizeAction", [this] { ToolsPopupMenuCustomizeActionExecute(); });
+    bind(u"ToolsCompletionAction", [this] { ToolsCompletionActionExecute(); });
     bind(u"ToolsPluginCustomizeAction", [this] {
         if (PluginHooks().CustomizePlugins)
             PluginHooks().CustomizePlugins(FWindow, -1);
@@ -187,6 +189,17 @@ void TWindowCommands::ToolsPopupMenuCustomizeActionExecute()
     for (int i = 0; ChildForms && i < ChildForms->Count(); ++i)
         if (TChildForm* other = ChildForms->Get(i); other && other != &FWindow && other->PopupMenuControl && other->ActionList)
             LoadPopupMenu(*other->ActionList, *other->PopupMenuControl, *other);
+}
+
+void TWindowCommands::ToolsCompletionActionExecute()
+{
+    TEditorForm* document = FWindow.GetActiveEditor();
+    TNotePadEx* editor = document ? document->GetActiveNotePad() : nullptr;
+    if (!ExecuteWordCompletion || !editor || editor->GetSelLength() != 0 || editor->IsMultiCursor())
+        return;
+    editor->SetBoxSelection(false);
+    editor->ScrollCaret(0);
+    ExecuteWordCompletion(FWindow, *editor, document->FileName());
 }
 
 void TWindowCommands::WindowActionExecute()

@@ -15,6 +15,7 @@ class TAction;
 class TChildForm;
 class TEditorForm;
 class TMenuItem;
+class TNotePad;
 class TPopupMenu;
 
 // How the main form arranges the editor windows.
@@ -33,6 +34,9 @@ extern std::function<void(TChildForm& window, TShortCutMap& keys)> ExecuteKeyMap
 // The context-menu customise dialog over the window's menu with its key map; true on OK (the menu
 // rebuilt).
 extern std::function<bool(TChildForm& window, TShortCutMap& keys, TPopupMenu& menu)> ExecutePopupMenuCustomize;
+// Word completion in editor (the active document's control, without a selection) with the document's
+// file name; the window's popup is made on first use.
+extern std::function<void(TChildForm& window, TNotePad& editor, const String& fileName)> ExecuteWordCompletion;
 // Opens a page with the shell's "OPEN" verb (tests replace it); false when the shell failed.
 extern std::function<bool(HWND owner, const String& path)> OpenShellPage;
 
@@ -62,6 +66,7 @@ public:
     void ScrollHere(bool horizontal);
     void HelpOnline();
     void ToolsPopupMenuCustomizeActionExecute();
+    void ToolsCompletionActionExecute();
 
 private:
     void Combine();
