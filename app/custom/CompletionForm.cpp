@@ -119,10 +119,10 @@ std::optional<String> ReadTextIfText(const String& fileName)
 
 } // namespace
 
-TCompletionFormPos& CompletionFormPos()
+TDialogPos& CompletionFormPos()
 {
-    static TCompletionFormPos pos;
-    return pos;
+    static TDialogPos outsideTheProgram;
+    return MainState ? MainState->Settings.Placements.CompletionFormPos : outsideTheProgram;
 }
 
 String CompletionExtension(const String& fileName)
@@ -171,7 +171,7 @@ void TCompletionForm::CreateParams(TCreateParams& params)
 void TCompletionForm::DoShow()
 {
     TCustomScaledForm::DoShow();
-    const TCompletionFormPos& pos = CompletionFormPos();
+    const TDialogPos& pos = CompletionFormPos();
     if (pos.Width > 0 && pos.PixelsPerInch > 0)
         SetBounds(Left(), Top(), ::MulDiv(pos.Width, PixelsPerInch(), pos.PixelsPerInch),
                   ::MulDiv(pos.Height, PixelsPerInch(), pos.PixelsPerInch));
@@ -182,7 +182,10 @@ void TCompletionForm::DoClose(TCloseAction& action)
 {
     TCustomScaledForm::DoClose(action);
     action = TCloseAction::caHide;
-    CompletionFormPos() = {Width(), Height(), PixelsPerInch()};
+    TDialogPos& pos = CompletionFormPos();
+    pos.Width = Width();
+    pos.Height = Height();
+    pos.PixelsPerInch = PixelsPerInch();
     if (FEditor && FEditor->HandleAllocated())
         ::SetFocus(FEditor->Handle());
 }

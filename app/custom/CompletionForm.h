@@ -59,8 +59,6 @@ std::optional<String> ReadCompletionWordFile(const String& folder, const String&
                                              const std::vector<String>& modeExtensions);
 // The extension of a file name with its dot, empty when there is none.
 String CompletionExtension(const String& fileName);
-// The popup's size kept for every window (section "CompletionForm"), and the form a window owns.
-struct TCompletionFormPos {
-    int Width = 0, Height = 0, PixelsPerInch = 96;
-};
-TCompletionFormPos& CompletionFormPos();
+// The popup's size, kept for every window (the settings' section "CompletionForm").
+struct TDialogPos;
+TDialogPos& CompletionFormPos();

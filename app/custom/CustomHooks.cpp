@@ -76,6 +76,8 @@ void InstallCustomHooks()
         return true;
     };
     markers.FillMarkersBar = [](TChildForm& window) { window.MarkerCommands().SetMarkers(MarkerEntries(ProgramMarkers())); };
+    markers.RefreshAutoMarker = [](TNotePadEx& editor) { RefreshAutoMarker(editor); };
+    DocumentUi().CaretMoved = [](TEditorForm&, TNotePadEx& editor) { RefreshAutoMarker(editor); };
     markers.DocumentCreated = [](TEditorForm& document) {
         if (document.NotePad)
             (void)AssignMarkersTo(ProgramMarkers(), *document.NotePad);

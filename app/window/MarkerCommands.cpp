@@ -248,6 +248,11 @@ void TMarkerCommands::ViewToggleAutoMarkerActionExecute()
             for (TNotePadEx* editor : {document->NotePad, document->SubNotePad()}) {
                 if (!editor)
                     continue;
+                if (MarkerHooks().RefreshAutoMarker) {
+                    MarkerHooks().RefreshAutoMarker(*editor);
+                    editor->InvalidatePanes();
+                    continue;
+                }
                 editor->SetAutoMarkerText(String());
                 if (on) {
                     const bool hasSelection = editor->GetSelLength() != 0;
