@@ -95,9 +95,9 @@ TMarkerCustomizeForm::TMarkerCustomizeForm(TComponent* owner, const TMarker& mar
     SetCaption(u"マーカーの設定");
     SetBorderStyle(TFormBorderStyle::bsDialog);
     SetPosition(dynamic_cast<::TForm*>(owner) ? TPosition::poOwnerFormCenter : TPosition::poScreenCenter);
-    SetBounds(0, 0, 434, 392);
+    SetBounds(0, 0, 464, 392);
 
-    PageControl = Place<D::TPageControl>(*this, *this, 8, 8, 402, 302);
+    PageControl = Place<D::TPageControl>(*this, *this, 8, 8, 432, 302);
     MarkerPage = Make<D::TTabSheet>();
     MarkerPage->SetCaption(u"マーカー");
     MarkerPage->SetPageControl(PageControl);
@@ -218,12 +218,12 @@ TMarkerCustomizeForm::TMarkerCustomizeForm(TComponent* owner, const TMarker& mar
         box->SetCaption(caption);
         return box;
     };
-    WholeWordCheckBox = check(*MarkerPage, u"単語のみ(&W)", 276, 8, 110);
-    MatchCaseCheckBox = check(*MarkerPage, u"大文字小文字を区別(&C)", 276, 30, 110);
-    RegExCheckBox = check(*MarkerPage, u"正規表現(&R)", 276, 52, 110);
-    EnabledCheckBox = check(*MarkerPage, u"有効(&E)", 276, 74, 110);
-    TitledCheckBox = check(*MarkerPage, u"タイトル(&T):", 276, 96, 110);
-    TitleEdit = Place<D::TEdit>(*MarkerPage, *this, 276, 116, 110, 21);
+    WholeWordCheckBox = check(*MarkerPage, u"単語のみ(&W)", 276, 8, 144);
+    MatchCaseCheckBox = check(*MarkerPage, u"大文字小文字を区別(&C)", 276, 30, 144);
+    RegExCheckBox = check(*MarkerPage, u"正規表現(&R)", 276, 52, 144);
+    EnabledCheckBox = check(*MarkerPage, u"有効(&E)", 276, 74, 144);
+    TitledCheckBox = check(*MarkerPage, u"タイトル(&T):", 276, 96, 144);
+    TitleEdit = Place<D::TEdit>(*MarkerPage, *this, 276, 116, 140, 21);
     WholeWordCheckBox->OnClick = [this](TButtonControl&) { SwitchClick(*WholeWordCheckBox, WordFlag::WholeWord); };
     MatchCaseCheckBox->OnClick = [this](TButtonControl&) { SwitchClick(*MatchCaseCheckBox, WordFlag::MatchCase); };
     RegExCheckBox->OnClick = [this](TButtonControl&) { SwitchClick(*RegExCheckBox, WordFlag::RegEx); };
@@ -266,11 +266,11 @@ TMarkerCustomizeForm::TMarkerCustomizeForm(TComponent* owner, const TMarker& mar
     MarkerMatchCaseCheckBox = check(*OptionsPage, u"大文字と小文字を区別(&C)", 24, 116, 300);
     MarkerAlphaNumericCheckBox = check(*OptionsPage, u"半角英数字のみ(&N)", 24, 140, 300);
 
-    OKButton = button(*this, u"OK", 224, 320);
+    OKButton = button(*this, u"OK", 254, 320);
     OKButton->SetDefault(true);
     OKButton->ModalResult = mrOk;
     OKButton->OnClick = [this](TButton&) { TakeOptions(); };
-    CancelButton = button(*this, u"キャンセル", 320, 320);
+    CancelButton = button(*this, u"キャンセル", 350, 320);
     CancelButton->SetCancel(true);
     CancelButton->ModalResult = mrCancel;
 
