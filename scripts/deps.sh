@@ -224,7 +224,8 @@ EOF
     fail "building $(basename "$output") failed"
 }
 
-[ -f "$win/onigmo.dll" ] || build_onigmo x86_64-w64-mingw32-gcc-posix "$win/onigmo.dll" -static-libgcc
+# -static: the thread-local step count needs winpthread, linked in rather than shipped.
+[ -f "$win/onigmo.dll" ] || build_onigmo x86_64-w64-mingw32-gcc-posix "$win/onigmo.dll" -static-libgcc -static
 [ -f "$native/libonigmo.so" ] || build_onigmo gcc "$native/libonigmo.so"
 
 # libhunspell.dll: the library's sources compiled on their own (its autotools build is not needed

@@ -19,6 +19,7 @@
 #include "framework/ListView.h"
 #include "framework/Menus.h"
 #include "app/window/WindowActions.h"
+#include "app/window/ContextMenuLayout.h"
 #include "ui/controls/SimpleControls.h"
 #include "engine/language/WordDictionary.h"
 #include "engine/language/tests/TestFolder.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
@@ -227,6 +229,14 @@ TEST(MarkerSetTest, CustomisationCommandsOfARealWindow)
     EXPECT_EQ(TMemIniFile(settings).ReadString(u"PopupMenu", u"MenuItem2", u""), u"マーカー!|ViewAddRemoveMarkerAction");
     TMenuItem* third = B->PopupMenu()->Items()->Items(2);
     EXPECT_EQ(third->Caption(), u"マーカー!");
+    // A stored menu of which nothing valid is left gives the built-in menu, not an empty one.
+    ChangeSettingsFile([](TMemIniFile& ini) {
+        WritePopupMenuLines(ini, std::vector<String>{u"Gone|NoSuchAction", u"\tAlso gone|NoSuchAction2"});
+    });
+    LoadPopupMenu(*B->Actions(), *B->PopupMenu(), *B);
+    const auto defaults = DefaultPopupMenuLines();
+    const auto topLevel = std::count_if(defaults.begin(), defaults.end(), [](const String& l) { return !l.starts_with(u"\t"); });
+    EXPECT_EQ(B->PopupMenu()->Items()->Count(), static_cast<int>(topLevel));
 
     // Word completion from the Tools command: one candidate goes in at once.
     docA->NotePad->SetText(u"unique u");
