@@ -148,6 +148,11 @@ onig_renumber_name_table(regex_t* reg, GroupNumRemap* map)
 }
 #endif
 EOF
+  # A limit on the steps of one search: outside Ruby the matcher's interrupt check (at each jump
+  # back in the matching loop) is empty; here it counts the steps of the calling thread's search
+  # and ends it with an error once a limit set through onig_set_match_step_limit is passed.
+  sed -i 's|^# define CHECK_INTERRUPT_IN_MATCH_AT$|extern int onig_match_step_limit_hit(void);\n# define CHECK_INTERRUPT_IN_MATCH_AT do { if (onig_match_step_limit_hit()) { best_len = ONIGERR_MATCH_STACK_LIMIT_OVER; goto finish; } } while (0)|' "$work/regint.h"
+  grep -q onig_match_step_limit_hit "$work/regint.h" || fail "Onigmo's step check was not found"
   cat >"$work/config.h" <<'EOF'
 /* Configuration for building Onigmo on its own (no autoconf run). */
 #define PACKAGE "onigmo"
@@ -193,6 +198,20 @@ const char* onig_version(void)
   return s;
 }
 
+/* The step limit of the calling thread's searches (0: none); setting it starts the count again. */
+static __thread unsigned long step_limit, steps;
+
+void onig_set_match_step_limit(unsigned long limit)
+{
+  step_limit = limit;
+  steps = 0;
+}
+
+int onig_match_step_limit_hit(void)
+{
+  return step_limit != 0 && ++steps > step_limit;
+}
+
 const char* onig_copyright(void)
 {
   static char s[80];
@@ -207,7 +226,8 @@ EOF
     fail "building $(basename "$output") failed"
 }
 
-[ -f "$win/onigmo.dll" ] || build_onigmo x86_64-w64-mingw32-gcc-posix "$win/onigmo.dll" -static-libgcc
+# -static: the thread-local step count needs winpthread, linked in rather than shipped.
+[ -f "$win/onigmo.dll" ] || build_onigmo x86_64-w64-mingw32-gcc-posix "$win/onigmo.dll" -static-libgcc -static
 [ -f "$native/libonigmo.so" ] || build_onigmo gcc "$native/libonigmo.so"
 
 # libhunspell.dll: the library's sources compiled on their own (its autotools build is not needed

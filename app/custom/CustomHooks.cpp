@@ -1,7 +1,10 @@
 // The editor window's hooks into the customisation dialogs and the program's marker set.
 #include "app/custom/CustomHooks.h"
 
+#include "app/custom/CompletionForm.h"
 #include "app/custom/KeyMapForm.h"
+#include "app/custom/MarkerCustomizeForm.h"
+#include "app/custom/PopupMenuCustomizeForm.h"
 #include "app/custom/MarkerAssign.h"
 #include "app/custom/MarkerSet.h"
 #include "app/custom/Markers.h"
@@ -20,6 +23,22 @@ void InstallCustomHooks()
     ExecuteKeyMapDialog = [](TChildForm& window, TShortCutMap& keys) { ShowKeyMapDialog(window, keys); };
     TKeyMapForm::ExecuteOptions = [](TChildForm& window) { return window.ExecuteOptions(false); };
     TKeyMapForm::GetShortCutList = [](TChildForm& window) { return GetShortCutList(*window.Actions()); };
+    // One completion popup per window, made on first use, hidden between uses.
+    ExecuteWordCompletion = [](TChildForm& window, TNotePad& editor, const String& fileName) {
+        TCompletionForm* form = nullptr;
+        for (int i = 0; i < window.ComponentCount() && !form; ++i)
+            form = dynamic_cast<TCompletionForm*>(window.Components(i));
+        if (!form)
+            form = window.Make<TCompletionForm>();
+        if (form->Visible())
+            return;
+        form->SetBounds(0, 0, form->Width(), form->Height());
+        form->Execute(editor, fileName, true);
+    };
+    // The window's command stores the menu and loads it into every other window.
+    ExecutePopupMenuCustomize = [](TChildForm& window, TShortCutMap& keys, TPopupMenu& menu) {
+        return window.Actions() && ExecutePopupMenuCustomizeDialog(&window, keys, *window.Actions(), menu);
+    };
     // The window's command stores the bar and loads it into every other window.
     ToolBarCommandsUi().CustomizeDialog = [](TChildForm& window, TActionList& actions, TToolBar& bar) {
         return ExecuteToolBarCustomizeDialog(&window, &actions, &bar);
@@ -43,7 +62,22 @@ void InstallCustomHooks()
         ApplyProgramMarkers();
         SaveProgramMarkers();
     };
+    // The dialog edits a copy; on OK the set is saved, shown on every window's bar and copied into
+    // every editor.
+    markers.CustomizeDialog = [](TChildForm& window, int selected) {
+        if (!ExecuteMarkerCustomizeDialog(&window, &ProgramMarkers(), selected))
+            return false;
+        SaveProgramMarkers();
+        const std::vector<TMarkerEntry> kept = MarkerEntries(ProgramMarkers());
+        for (int i = 0; ChildForms && i < ChildForms->Count(); ++i)
+            if (TChildForm* each = ChildForms->Get(i))
+                each->MarkerCommands().SetMarkers(kept);
+        ApplyProgramMarkers();
+        return true;
+    };
     markers.FillMarkersBar = [](TChildForm& window) { window.MarkerCommands().SetMarkers(MarkerEntries(ProgramMarkers())); };
+    markers.RefreshAutoMarker = [](TNotePadEx& editor) { RefreshAutoMarker(editor); };
+    DocumentUi().CaretMoved = [](TEditorForm&, TNotePadEx& editor) { RefreshAutoMarker(editor); };
     markers.DocumentCreated = [](TEditorForm& document) {
         if (document.NotePad)
             (void)AssignMarkersTo(ProgramMarkers(), *document.NotePad);

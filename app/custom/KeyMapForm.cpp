@@ -12,6 +12,9 @@
 #include <commctrl.h>
 
 extern String OptionsStartPage;
+// The keyboard page opens on this command (the window's options command reads them).
+extern String KeyboardStartCategory;
+extern String KeyboardStartCommand;
 
 // The list with its double click reported.
 class TKeyMapListView : public DarkModeClasses::TListView {
@@ -186,8 +189,18 @@ void TKeyMapForm::ToolsOptionsActionExecute()
     const int row = ListView->ItemIndex();
     if (!window || row < 0 || row >= static_cast<int>(FModel.Rows().size()) || !ExecuteOptions)
         return;
-    const int order = FModel.Rows()[static_cast<size_t>(row)].Order;
+    const TKeyMapRec& rec = FModel.Rows()[static_cast<size_t>(row)];
+    const int order = rec.Order;
     OptionsStartPage = u"KeyboardTabSheet";
+    KeyboardStartCategory = rec.Category;
+    KeyboardStartCommand = rec.Command;
+    struct TClearStart {
+        ~TClearStart()
+        {
+            KeyboardStartCategory.clear();
+            KeyboardStartCommand.clear();
+        }
+    } clearStart;
     const bool ok = ExecuteOptions(*window);
     if (ok && GetShortCutList)
         Refill(GetShortCutList(*window), order);

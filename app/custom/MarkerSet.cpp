@@ -7,6 +7,7 @@
 #include "app/document/EditorForm.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/MainState.h"
+#include "app/window/DocumentCaptions.h"
 #include "base/IniFile.h"
 #include "editor/input/NotePadEx.h"
 #include "framework/Application.h"
@@ -60,7 +61,9 @@ void ApplyProgramMarkers()
         TEditorForm* document = EditorForms->Get(i);
         if (!document || !document->NotePad)
             continue;
-        for (const String& pattern : ApplyMarkers(markers, *document->NotePad)) {
+        const std::vector<String> skipped = ApplyMarkers(markers, *document->NotePad);
+        RefreshAutoMarker(*document->NotePad);
+        for (const String& pattern : skipped) {
             std::vector<String>& told = ToldPatterns();
             if (std::find(told.begin(), told.end(), pattern) != told.end())
                 continue;
@@ -78,4 +81,18 @@ void ApplyProgramMarkers()
     for (const String& pattern : untold)
         text += u"\r\n" + pattern;
     Application().MessageBox(text, u"Vesk", MB_OK | MB_ICONWARNING);
+}
+
+void RefreshAutoMarker(TNotePadView& editor)
+{
+    const TMarker& markers = ProgramMarkers();
+    if (!markers.AutoMarker) {
+        editor.SetAutoMarkerText(String());
+        return;
+    }
+    const bool hasSelection = editor.GetSelLength() != 0;
+    const String selected = hasSelection ? editor.GetSelText() : String();
+    const String caretWord = hasSelection ? String() : editor.GetCurrentWord();
+    editor.SetAutoMarkerText(AutoMarkerWord(hasSelection && editor.SelectionIsOneLine(), hasSelection, selected,
+                                            markers.RetrieveWord, caretWord, markers.AlphaNumeric));
 }

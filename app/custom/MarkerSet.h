@@ -8,6 +8,7 @@
 #include <vector>
 
 class TMarker;
+class TNotePadView;
 
 // The set (the settings read on the first call).
 TMarker& ProgramMarkers();
@@ -18,3 +19,6 @@ void SaveProgramMarkers();
 // unset, a message box).
 void ApplyProgramMarkers();
 extern std::function<void(const std::vector<String>& patterns)> TellSkippedMarkers;
+// The automatic marker's word in editor from its selection or caret word and the set's switches;
+// none while the automatic marker is off.
+void RefreshAutoMarker(TNotePadView& editor);

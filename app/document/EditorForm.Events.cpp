@@ -61,6 +61,9 @@ void TEditorForm::NotePadCaretMoved()
     FLastAnchorOffset = anchor;
     FLastCaretOffset = caret;
     FLastSelLength = length;
+    if (DocumentUi().CaretMoved)
+        if (TNotePadEx* editor = GetActiveNotePad())
+            DocumentUi().CaretMoved(*this, *editor);
     UpdateChildActions();
 }
 

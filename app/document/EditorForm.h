@@ -56,6 +56,9 @@ struct TDocumentUi {
     std::function<void(uint32_t milliseconds)> Sleep;
     // How replace in files writes a changed file (SaveTextFile).
     std::function<bool(const String& fileName, StringView text, TFileEncoding encoding)> SaveReplacedFile;
+    // The caret or the selection of a document's editor moved: the automatic marker takes the word
+    // (set by the part of the program that keeps the marker set).
+    std::function<void(TEditorForm& form, TNotePadEx& editor)> CaretMoved;
 };
 TDocumentUi& DocumentUi();
 // The save dialog the document form shows by default: the item dialog with the encoding and

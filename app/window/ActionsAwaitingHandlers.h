@@ -8,10 +8,8 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     u"MacrosAction", u"MacrosRecordAction", u"MacrosRunAction", u"MacrosRunOptionsAction", u"MacrosStopAction",
     u"MacrosSaveAction", u"MacrosEditAction", u"MacrosSelectAction", u"MacrosSelectThisAction",
     u"MacrosCustomizeAction",
-    // The options dialog and its customise pages.
-    u"ToolsPopupMenuCustomizeAction",
-    // The Tools menu's own commands: completion and the outside formatters.
-    u"ToolsAction", u"ToolsCompletionAction", u"ToolsHTMLTidyAction", u"ToolsHTMLFormatAction",
+    // The Tools menu's own commands: the outside formatters.
+    u"ToolsAction", u"ToolsHTMLTidyAction", u"ToolsHTMLFormatAction",
     u"ToolsHTMLCheckErrorsAction",
     // Outside tools (the tool runner).
     u"ToolsTerminateToolAction",

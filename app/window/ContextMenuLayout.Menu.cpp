@@ -61,7 +61,8 @@ void AppendLines(TMenuItem& root, std::vector<String>& lines, TMenuItem& item, i
 
 } // namespace
 
-void LoadPopupMenu(TActionList& actions, TPopupMenu& menu, TComponent& owner)
+void BuildPopupMenu(TActionList& actions, TPopupMenu& menu, TComponent& owner, std::span<const String> lines,
+                    const std::function<bool(const String& name)>& hasAction)
 {
     TMenuItem& root = *menu.Items();
     for (int i = root.Count() - 1; i >= 0; --i) {
@@ -70,28 +71,44 @@ void LoadPopupMenu(TActionList& actions, TPopupMenu& menu, TComponent& owner)
         if (TComponent* itemOwner = item->Owner())
             itemOwner->FreeComponent(item);
     }
-    const auto ini = OpenSettingsFile();
-    if (!ini)
-        return;
-    bool fromFile = false;
-    const std::vector<String> lines = ReadPopupMenuLines(*ini, fromFile);
-    std::function<bool(const String&)> known;
-    if (fromFile)
-        known = [&](const String& name) { return FindPopupMenuAction(actions, name) != nullptr; };
     std::vector<TMenuItem*> made;
-    for (const TPlacedPopupEntry& placed : PlacePopupMenuLines(lines, known)) {
+    for (const TPlacedPopupEntry& placed : PlacePopupMenuLines(lines, hasAction)) {
         TMenuItem* item = MakePopupItem(actions, owner, placed.Entry);
         (placed.Parent < 0 ? root : *made[static_cast<size_t>(placed.Parent)]).Add(item);
         made.push_back(item);
     }
 }
 
+std::vector<String> PopupMenuLines(TPopupMenu& menu)
+{
+    std::vector<String> lines;
+    AppendLines(*menu.Items(), lines, *menu.Items(), 0);
+    return lines;
+}
+
+void LoadPopupMenu(TActionList& actions, TPopupMenu& menu, TComponent& owner)
+{
+    const auto ini = OpenSettingsFile();
+    if (!ini) {
+        BuildPopupMenu(actions, menu, owner, {}, {});
+        return;
+    }
+    bool fromFile = false;
+    const std::vector<String> lines = ReadPopupMenuLines(*ini, fromFile);
+    std::function<bool(const String&)> known;
+    if (fromFile)
+        known = [&](const String& name) { return FindPopupMenuAction(actions, name) != nullptr; };
+    BuildPopupMenu(actions, menu, owner, lines, known);
+    // A stored layout of which nothing is left (every action gone) would leave no menu at all.
+    if (fromFile && menu.Items()->Count() == 0)
+        BuildPopupMenu(actions, menu, owner, DefaultPopupMenuLines(), {});
+}
+
 void SavePopupMenu(TPopupMenu& menu)
 {
     if (IniWriteFailed || SettingsFilePath().empty())
         return;
-    std::vector<String> lines;
-    AppendLines(*menu.Items(), lines, *menu.Items(), 0);
+    const std::vector<String> lines = PopupMenuLines(menu);
     ChangeSettingsFile([&](TMemIniFile& ini) { WritePopupMenuLines(ini, lines); });
 }
 

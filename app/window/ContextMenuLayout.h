@@ -66,6 +66,12 @@ int GetMenuItemDepth(const TMenuItem& item);
 // Frees the menu's items and builds them from the settings file or the default; stays empty while no
 // settings path is known. The items are owned by owner.
 void LoadPopupMenu(TActionList& actions, TPopupMenu& menu, TComponent& owner);
+// Frees the menu's items and makes them from layout lines (owned by owner); with hasAction set, a
+// command naming an action it does not know gives no item.
+void BuildPopupMenu(TActionList& actions, TPopupMenu& menu, TComponent& owner, std::span<const String> lines,
+                    const std::function<bool(const String& name)>& hasAction);
+// The menu's item tree as layout lines.
+std::vector<String> PopupMenuLines(TPopupMenu& menu);
 // Writes the menu's item tree into the section "PopupMenu".
 void SavePopupMenu(TPopupMenu& menu);
 // Writes the default layout when the settings file has none (at start-up, before settings are read).

@@ -13,6 +13,7 @@
 #include "editor/input/NotePadEx.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
+#include "framework/Menus.h"
 #include "framework/ToolBar.h"
 #include "ui/controls/CoolBarEx.h"
 #include "ui/controls/ToolBarEx.h"
@@ -247,6 +248,11 @@ void TMarkerCommands::ViewToggleAutoMarkerActionExecute()
             for (TNotePadEx* editor : {document->NotePad, document->SubNotePad()}) {
                 if (!editor)
                     continue;
+                if (MarkerHooks().RefreshAutoMarker) {
+                    MarkerHooks().RefreshAutoMarker(*editor);
+                    editor->InvalidatePanes();
+                    continue;
+                }
                 editor->SetAutoMarkerText(String());
                 if (on) {
                     const bool hasSelection = editor->GetSelLength() != 0;
@@ -261,7 +267,15 @@ void TMarkerCommands::ViewToggleAutoMarkerActionExecute()
 
 void TMarkerCommands::ViewMarkerCustomizeActionExecute()
 {
-    if (!MarkerHooks().CustomizeDialog || !MarkerHooks().CustomizeDialog(FWindow, -1))
+    // From a marker button's menu the dialog opens on that marker.
+    int selected = -1;
+    if (TAction* action = FWindow.Action(u"ViewMarkerCustomizeAction"); action && action->ActionComponent) {
+        if (dynamic_cast<TMenuItem*>(action->ActionComponent))
+            if (const TMarkerToolButton* button = FWindow.MarkerMenu().PopupMarkerButton())
+                selected = button->Tag;
+        action->ActionComponent = nullptr;
+    }
+    if (!MarkerHooks().CustomizeDialog || !MarkerHooks().CustomizeDialog(FWindow, selected))
         return;
     if (FWindow.GetActiveEditor() && MarkerHooks().ApplyMarkers)
         MarkerHooks().ApplyMarkers(FWindow);

@@ -13,6 +13,7 @@
 class TChildForm;
 class TEditorForm;
 class TMarkerToolButton;
+class TNotePadEx;
 
 // One button of a Markers bar: what it marks, its colour index 0 to 7, its MarkerFlag bits and title.
 struct TMarkerEntry {
@@ -38,6 +39,8 @@ struct TMarkerHooks {
     std::function<bool(TChildForm& window, int selected)> CustomizeDialog;
     // A window's Markers bar filled from the set as the window first shows.
     std::function<void(TChildForm& window)> FillMarkersBar;
+    // An editor's automatic-marker word taken again from its selection or caret and the set's switches.
+    std::function<void(TNotePadEx& editor)> RefreshAutoMarker;
     // A new document's editor takes the set.
     std::function<void(TEditorForm& document)> DocumentCreated;
 };

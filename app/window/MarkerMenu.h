@@ -46,8 +46,10 @@ public:
     // Set by the marker search: the searches and the replace of a marker in the active document.
     std::function<void(TEditorForm* document, const TMarkerToolButton& button, TMarkerFind find)> OnFindMarker;
 
-private:
+    // The marker button the menu last opened on, or null.
     TMarkerToolButton* PopupMarkerButton() const;
+
+private:
     void ApplyMarkerChange();
     static void SetMarkerEnabled(TMarkerToolButton& button, bool enabled);
     void MarkerEnableClick();

@@ -9,6 +9,9 @@
 #include "app/shell/ControlHelpers.h"
 #include "app/window/ActionBinding.h"
 #include "app/window/ChildForm.h"
+#include "app/window/ActionTable.h"
+#include "app/window/ContextMenuLayout.h"
+#include "app/window/WindowPopups.h"
 #include "app/window/DocumentCycling.h"
 #include "app/window/ItemButtons.h"
 #include "app/window/TabRules.h"
@@ -27,6 +30,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <map>
 
 extern String OptionsStartPage;
@@ -35,6 +39,8 @@ std::function<void(TWindowArrangement arrangement)> ArrangeEditorWindows;
 std::function<bool(StringView actionName)> RunMainFormAction;
 std::function<void(TChildForm& window)> ShowAboutBox;
 std::function<void(TChildForm& window, TShortCutMap& keys)> ExecuteKeyMapDialog;
+std::function<bool(TChildForm& window, TShortCutMap& keys, TPopupMenu& menu)> ExecutePopupMenuCustomize;
+std::function<void(TChildForm& window, TNotePad& editor, const String& fileName)> ExecuteWordCompletion;
 std::function<bool(HWND owner, const String& path)> OpenShellPage = [](HWND owner, const String& path) {
     const auto result = reinterpret_cast<intptr_t>(::ShellExecuteW(owner, L"OPEN", reinterpret_cast<const wchar_t*>(path.c_str()),
                                                                    L"", L"", SW_SHOW));
@@ -124,6 +130,8 @@ void TWindowCommands::Bind()
         TChildForm::UpdateEditors(false);
     });
     bind(u"ToolsOptionsAction", [this] { FWindow.ExecuteOptions(false); });
+    bind(u"ToolsPopupMenuCustomizeAction", [this] { ToolsPopupMenuCustomizeActionExecute(); });
+    bind(u"ToolsCompletionAction", [this] { ToolsCompletionActionExecute(); });
     bind(u"ToolsPluginCustomizeAction", [this] {
         if (PluginHooks().CustomizePlugins)
             PluginHooks().CustomizePlugins(FWindow, -1);
@@ -156,6 +164,42 @@ void TWindowCommands::Bind()
         if (ShowAboutBox)
             ShowAboutBox(FWindow);
     });
+}
+
+void TWindowCommands::ToolsPopupMenuCustomizeActionExecute()
+{
+    if (!ExecutePopupMenuCustomize || !FWindow.PopupMenuControl || !FWindow.ActionList)
+        return;
+    TShortCutMap keys = GetShortCutList(*FWindow.ActionList);
+    // The lists the menu may hold though the key map has no row for them.
+    for (const char16_t* name : {u"FileRecentFileListAction", u"FileRecentClosedFileListAction", u"EditSuggestAction",
+                                 u"ViewModeListAction", u"ViewFontListAction", u"ToolsClipbrdListAction"}) {
+        TAction* action = FWindow.Action(name);
+        const int group = action ? ActionCategoryIndex(action->Category) : -1;
+        if (group < 0)
+            continue;
+        std::vector<TShortCutRec>& records = keys[static_cast<size_t>(group)].Items;
+        if (std::none_of(records.begin(), records.end(), [&](const TShortCutRec& r) { return r.ActionName == action->Name; }))
+            records.push_back({GetShortHint(action->Hint()), String(), action->Name});
+    }
+    FWindow.Popups().FreeEditorMenuItems();
+    if (!ExecutePopupMenuCustomize(FWindow, keys, *FWindow.PopupMenuControl))
+        return;
+    SavePopupMenu(*FWindow.PopupMenuControl);
+    for (int i = 0; ChildForms && i < ChildForms->Count(); ++i)
+        if (TChildForm* other = ChildForms->Get(i); other && other != &FWindow && other->PopupMenuControl && other->ActionList)
+            LoadPopupMenu(*other->ActionList, *other->PopupMenuControl, *other);
+}
+
+void TWindowCommands::ToolsCompletionActionExecute()
+{
+    TEditorForm* document = FWindow.GetActiveEditor();
+    TNotePadEx* editor = document ? document->GetActiveNotePad() : nullptr;
+    if (!ExecuteWordCompletion || !editor || editor->GetSelLength() != 0 || editor->IsMultiCursor())
+        return;
+    editor->SetBoxSelection(false);
+    editor->ScrollCaret(0);
+    ExecuteWordCompletion(FWindow, *editor, document->FileName());
 }
 
 void TWindowCommands::WindowActionExecute()

@@ -15,6 +15,8 @@ class TAction;
 class TChildForm;
 class TEditorForm;
 class TMenuItem;
+class TNotePad;
+class TPopupMenu;
 
 // How the main form arranges the editor windows.
 enum class TWindowArrangement : uint8_t { Cascade, TileHorz, TileVert, MinimizeAll };
@@ -29,6 +31,12 @@ extern std::function<void(TChildForm& window)> ShowAboutBox;
 // The modal keyboard-map list over the window's shortcut list; the key-map subsystem fills it.
 // Unset, Help > Keyboard map does nothing.
 extern std::function<void(TChildForm& window, TShortCutMap& keys)> ExecuteKeyMapDialog;
+// The context-menu customise dialog over the window's menu with its key map; true on OK (the menu
+// rebuilt).
+extern std::function<bool(TChildForm& window, TShortCutMap& keys, TPopupMenu& menu)> ExecutePopupMenuCustomize;
+// Word completion in editor (the active document's control, without a selection) with the document's
+// file name; the window's popup is made on first use.
+extern std::function<void(TChildForm& window, TNotePad& editor, const String& fileName)> ExecuteWordCompletion;
 // Opens a page with the shell's "OPEN" verb (tests replace it); false when the shell failed.
 extern std::function<bool(HWND owner, const String& path)> OpenShellPage;
 
@@ -57,6 +65,8 @@ public:
     void ScrollBarCommand(bool horizontal, int code);
     void ScrollHere(bool horizontal);
     void HelpOnline();
+    void ToolsPopupMenuCustomizeActionExecute();
+    void ToolsCompletionActionExecute();
 
 private:
     void Combine();

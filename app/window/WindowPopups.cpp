@@ -265,6 +265,12 @@ void TWindowPopups::PopupMenuPopup(TPopupMenu& sender)
     set(u"ToolsClipbrdAction", [&](TAction& a) { a.SetVisible(settings && settings->Options.ClipbrdEnabled); });
 }
 
+void TWindowPopups::FreeEditorMenuItems()
+{
+    if (FWindow.PopupMenuControl)
+        FreeGeneratedItems(FWindow.PopupMenuControl->Items());
+}
+
 void TWindowPopups::FreeGeneratedItems(TMenuItem* item)
 {
     for (int i = item->Count() - 1; i >= 0; --i) {

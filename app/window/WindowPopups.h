@@ -38,6 +38,8 @@ public:
     void ViewModesPopupMenuPopup();
     void ViewToolBarsPopupMenuPopup();
     void WindowScrollPopupMenuPopup(bool horizontal);
+    // The items the editor context menu gained when it last opened (files, links, suggestions) freed.
+    void FreeEditorMenuItems();
 
     // Ends the menu loop and posts VM_POPUPITEMCOMMAND; RunItemCommand runs it afterwards.
     void PostItemCommand(TPopupItemCommand command);

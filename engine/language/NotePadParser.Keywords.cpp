@@ -1,6 +1,7 @@
 // Keyword and marker matching: plain words through the first-character index, regular-expression
 // words over a window of text, and the per-logical-line caches of their matches.
 #include "NotePadParser.h"
+#include "RegExEngine.h"
 
 #include "NotePadMode.h"
 #include "WordDictionary.h"
@@ -133,6 +134,8 @@ void TNotePadParser::MatchMarkers(int32_t index)
 {
     if (FMarkers.Count() == 0 && FMarkers.RegexWords().Count() == 0)
         return;
+    // A marker pattern that backtracks without end leaves its line unmarked; painting goes on.
+    const TRegExStepLimit limit(MarkerRegExStepLimit);
     MatchWords(index, true);
 }
 

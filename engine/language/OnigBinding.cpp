@@ -74,8 +74,12 @@ void OnigBinding::SetSubject(const char16_t* text)
 bool OnigBinding::SearchFrom(int start0, int textEnd, int limit, unsigned options)
 {
     // The library searches forward when limit lies after start0, else backward down to limit.
+    const unsigned long steps = CurrentRegExStepLimit();
+    const bool limited = steps != 0 && FLibrary.SetStepLimit(steps);
     const int64_t result = FLibrary.Search(FHandle, FSubject, FSubject + textEnd, FSubject + start0,
                                            FSubject + limit, FRegion, options);
+    if (limited)
+        (void)FLibrary.SetStepLimit(0);
     if (result < 0)
         return false;
     FMatchPos = static_cast<int>(FLibrary.Beg(FRegion, 0) / 2 + 1);

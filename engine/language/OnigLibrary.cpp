@@ -43,6 +43,13 @@ public:
     {
         return FNameToGroupNumbers(reg, Bytes(name), Bytes(nameEnd), nums);
     }
+    bool SetStepLimit(unsigned long steps) override
+    {
+        if (!FSetStepLimit)
+            return false;
+        FSetStepLimit(steps);
+        return true;
+    }
 
 protected:
     bool Bind() override
@@ -60,6 +67,8 @@ protected:
         FRegionFree = FLibrary.FindProcAs<decltype(FRegionFree)>("onig_region_free");
         FNameToGroupNumbers = FLibrary.FindProcAs<decltype(FNameToGroupNumbers)>("onig_name_to_group_numbers");
         FCopyright = FLibrary.FindProcAs<decltype(FCopyright)>("onig_copyright");
+        // Only our Onigmo build has it; the others run without a step limit.
+        FSetStepLimit = FLibrary.FindProcAs<decltype(FSetStepLimit)>("onig_set_match_step_limit");
         return FEncoding && FSyntax && FNew && FFree && FSearch && FRegionNew && FRegionFree && FNameToGroupNumbers
                && FCopyright;
     }
@@ -74,6 +83,7 @@ private:
     void* (*FRegionNew)() = nullptr;
     void (*FRegionFree)(void*, int) = nullptr;
     int (*FNameToGroupNumbers)(void*, const unsigned char*, const unsigned char*, int**) = nullptr;
+    void (*FSetStepLimit)(unsigned long) = nullptr;
 };
 
 String ReplaceIgnoreCase(String s, StringView what, StringView with)

@@ -20,3 +20,24 @@ std::unique_ptr<TCustomOnigRegEx> CreateRegEx()
         return std::make_unique<TOnigRegEx>();
     return std::make_unique<TOnigmoRegEx>();
 }
+
+namespace {
+
+thread_local unsigned long StepLimit = 0;
+
+} // namespace
+
+TRegExStepLimit::TRegExStepLimit(unsigned long steps) noexcept : FOuter(StepLimit)
+{
+    StepLimit = steps;
+}
+
+TRegExStepLimit::~TRegExStepLimit()
+{
+    StepLimit = FOuter;
+}
+
+unsigned long CurrentRegExStepLimit() noexcept
+{
+    return StepLimit;
+}

@@ -20,3 +20,21 @@ extern bool OnigOptionNotEOL;
 // present, the other engine is made instead, so that searches and highlight words keep working
 // rather than silently finding nothing; with neither library, the chosen engine (finds nothing).
 std::unique_ptr<TCustomOnigRegEx> CreateRegEx();
+
+// While one lives on a thread, each search of that thread stops with no match after this many steps
+// of the library's matching loop, where the library offers such a limit (our Onigmo build): a
+// pathological pattern then fails instead of running for ever. Scopes nest; the inner one holds.
+class TRegExStepLimit {
+public:
+    explicit TRegExStepLimit(unsigned long steps) noexcept;
+    ~TRegExStepLimit();
+    TRegExStepLimit(const TRegExStepLimit&) = delete;
+    TRegExStepLimit& operator=(const TRegExStepLimit&) = delete;
+
+private:
+    unsigned long FOuter;
+};
+// The steps a marker pattern may take on one line while the editor paints (a few milliseconds).
+inline constexpr unsigned long MarkerRegExStepLimit = 1000000;
+// The calling thread's step limit; 0 for none.
+unsigned long CurrentRegExStepLimit() noexcept;

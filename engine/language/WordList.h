@@ -15,6 +15,7 @@ public:
     int32_t Count() const noexcept { return static_cast<int32_t>(FItems.size()); }
     TWord* Items(int32_t i) const noexcept { return FItems[i].get(); }
     void Add(std::unique_ptr<TWord> word) { FItems.push_back(std::move(word)); }
+    void Insert(int32_t index, std::unique_ptr<TWord> word) { FItems.insert(FItems.begin() + index, std::move(word)); }
     void Clear() noexcept { FItems.clear(); }
     void DeleteWord(int32_t index) { FItems.erase(FItems.begin() + index); }
     // Takes a word out of the list without freeing it (reordering lists hand words around).

@@ -102,3 +102,14 @@ TEST_F(MarkerPaintTest, APatternThatDoesNotCompileIsLeftOut)
     ASSERT_EQ(Editor->Dictionary().RegexWords().Count(), 1);
     EXPECT_GT(YellowPixels(*Editor), 100) << "the good pattern still paints";
 }
+
+TEST_F(MarkerPaintTest, APathologicalPatternLeavesPaintingPrompt)
+{
+    // Without the engine's step limit this pattern backtracks for ages on the long run of "a"s and
+    // the paint below never returns (the test then runs into its time-out).
+    Editor->SetText(String(48, u'a') + u"!\nTODO here");
+    Add(u"(a|a)+$", 1, WordFlag::RegEx | WordFlag::MatchCase | WordFlag::Enabled);
+    Add(u"TODO", 0, WordFlag::MatchCase | WordFlag::Enabled);
+    ASSERT_TRUE(ApplyMarkers(Markers, *Editor).empty());
+    EXPECT_GT(YellowPixels(*Editor), 100) << "the other marker still paints";
+}

@@ -2,6 +2,9 @@
 // the changes of one window's Markers bar reaching every other window's bar, every editor and the
 // settings file, and a pattern that does not compile told once.
 #include "app/custom/CustomHooks.h"
+#include "app/custom/KeyMapForm.h"
+#include "app/custom/MarkerCustomizeForm.h"
+#include "app/custom/PopupMenuCustomizeForm.h"
 #include "app/custom/MarkerSet.h"
 #include "app/custom/Markers.h"
 #include "app/document/EditorForm.h"
@@ -13,6 +16,11 @@
 #include "base/IniFile.h"
 #include "editor/input/NotePadEx.h"
 #include "framework/ActnList.h"
+#include "framework/ListView.h"
+#include "framework/Menus.h"
+#include "app/window/WindowActions.h"
+#include "app/window/ContextMenuLayout.h"
+#include "ui/controls/SimpleControls.h"
 #include "engine/language/WordDictionary.h"
 #include "engine/language/tests/TestFolder.h"
 
@@ -20,8 +28,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
+
+extern String OptionsStartPage;
+extern String KeyboardStartCategory;
+extern String KeyboardStartCommand;
 
 namespace {
 
@@ -130,6 +143,129 @@ TEST(MarkerSetTest, OneSetForEveryWindowEditorAndTheSettings)
     ASSERT_TRUE(A->Action(u"ViewToggleAutoMarkerAction")->Execute());
     EXPECT_NE(ProgramMarkers().AutoMarker, before);
     EXPECT_EQ(TMemIniFile(settings).ReadBool(u"Markers", u"AutoMarker", before), !before);
+
+    for (TChildForm* window : std::vector<TChildForm*>(ChildForms->begin(), ChildForms->end()))
+        window->CloseByProgram();
+    PumpUntil([] { return ChildForms->Count() == 0; });
+    windows.reset();
+    MainState = nullptr;
+}
+
+// The customisation commands of a real window: the marker dialog, the context-menu dialog, word
+// completion, the automatic marker at the caret and the key map's way into the options dialog.
+TEST(MarkerSetTest, CustomisationCommandsOfARealWindow)
+{
+    UseProgramLists();
+    TMainState state;
+    MainState = &state;
+    InstallCustomHooks();
+    TellSkippedMarkers = [](const std::vector<String>&) {};
+    // A settings file of this test's own (the first test's folder is gone).
+    TestFolder folder;
+    folder.Write("vesk.ini", "[Common]\r\nIniVersion=2\r\n");
+    SetSettingsFilePath(folder.Name() + u"\\vesk.ini");
+    IniWriteFailed = false;
+    const String settings = SettingsFilePath();
+    auto windows = std::make_unique<TEditorWindows>();
+    const auto open = [&](bool newWindow) {
+        TChildForm* owner = newWindow ? windows->NewWindow() : nullptr;
+        TEditorForm* document = windows->OpenFile(owner, u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
+        TChildForm* window = document ? windows->WindowOfDocument(document) : nullptr;
+        EXPECT_TRUE(window && PumpUntil([window] { return !window->IsInitializing(); }));
+        return std::pair{document, window};
+    };
+    auto [docA, A] = open(false);
+    auto [docB, B] = open(true);
+    ASSERT_TRUE(A && B && A != B);
+
+    // The marker dialog: Cancel changes nothing; OK reaches both bars, the editors and the file.
+    const size_t before = BarTexts(B).size();
+    RunMarkerCustomizeForm = [](TMarkerCustomizeForm& form) {
+        form.Show();
+        form.MarkerAddButton->Click();
+        return false;
+    };
+    ASSERT_TRUE(A->Action(u"ViewMarkerCustomizeAction")->Execute());
+    EXPECT_EQ(BarTexts(B).size(), before);
+    RunMarkerCustomizeForm = [](TMarkerCustomizeForm& form) {
+        form.Show();
+        form.MarkerAddButton->Click();
+        form.Model().SetText(form.Model().Current(), u"zebra");
+        form.Model().SetSwitch(WordFlag::Enabled, true);
+        return true;
+    };
+    ASSERT_TRUE(A->Action(u"ViewMarkerCustomizeAction")->Execute());
+    RunMarkerCustomizeForm = nullptr;
+    const auto last = [](const std::vector<String>& texts) { return texts.empty() ? String(u"(none)") : texts.back(); };
+    EXPECT_EQ(ProgramMarkers().WordList.Count(), static_cast<int32_t>(before) + 1);
+    EXPECT_EQ(last(BarTexts(B)), u"zebra");
+    EXPECT_EQ(last(BarTexts(A)), u"zebra");
+    EXPECT_EQ(last(StoredTexts(settings)), u"zebra");
+
+    // The automatic marker takes the word at the caret as the caret moves.
+    ProgramMarkers().AutoMarker = true;
+    ProgramMarkers().RetrieveWord = true;
+    docA->NotePad->HandleNeeded();
+    docA->NotePad->SetText(u"alpha beta");
+    docA->NotePad->SetSelStart(7);
+    PumpUntil([&] { return docA->NotePad->AutoMarkerText() == u"beta"; });
+    EXPECT_EQ(docA->NotePad->AutoMarkerText(), u"beta");
+    ProgramMarkers().RetrieveWord = false;
+    docA->NotePad->SetSelStart(1);
+    PumpUntil([&] { return docA->NotePad->AutoMarkerText().empty(); });
+    EXPECT_EQ(docA->NotePad->AutoMarkerText(), u"") << "without taking the caret word";
+    ProgramMarkers().AutoMarker = false;
+
+    // The context menu reset and stored by A; B loads it.
+    RunPopupMenuCustomizeForm = [](TPopupMenuCustomizeForm& form) {
+        form.ConfirmReset = [] { return true; };
+        form.Show();
+        form.ResetButton->Click();
+        form.Tree().Nodes()[2]->Text = u"マーカー!";
+        return true;
+    };
+    ASSERT_TRUE(A->Action(u"ToolsPopupMenuCustomizeAction")->Execute());
+    RunPopupMenuCustomizeForm = nullptr;
+    EXPECT_EQ(TMemIniFile(settings).ReadString(u"PopupMenu", u"MenuItem2", u""), u"マーカー!|ViewAddRemoveMarkerAction");
+    TMenuItem* third = B->PopupMenu()->Items()->Items(2);
+    EXPECT_EQ(third->Caption(), u"マーカー!");
+    // A stored menu of which nothing valid is left gives the built-in menu, not an empty one.
+    ChangeSettingsFile([](TMemIniFile& ini) {
+        WritePopupMenuLines(ini, std::vector<String>{u"Gone|NoSuchAction", u"\tAlso gone|NoSuchAction2"});
+    });
+    LoadPopupMenu(*B->Actions(), *B->PopupMenu(), *B);
+    const auto defaults = DefaultPopupMenuLines();
+    const auto topLevel = std::count_if(defaults.begin(), defaults.end(), [](const String& l) { return !l.starts_with(u"\t"); });
+    EXPECT_EQ(B->PopupMenu()->Items()->Count(), static_cast<int>(topLevel));
+
+    // Word completion from the Tools command: one candidate goes in at once.
+    docA->NotePad->SetText(u"unique u");
+    docA->NotePad->SetSelStart(8);
+    ASSERT_TRUE(A->Action(u"ToolsCompletionAction")->Execute());
+    EXPECT_EQ(String(docA->NotePad->GetTextPointer(0), static_cast<size_t>(docA->NotePad->GetTextLength())),
+              u"unique unique");
+
+    // The key map opens the options dialog on the chosen command's keyboard page entry.
+    {
+        TShortCutMap keys = GetShortCutList(*A->Actions());
+        TKeyMapForm form(A, keys);
+        form.Show();
+        String category, command, page;
+        TKeyMapForm::ExecuteOptions = [&](TChildForm&) {
+            category = KeyboardStartCategory;
+            command = KeyboardStartCommand;
+            page = OptionsStartPage;
+            OptionsStartPage.clear();
+            return false;
+        };
+        reinterpret_cast<TListView*>(form.ListView)->SetItemIndex(3);
+        form.ToolsOptionsActionExecute();
+        EXPECT_EQ(page, u"KeyboardTabSheet");
+        EXPECT_EQ(category, keys[0].Caption);
+        EXPECT_EQ(command, keys[0].Items[3].Description);
+        EXPECT_TRUE(KeyboardStartCategory.empty() && KeyboardStartCommand.empty()) << "cleared afterwards";
+        InstallCustomHooks();
+    }
 
     for (TChildForm* window : std::vector<TChildForm*>(ChildForms->begin(), ChildForms->end()))
         window->CloseByProgram();

@@ -382,3 +382,36 @@ TEST(RegExFallback, MissingChosenLibraryFallsBackToTheOther)
 }
 
 } // namespace
+
+// A pattern that backtracks without end: under a step limit the search gives up with no match;
+// each search counts its own steps, and the limit ends with its scope.
+TEST(RegExLibraries, OnigmoSearchStopsAtTheStepLimit)
+{
+    TOnigmoRegEx pathological;
+    pathological.Compile(u"(a|a)+$", true);
+    ASSERT_TRUE(pathological.GetCompiled());
+    const String subject = String(40, u'a') + u"!";
+    const int n = static_cast<int>(subject.size());
+    pathological.SetSubject(subject.c_str());
+    TOnigmoRegEx ordinary;
+    ordinary.Compile(u"(a|b)+!", true);
+    ASSERT_TRUE(ordinary.GetCompiled());
+    ordinary.SetSubject(subject.c_str());
+    {
+        const TRegExStepLimit limit(100000);
+        EXPECT_EQ(CurrentRegExStepLimit(), 100000u);
+        EXPECT_FALSE(pathological.Search(1, n, n, true, false, false));
+        // Far more steps in all than the limit, but few in each search.
+        int found = 0;
+        for (int i = 0; i < 5000; ++i)
+            found += ordinary.Search(1, n, n, true, false, false) ? 1 : 0;
+        EXPECT_EQ(found, 5000);
+        {
+            const TRegExStepLimit inner(7);
+            EXPECT_EQ(CurrentRegExStepLimit(), 7u);
+        }
+        EXPECT_EQ(CurrentRegExStepLimit(), 100000u);
+    }
+    EXPECT_EQ(CurrentRegExStepLimit(), 0u);
+    EXPECT_TRUE(ordinary.Search(1, n, n, true, false, false));
+}
