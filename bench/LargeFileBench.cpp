@@ -497,12 +497,18 @@ int main(int argc, char** argv)
                 if (library.New(&reg, pattern.data(), pattern.data() + pattern.size(), 0x40 | 0x100) != 0)
                     return std::vector<double>{};
                 void* region = library.RegionNew();
+                FindOnig = onig;
+                auto regex = CreateRegEx();
+                regex->Compile(pattern, true);
+                if (!regex->GetCompiled())
+                    return std::vector<double>{};
                 Samples direct, bound;
                 double directHits = 0, boundHits = 0;
                 uint64_t directSum = 0, boundSum = 0; // positions and lengths, to compare the matches
+                // The two loops take turns, so that a change of the machine's load falls on both.
                 for (int i = 0; i < Rounds; ++i) {
-                    const auto t = Clock::now();
-                    const double cpu = CpuNow();
+                    auto t = Clock::now();
+                    double cpu = CpuNow();
                     directHits = 0;
                     directSum = 0;
                     for (int64_t start = 0;;) {
@@ -514,17 +520,8 @@ int main(int argc, char** argv)
                         start = at + std::max<int64_t>(matched, 1);
                     }
                     direct.Add(Seconds(t), CpuNow() - cpu);
-                }
-                library.RegionFree(region);
-                library.Free(reg);
-                FindOnig = onig;
-                auto regex = CreateRegEx();
-                regex->Compile(pattern, true);
-                if (!regex->GetCompiled())
-                    return std::vector<double>{};
-                for (int i = 0; i < Rounds; ++i) {
-                    const auto t = Clock::now();
-                    const double cpu = CpuNow();
+                    t = Clock::now();
+                    cpu = CpuNow();
                     regex->SetSubject(text);
                     boundHits = 0;
                     boundSum = 0;
@@ -536,6 +533,8 @@ int main(int argc, char** argv)
                     }
                     bound.Add(Seconds(t), CpuNow() - cpu);
                 }
+                library.RegionFree(region);
+                library.Free(reg);
                 const Timing d = direct.Get(), b = bound.Get();
                 return std::vector<double>{d.Wall, d.Cpu, b.Wall, b.Cpu, directHits, boundHits,
                                            directSum == boundSum ? 1.0 : 0.0};
