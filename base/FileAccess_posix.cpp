@@ -156,6 +156,10 @@ void AdviseLargePages(void* block, size_t bytes) noexcept
 #endif
 }
 
+// The large-page advice already makes fresh memory cheap here: a large page is one fault, and threads
+// faulting them side by side gain nothing measurable.
+void TouchPagesInParallel(void*, size_t) noexcept {}
+
 String ProgramFolder()
 {
     std::error_code ec;

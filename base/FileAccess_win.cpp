@@ -11,7 +11,9 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -229,6 +231,40 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
 }
 
 void AdviseLargePages(void*, size_t) noexcept {}
+
+void TouchPagesInParallel(void* block, size_t bytes) noexcept
+{
+    constexpr size_t Page = 4096;
+    constexpr size_t MinShare = size_t{8} << 20; // below this a thread costs more than it saves
+    constexpr size_t MaxThreads = 8;
+    const size_t threads = std::min({size_t{std::max(std::thread::hardware_concurrency(), 1u)}, MaxThreads, bytes / MinShare});
+    if (threads < 2)
+        return;
+    auto* const begin = static_cast<char*>(block);
+    char* const end = begin + bytes;
+    const auto touch = [](char* from, char* to) {
+        for (char* p = from; p < to; p += Page)
+            *static_cast<volatile char*>(p) = 0;
+    };
+    // Shares are whole pages long, so that each thread takes pages of its own.
+    const size_t share = (bytes / threads + Page - 1) / Page * Page;
+    std::vector<std::thread> workers;
+    size_t started = 1; // share 0 is this thread's
+    try {
+        workers.reserve(threads - 1);
+        for (; started < threads; ++started) {
+            char* const from = begin + std::min(bytes, started * share);
+            char* const to = begin + std::min(bytes, (started + 1) * share);
+            workers.emplace_back(touch, from, to);
+        }
+    } catch (...) {
+        // A thread that cannot start leaves its shares to this one.
+    }
+    touch(begin, begin + std::min(bytes, share));
+    touch(begin + std::min(bytes, started * share), end);
+    for (std::thread& worker : workers)
+        worker.join();
+}
 
 String ProgramFolder()
 {

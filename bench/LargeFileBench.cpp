@@ -440,9 +440,17 @@ int main(int argc, char** argv)
             search.SetPattern(Utf8ToString(word));
             search.SetMatchCase(matchCase);
             const int m = search.PatternLength();
-            Samples samples;
+            // Each round twice: in the text as opened, and after a key typed in the middle, where the
+            // first read of the whole text (find all takes its address) moves the store's gap.
+            Samples samples, gapSamples;
             double hits = 0;
-            for (int i = 0; i < Rounds; ++i) {
+            for (int i = 0; i < 2 * Rounds; ++i) {
+                const bool gap = i % 2 == 1;
+                if (gap) {
+                    store->SetCaretOffset(store->GetTextLength() / 2);
+                    store->SetAnchorOffset(store->GetTextLength() / 2);
+                    store->ReplaceSelection(u" ", false);
+                }
                 const auto t = Clock::now();
                 const double cpu = CpuNow();
                 const int32_t length = store->GetTextLength();
@@ -450,18 +458,19 @@ int main(int argc, char** argv)
                 hits = 0;
                 for (int p, from = 0; (p = search.Find(text, length, from, length, true)) > 0; from = p - 1 + m)
                     ++hits;
-                samples.Add(Seconds(t), CpuNow() - cpu);
+                (gap ? gapSamples : samples).Add(Seconds(t), CpuNow() - cpu);
             }
-            const Timing med = samples.Get();
-            return std::vector<double>{med.Wall, med.Cpu, hits};
+            const Timing med = samples.Get(), withGap = gapSamples.Get();
+            return std::vector<double>{med.Wall, med.Cpu, hits, withGap.Wall, withGap.Cpu};
         });
         const std::string options = matchCase ? "-F -o" : "-F -i -o";
         const Timing grep = BestRun("grep " + options + " '" + word + "' '" + path + "' > '" + hitsFile + "'");
-        if (v.size() != 3)
+        if (v.size() != 5)
             continue;
         const std::string label = std::string(name) + " (" + std::to_string(static_cast<long long>(v[2])) + " hits)";
         Report(label.c_str(), Timing{v[0], v[1]},
                "grep " + options + " (" + std::to_string(grepHits()) + " hits)", grep, "goal: at most grep");
+        Report("  after a key in the middle", Timing{v[3], v[4]}, "grep " + options, grep, "goal: at most grep");
     }
 
     // Regular expressions: each library's own search called in a loop (the least the binding can
@@ -488,12 +497,18 @@ int main(int argc, char** argv)
                 if (library.New(&reg, pattern.data(), pattern.data() + pattern.size(), 0x40 | 0x100) != 0)
                     return std::vector<double>{};
                 void* region = library.RegionNew();
+                FindOnig = onig;
+                auto regex = CreateRegEx();
+                regex->Compile(pattern, true);
+                if (!regex->GetCompiled())
+                    return std::vector<double>{};
                 Samples direct, bound;
                 double directHits = 0, boundHits = 0;
                 uint64_t directSum = 0, boundSum = 0; // positions and lengths, to compare the matches
+                // The two loops take turns, so that a change of the machine's load falls on both.
                 for (int i = 0; i < Rounds; ++i) {
-                    const auto t = Clock::now();
-                    const double cpu = CpuNow();
+                    auto t = Clock::now();
+                    double cpu = CpuNow();
                     directHits = 0;
                     directSum = 0;
                     for (int64_t start = 0;;) {
@@ -505,17 +520,8 @@ int main(int argc, char** argv)
                         start = at + std::max<int64_t>(matched, 1);
                     }
                     direct.Add(Seconds(t), CpuNow() - cpu);
-                }
-                library.RegionFree(region);
-                library.Free(reg);
-                FindOnig = onig;
-                auto regex = CreateRegEx();
-                regex->Compile(pattern, true);
-                if (!regex->GetCompiled())
-                    return std::vector<double>{};
-                for (int i = 0; i < Rounds; ++i) {
-                    const auto t = Clock::now();
-                    const double cpu = CpuNow();
+                    t = Clock::now();
+                    cpu = CpuNow();
                     regex->SetSubject(text);
                     boundHits = 0;
                     boundSum = 0;
@@ -527,6 +533,8 @@ int main(int argc, char** argv)
                     }
                     bound.Add(Seconds(t), CpuNow() - cpu);
                 }
+                library.RegionFree(region);
+                library.Free(reg);
                 const Timing d = direct.Get(), b = bound.Get();
                 return std::vector<double>{d.Wall, d.Cpu, b.Wall, b.Cpu, directHits, boundHits,
                                            directSum == boundSum ? 1.0 : 0.0};

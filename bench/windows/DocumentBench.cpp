@@ -108,6 +108,7 @@ void Responsiveness(TNotePadEx& pane, int count)
     const auto timed = [&](const char* what, const std::function<void(int)>& step,
                            const std::function<void(int)>& between = nullptr) {
         std::vector<double> ms;
+        double firstStep = 0, firstPaint = 0;
         for (int i = 0; i < count; ++i) {
             if (between) {
                 between(i);
@@ -115,11 +116,15 @@ void Responsiveness(TNotePadEx& pane, int count)
             }
             const auto start = std::chrono::steady_clock::now();
             step(i);
+            const double stepped = Seconds(start) * 1000;
             ::UpdateWindow(h);
             ms.push_back(Seconds(start) * 1000);
+            if (i == 0)
+                firstStep = stepped, firstPaint = ms.back() - stepped;
         }
-        std::printf("  %-28s median %6.2f ms, slowest %6.2f ms (of %d; goal under 16 ms)\n", what, Median(ms),
-                    *std::max_element(ms.begin(), ms.end()), count);
+        std::printf("  %-28s median %6.2f ms, slowest %6.2f ms (of %d; goal under 16 ms); the first %.2f ms "
+                    "to handle, %.2f ms to paint\n",
+                    what, Median(ms), *std::max_element(ms.begin(), ms.end()), count, firstStep, firstPaint);
     };
     const auto key = [&](WPARAM vk) {
         ::SendMessageW(h, WM_KEYDOWN, vk, 1);

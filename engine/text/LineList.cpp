@@ -1,7 +1,10 @@
 // TLineList: records come from owned blocks and go back to a pool; edits never free a record.
 #include "engine/text/LineList.h"
 
+#include "base/FileAccess.h"
+
 #include <algorithm>
+#include <new>
 
 const char16_t* const LineEndingNames[3] = {u"CR+LF (Windows)", u"CR (Macintosh)", u"LF (UNIX)"};
 
@@ -11,15 +14,32 @@ TLineList::TLineList(int32_t count) : FLines(count), FPool(count)
         FPool.Add(Allocate());
 }
 
+void TLineList::AddBlock(int32_t size)
+{
+    const size_t bytes = static_cast<size_t>(size) * sizeof(TLine);
+    FBlocks.reserve(FBlocks.size() + 1); // so that the push below cannot fail with the block unowned
+    TRecordBlock block(static_cast<TLine*>(::operator new(bytes)));
+    // The records of a large text run to tens of megabytes of fresh memory.
+    AdviseLargePages(block.get(), bytes);
+    TouchPagesInParallel(block.get(), bytes);
+    FBlocks.push_back(std::move(block));
+    FBlockSize = size;
+    FBlockUsed = 0;
+}
+
 PLine TLineList::Allocate()
 {
-    if (FBlocks.empty() || FBlockUsed == FBlockSize) {
-        // Blocks grow with the document (up to 64 Ki records) so that small stores stay small.
-        FBlockSize = std::clamp<int32_t>(FBlocks.empty() ? 16 : FBlockSize * 2, 16, 65536);
-        FBlocks.push_back(std::make_unique<TLine[]>(FBlockSize));
-        FBlockUsed = 0;
-    }
-    return &FBlocks.back()[FBlockUsed++];
+    // Blocks grow with the document (up to 64 Ki records) so that small stores stay small.
+    if (FBlocks.empty() || FBlockUsed == FBlockSize)
+        AddBlock(std::clamp<int32_t>(FBlocks.empty() ? 16 : std::min(FBlockSize, 65536) * 2, 16, 65536));
+    return new (FBlocks.back().get() + FBlockUsed++) TLine();
+}
+
+void TLineList::ReserveRecords(int32_t count)
+{
+    // What the current block has left is given up for the one new block; the pool is used first.
+    if (count - FPool.Count() > 65536)
+        AddBlock(count - FPool.Count());
 }
 
 PLine TLineList::TakeRecord()

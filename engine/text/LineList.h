@@ -40,6 +40,9 @@ public:
 
     // A spare record: the pool's last one, or a new one. Its fields are left as they were.
     PLine TakeRecord();
+    // Makes room for count more records in one block, so that the lines of a whole text laid out at
+    // once come from one block whose fresh pages are taken together.
+    void ReserveRecords(int32_t count);
     void ReleaseRecord(PLine record) { FPool.Add(record); }
     // Adds a record after the last line; its offset is taken as written.
     void Add(PLine record);
@@ -56,8 +59,14 @@ public:
     void SwapLines(TPointerList<TLine>& lines) noexcept;
 
 private:
-    // Records are carved from blocks that the list owns, so records are never freed one by one.
+    // Records are carved from blocks that the list owns, so records are never freed one by one. A
+    // block's records are made as they are handed out: its pages are touched only as it fills.
     PLine Allocate();
+    struct FreeBlock {
+        void operator()(TLine* block) const noexcept { ::operator delete(static_cast<void*>(block)); }
+    };
+    using TRecordBlock = std::unique_ptr<TLine, FreeBlock>;
+    void AddBlock(int32_t size);
     // Pays the pending shift to the lines before upTo.
     void ApplyStep(int32_t upTo) const noexcept;
     // Before n records come in at index: the lines before it are paid and the new ones stay out of the
@@ -66,7 +75,7 @@ private:
 
     TPointerList<TLine> FLines;
     TPointerList<TLine> FPool;
-    std::vector<std::unique_ptr<TLine[]>> FBlocks;
+    std::vector<TRecordBlock> FBlocks;
     int32_t FBlockUsed = 0;
     int32_t FBlockSize = 0;
     // Lines from FStepLine on owe FStepDelta to their Offset; nothing is owed while FStepDelta is 0.

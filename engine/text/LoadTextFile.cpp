@@ -186,6 +186,9 @@ std::optional<TTextBlock> DecodeUtf8InPlace(TLoadBytes& in, std::string_view byt
     if (start < 0)
         return std::nullopt;
     char16_t* const text = in.Units.get() + start;
+    // The text's pages below the bytes are fresh: taken in parallel before the decoding writes them.
+    if (const auto below = static_cast<int64_t>(bytesAt / 2) - start; below > 0)
+        TouchPagesInParallel(text, static_cast<size_t>(below) * sizeof(char16_t));
     char16_t* out = text;
     for (const Piece& piece : pieces) {
         const std::string_view pieceBytes = bytes.substr(piece.Begin, piece.End - piece.Begin);
@@ -268,6 +271,9 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
             }
             AdviseLargePages(file.Units.get(), file.UnitCount * sizeof(char16_t));
             file.Data = reinterpret_cast<char*>(file.Units.get() + file.UnitCount) - count;
+            // The bytes' pages are taken before the read: its one thread would otherwise fault them
+            // one by one (under Wine twice, as the system first probes every page of the buffer).
+            TouchPagesInParallel(file.Data, count);
             return file.Data;
         });
     } else {

@@ -1,6 +1,8 @@
 // TNotePadStrings: wrap indents, the layout of one display line, and the full and incremental re-wrap.
 #include "engine/text/NotePadStrings.h"
 
+#include "base/FileAccess.h"
+
 #include "engine/text/LineBreakClass.h"
 #include "engine/text/TextScan.h"
 #include "engine/text/WordBreak.h"
@@ -237,9 +239,16 @@ void TNotePadStrings::LayOutWholeText(int32_t logicalLines)
     for (int32_t i = 0; i < lines.Count(); ++i)
         lines.ReleaseRecord(lines.Get(i));
     TPointerList<TLine> rows(logicalLines + logicalLines / 16 + 64);
+    lines.ReserveRecords(logicalLines);
     const int32_t length = FText->Length();
-    if (length > 0)
-        FChangeIncrements.reserve(FChangeIncrements.size() + 2 * static_cast<size_t>(logicalLines));
+    if (length > 0) {
+        // Two raises a line, written once: the room's fresh pages are taken together first.
+        const size_t used = FChangeIncrements.size();
+        FChangeIncrements.reserve(used + 2 * static_cast<size_t>(logicalLines));
+        const size_t room = (FChangeIncrements.capacity() - used) * sizeof(int32_t);
+        AdviseLargePages(FChangeIncrements.data() + used, room);
+        TouchPagesInParallel(FChangeIncrements.data() + used, room);
+    }
     const char16_t* const text = FText->GetPtr(0); // the gap stands behind a text just taken over
     int32_t start = 0;
     for (int32_t logical = 0;; ++logical) {

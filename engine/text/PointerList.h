@@ -1,6 +1,8 @@
 // TPointerList: a growable array of non-owning pointers with one cleared slot kept behind the last item.
 #pragma once
 
+#include "base/FileAccess.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -11,7 +13,7 @@ template <class T>
 class TPointerList {
 public:
     explicit TPointerList(int32_t capacity = 2)
-        : FCapacity(std::max<int32_t>(capacity, 2)), FItems(std::make_unique<T*[]>(FCapacity))
+        : FCapacity(std::max<int32_t>(capacity, 2)), FItems(ClearedSlots(FCapacity))
     {
     }
     TPointerList(const TPointerList&) = delete;
@@ -83,13 +85,27 @@ public:
         int64_t capacity = FCapacity;
         while (capacity < needed)
             capacity *= 2;
-        auto items = std::make_unique<T*[]>(static_cast<size_t>(capacity));
+        auto items = ClearedSlots(capacity);
         std::memcpy(items.get(), FItems.get(), (FTop + 1) * sizeof(T*));
         FItems = std::move(items);
         FCapacity = static_cast<int32_t>(capacity);
     }
 
 private:
+    // Cleared slots. The list of a large document's lines runs to megabytes: its fresh pages are
+    // advised to be large ones, or taken in parallel, before the clearing writes them.
+    static std::unique_ptr<T*[]> ClearedSlots(int64_t count)
+    {
+        const size_t bytes = static_cast<size_t>(count) * sizeof(T*);
+        if (bytes < (size_t{4} << 20))
+            return std::make_unique<T*[]>(static_cast<size_t>(count));
+        auto items = std::make_unique_for_overwrite<T*[]>(static_cast<size_t>(count));
+        AdviseLargePages(items.get(), bytes);
+        TouchPagesInParallel(items.get(), bytes);
+        std::fill_n(items.get(), count, nullptr);
+        return items;
+    }
+
     int32_t FCapacity;
     std::unique_ptr<T*[]> FItems; // FItems[FTop] is always nullptr
     int32_t FTop = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -158,6 +159,36 @@ TEST(LineListTest, RandomShiftsReadsAndStructuralChangesMatchAnEagerList)
         m.ExpectAll("seed " + std::to_string(seed));
         if (testing::Test::HasFatalFailure())
             return;
+    }
+}
+
+// A whole text's lines come from one reserved block, after the pool and beside the blocks made one
+// record at a time: no record is handed out twice, and the list keeps growing past the block.
+TEST(LineListTest, RecordsOfAReservedBlockAreDistinct)
+{
+    TLineList list(2);
+    std::vector<PLine> taken;
+    for (int i = 0; i < 100; ++i) // into the small blocks, which the reservation then leaves behind
+        taken.push_back(list.TakeRecord());
+    for (PLine record : taken)
+        list.ReleaseRecord(record);
+    taken.clear();
+    constexpr int32_t Reserved = 150000;
+    list.ReserveRecords(Reserved);
+    const int32_t more = Reserved + 70000;
+    for (int32_t i = 0; i < more; ++i) {
+        PLine record = list.TakeRecord();
+        record->Offset = i;
+        record->Length = -i;
+        list.Add(record);
+        taken.push_back(record);
+    }
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(std::adjacent_find(taken.begin(), taken.end()), taken.end()) << "a record handed out twice";
+    ASSERT_EQ(list.Count(), more);
+    for (int32_t i = 0; i < more; i += 997) {
+        EXPECT_EQ(list.Get(i)->Offset, i);
+        EXPECT_EQ(list.Get(i)->Length, -i);
     }
 }
 

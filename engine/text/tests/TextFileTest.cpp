@@ -264,6 +264,12 @@ TEST_F(TextFileTest, UTF8DecodedInTheBlockItWasReadIntoIsTheWholeFilesText)
         mixed += i % 3 ? "word \xF0\x9F\x98\x80 " : "\xE3\x81\x82x";
     for (int i = 0; i < 30000; ++i)
         broken += i % 5 == 0 ? "\x80\xBF" : i % 5 == 1 ? "\xE3\x81" : i % 5 == 2 ? "\xF0\x9F\x98" : "ab\xC3\xA9";
+    // Large enough that the block's fresh pages are taken by several threads before the read and
+    // before the decoding (in the Windows build): neither may reach bytes already read or text
+    // already written.
+    std::string large;
+    for (int i = 0; i < 13; ++i) // 17 MB
+        large += ascii + japanese;
     const struct {
         const char* name;
         std::string bytes;
@@ -277,6 +283,7 @@ TEST_F(TextFileTest, UTF8DecodedInTheBlockItWasReadIntoIsTheWholeFilesText)
         {"ill-formed sequences throughout, asked for", japanese + broken + ascii, feUTF8NoBOM, false},
         {"with a mark", "\xEF\xBB\xBF" + mixed + ascii, feNone, true},
         {"a short text", "\xE3\x81\x82\n", feNone, true},
+        {"a text of many megabytes", large, feNone, true},
     };
     for (const auto& c : cases) {
         Write("u.txt", c.bytes);
