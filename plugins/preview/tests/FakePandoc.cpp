@@ -1,6 +1,7 @@
 // pandoc.exe for the tests (never shipped): records its command line and standard input in the folder
 // FAKE_PANDOC_LOG, writes FAKE_PANDOC_OUT to standard output (repeated FAKE_PANDOC_REPEAT times) and
-// FAKE_PANDOC_ERR to standard error, waits FAKE_PANDOC_SLEEP milliseconds and ends with FAKE_PANDOC_EXIT.
+// FAKE_PANDOC_ERR to standard error, waits FAKE_PANDOC_SLEEP milliseconds, writes the file FAKE_PANDOC_DONE
+// when set, and ends with FAKE_PANDOC_EXIT.
 #include <windows.h>
 
 #include <fcntl.h>
@@ -42,5 +43,7 @@ int wmain()
     std::cerr.flush();
     if (!Env("FAKE_PANDOC_SLEEP").empty())
         ::Sleep(static_cast<DWORD>(std::atoi(Env("FAKE_PANDOC_SLEEP").c_str())));
+    if (!Env("FAKE_PANDOC_DONE").empty())
+        std::ofstream(Env("FAKE_PANDOC_DONE")) << "done";
     return std::atoi(Env("FAKE_PANDOC_EXIT").c_str());
 }
