@@ -8,6 +8,7 @@
 #include "plugins/preview/PageTemplate.h"
 #include "plugins/preview/PreviewEnvironment.h"
 #include "plugins/preview/PreviewSettings.h"
+#include "plugins/preview/PropForm.h"
 #include "plugins/preview/UserScripts.h"
 #include "plugins/preview/VirtualHost.h"
 #include "plugins/preview/VistelTexts.h"
@@ -379,8 +380,15 @@ void TMainForm::ChangeDpi(int dpi)
 
 bool TMainForm::ShowOptions()
 {
-    // The options dialog comes with the export commands; until then there is nothing to confirm.
-    return false;
+    if (FBusy)
+        return false;
+    if (!ExecuteOptionsDialog(FHandle, FBarPos, AutoDisplay, ModeList, FCore->Host().GetModes(), UserScripts, ExportFormats))
+        return false;
+    WritePreviewSettingsFile(FBarPos);
+    if (FWebView)
+        FCore->LoadPage();
+    FCore->FUpdatePending = true;
+    return true;
 }
 
 void TMainForm::CloseBrowserProcess()
