@@ -520,3 +520,39 @@ TEST_F(VistelExport, ClosingTheWindowCancelsARunningExport)
     EXPECT_FALSE(std::filesystem::exists(Folder / "done.txt")) << "pandoc was ended, not waited for";
     EXPECT_TRUE(boxes.Seen().empty()) << "nothing reported for a window that has gone";
 }
+
+// Through the test-only bridge to Debian's pandoc, with the product's unchanged runner. The packages
+// stay beside the program for package-check.sh, which lists their parts.
+TEST_F(VistelExport, RealPandocExportsWordAndEpubAndImportsWord)
+{
+    vistel::PreviewOptions.PandocPath = (ProgramFolder() / "pandoc-bridge" / "pandoc.exe").u16string();
+    Host.Document.Lines = {u"# Report", u"", u"見出しの下の文章です。", u"", u"- one", u"- two", u""};
+    const std::filesystem::path docx = ProgramFolder() / "vistel-export.docx";
+    const std::filesystem::path epub = ProgramFolder() / "vistel-export.epub";
+    std::filesystem::remove(docx);
+    std::filesystem::remove(epub);
+    DialogAnswerer boxes(IDOK);
+    Answers = {{docx.u16string(), 1}};
+    Form->FileExportFormatMenuItemClick(0);
+    // EPUB wants a title (else pandoc warns, which is reported): the document's name.
+    vistel::ExportFormats[3].ExtraArguments = u"--metadata title=$(FileName)";
+    Answers = {{epub.u16string(), 1}};
+    Form->FileExportFormatMenuItemClick(3); // with its chapter level 1
+    for (const auto& [caption, text] : boxes.Seen())
+        ADD_FAILURE() << "message box: " << Utf8(std::u16string(text.begin(), text.end()));
+    const std::string word = ReadFile(docx);
+    EXPECT_EQ(word.rfind("PK\x03\x04", 0), 0u) << "a zip package";
+    EXPECT_NE(word.find("word/document.xml"), std::string::npos);
+    const std::string book = ReadFile(epub);
+    EXPECT_EQ(book.find("mimetypeapplication/epub+zip"), 30u) << "the EPUB's first, stored part";
+
+    // The Word file back as Markdown in a new document.
+    Answers = {{docx.u16string(), 1}};
+    Form->FileImportActionExecute();
+    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_EQ(Host.NewFiles, 1);
+    ASSERT_GE(Host.Document.Lines.size(), 5u);
+    EXPECT_EQ(Host.Document.Lines[0], u"# Report\r");
+    EXPECT_EQ(Host.Document.Lines[2], u"見出しの下の文章です。\r");
+    EXPECT_EQ(Host.ModesSet, std::vector<std::wstring>{L"Markdown"});
+}
