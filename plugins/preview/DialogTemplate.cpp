@@ -99,7 +99,14 @@ void CenterOnOwner(HWND dialog, HWND owner)
         parent = ::GetDesktopWindow();
     RECT around{};
     ::GetWindowRect(parent, &around);
-    const POINT at = CenteredPosition(around, width, height);
+    POINT at = CenteredPosition(around, width, height);
+    // A dialog larger than a small owner stays whole on the owner's monitor, its caption reachable.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (::GetMonitorInfoW(::MonitorFromWindow(parent, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        at.x = std::max<LONG>(monitor.rcWork.left, std::min<LONG>(at.x, monitor.rcWork.right - width));
+        at.y = std::max<LONG>(monitor.rcWork.top, std::min<LONG>(at.y, monitor.rcWork.bottom - height));
+    }
     ::SetWindowPos(dialog, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

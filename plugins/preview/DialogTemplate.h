@@ -30,7 +30,8 @@ private:
 
 // TCenterForm's placement, applied at WM_INITDIALOG: when the owner lies on another monitor the dialog
 // first moves there at the same offset from that monitor's corner (kept inside it), then it is
-// centred on the owner's top-level window (the desktop when there is none or it is minimised).
+// centred on the owner's top-level window (the desktop when there is none or it is minimised), and
+// kept inside that monitor's work area.
 void CenterOnOwner(HWND dialog, HWND owner);
 // The centred top-left corner, integer division truncating.
 POINT CenteredPosition(const RECT& parent, int width, int height);

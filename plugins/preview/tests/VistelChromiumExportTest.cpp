@@ -184,3 +184,15 @@ TEST_F(VistelChromiumExport, DiagramIsSavedAsSvgAndPngAndCopied)
     std::filesystem::remove(svg);
     std::filesystem::remove(png);
 }
+
+TEST_F(VistelChromiumExport, AFailedPdfIsReported)
+{
+    const std::filesystem::path file = ProgramFolder() / "no-such-folder" / "x.pdf";
+    Answer = {file.u16string(), 3};
+    vistel::test::DialogAnswerer boxes(IDOK); // the PDF dialog's OK, then the report's
+    Frame->FPreview->FileSaveAsActionExecute();
+    ASSERT_TRUE(PumpUntil([&] { return boxes.Seen().size() >= 2; }, 30000));
+    EXPECT_EQ(boxes.Seen()[0].first, L"PDF 形式で保存");
+    EXPECT_EQ(boxes.Seen()[1].first, L"Vesk");
+    EXPECT_EQ(boxes.Seen()[1].second.rfind(L"PDF 形式で保存できませんでした。", 0), 0u);
+}

@@ -284,8 +284,12 @@ TEST_F(VistelOptions, DiagramsOffDisableTheirThemeAndAutoDisplayOffTheModes)
     PreviewOptions.Mermaid = false;
     PreviewOptions.MermaidTheme = u"base";
     Auto = false;
+    // An owner smaller than the dialog in the screen's corner: the dialog stays whole on the screen.
+    ::SetWindowPos(Host.Handle, nullptr, 0, 0, 200, 100, SWP_NOZORDER);
     bool themeEnabled = true, variablesEnabled = true, modesEnabled = true;
+    RECT placed{-1, -1, -1, -1};
     Run([&](HWND dialog) {
+        ::GetWindowRect(dialog, &placed);
         themeEnabled = Enabled(dialog, IdMermaidThemeComboBox);
         variablesEnabled = Enabled(dialog, IdMermaidThemeVariablesEdit);
         modesEnabled = Enabled(dialog, IdModeListView);
@@ -294,6 +298,8 @@ TEST_F(VistelOptions, DiagramsOffDisableTheirThemeAndAutoDisplayOffTheModes)
     EXPECT_FALSE(themeEnabled);
     EXPECT_FALSE(variablesEnabled);
     EXPECT_FALSE(modesEnabled);
+    EXPECT_GE(placed.left, 0);
+    EXPECT_GE(placed.top, 0) << "the caption stays reachable";
 }
 
 TEST(VistelAbout, ShowsNameVersionAndLinks)

@@ -501,24 +501,67 @@ TEST_F(VistelExport, ImportFailuresOpenNothing)
     }
 }
 
-TEST_F(VistelExport, ClosingTheWindowCancelsARunningExport)
+TEST_F(VistelExport, WhilePandocRunsTheCommandsWaitAndClosingTheWindowCancelsIt)
 {
     EnvScope env;
     env.Set(L"FAKE_PANDOC_SLEEP", L"30000");
     env.Set(L"FAKE_PANDOC_DONE", (Folder / "done.txt").wstring());
     Answers = {{(Folder / "slow.docx").u16string(), 1}};
-    // While pandoc runs the bar is closed, as closing the editor window does.
+    // While pandoc runs, another command is tried (it does nothing), then the bar is closed, as closing
+    // the editor window does.
     static HWND host = nullptr;
+    static vistel::TMainForm* form = nullptr;
+    static bool busySeen = false;
     host = Host.Handle;
+    form = Form;
+    busySeen = false;
     ::SetTimer(nullptr, 0, 1500, [](HWND, UINT, UINT_PTR id, DWORD) {
         ::KillTimer(nullptr, id);
+        busySeen = form->Busy();
+        form->FileSaveAsActionExecute();
+        form->FileImportActionExecute();
         vistel::VistelOnCommand(host);
     });
     DialogAnswerer boxes(IDOK);
     Form->FileExportFormatMenuItemClick(0);
+    EXPECT_TRUE(busySeen);
+    EXPECT_EQ(Requests.size(), 1u) << "no other dialog while pandoc ran";
     EXPECT_FALSE(Frame->FPreview);
     EXPECT_FALSE(std::filesystem::exists(Folder / "done.txt")) << "pandoc was ended, not waited for";
     EXPECT_TRUE(boxes.Seen().empty()) << "nothing reported for a window that has gone";
+}
+
+TEST_F(VistelExport, EscCancelsARunningImportAndSaysSo)
+{
+    EnvScope env;
+    env.Set(L"FAKE_PANDOC_SLEEP", L"30000");
+    env.Set(L"FAKE_PANDOC_OUT", L"# never shown");
+    env.Set(L"FAKE_PANDOC_DONE", (Folder / "done.txt").wstring());
+    Answers = {{(Folder / "in.docx").u16string(), 1}};
+    ::ShowWindow(Host.Handle, SW_SHOW);
+    ::SetForegroundWindow(Host.Handle);
+    ::SetTimer(nullptr, 0, 1500, [](HWND, UINT, UINT_PTR id, DWORD) {
+        ::KillTimer(nullptr, id);
+        INPUT key[2] = {};
+        key[0].type = key[1].type = INPUT_KEYBOARD;
+        key[0].ki.wVk = key[1].ki.wVk = VK_ESCAPE;
+        key[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(1, &key[0], sizeof(INPUT));
+        ::SetTimer(nullptr, 0, 500, [](HWND, UINT, UINT_PTR up, DWORD) {
+            ::KillTimer(nullptr, up);
+            INPUT release{};
+            release.type = INPUT_KEYBOARD;
+            release.ki.wVk = VK_ESCAPE;
+            release.ki.dwFlags = KEYEVENTF_KEYUP;
+            ::SendInput(1, &release, sizeof(INPUT));
+        });
+    });
+    DialogAnswerer boxes(IDOK);
+    Form->FileImportActionExecute();
+    EXPECT_FALSE(std::filesystem::exists(Folder / "done.txt")) << "pandoc was ended, not waited for";
+    EXPECT_EQ(Host.NewFiles, 0);
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].second, L"インポートに失敗しました。\r\n\r\nキャンセルされました。");
 }
 
 // Through the test-only bridge to Debian's pandoc, with the product's unchanged runner. The packages
