@@ -46,7 +46,8 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         ::SetWindowLongPtrW(dialog, GWLP_USERDATA, lParam);
         state = reinterpret_cast<TAboutState*>(lParam);
         state->Picture = static_cast<HICON>(::LoadImageW(reinterpret_cast<HINSTANCE>(&__ImageBase),
-                                                        MAKEINTRESOURCEW(IdIconLight), IMAGE_ICON, 256, 256, 0));
+                                                        MAKEINTRESOURCEW(state->Dark ? IdIconDark : IdIconLight),
+                                                        IMAGE_ICON, 256, 256, 0));
         state->Band = ::CreateSolidBrush(BandColor(*state));
         LOGFONTW font{};
         ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof font, &font);
@@ -139,9 +140,10 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 } // namespace
 
-void ShowAboutDialog(HWND owner)
+void ShowAboutDialog(HWND owner, bool dark)
 {
     TAboutState state;
+    state.Dark = dark;
     // Client 281 x 137 pixels at 96 dpi in dialog units of the 9-point face (about 1.5 x 1.6 pixels each).
     TDialogTemplate t(u"バージョン情報", 187, 86);
     t.Add(L"STATIC", u"", IdAboutPicture, SS_OWNERDRAW | SS_NOTIFY, 9, 7, 32, 30);

@@ -13,7 +13,8 @@ inline constexpr wchar_t AboutNoticeText[] = L"Copyright (C) The Vesk authors. A
 inline constexpr wchar_t AboutLink1[] = L"https://github.com/markdown-it/markdown-it";
 inline constexpr wchar_t AboutLink2[] = L"https://pandoc.org/";
 
-// Shows the box modally over owner and frees it.
-void ShowAboutDialog(HWND owner);
+// Shows the box modally over owner and frees it; dark: the host's dark mode is on (a dark band with
+// light text).
+void ShowAboutDialog(HWND owner, bool dark = false);
 
 } // namespace vistel

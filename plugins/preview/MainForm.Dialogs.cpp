@@ -17,7 +17,7 @@ void TMainForm::FileExportCustomizeActionExecute()
 void TMainForm::HelpAboutActionExecute()
 {
     if (!FBusy)
-        ShowAboutDialog(FHandle);
+        ShowAboutDialog(FHandle, FDarkMode == 1);
 }
 
 } // namespace vistel

@@ -318,3 +318,23 @@ TEST(VistelAbout, ShowsNameVersionAndLinks)
     EXPECT_EQ(version, L"Version 1.0.6");
     EXPECT_EQ(link.rfind(L"https://", 0), 0u);
 }
+
+TEST(VistelAbout, DarkModeDarkensTheBand)
+{
+    vistel::test::HostWindow host;
+    COLORREF band = 0, below = 0;
+    DialogUser user(L"バージョン情報", [&](HWND dialog) {
+        ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ::Sleep(300);
+        HDC dc = ::GetDC(dialog);
+        band = ::GetPixel(dc, 4, 4);
+        RECT client{};
+        ::GetClientRect(dialog, &client);
+        below = ::GetPixel(dc, 4, client.bottom - 4);
+        ::ReleaseDC(dialog, dc);
+        return IDOK;
+    });
+    ShowAboutDialog(host.Handle, true);
+    EXPECT_EQ(band, RGB(0x2F, 0x2F, 0x2F));
+    EXPECT_NE(below, RGB(0x2F, 0x2F, 0x2F)) << "only the band";
+}
