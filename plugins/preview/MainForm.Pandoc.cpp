@@ -12,6 +12,9 @@
 #include "plugins/preview/PreviewSettings.h"
 #include "plugins/preview/VistelTexts.h"
 
+#include <optional>
+#include <vector>
+
 namespace vistel {
 
 using namespace PluginApi;
@@ -57,6 +60,22 @@ private:
 };
 
 String ProgramFolder() { return ExtractFilePath(PreviewEnvironment().HostProgramFile()); }
+
+// Windows whose frame let them go while pandoc ran: deleted from the message loop once the command,
+// and whatever browser event started it, has returned.
+std::vector<TMainForm*> Orphans;
+
+void DeleteOrphansLater(TMainForm* form)
+{
+    Orphans.push_back(form);
+    ::SetTimer(nullptr, 0, 0, [](HWND, UINT, UINT_PTR id, DWORD) {
+        ::KillTimer(nullptr, id);
+        const std::vector<TMainForm*> forms = std::move(Orphans);
+        Orphans.clear();
+        for (TMainForm* orphan : forms)
+            delete orphan;
+    });
+}
 
 } // namespace
 
@@ -160,7 +179,7 @@ void TMainForm::FileExportFormatMenuItemClick(int32_t index)
         ExportFormat(index);
     }
     if (FOrphaned) // the window closed while pandoc ran: the frame left this object to end itself
-        delete this;
+        DeleteOrphansLater(this);
 }
 
 void TMainForm::FileImportActionExecute()
@@ -172,7 +191,7 @@ void TMainForm::FileImportActionExecute()
         Import();
     }
     if (FOrphaned)
-        delete this;
+        DeleteOrphansLater(this);
 }
 
 void TMainForm::ExportFormat(int32_t index)

@@ -71,8 +71,8 @@ public:
     void HelpAboutActionExecute();
     // True while pandoc runs: the window's commands do nothing meanwhile.
     bool Busy() const noexcept { return FBusy; }
-    // The window is going while pandoc runs: the run is cancelled and this object deletes itself when
-    // the command has returned (the caller gives up its ownership).
+    // The window is going while pandoc runs: the run is cancelled and this object is deleted from the
+    // message loop once the command has returned (the caller gives up its ownership).
     void OrphanWhileBusy() noexcept { FCancelRun = true; FOrphaned = true; }
 
     HWND FWindow = nullptr;
