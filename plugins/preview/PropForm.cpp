@@ -539,6 +539,13 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             }
             return TRUE;
         }
+        case WM_CTLCOLORSTATIC:
+            // The resulting arguments are shown on the button face: they are read, not typed.
+            if (::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == IdArgumentsEdit) {
+                ::SetBkColor(reinterpret_cast<HDC>(wParam), ::GetSysColor(COLOR_BTNFACE));
+                return reinterpret_cast<INT_PTR>(::GetSysColorBrush(COLOR_BTNFACE));
+            }
+            return FALSE;
         case WM_DESTROY:
             RememberPlace(dialog);
             return FALSE;
