@@ -8,6 +8,7 @@
 #include "plugins/preview/FileDialog.h"
 #include "plugins/preview/OptionsModel.h"
 #include "plugins/preview/VistelTexts.h"
+#include "ui/controls/ControlsTexts.h"
 
 #include <commctrl.h>
 
@@ -21,6 +22,8 @@ constexpr int PageCount = 7;
 constexpr int ExportFormatPage = 6;
 constexpr LPARAM FormatNodeBase = 100;
 constexpr WORD FirstLabelId = 1000;
+// The script list's edit menu beside the buttons' own ids.
+constexpr WORD IdMoveToTop = 900, IdMoveToBottom = 901, IdSelectAll = 902;
 
 struct TControl {
     int Page;
@@ -491,12 +494,22 @@ void Command(HWND dialog, WORD id, WORD code)
         break;
     }
     case IdMoveUpButton:
-    case IdMoveDownButton: {
+    case IdMoveDownButton:
+    case IdMoveToTop:
+    case IdMoveToBottom: {
         const std::vector<int32_t> selected = SelectedRows(list);
-        FillPlugins(dialog, id == IdMoveUpButton ? s.Model.MoveScriptsUp(selected, false) : s.Model.MoveScriptsDown(selected, false));
+        const bool up = id == IdMoveUpButton || id == IdMoveToTop;
+        if (up ? !TOptionsModel::CanMoveUp(CurrentRow(list)) : !s.Model.CanMoveDown(selected.empty() ? -1 : selected.back()))
+            break;
+        FillPlugins(dialog, up ? s.Model.MoveScriptsUp(selected, id == IdMoveToTop)
+                               : s.Model.MoveScriptsDown(selected, id == IdMoveToBottom));
         UpdateControls(dialog);
         break;
     }
+    case IdSelectAll:
+        SetRowState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
+        UpdateControls(dialog);
+        break;
     case IDOK:
         StoreControls(dialog, s);
         ::EndDialog(dialog, IDOK);
@@ -504,6 +517,57 @@ void Command(HWND dialog, WORD id, WORD code)
     case IDCANCEL: ::EndDialog(dialog, IDCANCEL); break;
     default: break;
     }
+}
+
+// The list's keys: Delete, and with Ctrl: A all, U and D one up and down, T and B to top and bottom.
+void ListKey(HWND dialog, WORD key)
+{
+    const bool control = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    WORD command = 0;
+    if (key == VK_DELETE)
+        command = IdDeleteButton;
+    else if (control && key == 'A')
+        command = IdSelectAll;
+    else if (control && key == 'U')
+        command = IdMoveUpButton;
+    else if (control && key == 'D')
+        command = IdMoveDownButton;
+    else if (control && key == 'T')
+        command = IdMoveToTop;
+    else if (control && key == 'B')
+        command = IdMoveToBottom;
+    if (command)
+        Command(dialog, command, 0);
+}
+
+// The list's edit menu at the mouse: delete, select all and the four moves.
+void ListMenu(HWND dialog)
+{
+    TPropState& s = State(dialog);
+    HWND list = ::GetDlgItem(dialog, IdPluginsListView);
+    const int32_t current = CurrentRow(list);
+    const std::vector<int32_t> selected = SelectedRows(list);
+    const bool up = TOptionsModel::CanMoveUp(current);
+    const bool down = s.Model.CanMoveDown(selected.empty() ? -1 : selected.back());
+    HMENU menu = ::CreatePopupMenu();
+    auto add = [&](WORD id, const char16_t* text, bool enabled) {
+        ::AppendMenuW(menu, MF_STRING | (enabled ? 0 : MF_GRAYED), id, reinterpret_cast<const wchar_t*>(text));
+    };
+    add(IdDeleteButton, ListViewText::Delete, s.Model.CanDelete(current));
+    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    add(IdSelectAll, ListViewText::SelectAll, s.Model.Plugins.Count() > 0);
+    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    add(IdMoveUpButton, ListViewText::MoveUp, up);
+    add(IdMoveDownButton, ListViewText::MoveDown, down);
+    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    add(IdMoveToTop, ListViewText::MoveToTop, up);
+    add(IdMoveToBottom, ListViewText::MoveToBottom, down);
+    POINT at{};
+    ::GetCursorPos(&at);
+    const auto chosen = static_cast<WORD>(::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, dialog, nullptr));
+    ::DestroyMenu(menu);
+    if (chosen)
+        Command(dialog, chosen, 0);
 }
 
 void RememberPlace(HWND dialog)
@@ -531,12 +595,10 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
                 NodeSelected(dialog, reinterpret_cast<const NMTREEVIEWW*>(lParam)->itemNew.lParam);
             else if (header->idFrom == IdPluginsListView && header->code == LVN_ITEMCHANGED && !State(dialog).Filling)
                 UpdateControls(dialog);
-            else if (header->idFrom == IdPluginsListView && header->code == LVN_KEYDOWN &&
-                     reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey == 'A' && (::GetKeyState(VK_CONTROL) & 0x8000)) {
-                HWND list = ::GetDlgItem(dialog, IdPluginsListView);
-                SetRowState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
-                UpdateControls(dialog);
-            }
+            else if (header->idFrom == IdPluginsListView && header->code == LVN_KEYDOWN)
+                ListKey(dialog, reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey);
+            else if (header->idFrom == IdPluginsListView && header->code == NM_RCLICK)
+                ListMenu(dialog);
             return TRUE;
         }
         case WM_CTLCOLORSTATIC:

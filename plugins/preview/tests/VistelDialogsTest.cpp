@@ -261,18 +261,23 @@ TEST_F(VistelOptions, OkStoresEveryPageAndTheDialogReopensWhereItClosed)
 
     // Opened again: the node of the second format; Cancel after changes leaves everything.
     std::wstring reopened;
+    LRESULT rowsAfterDelete = -1;
     const TOptions before = PreviewOptions;
     const bool second = Run([&](HWND dialog) {
         reopened = SelectedNode(dialog);
         Type(dialog, IdExtraArgumentsEdit, L"--changed");
         SelectNode(dialog, L"プラグイン");
-        Click(dialog, IdDeleteButton);
+        // The Delete key in the list deletes the current script.
+        HWND list = ::GetDlgItem(dialog, IdPluginsListView);
+        ::SendMessageW(list, WM_KEYDOWN, VK_DELETE, 0);
+        rowsAfterDelete = ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
         SelectNode(dialog, L"プレビュー");
         Type(dialog, IdFontSizeEdit, L"99px");
         return IDCANCEL;
     });
     EXPECT_FALSE(second);
     EXPECT_EQ(reopened, L"OpenOffice");
+    EXPECT_EQ(rowsAfterDelete, 0);
     EXPECT_EQ(Formats[1].ExtraArguments, u"--toc");
     EXPECT_EQ(Plugins.Count(), 1);
     EXPECT_EQ(PreviewOptions.FontSize, before.FontSize);
