@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <dlgs.h>
 
 #include <filesystem>
 #include <fstream>
@@ -342,4 +343,49 @@ TEST(VistelAbout, DarkModeDarkensTheBand)
     ShowAboutDialog(host.Handle, true);
     EXPECT_EQ(band, RGB(0x2F, 0x2F, 0x2F));
     EXPECT_NE(below, RGB(0x2F, 0x2F, 0x2F)) << "only the band";
+}
+
+// The real save dialog: a name typed without extension after choosing the PDF type becomes a ".pdf" file
+// (Wine's dialog takes the type's extension itself; ours is kept in step for dialogs that do not).
+TEST(VistelFileDialog, TheDefaultExtensionFollowsTheChosenType)
+{
+    vistel::test::HostWindow host;
+    const std::wstring folder = ProgramFolder().wstring();
+    std::thread user([&] {
+        for (int i = 0; i < 500; ++i) {
+            HWND dialog = nullptr;
+            ::EnumWindows([](HWND hwnd, LPARAM found) {
+                DWORD process = 0;
+                ::GetWindowThreadProcessId(hwnd, &process);
+                wchar_t cls[16] = {};
+                ::GetClassNameW(hwnd, cls, 16);
+                if (process == ::GetCurrentProcessId() && std::wstring(cls) == L"#32770" && ::IsWindowVisible(hwnd)) {
+                    *reinterpret_cast<HWND*>(found) = hwnd;
+                    return FALSE;
+                }
+                return TRUE;
+            }, reinterpret_cast<LPARAM>(&dialog));
+            if (dialog) {
+                ::Sleep(300);
+                HWND types = ::GetDlgItem(dialog, cmb1);
+                ::SendMessageW(types, CB_SETCURSEL, 2, 0);
+                ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));
+                ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(types));
+                ::Sleep(200);
+                ::SetDlgItemTextW(dialog, edt1, (folder + L"\\chosen-type").c_str());
+                ::SetDlgItemTextW(dialog, cmb13, (folder + L"\\chosen-type").c_str());
+                ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            ::Sleep(20);
+        }
+    });
+    TFileDialogRequest request;
+    request.Filter = u"HTML ファイル (*.html)|*.html|HTML ファイル, HTML のみ (*.html)|*.html|PDF ファイル (*.pdf)|*.pdf";
+    request.DefaultExts = {u"html", u"html", u"pdf"};
+    const bool chosen = RunFileDialog(host.Handle, request);
+    user.join();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(request.FilterIndex, 3);
+    EXPECT_TRUE(request.FileName.ends_with(u"\\chosen-type.pdf")) << StringToUtf8(request.FileName);
 }
