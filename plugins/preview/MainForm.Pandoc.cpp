@@ -61,6 +61,16 @@ private:
 
 String ProgramFolder() { return ExtractFilePath(PreviewEnvironment().HostProgramFile()); }
 
+bool EscapePressed = false;
+
+LRESULT CALLBACK WatchEscape(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* message = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE)
+        EscapePressed = true;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 // Windows whose frame let them go while pandoc ran: deleted from the message loop once the command,
 // and whatever browser event started it, has returned.
 std::vector<TMainForm*> Orphans;
@@ -104,16 +114,16 @@ private:
 TRunResult TMainForm::RunPandoc(const String& commandLine, const std::string* input, std::string& output, std::string* error)
 {
     TplCommandRedirect runner;
-    runner.Cancelled = [this] {
-        if (FCancelRun)
-            return true;
-        // Esc pressed while one of this process's windows is in front.
-        DWORD process = 0;
-        ::GetWindowThreadProcessId(::GetForegroundWindow(), &process);
-        return process == ::GetCurrentProcessId() && (::GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
-    };
+    // Esc for any window of this thread (the editor, the page) cancels: a hook sees the key as the
+    // runner's wait dispatches it.
+    EscapePressed = false;
+    HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, &WatchEscape, nullptr, ::GetCurrentThreadId());
+    runner.Cancelled = [this] { return FCancelRun || EscapePressed; };
     ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
-    return runner.Run(commandLine, input, output, error);
+    const TRunResult result = runner.Run(commandLine, input, output, error);
+    if (hook)
+        ::UnhookWindowsHookEx(hook);
+    return result;
 }
 
 bool TMainForm::PandocPresent(const String& pandoc, bool inProgramFolder)
@@ -127,6 +137,8 @@ bool TMainForm::PandocPresent(const String& pandoc, bool inProgramFolder)
         std::string output;
         result = RunPandoc(commandLine, nullptr, output, nullptr);
     }
+    if (result.Cancelled) // Esc, or the window closed: the command ends without a word
+        return false;
     if (result.Started)
         return true;
     if (::MessageBoxW(FHandle, PandocMissingText, HostCaption, MB_OKCANCEL | MB_ICONWARNING) == IDOK)

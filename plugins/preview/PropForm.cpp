@@ -134,6 +134,7 @@ struct TPropState {
     int Page = 0;
     int Format = -1; // the export format shown, -1 when none
     bool Filling = false; // set while controls are filled: their change handlers do nothing
+    int32_t DragFrom = -1; // the script row being dragged, -1 when none
 };
 
 TPropState& State(HWND dialog) { return *reinterpret_cast<TPropState*>(::GetWindowLongPtrW(dialog, GWLP_USERDATA)); }
@@ -599,8 +600,35 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
                 ListKey(dialog, reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey);
             else if (header->idFrom == IdPluginsListView && header->code == NM_RCLICK)
                 ListMenu(dialog);
+            else if (header->idFrom == IdPluginsListView && header->code == LVN_BEGINDRAG) {
+                // A row dragged within the list moves its script where it is dropped.
+                State(dialog).DragFrom = reinterpret_cast<const NMLISTVIEW*>(lParam)->iItem;
+                ::SetCapture(dialog);
+            }
             return TRUE;
         }
+        case WM_LBUTTONUP: {
+            TPropState& s = State(dialog);
+            const int32_t from = s.DragFrom;
+            if (from < 0)
+                return FALSE;
+            s.DragFrom = -1;
+            ::ReleaseCapture();
+            HWND list = ::GetDlgItem(dialog, IdPluginsListView);
+            LVHITTESTINFO hit{};
+            hit.pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            ::MapWindowPoints(dialog, list, &hit.pt, 1);
+            const auto to = static_cast<int32_t>(::SendMessageW(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+            if (s.Model.MoveScript(from, to)) {
+                FillPlugins(dialog, {to});
+                UpdateControls(dialog);
+            }
+            return TRUE;
+        }
+        case WM_CAPTURECHANGED:
+            if (::GetWindowLongPtrW(dialog, GWLP_USERDATA))
+                State(dialog).DragFrom = -1;
+            return FALSE;
         case WM_CTLCOLORSTATIC:
             // The resulting arguments are shown on the button face: they are read, not typed.
             if (::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == IdArgumentsEdit) {

@@ -1,4 +1,4 @@
-// pandoc.exe for the tests (never shipped): records its command line and standard input in the folder
+// pandoc.exe for the tests (never shipped): answers "--version" at once; otherwise records its command line and standard input in the folder
 // FAKE_PANDOC_LOG, writes FAKE_PANDOC_OUT to standard output (repeated FAKE_PANDOC_REPEAT times) and
 // FAKE_PANDOC_ERR to standard error, waits FAKE_PANDOC_SLEEP milliseconds, writes the file FAKE_PANDOC_DONE
 // when set, and ends with FAKE_PANDOC_EXIT.
@@ -24,6 +24,11 @@ std::string Env(const char* name)
 
 int wmain()
 {
+    // The presence test, answered at once as pandoc does.
+    if (std::wstring(::GetCommandLineW()).find(L" --version") != std::wstring::npos) {
+        std::cout << "pandoc (test)\n";
+        return 0;
+    }
     // Bytes as they come and go, as pandoc reads and writes them.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);

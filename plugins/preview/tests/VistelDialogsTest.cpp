@@ -389,3 +389,53 @@ TEST(VistelFileDialog, TheDefaultExtensionFollowsTheChosenType)
     EXPECT_EQ(request.FilterIndex, 3);
     EXPECT_TRUE(request.FileName.ends_with(u"\\chosen-type.pdf")) << StringToUtf8(request.FileName);
 }
+
+TEST_F(VistelOptions, ADraggedScriptMovesWhereItIsDropped)
+{
+    std::vector<std::filesystem::path> scripts;
+    for (const char* name : {"drag-a.js", "drag-b.js", "drag-c.js"}) {
+        scripts.push_back(ProgramFolder() / name);
+        std::ofstream(scripts.back()) << "// " << name;
+    }
+    SetFileDialogForTest([&](HWND, TFileDialogRequest& request) {
+        for (const auto& script : scripts)
+            request.Files.push_back(script.u16string());
+        request.FileName = request.Files.front();
+        return true;
+    });
+    const bool ok = Run([&](HWND dialog) {
+        SelectNode(dialog, L"プラグイン");
+        Click(dialog, IdAddButton);
+        HWND list = ::GetDlgItem(dialog, IdPluginsListView);
+        RECT from{}, to{};
+        from.left = to.left = LVIR_LABEL;
+        ::SendMessageW(list, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&from));
+        ::SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&to));
+        POINT a{from.left + 10, (from.top + from.bottom) / 2}, b{to.left + 10, (to.top + to.bottom) / 2};
+        ::ClientToScreen(list, &a);
+        ::ClientToScreen(list, &b);
+        auto mouse = [](POINT at, DWORD flags) {
+            INPUT input{};
+            input.type = INPUT_MOUSE;
+            input.mi.dx = at.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+            input.mi.dy = at.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+            input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+            ::SendInput(1, &input, sizeof input);
+            ::Sleep(100);
+        };
+        mouse(a, 0);
+        mouse(a, MOUSEEVENTF_LEFTDOWN);
+        mouse({a.x, a.y - 4}, 0);
+        mouse({b.x, b.y + 2}, 0);
+        mouse(b, 0);
+        mouse(b, MOUSEEVENTF_LEFTUP);
+        ::Sleep(200);
+        return IDOK;
+    });
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(Plugins.Count(), 3);
+    EXPECT_TRUE(Plugins.Items(0).FileName().ends_with(u"drag-c.js"));
+    EXPECT_TRUE(Plugins.Items(1).FileName().ends_with(u"drag-a.js"));
+    for (const auto& script : scripts)
+        std::filesystem::remove(script);
+}

@@ -538,23 +538,12 @@ TEST_F(VistelExport, EscCancelsARunningImportAndSaysSo)
     env.Set(L"FAKE_PANDOC_OUT", L"# never shown");
     env.Set(L"FAKE_PANDOC_DONE", (Folder / "done.txt").wstring());
     Answers = {{(Folder / "in.docx").u16string(), 1}};
-    ::ShowWindow(Host.Handle, SW_SHOW);
-    ::SetForegroundWindow(Host.Handle);
+    // Esc reaches the editor window while pandoc runs.
+    static HWND host = nullptr;
+    host = Host.Handle;
     ::SetTimer(nullptr, 0, 1500, [](HWND, UINT, UINT_PTR id, DWORD) {
         ::KillTimer(nullptr, id);
-        INPUT key[2] = {};
-        key[0].type = key[1].type = INPUT_KEYBOARD;
-        key[0].ki.wVk = key[1].ki.wVk = VK_ESCAPE;
-        key[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        ::SendInput(1, &key[0], sizeof(INPUT));
-        ::SetTimer(nullptr, 0, 500, [](HWND, UINT, UINT_PTR up, DWORD) {
-            ::KillTimer(nullptr, up);
-            INPUT release{};
-            release.type = INPUT_KEYBOARD;
-            release.ki.wVk = VK_ESCAPE;
-            release.ki.dwFlags = KEYEVENTF_KEYUP;
-            ::SendInput(1, &release, sizeof(INPUT));
-        });
+        ::PostMessageW(host, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
     });
     DialogAnswerer boxes(IDOK);
     Form->FileImportActionExecute();
