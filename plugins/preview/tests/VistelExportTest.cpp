@@ -506,16 +506,21 @@ TEST_F(VistelExport, WhilePandocRunsTheCommandsWaitAndClosingTheWindowCancelsIt)
     EnvScope env;
     env.Set(L"FAKE_PANDOC_SLEEP", L"30000");
     env.Set(L"FAKE_PANDOC_DONE", (Folder / "done.txt").wstring());
+    env.Set(L"FAKE_PANDOC_LOG", Folder.wstring());
     Answers = {{(Folder / "slow.docx").u16string(), 1}};
-    // While pandoc runs, another command is tried (it does nothing), then the bar is closed, as closing
-    // the editor window does.
+    // Once pandoc's conversion runs (it has logged its command), another command is tried (it does
+    // nothing), then the bar is closed, as closing the editor window does.
     static HWND host = nullptr;
     static vistel::TMainForm* form = nullptr;
     static bool busySeen = false;
+    static std::filesystem::path started;
     host = Host.Handle;
     form = Form;
     busySeen = false;
-    ::SetTimer(nullptr, 0, 1500, [](HWND, UINT, UINT_PTR id, DWORD) {
+    started = Folder / "command.txt";
+    ::SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+        if (!std::filesystem::exists(started))
+            return;
         ::KillTimer(nullptr, id);
         busySeen = form->Busy();
         form->FileSaveAsActionExecute();
@@ -537,11 +542,16 @@ TEST_F(VistelExport, EscCancelsARunningImportAndSaysSo)
     env.Set(L"FAKE_PANDOC_SLEEP", L"30000");
     env.Set(L"FAKE_PANDOC_OUT", L"# never shown");
     env.Set(L"FAKE_PANDOC_DONE", (Folder / "done.txt").wstring());
+    env.Set(L"FAKE_PANDOC_LOG", Folder.wstring());
     Answers = {{(Folder / "in.docx").u16string(), 1}};
-    // Esc reaches the editor window while pandoc runs.
+    // Esc reaches the editor window once pandoc's conversion runs (it has logged its command).
     static HWND host = nullptr;
+    static std::filesystem::path started;
     host = Host.Handle;
-    ::SetTimer(nullptr, 0, 1500, [](HWND, UINT, UINT_PTR id, DWORD) {
+    started = Folder / "command.txt";
+    ::SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+        if (!std::filesystem::exists(started))
+            return;
         ::KillTimer(nullptr, id);
         ::PostMessageW(host, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
     });
