@@ -2,7 +2,8 @@
 # Builds the outside libraries that Vesk loads at run time from Debian source packages, once per
 # build folder: onig.dll (libonig), onigmo.dll (Onigmo as carried in ruby3.1's sources) and, for the
 # native tests, libonigmo.so from the same Onigmo sources; libhunspell.dll (hunspell) and migemo.dll
-# (cmigemo) for spelling and romaji search. Quiet and quick when all are built.
+# (cmigemo) for spelling and romaji search; the static PCRE2 library (pcre2) that Vistel.dll links,
+# for both builds. Quiet and quick when all are built.
 #   usage: scripts/deps.sh [build-folder]      (default: $VESK_BUILD_DIR or build)
 # Results: <build-folder>/deps/windows/*.dll and <build-folder>/deps/native/*.so; the CMake lists
 # copy them beside the programs that load them.
@@ -14,9 +15,10 @@ cache="$B/deps"
 src="$cache/src"
 win="$cache/windows"
 native="$cache/native"
-jobs=$(nproc)
+jobs=${VESK_JOBS:-$(nproc)} # VESK_JOBS caps the jobs when several trees build on one machine
 
 wanted=("$win/onig.dll" "$win/onigmo.dll" "$native/libonigmo.so" "$win/libhunspell.dll" "$win/migemo.dll")
+wanted+=("$win/pcre2/LICENCE" "$native/pcre2/LICENCE")
 all_there() { local f; for f in "${wanted[@]}"; do [ -f "$f" ] || return 1; done; }
 all_there && exit 0
 
@@ -225,6 +227,33 @@ if [ ! -f "$win/migemo.dll" ]; then
      charset.c filename.c migemo.c mnode.c romaji.c rxgen.c wordbuf.c wordlist.c migemo.def -static-libgcc) \
     >>"$log" 2>&1 || fail "building migemo.dll failed"
 fi
+
+# PCRE2 for the preview plug-in's regular expressions: the 16-bit library (UTF-16 subjects, as the
+# plug-in's strings are) built static with PCRE2's own CMake build, for the cross toolchain and
+# natively, and linked into Vistel.dll and the native tests. No JIT: the patterns are small.
+build_pcre2() { # <output folder> <cmake arguments...>
+  local out=$1; shift
+  local pcre2 work
+  pcre2=$(fetch pcre2 'pcre2-*')
+  work="$cache/build-pcre2-$(basename "$(dirname "$out")")"
+  rm -rf "$work"
+  cmake -S "$pcre2" -B "$work" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$out" \
+    -DBUILD_SHARED_LIBS=OFF -DBUILD_STATIC_LIBS=ON -DPCRE2_BUILD_PCRE2_8=OFF -DPCRE2_BUILD_PCRE2_16=ON \
+    -DPCRE2_BUILD_PCRE2_32=OFF -DPCRE2_SUPPORT_JIT=OFF -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_BUILD_TESTS=OFF \
+    -DPCRE2_SUPPORT_LIBBZ2=OFF -DPCRE2_SUPPORT_LIBZ=OFF -DPCRE2_SUPPORT_LIBEDIT=OFF \
+    -DPCRE2_SUPPORT_LIBREADLINE=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=ON "$@" >>"$log" 2>&1 ||
+    fail "configuring pcre2 failed"
+  cmake --build "$work" -j "$jobs" >>"$log" 2>&1 || fail "building pcre2 failed"
+  cmake --install "$work" >>"$log" 2>&1 || fail "installing pcre2 failed"
+  [ -f "$out/lib/libpcre2-16.a" ] || fail "pcre2 built no libpcre2-16.a"
+  # Its licence travels with the plug-in that links it; copied last, it marks a finished build.
+  cp "$pcre2/LICENCE" "$out/LICENCE"
+  rm -rf "$work"
+}
+
+[ -f "$win/pcre2/LICENCE" ] ||
+  build_pcre2 "$win/pcre2" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
+[ -f "$native/pcre2/LICENCE" ] || build_pcre2 "$native/pcre2"
 
 all_there || fail "a library is missing after the build"
 echo "deps: done"

@@ -3,6 +3,7 @@
 #include "plugins/preview/NetEncoding.h"
 #include "plugins/preview/PageTemplate.h"
 #include "plugins/preview/PreviewHelpers.h"
+#include "plugins/preview/PreviewRegex.h"
 #include "plugins/preview/VistelCdnDigests.h"
 #include "base/Path.h"
 
@@ -67,42 +68,21 @@ bool StartsWithNoCase(StringView text, StringView prefix)
     return true;
 }
 
-// Every match of (<tag[^>]+attr=")([^"]+)("[^>]*>) replaced by replace(prefix, value, suffix), matched
-// as a backtracking engine would: the last attribute start within the tag that is followed by a
-// non-empty value and its closing quote.
-String ReplaceAttribute(const String& html, StringView opening, StringView attribute,
+// Every match of pattern, whose three groups are the part before the value, the value and the part
+// after it, replaced by replace(prefix, value, suffix).
+String ReplaceAttribute(const String& html, const TRegex& pattern,
                         const std::function<String(const String&, const String&, const String&)>& replace)
 {
     String result;
-    size_t done = 0, from = 0;
-    while ((from = html.find(opening, from)) != String::npos) {
-        const size_t tagEnd = html.find(u'>', from + opening.size());
-        if (tagEnd == String::npos)
-            break;
-        size_t found = String::npos;
-        size_t searchFrom = tagEnd - 1;
-        while (true) {
-            const size_t at = html.rfind(attribute, searchFrom);
-            if (at == String::npos || at < from + opening.size() + 1)
-                break;
-            const size_t valueStart = at + attribute.size();
-            const size_t quote = html.find(u'"', valueStart);
-            if (quote != String::npos && quote < tagEnd && quote > valueStart) {
-                found = at;
-                break;
-            }
-            searchFrom = at - 1;
-        }
-        if (found == String::npos) {
-            ++from;
-            continue;
-        }
-        const size_t valueStart = found + attribute.size();
-        const size_t quote = html.find(u'"', valueStart);
-        result.append(html, done, from - done);
-        result += replace(html.substr(from, valueStart - from), html.substr(valueStart, quote - valueStart),
-                          html.substr(quote, tagEnd + 1 - quote));
-        done = from = tagEnd + 1;
+    size_t done = 0;
+    while (const auto groups = pattern.Match(html, done)) {
+        const auto part = [&](size_t i) {
+            return html.substr(static_cast<size_t>((*groups)[i].Offset), static_cast<size_t>((*groups)[i].Length));
+        };
+        const TRegexGroup whole = (*groups)[0];
+        result.append(html, done, static_cast<size_t>(whole.Offset) - done);
+        result += replace(part(1), part(2), part(3));
+        done = static_cast<size_t>(whole.Offset + whole.Length); // never empty: a tag is matched
     }
     result.append(html, done, String::npos);
     return result;
@@ -190,7 +170,8 @@ TCdnFile CdnFile(TCdnAsset asset)
 
 String ReplaceImages(const String& html, const TOptions& options, const String& folder, const THtmlImageFiles& files)
 {
-    return ReplaceAttribute(html, u"<img", u"src=\"", [&](const String& prefix, const String& src, const String& suffix) {
+    static const TRegex images(u"(<img[^>]+src=\")([^\"]+)(\"[^>]*>)");
+    return ReplaceAttribute(html, images, [&](const String& prefix, const String& src, const String& suffix) {
         const String unchanged = prefix + src + suffix;
         if (StartsWithNoCase(src, u"http") || StartsWithNoCase(src, u"data:"))
             return unchanged;
@@ -219,7 +200,8 @@ String ReplaceImages(const String& html, const TOptions& options, const String& 
 
 String ReplaceLinks(const String& html)
 {
-    return ReplaceAttribute(html, u"<a", u"href=\"", [](const String& prefix, const String& href, const String& suffix) {
+    static const TRegex links(u"(<a[^>]+href=\")([^\"]+)(\"[^>]*>)");
+    return ReplaceAttribute(html, links, [](const String& prefix, const String& href, const String& suffix) {
         const size_t n = href.size();
         if (n < 3 || !StartsWithNoCase(StringView(href).substr(n - 3), u".md"))
             return prefix + href + suffix;

@@ -1,5 +1,6 @@
 // The preview window: its browser, the virtual host's responses, the page's events and the timers.
 #include "plugins/preview/MainForm.h"
+#include "plugins/preview/MainForm.Keys.h"
 
 #include "app/common/FileHelpers.h"
 #include "base/FileAccess.h"
@@ -12,6 +13,7 @@
 #include "plugins/preview/UserScripts.h"
 #include "plugins/preview/VirtualHost.h"
 #include "plugins/preview/VistelTexts.h"
+#include "ui/controls/DarkMode.h"
 
 #include <shellapi.h>
 #include <shlwapi.h>
@@ -156,6 +158,7 @@ TMainForm::TMainForm(HWND window) : FWindow(window)
     FCore->OnContextMenu = [this](const TWebMessage& message) { ShowContextMenu(message); };
     FCore->OnSaveMessage = [this](const TWebMessage& message) { SaveMessage(message); };
     ReadPreviewSettingsFile();
+    FKeys = std::make_unique<TKeys>(*this);
     CreateBrowser();
 }
 
@@ -353,21 +356,33 @@ void TMainForm::UpdateColorScheme()
         return;
     ComPtr<ICoreWebView2Profile> profile;
     if (SUCCEEDED(FWebView->get_Profile(&profile)) && profile)
-        profile->put_PreferredColorScheme(FDarkMode == 1 ? COREWEBVIEW2_PREFERRED_COLOR_SCHEME_DARK
-                                                         : COREWEBVIEW2_PREFERRED_COLOR_SCHEME_LIGHT);
+        profile->put_PreferredColorScheme(DarkModePreferred() ? COREWEBVIEW2_PREFERRED_COLOR_SCHEME_DARK
+                                                              : COREWEBVIEW2_PREFERRED_COLOR_SCHEME_LIGHT);
 }
 
 void TMainForm::UpdateDarkMode()
 {
+    // The dark-mode entry points are bound once for the plug-in: a successful binding is kept.
+    static bool darkModeInitialized = false;
     const auto value = static_cast<uint8_t>(FCore->Host().Property(PluginApi::HMP_GETDARKMODE, 0) & 0xFF);
-    if (value != FDarkMode) {
-        FDarkMode = value;
+    if (!IsDarkModeSupported() || value == FDarkMode)
+        return;
+    FDarkMode = value;
+    if (!darkModeInitialized || DarkModeRefCount() == 0)
+        darkModeInitialized = InitDarkMode();
+    if (DarkModeAvailable()) {
+        UpdateDarkModeState();
         ::SendMessageW(FHandle, WM_THEMECHANGED, 0, 0);
-        UpdateColorScheme();
     }
+    UpdateColorScheme();
 }
 
-void TMainForm::ThemeChanged() { UpdateDarkMode(); }
+void TMainForm::ThemeChanged()
+{
+    UpdateDarkModeState();
+    ::SendMessageW(FHandle, WM_THEMECHANGED, 0, 0);
+    UpdateDarkMode();
+}
 
 void TMainForm::ChangeDpi(int dpi)
 {

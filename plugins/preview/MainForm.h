@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class TActionList;
+
 namespace vistel {
 
 // Makes the browser environment: by default the loader's entry from "WebView2Loader.dll" beside the
@@ -51,6 +53,8 @@ public:
     void EditorScrolled() { FCore->EditorScrolled(); }
     // The page rebuilt and loaded (Refresh, text size, options, error page).
     void Reload() { FCore->LoadPage(); }
+    // The actions that carry keys while the page has the focus: the host's pane commands.
+    TActionList& ActionList() noexcept;
     // The browser's controller once created (tests read it).
     ICoreWebView2* WebView() const noexcept { return FWebView.Get(); }
 
@@ -83,6 +87,7 @@ public:
     bool FAvailable = true;
 
 private:
+    class TKeys;
     class TWinTimer;
     class TBusyScope;
     void SaveMessage(const TWebMessage& message);
@@ -130,6 +135,7 @@ private:
     webview::ComPtr<ICoreWebView2Environment> FEnvironment;
     webview::ComPtr<ICoreWebView2Controller> FController;
     webview::ComPtr<ICoreWebView2> FWebView;
+    std::unique_ptr<TKeys> FKeys;
     HMODULE FLoader = nullptr;
     // The save dialogs' last choices: read when the page's answer arrives.
     String FSaveFileName;

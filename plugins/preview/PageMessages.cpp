@@ -4,6 +4,7 @@
 #include "base/Path.h"
 #include "plugins/preview/NetEncoding.h"
 #include "plugins/preview/PreviewHelpers.h"
+#include "plugins/preview/PreviewRegex.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,8 +32,6 @@ bool Present(const nlohmann::json& object, const char* key)
     const auto it = object.find(key);
     return it != object.end() && !it->is_null();
 }
-
-bool IsBlank(char16_t c) noexcept { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v'; }
 
 } // namespace
 
@@ -100,28 +99,11 @@ TWebMessage ParseWebMessage(StringView json)
 
 std::optional<int32_t> TaskMarkColumn(StringView line)
 {
-    size_t i = 0;
-    while (i < line.size() && IsBlank(line[i]))
-        ++i;
-    if (i < line.size() && (line[i] == u'-' || line[i] == u'+' || line[i] == u'*')) {
-        ++i;
-    } else {
-        const size_t digits = i;
-        while (i < line.size() && line[i] >= u'0' && line[i] <= u'9')
-            ++i;
-        if (i == digits || i >= line.size() || (line[i] != u'.' && line[i] != u')'))
-            return std::nullopt;
-        ++i;
-    }
-    const size_t spaces = i;
-    while (i < line.size() && line[i] == u' ')
-        ++i;
-    if (i == spaces || i >= line.size() || line[i] != u'[')
+    static const TRegex task(u"^(\\s*([-+*]|[0-9]+[.)]) +\\[)[ x]\\]");
+    const auto groups = task.Match(line);
+    if (!groups)
         return std::nullopt;
-    ++i;
-    if (i + 1 >= line.size() || (line[i] != u' ' && line[i] != u'x') || line[i + 1] != u']')
-        return std::nullopt;
-    return static_cast<int32_t>(i);
+    return static_cast<int32_t>((*groups)[1].Length); // the first group ends just before the mark
 }
 
 THrefParts SplitHref(StringView href, const String& documentFile)

@@ -1,6 +1,7 @@
 // The page the preview window loads.
 #include "plugins/preview/PageTemplate.h"
 
+#include "plugins/preview/PreviewRegex.h"
 #include "plugins/preview/PreviewSettings.h"
 #include "plugins/preview/UserScripts.h"
 
@@ -49,17 +50,17 @@ String GetStyle(const TOptions& o)
     if (!o.FontFamily.empty())
         style += u"--markdown-font-family: " + o.FontFamily + u";";
     if (!o.FontSize.empty()) {
-        size_t digits = 0;
-        while (digits < o.FontSize.size() && o.FontSize[digits] >= u'0' && o.FontSize[digits] <= u'9')
-            ++digits;
-        if (digits > 0) {
+        static const TRegex size(u"^(\\d+)(.*)");
+        if (const auto groups = size.Match(o.FontSize)) {
+            const TRegexGroup digits = (*groups)[1], unit = (*groups)[2];
             int64_t number = 0;
-            for (size_t i = 0; i < digits && number <= INT_MAX; ++i)
-                number = number * 10 + (o.FontSize[i] - u'0');
+            for (ptrdiff_t i = 0; i < digits.Length && number <= INT_MAX; ++i)
+                number = number * 10 + (o.FontSize[static_cast<size_t>(i)] - u'0');
             if (number > INT_MAX)
                 number = 16;
             const auto scaled = static_cast<int64_t>(std::nearbyint(static_cast<double>(number) * TextSizeFactor(o.TextSize)));
-            style += u"--markdown-font-size: " + Number(scaled) + o.FontSize.substr(digits) + u";";
+            style += u"--markdown-font-size: " + Number(scaled) +
+                     o.FontSize.substr(static_cast<size_t>(unit.Offset), static_cast<size_t>(unit.Length)) + u";";
         }
     }
     if (!o.LineHeight.empty())

@@ -246,8 +246,12 @@ void TPreviewCore::ShowFile(const String& path, const String& fragment)
     if (!FUser.FileExists(path))
         return;
     String script = u"setContent(\"" + URLEncode(ReadTextFileIfText(path)) + u"\");";
+    // Without a fragment the file shows from its top: the page would otherwise keep the document's
+    // scroll offset, past the end of a shorter file, and show nothing.
     if (!fragment.empty())
         script += u"scrollToFragment(\"" + URLEncode(fragment) + u"\");";
+    else
+        script += u"scrollTo(0);";
     FPage.ExecuteScript(script);
     FLinkedFile = path;
 }

@@ -78,9 +78,11 @@ TEST(ProgramResourcesTest, TheIconShowsItsShapesAtEverySize)
     }
 }
 
+// Plug-ins pick their messages by the host's version: from 3.3.2 on a host answers the whole-text,
+// view-to-logical and read-only property messages, which Vesk does.
 TEST(ProgramResourcesTest, TheVersionBlockGivesTheProgramVersion)
 {
-    EXPECT_EQ(GetProgramVersion(), u"1.0.0");
+    EXPECT_EQ(GetProgramVersion(), u"3.7.13");
 }
 
 class ProgramFormsTest : public ::testing::Test {

@@ -29,6 +29,7 @@ public:
     }();
     std::wstring FileName;
     int EditorId = 1;
+    int DarkMode = 0; // the host's DarkMode setting
     int NextBarId = 7;
     TOnEvents Plugin = nullptr; // told of closed bars
     struct Bar {
@@ -87,6 +88,7 @@ private:
             case HMP_GETVERSIONSTRING: Copy(self->Version, lParam, 260); return 1;
             case HMP_GETFILENAME: Copy(self->FileName, lParam, 260); return 1;
             case HMP_GETACTIVEEDITORID: return self->EditorId;
+            case HMP_GETDARKMODE: return self->DarkMode;
             default: return 0;
             }
         case HM_EXECCOMMAND: self->Commands.push_back(static_cast<int>(wParam)); return 1;

@@ -240,6 +240,8 @@ TEST(PreviewCore, RelativeLinksShowOrOpenTheirFiles)
 
     f.Core.OpenLink(u"notes.txt");
     EXPECT_EQ(f.Core.FLinkedFile, text);
+    // Without a fragment the file shows from its top, not at the document's scroll offset.
+    EXPECT_EQ(f.Page.Scripts.back(), u"setContent(\"plain\");scrollTo(0);");
 
     f.Core.OpenLink(u"missing");
     ASSERT_EQ(f.User.Warnings.size(), 1u);

@@ -193,9 +193,13 @@ TEST_F(VistelChromium, TickingATaskWritesIntoTheDocument)
 
 TEST_F(VistelChromium, RelativeLinksShowOrOpenTheirFiles)
 {
+    // Clicked with the document scrolled down: the short file shows from its top.
+    Evaluate(L"window.scrollTo(0, 1500)");
+    ASSERT_TRUE(PumpUntil([&] { return Evaluate(L"window.scrollY > 0") == L"true"; }));
     Evaluate(L"document.querySelector('a[href=\"notes.md\"]').click()");
     ASSERT_TRUE(PumpUntil([&] { return Evaluate(L"document.body.textContent.indexOf('linked text') >= 0") == L"true"; }));
     EXPECT_TRUE(Frame->FPreview->Core().FLinkedFile.ends_with(u"notes.md"));
+    EXPECT_EQ(Evaluate(L"window.scrollY"), L"0");
 
     vistel::PreviewOptions.OpenMarkdownLinks = false;
     vistel::VistelOnEvents(Host.Handle, HE_CARETMOVED, 0); // back to the document

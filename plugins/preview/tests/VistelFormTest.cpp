@@ -6,6 +6,9 @@
 #include "plugins/preview/MainForm.h"
 #include "plugins/preview/PreviewSettings.h"
 #include "plugins/preview/VistelFrame.h"
+#include "framework/Graphics.h"
+#include "ui/controls/ScaledForm.h"
+#include "ui/controls/tests/FakeSystemApi.h"
 #include "webview/FakeWebView2.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +191,98 @@ TEST_F(VistelForm, PageMessagesReachTheHost)
     ASSERT_TRUE(PumpUntil([&] { return !Host.Commands.empty(); }));
     PumpUntil([] { return false; }, 200);
     EXPECT_EQ(Host.Commands, std::vector<int>{2189});
+}
+
+TEST_F(VistelForm, PageColoursFollowTheSystemsDarkPreference)
+{
+    FakeSystemApi system; // the dark-mode entry points, with the system's answer chosen here
+    // The host's setting alone does not make the page dark: the system's preference decides.
+    Host.DarkMode = 1;
+    FakeSystemApi::SystemDark = false;
+    Fake.ClearLog();
+    vistel::VistelOnEvents(Host.Handle, HE_DARKMODECHANGED, 0);
+    EXPECT_EQ(Lines("ColorScheme "), std::vector<std::string>{"ColorScheme 1"});
+
+    FakeSystemApi::SystemDark = true;
+    Host.DarkMode = 2;
+    Fake.ClearLog();
+    vistel::VistelOnEvents(Host.Handle, HE_DARKMODECHANGED, 0);
+    EXPECT_EQ(Lines("ColorScheme "), std::vector<std::string>{"ColorScheme 2"});
+    // A reload keeps it: the scheme is set again after every navigation.
+    Fake.ClearLog();
+    Frame->FPreview->Reload();
+    ASSERT_TRUE(PumpUntil([&] { return Logged("ColorScheme "); }));
+    EXPECT_EQ(Lines("ColorScheme ").back(), "ColorScheme 2");
+
+    // An unchanged host setting on a mode change leaves the scheme alone.
+    Fake.ClearLog();
+    vistel::VistelOnEvents(Host.Handle, HE_MODECHANGED, 0);
+    EXPECT_TRUE(Lines("ColorScheme ").empty());
+}
+
+TEST_F(VistelForm, HostPaneKeysAndDialogFontApplyToANewWindow)
+{
+    const std::filesystem::path hostIni = ProgramFolder() / "VistelFormTest.ini";
+    std::ofstream(hostIni) << "[MainForm]\nFontName=IPAGothic\nFontSize=13\n"
+                              "[Keyboard]\nWindowNextPaneAction=F6\nWindowPrevPaneAction=\n"
+                              "WindowActivePaneAction=Ctrl+F9,Alt+F9\n";
+    vistel::VistelOnCommand(Host.Handle); // closed, then opened again: the new window reads the file
+    vistel::VistelOnCommand(Host.Handle);
+    ASSERT_TRUE(Frame->FPreview);
+    std::filesystem::remove(hostIni);
+    EXPECT_EQ(StringToUtf8(DialogFont().Name()), "IPAGothic");
+    EXPECT_EQ(DialogFont().Size(), 13);
+
+    // A window inside the preview stands for the page, which has the focus.
+    const HWND page = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, Frame->FPreview->Handle(),
+                                        nullptr, nullptr, nullptr);
+    // The keys the page itself receives: every key but the preview's own.
+    static std::vector<WPARAM> pageKeys;
+    static WNDPROC staticProc = nullptr;
+    pageKeys.clear();
+    staticProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+        page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)
+                pageKeys.push_back(wParam);
+            return ::CallWindowProcW(staticProc, hwnd, message, wParam, lParam);
+        })));
+    Host.Commands.clear();
+    auto press = [&](HWND target, UINT message, WPARAM key, LPARAM data) {
+        ::PostMessageW(target, message, key, data);
+        PumpUntil([] { return false; }, 100);
+    };
+    press(page, WM_KEYDOWN, VK_F6, 1);
+    press(page, WM_SYSKEYDOWN, VK_F9, 1 | (1 << 29)); // the second key of the list: Alt+F9
+    BYTE state[256] = {};
+    ::GetKeyboardState(state);
+    state[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(state);
+    press(page, WM_KEYDOWN, VK_F9, 1); // Ctrl+F9
+    state[VK_CONTROL] = 0;
+    ::SetKeyboardState(state);
+    press(page, WM_KEYDOWN, VK_F9, 1);            // F9 alone is no key of the preview's
+    press(Frame->FPreview->Handle(), WM_KEYDOWN, VK_F6, 1);
+    press(Host.Child, WM_KEYDOWN, VK_F6, 1);      // outside the preview: the host's own business
+    EXPECT_EQ(Host.Commands, (std::vector<int>{2187, 2189, 2189, 2187}));
+    EXPECT_EQ(pageKeys, std::vector<WPARAM>{VK_F9}) << "only the key that is no shortcut reaches the page";
+
+    // The page's other keys reach it before the host's loop could take them for the editor's
+    // shortcuts: the loop is left an empty message. Alt keys stay with the host (its menus).
+    pageKeys.clear();
+    state[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(state);
+    ::PostMessageW(page, WM_KEYDOWN, 'C', 1);
+    MSG seen{};
+    ASSERT_TRUE(::PeekMessageW(&seen, page, 0, 0, PM_REMOVE));
+    state[VK_CONTROL] = 0;
+    ::SetKeyboardState(state);
+    EXPECT_EQ(seen.message, static_cast<UINT>(WM_NULL));
+    EXPECT_EQ(pageKeys, std::vector<WPARAM>{'C'});
+    ::PostMessageW(page, WM_SYSKEYDOWN, 'X', 1 | (1 << 29));
+    ASSERT_TRUE(::PeekMessageW(&seen, page, WM_SYSKEYDOWN, WM_SYSKEYDOWN, PM_REMOVE));
+    EXPECT_EQ(seen.message, static_cast<UINT>(WM_SYSKEYDOWN));
+    EXPECT_EQ(seen.wParam, static_cast<WPARAM>('X'));
+    ::DestroyWindow(page);
 }
 
 TEST_F(VistelForm, ClosingTheBarWithTheCommandWritesOpenStartupOff)
