@@ -9,6 +9,7 @@
 #include "plugins/preview/PageTemplate.h"
 #include "plugins/preview/PreviewEnvironment.h"
 #include "plugins/preview/PreviewSettings.h"
+#include "plugins/preview/PropForm.h"
 #include "plugins/preview/UserScripts.h"
 #include "plugins/preview/VirtualHost.h"
 #include "plugins/preview/VistelTexts.h"
@@ -72,6 +73,8 @@ ComPtr<IStream> ResourceStream(int id)
     return Adopt(::SHCreateMemStream(static_cast<const BYTE*>(data), ::SizeofResource(Module(), found)));
 }
 
+} // namespace
+
 String MimeTypeOf(const String& fileName)
 {
     BYTE buffer[256] = {};
@@ -95,8 +98,6 @@ String LoadStyleSheet(const String& path)
     const String full = ExpandPathFrom(ExtractFilePath(PreviewEnvironment().HostProgramFile()), path);
     return FileExistsSafe(full) ? ReadTextFileIfText(full) : String();
 }
-
-} // namespace
 
 void SetCreateEnvironmentForTest(TCreateEnvironment create) { CreateEnvironmentOverride = create; }
 
@@ -155,6 +156,7 @@ TMainForm::TMainForm(HWND window) : FWindow(window)
         },
         *this, *FUpdateTimer, *FViewTimer, *this);
     FCore->OnContextMenu = [this](const TWebMessage& message) { ShowContextMenu(message); };
+    FCore->OnSaveMessage = [this](const TWebMessage& message) { SaveMessage(message); };
     ReadPreviewSettingsFile();
     FKeys = std::make_unique<TKeys>(*this);
     CreateBrowser();
@@ -393,8 +395,15 @@ void TMainForm::ChangeDpi(int dpi)
 
 bool TMainForm::ShowOptions()
 {
-    // The options dialog comes with the export commands; until then there is nothing to confirm.
-    return false;
+    if (FBusy)
+        return false;
+    if (!ExecuteOptionsDialog(FHandle, FBarPos, AutoDisplay, ModeList, FCore->Host().GetModes(), UserScripts, ExportFormats))
+        return false;
+    WritePreviewSettingsFile(FBarPos);
+    if (FWebView)
+        FCore->LoadPage();
+    FCore->FUpdatePending = true;
+    return true;
 }
 
 void TMainForm::CloseBrowserProcess()
@@ -409,27 +418,62 @@ void TMainForm::ShowContextMenu(const TWebMessage& message)
     const TContextMenuItems items = FCore->ContextMenu(message);
     HMENU menu = ::CreatePopupMenu();
     HMENU sizes = ::CreatePopupMenu();
-    enum : UINT { Refresh = 1, Largest, Larger, Medium, Smaller, Smallest, Copy, SelectAll };
+    HMENU exports = ::CreatePopupMenu();
+    enum : UINT {
+        Refresh = 1, Largest, Larger, Medium, Smaller, Smallest, Copy, SelectAll, SaveAs, Print, Import,
+        ExportSettings, SavePicture, CopyPicture, Options, About, FirstExportFormat = 100
+    };
     const uint8_t size = PreviewOptions.TextSize;
     const UINT checked = size == 0 ? Smallest : size == 1 ? Smaller : size == 3 ? Larger : size == 4 ? Largest : Medium;
     for (const auto& [id, text] : {std::pair{Largest, L"最大(&G)"}, std::pair{Larger, L"大(&L)"}, std::pair{Medium, L"中(&M)"},
                                    std::pair{Smaller, L"小(&S)"}, std::pair{Smallest, L"最小(&A)"}})
         ::AppendMenuW(sizes, MF_STRING | (id == checked ? MF_CHECKED : 0), id, text);
-    if (items.Refresh)
-        ::AppendMenuW(menu, MF_STRING, Refresh, L"最新の情報に更新(&R)");
-    if (items.TextSize)
-        ::AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sizes), L"文字のサイズ(&X)");
-    else
+    BuildExportMenu(exports, FirstExportFormat, ExportSettings);
+    // Separators only between groups that show something.
+    bool pendingSeparator = false;
+    auto add = [&](bool visible, UINT flags, UINT_PTR id, const wchar_t* text) {
+        if (!visible)
+            return;
+        if (pendingSeparator && ::GetMenuItemCount(menu) > 0)
+            ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        pendingSeparator = false;
+        ::AppendMenuW(menu, flags, id, text);
+    };
+    auto group = [&] { pendingSeparator = true; };
+    add(items.Refresh, MF_STRING, Refresh, L"最新の情報に更新(&R)");
+    add(items.TextSize, MF_POPUP, reinterpret_cast<UINT_PTR>(sizes), L"文字のサイズ(&X)");
+    group();
+    add(items.SaveAs, MF_STRING, SaveAs, L"名前を付けて保存(&S)...");
+    add(items.Print, MF_STRING, Print, L"印刷(&P)...");
+    group();
+    add(items.Import, MF_STRING, Import, L"インポート(&I)...");
+    add(items.Export, MF_POPUP, reinterpret_cast<UINT_PTR>(exports), L"エクスポート(&E)");
+    group();
+    add(items.SavePicture, MF_STRING, SavePicture, L"名前を付けて図を保存(&S)...");
+    add(items.CopyPicture, MF_STRING, CopyPicture, L"図をコピー(&Y)");
+    group();
+    add(items.Copy, MF_STRING, Copy, L"コピー(&C)");
+    add(items.SelectAll, MF_STRING, SelectAll, L"すべて選択(&A)");
+    group();
+    add(items.Options, MF_STRING, Options, L"オプション(&O)...");
+    add(items.About, MF_STRING, About, L"バージョン情報(&B)...");
+    if (!items.TextSize)
         ::DestroyMenu(sizes);
-    if (items.Copy)
-        ::AppendMenuW(menu, MF_STRING, Copy, L"コピー(&C)");
-    if (items.SelectAll)
-        ::AppendMenuW(menu, MF_STRING, SelectAll, L"すべて選択(&A)");
+    if (!items.Export)
+        ::DestroyMenu(exports);
+    if (FBusy) { // nothing runs while pandoc does
+        for (int i = ::GetMenuItemCount(menu); i-- > 0;)
+            ::EnableMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | MF_GRAYED);
+    }
     POINT at{static_cast<LONG>(message.ClientX), static_cast<LONG>(message.ClientY)};
     ::ClientToScreen(FHandle, &at);
     const UINT chosen = static_cast<UINT>(
         ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, FHandle, nullptr));
     ::DestroyMenu(menu);
+    if (chosen >= FirstExportFormat) {
+        FileExportFormatMenuItemClick(static_cast<int32_t>(chosen - FirstExportFormat));
+        return;
+    }
     switch (chosen) {
     case Refresh: FCore->LoadPage(); break;
     case Largest: case Larger: case Medium: case Smaller: case Smallest:
@@ -439,6 +483,14 @@ void TMainForm::ShowContextMenu(const TWebMessage& message)
         break;
     case Copy: ExecuteScript(u"document.execCommand(\"copy\");"); break;
     case SelectAll: ExecuteScript(u"document.execCommand(\"selectAll\");"); break;
+    case SaveAs: FileSaveAsActionExecute(); break;
+    case Print: FilePrintActionExecute(); break;
+    case Import: FileImportActionExecute(); break;
+    case ExportSettings: FileExportCustomizeActionExecute(); break;
+    case SavePicture: FileSavePictureAsActionExecute(); break;
+    case CopyPicture: EditCopyPictureActionExecute(); break;
+    case Options: ShowOptions(); break;
+    case About: HelpAboutActionExecute(); break;
     default: break;
     }
 }

@@ -3,6 +3,7 @@
 // resources on a virtual host, and passes the document and the user's actions between page and host.
 #pragma once
 
+#include "plugins/preview/CommandRedirect.h"
 #include "plugins/preview/PreviewCore.h"
 #include "webview/WebView2Callback.h"
 
@@ -26,6 +27,10 @@ String BrowserDataFolder();
 // Deletes the browser-data folder with its contents when it is exactly the "WebView2" folder beside the
 // plug-in's settings file (nothing else is ever removed); errors are ignored.
 void RemoveBrowserDataFolder(const String& folder, const String& pluginIniFile);
+// The user's style sheet (StylePath, relative to the host program's folder) when it is clean text.
+String LoadStyleSheet(const String& path);
+// The content type the system's sniffer reports for the file's name and first 256 bytes.
+String MimeTypeOf(const String& fileName);
 
 class TMainForm final : public IPreviewPage, public IPreviewUser {
 public:
@@ -53,6 +58,27 @@ public:
     // The browser's controller once created (tests read it).
     ICoreWebView2* WebView() const noexcept { return FWebView.Get(); }
 
+    // The savers (MainForm.Export.cpp): Save as HTML or PDF, Print, the diagram saved or copied.
+    void FileSaveAsActionExecute();
+    void FilePrintActionExecute();
+    void FileSavePictureAsActionExecute();
+    void EditCopyPictureActionExecute();
+    // The title of the HTML file and of the PDF's header.
+    String GetTitle() const;
+    // pandoc (MainForm.Pandoc.cpp). The Export submenu: one item per format with the id firstId + its
+    // index, a separator and the export settings (settingsId).
+    void BuildExportMenu(HMENU submenu, UINT firstId, UINT settingsId);
+    void FileExportFormatMenuItemClick(int32_t index);
+    void FileImportActionExecute();
+    // The options dialog opened on its export page; the plug-in's About box.
+    void FileExportCustomizeActionExecute();
+    void HelpAboutActionExecute();
+    // True while pandoc runs: the window's commands do nothing meanwhile.
+    bool Busy() const noexcept { return FBusy; }
+    // The window is going while pandoc runs: the run is cancelled and this object is deleted from the
+    // message loop once the command has returned (the caller gives up its ownership).
+    void OrphanWhileBusy() noexcept { FCancelRun = true; FOrphaned = true; }
+
     HWND FWindow = nullptr;
     int32_t FBarPos = 2;
     uint8_t FDarkMode = 0;
@@ -63,6 +89,20 @@ public:
 private:
     class TKeys;
     class TWinTimer;
+    class TBusyScope;
+    void SaveMessage(const TWebMessage& message);
+    void SaveAsHtml(const String& encoded);
+    void SaveAsPdf();
+    void SavePictureAsSvg(const String& encoded);
+    void SavePictureAsPng(const String& data);
+    void CopyPicture(const String& data);
+    void ExportFormat(int32_t index);
+    void Import();
+    bool PandocPresent(const String& pandoc, bool inProgramFolder);
+    TRunResult RunPandoc(const String& commandLine, const std::string* input, std::string& output, std::string* error);
+    static String RunFailure(const TRunResult& result, const std::string& error);
+    void SetHostStatus(const String& text);
+    static void DispatchPendingMessages();
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateBrowser();
@@ -97,6 +137,13 @@ private:
     webview::ComPtr<ICoreWebView2> FWebView;
     std::unique_ptr<TKeys> FKeys;
     HMODULE FLoader = nullptr;
+    // The save dialogs' last choices: read when the page's answer arrives.
+    String FSaveFileName;
+    int32_t FSaveFilter = 1;
+    String FPictureFileName;
+    bool FBusy = false;
+    bool FCancelRun = false;
+    bool FOrphaned = false;
 };
 
 } // namespace vistel

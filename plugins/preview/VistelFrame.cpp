@@ -245,6 +245,12 @@ void TVistelFrame::DestroyPreview()
             ProcessMessages();
             ::Sleep(100);
         }
+        if (FPreview->Busy()) {
+            // pandoc runs inside one of the window's commands: it is cancelled, and the window ends
+            // itself once that command has returned.
+            FPreview->OrphanWhileBusy();
+            (void)FPreview.release();
+        }
         FPreview.reset();
     }
     FBarID = 0;

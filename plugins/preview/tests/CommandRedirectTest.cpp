@@ -72,7 +72,7 @@ TEST(CommandRedirect, ExitCodeAndMergedStreams)
     env.Set(L"FAKE_PANDOC_EXIT", L"3");
     std::string output;
     TplCommandRedirect runner;
-    const TRunResult result = runner.Execute(Pandoc() + u" --version", output);
+    const TRunResult result = runner.Execute(Pandoc() + u" --list-input-formats", output);
     EXPECT_TRUE(result.Started);
     EXPECT_EQ(result.ExitCode, 3u);
     EXPECT_FALSE(result.Succeeded()) << "a non-zero exit fails even when nothing is said on standard error";

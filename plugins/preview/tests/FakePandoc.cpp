@@ -1,6 +1,7 @@
-// pandoc.exe for the tests (never shipped): records its command line and standard input in the folder
+// pandoc.exe for the tests (never shipped): answers "--version" at once; otherwise records its command line and standard input in the folder
 // FAKE_PANDOC_LOG, writes FAKE_PANDOC_OUT to standard output (repeated FAKE_PANDOC_REPEAT times) and
-// FAKE_PANDOC_ERR to standard error, waits FAKE_PANDOC_SLEEP milliseconds and ends with FAKE_PANDOC_EXIT.
+// FAKE_PANDOC_ERR to standard error, waits FAKE_PANDOC_SLEEP milliseconds, writes the file FAKE_PANDOC_DONE
+// when set, and ends with FAKE_PANDOC_EXIT.
 #include <windows.h>
 
 #include <fcntl.h>
@@ -23,6 +24,11 @@ std::string Env(const char* name)
 
 int wmain()
 {
+    // The presence test, answered at once as pandoc does.
+    if (std::wstring(::GetCommandLineW()).find(L" --version") != std::wstring::npos) {
+        std::cout << "pandoc (test)\n";
+        return 0;
+    }
     // Bytes as they come and go, as pandoc reads and writes them.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
@@ -42,5 +48,7 @@ int wmain()
     std::cerr.flush();
     if (!Env("FAKE_PANDOC_SLEEP").empty())
         ::Sleep(static_cast<DWORD>(std::atoi(Env("FAKE_PANDOC_SLEEP").c_str())));
+    if (!Env("FAKE_PANDOC_DONE").empty())
+        std::ofstream(Env("FAKE_PANDOC_DONE")) << "done";
     return std::atoi(Env("FAKE_PANDOC_EXIT").c_str());
 }

@@ -41,6 +41,9 @@ public:
     std::vector<Bar> Opened;
     std::vector<int> Closed;
     std::vector<int> Commands;
+    std::vector<std::wstring> Statuses; // HM_SETSTATUS
+    std::vector<std::wstring> ModesSet; // HM_SETMODE
+    int NewFiles = 0;                   // HM_NEWFILE: the new document is this window's, emptied
 
     HWND Handle = nullptr;
     HWND Child = nullptr;
@@ -89,6 +92,13 @@ private:
             default: return 0;
             }
         case HM_EXECCOMMAND: self->Commands.push_back(static_cast<int>(wParam)); return 1;
+        case HM_SETSTATUS: self->Statuses.emplace_back(reinterpret_cast<const wchar_t*>(lParam)); return 1;
+        case HM_SETMODE: self->ModesSet.emplace_back(reinterpret_cast<const wchar_t*>(lParam)); return 0;
+        case HM_NEWFILE:
+            ++self->NewFiles;
+            self->Document.Lines = {u""};
+            self->Document.Caret = self->Document.Anchor = {0, 0};
+            return reinterpret_cast<LRESULT>(hwnd);
         case HM_OPENCUSTOMBAR: {
             const auto* info = reinterpret_cast<const TCustomBarInfo*>(lParam);
             self->Opened.push_back({info->cbSize, static_cast<HWND>(info->hwndClient), info->pszTitle, info->iPos});

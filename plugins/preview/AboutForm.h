@@ -1,0 +1,20 @@
+// TAboutForm: the plug-in's About box: its picture, name and platform, version, a legal notice and two
+// links; a double click on the picture opens the plug-in's settings folder.
+#pragma once
+
+#include <windows.h>
+
+namespace vistel {
+
+// Control ids (tests find the controls by them).
+enum : WORD { IdAboutPicture = 201, IdAboutName, IdAboutVersion, IdAboutNotice, IdAboutLink1, IdAboutLink2 };
+
+inline constexpr wchar_t AboutNoticeText[] = L"Copyright (C) The Vesk authors. All rights reserved.";
+inline constexpr wchar_t AboutLink1[] = L"https://github.com/markdown-it/markdown-it";
+inline constexpr wchar_t AboutLink2[] = L"https://pandoc.org/";
+
+// Shows the box modally over owner and frees it; dark: the host's dark mode is on (a dark band with
+// light text).
+void ShowAboutDialog(HWND owner, bool dark = false);
+
+} // namespace vistel
