@@ -9,10 +9,12 @@
 #include "app/scripting/MacroList.h"
 #include "app/scripting/MacroRun.h"
 #include "app/scripting/MacroRunForm.h"
+#include "app/scripting/QuickMacro.h"
 #include "framework/Button.h"
 #include "framework/CheckBox.h"
 #include "framework/ComboBox.h"
 #include "framework/Menus.h"
+#include "ui/controls/ComboBoxFx.h"
 #include "ui/controls/DragDrop.h"
 #include "ui/controls/SpinEditEx.h"
 #include "app/scripting/MacroTexts.h"
@@ -366,9 +368,12 @@ TEST_F(MacroCommandsTest, TheRunDialogRunsAFileAndAQuickMacro)
     EXPECT_FALSE(form->Visible()) << "closed when done";
     EXPECT_EQ(M().MacroList[0], u"vbs:Report \"quick\"");
 
+    EXPECT_EQ(MacroRunFormOf(*window), nullptr) << "a closed dialog is made anew";
+
     // Reopened, it shows the last value and keeps its settings.
     ShowMacroRunForm(*window);
-    EXPECT_EQ(MacroRunFormOf(*window), form);
+    form = MacroRunFormOf(*window);
+    ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->MacroComboBox->Text(), u"vbs:Report \"quick\"");
     EXPECT_TRUE(form->MacroRepeatCheckBox->Checked());
     EXPECT_TRUE(form->MacroCloseCheckBox->Checked());
@@ -397,7 +402,7 @@ TEST_F(MacroCommandsTest, TheRunDialogsDropDownMenuFillsTheComboBox)
 
     const auto click = [form](int index) {
         form->BuildPopupMenu();
-        ASSERT_EQ(form->PopupMenu->Items()->Count(), 9);
+        ASSERT_EQ(form->PopupMenu->Items()->Count(), 9 + MacroMenuSwitchCount);
         form->PopupMenu->Items()->Items(index)->Click();
     };
     click(8);
@@ -418,6 +423,132 @@ TEST_F(MacroCommandsTest, TheRunDialogsDropDownMenuFillsTheComboBox)
     EXPECT_EQ(M().MacroInit, 2);
     EXPECT_EQ(form->MacroComboBox->Text(), u"last.js") << "the last used value";
     EXPECT_TRUE(Reports.empty()) << "choosing runs nothing";
+    Windows.Remove(window);
+    Application().FreeComponent(window);
+}
+
+TEST_F(MacroCommandsTest, TheRunDialogTurnsMultiLineAndKeepsItsPlacement)
+{
+    Host.Program.Options.TrayIcon = true;
+    TChildForm* window = CreateForm<TChildForm>(&Application());
+    window->SetBounds(100, 80, 700, 500);
+    M().MacroInit = 2;
+    M().MacroText = u"js:Report(1);";
+    ShowMacroRunForm(*window);
+    TMacroRunForm* form = MacroRunFormOf(*window);
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->MacroComboBox->IsMultiline());
+    const int normalHeight = form->Height();
+    const int checkTop = form->MacroDefaultCheckBox->Top();
+    const int runTop = form->MacroRunButton->Top();
+    const auto choose = [&form](const char16_t* caption) {
+        form->BuildPopupMenu();
+        for (int i = 0; i < form->PopupMenu->Items()->Count(); ++i)
+            if (form->PopupMenu->Items()->Items(i)->Caption() == caption) {
+                form->PopupMenu->Items()->Items(i)->Click();
+                return;
+            }
+        ADD_FAILURE() << "no entry " << StringToUtf8(caption);
+    };
+
+    // The memo takes the box's place and the extra height; what lies below moves down; the text stays.
+    choose(SMacroMultiline);
+    EXPECT_TRUE(M().MacroMultiline);
+    ASSERT_TRUE(form->MacroComboBox->IsMultiline());
+    EXPECT_TRUE(form->Extended());
+    const int extra = ::MulDiv(40, form->PixelsPerInch(), 96);
+    EXPECT_EQ(form->Height(), normalHeight + extra);
+    EXPECT_EQ(form->MacroDefaultCheckBox->Top(), checkTop + extra);
+    EXPECT_EQ(form->MacroRunButton->Top(), runTop + extra);
+    EXPECT_GE(form->MacroComboBox->Memo()->Height(), form->MacroComboBox->Height() + extra);
+    EXPECT_EQ(form->MacroText(), u"js:Report(1);");
+    // Two lines run as one quick macro.
+    form->SetMacroText(u"js:Report(1);\nReport(2);");
+    ::SendMessageW(form->MacroRunButton->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(Reports, (std::vector<String>{u"1", u"2"}));
+    EXPECT_EQ(M().MacroText, u"js:Report(1);\nReport(2);");
+    // A taller dialog gives the memo the height.
+    const int memoHeight = form->MacroComboBox->Memo()->Height();
+    form->SetBounds(form->Left() + 30, form->Top() + 20, form->Width() + 50, form->Height() + 30);
+    EXPECT_EQ(form->MacroComboBox->Memo()->Height(), memoHeight + 30);
+    const int left = form->Left() - window->Left(), top = form->Top() - window->Top();
+    const int width = form->Width(), height = form->Height();
+
+    // Closing keeps the place relative to the window, the width and the multi-line height.
+    ::SendMessageW(form->CloseButton->Handle(), BM_CLICK, 0, 0);
+    const TDialogPlacements& p = Host.Program.Placements;
+    EXPECT_EQ(p.MacroFormPos.Left, left);
+    EXPECT_EQ(p.MacroFormPos.Top, top);
+    EXPECT_EQ(p.MacroFormPos.Width, width);
+    EXPECT_EQ(p.MacroFormExtended.Height, height);
+    EXPECT_EQ(p.MacroFormExtended.PixelsPerInch, form->PixelsPerInch());
+    EXPECT_EQ(MacroRunFormOf(*window), nullptr);
+
+    // Opened again after the window moved: the same place beside it, the same size, still multi-line.
+    window->SetBounds(160, 90, 700, 500);
+    ShowMacroRunForm(*window);
+    form = MacroRunFormOf(*window);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->MacroComboBox->IsMultiline());
+    EXPECT_EQ(form->MacroText(), u"js:Report(1);\nReport(2);") << "the last used value, both lines";
+    EXPECT_EQ(form->Left() - window->Left(), left);
+    EXPECT_EQ(form->Top() - window->Top(), top);
+    EXPECT_EQ(form->Width(), width);
+    EXPECT_EQ(form->Height(), height);
+
+    // Word wrap is offered only in multi-line mode; one line again gives the normal height back.
+    choose(SMacroWordWrap);
+    EXPECT_TRUE(M().MacroWordWrap);
+    EXPECT_TRUE(form->MacroComboBox->WordWrap());
+    choose(SMacroMultiline);
+    EXPECT_FALSE(form->MacroComboBox->IsMultiline());
+    EXPECT_EQ(form->Height(), normalHeight);
+    EXPECT_EQ(form->MacroDefaultCheckBox->Top(), checkTop);
+    EXPECT_EQ(Host.Program.Placements.MacroFormExtended.Height, height) << "kept for the next multi-line time";
+    form->BuildPopupMenu();
+    EXPECT_FALSE(form->PopupMenu->Items()->Items(form->PopupMenu->Items()->Count() - 1)->Visible());
+    form->Close();
+    M().MacroMultiline = M().MacroWordWrap = false;
+    Windows.Remove(window);
+    Application().FreeComponent(window);
+}
+
+TEST_F(MacroCommandsTest, TheRunDialogsHistoryKeysEditTheStoredHistory)
+{
+    Host.Program.Options.TrayIcon = true;
+    TChildForm* window = CreateForm<TChildForm>(&Application());
+    M().MacroList.Clear();
+    for (const char16_t* entry : {u"one.js", u"two.js", u"three.js"})
+        M().MacroList.Add(entry);
+    ShowMacroRunForm(*window);
+    TMacroRunForm* form = MacroRunFormOf(*window);
+    ASSERT_NE(form, nullptr);
+    TComboBoxFx& box = *form->MacroComboBox;
+    ASSERT_EQ(box.Items().Count(), 3);
+    const auto press = [&box](WORD key, TShiftState shift) {
+        box.OnKeyDown(box, key, shift);
+        return key;
+    };
+    // Down on the closed list opens it; Delete without Alt is the list's own.
+    EXPECT_EQ(press(VK_DOWN, 0), 0);
+    EXPECT_TRUE(box.DroppedDown());
+    EXPECT_EQ(press(VK_DELETE, 0), VK_DELETE);
+    // Alt+Delete removes the chosen entry from the box and from the stored history.
+    box.SetItemIndex(1);
+    EXPECT_EQ(press(VK_DELETE, Shift::ssAlt), 0);
+    EXPECT_EQ(M().MacroList.Count(), 2);
+    EXPECT_EQ(M().MacroList[1], u"three.js");
+    EXPECT_EQ(box.Items().Count(), 2);
+    box.SetDroppedDown(false);
+    // Ctrl+A selects the whole text.
+    form->SetMacroText(u"abcdef");
+    ::SendMessageW(box.EditHandle(), EM_SETSEL, 2, 3);
+    form->SelectAllAction->Execute();
+    DWORD start = 0, end = 0;
+    ::SendMessageW(box.Handle(), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 6u);
+    form->Close();
     Windows.Remove(window);
     Application().FreeComponent(window);
 }
