@@ -113,6 +113,8 @@ TMacroRunForm::TMacroRunForm(TComponent* owner, TChildForm& window) : TCustomFin
     CloseButton = Place<DarkModeClasses::TButton>(312, 128, 81, 25, true, true, false);
     CloseButton->SetCaption(SMacroCloseButton);
     CloseButton->SetCancel(true);
+    // The base made the form's first width its least width: the design width is the least one here.
+    Constraints.MinWidth = 0;
     SizeDialogClient(*this, 401, 161);
 
     MacroRunButton->OnClick = [this](TButton&) { Run(); };

@@ -130,7 +130,9 @@ std::vector<TMacroMenuEntry> MacroMenuEntries(const TMacroSettings& settings, co
     entries[MacroMenuClipboard].Checked = comboText == SClipboardMacro;
     for (size_t i = 0; i < macroFiles.size(); ++i)
         entries.push_back({DoubleAmpersands(ExtractFileName(macroFiles[i])), static_cast<int>(i) + 1});
-    entries.push_back({u"-"});
+    // The fixed part ends with a separator of its own.
+    if (!macroFiles.empty())
+        entries.push_back({u"-"});
     entries.push_back({SMacroMultiline, 0, settings.MacroMultiline});
     entries.push_back({SMacroWordWrap, 0, settings.MacroWordWrap, settings.MacroMultiline});
     return entries;

@@ -45,13 +45,14 @@ struct TMacroMenuEntry {
     friend bool operator==(const TMacroMenuEntry&, const TMacroMenuEntry&) = default;
 };
 // The menu as it opens: the four opening choices (the one of MacroInit checked), a separator, the
-// default macro (hidden without one), the clipboard, a separator, one entry per macro file, then a
-// separator and the switches of the multi-line memo and its word wrap (shown in multi-line mode).
+// default macro (hidden without one), the clipboard, a separator, one entry per macro file, then (after
+// a separator when there are macro files) the switches of the multi-line memo and its word wrap (shown
+// in multi-line mode).
 std::vector<TMacroMenuEntry> MacroMenuEntries(const TMacroSettings& settings, const String& comboText,
                                               const std::vector<String>& macroFiles);
 // Number of entries before the macro files, and the positions of the default and the clipboard.
 inline constexpr int MacroMenuFixedCount = 8, MacroMenuDefault = 5, MacroMenuClipboard = 6;
-// Number of entries after the macro files.
+// Number of entries after the macro files, when there are some.
 inline constexpr int MacroMenuSwitchCount = 3;
 
 // What the dialog does after an entry was chosen.

@@ -438,6 +438,7 @@ TEST_F(MacroCommandsTest, TheRunDialogTurnsMultiLineAndKeepsItsPlacement)
     TMacroRunForm* form = MacroRunFormOf(*window);
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->MacroComboBox->IsMultiline());
+    EXPECT_EQ(form->ClientWidth(), ::MulDiv(401, form->PixelsPerInch(), 96)) << "the design width";
     const int normalHeight = form->Height();
     const int checkTop = form->MacroDefaultCheckBox->Top();
     const int runTop = form->MacroRunButton->Top();

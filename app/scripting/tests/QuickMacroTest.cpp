@@ -157,11 +157,11 @@ TEST(QuickMacroTest, TheDropDownMenuShowsTheDefaultMacroAndTheList)
     EXPECT_FALSE(entries[12].Visible);
     m.MacroMultiline = m.MacroWordWrap = true;
     entries = MacroMenuEntries(m, SClipboardMacro, {});
-    ASSERT_EQ(entries.size(), size_t(MacroMenuFixedCount) + MacroMenuSwitchCount);
-    EXPECT_EQ(entries[9].Caption, SMacroMultiline) << "no macro files: the switches follow the fixed part";
+    ASSERT_EQ(entries.size(), size_t(MacroMenuFixedCount) + 2);
+    EXPECT_EQ(entries[8].Caption, SMacroMultiline) << "no macro files: the switches follow the fixed part's separator";
+    EXPECT_TRUE(entries[8].Checked);
+    EXPECT_TRUE(entries[9].Visible);
     EXPECT_TRUE(entries[9].Checked);
-    EXPECT_TRUE(entries[10].Visible);
-    EXPECT_TRUE(entries[10].Checked);
     m.MacroMultiline = m.MacroWordWrap = false;
 
     // A default file: its name (checked when the box names it in any case); a default text: its caption.
