@@ -7,6 +7,14 @@
 #include "app/document/DocumentMessages.h"
 #include "app/scripting/MacroCommands.h"
 #include "app/scripting/MacroList.h"
+#include "ui/controls/ToolBarEx.h"
+#include "framework/ImageList.h"
+#include "framework/Bitmap.h"
+#include "app/settings/SettingsFileAccess.h"
+#include "app/window/WindowPopups.h"
+#include "app/window/ToolBarLayout.h"
+#include "app/shell/ImageLists.h"
+#include "app/scripting/MacroIcons.h"
 #include "app/scripting/MacroRun.h"
 #include "app/scripting/MacroRunForm.h"
 #include "app/scripting/QuickMacro.h"
@@ -36,7 +44,8 @@ class TMacroTestHost final : public IChildFormHost {
 public:
     TProgramSettings Program;
     TProgramSettings& Settings() override { return Program; }
-    TSharedImageLists* ImageLists() override { return nullptr; }
+    TSharedImageLists* ImageLists() override { return Images; }
+    TSharedImageLists* Images = nullptr;
     TEditorForm* OpenFile(TChildForm*, const String&) override { return nullptr; }
     void NotifyPlugins(HWND, uint32_t, intptr_t) override {}
     void SaveWorkspace() override {}
@@ -609,4 +618,204 @@ TEST_F(MacroCommandsTest, AWindowKeepsOneDictionaryForItsMacros)
     TDispatch other = GetWindowDictionary(second);
     EXPECT_NE(other.Get(), a.Get());
     EXPECT_EQ(other.Get(u"Count").AsInteger(), 0) << "another window has its own";
+}
+
+namespace {
+
+// The small picture at index drawn over green, as a menu or bar would show it.
+std::vector<uint32_t> SmallPicture(TSharedImageLists& images, int index)
+{
+    TImageList& list = *images.SmallImageList1;
+    TBitmap target;
+    target.SetPixelFormat(TPixelFormat::pf32bit);
+    target.SetSize(list.Width(), list.Height());
+    target.Canvas().Brush().SetColor(0x00FF00);
+    target.Canvas().FillRect({0, 0, list.Width(), list.Height()});
+    list.Draw(target.Canvas(), 0, 0, index);
+    ::GdiFlush();
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < list.Height(); ++y)
+        for (int x = 0; x < list.Width(); ++x)
+            pixels.push_back(static_cast<const uint32_t*>(target.ScanLine(y))[x] & 0xFFFFFF);
+    return pixels;
+}
+
+class MacroIconsTest : public MacroCommandsTest {
+protected:
+    void SetUp() override
+    {
+        MacroCommandsTest::SetUp();
+        Library = ::LoadLibraryExW(WStr((ProgramDirectory() / "veskres.dll").u16string()), nullptr,
+                                   LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(Library, nullptr);
+        Lists.FillBuiltIn(Library, false);
+        Host.Images = &Lists;
+        // A library with icons of its own beside the macros, named relative to them.
+        wchar_t system[MAX_PATH] = {};
+        ::GetSystemDirectoryW(system, MAX_PATH);
+        const String user32 = FromWStr(system) + u"\\user32.dll";
+        ASSERT_TRUE(::CopyFileW(WStr(user32), WStr(Path(Folder.Path() / "icons.dll")), FALSE));
+        Write("broken.ico", "not an icon");
+    }
+    void TearDown() override
+    {
+        Host.Images = nullptr;
+        if (Library)
+            ::FreeLibrary(Library);
+        MacroCommandsTest::TearDown();
+    }
+    int Builtin() const { return Lists.BuiltInImageCount; }
+
+    HMODULE Library = nullptr;
+    TComponent Owner{nullptr};
+    TSharedImageLists Lists{&Owner};
+};
+
+} // namespace
+
+TEST_F(MacroIconsTest, HeaderIconsReachTheActionsTheMenuAndTheMacrosBar)
+{
+    Host.Program.Options.TrayIcon = true;
+    const String own = Write("own.js", "#title = Own\r\n#icon = icons.dll, 0\r\nReport(1);\r\n");
+    const String none = Write("none.js", "Report(2);\r\n");
+    const String missing = Write("missing.js", "#icon = \"gone.ico\"\r\n");
+    const String broken = Write("broken.js", "#icon = broken.ico\r\n");
+    const String dark = Write("dark.js", "#icon = broken.ico\r\n#icondark = icons.dll,1\r\n");
+    for (const String& file : {own, none, missing, broken, dark})
+        MacroItems().Add().SetFileName(file);
+    LoadMacroIcons(MacroItems(), Lists, false);
+
+    const int defaultImage = DefaultMacroImage;
+    EXPECT_EQ(MacroItems().Item(0).ImageIndex, Builtin()) << "the icon beside the macro";
+    EXPECT_EQ(MacroItems().Item(1).ImageIndex, defaultImage) << "no icon line";
+    EXPECT_EQ(MacroItems().Item(2).ImageIndex, defaultImage) << "a missing icon file";
+    // A file that is no icon gives a picture of its own that looks like the default one.
+    EXPECT_EQ(MacroItems().Item(3).ImageIndex, Builtin() + 1);
+    EXPECT_EQ(SmallPicture(Lists, Builtin() + 1), SmallPicture(Lists, defaultImage));
+    EXPECT_NE(SmallPicture(Lists, Builtin()), SmallPicture(Lists, defaultImage));
+    EXPECT_EQ(MacroItems().Item(4).ImageIndex, Builtin() + 2) << "the light icon without dark pictures";
+
+    // The window's actions, its Macros bar and its Macros menu show them.
+    TChildForm* window = CreateForm<TChildForm>(&Application());
+    if (Windows.IndexOf(window) < 0)
+        Windows.Add(window);
+    std::vector<TMacroAction*> actions;
+    for (int i = 0; i < window->Actions()->ActionCount(); ++i)
+        if (auto* action = dynamic_cast<TMacroAction*>(window->Actions()->Actions(i)))
+            actions.push_back(action);
+    ASSERT_EQ(actions.size(), 5u);
+    for (size_t i = 0; i < actions.size(); ++i)
+        EXPECT_EQ(actions[i]->ImageIndex(), MacroItems().Item(static_cast<int>(i)).ImageIndex) << i;
+    TToolBarEx* bar = window->ToolBar(TWindowBar::Macros);
+    window->BuildMacrosBar(); // as the window does when it shows
+    ASSERT_EQ(bar->ButtonCount(), 5);
+    EXPECT_EQ(bar->Buttons(0)->ImageIndex(), Builtin());
+    EXPECT_EQ(bar->Buttons(1)->ImageIndex(), defaultImage);
+
+    // The dark pictures: the dark icon where the macro names one, else its own.
+    ReloadMacroIcons(Lists);
+    EXPECT_EQ(Lists.SmallImageList1->Count(), Builtin() + 3) << "the old pictures went first";
+    Lists.DarkIcons = true;
+    ReloadMacroIcons(Lists);
+    EXPECT_EQ(MacroItems().Item(0).ImageIndex, Builtin());
+    EXPECT_EQ(MacroItems().Item(4).ImageIndex, Builtin() + 2);
+    EXPECT_NE(SmallPicture(Lists, Builtin() + 2), SmallPicture(Lists, defaultImage)) << "the dark icon";
+    EXPECT_EQ(actions[4]->ImageIndex(), Builtin() + 2);
+    Lists.DarkIcons = false;
+    Windows.Remove(window);
+    Application().FreeComponent(window);
+}
+
+TEST_F(MacroIconsTest, ListChangesFreeTheOldPicturesAndKeepTheStandardBar)
+{
+    Host.Program.Options.TrayIcon = true;
+    SetSettingsFilePath(Path(Folder.Path() / "Vesk.ini"));
+    const String a = Write("a.js", "#icon = icons.dll, 0\r\n");
+    const String b = Write("b.js", "#icon = icons.dll, 1\r\n");
+    const String c = Write("c.js", "#icon = icons.dll, 2\r\n");
+    MacroItems().Add().SetFileName(a);
+    MacroItems().Add().SetFileName(b);
+    LoadMacroIcons(MacroItems(), Lists, false);
+    TChildForm* window = CreateForm<TChildForm>(&Application());
+    if (Windows.IndexOf(window) < 0)
+        Windows.Add(window);
+    // The Standard bar holds a button for b beside a built-in one.
+    TToolBarEx* standard = window->ToolBar(TWindowBar::Standard);
+    for (int i = standard->ButtonCount() - 1; i >= 0; --i)
+        standard->Buttons(i)->SetToolBar(nullptr);
+    const String idB = MacroItems().Item(1).IDString();
+    AddToolBarActionButton(*standard, *window->Action(u"FileNewAction"));
+    AddToolBarActionButton(*standard, *window->Action(idB));
+    const int before = Lists.SmallImageList1->Count();
+    ASSERT_EQ(before, Builtin() + 2);
+
+    // The list dialog drops b and adds c: b's picture goes, c's comes; b's button is gone for good.
+    MacroCommandUi().CustomizeDialog = [&](TChildForm&, TMacroItems& macros, std::vector<String>&, int) {
+        macros.Delete(1);
+        macros.Add().SetFileName(c);
+        return true;
+    };
+    std::vector<String> files;
+    EditMacroList(*window, files, -1);
+    EXPECT_EQ(Lists.SmallImageList1->Count(), before) << "no picture left behind";
+    EXPECT_GE(MacroItems().Item(0).ImageIndex, Builtin());
+    EXPECT_GE(MacroItems().Item(1).ImageIndex, Builtin());
+    EXPECT_NE(MacroItems().Item(0).ImageIndex, MacroItems().Item(1).ImageIndex);
+    const String ini = Utf8ToString(ReadAll(Folder.Path() / "Vesk.ini"));
+    EXPECT_NE(ini.find(u"Button0=FileNewAction"), String::npos) << StringToUtf8(ini);
+    EXPECT_EQ(ini.find(idB), String::npos) << "the removed macro's button";
+
+    // A file made the current macro joins with its picture; so does one dropped in front of another.
+    const String d = Write("d.js", "#icon = icons.dll, 0\r\n");
+    SetMacroFile(*window, d);
+    ASSERT_EQ(MacroItems().Count(), 3);
+    EXPECT_EQ(MacroItems().Item(2).ImageIndex, before);
+    const String e = Write("e.js", "#icon = icons.dll, 1\r\n");
+    ASSERT_TRUE(InsertDroppedMacro(e, a, window));
+    EXPECT_EQ(MacroItems().Item(0).ImageIndex, before + 1) << "a new picture, wherever the macro stands";
+    // Freeing goes from the highest index down whatever the list order: every picture goes.
+    MacroCommandUi().CustomizeDialog = [&](TChildForm&, TMacroItems& macros, std::vector<String>&, int) {
+        macros.Clear();
+        return true;
+    };
+    EditMacroList(*window, files, -1);
+    EXPECT_EQ(Lists.SmallImageList1->Count(), Builtin());
+    SetSettingsFilePath(u"");
+    Windows.Remove(window);
+    Application().FreeComponent(window);
+}
+
+TEST_F(MacroCommandsTest, TheToolBarMenusCustomiseSelectsTheMacroItWasOpenedOn)
+{
+    Host.Program.Options.TrayIcon = true;
+    MacroItems().Add().SetFileName(Write("a.js", ""));
+    MacroItems().Add().SetFileName(Write("b.js", ""));
+    TChildForm* window = CreateForm<TChildForm>(&Application());
+    window->HandleNeeded();
+    if (Windows.IndexOf(window) < 0)
+        Windows.Add(window);
+    std::vector<int> selected;
+    MacroCommandUi().CustomizeDialog = [&](TChildForm&, TMacroItems&, std::vector<String>&, int index) {
+        selected.push_back(index);
+        return false;
+    };
+    TToolBarEx* bar = window->ToolBar(TWindowBar::Macros);
+    window->BuildMacrosBar(); // as the window does when it shows
+    ASSERT_EQ(bar->ButtonCount(), 2);
+    // The popup opened on the second macro's button; its customise item runs the command afterwards.
+    TPopupMenu* popup = window->Popups().PopupMenu2();
+    popup->PopupComponent = bar->Buttons(1);
+    ASSERT_TRUE(popup->OnPopup);
+    popup->OnPopup(*popup); // what the menu offers follows what it was opened on
+    TMenuItem* customize = window->Popups().ItemMenuItems().MacrosCustomizePopupMenuItem;
+    ASSERT_TRUE(customize->Visible());
+    customize->Click();
+    Application().ProcessMessages();
+    // The same command from the Macros menu selects nothing.
+    TMenuItem menuItem(nullptr);
+    menuItem.SetAction(window->Action(u"MacrosCustomizeAction"));
+    menuItem.Click();
+    EXPECT_EQ(selected, (std::vector<int>{1, -1}));
+    Windows.Remove(window);
+    Application().FreeComponent(window);
 }
