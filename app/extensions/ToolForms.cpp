@@ -432,7 +432,8 @@ TToolCustomizeForm::TToolCustomizeForm(TComponent* owner, const TToolItems& tool
             return;
         const TTool& tool = FModel.Tools().GetItem(item.Index()).Tool;
         item.SetCaption(tool.Caption);
-        item.SetStateIndex(tool.Visible ? 2 : 1);
+        // The list's state numbers count from 1: image 2 (the ticked box) or image 1 (an empty one).
+        item.SetStateIndex(tool.Visible ? 3 : 2);
     };
     ListView->OnSelectItem = [this](TListView&, TListItem*, bool) {
         TakeSelection();
@@ -511,8 +512,11 @@ void TToolCustomizeForm::CreateParams(TCreateParams& params)
 void TToolCustomizeForm::BuildStateImages()
 {
     FillCheckBoxImages(*StateImages, HandleAllocated() ? Handle() : nullptr, ColorToRGB(ListView->Color()));
-    if (ListView->HandleAllocated())
+    if (ListView->HandleAllocated()) {
+        // The rows' data gives their boxes: the list asks for the state image of every row it draws.
+        ::SendMessageW(ListView->Handle(), LVM_SETCALLBACKMASK, LVIS_STATEIMAGEMASK, 0);
         ListView->Invalidate();
+    }
 }
 
 void TToolCustomizeForm::DoShow()

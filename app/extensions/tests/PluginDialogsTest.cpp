@@ -203,6 +203,10 @@ TEST(PluginDialogsTest, ToolListEditsACopyUntilOK)
         };
         EXPECT_EQ(pixels(0), pixels(1));
         EXPECT_NE(pixels(1), pixels(2)) << "the ticked box differs from the empty one";
+        // Each row shows its tool's box: the list asks the rows' data for it.
+        EXPECT_EQ(::SendMessageW(list, LVM_GETCALLBACKMASK, 0, 0) & LVIS_STATEIMAGEMASK, LVIS_STATEIMAGEMASK);
+        EXPECT_EQ(::SendMessageW(list, LVM_GETITEMSTATE, 0, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(3))
+            << "a visible tool: the ticked box, image 2";
         RECT r{LVIR_BOUNDS, 0, 0, 0};
         ::SendMessageW(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
         LVHITTESTINFO hit{};
