@@ -647,7 +647,7 @@ void ConnectMacroCommands()
             const TMacro& macro = MacroItems().Item(i);
             const String shortHint = macro.Caption.empty() ? ExtractFileName(macro.FileName()) : macro.Caption;
             items.push_back({macro.RelativePath, macro.FileName(), macro.Caption, shortHint + u"|" + macro.FileName(),
-                             macro.ImageIndex, macro.Visible});
+                             macro.ImageIndex, macro.Visible, macro.BeginGroup});
         }
         return items;
     };

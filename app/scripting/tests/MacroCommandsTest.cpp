@@ -680,7 +680,7 @@ TEST_F(MacroIconsTest, HeaderIconsReachTheActionsTheMenuAndTheMacrosBar)
     const String none = Write("none.js", "Report(2);\r\n");
     const String missing = Write("missing.js", "#icon = \"gone.ico\"\r\n");
     const String broken = Write("broken.js", "#icon = broken.ico\r\n");
-    const String dark = Write("dark.js", "#icon = broken.ico\r\n#icondark = icons.dll,1\r\n");
+    const String dark = Write("dark.js", "#begingroup = 3\r\n#icon = broken.ico\r\n#icondark = icons.dll,1\r\n");
     for (const String& file : {own, none, missing, broken, dark})
         MacroItems().Add().SetFileName(file);
     LoadMacroIcons(MacroItems(), Lists, false);
@@ -708,9 +708,14 @@ TEST_F(MacroIconsTest, HeaderIconsReachTheActionsTheMenuAndTheMacrosBar)
         EXPECT_EQ(actions[i]->ImageIndex(), MacroItems().Item(static_cast<int>(i)).ImageIndex) << i;
     TToolBarEx* bar = window->ToolBar(TWindowBar::Macros);
     window->BuildMacrosBar(); // as the window does when it shows
-    ASSERT_EQ(bar->ButtonCount(), 5);
+    // The last macro begins a group on the bar only: a separator stands before its button.
+    ASSERT_EQ(bar->ButtonCount(), 6);
     EXPECT_EQ(bar->Buttons(0)->ImageIndex(), Builtin());
     EXPECT_EQ(bar->Buttons(1)->ImageIndex(), defaultImage);
+    EXPECT_EQ(bar->Buttons(4)->Style(), TToolButtonStyle::tbsSeparator);
+    EXPECT_EQ(bar->Buttons(5)->Action(), actions[4]);
+    window->BuildMacrosBar();
+    EXPECT_EQ(bar->ButtonCount(), 6) << "built again, nothing piles up";
 
     // The dark pictures: the dark icon where the macro names one, else its own.
     ReloadMacroIcons(Lists);
