@@ -3,6 +3,8 @@
 
 #include "Canvas.h"
 
+#include <algorithm>
+
 #include <windowsx.h>
 
 TListBox::TListBox(TComponent* owner)
@@ -21,7 +23,8 @@ void TListBox::CreateParams(TCreateParams& params)
     TStdControl::CreateParams(params);
     params.WinClassName = u"LISTBOX";
     params.SystemClass = true;
-    params.Style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | LBS_HASSTRINGS;
+    params.Style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS;
+    params.Style |= FColumns > 0 ? LBS_MULTICOLUMN | WS_HSCROLL : WS_VSCROLL;
     if (FMultiSelect)
         params.Style |= LBS_EXTENDEDSEL;
     if (FStyle == TListBoxStyle::lbOwnerDrawFixed)
@@ -36,6 +39,25 @@ void TListBox::HandleCreated()
     if (FStyle == TListBoxStyle::lbOwnerDrawFixed)
         ::SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, FItemHeight);
     SetItemIndex(FItemIndex);
+    UpdateColumnWidth();
+}
+
+void TListBox::SetColumns(int value)
+{
+    if (FColumns == value)
+        return;
+    FColumns = value;
+    if (HandleAllocated())
+        RecreateWnd();
+}
+
+void TListBox::UpdateColumnWidth()
+{
+    if (FColumns > 0 && HandleAllocated()) {
+        RECT client{};
+        ::GetClientRect(Handle(), &client);
+        ::SendMessageW(Handle(), LB_SETCOLUMNWIDTH, static_cast<WPARAM>(std::max<LONG>(1, client.right / FColumns)), 0);
+    }
 }
 
 void TListBox::DestroyHandle()
@@ -148,6 +170,11 @@ void TListBox::CNCommand(WORD code)
 
 void TListBox::WndProc(TMessage& message)
 {
+    if (message.Msg == WM_SIZE) {
+        TStdControl::WndProc(message);
+        UpdateColumnWidth();
+        return;
+    }
     if (message.Msg == CN_DRAWITEM) {
         auto& item = *reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam);
         const TRect rect{item.rcItem.left, item.rcItem.top, item.rcItem.right, item.rcItem.bottom};

@@ -34,6 +34,9 @@ public:
     void SetStyle(TListBoxStyle style);
     int ItemHeight() const noexcept { return FItemHeight; }
     void SetItemHeight(int value);
+    // Above 0: the items flow in that many columns across the client width (a horizontal scroll bar).
+    int Columns() const noexcept { return FColumns; }
+    void SetColumns(int value);
 
     // The selection changed by the user.
     std::function<void(TListBox& sender)> OnClick;
@@ -55,5 +58,7 @@ private:
     bool FMultiSelect = false;
     TListBoxStyle FStyle = TListBoxStyle::lbStandard;
     int FItemHeight = 16;
+    int FColumns = 0;
+    void UpdateColumnWidth();
     std::unique_ptr<TCanvas> FCanvas;
 };

@@ -1,6 +1,8 @@
 // The plug-in side bars and tool-bar bands of an editor window.
 #include "app/extensions/PluginBars.h"
 
+#include "app/window/WindowPopups.h"
+
 #include "app/extensions/Plugin.h"
 #include "app/extensions/PluginBarRules.h"
 #include "app/extensions/PluginBuffers.h"
@@ -42,7 +44,14 @@ constexpr TAlign SideAlign[4] = {TAlign::alLeft, TAlign::alTop, TAlign::alRight,
 
 } // namespace
 
-TPluginBars::TPluginBars(TChildForm& window) : FWindow(window) {}
+TPluginBars::TPluginBars(TChildForm& window) : FWindow(window)
+{
+    // The bars of the window are looked up at each choice: they may be gone before the window.
+    FWindow.Popups().OnTogglePluginBand = [w = &window](int barId) {
+        if (TPluginBars* bars = FindPluginBars(*w))
+            bars->ToggleBand(barId);
+    };
+}
 
 TPluginBars::~TPluginBars() = default;
 
@@ -244,6 +253,7 @@ LRESULT TPluginBars::AddBand(PluginApi::TToolBarInfo& info)
     band.SetText(title);
     info.hwndBar = panel->Handle();
     WatchDrops(*panel, true);
+    UpdateMenuItems();
     return static_cast<LRESULT>(panel->SequenceNumber());
 }
 
@@ -264,6 +274,23 @@ void TPluginBars::FreePanel(TPanelEx* panel)
         }
     FBands.erase(std::remove(FBands.begin(), FBands.end(), panel), FBands.end());
     FWindow.FreeComponent(panel); // and with it the plug-in window inside it
+    UpdateMenuItems();
+}
+
+void TPluginBars::UpdateMenuItems()
+{
+    std::vector<TWindowPopups::TPluginBandItem> items;
+    for (const TPanelEx* panel : FBands) {
+        const TCoolBand* band = BandOf(panel);
+        items.push_back({panel->Caption(), band && band->Visible(), static_cast<int>(panel->SequenceNumber())});
+    }
+    FWindow.Popups().SetPluginBandItems(std::move(items));
+}
+
+void TPluginBars::ToggleBand(int32_t barId)
+{
+    if (const TCoolBand* band = BandOf(FindBand(barId)))
+        ShowBand(barId, !band->Visible());
 }
 
 void TPluginBars::RemoveBand(int32_t barId)
@@ -289,6 +316,7 @@ void TPluginBars::ShowBand(int32_t barId, bool visible)
     band->SetVisible(visible);
     if (visible)
         FWindow.RestoreCoolBandWidths();
+    UpdateMenuItems();
     Notify(HE_TOOLBARSHOW, &info);
 }
 
@@ -349,6 +377,7 @@ void TPluginBars::LayOutPendingBands()
             band.SetWidth(width);
         RememberWidth(band);
     }
+    UpdateMenuItems();
 }
 
 void TPluginBars::DropText(TPanelEx& panel, const String& text)

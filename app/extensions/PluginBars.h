@@ -47,6 +47,8 @@ public:
     void LayOutPendingBands();
     // Text dropped on a side bar or a band panel.
     void DropText(TPanelEx& panel, const String& text);
+    // The tool-bars menus' entry of a band chosen: the band shows or hides as HM_SHOWBAND does.
+    void ToggleBand(int32_t barId);
 
     // For the window's menus and for tests.
     TPanelEx* SidePanel(int side) const noexcept { return FSides[static_cast<size_t>(side)].Panel; }
@@ -72,6 +74,8 @@ private:
     void Notify(uint32_t event, const void* record) const;
     void RememberWidth(TCoolBand& band);
     void FreePanel(TPanelEx* panel);
+    // The window's tool-bars menus list the bands as they now are (caption, visibility, bar id).
+    void UpdateMenuItems();
 
     TChildForm& FWindow;
     std::array<TSide, 4> FSides{};

@@ -17,10 +17,17 @@
 #include "framework/Label.h"
 #include "framework/ListBox.h"
 #include "framework/Menus.h"
+#include "framework/ImageList.h"
+#include "ui/controls/DarkMode.h"
 #include "ui/controls/ListViewEx.h"
+#include "ui/controls/SystemApi.h"
+#include "ui/controls/ThemeStyle.h"
+#include <vssym32.h>
+#include <cmath>
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 std::function<bool(TToolPropertiesForm& form)> RunToolPropertiesForm;
 std::function<bool(TToolCustomizeForm& form)> RunToolCustomizeForm;
@@ -105,6 +112,7 @@ TToolPropertiesForm::TToolPropertiesForm(TComponent* owner, const TTool& tool, c
     IconPathButton = PlaceButton(*this, 264, 198, 25, u"...");
     IconIndexListBox = Place<TListBox>(*this, 8, 228, 281, 57);
     IconIndexListBox->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
+    IconIndexListBox->SetColumns(8);
     SaveFileCheckBox = Place<TCheckBox>(*this, 8, 296, 281, 17);
     SaveFileCheckBox->SetCaption(u"ファイルを保存する(&F)");
     // Right column.
@@ -349,6 +357,62 @@ void TToolPropertiesForm::OKClick()
         SetModalResult(mrOk);
 }
 
+namespace {
+
+// The list's check boxes as state images at the window's DPI: 0 and 1 an empty box, 2 a ticked one,
+// themed when visual styles are on (in dark mode inverted to grey), else classic.
+void FillCheckBoxImages(TImageList& list, HWND window, COLORREF back)
+{
+    const int dpi = window ? GetWindowDpi(window) : 96;
+    const int cell = ::MulDiv(16, dpi, 96);
+    list.Clear();
+    list.SetSize(cell, cell);
+    const bool themed = SystemApi().ThemesInUse();
+    const bool dark = ThemeServicesDark();
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    SIZE glyph{13, 13};
+    if (!themed || !ThemeStyle().GetElementSize(dc, {teButton, BP_CHECKBOX, CBS_CHECKEDNORMAL}, nullptr,
+                                                TElementSize::esActual, glyph, dpi))
+        glyph = themed ? SIZE{13, 13} : SIZE{::MulDiv(13, dpi, 96), ::MulDiv(13, dpi, 96)};
+    for (const bool checked : {false, false, true}) {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), cell, -cell, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!bitmap)
+            continue;
+        HGDIOBJ old = ::SelectObject(dc, bitmap);
+        HBRUSH brush = ::CreateSolidBrush(dark ? (back ^ 0xFFFFFF) : back);
+        const RECT all{0, 0, cell, cell};
+        ::FillRect(dc, &all, brush);
+        ::DeleteObject(brush);
+        const int top = (cell - glyph.cy) / 2;
+        const RECT box{0, top, glyph.cx, top + glyph.cy};
+        if (!themed || !ThemeStyle().DrawElement(dc, {teButton, BP_CHECKBOX, checked ? CBS_CHECKEDNORMAL : CBS_UNCHECKEDNORMAL},
+                                                 box, nullptr, dpi)) {
+            RECT classic = box;
+            ::DrawFrameControl(dc, &classic, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (checked ? DFCS_CHECKED : 0));
+        }
+        ::GdiFlush();
+        if (dark) {
+            auto* p = static_cast<uint8_t*>(bits);
+            for (int i = 0; i < cell * cell; ++i, p += 4) {
+                const auto grey = static_cast<uint8_t>(
+                    std::lround((255 - p[2]) * 0.299 + (255 - p[1]) * 0.587 + (255 - p[0]) * 0.114));
+                p[0] = p[1] = p[2] = grey;
+            }
+        }
+        ::SelectObject(dc, old);
+        list.Add(bitmap, nullptr);
+        ::DeleteObject(bitmap);
+    }
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, screen);
+}
+
+} // namespace
+
 TToolCustomizeForm::TToolCustomizeForm(TComponent* owner, const TToolItems& tools, int index)
     : TScaledForm(owner), FModel(tools, index)
 {
@@ -368,7 +432,8 @@ TToolCustomizeForm::TToolCustomizeForm(TComponent* owner, const TToolItems& tool
             return;
         const TTool& tool = FModel.Tools().GetItem(item.Index()).Tool;
         item.SetCaption(tool.Caption);
-        item.SetStateIndex(tool.Visible ? 2 : 1);
+        // The list's state numbers count from 1: image 2 (the ticked box) or image 1 (an empty one).
+        item.SetStateIndex(tool.Visible ? 3 : 2);
     };
     ListView->OnSelectItem = [this](TListView&, TListItem*, bool) {
         TakeSelection();
@@ -395,6 +460,23 @@ TToolCustomizeForm::TToolCustomizeForm(TComponent* owner, const TToolItems& tool
     ListView->OnMoveDownMenuItemClick = [this](TMenuItem&) { MoveDown(false); };
     ListView->OnMoveToBottomMenuItemClick = [this](TMenuItem&) { MoveDown(true); };
     ListView->SetPopupMenuEnabled(true);
+    StateImages = Make<TImageList>();
+    ListView->SetStateImages(StateImages);
+    // A left-button press on a row's check box toggles that tool.
+    ListView->HandleNeeded();
+    const auto listProc = ListView->WindowProc;
+    ListView->WindowProc = [this, listProc](TMessage& message) {
+        if (message.Msg == WM_LBUTTONDOWN) {
+            LVHITTESTINFO hit{};
+            hit.pt = {GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+            const auto row = static_cast<int>(::SendMessageW(ListView->Handle(), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+            if (row >= 0 && (hit.flags & LVHT_ONITEMSTATEICON)) {
+                FModel.ToggleVisible(row);
+                ListView->Invalidate();
+            }
+        }
+        listProc(message);
+    };
 
     AddButton = PlaceButton(*this, 264, 8, 81, u"追加(&A)");
     AddButton->OnClick = [this](TButton&) { AddTool(); };
@@ -427,8 +509,19 @@ void TToolCustomizeForm::CreateParams(TCreateParams& params)
         params.WndParent = PopupParent->Handle();
 }
 
+void TToolCustomizeForm::BuildStateImages()
+{
+    FillCheckBoxImages(*StateImages, HandleAllocated() ? Handle() : nullptr, ColorToRGB(ListView->Color()));
+    if (ListView->HandleAllocated()) {
+        // The rows' data gives their boxes: the list asks for the state image of every row it draws.
+        ::SendMessageW(ListView->Handle(), LVM_SETCALLBACKMASK, LVIS_STATEIMAGEMASK, 0);
+        ListView->Invalidate();
+    }
+}
+
 void TToolCustomizeForm::DoShow()
 {
+    BuildStateImages();
     TScaledForm::DoShow();
     ShowRows();
     UpdateButtons();

@@ -11,6 +11,7 @@
 #include <vector>
 
 class TButton;
+class TImageList;
 class TCheckBox;
 class TComboBox;
 class TDragDropTarget;
@@ -87,8 +88,11 @@ public:
     TLabel* CaptionLabel = nullptr;
     TButton* OKButton = nullptr;
     TButton* CancelButton = nullptr;
+    TImageList* StateImages = nullptr; // the check boxes of the rows (0, 1 empty, 2 ticked)
 
     TToolListModel& Model() noexcept { return FModel; }
+    // The check boxes drawn anew for the window's DPI and theme (on show).
+    void BuildStateImages();
     void TakeSelection();
     void ShowRows();
     void UpdateButtons();

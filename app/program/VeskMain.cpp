@@ -14,6 +14,7 @@
 #include "app/scripting/BrowserEngine.h"
 #include "app/scripting/MacroCommands.h"
 #include "app/scripting/MacroFiles.h"
+#include "app/scripting/MacroIcons.h"
 #include "app/scripting/MacroList.h"
 #include "app/scripting/MacroRun.h"
 #include "app/scripting/WindowObject.h"
@@ -76,7 +77,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         }
         return outcome;
     };
-    PluginsLoaded = [](TSharedImageLists& images) { StartPlugins(&images, images.DarkIcons, Application().Handle()); };
+    // The plug-ins' icons, then the macros' (which then lie after every other item icon: a change of
+    // the macro list frees and loads only those).
+    PluginsLoaded = [](TSharedImageLists& images) {
+        StartPlugins(&images, images.DarkIcons, Application().Handle());
+        LoadMacroIcons(MacroItems(), images, images.DarkIcons);
+    };
+    ItemIconsChanged = [](TSharedImageLists& images) { ReloadMacroIcons(images); };
     InstallCustomHooks();
     InstallOptionHooks();
     ShowAboutBox = [](TChildForm& window) {
@@ -134,6 +141,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         Application().HandleException(std::current_exception());
     }
     PluginsLoaded = nullptr;
+    ItemIconsChanged = nullptr;
     UninstallPluginHost();
     ReleaseScriptTagDictionary();
     // An imported or reset settings file takes effect in a new run.

@@ -8,19 +8,25 @@
 #include "app/scripting/EngineChoice.h"
 #include "app/scripting/MacroFiles.h"
 #include "app/scripting/MacroForms.h"
+#include "app/scripting/MacroIcons.h"
 #include "app/scripting/MacroList.h"
 #include "app/scripting/MacroRun.h"
 #include "app/scripting/MacroRunForm.h"
 #include "app/scripting/MacroTexts.h"
 #include "app/scripting/QuickMacro.h"
 #include "app/settings/ProgramSettings.h"
+#include "app/shell/ImageLists.h"
 #include "app/shell/MainInterface.h"
 #include "app/common/FormLists.h"
 #include "app/window/ActionBinding.h"
+#include "app/window/ActionTable.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/MacroHooks.h"
+#include "app/window/WindowPopups.h"
+#include "app/window/ToolBarLayout.h"
+#include "ui/controls/ToolBarEx.h"
 #include "base/FileAccess.h"
 #include "base/Format.h"
 #include "base/Path.h"
@@ -134,6 +140,8 @@ TMenuItem* ItemOfAction(TMenuItem& menu, StringView name)
     return nullptr;
 }
 
+TSharedImageLists* SharedImages() { return ChildFormHost ? ChildFormHost->ImageLists() : nullptr; }
+
 void UpdateAllWindowsMacroActions()
 {
     if (!ChildForms)
@@ -145,6 +153,15 @@ void UpdateAllWindowsMacroActions()
         window->FreeUnusedToolButtons();
         window->BuildMacrosBar();
     }
+}
+
+// The list changed: every window's macro actions, bars and menus follow, and the window the change came
+// from keeps its Standard bar as it now is (a button of a removed macro is gone from it for good).
+void MacroListChanged(TChildForm* window)
+{
+    UpdateAllWindowsMacroActions();
+    if (TToolBarEx* bar = window ? window->ToolBar(TWindowBar::Standard) : nullptr)
+        SaveToolBar(*bar);
 }
 
 void MacrosRecord(TChildForm& window)
@@ -288,10 +305,22 @@ void MacrosSelectThis(TChildForm& window)
     RefreshActions(window);
 }
 
+// The macro the list dialog selects first: the one whose button or item the tool-bar popup menu was
+// opened on, when the command came from that menu's customise item; else none.
+int MacroToSelect(TChildForm& window)
+{
+    const TAction* self = window.Action(u"MacrosCustomizeAction");
+    const TWindowPopups& popups = window.Popups();
+    if (!self || !self->ActionComponent || self->ActionComponent != popups.ItemMenuItems().MacrosCustomizePopupMenuItem)
+        return -1;
+    const auto* macro = dynamic_cast<const TMacroAction*>(popups.PopupMenu2()->PopupComponent);
+    return macro ? macro->HelpContext - CMDID_MACROS : -1;
+}
+
 void MacrosCustomize(TChildForm& window)
 {
     std::vector<String> files;
-    EditMacroList(window, files, -1);
+    EditMacroList(window, files, MacroToSelect(window));
     if (Main)
         for (const String& file : files)
             Main->ProcessCommandLineArg(&window, file, feNone, -1, -1);
@@ -360,7 +389,7 @@ bool& FindStopMacro()
     return stop;
 }
 
-void SetMacroFile(TChildForm&, const String& fileName)
+void SetMacroFile(TChildForm& window, const String& fileName)
 {
     TMacroSettings* m = MacroSettings();
     if (!m)
@@ -370,8 +399,11 @@ void SetMacroFile(TChildForm&, const String& fileName)
     m->QuickMacro.clear();
     if (MacroItems().Find(fileName))
         return;
-    MacroItems().Add().SetFileName(fileName);
-    UpdateAllWindowsMacroActions();
+    TMacro& macro = MacroItems().Add();
+    macro.SetFileName(fileName);
+    if (TSharedImageLists* images = SharedImages())
+        LoadMacroIcon(macro, *images, images->DarkIcons);
+    MacroListChanged(&window);
 }
 
 void MacroActionExecute(TChildForm& window, TAction& sender)
@@ -501,17 +533,30 @@ void EditMacroList(TChildForm& window, std::vector<String>& files, int index)
     if (!MacroCommandUi().CustomizeDialog(window, copy, chosen, index))
         return;
     files = std::move(chosen);
+    // The old pictures go before the new list takes their place; the new list's are loaded afresh.
+    TSharedImageLists* images = SharedImages();
+    if (images)
+        FreeMacroIcons(MacroItems(), *images);
     MacroItems().Assign(copy);
+    if (images)
+        LoadMacroIcons(MacroItems(), *images, images->DarkIcons);
     if (TMacroSettings* m = MacroSettings())
         m->MacroEvents = MacroEventsOf(MacroItems());
-    UpdateAllWindowsMacroActions();
+    MacroListChanged(&window);
     if (ShellMain)
         ShellMain->WriteSettings(3);
 }
 
+void ReloadMacroIcons(TSharedImageLists& images)
+{
+    FreeMacroIcons(MacroItems(), images);
+    LoadMacroIcons(MacroItems(), images, images.DarkIcons);
+    UpdateAllWindowsMacroActions();
+}
+
 // A macro file dropped on the Macros bar joins the list in front of the macro of the file before
 // (empty: at the end), as one edit of the list, like an OK of the list dialog.
-bool InsertDroppedMacro(const String& fileName, const String& before)
+bool InsertDroppedMacro(const String& fileName, const String& before, TChildForm* window)
 {
     TMacroItems& items = MacroItems();
     if (items.Find(fileName))
@@ -523,10 +568,13 @@ bool InsertDroppedMacro(const String& fileName, const String& before)
             return false;
         index = items.IndexOf(target);
     }
-    items.Insert(index).SetFileName(fileName);
+    TMacro& macro = items.Insert(index);
+    macro.SetFileName(fileName);
+    if (TSharedImageLists* images = SharedImages())
+        LoadMacroIcon(macro, *images, images->DarkIcons);
     if (TMacroSettings* m = MacroSettings())
         m->MacroEvents = MacroEventsOf(items);
-    UpdateAllWindowsMacroActions();
+    MacroListChanged(window);
     if (ShellMain)
         ShellMain->WriteSettings(3);
     return true;
@@ -599,14 +647,14 @@ void ConnectMacroCommands()
             const TMacro& macro = MacroItems().Item(i);
             const String shortHint = macro.Caption.empty() ? ExtractFileName(macro.FileName()) : macro.Caption;
             items.push_back({macro.RelativePath, macro.FileName(), macro.Caption, shortHint + u"|" + macro.FileName(),
-                             macro.ImageIndex, macro.Visible});
+                             macro.ImageIndex, macro.Visible, macro.BeginGroup});
         }
         return items;
     };
     hooks.ExecuteMacroAction = [](TChildForm& window, TAction& action) { MacroActionExecute(window, action); };
     hooks.RunEventMacros = [](TChildForm& window, int32_t events) { RunEventMacros(window, events); };
-    hooks.InsertDroppedMacro = [](TChildForm&, const String& fileName, const String& before) {
-        return InsertDroppedMacro(fileName, before);
+    hooks.InsertDroppedMacro = [](TChildForm& window, const String& fileName, const String& before) {
+        return InsertDroppedMacro(fileName, before, &window);
     };
     hooks.BindCommands = [](TChildForm& window) {
         const TActionList& list = *window.Actions();

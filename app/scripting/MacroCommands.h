@@ -14,6 +14,7 @@
 class TAction;
 class TChildForm;
 class TMacroItems;
+class TSharedImageLists;
 
 // What the commands ask of the user and the system; tests replace them.
 struct TMacroCommandUi {
@@ -48,16 +49,23 @@ void RunQuickMacro(TChildForm& window, const String& text, uint8_t engineCode);
 void RunMacroFile(TChildForm& window, const String& fileName);
 // The event macros whose mask shares a bit with events, in list order.
 void RunEventMacros(TChildForm& window, int32_t events);
-// Makes a file the current macro and adds it to the macro list when it is not there.
+// Makes a file the current macro and adds it to the macro list when it is not there (with its picture;
+// the window keeps its Standard bar's layout).
 void SetMacroFile(TChildForm& window, const String& fileName);
-// Runs the macro list dialog through runDialog and applies the result to every window.
+// Runs the macro list dialog and applies the result to every window: the macros' pictures anew, the
+// event mask, the actions and bars; the window keeps its Standard bar's layout.
 void EditMacroList(TChildForm& window, std::vector<String>& files, int index);
-// A macro file dropped on the Macros bar joins the list in front of the macro of the file before
-// (empty: at the end); false, the list unchanged, for a file already listed or an unknown before.
-bool InsertDroppedMacro(const String& fileName, const String& before);
+// A macro file dropped on the Macros bar (of window, when given) joins the list in front of the macro
+// of the file before (empty: at the end); false, the list unchanged, for a file already listed or an
+// unknown before.
+bool InsertDroppedMacro(const String& fileName, const String& before, TChildForm* window = nullptr);
 // The window's "Scripting.Dictionary", made on first use and kept for the window's life: macros of one
 // window share it (the script object's Tag), other windows have their own. A new reference to it.
 TDispatch GetWindowDictionary(TChildForm& window);
+
+// The macros' pictures loaded anew for the pictures' set now in use (dark or light); every window's
+// macro actions and Macros bar follow.
+void ReloadMacroIcons(TSharedImageLists& images);
 
 // The Macros menu brought up to date (the menu bar's Macros menu, when it opens).
 void RefreshMacrosMenu(TChildForm& window);

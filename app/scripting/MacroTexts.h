@@ -17,6 +17,9 @@ inline constexpr char16_t SMacroInitSelection[] = u"選択テキスト";
 inline constexpr char16_t SMacroInitLastUsed[] = u"最後に使った値";
 inline constexpr char16_t SMacroInitFixed[] = u"固定値";
 inline constexpr char16_t SDefaultMacro[] = u"(既定)";
+// Its last two entries switch the combo box to a multi-line memo and the memo's word wrap.
+inline constexpr char16_t SMacroMultiline[] = u"複数行";
+inline constexpr char16_t SMacroWordWrap[] = u"右端で折り返す";
 
 // The question before a macro named on the command line runs when it is not in the macro list.
 inline constexpr char16_t SConfirmCommandLineMacro[] =

@@ -130,30 +130,43 @@ std::vector<TMacroMenuEntry> MacroMenuEntries(const TMacroSettings& settings, co
     entries[MacroMenuClipboard].Checked = comboText == SClipboardMacro;
     for (size_t i = 0; i < macroFiles.size(); ++i)
         entries.push_back({DoubleAmpersands(ExtractFileName(macroFiles[i])), static_cast<int>(i) + 1});
+    // The fixed part ends with a separator of its own.
+    if (!macroFiles.empty())
+        entries.push_back({u"-"});
+    entries.push_back({SMacroMultiline, 0, settings.MacroMultiline});
+    entries.push_back({SMacroWordWrap, 0, settings.MacroWordWrap, settings.MacroMultiline});
     return entries;
 }
 
-bool ChooseMacroMenuEntry(TMacroSettings& settings, const TMacroMenuEntry& entry, int index, const String& comboText,
-                          const std::vector<String>& macroFiles, String& text)
+TMacroMenuChoice ChooseMacroMenuEntry(TMacroSettings& settings, const TMacroMenuEntry& entry, int index,
+                                      const String& comboText, const std::vector<String>& macroFiles, String& text)
 {
     if (entry.Caption.starts_with(SDefaultMacro)) {
         text = !settings.MacroFileName.empty() ? settings.MacroFileName : settings.QuickMacro;
-        return true;
+        return TMacroMenuChoice::Text;
     }
     if (entry.Caption == SClipboardMacro) {
         text = SClipboardMacro;
-        return true;
+        return TMacroMenuChoice::Text;
     }
     if (entry.Tag >= 1 && entry.Tag <= static_cast<int>(macroFiles.size())) {
         text = macroFiles[static_cast<size_t>(entry.Tag - 1)];
-        return true;
+        return TMacroMenuChoice::Text;
+    }
+    if (entry.Caption == SMacroMultiline) {
+        settings.MacroMultiline = !settings.MacroMultiline;
+        return TMacroMenuChoice::Multiline;
+    }
+    if (entry.Caption == SMacroWordWrap) {
+        settings.MacroWordWrap = !settings.MacroWordWrap;
+        return TMacroMenuChoice::Multiline;
     }
     if (index < 0 || index > 3)
-        return false;
+        return TMacroMenuChoice::Nothing;
     settings.MacroInit = index;
     if (index != 3)
-        return false;
+        return TMacroMenuChoice::Refill;
     settings.MacroInitFixed = comboText;
     text = comboText; // the box keeps its text
-    return true;
+    return TMacroMenuChoice::Text;
 }

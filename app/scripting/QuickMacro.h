@@ -45,14 +45,24 @@ struct TMacroMenuEntry {
     friend bool operator==(const TMacroMenuEntry&, const TMacroMenuEntry&) = default;
 };
 // The menu as it opens: the four opening choices (the one of MacroInit checked), a separator, the
-// default macro (hidden without one), the clipboard, a separator, then one entry per macro file.
+// default macro (hidden without one), the clipboard, a separator, one entry per macro file, then (after
+// a separator when there are macro files) the switches of the multi-line memo and its word wrap (shown
+// in multi-line mode).
 std::vector<TMacroMenuEntry> MacroMenuEntries(const TMacroSettings& settings, const String& comboText,
                                               const std::vector<String>& macroFiles);
 // Number of entries before the macro files, and the positions of the default and the clipboard.
 inline constexpr int MacroMenuFixedCount = 8, MacroMenuDefault = 5, MacroMenuClipboard = 6;
+// Number of entries after the macro files, when there are some.
+inline constexpr int MacroMenuSwitchCount = 3;
 
-// What choosing the menu's entry (at index) does. An entry that puts a text into the combo box gives
-// it in text and true. An opening choice sets MacroInit; the fixed value takes comboText and keeps it
-// (true), the others give false: the combo box is then filled anew by InitialMacroComboText.
-bool ChooseMacroMenuEntry(TMacroSettings& settings, const TMacroMenuEntry& entry, int index, const String& comboText,
-                          const std::vector<String>& macroFiles, String& text);
+// What the dialog does after an entry was chosen.
+enum class TMacroMenuChoice {
+    Text,      // put the text given back into the combo box
+    Refill,    // fill the combo box anew by InitialMacroComboText (an opening choice)
+    Multiline, // apply the switched multi-line or word-wrap option; the text stays
+    Nothing,
+};
+// What choosing the menu's entry (at index) does. An opening choice sets MacroInit; the fixed value
+// takes comboText as the fixed text and keeps it in the box (Text).
+TMacroMenuChoice ChooseMacroMenuEntry(TMacroSettings& settings, const TMacroMenuEntry& entry, int index,
+                                      const String& comboText, const std::vector<String>& macroFiles, String& text);

@@ -484,8 +484,11 @@ void TVeskForm::LoadImageLists()
     HMODULE library = ::LoadLibraryExW(WStr(BitmapLibraryPath()), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!library)
         return;
+    const bool wasDark = FImageLists->DarkIcons;
     FImageLists->ReplaceBuiltIn(library, DarkModeActive());
     ::FreeLibrary(library);
+    if (ItemIconsChanged && FImageLists->DarkIcons != wasDark)
+        ItemIconsChanged(*FImageLists);
 }
 
 void TVeskForm::PruneHistory()

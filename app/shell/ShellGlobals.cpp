@@ -14,3 +14,4 @@ IPluginList* HostedPlugins = nullptr;
 IMacroList* HostedMacros = nullptr;
 IToolList* HostedTools = nullptr;
 std::function<void(TSharedImageLists& images)> PluginsLoaded;
+std::function<void(TSharedImageLists& images)> ItemIconsChanged;

@@ -36,3 +36,6 @@ extern IToolList* HostedTools;
 // Run by the main form once every plug-in is loaded and its image lists exist (the host loads the
 // icons and starts the plug-ins).
 extern std::function<void(TSharedImageLists& images)> PluginsLoaded;
+// Run by the main form after the built-in pictures changed set (dark or light): the items whose icon
+// has a dark variant load it anew.
+extern std::function<void(TSharedImageLists& images)> ItemIconsChanged;

@@ -142,6 +142,7 @@ void TChildForm::UpdateMacroActions()
         if (action.Index >= 0 && action.Index < static_cast<int>(macros.size())) {
             const TMacroActionItem& macro = macros[static_cast<size_t>(action.Index)];
             static_cast<TMacroAction&>(action).FileName = macro.FileName;
+            static_cast<TMacroAction&>(action).BeginGroup = macro.BeginGroup;
             action.SetVisible(macro.Visible);
         }
         BindAction(action, [this](TAction& sender) {

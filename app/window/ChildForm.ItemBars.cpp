@@ -49,6 +49,13 @@ void TChildForm::BuildMacrosBar()
         auto* action = dynamic_cast<TMacroAction*>(ActionList->Actions(i));
         if (!action || !action->Visible())
             continue;
+        // A macro that begins a group on the bar has a separator before it (none at the bar's start).
+        if ((action->BeginGroup == 1 || action->BeginGroup == 3) && MacrosBar->ButtonCount() > 0) {
+            auto* separator = Make<TToolButton>();
+            separator->SetStyle(TToolButtonStyle::tbsSeparator);
+            separator->SetWidth(8);
+            separator->SetToolBar(MacrosBar);
+        }
         auto* button = AppendButton<TMacroToolButton>(*this, *MacrosBar, action, ItemCaption(*action),
                                                       ReplaceTabsWithSpaces(GetShortHint(action->Hint())) + u"|");
         button->FileName = action->FileName;

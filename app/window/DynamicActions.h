@@ -32,6 +32,7 @@ class TMacroAction : public TDynamicAction {
 public:
     explicit TMacroAction(TComponent* owner) : TDynamicAction(owner, TDynamicKind::Macros) {}
     String FileName; // full path of the macro file
+    int BeginGroup = -1; // the macro's separator: 1 menu and bar, 2 menu only, 3 bar only
 };
 
 class TPluginAction : public TDynamicAction {

@@ -33,6 +33,7 @@ struct TMacroActionItem {
     String Hint; // short|long
     int ImageIndex = -1;
     bool Visible = true;
+    int BeginGroup = -1; // a separator before it: 1 menu and bar, 2 menu only, 3 bar only
 };
 
 // The Macros commands and the macro list live above the window; the program fills these at start.

@@ -11,7 +11,10 @@
 #include "app/window/ChildForm.h"
 #include "app/window/EditorWindows.h"
 #include "framework/Application.h"
+#include "framework/ActnList.h"
 #include "framework/CoolBar.h"
+#include "framework/Menus.h"
+#include "framework/ToolBar.h"
 #include "framework/Panel.h"
 #include "framework/Splitter.h"
 #include "ui/controls/CoolBarEx.h"
@@ -283,6 +286,60 @@ TEST_F(PluginBarsTest, BandsAddedAtFirstShowAreLaidOutInIndexOrder)
     }
     EXPECT_EQ(indexOf["NoDark"], 3);
     EXPECT_EQ(indexOf["Full"], 5);
+}
+
+TEST_F(PluginBarsTest, TheToolBarsMenuListsTheBandsAndTogglesThem)
+{
+    Start();
+    const int id = std::stoi(Run("band|82D|0|band:1,1,0,120,R&D\n").at("band"));
+    TPluginBars& bars = PluginBarsOf(*Window);
+    ASSERT_EQ(bars.BandPanels().size(), 1u);
+    TCoolBand* band = bars.BandOf(bars.BandPanels()[0]);
+    ASSERT_TRUE(band && band->Visible());
+    // The View menu's tool-bars submenu, as the menu bar holds it.
+    TMenuItem* menu = nullptr;
+    for (int i = 0; i < Window->CoolBarControl()->BandCount() && !menu; ++i)
+        if (auto* bar = dynamic_cast<TToolBar*>(Window->CoolBarControl()->Bands(i).Control()))
+            for (int b = 0; b < bar->ButtonCount() && !menu; ++b)
+                if (TPopupMenu* popup = bar->Buttons(b)->DropdownMenu)
+                    for (int k = 0; k < popup->Items()->Count(); ++k)
+                        if (popup->Items()->Items(k)->Action() == Window->Action(u"ViewToolBarsAction"))
+                            menu = popup->Items()->Items(k);
+    ASSERT_NE(menu, nullptr);
+    const auto entry = [&]() -> TMenuItem* {
+        Window->Action(u"ViewToolBarsAction")->Execute(); // the submenu opens
+        TMenuItem* found = nullptr;
+        for (int i = 0; i < menu->Count(); ++i)
+            if (menu->Items(i)->Caption().ends_with(u" バー") && !menu->Items(i)->Action()) {
+                EXPECT_EQ(found, nullptr) << "one entry per band";
+                found = menu->Items(i);
+            }
+        return found;
+    };
+    TMenuItem* item = entry();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Caption(), u"R&&D バー");
+    EXPECT_TRUE(item->Checked());
+
+    // Choosing it hides the band as HM_SHOWBAND does, with its event; the next opening shows it so.
+    item->Click();
+    EXPECT_FALSE(band->Visible());
+    const auto events = Logged("E 200000");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0].find("bar=" + std::to_string(id) + " visible=0"), std::string::npos) << events[0];
+    item = entry();
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->Checked());
+    item->Click();
+    EXPECT_TRUE(band->Visible());
+    EXPECT_EQ(Logged("E 200000").size(), 2u);
+    // A band a message hid shows so too; a removed band has no entry.
+    Run("hide|82F|" + std::to_string(id) + "|0\n");
+    item = entry();
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->Checked());
+    Run("remove|82E|" + std::to_string(id) + "|0\n");
+    EXPECT_EQ(entry(), nullptr);
 }
 
 TEST_F(PluginBarsTest, ClosingTheWindowClosesBarsThenBandsThenTheFrame)

@@ -32,8 +32,12 @@
 #include "../../window/tests/WindowTestSupport.h"
 #include "PluginTestSupport.h"
 
+#include "framework/Bitmap.h"
+#include "framework/ImageList.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -92,6 +96,19 @@ TEST(PluginDialogsTest, ToolPropertiesTitleRulesConsoleControlsAndIcons)
         EXPECT_TRUE(form.IconIndexListBox->Enabled());
         EXPECT_GT(form.IconIndexListBox->Count(), 0);
         EXPECT_EQ(form.IconIndexListBox->ItemIndex(), 0);
+        // The icons fill eight columns across the list, each column top to bottom, then scroll sideways.
+        const HWND icons = form.IconIndexListBox->Handle();
+        EXPECT_TRUE(::GetWindowLongPtrW(icons, GWL_STYLE) & LBS_MULTICOLUMN);
+        RECT client{}, first{};
+        ::GetClientRect(icons, &client);
+        ::SendMessageW(icons, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+        EXPECT_EQ(first.right - first.left, client.right / 8);
+        const int rows = std::max<int>(1, client.bottom / std::max<LONG>(1, first.bottom - first.top));
+        EXPECT_GT(form.IconIndexListBox->Count(), rows) << "shell32 has icons enough for a second column";
+        RECT next{};
+        ::SendMessageW(icons, LB_GETITEMRECT, static_cast<WPARAM>(rows), reinterpret_cast<LPARAM>(&next));
+        EXPECT_EQ(next.top, first.top);
+        EXPECT_EQ(next.left, first.right);
 
         form.CaptionEdit->SetText(u"sort");
         form.OKClick();
@@ -163,6 +180,54 @@ TEST(PluginDialogsTest, ToolListEditsACopyUntilOK)
     };
     EXPECT_TRUE(ExecuteToolCustomizeDialog(nullptr, &live, 9));
     EXPECT_EQ(Captions(live), (std::vector<String>{u"c", u"a", u"e", u"b", u"d"}));
+
+    // The rows carry check boxes: an empty and a ticked one; a press on a row's box toggles that tool.
+    RunToolCustomizeForm = [](TToolCustomizeForm& form) {
+        form.HandleNeeded();
+        form.Show();
+        const HWND list = form.ListView->Handle();
+        EXPECT_EQ(form.StateImages->Count(), 3);
+        EXPECT_EQ(reinterpret_cast<HIMAGELIST>(::SendMessageW(list, LVM_GETIMAGELIST, LVSIL_STATE, 0)),
+                  form.StateImages->Handle());
+        const auto pixels = [&form](int index) {
+            TBitmap picture;
+            picture.SetPixelFormat(TPixelFormat::pf32bit);
+            picture.SetSize(form.StateImages->Width(), form.StateImages->Height());
+            form.StateImages->Draw(picture.Canvas(), 0, 0, index);
+            ::GdiFlush();
+            std::vector<uint32_t> all;
+            for (int y = 0; y < picture.Height(); ++y)
+                for (int x = 0; x < picture.Width(); ++x)
+                    all.push_back(static_cast<const uint32_t*>(picture.ScanLine(y))[x] & 0xFFFFFF);
+            return all;
+        };
+        EXPECT_EQ(pixels(0), pixels(1));
+        EXPECT_NE(pixels(1), pixels(2)) << "the ticked box differs from the empty one";
+        // Each row shows its tool's box: the list asks the rows' data for it.
+        EXPECT_EQ(::SendMessageW(list, LVM_GETCALLBACKMASK, 0, 0) & LVIS_STATEIMAGEMASK, LVIS_STATEIMAGEMASK);
+        EXPECT_EQ(::SendMessageW(list, LVM_GETITEMSTATE, 0, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(3))
+            << "a visible tool: the ticked box, image 2";
+        RECT r{LVIR_BOUNDS, 0, 0, 0};
+        ::SendMessageW(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
+        LVHITTESTINFO hit{};
+        hit.pt = {r.left + form.StateImages->Width() / 2, (r.top + r.bottom) / 2};
+        ::SendMessageW(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+        EXPECT_EQ(hit.iItem, 1);
+        EXPECT_TRUE(hit.flags & LVHT_ONITEMSTATEICON);
+        ::SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(hit.pt.x, hit.pt.y));
+        ::SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(hit.pt.x, hit.pt.y));
+        // On the caption the press only selects.
+        RECT label{LVIR_LABEL, 0, 0, 0};
+        ::SendMessageW(list, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&label));
+        ::SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(label.left + 4, (label.top + label.bottom) / 2));
+        ::SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(label.left + 4, (label.top + label.bottom) / 2));
+        form.Hide();
+        return true;
+    };
+    EXPECT_TRUE(ExecuteToolCustomizeDialog(nullptr, &live, 0));
+    EXPECT_FALSE(live.GetItem(1).Tool.Visible) << "the pressed box";
+    EXPECT_TRUE(live.GetItem(2).Tool.Visible) << "the pressed caption";
+    live.GetItem(1).Tool.Visible = true;
 
     // Space toggles every selected tool's visibility; a double click opens the selected tool's properties.
     static String edited;

@@ -7,12 +7,22 @@
 #include "app/document/DocumentMessages.h"
 #include "app/scripting/MacroCommands.h"
 #include "app/scripting/MacroList.h"
+#include "ui/controls/ToolBarEx.h"
+#include "framework/ImageList.h"
+#include "framework/Bitmap.h"
+#include "app/settings/SettingsFileAccess.h"
+#include "app/window/WindowPopups.h"
+#include "app/window/ToolBarLayout.h"
+#include "app/shell/ImageLists.h"
+#include "app/scripting/MacroIcons.h"
 #include "app/scripting/MacroRun.h"
 #include "app/scripting/MacroRunForm.h"
+#include "app/scripting/QuickMacro.h"
 #include "framework/Button.h"
 #include "framework/CheckBox.h"
 #include "framework/ComboBox.h"
 #include "framework/Menus.h"
+#include "ui/controls/ComboBoxFx.h"
 #include "ui/controls/DragDrop.h"
 #include "ui/controls/SpinEditEx.h"
 #include "app/scripting/MacroTexts.h"
@@ -34,7 +44,8 @@ class TMacroTestHost final : public IChildFormHost {
 public:
     TProgramSettings Program;
     TProgramSettings& Settings() override { return Program; }
-    TSharedImageLists* ImageLists() override { return nullptr; }
+    TSharedImageLists* ImageLists() override { return Images; }
+    TSharedImageLists* Images = nullptr;
     TEditorForm* OpenFile(TChildForm*, const String&) override { return nullptr; }
     void NotifyPlugins(HWND, uint32_t, intptr_t) override {}
     void SaveWorkspace() override {}
@@ -366,9 +377,12 @@ TEST_F(MacroCommandsTest, TheRunDialogRunsAFileAndAQuickMacro)
     EXPECT_FALSE(form->Visible()) << "closed when done";
     EXPECT_EQ(M().MacroList[0], u"vbs:Report \"quick\"");
 
+    EXPECT_EQ(MacroRunFormOf(*window), nullptr) << "a closed dialog is made anew";
+
     // Reopened, it shows the last value and keeps its settings.
     ShowMacroRunForm(*window);
-    EXPECT_EQ(MacroRunFormOf(*window), form);
+    form = MacroRunFormOf(*window);
+    ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->MacroComboBox->Text(), u"vbs:Report \"quick\"");
     EXPECT_TRUE(form->MacroRepeatCheckBox->Checked());
     EXPECT_TRUE(form->MacroCloseCheckBox->Checked());
@@ -397,7 +411,7 @@ TEST_F(MacroCommandsTest, TheRunDialogsDropDownMenuFillsTheComboBox)
 
     const auto click = [form](int index) {
         form->BuildPopupMenu();
-        ASSERT_EQ(form->PopupMenu->Items()->Count(), 9);
+        ASSERT_EQ(form->PopupMenu->Items()->Count(), 9 + MacroMenuSwitchCount);
         form->PopupMenu->Items()->Items(index)->Click();
     };
     click(8);
@@ -418,6 +432,133 @@ TEST_F(MacroCommandsTest, TheRunDialogsDropDownMenuFillsTheComboBox)
     EXPECT_EQ(M().MacroInit, 2);
     EXPECT_EQ(form->MacroComboBox->Text(), u"last.js") << "the last used value";
     EXPECT_TRUE(Reports.empty()) << "choosing runs nothing";
+    Windows.Remove(window);
+    Application().FreeComponent(window);
+}
+
+TEST_F(MacroCommandsTest, TheRunDialogTurnsMultiLineAndKeepsItsPlacement)
+{
+    Host.Program.Options.TrayIcon = true;
+    TChildForm* window = CreateForm<TChildForm>(&Application());
+    window->SetBounds(100, 80, 700, 500);
+    M().MacroInit = 2;
+    M().MacroText = u"js:Report(1);";
+    ShowMacroRunForm(*window);
+    TMacroRunForm* form = MacroRunFormOf(*window);
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->MacroComboBox->IsMultiline());
+    EXPECT_EQ(form->ClientWidth(), ::MulDiv(401, form->PixelsPerInch(), 96)) << "the design width";
+    const int normalHeight = form->Height();
+    const int checkTop = form->MacroDefaultCheckBox->Top();
+    const int runTop = form->MacroRunButton->Top();
+    const auto choose = [&form](const char16_t* caption) {
+        form->BuildPopupMenu();
+        for (int i = 0; i < form->PopupMenu->Items()->Count(); ++i)
+            if (form->PopupMenu->Items()->Items(i)->Caption() == caption) {
+                form->PopupMenu->Items()->Items(i)->Click();
+                return;
+            }
+        ADD_FAILURE() << "no entry " << StringToUtf8(caption);
+    };
+
+    // The memo takes the box's place and the extra height; what lies below moves down; the text stays.
+    choose(SMacroMultiline);
+    EXPECT_TRUE(M().MacroMultiline);
+    ASSERT_TRUE(form->MacroComboBox->IsMultiline());
+    EXPECT_TRUE(form->Extended());
+    const int extra = ::MulDiv(40, form->PixelsPerInch(), 96);
+    EXPECT_EQ(form->Height(), normalHeight + extra);
+    EXPECT_EQ(form->MacroDefaultCheckBox->Top(), checkTop + extra);
+    EXPECT_EQ(form->MacroRunButton->Top(), runTop + extra);
+    EXPECT_GE(form->MacroComboBox->Memo()->Height(), form->MacroComboBox->Height() + extra);
+    EXPECT_EQ(form->MacroText(), u"js:Report(1);");
+    // Two lines run as one quick macro.
+    form->SetMacroText(u"js:Report(1);\nReport(2);");
+    ::SendMessageW(form->MacroRunButton->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(Reports, (std::vector<String>{u"1", u"2"}));
+    EXPECT_EQ(M().MacroText, u"js:Report(1);\nReport(2);");
+    // A taller dialog gives the memo the height.
+    const int memoHeight = form->MacroComboBox->Memo()->Height();
+    form->SetBounds(form->Left() + 30, form->Top() + 20, form->Width() + 50, form->Height() + 30);
+    EXPECT_EQ(form->MacroComboBox->Memo()->Height(), memoHeight + 30);
+    const int left = form->Left() - window->Left(), top = form->Top() - window->Top();
+    const int width = form->Width(), height = form->Height();
+
+    // Closing keeps the place relative to the window, the width and the multi-line height.
+    ::SendMessageW(form->CloseButton->Handle(), BM_CLICK, 0, 0);
+    const TDialogPlacements& p = Host.Program.Placements;
+    EXPECT_EQ(p.MacroFormPos.Left, left);
+    EXPECT_EQ(p.MacroFormPos.Top, top);
+    EXPECT_EQ(p.MacroFormPos.Width, width);
+    EXPECT_EQ(p.MacroFormExtended.Height, height);
+    EXPECT_EQ(p.MacroFormExtended.PixelsPerInch, form->PixelsPerInch());
+    EXPECT_EQ(MacroRunFormOf(*window), nullptr);
+
+    // Opened again after the window moved: the same place beside it, the same size, still multi-line.
+    window->SetBounds(160, 90, 700, 500);
+    ShowMacroRunForm(*window);
+    form = MacroRunFormOf(*window);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->MacroComboBox->IsMultiline());
+    EXPECT_EQ(form->MacroText(), u"js:Report(1);\nReport(2);") << "the last used value, both lines";
+    EXPECT_EQ(form->Left() - window->Left(), left);
+    EXPECT_EQ(form->Top() - window->Top(), top);
+    EXPECT_EQ(form->Width(), width);
+    EXPECT_EQ(form->Height(), height);
+
+    // Word wrap is offered only in multi-line mode; one line again gives the normal height back.
+    choose(SMacroWordWrap);
+    EXPECT_TRUE(M().MacroWordWrap);
+    EXPECT_TRUE(form->MacroComboBox->WordWrap());
+    choose(SMacroMultiline);
+    EXPECT_FALSE(form->MacroComboBox->IsMultiline());
+    EXPECT_EQ(form->Height(), normalHeight);
+    EXPECT_EQ(form->MacroDefaultCheckBox->Top(), checkTop);
+    EXPECT_EQ(Host.Program.Placements.MacroFormExtended.Height, height) << "kept for the next multi-line time";
+    form->BuildPopupMenu();
+    EXPECT_FALSE(form->PopupMenu->Items()->Items(form->PopupMenu->Items()->Count() - 1)->Visible());
+    form->Close();
+    M().MacroMultiline = M().MacroWordWrap = false;
+    Windows.Remove(window);
+    Application().FreeComponent(window);
+}
+
+TEST_F(MacroCommandsTest, TheRunDialogsHistoryKeysEditTheStoredHistory)
+{
+    Host.Program.Options.TrayIcon = true;
+    TChildForm* window = CreateForm<TChildForm>(&Application());
+    M().MacroList.Clear();
+    for (const char16_t* entry : {u"one.js", u"two.js", u"three.js"})
+        M().MacroList.Add(entry);
+    ShowMacroRunForm(*window);
+    TMacroRunForm* form = MacroRunFormOf(*window);
+    ASSERT_NE(form, nullptr);
+    TComboBoxFx& box = *form->MacroComboBox;
+    ASSERT_EQ(box.Items().Count(), 3);
+    const auto press = [&box](WORD key, TShiftState shift) {
+        box.OnKeyDown(box, key, shift);
+        return key;
+    };
+    // Down on the closed list opens it; Delete without Alt is the list's own.
+    EXPECT_EQ(press(VK_DOWN, 0), 0);
+    EXPECT_TRUE(box.DroppedDown());
+    EXPECT_EQ(press(VK_DELETE, 0), VK_DELETE);
+    // Alt+Delete removes the chosen entry from the box and from the stored history.
+    box.SetItemIndex(1);
+    EXPECT_EQ(press(VK_DELETE, Shift::ssAlt), 0);
+    EXPECT_EQ(M().MacroList.Count(), 2);
+    EXPECT_EQ(M().MacroList[1], u"three.js");
+    EXPECT_EQ(box.Items().Count(), 2);
+    box.SetDroppedDown(false);
+    // Ctrl+A selects the whole text.
+    form->SetMacroText(u"abcdef");
+    ::SendMessageW(box.EditHandle(), EM_SETSEL, 2, 3);
+    form->SelectAllAction->Execute();
+    DWORD start = 0, end = 0;
+    ::SendMessageW(box.Handle(), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 6u);
+    form->Close();
     Windows.Remove(window);
     Application().FreeComponent(window);
 }
@@ -477,4 +618,209 @@ TEST_F(MacroCommandsTest, AWindowKeepsOneDictionaryForItsMacros)
     TDispatch other = GetWindowDictionary(second);
     EXPECT_NE(other.Get(), a.Get());
     EXPECT_EQ(other.Get(u"Count").AsInteger(), 0) << "another window has its own";
+}
+
+namespace {
+
+// The small picture at index drawn over green, as a menu or bar would show it.
+std::vector<uint32_t> SmallPicture(TSharedImageLists& images, int index)
+{
+    TImageList& list = *images.SmallImageList1;
+    TBitmap target;
+    target.SetPixelFormat(TPixelFormat::pf32bit);
+    target.SetSize(list.Width(), list.Height());
+    target.Canvas().Brush().SetColor(0x00FF00);
+    target.Canvas().FillRect({0, 0, list.Width(), list.Height()});
+    list.Draw(target.Canvas(), 0, 0, index);
+    ::GdiFlush();
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < list.Height(); ++y)
+        for (int x = 0; x < list.Width(); ++x)
+            pixels.push_back(static_cast<const uint32_t*>(target.ScanLine(y))[x] & 0xFFFFFF);
+    return pixels;
+}
+
+class MacroIconsTest : public MacroCommandsTest {
+protected:
+    void SetUp() override
+    {
+        MacroCommandsTest::SetUp();
+        Library = ::LoadLibraryExW(WStr((ProgramDirectory() / "veskres.dll").u16string()), nullptr,
+                                   LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(Library, nullptr);
+        Lists.FillBuiltIn(Library, false);
+        Host.Images = &Lists;
+        // A library with icons of its own beside the macros, named relative to them.
+        wchar_t system[MAX_PATH] = {};
+        ::GetSystemDirectoryW(system, MAX_PATH);
+        const String user32 = FromWStr(system) + u"\\user32.dll";
+        ASSERT_TRUE(::CopyFileW(WStr(user32), WStr(Path(Folder.Path() / "icons.dll")), FALSE));
+        Write("broken.ico", "not an icon");
+    }
+    void TearDown() override
+    {
+        Host.Images = nullptr;
+        if (Library)
+            ::FreeLibrary(Library);
+        MacroCommandsTest::TearDown();
+    }
+    int Builtin() const { return Lists.BuiltInImageCount; }
+
+    HMODULE Library = nullptr;
+    TComponent Owner{nullptr};
+    TSharedImageLists Lists{&Owner};
+};
+
+} // namespace
+
+TEST_F(MacroIconsTest, HeaderIconsReachTheActionsTheMenuAndTheMacrosBar)
+{
+    Host.Program.Options.TrayIcon = true;
+    const String own = Write("own.js", "#title = Own\r\n#icon = icons.dll, 0\r\nReport(1);\r\n");
+    const String none = Write("none.js", "Report(2);\r\n");
+    const String missing = Write("missing.js", "#icon = \"gone.ico\"\r\n");
+    const String broken = Write("broken.js", "#icon = broken.ico\r\n");
+    const String dark = Write("dark.js", "#begingroup = 3\r\n#icon = broken.ico\r\n#icondark = icons.dll,1\r\n");
+    for (const String& file : {own, none, missing, broken, dark})
+        MacroItems().Add().SetFileName(file);
+    LoadMacroIcons(MacroItems(), Lists, false);
+
+    const int defaultImage = DefaultMacroImage;
+    EXPECT_EQ(MacroItems().Item(0).ImageIndex, Builtin()) << "the icon beside the macro";
+    EXPECT_EQ(MacroItems().Item(1).ImageIndex, defaultImage) << "no icon line";
+    EXPECT_EQ(MacroItems().Item(2).ImageIndex, defaultImage) << "a missing icon file";
+    // A file that is no icon gives a picture of its own that looks like the default one.
+    EXPECT_EQ(MacroItems().Item(3).ImageIndex, Builtin() + 1);
+    EXPECT_EQ(SmallPicture(Lists, Builtin() + 1), SmallPicture(Lists, defaultImage));
+    EXPECT_NE(SmallPicture(Lists, Builtin()), SmallPicture(Lists, defaultImage));
+    EXPECT_EQ(MacroItems().Item(4).ImageIndex, Builtin() + 2) << "the light icon without dark pictures";
+
+    // The window's actions, its Macros bar and its Macros menu show them.
+    TChildForm* window = CreateForm<TChildForm>(&Application());
+    if (Windows.IndexOf(window) < 0)
+        Windows.Add(window);
+    std::vector<TMacroAction*> actions;
+    for (int i = 0; i < window->Actions()->ActionCount(); ++i)
+        if (auto* action = dynamic_cast<TMacroAction*>(window->Actions()->Actions(i)))
+            actions.push_back(action);
+    ASSERT_EQ(actions.size(), 5u);
+    for (size_t i = 0; i < actions.size(); ++i)
+        EXPECT_EQ(actions[i]->ImageIndex(), MacroItems().Item(static_cast<int>(i)).ImageIndex) << i;
+    TToolBarEx* bar = window->ToolBar(TWindowBar::Macros);
+    window->BuildMacrosBar(); // as the window does when it shows
+    // The last macro begins a group on the bar only: a separator stands before its button.
+    ASSERT_EQ(bar->ButtonCount(), 6);
+    EXPECT_EQ(bar->Buttons(0)->ImageIndex(), Builtin());
+    EXPECT_EQ(bar->Buttons(1)->ImageIndex(), defaultImage);
+    EXPECT_EQ(bar->Buttons(4)->Style(), TToolButtonStyle::tbsSeparator);
+    EXPECT_EQ(bar->Buttons(5)->Action(), actions[4]);
+    window->BuildMacrosBar();
+    EXPECT_EQ(bar->ButtonCount(), 6) << "built again, nothing piles up";
+
+    // The dark pictures: the dark icon where the macro names one, else its own.
+    ReloadMacroIcons(Lists);
+    EXPECT_EQ(Lists.SmallImageList1->Count(), Builtin() + 3) << "the old pictures went first";
+    Lists.DarkIcons = true;
+    ReloadMacroIcons(Lists);
+    EXPECT_EQ(MacroItems().Item(0).ImageIndex, Builtin());
+    EXPECT_EQ(MacroItems().Item(4).ImageIndex, Builtin() + 2);
+    EXPECT_NE(SmallPicture(Lists, Builtin() + 2), SmallPicture(Lists, defaultImage)) << "the dark icon";
+    EXPECT_EQ(actions[4]->ImageIndex(), Builtin() + 2);
+    Lists.DarkIcons = false;
+    Windows.Remove(window);
+    Application().FreeComponent(window);
+}
+
+TEST_F(MacroIconsTest, ListChangesFreeTheOldPicturesAndKeepTheStandardBar)
+{
+    Host.Program.Options.TrayIcon = true;
+    SetSettingsFilePath(Path(Folder.Path() / "Vesk.ini"));
+    const String a = Write("a.js", "#icon = icons.dll, 0\r\n");
+    const String b = Write("b.js", "#icon = icons.dll, 1\r\n");
+    const String c = Write("c.js", "#icon = icons.dll, 2\r\n");
+    MacroItems().Add().SetFileName(a);
+    MacroItems().Add().SetFileName(b);
+    LoadMacroIcons(MacroItems(), Lists, false);
+    TChildForm* window = CreateForm<TChildForm>(&Application());
+    if (Windows.IndexOf(window) < 0)
+        Windows.Add(window);
+    // The Standard bar holds a button for b beside a built-in one.
+    TToolBarEx* standard = window->ToolBar(TWindowBar::Standard);
+    for (int i = standard->ButtonCount() - 1; i >= 0; --i)
+        standard->Buttons(i)->SetToolBar(nullptr);
+    const String idB = MacroItems().Item(1).IDString();
+    AddToolBarActionButton(*standard, *window->Action(u"FileNewAction"));
+    AddToolBarActionButton(*standard, *window->Action(idB));
+    const int before = Lists.SmallImageList1->Count();
+    ASSERT_EQ(before, Builtin() + 2);
+
+    // The list dialog drops b and adds c: b's picture goes, c's comes; b's button is gone for good.
+    MacroCommandUi().CustomizeDialog = [&](TChildForm&, TMacroItems& macros, std::vector<String>&, int) {
+        macros.Delete(1);
+        macros.Add().SetFileName(c);
+        return true;
+    };
+    std::vector<String> files;
+    EditMacroList(*window, files, -1);
+    EXPECT_EQ(Lists.SmallImageList1->Count(), before) << "no picture left behind";
+    EXPECT_GE(MacroItems().Item(0).ImageIndex, Builtin());
+    EXPECT_GE(MacroItems().Item(1).ImageIndex, Builtin());
+    EXPECT_NE(MacroItems().Item(0).ImageIndex, MacroItems().Item(1).ImageIndex);
+    const String ini = Utf8ToString(ReadAll(Folder.Path() / "Vesk.ini"));
+    EXPECT_NE(ini.find(u"Button0=FileNewAction"), String::npos) << StringToUtf8(ini);
+    EXPECT_EQ(ini.find(idB), String::npos) << "the removed macro's button";
+
+    // A file made the current macro joins with its picture; so does one dropped in front of another.
+    const String d = Write("d.js", "#icon = icons.dll, 0\r\n");
+    SetMacroFile(*window, d);
+    ASSERT_EQ(MacroItems().Count(), 3);
+    EXPECT_EQ(MacroItems().Item(2).ImageIndex, before);
+    const String e = Write("e.js", "#icon = icons.dll, 1\r\n");
+    ASSERT_TRUE(InsertDroppedMacro(e, a, window));
+    EXPECT_EQ(MacroItems().Item(0).ImageIndex, before + 1) << "a new picture, wherever the macro stands";
+    // Freeing goes from the highest index down whatever the list order: every picture goes.
+    MacroCommandUi().CustomizeDialog = [&](TChildForm&, TMacroItems& macros, std::vector<String>&, int) {
+        macros.Clear();
+        return true;
+    };
+    EditMacroList(*window, files, -1);
+    EXPECT_EQ(Lists.SmallImageList1->Count(), Builtin());
+    SetSettingsFilePath(u"");
+    Windows.Remove(window);
+    Application().FreeComponent(window);
+}
+
+TEST_F(MacroCommandsTest, TheToolBarMenusCustomiseSelectsTheMacroItWasOpenedOn)
+{
+    Host.Program.Options.TrayIcon = true;
+    MacroItems().Add().SetFileName(Write("a.js", ""));
+    MacroItems().Add().SetFileName(Write("b.js", ""));
+    TChildForm* window = CreateForm<TChildForm>(&Application());
+    window->HandleNeeded();
+    if (Windows.IndexOf(window) < 0)
+        Windows.Add(window);
+    std::vector<int> selected;
+    MacroCommandUi().CustomizeDialog = [&](TChildForm&, TMacroItems&, std::vector<String>&, int index) {
+        selected.push_back(index);
+        return false;
+    };
+    TToolBarEx* bar = window->ToolBar(TWindowBar::Macros);
+    window->BuildMacrosBar(); // as the window does when it shows
+    ASSERT_EQ(bar->ButtonCount(), 2);
+    // The popup opened on the second macro's button; its customise item runs the command afterwards.
+    TPopupMenu* popup = window->Popups().PopupMenu2();
+    popup->PopupComponent = bar->Buttons(1);
+    ASSERT_TRUE(popup->OnPopup);
+    popup->OnPopup(*popup); // what the menu offers follows what it was opened on
+    TMenuItem* customize = window->Popups().ItemMenuItems().MacrosCustomizePopupMenuItem;
+    ASSERT_TRUE(customize->Visible());
+    customize->Click();
+    Application().ProcessMessages();
+    // The same command from the Macros menu selects nothing.
+    TMenuItem menuItem(nullptr);
+    menuItem.SetAction(window->Action(u"MacrosCustomizeAction"));
+    menuItem.Click();
+    EXPECT_EQ(selected, (std::vector<int>{1, -1}));
+    Windows.Remove(window);
+    Application().FreeComponent(window);
 }

@@ -143,15 +143,26 @@ TEST(QuickMacroTest, TheDropDownMenuShowsTheDefaultMacroAndTheList)
 
     // No default macro: its entry is hidden; the opening choice of MacroInit is checked.
     std::vector<TMacroMenuEntry> entries = MacroMenuEntries(m, SClipboardMacro, files);
-    ASSERT_EQ(entries.size(), size_t(MacroMenuFixedCount) + 2);
+    ASSERT_EQ(entries.size(), size_t(MacroMenuFixedCount) + 2 + MacroMenuSwitchCount);
     EXPECT_EQ(captions(entries), (std::vector<String>{SMacroInitCurrent, SMacroInitSelection, SMacroInitLastUsed,
                                                       SMacroInitFixed, u"-", SDefaultMacro, SClipboardMacro, u"-",
-                                                      u"a&&b.js", u"two.vbs"}));
+                                                      u"a&&b.js", u"two.vbs", u"-", SMacroMultiline, SMacroWordWrap}));
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(entries[size_t(i)].Checked, i == 2 || i == MacroMenuClipboard) << i;
     EXPECT_FALSE(entries[MacroMenuDefault].Visible);
     EXPECT_EQ(entries[8].Tag, 1);
     EXPECT_EQ(entries[9].Tag, 2);
+    // The word-wrap switch only means something for the memo.
+    EXPECT_FALSE(entries[11].Checked);
+    EXPECT_FALSE(entries[12].Visible);
+    m.MacroMultiline = m.MacroWordWrap = true;
+    entries = MacroMenuEntries(m, SClipboardMacro, {});
+    ASSERT_EQ(entries.size(), size_t(MacroMenuFixedCount) + 2);
+    EXPECT_EQ(entries[8].Caption, SMacroMultiline) << "no macro files: the switches follow the fixed part's separator";
+    EXPECT_TRUE(entries[8].Checked);
+    EXPECT_TRUE(entries[9].Visible);
+    EXPECT_TRUE(entries[9].Checked);
+    m.MacroMultiline = m.MacroWordWrap = false;
 
     // A default file: its name (checked when the box names it in any case); a default text: its caption.
     struct Case {
@@ -184,24 +195,39 @@ TEST(QuickMacroTest, ChoosingADropDownEntry)
     const std::vector<String> files = {Dir() + u"one.js", Dir() + u"two.js"};
     const std::vector<TMacroMenuEntry> entries = MacroMenuEntries(m, u"typed", files);
     String text;
-    ASSERT_TRUE(ChooseMacroMenuEntry(m, entries[MacroMenuDefault], MacroMenuDefault, u"typed", files, text));
+    const auto choose = [&](const TMacroMenuEntry& entry, int index) {
+        return ChooseMacroMenuEntry(m, entry, index, u"typed", files, text);
+    };
+    using enum TMacroMenuChoice;
+    ASSERT_EQ(choose(entries[MacroMenuDefault], MacroMenuDefault), Text);
     EXPECT_EQ(text, u"js:alert(1)") << "the stored text as it is";
     m.MacroFileName = Dir() + u"def.js";
-    ASSERT_TRUE(ChooseMacroMenuEntry(m, MacroMenuEntries(m, u"typed", files)[MacroMenuDefault], MacroMenuDefault,
-                                     u"typed", files, text));
+    ASSERT_EQ(choose(MacroMenuEntries(m, u"typed", files)[MacroMenuDefault], MacroMenuDefault), Text);
     EXPECT_EQ(text, Dir() + u"def.js") << "a default file before a default text";
-    ASSERT_TRUE(ChooseMacroMenuEntry(m, entries[MacroMenuClipboard], MacroMenuClipboard, u"typed", files, text));
+    ASSERT_EQ(choose(entries[MacroMenuClipboard], MacroMenuClipboard), Text);
     EXPECT_EQ(text, SClipboardMacro);
-    ASSERT_TRUE(ChooseMacroMenuEntry(m, entries[9], 9, u"typed", files, text));
+    ASSERT_EQ(choose(entries[9], 9), Text);
     EXPECT_EQ(text, Dir() + u"two.js");
 
     // The opening choices: MacroInit changes; the fixed value keeps the box's text as the fixed one.
     text.clear();
-    EXPECT_FALSE(ChooseMacroMenuEntry(m, entries[1], 1, u"typed", files, text));
+    EXPECT_EQ(choose(entries[1], 1), Refill);
     EXPECT_EQ(m.MacroInit, 1);
     EXPECT_EQ(m.MacroInitFixed, u"");
-    EXPECT_TRUE(ChooseMacroMenuEntry(m, entries[3], 3, u"typed", files, text));
+    EXPECT_EQ(choose(entries[3], 3), Text);
     EXPECT_EQ(m.MacroInit, 3);
     EXPECT_EQ(m.MacroInitFixed, u"typed");
     EXPECT_EQ(text, u"typed");
+
+    // The switches toggle the stored options and leave the text alone; a separator does nothing.
+    text.clear();
+    EXPECT_EQ(choose(entries[11], 11), Multiline);
+    EXPECT_TRUE(m.MacroMultiline);
+    EXPECT_EQ(choose(entries[12], 12), Multiline);
+    EXPECT_TRUE(m.MacroWordWrap);
+    EXPECT_EQ(choose(entries[11], 11), Multiline);
+    EXPECT_FALSE(m.MacroMultiline);
+    EXPECT_EQ(choose(entries[10], 10), Nothing);
+    EXPECT_EQ(m.MacroInit, 3);
+    EXPECT_TRUE(text.empty());
 }
