@@ -13,8 +13,6 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     // The Tools menu's own commands: completion and the outside formatters.
     u"ToolsAction", u"ToolsCompletionAction", u"ToolsHTMLTidyAction", u"ToolsHTMLFormatAction",
     u"ToolsHTMLCheckErrorsAction",
-    // Outside tools (the tool runner).
-    u"ToolsTerminateToolAction",
     // The list placeholders: the menus put the lists' entries in their place; nothing runs them yet.
     u"FileRecentFileListAction", u"FileRecentClosedFileListAction", u"ViewModeListAction", u"ViewFontListAction",
     u"ToolsClipbrdListAction", u"EditDictsSubAction", u"EditSuggestAction",
