@@ -26,7 +26,8 @@ struct TidyOutputSink {
     void* SinkData;
     void(TIDY_CALLCONV* PutByte)(void* sinkData, unsigned char byte);
 };
-using TidyReportFilter = TidyBool(TIDY_CALLCONV*)(TidyDoc, int level, unsigned line, unsigned column, const char* message);
+using TidyMessage = void*;
+using TidyMessageCallback = TidyBool(TIDY_CALLCONV*)(TidyMessage);
 
 struct TTidyApi {
     TidyDoc(TIDY_CALLCONV* Create)() = nullptr;
@@ -38,11 +39,15 @@ struct TTidyApi {
     TidyBool(TIDY_CALLCONV* OptParseValue)(TidyDoc, const char*, const char*) = nullptr;
     TidyBool(TIDY_CALLCONV* OptSetInt)(TidyDoc, int, unsigned long) = nullptr;
     TidyBool(TIDY_CALLCONV* OptGetBool)(TidyDoc, int) = nullptr;
-    TidyBool(TIDY_CALLCONV* SetReportFilter)(TidyDoc, TidyReportFilter) = nullptr;
+    TidyBool(TIDY_CALLCONV* SetMessageCallback)(TidyDoc, TidyMessageCallback) = nullptr;
+    TidyDoc(TIDY_CALLCONV* GetMessageDoc)(TidyMessage) = nullptr;
+    int(TIDY_CALLCONV* GetMessageLevel)(TidyMessage) = nullptr;
+    int(TIDY_CALLCONV* GetMessageLine)(TidyMessage) = nullptr;
+    int(TIDY_CALLCONV* GetMessageColumn)(TidyMessage) = nullptr;
+    const char*(TIDY_CALLCONV* GetMessage)(TidyMessage) = nullptr;
     int(TIDY_CALLCONV* SetErrorSink)(TidyDoc, TidyOutputSink*) = nullptr;
     int(TIDY_CALLCONV* ParseString)(TidyDoc, const char*) = nullptr;
     int(TIDY_CALLCONV* CleanAndRepair)(TidyDoc) = nullptr;
-    int(TIDY_CALLCONV* RunDiagnostics)(TidyDoc) = nullptr;
     int(TIDY_CALLCONV* SaveString)(TidyDoc, char*, unsigned*) = nullptr;
     unsigned(TIDY_CALLCONV* ErrorCount)(TidyDoc) = nullptr;
     const char*(TIDY_CALLCONV* LibraryVersion)() = nullptr;
@@ -98,11 +103,15 @@ TLoaded* Loaded()
         api.OptParseValue = lib.ProcAs<decltype(api.OptParseValue)>("tidyOptParseValue");
         api.OptSetInt = lib.ProcAs<decltype(api.OptSetInt)>("tidyOptSetInt");
         api.OptGetBool = lib.ProcAs<decltype(api.OptGetBool)>("tidyOptGetBool");
-        api.SetReportFilter = lib.ProcAs<decltype(api.SetReportFilter)>("tidySetReportFilter");
+        api.SetMessageCallback = lib.ProcAs<decltype(api.SetMessageCallback)>("tidySetMessageCallback");
+        api.GetMessageDoc = lib.ProcAs<decltype(api.GetMessageDoc)>("tidyGetMessageDoc");
+        api.GetMessageLevel = lib.ProcAs<decltype(api.GetMessageLevel)>("tidyGetMessageLevel");
+        api.GetMessageLine = lib.ProcAs<decltype(api.GetMessageLine)>("tidyGetMessageLine");
+        api.GetMessageColumn = lib.ProcAs<decltype(api.GetMessageColumn)>("tidyGetMessageColumn");
+        api.GetMessage = lib.ProcAs<decltype(api.GetMessage)>("tidyGetMessage");
         api.SetErrorSink = lib.ProcAs<decltype(api.SetErrorSink)>("tidySetErrorSink");
         api.ParseString = lib.ProcAs<decltype(api.ParseString)>("tidyParseString");
         api.CleanAndRepair = lib.ProcAs<decltype(api.CleanAndRepair)>("tidyCleanAndRepair");
-        api.RunDiagnostics = lib.ProcAs<decltype(api.RunDiagnostics)>("tidyRunDiagnostics");
         api.SaveString = lib.ProcAs<decltype(api.SaveString)>("tidySaveString");
         api.ErrorCount = lib.ProcAs<decltype(api.ErrorCount)>("tidyErrorCount");
         api.LibraryVersion = lib.ProcAs<decltype(api.LibraryVersion)>("tidyLibraryVersion");
@@ -208,15 +217,23 @@ struct THtmlTidy::TImpl {
     // Tidy's own report text and summaries (the reports come through Report) go nowhere.
     TidyOutputSink Discard{nullptr, [](void*, unsigned char) {}};
 
-    static TidyBool TIDY_CALLCONV Report(TidyDoc doc, int level, unsigned line, unsigned column, const char* message)
+    // One report: its level, place and the message text alone (without Tidy's position prefix).
+    static TidyBool TIDY_CALLCONV Report(TidyMessage message)
     {
         // No exception may cross back into the library.
         try {
             const TLoaded* loaded = Loaded();
-            auto* self = loaded ? static_cast<THtmlTidy*>(loaded->Api.GetAppData(doc)) : nullptr;
-            if (self && self->OnMessage)
-                self->OnMessage(level, static_cast<int32_t>(line), static_cast<int32_t>(column),
-                                Utf8ToString(message ? message : ""));
+            if (!loaded)
+                return 0;
+            const TTidyApi& api = loaded->Api;
+            auto* self = static_cast<THtmlTidy*>(api.GetAppData(api.GetMessageDoc(message)));
+            if (self && self->OnMessage) {
+                const char* text = api.GetMessage(message);
+                String line = Utf8ToString(text ? text : "");
+                while (!line.empty() && (line.back() == u'\n' || line.back() == u'\r'))
+                    line.pop_back();
+                self->OnMessage(api.GetMessageLevel(message), api.GetMessageLine(message), api.GetMessageColumn(message), line);
+            }
         } catch (...) {
         }
         return 0; // nothing goes to Tidy's own error output
@@ -233,7 +250,7 @@ THtmlTidy::THtmlTidy() : FImpl(std::make_unique<TImpl>())
     if (!FImpl->Doc)
         throw Exception(u"HTML Tidy");
     FImpl->Api->SetAppData(FImpl->Doc, this);
-    FImpl->Api->SetReportFilter(FImpl->Doc, &TImpl::Report);
+    FImpl->Api->SetMessageCallback(FImpl->Doc, &TImpl::Report);
     FImpl->Api->SetErrorSink(FImpl->Doc, &FImpl->Discard);
 }
 
@@ -297,12 +314,7 @@ bool THtmlTidy::Format(const std::string& utf8, std::string& output)
     return true;
 }
 
-bool THtmlTidy::Check(const std::string& utf8)
-{
-    if (!Parse(utf8))
-        return false;
-    return FImpl->Api->RunDiagnostics(FImpl->Doc) >= 0;
-}
+bool THtmlTidy::Check(const std::string& utf8) { return Parse(utf8); }
 
 int32_t THtmlTidy::ErrorCount() const { return static_cast<int32_t>(FImpl->Api->ErrorCount(FImpl->Doc)); }
 

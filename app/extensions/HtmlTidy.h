@@ -57,7 +57,7 @@ public:
     // Parses and repairs utf8 and writes the result to output (UTF-8). False when Tidy failed
     // outright; errors in the page are counted in ErrorCount, and with errors no output is written.
     bool Format(const std::string& utf8, std::string& output);
-    // Parses, repairs and diagnoses utf8: the reports only.
+    // Parses and repairs utf8: the reports only (no summary).
     bool Check(const std::string& utf8);
     int32_t ErrorCount() const;
 

@@ -10,9 +10,8 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     u"MacrosCustomizeAction",
     // The options dialog and its customise pages.
     u"ToolsPopupMenuCustomizeAction",
-    // The Tools menu's own commands: completion and the outside formatters.
-    u"ToolsAction", u"ToolsCompletionAction", u"ToolsHTMLTidyAction", u"ToolsHTMLFormatAction",
-    u"ToolsHTMLCheckErrorsAction",
+    // Word completion.
+    u"ToolsCompletionAction",
     // The list placeholders: the menus put the lists' entries in their place; nothing runs them yet.
     u"FileRecentFileListAction", u"FileRecentClosedFileListAction", u"ViewModeListAction", u"ViewFontListAction",
     u"ToolsClipbrdListAction", u"EditDictsSubAction", u"EditSuggestAction",

@@ -7,16 +7,20 @@
 #include "app/document/EditorForm.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/shell/MainInterface.h"
+#include "app/shell/MainState.h"
 #include "app/window/ActionBinding.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/ConsoleRunner.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/OutputConsole.h"
+#include "app/window/PluginHooks.h"
 #include "app/window/ToolConsole.h"
 #include "app/window/ToolRunRules.h"
 #include "app/window/WindowTexts.h"
 #include "base/FileAccess.h"
+#include "base/Path.h"
+#include "framework/ActnList.h"
 #include "editor/input/NotePadEx.h"
 #include "framework/Application.h"
 #include "framework/Edit.h"
@@ -89,13 +93,66 @@ TToolRuns::~TToolRuns()
 
 void TToolRuns::Bind()
 {
-    BindAction(*FWindow.Actions(), u"ToolsTerminateToolAction", [this] { ToolsTerminateToolActionExecute(); });
+    const TActionList& actions = *FWindow.Actions();
+    BindAction(actions, u"ToolsAction", [this] { ToolsActionExecute(); });
+    BindAction(actions, u"ToolsHTMLTidyAction", [this] { ToolsHTMLTidyActionExecute(); });
+    for (const auto& [name, check] : {std::pair{u"ToolsHTMLFormatAction", false}, std::pair{u"ToolsHTMLCheckErrorsAction", true}})
+        BindAction(actions, name, [this, check] {
+            if (PluginHooks().FormatHtml)
+                PluginHooks().FormatHtml(FWindow, check);
+        });
+    BindAction(actions, u"ToolsTerminateToolAction", [this] { ToolsTerminateToolActionExecute(); });
     TOutputConsole& console = FWindow.OutputConsole();
     console.ConsoleRunning = [this] { return Running(); };
     console.OnConsoleInput = [this](const String& line) {
         if (Running())
             FDosCommand->SendInput(EncodeToolInput(line, FDosEncoding), false);
     };
+}
+
+void TToolRuns::ToolsActionExecute()
+{
+    TEditorForm* document = FWindow.GetActiveEditor();
+    if (!document)
+        return;
+    Application().ProcessMessages();
+    if (FWindow.GetActiveEditor() != document)
+        return;
+    FWindow.UpdateActions(document);
+    const TProgramSettings* settings = ChildFormHost ? &ChildFormHost->Settings() : nullptr;
+    const auto show = [this](const char16_t* name, bool visible) {
+        if (TAction* action = FWindow.Action(name))
+            action->SetVisible(visible);
+    };
+    show(u"ToolsHTMLTidyAction", MainState && MainState->TidyAvailable);
+    show(u"ToolsSQLFormatAction", MainState && MainState->SqlFmtAvailable);
+    show(u"ToolsClipbrdAction", settings && settings->Options.ClipbrdEnabled);
+}
+
+void TToolRuns::ToolsHTMLTidyActionExecute()
+{
+    TEditorForm* document = FWindow.GetActiveEditor();
+    if (!document)
+        return;
+    Application().ProcessMessages();
+    if (FWindow.GetActiveEditor() == document)
+        FWindow.UpdateActions(document);
+}
+
+void TToolRuns::TidyMessage(int32_t level, int32_t line, int32_t column, const String& message)
+{
+    TEditorForm* document = FWindow.GetActiveEditor();
+    if (!document)
+        return;
+    const String name = document->FileName().empty() ? document->GetUntitledName() : document->FileName();
+    const String text = TidyReportLine(level, name, line, column, message);
+    if (text.empty())
+        return;
+    TMemo& memo = *FWindow.OutputBar();
+    const auto length = static_cast<int>(memo.Text().size());
+    memo.SetSelStart(length);
+    memo.SetSelLength(0);
+    memo.SetSelText(text + u"\r\n");
 }
 
 bool TToolRuns::Running() const { return FDosCommand && FDosCommand->Running(); }

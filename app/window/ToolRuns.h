@@ -23,8 +23,14 @@ public:
     TToolRuns(const TToolRuns&) = delete;
     TToolRuns& operator=(const TToolRuns&) = delete;
 
-    // Binds the terminate command and hands the output bar the runner's input.
+    // Binds the Tools menu's refresh, the HTML submenu and its commands and the terminate command, and
+    // hands the output bar the runner's input.
     void Bind();
+    // The Tools menu and the HTML submenu open: their states and which entries show.
+    void ToolsActionExecute();
+    void ToolsHTMLTidyActionExecute();
+    // One report of the HTML check: its line appended to the output bar (levels above information).
+    void TidyMessage(int32_t level, int32_t line, int32_t column, const String& message);
 
     // The execute handler of every tool action (its Index names the tool of the settings' list).
     void ToolActionExecute(TAction& sender);

@@ -141,7 +141,7 @@ TEST_F(HtmlTidyRunTest, ErrorsAreCountedAndGiveNoOutput)
     EXPECT_TRUE(out.empty());
     bool error = false;
     for (const TReport& r : Reports)
-        if (r.Level == 354 && r.Line == 6 && r.Column == 1 && r.Message.find(u"nosuchtag") != String::npos)
+        if (r.Level == 354 && r.Line == 6 && r.Column == 1 && r.Message == u"<nosuchtag> is not recognized!")
             error = true;
     EXPECT_TRUE(error) << "the error arrives with its level, line and column";
 }
