@@ -57,8 +57,16 @@ void RunHtmlTidyCommand(TChildForm& window, bool check)
                 throw Exception(TidyFailedText);
             if (window.OutputBar()->Text().empty())
                 Message(TidyNothingFoundText, MB_ICONINFORMATION);
-            else
+            else {
                 console.ShowOutputBar(true);
+                // The lines were written while the bar was hidden and had no height, which scrolled
+                // them out of view: the first report shows first.
+                TMemo& memo = *window.OutputBar();
+                memo.SetSelStart(0);
+                memo.SetSelLength(0);
+                if (memo.HandleAllocated())
+                    ::SendMessageW(memo.Handle(), EM_SCROLLCARET, 0, 0);
+            }
         } else {
             std::string output;
             if (!tidy.Format(input, output))
