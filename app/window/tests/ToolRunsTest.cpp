@@ -281,6 +281,35 @@ TEST_F(ToolRunsTest, HostileSelectionArrivesAsOneArgument)
     EXPECT_EQ(Output(), u"[" + hostile + u"]\r\n[1]\r\n[$(Nope)]\r\n");
 }
 
+TEST_F(ToolRunsTest, ModifiedDocumentIsSavedFirst)
+{
+    const String file = TestFolder() + u"saved first.txt";
+    {
+        const std::string bytes = "old";
+        HANDLE h = ::CreateFileW(W(file), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        ::CloseHandle(h);
+    }
+    TEditorForm* titled = Windows->OpenFile(Window, file, feNone, 0, 0, false, u"", 0, u"", u"", true);
+    ASSERT_NE(titled, nullptr);
+    ASSERT_EQ(Window->GetActiveEditor(), titled);
+    titled->NotePad->HandleNeeded();
+    titled->NotePad->SetSelStart(3);
+    titled->NotePad->InsertText(u" new");
+    ASSERT_TRUE(titled->NotePad->Modified());
+    // The tool reads the file the document names: it finds what the editor shows.
+    TToolEntry tool = Echo(u"args $(FileNameEx)");
+    tool.FileName = u"C:\\windows\\system32\\cmd.exe";
+    tool.Parameters = u"/c type $(FileNameEx)";
+    tool.WorkingDir = u"$(Dir)";
+    tool.SaveFile = true;
+    Run(tool);
+    EXPECT_FALSE(titled->NotePad->Modified());
+    EXPECT_EQ(Output(), u"old new");
+}
+
 TEST_F(ToolRunsTest, FailuresShowTheirBoxes)
 {
     TToolEntry shell;
