@@ -19,6 +19,7 @@ jobs=${VESK_JOBS:-$(nproc)} # VESK_JOBS caps the jobs when several trees build o
 
 wanted=("$win/onig.dll" "$win/onigmo.dll" "$native/libonigmo.so" "$win/libhunspell.dll" "$win/migemo.dll")
 wanted+=("$win/pcre2/LICENCE" "$native/pcre2/LICENCE")
+wanted+=("$win/tidy.dll") # HTML Tidy, built by the last section
 all_there() { local f; for f in "${wanted[@]}"; do [ -f "$f" ] || return 1; done; }
 all_there && exit 0
 
@@ -274,6 +275,23 @@ build_pcre2() { # <output folder> <cmake arguments...>
 [ -f "$win/pcre2/LICENCE" ] ||
   build_pcre2 "$win/pcre2" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
 [ -f "$native/pcre2/LICENCE" ] || build_pcre2 "$native/pcre2"
+
+# tidy.dll: HTML Tidy's own CMake build (tidy-html5) with the cross toolchain; only the shared
+# library is kept, its C runtime helpers linked in.
+build_tidy() {
+  [ -f "$win/tidy.dll" ] && return 0
+  local tidy dll
+  tidy=$(fetch tidy-html5 'tidy-html5-*')
+  cmake -S "$tidy" -B "$cache/build-tidy" -G Ninja -Wno-dev \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_SHARED_LIB=ON -DSUPPORT_CONSOLE_APP=OFF -DBUILD_TAB2SPACE=OFF -DBUILD_SAMPLE_CODE=OFF \
+    -DCMAKE_SHARED_LINKER_FLAGS="-static-libgcc" >>"$log" 2>&1 || fail "configuring tidy-html5 failed"
+  cmake --build "$cache/build-tidy" -j "${VESK_JOBS:-$jobs}" --target tidy-share >>"$log" 2>&1 || fail "building tidy.dll failed"
+  dll=$(find "$cache/build-tidy" -maxdepth 1 -name '*tidy*.dll' | head -n 1)
+  [ -n "$dll" ] || fail "tidy-html5 built no DLL"
+  cp "$dll" "$win/tidy.dll"
+}
+build_tidy
 
 all_there || fail "a library is missing after the build"
 echo "deps: done"

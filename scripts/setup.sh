@@ -11,7 +11,7 @@ packages=(
   libonig5 dpkg-dev
   libhunspell-1.7-0 hunspell-en-us libmigemo1 cmigemo-common
   chromium nlohmann-json3-dev ghostscript poppler-utils
-  pandoc
+  pandoc tidy
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "app/extensions/Plugin.h"
 #include "app/extensions/PluginBars.h"
 #include "app/extensions/PluginCommands.h"
+#include "app/extensions/HtmlTidyCommand.h"
 #include "app/extensions/SqlFormatCommand.h"
 #include "app/extensions/PluginMessages.h"
 #include "app/extensions/ToolItems.h"
@@ -86,6 +87,7 @@ void InstallPluginHost()
     hooks.CustomizePlugins = [](TChildForm& window, int index) { CustomizePlugins(window, index); };
     hooks.CustomizeTools = [](TChildForm& window, int index) { CustomizeTools(window, index); };
     hooks.FormatSql = [](TChildForm& window) { RunSqlFormatCommand(window); };
+    hooks.FormatHtml = [](TChildForm& window, bool check) { RunHtmlTidyCommand(window, check); };
     hooks.FrameClosing = [](TChildForm& window) {
         if (TPluginBars* bars = FindPluginBars(window))
             bars->CloseAll();

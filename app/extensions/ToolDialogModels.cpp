@@ -4,7 +4,7 @@
 #include "app/common/TextHelpers.h"
 #include "app/extensions/PluginListModel.h"
 #include "app/extensions/RowMoves.h"
-#include "app/extensions/ToolCommandLine.h"
+#include "app/common/ToolCommandLine.h"
 #include "base/StringList.h"
 
 #include <algorithm>

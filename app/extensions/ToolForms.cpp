@@ -2,7 +2,7 @@
 #include "app/extensions/ToolForms.h"
 
 #include "app/common/FileHelpers.h"
-#include "app/extensions/ToolCommandLine.h"
+#include "app/common/ToolCommandLine.h"
 #include "base/Numbers.h"
 #include "base/FileAccess.h"
 #include "base/Path.h"

@@ -126,8 +126,9 @@ const Rule EnabledRules[] = {
               u"ToolsToolsAction", u"ToolsToolCustomizeAction", u"ToolsPopupMenuCustomizeAction",
               u"ToolsImportSettingsAction", u"ToolsExportSettingsAction", u"ToolsResetSettingsAction"}},
     {[](const State& s) { return !s.ReadOnly && !s.MultiCursor; }, {u"ToolsCompletionAction"}},
-    {[](const State& s) { return s.TidyAvailable && !s.ReadOnly; }, {u"ToolsHTMLTidyAction", u"ToolsHTMLFormatAction"}},
-    {[](const State& s) { return s.TidyAvailable; }, {u"ToolsHTMLCheckErrorsAction"}},
+    // The check too: its handler does nothing on a read-only document.
+    {[](const State& s) { return s.TidyAvailable && !s.ReadOnly; },
+     {u"ToolsHTMLTidyAction", u"ToolsHTMLFormatAction", u"ToolsHTMLCheckErrorsAction"}},
     {[](const State& s) {
          return s.SqlFmtAvailable && !s.ReadOnly && s.Selection && !s.BoxSelection && !s.MultiCursor;
      },

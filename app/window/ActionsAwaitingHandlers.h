@@ -8,11 +8,6 @@ inline constexpr const char16_t* ActionsAwaitingHandlers[] = {
     u"MacrosAction", u"MacrosRecordAction", u"MacrosRunAction", u"MacrosRunOptionsAction", u"MacrosStopAction",
     u"MacrosSaveAction", u"MacrosEditAction", u"MacrosSelectAction", u"MacrosSelectThisAction",
     u"MacrosCustomizeAction",
-    // The Tools menu's own commands: the outside formatters.
-    u"ToolsAction", u"ToolsHTMLTidyAction", u"ToolsHTMLFormatAction",
-    u"ToolsHTMLCheckErrorsAction",
-    // Outside tools (the tool runner).
-    u"ToolsTerminateToolAction",
     // The list placeholders: the menus put the lists' entries in their place; nothing runs them yet.
     u"FileRecentFileListAction", u"FileRecentClosedFileListAction", u"ViewModeListAction", u"ViewFontListAction",
     u"ToolsClipbrdListAction", u"EditDictsSubAction", u"EditSuggestAction",

@@ -6,6 +6,7 @@
 #include "app/common/FormLists.h"
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
+#include "app/window/ToolRuns.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/WindowActions.h"
 #include "app/window/WindowModes.h"
@@ -79,6 +80,7 @@ TDocumentActionState TChildForm::DocumentActionState(TEditorForm& document)
     s.MainPaneFocused = editor.Focused();
     s.PageCount = PageCount();
     s.ChildFormCount = ChildForms ? ChildForms->Count() : 1;
+    s.ToolRunning = FToolRuns && FToolRuns->Running();
 
     if (const TProgramSettings* settings = Settings()) {
         const TOptions& options = settings->Options;

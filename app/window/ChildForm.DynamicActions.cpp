@@ -186,8 +186,9 @@ void TChildForm::UpdateToolActions()
                              -1, nullptr});
             visible.push_back(entry.Visible);
         }
-    SyncDynamicActions(*this, TDynamicKind::Tools, items, [&visible](TDynamicAction& action, const TDynamicItem&) {
+    SyncDynamicActions(*this, TDynamicKind::Tools, items, [this, &visible](TDynamicAction& action, const TDynamicItem&) {
         action.SetVisible(visible[static_cast<size_t>(action.Index)]);
+        BindAction(action, [this](TAction& sender) { ToolActionExecute(sender); });
     });
 }
 

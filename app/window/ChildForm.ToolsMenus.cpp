@@ -4,6 +4,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/PluginHooks.h"
+#include "app/window/ToolRuns.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
 #include "framework/Menus.h"
@@ -78,9 +79,17 @@ void TChildForm::ToolsPluginsActionExecute()
 void TChildForm::ToolsToolsActionExecute()
 {
     Application().ProcessMessages();
+    if (TAction* terminate = Action(u"ToolsTerminateToolAction"))
+        terminate->SetEnabled(FToolRuns && FToolRuns->Running());
     std::vector<TAction*> actions;
     for (int i = 0; i < ActionList->ActionCount(); ++i)
         if (auto* action = dynamic_cast<TToolAction*>(ActionList->Actions(i)); action && action->Visible())
             actions.push_back(action);
     FillItemSubmenu(u"ToolsToolsAction", u"ToolsToolCustomizeAction", actions);
+}
+
+void TChildForm::ToolActionExecute(TAction& sender)
+{
+    if (FToolRuns)
+        FToolRuns->ToolActionExecute(sender);
 }

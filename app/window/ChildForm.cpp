@@ -24,6 +24,7 @@
 #include "app/window/SpellCommands.h"
 #include "app/window/ClipboardHistoryCommands.h"
 #include "app/window/SettingsTransferCommands.h"
+#include "app/window/ToolRuns.h"
 #include "app/window/FrameEffect.h"
 #include "app/window/MainMenuLayout.h"
 #include "app/window/MarkerMenu.h"
@@ -512,6 +513,8 @@ void TChildForm::BindActions()
     FToolBarCommands->Bind();
     FMarkerCommands = std::make_unique<TMarkerCommands>(*this);
     FMarkerCommands->Bind();
+    FToolRuns = std::make_unique<TToolRuns>(*this);
+    FToolRuns->Bind();
     InitActions();
     // (macro commands, above the window)
     if (MacroCommandHooks().BindCommands)

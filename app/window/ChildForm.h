@@ -60,6 +60,7 @@ class TFrameEffect;
 class TMarkerMenu;
 class TOutputConsole;
 class TToolBarCommands;
+class TToolRuns;
 class TWindowDrops;
 class TMarkerCommands;
 class TTabMenu;
@@ -288,6 +289,9 @@ public:
     // customise entry, numbered (ChildForm.ToolsMenus.cpp).
     void ToolsPluginsActionExecute();
     void ToolsToolsActionExecute();
+    // The execute handler of every tool action; the runs themselves are the room's (ToolRuns.h).
+    void ToolActionExecute(TAction& sender);
+    TToolRuns& ToolRuns() noexcept { return *FToolRuns; }
     // The menu bar's item bound to action, or null.
     TMenuItem* MenuBarItemOf(const TAction* action) const;
     void SuggestActionExecute(TAction& sender);
@@ -382,6 +386,7 @@ private:
     std::unique_ptr<TWindowDrops> FWindowDrops;
     std::unique_ptr<TMarkerCommands> FMarkerCommands;
     std::unique_ptr<TFindDialogs> FFindDialogs;
+    std::unique_ptr<TToolRuns> FToolRuns;
     bool FMacroRunning = false;
 
     // Components (owned by the window). They keep their design names, which the window's code uses;

@@ -117,6 +117,14 @@ void TOutputConsole::ClearOutputBar()
     FInputText.clear();
 }
 
+void TOutputConsole::ResetConsoleState()
+{
+    FOutputPendingLength = 0;
+    FOutputStart = 0;
+    FInputStart = -1;
+    FInputText.clear();
+}
+
 void TOutputConsole::ShowOutput(const String& newText, const String& partialLine)
 {
     TMemo& memo = *FWindow.Memo;

@@ -30,6 +30,8 @@ public:
     void ShowOutputBar(bool focus);
     void HideOutputBar();
     void ClearOutputBar();
+    // A console run starts: no unterminated line, output from the start, no input pending.
+    void ResetConsoleState();
     // Output of the console process: newText (complete lines) and partialLine (its unterminated last
     // line) replace the bar's tail - the previous partial line and the pending pasted input - and the
     // pasted input follows them again.

@@ -45,6 +45,8 @@ struct TPluginHooks {
     std::function<void(TChildForm& window, int index)> CustomizeTools;
     // The SQL-format command (the formatter's binding lives with the plug-in host).
     std::function<void(TChildForm& window)> FormatSql;
+    // The HTML format and check commands (the HTML Tidy binding lives with the plug-in host too).
+    std::function<void(TChildForm& window, bool check)> FormatHtml;
 };
 
 TPluginHooks& PluginHooks();

@@ -1,6 +1,6 @@
 // A document's text through a tool's parameters reaches a real console program as one argument:
 // the expanded command line is started with CreateProcessW and the program reports what it got.
-#include "app/extensions/ToolCommandLine.h"
+#include "app/common/ToolCommandLine.h"
 
 #include "PluginTestSupport.h"
 

@@ -1,6 +1,6 @@
 // The $(...) variables: plain text expansion, and parameters in which a value stays one argument
 // whatever it holds.
-#include "app/extensions/ToolCommandLine.h"
+#include "app/common/ToolCommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -94,7 +94,8 @@ TEST(ActionStatesTest, EnabledStateForDocumentStates) {
           {u"EditCutAction", false}, {u"EditPasteAction", false}, {u"EditCopyAction", true},
           {u"SearchReplaceAction", false}, {u"EditUpperCaseAction", false}, {u"EditReadOnlyAction", true},
           {u"FileInsertAction", false}, {u"ToolsCompletionAction", false}, {u"ToolsHTMLFormatAction", false},
-          {u"ToolsHTMLTidyAction", false}, {u"ToolsHTMLCheckErrorsAction", true}, {u"ToolsSQLFormatAction", false},
+          {u"ToolsHTMLTidyAction", false}, {u"ToolsSQLFormatAction", false},
+          {u"ToolsHTMLCheckErrorsAction", false}, // its handler does nothing on a read-only document
           {u"ToolsClipbrd1Action", false}, {u"ToolsClipbrd16Action", false}, {u"EditBase64DecodeAction", true},
           {u"EditToggleCharacterCodeAction", false}}},
         {"untitled and empty",

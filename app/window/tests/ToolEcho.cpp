@@ -4,6 +4,9 @@
 //   partial  writes "50%", "60%" with pauses, then a line end and "done" with a line end
 //   cwd      writes its current folder
 //   wait     waits 30 seconds
+//   args     writes each further argument in brackets on a line of its own (UTF-8)
+//   hex      reads its whole input and writes its bytes in hexadecimal
+//   me       writes its own full path (UTF-8)
 #include <windows.h>
 
 #include <cstdio>
@@ -25,6 +28,15 @@ std::string ReadAll()
     while (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof buffer, &read, nullptr) && read > 0)
         input.append(buffer, read);
     return input;
+}
+
+std::string Utf8(const wchar_t* text)
+{
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size > 0 ? size - 1 : 0), '\0');
+    if (size > 1)
+        ::WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
+    return bytes;
 }
 
 } // namespace
@@ -54,6 +66,21 @@ int wmain(int argc, wchar_t** argv)
         Write(std::string(bytes) + "\n");
     } else if (mode == L"wait") {
         ::Sleep(30000);
+    } else if (mode == L"args") {
+        for (int i = 2; i < argc; ++i)
+            Write("[" + Utf8(argv[i]) + "]\r\n");
+    } else if (mode == L"hex") {
+        static const char digits[] = "0123456789ABCDEF";
+        std::string out;
+        for (const char c : ReadAll()) {
+            out += digits[(static_cast<unsigned char>(c) >> 4) & 15];
+            out += digits[static_cast<unsigned char>(c) & 15];
+        }
+        Write(out);
+    } else if (mode == L"me") {
+        wchar_t path[MAX_PATH]{};
+        ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+        Write(Utf8(path));
     }
     return 0;
 }

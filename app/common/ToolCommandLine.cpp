@@ -1,5 +1,5 @@
 // Expanding the $(...) variables of a tool into its command, folder and parameters.
-#include "app/extensions/ToolCommandLine.h"
+#include "app/common/ToolCommandLine.h"
 
 #include "base/String.h"
 

@@ -1,0 +1,329 @@
+// External tool runs from a tool action in a real window with a real document, over ToolEcho.exe:
+// each input mode with the end mark, each way the output goes into the document undone by one Undo,
+// a line that grows in place, stopping mid-run and the question before a second run, the working
+// folder, a program in a folder with blanks beside a decoy prefix program, a hostile selection
+// arriving as one argument, and the failure box of a shell run.
+#include "app/document/EditorForm.h"
+#include "app/settings/SettingsFileAccess.h"
+#include "app/shell/MainState.h"
+#include "app/window/ChildForm.h"
+#include "app/window/DynamicActions.h"
+#include "app/window/EditorWindows.h"
+#include "app/window/ToolRuns.h"
+#include "base/FileAccess.h"
+#include "editor/input/NotePadEx.h"
+#include "framework/ActnList.h"
+#include "framework/Edit.h"
+
+#include "WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+String TestFolder()
+{
+    wchar_t path[MAX_PATH]{};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const String file(reinterpret_cast<const char16_t*>(path));
+    return file.substr(0, file.find_last_of(u'\\') + 1);
+}
+
+String CurrentFolder()
+{
+    wchar_t folder[MAX_PATH]{};
+    ::GetCurrentDirectoryW(MAX_PATH, folder);
+    return String(reinterpret_cast<const char16_t*>(folder));
+}
+
+const wchar_t* W(const String& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+
+class TTestToolList : public IToolList {
+public:
+    std::vector<TToolEntry> Tools;
+    int Count() const override { return static_cast<int>(Tools.size()); }
+    TToolEntry Item(int index) const override { return Tools.at(static_cast<size_t>(index)); }
+    bool Contains(const String&) const override { return false; }
+    void Clear() override { Tools.clear(); }
+    void Add(const TToolEntry& entry) override { Tools.push_back(entry); }
+};
+
+class ToolRunsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseProgramLists();
+        SetSettingsFilePath(u"");
+        MainState = &State;
+        State.Settings.Tools = &Tools;
+        Windows = std::make_unique<TEditorWindows>();
+        Doc = Windows->OpenFile(static_cast<TChildForm*>(nullptr), u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
+        ASSERT_NE(Doc, nullptr);
+        Window = Windows->WindowOfDocument(Doc);
+        ASSERT_NE(Window, nullptr);
+        ASSERT_TRUE(PumpUntil([this] { return !Window->IsInitializing(); }));
+        Pad = Doc->NotePad;
+        Pad->HandleNeeded();
+        Boxes.clear();
+        ToolRunMessageBox = [this](const String& text, unsigned) {
+            Boxes.push_back(text);
+            return Answer;
+        };
+    }
+    void TearDown() override
+    {
+        for (TChildForm* window : std::vector<TChildForm*>(ChildForms->begin(), ChildForms->end()))
+            window->CloseByProgram();
+        PumpUntil([] { return ChildForms->Count() == 0; });
+        Windows.reset();
+        ToolRunMessageBox = nullptr;
+        MainState = nullptr;
+    }
+
+    // A console tool over ToolEcho.exe with its output in UTF-8.
+    static TToolEntry Echo(const String& parameters)
+    {
+        TToolEntry tool;
+        tool.Caption = u"echo";
+        tool.FileName = TestFolder() + u"ToolEcho.exe";
+        tool.Parameters = parameters;
+        tool.UseDos = true;
+        tool.DosEncoding = feUTF8;
+        return tool;
+    }
+    // Runs the tool through its action as the menu does and waits for its end.
+    void Run(const TToolEntry& tool, bool wait = true)
+    {
+        Tools.Tools = {tool};
+        Window->UpdateToolActions();
+        TAction* action = nullptr;
+        for (int i = 0; i < Window->Actions()->ActionCount(); ++i)
+            if (auto* tools = dynamic_cast<TToolAction*>(Window->Actions()->Actions(i)); tools && tools->Index == 0)
+                action = tools;
+        ASSERT_NE(action, nullptr);
+        action->Execute();
+        if (wait) {
+            ASSERT_TRUE(PumpUntil([this] { return !Window->ToolRuns().Running(); }));
+        }
+    }
+    String Output() const { return Window->OutputBar()->Text(); }
+    void SetText(const String& text)
+    {
+        Pad->SetText(text);
+        Pad->SetModified(false);
+    }
+    void Select(int32_t start, int32_t length)
+    {
+        Pad->SetSelStart(start);
+        Pad->SetSelLength(length);
+    }
+    void Undo() { Window->Action(u"EditUndoAction")->Execute(); }
+
+    TMainState State;
+    TTestToolList Tools;
+    std::unique_ptr<TEditorWindows> Windows;
+    TEditorForm* Doc = nullptr;
+    TChildForm* Window = nullptr;
+    TNotePadEx* Pad = nullptr;
+    std::vector<String> Boxes;
+    int Answer = IDYES;
+};
+
+TEST_F(ToolRunsTest, EachInputModeWithTheEndMark)
+{
+    SetText(u"ab\ncd");
+    Select(1, 3); // "b\nc"
+    const struct {
+        const char* Name;
+        uint8_t DosIn;
+        bool Eof;
+        const char16_t* Hex;
+    } cases[] = {
+        {"selection", 1, false, u"620D0A63"},
+        {"selection and end mark", 1, true, u"620D0A631A"},
+        {"document", 2, false, u"61620D0A6364"},
+        {"custom lines expanded, values as they are", 3, true, u"3E620A630D0A782F780D0A1A"},
+    };
+    for (const auto& c : cases) {
+        TToolEntry tool = Echo(u"hex");
+        tool.DosIn = c.DosIn;
+        tool.DosEof = c.Eof;
+        tool.DosStr.Add(u">$(SelText)");
+        tool.DosStr.Add(u"x/x");
+        Run(tool);
+        EXPECT_EQ(Output(), c.Hex) << c.Name;
+        EXPECT_TRUE(Window->OutputBar()->Visible()) << c.Name;
+    }
+}
+
+TEST_F(ToolRunsTest, EachOutputEffectIsOneUndoStep)
+{
+    const struct {
+        const char* Name;
+        uint8_t DosOut;
+        const char16_t* After;
+    } cases[] = {
+        {"discard", 0, u"one two"},
+        {"selection", 1, u"one [X]\n"},
+        {"document", 2, u"[X]\n"},
+        {"before the selection", 3, u"one [X]\ntwo"},
+        {"after the selection", 4, u"one two[X]\n"},
+    };
+    for (const auto& c : cases) {
+        SetText(u"one two");
+        Select(4, 3); // "two"
+        TToolEntry tool = Echo(u"args X");
+        tool.DosOut = c.DosOut;
+        Run(tool);
+        EXPECT_EQ(Pad->GetTextLF(), c.After) << c.Name;
+        if (c.DosOut == 0)
+            continue;
+        Undo();
+        EXPECT_EQ(Pad->GetTextLF(), u"one two") << c.Name << ": one Undo takes the whole output back";
+    }
+}
+
+TEST_F(ToolRunsTest, NewDocumentTakesTheOutputAndTheBarCanClose)
+{
+    SetText(u"kept");
+    const int before = EditorForms->Count();
+    TToolEntry tool = Echo(u"args new");
+    tool.DosOut = 5;
+    tool.DosClose = true;
+    Run(tool);
+    ASSERT_EQ(EditorForms->Count(), before + 1);
+    TEditorForm* created = Window->GetActiveEditor();
+    ASSERT_NE(created, Doc);
+    EXPECT_EQ(created->NotePad->GetTextLF(), u"[new]\n");
+    EXPECT_EQ(Pad->GetTextLF(), u"kept");
+    EXPECT_FALSE(Window->OutputBar()->Visible()) << "the tool asked for the bar to close at its end";
+}
+
+TEST_F(ToolRunsTest, UnterminatedLineGrowsInPlace)
+{
+    std::vector<String> seen;
+    Run(Echo(u"partial"), false);
+    ASSERT_TRUE(PumpUntil([&] {
+        const String text = Output();
+        if (seen.empty() || seen.back() != text)
+            seen.push_back(text);
+        return !Window->ToolRuns().Running();
+    }));
+    EXPECT_EQ(Output(), u"50%60%\r\ndone\r\n") << "the line so far was rewritten, never repeated";
+    EXPECT_NE(std::find(seen.begin(), seen.end(), u"50%"), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), u"50%60%"), seen.end());
+}
+
+TEST_F(ToolRunsTest, StoppingAndTheQuestionBeforeASecondRun)
+{
+    Run(Echo(u"wait"), false);
+    ASSERT_TRUE(Window->ToolRuns().Running());
+    Window->UpdateActions(Doc);
+    EXPECT_TRUE(Window->Action(u"ToolsTerminateToolAction")->Enabled());
+
+    // A second run asks first; No keeps the running tool and the bar as they are.
+    Window->OutputBar()->SetText(u"marker");
+    Answer = IDNO;
+    Run(Echo(u"args second"), false);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], u"現在のツール ジョブを中止しますか?");
+    EXPECT_TRUE(Window->ToolRuns().Running());
+    EXPECT_EQ(Output(), u"marker");
+
+    Window->Action(u"ToolsTerminateToolAction")->Execute();
+    EXPECT_FALSE(Window->ToolRuns().Running());
+    Window->UpdateActions(Doc);
+    EXPECT_FALSE(Window->Action(u"ToolsTerminateToolAction")->Enabled());
+
+    // Yes stops the running tool and starts the new one.
+    Run(Echo(u"wait"), false);
+    Answer = IDYES;
+    Run(Echo(u"args second"));
+    EXPECT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Output(), u"[second]\r\n");
+}
+
+TEST_F(ToolRunsTest, WorkingFolderGoesToTheProcess)
+{
+    const String ours = CurrentFolder();
+    const String folder = TestFolder() + u"work dir";
+    ::CreateDirectoryW(W(folder), nullptr);
+    TToolEntry tool = Echo(u"cwd");
+    tool.WorkingDir = folder;
+    Run(tool);
+    EXPECT_EQ(Output(), folder + u"\r\n");
+    EXPECT_EQ(CurrentFolder(), ours) << "the program's own folder never changes";
+}
+
+TEST_F(ToolRunsTest, ProgramInAFolderWithBlanksBesideADecoy)
+{
+    // "<test>\My Tools\ToolEcho.exe" beside "<test>\My.exe": an unquoted line would run the decoy.
+    const String source = TestFolder() + u"ToolEcho.exe";
+    const String folder = TestFolder() + u"My Tools";
+    ::CreateDirectoryW(W(folder), nullptr);
+    ASSERT_TRUE(::CopyFileW(W(source), W(folder + u"\\ToolEcho.exe"), FALSE));
+    ASSERT_TRUE(::CopyFileW(W(source), W(TestFolder() + u"My.exe"), FALSE));
+    TToolEntry tool = Echo(u"me");
+    tool.FileName = u"\"" + folder + u"\\ToolEcho.exe\""; // one pair of quotes is taken off
+    Run(tool);
+    EXPECT_EQ(Output(), folder + u"\\ToolEcho.exe");
+}
+
+TEST_F(ToolRunsTest, HostileSelectionArrivesAsOneArgument)
+{
+    const String hostile = u"a \"b\" & c | d > e\\";
+    SetText(hostile + u"\nrest");
+    Select(0, static_cast<int32_t>(hostile.size()));
+    Run(Echo(u"args $(SelText) $(CurLine) $(Nope)"));
+    EXPECT_EQ(Output(), u"[" + hostile + u"]\r\n[1]\r\n[$(Nope)]\r\n");
+}
+
+TEST_F(ToolRunsTest, ModifiedDocumentIsSavedFirst)
+{
+    const String file = TestFolder() + u"saved first.txt";
+    {
+        const std::string bytes = "old";
+        HANDLE h = ::CreateFileW(W(file), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        ::CloseHandle(h);
+    }
+    TEditorForm* titled = Windows->OpenFile(Window, file, feNone, 0, 0, false, u"", 0, u"", u"", true);
+    ASSERT_NE(titled, nullptr);
+    ASSERT_EQ(Window->GetActiveEditor(), titled);
+    titled->NotePad->HandleNeeded();
+    titled->NotePad->SetSelStart(3);
+    titled->NotePad->InsertText(u" new");
+    ASSERT_TRUE(titled->NotePad->Modified());
+    // The tool reads the file the document names: it finds what the editor shows.
+    TToolEntry tool = Echo(u"args $(FileNameEx)");
+    tool.FileName = u"C:\\windows\\system32\\cmd.exe";
+    tool.Parameters = u"/c type $(FileNameEx)";
+    tool.WorkingDir = u"$(Dir)";
+    tool.SaveFile = true;
+    Run(tool);
+    EXPECT_FALSE(titled->NotePad->Modified());
+    EXPECT_EQ(Output(), u"old new");
+}
+
+TEST_F(ToolRunsTest, FailuresShowTheirBoxes)
+{
+    TToolEntry shell;
+    shell.FileName = TestFolder() + u"missing\\nothing.exe";
+    shell.Parameters = u"-x";
+    Run(shell);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].rfind(u"このコマンドの実行に失敗しました。\r\n\r\n", 0), 0u);
+
+    TToolEntry console = Echo(u"");
+    console.FileName = TestFolder() + u"missing.exe";
+    Run(console);
+    EXPECT_EQ(Boxes.size(), 2u) << "a console program that cannot start says why";
+    EXPECT_FALSE(Window->ToolRuns().Running());
+}
+
+} // namespace
