@@ -68,8 +68,10 @@ const TRow Rows[] = {
     {128, u"https://github.com/k-takata/Onigmo", true},
     {144, u"C/Migemo 1.2: Copyright (C) 2003-2007 MURAOKA Taro (KoRoN)", false},
     {160, u"https://www.kaoriya.net/software/cmigemo/", true},
-    {176, u"Hunspell 1.7.1: Copyright (C) 2002-2022 Németh László", false},
-    {192, u"https://hunspell.github.io/", true},
+    {176, u"Tidy 5.6.0: Copyright (C) 1998-2016 World Wide Web Consortium", false},
+    {192, u"https://www.html-tidy.org/", true},
+    {208, u"Hunspell 1.7.1: Copyright (C) 2002-2022 Németh László", false},
+    {224, u"https://hunspell.github.io/", true},
 };
 
 String WithPlatform() { return GetPlatformName() + GetPortableSuffix(); }
@@ -260,7 +262,7 @@ String TAboutForm::CopyText()
     for (TLabel* engine : {Labels[4], Labels[6]})
         if (engine->Caption().find(u'*') != String::npos)
             lines.push_back(CreditLine(engine->Caption()));
-    for (size_t i : {8u, 10u})
+    for (size_t i : {8u, 10u, 12u})
         lines.push_back(CreditLine(Labels[i]->Caption()));
     const HWND window = Handle();
     for (const TAboutPlugin& plugin : FPlugins)

@@ -57,7 +57,7 @@ TEST_F(AboutFormTest, ShowsTheProgramTheBundledCreditsAndLinks)
 {
     const auto form = Make();
     form->Show();
-    ASSERT_EQ(form->Labels.size(), 12u);
+    ASSERT_EQ(form->Labels.size(), 14u);
     EXPECT_EQ(form->ClientWidth(), 473);
     EXPECT_EQ(form->ClientHeight(), 281);
     EXPECT_EQ(::GetWindow(form->Handle(), GW_OWNER), Owner->Handle());
@@ -66,10 +66,11 @@ TEST_F(AboutFormTest, ShowsTheProgramTheBundledCreditsAndLinks)
     // No web site: the home-page link is the help page beside the program.
     EXPECT_EQ(form->Labels[3]->Caption(), ProgramFolder() + u"\\Help.html");
     EXPECT_EQ(form->Labels[8]->Caption().rfind(u"C/Migemo 1.2: ", 0), 0u);
-    EXPECT_EQ(form->Labels[10]->Caption().rfind(u"Hunspell 1.7.1: ", 0), 0u);
-    for (TLabel* label : form->Labels)
-        EXPECT_EQ(label->Caption().find(u"Tidy"), String::npos) << "this build bundles no Tidy";
-    ASSERT_EQ(form->Links.size(), 5u);
+    // The Tidy that scripts/deps.sh builds from Debian's tidy-html5 source.
+    EXPECT_EQ(form->Labels[10]->Caption().rfind(u"Tidy 5.6.0: ", 0), 0u);
+    EXPECT_EQ(form->Labels[12]->Caption().rfind(u"Hunspell 1.7.1: ", 0), 0u);
+    EXPECT_LT(form->Labels[13]->Top() + form->Labels[13]->Height(), form->OKButton->Top());
+    ASSERT_EQ(form->Links.size(), 6u);
     for (TLabel* link : form->Links) {
         EXPECT_TRUE(link->Font().Style() & FontStyle::Underline);
         EXPECT_TRUE(link->Visible());
@@ -102,6 +103,7 @@ TEST_F(AboutFormTest, CopiesOnlyTheEngineInUseWithoutPlugins)
             }
         }
         expected.push_back(u"C/Migemo: 1.2");
+        expected.push_back(u"Tidy: 5.6.0");
         expected.push_back(u"Hunspell: 1.7.1");
         expected.push_back(u"OS: " + GetOSVersionText());
         EXPECT_EQ(Lines(form->CopyText()), expected) << c.Marked;
