@@ -158,6 +158,7 @@ void TNotePadView::UpdateFontMetrics()
 
     InitFont(*FFont, FColumnWidth, 0);
     FMetricsValid = true;
+    FLaidOutWithMetrics = false;
     FImeFontStale = true; // the IME takes the new font at the next caret placement
 }
 

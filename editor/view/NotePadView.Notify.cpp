@@ -73,6 +73,9 @@ void TNotePadView::StringsBeforeWrap()
 void TNotePadView::StringsWrapped()
 {
     TNotePadStrings& s = *FStrings;
+    // The rows were measured by the store's owner, which is this view only while it shows its own store.
+    if (s.WrappedWhole() && &s == FOwnStrings.get())
+        FLaidOutWithMetrics = true;
     s.ClearMatchCache();
     const int32_t count = s.GetCount();
     int32_t first = std::max(0, s.DirtyFirst());

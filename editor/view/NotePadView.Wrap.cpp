@@ -66,7 +66,11 @@ bool TNotePadView::UpdateWordWrap()
     }
 
     FStrings->InUpdate([&] {
-        FStrings->SetWrapColumn(width);
+        // New metrics that every row was already laid out with (a text loaded after the options
+        // were applied) leave the rows as they are: a full re-wrap of a large text, and the parse of
+        // all its lines that follows it, would give the same rows and states.
+        if (width != FStrings->WrapColumn() || !FLaidOutWithMetrics)
+            FStrings->SetWrapColumn(width);
         FStrings->SetTabWidth(FIndentSize >= 0 ? FIndentSize : FOptions.TabColumns);
         UpdateLineNumberWidth();
         const int32_t own = FVertical ? ClientHeight() : ClientWidth();

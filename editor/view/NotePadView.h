@@ -516,6 +516,9 @@ protected:
     uint8_t FFontKind = 0; // 0 TrueType or device vector, 1 raster, 2 other vector
     bool FVariablePitch = false;
     bool FMetricsValid = false;
+    // The store's rows were all laid out since the metrics last changed (by a loaded text or a full
+    // re-wrap): a re-wrap at the same column would only lay them out, and parse them, again.
+    bool FLaidOutWithMetrics = false;
     bool FDWriteEnabled = false;
     bool FGdiCompatible = false;
     bool FAt96Dpi = true;

@@ -291,6 +291,7 @@ void TNotePadStrings::FinishWrap()
     // The index is marked stale after every re-wrap, also without OnWrapped: tying it to the event
     // would leave stores without a view, such as the printer's, with a wrong index.
     FLineStartsStale = true;
+    FWrappedWhole = true;
     if (OnWrapped && FDirtyFirst != FDirtyLast)
         OnWrapped(*this);
     FRewrapped = true;

@@ -40,6 +40,7 @@ void TNotePadStrings::BeginUpdate()
     FStartLastLogical = LastLogicalLine();
     FStartSelLength = GetSelLength();
     FRewrapped = false;
+    FWrappedWhole = false;
 }
 
 void TNotePadStrings::EndUpdate()

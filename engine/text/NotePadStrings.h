@@ -65,6 +65,8 @@ public:
     int32_t StartLastLogical() const noexcept { return FStartLastLogical; }
     int32_t StartSelLength() const noexcept { return FStartSelLength; }
     bool Rewrapped() const noexcept { return FRewrapped; }
+    // The update laid out every row afresh (a new text, a full re-wrap), not only the edited ones.
+    bool WrappedWhole() const noexcept { return FWrappedWhole; }
 
     // Whole text.
     void Clear();
@@ -399,6 +401,7 @@ private:
     bool FWrapEventsPending = false; // laid out by SetText; the rest of the re-wrap is owed
     ITextMeasurer* FOwner; // not owned
     bool FRewrapped = false;
+    bool FWrappedWhole = false;
     uint8_t FScrollBarMarkers[ScrollBarMarkerCount] = {};
     TSelectionList FSelections;
     int32_t FStartSelLength = 0;

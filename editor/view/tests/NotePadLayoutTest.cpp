@@ -310,6 +310,46 @@ TEST_F(NotePadLayoutTest, AFontChangeAtTheSameColumnReWrapsOnce)
     EXPECT_EQ(wraps, 1);
 }
 
+TEST_F(NotePadLayoutTest, ATextLoadedAfterNewMetricsIsLaidOutOnce)
+{
+    // Options applied, their re-wrap still owed to the first paint, when a text comes in: the text is
+    // laid out with those metrics, so the first paint neither lays it out nor parses it again. A
+    // different width still re-wraps (100 columns at 80: two rows a line) and re-parses every row.
+    struct Case {
+        TWrapMode mode;
+        int expectedWraps, expectedParsed;
+    };
+    for (const Case c : {Case{TWrapMode::None, 0, 0}, Case{TWrapMode::Columns, 1, 400}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        TNotePadOptions options;
+        options.Font = &TestFont;
+        View->SetOptions(options);
+        View->SetWrapMode(c.mode);
+        int wraps = 0, parsed = 0;
+        auto beforeWrap = View->Strings().OnBeforeWrap;
+        View->Strings().OnBeforeWrap = [&](TNotePadStrings& s) {
+            ++wraps;
+            beforeWrap(s);
+        };
+        auto wrapped = View->Strings().OnWrapped;
+        View->Strings().OnWrapped = [&](TNotePadStrings& s) {
+            parsed += s.DirtyLast() - s.DirtyFirst() + 1; // the rows the view's parser goes over
+            wrapped(s);
+        };
+        View->SetText(Lines(200, String(100, u'a')));
+        EXPECT_EQ(wraps, 1) << "the text laid out as it came in";
+        EXPECT_EQ(parsed, 200);
+        wraps = parsed = 0;
+        ::InvalidateRect(View->Handle(), nullptr, FALSE);
+        PaintNow(*View);
+        EXPECT_EQ(wraps, c.expectedWraps);
+        EXPECT_EQ(parsed, c.expectedParsed);
+        EXPECT_EQ(View->Strings().GetCount(), c.mode == TWrapMode::None ? 200 : 400);
+        View->Strings().OnBeforeWrap = beforeWrap;
+        View->Strings().OnWrapped = wrapped;
+    }
+}
+
 TEST_F(NotePadLayoutTest, ThePaintMessageReWrapsLazily)
 {
     Apply();
