@@ -133,11 +133,11 @@ TEST_F(AboutFormTest, CopiesEachPluginsNameVersionAndFile)
     };
     const auto form = Make(plugins);
     const std::vector<String> lines = Lines(form->CopyText());
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], Program());
-    EXPECT_EQ(lines[3], u"Fake plug-in: 2.5 (Fake.dll)");
-    EXPECT_EQ(lines[4], u":  (Silent.dll)") << "a plug-in that does not answer leaves both empty";
-    EXPECT_EQ(lines[5], u"OS: " + GetOSVersionText());
+    EXPECT_EQ(lines[4], u"Fake plug-in: 2.5 (Fake.dll)");
+    EXPECT_EQ(lines[5], u":  (Silent.dll)") << "a plug-in that does not answer leaves both empty";
+    EXPECT_EQ(lines[6], u"OS: " + GetOSVersionText());
     EXPECT_EQ(asked, form->Handle()) << "asked with the box as window";
 }
 
