@@ -43,6 +43,11 @@ if build $B/windows cmake/mingw-w64-x86_64.cmake; then
       /usr/lib/wine/wine64 regedit /S "Z:$PWD/cmake/wine-prefix.reg" >/dev/null 2>&1 &&
         cp cmake/wine-prefix.reg "$WINEPREFIX/vesk-prefix.reg"
     fi
+    # The desktop process is started here, not by whichever test first opens a window: it would keep
+    # that test'\''s output open, and ctest would wait for it until the timeout.
+    rm -f "$WINEPREFIX/desktop-held"
+    /usr/lib/wine/wine64 "$B/windows/WineDesktopHolder.exe" "Z:$WINEPREFIX/desktop-held" </dev/null >/dev/null 2>&1 &
+    for _ in $(seq 100); do [ -f "$WINEPREFIX/desktop-held" ] && break; sleep 0.2; done
     ctest --test-dir $B/windows --no-tests=error -j "$1" --output-on-failure 2>&1 | tee $B/windows/ctest.log
     rc=${PIPESTATUS[0]}
     /usr/lib/wine/wineserver -k
