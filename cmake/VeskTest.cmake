@@ -20,14 +20,18 @@ macro(vesk_setup_gtest)
   target_link_libraries(vesk_test_main PUBLIC $<IF:$<BOOL:${VESK_WINDOWS}>,gtest,GTest::gtest>)
 endmacro()
 
-# vesk_add_test(<name> LABEL <component> SOURCES <files...> LIBS <targets...>)
+# vesk_add_test(<name> [CLIPBOARD] LABEL <component> SOURCES <files...> LIBS <targets...>)
 # Under Wine a program start costs far more than a test case, so each program is one ctest entry;
-# its output lists the failing cases.
+# its output lists the failing cases. CLIPBOARD: the program writes or reads the system clipboard,
+# which every program under one wineserver shares, so such programs never run side by side.
 function(vesk_add_test name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "CLIPBOARD" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} ${VESK_GTEST_LIBS})
   target_compile_options(${name} PRIVATE ${VESK_WARNINGS})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>)
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 600)
+  if(T_CLIPBOARD)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK clipboard)
+  endif()
 endfunction()

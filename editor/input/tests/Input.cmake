@@ -5,7 +5,7 @@ vesk_add_test(ClipboardTextTest LABEL engine-input
 
 if(VESK_WINDOWS)
   # A real control in real windows under Wine, driven through the real clipboard and messages.
-  vesk_add_test(InputTest LABEL engine-input
+  vesk_add_test(InputTest CLIPBOARD LABEL engine-input
       SOURCES ClipboardTest.cpp KeysTest.cpp MouseTest.cpp ScrollFocusTest.cpp
       LIBS editor_input)
   add_custom_command(TARGET InputTest POST_BUILD
