@@ -328,6 +328,10 @@ TEST_F(VistelExport, PicturesAreSavedAsSvgAndPngAndCopiedAsPng)
     const std::string png = ReadFile(Folder / "pic.png");
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
 
+    // The clipboard outlives programs: a picture copied before must not pass for this one.
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ::CloseClipboard();
     Form->EditCopyPictureActionExecute();
     EXPECT_EQ(LastScript("copyPicture"), "copyPicture();");
     Fake.InjectWebMessage(u"{\"type\":\"copyPicture\",\"data\":\"data:image/png;base64," +
