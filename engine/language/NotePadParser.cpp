@@ -10,9 +10,14 @@
 #include "engine/text/WorkArrays.h"
 
 #include <algorithm>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 uint8_t RegExMode = 0;
 uint16_t LineBackgroundClass = 0;
+int32_t ParseRowsPerThread = 32768;
 
 namespace {
 
@@ -123,7 +128,7 @@ char16_t TNotePadParser::At(int32_t i) const noexcept
     return i >= FTextFrom ? FText[i] : FStrings.TextBuffer().Get(i);
 }
 
-void TNotePadParser::StartLine(int32_t index, TLine* line)
+void TNotePadParser::StartLine(int32_t index, TLine* line, const TLine* previous)
 {
     // The line's own text and a little before it: not the whole text before the line, which would move
     // the store's gap (and the text behind the last edit) for every line parsed.
@@ -139,13 +144,12 @@ void TNotePadParser::StartLine(int32_t index, TLine* line)
     FLinkPrefixChar = 0;
     FStartState = 0;
     bool beginsLogicalLine = true;
-    if (index > 0) {
-        const TLine& previous = *FStrings.GetItem(index - 1);
-        FStartState = EndClassOf(previous);
-        SetBlock(BlockOf(previous));
-        FLastClass = LastClassOf(previous);
+    if (previous) {
+        FStartState = EndClassOf(*previous);
+        SetBlock(BlockOf(*previous));
+        FLastClass = LastClassOf(*previous);
         SetLastClassOf(*line, FLastClass);
-        beginsLogicalLine = previous.LineEnd != leSoftWrap;
+        beginsLogicalLine = previous->LineEnd != leSoftWrap;
     }
     FPosition = line->Offset;
     FLineStop = line->Offset + line->Length;
@@ -603,7 +607,7 @@ void TNotePadParser::ParseLine(int32_t index)
 {
     LoadConfig(1);
     TLine* line = FStrings.GetItem(index);
-    StartLine(index, line);
+    StartLine(index, line, index > 0 ? FStrings.GetItem(index - 1) : nullptr);
     const int32_t length = line->Length;
     if (static_cast<int32_t>(TokenBuffer.size()) < length + 1) {
         if (TokenBuffer.empty())
@@ -616,19 +620,22 @@ void TNotePadParser::ParseLine(int32_t index)
     SetLastClassOf(*line, FLastClass);
 }
 
+void TNotePadParser::ParseStates(int32_t index, TLine* line, const TLine* previous)
+{
+    StartLine(index, line, previous);
+    ParseTokens(false);
+    SetLastClassOf(*line, FLastClass);
+}
+
 int32_t TNotePadParser::UpdateStates(int32_t fromLine, int32_t toLine)
 {
     LoadConfig(1);
     FStopAt = -1;
     const int32_t count = FStrings.GetCount();
-    auto parse = [&](int32_t i) {
-        TLine* line = FStrings.GetItem(i);
-        StartLine(i, line);
-        ParseTokens(false);
-        SetLastClassOf(*line, FLastClass);
-    };
+    auto parse = [&](int32_t i) { ParseStates(i, FStrings.GetItem(i), i > 0 ? FStrings.GetItem(i - 1) : nullptr); };
     int32_t i = std::max(fromLine, 0);
     const int32_t last = std::min(toLine, count - 1);
+    i = UpdateStatesInParallel(i, last) + 1;
     for (; i <= last; ++i)
         parse(i);
     i = last;
@@ -643,11 +650,103 @@ int32_t TNotePadParser::UpdateStates(int32_t fromLine, int32_t toLine)
     return i;
 }
 
+int32_t TNotePadParser::UpdateStatesInParallel(int32_t first, int32_t last)
+{
+    constexpr int32_t MaxThreads = 8;
+    const int32_t rowsPerThread = std::max(ParseRowsPerThread, 1);
+    // The parallel part ends with a logical line: the rows of a wrapped line share what the parser
+    // learnt on the rows before (whether a file reference was tried), which only a parser that went
+    // through them knows.
+    int32_t end = last;
+    while (end >= first && FStrings.GetItem(end)->LineEnd == leSoftWrap)
+        --end;
+    const int32_t rows = end - first + 1;
+    const auto hardware = static_cast<int32_t>(std::min(std::thread::hardware_concurrency(), 64u));
+    const int32_t threads = std::min({hardware, MaxThreads, rows / rowsPerThread});
+    if (threads < 2)
+        return first - 1;
+    // Each part starts a logical line, for the same reason.
+    std::vector<int32_t> starts{first};
+    for (int32_t k = 1; k < threads; ++k) {
+        int32_t start = first + static_cast<int32_t>(static_cast<int64_t>(rows) * k / threads);
+        while (start <= end && FStrings.GetItem(start - 1)->LineEnd == leSoftWrap)
+            ++start;
+        if (start <= end && start > starts.back())
+            starts.push_back(start);
+    }
+    const size_t parts = starts.size();
+    // Every part but the first starts from a guess, the states its previous line had before this
+    // update: that line is another thread's to write.
+    std::vector<TLine> guesses(parts);
+    for (size_t k = 1; k < parts; ++k)
+        guesses[k] = *FStrings.GetItem(starts[k] - 1);
+    // Reading the text moves the buffer's gap only while the gap stands inside it: moved to the start
+    // once here, it stays there while the threads read.
+    (void)FStrings.TextBase(0);
+
+    auto parsePart = [&](size_t k) {
+        TNotePadParser parser(FMode, FStrings, FMarkers);
+        parser.LoadConfig(1);
+        const int32_t stop = k + 1 < parts ? starts[k + 1] - 1 : end;
+        const TLine* previous = k > 0 ? &guesses[k] : first > 0 ? FStrings.GetItem(first - 1) : nullptr;
+        for (int32_t i = starts[k]; i <= stop; ++i) {
+            TLine* line = FStrings.GetItem(i);
+            parser.ParseStates(i, line, previous);
+            previous = line;
+        }
+    };
+    std::vector<std::exception_ptr> errors(parts);
+    std::vector<std::thread> helpers;
+    helpers.reserve(parts);
+    size_t started = 1;
+    try {
+        for (; started < parts; ++started)
+            helpers.emplace_back([&, started] {
+                try {
+                    parsePart(started);
+                } catch (...) {
+                    errors[started] = std::current_exception();
+                }
+            });
+    } catch (const std::system_error&) {
+        // No more threads to be had: this thread parses the parts left.
+    }
+    try {
+        parsePart(0);
+        for (size_t k = started; k < parts; ++k)
+            parsePart(k);
+    } catch (...) {
+        errors[0] = std::current_exception();
+    }
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
+
+    // Now that the line before each part holds its final states, the part's first lines are parsed
+    // again until one that ends a logical line comes out as guessed: from there on the guess was
+    // right. A comment or string left open across a part's start is carried on here.
+    LoadConfig(1);
+    for (size_t k = 1; k < parts; ++k) {
+        const int32_t stop = k + 1 < parts ? starts[k + 1] - 1 : end;
+        for (int32_t i = starts[k]; i <= stop; ++i) {
+            TLine* line = FStrings.GetItem(i);
+            const int16_t guessed[3] = {line->Flags, line->ParserState, line->ParserState2};
+            ParseStates(i, line, FStrings.GetItem(i - 1));
+            if (line->LineEnd != leSoftWrap && line->Flags == guessed[0] && line->ParserState == guessed[1] &&
+                line->ParserState2 == guessed[2])
+                break;
+        }
+    }
+    return end;
+}
+
 TTokenClass TNotePadParser::GetStateAt(int32_t col, int32_t index, uint8_t& config)
 {
     LoadConfig(1);
     TLine copy = *FStrings.GetItem(index);
-    StartLine(index, &copy);
+    StartLine(index, &copy, index > 0 ? FStrings.GetItem(index - 1) : nullptr);
     FStopAt = copy.Offset + col;
     ParseTokens(false);
     FStopAt = -1;

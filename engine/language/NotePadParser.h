@@ -20,9 +20,13 @@ extern uint8_t RegExMode;
 // Set by MatchKeywords to the keyword class of a hit whose word has RightAll, else 0; the painter
 // fills the display line's background with that class's colour.
 extern uint16_t LineBackgroundClass;
+// UpdateStates shares a range of at least twice this many display lines among threads (one for each
+// this many lines, at most eight), each parsing a part of the text with a parser of its own.
+extern int32_t ParseRowsPerThread;
 
 // Short-lived: made by TNotePadMode::CreateParser for one painting pass, state update or query.
-// Main thread only: it fills the program-wide work arrays (TokenBuffer, MarkBuffer).
+// Main thread only: it fills the program-wide work arrays (TokenBuffer, MarkBuffer). The helpers of a
+// large state update only read the store and write their own lines' states.
 class TNotePadParser {
 public:
     TNotePadParser(const TNotePadMode& mode, TNotePadStrings& strings, TWordDictionary& markers);
@@ -47,7 +51,13 @@ private:
     // Parsing (NotePadParser.cpp).
     void LoadActiveBlock();
     void LoadConfig(int config);
-    void StartLine(int32_t index, TLine* line);
+    // previous: the states the line continues from (nullptr: the text's first line).
+    void StartLine(int32_t index, TLine* line, const TLine* previous);
+    // Parses the line for its three words only.
+    void ParseStates(int32_t index, TLine* line, const TLine* previous);
+    // UpdateStates over first..last shared among threads, when the range is large enough; returns the
+    // last line it parsed (first - 1: none), the end of a logical line.
+    int32_t UpdateStatesInParallel(int32_t first, int32_t last);
     void ParseTokens(bool writeArrays);
     TTokenClass DecideToken();
     void ScanToken(TTokenClass cls, bool resumed);
