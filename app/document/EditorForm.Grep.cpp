@@ -347,10 +347,9 @@ void TEditorForm::GrepThreadTerminate(TGrepThread& sender)
             run.Results.clear();
             run.Placement.reset();
             // The joined block moves into the store: results of hundreds of megabytes are not copied again.
-            NotePad->Strings().SetText(std::move(text));
+            NotePad->Strings().LoadText(std::move(text));
             NotePad->SetSelStart(0); // forgets the caret's remembered column, as SetText does
             NotePad->ClearUndo();
-            NotePad->Strings().ClearChanges();
             NotePad->SetModified(false);
             summary = FindInFilesSummary(FoundCount(), TotalCount);
         } else {

@@ -40,9 +40,7 @@ void TNotePad::LoadText(TTextBlock text)
         auto modified = std::move(s.OnModified);
         s.OnModified = nullptr;
         const ScopeExit restore([&] { s.OnModified = std::move(modified); });
-        s.SetText(std::move(text)); // a loaded file's text moves into the store, never copied
-        s.ClearUndo();
-        s.ClearChanges();
+        s.LoadText(std::move(text)); // a loaded file's text moves into the store, never copied
         s.ClearBookmarks();
         s.ResetModified();
         FModified = false;

@@ -229,7 +229,7 @@ void TNotePadStrings::AddRows(TLine whole, TPointerList<TLine>& rows, int32_t to
     }
 }
 
-void TNotePadStrings::LayOutWholeText(int32_t logicalLines)
+void TNotePadStrings::LayOutWholeText(int32_t logicalLines, bool typed)
 {
     Fire(OnBeforeWrap);
     FMaxLineWidth = 0;
@@ -241,7 +241,7 @@ void TNotePadStrings::LayOutWholeText(int32_t logicalLines)
     TPointerList<TLine> rows(logicalLines + logicalLines / 16 + 64);
     lines.ReserveRecords(logicalLines);
     const int32_t length = FText->Length();
-    if (length > 0) {
+    if (typed && length > 0) {
         // Two raises a line, written once: the room's fresh pages are taken together first.
         const size_t used = FChangeIncrements.size();
         FChangeIncrements.reserve(used + 2 * static_cast<size_t>(logicalLines));
@@ -259,7 +259,7 @@ void TNotePadStrings::LayOutWholeText(int32_t logicalLines)
         whole.Length = static_cast<int32_t>(lf - text) - start;
         whole.LineEnd = lf < text + length ? leHardBreak : leNoBreak;
         AddRows(whole, rows, -1, -1);
-        if (length > 0)
+        if (typed && length > 0)
             RaiseCounter(logical); // every line of a text that is not empty counts as typed
         if (lf == text + length)
             break;

@@ -122,7 +122,11 @@ void TNotePadStrings::SetText(String text)
     SetText(std::move(block));
 }
 
-void TNotePadStrings::SetText(TTextBlock text)
+void TNotePadStrings::SetText(TTextBlock text) { SetWholeText(std::move(text), true); }
+
+void TNotePadStrings::LoadText(TTextBlock text) { SetWholeText(std::move(text), false); }
+
+void TNotePadStrings::SetWholeText(TTextBlock text, bool edit)
 {
     const TLineEnding before = FLineEnding;
     TLineEnding lineEnding = FLineEnding;
@@ -141,6 +145,23 @@ void TNotePadStrings::SetText(TTextBlock text)
     const StoreUpdate update(*this);
     FChangeIncrements.clear();
     FChangeDecrements.clear();
+    const int32_t newLines = static_cast<int32_t>(CountLF(text.Data(), text.Data() + text.Size())) + 1;
+    if (!edit) {
+        // The undo list goes first, so that a record standing for the old text takes no copy of it.
+        FUndoList.Clear();
+        FChangedLines.Clear();
+        ResetText();
+        if (text.Size() != 0) {
+            AdjustSecondPaneForInsert(FAnchor.Offset, text.Size());
+            FText->Adopt(std::move(text));
+        }
+        LayOutWholeText(newLines, false);
+        FBoxMode = false;
+        ClearSelections();
+        SetAnchorOffset(0);
+        FCaret = FAnchor;
+        return;
+    }
 
     TUndoData record;
     record.Offset = 0;
@@ -156,7 +177,6 @@ void TNotePadStrings::SetText(TTextBlock text)
     // Old lines past the new text's end go: their counters are lowered to 0 as a deletion lowers a
     // removed line's, and the steps are recorded. Left behind, they would be taken over by lines that
     // later move there, which no undo could give back.
-    const int32_t newLines = static_cast<int32_t>(CountLF(text.Data(), text.Data() + text.Size())) + 1;
     for (int32_t line = FChangedLines.GetCount() - 1; line >= newLines; --line) {
         for (uint16_t v = FChangedLines.Get(line); v > 0; --v)
             FChangeDecrements.push_back(line);
@@ -170,7 +190,7 @@ void TNotePadStrings::SetText(TTextBlock text)
         AdjustSecondPaneForInsert(FAnchor.Offset, text.Size());
         FText->Adopt(std::move(text));
     }
-    LayOutWholeText(newLines);
+    LayOutWholeText(newLines, true);
 
     record.NewBookmarks = FBookmarks.GetMarkedLines();
     // The work lists are emptied at the start of the next edit anyway, so the record takes them over.

@@ -73,6 +73,9 @@ public:
     void SetText(String text);
     // The same, taking over a loader's block without copying it.
     void SetText(TTextBlock text);
+    // A text that is not an edit (a file read, results put in): as SetText, but with the undo list and
+    // the changed-line marks cleared instead of a step recorded and every line counted as typed.
+    void LoadText(TTextBlock text);
     int32_t TabWidth() const noexcept { return FTabWidth; }
     void SetTabWidth(int32_t value);
     int32_t WrapColumn() const noexcept { return FWrapColumn; }
@@ -304,7 +307,9 @@ private:
     void LayOutInsertedStream(StringView text, uint8_t kind, bool recordMoves);
     // The rows of a text just taken over whole by SetText, its logicalLines laid out in one pass; the
     // rest of a re-wrap (positions, OnWrapped) follows at the end of the update.
-    void LayOutWholeText(int32_t logicalLines);
+    void SetWholeText(TTextBlock text, bool edit);
+    // typed: every line counts as typed (raised changed-line counters for the undo record).
+    void LayOutWholeText(int32_t logicalLines, bool typed);
     // Lays out one logical line into rows appended to rows; the row holding topOffset or partnerOffset
     // becomes the top row of that view (-1: none).
     void AddRows(TLine whole, TPointerList<TLine>& rows, int32_t topOffset, int32_t partnerOffset);

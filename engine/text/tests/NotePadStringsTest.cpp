@@ -77,6 +77,32 @@ TEST_F(NotePadStringsTest, SetTextRecordsTheOldTextAndTheRaisedCounters)
     EXPECT_EQ(Shapes(Store), (std::vector<LineShape>{{0, 0, 1, leHardBreak}, {1, 2, 1, leHardBreak}, {2, 4, 1, leNoBreak}}));
 }
 
+TEST_F(NotePadStringsTest, LoadTextLaysOutAsSetTextButRecordsNothingAndMarksNoLine)
+{
+    Store.SetText(u"one\ntwo\nthree\nfour");
+    Store.Replace(u"X", 0, 1);
+    String text = u"x\r\ny\r\nz";
+    text.reserve(64);
+    const char16_t* storage = text.data();
+    TTextBlock block;
+    block.Str = std::move(text);
+    Store.LoadText(std::move(block));
+    EXPECT_EQ(Store.TextPtr(0), storage) << "the loaded string is the buffer";
+    EXPECT_EQ(Store.GetBufferText(), u"x\ny\nz");
+    EXPECT_EQ(Store.LineEnding(), leCRLF);
+    EXPECT_FALSE(Store.CanUndo());
+    EXPECT_FALSE(Store.CanRedo());
+    for (int32_t line = 0; line < 4; ++line)
+        EXPECT_FALSE(Store.IsUnsavedChange(line)) << line;
+    EXPECT_EQ(Shapes(Store), (std::vector<LineShape>{{0, 0, 1, leHardBreak}, {1, 2, 1, leHardBreak}, {2, 4, 1, leNoBreak}}));
+    // The next edit is the first step of the history, and undoing it gives the loaded text back.
+    Store.Replace(u"Q", 2, 1);
+    EXPECT_TRUE(Store.IsUnsavedChange(1));
+    Store.Undo();
+    EXPECT_EQ(Store.GetBufferText(), u"x\ny\nz");
+    EXPECT_FALSE(Store.CanUndo());
+}
+
 TEST_F(NotePadStringsTest, ALoadedTextIsHeldOnceAndItsRecordStillUndoesRedoesAndSaves)
 {
     // The text moves into the buffer; the record's copy is taken only when the record is read, undone
