@@ -45,8 +45,10 @@ TApplication::TApplication() : TComponent(nullptr)
 TApplication::~TApplication()
 {
     DestroyComponents();
-    if (FHandle)
+    if (FHandle) {
+        SetSynchronizeWindow(nullptr);
         ::DestroyWindow(FHandle);
+    }
 }
 
 HWND TApplication::Handle()
@@ -64,6 +66,8 @@ HWND TApplication::Handle()
                                     0, 0, nullptr, nullptr, wc.hInstance, nullptr);
         if (!FHandle)
             throw Exception(u"The application window cannot be created");
+        if (TThread::IsUIThread())
+            SetSynchronizeWindow(FHandle);
     }
     return FHandle;
 }

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "base/Exception.h"
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -40,7 +41,8 @@ HANDLE SyncEvent()
     return event;
 }
 
-HWND SyncWindow = nullptr;
+// Read by any thread that posts a call.
+std::atomic<HWND> SyncWindow = nullptr;
 
 void Post(std::shared_ptr<SyncRequest> request)
 {
@@ -49,8 +51,13 @@ void Post(std::shared_ptr<SyncRequest> request)
         SyncQueue().push_back(std::move(request));
     }
     ::SetEvent(SyncEvent());
-    if (SyncWindow)
-        ::PostMessageW(SyncWindow, CM_SYNCHRONIZE, 0, 0);
+    // The UI thread may be asleep in its message loop: a message wakes it, and its window serves the
+    // call also inside modal loops. Without the window, a thread message at least wakes the main loop,
+    // whose idle time serves the call.
+    if (const HWND window = SyncWindow.load())
+        ::PostMessageW(window, CM_SYNCHRONIZE, 0, 0);
+    else
+        ::PostThreadMessageW(UIThreadId, WM_NULL, 0, 0);
 }
 
 int PriorityValue(TThreadPriority priority)
@@ -68,6 +75,8 @@ int PriorityValue(TThreadPriority priority)
 } // namespace
 
 bool TThread::IsUIThread() noexcept { return ::GetCurrentThreadId() == UIThreadId; }
+
+void SetSynchronizeWindow(HWND window) noexcept { SyncWindow = window; }
 
 bool CheckSynchronize()
 {
@@ -156,8 +165,8 @@ void TThread::Start()
     if (FHandle)
         throw Exception(u"The thread has started already");
     // The UI thread's window that wakes it for synchronised calls exists before any worker runs.
-    if (IsUIThread() && !SyncWindow)
-        SyncWindow = Application().Handle();
+    if (IsUIThread() && !SyncWindow.load())
+        (void)Application().Handle();
     SyncEvent();
     FHandle = ::CreateThread(nullptr, 0, ThreadProc, this, CREATE_SUSPENDED, &FThreadId);
     if (!FHandle)

@@ -76,3 +76,6 @@ private:
 
 // Runs the calls that threads synchronised or queued; on the UI thread only. True when any ran.
 bool CheckSynchronize();
+// The window that a synchronised or queued call wakes the UI thread through (CM_SYNCHRONIZE): the
+// application's own, set when it is made (nullptr when it goes).
+void SetSynchronizeWindow(HWND window) noexcept;

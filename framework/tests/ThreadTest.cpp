@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -23,6 +24,26 @@ struct TWorker : TThread {
     using TThread::Queue;
     using TThread::Synchronize;
 };
+
+// Before any TThread has started (FrameworkSyncWakeTest runs it alone): a worker of another kind (a
+// std::thread) that synchronises wakes the UI thread asleep in the message loop, rather than waiting
+// for some other message.
+TEST(ThreadTest, SynchronizeFromAnyThreadWakesTheMessageLoop)
+{
+    (void)Application().Handle();
+    std::atomic<bool> ran = false;
+    std::thread worker([&] { TThread::Synchronize(nullptr, [&] { ran = true; }); });
+    // Should nothing wake the loop, this timer does, after two seconds.
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 2000, nullptr);
+    const DWORD start = ::GetTickCount();
+    while (!ran && ::GetTickCount() - start < 5000)
+        Application().HandleMessage();
+    const DWORD elapsed = ::GetTickCount() - start;
+    worker.join();
+    ::KillTimer(nullptr, timer);
+    EXPECT_TRUE(ran);
+    EXPECT_LT(elapsed, 1000u) << "the synchronised call waited for an unrelated message";
+}
 
 TEST(ThreadTest, SynchronizeRunsOnTheUIThreadWhileItWaitsInWaitFor)
 {
