@@ -45,6 +45,9 @@ int wmain(int argc, wchar_t** argv)
     window.Window->SetBounds(0, 0, 1000, 700);
     window.Window->Show();
 
+    // The application's window exists from the program's start: the workers' synchronised calls wake
+    // the UI thread through it.
+    (void)Application().Handle();
     TEditorForm* doc = main.OpenFile(&window, String(), feNone, -1, -1, false, {}, 0, {}, {}, true);
     if (!doc)
         return 1;
