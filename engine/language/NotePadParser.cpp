@@ -680,9 +680,10 @@ int32_t TNotePadParser::UpdateStatesInParallel(int32_t first, int32_t last)
     std::vector<TLine> guesses(parts);
     for (size_t k = 1; k < parts; ++k)
         guesses[k] = *FStrings.GetItem(starts[k] - 1);
-    // Reading the text moves the buffer's gap only while the gap stands inside it: moved to the start
-    // once here, it stays there while the threads read.
-    (void)FStrings.TextBase(0);
+    // Reading the text moves the buffer's gap down to where a read starts while the gap stands after
+    // it: moved once here to where the first line's read starts, it stays there while the threads read
+    // the lines after it.
+    (void)FStrings.TextBase(FStrings.GetItem(first)->Offset);
 
     auto parsePart = [&](size_t k) {
         TNotePadParser parser(FMode, FStrings, FMarkers);

@@ -64,6 +64,11 @@ protected:
         }
         const States expected = Current();
         Restore(before);
+        // The store's gap in the middle of the range, as an edit leaves it: the threads read around it.
+        const int32_t middle = (Store.GetItem(from)->Offset + Store.GetTextLength()) / 2;
+        Replace(middle, middle + 1, String(1, Store.TextBuffer().Get(middle)));
+        ASSERT_GT(Store.TextBuffer().GapStart(), Store.GetItem(from)->Offset);
+        ASSERT_LT(Store.TextBuffer().GapStart(), Store.GetTextLength());
         int32_t lastShared = 0;
         {
             RowsPerThread few(7);
