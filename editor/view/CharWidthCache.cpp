@@ -329,6 +329,17 @@ bool TCharWidthCache::IsPlain(char16_t c)
     return known == 1;
 }
 
+void TCharWidthCache::PreparePlainWidths(const bool* present)
+{
+    for (char32_t u = 0; u < 65536; ++u) {
+        if (!present[u] || !IsPlain(static_cast<char16_t>(u)))
+            continue;
+        // A plain unit is never a surrogate: one unit, measured alone as GetCharWidth measures it.
+        const char16_t text[2] = {static_cast<char16_t>(u), 0};
+        (void)BaseWidth(text, u, 1);
+    }
+}
+
 void TCharWidthCache::GetCharWidths(const char16_t* lineStart, const char16_t* p, int32_t count, int32_t offset,
                                     int32_t* widths)
 {

@@ -45,6 +45,11 @@ public:
     // or all -1), tabs 0. A unit with no rule of its own beside another such unit takes its measured
     // width straight from the table: wrapping a large text measures mostly such units.
     void GetCharWidths(const char16_t* lineStart, const char16_t* p, int32_t count, int32_t offset, int32_t* widths);
+    // Classifies and measures the units present[u] marks; then PlainWidth reads what they got without
+    // changing anything (so from any thread until the next other call).
+    void PreparePlainWidths(const bool* present);
+    // A unit with no width rule of its own: its width in the table; -1 for any other or unknown unit.
+    int32_t PlainWidth(char16_t u) const noexcept { return FPlain[u] == 1 ? FCharWidths[u] : -1; }
     // Regional-indicator widths depend on their neighbours: forgotten before every re-wrap.
     void ClearOffsetWidths() { FOffsetWidths.clear(); }
 

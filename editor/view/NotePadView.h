@@ -217,6 +217,12 @@ public:
     {
         FWidths.GetCharWidths(lineStart, p, count, offset, widths);
     }
+    bool PreparePlainWidths(const bool* present) override
+    {
+        FWidths.PreparePlainWidths(present);
+        return true;
+    }
+    int32_t PlainWidth(char16_t u) const noexcept override { return FWidths.PlainWidth(u); }
     int32_t GetColumnWidth() override { return FWidths.ColumnWidth(); }
     int32_t GetSpaceWidth() override { return FWidths.TabUnitWidth(); }
 

@@ -8,11 +8,51 @@
 #include "engine/text/WordBreak.h"
 
 #include <algorithm>
+#include <array>
+#include <exception>
+#include <system_error>
+#include <thread>
+
+int32_t LayoutLinesPerThread = 32768;
 
 namespace {
 
 // -C, except that "no indent" stays "no indent".
 int32_t Negate(int32_t c) noexcept { return c == NoIndent ? NoIndent : -c; }
+
+// Runs work(k) for k = 0 .. parts - 1, part 0 on this thread and the others on threads of their own
+// (on this one too when no thread can be had); an exception from any part comes back here.
+template <typename Work>
+void RunParts(int parts, const Work& work)
+{
+    std::vector<std::exception_ptr> errors(static_cast<size_t>(parts));
+    std::vector<std::thread> helpers;
+    int started = 1;
+    try {
+        helpers.reserve(static_cast<size_t>(parts));
+        for (; started < parts; ++started)
+            helpers.emplace_back([&, started] {
+                try {
+                    work(started);
+                } catch (...) {
+                    errors[static_cast<size_t>(started)] = std::current_exception();
+                }
+            });
+    } catch (const std::system_error&) {
+    }
+    try {
+        work(0);
+        for (int k = started; k < parts; ++k)
+            work(k);
+    } catch (...) {
+        errors[0] = std::current_exception();
+    }
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
+}
 
 bool IsHangingPunctuation(char16_t c) noexcept
 {
@@ -229,6 +269,79 @@ void TNotePadStrings::AddRows(TLine whole, TPointerList<TLine>& rows, int32_t to
     }
 }
 
+bool TNotePadStrings::MeasureLinesInParallel(const char16_t* text, int32_t length, int32_t logicalLines,
+                                             std::vector<int32_t>& widths)
+{
+    constexpr int MaxThreads = 8;
+    const int perThread = std::max(LayoutLinesPerThread, 1);
+    const int hardware = static_cast<int>(std::min(std::thread::hardware_concurrency(), 64u));
+    const int parts = std::min({hardware, MaxThreads, logicalLines / perThread});
+    if (parts < 2 || IndentOptionsOn() || length <= 0)
+        return false;
+    // Parts of about equal length, each starting on a line; the line number of each part's first line
+    // comes from the line feeds counted before it.
+    std::vector<int32_t> starts{0};
+    for (int k = 1; k < parts; ++k) {
+        const auto guess = static_cast<int32_t>(static_cast<int64_t>(length) * k / parts);
+        const char16_t* lf = FindLF(text + std::max(guess, starts.back()), text + length);
+        const auto start = static_cast<int32_t>(lf - text) + 1;
+        if (start >= length)
+            break;
+        starts.push_back(start);
+    }
+    starts.push_back(length);
+    const int n = static_cast<int>(starts.size()) - 1;
+    // The units the text holds, so that the view measures each once here, before the threads read.
+    std::vector<std::array<bool, 65536>> seen(static_cast<size_t>(n));
+    std::vector<int64_t> breaks(static_cast<size_t>(n));
+    RunParts(n, [&](int k) {
+        std::array<bool, 65536>& units = seen[static_cast<size_t>(k)];
+        units.fill(false);
+        int64_t count = 0;
+        for (int32_t i = starts[k]; i < starts[k + 1]; ++i) {
+            units[text[i]] = true;
+            count += text[i] == u'\n';
+        }
+        breaks[static_cast<size_t>(k)] = count;
+    });
+    for (int k = 1; k < n; ++k)
+        for (size_t u = 0; u < 65536; ++u)
+            seen[0][u] = seen[0][u] || seen[static_cast<size_t>(k)][u];
+    if (!FOwner->PreparePlainWidths(seen[0].data()))
+        return false;
+    seen.clear();
+
+    // Each line as LayoutRow lays out a line that fits, without a wrap indent: its units' widths and
+    // tab advances added up from 0. Anything else (a unit whose width depends on its neighbours, a line
+    // that does not fit) is left to LayoutRow.
+    const ITextMeasurer& measurer = *FOwner;
+    const int32_t spaceWidth = GetSpaceWidth();
+    const int64_t limit = static_cast<int64_t>(GetColumnWidth()) * FWrapColumn;
+    widths.assign(static_cast<size_t>(logicalLines), -1);
+    RunParts(n, [&](int k) {
+        int64_t line = 0;
+        for (int j = 0; j < k; ++j)
+            line += breaks[static_cast<size_t>(j)];
+        const int32_t end = starts[k + 1];
+        for (int32_t i = starts[k]; i < end || (i == end && end == length && k == n - 1); ++line) {
+            int64_t x = 0;
+            bool shared = true;
+            for (; i < length && text[i] != u'\n'; ++i) {
+                if (!shared)
+                    continue;
+                const char16_t c = text[i];
+                const int32_t w = c == u'\t' ? TabAdvance(static_cast<int32_t>(x), spaceWidth) : measurer.PlainWidth(c);
+                x += w;
+                shared = w >= 0 && x <= limit;
+            }
+            if (shared && line < logicalLines)
+                widths[static_cast<size_t>(line)] = static_cast<int32_t>(x);
+            ++i; // past the line feed, or past the text's end
+        }
+    });
+    return true;
+}
+
 void TNotePadStrings::LayOutWholeText(int32_t logicalLines, bool typed)
 {
     Fire(OnBeforeWrap);
@@ -250,6 +363,8 @@ void TNotePadStrings::LayOutWholeText(int32_t logicalLines, bool typed)
         TouchPagesInParallel(FChangeIncrements.data() + used, room);
     }
     const char16_t* const text = FText->GetPtr(0); // the gap stands behind a text just taken over
+    std::vector<int32_t> measured;
+    const bool parallel = MeasureLinesInParallel(text, length, logicalLines, measured);
     int32_t start = 0;
     for (int32_t logical = 0;; ++logical) {
         const char16_t* lf = FindLF(text + start, text + length);
@@ -258,7 +373,16 @@ void TNotePadStrings::LayOutWholeText(int32_t logicalLines, bool typed)
         whole.Offset = start;
         whole.Length = static_cast<int32_t>(lf - text) - start;
         whole.LineEnd = lf < text + length ? leHardBreak : leNoBreak;
-        AddRows(whole, rows, -1, -1);
+        if (parallel && logical < static_cast<int32_t>(measured.size()) && measured[static_cast<size_t>(logical)] >= 0) {
+            // One row, as AddRows makes it for a line that fits.
+            whole.Indent = Negate(0);
+            PLine row = FLines->TakeRecord();
+            *row = whole;
+            rows.Add(row);
+            FMaxLineWidth = std::max(FMaxLineWidth, measured[static_cast<size_t>(logical)]);
+        } else {
+            AddRows(whole, rows, -1, -1);
+        }
         if (typed && length > 0)
             RaiseCounter(logical); // every line of a text that is not empty counts as typed
         if (lf == text + length)

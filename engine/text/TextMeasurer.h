@@ -29,6 +29,22 @@ public:
         for (int32_t i = 0; i < count; ++i)
             widths[i] = p[i] == u'\t' ? 0 : GetCharWidth(lineStart, p + i, offset < 0 ? -1 : offset + i);
     }
+    // Widths shared with threads that lay out a large text: present[u] tells which units the text holds.
+    // Called on the owning thread; true when, from now until any other member is called, PlainWidth
+    // may be called from any thread. A view that does not share its widths answers false.
+    virtual bool PreparePlainWidths(const bool* present)
+    {
+        (void)present;
+        return false;
+    }
+    // The advance that GetCharWidths gives the unit u wherever u stands between units that have such a
+    // width (or at a line's start or end); -1 for a unit whose advance depends on its neighbours or its
+    // place, and for a unit that PreparePlainWidths was not given.
+    virtual int32_t PlainWidth(char16_t u) const noexcept
+    {
+        (void)u;
+        return -1;
+    }
     // Width of one half-width column: the wrap limit is the wrap column times this; also the width of
     // every virtual column past a line's end.
     virtual int32_t GetColumnWidth() = 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -245,6 +246,7 @@ TEST_F(CharWidthCacheTest, RowsMeasuredAtOnceGiveEveryUnitsOwnWidth)
         u"\U0001F469\u200D\u2764 \U0001F469\u200D1 a",                // chains ending in text-style emoji
         u"\u02E5\u02E9 a\u02E9\u02E5b \u231A\u231B x",             // tone letters, presentation emoji
         String(u"\x1B\u0085a\tb\t\U00020B9F") + char16_t(0xDB40) + u" z" + char16_t(0xD800), // controls, tabs, lone surrogates
+        u"ab\ncd\n\u0301e\u0301\n1\n#\n\u2764\n\u02E5\nx\u200D\n\ty\t\n",   // units before and after line feeds
     };
     struct Setting {
         const char* name;
@@ -270,6 +272,29 @@ TEST_F(CharWidthCacheTest, RowsMeasuredAtOnceGiveEveryUnitsOwnWidth)
                 if (text[i] == u'\t')
                     expected[i] = 0;
             const auto n = static_cast<int32_t>(text.size());
+            // Shared widths, as a layout on several threads reads them: a unit that has one, between
+            // units that have one (or a line's start or end, or a tab), has its width from the row.
+            {
+                // The table as painting leaves it: every unit of the text measured already.
+                Cache.Reset(s);
+                std::vector<int32_t> warm(text.size());
+                Cache.GetCharWidths(text.c_str(), text.c_str(), n, 0, warm.data());
+                std::vector<bool> seen(65536);
+                for (const char16_t c : text)
+                    seen[c] = true;
+                bool present[65536];
+                std::copy(seen.begin(), seen.end(), present);
+                Cache.PreparePlainWidths(present);
+                const auto shared = [&](int32_t i) {
+                    return i < 0 || i >= n || text[i] == u'\n' || text[i] == u'\t' || Cache.PlainWidth(text[i]) >= 0;
+                };
+                for (int32_t i = 0; i < n; ++i) {
+                    if (text[i] != u'\n' && text[i] != u'\t' && shared(i - 1) && shared(i) && shared(i + 1)) {
+                        EXPECT_EQ(Cache.PlainWidth(text[i]), expected[static_cast<size_t>(i)])
+                            << setting.name << ", unit " << i << ": " << testing::PrintToString(text);
+                    }
+                }
+            }
             for (int pass = 0; pass < 2; ++pass) {
                 Cache.Reset(s);
                 for (int round = 0; round < 2; ++round) {

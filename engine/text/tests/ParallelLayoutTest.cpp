@@ -1,0 +1,118 @@
+// A large text laid out on several threads gets the rows, indents and widest row that one thread
+// gives it: tabs, wide and joined characters, marks, controls, lines that wrap, empty lines and the
+// text's end with and without a line feed.
+#include "engine/text/tests/StoreTestSupport.h"
+
+#include <set>
+
+namespace {
+
+// Shares the widths of units that take their width alone, as the view does: not surrogates, zero-width
+// units or controls.
+class SharingMeasurer : public FixedWidthMeasurer {
+public:
+    bool PreparePlainWidths(const bool* present) override
+    {
+        ++Prepared;
+        Widths.assign(65536, -1);
+        for (char32_t u = 0; u < 65536; ++u) {
+            const auto c = static_cast<char16_t>(u);
+            const bool alone = !(u < 0x20 || (u >= 0xD800 && u <= 0xDFFF) || u == 0x200D || u == 0x0301 ||
+                                 (u >= 0xFE00 && u <= 0xFE0F));
+            if (present[u] && alone) {
+                const char16_t text[2] = {c, 0};
+                Widths[u] = GetCharWidth(nullptr, text, -1);
+            }
+        }
+        return true;
+    }
+    int32_t PlainWidth(char16_t u) const noexcept override { return Widths.empty() ? -1 : Widths[u]; }
+    std::vector<int32_t> Widths;
+    int Prepared = 0;
+};
+
+struct LinesPerThread {
+    int32_t Saved = LayoutLinesPerThread;
+    explicit LinesPerThread(int32_t lines) { LayoutLinesPerThread = lines; }
+    ~LinesPerThread() { LayoutLinesPerThread = Saved; }
+};
+
+struct Layout {
+    std::vector<LineShape> Rows;
+    std::vector<int32_t> Indents;
+    int32_t MaxWidth = 0;
+    int64_t Measured = 0;
+    int Prepared = 0;
+};
+
+Layout LayOut(const String& text, int32_t wrapColumn, bool wrapIndent, int32_t linesPerThread)
+{
+    const LinesPerThread lines(linesPerThread);
+    SharingMeasurer measurer;
+    TNotePadStrings store(&measurer);
+    store.FLineBreak = false;
+    store.SetWrapColumn(wrapColumn);
+    if (wrapIndent)
+        store.FWrapIndent = 1;
+    TTextBlock block;
+    block.Str = text;
+    measurer.Calls = 0;
+    store.LoadText(std::move(block));
+    Layout layout{Shapes(store), {}, store.MaxLineWidth(), measurer.Calls, measurer.Prepared};
+    for (int32_t i = 0; i < store.GetCount(); ++i)
+        layout.Indents.push_back(store.GetItem(i)->Indent);
+    return layout;
+}
+
+TEST(ParallelLayoutTest, RowsAsOneThreadLaysThemOut)
+{
+    const char16_t* pieces[] = {
+        u"plain ascii words",
+        u"\ttab\tin the middle\t",
+        u"全角の文字と半角 mixed",
+        u"e\u0301 a mark, a joiner x\u200Dy",
+        u"a pair \U0001F600 of surrogates",
+        u"",
+        u"a control \x1B char",
+        u"a line long enough to wrap at a narrow wrap column, with more words after it",
+        u"    indented line that also runs on long enough to wrap somewhere along the way",
+    };
+    String text;
+    uint32_t seed = 7;
+    for (int i = 0; i < 400; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        text += pieces[(seed >> 16) % std::size(pieces)];
+        text += u'\n';
+    }
+    struct Case {
+        const char* name;
+        String text;
+        int32_t wrap;
+        bool indent;
+    };
+    const Case cases[] = {
+        {"no wrap", text, 8000, false},
+        {"narrow wrap", text, 30, false},
+        {"wrap with indents (one thread only)", text, 30, true},
+        {"no line feed at the end", text + u"last", 40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Layout one = LayOut(c.text, c.wrap, c.indent, 1 << 30);
+        const Layout shared = LayOut(c.text, c.wrap, c.indent, 7);
+        EXPECT_EQ(shared.Rows, one.Rows);
+        EXPECT_EQ(shared.Indents, one.Indents);
+        EXPECT_EQ(shared.MaxWidth, one.MaxWidth);
+        EXPECT_EQ(one.Prepared, 0);
+        if (c.indent) {
+            EXPECT_EQ(shared.Prepared, 0) << "wrap indents are laid out on one thread";
+        } else {
+            EXPECT_EQ(shared.Prepared, 1);
+        }
+        if (c.wrap > 1000) {
+            EXPECT_LT(shared.Measured, one.Measured / 2) << "most lines took the shared widths";
+        }
+    }
+}
+
+} // namespace
