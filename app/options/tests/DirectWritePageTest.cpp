@@ -1,7 +1,7 @@
 // The DirectWrite page under Wine: the sample drawn through DirectWrite with a family the system has
 // (pixels), the rendering values and their enabling, the fallback list with its ranges, and the
 // OpenType features written back on OK.
-#include "DialogDriver.h"
+#include "OptionsDialogFixture.h"
 
 #include "app/options/OptionsForm.h"
 #include "app/settings/ProgramSettings.h"
@@ -19,39 +19,11 @@
 
 namespace {
 
-struct DirectWritePageTest : testing::Test {
-    TestFolder Folder;
-    TProgramSettings Program;
-    TThemeItems Themes;
-    TShortCutMap Keys;
-    String ThemeName = u"Monokai";
-    bool FindOnig = false;
-
+struct DirectWritePageTest : OptionsDialogFixture {
     void SetUp() override
     {
-        SetSettingsFilePath((Folder.Path() / "Vesk.ini").u16string());
-        Themes.Assign(DefaultThemeItems());
+        OptionsDialogFixture::SetUp();
         OptionsPageName = u"DirectWriteTabSheet";
-    }
-    void TearDown() override
-    {
-        SetSettingsFilePath(String());
-        OptionsPageName.clear();
-    }
-    bool Run(std::function<void(TOptionsForm&)> steps)
-    {
-        DriveDialog(L"オプション", [steps = std::move(steps)](HWND dialog) {
-            auto* form = DialogObject<TOptionsForm>(dialog);
-            ASSERT_NE(form, nullptr);
-            PumpMessages();
-            steps(*form);
-            if (form->ModalResult() == mrNone)
-                form->SetModalResult(mrCancel);
-        });
-        const bool ok = ExecuteOptionsDialog(nullptr, Program.Options, Program.HTMLOptions, Program.SQLOptions,
-                                             Program.NotePadOptions, ThemeName, Themes, Keys, FindOnig);
-        EXPECT_TRUE(DialogDriven()) << "the dialog never showed";
-        return ok;
     }
 };
 

@@ -1,7 +1,7 @@
 // The options dialog's format tree under Wine: state images toggled by a click on the image (not on
 // the text) and by Space, radio groups, no collapsing, the in-place value editor's limits and
 // defaults, the SQL group only with the formatter, and OK storing the tree.
-#include "DialogDriver.h"
+#include "OptionsDialogFixture.h"
 
 #include "app/options/OptionsForm.h"
 #include "app/settings/ProgramSettings.h"
@@ -17,44 +17,21 @@
 
 namespace {
 
-struct FormatPageTest : testing::Test {
-    TestFolder Folder;
-    TProgramSettings Program;
-    TThemeItems Themes;
-    TShortCutMap Keys;
-    String ThemeName = u"Monokai";
-    bool FindOnig = false;
+struct FormatPageTest : OptionsDialogFixture {
     TMainState State;
 
     void SetUp() override
     {
-        SetSettingsFilePath((Folder.Path() / "Vesk.ini").u16string());
-        Themes.Assign(DefaultThemeItems());
+        OptionsDialogFixture::SetUp();
         OptionsPageName = u"FormatTabSheet";
+        BringToFront = true;
         State.SqlFmtAvailable = true;
         MainState = &State;
     }
     void TearDown() override
     {
         MainState = nullptr;
-        SetSettingsFilePath(String());
-        OptionsPageName.clear();
-    }
-    bool Run(std::function<void(TOptionsForm&)> steps)
-    {
-        DriveDialog(L"オプション", [steps = std::move(steps)](HWND dialog) {
-            auto* form = DialogObject<TOptionsForm>(dialog);
-            ASSERT_NE(form, nullptr);
-            ::SetForegroundWindow(dialog);
-            PumpMessages();
-            steps(*form);
-            if (form->ModalResult() == mrNone) // a failed step: close anyway
-                form->SetModalResult(mrCancel);
-        });
-        const bool ok = ExecuteOptionsDialog(nullptr, Program.Options, Program.HTMLOptions, Program.SQLOptions,
-                                             Program.NotePadOptions, ThemeName, Themes, Keys, FindOnig);
-        EXPECT_TRUE(DialogDriven()) << "the dialog never showed";
-        return ok;
+        OptionsDialogFixture::TearDown();
     }
 };
 

@@ -1,7 +1,7 @@
 // The options dialog and its monitor under Wine: a form larger than the work area is cut to it and
 // scrolls, a DPI change redraws the format tree's state images at the new size and remakes the
 // keyboard lists, and a dark-mode switch redraws the state images in grey.
-#include "DialogDriver.h"
+#include "OptionsDialogFixture.h"
 
 #include "app/options/OptionsForm.h"
 #include "app/settings/ProgramSettings.h"
@@ -20,38 +20,16 @@
 
 namespace {
 
-struct OptionsFormMonitorTest : testing::Test {
-    TestFolder Folder;
-    TProgramSettings Program;
-    TThemeItems Themes;
-    TShortCutMap Keys;
-    String ThemeName = u"Monokai";
-    bool FindOnig = false;
-
+struct OptionsFormMonitorTest : OptionsDialogFixture {
     void SetUp() override
     {
-        SetSettingsFilePath((Folder.Path() / "Vesk.ini").u16string());
-        Themes.Assign(DefaultThemeItems());
+        OptionsDialogFixture::SetUp();
         OptionsPageName = u"FormatTabSheet";
     }
     void TearDown() override
     {
         TOptionsForm::MonitorWorkArea = nullptr;
-        SetSettingsFilePath(String());
-        OptionsPageName.clear();
-    }
-    void Run(std::function<void(TOptionsForm&)> steps)
-    {
-        DriveDialog(L"オプション", [steps = std::move(steps)](HWND dialog) {
-            auto* form = DialogObject<TOptionsForm>(dialog);
-            ASSERT_NE(form, nullptr);
-            PumpMessages();
-            steps(*form);
-            form->SetModalResult(mrCancel);
-        });
-        ExecuteOptionsDialog(nullptr, Program.Options, Program.HTMLOptions, Program.SQLOptions, Program.NotePadOptions,
-                             ThemeName, Themes, Keys, FindOnig);
-        EXPECT_TRUE(DialogDriven()) << "the dialog never showed";
+        OptionsDialogFixture::TearDown();
     }
 };
 

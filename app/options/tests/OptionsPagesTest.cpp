@@ -1,7 +1,7 @@
 // The options pages' rules under Wine: the spelling places' "all" box, the enabling of the auto-save,
 // tab and general pages as their boxes are clicked, the folder button, clearing the histories (not
 // undone by Cancel) and a picture path dropped on its box kept as dropped.
-#include "DialogDriver.h"
+#include "OptionsDialogFixture.h"
 
 #include "app/options/OptionsForm.h"
 #include "app/settings/ProgramSettings.h"
@@ -14,40 +14,19 @@
 
 namespace {
 
-struct OptionsPagesTest : testing::Test {
-    TestFolder Folder;
-    TProgramSettings Program;
-    TThemeItems Themes;
-    TShortCutMap Keys;
-    String ThemeName = u"Monokai";
-    bool FindOnig = false;
+struct OptionsPagesTest : OptionsDialogFixture {
     TMainState State;
 
     void SetUp() override
     {
-        SetSettingsFilePath((Folder.Path() / "Vesk.ini").u16string());
-        Themes.Assign(DefaultThemeItems());
+        OptionsDialogFixture::SetUp();
+        PumpFirst = false;
         MainState = &State;
     }
     void TearDown() override
     {
         MainState = nullptr;
-        SetSettingsFilePath(String());
-        OptionsPageName.clear();
-    }
-    bool Run(std::function<void(TOptionsForm&)> steps)
-    {
-        DriveDialog(L"オプション", [steps = std::move(steps)](HWND dialog) {
-            auto* form = DialogObject<TOptionsForm>(dialog);
-            ASSERT_NE(form, nullptr);
-            steps(*form);
-            if (form->ModalResult() == mrNone)
-                form->SetModalResult(mrCancel);
-        });
-        const bool ok = ExecuteOptionsDialog(nullptr, Program.Options, Program.HTMLOptions, Program.SQLOptions,
-                                             Program.NotePadOptions, ThemeName, Themes, Keys, FindOnig);
-        EXPECT_TRUE(DialogDriven()) << "the dialog never showed";
-        return ok;
+        OptionsDialogFixture::TearDown();
     }
 };
 
