@@ -10,6 +10,7 @@
 #include "framework/Button.h"
 #include "framework/Dialogs.h"
 #include "base/StringList.h"
+#include "ui/controls/ButtonStateImages.h"
 #include "ui/controls/DragDrop.h"
 #include "framework/CheckBox.h"
 #include "framework/ComboBox.h"
@@ -359,56 +360,13 @@ void TToolPropertiesForm::OKClick()
 
 namespace {
 
-// The list's check boxes as state images at the window's DPI: 0 and 1 an empty box, 2 a ticked one,
-// themed when visual styles are on (in dark mode inverted to grey), else classic.
+// The list's check boxes as state images at the window's DPI: 0 and 1 an empty box, 2 a ticked one.
 void FillCheckBoxImages(TImageList& list, HWND window, COLORREF back)
 {
-    const int dpi = window ? GetWindowDpi(window) : 96;
-    const int cell = ::MulDiv(16, dpi, 96);
-    list.Clear();
-    list.SetSize(cell, cell);
-    const bool themed = SystemApi().ThemesInUse();
-    const bool dark = ThemeServicesDark();
-    HDC screen = ::GetDC(nullptr);
-    HDC dc = ::CreateCompatibleDC(screen);
-    SIZE glyph{13, 13};
-    if (!themed || !ThemeStyle().GetElementSize(dc, {teButton, BP_CHECKBOX, CBS_CHECKEDNORMAL}, nullptr,
-                                                TElementSize::esActual, glyph, dpi))
-        glyph = themed ? SIZE{13, 13} : SIZE{::MulDiv(13, dpi, 96), ::MulDiv(13, dpi, 96)};
-    for (const bool checked : {false, false, true}) {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), cell, -cell, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (!bitmap)
-            continue;
-        HGDIOBJ old = ::SelectObject(dc, bitmap);
-        HBRUSH brush = ::CreateSolidBrush(dark ? (back ^ 0xFFFFFF) : back);
-        const RECT all{0, 0, cell, cell};
-        ::FillRect(dc, &all, brush);
-        ::DeleteObject(brush);
-        const int top = (cell - glyph.cy) / 2;
-        const RECT box{0, top, glyph.cx, top + glyph.cy};
-        if (!themed || !ThemeStyle().DrawElement(dc, {teButton, BP_CHECKBOX, checked ? CBS_CHECKEDNORMAL : CBS_UNCHECKEDNORMAL},
-                                                 box, nullptr, dpi)) {
-            RECT classic = box;
-            ::DrawFrameControl(dc, &classic, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (checked ? DFCS_CHECKED : 0));
-        }
-        ::GdiFlush();
-        if (dark) {
-            auto* p = static_cast<uint8_t*>(bits);
-            for (int i = 0; i < cell * cell; ++i, p += 4) {
-                const auto grey = static_cast<uint8_t>(
-                    std::lround((255 - p[2]) * 0.299 + (255 - p[1]) * 0.587 + (255 - p[0]) * 0.114));
-                p[0] = p[1] = p[2] = grey;
-            }
-        }
-        ::SelectObject(dc, old);
-        list.Add(bitmap, nullptr);
-        ::DeleteObject(bitmap);
-    }
-    ::DeleteDC(dc);
-    ::ReleaseDC(nullptr, screen);
+    static constexpr TButtonStateImage images[] = {{BP_CHECKBOX, CBS_UNCHECKEDNORMAL, DFCS_BUTTONCHECK},
+                                                   {BP_CHECKBOX, CBS_UNCHECKEDNORMAL, DFCS_BUTTONCHECK},
+                                                   {BP_CHECKBOX, CBS_CHECKEDNORMAL, DFCS_BUTTONCHECK | DFCS_CHECKED}};
+    FillButtonStateImages(list, window ? GetWindowDpi(window) : 96, back, images);
 }
 
 } // namespace

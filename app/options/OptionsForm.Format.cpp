@@ -7,6 +7,7 @@
 #include "base/Format.h"
 #include "framework/ImageList.h"
 #include "framework/PageControl.h"
+#include "ui/controls/ButtonStateImages.h"
 #include "ui/controls/DarkMode.h"
 #include "ui/controls/SystemApi.h"
 #include "ui/controls/ThemeStyle.h"
@@ -189,64 +190,15 @@ void TOptionsForm::FormatTreeViewEditing(TTreeNode& node, bool& allowEdit)
 
 void TOptionsForm::BuildStateImages()
 {
-    TImageList& list = *FormatImageList;
-    const int dpi = HandleAllocated() ? GetWindowDpi(Handle()) : 96;
-    const int cell = MulDiv(16, dpi, 96);
-    list.Clear();
-    list.SetSize(cell, cell);
-    const bool themed = SystemApi().ThemesInUse();
-    const bool dark = ThemeServicesDark();
     // A tree that keeps the system's colour shows the window colour.
     const TColor treeColor = FormatTreeView->Color();
     const COLORREF back = ColorToRGB(treeColor == clDefault || treeColor == clNone ? clWindow : treeColor);
-    HDC screen = ::GetDC(nullptr);
-    HDC dc = ::CreateCompatibleDC(screen);
-    SIZE glyph{13, 13};
-    if (themed && !ThemeStyle().GetElementSize(dc, {teButton, BP_CHECKBOX, CBS_CHECKEDNORMAL}, nullptr,
-                                               TElementSize::esActual, glyph, dpi))
-        glyph = {13, 13};
-    if (!themed)
-        glyph = {MulDiv(13, dpi, 96), MulDiv(13, dpi, 96)};
-    struct TImage {
-        int Part, State;
-        UINT Classic;
-    } images[] = {{BP_CHECKBOX, CBS_UNCHECKEDNORMAL, DFCS_BUTTONCHECK},
-                  {BP_CHECKBOX, CBS_UNCHECKEDNORMAL, DFCS_BUTTONCHECK},
-                  {BP_CHECKBOX, CBS_CHECKEDNORMAL, DFCS_BUTTONCHECK | DFCS_CHECKED},
-                  {BP_RADIOBUTTON, RBS_UNCHECKEDNORMAL, DFCS_BUTTONRADIO},
-                  {BP_RADIOBUTTON, RBS_CHECKEDNORMAL, DFCS_BUTTONRADIO | DFCS_CHECKED}};
-    for (const TImage& image : images) {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), cell, -cell, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = ::SelectObject(dc, bitmap);
-        const COLORREF fill = dark ? (back ^ 0xFFFFFF) : back;
-        HBRUSH brush = ::CreateSolidBrush(fill);
-        const RECT all{0, 0, cell, cell};
-        ::FillRect(dc, &all, brush);
-        ::DeleteObject(brush);
-        const int top = (cell - glyph.cy) / 2;
-        const RECT box{0, top, glyph.cx, top + glyph.cy};
-        if (!themed || !ThemeStyle().DrawElement(dc, {teButton, image.Part, image.State}, box, nullptr, dpi)) {
-            RECT classic = box;
-            ::DrawFrameControl(dc, &classic, DFC_BUTTON, image.Classic | DFCS_FLAT);
-        }
-        ::GdiFlush();
-        if (dark) {
-            auto* p = static_cast<uint8_t*>(bits);
-            for (int i = 0; i < cell * cell; ++i, p += 4) {
-                const auto grey = static_cast<uint8_t>(
-                    std::lround((255 - p[2]) * 0.299 + (255 - p[1]) * 0.587 + (255 - p[0]) * 0.114));
-                p[0] = p[1] = p[2] = grey;
-            }
-        }
-        ::SelectObject(dc, old);
-        list.Add(bitmap, nullptr);
-        ::DeleteObject(bitmap);
-    }
-    ::DeleteDC(dc);
-    ::ReleaseDC(nullptr, screen);
+    static constexpr TButtonStateImage images[] = {{BP_CHECKBOX, CBS_UNCHECKEDNORMAL, DFCS_BUTTONCHECK},
+                                                   {BP_CHECKBOX, CBS_UNCHECKEDNORMAL, DFCS_BUTTONCHECK},
+                                                   {BP_CHECKBOX, CBS_CHECKEDNORMAL, DFCS_BUTTONCHECK | DFCS_CHECKED},
+                                                   {BP_RADIOBUTTON, RBS_UNCHECKEDNORMAL, DFCS_BUTTONRADIO},
+                                                   {BP_RADIOBUTTON, RBS_CHECKEDNORMAL, DFCS_BUTTONRADIO | DFCS_CHECKED}};
+    FillButtonStateImages(*FormatImageList, HandleAllocated() ? GetWindowDpi(Handle()) : 96, back, images);
     if (FormatTreeView->HandleAllocated())
         ::InvalidateRect(FormatTreeView->Handle(), nullptr, TRUE);
 }
