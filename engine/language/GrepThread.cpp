@@ -4,19 +4,15 @@
 #include "base/ThreadPriority.h"
 
 #include "GrepOwner.h"
+#include "GrepReadAhead.h"
 #include "OnigRegEx.h"
 #include "RegExEngine.h"
 #include "Search.h"
 
 #include "engine/text/Line.h"
-#include "engine/text/LoadTextFile.h"
 #include "engine/text/StringBuffer.h"
-#include "engine/text/TextFileReader.h"
 #include "engine/text/TextScan.h"
 
-#include "base/Exception.h"
-
-#include <limits>
 #include <string>
 
 bool ReplaceStrict = false;
@@ -124,11 +120,6 @@ private:
 
 } // namespace
 
-struct TGrepThread::FileText {
-    String text;
-    TFileEncoding encoding = feNone;
-    LineEndings lineEndings;
-};
 
 TGrepThread::TGrepThread(TGrepOwner& ownerForm, const String& searchText, const String& maskText,
                          const String& dirText, bool matchCase, bool recursive, bool regEx, bool wholeWord,
@@ -201,6 +192,7 @@ void TGrepThread::Execute()
     const int fileTotal = static_cast<int>(FileList.size());
     int filesDone = 0;
     bool reported = false;
+    TGrepReadAhead ahead(FileList, FEncoding);
     for (const String& fileName : FileList) {
         if (Terminated())
             break;
@@ -219,39 +211,15 @@ void TGrepThread::Execute()
                                    FOwnerForm.TotalCount);
                 });
         }
+        TGrepFileRead file = ahead.Next();
         if (!FReplace)
-            FindInFile(fileName);
+            FindInFile(fileName, std::move(file));
         else if (ReplaceStrict)
-            ReplaceInFileStrict(fileName);
+            ReplaceInFileStrict(fileName, std::move(file));
         else
-            ReplaceInFile(fileName);
+            ReplaceInFile(fileName, std::move(file));
         ++filesDone;
     }
-}
-
-bool TGrepThread::ReadFile(const String& fileName, FileText& file, bool reportFailure)
-{
-    bool failed = false, nulFound = false, isText = true;
-    file.encoding = FEncoding;
-    try {
-        // One open per file, sniffed (when detecting) and read in it: under Wine each open and close is
-        // a round trip to the one server process that every worker shares. A file that opens but
-        // cannot be read (a locked range, a device file) throws: a failure to open.
-        TFileBytes bytes;
-        ReadTextFileBytes(bytes, fileName, std::numeric_limits<int32_t>::max(), FEncoding == feNone, failed, isText);
-        // A text with a NUL comes back empty rather than with spaces for its NULs, so that a replace
-        // never writes a changed copy of such a file.
-        if (isText && !failed)
-            file.text = DecodeTextFile(bytes, fileName, file.encoding, false, nulFound, feNone);
-    } catch (const Exception&) {
-        failed = true;
-    }
-    if (failed) {
-        if (reportFailure)
-            AddResult(fileName + u": " + String(GrepOpenFailedText));
-        return false;
-    }
-    return isText; // not a text file: skipped without a word
 }
 
 void TGrepThread::AddResult(const String& line)
@@ -307,7 +275,7 @@ bool TGrepThread::FindNext(const char16_t* p, int n, int from, bool allowEmpty, 
     return true;
 }
 
-void TGrepThread::FindInFile(const String& fileName)
+void TGrepThread::FindInFile(const String& fileName, TGrepFileRead file)
 {
     // The form's count takes the file's lines once, however the search of the file ends.
     struct CountFlush {
@@ -319,10 +287,11 @@ void TGrepThread::FindInFile(const String& fileName)
             self.FFoundInFile = 0;
         }
     } flush{*this};
-    FileText file;
-    if (!ReadFile(fileName, file, true))
+    if (file.Outcome == TGrepFileRead::roFailed)
+        AddResult(fileName + u": " + String(GrepOpenFailedText));
+    if (file.Outcome != TGrepFileRead::roText)
         return;
-    String& text = file.text;
+    String& text = file.Text;
     NormalizeLineBreaks(text, leCRLF);
     const int n = static_cast<int>(text.size());
     const char16_t* p = text.c_str();
@@ -394,13 +363,13 @@ void TGrepThread::Report(const String& fileName, const String& newText, TFileEnc
     FOwnerForm.IncFoundCount();
 }
 
-void TGrepThread::ReplaceInFile(const String& fileName)
+void TGrepThread::ReplaceInFile(const String& fileName, TGrepFileRead file)
 {
-    FileText file;
-    if (!ReadFile(fileName, file, false))
+    if (file.Outcome != TGrepFileRead::roText)
         return;
-    String& text = file.text;
-    file.lineEndings.Normalize(text);
+    String& text = file.Text;
+    LineEndings lineEndings;
+    lineEndings.Normalize(text);
     const int n = static_cast<int>(text.size());
     const char16_t* p = text.c_str();
     if (!SetSubject(p))
@@ -416,7 +385,7 @@ void TGrepThread::ReplaceInFile(const String& fileName)
             if (!FindNext(p, n, pos, replaced == 0, start, length))
                 break;
             const String with = FRegEx ? FRegexEngine->Expand(replacement) : replacement;
-            file.lineEndings.Replace(p, pos, start, length, with);
+            lineEndings.Replace(p, pos, start, length, with);
             out.AppendChars(p + pos, start - pos);
             out.Append(with);
             pos = start + length;
@@ -428,17 +397,17 @@ void TGrepThread::ReplaceInFile(const String& fileName)
     if (replaced == 0)
         return;
     out.AppendChars(p + pos, n - pos);
-    Report(fileName, file.lineEndings.Apply(out.View(0, out.Length())), file.encoding);
+    Report(fileName, lineEndings.Apply(out.View(0, out.Length())), file.Encoding);
 }
 
-void TGrepThread::ReplaceInFileStrict(const String& fileName)
+void TGrepThread::ReplaceInFileStrict(const String& fileName, TGrepFileRead file)
 {
-    FileText file;
-    if (!ReadFile(fileName, file, false))
+    if (file.Outcome != TGrepFileRead::roText)
         return;
-    file.lineEndings.Normalize(file.text);
+    LineEndings lineEndings;
+    lineEndings.Normalize(file.Text);
     TStringBuffer buf;
-    buf.Append(file.text);
+    buf.Append(file.Text);
     const String replacement = FRegEx ? TOnigRegEx::ConvertReplaceText(FReplaceText) : FReplaceText;
     int pos = 0, replaced = 0;
     try {
@@ -454,7 +423,7 @@ void TGrepThread::ReplaceInFileStrict(const String& fileName)
             if (!FindNext(p, n, pos, replaced == 0, start, length))
                 break;
             const String with = FRegEx ? FRegexEngine->Expand(replacement) : replacement;
-            file.lineEndings.Replace(p, pos, start, length, with);
+            lineEndings.Replace(p, pos, start, length, with);
             buf.Delete(start, length);
             buf.Insert(start, with);
             pos = start + static_cast<int>(with.size());
@@ -465,5 +434,5 @@ void TGrepThread::ReplaceInFileStrict(const String& fileName)
     }
     if (replaced == 0)
         return;
-    Report(fileName, file.lineEndings.Apply(buf.View(0, buf.Length())), file.encoding);
+    Report(fileName, lineEndings.Apply(buf.View(0, buf.Length())), file.Encoding);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "FuzzyOptions.h"
+#include "GrepReadAhead.h"
 #include "GrepResults.h"
 
 #include "engine/text/FileEncoding.h"
@@ -71,13 +72,12 @@ public:
 
     // The worker's body; Start runs it on the worker's thread (tests may call it directly).
     void Execute();
-    void FindInFile(const String& fileName);
-    void ReplaceInFile(const String& fileName);
-    void ReplaceInFileStrict(const String& fileName);
+    // One file of the list, as read by ReadGrepFile.
+    void FindInFile(const String& fileName, TGrepFileRead file);
+    void ReplaceInFile(const String& fileName, TGrepFileRead file);
+    void ReplaceInFileStrict(const String& fileName, TGrepFileRead file);
 
 private:
-    struct FileText;
-    bool ReadFile(const String& fileName, FileText& file, bool reportFailure);
     // A regular expression searches p from now on; false when it did not compile (nothing can be found).
     bool SetSubject(const char16_t* p);
     // The next match in p[0, n) at or after the 0-based unit from: its 0-based start and its length in

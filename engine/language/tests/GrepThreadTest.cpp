@@ -1,6 +1,6 @@
-// The find-and-replace-in-files worker: result lines in their exact form, the open-failure line, both
-// replace modes (line endings kept per line), termination without partial results, and events that
-// run on the UI thread while workers share the form's counters.
+// The find-and-replace-in-files worker: the files read ahead of it, result lines in their exact form,
+// the open-failure line, both replace modes (line endings kept per line), termination without partial
+// results, and events that run on the UI thread while workers share the form's counters.
 #include "TestFolder.h"
 
 #include "engine/language/GrepOwner.h"
@@ -172,6 +172,49 @@ TEST(GrepThread, OpenFailureAndSkippedFiles)
     EXPECT_EQ(lines[0], missing + u": " + U("*** オープンに失敗しました。 ***"));
     EXPECT_EQ(lines[1], utf16 + u"(1): foo");
     EXPECT_EQ(owner.FileCount(), 3);
+}
+
+// The reader ahead of a worker hands out every file of a list longer than it reads ahead, in list
+// order with its outcome and text, also when the files come faster than they are taken; a reader left
+// with files unread ends when dropped.
+TEST(GrepReadAhead, FilesComeInListOrder)
+{
+    TestFolder folder;
+    std::vector<String> files;
+    std::vector<TGrepFileRead::TOutcome> outcomes;
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = std::string("f").append(std::to_string(i));
+        switch (i % 3) {
+        case 0:
+            files.push_back(folder.Write(name + ".txt", "line " + std::to_string(i) + "\r\n").u16string());
+            outcomes.push_back(TGrepFileRead::roText);
+            break;
+        case 1:
+            files.push_back(folder.Write(name + ".bin", std::string("x\x01\x02", 3)).u16string());
+            outcomes.push_back(TGrepFileRead::roNotText);
+            break;
+        default:
+            files.push_back((folder.Path() / (name + ".none")).u16string());
+            outcomes.push_back(TGrepFileRead::roFailed);
+        }
+    }
+    for (bool slowTaker : {false, true}) {
+        SCOPED_TRACE(slowTaker ? "taken slowly" : "taken at once");
+        TGrepReadAhead ahead(files, feNone);
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (slowTaker)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const TGrepFileRead file = ahead.Next();
+            EXPECT_EQ(file.Outcome, outcomes[i]) << i;
+            EXPECT_EQ(file.Text, i % 3 == 0 ? U("line " + std::to_string(i) + "\r\n") : String()) << i;
+        }
+    }
+    const std::string big(3 << 20, 'a');
+    std::vector<String> bigFiles(20, folder.Write("big.txt", big).u16string());
+    {
+        TGrepReadAhead ahead(bigFiles, feUTF8);
+        EXPECT_EQ(ahead.Next().Text.size(), big.size());
+    } // dropped with 19 files unread and the reader waiting for room
 }
 
 // A file that opens but whose read fails: a locked byte range on Windows, a device attribute that

@@ -1,0 +1,60 @@
+// TGrepReadAhead: a find-in-files worker's files read and decoded, in list order, on a thread of
+// their own a few files ahead of the worker.
+#pragma once
+
+#include "engine/text/FileEncoding.h"
+
+#include "base/String.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// One file as the workers read it.
+struct TGrepFileRead {
+    enum TOutcome { roText, roNotText, roFailed };
+    TOutcome Outcome = roFailed; // roNotText: skipped without a word; roFailed: reported as not opened
+    String Text;                 // roText only
+    TFileEncoding Encoding = feNone;
+};
+
+// Reads a file in one open, sniffed when encoding is feNone (detection) and decoded. A text with a NUL
+// comes back empty rather than with spaces for its NULs, so that a replace never writes a changed
+// copy of such a file. A file that opens but cannot be read (a locked range, a device file) counts as
+// one that failed to open.
+TGrepFileRead ReadGrepFile(const String& fileName, TFileEncoding encoding);
+
+// Under Wine every open, first read and close of a file is a round trip to the one server process
+// that all threads share; a worker that waited for each in turn left its processor idle meanwhile.
+// The reader stays at most a few files and a few megabytes ahead, so a search over many large files
+// holds little more than the file being searched.
+class TGrepReadAhead {
+public:
+    // files must outlive the reader.
+    TGrepReadAhead(const std::vector<String>& files, TFileEncoding encoding);
+    // Stops the reader and waits for it (for the end of the read it is in).
+    ~TGrepReadAhead();
+    TGrepReadAhead(const TGrepReadAhead&) = delete;
+    TGrepReadAhead& operator=(const TGrepReadAhead&) = delete;
+
+    // The next file of the list, in order, once it is read (read here when the reader could not be had).
+    // Must not be called more often than the list has files.
+    TGrepFileRead Next();
+
+private:
+    void Run();
+    void ReadAll();
+
+    const std::vector<String>& FFiles;
+    const TFileEncoding FEncoding;
+    std::mutex FLock;
+    std::condition_variable FChanged;
+    std::deque<TGrepFileRead> FReady;
+    size_t FReadyUnits = 0;
+    size_t FHandedOut = 0;     // files Next has given
+    bool FReaderEnded = false; // the reader could not start, or gave up: Next reads on from FHandedOut
+    bool FStop = false;
+    std::thread FReader;
+};
