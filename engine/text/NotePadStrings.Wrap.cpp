@@ -9,13 +9,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <exception>
+#include <memory>
 #include <system_error>
 #include <thread>
 
 int32_t LayoutLinesPerThread = 32768;
 
 namespace {
+
+// The units at a large text's start whose shared widths are prepared before the threads measure.
+constexpr int32_t LayoutSampleUnits = 1 << 16;
 
 // -C, except that "no indent" stays "no indent".
 int32_t Negate(int32_t c) noexcept { return c == NoIndent ? NoIndent : -c; }
@@ -270,7 +275,7 @@ void TNotePadStrings::AddRows(TLine whole, TPointerList<TLine>& rows, int32_t to
 }
 
 bool TNotePadStrings::MeasureLinesInParallel(const char16_t* text, int32_t length, int32_t logicalLines,
-                                             std::vector<int32_t>& widths)
+                                             std::vector<std::vector<int32_t>>& widths)
 {
     constexpr int MaxThreads = 8;
     const int perThread = std::max(LayoutLinesPerThread, 1);
@@ -291,54 +296,101 @@ bool TNotePadStrings::MeasureLinesInParallel(const char16_t* text, int32_t lengt
     }
     starts.push_back(length);
     const int n = static_cast<int>(starts.size()) - 1;
-    // The units the text holds, so that the view measures each once here, before the threads read.
-    std::vector<std::array<bool, 65536>> seen(static_cast<size_t>(n));
-    std::vector<int64_t> breaks(static_cast<size_t>(n));
-    RunParts(n, [&](int k) {
-        std::array<bool, 65536>& units = seen[static_cast<size_t>(k)];
-        units.fill(false);
-        int64_t count = 0;
-        for (int32_t i = starts[k]; i < starts[k + 1]; ++i) {
-            units[text[i]] = true;
-            count += text[i] == u'\n';
-        }
-        breaks[static_cast<size_t>(k)] = count;
-    });
-    for (int k = 1; k < n; ++k)
-        for (size_t u = 0; u < 65536; ++u)
-            seen[0][u] = seen[0][u] || seen[static_cast<size_t>(k)][u];
-    if (!FOwner->PreparePlainWidths(seen[0].data()))
-        return false;
-    seen.clear();
 
-    // Each line as LayoutRow lays out a line that fits, without a wrap indent: its units' widths and
-    // tab advances added up from 0. Anything else (a unit whose width depends on its neighbours, a line
-    // that does not fit) is left to LayoutRow.
+    // The threads read the widths the view shares from a table: first those of ASCII and of the units
+    // at the text's start, which is all most texts hold. A unit met only further on is prepared once
+    // the threads are done, and the lines that hold one are measured again.
     const ITextMeasurer& measurer = *FOwner;
+    auto present = std::make_unique<bool[]>(65536);
+    for (char16_t u = 0x20; u < 0x7F; ++u)
+        present[u] = true;
+    for (int32_t i = 0; i < std::min(length, LayoutSampleUnits); ++i)
+        present[text[i]] = true;
+    if (!FOwner->PreparePlainWidths(present.get()))
+        return false;
+    std::vector<int16_t> table(65536);
+    const auto fillTable = [&] {
+        for (char32_t u = 0; u < 65536; ++u) {
+            const int32_t w = measurer.PlainWidth(static_cast<char16_t>(u));
+            table[u] = static_cast<int16_t>(w >= 0 && w <= INT16_MAX ? w : -1);
+        }
+    };
+    fillTable();
+
+    // A line as LayoutRow lays out one that fits, without a wrap indent: its units' widths and tab
+    // advances added up from 0. Anything else (a unit whose width depends on its neighbours, a line that
+    // does not fit) is -1, left to LayoutRow; a line with a unit not yet prepared is -2 when `missing`
+    // takes such units (all of the line's), -1 when not. i ends on the line's line feed or the text's end.
     const int32_t spaceWidth = GetSpaceWidth();
     const int64_t limit = static_cast<int64_t>(GetColumnWidth()) * FWrapColumn;
-    widths.assign(static_cast<size_t>(logicalLines), -1);
-    RunParts(n, [&](int k) {
-        int64_t line = 0;
-        for (int j = 0; j < k; ++j)
-            line += breaks[static_cast<size_t>(j)];
-        const int32_t end = starts[k + 1];
-        for (int32_t i = starts[k]; i < end || (i == end && end == length && k == n - 1); ++line) {
-            int64_t x = 0;
-            bool shared = true;
-            for (; i < length && text[i] != u'\n'; ++i) {
-                if (!shared)
-                    continue;
-                const char16_t c = text[i];
-                const int32_t w = c == u'\t' ? TabAdvance(static_cast<int32_t>(x), spaceWidth) : measurer.PlainWidth(c);
-                x += w;
-                shared = w >= 0 && x <= limit;
+    const auto measureLine = [&](int32_t& i, bool* missing) -> int32_t {
+        int64_t x = 0;
+        for (; i < length; ++i) {
+            const char16_t c = text[i];
+            if (c == u'\n')
+                return static_cast<int32_t>(x);
+            const int32_t w = c == u'\t' ? TabAdvance(static_cast<int32_t>(x), spaceWidth) : table[c];
+            if (w < 0 && missing && !present[c])
+                break;
+            x += w;
+            if (w < 0 || x > limit) {
+                i = static_cast<int32_t>(FindLF(text + i, text + length) - text);
+                return -1;
             }
-            if (shared && line < logicalLines)
-                widths[static_cast<size_t>(line)] = static_cast<int32_t>(x);
-            ++i; // past the line feed, or past the text's end
+        }
+        if (i >= length)
+            return static_cast<int32_t>(x);
+        for (; i < length && text[i] != u'\n'; ++i)
+            if (!present[text[i]] && text[i] != u'\t')
+                missing[text[i]] = true;
+        return -2;
+    };
+    struct Part {
+        std::vector<int32_t> Widths; // one for each line that starts in the part
+        std::vector<int32_t> Again;  // lines of Widths (-2) to measure again, with their first units
+        std::vector<int32_t> AgainStarts;
+        std::unique_ptr<bool[]> Missing;
+    };
+    std::vector<Part> measured(static_cast<size_t>(n));
+    RunParts(n, [&](int k) {
+        Part& part = measured[static_cast<size_t>(k)];
+        part.Missing = std::make_unique<bool[]>(65536);
+        const int32_t end = starts[k + 1];
+        part.Widths.reserve(static_cast<size_t>(static_cast<int64_t>(logicalLines) * (end - starts[k]) / length + 16));
+        // The last part also takes the line after a final line feed, or the last line without one.
+        for (int32_t i = starts[k]; i < end || (i == end && end == length && k == n - 1); ++i) {
+            const int32_t lineStart = i;
+            const int32_t w = measureLine(i, part.Missing.get());
+            if (w == -2) {
+                part.Again.push_back(static_cast<int32_t>(part.Widths.size()));
+                part.AgainStarts.push_back(lineStart);
+            }
+            part.Widths.push_back(w);
         }
     });
+    bool again = false;
+    for (Part& part : measured) {
+        if (part.Again.empty())
+            continue;
+        again = true;
+        for (size_t u = 0; u < 65536; ++u)
+            present[u] = present[u] || part.Missing[u];
+    }
+    if (again) {
+        if (!FOwner->PreparePlainWidths(present.get()))
+            return false;
+        fillTable();
+        RunParts(n, [&](int k) {
+            Part& part = measured[static_cast<size_t>(k)];
+            for (size_t j = 0; j < part.Again.size(); ++j) {
+                int32_t i = part.AgainStarts[j];
+                part.Widths[static_cast<size_t>(part.Again[j])] = measureLine(i, nullptr);
+            }
+        });
+    }
+    widths.clear();
+    for (Part& part : measured)
+        widths.push_back(std::move(part.Widths));
     return true;
 }
 
@@ -363,8 +415,17 @@ void TNotePadStrings::LayOutWholeText(int32_t logicalLines, bool typed)
         TouchPagesInParallel(FChangeIncrements.data() + used, room);
     }
     const char16_t* const text = FText->GetPtr(0); // the gap stands behind a text just taken over
-    std::vector<int32_t> measured;
+    std::vector<std::vector<int32_t>> measured;
     const bool parallel = MeasureLinesInParallel(text, length, logicalLines, measured);
+    // The measured widths, part after part, in line order: -1 past their end.
+    size_t part = 0, inPart = 0;
+    const auto nextMeasured = [&]() -> int32_t {
+        while (part < measured.size() && inPart >= measured[part].size()) {
+            ++part;
+            inPart = 0;
+        }
+        return part < measured.size() ? measured[part][inPart++] : -1;
+    };
     int32_t start = 0;
     for (int32_t logical = 0;; ++logical) {
         const char16_t* lf = FindLF(text + start, text + length);
@@ -373,13 +434,14 @@ void TNotePadStrings::LayOutWholeText(int32_t logicalLines, bool typed)
         whole.Offset = start;
         whole.Length = static_cast<int32_t>(lf - text) - start;
         whole.LineEnd = lf < text + length ? leHardBreak : leNoBreak;
-        if (parallel && logical < static_cast<int32_t>(measured.size()) && measured[static_cast<size_t>(logical)] >= 0) {
+        const int32_t width = parallel ? nextMeasured() : -1;
+        if (width >= 0) {
             // One row, as AddRows makes it for a line that fits.
             whole.Indent = Negate(0);
             PLine row = FLines->TakeRecord();
             *row = whole;
             rows.Add(row);
-            FMaxLineWidth = std::max(FMaxLineWidth, measured[static_cast<size_t>(logical)]);
+            FMaxLineWidth = std::max(FMaxLineWidth, width);
         } else {
             AddRows(whole, rows, -1, -1);
         }

@@ -315,10 +315,10 @@ private:
     // typed: every line counts as typed (raised changed-line counters for the undo record).
     void LayOutWholeText(int32_t logicalLines, bool typed);
     // For a large text without wrap indents, on several threads: the width of every logical line that
-    // is one row of units with shared widths, -1 for the others (laid out one by one); false when the
-    // text is not shared out.
+    // is one row of units with shared widths, -1 for the others (laid out one by one), in one list per
+    // thread's part of the text, in line order; false when the text is not shared out.
     bool MeasureLinesInParallel(const char16_t* text, int32_t length, int32_t logicalLines,
-                                std::vector<int32_t>& widths);
+                                std::vector<std::vector<int32_t>>& widths);
     // Lays out one logical line into rows appended to rows; the row holding topOffset or partnerOffset
     // becomes the top row of that view (-1: none).
     void AddRows(TLine whole, TPointerList<TLine>& rows, int32_t topOffset, int32_t partnerOffset);

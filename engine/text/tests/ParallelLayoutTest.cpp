@@ -84,17 +84,25 @@ TEST(ParallelLayoutTest, RowsAsOneThreadLaysThemOut)
         text += pieces[(seed >> 16) % std::size(pieces)];
         text += u'\n';
     }
+    // Units met only far from the start are measured once the threads have met them.
+    String late;
+    while (late.size() < 70000)
+        late += u"plain ascii words\n";
+    late += u"全角の文字 only here\n\ttab\n";
     struct Case {
         const char* name;
         String text;
         int32_t wrap;
         bool indent;
+        int prepared = 1;
     };
     const Case cases[] = {
         {"no wrap", text, 8000, false},
         {"narrow wrap", text, 30, false},
-        {"wrap with indents (one thread only)", text, 30, true},
+        {"wrap with indents (one thread only)", text, 30, true, 0},
         {"no line feed at the end", text + u"last", 40, false},
+        {"units met only far from the start", late, 8000, false, 2},
+        {"no unit past the start unprepared", late.substr(0, 60000), 8000, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,11 +112,7 @@ TEST(ParallelLayoutTest, RowsAsOneThreadLaysThemOut)
         EXPECT_EQ(shared.Indents, one.Indents);
         EXPECT_EQ(shared.MaxWidth, one.MaxWidth);
         EXPECT_EQ(one.Prepared, 0);
-        if (c.indent) {
-            EXPECT_EQ(shared.Prepared, 0) << "wrap indents are laid out on one thread";
-        } else {
-            EXPECT_EQ(shared.Prepared, 1);
-        }
+        EXPECT_EQ(shared.Prepared, c.prepared); // 0: wrap indents are laid out on one thread
         if (c.wrap > 1000) {
             EXPECT_LT(shared.Measured, one.Measured / 2) << "most lines took the shared widths";
         }
