@@ -8,7 +8,6 @@
 #include "engine/text/WordBreak.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <exception>
 #include <memory>
