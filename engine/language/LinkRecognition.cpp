@@ -19,6 +19,16 @@ constexpr Scheme schemes[] = {
     {tcLinkMMSU, u"mmsu://", 7},       {tcLinkMMST, u"mmst://", 7},     {tcLinkMMS, u"mms://", 6},
 };
 
+// MatchLinkScheme turns away every first character outside 'f'..'w'.
+constexpr bool SchemesBeginInRange()
+{
+    for (const Scheme& s : schemes)
+        if (s.text[0] < u'f' || s.text[0] > u'w')
+            return false;
+    return true;
+}
+static_assert(SchemesBeginInRange());
+
 // The schemes tried for each first letter, in order.
 constexpr TTokenClass fSchemes[] = {tcLinkFile, tcLinkFTP, 0};
 constexpr TTokenClass gSchemes[] = {tcLinkGopher, 0};
@@ -80,7 +90,7 @@ const char16_t* LinkSchemeText(TTokenClass cls) noexcept { return schemes[cls - 
 
 int32_t LinkSchemeLength(TTokenClass cls) noexcept { return schemes[cls - tcLinkFile].length; }
 
-TTokenClass MatchLinkScheme(const char16_t* text, int32_t length, int32_t p) noexcept
+TTokenClass MatchSchemeTable(const char16_t* text, int32_t length, int32_t p) noexcept
 {
     const TTokenClass* candidates = SchemesFor(text[p]);
     if (!candidates)
@@ -107,16 +117,6 @@ TTokenClass MatchColorString(const char16_t* text, int32_t length, int32_t p) no
     if (p + 6 < length && IsHexDigit(text[p + 4]) && IsHexDigit(text[p + 5]) && IsHexDigit(text[p + 6]))
         return p + 7 == length || !IsIdentChar(text[p + 7]) ? tcColor6 : 0;
     return p + 4 == length || !IsIdentChar(text[p + 4]) ? tcColor3 : 0;
-}
-
-bool IsFileReferenceColon(const char16_t* text, int32_t length, int32_t q) noexcept
-{
-    if (text[q] != u':')
-        return false;
-    if (q + 1 >= length)
-        return true;
-    const char16_t n = text[q + 1];
-    return n != u'-' && n != u'\\' && !(n >= u'0' && n <= u'9');
 }
 
 bool HasFileReferenceColon(const char16_t* text, int32_t length, int32_t p, int32_t limit) noexcept

@@ -9,9 +9,16 @@
 // How a character ends a link: 1 stop, 2 trailing punctuation (",", ".", ":", ";"), 0 other.
 int IsLinkTerminator(char16_t c) noexcept;
 
+// MatchLinkScheme for a character at p that begins some scheme.
+TTokenClass MatchSchemeTable(const char16_t* text, int32_t length, int32_t p) noexcept;
 // The class (tcLinkFile .. tcLinkMMS) of a scheme that matches at p, or 0. A scheme matches when
 // its text stands at p (case-sensitive) and a character that is not a stop character follows it.
-TTokenClass MatchLinkScheme(const char16_t* text, int32_t length, int32_t p) noexcept;
+// The parser asks at every token: the schemes begin with lower-case letters from 'f' to 'w', and any
+// other character is turned away without a call.
+inline TTokenClass MatchLinkScheme(const char16_t* text, int32_t length, int32_t p) noexcept
+{
+    return text[p] >= u'f' && text[p] <= u'w' ? MatchSchemeTable(text, length, p) : 0;
+}
 // The scheme text of a scheme class ("http://"), and its length.
 const char16_t* LinkSchemeText(TTokenClass cls) noexcept;
 int32_t LinkSchemeLength(TTokenClass cls) noexcept;
@@ -23,7 +30,15 @@ TTokenClass MatchColorString(const char16_t* text, int32_t length, int32_t p) no
 inline bool CanStartFileReference(char16_t c) noexcept { return c > 0x20 && c != u'-' && !(c >= u'0' && c <= u':'); }
 // A colon that ends a file reference: the text's last character, or one not followed by '-', a
 // digit or '\'.
-bool IsFileReferenceColon(const char16_t* text, int32_t length, int32_t q) noexcept;
+inline bool IsFileReferenceColon(const char16_t* text, int32_t length, int32_t q) noexcept
+{
+    if (text[q] != u':')
+        return false;
+    if (q + 1 >= length)
+        return true;
+    const char16_t n = text[q + 1];
+    return n != u'-' && n != u'\\' && !(n >= u'0' && n <= u'9');
+}
 // Whether such a colon lies in [p, limit) before the first line feed; limit is at most the text's
 // length.
 bool HasFileReferenceColon(const char16_t* text, int32_t length, int32_t p, int32_t limit) noexcept;

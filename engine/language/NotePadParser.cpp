@@ -83,7 +83,7 @@ void TNotePadParser::LoadConfig(int config)
     FActiveConfig = config;
 }
 
-void TNotePadParser::LoadActiveBlock()
+inline void TNotePadParser::LoadActiveBlock()
 {
     int config;
     switch (FBlock) {
@@ -123,10 +123,7 @@ void TNotePadParser::ReadTextFrom(int32_t offset) noexcept
     FTextLength = FStrings.GetTextLength();
 }
 
-char16_t TNotePadParser::At(int32_t i) const noexcept
-{
-    return i >= FTextFrom ? FText[i] : FStrings.TextBuffer().Get(i);
-}
+char16_t TNotePadParser::AtBefore(int32_t i) const noexcept { return FStrings.TextBuffer().Get(i); }
 
 void TNotePadParser::StartLine(int32_t index, TLine* line, const TLine* previous)
 {
@@ -158,7 +155,7 @@ void TNotePadParser::StartLine(int32_t index, TLine* line, const TLine* previous
         FFileRefTried = false;
 }
 
-bool TNotePadParser::DelimiterAt(const String& d) noexcept
+inline bool TNotePadParser::DelimiterAt(const String& d) noexcept
 {
     const int32_t length = static_cast<int32_t>(d.size());
     if (length == 0 || FPosition + length > FTextLength)
@@ -182,7 +179,7 @@ bool TNotePadParser::SpelledBefore(int32_t p, const char16_t* d, int32_t length,
     return true;
 }
 
-bool TNotePadParser::QuoteOpensAt(bool enabled, char16_t quote) noexcept
+inline bool TNotePadParser::QuoteOpensAt(bool enabled, char16_t quote) noexcept
 {
     if (!enabled || FText[FPosition] != quote)
         return false;
@@ -317,7 +314,8 @@ void TNotePadParser::ScanUntilSpelled(const char16_t* d, int32_t length, bool as
     }
 }
 
-void TNotePadParser::ScanRun(TTokenClass cls, bool (*inRun)(char16_t))
+template <typename InRun>
+void TNotePadParser::ScanRun(TTokenClass cls, InRun inRun)
 {
     ++FPosition; // the first character is taken unchecked
     while (FPosition < FTextLength && inRun(FText[FPosition])) {
@@ -433,7 +431,7 @@ void TNotePadParser::ScanFileReference()
             SetEndClass(tcFileReference);
             return;
         }
-        const bool colon = IsFileReferenceColon(FText, FTextLength, FPosition);
+        const bool colon = FText[FPosition] == u':' && IsFileReferenceColon(FText, FTextLength, FPosition);
         ++FPosition;
         if (colon || FPosition >= FTextLength)
             return;
@@ -481,14 +479,14 @@ void TNotePadParser::ScanToken(TTokenClass cls, bool resumed)
 {
     FTokenClass = cls;
     switch (cls) {
-    case tcSBAlphabet: ScanRun(cls, InAlphaRun); return;
-    case tcSBNumber: ScanRun(cls, InDigitRun); return;
-    case tcSBKatakana: ScanRun(cls, InHalfKatakanaRun); return;
-    case tcDBAlphabet: ScanRun(cls, InFullLatinRun); return;
-    case tcDBNumber: ScanRun(cls, InFullDigitRun); return;
-    case tcDBHiragana: ScanRun(cls, InHiraganaRun); return;
-    case tcDBKatakana: ScanRun(cls, InKatakanaRun); return;
-    case tcDBKanji: ScanRun(cls, InKanjiRun); return;
+    case tcSBAlphabet: ScanRun(cls, [](char16_t u) { return InAlphaRun(u); }); return;
+    case tcSBNumber: ScanRun(cls, [](char16_t u) { return InDigitRun(u); }); return;
+    case tcSBKatakana: ScanRun(cls, [](char16_t u) { return InHalfKatakanaRun(u); }); return;
+    case tcDBAlphabet: ScanRun(cls, [](char16_t u) { return InFullLatinRun(u); }); return;
+    case tcDBNumber: ScanRun(cls, [](char16_t u) { return InFullDigitRun(u); }); return;
+    case tcDBHiragana: ScanRun(cls, [](char16_t u) { return InHiraganaRun(u); }); return;
+    case tcDBKatakana: ScanRun(cls, [](char16_t u) { return InKatakanaRun(u); }); return;
+    case tcDBKanji: ScanRun(cls, [](char16_t u) { return InKanjiRun(u); }); return;
     case tcLineComment: ScanLineComment(); return;
     case tcCommentBegin1:
         ScanUntilSpelled(FCommentBegin1->c_str(), int32_t(FCommentBegin1->size()), true, tcCommentBegin1, tcComment1);

@@ -65,7 +65,8 @@ private:
     bool SpelledBefore(int32_t p, const char16_t* d, int32_t length, bool asciiUpper) const noexcept;
     void ScanUntilSpelled(const char16_t* d, int32_t length, bool asciiUpper, TTokenClass cutState,
                           TTokenClass doneAtLineEnd);
-    void ScanRun(TTokenClass cls, bool (*inRun)(char16_t));
+    template <typename InRun>
+    void ScanRun(TTokenClass cls, InRun inRun);
     void ScanLineComment();
     void ScanCommentBody(const String& end, TTokenClass cls, TTokenClass splitState, bool resumed);
     void ScanString(char16_t quote, TTokenClass cls, TTokenClass escapedState, bool escaped);
@@ -81,7 +82,8 @@ private:
     // Points FText at the text from near offset on (see TNotePadStrings::TextBase).
     void ReadTextFrom(int32_t offset) noexcept;
     // Character i of the text, also before where FText serves.
-    char16_t At(int32_t i) const noexcept;
+    char16_t At(int32_t i) const noexcept { return i >= FTextFrom ? FText[i] : AtBefore(i); }
+    char16_t AtBefore(int32_t i) const noexcept;
 
     // Keywords and markers (NotePadParser.Keywords.cpp).
     struct Window;
