@@ -222,21 +222,17 @@ HANDLE TEditorForm::RunInFiles(bool replace)
     if (run.Done)
         ::DuplicateHandle(::GetCurrentProcess(), run.Done, ::GetCurrentProcess(), &handle, 0, FALSE,
                           DUPLICATE_SAME_ACCESS);
+    // The workers start before the first report, which shows the progress window: showing it takes a
+    // while. A Cancel processed in the report stops them as it stops them later on, and the end of the
+    // last one still finishes the run.
+    run.Started = true;
+    for (const auto& worker : run.Workers)
+        worker->Start();
+    UpdateChildActions();
     if (replace)
         ReplaceInFilesProgress(String(), 0, 0, TotalCount);
     else
         FindInFilesProgress(String(), 0, 0, TotalCount);
-    // The first report may have processed a Cancel: the workers then start and stop at once, and their
-    // end still finishes the run.
-    if (FGrep.get() == &run) {
-        run.Started = true;
-        for (const auto& worker : run.Workers) {
-            if (run.Stop)
-                worker->Terminate();
-            worker->Start();
-        }
-        UpdateChildActions();
-    }
     return handle;
 }
 

@@ -1,11 +1,12 @@
-// The program's file system under the find-in-files listing: the runtime's folder listing, the
-// system's own folder test and, per system, a folder's identity.
+// The program's file system under the find-in-files listing: the system's own folder test and, per
+// system, a folder's entries and its identity.
 #include "app/document/GrepRules.h"
 
 #include "app/common/FileHelpers.h"
-#include "base/FileSystem.h"
 
-bool GrepFolderIdentity(const String& folder, std::pair<uint64_t, uint64_t>& identity); // GrepFileSystem_*.cpp
+// GrepFileSystem_*.cpp
+void GrepListFolder(const String& path, const std::function<bool(const TGrepEntry&)>& entry);
+bool GrepFolderIdentity(const String& folder, std::pair<uint64_t, uint64_t>& identity);
 
 namespace {
 
@@ -15,19 +16,7 @@ public:
 
     void ListFolder(const String& folder, const std::function<bool(const TGrepEntry&)>& entry) override
     {
-        TSearchRec rec;
-        if (FindFirst(folder + u"*", faAnyFile | faSymLink, rec) != FindResult::Found)
-            return;
-        do {
-            TGrepEntry e;
-            e.Name = rec.Name;
-            e.Directory = (rec.Attr & faDirectory) != 0;
-            e.System = (rec.Attr & faSysFile) != 0;
-            e.Link = (rec.Attr & faSymLink) != 0;
-            if (!entry(e))
-                break;
-        } while (FindNext(rec) == FindResult::Found);
-        FindClose(rec);
+        GrepListFolder(folder, entry);
     }
 
     bool FolderIdentity(const String& folder, std::pair<uint64_t, uint64_t>& identity) override

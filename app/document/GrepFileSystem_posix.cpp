@@ -1,7 +1,27 @@
-// A folder's identity elsewhere: its device and inode numbers.
+// A folder's entries elsewhere, through the runtime's listing; its identity: its device and inode
+// numbers.
 #include "app/document/GrepRules.h"
 
+#include "base/FileSystem.h"
+
 #include <sys/stat.h>
+
+void GrepListFolder(const String& path, const std::function<bool(const TGrepEntry&)>& entry)
+{
+    TSearchRec rec;
+    if (FindFirst(path + u"*", faAnyFile | faSymLink, rec) != FindResult::Found)
+        return;
+    do {
+        TGrepEntry e;
+        e.Name = rec.Name;
+        e.Directory = (rec.Attr & faDirectory) != 0;
+        e.System = (rec.Attr & faSysFile) != 0;
+        e.Link = (rec.Attr & faSymLink) != 0;
+        if (!entry(e))
+            break;
+    } while (FindNext(rec) == FindResult::Found);
+    FindClose(rec);
+}
 
 bool GrepFolderIdentity(const String& folder, std::pair<uint64_t, uint64_t>& identity)
 {

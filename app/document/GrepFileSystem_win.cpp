@@ -1,8 +1,35 @@
-// A folder's identity on Windows: its volume's serial number and its file index.
+// A folder's entries on Windows, and its identity: its volume's serial number and its file index.
 #include "app/document/GrepRules.h"
 #include "base/LongPath.h"
 
 #include <windows.h>
+
+void GrepListFolder(const String& path, const std::function<bool(const TGrepEntry&)>& entry)
+{
+    // Names and attributes only, fetched in large batches: the runtime's listing also turns every
+    // entry's time into local time, which a search over thousands of files does not look at.
+    WIN32_FIND_DATAW data{};
+    struct Finder {
+        HANDLE Handle;
+        ~Finder()
+        {
+            if (Handle != INVALID_HANDLE_VALUE)
+                ::FindClose(Handle);
+        }
+    } finder{::FindFirstFileExW(WStr(SystemPathName(path + u"*")), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                nullptr, FIND_FIRST_EX_LARGE_FETCH)};
+    if (finder.Handle == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        TGrepEntry e;
+        e.Name = FromWStr(data.cFileName);
+        e.Directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        e.System = (data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+        e.Link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        if (!entry(e))
+            return;
+    } while (::FindNextFileW(finder.Handle, &data));
+}
 
 bool GrepFolderIdentity(const String& folder, std::pair<uint64_t, uint64_t>& identity)
 {
