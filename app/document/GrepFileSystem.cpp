@@ -7,6 +7,8 @@
 // GrepFileSystem_*.cpp
 void GrepListFolder(const String& path, const std::function<bool(const TGrepEntry&)>& entry);
 bool GrepFolderIdentity(const String& folder, std::pair<uint64_t, uint64_t>& identity);
+bool GrepSubFolderIdentity(const String& folder, const std::pair<uint64_t, uint64_t>& parent,
+                           std::pair<uint64_t, uint64_t>& identity);
 
 namespace {
 
@@ -22,6 +24,12 @@ public:
     bool FolderIdentity(const String& folder, std::pair<uint64_t, uint64_t>& identity) override
     {
         return GrepFolderIdentity(folder, identity);
+    }
+
+    bool SubFolderIdentity(const String& folder, const std::pair<uint64_t, uint64_t>& parent,
+                           std::pair<uint64_t, uint64_t>& identity) override
+    {
+        return GrepSubFolderIdentity(folder, parent, identity);
     }
 };
 

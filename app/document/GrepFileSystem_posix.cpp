@@ -31,3 +31,10 @@ bool GrepFolderIdentity(const String& folder, std::pair<uint64_t, uint64_t>& ide
     identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
     return true;
 }
+
+// A sub-folder may be another file system's mount point here: it is asked for its device too.
+bool GrepSubFolderIdentity(const String& folder, const std::pair<uint64_t, uint64_t>&,
+                           std::pair<uint64_t, uint64_t>& identity)
+{
+    return GrepFolderIdentity(folder, identity);
+}

@@ -3,6 +3,7 @@
 #include "base/LongPath.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 void GrepListFolder(const String& path, const std::function<bool(const TGrepEntry&)>& entry)
 {
@@ -44,5 +45,26 @@ bool GrepFolderIdentity(const String& folder, std::pair<uint64_t, uint64_t>& ide
         return false;
     identity = {info.dwVolumeSerialNumber,
                 (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    return true;
+}
+
+// A volume's mount point is a reparse point, which the listing never enters: a sub-folder it gives
+// lies on its parent's volume, and only its index is asked for (the volume's serial number costs more
+// than the rest, under Wine most of a millisecond for each folder).
+bool GrepSubFolderIdentity(const String& folder, const std::pair<uint64_t, uint64_t>& parent,
+                           std::pair<uint64_t, uint64_t>& identity)
+{
+    HANDLE h = ::CreateFileW(WStr(SystemPathName(folder)), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    constexpr auto FileInternalInformation = static_cast<FILE_INFORMATION_CLASS>(6);
+    IO_STATUS_BLOCK status{};
+    LARGE_INTEGER index{};
+    const bool ok = ::NtQueryInformationFile(h, &status, &index, sizeof index, FileInternalInformation) >= 0;
+    ::CloseHandle(h);
+    if (!ok)
+        return false;
+    identity = {parent.first, static_cast<uint64_t>(index.QuadPart)};
     return true;
 }

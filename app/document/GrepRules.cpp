@@ -110,9 +110,16 @@ void TGrepListing::ListFiles(const String& folder, const std::vector<String>& ma
             FEvents.MissingFolder(folder);
         return;
     }
-    // A folder reached a second time in this run (a link loop, a folder named twice) adds nothing.
     std::pair<uint64_t, uint64_t> identity;
-    if (FFileSystem.FolderIdentity(folder, identity) && !FVisited.insert(identity).second)
+    const bool known = FFileSystem.FolderIdentity(folder, identity);
+    ListTree(folder, known ? &identity : nullptr, masks, list, recursive);
+}
+
+void TGrepListing::ListTree(const String& folder, const std::pair<uint64_t, uint64_t>* identity,
+                            const std::vector<String>& masks, std::vector<String>& list, bool recursive)
+{
+    // A folder reached a second time in this run (a link loop, a folder named twice) adds nothing.
+    if (identity && !FVisited.insert(*identity).second)
         return;
     const String path = IncludeTrailingPathDelimiter(folder);
     std::vector<String> subFolders;
@@ -132,9 +139,14 @@ void TGrepListing::ListFiles(const String& folder, const std::vector<String>& ma
             subFolders.push_back(path + entry.Name);
         return true;
     });
+    // A sub-folder came from the listing: it is not asked whether it exists (one that went meanwhile
+    // lists nothing).
     for (const String& sub : subFolders) {
         if (Stopped())
             return;
-        ListFiles(sub, masks, list, recursive);
+        std::pair<uint64_t, uint64_t> subIdentity;
+        const bool known = identity ? FFileSystem.SubFolderIdentity(sub, *identity, subIdentity)
+                                    : FFileSystem.FolderIdentity(sub, subIdentity);
+        ListTree(sub, known ? &subIdentity : nullptr, masks, list, recursive);
     }
 }

@@ -61,6 +61,15 @@ public:
     virtual void ListFolder(const String& folder, const std::function<bool(const TGrepEntry&)>& entry) = 0;
     // Who the folder is, the same for every path that reaches it; false when it cannot be told.
     virtual bool FolderIdentity(const String& folder, std::pair<uint64_t, uint64_t>& identity) = 0;
+    // The same for a folder that the listing of the folder `parent` is (parent's identity) gave as a
+    // sub-folder, not a link. On Windows such a folder lies on its parent's volume, and asking for its
+    // index alone is quicker than asking for the volume again for every folder of a tree.
+    virtual bool SubFolderIdentity(const String& folder, const std::pair<uint64_t, uint64_t>& parent,
+                                   std::pair<uint64_t, uint64_t>& identity)
+    {
+        (void)parent;
+        return FolderIdentity(folder, identity);
+    }
 };
 TGrepFileSystem& GrepFileSystem();
 
@@ -89,6 +98,9 @@ public:
                    bool recursive);
 
 private:
+    // ListFiles below the existence test; identity: the folder's, null when it cannot be told.
+    void ListTree(const String& folder, const std::pair<uint64_t, uint64_t>* identity,
+                  const std::vector<String>& masks, std::vector<String>& list, bool recursive);
     bool Stopped();
     TGrepFileSystem& FFileSystem;
     TGrepListingEvents FEvents;

@@ -262,4 +262,26 @@ TEST(GrepListingSystemTest, RealTreeInOrderWithLinksLeftOut)
     FileSetAttr((folder.Path() / "ro.txt").u16string(), 0);
 }
 
+// A folder named in the folder text and also reached from another one's listing is one folder: the
+// identity asked of a named folder and of a listed sub-folder agree, in either order.
+TEST(GrepListingSystemTest, AFolderReachedTwiceIsListedOnce)
+{
+    TestFolder folder;
+    folder.Write("a.txt", "a");
+    folder.Write("sub/b.txt", "b");
+    folder.Write("sub/deep/c.txt", "c");
+    const String sub = (folder.Path() / "sub").u16string();
+    for (const bool subFirst : {false, true}) {
+        SCOPED_TRACE(subFirst ? "the sub-folder named first" : "the sub-folder named after its parent");
+        TGrepListing listing(GrepFileSystem(), {});
+        std::vector<String> list;
+        for (const String& named : subFirst ? std::vector<String>{sub, folder.Name()}
+                                            : std::vector<String>{folder.Name(), sub})
+            listing.ListFiles(named, {u"*.txt"}, list, true);
+        std::sort(list.begin(), list.end());
+        EXPECT_EQ(list.size(), 3u);
+        EXPECT_EQ(std::unique(list.begin(), list.end()), list.end()) << "a file listed twice";
+    }
+}
+
 } // namespace
