@@ -2,11 +2,36 @@
 #include "engine/text/NotePadStrings.h"
 
 #include "engine/text/OutOfMemory.h"
+#include "engine/text/RunParts.h"
 #include "engine/text/TextScan.h"
 #include "engine/text/WorkArrays.h"
 
 #include <algorithm>
 #include <cstring>
+
+namespace {
+
+// CountBreaks over a large text, in parts on several threads.
+TBreakCount CountBreaksInParallel(const char16_t* text, size_t length)
+{
+    constexpr size_t PartUnits = size_t{1} << 23; // below this a thread costs more than it saves
+    const size_t hardware = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const int parts = static_cast<int>(std::clamp<size_t>(length / PartUnits, 1, hardware));
+    std::vector<TBreakCount> counts(static_cast<size_t>(parts));
+    RunParts(parts, [&](int k) {
+        const size_t from = length * static_cast<size_t>(k) / static_cast<size_t>(parts);
+        const size_t to = length * static_cast<size_t>(k + 1) / static_cast<size_t>(parts);
+        counts[static_cast<size_t>(k)] = CountBreaks(text + from, text + to);
+    });
+    TBreakCount total;
+    for (const TBreakCount& count : counts) {
+        total.LFs += count.LFs;
+        total.CR = total.CR || count.CR;
+    }
+    return total;
+}
+
+} // namespace
 
 TNotePadStrings::TNotePadStrings(ITextMeasurer* owner)
     : FFocusedView(owner), FText(std::make_unique<TStringBuffer>(2)), FOwner(owner),
@@ -130,12 +155,20 @@ void TNotePadStrings::SetWholeText(TTextBlock text, bool edit)
 {
     const TLineEnding before = FLineEnding;
     TLineEnding lineEnding = FLineEnding;
-    if (text.Block) {
-        auto length = static_cast<size_t>(text.Length);
-        lineEnding = NormalizeLineBreaks(text.Text, length, FLineEnding);
-        text.Length = static_cast<int32_t>(length);
-    } else {
-        lineEnding = NormalizeLineBreaks(text.Str, FLineEnding);
+    // One pass counts the line feeds and looks for a CR: a text without one (most texts the program
+    // made itself, and every file saved with LFs) has nothing to normalize.
+    TBreakCount breaks = CountBreaksInParallel(text.Data(), static_cast<size_t>(text.Size()));
+    if (breaks.CR) {
+        if (text.Block) {
+            auto length = static_cast<size_t>(text.Length);
+            lineEnding = NormalizeLineBreaks(text.Text, length, FLineEnding);
+            text.Length = static_cast<int32_t>(length);
+        } else {
+            lineEnding = NormalizeLineBreaks(text.Str, FLineEnding);
+        }
+        breaks.LFs = CountLF(text.Data(), text.Data() + text.Size());
+    } else if (breaks.LFs > 0) {
+        lineEnding = leLF; // the ending of the text's last break
     }
     // A text past the buffer's limit is refused before anything changes: the document stays whole.
     if ((text.Block ? static_cast<size_t>(text.Length) : text.Str.size()) > static_cast<size_t>(MaxBufferLength))
@@ -145,7 +178,7 @@ void TNotePadStrings::SetWholeText(TTextBlock text, bool edit)
     const StoreUpdate update(*this);
     FChangeIncrements.clear();
     FChangeDecrements.clear();
-    const int32_t newLines = static_cast<int32_t>(CountLF(text.Data(), text.Data() + text.Size())) + 1;
+    const auto newLines = static_cast<int32_t>(breaks.LFs + 1);
     if (!edit) {
         // The undo list goes first, so that a record standing for the old text takes no copy of it.
         FUndoList.Clear();

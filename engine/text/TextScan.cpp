@@ -51,6 +51,33 @@ int64_t CountLF(const char16_t* p, const char16_t* end) noexcept
     return count;
 }
 
+TBreakCount CountBreaks(const char16_t* p, const char16_t* end) noexcept
+{
+    TBreakCount count;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi16(u'\n'), cr = _mm_set1_epi16(u'\r');
+    __m128i anyCR = _mm_setzero_si128();
+    while (end - p >= 8) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int blocks = 0; blocks < 65535 && end - p >= 8; ++blocks, p += 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            lanes = _mm_sub_epi16(lanes, _mm_cmpeq_epi16(units, lf));
+            anyCR = _mm_or_si128(anyCR, _mm_cmpeq_epi16(units, cr));
+        }
+        alignas(16) uint16_t sums[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(sums), lanes);
+        for (const uint16_t sum : sums)
+            count.LFs += sum;
+    }
+    count.CR = _mm_movemask_epi8(anyCR) != 0;
+#endif
+    for (; p != end; ++p) {
+        count.LFs += *p == u'\n';
+        count.CR = count.CR || *p == u'\r';
+    }
+    return count;
+}
+
 TLineEnding NormalizeLineBreaks(String& text, TLineEnding current)
 {
     size_t length = text.size();

@@ -11,6 +11,12 @@ const char16_t* FindUnit(const char16_t* p, const char16_t* end, char16_t c) noe
 const char16_t* FindLF(const char16_t* p, const char16_t* end) noexcept;
 // Number of LFs in [p, end).
 int64_t CountLF(const char16_t* p, const char16_t* end) noexcept;
+// The same, and whether [p, end) holds a CR, in one pass.
+struct TBreakCount {
+    int64_t LFs = 0;
+    bool CR = false;
+};
+TBreakCount CountBreaks(const char16_t* p, const char16_t* end) noexcept;
 
 // Turns CR+LF and lone CR into LF in place. Returns the line ending of the last break of the text
 // (LF: leLF, CR+LF: leCRLF, lone CR: leCR), or current when the text has no break.

@@ -90,6 +90,16 @@ TEST(FastScanTest, ByteAndUnitScansFindTheFirstAtEveryPlace)
             EXPECT_EQ(FindLF(u, u + length) - u, static_cast<ptrdiff_t>(at)) << length << " " << at;
             EXPECT_EQ(FindUnit(u, u + length, u'\n') - u, static_cast<ptrdiff_t>(at));
             EXPECT_EQ(CountLF(u, u + length), std::count(units.begin(), units.end(), u'\n')) << length << " " << at;
+            // The same count with the CR test of one pass: a CR anywhere is seen, 0x0D0D units are not CRs.
+            EXPECT_EQ(CountBreaks(u, u + length).LFs, CountLF(u, u + length)) << length << " " << at;
+            EXPECT_FALSE(CountBreaks(u, u + length).CR);
+            const String nearCR(length, u'\u0D0D');
+            EXPECT_FALSE(CountBreaks(nearCR.data(), nearCR.data() + length).CR);
+            if (at < length) {
+                String withCR = units;
+                withCR[at] = u'\r';
+                EXPECT_TRUE(CountBreaks(withCR.data(), withCR.data() + length).CR) << length << " " << at;
+            }
             // A scan that starts past the first target finds the next one or the end.
             if (at < length) {
                 const auto next = std::find(units.begin() + static_cast<ptrdiff_t>(at) + 1, units.end(), u'\n');
