@@ -14,14 +14,15 @@ TLineList::TLineList(int32_t count) : FLines(count), FPool(count)
         FPool.Add(Allocate());
 }
 
-void TLineList::AddBlock(int32_t size)
+void TLineList::AddBlock(int32_t size, bool touch)
 {
     const size_t bytes = static_cast<size_t>(size) * sizeof(TLine);
     FBlocks.reserve(FBlocks.size() + 1); // so that the push below cannot fail with the block unowned
     TRecordBlock block(static_cast<TLine*>(::operator new(bytes)));
     // The records of a large text run to tens of megabytes of fresh memory.
     AdviseLargePages(block.get(), bytes);
-    TouchPagesInParallel(block.get(), bytes);
+    if (touch)
+        TouchPagesInParallel(block.get(), bytes);
     FBlocks.push_back(std::move(block));
     FBlockSize = size;
     FBlockUsed = 0;
@@ -40,6 +41,13 @@ void TLineList::ReserveRecords(int32_t count)
     // What the current block has left is given up for the one new block; the pool is used first.
     if (count - FPool.Count() > 65536)
         AddBlock(count - FPool.Count());
+}
+
+TLine* TLineList::TakeRecords(int32_t count)
+{
+    AddBlock(std::max(count, 1), false);
+    FBlockUsed = FBlockSize; // the next record comes from a block of its own
+    return FBlocks.back().get();
 }
 
 PLine TLineList::TakeRecord()

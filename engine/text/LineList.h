@@ -43,6 +43,10 @@ public:
     // Makes room for count more records in one block, so that the lines of a whole text laid out at
     // once come from one block whose fresh pages are taken together.
     void ReserveRecords(int32_t count);
+    // count records side by side in one block of their own, for a whole text laid out on several
+    // threads: each thread makes (with placement new) the records of its own lines, and so takes their
+    // fresh pages. The caller gives them back to the list (Add, Set, SwapLines) like any record.
+    TLine* TakeRecords(int32_t count);
     void ReleaseRecord(PLine record) { FPool.Add(record); }
     // Adds a record after the last line; its offset is taken as written.
     void Add(PLine record);
@@ -66,7 +70,7 @@ private:
         void operator()(TLine* block) const noexcept { ::operator delete(static_cast<void*>(block)); }
     };
     using TRecordBlock = std::unique_ptr<TLine, FreeBlock>;
-    void AddBlock(int32_t size);
+    void AddBlock(int32_t size, bool touch = true);
     // Pays the pending shift to the lines before upTo.
     void ApplyStep(int32_t upTo) const noexcept;
     // Before n records come in at index: the lines before it are paid and the new ones stay out of the

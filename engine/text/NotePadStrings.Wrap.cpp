@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -241,7 +242,7 @@ void TNotePadStrings::AddRows(TLine whole, TPointerList<TLine>& rows, int32_t to
 }
 
 bool TNotePadStrings::MeasureLinesInParallel(const char16_t* text, int32_t length, int32_t logicalLines,
-                                             std::vector<std::vector<int32_t>>& widths)
+                                             TMeasuredParts& measuredParts)
 {
     constexpr int MaxThreads = 8;
     const int perThread = std::max(LayoutLinesPerThread, 1);
@@ -354,9 +355,13 @@ bool TNotePadStrings::MeasureLinesInParallel(const char16_t* text, int32_t lengt
             }
         });
     }
-    widths.clear();
-    for (Part& part : measured)
-        widths.push_back(std::move(part.Widths));
+    measuredParts.Starts = std::move(starts);
+    measuredParts.Widths.clear();
+    measuredParts.AllFit = true;
+    for (Part& part : measured) {
+        measuredParts.AllFit = measuredParts.AllFit && std::ranges::none_of(part.Widths, [](int32_t w) { return w < 0; });
+        measuredParts.Widths.push_back(std::move(part.Widths));
+    }
     return true;
 }
 
@@ -369,8 +374,6 @@ void TNotePadStrings::LayOutWholeText(int32_t logicalLines, bool typed)
     // text, every logical line laid out as the full re-wrap lays it out.
     for (int32_t i = 0; i < lines.Count(); ++i)
         lines.ReleaseRecord(lines.Get(i));
-    TPointerList<TLine> rows(logicalLines + logicalLines / 16 + 64);
-    lines.ReserveRecords(logicalLines);
     const int32_t length = FText->Length();
     if (typed && length > 0) {
         // Two raises a line, written once: the room's fresh pages are taken together first.
@@ -381,16 +384,70 @@ void TNotePadStrings::LayOutWholeText(int32_t logicalLines, bool typed)
         TouchPagesInParallel(FChangeIncrements.data() + used, room);
     }
     const char16_t* const text = FText->GetPtr(0); // the gap stands behind a text just taken over
-    std::vector<std::vector<int32_t>> measured;
+    TMeasuredParts measured;
     const bool parallel = MeasureLinesInParallel(text, length, logicalLines, measured);
+    if (!parallel || !measured.AllFit || typed || !RowsInParallel(text, length, logicalLines, measured))
+        RowsOneByOne(text, length, logicalLines, typed, parallel ? &measured : nullptr);
+    FLineStartsStale = true;
+    FAnchor = FCaret = TTextPosition();
+    FChangedLines.Trim();
+    FBookmarks.Trim();
+    SetModified();
+    FWrapEventsPending = true;
+}
+
+bool TNotePadStrings::RowsInParallel(const char16_t* text, int32_t length, int32_t logicalLines,
+                                     const TMeasuredParts& measured)
+{
+    const int n = static_cast<int>(measured.Widths.size());
+    std::vector<int32_t> firstLine{0};
+    for (const std::vector<int32_t>& widths : measured.Widths)
+        firstLine.push_back(firstLine.back() + static_cast<int32_t>(widths.size()));
+    if (firstLine.back() != logicalLines)
+        return false;
+    // Every line is one row: each part's thread makes the records of its own lines, taking their fresh
+    // pages as it writes them, instead of one thread making them all after the pages were taken.
+    TLine* const records = FLines->TakeRecords(logicalLines);
+    TPointerList<TLine> rows;
+    rows.ResizeUnfilled(logicalLines, logicalLines / 16 + 64);
+    std::vector<int32_t> widest(static_cast<size_t>(n), 0);
+    RunParts(n, [&](int k) {
+        int32_t start = measured.Starts[static_cast<size_t>(k)];
+        int32_t line = firstLine[static_cast<size_t>(k)];
+        int32_t& max = widest[static_cast<size_t>(k)];
+        for (const int32_t width : measured.Widths[static_cast<size_t>(k)]) {
+            const char16_t* lf = FindLF(text + start, text + length);
+            // One row, as AddRows makes it for a line that fits.
+            TLine* row = new (records + line) TLine();
+            row->LogicalLine = line;
+            row->Offset = start;
+            row->Length = static_cast<int32_t>(lf - text) - start;
+            row->LineEnd = lf < text + length ? leHardBreak : leNoBreak;
+            row->Indent = Negate(0);
+            rows.Set(line, row);
+            max = std::max(max, width);
+            start = static_cast<int32_t>(lf - text) + 1;
+            ++line;
+        }
+    });
+    FMaxLineWidth = *std::max_element(widest.begin(), widest.end());
+    FLines->SwapLines(rows);
+    return true;
+}
+
+void TNotePadStrings::RowsOneByOne(const char16_t* text, int32_t length, int32_t logicalLines, bool typed,
+                                   const TMeasuredParts* measured)
+{
+    TPointerList<TLine> rows(logicalLines + logicalLines / 16 + 64);
+    FLines->ReserveRecords(logicalLines);
     // The measured widths, part after part, in line order: -1 past their end.
     size_t part = 0, inPart = 0;
     const auto nextMeasured = [&]() -> int32_t {
-        while (part < measured.size() && inPart >= measured[part].size()) {
+        while (measured && part < measured->Widths.size() && inPart >= measured->Widths[part].size()) {
             ++part;
             inPart = 0;
         }
-        return part < measured.size() ? measured[part][inPart++] : -1;
+        return measured && part < measured->Widths.size() ? measured->Widths[part][inPart++] : -1;
     };
     int32_t start = 0;
     for (int32_t logical = 0;; ++logical) {
@@ -400,7 +457,7 @@ void TNotePadStrings::LayOutWholeText(int32_t logicalLines, bool typed)
         whole.Offset = start;
         whole.Length = static_cast<int32_t>(lf - text) - start;
         whole.LineEnd = lf < text + length ? leHardBreak : leNoBreak;
-        const int32_t width = parallel ? nextMeasured() : -1;
+        const int32_t width = nextMeasured();
         if (width >= 0) {
             // One row, as AddRows makes it for a line that fits.
             whole.Indent = Negate(0);
@@ -417,13 +474,7 @@ void TNotePadStrings::LayOutWholeText(int32_t logicalLines, bool typed)
             break;
         start = static_cast<int32_t>(lf - text) + 1;
     }
-    lines.SwapLines(rows);
-    FLineStartsStale = true;
-    FAnchor = FCaret = TTextPosition();
-    FChangedLines.Trim();
-    FBookmarks.Trim();
-    SetModified();
-    FWrapEventsPending = true;
+    FLines->SwapLines(rows);
 }
 
 void TNotePadStrings::FinishWrap()

@@ -314,11 +314,23 @@ private:
     void SetWholeText(TTextBlock text, bool edit);
     // typed: every line counts as typed (raised changed-line counters for the undo record).
     void LayOutWholeText(int32_t logicalLines, bool typed);
+    // The logical lines of a large text measured on several threads, part by part of the text.
+    struct TMeasuredParts {
+        std::vector<int32_t> Starts;              // each part's first unit, then the text's length
+        std::vector<std::vector<int32_t>> Widths; // each part's lines in order
+        bool AllFit = false;                      // no width is -1
+    };
     // For a large text without wrap indents, on several threads: the width of every logical line that
-    // is one row of units with shared widths, -1 for the others (laid out one by one), in one list per
-    // thread's part of the text, in line order; false when the text is not shared out.
+    // is one row of units with shared widths, -1 for the others (laid out one by one); false when the
+    // text is not shared out.
     bool MeasureLinesInParallel(const char16_t* text, int32_t length, int32_t logicalLines,
-                                std::vector<std::vector<int32_t>>& widths);
+                                TMeasuredParts& measured);
+    // The rows of a text whose lines all measured as one row each, made on several threads; false
+    // (nothing done) when the parts do not add up to logicalLines.
+    bool RowsInParallel(const char16_t* text, int32_t length, int32_t logicalLines, const TMeasuredParts& measured);
+    // The rows made line by line, with the measured widths where there are any.
+    void RowsOneByOne(const char16_t* text, int32_t length, int32_t logicalLines, bool typed,
+                      const TMeasuredParts* measured);
     // Lays out one logical line into rows appended to rows; the row holding topOffset or partnerOffset
     // becomes the top row of that view (-1: none).
     void AddRows(TLine whole, TPointerList<TLine>& rows, int32_t topOffset, int32_t partnerOffset);
