@@ -121,6 +121,31 @@ TEST(GrepPlacementTest, JoinGivesTheTextsInOrderWhateverTheEstimates)
     }
 }
 
+// A room of millions of units behind a gap of over a million moves down whole, every unit in its place.
+TEST(GrepPlacementTest, ALargeTextMovesDownWhole)
+{
+    TGrepPlacement placement(2, u"head\n");
+    TGrepResults first, second;
+    String text(3'000'000, u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(0x100 + (i * 7919) % 40000);
+    // The first worker promises far more than it writes: its room leaves a gap of over a million units.
+    std::thread firstWorker([&] {
+        first.Append(String(1000, u'a'));
+        placement.Report(0, first, 1, 1100, nullptr);
+    });
+    std::thread secondWorker([&] {
+        second.Append(text.data(), 1000);
+        placement.Report(1, second, 1, 3000, nullptr);
+        second.Append(text.data() + 1000, text.size() - 1000);
+    });
+    firstWorker.join();
+    secondWorker.join();
+    ASSERT_EQ(second.PlacedSize(), second.Size()) << "the second text must stand in its room to be moved";
+    const TTextBlock block = placement.Join({&first, &second}, 4);
+    EXPECT_TRUE(String(block.Text, static_cast<size_t>(block.Length)) == u"head\n" + String(1000, u'a') + text);
+}
+
 // A worker stopped while it waits for the others returns without a room; nothing is lost.
 TEST(GrepPlacementTest, AStoppedWorkerStopsWaiting)
 {
