@@ -205,6 +205,9 @@ HANDLE TEditorForm::RunInFiles(bool replace)
                                         int32_t total) { FindInFilesProgress(fileName, found, done, total); };
         }
         worker->FileList.assign(files.begin() + first, files.begin() + last);
+        // The first worker feeds the preview and waits for the window at each line: the others go on.
+        if (index == 0 && run.Placement)
+            run.Placement->SizeFromOthers(0, last - first);
         worker->Placement = run.Placement.get();
         worker->PlacementIndex = index;
         {

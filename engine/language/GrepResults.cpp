@@ -168,9 +168,17 @@ void TGrepPlacement::Report(int index, TGrepResults& results, int filesDone, int
 {
     std::unique_lock lock(FLock);
     Worker& worker = FWorkers[static_cast<size_t>(index)];
+    if (FDecided && index == FSizedFromOthers && worker.State == 0) {
+        // Its room was sized meanwhile: it moves in now if what it has fits.
+        worker.State = 1;
+        if (FBlock && worker.Room >= results.Size())
+            results.Place(FBlock.get() + worker.Offset, worker.Room);
+        return;
+    }
     if (worker.State != 0 || FDecided)
         return;
     worker.State = 1;
+    worker.Done = filesDone;
     worker.Units = results.Size();
     // What the worker's other files will give, at the rate of its first ones; a finished worker needs
     // exactly what it has.
@@ -180,7 +188,7 @@ void TGrepPlacement::Report(int index, TGrepResults& results, int filesDone, int
                           ? worker.Units
                           : worker.Units / done * static_cast<size_t>(filesTotal) +
                                 worker.Units % done * static_cast<size_t>(filesTotal) / done;
-    if (--FWaiting == 0)
+    if (--FWaiting == 0 || OnlySizedFromOthersLeft())
         Decide();
     while (!FDecided) {
         if (stopped && stopped())
@@ -198,20 +206,49 @@ void TGrepPlacement::Withdraw(int index)
     if (worker.State != 0 || FDecided)
         return;
     worker.State = 2;
-    if (--FWaiting == 0)
+    if (--FWaiting == 0 || OnlySizedFromOthersLeft())
         Decide();
+}
+
+void TGrepPlacement::SizeFromOthers(int index, int files)
+{
+    std::lock_guard lock(FLock);
+    if (index >= 0 && index < static_cast<int>(FWorkers.size()) && !FDecided) {
+        FSizedFromOthers = index;
+        FSizedFiles = files;
+    }
+}
+
+bool TGrepPlacement::OnlySizedFromOthersLeft() const noexcept
+{
+    return FWaiting == 1 && FSizedFromOthers >= 0 && FWorkers[static_cast<size_t>(FSizedFromOthers)].State == 0;
 }
 
 void TGrepPlacement::Decide()
 {
     FDecided = true;
+    // A worker still to report is sized at the others' rate per file (nothing when they had none).
+    if (FSizedFromOthers >= 0 && FWorkers[static_cast<size_t>(FSizedFromOthers)].State == 0) {
+        size_t units = 0, files = 0;
+        for (const Worker& worker : FWorkers)
+            if (worker.State == 1) {
+                units += worker.Units;
+                files += static_cast<size_t>(worker.Done);
+            }
+        if (files > 0)
+            FWorkers[static_cast<size_t>(FSizedFromOthers)].Estimate =
+                units / files * static_cast<size_t>(FSizedFiles) + units % files * static_cast<size_t>(FSizedFiles) / files;
+    }
     // Each room a sixteenth larger than expected, so that a worker rarely outgrows it; what it leaves
     // unused is a gap the join closes by moving the text behind it.
     size_t total = FHead.size();
-    for (Worker& worker : FWorkers) {
+    for (size_t k = 0; k < FWorkers.size(); ++k) {
+        Worker& worker = FWorkers[k];
         worker.Offset = total;
         if (worker.State == 1)
             worker.Room = worker.Finished ? worker.Units : worker.Estimate + worker.Estimate / 16 + 4096;
+        else if (static_cast<int>(k) == FSizedFromOthers && worker.State == 0 && worker.Estimate > 0)
+            worker.Room = worker.Estimate + worker.Estimate / 16 + 4096;
         total += worker.Room;
     }
     if (total <= static_cast<size_t>(MaxBufferLength)) {

@@ -88,6 +88,11 @@ public:
     // A worker that ends without reporting (stopped, failed, no files) withdraws; after a report it is a
     // no-op.
     void Withdraw(int index);
+    // Before the workers start: worker `index` shows its first results in the window as they come and
+    // waits for the window each time, so the others do not wait for its report. Once theirs are in, its
+    // room is sized for its `files` files at their rate, and when it reports it moves in at once if what
+    // it has fits.
+    void SizeFromOthers(int index, int files);
     // Once every worker has ended: the head, then each worker's results in worker order, as a block a
     // text store takes over, with room for typing behind the text. Up to `threads` threads copy what
     // was not written in place. Raises EOutOfMemory for a text past the store's limit.
@@ -95,6 +100,8 @@ public:
 
 private:
     void Decide(); // with FLock held, by the last to report
+    // With FLock held: whether every worker has reported or withdrawn but the one sized from the others.
+    bool OnlySizedFromOthersLeft() const noexcept;
 
     std::mutex FLock;
     std::condition_variable FDecidedEvent;
@@ -102,11 +109,14 @@ private:
     struct Worker {
         int State = 0; // 0 waited for, 1 reported, 2 withdrawn
         bool Finished = false; // reported after its last file
+        int Done = 0; // files before the report
         size_t Units = 0, Estimate = 0;
         size_t Offset = 0, Room = 0;
     };
     std::vector<Worker> FWorkers;
     int FWaiting = 0;
+    int FSizedFromOthers = -1; // the worker SizeFromOthers named
+    int FSizedFiles = 0;
     bool FDecided = false;
     std::unique_ptr<char16_t[]> FBlock;
     size_t FCapacity = 0;

@@ -146,6 +146,36 @@ TEST(GrepPlacementTest, ALargeTextMovesDownWhole)
     EXPECT_TRUE(String(block.Text, static_cast<size_t>(block.Length)) == u"head\n" + String(1000, u'a') + text);
 }
 
+// The worker that feeds the preview is not waited for: the others place at their reports, its room is
+// sized at their rate, and it moves in when it reports later.
+TEST(GrepPlacementTest, TheWorkerSizedFromTheOthersIsNotWaitedFor)
+{
+    TGrepPlacement placement(3, String());
+    placement.SizeFromOthers(0, 10);
+    TGrepResults results[3];
+    std::atomic<int> placedOthers{0};
+    std::vector<std::thread> others;
+    for (int k = 1; k <= 2; ++k)
+        others.emplace_back([&, k] {
+            results[k].Append(String(100, static_cast<char16_t>(u'a' + k))); // 100 units a file
+            placement.Report(k, results[k], 1, 2, nullptr);
+            results[k].Append(String(100, static_cast<char16_t>(u'a' + k)));
+            placedOthers += results[k].PlacedSize() == results[k].Size();
+        });
+    for (int waited = 0; placedOthers < 2 && waited < 1000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(placedOthers, 2) << "the others waited for the preview's worker";
+    results[0].Append(String(500, u'a'));
+    placement.Report(0, results[0], 5, 10, nullptr); // returns at once when the others did not wait
+    results[0].Append(String(500, u'a'));
+    for (std::thread& other : others)
+        other.join();
+    EXPECT_EQ(results[0].PlacedSize(), results[0].Size()) << "1,000 units fit a room sized for 10 files of 100";
+    const TTextBlock block = placement.Join({&results[0], &results[1], &results[2]}, 2);
+    EXPECT_EQ(String(block.Text, static_cast<size_t>(block.Length)),
+              String(1000, u'a') + String(200, u'b') + String(200, u'c'));
+}
+
 // A worker stopped while it waits for the others returns without a room; nothing is lost.
 TEST(GrepPlacementTest, AStoppedWorkerStopsWaiting)
 {
