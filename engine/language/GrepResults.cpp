@@ -112,6 +112,9 @@ namespace {
 constexpr size_t ReportUnits = size_t{1} << 20;
 constexpr int ReportShare = 32;
 
+// What `files` files give at the rate of `units` over `done` files, without overflowing the product.
+size_t AtRate(size_t units, size_t done, size_t files) noexcept { return units / done * files + units % done * files / done; }
+
 // Room for typing behind a text a store takes over, as a loaded file keeps it.
 size_t WithSpare(size_t units) { return std::min(units + units / 64 + 4096, static_cast<size_t>(MaxBufferLength)); }
 
@@ -184,10 +187,7 @@ void TGrepPlacement::Report(int index, TGrepResults& results, int filesDone, int
     // exactly what it has.
     const size_t done = static_cast<size_t>(std::max(filesDone, 1));
     worker.Finished = filesDone >= filesTotal;
-    worker.Estimate = worker.Finished
-                          ? worker.Units
-                          : worker.Units / done * static_cast<size_t>(filesTotal) +
-                                worker.Units % done * static_cast<size_t>(filesTotal) / done;
+    worker.Estimate = worker.Finished ? worker.Units : AtRate(worker.Units, done, static_cast<size_t>(filesTotal));
     if (--FWaiting == 0 || OnlySizedFromOthersLeft())
         Decide();
     while (!FDecided) {
@@ -237,7 +237,7 @@ void TGrepPlacement::Decide()
             }
         if (files > 0)
             FWorkers[static_cast<size_t>(FSizedFromOthers)].Estimate =
-                units / files * static_cast<size_t>(FSizedFiles) + units % files * static_cast<size_t>(FSizedFiles) / files;
+                AtRate(units, files, static_cast<size_t>(FSizedFiles));
     }
     // Each room a sixteenth larger than expected, so that a worker rarely outgrows it; what it leaves
     // unused is a gap the join closes by moving the text behind it.

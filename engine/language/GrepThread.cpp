@@ -120,7 +120,6 @@ private:
 
 } // namespace
 
-
 TGrepThread::TGrepThread(TGrepOwner& ownerForm, const String& searchText, const String& maskText,
                          const String& dirText, bool matchCase, bool recursive, bool regEx, bool wholeWord,
                          bool fileNamesOnly, bool fuzzy, const TFuzzyOptions& fuzzyOptions, TFileEncoding encoding,

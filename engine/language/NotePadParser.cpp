@@ -7,11 +7,10 @@
 #include "base/TextServices.h"
 #include "engine/text/Line.h"
 #include "engine/text/NotePadStrings.h"
+#include "engine/text/RunParts.h"
 #include "engine/text/WorkArrays.h"
 
 #include <algorithm>
-#include <exception>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -694,34 +693,8 @@ int32_t TNotePadParser::UpdateStatesInParallel(int32_t first, int32_t last)
             previous = line;
         }
     };
-    std::vector<std::exception_ptr> errors(parts);
-    std::vector<std::thread> helpers;
-    helpers.reserve(parts);
-    size_t started = 1;
-    try {
-        for (; started < parts; ++started)
-            helpers.emplace_back([&, started] {
-                try {
-                    parsePart(started);
-                } catch (...) {
-                    errors[started] = std::current_exception();
-                }
-            });
-    } catch (const std::system_error&) {
-        // No more threads to be had: this thread parses the parts left.
-    }
-    try {
-        parsePart(0);
-        for (size_t k = started; k < parts; ++k)
-            parsePart(k);
-    } catch (...) {
-        errors[0] = std::current_exception();
-    }
-    for (std::thread& helper : helpers)
-        helper.join();
-    for (const std::exception_ptr& error : errors)
-        if (error)
-            std::rethrow_exception(error);
+    // With no more threads to be had, this thread parses the parts left.
+    RunParts(static_cast<int>(parts), [&](int k) { parsePart(static_cast<size_t>(k)); });
 
     // Now that the line before each part holds its final states, the part's first lines are parsed
     // again until one that ends a logical line comes out as guessed: from there on the guess was

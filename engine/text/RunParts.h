@@ -1,4 +1,4 @@
-// RunParts: one piece of work shared among threads, for the store's passes over a large text.
+// RunParts: one piece of work shared among threads, for passes over a large text.
 #pragma once
 
 #include <exception>
