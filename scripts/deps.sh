@@ -23,6 +23,23 @@ wanted+=("$win/tidy.dll") # HTML Tidy, built by the last section
 all_there() { local f; for f in "${wanted[@]}"; do [ -f "$f" ] || return 1; done; }
 all_there && exit 0
 
+# Built libraries are kept outside the build folder too, keyed by this script, the toolchain file and
+# the compilers' versions: a fresh build folder (a new clone, a CI run) copies them instead of
+# fetching and building the sources again. VESK_DEPS_CACHE moves the store; an empty value turns it off.
+store_root=${VESK_DEPS_CACHE-${XDG_CACHE_HOME:-$HOME/.cache}/vesk-deps}
+store=
+if [ -n "$store_root" ]; then
+  key=$( { cat "$root/scripts/deps.sh" "$root/cmake/mingw-w64-x86_64.cmake"
+           x86_64-w64-mingw32-gcc-posix --version 2>/dev/null; gcc --version 2>/dev/null; } |
+         sha256sum | cut -c1-16)
+  store="$store_root/$key"
+  if [ -f "$store/complete" ]; then
+    mkdir -p "$cache"
+    cp -a "$store/windows" "$store/native" "$cache/"
+    all_there && { echo "deps: taken from $store"; exit 0; }
+  fi
+fi
+
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 log="$cache/deps.log"
@@ -294,4 +311,11 @@ build_tidy() {
 build_tidy
 
 all_there || fail "a library is missing after the build"
+if [ -n "$store" ]; then
+  # Written whole under a temporary name, then renamed: a store is either complete or absent.
+  rm -rf "$store.tmp.$$" && mkdir -p "$store.tmp.$$" &&
+    cp -a "$win" "$native" "$store.tmp.$$/" && touch "$store.tmp.$$/complete" &&
+    { [ -d "$store" ] && rm -rf "$store.tmp.$$" || mv "$store.tmp.$$" "$store"; } ||
+    echo "deps: could not keep the libraries in $store (not needed)" >&2
+fi
 echo "deps: done"

@@ -9,11 +9,23 @@ export B=${VESK_BUILD_DIR:-build}
 export CCACHE_BASEDIR="$root"
 
 rm -f $B/native/ctest.log $B/windows/ctest.log
+mkdir -p "$B"
+# Each phase's wall time goes to $B/phase-times.txt and is printed at the end, so that a change that
+# costs minutes shows at once.
+times="$B/phase-times.txt"
+: >"$times"
+phase_start=$SECONDS
+phase() { # <name>: ends the phase that ran since the last call
+  printf '%-16s %5d s\n' "$1" $((SECONDS - phase_start)) >>"$times"
+  phase_start=$SECONDS
+}
 bash scripts/setup.sh || { echo "setup failed"; exit 1; }
+phase "set-up"
 # Outside libraries loaded at run time, cross-built once per build folder.
 bash scripts/deps.sh "$B" || { echo "building the outside libraries failed"; exit 1; }
 # The preview page's resources, from npm packages at the locked versions.
 bash scripts/gen_vistel_assets.sh "$B" || { echo "building the preview's page resources failed"; exit 1; }
+phase "outside libs"
 # VESK_JOBS caps the parallel jobs when several trees build on one machine.
 jobs=${VESK_JOBS:-$(nproc)}
 
@@ -21,16 +33,19 @@ build() { # <dir> [toolchain file]
   local dir=$1 args=()
   # The toolchain is fixed when the folder is first configured; naming it again only draws a warning.
   [ -n "${2:-}" ] && [ ! -f "$dir/CMakeCache.txt" ] && args=(-DCMAKE_TOOLCHAIN_FILE="$2")
-  cmake -S . -B "$dir" -G Ninja -Wno-dev "${args[@]}" >/dev/null && cmake --build "$dir" -j "$jobs"
+  cmake -S . -B "$dir" -G Ninja -Wno-dev -DVESK_DEBUG_INFO=OFF "${args[@]}" >/dev/null && cmake --build "$dir" -j "$jobs"
 }
 
 native=1 windows=1
 if build $B/native; then
+  phase "native build"
   ctest --test-dir $B/native --no-tests=error -j "$jobs" --output-on-failure 2>&1 | tee $B/native/ctest.log
   native=${PIPESTATUS[0]}
+  phase "native tests"
 fi
 
 if build $B/windows cmake/mingw-w64-x86_64.cmake; then
+  phase "windows build"
   # One persistent wineserver and an initialised prefix before tests start side by side; the prefix's
   # font settings (cmake/wine-prefix.reg) are imported whenever they changed. No debugger: a crashing
   # program fails at once.
@@ -53,10 +68,15 @@ if build $B/windows cmake/mingw-w64-x86_64.cmake; then
     /usr/lib/wine/wineserver -k
     exit $rc' _ "$jobs"
   windows=$?
+  phase "windows tests"
 fi
 
 summary() { grep -E 'tests passed|tests failed' "$1" 2>/dev/null || echo "no test ran"; }
 echo
 echo "native:  $( [ -f $B/native/ctest.log ] && summary $B/native/ctest.log || echo 'build failed')"
 echo "windows: $( [ -f $B/windows/ctest.log ] && summary $B/windows/ctest.log || echo 'build failed')"
+echo
+echo "wall time by phase ($times):"
+cat "$times"
+printf '%-16s %5d s\n' "total" "$SECONDS"
 [ "$native" -eq 0 ] && [ "$windows" -eq 0 ]
