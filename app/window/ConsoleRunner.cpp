@@ -2,6 +2,7 @@
 #include "app/window/ConsoleRunner.h"
 
 #include "base/FileAccess.h"
+#include "framework/ChildProcess.h"
 #include "framework/Thread.h"
 
 #include <algorithm>
@@ -69,30 +70,25 @@ bool TConsoleRunner::Running() const noexcept { return FRunning; }
 bool TConsoleRunner::Execute(const String& commandLine, const String& folder, String& error)
 {
     Stop();
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    // Neither end is inheritable: the process gets its own ends through its handle list alone.
     HANDLE outRead = nullptr, outWrite = nullptr, inRead = nullptr, inWrite = nullptr;
-    if (!::CreatePipe(&outRead, &outWrite, &inherit, 0) || !::CreatePipe(&inRead, &inWrite, &inherit, 0)) {
+    if (!::CreatePipe(&outRead, &outWrite, nullptr, 0) || !::CreatePipe(&inRead, &inWrite, nullptr, 0)) {
         error = LastSystemErrorText();
         for (HANDLE h : {outRead, outWrite, inRead, inWrite})
             if (h)
                 ::CloseHandle(h);
         return false;
     }
-    // Only the process's ends are inherited.
-    ::SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
-    ::SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
-    startup.hStdInput = inRead;
-    startup.hStdOutput = outWrite;
-    startup.hStdError = outWrite;
+    TChildProcessStart start;
+    start.CommandLine = commandLine;
+    start.Folder = folder;
+    start.Input = inRead;
+    start.Output = outWrite;
+    start.Error = outWrite;
+    start.CreationFlags = CREATE_NO_WINDOW;
+    start.Show = SW_HIDE;
     PROCESS_INFORMATION process{};
-    std::wstring line(reinterpret_cast<const wchar_t*>(commandLine.c_str()));
-    const wchar_t* directory = folder.empty() ? nullptr : reinterpret_cast<const wchar_t*>(folder.c_str());
-    const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                          directory, &startup, &process);
+    const bool started = StartChildProcess(start, process);
     if (!started)
         error = LastSystemErrorText();
     ::CloseHandle(outWrite);

@@ -2,6 +2,7 @@
 #include "plugins/preview/CommandRedirect.h"
 
 #include "base/StringList.h"
+#include "framework/ChildProcess.h"
 
 #include <vector>
 
@@ -33,14 +34,8 @@ struct TPipe {
     }
 };
 
-bool MakePipe(TPipe& pipe, bool parentReads)
-{
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    if (!::CreatePipe(&pipe.Read, &pipe.Write, &inherit, 8192))
-        return false;
-    // The parent's end is not inherited.
-    return ::SetHandleInformation(parentReads ? pipe.Read : pipe.Write, HANDLE_FLAG_INHERIT, 0) != 0;
-}
+// Neither end is inheritable: the child gets its own ends through its handle list alone.
+bool MakePipe(TPipe& pipe) { return ::CreatePipe(&pipe.Read, &pipe.Write, nullptr, 8192) != 0; }
 
 void ReadAll(HANDLE from, std::string& into)
 {
@@ -82,19 +77,16 @@ TRunResult TplCommandRedirect::Run(const String& commandLine, const std::string*
 {
     TRunResult result;
     TPipe in, out, err;
-    if (!MakePipe(in, false) || !MakePipe(out, true) || (error && !MakePipe(err, true)))
+    if (!MakePipe(in) || !MakePipe(out) || (error && !MakePipe(err)))
         return result;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
-    startup.hStdInput = in.Read;
-    startup.hStdOutput = out.Write;
-    startup.hStdError = error ? err.Write : out.Write;
-    std::wstring line(WStr(commandLine));
+    TChildProcessStart start;
+    start.CommandLine = commandLine;
+    start.Input = in.Read;
+    start.Output = out.Write;
+    start.Error = error ? err.Write : out.Write;
+    start.CreationFlags = DETACHED_PROCESS;
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr, nullptr, &startup,
-                          &process))
+    if (!StartChildProcess(start, process))
         return result;
     result.Started = true;
     ::CloseHandle(process.hThread);

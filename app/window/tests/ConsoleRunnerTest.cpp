@@ -1,6 +1,7 @@
 // The console runner with a console program of ours under Wine: input written while much output
-// comes, the unterminated line growing, the working folder given to the process (ours unchanged), a
-// process stopped mid-run, and a program that cannot start.
+// comes, the unterminated line growing, the working folder given to the process (ours unchanged), two
+// tools at once that hold only their own pipes, a process stopped mid-run, and a program that cannot
+// start.
 #include "app/window/ConsoleRunner.h"
 
 #include "framework/Application.h"
@@ -104,6 +105,39 @@ TEST(ConsoleRunnerTest, WorkingFolderGoesToTheProcessOnly)
     ASSERT_EQ(run.Lines.size(), 1u);
     EXPECT_EQ(run.Lines[0], StringToUtf8(folder));
     EXPECT_EQ(CurrentFolder(), before) << "the program's own folder is untouched";
+}
+
+TEST(ConsoleRunnerTest, TwoToolsAtOnceHoldOnlyTheirOwnPipes)
+{
+    // Another run that is handing a pipe to its own child at this moment has made its end inheritable.
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    HANDLE otherRead = nullptr, otherWrite = nullptr;
+    ASSERT_TRUE(::CreatePipe(&otherRead, &otherWrite, &inheritable, 0));
+    ::SetHandleInformation(otherRead, HANDLE_FLAG_INHERIT, 0);
+    TRun first, second;
+    ASSERT_TRUE(first.Start(u"echo"));
+    ASSERT_TRUE(second.Start(u"echo"));
+    // Both tools still wait for the end of their input: had either taken the other run's end, that
+    // run's reader would not see the end of its stream now.
+    ::CloseHandle(otherWrite);
+    DWORD available = 0;
+    const BOOL open = ::PeekNamedPipe(otherRead, nullptr, 0, nullptr, &available, nullptr);
+    const DWORD error = ::GetLastError();
+    EXPECT_FALSE(open) << "a tool's process holds a pipe end that is not its own";
+    if (!open) {
+        EXPECT_EQ(error, static_cast<DWORD>(ERROR_BROKEN_PIPE));
+    }
+    ::CloseHandle(otherRead);
+    EXPECT_TRUE(first.Runner.Running() && second.Runner.Running());
+
+    second.Runner.SendInput("second", true);
+    first.Runner.SendInput("first", true);
+    ASSERT_TRUE(second.WaitEnd());
+    ASSERT_TRUE(first.WaitEnd());
+    EXPECT_EQ(first.Lines, (std::vector<std::string>{"in:5"}));
+    EXPECT_EQ(first.Partials.back(), "firstend");
+    EXPECT_EQ(second.Lines, (std::vector<std::string>{"in:6"}));
+    EXPECT_EQ(second.Partials.back(), "secondend");
 }
 
 TEST(ConsoleRunnerTest, StopEndsARunningProcessAndAMissingProgramFails)

@@ -1,5 +1,6 @@
 // The pipe runner with a fake pandoc: large streams both ways without waiting on each other, the exit
-// code, standard error apart or merged, messages dispatched while it waits, and a cancel that ends it.
+// code, standard error apart or merged, messages dispatched while it waits, a cancel that ends it, and
+// a process that holds only its own pipes.
 #include "plugins/preview/CommandRedirect.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,38 @@ TEST(CommandRedirect, WaitsDispatchingMessagesAndCancels)
     EXPECT_FALSE(result.Succeeded());
     EXPECT_LT(::GetTickCount() - start, 15000u) << "the cancel ended pandoc";
     ::KillTimer(nullptr, timer);
+}
+
+TEST(CommandRedirect, PandocHoldsOnlyItsOwnPipes)
+{
+    // Another run that is handing a pipe to its own child at this moment has made its end inheritable.
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    static HANDLE otherRead = nullptr, otherWrite = nullptr;
+    ASSERT_TRUE(::CreatePipe(&otherRead, &otherWrite, &inheritable, 0));
+    ::SetHandleInformation(otherRead, HANDLE_FLAG_INHERIT, 0);
+    EnvScope env;
+    env.Set(L"FAKE_PANDOC_OUT", L"converted");
+    env.Set(L"FAKE_PANDOC_SLEEP", L"500");
+    // Asked while pandoc runs: had it taken the other run's end, that run would not see the end of its
+    // stream once the other run closes its own copy.
+    static int otherStreamEnded = -1;
+    otherStreamEnded = -1;
+    TplCommandRedirect runner;
+    runner.Cancelled = [] {
+        if (otherStreamEnded < 0) {
+            ::CloseHandle(otherWrite);
+            DWORD available = 0;
+            otherStreamEnded = ::PeekNamedPipe(otherRead, nullptr, 0, nullptr, &available, nullptr) ? 0 : 1;
+        }
+        return false;
+    };
+    std::string output;
+    std::string error;
+    const TRunResult result = runner.Execute(Pandoc() + u" -t html", std::string("text"), output, error);
+    ::CloseHandle(otherRead);
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_EQ(output, "converted");
+    EXPECT_EQ(otherStreamEnded, 1) << "pandoc holds a pipe end that is not its own";
 }
 
 TEST(CommandRedirect, JoinedLinesEndEveryLine)
