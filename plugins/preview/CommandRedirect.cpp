@@ -81,6 +81,7 @@ TRunResult TplCommandRedirect::Run(const String& commandLine, const std::string*
         return result;
     TChildProcessStart start;
     start.CommandLine = commandLine;
+    start.Folder = Folder;
     start.Input = in.Read;
     start.Output = out.Write;
     start.Error = error ? err.Write : out.Write;

@@ -25,6 +25,8 @@ class TplCommandRedirect {
 public:
     // Asked while the process runs (after messages were dispatched): true ends the process.
     std::function<bool()> Cancelled;
+    // The process's current folder; empty: the host's. The host's own folder never changes.
+    String Folder;
 
     // Standard output and standard error both into output; no input.
     TRunResult Execute(const String& commandLine, std::string& output);

@@ -12,7 +12,6 @@
 #include "plugins/preview/PreviewSettings.h"
 #include "plugins/preview/VistelTexts.h"
 
-#include <optional>
 #include <vector>
 
 namespace vistel {
@@ -35,31 +34,16 @@ String Filled(const wchar_t* pattern, std::initializer_list<String> values)
     return text;
 }
 
-// The process's current folder, set for the life of the object.
-class TCurrentFolder {
-public:
-    explicit TCurrentFolder(const String& folder)
-    {
-        wchar_t old[MAX_PATH] = {};
-        FHad = ::GetCurrentDirectoryW(MAX_PATH, old) > 0;
-        FOld = FromWStr(old);
-        if (!folder.empty())
-            ::SetCurrentDirectoryW(WStr(folder));
-    }
-    ~TCurrentFolder()
-    {
-        if (FHad)
-            ::SetCurrentDirectoryW(WStr(FOld));
-    }
-    TCurrentFolder(const TCurrentFolder&) = delete;
-    TCurrentFolder& operator=(const TCurrentFolder&) = delete;
-
-private:
-    bool FHad = false;
-    String FOld;
-};
-
 String ProgramFolder() { return ExtractFilePath(PreviewEnvironment().HostProgramFile()); }
+
+// The export runs pandoc in the program's folder: a relative pandoc path with a folder part is found
+// from there too, as the process would have found it with that folder current.
+String FromProgramFolder(const String& pandoc)
+{
+    const bool relative = !ExtractFilePath(pandoc).empty() && ExtractFileDrive(pandoc).empty() &&
+                          !IsPathDelimiter(pandoc, 0);
+    return relative ? ExpandFileNameFrom(ProgramFolder(), pandoc) : pandoc;
+}
 
 bool EscapePressed = false;
 
@@ -111,9 +95,13 @@ private:
     HCURSOR FCursor = nullptr;
 };
 
-TRunResult TMainForm::RunPandoc(const String& commandLine, const std::string* input, std::string& output, std::string* error)
+TRunResult TMainForm::RunPandoc(const String& commandLine, const String& folder, const std::string* input,
+                                std::string& output, std::string* error)
 {
     TplCommandRedirect runner;
+    // The folder is pandoc's alone: the host's current folder, which its other threads may read at
+    // any moment, is never changed.
+    runner.Folder = folder;
     // Esc for any window of this thread (the editor, the page) cancels: a hook sees the key as the
     // runner's wait dispatches it.
     EscapePressed = false;
@@ -131,11 +119,8 @@ bool TMainForm::PandocPresent(const String& pandoc, bool inProgramFolder)
     String commandLine;
     TRunResult result;
     if (PandocCommandLine(pandoc, u"--version", commandLine)) {
-        std::optional<TCurrentFolder> folder;
-        if (inProgramFolder)
-            folder.emplace(ProgramFolder());
         std::string output;
-        result = RunPandoc(commandLine, nullptr, output, nullptr);
+        result = RunPandoc(commandLine, inProgramFolder ? ProgramFolder() : String(), nullptr, output, nullptr);
     }
     if (result.Cancelled) // Esc, or the window closed: the command ends without a word
         return false;
@@ -209,7 +194,7 @@ void TMainForm::FileImportActionExecute()
 void TMainForm::ExportFormat(int32_t index)
 {
     const TExportFormat format = ExportFormats[static_cast<size_t>(index)];
-    const String pandoc = GetPandocPath();
+    const String pandoc = FromProgramFolder(GetPandocPath());
     if (!PandocPresent(pandoc, true))
         return;
     TFileDialogRequest request;
@@ -234,11 +219,7 @@ void TMainForm::ExportFormat(int32_t index)
     DispatchPendingMessages();
     const std::string input = InputLines(text);
     std::string output, error;
-    TRunResult result;
-    {
-        TCurrentFolder folder(ProgramFolder());
-        result = RunPandoc(commandLine, &input, output, &error);
-    }
+    const TRunResult result = RunPandoc(commandLine, ProgramFolder(), &input, output, &error);
     if (FOrphaned)
         return;
     SetHostStatus(u"");
@@ -270,7 +251,7 @@ void TMainForm::Import()
     SetHostStatus(FromWStr(ImportingText));
     DispatchPendingMessages();
     std::string output, error;
-    const TRunResult result = RunPandoc(commandLine, nullptr, output, &error);
+    const TRunResult result = RunPandoc(commandLine, String(), nullptr, output, &error);
     if (FOrphaned)
         return;
     SetHostStatus(u"");

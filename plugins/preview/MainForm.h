@@ -99,7 +99,9 @@ private:
     void ExportFormat(int32_t index);
     void Import();
     bool PandocPresent(const String& pandoc, bool inProgramFolder);
-    TRunResult RunPandoc(const String& commandLine, const std::string* input, std::string& output, std::string* error);
+    // folder: pandoc's current folder (empty: the host's).
+    TRunResult RunPandoc(const String& commandLine, const String& folder, const std::string* input, std::string& output,
+                         std::string* error);
     static String RunFailure(const TRunResult& result, const std::string& error);
     void SetHostStatus(const String& text);
     static void DispatchPendingMessages();

@@ -1,6 +1,6 @@
 // The pipe runner with a fake pandoc: large streams both ways without waiting on each other, the exit
 // code, standard error apart or merged, messages dispatched while it waits, a cancel that ends it, and
-// a process that holds only its own pipes.
+// a process that holds only its own pipes and runs in the folder it is given.
 #include "plugins/preview/CommandRedirect.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +103,7 @@ TEST(CommandRedirect, WaitsDispatchingMessagesAndCancels)
     ::KillTimer(nullptr, timer);
 }
 
-TEST(CommandRedirect, PandocHoldsOnlyItsOwnPipes)
+TEST(CommandRedirect, PandocHoldsOnlyItsOwnPipesAndRunsInItsFolder)
 {
     // Another run that is handing a pipe to its own child at this moment has made its end inheritable.
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
@@ -111,13 +111,18 @@ TEST(CommandRedirect, PandocHoldsOnlyItsOwnPipes)
     ASSERT_TRUE(::CreatePipe(&otherRead, &otherWrite, &inheritable, 0));
     ::SetHandleInformation(otherRead, HANDLE_FLAG_INHERIT, 0);
     EnvScope env;
+    env.Set(L"FAKE_PANDOC_LOG", ProgramFolder().wstring());
     env.Set(L"FAKE_PANDOC_OUT", L"converted");
     env.Set(L"FAKE_PANDOC_SLEEP", L"500");
+    const std::filesystem::path folder = ProgramFolder() / "fake-pandoc";
+    wchar_t before[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, before);
     // Asked while pandoc runs: had it taken the other run's end, that run would not see the end of its
     // stream once the other run closes its own copy.
     static int otherStreamEnded = -1;
     otherStreamEnded = -1;
     TplCommandRedirect runner;
+    runner.Folder = folder.u16string();
     runner.Cancelled = [] {
         if (otherStreamEnded < 0) {
             ::CloseHandle(otherWrite);
@@ -130,9 +135,13 @@ TEST(CommandRedirect, PandocHoldsOnlyItsOwnPipes)
     std::string error;
     const TRunResult result = runner.Execute(Pandoc() + u" -t html", std::string("text"), output, error);
     ::CloseHandle(otherRead);
+    wchar_t after[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, after);
     EXPECT_TRUE(result.Succeeded());
     EXPECT_EQ(output, "converted");
     EXPECT_EQ(otherStreamEnded, 1) << "pandoc holds a pipe end that is not its own";
+    EXPECT_EQ(ReadFile(ProgramFolder() / "folder.txt"), folder.string());
+    EXPECT_EQ(std::wstring(after), std::wstring(before)) << "our own folder is untouched";
 }
 
 TEST(CommandRedirect, JoinedLinesEndEveryLine)

@@ -1,7 +1,8 @@
-// pandoc.exe for the tests (never shipped): answers "--version" at once; otherwise records its command line and standard input in the folder
-// FAKE_PANDOC_LOG, writes FAKE_PANDOC_OUT to standard output (repeated FAKE_PANDOC_REPEAT times) and
-// FAKE_PANDOC_ERR to standard error, waits FAKE_PANDOC_SLEEP milliseconds, writes the file FAKE_PANDOC_DONE
-// when set, and ends with FAKE_PANDOC_EXIT.
+// pandoc.exe for the tests (never shipped): answers "--version" at once; otherwise records its command
+// line, its current folder and standard input in the folder FAKE_PANDOC_LOG, writes FAKE_PANDOC_OUT to
+// standard output (repeated FAKE_PANDOC_REPEAT times) and FAKE_PANDOC_ERR to standard error, waits
+// FAKE_PANDOC_SLEEP milliseconds, writes the file FAKE_PANDOC_DONE when set, and ends with
+// FAKE_PANDOC_EXIT.
 #include <windows.h>
 
 #include <fcntl.h>
@@ -37,6 +38,9 @@ int wmain()
     std::string input((std::istreambuf_iterator<char>(std::cin)), {});
     if (!log.empty()) {
         std::wofstream(log + "\\command.txt") << ::GetCommandLineW();
+        wchar_t folder[MAX_PATH] = {};
+        ::GetCurrentDirectoryW(MAX_PATH, folder);
+        std::wofstream(log + "\\folder.txt") << folder;
         std::ofstream(log + "\\input.txt", std::ios::binary) << input;
     }
     const std::string out = Env("FAKE_PANDOC_OUT");

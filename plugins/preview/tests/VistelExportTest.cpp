@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -477,6 +478,64 @@ TEST_F(VistelExport, ImportOpensMarkdownInANewDocument)
     EXPECT_EQ(Host.Statuses, (std::vector<std::wstring>{L"インポートしています。", L""}));
     EXPECT_TRUE(boxes.Seen().empty()) << "warnings with output show nothing";
     EXPECT_TRUE(Frame->FPreview) << "the bar stays while the new document opens";
+}
+
+TEST_F(VistelExport, PandocGetsItsFolderAndTheHostsFolderNeverMoves)
+{
+    // The host's current folder lies elsewhere. Its worker threads may read it at any moment, so it
+    // stays as it is, also while pandoc runs (the host's messages are dispatched meanwhile).
+    wchar_t saved[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, saved);
+    ASSERT_TRUE(::SetCurrentDirectoryW((Folder / "img").c_str()));
+    static std::wstring hostFolder;
+    static std::vector<std::wstring> seen;
+    static std::filesystem::path started, done;
+    wchar_t current[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, current);
+    hostFolder = current;
+    seen.clear();
+    started = Folder / "command.txt";
+    done = Folder / "done.txt";
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (!std::filesystem::exists(started) || std::filesystem::exists(done))
+            return;
+        wchar_t folder[MAX_PATH] = {};
+        ::GetCurrentDirectoryW(MAX_PATH, folder);
+        seen.push_back(folder);
+    });
+    EnvScope env;
+    env.Set(L"FAKE_PANDOC_LOG", Folder.wstring());
+    env.Set(L"FAKE_PANDOC_SLEEP", L"300");
+    env.Set(L"FAKE_PANDOC_DONE", done.wstring());
+    env.Set(L"FAKE_PANDOC_OUT", L"# Imported\n");
+    DialogAnswerer boxes(IDOK);
+    // A relative pandoc path is found from the program's folder, where the export runs.
+    const std::u16string pandoc = vistel::PreviewOptions.PandocPath;
+    vistel::PreviewOptions.PandocPath = u"fake-pandoc\\pandoc.exe";
+    Answers = {{(Folder / "out.docx").u16string(), 1}};
+    Form->FileExportFormatMenuItemClick(0);
+    vistel::PreviewOptions.PandocPath = pandoc;
+    const std::string exportFolder = ReadFile(Folder / "folder.txt");
+    const size_t exportTicks = seen.size();
+    std::filesystem::remove(started);
+    std::filesystem::remove(done);
+    Answers = {{(Folder / "in.docx").u16string(), 1}};
+    Form->FileImportActionExecute();
+    const std::string importFolder = ReadFile(Folder / "folder.txt");
+    ::KillTimer(nullptr, timer);
+    wchar_t after[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, after);
+    ::SetCurrentDirectoryW(saved);
+
+    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_EQ(exportFolder, ProgramFolder().string()) << "the export runs in the program's folder";
+    EXPECT_EQ(importFolder, std::filesystem::path(hostFolder).string()) << "the import runs in the host's folder";
+    ASSERT_GT(exportTicks, 0u) << "no message was dispatched while the export ran";
+    ASSERT_GT(seen.size(), exportTicks) << "no message was dispatched while the import ran";
+    const auto moved = std::find_if(seen.begin(), seen.end(), [](const std::wstring& f) { return f != hostFolder; });
+    EXPECT_TRUE(moved == seen.end()) << "the host's folder moved to " << std::filesystem::path(*moved).string()
+                                     << " while pandoc ran";
+    EXPECT_EQ(std::wstring(after), hostFolder);
 }
 
 TEST_F(VistelExport, ImportFailuresOpenNothing)
