@@ -12,7 +12,9 @@
 #include "base/FileAccess.h"
 #include "app/shell/ImageLists.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/window/ChildForm.h"
 #include "app/window/PluginHooks.h"
+#include "framework/PostedMessageFilter.h"
 
 #include <memory>
 
@@ -24,6 +26,20 @@ std::unique_ptr<TPluginItems>& OwnedItems()
 {
     static std::unique_ptr<TPluginItems> items;
     return items;
+}
+
+std::unique_ptr<TPostedMessageFilter>& PointerMessageFilter()
+{
+    static std::unique_ptr<TPostedMessageFilter> filter;
+    return filter;
+}
+
+// A posted message of the plug-ins' range that names an address is never answered, whichever loop
+// takes it from the queue: the window cannot tell whose address it is.
+bool RefusedPostedMessage(const MSG& msg)
+{
+    return msg.message >= HM_FIRST && msg.message <= HM_LAST && PluginMessageCarriesPointer(msg.message, msg.wParam) &&
+           dynamic_cast<TChildForm*>(TWinControl::FromHandle(msg.hwnd)) != nullptr;
 }
 
 void Notify(HWND window, uint32_t event, intptr_t param)
@@ -56,6 +72,7 @@ void InstallPluginHost()
     InitToolItems({[](const String& text) { return ExpandEnvironmentVariables(text); },
                    [](const String& path) { return FileExistsSafe(path); }});
     HostedTools = &ToolItems();
+    PointerMessageFilter() = std::make_unique<TPostedMessageFilter>(&RefusedPostedMessage);
     TPluginHooks& hooks = PluginHooks();
     hooks.Items = [] {
         std::vector<TPluginActionItem> items;
@@ -94,19 +111,13 @@ void InstallPluginHost()
         ForgetPluginBars(window);
     };
     hooks.WindowMessage = [](TChildForm& window, TMessage& message) { return HandlePluginMessage(window, message); };
-    hooks.PreTranslate = [](HWND window, MSG& msg) {
-        // A posted message of the plug-ins' range that names an address is never answered: the
-        // window cannot tell whose address it is.
-        if (msg.hwnd == window && msg.message >= HM_FIRST && msg.message <= HM_LAST &&
-            PluginMessageCarriesPointer(msg.message, msg.wParam))
-            return true;
-        return PluginItems && PluginItems->PreTranslate(window, msg);
-    };
+    hooks.PreTranslate = [](HWND window, MSG& msg) { return PluginItems && PluginItems->PreTranslate(window, msg); };
 }
 
 void UninstallPluginHost()
 {
     PluginHooks() = TPluginHooks{};
+    PointerMessageFilter().reset();
     HostedPlugins = nullptr;
     HostedTools = nullptr;
     PluginItems = nullptr;

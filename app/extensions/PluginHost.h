@@ -8,7 +8,8 @@ class TPluginItems;
 class TSharedImageLists;
 
 // Makes PluginItems, fills the window's plug-in hooks and gives the main form the list; the list is
-// freed (every DLL unloaded) by UninstallPluginHost.
+// freed (every DLL unloaded) by UninstallPluginHost. On the UI thread: from here on, a posted message
+// of the plug-ins' range that carries an address is refused in every message loop of that thread.
 void InstallPluginHost();
 void UninstallPluginHost();
 

@@ -15,7 +15,7 @@ struct TMessage;
 // Answers message (of the plug-ins' range) for window; false for the messages other rooms answer
 // (the side bars and bands) and for those refused. A message that carries a pointer is answered only
 // when it was sent from the window's own thread: from another thread or process it gets 0 and nothing
-// is read or written.
+// is read or written. Posted, it never gets here: the plug-in host's filter refuses it in the queue.
 bool HandlePluginMessage(TChildForm& window, TMessage& message);
 // Whether the message (with its wParam) carries an address of the sender's: a buffer or a record.
 bool PluginMessageCarriesPointer(UINT message, WPARAM wParam) noexcept;

@@ -1,7 +1,8 @@
 // The message interface through the test plug-in in a real editor window under Wine: the plug-in runs
 // a case table of messages from its command and writes every result, buffer and record back. Also the
 // property sub-codes, posted events after the action, the run-macro seam, and pointer messages from
-// another thread, another process and the message queue, which get 0 and leave the memory alone.
+// another thread, another process and the message queue (in our loop and in the system's modal ones),
+// which get 0 and leave the memory alone.
 #include "app/extensions/Plugin.h"
 #include "app/extensions/PluginBuffers.h"
 #include "app/extensions/PluginHost.h"
@@ -27,6 +28,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <thread>
@@ -493,6 +495,53 @@ TEST_F(PluginMessagesTest, PointerMessagesFromAnotherProcessGetZeroAndWriteNothi
     ::CloseHandle(process.hProcess);
     EXPECT_EQ(exitCode, 0u) << "the peer saw an answer or a write (its output tells which)";
     EXPECT_EQ(std::count(target, target + 32, L'X'), 32) << "the window wrote where the other process pointed";
+}
+
+TEST_F(PluginMessagesTest, PostedPointerMessagesAreRefusedInTheSystemsModalLoops)
+{
+    Load(u"secret text");
+    const HWND window = Window->Handle();
+    struct TLoop {
+        const char* Name;
+        std::function<void()> Run;
+    } loops[] = {
+        {"message box", [window] { ::MessageBoxW(window, L"modal", L"Vesk", MB_OK); }},
+        {"popup menu",
+         [window] {
+             HMENU menu = ::CreatePopupMenu();
+             ::AppendMenuW(menu, MF_STRING, 1, L"item");
+             ::TrackPopupMenu(menu, TPM_RETURNCMD, 10, 10, 0, window, nullptr);
+             ::DestroyMenu(menu);
+         }},
+    };
+    for (const TLoop& loop : loops) {
+        wchar_t buffer[16];
+        wmemset(buffer, L'X', 16);
+        ::PostMessageW(window, HM_GETTEXT, 16, reinterpret_cast<LPARAM>(buffer));
+        // The system's loop takes the posted message. A timer comes only once nothing else waits in
+        // the queue, so by then the message has been dispatched or refused, and the loop is ended.
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+            ::EndMenu();
+            ::EnumThreadWindows(
+                ::GetCurrentThreadId(),
+                [](HWND hwnd, LPARAM) {
+                    wchar_t name[16]{};
+                    ::GetClassNameW(hwnd, name, 16);
+                    if (wcscmp(name, L"#32770") == 0 && ::IsWindowVisible(hwnd))
+                        ::PostMessageW(hwnd, WM_COMMAND, IDOK, 0);
+                    return TRUE;
+                },
+                0);
+        });
+        loop.Run();
+        ::KillTimer(nullptr, timer);
+        EXPECT_EQ(std::count(buffer, buffer + 16, L'X'), 16) << loop.Name << " answered a posted address";
+    }
+
+    // Sent from the window's own thread, the same message is answered.
+    wchar_t buffer[16]{};
+    EXPECT_EQ(::SendMessageW(window, HM_GETTEXT, 16, reinterpret_cast<LPARAM>(buffer)), 0);
+    EXPECT_STREQ(buffer, L"secret text");
 }
 
 TEST_F(PluginMessagesTest, PostedPointerMessagesAndHandledMessagesAreDropped)
