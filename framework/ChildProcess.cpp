@@ -40,9 +40,11 @@ private:
 bool StartChildProcess(const TChildProcessStart& start, PROCESS_INFORMATION& process)
 {
     std::vector<HANDLE> handles;
-    for (HANDLE handle : {start.Input, start.Output, start.Error})
-        if (handle && handle != INVALID_HANDLE_VALUE && std::find(handles.begin(), handles.end(), handle) == handles.end())
+    for (HANDLE handle : {start.Input, start.Output, start.Error}) {
+        const bool listed = std::find(handles.begin(), handles.end(), handle) != handles.end();
+        if (handle && handle != INVALID_HANDLE_VALUE && !listed)
             handles.push_back(handle);
+    }
 
     // The list is the part that keeps out every other handle, whatever another thread makes
     // inheritable meanwhile; a listed handle must itself be inheritable.
