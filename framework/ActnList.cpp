@@ -176,6 +176,8 @@ bool TAction::Update()
 
 bool TAction::Execute()
 {
+    // The action's form (its owner) is not freed while the action runs.
+    THandlingScope scope(this);
     // Any command ends a half-typed chord.
     if (FActionList && FActionList->ChordsEnabled)
         FActionList->CancelChord();

@@ -148,6 +148,9 @@ bool TApplication::IsKeyMsg(const MSG& msg)
     TForm* form = control ? GetParentForm(control) : nullptr;
     if (!form || !form->Enabled())
         return false;
+    // The key is the control's message from here on: a shortcut that closes its form frees it only
+    // once the key is handled.
+    TComponent::THandlingScope scope(control);
     // Alt+letter: a label's or button's accelerator on the form before the menu's.
     if (msg.message == WM_SYSCHAR)
         return OfferToControls(*form, CM_DIALOGCHAR, msg.wParam);

@@ -3,6 +3,7 @@
 
 #include "base/String.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -39,6 +40,36 @@ public:
     void FreeNotification(TComponent* component);
     void RemoveFreeNotification(TComponent* component) noexcept;
 
+    // The control this one sits in, for controls; nullptr for the rest.
+    virtual TComponent* ParentComponent() const noexcept { return nullptr; }
+
+    // Marks a message or event of a component as being handled for as long as the scope lives (the
+    // window procedures, timers, menu items and actions open one). The component may be destroyed
+    // meanwhile; the scope then holds nullptr. Scopes nest and close innermost first, on one thread.
+    class THandlingScope {
+    public:
+        explicit THandlingScope(TComponent* component);
+        ~THandlingScope();
+        THandlingScope(const THandlingScope&) = delete;
+        THandlingScope& operator=(const THandlingScope&) = delete;
+        // The component, or nullptr once it was destroyed inside the scope.
+        TComponent* Component() const noexcept;
+        // The component of the innermost open scope of this thread (nullptr: none, or destroyed).
+        static TComponent* Innermost() noexcept;
+        // How many scopes this thread has open: 0 outside any message or event.
+        static size_t Depth() noexcept;
+
+    private:
+        size_t FIndex;
+    };
+    // How many open scopes of this thread belong to this component, to one it owns (at any depth) or
+    // to a control inside it: while there are any, code of this component is on the stack and
+    // freeing it would pull the object from under that code.
+    int MessagesInHand() const;
+    // Runs action once MessagesInHand() is 0: at once when it already is, else when the last of those
+    // scopes closes. The action is dropped when this component is destroyed first; it must not throw.
+    void WhenMessagesUnwound(std::function<void()> action);
+
     String Name;
     int Tag = 0;
 
@@ -48,6 +79,9 @@ protected:
     virtual void Notification(TComponent* component) { (void)component; }
     // Frees every owned component, the last made first.
     void DestroyComponents();
+    // Drops what WhenMessagesUnwound holds for this component (the destructor does it too; a class
+    // whose own destructor handles messages calls it first).
+    void DropWhenMessagesUnwound() noexcept;
 
 private:
     void InsertComponent(std::unique_ptr<TComponent> component);

@@ -6,6 +6,8 @@
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
+TComponent* TControl::ParentComponent() const noexcept { return FParent; }
+
 TControl::~TControl()
 {
     Application().ControlDestroyed(this);

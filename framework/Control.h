@@ -22,6 +22,7 @@ public:
 
     TWinControl* Parent() const noexcept { return FParent; }
     virtual void SetParent(TWinControl* parent);
+    TComponent* ParentComponent() const noexcept override;
 
     int Left() const noexcept { return FLeft; }
     int Top() const noexcept { return FTop; }

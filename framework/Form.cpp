@@ -45,6 +45,7 @@ TForm::TForm(TComponent* owner)
 
 TForm::~TForm()
 {
+    DropWhenMessagesUnwound(); // a release that waited for this form's messages is moot now
     Screen().RemoveForm(this);
     Application().FormDestroyed(this);
     DestroyComponents();
@@ -630,6 +631,21 @@ void TForm::FormWndProc(TMessage& message)
         message.Result = 1;
         return;
     case CM_RELEASE:
+        // A handler of the form or of a control on it may still be on the stack (a click that closed
+        // the form, then let the queued messages run): freed now, the form would be pulled from under
+        // it. The release then waits until those messages are handled and comes again.
+        if (MessagesInHand() > (THandlingScope::Innermost() == this ? 1 : 0)) {
+            if (!FReleaseWaiting) {
+                FReleaseWaiting = true;
+                HWND wnd = Handle();
+                WhenMessagesUnwound([this, wnd] {
+                    FReleaseWaiting = false;
+                    ::PostMessageW(wnd, CM_RELEASE, 0, 0);
+                });
+            }
+            message.Result = 0;
+            return;
+        }
         // The owner frees the form; nothing of this object may be touched after it.
         if (Owner())
             Owner()->FreeComponent(this);

@@ -54,7 +54,8 @@ public:
     // modal loop with mrCancel instead.
     void Close();
     bool CloseQuery();
-    // Frees the form (through its owner) once the messages already queued are handled.
+    // Frees the form (through its owner) once the messages already queued are handled, and never while
+    // a message of the form or of a control on it is still being handled further up the stack.
     void Release();
     // Shows the form modally: other windows of the thread are disabled until ModalResult is set
     // (by a button, Escape or Enter on the cancel or default button, or closing) and the close
@@ -185,6 +186,7 @@ private:
     bool FShownOnce = false;
     bool FCreated = false;
     bool FDestroyed = false;
+    bool FReleaseWaiting = false; // a release waits for the form's messages to be handled
 };
 
 // Makes a form owned by owner and fires its OnCreate once it is complete.

@@ -250,6 +250,8 @@ void TMenuItem::ActionChanged()
 
 void TMenuItem::Click()
 {
+    // The item's form (its owner) is not freed while the item runs.
+    THandlingScope scope(this);
     if (TAction* action = Action()) {
         action->ActionComponent = this;
         action->Execute();

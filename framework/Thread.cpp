@@ -107,6 +107,29 @@ bool CheckSynchronize()
     return ran;
 }
 
+void WaitServingCalls(HANDLE handle)
+{
+    if (!TThread::IsUIThread()) {
+        ::WaitForSingleObject(handle, INFINITE);
+        return;
+    }
+    // A call queued before the wait began may have had its wake-up taken by an earlier wait.
+    CheckSynchronize();
+    HANDLE handles[2] = {handle, SyncEvent()};
+    for (;;) {
+        const DWORD r = ::MsgWaitForMultipleObjects(2, handles, FALSE, INFINITE, QS_SENDMESSAGE);
+        if (r == WAIT_OBJECT_0 + 1) {
+            CheckSynchronize();
+        } else if (r == WAIT_OBJECT_0 + 2) {
+            // Messages sent from other threads are delivered by peeking; nothing else is taken.
+            MSG msg;
+            ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        } else {
+            return; // signalled, or the wait failed
+        }
+    }
+}
+
 void TThread::Synchronize(TThread* thread, std::function<void()> f)
 {
     if (IsUIThread()) {
@@ -209,25 +232,7 @@ int TThread::WaitFor()
 {
     if (!FHandle)
         return ReturnValue;
-    if (IsUIThread()) {
-        HANDLE handles[2] = {FHandle, SyncEvent()};
-        for (;;) {
-            const DWORD r = ::MsgWaitForMultipleObjects(2, handles, FALSE, INFINITE, QS_SENDMESSAGE);
-            if (r == WAIT_OBJECT_0)
-                break;
-            if (r == WAIT_OBJECT_0 + 1) {
-                CheckSynchronize();
-            } else if (r == WAIT_OBJECT_0 + 2) {
-                // Messages sent from other threads are delivered by peeking; nothing else is taken.
-                MSG msg;
-                ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
-            } else {
-                break;
-            }
-        }
-    } else {
-        ::WaitForSingleObject(FHandle, INFINITE);
-    }
+    WaitServingCalls(FHandle);
     DWORD code = 0;
     ::GetExitCodeThread(FHandle, &code);
     return static_cast<int>(code);

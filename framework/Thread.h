@@ -76,6 +76,10 @@ private:
 
 // Runs the calls that threads synchronised or queued; on the UI thread only. True when any ran.
 bool CheckSynchronize();
+// Waits until handle is signalled (or the wait fails). On the UI thread the calls that workers
+// synchronise and the messages other threads send are served meanwhile, so a thread that waits for
+// the UI thread cannot dead-lock the wait; elsewhere a plain wait.
+void WaitServingCalls(HANDLE handle);
 // The window that a synchronised or queued call wakes the UI thread through (CM_SYNCHRONIZE): the
 // application's own, set when it is made (nullptr when it goes).
 void SetSynchronizeWindow(HWND window) noexcept;

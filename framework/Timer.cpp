@@ -28,6 +28,7 @@ LRESULT CALLBACK TimerWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPara
     if (msg == WM_TIMER) {
         auto it = Timers().find(static_cast<uintptr_t>(wParam));
         if (it != Timers().end()) {
+            TComponent::THandlingScope scope(it->second);
             try {
                 it->second->Fire();
             } catch (...) {

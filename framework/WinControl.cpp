@@ -30,10 +30,13 @@ TWinControl* SubclassedObject(HWND wnd) noexcept
     return found == windows.end() ? nullptr : found->second;
 }
 
-// Runs a message through the object's WndProc; no exception leaves here.
-LRESULT Dispatch(TWinControl* self, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
+// Runs a message through the object's WndProc; no exception leaves here. While it runs, the object and
+// whatever holds it count as handling a message (a release waits for it); gone tells that the object
+// was destroyed meanwhile, so nothing of it may be touched.
+LRESULT Dispatch(TWinControl* self, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, bool& gone)
 {
     TMessage message{msg, wParam, lParam, 0};
+    TComponent::THandlingScope scope(self);
     try {
         if (self->WindowProc)
             self->WindowProc(message);
@@ -52,6 +55,7 @@ LRESULT Dispatch(TWinControl* self, HWND wnd, UINT msg, WPARAM wParam, LPARAM lP
             message.Result = 0;
         }
     }
+    gone = scope.Component() == nullptr;
     return message.Result;
 }
 
@@ -74,10 +78,12 @@ LRESULT CALLBACK VeskWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam
     if (!self)
         return ::DefWindowProcW(wnd, msg, wParam, lParam);
 
-    const LRESULT result = Dispatch(self, wnd, msg, wParam, lParam);
+    bool gone = false;
+    const LRESULT result = Dispatch(self, wnd, msg, wParam, lParam, gone);
     if (msg == WM_NCDESTROY) {
         ::SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
-        self->FHandle = nullptr;
+        if (!gone)
+            self->FHandle = nullptr;
     }
     return result;
 }
@@ -92,12 +98,15 @@ LRESULT CALLBACK VeskSubclassProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPar
         return classProc ? ::CallWindowProcW(classProc, wnd, msg, wParam, lParam)
                          : ::DefWindowProcW(wnd, msg, wParam, lParam);
     }
-    const LRESULT result = Dispatch(self, wnd, msg, wParam, lParam);
+    bool gone = false;
+    const LRESULT result = Dispatch(self, wnd, msg, wParam, lParam, gone);
     if (msg == WM_NCDESTROY) {
         SubclassedWindows().erase(wnd);
-        self->FHandle = nullptr;
-        self->FSubclassed = false;
-        self->FClassWindowProc = nullptr;
+        if (!gone) {
+            self->FHandle = nullptr;
+            self->FSubclassed = false;
+            self->FClassWindowProc = nullptr;
+        }
     }
     return result;
 }

@@ -7,6 +7,7 @@
 #include "base/FileSystem.h"
 #include "base/Numbers.h"
 #include "framework/Application.h"
+#include "framework/Component.h"
 
 #include <windows.h>
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <typeinfo>
@@ -123,12 +125,9 @@ TCrashStack UnwindFrom(CONTEXT context, void* address)
     return stack;
 }
 
-LONG WINAPI ReportSystemError(EXCEPTION_POINTERS* info)
+TCrashError DescribeSystemError(const EXCEPTION_POINTERS& info)
 {
-    // A second system error while the first one is reported ends the program at once.
-    if (!InstalledReporter || InFilter.exchange(true))
-        return EXCEPTION_EXECUTE_HANDLER;
-    const EXCEPTION_RECORD* record = info->ExceptionRecord;
+    const EXCEPTION_RECORD* record = info.ExceptionRecord;
     TCrashError error;
     error.SystemError = true;
     error.Code = record->ExceptionCode;
@@ -143,9 +142,102 @@ LONG WINAPI ReportSystemError(EXCEPTION_POINTERS* info)
                          : record->ExceptionInformation[0] == 1 ? u". Write of address "
                                                                 : u". Read of address ") +
                         IntToHex(record->ExceptionInformation[1], 16);
-    error.StackText = FormatCrashStack(UnwindFrom(*info->ContextRecord, record->ExceptionAddress));
-    InstalledReporter->Report(error);
+    error.StackText = FormatCrashStack(UnwindFrom(*info.ContextRecord, record->ExceptionAddress));
+    return error;
+}
+
+// Faults of the code that ran, after which the thread's state is sound enough to unwind. A stack
+// overflow is not among them (the stack has no room left to unwind on), nor anything raised on purpose.
+bool ResumableFault(const EXCEPTION_RECORD& record)
+{
+    if (record.ExceptionFlags & EXCEPTION_NONCONTINUABLE)
+        return false;
+    switch (record.ExceptionCode) {
+    case EXCEPTION_ACCESS_VIOLATION:
+    case EXCEPTION_IN_PAGE_ERROR:
+    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+    case EXCEPTION_INT_OVERFLOW:
+    case EXCEPTION_PRIV_INSTRUCTION:
+    case EXCEPTION_ILLEGAL_INSTRUCTION:
+    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
+    case EXCEPTION_FLT_INVALID_OPERATION:
+    case EXCEPTION_FLT_OVERFLOW:
+    case EXCEPTION_FLT_UNDERFLOW:
+    case EXCEPTION_FLT_INEXACT_RESULT:
+    case EXCEPTION_FLT_DENORMAL_OPERAND:
+    case EXCEPTION_FLT_STACK_CHECK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The last fault thrown on this thread, from the filter to the throw; the terminate handler reads it.
+thread_local TCrashError PendingFault;
+
+[[noreturn]] __attribute__((noinline)) void ThrowPendingFault() { throw ESystemError(PendingFault); }
+
+// Resumes the faulting thread in ThrowPendingFault as if the code had called it, so that the unwinder
+// walks from there up through every frame and the C++ handlers on the way run. The stack pointer at the
+// thrower's entry is 8 past a multiple of 16, as after any call.
+void ResumeInThrow(CONTEXT& context)
+{
+    DWORD64 imageBase = 0;
+    PRUNTIME_FUNCTION function = ::RtlLookupFunctionEntry(context.Rip, &imageBase, nullptr);
+    if (function && context.Rsp % 16 == 0) {
+        // In the body of a function with its frame set up: the faulting place becomes the return
+        // address, written just below the stack pointer, where nothing of the function lives (x64 has
+        // no red zone).
+        context.Rsp -= 8;
+        *reinterpret_cast<DWORD64*>(context.Rsp) = context.Rip;
+    } else if (function) {
+        // A function without a frame of its own (a leaf): it is left as it returns to its caller, and
+        // the thrower looks called from there.
+        void* handlerData = nullptr;
+        DWORD64 establisher = 0;
+        ::RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, context.Rip, function, &context, &handlerData, &establisher,
+                           nullptr);
+        context.Rsp -= 8;
+        *reinterpret_cast<DWORD64*>(context.Rsp) = context.Rip;
+    }
+    // Else a call through a bad pointer (execution of a bad address): the return address already sits
+    // on top of the stack, as for a tail call.
+    context.Rip = reinterpret_cast<DWORD64>(&ThrowPendingFault);
+}
+
+LONG WINAPI ReportSystemError(EXCEPTION_POINTERS* info)
+{
+    // A second system error while the first one is reported ends the program at once.
+    if (!InstalledReporter || InFilter.load())
+        return EXCEPTION_EXECUTE_HANDLER;
+    const EXCEPTION_RECORD* record = info->ExceptionRecord;
+    // Inside a message handler the message loop goes on after the error, as after any other: the
+    // unsaved text of every document stays. The error is thrown where it happened and reported by
+    // the loop's handler.
+    if (TComponent::THandlingScope::Depth() > 0 && ResumableFault(*record)) {
+        PendingFault = DescribeSystemError(*info);
+        ResumeInThrow(*info->ContextRecord);
+        return EXCEPTION_CONTINUE_EXECUTION;
+    }
+    if (InFilter.exchange(true))
+        return EXCEPTION_EXECUTE_HANDLER;
+    InstalledReporter->Report(DescribeSystemError(*info));
     return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// A thrown fault that could not unwind (a frame that allows no exception) ends the program as any
+// system error outside a message does: reported first.
+std::terminate_handler PreviousTerminate = nullptr;
+
+[[noreturn]] void TerminateAfterFault()
+{
+    if (InstalledReporter && abi::__cxa_current_exception_type() == &typeid(ESystemError) &&
+        !InFilter.exchange(true))
+        InstalledReporter->Report(PendingFault);
+    if (PreviousTerminate)
+        PreviousTerminate();
+    std::abort();
 }
 
 class TSystemOSVersion final : public IOSVersionSource {
@@ -392,15 +484,27 @@ void InstallCrashReporter(TCrashReporter* reporter)
     std::call_once(capture, [] { ::AddVectoredExceptionHandler(1, CaptureThrowStack); });
     // The filter that was there before (the runtime's) comes back when the reporter goes.
     static LPTOP_LEVEL_EXCEPTION_FILTER previous = nullptr;
-    if (reporter && !InstalledReporter)
+    if (reporter && !InstalledReporter) {
         previous = ::SetUnhandledExceptionFilter(ReportSystemError);
-    else if (!reporter && InstalledReporter)
+        PreviousTerminate = std::set_terminate(TerminateAfterFault);
+    } else if (!reporter && InstalledReporter) {
         ::SetUnhandledExceptionFilter(previous);
+        std::set_terminate(PreviousTerminate);
+    }
     InstalledReporter = reporter;
 }
 
 void ReportException(TCrashReporter& reporter, std::exception_ptr error, const String& message)
 {
+    // A fault of the system thrown where it happened is reported as the system raised it.
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const ESystemError& fault) {
+        reporter.Report(fault.Error());
+        return;
+    } catch (...) {
+    }
     TCrashError report;
     report.Message = message;
     report.ClassName = ExceptionClassName(error);

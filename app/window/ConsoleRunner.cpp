@@ -117,10 +117,19 @@ bool TConsoleRunner::Execute(const String& commandLine, const String& folder, St
     return true;
 }
 
+void TConsoleRunner::JoinWriter()
+{
+    if (!FWriter.joinable())
+        return;
+    if (FWriterDone)
+        WaitServingCalls(FWriterDone.Get());
+    FWriter.join();
+    FWriterDone.Reset();
+}
+
 void TConsoleRunner::CloseInput()
 {
-    if (FWriter.joinable())
-        FWriter.join();
+    JoinWriter();
     if (FInputWrite) {
         ::CloseHandle(FInputWrite);
         FInputWrite = nullptr;
@@ -131,12 +140,12 @@ void TConsoleRunner::SendInput(std::string bytes, bool close)
 {
     if (!FInputWrite)
         return;
-    if (FWriter.joinable())
-        FWriter.join();
+    JoinWriter();
     HANDLE input = FInputWrite;
     if (close)
         FInputWrite = nullptr; // the writer closes it after the bytes
-    FWriter = std::thread([input, close, data = std::move(bytes)] {
+    FWriterDone.Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    FWriter = std::thread([input, close, ended = FWriterDone.Get(), data = std::move(bytes)] {
         size_t done = 0;
         while (done < data.size()) {
             DWORD written = 0;
@@ -147,6 +156,8 @@ void TConsoleRunner::SendInput(std::string bytes, bool close)
         }
         if (close)
             ::CloseHandle(input);
+        if (ended)
+            ::SetEvent(ended);
     });
 }
 
@@ -158,8 +169,7 @@ void TConsoleRunner::Stop()
         ::CloseHandle(FInputWrite); // a writer blocked on a full pipe fails and ends
         FInputWrite = nullptr;
     }
-    if (FWriter.joinable())
-        FWriter.join();
+    JoinWriter();
     if (FReader) {
         FReader->Terminate();
         FReader->WaitFor();

@@ -6,6 +6,7 @@
 
 #include "app/window/ToolConsole.h"
 #include "base/String.h"
+#include "framework/KernelHandle.h"
 
 #include <windows.h>
 
@@ -42,9 +43,13 @@ public:
 
 private:
     void CloseInput();
+    // Waits for the writer while the reader's lines are served: a tool that echoes its input stops
+    // reading it while its output waits for the UI thread.
+    void JoinWriter();
     HANDLE FProcess = nullptr;
     HANDLE FInputWrite = nullptr;
     std::unique_ptr<TConsoleReader> FReader;
     std::thread FWriter;
+    TKernelHandle FWriterDone; // set by the writer as it ends
     bool FRunning = false;
 };

@@ -87,4 +87,40 @@ TEST(ComponentTest, FreeNotificationTellsWhicheverOutlivesTheOther)
     EXPECT_TRUE(quiet.Gone.empty());
 }
 
+TEST(ComponentTest, MessagesInHandCountWhatAComponentHoldsAndReleasesWaitForThem)
+{
+    TComponent root(nullptr), stranger(nullptr);
+    auto* form = root.Make<TComponent>();
+    auto* action = form->Make<TComponent>()->Make<TComponent>(); // owned two levels down
+    int released = 0;
+    {
+        TComponent::THandlingScope outer(action);
+        {
+            TComponent::THandlingScope inner(&stranger);
+            EXPECT_EQ(form->MessagesInHand(), 1) << "a message of something it owns counts";
+            EXPECT_EQ(root.MessagesInHand(), 1);
+            EXPECT_EQ(stranger.MessagesInHand(), 1);
+            EXPECT_EQ(TComponent::THandlingScope::Innermost(), &stranger);
+            form->WhenMessagesUnwound([&] { ++released; });
+        }
+        EXPECT_EQ(released, 0) << "the action's message is still in hand";
+    }
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(TComponent::THandlingScope::Depth(), 0u);
+    stranger.WhenMessagesUnwound([&] { ++released; });
+    EXPECT_EQ(released, 2) << "nothing in hand: at once";
+
+    // A component destroyed inside its own scope: the scope reads nullptr, and what waited for it is
+    // dropped, not run on a freed object.
+    auto* doomed = root.Make<TComponent>();
+    {
+        TComponent::THandlingScope scope(doomed);
+        doomed->WhenMessagesUnwound([&] { ++released; });
+        root.FreeComponent(doomed);
+        EXPECT_EQ(scope.Component(), nullptr);
+        EXPECT_EQ(root.MessagesInHand(), 0);
+    }
+    EXPECT_EQ(released, 2);
+}
+
 } // namespace

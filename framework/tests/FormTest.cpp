@@ -4,6 +4,7 @@
 
 #include "framework/ApplicationEvents.h"
 #include "framework/Button.h"
+#include "framework/Menus.h"
 
 #include <memory>
 
@@ -153,6 +154,70 @@ TEST(ReleaseTest, AReleasedFormIsFreedAfterTheCurrentMessage)
     EXPECT_FALSE(destroyed);
     Application().ProcessMessages();
     EXPECT_TRUE(destroyed);
+}
+
+// A handler of the form closes it (or finds its close already queued) and then lets the queued
+// messages run, as a long command does for its progress: the form must outlive the handler, which goes
+// on using it and the control it runs for, and go right after.
+TEST(ReleaseTest, AFormClosedUnderItsOwnHandlerGoesOnlyOnceTheHandlerIsDone)
+{
+    struct Case {
+        const char* Name;
+        bool HandlerCloses; // else the close was queued before the handler started
+        // Starts the handler through the form's messages.
+        void (*Run)(TDialog& dialog, TMenuItem& item);
+    };
+    const Case cases[] = {
+        {"a menu command with the close queued before it", false,
+         [](TDialog& dialog, TMenuItem& item) {
+             ::PostMessageW(dialog.Handle(), WM_CLOSE, 0, 0);
+             ::SendMessageW(dialog.Handle(), WM_COMMAND, item.Command(), 0);
+         }},
+        // The button's own mouse message is still being handled after its click (the crash of find in
+        // files with "close when done").
+        {"a button's click that closes", true,
+         [](TDialog& dialog, TMenuItem&) { ::SendMessageW(dialog.Custom->Handle(), BM_CLICK, 0, 0); }},
+        {"Enter on the default button, through the key routing", true,
+         [](TDialog& dialog, TMenuItem&) {
+             dialog.SetActiveControl(dialog.Field);
+             ::PostMessageW(dialog.Field->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+             Application().ProcessMessages();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TComponent owner(nullptr);
+        bool destroyed = false;
+        auto* dialog = CreateForm<TDialog>(&owner, &destroyed);
+        dialog->OnClose = [](TForm&, TCloseAction& action) { action = TCloseAction::caFree; };
+        auto* item = dialog->Make<TMenuItem>();
+        int handled = 0;
+        bool aliveThroughout = true;
+        auto handler = [&](TComponent& sender) {
+            ++handled;
+            if (c.HandlerCloses)
+                dialog->Close();
+            Application().ProcessMessages();
+            aliveThroughout = aliveThroughout && !destroyed;
+            if (!destroyed)
+                sender.Tag = 1; // the handler goes on with its control
+        };
+        item->OnClick = [&](TMenuItem& sender) { handler(sender); };
+        dialog->Custom->OnClick = [&](TButton& sender) { handler(sender); };
+        dialog->Ok->OnClick = [&](TButton& sender) { handler(sender); };
+        bool aliveAfterClick = true;
+        dialog->Custom->OnMouseUp = [&](TWinControl&, TMouseButton, TShiftState, int, int) {
+            aliveAfterClick = !destroyed;
+        };
+        dialog->Show();
+        c.Run(*dialog, *item);
+        EXPECT_EQ(handled, 1);
+        EXPECT_TRUE(aliveThroughout) << "freed while its handler ran";
+        EXPECT_TRUE(aliveAfterClick) << "freed under the button's own message";
+        Application().ProcessMessages();
+        EXPECT_TRUE(destroyed) << "freed once the handler was done";
+        EXPECT_EQ(owner.ComponentCount(), 0);
+    }
 }
 
 TEST(FormCreationTest, OnCreateRunsOnceTheFormIsCompleteAndOnDestroyBeforeItGoes)

@@ -1,9 +1,14 @@
 // The crash report in the running program: C++ errors handed to the application's handler (reports,
-// repeats, the settings copy, the stack taken where the error was thrown) and a system error in a
-// separate program, which the process-wide filter reports before the program ends.
+// repeats, the settings copy, the stack taken where the error was thrown); a system error inside a
+// command, reported and survived; and a system error outside any message in a separate program, which
+// the process-wide filter reports before the program ends.
 #include "app/shell/CrashHandler.h"
 #include "base/Exception.h"
+#include "framework/ActnList.h"
 #include "framework/Application.h"
+#include "framework/Button.h"
+#include "framework/Edit.h"
+#include "framework/Form.h"
 
 #include "engine/language/tests/TestFolder.h"
 
@@ -107,6 +112,101 @@ TEST(CrashHandlerTest, ThrownErrorsReportedOncePerClassAndStack)
     EXPECT_EQ(FilesIn(errors, "Crash-").size(), 2u);
     EXPECT_EQ(env.ReportBoxes.size(), 2u);
     EXPECT_EQ(env.StandardBoxes.size(), 2u);
+
+    Application().OnException = nullptr;
+    InstallCrashReporter(nullptr);
+}
+
+// The faults a command can make on purpose: a read through a null pointer, and a call through a
+// pointer into the first page (a method of a freed object).
+volatile int* volatile Nowhere = nullptr;
+[[gnu::noinline]] int ReadThroughNull() { return *Nowhere; }
+using TProcedure = void (*)();
+volatile TProcedure BadProcedure = reinterpret_cast<TProcedure>(8);
+[[gnu::noinline]] void CallBadAddress() { BadProcedure(); }
+
+TEST(CrashHandlerTest, AFaultInACommandIsReportedAndTheProgramGoesOn)
+{
+    TestFolder folder;
+    folder.Write("Vesk.ini", "[Options]\r\n");
+    TestEnvironment env;
+    env.Ini = FromWStr((folder.Path() / "Vesk.ini").wstring().c_str());
+    TCrashReporter reporter(env);
+    InstallCrashReporter(&reporter);
+    Application().OnException = [&](std::exception_ptr error, const String& message) {
+        ReportException(reporter, error, message);
+    };
+
+    // A window with unsaved text and a button whose command faults, as the test asks it to.
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 100);
+    auto* text = form.Make<TEdit>();
+    text->SetParent(&form);
+    text->SetBounds(0, 0, 200, 24);
+    auto* command = form.Make<TAction>();
+    auto* button = form.Make<TButton>();
+    button->SetParent(&form);
+    button->SetBounds(0, 40, 80, 25);
+    button->SetAction(command);
+    form.HandleNeeded();
+    ::SetWindowTextW(text->Handle(), L"unsaved text");
+    void (*fault)() = nullptr;
+    int cleanedUp = 0, afterFault = 0;
+    command->OnExecute = [&](TAction&) {
+        struct CleanUp {
+            int& Count;
+            ~CleanUp() { ++Count; }
+        } cleanUp{cleanedUp};
+        fault();
+        ++afterFault;
+    };
+
+    struct Case {
+        const char* Name;
+        void (*Fault)();
+        const char* Message;
+        uint64_t FaultFrom, FaultTo; // where the stack's first entry lies
+    };
+    const auto readAt = reinterpret_cast<uint64_t>(&ReadThroughNull);
+    const Case cases[] = {
+        {"read through null", [] { (void)ReadThroughNull(); }, ". Read of address 0000000000000000", readAt,
+         readAt + 64},
+        {"call to a bad address", CallBadAddress,
+         "Access violation at address 0000000000000008. Execution of address 0000000000000008", 8, 9},
+    };
+    size_t reports = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fault = c.Fault;
+        const int cleanedBefore = cleanedUp;
+        // Twice from one place: the second time is the same error, with the standard box only.
+        for (int repeat = 0; repeat < Twice; ++repeat)
+            ::SendMessageW(button->Handle(), BM_CLICK, 0, 0);
+        EXPECT_EQ(cleanedUp, cleanedBefore + 2) << "the command's frames unwound as for any exception";
+        EXPECT_EQ(afterFault, 0) << "the command stopped at the fault";
+        const std::vector<std::filesystem::path> found = FilesIn(folder.Path() / "Error", "Crash-");
+        ASSERT_EQ(found.size(), ++reports);
+        const std::string report = ReadAll(found.back());
+        EXPECT_NE(report.find(c.Message), std::string::npos) << report;
+        EXPECT_NE(report.find("\r\nExceptionCode: 0xC0000005 (EAccessViolation)\r\nExceptionFlags: 0x"), std::string::npos)
+            << report;
+        // The stack starts at the fault, not in the code that turned it into an exception.
+        const size_t stack = report.find("=== Stack ===\r\n");
+        ASSERT_NE(stack, std::string::npos);
+        const uint64_t first = std::stoull(report.substr(stack + 15, 16), nullptr, 16);
+        EXPECT_GE(first, c.FaultFrom) << report;
+        EXPECT_LT(first, c.FaultTo) << report;
+        EXPECT_EQ(env.ReportBoxes.size(), reports) << "the user is told where the report is";
+        EXPECT_EQ(env.StandardBoxes.size(), reports) << "the repeat shows the standard box";
+    }
+
+    // Nothing was lost, and the next command runs as usual.
+    wchar_t kept[64] = {};
+    ::GetWindowTextW(text->Handle(), kept, 64);
+    EXPECT_STREQ(kept, L"unsaved text");
+    fault = [] {};
+    ::SendMessageW(button->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(afterFault, 1);
 
     Application().OnException = nullptr;
     InstallCrashReporter(nullptr);

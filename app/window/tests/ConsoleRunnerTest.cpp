@@ -1,7 +1,7 @@
 // The console runner with a console program of ours under Wine: input written while much output
-// comes, the unterminated line growing, the working folder given to the process (ours unchanged), two
-// tools at once that hold only their own pipes, a process stopped mid-run, and a program that cannot
-// start.
+// comes, more input while an echoing tool waits for the window, the unterminated line growing, the
+// working folder given to the process (ours unchanged), two tools at once that hold only their own
+// pipes, a process stopped mid-run, and a program that cannot start.
 #include "app/window/ConsoleRunner.h"
 
 #include "framework/Application.h"
@@ -79,6 +79,24 @@ TEST(ConsoleRunnerTest, LargeInputWhileLargeOutputNeverBlocks)
     ASSERT_TRUE(run.WaitEnd(60000));
     ASSERT_EQ(run.Lines.size(), 10487u);
     EXPECT_EQ(run.Lines.back(), "in:1048576");
+}
+
+// A tool that echoes its input as it reads it stops reading while its output waits for the UI thread.
+// More input waits for the writer still feeding it: that wait must serve the output, or neither side
+// ever moves and the program freezes (here the tool's own watchdog ends it after 20 s, its echo cut).
+TEST(ConsoleRunnerTest, MoreInputWhileAnEchoingToolWaitsForTheWindowDoesNotFreeze)
+{
+    TRun run;
+    ASSERT_TRUE(run.Start(u"cat"));
+    std::string block;
+    for (int i = 0; i < 10486; ++i)
+        block += std::string(99, 'y') + "\n";
+    run.Runner.SendInput(block, false);
+    run.Runner.SendInput("last\n", true);
+    ASSERT_TRUE(run.WaitEnd(60000));
+    ASSERT_EQ(run.Lines.size(), 10487u) << "the echo was cut short: the runner stopped serving the tool";
+    EXPECT_EQ(run.Lines.front(), std::string(99, 'y'));
+    EXPECT_EQ(run.Lines.back(), "last");
 }
 
 TEST(ConsoleRunnerTest, PartialLineGrowsThenEnds)

@@ -34,6 +34,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #undef FindText
 #undef ReplaceText
@@ -198,6 +200,43 @@ TEST_F(InFilesCommandsTest, ResultsGoToTheEmptyDocumentThenToANewTabAndAreRecord
     EXPECT_EQ(opened->FileName(), Path("sub\\b.txt"));
     EXPECT_EQ(opened->NotePad->SearchText(), u"dog");
     EXPECT_EQ(opened->NotePad->Strings().GetCaretPoint().X, 4);
+}
+
+// "Close when done" closes the dialog inside its own button's click, and the search then lets the
+// queued messages run while it lists the files: the dialog must go only once the click is handled,
+// not under the button's mouse message (which crashed the program).
+TEST_F(InFilesCommandsTest, ClickingFindWithCloseWhenDoneFreesTheDialogAfterTheClick)
+{
+    for (int folder = 0; folder < 5; ++folder)
+        for (int file = 0; file < 4; ++file)
+            Folder.Write("d" + std::to_string(folder) + "/f" + std::to_string(file) + ".c", "int cat;\n");
+    O.FindClose2 = true;
+    TInFilesForm& dialog = Open(false);
+    Fill(dialog, u"cat", u"*.c");
+    ASSERT_TRUE(dialog.FindCloseCheckBox->Checked());
+    // Every listed file reports progress (the clock jumps), and each report lets messages run.
+    const std::function<uint32_t()> savedClock = DocumentUi().TickCount;
+    uint32_t clock = 0;
+    DocumentUi().TickCount = [&] { return clock += 600; };
+    bool clicking = false, freed = false, freedDuringClick = false;
+    const std::function<void(TForm&)> destroyed = dialog.OnDestroy;
+    dialog.OnDestroy = [&, destroyed](TForm& sender) {
+        freed = true;
+        freedDuringClick = clicking;
+        if (destroyed)
+            destroyed(sender);
+    };
+    clicking = true;
+    ::SendMessageW(dialog.FindButton->Handle(), BM_CLICK, 0, 0);
+    clicking = false;
+    EXPECT_FALSE(freedDuringClick) << "freed under its own button's click";
+    ASSERT_TRUE(WaitRuns());
+    Application().ProcessMessages();
+    DocumentUi().TickCount = savedClock;
+    EXPECT_TRUE(freed) << "closed when done";
+    EXPECT_EQ(Window->FindDialogs().FindInFilesForm(), nullptr);
+    const String results = Doc->NotePad->GetTextLF();
+    EXPECT_EQ(std::count(results.begin(), results.end(), u'\n'), 20) << "every file's match is there";
 }
 
 TEST_F(InFilesCommandsTest, ReplaceAllAsksFirst)

@@ -7,6 +7,8 @@
 //   args     writes each further argument in brackets on a line of its own (UTF-8)
 //   hex      reads its whole input and writes its bytes in hexadecimal
 //   me       writes its own full path (UTF-8)
+//   cat      writes each piece of its input back as soon as it has read it; ends itself after 20
+//            seconds, so a runner that stops serving it cannot hang a test
 #include <windows.h>
 
 #include <cstdio>
@@ -77,6 +79,18 @@ int wmain(int argc, wchar_t** argv)
             out += digits[static_cast<unsigned char>(c) & 15];
         }
         Write(out);
+    } else if (mode == L"cat") {
+        ::CreateThread(
+            nullptr, 0,
+            [](LPVOID) -> DWORD {
+                ::Sleep(20000);
+                ::ExitProcess(3);
+            },
+            nullptr, 0, nullptr);
+        char buffer[4096];
+        DWORD read = 0;
+        while (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof buffer, &read, nullptr) && read > 0)
+            Write(std::string(buffer, read));
     } else if (mode == L"me") {
         wchar_t path[MAX_PATH]{};
         ::GetModuleFileNameW(nullptr, path, MAX_PATH);
