@@ -5,6 +5,7 @@
 
 #include "String.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,12 +37,17 @@ protected:
 };
 
 // Writes bytes as the whole new contents of path: into a new file in the same folder first, then that file
-// takes the place of the old one, which keeps its attributes and permissions (on Windows also its
-// alternate data streams, security descriptor and creation time). False, with the old file
-// untouched and no stray file left, when anything fails: a read-only or unwritable target, a folder that
-// cannot take a new file, a write that fails part-way (disk full, lost share), or the replacement itself.
+// takes the old one's name in one rename, so that at every moment the name holds either the old contents
+// or the new ones. The new file gets the old one's attributes and permissions first (on Windows also its
+// security descriptor, alternate data streams and creation time). False, with the old file untouched, no
+// stray file left and the reason in the system's last error, when anything fails: a read-only or
+// unwritable target, a folder that cannot take a new file, a write that fails or stops short (a full disk
+// is told as such), or the rename itself.
 // (On Windows it is also false when the new contents are in place but the old attributes could not be
-// given back to them: such a file is not reported as saved as it was.)
+// given back to them: such a file is not reported as saved as it was. And should the old file vanish
+// while the new one cannot take its name, the new file is the only copy of the contents: it is kept,
+// read-only, and named by KeptReplacementFile and in LastSystemErrorText.)
+// After a success, what killed saves left in that folder goes (RemoveLeftoverReplacementFiles).
 [[nodiscard]] bool ReplaceFileContents(const String& path, std::string_view bytes);
 // The same for contents made piece by piece, so that they never have to be held whole: next returns
 // the following bytes (valid until it is called again), and an empty piece once there are none left.
@@ -52,12 +58,27 @@ protected:
 // file in place). Unset in the program.
 extern std::function<void(const String& path, const String& newFile)> OnReplacementWritten;
 
+// The new file that the last ReplaceFileContents of this thread kept because it had become the only
+// copy of the contents (see above); empty when that call kept none.
+String KeptReplacementFile();
+
+// Removes the new files that saves into folder left behind when their process was killed ("vsk*.tmp",
+// and "rf*.tmp" of the system's replace): only files of exactly those names, not read-only (a kept copy),
+// not written to for minAge, and not open in any process (a save of another instance holds its new file
+// open until the rename). Nothing fails: what cannot be removed stays. Returns how many went.
+int RemoveLeftoverReplacementFiles(const String& folder, std::chrono::seconds minAge = std::chrono::minutes(10));
+
 #ifdef _WIN32
-// How ReplaceFileContents puts a new file over an existing one: the system's ReplaceFileW, nonzero on
-// success with the reason in the thread's last error otherwise. Tests put a stand-in here to play a
-// volume that cannot replace, or a file another program holds.
+// The system calls through which ReplaceFileContents works, as seams: tests put stand-ins here to play a
+// volume that cannot replace, a file another program holds, or a disk that fills up. Each is nonzero on
+// success, with the reason in the thread's last error otherwise.
+// Puts the complete new file over the existing one in one rename (by default: the rename that keeps
+// other programs' open handles on the old file working where the volume offers it, else MoveFileExW).
 using TReplaceFileCall = int (*)(const wchar_t* replaced, const wchar_t* replacement);
 extern TReplaceFileCall ReplaceFileCall;
+// Writes count bytes into the new file (by default WriteFile); written may come back smaller than count.
+using TWriteFileCall = int (*)(void* file, const void* data, unsigned long count, unsigned long* written);
+extern TWriteFileCall WriteFileCall;
 #endif
 
 // False for an empty name, for a name on a drive that is not ready (nothing can be read there) and for

@@ -91,8 +91,10 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
     mode_t mode = 0;
     if (exists) {
         // A file nobody may write is read-only, for root too (as the read-only attribute on Windows).
-        if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
+        if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
+            errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
             return false;
+        }
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -113,6 +115,8 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
                 const ssize_t n = ::write(fd, piece.data() + done, piece.size() - done);
                 if (n < 0 && errno == EINTR)
                     continue;
+                if (n == 0)
+                    errno = ENOSPC; // nothing taken and no reason given: the disk is full
                 if (n <= 0)
                     ok = false;
                 else
@@ -139,6 +143,9 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
     errno = saved;
     return false;
 }
+
+// A rename never leaves the name empty here, so no failure leaves the new file as the only copy.
+String KeptReplacementFile() { return String(); }
 
 void AdviseLargePages(void* block, size_t bytes) noexcept
 {

@@ -3,6 +3,7 @@
 #include "LongPath.h"
 
 #include <windows.h>
+#include <aclapi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -82,23 +83,36 @@ private:
 };
 
 // The folder of a full path, in the form the path has (an extended-length path gives an extended-length
-// folder); empty when the system cannot resolve it.
-std::wstring FolderOf(const String& path)
+// folder), with the separator at its end, and the full path itself; false when the system cannot resolve it.
+bool ResolvePath(const String& path, std::wstring& folder, std::wstring& full)
 {
-    std::wstring full(MAX_PATH, L'\0');
+    full.assign(MAX_PATH, L'\0');
     wchar_t* leaf = nullptr;
     DWORD n = ::GetFullPathNameW(WStr(path), static_cast<DWORD>(full.size()), full.data(), &leaf);
     if (n >= full.size()) {
         full.resize(n);
         n = ::GetFullPathNameW(WStr(path), static_cast<DWORD>(full.size()), full.data(), &leaf);
     }
-    if (n == 0 || n >= full.size() || !leaf)
-        return {};
-    return full.substr(0, static_cast<size_t>(leaf - full.data()));
+    if (n == 0 || n >= full.size() || !leaf) {
+        if (::GetLastError() == ERROR_SUCCESS)
+            ::SetLastError(ERROR_INVALID_NAME);
+        return false;
+    }
+    folder = full.substr(0, static_cast<size_t>(leaf - full.data()));
+    full.resize(n);
+    return true;
 }
 
-// A new, empty file of a name of its own in folder, open for writing. GetTempFileNameW is not used:
-// it refuses folders whose names come near MAX_PATH, and those hold files a user saves too.
+bool IsFile(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A new, empty file of a name of its own in folder, open for writing (and for taking the old file's
+// permissions). GetTempFileNameW is not used: it refuses folders whose names come near MAX_PATH, and
+// those hold files a user saves too. Nobody else may open it meanwhile: that also keeps the clean-up of
+// another instance from taking it for a leftover.
 Handle CreateNewFileIn(const std::wstring& folder, std::wstring& name)
 {
     static std::atomic<unsigned> counter{0};
@@ -107,49 +121,147 @@ Handle CreateNewFileIn(const std::wstring& folder, std::wstring& name)
         wchar_t leaf[32];
         std::swprintf(leaf, std::size(leaf), L"vsk%08X.tmp", seed + counter.fetch_add(1) * 40503u);
         name = folder + leaf;
-        Handle file(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        Handle file(::CreateFileW(name.c_str(), GENERIC_WRITE | WRITE_DAC, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file.Valid() || ::GetLastError() != ERROR_FILE_EXISTS)
             return file;
     }
     return Handle();
 }
 
-// Puts the complete new file in the old one's place. ReplaceFileW lets the new contents keep the old
-// file's identity: its security descriptor, alternate data streams, attributes and creation time. The
-// plain rename is used only where the volume cannot do that; a file another program holds makes both
-// fail alike, and the old file then stays.
-int SystemReplaceFile(const wchar_t* replaced, const wchar_t* replacement)
+// The permissions the old file has of its own go to the new one. Entries it inherits from the folder
+// the new file, made in the same folder, inherits already; a failure leaves the new file with those.
+void CopyOwnPermissions(const std::wstring& from, HANDLE to)
 {
-    return ::ReplaceFileW(replaced, replacement, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetNamedSecurityInfoW(from.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                                nullptr, &descriptor) != ERROR_SUCCESS)
+        return;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    const bool isProtected =
+        ::GetSecurityDescriptorControl(descriptor, &control, &revision) && (control & SE_DACL_PROTECTED);
+    bool ownEntries = isProtected;
+    for (DWORD i = 0; dacl && !ownEntries && i < dacl->AceCount; ++i) {
+        void* ace = nullptr;
+        ownEntries = ::GetAce(dacl, i, &ace) && !(static_cast<ACE_HEADER*>(ace)->AceFlags & INHERITED_ACE);
+    }
+    if (dacl && ownEntries)
+        ::SetSecurityInfo(to, SE_FILE_OBJECT,
+                          DACL_SECURITY_INFORMATION |
+                              (isProtected ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION),
+                          nullptr, nullptr, dacl, nullptr);
+    ::LocalFree(descriptor);
 }
 
-bool PutInPlace(const wchar_t* temp, const wchar_t* path)
+// The old file's alternate data streams (where a file came from, what other programs noted on it) go to
+// the new one; a volume without streams has none to copy.
+void CopyNamedStreams(const std::wstring& from, const std::wstring& to)
 {
-    // A file another program holds without letting it be deleted cannot be replaced; asked first, as
-    // a replace that fails part-way may leave a file of its own beside it.
-    {
-        Handle old(::CreateFileW(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        if (!old.Valid())
-            return false;
-    }
-    if (ReplaceFileCall(path, temp))
-        return true;
-    switch (::GetLastError()) {
-    case ERROR_UNABLE_TO_MOVE_REPLACEMENT: // the old file is gone, the new one kept its temporary name
-    case ERROR_INVALID_FUNCTION:
-    case ERROR_NOT_SUPPORTED:
-    case ERROR_CALL_NOT_IMPLEMENTED:
-    case ERROR_INVALID_PARAMETER:
-        return ::MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
-    default:
-        return false;
-    }
+    WIN32_FIND_STREAM_DATA data{};
+    HANDLE find = ::FindFirstStreamW(from.c_str(), FindStreamInfoStandard, &data, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    std::vector<char> buffer;
+    do {
+        const std::wstring stream = data.cStreamName;
+        if (stream == L"::$DATA")
+            continue;
+        Handle in(::CreateFileW((from + stream).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+        Handle out(::CreateFileW((to + stream).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        if (!in.Valid() || !out.Valid())
+            continue;
+        buffer.resize(1u << 16);
+        for (DWORD got = 0; ::ReadFile(in.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) && got > 0;) {
+            DWORD put = 0;
+            if (!::WriteFile(out.Get(), buffer.data(), got, &put, nullptr) || put != got)
+                break;
+        }
+    } while (::FindNextStreamW(find, &data));
+    ::FindClose(find);
 }
+
+#ifndef FILE_RENAME_FLAG_REPLACE_IF_EXISTS
+#define FILE_RENAME_FLAG_REPLACE_IF_EXISTS 0x00000001
+#endif
+#ifndef FILE_RENAME_FLAG_POSIX_SEMANTICS
+#define FILE_RENAME_FLAG_POSIX_SEMANTICS 0x00000002
+#endif
+// FileRenameInfoEx, which the headers name only for newer targets than the program's.
+constexpr auto RenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+
+// Puts the complete new file over the old one in one rename: no moment passes in which the old file's
+// name names nothing, or anything but the old contents or the new. (ReplaceFileW is not used: it moves
+// the old file away and then the new one in, and a process killed between the two, as under Wine for
+// as long as a large file takes, leaves no file of that name at all.) The new file has the old one's
+// identity already: its permissions, streams, attributes and creation time.
+// The rename by handle with POSIX semantics also replaces a file that another program holds open
+// while letting it be deleted (that program keeps reading the old contents); where the volume does not
+// offer it, the plain replacing rename. A file held without that leave makes both fail, and the old
+// file stays.
+int SystemReplaceFile(const wchar_t* replaced, const wchar_t* replacement)
+{
+    const std::wstring target = replaced;
+    const size_t slash = target.find_last_of(L'\\');
+    if (slash != std::wstring::npos) {
+        Handle folder(::CreateFileW(target.substr(0, slash + 1).c_str(), FILE_TRAVERSE | FILE_LIST_DIRECTORY,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        Handle file(::CreateFileW(replacement, DELETE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr));
+        if (folder.Valid() && file.Valid()) {
+            const std::wstring leaf = target.substr(slash + 1);
+            const size_t nameBytes = leaf.size() * sizeof(wchar_t);
+            std::vector<char> block(sizeof(FILE_RENAME_INFO) + nameBytes);
+            auto* info = reinterpret_cast<FILE_RENAME_INFO*>(block.data());
+            const DWORD flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+            std::memcpy(block.data(), &flags, sizeof flags); // the flags share their place with ReplaceIfExists
+            info->RootDirectory = folder.Get();
+            info->FileNameLength = static_cast<DWORD>(nameBytes);
+            std::memcpy(info->FileName, leaf.data(), nameBytes);
+            if (::SetFileInformationByHandle(file.Get(), RenameInfoEx, info, static_cast<DWORD>(block.size())))
+                return 1;
+        }
+    }
+    return ::MoveFileExW(replacement, replaced, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+int SystemWriteFile(void* file, const void* data, unsigned long count, unsigned long* written)
+{
+    return ::WriteFile(static_cast<HANDLE>(file), data, count, written, nullptr);
+}
+
+bool PutInPlace(const std::wstring& temp, const std::wstring& target)
+{
+    if (ReplaceFileCall(target.c_str(), temp.c_str()))
+        return true;
+    const DWORD error = ::GetLastError();
+    // A replace that failed part-way may have taken the old file away and left the new one under its
+    // own name: the new one then goes in by name.
+    if (!IsFile(target) && IsFile(temp) &&
+        ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    ::SetLastError(error);
+    return false;
+}
+
+// The attributes a file can be given; the others (compressed, encrypted, ...) the system keeps itself.
+constexpr DWORD SettableAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
+                                     FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY;
+
+// The new file a failed replace kept as the only copy of the contents, and the error that failure left,
+// for LastSystemErrorText; cleared by the next replace of the thread.
+struct KeptFileNote {
+    DWORD Error = 0;
+    std::wstring File;
+};
+thread_local KeptFileNote KeptNote;
 
 } // namespace
 
 TReplaceFileCall ReplaceFileCall = SystemReplaceFile;
+TWriteFileCall WriteFileCall = SystemWriteFile;
 
 std::unique_ptr<InputFile> InputFile::Open(const String& path, Sharing sharing)
 {
@@ -168,25 +280,27 @@ bool ReplaceFileContents(const String& path, std::string_view bytes)
 
 bool ReplaceFileContents(const String& path, const std::function<std::string_view()>& next)
 {
+    KeptNote = {};
     // Paths beyond MAX_PATH go to the system in their extended-length form, the new file's name too.
-    const String target = SystemPathName(path);
-    const DWORD attributes = ::GetFileAttributesW(WStr(target));
+    std::wstring folder, target;
+    if (!ResolvePath(SystemPathName(path), folder, target))
+        return false;
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+    if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
         return false;
-    const std::wstring folder = FolderOf(target);
-    if (folder.empty())
-        return false;
+    }
     std::wstring tempName;
     Handle pending = CreateNewFileIn(folder, tempName);
     if (!pending.Valid())
         return false;
-    const wchar_t* temp = tempName.c_str();
+    const std::wstring& temp = tempName;
     // The old file's creation time goes to the new one, so the file looks rewritten, not new.
     FILETIME created{};
     bool haveCreated = false;
     if (exists) {
-        Handle old(::CreateFileW(WStr(target), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        Handle old(::CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         haveCreated = old.Valid() && ::GetFileTime(old.Get(), &created, nullptr, nullptr);
     }
@@ -199,36 +313,65 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
                 for (size_t done = 0; ok && done < piece.size();) {
                     const DWORD chunk = static_cast<DWORD>(std::min<size_t>(piece.size() - done, 1u << 30));
                     DWORD written = 0;
-                    ok = ::WriteFile(file.Get(), piece.data() + done, chunk, &written, nullptr) && written == chunk;
+                    if (!WriteFileCall(file.Get(), piece.data() + done, chunk, &written)) {
+                        if (::GetLastError() == ERROR_SUCCESS)
+                            ::SetLastError(ERROR_WRITE_FAULT);
+                        ok = false;
+                    } else if (written != chunk) {
+                        // A file on a disk takes all it is given or fails: less means the disk is full.
+                        ::SetLastError(ERROR_DISK_FULL);
+                        ok = false;
+                    }
                     done += written;
                 }
             }
         } catch (...) {
             file.Close();
-            ::DeleteFileW(temp);
+            ::DeleteFileW(temp.c_str());
             throw;
         }
         ok = ok && ::FlushFileBuffers(file.Get());
         ok = ok && (!haveCreated || ::SetFileTime(file.Get(), &created, nullptr, nullptr));
+        if (ok && exists)
+            CopyOwnPermissions(target, file.Get());
         ok = file.Close() && ok;
     }
-    if (ok && OnReplacementWritten)
-        OnReplacementWritten(path, UsualPathForm(FromWStr(temp)));
     if (ok && exists) {
-        ok = PutInPlace(temp, WStr(target));
+        CopyNamedStreams(target, temp);
+        if (attributes & SettableAttributes)
+            ::SetFileAttributesW(temp.c_str(), attributes & SettableAttributes);
+    }
+    const bool complete = ok;
+    if (ok && OnReplacementWritten)
+        OnReplacementWritten(path, UsualPathForm(FromWStr(temp.c_str())));
+    if (ok && exists) {
+        ok = PutInPlace(temp, target);
         // The attributes are checked, not assumed: a file that lost them is not reported as saved.
-        if (ok && ::GetFileAttributesW(WStr(target)) != attributes)
-            ok = ::SetFileAttributesW(WStr(target), attributes) != FALSE;
+        if (ok && ::GetFileAttributesW(target.c_str()) != attributes)
+            ok = ::SetFileAttributesW(target.c_str(), attributes) != FALSE;
     } else if (ok) {
-        ok = ::MoveFileExW(temp, WStr(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+        ok = ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
     }
     if (!ok) {
-        const DWORD error = ::GetLastError();
-        ::DeleteFileW(temp);
+        DWORD error = ::GetLastError();
+        if (error == ERROR_SUCCESS)
+            error = ERROR_WRITE_FAULT;
+        if (complete && exists && !IsFile(target) && IsFile(temp)) {
+            // The old file is gone and the new one could not take its name: the new one is all that is
+            // left of the contents. It stays, read-only so that no clean-up takes it, and is named.
+            ::SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_READONLY);
+            KeptNote = {error, temp};
+        } else {
+            ::DeleteFileW(temp.c_str());
+        }
         ::SetLastError(error);
+        return false;
     }
-    return ok;
+    RemoveLeftoverReplacementFiles(UsualPathForm(FromWStr(folder.c_str())));
+    return true;
 }
+
+String KeptReplacementFile() { return KeptNote.File.empty() ? String() : UsualPathForm(FromWStr(KeptNote.File.c_str())); }
 
 void AdviseLargePages(void*, size_t) noexcept {}
 
@@ -286,5 +429,11 @@ String LastSystemErrorText()
                                      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     String out = n ? FromWStr(text, n) : String();
     ::LocalFree(text);
+    if (error != ERROR_SUCCESS && error == KeptNote.Error && !KeptNote.File.empty()) {
+        while (!out.empty() && (out.back() == u'\n' || out.back() == u'\r' || out.back() == u' '))
+            out.pop_back();
+        out += u"\r\n元のファイルがなくなったため、保存した内容は次のファイルに残してあります。\r\n" + KeptReplacementFile();
+    }
+    ::SetLastError(error);
     return out;
 }

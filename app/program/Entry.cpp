@@ -14,6 +14,7 @@
 #include "app/settings/SettingsFileAccess.h"
 #include "app/settings/SettingsTexts.h"
 #include "base/FileAccess.h"
+#include "base/Path.h"
 #include "ui/controls/ScrollBarParts.h"
 #include "framework/Application.h"
 #include "framework/Screen.h"
@@ -155,6 +156,8 @@ bool SettleSettingsFile()
     if (!GetIniFileName(iniPath))
         return true;
     SetSettingsFilePath(iniPath);
+    // New settings or history files of a run that was killed while writing them.
+    RemoveLeftoverReplacementFiles(ExtractFilePath(iniPath));
     OnSettingsWriteFailed = [](const String& path) {
         ShowError(FormatMessageText(SettingsTexts::CannotWriteSettings, path));
     };

@@ -75,6 +75,41 @@ std::unique_ptr<TMemIniFile> EmptyImage(const String& path)
     return ini;
 }
 
+// The writes gathered by TSettingsWriteBatch and KeepSettingsWritesForExit.
+struct Gathering {
+    bool ExitWriter = false;
+    int Batches = 0;
+    bool UntilExit = false;
+    std::unique_ptr<TMemIniFile> Image; // null while no change came
+    bool Active() const noexcept { return Batches > 0 || UntilExit; }
+};
+
+Gathering& Gathered()
+{
+    static Gathering gathering;
+    return gathering;
+}
+
+std::unique_ptr<TMemIniFile> CopyOf(const TMemIniFile& ini)
+{
+    auto copy = EmptyImage(ini.FileName());
+    TStringList lines;
+    ini.GetStrings(lines);
+    copy->SetStrings(lines);
+    return copy;
+}
+
+bool WriteGathered()
+{
+    Gathering& gathered = Gathered();
+    if (gathered.Active() || !gathered.Image)
+        return true;
+    const std::unique_ptr<TMemIniFile> image = std::move(gathered.Image);
+    if (image->FileName() != SettingsFilePath())
+        return false;
+    return UpdateSettingsFile(*image);
+}
+
 // Told once: the state stays set until the run's settings path changes or a write succeeds.
 void ReportUnreadable(const String& path)
 {
@@ -121,6 +156,8 @@ void SetSettingsFilePath(const String& path)
 {
     IniFileName() = path;
     Shared().Valid = false;
+    Gathered().UntilExit = false;
+    Gathered().Image.reset();
     SettingsFileUnreadable = false;
     OverwriteAllowed = false;
 }
@@ -197,11 +234,19 @@ void ChangeSettingsFile(const std::function<void(TMemIniFile& ini)>& change)
     if (path.empty())
         return;
     try {
+        Gathering& gathered = Gathered();
+        if (gathered.Active() && gathered.Image && gathered.Image->FileName() == path) {
+            change(*gathered.Image);
+            return;
+        }
         std::unique_ptr<TMemIniFile> ini = OpenSettingsFile();
         if (SettingsFileUnreadable && !OverwriteAllowed)
             return;
         change(*ini);
-        (void)UpdateSettingsFile(*ini);
+        if (gathered.Active())
+            gathered.Image = std::move(ini);
+        else
+            (void)UpdateSettingsFile(*ini);
     } catch (const std::exception&) {
         SettingsWriteFailed(path);
     }
@@ -212,6 +257,8 @@ std::unique_ptr<TMemIniFile> OpenSettingsFile()
     const String& path = SettingsFilePath();
     if (path.empty())
         return nullptr;
+    if (const Gathering& gathered = Gathered(); gathered.Active() && gathered.Image && gathered.Image->FileName() == path)
+        return CopyOf(*gathered.Image);
     const SharedImage& shared = Shared();
     if (shared.Valid && shared.Path == path && StampOf(path) == shared.Stamp) {
         auto ini = EmptyImage(path);
@@ -229,6 +276,10 @@ bool UpdateSettingsFile(const TMemIniFile& ini)
     const String& path = SettingsFilePath();
     if (path.empty() || ini.FileName() != path)
         return false;
+    if (Gathering& gathered = Gathered(); gathered.Active()) {
+        gathered.Image = CopyOf(ini);
+        return true;
+    }
     Shared().Valid = false;
     bool written = false;
     try {
@@ -256,4 +307,35 @@ TSharedSettingsImage::~TSharedSettingsImage()
         shared.Valid = false;
         shared.Lines.Clear();
     }
+}
+
+TSettingsWriteBatch::TSettingsWriteBatch() { ++Gathered().Batches; }
+
+TSettingsWriteBatch::~TSettingsWriteBatch()
+{
+    if (--Gathered().Batches == 0)
+        (void)WriteGathered(); // a failure is told through SettingsWriteFailed
+}
+
+void KeepSettingsWritesForExit()
+{
+    if (Gathered().ExitWriter)
+        Gathered().UntilExit = true;
+}
+
+void SetSettingsExitWriter(bool present)
+{
+    Gathering& gathered = Gathered();
+    gathered.ExitWriter = present;
+    if (!present && gathered.UntilExit)
+        (void)FinishSettingsWrites(true);
+}
+
+bool FinishSettingsWrites(bool write)
+{
+    Gathering& gathered = Gathered();
+    gathered.UntilExit = false;
+    if (!write)
+        gathered.Image.reset();
+    return WriteGathered();
 }

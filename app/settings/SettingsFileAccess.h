@@ -66,5 +66,27 @@ public:
     TSharedSettingsImage& operator=(const TSharedSettingsImage&) = delete;
 };
 // Writes an image of the settings file (one from OpenSettingsFile, changed) as ChangeSettingsFile does;
-// true when it was written.
+// true when it was written. While writes are gathered (below) the image takes the gathered one's place
+// and goes with it.
 bool UpdateSettingsFile(const TMemIniFile& ini);
+
+// Gathers the settings writes made while it lives into one image of the file, written once when the
+// outermost batch ends: a writer of several parts (a window's layout, bars and modes at its close)
+// writes the file once. Readers meanwhile see the gathered changes.
+class TSettingsWriteBatch {
+public:
+    TSettingsWriteBatch();
+    ~TSettingsWriteBatch();
+    TSettingsWriteBatch(const TSettingsWriteBatch&) = delete;
+    TSettingsWriteBatch& operator=(const TSettingsWriteBatch&) = delete;
+};
+// The program is ending: what is gathered now and later is not written when the batches end but by
+// FinishSettingsWrites, the exit write, so that the end of a run writes the file once. Only while an
+// exit writer is there (the main form, whose destruction makes the exit write); otherwise nothing.
+void KeepSettingsWritesForExit();
+// The main form announces itself as the exit writer at its creation and leaves at its destruction.
+void SetSettingsExitWriter(bool present);
+// Ends KeepSettingsWritesForExit: writes what was gathered (with write; without, it is dropped, as when
+// another file replaces the settings), or leaves it to the batch still open. True when nothing was to be
+// written or it was written. (Also called when the program goes on after all: a new window.)
+bool FinishSettingsWrites(bool write);

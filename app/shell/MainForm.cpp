@@ -147,6 +147,7 @@ void TVeskForm::CreateParts()
     // The interface and the owner of message boxes; theme changes reach the drawing cache
     // through WM_THEMECHANGED (WndProc).
     ShellMain = this;
+    SetSettingsExitWriter(true);
     SetCaption(u"");
     Application().OnGetActiveFormHandle = [this] { return GetActiveFormHandle(nullptr); };
 
@@ -383,13 +384,17 @@ void TVeskForm::FormDestroy()
 
     // The settings, or the file that replaces them. A settings file that could not be read at the start
     // stays as it is unless the user changed a setting meanwhile (which wrote it).
+    // What the last window's close gathered goes with this write: the run's end writes the file once.
     if (SettingsReplacePending) {
+        (void)FinishSettingsWrites(false);
         if (FileExistsSafe(SettingsImportFile))
             ImportSettings(SettingsImportFile);
         else
             ResetSettings();
-    } else if (!SettingsFileUnreadable) {
-        WriteSettings(0);
+    } else {
+        if (!SettingsFileUnreadable)
+            WriteSettings(0);
+        (void)FinishSettingsWrites(true);
     }
     ReleaseParts();
 }
@@ -443,6 +448,7 @@ void TVeskForm::ReleaseParts()
         ApplicationEvents->OnActivate = ApplicationEvents->OnDeactivate = nullptr;
 
     // Last: everything torn down above may still reach the program through it.
+    SetSettingsExitWriter(false);
     ShellMain = nullptr;
 }
 

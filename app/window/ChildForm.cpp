@@ -590,6 +590,9 @@ void TChildForm::UpdateLineNumbersIntervalAction()
 
 void TChildForm::FormCreate()
 {
+    // A window made after the last one closed: the program goes on, and what that close kept for the
+    // exit write is written now.
+    (void)FinishSettingsWrites(true);
     UpdateLineNumbersIntervalAction();
     // Chords set in code, also on a window without owner (its keys are the defaults).
     const struct {
@@ -828,6 +831,11 @@ void TChildForm::FormDestroy()
     TakePlacement();
     // An imported or reset settings file replaces this one after the run: nothing is written into it.
     if (!SettingsReplacePending) {
+        // The window's parts go into the file in one write; when the program ends with this window,
+        // in the main form's exit write.
+        const TSettingsWriteBatch batch;
+        if (EndsProgram())
+            KeepSettingsWritesForExit();
         WriteFormSettings();
         WriteBarSettings();
         WriteToolBarSettings();
@@ -842,11 +850,17 @@ void TChildForm::FormDestroy()
         ChildFormsByActivation->Remove(this);
     if (ChildForms)
         ChildForms->Remove(this);
-    if (ChildForms && ChildForms->Count() == 0) {
-        const TProgramSettings* settings = Settings();
-        if (!settings || !settings->Options.TrayIcon || SettingsReplacePending || ExitRequested)
-            Application().Terminate();
-    }
+    if (ChildForms && ChildForms->Count() == 0 && EndsProgram())
+        Application().Terminate();
+}
+
+bool TChildForm::EndsProgram() const
+{
+    // The last window; the tray icon keeps the program running unless it is to end anyway.
+    if (!ChildForms || ChildForms->Count() != (ChildForms->IndexOf(this) >= 0 ? 1 : 0))
+        return false;
+    const TProgramSettings* settings = Settings();
+    return !settings || !settings->Options.TrayIcon || SettingsReplacePending || ExitRequested;
 }
 
 void TChildForm::CloseByProgram()

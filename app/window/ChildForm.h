@@ -123,6 +123,9 @@ public:
     void FormAfterMonitorDpiChanged(int oldDpi, int newDpi);
     // Closes without asking the documents (they were asked or moved already).
     void CloseByProgram();
+    // Whether the program ends when this window goes: it is the last one and no tray icon keeps the
+    // program running (or an exit or a settings replacement was asked for).
+    bool EndsProgram() const;
 
     // Settings of the window (sections "ChildForm", "View", "Window").
     void ReadFormSettings();

@@ -1,6 +1,7 @@
-// Asking whether a file is there, and the folder the program runs from.
+// Asking whether a file is there, the folder the program runs from, and writing a file's new contents.
 #include "base/DynamicLibrary.h"
 #include "base/FileAccess.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,14 @@
 #include <windows.h>
 #endif
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -43,63 +48,285 @@ TEST(FileAccess, ProgramFolderHoldsTheRunningProgram)
 #endif
 }
 
-#ifdef _WIN32
-// Over an existing file the new contents go through the system's replace, which keeps the file's
-// identity (streams, security, attributes, creation time); the plain rename only where the volume
-// cannot replace. A file another program holds stays as it was, and no stray file is left.
-DWORD ReplaceError = 0;
-int ReplaceCalls = 0;
-TReplaceFileCall SystemReplace = nullptr;
-
-TEST(FileAccess, AnExistingFileIsReplacedAndRenamedOnlyWhereTheVolumeCannotReplace)
+// The size of the file at path without opening it (an open file could stand in a rename's way); -1
+// when there is no file of that name.
+int64_t SizeWithoutOpening(const fs::path& path)
 {
-    const fs::path folder = fs::temp_directory_path() / ("vesk-replace-" + std::to_string(std::random_device()()));
-    fs::create_directories(folder);
+#ifdef _WIN32
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+#else
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    return ec ? -1 : static_cast<int64_t>(size);
+#endif
+}
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// At every moment of a save the file's name holds the old contents or the new ones: never nothing, as
+// when the old file is moved or deleted before the new one comes in (a process killed then leaves only
+// its new file under a temporary name). A watcher looks at the name all through saves of a few
+// megabytes, which take long enough for any such gap to be seen.
+TEST(FileAccess, TheNameHoldsTheOldOrTheNewContentsThroughoutASave)
+{
+    TempFolder folder;
+    const fs::path file = folder.Path() / "big.txt";
+    const std::string first(std::size_t{4} << 20, 'a'), second(first.size() + 1, 'b');
+    ASSERT_TRUE(ReplaceFileContents(file.u16string(), first));
+
+    std::atomic<bool> stop{false};
+    std::atomic<long> looks{0}, missing{0}, otherSize{0};
+    std::thread watcher([&] {
+        while (!stop) {
+            const int64_t size = SizeWithoutOpening(file);
+            if (size < 0)
+                ++missing;
+            else if (static_cast<size_t>(size) != first.size() && static_cast<size_t>(size) != second.size())
+                ++otherSize;
+            ++looks;
+        }
+    });
+    while (looks == 0)
+        std::this_thread::yield();
+    for (int round = 0; round < 8; ++round)
+        EXPECT_TRUE(ReplaceFileContents(file.u16string(), round % 2 ? first : second)) << round;
+    stop = true;
+    watcher.join();
+    EXPECT_EQ(missing, 0) << "moments without a file of that name";
+    EXPECT_EQ(otherSize, 0) << "moments with contents that are neither the old nor the new";
+    EXPECT_EQ(ReadAll(file), first);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1) << "no stray file";
+}
+
+// What killed saves leave beside their files goes, and only that: our writer's new files and those of
+// the system's replace, by exact name, once nobody has written to them for a while, never a read-only
+// one (a copy kept on purpose) nor one a running save holds open.
+TEST(FileAccess, LeftoversOfKilledSavesAreRemovedAndNothingElse)
+{
+    TempFolder folder;
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    const struct {
+        const char* name;
+        bool aged;
+        bool removed;
+    } cases[] = {
+        {"vsk0123ABCD.tmp", true, true},
+        {"vskdeadbeef.TMP", true, true},
+        {"rf1A.tmp", true, true},
+        {"RF12345678.tmp", true, true},
+        {"vsk01234567.tmp", false, false}, // written a moment ago: a save may still be putting it in place
+        {"vsk0123.tmp", true, false},
+        {"vsk0123ABCDE.tmp", true, false},
+        {"vskGHIJKLMN.tmp", true, false},
+        {"rf.tmp", true, false},
+        {"rfx1.tmp", true, false},
+        {"xvsk0123ABCD.tmp", true, false},
+        {"vsk0123ABCD.tmp.txt", true, false},
+        {"notes.tmp", true, false},
+        {"vsk0123ABCD.txt", true, false},
+    };
+    for (const auto& c : cases) {
+        folder.Write(c.name, "x");
+        if (c.aged)
+            fs::last_write_time(folder.Path() / c.name, old);
+    }
+    const fs::path readOnly = folder.Path() / "vsk00000001.tmp";
+    std::ofstream(readOnly) << "the only copy";
+    fs::last_write_time(readOnly, old);
+    fs::permissions(readOnly, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    fs::create_directory(folder.Path() / "vsk00000002.tmp");
+    std::error_code ec;
+    fs::last_write_time(folder.Path() / "vsk00000002.tmp", old, ec); // where the system lets a folder's time be set
+
+    EXPECT_EQ(RemoveLeftoverReplacementFiles(folder.Path().u16string()), 4);
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(folder.Path() / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::exists(readOnly)) << "read-only: kept on purpose";
+    EXPECT_TRUE(fs::is_directory(folder.Path() / "vsk00000002.tmp"));
+    EXPECT_EQ(RemoveLeftoverReplacementFiles((folder.Path() / "missing").u16string()), 0);
+    EXPECT_EQ(RemoveLeftoverReplacementFiles(String()), 0);
+}
+
+#ifdef _WIN32
+// A leftover still open in another save is not taken; the next save into a folder clears the old ones.
+TEST(FileAccess, TheNextSaveInAFolderRemovesItsLeftoversButNotOneInUse)
+{
+    TempFolder folder;
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const char* name : {"vsk11111111.tmp", "vsk22222222.tmp", "rf3.tmp"}) {
+        folder.Write(name, "left behind");
+        fs::last_write_time(folder.Path() / name, old);
+    }
+    HANDLE inUse = ::CreateFileW((folder.Path() / "vsk22222222.tmp").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(inUse, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(ReplaceFileContents(folder / "saved.txt", std::string_view("text")));
+    EXPECT_FALSE(fs::exists(folder.Path() / "vsk11111111.tmp"));
+    EXPECT_FALSE(fs::exists(folder.Path() / "rf3.tmp"));
+    EXPECT_TRUE(fs::exists(folder.Path() / "vsk22222222.tmp")) << "held open by a save still going on";
+    ::CloseHandle(inUse);
+    EXPECT_EQ(ReadAll(folder.Path() / "saved.txt"), "text");
+}
+
+// Every way the system calls can fail, played through the seams. A failed save keeps the old file,
+// leaves no file beside it and says why in the system's last error, never "success"; a short write is a
+// full disk. The one exception to "nothing beside it": when the old file vanished and the new one could
+// not take its name, the new one is the only copy of the contents and stays, named in the error.
+struct SeamPlay {
+    DWORD ReplaceError = 0;
+    bool RemoveOld = false;      // the replace takes the old file away before it fails
+    bool BlockName = false;      // ... and something that is no file takes its name
+    DWORD WriteError = 0;        // the write fails with this (ERROR_SUCCESS: fails without a reason)
+    bool FailWrite = false;
+    long ShortBy = -1;           // the write reports this many bytes fewer than asked (-1: all written)
+};
+SeamPlay Play;
+TReplaceFileCall SystemReplace = nullptr;
+TWriteFileCall SystemWrite = nullptr;
+int ReplaceCalls = 0;
+
+TEST(FileAccess, FailuresOfTheSystemCallsKeepTheOldFileAndSayWhy)
+{
     struct Restore {
-        TReplaceFileCall Saved = ReplaceFileCall;
-        ~Restore() { ReplaceFileCall = Saved; }
+        TReplaceFileCall Replace = ReplaceFileCall;
+        TWriteFileCall Write = WriteFileCall;
+        ~Restore()
+        {
+            ReplaceFileCall = Replace;
+            WriteFileCall = Write;
+        }
     } restore;
     SystemReplace = ReplaceFileCall;
+    SystemWrite = WriteFileCall;
     ReplaceFileCall = [](const wchar_t* replaced, const wchar_t* replacement) -> int {
         ++ReplaceCalls;
-        if (ReplaceError == 0)
+        if (Play.ReplaceError == 0)
             return SystemReplace(replaced, replacement);
-        if (ReplaceError == ERROR_UNABLE_TO_MOVE_REPLACEMENT)
-            ::DeleteFileW(replaced); // how the system leaves it: the old file gone, the new one not moved in
-        ::SetLastError(ReplaceError);
+        if (Play.RemoveOld)
+            ::DeleteFileW(replaced);
+        if (Play.BlockName)
+            ::CreateDirectoryW(replaced, nullptr);
+        ::SetLastError(Play.ReplaceError);
         return 0;
+    };
+    WriteFileCall = [](void* file, const void* data, unsigned long count, unsigned long* written) -> int {
+        if (Play.FailWrite) {
+            *written = 0;
+            ::SetLastError(Play.WriteError);
+            return 0;
+        }
+        if (Play.ShortBy < 0)
+            return SystemWrite(file, data, count, written);
+        const unsigned long part = count > static_cast<unsigned long>(Play.ShortBy) ? count - Play.ShortBy : 0;
+        ::SetLastError(ERROR_SUCCESS); // as a short write leaves it: nothing says why
+        return SystemWrite(file, data, part, written);
     };
     const struct {
         const char* name;
-        DWORD error;
+        SeamPlay play;
         bool saved;
+        DWORD error;
     } cases[] = {
-        {"replaced", 0, true},
-        {"volume cannot replace", ERROR_NOT_SUPPORTED, true},
-        {"no such function on the volume", ERROR_INVALID_FUNCTION, true},
-        {"old file removed, new one not moved", ERROR_UNABLE_TO_MOVE_REPLACEMENT, true},
-        {"held by another program", ERROR_UNABLE_TO_REMOVE_REPLACED, false},
-        {"no access", ERROR_ACCESS_DENIED, false},
+        {"replaced", {}, true, 0},
+        {"held by another program", {ERROR_SHARING_VIOLATION}, false, ERROR_SHARING_VIOLATION},
+        {"no access", {ERROR_ACCESS_DENIED}, false, ERROR_ACCESS_DENIED},
+        {"old file removed, new one not moved", {ERROR_UNABLE_TO_MOVE_REPLACEMENT, true}, true, 0},
+        {"old file removed, its name taken", {ERROR_UNABLE_TO_MOVE_REPLACEMENT, true, true}, false,
+         ERROR_UNABLE_TO_MOVE_REPLACEMENT},
+        {"short write", {0, false, false, 0, false, 2}, false, ERROR_DISK_FULL},
+        {"nothing written", {0, false, false, 0, false, 1 << 20}, false, ERROR_DISK_FULL},
+        {"disk full", {0, false, false, ERROR_HANDLE_DISK_FULL, true}, false, ERROR_HANDLE_DISK_FULL},
+        {"write fails without a reason", {0, false, false, ERROR_SUCCESS, true}, false, ERROR_WRITE_FAULT},
     };
-    const fs::path file = folder / "f.txt";
+    ::SetLastError(ERROR_SUCCESS);
+    const String successText = LastSystemErrorText();
     for (const auto& c : cases) {
+        TempFolder folder;
+        const fs::path file = folder.Path() / "f.txt";
         std::ofstream(file, std::ios::binary) << "old";
-        ReplaceError = c.error;
+        Play = c.play;
         ReplaceCalls = 0;
-        EXPECT_EQ(ReplaceFileContents(file.u16string(), std::string_view("new")), c.saved) << c.name;
-        EXPECT_EQ(ReplaceCalls, 1) << c.name;
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(bytes, c.saved ? "new" : "old") << c.name;
-        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << c.name << ": no stray file";
+        ::SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(ReplaceFileContents(file.u16string(), std::string_view("new contents")), c.saved) << c.name;
+        const DWORD error = ::GetLastError();
+        const String text = LastSystemErrorText();
+        const String kept = KeptReplacementFile();
+        Play = {};
+        EXPECT_EQ(ReplaceCalls, c.play.FailWrite || c.play.ShortBy >= 0 ? 0 : 1) << c.name;
+        if (c.saved) {
+            EXPECT_EQ(ReadAll(file), "new contents") << c.name;
+            EXPECT_TRUE(kept.empty()) << c.name;
+        } else {
+            EXPECT_EQ(error, c.error) << c.name;
+            EXPECT_NE(text, successText) << c.name << ": a failure is not told as success";
+            EXPECT_FALSE(text.empty()) << c.name;
+        }
+        if (c.play.BlockName) {
+            // The new file is the last copy of the contents: kept, read-only, and named in the error.
+            ASSERT_FALSE(kept.empty()) << c.name;
+            const fs::path keptPath(kept);
+            EXPECT_EQ(keptPath.parent_path(), folder.Path()) << c.name;
+            EXPECT_EQ(ReadAll(keptPath), "new contents") << c.name;
+            EXPECT_TRUE(::GetFileAttributesW(keptPath.c_str()) & FILE_ATTRIBUTE_READONLY) << c.name;
+            EXPECT_NE(text.find(kept), String::npos) << c.name << ": the error names the kept file";
+            EXPECT_EQ(RemoveLeftoverReplacementFiles(folder.Path().u16string(), std::chrono::seconds(0)), 0)
+                << c.name << ": no clean-up takes it";
+            EXPECT_TRUE(fs::exists(keptPath));
+            fs::permissions(keptPath, fs::perms::owner_write, fs::perm_options::add);
+            continue;
+        }
+        EXPECT_TRUE(kept.empty()) << c.name;
+        if (!c.saved) {
+            EXPECT_EQ(ReadAll(file), "old") << c.name;
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1)
+            << c.name << ": no stray file";
     }
 
     // A new file has nothing to replace.
+    TempFolder folder;
     ReplaceCalls = 0;
-    EXPECT_TRUE(ReplaceFileContents((folder / "new.txt").u16string(), std::string_view("x")));
+    EXPECT_TRUE(ReplaceFileContents(folder / "new.txt", std::string_view("x")));
     EXPECT_EQ(ReplaceCalls, 0);
-    std::error_code ec;
-    fs::remove_all(folder, ec);
+}
+
+// The new contents keep what made the old file that file: its attributes, its creation time and the
+// permissions it had of its own.
+TEST(FileAccess, TheNewContentsKeepTheOldFilesIdentity)
+{
+    TempFolder folder;
+    const String file = folder.Write("f.txt", "old");
+    const std::wstring name(WStr(file));
+    ASSERT_TRUE(::SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    FILETIME created{};
+    {
+        HANDLE h = ::CreateFileW(name.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        SYSTEMTIME when{2001, 2, 0, 3, 4, 5, 6, 0};
+        ::SystemTimeToFileTime(&when, &created);
+        ASSERT_TRUE(::SetFileTime(h, &created, nullptr, nullptr));
+        ::CloseHandle(h);
+    }
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(::GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &data));
+    // Wine's volumes, on file systems without a settable birth time, keep no creation time of their own.
+    const bool keepsCreationTimes = ::CompareFileTime(&data.ftCreationTime, &created) == 0;
+    ASSERT_TRUE(ReplaceFileContents(file, std::string_view("new")));
+    EXPECT_EQ(ReadAll(fs::path(file)), "new");
+    EXPECT_EQ(::GetFileAttributesW(name.c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE),
+              static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    ASSERT_TRUE(::GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &data));
+    if (keepsCreationTimes) {
+        EXPECT_EQ(::CompareFileTime(&data.ftCreationTime, &created), 0) << "rewritten, not new";
+    }
 }
 #endif
 

@@ -1,7 +1,7 @@
 // Opening files through the main form into real editor windows and documents: a file opened again in
 // other letter case opens no copy and moves the caret, and with tabs off each document gets its own
 // window; a document entry of the window menu brings its document to the front. (The question before a
-// modified document is read again is tested on the rules.)
+// modified document is read again is tested on the rules.) And the end of a run writes the settings once.
 #include "app/document/EditorForm.h"
 #include "app/shell/MainForm.h"
 #include "app/settings/SettingsFileAccess.h"
@@ -10,6 +10,8 @@
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
 #include "app/window/EditorWindows.h"
+#include "base/FileAccess.h"
+#include "base/IniFile.h"
 #include "base/TextServices.h"
 #include "editor/input/NotePadEx.h"
 #include "engine/language/tests/TestFolder.h"
@@ -20,6 +22,8 @@
 #include "app/window/tests/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -43,6 +47,7 @@ protected:
     {
         // Windows and documents first (they were made after the main form), then the main form.
         FreeFormsAfter();
+        OnReplacementWritten = nullptr;
         Windows.reset();
         SetSettingsFilePath({});
         IniWriteFailed = false;
@@ -151,6 +156,37 @@ TEST_F(OpenFileTest, NewDocumentsGoIntoTheGivenWindowUnlessTabsAreOff)
     EXPECT_NE(third->GetChildForm(), first->GetChildForm()) << "tabs off: a window of its own";
     EXPECT_EQ(ChildForms->Count(), 2);
     MainState->Settings.TabsEnabled = true;
+}
+
+// The end of a run writes the settings file once: the last window's layout, bars and modes go with the
+// main form's exit write (each write is a moment a killed process could end in). A window that closes
+// while others stay writes its parts at once, in one write too.
+TEST_F(OpenFileTest, TheEndOfARunWritesTheSettingsFileOnce)
+{
+    const String settings = SettingsFilePath();
+    TEditorForm* first = ShellMain->OpenFile(nullptr, File("1.txt", "1"), feNone, -1, -1, false, {}, 0, {}, {}, true);
+    ASSERT_NE(first, nullptr);
+    MainState->Settings.TabsEnabled = false;
+    TEditorForm* second = ShellMain->OpenFile(nullptr, File("2.txt", "2"), feNone, -1, -1, false, {}, 0, {}, {}, true);
+    MainState->Settings.TabsEnabled = true;
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(ChildForms->Count(), 2);
+
+    int writes = 0;
+    OnReplacementWritten = [&](const String& path, const String&) { writes += path == settings; };
+    Application().FreeComponent(dynamic_cast<TChildForm*>(first->GetChildForm()));
+    EXPECT_EQ(writes, 1) << "a window closing while another stays";
+    ASSERT_EQ(ChildForms->Count(), 1);
+    ASSERT_TRUE(std::filesystem::remove(std::filesystem::path(settings)));
+
+    writes = 0;
+    FreeFormsAfter(); // the last window, then the main form
+    Form = nullptr;
+    OnReplacementWritten = nullptr;
+    EXPECT_EQ(writes, 1) << "the end of the run";
+    const TMemIniFile ini(settings);
+    EXPECT_TRUE(ini.SectionExists(u"ChildForm")) << "the window's part";
+    EXPECT_TRUE(ini.ValueExists(u"File", u"FilterIndex")) << "the main form's part";
 }
 
 } // namespace

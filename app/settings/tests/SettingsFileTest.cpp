@@ -3,6 +3,7 @@
 #include "SettingsFileSupport.h"
 
 #include "app/settings/SettingsFileAccess.h"
+#include "base/FileAccess.h"
 #include "base/FileSystem.h"
 #include "base/Numbers.h"
 #include "base/Path.h"
@@ -459,6 +460,73 @@ TEST_F(SettingsFileTest, AFileThatIsNotOurTextReadsAsTheDefaultsAndIsWrittenOnly
     EXPECT_EQ(TMemIniFile(IniPath).ReadInteger(u"History", u"MaxRecentFile", 0), 16);
     EXPECT_EQ(told.size(), 1u);
     OnSettingsReadFailed = nullptr;
+}
+
+// Writes gathered into one: a batch writes the file once at its end, readers meanwhile see its changes;
+// the end of a run keeps them for the exit write only while there is an exit writer, and a settings
+// replacement drops them.
+TEST_F(SettingsFileTest, GatheredWritesReachTheFileOnceAndOnlyWhenTheyShould)
+{
+    WriteIni("[General]\r\nLineMargin=100\r\n");
+    int writes = 0;
+    OnReplacementWritten = [&](const String& path, const String&) { writes += path == IniPath; };
+    const auto change = [](const char16_t* key, int value) {
+        ChangeSettingsFile([&](TMemIniFile& ini) { ini.WriteInteger(u"Parts", key, value); });
+    };
+    const auto onDisk = [&](const char16_t* key) { return TMemIniFile(IniPath).ReadInteger(u"Parts", key, 0); };
+    {
+        const TSettingsWriteBatch outer;
+        change(u"A", 1);
+        {
+            const TSettingsWriteBatch inner;
+            change(u"B", 2);
+        }
+        change(u"C", 3);
+        EXPECT_EQ(writes, 0) << "nothing before the outermost batch ends";
+        EXPECT_EQ(OpenSettingsFile()->ReadInteger(u"Parts", u"B", 0), 2) << "readers see the gathered changes";
+    }
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(onDisk(u"A") + onDisk(u"B") + onDisk(u"C"), 6);
+    EXPECT_EQ(TMemIniFile(IniPath).ReadInteger(u"General", u"LineMargin", 0), 100) << "the rest of the file stays";
+
+    // Without an exit writer nothing is kept for an exit that no one would write.
+    writes = 0;
+    {
+        const TSettingsWriteBatch batch;
+        KeepSettingsWritesForExit();
+        change(u"A", 4);
+    }
+    EXPECT_EQ(writes, 1);
+
+    // With one, the end of a run is one write: the batch's and the exit's.
+    SetSettingsExitWriter(true);
+    writes = 0;
+    {
+        const TSettingsWriteBatch batch;
+        KeepSettingsWritesForExit();
+        change(u"A", 5);
+    }
+    change(u"B", 6);
+    EXPECT_EQ(writes, 0);
+    EXPECT_TRUE(FinishSettingsWrites(true));
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(onDisk(u"A") * 10 + onDisk(u"B"), 56);
+
+    // A settings replacement: what was kept is dropped.
+    writes = 0;
+    KeepSettingsWritesForExit();
+    change(u"A", 7);
+    EXPECT_TRUE(FinishSettingsWrites(false));
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(onDisk(u"A"), 5);
+
+    // The exit writer leaving writes what is still kept.
+    KeepSettingsWritesForExit();
+    change(u"A", 8);
+    SetSettingsExitWriter(false);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(onDisk(u"A"), 8);
+    OnReplacementWritten = nullptr;
 }
 
 } // namespace
