@@ -294,6 +294,7 @@ bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uin
     if (asCopy)
         return true;
     DeleteAutoSaveFile(true);
+    DeleteWorkspaceCopies();
     const bool wasUntitled = FFileName.empty();
     FUndecodable = false; // the file now holds exactly the document's text
     FFileName = fileName;

@@ -436,6 +436,7 @@ void TEditorForm::FormDestroy()
     }
     Unsplit(true);
     DeleteAutoSaveFile(false);
+    DeleteWorkspaceCopies();
     if (FProgressForm) {
         TProgressForm* progress = FProgressForm;
         FProgressForm = nullptr;
@@ -476,6 +477,22 @@ void TEditorForm::DeleteAutoSaveFile(bool force)
     if ((force || !Opts().AutoSaveKeepUnsavedChanges) && !FAutoSaveFileName.empty() && FileExistsSafe(FAutoSaveFileName))
         DeleteFileW(reinterpret_cast<const wchar_t*>(FAutoSaveFileName.c_str()));
     FAutoSaveFileName.clear();
+}
+
+void TEditorForm::KeepWorkspaceCopies(const String& textFile, const String& undoFile)
+{
+    FWorkspaceCopies.clear();
+    for (const String* file : {&textFile, &undoFile})
+        if (!file->empty())
+            FWorkspaceCopies.push_back(*file);
+}
+
+void TEditorForm::DeleteWorkspaceCopies()
+{
+    for (const String& file : FWorkspaceCopies)
+        if (FileExistsSafe(file))
+            DeleteFileW(reinterpret_cast<const wchar_t*>(file.c_str()));
+    FWorkspaceCopies.clear();
 }
 
 void TEditorForm::BringToView()

@@ -100,6 +100,10 @@ public:
     void FormCloseQuery(bool& canClose);
     void FormClose(TCloseAction& action);
     void DeleteAutoSaveFile(bool force);
+    // The side files of a restored workspace that hold this document's unsaved text: kept while it
+    // lives, deleted once it is saved or closed, forgotten when a later workspace save replaced them.
+    void KeepWorkspaceCopies(const String& textFile, const String& undoFile);
+    void ForgetWorkspaceCopies() noexcept { FWorkspaceCopies.clear(); }
 
     // Per-document state.
     const String& FileName() const noexcept { return FFileName; }
@@ -266,6 +270,7 @@ private:
     // Redrawing of the window stops for the body and comes back however it ends.
     void InWindowUpdate(const std::function<void()>& body);
     void ClearFileName();
+    void DeleteWorkspaceCopies();
     void SetStatusText0(const String& text);
     void PostToWindow(unsigned message, uintptr_t wParam, intptr_t lParam);
     void NotifyPlugins(int32_t event, intptr_t lParam);
@@ -328,6 +333,7 @@ private:
     int32_t FSearchCount = -1;
     intptr_t FLockHandle = -1;
     String FAutoSaveFileName;
+    std::vector<String> FWorkspaceCopies;
     bool FGrepResult = false;
     String FGrepFindText, FGrepReplaceText, FGrepFileMask, FGrepFolder;
     // The workers of a run and what they share with the form (EditorForm.Grep.cpp).

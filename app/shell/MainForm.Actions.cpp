@@ -229,12 +229,8 @@ TEditorForm* TVeskForm::NewDocument(bool restoreWorkspace)
     return OpenFile(window, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
 }
 
-void TVeskForm::CloseAll(bool save, bool desktopOnly, bool closeAllCommand)
+void RunCloseAllCommand(ICloseAllHost& host, const TOptions& o, bool save, bool desktopOnly, bool closeAllCommand)
 {
-    ICloseAllHost* host = FWindows ? FWindows->CloseAllHost() : nullptr;
-    if (!host)
-        return;
-    const TOptions& o = FState->Settings.Options;
     TCloseAllOptions options;
     options.Save = save;
     options.DesktopOnly = desktopOnly;
@@ -244,12 +240,18 @@ void TVeskForm::CloseAll(bool save, bool desktopOnly, bool closeAllCommand)
     options.WorkspaceNoPromptExit = o.WorkspaceNoPromptExit;
     options.TrayIcon = o.TrayIcon;
     TCloseAllFlags flags{SettingsReplacePending, ::ClosingAll};
-    const bool closed = RunCloseAll(*host, options, flags);
+    const bool closed = RunCloseAll(host, options, flags);
     SettingsReplacePending = flags.SettingsReplacePending;
     ::ClosingAll = flags.ClosingAll;
     // Exit waits for the last window; a close that stopped keeps the program as it was.
     if (!closed)
         ExitRequested = false;
+}
+
+void TVeskForm::CloseAll(bool save, bool desktopOnly, bool closeAllCommand)
+{
+    if (ICloseAllHost* host = FWindows ? FWindows->CloseAllHost() : nullptr)
+        RunCloseAllCommand(*host, FState->Settings.Options, save, desktopOnly, closeAllCommand);
 }
 
 void TVeskForm::CreateTrayMenus()

@@ -42,6 +42,14 @@ class TTimer;
 class TTrayIcon;
 struct TColorItem;
 struct TMainState;
+struct TOptions;
+
+// The close-all family over the windows and documents of host: the rules of RunCloseAll with the
+// program's options, the program-wide flags they read and set (a settings replacement waiting,
+// closing all), and an exit that waits for the last window given up when the command stops. The
+// main form's actions run it, and so do the windows' own commands where there is no main form.
+void RunCloseAllCommand(ICloseAllHost& host, const TOptions& options, bool save, bool desktopOnly,
+                        bool closeAllCommand);
 
 // What the main form needs of the editor windows and documents; the program's editor window fills it
 // in, tests give their own.

@@ -75,27 +75,27 @@ bool RunCloseAll(ICloseAllHost& host, const TCloseAllOptions& options, TCloseAll
     for (TCommandHandle window : order)
         host.RememberActiveTab(window);
 
-    // 3. Saved, or asked about. The workspace keeps the text only when it could store it: it is
-    // saved before the questions and a document whose text it did not store is asked as usual.
-    const bool keepText = !options.Save && all && options.WorkspaceEnabled && options.WorkspaceKeepUndo &&
-                          options.WorkspaceNoPromptExit;
+    // 3. The save variants save every modified document that can be written; a failure stops them.
+    if (options.Save)
+        for (TCommandHandle window : order)
+            for (TCommandHandle document : host.Documents(window))
+                if (host.Modified(document) && !host.ReadOnly(document) && !host.Save(document))
+                    return false;
+    // Whatever is still modified (in the save variants: what could not be written) is asked about
+    // unless the workspace keeps its text. It keeps it only when it could store it: it is saved
+    // before the questions, and a document whose text it did not store is asked as usual.
+    const bool keepText =
+        all && options.WorkspaceEnabled && options.WorkspaceKeepUndo && options.WorkspaceNoPromptExit;
     if (keepText)
         host.SaveWorkspace();
     for (TCommandHandle window : order)
-        for (TCommandHandle document : host.Documents(window)) {
-            if (!host.Modified(document))
-                continue;
-            if (options.Save) {
-                if (!host.ReadOnly(document) && !host.Save(document))
-                    return false;
-            } else if (host.Worth(document) && !(keepText && host.StoredText(document))) {
-                if (!host.AskToClose(document)) {
-                    if (options.CloseAllCommand)
-                        flags.SettingsReplacePending = false;
-                    return false;
-                }
+        for (TCommandHandle document : host.Documents(window))
+            if (host.Modified(document) && host.Worth(document) && !(keepText && host.StoredText(document)) &&
+                !host.AskToClose(document)) {
+                if (options.CloseAllCommand)
+                    flags.SettingsReplacePending = false;
+                return false;
             }
-        }
 
     // 4. Later hand-offs are dropped while everything closes.
     if ((all && !options.TrayIcon) || (options.CloseAllCommand && flags.SettingsReplacePending))

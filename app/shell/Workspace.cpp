@@ -103,6 +103,7 @@ bool TWorkspace::Save(const TWorkspaceOptions& options, IWorkspaceProgress* prog
                     named.insert(SideKey(ResolveName(value)));
             }
         SweepSideFiles(named);
+        FWindows.SideFilesReplaced();
         FStored = std::move(FStoring);
         return true;
     } catch (...) {
@@ -302,11 +303,10 @@ void TWorkspace::Restore(const TWorkspaceOptions& options)
                 if (!document)
                     continue; // its side files stay where they are
                 const bool restoredText = !textFile.empty() && FWindows.HoldsText(document, textFile);
-                // Only text that now lives in a document loses its side file.
-                if (restoredText) {
-                    RemoveIfThere(textFile);
-                    RemoveIfThere(undoFile);
-                }
+                // The text lives in a document now, but only in memory: its side files stay, still
+                // named by the workspace file, so that a crash before the next save loses nothing.
+                if (restoredText)
+                    FWindows.KeepSideFiles(document, textFile, undoFile);
                 FWindows.ApplyDocument(document, state, restoredText);
                 if (state.Active)
                     active = document;

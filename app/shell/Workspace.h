@@ -77,6 +77,12 @@ public:
                                           double fileDate, const String& textFile, const String& undoFile) = 0;
     // Whether the document took its text from that side file.
     virtual bool HoldsText(TWorkspaceHandle document, const String& textFile) = 0;
+    // The side files a document took its text from stay on disk, named by the workspace file, until
+    // the document is saved or closed (it deletes them then) or a later save replaces them.
+    virtual void KeepSideFiles(TWorkspaceHandle document, const String& textFile, const String& undoFile) = 0;
+    // A save wrote the workspace file and removed the side files it no longer names: the documents
+    // forget the ones they kept.
+    virtual void SideFilesReplaced() = 0;
     // Encoding, wrap mode and width; with restoredText also the caret, vertical writing and bookmarks.
     virtual void ApplyDocument(TWorkspaceHandle document, const TWorkspaceDocument& state, bool restoredText) = 0;
     // The window's current values: the defaults of the keys a window section lacks.
@@ -125,7 +131,8 @@ public:
     // Whether the last save stored the document's unsaved text in the written workspace file.
     bool StoredText(TWorkspaceHandle document) const { return FStored.count(document) > 0; }
 
-    // Reopens the windows and documents of the workspace file. Never raises for a document.
+    // Reopens the windows and documents of the workspace file. Never raises for a document. It deletes
+    // no side file: the documents keep those they took their text from (KeepSideFiles).
     void Restore(const TWorkspaceOptions& options);
 
     // The name stored for a path: relative to the program's folder when on its drive, else absolute.

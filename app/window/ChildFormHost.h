@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+class ICloseAllHost;
 class TChildForm;
 class TEditorForm;
 class TSharedImageLists;
@@ -34,6 +35,9 @@ public:
         (void)document;
         return false;
     }
+    // The windows and documents the close-all commands walk where no main form runs them (null: the
+    // commands do nothing).
+    virtual ICloseAllHost* CloseAllHost() { return nullptr; }
     // The spell checker's ignore list is cleared when the last window closes.
     virtual void ClearSpellIgnoreList() = 0;
     // The options were applied: the tray icon, the clipboard history and the background picture

@@ -233,6 +233,19 @@ bool TEditorWorkspace::HoldsText(TWorkspaceHandle handle, const String& textFile
     return document && document->NotePad && SameText(document->ReadFileName(), textFile);
 }
 
+void TEditorWorkspace::KeepSideFiles(TWorkspaceHandle handle, const String& textFile, const String& undoFile)
+{
+    if (TEditorForm* document = DocumentOf(handle))
+        document->KeepWorkspaceCopies(textFile, undoFile);
+}
+
+void TEditorWorkspace::SideFilesReplaced()
+{
+    if (EditorForms)
+        for (TEditorForm* document : *EditorForms)
+            document->ForgetWorkspaceCopies();
+}
+
 void TEditorWorkspace::ApplyDocument(TWorkspaceHandle handle, const TWorkspaceDocument& state, bool restoredText)
 {
     TEditorForm* document = DocumentOf(handle);

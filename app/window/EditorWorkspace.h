@@ -33,6 +33,8 @@ public:
     TWorkspaceHandle OpenDocument(TWorkspaceHandle& window, const TWorkspaceDocument& document, double fileDate,
                                   const String& textFile, const String& undoFile) override;
     bool HoldsText(TWorkspaceHandle document, const String& textFile) override;
+    void KeepSideFiles(TWorkspaceHandle document, const String& textFile, const String& undoFile) override;
+    void SideFilesReplaced() override;
     void ApplyDocument(TWorkspaceHandle document, const TWorkspaceDocument& state, bool restoredText) override;
     TWorkspaceWindow CurrentWindow(TWorkspaceHandle window) override;
     void FinishWindow(TWorkspaceHandle window, const TWorkspaceWindow& state, bool placement,

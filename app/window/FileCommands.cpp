@@ -505,22 +505,9 @@ void TFileCommands::CloseAllWindows(bool save, bool currentDesktopOnly)
                                 : (currentDesktopOnly ? u"FileCloseAllDesktopAction" : u"FileCloseAllAction");
     if (RunMainFormAction && RunMainFormAction(name))
         return;
-    if (!ChildForms)
-        return;
-    std::vector<TChildForm*> windows;
-    for (TChildForm* window : *ChildForms)
-        if (!currentDesktopOnly || !window->HandleAllocated() ||
-            TVirtualDesktop::IsWindowOnCurrentDesktop(window->Handle()))
-            windows.push_back(window);
-    if (save)
-        for (TChildForm* window : windows)
-            for (int i = 0; i < window->PageCount(); ++i) {
-                TEditorForm* document = window->DocumentAt(i);
-                if (document && document->NotePad->Modified() && !document->NotePad->ReadOnly() &&
-                    !document->Save(false))
-                    return;
-            }
-    for (TChildForm* window : windows)
-        if (ChildForms->IndexOf(window) >= 0)
-            window->Close();
+    // Without the main form the same rules run here, over the windows the host gives.
+    ICloseAllHost* host = ChildFormHost ? ChildFormHost->CloseAllHost() : nullptr;
+    if (host && FWindow.Settings())
+        RunCloseAllCommand(*host, FWindow.Settings()->Options, save, currentDesktopOnly,
+                           !save && !currentDesktopOnly);
 }

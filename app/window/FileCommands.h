@@ -43,7 +43,7 @@ public:
     // Closes the other tabs, those left of the active one (-1) or right of it (1).
     void CloseTabsBeside(int side);
     // The close-all family: every window (or those of the current desktop), saving first when asked.
-    // Every window, or only those on the current virtual desktop.
+    // The main form's command runs it; without one the same rules run over the host's windows.
     void CloseAllWindows(bool save, bool currentDesktopOnly);
     // The re-open commands and the line endings (FileCommands.Reload.cpp).
     void FileReloadActionExecute();

@@ -5,7 +5,7 @@
 // session through keys - type, undo and redo, cut and paste, a second cursor, a bookmark, case
 // conversion, reopening in Shift_JIS, with keys the user gave the commands that have none - saves
 // exactly the expected bytes, and so does the same session through the menu bar's menus, opened by
-// clicks and with Alt+letter.
+// clicks and with Alt+letter. Unsaved text kept by the workspace outlives a killed process.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -273,8 +273,8 @@ protected:
         }
     }
 
-    // Starts Vesk.exe on one file with this settings file (empty: a fresh one) and no remembered
-    // carets; the window once it shows the document in front, else null.
+    // Starts Vesk.exe on one file (none when empty) with this settings file (empty: a fresh one) and
+    // no remembered carets; the window once it shows a document in front, else null.
     HWND StartOn(const std::wstring& file, const std::string& settings)
     {
         wchar_t folder[MAX_PATH]{};
@@ -286,7 +286,9 @@ protected:
         else
             WriteBytes(ini, settings);
         ::DeleteFileW((std::wstring(folder) + L"\\Vesk.his").c_str());
-        std::wstring commandLine = L"\"" + ToWindowsPath(VESK_EXE) + L"\" \"" + file + L"\"";
+        std::wstring commandLine = L"\"" + ToWindowsPath(VESK_EXE) + L"\"";
+        if (!file.empty())
+            commandLine += L" \"" + file + L"\"";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
@@ -300,6 +302,15 @@ protected:
             return nullptr;
         ::SetForegroundWindow(window);
         return WaitFor([&] { return ::GetForegroundWindow() == window; }) ? window : nullptr;
+    }
+
+    // The process started last ended (or was ended): its handles go, so that the next start is tracked.
+    void Forget()
+    {
+        ::WaitForSingleObject(Process.hProcess, 30000);
+        ::CloseHandle(Process.hProcess);
+        ::CloseHandle(Process.hThread);
+        Process = {};
     }
 
     PROCESS_INFORMATION Process{};
@@ -670,6 +681,63 @@ TEST_F(VeskEndToEndTest, ASessionThroughMenusSavesTheExpectedBytes)
     enter();
     const std::string expected = "\x93\xfa" + edited;
     EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == expected; })) << "saved: " << ReadBytes(file);
+}
+
+// The workspace keeps unsaved text across a restart; a run that restored it and was then killed
+// (a crash, a power cut) leaves that text for the next start: Ctrl+S there writes what was typed two
+// runs before.
+TEST_F(VeskEndToEndTest, ARestoredWorkspaceSurvivesTheProcessBeingKilled)
+{
+    wchar_t folder[MAX_PATH]{};
+    ::ExpandEnvironmentStringsW(L"%APPDATA%\\Vesk", folder, MAX_PATH);
+    const std::wstring settingsFolder = folder;
+    const auto clearWorkspace = [&] {
+        ::DeleteFileW((settingsFolder + L"\\Workspace.ini").c_str());
+        WIN32_FIND_DATAW found{};
+        HANDLE search = ::FindFirstFileW((settingsFolder + L"\\Workspace\\*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do
+                ::DeleteFileW((settingsFolder + L"\\Workspace\\" + found.cFileName).c_str());
+            while (::FindNextFileW(search, &found));
+            ::FindClose(search);
+        }
+    };
+    clearWorkspace();
+    struct Cleanup {
+        std::function<void()> Clear;
+        ~Cleanup() { Clear(); }
+    } cleanup{clearWorkspace};
+    const std::string settings =
+        "[Workspace]\r\nWorkspaceEnabled=1\r\nWorkspaceKeepUndo=1\r\nWorkspaceNoPromptExit=1\r\n";
+    const std::wstring file = TempFolder() + L"workspace.txt";
+    WriteBytes(file, "on disk\r\n");
+
+    // Typed and not saved; Close All keeps it in the workspace and the program ends.
+    HWND window = StartOn(file, settings);
+    ASSERT_NE(window, nullptr) << "no window with the document in front";
+    TypeText(L"typed ");
+    ASSERT_EQ(::WaitForInputIdle(Process.hProcess, 30000), 0u);
+    SendKey(VK_SHIFT, false);
+    SendKey(VK_MENU, false);
+    Press('X');
+    SendKey(VK_MENU, true);
+    SendKey(VK_SHIFT, true);
+    ASSERT_EQ(::WaitForSingleObject(Process.hProcess, 30000), WAIT_OBJECT_0) << "Close All did not end the program";
+    Forget();
+    EXPECT_EQ(ReadBytes(file), "on disk\r\n");
+
+    // The next start restores the text; the process is killed before anything is saved again.
+    window = StartOn({}, settings);
+    ASSERT_NE(window, nullptr) << "no restored window";
+    ASSERT_EQ(::WaitForInputIdle(Process.hProcess, 30000), 0u);
+    ::TerminateProcess(Process.hProcess, 1);
+    Forget();
+
+    // The start after the kill restores it again: saving writes the text typed two runs ago.
+    window = StartOn({}, settings);
+    ASSERT_NE(window, nullptr) << "no restored window after the kill";
+    PressCtrl('S');
+    EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == "typed on disk\r\n"; })) << "saved: " << ReadBytes(file);
 }
 
 } // namespace

@@ -84,7 +84,10 @@ public:
     bool Save(TCommandHandle d) override
     {
         Log.push_back("save " + std::to_string(d));
-        return !FailSave.count(d);
+        if (FailSave.count(d))
+            return false;
+        Dirty.erase(d);
+        return true;
     }
     bool AskToClose(TCommandHandle d) override
     {
@@ -145,12 +148,54 @@ TEST_F(CloseAllTest, SaveVariantsSaveWritableDocumentsAndStopAtAFailure)
 {
     TCloseAllOptions save;
     save.Save = true;
-    Host.ReadOnlyDocs = {20};
     Host.Dirty.insert(30);
     Host.FailSave = {30};
     EXPECT_FALSE(RunCloseAll(Host, save, Flags));
-    EXPECT_EQ(Host.Log, (std::vector<std::string>{"save 11", "save 30"}));
-    EXPECT_EQ(Host.Count("ask 11"), 0u);
+    EXPECT_EQ(Host.Log, (std::vector<std::string>{"save 11", "save 30"})) << "no question, nothing hidden or closed";
+}
+
+// What the save variants could not write (a modified read-only document) is asked about as in the
+// close variants, after every save; its refusal stops the command with nothing closed, and only
+// the workspace's stored text spares the question.
+TEST_F(CloseAllTest, SaveVariantsAskAboutWhatTheyCouldNotSave)
+{
+    struct Case {
+        const char* Name;
+        bool DesktopOnly, Refused, Workspace;
+        std::vector<std::string> Expected;
+    };
+    const Case cases[] = {
+        {"all", false, false, false,
+         {"save 11", "ask 20", "hide 1", "hide 2", "hide 3", "close 1", "close 2", "close 3"}},
+        {"all, refused", false, true, false, {"save 11", "ask 20"}},
+        {"desktop", true, false, false, {"save 11", "ask 20", "hide 1", "hide 2", "close 1", "close 2"}},
+        {"desktop, refused", true, true, false, {"save 11", "ask 20"}},
+        {"all, stored by the workspace", false, false, true,
+         {"save 11", "workspace", "hide 1", "hide 2", "hide 3", "close 1", "close 2", "close 3"}},
+    };
+    for (const Case& c : cases) {
+        FakeHost host;
+        host.Window(1, {10, 11});
+        host.Window(2, {20});
+        host.Window(3, {30});
+        host.ByActivation = {2, 3, 1};
+        host.Dirty = {11, 20};
+        host.ReadOnlyDocs = {20};
+        if (c.DesktopOnly)
+            host.OtherDesktop = {3};
+        if (c.Refused)
+            host.Refuse = {20};
+        TCloseAllOptions options;
+        options.Save = true;
+        options.DesktopOnly = c.DesktopOnly;
+        if (c.Workspace) {
+            options.WorkspaceEnabled = options.WorkspaceKeepUndo = options.WorkspaceNoPromptExit = true;
+            host.Stored = {20};
+        }
+        TCloseAllFlags flags;
+        EXPECT_EQ(RunCloseAll(host, options, flags), !c.Refused) << c.Name;
+        EXPECT_EQ(host.Log, c.Expected) << c.Name;
+    }
 }
 
 TEST_F(CloseAllTest, TheDesktopVariantTakesOnlyThisDesktopAndNeverTheWorkspace)
@@ -200,6 +245,7 @@ TEST(SaveAllTest, SavesFromTheMostRecentWindowSkipsDisabledAndStopsAtAFailure)
     EXPECT_TRUE(RunSaveAll(host));
     EXPECT_EQ(host.Log, (std::vector<std::string>{"save 20", "save 10"}));
     host.Log.clear();
+    host.Dirty = {10, 20, 21, 30};
     host.FailSave = {20};
     EXPECT_FALSE(RunSaveAll(host));
     EXPECT_EQ(host.Log, (std::vector<std::string>{"save 20"}));

@@ -108,6 +108,18 @@ public:
     {
         return HoldAll && FileExistsSafe(textFile);
     }
+    // The side files each document keeps; forgotten by all when a save replaced them.
+    std::map<TWorkspaceHandle, std::vector<String>> Kept;
+    int Replaced = 0;
+    void KeepSideFiles(TWorkspaceHandle document, const String& textFile, const String& undoFile) override
+    {
+        Kept[document] = {textFile, undoFile};
+    }
+    void SideFilesReplaced() override
+    {
+        ++Replaced;
+        Kept.clear();
+    }
     void ApplyDocument(TWorkspaceHandle document, const TWorkspaceDocument& state, bool restoredText) override
     {
         Applied[document] = {state, restoredText};
@@ -358,7 +370,7 @@ TEST_F(WorkspaceTest, NamesAreRelativeToTheProgramWithoutTheCurrentFolder)
 #endif
 }
 
-TEST_F(WorkspaceTest, RestoreBringsBackWindowsDocumentsAndTextAndDeletesOnlyRestoredSideFiles)
+TEST_F(WorkspaceTest, RestoreBringsBackWindowsDocumentsAndTextAndLeavesTheSideFilesToTheDocuments)
 {
     Folder.Write("prog/two.txt", "on disk");
     Add(0, InProgram("one.txt"), false).State.Active = false;
@@ -383,7 +395,10 @@ TEST_F(WorkspaceTest, RestoreBringsBackWindowsDocumentsAndTextAndDeletesOnlyRest
     EXPECT_GT(Windows.Opens[1].FileDate, 0.0);
     EXPECT_EQ(Windows.Opens[0].Window, Windows.Opens[1].Window);
     EXPECT_NE(Windows.Opens[2].Window, Windows.Opens[0].Window);
-    EXPECT_TRUE(SideFiles().empty());
+    EXPECT_EQ(SideFiles().size(), 4u) << "deleted only once the documents are saved or closed";
+    ASSERT_EQ(Windows.Kept.size(), 2u);
+    EXPECT_EQ(Windows.Kept.at(2), (std::vector<String>{Windows.Opens[1].TextFile, Windows.Opens[1].UndoFile}));
+    EXPECT_EQ(Windows.Kept.count(1), 0u) << "a document read from its own file keeps nothing";
     // The restored text gets caret, vertical writing and marks.
     const auto& applied = Windows.Applied.at(2);
     EXPECT_TRUE(applied.second);
@@ -398,6 +413,37 @@ TEST_F(WorkspaceTest, RestoreBringsBackWindowsDocumentsAndTextAndDeletesOnlyRest
     EXPECT_EQ(Windows.Finishes[0].Active, 2);
     EXPECT_FALSE(Windows.Finishes[1].Placement) << "a minimised window keeps its default placement";
     EXPECT_TRUE(Windows.Finishes[1].State.Maximized);
+}
+
+// Until the next save a restored text lives only in memory: a run that ends without one (a crash, a
+// power cut) leaves the workspace file and its side files as they were, and the next start brings the
+// same text back. The next save replaces them: the old side files go and the documents forget them.
+TEST_F(WorkspaceTest, ARunEndingWithoutASaveFindsTheRestoredTextAgain)
+{
+    Add(0, {}, true, u"scratch text");
+    Add(0, InProgram("two.txt"), true, u"two unsaved");
+    ASSERT_TRUE(Space.Save(Keep, nullptr));
+    const auto saved = SideFiles();
+    ASSERT_EQ(saved.size(), 4u);
+    Space.Restore(Keep);
+    ASSERT_EQ(Windows.Kept.size(), 2u);
+
+    // The next start, the first run having ended without a save.
+    FakeWindows next;
+    TWorkspace nextSpace(next, Program, Settings);
+    nextSpace.Restore(Keep);
+    ASSERT_EQ(next.Opens.size(), 2u);
+    EXPECT_EQ(ReadAll(std::filesystem::path(next.Opens[0].TextFile.c_str())), "scratch text");
+    EXPECT_EQ(ReadAll(std::filesystem::path(next.Opens[1].TextFile.c_str())), "two unsaved");
+    EXPECT_EQ(SideFiles(), saved);
+
+    ASSERT_TRUE(Space.Save(Keep, nullptr));
+    EXPECT_EQ(Windows.Replaced, 2);
+    EXPECT_TRUE(Windows.Kept.empty());
+    const auto replaced = SideFiles();
+    EXPECT_EQ(replaced.size(), 4u);
+    for (const String& old : saved)
+        EXPECT_EQ(std::count(replaced.begin(), replaced.end(), old), 0) << "replaced by the save's own";
 }
 
 // A document that does not come back keeps its side files for a later try.

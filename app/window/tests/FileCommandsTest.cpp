@@ -1,6 +1,7 @@
 // The File, reload, recent-file and conversion commands of a real editor window on real documents
 // under Wine: what each command does to the document and its file, the questions it asks, what it
 // records while a macro is recorded, and that a read-only document refuses every changing command.
+#include "app/document/DocumentRules.h"
 #include "app/document/EditorForm.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/BitmapLibrary.h"
@@ -16,6 +17,7 @@
 #include "app/window/FileCommands.h"
 #include "app/window/FileCommandsUi.h"
 #include "app/window/MacroRecorder.h"
+#include "app/window/WindowCommands.h"
 #include "base/FileAccess.h"
 #include "base/TextServices.h"
 #include "editor/input/NotePadEx.h"
@@ -72,7 +74,7 @@ protected:
         };
         DocumentUi().MessageBox = [this](const String& text, unsigned) {
             DocumentQuestions.push_back(text);
-            return IDOK;
+            return DocumentAnswer;
         };
         DocumentUi().Sleep = [](uint32_t) {};
         DocumentUi().ShowError = [this](const String& text) { DocumentQuestions.push_back(text); };
@@ -126,6 +128,7 @@ protected:
     TFileCommandsUi SavedUi;
     TDocumentUi SavedDocumentUi;
     int Answer = IDYES;
+    int DocumentAnswer = IDOK;
     std::vector<String> Questions, DocumentQuestions, Started;
     std::vector<TOpenDialogRequest> Requests;
     std::vector<String> Chosen;
@@ -775,6 +778,74 @@ TEST_F(FileCommandsTest, TheDesktopCloseAllCommandsLeaveWindowsOnOtherDesktops)
     EXPECT_TRUE(there->NotePad->Modified());
     EXPECT_TRUE(DocumentQuestions.empty());
     EXPECT_FALSE(ClosingAll);
+}
+
+// Save and close all: a modified document the save step cannot write (it is read-only) gets its close
+// question once the others are saved. Cancel closes nothing; No closes it unsaved, as the user chose.
+// The main form's command and the window's own (where no main form runs it) follow the same rules, in
+// the all and in the desktop variant.
+TEST_F(FileCommandsTest, SaveAndCloseAllAsksAboutADocumentItCouldNotSave)
+{
+    struct Case {
+        const char* Name;
+        bool MainForm;
+        const char16_t* Action;
+    };
+    const Case cases[] = {
+        {"main form, all", true, u"FileSaveCloseAllAction"},
+        {"main form, this desktop", true, u"FileSaveCloseAllDesktopAction"},
+        {"window alone, all", false, u"FileSaveCloseAllAction"},
+        {"window alone, this desktop", false, u"FileSaveCloseAllDesktopAction"},
+    };
+    const auto savedRun = RunMainFormAction;
+    struct Restore {
+        std::function<bool(StringView)> Run;
+        ~Restore()
+        {
+            RunMainFormAction = Run;
+            ClosingAll = false;
+        }
+    } restore{savedRun};
+    // The last window closing does not end the test program.
+    MainState->Settings.Options.TrayIcon = true;
+    for (const Case& c : cases) {
+        if (c.MainForm)
+            RunMainFormAction = [this](StringView name) { return Form->RunAction(name); };
+        else
+            RunMainFormAction = nullptr;
+        TChildForm* window = Windows->NewWindow();
+        TEditorForm* locked =
+            ShellMain->OpenFile(window, File("locked.txt", "kept"), feNone, -1, -1, false, {}, 0, {}, {}, true);
+        TEditorForm* plain =
+            ShellMain->OpenFile(window, File("plain.txt", "p"), feNone, -1, -1, false, {}, 0, {}, {}, true);
+        ASSERT_TRUE(locked && plain) << c.Name;
+        // At the start, wherever the history put the carets of the previous case.
+        locked->NotePad->SetSelStart(0);
+        locked->NotePad->SetSelText(u"typed ");
+        locked->NotePad->SetReadOnly(true);
+        plain->NotePad->SetSelStart(0);
+        plain->NotePad->SetSelText(u"1");
+        TAction* action = window->Action(c.Action);
+
+        DocumentQuestions.clear();
+        DocumentAnswer = IDCANCEL;
+        action->SetEnabled(true);
+        action->Execute();
+        Settle();
+        EXPECT_EQ(ReadAll(Folder.Path() / "plain.txt"), "1p") << c.Name;
+        ASSERT_EQ(DocumentQuestions.size(), 1u) << c.Name;
+        EXPECT_EQ(DocumentQuestions[0], SaveChangesPrompt(u"locked.txt")) << c.Name;
+        ASSERT_GE(ChildForms->IndexOf(window), 0) << c.Name << ": Cancel closes nothing";
+        EXPECT_TRUE(locked->NotePad->Modified()) << c.Name;
+
+        DocumentQuestions.clear();
+        DocumentAnswer = IDNO;
+        action->SetEnabled(true);
+        action->Execute();
+        EXPECT_TRUE(PumpUntil([&] { return ChildForms->IndexOf(window) < 0; })) << c.Name;
+        EXPECT_EQ(DocumentQuestions.size(), 1u) << c.Name;
+        EXPECT_EQ(ReadAll(Folder.Path() / "locked.txt"), "kept") << c.Name;
+    }
 }
 
 } // namespace

@@ -143,7 +143,7 @@ TEST_F(WorkspaceWindowsTest, SaveThenRestoreBringsBackWindowsTabsAndUnsavedText)
 
     Windows->RestoreWorkspace();
     ASSERT_EQ(ChildForms->Count(), 2);
-    EXPECT_EQ(SideFileCount(), 0u) << "every side file went into a document";
+    EXPECT_EQ(SideFileCount(), 4u) << "kept until the documents are saved or closed";
     TEditorForm* plainAgain = Find("plain.txt");
     TEditorForm* changedAgain = Find("changed.txt");
     TEditorForm* scratchAgain = FindUntitled();
@@ -173,6 +173,71 @@ TEST_F(WorkspaceWindowsTest, SaveThenRestoreBringsBackWindowsTabsAndUnsavedText)
     EXPECT_EQ(editor.GetText(), original) << "Undo takes the typing back";
     EXPECT_EQ(scratchAgain->NotePad->GetText(), u"scratch text");
     EXPECT_TRUE(scratchAgain->NotePad->Modified());
+}
+
+// A restored text lives only in memory until the next workspace save: restoring again from the same
+// folder, as the next start after a crash does, finds the same text.
+TEST_F(WorkspaceWindowsTest, ARestoreWithoutACleanCloseFindsTheTextAgain)
+{
+    TEditorForm* scratch = ShellMain->OpenFile(nullptr, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
+    ASSERT_NE(scratch, nullptr);
+    scratch->NotePad->SetSelText(u"kept across a crash");
+    Windows->SaveWorkspace();
+    ASSERT_EQ(SideFileCount(), 2u);
+    CloseEverything();
+
+    Windows->RestoreWorkspace();
+    ASSERT_EQ(EditorForms->Count(), 1);
+    TEditorForm* first = EditorForms->Get(0);
+    EXPECT_EQ(first->NotePad->GetText(), u"kept across a crash");
+    Windows->RestoreWorkspace();
+    ASSERT_EQ(EditorForms->Count(), 2);
+    TEditorForm* second = EditorForms->Get(0) == first ? EditorForms->Get(1) : EditorForms->Get(0);
+    EXPECT_EQ(second->NotePad->GetText(), u"kept across a crash");
+    EXPECT_TRUE(second->NotePad->Modified());
+    EXPECT_EQ(SideFileCount(), 2u);
+}
+
+// A restored document lets go of its side files once it is saved, or closed with the user's answer;
+// after a later workspace save has replaced them, closing it deletes nothing of that save.
+TEST_F(WorkspaceWindowsTest, ARestoredTextGivesUpItsSideFilesWhenSavedClosedOrReplaced)
+{
+    TEditorForm* named = Open(nullptr, "named.txt", "on disk\n");
+    named->NotePad->SetSelText(u"unsaved ");
+    TEditorForm* scratch = ShellMain->OpenFile(WindowOf(named), {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
+    scratch->NotePad->SetSelText(u"scratch");
+    Windows->SaveWorkspace();
+    ASSERT_EQ(SideFileCount(), 4u);
+    CloseEverything();
+
+    Windows->RestoreWorkspace();
+    TEditorForm* namedAgain = Find("named.txt");
+    TEditorForm* scratchAgain = FindUntitled();
+    ASSERT_TRUE(namedAgain && scratchAgain);
+    ASSERT_TRUE(namedAgain->Save(false));
+    EXPECT_EQ(ReadAll(Folder.Path() / "named.txt"), "unsaved on disk\n");
+    EXPECT_EQ(SideFileCount(), 2u) << "the saved document's side files go";
+    AnswerBoxes(IDNO);
+    scratchAgain->Close();
+    ASSERT_TRUE(PumpUntil([&] { return EditorForms->IndexOf(scratchAgain) < 0; }));
+    EXPECT_EQ(Boxes, 1) << "asked before it closed";
+    EXPECT_EQ(SideFileCount(), 0u) << "No keeps nothing";
+    CloseEverything();
+
+    // Restored from a workspace saved again afterwards: that save's side files are its own.
+    TEditorForm* again = Open(nullptr, "again.txt", "text\n");
+    again->NotePad->SetSelText(u"edit ");
+    Windows->SaveWorkspace();
+    CloseEverything();
+    Windows->RestoreWorkspace();
+    TEditorForm* restored = Find("again.txt");
+    ASSERT_NE(restored, nullptr);
+    Windows->SaveWorkspace();
+    ASSERT_EQ(SideFileCount(), 2u) << "the restore's side files replaced by the save's";
+    AnswerBoxes(IDNO);
+    restored->Close();
+    ASSERT_TRUE(PumpUntil([&] { return EditorForms->IndexOf(restored) < 0; }));
+    EXPECT_EQ(SideFileCount(), 2u) << "the later save's side files are not the document's";
 }
 
 // Without keeping undo, an untitled document is not kept and a named one comes back from its file.
