@@ -28,6 +28,7 @@ class TNoPaths final : public IShellPaths {
 public:
     bool FileExists(const String&) const override { return false; }
     bool DirectoryExists(const String&) const override { return false; }
+    bool IsSpecialFile(const String&) const override { return false; }
     String FullPath(const String& path) const override { return path; }
     std::optional<std::vector<String>> MatchingFiles(const String&, const String&) const override { return std::nullopt; }
 };

@@ -130,6 +130,11 @@ bool PrepareFileToOpen(String& path, TFileEncoding encoding, TFileEncoding defau
         return false;
     }
     path = paths.FullPath(path);
+    // A pipe or a device is neither a file to read as a document nor a missing one to create.
+    if (paths.IsSpecialFile(path)) {
+        ui.Warn(FormatMessageText(ShellTexts::PathIsNotRegularFile, path));
+        return false;
+    }
     if (paths.FileExists(path))
         return true;
     if (paths.DirectoryExists(path)) {

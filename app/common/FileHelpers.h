@@ -51,9 +51,9 @@ public:
     virtual bool AskYesNo(const String& text) = 0;
 };
 // True when path (made absolute, written back) names a file that can be opened now: refuses silently an
-// empty path, one over 260 characters and exactly "/sp"; a folder or a missing folder is reported; a
-// missing file in an existing folder is offered for creation, empty in encoding (defaultEncoding for
-// feNone).
+// empty path, one over 260 characters and exactly "/sp"; a folder, a pipe or device, or a missing
+// folder is reported; a missing file in an existing folder is offered for creation, empty in encoding
+// (defaultEncoding for feNone).
 bool PrepareFileToOpen(String& path, TFileEncoding encoding, TFileEncoding defaultEncoding, IPrepareFileUi& ui,
                        const IShellPaths& paths);
 

@@ -19,6 +19,13 @@ class PosixShellPaths final : public IShellPaths {
 public:
     bool FileExists(const String& path) const override { return FileExistsSafe(path); }
     bool DirectoryExists(const String& path) const override { return DirectoryExistsSafe(path); }
+    bool IsSpecialFile(const String& path) const override
+    {
+        std::error_code error;
+        const auto status = std::filesystem::status(ToPath(path), error);
+        return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+               !std::filesystem::is_directory(status);
+    }
     String FullPath(const String& path) const override
     {
         std::error_code error;

@@ -45,6 +45,33 @@ class WinShellPaths final : public IShellPaths {
 public:
     bool FileExists(const String& path) const override { return FileExistsSafe(path); }
     bool DirectoryExists(const String& path) const override { return DirectoryExistsSafe(path); }
+    bool IsSpecialFile(const String& path) const override
+    {
+        if (FileExistsSafe(path) || DirectoryExistsSafe(path))
+            return false;
+        const String full = FullPathOf(path);
+        if (!DriveOfPathReady(full))
+            return false;
+        const NoCriticalErrorBoxes noBoxes;
+        const String name = SystemPathName(full);
+        // Under Wine a pipe or a device file of the host is listed, but has no attributes of its own.
+        WIN32_FIND_DATAW data;
+        const HANDLE find = ::FindFirstFileW(WStr(name), &data);
+        if (find != INVALID_HANDLE_VALUE) {
+            ::FindClose(find);
+            if (::GetFileAttributesW(WStr(name)) == INVALID_FILE_ATTRIBUTES)
+                return true;
+        }
+        // A device name (NUL, COM1, \\.\...) opens, as something other than a disk file. No access
+        // is asked for and the open does not wait, so nothing is read from the device.
+        const HANDLE h = ::CreateFileW(WStr(name), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_OVERLAPPED | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return false;
+        const DWORD type = ::GetFileType(h);
+        ::CloseHandle(h);
+        return type != FILE_TYPE_DISK && type != FILE_TYPE_UNKNOWN;
+    }
     String FullPath(const String& path) const override { return FullPathOf(path); }
     std::optional<std::vector<String>> MatchingFiles(const String& folder, const String& mask) const override
     {

@@ -13,6 +13,9 @@ public:
     // Existence as FileExistsSafe and DirectoryExistsSafe decide it (drive check first, links followed).
     virtual bool FileExists(const String& path) const = 0;
     virtual bool DirectoryExists(const String& path) const = 0;
+    // Something other than a file or a folder is at the path (a pipe, a device): it can be neither
+    // opened as a document nor created as a new file.
+    virtual bool IsSpecialFile(const String& path) const = 0;
     // The path made absolute against the current folder.
     virtual String FullPath(const String& path) const = 0;
     // Names (without folder) of the files, not folders, in folder that match a mask with "*" and "?",

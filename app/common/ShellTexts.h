@@ -17,6 +17,8 @@ inline constexpr char16_t PathNotFound[] = u"指定されたパスが見つか�
 inline constexpr char16_t PathNotFoundWithPath[] = u"指定されたパスが見つかりません。\r\n\r\n%s";
 inline constexpr char16_t PathIsFolder[] = u"指定されたパスはフォルダーです。ファイルを指定してください。\r\n\r\n%s";
 inline constexpr char16_t FileMissingCreateNew[] = u"指定したファイルは存在しません。新規作成しますか?\r\n\r\n%s";
+inline constexpr char16_t PathIsNotRegularFile[] =
+    u"指定されたパスは通常のファイルではありません (デバイスやパイプなど)。ファイルを指定してください。\r\n\r\n%s";
 // The context menu of a recent or pinned file.
 inline constexpr char16_t RecentOpen[] = u"開く(&O)...";
 inline constexpr char16_t RecentPin[] = u"ピン留めする(&P)";

@@ -2,6 +2,7 @@
 #include "app/document/DocumentFiles.h"
 
 #include "app/document/DocumentRules.h"
+#include "app/document/DocumentTexts.h"
 #include "base/FileAccess.h"
 #include "base/FileSystem.h"
 #include "base/Format.h"
@@ -221,4 +222,19 @@ bool LosesCharacters(StringView text, TFileEncoding encoding)
     const std::string bytes = StringToCodePage(codePage, text, &usedDefault);
     return usedDefault || CodePageToString(codePage, bytes) != text;
 #endif
+}
+
+String TooLargeFileMessage(const String& fileName, int64_t fileSize, ETextFileTooLarge::TLimitKind kind, int64_t limit)
+{
+    const auto count = [](int64_t value) { return FormatFloat(u"#,###,##0", static_cast<double>(value)); };
+    const String size = fileSize >= 0 ? count(fileSize) : String(u"?");
+    switch (kind) {
+    case ETextFileTooLarge::lkBytes:
+        return Format(DocumentTexts::FileTooLarge, {size, Format(DocumentTexts::LimitInBytes, {count(limit)}), fileName});
+    case ETextFileTooLarge::lkCharacters:
+        return Format(DocumentTexts::FileTooLarge,
+                      {size, Format(DocumentTexts::LimitInCharacters, {count(limit)}), fileName});
+    default:
+        return Format(DocumentTexts::FileTooLargeForMemory, {size, fileName});
+    }
 }

@@ -6,6 +6,7 @@
 #include "app/common/DialogFilter.h"
 #include "base/String.h"
 #include "engine/text/FileEncoding.h"
+#include "engine/text/TextFileReader.h"
 
 #include <cstdint>
 #include <vector>
@@ -74,3 +75,9 @@ String DistinctAutoSaveName(const String& candidate, const String& ownFile, cons
 bool LosesCharacters(StringView text, TFileEncoding encoding);
 // Whether an encoding can lose characters at all (the UTF encodings cannot).
 bool EncodingCanLoseCharacters(TFileEncoding encoding) noexcept;
+
+// The message for a file too large to open: its size in bytes and the limit it passes (the bytes the
+// loader reads or the characters a text store holds), or that its text did not fit in memory.
+// fileSize -1: the size is not known and left out.
+String TooLargeFileMessage(const String& fileName, int64_t fileSize, ETextFileTooLarge::TLimitKind kind,
+                           int64_t limit);

@@ -38,6 +38,23 @@ inline constexpr const char16_t* CannotBackup = u"バックアップを作成で
 inline constexpr const char16_t* LosesCharacters = u"この文書は、保存用に選択されたエンコードで保存すると失われてしまう Unicode 形式の文字を含んでいます。\r\nUnicode の情報を保存するには、下の [いいえ] をクリックし、[名前を付けて保存] を選択し、[エンコード] から Unicode の 1 つを選択してください。\r\n続行しますか?\r\n\r\n%s";
 inline constexpr const char16_t* WriteFailed = u"%s\r\n\r\n%s";
 inline constexpr const char16_t* FileChanged = u"外部でファイルが変更されています。読み直しますか?\r\n\r\n%s";
+// The same for a document with unsaved changes (its default answer is No).
+inline constexpr const char16_t* FileChangedModified =
+    u"外部でファイルが変更されています。読み直しますか?\r\n読み直すと、保存していない変更は失われます。\r\n\r\n%s";
+// Why a file could not be read (%s: the path; the size and the limit formatted "#,###,##0").
+inline constexpr const char16_t* FileLocked = u"ファイルは別のプログラムが使用中のため、開けません。\r\n\r\n%s";
+inline constexpr const char16_t* FileAccessDenied = u"ファイルへのアクセスが拒否されたため、開けません。\r\n\r\n%s";
+inline constexpr const char16_t* FileTooLarge =
+    u"ファイルが大きすぎるため、開けません。\r\nファイルのサイズ: %s バイト\r\n開けるサイズの上限: %s\r\n\r\n%s";
+inline constexpr const char16_t* FileTooLargeForMemory =
+    u"ファイルが大きすぎるため、メモリに読み込めません。\r\nファイルのサイズ: %s バイト\r\n\r\n%s";
+inline constexpr const char16_t* LimitInBytes = u"%s バイト";
+inline constexpr const char16_t* LimitInCharacters = u"%s 文字";
+// A read that failed after the file was opened (%s: the system's reason, the path).
+inline constexpr const char16_t* ReadFailed = u"ファイルを読み込めませんでした。\r\n%s\r\n\r\n%s";
+// Breaks of more than one kind in a file read (%s: the line ending a save writes, the path).
+inline constexpr const char16_t* MixedLineEndings =
+    u"ファイルには種類の異なる改行 (CR+LF、LF、CR) が混在しています。保存すると、すべての改行が %s になります。\r\n\r\n%s";
 // Bytes that do not decode cleanly in the encoding used: told once at opening, asked again before a
 // save in that encoding writes the text in their place.
 inline constexpr const char16_t* Undecodable = u"ファイルに、指定したエンコードで正しく変換できないバイトが含まれています。同じエンコードで保存すると、それらのバイトは変換後の文字で置き換えられます。\r\n\r\n%s";
@@ -57,5 +74,7 @@ inline constexpr const char16_t* FilesSearched = u"%s / %s を検索中。";
 inline constexpr const char16_t* FileAccessFailed = u"プロセスはファイルにアクセスできません。\r\n\r\n%s";
 inline constexpr const char16_t* ReplaceWouldLoseCharacters =
     u"置換後の文字列には、このファイルのエンコードで保存すると失われてしまう文字が含まれるため、ファイルは変更されませんでした。\r\n\r\n%s";
+inline constexpr const char16_t* ReplaceWouldLoseBytes =
+    u"このファイルには、エンコードで正しく変換できないバイトが含まれ、保存するとそれらのバイトが失われてしまうため、ファイルは変更されませんでした。\r\n\r\n%s";
 inline constexpr const char16_t* OutOfMemory = u"メモリ リソースが不足しているため、この操作を完了できません。";
 } // namespace DocumentTexts

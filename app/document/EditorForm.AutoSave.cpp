@@ -61,6 +61,8 @@ bool TEditorForm::FileChangedOutside() const
 {
     if (FFileName.empty() || FFileDate == 0)
         return false;
+    if (FChangeUnread)
+        return true;
     TDateTime now = 0;
     if (FileAge(FFileName, now) && !FileDateUnchanged(FFileDate, now))
         return true;
@@ -199,14 +201,25 @@ void TEditorForm::VMFileChanged()
         return;
     FFileDate = now;
     RememberFileSize();
+    // A reload that fails leaves the text read before: the change stays unread, so that a save asks
+    // before it overwrites it (and the question does not come back at every activation meanwhile).
+    const auto reload = [&] {
+        if (!Reload(FFileName, feNone, {}))
+            FChangeUnread = true;
+    };
     if (ask) {
-        if (Ask(Format(DocumentTexts::FileChanged, {FFileName}), MB_YESNO | MB_ICONWARNING) == IDYES)
-            Reload(FFileName, feNone, {});
+        // Unsaved changes are not given up on a reflex: the question says they go, and Enter keeps them.
+        const bool answer = modified ? Ask(Format(DocumentTexts::FileChangedModified, {FFileName}),
+                                           MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES
+                                     : Ask(Format(DocumentTexts::FileChanged, {FFileName}),
+                                           MB_YESNO | MB_ICONWARNING) == IDYES;
+        if (answer)
+            reload();
         else
             FFileDate = 0;
         return;
     }
-    InWindowUpdate([this] { Reload(FFileName, feNone, {}); });
+    InWindowUpdate(reload);
     // A click that was going on starts again on the new text.
     for (TNotePadEx* pane : {NotePad, FSubNotePad}) {
         if (!pane || !pane->HandleAllocated() || ::GetCapture() != pane->Handle())
@@ -231,13 +244,20 @@ bool TEditorForm::Reload(const String& fileName, TFileEncoding encoding, const S
         return false;
     bool checkFailed = false;
     int64_t fileSize = 0;
-    bool isText = IsTextFileEx(fileName, checkFailed, fileSize);
-    for (int retry = 0; checkFailed && retry < 6; ++retry) {
-        DocumentUi().Sleep(500);
+    bool isText = false;
+    try {
         isText = IsTextFileEx(fileName, checkFailed, fileSize);
+        for (int retry = 0; checkFailed && retry < 6; ++retry) {
+            DocumentUi().Sleep(500);
+            isText = IsTextFileEx(fileName, checkFailed, fileSize);
+        }
+    } catch (const EFileReadError& e) {
+        Ask(Format(DocumentTexts::ReadFailed, {e.Message(), fileName}), MB_OK | MB_ICONWARNING);
+        FinishOpen();
+        return false;
     }
     if (checkFailed) {
-        Ask(Format(DocumentTexts::CannotAccess, {fileName}), MB_OK | MB_ICONWARNING);
+        Ask(CannotOpenMessage(fileName), MB_OK | MB_ICONWARNING);
         FinishOpen();
         return false;
     }
@@ -261,14 +281,17 @@ bool TEditorForm::Reload(const String& fileName, TFileEncoding encoding, const S
     TFileEncoding loaded = encoding;
     bool failed = false, nullsReplaced = false, undecodable = false;
     String error;
-    if (!LoadInto(fileName, loaded, failed, nullsReplaced, undecodable, error)) {
+    // Unsaved changes the reload gives up stay one undo away: the new text replaces the whole text as
+    // an edit. An unmodified document is read afresh, as an opened file.
+    const bool keepUndo = NotePad->Modified();
+    if (!LoadInto(fileName, fileSize, keepUndo, loaded, failed, nullsReplaced, undecodable, error)) {
         // The document stays as it was: its text, name, modified flag and undo history.
         ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
         SetStatusText0({});
-        if (!error.empty())
-            DocumentUi().ShowError(error);
+        if (failed)
+            Ask(error, MB_OK | MB_ICONWARNING);
         else
-            Ask(Format(DocumentTexts::CannotAccess, {fileName}), MB_OK | MB_ICONWARNING);
+            DocumentUi().ShowError(error);
         FinishOpen();
         return false;
     }

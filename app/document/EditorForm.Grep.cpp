@@ -196,6 +196,11 @@ HANDLE TEditorForm::RunInFiles(bool replace)
                                         TFileEncoding fileEncoding) {
                 ReplaceInFilesSaveFile(fileName, text, fileEncoding);
             };
+            worker->OnUndecodable = [](TGrepThread&, const String& fileName) {
+                if (DocumentUi().MessageBox)
+                    DocumentUi().MessageBox(Format(DocumentTexts::ReplaceWouldLoseBytes, {fileName}),
+                                            MB_OK | MB_ICONWARNING);
+            };
             worker->OnProgress = [this](TGrepThread&, const String& fileName, int32_t found, int32_t done,
                                         int32_t total) { ReplaceInFilesProgress(fileName, found, done, total); };
         } else {

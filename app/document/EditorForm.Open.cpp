@@ -2,6 +2,7 @@
 #include "app/document/EditorForm.h"
 
 #include "app/document/ChildFormServices.h"
+#include "app/document/DocumentFiles.h"
 #include "app/document/DocumentRules.h"
 #include "app/document/DocumentTexts.h"
 #include "app/document/MainServices.h"
@@ -11,16 +12,21 @@
 #include "base/FileAccess.h"
 #include "base/FileSystem.h"
 #include "base/Format.h"
+#include "base/LongPath.h"
 #include "base/Path.h"
 #include "base/TextServices.h"
 #include "editor/input/NotePadEx.h"
 #include "engine/text/LoadTextFile.h"
+#include "engine/text/OutOfMemory.h"
+#include "engine/text/TextFileReader.h"
 #include "ui/controls/PageControlEx.h"
 #include "framework/Application.h"
 #include "framework/PageControl.h"
 #include "framework/StatusBar.h"
 
 #include <windows.h>
+
+#include <iterator>
 
 namespace {
 
@@ -45,7 +51,33 @@ bool HasReadOnlyAttribute(const String& fileName)
     return attr != -1 && (attr & faReadOnly) != 0;
 }
 
+const char16_t* LineEndingName(TLineEnding ending)
+{
+    const size_t index = static_cast<size_t>(ending);
+    return index < std::size(LineEndingNames) ? LineEndingNames[index] : LineEndingNames[0];
+}
+
 } // namespace
+
+String CannotOpenMessage(const String& fileName)
+{
+    // The loader's opens failed; one more, sharing everything, tells why.
+    const HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t*>(SystemPathName(fileName).c_str()), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD error = h == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
+    if (h != INVALID_HANDLE_VALUE)
+        ::CloseHandle(h);
+    switch (error) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return Format(DocumentTexts::FileLocked, {fileName});
+    case ERROR_ACCESS_DENIED:
+        return Format(DocumentTexts::FileAccessDenied, {fileName});
+    default:
+        return Format(DocumentTexts::CannotAccess, {fileName});
+    }
+}
 
 void TEditorForm::RestoreAndForeground(TChildFormServices* window)
 {
@@ -81,6 +113,18 @@ void TEditorForm::ClearFileName()
     UpdateCaption();
 }
 
+void TEditorForm::ForgetUnreadFile()
+{
+    // A form made for the file was given its name before the read: with nothing read it is untitled,
+    // so that no save can write its empty text over the file. A document that was there before keeps
+    // its own text and name.
+    if (FBusy)
+        ClearFileName();
+    else
+        UpdateCaption();
+    FinishOpen();
+}
+
 void TEditorForm::FinishOpen()
 {
     if (FEncoding == feNone)
@@ -88,8 +132,8 @@ void TEditorForm::FinishOpen()
     UpdateChildActions();
 }
 
-bool TEditorForm::LoadInto(const String& fileToRead, TFileEncoding& encoding, bool& failed, bool& nullsReplaced,
-                           bool& undecodable, String& error)
+bool TEditorForm::LoadInto(const String& fileToRead, int64_t fileSize, bool asEdit, TFileEncoding& encoding,
+                           bool& failed, bool& nullsReplaced, bool& undecodable, String& error)
 {
     // The file is read whole before the editor is touched: a read that fails leaves the document as it
     // was, text, undo history and all. The loader's block moves into the editor as it is: a UTF-8 file
@@ -97,14 +141,29 @@ bool TEditorForm::LoadInto(const String& fileToRead, TFileEncoding& encoding, bo
     try {
         TTextBlock text = LoadTextFileBlock(fileToRead, encoding, true, failed, nullsReplaced,
                                             static_cast<TFileEncoding>(Opts().DefaultEncoding), &undecodable);
-        if (failed)
+        if (failed) {
+            error = CannotOpenMessage(fileToRead);
             return false;
-        NotePad->LoadText(std::move(text));
+        }
+        if (asEdit) {
+            // One step that replaces the whole text, so that what the document held can be had back.
+            NotePad->Strings().SetText(std::move(text));
+        } else {
+            NotePad->LoadText(std::move(text));
+        }
         return true;
+    } catch (const ETextFileTooLarge& e) {
+        error = TooLargeFileMessage(fileToRead, e.FileSize >= 0 ? e.FileSize : fileSize, e.LimitKind, e.Limit);
+    } catch (const EOutOfMemory&) {
+        // The store refused a text longer than it holds.
+        error = TooLargeFileMessage(fileToRead, fileSize, ETextFileTooLarge::lkCharacters, MaxBufferLength);
+    } catch (const EFileReadError& e) {
+        error = Format(DocumentTexts::ReadFailed, {e.Message(), fileToRead});
     } catch (...) {
         error = ExceptionMessage(std::current_exception());
-        return false;
     }
+    failed = false;
+    return false;
 }
 
 void TEditorForm::TakeLoadedFile(const String& fileName, TDateTime fileDate, TFileEncoding loaded,
@@ -113,6 +172,7 @@ void TEditorForm::TakeLoadedFile(const String& fileName, TDateTime fileDate, TFi
     DeleteAutoSaveFile(false);
     FFileName = fileName;
     FReadFileName = readName;
+    FChangeUnread = false;
     FGrepResult = false;
     UpdateCaption();
     TDateTime age = 0;
@@ -132,6 +192,10 @@ void TEditorForm::TakeLoadedFile(const String& fileName, TDateTime fileDate, TFi
         Ask(Format(DocumentTexts::Undecodable, {readName}), MB_OK | MB_ICONWARNING);
     SetEncoding(loaded);
     FLineEnding = NotePad->GetLineEnding();
+    // A save writes every break as one kind: told once, as bytes that did not decode are.
+    if (NotePad->Strings().MixedLineEndings())
+        Ask(Format(DocumentTexts::MixedLineEndings, {String(LineEndingName(FLineEnding)), readName}),
+            MB_OK | MB_ICONWARNING);
     NotePad->Strings().ClearChanges();
     NotePad->SetModified(false);
     NotePad->SetReadOnly(HasReadOnlyAttribute(FFileName));
@@ -191,7 +255,20 @@ void TEditorForm::OpenFile(String fileName, TFileEncoding encoding, const String
     const String fileToRead = sourceExists ? sourceFileName : fileName;
     bool checkFailed = false;
     int64_t fileSize = 0;
-    if (!IsTextFileEx(fileToRead, checkFailed, fileSize)) {
+    bool isText = false;
+    String checkError;
+    try {
+        isText = IsTextFileEx(fileToRead, checkFailed, fileSize);
+    } catch (const EFileReadError& e) {
+        checkError = Format(DocumentTexts::ReadFailed, {e.Message(), fileToRead});
+    }
+    // A file that cannot be opened is reported as what it is, before anything asks about its bytes.
+    if (checkFailed || !checkError.empty()) {
+        Ask(checkFailed ? CannotOpenMessage(fileToRead) : checkError, MB_OK | MB_ICONWARNING);
+        ForgetUnreadFile();
+        return;
+    }
+    if (!isText) {
         const String previousName = FFileName;
         FFileName = fileName;
         UpdateCaption();
@@ -206,6 +283,7 @@ void TEditorForm::OpenFile(String fileName, TFileEncoding encoding, const String
             return;
         }
         FFileName = previousName;
+        UpdateCaption();
     }
     const bool large = fileSize > LargeFileSize;
 
@@ -220,16 +298,16 @@ void TEditorForm::OpenFile(String fileName, TFileEncoding encoding, const String
     TNotePadStrings& store = NotePad->Strings();
     // One update for the load and what follows it: the text is wrapped once, at its end.
     store.BeginUpdate();
-    const bool ok = LoadInto(fileToRead, loaded, failed, nullsReplaced, undecodable, error);
+    const bool ok = LoadInto(fileToRead, fileSize, false, loaded, failed, nullsReplaced, undecodable, error);
     if (!ok) {
         store.EndUpdate();
         ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
         SetStatusText0({});
-        if (!error.empty())
-            DocumentUi().ShowError(error);
+        if (failed)
+            Ask(error, MB_OK | MB_ICONWARNING);
         else
-            Ask(Format(DocumentTexts::CannotAccess, {fileToRead}), MB_OK | MB_ICONWARNING);
-        FinishOpen();
+            DocumentUi().ShowError(error);
+        ForgetUnreadFile();
         return;
     }
 

@@ -13,6 +13,7 @@
 #include "base/FileSystem.h"
 #include "base/Format.h"
 #include "base/Path.h"
+#include "base/TextServices.h"
 #include "editor/input/NotePadEx.h"
 #include "engine/text/SaveTextFile.h"
 #include "ui/controls/FileDialogsEx.h"
@@ -70,11 +71,15 @@ bool RunFileSaveDialog(TEditorForm& form, TSaveAsChoice& choice)
 
 int TEditorForm::AskWhileSaving(const String& text, unsigned flags)
 {
+    const unsigned type = flags & MB_TYPEMASK;
+    const int unanswered = type == MB_OK ? IDOK : type == MB_OKCANCEL ? IDCANCEL : IDNO;
+    if (FSavingUnasked && type != MB_OK)
+        return unanswered; // a plug-in's save: what is only told is shown, what would be asked fails it
     if (!FAutoSaving)
         return Ask(text, flags);
     if (FAutoSaveError.empty())
         FAutoSaveError = text;
-    return (flags & MB_TYPEMASK) == MB_OK ? IDOK : (flags & MB_TYPEMASK) == MB_OKCANCEL ? IDCANCEL : IDNO;
+    return unanswered;
 }
 
 bool TEditorForm::MakeBackups()
@@ -83,8 +88,9 @@ bool TEditorForm::MakeBackups()
     // One question per save: once the user agreed to go on without a backup, a second failure needs none.
     bool withoutBackup = false;
     const auto failed = [&](const String& what) {
-        // Auto-save never writes without the backup it was asked for; the failure is noted.
-        if (FAutoSaving) {
+        // Auto-save and a plug-in's save never write without the backup they were asked for; the
+        // failure is noted (auto-save) or told (a plug-in's save).
+        if (FAutoSaving || FSavingUnasked) {
             AskWhileSaving(Format(DocumentTexts::CannotBackup, {what}), MB_OK);
             return false;
         }
@@ -152,6 +158,39 @@ bool TEditorForm::Save(bool bringToFront)
     }
     if (result)
         AutoSaveTimer->SetEnabled(false);
+    UpdateChildActions();
+    return result;
+}
+
+bool TEditorForm::SaveUnasked(const String& fileName)
+{
+    if (fileName.empty())
+        return false;
+    struct Unasked {
+        bool& Flag;
+        explicit Unasked(bool& flag) : Flag(flag) { Flag = true; }
+        ~Unasked() { Flag = false; }
+    } unasked(FSavingUnasked);
+    const String target = ExpandFileName(fileName);
+    bool result = false;
+    if (!FFileName.empty() && SameText(target, FFileName) && FileExistsSafe(FFileName)) {
+        // The document's own file: as Save, where a read-only file opens the save dialog and a file
+        // another program changed is asked about; neither can be answered here.
+        const int attr = FileGetAttr(FFileName);
+        const bool readOnly = attr != -1 && (attr & faReadOnly);
+        if (!readOnly && !FileChangedOutside() && MakeBackups()) {
+            BeforeSave(FFileName);
+            result = SaveToFile(FFileName, FEncoding, FLineEnding, false);
+        }
+    } else {
+        // Another name, chosen by the plug-in: the document is written there and takes that name.
+        BeforeSave(target);
+        result = SaveToFile(target, FEncoding, FLineEnding, false);
+    }
+    if (result) {
+        MarkSaved();
+        AutoSaveTimer->SetEnabled(false);
+    }
     UpdateChildActions();
     return result;
 }
@@ -226,7 +265,9 @@ void TEditorForm::BeforeSave(const String& targetName)
         }
         FFileName = saved;
     }
-    if (NotePad->ReadOnly() || (!TrimTrailingWhiteSpace && InsertFinalNewLine == 2))
+    // The clean-ups belong to the user's own saves: auto-save writes the text as it stands, so that a
+    // space or a line break just typed is not taken away under the caret.
+    if (FAutoSaving || NotePad->ReadOnly() || (!TrimTrailingWhiteSpace && InsertFinalNewLine == 2))
         return;
     NotePad->CaretFollow = false;
     if (FSubNotePad)
@@ -297,6 +338,7 @@ bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uin
     DeleteWorkspaceCopies();
     const bool wasUntitled = FFileName.empty();
     FUndecodable = false; // the file now holds exactly the document's text
+    FChangeUnread = false;
     FFileName = fileName;
     SetEncoding(encoding);
     SetLineEnding(ending);

@@ -64,6 +64,9 @@ TDocumentUi& DocumentUi();
 // The save dialog the document form shows by default: the item dialog with the encoding and
 // line-ending lists.
 bool RunFileSaveDialog(TEditorForm& form, TSaveAsChoice& choice);
+// Why a file that is there cannot be opened for reading: held by another program, no access, or the
+// system's other reasons; the message names the file.
+String CannotOpenMessage(const String& fileName);
 
 class TEditorForm : public TEditor {
 public:
@@ -223,6 +226,11 @@ public:
     void LockFile();
     void UnlockFile();
     bool Save(bool bringToFront);
+    // Saves as Save does (backups, the clean-ups, the lock), for a caller nobody answers questions for
+    // (a plug-in): to the document's own file, or to another name the document then takes. Where Save
+    // would ask (a read-only file, a file another program changed, a backup that failed, characters
+    // or bytes the encoding loses), nothing is written and the result is false.
+    bool SaveUnasked(const String& fileName);
     bool SaveAs();
     void BeforeSave(const String& targetName);
     bool SaveToFile(const String& fileName, TFileEncoding encoding, uint8_t lineEnding, bool asCopy);
@@ -264,6 +272,8 @@ private:
     void FocusActivePane();
     void RestoreAndForeground(TChildFormServices* window);
     void FinishOpen();
+    // After a read that failed: no document is left bound to a file it did not read.
+    void ForgetUnreadFile();
     // What a successful read gives the document: its name, date, encoding, line ending and state.
     void TakeLoadedFile(const String& fileName, TDateTime fileDate, TFileEncoding loaded, bool nullsReplaced,
                         bool undecodable, const String& readName);
@@ -294,8 +304,11 @@ private:
     void RememberFileSize();
     void AutoSaveDone(bool ok);
     void MarkSaved();
-    bool LoadInto(const String& fileToRead, TFileEncoding& encoding, bool& failed, bool& nullsReplaced,
-                  bool& undecodable, String& error);
+    // Reads the file into the editor: as a freshly loaded text, or (asEdit) as one undo step that
+    // replaces the whole text. False with the message in error when it could not: failed set when the
+    // file could not be opened (a warning), clear for a failure of the read (the error box).
+    bool LoadInto(const String& fileToRead, int64_t fileSize, bool asEdit, TFileEncoding& encoding, bool& failed,
+                  bool& nullsReplaced, bool& undecodable, String& error);
     void RecordLine(const TRecordedKey& key);
     const TOptions& Opts() const;
 
@@ -317,6 +330,7 @@ private:
     TLineEnding FLineEnding = leCRLF;
     TDateTime FFileDate = 0;
     int64_t FFileSize = -1; // the file's size as last read or written; -1 unknown
+    bool FChangeUnread = false; // a change of the file on disk was seen but could not be read
     bool FUndecodable = false; // the file's bytes did not decode cleanly in FEncoding
     int32_t FInitLine = -1, FInitColumn = -1;
     bool FInitReadOnly = false;
@@ -324,6 +338,7 @@ private:
     int32_t FLastAnchorOffset = 0, FLastCaretOffset = 0, FLastSelLength = 0;
     bool FAutoSavePending = false;
     bool FAutoSaving = false;          // an auto-save runs: no question may be asked
+    bool FSavingUnasked = false;       // a plug-in's save runs: a question fails the save
     String FAutoSaveError;             // why the running auto-save did not write
     bool FAutoSaveFailureShown = false; // reported once until an auto-save succeeds again
     uint32_t FLastStatusTick = 0;

@@ -248,13 +248,9 @@ LRESULT AnswerDocumentMessage(const TPluginCall& call, TEditorForm* document, bo
     TNotePadStrings& s = editor->Strings();
     switch (call.Msg) {
     case HM_SAVEFILE: {
+        // Saved as the user's Save saves; where it would ask, the plug-in's save fails and writes nothing.
         const String path = call.TextParam(l);
-        if (path.empty())
-            return 0;
-        document->BeforeSave(path);
-        return document->SaveToFile(path, document->Encoding(), static_cast<uint8_t>(document->LineEnding()), false)
-                   ? 1
-                   : 0;
+        return !path.empty() && document->SaveUnasked(path) ? 1 : 0;
     }
     case HM_GETMODIFIED:
         return editor->Modified() ? 1 : 0;

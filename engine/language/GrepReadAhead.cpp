@@ -18,7 +18,7 @@ constexpr size_t AheadUnits = size_t{4} << 20;
 
 } // namespace
 
-TGrepFileRead ReadGrepFile(const String& fileName, TFileEncoding encoding)
+TGrepFileRead ReadGrepFile(const String& fileName, TFileEncoding encoding, bool checkDecoding)
 {
     TGrepFileRead file;
     file.Encoding = encoding;
@@ -27,7 +27,8 @@ TGrepFileRead ReadGrepFile(const String& fileName, TFileEncoding encoding)
         TFileBytes bytes;
         ReadTextFileBytes(bytes, fileName, std::numeric_limits<int32_t>::max(), encoding == feNone, failed, isText);
         if (isText && !failed)
-            file.Text = DecodeTextFile(bytes, fileName, file.Encoding, false, nulFound, feNone);
+            file.Text = DecodeTextFile(bytes, fileName, file.Encoding, false, nulFound, feNone,
+                                       checkDecoding ? &file.Undecodable : nullptr);
     } catch (const Exception&) {
         failed = true;
     }
@@ -37,8 +38,8 @@ TGrepFileRead ReadGrepFile(const String& fileName, TFileEncoding encoding)
     return file;
 }
 
-TGrepReadAhead::TGrepReadAhead(const std::vector<String>& files, TFileEncoding encoding)
-    : FFiles(files), FEncoding(encoding)
+TGrepReadAhead::TGrepReadAhead(const std::vector<String>& files, TFileEncoding encoding, bool checkDecoding)
+    : FFiles(files), FEncoding(encoding), FCheckDecoding(checkDecoding)
 {
     if (FFiles.empty()) {
         FReaderEnded = true;
@@ -94,7 +95,7 @@ void TGrepReadAhead::ReadAll()
         // A file that cannot be had at all (no memory for its text) is one that failed to open.
         TGrepFileRead file;
         try {
-            file = ReadGrepFile(fileName, FEncoding);
+            file = ReadGrepFile(fileName, FEncoding, FCheckDecoding);
         } catch (const std::bad_alloc&) {
             file = TGrepFileRead();
         }
@@ -113,7 +114,8 @@ TGrepFileRead TGrepReadAhead::Next()
     FChanged.wait(lock, [&] { return !FReady.empty() || FReaderEnded; });
     if (FReady.empty()) {
         lock.unlock();
-        return FHandedOut < FFiles.size() ? ReadGrepFile(FFiles[FHandedOut++], FEncoding) : TGrepFileRead();
+        return FHandedOut < FFiles.size() ? ReadGrepFile(FFiles[FHandedOut++], FEncoding, FCheckDecoding)
+                                                : TGrepFileRead();
     }
     ++FHandedOut;
     TGrepFileRead file = std::move(FReady.front());

@@ -18,13 +18,17 @@ struct TGrepFileRead {
     TOutcome Outcome = roFailed; // roNotText: skipped without a word; roFailed: reported as not opened
     String Text;                 // roText only
     TFileEncoding Encoding = feNone;
+    // Asked for by a replace: the bytes did not decode cleanly in Encoding (see LoadTextFile), so the
+    // text written back would not give them back.
+    bool Undecodable = false;
 };
 
 // Reads a file in one open, sniffed when encoding is feNone (detection) and decoded. A text with a NUL
 // comes back empty rather than with spaces for its NULs, so that a replace never writes a changed
 // copy of such a file. A file that opens but cannot be read (a locked range, a device file) counts as
-// one that failed to open.
-TGrepFileRead ReadGrepFile(const String& fileName, TFileEncoding encoding);
+// one that failed to open. checkDecoding: tell whether the bytes decoded cleanly (a replace needs to
+// know; a find does without the cost).
+TGrepFileRead ReadGrepFile(const String& fileName, TFileEncoding encoding, bool checkDecoding = false);
 
 // Under Wine every open, first read and close of a file is a round trip to the one server process
 // that all threads share; a worker that waited for each in turn left its processor idle meanwhile.
@@ -32,8 +36,8 @@ TGrepFileRead ReadGrepFile(const String& fileName, TFileEncoding encoding);
 // holds little more than the file being searched.
 class TGrepReadAhead {
 public:
-    // files must outlive the reader.
-    TGrepReadAhead(const std::vector<String>& files, TFileEncoding encoding);
+    // files must outlive the reader; checkDecoding as ReadGrepFile's.
+    TGrepReadAhead(const std::vector<String>& files, TFileEncoding encoding, bool checkDecoding = false);
     // Stops the reader and waits for it (for the end of the read it is in).
     ~TGrepReadAhead();
     TGrepReadAhead(const TGrepReadAhead&) = delete;
@@ -49,6 +53,7 @@ private:
 
     const std::vector<String>& FFiles;
     const TFileEncoding FEncoding;
+    const bool FCheckDecoding;
     std::mutex FLock;
     std::condition_variable FChanged;
     std::deque<TGrepFileRead> FReady;

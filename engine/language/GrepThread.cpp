@@ -191,7 +191,7 @@ void TGrepThread::Execute()
     const int fileTotal = static_cast<int>(FileList.size());
     int filesDone = 0;
     bool reported = false;
-    TGrepReadAhead ahead(FileList, FEncoding);
+    TGrepReadAhead ahead(FileList, FEncoding, FReplace);
     for (const String& fileName : FileList) {
         if (Terminated())
             break;
@@ -362,6 +362,15 @@ void TGrepThread::Report(const String& fileName, const String& newText, TFileEnc
     FOwnerForm.IncFoundCount();
 }
 
+void TGrepThread::ReportUndecodable(const String& fileName)
+{
+    if (OnUndecodable)
+        Sync([&] {
+            if (OnUndecodable)
+                OnUndecodable(*this, fileName);
+        });
+}
+
 void TGrepThread::ReplaceInFile(const String& fileName, TGrepFileRead file)
 {
     if (file.Outcome != TGrepFileRead::roText)
@@ -383,6 +392,10 @@ void TGrepThread::ReplaceInFile(const String& fileName, TGrepFileRead file)
             int start, length;
             if (!FindNext(p, n, pos, replaced == 0, start, length))
                 break;
+            if (file.Undecodable) {
+                ReportUndecodable(fileName);
+                return;
+            }
             const String with = FRegEx ? FRegexEngine->Expand(replacement) : replacement;
             lineEndings.Replace(p, pos, start, length, with);
             out.AppendChars(p + pos, start - pos);
@@ -421,6 +434,10 @@ void TGrepThread::ReplaceInFileStrict(const String& fileName, TGrepFileRead file
             int start, length;
             if (!FindNext(p, n, pos, replaced == 0, start, length))
                 break;
+            if (file.Undecodable) {
+                ReportUndecodable(fileName);
+                return;
+            }
             const String with = FRegEx ? FRegexEngine->Expand(replacement) : replacement;
             lineEndings.Replace(p, pos, start, length, with);
             buf.Delete(start, length);

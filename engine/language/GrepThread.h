@@ -56,6 +56,9 @@ public:
     std::function<void(TGrepThread& sender, const String& line)> OnResult;
     std::function<void(TGrepThread& sender, const String& fileName, const String& newText, TFileEncoding encoding)>
         OnReplaced;
+    // A replace matched in a file whose bytes did not decode cleanly in its encoding: the file is left
+    // as it is (written back, the bytes would become the characters shown for them) and not counted.
+    std::function<void(TGrepThread& sender, const String& fileName)> OnUndecodable;
     std::function<void(TGrepThread& sender, const String& fileName, int32_t foundCount, int32_t fileCount,
                        int32_t totalCount)>
         OnProgress;
@@ -87,6 +90,7 @@ private:
     // The line [lineStart, end) of FResults was just appended: ends it and shows it in the preview.
     void ResultAppended(size_t lineStart);
     void Report(const String& fileName, const String& newText, TFileEncoding encoding);
+    void ReportUndecodable(const String& fileName);
     void Sync(const std::function<void()>& call);
 
     TGrepOwner& FOwnerForm;

@@ -8,20 +8,26 @@
 
 #include "base/CodePage.h"
 #include "base/FileAccess.h"
+#include "base/LongPath.h"
 
 #include "base/Utf8Decode.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+int32_t LoadedTextLimit = MaxBufferLength;
+
 namespace {
 
 constexpr int32_t MaxFileBytes = 2147483647;
+
+size_t TextLimit() noexcept { return static_cast<size_t>(std::max(LoadedTextLimit, 0)); }
 
 bool IsUtf16LE(TFileEncoding e) noexcept { return e == feUTF16LE || e == feUTF16LEBOM || e == feUTF16LENoBOM; }
 bool IsUtf16BE(TFileEncoding e) noexcept { return e == feUTF16BE || e == feUTF16BEBOM || e == feUTF16BENoBOM; }
@@ -106,6 +112,9 @@ bool IsAscii(std::string_view bytes) noexcept
 // it gives back would cost more than reading the file.
 TTextBlock DecodeShiftJis(std::string_view bytes, const String& fileName, size_t spare, bool& undecodable)
 {
+    if (bytes.size() > TextLimit() && IsAscii(bytes))
+        throw ETextFileTooLarge(fileName, static_cast<int64_t>(bytes.size()), ETextFileTooLarge::lkCharacters,
+                                LoadedTextLimit);
     if (!IsAscii(bytes)) {
         TTextBlock text = AsBlock(DecodeCodePage(932, bytes, fileName, spare));
         undecodable = !RoundTrips(text.Str, bytes, 932);
@@ -147,7 +156,10 @@ size_t SpareUnits(size_t bytes) noexcept { return bytes / 64 + 4096; }
 // put as high in the block as the room it needs allows, so that it lands mostly on the pages the
 // bytes were read into: cut into pieces at character starts and counted first, each piece is then
 // written entirely below the bytes still to be read. Null when the block is too small for that.
-std::optional<TTextBlock> DecodeUtf8InPlace(TLoadBytes& in, std::string_view bytes, bool& undecodable)
+// tooLong is called, before anything is written, when the text counts more units than a store holds.
+template <class TooLong>
+std::optional<TTextBlock> DecodeUtf8InPlace(TLoadBytes& in, std::string_view bytes, bool& undecodable,
+                                            TooLong tooLong)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t n = bytes.size();
@@ -172,10 +184,12 @@ std::optional<TTextBlock> DecodeUtf8InPlace(TLoadBytes& in, std::string_view byt
         total += units;
         i = end;
     }
+    if (total > TextLimit())
+        tooLong();
     // The highest start: the text and its spare room below the closing NUL's unit, and every piece
     // ending at or below where its bytes begin.
     const size_t last = in.UnitCount - 1; // the closing NUL's unit
-    if (total + spare > last || total > static_cast<size_t>(MaxBufferLength))
+    if (total + spare > last)
         return std::nullopt;
     int64_t start = static_cast<int64_t>(last - total - spare);
     size_t written = 0;
@@ -249,8 +263,9 @@ bool IsCleanUtf8(std::string_view bytes) noexcept
 namespace {
 
 // readBytes: the file's bytes, read already (taken over), or null to read them here.
-TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed, bool& nulFound,
-                    TFileEncoding defaultEncoding, bool inBlock, bool& undecodable, TFileBytes* readBytes = nullptr)
+TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed,
+                             bool& nulFound, TFileEncoding defaultEncoding, bool inBlock, bool& undecodable,
+                             TFileBytes* readBytes)
 {
     nulFound = false;
     undecodable = false;
@@ -284,13 +299,20 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
     if (failed)
         return {};
     const std::string_view bytes = file.View();
+    // A text a store cannot hold is refused as soon as its length is known, before it is decoded.
+    const auto tooLong = [&] {
+        throw ETextFileTooLarge(fileName, static_cast<int64_t>(bytes.size()), ETextFileTooLarge::lkCharacters,
+                                LoadedTextLimit);
+    };
     // UTF-8 goes into the block the bytes were read into when there is one.
     const auto utf8 = [&](std::string_view from) {
         if (inBlock)
-            if (auto text = DecodeUtf8InPlace(file, from, undecodable))
+            if (auto text = DecodeUtf8InPlace(file, from, undecodable, tooLong))
                 return std::move(*text);
         size_t units = 0;
         if (CountCleanUtf8(from, units)) {
+            if (units > TextLimit())
+                tooLong();
             String decoded;
             try {
                 decoded.reserve(units + SpareUnits(bytes.size()));
@@ -323,6 +345,8 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
             undecodable = bytes.size() % 2 != 0; // a truncated last unit
             if (bytes.size() < 2)
                 return {};
+            if (bytes.size() / 2 > TextLimit() + 1) // a mark may take one unit
+                tooLong();
             text = AsBlock(DecodeUtf16(bytes, IsUtf16BE(encoding)));
         } else if (encoding == feEUC) {
             text = AsBlock(EucJpToUnicode(bytes));
@@ -366,6 +390,8 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
             encoding = b[0] == 0xFF && b[1] == 0xFE ? feUTF16LEBOM : feUTF16LENoBOM;
         }
         undecodable = bytes.size() % 2 != 0;
+        if (bytes.size() / 2 > TextLimit() + 1)
+            tooLong();
         text = AsBlock(DecodeUtf16(bytes, IsUtf16BE(encoding)));
         NulCheck(text, replaceNul, nulFound);
         return text;
@@ -404,6 +430,28 @@ TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replac
         // Read as Shift-JIS whatever the reported encoding is.
         return DecodeShiftJis(bytes, fileName, spare, undecodable);
     }
+}
+
+size_t Units(const TTextBlock& text) noexcept { return text.Block ? static_cast<size_t>(text.Length) : text.Str.size(); }
+
+// Every text the loader gives fits a store: one that does not is refused here with the file's size and
+// the store's limit, not later by the store with a bare "Out of memory".
+TTextBlock LoadText(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed, bool& nulFound,
+                    TFileEncoding defaultEncoding, bool inBlock, bool& undecodable, TFileBytes* readBytes = nullptr)
+{
+    const int64_t givenSize = readBytes ? static_cast<int64_t>(readBytes->Size) : -1;
+    TTextBlock text = LoadTextUnchecked(fileName, encoding, replaceNul, failed, nulFound, defaultEncoding, inBlock,
+                                        undecodable, readBytes);
+    if (Units(text) > TextLimit()) {
+        int64_t size = givenSize;
+        if (size < 0) {
+            std::error_code error;
+            const auto bytes = std::filesystem::file_size(std::filesystem::path(SystemPathName(fileName)), error);
+            size = error ? -1 : static_cast<int64_t>(bytes);
+        }
+        throw ETextFileTooLarge(fileName, size, ETextFileTooLarge::lkCharacters, LoadedTextLimit);
+    }
+    return text;
 }
 
 } // namespace

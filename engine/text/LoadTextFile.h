@@ -7,6 +7,10 @@
 #include "base/String.h"
 #include "engine/text/StringBuffer.h"
 
+// The most UTF-16 units a loaded text may have: what a text store holds (MaxBufferLength). A test seam:
+// tests lower it to play a file too large without writing a gigabyte.
+extern int32_t LoadedTextLimit;
+
 // Reads the whole file and returns its text with its line breaks as they are.
 // encoding: in, the encoding to apply or feNone to detect; out, the encoding the text was read in.
 // replaceNul: every NUL becomes a space (true) or a text with a NUL comes back empty (false).
@@ -16,8 +20,10 @@
 // text in that encoding cannot give them back: an invalid or overlong UTF-8 sequence, an odd last byte
 // of UTF-16, bytes a code page or EUC-JP cannot map (the text read back to bytes differs). ISO-2022-JP
 // and UTF-7 are not checked.
-// Raises ETextFileTooLarge for a file longer than 2,147,483,647 bytes or a text that does not fit in
-// memory, and EFileReadError when reading fails after the file was opened.
+// Raises ETextFileTooLarge for a file longer than 2,147,483,647 bytes (before anything is read), a text
+// longer than a text store holds (LoadedTextLimit units: as soon as its length is known, before it is
+// decoded where that can be told first) or one that does not fit in memory, and EFileReadError when
+// reading fails after the file was opened.
 String LoadTextFile(const String& fileName, TFileEncoding& encoding, bool replaceNul, bool& failed, bool& nulFound,
                     TFileEncoding defaultEncoding, bool* undecodable = nullptr);
 // The same over the bytes of a file already read whole (ReadTextFileBytes), which it takes over: the

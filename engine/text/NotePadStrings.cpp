@@ -158,15 +158,21 @@ void TNotePadStrings::SetWholeText(TTextBlock text, bool edit)
     // One pass counts the line feeds and looks for a CR: a text without one (most texts the program
     // made itself, and every file saved with LFs) has nothing to normalize.
     TBreakCount breaks = CountBreaksInParallel(text.Data(), static_cast<size_t>(text.Size()));
+    bool mixed = false;
     if (breaks.CR) {
+        int64_t pairs = 0;
         if (text.Block) {
             auto length = static_cast<size_t>(text.Length);
-            lineEnding = NormalizeLineBreaks(text.Text, length, FLineEnding);
+            lineEnding = NormalizeLineBreaks(text.Text, length, FLineEnding, &pairs);
             text.Length = static_cast<int32_t>(length);
         } else {
-            lineEnding = NormalizeLineBreaks(text.Str, FLineEnding);
+            lineEnding = NormalizeLineBreaks(text.Str, FLineEnding, &pairs);
         }
+        const int64_t lineFeeds = breaks.LFs; // lone LFs and the LFs of the pairs
         breaks.LFs = CountLF(text.Data(), text.Data() + text.Size());
+        // Each lone CR became one more LF.
+        const int kinds = (pairs > 0) + (lineFeeds > pairs) + (breaks.LFs > lineFeeds);
+        mixed = kinds > 1;
     } else if (breaks.LFs > 0) {
         lineEnding = leLF; // the ending of the text's last break
     }
@@ -174,6 +180,7 @@ void TNotePadStrings::SetWholeText(TTextBlock text, bool edit)
     if ((text.Block ? static_cast<size_t>(text.Length) : text.Str.size()) > static_cast<size_t>(MaxBufferLength))
         throw EOutOfMemory();
     FLineEnding = lineEnding;
+    FMixedLineEndings = mixed;
     Fire(OnChanging);
     const StoreUpdate update(*this);
     FChangeIncrements.clear();

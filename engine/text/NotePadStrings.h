@@ -86,6 +86,9 @@ public:
     void SetWrapColumn(int32_t value);
     TLineEnding LineEnding() const noexcept { return FLineEnding; }
     void SetLineEnding(TLineEnding value) noexcept { FLineEnding = value; }
+    // The text last set whole (SetText, LoadText) had breaks of more than one kind (CR+LF, LF, lone
+    // CR) before they all became LFs: LineEnding is then only its last break's.
+    bool MixedLineEndings() const noexcept { return FMixedLineEndings; }
 
     // Flags, caches and small delegations.
     void Abort() noexcept { FAborted = true; }
@@ -415,6 +418,7 @@ private:
     int32_t FBatchDepth = 0;
     TTextPosition FCaret;
     TLineEnding FLineEnding = leCRLF;
+    bool FMixedLineEndings = false;
     std::vector<int32_t> FLogicalLineStarts;
     int32_t FStartLastLogical = 0;
     TMarkList FBookmarks;

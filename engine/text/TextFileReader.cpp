@@ -11,8 +11,9 @@ std::unique_ptr<InputFile> OpenFileForReading(const String& fileName)
     return InputFile::Open(fileName, InputFile::Sharing::All);
 }
 
-ETextFileTooLarge::ETextFileTooLarge(const String& fileName)
-    : Exception(u"指定されたファイルは大きすぎて編集できません。\r\n\r\n" + fileName)
+ETextFileTooLarge::ETextFileTooLarge(const String& fileName, int64_t fileSize, TLimitKind kind, int64_t limit)
+    : Exception(u"指定されたファイルは大きすぎて編集できません。\r\n\r\n" + fileName), FileSize(fileSize),
+      LimitKind(kind), Limit(limit)
 {
 }
 
@@ -33,7 +34,7 @@ size_t ReadInto(const String& fileName, int32_t maxLen, bool& failed, int64_t& f
     if (fileSize < 0)
         throw EFileReadError(LastSystemErrorText());
     if (wholeFile && fileSize > maxLen)
-        throw ETextFileTooLarge(fileName);
+        throw ETextFileTooLarge(fileName, fileSize, ETextFileTooLarge::lkBytes, maxLen);
     const size_t wanted = static_cast<size_t>(std::min<int64_t>(fileSize, std::max<int32_t>(maxLen, 0)));
     char* block = allocate(wanted);
     const int64_t got = file->Read(block, wanted);
@@ -124,7 +125,7 @@ void ReadTextFileBytes(TFileBytes& bytes, const String& fileName, int32_t maxLen
         }
     }
     if (fileSize > maxLen)
-        throw ETextFileTooLarge(fileName);
+        throw ETextFileTooLarge(fileName, fileSize, ETextFileTooLarge::lkBytes, maxLen);
     const auto size = static_cast<size_t>(fileSize);
     bytes.Data = std::make_unique_for_overwrite<char[]>(std::max<size_t>(size, 1));
     std::copy_n(head, static_cast<size_t>(gotHead), bytes.Data.get());

@@ -18,10 +18,21 @@ public:
     using Exception::Exception;
 };
 
-// A file too large to edit: longer than the loader can hold, or its text does not fit in memory.
+// A file too large to edit: longer than the loader can hold, its text longer than a text store holds,
+// or its text does not fit in memory.
 class ETextFileTooLarge : public Exception {
 public:
-    explicit ETextFileTooLarge(const String& fileName);
+    // What is exceeded, for the message that names the file's size and the limit.
+    enum TLimitKind {
+        lkMemory,     // no limit of the program's own: the memory ran out
+        lkBytes,      // Limit is the most bytes the loader reads
+        lkCharacters, // Limit is the most UTF-16 units a text store holds
+    };
+    explicit ETextFileTooLarge(const String& fileName, int64_t fileSize = -1, TLimitKind kind = lkMemory,
+                               int64_t limit = 0);
+    int64_t FileSize; // bytes; -1 when not known
+    TLimitKind LimitKind;
+    int64_t Limit;
 };
 
 // Opens for reading while denying other writers; failing that, sharing everything; null when both fail.

@@ -78,16 +78,18 @@ TBreakCount CountBreaks(const char16_t* p, const char16_t* end) noexcept
     return count;
 }
 
-TLineEnding NormalizeLineBreaks(String& text, TLineEnding current)
+TLineEnding NormalizeLineBreaks(String& text, TLineEnding current, int64_t* crlfCount)
 {
     size_t length = text.size();
-    const TLineEnding ending = NormalizeLineBreaks(text.data(), length, current);
+    const TLineEnding ending = NormalizeLineBreaks(text.data(), length, current, crlfCount);
     text.resize(length);
     return ending;
 }
 
-TLineEnding NormalizeLineBreaks(char16_t* text, size_t& length, TLineEnding current) noexcept
+TLineEnding NormalizeLineBreaks(char16_t* text, size_t& length, TLineEnding current, int64_t* crlfCount) noexcept
 {
+    if (crlfCount)
+        *crlfCount = 0;
     const char16_t* begin = text;
     const char16_t* end = begin + length;
     // The document's line ending is that of the text's last break.
@@ -108,9 +110,11 @@ TLineEnding NormalizeLineBreaks(char16_t* text, size_t& length, TLineEnding curr
     // From each CR to the next: a CR+LF keeps its LF, a lone CR becomes one, and the units up to the
     // next CR move down in blocks (the text only ever moves towards its start).
     char16_t* out = text + (p - begin);
+    int64_t pairs = 0;
     while (p != end) {
         if (p + 1 != end && p[1] == u'\n') {
             ++p;
+            ++pairs;
         } else {
             *out++ = u'\n';
             ++p;
@@ -124,6 +128,8 @@ TLineEnding NormalizeLineBreaks(char16_t* text, size_t& length, TLineEnding curr
             *out++ = *p++;
     }
     length = static_cast<size_t>(out - text);
+    if (crlfCount)
+        *crlfCount = pairs;
     return ending;
 }
 

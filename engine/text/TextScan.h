@@ -19,10 +19,12 @@ struct TBreakCount {
 TBreakCount CountBreaks(const char16_t* p, const char16_t* end) noexcept;
 
 // Turns CR+LF and lone CR into LF in place. Returns the line ending of the last break of the text
-// (LF: leLF, CR+LF: leCRLF, lone CR: leCR), or current when the text has no break.
-TLineEnding NormalizeLineBreaks(String& text, TLineEnding current);
+// (LF: leLF, CR+LF: leCRLF, lone CR: leCR), or current when the text has no break. crlfCount (when
+// given) receives the number of CR+LF pairs it met.
+TLineEnding NormalizeLineBreaks(String& text, TLineEnding current, int64_t* crlfCount = nullptr);
 // The same over the length units at text; length becomes the text's new length.
-TLineEnding NormalizeLineBreaks(char16_t* text, size_t& length, TLineEnding current) noexcept;
+TLineEnding NormalizeLineBreaks(char16_t* text, size_t& length, TLineEnding current,
+                                int64_t* crlfCount = nullptr) noexcept;
 
 // The units a line ending writes: "\r\n", "\r" or "\n".
 StringView LineBreakOf(TLineEnding ending) noexcept;

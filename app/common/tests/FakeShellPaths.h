@@ -10,6 +10,7 @@ class FakeShellPaths final : public IShellPaths {
 public:
     std::set<String> Files;   // full paths, compared as written
     std::set<String> Folders; // full paths with their trailing backslash
+    std::set<String> Devices; // full paths of pipes and devices
     // Listing results by folder (with its trailing backslash).
     std::map<String, std::vector<String>> Listings;
     String CurrentFolder = u"C:\\cur\\";
@@ -22,6 +23,7 @@ public:
             full += u'\\';
         return Folders.count(full) != 0;
     }
+    bool IsSpecialFile(const String& path) const override { return Devices.count(FullPath(path)) != 0; }
     String FullPath(const String& path) const override
     {
         if (path.empty() || (path.size() >= 2 && path[1] == u':') || path[0] == u'\\')

@@ -47,6 +47,35 @@ private:
     String FPath;
 };
 
+// A pipe of the host system at path, made by mkfifo when the program runs under Wine; false elsewhere.
+bool MakeHostPipe(const String& path)
+{
+    using UnixFileName = char*(CDECL*)(LPCWSTR);
+    const auto convert = reinterpret_cast<UnixFileName>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* unix = convert ? convert(WStr(path)) : nullptr;
+    if (!unix)
+        return false;
+    std::wstring command = L"/usr/bin/mkfifo \"" + std::wstring(reinterpret_cast<const wchar_t*>(U(unix).c_str())) + L"\"";
+    ::HeapFree(::GetProcessHeap(), 0, unix);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    // A host program gives no handle to wait on: the pipe's name is waited for instead.
+    for (int i = 0; i < 500; ++i) {
+        WIN32_FIND_DATAW data;
+        const HANDLE find = ::FindFirstFileW(WStr(path), &data);
+        if (find != INVALID_HANDLE_VALUE) {
+            ::FindClose(find);
+            return true;
+        }
+        ::Sleep(10);
+    }
+    return false;
+}
+
 class RecordingUi final : public IPrepareFileUi {
 public:
     std::vector<String> Messages;
@@ -120,6 +149,35 @@ TEST(FileHelpersWinTest, PrepareFileToOpen)
     EXPECT_EQ(got, 2u);
     EXPECT_EQ(bytes[0], 0xFF);
     EXPECT_EQ(bytes[1], 0xFE);
+}
+
+// A device name or a pipe is neither opened as a document nor offered for creation: the message says
+// that the path is not a file (the device's or the pipe's own path).
+TEST(FileHelpersWinTest, PrepareFileToOpenRefusesDevicesAndPipes)
+{
+    TempFolder temp;
+    RecordingUi ui;
+    ui.Answer = true; // a question to create the file would be answered Yes
+    std::vector<String> paths = {temp.Path() + u"NUL", temp.Path() + u"COM1", u"\\\\.\\NUL"};
+    const String pipe = temp.Path() + u"pipe";
+    const bool wine = ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    if (MakeHostPipe(pipe))
+        paths.push_back(pipe);
+    else
+        EXPECT_FALSE(wine) << "under Wine the host's mkfifo makes the pipe";
+    for (const String& given : paths) {
+        SCOPED_TRACE(StringToUtf8(given));
+        ui.Messages.clear();
+        String path = given;
+        EXPECT_FALSE(PrepareFileToOpen(path, feNone, feUTF8, ui, SystemShellPaths()));
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_EQ(ui.Messages[0],
+                  u"指定されたパスは通常のファイルではありません (デバイスやパイプなど)。ファイルを指定してください。\r\n\r\n" + path);
+    }
+    // A file, a folder and a missing name are no devices.
+    const String file = temp.Make(u"plain.txt");
+    for (const String& other : {file, temp.Path(), temp.Path() + u"missing.txt"})
+        EXPECT_FALSE(SystemShellPaths().IsSpecialFile(other)) << StringToUtf8(other);
 }
 
 // A file whose path is longer than MAX_PATH, given as it is or in the extended-length form, is found,

@@ -5,11 +5,14 @@
 
 #include "app/document/DocumentFiles.h"
 #include "app/document/DocumentRules.h"
+#include "app/document/DocumentTexts.h"
 #include "app/common/FileHelpers.h"
 #include "base/FileAccess.h"
 #include "base/FileSystem.h"
+#include "base/Format.h"
 #include "base/Path.h"
 #include "editor/input/NotePadEx.h"
+#include "engine/text/LoadTextFile.h"
 #include "engine/text/SaveTextFile.h"
 #include "framework/Timer.h"
 
@@ -392,6 +395,143 @@ TEST_F(DocumentFileTest, AReadThatFailsAfterItsChecksLeavesTheDocumentAsItWas)
     std::filesystem::remove(std::filesystem::path(huge));
 }
 
+// A file that cannot be read opens as no document of its name: the form made for it is left untitled,
+// so that typing and Ctrl+S go to the save dialog instead of writing over the file. The message names
+// the cause, and nothing asks first about characters that cannot be converted.
+TEST_F(DocumentFileTest, AFileThatCannotBeReadLeavesNoDocumentBoundToItsName)
+{
+    struct LimitGuard {
+        int32_t Saved = LoadedTextLimit;
+        ~LimitGuard() { LoadedTextLimit = Saved; }
+    } guard;
+    LoadedTextLimit = 20; // a store that holds twenty characters: an over-limit file of a few bytes
+    const String locked = File("locked.txt", "held by another program");
+    const std::string thirty(30, 'a');
+    const String overLimit = File("over.txt", thirty);
+    const String huge = TooLargeFile(Folder); // more bytes than the loader reads (sparse)
+    const HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t*>(locked.c_str()), GENERIC_READ | GENERIC_WRITE, 0,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    const struct {
+        const char* name;
+        String file;
+        String message;
+        bool errorBox; // the application's error box, else a warning
+    } cases[] = {
+        {"held without sharing", locked,
+         u"ファイルは別のプログラムが使用中のため、開けません。\r\n\r\n" + locked, false},
+        {"longer than a store holds", overLimit,
+         u"ファイルが大きすぎるため、開けません。\r\nファイルのサイズ: 30 バイト\r\n開けるサイズの上限: 20 文字\r\n\r\n" +
+             overLimit,
+         true},
+        {"longer than the loader reads", huge,
+         u"ファイルが大きすぎるため、開けません。\r\nファイルのサイズ: 2,147,483,664 バイト\r\n"
+         u"開けるサイズの上限: 2,147,483,647 バイト\r\n\r\n" + huge,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Questions.clear();
+        Errors.clear();
+        TEditorForm* doc = Open(c.file);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(c.errorBox ? Errors : Questions, std::vector<String>{c.message});
+        EXPECT_TRUE((c.errorBox ? Questions : Errors).empty()) << "one message, naming the cause";
+        EXPECT_TRUE(doc->FileName().empty());
+        EXPECT_EQ(Forms->FindByFileName(c.file), nullptr);
+        doc->NotePad->InsertText(u"X");
+        const int dialogs = SaveAsDialogs;
+        EXPECT_FALSE(doc->Save(false)) << "the save dialog, cancelled";
+        EXPECT_EQ(SaveAsDialogs, dialogs + 1);
+        doc->BeforeDestruction();
+        Root.FreeComponent(doc);
+    }
+    ::CloseHandle(h);
+    EXPECT_EQ(Bytes(locked), "held by another program");
+    EXPECT_EQ(Bytes(overLimit), thirty);
+    EXPECT_EQ(std::filesystem::file_size(std::filesystem::path(huge)), 0x80000010ull);
+    std::filesystem::remove(std::filesystem::path(huge));
+}
+
+// With unsaved changes, the question about a file changed outside says that they go and keeps them on
+// Enter; a reload that is taken is one undo step away from them.
+TEST_F(DocumentFileTest, TheReloadQuestionProtectsUnsavedChangesAndAReloadUndoes)
+{
+    Options().CheckFileChanged = 1;
+    const String name = File("changing.txt", "first\n");
+    TEditorForm* doc = Open(name);
+
+    // Not modified: the question as it always was, Yes the default.
+    File("changing.txt", "second\n");
+    Touch(name, 3);
+    Answers = {IDYES};
+    doc->VMFileChanged();
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Questions[0], u"外部でファイルが変更されています。読み直しますか?\r\n\r\n" + name);
+    EXPECT_EQ(QuestionFlags[0] & MB_DEFMASK, static_cast<unsigned>(MB_DEFBUTTON1));
+    EXPECT_EQ(doc->NotePad->GetTextLF(), u"second\n");
+
+    // Modified: the changes are named, and No is the default.
+    doc->NotePad->SetSelStart(0);
+    doc->NotePad->InsertText(u"precious ");
+    File("changing.txt", "third\n");
+    Touch(name, 6);
+    Answers = {IDNO};
+    doc->VMFileChanged();
+    ASSERT_EQ(Questions.size(), 2u);
+    EXPECT_EQ(Questions[1], u"外部でファイルが変更されています。読み直しますか?\r\n"
+                            u"読み直すと、保存していない変更は失われます。\r\n\r\n" + name);
+    EXPECT_EQ(QuestionFlags[1] & MB_DEFMASK, static_cast<unsigned>(MB_DEFBUTTON2));
+    EXPECT_EQ(doc->NotePad->GetTextLF(), u"precious second\n");
+
+    // Yes: the file's text, not modified, and Undo gives the edits back.
+    ASSERT_TRUE(doc->Reload(name, feNone, {}));
+    EXPECT_EQ(doc->NotePad->GetTextLF(), u"third\n");
+    EXPECT_FALSE(doc->NotePad->Modified());
+    doc->NotePad->Undo();
+    EXPECT_EQ(doc->NotePad->GetTextLF(), u"precious second\n");
+    EXPECT_TRUE(doc->NotePad->Modified());
+    doc->NotePad->Redo();
+    EXPECT_EQ(doc->NotePad->GetTextLF(), u"third\n");
+    EXPECT_FALSE(doc->NotePad->Modified());
+}
+
+// Breaks of several kinds are all written as one kind by a save: told once when the file is read,
+// with the kind a save will write.
+TEST_F(DocumentFileTest, MixedLineEndingsAreToldAtOpeningWithTheEndingASaveWrites)
+{
+    const struct {
+        const char* name;
+        const char* bytes;
+        const char16_t* told; // the ending named, or null when nothing is told
+        const char* saved;
+    } cases[] = {
+        {"CR+LF then LF", "a\r\nb\nc", u"LF (UNIX)", "a\nb\nc"},
+        {"LF then CR+LF", "a\nb\r\n", u"CR+LF (Windows)", "a\r\nb\r\n"},
+        {"all three, a CR last", "a\r\nb\nc\r", u"CR (Macintosh)", "a\rb\rc\r"},
+        {"CR+LF only", "a\r\nb\r\n", nullptr, "a\r\nb\r\n"},
+        {"LF only", "a\nb", nullptr, "a\nb"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const String name = File("mixed" + std::to_string(n++) + ".txt", c.bytes);
+        Questions.clear();
+        TEditorForm* doc = Open(name);
+        ASSERT_NE(doc, nullptr);
+        if (c.told)
+            EXPECT_EQ(Questions, std::vector<String>{u"ファイルには種類の異なる改行 (CR+LF、LF、CR) が混在しています。保存すると、すべての改行が " +
+                                                     String(c.told) + u" になります。\r\n\r\n" + name});
+        else
+            EXPECT_TRUE(Questions.empty());
+        ASSERT_TRUE(doc->Save(false));
+        EXPECT_EQ(Bytes(name), c.saved);
+        EXPECT_EQ(Questions.size(), c.told ? 1u : 0u) << "told once, not asked again at the save";
+        doc->BeforeDestruction();
+        Root.FreeComponent(doc);
+    }
+}
+
 TEST_F(DocumentFileTest, OpeningIntoADocumentWithUnsavedChangesAsksFirst)
 {
     TEditorForm* doc = Open();
@@ -414,15 +554,26 @@ TEST_F(DocumentFileTest, AReloadOfALockedFileRetriesThenLeavesTheDocument)
 {
     const String name = File("locked.txt", "before");
     TEditorForm* doc = Open(name);
+    File("locked.txt", "after, by another program");
+    Touch(name, 3);
     const HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t*>(name.c_str()), GENERIC_READ | GENERIC_WRITE, 0,
                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(doc->Reload(name, feNone, {}));
+    Answers = {IDYES};
+    doc->VMFileChanged();
     ::CloseHandle(h);
     EXPECT_EQ(Sleeps, std::vector<uint32_t>(6, 500u)) << "six more tries, half a second apart";
-    ASSERT_EQ(Questions.size(), 1u);
-    EXPECT_EQ(Questions[0].find(u"プロセスはファイルにアクセスできません。"), 0u);
+    ASSERT_EQ(Questions.size(), 2u);
+    EXPECT_EQ(Questions[1], u"ファイルは別のプログラムが使用中のため、開けません。\r\n\r\n" + name);
     EXPECT_EQ(doc->NotePad->GetTextLF(), u"before");
+
+    // The change was never read: a save asks before it overwrites it, and No writes nothing.
+    doc->NotePad->InsertText(u"+");
+    Answers = {IDNO};
+    EXPECT_FALSE(doc->Save(false));
+    ASSERT_EQ(Questions.size(), 3u);
+    EXPECT_EQ(Questions[2], u"外部でファイルが変更されています。上書きしますか?\r\n\r\n" + name);
+    EXPECT_EQ(Bytes(name), "after, by another program");
 }
 
 TEST_F(DocumentFileTest, AFailedRetryPutsTheFilesAttributesBack)

@@ -24,8 +24,9 @@ void DocumentFormTest::SetUp()
     EditorFormsByActivation = FormsByActivation.get();
     Window = std::make_unique<FakeWindow>(&Root);
     TDocumentUi& ui = DocumentUi();
-    ui.MessageBox = [this](const String& text, unsigned) {
+    ui.MessageBox = [this](const String& text, unsigned flags) {
         Questions.push_back(text);
+        QuestionFlags.push_back(flags);
         if (Answers.empty())
             return IDCANCEL;
         const int answer = Answers.front();

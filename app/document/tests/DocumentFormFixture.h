@@ -46,6 +46,7 @@ protected:
     // The user's answers, in order; a question with none left is answered Cancel (and counted).
     std::deque<int> Answers;
     std::vector<String> Questions;
+    std::vector<unsigned> QuestionFlags; // the MB_* flags of each question
     std::vector<String> Errors;
     std::deque<std::function<bool(TEditorForm&, TSaveAsChoice&)>> SaveAsAnswers;
     int SaveAsDialogs = 0;

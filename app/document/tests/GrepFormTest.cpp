@@ -238,6 +238,27 @@ TEST_F(GrepFormTest, ReplaceSavesWithBackupsAndKeepsOrWarnsForAttributes)
     FileSetAttr(hidden, 0);
 }
 
+// Replace in files never rewrites a file whose bytes did not decode: written back, every such byte
+// would become the character shown for it, far from the match. The file is named in a warning.
+TEST_F(GrepFormTest, ReplaceLeavesAFileWithBytesThatDoNotDecodeAndNamesIt)
+{
+    const std::string flawed = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E cat \xE6\x97\xA5\xE6\x9C\xAC \xFF end\n";
+    const String bad = File("bad.txt", flawed);
+    File("good.txt", "a cat\n");
+    O.FindText = u"cat";
+    O.ReplaceText = u"dog";
+    TEditorForm* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    HANDLE done = doc->ReplaceInFiles();
+    ASSERT_NE(done, nullptr);
+    ASSERT_TRUE(WaitRun(done));
+    ::CloseHandle(done);
+    EXPECT_EQ(ReadAll(Folder.Path() / "bad.txt"), flawed);
+    EXPECT_EQ(ReadAll(Folder.Path() / "good.txt"), "a dog\n");
+    EXPECT_EQ(Questions, std::vector<String>{Format(DocumentTexts::ReplaceWouldLoseBytes, {bad})});
+    EXPECT_EQ(doc->StatusMessage(), ReplaceInFilesSummary(1, 2)) << "the file left alone is not counted";
+}
+
 TEST_F(GrepFormTest, AFailedRetryPutsTheAttributesBack)
 {
     // Both saves of the file fail (as when another program holds it): the attributes cleared for the

@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -133,6 +134,95 @@ TEST_F(SavingFaultsTest, AnAutoSaveInPlaceWhoseBackupFailsKeepsACopyAndAsksNothi
     EXPECT_EQ(Bytes(doc->AutoSaveFileName()), "new old");
     EXPECT_TRUE(StartsWith(StatusText(*Window), u"自動保存できませんでした"));
     EXPECT_TRUE(doc->NotePad->Modified());
+}
+
+// Auto-save writes the text as it stands: a space or a line break just typed is not trimmed away
+// under the caret. The clean-ups still run when the user saves.
+TEST_F(SavingFaultsTest, AutoSaveInPlaceWritesTheTextWithoutTheCleanUps)
+{
+    Options().AutoSaveEnabled = true;
+    Options().AutoSaveToFolder = false; // save in place
+    const String name = File("typing.txt", "line\r\n");
+    TEditorForm* doc = Open(name);
+    doc->TrimTrailingWhiteSpace = true;
+    doc->InsertFinalNewLine = 0; // remove the final line breaks
+    doc->NotePad->SetSelStart(4);
+    doc->NotePad->InsertText(u" "); // typed at the end of the line
+    doc->NotePad->SetSelStart(doc->NotePad->GetTextLength());
+    doc->NotePad->InsertText(u"\n"); // and an Enter at the end of the text
+    const int32_t caret = doc->NotePad->GetSelStart();
+    doc->VMAutoSave();
+    EXPECT_EQ(Bytes(name), "line \r\n\r\n");
+    EXPECT_EQ(doc->NotePad->GetTextLF(), u"line \n\n");
+    EXPECT_EQ(doc->NotePad->GetSelStart(), caret);
+    EXPECT_FALSE(doc->NotePad->Modified());
+
+    doc->NotePad->SetSelStart(0);
+    doc->NotePad->InsertText(u"x");
+    ASSERT_TRUE(doc->Save(false));
+    EXPECT_EQ(Bytes(name), "xline") << "the user's save trims and removes the final breaks";
+}
+
+// A plug-in's save goes through the user's save: backups and the saved mark; where the user's save
+// would ask, it writes nothing and asks nobody.
+TEST_F(SavingFaultsTest, APluginsSaveSavesAsSaveAndFailsWhereSaveWouldAsk)
+{
+    Options().BackupSaveToSameFolder = true;
+    const String name = File("plug.txt", "v1");
+    TEditorForm* doc = Open(name);
+    doc->NotePad->InsertText(u"a");
+    EXPECT_TRUE(doc->SaveUnasked(name));
+    EXPECT_EQ(Bytes(name), "av1");
+    EXPECT_EQ(ReadAll(Folder.Path() / "Backup-plug.txt"), "v1") << "the backup Save makes";
+    EXPECT_FALSE(doc->NotePad->Modified());
+    doc->BeforeDestruction();
+    Root.FreeComponent(doc);
+
+    const String blocker = File("bak", "not a folder");
+    struct Case {
+        const char* name;
+        std::function<void(TEditorForm& form, const String& file)> setup;
+    } cases[] = {
+        {"changed by another program", [](TEditorForm&, const String& file) { WriteOutside(file, "theirs", 3); }},
+        {"read-only", [](TEditorForm&, const String& file) { ASSERT_EQ(FileSetAttr(file, faReadOnly), 0); }},
+        {"a backup that cannot be made",
+         [&](TEditorForm&, const String&) {
+             Options().BackupSaveToFolder = true;
+             Options().BackupFolder = blocker;
+         }},
+        {"characters the encoding loses", [](TEditorForm& form, const String&) { form.NotePad->InsertText(u"日"); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetProgramDefaults(Main_->Program, false, false, u"IPAGothic", -13);
+        const String file = File("asked" + std::to_string(n++) + ".txt", "old");
+        TEditorForm* asked = Open(file, feWesternEuropean);
+        asked->NotePad->InsertText(u"new ");
+        c.setup(*asked, file);
+        const std::string onDisk = Bytes(file);
+        Questions.clear();
+        QuestionFlags.clear();
+        Answers = {IDYES, IDYES};
+        EXPECT_FALSE(asked->SaveUnasked(file));
+        EXPECT_EQ(Bytes(file), onDisk) << "nothing written";
+        EXPECT_TRUE(asked->NotePad->Modified());
+        EXPECT_EQ(SaveAsDialogs, 0);
+        for (const unsigned flags : QuestionFlags)
+            EXPECT_EQ(flags & MB_TYPEMASK, static_cast<unsigned>(MB_OK)) << "told, never asked";
+        FileSetAttr(file, 0);
+        asked->BeforeDestruction();
+        Root.FreeComponent(asked);
+    }
+
+    // Another name: written there, and the document takes it.
+    TEditorForm* other = Open(File("first.txt", "text"));
+    const String target = (Folder.Path() / "elsewhere.txt").u16string();
+    other->NotePad->InsertText(u"more ");
+    EXPECT_TRUE(other->SaveUnasked(target));
+    EXPECT_EQ(Bytes(target), "more text");
+    EXPECT_EQ(other->FileName(), target);
+    EXPECT_FALSE(other->NotePad->Modified());
 }
 
 TEST_F(SavingFaultsTest, TheLockOutlastsAFailedSaveAndAnAutoSaveCopy)

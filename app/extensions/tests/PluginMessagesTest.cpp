@@ -452,6 +452,38 @@ TEST_F(PluginMessagesTest, DuringDocCloseThePropertyMessageAnswersForTheClosingD
         << "the closing document's name, though another tab is active; the log:\n" << all;
 }
 
+// A plug-in's save is the user's Save: the backup is made and the document marked saved; over a file
+// another program changed meanwhile, where Save would ask, it fails and writes nothing.
+TEST_F(PluginMessagesTest, SaveFileSavesAsSaveDoesAndNeverOverAnotherProgramsChange)
+{
+    const String path = FreshTempFile(u"VeskPluginSave.txt");
+    const String backup = FreshTempFile(u"Backup-VeskPluginSave.txt");
+    WriteUtf8(path, "on disk\n");
+    State.Settings.Options.BackupSaveToSameFolder = true;
+    TEditorForm* saved = Windows->OpenFile(Window, path, feNone, 0, 0, false, u"", 0, u"", u"", true);
+    ASSERT_NE(saved, nullptr);
+    ASSERT_TRUE(PumpUntil([this] { return Window->PageCount() == 2; }));
+    Window->ActivateEditor(saved);
+    std::string escaped; // the plug-in's case lines take a backslash as an escape
+    for (const char c : StringToUtf8(path))
+        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    const std::string save = "80D|0|text:" + escaped;
+
+    saved->NotePad->SetSelStart(0);
+    saved->NotePad->InsertText(u"mine ");
+    Check({{"save", save.c_str(), "1"}});
+    EXPECT_EQ(ReadUtf8(path), "mine on disk\n");
+    EXPECT_EQ(ReadUtf8(backup), "on disk\n") << "the backup the user's save makes";
+    EXPECT_FALSE(saved->NotePad->Modified());
+
+    saved->NotePad->InsertText(u"more ");
+    WriteUtf8(path, "theirs\n");
+    Check({{"save over another program's change", save.c_str(), "0"}});
+    EXPECT_EQ(ReadUtf8(path), "theirs\n");
+    EXPECT_TRUE(saved->NotePad->Modified());
+    State.Settings.Options.BackupSaveToSameFolder = false;
+}
+
 TEST_F(PluginMessagesTest, PointerMessagesFromAnotherThreadGetZeroAndWriteNothing)
 {
     Load(u"secret text");

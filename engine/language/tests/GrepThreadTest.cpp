@@ -356,6 +356,57 @@ TEST(GrepThread, ReplaceTable)
     }
 }
 
+// A file whose bytes did not decode cleanly is never rewritten: the replaced text would carry the
+// characters shown for those bytes, far from the match. Its match is reported instead, nothing is
+// counted, and a clean file of the same run is replaced as usual.
+TEST(GrepThread, AFileWithBytesThatDoNotDecodeIsLeftAloneAndReported)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        TFileEncoding encoding;
+    } cases[] = {
+        {"invalid UTF-8, detected", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E cat \xE6\x97\xA5\xE6\x9C\xAC \xFF end\n", feNone},
+        {"invalid UTF-8, asked for", "cat \xE6\x97\n", feUTF8NoBOM},
+        {"UTF-16 with an odd last byte", std::string("\xFF\xFE" "c\0a\0t\0\n\0!", 11), feNone},
+        {"Shift_JIS bytes the code page cannot map", "cat \x85\x40\n", feShiftJIS},
+    };
+    for (const bool strict : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (strict ? " (strict)" : " (single pass)"));
+            TestFolder folder;
+            const auto bad = folder.Write("bad.txt", c.bytes);
+            const auto good = folder.Write("good.txt", "a cat\n");
+            TestOwner owner;
+            TGrepResults results;
+            auto worker = MakeWorker(owner, results, u"cat", {.encoding = c.encoding}, true, u"dog");
+            std::vector<String> replaced, kept;
+            worker->OnReplaced = [&](TGrepThread&, const String& name, const String& text, TFileEncoding encoding) {
+                replaced.push_back(name);
+                EXPECT_TRUE(SaveTextFile(name, text, encoding));
+            };
+            worker->OnUndecodable = [&](TGrepThread&, const String& name) { kept.push_back(name); };
+            worker->FileList = {bad.u16string(), good.u16string()};
+            ReplaceStrict = strict;
+            worker->Execute();
+            ReplaceStrict = false;
+            EXPECT_EQ(ReadAll(bad), c.bytes) << "not a byte changed";
+            EXPECT_EQ(kept, std::vector<String>{bad.u16string()});
+            EXPECT_EQ(replaced, std::vector<String>{good.u16string()});
+            EXPECT_EQ(owner.FoundCount(), 1) << "only the changed file counts";
+        }
+    }
+    // A find reads the same files without the check and finds in both.
+    TestFolder folder;
+    const auto bad = folder.Write("bad.txt", cases[0].bytes);
+    TestOwner owner;
+    TGrepResults results;
+    auto worker = MakeWorker(owner, results, u"cat", {});
+    worker->FileList = {bad.u16string()};
+    worker->Execute();
+    EXPECT_EQ(Lines(results).size(), 1u);
+}
+
 // Stopped while it works through a long file, a replace hands nothing to the UI thread.
 TEST(GrepThread, TerminationLeavesNoPartialFile)
 {

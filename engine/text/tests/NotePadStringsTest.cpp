@@ -34,15 +34,20 @@ TEST_F(NotePadStringsTest, SetTextNormalisesBreaksAndChoosesTheLineEnding)
         String buffer;
         TLineEnding after;
         int32_t logicalLines;
+        bool mixed; // breaks of more than one kind: a save will rewrite some of them
     } cases[] = {
-        {"CR+LF then LF: the last break wins", u"a\r\nb\nc", leCRLF, u"a\nb\nc", leLF, 3},
-        {"a lone CR at the end", u"x\r", leLF, u"x\n", leCR, 2},
-        {"CR+LF only", u"a\r\nb", leLF, u"a\nb", leCRLF, 2},
-        {"LF then CR+LF", u"a\nb\r\n", leLF, u"a\nb\n", leCRLF, 3},
-        {"CR CR LF", u"a\r\r\nb", leLF, u"a\n\nb", leCRLF, 3},
-        {"no break keeps CR+LF", u"abc", leCRLF, u"abc", leCRLF, 1},
-        {"no break keeps CR", u"abc", leCR, u"abc", leCR, 1},
-        {"empty text keeps LF", u"", leLF, u"", leLF, 1},
+        {"CR+LF then LF: the last break wins", u"a\r\nb\nc", leCRLF, u"a\nb\nc", leLF, 3, true},
+        {"a lone CR at the end", u"x\r", leLF, u"x\n", leCR, 2, false},
+        {"CR+LF only", u"a\r\nb", leLF, u"a\nb", leCRLF, 2, false},
+        {"LF then CR+LF", u"a\nb\r\n", leLF, u"a\nb\n", leCRLF, 3, true},
+        {"CR CR LF", u"a\r\r\nb", leLF, u"a\n\nb", leCRLF, 3, true},
+        {"LF then a lone CR", u"a\nb\rc", leCRLF, u"a\nb\nc", leCR, 3, true},
+        {"all three kinds", u"a\r\nb\nc\rd", leCRLF, u"a\nb\nc\nd", leCR, 4, true},
+        {"lone CRs only", u"a\rb\r", leCRLF, u"a\nb\n", leCR, 3, false},
+        {"LFs only", u"a\nb\n", leCRLF, u"a\nb\n", leLF, 3, false},
+        {"no break keeps CR+LF", u"abc", leCRLF, u"abc", leCRLF, 1, false},
+        {"no break keeps CR", u"abc", leCR, u"abc", leCR, 1, false},
+        {"empty text keeps LF", u"", leLF, u"", leLF, 1, false},
     };
     for (const auto& c : cases) {
         FixedWidthMeasurer m;
@@ -51,6 +56,7 @@ TEST_F(NotePadStringsTest, SetTextNormalisesBreaksAndChoosesTheLineEnding)
         s.SetText(c.text);
         EXPECT_EQ(s.GetBufferText(), c.buffer) << c.name;
         EXPECT_EQ(s.LineEnding(), c.after) << c.name;
+        EXPECT_EQ(s.MixedLineEndings(), c.mixed) << c.name;
         EXPECT_EQ(s.GetItem(s.GetCount() - 1)->LogicalLine + 1, c.logicalLines) << c.name;
         EXPECT_EQ(s.GetCaretOffset(), 0) << c.name;
         EXPECT_EQ(s.GetAnchorOffset(), 0) << c.name;

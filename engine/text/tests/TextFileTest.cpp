@@ -338,11 +338,66 @@ TEST_F(TextFileTest, FileTooLargeIsRefusedNotTruncated)
     } catch (const ETextFileTooLarge& e) {
         EXPECT_NE(e.Message().find(Path("big.txt")), String::npos);
         EXPECT_EQ(e.Message().find(u"指定されたファイルは大きすぎて編集できません。\r\n\r\n"), 0u);
+        EXPECT_EQ(e.FileSize, 2147483648ll);
+        EXPECT_EQ(e.LimitKind, ETextFileTooLarge::lkBytes);
+        EXPECT_EQ(e.Limit, 2147483647);
     }
     // The text test reads only the head and is not troubled.
     int64_t size = 0;
     EXPECT_FALSE(IsTextFileEx(Path("big.txt"), failed, size)); // zero bytes
     EXPECT_EQ(size, 2147483648ll);
+}
+
+// A text longer than a store holds is refused by the loader with the file's size and the store's limit,
+// whichever way it is read and decoded, and one exactly at the limit loads. The limit is lowered to
+// twelve characters so that the files stay small.
+TEST_F(TextFileTest, ATextLongerThanAStoreHoldsIsRefusedWithItsSizeAndTheLimit)
+{
+    struct LimitGuard {
+        int32_t Saved = LoadedTextLimit;
+        ~LimitGuard() { LoadedTextLimit = Saved; }
+    } guard;
+    LoadedTextLimit = 12;
+    const struct {
+        const char* name;
+        std::string bytes;     // 13 characters
+        TFileEncoding encoding; // asked for; feNone detects
+    } cases[] = {
+        {"ASCII, detected", "abcdefghijklm", feNone},
+        {"UTF-8, detected", "\xE6\x97\xA5" "bcdefghijklm", feNone},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" "abcdefghijklm", feNone},
+        {"UTF-8 with a flaw", "\xFF" "bcdefghijklm", feUTF8NoBOM},
+        {"UTF-16 LE with its mark", std::string("\xFF\xFE", 2) + std::string("a\0b\0c\0d\0e\0f\0g\0h\0i\0j\0k\0l\0m\0", 26), feNone},
+        {"UTF-16 BE asked for", std::string("\0a\0b\0c\0d\0e\0f\0g\0h\0i\0j\0k\0l\0m", 26), feUTF16BENoBOM},
+        {"Western European", "caf\xE9" "efghijklm", feWesternEuropean},
+        {"Shift_JIS", "\x93\xfa" "bcdefghijklm", feShiftJIS},
+        {"EUC-JP", "\xC6\xFC" "bcdefghijklm", feEUC},
+    };
+    for (const auto& c : cases) {
+        for (const bool block : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (block ? " (block)" : " (string)"));
+            Write("long.txt", c.bytes);
+            TFileEncoding encoding = c.encoding;
+            bool failed = false, nulFound = false;
+            try {
+                if (block)
+                    (void)LoadTextFileBlock(Path("long.txt"), encoding, true, failed, nulFound, feUTF8NoBOM);
+                else
+                    (void)LoadTextFile(Path("long.txt"), encoding, true, failed, nulFound, feUTF8NoBOM);
+                ADD_FAILURE() << "a text past the limit loaded";
+            } catch (const ETextFileTooLarge& e) {
+                EXPECT_EQ(e.FileSize, static_cast<int64_t>(c.bytes.size()));
+                EXPECT_EQ(e.LimitKind, ETextFileTooLarge::lkCharacters);
+                EXPECT_EQ(e.Limit, 12);
+            }
+        }
+    }
+    // Exactly at the limit (with a mark that is not part of the text): loaded.
+    Write("fits.txt", "\xEF\xBB\xBF" "abcdefghijkl");
+    TFileEncoding encoding = feNone;
+    bool failed = false, nulFound = false;
+    EXPECT_EQ(LoadTextFileBlock(Path("fits.txt"), encoding, true, failed, nulFound, feUTF8NoBOM).Size(), 12);
+    EXPECT_EQ(LoadTextFile(Path("fits.txt"), encoding, true, failed, nulFound, feUTF8NoBOM).size(), 12u);
 }
 
 struct SaveCase {
