@@ -75,8 +75,11 @@ public:
     virtual void SetParent(HWND parent) = 0;
     virtual void Focus(COREWEBVIEW2_MOVE_FOCUS_REASON reason) = 0;
     virtual void SetSettings(bool errorPage, bool contextMenus, bool devTools, bool statusBar) = 0;
+    // Renders the page as a PDF document for the file at path. done(code, the document's bytes, none
+    // when it could not be made) runs later on the UI thread, exactly once; the caller writes the file,
+    // so that every back end reaches it through the program's one way of replacing a file.
     virtual void PrintToPdf(const std::u16string& path, const PdfOptions& options,
-                            std::function<void(HRESULT, bool)> done) = 0;
+                            std::function<void(HRESULT, std::optional<std::string>)> done) = 0;
     virtual void Close() = 0;
 };
 

@@ -70,7 +70,8 @@ public:
     void SetParent(HWND parent) override { ::SetParent(FWindow.Handle(), parent); }
     void Focus(COREWEBVIEW2_MOVE_FOCUS_REASON) override { ::SetFocus(FWindow.Handle()); }
     void SetSettings(bool errorPage, bool, bool, bool) override { FErrorPageEnabled = errorPage; }
-    void PrintToPdf(const std::u16string& path, const PdfOptions& options, std::function<void(HRESULT, bool)> done) override;
+    void PrintToPdf(const std::u16string& path, const PdfOptions& options,
+                    std::function<void(HRESULT, std::optional<std::string>)> done) override;
     void Close() override;
 
 private:
@@ -486,7 +487,8 @@ void ChromiumPage::ExecuteScript(const std::u16string& script, std::function<voi
          kScriptTimeout, true);
 }
 
-void ChromiumPage::PrintToPdf(const std::u16string& path, const PdfOptions& o, std::function<void(HRESULT, bool)> done)
+void ChromiumPage::PrintToPdf(const std::u16string&, const PdfOptions& o,
+                              std::function<void(HRESULT, std::optional<std::string>)> done)
 {
     Json params = {{"landscape", o.Landscape},
                    {"printBackground", o.Backgrounds},
@@ -508,23 +510,13 @@ void ChromiumPage::PrintToPdf(const std::u16string& path, const PdfOptions& o, s
                                    "<span class=\"totalPages\"></span></span></div>";
     }
     auto token = FAlive;
-    Call("Page.printToPDF", params, [token, path, done](HRESULT hr, const Json* result) {
+    Call("Page.printToPDF", params, [token, done](HRESULT hr, const Json* result) {
         if (!*token)
             return;
-        const auto bytes = result ? Base64Decode(Str(*result, "data")) : std::nullopt;
+        auto bytes = result ? Base64Decode(Str(*result, "data")) : std::nullopt;
         if (!bytes)
-            return done(FAILED(hr) ? hr : S_OK, false);
-        const std::wstring file(path.begin(), path.end());
-        const HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE)
-            return done(S_OK, false);
-        DWORD written = 0;
-        const bool ok = ::WriteFile(handle, bytes->data(), static_cast<DWORD>(bytes->size()), &written, nullptr) &&
-                        written == bytes->size();
-        ::CloseHandle(handle);
-        if (!ok)
-            ::DeleteFileW(file.c_str());
-        done(S_OK, ok);
+            return done(FAILED(hr) ? hr : S_OK, std::nullopt);
+        done(S_OK, std::move(bytes));
     }, kPrintTimeout);
 }
 

@@ -150,7 +150,8 @@ public:
     {
         Record(Format("Settings %.0f%.0f%.0f%.0f", errorPage, contextMenus, devTools, statusBar));
     }
-    void PrintToPdf(const std::u16string& path, const PdfOptions& o, std::function<void(HRESULT, bool)> done) override
+    void PrintToPdf(const std::u16string& path, const PdfOptions& o,
+                    std::function<void(HRESULT, std::optional<std::string>)> done) override
     {
         Record("PrintToPdf " + Narrow(path) + Format(" %g x %g", o.PageWidth, o.PageHeight) +
                Format(" margins %g %g %g %g", o.MarginTop, o.MarginBottom, o.MarginLeft, o.MarginRight) +
@@ -158,9 +159,12 @@ public:
                       o.SelectionOnly, o.HeaderAndFooter) +
                " title " + Narrow(o.HeaderTitle));
         auto page = FPage;
-        FPage->Queue->Post([page, done] {
+        std::optional<std::string> pdf;
+        if (!FPage->Fake.PdfDocument.empty())
+            pdf = FPage->Fake.PdfDocument;
+        FPage->Queue->Post([page, done, pdf] {
             if (page->Sink)
-                done(S_OK, true);
+                done(S_OK, pdf);
         });
     }
     void Close() override

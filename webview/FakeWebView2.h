@@ -36,6 +36,8 @@ public:
     // The JSON every script answers, and the process id the environment reports.
     std::u16string ScriptResult = u"null";
     uint32_t ProcessId = 4242;
+    // The document a PDF print makes; empty: the print fails.
+    std::string PdfDocument = "%PDF-1.4\n%%EOF\n";
     // Called on the UI thread as a script starts, before its answer is queued: a test plays the page's
     // part there, and what it injects is handled before the script's answer.
     std::function<void(const std::u16string& script)> OnScript;

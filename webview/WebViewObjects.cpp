@@ -5,6 +5,8 @@
 #include "webview/WebView2Callback.h"
 #include "webview/WebViewCore.h"
 
+#include "base/FileAccess.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -494,7 +496,11 @@ public:
             }
         }
         ComPtr<ICoreWebView2PrintToPdfCompletedHandler> done(handler);
-        FPage->PrintToPdf(FromWide(path), options, [done](HRESULT hr, bool ok) {
+        const std::u16string file = FromWide(path);
+        FPage->PrintToPdf(file, options, [done, file](HRESULT hr, std::optional<std::string> pdf) {
+            // Written beside the old file and put in its place only when complete: a failed save keeps
+            // the PDF that was there.
+            const bool ok = pdf && ReplaceFileContents(file, *pdf);
             if (done)
                 done->Invoke(hr, ok ? TRUE : FALSE);
         });

@@ -54,12 +54,14 @@ void AppendQuotedBody(String& out, StringView value, bool closing)
     out.append(closing ? backslashes * 2 : backslashes, u'\\');
 }
 
-bool UnsafeForInterpreter(StringView value)
+// The first character of value that a command interpreter reads as its own syntax even inside
+// quotes, or npos.
+size_t UnsafeForInterpreter(StringView value)
 {
-    for (const char16_t c : value)
-        if (c == u'"' || c == u'\r' || c == u'\n' || c == u'%' || c == u'\0')
-            return true;
-    return false;
+    for (size_t i = 0; i < value.size(); ++i)
+        if (const char16_t c = value[i]; c == u'"' || c == u'\r' || c == u'\n' || c == u'%' || c == u'\0')
+            return i;
+    return StringView::npos;
 }
 
 } // namespace
@@ -92,7 +94,7 @@ String QuoteToolArgument(StringView value)
 }
 
 bool ExpandToolParameters(StringView text, const TToolVariableLookup& lookup, bool forInterpreter, String& out,
-                          String& offending)
+                          TToolRefusal& refused)
 {
     out.clear();
     bool inQuotes = false;
@@ -115,8 +117,10 @@ bool ExpandToolParameters(StringView text, const TToolVariableLookup& lookup, bo
             pos = end;
             continue;
         }
-        if (forInterpreter && UnsafeForInterpreter(value)) {
-            offending = String(text.substr(start, end - start));
+        if (const size_t unsafe = forInterpreter ? UnsafeForInterpreter(value) : StringView::npos;
+            unsafe != StringView::npos) {
+            refused.Reference = String(text.substr(start, end - start));
+            refused.Character = value[unsafe];
             return false;
         }
         if (inQuotes)

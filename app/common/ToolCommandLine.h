@@ -37,13 +37,20 @@ String ExpandToolText(StringView text, const TToolVariableLookup& lookup);
 // interpreter reads, else in double quotes with quotes and the backslashes before them escaped.
 String QuoteToolArgument(StringView value);
 
+// A value that a command interpreter cannot be given as data: the reference it came from
+// ("$(SelText)") and the first character in it that the interpreter reads as its own syntax.
+struct TToolRefusal {
+    String Reference;
+    char16_t Character = 0; // a double quote, CR, LF, "%" or NUL
+};
+
 // The parameters with every known reference replaced so that its value arrives as one argument (or,
 // inside quotes, as part of the quoted argument). forInterpreter: the line goes to a command
 // interpreter (cmd.exe or a batch file), whose quoting differs; a value holding a double quote, a
-// line break or "%" cannot be carried safely there. Returns false with that value's reference in
-// offending; out is then undefined.
+// line break, "%" or NUL cannot be carried safely there. Returns false with that value's reference
+// and character in refused; out is then undefined.
 bool ExpandToolParameters(StringView text, const TToolVariableLookup& lookup, bool forInterpreter, String& out,
-                          String& offending);
+                          TToolRefusal& refused);
 
 // Whether a program runs its command line through the command interpreter (cmd.exe, .bat, .cmd).
 bool IsCommandInterpreterProgram(StringView program);

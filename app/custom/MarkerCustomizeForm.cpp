@@ -71,12 +71,14 @@ template <class T> T* Place(TWinControl& parent, TComponent& owner, int left, in
     return control;
 }
 
-// Writes text as UTF-8 with a byte-order mark.
+// Writes text as UTF-8 with a byte-order mark. The file is replaced whole once the new one is
+// complete; when it cannot be, the old file stays and EFCreateError says why.
 void WriteUtf8File(const String& fileName, const String& text)
 {
     const std::string bytes = "\xEF\xBB\xBF" + StringToUtf8(text);
-    TFileStream stream(fileName, FileMode::fmCreate);
+    TMemoryStream stream;
     stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+    stream.SaveToFile(fileName);
 }
 
 String ReadUtf8File(const String& fileName)

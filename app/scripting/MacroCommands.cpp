@@ -228,10 +228,16 @@ void MacrosSave(TChildForm& window)
     }
     String fileName;
     if (MacroCommandUi().FileDialog(window, true, fileName, filter, LastMacroDir())) {
-        if (SaveTextFile(fileName, text, feUTF8BOM))
+        ::SetLastError(ERROR_SUCCESS); // a failure that sets no reason must not show an older one
+        if (SaveTextFile(fileName, text, feUTF8BOM)) {
             SetMacroFile(window, fileName);
-        else
-            WarnPathNotFound(window, fileName);
+        } else {
+            // The system's reason, as it stands right after the failed write (a full disk, a file
+            // another program holds, no access), never a guess.
+            const String reason = ::GetLastError() != ERROR_SUCCESS ? LastSystemErrorText() : String();
+            Ask(window, Format(SMacroUnwritable, {fileName}) + (reason.empty() ? String() : u"\r\n\r\n" + reason),
+                MB_OK | MB_ICONWARNING);
+        }
     }
     RefreshActions(window);
 }

@@ -5,6 +5,8 @@ inline constexpr char16_t SMacroPathNotFound[] = u"指定されたパスが見�
 // A macro file that exists but cannot be opened or decoded, or that is not text.
 inline constexpr char16_t SMacroUnreadable[] = u"マクロ ファイルを読み込めません。\r\n\r\n%s";
 inline constexpr char16_t SMacroNotText[] = u"マクロ ファイルはテキスト ファイルではありません。\r\n\r\n%s";
+// A macro saved as a file that cannot be written; the system's reason follows the name.
+inline constexpr char16_t SMacroUnwritable[] = u"マクロ ファイルを保存できません。\r\n\r\n%s";
 
 // What the combo box and the menus show for the stored default macro.
 inline constexpr char16_t SQuickMacroCaption[] = u"(クイック マクロ)";

@@ -1,6 +1,9 @@
 // The window-free rules of tool runs and of the HTML commands.
 #include "app/window/ToolRunRules.h"
 
+#include "app/common/ToolCommandLine.h"
+#include "app/window/WindowTexts.h"
+#include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/Path.h"
 #include "engine/text/CharProperties.h"
@@ -139,4 +142,17 @@ String SpacesToTabs(StringView text, int32_t tabWidth)
         }
     }
     return out;
+}
+
+String ToolRefusedText(const TToolRefusal& refused, const String& command)
+{
+    const char16_t* reason = ToolValueHoldsNul;
+    switch (refused.Character) {
+    case u'%': reason = ToolValueHoldsPercent; break;
+    case u'"': reason = ToolValueHoldsQuote; break;
+    case u'\r':
+    case u'\n': reason = ToolValueHoldsLineBreak; break;
+    default: break;
+    }
+    return Format(ToolValueRefusedFormat, {refused.Reference, String(reason), command});
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+struct TToolRefusal;
+
 // The active document as the eleven variables see it (its main editor pane).
 struct TToolDocumentState {
     String Path;     // full file name, or the untitled caption
@@ -30,6 +32,10 @@ String ToolProgramPath(const String& command, const String& programFolder,
 // The console command line: the program's path in quotes (a path with blanks runs that program, never
 // a prefix of it), then the arguments after one blank when there are any.
 String ToolConsoleCommandLine(const String& program, const String& arguments);
+
+// The message of a tool refused before it ran: which value could not go to the command interpreter
+// and why, then command (the tool's program and parameters as configured).
+String ToolRefusedText(const TToolRefusal& refused, const String& command);
 
 // What goes to the tool's standard input for a DosIn value (TDosIn: 0 none, 1 selection, 2 document,
 // 3 the custom lines): line ends as CR LF, the custom lines each ended by CR LF, and 0x1A after the

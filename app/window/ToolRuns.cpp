@@ -193,12 +193,13 @@ void TToolRuns::RunTool(const TToolEntry& tool)
     const String program = ToolProgramPath(command, ProgramFolder(), DirectoryExistsSafe);
     // The values go into the arguments as data: each lands as one argument.
     const TToolDocumentState state = DocumentState(*document);
-    String arguments, offending;
+    String arguments;
+    TToolRefusal refused;
     if (!ExpandToolParameters(
             ExpandEnvironmentVariables(tool.Parameters),
             [&state](StringView name, String& value) { return ToolVariableValue(state, name, value); },
-            IsCommandInterpreterProgram(program), arguments, offending)) {
-        Message(RunFailedText + program + u" " + tool.Parameters, MB_OK | MB_ICONWARNING);
+            IsCommandInterpreterProgram(program), arguments, refused)) {
+        Message(ToolRefusedText(refused, program + u" " + tool.Parameters), MB_OK | MB_ICONWARNING);
         return;
     }
     if (!tool.UseDos) {

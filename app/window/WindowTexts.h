@@ -22,3 +22,15 @@ inline constexpr const char16_t* StatusWidthSampleReadOnly = u"書禁";
 
 // The warning when a spelling dictionary file is missing; %s is its full path.
 inline constexpr const char16_t* DictionaryMissingFormat = u"指定されたパスが見つかりません。\r\n\r\n%s";
+
+// A tool refused before it ran because a $(...) value cannot go to the command interpreter as data:
+// the reference, the reason for its character, then the command as the tool names it.
+inline constexpr const char16_t* ToolValueRefusedFormat =
+    u"%s の値をコマンド インタープリター (cmd.exe) に安全に渡せないため、このコマンドを実行しませんでした。\r\n%s\r\n\r\n%s";
+inline constexpr const char16_t* ToolValueHoldsPercent =
+    u"値に「%」が含まれています。cmd.exe は引用符の中でも %名前% を環境変数の値に置き換えます。";
+inline constexpr const char16_t* ToolValueHoldsQuote =
+    u"値に二重引用符 (\") が含まれています。cmd.exe では値を囲む引用符がそこで閉じ、残りがコマンドとして読まれます。";
+inline constexpr const char16_t* ToolValueHoldsLineBreak =
+    u"値に改行が含まれています。cmd.exe では改行の後ろが別のコマンドになります。";
+inline constexpr const char16_t* ToolValueHoldsNul = u"値に NUL 文字が含まれています。コマンド ラインはそこで途切れます。";

@@ -68,13 +68,6 @@ bool ReadBytes(const String& path, std::string& bytes)
     return true;
 }
 
-bool WriteBytes(const String& path, const std::string& bytes)
-{
-    std::ofstream out(std::filesystem::path(std::u16string(path)), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 // Copies bytes into a movable global block and hands it to the open clipboard under format.
 bool SetClipboardBytes(UINT format, const void* bytes, size_t size)
 {
@@ -291,7 +284,7 @@ void TMainForm::SavePictureAsPng(const String& data)
     const auto bytes = DataAddressBytes(data);
     if (!bytes || FPictureFileName.empty())
         return;
-    if (!WriteBytes(FPictureFileName, *bytes))
+    if (!ReplaceFileContents(FPictureFileName, *bytes))
         Warn(Filled(SaveFailedText, FPictureFileName));
 }
 

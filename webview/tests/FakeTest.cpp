@@ -1,6 +1,7 @@
 // FakeTest.cpp: the browser-control objects over the recording fake: every operation reaches the back
 // end and is recorded, injected page events arrive on the UI thread through the handlers, a cancelled
-// navigation stops, and a failing creation fails before the call returns.
+// navigation stops, a PDF save keeps the old file when it fails, and a failing creation fails before
+// the call returns.
 #include "webview/FakeWebView2.h"
 #include "webview/WebView2Callback.h"
 
@@ -10,7 +11,10 @@
 #include <shlwapi.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 using namespace webview;
@@ -306,6 +310,62 @@ TEST_F(FakeBrowser, NewWindowsAndScriptsAndHostObjects)
                 return true;
         return false;
     })) << "a call after the owner removed the object throws";
+}
+
+// The page's PDF takes the file's place only once it is complete: a print that makes nothing, or a file
+// another program holds open (reading, letting others write but not delete), fails and leaves the PDF
+// that was there, with no file of the save's own left beside it.
+TEST_F(FakeBrowser, APdfSaveReplacesTheFileOnlyWhenItCan)
+{
+    wchar_t exe[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    const std::filesystem::path folder = std::filesystem::path(exe).parent_path() / "pdf-save";
+    const std::filesystem::path file = folder / "report.pdf";
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto save = [&] {
+        HRESULT code = E_PENDING;
+        BOOL saved = FALSE;
+        EXPECT_EQ(WebView->PrintToPdf(file.c_str(), nullptr,
+                                      Callback<ICoreWebView2PrintToPdfCompletedHandler>([&](HRESULT hr, BOOL ok) {
+                                          code = hr;
+                                          saved = ok;
+                                          return S_OK;
+                                      }).Get()),
+                  S_OK);
+        EXPECT_TRUE(PumpUntil([&] { return code != E_PENDING; }));
+        return saved != FALSE;
+    };
+    struct Case {
+        const char* Name;
+        std::string Document; // what the print makes
+        bool Held;            // another program holds the file
+        bool Saved;
+    } cases[] = {
+        {"a complete document", "%PDF-1.7 new\n%%EOF\n", false, true},
+        {"a print that makes nothing", "", false, false},
+        {"a file held by another program", "%PDF-1.7 new\n%%EOF\n", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::ofstream(file, std::ios::binary) << "%PDF-1.4 old\n%%EOF\n";
+        Fake.PdfDocument = c.Document;
+        HANDLE holder = c.Held ? ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                               OPEN_EXISTING, 0, nullptr)
+                               : INVALID_HANDLE_VALUE;
+        ASSERT_EQ(holder != INVALID_HANDLE_VALUE, c.Held);
+        EXPECT_EQ(save(), c.Saved);
+        if (holder != INVALID_HANDLE_VALUE)
+            ::CloseHandle(holder);
+        EXPECT_EQ(read(file), c.Saved ? c.Document : "%PDF-1.4 old\n%%EOF\n");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+            << "no file of the save's own is left";
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(FakeCreation, AFailingCreationFailsBeforeTheCallReturns)

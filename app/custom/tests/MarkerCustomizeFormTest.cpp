@@ -3,6 +3,7 @@
 #include "app/custom/MarkerCustomizeForm.h"
 
 #include "app/shell/ControlHelpers.h"
+#include "app/shell/tests/DialogPresser.h"
 #include "base/Stream.h"
 #include "editor/input/Clipboard.h"
 #include "engine/language/tests/TestFolder.h"
@@ -183,6 +184,38 @@ TEST_F(MarkerCustomizeFormTest, ClipboardAndFilesRoundTrip)
         EXPECT_EQ(form.Model().Word(i).Title(), Set.WordList.Items(i)->Title());
     }
     EXPECT_EQ(form.MarkerListView->ItemIndex(), 0);
+}
+
+// The export replaces the file only once the new one is complete: a file another program holds open
+// (reading, letting others write but not delete) cannot be replaced, so the export says so and the
+// old list stays as it was, with no file of the export's own left beside it.
+TEST_F(MarkerCustomizeFormTest, AnExportThatCannotReplaceTheFileKeepsTheOldOne)
+{
+    TestFolder folder;
+    const std::string before = "\xEF\xBB\xBF" "on\told\t\t1\t\r\n";
+    folder.Write("markers.tsv", before);
+    const String file = folder.Name() + u"\\markers.tsv";
+    HANDLE holder = ::CreateFileW(reinterpret_cast<const wchar_t*>(file.c_str()), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    TMarkerCustomizeForm form(Window.get(), Set, 0);
+    form.Show();
+    {
+        DialogPresser box(L"#32770", WM_COMMAND, IDOK);
+        form.ExportTo(file);
+        ::CloseHandle(holder);
+        EXPECT_TRUE(box.Found) << "the failure is told";
+        EXPECT_NE(box.Text.find(file), String::npos) << StringToUtf8(box.Text);
+    }
+    EXPECT_EQ(ReadFileBytes(file), before);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        ++files;
+    EXPECT_EQ(files, 1u) << "no file of the export's own is left";
+
+    // Once the file is free, the same export replaces it.
+    form.ExportTo(file);
+    EXPECT_TRUE(ReadFileBytes(file).starts_with("\xEF\xBB\xBF" "on\talpha\tA\t1\tW\r\n"));
 }
 
 TEST_F(MarkerCustomizeFormTest, OkTakesTheCopyCancelLeavesTheSet)

@@ -54,10 +54,11 @@ TEST(ToolArgumentsTest, DocumentTextArrivesAsOneArgument)
             value = c.Value;
             return true;
         };
-        String parameters, offending;
-        ASSERT_TRUE(ExpandToolParameters(u"-x $(SelText) -y", lookup, false, parameters, offending)) << c.Name;
+        String parameters;
+        TToolRefusal refused;
+        ASSERT_TRUE(ExpandToolParameters(u"-x $(SelText) -y", lookup, false, parameters, refused)) << c.Name;
         EXPECT_EQ(RunWithParameters(program, parameters), (std::vector<std::string>{"-x", c.Expected, "-y"})) << c.Name;
-        ASSERT_TRUE(ExpandToolParameters(u"\"[$(SelText)]\"", lookup, false, parameters, offending)) << c.Name;
+        ASSERT_TRUE(ExpandToolParameters(u"\"[$(SelText)]\"", lookup, false, parameters, refused)) << c.Name;
         EXPECT_EQ(RunWithParameters(program, parameters), (std::vector<std::string>{"[" + std::string(c.Expected) + "]"}))
             << c.Name << ": inside the user's own quotes";
     }

@@ -94,8 +94,9 @@ TEST(ToolCommandLineTest, EveryValueArrivesAsOneArgument)
     };
     for (const String& value : hostile) {
         const auto lookup = Values({{u"SelText", value}});
-        String out, offending;
-        ASSERT_TRUE(ExpandToolParameters(u"-x $(SelText) -y", lookup, false, out, offending));
+        String out;
+        TToolRefusal refused;
+        ASSERT_TRUE(ExpandToolParameters(u"-x $(SelText) -y", lookup, false, out, refused));
         const std::vector<String> args = SplitArguments(out);
         if (value.empty()) {
             EXPECT_EQ(args, (std::vector<String>{u"-x", u"-y"})) << "an empty value adds nothing";
@@ -105,28 +106,45 @@ TEST(ToolCommandLineTest, EveryValueArrivesAsOneArgument)
         EXPECT_EQ(args[1], value);
 
         // Written inside quotes by the user: escaped there, not quoted again.
-        ASSERT_TRUE(ExpandToolParameters(u"-x \"<$(SelText)>\" -y", lookup, false, out, offending));
+        ASSERT_TRUE(ExpandToolParameters(u"-x \"<$(SelText)>\" -y", lookup, false, out, refused));
         const std::vector<String> quoted = SplitArguments(out);
         ASSERT_EQ(quoted.size(), 3u);
         EXPECT_EQ(quoted[1], u"<" + value + u">");
-        ASSERT_TRUE(ExpandToolParameters(u"\"$(SelText)\"", lookup, false, out, offending));
+        ASSERT_TRUE(ExpandToolParameters(u"\"$(SelText)\"", lookup, false, out, refused));
         ASSERT_EQ(SplitArguments(out), std::vector<String>{value}) << "a trailing backslash does not eat the quote";
     }
-    String out, offending;
-    ASSERT_TRUE(ExpandToolParameters(u"$(SelText)", Values({{u"SelText", u"plain.txt"}}), false, out, offending));
+    String out;
+    TToolRefusal refused;
+    ASSERT_TRUE(ExpandToolParameters(u"$(SelText)", Values({{u"SelText", u"plain.txt"}}), false, out, refused));
     EXPECT_EQ(out, u"plain.txt") << "a plain value goes in as it is";
 }
 
 TEST(ToolCommandLineTest, CommandInterpreterRefusesWhatItCannotCarry)
 {
-    String out, offending;
-    EXPECT_TRUE(ExpandToolParameters(u"/c echo $(SelText)", Values({{u"SelText", u"a & b | c"}}), true, out, offending));
+    String out;
+    TToolRefusal refused;
+    EXPECT_TRUE(ExpandToolParameters(u"/c echo $(SelText)", Values({{u"SelText", u"a & b | c"}}), true, out, refused));
     EXPECT_EQ(out, u"/c echo \"a & b | c\"");
-    for (const char16_t* value : {u"say \"hi\" & del", u"a\r\nb", u"%PATH%"}) {
-        offending.clear();
-        EXPECT_FALSE(ExpandToolParameters(u"/c echo $(SelText)", Values({{u"SelText", value}}), true, out, offending));
-        EXPECT_EQ(offending, u"$(SelText)");
+    // The refusal names the reference and the first character the interpreter would read itself.
+    const struct {
+        const char16_t* Value;
+        char16_t Character;
+    } cases[] = {
+        {u"say \"hi\" & del", u'"'},
+        {u"a\r\nb", u'\r'},
+        {u"a\nb", u'\n'},
+        {u"100% of %PATH%", u'%'},
+    };
+    for (const auto& c : cases) {
+        refused = {};
+        EXPECT_FALSE(ExpandToolParameters(u"/c echo $(Path) $(SelText)",
+                                          Values({{u"Path", u"C:\\a b.txt"}, {u"SelText", c.Value}}), true, out, refused));
+        EXPECT_EQ(refused.Reference, u"$(SelText)");
+        EXPECT_EQ(refused.Character, c.Character) << static_cast<int>(c.Character);
     }
+    refused = {};
+    EXPECT_FALSE(ExpandToolParameters(u"/c echo $(SelText)", Values({{u"SelText", String(u"a\0b", 3)}}), true, out, refused));
+    EXPECT_EQ(refused.Character, u'\0');
     EXPECT_TRUE(IsCommandInterpreterProgram(u"C:\\Windows\\system32\\CMD.EXE"));
     EXPECT_TRUE(IsCommandInterpreterProgram(u"run me.bat"));
     EXPECT_TRUE(IsCommandInterpreterProgram(u"x.Cmd"));

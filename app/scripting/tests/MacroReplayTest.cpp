@@ -1,6 +1,7 @@
 // The Macros commands over the program's own object model: typing recorded in one document runs back
 // into another, a failed search ends the run dialog's macro when its flag says so, the editor
-// object's Tag is the window's own dictionary, and the events dialog's delays reach open documents.
+// object's Tag is the window's own dictionary, the events dialog's delays reach open documents, and
+// a macro saved as a file tells why a write failed.
 #include "ObjectRunFixture.h"
 
 #include "app/scripting/MacroCommands.h"
@@ -10,6 +11,9 @@
 #include "app/window/MacroHooks.h"
 #include "app/document/MainServices.h"
 #include "app/window/tests/DialogDriver.h"
+#include "base/FileAccess.h"
+#include "base/Format.h"
+#include "engine/language/tests/TestFolder.h"
 #include "framework/ActnList.h"
 #include "framework/Timer.h"
 
@@ -157,4 +161,48 @@ TEST_F(MacroReplayTest, TheEventsDialogsDelaysReachTheOpenDocumentsOnOk)
         EXPECT_EQ(ExecuteMacroEventDialog(Window, &macro, settings), ok);
         EXPECT_EQ(Doc->CaretMovedTimer->Interval(), ok ? 2500u : 1000u) << (ok ? "OK" : "Cancel");
     }
+}
+
+// Saving the quick macro as a file: a write that fails (here a file another program holds open,
+// reading and letting others write but not delete) is told in the system's words with the file's
+// name, not as a missing path, and the file and the current macro stay as they were; a write that
+// works makes the file the current macro.
+TEST_F(MacroReplayTest, SavingTheMacroAsAFileTellsWhyAWriteFailed)
+{
+    TEditorForm* document = NewDocumentWindow();
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = Windows->WindowOfDocument(document);
+    TestFolder folder;
+    const std::string old = "// another program's macro\r\n";
+    folder.Write("held.js", old);
+    const String file = folder.Name() + u"\\held.js";
+    M().MacroFileName.clear();
+    M().QuickMacro = u"js:Status = 1;";
+    window->UpdateActions(document);
+    struct TRestore {
+        decltype(TMacroCommandUi::FileDialog) Dialog;
+        ~TRestore() { MacroCommandUi().FileDialog = Dialog; }
+    } restore{MacroCommandUi().FileDialog};
+    MacroCommandUi().FileDialog = [&file](TChildForm&, bool save, String& fileName, int&, const String&) {
+        fileName = file;
+        return save;
+    };
+
+    HANDLE holder = ::CreateFileW(reinterpret_cast<const wchar_t*>(file.c_str()), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    Execute(*window, u"MacrosSaveAction");
+    ::CloseHandle(holder);
+    ::SetLastError(ERROR_SHARING_VIOLATION);
+    const String reason = LastSystemErrorText();
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], Format(SMacroUnwritable, {file}) + u"\r\n\r\n" + reason) << StringToUtf8(Asked[0]);
+    EXPECT_EQ(ReadAll(folder.Path() / "held.js"), old);
+    EXPECT_TRUE(M().MacroFileName.empty());
+    EXPECT_EQ(M().QuickMacro, u"js:Status = 1;");
+
+    Execute(*window, u"MacrosSaveAction");
+    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(ReadAll(folder.Path() / "held.js"), "\xEF\xBB\xBFjs:Status = 1;");
+    EXPECT_EQ(M().MacroFileName, file);
 }

@@ -1,9 +1,10 @@
 // The window-free rules of tool runs and of the HTML commands: the variables over document states,
 // the program-folder rule, the console command line, the input of each mode with the EOF rule, the
-// HTML check's report lines and spaces to tabs after formatting.
+// HTML check's report lines, spaces to tabs after formatting and the message of a refused value.
 #include "app/window/ToolRunRules.h"
 
 #include "app/common/ToolCommandLine.h"
+#include "app/window/WindowTexts.h"
 #include "base/Path.h"
 
 #include <gtest/gtest.h>
@@ -151,4 +152,25 @@ TEST(ToolRunRulesTest, SpacesToTabs)
     };
     for (const auto& c : cases)
         EXPECT_EQ(SpacesToTabs(c.Text, c.Width), c.Expected) << c.Name;
+}
+
+// A refused value is told by its reference with the reason its character cannot go to the command
+// interpreter, then the command as configured: never a bare "failed".
+TEST(ToolRunRulesTest, ARefusedValueIsNamedWithItsReason)
+{
+    const struct {
+        char16_t Character;
+        const char16_t* Reason;
+    } cases[] = {
+        {u'%', ToolValueHoldsPercent}, {u'"', ToolValueHoldsQuote},  {u'\r', ToolValueHoldsLineBreak},
+        {u'\n', ToolValueHoldsLineBreak}, {u'\0', ToolValueHoldsNul},
+    };
+    for (const auto& c : cases) {
+        const String text = ToolRefusedText({u"$(SelText)", c.Character}, u"C:\\Windows\\system32\\cmd.exe /c echo $(SelText)");
+        EXPECT_EQ(text, u"$(SelText) の値をコマンド インタープリター (cmd.exe) に安全に渡せないため、"
+                        u"このコマンドを実行しませんでした。\r\n" + String(c.Reason) +
+                            u"\r\n\r\nC:\\Windows\\system32\\cmd.exe /c echo $(SelText)")
+            << static_cast<int>(c.Character);
+    }
+    EXPECT_NE(String(ToolValueHoldsPercent).find(u"「%」"), String::npos);
 }

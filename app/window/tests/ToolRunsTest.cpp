@@ -2,7 +2,8 @@
 // each input mode with the end mark, each way the output goes into the document undone by one Undo,
 // a line that grows in place, stopping mid-run and the question before a second run, the working
 // folder, a program in a folder with blanks beside a decoy prefix program, a hostile selection
-// arriving as one argument, and the failure box of a shell run.
+// arriving as one argument, a value refused for the command interpreter with its reason, and the
+// failure box of a shell run.
 #include "app/document/EditorForm.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/MainState.h"
@@ -10,6 +11,7 @@
 #include "app/window/DynamicActions.h"
 #include "app/window/EditorWindows.h"
 #include "app/window/ToolRuns.h"
+#include "app/window/WindowTexts.h"
 #include "base/FileAccess.h"
 #include "editor/input/NotePadEx.h"
 #include "framework/ActnList.h"
@@ -308,6 +310,29 @@ TEST_F(ToolRunsTest, ModifiedDocumentIsSavedFirst)
     Run(tool);
     EXPECT_FALSE(titled->NotePad->Modified());
     EXPECT_EQ(Output(), u"old new");
+}
+
+// A value the command interpreter would read as its own syntax ("%" expands even inside quotes) is
+// refused before anything runs, and the box names the value and why, not a bare failure.
+TEST_F(ToolRunsTest, AValueRefusedForTheCommandInterpreterIsNamedWithItsReason)
+{
+    SetText(u"50% off");
+    Select(0, 7);
+    for (const bool console : {true, false}) {
+        SCOPED_TRACE(console ? "console" : "shell");
+        Boxes.clear();
+        TToolEntry tool = Echo(u"");
+        tool.FileName = u"C:\\windows\\system32\\cmd.exe";
+        tool.Parameters = u"/c echo $(SelText)";
+        tool.UseDos = console;
+        Run(tool);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].rfind(u"$(SelText) の値をコマンド インタープリター (cmd.exe) に安全に渡せないため", 0), 0u)
+            << StringToUtf8(Boxes[0]);
+        EXPECT_NE(Boxes[0].find(ToolValueHoldsPercent), String::npos) << StringToUtf8(Boxes[0]);
+        EXPECT_NE(Boxes[0].find(u"/c echo $(SelText)"), String::npos) << "the command as configured";
+        EXPECT_TRUE(Output().empty()) << "nothing ran";
+    }
 }
 
 TEST_F(ToolRunsTest, FailuresShowTheirBoxes)

@@ -1,6 +1,7 @@
 // The preview window's savers and pandoc commands over the recording browser, with the save and open
 // dialogs answered by the test and the test-only pandoc.exe: Save as HTML (title, images, links),
-// the PDF dialog's settings reaching the browser in inches, pictures saved and copied, the Export
+// the PDF dialog's settings reaching the browser in inches, pictures saved and copied, every save
+// keeping the old file when it cannot replace it, the Export
 // submenu, export and import with their failure boxes, and a run cancelled by closing the window.
 #include "HostWindow.h"
 
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 using namespace PluginApi;
@@ -354,6 +356,75 @@ TEST_F(VistelExport, PicturesAreSavedAsSvgAndPngAndCopiedAsPng)
     EXPECT_EQ(pixels[4], 255) << "the second pixel is blue";
     ::GlobalUnlock(dib);
     ::CloseClipboard();
+}
+
+// Every saver of the window writes beside the old file and puts the new one in its place only once it
+// is complete: a file another program holds open (reading, letting others write but not delete)
+// cannot be replaced, so the save is reported as failed and the old bytes stay as they were.
+TEST_F(VistelExport, ASaveThatCannotReplaceTheFileKeepsTheOldOne)
+{
+    const std::u16string png = u"data:image/png;base64," + std::u16string(PngBase64, PngBase64 + sizeof PngBase64 - 1);
+    struct Case {
+        const char* Name;
+        const char* File;
+        std::function<void(const std::filesystem::path& file)> Save;
+        const wchar_t* Box;
+    } cases[] = {
+        {"HTML", "kept.html",
+         [&](const std::filesystem::path& file) {
+             Answers = {{file.u16string(), 1}};
+             Form->FileSaveAsActionExecute();
+             Fake.InjectWebMessage(u"{\"type\":\"saveAsHtml\",\"html\":\"%3Cp%3Enew%3C%2Fp%3E\"}");
+         },
+         L"ファイルを保存できませんでした。"},
+        {"SVG", "kept.svg",
+         [&](const std::filesystem::path& file) {
+             Answers = {{file.u16string(), 2}};
+             Form->FileSavePictureAsActionExecute();
+             Fake.InjectWebMessage(u"{\"type\":\"savePictureAsSvg\",\"data\":\"%3Csvg%3E%3C%2Fsvg%3E\"}");
+         },
+         L"ファイルを保存できませんでした。"},
+        {"PNG", "kept.png",
+         [&](const std::filesystem::path& file) {
+             Answers = {{file.u16string(), 1}};
+             Form->FileSavePictureAsActionExecute();
+             Fake.InjectWebMessage(u"{\"type\":\"savePictureAsPng\",\"data\":\"" + png + u"\"}");
+         },
+         L"ファイルを保存できませんでした。"},
+        {"PDF", "kept.pdf",
+         [&](const std::filesystem::path& file) {
+             Answers = {{file.u16string(), 3}};
+             Form->FileSaveAsActionExecute(); // its dialog is answered with OK below
+         },
+         L"PDF 形式で保存できませんでした。"},
+    };
+    Form->Core().FPictureName = u"diagram";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::filesystem::path folder = Folder / c.Name;
+        const std::filesystem::path file = folder / c.File;
+        std::filesystem::create_directories(folder);
+        std::ofstream(file, std::ios::binary) << "old bytes";
+        HANDLE holder = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        std::vector<std::pair<std::wstring, std::wstring>> seen;
+        {
+            DialogAnswerer boxes(IDOK);
+            c.Save(file);
+            PumpUntil([&] {
+                seen = boxes.Seen();
+                return !seen.empty() && seen.back().first == L"Vesk";
+            });
+        }
+        ::CloseHandle(holder);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back().first, L"Vesk");
+        EXPECT_EQ(seen.back().second.rfind(c.Box, 0), 0u) << Utf8(std::u16string(seen.back().second.begin(), seen.back().second.end()));
+        EXPECT_EQ(ReadFile(file), "old bytes");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+            << "no file of the save's own is left";
+    }
 }
 
 TEST_F(VistelExport, ExportSubmenuListsTheFormatsAsWritten)
