@@ -265,11 +265,22 @@ void TActiveScriptSite::Execute(const String& text) { ExecuteParts({TScriptPart{
 
 void TActiveScriptSite::ExecuteParts(const std::vector<TScriptPart>& parts)
 {
-    CreateScriptEngine(ScriptLanguage);
+    // A host serves its runs one after another; a run given up is never followed by another.
+    int closed = RunClosing;
+    FRunClaim.compare_exchange_strong(closed, RunLive);
+    if (Abandoned())
+        return;
     struct Closer {
         TActiveScriptSite& Host;
-        ~Closer() { Host.CloseScriptEngine(); }
+        ~Closer()
+        {
+            // Given up meanwhile: the engine stays as it is, with everything it holds.
+            int live = RunLive;
+            if (Host.FRunClaim.compare_exchange_strong(live, RunClosing))
+                Host.CloseScriptEngine();
+        }
     } closer{*this};
+    CreateScriptEngine(ScriptLanguage);
     if (UseV8) {
         if (!RunBrowserScript)
             throw EScriptEngineMissing(Format(SEngineNotAvailable, {u"V8"}));

@@ -92,6 +92,18 @@ public:
     void MarkStopped() noexcept { FStopped = true; }
     bool Stopped() const noexcept { return FStopped; }
 
+    // A run whose engine ignores the interrupt is given up from the UI thread: from then on the run's
+    // thread touches nothing but this host and its engine, which are left as they are (the thread may
+    // spin on; the engine is never closed). False when the run's thread has already begun to close
+    // the engine: the run is ending by itself. The host must then outlive the thread: it is never
+    // destroyed.
+    bool Abandon() noexcept
+    {
+        int expected = RunLive;
+        return FRunClaim.compare_exchange_strong(expected, RunAbandoned);
+    }
+    bool Abandoned() const noexcept { return FRunClaim == RunAbandoned; }
+
     void CreateScriptEngine(const String& language);
     void CloseScriptEngine() noexcept;
 
@@ -126,6 +138,9 @@ private:
     int FInvokeVersioning = 0;
     std::atomic<bool> FStopped{false};
     bool FWindowSite = false;
+    // Who ends the run: its own thread closes the engine (RunClosing), or the UI thread gave it up.
+    enum : int { RunLive, RunClosing, RunAbandoned };
+    std::atomic<int> FRunClaim{RunLive};
 
 protected:
     // TActiveScriptWindow answers IActiveScriptSiteWindow.

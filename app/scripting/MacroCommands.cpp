@@ -500,8 +500,9 @@ void RunMacroFile(TChildForm& window, const String& fileName)
         WarnPathNotFound(window, fileName);
         return;
     }
+    // A macro named by whoever started the program may come from anywhere: Enter declines.
     if (!MacroItems().Find(fileName) &&
-        Ask(window, Format(SConfirmCommandLineMacro, {fileName}), MB_YESNO | MB_ICONWARNING) != IDYES)
+        Ask(window, Format(SConfirmCommandLineMacro, {fileName}), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
         return;
     SetMacroFile(window, fileName);
     (void)RunFile(window, fileName);

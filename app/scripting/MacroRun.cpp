@@ -6,8 +6,10 @@
 #include "app/window/ChildForm.h"
 #include "app/window/MacroHooks.h"
 #include "base/Format.h"
+#include "framework/ApplicationEvents.h"
 
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -31,6 +33,34 @@ String TextPreview(const String& text)
     if (lines.size() > MaxLines)
         preview += u"...";
     return preview;
+}
+
+// The window itself, or a window it owns (its dialogs), holds the message.
+bool MessageOfWindow(HWND target, HWND window)
+{
+    for (HWND top = target ? ::GetAncestor(target, GA_ROOT) : nullptr; top; top = ::GetWindow(top, GW_OWNER))
+        if (top == window)
+            return true;
+    return false;
+}
+
+// While a macro runs the window takes no keys (its shortcuts and typing wait), but Esc stops the
+// macro and Alt+F4 closes the window, which stops the macro first. A modal box of the script (the
+// window is disabled then) keeps its own Esc.
+void RunKeys(TChildForm& window, MSG& msg, bool& handled)
+{
+    if ((msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) || !window.HandleAllocated())
+        return;
+    const HWND handle = window.Handle();
+    if (!::IsWindowEnabled(handle) || !MessageOfWindow(msg.hwnd, handle))
+        return;
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+        StopWindowMacro(window);
+        handled = true;
+    } else if (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F4) {
+        ::PostMessageW(::GetAncestor(msg.hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+        handled = true;
+    }
 }
 
 } // namespace
@@ -85,6 +115,12 @@ TMacroRunResult RunWindowMacro(TChildForm& window, const TMacroRunRequest& reque
             Window.SetMacroRunning(Previous != nullptr);
         }
     } restore{window, previous};
+    // The keys that reach a running macro; a nested run is reached through the outer run's.
+    std::unique_ptr<TApplicationEvents> keys;
+    if (!previous) {
+        keys = std::make_unique<TApplicationEvents>(nullptr);
+        keys->OnMessage = [&window](MSG& msg, bool& handled) { RunKeys(window, msg, handled); };
+    }
     result.Succeeded = request.IsFile ? runner->ExecuteFile(request.FileName)
                                       : runner->ExecuteString(request.Text, request.EngineCode, request.FileName,
                                                               request.Async);

@@ -15,6 +15,8 @@
 
 #include <objbase.h>
 
+#include <utility>
+
 std::function<IDispatch*(TScript& runner, TActiveScript& host)> CreateWindowObject;
 std::function<int(const String& text, UINT flags)> ScriptMessageBox = [](const String& text, UINT flags) {
     return Application().MessageBox(text, {}, flags);
@@ -43,7 +45,9 @@ protected:
         } catch (...) {
             Failed = true;
         }
-        ::CoUninitialize();
+        // A run given up keeps its engine in this apartment for good.
+        if (!FHost.Abandoned())
+            ::CoUninitialize();
     }
 
 private:
@@ -81,8 +85,15 @@ String JoinLines(const std::vector<String>& lines)
 
 } // namespace
 
-TActiveScript::TActiveScript(TComponent* owner) : TActiveScriptWindow(owner)
+TActiveScript::TActiveScript(TComponent* owner)
+    : TActiveScriptWindow(owner), FCallWaiting(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      FCallDone(::CreateEventW(nullptr, FALSE, FALSE, nullptr))
 {
+    if (!FCallWaiting || !FCallDone) {
+        ::CloseHandle(FCallWaiting);
+        ::CloseHandle(FCallDone);
+        throw Exception(u"CreateEventW failed");
+    }
     OnError = [this](TActiveScriptSite&, int line, int pos, const String&, const String& description, HRESULT code) {
         // An interrupted run, a failed search that stops the macro and anything after a stop are no
         // errors of the script.
@@ -112,6 +123,8 @@ TActiveScript::~TActiveScript()
         OnRunEnded();
     FWindowObject.Reset();
     CloseScriptEngine();
+    ::CloseHandle(FCallWaiting);
+    ::CloseHandle(FCallDone);
 }
 
 TScript* TActiveScript::Runner() const noexcept { return dynamic_cast<TScript*>(Owner()); }
@@ -124,13 +137,114 @@ void TActiveScript::Stop()
     Interrupt();
 }
 
+bool TActiveScript::Abandon()
+{
+    if (!TActiveScriptSite::Abandon())
+        return false;
+    // The objects the script holds answer as after the end of a run; the window and its documents
+    // are free again.
+    if (OnRunEnded)
+        std::exchange(OnRunEnded, nullptr)();
+    return true;
+}
+
+void TActiveScript::TakeSiteWindow()
+{
+    HWND window = nullptr;
+    FSiteWindow = TActiveScriptWindow::SiteWindow(window) ? window : nullptr;
+    FSiteWindowTaken = true;
+}
+
+bool TActiveScript::SiteWindow(HWND& window) const
+{
+    if (!FSiteWindowTaken)
+        return TActiveScriptWindow::SiteWindow(window);
+    window = FSiteWindow;
+    return window != nullptr;
+}
+
+namespace {
+
+// A call and its answer usually follow each other within microseconds: each side looks for the other
+// this many times before it sleeps on an event.
+constexpr int CallSpins = 4000;
+
+} // namespace
+
 void TActiveScript::Synchronize(const std::function<void()>& call)
 {
     TThread* worker = Worker;
-    if (worker && ::GetCurrentThreadId() == worker->ThreadID())
-        TThread::Synchronize(worker, call);
-    else
+    if (!worker || ::GetCurrentThreadId() != worker->ThreadID()) {
         call();
+        return;
+    }
+    uint64_t number = 0;
+    {
+        std::lock_guard<std::mutex> guard(FCallLock);
+        FCall = &call;
+        FCallTaken = false;
+        FCallError = nullptr;
+        number = ++FCallNumber;
+        FCallPosted = number;
+    }
+    // Posted before the look at FServing, and the run's wait clears FServing before it looks for a
+    // call: one of the two sees the other.
+    if (!FServing)
+        ::SetEvent(FCallWaiting);
+    for (int spin = 0; spin < CallSpins && FCallFinished.load() != number; ++spin)
+        YieldProcessor();
+    // The run's wait serves it at once. Not served soon, the UI thread is in another loop (a menu, a
+    // dialog, a call that waits): the program's hand-over reaches it there, and whichever comes first
+    // runs the call.
+    const DWORD posted = ::GetTickCount();
+    bool handedOver = false;
+    while (FCallFinished.load() != number) {
+        if (!handedOver && ::GetTickCount() - posted >= 50) {
+            handedOver = true;
+            TThread::Synchronize(worker, [this, number] { ServeCall(number); });
+            continue;
+        }
+        FCallerAsleep = true;
+        if (FCallFinished.load() != number)
+            ::WaitForSingleObject(FCallDone, handedOver ? INFINITE : 50);
+        FCallerAsleep = false;
+    }
+    std::exception_ptr error;
+    {
+        std::lock_guard<std::mutex> guard(FCallLock);
+        error = std::exchange(FCallError, nullptr);
+    }
+    if (error)
+        std::rethrow_exception(error);
+}
+
+bool TActiveScript::ServeCall(uint64_t number)
+{
+    const std::function<void()>* call = nullptr;
+    uint64_t serving = 0;
+    {
+        std::lock_guard<std::mutex> guard(FCallLock);
+        if (!FCall || FCallTaken || (number != 0 && number != FCallNumber))
+            return false;
+        FCallTaken = true;
+        call = FCall;
+        serving = FCallNumber;
+    }
+    std::exception_ptr error;
+    try {
+        (*call)();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    {
+        std::lock_guard<std::mutex> guard(FCallLock);
+        FCall = nullptr;
+        FCallError = error;
+        FCallFinished = serving;
+    }
+    if (FCallerAsleep)
+        ::SetEvent(FCallDone);
+    return true;
 }
 
 TScript::TScript(TComponent* owner) : TComponent(owner) {}
@@ -201,8 +315,11 @@ bool TScript::ExecuteString(const String& text, uint8_t code, const String& file
         parts.push_back({Scripts.GetText(), 0});
 
     bool result = true;
-    TActiveScript* host = Make<TActiveScript>();
-    EngineHost = host;
+    FAbandoned = false;
+    // Owned here rather than by the runner: a run that is given up leaves its host to the script's
+    // thread.
+    std::unique_ptr<TActiveScript> host(new TActiveScript(this));
+    EngineHost = host.get();
     host->OnRunError = [this](int line, int pos, const String& description, HRESULT errorCode) {
         ScriptError(line, pos, description, errorCode);
     };
@@ -210,12 +327,12 @@ bool TScript::ExecuteString(const String& text, uint8_t code, const String& file
     host->UseChakra = choice.UseChakra;
     host->ScriptLanguage = choice.ScriptLanguage;
     try {
-        result = Run(*host, parts, pass.Async && choice.Code != ecBrowser);
+        result = Run(host, parts, pass.Async && choice.Code != ecBrowser);
     } catch (...) {
         result = false;
     }
     EngineHost = nullptr;
-    FreeComponent(host);
+    host.reset();
 
     if (HasError && ShowErrors)
         if (auto* window = dynamic_cast<TChildForm*>(Owner()))
@@ -223,25 +340,76 @@ bool TScript::ExecuteString(const String& text, uint8_t code, const String& file
     return result;
 }
 
-bool TScript::Run(TActiveScript& host, const std::vector<TScriptPart>& parts, bool async)
+bool TScript::Run(std::unique_ptr<TActiveScript>& owned, const std::vector<TScriptPart>& parts, bool async)
 {
-    if (!async) {
+    TActiveScript& host = *owned;
+    // The browser engine runs on this thread and serves the user interface itself while it waits.
+    if (host.UseV8) {
         host.ExecuteParts(parts);
         return true;
     }
-    TScriptWorker worker(host, parts);
-    worker.SetPriority(TThreadPriority::tpLower);
-    host.Worker = &worker;
-    worker.Start();
-    // The UI thread keeps serving its messages and the object-model calls the worker hands over.
-    while (!worker.Finished()) {
-        Application().ProcessMessages();
-        CheckSynchronize();
-        ::Sleep(1);
+    // Every Active Scripting run has a thread of its own, whether or not the macro asked for one: the
+    // window keeps serving its messages, the object model's calls and the stop command, and a script
+    // that never ends, in an engine that cannot be interrupted, can still be given up. An
+    // asynchronous run's thread yields to the user interface.
+    auto worker = std::make_unique<TScriptWorker>(host, parts);
+    worker->SetPriority(async ? TThreadPriority::tpLower : TThreadPriority::tpNormal);
+    host.TakeSiteWindow();
+    host.Worker = worker.get();
+    worker->Start();
+    bool stopping = false;
+    DWORD stoppedAt = 0;
+    DWORD pumpedAt = ::GetTickCount();
+    bool pump = true;
+    for (;;) {
+        // Messages at least every few milliseconds, also while the script keeps calling.
+        if (pump || ::GetTickCount() - pumpedAt >= 10) {
+            Application().ProcessMessages();
+            CheckSynchronize();
+            pumpedAt = ::GetTickCount();
+        }
+        if (worker->Finished())
+            break;
+        if (host.Stopped()) {
+            const DWORD now = ::GetTickCount();
+            if (!stopping) {
+                stopping = true;
+                stoppedAt = now;
+            } else if (now - stoppedAt >= ScriptStopGraceMs && host.Abandon()) {
+                // The engine ignored the stop. Its thread and the host stay as they are, for good: the
+                // thread may spin on at the lowest priority, and every call it makes into the objects
+                // ends at once. The documents are untouched.
+                worker->SetPriority(TThreadPriority::tpIdle);
+                (void)worker.release();
+                (void)owned.release();
+                FAbandoned = true;
+                return true;
+            }
+        }
+        // Woken by the thread's end, by a call of the script, by any message or, while stopping, in time
+        // to give the run up.
+        const HANDLE handles[2] = {worker->Handle(), host.CallWaiting()};
+        const DWORD woken = ::MsgWaitForMultipleObjectsEx(2, handles, stopping ? 20 : 250, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        pump = woken != WAIT_OBJECT_0 + 1;
+        if (!pump) {
+            // The script's calls, one after another, while it makes them in quick succession.
+            host.SetServing(true);
+            for (int spin = 0; spin < CallSpins && !worker->Finished() && ::GetTickCount() - pumpedAt < 10; ++spin) {
+                if (host.ServeCall())
+                    spin = 0;
+                else
+                    YieldProcessor();
+            }
+            host.SetServing(false);
+            // A call handed over while the loop above was ending finds no one serving: it is served
+            // now, as its event was not set.
+            while (host.CallPending() && host.ServeCall()) {
+            }
+        }
     }
-    worker.WaitFor();
+    worker->WaitFor();
     host.Worker = nullptr;
-    return !worker.Failed;
+    return !worker->Failed;
 }
 
 void TScript::Stop()

@@ -7,8 +7,12 @@
 #include "app/scripting/ActiveScriptSite.h"
 #include "app/scripting/ScriptItems.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <exception>
+#include <memory>
+#include <mutex>
 
 class IMacroFileSource;
 class TScript;
@@ -36,13 +40,45 @@ public:
     void Stop();
 
     // Object-model calls run on the UI thread through this: at once there, else handed to it while the
-    // worker waits (the UI thread's wait for the worker serves them).
+    // script's thread waits. The run's wait on the UI thread serves them at once (ServeCall); when
+    // the UI thread is in a loop of its own (a menu, a dialog), the program's hand-over to the UI
+    // thread reaches it there.
     void Synchronize(const std::function<void()>& call);
-    // The worker thread of an asynchronous run while it runs; null otherwise.
+    // The event set when a call waits, and its service on the UI thread (number 0: whichever waits).
+    HANDLE CallWaiting() const noexcept { return FCallWaiting; }
+    bool CallPending() const noexcept { return FCallPosted.load() != FCallFinished.load(); }
+    // The run's wait looks for calls without sleeping while set (then a call needs no wake-up).
+    void SetServing(bool serving) noexcept { FServing = serving; }
+    bool ServeCall(uint64_t number = 0);
+    // The script thread of the run while it runs; null otherwise.
     TThread* Worker = nullptr;
+
+    // Gives up a stopped run whose engine does not end (TActiveScriptSite::Abandon): the run's objects
+    // let go of the windows and documents now. The host is never destroyed after it.
+    bool Abandon();
+    // Fixes the site's window on the UI thread before the script thread starts: the engine asks for it
+    // there, and a run given up must not look at its runner again.
+    void TakeSiteWindow();
+    bool SiteWindow(HWND& window) const override;
 
 private:
     TComRef<IDispatch> FWindowObject;
+    // The one call the script's thread has handed over, if any.
+    std::mutex FCallLock;
+    const std::function<void()>* FCall = nullptr;
+    uint64_t FCallNumber = 0;
+    bool FCallTaken = false;
+    std::exception_ptr FCallError;
+    std::atomic<uint64_t> FCallPosted{0};   // the number of the last call handed over
+    std::atomic<uint64_t> FCallFinished{0}; // the number of the last call that has run
+    // Set while a side looks for the other without sleeping: the other then need not wake it.
+    std::atomic<bool> FServing{false};
+    std::atomic<bool> FCallerAsleep{false};
+    // Wake-ups only: each waiter looks at the numbers above.
+    HANDLE FCallWaiting = nullptr; // auto-reset
+    HANDLE FCallDone = nullptr;    // auto-reset
+    std::atomic<HWND> FSiteWindow{nullptr};
+    std::atomic<bool> FSiteWindowTaken{false};
 };
 
 // Makes the root object "window" of a run (the reference is handed over). Unset, a run has no
@@ -61,10 +97,13 @@ public:
     // (empty for macro text). False when the header pass failed or the engine could not run the text;
     // a script error does not make it false.
     bool ExecuteString(const String& text, uint8_t code, const String& fileName, bool async);
-    // Stops the run in progress (from the UI thread, or the script's own).
+    // Stops the run in progress (from the UI thread, or the script's own). An engine that does not end
+    // soon after is given up: the run returns, and the script's thread is left to itself.
     void Stop();
     // The run was stopped (a stop is never an error).
     bool Stopped() const noexcept { return FStopped; }
+    // The last run was stopped and its engine given up.
+    bool Abandoned() const noexcept { return FAbandoned; }
 
     TActiveScript* EngineHost = nullptr; // while a run is in progress
     TScriptItems Scripts;
@@ -89,9 +128,13 @@ public:
     void ScriptError(int line, int pos, const String& description, HRESULT code);
 
 private:
-    bool Run(TActiveScript& host, const std::vector<TScriptPart>& parts, bool async);
-    bool FStopped = false;
+    bool Run(std::unique_ptr<TActiveScript>& host, const std::vector<TScriptPart>& parts, bool async);
+    std::atomic<bool> FStopped{false};
+    bool FAbandoned = false;
 };
+
+// How long a stopped run's engine is given to end by itself before the run is given up.
+inline constexpr DWORD ScriptStopGraceMs = 300;
 
 // A message box of the runner (caption Vesk); tests replace it to answer and record.
 extern std::function<int(const String& text, UINT flags)> ScriptMessageBox;

@@ -76,8 +76,13 @@ protected:
             code = DISP_E_MEMBERNOTFOUND;
             return true;
         }
+        // After the run the list is no one's to read.
+        if (!this->Run() || this->Run()->Ended()) {
+            code = ScriptObjectExpectedCode;
+            return true;
+        }
         // The list as it stands now, on the UI thread that owns it.
-        TActiveScript* host = this->Run() ? this->Run()->Host() : nullptr;
+        TActiveScript* host = this->Run()->Host();
         code = S_OK;
         auto body = [&] {
             try {

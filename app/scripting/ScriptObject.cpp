@@ -324,7 +324,10 @@ HRESULT STDMETHODCALLTYPE TScriptObject::Invoke(DISPID id, REFIID, LCID, WORD fl
     // In an asynchronous run the member runs on the UI thread, which owns every window and the
     // program's state; the host hands it over (Sleep alone stays on the script's thread).
     if (host && !info.AnyThread)
-        host->Synchronize([&] { hr = CallGuarded(index, call); });
+        host->Synchronize([&] {
+            // A call served late, after its run was stopped or given up, acts on nothing.
+            hr = FRun->Ended() || host->IsAborted() ? ScriptAbortCode : CallGuarded(index, call);
+        });
     else
         hr = CallGuarded(index, call);
     return hr;

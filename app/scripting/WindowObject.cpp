@@ -361,7 +361,24 @@ void TWindowObject::Quit(TMemberCall&)
     }
 }
 
-void TWindowObject::Sleep(TMemberCall& call) { ::Sleep(static_cast<DWORD>(std::max(0, call.Args.Int(0)))); }
+void TWindowObject::Sleep(TMemberCall& call)
+{
+    const auto total = static_cast<DWORD>(std::max(0, call.Args.Int(0)));
+    if (total == 0) {
+        ::Sleep(0);
+        return;
+    }
+    // In short steps: a stop of the run ends the wait too.
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        const DWORD elapsed = ::GetTickCount() - start;
+        if (elapsed >= total || Run()->Ended())
+            return;
+        if (TActiveScript* host = Run()->Host(); host && host->IsAborted())
+            return;
+        ::Sleep(std::min<DWORD>(total - elapsed, 20));
+    }
+}
 
 IDispatch* MakeWindowObject(TScript& runner, TActiveScript& host)
 {

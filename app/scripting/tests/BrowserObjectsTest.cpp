@@ -1,7 +1,7 @@
 // The browser engine's runs against the program's own object model, over the recording browser: the
 // test plays the page, sending the host-object requests its prelude and a macro make, and checks what
 // they do to the editor window: a document edit, boxes, the output bar, the editors collection,
-// KeepRunning ended by the page or by the stop command, and a prompt answered in its dialog.
+// KeepRunning ended by the page, by the stop command or by Esc, and a prompt answered in its dialog.
 #include "ObjectRunFixture.h"
 
 #include "app/options/OptionsTexts.h"
@@ -123,25 +123,30 @@ TEST_F(BrowserObjectsTest, ThePagesCallsEditTheDocumentAndReachTheWindowsMembers
     EXPECT_LT(LogIndex("CloseBrowser"), Fake.Log().size()) << "the run's browser closes";
 }
 
-TEST_F(BrowserObjectsTest, KeepRunningHoldsTheRunUntilThePageOrTheStopCommandEndsIt)
+TEST_F(BrowserObjectsTest, KeepRunningHoldsTheRunUntilThePageTheStopCommandOrEscEndsIt)
 {
     ConnectMacroRunner();
     const std::string release = Put(2, "KeepRunning", "{\"v\":false}");
-    for (const bool byPage : {true, false}) {
-        SCOPED_TRACE(byPage ? "cleared by the page" : "stopped");
+    enum class By { Page, StopCommand, EscKey };
+    for (const By by : {By::Page, By::StopCommand, By::EscKey}) {
+        const bool byPage = by == By::Page;
+        SCOPED_TRACE(byPage ? "cleared by the page" : by == By::StopCommand ? "stopped" : "Esc pressed");
         bool fired = false;
         TimerAction = [&] {
             fired = true;
             if (byPage)
                 Fake.InjectHostObjectRequest(release, Fake.PageCount() - 1);
-            else
+            else if (by == By::StopCommand)
                 StopWindowMacro(*Window);
+            else
+                ::PostMessageW(Pad->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
         };
         ::SetTimer(nullptr, 0, 200, TimerActionProc);
         const TMacroRunResult result = RunPage({Root, Get(1, "Shell"), Put(2, "KeepRunning", "{\"v\":true}")});
         TimerAction = nullptr;
         EXPECT_TRUE(fired) << "the run waited while KeepRunning was set";
         EXPECT_FALSE(result.HasError) << Describe(result);
+        EXPECT_EQ(result.Stopped, !byPage);
         EXPECT_LT(LogIndex("CloseBrowser"), Fake.Log().size()) << "the browser closes";
         if (byPage) {
             EXPECT_EQ(Answers().size(), 4u) << "the page's release was answered within the run";

@@ -240,10 +240,11 @@ TEST_F(MacroCommandsTest, TheCommandLinesMacroAsksOnceThenJoinsTheList)
     TChildForm window(nullptr);
     const String file = Write("cl.js", "Report(\"cl\");\r\n");
     Answer = IDNO;
-    RunMacroFile(window, file);
+    // Started with the program's command line: the question's default button is No.
+    RunCommandLineMacroHook(window, file, false);
     ASSERT_EQ(Asked.size(), 1u);
     EXPECT_EQ(Asked[0], Format(SConfirmCommandLineMacro, {file}));
-    EXPECT_EQ(AskedFlags[0], static_cast<UINT>(MB_YESNO | MB_ICONWARNING));
+    EXPECT_EQ(AskedFlags[0], static_cast<UINT>(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2));
     EXPECT_TRUE(Reports.empty());
     EXPECT_EQ(MacroItems().Count(), 0);
 

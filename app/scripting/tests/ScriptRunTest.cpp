@@ -171,13 +171,16 @@ TEST_F(ScriptRunTest, AsynchronousRunUsesAWorkerWithComAndCallsTheUIThread)
         return ::DefWindowProcW(hwnd, msg, wParam, lParam);
     };
     ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+proc));
-    AddMember(u"Member", [&](const std::vector<VARIANT*>&, VARIANT& result) {
-        callThread = ::GetCurrentThreadId();
-        LastHost->Synchronize([&] { memberThread = ::GetCurrentThreadId(); });
-        result.vt = VT_I4;
-        result.lVal = dispatched;
-        return S_OK;
-    });
+    AddMember(
+        u"Member",
+        [&](const std::vector<VARIANT*>&, VARIANT& result) {
+            callThread = ::GetCurrentThreadId();
+            LastHost->Synchronize([&] { memberThread = ::GetCurrentThreadId(); });
+            result.vt = VT_I4;
+            result.lVal = dispatched;
+            return S_OK;
+        },
+        true);
     ::PostMessageW(window, WM_APP, 0, 0);
     TScript runner(nullptr);
     EXPECT_TRUE(runner.ExecuteString(u"#async=true\nwhile (Member() == 0) {}\nReport(\"end\");", ecJScript, {}, false));

@@ -10,6 +10,7 @@
 
 #include <objbase.h>
 
+#include <tuple>
 #include <utility>
 
 class ScriptFixture : public ::testing::Test {
@@ -26,8 +27,8 @@ protected:
                 Reports.push_back(args.empty() ? String() : VariantText(args[0]));
                 return S_OK;
             });
-            for (auto& [name, handler] : Members)
-                root->Add(name, handler);
+            for (auto& [name, handler, anyThread] : Members)
+                root->Add(name, handler, anyThread);
             return root;
         };
         ScriptMessageBox = [this](const String& text, UINT flags) {
@@ -51,9 +52,13 @@ protected:
         ::CoUninitialize();
     }
 
-    void AddMember(const String& name, TestRootObject::THandler handler) { Members.emplace_back(name, std::move(handler)); }
+    // The handler runs on the UI thread unless anyThread (then on the script's thread).
+    void AddMember(const String& name, TestRootObject::THandler handler, bool anyThread = false)
+    {
+        Members.emplace_back(name, std::move(handler), anyThread);
+    }
 
-    std::vector<std::pair<String, TestRootObject::THandler>> Members;
+    std::vector<std::tuple<String, TestRootObject::THandler, bool>> Members;
     std::vector<String> Reports;
     std::vector<String> Boxes;
     std::vector<UINT> BoxFlags;

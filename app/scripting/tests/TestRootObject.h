@@ -16,10 +16,13 @@ public:
 
     TActiveScript* Host = nullptr; // not owned
 
-    void Add(const String& name, THandler handler)
+    // The handler runs on the UI thread, as the object model's members do, unless anyThread: then on
+    // the script's own thread.
+    void Add(const String& name, THandler handler, bool anyThread = false)
     {
         FNames.push_back(name);
         FHandlers.push_back(std::move(handler));
+        FAnyThread.push_back(anyThread);
     }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
@@ -76,7 +79,12 @@ public:
             args.push_back(&params->rgvarg[i - 1]);
         VARIANT value;
         ::VariantInit(&value);
-        const HRESULT hr = FHandlers[static_cast<size_t>(id - 1)](args, value);
+        const size_t index = static_cast<size_t>(id - 1);
+        HRESULT hr = S_OK;
+        if (Host && !FAnyThread[index])
+            Host->Synchronize([&] { hr = FHandlers[index](args, value); });
+        else
+            hr = FHandlers[index](args, value);
         if (result)
             *result = value;
         else
@@ -88,6 +96,7 @@ private:
     ULONG FCount = 1;
     std::vector<String> FNames;
     std::vector<THandler> FHandlers;
+    std::vector<bool> FAnyThread;
 };
 
 // A variant's integer value (0 when it cannot be read as one).

@@ -292,6 +292,9 @@ TEST_F(WindowObjectTest, ScrollPositionsCountFromOneAndStopAtTheEnds)
         text += u"line " + Utf8ToString(std::to_string(i)) + u"\n";
     Pad->LoadText(text);
     Window->Show();
+    // Shown and focused before the macro runs: the window serves its messages while a macro runs, and
+    // the focus coming to the editor then would bring the caret's row back into view.
+    ASSERT_TRUE(PumpUntil([this] { return ::GetFocus() == Pad->Handle(); }));
     TMacroRunResult result = Run(u"var out = [ScrollX, ScrollY]; ScrollY = 50; out.push(ScrollY); ScrollY = 0;"
                                  u" out.push(ScrollY); ScrollY = 100000; Status = out.join(\",\");");
     EXPECT_FALSE(result.HasError) << Describe(result);

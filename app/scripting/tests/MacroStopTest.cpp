@@ -1,0 +1,75 @@
+// Macros that never end, in a real editor window under Wine: Esc, the stop command and the script's
+// own Quit end them although Wine's JScript and VBScript cannot be interrupted. The document keeps
+// its unsaved text, and the window and the next macros work on. A run given up leaves its script's
+// thread spinning: this test has a program of its own, which ends with them.
+#include "ObjectRunFixture.h"
+
+#include "app/scripting/EngineChoice.h"
+#include "framework/Thread.h"
+
+namespace {
+
+using MacroStopTest = ObjectRunFixture;
+
+// What ends the run once its script loops.
+enum class TStopBy : uint8_t { EscKey, StopCommand, OwnQuit };
+
+} // namespace
+
+TEST_F(MacroStopTest, AMacroThatNeverEndsIsStoppedAndTheDocumentKeepsItsText)
+{
+    ConnectMacroRunner();
+    ASSERT_TRUE(Pad->HandleAllocated());
+    const TMacroRunResult typed = Run(u"document.Text = \"unsaved text\";");
+    ASSERT_FALSE(typed.HasError) << Describe(typed);
+    ASSERT_TRUE(Pad->Modified());
+
+    struct Case {
+        const char* Name;
+        const char16_t* Text;
+        uint8_t Engine;
+        bool Async;
+        TStopBy By;
+    };
+    // Each script writes the status bar (a call into the window object, on the UI thread) and then
+    // loops without another call: only the loop remains when the stop arrives.
+    const Case cases[] = {
+        {"JScript, Esc", u"Status = \"looping\";\nwhile (true) { }\n", ecJScript, false, TStopBy::EscKey},
+        {"VBScript, Esc", u"Status = \"looping\"\r\nDo : Loop\r\n", ecVBScript, false, TStopBy::EscKey},
+        {"asynchronous JScript, the stop command", u"Status = \"looping\";\nwhile (true) { }\n", ecJScript, true,
+         TStopBy::StopCommand},
+        {"JScript, Quit", u"Status = \"looping\"; Quit();\nwhile (true) { }\n", ecJScript, false, TStopBy::OwnQuit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Window->StatusBar()->Panels()[0].SetText(u"");
+        ScriptMemberCalled = [&](TScriptObjectKind kind, int32_t) {
+            if (kind != TScriptObjectKind::Window || c.By == TStopBy::OwnQuit)
+                return;
+            // Queued behind the status write: handled by the window while the script loops.
+            if (c.By == TStopBy::EscKey)
+                ::PostMessageW(Pad->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+            else
+                TThread::Queue(nullptr, [this] { Window->StopScript(); });
+        };
+        const TMacroRunResult result = Run(c.Text, c.Engine, nullptr, c.Async);
+        ScriptMemberCalled = nullptr;
+        EXPECT_TRUE(result.Started);
+        EXPECT_EQ(result.Stopped, c.By != TStopBy::OwnQuit);
+        EXPECT_FALSE(result.HasError) << Describe(result);
+        EXPECT_TRUE(Boxes.empty());
+        EXPECT_EQ(Status(), u"looping");
+        EXPECT_FALSE(Window->ScriptRunning());
+        EXPECT_EQ(RunningMacro(*Window), nullptr);
+        EXPECT_EQ(Pad->GetText(), u"unsaved text");
+        EXPECT_TRUE(Pad->Modified());
+    }
+
+    // The window, its document and the object model work on.
+    const TMacroRunResult after = Run(u"document.Text = document.Text + \"!\";\r\n", ecJScript);
+    EXPECT_FALSE(after.HasError) << Describe(after);
+    EXPECT_EQ(Pad->GetText(), u"unsaved text!");
+    const TMacroRunResult vbs = Run(u"Status = \"vbs \" & Len(document.Text)\r\n", ecVBScript);
+    EXPECT_FALSE(vbs.HasError) << Describe(vbs);
+    EXPECT_EQ(Status(), u"vbs 13");
+}
