@@ -1,6 +1,11 @@
 // Browser.cpp: finding, starting and ending the browser.
 #include "webview/Browser.h"
 
+#include <bcrypt.h>
+#include <shellapi.h>
+#include <winternl.h>
+
+#include <cstring>
 #include <map>
 #include <thread>
 #include <vector>
@@ -74,6 +79,64 @@ std::wstring DosPath(const std::string& path)
     std::wstring result = dos;
     ::HeapFree(::GetProcessHeap(), 0, dos);
     return result;
+}
+
+// The command line another Windows process was started with, split as its C runtime split it: asked
+// of the system where it answers that (Windows 8.1 and later), else read from the process's own
+// parameters. Empty when neither works.
+std::vector<std::string> ProcessArguments(HANDLE process)
+{
+    using Query = NTSTATUS(NTAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
+    const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    if (!query)
+        return {};
+    std::wstring line;
+    constexpr ULONG kCommandLineInformation = 60;
+    alignas(8) unsigned char buffer[32768 * sizeof(wchar_t) + sizeof(UNICODE_STRING)];
+    ULONG length = 0;
+    if (query(process, kCommandLineInformation, buffer, sizeof buffer, &length) >= 0) {
+        const auto* text = reinterpret_cast<const UNICODE_STRING*>(buffer);
+        line.assign(text->Buffer, text->Length / sizeof(wchar_t));
+    } else {
+        PROCESS_BASIC_INFORMATION basic{};
+        PVOID parameters = nullptr;
+        UNICODE_STRING text{};
+        SIZE_T read = 0;
+        // PEB.ProcessParameters and its CommandLine, at their offsets in a 64-bit process.
+        if (query(process, ProcessBasicInformation, &basic, sizeof basic, &length) < 0 || !basic.PebBaseAddress ||
+            !::ReadProcessMemory(process, reinterpret_cast<const char*>(basic.PebBaseAddress) + 0x20, &parameters,
+                                 sizeof parameters, &read) ||
+            !::ReadProcessMemory(process, reinterpret_cast<const char*>(parameters) + 0x70, &text, sizeof text, &read) ||
+            text.Length == 0)
+            return {};
+        line.resize(text.Length / sizeof(wchar_t));
+        if (!::ReadProcessMemory(process, text.Buffer, line.data(), line.size() * sizeof(wchar_t), &read) ||
+            read != line.size() * sizeof(wchar_t))
+            return {};
+    }
+    std::vector<std::string> arguments;
+    int count = 0;
+    if (wchar_t** split = ::CommandLineToArgvW(line.c_str(), &count)) {
+        for (int i = 0; i < count; ++i)
+            arguments.push_back(Narrow(split[i]));
+        ::LocalFree(split);
+    }
+    return arguments;
+}
+
+// A name no one can guess, for the folder of the pipes.
+std::wstring RandomName()
+{
+    unsigned char bytes[16] = {};
+    if (::BCryptGenRandom(nullptr, bytes, sizeof bytes, BCRYPT_USE_SYSTEM_PREFERRED_RNG) < 0)
+        return {};
+    std::wstring name;
+    for (const unsigned char byte : bytes) {
+        name += L"0123456789abcdef"[byte >> 4];
+        name += L"0123456789abcdef"[byte & 15];
+    }
+    return name;
 }
 
 // Starts a program without a console window; a Linux program under Wine gives no usable handle.
@@ -253,24 +316,23 @@ bool SharedBrowser::Alive(uint32_t processId) const
     if (processId == 0)
         return false;
     if (FLocation.Wine) {
-        // A Linux process of ours: its command line names our profile (a process that has ended, or a
-        // number now used by another program, does not).
+        // A Linux process of ours: launched with our pipe on our profile (a process that has ended, or a
+        // number now used by another program, is not).
         const std::wstring path = DosPath("/proc/" + std::to_string(processId) + "/cmdline");
-        std::string commandLine = path.empty() ? std::string() : ReadSmallFile(path);
-        for (auto& c : commandLine)
-            if (c == '\0')
-                c = ' ';
-        return commandLine.find("--user-data-dir=" + FUnixProfile) != std::string::npos;
+        return !path.empty() && IsOurBrowserCommandLine(SplitNulSeparated(ReadSmallFile(path)), FUnixProfile);
     }
     if (FProcess && ::GetProcessId(FProcess) == processId)
         return ::WaitForSingleObject(FProcess, 0) == WAIT_TIMEOUT;
-    const HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    // Another process: ours only when it is the same program and its command line holds our pipe switch
+    // and our profile; the same browser of the user's own, run by hand, is left alone.
+    HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
     if (!process)
         return false;
     wchar_t image[MAX_PATH * 2];
     DWORD size = MAX_PATH * 2;
     const bool ours = ::QueryFullProcessImageNameW(process, 0, image, &size) &&
-                      ::lstrcmpiW(image, FLocation.Program.c_str()) == 0 && ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+                      ::lstrcmpiW(image, FLocation.Program.c_str()) == 0 && ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT &&
+                      IsOurBrowserCommandLine(ProcessArguments(process), Narrow(FProfile));
     ::CloseHandle(process);
     return ours;
 }
@@ -311,65 +373,164 @@ HRESULT SharedBrowser::EnsureStarted(const std::atomic<bool>& cancel)
         if (FUnixProfile.empty())
             return FStartResult = HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
     }
-    // A browser a crash left on this profile is ended first: it would hold the profile.
+    // A browser of ours a crash left on this profile is ended first: it would hold the profile.
     const std::string recorded = ReadSmallFile(PidFile());
     const uint32_t stale = static_cast<uint32_t>(std::strtoul(recorded.c_str(), nullptr, 10));
     if (Alive(stale)) {
+        Trace("end the browser a crash left: " + std::to_string(stale));
         Kill(stale);
         for (int i = 0; i < 40 && Alive(stale); ++i)
             ::Sleep(50);
     }
     ::DeleteFileW(PidFile().c_str());
-    const std::wstring portFile = FProfile + L"\\DevToolsActivePort";
-    ::DeleteFileW(portFile.c_str()); // an old port file would name a browser that is gone
 
-    std::vector<std::u16string> arguments;
-    arguments.push_back(std::u16string(FLocation.Program.begin(), FLocation.Program.end()));
-    // As root (as CI runs) Debian's chromium refuses its sandbox; under Wine it runs as the Linux user.
+    // Under Wine the launcher decides about the sandbox (it knows the Linux user); on Windows it stays on.
     const std::string dataDir = FLocation.Wine ? FUnixProfile : Narrow(FProfile);
-    for (const auto& argument : BrowserArguments(dataDir, FLocation.Wine))
-        arguments.push_back(Utf8ToUtf16(argument));
-    const std::u16string line = QuoteCommandLine(arguments);
-
-    if (!FLocation.Wine) {
-        FJob = ::CreateJobObjectW(nullptr, nullptr);
-        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        if (FJob)
-            ::SetInformationJobObject(FJob, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-    }
-    PROCESS_INFORMATION info{};
-    if (!StartProcess(std::wstring(line.begin(), line.end()), info, FJob))
-        return FStartResult = HRESULT_FROM_WIN32(::GetLastError());
-    if (info.hThread)
-        ::CloseHandle(info.hThread);
-    if (FLocation.Wine) {
-        if (info.hProcess)
-            ::CloseHandle(info.hProcess);
-    } else {
-        FProcess = info.hProcess;
-        FProcessId = info.dwProcessId;
-    }
-
-    // The browser writes its port once DevTools listens: wait for it, 20 s at most.
-    for (int waited = 0; waited < 20000 && !cancel; waited += 20) {
-        if (auto endpoint = ParseDevToolsActivePort(ReadSmallFile(portFile))) {
-            FEndpoint = *endpoint;
-            return FStartResult = S_OK;
-        }
-        if (FProcess && ::WaitForSingleObject(FProcess, 0) != WAIT_TIMEOUT)
-            return FStartResult = HRESULT_FROM_WIN32(ERROR_PROCESS_ABORTED);
-        ::Sleep(20);
-    }
-    if (cancel)
-        FStartResult = E_ABORT;
-    return FStartResult;
+    const auto arguments = BrowserArguments(dataDir, false);
+    return FStartResult = FLocation.Wine ? StartUnderWine(arguments, cancel) : StartOnWindows(arguments);
 }
 
-DevToolsEndpoint SharedBrowser::Endpoint() const
+HRESULT SharedBrowser::StartUnderWine(const std::vector<std::string>& arguments, const std::atomic<bool>& cancel)
+{
+    const std::wstring name = RandomName();
+    if (name.empty())
+        return HRESULT_FROM_WIN32(ERROR_GEN_FAILURE);
+    const std::wstring folder = FProfile + L"\\pipe-" + name;
+    std::vector<std::u16string> line;
+    for (const auto& argument : PipeLauncherArguments(FUnixProfile + "/pipe-" + Narrow(name), Narrow(FLocation.Program), arguments))
+        line.push_back(Utf8ToUtf16(argument));
+    const std::u16string text = QuoteCommandLine(line);
+    PROCESS_INFORMATION info{};
+    if (!StartProcess(std::wstring(text.begin(), text.end()), info, nullptr))
+        return HRESULT_FROM_WIN32(::GetLastError());
+    if (info.hThread)
+        ::CloseHandle(info.hThread);
+    if (info.hProcess)
+        ::CloseHandle(info.hProcess);
+
+    // The launcher says when both pipes are open on its side; opening ours then waits for no one.
+    const std::wstring ready = folder + L"\\ready";
+    for (int waited = 0; ::GetFileAttributesW(ready.c_str()) == INVALID_FILE_ATTRIBUTES; waited += 20) {
+        if (cancel)
+            return E_ABORT;
+        if (waited >= 20000)
+            return HRESULT_FROM_WIN32(ERROR_TIMEOUT);
+        ::Sleep(20);
+    }
+    const HANDLE answers = ::CreateFileW((folder + L"\\out").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE commands = ::CreateFileW((folder + L"\\in").c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          nullptr, OPEN_EXISTING, 0, nullptr);
+    DWORD written = 0;
+    const bool go = answers != INVALID_HANDLE_VALUE && commands != INVALID_HANDLE_VALUE &&
+                    ::WriteFile(commands, "go\n", 3, &written, nullptr) && written == 3;
+    if (!go) {
+        const HRESULT failed = HRESULT_FROM_WIN32(::GetLastError());
+        if (answers != INVALID_HANDLE_VALUE)
+            ::CloseHandle(answers);
+        if (commands != INVALID_HANDLE_VALUE)
+            ::CloseHandle(commands);
+        return FAILED(failed) ? failed : E_FAIL;
+    }
+    FPipe = std::make_shared<DevToolsPipe>(answers, commands);
+    return S_OK;
+}
+
+HRESULT SharedBrowser::StartOnWindows(const std::vector<std::string>& arguments)
+{
+    std::vector<std::u16string> line = {std::u16string(FLocation.Program.begin(), FLocation.Program.end())};
+    for (const auto& argument : arguments)
+        line.push_back(Utf8ToUtf16(argument));
+    const std::u16string text = QuoteCommandLine(line);
+    std::wstring commandLine(text.begin(), text.end());
+
+    // The browser reads commands from its C runtime's fd 3 and writes to fd 4: the two pipe ends go in
+    // the runtime's block of inherited descriptors, and only they (and NUL for 0 to 2) are inherited.
+    HANDLE commandsRead = nullptr, commandsWrite = nullptr, answersRead = nullptr, answersWrite = nullptr;
+    if (!::CreatePipe(&commandsRead, &commandsWrite, nullptr, 1 << 20))
+        return HRESULT_FROM_WIN32(::GetLastError());
+    if (!::CreatePipe(&answersRead, &answersWrite, nullptr, 1 << 20)) {
+        const HRESULT failed = HRESULT_FROM_WIN32(::GetLastError());
+        ::CloseHandle(commandsRead);
+        ::CloseHandle(commandsWrite);
+        return failed;
+    }
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE nul = ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                               OPEN_EXISTING, 0, nullptr);
+    if (nul == INVALID_HANDLE_VALUE)
+        nul = nullptr;
+    ::SetHandleInformation(commandsRead, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    ::SetHandleInformation(answersWrite, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+
+    constexpr unsigned char kOpen = 0x01, kPipe = 0x08, kDevice = 0x40;
+    constexpr int kDescriptors = 5;
+    const unsigned char standard = nul ? kOpen | kDevice : 0;
+    const HANDLE handles[kDescriptors] = {nul ? nul : INVALID_HANDLE_VALUE, nul ? nul : INVALID_HANDLE_VALUE,
+                                          nul ? nul : INVALID_HANDLE_VALUE, commandsRead, answersWrite};
+    const unsigned char flags[kDescriptors] = {standard, standard, standard, kOpen | kPipe, kOpen | kPipe};
+    std::vector<unsigned char> block(sizeof(int) + kDescriptors + kDescriptors * sizeof(HANDLE));
+    const int count = kDescriptors;
+    std::memcpy(block.data(), &count, sizeof count);
+    std::memcpy(block.data() + sizeof count, flags, kDescriptors);
+    std::memcpy(block.data() + sizeof count + kDescriptors, handles, sizeof handles);
+
+    std::vector<HANDLE> inherited = {commandsRead, answersWrite};
+    if (nul)
+        inherited.push_back(nul);
+    SIZE_T listSize = 0;
+    ::InitializeProcThreadAttributeList(nullptr, 1, 0, &listSize);
+    std::vector<unsigned char> list(listSize);
+    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list.data());
+    const bool listed = ::InitializeProcThreadAttributeList(attributes, 1, 0, &listSize);
+    const bool limited = listed && ::UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited.data(),
+                                                               inherited.size() * sizeof(HANDLE), nullptr, nullptr);
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    if (nul) {
+        startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+        startup.StartupInfo.hStdInput = startup.StartupInfo.hStdOutput = startup.StartupInfo.hStdError = nul;
+    }
+    startup.StartupInfo.cbReserved2 = static_cast<WORD>(block.size());
+    startup.StartupInfo.lpReserved2 = block.data();
+    startup.lpAttributeList = limited ? attributes : nullptr;
+
+    FJob = ::CreateJobObjectW(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (FJob)
+        ::SetInformationJobObject(FJob, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    PROCESS_INFORMATION info{};
+    const BOOL started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                                          CREATE_NO_WINDOW | CREATE_SUSPENDED | (limited ? EXTENDED_STARTUPINFO_PRESENT : 0),
+                                          nullptr, nullptr, &startup.StartupInfo, &info);
+    const HRESULT failed = started ? S_OK : HRESULT_FROM_WIN32(::GetLastError());
+    if (listed)
+        ::DeleteProcThreadAttributeList(attributes);
+    // Our copies of the browser's ends go: the browser then holds the only ones.
+    ::CloseHandle(commandsRead);
+    ::CloseHandle(answersWrite);
+    if (nul)
+        ::CloseHandle(nul);
+    if (!started) {
+        ::CloseHandle(commandsWrite);
+        ::CloseHandle(answersRead);
+        return failed;
+    }
+    if (FJob)
+        ::AssignProcessToJobObject(FJob, info.hProcess);
+    ::ResumeThread(info.hThread);
+    ::CloseHandle(info.hThread);
+    FProcess = info.hProcess;
+    FProcessId = info.dwProcessId;
+    FPipe = std::make_shared<DevToolsPipe>(answersRead, commandsWrite);
+    return S_OK;
+}
+
+std::shared_ptr<DevToolsPipe> SharedBrowser::Pipe() const
 {
     std::lock_guard lock(FLock);
-    return FEndpoint;
+    return FPipe;
 }
 
 uint32_t SharedBrowser::ProcessId() const
@@ -396,13 +557,18 @@ void SharedBrowser::SetProcessId(uint32_t processId)
 void SharedBrowser::Stop()
 {
     const uint32_t processId = ProcessId();
+    auto pipe = Pipe();
     Trace("stop " + std::to_string(processId) + " alive " + std::to_string(Alive(processId)));
-    bool ended = !Alive(processId);
-    for (int waited = 0; !ended && waited < 2000; waited += 20) {
-        ::Sleep(20);
-        ended = !Alive(processId);
+    // The end of its commands makes the browser quit too, should Browser.close not have reached it; it
+    // has ended when it closes its end of the pipe.
+    bool ended = true;
+    if (pipe) {
+        pipe->CloseWriting();
+        ended = pipe->WaitEnded(2000);
     }
-    if (!ended) {
+    for (int waited = 0; ended && Alive(processId) && waited < 2000; waited += 20)
+        ::Sleep(20);
+    if (!ended || Alive(processId)) {
         Trace("kill " + std::to_string(processId));
         Kill(processId);
         for (int i = 0; i < 50 && Alive(processId); ++i)
@@ -412,6 +578,11 @@ void SharedBrowser::Stop()
         ::CloseHandle(FJob); // the browser's helper processes go with the job
         FJob = nullptr;
     }
+    {
+        std::lock_guard lock(FLock);
+        FPipe.reset();
+    }
+    pipe.reset(); // waits for the pipe's reader
     ::DeleteFileW(PidFile().c_str());
 }
 

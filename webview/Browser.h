@@ -1,11 +1,13 @@
 // Browser.h: finding, starting and ending the browser behind the loader. On Windows: a Chromium-family
-// browser in the given folder, else the installed Edge, started in a job object. Under Wine: Debian's
-// chromium (VESK_CHROMIUM, else its standard place), started on its Linux path. Headless, DevTools on
-// 127.0.0.1 with the port the browser picks, a private profile that records the browser's process id so
-// that a browser a crash left behind is ended at the next start. One browser per profile and process,
-// shared by the environments that use that profile.
+// browser in the given folder, else the installed Edge, started in a job object that ends it with us.
+// Under Wine: Debian's chromium (VESK_CHROMIUM, else its standard place), started on its Linux path
+// through a shell that hands it the pipe. Headless, DevTools only over a pipe whose other ends only we
+// hold (the browser quits when our ends close, also when we are killed), a private profile that records
+// the browser's process id so that a browser of ours a crash left behind is ended at the next start.
+// One browser per profile and process, shared by the environments that use that profile.
 #pragma once
 
+#include "webview/DevToolsPipe.h"
 #include "webview/WebViewCore.h"
 
 #include <windows.h>
@@ -14,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace webview {
 
@@ -45,18 +48,21 @@ public:
     // Starts the browser once (later callers get the first start's outcome); bounded, and ended early
     // when cancel is set. Runs on a worker thread.
     HRESULT EnsureStarted(const std::atomic<bool>& cancel);
-    DevToolsEndpoint Endpoint() const;
+    std::shared_ptr<DevToolsPipe> Pipe() const;
     uint32_t ProcessId() const;
     // Records the browser's process id in the profile.
     void SetProcessId(uint32_t processId);
     // True once per browser: the caller may take the blank page the browser started with (its
     // renderer already runs, so the first page shows sooner).
     bool ClaimInitialPage() { return !FInitialPageClaimed.exchange(true); }
-    // After Browser.close: waits up to 2 s for the browser to end, then ends it by force.
+    // After Browser.close: waits up to 2 s for the browser to end, then ends it by force; our ends of the
+    // pipe close.
     void Stop();
 
 private:
     bool Alive(uint32_t processId) const;
+    HRESULT StartUnderWine(const std::vector<std::string>& arguments, const std::atomic<bool>& cancel);
+    HRESULT StartOnWindows(const std::vector<std::string>& arguments);
     void Kill(uint32_t processId) const;
     std::wstring PidFile() const;
 
@@ -66,7 +72,7 @@ private:
     mutable std::mutex FLock;
     bool FStartTried = false;
     HRESULT FStartResult = E_PENDING;
-    DevToolsEndpoint FEndpoint;
+    std::shared_ptr<DevToolsPipe> FPipe;
     uint32_t FProcessId = 0;
     HANDLE FProcess = nullptr; // Windows only: Wine gives no usable handle of a Linux process
     HANDLE FJob = nullptr;

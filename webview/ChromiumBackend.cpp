@@ -107,6 +107,7 @@ private:
     bool FErrorPage = false;
     std::map<std::string, uint64_t> FNetworkNavigations; // request of a navigation -> its number (redirects)
     std::string FRequestedReason; // why the page itself last asked to navigate
+    std::map<std::string, bool> FGestures; // request of a main-frame navigation -> a user gesture started it
     std::u16string FPendingHtml;  // a string page waiting for the blank page
     uint64_t FPendingId = 0;
     bool FBlankForString = false;
@@ -160,8 +161,7 @@ void ChromiumEnvironment::Start(std::function<void(HRESULT)> done)
                 FStarter.join();
             if (FAILED(started))
                 return done(started);
-            const DevToolsEndpoint endpoint = browser->Endpoint();
-            const HRESULT opened = FConnection.Open(endpoint.Port, endpoint.Path);
+            const HRESULT opened = FConnection.Open(browser->Pipe());
             if (FAILED(opened))
                 return done(opened);
             FConnection.SetEventHandler([this](const std::string& method, const Json& params, const std::string& session) {
@@ -177,7 +177,7 @@ void ChromiumEnvironment::Start(std::function<void(HRESULT)> done)
                         if (Str(process, "type") == "browser" && process.contains("id") && process["id"].is_number_integer())
                             FBrowser->SetProcessId(process["id"].get<uint32_t>());
                 done(SUCCEEDED(hr) || FBrowser->ProcessId() ? S_OK : hr);
-            });
+            }, 30000); // the first answer comes once the browser has started
         });
     });
 }
@@ -305,6 +305,7 @@ void ChromiumPage::Initialize(std::function<void(HRESULT)> done)
     auto token = FAlive;
     Call("Page.enable", Json::object());
     Call("Runtime.enable", Json::object());
+    Call("Network.enable", Json::object()); // tells whether a user gesture started a navigation
     Call("Runtime.addBinding", {{"name", kBindingName}});
     Call("Page.addScriptToEvaluateOnNewDocument", {{"source", kPageScript}});
     Call("Runtime.evaluate", {{"expression", kPageScript}});
@@ -560,6 +561,12 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params)
     } else if (method == "Page.frameRequestedNavigation") {
         if (Str(params, "frameId") == FFrame)
             FRequestedReason = Str(params, "reason");
+    } else if (method == "Network.requestWillBeSent") {
+        if (Str(params, "type") != "Document" || Str(params, "frameId") != FFrame)
+            return;
+        if (FGestures.size() >= 64)
+            FGestures.clear(); // navigations that never reached the request stage
+        FGestures[Str(params, "requestId")] = params.value("hasUserGesture", false);
     } else if (method == "Page.frameNavigated") {
         const Json& frame = params.contains("frame") ? params["frame"] : Json::object();
         if (Str(frame, "id") != FFrame || frame.contains("parentId"))
@@ -642,7 +649,14 @@ void ChromiumPage::Paused(const Json& params)
             if (!network.empty())
                 FNetworkNavigations[network] = id;
         }
-        const bool user = FRequestedReason == "anchorClick" || FRequestedReason.rfind("formSubmission", 0) == 0;
+        // The user's own click on a link or a form: the page asked for it that way, and the browser saw a
+        // user gesture. A meta refresh, a script's location change (even in the seconds after our own
+        // scripts, which count as gestures) and a script's click on a link do not qualify.
+        const auto gesture = FGestures.find(network);
+        const bool clicked = FRequestedReason == "anchorClick" || FRequestedReason.rfind("formSubmission", 0) == 0;
+        const bool user = clicked && gesture != FGestures.end() && gesture->second;
+        if (gesture != FGestures.end())
+            FGestures.erase(gesture);
         FRequestedReason.clear();
         const bool cancel = FSink && FSink->NavigationStarting(Utf8ToUtf16(url), user, redirected, id);
         if (!*token)

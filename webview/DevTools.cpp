@@ -14,31 +14,27 @@ DevToolsConnection::DevToolsConnection(std::shared_ptr<UiQueue> queue) : FQueue(
 
 DevToolsConnection::~DevToolsConnection() { Close(); }
 
-HRESULT DevToolsConnection::Open(uint16_t port, const std::string& path)
+HRESULT DevToolsConnection::Open(std::shared_ptr<DevToolsPipe> pipe)
 {
-    const HRESULT hr = FSocket.Connect(port, path, 5000);
-    if (FAILED(hr))
-        return hr;
+    if (!pipe || pipe->Ended())
+        return kConnectionLost;
+    FPipe = std::move(pipe);
     FOpen = true;
     std::weak_ptr<bool> alive = FAlive;
     std::weak_ptr<UiQueue> queue = FQueue;
-    FReader = std::thread([this, alive, queue] {
-        std::string message;
-        while (FSocket.Receive(message)) {
-            auto q = queue.lock();
-            if (!q)
+    FListener = FPipe->Listen([this, alive, queue](const std::shared_ptr<const Json>& message) {
+        auto q = queue.lock();
+        if (!q)
+            return;
+        q->Post([this, alive, message] {
+            const auto live = alive.lock();
+            if (!live || !*live)
                 return;
-            q->Post([this, alive, text = std::move(message)] {
-                if (alive.lock() && *alive.lock())
-                    Dispatch(text);
-            });
-            message.clear();
-        }
-        if (auto q = queue.lock())
-            q->Post([this, alive] {
-                if (alive.lock() && *alive.lock())
-                    Broken();
-            });
+            if (message)
+                Dispatch(*message);
+            else
+                Broken();
+        });
     });
     FQueue->StartTicks(100, [this] { CheckDeadlines(); });
     return S_OK;
@@ -52,13 +48,13 @@ void DevToolsConnection::Call(const std::string& method, Json params, const std:
             FQueue->Post([reply] { reply(kConnectionLost, nullptr); });
         return;
     }
-    const int64_t id = ++FNextId;
+    const int64_t id = FPipe->NextId(); // unique among all the pipe's connections
     Json message = {{"id", id}, {"method", method}, {"params", params.is_null() ? Json::object() : std::move(params)}};
     if (!session.empty())
         message["sessionId"] = session;
     const auto now = std::chrono::steady_clock::now();
     FPending[id] = Pending{std::move(reply), method, now, session, now + std::chrono::milliseconds(timeout), timeout, extendable};
-    if (!FSocket.SendText(message.dump()))
+    if (!FPipe->Send(message.dump()))
         Broken();
 }
 
@@ -70,12 +66,9 @@ void DevToolsConnection::Extend(const std::string& session)
             pending.Deadline = now + std::chrono::milliseconds(pending.Timeout);
 }
 
-void DevToolsConnection::Dispatch(const std::string& text)
+void DevToolsConnection::Dispatch(const Json& message)
 {
-    // A message of a shape we do not expect is skipped; it never ends the connection.
-    const Json message = Json::parse(text, nullptr, false);
-    if (!message.is_object())
-        return;
+    // Answers to other connections' calls are not ours: their numbers are not pending here.
     if (message.contains("id") && message["id"].is_number_integer()) {
         const auto it = FPending.find(message["id"].get<int64_t>());
         if (it == FPending.end())
@@ -143,9 +136,10 @@ void DevToolsConnection::Close()
     *FAlive = false;
     FAlive = std::make_shared<bool>(false);
     FOpen = false;
-    FSocket.Shutdown();
-    if (FReader.joinable())
-        FReader.join();
+    if (FPipe) {
+        FPipe->Unlisten(FListener); // no message of the pipe reaches this connection after this
+        FPipe.reset();
+    }
     FPending.clear();
     FQueue->StopTicks();
 }

@@ -1,10 +1,10 @@
-// DevTools.h: one connection to the browser's DevTools endpoint. A reader thread receives the
-// messages; answers and events are handled on the UI thread. Every call has a deadline and ends in a
-// failure when it passes or when the connection breaks.
+// DevTools.h: one environment's connection to the browser over its DevTools pipe. The pipe's reader
+// thread receives the messages; answers and events are handled on the UI thread. Every call has a
+// deadline and ends in a failure when it passes or when the pipe breaks.
 #pragma once
 
 #include "webview/UiQueue.h"
-#include "webview/WebSocket.h"
+#include "webview/DevToolsPipe.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,7 +27,7 @@ public:
     explicit DevToolsConnection(std::shared_ptr<UiQueue> queue);
     ~DevToolsConnection();
 
-    HRESULT Open(uint16_t port, const std::string& path);
+    HRESULT Open(std::shared_ptr<DevToolsPipe> pipe);
     // UI thread. extendable: the deadline moves on while the page talks to us (Extend).
     void Call(const std::string& method, Json params, const std::string& session, Reply reply, int timeout = 10000,
               bool extendable = false);
@@ -48,16 +48,15 @@ private:
         int Timeout;
         bool Extendable;
     };
-    void Dispatch(const std::string& text);
+    void Dispatch(const Json& message);
     void CheckDeadlines();
     void Broken();
 
     std::shared_ptr<UiQueue> FQueue;
-    WebSocketClient FSocket;
-    std::thread FReader;
+    std::shared_ptr<DevToolsPipe> FPipe;
+    int FListener = 0;
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true); // cleared when this object goes
     bool FOpen = false;
-    int64_t FNextId = 0;
     std::map<int64_t, Pending> FPending;
     EventHandler FOnEvent;
     std::function<void()> FOnClosed;

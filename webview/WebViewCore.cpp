@@ -6,171 +6,11 @@
 
 namespace webview {
 
-std::string EncodeClientFrame(WsOpcode opcode, std::string_view payload, uint32_t maskKey)
-{
-    std::string frame;
-    frame.reserve(payload.size() + 14);
-    frame.push_back(static_cast<char>(0x80 | static_cast<uint8_t>(opcode)));
-    const uint64_t length = payload.size();
-    if (length < 126) {
-        frame.push_back(static_cast<char>(0x80 | length));
-    } else if (length <= 0xFFFF) {
-        frame.push_back(static_cast<char>(0x80 | 126));
-        frame.push_back(static_cast<char>((length >> 8) & 0xFF));
-        frame.push_back(static_cast<char>(length & 0xFF));
-    } else {
-        frame.push_back(static_cast<char>(0x80 | 127));
-        for (int shift = 56; shift >= 0; shift -= 8)
-            frame.push_back(static_cast<char>((length >> shift) & 0xFF));
-    }
-    const uint8_t mask[4] = {static_cast<uint8_t>(maskKey >> 24), static_cast<uint8_t>(maskKey >> 16),
-                             static_cast<uint8_t>(maskKey >> 8), static_cast<uint8_t>(maskKey)};
-    frame.append(reinterpret_cast<const char*>(mask), 4);
-    for (size_t i = 0; i < payload.size(); ++i)
-        frame.push_back(static_cast<char>(static_cast<uint8_t>(payload[i]) ^ mask[i % 4]));
-    return frame;
-}
-
-std::optional<WsFrame> TakeServerFrame(std::string& buffer, bool& malformed, uint64_t limit)
-{
-    malformed = false;
-    if (buffer.size() < 2)
-        return std::nullopt;
-    const auto byte = [&](size_t i) { return static_cast<uint8_t>(buffer[i]); };
-    const uint8_t first = byte(0), second = byte(1);
-    if ((first & 0x70) != 0 || (second & 0x80) != 0) {
-        malformed = true; // reserved bits without an extension, or a masked server frame
-        return std::nullopt;
-    }
-    const auto opcode = static_cast<uint8_t>(first & 0x0F);
-    if ((opcode > 2 && opcode < 8) || opcode > 10) {
-        malformed = true;
-        return std::nullopt;
-    }
-    size_t header = 2;
-    uint64_t length = second & 0x7F;
-    if (length == 126) {
-        if (buffer.size() < 4)
-            return std::nullopt;
-        length = (uint64_t{byte(2)} << 8) | byte(3);
-        header = 4;
-    } else if (length == 127) {
-        if (buffer.size() < 10)
-            return std::nullopt;
-        length = 0;
-        for (size_t i = 2; i < 10; ++i)
-            length = (length << 8) | byte(i);
-        header = 10;
-    }
-    const bool final = (first & 0x80) != 0;
-    if (opcode >= 8 && (length > 125 || !final)) {
-        malformed = true;
-        return std::nullopt;
-    }
-    if (length > limit) {
-        malformed = true;
-        return std::nullopt;
-    }
-    if (buffer.size() - header < length)
-        return std::nullopt;
-    WsFrame frame;
-    frame.Final = final;
-    frame.Opcode = static_cast<WsOpcode>(opcode);
-    frame.Payload = buffer.substr(header, static_cast<size_t>(length));
-    buffer.erase(0, header + static_cast<size_t>(length));
-    return frame;
-}
-
-bool WsMessageJoiner::Feed(const WsFrame& frame, std::string& message, bool& malformed)
-{
-    malformed = false;
-    if (frame.Opcode == WsOpcode::Continuation) {
-        if (!FInMessage) {
-            malformed = true;
-            return false;
-        }
-        FPartial += frame.Payload;
-    } else {
-        if (FInMessage) { // a new data frame inside a fragmented message
-            malformed = true;
-            return false;
-        }
-        FPartial = frame.Payload;
-        FInMessage = true;
-    }
-    if (!frame.Final)
-        return false;
-    FInMessage = false;
-    message = std::move(FPartial);
-    FPartial.clear();
-    return true;
-}
-
 namespace {
-
-std::array<uint8_t, 20> Sha1(std::string_view data)
-{
-    uint32_t h[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
-    std::string message(data);
-    const uint64_t bits = uint64_t{data.size()} * 8;
-    message.push_back(static_cast<char>(0x80));
-    while (message.size() % 64 != 56)
-        message.push_back('\0');
-    for (int shift = 56; shift >= 0; shift -= 8)
-        message.push_back(static_cast<char>((bits >> shift) & 0xFF));
-    const auto rotl = [](uint32_t v, int n) { return (v << n) | (v >> (32 - n)); };
-    for (size_t block = 0; block < message.size(); block += 64) {
-        uint32_t w[80];
-        for (int i = 0; i < 16; ++i) {
-            const auto* p = reinterpret_cast<const uint8_t*>(message.data() + block + static_cast<size_t>(i) * 4);
-            w[i] = (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-        }
-        for (int i = 16; i < 80; ++i)
-            w[i] = rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
-        uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
-        for (int i = 0; i < 80; ++i) {
-            uint32_t f, k;
-            if (i < 20) {
-                f = (b & c) | (~b & d);
-                k = 0x5A827999;
-            } else if (i < 40) {
-                f = b ^ c ^ d;
-                k = 0x6ED9EBA1;
-            } else if (i < 60) {
-                f = (b & c) | (b & d) | (c & d);
-                k = 0x8F1BBCDC;
-            } else {
-                f = b ^ c ^ d;
-                k = 0xCA62C1D6;
-            }
-            const uint32_t t = rotl(a, 5) + f + e + k + w[i];
-            e = d;
-            d = c;
-            c = rotl(b, 30);
-            b = a;
-            a = t;
-        }
-        h[0] += a;
-        h[1] += b;
-        h[2] += c;
-        h[3] += d;
-        h[4] += e;
-    }
-    std::array<uint8_t, 20> digest{};
-    for (size_t i = 0; i < 20; ++i)
-        digest[i] = static_cast<uint8_t>(h[i / 4] >> (24 - 8 * (i % 4)));
-    return digest;
-}
 
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 } // namespace
-
-std::string WebSocketAccept(std::string_view key)
-{
-    const auto digest = Sha1(std::string(key) + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11");
-    return Base64Encode(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
-}
 
 bool MatchUriPattern(std::u16string_view pattern, std::u16string_view uri)
 {
@@ -312,46 +152,90 @@ std::u16string Utf8ToUtf16(std::string_view text)
     return out;
 }
 
-std::optional<DevToolsEndpoint> ParseDevToolsActivePort(std::string_view text)
-{
-    const size_t newline = text.find('\n');
-    if (newline == std::string_view::npos)
-        return std::nullopt;
-    std::string_view portText = text.substr(0, newline);
-    if (!portText.empty() && portText.back() == '\r')
-        portText.remove_suffix(1);
-    if (portText.empty() || portText.size() > 5)
-        return std::nullopt;
-    uint32_t port = 0;
-    for (const char c : portText) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        port = port * 10 + static_cast<uint32_t>(c - '0');
-    }
-    if (port == 0 || port > 65535)
-        return std::nullopt;
-    std::string_view path = text.substr(newline + 1);
-    while (!path.empty() && (path.back() == '\n' || path.back() == '\r' || path.back() == ' '))
-        path.remove_suffix(1);
-    if (path.rfind("/devtools/browser/", 0) != 0)
-        return std::nullopt;
-    for (const char c : path) // the path goes into a request line: nothing that could end or split it
-        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F)
-            return std::nullopt;
-    return DevToolsEndpoint{static_cast<uint16_t>(port), std::string(path)};
-}
-
 std::vector<std::string> BrowserArguments(const std::string& userDataDir, bool noSandbox)
 {
+    // DevTools only over the pipe the launch hands over (fds 3 and 4): no port, no address.
     std::vector<std::string> arguments = {
         "--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-        "--disable-component-update", "--disable-sync", "--remote-debugging-address=127.0.0.1",
-        "--remote-debugging-port=0", "--user-data-dir=" + userDataDir,
+        "--disable-component-update", "--disable-sync", std::string(kPipeSwitch), "--user-data-dir=" + userDataDir,
     };
     if (noSandbox)
         arguments.insert(arguments.begin(), "--no-sandbox");
     arguments.push_back("about:blank");
     return arguments;
+}
+
+bool IsOurBrowserCommandLine(const std::vector<std::string>& arguments, std::string_view userDataDir)
+{
+    const std::string profile = "--user-data-dir=" + std::string(userDataDir);
+    bool pipe = false, ours = false;
+    for (const auto& argument : arguments) {
+        pipe = pipe || argument == kPipeSwitch;
+        ours = ours || argument == profile;
+    }
+    return pipe && ours && !userDataDir.empty();
+}
+
+std::vector<std::string> SplitNulSeparated(std::string_view text)
+{
+    std::vector<std::string> parts;
+    while (!text.empty()) {
+        const size_t end = text.find('\0');
+        parts.emplace_back(text.substr(0, end));
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+    return parts;
+}
+
+bool PipeMessageSplitter::Feed(std::string_view bytes, std::vector<std::string>& messages)
+{
+    while (!bytes.empty()) {
+        const size_t end = bytes.find('\0');
+        const std::string_view part = bytes.substr(0, end);
+        if (FPartial.size() + part.size() > FLimit)
+            return false;
+        FPartial.append(part);
+        if (end == std::string_view::npos)
+            break;
+        messages.push_back(std::move(FPartial));
+        FPartial.clear();
+        bytes.remove_prefix(end + 1);
+    }
+    return true;
+}
+
+std::string_view PipeLauncherScript()
+{
+    // $1 the folder for the two named pipes (it must not exist yet: made private here), $2 the browser,
+    // the rest its arguments. The caller opens "out" for reading and "in" for writing once "ready" is
+    // there, then writes the line "go"; until then this shell holds a writer of "in", so the browser
+    // never reads an early end. From then on only the caller writes to the browser's fd 3 and only the
+    // browser writes to fd 4: when the caller ends, for whatever reason, the browser reads the end of
+    // its commands and quits. The browser's sandbox stays on unless it cannot work here: as root
+    // Chromium refuses it, and without user namespaces it has none.
+    return "d=$1; p=$2; shift 2\n"
+           "umask 077\n"
+           "mkdir -m 700 -- \"$d\" && mkfifo -- \"$d/in\" \"$d/out\" || exit 1\n"
+           "exec 6<>\"$d/in\" 3<\"$d/in\" 5<>\"$d/out\" 4>\"$d/out\" 5>&-\n"
+           ": >\"$d/ready\"\n"
+           "IFS= read -r -t 30 go <&3\n"
+           "exec 6>&-\n"
+           "rm -rf -- \"$d\"\n"
+           "[ \"$go\" = go ] || exit 1\n"
+           "if [ \"$(id -u)\" = 0 ] || ! unshare --user --pid --net --fork true >/dev/null 2>&1; then\n"
+           "  set -- --no-sandbox \"$@\"\n"
+           "fi\n"
+           "exec \"$p\" \"$@\" </dev/null >/dev/null 2>&1\n";
+}
+
+std::vector<std::string> PipeLauncherArguments(const std::string& folder, const std::string& program,
+                                               const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> line = {"/bin/bash", "-c", std::string(PipeLauncherScript()), "vesk-browser", folder, program};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    return line;
 }
 
 std::u16string QuoteCommandLine(const std::vector<std::u16string>& arguments)

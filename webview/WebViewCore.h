@@ -1,5 +1,5 @@
-// WebViewCore.h: the window-free rules of the browser control's back end (WebSocket frames, address
-// patterns, Base64, the DevTools port file, the browser's command line, the string page's address).
+// WebViewCore.h: the window-free rules of the browser control's back end (address patterns, Base64,
+// the DevTools pipe's messages, the browser's command line and launcher, the string page's address).
 // Portable: built and tested in both trees.
 #pragma once
 
@@ -11,37 +11,6 @@
 
 namespace webview {
 
-// WebSocket frames (RFC 6455) as a client sends and receives them.
-enum class WsOpcode : uint8_t { Continuation = 0, Text = 1, Binary = 2, Close = 8, Ping = 9, Pong = 10 };
-
-// A client frame: final, masked with the given key, payload of any length.
-std::string EncodeClientFrame(WsOpcode opcode, std::string_view payload, uint32_t maskKey);
-
-struct WsFrame {
-    bool Final = true;
-    WsOpcode Opcode = WsOpcode::Text;
-    std::string Payload;
-};
-
-// Takes one complete frame from the front of buffer (removing its bytes) or returns nothing when the
-// buffer does not yet hold a whole frame. Sets malformed (and returns nothing) for a frame a server may
-// not send (masked, a reserved bit, a control frame over 125 bytes or fragmented, a length over limit).
-std::optional<WsFrame> TakeServerFrame(std::string& buffer, bool& malformed, uint64_t limit = 256u << 20);
-
-// Joins fragmented messages: feed frames in order; a complete text or binary message comes out.
-class WsMessageJoiner {
-public:
-    // Returns true and sets message when a data message is complete; control frames are not fed here.
-    bool Feed(const WsFrame& frame, std::string& message, bool& malformed);
-
-private:
-    std::string FPartial;
-    bool FInMessage = false;
-};
-
-// The Sec-WebSocket-Accept value the server must answer for a key.
-std::string WebSocketAccept(std::string_view key);
-
 // The WebView2 resource filter pattern: "*" any run of characters, "?" exactly one; whole text, case-sensitive.
 bool MatchUriPattern(std::u16string_view pattern, std::u16string_view uri);
 
@@ -52,16 +21,36 @@ std::optional<std::string> Base64Decode(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 std::u16string Utf8ToUtf16(std::string_view text);
 
-// The browser's "DevToolsActivePort" file: the port on the first line, the browser's WebSocket path on
-// the second.
-struct DevToolsEndpoint {
-    uint16_t Port = 0;
-    std::string Path;
-};
-std::optional<DevToolsEndpoint> ParseDevToolsActivePort(std::string_view text);
+// The switch that makes the browser speak DevTools over fds 3 (commands in) and 4 (answers and events
+// out), each message ended by a NUL byte.
+inline constexpr std::string_view kPipeSwitch = "--remote-debugging-pipe";
 
 // The command-line arguments the browser is started with (without the program).
 std::vector<std::string> BrowserArguments(const std::string& userDataDir, bool noSandbox);
+// Whether a process's arguments are those of a browser we started on this user-data folder: the pipe
+// switch and exactly this folder. A browser of the user's own, even the same program, has neither.
+bool IsOurBrowserCommandLine(const std::vector<std::string>& arguments, std::string_view userDataDir);
+// The parts of a text split at NUL bytes (a Linux process's /proc/<id>/cmdline).
+std::vector<std::string> SplitNulSeparated(std::string_view text);
+
+// Cuts the bytes read from the browser's pipe into its NUL-ended messages.
+class PipeMessageSplitter {
+public:
+    explicit PipeMessageSplitter(size_t limit = 256u << 20) : FLimit(limit) {}
+    // Appends the messages the bytes complete; false once a message grows over the limit.
+    bool Feed(std::string_view bytes, std::vector<std::string>& messages);
+
+private:
+    std::string FPartial;
+    size_t FLimit;
+};
+
+// Under Wine the browser is a Linux program that a Windows process cannot hand descriptors to: a shell
+// makes two named pipes in a new private folder, opens them as the browser's fds 3 and 4 and starts the
+// browser once the caller holds the other ends. The shell's text, and its whole argument list.
+std::string_view PipeLauncherScript();
+std::vector<std::string> PipeLauncherArguments(const std::string& folder, const std::string& program,
+                                               const std::vector<std::string>& arguments);
 // One command line for CreateProcessW: each argument quoted where needed, by the Windows rules.
 std::u16string QuoteCommandLine(const std::vector<std::u16string>& arguments);
 

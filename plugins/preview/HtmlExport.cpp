@@ -211,8 +211,15 @@ String ReplaceLinks(const String& html)
     });
 }
 
+String ExportSecurityPolicy(const String& nonce)
+{
+    const String sources = u"'self' file: https: data:";
+    return u"default-src 'none'; img-src " + sources + u"; media-src " + sources + u"; script-src 'nonce-" + nonce +
+           u"'; style-src 'self' file: 'unsafe-inline' https: data:; font-src " + sources + u";";
+}
+
 String BuildExportHtml(const TOptions& options, int32_t filter, const String& title, const String& styleSheet,
-                       const String& body)
+                       const String& body, const String& nonce)
 {
     String text;
     auto line = [&](const String& s) { text += s + u"\r\n"; };
@@ -225,6 +232,7 @@ String BuildExportHtml(const TOptions& options, int32_t filter, const String& ti
     line(u"<html>");
     line(u"  <head>");
     line(u"  <meta http-equiv=\"Content-type\" content=\"text/html;charset=UTF-8\">");
+    line(u"  <meta http-equiv=\"Content-Security-Policy\" content=\"" + ExportSecurityPolicy(nonce) + u"\">");
     const bool htmlOnly = filter == HtmlFilterHtmlOnly;
     if (!htmlOnly) {
         if (options.Katex)
@@ -244,11 +252,11 @@ String BuildExportHtml(const TOptions& options, int32_t filter, const String& ti
         if (options.Mermaid) {
             const TCdnFile file = CdnFile(TCdnAsset::MermaidJs);
             line(u"  <script src=\"" + file.Url + u"\" integrity=\"" + file.Integrity +
-                 u"\" crossorigin=\"anonymous\"></script>");
+                 u"\" crossorigin=\"anonymous\" nonce=\"" + nonce + u"\"></script>");
             String code = u"mermaid.initialize({ theme: " + ScriptStringLiteral(options.MermaidTheme);
             if (options.MermaidTheme == u"base" && !options.MermaidThemeVariables.empty())
                 code += u", themeVariables: {" + options.MermaidThemeVariables + u"}";
-            line(u"  <script>" + InlineScriptText(code + u" });") + u"</script>");
+            line(u"  <script nonce=\"" + nonce + u"\">" + InlineScriptText(code + u" });") + u"</script>");
         }
     }
     line(u"  <title>" + EscapeTitle(title) + u"</title>");

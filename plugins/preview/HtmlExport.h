@@ -4,6 +4,7 @@
 // name are reached through THtmlImageFiles, which tests fill.
 #pragma once
 
+#include "plugins/preview/PageTemplate.h"
 #include "plugins/preview/PreviewSettings.h"
 #include "base/String.h"
 
@@ -52,9 +53,14 @@ String ReplaceImages(const String& html, const TOptions& options, const String& 
 // Every <a ... href="...md"> (any case) pointing at a Markdown file points at its ".html" instead.
 String ReplaceLinks(const String& html);
 
+// The security policy of the exported file: scripts only with the nonce, which only the scripts the
+// export adds carry; styles, images, media and fonts from the file's own place, files, the web and
+// data addresses (the document's own inline scripts and event attributes so never run).
+String ExportSecurityPolicy(const String& nonce);
+
 // The file's text, each line ended by CR LF. styleSheet: the user's style sheet's text (empty: none);
-// body: the rendered HTML, already rewritten.
+// body: the rendered HTML, already rewritten; nonce: that of the policy (a fresh one by default).
 String BuildExportHtml(const TOptions& options, int32_t filter, const String& title, const String& styleSheet,
-                       const String& body);
+                       const String& body, const String& nonce = NewNonce());
 
 } // namespace vistel

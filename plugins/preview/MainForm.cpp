@@ -246,7 +246,9 @@ void TMainForm::BrowserCreated(HRESULT result, ICoreWebView2Controller* controll
                 [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
                     LPWSTR uri = nullptr;
                     args->get_Uri(&uri);
-                    if (FCore->NavigationStarting(Take(uri)))
+                    BOOL user = FALSE;
+                    args->get_IsUserInitiated(&user);
+                    if (FCore->NavigationStarting(Take(uri), user != FALSE))
                         args->put_Cancel(TRUE);
                     return S_OK;
                 })
@@ -562,8 +564,16 @@ void TMainForm::ExecuteScript(const String& script)
 
 uint32_t TMainForm::TickCount() const { return ::GetTickCount(); }
 
+namespace {
+std::function<void(const String&)> ShellOpenForTest;
+} // namespace
+
+void SetShellOpenForTest(std::function<void(const String& address)> open) { ShellOpenForTest = std::move(open); }
+
 void TMainForm::ShellOpen(const String& address)
 {
+    if (ShellOpenForTest)
+        return ShellOpenForTest(address);
     ::ShellExecuteW(FHandle, L"OPEN", WStr(address), nullptr, nullptr, SW_SHOWNORMAL);
 }
 

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 
 class TActionList;
@@ -21,6 +22,8 @@ using TCreateEnvironment = HRESULT(STDAPICALLTYPE*)(PCWSTR browserFolder, PCWSTR
                                                     ICoreWebView2EnvironmentOptions* options,
                                                     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
 void SetCreateEnvironmentForTest(TCreateEnvironment create);
+// Hands addresses to the shell: by default ShellExecuteW's "OPEN"; tests record them instead.
+void SetShellOpenForTest(std::function<void(const String& address)> open);
 
 // The folder of the plug-in's settings file + "WebView2"; empty when that file's path cannot be had.
 String BrowserDataFolder();
@@ -57,6 +60,7 @@ public:
     TActionList& ActionList() noexcept;
     // The browser's controller once created (tests read it).
     ICoreWebView2* WebView() const noexcept { return FWebView.Get(); }
+    ICoreWebView2Environment* Environment() const { return FEnvironment.Get(); }
 
     // The savers (MainForm.Export.cpp): Save as HTML or PDF, Print, the diagram saved or copied.
     void FileSaveAsActionExecute();

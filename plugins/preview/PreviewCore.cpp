@@ -211,9 +211,12 @@ TContextMenuItems TPreviewCore::ContextMenu(const TWebMessage& message)
     return items;
 }
 
-bool TPreviewCore::NavigationStarting(StringView uri)
+bool TPreviewCore::NavigationStarting(StringView uri, bool user)
 {
-    switch (NavigationPolicy(uri)) {
+    const TNavigation policy = NavigationPolicy(uri);
+    if (policy != TNavigation::Allow && !user)
+        return true;
+    switch (policy) {
     case TNavigation::Allow:
         return false;
     case TNavigation::Shell:

@@ -96,7 +96,9 @@ public:
     void ClickDone() { FClicking = false; }
     void CheckDone() { FChecking = false; }
     // True when the navigation is to be cancelled (it has then been handed on as the policy says).
-    bool NavigationStarting(StringView uri);
+    // Only a navigation the user started (a click on a link) goes to the shell or to the user's
+    // confirmation; one the page started by itself (a meta refresh, a script, a timer) is only cancelled.
+    bool NavigationStarting(StringView uri, bool user);
 
     // Links.
     String FindFile(const String& path);

@@ -48,6 +48,9 @@ protected:
                 args->get_Uri(&uri);
                 const std::wstring address = Take(uri);
                 Events.push_back(L"starting " + address.substr(0, 40));
+                BOOL user = FALSE;
+                args->get_IsUserInitiated(&user);
+                Started.emplace_back(address, user != FALSE);
                 if (address.rfind(L"data:text/html;charset=utf-8;base64,", 0) != 0 && address != L"about:blank")
                     args->put_Cancel(TRUE); // the preview's policy: only its own pages
                 return S_OK;
@@ -96,6 +99,7 @@ protected:
     ComPtr<ICoreWebView2Controller> Controller;
     ComPtr<ICoreWebView2> WebView;
     std::vector<std::wstring> Events;
+    std::vector<std::pair<std::wstring, bool>> Started; // address, started by the user
 };
 
 std::wstring* Browser::Profile = nullptr;
@@ -181,6 +185,65 @@ TEST_F(Browser, ANavigationToAnotherAddressIsReportedAndCancelled)
     PumpUntil([] { return false; }, 300);
     EXPECT_EQ(Events.size(), 2u);
     EXPECT_EQ(client::Run(WebView.Get(), L"document.title"), L"\"Vesk page\"") << "the page stayed";
+}
+
+TEST_F(Browser, OnlyTheUsersClickStartsANavigationOfTheUser)
+{
+    std::vector<std::pair<std::wstring, bool>> windows;
+    EventRegistrationToken token{};
+    WebView->add_NewWindowRequested(
+        Callback<ICoreWebView2NewWindowRequestedEventHandler>([&](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+            LPWSTR uri = nullptr;
+            args->get_Uri(&uri);
+            BOOL user = TRUE;
+            args->get_IsUserInitiated(&user);
+            windows.emplace_back(Take(uri), user != FALSE);
+            args->put_Handled(TRUE);
+            return S_OK;
+        }).Get(),
+        &token);
+    const auto startedFor = [&](const std::wstring& address) -> const std::pair<std::wstring, bool>* {
+        for (const auto& started : Started)
+            if (started.first == address)
+                return &started;
+        return nullptr;
+    };
+    struct Case {
+        const wchar_t* Why;
+        const wchar_t* Page;
+        const wchar_t* Script; // run by the host after the page has loaded
+        const wchar_t* Address;
+    };
+    const Case cases[] = {
+        {L"the page's script clicking a link", L"<a id=\"a\" href=\"https://scripted.example/\">a</a><script>"
+         L"setTimeout(function () { document.getElementById('a').click(); }, 0)</script>", nullptr, L"https://scripted.example/"},
+        {L"a meta refresh", L"<meta http-equiv=\"refresh\" content=\"0;url=https://meta.example/\">", nullptr,
+         L"https://meta.example/"},
+        {L"a script's location change, though our own scripts count as gestures", L"<p>x</p>",
+         L"location.href = 'https://script.example/'; 0", L"https://script.example/"},
+    };
+    for (const auto& c : cases) {
+        Started.clear();
+        LoadPage(c.Page);
+        if (c.Script)
+            client::Run(WebView.Get(), c.Script);
+        ASSERT_TRUE(PumpUntil([&] { return startedFor(c.Address) != nullptr; })) << c.Why;
+        EXPECT_FALSE(startedFor(c.Address)->second) << c.Why;
+    }
+    LoadPage(L"<script>window.open('https://open.example/')</script>");
+    ASSERT_TRUE(PumpUntil([&] { return !windows.empty(); }));
+    EXPECT_EQ(windows[0], (std::pair<std::wstring, bool>{L"https://open.example/", false})) << "a script's window";
+
+    // The user's click on a link that fills the page.
+    Started.clear();
+    ASSERT_TRUE(LoadPage(L"<body style=\"margin:0\"><a href=\"https://click.example/\" "
+                         L"style=\"display:block;height:480px\">link</a></body>"));
+    HWND child = ::GetWindow(Window, GW_CHILD);
+    ASSERT_TRUE(child);
+    ::SendMessageW(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 60));
+    ::SendMessageW(child, WM_LBUTTONUP, 0, MAKELPARAM(100, 60));
+    ASSERT_TRUE(PumpUntil([&] { return startedFor(L"https://click.example/") != nullptr; }));
+    EXPECT_TRUE(startedFor(L"https://click.example/")->second);
 }
 
 TEST_F(Browser, HostObjectCallsAreSynchronousAndFailuresThrowWithTheirCode)
@@ -340,9 +403,43 @@ std::string LinuxCommandLine(unsigned pid)
     return text;
 }
 
+
+// Starts a shell line under Wine and waits until the process whose id it writes to pidFile runs
+// chromium on the given profile; returns that id (0 when it does not come up).
+unsigned StartChromiumByHand(const std::string& script, const std::wstring& pidFile, const std::string& profile)
+{
+    std::wstring line = L"/bin/sh -c \"" + std::wstring(script.begin(), script.end()) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info))
+        return 0;
+    if (info.hThread)
+        ::CloseHandle(info.hThread);
+    if (info.hProcess)
+        ::CloseHandle(info.hProcess);
+    unsigned pid = 0;
+    PumpUntil([&] {
+        const std::string text = ReadAll(pidFile);
+        pid = text.empty() ? 0 : static_cast<unsigned>(std::stoul(text));
+        return pid != 0 && LinuxCommandLine(pid).find("--user-data-dir=" + profile) != std::string::npos;
+    }, 30000);
+    return pid;
+}
+
+void RecordBrowser(const std::wstring& browserFolder, unsigned pid)
+{
+    const HANDLE record = ::CreateFileW((browserFolder + L"\\VeskBrowser.pid").c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_ALWAYS, 0, nullptr);
+    const std::string text = std::to_string(pid) + "\n";
+    DWORD written = 0;
+    ::WriteFile(record, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    ::CloseHandle(record);
+}
+
 } // namespace
 
-TEST(BrowserLife, ABrowserACrashLeftOnTheProfileIsEndedAtTheNextStart)
+TEST(BrowserLife, OnlyABrowserOfOursACrashLeftIsEndedAtTheNextStart)
 {
     if (!Kernel<UnixName>("wine_get_unix_file_name"))
         GTEST_SKIP() << "a Linux browser is started by hand only under Wine";
@@ -353,31 +450,50 @@ TEST(BrowserLife, ABrowserACrashLeftOnTheProfileIsEndedAtTheNextStart)
     ASSERT_TRUE(unix);
     const std::string folder = unix;
     ::HeapFree(::GetProcessHeap(), 0, unix);
-    // A browser on the profile whose owner has gone: started by hand, its process id recorded.
-    const std::string script = "echo $$ > '" + folder + "/stale.pid'; exec /usr/bin/chromium --headless --no-sandbox "
-                               "--disable-gpu --remote-debugging-port=0 --user-data-dir='" + folder + "' about:blank";
-    std::wstring line = L"/bin/sh -c \"" + std::wstring(script.begin(), script.end()) + L"\"";
+    const std::string chromium = "/usr/bin/chromium --headless --no-sandbox --disable-gpu ";
+
+    // The user's own chromium, on a profile of its own: its process id is the one a crashed run recorded.
+    const unsigned own = StartChromiumByHand("echo $$ > '" + folder + "-own.pid'; exec " + chromium + "--user-data-dir='" +
+                                                 folder + "-own' about:blank",
+                                             browserFolder + L"-own.pid", folder + "-own");
+    ASSERT_NE(own, 0u);
+    RecordBrowser(browserFolder, own);
+    {
+        ComPtr<ICoreWebView2Environment> environment;
+        ASSERT_EQ(CreateEnvironment(profile, environment), S_OK);
+    }
+    EXPECT_NE(LinuxCommandLine(own).find("user-data-dir"), std::string::npos) << "the user's own browser was ended";
+
+    // Ours, left behind on the profile with its commands held open by a process that stayed.
+    const unsigned stale = StartChromiumByHand("mkfifo '" + folder + "/held'; sleep 600 > '" + folder + "/held' & echo $! > '" + folder +
+                                                   "/holder.pid'; echo $$ > '" +
+                                                   folder + "/stale.pid'; exec " + chromium +
+                                                   "--remote-debugging-pipe --user-data-dir='" + folder + "' about:blank 3<'" +
+                                                   folder + "/held' 4>/dev/null",
+                                               browserFolder + L"\\stale.pid", folder);
+    ASSERT_NE(stale, 0u);
+    RecordBrowser(browserFolder, stale);
+    {
+        ComPtr<ICoreWebView2Environment> environment;
+        ASSERT_EQ(CreateEnvironment(profile, environment), S_OK);
+    }
+    EXPECT_EQ(LinuxCommandLine(stale).find("user-data-dir"), std::string::npos) << "the stale browser still runs";
+
+    // The user's browser and the holder of the stale one's commands end by their ids.
+    const std::string holder = ReadAll(browserFolder + L"\\holder.pid");
+    std::wstring kill = L"/bin/kill " + std::to_wstring(own) + L" " + std::wstring(holder.begin(), holder.end());
+    while (!kill.empty() && (kill.back() == L'\n' || kill.back() == L' '))
+        kill.pop_back();
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info));
-    if (info.hThread)
-        ::CloseHandle(info.hThread);
-    if (info.hProcess)
-        ::CloseHandle(info.hProcess);
-    ASSERT_TRUE(PumpUntil([&] { return !ReadAll(browserFolder + L"\\DevToolsActivePort").empty(); }, 30000));
-    const unsigned stale = static_cast<unsigned>(std::stoul(ReadAll(browserFolder + L"\\stale.pid")));
-    ASSERT_NE(LinuxCommandLine(stale).find("user-data-dir"), std::string::npos);
-    const HANDLE record = ::CreateFileW((browserFolder + L"\\VeskBrowser.pid").c_str(), GENERIC_WRITE, 0, nullptr,
-                                        CREATE_ALWAYS, 0, nullptr);
-    const std::string text = std::to_string(stale) + "\n";
-    DWORD written = 0;
-    ::WriteFile(record, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    ::CloseHandle(record);
-
-    ComPtr<ICoreWebView2Environment> environment;
-    ASSERT_EQ(CreateEnvironment(profile, environment), S_OK);
-    EXPECT_EQ(LinuxCommandLine(stale).find("user-data-dir"), std::string::npos) << "the stale browser still runs";
+    if (::CreateProcessW(nullptr, kill.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info)) {
+        if (info.hThread)
+            ::CloseHandle(info.hThread);
+        if (info.hProcess)
+            ::CloseHandle(info.hProcess);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return LinuxCommandLine(own).empty(); }, 10000));
 }
 
 TEST(BrowserLife, ClosingTheEnvironmentLeavesNoBrowserAndNoBrowserFailsAtOnce)
@@ -434,4 +550,104 @@ TEST(BrowserLife, ClosingTheEnvironmentLeavesNoBrowserAndNoBrowserFailsAtOnce)
     ::SetEnvironmentVariableW(L"VESK_CHROMIUM", nullptr);
     EXPECT_TRUE(FAILED(reported)) << "reported before the call returned";
     EXPECT_EQ(returned, reported);
+}
+
+namespace {
+
+// Runs a shell line under Wine and waits for the file it writes to end with "done\n"; returns the text.
+std::string RunShell(const std::string& script, const std::wstring& output)
+{
+    ::DeleteFileW(output.c_str());
+    char* unix = Kernel<UnixName>("wine_get_unix_file_name")(output.c_str());
+    if (!unix)
+        return {};
+    const std::string target = unix;
+    ::HeapFree(::GetProcessHeap(), 0, unix);
+    const std::string full = "{ " + script + "; } > '" + target + ".part' 2>&1; echo done >> '" + target + ".part'; mv '" +
+                             target + ".part' '" + target + "'";
+    std::wstring line = L"/bin/sh -c \"" + std::wstring(full.begin(), full.end()) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info))
+        return {};
+    if (info.hThread)
+        ::CloseHandle(info.hThread);
+    if (info.hProcess)
+        ::CloseHandle(info.hProcess);
+    std::string text;
+    PumpUntil([&] { return (text = ReadAll(output)).ends_with("done\n"); }, 30000);
+    return text;
+}
+
+} // namespace
+
+// The owner's part of the next test: run only as its child, which then waits to be killed.
+TEST(BrowserLife, OwnerThatIsKilled)
+{
+    wchar_t record[MAX_PATH];
+    if (::GetEnvironmentVariableW(L"VESK_WEBVIEW_OWNER_RECORD", record, MAX_PATH) == 0)
+        GTEST_SKIP() << "the child of BrowserLife.TheBrowserListensOnNoPortAndEndsWithItsKilledOwner";
+    ComPtr<ICoreWebView2Environment> environment;
+    ASSERT_EQ(CreateEnvironment(FreshFolder(L"vesk-webview-owner-"), environment), S_OK);
+    HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    ComPtr<ICoreWebView2Controller> controller;
+    ASSERT_EQ(CreateController(environment.Get(), window, controller), S_OK);
+    ComPtr<ICoreWebView2> webView;
+    controller->get_CoreWebView2(&webView);
+    UINT32 pid = 0;
+    webView->get_BrowserProcessId(&pid);
+    client::Run(webView.Get(), L"document.body.textContent = 'owned'; 0");
+    const std::string text = std::to_string(pid) + "\n";
+    const HANDLE file = ::CreateFileW(record, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    ::CloseHandle(file);
+    PumpUntil([] { return false; }, 120000);
+}
+
+TEST(BrowserLife, TheBrowserListensOnNoPortAndEndsWithItsKilledOwner)
+{
+    if (!Kernel<UnixName>("wine_get_unix_file_name"))
+        GTEST_SKIP() << "reads the Linux browser's sockets";
+    const std::wstring folder = FreshFolder(L"vesk-webview-killed-");
+    const std::wstring record = folder + L"\\browser.pid";
+    wchar_t self[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring line = L"\"" + std::wstring(self) + L"\" --gtest_filter=BrowserLife.OwnerThatIsKilled";
+    ::SetEnvironmentVariableW(L"VESK_WEBVIEW_OWNER_RECORD", record.c_str());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION owner{};
+    const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                                          &startup, &owner);
+    ::SetEnvironmentVariableW(L"VESK_WEBVIEW_OWNER_RECORD", nullptr);
+    ASSERT_TRUE(started);
+    ::CloseHandle(owner.hThread);
+    unsigned browser = 0;
+    PumpUntil([&] {
+        const std::string text = ReadAll(record);
+        browser = text.ends_with("\n") ? static_cast<unsigned>(std::stoul(text)) : 0;
+        return browser != 0;
+    }, 60000);
+    ASSERT_NE(browser, 0u) << "the owner's browser did not start";
+
+    // Every process of the browser (it and its descendants), and any of their sockets that listens.
+    const std::string p = std::to_string(browser);
+    const std::string sockets = RunShell(
+        "tree() { echo $1; for c in $(cat /proc/$1/task/*/children 2>/dev/null); do tree $c; done; }; "
+        "listening=$(awk '$4 == \\\"0A\\\" { print $10 }' /proc/net/tcp /proc/net/tcp6); n=0; "
+        "for q in $(tree " + p + "); do n=$((n + 1)); for f in /proc/$q/fd/*; do l=$(readlink $f); "
+        "for i in $listening; do [ \\\"$l\\\" = \\\"socket:[$i]\\\" ] && echo listening $q $l; done; done; done; "
+        "echo processes $n",
+        folder + L"\\sockets.txt");
+    EXPECT_EQ(sockets.find("listening"), std::string::npos) << sockets;
+    const size_t count = sockets.find("processes ");
+    ASSERT_NE(count, std::string::npos) << sockets;
+    EXPECT_GE(std::stoi(sockets.substr(count + 10)), 2) << "the browser and its helpers were looked at";
+
+    ::TerminateProcess(owner.hProcess, 9);
+    ::WaitForSingleObject(owner.hProcess, 10000);
+    ::CloseHandle(owner.hProcess);
+    EXPECT_TRUE(PumpUntil([&] { return LinuxCommandLine(browser).empty(); }, 15000)) << "the browser outlived its killed owner";
 }

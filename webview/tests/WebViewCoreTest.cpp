@@ -1,124 +1,11 @@
-// WebViewCoreTest.cpp: the browser back end's window-free rules: WebSocket frames, address patterns,
-// Base64 and UTF-8, the DevTools port file, the browser's command line.
+// WebViewCoreTest.cpp: the browser back end's window-free rules: address patterns, Base64 and UTF-8,
+// the DevTools pipe's messages, the browser's command line, which processes are ours, and (on Linux)
+// the launcher that hands the browser its pipe.
 #include "webview/WebViewCore.h"
 
 #include <gtest/gtest.h>
 
 using namespace webview;
-
-namespace {
-
-std::string ServerFrame(uint8_t first, std::string_view payload)
-{
-    std::string frame(1, static_cast<char>(first));
-    if (payload.size() < 126) {
-        frame.push_back(static_cast<char>(payload.size()));
-    } else if (payload.size() <= 0xFFFF) {
-        frame.push_back(126);
-        frame.push_back(static_cast<char>(payload.size() >> 8));
-        frame.push_back(static_cast<char>(payload.size() & 0xFF));
-    } else {
-        frame.push_back(127);
-        for (int shift = 56; shift >= 0; shift -= 8)
-            frame.push_back(static_cast<char>((uint64_t{payload.size()} >> shift) & 0xFF));
-    }
-    return frame + std::string(payload);
-}
-
-} // namespace
-
-TEST(WebSocketFrames, ClientFramesAreMaskedWithEachLengthForm)
-{
-    for (const size_t length : {size_t{0}, size_t{125}, size_t{126}, size_t{65535}, size_t{65536}}) {
-        const std::string payload(length, 'x');
-        const std::string frame = EncodeClientFrame(WsOpcode::Text, payload, 0x01020304);
-        ASSERT_EQ(static_cast<uint8_t>(frame[0]), 0x81) << length;
-        ASSERT_TRUE(static_cast<uint8_t>(frame[1]) & 0x80) << "a client frame must be masked";
-        const size_t header = length < 126 ? 2 : length <= 0xFFFF ? 4 : 10;
-        ASSERT_EQ(frame.size(), header + 4 + length) << length;
-        // Unmasking with the key gives the payload back.
-        const uint8_t key[4] = {1, 2, 3, 4};
-        for (size_t i = 0; i < length; ++i)
-            ASSERT_EQ(static_cast<char>(static_cast<uint8_t>(frame[header + 4 + i]) ^ key[i % 4]), 'x');
-    }
-}
-
-TEST(WebSocketFrames, ServerFramesAreTakenWholeAndOnlyWhenComplete)
-{
-    const std::string big(70000, 'b');
-    std::string buffer = ServerFrame(0x81, "hello") + ServerFrame(0x82, big) + ServerFrame(0x89, "p");
-    bool malformed = true;
-    auto frame = TakeServerFrame(buffer, malformed);
-    ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->Payload, "hello");
-    EXPECT_EQ(frame->Opcode, WsOpcode::Text);
-    frame = TakeServerFrame(buffer, malformed);
-    ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->Payload, big);
-    frame = TakeServerFrame(buffer, malformed);
-    ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->Opcode, WsOpcode::Ping);
-    EXPECT_TRUE(buffer.empty());
-
-    // Every cut of a frame waits for the rest without consuming anything.
-    const std::string whole = ServerFrame(0x81, std::string(300, 'z'));
-    for (size_t cut = 0; cut < whole.size(); ++cut) {
-        std::string part = whole.substr(0, cut);
-        ASSERT_FALSE(TakeServerFrame(part, malformed)) << cut;
-        ASSERT_FALSE(malformed) << cut;
-        ASSERT_EQ(part.size(), cut);
-    }
-}
-
-TEST(WebSocketFrames, FramesAServerMayNotSendAreMalformed)
-{
-    const struct {
-        const char* Name;
-        std::string Bytes;
-    } cases[] = {
-        {"masked", std::string("\x81\x85", 2) + "abcdhello"},
-        {"reserved bit", ServerFrame(0xC1, "x")},
-        {"unknown opcode", ServerFrame(0x83, "x")},
-        {"long control frame", ServerFrame(0x89, std::string(126, 'p'))},
-        {"fragmented control frame", ServerFrame(0x09, "p")},
-    };
-    for (const auto& c : cases) {
-        std::string buffer = c.Bytes;
-        bool malformed = false;
-        EXPECT_FALSE(TakeServerFrame(buffer, malformed)) << c.Name;
-        EXPECT_TRUE(malformed) << c.Name;
-    }
-    std::string huge = ServerFrame(0x82, std::string(2000, 'h'));
-    bool malformed = false;
-    EXPECT_FALSE(TakeServerFrame(huge, malformed, 1000));
-    EXPECT_TRUE(malformed) << "a length over the limit";
-}
-
-TEST(WebSocketFrames, FragmentsJoinIntoOneMessage)
-{
-    WsMessageJoiner joiner;
-    std::string message;
-    bool malformed = false;
-    EXPECT_FALSE(joiner.Feed({false, WsOpcode::Text, "{\"a\":"}, message, malformed));
-    EXPECT_FALSE(joiner.Feed({false, WsOpcode::Continuation, "1"}, message, malformed));
-    EXPECT_TRUE(joiner.Feed({true, WsOpcode::Continuation, "}"}, message, malformed));
-    EXPECT_EQ(message, "{\"a\":1}");
-    EXPECT_TRUE(joiner.Feed({true, WsOpcode::Text, "next"}, message, malformed));
-    EXPECT_EQ(message, "next");
-
-    WsMessageJoiner stray;
-    EXPECT_FALSE(stray.Feed({true, WsOpcode::Continuation, "x"}, message, malformed));
-    EXPECT_TRUE(malformed) << "a continuation without a start";
-    WsMessageJoiner interleaved;
-    EXPECT_FALSE(interleaved.Feed({false, WsOpcode::Text, "a"}, message, malformed));
-    EXPECT_FALSE(interleaved.Feed({true, WsOpcode::Text, "b"}, message, malformed));
-    EXPECT_TRUE(malformed) << "a new message inside a fragmented one";
-}
-
-TEST(WebSocketFrames, AcceptValueOfTheStandardsExample)
-{
-    EXPECT_EQ(WebSocketAccept("dGhlIHNhbXBsZSBub25jZQ=="), "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=");
-}
 
 TEST(UriPatterns, StarAndQuestionMark)
 {
@@ -170,24 +57,14 @@ TEST(Encodings, Utf8AndUtf16)
     EXPECT_EQ(Utf8ToUtf16("\xed\xa0\x80"), u"\uFFFD\uFFFD\uFFFD") << "an encoded surrogate";
 }
 
-TEST(DevToolsPortFile, PortAndPathOrNothing)
-{
-    const auto endpoint = ParseDevToolsActivePort("37495\n/devtools/browser/6bb9dd0a-7411\n");
-    ASSERT_TRUE(endpoint);
-    EXPECT_EQ(endpoint->Port, 37495);
-    EXPECT_EQ(endpoint->Path, "/devtools/browser/6bb9dd0a-7411");
-    EXPECT_TRUE(ParseDevToolsActivePort("9222\r\n/devtools/browser/x\r\n"));
-    for (const char* bad : {"", "37495", "0\n/devtools/browser/x", "70000\n/devtools/browser/x", "12a\n/devtools/browser/x",
-                            "9222\n/json/version", "9222\n/devtools/browser/x y", "9222\n/devtools/browser/x\r\nHost: evil"})
-        EXPECT_FALSE(ParseDevToolsActivePort(bad)) << bad;
-}
-
 TEST(BrowserCommandLine, ArgumentsAndQuoting)
 {
     const auto arguments = BrowserArguments("/tmp/a b", true);
     EXPECT_EQ(arguments.front(), "--no-sandbox");
     EXPECT_NE(std::find(arguments.begin(), arguments.end(), "--headless"), arguments.end());
-    EXPECT_NE(std::find(arguments.begin(), arguments.end(), "--remote-debugging-address=127.0.0.1"), arguments.end());
+    EXPECT_NE(std::find(arguments.begin(), arguments.end(), "--remote-debugging-pipe"), arguments.end());
+    for (const auto& argument : arguments)
+        EXPECT_EQ(argument.find("--remote-debugging-port"), std::string::npos) << "DevTools opens no port";
     EXPECT_NE(std::find(arguments.begin(), arguments.end(), "--user-data-dir=/tmp/a b"), arguments.end());
     const auto sandboxed = BrowserArguments("/p", false);
     EXPECT_EQ(std::find(sandboxed.begin(), sandboxed.end(), "--no-sandbox"), sandboxed.end());
@@ -228,4 +105,39 @@ TEST(HeaderLines, SplitAtColonsAndLineEnds)
     ASSERT_EQ(headers.size(), 2u);
     EXPECT_EQ(headers[0], (std::pair<std::string, std::string>{"Access-Control-Allow-Origin", "*"}));
     EXPECT_EQ(headers[1], (std::pair<std::string, std::string>{"Content-Type", "font/woff2"}));
+}
+
+TEST(DevToolsPipe, MessagesEndAtNulBytesWhereverTheReadsSplitThem)
+{
+    PipeMessageSplitter splitter(16);
+    std::vector<std::string> messages;
+    EXPECT_TRUE(splitter.Feed("{\"id\":1}", messages));
+    EXPECT_TRUE(messages.empty()) << "no NUL yet: not a message";
+    EXPECT_TRUE(splitter.Feed(std::string("\0{\"id\":2}\0{\"i", 13), messages));
+    EXPECT_TRUE(splitter.Feed(std::string("d\":3}\0", 6), messages));
+    EXPECT_EQ(messages, (std::vector<std::string>{"{\"id\":1}", "{\"id\":2}", "{\"id\":3}"}));
+    EXPECT_FALSE(splitter.Feed(std::string(17, 'x'), messages)) << "a message over the limit ends the pipe";
+}
+
+TEST(StaleBrowsers, OnlyALaunchOfOursOnThisProfileCounts)
+{
+    const std::string profile = "/home/u/.vesk/Browser";
+    struct Case {
+        const char* Why;
+        std::vector<std::string> Arguments;
+        bool Ours;
+    };
+    const Case cases[] = {
+        {"ours", {"/usr/lib/chromium/chromium", "--headless", "--remote-debugging-pipe", "--user-data-dir=" + profile}, true},
+        {"the user's own browser, same program", {"/usr/lib/chromium/chromium", "--restore-last-session"}, false},
+        {"another profile", {"chromium", "--remote-debugging-pipe", "--user-data-dir=/home/u/other"}, false},
+        {"a longer folder name", {"chromium", "--remote-debugging-pipe", "--user-data-dir=" + profile + "2"}, false},
+        {"the profile without our pipe", {"chromium", "--user-data-dir=" + profile}, false},
+        {"the profile named inside another argument", {"chromium", "--remote-debugging-pipe", "--x=--user-data-dir=" + profile}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsOurBrowserCommandLine(c.Arguments, profile), c.Ours) << c.Why;
+    EXPECT_FALSE(IsOurBrowserCommandLine({"--remote-debugging-pipe", "--user-data-dir="}, "")) << "no profile: nothing is ours";
+    EXPECT_EQ(SplitNulSeparated(std::string("chromium\0--remote-debugging-pipe\0", 33)),
+              (std::vector<std::string>{"chromium", "--remote-debugging-pipe"}));
 }

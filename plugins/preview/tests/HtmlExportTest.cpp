@@ -138,8 +138,13 @@ String Link(TCdnAsset asset)
            u"\" crossorigin=\"anonymous\">";
 }
 
+// Every export carries the policy; the nonce is the one the test passes.
+const String Nonce = u"Nonce0";
 const String Head = u"<!DOCTYPE html>\r\n<html>\r\n  <head>\r\n"
-                    u"  <meta http-equiv=\"Content-type\" content=\"text/html;charset=UTF-8\">\r\n";
+                    u"  <meta http-equiv=\"Content-type\" content=\"text/html;charset=UTF-8\">\r\n"
+                    u"  <meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src 'self' file: "
+                    u"https: data:; media-src 'self' file: https: data:; script-src 'nonce-Nonce0'; style-src 'self' file: "
+                    u"'unsafe-inline' https: data:; font-src 'self' file: https: data:;\">\r\n";
 const String BodyStyle = u"  <style>body{box-sizing:border-box;min-width:200px;max-width:980px;margin:0 auto;"
                          u"padding:45px}.markdown-body sup>a:after,.markdown-body sup>a:before{content:\"\"}</style>";
 
@@ -154,22 +159,22 @@ TEST(HtmlExport, FileTextPerFilterAndTheme)
                                                Link(TCdnAsset::MarkdownLightCss), BodyStyle, u"  <title>A &amp; &lt;b&gt; &quot;c&quot;</title>",
                                                u"  </head>", u"  <body class=\"markdown-body\">"}) +
                               body + Expected({u"  </body>", u"</html>"});
-    EXPECT_EQ(BuildExportHtml(options, HtmlFilterWithStyles, u"A & <b> \"c\"", u"", body), withStyles);
-    EXPECT_EQ(BuildExportHtml(options, HtmlFilterAllFiles, u"A & <b> \"c\"", u"", body), withStyles);
-    EXPECT_EQ(BuildExportHtml(options, HtmlFilterHtmlOnly, u"T", u"h1{}", body),
+    EXPECT_EQ(BuildExportHtml(options, HtmlFilterWithStyles, u"A & <b> \"c\"", u"", body, Nonce), withStyles);
+    EXPECT_EQ(BuildExportHtml(options, HtmlFilterAllFiles, u"A & <b> \"c\"", u"", body, Nonce), withStyles);
+    EXPECT_EQ(BuildExportHtml(options, HtmlFilterHtmlOnly, u"T", u"h1{}", body, Nonce),
               Head + Expected({u"  <title>T</title>", u"  </head>", u"  <body>"}) + body +
                   Expected({u"  </body>", u"</html>"}));
 
     options.Theme = 1;
     options.Katex = false;
-    EXPECT_EQ(BuildExportHtml(options, HtmlFilterWithStyles, u"T", u"", u""),
+    EXPECT_EQ(BuildExportHtml(options, HtmlFilterWithStyles, u"T", u"", u"", Nonce),
               Head + Expected({Link(TCdnAsset::HighlightDarkCss), Link(TCdnAsset::MarkdownDarkCss), BodyStyle,
                                u"  <title>T</title>", u"  </head>", u"  <body class=\"markdown-body\">", u"  </body>",
                                u"</html>"}));
 
     // A custom theme: the light code style, no Markdown sheet, the user's sheet inline.
     options.Theme = 255;
-    EXPECT_EQ(BuildExportHtml(options, HtmlFilterWithStyles, u"T", u"h1{color:red}", u""),
+    EXPECT_EQ(BuildExportHtml(options, HtmlFilterWithStyles, u"T", u"h1{color:red}", u"", Nonce),
               Head + Expected({Link(TCdnAsset::HighlightLightCss), BodyStyle, u"  <style>", u"h1{color:red}",
                                u"  </style>", u"  <title>T</title>", u"  </head>", u"  <body class=\"markdown-body\">",
                                u"  </body>", u"</html>"}));
@@ -182,18 +187,18 @@ TEST(HtmlExport, MermaidScriptsAndTheirSettings)
     options.Theme = 255;
     const TCdnFile mermaid = CdnFile(TCdnAsset::MermaidJs);
     const String loader = u"  <script src=\"" + mermaid.Url + u"\" integrity=\"" + mermaid.Integrity +
-                          u"\" crossorigin=\"anonymous\"></script>";
+                          u"\" crossorigin=\"anonymous\" nonce=\"Nonce0\"></script>";
     const auto scripts = [&](const TOptions& o) {
-        const String text = BuildExportHtml(o, HtmlFilterWithStyles, u"T", u"", u"");
+        const String text = BuildExportHtml(o, HtmlFilterWithStyles, u"T", u"", u"", Nonce);
         const size_t at = text.find(u"  <script src=");
         return at == String::npos ? String() : text.substr(at, text.find(u"  <title>") - at);
     };
     options.MermaidTheme = u"dark";
     options.MermaidThemeVariables = u"primaryColor: '#f00'";
-    EXPECT_EQ(scripts(options), Expected({loader, u"  <script>mermaid.initialize({ theme: 'dark' });</script>"}));
+    EXPECT_EQ(scripts(options), Expected({loader, u"  <script nonce=\"Nonce0\">mermaid.initialize({ theme: 'dark' });</script>"}));
     options.MermaidTheme = u"base";
     EXPECT_EQ(scripts(options),
-              Expected({loader, u"  <script>mermaid.initialize({ theme: 'base', themeVariables: {primaryColor: '#f00'} });"
+              Expected({loader, u"  <script nonce=\"Nonce0\">mermaid.initialize({ theme: 'base', themeVariables: {primaryColor: '#f00'} });"
                                 u"</script>"}));
     // Settings text cannot end the script element early.
     options.MermaidThemeVariables = u"a: '</script><script>alert(1)//'";

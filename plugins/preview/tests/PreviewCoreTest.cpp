@@ -259,17 +259,28 @@ TEST(PreviewCore, RelativeLinksShowOrOpenTheirFiles)
 TEST(PreviewCore, NavigationsTheShellGetsAndTheUserConfirms)
 {
     Fixture f;
-    EXPECT_FALSE(f.Core.NavigationStarting(u"data:text/html;charset=utf-8;base64,AAAA"));
-    EXPECT_TRUE(f.Core.NavigationStarting(u"https://example.com/"));
+    EXPECT_FALSE(f.Core.NavigationStarting(u"data:text/html;charset=utf-8;base64,AAAA", false));
+    EXPECT_TRUE(f.Core.NavigationStarting(u"https://example.com/", true));
     EXPECT_EQ(f.User.Opened, std::vector<String>{u"https://example.com/"});
     EXPECT_TRUE(f.User.Asked.empty());
 
-    EXPECT_TRUE(f.Core.NavigationStarting(u"file:///C:/Windows/notepad.exe"));
+    EXPECT_TRUE(f.Core.NavigationStarting(u"file:///C:/Windows/notepad.exe", true));
     EXPECT_EQ(f.User.Asked, std::vector<String>{u"file:///C:/Windows/notepad.exe"});
     EXPECT_EQ(f.User.Opened.size(), 1u);
     f.User.Confirm = true;
-    EXPECT_TRUE(f.Core.NavigationStarting(u"ms-settings:display"));
+    EXPECT_TRUE(f.Core.NavigationStarting(u"ms-settings:display", true));
     EXPECT_EQ(f.User.Opened.back(), u"ms-settings:display");
+}
+
+TEST(PreviewCore, NavigationsThePageStartsByItselfAreOnlyCancelled)
+{
+    Fixture f;
+    f.User.Confirm = true;
+    for (const char16_t* uri : {u"https://example.com/refresh", u"mailto:a@example.com", u"file:///C:/Windows/notepad.exe",
+                                u"ms-settings:display"})
+        EXPECT_TRUE(f.Core.NavigationStarting(uri, false)) << StringToUtf8(uri);
+    EXPECT_TRUE(f.User.Opened.empty()) << "nothing reached the shell";
+    EXPECT_TRUE(f.User.Asked.empty()) << "nor the user";
 }
 
 TEST(PreviewCore, MessagesReachTheirHandlersAndBadOnesNothing)

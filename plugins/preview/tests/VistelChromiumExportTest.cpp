@@ -10,6 +10,7 @@
 #include "plugins/preview/VistelFrame.h"
 
 #include <gtest/gtest.h>
+#include <shlwapi.h>
 
 #include <filesystem>
 #include <fstream>
@@ -195,4 +196,107 @@ TEST_F(VistelChromiumExport, AFailedPdfIsReported)
     EXPECT_EQ(boxes.Seen()[0].first, L"PDF 形式で保存");
     EXPECT_EQ(boxes.Seen()[1].first, L"Vesk");
     EXPECT_EQ(boxes.Seen()[1].second.rfind(L"PDF 形式で保存できませんでした。", 0), 0u);
+}
+
+namespace {
+
+// A file of the public CDN as the packages hold it: "https://<cdn>/npm/<package>@<version>/<path>".
+std::string CdnFileBytes(const std::wstring& address, std::wstring& type)
+{
+    const size_t npm = address.find(L"/npm/");
+    if (npm == std::wstring::npos)
+        return {};
+    std::wstring rest = address.substr(npm + 5);
+    const size_t version = rest.find(L'@'), slash = rest.find(L'/');
+    if (version == std::wstring::npos || slash == std::wstring::npos || version > slash)
+        return {};
+    const std::filesystem::path file = std::filesystem::path(L"Z:" VISTEL_NPM_DIR) / rest.substr(0, version) / rest.substr(slash + 1);
+    const std::wstring extension = file.extension().wstring();
+    type = extension == L".css" ? L"text/css" : extension == L".js" ? L"text/javascript" : L"font/" + extension.substr(1);
+    return ReadFile(file);
+}
+
+} // namespace
+
+TEST_F(VistelChromiumExport, TheExportedPageRunsOnlyItsOwnScriptsAndStillDraws)
+{
+    // A hostile document: an inline script and an event attribute, beside a formula and a diagram.
+    Host.Document.Lines = {u"# Export", u"", u"<script>window.inlineRan = 1</script>", u"",
+                           u"<img src=\"none.png\" onerror=\"window.attributeRan = 1\">", u"", u"$E = mc^2$", u"",
+                           u"```mermaid", u"graph TD; A-->B", u"```", u""};
+    const std::filesystem::path file = ProgramFolder() / "vistel-hostile.html";
+    std::filesystem::remove(file);
+    Answer = {file.u16string(), 1};
+    Frame->FPreview->FileSaveAsActionExecute();
+    ASSERT_TRUE(PumpUntil([&] { return ReadFile(file).ends_with("</html>\r\n"); }));
+    const std::string exported = ReadFile(file);
+    ASSERT_NE(exported.find("window.inlineRan"), std::string::npos) << "the document's script is in the file";
+
+    // The file in a page of its own; the CDN's files come from the packages.
+    HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+    ICoreWebView2Environment* environment = Frame->FPreview->Environment();
+    ASSERT_TRUE(environment);
+    webview::ComPtr<ICoreWebView2Controller> controller;
+    HRESULT made = E_PENDING;
+    environment->CreateCoreWebView2Controller(
+        window, webview::Callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+                    [&](HRESULT hr, ICoreWebView2Controller* created) {
+                        made = hr;
+                        controller = created;
+                        return S_OK;
+                    }).Get());
+    ASSERT_TRUE(PumpUntil([&] { return made != E_PENDING; }));
+    ASSERT_EQ(made, S_OK);
+    controller->put_Bounds(RECT{0, 0, 800, 600});
+    webview::ComPtr<ICoreWebView2> page;
+    controller->get_CoreWebView2(&page);
+    page->AddWebResourceRequestedFilter(L"https://cdn.jsdelivr.net/*", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    int served = 0;
+    EventRegistrationToken token{};
+    page->add_WebResourceRequested(
+        webview::Callback<ICoreWebView2WebResourceRequestedEventHandler>([&](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
+            webview::ComPtr<ICoreWebView2WebResourceRequest> request;
+            args->get_Request(&request);
+            LPWSTR uri = nullptr;
+            request->get_Uri(&uri);
+            std::wstring type;
+            const std::string bytes = CdnFileBytes(uri ? uri : L"", type);
+            ::CoTaskMemFree(uri);
+            webview::ComPtr<IStream> stream;
+            stream = webview::Adopt(::SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size())));
+            webview::ComPtr<ICoreWebView2WebResourceResponse> response;
+            const std::wstring headers = L"Content-Type: " + type + L"\r\nAccess-Control-Allow-Origin: *";
+            environment->CreateWebResourceResponse(stream.Get(), bytes.empty() ? 404 : 200, bytes.empty() ? L"Not Found" : L"OK",
+                                                   headers.c_str(), &response);
+            args->put_Response(response.Get());
+            served += bytes.empty() ? 0 : 1;
+            return S_OK;
+        }).Get(),
+        &token);
+    const size_t bom = exported.starts_with("\xEF\xBB\xBF") ? 3 : 0; // read by the decoder, not the parser
+    const String text = Utf8ToString(std::string_view(exported).substr(bom));
+    page->NavigateToString(reinterpret_cast<const wchar_t*>(text.c_str()));
+    const auto run = [&](const wchar_t* script) {
+        std::wstring result;
+        bool done = false;
+        page->ExecuteScript(script, webview::Callback<ICoreWebView2ExecuteScriptCompletedHandler>([&](HRESULT, LPCWSTR json) {
+                                        result = json ? json : L"";
+                                        done = true;
+                                        return S_OK;
+                                    }).Get());
+        PumpUntil([&] { return done; }, 10000);
+        return result;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return run(L"document.querySelector('.mermaid svg') !== null") == L"true"; }))
+        << "the diagram is drawn by the export's own scripts";
+    EXPECT_TRUE(PumpUntil([&] { return run(L"[...document.fonts].some(f => f.family.replace(/\"/g, '') === 'KaTeX_Main' && f.status === 'loaded')") ==
+                                       L"true"; }))
+        << "the formula has KaTeX's style sheet and fonts";
+    EXPECT_EQ(run(L"document.querySelector('.katex') !== null"), L"true");
+    EXPECT_EQ(run(L"typeof window.inlineRan"), L"\"undefined\"") << "the document's inline script ran";
+    EXPECT_EQ(run(L"typeof window.attributeRan"), L"\"undefined\"") << "the document's event attribute ran";
+    EXPECT_GE(served, 2);
+    controller->Close();
+    ::DestroyWindow(window);
+    std::filesystem::remove(file);
 }

@@ -210,3 +210,58 @@ TEST_F(VistelChromium, RelativeLinksShowOrOpenTheirFiles)
     EXPECT_TRUE(Host.Document.Opened[0].ends_with(u"data.csv"));
     vistel::PreviewOptions.OpenMarkdownLinks = true;
 }
+
+TEST_F(VistelChromium, OnlyTheUsersClickOpensAnOutsideAddress)
+{
+    std::vector<String> opened;
+    vistel::SetShellOpenForTest([&](const String& address) { opened.push_back(address); });
+    // Navigations and windows as they come, after the plug-in's own handlers have seen them.
+    std::vector<std::wstring> seen;
+    ICoreWebView2* webView = Frame->FPreview->WebView();
+    EventRegistrationToken token{};
+    webView->add_NavigationStarting(webview::Callback<ICoreWebView2NavigationStartingEventHandler>(
+                                        [&](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+                                            LPWSTR uri = nullptr;
+                                            args->get_Uri(&uri);
+                                            seen.push_back(uri ? uri : L"");
+                                            ::CoTaskMemFree(uri);
+                                            return S_OK;
+                                        }).Get(),
+                                    &token);
+    webView->add_NewWindowRequested(webview::Callback<ICoreWebView2NewWindowRequestedEventHandler>(
+                                        [&](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+                                            LPWSTR uri = nullptr;
+                                            args->get_Uri(&uri);
+                                            seen.push_back(uri ? uri : L"");
+                                            ::CoTaskMemFree(uri);
+                                            return S_OK;
+                                        }).Get(),
+                                    &token);
+    const auto reached = [&](const wchar_t* address) {
+        return PumpUntil([&] { return std::find(seen.begin(), seen.end(), address) != seen.end(); });
+    };
+
+    // A document that refreshes itself to an outside address, under a link that fills the page.
+    Host.Document.Lines = {u"<a href=\"https://click.example/\" style=\"display:block;height:3000px\">link</a>", u"",
+                           u"<meta http-equiv=\"refresh\" content=\"0;url=https://refresh.example/\">", u""};
+    vistel::VistelOnEvents(Host.Handle, HE_CHANGED, 0);
+    vistel::VistelOnEvents(Host.Handle, HE_IDLE, 0);
+    EXPECT_TRUE(reached(L"https://refresh.example/"));
+    // A script's location change and a script's window.
+    Evaluate(L"location.href = 'https://script.example/'; 0");
+    EXPECT_TRUE(reached(L"https://script.example/"));
+    Evaluate(L"window.open('https://window.example/'); 0");
+    EXPECT_TRUE(reached(L"https://window.example/"));
+    EXPECT_TRUE(opened.empty()) << StringToUtf8(opened.front());
+
+    // The user's click on the link.
+    ASSERT_TRUE(PumpUntil([&] { return Evaluate(L"document.elementFromPoint(60, 60).tagName") == L"\"A\""; }));
+    HWND page = ::FindWindowExW(Frame->FPreview->Handle(), nullptr, L"VeskWebView", nullptr);
+    ASSERT_TRUE(page);
+    ::SendMessageW(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 60));
+    ::SendMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(60, 60));
+    EXPECT_TRUE(reached(L"https://click.example/"));
+    EXPECT_TRUE(PumpUntil([&] { return !opened.empty(); }));
+    EXPECT_EQ(opened, std::vector<String>{u"https://click.example/"});
+    vistel::SetShellOpenForTest(nullptr);
+}

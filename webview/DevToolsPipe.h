@@ -1,0 +1,67 @@
+// DevToolsPipe.h: the browser's DevTools channel: our ends of the two pipes the browser got at its start
+// (it reads commands on its fd 3 and writes answers and events on its fd 4, each message ended by a NUL
+// byte). Nothing else can reach it: no port, no address. One pipe per browser, shared by the
+// connections of the environments that use the browser: call numbers come from the pipe, so each answer
+// names one caller; every message read goes to every listener, which keeps what is its own.
+#pragma once
+
+#include <windows.h>
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace webview {
+
+class DevToolsPipe {
+public:
+    using Json = nlohmann::json;
+    // Called on the reader thread with each message, then once with null when the pipe has ended.
+    using Listener = std::function<void(const std::shared_ptr<const Json>& message)>;
+
+    // Takes both handles; the reader starts at once.
+    DevToolsPipe(HANDLE read, HANDLE write);
+    // Ends our side (the browser reads the end of its commands and quits) and waits for the reader.
+    ~DevToolsPipe();
+    DevToolsPipe(const DevToolsPipe&) = delete;
+    DevToolsPipe& operator=(const DevToolsPipe&) = delete;
+
+    int64_t NextId() { return ++FNextId; }
+    // Any thread; false once the pipe is closed or broken.
+    bool Send(const std::string& message);
+    // A listener added after the end hears of the end at once.
+    int Listen(Listener listener);
+    void Unlisten(int key);
+    bool Ended() const { return FState->Ended; }
+    // Closes our writing end: the browser quits when it reads that.
+    void CloseWriting();
+    // Waits until the browser has closed its end (it ended), up to the given time.
+    bool WaitEnded(int milliseconds);
+
+private:
+    // Shared with the reader, which may outlive this object when a read never ends.
+    struct State {
+        HANDLE Read = nullptr;
+        HANDLE Write = nullptr;
+        std::mutex SendLock;
+        std::mutex ListenLock;
+        std::condition_variable EndedSignal;
+        std::map<int, Listener> Listeners;
+        int NextKey = 0;
+        std::atomic<bool> Ended{false};
+    };
+    static void Read(const std::shared_ptr<State>& state);
+
+    std::shared_ptr<State> FState = std::make_shared<State>();
+    std::atomic<int64_t> FNextId{0};
+    std::thread FReader;
+};
+
+} // namespace webview
