@@ -26,21 +26,42 @@
 
 namespace {
 
-// Closes the instance mutex on every way out of the entry.
+// The instance mutex, closed on every way out of the entry. Its existence tells a start that another
+// instance runs; the instance that runs first also owns it, so that a start which finds no window of
+// it can tell an instance still starting (it owns the mutex) from one that was killed (the system
+// hands its mutex on as abandoned) or that is ending.
 class InstanceMutex {
 public:
     explicit InstanceMutex(HANDLE handle) noexcept : FHandle(handle) {}
     ~InstanceMutex()
     {
+        if (FOwned)
+            ::ReleaseMutex(FHandle);
         if (FHandle)
             ::CloseHandle(FHandle);
     }
     InstanceMutex(const InstanceMutex&) = delete;
     InstanceMutex& operator=(const InstanceMutex&) = delete;
 
+    // Takes the mutex when no running instance owns it, waiting up to the time given. An abandoned
+    // mutex is owned as well: its instance is gone.
+    bool Own(DWORD milliseconds)
+    {
+        if (!FOwned) {
+            const DWORD result = ::WaitForSingleObject(FHandle, milliseconds);
+            FOwned = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+        }
+        return FOwned;
+    }
+
 private:
     HANDLE FHandle;
+    bool FOwned = false;
 };
+
+// How long a start that finds the mutex but no window waits for it: a killed instance's handles are
+// closed a moment after its end.
+constexpr DWORD OrphanedMutexWaitMs = 3000;
 
 // What the process fixes before anything else runs.
 void InitializeProcess()
@@ -55,11 +76,26 @@ void InitializeProcess()
     TPopupListEx::Install();
 }
 
+// The window belongs to a process that has not ended. A killed instance's windows outlive it for a
+// moment; a process this one may not look at (another user's rights) counts as alive.
+bool InstanceAlive(HWND window)
+{
+    DWORD processId = 0;
+    if (!::GetWindowThreadProcessId(window, &processId) || processId == 0)
+        return false;
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, processId);
+    if (!process)
+        return ::GetLastError() == ERROR_ACCESS_DENIED;
+    const bool alive = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return alive;
+}
+
 // The running instance's main window: seven looks, 100 ms apart.
 HWND FindRunningMainWindow()
 {
     for (int look = 0;; ++look) {
-        if (HWND window = ::FindWindowW(WStr(String(MainFormClassName)), nullptr))
+        if (HWND window = ::FindWindowW(WStr(String(MainFormClassName)), nullptr); window && InstanceAlive(window))
             return window;
         if (look == 6)
             return nullptr;
@@ -119,12 +155,22 @@ int RunVesk(const std::function<void()>& createMainForm)
         if (!DebuggerPresent) {
             if (running) {
                 HandOver(running);
-                ::SetForegroundWindow(running);
+                // Handed to an instance that was ending meanwhile, the command line went nowhere: this
+                // start takes its place below.
+                if (InstanceAlive(running)) {
+                    ::SetForegroundWindow(running);
+                    return 0;
+                }
             }
-            return 0;
+            // No window, and no instance that owns the mutex either (it was killed or is ending): this
+            // start is the instance now. A live instance that has no window yet keeps its start.
+            if (!guard.Own(OrphanedMutexWaitMs))
+                return 0;
         }
         // Under a debugger a second start runs in full, beside the first.
     }
+    // The first instance owns the mutex (a second one under a debugger or with "/sp" cannot).
+    (void)guard.Own(0);
 
     const String libraryPath = BitmapLibraryPath();
     // Loaded as data: the library only lends its bitmaps, none of its code runs.

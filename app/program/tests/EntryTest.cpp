@@ -79,6 +79,8 @@ public:
             ::TerminateProcess(FInfo.hProcess, 99);
         ::CloseHandle(FInfo.hProcess);
     }
+    // Ends the process at once, as a kill does; returns without waiting for its end.
+    void Kill() { ::TerminateProcess(FInfo.hProcess, 9); }
     // Serves this thread's messages meanwhile; -1 on time-out.
     long WaitExit(DWORD milliseconds = 20000)
     {
@@ -195,6 +197,29 @@ TEST(EntryTest, SeparateInstanceRunsBesideTheFirst)
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(separate.WaitExit(), 0);
     EXPECT_TRUE(running.Main.Opened.empty());
+}
+
+TEST(EntryTest, AStartRightAfterAKilledInstanceTakesItsPlace)
+{
+    ProgramFolder_ folder(true);
+    folder.Write(u"Vesk.ini", CurrentSettings);
+    // Something else holds the mutex too (as a start racing with the kill does): it outlives each
+    // killed instance, abandoned, and is there before the first start, owned by nobody.
+    HANDLE held = ::CreateMutexW(nullptr, FALSE, WStr(String(DesktopMutexName)));
+    ASSERT_NE(held, nullptr);
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        Process killed(folder.Path(), u"");
+        ASSERT_NE(killed.WaitWindow(L"TVeskForm"), nullptr) << "a start that finds no instance runs";
+        killed.Kill();
+        Process next(folder.Path(), u"");
+        HWND main = next.WaitWindow(L"TVeskForm");
+        ASSERT_NE(main, nullptr) << "the start after the kill runs";
+        ::PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(next.WaitExit(), 0);
+        EXPECT_EQ(killed.WaitExit(), 9);
+    }
+    ::CloseHandle(held);
 }
 
 TEST(EntryTest, FirstInstanceTakesTheSecondStartsHandOffAndWritesItsSettingsAtTheEnd)
