@@ -193,10 +193,15 @@ TEST_F(MacroReplayTest, SavingTheMacroAsAFileTellsWhyAWriteFailed)
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     Execute(*window, u"MacrosSaveAction");
     ::CloseHandle(holder);
+    // The new file cannot take the name of one held open without delete sharing: the system calls
+    // that a sharing violation or a denied access, depending on where the rename fails.
     ::SetLastError(ERROR_SHARING_VIOLATION);
-    const String reason = LastSystemErrorText();
+    const String sharing = LastSystemErrorText();
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    const String denied = LastSystemErrorText();
     ASSERT_EQ(Asked.size(), 1u);
-    EXPECT_EQ(Asked[0], Format(SMacroUnwritable, {file}) + u"\r\n\r\n" + reason) << StringToUtf8(Asked[0]);
+    const String head = Format(SMacroUnwritable, {file}) + u"\r\n\r\n";
+    EXPECT_TRUE(Asked[0] == head + sharing || Asked[0] == head + denied) << StringToUtf8(Asked[0]);
     EXPECT_EQ(ReadAll(folder.Path() / "held.js"), old);
     EXPECT_TRUE(M().MacroFileName.empty());
     EXPECT_EQ(M().QuickMacro, u"js:Status = 1;");
