@@ -274,7 +274,14 @@ void TMainForm::BrowserCreated(HRESULT result, ICoreWebView2Controller* controll
                                          .Get(),
                                      &token);
         FWebView->add_NavigationCompleted(Callback<ICoreWebView2NavigationCompletedEventHandler>(
-                                              [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs*) {
+                                              [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
+                                                  // A refused navigation leaves the page as it was. Writing
+                                                  // the content again would bring back what asked for it (a
+                                                  // meta refresh), and the page would ask for ever.
+                                                  COREWEBVIEW2_WEB_ERROR_STATUS status{};
+                                                  if (SUCCEEDED(args->get_WebErrorStatus(&status)) &&
+                                                      status == COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED)
+                                                      return S_OK;
                                                   if (FController)
                                                       FController->put_ZoomFactor(FDpi / 96.0);
                                                   UpdateBackgroundColor();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -247,6 +248,9 @@ TEST_F(VistelChromium, OnlyTheUsersClickOpensAnOutsideAddress)
     vistel::VistelOnEvents(Host.Handle, HE_CHANGED, 0);
     vistel::VistelOnEvents(Host.Handle, HE_IDLE, 0);
     EXPECT_TRUE(reached(L"https://refresh.example/"));
+    // Refused once, it stays refused: the page is not written again, which would bring the refresh back.
+    PumpFor(1500);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), L"https://refresh.example/"), 1);
     // A script's location change and a script's window.
     Evaluate(L"location.href = 'https://script.example/'; 0");
     EXPECT_TRUE(reached(L"https://script.example/"));
