@@ -4,7 +4,9 @@
 // thread spinning: this test has a program of its own, which ends with them.
 #include "ObjectRunFixture.h"
 
+#include "app/scripting/BrowserEngine.h"
 #include "app/scripting/EngineChoice.h"
+#include "base/tests/TempFolder.h"
 #include "framework/Thread.h"
 
 namespace {
@@ -72,4 +74,57 @@ TEST_F(MacroStopTest, AMacroThatNeverEndsIsStoppedAndTheDocumentKeepsItsText)
     const TMacroRunResult vbs = Run(u"Status = \"vbs \" & Len(document.Text)\r\n", ecVBScript);
     EXPECT_FALSE(vbs.HasError) << Describe(vbs);
     EXPECT_EQ(Status(), u"vbs 13");
+}
+
+// The browser engine runs its script in the page of a browser made for the run, while this thread
+// serves the window: Esc and the stop command end a loop there too, the browser goes with the run,
+// and the next browser run works.
+TEST_F(MacroStopTest, ABrowserMacroThatNeverEndsIsStoppedAndTheNextOneRuns)
+{
+    const TempFolder folder;
+    const String data = folder / "browser-data";
+    BrowserEngineSeams().UserDataFolder = [data] { return data; };
+    BrowserEngineSeams().MessageBox = [this](const String& text, UINT) {
+        Boxes.push_back(text);
+        return IDCANCEL;
+    };
+    BrowserEngineSeams().OpenAddress = [](const String&) {};
+    ConnectBrowserEngine();
+    ConnectMacroRunner();
+    ASSERT_TRUE(Pad->HandleAllocated());
+    const TMacroRunResult typed = Run(u"document.Text = \"unsaved text\";");
+    ASSERT_FALSE(typed.HasError) << Describe(typed);
+
+    for (const TStopBy by : {TStopBy::EscKey, TStopBy::StopCommand}) {
+        SCOPED_TRACE(by == TStopBy::EscKey ? "Esc" : "the stop command");
+        Window->StatusBar()->Panels()[0].SetText(u"");
+        // The page's set-up calls the window object too: the stop comes once the status is written.
+        ScriptMemberCalled = [&](TScriptObjectKind kind, int32_t) {
+            if (kind != TScriptObjectKind::Window)
+                return;
+            TThread::Queue(nullptr, [this, by] {
+                if (Status() != u"looping")
+                    return;
+                if (by == TStopBy::EscKey)
+                    ::PostMessageW(Pad->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+                else
+                    Window->StopScript();
+            });
+        };
+        const TMacroRunResult result = Run(u"Status = \"looping\";\nwhile (true) { }\n", ecBrowser);
+        ScriptMemberCalled = nullptr;
+        ASSERT_TRUE(Boxes.empty()) << "no browser: " << StringToUtf8(Boxes[0]);
+        EXPECT_TRUE(result.Started);
+        EXPECT_TRUE(result.Stopped);
+        EXPECT_FALSE(result.HasError) << Describe(result);
+        EXPECT_TRUE(Boxes.empty());
+        EXPECT_EQ(Status(), u"looping");
+        EXPECT_FALSE(Window->ScriptRunning());
+        EXPECT_EQ(RunningMacro(*Window), nullptr);
+        EXPECT_EQ(Pad->GetText(), u"unsaved text");
+    }
+    const TMacroRunResult after = Run(u"document.Text = document.Text + \"!\";", ecBrowser);
+    EXPECT_FALSE(after.HasError) << Describe(after);
+    EXPECT_EQ(Pad->GetText(), u"unsaved text!");
+    BrowserEngineSeams() = {};
 }
