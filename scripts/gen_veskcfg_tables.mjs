@@ -13,8 +13,8 @@
 //   openjdk-17-jdk-headless  lib/ct.sym: the public classes of the Java SE 8 platform
 //   libservlet-api-java      servlet-api.jar (Servlet 4.0) and
 //   libjsp-api-java          jsp-api.jar (JSP 2.3): the classes a JSP page works with
-//   vim-runtime              syntax/vb.vim and syntax/ps1.vim: Visual Basic's functions,
-//                            PowerShell's operators and constants
+//   vim-runtime              syntax/vb.vim, ps1.vim and html.vim: Visual Basic's functions,
+//                            PowerShell's operators and constants, HTML 4's elements and attributes
 // The few lists that no package has (UWSC, Windows Script Components, CFML tags) and the lists the
 // editor fixes itself (Bat, INI, JSON, XML, Markdown, the "#" preprocessor entries) are below.
 import fs from 'node:fs';
@@ -388,7 +388,10 @@ const lists = [
   ['CSS', tag(aceMap('css', 0, ['support.type']), 0, 1)],
   ['Delphi', tag(hl('delphi', ['keyword']), 0, 1)],
   ['HSP', tag(hl('hsp', ['keyword']), 0, 1)],
-  ['HTML', [...tag(html.elements, 1, 9), ...tag(html.attributes, 2, 9)]],
+  // HTML5's names and, from Vim, the older ones that pages still carry (font, frameset, bgcolor, ...).
+  ['HTML', [
+    ...tag(html.elements, 1, 9), ...tag(vimKeywords('html.vim', ['htmlTagName', 'htmlSpecialTagName']), 1, 9),
+    ...tag(html.attributes, 2, 9), ...tag(vimKeywords('html.vim', ['htmlArg']), 2, 9)]],
   ['INI', given.INI],
   ['Java', [...tag(javaKeywords, 0, 5), ...tag(javaClasses, 3, 5), ...tag(javaPlatform.map(({ cls }) => cls), 3, 5)]],
   ['JavaScript', [

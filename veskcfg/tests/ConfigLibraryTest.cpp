@@ -238,7 +238,7 @@ TEST_F(ConfigLibraryTest, EveryListIsCleanAndFreeOfDuplicates)
             EXPECT_TRUE(seen.insert(key).second) << "mode " << i << " repeats " << e.Word;
         }
     }
-    EXPECT_EQ(total, 18177u) << "the sum of the built figures of ListsHaveTheirKindAndFlagsSpreads";
+    EXPECT_EQ(total, 18289u) << "the sum of the built figures of ListsHaveTheirKindAndFlagsSpreads";
     // Keywords are what their languages call keywords.
     auto has = [](const std::vector<Entry>& list, const char* word, int32_t kind) {
         for (const Entry& e : list)
@@ -257,6 +257,7 @@ TEST_F(ConfigLibraryTest, EveryListIsCleanAndFreeOfDuplicates)
     EXPECT_TRUE(has(ListOf(Words(14)), "ArrayList", 4));
     EXPECT_TRUE(has(ListOf(Words(19)), "-notmatch", 0));
     EXPECT_TRUE(has(ListOf(Words(29)), "InStr", 4));
+    EXPECT_TRUE(has(ListOf(Words(9)), "bgcolor", 2));
 }
 
 // "0: 33, 1: 7" -> {0: 33, 1: 7}; "-" is an empty spread.
@@ -311,7 +312,8 @@ TEST_F(ConfigLibraryTest, ListsHaveTheirKindAndFlagsSpreads)
         /* 7 Delphi */ {"0: 99", "1: 99", "0: 127", "1: 127", "highlight.js's Delphi keywords"},
         /* 8 HSP */ {"0: 1076, 2: 140, 3: 34, 5: 1", "1: 1250, 20: 1", "0: 344", "1: 344",
                      "highlight.js's HSP words, all of one group; no package has HSP's full command and macro lists"},
-        /* 9 HTML */ {"1: 164, 2: 280", "9: 444", "1: 112, 2: 182", "9: 294", "Ace: the HTML5 elements and attributes"},
+        /* 9 HTML */ {"1: 164, 2: 280", "9: 444", "1: 140, 2: 266", "9: 406",
+                     "Ace's HTML5 elements and attributes with Vim's older ones"},
         /* 10 INI */ {"0: 1", "2: 1"},
         /* 11 Java */ {"0: 53, 3: 3999", "5: 4052", "0: 51, 3: 3787", "5: 3838",
                        "the public classes of the Java SE 8 platform (the JDK's ct.sym), one per simple name"},
