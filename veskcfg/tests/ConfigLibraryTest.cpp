@@ -238,7 +238,7 @@ TEST_F(ConfigLibraryTest, EveryListIsCleanAndFreeOfDuplicates)
             EXPECT_TRUE(seen.insert(key).second) << "mode " << i << " repeats " << e.Word;
         }
     }
-    EXPECT_EQ(total, 18289u) << "the sum of the built figures of ListsHaveTheirKindAndFlagsSpreads";
+    EXPECT_EQ(total, 18692u) << "the sum of the built figures of ListsHaveTheirKindAndFlagsSpreads";
     // Keywords are what their languages call keywords.
     auto has = [](const std::vector<Entry>& list, const char* word, int32_t kind) {
         for (const Entry& e : list)
@@ -258,6 +258,7 @@ TEST_F(ConfigLibraryTest, EveryListIsCleanAndFreeOfDuplicates)
     EXPECT_TRUE(has(ListOf(Words(19)), "-notmatch", 0));
     EXPECT_TRUE(has(ListOf(Words(29)), "InStr", 4));
     EXPECT_TRUE(has(ListOf(Words(9)), "bgcolor", 2));
+    EXPECT_TRUE(has(ListOf(Words(24)), "\\mathbf", 0));
 }
 
 // "0: 33, 1: 7" -> {0: 33, 1: 7}; "-" is an empty spread.
@@ -336,8 +337,9 @@ TEST_F(ConfigLibraryTest, ListsHaveTheirKindAndFlagsSpreads)
         /* 22 Ruby */ {"0: 42, 3: 15, 4: 72, 5: 104", "5: 233", "0: 43, 3: 23, 4: 18, 5: 204", "5: 288",
                        "Ace's Ruby keywords, constants, variables and Kernel functions"},
         /* 23 SQL */ {"0: 961", "1: 961", "0: 1071", "1: 1071", "standard SQL, MySQL's and SQL Server's words"},
-        /* 24 TeX */ {"0: 693, 3: 28, 4: 4", "4: 23, 5: 674, 13: 28", "0: 137", "5: 137",
-                      "highlight.js's LaTeX control words; no package lists the LaTeX commands as words"},
+        /* 24 TeX */ {"0: 693, 3: 28, 4: 4", "4: 23, 5: 674, 13: 28", "0: 540", "5: 540",
+                      "highlight.js's LaTeX and MathJax's TeX math control words; no package lists LaTeX's text "
+                      "commands, its environments or its special characters as words"},
         /* 25 Text */ {"-", "-"},
         /* 26 TypeScript */ {"0: 36, 3: 9, 4: 35", "5: 80", "0: 52, 3: 6, 4: 84", "5: 142",
                              "highlight.js's keywords, literals and built-ins"},
