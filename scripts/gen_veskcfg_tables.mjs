@@ -2,7 +2,8 @@
 // Generates veskcfg/KeywordTables.inc (the 32 built-in keyword lists) and veskcfg/ThemeTable.inc
 // (the 23 built-in colour themes) of the configuration library.
 //
-// Inputs, unpacked npm packages (npm pack NAME@VERSION, then tar xzf into a folder each):
+// Run through scripts/gen_veskcfg_tables.sh, which fetches the inputs. They are unpacked npm packages
+// (npm pack NAME@VERSION, then tar xzf into a folder each):
 //   highlight.js 11.11.1   language definitions: keywords, built-ins and literals of most languages,
 //                          LaTeX's control words
 //   ace-code 1.45.2        editor modes: CSS properties, HTML elements and attributes, PHP functions,
