@@ -2,22 +2,31 @@
 // Generates veskcfg/KeywordTables.inc (the 32 built-in keyword lists) and veskcfg/ThemeTable.inc
 // (the 23 built-in colour themes) of the configuration library.
 //
-// Inputs, unpacked npm packages (npm pack NAME@VERSION, then tar xzf into a folder each):
+// Run through scripts/gen_veskcfg_tables.sh, which fetches the inputs. They are unpacked npm packages
+// (npm pack NAME@VERSION, then tar xzf into a folder each):
 //   highlight.js 11.11.1   language definitions: keywords, built-ins and literals of most languages,
 //                          LaTeX's control words
 //   ace-code 1.45.2        editor modes: CSS properties, HTML elements and attributes, PHP functions,
 //                          Java, Perl, Ruby and VBScript library names
 //   monaco-themes 0.4.8    TextMate themes converted to JSON
-//   node scripts/gen_veskcfg_tables.mjs HLJS_DIR ACE_DIR THEMES_DIR veskcfg
+//   mathjax-full 3.2.2     its TeX input's tables: the control words of TeX's and LaTeX's math
+//   node scripts/gen_veskcfg_tables.mjs HLJS_DIR ACE_DIR THEMES_DIR MATHJAX_DIR veskcfg
+// and Debian packages that scripts/setup.sh installs, read where they install their files:
+//   openjdk-17-jdk-headless  lib/ct.sym: the public classes of the Java SE 8 platform
+//   libservlet-api-java      servlet-api.jar (Servlet 4.0) and
+//   libjsp-api-java          jsp-api.jar (JSP 2.3): the classes a JSP page works with
+//   vim-runtime              syntax/vb.vim, ps1.vim and html.vim: Visual Basic's functions,
+//                            PowerShell's operators and constants, HTML 4's elements and attributes
 // The few lists that no package has (UWSC, Windows Script Components, CFML tags) and the lists the
 // editor fixes itself (Bat, INI, JSON, XML, Markdown, the "#" preprocessor entries) are below.
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 
-const [hljsDir, aceDir, themesDir, outDir] = process.argv.slice(2).map((p) => path.resolve(p));
+const [hljsDir, aceDir, themesDir, mathjaxDir, outDir] = process.argv.slice(2).map((p) => path.resolve(p));
 if (!outDir) {
-  console.error('usage: gen_veskcfg_tables.mjs HLJS_DIR ACE_DIR THEMES_DIR OUT_DIR');
+  console.error('usage: gen_veskcfg_tables.mjs HLJS_DIR ACE_DIR THEMES_DIR MATHJAX_DIR OUT_DIR');
   process.exit(2);
 }
 const require = createRequire(import.meta.url);
@@ -137,6 +146,135 @@ function latexControlWords() {
   return Function(`return ${m[1]}`)().flatMap(expand).filter((w) => w !== 'command').map((w) => '\\' + w);
 }
 
+// The one folder of a Debian package's files that matches a pattern (the version or architecture
+// is part of the folder name).
+function installed(dir, pattern, rest, pkg) {
+  const names = fs.existsSync(dir) ? fs.readdirSync(dir).filter((n) => pattern.test(n)).sort() : [];
+  const found = names.map((n) => path.join(dir, n, rest)).find((f) => fs.existsSync(f));
+  if (!found) throw new Error(`${path.join(dir, String(pattern), rest)} missing: install ${pkg} (scripts/setup.sh)`);
+  return found;
+}
+
+// The entries of a zip archive: name -> () => bytes. Stored and deflated entries only, which is what
+// jar files and ct.sym use.
+function readZip(file) {
+  const buf = fs.readFileSync(file);
+  let eocd = buf.length - 22;
+  while (eocd >= 0 && buf.readUInt32LE(eocd) !== 0x06054b50) eocd--;
+  if (eocd < 0) throw new Error(`${file}: not a zip archive`);
+  const count = buf.readUInt16LE(eocd + 10);
+  let at = buf.readUInt32LE(eocd + 16);
+  const entries = new Map();
+  for (let i = 0; i < count; i++) {
+    if (buf.readUInt32LE(at) !== 0x02014b50) throw new Error(`${file}: bad central directory`);
+    const method = buf.readUInt16LE(at + 10), size = buf.readUInt32LE(at + 20);
+    const nameLen = buf.readUInt16LE(at + 28), extraLen = buf.readUInt16LE(at + 30), commentLen = buf.readUInt16LE(at + 32);
+    const local = buf.readUInt32LE(at + 42);
+    const name = buf.toString('utf8', at + 46, at + 46 + nameLen);
+    entries.set(name, () => {
+      const data = local + 30 + buf.readUInt16LE(local + 26) + buf.readUInt16LE(local + 28);
+      const raw = buf.subarray(data, data + size);
+      if (method === 0) return raw;
+      if (method === 8) return zlib.inflateRawSync(raw);
+      throw new Error(`${file}: ${name} uses compression method ${method}`);
+    });
+    at += 46 + nameLen + extraLen + commentLen;
+  }
+  return entries;
+}
+
+// Whether a class file declares a public class: its access flags follow the constant pool.
+function isPublicClass(bytes) {
+  if (bytes.readUInt32BE(0) !== 0xcafebabe) throw new Error('not a class file');
+  const poolCount = bytes.readUInt16BE(8);
+  let at = 10;
+  for (let i = 1; i < poolCount; i++) {
+    const tag = bytes[at];
+    if (tag === 1) at += 3 + bytes.readUInt16BE(at + 1);
+    else if ([3, 4, 9, 10, 11, 12, 17, 18].includes(tag)) at += 5;
+    else if (tag === 5 || tag === 6) { at += 9; i++; }
+    else if ([7, 8, 16, 19, 20].includes(tag)) at += 3;
+    else if (tag === 15) at += 4;
+    else throw new Error(`constant pool tag ${tag}`);
+  }
+  return (bytes.readUInt16BE(at) & 0x0001) !== 0;
+}
+
+// Public top-level class names of archive entries "<prefix>package/path/Name<suffix>", by package.
+function publicClasses(entries, prefix, suffix) {
+  const out = [];
+  for (const [name, read] of entries) {
+    if (!name.startsWith(prefix) || !name.endsWith(suffix)) continue;
+    const rel = name.slice(prefix.length, -suffix.length);
+    const cls = rel.slice(rel.lastIndexOf('/') + 1);
+    if (cls.includes('$') || cls === 'package-info' || cls === 'module-info') continue;
+    if (isPublicClass(read())) out.push({ pkg: rel.slice(0, rel.lastIndexOf('/')).replace(/\//g, '.'), cls });
+  }
+  return out.sort((a, b) => (a.pkg + '.' + a.cls < b.pkg + '.' + b.cls ? -1 : 1));
+}
+
+// The Java SE 8 platform's public classes, from the JDK's table of the older platforms' APIs: ct.sym
+// keeps each class once, in a folder whose name lists the releases that have it ('8' among them),
+// then the module. The platform is the java, javax and org packages; the java.awt peers are the
+// toolkit's own, not part of the platform.
+function javaSe8Classes() {
+  const ctSym = installed('/usr/lib/jvm', /^java-17-openjdk-/, 'lib/ct.sym', 'openjdk-17-jdk-headless');
+  const entries = readZip(ctSym);
+  const byRelease = new Map();
+  for (const [name, read] of entries) {
+    const m = /^([0-9A-Z]+)\/[^/]+\/(.+\.sig)$/.exec(name);
+    if (m && m[1].includes('8')) byRelease.set(m[2], read);
+  }
+  return publicClasses(byRelease, '', '.sig')
+    .filter(({ pkg }) => /^(java|javax|org)\./.test(pkg) && !/\.peer$/.test(pkg));
+}
+const servletClasses = () => [
+  ...publicClasses(readZip('/usr/share/java/servlet-api.jar'), '', '.class'),
+  ...publicClasses(readZip('/usr/share/java/jsp-api.jar'), '', '.class')];
+for (const [jar, pkg] of [['servlet-api.jar', 'libservlet-api-java'], ['jsp-api.jar', 'libjsp-api-java']])
+  if (!fs.existsSync(`/usr/share/java/${jar}`)) throw new Error(`/usr/share/java/${jar} missing: install ${pkg} (scripts/setup.sh)`);
+
+// The words of a Vim syntax file's `syn keyword GROUP ...` lines, by group ("contained" and the
+// other options are not words).
+function vimKeywords(file, groups) {
+  const dir = installed('/usr/share/vim', /^vim\d+$/, 'syntax', 'vim-runtime');
+  const src = fs.readFileSync(path.join(dir, file), 'utf8');
+  const out = [];
+  for (const group of groups) {
+    let found = false;
+    for (const line of src.split('\n')) {
+      const m = /^\s*syn(?:tax)?\s+keyword\s+(\S+)\s+(.*)$/.exec(line);
+      if (!m || m[1] !== group) continue;
+      found = true;
+      for (const w of m[2].trim().split(/\s+/)) {
+        if (/^(contained|transparent|skipwhite|skipempty|skipnl|conceal|display|fold)$/.test(w)) continue;
+        if (/^(nextgroup|contains|containedin|cchar)=/.test(w)) continue;
+        out.push(w);
+      }
+    }
+    if (!found) throw new Error(`${file} has no keyword group ${group}`);
+  }
+  return out;
+}
+
+// The control words of MathJax's base TeX tables: the letters, symbols, delimiters and commands of
+// TeX's and LaTeX's math mode. A few names are MathJax's own, not TeX's, and stay out.
+function mathjaxControlWords() {
+  require(path.join(mathjaxDir, 'js/input/tex/base/BaseMappings.js'));
+  const { MapHandler } = require(path.join(mathjaxDir, 'js/input/tex/MapHandler.js'));
+  const own = new Set(['mmlToken', 'bbFont', 'Rule', 'Space']);
+  const out = [];
+  for (const name of ['mathchar0mi', 'mathchar0mo', 'mathchar7', 'delimiter', 'macros']) {
+    const map = MapHandler.getMap(name);
+    if (!map) throw new Error(`MathJax has no map ${name}`);
+    for (const key of map.map.keys()) {
+      const word = key.replace(/^\\/, '');
+      if (/^[A-Za-z]+$/.test(word) && !own.has(word)) out.push('\\' + word);
+    }
+  }
+  return out;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Lists the editor fixes itself, and short documented lists where no package has the language
 
@@ -251,6 +389,11 @@ const isWordText = (w) => /^[!#$%&@A-Za-z_.\\][A-Za-z0-9_.:$#-]*$/.test(w) && !/
 const html = aceHtmlNames();
 const javaClasses = aceMap('java', 0, ['support.function']);
 const javaKeywords = hl('java', ['keyword', 'literal', 'type']);
+const javaPlatform = javaSe8Classes();
+// A JSP page's own vocabulary: the servlet and JSP classes it works with, and the packages it uses
+// without qualifying a name: java.lang, and the java.util and java.io that pages import.
+const jspClasses = servletClasses().map(({ cls }) => cls);
+const jspJavaClasses = javaPlatform.filter(({ pkg }) => /^java\.(lang|util|io)$/.test(pkg)).map(({ cls }) => cls);
 
 const lists = [
   ['Arduino', [
@@ -265,14 +408,19 @@ const lists = [
   ['CSS', tag(aceMap('css', 0, ['support.type']), 0, 1)],
   ['Delphi', tag(hl('delphi', ['keyword']), 0, 1)],
   ['HSP', tag(hl('hsp', ['keyword']), 0, 1)],
-  ['HTML', [...tag(html.elements, 1, 9), ...tag(html.attributes, 2, 9)]],
+  // HTML5's names and, from Vim, the older ones that pages still carry (font, frameset, bgcolor, ...).
+  ['HTML', [
+    ...tag(html.elements, 1, 9), ...tag(vimKeywords('html.vim', ['htmlTagName', 'htmlSpecialTagName']), 1, 9),
+    ...tag(html.attributes, 2, 9), ...tag(vimKeywords('html.vim', ['htmlArg']), 2, 9)]],
   ['INI', given.INI],
-  ['Java', [...tag(javaKeywords, 0, 5), ...tag(javaClasses, 3, 5)]],
+  ['Java', [...tag(javaKeywords, 0, 5), ...tag(javaClasses, 3, 5), ...tag(javaPlatform.map(({ cls }) => cls), 3, 5)]],
   ['JavaScript', [
     ...tag(hl('javascript', ['keyword']), 0, 5), ...tag(hl('javascript', ['literal']), 3, 5),
     ...tag(hl('javascript', ['built_in', 'variable.language']), 4, 5)]],
   ['JSON', given.JSON],
-  ['JSP', [...tag(javaKeywords, 0, 5), hashEntry, ...tag(javaClasses, 4, 5)]],
+  ['JSP', [
+    ...tag(javaKeywords, 0, 5), hashEntry, ...tag(javaClasses, 4, 5), ...tag(jspJavaClasses, 4, 5),
+    ...tag(jspClasses, 5, 5)]],
   ['Markdown', given.Markdown],
   ['Perl', [
     ...tag(aceMap('perl', 0, ['keyword', 'constant.language']), 0, 5), ...tag(aceMap('perl', 0, ['support.function']), 3, 5)]],
@@ -282,7 +430,10 @@ const lists = [
   ['PHP', [
     ...tag([...aceSourceList('php_highlight_rules.js', 'keywords'), ...aceSourceList('php_highlight_rules.js', 'languageConstructs')], 0, 1),
     ...tag(aceSourceList('php_highlight_rules.js', 'builtinFunctions'), 3, 1)]],
-  ['PowerShell', [...tag(hl('powershell', ['keyword']), 0, 1), ...tag(hl('powershell', ['built_in']), 1, 1)]],
+  // The operators begin with "-", so they match without the whole-word rule.
+  ['PowerShell', [
+    ...tag(hl('powershell', ['keyword']), 0, 1), ...tag(vimKeywords('ps1.vim', ['ps1Operator']), 0, 0),
+    ...tag(hl('powershell', ['built_in']), 1, 1), ...tag(vimKeywords('ps1.vim', ['ps1Constant']), 3, 1)]],
   ['Python', tag(hl('python', ['keyword']), 0, 5)],
   ['RHTML', null], // the Ruby list
   ['Ruby', [
@@ -292,7 +443,7 @@ const lists = [
     ...hl('sql', ['keyword', 'type', 'built_in', 'literal']),
     ...aceMap('mysql', 0, ['keyword', 'storage.type', 'support.function']),
     ...aceMap('sqlserver', 0, ['keyword', 'storage.type', 'support.function', 'constant.language'])], 0, 1)],
-  ['TeX', [...tag(hl('latex', ['keyword']), 0, 5), ...tag(latexControlWords(), 0, 5)]],
+  ['TeX', [...tag(hl('latex', ['keyword']), 0, 5), ...tag(latexControlWords(), 0, 5), ...tag(mathjaxControlWords(), 0, 5)]],
   ['Text', []],
   ['TypeScript', [
     ...tag(hl('typescript', ['keyword']), 0, 5), ...tag(hl('typescript', ['literal']), 3, 5),
@@ -302,12 +453,15 @@ const lists = [
     ...tag(words(documented.uwscFunctions), 4, 1), ...tag(words(documented.uwscVariables), 4, 1)]],
   ['VBScript', [
     ...tag(aceMap('vbscript', 0, ['keyword.control.asp', 'storage.type.asp', 'storage.modifier.asp', 'keyword.operator.asp']), 0, 1),
+    ...tag(hl('vbscript', ['keyword']), 0, 1),
     ...tag(aceMap('vbscript', 0, ['constant.language.asp', 'variable.language.vb.asp']), 3, 1),
     ...tag(aceMap('vbscript', 0, ['support.function.vb.asp', 'support.function.asp', 'support.function.event.asp']), 4, 1),
+    ...tag(hl('vbscript', ['built_in']), 4, 1),
     ...tag(aceMap('vbscript', 0, ['support.type.vb.asp', 'support.constant.asp']), 5, 1),
     ...tag(aceMap('vbscript', 0, ['support.class.asp', 'support.class.vb.asp', 'support.class.collection.asp']), 6, 1)]],
   ['VisualBasic', [
-    ...tag(hl('vbnet', ['keyword', 'literal']), 0, 1), hashEntry, ...tag(hl('vbnet', ['built_in', 'type']), 4, 1)]],
+    // Visual Basic .NET's keywords; its library functions are those that Visual Basic had before it.
+    ...tag(hl('vbnet', ['keyword', 'literal']), 0, 1), hashEntry, ...tag(hl('vbnet', ['built_in', 'type']), 4, 1), ...tag(vimKeywords('vb.vim', ['vbFunction']), 4, 1)]],
   ['Windows Script', [
     ...tag(words(documented.wsfElements), 1, 9), ...tag(words(documented.wsfAttributes), 2, 9),
     ['<?XML', 3, 4], ['CDATA', 3, 13]]],
@@ -323,7 +477,7 @@ function clean(entries) {
   const seen = new Set();
   const out = [];
   for (const [w, kind, flags] of entries) {
-    if (!(flags & F.RegEx) && !isWordText(w) && w !== '[' && w !== '<?XML') continue;
+    if (!(flags & F.RegEx) && !isWordText(w) && !/^-[a-z]+$/.test(w) && w !== '[' && w !== '<?XML') continue;
     const key = `${kind}\u0000${flags & F.MatchCase ? w : w.toUpperCase()}`;
     if (seen.has(key)) continue;
     seen.add(key);
@@ -333,7 +487,8 @@ function clean(entries) {
 }
 
 const cString = (s) => '"' + s.replace(/\\/g, '\\\\').replace(/"/g, '\\"') + '"';
-let kw = '// Generated by scripts/gen_veskcfg_tables.mjs from highlight.js 11.11.1 and ace-code 1.45.2; do not edit.\n';
+let kw = '// Generated by scripts/gen_veskcfg_tables.mjs from highlight.js 11.11.1, ace-code 1.45.2, OpenJDK 17\'s\n';
+kw += '// ct.sym, the Servlet 4.0 and JSP 2.3 API jars, Vim 9\'s syntax files and mathjax-full 3.2.2; do not edit.\n';
 kw += '// The 32 built-in keyword lists by mode index; each ends with an all-zero entry. Included by\n';
 kw += '// ConfigLibrary.cpp.\n';
 const counts = [];

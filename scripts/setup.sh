@@ -12,6 +12,8 @@ packages=(
   libhunspell-1.7-0 hunspell-en-us libmigemo1 cmigemo-common
   chromium nlohmann-json3-dev ghostscript poppler-utils
   pandoc tidy
+  # Word lists that scripts/gen_veskcfg_tables.mjs reads for the built-in keyword lists.
+  openjdk-17-jdk-headless libservlet-api-java libjsp-api-java vim-runtime
 )
 
 missing=()

@@ -238,10 +238,7 @@ TEST_F(ConfigLibraryTest, EveryListIsCleanAndFreeOfDuplicates)
             EXPECT_TRUE(seen.insert(key).second) << "mode " << i << " repeats " << e.Word;
         }
     }
-    // Lists that carry real vocabularies, not stubs.
-    EXPECT_GT(ListOf(Words(18)).size(), 5000u) << "PHP's function names";
-    EXPECT_GT(ListOf(Words(23)).size(), 900u) << "SQL";
-    EXPECT_GT(total, 12000u);
+    EXPECT_EQ(total, 18692u) << "the sum of the built figures of ListsHaveTheirKindAndFlagsSpreads";
     // Keywords are what their languages call keywords.
     auto has = [](const std::vector<Entry>& list, const char* word, int32_t kind) {
         for (const Entry& e : list)
@@ -255,6 +252,129 @@ TEST_F(ConfigLibraryTest, EveryListIsCleanAndFreeOfDuplicates)
     EXPECT_TRUE(has(ListOf(Words(9)), "div", 1));
     EXPECT_TRUE(has(ListOf(Words(9)), "href", 2));
     EXPECT_TRUE(has(ListOf(Words(6)), "background-color", 0));
+    EXPECT_TRUE(has(ListOf(Words(11)), "ConcurrentHashMap", 3));
+    EXPECT_TRUE(has(ListOf(Words(14)), "HttpServletRequest", 5));
+    EXPECT_TRUE(has(ListOf(Words(14)), "ArrayList", 4));
+    EXPECT_TRUE(has(ListOf(Words(19)), "-notmatch", 0));
+    EXPECT_TRUE(has(ListOf(Words(29)), "InStr", 4));
+    EXPECT_TRUE(has(ListOf(Words(9)), "bgcolor", 2));
+    EXPECT_TRUE(has(ListOf(Words(24)), "\\mathbf", 0));
+}
+
+// "0: 33, 1: 7" -> {0: 33, 1: 7}; "-" is an empty spread.
+std::map<int, int> Spread(const std::string& text)
+{
+    std::map<int, int> out;
+    if (text == "-")
+        return out;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t colon = text.find(':', at);
+        size_t end = text.find(',', colon);
+        if (end == std::string::npos)
+            end = text.size();
+        out[std::stoi(text.substr(at, colon - at))] = std::stoi(text.substr(colon + 1, end - colon - 1));
+        at = end + 1;
+    }
+    return out;
+}
+
+std::string SpreadText(const std::map<int, int>& spread)
+{
+    std::string out;
+    for (const auto& [key, count] : spread)
+        out += (out.empty() ? "" : ", ") + std::to_string(key) + ": " + std::to_string(count);
+    return out.empty() ? "-" : out;
+}
+
+// Every list's words per Kind and per Flags value. The intended spreads are the left pair; where the
+// words come from outside data that has a different number of them, the built pair says what the
+// list holds and the note says why. Either way the test pins the exact counts, so a lost source, a
+// dropped category or a Kind or Flags value mixed up fails here.
+TEST_F(ConfigLibraryTest, ListsHaveTheirKindAndFlagsSpreads)
+{
+    struct Row {
+        const char* Kinds;
+        const char* Flags;
+        const char* BuiltKinds = nullptr; // null: the list holds exactly the intended spreads
+        const char* BuiltFlags = nullptr;
+        const char* Why = nullptr;
+    };
+    const Row rows[ConfigModeCount] = {
+        /* 1 Arduino */ {"0: 33, 1: 7, 2: 105, 5: 165", "5: 310", "0: 99, 1: 24, 2: 77, 5: 333", "5: 533",
+                         "highlight.js's Arduino words: C++'s with the Arduino core's"},
+        /* 2 Bat */ {"0: 15, 3: 1, 4: 2", "0: 2, 1: 15, 3: 1"},
+        /* 3 C# */ {"0: 102, 3: 1", "2: 1, 5: 102", "0: 129, 3: 1", "2: 1, 5: 129",
+                    "highlight.js's C# keywords, built-ins and literals"},
+        /* 4 C++ */ {"0: 132, 3: 1", "2: 1, 5: 132", "0: 117, 3: 1", "2: 1, 5: 117", "highlight.js's C++ keywords and types"},
+        /* 5 ColdFusion */ {"0: 482, 1: 147", "1: 629", "0: 57, 1: 142", "1: 199",
+                            "no package ships the CFML functions: script keywords and the reference's tags only"},
+        /* 6 CSS */ {"0: 180", "1: 180", "0: 181", "1: 181", "Ace's CSS properties"},
+        /* 7 Delphi */ {"0: 99", "1: 99", "0: 127", "1: 127", "highlight.js's Delphi keywords"},
+        /* 8 HSP */ {"0: 1076, 2: 140, 3: 34, 5: 1", "1: 1250, 20: 1", "0: 344", "1: 344",
+                     "highlight.js's HSP words, all of one group; no package has HSP's full command and macro lists"},
+        /* 9 HTML */ {"1: 164, 2: 280", "9: 444", "1: 140, 2: 266", "9: 406",
+                     "Ace's HTML5 elements and attributes with Vim's older ones"},
+        /* 10 INI */ {"0: 1", "2: 1"},
+        /* 11 Java */ {"0: 53, 3: 3999", "5: 4052", "0: 51, 3: 3787", "5: 3838",
+                       "the public classes of the Java SE 8 platform (the JDK's ct.sym), one per simple name"},
+        /* 12 JavaScript */ {"0: 64, 3: 18, 4: 85", "5: 167", "0: 40, 3: 6, 4: 74", "5: 120",
+                             "highlight.js's keywords, literals and built-ins"},
+        /* 13 JSON */ {"3: 3", "5: 3"},
+        /* 14 JSP */ {"0: 52, 3: 1, 4: 493, 5: 219", "2: 1, 5: 764", "0: 51, 3: 1, 4: 281, 5: 123", "2: 1, 5: 455",
+                      "java.lang, java.util and java.io of Java SE 8; the Servlet 4.0 and JSP 2.3 classes"},
+        /* 15 Markdown */ {"0: 2, 2: 7, 3: 2, 4: 2, 5: 1, 6: 2, 7: 1", "20: 15, 22: 2"},
+        /* 16 Perl */ {"0: 57, 3: 189", "5: 246", "0: 30, 3: 190", "5: 220", "Ace's Perl keywords and functions"},
+        /* 17 PerlScript */ {"0: 56, 3: 187, 4: 51", "5: 294", "0: 30, 3: 190, 4: 13", "5: 233",
+                             "Perl's list with Ace's ASP objects and collections"},
+        /* 18 PHP */ {"0: 48, 3: 5715", "1: 5763", "0: 67, 3: 5843", "1: 5910", "Ace: PHP's keywords and functions"},
+        /* 19 PowerShell */ {"0: 92, 1: 383, 3: 133, 4: 37, 5: 10", "0: 70, 1: 585", "0: 86, 1: 156, 3: 3",
+                             "0: 57, 1: 188",
+                             "highlight.js's keywords and cmdlets, Vim's operators and constants; no package lists "
+                             "the cmdlets of the full module set or the automatic variables"},
+        /* 20 Python */ {"0: 28", "5: 28", "0: 34", "5: 34", "highlight.js's Python keywords"},
+        /* 21 RHTML */ {"0: 42, 3: 15, 4: 72, 5: 104", "5: 233", "0: 43, 3: 23, 4: 18, 5: 204", "5: 288", "Ruby's list"},
+        /* 22 Ruby */ {"0: 42, 3: 15, 4: 72, 5: 104", "5: 233", "0: 43, 3: 23, 4: 18, 5: 204", "5: 288",
+                       "Ace's Ruby keywords, constants, variables and Kernel functions"},
+        /* 23 SQL */ {"0: 961", "1: 961", "0: 1071", "1: 1071", "standard SQL, MySQL's and SQL Server's words"},
+        /* 24 TeX */ {"0: 693, 3: 28, 4: 4", "4: 23, 5: 674, 13: 28", "0: 540", "5: 540",
+                      "highlight.js's LaTeX and MathJax's TeX math control words; no package lists LaTeX's text "
+                      "commands, its environments or its special characters as words"},
+        /* 25 Text */ {"-", "-"},
+        /* 26 TypeScript */ {"0: 36, 3: 9, 4: 35", "5: 80", "0: 52, 3: 6, 4: 84", "5: 142",
+                             "highlight.js's keywords, literals and built-ins"},
+        /* 27 UWSC */ {"0: 238, 3: 108, 4: 169", "1: 515", "0: 55, 3: 111, 4: 141", "1: 307",
+                       "no package has UWSC: the reference's statements, functions, constants and variables"},
+        /* 28 VBScript */ {"0: 143, 3: 2, 4: 661, 5: 169, 6: 14", "1: 989", "0: 67, 3: 6, 4: 148, 5: 86, 6: 14", "1: 321",
+                           "Ace's ASP and highlight.js's VBScript words"},
+        /* 29 VisualBasic */ {"0: 151, 3: 1, 4: 156", "1: 307, 2: 1", "0: 132, 3: 1, 4: 201", "1: 333, 2: 1",
+                              "highlight.js: VB.NET's keywords; Vim's and highlight.js's library functions and types"},
+        /* 30 Windows Script */ {"1: 13, 2: 17, 3: 2", "4: 1, 9: 30, 13: 1"},
+        /* 31 x86 Assembler */ {"0: 8, 3: 242, 4: 26, 5: 85", "1: 353, 5: 8", "3: 1796, 4: 305, 5: 118", "1: 2219",
+                                "highlight.js's x86 instructions, registers and directives"},
+        /* 32 XML */ {"1: 5, 2: 1, 3: 11", "4: 1, 9: 5, 13: 11"},
+    };
+    int intended = 0;
+    for (int32_t i = 1; i <= ConfigModeCount; ++i) {
+        const Row& row = rows[i - 1];
+        std::map<int, int> kinds, flags;
+        for (const Entry& e : ListOf(Words(i))) {
+            ++kinds[e.Kind];
+            ++flags[e.Flags];
+        }
+        for (const auto& [kind, count] : Spread(row.Kinds))
+            intended += count;
+        const bool asIntended = row.BuiltKinds == nullptr;
+        EXPECT_EQ(SpreadText(kinds), SpreadText(Spread(asIntended ? row.Kinds : row.BuiltKinds))) << "mode " << i << " Kinds";
+        EXPECT_EQ(SpreadText(flags), SpreadText(Spread(asIntended ? row.Flags : row.BuiltFlags))) << "mode " << i << " Flags";
+        if (!asIntended) {
+            // A built figure is there only while it differs, and says why.
+            EXPECT_TRUE(row.Why && *row.Why) << "mode " << i;
+            EXPECT_FALSE(SpreadText(Spread(row.Kinds)) == SpreadText(kinds) && SpreadText(Spread(row.Flags)) == SpreadText(flags))
+                << "mode " << i << " now holds the intended spreads: drop its built figures";
+        }
+    }
+    EXPECT_EQ(intended, 19612);
 }
 
 // Colours in the order of the editor's colour block, by element name, for the checks below.
