@@ -19,8 +19,11 @@ bash scripts/gen_vistel_assets.sh "$B" || { echo "building the preview's page re
 dir=$B/windows
 args=()
 [ ! -f "$dir/CMakeCache.txt" ] && args=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake)
-cmake -S . -B "$dir" -G Ninja -Wno-dev "${args[@]}" >/dev/null &&
-  cmake --build "$dir" -j "$jobs" --target Vesk vesk_dist_data Vistel >/dev/null || { echo "building Vesk failed"; exit 1; }
+# Everything the ready-to-run folder ships, checked once built (see cmake/VeskDistCheck.cmake).
+mkdir -p "$dir"
+cmake -S . -B "$dir" -G Ninja -Wno-dev "${args[@]}" >"$dir/run-build.log" 2>&1 &&
+  cmake --build "$dir" -j "$jobs" --target vesk_dist >>"$dir/run-build.log" 2>&1 ||
+  { grep -E "error|lacks" "$dir/run-build.log" | tail -20; echo "building Vesk failed (log: $dir/run-build.log)"; exit 1; }
 
 export WINEPREFIX="$root/$B/run-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe,winemenubuilder.exe=d"
 wine=/usr/lib/wine/wine64
