@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -119,6 +122,51 @@ TEST_F(ProgramFormsTest, TheAboutBoxLinksStandOutFromTheForm)
                   db = GetBValue(color) - GetBValue(background);
         EXPECT_GE(dr * dr + dg * dg + db * db, 120 * 120);
     }
+}
+
+// Vesk.exe as linked: each icon's images are its own. Resource files compiled apart number their
+// icon images from 1 alike, and the linker then keeps one image of each number, so an icon would show
+// another icon's pictures (the title bar showed the system's default icon).
+TEST(ProgramResourcesTest, TheLinkedProgramCarriesEveryIconsOwnImages)
+{
+    HMODULE program = ::LoadLibraryExW(L"" VESK_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(program, nullptr);
+    struct Icon {
+        const wchar_t* Name;
+        const char* File;
+    };
+    const Icon icons[] = {{L"MAINICON", VESK_SOURCE_DIR "/app/program/Vesk.ico"},
+                          {MAKEINTRESOURCEW(201), VESK_SOURCE_DIR "/ui/controls/glyphs/readonly.ico"},
+                          {MAKEINTRESOURCEW(202), VESK_SOURCE_DIR "/ui/controls/glyphs/close.ico"},
+                          {MAKEINTRESOURCEW(203), VESK_SOURCE_DIR "/ui/controls/glyphs/modified.ico"}};
+    const auto bytesOf = [program](LPCWSTR name, LPCWSTR type) {
+        HRSRC found = ::FindResourceW(program, name, type);
+        const auto* data = found ? static_cast<const uint8_t*>(::LockResource(::LoadResource(program, found))) : nullptr;
+        return data ? std::vector<uint8_t>(data, data + ::SizeofResource(program, found)) : std::vector<uint8_t>();
+    };
+    for (const Icon& icon : icons) {
+        SCOPED_TRACE(icon.File);
+        std::ifstream in(icon.File, std::ios::binary);
+        const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GE(file.size(), 6u);
+        const std::vector<uint8_t> group = bytesOf(icon.Name, RT_GROUP_ICON);
+        const size_t count = file[4] | (file[5] << 8);
+        ASSERT_EQ(group.size(), 6 + 14 * count) << "one group entry per image of the file";
+        for (size_t i = 0; i < count; ++i) {
+            // The file's entry: 16 bytes, size and offset at 8 and 12; the group's: 14, the image's
+            // resource number at 12.
+            const uint8_t* entry = &file[6 + 16 * i];
+            const uint32_t size = entry[8] | (entry[9] << 8) | (entry[10] << 16) | (static_cast<uint32_t>(entry[11]) << 24);
+            const uint32_t offset = entry[12] | (entry[13] << 8) | (entry[14] << 16) | (static_cast<uint32_t>(entry[15]) << 24);
+            ASSERT_LE(size_t{offset} + size, file.size());
+            const uint16_t id = static_cast<uint16_t>(group[6 + 14 * i + 12] | (group[6 + 14 * i + 13] << 8));
+            const std::vector<uint8_t> image = bytesOf(MAKEINTRESOURCEW(id), RT_ICON);
+            EXPECT_TRUE(std::equal(image.begin(), image.end(), file.begin() + offset, file.begin() + offset + size) &&
+                        image.size() == size)
+                << "image " << i << " (resource " << id << ") is another icon's";
+        }
+    }
+    ::FreeLibrary(program);
 }
 
 } // namespace
