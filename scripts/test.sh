@@ -33,7 +33,11 @@ build() { # <dir> [toolchain file]
   local dir=$1 args=()
   # The toolchain is fixed when the folder is first configured; naming it again only draws a warning.
   [ -n "${2:-}" ] && [ ! -f "$dir/CMakeCache.txt" ] && args=(-DCMAKE_TOOLCHAIN_FILE="$2")
-  cmake -S . -B "$dir" -G Ninja -Wno-dev "${args[@]}" >/dev/null && cmake --build "$dir" -j "$jobs"
+  # No debugging information: the tests and the crash report need none (the report's stack is walked
+  # through the unwind tables, which stay), and it is most of the compile and link time. VESK_DEBUG_INFO=ON
+  # in the environment keeps it, for a tree that is also debugged.
+  cmake -S . -B "$dir" -G Ninja -Wno-dev -DVESK_DEBUG_INFO="${VESK_DEBUG_INFO:-OFF}" "${args[@]}" >/dev/null &&
+    cmake --build "$dir" -j "$jobs"
 }
 
 native=1 windows=1
