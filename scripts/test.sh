@@ -10,8 +10,8 @@ export CCACHE_BASEDIR="$root"
 
 rm -f $B/native/ctest.log $B/windows/ctest.log
 mkdir -p "$B"
-# Each phase's wall time goes to $B/phase-times.txt and is printed at the end, so that a change that
-# costs minutes shows at once.
+# Each phase's wall time goes to $B/phase-times.txt; scripts/phase-times.sh prints it at the end with
+# the slowest test programs, so that a change that costs minutes shows at once.
 times="$B/phase-times.txt"
 : >"$times"
 phase_start=$SECONDS
@@ -79,8 +79,7 @@ summary() { grep -E 'tests passed|tests failed' "$1" 2>/dev/null || echo "no tes
 echo
 echo "native:  $( [ -f $B/native/ctest.log ] && summary $B/native/ctest.log || echo 'build failed')"
 echo "windows: $( [ -f $B/windows/ctest.log ] && summary $B/windows/ctest.log || echo 'build failed')"
+printf '%-16s %5d s\n' "total" "$SECONDS" >>"$times"
 echo
-echo "wall time by phase ($times):"
-cat "$times"
-printf '%-16s %5d s\n' "total" "$SECONDS"
+bash scripts/phase-times.sh "$B"
 [ "$native" -eq 0 ] && [ "$windows" -eq 0 ]
