@@ -7,7 +7,7 @@ vesk_add_test(SearchTest LABEL engine-language
 # beside the test program as they lie beside Vesk (Dicts, dict/utf-8); the code page 932 conversion
 # tables go to migemo-cp932 for the tests that build a code page 932 dictionary folder of their own.
 vesk_add_test(SpellTest LABEL engine-language
-    SOURCES HunSpellTest.cpp MigemoTest.cpp TestFolder.cpp
+    SOURCES HunSpellTest.cpp MigemoTest.cpp $<TARGET_OBJECTS:vesk_test_folder>
     LIBS engine_language)
 vesk_copy_regex_libraries(SpellTest)
 set(_migemo_tables han2zen.dat hira2kata.dat roma2hira.dat zen2han.dat)
@@ -30,6 +30,6 @@ if(VESK_WINDOWS)
 endif()
 
 vesk_add_test(GrepThreadTest LABEL engine-language
-    SOURCES GrepThreadTest.cpp GrepResultsTest.cpp TestFolder.cpp
+    SOURCES GrepThreadTest.cpp GrepResultsTest.cpp $<TARGET_OBJECTS:vesk_test_folder>
     LIBS engine_language)
 vesk_copy_regex_libraries(GrepThreadTest)
