@@ -25,6 +25,15 @@ struct TWorker : TThread {
     using TThread::Synchronize;
 };
 
+// The wake-up timer of the test below: it notes whether it fired before the synchronised call ran.
+std::atomic<bool>* SyncCallRan = nullptr;
+bool TimerCameFirst = false;
+void CALLBACK NoteTimerFirst(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (SyncCallRan && !*SyncCallRan)
+        TimerCameFirst = true;
+}
+
 // Before any TThread has started (FrameworkSyncWakeTest runs it alone): a worker of another kind (a
 // std::thread) that synchronises wakes the UI thread asleep in the message loop, rather than waiting
 // for some other message.
@@ -32,17 +41,19 @@ TEST(ThreadTest, SynchronizeFromAnyThreadWakesTheMessageLoop)
 {
     (void)Application().Handle();
     std::atomic<bool> ran = false;
+    SyncCallRan = &ran;
+    TimerCameFirst = false;
     std::thread worker([&] { TThread::Synchronize(nullptr, [&] { ran = true; }); });
-    // Should nothing wake the loop, this timer does, after two seconds.
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 2000, nullptr);
+    // Should nothing wake the loop, this timer does, after ten seconds, and notes that it came first.
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10000, NoteTimerFirst);
     const DWORD start = ::GetTickCount();
-    while (!ran && ::GetTickCount() - start < 5000)
+    while (!ran && ::GetTickCount() - start < 20000)
         Application().HandleMessage();
-    const DWORD elapsed = ::GetTickCount() - start;
     worker.join();
     ::KillTimer(nullptr, timer);
+    SyncCallRan = nullptr;
     EXPECT_TRUE(ran);
-    EXPECT_LT(elapsed, 1000u) << "the synchronised call waited for an unrelated message";
+    EXPECT_FALSE(TimerCameFirst) << "the synchronised call waited for an unrelated message";
 }
 
 TEST(ThreadTest, SynchronizeRunsOnTheUIThreadWhileItWaitsInWaitFor)

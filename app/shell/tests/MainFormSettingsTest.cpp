@@ -20,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -72,13 +76,30 @@ protected:
             Root.FreeComponent(Form);
         Form = nullptr;
     }
-    // Seconds from the main form's creation to the end of its exit write.
-    double StartAndEnd()
+    // The seconds from the main form's creation to the end of its exit write: the processor time this
+    // program spent on it (what a hostile value can multiply, and what other programs running beside
+    // this one barely change) and the wall time.
+    struct TStartTimes {
+        double Processor = 0;
+        double Wall = 0;
+    };
+    static double ProcessorSeconds()
     {
+        FILETIME created{}, exited{}, kernel{}, user{};
+        ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+        const auto ticks = [](const FILETIME& t) {
+            return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+        };
+        return (ticks(kernel) + ticks(user)) / 1e7;
+    }
+    TStartTimes StartAndEnd()
+    {
+        const double processor = ProcessorSeconds();
         const auto start = std::chrono::steady_clock::now();
         Create();
         Free();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return {ProcessorSeconds() - processor,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
     }
     std::string Bytes() const { return ReadAll(SettingsFile); }
     // Every "section/key=value" of a file.
@@ -119,11 +140,14 @@ TEST_F(MainFormSettingsTest, ASingleHostileCountOrLimitStartsAndEndsInNormalTime
     const std::string normal = Bytes();
     const auto normalValues = Values(SettingsFile);
     ASSERT_EQ(normalValues.at("History/MaxRecentFile"), "16");
-    double reference = 1e9;
+    // The reference: the quicker of two normal starts of this same run.
+    TStartTimes reference{1e9, 1e9};
     for (int i = 0; i < 2; ++i) {
         Folder.Write("Vesk.ini", normal);
         Use(SettingsFile);
-        reference = std::min(reference, StartAndEnd());
+        const TStartTimes times = StartAndEnd();
+        reference.Processor = std::min(reference.Processor, times.Processor);
+        reference.Wall = std::min(reference.Wall, times.Wall);
     }
 
     const std::pair<const char16_t*, const char16_t*> keys[] = {
@@ -133,7 +157,7 @@ TEST_F(MainFormSettingsTest, ASingleHostileCountOrLimitStartsAndEndsInNormalTime
         {u"Scroll", u"ScrollMargin"},   {u"Display", u"AlphaBlend"},
     };
     const char16_t* const values[] = {u"100000", u"100000000", u"2147483647", u"-1", u"-2147483648", u"abc", u"1e9"};
-    double slowest = 0;
+    TStartTimes slowest;
     for (const auto& [section, key] : keys)
         for (const char16_t* value : values) {
             const std::string name = StringToUtf8(String(section) + u"/" + key + u"=" + value);
@@ -144,9 +168,12 @@ TEST_F(MainFormSettingsTest, ASingleHostileCountOrLimitStartsAndEndsInNormalTime
                 ASSERT_TRUE(ini.UpdateFile());
             }
             Use(SettingsFile);
-            const double seconds = StartAndEnd();
-            slowest = std::max(slowest, seconds);
-            EXPECT_LE(seconds, reference + 0.5) << name;
+            const TStartTimes times = StartAndEnd();
+            slowest.Processor = std::max(slowest.Processor, times.Processor);
+            slowest.Wall = std::max(slowest.Wall, times.Wall);
+            // The work of a start stays that of a normal one. Its wall time is only recorded: it grows
+            // with whatever else shares the processors.
+            EXPECT_LE(times.Processor, reference.Processor + 0.5) << name;
             // A hostile limit reads as the default it replaced: the file written back is the normal one.
             // A hostile list count reads at most the items present, or none when it means no count;
             // everything outside that list is written back as in the normal file.
@@ -170,8 +197,10 @@ TEST_F(MainFormSettingsTest, ASingleHostileCountOrLimitStartsAndEndsInNormalTime
                 EXPECT_LE(writtenCount, normalCount) << name;
             }
         }
-    ::testing::Test::RecordProperty("ReferenceSeconds", std::to_string(reference));
-    ::testing::Test::RecordProperty("SlowestHostileSeconds", std::to_string(slowest));
+    ::testing::Test::RecordProperty("ReferenceProcessorSeconds", std::to_string(reference.Processor));
+    ::testing::Test::RecordProperty("SlowestHostileProcessorSeconds", std::to_string(slowest.Processor));
+    ::testing::Test::RecordProperty("ReferenceSeconds", std::to_string(reference.Wall));
+    ::testing::Test::RecordProperty("SlowestHostileSeconds", std::to_string(slowest.Wall));
     EXPECT_TRUE(ReadFailures.empty());
 }
 
