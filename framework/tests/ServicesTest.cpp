@@ -17,6 +17,14 @@
 
 namespace {
 
+// A dialog has finished showing once its thread serves a sent message again: that happens in the
+// modal loop, after its creation and initialisation.
+void WaitUntilServing(HWND dialog)
+{
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+}
+
 // Waits (on another thread) for a visible dialog of this process and hands it to act.
 class DialogDriver {
 public:
@@ -24,7 +32,7 @@ public:
         : FThread([this, act] {
               for (int i = 0; i < 500 && !FDone; ++i) {
                   if (HWND dialog = Find()) {
-                      ::Sleep(100); // let it finish its initialisation
+                      WaitUntilServing(dialog);
                       act(dialog);
                       FFound = true;
                       // A dialog that the action failed to end is cancelled, so the test fails

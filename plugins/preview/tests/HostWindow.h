@@ -16,6 +16,14 @@
 
 namespace vistel::test {
 
+// A dialog has finished showing once its thread serves a sent message again: that happens in the
+// modal loop, after its creation and initialisation.
+inline void WaitUntilServing(HWND dialog)
+{
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+}
+
 class HostWindow {
 public:
     using TOnEvents = void (*)(HWND, UINT, LPARAM);
@@ -181,7 +189,9 @@ private:
                     self->FSeen.emplace_back(caption, text);
                 }
                 ::PostMessageW(found.Dialog, WM_COMMAND, static_cast<WPARAM>(self->FButton), 0);
-                ::Sleep(200);
+                // Not answered twice: the next search starts once this dialog is gone.
+                for (int i = 0; i < 250 && ::IsWindow(found.Dialog) && ::IsWindowVisible(found.Dialog); ++i)
+                    ::Sleep(20);
             }
             ::Sleep(20);
         }

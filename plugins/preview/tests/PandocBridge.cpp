@@ -118,8 +118,8 @@ int wmain(int argc, wchar_t** argv)
     if (process.hThread)
         ::CloseHandle(process.hThread);
     // pandoc's own time, at most five minutes.
-    for (int i = 0; i < 3000 && !std::filesystem::exists(folder / "done"); ++i)
-        ::Sleep(100);
+    for (int i = 0; i < 30000 && !std::filesystem::exists(folder / "done"); ++i)
+        ::Sleep(10);
     if (!std::filesystem::exists(folder / "done")) {
         std::cerr << "pandoc bridge: pandoc did not finish\n";
         return 124;

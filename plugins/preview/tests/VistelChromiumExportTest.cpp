@@ -128,7 +128,7 @@ TEST_F(VistelChromiumExport, PdfHasTheAskedPaperAndOrientation)
         for (int i = 0; i < 500; ++i) {
             HWND dialog = ::FindWindowW(L"#32770", L"PDF 形式で保存");
             if (dialog && ::IsWindowVisible(dialog)) {
-                ::Sleep(100);
+                vistel::test::WaitUntilServing(dialog);
                 ::SendDlgItemMessageW(dialog, vistel::IdPageSizeComboBox, CB_SETCURSEL, 0, 0); // Letter
                 ::SendDlgItemMessageW(dialog, vistel::IdLandscapeRadioButton, BM_CLICK, 0, 0);
                 ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);

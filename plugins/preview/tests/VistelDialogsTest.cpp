@@ -130,7 +130,7 @@ private:
         for (int i = 0; i < 500; ++i) {
             HWND dialog = ::FindWindowW(L"#32770", FCaption.c_str());
             if (dialog && ::IsWindowVisible(dialog)) {
-                ::Sleep(150);
+                vistel::test::WaitUntilServing(dialog);
                 const int button = FAct(dialog);
                 ::PostMessageW(dialog, WM_COMMAND, static_cast<WPARAM>(button), 0);
                 return;
@@ -366,7 +366,7 @@ TEST(VistelFileDialog, TheDefaultExtensionFollowsTheChosenType)
                 return TRUE;
             }, reinterpret_cast<LPARAM>(&dialog));
             if (dialog) {
-                ::Sleep(300);
+                vistel::test::WaitUntilServing(dialog);
                 HWND types = ::GetDlgItem(dialog, cmb1);
                 ::SendMessageW(types, CB_SETCURSEL, 2, 0);
                 ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));

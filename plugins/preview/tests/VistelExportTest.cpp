@@ -99,7 +99,7 @@ private:
             HWND dialog = ::FindWindowW(L"#32770", FCaption.c_str());
             if (dialog && ::IsWindowVisible(dialog)) {
                 FSeen = true;
-                ::Sleep(100);
+                vistel::test::WaitUntilServing(dialog);
                 FAct(dialog);
                 ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
             }

@@ -84,6 +84,14 @@ inline void ShowQuietly(TWinControl& form) { ::ShowWindow(form.Handle(), SW_SHOW
 
 // The visible dialog window (class "#32770") of this process, or nullptr; for the threads that drive
 // the file dialogs.
+// A dialog has finished showing once its thread serves a sent message again: that happens in the
+// modal loop, after its creation and initialisation.
+inline void WaitUntilServing(HWND dialog)
+{
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+}
+
 inline HWND FindDialogWindow()
 {
     HWND found = nullptr;
@@ -138,7 +146,7 @@ struct DialogDriver {
               for (int i = 0; i < 500; ++i) {
                   ::Sleep(20);
                   if (HWND dialog = FindDialogWindow()) {
-                      ::Sleep(200); // let it finish showing
+                      WaitUntilServing(dialog);
                       Found = true;
                       driver(dialog);
                       for (int j = 0; j < 250 && ::IsWindow(dialog); ++j)
