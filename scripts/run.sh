@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds the ready-to-run folder dist/Vesk and starts Vesk under Wine on the
-# given files. On the user's display the program runs until it is closed; without a display it runs
-# inside Xvfb, a screenshot is taken once its window is up, and the screenshot's path is printed.
+# Sets up what is missing, builds the ready-to-run folder dist/Vesk and starts Vesk under Wine with the
+# given command line: files, and Vesk's switches with their values ("/l -1 a.txt"). On the user's
+# display the program runs until it is closed; without a display it runs inside Xvfb, a screenshot is
+# taken once its window is up, and the screenshot's path is printed.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+typed_in=$PWD
 cd "$root"
 export B=${VESK_BUILD_DIR:-build}
 export CCACHE_BASEDIR="$root"
@@ -39,8 +41,9 @@ if [ ! -d "$WINEPREFIX" ]; then
   # The prefix's server and desktop were started without the display Vesk will use: let them end.
   /usr/lib/wine/wineserver -k 2>/dev/null
 fi
-files=()
-for f in "$@"; do files+=("Z:$(realpath -m "$f")"); done
+source scripts/wine-args.sh
+wine_args "$typed_in" "$@"
+files=("${WINE_ARGS[@]}")
 exe="$root/$dir/dist/Vesk/Vesk.exe"
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
