@@ -1,5 +1,6 @@
 // TPlugin and TPluginItems: loading, export lookup, and the gated calls into the DLLs.
 #include "app/extensions/Plugin.h"
+#include "app/extensions/PluginSenders.h"
 
 #include "app/common/TextHelpers.h"
 #include "base/Path.h"
@@ -34,6 +35,7 @@ void TPlugin::Load()
         throw EDLLLoadError(FLoadError);
     }
     FLibHandle = module;
+    TrackPluginSends(module);
     void* found[8] = {};
     for (int i = 0; i < 8; ++i) {
         found[i] = reinterpret_cast<void*>(::GetProcAddress(module, PluginApi::ExportNames[i]));

@@ -57,10 +57,20 @@ intptr_t AnswerModeList(const std::vector<String>& names, int64_t size, PluginAp
         return static_cast<intptr_t>(list.size()) + 1;
     if (size < 0 || !buffer)
         return 0;
-    list += u'\0';
-    const auto count = static_cast<size_t>(std::min<int64_t>(size, static_cast<int64_t>(list.size())));
-    for (size_t i = 0; i < count; ++i)
+    // A buffer too small for the list takes the whole names that fit with the closing zero: a reader
+    // walking the names stops at an empty one inside its buffer, and never meets half a name.
+    size_t length = list.size();
+    if (static_cast<int64_t>(length) + 1 > size) {
+        length = 0;
+        for (const String& name : names) {
+            if (static_cast<int64_t>(length + name.size() + 1) + 1 > size)
+                break;
+            length += name.size() + 1;
+        }
+    }
+    for (size_t i = 0; i < length; ++i)
         buffer[i] = static_cast<PluginApi::WideChar>(list[i]);
+    buffer[length] = 0;
     return 0;
 }
 

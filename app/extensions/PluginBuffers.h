@@ -30,8 +30,8 @@ int TabOfSelector(uintptr_t wParam, int tabCount) noexcept;
 intptr_t AnswerLine(StringView text, bool hardEnd, TLineEnding ending, PluginApi::TGetLineInfo& info,
                     PluginApi::WideChar* buffer);
 
-// The names each followed by a zero, then one more zero: what HM_GETMODES copies (the first
-// min(size, length + 1) characters, no terminator added when cut). size 0 returns the length + 1.
+// The names each followed by a zero, then one more zero: what HM_GETMODES copies. A smaller buffer
+// gets the names that fit whole and the closing zero. size 0 returns the length + 1.
 intptr_t AnswerModeList(const std::vector<String>& names, int64_t size, PluginApi::WideChar* buffer);
 
 // "3.7.13" gives 30713, "10.0.1" 100001: at most three parts, each as at least two digits.

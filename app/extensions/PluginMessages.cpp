@@ -1,6 +1,7 @@
 // The plug-in messages of documents and files, text, positions, selections and undo; the dispatch of
 // every message of the range, with the own-thread rule for those that carry pointers.
 #include "app/extensions/PluginMessages.h"
+#include "app/extensions/PluginSenders.h"
 #include "app/extensions/PluginBars.h"
 
 #include "app/common/FileHelpers.h"
@@ -603,10 +604,16 @@ bool AnswerBarMessage(const TPluginCall& call, LRESULT& result)
 bool HandlePluginMessage(TChildForm& window, TMessage& message)
 {
     const UINT msg = message.Msg;
-    // An address another thread or process names is never read or written.
-    if (PluginMessageCarriesPointer(msg, message.WParam) && (::InSendMessageEx(nullptr) & ISMEX_SEND) != 0) {
-        message.Result = 0;
-        return true;
+    // An address is read or written for the window's own thread, and for a plug-in's thread of this
+    // process while it waits on the send; never for another process (or a sender that does not wait).
+    if (PluginMessageCarriesPointer(msg, message.WParam)) {
+        const DWORD how = ::InSendMessageEx(nullptr);
+        const bool waitingSender = (how & (ISMEX_SEND | ISMEX_NOTIFY | ISMEX_CALLBACK)) == ISMEX_SEND;
+        if (how != ISMEX_NOSEND &&
+            !(waitingSender && InProcessSendPending(window.Handle(), msg, message.WParam, message.LParam))) {
+            message.Result = 0;
+            return true;
+        }
     }
     const TPluginCall call{window, msg, message.WParam, message.LParam};
     try {

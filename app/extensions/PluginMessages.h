@@ -13,9 +13,10 @@ class TChildForm;
 struct TMessage;
 
 // Answers message (of the plug-ins' range) for window; false for the messages other rooms answer
-// (the side bars and bands) and for those refused. A message that carries a pointer is answered only
-// when it was sent from the window's own thread: from another thread or process it gets 0 and nothing
-// is read or written. Posted, it never gets here: the plug-in host's filter refuses it in the queue.
+// (the side bars and bands) and for those refused. A message that carries a pointer is answered when
+// it was sent from the window's own thread or by a plug-in's thread of this process that waits on it
+// (PluginSenders.h); from another process it gets 0 and nothing is read or written. Posted, it never
+// gets here: the plug-in host's filter refuses it in the queue.
 bool HandlePluginMessage(TChildForm& window, TMessage& message);
 // Whether the message (with its wParam) carries an address of the sender's: a buffer or a record.
 bool PluginMessageCarriesPointer(UINT message, WPARAM wParam) noexcept;

@@ -103,7 +103,7 @@ TEST(PluginBuffersTest, LineQueriesWithAndWithoutTheLineEnd)
     }
 }
 
-TEST(PluginBuffersTest, ModeListEndsWithTwoZerosAndIsCutWithoutATerminator)
+TEST(PluginBuffersTest, ModeListEndsWithTwoZerosAndIsCutToWholeNames)
 {
     const std::vector<String> names{u"Text", u"HTML"};
     EXPECT_EQ(AnswerModeList(names, 0, nullptr), 11) << "10 characters of names and zeros, + 1";
@@ -111,10 +111,22 @@ TEST(PluginBuffersTest, ModeListEndsWithTwoZerosAndIsCutWithoutATerminator)
     EXPECT_EQ(AnswerModeList(names, 11, whole.Data()), 0);
     EXPECT_EQ(String(whole.Chars.data(), 11), String(u"Text\0HTML\0\0", 11));
     EXPECT_TRUE(whole.GuardsKept());
-    Guarded cut(6);
-    AnswerModeList(names, 6, cut.Data());
-    EXPECT_EQ(String(cut.Chars.data(), 6), String(u"Text\0H", 6)) << "cut at the size, no terminator added";
-    EXPECT_TRUE(cut.GuardsKept());
+    // A smaller buffer: the names that fit whole, then the zero that ends the list, inside the buffer.
+    const struct {
+        int Size;
+        String Written;
+    } cuts[] = {
+        {10, String(u"Text\0\0", 6)},
+        {6, String(u"Text\0\0", 6)},
+        {5, String(u"\0", 1)},
+        {1, String(u"\0", 1)},
+    };
+    for (const auto& cut : cuts) {
+        Guarded buffer(static_cast<size_t>(cut.Size));
+        AnswerModeList(names, cut.Size, buffer.Data());
+        EXPECT_EQ(String(buffer.Chars.data(), cut.Written.size()), cut.Written) << "size " << cut.Size;
+        EXPECT_TRUE(buffer.GuardsKept()) << "size " << cut.Size;
+    }
 }
 
 TEST(PluginBuffersTest, VersionNumberJoinsTwoDigitParts)

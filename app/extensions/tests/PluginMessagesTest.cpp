@@ -484,9 +484,29 @@ TEST_F(PluginMessagesTest, SaveFileSavesAsSaveDoesAndNeverOverAnotherProgramsCha
     State.Settings.Options.BackupSaveToSameFolder = false;
 }
 
-TEST_F(PluginMessagesTest, PointerMessagesFromAnotherThreadGetZeroAndWriteNothing)
+// A plug-in's worker thread sends through the plug-in's own imports: its buffers and records are
+// answered as they are on the window's thread. A thread that sends past the plug-in host (as another
+// process does: nothing of it is waiting in this process) gets 0 and nothing written.
+TEST_F(PluginMessagesTest, PointerMessagesFromAPluginsWorkerThreadAreAnswered)
 {
-    Load(u"secret text");
+    Load(u"one two\nthree");
+    SetEnv(L"VESK_TESTPLUGIN_WORKER", u"1");
+    WriteUtf8(CasesPath, "text|833|16|buf:16\ncaret|806|0|pt:-5,-5\n");
+    ::DeleteFileW(reinterpret_cast<const wchar_t*>(ResultsPath.c_str()));
+    PluginItems->GetItem(0)->OnCommand(Window->Handle());
+    std::map<std::string, std::string> results;
+    const bool done = PumpUntil([&] {
+        results.clear();
+        for (const std::string& line : ReadLines(ResultsPath))
+            if (const size_t equals = line.find('='); equals != std::string::npos)
+                results[line.substr(0, equals)] = line.substr(equals + 1);
+        return results.count("worker") != 0;
+    });
+    SetEnv(L"VESK_TESTPLUGIN_WORKER", u"");
+    ASSERT_TRUE(done) << "the worker's sends were never answered";
+    EXPECT_TRUE(results["text"].starts_with("0 [one two\\nthree\\0")) << results["text"];
+    EXPECT_EQ(results["caret"], "0 (0,0)");
+
     const HWND window = Window->Handle();
     wchar_t buffer[32];
     wmemset(buffer, L'X', 32);
@@ -503,7 +523,7 @@ TEST_F(PluginMessagesTest, PointerMessagesFromAnotherThreadGetZeroAndWriteNothin
     EXPECT_EQ(pos, 0);
     EXPECT_EQ(std::count(buffer, buffer + 32, L'X'), 32);
     EXPECT_EQ(caret.x, -5);
-    EXPECT_EQ(size, 12) << "a message without an address is still answered";
+    EXPECT_EQ(size, 14) << "a message without an address is still answered";
 }
 
 TEST_F(PluginMessagesTest, PointerMessagesFromAnotherProcessGetZeroAndWriteNothing)

@@ -2,7 +2,7 @@
 // full one, one without GetIconDarkID, one without PluginProc). It logs every call it receives to the
 // file named by VESK_TESTPLUGIN_LOG, and from OnCommand runs the messages of the case file named by
 // VESK_TESTPLUGIN_CASES against the window, writing each result and what came back in buffers and
-// records to VESK_TESTPLUGIN_RESULTS.
+// records to VESK_TESTPLUGIN_RESULTS (from a thread of its own when VESK_TESTPLUGIN_WORKER is 1).
 //
 // A case line: name|message|wParam|lParam, the message in hex. wParam and lParam each one of:
 //   123, -1, 0x10001          a number
@@ -401,7 +401,22 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 __declspec(dllexport) void OnCommand(HWND window)
 {
     Log(L"C begin");
-    RunCases(window);
+    if (Env(L"VESK_TESTPLUGIN_WORKER") == L"1") {
+        // The cases from a thread of the plug-in's own, as a plug-in's background work sends them; the
+        // line "worker=done" follows the last result.
+        const HANDLE worker = ::CreateThread(
+            nullptr, 0,
+            [](LPVOID parameter) -> DWORD {
+                RunCases(static_cast<HWND>(parameter));
+                Append(L"VESK_TESTPLUGIN_RESULTS", L"worker=done");
+                return 0;
+            },
+            window, 0, nullptr);
+        if (worker)
+            ::CloseHandle(worker);
+    } else {
+        RunCases(window);
+    }
     Log(L"C end");
 }
 
