@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Draws the preview plug-in's two icons (101 light, 201 dark of Vistel.rc): a frame holding an "M" and
 a down arrow, the mark of Markdown, dark on light backgrounds and light on dark ones. The drawing and
-the .ico writing are those of gen_vesk_icon.py, with these shapes.
+the .ico writing are those of gen_vesk_icon.py, with these shapes. Also the About box's picture
+(the resource "About"): the same mark in white on a blue tile, a 256 x 256 PNG with alpha
+(transparent above and below the tile).
 
 Usage: gen_vistel_icons.py [output folder]
 """
 import os
+import struct
 import sys
+import zlib
 
 sys.path.insert(0, os.path.dirname(__file__))
 import gen_vesk_icon as icon  # noqa: E402
@@ -34,3 +38,21 @@ for name, ink, paper in (("Vistel.ico", (36, 41, 47, 255), (255, 255, 255, 255))
     icon.SHAPES = shapes(ink, paper)
     icon.OUT = os.path.join(OUT_DIR, name)
     icon.main()
+
+
+def write_png(path, rows):
+    """An 8-bit RGBA PNG of the rows (top row first)."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    height, width = len(rows), len(rows[0])
+    raw = b"".join(b"\0" + bytes(v for pixel in row for v in pixel) for row in rows)
+    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+TILE = (52, 101, 164, 255)
+WHITE = (255, 255, 255, 255)
+icon.SHAPES = [("rect", TILE, (0.0, 0.08, 1.0, 0.92))] + shapes(WHITE, TILE)
+write_png(os.path.join(OUT_DIR, "VistelAbout.png"), icon.render(256))

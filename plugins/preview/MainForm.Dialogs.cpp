@@ -17,7 +17,7 @@ void TMainForm::FileExportCustomizeActionExecute()
 void TMainForm::HelpAboutActionExecute()
 {
     if (!FBusy)
-        ShowAboutDialog(FHandle, FDarkMode == 1);
+        ShowAboutDialog(FHandle);
 }
 
 } // namespace vistel

@@ -11,12 +11,14 @@
 #include "plugins/preview/PreviewSettings.h"
 #include "plugins/preview/PropForm.h"
 #include "plugins/preview/UserScripts.h"
+#include "ui/controls/AccentColor.h"
 
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
 #include <dlgs.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -325,24 +327,90 @@ TEST(VistelAbout, ShowsNameVersionAndLinks)
     EXPECT_EQ(link.rfind(L"https://", 0), 0u);
 }
 
-TEST(VistelAbout, DarkModeDarkensTheBand)
+namespace {
+
+// Whether some pixel of the control's rectangle (in the dialog's client area) has exactly the colour.
+bool ControlShows(HWND dialog, int id, COLORREF colour)
+{
+    RECT r{};
+    ::GetWindowRect(::GetDlgItem(dialog, id), &r);
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    HDC dc = ::GetDC(dialog);
+    bool found = false;
+    for (int y = r.top; y < r.bottom && !found; ++y)
+        for (int x = r.left; x < r.right && !found; ++x)
+            found = ::GetPixel(dc, x, y) == colour;
+    ::ReleaseDC(dialog, dc);
+    return found;
+}
+
+COLORREF ClientPixel(HWND dialog, int x, int y)
+{
+    HDC dc = ::GetDC(dialog);
+    const COLORREF colour = ::GetPixel(dc, x, y);
+    ::ReleaseDC(dialog, dc);
+    return colour;
+}
+
+struct TAboutLook {
+    COLORREF Band = 0;
+    bool LinkInHotLight = false;
+    bool LinkInAccent = false;
+    COLORREF PictureTop = 0;  // above the picture's tile: its transparent part over the band
+    COLORREF PictureTile = 0; // inside the tile, left of the mark
+};
+
+TAboutLook LookAt(HWND dialog)
+{
+    ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    TAboutLook look;
+    look.Band = ClientPixel(dialog, 4, 4);
+    look.LinkInHotLight = ControlShows(dialog, IdAboutLink1, ::GetSysColor(COLOR_HOTLIGHT));
+    look.LinkInAccent = ControlShows(dialog, IdAboutLink1, static_cast<COLORREF>(SystemAccentColor().GetColor()));
+    RECT picture{};
+    ::GetWindowRect(::GetDlgItem(dialog, IdAboutPicture), &picture);
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&picture), 2);
+    const int height = picture.bottom - picture.top;
+    look.PictureTop = ClientPixel(dialog, picture.left + (picture.right - picture.left) / 2, picture.top);
+    look.PictureTile = ClientPixel(dialog, picture.left + (picture.right - picture.left) / 2, picture.top + height * 14 / 100);
+    return look;
+}
+
+bool Near(COLORREF colour, int r, int g, int b)
+{
+    return std::abs(GetRValue(colour) - r) <= 24 && std::abs(GetGValue(colour) - g) <= 24 &&
+           std::abs(GetBValue(colour) - b) <= 24;
+}
+
+} // namespace
+
+// The box follows the host's dark state: light while it is off, and at once dark (band, links in the
+// accent colour) when the system switches to dark while the box is open. The picture is the "About"
+// resource: a blue tile, transparent above it, drawn over the band's colour.
+TEST(VistelAbout, FollowsTheDarkStateAndRecoloursAtOnce)
 {
     vistel::test::HostWindow host;
-    COLORREF band = 0, below = 0;
+    bool dark = false;
+    SetAboutDarkModeForTest([&] { return dark; });
+    TAboutLook light, switched;
     DialogUser user(L"バージョン情報", [&](HWND dialog) {
-        ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        ::Sleep(300);
-        HDC dc = ::GetDC(dialog);
-        band = ::GetPixel(dc, 4, 4);
-        RECT client{};
-        ::GetClientRect(dialog, &client);
-        below = ::GetPixel(dc, 4, client.bottom - 4);
-        ::ReleaseDC(dialog, dc);
+        light = LookAt(dialog);
+        dark = true;
+        ::SendMessageW(dialog, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
+        switched = LookAt(dialog);
         return IDOK;
     });
-    ShowAboutDialog(host.Handle, true);
-    EXPECT_EQ(band, RGB(0x2F, 0x2F, 0x2F));
-    EXPECT_NE(below, RGB(0x2F, 0x2F, 0x2F)) << "only the band";
+    ShowAboutDialog(host.Handle);
+    SetAboutDarkModeForTest({});
+    EXPECT_EQ(light.Band, RGB(255, 255, 255));
+    EXPECT_TRUE(light.LinkInHotLight);
+    EXPECT_EQ(light.PictureTop, RGB(255, 255, 255));
+    EXPECT_TRUE(Near(light.PictureTile, 52, 101, 164)) << std::hex << light.PictureTile;
+
+    EXPECT_EQ(switched.Band, RGB(0x2F, 0x2F, 0x2F)) << "re-coloured while open";
+    EXPECT_TRUE(switched.LinkInAccent) << "links in the accent colour";
+    EXPECT_EQ(switched.PictureTop, RGB(0x2F, 0x2F, 0x2F)) << "the picture's transparent part shows the dark band";
+    EXPECT_TRUE(Near(switched.PictureTile, 52, 101, 164)) << std::hex << switched.PictureTile;
 }
 
 // The real save dialog: a name typed without extension after choosing the PDF type becomes a ".pdf" file
