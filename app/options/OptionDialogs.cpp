@@ -96,6 +96,33 @@ private:
     int FClientW = 0, FClientH = 0;
 };
 
+// The five dialogs, each with its caption and client size; their Execute functions fill them.
+// The name under which a colour theme is saved.
+class TThemeSaveForm final : public TSmallDialog {
+public:
+    explicit TThemeSaveForm(::TForm* owner) : TSmallDialog(owner, u"名前を付けて保存", 297, 97) {}
+};
+// The fixed position and size that editor windows open with.
+class TWindowPosForm final : public TSmallDialog {
+public:
+    explicit TWindowPosForm(::TForm* owner) : TSmallDialog(owner, u"ウィンドウの位置とサイズ", 329, 201) {}
+};
+// Vertical writing and its two sub-options.
+class TAdvancedForm final : public TSmallDialog {
+public:
+    explicit TAdvancedForm(::TForm* owner) : TSmallDialog(owner, u"詳細", 257, 129) {}
+};
+// One font family for the fallback-font list.
+class TFontSelectForm final : public TSmallDialog {
+public:
+    explicit TFontSelectForm(::TForm* owner) : TSmallDialog(owner, u"フォントの選択", 265, 297) {}
+};
+// The editor font: face, character set, height, with a live sample.
+class TFontCustomizeForm final : public TSmallDialog {
+public:
+    explicit TFontCustomizeForm(::TForm* owner) : TSmallDialog(owner, u"フォントの設定", 425, 313) {}
+};
+
 TColor ResolveSystemColor(TColor color)
 {
     const auto value = static_cast<uint32_t>(color);
@@ -125,7 +152,7 @@ bool PickColor(TForm* owner, TColor& color, bool asText)
 
 bool ExecuteThemeSaveDialog(TForm* owner, String& name)
 {
-    TSmallDialog form(owner, u"名前を付けて保存", 297, 97);
+    TThemeSaveForm form(owner);
     OLabel* label = form.Caption(u"テーマ名(&T):", 8, 11, 90);
     OEdit* edit = form.Place<OEdit>(100, 8, 189, 23);
     label->FocusControl = edit;
@@ -140,7 +167,7 @@ bool ExecuteThemeSaveDialog(TForm* owner, String& name)
 
 bool ExecuteWindowPosDialog(TForm* owner, bool& restoreWindowPos, bool& restoreWindowSize, TWindowRect& rect)
 {
-    TSmallDialog form(owner, u"ウィンドウの位置とサイズ", 329, 201);
+    TWindowPosForm form(owner);
     Check* posBox = form.Place<Check>(8, 8, 150, 19);
     posBox->SetCaption(u"位置(&P)");
     Check* sizeBox = form.Place<Check>(168, 8, 150, 19);
@@ -203,7 +230,7 @@ bool ExecuteWindowPosDialog(TForm* owner, bool& restoreWindowPos, bool& restoreW
 
 bool ExecuteAdvancedDialog(TForm* owner, TOptions& options, TNotePadOptions& editorOptions)
 {
-    TSmallDialog form(owner, u"詳細", 257, 129);
+    TAdvancedForm form(owner);
     Check* vertical = form.Place<Check>(8, 8, 240, 19);
     vertical->SetCaption(u"縦書き(&V)");
     Check* horzInVert = form.Place<Check>(24, 32, 224, 19);
@@ -244,7 +271,7 @@ bool ExecuteAdvancedDialog(TForm* owner, TOptions& options, TNotePadOptions& edi
 
 bool ExecuteFontSelectDialog(TForm* owner, String& fontName)
 {
-    TSmallDialog form(owner, u"フォントの選択", 265, 297);
+    TFontSelectForm form(owner);
     OLabel* label = form.Caption(u"フォント(&F):", 8, 8, 200);
     OListBox* list = form.Place<OListBox>(8, 26, 249, 223);
     label->FocusControl = list;
@@ -289,7 +316,7 @@ bool ExecuteFontCustomizeDialog(TForm* owner, const TOptions& options, TFont* fo
     if (!font)
         return false;
     (void)options;
-    TSmallDialog form(owner, u"フォントの設定", 425, 313);
+    TFontCustomizeForm form(owner);
     OLabel* nameLabel = form.Caption(u"フォント名(&F):", 8, 8, 200);
     OListBox* names = form.Place<OListBox>(8, 26, 250, 150);
     nameLabel->FocusControl = names;

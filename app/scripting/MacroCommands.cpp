@@ -11,7 +11,7 @@
 #include "app/scripting/MacroIcons.h"
 #include "app/scripting/MacroList.h"
 #include "app/scripting/MacroRun.h"
-#include "app/scripting/MacroRunForm.h"
+#include "app/scripting/MacroForm.h"
 #include "app/scripting/MacroTexts.h"
 #include "app/scripting/QuickMacro.h"
 #include "app/settings/ProgramSettings.h"
@@ -359,7 +359,7 @@ TMacroCommandUi& MacroCommandUi()
         TMacroCommandUi u;
         u.MessageBox = [](TChildForm&, const String& text, UINT flags) { return Application().MessageBox(text, {}, flags); };
         u.ClipboardText = [] { return GetClipboardText(); };
-        u.ShowRunDialog = [](TChildForm& window) { ShowMacroRunForm(window); };
+        u.ShowRunDialog = [](TChildForm& window) { ShowMacroForm(window); };
         u.CustomizeDialog = [](TChildForm& window, TMacroItems& macros, std::vector<String>& files, int index) {
             return ExecuteMacroCustomizeDialog(&window, macros, files, index);
         };

@@ -202,7 +202,7 @@ void TChildForm::UpdateDictActions(const std::vector<String>& dictionaryNames)
     });
 }
 
-void TChildForm::UpdateSuggestActions(const std::vector<String>& words)
+void TChildForm::UpdateSuggestActions(const TSuggestItems& words)
 {
     std::vector<TDynamicItem> items;
     for (const String& word : words)

@@ -8,6 +8,7 @@
 #include "app/window/MacroRecorder.h"
 #include "app/window/OptionsApply.h"
 #include "app/window/ShortCutTexts.h"
+#include "app/window/SuggestItems.h"
 #include "app/window/ViewRules.h"
 #include "app/window/WindowGeometry.h"
 #include "app/window/WindowSettings.h"
@@ -283,7 +284,7 @@ public:
     void UpdatePluginActions();
     void UpdateToolActions();
     void UpdateDictActions(const std::vector<String>& dictionaryNames);
-    void UpdateSuggestActions(const std::vector<String>& words);
+    void UpdateSuggestActions(const TSuggestItems& words);
     void ModeActionExecute(TAction& sender);
     void PluginActionExecute(TAction& sender);
     void PluginActionUpdate(TAction& sender);

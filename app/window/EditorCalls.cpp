@@ -26,7 +26,7 @@ void EditorLinkAt(TNotePad& editor, String& text, String& fileName, uint32_t& co
     color = static_cast<uint32_t>(linkColor);
 }
 
-void EditorSuggestions(TNotePad& editor, int32_t& start, int32_t& length, std::vector<String>& words)
+void EditorSuggestions(TNotePad& editor, int32_t& start, int32_t& length, TSuggestItems& words)
 {
     editor.GetSuggestions(start, length, words);
 }

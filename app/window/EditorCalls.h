@@ -2,6 +2,7 @@
 // control only through these and so need none of its headers.
 #pragma once
 
+#include "app/window/SuggestItems.h"
 #include "base/String.h"
 
 #include <windows.h>
@@ -22,7 +23,7 @@ void EditorCompleteComposition(TNotePad& editor);
 // popup rules' NoLinkColor when it is none).
 void EditorLinkAt(TNotePad& editor, String& text, String& fileName, uint32_t& color);
 // The misspelt word at the pop-up point and the checker's suggestions; start -1 when there is none.
-void EditorSuggestions(TNotePad& editor, int32_t& start, int32_t& length, std::vector<String>& words);
+void EditorSuggestions(TNotePad& editor, int32_t& start, int32_t& length, TSuggestItems& words);
 int32_t EditorTextLength(const TNotePad& editor);
 
 class TComponent;

@@ -5,6 +5,7 @@
 // and run once the menu loop has ended.
 #pragma once
 
+#include "app/window/SuggestItems.h"
 #include "base/String.h"
 #include "base/Types.h"
 
@@ -92,7 +93,7 @@ public:
     const String& PopupLink() const noexcept { return FPopupLink; }
     const String& PopupLinkFile() const noexcept { return FPopupLinkFile; }
     uint32_t PopupLinkColor() const noexcept { return FPopupLinkColor; }
-    const std::vector<String>& PopupSuggestions() const noexcept { return FPopupSuggestions; }
+    const TSuggestItems& PopupSuggestions() const noexcept { return FPopupSuggestions; }
     // The misspelt word under the context menu, as UTF-16 offset and length (length 0: none).
     int32_t SuggestStart() const noexcept { return FSuggestStart; }
     int32_t SuggestLength() const noexcept { return FSuggestLength; }
@@ -156,7 +157,7 @@ private:
     String FPopupLink;
     String FPopupLinkFile;
     uint32_t FPopupLinkColor = 0x1FFFFFFF;
-    std::vector<String> FPopupSuggestions;
+    TSuggestItems FPopupSuggestions;
     int32_t FSuggestStart = 0;
     int32_t FSuggestLength = 0;
     String FOpenInitialDir;

@@ -40,9 +40,9 @@ bool HasQuote(StringView text) { return text.find(u'"') != StringView::npos; }
 
 } // namespace
 
-std::vector<TExportFormat> BuiltInExportFormats()
+TExportFormatItems BuiltInExportFormats()
 {
-    std::vector<TExportFormat> formats;
+    TExportFormatItems formats;
     TExportFormat word = Format("Word", "docx", "docx", "docx (*.docx)|*.docx");
     word.ExtraArguments2 = {u"", u"--reference-doc \"%s\"", u"スタイル参照(&S):", u"スタイル参照 (*.docx)|*.docx"};
     formats.push_back(word);
@@ -63,7 +63,7 @@ std::vector<TExportFormat> BuiltInExportFormats()
     return formats;
 }
 
-std::vector<TExportFormat> ExportFormats = BuiltInExportFormats();
+TExportFormatItems ExportFormats = BuiltInExportFormats();
 
 String ExpandArguments(StringView text, const String& documentFile)
 {
@@ -117,7 +117,7 @@ bool ImportCommandLine(const String& pandoc, const String& fileName, String& com
                              commandLine);
 }
 
-void ReadExportFormats(const TMemIniFile& ini, std::vector<TExportFormat>& formats)
+void ReadExportFormats(const TMemIniFile& ini, TExportFormatItems& formats)
 {
     for (TExportFormat& format : formats) {
         const String section = u"ExportFormats\\" + format.Name;
@@ -127,7 +127,7 @@ void ReadExportFormats(const TMemIniFile& ini, std::vector<TExportFormat>& forma
     }
 }
 
-void WriteExportFormats(TMemIniFile& ini, const std::vector<TExportFormat>& formats)
+void WriteExportFormats(TMemIniFile& ini, const TExportFormatItems& formats)
 {
     TStringList sections;
     ini.ReadSections(sections);

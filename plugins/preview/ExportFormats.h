@@ -19,11 +19,13 @@ struct TExportFormat {
     String DefaultExt;
     String Filter;
 };
+// The formats in their order: plain values, copied whole as the options dialog's working copy.
+using TExportFormatItems = std::vector<TExportFormat>;
 
 // The nine built-in formats in their order.
-std::vector<TExportFormat> BuiltInExportFormats();
+TExportFormatItems BuiltInExportFormats();
 // Program-wide: the built-ins with the user's values from the settings.
-extern std::vector<TExportFormat> ExportFormats;
+extern TExportFormatItems ExportFormats;
 
 // Environment variables, then $(Path), $(Dir), $(FileName), $(FileNameEx) and $(Ext) of the document
 // ("無題" for an untitled one); other $(...) references stay.
@@ -40,8 +42,8 @@ bool ImportCommandLine(const String& pandoc, const String& fileName, String& com
 bool PandocCommandLine(const String& pandoc, const String& arguments, String& commandLine);
 
 // The user's three values of each format ("ExportFormats\<Name>"), current values as defaults.
-void ReadExportFormats(const TMemIniFile& ini, std::vector<TExportFormat>& formats);
+void ReadExportFormats(const TMemIniFile& ini, TExportFormatItems& formats);
 // Erases every "ExportFormats\" section, then writes each format's three values.
-void WriteExportFormats(TMemIniFile& ini, const std::vector<TExportFormat>& formats);
+void WriteExportFormats(TMemIniFile& ini, const TExportFormatItems& formats);
 
 } // namespace vistel

@@ -45,7 +45,7 @@ int ThemeItem(uint8_t number)
 }
 
 void TOptionsModel::Load(int32_t barPos, bool autoDisplay, const TStringList& modeList, const std::vector<String>& modes,
-                         const TPluginItems& plugins, const std::vector<TExportFormat>& formats, const TOptions& options)
+                         const TPluginItems& plugins, const TExportFormatItems& formats, const TOptions& options)
 {
     BarPos = barPos;
     AutoDisplay = autoDisplay;
@@ -62,7 +62,7 @@ void TOptionsModel::Load(int32_t barPos, bool autoDisplay, const TStringList& mo
 }
 
 void TOptionsModel::Store(int32_t& barPos, bool& autoDisplay, TStringList& modeList, TPluginItems& plugins,
-                          std::vector<TExportFormat>& formats, TOptions& options) const
+                          TExportFormatItems& formats, TOptions& options) const
 {
     barPos = BarPos;
     autoDisplay = AutoDisplay;

@@ -42,16 +42,16 @@ public:
     bool AutoDisplay = false;
     std::vector<TModeRow> Modes;
     TPluginItems Plugins;
-    std::vector<TExportFormat> Formats;
+    TExportFormatItems Formats;
     TOptions Options;
 
     // Working copies of the program's values; modes: the host's mode names, a row checked when
     // modeList holds it (case ignored).
     void Load(int32_t barPos, bool autoDisplay, const TStringList& modeList, const std::vector<String>& modes,
-              const TPluginItems& plugins, const std::vector<TExportFormat>& formats, const TOptions& options);
+              const TPluginItems& plugins, const TExportFormatItems& formats, const TOptions& options);
     // OK: everything back; the mode list becomes the checked rows' names in row order.
     void Store(int32_t& barPos, bool& autoDisplay, TStringList& modeList, TPluginItems& plugins,
-               std::vector<TExportFormat>& formats, TOptions& options) const;
+               TExportFormatItems& formats, TOptions& options) const;
 
     // The export format page's read-only arguments: the format's arguments, then the two extra values
     // formatted as typed (the ExtraArguments text is not shown).

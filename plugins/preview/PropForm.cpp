@@ -649,7 +649,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 } // namespace
 
 bool ExecuteOptionsDialog(HWND owner, int32_t& barPos, bool& autoDisplay, TStringList& modeList,
-                          const std::vector<String>& modes, TPluginItems& plugins, std::vector<TExportFormat>& formats)
+                          const std::vector<String>& modes, TPluginItems& plugins, TExportFormatItems& formats)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);

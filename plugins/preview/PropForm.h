@@ -35,6 +35,6 @@ enum : WORD {
 // The dialog over owner. PreviewOptions is read and, on OK, written directly; the other values are
 // written back only on OK. True when the user chose OK.
 bool ExecuteOptionsDialog(HWND owner, int32_t& barPos, bool& autoDisplay, TStringList& modeList,
-                          const std::vector<String>& modes, TPluginItems& plugins, std::vector<TExportFormat>& formats);
+                          const std::vector<String>& modes, TPluginItems& plugins, TExportFormatItems& formats);
 
 } // namespace vistel

@@ -16,7 +16,7 @@
 #include "app/shell/ImageLists.h"
 #include "app/scripting/MacroIcons.h"
 #include "app/scripting/MacroRun.h"
-#include "app/scripting/MacroRunForm.h"
+#include "app/scripting/MacroForm.h"
 #include "app/scripting/QuickMacro.h"
 #include "framework/Button.h"
 #include "framework/CheckBox.h"
@@ -346,9 +346,9 @@ TEST_F(MacroCommandsTest, TheRunDialogRunsAFileAndAQuickMacro)
     M().MacroInit = 2;
     M().MacroText = SRecordedMacro;
     window->Action(u"MacrosRunOptionsAction")->Execute();
-    EXPECT_EQ(MacroRunFormOf(*window), nullptr) << "no active document: no dialog";
-    ShowMacroRunForm(*window);
-    TMacroRunForm* form = MacroRunFormOf(*window);
+    EXPECT_EQ(MacroFormOf(*window), nullptr) << "no active document: no dialog";
+    ShowMacroForm(*window);
+    TMacroForm* form = MacroFormOf(*window);
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->Visible());
     EXPECT_EQ(form->MacroComboBox->Text(), SRecordedMacro);
@@ -378,11 +378,11 @@ TEST_F(MacroCommandsTest, TheRunDialogRunsAFileAndAQuickMacro)
     EXPECT_FALSE(form->Visible()) << "closed when done";
     EXPECT_EQ(M().MacroList[0], u"vbs:Report \"quick\"");
 
-    EXPECT_EQ(MacroRunFormOf(*window), nullptr) << "a closed dialog is made anew";
+    EXPECT_EQ(MacroFormOf(*window), nullptr) << "a closed dialog is made anew";
 
     // Reopened, it shows the last value and keeps its settings.
-    ShowMacroRunForm(*window);
-    form = MacroRunFormOf(*window);
+    ShowMacroForm(*window);
+    form = MacroFormOf(*window);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->MacroComboBox->Text(), u"vbs:Report \"quick\"");
     EXPECT_TRUE(form->MacroRepeatCheckBox->Checked());
@@ -390,7 +390,7 @@ TEST_F(MacroCommandsTest, TheRunDialogRunsAFileAndAQuickMacro)
     ::SendMessageW(form->CloseButton->Handle(), BM_CLICK, 0, 0);
     EXPECT_FALSE(form->Visible());
     EXPECT_EQ(Reports.size(), 3u) << "closing runs nothing";
-    TMacroRunForm::CloseWhenDone() = false;
+    TMacroForm::CloseWhenDone() = false;
     Windows.Remove(window);
     Application().FreeComponent(window);
 }
@@ -404,8 +404,8 @@ TEST_F(MacroCommandsTest, TheRunDialogsDropDownMenuFillsTheComboBox)
     M().MacroInit = 2;
     M().MacroText = u"last.js";
     M().QuickMacro = u"js:Report(2);";
-    ShowMacroRunForm(*window);
-    TMacroRunForm* form = MacroRunFormOf(*window);
+    ShowMacroForm(*window);
+    TMacroForm* form = MacroFormOf(*window);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->MacroButton->Style(), TButtonStyle::bsSplitButton);
     EXPECT_EQ(form->MacroButton->DropDownMenu, form->PopupMenu);
@@ -444,8 +444,8 @@ TEST_F(MacroCommandsTest, TheRunDialogTurnsMultiLineAndKeepsItsPlacement)
     window->SetBounds(100, 80, 700, 500);
     M().MacroInit = 2;
     M().MacroText = u"js:Report(1);";
-    ShowMacroRunForm(*window);
-    TMacroRunForm* form = MacroRunFormOf(*window);
+    ShowMacroForm(*window);
+    TMacroForm* form = MacroFormOf(*window);
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->MacroComboBox->IsMultiline());
     EXPECT_EQ(form->ClientWidth(), ::MulDiv(401, form->PixelsPerInch(), 96)) << "the design width";
@@ -493,12 +493,12 @@ TEST_F(MacroCommandsTest, TheRunDialogTurnsMultiLineAndKeepsItsPlacement)
     EXPECT_EQ(p.MacroFormPos.Width, width);
     EXPECT_EQ(p.MacroFormExtended.Height, height);
     EXPECT_EQ(p.MacroFormExtended.PixelsPerInch, form->PixelsPerInch());
-    EXPECT_EQ(MacroRunFormOf(*window), nullptr);
+    EXPECT_EQ(MacroFormOf(*window), nullptr);
 
     // Opened again after the window moved: the same place beside it, the same size, still multi-line.
     window->SetBounds(160, 90, 700, 500);
-    ShowMacroRunForm(*window);
-    form = MacroRunFormOf(*window);
+    ShowMacroForm(*window);
+    form = MacroFormOf(*window);
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->MacroComboBox->IsMultiline());
     EXPECT_EQ(form->MacroText(), u"js:Report(1);\nReport(2);") << "the last used value, both lines";
@@ -531,8 +531,8 @@ TEST_F(MacroCommandsTest, TheRunDialogsHistoryKeysEditTheStoredHistory)
     M().MacroList.Clear();
     for (const char16_t* entry : {u"one.js", u"two.js", u"three.js"})
         M().MacroList.Add(entry);
-    ShowMacroRunForm(*window);
-    TMacroRunForm* form = MacroRunFormOf(*window);
+    ShowMacroForm(*window);
+    TMacroForm* form = MacroFormOf(*window);
     ASSERT_NE(form, nullptr);
     TComboBoxFx& box = *form->MacroComboBox;
     ASSERT_EQ(box.Items().Count(), 3);
@@ -570,8 +570,8 @@ TEST_F(MacroCommandsTest, ADroppedFileFillsTheRunDialogsComboBox)
     Host.Program.Options.TrayIcon = true;
     const String file = Write("dropped.js", "Report(\"dropped\");\r\n");
     TChildForm* window = CreateForm<TChildForm>(&Application());
-    ShowMacroRunForm(*window);
-    TMacroRunForm* form = MacroRunFormOf(*window);
+    ShowMacroForm(*window);
+    TMacroForm* form = MacroFormOf(*window);
     ASSERT_NE(form, nullptr);
     ASSERT_NE(form->MacroDragDropTarget, nullptr);
     IDataObject* data = GetFileDataObject(file);

@@ -53,7 +53,7 @@ TEST(OptionsModel, EveryPageRoundTripsAndTheHiddenFieldsStay)
     bool autoDisplay = false;
     TStringList stored;
     TPluginItems plugins;
-    std::vector<TExportFormat> formats;
+    TExportFormatItems formats;
     TOptions options; // the program's: Debug and TextSize are not in the dialog
     options.Debug = false;
     options.TextSize = 1;
@@ -88,7 +88,7 @@ TEST(OptionsModel, UncheckingEveryModeStoresAnEmptyList)
     int32_t barPos = 0;
     bool autoDisplay = true;
     TPluginItems plugins;
-    std::vector<TExportFormat> formats;
+    TExportFormatItems formats;
     TOptions options;
     model.Store(barPos, autoDisplay, modeList, plugins, formats, options);
     EXPECT_EQ(modeList.Count(), 0);

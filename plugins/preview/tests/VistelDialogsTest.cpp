@@ -172,8 +172,8 @@ protected:
 
     vistel::test::HostWindow Host;
     TOptions SavedOptions;
-    std::vector<TExportFormat> SavedFormats;
-    std::vector<TExportFormat> Formats;
+    TExportFormatItems SavedFormats;
+    TExportFormatItems Formats;
     TPluginItems Plugins;
     int32_t BarPos = 2;
     bool Auto = true;

@@ -17,10 +17,10 @@ class TLabel;
 class TPopupMenu;
 class TSpinEditEx;
 
-class TMacroRunForm final : public TCustomFindForm {
+class TMacroForm final : public TCustomFindForm {
 public:
-    // Made by the window (its owner) through ShowMacroRunForm.
-    TMacroRunForm(TComponent* owner, TChildForm& window);
+    // Made by the window (its owner) through ShowMacroForm.
+    TMacroForm(TComponent* owner, TChildForm& window);
 
     TLabel* MacroLabel = nullptr;
     TComboBoxFx* MacroComboBox = nullptr;
@@ -79,6 +79,6 @@ private:
 
 // The window's run dialog, made on first use and kept while it is open; shown modeless with the focus
 // in its combo box.
-void ShowMacroRunForm(TChildForm& window);
+void ShowMacroForm(TChildForm& window);
 // The window's open run dialog, else null.
-TMacroRunForm* MacroRunFormOf(const TChildForm& window);
+TMacroForm* MacroFormOf(const TChildForm& window);

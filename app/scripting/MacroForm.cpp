@@ -1,7 +1,7 @@
 // The run dialog: its controls at 96 DPI with their anchors, the multi-line memo, the placement,
 // filling the controls from the macro settings, the history keys and drops, and the run and close
 // buttons.
-#include "MacroRunForm.h"
+#include "MacroForm.h"
 
 #include "app/document/EditorForm.h"
 #include "app/scripting/MacroCommands.h"
@@ -58,13 +58,13 @@ std::vector<String> MacroFiles()
 
 } // namespace
 
-bool& TMacroRunForm::CloseWhenDone()
+bool& TMacroForm::CloseWhenDone()
 {
     static bool close = false;
     return close;
 }
 
-TMacroRunForm::TMacroRunForm(TComponent* owner, TChildForm& window) : TCustomFindForm(owner), FWindow(window)
+TMacroForm::TMacroForm(TComponent* owner, TChildForm& window) : TCustomFindForm(owner), FWindow(window)
 {
     PopupParent = &window;
     SetBorderIcons(BorderIcon::biSystemMenu);
@@ -159,7 +159,7 @@ TMacroRunForm::TMacroRunForm(TComponent* owner, TChildForm& window) : TCustomFin
     OnClose = [this](::TForm&, TCloseAction& action) { FormClose(action); };
 }
 
-void TMacroRunForm::CreateParams(TCreateParams& params)
+void TMacroForm::CreateParams(TCreateParams& params)
 {
     TCustomFindForm::CreateParams(params);
     // Above its owner window.
@@ -167,11 +167,11 @@ void TMacroRunForm::CreateParams(TCreateParams& params)
         params.WndParent = owner->Handle();
 }
 
-String TMacroRunForm::MacroText() const { return MacroComboBox->GetText(); }
+String TMacroForm::MacroText() const { return MacroComboBox->GetText(); }
 
-void TMacroRunForm::SetMacroText(const String& text) { MacroComboBox->SetText(text); }
+void TMacroForm::SetMacroText(const String& text) { MacroComboBox->SetText(text); }
 
-void TMacroRunForm::DoShow()
+void TMacroForm::DoShow()
 {
     // Centring and the multi-line switch while showing neither lose nor change the text.
     const String text = MacroText();
@@ -179,7 +179,7 @@ void TMacroRunForm::DoShow()
     SetMacroText(text);
 }
 
-void TMacroRunForm::FormShow()
+void TMacroForm::FormShow()
 {
     RememberNormalHeight();
     RememberShownBounds();
@@ -194,7 +194,7 @@ void TMacroRunForm::FormShow()
     UpdateControls();
 }
 
-void TMacroRunForm::ApplyMultiline()
+void TMacroForm::ApplyMultiline()
 {
     TProgramSettings* settings = ProgramSettings();
     if (!settings)
@@ -227,7 +227,7 @@ void TMacroRunForm::ApplyMultiline()
     Resize();
 }
 
-void TMacroRunForm::FormResize()
+void TMacroForm::FormResize()
 {
     if (!LayoutReady())
         return;
@@ -236,7 +236,7 @@ void TMacroRunForm::FormResize()
     LayoutHistoryBox(*MacroComboBox, *MacroButton, FComboBounds, 0, ExtraHeight());
 }
 
-void TMacroRunForm::FormClose(TCloseAction& action)
+void TMacroForm::FormClose(TCloseAction& action)
 {
     Store();
     if (TProgramSettings* settings = ProgramSettings())
@@ -248,7 +248,7 @@ void TMacroRunForm::FormClose(TCloseAction& action)
     action = TCloseAction::caFree;
 }
 
-void TMacroRunForm::Fill()
+void TMacroForm::Fill()
 {
     const TMacroSettings* m = Settings();
     if (!m)
@@ -270,14 +270,14 @@ void TMacroRunForm::Fill()
     UpdateControls();
 }
 
-void TMacroRunForm::UpdateControls()
+void TMacroForm::UpdateControls()
 {
     const String text = MacroText();
     MacroDefaultCheckBox->SetEnabled(!text.empty() && text != SRecordedMacro);
     MacroRepeatSpinEdit->SetEnabled(MacroRepeatCheckBox->Checked());
 }
 
-void TMacroRunForm::BuildPopupMenu()
+void TMacroForm::BuildPopupMenu()
 {
     PopupMenu->Items()->Clear();
     const TMacroSettings* m = Settings();
@@ -292,7 +292,7 @@ void TMacroRunForm::BuildPopupMenu()
     }
 }
 
-void TMacroRunForm::PopupMenuItemClick(int index)
+void TMacroForm::PopupMenuItemClick(int index)
 {
     TMacroSettings* m = Settings();
     if (!m)
@@ -314,7 +314,7 @@ void TMacroRunForm::PopupMenuItemClick(int index)
         MacroComboBox->SaveSelection();
 }
 
-void TMacroRunForm::DropFiles(TStringList& files)
+void TMacroForm::DropFiles(TStringList& files)
 {
     if (files.Count() == 0)
         return;
@@ -327,7 +327,7 @@ void TMacroRunForm::DropFiles(TStringList& files)
     UpdateControls();
 }
 
-void TMacroRunForm::Store()
+void TMacroForm::Store()
 {
     TMacroSettings* m = Settings();
     if (!m)
@@ -349,7 +349,7 @@ void TMacroRunForm::Store()
     }
 }
 
-void TMacroRunForm::Run()
+void TMacroForm::Run()
 {
     if (MacroText().empty())
         return;
@@ -359,24 +359,24 @@ void TMacroRunForm::Run()
         Close();
 }
 
-void TMacroRunForm::CloseDialog() { Close(); }
+void TMacroForm::CloseDialog() { Close(); }
 
-void ShowMacroRunForm(TChildForm& window)
+void ShowMacroForm(TChildForm& window)
 {
-    TMacroRunForm* form = MacroRunFormOf(window);
+    TMacroForm* form = MacroFormOf(window);
     if (!form)
-        form = window.Make<TMacroRunForm>(window);
+        form = window.Make<TMacroForm>(window);
     form->Fill();
     form->Show();
     form->MacroComboBox->SetFocus();
     form->MacroComboBox->SelectAll();
 }
 
-TMacroRunForm* MacroRunFormOf(const TChildForm& window)
+TMacroForm* MacroFormOf(const TChildForm& window)
 {
     // The window owns it: found among the window's components, so it goes with the window.
     for (int i = 0; i < window.ComponentCount(); ++i)
-        if (auto* form = dynamic_cast<TMacroRunForm*>(window.Components(i)); form && !form->Closed())
+        if (auto* form = dynamic_cast<TMacroForm*>(window.Components(i)); form && !form->Closed())
             return form;
     return nullptr;
 }
