@@ -298,8 +298,8 @@ public:
 
     void WndProc(TMessage& message) override;
     void DefaultHandler(TMessage& message) override;
-    // A DPI change of the form: m is the new pixels per inch, d the old.
-    void ChangeScale(int m, int d);
+    // A DPI change of the form: m is the new pixels per inch, d the old; the bounds scale by m / d.
+    void ChangeScale(int m, int d) override;
 
     // Marker slots, search-hit marks, per-row highlights, tokens and links, view-level operations,
     // gutter and ruler, background picture (engine/view).
