@@ -217,8 +217,10 @@ void UpdateDarkModeState()
     const bool active = s.Available && s.Preferred;
     SetDarkModeActive(active);
     s.ThemeServicesDark = active;
-    // Tips follow the theme services' flag: light text on the dark hint background.
+    // Tips follow the theme services' flag: light text on the dark hint background, in a frame of
+    // the palette's hint-frame colour.
     Application().HintTextColor = active ? DarkPalette::HintText : SystemColor(COLOR_INFOTEXT);
+    Application().HintFrameColor = active ? DarkPalette::HintFrame : clDefault;
 }
 
 bool DarkModeAvailable() noexcept { return S().Available; }
