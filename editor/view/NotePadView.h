@@ -97,6 +97,11 @@ public:
     void SetSearchRegEx(bool value);
     void SetSearchWholeWord(bool value);
     void SetSearchFuzzyOptions(const TFuzzyOptions& value);
+    bool SearchFuzzy() const noexcept { return FSearchFuzzy; }
+    bool SearchMatchCase() const noexcept { return FSearchMatchCase; }
+    bool SearchRegEx() const noexcept { return FSearchRegEx; }
+    bool SearchWholeWord() const noexcept { return FSearchWholeWord; }
+    const TFuzzyOptions& SearchFuzzyOptions() const noexcept { return FSearchFuzzyOptions; }
     const String& SearchText() const noexcept { return FSearchText; }
     void SetSearchText(const String& text);
     void SetBoxSelection(bool value);

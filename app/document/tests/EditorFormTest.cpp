@@ -206,6 +206,41 @@ TEST_F(EditorFormTest, SplitAndUnsplitKeepCaretAndText)
     EXPECT_EQ(doc->NotePad->GetSelStart() + doc->NotePad->GetSelLength(), 6);
 }
 
+TEST_F(EditorFormTest, TheSecondPaneTakesTheWholeSearchHighlight)
+{
+    TEditorForm* doc = Open();
+    doc->NotePad->SetText(u"Alpha alpha ALPHA");
+    const struct {
+        const char* Name;
+        bool MatchCase, RegEx, WholeWord, Fuzzy;
+        TFuzzyOptions Fuzziness;
+        String Text;
+    } cases[] = {
+        {"every switch on", true, true, true, true, {0x1, 80, 2}, u"al.ha"},
+        // The kept pane of the first split is reused: it must not keep what it took then.
+        {"mixed, into a reused pane", false, true, false, false, {0x403F, 66, 3}, u"alpha"},
+    };
+    for (const auto& c : cases) {
+        TNotePadEx& first = *doc->NotePad;
+        first.SetSearchMatchCase(c.MatchCase);
+        first.SetSearchRegEx(c.RegEx);
+        first.SetSearchWholeWord(c.WholeWord);
+        first.SetSearchFuzzy(c.Fuzzy);
+        first.SetSearchFuzzyOptions(c.Fuzziness);
+        first.SetSearchText(c.Text);
+        doc->Split(false);
+        ASSERT_NE(doc->SubNotePad(), nullptr) << c.Name;
+        const TNotePadEx& sub = *doc->SubNotePad();
+        EXPECT_EQ(sub.SearchMatchCase(), c.MatchCase) << c.Name;
+        EXPECT_EQ(sub.SearchRegEx(), c.RegEx) << c.Name;
+        EXPECT_EQ(sub.SearchWholeWord(), c.WholeWord) << c.Name;
+        EXPECT_EQ(sub.SearchFuzzy(), c.Fuzzy) << c.Name;
+        EXPECT_EQ(sub.SearchFuzzyOptions(), c.Fuzziness) << c.Name;
+        EXPECT_EQ(sub.SearchText(), c.Text) << c.Name;
+        doc->Unsplit(false);
+    }
+}
+
 // Whether window a lies above its sibling b.
 bool LiesAbove(HWND a, HWND b)
 {
