@@ -13,6 +13,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 namespace {
@@ -238,6 +240,61 @@ TEST_F(EditorFormTest, TheSecondPaneTakesTheWholeSearchHighlight)
         EXPECT_EQ(sub.SearchFuzzyOptions(), c.Fuzziness) << c.Name;
         EXPECT_EQ(sub.SearchText(), c.Text) << c.Name;
         doc->Unsplit(false);
+    }
+}
+
+TEST_F(EditorFormTest, ANewCaptionScrollsASingleRowOfTabsBackToTheActiveTab)
+{
+    std::vector<TEditorForm*> docs;
+    for (int i = 0; i < 30; ++i)
+        docs.push_back(Open());
+    Pump();
+    TPageControl& pages = *Window->Pages;
+    ASSERT_FALSE(pages.MultiLine());
+    HWND strip = pages.Handle();
+    HWND arrows = ::FindWindowExW(strip, nullptr, L"msctls_updown32", nullptr);
+    ASSERT_NE(arrows, nullptr) << "thirty tabs need the scroll arrows";
+    pages.SetActivePage(docs.back()->TabSheet());
+    // The strip's reselections of the active tab: a deselection, then the tab again.
+    int reselections = 0;
+    pages.WindowProc = [&, previous = pages.WindowProc](TMessage& message) {
+        if (message.Msg == TCM_SETCURSEL && message.WParam == static_cast<WPARAM>(-1))
+            ++reselections;
+        previous(message);
+    };
+    RECT client{};
+    ::GetClientRect(strip, &client);
+    const auto activeTabShown = [&] {
+        RECT tab{};
+        ::SendMessageW(strip, TCM_GETITEMRECT, static_cast<WPARAM>(pages.ActivePage()->TabIndex()),
+                       reinterpret_cast<LPARAM>(&tab));
+        return tab.left >= 0 && tab.right <= client.right;
+    };
+    const struct {
+        const char* Name;
+        bool TabAddRows;
+        String Suffix;
+        int Reselections;
+    } cases[] = {
+        {"a new caption", false, u" (2)", 1},
+        {"the same caption again", false, u" (2)", 0},
+        {"a new caption while rows may be added", true, u" (3)", 0},
+    };
+    for (const auto& c : cases) {
+        Options().TabAddRows = c.TabAddRows;
+        // The strip scrolled back to its first tab, as the user's clicks on its arrows do (one tab
+        // per message under Wine).
+        for (int i = 0; i < 40; ++i)
+            ::SendMessageW(strip, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), reinterpret_cast<LPARAM>(arrows));
+        ASSERT_FALSE(activeTabShown()) << c.Name;
+        reselections = 0;
+        Window->CaptionSuffix = c.Suffix;
+        docs.back()->UpdateCaption();
+        EXPECT_EQ(reselections, c.Reselections) << c.Name;
+        if (c.Reselections > 0) {
+            EXPECT_TRUE(activeTabShown()) << c.Name;
+        }
+        EXPECT_EQ(pages.ActivePage(), docs.back()->TabSheet()) << c.Name;
     }
 }
 
