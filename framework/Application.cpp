@@ -6,6 +6,7 @@
 #include "Form.h"
 #include "Menus.h"
 #include "StdControl.h"
+#include "GdiHandle.h"
 #include "Thread.h"
 #include "base/Exception.h"
 
@@ -20,6 +21,27 @@ namespace {
 
 // Timers of the application window: the pause before a tip shows, and how long it stays.
 constexpr UINT_PTR HintShowTimer = 1, HintHideTimer = 2;
+
+// The tip window's subclass: after the control has painted, its outermost pixel ring is drawn in
+// the application's HintFrameColor, whether the control draws that ring as a border or as client.
+LRESULT CALLBACK HintFrameProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR)
+{
+    if (msg == WM_NCDESTROY)
+        ::RemoveWindowSubclass(wnd, HintFrameProc, id);
+    const LRESULT result = ::DefSubclassProc(wnd, msg, wParam, lParam);
+    const TColor frame = Application().HintFrameColor;
+    if ((msg == WM_NCPAINT || msg == WM_PAINT) && frame != clDefault) {
+        RECT r{};
+        ::GetWindowRect(wnd, &r);
+        ::OffsetRect(&r, -r.left, -r.top);
+        if (HDC dc = ::GetWindowDC(wnd)) {
+            TBrushHandle brush(::CreateSolidBrush(ColorToRGB(frame)));
+            ::FrameRect(dc, &r, brush.Get());
+            ::ReleaseDC(wnd, dc);
+        }
+    }
+    return result;
+}
 
 } // namespace
 
@@ -328,6 +350,7 @@ void TApplication::ShowHintNow()
                                         0, 0, 0, 0, Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
         if (!FHintWindow)
             return;
+        ::SetWindowSubclass(FHintWindow, HintFrameProc, 1, 0);
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof(tool);
         tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;

@@ -90,6 +90,8 @@ public:
     // Colours of the tip window; the system's own (info background and text) unless changed.
     TColor HintColor = SystemColor(COLOR_INFOBK);
     TColor HintTextColor = SystemColor(COLOR_INFOTEXT);
+    // clDefault: the tip's own frame; any other colour: a 1-pixel frame in it.
+    TColor HintFrameColor = clDefault;
 
     std::function<void(std::exception_ptr error, const String& message)> OnException;
     std::function<void(bool& done)> OnIdle;

@@ -73,6 +73,11 @@ void TEditorForm::Split(bool splitVertical)
         NotePad->GetOptions(options);
         sub.SetOptions(options);
         sub.SetPartner(NotePad);
+        sub.SetSearchMatchCase(NotePad->SearchMatchCase());
+        sub.SetSearchRegEx(NotePad->SearchRegEx());
+        sub.SetSearchWholeWord(NotePad->SearchWholeWord());
+        sub.SetSearchFuzzy(NotePad->SearchFuzzy());
+        sub.SetSearchFuzzyOptions(NotePad->SearchFuzzyOptions());
         sub.SetSearchText(NotePad->SearchText());
         sub.SetFileNameLinks(NotePad->FileNameLinks());
         Realign();

@@ -22,6 +22,8 @@
 #include "framework/StatusBar.h"
 #include "framework/Timer.h"
 
+#include <windows.h>
+
 #include <vector>
 
 // <windows.h> maps FindText to the find dialog function; here it is the find text setting.
@@ -48,8 +50,15 @@ void TEditorForm::UpdateCaption()
     else
         look = {FFileName.empty() ? GetUntitledName() : ExtractFileName(FFileName), NotePad->Modified()};
     // Runs after nearly every change: the strip lays its tabs out again only for a new caption.
-    if (look.Text != FTabSheet->Caption())
+    if (look.Text != FTabSheet->Caption()) {
         FTabSheet->SetCaption(look.Text);
+        // A single row of tabs that scrolls (its arrows are an up-down child) may have moved the
+        // active tab out of view: selecting it again brings it back.
+        auto* pages = dynamic_cast<TPageControlEx*>(FTabSheet->PageControl());
+        if (pages && pages->HandleAllocated() && !Main->Settings().Options.TabAddRows &&
+            ::FindWindowExW(pages->Handle(), nullptr, L"msctls_updown32", nullptr))
+            pages->ReselectActiveTab(true);
+    }
     // The close button is painted apart from the strip, so a new mark needs a repaint of its own.
     if (FTabSheet->Modified() != look.ModifiedMark) {
         FTabSheet->SetModified(look.ModifiedMark);

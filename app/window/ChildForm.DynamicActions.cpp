@@ -10,6 +10,8 @@
 #include "app/window/MacroHooks.h"
 #include "app/window/PluginHooks.h"
 #include "app/window/WindowPopups.h"
+#include "app/window/WindowTexts.h"
+#include "base/Format.h"
 #include "engine/language/HunSpell.h"
 #include "editor/view/SharedEngines.h"
 #include "framework/ActnList.h"
@@ -97,7 +99,7 @@ std::vector<TDynamicItem> ModeListItems()
     for (int i = 0; i < modes.Count(); ++i) {
         TModeItem* item = modes.GetItem(i);
         const String caption = item->Mode().Caption();
-        items.push_back({caption, caption, caption + u"|" + caption, -1, item});
+        items.push_back({caption, caption, Format(ModeActionHintFormat, {caption, caption}), -1, item});
     }
     return items;
 }

@@ -11,6 +11,7 @@
 #include "app/window/WindowMessages.h"
 #include "base/FileAccess.h"
 #include "base/StringList.h"
+#include "framework/DarkModeState.h"
 #include "framework/DragDropClasses.h"
 #include "framework/Messages.h"
 #include "base/TextServices.h"
@@ -209,7 +210,7 @@ void TWindowDrops::CoolBarDragDropOver(int x, int y, bool& accept)
         accept = dynamic_cast<TPanelEx*>(under) != nullptr; // a plug-in band
     }
     if (markers.HandleAllocated()) {
-        if (DarkModeActive) // the editor's copy of the program's dark mode
+        if (DarkModeActive())
             ::SendMessageW(markers.Handle(), TB_SETINSERTMARKCOLOR, 0, 0xDFDFDF);
         markers.SetInsertMark(markButton, after);
     }

@@ -10,6 +10,9 @@ inline constexpr const char16_t* ProductName = u"Vesk";
 inline constexpr const char16_t* LineNumbersIntervalCaptionFormat = u"%d 行ごとに表示(&I)";
 inline constexpr const char16_t* LineNumbersIntervalHintFormat = u"行番号を %d 行ごとに表示|行番号を %d 行ごとに表示します。";
 
+// The hint of a mode's action; both %s are the mode's caption.
+inline constexpr const char16_t* ModeActionHintFormat = u"%s で編集|ファイルを %s で編集します。";
+
 // Width samples of the status-bar panels 1 to 7 (the mode name, caret position, selection, encoding,
 // line ending, overwrite and read-only marks).
 inline constexpr const char16_t* StatusWidthSampleMode = u"Text";

@@ -4,6 +4,7 @@
 
 #include "base/Format.h"
 #include "editor/input/ScrollBarMarkerLayout.h"
+#include "framework/DarkModeState.h"
 #include "framework/ScrollBarTheme.h"
 #include "editor/view/ColorUtils.h"
 #include "framework/Graphics.h"
@@ -113,7 +114,7 @@ void TNotePadEx::PaintBar(HDC dc, bool vertical)
             if (styled && FBars->Win11 && MarkersShownOn(vertical) && !trackArea.IsEmpty()) {
                 const int inset = MulDiv(4, dpi, 96);
                 Fill(mem, vertical ? Deflate(thumb, inset, 0) : Deflate(thumb, 0, inset),
-                     DarkModeActive ? 0x959595 : 0x858585);
+                     DarkModeActive() ? 0x959595 : 0x858585);
             } else if (!styled || !DrawScrollBarElement(mem, thumbState, t, dpi)) {
                 ::DrawEdge(mem, &t, EDGE_RAISED, BF_RECT | BF_ADJUST);
                 ::FillRect(mem, &t, ::GetSysColorBrush(COLOR_BTNFACE));
@@ -146,7 +147,7 @@ bool TNotePadEx::DrawArrow(HDC dc, uint8_t barState, const RECT& rect, int dpi)
 {
     const int w = rect.right - rect.left, h = rect.bottom - rect.top;
     auto found = std::find_if(FArrowPictures.begin(), FArrowPictures.end(), [&](const TArrowPicture& p) {
-        return p.State == barState && p.Width == w && p.Height == h && p.Dpi == dpi && p.Dark == DarkModeActive;
+        return p.State == barState && p.Width == w && p.Height == h && p.Dpi == dpi && p.Dark == DarkModeActive();
     });
     if (found == FArrowPictures.end()) {
         // Drawn on a new bitmap, as the bar's own picture starts where the arrows go.
@@ -162,7 +163,7 @@ bool TNotePadEx::DrawArrow(HDC dc, uint8_t barState, const RECT& rect, int dpi)
         // A handful of states and sizes are in use at a time; a new DPI or theme starts over.
         if (FArrowPictures.size() >= 32)
             FArrowPictures.clear();
-        FArrowPictures.push_back({barState, w, h, dpi, DarkModeActive, std::move(bitmap)});
+        FArrowPictures.push_back({barState, w, h, dpi, DarkModeActive(), std::move(bitmap)});
         found = FArrowPictures.end() - 1;
     }
     ScopedMemoryDC source(dc);
@@ -189,7 +190,7 @@ void TNotePadEx::PaintMarkers(HDC dc, bool vertical, const TRect& track)
     const TMarkerColors colors =
         ResolveMarkerColors(FOptions.ScrollBarModified.BackColor, FOptions.ScrollBarSaved.BackColor,
                             FOptions.ScrollBarBookmark.BackColor, FOptions.ScrollBarFound.BackColor,
-                            FOptions.ScrollBarCaret.BackColor, DarkModeActive);
+                            FOptions.ScrollBarCaret.BackColor, DarkModeActive());
     if (track.Width() <= 0 || track.Height() <= 0)
         return;
     const int32_t lines = FStrings->GetCount();
@@ -250,7 +251,7 @@ void TNotePadEx::RebuildMarkerCache(bool vertical, const TRect& track, int32_t l
     const TMarkerColors colors =
         ResolveMarkerColors(FOptions.ScrollBarModified.BackColor, FOptions.ScrollBarSaved.BackColor,
                             FOptions.ScrollBarBookmark.BackColor, FOptions.ScrollBarFound.BackColor,
-                            FOptions.ScrollBarCaret.BackColor, DarkModeActive);
+                            FOptions.ScrollBarCaret.BackColor, DarkModeActive());
     const int32_t extent = vertical ? h : w, thickness = vertical ? w : h;
     const int dpi = BarDpi();
     auto mark = [&](int32_t slot, TMarkKind kind, TColor color) {

@@ -2,6 +2,7 @@
 // mouse over the own-drawn bars (hot, pressed, thumb drag, bar menus).
 #include "editor/input/NotePadEx.h"
 
+#include "framework/DarkModeState.h"
 #include "framework/Form.h"
 #include "framework/Menus.h"
 
@@ -104,7 +105,7 @@ void TNotePadEx::PaintSizeBox()
     TBrushHandle brush;
     if (FScrollBarStyle == TScrollBarStyle::GeneralColors)
         brush.Reset(::CreateSolidBrush(ColorToRGB(BarBackground())));
-    else if (DarkModeActive)
+    else if (DarkModeActive())
         brush.Reset(::CreateSolidBrush(0x2F2F2F));
     FBars->PaintSizeBox(brush ? brush.Get() : ::GetSysColorBrush(COLOR_BTNFACE),
                         FBorderStyle != TBorderStyle::bsNone);
@@ -114,7 +115,7 @@ bool TNotePadEx::PaintFrame()
 {
     HWND wnd = Handle();
     // Without a parent there are no overlays; the dark frame is the view's own and draws no bars.
-    if (!::GetParent(wnd) || (DarkModeActive && FBorderStyle != TBorderStyle::bsNone))
+    if (!::GetParent(wnd) || (DarkModeActive() && FBorderStyle != TBorderStyle::bsNone))
         return false;
     const LONG_PTR style = ::GetWindowLongPtrW(wnd, GWL_STYLE);
     const LONG_PTR exStyle = ::GetWindowLongPtrW(wnd, GWL_EXSTYLE);

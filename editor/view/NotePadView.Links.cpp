@@ -201,6 +201,8 @@ void TNotePadView::LinkAt(String& text, String& fileName, int32_t& line, int32_t
     TokenAt(at.X, at.Y, prevStart, start, length, isURL, isFileName, isColorString);
     const String token = FStrings->TextBuffer().Copy(start, length);
     if (isFileName) {
+        // A reference to a file that doesn't exist keeps the token as its text, so it can still be copied.
+        text = token;
         ExtractFileReference(token, fileName, line, column);
         if (fileName.empty())
             return;
@@ -214,6 +216,7 @@ void TNotePadView::LinkAt(String& text, String& fileName, int32_t& line, int32_t
         suffix.append(":");
         text = fileName + Utf8ToString(suffix);
     } else if (isColorString) {
+        text = token;
         ParseColorString(token, color);
         pos = start;
         len = length;

@@ -6,11 +6,11 @@
 #include "engine/text/WorkArrays.h"
 #include "editor/view/ColorUtils.h"
 #include "editor/view/DWriteContext.h"
+#include "framework/DarkModeState.h"
 
 #include <algorithm>
 #include <vector>
 
-bool DarkModeActive = false;
 HRGN UpdateRegion = nullptr;
 
 namespace {
@@ -42,7 +42,7 @@ void TNotePadView::WMPaint(TMessage& message)
 
 void TNotePadView::WMNCPaint(TMessage& message)
 {
-    if (!DarkModeActive || FBorderStyle == TBorderStyle::bsNone) {
+    if (!DarkModeActive() || FBorderStyle == TBorderStyle::bsNone) {
         TCustomControl::WndProc(message);
         return;
     }

@@ -1,6 +1,8 @@
 // TNotePadView: scroll position, visible rows and columns, the scroll bars, row invalidation and resizing.
 #include "NotePadView.h"
 
+#include "framework/DarkModeState.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -160,6 +162,6 @@ void TNotePadView::WMSize(TMessage& message)
     TNotePadView* partner = OwnerView ? OwnerView : SecondView;
     if (partner && FOptions.Graphic)
         partner->Invalidate();
-    if (DarkModeActive)
+    if (DarkModeActive())
         ::SendMessageW(Handle(), WM_NCPAINT, 1, 0);
 }

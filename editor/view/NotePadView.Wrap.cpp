@@ -49,6 +49,8 @@ bool TNotePadView::UpdateWordWrap()
         FMetricsValid = false;
         return false;
     }
+    // An open composition is committed before its rows move.
+    CompleteComposition();
     FMetricsValid = false;
     ResetKeepX();
     FStrings->FTopLine = -1;
@@ -101,6 +103,7 @@ bool TNotePadView::UpdateWordWrap()
 
 void TNotePadView::SetWrapMode(TWrapMode mode)
 {
+    CompleteComposition();
     ResetKeepX();
     FWrapMode = mode;
     BoxToSelectionsIfSpanning();
@@ -113,6 +116,7 @@ void TNotePadView::SetMaxLineLength(int32_t columns)
     const int32_t width = std::max(MinLineLength, std::min(columns, MaxLineLength));
     if (width == FFixedWrapWidth)
         return;
+    CompleteComposition();
     ResetKeepX();
     FFixedWrapWidth = width; // waits for wrap mode 1 when another mode is on
     UpdateScrollBars();

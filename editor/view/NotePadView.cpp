@@ -5,6 +5,7 @@
 #include "engine/text/WorkArrays.h"
 #include "editor/view/ColorUtils.h"
 #include "editor/view/FontUtils.h"
+#include "editor/view/TouchGestures.h"
 #include "framework/Form.h"
 #include "framework/Screen.h"
 #include "framework/Timer.h"
@@ -274,6 +275,7 @@ void TNotePadView::SetBorderStyle(TBorderStyle style)
 
 void TNotePadView::ChangeScale(int m, int d)
 {
+    TCustomControl::ChangeScale(m, d);
     if (m == d)
         return;
     ResetKeepX();
@@ -353,6 +355,10 @@ void TNotePadView::WndProc(TMessage& message)
     case WM_NCPAINT:
         WMNCPaint(message);
         return;
+    case WM_GESTURENOTIFY:
+        // A gesture starts: the control's set applies to it; the message goes on to the default.
+        ApplyEditorGestures(Handle());
+        break;
     default:
         break;
     }

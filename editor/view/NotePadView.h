@@ -97,6 +97,11 @@ public:
     void SetSearchRegEx(bool value);
     void SetSearchWholeWord(bool value);
     void SetSearchFuzzyOptions(const TFuzzyOptions& value);
+    bool SearchFuzzy() const noexcept { return FSearchFuzzy; }
+    bool SearchMatchCase() const noexcept { return FSearchMatchCase; }
+    bool SearchRegEx() const noexcept { return FSearchRegEx; }
+    bool SearchWholeWord() const noexcept { return FSearchWholeWord; }
+    const TFuzzyOptions& SearchFuzzyOptions() const noexcept { return FSearchFuzzyOptions; }
     const String& SearchText() const noexcept { return FSearchText; }
     void SetSearchText(const String& text);
     void SetBoxSelection(bool value);
@@ -298,8 +303,8 @@ public:
 
     void WndProc(TMessage& message) override;
     void DefaultHandler(TMessage& message) override;
-    // A DPI change of the form: m is the new pixels per inch, d the old.
-    void ChangeScale(int m, int d);
+    // A DPI change of the form: m is the new pixels per inch, d the old; the bounds scale by m / d.
+    void ChangeScale(int m, int d) override;
 
     // Marker slots, search-hit marks, per-row highlights, tokens and links, view-level operations,
     // gutter and ruler, background picture (engine/view).

@@ -36,8 +36,6 @@ constexpr uint8_t Top = 0x04;    // put the caret row at the top
 constexpr uint8_t Always = 0x08; // even when the caret row is inside the margins
 } // namespace ScrollFlag
 
-// Set by the theming code while the program draws in dark mode; the editor then draws its own border.
-extern bool DarkModeActive;
 // True while editor controls use the system scroll bars (scroll-bar style 0): the accessibility
 // provider then reports the view itself as its host window.
 extern bool SystemScrollBars;

@@ -4,8 +4,10 @@
 
 #include "framework/ApplicationEvents.h"
 #include "framework/Button.h"
+#include "framework/Graphics.h"
 #include "framework/Menus.h"
 
+#include <cwchar>
 #include <memory>
 
 namespace {
@@ -471,6 +473,75 @@ TEST(HintTest, ThePointerOverAControlGivesItsLongHintThenItsShortTip)
     Application().HintPause = pause;
     Application().OnHint = nullptr;
     Application().OnShowHint = nullptr;
+}
+
+TEST(HintTest, TheTipIsDrawnInTheApplicationsColoursInsideItsFrame)
+{
+    TQuietForm form(nullptr);
+    form.SetBounds(300, 300, 200, 100);
+    form.Show();
+    auto* probe = form.Make<TKeyProbe>();
+    probe->SetParent(&form);
+    probe->SetBounds(10, 10, 80, 40);
+    probe->Hint = u"tip";
+    probe->ShowHint = true;
+    const int pause = Application().HintPause;
+    Application().HintPause = 10;
+    Application().HintColor = 0x2B2B2B;
+    Application().HintTextColor = 0xDFDFDF;
+    // The tip shown, then each frame colour in turn on its next paint.
+    POINT p{30, 30};
+    ::ClientToScreen(form.Handle(), &p);
+    ::SetCursorPos(p.x, p.y);
+    Application().Idle();
+    HWND tip = nullptr;
+    for (int i = 0; i < 200 && !tip; ++i) {
+        ::Sleep(10);
+        Application().ProcessMessages();
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND wnd, LPARAM found) {
+                wchar_t name[32] = {};
+                ::GetClassNameW(wnd, name, 32);
+                if (::IsWindowVisible(wnd) && wcscmp(name, L"tooltips_class32") == 0) {
+                    *reinterpret_cast<HWND*>(found) = wnd;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&tip));
+    }
+    ASSERT_NE(tip, nullptr) << "the tip shows";
+    const struct {
+        const char* Name;
+        TColor Frame;
+    } cases[] = {{"the dark frame", 0x767676}, {"another colour", 0x0000FF}, {"the tip's own frame", clDefault}};
+    for (const auto& c : cases) {
+        Application().HintFrameColor = c.Frame;
+        ::RedrawWindow(tip, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        ::GdiFlush();
+        RECT r{};
+        ::GetWindowRect(tip, &r);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        HDC dc = ::GetWindowDC(tip);
+        const COLORREF ring[] = {::GetPixel(dc, 0, 0), ::GetPixel(dc, w - 1, h - 1), ::GetPixel(dc, 0, h / 2),
+                                 ::GetPixel(dc, w / 2, 0)};
+        const COLORREF inside = ::GetPixel(dc, 2, h / 2);
+        ::ReleaseDC(tip, dc);
+        for (COLORREF pixel : ring)
+            if (c.Frame == clDefault)
+                EXPECT_NE(pixel, ColorToRGB(0x767676)) << c.Name;
+            else
+                EXPECT_EQ(pixel, ColorToRGB(c.Frame)) << c.Name;
+        EXPECT_EQ(inside, ColorToRGB(0x2B2B2B)) << c.Name << ": the frame is one pixel";
+    }
+    ::SetCursorPos(5, 5);
+    Application().Idle();
+    Application().CancelHint();
+    Application().HintPause = pause;
+    Application().HintColor = SystemColor(COLOR_INFOBK);
+    Application().HintTextColor = SystemColor(COLOR_INFOTEXT);
+    Application().HintFrameColor = clDefault;
 }
 
 } // namespace

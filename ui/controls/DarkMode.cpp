@@ -49,7 +49,6 @@ struct State {
     EntryPoints Entries;
     bool Available = false;
     bool Preferred = false;
-    bool Active = false;
     bool HighContrast = false;
     bool ThemeServicesDark = false;
     int UpdateBuildRevision = 0;
@@ -215,15 +214,17 @@ void UpdateDarkModeState()
 {
     State& s = S();
     s.Preferred = SystemUsesDarkMode() && !IsHighContrast();
-    s.Active = s.Available && s.Preferred;
-    s.ThemeServicesDark = s.Active;
-    // Tips follow the theme services' flag: light text on the dark hint background.
-    Application().HintTextColor = s.Active ? DarkPalette::HintText : SystemColor(COLOR_INFOTEXT);
+    const bool active = s.Available && s.Preferred;
+    SetDarkModeActive(active);
+    s.ThemeServicesDark = active;
+    // Tips follow the theme services' flag: light text on the dark hint background, in a frame of
+    // the palette's hint-frame colour.
+    Application().HintTextColor = active ? DarkPalette::HintText : SystemColor(COLOR_INFOTEXT);
+    Application().HintFrameColor = active ? DarkPalette::HintFrame : clDefault;
 }
 
 bool DarkModeAvailable() noexcept { return S().Available; }
 bool DarkModePreferred() noexcept { return S().Preferred; }
-bool DarkModeActive() noexcept { return S().Active; }
 bool HighContrastActive() noexcept { return S().HighContrast; }
 void SetHighContrastActive(bool active) noexcept { S().HighContrast = active; }
 int UpdateBuildRevision() noexcept { return S().UpdateBuildRevision; }

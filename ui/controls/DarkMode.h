@@ -3,6 +3,8 @@
 // and the broadcast that says the colour scheme changed. UI thread, except loading and counting.
 #pragma once
 
+#include "framework/DarkModeState.h"
+
 #include <windows.h>
 
 // Loads and binds the library once per process (counted; also a failed load counts). True when
@@ -37,8 +39,8 @@ int GetUpdateBuildRevision();
 bool DarkModeAvailable() noexcept;
 // The system asks apps to be dark and high contrast is off.
 bool DarkModePreferred() noexcept;
-// DarkModeAvailable and DarkModePreferred: what every owner-painted dark control tests.
-bool DarkModeActive() noexcept;
+// DarkModeActive (framework/DarkModeState.h): DarkModeAvailable and DarkModePreferred, what every
+// owner-painted dark control and the editor control test.
 // High contrast is on: set at start, refreshed by the shell on every WM_SETTINGCHANGE.
 bool HighContrastActive() noexcept;
 void SetHighContrastActive(bool active) noexcept;

@@ -59,7 +59,8 @@ void FakeWindow::PageControlChange()
 // The name alone: the tests of the document look at what it names its tab.
 TChildFormServices::TTabCaption FakeWindow::TabCaption(TEditorForm* document)
 {
-    return {document->FileName().empty() ? document->GetUntitledName() : ExtractFileName(document->FileName()),
+    return {(document->FileName().empty() ? document->GetUntitledName() : ExtractFileName(document->FileName())) +
+                CaptionSuffix,
             document->NotePad->Modified()};
 }
 

@@ -30,6 +30,7 @@ public:
     int Released = 0;
     bool Tabs = true;
     String CharCount;
+    String CaptionSuffix; // appended to every tab caption
     std::vector<String> Panel0Texts; // every text panel 0 was given (the status bar's own messages)
     std::vector<TEditorForm*> ActionUpdates; // the documents that set the window's action states
 

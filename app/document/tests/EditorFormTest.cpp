@@ -13,6 +13,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 namespace {
@@ -204,6 +206,96 @@ TEST_F(EditorFormTest, SplitAndUnsplitKeepCaretAndText)
     EXPECT_EQ(doc->NotePad->Align(), TAlign::alClient);
     EXPECT_EQ(doc->NotePad->GetText(), u"one\ntwo\nthree");
     EXPECT_EQ(doc->NotePad->GetSelStart() + doc->NotePad->GetSelLength(), 6);
+}
+
+TEST_F(EditorFormTest, TheSecondPaneTakesTheWholeSearchHighlight)
+{
+    TEditorForm* doc = Open();
+    doc->NotePad->SetText(u"Alpha alpha ALPHA");
+    const struct {
+        const char* Name;
+        bool MatchCase, RegEx, WholeWord, Fuzzy;
+        TFuzzyOptions Fuzziness;
+        String Text;
+    } cases[] = {
+        {"every switch on", true, true, true, true, {0x1, 80, 2}, u"al.ha"},
+        // The kept pane of the first split is reused: it must not keep what it took then.
+        {"mixed, into a reused pane", false, true, false, false, {0x403F, 66, 3}, u"alpha"},
+    };
+    for (const auto& c : cases) {
+        TNotePadEx& first = *doc->NotePad;
+        first.SetSearchMatchCase(c.MatchCase);
+        first.SetSearchRegEx(c.RegEx);
+        first.SetSearchWholeWord(c.WholeWord);
+        first.SetSearchFuzzy(c.Fuzzy);
+        first.SetSearchFuzzyOptions(c.Fuzziness);
+        first.SetSearchText(c.Text);
+        doc->Split(false);
+        ASSERT_NE(doc->SubNotePad(), nullptr) << c.Name;
+        const TNotePadEx& sub = *doc->SubNotePad();
+        EXPECT_EQ(sub.SearchMatchCase(), c.MatchCase) << c.Name;
+        EXPECT_EQ(sub.SearchRegEx(), c.RegEx) << c.Name;
+        EXPECT_EQ(sub.SearchWholeWord(), c.WholeWord) << c.Name;
+        EXPECT_EQ(sub.SearchFuzzy(), c.Fuzzy) << c.Name;
+        EXPECT_EQ(sub.SearchFuzzyOptions(), c.Fuzziness) << c.Name;
+        EXPECT_EQ(sub.SearchText(), c.Text) << c.Name;
+        doc->Unsplit(false);
+    }
+}
+
+TEST_F(EditorFormTest, ANewCaptionScrollsASingleRowOfTabsBackToTheActiveTab)
+{
+    std::vector<TEditorForm*> docs;
+    for (int i = 0; i < 30; ++i)
+        docs.push_back(Open());
+    Pump();
+    TPageControl& pages = *Window->Pages;
+    ASSERT_FALSE(pages.MultiLine());
+    HWND strip = pages.Handle();
+    HWND arrows = ::FindWindowExW(strip, nullptr, L"msctls_updown32", nullptr);
+    ASSERT_NE(arrows, nullptr) << "thirty tabs need the scroll arrows";
+    pages.SetActivePage(docs.back()->TabSheet());
+    // The strip's reselections of the active tab: a deselection, then the tab again.
+    int reselections = 0;
+    pages.WindowProc = [&, previous = pages.WindowProc](TMessage& message) {
+        if (message.Msg == TCM_SETCURSEL && message.WParam == static_cast<WPARAM>(-1))
+            ++reselections;
+        previous(message);
+    };
+    RECT client{};
+    ::GetClientRect(strip, &client);
+    const auto activeTabShown = [&] {
+        RECT tab{};
+        ::SendMessageW(strip, TCM_GETITEMRECT, static_cast<WPARAM>(pages.ActivePage()->TabIndex()),
+                       reinterpret_cast<LPARAM>(&tab));
+        return tab.left >= 0 && tab.right <= client.right;
+    };
+    const struct {
+        const char* Name;
+        bool TabAddRows;
+        String Suffix;
+        int Reselections;
+    } cases[] = {
+        {"a new caption", false, u" (2)", 1},
+        {"the same caption again", false, u" (2)", 0},
+        {"a new caption while rows may be added", true, u" (3)", 0},
+    };
+    for (const auto& c : cases) {
+        Options().TabAddRows = c.TabAddRows;
+        // The strip scrolled back to its first tab, as the user's clicks on its arrows do (one tab
+        // per message under Wine).
+        for (int i = 0; i < 40; ++i)
+            ::SendMessageW(strip, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), reinterpret_cast<LPARAM>(arrows));
+        ASSERT_FALSE(activeTabShown()) << c.Name;
+        reselections = 0;
+        Window->CaptionSuffix = c.Suffix;
+        docs.back()->UpdateCaption();
+        EXPECT_EQ(reselections, c.Reselections) << c.Name;
+        if (c.Reselections > 0) {
+            EXPECT_TRUE(activeTabShown()) << c.Name;
+        }
+        EXPECT_EQ(pages.ActivePage(), docs.back()->TabSheet()) << c.Name;
+    }
 }
 
 // Whether window a lies above its sibling b.

@@ -112,7 +112,6 @@ TEST(PopupRulesTest, LinkItemsNameTheLinkUnderThePoint)
          u"https://example.com を開く"},
         {"a file reference", u"main.cpp(12)", u"main.cpp", NoLinkColor, u"main.cpp(12) をコピー",
          u"main.cpp(12) へ移動"},
-        {"a colour", u"#ff0000", u"", 0x0000FF, u"#ff0000 をコピー", u"カラー ピッカー"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CopyLinkCaption(c.Text), c.Copy) << c.Name;

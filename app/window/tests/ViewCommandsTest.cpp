@@ -282,6 +282,8 @@ TEST_F(ViewCommandsTest, ModeActionsFollowTheModeListByIdString)
     ASSERT_EQ(static_cast<int>(before.size()), ModeItems().Count());
     EXPECT_EQ(before[0]->HelpContext, 5120);
     EXPECT_EQ(before[1]->HelpContext, 5121);
+    const String caption = before[1]->Caption();
+    EXPECT_EQ(before[1]->Hint(), caption + u" で編集|ファイルを " + caption + u" で編集します。");
     before[1]->SetShortCut(0x4000 | 'J'); // the user's key for the second mode
     const String oldName = before[0]->Name;
 
@@ -293,6 +295,7 @@ TEST_F(ViewCommandsTest, ModeActionsFollowTheModeListByIdString)
     const std::vector<TModeAction*> after = modeActions();
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after[0]->Caption(), u"Renamed");
+    EXPECT_EQ(after[0]->Hint(), u"Renamed で編集|ファイルを Renamed で編集します。");
     EXPECT_EQ(after[0]->Name, u"Modes" + GetMD5IdString(u"RENAMED"));
     EXPECT_EQ(after[1], before[1]) << "kept by its ID string";
     EXPECT_EQ(after[1]->ShortCut(), 0x4000 | 'J');

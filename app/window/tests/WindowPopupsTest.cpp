@@ -166,6 +166,36 @@ TEST_F(WindowPopupsTest, AFileReferenceOffersToGoToTheFile)
     EXPECT_EQ(CopyLink->Caption(), Window->Popups().PopupLink() + u" をコピー");
 }
 
+TEST_F(WindowPopupsTest, AColourAndAMissingFileAreLinksTheMenuCanCopy)
+{
+    TNotePadOptions options = Editor->Options();
+    options.ColorPicker = true;
+    Editor->SetOptions(options);
+    Editor->SetFileNameLinks(true);
+    const struct {
+        const char* Name;
+        String Text;
+        const char16_t* At;
+        String Link, Copy, Open;
+        uint32_t Color;
+    } cases[] = {
+        {"a colour string", u"background #FF8000 here", u"8000", u"#FF8000", u"#FF8000 をコピー", u"カラー ピッカー", 0x0080FF},
+        {"a reference to a missing file", u"vesk-no-such-file.txt(4): error", u"such", u"vesk-no-such-file.txt(4):",
+         u"vesk-no-such-file.txt(4): をコピー", u"vesk-no-such-file.txt(4): を開く", NoLinkColor},
+    };
+    for (const auto& c : cases) {
+        PlaceCaret(c.Text, c.At);
+        OpenContextMenu();
+        EXPECT_EQ(Window->Popups().PopupLink(), c.Link) << c.Name;
+        EXPECT_TRUE(Window->Popups().PopupLinkFile().empty()) << c.Name;
+        EXPECT_EQ(Window->Popups().PopupLinkColor(), c.Color) << c.Name;
+        EXPECT_EQ(CopyLink->Caption(), c.Copy) << c.Name;
+        EXPECT_EQ(OpenLink->Caption(), c.Open) << c.Name;
+        EXPECT_TRUE(Window->Action(u"EditCopyLinkAction")->Enabled()) << c.Name;
+        EXPECT_TRUE(Window->Action(u"EditOpenLinkAction")->Enabled()) << c.Name;
+    }
+}
+
 TEST_F(WindowPopupsTest, SuggestionsAreNumberedOrThePlaceholderSaysThereAreNone)
 {
     // No misspelt word: the disabled placeholder and no ignore or add items.

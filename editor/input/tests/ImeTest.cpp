@@ -179,6 +179,40 @@ TEST_F(ImeTest, RealCompositionIsInlineWithoutUndoAndItsResultIsOneStep)
     EXPECT_FALSE(View->GetCanUndo());
 }
 
+TEST_F(ImeTest, ChangingTheWrapCommitsAnOpenCompositionFirst)
+{
+    const struct {
+        const char* Name;
+        TWrapMode Before; // laid out in this mode before the composition starts
+        void (*Change)(TNotePad&);
+    } cases[] = {
+        {"the wrap mode", TWrapMode::None, [](TNotePad& v) { v.SetWrapMode(TWrapMode::Columns); }},
+        {"the wrap width", TWrapMode::None, [](TNotePad& v) { v.SetMaxLineLength(v.FixedWrapWidth() + 10); }},
+        {"a re-wrap at a new window width", TWrapMode::Window, [](TNotePad& v) {
+             v.SetBounds(v.Left(), v.Top(), v.Width() - 80, v.Height());
+             (void)v.UpdateWordWrap();
+         }},
+    };
+    const ScopedInputContext context(View->Handle());
+    ASSERT_NE(context.Get(), nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        View->SetBounds(View->Left(), View->Top(), 400, View->Height());
+        View->SetWrapMode(c.Before);
+        View->SetText(u"abc");
+        Layout();
+        View->SetSelStart(1);
+        View->ClearUndo();
+        const wchar_t text[] = L"にほんご";
+        ASSERT_TRUE(::ImmSetCompositionStringW(context.Get(), SCS_SETSTR, const_cast<wchar_t*>(text), 8, nullptr, 0));
+        ASSERT_TRUE(PumpUntil([&] { return View->ImeComposing(); }));
+        c.Change(*View);
+        EXPECT_TRUE(PumpUntil([&] { return !View->ImeComposing(); })) << "the composition is over";
+        EXPECT_EQ(View->GetText(), U("aにほんごbc"));
+        EXPECT_TRUE(View->GetCanUndo()) << "committed as typed text, not left as a composition";
+    }
+}
+
 TEST_F(ImeTest, PlatformCompositionTypesEachCharacterWithUndoCharByChar)
 {
     Apply([](TNotePadOptions& o) { o.UndoCharByChar = true; });

@@ -3,6 +3,7 @@
 // messages, the bar menus and the scroll-bar markers with their cache.
 #include "editor/input/NotePadEx.h"
 #include "editor/input/ScrollBarMarkerLayout.h"
+#include "framework/DarkModeState.h"
 #include "framework/ScrollBarTheme.h"
 #include "editor/view/ColorUtils.h"
 #include "editor/view/tests/NotePadFixture.h"
@@ -374,9 +375,9 @@ TEST_F(NotePadExTest, ThemedArrowsAreDrawnOncePerStateAndCopiedAfterwards)
     ::SendMessageW(View->Handle(), WM_THEMECHANGED, 0, 0);
     { const TBarPicture picture(*View, true); }
     EXPECT_EQ(arrows.size(), 5u) << "a new theme draws them again";
-    DarkModeActive = true;
+    SetDarkModeActive(true);
     { const TBarPicture picture(*View, true); }
-    DarkModeActive = false;
+    SetDarkModeActive(false);
     EXPECT_EQ(arrows.size(), 7u) << "so does dark mode";
 }
 
@@ -484,10 +485,10 @@ TEST_F(NotePadExTest, OwnDrawnStylesKeepTheFrameAndTheCornerBox)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         View->SetBorderStyle(c.Border);
-        DarkModeActive = c.Dark;
+        SetDarkModeActive(c.Dark);
         Style(c.Style);
         const TFrame frame = paint();
-        DarkModeActive = false;
+        SetDarkModeActive(false);
         if (c.Border == TBorderStyle::bsNone)
             EXPECT_TRUE(frame.Ring.empty());
         else if (c.Frame == CLR_INVALID)

@@ -534,6 +534,51 @@ TEST_F(NotePadLinkTest, FileReferencesAndColourStrings)
     std::remove("marks-ref.txt");
 }
 
+TEST_F(NotePadLinkTest, LinkAtGivesEveryKindOfLinkItsText)
+{
+    std::ofstream("marks-linkat.txt") << "x";
+    Apply([](TNotePadOptions& o) { o.ColorPicker = true; });
+    const struct {
+        const char* Name;
+        bool FileLinks; // the view's file-name links
+        String Source;
+        int32_t Caret; // 0-based offset
+        String Text, FileName;
+        int32_t Line, Column;
+        TColor Color;
+        int32_t Pos, Len;
+    } cases[] = {
+        {"a web link", false, u"see http://example.com/x now", 8, u"http://example.com/x", u"", -1, -1, clNone, -1, -1},
+        {"a file reference", true, u"marks-linkat.txt(3,4): error", 2, u"marks-linkat.txt(3,4):", u"marks-linkat.txt", 3,
+         4, clNone, -1, -1},
+        {"a line without a column", true, u"marks-linkat.txt(12): error", 2, u"marks-linkat.txt(12,1):",
+         u"marks-linkat.txt", 12, 1, clNone, -1, -1},
+        // Copy Link and the menu's link items need a text for these two as well.
+        {"a reference to a missing file", true, u"marks-missing.txt(3): error", 2, u"marks-missing.txt(3):", u"", -1, -1,
+         clNone, -1, -1},
+        {"a colour string", true, u"colour #FF0000 here", 9, u"#FF0000", u"", -1, -1, 0x0000FF, 7, 7},
+        {"a plain word", true, u"nothing to follow", 2, u"", u"", -1, -1, clNone, -1, -1},
+    };
+    for (const auto& c : cases) {
+        View->SetFileNameLinks(c.FileLinks);
+        View->SetText(c.Source);
+        Layout();
+        View->Select(c.Caret, 0);
+        String text = u"stale", fileName = u"stale";
+        int32_t line = 0, column = 0, pos = 0, len = 0;
+        TColor color = 0;
+        View->LinkAt(text, fileName, line, column, color, pos, len);
+        EXPECT_EQ(text, c.Text) << c.Name;
+        EXPECT_EQ(fileName, c.FileName) << c.Name;
+        EXPECT_EQ(line, c.Line) << c.Name;
+        EXPECT_EQ(column, c.Column) << c.Name;
+        EXPECT_EQ(color, c.Color) << c.Name;
+        EXPECT_EQ(pos, c.Pos) << c.Name;
+        EXPECT_EQ(len, c.Len) << c.Name;
+    }
+    std::remove("marks-linkat.txt");
+}
+
 TEST_F(NotePadLinkTest, WordsSyntaxAndDelimiters)
 {
     Apply();

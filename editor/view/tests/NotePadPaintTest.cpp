@@ -3,6 +3,7 @@
 #include "NotePadFixture.h"
 
 #include "engine/language/NotePadParser.h"
+#include "framework/DarkModeState.h"
 #include "engine/text/WorkArrays.h"
 #include "editor/view/CodePageClasses.h"
 
@@ -481,7 +482,7 @@ TEST_F(NotePadPaintTest, ANewSelectionColourReachesThePaint)
 TEST_F(NotePadPaintTest, TheDarkThemeBorder)
 {
     Apply();
-    DarkModeActive = true;
+    SetDarkModeActive(true);
     ::SetWindowPos(View->Handle(), nullptr, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     ::SendMessageW(View->Handle(), WM_NCPAINT, 1, 0);
@@ -489,7 +490,7 @@ TEST_F(NotePadPaintTest, TheDarkThemeBorder)
     EXPECT_EQ(::GetPixel(dc, 0, 0), RGB(0x2F, 0x2F, 0x2F));
     EXPECT_EQ(::GetPixel(dc, 1, View->Height() / 2), RGB(0x2F, 0x2F, 0x2F));
     ::ReleaseDC(View->Handle(), dc);
-    DarkModeActive = false;
+    SetDarkModeActive(false);
 }
 
 } // namespace

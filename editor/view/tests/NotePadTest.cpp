@@ -1,5 +1,6 @@
 // The editor control's life cycle, shared set-up, window, cursors and options record.
 #include "NotePadFixture.h"
+#include "editor/view/TouchGestures.h"
 
 #include "engine/language/Search.h"
 #include "framework/Screen.h"
@@ -223,7 +224,7 @@ namespace {
 
 using NotePadStateTest = NotePadFixture;
 
-TEST_F(NotePadStateTest, ADpiChangeScalesTheOptionFont)
+TEST_F(NotePadStateTest, ADpiChangeOfTheFormScalesTheOptionFontAndTheBounds)
 {
     Apply();
     const int lineHeight = View->LineHeight();
@@ -231,12 +232,56 @@ TEST_F(NotePadStateTest, ADpiChangeScalesTheOptionFont)
     EXPECT_EQ(View->LineHeight(), lineHeight) << "an unchanged scale changes nothing";
     EXPECT_EQ(View->Font().Height(), -16);
 
-    View->ChangeScale(144, 96);
+    // The form's DPI change reaches the control, which scales its bounds as well as its font.
+    const int width = View->Width(), height = View->Height();
+    View->SetAlign(TAlign::alNone);
+    Host->ScaleForPPI(144);
+    EXPECT_EQ(View->Width(), width * 3 / 2);
+    EXPECT_EQ(View->Height(), height * 3 / 2);
     EXPECT_EQ(View->Font().Height(), -24);
     EXPECT_EQ(View->DefaultCaretWidth, 3);
     EXPECT_GT(View->LineHeight(), lineHeight);
     EXPECT_EQ(View->ColumnWidth(), 12);
     EXPECT_EQ(View->GetRulerHeight(), View->LineHeight()) << "no classic ruler away from 96 DPI";
+}
+
+TEST_F(NotePadStateTest, EachGestureStartsWithPanningAndPressAndTapSetOnTheWindow)
+{
+    std::vector<std::pair<HWND, std::vector<GESTURECONFIG>>> calls;
+    const auto saved = SetGestureConfigCall;
+    SetGestureConfigCall = [&](HWND wnd, const std::vector<GESTURECONFIG>& configs) {
+        calls.emplace_back(wnd, configs);
+        return TRUE;
+    };
+    GESTURENOTIFYSTRUCT notify{sizeof(GESTURENOTIFYSTRUCT), 0, View->Handle(), {10, 10}, 0};
+    ::SendMessageW(View->Handle(), WM_GESTURENOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
+    ::SendMessageW(View->Handle(), WM_GESTURENOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
+    SetGestureConfigCall = saved;
+    ASSERT_EQ(calls.size(), 2u) << "set again at every gesture: the system forgets it";
+    EXPECT_EQ(calls[0].first, View->Handle());
+    const auto find = [&](DWORD id) -> GESTURECONFIG {
+        for (const GESTURECONFIG& c : calls[0].second)
+            if (c.dwID == id)
+                return c;
+        return {id, 0, 0};
+    };
+    const struct {
+        const char* Name;
+        DWORD Id, Want, Block;
+    } cases[] = {
+        {"pan: vertical with one finger, inertia and gutter", GID_PAN,
+         GC_PAN | GC_PAN_WITH_SINGLE_FINGER_VERTICALLY | GC_PAN_WITH_INERTIA | GC_PAN_WITH_GUTTER,
+         GC_PAN_WITH_SINGLE_FINGER_HORIZONTALLY},
+        {"press and tap", GID_PRESSANDTAP, GC_PRESSANDTAP, 0},
+        {"no zoom", GID_ZOOM, 0, GC_ZOOM},
+        {"no rotation", GID_ROTATE, 0, GC_ROTATE},
+        {"no two-finger tap", GID_TWOFINGERTAP, 0, GC_TWOFINGERTAP},
+    };
+    for (const auto& c : cases) {
+        const GESTURECONFIG config = find(c.Id);
+        EXPECT_EQ(config.dwWant, c.Want) << c.Name;
+        EXPECT_EQ(config.dwBlock, c.Block) << c.Name;
+    }
 }
 
 TEST_F(NotePadStateTest, BracketPairsFollowTheMode)

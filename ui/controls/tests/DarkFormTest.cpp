@@ -131,6 +131,7 @@ TEST_F(Fixture, RethemingAppliesTheTablePerControlClass)
     EXPECT_EQ(AllowsOf(Form->Handle()), (std::vector<int>{-1, -1})) << "at creation and at the re-theming";
     EXPECT_EQ(Application().HintColor, DarkPalette::HintBackground);
     EXPECT_EQ(Application().HintTextColor, DarkPalette::HintText);
+    EXPECT_EQ(Application().HintFrameColor, DarkPalette::HintFrame);
     EXPECT_EQ(changes, 1);
 
     // Back to light: the empty theme, the light colours.
@@ -147,6 +148,7 @@ TEST_F(Fixture, RethemingAppliesTheTablePerControlClass)
     EXPECT_EQ(Form->Color(), clBtnFace);
     EXPECT_EQ(Form->Font().Color(), clWindowText);
     EXPECT_EQ(Application().HintColor, clInfoBk);
+    EXPECT_EQ(Application().HintFrameColor, clDefault) << "the tip's own frame";
     EXPECT_EQ(changes, 2);
 }
 
