@@ -173,7 +173,12 @@ void TEditorForm::TakeLoadedFile(const String& fileName, TDateTime fileDate, TFi
     FFileName = fileName;
     FReadFileName = readName;
     FChangeUnread = false;
+    // A file read into a find-in-files result is no result any more: nothing may run its search again.
     FGrepResult = false;
+    FGrepFindText.clear();
+    FGrepReplaceText.clear();
+    FGrepFileMask.clear();
+    FGrepFolder.clear();
     UpdateCaption();
     TDateTime age = 0;
     // A date handed in belongs to a text kept elsewhere: the file's size then is not known.

@@ -94,6 +94,15 @@ TEST_F(GrepFormTest, ResultsFillTheDocumentAsLinksWithTheirSummary)
     EXPECT_EQ(doc->StatusMessage(), FindInFilesSummary(3, 2)) << "matching lines, not matches, over files searched";
     EXPECT_FALSE(doc->GrepRunning());
     ::CloseHandle(done);
+
+    // A file opened into the results makes them no results: nothing of the search that made them stays.
+    const String opened = File("opened.log", "plain\n");
+    doc->OpenFile(opened, feNone, {}, 0, {}, {});
+    EXPECT_EQ(doc->FileName(), opened);
+    EXPECT_FALSE(doc->GrepResult());
+    EXPECT_EQ(doc->GrepFindText(), u"");
+    EXPECT_EQ(doc->GrepFileMask(), u"");
+    EXPECT_EQ(doc->GrepFolder(), u"");
 }
 
 TEST_F(GrepFormTest, NothingToSearchAndUnsavedText)

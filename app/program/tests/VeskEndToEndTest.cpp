@@ -5,7 +5,8 @@
 // session through keys - type, undo and redo, cut and paste, a second cursor, a bookmark, case
 // conversion, reopening in Shift_JIS, with keys the user gave the commands that have none - saves
 // exactly the expected bytes, and so does the same session through the menu bar's menus, opened by
-// clicks and with Alt+letter. Unsaved text kept by the workspace outlives a killed process.
+// clicks and with Alt+letter. Unsaved text kept by the workspace outlives a killed process. A file on
+// the command line that cannot be read is never written over by a later Ctrl+S.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -277,6 +278,13 @@ protected:
     // no remembered carets; the window once it shows a document in front, else null.
     HWND StartOn(const std::wstring& file, const std::string& settings)
     {
+        if (!Launch(file, settings))
+            return nullptr;
+        return ShownWindow();
+    }
+    // The same start without waiting for its window (a message may come first).
+    bool Launch(const std::wstring& file, const std::string& settings)
+    {
         wchar_t folder[MAX_PATH]{};
         ::ExpandEnvironmentStringsW(L"%APPDATA%\\Vesk", folder, MAX_PATH);
         ::CreateDirectoryW(folder, nullptr);
@@ -291,9 +299,12 @@ protected:
             commandLine += L" \"" + file + L"\"";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                              &Process))
-            return nullptr;
+        return ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                &Process) != FALSE;
+    }
+    // The started program's window once it shows a document, brought to the front; null when it does not.
+    HWND ShownWindow()
+    {
         HWND window = nullptr;
         if (!WaitFor([&] {
                 window = FindTopWindow(Process.dwProcessId, L"TForm");
@@ -738,6 +749,88 @@ TEST_F(VeskEndToEndTest, ARestoredWorkspaceSurvivesTheProcessBeingKilled)
     ASSERT_NE(window, nullptr) << "no restored window after the kill";
     PressCtrl('S');
     EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == "typed on disk\r\n"; })) << "saved: " << ReadBytes(file);
+}
+
+// The text of a message box of the program, once it has one.
+std::wstring BoxText(HWND box)
+{
+    wchar_t text[1024]{};
+    WaitFor([&] { return ::GetDlgItemTextW(box, 0xFFFF, text, 1024) > 0; }, 10);
+    return text;
+}
+
+// A file named on the command line that cannot be read (held by another program, or larger than the
+// program reads) opens as no document of its name: after the message that says why, what is typed goes
+// into an untitled document, and Ctrl+S asks for a name instead of writing over the file.
+TEST_F(VeskEndToEndTest, AFileThatCannotBeReadIsNeverWrittenOver)
+{
+    const std::wstring folder = TempFolder();
+    const std::wstring locked = folder + L"locked.txt";
+    const std::wstring huge = folder + L"huge.txt";
+    const std::string lockedText = "held by another program\r\n";
+    const std::string hugeStart = "text at the start of a file too large to read";
+    WriteBytes(locked, lockedText);
+    WriteBytes(huge, hugeStart);
+    {
+        // More bytes than the program reads, with no disk taken (sparse).
+        HANDLE file = ::CreateFileW(huge.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER size{};
+        size.QuadPart = 0x80000010LL;
+        ASSERT_TRUE(::SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && ::SetEndOfFile(file));
+        ::CloseHandle(file);
+    }
+    HANDLE holder = ::CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const struct {
+        const char* Name;
+        std::wstring File;
+        const wchar_t* Says;
+    } cases[] = {
+        {"held by another program", locked, L"別のプログラムが使用中"},
+        {"larger than the program reads", huge, L"大きすぎる"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(Launch(c.File, {}));
+        HWND box = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (box = FindTopWindow(Process.dwProcessId, L"#32770")) != nullptr; }))
+            << "no message";
+        const std::wstring text = BoxText(box);
+        EXPECT_NE(text.find(c.Says), std::wstring::npos);
+        EXPECT_NE(text.find(c.File), std::wstring::npos) << "the message names the file";
+        ::SendMessageW(box, WM_COMMAND, IDOK, 0);
+        HWND window = ShownWindow();
+        ASSERT_NE(window, nullptr) << "no window with a document in front";
+        const std::wstring name = c.File.substr(c.File.rfind(L'\\') + 1);
+        EXPECT_EQ(WindowTitle(window).find(name), std::wstring::npos) << "the window names no document of the file";
+        TypeText(L"X");
+        PressCtrl('S');
+        HWND saveAs = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (saveAs = FindTopWindow(Process.dwProcessId, L"#32770")) != nullptr; }))
+            << "Ctrl+S asked for no name";
+        ::SendMessageW(saveAs, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(WaitFor([&] { return FindTopWindow(Process.dwProcessId, L"#32770") == nullptr; }));
+        ASSERT_EQ(::WaitForInputIdle(Process.hProcess, 30000), 0u);
+        ::TerminateProcess(Process.hProcess, 0);
+        Forget();
+    }
+    ::CloseHandle(holder);
+    EXPECT_EQ(ReadBytes(locked), lockedText);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(::GetFileAttributesExW(huge.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.nFileSizeHigh, 0u);
+    EXPECT_EQ(data.nFileSizeLow, 0x80000010u);
+    HANDLE file = ::CreateFileW(huge.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    std::string start(hugeStart.size(), '\0');
+    DWORD read = 0;
+    EXPECT_TRUE(::ReadFile(file, start.data(), static_cast<DWORD>(start.size()), &read, nullptr));
+    ::CloseHandle(file);
+    EXPECT_EQ(start, hugeStart);
+    ::DeleteFileW(huge.c_str());
 }
 
 } // namespace
