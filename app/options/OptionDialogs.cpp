@@ -8,10 +8,12 @@
 #include "app/common/CssColor.h"
 #include "app/common/FormLists.h"
 #include "app/document/EditorForm.h"
+#include "app/shell/MainInterface.h"
 #include "base/Format.h"
 #include "base/TextServices.h"
 #include "editor/input/NotePadEx.h"
 #include "editor/view/DWriteContext.h"
+#include "editor/view/FontUtils.h"
 #include "editor/view/NotePadOptions.h"
 #include "framework/Canvas.h"
 #include "framework/Dialogs.h"
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using OButton = DarkModeClasses::TButton;
 using OEdit = DarkModeClasses::TEdit;
@@ -142,11 +145,13 @@ bool PickColor(TForm* owner, TColor& color, bool asText)
         color = static_cast<TColor>(CssStringToColor(LowerCase(text)));
         return true;
     }
-    TColorDialog dialog(nullptr);
-    dialog.Color = color == clNone ? clBlack : ResolveSystemColor(color);
-    if (!dialog.Execute(owner ? owner->Handle() : nullptr))
+    // The program's one colour dialog, with the custom colours the settings file keeps.
+    if (!ShellMain)
         return false;
-    color = dialog.Color;
+    auto value = static_cast<uint32_t>(color == clNone ? clBlack : ResolveSystemColor(color));
+    if (!ShellMain->ExecuteColorDialog(value, owner))
+        return false;
+    color = static_cast<TColor>(value);
     return true;
 }
 
@@ -206,15 +211,21 @@ bool ExecuteWindowPosDialog(TForm* owner, bool& restoreWindowPos, bool& restoreW
     };
     posBox->OnClick = [&](TButtonControl&) { update(); };
     sizeBox->OnClick = [&](TButtonControl&) { update(); };
-    // The window the options dialog was opened from.
+    // The window the options dialog was opened from: each label takes its value from it, the button all four.
     TForm* window = owner ? dynamic_cast<::TForm*>(owner->Owner()) : nullptr;
+    using TWindowValue = int (TControl::*)() const;
+    const std::pair<TField, TWindowValue> copies[] = {
+        {left, &TControl::Left}, {top, &TControl::Top}, {width, &TControl::Width}, {height, &TControl::Height}};
+    for (const auto& copy : copies)
+        copy.first.Label->OnClick = [window, edit = copy.first.Edit, value = copy.second](::TLabel&) {
+            if (window)
+                edit->SetValue((window->*value)());
+        };
     current->OnClick = [&](::TButton&) {
         if (!window)
             return;
-        left.Edit->SetValue(window->Left());
-        top.Edit->SetValue(window->Top());
-        width.Edit->SetValue(window->Width());
-        height.Edit->SetValue(window->Height());
+        for (const auto& copy : copies)
+            copy.first.Edit->SetValue((window->*copy.second)());
     };
     form.OnShown = update;
     if (form.Run() != mrOk)
@@ -282,6 +293,12 @@ bool ExecuteFontSelectDialog(TForm* owner, String& fontName)
                 list->Items().Add(family);
     const auto update = [&] { form.OKButton->SetEnabled(list->ItemIndex() >= 0); };
     list->OnClick = [&](::TListBox&) { update(); };
+    list->OnDblClick = [&](TWinControl&) {
+        if (form.OKButton->Enabled())
+            form.SetModalResult(mrOk);
+    };
+    // The item height follows the new DPI only in a new window.
+    form.OnAfterMonitorDpiChanged = [&](::TForm&, int, int) { list->RecreateWnd(); };
     form.OnShown = [&] {
         for (int i = 0; i < list->Count(); ++i)
             if (SameText(list->Items()[i], fontName))
@@ -330,6 +347,7 @@ bool ExecuteFontCustomizeDialog(TForm* owner, const TOptions& options, TFont* fo
     auto* sample = form.Place<TPaintBox>(10, 20, 389, 58, group);
     String sampleText = OptionsTexts::SampleText;
     String faceName = font->Name();
+    uint8_t charset = GetFontCharset(faceName);
     int height = font->Height();
     {
         std::vector<String> families;
@@ -359,8 +377,10 @@ bool ExecuteFontCustomizeDialog(TForm* owner, const TOptions& options, TFont* fo
         sample->Invalidate();
     };
     names->OnClick = [&](::TListBox&) {
-        if (names->ItemIndex() >= 0)
+        if (names->ItemIndex() >= 0) {
             faceName = names->Items()[names->ItemIndex()];
+            charset = GetFontCharset(faceName);
+        }
         sample->Invalidate();
         update();
     };
@@ -370,6 +390,10 @@ bool ExecuteFontCustomizeDialog(TForm* owner, const TOptions& options, TFont* fo
         sample->Invalidate();
         update();
     };
+    form.OnAfterMonitorDpiChanged = [&](::TForm&, int, int) {
+        names->RecreateWnd();
+        sizes->RecreateWnd();
+    };
     form.OnShown = [&] {
         names->SetItemIndex(names->Items().IndexOf(faceName));
         sizes->SetItemIndex(FontSizeEntryOf(height));
@@ -378,6 +402,7 @@ bool ExecuteFontCustomizeDialog(TForm* owner, const TOptions& options, TFont* fo
     if (form.Run() != mrOk)
         return false;
     font->SetName(faceName);
+    font->SetCharset(charset);
     font->SetHeight(height);
     return true;
 }

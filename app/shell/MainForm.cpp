@@ -641,4 +641,22 @@ void TVeskForm::ReplaceRegExEngine()
     RegExEngine = FRegExEngine.get();
 }
 
+bool TVeskForm::ExecuteColorDialog(uint32_t& color, TWinControl* owner)
+{
+    // The settings hold the custom colours (read from and written to the settings file): the dialog
+    // shows them and hands back what the user changed, whether or not the dialog ends with OK.
+    TStringList& custom = FState->Settings.CustomColors;
+    ColorDialog->CustomColors.clear();
+    for (int i = 0; i < custom.Count(); ++i)
+        ColorDialog->CustomColors.push_back(custom[i]);
+    ColorDialog->Color = static_cast<TColor>(color);
+    const bool chosen = ColorDialog->Execute(owner && owner->HandleAllocated() ? owner->Handle() : nullptr);
+    custom.Clear();
+    for (const String& entry : ColorDialog->CustomColors)
+        custom.Add(entry);
+    if (chosen)
+        color = static_cast<uint32_t>(ColorDialog->Color);
+    return chosen;
+}
+
 void TVeskForm::TIconDestroyer::operator()(HICON icon) const noexcept { ::DestroyIcon(icon); }

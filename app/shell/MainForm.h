@@ -172,6 +172,7 @@ public:
     TEditorForm* GetFocusedEditor() override;
     TEditorForm* GetCurrentEditor() override;
     void ReplaceRegExEngine() override;
+    bool ExecuteColorDialog(uint32_t& color, TWinControl* owner) override;
 
     // A display element's colours and style from the section "Display" of ini, each key defaulting to
     // the given item.

@@ -12,6 +12,7 @@
 
 class TChildForm;  // an editor window
 class TEditorForm; // a document
+class TWinControl;
 
 class IMain {
 public:
@@ -38,6 +39,10 @@ public:
     // Frees the program-wide regular-expression engine (RegExEngine) and makes one of the kind the
     // option FindOnig now asks for; the editor controls never see a freed engine.
     virtual void ReplaceRegExEngine() = 0;
+    // The program's one colour dialog (full open), preset with color (a colour reference) and owned by
+    // owner (null: the active window); it shows the custom colours the settings file keeps and gives
+    // back the ones the user changed. True with the chosen colour on OK.
+    virtual bool ExecuteColorDialog(uint32_t& color, TWinControl* owner) = 0;
 };
 
 // The main form while it lives; null before its creation and after its end. Not owned: the main form

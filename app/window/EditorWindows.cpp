@@ -311,7 +311,10 @@ void TEditorWindows::AddRecentClosedFile(const String& fileName)
 
 int32_t TEditorWindows::RecentClosedFileCount() { return MainState ? MainState->RecentClosedFileList.Count() : 0; }
 
-bool TEditorWindows::ExecuteColorDialog(uint32_t&, TWinControl*) { return false; }
+bool TEditorWindows::ExecuteColorDialog(uint32_t& color, TWinControl* owner)
+{
+    return ShellMain && ShellMain->ExecuteColorDialog(color, owner);
+}
 
 String TEditorWindows::LastOpenDir() { return MainState ? MainState->LastOpenDir : String(); }
 

@@ -1,13 +1,16 @@
 // The options pages' rules under Wine: the spelling places' "all" box, the enabling of the auto-save,
 // tab and general pages as their boxes are clicked, the folder button, clearing the histories (not
-// undone by Cancel) and a picture path dropped on its box kept as dropped.
+// undone by Cancel), a picture path dropped on its box kept as dropped, and the colour buttons that open
+// the program's one colour dialog.
 #include "OptionsDialogFixture.h"
 
 #include "app/options/OptionsForm.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/settings/SettingsFileAccess.h"
+#include "app/shell/MainInterface.h"
 #include "app/shell/MainState.h"
 #include "engine/language/tests/TestFolder.h"
+#include "ui/controls/ListViewEx.h"
 #include "ui/controls/SpinEditEx.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +31,37 @@ struct OptionsPagesTest : OptionsDialogFixture {
         MainState = nullptr;
         OptionsDialogFixture::TearDown();
     }
+};
+
+// The main form's answers: only its colour dialog, which records how it was asked and picks a colour.
+class ColourDialogMain final : public IMain {
+public:
+    void ReadSettings(uint8_t, const String&) override {}
+    void WriteSettings(uint8_t) override {}
+    TEditorForm* ProcessCommandLineArg(TChildForm*, const String&, TFileEncoding, int, int) override { return nullptr; }
+    void AddRecentFont(const String&, int) override {}
+    void AddRecentFile(const String&) override {}
+    void AddRecentClosedFile(const String&) override {}
+    TEditorForm* OpenFile(TChildForm*, const String&, TFileEncoding, int, int, bool, const String&, TDateTime,
+                          const String&, const String&, bool) override
+    {
+        return nullptr;
+    }
+    TChildForm* GetFocusedChildForm() override { return nullptr; }
+    TChildForm* GetCurrentChildForm() override { return nullptr; }
+    TEditorForm* GetFocusedEditor() override { return nullptr; }
+    TEditorForm* GetCurrentEditor() override { return nullptr; }
+    void ReplaceRegExEngine() override {}
+    bool ExecuteColorDialog(uint32_t& color, TWinControl* owner) override
+    {
+        Presets.push_back(color);
+        Owners.push_back(owner);
+        color = Chosen;
+        return true;
+    }
+    uint32_t Chosen = 0x345678;
+    std::vector<uint32_t> Presets;
+    std::vector<TWinControl*> Owners;
 };
 
 void Click(TCheckBox& box)
@@ -139,4 +173,39 @@ TEST_F(OptionsPagesTest, FolderButtonHistoryClearAndPictureDrop)
     EXPECT_EQ(State.Settings.Search.FindText, u"");
     EXPECT_EQ(State.Settings.Search.ReplaceList.Count(), 1);
     EXPECT_EQ(State.Settings.FontList.Count(), 0);
+}
+
+TEST_F(OptionsPagesTest, TheColourButtonsOpenTheProgramsOneColourDialog)
+{
+    ColourDialogMain main;
+    ShellMain = &main;
+    TWinControl* form = nullptr;
+    TColor foreBefore = clNone, foreAfter = clNone, tabAfter = clNone;
+    EXPECT_FALSE(Run([&](TOptionsForm& f) {
+        form = &f;
+        f.IsCtrlDown = [] { return false; };
+        // The theme page's text colour button on the row "Comment".
+        f.ShowPage(u"DisplayTabSheet");
+        f.DisplayListView->Items().Item(10)->SetSelected(true);
+        foreBefore = f.CurrentForeColor;
+        f.ForeColorButtonClick();
+        foreAfter = f.CurrentForeColor;
+        // The active tab's colour button, on a system colour: the dialog opens with its value now.
+        f.ActiveTabColorValue = static_cast<TColor>(0xFF000000u | COLOR_HIGHLIGHT);
+        main.Chosen = 0x0000FF;
+        f.ActiveTabColorButtonClick();
+        tabAfter = f.ActiveTabColorValue;
+        f.SetModalResult(mrCancel);
+    }));
+    ShellMain = nullptr;
+    ASSERT_EQ(main.Presets.size(), 2u);
+    const auto shown = [](TColor c) -> uint32_t {
+        const auto v = static_cast<uint32_t>(c);
+        return c == clNone ? 0u : (v & 0xFF000000u) == 0xFF000000u ? ::GetSysColor(static_cast<int>(v & 0xFF)) : v;
+    };
+    EXPECT_EQ(main.Presets[0], shown(foreBefore)) << "none opens as black, a system colour as its value now";
+    EXPECT_EQ(main.Presets[1], ::GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(main.Owners, (std::vector<TWinControl*>{form, form})) << "owned by the options dialog";
+    EXPECT_EQ(foreAfter, 0x345678);
+    EXPECT_EQ(tabAfter, 0x0000FF);
 }

@@ -69,6 +69,7 @@ public:
     TEditorForm* GetFocusedEditor() override { return nullptr; }
     TEditorForm* GetCurrentEditor() override { return nullptr; }
     void ReplaceRegExEngine() override {}
+    bool ExecuteColorDialog(uint32_t&, TWinControl*) override { return false; }
 
     std::vector<std::pair<uint8_t, String>> Reads;
     std::vector<std::pair<String, TFileEncoding>> Arguments;

@@ -1,8 +1,10 @@
 // The main form and the settings file under faults and hostile values: a single hostile count or limit
 // starts and ends in normal time and is written back bounded; an unreadable file gives the defaults,
-// one message and no overwrite; a creation that fails leaves no global behind; a write cut off after its
+// one message and no overwrite; the one colour dialog keeps the file's custom colours; a creation that
+// fails leaves no global behind; a write cut off after its
 // new file leaves the old file whole; the start reads the file once.
 #include "app/shell/MainForm.h"
+#include "ColourDialogDriver.h"
 
 #include "app/common/FormLists.h"
 #include "app/settings/SettingsFileAccess.h"
@@ -351,6 +353,29 @@ TEST_F(MainFormSettingsTest, TheStartReadsTheSettingsFileOnce)
     EXPECT_EQ(MainState->Settings.Options.MaxRecentFile, 3);
     EXPECT_TRUE(ReadFailures.empty());
     Free();
+}
+
+// The program's one colour dialog shows the custom colours the settings file keeps, and a colour the
+// user adds there is in the file after the run; OK gives the colour chosen.
+TEST_F(MainFormSettingsTest, TheColourDialogShowsAndKeepsTheCustomColoursOfTheSettingsFile)
+{
+    Folder.Write("Vesk.ini", "[Display]\r\nCustomColors=ColorA=FFFFFF,ColorB=123456\r\n");
+    Use(SettingsFile);
+    Create();
+    // Blue typed into the dialog's red, green and blue boxes, added to the custom colours, then OK.
+    ColourDialogDriver driver(RGB(0, 0, 255), true);
+    uint32_t color = 0x0000FF;
+    const bool chosen = Form->ExecuteColorDialog(color, nullptr);
+    driver.Wait();
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(driver.Shown, 0x0000FFu) << "opened with the colour given";
+    EXPECT_EQ(color, 0xFF0000u) << "blue as a colour reference";
+    const String custom = MainState->Settings.CustomColors.CommaText();
+    Free();
+    EXPECT_EQ(custom, u"ColorA=FF0000,ColorB=123456,ColorC=FFFFFF,ColorD=FFFFFF,ColorE=FFFFFF,ColorF=FFFFFF,"
+                      u"ColorG=FFFFFF,ColorH=FFFFFF,ColorI=FFFFFF,ColorJ=FFFFFF,ColorK=FFFFFF,ColorL=FFFFFF,"
+                      u"ColorM=FFFFFF,ColorN=FFFFFF,ColorO=FFFFFF,ColorP=FFFFFF");
+    EXPECT_EQ(Values(SettingsFile).at("Display/CustomColors"), StringToUtf8(custom)) << "kept in the file";
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The Edit, EditMove and bookmark commands of a real editor window on real documents under Wine: the
 // statement each records, the refusal of every changing command on a read-only document, undo back
 // to the saved state, the changed-line, go-to-line and bookmark walks over wrapped lines, the caret
-// commands, GUID and date insertion, and the window's action states following the document on view.
+// commands, GUID and date insertion, the window's action states following the document on view, and a
+// colour string double-clicked and changed through the program's colour dialog.
 #include "DialogDriver.h"
+#include "app/shell/tests/ColourDialogDriver.h"
 #include "app/document/EditorForm.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/BitmapLibrary.h"
@@ -403,6 +405,35 @@ TEST_F(EditCommandsTest, GoToLineCountsRowsOrLogicalLinesAndRecordsOnlyAfterOK)
     EXPECT_EQ(Recorded(document).size(), 2u) << "and records nothing";
     goTo(L"999", true);
     EXPECT_EQ(CaretRow(document), Editor(document).Strings().GetCount() - 1) << "past the end: the last row";
+}
+
+// A double click on a colour string opens the program's colour dialog with that colour; OK puts the
+// colour chosen in its place as CSS text, in one undo step.
+TEST_F(EditCommandsTest, ADoubleClickedColourStringTakesTheColourChosenInTheDialog)
+{
+    TEditorForm* document = Open("colour.css", "a { color: #FF0000; }\n");
+    ASSERT_NE(document, nullptr);
+    TNotePadEx& editor = Editor(document);
+    TNotePadOptions options = editor.Options();
+    options.ColorPicker = true;
+    editor.SetOptions(options);
+    Pump();
+    const TPoint at = editor.PosToClient(14, 0); // inside "#FF0000" (columns 12 to 18)
+    const LPARAM point = MAKELPARAM(at.X + 2, at.Y + 3);
+    {
+        ColourDialogDriver driver(RGB(0, 0, 255), false);
+        ::SendMessageW(editor.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, point);
+        ::SendMessageW(editor.Handle(), WM_LBUTTONUP, 0, point);
+        ::SendMessageW(editor.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+        ::SendMessageW(editor.Handle(), WM_LBUTTONUP, 0, point);
+        driver.Wait();
+        Pump();
+        EXPECT_TRUE(driver.Found) << "no colour dialog";
+        EXPECT_EQ(driver.Shown, RGB(255, 0, 0));
+    }
+    EXPECT_EQ(Text(document), u"a { color: #0000ff; }\n");
+    EXPECT_TRUE(Execute(document, u"EditUndoAction"));
+    EXPECT_EQ(Text(document), u"a { color: #FF0000; }\n") << "one undo step";
 }
 
 TEST_F(EditCommandsTest, GoToFileOpensTheReferenceOnTheCaretsLineAtItsLine)
