@@ -403,10 +403,12 @@ void TFileCommands::FileAutoSaveActionExecute()
 
 void TFileCommands::FileOpenInExplorerActionExecute()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
-    if (!document)
-        return;
-    const String path = document->FileName();
+    if (TEditorForm* document = FWindow.GetActiveEditor())
+        OpenInExplorer(document->FileName());
+}
+
+void OpenInExplorer(const String& path)
+{
     if (!FileExistsSafe(path)) {
         FileCommandsUi().MessageBox(Format(ShellTexts::PathNotFoundWithPath, {path}), MB_OK | MB_ICONWARNING);
         return;

@@ -15,6 +15,10 @@ class TMenuItem;
 struct TActionDef;
 struct TRecentMenuEntry;
 
+// Shows the file selected in Explorer, started in the file's folder; a file that does not exist is
+// reported instead. The File menu's command and the tab, file and recent-file menus share it.
+void OpenInExplorer(const String& path);
+
 class TFileCommands {
 public:
     explicit TFileCommands(TChildForm& window) : FWindow(window) {}

@@ -17,36 +17,46 @@ extern String OptionsStartPage;
 
 namespace {
 
-// The tab menu in its order: the item's caption and the window action whose keys it shows ("-" a
-// separator; no action: no keys shown).
+// The tab menu in its order: the item's caption, its hint (short|long, the long one shown in the status
+// bar while the item is selected) and the window action whose keys it shows ("-" a separator; no
+// action: no keys shown).
 struct TTabMenuRow {
     const char16_t* Caption;
+    const char16_t* Hint;
     const char16_t* KeysOf;
 };
 constexpr TTabMenuRow TabMenuRows[] = {
-    {u"上書き保存(&S)", u"FileSaveAction"},
-    {u"閉じる(&C)", u"FileCloseAction"},
-    {u"-", nullptr},
-    {u"他のタブをすべて閉じる(&T)", u"FileCloseOthersAction"},
-    {u"左のタブをすべて閉じる(&L)", u"FileCloseLeftAction"},
-    {u"右のタブをすべて閉じる(&R)", u"FileCloseRightAction"},
-    {u"-", nullptr},
-    {u"新しいグループ(&G)", u"WindowNewGroupAction"},
-    {u"新しい上下グループ(&H)", u"WindowNewGroupHorzAction"},
-    {u"新しい左右グループ(&V)", u"WindowNewGroupVertAction"},
-    {u"-", nullptr},
-    {u"次のグループに移動(&N)", u"WindowMoveNextGroupAction"},
-    {u"前のグループに移動(&P)", u"WindowMovePrevGroupAction"},
-    {u"-", nullptr},
-    {u"次へ移動(&E)", u"WindowMoveNextAction"},
-    {u"前へ移動(&I)", u"WindowMovePrevAction"},
-    {u"-", nullptr},
-    {u"このフォルダーから開く(&F)...", nullptr},
-    {u"エクスプローラーで開く(&X)", u"FileOpenInExplorerAction"},
-    {u"-", nullptr},
-    {u"パスのコピー(&A)", u"FileCopyPathAction"},
-    {u"-", nullptr},
-    {u"オプション(&O)...", nullptr},
+    {u"上書き保存(&S)", u"上書き保存|ファイルを保存します。", u"FileSaveAction"},
+    {u"閉じる(&C)", u"閉じる|現在アクティブな文書を閉じます。", u"FileCloseAction"},
+    {u"-", nullptr, nullptr},
+    {u"他のタブをすべて閉じる(&T)", u"他のタブをすべて閉じる|他のタブをすべて閉じます。", u"FileCloseOthersAction"},
+    {u"左のタブをすべて閉じる(&L)", u"左のタブをすべて閉じる|左のタブをすべて閉じます。", u"FileCloseLeftAction"},
+    {u"右のタブをすべて閉じる(&R)", u"右のタブをすべて閉じる|右のタブをすべて閉じます。", u"FileCloseRightAction"},
+    {u"-", nullptr, nullptr},
+    {u"新しいグループ(&G)", u"新しいグループ|現在の文書を切り離して新しいグループにします。", u"WindowNewGroupAction"},
+    {u"新しい上下グループ(&H)",
+     u"新しい上下グループ|現在の文書を切り離して新しいグループにし、ウィンドウを上下に並べて表示します。",
+     u"WindowNewGroupHorzAction"},
+    {u"新しい左右グループ(&V)",
+     u"新しい左右グループ|現在の文書を切り離して新しいグループにし、ウィンドウを左右に並べて表示します。",
+     u"WindowNewGroupVertAction"},
+    {u"-", nullptr, nullptr},
+    {u"次のグループに移動(&N)", u"次のグループに移動|現在の文書を次のグループに移動して結合します。",
+     u"WindowMoveNextGroupAction"},
+    {u"前のグループに移動(&P)", u"前のグループに移動|現在の文書を前のグループに移動して結合します。",
+     u"WindowMovePrevGroupAction"},
+    {u"-", nullptr, nullptr},
+    {u"次へ移動(&E)", u"次へ移動|現在の文書をタブの次の位置に移動します。", u"WindowMoveNextAction"},
+    {u"前へ移動(&I)", u"前へ移動|現在の文書をタブの前の位置に移動します。", u"WindowMovePrevAction"},
+    {u"-", nullptr, nullptr},
+    {u"このフォルダーから開く(&F)...",
+     u"このフォルダーから開く|このフォルダーを初期フォルダーとして開くダイアログ ボックスを表示します。", nullptr},
+    {u"エクスプローラーで開く(&X)", u"エクスプローラーで開く|このファイルを Windows エクスプローラーで開きます。",
+     u"FileOpenInExplorerAction"},
+    {u"-", nullptr, nullptr},
+    {u"パスのコピー(&A)", u"パスのコピー|選択した項目のパスをコピーしてクリップボードに保存します。", u"FileCopyPathAction"},
+    {u"-", nullptr, nullptr},
+    {u"オプション(&O)...", u"オプション|設定を変更します。", nullptr},
 };
 
 } // namespace
@@ -60,6 +70,8 @@ TTabMenu::TTabMenu(TChildForm& window) : FWindow(window)
     for (const TTabMenuRow& row : TabMenuRows) {
         TMenuItem* item = window.Make<TMenuItem>();
         SetUpMenuItem(*item, row.Caption, nullptr);
+        if (row.Hint)
+            item->SetHint(row.Hint);
         FMenu->Items()->Add(item);
     }
     const auto click = [this](int index, void (TTabMenu::*command)(TEditorForm*)) {

@@ -568,20 +568,7 @@ void TWindowPopups::OpenFromFolderOf(const String& path)
     FOpenInitialDir.clear();
 }
 
-void TWindowPopups::ShowInExplorer(const String& path)
-{
-    if (!FileExistsSafe(path)) {
-        ShowPathNotFound(path);
-        return;
-    }
-    if (!DirectoryExistsSafe(ExtractFilePath(path)))
-        return;
-    wchar_t explorer[MAX_PATH]{};
-    ::ExpandEnvironmentStringsW(L"%WinDir%\\explorer.exe", explorer, MAX_PATH);
-    const String parameters = u"/select,\"" + path + u"\"";
-    ::ShellExecuteW(nullptr, nullptr, explorer, reinterpret_cast<const wchar_t*>(parameters.c_str()),
-                    reinterpret_cast<const wchar_t*>(path.c_str()), SW_SHOW);
-}
+void TWindowPopups::ShowInExplorer(const String& path) { OpenInExplorer(path); }
 
 void TWindowPopups::ShowPathNotFound(const String& path)
 {

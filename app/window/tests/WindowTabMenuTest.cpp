@@ -1,11 +1,12 @@
 // The tab menu of a shown editor window under Wine: what it offers for a tab by its place, the
-// window's keys beside its items, closing the other tabs (asked first, one Cancel closes none) and
-// copying an untitled document's name.
+// window's keys beside its items and their hints, closing the other tabs (asked first, one Cancel
+// closes none), copying an untitled document's name and showing the tab's file in Explorer.
 #include "editor/input/NotePad.h"
 
 #include "MenuKeysFixture.h"
 
 #include "app/window/ChildForm.h"
+#include "app/window/FileCommandsUi.h"
 #include "app/window/TabMenu.h"
 #include "editor/input/Clipboard.h"
 #include "framework/ActnList.h"
@@ -15,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -129,6 +132,82 @@ TEST_F(WindowTabMenuTest, CopyPathGivesTheUntitledNameOfAnUntitledDocument)
     EXPECT_EQ(GetClipboardText(), u"無題");
     Window->TabMenu().CopyPath(AsEditorForm(Tabs[1]));
     EXPECT_EQ(GetClipboardText(), u"C:\\named.txt");
+}
+
+// Each item carries its command's hint, short and long, as the File and Window menus' commands do.
+TEST_F(WindowTabMenuTest, EveryItemCarriesItsHint)
+{
+    const std::vector<String> expected = {
+        u"上書き保存|ファイルを保存します。",
+        u"閉じる|現在アクティブな文書を閉じます。",
+        u" ",
+        u"他のタブをすべて閉じる|他のタブをすべて閉じます。",
+        u"左のタブをすべて閉じる|左のタブをすべて閉じます。",
+        u"右のタブをすべて閉じる|右のタブをすべて閉じます。",
+        u" ",
+        u"新しいグループ|現在の文書を切り離して新しいグループにします。",
+        u"新しい上下グループ|現在の文書を切り離して新しいグループにし、ウィンドウを上下に並べて表示します。",
+        u"新しい左右グループ|現在の文書を切り離して新しいグループにし、ウィンドウを左右に並べて表示します。",
+        u" ",
+        u"次のグループに移動|現在の文書を次のグループに移動して結合します。",
+        u"前のグループに移動|現在の文書を前のグループに移動して結合します。",
+        u" ",
+        u"次へ移動|現在の文書をタブの次の位置に移動します。",
+        u"前へ移動|現在の文書をタブの前の位置に移動します。",
+        u" ",
+        u"このフォルダーから開く|このフォルダーを初期フォルダーとして開くダイアログ ボックスを表示します。",
+        u"エクスプローラーで開く|このファイルを Windows エクスプローラーで開きます。",
+        u" ",
+        u"パスのコピー|選択した項目のパスをコピーしてクリップボードに保存します。",
+        u" ",
+        u"オプション|設定を変更します。",
+    };
+    std::vector<String> hints;
+    const TMenuItem* root = Window->TabMenu().Menu()->Items();
+    for (int i = 0; i < root->Count(); ++i)
+        hints.push_back(root->Items(i)->Hint());
+    EXPECT_EQ(hints, expected);
+}
+
+// The tab's "エクスプローラーで開く" shows the tab's file (not the active one's) selected in Explorer,
+// started in the file's folder; a file that is gone is reported and starts nothing.
+TEST_F(WindowTabMenuTest, OpenInExplorerStartsExplorerInTheTabsFolder)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vesk-tab-menu";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "shown.txt";
+    std::ofstream(file) << "x";
+    const String path = file.u16string();
+    const String gone = (folder / "gone.txt").u16string();
+    struct Started {
+        String Program, Parameters, Folder;
+    };
+    std::vector<Started> started;
+    std::vector<String> messages;
+    const TFileCommandsUi saved = FileCommandsUi();
+    FileCommandsUi().RunProgram = [&](const String& program, const String& parameters, const String& in) {
+        started.push_back({program, parameters, in});
+    };
+    FileCommandsUi().MessageBox = [&](const String& text, unsigned) {
+        messages.push_back(text);
+        return IDOK;
+    };
+    AddTabs({path.c_str(), u"", gone.c_str()});
+    ASSERT_EQ(ActiveIndex(), 2);
+    TMenuItem* explorer = Item(18);
+    MenuFor(Tabs[0]);
+    ASSERT_TRUE(explorer->Enabled());
+    explorer->OnClick(*explorer);
+    MenuFor(Tabs[2]);
+    explorer->OnClick(*explorer);
+    FileCommandsUi() = saved;
+    std::filesystem::remove_all(folder);
+
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_TRUE(started[0].Program.ends_with(u"\\explorer.exe")) << StringToUtf8(started[0].Program);
+    EXPECT_EQ(started[0].Parameters, u"/select,\"" + path + u"\"");
+    EXPECT_EQ(started[0].Folder, (folder.u16string() + u"\\")) << "the file's folder, not the file";
+    EXPECT_EQ(messages, std::vector<String>{u"指定されたパスが見つかりません。\r\n\r\n" + gone});
 }
 
 } // namespace
