@@ -1,5 +1,7 @@
 // Files through POSIX calls; sharing modes do not exist here, so both ways of opening are the same.
 #include "FileAccess.h"
+#include "Drives.h"
+#include "LongPath.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -179,3 +181,14 @@ String ProgramFolder()
 }
 
 String LastSystemErrorText() { return Utf8ToString(std::strerror(errno)); }
+
+bool IsDriveReady(char16_t) { return true; }
+
+bool FileExistsSafe(const String& fileName)
+{
+    if (fileName.empty())
+        return false;
+    std::error_code ec;
+    const auto status = std::filesystem::status(std::filesystem::path(SystemPathName(fileName)), ec);
+    return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}

@@ -1,5 +1,7 @@
 // Files through Win32: share modes, a read-only mapping for the fallback read, replacing a file for saving.
 #include "FileAccess.h"
+#include "Drives.h"
+#include "Path.h"
 #include "LongPath.h"
 
 #include <windows.h>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -258,7 +261,65 @@ struct KeptFileNote {
 };
 thread_local KeptFileNote KeptNote;
 
+bool SystemReportsSize(const wchar_t* root)
+{
+    ULARGE_INTEGER total{};
+    return ::GetDiskFreeSpaceExW(root, nullptr, &total, nullptr) != FALSE;
+}
+
+unsigned SystemDriveType(const wchar_t* root) { return ::GetDriveTypeW(root); }
+
+bool SystemListsAnEntry(const wchar_t* pattern)
+{
+    WIN32_FIND_DATAW data;
+    const HANDLE find = ::FindFirstFileW(pattern, &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    ::FindClose(find);
+    return true;
+}
+
 } // namespace
+
+TDriveQueries DriveQueries = {SystemReportsSize, SystemDriveType, SystemListsAnEntry};
+
+TNoCriticalErrorBoxes::TNoCriticalErrorBoxes() noexcept : FOld(::SetErrorMode(SEM_FAILCRITICALERRORS)) {}
+TNoCriticalErrorBoxes::~TNoCriticalErrorBoxes() { ::SetErrorMode(FOld); }
+
+bool IsDriveReady(char16_t drive)
+{
+    if (drive == u'\\')
+        return true;
+    if (drive >= u'a' && drive <= u'z')
+        drive = static_cast<char16_t>(drive - u'a' + u'A');
+    if (drive < u'A' || drive > u'Z')
+        return false;
+    const TNoCriticalErrorBoxes noBoxes;
+    const wchar_t root[] = {static_cast<wchar_t>(drive), L':', L'\\', 0};
+    if (!DriveQueries.ReportsSize(root))
+        return false;
+    const unsigned type = DriveQueries.DriveType(root);
+    if (type != DRIVE_REMOTE && type != DRIVE_CDROM)
+        return true;
+    // A network or CD drive can report a size with nothing behind it (a lost share, an empty tray).
+    const wchar_t pattern[] = {static_cast<wchar_t>(drive), L':', L'\\', L'*', L'.', L'*', 0};
+    return DriveQueries.ListsAnEntry(pattern);
+}
+
+bool FileExistsSafe(const String& fileName)
+{
+    if (fileName.empty())
+        return false;
+    // A file on a drive that is not ready is not there; neither the drive check nor the query itself
+    // may bring up the system's box asking for a medium.
+    const TNoCriticalErrorBoxes noBoxes;
+    const String full = UsualPathForm(ExpandFileName(UsualPathForm(fileName)));
+    if (full.empty() || (full[0] != u'\\' && !IsDriveReady(full[0])))
+        return false;
+    std::error_code ec;
+    const auto status = std::filesystem::status(std::filesystem::path(SystemPathName(full)), ec);
+    return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
 
 TReplaceFileCall ReplaceFileCall = SystemReplaceFile;
 TWriteFileCall WriteFileCall = SystemWriteFile;

@@ -83,8 +83,6 @@ void GetMyDocumentsFolder(String& folder)
         folder = Utf8ToString(home) + u"/";
 }
 
-bool IsDriveReady(char16_t) { return true; }
-
 bool DirectoryExistsSafe(const String& path)
 {
     std::error_code error;

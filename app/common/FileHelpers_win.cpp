@@ -2,6 +2,7 @@
 #include "CssColor.h"
 #include "FileHelpers.h"
 #include "TextHelpers.h"
+#include "base/Drives.h"
 #include "base/FileAccess.h"
 #include "base/LongPath.h"
 #include "base/Path.h"
@@ -13,18 +14,6 @@
 #include <iterator>
 
 namespace {
-
-// Fails critical errors (no "drive not ready" box) for the life of the object.
-class NoCriticalErrorBoxes {
-public:
-    NoCriticalErrorBoxes() noexcept : FOld(::SetErrorMode(SEM_FAILCRITICALERRORS)) {}
-    ~NoCriticalErrorBoxes() { ::SetErrorMode(FOld); }
-    NoCriticalErrorBoxes(const NoCriticalErrorBoxes&) = delete;
-    NoCriticalErrorBoxes& operator=(const NoCriticalErrorBoxes&) = delete;
-
-private:
-    UINT FOld;
-};
 
 // The full path in its usual form, also for a path given in the extended-length form ("\\?\") and
 // one longer than MAX_PATH; file calls put it into the form the system needs (SystemPathName).
@@ -52,7 +41,7 @@ public:
         const String full = FullPathOf(path);
         if (!DriveOfPathReady(full))
             return false;
-        const NoCriticalErrorBoxes noBoxes;
+        const TNoCriticalErrorBoxes noBoxes;
         const String name = SystemPathName(full);
         // Under Wine a pipe or a device file of the host is listed, but has no attributes of its own.
         WIN32_FIND_DATAW data;
@@ -173,34 +162,11 @@ void GetMyDocumentsFolder(String& folder)
         folder = std::move(found);
 }
 
-bool IsDriveReady(char16_t drive)
-{
-    if (drive == u'\\')
-        return true;
-    if (drive >= u'a' && drive <= u'z')
-        drive = static_cast<char16_t>(drive - u'a' + u'A');
-    if (drive < u'A' || drive > u'Z')
-        return false;
-    NoCriticalErrorBoxes noBoxes;
-    const String root = String(1, drive) + u":\\";
-    ULARGE_INTEGER total{};
-    if (!::GetDiskFreeSpaceExW(WStr(root), nullptr, &total, nullptr))
-        return false;
-    const UINT type = ::GetDriveTypeW(WStr(root));
-    if (type != DRIVE_REMOTE && type != DRIVE_CDROM)
-        return true;
-    WIN32_FIND_DATAW data;
-    HANDLE find = ::FindFirstFileW(WStr(root + u"*.*"), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return false;
-    ::FindClose(find);
-    return true;
-}
-
 bool DirectoryExistsSafe(const String& path)
 {
     if (path.empty())
         return false;
+    const TNoCriticalErrorBoxes noBoxes;
     const String full = FullPathOf(path);
     if (!DriveOfPathReady(full))
         return false;

@@ -1,5 +1,7 @@
-// Asking whether a file is there, the folder the program runs from, and writing a file's new contents.
+// Asking whether a file is there (never of a drive that is not ready, never with the system's box
+// asking for a medium), the folder the program runs from, and writing a file's new contents.
 #include "base/DynamicLibrary.h"
+#include "base/Drives.h"
 #include "base/FileAccess.h"
 #include "TempFolder.h"
 
@@ -17,6 +19,8 @@
 #include <iterator>
 #include <random>
 #include <thread>
+#include <vector>
+#include <cwctype>
 
 namespace fs = std::filesystem;
 
@@ -34,6 +38,77 @@ TEST(FileAccess, FileExistsSafe)
     std::error_code ec;
     fs::remove_all(folder, ec);
 }
+
+#ifdef _WIN32
+// The drive that FileExistsSafe asks about, played: what it reports and what it was asked.
+struct PlayedDrive {
+    bool ReportsSize = true;
+    unsigned Type = DRIVE_FIXED;
+    bool ListsAnEntry = true;
+    std::vector<std::wstring> Asked; // roots and patterns, in order
+    bool BoxesOffWhileAsked = true;
+};
+PlayedDrive* Played = nullptr;
+
+TEST(FileAccess, FileExistsSafeAsksNothingOfADriveThatIsNotReady)
+{
+    const fs::path folder = fs::temp_directory_path() / ("vesk-drives-" + std::to_string(std::random_device()()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "a.txt") << "x";
+    const String file = (folder / "a.txt").u16string();
+    const std::wstring root = {static_cast<wchar_t>(std::towupper(folder.wstring()[0])), L':', L'\\'};
+    const TDriveQueries system = DriveQueries;
+    const auto boxesOff = [] { return (::GetErrorMode() & SEM_FAILCRITICALERRORS) != 0; };
+    DriveQueries.ReportsSize = [](const wchar_t* r) {
+        Played->Asked.push_back(r);
+        Played->BoxesOffWhileAsked = Played->BoxesOffWhileAsked && (::GetErrorMode() & SEM_FAILCRITICALERRORS);
+        return Played->ReportsSize;
+    };
+    DriveQueries.DriveType = [](const wchar_t*) { return Played->Type; };
+    DriveQueries.ListsAnEntry = [](const wchar_t* pattern) {
+        Played->Asked.push_back(pattern);
+        Played->BoxesOffWhileAsked = Played->BoxesOffWhileAsked && (::GetErrorMode() & SEM_FAILCRITICALERRORS);
+        return Played->ListsAnEntry;
+    };
+    const struct {
+        const char* Name;
+        bool ReportsSize;
+        unsigned Type;
+        bool ListsAnEntry;
+        bool Exists;
+        bool Listed; // the root was searched for an entry
+    } cases[] = {
+        {"fixed drive", true, DRIVE_FIXED, false, true, false},
+        {"removable drive with a medium", true, DRIVE_REMOVABLE, false, true, false},
+        {"removable drive without a medium", false, DRIVE_REMOVABLE, true, false, false},
+        {"CD drive with a disc", true, DRIVE_CDROM, true, true, true},
+        {"CD drive with an empty tray", true, DRIVE_CDROM, false, false, true},
+        {"CD drive reporting no size", false, DRIVE_CDROM, true, false, false},
+        {"network share that lists nothing", true, DRIVE_REMOTE, false, false, true},
+    };
+    const UINT before = ::SetErrorMode(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PlayedDrive drive{c.ReportsSize, c.Type, c.ListsAnEntry, {}, true};
+        Played = &drive;
+        EXPECT_EQ(FileExistsSafe(file), c.Exists);
+        std::vector<std::wstring> asked = {root};
+        if (c.Listed)
+            asked.push_back(root + L"*.*");
+        EXPECT_EQ(drive.Asked, asked);
+        EXPECT_TRUE(drive.BoxesOffWhileAsked) << "the system's box for a missing medium was not off";
+        EXPECT_FALSE(boxesOff()) << "the error mode is given back";
+    }
+    ::SetErrorMode(before);
+    DriveQueries = system;
+    Played = nullptr;
+    EXPECT_TRUE(FileExistsSafe(file)) << "the real drive";
+    EXPECT_TRUE(IsDriveReady(u'\\')) << "no drive letter: nothing to ask";
+    EXPECT_FALSE(IsDriveReady(u'?'));
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+#endif
 
 TEST(FileAccess, ProgramFolderHoldsTheRunningProgram)
 {
