@@ -5,8 +5,10 @@
 #include "OptionsTexts.h"
 #include "base/Format.h"
 #include "base/TextServices.h"
+#include "framework/ActnList.h"
 #include "framework/Clipboard.h"
 #include "framework/Messages.h"
+#include "framework/ShortCuts.h"
 #include "ui/controls/DragDrop.h"
 
 #include <algorithm>
@@ -64,9 +66,22 @@ TQueryForm::TQueryForm(TComponent* owner) : TScaledForm(owner)
     CancelButton->SetCaption(OptionsTexts::Cancel);
     CancelButton->SetCancel(true);
     CancelButton->ModalResult = mrCancel;
+    ActionList = Make<TActionList>();
+    SelectAllAction = ActionList->NewAction(u"SelectAllAction");
+    SelectAllAction->Category = u"Edit";
+    SelectAllAction->SetShortCut(ShortCut('A', scCtrl));
+    SelectAllAction->OnExecute = [this](TAction&) { SelectAllActionExecute(); };
     QueryDragDropTarget = Make<TDragDropTarget>();
     QueryDragDropTarget->OnDragDropFiles = [this](TWinControl&, int, int, TStringList& files) { DropFiles(files); };
     QueryDragDropTarget->OnDragDropText = [this](TWinControl&, int, int, const String& text) { DropText(text); };
+}
+
+void TQueryForm::SelectAllActionExecute()
+{
+    const HWND focused = ::GetFocus();
+    for (TCustomEdit* box : {static_cast<TCustomEdit*>(QueryEdit), static_cast<TCustomEdit*>(QueryMemo)})
+        if (box->HandleAllocated() && box->Handle() == focused)
+            box->SelectAll();
 }
 
 String TQueryForm::Answer() { return Multiline ? QueryMemo->Text() : QueryEdit->Text(); }

@@ -6,6 +6,8 @@
 #include "ui/controls/ScaledForm.h"
 #include "ui/controls/SimpleControls.h"
 
+class TAction;
+class TActionList;
 class TDragDropTarget;
 class TStringList;
 
@@ -19,6 +21,8 @@ public:
     DarkModeClasses::TButton* OKButton = nullptr;
     DarkModeClasses::TButton* CancelButton = nullptr;
     TDragDropTarget* QueryDragDropTarget = nullptr;
+    TActionList* ActionList = nullptr;
+    TAction* SelectAllAction = nullptr; // Ctrl+A
 
     bool Multiline = false;
     bool NoPlacement = false;
@@ -33,6 +37,8 @@ public:
     void DropText(const String& text);
     // The memo's paste: the clipboard text with its line breaks made CR LF.
     void PasteIntoMemo(const String& text);
+    // Selects all text of the focused edit or memo; nothing for any other control.
+    void SelectAllActionExecute();
 
 protected:
     void DoShow() override;

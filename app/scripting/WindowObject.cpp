@@ -10,6 +10,7 @@
 #include "app/scripting/ServiceObjects.h"
 #include "app/scripting/ShellObject.h"
 #include "app/shell/MainInterface.h"
+#include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
 #include "editor/input/NotePadEx.h"
 #include "engine/text/UndoList.h"
@@ -346,7 +347,11 @@ void TWindowObject::Prompt(TMemberCall& call)
     const int32_t flags = call.Args.Count() > 2 ? call.Args.Int(2) : 0;
     constexpr int32_t vePromptMultiline = 1;
     TChildForm* window = Window();
-    if (window && ExecuteQueryDialog(window, prompt, text, (flags & vePromptMultiline) != 0, false))
+    // The prompt opens where it was last closed (kept in the settings file), relative to its window.
+    TDialogPlacements* placements = MainState ? &MainState->Settings.Placements : nullptr;
+    if (window && ExecuteQueryDialog(window, prompt, text, (flags & vePromptMultiline) != 0, false,
+                                     placements ? &placements->QueryFormPos : nullptr,
+                                     placements ? &placements->QueryFormExtended : nullptr))
         call.ReturnString(text);
     else
         call.ReturnNull();

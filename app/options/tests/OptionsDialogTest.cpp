@@ -1,6 +1,8 @@
 // The options dialog under Wine through its real window: the remembered page and page cycling, Cancel
 // leaving the option block byte-identical, OK storing the controls (clamps, rounding, values no entry
 // carries), the theme commands, the keyboard page with real keystrokes, and the small dialogs.
+#include "DialogDriver.h"
+
 #include "app/options/OptionDialogs.h"
 #include "app/options/OptionsForm.h"
 #include "app/options/OptionsTexts.h"
@@ -11,6 +13,8 @@
 #include "app/settings/SettingsFileAccess.h"
 #include "app/settings/ConfigLibrary.h"
 #include "base/IniFile.h"
+#include "editor/view/FontUtils.h"
+#include "framework/Graphics.h"
 #include "base/StringList.h"
 #include "engine/language/tests/TestFolder.h"
 #include "framework/Application.h"
@@ -591,6 +595,31 @@ TEST(QueryDialog, PlacementDropsPastesAndLineBreaks)
     EXPECT_EQ(pos, kept) << "NoPlacement changes nothing";
 }
 
+// Ctrl+A selects the whole text of the edit, and of the memo in multi-line mode.
+TEST(QueryDialog, CtrlASelectsAll)
+{
+    TForm owner(nullptr);
+    owner.SetBounds(100, 100, 500, 400);
+    owner.Show();
+    for (const bool multiline : {false, true}) {
+        SCOPED_TRACE(multiline ? "memo" : "edit");
+        DWORD start = 99, end = 0;
+        DriveWindow(L"Vesk", [&](HWND dialog) {
+            ::SetForegroundWindow(dialog);
+            PumpMessages();
+            HWND box = ::GetFocus();
+            ::SendMessageW(box, EM_SETSEL, 2, 2);
+            PressKeyStrokes({{VK_CONTROL, true}, {'A', true}, {'A', false}, {VK_CONTROL, false}});
+            ::SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+            DialogObject<TQueryForm>(dialog)->SetModalResult(mrCancel);
+        });
+        String text = u"hello world";
+        EXPECT_FALSE(ExecuteQueryDialog(&owner, u"prompt", text, multiline, true));
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, 11u);
+    }
+}
+
 TEST(SmallDialogs, ThemeNameWindowPositionAndFontSize)
 {
     String name = u"ignored";
@@ -621,6 +650,98 @@ TEST(SmallDialogs, ThemeNameWindowPositionAndFontSize)
     EXPECT_FALSE(leftEnabled) << "clearing 位置 disables Left";
     EXPECT_EQ(rect.Left, 10) << "the values still come back";
     EXPECT_EQ(rect.Width, 300);
+}
+
+// The window-position dialog's labels each copy their one value of the window the options dialog was
+// opened from; a double click in the font-select list is OK; the font dialog's OK gives the chosen
+// face's character set; after a DPI change both font lists are new windows with their items.
+TEST(SmallDialogs, LabelClicksDoubleClickCharacterSetAndDpiChange)
+{
+    TForm window(nullptr);
+    window.SetBounds(111, 122, 633, 444);
+    window.HandleNeeded();
+    TForm options(&window);
+    options.HandleNeeded();
+    const auto click = [](HWND control) {
+        ::SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        ::SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    };
+    const struct {
+        const char* Name;
+        std::vector<const wchar_t*> Labels;
+        TWindowRect Expected;
+    } cases[] = {
+        {"width only", {L"幅(&W):"}, {0, 0, 633, 0}},
+        {"each of the four", {L"左(&L):", L"上(&T):", L"幅(&W):", L"高さ(&H):"}, {111, 122, 633, 444}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        bool pos = true, size = true;
+        TWindowRect rect{0, 0, 0, 0};
+        DriveWindow(L"ウィンドウの位置とサイズ", [&](HWND dialog) {
+            for (const wchar_t* caption : c.Labels)
+                click(::FindWindowExW(dialog, nullptr, L"Static", caption));
+            ::SendMessageW(::FindWindowExW(dialog, nullptr, L"Button", L"OK"), BM_CLICK, 0, 0);
+        });
+        EXPECT_TRUE(ExecuteWindowPosDialog(&options, pos, size, rect));
+        EXPECT_EQ(std::vector<int32_t>({rect.Left, rect.Top, rect.Width, rect.Height}),
+                  std::vector<int32_t>({c.Expected.Left, c.Expected.Top, c.Expected.Width, c.Expected.Height}));
+    }
+
+    // The font-select list: a click selects, a double click closes the dialog with OK.
+    String fontName, first;
+    HWND before = nullptr, after = nullptr;
+    int countBefore = -1, countAfter = -2;
+    DriveWindow(L"フォントの選択", [&](HWND dialog) {
+        HWND list = ::FindWindowExW(dialog, nullptr, L"ListBox", nullptr);
+        before = list;
+        countBefore = static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
+        RECT dpiRect{};
+        ::GetWindowRect(dialog, &dpiRect);
+        ::SendMessageW(dialog, WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&dpiRect));
+        list = after = ::FindWindowExW(dialog, nullptr, L"ListBox", nullptr);
+        countAfter = static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
+        wchar_t text[256]{};
+        ::SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        first = FromWStr(text);
+        RECT item{};
+        ::SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+        const LPARAM at = MAKELPARAM(item.left + 2, item.top + 2);
+        ::SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::SendMessageW(list, WM_LBUTTONUP, 0, at);
+        ::SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        ::SendMessageW(list, WM_LBUTTONUP, 0, at);
+        // Not closed by the double click: Cancel, so that the test fails instead of waiting.
+        if (::IsWindowVisible(dialog))
+            ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    ASSERT_TRUE(ExecuteFontSelectDialog(&options, fontName)) << "the double click was no OK";
+    ASSERT_GT(countBefore, 0) << "DirectWrite lists no font here";
+    EXPECT_EQ(fontName, first);
+    EXPECT_NE(after, before) << "the list was not made again for the new DPI";
+    EXPECT_EQ(countAfter, countBefore);
+
+    // The font dialog: OK gives the face's character set with its name and height.
+    TFont font;
+    font.SetName(u"IPAGothic");
+    font.SetCharset(DEFAULT_CHARSET);
+    font.SetHeight(-16);
+    HWND namesBefore = nullptr, namesAfter = nullptr;
+    DriveWindow(L"フォントの設定", [&](HWND dialog) {
+        namesBefore = ::FindWindowExW(dialog, nullptr, L"ListBox", nullptr);
+        RECT dpiRect{};
+        ::GetWindowRect(dialog, &dpiRect);
+        ::SendMessageW(dialog, WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&dpiRect));
+        namesAfter = ::FindWindowExW(dialog, nullptr, L"ListBox", nullptr);
+        ::SendMessageW(::FindWindowExW(dialog, nullptr, L"Button", L"OK"), BM_CLICK, 0, 0);
+    });
+    TOptions o;
+    EXPECT_TRUE(ExecuteFontCustomizeDialog(&options, o, &font));
+    EXPECT_EQ(font.Name(), u"IPAGothic");
+    EXPECT_EQ(font.Height(), -16);
+    EXPECT_EQ(font.Charset(), GetFontCharset(u"IPAGothic"));
+    EXPECT_NE(font.Charset(), DEFAULT_CHARSET) << "the face's own character set, not the default";
+    EXPECT_NE(namesAfter, namesBefore);
 }
 
 } // namespace

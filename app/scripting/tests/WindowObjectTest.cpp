@@ -76,6 +76,39 @@ TEST_F(WindowObjectTest, PromptAnswersNullWhenCancelledAndTheTextOnOk)
     }
 }
 
+// The prompt opens where it was last closed, relative to its window, and the settings keep that place.
+TEST_F(WindowObjectTest, ThePromptOpensWhereItWasLastClosed)
+{
+    Window->SetBounds(60, 40, 700, 500);
+    RECT second{};
+    for (int run = 0; run < 2; ++run) {
+        std::atomic<bool> clicked{false};
+        std::thread driver([&] {
+            HWND dialog = FindShown(nullptr, L"Vesk");
+            if (!dialog)
+                return;
+            if (run == 0)
+                ::SetWindowPos(dialog, nullptr, 60 + 30, 40 + 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            else
+                ::GetWindowRect(dialog, &second);
+            if (HWND b = ButtonWithText(dialog, String(OptionsTexts::Ok))) {
+                ::SendMessageW(b, BM_CLICK, 0, 0);
+                clicked = true;
+            }
+        });
+        const TMacroRunResult result = Run(u"Status = Prompt(\"name?\", \"x\");");
+        driver.join();
+        ASSERT_TRUE(clicked) << "the prompt showed";
+        EXPECT_FALSE(result.HasError) << Describe(result);
+    }
+    const TDialogPos& kept = State.Settings.Placements.QueryFormPos;
+    EXPECT_EQ(kept.Left, 30);
+    EXPECT_EQ(kept.Top, 50);
+    EXPECT_GT(kept.Width, 0);
+    EXPECT_EQ(second.left, 60 + 30) << "the second prompt opens where the first was closed";
+    EXPECT_EQ(second.top, 40 + 50);
+}
+
 TEST_F(WindowObjectTest, ConfirmAndAlertShowTheirBoxes)
 {
     BoxAnswer = IDCANCEL;
