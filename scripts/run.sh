@@ -32,12 +32,15 @@ wine=/usr/lib/wine/wine64
 if [ ! -d "$WINEPREFIX" ]; then
   mkdir -p "$WINEPREFIX"
   "$wine" wineboot -i >/dev/null 2>&1
-  # The Windows UI faces drawn with a Japanese font (see cmake/wine-prefix.reg), and so the editor's
-  # default faces, which Wine does not have.
-  "$wine" regedit /S "Z:$root/cmake/wine-prefix.reg" >/dev/null 2>&1
+  # The editor's default faces, which Wine does not have, drawn with a Japanese font.
   for face in "ＭＳ ゴシック" "BIZ UDゴシック" "MS Gothic"; do
     "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d IPAGothic /f >/dev/null 2>&1
   done
+fi
+# The Windows UI faces drawn with a Japanese font and the symbol font registered (see
+# cmake/wine-prefix.reg), imported again whenever the file changed.
+if ! cmp -s cmake/wine-prefix.reg "$WINEPREFIX/vesk-prefix.reg"; then
+  "$wine" regedit /S "Z:$root/cmake/wine-prefix.reg" >/dev/null 2>&1 && cp cmake/wine-prefix.reg "$WINEPREFIX/vesk-prefix.reg"
   # The prefix's server and desktop were started without the display Vesk will use: let them end.
   /usr/lib/wine/wineserver -k 2>/dev/null
 fi

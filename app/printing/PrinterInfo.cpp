@@ -6,6 +6,8 @@
 
 #include <winspool.h>
 
+#include <string_view>
+
 namespace {
 
 const wchar_t* W(const String& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
@@ -183,8 +185,18 @@ String TPrinterInfo::GetPaperName()
     for (int i = 0; i < FItems.Count(); ++i)
         if (FItems.GetPaperItem(i).Paper == kind)
             return FItems.GetPaperItem(i).Name;
+    // The table's identifier as a user reads it: "DMPAPER_A4" shows as "A4", "DMPAPER_ENV_DL" as "ENV DL".
     const TPaperKind* entry = FindPaperKind(kind);
-    return entry ? String(entry->Name) : String();
+    if (!entry)
+        return {};
+    String name = entry->Name;
+    constexpr std::u16string_view prefix = u"DMPAPER_";
+    if (name.compare(0, prefix.size(), prefix) == 0)
+        name.erase(0, prefix.size());
+    for (char16_t& c : name)
+        if (c == u'_')
+            c = u' ';
+    return name;
 }
 
 TPoint TPrinterInfo::GetPaperSize()

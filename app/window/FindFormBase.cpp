@@ -67,7 +67,6 @@ TCustomFindForm::TCustomFindForm(TComponent* owner) : TSizeableDialog(owner)
 {
     const TRect client = ClientRect();
     FGripRect = {client.Right - GripSize, client.Bottom - GripSize, client.Right, client.Bottom};
-    Constraints.MinWidth = Width();
 }
 
 void TCustomFindForm::SetExtended(bool value)

@@ -1,12 +1,15 @@
 // The file dialogs with encoding, line-ending and read-only choices, over the item dialogs.
 #include "FileDialogsEx.h"
 
+#include "CaptionFit.h"
 #include "ControlsTexts.h"
 #include "framework/Application.h"
 
+#include <commctrl.h>
 #include <shlobj.h>
 #include <wrl/client.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 using Microsoft::WRL::ComPtr;
@@ -80,6 +83,42 @@ void TFileDialogEx::SetFilter(const String& text)
     }
 }
 
+namespace {
+
+// The system lays the choice groups out in one row and may start one inside the one before (Wine
+// does): each moves to the right of the one before it.
+void SpreadChoiceGroups(HWND dialog)
+{
+    std::vector<HWND> rows;
+    ::EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM data) {
+            wchar_t name[32] = {}, parentName[32] = {};
+            ::GetClassNameW(child, name, 32);
+            ::GetClassNameW(::GetParent(child), parentName, 32);
+            auto& found = *reinterpret_cast<std::vector<HWND>*>(data);
+            if (wcscmp(name, L"FloatNotifySink") == 0 && wcscmp(parentName, L"FloatNotifySink") != 0 &&
+                std::find(found.begin(), found.end(), ::GetParent(child)) == found.end())
+                found.push_back(::GetParent(child));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&rows));
+    for (HWND row : rows)
+        SpreadRow(row);
+}
+
+LRESULT CALLBACK RelayoutSubclass(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR)
+{
+    const LRESULT result = ::DefSubclassProc(window, msg, wParam, lParam);
+    if (msg == WM_SIZE || msg == WM_SHOWWINDOW || msg == WM_WINDOWPOSCHANGED)
+        SpreadChoiceGroups(window);
+    else if (msg == WM_NCDESTROY)
+        ::RemoveWindowSubclass(window, RelayoutSubclass, id);
+    return result;
+}
+
+} // namespace
+
 // Reads the extra controls back when the user presses OK (the dialog may then close).
 class FileDialogEvents final : public IFileDialogEvents {
 public:
@@ -110,7 +149,22 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE OnFolderChanging(IFileDialog*, IShellItem*) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnFolderChange(IFileDialog*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnFolderChange(IFileDialog* dialog) override
+    {
+        // The first change comes as the dialog opens, its lists filled: they open wide enough.
+        if (FFitted || !dialog)
+            return S_OK;
+        ComPtr<IOleWindow> window;
+        HWND handle = nullptr;
+        if (SUCCEEDED(dialog->QueryInterface(IID_PPV_ARGS(&window))) && SUCCEEDED(window->GetWindow(&handle)) && handle) {
+            FitDropDownWidths(handle);
+            SpreadChoiceGroups(handle);
+            // The system lays the dialog out again whenever its size changes.
+            ::SetWindowSubclass(handle, RelayoutSubclass, 1, 0);
+            FFitted = true;
+        }
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE OnSelectionChange(IFileDialog*) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnShareViolation(IFileDialog*, IShellItem*, FDE_SHAREVIOLATION_RESPONSE*) override
     {
@@ -122,6 +176,7 @@ public:
 private:
     TFileDialogEx& FDialog;
     IFileDialogCustomize* FCustomize; // not owned
+    bool FFitted = false;
 };
 
 bool TFileDialogEx::Execute(HWND owner)

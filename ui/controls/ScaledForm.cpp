@@ -1,6 +1,7 @@
 // TCustomScaledForm and TScaledForm: WM_DPICHANGED, non-client scaling and the dialog font.
 #include "ScaledForm.h"
 
+#include "CaptionFit.h"
 #include "SystemApi.h"
 #include "framework/Application.h"
 #include "framework/Graphics.h"
@@ -95,7 +96,11 @@ void TScaledForm::DoShow()
         ChangeScale(std::abs(scaled.Height()), std::abs(Font().Height()));
         Font().Assign(scaled);
     }
+    // Every caption fits in the dialog's font at its DPI before the form shows (and lays itself out),
+    // and again once its OnShow has filled its lists and set its texts.
+    FitCaptions(*this, PixelsPerInch());
     TCustomScaledForm::DoShow();
+    FitCaptions(*this, PixelsPerInch());
 }
 
 TFont& DialogFont()

@@ -27,7 +27,7 @@ TEST(PrinterInfo, TestPrinterPapersAndNoPrinter)
     TPrinter::Current().SetPrinterIndex(-1);
     EXPECT_EQ(info.GetPrinterName(), u"不明");
     EXPECT_EQ(info.GetPaperKind(), 9);
-    EXPECT_EQ(info.GetPaperName(), u"DMPAPER_A4");
+    EXPECT_EQ(info.GetPaperName(), u"A4") << "the table's name as a user reads it";
     EXPECT_EQ(info.GetPaperSize(), (TPoint{210, 297}));
     ASSERT_TRUE(UseTestPrinter());
     info.GetPaperSize();

@@ -1,0 +1,180 @@
+// Every dialog a user reaches from an editor window, walked control by control: no caption, label or
+// list item is wider than its control, and no text runs into the control beside it. The dialogs open
+// through their commands, in the program's dialog font at the screen's DPI. The symbol font of the
+// frame and arrow buttons is there.
+#include "app/document/EditorForm.h"
+#include "app/program/OptionHooks.h"
+#include "app/settings/SettingsFileAccess.h"
+#include "app/shell/MainForm.h"
+#include "app/shell/MainState.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/window/ChildForm.h"
+#include "app/window/EditorWindows.h"
+#include "app/window/FindDialogs.h"
+#include "engine/language/tests/TestFolder.h"
+#include "framework/ActnList.h"
+#include "framework/Application.h"
+#include "framework/PageControl.h"
+
+#include "app/window/tests/DialogTexts.h"
+#include "app/window/tests/WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace {
+
+// Runs steps on the dialog that becomes the active window of this thread (other than the editor
+// window) within the next five seconds, from a timer inside the dialog's modal loop; a dialog left
+// open is cancelled so that the command returns.
+std::function<void(HWND)> Steps;
+HWND NotThis = nullptr;
+int Tries = 0;
+bool Reached = false;
+
+void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND active = ::GetActiveWindow();
+    if (active && active != NotThis && ::IsWindowVisible(active)) {
+        ::KillTimer(nullptr, id);
+        Reached = true;
+        Steps(active);
+        if (::IsWindow(active) && ::IsWindowVisible(active))
+            ::PostMessageW(active, WM_CLOSE, 0, 0);
+    } else if (++Tries > 250) {
+        ::KillTimer(nullptr, id);
+    }
+}
+
+class DialogTextsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        IniWriteFailed = false;
+        SetSettingsFilePath((Folder.Path() / "Vesk.ini").u16string());
+        Windows = std::make_unique<TEditorWindows>();
+        Form = CreateForm<TVeskForm>(&Application(), TMainFormStart{}, Windows.get());
+        Windows->MainForm = Form;
+        MainState->Settings.Options.TrayIcon = true;
+        FreeFormsAfter(Form);
+        InstallOptionHooks();
+        const String path = Folder.Write("a.txt", "text\n").u16string();
+        TEditorForm* document = ShellMain->OpenFile(nullptr, path, feNone, -1, -1, false, {}, 0, {}, {}, true);
+        ASSERT_NE(document, nullptr);
+        Window = dynamic_cast<TChildForm*>(document->GetChildForm());
+        ASSERT_NE(Window, nullptr);
+    }
+    void TearDown() override
+    {
+        FreeFormsAfter();
+        Windows.reset();
+        SetSettingsFilePath({});
+        IniWriteFailed = false;
+    }
+
+    // The command's modal dialog, walked by steps while it is up.
+    void Modal(const char16_t* command, std::function<void(HWND)> steps)
+    {
+        SCOPED_TRACE(StringToUtf8(command));
+        Steps = std::move(steps);
+        NotThis = Window->Handle();
+        Tries = 0;
+        Reached = false;
+        ::SetTimer(nullptr, 0, 20, Tick);
+        Window->Action(command)->Execute();
+        EXPECT_TRUE(Reached) << "the dialog never showed";
+    }
+
+    // ignore: a text of the system's own part of a dialog, which the system lays out.
+    static void ExpectFits(HWND dialog, const std::string& name, const std::string& ignore = {})
+    {
+        std::vector<std::string> faults = DialogTexts::Clipped(dialog);
+        if (!ignore.empty())
+            faults.erase(std::remove_if(faults.begin(), faults.end(),
+                                        [&](const std::string& f) { return f.rfind("\"" + ignore + "\"", 0) == 0; }),
+                         faults.end());
+        EXPECT_TRUE(faults.empty()) << name << ":" << DialogTexts::Listed(faults);
+    }
+
+    TestFolder Folder;
+    std::unique_ptr<TEditorWindows> Windows;
+    TVeskForm* Form = nullptr;
+    TChildForm* Window = nullptr;
+};
+
+TEST_F(DialogTextsTest, TheSearchDialogsTextsFit)
+{
+    for (const char16_t* command :
+         {u"SearchFindAction", u"SearchReplaceAction", u"SearchFindInFilesAction", u"SearchReplaceInFilesAction"}) {
+        ASSERT_TRUE(Window->Action(command)->Execute());
+        PumpUntil([this] {
+            const std::vector<TForm*> shown = Window->FindDialogs().Dialogs();
+            return !shown.empty() && ::IsWindowVisible(shown[0]->Handle());
+        });
+        Application().ProcessMessages();
+        std::vector<TForm*> dialogs = Window->FindDialogs().Dialogs();
+        ASSERT_FALSE(dialogs.empty()) << StringToUtf8(command);
+        for (TForm* dialog : dialogs) {
+            ExpectFits(dialog->Handle(), StringToUtf8(command));
+            dialog->Close();
+        }
+        PumpUntil([this] { return Window->FindDialogs().Dialogs().empty(); });
+    }
+}
+
+TEST_F(DialogTextsTest, TheOptionsDialogsPagesFit)
+{
+    int pages = 0;
+    Modal(u"ToolsOptionsAction", [&](HWND dialog) {
+        TPageControl* control = nullptr;
+        ::EnumChildWindows(
+            dialog,
+            [](HWND window, LPARAM found) {
+                if (auto* pc = dynamic_cast<TPageControl*>(TWinControl::FromHandle(window))) {
+                    *reinterpret_cast<TPageControl**>(found) = pc;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&control));
+        ASSERT_NE(control, nullptr);
+        // The pages' tabs are hidden: the dialog's tree chooses them.
+        for (int i = 0; i < control->PageCount(); ++i) {
+            control->SetActivePageIndex(i);
+            Application().ProcessMessages();
+            ExpectFits(dialog, "page " + StringToUtf8(control->Pages(i)->Caption()));
+            ++pages;
+        }
+    });
+    EXPECT_GE(pages, 10);
+}
+
+TEST_F(DialogTextsTest, ThePrintAndSaveAsDialogsFit)
+{
+    Modal(u"FilePrintAction", [](HWND dialog) { ExpectFits(dialog, "print"); });
+    // The file-type box belongs to the system's part of the Save As dialog (Wine's is a few pixels
+    // short for the all-files entry); the encoding and line-ending choices are the program's.
+    Modal(u"FileSaveAsAction", [](HWND dialog) { ExpectFits(dialog, "save as", "すべてのファイル (*.*)"); });
+}
+
+// Caption buttons and the arrows of drop-down and scroll buttons are glyphs of the symbol font Marlett:
+// when another face stands in for it they show letters ("0 1 r", "6").
+TEST(DialogTexts, TheSymbolFontOfFrameButtonsIsThere)
+{
+    HFONT font = ::CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SYMBOL_CHARSET, OUT_DEFAULT_PRECIS,
+                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Marlett");
+    ASSERT_NE(font, nullptr);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    wchar_t face[LF_FACESIZE] = {};
+    ::GetTextFaceW(dc, LF_FACESIZE, face);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::DeleteObject(font);
+    EXPECT_STREQ(face, L"Marlett");
+}
+
+} // namespace
