@@ -28,6 +28,8 @@ cmake -S . -B "$dir" -G Ninja -Wno-dev "${args[@]}" >"$dir/run-build.log" 2>&1 &
   { grep -E "error|lacks" "$dir/run-build.log" | tail -20; echo "building Vesk failed (log: $dir/run-build.log)"; exit 1; }
 
 export WINEPREFIX="$root/$B/run-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe,winemenubuilder.exe=d"
+# A Japanese Windows, as the program's users have: message-box buttons and file dialogs in Japanese.
+export LC_ALL=ja_JP.UTF-8
 wine=/usr/lib/wine/wine64
 if [ ! -d "$WINEPREFIX" ]; then
   mkdir -p "$WINEPREFIX"

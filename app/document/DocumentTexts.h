@@ -5,6 +5,8 @@ namespace DocumentTexts {
 
 // The built-in name of an untitled document.
 inline constexpr const char16_t* Untitled = u"無題";
+// The title of the Save As dialog.
+inline constexpr const char16_t* SaveAsTitle = u"名前を付けて保存";
 // The close query (%s: the file name without its folder, or the untitled name).
 inline constexpr const char16_t* SaveChanges = u"%s への変更を保存しますか?";
 // Status bar: caret position, box and stream selections, overwrite and read-only marks.

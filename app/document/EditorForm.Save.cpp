@@ -41,6 +41,7 @@ bool ForceFolder(const String& folder) { return DirectoryExists(folder) || Force
 bool RunFileSaveDialog(TEditorForm& form, TSaveAsChoice& choice)
 {
     TFileSaveDialogEx dialog(&form);
+    dialog.Title = DocumentTexts::SaveAsTitle;
     TStringList encodings, lineEndings;
     for (TFileEncoding encoding : SaveDialogEncodings())
         encodings.Add(String(EncodingNames[encoding]));

@@ -26,6 +26,7 @@
 #include "app/window/MacroHooks.h"
 #include "app/window/WindowPopups.h"
 #include "app/window/ToolBarLayout.h"
+#include "ui/controls/FileDialogsEx.h"
 #include "ui/controls/ToolBarEx.h"
 #include "base/FileAccess.h"
 #include "base/Format.h"
@@ -364,14 +365,27 @@ TMacroCommandUi& MacroCommandUi()
             return ExecuteMacroCustomizeDialog(&window, macros, files, index);
         };
         u.FileDialog = [](TChildForm& window, bool save, String& fileName, int& filterIndex, const String& folder) {
-            std::unique_ptr<TOpenDialog> dialog = save ? std::make_unique<TSaveDialog>(nullptr)
-                                                       : std::make_unique<TOpenDialog>(nullptr);
+            if (save) {
+                // The item dialog, as the program's other saves show it.
+                TFileSaveDialogPlain dialog(nullptr);
+                dialog.SetFilter(SMacroFileFilter);
+                dialog.FileTypeIndex = filterIndex;
+                dialog.DefaultExtension = u"js";
+                dialog.DefaultFolder = folder;
+                dialog.FileName = fileName;
+                if (!dialog.Execute(window.HandleAllocated() ? window.Handle() : nullptr))
+                    return false;
+                fileName = dialog.FileName;
+                filterIndex = dialog.FileTypeIndex;
+                return true;
+            }
+            auto dialog = std::make_unique<TOpenDialog>(nullptr);
             dialog->Filter = SMacroFileFilter;
             dialog->FilterIndex = filterIndex;
             dialog->DefaultExt = u"js";
             dialog->InitialDir = folder;
             dialog->Options = OpenOption::ofHideReadOnly | OpenOption::ofNoChangeDir | OpenOption::ofEnableSizing |
-                              (save ? OpenOption::ofOverwritePrompt : OpenOption::ofFileMustExist);
+                              OpenOption::ofFileMustExist;
             if (!dialog->Execute(window.HandleAllocated() ? window.Handle() : nullptr))
                 return false;
             fileName = dialog->FileName;

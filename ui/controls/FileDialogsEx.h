@@ -75,6 +75,17 @@ private:
     friend class FileDialogEvents;
 };
 
+// The item save dialog with no choices of its own.
+class TFileSaveDialogPlain : public TFileDialogEx {
+public:
+    using TFileDialogEx::TFileDialogEx;
+
+protected:
+    bool Save() const override { return true; }
+    void Customize(IFileDialogCustomize&) override {}
+    void ReadBack(IFileDialogCustomize&) override {}
+};
+
 class TFileOpenDialogEx : public TFileDialogEx, public TEncodingChoices {
 public:
     using TFileDialogEx::TFileDialogEx;

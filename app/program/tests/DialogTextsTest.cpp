@@ -4,6 +4,7 @@
 // frame and arrow buttons is there.
 #include "app/document/EditorForm.h"
 #include "app/program/OptionHooks.h"
+#include "app/scripting/MacroCommands.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/MainState.h"
@@ -21,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -88,14 +88,9 @@ protected:
         EXPECT_TRUE(Reached) << "the dialog never showed";
     }
 
-    // ignore: a text of the system's own part of a dialog, which the system lays out.
-    static void ExpectFits(HWND dialog, const std::string& name, const std::string& ignore = {})
+    static void ExpectFits(HWND dialog, const std::string& name)
     {
-        std::vector<std::string> faults = DialogTexts::Clipped(dialog);
-        if (!ignore.empty())
-            faults.erase(std::remove_if(faults.begin(), faults.end(),
-                                        [&](const std::string& f) { return f.rfind("\"" + ignore + "\"", 0) == 0; }),
-                         faults.end());
+        const std::vector<std::string> faults = DialogTexts::Clipped(dialog);
         EXPECT_TRUE(faults.empty()) << name << ":" << DialogTexts::Listed(faults);
     }
 
@@ -155,9 +150,75 @@ TEST_F(DialogTextsTest, TheOptionsDialogsPagesFit)
 TEST_F(DialogTextsTest, ThePrintAndSaveAsDialogsFit)
 {
     Modal(u"FilePrintAction", [](HWND dialog) { ExpectFits(dialog, "print"); });
-    // The file-type box belongs to the system's part of the Save As dialog (Wine's is a few pixels
-    // short for the all-files entry); the encoding and line-ending choices are the program's.
-    Modal(u"FileSaveAsAction", [](HWND dialog) { ExpectFits(dialog, "save as", "すべてのファイル (*.*)"); });
+    // Of the Save As dialog the program lays out its choices (their pane) and fills the file-type
+    // box; the rest is the system's (Wine's Cancel button is a few pixels short in Japanese).
+    Modal(u"FileSaveAsAction", [](HWND dialog) {
+        HWND pane = nullptr;
+        ::EnumChildWindows(
+            dialog,
+            [](HWND w, LPARAM found) {
+                if (DialogTexts::ClassOf(w) == L"FloatNotifySink" && !*reinterpret_cast<HWND*>(found))
+                    *reinterpret_cast<HWND*>(found) = ::GetParent(w);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&pane));
+        ASSERT_NE(pane, nullptr) << "the encoding and line-ending choices";
+        ExpectFits(pane, "save as");
+    });
+}
+
+// The system's texts are Japanese, as on the users' Windows: a message box's buttons and the file
+// dialogs. The document's Save As and the macro file's Save As are the same item dialog, titled in
+// Japanese.
+TEST_F(DialogTextsTest, SystemTextsAndSaveDialogsAreJapanese)
+{
+    std::vector<std::wstring> buttons;
+    Steps = [&](HWND box) {
+        for (HWND b = ::GetWindow(box, GW_CHILD); b; b = ::GetWindow(b, GW_HWNDNEXT))
+            if (DialogTexts::ClassOf(b) == L"Button")
+                buttons.push_back(DialogTexts::TextOf(b));
+        ::PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+    };
+    NotThis = Window->Handle();
+    Tries = 0;
+    Reached = false;
+    ::SetTimer(nullptr, 0, 20, Tick);
+    Application().MessageBox(u"?", u"Vesk", MB_YESNOCANCEL);
+    ASSERT_TRUE(Reached);
+    EXPECT_EQ(buttons, (std::vector<std::wstring>{L"はい(&Y)", L"いいえ(&N)", L"キャンセル"}));
+
+    // The item dialog shows the folders in an explorer browser; the classic one does not.
+    const auto itemDialog = [](HWND dialog) {
+        HWND browser = nullptr;
+        ::EnumChildWindows(
+            dialog,
+            [](HWND w, LPARAM found) {
+                if (DialogTexts::ClassOf(w) == L"ExplorerBrowserControl")
+                    *reinterpret_cast<HWND*>(found) = w;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&browser));
+        return browser != nullptr;
+    };
+    std::wstring title;
+    bool item = false;
+    Modal(u"FileSaveAsAction", [&](HWND dialog) {
+        title = DialogTexts::TextOf(dialog);
+        item = itemDialog(dialog);
+    });
+    EXPECT_EQ(title, L"名前を付けて保存");
+    EXPECT_TRUE(item);
+
+    item = false;
+    Steps = [&](HWND dialog) { item = itemDialog(dialog); };
+    Tries = 0;
+    Reached = false;
+    ::SetTimer(nullptr, 0, 20, Tick);
+    String name;
+    int filter = 1;
+    MacroCommandUi().FileDialog(*Window, true, name, filter, Folder.Path().u16string());
+    ASSERT_TRUE(Reached);
+    EXPECT_TRUE(item) << "the macro file's Save As is the program's own dialog";
 }
 
 // Caption buttons and the arrows of drop-down and scroll buttons are glyphs of the symbol font Marlett:

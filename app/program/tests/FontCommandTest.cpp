@@ -100,11 +100,15 @@ TEST_F(FontCommandTest, OkAppliesTheChosenFaceAndSizeToEveryDocument)
     font->SetHeight(-16);
     HWND owner = nullptr;
     bool picked = false, okEnabled = false;
+    // The face list shows the family's name in the system's language (IPA明朝 in Japanese).
+    String mincho = u"IPAMincho";
     Customize(window, [&](HWND dialog) {
         owner = ::GetWindow(dialog, GW_OWNER);
         const std::vector<HWND> lists = Children(dialog, L"ListBox");
         ASSERT_EQ(lists.size(), 2u);
-        picked = Pick(lists[0], L"IPAMincho") && Pick(lists[1], L"15");
+        if (Pick(lists[0], L"IPA明朝"))
+            mincho = u"IPA明朝";
+        picked = Pick(lists[0], reinterpret_cast<const wchar_t*>(mincho.c_str())) && Pick(lists[1], L"15");
         HWND ok = Button(dialog, L"OK");
         okEnabled = ok && ::IsWindowEnabled(ok);
         if (ok)
@@ -113,11 +117,11 @@ TEST_F(FontCommandTest, OkAppliesTheChosenFaceAndSizeToEveryDocument)
     EXPECT_EQ(owner, window->Handle()) << "owned by the window";
     EXPECT_TRUE(picked);
     EXPECT_TRUE(okEnabled);
-    EXPECT_EQ(font->Name(), u"IPAMincho");
+    EXPECT_EQ(font->Name(), mincho);
     EXPECT_EQ(font->Height(), -20) << "15 points at 96 DPI";
-    EXPECT_EQ(document->NotePad->Font().Name(), u"IPAMincho") << "the document shows it";
+    EXPECT_EQ(document->NotePad->Font().Name(), mincho) << "the document shows it";
     ASSERT_GT(MainState->Settings.FontList.Count(), 0);
-    EXPECT_EQ(MainState->Settings.FontList[0], u"IPAMincho");
+    EXPECT_EQ(MainState->Settings.FontList[0], mincho);
 }
 
 TEST_F(FontCommandTest, CancelLeavesTheFont)
