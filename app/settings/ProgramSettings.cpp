@@ -26,6 +26,10 @@ void SetProgramDefaults(TProgramSettings& settings, bool colorFontSupported, boo
 {
     TOptions::SetDefault(settings.Options, colorFontSupported, dwriteAvailable);
     settings.FallbackFonts.Clear();
+    // Japanese text in a font without Japanese glyphs falls back to a Japanese face: the first of
+    // these that the system has (BIZ UDGothic and Yu Gothic on Windows, IPAGothic under Wine).
+    for (const char16_t* face : {u"BIZ UDGothic", u"Yu Gothic", u"IPAGothic"})
+        settings.FallbackFonts.Add(face);
     settings.FontFeatures.Clear();
     settings.Options.FallbackFonts = &settings.FallbackFonts;
     settings.Options.FontFeatures = &settings.FontFeatures;

@@ -82,7 +82,9 @@ bool IsDWriteAvailable() noexcept
 }
 
 bool IsColorFontSupported() noexcept { return WindowsAtLeast81(); }
-bool IsFontFallbackSupported() noexcept { return WindowsAtLeast81(); }
+// Windows 8.1 brought the fallback builder; a system that reports an older version but offers the
+// builder's factory (Wine) supports it all the same.
+bool IsFontFallbackSupported() noexcept { return WindowsAtLeast81() || GetDWriteFactory2() != nullptr; }
 bool IsVerticalDWriteSupported() noexcept { return WindowsAtLeast81(); }
 
 ID2D1Factory* GetD2DFactory() noexcept

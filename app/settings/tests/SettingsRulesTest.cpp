@@ -82,7 +82,8 @@ TEST(OptionRecordsTest, ProgramDefaultsKeepTheListsAttached)
     EXPECT_EQ(s.Options.LineMargin, 80);
     EXPECT_EQ(s.Options.FallbackFonts, &s.FallbackFonts) << "SetDefault clears the references; they are set again";
     EXPECT_EQ(s.Options.FontFeatures, &s.FontFeatures);
-    EXPECT_EQ(s.FallbackFonts.Count(), 0);
+    // The old entry is gone; Japanese faces stand in for glyphs a Latin font lacks.
+    EXPECT_EQ(s.FallbackFonts.Text(), u"BIZ UDGothic\r\nYu Gothic\r\nIPAGothic\r\n");
     EXPECT_TRUE(s.Options.ColorFontEnabled);
     EXPECT_FALSE(s.Options.LigaturesEnabled);
     EXPECT_EQ(s.HTMLOptions.WrapMargin, 80);
