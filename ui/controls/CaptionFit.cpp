@@ -27,7 +27,7 @@ bool LaidOutByParent(const TControl& c)
     return c.Align() != TAlign::alNone || dynamic_cast<const TTabSheet*>(&c) != nullptr;
 }
 
-void InsertColumn(TWinControl& container, int x, int width, const TControl* keep);
+void InsertColumn(TWinControl& container, int x, int width, const TControl* keep, const TControl* widen);
 
 // The container grows by width: a form widens; an aligned control or sheet makes room in what holds it.
 void Grow(TWinControl& container, int width)
@@ -52,11 +52,12 @@ void Grow(TWinControl& container, int width)
         Grow(*parent, width);
         return;
     }
-    InsertColumn(*parent, Right(container), width, nullptr);
+    InsertColumn(*parent, Right(container), width, nullptr, &container);
 }
 
-// Opens a column width pixels wide at x: controls from x on move right, controls across x widen.
-void InsertColumn(TWinControl& container, int x, int width, const TControl* keep)
+// Opens a column width pixels wide at x: controls from x on move right, controls across x widen (a
+// push button across it stays as it is, beside the buttons of its row, unless it needs the room).
+void InsertColumn(TWinControl& container, int x, int width, const TControl* keep, const TControl* widen = nullptr)
 {
     for (int i = 0; i < container.ControlCount(); ++i) {
         TControl& c = *container.Controls(i);
@@ -64,7 +65,7 @@ void InsertColumn(TWinControl& container, int x, int width, const TControl* keep
             continue;
         if (c.Left() >= x)
             MoveBy(c, width);
-        else if (Right(c) >= x)
+        else if (Right(c) >= x && (&c == widen || !dynamic_cast<TButton*>(&c)))
             WidenBy(c, width);
     }
     Grow(container, width);
@@ -187,7 +188,7 @@ void FitContainer(TWinControl& container, int ppi)
         const bool prefix = !(::GetWindowLongPtrW(window, GWL_STYLE) & SS_NOPREFIX) || !dynamic_cast<TLabel*>(c);
         const int width = TextWidth(window, text, prefix) + need.Extra;
         if (width > c->Width() && !LaidOutByParent(*c))
-            InsertColumn(container, Right(*c), width - c->Width(), nullptr);
+            InsertColumn(container, Right(*c), width - c->Width(), nullptr, c);
         if (!need.LeftText || LaidOutByParent(*c))
             continue;
         // A control beside the text (not one that holds it) moves over when the text runs into it.
