@@ -208,6 +208,8 @@ TEST_F(SpellCommandsTest, DictionarySubmenuListsCompletePairsOnly)
     ASSERT_EQ(menu->IndexOf(placeholder), 1) << "one entry in front of the placeholder";
     EXPECT_EQ(menu->Items(0)->Caption(), u"&1 en_US");
     EXPECT_TRUE(menu->Items(0)->Checked()) << "the dictionary in use";
+    ASSERT_NE(menu->Items(0)->Action(), nullptr);
+    EXPECT_EQ(menu->Items(0)->Action()->Hint(), u"en_US|スペルチェックにこの辞書を選択します。");
     Options().SpellEnabled = false;
     menu->Items(0)->Click();
     EXPECT_TRUE(Options().SpellEnabled) << "the entry runs its dictionary's action";
