@@ -87,6 +87,10 @@ struct TMenuDriver {
     std::function<bool(const std::vector<HMENU>& shown)> Step;
     bool Close = true;
     bool Done = false;
+    // A menu left waiting for what never comes is closed after about ten seconds of ticks (a pump
+    // inside it never gets to its own time-out).
+    int Ticks = 0;
+    bool GaveUp = false;
 };
 inline TMenuDriver*& CurrentMenuDriver()
 {
@@ -102,7 +106,9 @@ inline void CALLBACK MenuDriverTick(HWND, UINT, UINT_PTR, DWORD)
     // A step may open a menu of its own: the ticks inside that menu's loop come back in here first.
     if (!driver->Done && driver->Step(shown))
         driver->Done = true;
-    if (driver->Done && driver->Close)
+    if (!driver->Done && ++driver->Ticks > 330)
+        driver->Done = driver->GaveUp = true;
+    if (driver->Done && (driver->Close || driver->GaveUp))
         ::EndMenu(); // again from each menu loop a nested menu returns to
 }
 template <class Input>
@@ -115,7 +121,7 @@ bool DriveMenus(Input input, std::function<bool(const std::vector<HMENU>& shown)
     const bool done = PumpUntil([&] { return driver.Done && ShownMenus().empty(); });
     ::KillTimer(nullptr, timer);
     CurrentMenuDriver() = nullptr;
-    return done;
+    return done && !driver.GaveUp;
 }
 
 // The centre of a rectangle given in a window's client coordinates, on the screen.
