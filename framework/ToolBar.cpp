@@ -6,6 +6,8 @@
 #include "ImageList.h"
 #include "Menus.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 
 namespace {
@@ -470,6 +472,22 @@ void TToolBar::WndProc(TMessage& message)
         }
         message.Result = 0;
         return;
+    case WM_CONTEXTMENU:
+        // A right click on a button with a menu of its own shows that menu; elsewhere the bar's.
+        if (reinterpret_cast<HWND>(message.WParam) == Handle() && message.LParam != -1) {
+            POINT at{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+            POINT client = at;
+            ::ScreenToClient(Handle(), &client);
+            const int index = HitTest(client.x, client.y);
+            TToolButton* button = index >= 0 && index < ButtonCount() ? Buttons(index) : nullptr;
+            if (button && button->PopupMenu && button->PopupMenu->AutoPopup) {
+                button->PopupMenu->PopupComponent = button;
+                button->PopupMenu->Popup(at.x, at.y);
+                message.Result = 0;
+                return;
+            }
+        }
+        break;
     default: break;
     }
     TStdControl::WndProc(message);

@@ -57,6 +57,9 @@ public:
     String Hint;
     // Drops down below the button from its arrow (tbsDropDown) or from the button.
     TPopupMenu* DropdownMenu = nullptr; // not owned
+    // Shown on a right click on the button instead of the bar's PopupMenu, with the button as its
+    // PopupComponent.
+    TPopupMenu* PopupMenu = nullptr; // not owned
     // The menu item a menu-bar button stands for.
     TMenuItem* MenuItem = nullptr; // not owned
     std::function<void(TToolButton& sender)> OnClick;

@@ -14,7 +14,9 @@ std::atomic<int32_t> UntitledCounter{1};
 
 int32_t NextUntitledNumber() noexcept { return UntitledCounter++; }
 
-void ResetUntitledNumbersForTest() noexcept { UntitledCounter = 1; }
+void RestartUntitledNumbers() noexcept { UntitledCounter = 1; }
+
+void ResetUntitledNumbersForTest() noexcept { RestartUntitledNumbers(); }
 
 String GetUntitledName(const String& untitledOption, bool seqNum, int32_t number)
 {

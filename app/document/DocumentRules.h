@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <vector>
 
-// Untitled documents are numbered 1, 2, 3 ... for the whole run; a number is never given twice.
+// Untitled documents are numbered 1, 2, 3 ...; a number is not given twice while a window is open.
 int32_t NextUntitledNumber() noexcept;
-// Starts the numbering again at 1 (tests only).
+// Starts the numbering again at 1: the last window closed and the program stays in the notification
+// area, so nothing numbered is left.
+void RestartUntitledNumbers() noexcept;
+// The same, for tests.
 void ResetUntitledNumbersForTest() noexcept;
 
 // The name of an untitled document: the option Untitled (or the built-in "無題" when it is empty),

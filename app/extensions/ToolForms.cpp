@@ -358,19 +358,6 @@ void TToolPropertiesForm::OKClick()
         SetModalResult(mrOk);
 }
 
-namespace {
-
-// The list's check boxes as state images at the window's DPI: 0 and 1 an empty box, 2 a ticked one.
-void FillCheckBoxImages(TImageList& list, HWND window, COLORREF back)
-{
-    static constexpr TButtonStateImage images[] = {{BP_CHECKBOX, CBS_UNCHECKEDNORMAL, DFCS_BUTTONCHECK},
-                                                   {BP_CHECKBOX, CBS_UNCHECKEDNORMAL, DFCS_BUTTONCHECK},
-                                                   {BP_CHECKBOX, CBS_CHECKEDNORMAL, DFCS_BUTTONCHECK | DFCS_CHECKED}};
-    FillButtonStateImages(list, window ? GetWindowDpi(window) : 96, back, images);
-}
-
-} // namespace
-
 TToolCustomizeForm::TToolCustomizeForm(TComponent* owner, const TToolItems& tools, int index)
     : TScaledForm(owner), FModel(tools, index)
 {
@@ -469,7 +456,7 @@ void TToolCustomizeForm::CreateParams(TCreateParams& params)
 
 void TToolCustomizeForm::BuildStateImages()
 {
-    FillCheckBoxImages(*StateImages, HandleAllocated() ? Handle() : nullptr, ColorToRGB(ListView->Color()));
+    FillCheckBoxStateImages(*StateImages, HandleAllocated() ? Handle() : nullptr, ColorToRGB(ListView->Color()));
     if (ListView->HandleAllocated()) {
         // The rows' data gives their boxes: the list asks for the state image of every row it draws.
         ::SendMessageW(ListView->Handle(), LVM_SETCALLBACKMASK, LVIS_STATEIMAGEMASK, 0);

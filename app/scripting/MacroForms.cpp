@@ -17,8 +17,16 @@
 #include "framework/Label.h"
 #include "framework/ListView.h"
 #include "framework/TrackBar.h"
+#include "framework/ImageList.h"
+#include "framework/Menus.h"
+#include "ui/controls/ButtonStateImages.h"
+#include "ui/controls/ListViewEx.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <functional>
 
 #include <memory>
 
@@ -49,13 +57,14 @@ void SetUp(TForm& form, TForm* owner, const char16_t* caption, int width, int he
     form.SetBounds(0, 0, width + form.Width() - form.ClientWidth(), height + form.Height() - form.ClientHeight());
 }
 
-// A report list with the system's check boxes as its state images: state 1 empty, state 2 ticked.
-TListView* PlaceCheckList(TForm& form, const char16_t* column, int columnWidth, int left, int top, int width, int height,
-                          bool multiSelect)
+// A report list whose rows carry check boxes as state images (state 2 an empty box, state 3 a ticked
+// one), made before the window is so that the styles hold.
+template <class T>
+T* PlaceCheckList(TForm& form, const char16_t* column, int columnWidth, int left, int top, int width, int height,
+                  bool multiSelect, bool ownerData)
 {
-    TListView* list = Place<TListView>(form, left, top, width, height);
-    // Every style before the window is made: a later change makes the window again without the
-    // check boxes.
+    T* list = Place<T>(form, left, top, width, height);
+    list->SetOwnerData(ownerData);
     list->SetMultiSelect(multiSelect);
     list->SetViewStyle(TViewStyle::vsReport);
     list->SetReadOnly(true);
@@ -64,21 +73,30 @@ TListView* PlaceCheckList(TForm& form, const char16_t* column, int columnWidth, 
     TListColumn& c = list->AddColumn();
     c.SetCaption(column);
     c.SetWidth(columnWidth);
-    list->HandleNeeded();
-    ::SendMessageW(list->Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
     return list;
 }
 
-bool RowTicked(TListView& list, int row)
+constexpr UINT CheckState(bool ticked) noexcept { return INDEXTOSTATEIMAGEMASK(ticked ? 3u : 2u); }
+
+// The row whose state image lies under a client point of the list, -1 when none.
+int StateImageRowAt(TListView& list, LPARAM point)
 {
-    const auto state = static_cast<UINT>(::SendMessageW(list.Handle(), LVM_GETITEMSTATE, static_cast<WPARAM>(row),
-                                                        LVIS_STATEIMAGEMASK));
-    return (state >> 12) == 2;
+    LVHITTESTINFO hit{};
+    hit.pt = {GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    const auto row = static_cast<int>(::SendMessageW(list.Handle(), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    return row >= 0 && (hit.flags & LVHT_ONITEMSTATEICON) ? row : -1;
 }
 
-bool RowSelected(TListView& list, int row)
+// A left-button press on a row's state image runs toggle with the row, before the list sees it.
+void OnStateImagePress(TListView& list, std::function<void(int row)> toggle)
 {
-    return ::SendMessageW(list.Handle(), LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) != 0;
+    list.HandleNeeded();
+    list.WindowProc = [&list, toggle = std::move(toggle), inherited = list.WindowProc](TMessage& message) {
+        if (message.Msg == WM_LBUTTONDOWN)
+            if (const int row = StateImageRowAt(list, message.LParam); row >= 0)
+                toggle(row);
+        inherited(message);
+    };
 }
 
 void SetRowState(TListView& list, int row, UINT mask, UINT state)
@@ -89,12 +107,22 @@ void SetRowState(TListView& list, int row, UINT mask, UINT state)
     ::SendMessageW(list.Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
+// The state images at the form's DPI on the list's background (as the form shows).
+void BuildStateImages(TImageList& images, TForm& form, TListView& list)
+{
+    FillCheckBoxStateImages(images, form.HandleAllocated() ? form.Handle() : nullptr, ColorToRGB(list.Color()));
+    if (list.HandleAllocated())
+        list.Invalidate();
+}
+
 class TMacroCustomizeForm final : public TOwnedDialog {
 public:
     TMacroCustomizeForm(::TForm* owner, TMacroListModel& model) : TOwnedDialog(owner), FModel(model)
     {
         SetUp(*this, owner, SMacroCustomizeCaption, 353, 289);
-        ListView = PlaceCheckList(*this, SMacroColumn, 220, 8, 8, 249, 225, true);
+        ListView = PlaceCheckList<TListViewEx>(*this, SMacroColumn, 220, 8, 8, 249, 225, true, true);
+        StateImages = Make<TImageList>();
+        ListView->SetStateImages(StateImages);
         EventsEnabledCheckBox = Place<TCheckBox>(*this, 8, 240, 249, 17);
         EventsEnabledCheckBox->SetCaption(SEventsEnabled);
         CaptionLabel = Place<TLabel>(*this, 8, 264, 249, 17);
@@ -126,55 +154,121 @@ public:
             if (Application().MessageBox(SResetMacroList, {}, MB_YESNO | MB_ICONWARNING) == IDYES)
                 Change([this] { FModel.Reset(DefaultMacroItems()); });
         };
-        EventsButton->OnClick = [this](TButton&) {
-            Change([this] {
-                const int row = FModel.SelectedIndex();
-                if (row >= 0 && MacroSettingsForDialogs)
-                    ExecuteMacroEventDialog(this, &FModel.Items().Item(row), *MacroSettingsForDialogs);
-            });
-        };
+        EventsButton->OnClick = [this](TButton&) { Events(); };
         EventsEnabledCheckBox->OnClick = [this](TButtonControl&) {
             if (FUpdating)
                 return;
             Change([this] { FModel.SetEventsEnabled(EventsEnabledCheckBox->State() == TCheckBoxState::cbChecked); });
         };
-        ListView->OnSelectItem = [this](TListView&, TListItem*, bool) {
-            if (!FUpdating)
-                Change([] {});
+
+        // The rows come from the working copy as the list shows them, state images included.
+        ListView->OnData = [this](TListView&, TListItem& item) {
+            const int row = item.Index();
+            if (row < 0 || row >= FModel.RowCount())
+                return;
+            item.SetCaption(FModel.RowMissing(row) ? FModel.RowCaption(row) + u" (?)" : FModel.RowCaption(row));
+            item.SubItems.Clear();
+            item.SubItems.Add(FModel.RowFileName(row));
+            item.SetStateIndex(FModel.RowChecked(row) ? 3 : 2);
         };
-        ListView->OnClick = [this](TListView&) {
-            if (!FUpdating)
-                Change([] {});
+        ListView->OnDataFind = [this](TListView&, TItemFind find, const String& text, int start, bool, int& index) {
+            if (find == TItemFind::ifPartialString || find == TItemFind::ifExactString)
+                index = FModel.FindRow(text, std::max(start, 0));
         };
-        Fill();
+        ListView->OnSelectItem = [this](TListView&, TListItem*, bool) { SelectionChanged(); };
+        ListView->OnDataStateChange = [this](TListView&, int, int, TItemStates, TItemStates) { SelectionChanged(); };
+        ListView->OnClick = [this](TListView&) { SelectionChanged(); };
+        // Space shows or hides every selected macro; a press on a row's box that row's macro.
+        ListView->OnKeyDown = [this](TWinControl&, WORD& key, TShiftState) {
+            if (key != VK_SPACE)
+                return;
+            key = 0;
+            TakeSelection();
+            FModel.ToggleVisibleSelected();
+            ListView->Invalidate();
+        };
+        OnStateImagePress(*ListView, [this](int row) {
+            FModel.ToggleVisible(row);
+            ListView->Invalidate();
+        });
+        // A double click opens the events of the macro when its button would.
+        ListView->OnDblClick = [this](TWinControl&) {
+            if (EventsButton->Enabled())
+                Events();
+        };
+        // Rows dragged to a new place, and the list's own menu.
+        ListView->DragEnabled = true;
+        ListView->OnItemMove = [this](TListViewEx&, int from, int to) { FModel.MoveRow(from, to); };
+        ListView->OnEndItemMove = [this](TListViewEx&) {
+            TakeSelection();
+            ListView->Invalidate();
+            UpdateControls();
+        };
+        ListView->OnDeleteMenuItemClick = [this](TMenuItem&) { Change([this] { FModel.DeleteSelected(); }); };
+        ListView->OnMoveUpMenuItemClick = [this](TMenuItem&) { Change([this] { FModel.MoveUp(false); }); };
+        ListView->OnMoveToTopMenuItemClick = [this](TMenuItem&) { Change([this] { FModel.MoveUp(true); }); };
+        ListView->OnMoveDownMenuItemClick = [this](TMenuItem&) { Change([this] { FModel.MoveDown(false); }); };
+        ListView->OnMoveToBottomMenuItemClick = [this](TMenuItem&) { Change([this] { FModel.MoveDown(true); }); };
+        ListView->SetPopupMenuEnabled(true);
+        RebuildCheckBoxStateImagesOnChanges(*this, *ListView, *StateImages);
+        ShowRows();
     }
 
     // Settings the events dialog changes (its delays).
     TMacroSettings* MacroSettingsForDialogs = nullptr;
 
-    TListView* ListView = nullptr;
+    TListViewEx* ListView = nullptr;
+    TImageList* StateImages = nullptr;
     TCheckBox* EventsEnabledCheckBox = nullptr;
     TLabel* CaptionLabel = nullptr;
     TButton *AddButton = nullptr, *DeleteButton = nullptr, *MoveUpButton = nullptr, *MoveDownButton = nullptr,
             *EditButton = nullptr, *EventsButton = nullptr, *ResetButton = nullptr, *OKButton = nullptr,
             *CancelButton = nullptr;
 
-    // Ticks and selection from the list into the model (before any change and on OK).
-    void Take()
+protected:
+    void DoShow() override
     {
-        for (int row = 0; row < FModel.RowCount() && row < ListView->Items().Count(); ++row) {
-            if (RowTicked(*ListView, row) != FModel.RowChecked(row))
-                FModel.ToggleVisible(row);
-            FModel.SetSelected(row, RowSelected(*ListView, row));
-        }
+        BuildStateImages(*StateImages, *this, *ListView);
+        TOwnedDialog::DoShow();
+        ShowRows();
     }
 
 private:
+    // The list's selection into the model.
+    void TakeSelection()
+    {
+        if (!ListView->HandleAllocated())
+            return;
+        FModel.ClearSelection();
+        for (int i = -1; (i = static_cast<int>(::SendMessageW(ListView->Handle(), LVM_GETNEXTITEM,
+                                                              static_cast<WPARAM>(i), LVNI_SELECTED))) >= 0;)
+            FModel.SetSelected(i, true);
+    }
+
+    void SelectionChanged()
+    {
+        if (FUpdating)
+            return;
+        TakeSelection();
+        UpdateControls();
+    }
+
     void Change(const std::function<void()>& change)
     {
-        Take();
+        TakeSelection();
         change();
-        Fill();
+        ShowRows();
+    }
+
+    void Events()
+    {
+        TakeSelection();
+        const int row = FModel.SelectedIndex();
+        if (row >= 0 && MacroSettingsForDialogs)
+            ExecuteMacroEventDialog(this, &FModel.Items().Item(row), *MacroSettingsForDialogs);
+        ShowRows();
+        if (HandleAllocated() && ::IsWindowVisible(Handle()) && ListView->HandleAllocated())
+            ListView->SetFocus();
     }
 
     void Add()
@@ -188,23 +282,30 @@ private:
             FModel.AddFiles(dialog.Files);
     }
 
-    // The list, the selection and the buttons from the model.
-    void Fill()
+    // The row count and the selection from the model, then the controls.
+    void ShowRows()
     {
         FUpdating = true;
-        ListView->Items().BeginUpdate();
-        ListView->Items().Clear();
-        for (int row = 0; row < FModel.RowCount(); ++row) {
-            TListItem* item = ListView->Items().Add();
-            item->SetCaption(FModel.RowMissing(row) ? FModel.RowCaption(row) + u" (?)" : FModel.RowCaption(row));
+        ListView->Items().SetCount(FModel.RowCount());
+        if (ListView->HandleAllocated()) {
+            // The rows' data gives their boxes: the list asks for the state image of every row it draws.
+            ::SendMessageW(ListView->Handle(), LVM_SETCALLBACKMASK, LVIS_STATEIMAGEMASK, 0);
+            SetRowState(*ListView, -1, LVIS_SELECTED | LVIS_FOCUSED, 0);
+            for (int row = 0; row < FModel.RowCount(); ++row)
+                if (FModel.Selected(row))
+                    SetRowState(*ListView, row, LVIS_SELECTED | (row == FModel.SelectedIndex() ? LVIS_FOCUSED : 0u),
+                                LVIS_SELECTED | (row == FModel.SelectedIndex() ? LVIS_FOCUSED : 0u));
+            if (FModel.SelectedIndex() >= 0)
+                ::SendMessageW(ListView->Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(FModel.SelectedIndex()), FALSE);
+            ListView->Invalidate();
         }
-        ListView->Items().EndUpdate();
-        for (int row = 0; row < FModel.RowCount(); ++row) {
-            SetRowState(*ListView, row, LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(FModel.RowChecked(row) ? 2u : 1u));
-            if (FModel.Selected(row))
-                SetRowState(*ListView, row, LVIS_SELECTED | (row == FModel.SelectedIndex() ? LVIS_FOCUSED : 0u),
-                            LVIS_SELECTED | (row == FModel.SelectedIndex() ? LVIS_FOCUSED : 0u));
-        }
+        FUpdating = false;
+        UpdateControls();
+    }
+
+    void UpdateControls()
+    {
+        FUpdating = true;
         const TMacroListModel::TControlStates s = FModel.States();
         DeleteButton->SetEnabled(s.Delete);
         EditButton->SetEnabled(s.Edit);
@@ -230,9 +331,10 @@ public:
     TMacroEventForm(::TForm* owner, TMacroEventModel& model) : TOwnedDialog(owner), FModel(model)
     {
         SetUp(*this, owner, SMacroEventCaption, 297, 393);
-        ListView = PlaceCheckList(*this, SEventColumn, 200, 8, 8, 281, 305, false);
-        TListColumn& delay = ListView->AddColumn();
-        delay.SetWidth(60);
+        ListView = PlaceCheckList<TListView>(*this, SEventColumn, 240, 8, 8, 281, 305, false, false);
+        StateImages = Make<TImageList>();
+        ListView->SetStateImages(StateImages);
+        ListView->HandleNeeded();
         DelayLabel = Place<TLabel>(*this, 8, 322, 90, 17);
         DelayLabel->SetCaption(SDelayLabel);
         DelayTrackBar = Place<TTrackBar>(*this, 96, 316, 129, 30);
@@ -248,17 +350,27 @@ public:
         CancelButton->SetCancel(true);
         CancelButton->ModalResult = mrCancel;
         FUpdating = true;
+        // One column: the rows with a delay keep it as their sub-item, shown by the track bar.
         for (int row = 0; row < MacroEventRowCount; ++row) {
             TListItem* item = ListView->Items().Add();
             item->SetCaption(MacroEventRows()[static_cast<size_t>(row)].Caption);
-            item->SubItems.Add(FModel.SubItem(row));
-            item->Update();
-            SetRowState(*ListView, row, LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(FModel.Checked(row) ? 2u : 1u));
+            if (!FModel.SubItem(row).empty())
+                item->SubItems.Add(FModel.SubItem(row));
+            SetRowState(*ListView, row, LVIS_STATEIMAGEMASK, CheckState(FModel.Checked(row)));
         }
         SetRowState(*ListView, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         FUpdating = false;
         ListView->OnSelectItem = [this](TListView&, TListItem*, bool) { UpdateDelay(); };
         ListView->OnClick = [this](TListView&) { UpdateDelay(); };
+        // Space on the focused row, or a press on a row's box, swaps its tick.
+        ListView->OnKeyDown = [this](TWinControl&, WORD& key, TShiftState) {
+            if (key != VK_SPACE)
+                return;
+            key = 0;
+            if (const int row = ListView->ItemIndex(); row >= 0)
+                Toggle(row);
+        };
+        OnStateImagePress(*ListView, [this](int row) { Toggle(row); });
         DelayTrackBar->OnChange = [this](TTrackBar&) {
             if (FUpdating)
                 return;
@@ -267,29 +379,38 @@ public:
             if (row >= 0 && !FModel.SubItem(row).empty()) {
                 TListItem* item = ListView->Items().Item(row);
                 item->SubItems.SetStrings(0, FModel.SubItem(row));
-                item->Update();
             }
             DelayValueLabel->SetCaption(FModel.DelayControls(row).ValueText);
         };
+        RebuildCheckBoxStateImagesOnChanges(*this, *ListView, *StateImages);
         UpdateDelay();
     }
 
-    // The ticks into the model (on OK).
-    void Take()
-    {
-        for (int row = 0; row < MacroEventRowCount; ++row)
-            if (RowTicked(*ListView, row) != FModel.Checked(row))
-                FModel.Toggle(row);
-    }
-
     TListView* ListView = nullptr;
+    TImageList* StateImages = nullptr;
     TLabel* DelayLabel = nullptr;
     TTrackBar* DelayTrackBar = nullptr;
     TLabel* DelayValueLabel = nullptr;
     TButton* OKButton = nullptr;
     TButton* CancelButton = nullptr;
 
+protected:
+    void DoShow() override
+    {
+        BuildStateImages(*StateImages, *this, *ListView);
+        TOwnedDialog::DoShow();
+        UpdateDelay();
+    }
+
 private:
+    void Toggle(int row)
+    {
+        if (row < 0 || row >= MacroEventRowCount)
+            return;
+        FModel.Toggle(row);
+        SetRowState(*ListView, row, LVIS_STATEIMAGEMASK, CheckState(FModel.Checked(row)));
+    }
+
     void UpdateDelay()
     {
         if (FUpdating)
@@ -318,7 +439,6 @@ bool ExecuteMacroCustomizeDialog(TForm* owner, TMacroItems& macros, std::vector<
     form->MacroSettingsForDialogs = ChildFormHost ? &ChildFormHost->Settings().Macro : nullptr;
     if (form->ShowModal() != mrOk)
         return false;
-    form->Take();
     model.ApplyTo(macros, files);
     return true;
 }
@@ -332,7 +452,6 @@ bool ExecuteMacroEventDialog(TForm* owner, TMacro* macro, TMacroSettings& settin
     const auto form = std::make_unique<TMacroEventForm>(owner, model);
     if (form->ShowModal() != mrOk)
         return false;
-    form->Take();
     model.Apply(*macro, settings);
     // The open documents' event timers take the new delays now, not only documents opened later.
     if (EditorForms)

@@ -198,7 +198,7 @@ void TChildForm::UpdateDictActions(const std::vector<String>& dictionaryNames)
 {
     std::vector<TDynamicItem> items;
     for (const String& name : dictionaryNames)
-        items.push_back({name, name, name + u"|" + name, -1, nullptr});
+        items.push_back({name, name, name + u"|" + DictActionHint, -1, nullptr});
     SyncDynamicActions(*this, TDynamicKind::Dicts, items, [this](TDynamicAction& action, const TDynamicItem&) {
         BindAction(action, [this](TAction& sender) { DictActionExecute(sender); });
     });
@@ -208,7 +208,7 @@ void TChildForm::UpdateSuggestActions(const TSuggestItems& words)
 {
     std::vector<TDynamicItem> items;
     for (const String& word : words)
-        items.push_back({word, word, word + u"|" + word, -1, nullptr});
+        items.push_back({word, word, word + u"|" + SuggestActionHint, -1, nullptr});
     SyncDynamicActions(*this, TDynamicKind::Suggests, items, [this](TDynamicAction& action, const TDynamicItem&) {
         BindAction(action, [this](TAction& sender) { SuggestActionExecute(sender); });
     });

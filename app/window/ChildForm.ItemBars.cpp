@@ -8,6 +8,7 @@
 #include "app/window/DynamicActions.h"
 #include "app/window/ItemButtons.h"
 #include "app/window/ViewRules.h"
+#include "app/window/WindowPopups.h"
 #include "ui/controls/CoolBarEx.h"
 #include "ui/controls/ToolBarEx.h"
 #include "framework/ActnList.h"
@@ -34,11 +35,19 @@ template <class T> T* AppendButton(TChildForm& window, TToolBar& bar, TAction* a
     button->SetCaption(caption);
     button->Hint = hint;
     button->AutoSize = true;
+    button->PopupMenu = window.Popups().PopupMenu2(); // the item's own menu, not the bars' menu
     button->SetToolBar(&bar);
     return button;
 }
 
 String ItemCaption(const TAction& action) { return ReplaceTabsWithSpaces(EscapeMenuCaption(action.Caption())); }
+
+// The bar's band takes the size of the buttons the bar holds now.
+void FitBand(TCoolBarEx& coolBar, TToolBar& bar)
+{
+    if (TCoolBand* band = coolBar.FindBand(&bar))
+        band->SetStyle(band->Style());
+}
 
 } // namespace
 
@@ -60,6 +69,7 @@ void TChildForm::BuildMacrosBar()
                                                       ReplaceTabsWithSpaces(GetShortHint(action->Hint())) + u"|");
         button->FileName = action->FileName;
     }
+    FitBand(*CoolBar, *MacrosBar);
 }
 
 void TChildForm::BuildPluginsBar()
@@ -69,6 +79,7 @@ void TChildForm::BuildPluginsBar()
         if (auto* action = dynamic_cast<TPluginAction*>(ActionList->Actions(i)))
             AppendButton<TToolButton>(*this, *PluginsBar, action, EscapeMenuCaption(action->Caption()),
                                       GetShortHint(action->Hint()) + u"|");
+    FitBand(*CoolBar, *PluginsBar);
 }
 
 void TChildForm::BuildToolsBar()
@@ -78,6 +89,7 @@ void TChildForm::BuildToolsBar()
         if (auto* action = dynamic_cast<TToolAction*>(ActionList->Actions(i)); action && action->Visible())
             AppendButton<TToolButton>(*this, *ToolsBar, action, EscapeMenuCaption(action->Caption()),
                                       GetShortHint(action->Hint()) + u"|");
+    FitBand(*CoolBar, *ToolsBar);
 }
 
 void TChildForm::BuildToolBars()

@@ -94,8 +94,14 @@ void TChildForm::ActionListExecute(TAction& action, bool& handled)
 {
     handled = false;
     // A command acts on the text as typed: an open inline composition is committed first.
+    if (action.HelpContext > 0)
+        CompleteInlineComposition();
+}
+
+void TChildForm::CompleteInlineComposition()
+{
     const TProgramSettings* settings = Settings();
-    if (action.HelpContext <= 0 || !settings || !settings->Options.ImeTrueInline || !WindowDocuments)
+    if (!settings || !settings->Options.ImeTrueInline || !WindowDocuments)
         return;
     if (TEditorForm* document = GetActiveEditor())
         if (TNotePad* pane = WindowDocuments->ActivePaneOf(document))
@@ -114,4 +120,10 @@ void TChildForm::ShowActionHint(const String& hint)
     } else {
         StatusBarControl->SetSimplePanel(false);
     }
+}
+
+void TChildForm::ShowMenuItemPopup(TMenuItem& item)
+{
+    if (FPopups)
+        FPopups->ShowMenuItemPopup(item);
 }

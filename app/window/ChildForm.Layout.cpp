@@ -1,6 +1,7 @@
 // TChildForm: the window's settings sections, its bands, the status-bar panels and the per-window
 // routines of applying options (fonts, colours, tab icons, status-bar height).
 #include "app/window/ChildForm.h"
+#include "app/window/WindowPopups.h"
 
 #include "app/settings/ProgramSettings.h"
 #include "app/settings/SettingsFileAccess.h"
@@ -244,10 +245,13 @@ void TChildForm::StatusBarDblClick(int x)
         SetDocumentStatusMessage(GetActiveEditor(), u"");
         StatusBarControl->Panels()[0].SetText(u"");
         break;
+    case 1: TWindowPopups::PopupAtCursor(*FPopups->ViewModesPopupMenu()); break;
     case 2: execute(u"EditGoToLineAction"); break;
+    case 4: TWindowPopups::PopupAtCursor(*FPopups->FileReloadPopupMenu()); break; // re-open in another encoding
+    case 5: TWindowPopups::PopupAtCursor(*FPopups->FileLineEndingsPopupMenu()); break;
     case 6: execute(u"EditInsertAction"); break;
     case 7: execute(u"EditReadOnlyAction"); break;
-    default: break; // the mode, encoding and line-ending menus open with the commands' menus
+    default: break;
     }
 }
 

@@ -30,6 +30,8 @@ void CALLBACK SysMenuPopupTimerProc(HWND window, UINT, UINT_PTR id, DWORD)
 
 void TChildForm::WndProc(TMessage& message)
 {
+    if (CommitsCompositionFirst(message.Msg))
+        CompleteInlineComposition();
     if (message.Msg >= PluginMessageFirst && message.Msg <= PluginMessageLast && PluginHooks().WindowMessage &&
         PluginHooks().WindowMessage(*this, message))
         return;

@@ -4,6 +4,7 @@
 #include "app/settings/ProgramSettings.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/common/FormLists.h"
+#include "app/document/DocumentRules.h"
 #include "app/shell/ControlHelpers.h"
 #include "app/shell/FileWatcher.h"
 #include "app/shell/ImageLists.h"
@@ -307,6 +308,9 @@ void TChildForm::CreateComponents()
             return;
         try {
             NotifyPlugins(WindowEvent::HE_IDLE, 0);
+            if (const TProgramSettings* settings = Settings();
+                settings && EventMacrosWanted(static_cast<uint32_t>(settings->Macro.MacroEvents), WindowEvent::HE_IDLE))
+                RunEventMacros(static_cast<int32_t>(WindowEvent::HE_IDLE), nullptr);
         } catch (...) {
             FIdleOff = true; // an idle notification that fails is not sent again in this window
         }
@@ -850,8 +854,12 @@ void TChildForm::FormDestroy()
         ChildFormsByActivation->Remove(this);
     if (ChildForms)
         ChildForms->Remove(this);
-    if (ChildForms && ChildForms->Count() == 0 && EndsProgram())
-        Application().Terminate();
+    if (ChildForms && ChildForms->Count() == 0) {
+        if (EndsProgram())
+            Application().Terminate();
+        else
+            RestartUntitledNumbers(); // the program stays in the notification area: the next new document is 1 again
+    }
 }
 
 bool TChildForm::EndsProgram() const

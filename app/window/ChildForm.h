@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/document/ChildFormServices.h"
+#include "app/shell/PopupListEx.h"
 #include "app/window/ActionStates.h"
 #include "app/window/MacroRecorder.h"
 #include "app/window/OptionsApply.h"
@@ -74,7 +75,7 @@ class TZenMode;
 // The six bars of the window's cool bar, in design order.
 enum class TWindowBar : uint8_t { Menu, Standard, Macros, Markers, Plugins, Tools };
 
-class TChildForm : public TCustomScaledForm, public TChildFormServices {
+class TChildForm : public TCustomScaledForm, public TChildFormServices, public IMenuItemPopupHost {
 public:
     // With an owner the whole window is built; without one only its actions (for the default keys).
     explicit TChildForm(TComponent* owner);
@@ -215,6 +216,9 @@ public:
 
     // The status-bar double-click at client x.
     void StatusBarDblClick(int x);
+    // A right click on one of the window's menu entries while its menu is open: the entry's own menu
+    // (an action, a recent or pinned file, a marker) over it.
+    void ShowMenuItemPopup(TMenuItem& item) override;
     // The tab-icon index of a file's type in the window's image lists (-1: none).
     int TabImageIndex(const String& fileName);
     // The window's caption from its active document (empty without one).
@@ -232,6 +236,8 @@ public:
     bool PluginPreTranslateWanted(const MSG& msg) const;
     // Runs before every action's own handler: commits an open inline composition for a command.
     void ActionListExecute(TAction& action, bool& handled);
+    // With "ImeTrueInline" on, the active pane's open inline composition is committed.
+    void CompleteInlineComposition();
     // A menu item's or control's hint in the status bar's simple panel; empty: the panels again.
     void ShowActionHint(const String& hint);
     void BindKeysAndMenus();

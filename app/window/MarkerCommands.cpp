@@ -119,6 +119,7 @@ TMarkerToolButton* TMarkerCommands::AddButton(const TMarkerEntry& entry)
     button->AutoSize = true;
     button->Hint = Format(u"%s|", {ReplaceTabsWithSpaces(entry.Text)});
     button->SetImageIndex((entry.Flags & MarkerFlag::Enabled) ? entry.Kind : DisabledMarkerImage);
+    button->PopupMenu = FWindow.MarkerMenu().PopupMenu();
     button->SetToolBar(FWindow.MarkersBar);
     return button;
 }

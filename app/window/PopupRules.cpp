@@ -136,3 +136,17 @@ TTabMenuStates TabMenuStates(int pageCount, int index, int windowCount, bool has
     states.FileCommands = hasFileName;
     return states;
 }
+
+TMenuItemPopup MenuItemPopupOf(bool markerEntry, bool hasAction, int32_t actionCommandId, int32_t entryHelpContext) noexcept
+{
+    if (markerEntry)
+        return TMenuItemPopup::Marker;
+    if (hasAction)
+        return (actionCommandId >= 2048 && actionCommandId < CMDID_DICTS) ||
+                       (actionCommandId >= CMDID_MODES && actionCommandId < CMDID_SUGGESTS)
+                   ? TMenuItemPopup::Item
+                   : TMenuItemPopup::None;
+    return entryHelpContext >= CMDID_RECENTFILES && entryHelpContext < CMDID_PINNEDFILES + CMDID_FILELISTSIZE
+               ? TMenuItemPopup::File
+               : TMenuItemPopup::None;
+}

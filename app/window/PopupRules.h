@@ -69,3 +69,10 @@ struct TTabMenuStates {
 };
 TTabMenuStates TabMenuStates(int pageCount, int index, int windowCount, bool hasFileName, bool readOnly,
                              bool modified) noexcept;
+
+// The menu a right click on a menu entry opens: the marker menu for a marker entry, the item menu for
+// an entry of an action whose command identifier is a built-in command's (2048 to 4095) or a mode's,
+// macro's, plug-in's or tool's (5120 to 9215), the file menu for an entry without action of the recent
+// or pinned list; none for the rest (dictionaries, suggestions, recently closed files, plain items).
+enum class TMenuItemPopup : uint8_t { None, Marker, Item, File };
+TMenuItemPopup MenuItemPopupOf(bool markerEntry, bool hasAction, int32_t actionCommandId, int32_t entryHelpContext) noexcept;

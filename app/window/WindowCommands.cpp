@@ -166,22 +166,54 @@ void TWindowCommands::Bind()
     });
 }
 
+namespace {
+
+// The six list placeholders, which have no row in the key map, put into it for the context-menu
+// customiser.
+void AddListPlaceholders(TShortCutMap& keys, const TActionList& actions)
+{
+    // Each list stands where its command stands in the menus: before the command named, else first
+    // or last in its category.
+    struct TPlace {
+        const char16_t* Name;
+        const char16_t* Before;
+        bool First;
+    };
+    static constexpr TPlace places[] = {
+        {u"FileRecentFileListAction", u"FileOpenRecentClosedFileAction", false},
+        {u"FileRecentClosedFileListAction", u"FileOpenRecentClosedFileAction", false},
+        {u"EditSuggestAction", nullptr, false},
+        {u"ViewModeListAction", nullptr, true},
+        {u"ViewFontListAction", u"ViewFontCustomizeAction", false},
+        {u"ToolsClipbrdListAction", u"ToolsPluginCustomizeAction", false},
+    };
+    for (const TPlace& place : places) {
+        TAction* action = actions.FindAction(place.Name);
+        const int group = action ? ActionCategoryIndex(action->Category) : -1;
+        if (group < 0 || static_cast<size_t>(group) >= keys.size())
+            continue;
+        std::vector<TShortCutRec>& records = keys[static_cast<size_t>(group)].Items;
+        const auto named = [](StringView name) { return [name](const TShortCutRec& r) { return r.ActionName == name; }; };
+        if (std::any_of(records.begin(), records.end(), named(action->Name)))
+            continue;
+        auto at = place.First ? records.begin() : records.end();
+        if (place.Before)
+            at = std::find_if(records.begin(), records.end(), named(place.Before));
+        const String hint = action->Hint();
+        const size_t bar = hint.find(u'|');
+        records.insert(at, {GetShortHint(hint), GetShortCutsText(*action), action->Name,
+                            bar == String::npos ? hint : hint.substr(bar + 1)});
+    }
+}
+
+} // namespace
+
 void TWindowCommands::ToolsPopupMenuCustomizeActionExecute()
 {
     if (!ExecutePopupMenuCustomize || !FWindow.PopupMenuControl || !FWindow.ActionList)
         return;
     TShortCutMap keys = GetShortCutList(*FWindow.ActionList);
-    // The lists the menu may hold though the key map has no row for them.
-    for (const char16_t* name : {u"FileRecentFileListAction", u"FileRecentClosedFileListAction", u"EditSuggestAction",
-                                 u"ViewModeListAction", u"ViewFontListAction", u"ToolsClipbrdListAction"}) {
-        TAction* action = FWindow.Action(name);
-        const int group = action ? ActionCategoryIndex(action->Category) : -1;
-        if (group < 0)
-            continue;
-        std::vector<TShortCutRec>& records = keys[static_cast<size_t>(group)].Items;
-        if (std::none_of(records.begin(), records.end(), [&](const TShortCutRec& r) { return r.ActionName == action->Name; }))
-            records.push_back({GetShortHint(action->Hint()), String(), action->Name});
-    }
+    AddListPlaceholders(keys, *FWindow.ActionList);
     FWindow.Popups().FreeEditorMenuItems();
     if (!ExecutePopupMenuCustomize(FWindow, keys, *FWindow.PopupMenuControl))
         return;

@@ -36,6 +36,29 @@ constexpr bool EventMacrosWanted(uint32_t macroEvents, uint32_t event) noexcept
     return (macroEvents & 0x80000000u) != 0 && (macroEvents & event) != 0;
 }
 
+// The messages before which the window commits an inline input-method composition, so that what a
+// plug-in or an event macro reads or changes includes the text being composed: the plug-in messages
+// that open, save, move the caret or scroll, select, replace the selection, find, replace or convert,
+// and the event-macro run.
+constexpr bool CommitsCompositionFirst(uint32_t message) noexcept
+{
+    switch (message) {
+    case 0x800: // HM_NEWFILE
+    case 0x80A: // HM_OPENFILE
+    case 0x80D: // HM_SAVEFILE
+    case 0x80F: // HM_SETCARETPOS
+    case 0x810: // HM_SETSCROLLPOS
+    case 0x817: // HM_SETSELLENGTH
+    case 0x81B: // HM_SETSELTEXT
+    case 0x81C: // HM_SETSEL
+    case 0x81D: // HM_FIND
+    case 0x81E: // HM_REPLACE
+    case 0x820: // HM_CONVERT
+    case VM_RUNEVENTMACROS: return true;
+    default: return false;
+    }
+}
+
 // The commands of VM_POPUPITEMCOMMAND; any other number does nothing.
 enum class TPopupItemCommand : uint8_t {
     None = 0,

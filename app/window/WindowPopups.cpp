@@ -15,6 +15,7 @@
 #include "app/window/EditorCalls.h"
 #include "app/window/FileCommands.h"
 #include "app/window/ItemButtons.h"
+#include "app/window/MarkerMenu.h"
 #include "app/window/PopupRules.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/WindowActions.h"
@@ -36,6 +37,8 @@
 #include "framework/ToolBar.h"
 
 #include <shellapi.h>
+
+#include <utility>
 
 String OptionsStartPage;
 String KeyboardStartCategory;
@@ -380,6 +383,50 @@ void TWindowPopups::ReopenMenuBarMenu(TToolButton* button)
     const LPARAM at = MAKELPARAM(r.Left, r.Top);
     ::PostMessageW(FWindow.MenuBar->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
     ::PostMessageW(FWindow.MenuBar->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+}
+
+// ---- Menus of menu entries
+
+void TWindowPopups::ShowMenuItemPopup(TMenuItem& item)
+{
+    auto* marker = dynamic_cast<TMarkerMenuItem*>(&item);
+    const TAction* action = item.Action();
+    TPopupMenu* menu = nullptr;
+    TComponent* component = nullptr;
+    switch (MenuItemPopupOf(marker != nullptr, action != nullptr, action ? action->HelpContext : 0, item.HelpContext)) {
+    case TMenuItemPopup::Marker:
+        menu = FWindow.MarkerMenu().PopupMenu();
+        component = marker->Button();
+        break;
+    case TMenuItemPopup::Item:
+        menu = FPopupMenu2;
+        component = const_cast<TAction*>(action);
+        break;
+    case TMenuItemPopup::File:
+        menu = FFilePopupMenu;
+        component = &item;
+        break;
+    case TMenuItemPopup::None: break;
+    }
+    if (!menu || !component)
+        return;
+    menu->PopupComponent = component;
+    // The entry's menu is still tracked: this one nests in it for this one showing.
+    const bool recursive = std::exchange(menu->Recursive, true);
+    try {
+        PopupAtCursor(*menu);
+    } catch (...) {
+        menu->Recursive = recursive;
+        throw;
+    }
+    menu->Recursive = recursive;
+}
+
+void TWindowPopups::PopupAtCursor(TPopupMenu& menu)
+{
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    menu.Popup(cursor.x, cursor.y);
 }
 
 // ---- Deferred commands

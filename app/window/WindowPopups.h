@@ -42,6 +42,12 @@ public:
     // The items the editor context menu gained when it last opened (files, links, suggestions) freed.
     void FreeEditorMenuItems();
 
+    // A right click on a menu entry of the window while its menu is open: the entry's menu at the mouse
+    // over the open one (MenuItemPopupOf chooses it); nothing for other entries.
+    void ShowMenuItemPopup(TMenuItem& item);
+    // Shows menu at the mouse cursor (the status bar's double clicks).
+    static void PopupAtCursor(TPopupMenu& menu);
+
     // Ends the menu loop and posts VM_POPUPITEMCOMMAND; RunItemCommand runs it afterwards.
     void PostItemCommand(TPopupItemCommand command);
     void RunItemCommand(TPopupItemCommand command);

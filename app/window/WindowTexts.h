@@ -16,6 +16,9 @@ inline constexpr const char16_t* ModeActionHintFormat = u"%s で編集|ファイ
 // Width samples of the status-bar panels 1 to 7 (the mode name, caret position, selection, encoding,
 // line ending, overwrite and read-only marks).
 inline constexpr const char16_t* StatusWidthSampleMode = u"Text";
+// The long hints of the dictionary and suggestion actions (after "name|").
+inline constexpr const char16_t* DictActionHint = u"スペルチェックにこの辞書を選択します。";
+inline constexpr const char16_t* SuggestActionHint = u"スペルチェックの提案を選択します。";
 inline constexpr const char16_t* StatusWidthSamplePosition = u"999 行, 999 列";
 inline constexpr const char16_t* StatusWidthSampleSelection = u"9999 文字 (9999 行) 選択";
 inline constexpr const char16_t* StatusWidthSampleEncoding = u"UTF-8 (BOM無し)";

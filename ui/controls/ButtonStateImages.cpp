@@ -5,6 +5,8 @@
 #include "ui/controls/SystemApi.h"
 #include "ui/controls/ThemeStyle.h"
 
+#include "framework/ListView.h"
+
 #include <vssym32.h>
 
 #include <cmath>
@@ -56,4 +58,31 @@ void FillButtonStateImages(TImageList& list, int dpi, COLORREF back, std::span<c
     }
     ::DeleteDC(dc);
     ::ReleaseDC(nullptr, screen);
+}
+
+void FillCheckBoxStateImages(TImageList& list, int dpi, COLORREF back)
+{
+    static constexpr TButtonStateImage images[] = {{BP_CHECKBOX, CBS_UNCHECKEDNORMAL, DFCS_BUTTONCHECK},
+                                                   {BP_CHECKBOX, CBS_UNCHECKEDNORMAL, DFCS_BUTTONCHECK},
+                                                   {BP_CHECKBOX, CBS_CHECKEDNORMAL, DFCS_BUTTONCHECK | DFCS_CHECKED}};
+    FillButtonStateImages(list, dpi, back, images);
+}
+
+void FillCheckBoxStateImages(TImageList& list, HWND window, COLORREF back)
+{
+    FillCheckBoxStateImages(list, window ? GetWindowDpi(window) : 96, back);
+}
+
+void RebuildCheckBoxStateImagesOnChanges(DarkModeClasses::TForm& form, TListView& list, TImageList& images)
+{
+    const auto rebuild = [&list, &images](int dpi) {
+        FillCheckBoxStateImages(images, dpi, ColorToRGB(list.Color()));
+        if (list.HandleAllocated())
+            list.Invalidate();
+    };
+    form.OnAfterMonitorDpiChanged = [rebuild](::TForm&, int, int newDpi) { rebuild(newDpi); };
+    form.OnDarkModeChange = [rebuild](DarkModeClasses::TForm& sender) {
+        if (DarkModeAvailable())
+            rebuild(sender.HandleAllocated() ? GetWindowDpi(sender.Handle()) : 96);
+    };
 }

@@ -8,13 +8,16 @@
 #include "app/settings/ProgramSettings.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/common/FormLists.h"
+#include "app/document/DocumentRules.h"
 #include "app/shell/MainState.h"
 #include "app/window/ActionBinding.h"
 #include "app/window/ActionTable.h"
+#include "app/window/MacroHooks.h"
 #include "app/window/ActionsAwaitingHandlers.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/DocumentCaptions.h"
 #include "app/window/WindowActions.h"
+#include "app/window/WindowCommands.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
 #include "base/IniFile.h"
@@ -267,9 +270,10 @@ TEST_F(ChildFormTest, AWindowWithoutOwnerHasOnlyItsActions)
     EXPECT_NE(window->Action(u"FileSaveActionRenamed"), nullptr);
 }
 
-// Every built-in action of a built window runs something, unless its part of the program is still to
-// come; a handler bound under a misspelt name shows up here as a missing handler and as a reported name.
-TEST_F(ChildFormTest, EveryBuiltInActionHasAHandlerUnlessItsPartIsToCome)
+// Every built-in action of a built window runs something, except the list placeholders and the Macros
+// commands the script host binds; a handler bound under a misspelt name shows up here as a missing
+// handler and as a reported name.
+TEST_F(ChildFormTest, EveryBuiltInActionHasAHandlerButThePlaceholdersAndTheMacroCommands)
 {
     std::vector<String> unknown;
     OnUnknownActionName = [&](StringView name) { unknown.emplace_back(name); };
@@ -297,6 +301,46 @@ TEST_F(ChildFormTest, EveryBuiltInActionHasAHandlerUnlessItsPartIsToCome)
     // The binding helper itself: a misspelt name binds nothing and is reported.
     EXPECT_EQ(BindAction(*window->Actions(), u"FileSaveAcion", [] {}), nullptr);
     EXPECT_EQ(unknown, std::vector<String>{u"FileSaveAcion"});
+}
+
+// The context-menu customiser lists the six list placeholders beside the commands they go with.
+TEST_F(ChildFormTest, TheMenuCustomiserListsThePlaceholdersWhereTheirCommandsStand)
+{
+    TChildForm* window = NewShownWindow();
+    TShortCutMap offered;
+    ExecutePopupMenuCustomize = [&](TChildForm&, TShortCutMap& keys, TPopupMenu&) {
+        offered = keys;
+        return false;
+    };
+    struct TUnhook {
+        ~TUnhook() { ExecutePopupMenuCustomize = nullptr; }
+    } unhook;
+    ASSERT_TRUE(window->Action(u"ToolsPopupMenuCustomizeAction")->Execute());
+    const auto names = [&](const char16_t* category) {
+        std::vector<String> list;
+        for (const TShortCutRec& rec : offered.at(static_cast<size_t>(ActionCategoryIndex(category))).Items)
+            list.push_back(rec.ActionName);
+        return list;
+    };
+    const auto at = [](const std::vector<String>& list, const char16_t* name) {
+        return static_cast<int>(std::find(list.begin(), list.end(), String(name)) - list.begin());
+    };
+    const std::vector<String> file = names(u"File"), edit = names(u"Edit"), view = names(u"View"), tools = names(u"Tools");
+    const int recent = at(file, u"FileRecentFileListAction");
+    ASSERT_LT(recent + 2, static_cast<int>(file.size()));
+    EXPECT_EQ(file[static_cast<size_t>(recent + 1)], u"FileRecentClosedFileListAction");
+    EXPECT_EQ(file[static_cast<size_t>(recent + 2)], u"FileOpenRecentClosedFileAction");
+    ASSERT_FALSE(edit.empty());
+    EXPECT_EQ(edit.back(), u"EditSuggestAction");
+    ASSERT_FALSE(view.empty());
+    EXPECT_EQ(view.front(), u"ViewModeListAction");
+    EXPECT_EQ(at(view, u"ViewFontListAction") + 1, at(view, u"ViewFontCustomizeAction"));
+    EXPECT_EQ(at(tools, u"ToolsClipbrdListAction") + 1, at(tools, u"ToolsPluginCustomizeAction"));
+    EXPECT_LT(at(tools, u"ToolsPluginCustomizeAction"), static_cast<int>(tools.size()));
+    for (const char16_t* name : {u"FileRecentFileListAction", u"EditSuggestAction", u"ViewModeListAction"}) {
+        const std::vector<String> all = names(name[0] == u'F' ? u"File" : name[0] == u'E' ? u"Edit" : u"View");
+        EXPECT_EQ(std::count(all.begin(), all.end(), String(name)), 1) << StringToUtf8(name);
+    }
 }
 
 TEST_F(ChildFormTest, PlacementBandsAndKeysComeFromTheSettingsAndGoBack)
@@ -461,6 +505,23 @@ TEST_F(ChildFormTest, CloseCommandsArrivingTogetherCloseEverythingOnce)
     EXPECT_EQ(closeAllB, 0);
     EXPECT_EQ(ChildForms->Count(), 2); // neither closed on its own
     EXPECT_EQ(CloseCommandCount, 0);
+}
+
+// With the tray icon on, closing the last window leaves nothing numbered: the next untitled document
+// is number 1 again. Closing a window while another stays keeps the numbers running.
+TEST_F(ChildFormTest, TheLastWindowClosedIntoTheTrayNumbersUntitledDocumentsFromOne)
+{
+    ResetUntitledNumbersForTest();
+    TChildForm* first = NewShownWindow();
+    TChildForm* second = NewShownWindow();
+    ASSERT_EQ(NextUntitledNumber(), 1);
+    ASSERT_EQ(NextUntitledNumber(), 2);
+    first->CloseByProgram();
+    ASSERT_TRUE(PumpUntil([] { return ChildForms->Count() == 1; }));
+    EXPECT_EQ(NextUntitledNumber(), 3) << "another window is still open";
+    second->CloseByProgram();
+    ASSERT_TRUE(PumpUntil([] { return ChildForms->Count() == 0; }));
+    EXPECT_EQ(NextUntitledNumber(), 1);
 }
 
 TEST_F(ChildFormTest, CloseQueryAsksEveryDocumentAndCancelKeepsTheWindow)
@@ -817,6 +878,38 @@ TEST_F(ChildFormTest, StatusBarDoubleClickRunsThePanelsCommand)
         x += window->StatusBar()->Panels()[i].Width();
     window->StatusBarDblClick(x + 2); // in panel 6
     EXPECT_EQ(inserts, 1);
+}
+
+// An idle moment tells the plug-ins, and runs the idle event macros when some event macro is on and
+// one of them waits for the idle event.
+TEST_F(ChildFormTest, IdleRunsTheIdleEventMacros)
+{
+    NewShownWindow();
+    std::vector<int32_t> runs;
+    MacroCommandHooks().RunEventMacros = [&](TChildForm&, int32_t events) { runs.push_back(events); };
+    struct TUnhook {
+        ~TUnhook() { MacroCommandHooks().RunEventMacros = nullptr; }
+    } unhook;
+    const struct {
+        uint32_t MacroEvents;
+        size_t Runs;
+    } cases[] = {
+        {0x80000000u | WindowEvent::HE_IDLE, 1},
+        {WindowEvent::HE_IDLE, 0},                    // no event macro is on
+        {0x80000000u | WindowEvent::HE_SETFOCUS, 0},  // none waits for idle
+    };
+    for (const auto& c : cases) {
+        runs.clear();
+        Host.Events.clear();
+        Host.Program.Macro.MacroEvents = static_cast<int32_t>(c.MacroEvents);
+        Application().Idle();
+        EXPECT_NE(std::find(Host.Events.begin(), Host.Events.end(), WindowEvent::HE_IDLE), Host.Events.end());
+        EXPECT_EQ(runs.size(), c.Runs) << std::hex << c.MacroEvents;
+        if (!runs.empty()) {
+            EXPECT_EQ(runs.front(), static_cast<int32_t>(WindowEvent::HE_IDLE));
+        }
+    }
+    Host.Program.Macro.MacroEvents = 0;
 }
 
 TEST_F(ChildFormTest, PrivateMessagesAndSystemCommands)

@@ -199,3 +199,30 @@ TEST(PopupRulesTest, TheTabMenuOffersWhatTheTabsPlaceAllows)
 }
 
 } // namespace
+
+TEST(PopupRulesTest, ARightClickedMenuEntryOpensTheMenuOfWhatItStandsFor)
+{
+    struct Case {
+        const char* Name;
+        bool Marker, HasAction;
+        int32_t ActionId, HelpContext;
+        TMenuItemPopup Expected;
+    };
+    const Case cases[] = {
+        {"marker entry", true, false, 0, 0, TMenuItemPopup::Marker},
+        {"built-in command", false, true, 2061, 0, TMenuItemPopup::Item},
+        {"last built-in identifier", false, true, 4095, 0, TMenuItemPopup::Item},
+        {"dictionary", false, true, 4096, 0, TMenuItemPopup::None},
+        {"mode", false, true, 5120, 0, TMenuItemPopup::Item},
+        {"macro", false, true, 6144, 0, TMenuItemPopup::Item},
+        {"tool", false, true, 9215, 0, TMenuItemPopup::Item},
+        {"suggestion", false, true, 9216, 0, TMenuItemPopup::None},
+        {"action without identifier (a placeholder)", false, true, 0, 0, TMenuItemPopup::None},
+        {"recent file", false, false, 0, 2275, TMenuItemPopup::File},
+        {"last pinned file", false, false, 0, 2786, TMenuItemPopup::File},
+        {"recently closed file", false, false, 0, 2849, TMenuItemPopup::None},
+        {"plain item", false, false, 0, 0, TMenuItemPopup::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MenuItemPopupOf(c.Marker, c.HasAction, c.ActionId, c.HelpContext), c.Expected) << c.Name;
+}

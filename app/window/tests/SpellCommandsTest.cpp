@@ -208,6 +208,12 @@ TEST_F(SpellCommandsTest, DictionarySubmenuListsCompletePairsOnly)
     ASSERT_EQ(menu->IndexOf(placeholder), 1) << "one entry in front of the placeholder";
     EXPECT_EQ(menu->Items(0)->Caption(), u"&1 en_US");
     EXPECT_TRUE(menu->Items(0)->Checked()) << "the dictionary in use";
+    const TAction* dict = nullptr;
+    for (int i = 0; i < Window->Actions()->ActionCount(); ++i)
+        if (Window->Actions()->Actions(i)->Category == u"_Dicts")
+            dict = Window->Actions()->Actions(i);
+    ASSERT_NE(dict, nullptr);
+    EXPECT_EQ(dict->Hint(), u"en_US|スペルチェックにこの辞書を選択します。");
     Options().SpellEnabled = false;
     menu->Items(0)->Click();
     EXPECT_TRUE(Options().SpellEnabled) << "the entry runs its dictionary's action";

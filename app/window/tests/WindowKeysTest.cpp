@@ -10,6 +10,10 @@
 
 #include "app/window/ChildForm.h"
 #include "app/window/OutputConsole.h"
+#include "app/window/MacroHooks.h"
+#include "app/window/PluginHooks.h"
+#include "app/window/WindowMessages.h"
+#include "framework/GdiHandle.h"
 
 #include "app/settings/ProgramSettings.h"
 #include "editor/input/FocusedNotePad.h"
@@ -263,6 +267,73 @@ TEST_F(WindowKeysTest, AMenuHintShowsInTheSimplePanelAndGoesAgain)
     EXPECT_TRUE(Window->StatusBar()->SimplePanel());
     Application().SetHint(u"");
     EXPECT_FALSE(Window->StatusBar()->SimplePanel());
+}
+
+} // namespace
+
+namespace {
+
+// With "ImeTrueInline" on, the text being composed is committed before a plug-in message that reads
+// or changes the document and before the event macros run; other messages leave it open.
+TEST_F(WindowKeysTest, AnInlineCompositionIsCommittedBeforePluginMessagesAndEventMacros)
+{
+    Host.Program.Options.ImeTrueInline = true;
+    Editor->SetImeTrueInline(true);
+    Editor->SetText(u"ab");
+    Editor->SetSelStart(1);
+    ::SetForegroundWindow(Window->Handle());
+    Editor->SetFocus();
+    Application().ProcessMessages();
+    bool handled = false, composingThen = false;
+    String textThen;
+    const auto seen = [&] {
+        handled = true;
+        composingThen = Editor->ImeComposing();
+        textThen = Editor->GetText();
+    };
+    MacroCommandHooks().RunEventMacros = [&](TChildForm&, int32_t) { seen(); };
+    PluginHooks().WindowMessage = [&](TChildForm&, TMessage& message) {
+        if (message.Msg != 0x81B && message.Msg != 0x80F && message.Msg != 0x804)
+            return false;
+        seen();
+        message.Result = 0;
+        return true;
+    };
+    struct TUnhook {
+        ~TUnhook()
+        {
+            MacroCommandHooks().RunEventMacros = nullptr;
+            PluginHooks().WindowMessage = nullptr;
+        }
+    } unhook;
+    const struct {
+        const char* Name;
+        UINT Message;
+        bool Commits;
+    } cases[] = {
+        {"event macros", VM_RUNEVENTMACROS, true},
+        {"HM_SETSELTEXT", 0x81B, true},
+        {"HM_SETCARETPOS", 0x80F, true},
+        {"a message that only reads a count", 0x804, false},
+    };
+    const wchar_t composed[] = L"かな";
+    for (const auto& c : cases) {
+        Editor->SetText(u"ab");
+        Editor->SetSelStart(1);
+        const ScopedInputContext context(Editor->Handle());
+        ASSERT_NE(context.Get(), nullptr);
+        ASSERT_TRUE(::ImmSetCompositionStringW(context.Get(), SCS_SETSTR, const_cast<wchar_t*>(composed), 4, nullptr, 0));
+        ASSERT_TRUE(PumpUntil([&] { return Editor->ImeComposing(); })) << c.Name;
+        handled = false;
+        ::SendMessageW(Window->Handle(), c.Message, 0, 0);
+        ASSERT_TRUE(handled) << c.Name;
+        EXPECT_EQ(composingThen, !c.Commits) << c.Name;
+        EXPECT_EQ(textThen, U("aかなb")) << c.Name << ": the composed text stands in the document either way";
+        if (Editor->ImeComposing()) {
+            ::ImmNotifyIME(context.Get(), NI_COMPOSITIONSTR, CPS_CANCEL, 0);
+            ASSERT_TRUE(PumpUntil([&] { return !Editor->ImeComposing(); }));
+        }
+    }
 }
 
 } // namespace

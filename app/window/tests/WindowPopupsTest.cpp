@@ -5,10 +5,20 @@
 #include "editor/input/NotePadEx.h"
 
 #include "MenuKeysFixture.h"
+#include "MenuDriver.h"
 
 #include "app/window/ChildForm.h"
 #include "app/window/TabMenu.h"
 #include "app/window/ItemButtons.h"
+#include "app/window/DynamicActions.h"
+#include "app/window/MacroHooks.h"
+#include "app/window/MarkerCommands.h"
+#include "app/window/PluginHooks.h"
+#include "app/settings/SettingsLists.h"
+#include "app/shell/PopupListEx.h"
+#include "framework/CoolBar.h"
+#include "ui/controls/CoolBarEx.h"
+#include "framework/StatusBar.h"
 #include "app/window/MarkerMenu.h"
 #include "app/window/OutputConsole.h"
 #include "app/window/PopupRules.h"
@@ -75,6 +85,9 @@ protected:
     }
     void TearDown() override
     {
+        MacroCommandHooks().Items = nullptr;
+        PluginHooks().Items = nullptr;
+        Host.Program.Tools = nullptr;
         ShowOptionsDialog = [](TChildForm&, TShortCutMap&) { return false; };
         MenuKeysFixture::TearDown();
     }
@@ -101,6 +114,62 @@ protected:
         if (wParam)
             *wParam = msg.wParam;
         return true;
+    }
+
+    // A macro, a plug-in and a tool, each with its action and its bar's button, and a marker button;
+    // the four bars shown.
+    struct TToolList final : IToolList {
+        std::vector<TToolEntry> Tools;
+        int Count() const override { return static_cast<int>(Tools.size()); }
+        TToolEntry Item(int index) const override { return Tools.at(static_cast<size_t>(index)); }
+        bool Contains(const String&) const override { return false; }
+        void Clear() override { Tools.clear(); }
+        void Add(const TToolEntry& entry) override { Tools.push_back(entry); }
+    };
+    TToolList ToolList;
+    TMarkerToolButton* MarkerButton = nullptr;
+    void MakeItemButtons()
+    {
+        MacroCommandHooks().Items = [] { return std::vector<TMacroActionItem>{{u"m.js", u"C:\\m.js", u"m", u"m|C:\\m.js"}}; };
+        PluginHooks().Items = [] { return std::vector<TPluginActionItem>{{u"C:\\p.dll", u"p", u"p|C:\\p.dll"}}; };
+        TToolEntry tool;
+        tool.Caption = u"t";
+        tool.FileName = u"C:\\t.exe";
+        tool.Visible = true;
+        ToolList.Tools = {tool};
+        Host.Program.Tools = &ToolList;
+        // Each bar shown on a row of its own, wide enough for its button.
+        for (TWindowBar bar : {TWindowBar::Macros, TWindowBar::Markers, TWindowBar::Plugins, TWindowBar::Tools}) {
+            TCoolBand* band = Window->CoolBarControl()->FindBand(Window->ToolBar(bar));
+            band->SetVisible(true);
+            band->SetBreak(true);
+            band->SetWidth(300);
+        }
+        Window->UpdateMacroActions();
+        Window->UpdatePluginActions();
+        Window->UpdateToolActions();
+        Window->BuildMacrosBar();
+        Window->BuildPluginsBar();
+        Window->BuildToolsBar();
+        Window->MarkerCommands().SetMarkers({{u"word", 0, MarkerFlag::Enabled, {}}});
+        MarkerButton = dynamic_cast<TMarkerToolButton*>(Window->ToolBar(TWindowBar::Markers)->Buttons(0));
+        Application().ProcessMessages();
+    }
+    template <class T> T* ActionOfKind() const
+    {
+        for (int i = 0; i < Window->Actions()->ActionCount(); ++i)
+            if (auto* action = dynamic_cast<T*>(Window->Actions()->Actions(i)))
+                return action;
+        return nullptr;
+    }
+    // Opens a menu by input and reads the menu it shows: its handle and what it lists.
+    template <class Input> bool ReadMenuOpenedBy(Input input, HMENU& menu, std::vector<String>& captions)
+    {
+        return DriveMenus(input, [&](const std::vector<HMENU>& shown) {
+            menu = shown.front();
+            captions = ShownCaptions(menu);
+            return true;
+        });
     }
 
     TChildForm* Window = nullptr;
@@ -224,6 +293,8 @@ TEST_F(WindowPopupsTest, SuggestionsAreNumberedOrThePlaceholderSaysThereAreNone)
         << "the placeholder hides while there are suggestions";
     EXPECT_EQ(captions[1].substr(0, 3), u"&1 ");
     EXPECT_NE(std::find(captions.begin(), captions.end(), u"&1 house"), captions.end()) << "the first suggestion";
+    ASSERT_NE(Spelling->Items(1)->Action(), nullptr);
+    EXPECT_EQ(Spelling->Items(1)->Action()->Hint(), u"house|スペルチェックの提案を選択します。");
     EXPECT_EQ(Spelling->Items(Spelling->Count() - 2)->Action(), Window->Action(u"EditSpellIgnoreAction"));
     EXPECT_EQ(Spelling->Items(Spelling->Count() - 1)->Action(), Window->Action(u"EditSpellAddAction"));
 
@@ -588,6 +659,186 @@ TEST_F(WindowPopupsTest, TheScrollBarPopupsOfferMarkersOnTheBarAlongTheLines)
     Window->Popups().WindowScrollPopupMenuPopup(false);
     EXPECT_TRUE(Window->Action(u"WindowScrollPageDownAction")->Enabled());
     EXPECT_FALSE(markers->Visible());
+}
+
+} // namespace
+
+namespace {
+
+const std::vector<String> ShortcutItemOnly{u"キーボード ショートカットの割り当て(&A)..."};
+
+// A right click on a button of the Macros, Plugins, Tools or Markers bar opens that button's menu on
+// it, not the bars' menu.
+TEST_F(WindowPopupsTest, ARightClickOnAnItemBarButtonOpensTheButtonsMenu)
+{
+    MakeItemButtons();
+    TPopupMenu* itemMenu = Window->Popups().PopupMenu2();
+    TPopupMenu* markerMenu = Window->MarkerMenu().PopupMenu();
+    const auto onlyButton = [&](TWindowBar bar) { return Window->ToolBar(bar)->Buttons(0); };
+    const std::vector<String> shortcut = {u"-", ShortcutItemOnly[0]};
+    const auto with = [&](std::vector<String> first) {
+        first.insert(first.end(), shortcut.begin(), shortcut.end());
+        return first;
+    };
+    const struct {
+        const char* Name;
+        TToolButton* Button;
+        TPopupMenu* Menu;
+        TComponent* Component; // what the menu acts on
+        std::vector<String> Captions;
+    } cases[] = {
+        {"macro", onlyButton(TWindowBar::Macros), itemMenu, ActionOfKind<TMacroAction>(),
+         with({u"編集(&E)", u"カスタマイズ(&C)..."})},
+        {"plug-in", onlyButton(TWindowBar::Plugins), itemMenu, ActionOfKind<TPluginAction>(),
+         with({u"プロパティ(&P)...", u"プラグインの設定(&C)..."})},
+        {"tool", onlyButton(TWindowBar::Tools), itemMenu, ActionOfKind<TToolAction>(),
+         with({u"プロパティ(&P)...", u"外部ツールの設定(&C)..."})},
+        {"marker", MarkerButton, markerMenu, MarkerButton, {}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.Component, nullptr) << c.Name;
+        TToolBar& bar = *c.Button->ToolBar();
+        const TRect r = c.Button->BoundsRect();
+        const POINT at = ScreenCentre(bar.Handle(), RECT{r.Left, r.Top, r.Right, r.Bottom});
+        HMENU shown = nullptr;
+        std::vector<String> captions;
+        ASSERT_TRUE(ReadMenuOpenedBy([&] { RightClickAt(at); }, shown, captions)) << c.Name;
+        EXPECT_EQ(shown, c.Menu->Items()->Handle()) << c.Name << ": the button's menu, not the bars' menu";
+        EXPECT_EQ(c.Menu->PopupComponent, c.Component) << c.Name;
+        if (!c.Captions.empty()) {
+            EXPECT_EQ(captions, c.Captions) << c.Name;
+        } else {
+            ASSERT_FALSE(captions.empty());
+            EXPECT_EQ(captions.front(), u"有効(&E)") << c.Name;
+        }
+    }
+}
+
+// A right click on an entry of a menu the window shows opens the entry's menu over it: the item menu
+// for a command, the file menu for a recent file, the marker menu for a marker entry.
+TEST_F(WindowPopupsTest, ARightClickOnAMenuEntryOpensTheEntrysMenuOverTheMenu)
+{
+    TPopupListEx::Install();
+    MakeItemButtons();
+    Host.Program.Options.MaxRecentFile = 10;
+    Host.Program.RecentFileList.Add(u"C:\\recent.txt");
+    TMenuItem* root = Window->PopupMenu()->Items();
+    const auto add = [&](TMenuItem* item, TAction* action, const char16_t* caption) {
+        if (action)
+            item->SetAction(action);
+        else
+            item->SetCaption(caption);
+        root->Insert(0, item);
+        return item;
+    };
+    TMenuItem* macro = add(Window->Make<TMenuItem>(), ActionOfKind<TMacroAction>(), nullptr);
+    auto* marker = Window->Make<TMarkerMenuItem>();
+    marker->SetButton(MarkerButton);
+    add(marker, nullptr, u"word");
+    add(Window->Make<TMenuItem>(), Window->Action(u"FileRecentFileListAction"), nullptr);
+    TMenuItem* copy = nullptr;
+    for (int i = 0; i < root->Count(); ++i)
+        if (root->Items(i)->Action() == Window->Action(u"EditCopyAction"))
+            copy = root->Items(i);
+    ASSERT_NE(copy, nullptr);
+
+    TNotePad& editor = *Document->Editor;
+    editor.PopupMenu = Window->PopupMenu(); // as the document form gives its editor the window's menu
+    const TRect r = editor.ClientRect();
+    const POINT centre = ScreenCentre(editor.Handle(), RECT{r.Left, r.Top, r.Right, r.Bottom});
+    // Which entry: the generated recent-file entry is found once the menu is built.
+    const auto recentEntry = [&]() -> TMenuItem* {
+        for (int i = 0; i < root->Count(); ++i)
+            if (root->Items(i)->HelpContext == 2275)
+                return root->Items(i);
+        return nullptr;
+    };
+    const struct {
+        const char* Name;
+        std::function<TMenuItem*()> Entry;
+        TPopupMenu* Menu;
+        std::function<TComponent*()> Component;
+    } cases[] = {
+        {"built-in command", [&] { return copy; }, Window->Popups().PopupMenu2(),
+         [&]() -> TComponent* { return Window->Action(u"EditCopyAction"); }},
+        {"macro", [&] { return macro; }, Window->Popups().PopupMenu2(),
+         [&]() -> TComponent* { return ActionOfKind<TMacroAction>(); }},
+        {"recent file", recentEntry, Window->Popups().FilePopupMenu(), [&]() -> TComponent* { return recentEntry(); }},
+        {"marker entry", [&] { return marker; }, Window->MarkerMenu().PopupMenu(),
+         [&]() -> TComponent* { return MarkerButton; }},
+    };
+    for (const auto& c : cases) {
+        Editor->SetFocus();
+        Application().ProcessMessages();
+        HMENU context = nullptr, over = nullptr;
+        std::vector<String> captions;
+        bool clicked = false;
+        ASSERT_TRUE(DriveMenus([&] { RightClickAt(centre); },
+                               [&](const std::vector<HMENU>& shown) {
+                                   if (!context) {
+                                       context = shown.front();
+                                       const int position = ShownPosition(context, c.Entry());
+                                       if (position < 0)
+                                           return true; // not there: nothing more to do
+                                       // The right button let go over the entry. Wine's menus do not
+                                       // report it; the menu's owner gets the system's notice here,
+                                       // from inside the menu's loop, as Windows sends it.
+                                       RECT item{};
+                                       ::GetMenuItemRect(nullptr, context, static_cast<UINT>(position), &item);
+                                       ::SetCursorPos((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+                                       ::SendMessageW(PopupListWindow(), WM_MENURBUTTONUP, static_cast<WPARAM>(position),
+                                                      reinterpret_cast<LPARAM>(context));
+                                       clicked = true;
+                                       return false;
+                                   }
+                                   for (HMENU menu : shown)
+                                       if (menu != context) {
+                                           over = menu;
+                                           captions = ShownCaptions(menu);
+                                           return true;
+                                       }
+                                   return false;
+                               }))
+            << c.Name;
+        ASSERT_TRUE(clicked) << c.Name << ": the entry is in the menu";
+        EXPECT_EQ(context, Window->PopupMenu()->Items()->Handle()) << c.Name;
+        EXPECT_EQ(over, c.Menu->Items()->Handle()) << c.Name;
+        EXPECT_EQ(c.Menu->PopupComponent, c.Component()) << c.Name;
+        if (std::string(c.Name) == "built-in command") {
+            EXPECT_EQ(captions, ShortcutItemOnly) << "a built-in command offers only its shortcut";
+        }
+    }
+}
+
+// A double click on the status bar's mode, encoding and line-ending panels opens their menus at the
+// mouse.
+TEST_F(WindowPopupsTest, StatusBarPanelsOpenTheirMenusOnADoubleClick)
+{
+    TStatusBar& bar = *Window->StatusBar();
+    Window->FormResize();
+    Application().ProcessMessages();
+    const struct {
+        const char* Name;
+        int Panel;
+        TPopupMenu* Menu;
+    } cases[] = {
+        {"mode", 1, Window->Popups().ViewModesPopupMenu()},
+        {"encoding", 4, Window->Popups().FileReloadPopupMenu()},
+        {"line ending", 5, Window->Popups().FileLineEndingsPopupMenu()},
+    };
+    for (const auto& c : cases) {
+        int left = 0;
+        for (int i = 0; i < c.Panel; ++i)
+            left += bar.Panels()[i].Width();
+        const int width = bar.Panels()[c.Panel].Width();
+        ASSERT_GT(width, 4) << c.Name;
+        POINT at{left + width / 2, bar.ClientHeight() / 2};
+        ::ClientToScreen(bar.Handle(), &at);
+        HMENU shown = nullptr;
+        std::vector<String> captions;
+        ASSERT_TRUE(ReadMenuOpenedBy([&] { DoubleClickAt(at); }, shown, captions)) << c.Name;
+        EXPECT_EQ(shown, c.Menu->Items()->Handle()) << c.Name;
+    }
 }
 
 } // namespace
