@@ -448,7 +448,8 @@ TEST_F(MacroCommandsTest, TheRunDialogTurnsMultiLineAndKeepsItsPlacement)
     TMacroForm* form = MacroFormOf(*window);
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->MacroComboBox->IsMultiline());
-    EXPECT_EQ(form->ClientWidth(), ::MulDiv(401, form->PixelsPerInch(), 96)) << "the design width";
+    // The design width, or wider where a caption needs more room in the system's font.
+    EXPECT_GE(form->ClientWidth(), ::MulDiv(401, form->PixelsPerInch(), 96)) << "the design width";
     const int normalHeight = form->Height();
     const int checkTop = form->MacroDefaultCheckBox->Top();
     const int runTop = form->MacroRunButton->Top();

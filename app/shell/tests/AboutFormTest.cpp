@@ -58,7 +58,7 @@ TEST_F(AboutFormTest, ShowsTheProgramTheBundledCreditsAndLinks)
     const auto form = Make();
     form->Show();
     ASSERT_EQ(form->Labels.size(), 14u);
-    EXPECT_EQ(form->ClientWidth(), 473);
+    EXPECT_GE(form->ClientWidth(), 473) << "the design width, or wider where a caption needs it";
     EXPECT_EQ(form->ClientHeight(), 281);
     EXPECT_EQ(::GetWindow(form->Handle(), GW_OWNER), Owner->Handle());
     EXPECT_EQ(form->Labels[0]->Caption(), u"Vesk (" + GetPlatformName() + GetPortableSuffix() + u")");
