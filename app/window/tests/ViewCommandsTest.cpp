@@ -354,11 +354,31 @@ TEST_F(ViewCommandsTest, AMaximisedWindowStaysMaximisedAfterFullScreen)
     TEditorForm* document = Open(nullptr, "f.txt", "full\n");
     ASSERT_NE(document, nullptr);
     TChildForm* window = WindowOf(document);
+    const TBounds normal{window->Left(), window->Top(), window->Width(), window->Height()};
     window->SetWindowState(TWindowState::wsMaximized);
-    window->WindowModes().SetFullScreen(true);
-    window->WindowModes().SetFullScreen(false);
-    EXPECT_EQ(window->WindowState(), TWindowState::wsMaximized);
-    EXPECT_TRUE(::IsZoomed(window->Handle()));
+    RECT maximised{};
+    ::GetWindowRect(window->Handle(), &maximised);
+    // F11 in and out, with the full-screen timer's chrome switching between, and the same for zen mode.
+    const auto rect = [&] {
+        RECT r{};
+        ::GetWindowRect(window->Handle(), &r);
+        return TBounds{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    };
+    const TBounds expected{maximised.left, maximised.top, maximised.right - maximised.left,
+                           maximised.bottom - maximised.top};
+    for (const char16_t* mode : {u"ViewFullScreenAction", u"ViewZenModeAction"}) {
+        Run(window, mode);
+        Application().ProcessMessages();
+        Run(window, mode);
+        Application().ProcessMessages();
+        EXPECT_EQ(window->WindowState(), TWindowState::wsMaximized) << StringToUtf8(mode);
+        EXPECT_TRUE(::IsZoomed(window->Handle()));
+        EXPECT_EQ(window->BorderStyle(), TFormBorderStyle::bsSizeable);
+        EXPECT_EQ(rect(), expected) << StringToUtf8(mode) << ": laid out as a maximised window with its frame";
+    }
+    // Restored, it goes back to where it was before it was maximised.
+    window->SetWindowState(TWindowState::wsNormal);
+    EXPECT_EQ(rect(), normal);
 }
 
 TEST_F(ViewCommandsTest, VerticalWritingAndTheOutputBarRecordTheirNewState)
