@@ -28,6 +28,7 @@
 #include "framework/PageControl.h"
 #include "framework/Screen.h"
 #include "framework/StatusBar.h"
+#include "framework/Timer.h"
 #include "framework/ToolBar.h"
 
 #include <algorithm>
@@ -225,6 +226,15 @@ void TChildForm::FormResize()
     ::SelectObject(dc, old);
     ::ReleaseDC(bar, dc);
     StatusBarControl->SetPanelWidths({widths.begin(), widths.end()});
+}
+
+void TChildForm::StatusMessageShown(const String& text)
+{
+    // A document's message ends as the chord and font texts do: at the status-text timer's next
+    // tick, a full interval after it was shown.
+    ChordText = text;
+    HideStatusTextTimer->SetEnabled(false);
+    HideStatusTextTimer->SetEnabled(true);
 }
 
 void TChildForm::StatusBarDblClick(int x)
