@@ -8,6 +8,7 @@
 #include "app/window/ChevronMenus.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/ViewDocumentOps.h"
+#include "editor/view/ColorUtils.h"
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowModes.h"
@@ -314,11 +315,17 @@ void TChildForm::UpdateColors()
     if (!settings)
         return;
     const TNotePadOptions& np = settings->NotePadOptions;
-    const TColor back = np.General.BackColor == clNone ? clWindow : np.General.BackColor;
+    // The output bar in the document's colours, inverted with them.
+    const auto shown = [&np](TColor color) {
+        return np.InvertColor ? InverseColor(static_cast<TColor>(ColorToRGB(color))) : color;
+    };
+    const TColor back = shown(np.General.BackColor == clNone ? clWindow : np.General.BackColor);
+    const TColor fore = shown(np.General.ForeColor == clNone ? clWindowText : np.General.ForeColor);
     // Zen mode: the margins around the document take the document's background.
     if (FWindowModes && FWindowModes->ZenMode())
         FZenMode->ApplyColors();
     Memo->SetColor(back);
+    Memo->Font().SetColor(fore);
     Memo->Font().SetName(Layout.OutputBarFontName.empty() ? settings->EditorFontName : Layout.OutputBarFontName);
     Memo->Font().SetHeight(OutputBarFontHeight(Layout.OutputBarFontSize, settings->EditorFontHeight, PixelsPerInch()));
     Invalidate();

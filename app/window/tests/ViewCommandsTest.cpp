@@ -9,6 +9,7 @@
 #include "app/common/FormLists.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/MainState.h"
+#include "framework/Edit.h"
 #include "app/window/ChildForm.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/EditorWindows.h"
@@ -52,6 +53,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 
 namespace {
@@ -379,6 +381,49 @@ TEST_F(ViewCommandsTest, AMaximisedWindowStaysMaximisedAfterFullScreen)
     // Restored, it goes back to where it was before it was maximised.
     window->SetWindowState(TWindowState::wsNormal);
     EXPECT_EQ(rect(), normal);
+}
+
+// A dark theme reaches the output bar: its text in the theme's text colour on the theme's background,
+// both inverted with the document's colours.
+TEST_F(ViewCommandsTest, TheOutputBarTakesTheThemesTextAndBackground)
+{
+    TEditorForm* document = Open(nullptr, "o.txt", "o\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+    TNotePadOptions& np = MainState->Settings.NotePadOptions;
+    const TColorItem general = np.General;
+    np.General.ForeColor = 0xF2F8F8;
+    np.General.BackColor = 0x1E1F1C;
+    window->UpdateColors();
+    TMemo* memo = window->OutputBar();
+    Run(window, u"ViewOutputBarAction");
+    ASSERT_TRUE(memo->HandleAllocated());
+    memo->SetText(u"\u2588\u2588\u2588\u2588 output text \u2588\u2588\u2588\u2588");
+    const auto count = [memo](COLORREF colour) {
+        ::RedrawWindow(memo->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        HDC dc = ::GetDC(memo->Handle());
+        RECT client{};
+        ::GetClientRect(memo->Handle(), &client);
+        int found = 0;
+        for (int y = 0; y < std::min<LONG>(client.bottom, 40); ++y)
+            for (int x = 0; x < client.right; x += 2) {
+                const COLORREF p = ::GetPixel(dc, x, y);
+                found += std::abs(GetRValue(p) - GetRValue(colour)) < 24 && std::abs(GetGValue(p) - GetGValue(colour)) < 24 &&
+                         std::abs(GetBValue(p) - GetBValue(colour)) < 24;
+            }
+        ::ReleaseDC(memo->Handle(), dc);
+        return found;
+    };
+    EXPECT_GT(count(RGB(0x1C, 0x1F, 0x1E)), 100) << "the theme's background";
+    EXPECT_GT(count(RGB(0xF8, 0xF8, 0xF2)), 20) << "the theme's text colour";
+    np.InvertColor = true;
+    window->UpdateColors();
+    EXPECT_GT(count(RGB(0xE3, 0xE0, 0xE1)), 100) << "the inverted background";
+    EXPECT_GT(count(RGB(0x07, 0x07, 0x0D)), 20) << "the inverted text";
+    np.InvertColor = false;
+    np.General = general;
+    window->UpdateColors();
+    Run(window, u"ViewOutputBarAction");
 }
 
 TEST_F(ViewCommandsTest, VerticalWritingAndTheOutputBarRecordTheirNewState)
