@@ -753,6 +753,11 @@ public:
     }
     void Clear() override { Items.clear(); }
     void Add(const TToolEntry& entry) override { Items.push_back(entry); }
+    int32_t ImageIndex(int index) const override
+    {
+        return index < static_cast<int>(Images.size()) ? Images[static_cast<size_t>(index)] : -1;
+    }
+    std::vector<int32_t> Images; // the tools' loaded pictures
 };
 
 TEST_F(ViewCommandsTest, ToolActionsBarsAndButtonsFollowTheToolList)
@@ -766,6 +771,7 @@ TEST_F(ViewCommandsTest, ToolActionsBarsAndButtonsFollowTheToolList)
         return entry;
     };
     tools.Items = {tool(u"grep\tall", true), tool(u"R&D", true), tool(u"hidden", false)};
+    tools.Images = {57, 58, 57};
     MainState->Settings.Tools = &tools;
     TEditorForm* document = Open(nullptr, "t.txt", "t\n");
     ASSERT_NE(document, nullptr);
@@ -780,14 +786,19 @@ TEST_F(ViewCommandsTest, ToolActionsBarsAndButtonsFollowTheToolList)
     EXPECT_EQ(rd->HelpContext, 8193);
     EXPECT_EQ(rd->Name, u"Tools" + GetMD5IdString(u"R&D"));
 
-    // A tool button on the Standard bar; the tool removed from the list: its action goes in the
-    // window, and so does the button.
+    // A tool's action shows the tool's picture, and so a tool button placed on the Standard bar keeps
+    // its place there; the tool removed from the list: its action goes in the window, and so does
+    // the button.
+    EXPECT_EQ(rd->ImageIndex(), 58);
     TToolButton* onStandard = window->Make<TToolButton>();
     onStandard->SetAction(rd);
-    onStandard->SetImageIndex(57);
     onStandard->SetToolBar(window->ToolBar(TWindowBar::Standard));
     const int standardButtons = window->ToolBar(TWindowBar::Standard)->ButtonCount();
+    EXPECT_EQ(onStandard->ImageIndex(), 58);
+    window->FreeUnusedToolButtons();
+    EXPECT_EQ(window->ToolBar(TWindowBar::Standard)->ButtonCount(), standardButtons) << "not dropped";
     tools.Items.erase(tools.Items.begin() + 1);
+    tools.Images.erase(tools.Images.begin() + 1);
     window->UpdateToolActions();
     EXPECT_EQ(onStandard->Action(), nullptr);
     window->FreeUnusedToolButtons();
