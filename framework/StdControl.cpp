@@ -1,5 +1,6 @@
 // TStdControl: events of the standard controls from their window messages.
 #include "StdControl.h"
+#include "OwnTextColor.h"
 
 #include "Canvas.h"
 #include "Graphics.h"
@@ -88,6 +89,18 @@ LRESULT TStdControl::CNCtlColor(HDC dc)
         if (const TFont* font = ShownFont(); font && font->Color() != clDefault)
             ::SetTextColor(dc, ColorToRGB(font->Color()));
     return brush;
+}
+
+bool OwnTextColor(const TWinControl* control, TColor& color)
+{
+    auto* std = dynamic_cast<const TStdControl*>(control);
+    if (!std || std->ParentFont())
+        return false;
+    const TColor own = const_cast<TStdControl*>(std)->Font().Color();
+    if (own == clDefault)
+        return false;
+    color = own;
+    return true;
 }
 
 // Right click or the menu key (x and y -1): the control's menu at the mouse, or at the control's

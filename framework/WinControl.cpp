@@ -2,6 +2,7 @@
 #include "WinControl.h"
 
 #include "Application.h"
+#include "OwnTextColor.h"
 #include "Graphics.h"
 #include "Screen.h"
 #include "base/Exception.h"
@@ -541,6 +542,16 @@ void TWinControl::WndProc(TMessage& message)
         // Notifications of child controls go back to their objects, which turn them into events.
         if (ReflectNotification(message))
             return;
+        if (message.Msg >= WM_CTLCOLORMSGBOX && message.Msg <= WM_CTLCOLORSTATIC) {
+            // A child that leaves its background to this window still shows its own font's colour,
+            // which the system's handling would replace with its text colour.
+            DefaultHandler(message);
+            TColor color = clDefault;
+            if (TWinControl* child = FromHandle(reinterpret_cast<HWND>(message.LParam));
+                child && child != this && OwnTextColor(child, color))
+                ::SetTextColor(reinterpret_cast<HDC>(message.WParam), ColorToRGB(color));
+            return;
+        }
         break;
     case CN_COMMAND:
         CNCommand(HIWORD(message.WParam));

@@ -70,6 +70,9 @@ public:
     virtual void SetPaintBox4Text(const String& text) = 0;
     // Lays out the status-bar panels again.
     virtual void FormResize() = 0;
+    // A document put a message into the first panel (not called for an empty one): the window ends it
+    // with its status-text timer.
+    virtual void StatusMessageShown(const String& /*text*/) {}
     // Sets the interval of the timer that hides the window's controls in zen mode.
     virtual void SetHideControlTimerInterval(uint32_t milliseconds) = 0;
 

@@ -104,6 +104,8 @@ void TEditorForm::SetStatusMessage(const String& text)
         FChildForm->FormResize();
         bar->Update();
     }
+    if (!text.empty())
+        FChildForm->StatusMessageShown(text);
 }
 
 void TEditorForm::ClearFileName()

@@ -94,7 +94,9 @@ void TEditorForm::UpdateChildActions()
 void TEditorForm::UpdateStatusBar()
 {
     ++FStatusRefreshes;
-    if (!FChildForm)
+    // The panels show the document on view: a refresh still due for one behind another tab, or for one
+    // whose tab is closing, leaves them to that document.
+    if (!FChildForm || FChildForm->GetActiveEditor() != this)
         return;
     TStatusBar* bar = FChildForm->StatusBar();
     const TNotePadOptions& options = NotePad->Options();

@@ -7,6 +7,10 @@
 #include "app/extensions/PluginInterface.h"
 #include "app/extensions/PluginListForm.h"
 #include "app/extensions/ToolForms.h"
+#include "app/extensions/ToolIcons.h"
+#include "app/extensions/ToolItems.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/window/ChildFormHost.h"
 #include "app/settings/SettingsFile.h"
 #include "app/shell/MainInterface.h"
 #include "app/window/ChildForm.h"
@@ -47,8 +51,12 @@ bool CustomizePlugins(TChildForm& window, int index)
 
 bool CustomizeTools(TChildForm& window, int index)
 {
+    const std::vector<int> oldImages = ToolImageIndexes(ToolItems());
     if (!ExecuteToolCustomizeDialog(&window, &ToolItems(), index))
         return false;
+    // The tools' pictures follow the new list before the windows' actions take them.
+    if (TSharedImageLists* images = ChildFormHost ? ChildFormHost->ImageLists() : nullptr; images && ToolIconsChanged)
+        ToolIconsChanged(*images, oldImages);
     for (TChildForm* each : EditorWindows()) {
         each->UpdateToolActions();
         each->BuildToolsBar();

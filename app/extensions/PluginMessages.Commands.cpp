@@ -247,15 +247,6 @@ int32_t PluginCommandId(TChildForm& window, HMODULE module)
     return 0;
 }
 
-void ShowOutputBar(TChildForm& window, bool shown)
-{
-    TMemo* memo = window.OutputBar();
-    if (!memo || memo->Visible() == shown)
-        return;
-    if (TAction* action = window.Action(u"ViewOutputBarAction"))
-        action->Execute();
-}
-
 LRESULT AnswerRunMacro(const TPluginCall& call)
 {
     auto* info = call.Pointer<TRunMacroInfo>(call.LParam);
@@ -380,14 +371,12 @@ bool AnswerCommandMessage(const TPluginCall& call, LRESULT& result)
             memo->SetSelLength(0);
             memo->SetSelText(text);
         }
-        if (w & 1) {
-            const bool wasHidden = !memo->Visible();
-            ShowOutputBar(window, true);
-            if (wasHidden && memo->HandleAllocated() && memo->Visible())
-                memo->SetFocus();
-        }
+        // The bar is shown and hidden directly, not through the View command, which a macro being
+        // recorded would take down as a line of its own.
+        if (w & 1)
+            window.OutputConsole().ShowOutputBar(true);
         if (w & 2)
-            ShowOutputBar(window, false);
+            window.OutputConsole().HideOutputBar();
         if ((w & 4) && memo->Visible() && memo->HandleAllocated())
             memo->SetFocus();
         if (w & 8) {

@@ -60,6 +60,7 @@ public:
     bool Contains(const String& caption) const override;
     void Clear() override { FItems.clear(); }
     void Add(const TToolEntry& entry) override;
+    int32_t ImageIndex(int index) const override { return GetItem(index).Tool.ImageIndex; }
 
     auto begin() const { return FItems.begin(); }
     auto end() const { return FItems.end(); }

@@ -5,6 +5,8 @@
 #include "app/extensions/Plugin.h"
 #include "app/extensions/PluginHost.h"
 #include "app/extensions/PluginMessages.h"
+#include "app/extensions/ToolIcons.h"
+#include "app/extensions/ToolItems.h"
 #include "app/shell/AboutForm.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/MainState.h"
@@ -81,7 +83,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     // the macro list frees and loads only those).
     PluginsLoaded = [](TSharedImageLists& images) {
         StartPlugins(&images, images.DarkIcons, Application().Handle());
+        LoadToolIcons(ToolItems(), images);
         LoadMacroIcons(MacroItems(), images, images.DarkIcons);
+    };
+    // The tools' pictures lie between the plug-ins' and the macros': after an edit of the tool list
+    // the macros' go with the old tools' and come back after the new ones.
+    ToolIconsChanged = [](TSharedImageLists& images, const std::vector<int>& oldToolImages) {
+        FreeMacroIcons(MacroItems(), images);
+        FreeToolIcons(oldToolImages, images);
+        LoadToolIcons(ToolItems(), images);
+        ReloadMacroIcons(images);
     };
     ItemIconsChanged = [](TSharedImageLists& images) { ReloadMacroIcons(images); };
     InstallCustomHooks();
@@ -142,6 +153,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     }
     PluginsLoaded = nullptr;
     ItemIconsChanged = nullptr;
+    ToolIconsChanged = nullptr;
     UninstallPluginHost();
     ReleaseScriptTagDictionary();
     // An imported or reset settings file takes effect in a new run.

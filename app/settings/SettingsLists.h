@@ -69,4 +69,10 @@ public:
     virtual bool Contains(const String& caption) const = 0;
     virtual void Clear() = 0;
     virtual void Add(const TToolEntry& entry) = 0;
+    // The tool's picture in the shared tool-bar image lists; -1 while its icon is not loaded.
+    virtual int32_t ImageIndex(int index) const
+    {
+        (void)index;
+        return -1;
+    }
 };

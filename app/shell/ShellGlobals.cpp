@@ -15,3 +15,4 @@ IMacroList* HostedMacros = nullptr;
 IToolList* HostedTools = nullptr;
 std::function<void(TSharedImageLists& images)> PluginsLoaded;
 std::function<void(TSharedImageLists& images)> ItemIconsChanged;
+std::function<void(TSharedImageLists& images, const std::vector<int>& oldToolImages)> ToolIconsChanged;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <vector>
 
 class IMacroList;
 class IPluginList;
@@ -39,3 +40,6 @@ extern std::function<void(TSharedImageLists& images)> PluginsLoaded;
 // Run by the main form after the built-in pictures changed set (dark or light): the items whose icon
 // has a dark variant load it anew.
 extern std::function<void(TSharedImageLists& images)> ItemIconsChanged;
+// Run after the tool list was edited: the pictures the tools had (oldToolImages) go and every tool of
+// the new list loads its icon.
+extern std::function<void(TSharedImageLists& images, const std::vector<int>& oldToolImages)> ToolIconsChanged;

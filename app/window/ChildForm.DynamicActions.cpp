@@ -185,7 +185,7 @@ void TChildForm::UpdateToolActions()
         for (int i = 0; i < settings->Tools->Count(); ++i) {
             const TToolEntry entry = settings->Tools->Item(i);
             items.push_back({entry.Caption, entry.Caption, entry.Caption + u"|" + entry.FileName + u" " + entry.Parameters,
-                             -1, nullptr});
+                             settings->Tools->ImageIndex(i), nullptr});
             visible.push_back(entry.Visible);
         }
     SyncDynamicActions(*this, TDynamicKind::Tools, items, [this, &visible](TDynamicAction& action, const TDynamicItem&) {

@@ -9,6 +9,7 @@
 #include "app/window/ChevronMenus.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/ViewDocumentOps.h"
+#include "editor/view/ColorUtils.h"
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowModes.h"
@@ -29,6 +30,7 @@
 #include "framework/PageControl.h"
 #include "framework/Screen.h"
 #include "framework/StatusBar.h"
+#include "framework/Timer.h"
 #include "framework/ToolBar.h"
 
 #include <algorithm>
@@ -228,6 +230,15 @@ void TChildForm::FormResize()
     StatusBarControl->SetPanelWidths({widths.begin(), widths.end()});
 }
 
+void TChildForm::StatusMessageShown(const String& text)
+{
+    // A document's message ends as the chord and font texts do: at the status-text timer's next
+    // tick, a full interval after it was shown.
+    ChordText = text;
+    HideStatusTextTimer->SetEnabled(false);
+    HideStatusTextTimer->SetEnabled(true);
+}
+
 void TChildForm::StatusBarDblClick(int x)
 {
     if (!GetActiveEditor())
@@ -308,11 +319,17 @@ void TChildForm::UpdateColors()
     if (!settings)
         return;
     const TNotePadOptions& np = settings->NotePadOptions;
-    const TColor back = np.General.BackColor == clNone ? clWindow : np.General.BackColor;
+    // The output bar in the document's colours, inverted with them.
+    const auto shown = [&np](TColor color) {
+        return np.InvertColor ? InverseColor(static_cast<TColor>(ColorToRGB(color))) : color;
+    };
+    const TColor back = shown(np.General.BackColor == clNone ? clWindow : np.General.BackColor);
+    const TColor fore = shown(np.General.ForeColor == clNone ? clWindowText : np.General.ForeColor);
     // Zen mode: the margins around the document take the document's background.
     if (FWindowModes && FWindowModes->ZenMode())
         FZenMode->ApplyColors();
     Memo->SetColor(back);
+    Memo->Font().SetColor(fore);
     Memo->Font().SetName(Layout.OutputBarFontName.empty() ? settings->EditorFontName : Layout.OutputBarFontName);
     Memo->Font().SetHeight(OutputBarFontHeight(Layout.OutputBarFontSize, settings->EditorFontHeight, PixelsPerInch()));
     Invalidate();

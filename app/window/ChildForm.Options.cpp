@@ -124,6 +124,8 @@ bool TChildForm::ExecuteOptions(bool fromScript)
         FindOnig = settings->Search.FindOnig;
         ReplaceRegExEngine();
     }
+    if (ChildFormHost)
+        ChildFormHost->ApplyMainFormOptions();
     if (options.DWriteEnabled && IsDWriteAvailable())
         if (TDWriteContext* context = GetDWriteContext()) {
             TDWriteParams params{options.Gamma,         options.EnhancedContrast, options.ClearTypeLevel,

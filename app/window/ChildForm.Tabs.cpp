@@ -102,6 +102,9 @@ void TChildForm::PageControlChange()
         }
     }
     UpdateWindowCaption();
+    // Every panel follows the document on view, whether or not its editor took the focus.
+    if (TEditorForm* document = GetActiveEditor(); document && WindowDocuments)
+        WindowDocuments->UpdateChildActions(document);
     // The first panel shows the message of the document on view, not the one of the tab left.
     if (StatusBarControl && StatusBarControl->Panels().Count() > 0) {
         StatusBarControl->Panels()[0].SetText(DocumentStatusMessage(GetActiveEditor()));

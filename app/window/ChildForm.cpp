@@ -269,8 +269,13 @@ void TChildForm::CreateComponents()
     HideStatusTextTimer = Make<TTimer>(false);
     HideStatusTextTimer->SetInterval(1000);
     HideStatusTextTimer->OnTimer = [this](TTimer&) {
-        if (StatusBarControl->Panels().Count() > 0 && StatusBarControl->Panels()[0].Text() == ChordText)
+        if (StatusBarControl->Panels().Count() > 0 && StatusBarControl->Panels()[0].Text() == ChordText) {
             StatusBarControl->Panels()[0].SetText(u"");
+            // A document's message that ended does not come back with its tab.
+            if (TEditorForm* document = GetActiveEditor();
+                !ChordText.empty() && DocumentStatusMessage(document) == ChordText)
+                SetDocumentStatusMessage(document, u"");
+        }
         ChordText.clear();
     };
     ChordModeTimer = Make<TTimer>(false);
@@ -615,11 +620,12 @@ void TChildForm::FormCreate()
         return;
 
     SetCaption(u"");
-    // A new window cascades from the work area's corner, as the system's default placement does.
-    const TRect wa = Screen().WorkAreaRect();
+    // A new window takes the place and size the system chooses for a window that leaves both to it
+    // (or that the program's start asked for); the windows after it cascade from there.
+    const TBounds chosen = SystemDefaultBounds();
     const int step = MulDiv(26, PixelsPerInch(), 96);
     const int n = ChildForms ? ChildForms->Count() % 8 : 0;
-    SetBounds(wa.Left + step * n, wa.Top + step * n, MulDiv(651, PixelsPerInch(), 96), MulDiv(400, PixelsPerInch(), 96));
+    SetBounds(chosen.Left + step * n, chosen.Top + step * n, chosen.Width, chosen.Height);
     Layout.RestorePos = {Left(), Top(), Width(), Height(), PixelsPerInch()};
     FWindowModes->SaveNormalPlacement();
     CtrlTabCycling = false;
@@ -666,6 +672,22 @@ void TChildForm::FormCreate()
             FWindowModes->RememberAlwaysTop(ReadAlwaysTopSetting(*ini, FWindowModes->AlwaysTop()));
     OnAfterMonitorDpiChanged = [this](::TForm&, int oldDpi, int newDpi) { FormAfterMonitorDpiChanged(oldDpi, newDpi); };
     OnAccentColorChange = [this](DarkModeClasses::TForm&) { PageControlControl->Invalidate(); };
+}
+
+TBounds TChildForm::SystemDefaultBounds() const
+{
+    TBounds bounds{0, 0, MulDiv(651, PixelsPerInch(), 96), MulDiv(400, PixelsPerInch(), 96)};
+    // An overlapped window made for the question and gone at once: the system fills in its default
+    // position and size as it would for this window.
+    HWND probe = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+    if (!probe)
+        return bounds;
+    RECT r{};
+    if (::GetWindowRect(probe, &r) && r.right > r.left && r.bottom > r.top)
+        bounds = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    ::DestroyWindow(probe);
+    return bounds;
 }
 
 void TChildForm::FormShow()

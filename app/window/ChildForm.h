@@ -122,6 +122,7 @@ public:
     void FormClose(TCloseAction& action);
     void FormDestroy();
     void FormResize() override;
+    void StatusMessageShown(const String& text) override;
     void FormAfterMonitorDpiChanged(int oldDpi, int newDpi);
     // Closes without asking the documents (they were asked or moved already).
     void CloseByProgram();
@@ -331,6 +332,9 @@ public:
     // is told as activation tells it (ChildForm.Messages.cpp).
     void FormEventMinimized();
     void FormEventRestoring();
+
+    // The bounds the system gives a new top-level window whose place and size it chooses.
+    TBounds SystemDefaultBounds() const;
 
 protected:
     void CreateParams(TCreateParams& params) override;

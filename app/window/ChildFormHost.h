@@ -40,9 +40,11 @@ public:
     virtual ICloseAllHost* CloseAllHost() { return nullptr; }
     // The spell checker's ignore list is cleared when the last window closes.
     virtual void ClearSpellIgnoreList() = 0;
-    // The options were applied: the tray icon, the clipboard history and the background picture
-    // follow them, the editor font goes to the top of the recent fonts and (not from a script) the
-    // option group of the settings is written.
+    // New options reach the main form before the windows and documents take them: the tray icon, the
+    // clipboard history (emptied when it is off) and the editor background picture follow them.
+    virtual void ApplyMainFormOptions() {}
+    // The options were applied: the editor font goes to the top of the recent fonts and (not from a
+    // script) the option group of the settings is written.
     virtual void OptionsApplied(bool fromScript) = 0;
     // The main form is opening a hand-off in a new window (the new window takes the saved position).
     virtual bool OpenInNewWindow() = 0;

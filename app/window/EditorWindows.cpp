@@ -24,6 +24,7 @@
 #include "framework/Application.h"
 #include "framework/PageControl.h"
 #include "framework/Screen.h"
+#include "framework/TrayIcon.h"
 
 TEditorWindows::TEditorWindows()
 {
@@ -347,6 +348,18 @@ void TEditorWindows::NotifyPlugins(HWND window, uint32_t event, intptr_t param)
 {
     if (PluginHooks().Notify)
         PluginHooks().Notify(window, event, param);
+}
+
+void TEditorWindows::ApplyMainFormOptions()
+{
+    if (!MainForm)
+        return;
+    const TOptions& options = Settings().Options;
+    MainForm->TrayIcon->SetVisible(options.TrayIcon);
+    MainForm->SetClipbrdEnabled(options.ClipbrdEnabled);
+    if (!options.ClipbrdEnabled && MainState)
+        MainState->ClipbrdList.Clear();
+    MainForm->LoadBackgroundGraphic(options.GraphicPath);
 }
 
 void TEditorWindows::OptionsApplied(bool fromScript)

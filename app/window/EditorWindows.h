@@ -126,6 +126,7 @@ public:
     void SaveWorkspace() override;
     bool WorkspaceStoredText(TEditorForm* document) override;
     void ClearSpellIgnoreList() override {}
+    void ApplyMainFormOptions() override;
     void OptionsApplied(bool fromScript) override;
     bool OpenInNewWindow() override { return false; }
     int StartShowCommand() override;

@@ -18,7 +18,9 @@
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowModes.h"
+#include "app/window/WindowTexts.h"
 #include "base/FileAccess.h"
+#include "base/Format.h"
 #include "editor/input/NotePadEx.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
@@ -415,8 +417,10 @@ void TWindowCommands::ScrollHere(bool horizontal)
 
 void TWindowCommands::HelpOnline()
 {
-    if (OpenShellPage)
-        OpenShellPage(FWindow.Handle(), HelpPagePath());
+    // The shell's silence would leave the user with nothing at all: a page that does not open says so.
+    const String page = HelpPagePath();
+    if (OpenShellPage && !OpenShellPage(FWindow.Handle(), page))
+        Application().MessageBox(Format(HelpPageFailedFormat, {page}), ProductName, MB_OK | MB_ICONWARNING);
 }
 
 void TWindowCommands::WindowCombineActionExecute(TAction& action)

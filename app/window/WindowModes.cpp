@@ -121,6 +121,19 @@ void TWindowModes::RestoreNormalPlacement()
     FWindow.SetWindowState(FSavedWindowState);
 }
 
+// A window that was maximised before full screen or zen mode stays maximised through them, over the
+// whole monitor and without a frame. With its frame back, the system lays it out as a maximised window
+// again (its frame outside the work area, the task bar free); its normal placement is kept.
+void TWindowModes::RemaximizeWithFrame()
+{
+    if (FSavedWindowState != TWindowState::wsMaximized || !FWindow.HandleAllocated() || !FWindow.Visible())
+        return;
+    const HWND wnd = FWindow.Handle();
+    ::ShowWindow(wnd, SW_RESTORE);
+    ::ShowWindow(wnd, SW_SHOWMAXIMIZED);
+    ::RedrawWindow(wnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
 // Full screen and zen mode: the bars go, the normal placement is kept for the way back, and the
 // borderless window covers its monitor.
 void TWindowModes::CoverMonitor()
@@ -142,6 +155,7 @@ void TWindowModes::SetFullScreen(bool value)
         FFullScreenTimer->SetEnabled(false);
         RestoreNormalPlacement();
         ShowChrome();
+        RemaximizeWithFrame();
     }
     FFullScreen = value;
     FWindow.Action(u"ViewFullScreenAction")->SetChecked(value);
@@ -222,6 +236,7 @@ void TWindowModes::SetZenMode(bool value)
             zen.HideMargins();
             RestoreNormalPlacement();
             ShowChrome();
+            RemaximizeWithFrame();
             zen.ShowTabs();
             zen.StopHideCountdown();
             zen.SetDecorationsShown(true);

@@ -50,6 +50,7 @@ private:
     void HideChrome();
     void ShowChrome();
     void RestoreNormalPlacement();
+    void RemaximizeWithFrame();
     void CoverMonitor();
     TControl* ChromeReferenceControl() const;
     bool CursorInDocumentArea(POINT cursor) const;

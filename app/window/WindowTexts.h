@@ -27,6 +27,7 @@ inline constexpr const char16_t* StatusWidthSampleOverwrite = u"上書";
 inline constexpr const char16_t* StatusWidthSampleReadOnly = u"書禁";
 
 // The warning when a spelling dictionary file is missing; %s is its full path.
+inline constexpr const char16_t* HelpPageFailedFormat = u"ヘルプを開けませんでした。\r\n\r\n%s";
 inline constexpr const char16_t* DictionaryMissingFormat = u"指定されたパスが見つかりません。\r\n\r\n%s";
 
 // A tool refused before it ran because a $(...) value cannot go to the command interpreter as data:

@@ -458,6 +458,41 @@ TEST_F(StdControlsTest, ColourMessagesReachTheControlThatPaintsItsOwnBackground)
     EXPECT_EQ(::GetPixel(dc.Get(), client.right - 3, client.bottom / 2), RGB(0x28, 0x28, 0x28));
 }
 
+// A label on the form's own background shows the colour of its font: the system's handling of its
+// colour message gives the background, the label's font the text.
+TEST_F(StdControlsTest, ALabelOnTheFormsBackgroundShowsItsFontColour)
+{
+    auto* label = Place<TLabel>(10, 10, 200, 40);
+    label->SetCaption(u"\u2588\u2588\u2588\u2588");
+    label->Font().SetHeight(-28);
+    HWND wnd = label->Handle();
+    const auto redPixels = [&] {
+        ::InvalidateRect(wnd, nullptr, TRUE);
+        ::UpdateWindow(wnd);
+        ScopedWindowDC dc(wnd);
+        RECT client{};
+        ::GetClientRect(wnd, &client);
+        int count = 0;
+        for (int y = 0; y < client.bottom; y += 2)
+            for (int x = 0; x < client.right; x += 2)
+                count += ::GetPixel(dc.Get(), x, y) == RGB(0xFF, 0, 0);
+        return count;
+    };
+    EXPECT_EQ(redPixels(), 0) << "the system's text colour first";
+    label->Font().SetColor(static_cast<TColor>(RGB(0xFF, 0, 0)));
+    EXPECT_GT(redPixels(), 20) << "then the font's own";
+    // The colour message itself, with the system's background kept.
+    ScopedWindowDC dc(wnd);
+    ::SetTextColor(dc.Get(), RGB(1, 2, 3));
+    const LRESULT brush = ::SendMessageW(Form->Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.Get()),
+                                         reinterpret_cast<LPARAM>(wnd));
+    EXPECT_NE(brush, 0);
+    EXPECT_EQ(::GetTextColor(dc.Get()), RGB(0xFF, 0, 0));
+    // Back with its parent's font, it follows the system again.
+    label->SetParentFont(true);
+    EXPECT_EQ(redPixels(), 0);
+}
+
 struct SplitterCase {
     const char* Name;
     TAlign Align;

@@ -8,6 +8,7 @@
 #include "SystemApi.h"
 #include "framework/Application.h"
 #include "framework/Graphics.h"
+#include "framework/OwnTextColor.h"
 
 #include <commctrl.h>
 
@@ -251,7 +252,10 @@ bool TForm::CtlColor(TMessage& message)
     HDC dc = reinterpret_cast<HDC>(message.WParam);
     const COLORREF rgb = ColorToRGB(color);
     ::SetBkColor(dc, rgb);
-    ::SetTextColor(dc, ColorToRGB(Font().Color()));
+    // A control with a font colour of its own keeps it on the theme's background.
+    TColor text = Font().Color();
+    OwnTextColor(::TWinControl::FromHandle(child), text);
+    ::SetTextColor(dc, ColorToRGB(text));
     HBRUSH& brush = FBrushes[color];
     if (!brush)
         brush = ::CreateSolidBrush(rgb);

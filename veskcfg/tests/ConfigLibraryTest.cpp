@@ -486,6 +486,8 @@ TEST_F(ConfigLibraryTest, ChosenColoursAreReadable)
                         p->BackColor == static_cast<int32_t>(0xFF000005)) << i;
         }
     }
+    // Monokai Dark's comments are Markdown's code blocks too: they read as text does.
+    EXPECT_GE(Contrast(Theme(12)->Comment.ForeColor, Theme(12)->General.BackColor), 4.5);
 }
 
 #ifdef _WIN32

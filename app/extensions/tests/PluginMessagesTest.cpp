@@ -260,6 +260,17 @@ TEST_F(PluginMessagesTest, CommandsOutputBarAndStatus)
         {"output empty", "831|0|0", "0"},
     });
     EXPECT_TRUE(Window->OutputBar()->Visible());
+
+    // While a macro is recorded, the plug-in's showing and hiding of the bar is no line of the macro.
+    Window->MacroRecorder().Start();
+    Check({
+        {"output hidden", "830|2|text:a", "1"},
+        {"output shown again", "830|1|text:b", "1"},
+    });
+    EXPECT_TRUE(Window->OutputBar()->Visible());
+    EXPECT_TRUE(Window->MacroRecorder().RecordedLines().empty())
+        << StringToUtf8(Window->MacroRecorder().RecordedLines().front());
+    Window->MacroRecorder().Abandon();
 }
 
 TEST_F(PluginMessagesTest, RunMacroGoesThroughTheRunnerSeam)

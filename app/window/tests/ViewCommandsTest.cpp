@@ -9,6 +9,7 @@
 #include "app/common/FormLists.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/MainState.h"
+#include "framework/Edit.h"
 #include "app/window/ChildForm.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/EditorWindows.h"
@@ -52,6 +53,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 
 namespace {
@@ -354,11 +356,74 @@ TEST_F(ViewCommandsTest, AMaximisedWindowStaysMaximisedAfterFullScreen)
     TEditorForm* document = Open(nullptr, "f.txt", "full\n");
     ASSERT_NE(document, nullptr);
     TChildForm* window = WindowOf(document);
+    const TBounds normal{window->Left(), window->Top(), window->Width(), window->Height()};
     window->SetWindowState(TWindowState::wsMaximized);
-    window->WindowModes().SetFullScreen(true);
-    window->WindowModes().SetFullScreen(false);
-    EXPECT_EQ(window->WindowState(), TWindowState::wsMaximized);
-    EXPECT_TRUE(::IsZoomed(window->Handle()));
+    RECT maximised{};
+    ::GetWindowRect(window->Handle(), &maximised);
+    // F11 in and out, with the full-screen timer's chrome switching between, and the same for zen mode.
+    const auto rect = [&] {
+        RECT r{};
+        ::GetWindowRect(window->Handle(), &r);
+        return TBounds{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    };
+    const TBounds expected{maximised.left, maximised.top, maximised.right - maximised.left,
+                           maximised.bottom - maximised.top};
+    for (const char16_t* mode : {u"ViewFullScreenAction", u"ViewZenModeAction"}) {
+        Run(window, mode);
+        Application().ProcessMessages();
+        Run(window, mode);
+        Application().ProcessMessages();
+        EXPECT_EQ(window->WindowState(), TWindowState::wsMaximized) << StringToUtf8(mode);
+        EXPECT_TRUE(::IsZoomed(window->Handle()));
+        EXPECT_EQ(window->BorderStyle(), TFormBorderStyle::bsSizeable);
+        EXPECT_EQ(rect(), expected) << StringToUtf8(mode) << ": laid out as a maximised window with its frame";
+    }
+    // Restored, it goes back to where it was before it was maximised.
+    window->SetWindowState(TWindowState::wsNormal);
+    EXPECT_EQ(rect(), normal);
+}
+
+// A dark theme reaches the output bar: its text in the theme's text colour on the theme's background,
+// both inverted with the document's colours.
+TEST_F(ViewCommandsTest, TheOutputBarTakesTheThemesTextAndBackground)
+{
+    TEditorForm* document = Open(nullptr, "o.txt", "o\n");
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = WindowOf(document);
+    TNotePadOptions& np = MainState->Settings.NotePadOptions;
+    const TColorItem general = np.General;
+    np.General.ForeColor = 0xF2F8F8;
+    np.General.BackColor = 0x1E1F1C;
+    window->UpdateColors();
+    TMemo* memo = window->OutputBar();
+    Run(window, u"ViewOutputBarAction");
+    ASSERT_TRUE(memo->HandleAllocated());
+    memo->SetText(u"\u2588\u2588\u2588\u2588 output text \u2588\u2588\u2588\u2588");
+    const auto count = [memo](COLORREF colour) {
+        ::RedrawWindow(memo->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        HDC dc = ::GetDC(memo->Handle());
+        RECT client{};
+        ::GetClientRect(memo->Handle(), &client);
+        int found = 0;
+        for (int y = 0; y < std::min<LONG>(client.bottom, 40); ++y)
+            for (int x = 0; x < client.right; x += 2) {
+                const COLORREF p = ::GetPixel(dc, x, y);
+                found += std::abs(GetRValue(p) - GetRValue(colour)) < 24 && std::abs(GetGValue(p) - GetGValue(colour)) < 24 &&
+                         std::abs(GetBValue(p) - GetBValue(colour)) < 24;
+            }
+        ::ReleaseDC(memo->Handle(), dc);
+        return found;
+    };
+    EXPECT_GT(count(RGB(0x1C, 0x1F, 0x1E)), 100) << "the theme's background";
+    EXPECT_GT(count(RGB(0xF8, 0xF8, 0xF2)), 20) << "the theme's text colour";
+    np.InvertColor = true;
+    window->UpdateColors();
+    EXPECT_GT(count(RGB(0xE3, 0xE0, 0xE1)), 100) << "the inverted background";
+    EXPECT_GT(count(RGB(0x07, 0x07, 0x0D)), 20) << "the inverted text";
+    np.InvertColor = false;
+    np.General = general;
+    window->UpdateColors();
+    Run(window, u"ViewOutputBarAction");
 }
 
 TEST_F(ViewCommandsTest, VerticalWritingAndTheOutputBarRecordTheirNewState)
@@ -688,6 +753,11 @@ public:
     }
     void Clear() override { Items.clear(); }
     void Add(const TToolEntry& entry) override { Items.push_back(entry); }
+    int32_t ImageIndex(int index) const override
+    {
+        return index < static_cast<int>(Images.size()) ? Images[static_cast<size_t>(index)] : -1;
+    }
+    std::vector<int32_t> Images; // the tools' loaded pictures
 };
 
 TEST_F(ViewCommandsTest, ToolActionsBarsAndButtonsFollowTheToolList)
@@ -701,6 +771,7 @@ TEST_F(ViewCommandsTest, ToolActionsBarsAndButtonsFollowTheToolList)
         return entry;
     };
     tools.Items = {tool(u"grep\tall", true), tool(u"R&D", true), tool(u"hidden", false)};
+    tools.Images = {57, 58, 57};
     MainState->Settings.Tools = &tools;
     TEditorForm* document = Open(nullptr, "t.txt", "t\n");
     ASSERT_NE(document, nullptr);
@@ -715,14 +786,19 @@ TEST_F(ViewCommandsTest, ToolActionsBarsAndButtonsFollowTheToolList)
     EXPECT_EQ(rd->HelpContext, 8193);
     EXPECT_EQ(rd->Name, u"Tools" + GetMD5IdString(u"R&D"));
 
-    // A tool button on the Standard bar; the tool removed from the list: its action goes in the
-    // window, and so does the button.
+    // A tool's action shows the tool's picture, and so a tool button placed on the Standard bar keeps
+    // its place there; the tool removed from the list: its action goes in the window, and so does
+    // the button.
+    EXPECT_EQ(rd->ImageIndex(), 58);
     TToolButton* onStandard = window->Make<TToolButton>();
     onStandard->SetAction(rd);
-    onStandard->SetImageIndex(57);
     onStandard->SetToolBar(window->ToolBar(TWindowBar::Standard));
     const int standardButtons = window->ToolBar(TWindowBar::Standard)->ButtonCount();
+    EXPECT_EQ(onStandard->ImageIndex(), 58);
+    window->FreeUnusedToolButtons();
+    EXPECT_EQ(window->ToolBar(TWindowBar::Standard)->ButtonCount(), standardButtons) << "not dropped";
     tools.Items.erase(tools.Items.begin() + 1);
+    tools.Images.erase(tools.Images.begin() + 1);
     window->UpdateToolActions();
     EXPECT_EQ(onStandard->Action(), nullptr);
     window->FreeUnusedToolButtons();

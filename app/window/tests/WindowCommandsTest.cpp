@@ -350,6 +350,51 @@ TEST_F(WindowCommandsTest, HelpReachesTheKeyMapTheAboutBoxAndThePageBesideThePro
     EXPECT_EQ(about, 1);
     EXPECT_EQ(opened, HelpPagePath());
     EXPECT_EQ(opened.substr(opened.size() - 10), u"\\Help.html");
+
+    // Beside this test program there is no page: the shell's refusal reaches the user as a message
+    // box that names the page, and F1 itself brings it.
+    ASSERT_EQ(::GetFileAttributesW(reinterpret_cast<const wchar_t*>(HelpPagePath().c_str())), INVALID_FILE_ATTRIBUTES);
+    static String shownText;
+    shownText.clear();
+    ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+        HWND box = nullptr;
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND wnd, LPARAM found) {
+                wchar_t name[16]{};
+                ::GetClassNameW(wnd, name, 16);
+                if (::IsWindowVisible(wnd) && wcscmp(name, L"#32770") == 0)
+                    *reinterpret_cast<HWND*>(found) = wnd;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&box));
+        if (!box)
+            return;
+        ::KillTimer(nullptr, id);
+        ::EnumChildWindows(
+            box,
+            [](HWND child, LPARAM) {
+                wchar_t text[512]{};
+                ::GetWindowTextW(child, text, 512);
+                if (wcsstr(text, L"Help.html"))
+                    shownText = String(reinterpret_cast<const char16_t*>(text));
+                return TRUE;
+            },
+            0);
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    ::SetForegroundWindow(window->Handle());
+    PumpUntil([&] { return ::GetForegroundWindow() == window->Handle(); });
+    document->NotePad->SetFocus();
+    ASSERT_TRUE(window->Action(u"HelpOnlineAction")->ShortCut() == VK_F1);
+    INPUT keys[2]{};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[1].ki.wVk = VK_F1;
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, keys, sizeof(INPUT));
+    EXPECT_TRUE(PumpUntil([] { return !shownText.empty(); })) << "F1 showed nothing";
+    EXPECT_NE(shownText.find(u"ヘルプを開けませんでした。"), String::npos) << StringToUtf8(shownText);
+    EXPECT_NE(shownText.find(HelpPagePath()), String::npos);
 }
 
 TEST_F(WindowCommandsTest, GroupCommandsMoveNothingWithAWindowPerDocument)
