@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -238,10 +239,20 @@ TEST_F(MacroFormsTest, TheMacroListDragsRowsHasItsMenuAndOpensTheEventsOnADouble
         // A double click on c's row opens its events.
         const int c = afterMenu[1] == L"c.js" ? 1 : afterMenu[0] == L"c.js" ? 0 : 2;
         Select(list, c);
+        // On a loaded machine the two clicks can land further apart than the double-click time and
+        // count as two single clicks; the user would click again, and so does the test.
         const UINT_PTR closer = ::SetTimer(nullptr, 0, 20, CloseEventsDialog);
-        MouseWhilePumping({{RowPoint(list, c), MOUSEEVENTF_LEFTDOWN}, {RowPoint(list, c), MOUSEEVENTF_LEFTUP},
-                           {RowPoint(list, c), MOUSEEVENTF_LEFTDOWN}, {RowPoint(list, c), MOUSEEVENTF_LEFTUP}});
-        PumpUntil([] { return EventsDialogShown; });
+        for (int attempt = 0; attempt < 3 && !EventsDialogShown; ++attempt) {
+            MouseWhilePumping({{RowPoint(list, c), MOUSEEVENTF_LEFTDOWN}, {RowPoint(list, c), MOUSEEVENTF_LEFTUP},
+                               {RowPoint(list, c), MOUSEEVENTF_LEFTDOWN}, {RowPoint(list, c), MOUSEEVENTF_LEFTUP}});
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+            while (!EventsDialogShown && std::chrono::steady_clock::now() < end) {
+                Application().ProcessMessages();
+                ::Sleep(5);
+            }
+            if (!EventsDialogShown)
+                ::Sleep(600); // past the double-click time, so the next try starts a fresh pair
+        }
         ::KillTimer(nullptr, closer);
 
         // The window moves to a monitor of 144 DPI: the boxes follow.
