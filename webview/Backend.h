@@ -36,6 +36,13 @@ struct PdfOptions {
     std::u16string HeaderTitle;
 };
 
+// The page laid out for print: one encoded picture (PNG) per sheet, of the area between the margins,
+// and the document's title.
+struct PrintPictures {
+    std::vector<std::string> Pictures;
+    std::u16string Title;
+};
+
 // Reported by a page's back end; implemented by the web view object.
 class PageSink {
 public:
@@ -80,6 +87,9 @@ public:
     // so that every back end reaches it through the program's one way of replacing a file.
     virtual void PrintToPdf(const std::u16string& path, const PdfOptions& options,
                             std::function<void(HRESULT, std::optional<std::string>)> done) = 0;
+    // Renders the page laid out for print on sheets of the options' size and margins, one picture per
+    // sheet. done runs later on the UI thread, exactly once; no pictures when they could not be made.
+    virtual void RenderPrintPages(const PdfOptions& options, std::function<void(HRESULT, PrintPictures)> done) = 0;
     virtual void Close() = 0;
 };
 

@@ -21,6 +21,58 @@ using Json = nlohmann::json;
 
 constexpr int kScriptTimeout = 30000; // of page time: calls into the host move the deadline on
 constexpr int kPrintTimeout = 60000;
+constexpr double kCssPixelsPerInch = 96;
+constexpr double kSheetDpi = 150; // the resolution of the sheets' pictures
+
+// Where the sheets of the page laid out for print end, in CSS pixels from the top, the first being 0:
+// a sheet is as tall as the area between the margins unless a line of text, a picture, a table row or a
+// block that must not break would be cut, in which case the sheet ends above it; forced page breaks
+// end a sheet too. Answers {title, cuts}.
+constexpr char kSheetBreaksScript[] = R"JS((function (sheet) {
+  const y0 = window.scrollY;
+  const root = document.documentElement, body = document.body;
+  const total = Math.ceil(Math.max(root.scrollHeight, body ? body.scrollHeight : 0, 1));
+  const whole = [], forced = [];
+  const keep = (r) => { if (r.height > 0 && r.height < sheet) whole.push([r.top + y0, r.bottom + y0]); };
+  if (body) {
+    const walker = document.createTreeWalker(body, NodeFilter.SHOW_TEXT);
+    const range = document.createRange();
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      range.selectNodeContents(node);
+      for (const r of range.getClientRects()) keep(r);
+    }
+    const page = /^(page|always|left|right|recto|verso)$/;
+    for (const e of body.querySelectorAll('*')) {
+      const style = getComputedStyle(e);
+      const r = e.getBoundingClientRect();
+      if (/^(IMG|SVG|CANVAS|VIDEO|IFRAME|TR)$/i.test(e.tagName) || /avoid/.test(style.breakInside))
+        keep(r);
+      if (page.test(style.breakBefore)) forced.push(r.top + y0);
+      if (page.test(style.breakAfter)) forced.push(r.bottom + y0);
+    }
+  }
+  forced.sort((a, b) => a - b);
+  const cuts = [0];
+  let start = 0;
+  while (total - start >= 1) {
+    let end = start + sheet;
+    const f = forced.find((v) => v > start + 1 && v < end);
+    if (f !== undefined) {
+      end = f;
+    } else if (end < total) {
+      for (let moved = true; moved;) {
+        moved = false;
+        for (const [top, bottom] of whole)
+          if (top < end && bottom > end && top > start + 1) { end = top; moved = true; }
+      }
+    }
+    end = Math.min(Math.floor(end), total);
+    if (end <= start) end = Math.min(start + sheet, total);
+    cuts.push(end);
+    start = end;
+  }
+  return { title: document.title, cuts: cuts };
+}))JS";
 
 std::string Str(const Json& object, const char* key)
 {
@@ -72,6 +124,7 @@ public:
     void SetSettings(bool errorPage, bool, bool, bool) override { FErrorPageEnabled = errorPage; }
     void PrintToPdf(const std::u16string& path, const PdfOptions& options,
                     std::function<void(HRESULT, std::optional<std::string>)> done) override;
+    void RenderPrintPages(const PdfOptions& options, std::function<void(HRESULT, PrintPictures)> done) override;
     void Close() override;
 
 private:
@@ -80,6 +133,8 @@ private:
     void UpdateFetch();
     void ApplyMetrics();
     void UpdateScreencast();
+    void CaptureSheets(std::shared_ptr<struct SheetCapture> capture, size_t next);
+    void EndPrintLayout();
     void Paused(const Json& params);
     void HostRequest(const std::string& requestId, const std::string& body);
     void ContinueOrFilter(const Json& params);
@@ -100,6 +155,7 @@ private:
     COREWEBVIEW2_COLOR FBackground{255, 255, 255, 255};
     bool FErrorPageEnabled = true;
     bool FScreencasting = false;
+    std::string FColorScheme; // the preferred colour scheme emulated: "dark", "light" or "" (the system's)
     std::map<std::string, int> FContexts; // default execution context of each frame
     // Navigation state of the main frame.
     uint64_t FNextNavigation = 0;
@@ -401,6 +457,7 @@ void ChromiumPage::SetColorScheme(COREWEBVIEW2_PREFERRED_COLOR_SCHEME scheme)
     const char* value = scheme == COREWEBVIEW2_PREFERRED_COLOR_SCHEME_DARK    ? "dark"
                         : scheme == COREWEBVIEW2_PREFERRED_COLOR_SCHEME_LIGHT ? "light"
                                                                               : "";
+    FColorScheme = value;
     Call("Emulation.setEmulatedMedia", {{"features", Json::array({{{"name", "prefers-color-scheme"}, {"value", value}}})}});
 }
 
@@ -519,6 +576,88 @@ void ChromiumPage::PrintToPdf(const std::u16string&, const PdfOptions& o,
             return done(FAILED(hr) ? hr : S_OK, std::nullopt);
         done(S_OK, std::move(bytes));
     }, kPrintTimeout);
+}
+
+// The sheets being captured, one after the other.
+struct SheetCapture {
+    std::vector<double> Cuts;
+    double Width = 0;
+    PrintPictures Pages;
+    std::function<void(HRESULT, PrintPictures)> Done;
+};
+
+void ChromiumPage::RenderPrintPages(const PdfOptions& o, std::function<void(HRESULT, PrintPictures)> done)
+{
+    const double pageWidth = o.Landscape ? o.PageHeight : o.PageWidth, pageHeight = o.Landscape ? o.PageWidth : o.PageHeight;
+    const int width = std::max(1, static_cast<int>(std::lround((pageWidth - o.MarginLeft - o.MarginRight) * kCssPixelsPerInch)));
+    const int height = std::max(1, static_cast<int>(std::lround((pageHeight - o.MarginTop - o.MarginBottom) * kCssPixelsPerInch)));
+    // The page laid out as for print: print media, the area between the margins as the viewport, on
+    // white paper; drawn at the sheets' resolution.
+    Call("Emulation.setEmulatedMedia",
+         {{"media", "print"}, {"features", Json::array({{{"name", "prefers-color-scheme"}, {"value", FColorScheme}}})}});
+    Call("Emulation.setDeviceMetricsOverride",
+         {{"width", width}, {"height", height}, {"deviceScaleFactor", kSheetDpi / kCssPixelsPerInch}, {"mobile", false}});
+    Call("Emulation.setDefaultBackgroundColorOverride", {{"color", {{"r", 255}, {"g", 255}, {"b", 255}, {"a", 1}}}});
+    auto capture = std::make_shared<SheetCapture>();
+    capture->Width = width;
+    capture->Done = std::move(done);
+    auto token = FAlive;
+    Call("Runtime.evaluate",
+         {{"expression", std::string(kSheetBreaksScript) + "(" + std::to_string(height) + ")"}, {"returnByValue", true}},
+         [this, token, capture](HRESULT hr, const Json* result) {
+             if (!*token)
+                 return;
+             const Json* value = result && result->contains("result") && !result->contains("exceptionDetails")
+                                     ? &(*result)["result"]["value"]
+                                     : nullptr;
+             if (value && value->is_object() && value->contains("cuts") && (*value)["cuts"].is_array()) {
+                 for (const auto& cut : (*value)["cuts"])
+                     if (cut.is_number())
+                         capture->Cuts.push_back(cut.get<double>());
+                 capture->Pages.Title = Utf8ToUtf16(Str(*value, "title"));
+             }
+             if (capture->Cuts.size() < 2) {
+                 EndPrintLayout();
+                 return capture->Done(FAILED(hr) ? hr : E_FAIL, PrintPictures{});
+             }
+             CaptureSheets(capture, 0);
+         },
+         kPrintTimeout);
+}
+
+void ChromiumPage::CaptureSheets(std::shared_ptr<SheetCapture> capture, size_t next)
+{
+    if (next + 1 >= capture->Cuts.size()) {
+        EndPrintLayout();
+        return capture->Done(S_OK, std::move(capture->Pages));
+    }
+    const double top = capture->Cuts[next], bottom = capture->Cuts[next + 1];
+    auto token = FAlive;
+    Call("Page.captureScreenshot",
+         {{"format", "png"},
+          {"clip", {{"x", 0}, {"y", top}, {"width", capture->Width}, {"height", bottom - top}, {"scale", 1}}},
+          {"captureBeyondViewport", true}},
+         [this, token, capture, next](HRESULT hr, const Json* result) {
+             if (!*token)
+                 return;
+             auto bytes = result ? Base64Decode(Str(*result, "data")) : std::nullopt;
+             if (!bytes) {
+                 EndPrintLayout();
+                 return capture->Done(FAILED(hr) ? hr : E_FAIL, PrintPictures{});
+             }
+             capture->Pages.Pictures.push_back(std::move(*bytes));
+             CaptureSheets(capture, next + 1);
+         },
+         kPrintTimeout);
+}
+
+void ChromiumPage::EndPrintLayout()
+{
+    SetColorScheme(FColorScheme == "dark"    ? COREWEBVIEW2_PREFERRED_COLOR_SCHEME_DARK
+                   : FColorScheme == "light" ? COREWEBVIEW2_PREFERRED_COLOR_SCHEME_LIGHT
+                                             : COREWEBVIEW2_PREFERRED_COLOR_SCHEME_AUTO);
+    SetBackground(FBackground);
+    ApplyMetrics();
 }
 
 void ChromiumPage::Close()

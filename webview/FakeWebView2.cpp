@@ -167,6 +167,17 @@ public:
                 done(S_OK, pdf);
         });
     }
+    void RenderPrintPages(const PdfOptions& o, std::function<void(HRESULT, PrintPictures)> done) override
+    {
+        Record(Format("RenderPrintPages %.2f x %.2f", o.PageWidth, o.PageHeight) +
+               Format(" margins %g %g %g %g", o.MarginTop, o.MarginBottom, o.MarginLeft, o.MarginRight));
+        auto page = FPage;
+        PrintPictures pages{FPage->Fake.PrintPictures, FPage->Fake.PrintTitle};
+        FPage->Queue->Post([page, done, pages] {
+            if (page->Sink)
+                done(pages.Pictures.empty() ? E_FAIL : S_OK, pages);
+        });
+    }
     void Close() override
     {
         if (FClosed)

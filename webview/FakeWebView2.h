@@ -38,6 +38,9 @@ public:
     uint32_t ProcessId = 4242;
     // The document a PDF print makes; empty: the print fails.
     std::string PdfDocument = "%PDF-1.4\n%%EOF\n";
+    // The sheets a print lays the page out on (encoded pictures) and the page's title; none: it fails.
+    std::vector<std::string> PrintPictures;
+    std::u16string PrintTitle = u"Fake page";
     // Called on the UI thread as a script starts, before its answer is queued: a test plays the page's
     // part there, and what it injects is handled before the script's answer.
     std::function<void(const std::u16string& script)> OnScript;

@@ -2,6 +2,7 @@
 // lists, settings and event arguments, over a back end (Backend.h).
 #include "webview/Backend.h"
 #include "webview/HostObjects.h"
+#include "webview/PagePrinter.h"
 #include "webview/WebView2Callback.h"
 #include "webview/WebViewCore.h"
 
@@ -506,7 +507,37 @@ public:
         });
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE ShowPrintUI(COREWEBVIEW2_PRINT_DIALOG_KIND) override { return E_NOTIMPL; }
+    // Both kinds show the system's print dialog (a headless browser has none of its own); the page is
+    // then laid out for print on the chosen paper and its sheets drawn on the printer.
+    HRESULT STDMETHODCALLTYPE ShowPrintUI(COREWEBVIEW2_PRINT_DIALOG_KIND kind) override
+    {
+        if (!FPage)
+            return kClosed;
+        if (kind != COREWEBVIEW2_PRINT_DIALOG_KIND_BROWSER && kind != COREWEBVIEW2_PRINT_DIALOG_KIND_SYSTEM)
+            return E_INVALIDARG;
+        if (FPrinting)
+            return HRESULT_FROM_WIN32(ERROR_BUSY);
+        const HWND owner = FParent ? ::GetAncestor(FParent, GA_ROOT) : nullptr;
+        std::shared_ptr<Printer> printer(MakePrinter());
+        PrintChoices choices;
+        PrinterSheet sheet;
+        FPrinting = true; // the dialog runs messages: no second print meanwhile
+        const bool chosen = printer->Choose(owner, choices, sheet);
+        if (!chosen || !FPage) {
+            FPrinting = false;
+            return S_OK;
+        }
+        const PdfOptions layout = PrintLayoutFor(sheet);
+        ComPtr<WebViewHost> keep(this);
+        FPage->RenderPrintPages(layout, [keep, printer, choices, sheet, layout, owner](HRESULT hr, PrintPictures pages) {
+            keep->FPrinting = false;
+            const std::u16string name = !pages.Title.empty() ? pages.Title : keep->FPage ? keep->FPage->Source() : u"";
+            if (FAILED(hr) || pages.Pictures.empty() ||
+                !PrintSheets(*printer, name, pages.Pictures, choices, sheet, layout))
+                printer->Failed(owner);
+        });
+        return S_OK;
+    }
 
     // ICoreWebView2Settings
 #define VESK_SETTING(name, field)                                                              \
@@ -641,6 +672,7 @@ private:
     std::unique_ptr<PageBackend> FPage;            // null once closed
     HWND FParent;
     bool FVisible = true;
+    bool FPrinting = false; // from the print dialog until the page's sheets are printed
     RECT FBounds{};
     double FZoom = 1.0;
     COREWEBVIEW2_COLOR FBackground{255, 255, 255, 255};

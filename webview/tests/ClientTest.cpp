@@ -8,6 +8,9 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
 #include <vector>
 
 using namespace client;
@@ -308,8 +311,86 @@ TEST_F(Browser, APdfIsPrintedWithTheAskedSizeAndMargins)
     bytes.resize(read);
     EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
     EXPECT_NE(bytes.find("/MediaBox [0 0 595"), std::string::npos) << "an A4 page";
+}
 
-    EXPECT_EQ(WebView->ShowPrintUI(COREWEBVIEW2_PRINT_DIALOG_KIND_BROWSER), E_NOTIMPL);
+namespace {
+
+// A visible dialog of the given thread other than skip, or nullptr.
+HWND DialogOf(DWORD thread, HWND skip)
+{
+    struct Search {
+        DWORD Thread;
+        HWND Skip, Found;
+    } search{thread, skip, nullptr};
+    ::EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            wchar_t name[16] = {};
+            ::GetClassNameW(window, name, 16);
+            if (window != s.Skip && ::GetWindowThreadProcessId(window, nullptr) == s.Thread && ::IsWindowVisible(window) &&
+                std::wstring(name) == L"#32770") {
+                s.Found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+HWND WaitForDialog(DWORD thread, HWND skip)
+{
+    for (int i = 0; i < 3000; ++i) {
+        if (const HWND dialog = DialogOf(thread, skip))
+            return dialog;
+        ::Sleep(10);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Print, as a user does it: the print dialog opens over the window, and two copies of page 2 are
+// chosen. The page is laid out for print on the printer's paper with its forced page break: two sheets,
+// of which the second prints twice. The test printer (app/printing's PrinterSetup: PostScript on the
+// FILE: port) writes the file "FILE:" in the working folder, which WebViewPrintCheck reads back.
+TEST_F(Browser, ThePagePrintsOnThePrinterTheDialogChose)
+{
+    ASSERT_TRUE(LoadPage(L"<body style=\"margin:0\"><div style=\"border-top:60px solid #000\"></div>"
+                         L"<div style=\"break-before:page;border-top:150px solid #000\"></div><p>Second</p></body>"));
+    const DWORD ui = ::GetCurrentThreadId();
+    bool answered = false;
+    std::thread user([&] {
+        const HWND print = WaitForDialog(ui, nullptr);
+        if (!print)
+            return;
+        ::SetDlgItemTextW(print, 0x482, L"2");                      // copies
+        ::SendMessageW(::GetDlgItem(print, 0x422), BM_CLICK, 0, 0); // pages
+        ::SetDlgItemTextW(print, 0x480, L"2");                      // from
+        ::SetDlgItemTextW(print, 0x481, L"2");                      // to
+        answered = true;
+        ::SendMessageW(::GetDlgItem(print, IDOK), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(WebView->ShowPrintUI(COREWEBVIEW2_PRINT_DIALOG_KIND_BROWSER), S_OK);
+    user.join();
+    ASSERT_TRUE(answered) << "no print dialog";
+    // The page stays laid out for print until its sheets are made, and the sheets are printed as the
+    // screen layout comes back: a script that finds print media gone runs after the print.
+    std::vector<std::wstring> media;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((media.empty() || media.back() == L"true") && std::chrono::steady_clock::now() < deadline) {
+        std::wstring answer;
+        WebView->ExecuteScript(L"matchMedia('print').matches",
+                               Callback<ICoreWebView2ExecuteScriptCompletedHandler>([&](HRESULT, LPCWSTR json) {
+                                   answer = json ? json : L"?";
+                                   return S_OK;
+                               }).Get());
+        ASSERT_TRUE(PumpUntil([&] { return !answer.empty(); }));
+        media.push_back(answer);
+    }
+    ASSERT_GE(media.size(), 2u);
+    EXPECT_EQ(media.front(), L"true") << "laid out for print";
+    EXPECT_EQ(media.back(), L"false") << "and back to the screen";
 }
 
 TEST_F(Browser, TheDockedWindowShowsThePage)

@@ -1,8 +1,9 @@
 // FakeTest.cpp: the browser-control objects over the recording fake: every operation reaches the back
 // end and is recorded, injected page events arrive on the UI thread through the handlers, a cancelled
-// navigation stops, a PDF save keeps the old file when it fails, and a failing creation fails before
-// the call returns.
+// navigation stops, a PDF save keeps the old file when it fails, Print draws the page's sheets on the
+// printer the dialog chose, and a failing creation fails before the call returns.
 #include "webview/FakeWebView2.h"
+#include "webview/PagePrinter.h"
 #include "webview/WebView2Callback.h"
 
 #include "TestDispatch.h"
@@ -123,7 +124,6 @@ TEST_F(FakeBrowser, EveryOperationIsRecorded)
     print->put_MarginTop(1);
     print->put_HeaderTitle(L"Report");
     WebView->PrintToPdf(L"C:\\out.pdf", print.Get(), nullptr);
-    EXPECT_EQ(WebView->ShowPrintUI(COREWEBVIEW2_PRINT_DIALOG_KIND_BROWSER), E_NOTIMPL);
     UINT32 pid = 0;
     ASSERT_EQ(WebView->get_BrowserProcessId(&pid), S_OK);
     EXPECT_EQ(pid, 4242u);
@@ -366,6 +366,215 @@ TEST_F(FakeBrowser, APdfSaveReplacesTheFileOnlyWhenItCan)
             << "no file of the save's own is left";
     }
     std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// A sheet's picture as a BMP: one colour, width by height pixels.
+std::string SheetPicture(int width, int height, uint32_t colour)
+{
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = -height;
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    info.biCompression = BI_RGB;
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = static_cast<DWORD>(file.bfOffBits + pixels * 4);
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+    bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+    for (size_t i = 0; i < pixels; ++i)
+        bytes.append(reinterpret_cast<const char*>(&colour), 4);
+    return bytes;
+}
+
+// What the recording printer saw: its calls in order and each sheet's pixels (0x00RRGGBB, top-down).
+struct PrinterRecord {
+    bool Cancel = false, RefusePages = false;
+    PrintChoices Choices;
+    PrinterSheet Sheet;
+    std::vector<std::string> Calls;
+    std::vector<std::vector<uint32_t>> Sheets;
+    int AreaWidth() const { return Sheet.Width - 2 * Sheet.OffsetX; }
+    int AreaHeight() const { return Sheet.Height - 2 * Sheet.OffsetY; }
+    uint32_t Pixel(size_t sheet, int x, int y) const
+    {
+        return Sheets[sheet][static_cast<size_t>(y) * static_cast<size_t>(AreaWidth()) + static_cast<size_t>(x)] & 0xFFFFFF;
+    }
+};
+
+// A printer whose sheets are bitmaps of the printable area.
+class RecordingPrinter : public Printer {
+public:
+    explicit RecordingPrinter(std::shared_ptr<PrinterRecord> record) : FRecord(std::move(record)) {}
+    ~RecordingPrinter() override { Release(); }
+    bool Choose(HWND owner, PrintChoices& choices, PrinterSheet& sheet) override
+    {
+        FRecord->Calls.push_back(owner ? "Choose" : "Choose without owner");
+        choices = FRecord->Choices;
+        sheet = FRecord->Sheet;
+        return !FRecord->Cancel;
+    }
+    bool StartDoc(const std::u16string& name) override
+    {
+        FRecord->Calls.push_back("StartDoc " + std::string(name.begin(), name.end()));
+        return true;
+    }
+    HDC StartPage() override
+    {
+        FRecord->Calls.push_back("StartPage");
+        if (FRecord->RefusePages)
+            return nullptr;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = FRecord->AreaWidth();
+        info.bmiHeader.biHeight = -FRecord->AreaHeight();
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        FDc = ::CreateCompatibleDC(nullptr);
+        FBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&FBits), nullptr, 0);
+        FOld = ::SelectObject(FDc, FBitmap);
+        const RECT all{0, 0, FRecord->AreaWidth(), FRecord->AreaHeight()};
+        ::FillRect(FDc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        return FDc;
+    }
+    bool EndPage() override
+    {
+        FRecord->Calls.push_back("EndPage");
+        ::GdiFlush();
+        FRecord->Sheets.emplace_back(FBits, FBits + static_cast<size_t>(FRecord->AreaWidth()) * static_cast<size_t>(FRecord->AreaHeight()));
+        Release();
+        return true;
+    }
+    bool EndDoc() override
+    {
+        FRecord->Calls.push_back("EndDoc");
+        return true;
+    }
+    void AbortDoc() override { FRecord->Calls.push_back("AbortDoc"); }
+    void Failed(HWND) override { FRecord->Calls.push_back("Failed"); }
+
+private:
+    void Release()
+    {
+        if (FDc) {
+            ::SelectObject(FDc, FOld);
+            ::DeleteObject(FBitmap);
+            ::DeleteDC(FDc);
+        }
+        FDc = nullptr;
+    }
+    std::shared_ptr<PrinterRecord> FRecord;
+    HDC FDc = nullptr;
+    HBITMAP FBitmap = nullptr;
+    HGDIOBJ FOld = nullptr;
+    uint32_t* FBits = nullptr;
+};
+
+class FakePrint : public FakeBrowser {
+protected:
+    void SetUp() override
+    {
+        FakeBrowser::SetUp();
+        // A4 at 50 dots per inch, the printable area 5 dots in from each edge.
+        Record->Sheet = PrinterSheet{413, 585, 50, 50, 5, 5};
+        SetPrinterFactory([record = Record] { return std::make_unique<RecordingPrinter>(record); });
+    }
+    void TearDown() override
+    {
+        SetPrinterFactory({});
+        FakeBrowser::TearDown();
+    }
+    bool Printed(const char* last)
+    {
+        return PumpUntil([&] { return !Record->Calls.empty() && Record->Calls.back() == last; });
+    }
+    std::shared_ptr<PrinterRecord> Record = std::make_shared<PrinterRecord>();
+};
+
+constexpr uint32_t Red = 0xFF0000, Green = 0x00FF00, Blue = 0x0000FF, White = 0xFFFFFF;
+
+} // namespace
+
+// Which sheets print, in which order: the dialog's range clipped to the document, its copies collated
+// as whole sets or each sheet's copies together.
+TEST(PrintOrderTest, TheRangeAndCopiesOfTheDialog)
+{
+    struct Case {
+        const char* Name;
+        PrintChoices Choices;
+        std::vector<int> Order;
+    } cases[] = {
+        {"every page", {1, true, 0, 0}, {0, 1, 2}},
+        {"pages 2 to 3, two collated copies", {2, true, 2, 3}, {1, 2, 1, 2}},
+        {"every page, two copies not collated", {2, false, 0, 0}, {0, 0, 1, 1, 2, 2}},
+        {"a range past the end is clipped", {1, true, 2, 9}, {1, 2}},
+        {"a range wholly past the end prints nothing", {1, true, 4, 9}, {}},
+        {"no copies counts as one", {0, true, 3, 3}, {2}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PrintOrder(3, c.Choices), c.Order) << c.Name;
+}
+
+// Print shows the print dialog over the window, lays the page out for print on the chosen paper with
+// the browser's margins, and draws each chosen sheet between the margins, in proportion, as many times
+// as the dialog's copies ask; a second print waits until the first is done.
+TEST_F(FakePrint, PrintShowsTheDialogAndPrintsTheChosenSheets)
+{
+    Fake.PrintPictures = {SheetPicture(200, 200, Red), SheetPicture(200, 200, Green), SheetPicture(200, 200, Blue)};
+    Record->Choices = PrintChoices{2, true, 2, 3};
+    ASSERT_EQ(WebView->ShowPrintUI(COREWEBVIEW2_PRINT_DIALOG_KIND_BROWSER), S_OK);
+    EXPECT_EQ(WebView->ShowPrintUI(COREWEBVIEW2_PRINT_DIALOG_KIND_BROWSER), HRESULT_FROM_WIN32(ERROR_BUSY))
+        << "one print at a time";
+    ASSERT_TRUE(Printed("EndDoc"));
+    EXPECT_TRUE(Fake.Logged("RenderPrintPages 8.26 x 11.70 margins 0.4 0.4 0.4 0.4")) << "the chosen paper's size";
+    const std::vector<std::string> calls = {"Choose", "StartDoc Fake page", "StartPage", "EndPage", "StartPage", "EndPage",
+                                            "StartPage", "EndPage", "StartPage", "EndPage", "EndDoc"};
+    EXPECT_EQ(Record->Calls, calls);
+    ASSERT_EQ(Record->Sheets.size(), 4u);
+    const uint32_t expected[] = {Green, Blue, Green, Blue};
+    // The margins are 20 dots, 15 in device coordinates; the 373 dots between them take the picture's
+    // width, and its height in proportion.
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Record->Pixel(i, 200, 200), expected[i]);
+        EXPECT_EQ(Record->Pixel(i, 17, 17), expected[i]);
+        EXPECT_EQ(Record->Pixel(i, 385, 385), expected[i]);
+        EXPECT_EQ(Record->Pixel(i, 12, 200), White) << "left margin";
+        EXPECT_EQ(Record->Pixel(i, 200, 12), White) << "top margin";
+        EXPECT_EQ(Record->Pixel(i, 391, 200), White) << "right margin";
+        EXPECT_EQ(Record->Pixel(i, 200, 391), White) << "below the picture";
+    }
+}
+
+// A cancelled dialog prints nothing; a page that cannot be laid out, or a printer that refuses a sheet,
+// ends the job and is reported.
+TEST_F(FakePrint, ACancelPrintsNothingAndFailuresAreReported)
+{
+    Fake.PrintPictures = {SheetPicture(10, 10, Red)};
+    Record->Cancel = true;
+    ASSERT_EQ(WebView->ShowPrintUI(COREWEBVIEW2_PRINT_DIALOG_KIND_BROWSER), S_OK);
+    EXPECT_EQ(Record->Calls, std::vector<std::string>{"Choose"});
+    EXPECT_FALSE(Fake.Logged("RenderPrintPages 8.26 x 11.70 margins 0.4 0.4 0.4 0.4")) << "the page is not laid out";
+
+    Record->Cancel = false;
+    Record->Calls.clear();
+    Fake.PrintPictures.clear();
+    ASSERT_EQ(WebView->ShowPrintUI(COREWEBVIEW2_PRINT_DIALOG_KIND_SYSTEM), S_OK);
+    ASSERT_TRUE(Printed("Failed"));
+    EXPECT_EQ(Record->Calls, (std::vector<std::string>{"Choose", "Failed"}));
+
+    Record->Calls.clear();
+    Fake.PrintPictures = {SheetPicture(10, 10, Red)};
+    Record->RefusePages = true;
+    ASSERT_EQ(WebView->ShowPrintUI(COREWEBVIEW2_PRINT_DIALOG_KIND_BROWSER), S_OK);
+    ASSERT_TRUE(Printed("Failed"));
+    EXPECT_EQ(Record->Calls, (std::vector<std::string>{"Choose", "StartDoc Fake page", "StartPage", "AbortDoc", "Failed"}));
 }
 
 TEST(FakeCreation, AFailingCreationFailsBeforeTheCallReturns)
