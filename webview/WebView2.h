@@ -272,7 +272,8 @@ struct ICoreWebView2 : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_Profile(struct ICoreWebView2Profile** profile) = 0;
     virtual HRESULT STDMETHODCALLTYPE PrintToPdf(LPCWSTR resultFilePath, ICoreWebView2PrintSettings* printSettings,
                                                  ICoreWebView2PrintToPdfCompletedHandler* handler) = 0;
-    // Not implemented: answers E_NOTIMPL (a headless browser has no print dialog to show).
+    // Shows the system's print dialog for either kind, then prints the page laid out for print on the
+    // chosen paper (PagePrinter.h); answers once the dialog is closed, before the sheets are printed.
     virtual HRESULT STDMETHODCALLTYPE ShowPrintUI(COREWEBVIEW2_PRINT_DIALOG_KIND printDialogKind) = 0;
 };
 
