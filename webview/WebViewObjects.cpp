@@ -531,7 +531,13 @@ public:
         ComPtr<WebViewHost> keep(this);
         FPage->RenderPrintPages(layout, [keep, printer, choices, sheet, layout, owner](HRESULT hr, PrintPictures pages) {
             keep->FPrinting = false;
-            const std::u16string name = !pages.Title.empty() ? pages.Title : keep->FPage ? keep->FPage->Source() : u"";
+            // The job is named after the page's title, else the window it prints from.
+            std::u16string name = pages.Title;
+            if (name.empty() && ::IsWindow(owner)) {
+                std::wstring caption(static_cast<size_t>(::GetWindowTextLengthW(owner)) + 1, L'\0');
+                caption.resize(static_cast<size_t>(::GetWindowTextW(owner, caption.data(), static_cast<int>(caption.size()))));
+                name = FromWide(caption.c_str());
+            }
             if (FAILED(hr) || pages.Pictures.empty() ||
                 !PrintSheets(*printer, name, pages.Pictures, choices, sheet, layout))
                 printer->Failed(owner);
