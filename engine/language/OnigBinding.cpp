@@ -3,6 +3,7 @@
 
 #include "OnigLibrary.h"
 #include "RegExEngine.h"
+#include "RegExPrefilter.h"
 
 #include <algorithm>
 #include <charconv>
@@ -58,6 +59,7 @@ void OnigBinding::Compile(const String& pattern, bool matchCase)
     // On failure the library has freed what it allocated and left no handle to free.
     FHandle = result == ONIG_NORMAL ? handle : nullptr;
     FCompiled = result == ONIG_NORMAL;
+    FLiterals = FCompiled ? AnalyseRegExPattern(pattern, !matchCase) : TRegExLiterals();
 }
 
 void OnigBinding::SetSubject(const char16_t* text)
@@ -69,6 +71,7 @@ void OnigBinding::SetSubject(const char16_t* text)
     FRegion = FLibrary.RegionNew();
     FRegionAllocated = FRegion != nullptr;
     FSubject = text;
+    FLineSubject = nullptr;
 }
 
 bool OnigBinding::SearchFrom(int start0, int textEnd, int limit, unsigned options)
@@ -98,7 +101,137 @@ bool OnigBinding::SearchForward(int start0, int textEnd, int rangeEnd, unsigned 
     // stretch is bounded so that a range without a match never scans the rest of a large text.
     constexpr int ReadPastRange = 65536;
     const int limit = rangeEnd + std::min(textEnd - rangeEnd, ReadPastRange);
+    if (!FLiterals.Literals.empty() && FLiterals.Literals.size() <= 8 && RegExPrefilter.load(std::memory_order_relaxed))
+        return SearchByLiterals(start0, textEnd, rangeEnd, limit, options);
     return SearchFrom(start0, textEnd, limit, options) && FMatchPos - 1 < rangeEnd;
+}
+
+int OnigBinding::CandidateLimit(int p, int textEnd, int limit)
+{
+    // A long line holds many candidates and, with find next, many searches: its end is kept, and
+    // used again while the text still has its line feed there.
+    if (FLineSubject == FSubject && FLineFrom <= p && p < FLineEnd) {
+        if (FLineBreak && FLineEnd < textEnd && FSubject[FLineEnd] == u'\n')
+            return std::min(limit, FLineEnd + 1);
+        if (!FLineBreak && FLineEnd >= limit)
+            return limit;
+    }
+    const int lineFeed = FindLineFeed(FSubject, p, limit);
+    FLineSubject = FSubject;
+    FLineFrom = p;
+    FLineBreak = lineFeed >= 0;
+    FLineEnd = lineFeed >= 0 ? lineFeed : limit;
+    return lineFeed >= 0 ? lineFeed + 1 : limit;
+}
+
+bool OnigBinding::MatchAt(int at, int textEnd, unsigned options)
+{
+    const unsigned long steps = CurrentRegExStepLimit();
+    const bool limited = steps != 0 && FLibrary.SetStepLimit(steps);
+    const int64_t result = FLibrary.Match(FHandle, FSubject, FSubject + textEnd, FSubject + at, FRegion, options);
+    if (limited)
+        (void)FLibrary.SetStepLimit(0);
+    if (result < 0)
+        return false;
+    FMatchPos = static_cast<int>(FLibrary.Beg(FRegion, 0) / 2 + 1);
+    FMatchLength = static_cast<int>(FLibrary.End(FRegion, 0) / 2 - FMatchPos + 1);
+    return true;
+}
+
+bool OnigBinding::MatchAtPlaces(int cur, int p, int textEnd, int rangeEnd, unsigned options, bool& tried)
+{
+    // A match that holds a literal at or after p and begins before p begins inside the run of prefix
+    // units that ends at p (RegExPrefilter.h). A long run is left to the library's search.
+    constexpr int LongestRun = 256;
+    tried = false;
+    const auto isSurrogate = [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; };
+    int from = p;
+    while (from > cur && InUnitRanges(FLiterals.Prefix, FSubject[from - 1])) {
+        if (p - from >= LongestRun)
+            return false;
+        --from;
+    }
+    // The library's search steps over a surrogate pair's second unit: with none here, each place
+    // below is one the search would try.
+    for (int i = std::max(cur, from - 1); i <= p; ++i)
+        if (isSurrogate(FSubject[i]))
+            return false;
+    tried = true;
+    for (int at = from; at <= p && at < rangeEnd; ++at)
+        if ((!FLiterals.FirstKnown || InUnitRanges(FLiterals.First, FSubject[at])) && MatchAt(at, textEnd, options))
+            return true;
+    return false;
+}
+
+bool OnigBinding::SearchByLiterals(int start0, int textEnd, int rangeEnd, int limit, unsigned options)
+{
+    // Every match holds one of the literals and ends before the line feed after its start, and no
+    // attempt of the engine reads past that line feed (RegExPrefilter.h). So, with p the first
+    // literal at or after cur, no match begins in [cur, the start of p's line). Where the units
+    // before a literal are known, the places in front of p where a match may begin are tried one by
+    // one; else the engine, given the whole text as before (anchors and look-behind see what they
+    // saw), looks for the leftmost match from the start of p's line to its end, reading as far as an
+    // attempt of the plain search would; failing that, the search goes on after the line.
+    const auto& literals = FLiterals.Literals;
+    const size_t count = std::min<size_t>(literals.size(), 8);
+    const bool byPlaces = FLiterals.PrefixKnown && FLibrary.CanMatch();
+    // Per literal: its first place at or after cur (-1: not found yet), and the first place not yet
+    // looked at. With several literals the text is looked at in growing stretches, so that a rare one
+    // costs no more than the way to the next place of a frequent one.
+    int next[8], examined[8];
+    std::fill(next, next + count, -1);
+    std::fill(examined, examined + count, start0);
+    for (int cur = start0; cur < limit;) {
+        int p = -1;
+        for (int stretch = 256;; stretch *= 2) {
+            const int end = limit - cur <= stretch ? limit : cur + stretch;
+            p = -1;
+            bool settled = true;
+            for (size_t k = 0; k < count; ++k) {
+                const int length = static_cast<int>(literals[k].size());
+                if (next[k] >= 0 && next[k] < cur)
+                    next[k] = -1;
+                examined[k] = std::max(examined[k], cur);
+                if (next[k] < 0 && examined[k] + length <= end) {
+                    next[k] = FindLiteralUnits(FSubject, examined[k], end, literals[k]);
+                    examined[k] = next[k] >= 0 ? next[k] : end - length + 1;
+                }
+                if (next[k] >= 0 && (p < 0 || next[k] < p))
+                    p = next[k];
+            }
+            // A literal not found so far may still lie before p when it is longer than the stretch
+            // left after p.
+            for (size_t k = 0; k < count; ++k)
+                if (next[k] < 0 && end < limit && (p < 0 || examined[k] <= p))
+                    settled = false;
+            if (settled || end == limit)
+                break;
+        }
+        if (p < 0)
+            return false;
+        const int to = CandidateLimit(p, textEnd, limit);
+        // The library's match at one place reads up to the text's end; the plain search no further
+        // than its limit. They read alike where the line ends before that limit.
+        if (byPlaces && (to == textEnd || FSubject[to - 1] == u'\n')) {
+            bool tried = false;
+            if (MatchAtPlaces(cur, p, textEnd, rangeEnd, options, tried))
+                return true;
+            if (tried) {
+                cur = p + 1;
+                if (cur >= rangeEnd)
+                    return false;
+                continue;
+            }
+        }
+        const int lineFeed = FindLastLineFeed(FSubject, cur, p);
+        const int from = lineFeed >= 0 ? lineFeed + 1 : cur;
+        if (from >= rangeEnd)
+            return false;
+        if (SearchFrom(from, textEnd, to, options))
+            return FMatchPos - 1 < rangeEnd;
+        cur = to;
+    }
+    return false;
 }
 
 bool OnigBinding::Search(int start, int textEnd, int rangeEnd, bool forward, bool allowEmptyAtStart, bool notEol)

@@ -2,7 +2,11 @@
 #pragma once
 
 #include "CustomOnigRegEx.h"
+#include "RegExPrefilter.h"
 #include "engine/text/StringBuffer.h"
+
+#include <string>
+#include <vector>
 
 class OnigLibrary;
 
@@ -30,6 +34,16 @@ private:
     bool SearchFrom(int start0, int textEnd, int limit, unsigned options);
     // The leftmost match that begins in [start0, rangeEnd); it may run past rangeEnd.
     bool SearchForward(int start0, int textEnd, int rangeEnd, unsigned options);
+    // SearchForward through the pattern's literals: the engine runs only from the start of each line
+    // that holds one; limit is where the plain search would stop reading.
+    bool SearchByLiterals(int start0, int textEnd, int rangeEnd, int limit, unsigned options);
+    // Where the engine may stop for a candidate at p: one past the line feed that ends p's line, or
+    // limit.
+    int CandidateLimit(int p, int textEnd, int limit);
+    // The leftmost match that begins in [cur, p] and before rangeEnd, tried with the library's match
+    // at each place where one may begin; false with 'tried' false when these places cannot be told.
+    bool MatchAtPlaces(int cur, int p, int textEnd, int rangeEnd, unsigned options, bool& tried);
+    bool MatchAt(int at, int textEnd, unsigned options);
     void AppendGroup(int group);
     void AppendNamedGroup(StringView name);
 
@@ -45,4 +59,10 @@ private:
     void* FHandle = nullptr; // regex_t*
     void* FRegion = nullptr; // OnigRegion*
     const char16_t* FSubject = nullptr; // not owned
+    TRegExLiterals FLiterals; // every match holds one of its literals (none: search plainly)
+    // The last line scanned for its end: [FLineFrom, FLineEnd) holds no line feed; FLineEnd is one
+    // (FLineBreak) or where the scan stopped. Checked again before each use.
+    const char16_t* FLineSubject = nullptr;
+    int FLineFrom = 0, FLineEnd = 0;
+    bool FLineBreak = false;
 };

@@ -36,6 +36,12 @@ public:
     {
         return FSearch(reg, Bytes(str), Bytes(end), Bytes(start), Bytes(range), region, options);
     }
+    int64_t Match(void* reg, const char16_t* str, const char16_t* end, const char16_t* at, void* region,
+                  unsigned options) override
+    {
+        return FMatch(reg, Bytes(str), Bytes(end), Bytes(at), region, options);
+    }
+    bool CanMatch() const override { return FMatch != nullptr; }
     int NumRegs(const void* region) const override { return static_cast<const TRegion<TPos>*>(region)->num_regs; }
     int64_t Beg(const void* region, int i) const override { return static_cast<const TRegion<TPos>*>(region)->beg[i]; }
     int64_t End(const void* region, int i) const override { return static_cast<const TRegion<TPos>*>(region)->end[i]; }
@@ -63,6 +69,7 @@ protected:
         FNew = FLibrary.FindProcAs<decltype(FNew)>("onig_new");
         FFree = FLibrary.FindProcAs<decltype(FFree)>("onig_free");
         FSearch = FLibrary.FindProcAs<decltype(FSearch)>("onig_search");
+        FMatch = FLibrary.FindProcAs<decltype(FMatch)>("onig_match"); // used when present
         FRegionNew = FLibrary.FindProcAs<decltype(FRegionNew)>("onig_region_new");
         FRegionFree = FLibrary.FindProcAs<decltype(FRegionFree)>("onig_region_free");
         FNameToGroupNumbers = FLibrary.FindProcAs<decltype(FNameToGroupNumbers)>("onig_name_to_group_numbers");
@@ -80,6 +87,7 @@ private:
     void (*FFree)(void*) = nullptr;
     TPos (*FSearch)(void*, const unsigned char*, const unsigned char*, const unsigned char*, const unsigned char*,
                     void*, unsigned) = nullptr;
+    TPos (*FMatch)(void*, const unsigned char*, const unsigned char*, const unsigned char*, void*, unsigned) = nullptr;
     void* (*FRegionNew)() = nullptr;
     void (*FRegionFree)(void*, int) = nullptr;
     int (*FNameToGroupNumbers)(void*, const unsigned char*, const unsigned char*, int**) = nullptr;

@@ -34,6 +34,11 @@ public:
     // The byte offset of the match start, or a negative result (no match or an error).
     virtual int64_t Search(void* reg, const char16_t* str, const char16_t* end, const char16_t* start,
                            const char16_t* range, void* region, unsigned options) = 0;
+    // The match at exactly `at` (the text read up to end): its length in bytes, or a negative result.
+    // Only when CanMatch().
+    virtual int64_t Match(void* reg, const char16_t* str, const char16_t* end, const char16_t* at, void* region,
+                          unsigned options) = 0;
+    virtual bool CanMatch() const = 0;
     virtual int NumRegs(const void* region) const = 0;
     // Byte offsets of group i; -1 when the group took no part in the match.
     virtual int64_t Beg(const void* region, int i) const = 0;

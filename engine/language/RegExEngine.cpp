@@ -8,6 +8,7 @@ bool FindOnig = false;
 bool UseOnigOptions = false;
 bool OnigOptionNotBOL = false;
 bool OnigOptionNotEOL = false;
+std::atomic<bool> RegExPrefilter{true};
 
 std::unique_ptr<TCustomOnigRegEx> CreateRegEx()
 {

@@ -3,6 +3,7 @@
 
 #include "CustomOnigRegEx.h"
 
+#include <atomic>
 #include <memory>
 
 // The option "FindOnig" of the section "Search": on, Oniguruma; off (the default), Onigmo.
@@ -15,6 +16,11 @@ extern bool FindOnig;
 extern bool UseOnigOptions;
 extern bool OnigOptionNotBOL;
 extern bool OnigOptionNotEOL;
+
+// Forward searches of a pattern that lets them (RegExPrefilter.h) look for its literals first and run
+// the engine only on the lines that hold one; the matches are the same. On unless a test or a
+// benchmark turns it off to compare.
+extern std::atomic<bool> RegExPrefilter;
 
 // A new engine of the chosen kind. When the chosen library is missing and the other one is
 // present, the other engine is made instead, so that searches and highlight words keep working
