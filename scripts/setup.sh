@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building and testing Vesk needs and is missing; quiet and quick when all is there.
+#   usage: setup.sh [more Debian packages...]   (bench/setup.sh names the benchmarks' reference tools)
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,7 @@ packages=(
   pandoc tidy
   # Word lists that scripts/gen_veskcfg_tables.mjs reads for the built-in keyword lists.
   openjdk-17-jdk-headless libservlet-api-java libjsp-api-java vim-runtime
+  "$@"
 )
 
 missing=()
