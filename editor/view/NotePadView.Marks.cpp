@@ -381,6 +381,12 @@ void TNotePadView::ParseAll()
     UpdateBrackets();
     TNotePadStrings& s = *FStrings;
     s.ClearMatchCache();
+    // A mode set while a load's update is open (the document form sets it after reading the file): the
+    // wrap at the update's end parses every line with this mode; parsing now would do it twice.
+    if (s.WholeWrapPending() && &s == FOwnStrings.get()) {
+        Invalidate();
+        return;
+    }
     const int32_t count = s.GetCount();
     {
         const auto parser = FMode->CreateParser(s, *FDictionary);

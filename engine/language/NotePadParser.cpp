@@ -17,6 +17,7 @@
 uint8_t RegExMode = 0;
 uint16_t LineBackgroundClass = 0;
 int32_t ParseRowsPerThread = 32768;
+std::atomic<int64_t> StateLinesParsed{0};
 
 namespace {
 
@@ -644,6 +645,8 @@ int32_t TNotePadParser::UpdateStates(int32_t fromLine, int32_t toLine)
         if (i == count - 1 || (line.Flags == before[0] && line.ParserState == before[1] && line.ParserState2 == before[2]))
             break;
     }
+    if (count > 0)
+        StateLinesParsed.fetch_add(std::max(i - std::max(fromLine, 0) + 1, 0), std::memory_order_relaxed);
     return i;
 }
 

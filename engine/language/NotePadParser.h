@@ -2,6 +2,8 @@
 // that the next line continues from, and lays keywords and marker words over the classes.
 #pragma once
 
+#include <atomic>
+
 #include "TokenClass.h"
 #include "base/String.h"
 
@@ -23,6 +25,8 @@ extern uint16_t LineBackgroundClass;
 // UpdateStates shares a range of at least twice this many display lines among threads (one for each
 // this many lines, at most eight), each parsing a part of the text with a parser of its own.
 extern int32_t ParseRowsPerThread;
+// The display lines UpdateStates has parsed in this process, all threads; tests count parses by it.
+extern std::atomic<int64_t> StateLinesParsed;
 
 // Short-lived: made by TNotePadMode::CreateParser for one painting pass, state update or query.
 // Main thread only: it fills the program-wide work arrays (TokenBuffer, MarkBuffer). The helpers of a

@@ -60,6 +60,9 @@ public:
         body();
     }
     bool IsUpdating() const noexcept { return FUpdateCount > 0; }
+    // Inside an update whose end wraps the whole text again (a load): its wrap events then cover every
+    // line.
+    bool WholeWrapPending() const noexcept { return FUpdateCount > 0 && (FNeedsRewrap || FWrapEventsPending); }
     void BeginBatch() noexcept { ++FBatchDepth; }
     void EndBatch() noexcept { --FBatchDepth; }
     bool IsInBatch() const noexcept { return FBatchDepth > 0; }

@@ -2,6 +2,8 @@
 // modified flag, caret scrolling with its margins, repainting by blitting or in full, split panes.
 #include "NotePadFixture.h"
 
+#include "engine/language/NotePadParser.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -95,6 +97,26 @@ TEST_F(NotePadNotifyTest, AnEditThatLeavesTheCaretRepaintsWithoutCaretMoved)
     View->Strings().DeleteRight(); // the Delete key: the caret keeps its point
     EXPECT_EQ(Log.back(), "Changed");
     EXPECT_EQ(std::count(Log.begin(), Log.end(), "CaretMoved"), 0);
+}
+
+// The document form loads a file inside one update and sets the mode before the update ends: the
+// text is parsed once, at the wrap that ends the update, not also when the mode is set.
+TEST_F(NotePadNotifyTest, AModeSetDuringALoadParsesTheTextOnce)
+{
+    Apply();
+    TNotePadStrings& s = View->Strings();
+    const int64_t before = StateLinesParsed.load();
+    s.BeginUpdate();
+    s.SetText(Lines(3000));
+    View->ParseAll(); // what setting the mode does
+    s.EndUpdate();
+    const int32_t count = s.GetCount();
+    ASSERT_GE(count, 3000);
+    EXPECT_EQ(StateLinesParsed.load() - before, count);
+    // Outside a load, setting the mode parses the whole text.
+    const int64_t again = StateLinesParsed.load();
+    View->ParseAll();
+    EXPECT_EQ(StateLinesParsed.load() - again, count);
 }
 
 TEST_F(NotePadNotifyTest, TheCaretKeepsTheScrollMarginBelowIt)
