@@ -6,6 +6,7 @@
 #include "app/common/FormLists.h"
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
+#include "app/window/WindowRooms.h"
 #include "app/window/ToolRuns.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/WindowActions.h"
@@ -75,12 +76,12 @@ TDocumentActionState TChildForm::DocumentActionState(TEditorForm& document)
 
     s.MacroRunning = ScriptRunning();
     s.Recording = Recording();
-    s.FullScreen = FWindowModes->FullScreen();
-    s.ZenMode = FWindowModes->ZenMode();
+    s.FullScreen = FRooms->WindowModes->FullScreen();
+    s.ZenMode = FRooms->WindowModes->ZenMode();
     s.MainPaneFocused = editor.Focused();
     s.PageCount = PageCount();
     s.ChildFormCount = ChildForms ? ChildForms->Count() : 1;
-    s.ToolRunning = FToolRuns && FToolRuns->Running();
+    s.ToolRunning = FRooms->ToolRuns && FRooms->ToolRuns->Running();
 
     if (const TProgramSettings* settings = Settings()) {
         const TOptions& options = settings->Options;

@@ -5,6 +5,7 @@
 #include "app/common/FormLists.h"
 #include "app/window/ActionBinding.h"
 #include "app/window/ChildForm.h"
+#include "app/window/WindowRooms.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/MacroHooks.h"
@@ -263,7 +264,7 @@ void TChildForm::SuggestActionExecute(TAction& sender)
 {
     auto* action = dynamic_cast<TSuggestAction*>(&sender);
     TEditorForm* document = GetActiveEditor();
-    if (!action || !document || FPopups->SuggestLength() <= 0)
+    if (!action || !document || FRooms->Popups->SuggestLength() <= 0)
         return;
-    ReplaceDocumentWord(document, FPopups->SuggestStart(), FPopups->SuggestLength(), action->ItemName);
+    ReplaceDocumentWord(document, FRooms->Popups->SuggestStart(), FRooms->Popups->SuggestLength(), action->ItemName);
 }

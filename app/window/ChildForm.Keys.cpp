@@ -2,6 +2,7 @@
 // here; the action list matches it with secondary keys and two-key chords (the chord shows in the
 // status bar after a moment and ends by itself); hints of menu items go to the status bar.
 #include "app/window/ChildForm.h"
+#include "app/window/WindowRooms.h"
 
 #include "app/settings/ProgramSettings.h"
 #include "app/common/FormLists.h"
@@ -25,10 +26,10 @@
 
 void TChildForm::BindKeysAndMenus()
 {
-    FPopups->Create();
-    FMarkerMenu->Create();
+    FRooms->Popups->Create();
+    FRooms->MarkerMenu->Create();
     CreateTabPopupMenu();
-    FOutputConsole->CreatePopupMenu();
+    FRooms->OutputConsole->CreatePopupMenu();
     ActionList->ChordsEnabled = true;
     ActionList->OnExecute = [this](TAction& action, bool& handled) { ActionListExecute(action, handled); };
     ApplicationEvents->OnHint = [this] { ShowActionHint(Application().Hint()); };
@@ -124,6 +125,6 @@ void TChildForm::ShowActionHint(const String& hint)
 
 void TChildForm::ShowMenuItemPopup(TMenuItem& item)
 {
-    if (FPopups)
-        FPopups->ShowMenuItemPopup(item);
+    if (FRooms->Popups)
+        FRooms->Popups->ShowMenuItemPopup(item);
 }

@@ -1,6 +1,7 @@
 // TChildForm: the window's settings sections, its bands, the status-bar panels and the per-window
 // routines of applying options (fonts, colours, tab icons, status-bar height).
 #include "app/window/ChildForm.h"
+#include "app/window/WindowRooms.h"
 #include "app/window/WindowPopups.h"
 
 #include "app/settings/ProgramSettings.h"
@@ -199,7 +200,7 @@ void TChildForm::WriteStatusBarSetting()
 
 void TChildForm::WriteAlwaysTopSetting()
 {
-    ChangeSettingsFile([this](TMemIniFile& ini) { ::WriteAlwaysTopSetting(ini, FWindowModes->AlwaysTop()); });
+    ChangeSettingsFile([this](TMemIniFile& ini) { ::WriteAlwaysTopSetting(ini, FRooms->WindowModes->AlwaysTop()); });
 }
 
 void TChildForm::FormResize()
@@ -256,10 +257,10 @@ void TChildForm::StatusBarDblClick(int x)
         SetDocumentStatusMessage(GetActiveEditor(), u"");
         StatusBarControl->Panels()[0].SetText(u"");
         break;
-    case 1: TWindowPopups::PopupAtCursor(*FPopups->ViewModesPopupMenu()); break;
+    case 1: TWindowPopups::PopupAtCursor(*FRooms->Popups->ViewModesPopupMenu()); break;
     case 2: execute(u"EditGoToLineAction"); break;
-    case 4: TWindowPopups::PopupAtCursor(*FPopups->FileReloadPopupMenu()); break; // re-open in another encoding
-    case 5: TWindowPopups::PopupAtCursor(*FPopups->FileLineEndingsPopupMenu()); break;
+    case 4: TWindowPopups::PopupAtCursor(*FRooms->Popups->FileReloadPopupMenu()); break; // re-open in another encoding
+    case 5: TWindowPopups::PopupAtCursor(*FRooms->Popups->FileLineEndingsPopupMenu()); break;
     case 6: execute(u"EditInsertAction"); break;
     case 7: execute(u"EditReadOnlyAction"); break;
     default: break;
@@ -326,8 +327,8 @@ void TChildForm::UpdateColors()
     const TColor back = shown(np.General.BackColor == clNone ? clWindow : np.General.BackColor);
     const TColor fore = shown(np.General.ForeColor == clNone ? clWindowText : np.General.ForeColor);
     // Zen mode: the margins around the document take the document's background.
-    if (FWindowModes && FWindowModes->ZenMode())
-        FZenMode->ApplyColors();
+    if (FRooms->WindowModes && FRooms->WindowModes->ZenMode())
+        FRooms->ZenMode->ApplyColors();
     Memo->SetColor(back);
     Memo->Font().SetColor(fore);
     Memo->Font().SetName(Layout.OutputBarFontName.empty() ? settings->EditorFontName : Layout.OutputBarFontName);
@@ -435,10 +436,10 @@ void TChildForm::CoolBarChevronClick(const NMREBARCHEVRON& chevron)
         }
     if (ours) {
         try {
-            FChevronMenus->Build(which);
+            FRooms->ChevronMenus->Build(which);
             POINT corner{chevron.rc.left, chevron.rc.bottom};
             ::ClientToScreen(CoolBar->Handle(), &corner);
-            FChevronMenus->Menu()->Popup(corner.x, corner.y);
+            FRooms->ChevronMenus->Menu()->Popup(corner.x, corner.y);
         } catch (...) {
             ::PostMessageW(Handle(), VM_RELEASECAPTURE, 0, 0);
             throw;

@@ -1,6 +1,7 @@
 // TChildForm: the window's private messages, the close-command grouping, the title-icon clicks and
 // what minimising and restoring the window tell it.
 #include "app/window/ChildForm.h"
+#include "app/window/WindowRooms.h"
 
 #include "app/window/PluginHooks.h"
 #include "app/window/WindowDocuments.h"
@@ -65,7 +66,7 @@ void TChildForm::WndProc(TMessage& message)
         message.Result = 0;
         return;
     case VM_POPUPEDITORMENU:
-        FPopups->PopupEditorMenuAgain();
+        FRooms->Popups->PopupEditorMenuAgain();
         message.Result = 0;
         return;
     case WM_SYSCOMMAND:
@@ -171,7 +172,7 @@ void TChildForm::PopupItemCommand(uintptr_t command)
     case TPopupItemCommand::ToolsCustomize: execute(u"ToolsToolCustomizeAction"); break;
     case TPopupItemCommand::MarkerDeleteAll: execute(u"ViewMarkerDeleteAllAction"); break;
     case TPopupItemCommand::MarkerCustomize: execute(u"ViewMarkerCustomizeAction"); break;
-    default: FPopups->RunItemCommand(PopupItemCommandOf(command)); break;
+    default: FRooms->Popups->RunItemCommand(PopupItemCommandOf(command)); break;
     }
 }
 

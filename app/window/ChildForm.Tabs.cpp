@@ -1,5 +1,6 @@
 // TChildForm: the tab strip of documents, the activation order and moving documents between windows.
 #include "app/window/ChildForm.h"
+#include "app/window/WindowRooms.h"
 
 #include "app/settings/ProgramSettings.h"
 #include "app/common/FormLists.h"
@@ -181,7 +182,7 @@ void TChildForm::PageControlMessage(TMessage& message, const std::function<void(
         if (const int tab = TabAt(point); tab >= 0) {
             POINT screen{point.X, point.Y};
             ::ClientToScreen(PageControlControl->Handle(), &screen);
-            FTabMenu->Popup(tab, {screen.x, screen.y});
+            FRooms->TabMenu->Popup(tab, {screen.x, screen.y});
             message.Result = 0;
             return;
         }

@@ -2,6 +2,7 @@
 // plug-in and tool actions each time they open.
 #include "app/common/TextHelpers.h"
 #include "app/window/ChildForm.h"
+#include "app/window/WindowRooms.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/PluginHooks.h"
 #include "app/window/ToolRuns.h"
@@ -80,7 +81,7 @@ void TChildForm::ToolsToolsActionExecute()
 {
     Application().ProcessMessages();
     if (TAction* terminate = Action(u"ToolsTerminateToolAction"))
-        terminate->SetEnabled(FToolRuns && FToolRuns->Running());
+        terminate->SetEnabled(FRooms->ToolRuns && FRooms->ToolRuns->Running());
     std::vector<TAction*> actions;
     for (int i = 0; i < ActionList->ActionCount(); ++i)
         if (auto* action = dynamic_cast<TToolAction*>(ActionList->Actions(i)); action && action->Visible())
@@ -90,6 +91,6 @@ void TChildForm::ToolsToolsActionExecute()
 
 void TChildForm::ToolActionExecute(TAction& sender)
 {
-    if (FToolRuns)
-        FToolRuns->ToolActionExecute(sender);
+    if (FRooms->ToolRuns)
+        FRooms->ToolRuns->ToolActionExecute(sender);
 }

@@ -12,39 +12,19 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/window/ActionBinding.h"
 #include "app/window/ActionTable.h"
-#include "app/window/ChevronMenus.h"
 #include "app/window/ContextMenuLayout.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/MacroHooks.h"
 #include "app/window/PluginHooks.h"
 #include "app/window/ViewDocumentOps.h"
-#include "app/window/EditCommands.h"
-#include "app/window/FileCommands.h"
-#include "app/window/FindDialogs.h"
-#include "app/window/FontCommands.h"
-#include "app/window/SpellCommands.h"
-#include "app/window/ClipboardHistoryCommands.h"
-#include "app/window/SettingsTransferCommands.h"
-#include "app/window/ToolRuns.h"
-#include "app/window/FrameEffect.h"
 #include "app/window/MainMenuLayout.h"
-#include "app/window/MarkerMenu.h"
-#include "app/window/OutputConsole.h"
 #include "app/window/TabIcons.h"
-#include "app/window/TabMenu.h"
 #include "app/window/ToolBarLayout.h"
-#include "app/window/ViewCommands.h"
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
-#include "app/window/MarkerCommands.h"
-#include "app/window/ToolBarCommands.h"
-#include "app/window/WindowCommands.h"
-#include "app/window/WindowDrops.h"
-#include "app/window/WindowModes.h"
-#include "app/window/WindowPopups.h"
+#include "app/window/WindowRooms.h"
 #include "app/window/WindowTexts.h"
-#include "app/window/ZenMode.h"
 #include "base/Format.h"
 #include "engine/text/UndoList.h"
 #include "base/IniFile.h"
@@ -138,11 +118,15 @@ private:
 } // namespace
 
 TChildForm::TChildForm(TComponent* owner)
-    : TCustomScaledForm(owner), FFileCommands(std::make_unique<TFileCommands>(*this)),
-      FPopups(std::make_unique<TWindowPopups>(*this)),
-      FMarkerMenu(std::make_unique<TMarkerMenu>(*this)), FOutputConsole(std::make_unique<TOutputConsole>(*this)),
-      FWindowDrops(std::make_unique<TWindowDrops>(*this)), FFindDialogs(std::make_unique<TFindDialogs>(*this))
+    : TCustomScaledForm(owner), FRooms(std::make_unique<TRooms>(*this))
 {
+    TRoomDoor& door = FRooms->Door;
+    FRooms->FileCommands = std::make_unique<TFileCommands>(*this, door);
+    FRooms->Popups = std::make_unique<TWindowPopups>(*this, door.SettingsOnly());
+    FRooms->MarkerMenu = std::make_unique<TMarkerMenu>(*this, door.SettingsOnly());
+    FRooms->OutputConsole = std::make_unique<TOutputConsole>(*this);
+    FRooms->WindowDrops = std::make_unique<TWindowDrops>(*this, door.PluginEvents());
+    FRooms->FindDialogs = std::make_unique<TFindDialogs>(*this, door.SettingsOnly());
     HasOwner = owner != nullptr;
     ActionList = Make<TActionList>();
     ActionList->Name = u"ActionList";
@@ -169,11 +153,7 @@ TProgramSettings* TChildForm::Settings() { return ChildFormHost ? &ChildFormHost
 
 TPageControl* TChildForm::PageControl() { return PageControlControl; }
 
-std::vector<::TForm*> TChildForm::SearchDialogs() { return FFindDialogs->Dialogs(); }
-
-void TChildForm::OpenFromFolderOf(const String& path) { FPopups->OpenFromFolderOf(path); }
-
-void TChildForm::ShowInExplorer(const String& path) { FPopups->ShowInExplorer(path); }
+std::vector<::TForm*> TChildForm::SearchDialogs() { return FRooms->FindDialogs->Dialogs(); }
 
 TAction* TChildForm::Action(StringView name) const { return ActionByName(*ActionList, name); }
 
@@ -197,8 +177,8 @@ void TChildForm::CreateComponents()
     CoolBar->SetParent(this);
 
     // The zen margins align next, inside the cool bar and around everything else.
-    FZenMode = std::make_unique<TZenMode>(*this);
-    FWindowModes = std::make_unique<TWindowModes>(*this);
+    FRooms->ZenMode = std::make_unique<TZenMode>(*this, FRooms->Door.SettingsOnly());
+    FRooms->WindowModes = std::make_unique<TWindowModes>(*this, FRooms->Door.SettingsOnly());
 
     CreateStatusBar();
 
@@ -263,7 +243,7 @@ void TChildForm::CreateComponents()
     WindowHorzPopupMenuControl->Name = u"WindowHorzPopupMenu";
     WindowVertPopupMenuControl = Make<TPopupMenu>();
     WindowVertPopupMenuControl->Name = u"WindowVertPopupMenu";
-    FChevronMenus = std::make_unique<TChevronMenus>(*this);
+    FRooms->ChevronMenus = std::make_unique<TChevronMenus>(*this);
 
     // The timers wait for their first use: each one started and stopped costs two server requests.
     HideStatusTextTimer = Make<TTimer>(false);
@@ -445,7 +425,7 @@ void TChildForm::CreateMenus()
         TAction* header = Action(menu.Action->Name);
         popup->OnPopup = [this, header](TPopupMenu&) {
             // Items lent to the chevron menu come home before their menu shows (the bar is wide again).
-            FChevronMenus->ReturnLentDropdowns();
+            FRooms->ChevronMenus->ReturnLentDropdowns();
             header->Execute();
         };
         TToolButton* button = Make<TToolButton>();
@@ -495,68 +475,68 @@ void TChildForm::BindActions()
     BindKeysAndMenus();
 
     // (file commands)
-    FFileCommands->BindActions();
+    FRooms->FileCommands->BindActions();
 
     // (edit commands)
-    FEditCommands = std::make_unique<TEditCommands>(*this);
-    FEditCommands->BindActions();
+    FRooms->EditCommands = std::make_unique<TEditCommands>(*this);
+    FRooms->EditCommands->BindActions();
 
     // (search commands)
-    FFindDialogs->BindActions();
+    FRooms->FindDialogs->BindActions();
 
     // (view commands)
-    FViewCommands = std::make_unique<TViewCommands>(*this);
-    FViewCommands->Bind();
-    FFontCommands = std::make_unique<TFontCommands>(*this);
-    FFontCommands->Bind();
-    FSpellCommands = std::make_unique<TSpellCommands>(*this);
-    FSpellCommands->Bind();
-    FClipboardHistoryCommands = std::make_unique<TClipboardHistoryCommands>(*this);
-    FClipboardHistoryCommands->Bind();
-    FSettingsTransferCommands = std::make_unique<TSettingsTransferCommands>(*this);
-    FSettingsTransferCommands->Bind();
+    FRooms->ViewCommands = std::make_unique<TViewCommands>(*this, FRooms->Door);
+    FRooms->ViewCommands->Bind();
+    FRooms->FontCommands = std::make_unique<TFontCommands>(*this, FRooms->Door.SettingsOnly());
+    FRooms->FontCommands->Bind();
+    FRooms->SpellCommands = std::make_unique<TSpellCommands>(*this, FRooms->Door.SettingsOnly());
+    FRooms->SpellCommands->Bind();
+    FRooms->ClipboardHistoryCommands = std::make_unique<TClipboardHistoryCommands>(*this);
+    FRooms->ClipboardHistoryCommands->Bind();
+    FRooms->SettingsTransferCommands = std::make_unique<TSettingsTransferCommands>(*this);
+    FRooms->SettingsTransferCommands->Bind();
     // (window and help commands)
-    FWindowCommands = std::make_unique<TWindowCommands>(*this);
-    FWindowCommands->Bind();
-    FToolBarCommands = std::make_unique<TToolBarCommands>(*this);
-    FToolBarCommands->Bind();
-    FMarkerCommands = std::make_unique<TMarkerCommands>(*this);
-    FMarkerCommands->Bind();
-    FToolRuns = std::make_unique<TToolRuns>(*this);
-    FToolRuns->Bind();
+    FRooms->WindowCommands = std::make_unique<TWindowCommands>(*this, FRooms->Door);
+    FRooms->WindowCommands->Bind();
+    FRooms->ToolBarCommands = std::make_unique<TToolBarCommands>(*this, FRooms->Door);
+    FRooms->ToolBarCommands->Bind();
+    FRooms->MarkerCommands = std::make_unique<TMarkerCommands>(*this);
+    FRooms->MarkerCommands->Bind();
+    FRooms->ToolRuns = std::make_unique<TToolRuns>(*this);
+    FRooms->ToolRuns->Bind();
     InitActions();
     // (macro commands, above the window)
     if (MacroCommandHooks().BindCommands)
         MacroCommandHooks().BindCommands(*this);
-    FZenMode->Bind();
-    FWindowModes->Bind();
-    FFrameEffect = std::make_unique<TFrameEffect>(*this);
+    FRooms->ZenMode->Bind();
+    FRooms->WindowModes->Bind();
+    FRooms->FrameEffect = std::make_unique<TFrameEffect>(*this, FRooms->Door.SettingsOnly());
     // The rooms go with the window's members, before its windows: late messages find them gone.
     PageControlControl->WindowProc = [this, inherited = PageControlControl->WindowProc](TMessage& message) {
         inherited(message);
-        if (message.Msg == WM_SIZE && FFrameEffect)
-            FFrameEffect->PageControlResized();
+        if (message.Msg == WM_SIZE && FRooms->FrameEffect)
+            FRooms->FrameEffect->PageControlResized();
     };
     WindowProc = [this, inherited = WindowProc](TMessage& message) {
-        if (message.Msg == WM_ERASEBKGND && FZenMode && FZenMode->EraseBackground(reinterpret_cast<HDC>(message.WParam))) {
+        if (message.Msg == WM_ERASEBKGND && FRooms->ZenMode && FRooms->ZenMode->EraseBackground(reinterpret_cast<HDC>(message.WParam))) {
             message.Result = 1;
             return;
         }
-        if (FWindowModes)
-            FWindowModes->WindowMessage(message, inherited);
+        if (FRooms->WindowModes)
+            FRooms->WindowModes->WindowMessage(message, inherited);
         else
             inherited(message);
         // The backdrop from the option when the window is made and after a change of colour scheme.
-        if ((message.Msg == WM_CREATE || message.Msg == WM_THEMECHANGED) && FFrameEffect)
+        if ((message.Msg == WM_CREATE || message.Msg == WM_THEMECHANGED) && FRooms->FrameEffect)
             if (const TProgramSettings* settings = Settings())
-                FFrameEffect->SetType(settings->Options.UseMica);
+                FRooms->FrameEffect->SetType(settings->Options.UseMica);
     };
     ApplicationEvents->OnMessage = [this, previous = ApplicationEvents->OnMessage](MSG& msg, bool& handled) {
         if (previous)
             previous(msg, handled);
         if ((msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) && HandleAllocated() &&
-            ::GetAncestor(msg.hwnd, GA_ROOT) == Handle() && FZenMode)
-            FZenMode->TrackMouse();
+            ::GetAncestor(msg.hwnd, GA_ROOT) == Handle() && FRooms->ZenMode)
+            FRooms->ZenMode->TrackMouse();
         // A tab's path is the strip's hint only while the mouse is over the strip itself: the strip
         // hears no moves over the page's controls, whose hint it would otherwise stay.
         if ((msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) && PageControlControl &&
@@ -566,7 +546,7 @@ void TChildForm::BindActions()
     };
 
     // Last, as the menu has always been arranged: the View submenus gather the actions bound above.
-    FViewCommands->ArrangeViewMenu();
+    FRooms->ViewCommands->ArrangeViewMenu();
 }
 
 void TChildForm::AnnounceModeChangedToAllWindows()
@@ -627,7 +607,7 @@ void TChildForm::FormCreate()
     const int n = ChildForms ? ChildForms->Count() % 8 : 0;
     SetBounds(chosen.Left + step * n, chosen.Top + step * n, chosen.Width, chosen.Height);
     Layout.RestorePos = {Left(), Top(), Width(), Height(), PixelsPerInch()};
-    FWindowModes->SaveNormalPlacement();
+    FRooms->WindowModes->SaveNormalPlacement();
     CtrlTabCycling = false;
 
     // The program's icon in the window's own image lists.
@@ -669,7 +649,7 @@ void TChildForm::FormCreate()
     ReadFormSettings();
     if (const TProgramSettings* settings = Settings(); settings && settings->Options.SaveAlwaysTop)
         if (const auto ini = OpenSettingsFile())
-            FWindowModes->RememberAlwaysTop(ReadAlwaysTopSetting(*ini, FWindowModes->AlwaysTop()));
+            FRooms->WindowModes->RememberAlwaysTop(ReadAlwaysTopSetting(*ini, FRooms->WindowModes->AlwaysTop()));
     OnAfterMonitorDpiChanged = [this](::TForm&, int oldDpi, int newDpi) { FormAfterMonitorDpiChanged(oldDpi, newDpi); };
     OnAccentColorChange = [this](DarkModeClasses::TForm&) { PageControlControl->Invalidate(); };
 }
@@ -720,7 +700,7 @@ void TChildForm::FormShow()
         else if (show == SW_SHOWMINNOACTIVE)
             SetWindowState(TWindowState::wsMinimized);
     }
-    if (settings && settings->Options.SaveAlwaysTop && FWindowModes->AlwaysTop())
+    if (settings && settings->Options.SaveAlwaysTop && FRooms->WindowModes->AlwaysTop())
         ::SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     ReadBarSettings();
@@ -735,7 +715,7 @@ void TChildForm::FormShow()
         PluginHooks().FrameShown(*this);
     UpdateTabImages();
     UpdateStatusBarHeight();
-    FWindowDrops->Create();
+    FRooms->WindowDrops->Create();
     Initializing = false;
 }
 
@@ -838,7 +818,7 @@ void TChildForm::TakePlacement()
     const int dy = monitor.WorkareaRect.Top - monitor.BoundsRect.Top;
     const RECT& r = placement.rcNormalPosition;
     Layout.RestorePos = {r.left + dx, r.top + dy, r.right - r.left, r.bottom - r.top, PixelsPerInch()};
-    Layout.RestoreMaximized = ::IsZoomed(Handle()) && !FWindowModes->FullScreen() && !FWindowModes->ZenMode();
+    Layout.RestoreMaximized = ::IsZoomed(Handle()) && !FRooms->WindowModes->FullScreen() && !FRooms->WindowModes->ZenMode();
 }
 
 void TChildForm::FormDestroy()
@@ -927,8 +907,8 @@ void TChildForm::CreateParams(TCreateParams& params)
 void TChildForm::AlignControls(TControl* control, TRect& rect)
 {
     TCustomScaledForm::AlignControls(control, rect);
-    if (FZenMode)
-        FZenMode->AlignInsets();
+    if (FRooms->ZenMode)
+        FRooms->ZenMode->AlignInsets();
 }
 
 void TChildForm::Paint()
@@ -1007,30 +987,43 @@ TToolBarEx* TChildForm::ToolBar(TWindowBar bar) const noexcept
     return nullptr;
 }
 
-TZenMode& TChildForm::ZenMode() const { return *FZenMode; }
-TWindowModes& TChildForm::WindowModes() const { return *FWindowModes; }
-TFrameEffect& TChildForm::FrameEffect() const { return *FFrameEffect; }
-TChevronMenus& TChildForm::ChevronMenus() const { return *FChevronMenus; }
-TTabMenu& TChildForm::TabMenu() const { return *FTabMenu; }
+TFileCommands& TChildForm::FileCommands() const { return *FRooms->FileCommands; }
+TWindowPopups& TChildForm::Popups() const { return *FRooms->Popups; }
+TMarkerMenu& TChildForm::MarkerMenu() const { return *FRooms->MarkerMenu; }
+TOutputConsole& TChildForm::OutputConsole() const { return *FRooms->OutputConsole; }
+TWindowDrops& TChildForm::Drops() const { return *FRooms->WindowDrops; }
+TFindDialogs& TChildForm::FindDialogs() const { return *FRooms->FindDialogs; }
+TZenMode& TChildForm::ZenMode() const { return *FRooms->ZenMode; }
+TWindowModes& TChildForm::WindowModes() const { return *FRooms->WindowModes; }
+TFrameEffect& TChildForm::FrameEffect() const { return *FRooms->FrameEffect; }
+TChevronMenus& TChildForm::ChevronMenus() const { return *FRooms->ChevronMenus; }
+TTabMenu& TChildForm::TabMenu() const { return *FRooms->TabMenu; }
+TEditCommands& TChildForm::EditCommands() const { return *FRooms->EditCommands; }
+TViewCommands& TChildForm::ViewCommands() const { return *FRooms->ViewCommands; }
+TFontCommands& TChildForm::FontCommands() const { return *FRooms->FontCommands; }
+TSpellCommands& TChildForm::SpellCommands() const { return *FRooms->SpellCommands; }
+TWindowCommands& TChildForm::WindowCommands() const { return *FRooms->WindowCommands; }
+TMarkerCommands& TChildForm::MarkerCommands() const { return *FRooms->MarkerCommands; }
+TToolRuns& TChildForm::ToolRuns() const { return *FRooms->ToolRuns; }
 
-void TChildForm::CreateTabPopupMenu() { FTabMenu = std::make_unique<TTabMenu>(*this); }
+void TChildForm::CreateTabPopupMenu() { FRooms->TabMenu = std::make_unique<TTabMenu>(*this); }
 
-void TChildForm::UpdateChevronMenu() { FChevronMenus->Update(); }
+void TChildForm::UpdateChevronMenu() { FRooms->ChevronMenus->Update(); }
 
-bool TChildForm::IsFadeShown() { return FZenMode && FZenMode->FadeState() == FadeShown; }
+bool TChildForm::IsFadeShown() { return FRooms->ZenMode && FRooms->ZenMode->FadeState() == FadeShown; }
 
-bool TChildForm::IsPaintBox4Visible() { return FZenMode && FZenMode->CounterVisible(); }
+bool TChildForm::IsPaintBox4Visible() { return FRooms->ZenMode && FRooms->ZenMode->CounterVisible(); }
 
 void TChildForm::SetPaintBox4Text(const String& text)
 {
-    if (FZenMode)
-        FZenMode->SetCounterText(text);
+    if (FRooms->ZenMode)
+        FRooms->ZenMode->SetCounterText(text);
 }
 
 void TChildForm::SetHideControlTimerInterval(uint32_t milliseconds)
 {
-    if (FZenMode)
-        FZenMode->HideControlTimer()->SetInterval(milliseconds);
+    if (FRooms->ZenMode)
+        FRooms->ZenMode->HideControlTimer()->SetInterval(milliseconds);
 }
 
 void TChildForm::BeginUpdate()

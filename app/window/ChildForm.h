@@ -28,7 +28,6 @@ class TActionList;
 class TApplicationEvents;
 class TCoolBand;
 class TControl;
-class TFont;
 class TCoolBarEx;
 class TDragDropSource;
 class TFileWatcher;
@@ -47,21 +46,16 @@ class TPopupMenu;
 class TSplitter;
 class TStatusBar;
 class TTimer;
-struct TActionDef;
-struct TRecentMenuEntry;
 
 class TChevronMenus;
 class TEditCommands;
 class TFileCommands;
 class TFontCommands;
 class TSpellCommands;
-class TClipboardHistoryCommands;
-class TSettingsTransferCommands;
 class TFindDialogs;
 class TFrameEffect;
 class TMarkerMenu;
 class TOutputConsole;
-class TToolBarCommands;
 class TToolRuns;
 class TWindowDrops;
 class TMarkerCommands;
@@ -87,6 +81,7 @@ public:
 
     // The window's parts (owned by the window), for its rooms and for tests.
     TCoolBarEx* CoolBarControl() const noexcept { return CoolBar; }
+    TMenuBar* MenuBarControl() const noexcept { return MenuBar; }
     TToolBarEx* ToolBar(TWindowBar bar) const noexcept;
     TPageControlEx* PageControlEx() const noexcept { return PageControlControl; }
     TPanel* ClientPanel() const noexcept { return Panel; } // holds the tab strip and the output bar
@@ -94,13 +89,27 @@ public:
     TSplitter* OutputSplitter() const noexcept { return Splitter; }
     TActionList* Actions() const noexcept { return ActionList; }
 
-    // Its rooms: zen mode's margins and fade, the window modes, the frame effect, the chevron menus
-    // and the tab menu. Made with the components: a window without owner has none of them.
+    // Its rooms (WindowRooms.h): each binds its own actions and items and reaches the window through
+    // its public face and the narrow door it is made with (WindowDoors.h). Made with the components
+    // or when the actions are bound: a window without owner has none but the first six.
+    TFileCommands& FileCommands() const;
+    TWindowPopups& Popups() const;
+    TMarkerMenu& MarkerMenu() const;
+    TOutputConsole& OutputConsole() const;
+    TWindowDrops& Drops() const;
+    TFindDialogs& FindDialogs() const;
     TZenMode& ZenMode() const;
     TWindowModes& WindowModes() const;
     TFrameEffect& FrameEffect() const;
     TChevronMenus& ChevronMenus() const;
     TTabMenu& TabMenu() const;
+    TEditCommands& EditCommands() const;
+    TViewCommands& ViewCommands() const;
+    TFontCommands& FontCommands() const;
+    TSpellCommands& SpellCommands() const;
+    TWindowCommands& WindowCommands() const; // the Window and Help commands
+    TMarkerCommands& MarkerCommands() const; // View > Markers
+    TToolRuns& ToolRuns() const;
 
     // Until the window has first shown.
     bool IsInitializing() const noexcept { return Initializing; }
@@ -245,41 +254,14 @@ public:
     // The chevron menu's marker entries' check marks from their buttons (ChevronMenus.cpp).
     void UpdateChevronMenu();
 
-    // The rooms of the window's state: the popup menus, the Markers bar's button menu, the output
-    // bar's console and the find dialogs with the Search commands. Each binds its own items and actions.
-    TWindowPopups& Popups() noexcept { return *FPopups; }
-    TMarkerMenu& MarkerMenu() noexcept { return *FMarkerMenu; }
-    TOutputConsole& OutputConsole() noexcept { return *FOutputConsole; }
-    // Drops on the window (made with the components).
-    TWindowDrops& Drops() noexcept { return *FWindowDrops; }
-    // The View > Markers commands (made when the actions are bound).
-    TMarkerCommands& MarkerCommands() noexcept { return *FMarkerCommands; }
-    TFindDialogs& FindDialogs() noexcept { return *FFindDialogs; }
-
     // Makes the tab menu (TabMenu.cpp) among the popup menus.
     void CreateTabPopupMenu();
 
-    // The File commands, the re-open commands and line endings, the recent files and the Convert
-    // submenu: a room of the window's state that binds its own actions (FileCommands.cpp).
-    TFileCommands& FileCommands() noexcept { return *FFileCommands; }
-
-    // Edit, move, selection and bookmark commands: the room binds and runs them (EditCommands.cpp and
-    // neighbours). The action states stay with the window, which every command family refreshes
+    // The action states stay with the window, which every command family refreshes
     // (ChildForm.ActionUpdate.cpp).
     void UpdateActions(TEditorForm* document) override;
     // The state of the document, its window and the program that the action states follow.
     TDocumentActionState DocumentActionState(TEditorForm& document);
-    // Made with the components: a window without owner has none.
-    TEditCommands& EditCommands() noexcept { return *FEditCommands; }
-
-    // View, font and window-mode commands, dynamic actions, zen margins (ViewCommands.cpp,
-    // FontCommands.cpp and neighbours). The View and Font commands are rooms made when the actions
-    // are bound.
-    TViewCommands& ViewCommands() noexcept { return *FViewCommands; }
-    TFontCommands& FontCommands() noexcept { return *FFontCommands; }
-    TSpellCommands& SpellCommands() noexcept { return *FSpellCommands; }
-    // The Window and Help commands (WindowCommands.cpp), made when the actions are bound.
-    TWindowCommands& WindowCommands() noexcept { return *FWindowCommands; }
     // After a program-wide change of the editors' look: each window's colours, then the mode-changed
     // event to plug-ins and event macros, windows in creation order.
     static void AnnounceModeChangedToAllWindows();
@@ -302,7 +284,6 @@ public:
     void ToolsToolsActionExecute();
     // The execute handler of every tool action; the runs themselves are the room's (ToolRuns.h).
     void ToolActionExecute(TAction& sender);
-    TToolRuns& ToolRuns() noexcept { return *FToolRuns; }
     // The menu bar's item bound to action, or null.
     TMenuItem* MenuBarItemOf(const TAction* action) const;
     void SuggestActionExecute(TAction& sender);
@@ -365,42 +346,6 @@ private:
     // The program settings, the one way the window and its rooms reach them: through the host, which
     // tests replace; null without one.
     static TProgramSettings* Settings();
-    // Open from this folder and Explorer for the tab menu and the file-entry menu.
-    void OpenFromFolderOf(const String& path);
-    void ShowInExplorer(const String& path);
-
-    // The rooms of the command families and of the menus; each binds its own actions and items.
-    friend class TEditCommands;
-    friend class TFileCommands;
-    friend class TFindDialogs;
-    friend class TFontCommands;
-    friend class TSpellCommands;
-    friend class TClipboardHistoryCommands;
-    friend class TSettingsTransferCommands;
-    friend class TMarkerMenu;
-    friend class TOutputConsole;
-    friend class TToolBarCommands;
-    friend class TWindowDrops;
-    friend class TMarkerCommands;
-    friend class TViewCommands;
-    friend class TWindowCommands;
-    friend class TWindowPopups;
-    std::unique_ptr<TFileCommands> FFileCommands;
-    std::unique_ptr<TEditCommands> FEditCommands;
-    std::unique_ptr<TViewCommands> FViewCommands;
-    std::unique_ptr<TFontCommands> FFontCommands;
-    std::unique_ptr<TSpellCommands> FSpellCommands;
-    std::unique_ptr<TClipboardHistoryCommands> FClipboardHistoryCommands;
-    std::unique_ptr<TSettingsTransferCommands> FSettingsTransferCommands;
-    std::unique_ptr<TWindowCommands> FWindowCommands;
-    std::unique_ptr<TWindowPopups> FPopups;
-    std::unique_ptr<TMarkerMenu> FMarkerMenu;
-    std::unique_ptr<TOutputConsole> FOutputConsole;
-    std::unique_ptr<TToolBarCommands> FToolBarCommands;
-    std::unique_ptr<TWindowDrops> FWindowDrops;
-    std::unique_ptr<TMarkerCommands> FMarkerCommands;
-    std::unique_ptr<TFindDialogs> FFindDialogs;
-    std::unique_ptr<TToolRuns> FToolRuns;
     bool FMacroRunning = false;
 
     // Components (owned by the window). They keep their design names, which the window's code uses;
@@ -431,17 +376,11 @@ private:
     TPopupMenu* PopupMenuControl = nullptr; // the editor context menu
     TPopupMenu* WindowHorzPopupMenuControl = nullptr;
     TPopupMenu* WindowVertPopupMenuControl = nullptr;
-    // The rooms go with the members, before the components and the window: message hooks check them.
-    friend class TChevronMenus;
-    friend class TFrameEffect;
-    friend class TTabMenu;
-    friend class TWindowModes;
-    friend class TZenMode;
-    std::unique_ptr<TZenMode> FZenMode;
-    std::unique_ptr<TWindowModes> FWindowModes;
-    std::unique_ptr<TFrameEffect> FFrameEffect;
-    std::unique_ptr<TChevronMenus> FChevronMenus;
-    std::unique_ptr<TTabMenu> FTabMenu;
+    // The rooms and the door the window hands them (WindowRooms.h). They go with the members, before
+    // the components and the window: message hooks check them.
+    class TRoomDoor;
+    struct TRooms;
+    std::unique_ptr<TRooms> FRooms;
 
     // State of the life cycle.
     bool HasOwner = false;

@@ -130,7 +130,7 @@ void TFileCommands::BindConvertCommands()
                                              [&](const TConvertOperation& o) { return StringView(o.ActionName) == command.ActionName; });
         if (operation == std::end(Operations))
             continue;
-        BindAction(*window.ActionList, command.ActionName, [&window, run = operation->Run, statement = command.Statement] {
+        BindAction(*window.Actions(), command.ActionName, [&window, run = operation->Run, statement = command.Statement] {
             TEditorForm* document = window.GetActiveEditor();
             if (!document || document->NotePad->ReadOnly())
                 return;

@@ -53,10 +53,10 @@ void FreeItems(TComponent& owner, TMenuItem& menu, int from, int to)
 
 void TFileCommands::ArrangeFileMenus()
 {
-    TMenuBar* MenuBar = FWindow.MenuBar;
+    TMenuBar* MenuBar = FWindow.MenuBarControl();
     if (!MenuBar || MenuBar->ButtonCount() < 2 || !MenuBar->Buttons(0)->DropdownMenu)
         return;
-    FFileMenuPlaces.FileMenu = FWindow.MenuBar->Buttons(0)->DropdownMenu->Items();
+    FFileMenuPlaces.FileMenu = FWindow.MenuBarControl()->Buttons(0)->DropdownMenu->Items();
     TMenuItem& file = *FFileMenuPlaces.FileMenu;
     FFileMenuPlaces.FilePrintPreviewMenuItem = ItemOfAction(file, u"FilePrintPreviewAction");
     FFileMenuPlaces.FileRecentClosedFileMenuItem = ItemOfAction(file, u"FileRecentClosedFileAction");
@@ -96,13 +96,13 @@ void TFileCommands::AddRecentItems(TMenuItem& menu, int& position, TMenuItem* mo
 
 void TFileCommands::RebuildRecentFileItems()
 {
-    if (!FFileMenuPlaces.FileMenu || !FFileMenuPlaces.FilePrintPreviewMenuItem || !FFileMenuPlaces.FileMoreMenuItem || !FWindow.Settings())
+    if (!FFileMenuPlaces.FileMenu || !FFileMenuPlaces.FilePrintPreviewMenuItem || !FFileMenuPlaces.FileMoreMenuItem || !FDoor.Settings())
         return;
     TMenuItem& file = *FFileMenuPlaces.FileMenu;
     int p = FFileMenuPlaces.FilePrintPreviewMenuItem->MenuIndex() + 2;
     FreeItems(FWindow, file, p, FFileMenuPlaces.FileMoreMenuItem->MenuIndex());
     FreeItems(FWindow, *FFileMenuPlaces.FileMoreMenuItem, 0, FFileMenuPlaces.FileMoreMenuItem->Count());
-    const TProgramSettings& settings = *FWindow.Settings();
+    const TProgramSettings& settings = *FDoor.Settings();
     const auto pinned = RecentMenuEntries(settings.PinnedFileList, CMDID_FILELISTSIZE, CMDID_PINNEDFILES, false);
     const int pinnedCount = std::min(settings.PinnedFileList.Count(), static_cast<int>(CMDID_FILELISTSIZE));
     for (const TRecentMenuEntry& entry : pinned) {
@@ -120,14 +120,14 @@ void TFileCommands::RebuildRecentFileItems()
 
 void TFileCommands::FileRecentClosedFileActionExecute()
 {
-    if (!FFileMenuPlaces.FileRecentClosedFileMenuItem || !FFileMenuPlaces.FileMore2MenuItem || !FWindow.Settings() || !MainState)
+    if (!FFileMenuPlaces.FileRecentClosedFileMenuItem || !FFileMenuPlaces.FileMore2MenuItem || !FDoor.Settings() || !MainState)
         return;
     Application().ProcessMessages();
     TMenuItem& submenu = *FFileMenuPlaces.FileRecentClosedFileMenuItem;
     FreeItems(FWindow, submenu, 0, FFileMenuPlaces.FileMore2MenuItem->MenuIndex());
     FreeItems(FWindow, *FFileMenuPlaces.FileMore2MenuItem, 0, FFileMenuPlaces.FileMore2MenuItem->Count());
     const TStringList& closed = MainState->RecentClosedFileList;
-    const int limit = FWindow.Settings()->Options.MaxRecentFile;
+    const int limit = FDoor.Settings()->Options.MaxRecentFile;
     FFileMenuPlaces.FileMore2MenuItem->SetVisible(std::min(closed.Count(), limit) > 8);
     int position = 0;
     AddRecentItems(submenu, position, FFileMenuPlaces.FileMore2MenuItem,
@@ -141,7 +141,7 @@ void TFileCommands::RecentFileItemClick(TMenuItem& item) { OpenRecentFile(item.T
 void TFileCommands::OpenRecentFile(int index, int commandId)
 {
     TEditorForm* document = FWindow.GetActiveEditor();
-    TProgramSettings* settings = FWindow.Settings();
+    TProgramSettings* settings = FDoor.Settings();
     if (!document || !settings || !MainState)
         return;
     TStringList* list = &settings->RecentFileList;

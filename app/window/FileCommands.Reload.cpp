@@ -95,5 +95,5 @@ void TFileCommands::SetLineEndingCommand(int lineEnding, StringView actionName)
         document->UpdateChildActions();
     }
     FWindow.RecordCommand(actionName);
-    FWindow.NotifyPlugins(HostEvent::HE_CHANGED, 0);
+    FDoor.NotifyPlugins(HostEvent::HE_CHANGED, 0);
 }

@@ -202,7 +202,7 @@ std::optional<TOpenDialogRequest> RunOpenDialog(TChildForm& window, TEditorForm&
 
 void TFileCommands::BindActions()
 {
-    const TActionList& self = *FWindow.ActionList;
+    const TActionList& self = *FWindow.Actions();
     BindAction(self, u"FileAction", [this] { FileActionExecute(); });
     BindAction(self, u"FileNewAction", [this] { FileNewActionExecute(); });
     BindAction(self, u"FileOpenAction", [this] { FileOpenActionExecute(); });
@@ -265,7 +265,7 @@ void TFileCommands::FileActionExecute()
         return;
     // The File category's rows of the action-state table.
     RefreshEnabledStates(*document, [](const TActionDef& row) { return row.Category == TActionCategory::File; });
-    const TProgramSettings* settings = FWindow.Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     if (TAction* action = FWindow.Action(u"FileRecentClosedFileAction"))
         action->SetVisible(action->Enabled());
     if (TAction* action = FWindow.Action(u"FileAutoSaveAction")) {
@@ -288,12 +288,12 @@ void TFileCommands::FileOpenActionExecute()
     TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
-    const auto request = RunOpenDialog(FWindow, *document, TOpenKind::Open, FWindow.Settings());
+    const auto request = RunOpenDialog(FWindow, *document, TOpenKind::Open, FDoor.Settings());
     if (!request)
         return;
     const TFileEncoding encoding = OpenDialogEncoding(request->EncodingIndex);
     for (String path : request->Files) {
-        if (!PrepareToOpen(path, encoding, FWindow.Settings()))
+        if (!PrepareToOpen(path, encoding, FDoor.Settings()))
             continue;
         TEditorForm* opened = nullptr;
         if (TakesFileInPlace(document)) {
@@ -311,13 +311,13 @@ void TFileCommands::FileCloseOpenActionExecute()
     TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
-    const auto request = RunOpenDialog(FWindow, *document, TOpenKind::CloseOpen, FWindow.Settings());
+    const auto request = RunOpenDialog(FWindow, *document, TOpenKind::CloseOpen, FDoor.Settings());
     if (!request)
         return;
     const TFileEncoding encoding = OpenDialogEncoding(request->EncodingIndex);
     bool replaced = false;
     for (String path : request->Files) {
-        if (!PrepareToOpen(path, encoding, FWindow.Settings()))
+        if (!PrepareToOpen(path, encoding, FDoor.Settings()))
             continue;
         if (!replaced && !(EditorForms && EditorForms->FindByFileName(path))) {
             TNotePad& editor = *document->NotePad;
@@ -345,12 +345,12 @@ void TFileCommands::FileInsertActionExecute()
     TEditorForm* document = FWindow.GetActiveEditor();
     if (!document || document->NotePad->ReadOnly())
         return;
-    const auto request = RunOpenDialog(FWindow, *document, TOpenKind::Insert, FWindow.Settings());
+    const auto request = RunOpenDialog(FWindow, *document, TOpenKind::Insert, FDoor.Settings());
     if (!request)
         return;
     const TFileEncoding encoding = OpenDialogEncoding(request->EncodingIndex);
     String path = request->Files.front();
-    if (!PrepareToOpen(path, encoding, FWindow.Settings()))
+    if (!PrepareToOpen(path, encoding, FDoor.Settings()))
         return;
     document->InsertFile(path, encoding);
     document->UpdateChildActions();
@@ -396,7 +396,7 @@ void TFileCommands::FileSaveAllActionExecute()
 
 void TFileCommands::FileAutoSaveActionExecute()
 {
-    if (TProgramSettings* settings = FWindow.Settings())
+    if (TProgramSettings* settings = FDoor.Settings())
         settings->Options.AutoSaveEnabled = !settings->Options.AutoSaveEnabled;
     FWindow.RecordCommand(u"FileAutoSaveAction");
 }
@@ -434,7 +434,7 @@ void TFileCommands::FilePrintActionExecute(bool preview)
     TNotePad* editor = document->GetActiveNotePad();
     if (!editor)
         return;
-    if (TProgramSettings* settings = FWindow.Settings()) {
+    if (TProgramSettings* settings = FDoor.Settings()) {
         TPrintPreviewForm::RestoreWindow = settings->Options.RestoreWindow;
         // The preview's tool bar follows the size of the window that asked for it.
         TPrintPreviewForm::GetWindowBars = [](::TForm& window, TPreviewBarSource& source) {
@@ -474,7 +474,7 @@ void TFileCommands::FileCloseActionExecute()
     TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
-    if (!FWindow.Settings() || FWindow.Settings()->TabsEnabled) {
+    if (!FDoor.Settings() || FDoor.Settings()->TabsEnabled) {
         if (WindowDocuments)
             WindowDocuments->Close(document);
     } else {
@@ -485,7 +485,7 @@ void TFileCommands::FileCloseActionExecute()
 void TFileCommands::CloseTabsBeside(int side)
 {
     TEditorForm* active = FWindow.GetActiveEditor();
-    if (!active || !WindowDocuments || (FWindow.Settings() && !FWindow.Settings()->TabsEnabled))
+    if (!active || !WindowDocuments || (FDoor.Settings() && !FDoor.Settings()->TabsEnabled))
         return;
     int activeIndex = -1;
     std::vector<TEditorForm*> documents;
@@ -509,7 +509,7 @@ void TFileCommands::CloseAllWindows(bool save, bool currentDesktopOnly)
         return;
     // Without the main form the same rules run here, over the windows the host gives.
     ICloseAllHost* host = ChildFormHost ? ChildFormHost->CloseAllHost() : nullptr;
-    if (host && FWindow.Settings())
-        RunCloseAllCommand(*host, FWindow.Settings()->Options, save, currentDesktopOnly,
+    if (host && FDoor.Settings())
+        RunCloseAllCommand(*host, FDoor.Settings()->Options, save, currentDesktopOnly,
                            !save && !currentDesktopOnly);
 }

@@ -3,6 +3,7 @@
 // the Edit menu's Convert submenu. They share the places of the File menu the file entries go between.
 #pragma once
 
+#include "app/window/WindowDoors.h"
 #include "base/String.h"
 
 #include <functional>
@@ -21,7 +22,7 @@ void OpenInExplorer(const String& path);
 
 class TFileCommands {
 public:
-    explicit TFileCommands(TChildForm& window) : FWindow(window) {}
+    TFileCommands(TChildForm& window, IFileCommandsDoor& door) : FWindow(window), FDoor(door) {}
     TFileCommands(const TFileCommands&) = delete;
     TFileCommands& operator=(const TFileCommands&) = delete;
 
@@ -85,5 +86,6 @@ private:
     void BindConvertCommands();
 
     TChildForm& FWindow;
+    IFileCommandsDoor& FDoor;
     TFileMenuPlaces FFileMenuPlaces; // its items are owned by the window
 };

@@ -41,7 +41,7 @@ void TFindDialogs::CloseOtherDialogs(const TForm* keep)
 void TFindDialogs::SearchInFilesActionExecute(bool replace)
 {
     TEditorForm* document = FWindow.GetActiveEditor();
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState || !settings)
         return;
     TInFilesForm* dialog = replace ? static_cast<TInFilesForm*>(FReplaceInFilesForm) : FFindInFilesForm;
@@ -110,7 +110,7 @@ bool Complete(const TInFilesDialogState& state)
 void TFindDialogs::InFilesDialogFind(TInFilesForm* dialog)
 {
     TEditorForm* document = FWindow.GetActiveEditor();
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     if (!document || !dialog || !MainState || !settings)
         return;
     if (dialog != FFindInFilesForm && dialog != FReplaceInFilesForm)
@@ -136,7 +136,7 @@ void TFindDialogs::InFilesDialogFind(TInFilesForm* dialog)
 void TFindDialogs::ReplaceInFilesDialogReplaceAll()
 {
     TEditorForm* document = FWindow.GetActiveEditor();
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     TInFilesForm* dialog = FReplaceInFilesForm;
     if (!document || !dialog || !MainState || !settings)
         return;
@@ -163,7 +163,7 @@ void TFindDialogs::InFilesDialogSwitch(TInFilesForm* from, bool toReplace)
     if (TAction* open = FWindow.Action(toReplace ? u"SearchReplaceInFilesAction" : u"SearchFindInFilesAction"))
         open->Execute();
     TInFilesForm* to = toReplace ? static_cast<TInFilesForm*>(FReplaceInFilesForm) : FFindInFilesForm;
-    if (const TProgramSettings* settings = TChildForm::Settings(); to && settings) {
+    if (const TProgramSettings* settings = FDoor.Settings(); to && settings) {
         to->SetFindBoxText(settings->Search.FindText);
         to->FindComboBox->SelectAll();
     }
@@ -171,7 +171,7 @@ void TFindDialogs::InFilesDialogSwitch(TInFilesForm* from, bool toReplace)
 
 void TFindDialogs::InFilesDialogClose(TInFilesForm* dialog)
 {
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     if (!dialog || !MainState || !settings || (dialog != FFindInFilesForm && dialog != FReplaceInFilesForm))
         return;
     if (TakeInFilesDialogState(dialog->DialogState(), true, settings->Search, MainState->FindInFilesEncoding))

@@ -27,7 +27,7 @@ void Reverse(TNotePad& pad)
 void TFindDialogs::SearchFindAllAndSelectActionExecute()
 {
     TEditorForm* document = FWindow.GetActiveEditor();
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState || !settings || !settings->NotePadOptions.MultiSelectEnabled)
         return;
     TNotePad& pad = *document->GetActiveNotePad();
@@ -45,7 +45,7 @@ void TFindDialogs::SearchFindAllAndSelectActionExecute()
 void TFindDialogs::SearchAddNextMatchActionExecute(bool skip)
 {
     TEditorForm* document = FWindow.GetActiveEditor();
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState || !settings || !settings->NotePadOptions.MultiSelectEnabled)
         return;
     TNotePad& pad = *document->GetActiveNotePad();
@@ -104,7 +104,7 @@ void TFindDialogs::SearchAddNextMatchActionExecute(bool skip)
 void TFindDialogs::SearchSelectionHistoryActionExecute(bool redo)
 {
     TEditorForm* document = FWindow.GetActiveEditor();
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState || !settings || !settings->NotePadOptions.MultiSelectEnabled)
         return;
     TNotePad& pad = *document->GetActiveNotePad();

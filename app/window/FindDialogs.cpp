@@ -51,7 +51,7 @@ void CopyShortCuts(const TAction* from, TAction& to)
 void TFindDialogs::BindActions()
 {
     const auto bind = [this](const char16_t* name, std::function<void()> run) {
-        BindAction(*FWindow.ActionList, name, std::move(run));
+        BindAction(*FWindow.Actions(), name, std::move(run));
     };
     bind(u"SearchAction", [this] { SearchActionExecute(); });
     bind(u"SearchFindAction", [this] { SearchFindActionExecute(); });
@@ -89,7 +89,7 @@ void TFindDialogs::SearchActionExecute()
 {
     Application().ProcessMessages(); // may close or switch the active document
     TEditorForm* document = FWindow.GetActiveEditor();
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     if (!document || !settings)
         return;
     const auto set = [this](const char16_t* name, bool enabled, bool visible) {
@@ -155,7 +155,7 @@ void TFindDialogs::PrepareDialog(TFindReplaceForm& dialog, TEditorForm& document
 void TFindDialogs::SearchFindActionExecute()
 {
     TEditorForm* document = FWindow.GetActiveEditor();
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState || !settings)
         return;
     CloseOtherDialogs(FFindForm);
@@ -178,7 +178,7 @@ void TFindDialogs::SearchFindActionExecute()
 void TFindDialogs::SearchReplaceActionExecute(const TMarkerToolButton* marker)
 {
     TEditorForm* document = FWindow.GetActiveEditor();
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState || !settings || document->NotePad->ReadOnly())
         return;
     CloseOtherDialogs(FReplaceForm);
@@ -205,7 +205,7 @@ void TFindDialogs::SearchReplaceActionExecute(const TMarkerToolButton* marker)
 
 void TFindDialogs::TakeDialogState(TFindReplaceForm& dialog, TStateTake how, uint8_t direction)
 {
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     if (!settings || !MainState)
         return;
     TFindDialogState state = dialog.DialogState();
@@ -224,7 +224,7 @@ void TFindDialogs::TakeDialogState(TFindReplaceForm& dialog, TStateTake how, uin
 void TFindDialogs::DialogFind(TFindReplaceForm& dialog, TAction& sender)
 {
     TEditorForm* document = FWindow.GetActiveEditor();
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState || !settings)
         return;
     const uint8_t direction = &sender == dialog.FindIncrementalAction ? 2 : &sender == dialog.FindNextAction ? 1 : 0;
@@ -288,7 +288,7 @@ void TFindDialogs::ReplaceDialogFind(TAction& sender)
 
 void TFindDialogs::FindDialogFindAll()
 {
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     if (!MainState || !settings)
         return;
     TNotePadOptions& options = settings->NotePadOptions;
@@ -311,7 +311,7 @@ void TFindDialogs::FindDialogFindAll()
 void TFindDialogs::ReplaceDialogReplace(bool all)
 {
     TEditorForm* document = FWindow.GetActiveEditor();
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState || !settings || !FReplaceForm || FReplaceForm->FindBoxText().empty())
         return;
     TakeDialogState(*FReplaceForm, TStateTake::Run, MainState->FindDirection);
@@ -333,7 +333,7 @@ void TFindDialogs::SwitchDialog(TFindReplaceForm* from, const char16_t* openActi
     if (TAction* open = FWindow.Action(openAction))
         open->Execute();
     TFindReplaceForm* to = toReplace ? static_cast<TFindReplaceForm*>(FReplaceForm) : FFindForm;
-    if (const TProgramSettings* settings = TChildForm::Settings(); to && settings) {
+    if (const TProgramSettings* settings = FDoor.Settings(); to && settings) {
         to->SetFindBoxText(settings->Search.FindText);
         to->SelectAllFindBox();
     }
@@ -350,7 +350,7 @@ void TFindDialogs::CloseDialog(TFindReplaceForm* dialog)
 void TFindDialogs::SearchNextActionExecute(bool next)
 {
     TEditorForm* document = FWindow.GetActiveEditor();
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState || !settings)
         return;
     MainState->FindDirection = next ? 1 : 0;
@@ -408,7 +408,7 @@ bool TFindDialogs::SelectWordAtCaret(TNotePad& pad)
 void TFindDialogs::SearchNextWordActionExecute(bool next)
 {
     TEditorForm* document = FWindow.GetActiveEditor();
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState || !settings)
         return;
     TNotePad* pad = document->GetActiveNotePad();

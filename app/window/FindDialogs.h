@@ -3,6 +3,7 @@
 // whether the last search from a dialog was the incremental one.
 #pragma once
 
+#include "app/window/WindowDoors.h"
 #include "base/String.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ enum class TStateTake : uint8_t;
 
 class TFindDialogs {
 public:
-    explicit TFindDialogs(TChildForm& window) : FWindow(window) {}
+    TFindDialogs(TChildForm& window, ISettingsDoor& door) : FWindow(window), FDoor(door) {}
     TFindDialogs(const TFindDialogs&) = delete;
     TFindDialogs& operator=(const TFindDialogs&) = delete;
 
@@ -97,6 +98,7 @@ private:
     void CloseDialog(TFindReplaceForm* dialog);
 
     TChildForm& FWindow;
+    ISettingsDoor& FDoor;
     TFindForm* FFindForm = nullptr;       // owned by the window
     TReplaceForm* FReplaceForm = nullptr; // owned by the window
     TFindInFilesForm* FFindInFilesForm = nullptr;       // owned by the window

@@ -40,7 +40,7 @@ void AddRecentFont(TProgramSettings& settings, const String& name, int height)
 
 void TFontCommands::Bind()
 {
-    const auto bind = [this](const String& name, std::function<void(TAction&)> run) { BindAction(*FWindow.ActionList, name, std::move(run)); };
+    const auto bind = [this](const String& name, std::function<void(TAction&)> run) { BindAction(*FWindow.Actions(), name, std::move(run)); };
     bind(u"ViewFontAction", [this](TAction&) { ViewFontActionExecute(); });
     for (int slot = 0; slot < RecentFontSlots; ++slot)
         bind(FontActionName(slot), [this](TAction& sender) { ViewFont1ActionExecute(sender); });
@@ -53,13 +53,13 @@ void TFontCommands::Bind()
 
 TFont* TFontCommands::EditorFont()
 {
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     return settings ? settings->NotePadOptions.Font : nullptr;
 }
 
 void TFontCommands::ApplyEditorFont(bool reevaluateDWrite)
 {
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     if (!settings)
         return;
     if (EditorForms)
@@ -70,7 +70,7 @@ void TFontCommands::ApplyEditorFont(bool reevaluateDWrite)
 
 void TFontCommands::ViewFontActionExecute()
 {
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     TFont* font = EditorFont();
     if (!settings || !font)
         return;
@@ -101,7 +101,7 @@ void TFontCommands::ViewFontActionExecute()
 
 void TFontCommands::ViewFont1ActionExecute(TAction& sender)
 {
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     TFont* font = EditorFont();
     if (!settings || !font || settings->FontList.Count() == 0)
         return;
@@ -120,16 +120,15 @@ void TFontCommands::ViewFont1ActionExecute(TAction& sender)
 
 void TFontCommands::ShowFontSizeStatus()
 {
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     TFont* font = EditorFont();
     if (!settings || !font)
         return;
     // The window's passing status text: the hide timer clears it from the first panel.
-    FWindow.ChordText = FontSizeStatusText(font->Name(), font->Height(), settings->DefaultFontHeight);
-    if (FWindow.StatusBarControl->Panels().Count() > 0)
-        FWindow.StatusBarControl->Panels()[0].SetText(FWindow.ChordText);
-    FWindow.HideStatusTextTimer->SetEnabled(false);
-    FWindow.HideStatusTextTimer->SetEnabled(true);
+    const String text = FontSizeStatusText(font->Name(), font->Height(), settings->DefaultFontHeight);
+    if (FWindow.StatusBar()->Panels().Count() > 0)
+        FWindow.StatusBar()->Panels()[0].SetText(text);
+    FWindow.StatusMessageShown(text);
 }
 
 void TFontCommands::StepFontSize(bool larger)
@@ -148,7 +147,7 @@ void TFontCommands::ViewDecFontSizeActionExecute() { StepFontSize(false); }
 
 void TFontCommands::ViewResetFontSizeActionExecute()
 {
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     if (TFont* font = EditorFont(); font && settings) {
         font->SetHeight(settings->DefaultFontHeight);
         ApplyEditorFont(false);
@@ -158,7 +157,7 @@ void TFontCommands::ViewResetFontSizeActionExecute()
 
 void TFontCommands::ViewSetDefaultFontSizeActionExecute()
 {
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     if (TFont* font = EditorFont(); font && settings)
         settings->DefaultFontHeight = font->Height();
     FWindow.RecordCommand(u"ViewSetDefaultFontSizeAction");
@@ -166,7 +165,7 @@ void TFontCommands::ViewSetDefaultFontSizeActionExecute()
 
 void TFontCommands::ViewFontCustomizeActionExecute()
 {
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     TFont* font = EditorFont();
     if (!settings || !font || !ExecuteFontCustomizeDialog || !ExecuteFontCustomizeDialog(FWindow, settings->Options, *font))
         return;

@@ -2,13 +2,15 @@
 // so every font command changes every editor of every window.
 #pragma once
 
+#include "app/window/WindowDoors.h"
+
 class TAction;
 class TChildForm;
 class TFont;
 
 class TFontCommands {
 public:
-    explicit TFontCommands(TChildForm& window) : FWindow(window) {}
+    TFontCommands(TChildForm& window, ISettingsDoor& door) : FWindow(window), FDoor(door) {}
     TFontCommands(const TFontCommands&) = delete;
     TFontCommands& operator=(const TFontCommands&) = delete;
 
@@ -31,4 +33,5 @@ private:
     void StepFontSize(bool larger);
 
     TChildForm& FWindow;
+    ISettingsDoor& FDoor;
 };

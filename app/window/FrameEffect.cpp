@@ -15,7 +15,7 @@
 
 #include <dwmapi.h>
 
-TFrameEffect::TFrameEffect(TChildForm& window) : FWindow(window)
+TFrameEffect::TFrameEffect(TChildForm& window, ISettingsDoor& door) : FWindow(window), FDoor(door)
 {
     FUpdateMicaTimer = window.Make<TTimer>(false);
     FUpdateMicaTimer->SetInterval(50);
@@ -43,7 +43,7 @@ void TFrameEffect::SetType(uint8_t type)
 
 void TFrameEffect::Update()
 {
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     TPageControlEx& strip = *FWindow.PageControlEx();
     const TCoolBarEx& coolBar = *FWindow.CoolBarControl();
     TMemo& outputBar = *FWindow.OutputBar();

@@ -2,6 +2,7 @@
 // the glass frame around the document, kept in step with the window's layout.
 #pragma once
 
+#include "app/window/WindowDoors.h"
 #include "app/window/ViewRules.h"
 
 #include <cstdint>
@@ -12,7 +13,7 @@ class TTimer;
 class TFrameEffect {
 public:
     // Makes the timer that gathers a burst of resizes into one update (owned by the window).
-    explicit TFrameEffect(TChildForm& window);
+    TFrameEffect(TChildForm& window, ISettingsDoor& door);
     TFrameEffect(const TFrameEffect&) = delete;
     TFrameEffect& operator=(const TFrameEffect&) = delete;
 
@@ -31,6 +32,7 @@ private:
     void UpdateMicaTimerTimer();
 
     TChildForm& FWindow;
+    ISettingsDoor& FDoor;
     uint8_t FType = 0;
     TGlassFrame FGlassFrame;
     TTimer* FUpdateMicaTimer = nullptr; // owned by the window

@@ -73,7 +73,7 @@ TMarkerHooks& MarkerHooks()
 
 void TMarkerCommands::Bind()
 {
-    const TActionList& list = *FWindow.ActionList;
+    const TActionList& list = *FWindow.Actions();
     BindAction(list, u"ViewMarkersAction", [this] { ViewMarkersActionExecute(); });
     BindAction(list, u"ViewAddRemoveMarkerAction", [this] { ViewAddRemoveMarkerActionExecute(); });
     BindAction(list, u"ViewMarkerEnableAllAction", [this] { ViewMarkerEnableAllActionExecute(true); });
@@ -98,7 +98,7 @@ void TMarkerCommands::ViewMarkersActionExecute()
 
 TMarkerToolButton* TMarkerCommands::FindMarker(const String& text) const
 {
-    TToolBarEx& bar = *FWindow.MarkersBar;
+    TToolBarEx& bar = *FWindow.ToolBar(TWindowBar::Markers);
     for (int i = 0; i < bar.ButtonCount(); ++i)
         if (auto* button = dynamic_cast<TMarkerToolButton*>(bar.Buttons(i)); button && button->Text == text)
             return button;
@@ -107,7 +107,7 @@ TMarkerToolButton* TMarkerCommands::FindMarker(const String& text) const
 
 TMarkerToolButton* TMarkerCommands::AddButton(const TMarkerEntry& entry)
 {
-    auto* button = FWindow.MarkersBar->Make<TMarkerToolButton>();
+    auto* button = FWindow.ToolBar(TWindowBar::Markers)->Make<TMarkerToolButton>();
     button->Text = entry.Text;
     button->Kind = entry.Kind;
     button->Flags = entry.Flags;
@@ -120,7 +120,7 @@ TMarkerToolButton* TMarkerCommands::AddButton(const TMarkerEntry& entry)
     button->Hint = Format(u"%s|", {ReplaceTabsWithSpaces(entry.Text)});
     button->SetImageIndex((entry.Flags & MarkerFlag::Enabled) ? entry.Kind : DisabledMarkerImage);
     button->PopupMenu = FWindow.MarkerMenu().PopupMenu();
-    button->SetToolBar(FWindow.MarkersBar);
+    button->SetToolBar(FWindow.ToolBar(TWindowBar::Markers));
     return button;
 }
 
@@ -137,7 +137,7 @@ TMarkerToolButton* TMarkerCommands::AddMarker(const String& text, int index)
 std::vector<TMarkerEntry> TMarkerCommands::Markers() const
 {
     std::vector<TMarkerEntry> markers;
-    const TToolBarEx& bar = *FWindow.MarkersBar;
+    const TToolBarEx& bar = *FWindow.ToolBar(TWindowBar::Markers);
     for (int i = 0; i < bar.ButtonCount(); ++i)
         if (const auto* button = dynamic_cast<const TMarkerToolButton*>(bar.Buttons(i)))
             markers.push_back({button->Text, button->Kind, button->Flags, button->Title});
@@ -146,19 +146,19 @@ std::vector<TMarkerEntry> TMarkerCommands::Markers() const
 
 void TMarkerCommands::SetMarkers(const std::vector<TMarkerEntry>& markers)
 {
-    TToolBarEx& bar = *FWindow.MarkersBar;
+    TToolBarEx& bar = *FWindow.ToolBar(TWindowBar::Markers);
     for (int i = bar.ButtonCount() - 1; i >= 0; --i)
         FreeButton(bar.Buttons(i));
     for (const TMarkerEntry& entry : markers)
         AddButton(entry);
-    if (TCoolBand* band = FWindow.CoolBar->FindBand(FWindow.MarkersBar))
+    if (TCoolBand* band = FWindow.CoolBarControl()->FindBand(FWindow.ToolBar(TWindowBar::Markers)))
         band->SetStyle(band->Style());
 }
 
 void TMarkerCommands::MarkersChanged()
 {
     // The band follows the buttons' sizes.
-    if (TCoolBand* band = FWindow.CoolBar->FindBand(FWindow.MarkersBar))
+    if (TCoolBand* band = FWindow.CoolBarControl()->FindBand(FWindow.ToolBar(TWindowBar::Markers)))
         band->SetStyle(band->Style());
     if (MarkerHooks().ApplyMarkers)
         MarkerHooks().ApplyMarkers(FWindow);
@@ -194,7 +194,7 @@ void TMarkerCommands::ViewAddRemoveMarkerActionExecute()
 
 void TMarkerCommands::SetAllEnabled(bool enabled)
 {
-    TToolBarEx& bar = *FWindow.MarkersBar;
+    TToolBarEx& bar = *FWindow.ToolBar(TWindowBar::Markers);
     for (int i = 0; i < bar.ButtonCount(); ++i)
         if (auto* button = dynamic_cast<TMarkerToolButton*>(bar.Buttons(i))) {
             if (enabled)
@@ -222,7 +222,7 @@ void TMarkerCommands::ViewMarkerDisableAllActionExecute(bool record)
 
 void TMarkerCommands::ViewMarkerDeleteAllActionExecute()
 {
-    TToolBarEx& bar = *FWindow.MarkersBar;
+    TToolBarEx& bar = *FWindow.ToolBar(TWindowBar::Markers);
     if (bar.ButtonCount() > 0) {
         const int answer = AskDeleteAll ? AskDeleteAll(DeleteAllQuestion)
                                         : Application().MessageBox(DeleteAllQuestion, u"Vesk", MB_ICONWARNING | MB_YESNO);

@@ -74,7 +74,7 @@ void TMarkerMenu::ViewMarkersBarPopupMenuPopup()
         root->Items(i)->SetVisible(true);
     FItems.MarkerEnableGroupItem->SetVisible(FMarkersHaveGroups);
     FItems.MarkerDisableGroupItem->SetVisible(FMarkersHaveGroups);
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     FItems.MarkerFindAllItem->SetVisible(!settings || settings->NotePadOptions.MultiSelectEnabled);
     const TMarkerToolButton* button = PopupMarkerButton();
     const uint8_t flags = button ? button->Flags : 0;
@@ -123,15 +123,15 @@ void TMarkerMenu::MarkerEnableClick()
 void TMarkerMenu::MarkerGroupClick(bool enable)
 {
     TMarkerToolButton* button = PopupMarkerButton();
-    if (!button || button->ToolBar() != FWindow.MarkersBar)
+    if (!button || button->ToolBar() != FWindow.ToolBar(TWindowBar::Markers))
         return;
-    std::unique_ptr<bool[]> separators = std::make_unique<bool[]>(static_cast<size_t>(FWindow.MarkersBar->ButtonCount()));
-    for (int i = 0; i < FWindow.MarkersBar->ButtonCount(); ++i)
-        separators[static_cast<size_t>(i)] = FWindow.MarkersBar->Buttons(i)->Style() == TToolButtonStyle::tbsSeparator;
+    std::unique_ptr<bool[]> separators = std::make_unique<bool[]>(static_cast<size_t>(FWindow.ToolBar(TWindowBar::Markers)->ButtonCount()));
+    for (int i = 0; i < FWindow.ToolBar(TWindowBar::Markers)->ButtonCount(); ++i)
+        separators[static_cast<size_t>(i)] = FWindow.ToolBar(TWindowBar::Markers)->Buttons(i)->Style() == TToolButtonStyle::tbsSeparator;
     const TButtonRun group = MarkerGroupRun(
-        std::span<const bool>(separators.get(), static_cast<size_t>(FWindow.MarkersBar->ButtonCount())), button->Index());
+        std::span<const bool>(separators.get(), static_cast<size_t>(FWindow.ToolBar(TWindowBar::Markers)->ButtonCount())), button->Index());
     for (int i = group.First; i <= group.Last; ++i)
-        if (auto* marker = dynamic_cast<TMarkerToolButton*>(FWindow.MarkersBar->Buttons(i)))
+        if (auto* marker = dynamic_cast<TMarkerToolButton*>(FWindow.ToolBar(TWindowBar::Markers)->Buttons(i)))
             SetMarkerEnabled(*marker, enable);
     ApplyMarkerChange();
     FWindow.UpdateChevronMenu();

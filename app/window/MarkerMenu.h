@@ -2,6 +2,7 @@
 // enable it or its group, delete it, change its search flags, find its text or replace it.
 #pragma once
 
+#include "app/window/WindowDoors.h"
 #include <cstdint>
 #include <functional>
 
@@ -15,7 +16,7 @@ class TMarkerMenu {
 public:
     enum class TMarkerFind : uint8_t { Previous, Next, All, Replace };
 
-    explicit TMarkerMenu(TChildForm& window) : FWindow(window) {}
+    TMarkerMenu(TChildForm& window, ISettingsDoor& door) : FWindow(window), FDoor(door) {}
     TMarkerMenu(const TMarkerMenu&) = delete;
     TMarkerMenu& operator=(const TMarkerMenu&) = delete;
 
@@ -59,6 +60,7 @@ private:
     void MarkerFindClick(TMarkerFind find);
 
     TChildForm& FWindow;
+    ISettingsDoor& FDoor;
     TPopupMenu* FViewMarkersBarPopupMenu = nullptr; // owned by the window, like its items
     TItems FItems;
     bool FMarkersHaveGroups = false;

@@ -41,29 +41,29 @@ void TOutputConsole::CreatePopupMenu()
         item->SetShortCut(TextToShortCut(o.Key));
         item->SetVisible(o.Visible);
     }
-    root->Items(4)->OnClick = [this](TMenuItem&) { FWindow.Memo->CopyToClipboard(); };
+    root->Items(4)->OnClick = [this](TMenuItem&) { FWindow.OutputBar()->CopyToClipboard(); };
     root->Items(5)->OnClick = [this](TMenuItem&) { OutputBarPaste(); };
     add(u"-");
     add(u"すべてクリア(&L)")->OnClick = [this](TMenuItem&) { ClearOutputBar(); };
     add(u"-");
     TMenuItem* selectAll = add(u"すべて選択(&A)");
     selectAll->SetShortCut(TextToShortCut(u"Ctrl+A"));
-    selectAll->OnClick = [this](TMenuItem&) { FWindow.Memo->SelectAll(); };
+    selectAll->OnClick = [this](TMenuItem&) { FWindow.OutputBar()->SelectAll(); };
     add(u"-");
     add(u"ファイルへ移動(&G)")->OnClick = [this](TMenuItem&) { ViewOutputBarGoToFilePopupMenuItemClick(); };
-    FWindow.Memo->PopupMenu = FViewOutputBarPopupMenu;
+    FWindow.OutputBar()->PopupMenu = FViewOutputBarPopupMenu;
 
-    TMemo& memo = *FWindow.Memo;
+    TMemo& memo = *FWindow.OutputBar();
     memo.WindowProc = [this, inherited = memo.WindowProc](TMessage& message) { MemoWindowProc(message, inherited); };
-    FWindow.Splitter->OnMoved = [this](TSplitter&) { FWindow.Layout.OutputBarHeight = FWindow.Memo->Height(); };
+    FWindow.OutputSplitter()->OnMoved = [this](TSplitter&) { FWindow.LayoutSettings().OutputBarHeight = FWindow.OutputBar()->Height(); };
 }
 
 void TOutputConsole::ShowOutputBar(bool focus)
 {
-    TMemo& memo = *FWindow.Memo;
+    TMemo& memo = *FWindow.OutputBar();
     if (memo.Visible())
         return;
-    TSplitter& splitter = *FWindow.Splitter;
+    TSplitter& splitter = *FWindow.OutputSplitter();
     FWindow.BeginUpdate();
     try {
         memo.SetVisible(true);
@@ -71,13 +71,13 @@ void TOutputConsole::ShowOutputBar(bool focus)
             UINT tabStop = 16; // dialog units
             ::SendMessageW(memo.Handle(), EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabStop));
         }
-        memo.SetBounds(memo.Left(), memo.Top(), memo.Width(), FWindow.Layout.OutputBarHeight);
+        memo.SetBounds(memo.Left(), memo.Top(), memo.Width(), FWindow.LayoutSettings().OutputBarHeight);
         splitter.SetVisible(true);
         // Below everything, so that bottom alignment stacks the splitter right above the bar.
-        const int bottom = FWindow.Panel->Height();
+        const int bottom = FWindow.ClientPanel()->Height();
         memo.SetBounds(memo.Left(), bottom, memo.Width(), memo.Height());
         splitter.SetBounds(splitter.Left(), bottom - splitter.MinSize, splitter.Width(), splitter.Height());
-        FWindow.Panel->Realign();
+        FWindow.ClientPanel()->Realign();
     } catch (...) {
         FWindow.EndUpdate();
         throw;
@@ -89,12 +89,12 @@ void TOutputConsole::ShowOutputBar(bool focus)
 
 void TOutputConsole::HideOutputBar()
 {
-    TMemo& memo = *FWindow.Memo;
+    TMemo& memo = *FWindow.OutputBar();
     if (!memo.Visible())
         return;
     FWindow.BeginUpdate();
     try {
-        FWindow.Splitter->SetVisible(false);
+        FWindow.OutputSplitter()->SetVisible(false);
         memo.SetVisible(false);
     } catch (...) {
         FWindow.EndUpdate();
@@ -111,7 +111,7 @@ void TOutputConsole::HideOutputBar()
 
 void TOutputConsole::ClearOutputBar()
 {
-    FWindow.Memo->SetText({});
+    FWindow.OutputBar()->SetText({});
     FOutputStart = 0;
     FInputStart = -1;
     FInputText.clear();
@@ -127,7 +127,7 @@ void TOutputConsole::ResetConsoleState()
 
 void TOutputConsole::ShowOutput(const String& newText, const String& partialLine)
 {
-    TMemo& memo = *FWindow.Memo;
+    TMemo& memo = *FWindow.OutputBar();
     const auto length = static_cast<int32_t>(memo.Text().size());
     const auto pasted = static_cast<int32_t>(FInputText.size());
     const int32_t start = std::max(length - FOutputPendingLength - pasted, FOutputStart);
@@ -139,7 +139,7 @@ void TOutputConsole::ShowOutput(const String& newText, const String& partialLine
 
 void TOutputConsole::MemoKeyPress(char16_t& key)
 {
-    TMemo& memo = *FWindow.Memo;
+    TMemo& memo = *FWindow.OutputBar();
     const auto length = static_cast<int32_t>(memo.Text().size());
     if (FInputStart == -1)
         FInputStart = length - static_cast<int32_t>(FInputText.size());
@@ -167,7 +167,7 @@ void TOutputConsole::MemoKeyPress(char16_t& key)
 
 void TOutputConsole::MemoWindowProc(TMessage& message, const std::function<void(TMessage&)>& inherited)
 {
-    TMemo& memo = *FWindow.Memo;
+    TMemo& memo = *FWindow.OutputBar();
     switch (message.Msg) {
     case WM_CHAR: {
         auto key = static_cast<char16_t>(message.WParam);
@@ -211,7 +211,7 @@ void TOutputConsole::MemoWindowProc(TMessage& message, const std::function<void(
 
 void TOutputConsole::OutputBarPaste()
 {
-    TMemo& memo = *FWindow.Memo;
+    TMemo& memo = *FWindow.OutputBar();
     FOutputStart = static_cast<int32_t>(memo.Text().size());
     if (FInputStart == -1)
         FInputStart = FOutputStart;
@@ -235,7 +235,7 @@ void TOutputConsole::ViewOutputBarGoToFilePopupMenuItemClick()
     TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
-    TMemo& memo = *FWindow.Memo;
+    TMemo& memo = *FWindow.OutputBar();
     const String text = memo.Text();
     const size_t at = std::min(static_cast<size_t>(std::max(FOutputClickPos, 0)), text.size());
     size_t start = at;

@@ -73,7 +73,7 @@ TMenuItem* FindItemOfAction(TMenuItem* menu, const TAction* action)
 
 TMenuItem* TSpellCommands::MenuItemOfAction(const TAction* action)
 {
-    TMenuBar* bar = FWindow.MenuBar;
+    TMenuBar* bar = FWindow.MenuBarControl();
     if (!bar)
         return nullptr;
     for (int i = 0; i < bar->ButtonCount(); ++i)
@@ -105,7 +105,7 @@ void TSpellCommands::Bind()
 
 void TSpellCommands::ApplyToAllDocuments(bool withSwitch)
 {
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     if (!settings || !EditorForms)
         return;
     const TOptions& o = settings->Options;
@@ -129,13 +129,13 @@ void TSpellCommands::EditSpellActionExecute()
     for (const char16_t* name : {u"EditToggleSpellAction", u"EditSpellInAction", u"EditDictsAction",
                                  u"EditNextSpellAction", u"EditPrevSpellAction"})
         SetEnabled(FWindow, name, available);
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     SetChecked(FWindow, u"EditToggleSpellAction", settings && settings->Options.SpellEnabled);
 }
 
 void TSpellCommands::EditToggleSpellActionExecute()
 {
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     if (!settings)
         return;
     TOptions& o = settings->Options;
@@ -160,7 +160,7 @@ void TSpellCommands::EditToggleSpellActionExecute()
 
 void TSpellCommands::EditSpellInActionExecute()
 {
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     const bool enabled = settings && settings->Options.SpellEnabled;
     const uint8_t options = settings ? settings->Options.SpellOptions : 0;
     SetEnabled(FWindow, u"EditSpellAllAction", enabled);
@@ -173,7 +173,7 @@ void TSpellCommands::EditSpellInActionExecute()
 
 void TSpellCommands::EditSpellKindActionExecute(TAction& sender, uint8_t bit)
 {
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     if (!settings)
         return;
     settings->Options.SpellOptions = SpellOptionsAfterClick(settings->Options.SpellOptions, bit, sender.Checked());
@@ -187,7 +187,7 @@ void TSpellCommands::EditDictsActionExecute()
     const std::vector<String> names = SpellDictionaryNames(DictsFolder());
     FWindow.UpdateDictActions(names);
     TAction* placeholder = FWindow.Action(u"EditDictsSubAction");
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     for (int i = 0; i < FWindow.Actions()->ActionCount(); ++i)
         if (auto* action = dynamic_cast<TDictAction*>(FWindow.Actions()->Actions(i)))
             action->SetChecked(settings && action->ItemName == settings->Options.SpellDictName);
@@ -225,7 +225,7 @@ void TSpellCommands::EditDictsActionExecute()
 void TSpellCommands::EditNextSpellActionExecute(bool next)
 {
     TEditorForm* document = FWindow.GetActiveEditor();
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState)
         return;
     if (settings && !settings->Options.SpellEnabled)

@@ -3,6 +3,7 @@
 // program, the next and previous misspelling, and ignoring or adding the word under the menu.
 #pragma once
 
+#include "app/window/WindowDoors.h"
 #include "base/String.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ class TMenuItem;
 
 class TSpellCommands {
 public:
-    explicit TSpellCommands(TChildForm& window) : FWindow(window) {}
+    TSpellCommands(TChildForm& window, ISettingsDoor& door) : FWindow(window), FDoor(door) {}
     TSpellCommands(const TSpellCommands&) = delete;
     TSpellCommands& operator=(const TSpellCommands&) = delete;
 
@@ -38,4 +39,5 @@ private:
     TMenuItem* MenuItemOfAction(const TAction* action);
 
     TChildForm& FWindow;
+    ISettingsDoor& FDoor;
 };

@@ -6,6 +6,7 @@
 #include "app/window/ItemButtons.h"
 #include "app/window/PopupRules.h"
 #include "app/window/WindowDocuments.h"
+#include "app/window/WindowPopups.h"
 #include "app/common/FormLists.h"
 #include "editor/input/Clipboard.h"
 #include "ui/controls/PageControlEx.h"
@@ -204,13 +205,13 @@ void TTabMenu::MovePrev(TEditorForm* document) { FWindow.MoveTabPrev(document); 
 void TTabMenu::OpenFromThisFolder(TEditorForm* document)
 {
     if (WindowDocuments)
-        FWindow.OpenFromFolderOf(WindowDocuments->FileName(document));
+        FWindow.Popups().OpenFromFolderOf(WindowDocuments->FileName(document));
 }
 
 void TTabMenu::OpenInExplorer(TEditorForm* document)
 {
     if (WindowDocuments)
-        FWindow.ShowInExplorer(WindowDocuments->FileName(document));
+        FWindow.Popups().ShowInExplorer(WindowDocuments->FileName(document));
 }
 
 void TTabMenu::CopyPath(TEditorForm* document)

@@ -55,7 +55,7 @@ String MarkerButtonHint(const TMarkerToolButton& button, bool captions)
 
 void TToolBarCommands::Bind()
 {
-    const TActionList& list = *FWindow.ActionList;
+    const TActionList& list = *FWindow.Actions();
     BindAction(list, u"ViewToolBarsAction", [this] { ViewToolBarsActionExecute(); });
     BindAction(list, u"ViewToolBarTitlesAction", [this] { ViewToolBarTitlesActionExecute(); });
     BindAction(list, u"ViewLockToolBarsAction", [this] { ViewLockToolBarsActionExecute(); });
@@ -68,11 +68,11 @@ void TToolBarCommands::Bind()
 
 TMenuItem* TToolBarCommands::ToolBarsMenuItem()
 {
-    if (FToolBarsMenuItem || !FWindow.MenuBar)
+    if (FToolBarsMenuItem || !FWindow.MenuBarControl())
         return FToolBarsMenuItem;
     const TAction* toolBars = FWindow.Action(u"ViewToolBarsAction");
-    for (int b = 0; b < FWindow.MenuBar->ButtonCount() && !FToolBarsMenuItem; ++b) {
-        TPopupMenu* popup = FWindow.MenuBar->Buttons(b)->DropdownMenu;
+    for (int b = 0; b < FWindow.MenuBarControl()->ButtonCount() && !FToolBarsMenuItem; ++b) {
+        TPopupMenu* popup = FWindow.MenuBarControl()->Buttons(b)->DropdownMenu;
         TMenuItem* items = popup ? popup->Items() : nullptr;
         for (int i = 0; items && i < items->Count(); ++i)
             if (items->Items(i)->Action() == toolBars)
@@ -120,9 +120,9 @@ void TToolBarCommands::ViewToolBarsActionExecute()
 
 void TToolBarCommands::ViewToolBarTitlesActionExecute()
 {
-    FWindow.Bars.ToolBarTitles = FWindow.Action(u"ViewToolBarTitlesAction")->Checked();
+    FWindow.BarSettings().ToolBarTitles = FWindow.Action(u"ViewToolBarTitlesAction")->Checked();
     // The band-information hook gives each band its title, or none.
-    for (TCoolBand* band : FWindow.FDesignBands)
+    for (TCoolBand* band : FDoor.DesignBands())
         band->SetStyle(band->Style());
     FWindow.WriteToolBarSettings();
 }
@@ -130,7 +130,7 @@ void TToolBarCommands::ViewToolBarTitlesActionExecute()
 void TToolBarCommands::ViewLockToolBarsActionExecute()
 {
     const bool locked = FWindow.Action(u"ViewLockToolBarsAction")->Checked();
-    TCoolBarEx& coolBar = *FWindow.CoolBar;
+    TCoolBarEx& coolBar = *FWindow.CoolBarControl();
     if (!coolBar.HandleAllocated())
         return;
     const UINT size = DarkModeClasses::GetRebarBandInfoSize();
@@ -153,7 +153,7 @@ void TToolBarCommands::ViewLockToolBarsActionExecute()
 
 void TToolBarCommands::ViewMacrosBarLabelsActionExecute()
 {
-    TToolBarEx& bar = *FWindow.MacrosBar;
+    TToolBarEx& bar = *FWindow.ToolBar(TWindowBar::Macros);
     if (FWindow.Action(u"ViewMacrosBarLabelsAction")->Checked()) {
         bar.SetList(true);
         bar.SetShowCaptions(true);
@@ -166,7 +166,7 @@ void TToolBarCommands::ViewMacrosBarLabelsActionExecute()
 
 void TToolBarCommands::ViewMarkersBarTextActionExecute()
 {
-    TToolBarEx& bar = *FWindow.MarkersBar;
+    TToolBarEx& bar = *FWindow.ToolBar(TWindowBar::Markers);
     const bool captions = FWindow.Action(u"ViewMarkersBarTextAction")->Checked();
     if (captions) {
         bar.SetList(true);
@@ -189,25 +189,25 @@ void TToolBarCommands::ViewSmallIconsActionExecute(TAction& sender)
             size = i;
     for (uint8_t i = 0; i < std::size(IconSizeActions); ++i)
         FWindow.Action(IconSizeActions[i])->SetChecked(i == size);
-    FWindow.Bars.ToolBarSize = size;
+    FWindow.BarSettings().ToolBarSize = size;
     FWindow.UpdateToolBarImages();
     FWindow.WriteToolBarSettings();
-    FWindow.NotifyPlugins(WindowEvent::HE_ICONSIZECHANGED, 0);
+    FDoor.NotifyPlugins(WindowEvent::HE_ICONSIZECHANGED, 0);
 }
 
 void TToolBarCommands::ViewToolBarCustomizeActionExecute()
 {
     TToolBarCommandsUi& ui = ToolBarCommandsUi();
-    if (!ui.CustomizeDialog || !ui.CustomizeDialog(FWindow, *FWindow.ActionList, *FWindow.StandardBar))
+    if (!ui.CustomizeDialog || !ui.CustomizeDialog(FWindow, *FWindow.Actions(), *FWindow.ToolBar(TWindowBar::Standard)))
         return;
-    SaveToolBar(*FWindow.StandardBar);
+    SaveToolBar(*FWindow.ToolBar(TWindowBar::Standard));
     FWindow.SetToolBarDropDownMenus();
     if (!ChildForms)
         return;
     for (TChildForm* window : *ChildForms) {
         if (window == &FWindow)
             continue;
-        LoadToolBar(*window->ActionList, *window->StandardBar);
+        LoadToolBar(*window->Actions(), *window->ToolBar(TWindowBar::Standard));
         window->SetToolBarDropDownMenus();
     }
 }

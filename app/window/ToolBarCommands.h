@@ -3,6 +3,7 @@
 // icon size of the window's bars and customising the Standard bar.
 #pragma once
 
+#include "app/window/WindowDoors.h"
 #include "base/String.h"
 
 #include <windows.h>
@@ -29,7 +30,7 @@ TToolBarCommandsUi& ToolBarCommandsUi();
 
 class TToolBarCommands {
 public:
-    explicit TToolBarCommands(TChildForm& window) : FWindow(window) {}
+    TToolBarCommands(TChildForm& window, IToolBarCommandsDoor& door) : FWindow(window), FDoor(door) {}
     TToolBarCommands(const TToolBarCommands&) = delete;
     TToolBarCommands& operator=(const TToolBarCommands&) = delete;
 
@@ -49,5 +50,6 @@ private:
     TMenuItem* ToolBarsMenuItem();
 
     TChildForm& FWindow;
+    IToolBarCommandsDoor& FDoor;
     TMenuItem* FToolBarsMenuItem = nullptr; // the menu bar's, not owned
 };

@@ -75,7 +75,7 @@ TMenuItem* FindItemOfAction(TMenuItem& parent, const TAction* action)
 
 void TViewCommands::Bind()
 {
-    const auto bind = [this](const char16_t* name, std::function<void(TAction&)> run) { BindAction(*FWindow.ActionList, name, std::move(run)); };
+    const auto bind = [this](const char16_t* name, std::function<void(TAction&)> run) { BindAction(*FWindow.Actions(), name, std::move(run)); };
     bind(u"ViewAction", [this](TAction&) { ViewActionExecute(); });
     bind(u"ViewModesAction", [this](TAction&) { ViewModesActionExecute(); });
     bind(u"ViewMarksAction", [this](TAction&) { ViewMarksActionExecute(); });
@@ -88,7 +88,7 @@ void TViewCommands::Bind()
     bind(u"ViewInvertColorAction", [this](TAction&) { ViewInvertColorActionExecute(); });
     for (const TOptionToggle& toggle : OptionToggles)
         bind(toggle.Action, [this, toggle](TAction&) {
-            if (TProgramSettings* settings = TChildForm::Settings()) {
+            if (TProgramSettings* settings = FDoor.Settings()) {
                 bool& field = settings->NotePadOptions.*toggle.Field;
                 field = !field;
             }
@@ -97,7 +97,7 @@ void TViewCommands::Bind()
         });
     for (int type = 0; type < 3; ++type)
         bind(LineNumberTypeActions[type], [this, type](TAction&) {
-            if (TProgramSettings* settings = TChildForm::Settings())
+            if (TProgramSettings* settings = FDoor.Settings())
                 settings->NotePadOptions.LineNumbersType = static_cast<uint8_t>(type);
             TChildForm::UpdateEditors(false);
             FWindow.RecordCommand(LineNumberTypeActions[type]);
@@ -109,10 +109,10 @@ void TViewCommands::Bind()
 void TViewCommands::ArrangeViewMenu()
 {
     // The mode sub-menu's item in the View menu of the menu bar (its modes are made as it opens).
-    if (!FWindow.MenuBar)
+    if (!FWindow.MenuBarControl())
         return;
-    for (int b = 0; b < FWindow.MenuBar->ButtonCount(); ++b) {
-        TPopupMenu* popup = FWindow.MenuBar->Buttons(b)->DropdownMenu;
+    for (int b = 0; b < FWindow.MenuBarControl()->ButtonCount(); ++b) {
+        TPopupMenu* popup = FWindow.MenuBarControl()->Buttons(b)->DropdownMenu;
         if (TMenuItem* items = popup ? popup->Items() : nullptr)
             if (TMenuItem* modes = FindItemOfAction(*items, FWindow.Action(u"ViewModesAction")))
                 FViewModesMenuItem = modes;
@@ -123,7 +123,7 @@ void TViewCommands::ViewActionExecute()
 {
     Application().ProcessMessages(); // may close or switch the active document
     TEditorForm* document = FWindow.GetActiveEditor();
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     if (!document || !settings)
         return;
     for (const char16_t* name :
@@ -147,15 +147,15 @@ void TViewCommands::ViewActionExecute()
     FWindow.Action(u"ViewLineNumbersLogicalAction")->SetChecked(!np.LineColumnView);
     FWindow.Action(u"ViewShowRulerAction")->SetChecked(np.ShowRuler);
     FWindow.Action(u"ViewTypewriterScrollAction")->SetChecked(np.TypewriterScroll);
-    FWindow.Action(u"ViewStatusBarAction")->SetChecked(FWindow.StatusBarControl->Visible());
-    FWindow.Action(u"ViewOutputBarAction")->SetChecked(FWindow.Memo->Visible());
-    FWindow.Action(u"ViewFullScreenAction")->SetChecked(FWindow.FWindowModes->FullScreen());
-    FWindow.Action(u"ViewZenModeAction")->SetChecked(FWindow.FWindowModes->ZenMode());
+    FWindow.Action(u"ViewStatusBarAction")->SetChecked(FWindow.StatusBar()->Visible());
+    FWindow.Action(u"ViewOutputBarAction")->SetChecked(FWindow.OutputBar()->Visible());
+    FWindow.Action(u"ViewFullScreenAction")->SetChecked(FWindow.WindowModes().FullScreen());
+    FWindow.Action(u"ViewZenModeAction")->SetChecked(FWindow.WindowModes().ZenMode());
 }
 
 void TViewCommands::ViewMarksActionExecute()
 {
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     if (!settings)
         return;
     Application().ProcessMessages();
@@ -175,7 +175,7 @@ void TViewCommands::ViewMarksActionExecute()
 
 void TViewCommands::ViewIndentActionExecute()
 {
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     if (!settings)
         return;
     Application().ProcessMessages();
@@ -205,8 +205,8 @@ void TViewCommands::ViewModesActionExecute()
         menu.Insert(0, separator);
     }
     const String modeName = DocumentModeName(document);
-    for (int i = 0; i < FWindow.ActionList->ActionCount(); ++i) {
-        auto* action = dynamic_cast<TModeAction*>(FWindow.ActionList->Actions(i));
+    for (int i = 0; i < FWindow.Actions()->ActionCount(); ++i) {
+        auto* action = dynamic_cast<TModeAction*>(FWindow.Actions()->Actions(i));
         if (!action)
             continue;
         action->SetChecked(action->Mode && action->Mode->Mode().Caption() == modeName);
@@ -234,8 +234,8 @@ void TViewCommands::ViewModeSelectActionExecute()
         while (popup->Items()->Count() > 0)
             FWindow.FreeComponent(popup->Items()->Items(0));
         const String modeName = DocumentModeName(document);
-        for (int i = 0; i < FWindow.ActionList->ActionCount(); ++i)
-            if (auto* action = dynamic_cast<TModeAction*>(FWindow.ActionList->Actions(i))) {
+        for (int i = 0; i < FWindow.Actions()->ActionCount(); ++i)
+            if (auto* action = dynamic_cast<TModeAction*>(FWindow.Actions()->Actions(i))) {
                 action->SetChecked(action->Mode && action->Mode->Mode().Caption() == modeName);
                 TMenuItem* item = FWindow.Make<TMenuItem>();
                 item->SetAction(action);
@@ -268,8 +268,7 @@ void TViewCommands::ViewModeCustomizeActionExecute()
         return;
     for (TChildForm* window : std::vector<TChildForm*>(ChildForms->begin(), ChildForms->end())) {
         window->UpdateModeActions();
-        window->NotifyPlugins(WindowEvent::HE_MODECHANGED, 0);
-        window->PostEventMacros(WindowEvent::HE_MODECHANGED, 0);
+        FDoor.AnnounceModeChanged(*window);
     }
 }
 
@@ -279,7 +278,7 @@ void TViewCommands::ViewWrapNoneActionExecute(TAction& executed)
     const int mode = name == u"ViewWrapByCharAction" ? 1 : name == u"ViewWrapByWindowAction" ? 2 : 0;
     for (int i = 0; i < 3; ++i)
         FWindow.Action(WrapActionNames[i])->SetChecked(i == mode);
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     const int sync = settings ? settings->Options.SyncWrap : 0;
     const auto wrap = [mode](TEditorForm* document) { SetDocumentWrapMode(document, mode); };
     if (sync == 2) {
@@ -307,7 +306,7 @@ void TViewCommands::ViewVerticalActionExecute()
 
 void TViewCommands::ViewInvertColorActionExecute()
 {
-    if (TProgramSettings* settings = TChildForm::Settings())
+    if (TProgramSettings* settings = FDoor.Settings())
         settings->NotePadOptions.InvertColor = !settings->NotePadOptions.InvertColor;
     TChildForm::UpdateEditors(false);
     TChildForm::AnnounceModeChangedToAllWindows();
@@ -316,16 +315,16 @@ void TViewCommands::ViewInvertColorActionExecute()
 
 void TViewCommands::ViewStatusBarActionExecute()
 {
-    FWindow.Bars.StatusBarVisible = FWindow.Action(u"ViewStatusBarAction")->Checked();
+    FWindow.BarSettings().StatusBarVisible = FWindow.Action(u"ViewStatusBarAction")->Checked();
     // Borderless (full screen, zen mode): only remembered; the mode shows it when the chrome returns.
     if (FWindow.BorderStyle() != TFormBorderStyle::bsNone)
-        FWindow.StatusBarControl->SetVisible(FWindow.Bars.StatusBarVisible);
+        FWindow.StatusBar()->SetVisible(FWindow.BarSettings().StatusBarVisible);
     FWindow.WriteStatusBarSetting();
 }
 
 void TViewCommands::ViewOutputBarActionExecute()
 {
-    if (FWindow.Memo->Visible()) {
+    if (FWindow.OutputBar()->Visible()) {
         FWindow.OutputConsole().HideOutputBar();
         FWindow.RecordMacroLine(u"outputBar.Visible = false;");
     } else {

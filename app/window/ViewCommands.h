@@ -2,6 +2,8 @@
 // editor options, the document's wrap mode and vertical writing, the mode submenu and the bars.
 #pragma once
 
+#include "app/window/WindowDoors.h"
+
 class TAction;
 class TChildForm;
 class TMenuItem;
@@ -9,7 +11,7 @@ class TPopupMenu;
 
 class TViewCommands {
 public:
-    explicit TViewCommands(TChildForm& window) : FWindow(window) {}
+    TViewCommands(TChildForm& window, IViewCommandsDoor& door) : FWindow(window), FDoor(door) {}
     TViewCommands(const TViewCommands&) = delete;
     TViewCommands& operator=(const TViewCommands&) = delete;
 
@@ -38,6 +40,7 @@ public:
 
 private:
     TChildForm& FWindow;
+    IViewCommandsDoor& FDoor;
     TMenuItem* FViewModesMenuItem = nullptr; // owned by the window, like its items
     TPopupMenu* FModesPopup = nullptr;       // the mode popup when no other part made one; owned by the window
 };

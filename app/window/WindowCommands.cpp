@@ -104,7 +104,7 @@ constexpr TArrangeCommand ArrangeCommands[] = {
 
 void TWindowCommands::Bind()
 {
-    TActionList& actions = *FWindow.ActionList;
+    TActionList& actions = *FWindow.Actions();
     const auto bind = [&actions](const char16_t* name, std::function<void()> run) { BindAction(actions, name, std::move(run)); };
     bind(u"WindowAction", [this] { WindowActionExecute(); });
     bind(u"WindowNextAction", [this] { NextDocument(true, false); });
@@ -126,8 +126,8 @@ void TWindowCommands::Bind()
         bind(command.Action, [this, command] { ScrollBarCommand(command.Horizontal, command.Code); });
     bind(u"WindowScrollHere1Action", [this] { ScrollHere(true); });
     bind(u"WindowScrollHere2Action", [this] { ScrollHere(false); });
-    bind(u"WindowShowMarkersAction", [] {
-        if (TProgramSettings* settings = TChildForm::Settings())
+    bind(u"WindowShowMarkersAction", [this] {
+        if (TProgramSettings* settings = FDoor.Settings())
             settings->NotePadOptions.ShowScrollBarMarkers = !settings->NotePadOptions.ShowScrollBarMarkers;
         TChildForm::UpdateEditors(false);
     });
@@ -159,7 +159,7 @@ void TWindowCommands::Bind()
     bind(u"HelpKeyboardMapAction", [this] {
         if (!ExecuteKeyMapDialog)
             return;
-        TShortCutMap keys = GetShortCutList(*FWindow.ActionList);
+        TShortCutMap keys = GetShortCutList(*FWindow.Actions());
         ExecuteKeyMapDialog(FWindow, keys);
     });
     bind(u"HelpAboutAction", [this] {
@@ -212,17 +212,17 @@ void AddListPlaceholders(TShortCutMap& keys, const TActionList& actions)
 
 void TWindowCommands::ToolsPopupMenuCustomizeActionExecute()
 {
-    if (!ExecutePopupMenuCustomize || !FWindow.PopupMenuControl || !FWindow.ActionList)
+    if (!ExecutePopupMenuCustomize || !FWindow.PopupMenu() || !FWindow.Actions())
         return;
-    TShortCutMap keys = GetShortCutList(*FWindow.ActionList);
-    AddListPlaceholders(keys, *FWindow.ActionList);
+    TShortCutMap keys = GetShortCutList(*FWindow.Actions());
+    AddListPlaceholders(keys, *FWindow.Actions());
     FWindow.Popups().FreeEditorMenuItems();
-    if (!ExecutePopupMenuCustomize(FWindow, keys, *FWindow.PopupMenuControl))
+    if (!ExecutePopupMenuCustomize(FWindow, keys, *FWindow.PopupMenu()))
         return;
-    SavePopupMenu(*FWindow.PopupMenuControl);
+    SavePopupMenu(*FWindow.PopupMenu());
     for (int i = 0; ChildForms && i < ChildForms->Count(); ++i)
-        if (TChildForm* other = ChildForms->Get(i); other && other != &FWindow && other->PopupMenuControl && other->ActionList)
-            LoadPopupMenu(*other->ActionList, *other->PopupMenuControl, *other);
+        if (TChildForm* other = ChildForms->Get(i); other && other != &FWindow && other->PopupMenu() && other->Actions())
+            LoadPopupMenu(*other->Actions(), *other->PopupMenu(), *other);
 }
 
 void TWindowCommands::ToolsCompletionActionExecute()
@@ -247,8 +247,8 @@ void TWindowCommands::WindowActionExecute()
     // menu's own items.
     TAction* prev = FWindow.Action(u"WindowPrevAction");
     TMenuItem* menu = nullptr;
-    for (int b = 0; FWindow.MenuBar && b < FWindow.MenuBar->ButtonCount() && !menu; ++b) {
-        TPopupMenu* popup = FWindow.MenuBar->Buttons(b)->DropdownMenu;
+    for (int b = 0; FWindow.MenuBarControl() && b < FWindow.MenuBarControl()->ButtonCount() && !menu; ++b) {
+        TPopupMenu* popup = FWindow.MenuBarControl()->Buttons(b)->DropdownMenu;
         TMenuItem* items = popup ? popup->Items() : nullptr;
         for (int i = 0; items && i < items->Count(); ++i)
             if (items->Items(i)->Action() == prev)
@@ -301,7 +301,7 @@ void TWindowCommands::NextDocument(bool next, bool byTabOrder)
 {
     if (!WindowDocuments)
         return;
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     const bool showLast = !byTabOrder && settings && settings->Options.ShowLastWindow;
     if (!settings || settings->TabsEnabled) {
         TPageControlEx* strip = FWindow.PageControlEx();
@@ -396,7 +396,7 @@ void TWindowCommands::ScrollLine(bool down)
 
 void TWindowCommands::ScrollBarCommand(bool horizontal, int code)
 {
-    TPopupMenu* menu = horizontal ? FWindow.WindowHorzPopupMenuControl : FWindow.WindowVertPopupMenuControl;
+    TPopupMenu* menu = horizontal ? FWindow.WindowHorzPopupMenu() : FWindow.WindowVertPopupMenu();
     auto* editor = dynamic_cast<TNotePadEx*>(menu ? menu->PopupComponent : nullptr);
     if (!editor || !editor->HandleAllocated())
         return;
@@ -405,7 +405,7 @@ void TWindowCommands::ScrollBarCommand(bool horizontal, int code)
 
 void TWindowCommands::ScrollHere(bool horizontal)
 {
-    TPopupMenu* menu = horizontal ? FWindow.WindowHorzPopupMenuControl : FWindow.WindowVertPopupMenuControl;
+    TPopupMenu* menu = horizontal ? FWindow.WindowHorzPopupMenu() : FWindow.WindowVertPopupMenu();
     auto* editor = dynamic_cast<TNotePadEx*>(menu ? menu->PopupComponent : nullptr);
     if (!editor)
         return;
@@ -427,7 +427,7 @@ void TWindowCommands::WindowCombineActionExecute(TAction& action)
 {
     const bool tabs = action.Checked();
     Application().ProcessMessages();
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     if (!settings)
         return;
     std::vector<HWND> owners{Application().Handle()};
@@ -491,7 +491,7 @@ void TWindowCommands::Separate()
     const std::vector<TEditorForm*> documents(EditorForms->begin(), EditorForms->end());
     for (size_t i = 0; i < documents.size(); ++i) {
         TEditorForm* document = documents[i];
-        TChildForm* window = i < static_cast<size_t>(ChildForms->Count()) ? ChildForms->Get(static_cast<int>(i)) : FWindow.NewWindow();
+        TChildForm* window = i < static_cast<size_t>(ChildForms->Count()) ? ChildForms->Get(static_cast<int>(i)) : FDoor.NewWindow();
         if (WindowDocuments->WindowOf(document) != window)
             FWindow.MoveEditorTo(document, window);
         window->ActivateEditor(document);

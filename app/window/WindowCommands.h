@@ -3,6 +3,7 @@
 // windows, and the Help commands.
 #pragma once
 
+#include "app/window/WindowDoors.h"
 #include "app/window/ShortCutTexts.h"
 #include "base/String.h"
 
@@ -45,7 +46,7 @@ String HelpPagePath();
 
 class TWindowCommands {
 public:
-    explicit TWindowCommands(TChildForm& window) : FWindow(window) {}
+    TWindowCommands(TChildForm& window, IWindowCommandsDoor& door) : FWindow(window), FDoor(door) {}
     TWindowCommands(const TWindowCommands&) = delete;
     TWindowCommands& operator=(const TWindowCommands&) = delete;
 
@@ -73,4 +74,5 @@ private:
     void Separate();
 
     TChildForm& FWindow;
+    IWindowCommandsDoor& FDoor;
 };

@@ -100,7 +100,7 @@ void TWindowDrops::Create()
     };
     FTarget->SetTarget(&FWindow);
 
-    TCoolBarEx* coolBar = FWindow.CoolBar;
+    TCoolBarEx* coolBar = FWindow.CoolBarControl();
     FCoolBarTarget = FWindow.Make<TDragDropTarget>();
     FCoolBarTarget->OnDragDropOver = [this](TWinControl&, int x, int y, bool& accept) { CoolBarDragDropOver(x, y, accept); };
     FCoolBarTarget->OnDragDropFiles = [this](TWinControl&, int x, int y, TStringList& files) {
@@ -109,14 +109,14 @@ void TWindowDrops::Create()
     FCoolBarTarget->OnDragDropText = [this](TWinControl&, int x, int y, const String& text) {
         CoolBarDragDropText(x, y, text);
     };
-    FCoolBarTarget->OnDragDropLeave = [this](TWinControl&) { RemoveInsertMark(*FWindow.MarkersBar); };
+    FCoolBarTarget->OnDragDropLeave = [this](TWinControl&) { RemoveInsertMark(*FWindow.ToolBar(TWindowBar::Markers)); };
     FCoolBarTarget->SetTarget(coolBar);
     HookMarkersBar();
 }
 
 void TWindowDrops::HookMarkersBar()
 {
-    TToolBarEx* bar = FWindow.MarkersBar;
+    TToolBarEx* bar = FWindow.ToolBar(TWindowBar::Markers);
     bar->WindowProc = [this, bar, inherited = bar->WindowProc](TMessage& message) {
         const auto hitAt = [&] {
             POINT point{static_cast<int16_t>(LOWORD(message.LParam)), static_cast<int16_t>(HIWORD(message.LParam))};
@@ -158,7 +158,7 @@ void TWindowDrops::DragMarkerOut()
         {
             Drops.DraggedMarkerButton = nullptr;
             Drops.FMarkerDragging = false;
-            RemoveInsertMark(*Drops.FWindow.MarkersBar);
+            RemoveInsertMark(*Drops.FWindow.ToolBar(TWindowBar::Markers));
         }
     } end{*this};
     FMarkerDragging = true;
@@ -171,7 +171,7 @@ void TWindowDrops::DragMarkerOut()
 
 TWinControl* TWindowDrops::CoolBarControlAt(int x, int y) const
 {
-    HWND bar = FWindow.CoolBar->Handle();
+    HWND bar = FWindow.CoolBarControl()->Handle();
     HWND child = ::ChildWindowFromPointEx(bar, POINT{x, y}, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
     return child && child != bar ? TWinControl::FromHandle(child) : nullptr;
 }
@@ -179,13 +179,13 @@ TWinControl* TWindowDrops::CoolBarControlAt(int x, int y) const
 int TWindowDrops::MarkersBarHitTest(int x, int y) const
 {
     POINT point{x, y};
-    ::MapWindowPoints(FWindow.CoolBar->Handle(), FWindow.MarkersBar->Handle(), &point, 1);
-    return static_cast<int>(::SendMessageW(FWindow.MarkersBar->Handle(), TB_HITTEST, 0, reinterpret_cast<LPARAM>(&point)));
+    ::MapWindowPoints(FWindow.CoolBarControl()->Handle(), FWindow.ToolBar(TWindowBar::Markers)->Handle(), &point, 1);
+    return static_cast<int>(::SendMessageW(FWindow.ToolBar(TWindowBar::Markers)->Handle(), TB_HITTEST, 0, reinterpret_cast<LPARAM>(&point)));
 }
 
 void TWindowDrops::CoolBarDragDropOver(int x, int y, bool& accept)
 {
-    TToolBarEx& markers = *FWindow.MarkersBar;
+    TToolBarEx& markers = *FWindow.ToolBar(TWindowBar::Markers);
     int markButton = -1;
     bool after = false;
     TWinControl* under = CoolBarControlAt(x, y);
@@ -220,14 +220,14 @@ void TWindowDrops::CoolBarDragDropOver(int x, int y, bool& accept)
 
 void TWindowDrops::CoolBarDragDropFiles(int x, int y, const TStringList& files)
 {
-    TToolBarEx& macros = *FWindow.MacrosBar;
+    TToolBarEx& macros = *FWindow.ToolBar(TWindowBar::Macros);
     if (CoolBarControlAt(x, y) != &macros) {
         DragDropTargetDragDropFiles(files);
         return;
     }
     // One target for the whole drop: the macro under the pointer, else the end of the list.
     POINT point{x, y};
-    ::MapWindowPoints(FWindow.CoolBar->Handle(), macros.Handle(), &point, 1);
+    ::MapWindowPoints(FWindow.CoolBarControl()->Handle(), macros.Handle(), &point, 1);
     const int hit = static_cast<int>(::SendMessageW(macros.Handle(), TB_HITTEST, 0, reinterpret_cast<LPARAM>(&point)));
     String before;
     if (hit >= 0 && hit < macros.ButtonCount())
@@ -247,7 +247,7 @@ void TWindowDrops::CoolBarDragDropFiles(int x, int y, const TStringList& files)
 
 void TWindowDrops::MoveDraggedMarker(int hit)
 {
-    TToolBarEx& markers = *FWindow.MarkersBar;
+    TToolBarEx& markers = *FWindow.ToolBar(TWindowBar::Markers);
     const int count = markers.ButtonCount();
     if (count == 0)
         return;
@@ -264,7 +264,7 @@ void TWindowDrops::AddDroppedMarkers(int hit, const String& text)
         if (line.empty() || commands.FindMarker(line))
             continue;
         // In line order in front of the button under the pointer, else at the end.
-        if (hit >= 0 && hit <= FWindow.MarkersBar->ButtonCount() - 1)
+        if (hit >= 0 && hit <= FWindow.ToolBar(TWindowBar::Markers)->ButtonCount() - 1)
             commands.AddMarker(line, hit++);
         else
             commands.AddMarker(line);
@@ -273,7 +273,7 @@ void TWindowDrops::AddDroppedMarkers(int hit, const String& text)
 
 void TWindowDrops::CoolBarDragDropText(int x, int y, const String& text)
 {
-    TToolBarEx& markers = *FWindow.MarkersBar;
+    TToolBarEx& markers = *FWindow.ToolBar(TWindowBar::Markers);
     RemoveInsertMark(markers);
     TWinControl* under = CoolBarControlAt(x, y);
     if (under == &markers) {
@@ -287,11 +287,11 @@ void TWindowDrops::CoolBarDragDropText(int x, int y, const String& text)
     }
     if (auto* panel = dynamic_cast<TPanelEx*>(under)) {
         FDroppedText = text;
-        FWindow.NotifyPlugins(WindowEvent::HE_TOOLBARDROPTEXT, static_cast<intptr_t>(panel->SequenceNumber()));
+        FDoor.NotifyPlugins(WindowEvent::HE_TOOLBARDROPTEXT, static_cast<intptr_t>(panel->SequenceNumber()));
         return;
     }
     POINT point{x, y};
-    ::MapWindowPoints(FWindow.CoolBar->Handle(), FWindow.Handle(), &point, 1);
+    ::MapWindowPoints(FWindow.CoolBarControl()->Handle(), FWindow.Handle(), &point, 1);
     DragDropTargetDragDropText(point.x, point.y, text);
 }
 
@@ -321,7 +321,7 @@ void TWindowDrops::DragDropTargetDragDropText(int x, int y, const String& text)
 {
     if (auto* panel = dynamic_cast<TPanelEx*>(ControlAt(FWindow, x, y))) {
         FDroppedText = text;
-        FWindow.NotifyPlugins(WindowEvent::HE_CUSTOMBARDROPTEXT, static_cast<intptr_t>(panel->SequenceNumber()));
+        FDoor.NotifyPlugins(WindowEvent::HE_CUSTOMBARDROPTEXT, static_cast<intptr_t>(panel->SequenceNumber()));
         return;
     }
     TEditorForm* document = FWindow.GetActiveEditor();

@@ -5,6 +5,7 @@
 // become markers at the Markers bar's insert mark, and a marker button dragged along the bar moves.
 #pragma once
 
+#include "app/window/WindowDoors.h"
 #include "base/String.h"
 
 class TChildForm;
@@ -15,7 +16,7 @@ class TWinControl;
 
 class TWindowDrops {
 public:
-    explicit TWindowDrops(TChildForm& window) : FWindow(window) {}
+    TWindowDrops(TChildForm& window, IPluginEventsDoor& door) : FWindow(window), FDoor(door) {}
     TWindowDrops(const TWindowDrops&) = delete;
     TWindowDrops& operator=(const TWindowDrops&) = delete;
 
@@ -51,6 +52,7 @@ private:
     bool FMarkerDragging = false;
 
     TChildForm& FWindow;
+    IPluginEventsDoor& FDoor;
     TDragDropTarget* FTarget = nullptr; // owned by the window
     TDragDropTarget* FCoolBarTarget = nullptr;
     String FDroppedText;

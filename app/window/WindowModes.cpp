@@ -56,7 +56,7 @@ bool MenuBarShowsMenu()
 
 } // namespace
 
-TWindowModes::TWindowModes(TChildForm& window) : FWindow(window) {}
+TWindowModes::TWindowModes(TChildForm& window, ISettingsDoor& door) : FWindow(window), FDoor(door) {}
 
 void TWindowModes::Bind()
 {
@@ -163,7 +163,7 @@ void TWindowModes::SetFullScreen(bool value)
 
 TControl* TWindowModes::ChromeReferenceControl() const
 {
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     const bool tabs = settings ? settings->TabsEnabled : true;
     if (tabs && FWindow.PageControlEx()->ActivePage())
         return FWindow.PageControlEx()->ActivePage();

@@ -3,6 +3,7 @@
 // around the document); and what the system's restore does to them.
 #pragma once
 
+#include "app/window/WindowDoors.h"
 #include "app/window/WindowGeometry.h"
 #include "framework/Form.h"
 
@@ -15,7 +16,7 @@ struct TMessage;
 
 class TWindowModes {
 public:
-    explicit TWindowModes(TChildForm& window);
+    TWindowModes(TChildForm& window, ISettingsDoor& door);
     TWindowModes(const TWindowModes&) = delete;
     TWindowModes& operator=(const TWindowModes&) = delete;
 
@@ -58,6 +59,7 @@ private:
     void FocusActiveDocument();
 
     TChildForm& FWindow;
+    ISettingsDoor& FDoor;
     bool FAlwaysTop = false;
     bool FFullScreen = false;
     bool FZenMode = false;

@@ -100,8 +100,8 @@ void TWindowPopups::Create()
             PostItemCommand(command);
         };
     };
-    FWindow.PopupMenuControl->OnPopup = [this](TPopupMenu& sender) { PopupMenuPopup(sender); };
-    FWindow.PopupMenuControl->LeftButtonOnly = true;
+    FWindow.PopupMenu()->OnPopup = [this](TPopupMenu& sender) { PopupMenuPopup(sender); };
+    FWindow.PopupMenu()->LeftButtonOnly = true;
 
     FPopupMenu2 = FWindow.Make<TPopupMenu>();
     FPopupMenu2->Name = u"PopupMenu2";
@@ -186,10 +186,10 @@ void TWindowPopups::Create()
     for (int i = 0; i < FViewToolBarsPopupMenu->Items()->Count(); ++i)
         FViewToolBarsPopupMenu->Items()->Items(i)->AutoCheck = FViewToolBarsPopupMenu->Items()->Items(i)->Action() != nullptr;
     FViewToolBarsPopupMenu->OnPopup = [this](TPopupMenu&) { ViewToolBarsPopupMenuPopup(); };
-    FWindow.CoolBar->PopupMenu = FViewToolBarsPopupMenu;
-    for (TToolBar* bar : {static_cast<TToolBar*>(FWindow.MenuBar), static_cast<TToolBar*>(FWindow.StandardBar),
-                          static_cast<TToolBar*>(FWindow.MacrosBar), static_cast<TToolBar*>(FWindow.MarkersBar),
-                          static_cast<TToolBar*>(FWindow.PluginsBar), static_cast<TToolBar*>(FWindow.ToolsBar)})
+    FWindow.CoolBarControl()->PopupMenu = FViewToolBarsPopupMenu;
+    for (TToolBar* bar : {static_cast<TToolBar*>(FWindow.MenuBarControl()), static_cast<TToolBar*>(FWindow.ToolBar(TWindowBar::Standard)),
+                          static_cast<TToolBar*>(FWindow.ToolBar(TWindowBar::Macros)), static_cast<TToolBar*>(FWindow.ToolBar(TWindowBar::Markers)),
+                          static_cast<TToolBar*>(FWindow.ToolBar(TWindowBar::Plugins)), static_cast<TToolBar*>(FWindow.ToolBar(TWindowBar::Tools))})
         bar->PopupMenu = FViewToolBarsPopupMenu;
 
     FViewFontPopupMenu = FWindow.Make<TPopupMenu>();
@@ -200,17 +200,17 @@ void TWindowPopups::Create()
     AddPopupItem(FViewFontPopupMenu->Items(), {}, FWindow.Action(u"ViewFontCustomizeAction"));
     FViewFontPopupMenu->OnPopup = [this](TPopupMenu&) { RunAction(u"ViewFontAction"); };
 
-    AddActionItems(FWindow.WindowHorzPopupMenuControl,
+    AddActionItems(FWindow.WindowHorzPopupMenu(),
                    {u"WindowScrollHere1Action", u"-", u"WindowScrollLeftEdgeAction", u"WindowScrollRightEdgeAction",
                     u"-", u"WindowScrollPageLeftAction", u"WindowScrollPageRightAction", u"-",
                     u"WindowScrollLeftAction", u"WindowScrollRightAction", u"-", u"WindowShowMarkersAction", u"-",
                     u"WindowScrollOptionsAction"});
-    AddActionItems(FWindow.WindowVertPopupMenuControl,
+    AddActionItems(FWindow.WindowVertPopupMenu(),
                    {u"WindowScrollHere2Action", u"-", u"WindowScrollTopAction", u"WindowScrollBottomAction", u"-",
                     u"WindowScrollPageUpAction", u"WindowScrollPageDownAction", u"-", u"WindowScrollUpAction",
                     u"WindowScrollDownAction", u"-", u"WindowShowMarkersAction", u"-", u"WindowScrollOptionsAction"});
-    FWindow.WindowHorzPopupMenuControl->OnPopup = [this](TPopupMenu&) { WindowScrollPopupMenuPopup(true); };
-    FWindow.WindowVertPopupMenuControl->OnPopup = [this](TPopupMenu&) { WindowScrollPopupMenuPopup(false); };
+    FWindow.WindowHorzPopupMenu()->OnPopup = [this](TPopupMenu&) { WindowScrollPopupMenuPopup(true); };
+    FWindow.WindowVertPopupMenu()->OnPopup = [this](TPopupMenu&) { WindowScrollPopupMenuPopup(false); };
 }
 
 void TWindowPopups::RunAction(StringView name)
@@ -245,7 +245,7 @@ void TWindowPopups::PopupMenuPopup(TPopupMenu& sender)
 
     ExpandPopupItems(sender.Items());
 
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     const auto set = [this](const char16_t* name, auto&& apply) {
         if (TAction* action = FWindow.Action(name))
             apply(*action);
@@ -270,8 +270,8 @@ void TWindowPopups::PopupMenuPopup(TPopupMenu& sender)
 
 void TWindowPopups::FreeEditorMenuItems()
 {
-    if (FWindow.PopupMenuControl)
-        FreeGeneratedItems(FWindow.PopupMenuControl->Items());
+    if (FWindow.PopupMenu())
+        FreeGeneratedItems(FWindow.PopupMenu()->Items());
 }
 
 void TWindowPopups::FreeGeneratedItems(TMenuItem* item)
@@ -310,7 +310,7 @@ int TWindowPopups::InsertFileEntries(TMenuItem* parent, int index, const std::ve
 
 void TWindowPopups::ExpandPopupItems(TMenuItem* item)
 {
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     const int maxRecent = settings ? settings->Options.MaxRecentFile : 0;
     for (int i = 0; i < item->Count(); ++i) {
         TMenuItem* sub = item->Items(i);
@@ -325,8 +325,8 @@ void TWindowPopups::ExpandPopupItems(TMenuItem* item)
             sub->SetCaption(OpenLinkCaption(FPopupLink, FPopupLinkFile, FPopupLinkColor));
         } else if (IsPlaceholder(action, u"EditSuggestAction")) {
             int k = 0;
-            for (int a = 0; a < FWindow.ActionList->ActionCount(); ++a)
-                if (auto* suggestion = dynamic_cast<TSuggestAction*>(FWindow.ActionList->Actions(a)))
+            for (int a = 0; a < FWindow.Actions()->ActionCount(); ++a)
+                if (auto* suggestion = dynamic_cast<TSuggestAction*>(FWindow.Actions()->Actions(a)))
                     InsertGeneratedItem(item, ++i, SuggestionCaption(++k, suggestion->Caption()), suggestion);
             if (k > 0) {
                 InsertGeneratedItem(item, ++i, {}, FWindow.Action(u"EditSpellIgnoreAction"));
@@ -334,8 +334,8 @@ void TWindowPopups::ExpandPopupItems(TMenuItem* item)
             }
         } else if (IsPlaceholder(action, u"ViewModeListAction")) {
             RunAction(u"ViewModesAction");
-            for (int a = 0; a < FWindow.ActionList->ActionCount(); ++a)
-                if (auto* mode = dynamic_cast<TModeAction*>(FWindow.ActionList->Actions(a)))
+            for (int a = 0; a < FWindow.Actions()->ActionCount(); ++a)
+                if (auto* mode = dynamic_cast<TModeAction*>(FWindow.Actions()->Actions(a)))
                     InsertGeneratedItem(item, ++i, EscapeMenuCaption(mode->Caption()), mode);
         } else if (IsPlaceholder(action, u"ViewFontListAction")) {
             RunAction(u"ViewFontAction");
@@ -352,7 +352,7 @@ void TWindowPopups::ExpandPopupItems(TMenuItem* item)
 
 String TWindowPopups::FileEntryPath(int commandId, int index) const
 {
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     const auto from = [index](const TStringList& list) { return index >= 0 && index < list.Count() ? list[index] : String(); };
     int32_t ignored = 0;
     switch (FileListOfCommandId(commandId, ignored)) {
@@ -372,17 +372,17 @@ void TWindowPopups::RepopupEditorMenu()
 
 void TWindowPopups::PopupEditorMenuAgain()
 {
-    FWindow.PopupMenuControl->Popup(FWindow.PopupMenuControl->PopupPoint.X, FWindow.PopupMenuControl->PopupPoint.Y);
+    FWindow.PopupMenu()->Popup(FWindow.PopupMenu()->PopupPoint.X, FWindow.PopupMenu()->PopupPoint.Y);
 }
 
 void TWindowPopups::ReopenMenuBarMenu(TToolButton* button)
 {
-    if (!button || !FWindow.MenuBar->HandleAllocated())
+    if (!button || !FWindow.MenuBarControl()->HandleAllocated())
         return;
     const TRect r = button->BoundsRect();
     const LPARAM at = MAKELPARAM(r.Left, r.Top);
-    ::PostMessageW(FWindow.MenuBar->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-    ::PostMessageW(FWindow.MenuBar->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(FWindow.MenuBarControl()->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(FWindow.MenuBarControl()->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
 }
 
 // ---- Menus of menu entries
@@ -549,7 +549,7 @@ String TWindowPopups::FilePopupPath() const
 void TWindowPopups::MoveFileEntry(bool pin)
 {
     auto* entry = dynamic_cast<TMenuItem*>(FFilePopupMenu->PopupComponent);
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     if (!entry || !settings)
         return;
     TStringList& from = pin ? settings->RecentFileList : settings->PinnedFileList;
@@ -567,7 +567,7 @@ void TWindowPopups::MoveFileEntry(bool pin)
 void TWindowPopups::FileRemovePopupMenuItemClick()
 {
     auto* entry = dynamic_cast<TMenuItem*>(FFilePopupMenu->PopupComponent);
-    TProgramSettings* settings = TChildForm::Settings();
+    TProgramSettings* settings = FDoor.Settings();
     if (!entry || !settings)
         return;
     int32_t ignored = 0;
@@ -584,10 +584,10 @@ void TWindowPopups::FileRemovePopupMenuItemClick()
 
 void TWindowPopups::ShowFileEntryMenuAgain(TMenuItem* entry)
 {
-    if (entry->GetParentMenu() == FWindow.PopupMenuControl)
+    if (entry->GetParentMenu() == FWindow.PopupMenu())
         RepopupEditorMenu();
     else
-        ReopenMenuBarMenu(FWindow.MenuBar->ButtonCount() > 0 ? FWindow.MenuBar->Buttons(0) : nullptr);
+        ReopenMenuBarMenu(FWindow.MenuBarControl()->ButtonCount() > 0 ? FWindow.MenuBarControl()->Buttons(0) : nullptr);
 }
 
 void TWindowPopups::FileCopyPathPopupMenuItemClick()
@@ -636,8 +636,8 @@ void TWindowPopups::ViewModesPopupMenuPopup()
         InsertGeneratedItem(root, 0, u"-");
     const String modeName = DocumentModeName(FWindow.GetActiveEditor());
     int k = 0;
-    for (int a = 0; a < FWindow.ActionList->ActionCount(); ++a)
-        if (auto* mode = dynamic_cast<TModeAction*>(FWindow.ActionList->Actions(a))) {
+    for (int a = 0; a < FWindow.Actions()->ActionCount(); ++a)
+        if (auto* mode = dynamic_cast<TModeAction*>(FWindow.Actions()->Actions(a))) {
             mode->SetChecked(mode->Mode && mode->Mode->Mode().Caption() == modeName);
             InsertGeneratedItem(root, k++, EscapeMenuCaption(mode->Caption()), mode);
         }
@@ -657,23 +657,23 @@ void TWindowPopups::UpdateToolBarActions()
             action->SetChecked(checked);
     };
     const auto bandShown = [this](TToolBar* bar) {
-        for (int i = 0; i < FWindow.CoolBar->BandCount(); ++i)
-            if (FWindow.CoolBar->Bands(i).Control() == bar)
-                return FWindow.CoolBar->Bands(i).Visible();
+        for (int i = 0; i < FWindow.CoolBarControl()->BandCount(); ++i)
+            if (FWindow.CoolBarControl()->Bands(i).Control() == bar)
+                return FWindow.CoolBarControl()->Bands(i).Visible();
         return false;
     };
-    check(u"ViewStandardBarAction", bandShown(FWindow.StandardBar));
-    check(u"ViewMacrosBarAction", bandShown(FWindow.MacrosBar));
-    check(u"ViewMarkersBarAction", bandShown(FWindow.MarkersBar));
-    check(u"ViewPluginsBarAction", bandShown(FWindow.PluginsBar));
-    check(u"ViewToolsBarAction", bandShown(FWindow.ToolsBar));
-    check(u"ViewToolBarTitlesAction", FWindow.Bars.ToolBarTitles);
-    check(u"ViewMacrosBarLabelsAction", FWindow.MacrosBar->ShowCaptions());
-    check(u"ViewMarkersBarTextAction", FWindow.MarkersBar->ShowCaptions());
+    check(u"ViewStandardBarAction", bandShown(FWindow.ToolBar(TWindowBar::Standard)));
+    check(u"ViewMacrosBarAction", bandShown(FWindow.ToolBar(TWindowBar::Macros)));
+    check(u"ViewMarkersBarAction", bandShown(FWindow.ToolBar(TWindowBar::Markers)));
+    check(u"ViewPluginsBarAction", bandShown(FWindow.ToolBar(TWindowBar::Plugins)));
+    check(u"ViewToolsBarAction", bandShown(FWindow.ToolBar(TWindowBar::Tools)));
+    check(u"ViewToolBarTitlesAction", FWindow.BarSettings().ToolBarTitles);
+    check(u"ViewMacrosBarLabelsAction", FWindow.ToolBar(TWindowBar::Macros)->ShowCaptions());
+    check(u"ViewMarkersBarTextAction", FWindow.ToolBar(TWindowBar::Markers)->ShowCaptions());
     const char16_t* sizes[] = {u"ViewSmallIconsAction", u"ViewMediumIconsAction", u"ViewLargeIconsAction",
                                u"ViewExtraLargeIconsAction"};
     for (int i = 0; i < 4; ++i)
-        check(sizes[i], FWindow.Bars.ToolBarSize == i);
+        check(sizes[i], FWindow.BarSettings().ToolBarSize == i);
 
 }
 
@@ -684,13 +684,13 @@ void TWindowPopups::ViewToolBarsPopupMenuPopup()
 
     TComponent* component = FViewToolBarsPopupMenu->PopupComponent;
     const char16_t* customize = nullptr;
-    if (component == FWindow.MacrosBar || dynamic_cast<TMacroToolButton*>(component))
+    if (component == FWindow.ToolBar(TWindowBar::Macros) || dynamic_cast<TMacroToolButton*>(component))
         customize = u"MacrosCustomizeAction";
-    else if (component == FWindow.MarkersBar)
+    else if (component == FWindow.ToolBar(TWindowBar::Markers))
         customize = u"ViewMarkerCustomizeAction";
-    else if (component == FWindow.PluginsBar)
+    else if (component == FWindow.ToolBar(TWindowBar::Plugins))
         customize = u"ToolsPluginCustomizeAction";
-    else if (component == FWindow.ToolsBar)
+    else if (component == FWindow.ToolBar(TWindowBar::Tools))
         customize = u"ToolsToolCustomizeAction";
     TAction* customizeAction = customize ? FWindow.Action(customize) : nullptr;
     FToolBarsMenu.ViewToolBarsCustomizePopupMenuItem->SetAction(customizeAction);
@@ -728,11 +728,11 @@ std::vector<TMenuItem*> TWindowPopups::InsertPluginBandItems(TMenuItem* parent, 
 
 void TWindowPopups::WindowScrollPopupMenuPopup(bool horizontal)
 {
-    TPopupMenu* menu = horizontal ? FWindow.WindowHorzPopupMenuControl : FWindow.WindowVertPopupMenuControl;
+    TPopupMenu* menu = horizontal ? FWindow.WindowHorzPopupMenu() : FWindow.WindowVertPopupMenu();
     bool vertical = false, usable = true;
     const bool editor = EditorScrollBarState(menu->PopupComponent, horizontal, vertical, usable);
     if (editor) {
-        const TProgramSettings* settings = TChildForm::Settings();
+        const TProgramSettings* settings = FDoor.Settings();
         TAction* markers = FWindow.Action(u"WindowShowMarkersAction");
         TAction* options = FWindow.Action(u"WindowScrollOptionsAction");
         // The bar along the lines carries the markers: the horizontal one in vertical writing.

@@ -5,6 +5,7 @@
 // and run once the menu loop has ended.
 #pragma once
 
+#include "app/window/WindowDoors.h"
 #include "app/window/SuggestItems.h"
 #include "base/String.h"
 #include "base/Types.h"
@@ -25,7 +26,7 @@ enum class TPopupItemCommand : uint8_t;
 
 class TWindowPopups {
 public:
-    explicit TWindowPopups(TChildForm& window) : FWindow(window) {}
+    TWindowPopups(TChildForm& window, ISettingsDoor& door) : FWindow(window), FDoor(door) {}
     TWindowPopups(const TWindowPopups&) = delete;
     TWindowPopups& operator=(const TWindowPopups&) = delete;
 
@@ -148,6 +149,7 @@ private:
     void AssignKeyboardShortcutPopupMenuItemClick2();
 
     TChildForm& FWindow;
+    ISettingsDoor& FDoor;
     // The menus and items are owned by the window.
     TPopupMenu* FPopupMenu2 = nullptr;
     TPopupMenu* FFilePopupMenu = nullptr;

@@ -34,7 +34,7 @@ void PlaceSplitter(TSplitter& splitter, int left, int top)
 
 } // namespace
 
-TZenMode::TZenMode(TChildForm& window) : FWindow(window)
+TZenMode::TZenMode(TChildForm& window, ISettingsDoor& door) : FWindow(window), FDoor(door)
 {
     const char16_t* const paintNames[] = {u"PaintBox1", u"PaintBox2", u"PaintBox3", u"PaintBox4"};
     const char16_t* const splitterNames[] = {u"Splitter1", u"Splitter2", u"Splitter3", u"Splitter4"};
@@ -88,7 +88,7 @@ void TZenMode::Bind()
 
 TColor TZenMode::BaseColor() const
 {
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     if (!settings)
         return clWindow;
     const TNotePadOptions& np = settings->NotePadOptions;
@@ -162,7 +162,7 @@ void TZenMode::HideTabs()
 
 void TZenMode::ShowTabs()
 {
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     TPageControlEx& strip = *FWindow.PageControlEx();
     strip.ShowHint = true;
     strip.SetStyle(static_cast<TTabStyle>(settings ? std::min<uint8_t>(settings->Options.TabStyle, 2) : 0));
@@ -258,7 +258,7 @@ void TZenMode::PaintCounter()
     TCanvas& canvas = box.Canvas();
     if (!canvas.Handle())
         return;
-    const TProgramSettings* settings = TChildForm::Settings();
+    const TProgramSettings* settings = FDoor.Settings();
     const bool fades = settings ? settings->Options.HideWordCount : true;
     const TColor base = BaseColor();
     const TColor textColor = TintColor(base, fades ? 0.6f * FFadeLevel : 0.6f);

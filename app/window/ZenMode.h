@@ -3,6 +3,7 @@
 // the editors' decorations after 5 seconds without mouse movement.
 #pragma once
 
+#include "app/window/WindowDoors.h"
 #include "base/GraphicsTypes.h"
 #include "base/Types.h"
 #include "base/String.h"
@@ -23,7 +24,7 @@ class TZenMode {
 public:
     // Makes the margins, their splitters and the fade's timers, owned by the window; the margins
     // and splitters stay hidden (and without windows) until zen mode shows them.
-    explicit TZenMode(TChildForm& window);
+    TZenMode(TChildForm& window, ISettingsDoor& door);
     TZenMode(const TZenMode&) = delete;
     TZenMode& operator=(const TZenMode&) = delete;
 
@@ -80,6 +81,7 @@ private:
     void AnimationTimerTimer();
 
     TChildForm& FWindow;
+    ISettingsDoor& FDoor;
     std::array<TPaintBox*, 4> FMargins{};   // owned by the window
     std::array<TSplitter*, 4> FSplitters{}; // owned by the window
     TTimer* FHideControlTimer = nullptr;    // owned by the window

@@ -1,0 +1,63 @@
+// The narrow doors of the editor window: what a room of the window may ask of it beyond the window's
+// public face. The window hands each room its door when it makes the room; no room is its friend.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class TChildForm;
+class TCoolBand;
+struct TProgramSettings;
+
+// The program-wide settings record, through the window's host (tests replace it); null without one.
+class ISettingsDoor {
+public:
+    virtual TProgramSettings* Settings() const = 0;
+
+protected:
+    ~ISettingsDoor() = default;
+};
+
+// The window's events to the loaded plug-ins (HostEvent and WindowEvent codes).
+class IPluginEventsDoor {
+public:
+    virtual void NotifyPlugins(uint32_t event, intptr_t param) = 0;
+
+protected:
+    ~IPluginEventsDoor() = default;
+};
+
+// The File commands read the settings and tell the plug-ins of a reload.
+class IFileCommandsDoor : public ISettingsDoor, public IPluginEventsDoor {
+protected:
+    ~IFileCommandsDoor() = default;
+};
+
+// The tool-bar commands retitle the six design bands and tell the plug-ins of a new icon size.
+class IToolBarCommandsDoor : public IPluginEventsDoor {
+public:
+    // The six bands in design order.
+    virtual const std::vector<TCoolBand*>& DesignBands() const = 0;
+
+protected:
+    ~IToolBarCommandsDoor() = default;
+};
+
+// The View commands read the settings; after the mode list changed, each window tells its plug-ins
+// and event macros.
+class IViewCommandsDoor : public ISettingsDoor {
+public:
+    virtual void AnnounceModeChanged(TChildForm& window) = 0;
+
+protected:
+    ~IViewCommandsDoor() = default;
+};
+
+// The Window commands read the settings and open new windows (a workspace's layout).
+class IWindowCommandsDoor : public ISettingsDoor {
+public:
+    virtual TChildForm* NewWindow() = 0;
+
+protected:
+    ~IWindowCommandsDoor() = default;
+};

@@ -1,0 +1,86 @@
+// The rooms of the editor window and the door it hands them: the window's own file, included only by
+// the window's sources. A room sees the window's public face and its door, nothing private.
+#pragma once
+
+#include "app/window/ChevronMenus.h"
+#include "app/window/ChildForm.h"
+#include "app/window/ClipboardHistoryCommands.h"
+#include "app/window/EditCommands.h"
+#include "app/window/FileCommands.h"
+#include "app/window/FindDialogs.h"
+#include "app/window/FontCommands.h"
+#include "app/window/FrameEffect.h"
+#include "app/window/MarkerCommands.h"
+#include "app/window/MarkerMenu.h"
+#include "app/window/OutputConsole.h"
+#include "app/window/SettingsTransferCommands.h"
+#include "app/window/SpellCommands.h"
+#include "app/window/TabMenu.h"
+#include "app/window/ToolBarCommands.h"
+#include "app/window/ToolRuns.h"
+#include "app/window/ViewCommands.h"
+#include "app/window/WindowCommands.h"
+#include "app/window/WindowDoors.h"
+#include "app/window/WindowMessages.h"
+#include "app/window/WindowDrops.h"
+#include "app/window/WindowModes.h"
+#include "app/window/WindowPopups.h"
+#include "app/window/ZenMode.h"
+
+#include <memory>
+
+// Every door of WindowDoors.h, answered from the window's private parts.
+class TChildForm::TRoomDoor final : public IFileCommandsDoor,
+                                    public IToolBarCommandsDoor,
+                                    public IViewCommandsDoor,
+                                    public IWindowCommandsDoor {
+public:
+    explicit TRoomDoor(TChildForm& window) : FWindow(window) {}
+    TRoomDoor(const TRoomDoor&) = delete;
+    TRoomDoor& operator=(const TRoomDoor&) = delete;
+
+    TProgramSettings* Settings() const override { return TChildForm::Settings(); }
+    void NotifyPlugins(uint32_t event, intptr_t param) override { FWindow.NotifyPlugins(event, param); }
+    const std::vector<TCoolBand*>& DesignBands() const override { return FWindow.FDesignBands; }
+    void AnnounceModeChanged(TChildForm& window) override
+    {
+        window.NotifyPlugins(WindowEvent::HE_MODECHANGED, 0);
+        window.PostEventMacros(WindowEvent::HE_MODECHANGED, 0);
+    }
+    TChildForm* NewWindow() override { return FWindow.NewWindow(); }
+
+    // The door as each room takes it (the bases share the settings and plug-in doors).
+    ISettingsDoor& SettingsOnly() noexcept { return static_cast<IFileCommandsDoor&>(*this); }
+    IPluginEventsDoor& PluginEvents() noexcept { return static_cast<IFileCommandsDoor&>(*this); }
+
+private:
+    TChildForm& FWindow;
+};
+
+// The rooms, in the order they are made; they go in the reverse order.
+struct TChildForm::TRooms {
+    explicit TRooms(TChildForm& window) : Door(window) {}
+
+    TRoomDoor Door;
+    std::unique_ptr<TFileCommands> FileCommands;
+    std::unique_ptr<TWindowPopups> Popups;
+    std::unique_ptr<TMarkerMenu> MarkerMenu;
+    std::unique_ptr<TOutputConsole> OutputConsole;
+    std::unique_ptr<TWindowDrops> WindowDrops;
+    std::unique_ptr<TFindDialogs> FindDialogs;
+    std::unique_ptr<TEditCommands> EditCommands;
+    std::unique_ptr<TViewCommands> ViewCommands;
+    std::unique_ptr<TFontCommands> FontCommands;
+    std::unique_ptr<TSpellCommands> SpellCommands;
+    std::unique_ptr<TClipboardHistoryCommands> ClipboardHistoryCommands;
+    std::unique_ptr<TSettingsTransferCommands> SettingsTransferCommands;
+    std::unique_ptr<TWindowCommands> WindowCommands;
+    std::unique_ptr<TToolBarCommands> ToolBarCommands;
+    std::unique_ptr<TMarkerCommands> MarkerCommands;
+    std::unique_ptr<TToolRuns> ToolRuns;
+    std::unique_ptr<TZenMode> ZenMode;
+    std::unique_ptr<TWindowModes> WindowModes;
+    std::unique_ptr<TFrameEffect> FrameEffect;
+    std::unique_ptr<TChevronMenus> ChevronMenus;
+    std::unique_ptr<TTabMenu> TabMenu;
+};
