@@ -1,4 +1,5 @@
-// The editor window's hooks into the customisation dialogs and the program's marker set.
+// The editor window's hooks into the customisation dialogs, and the program's marker set as the windows
+// reach it.
 #include "app/custom/CustomHooks.h"
 
 #include "app/custom/CompletionForm.h"
@@ -12,7 +13,6 @@
 #include "app/common/FormLists.h"
 #include "app/document/EditorForm.h"
 #include "app/window/ChildForm.h"
-#include "app/window/MarkerCommands.h"
 #include "app/window/ToolBarCommands.h"
 #include "app/window/WindowActions.h"
 #include "app/window/WindowCommands.h"
@@ -20,66 +20,84 @@
 
 void InstallCustomHooks()
 {
-    ExecuteKeyMapDialog = [](TChildForm& window, TShortCutMap& keys) { ShowKeyMapDialog(window, keys); };
     TKeyMapForm::ExecuteOptions = [](TChildForm& window) { return window.ExecuteOptions(false); };
     TKeyMapForm::GetShortCutList = [](TChildForm& window) { return GetShortCutList(*window.Actions()); };
-    // One completion popup per window, made on first use, hidden between uses.
-    ExecuteWordCompletion = [](TChildForm& window, TNotePad& editor, const String& fileName) {
-        TCompletionForm* form = nullptr;
-        for (int i = 0; i < window.ComponentCount() && !form; ++i)
-            form = dynamic_cast<TCompletionForm*>(window.Components(i));
-        if (!form)
-            form = window.Make<TCompletionForm>();
-        if (form->Visible())
-            return;
-        form->SetBounds(0, 0, form->Width(), form->Height());
-        form->Execute(editor, fileName, true);
-    };
-    // The window's command stores the menu and loads it into every other window.
-    ExecutePopupMenuCustomize = [](TChildForm& window, TShortCutMap& keys, TPopupMenu& menu) {
-        return window.Actions() && ExecutePopupMenuCustomizeDialog(&window, keys, *window.Actions(), menu);
-    };
     // The window's command stores the bar and loads it into every other window.
     ToolBarCommandsUi().CustomizeDialog = [](TChildForm& window, TActionList& actions, TToolBar& bar) {
         return ExecuteToolBarCustomizeDialog(&window, &actions, &bar);
     };
 
-    TMarkerHooks& markers = MarkerHooks();
-    markers.DefaultColor = [] { return static_cast<int>(ProgramMarkers().DefaultColor); };
-    markers.AutoMarker = [] { return ProgramMarkers().AutoMarker; };
-    markers.SetAutoMarker = [](bool on) {
-        ProgramMarkers().AutoMarker = on;
-        SaveProgramMarkers();
-    };
-    // The changed window's bar becomes the set; every other window's bar and every editor follow.
-    markers.ApplyMarkers = [](TChildForm& window) {
-        const std::vector<TMarkerEntry> entries = window.MarkerCommands().Markers();
-        SetMarkerWords(ProgramMarkers(), entries);
-        const std::vector<TMarkerEntry> kept = MarkerEntries(ProgramMarkers());
-        for (int i = 0; ChildForms && i < ChildForms->Count(); ++i)
-            if (TChildForm* other = ChildForms->Get(i); other != &window)
-                other->MarkerCommands().SetMarkers(kept);
-        ApplyProgramMarkers();
-        SaveProgramMarkers();
-    };
-    // The dialog edits a copy; on OK the set is saved, shown on every window's bar and copied into
-    // every editor.
-    markers.CustomizeDialog = [](TChildForm& window, int selected) {
-        if (!ExecuteMarkerCustomizeDialog(&window, &ProgramMarkers(), selected))
-            return false;
-        SaveProgramMarkers();
-        const std::vector<TMarkerEntry> kept = MarkerEntries(ProgramMarkers());
-        for (int i = 0; ChildForms && i < ChildForms->Count(); ++i)
-            if (TChildForm* each = ChildForms->Get(i))
-                each->MarkerCommands().SetMarkers(kept);
-        ApplyProgramMarkers();
-        return true;
-    };
-    markers.FillMarkersBar = [](TChildForm& window) { window.MarkerCommands().SetMarkers(MarkerEntries(ProgramMarkers())); };
-    markers.RefreshAutoMarker = [](TNotePadEx& editor) { RefreshAutoMarker(editor); };
     DocumentUi().CaretMoved = [](TEditorForm&, TNotePadEx& editor) { RefreshAutoMarker(editor); };
-    markers.DocumentCreated = [](TEditorForm& document) {
-        if (document.NotePad)
-            (void)AssignMarkersTo(ProgramMarkers(), *document.NotePad);
-    };
+}
+
+// One completion popup per window, made on first use, hidden between uses.
+void ExecuteWindowWordCompletion(TChildForm& window, TNotePad& editor, const String& fileName)
+{
+    TCompletionForm* form = nullptr;
+    for (int i = 0; i < window.ComponentCount() && !form; ++i)
+        form = dynamic_cast<TCompletionForm*>(window.Components(i));
+    if (!form)
+        form = window.Make<TCompletionForm>();
+    if (form->Visible())
+        return;
+    form->SetBounds(0, 0, form->Width(), form->Height());
+    form->Execute(editor, fileName, true);
+}
+
+// The window's command stores the menu and loads it into every other window.
+bool ExecuteWindowPopupMenuCustomize(TChildForm& window, TShortCutMap& keys, TPopupMenu& menu)
+{
+    return window.Actions() && ExecutePopupMenuCustomizeDialog(&window, keys, *window.Actions(), menu);
+}
+
+int TMarkerHost::DefaultColor() { return static_cast<int>(ProgramMarkers().DefaultColor); }
+
+bool TMarkerHost::AutoMarker() { return ProgramMarkers().AutoMarker; }
+
+void TMarkerHost::SetAutoMarker(bool on)
+{
+    ProgramMarkers().AutoMarker = on;
+    SaveProgramMarkers();
+}
+
+// The changed window's bar becomes the set; every other window's bar and every editor follow.
+void TMarkerHost::ApplyMarkers(TChildForm& window)
+{
+    const std::vector<TMarkerEntry> entries = window.MarkerCommands().Markers();
+    SetMarkerWords(ProgramMarkers(), entries);
+    const std::vector<TMarkerEntry> kept = MarkerEntries(ProgramMarkers());
+    for (int i = 0; ChildForms && i < ChildForms->Count(); ++i)
+        if (TChildForm* other = ChildForms->Get(i); other != &window)
+            other->MarkerCommands().SetMarkers(kept);
+    ApplyProgramMarkers();
+    SaveProgramMarkers();
+}
+
+// The dialog edits a copy; on OK the set is saved, shown on every window's bar and copied into every
+// editor.
+bool TMarkerHost::CustomizeDialog(TChildForm& window, int selected)
+{
+    if (!ExecuteMarkerCustomizeDialog(&window, &ProgramMarkers(), selected))
+        return false;
+    SaveProgramMarkers();
+    const std::vector<TMarkerEntry> kept = MarkerEntries(ProgramMarkers());
+    for (int i = 0; ChildForms && i < ChildForms->Count(); ++i)
+        if (TChildForm* each = ChildForms->Get(i))
+            each->MarkerCommands().SetMarkers(kept);
+    ApplyProgramMarkers();
+    return true;
+}
+
+void TMarkerHost::FillMarkersBar(TChildForm& window) { window.MarkerCommands().SetMarkers(MarkerEntries(ProgramMarkers())); }
+
+bool TMarkerHost::RefreshAutoMarker(TNotePadEx& editor)
+{
+    ::RefreshAutoMarker(editor);
+    return true;
+}
+
+void TMarkerHost::DocumentCreated(TEditorForm& document)
+{
+    if (document.NotePad)
+        (void)AssignMarkersTo(ProgramMarkers(), *document.NotePad);
 }

@@ -9,7 +9,6 @@
 #include "app/extensions/ToolForms.h"
 #include "app/extensions/ToolIcons.h"
 #include "app/extensions/ToolItems.h"
-#include "app/shell/ShellGlobals.h"
 #include "app/window/ChildFormHost.h"
 #include "app/settings/SettingsFile.h"
 #include "app/shell/MainInterface.h"
@@ -36,27 +35,27 @@ bool CustomizePlugins(TChildForm& window, int index)
     // The plug-ins' windows start again in this window under their new command ids.
     if (TPluginBars* bars = FindPluginBars(window))
         bars->CloseAll();
-    if (PluginHooks().Notify && window.HandleAllocated())
-        PluginHooks().Notify(window.Handle(), PluginApi::HE_CLOSEFRAME, 0);
+    if (IWindowPlugins* plugins = WindowServices().Plugins; plugins && window.HandleAllocated())
+        plugins->Notify(window.Handle(), PluginApi::HE_CLOSEFRAME, 0);
     for (TChildForm* each : EditorWindows()) {
         each->UpdatePluginActions();
         each->BuildPluginsBar();
     }
-    if (PluginHooks().Notify && window.HandleAllocated())
-        PluginHooks().Notify(window.Handle(), PluginApi::HE_CREATEFRAME, 0);
+    if (IWindowPlugins* plugins = WindowServices().Plugins; plugins && window.HandleAllocated())
+        plugins->Notify(window.Handle(), PluginApi::HE_CREATEFRAME, 0);
     if (ShellMain)
         ShellMain->WriteSettings(sgPlugins);
     return true;
 }
 
-bool CustomizeTools(TChildForm& window, int index)
+bool CustomizeTools(TChildForm& window, int index, const TToolIconsChanged& iconsChanged)
 {
     const std::vector<int> oldImages = ToolImageIndexes(ToolItems());
     if (!ExecuteToolCustomizeDialog(&window, &ToolItems(), index))
         return false;
     // The tools' pictures follow the new list before the windows' actions take them.
-    if (TSharedImageLists* images = ChildFormHost ? ChildFormHost->ImageLists() : nullptr; images && ToolIconsChanged)
-        ToolIconsChanged(*images, oldImages);
+    if (TSharedImageLists* images = ChildFormHost ? ChildFormHost->ImageLists() : nullptr; images && iconsChanged)
+        iconsChanged(*images, oldImages);
     for (TChildForm* each : EditorWindows()) {
         each->UpdateToolActions();
         each->BuildToolsBar();

@@ -1,4 +1,4 @@
-// The plug-in host joined to the window's hooks and to the main form.
+// The plug-in host: the window's side of the plug-ins and their list for the main form.
 #include "app/extensions/PluginHost.h"
 
 #include "app/extensions/Plugin.h"
@@ -11,28 +11,15 @@
 #include "app/common/FileHelpers.h"
 #include "base/FileAccess.h"
 #include "app/shell/ImageLists.h"
-#include "app/shell/ShellGlobals.h"
 #include "app/window/ChildForm.h"
-#include "app/window/PluginHooks.h"
 #include "framework/PostedMessageFilter.h"
 
 #include <memory>
+#include <utility>
 
 using namespace PluginApi;
 
 namespace {
-
-std::unique_ptr<TPluginItems>& OwnedItems()
-{
-    static std::unique_ptr<TPluginItems> items;
-    return items;
-}
-
-std::unique_ptr<TPostedMessageFilter>& PointerMessageFilter()
-{
-    static std::unique_ptr<TPostedMessageFilter> filter;
-    return filter;
-}
 
 // A posted message of the plug-ins' range that names an address is never answered, whichever loop
 // takes it from the queue: the window cannot tell whose address it is.
@@ -42,7 +29,53 @@ bool RefusedPostedMessage(const MSG& msg)
            dynamic_cast<TChildForm*>(TWinControl::FromHandle(msg.hwnd)) != nullptr;
 }
 
-void Notify(HWND window, uint32_t event, intptr_t param)
+} // namespace
+
+TPluginHost::TPluginHost(TToolIconsChanged toolIconsChanged) : FToolIconsChanged(std::move(toolIconsChanged))
+{
+    FItems = std::make_unique<TPluginItems>();
+    PluginItems = FItems.get();
+    InitToolItems({[](const String& text) { return ExpandEnvironmentVariables(text); },
+                   [](const String& path) { return FileExistsSafe(path); }});
+    FPointerMessageFilter = std::make_unique<TPostedMessageFilter>(&RefusedPostedMessage);
+}
+
+TPluginHost::~TPluginHost()
+{
+    FPointerMessageFilter.reset();
+    PluginItems = nullptr;
+    FItems.reset();
+}
+
+std::vector<TPluginActionItem> TPluginHost::Items()
+{
+    std::vector<TPluginActionItem> items;
+    if (PluginItems)
+        for (int i = 0; i < PluginItems->Count(); ++i) {
+            const TPlugin& plugin = *PluginItems->GetItem(i);
+            items.push_back({plugin.FileName(), plugin.Caption(), plugin.Hint(), plugin.ImageIndex});
+        }
+    return items;
+}
+
+void TPluginHost::Execute(int index, HWND window)
+{
+    if (PluginItems && index >= 0 && index < PluginItems->Count())
+        PluginItems->GetItem(index)->OnCommand(window);
+}
+
+bool TPluginHost::QueryStatus(int index, HWND window, bool& checked)
+{
+    checked = false;
+    if (!PluginItems || index < 0 || index >= PluginItems->Count())
+        return false;
+    BOOL flag = FALSE;
+    const bool enabled = PluginItems->GetItem(index)->QueryStatus(window, flag) != 0;
+    checked = flag != 0;
+    return enabled;
+}
+
+void TPluginHost::Notify(HWND window, uint32_t event, intptr_t param)
 {
     if (!PluginItems)
         return;
@@ -62,67 +95,34 @@ void Notify(HWND window, uint32_t event, intptr_t param)
     }
 }
 
-} // namespace
+bool TPluginHost::WindowMessage(TChildForm& window, TMessage& message) { return HandlePluginMessage(window, message); }
 
-void InstallPluginHost()
+bool TPluginHost::PreTranslate(HWND window, MSG& msg) { return PluginItems && PluginItems->PreTranslate(window, msg); }
+
+void TPluginHost::FrameShown(TChildForm& window)
 {
-    OwnedItems() = std::make_unique<TPluginItems>();
-    PluginItems = OwnedItems().get();
-    HostedPlugins = PluginItems;
-    InitToolItems({[](const String& text) { return ExpandEnvironmentVariables(text); },
-                   [](const String& path) { return FileExistsSafe(path); }});
-    HostedTools = &ToolItems();
-    PointerMessageFilter() = std::make_unique<TPostedMessageFilter>(&RefusedPostedMessage);
-    TPluginHooks& hooks = PluginHooks();
-    hooks.Items = [] {
-        std::vector<TPluginActionItem> items;
-        if (PluginItems)
-            for (int i = 0; i < PluginItems->Count(); ++i) {
-                const TPlugin& plugin = *PluginItems->GetItem(i);
-                items.push_back({plugin.FileName(), plugin.Caption(), plugin.Hint(), plugin.ImageIndex});
-            }
-        return items;
-    };
-    hooks.Execute = [](int index, HWND window) {
-        if (PluginItems && index >= 0 && index < PluginItems->Count())
-            PluginItems->GetItem(index)->OnCommand(window);
-    };
-    hooks.QueryStatus = [](int index, HWND window, bool& checked) {
-        checked = false;
-        if (!PluginItems || index < 0 || index >= PluginItems->Count())
-            return false;
-        BOOL flag = FALSE;
-        const bool enabled = PluginItems->GetItem(index)->QueryStatus(window, flag) != 0;
-        checked = flag != 0;
-        return enabled;
-    };
-    hooks.Notify = Notify;
-    hooks.FrameShown = [](TChildForm& window) {
-        if (TPluginBars* bars = FindPluginBars(window))
-            bars->LayOutPendingBands();
-    };
-    hooks.CustomizePlugins = [](TChildForm& window, int index) { CustomizePlugins(window, index); };
-    hooks.CustomizeTools = [](TChildForm& window, int index) { CustomizeTools(window, index); };
-    hooks.FormatSql = [](TChildForm& window) { RunSqlFormatCommand(window); };
-    hooks.FormatHtml = [](TChildForm& window, bool check) { RunHtmlTidyCommand(window, check); };
-    hooks.FrameClosing = [](TChildForm& window) {
-        if (TPluginBars* bars = FindPluginBars(window))
-            bars->CloseAll();
-        ForgetPluginBars(window);
-    };
-    hooks.WindowMessage = [](TChildForm& window, TMessage& message) { return HandlePluginMessage(window, message); };
-    hooks.PreTranslate = [](HWND window, MSG& msg) { return PluginItems && PluginItems->PreTranslate(window, msg); };
+    if (TPluginBars* bars = FindPluginBars(window))
+        bars->LayOutPendingBands();
 }
 
-void UninstallPluginHost()
+void TPluginHost::FrameClosing(TChildForm& window)
 {
-    PluginHooks() = TPluginHooks{};
-    PointerMessageFilter().reset();
-    HostedPlugins = nullptr;
-    HostedTools = nullptr;
-    PluginItems = nullptr;
-    OwnedItems().reset();
+    if (TPluginBars* bars = FindPluginBars(window))
+        bars->CloseAll();
+    ForgetPluginBars(window);
 }
+
+void TPluginHost::CustomizePlugins(TChildForm& window, int index) { ::CustomizePlugins(window, index); }
+
+void TPluginHost::CustomizeTools(TChildForm& window, int index) { ::CustomizeTools(window, index, FToolIconsChanged); }
+
+TPluginItems& TPluginHost::Plugins() { return *FItems; }
+
+TToolItems& TPluginHost::Tools() { return ToolItems(); }
+
+void TPluginHost::FormatSql(TChildForm& window) { RunSqlFormatCommand(window); }
+
+void TPluginHost::FormatHtml(TChildForm& window, bool check) { RunHtmlTidyCommand(window, check); }
 
 void StartPlugins(TSharedImageLists* images, bool darkMode, HWND applicationWindow)
 {

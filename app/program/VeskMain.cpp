@@ -2,6 +2,7 @@
 #include "Entry.h"
 #include "OptionHooks.h"
 #include "app/custom/CustomHooks.h"
+#include "app/custom/KeyMapForm.h"
 #include "app/extensions/Plugin.h"
 #include "app/extensions/PluginHost.h"
 #include "app/extensions/PluginMessages.h"
@@ -11,7 +12,7 @@
 #include "app/shell/MainForm.h"
 #include "app/shell/MainState.h"
 #include "app/shell/ImageLists.h"
-#include "app/shell/ShellGlobals.h"
+#include "app/shell/HostedItems.h"
 #include "app/common/FileHelpers.h"
 #include "app/scripting/BrowserEngine.h"
 #include "app/scripting/MacroCommands.h"
@@ -32,6 +33,87 @@
 
 #include <shellapi.h>
 
+#include <memory>
+
+namespace {
+
+// The plug-ins, macros and tools as the main form reaches them. The plug-ins' icons come first, then
+// the tools', then the macros' (which then lie after every other item icon: a change of the macro
+// list frees and loads only those).
+class TProgramItems final : public IHostedItems {
+public:
+    TProgramItems(TPluginHost& plugins, IMacroList& macros) : FPlugins(plugins), FMacros(macros) {}
+
+    IPluginList* Plugins() override { return &FPlugins.Plugins(); }
+    IMacroList* Macros() override { return &FMacros; }
+    IToolList* Tools() override { return &FPlugins.Tools(); }
+    void PluginsLoaded(TSharedImageLists& images) override
+    {
+        StartPlugins(&images, images.DarkIcons, Application().Handle());
+        LoadToolIcons(ToolItems(), images);
+        LoadMacroIcons(MacroItems(), images, images.DarkIcons);
+    }
+    void ItemIconsChanged(TSharedImageLists& images) override { ReloadMacroIcons(images); }
+
+    // After an edit of the tool list the macros' pictures go with the old tools' and come back after
+    // the new ones.
+    static void ToolIconsChanged(TSharedImageLists& images, const std::vector<int>& oldToolImages)
+    {
+        FreeMacroIcons(MacroItems(), images);
+        FreeToolIcons(oldToolImages, images);
+        LoadToolIcons(ToolItems(), images);
+        ReloadMacroIcons(images);
+    }
+
+private:
+    TPluginHost& FPlugins;
+    IMacroList& FMacros;
+};
+
+// What the windows' commands ask of the program: save all, the close-all family and arranging are
+// the main form's program-wide commands; the About box lists the plug-ins; the customisation dialogs
+// are app/custom's.
+class TProgramCommands final : public IWindowProgram {
+public:
+    explicit TProgramCommands(TEditorWindows& windows) : FWindows(windows) {}
+
+    void ArrangeWindows(TWindowArrangement arrangement) override
+    {
+        switch (arrangement) {
+        case TWindowArrangement::Cascade: (void)RunMainFormAction(u"WindowCascadeAction"); break;
+        case TWindowArrangement::TileHorz: (void)RunMainFormAction(u"WindowTileHorzAction"); break;
+        case TWindowArrangement::TileVert: (void)RunMainFormAction(u"WindowTileVertAction"); break;
+        case TWindowArrangement::MinimizeAll: (void)RunMainFormAction(u"WindowMinimizeAllAction"); break;
+        }
+    }
+    bool RunMainFormAction(StringView name) override { return FWindows.MainForm && FWindows.MainForm->RunAction(name); }
+    void ShowAboutBox(TChildForm& window) override
+    {
+        std::vector<TAboutPlugin> plugins;
+        for (int i = 0; PluginItems && i < PluginItems->Count(); ++i) {
+            TPlugin* plugin = PluginItems->GetItem(i);
+            plugins.push_back({plugin->FileName(), [plugin](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+                                   return plugin->PluginProc(hwnd, message, wParam, lParam);
+                               }});
+        }
+        ShowAboutForm(&window, plugins);
+    }
+    void ExecuteKeyMapDialog(TChildForm& window, TShortCutMap& keys) override { (void)ShowKeyMapDialog(window, keys); }
+    bool ExecutePopupMenuCustomize(TChildForm& window, TShortCutMap& keys, TPopupMenu& menu) override
+    {
+        return ExecuteWindowPopupMenuCustomize(window, keys, menu);
+    }
+    void ExecuteWordCompletion(TChildForm& window, TNotePad& editor, const String& fileName) override
+    {
+        ExecuteWindowWordCompletion(window, editor, fileName);
+    }
+
+private:
+    TEditorWindows& FWindows;
+};
+
+} // namespace
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     // No library is looked for in whatever folder is current: plug-ins and outside libraries load by
@@ -40,7 +122,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     int exitCode = 1;
     // The editor windows and their documents as the main form reaches them; it outlives every form.
     TEditorWindows windows;
-    // The main form's find-in-files dialogs, reached from the shell through its hooks.
+    // The main form's find-in-files dialogs, handed to the main form as it is made.
     TMainInFilesDialogs inFilesDialogs(windows);
     // Macros run in the editor windows through the runner; their folder lies beside the program.
     ConnectMacroRunner();
@@ -52,13 +134,20 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     LoadDefaultMacros(DefaultMacroItems(), GetMacrosFolder());
     MacroItems().Assign(DefaultMacroItems());
     TMacroListSettings macroList(MacroItems());
-    HostedMacros = &macroList;
     ConnectMacroCommands();
     // Engine code 2 runs macros in a hidden browser through the browser control beside the program.
     ConnectBrowserEngine();
     // The plug-in host: the main form fills its list from the settings and the Plugins folder, then
     // the plug-ins get their icons and HE_CREATE.
-    InstallPluginHost();
+    auto pluginHost = std::make_unique<TPluginHost>(&TProgramItems::ToolIconsChanged);
+    TProgramItems programItems(*pluginHost, macroList);
+    // The macro list and the Macros commands, and the program-wide marker set.
+    TMacroHost macroHost;
+    TMarkerHost markerHost;
+    // The main form's commands, the About box and the customisation dialogs.
+    TProgramCommands programCommands(windows);
+    // The windows reach the layers above them only through these.
+    windows.SetServices({pluginHost.get(), &macroHost, &markerHost, &programCommands});
     // A plug-in's run-macro message runs through the same runner as the Macros commands; a text run
     // reports its error position back to the plug-in instead of showing a box.
     PluginMacroRunner().MacrosFolder = [] { return GetMacrosFolder(); };
@@ -79,48 +168,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         }
         return outcome;
     };
-    // The plug-ins' icons, then the macros' (which then lie after every other item icon: a change of
-    // the macro list frees and loads only those).
-    PluginsLoaded = [](TSharedImageLists& images) {
-        StartPlugins(&images, images.DarkIcons, Application().Handle());
-        LoadToolIcons(ToolItems(), images);
-        LoadMacroIcons(MacroItems(), images, images.DarkIcons);
-    };
-    // The tools' pictures lie between the plug-ins' and the macros': after an edit of the tool list
-    // the macros' go with the old tools' and come back after the new ones.
-    ToolIconsChanged = [](TSharedImageLists& images, const std::vector<int>& oldToolImages) {
-        FreeMacroIcons(MacroItems(), images);
-        FreeToolIcons(oldToolImages, images);
-        LoadToolIcons(ToolItems(), images);
-        ReloadMacroIcons(images);
-    };
-    ItemIconsChanged = [](TSharedImageLists& images) { ReloadMacroIcons(images); };
     InstallCustomHooks();
     InstallOptionHooks();
-    ShowAboutBox = [](TChildForm& window) {
-        std::vector<TAboutPlugin> plugins;
-        for (int i = 0; PluginItems && i < PluginItems->Count(); ++i) {
-            TPlugin* plugin = PluginItems->GetItem(i);
-            plugins.push_back({plugin->FileName(), [plugin](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-                                   return plugin->PluginProc(hwnd, message, wParam, lParam);
-                               }});
-        }
-        ShowAboutForm(&window, plugins);
-    };
-    // Save all, the close-all family and arranging are the main form's program-wide commands.
-    RunMainFormAction = [&windows](StringView name) { return windows.MainForm && windows.MainForm->RunAction(name); };
-    ArrangeEditorWindows = [&windows](TWindowArrangement arrangement) {
-        if (!windows.MainForm)
-            return;
-        switch (arrangement) {
-        case TWindowArrangement::Cascade: windows.MainForm->RunAction(u"WindowCascadeAction"); break;
-        case TWindowArrangement::TileHorz: windows.MainForm->RunAction(u"WindowTileHorzAction"); break;
-        case TWindowArrangement::TileVert: windows.MainForm->RunAction(u"WindowTileVertAction"); break;
-        case TWindowArrangement::MinimizeAll: windows.MainForm->RunAction(u"WindowMinimizeAllAction"); break;
-        }
-    };
     try {
-        exitCode = RunVesk([&windows, &inFilesDialogs] {
+        exitCode = RunVesk([&windows, &inFilesDialogs, &programItems] {
             // A new settings file carries the context menu's and the Standard bar's layouts from the
             // start, written before the main form reads the settings.
             SaveDefaultPopupMenu();
@@ -131,7 +182,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
             TNotePad::DeferDropTargets();
             Application().OnIdle = [](bool&) { TNotePad::RegisterDeferredDropTargets(); };
             windows.MainForm = Application().CreateForm<TVeskForm>(
-                TMainFormStart{commandLine, SystemArguments(commandLine)}, &windows);
+                TMainFormStart{commandLine, SystemArguments(commandLine), &inFilesDialogs, &programItems}, &windows);
             inFilesDialogs.Owner = windows.MainForm;
         });
     } catch (...) {
@@ -151,10 +202,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     } catch (...) {
         Application().HandleException(std::current_exception());
     }
-    PluginsLoaded = nullptr;
-    ItemIconsChanged = nullptr;
-    ToolIconsChanged = nullptr;
-    UninstallPluginHost();
+    windows.SetServices({});
+    pluginHost.reset();
     ReleaseScriptTagDictionary();
     // An imported or reset settings file takes effect in a new run.
     if (SettingsReplacePending)

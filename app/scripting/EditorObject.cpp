@@ -38,8 +38,7 @@ constexpr int MaxNestLevel = 256;
 
 void RunMainForm(StringView action)
 {
-    if (RunMainFormAction)
-        (void)RunMainFormAction(action);
+    (void)RunMainFormAction(action);
 }
 
 bool WindowOpen(const TChildForm* window) { return window && ChildForms && ChildForms->IndexOf(window) >= 0; }

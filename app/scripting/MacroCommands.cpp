@@ -659,41 +659,48 @@ void RefreshMacrosMenu(TChildForm& window)
     }
 }
 
+std::vector<TMacroActionItem> TMacroHost::Items()
+{
+    std::vector<TMacroActionItem> items;
+    for (int i = 0; i < MacroItems().Count(); ++i) {
+        const TMacro& macro = MacroItems().Item(i);
+        const String shortHint = macro.Caption.empty() ? ExtractFileName(macro.FileName()) : macro.Caption;
+        items.push_back({macro.RelativePath, macro.FileName(), macro.Caption, shortHint + u"|" + macro.FileName(),
+                         macro.ImageIndex, macro.Visible, macro.BeginGroup});
+    }
+    return items;
+}
+
+void TMacroHost::ExecuteMacroAction(TChildForm& window, TAction& action) { MacroActionExecute(window, action); }
+
+void TMacroHost::RunEventMacros(TChildForm& window, int32_t events) { ::RunEventMacros(window, events); }
+
+bool TMacroHost::InsertDroppedMacro(TChildForm& window, const String& fileName, const String& before)
+{
+    return ::InsertDroppedMacro(fileName, before, &window);
+}
+
+void TMacroHost::BindCommands(TChildForm& window)
+{
+    const TActionList& list = *window.Actions();
+    TChildForm* w = &window;
+    BindAction(list, u"MacrosAction", [w] { RefreshMacrosMenu(*w); });
+    BindAction(list, u"MacrosRecordAction", [w] { MacrosRecord(*w); });
+    BindAction(list, u"MacrosRunAction", [w] { MacrosRun(*w); });
+    BindAction(list, u"MacrosRunOptionsAction", [w] {
+        if (!Busy(*w) && w->GetActiveEditor() && MacroCommandUi().ShowRunDialog)
+            MacroCommandUi().ShowRunDialog(*w);
+    });
+    BindAction(list, u"MacrosStopAction", [w] { StopWindowMacro(*w); });
+    BindAction(list, u"MacrosSaveAction", [w] { MacrosSave(*w); });
+    BindAction(list, u"MacrosEditAction", [w] { MacrosEdit(*w); });
+    BindAction(list, u"MacrosSelectAction", [w] { MacrosSelect(*w); });
+    BindAction(list, u"MacrosSelectThisAction", [w] { MacrosSelectThis(*w); });
+    BindAction(list, u"MacrosCustomizeAction", [w] { MacrosCustomize(*w); });
+}
+
 void ConnectMacroCommands()
 {
-    TMacroCommandHooks& hooks = MacroCommandHooks();
-    hooks.Items = [] {
-        std::vector<TMacroActionItem> items;
-        for (int i = 0; i < MacroItems().Count(); ++i) {
-            const TMacro& macro = MacroItems().Item(i);
-            const String shortHint = macro.Caption.empty() ? ExtractFileName(macro.FileName()) : macro.Caption;
-            items.push_back({macro.RelativePath, macro.FileName(), macro.Caption, shortHint + u"|" + macro.FileName(),
-                             macro.ImageIndex, macro.Visible, macro.BeginGroup});
-        }
-        return items;
-    };
-    hooks.ExecuteMacroAction = [](TChildForm& window, TAction& action) { MacroActionExecute(window, action); };
-    hooks.RunEventMacros = [](TChildForm& window, int32_t events) { RunEventMacros(window, events); };
-    hooks.InsertDroppedMacro = [](TChildForm& window, const String& fileName, const String& before) {
-        return InsertDroppedMacro(fileName, before, &window);
-    };
-    hooks.BindCommands = [](TChildForm& window) {
-        const TActionList& list = *window.Actions();
-        TChildForm* w = &window;
-        BindAction(list, u"MacrosAction", [w] { RefreshMacrosMenu(*w); });
-        BindAction(list, u"MacrosRecordAction", [w] { MacrosRecord(*w); });
-        BindAction(list, u"MacrosRunAction", [w] { MacrosRun(*w); });
-        BindAction(list, u"MacrosRunOptionsAction", [w] {
-            if (!Busy(*w) && w->GetActiveEditor() && MacroCommandUi().ShowRunDialog)
-                MacroCommandUi().ShowRunDialog(*w);
-        });
-        BindAction(list, u"MacrosStopAction", [w] { StopWindowMacro(*w); });
-        BindAction(list, u"MacrosSaveAction", [w] { MacrosSave(*w); });
-        BindAction(list, u"MacrosEditAction", [w] { MacrosEdit(*w); });
-        BindAction(list, u"MacrosSelectAction", [w] { MacrosSelect(*w); });
-        BindAction(list, u"MacrosSelectThisAction", [w] { MacrosSelectThis(*w); });
-        BindAction(list, u"MacrosCustomizeAction", [w] { MacrosCustomize(*w); });
-    };
     RunCommandLineMacroHook = [](TChildForm& window, const String& fileName, bool handedOver) {
         if (!handedOver) {
             RunMacroFile(window, fileName);

@@ -2,6 +2,7 @@
 // dialog's macro, quick macros, event macros, the command line's macro file, the current macro.
 #pragma once
 
+#include "app/window/MacroHooks.h"
 #include "base/String.h"
 #include "framework/ComObj.h"
 
@@ -70,6 +71,17 @@ void ReloadMacroIcons(TSharedImageLists& images);
 // The Macros menu brought up to date (the menu bar's Macros menu, when it opens).
 void RefreshMacrosMenu(TChildForm& window);
 
-// Binds the window's Macros commands, the macro actions and event macros; the program calls it
-// once at start (after ConnectMacroRunner).
+// The macro list and the Macros commands as the editor windows reach them: the program's entry makes
+// one and hands it to the windows (TWindowServices).
+class TMacroHost final : public IWindowMacros {
+public:
+    std::vector<TMacroActionItem> Items() override;
+    void BindCommands(TChildForm& window) override;
+    void ExecuteMacroAction(TChildForm& window, TAction& action) override;
+    void RunEventMacros(TChildForm& window, int32_t events) override;
+    bool InsertDroppedMacro(TChildForm& window, const String& fileName, const String& before) override;
+};
+
+// Sets the window's command-line macro run (RunCommandLineMacroHook); the program calls it once at
+// start (after ConnectMacroRunner).
 void ConnectMacroCommands();

@@ -5,7 +5,7 @@
 #include "app/common/FileHelpers.h"
 #include "app/common/FormLists.h"
 #include "MainState.h"
-#include "app/shell/MainInFilesHooks.h"
+#include "app/shell/MainInFiles.h"
 #include "app/shell/PluginDiscovery.h"
 #include "ShellGlobals.h"
 #include "app/settings/SettingsFileAccess.h"
@@ -90,23 +90,17 @@ void TVeskForm::ShowTrayIcon()
     TrayIcon->SetVisible(true);
 }
 
-TMainInFilesHooks& MainInFilesHooks()
-{
-    static TMainInFilesHooks hooks;
-    return hooks;
-}
-
-// The main form's find-in-files dialogs live with the editor windows (MainInFilesHooks.h).
+// The main form's find-in-files dialogs live with the editor windows (MainInFiles.h).
 void TVeskForm::ShowFindInFilesDialog(bool replace)
 {
-    if (MainInFilesHooks().ShowDialog)
-        MainInFilesHooks().ShowDialog(replace);
+    if (FStart.InFiles)
+        FStart.InFiles->ShowDialog(replace);
 }
 
 void TVeskForm::SetFindInFilesDialogPath(bool replace, const String& mask, const String& folder)
 {
-    if (MainInFilesHooks().SetDialogPath)
-        MainInFilesHooks().SetDialogPath(replace, mask, folder);
+    if (FStart.InFiles)
+        FStart.InFiles->SetDialogPath(replace, mask, folder);
 }
 
 TFileEncoding TVeskForm::CodePageToFileEncoding(int codePage) const { return FileEncodingOfCodePage(codePage); }
@@ -183,14 +177,14 @@ void TVeskForm::RunMacroFile(TChildForm* window, const String& fileName)
 
 void TVeskForm::FindInFilesFromCommandLine(const TFindInFilesOptions& options)
 {
-    if (MainInFilesHooks().RunFromCommandLine)
-        MainInFilesHooks().RunFromCommandLine(options, CommandLine().HandingOver);
+    if (FStart.InFiles)
+        FStart.InFiles->RunFromCommandLine(options, CommandLine().HandingOver);
 }
 
 void TVeskForm::ReplaceInFilesFromCommandLine(const TFindInFilesOptions& options)
 {
-    if (MainInFilesHooks().RunFromCommandLine)
-        MainInFilesHooks().RunFromCommandLine(options, CommandLine().HandingOver);
+    if (FStart.InFiles)
+        FStart.InFiles->RunFromCommandLine(options, CommandLine().HandingOver);
 }
 
 void TVeskForm::ShowWarning(const String& text) { Application().MessageBox(text, {}, MB_OK | MB_ICONWARNING); }

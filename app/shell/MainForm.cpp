@@ -6,6 +6,7 @@
 
 #include "app/shell/BitmapLibrary.h"
 #include "app/shell/CrashHandler.h"
+#include "app/shell/HostedItems.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/common/FileHelpers.h"
 #include "app/common/FormLists.h"
@@ -203,9 +204,10 @@ void TVeskForm::CreateParts()
     settings.Modes = &ModeItems();
     settings.Themes = &ThemeItems();
     PluginFiles().Clear();
-    settings.Plugins = HostedPlugins ? HostedPlugins : &PluginFiles();
-    settings.Macros = HostedMacros;
-    settings.Tools = HostedTools;
+    IPluginList* hostedPlugins = FStart.Hosted ? FStart.Hosted->Plugins() : nullptr;
+    settings.Plugins = hostedPlugins ? hostedPlugins : &PluginFiles();
+    settings.Macros = FStart.Hosted ? FStart.Hosted->Macros() : nullptr;
+    settings.Tools = FStart.Hosted ? FStart.Hosted->Tools() : nullptr;
 
     // The outside libraries beside the program.
     FState->TidyAvailable = FileExistsSafe(ProgramSubFolder(u"tidy.dll"));
@@ -293,8 +295,8 @@ void TVeskForm::CreateParts()
     // Private fonts and plug-ins beside the program.
     LoadPrivateFonts(ProgramSubFolder(u"Fonts"));
     LoadPlugins(ProgramSubFolder(u"Plugins"));
-    if (PluginsLoaded && FImageLists)
-        PluginsLoaded(*FImageLists);
+    if (FStart.Hosted && FImageLists)
+        FStart.Hosted->PluginsLoaded(*FImageLists);
 
     // The tray icon, shown when the options ask for it.
     TrayIcon->SetVisible(options.TrayIcon);
@@ -493,8 +495,8 @@ void TVeskForm::LoadImageLists()
     const bool wasDark = FImageLists->DarkIcons;
     FImageLists->ReplaceBuiltIn(library, DarkModeActive());
     ::FreeLibrary(library);
-    if (ItemIconsChanged && FImageLists->DarkIcons != wasDark)
-        ItemIconsChanged(*FImageLists);
+    if (FStart.Hosted && FImageLists->DarkIcons != wasDark)
+        FStart.Hosted->ItemIconsChanged(*FImageLists);
 }
 
 void TVeskForm::PruneHistory()

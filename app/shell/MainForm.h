@@ -19,6 +19,8 @@
 #include <type_traits>
 #include <vector>
 
+class IHostedItems;
+class IMainInFiles;
 class TAction;
 class TActionList;
 class TApplicationEvents;
@@ -149,6 +151,8 @@ struct TMainOpenRequest {
 struct TMainFormStart {
     String CommandLine;
     std::vector<String> Arguments; // as the system splits them, the program first
+    IMainInFiles* InFiles = nullptr; // the find-in-files dialogs; not owned, null: none
+    IHostedItems* Hosted = nullptr;  // plug-ins, macros and tools; not owned, null: none
 };
 
 class TVeskForm final : public TForm, public IMain, public IMenuItemPopupHost, private ICommandLineHost {

@@ -9,6 +9,7 @@
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/MacroHooks.h"
+#include "app/window/ChildFormHost.h"
 #include "app/window/PluginHooks.h"
 #include "app/window/WindowPopups.h"
 #include "app/window/WindowTexts.h"
@@ -130,8 +131,8 @@ void TChildForm::UpdateModeActions()
 void TChildForm::UpdateMacroActions()
 {
     std::vector<TMacroActionItem> macros;
-    if (MacroCommandHooks().Items)
-        macros = MacroCommandHooks().Items();
+    if (IWindowMacros* host = WindowServices().Macros)
+        macros = host->Items();
     else if (const TProgramSettings* settings = Settings(); settings && settings->Macros)
         for (int i = 0; i < settings->Macros->Count(); ++i) {
             const TMacroEntry entry = settings->Macros->Item(i);
@@ -149,8 +150,8 @@ void TChildForm::UpdateMacroActions()
             action.SetVisible(macro.Visible);
         }
         BindAction(action, [this](TAction& sender) {
-            if (MacroCommandHooks().ExecuteMacroAction)
-                MacroCommandHooks().ExecuteMacroAction(*this, sender);
+            if (IWindowMacros* host = WindowServices().Macros)
+                host->ExecuteMacroAction(*this, sender);
         });
     });
 }
@@ -159,8 +160,8 @@ void TChildForm::UpdatePluginActions()
 {
     std::vector<TDynamicItem> items;
     std::vector<TPluginActionItem> plugins;
-    if (PluginHooks().Items)
-        plugins = PluginHooks().Items();
+    if (IWindowPlugins* host = WindowServices().Plugins)
+        plugins = host->Items();
     else if (const TProgramSettings* settings = Settings(); settings && settings->Plugins)
         for (int i = 0; i < settings->Plugins->Count(); ++i) {
             const String path = settings->Plugins->FileName(i);
@@ -229,16 +230,17 @@ void TChildForm::ModeActionExecute(TAction& sender)
 void TChildForm::PluginActionExecute(TAction& sender)
 {
     auto* action = dynamic_cast<TPluginAction*>(&sender);
-    if (action && PluginHooks().Execute && HandleAllocated())
-        PluginHooks().Execute(action->Index, Handle());
+    IWindowPlugins* plugins = WindowServices().Plugins;
+    if (action && plugins && HandleAllocated())
+        plugins->Execute(action->Index, Handle());
 }
 
 void TChildForm::PluginActionUpdate(TAction& sender)
 {
     auto* action = dynamic_cast<TPluginAction*>(&sender);
     bool checked = false;
-    const bool enabled = action && PluginHooks().QueryStatus && HandleAllocated() &&
-                         PluginHooks().QueryStatus(action->Index, Handle(), checked);
+    IWindowPlugins* plugins = WindowServices().Plugins;
+    const bool enabled = action && plugins && HandleAllocated() && plugins->QueryStatus(action->Index, Handle(), checked);
     sender.SetEnabled(enabled);
     sender.SetChecked(enabled && checked);
 }

@@ -3,6 +3,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/WindowRooms.h"
 
+#include "app/window/ChildFormHost.h"
 #include "app/window/PluginHooks.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
@@ -33,9 +34,9 @@ void TChildForm::WndProc(TMessage& message)
 {
     if (CommitsCompositionFirst(message.Msg))
         CompleteInlineComposition();
-    if (message.Msg >= PluginMessageFirst && message.Msg <= PluginMessageLast && PluginHooks().WindowMessage &&
-        PluginHooks().WindowMessage(*this, message))
-        return;
+    if (message.Msg >= PluginMessageFirst && message.Msg <= PluginMessageLast)
+        if (IWindowPlugins* plugins = WindowServices().Plugins; plugins && plugins->WindowMessage(*this, message))
+            return;
     switch (message.Msg) {
     case VM_RUNEVENTMACROS:
         RunEventMacros(static_cast<int32_t>(message.WParam), nullptr);

@@ -59,11 +59,7 @@ std::vector<TToolBarInfo> SavedPluginBands;
 IWindowDocuments* WindowDocuments = nullptr;
 IChildFormHost* ChildFormHost = nullptr;
 
-TPluginHooks& PluginHooks()
-{
-    static TPluginHooks hooks;
-    return hooks;
-}
+TWindowServices WindowServices() { return ChildFormHost ? ChildFormHost->Services() : TWindowServices{}; }
 
 namespace {
 
@@ -316,7 +312,8 @@ void TChildForm::CreateComponents()
             CtrlTabCycling = false;
             MarkActiveEditorRecent();
         }
-        if (PluginHooks().PreTranslate && PluginPreTranslateWanted(msg) && PluginHooks().PreTranslate(Handle(), msg)) {
+        if (IWindowPlugins* plugins = WindowServices().Plugins;
+            plugins && PluginPreTranslateWanted(msg) && plugins->PreTranslate(Handle(), msg)) {
             msg = MSG{};
             handled = true;
         }
@@ -506,8 +503,8 @@ void TChildForm::BindActions()
     FRooms->ToolRuns->Bind();
     InitActions();
     // (macro commands, above the window)
-    if (MacroCommandHooks().BindCommands)
-        MacroCommandHooks().BindCommands(*this);
+    if (IWindowMacros* macros = WindowServices().Macros)
+        macros->BindCommands(*this);
     FRooms->ZenMode->Bind();
     FRooms->WindowModes->Bind();
     FRooms->FrameEffect = std::make_unique<TFrameEffect>(*this, FRooms->Door.SettingsOnly());
@@ -705,14 +702,14 @@ void TChildForm::FormShow()
 
     ReadBarSettings();
     BuildToolBars();
-    if (MarkerHooks().FillMarkersBar)
-        MarkerHooks().FillMarkersBar(*this);
+    if (IWindowMarkers* markers = WindowServices().Markers)
+        markers->FillMarkersBar(*this);
     UpdateToolBarImages();
     UpdateSystemFonts();
     UpdateColors();
     NotifyPlugins(WindowEvent::HE_CREATEFRAME, 0); // the host gives each plug-in its own command id
-    if (PluginHooks().FrameShown)
-        PluginHooks().FrameShown(*this);
+    if (IWindowPlugins* plugins = WindowServices().Plugins)
+        plugins->FrameShown(*this);
     UpdateTabImages();
     UpdateStatusBarHeight();
     FRooms->WindowDrops->Create();
@@ -848,8 +845,8 @@ void TChildForm::FormDestroy()
         WriteStatusBarSetting();
         WriteAlwaysTopSetting();
     }
-    if (PluginHooks().FrameClosing)
-        PluginHooks().FrameClosing(*this);
+    if (IWindowPlugins* plugins = WindowServices().Plugins)
+        plugins->FrameClosing(*this);
     if (HandleAllocated())
         NotifyPlugins(WindowEvent::HE_CLOSEFRAME, 0);
     if (ChildFormsByActivation)

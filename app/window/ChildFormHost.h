@@ -10,10 +10,26 @@
 #include <windows.h>
 
 class ICloseAllHost;
+class IWindowMacros;
+class IWindowMarkers;
+class IWindowPlugins;
+class IWindowProgram;
 class TChildForm;
 class TEditorForm;
 class TSharedImageLists;
 struct TProgramSettings;
+
+// The services of the layers above the window that the window calls: the plug-in host
+// (app/extensions), the macro commands (app/scripting), the program-wide marker set (app/custom) and
+// the program's entry (the main form's commands, the About box, the customisation dialogs).
+// The program's entry makes each and hands them to the editor windows; null: the window behaves as
+// without that service (tests, a bare window). Not owned.
+struct TWindowServices {
+    IWindowPlugins* Plugins = nullptr;
+    IWindowMacros* Macros = nullptr;
+    IWindowMarkers* Markers = nullptr;
+    IWindowProgram* Program = nullptr;
+};
 
 class IChildFormHost {
 public:
@@ -50,7 +66,11 @@ public:
     virtual bool OpenInNewWindow() = 0;
     // The show command the program was started with (SW_SHOWMAXIMIZED, SW_SHOWMINNOACTIVE ...).
     virtual int StartShowCommand() = 0;
+    // The services above the window (null members: none).
+    virtual TWindowServices Services() { return {}; }
 };
 
 // Set by the main form while it lives; null: windows use their defaults.
 extern IChildFormHost* ChildFormHost;
+// The host's services; all null without a host.
+TWindowServices WindowServices();

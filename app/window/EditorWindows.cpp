@@ -130,8 +130,8 @@ TEditorForm* TEditorWindows::CreateDocument(TChildForm* window, const TOpenFileA
     TEditorForm* document = TEditorForm::Create(&Application(), window, args.FileName, args.Encoding, args.Line,
                                                 args.Column, args.ReadOnly, args.ModeName, args.FileDate,
                                                 args.TextFile, args.UndoFile);
-    if (MarkerHooks().DocumentCreated)
-        MarkerHooks().DocumentCreated(*document);
+    if (FServices.Markers)
+        FServices.Markers->DocumentCreated(*document);
     UpdateIcon(document);
     window->ActivateEditor(document);
     return document;
@@ -327,8 +327,8 @@ void TEditorWindows::SetLastOpenDir(const String& folder)
 
 void TEditorWindows::NotifyPlugins(uintptr_t windowHandle, int32_t event, intptr_t lParam)
 {
-    if (PluginHooks().Notify)
-        PluginHooks().Notify(reinterpret_cast<HWND>(windowHandle), static_cast<uint32_t>(event), lParam);
+    if (FServices.Plugins)
+        FServices.Plugins->Notify(reinterpret_cast<HWND>(windowHandle), static_cast<uint32_t>(event), lParam);
 }
 
 TSharedImageLists* TEditorWindows::ImageLists()
@@ -346,8 +346,8 @@ TEditorForm* TEditorWindows::OpenFile(TChildForm* window, const String& fileName
 
 void TEditorWindows::NotifyPlugins(HWND window, uint32_t event, intptr_t param)
 {
-    if (PluginHooks().Notify)
-        PluginHooks().Notify(window, event, param);
+    if (FServices.Plugins)
+        FServices.Plugins->Notify(window, event, param);
 }
 
 void TEditorWindows::ApplyMainFormOptions()

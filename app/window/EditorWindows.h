@@ -33,6 +33,9 @@ public:
     // The main form, once it exists (its image lists and command line).
     TVeskForm* MainForm = nullptr; // not owned
 
+    // The services above the windows, made by the program's entry (members null: none).
+    void SetServices(const TWindowServices& services) { FServices = services; }
+
     // The open dispatcher (the rules are the shell's DispatchOpenFile): an open file is re-read, its
     // caret placed and it is activated in its window; otherwise a document is made in window (a new
     // window when null, with tabs off or while a dialog is up in it), shown and brought forward when
@@ -130,6 +133,7 @@ public:
     void OptionsApplied(bool fromScript) override;
     bool OpenInNewWindow() override { return false; }
     int StartShowCommand() override;
+    TWindowServices Services() override { return FServices; }
 
     // IWindowDocuments.
     TEditorForm* DocumentOfPage(TTabSheet* page) override;
@@ -160,4 +164,5 @@ private:
     bool FEngineSwitchesSet = false;
     std::unique_ptr<TEditorWorkspace> FWorkspace;
     std::map<TCommandHandle, int> FRememberedTabs; // of a close-all running
+    TWindowServices FServices;
 };

@@ -371,7 +371,7 @@ void TFileCommands::FileSaveAsActionExecute()
 
 void TFileCommands::FileSaveAllActionExecute()
 {
-    if (RunMainFormAction && RunMainFormAction(u"FileSaveAllAction")) {
+    if (RunMainFormAction(u"FileSaveAllAction")) {
         FWindow.RecordCommand(u"FileSaveAllAction");
         return;
     }
@@ -505,7 +505,7 @@ void TFileCommands::CloseAllWindows(bool save, bool currentDesktopOnly)
 {
     const char16_t* name = save ? (currentDesktopOnly ? u"FileSaveCloseAllDesktopAction" : u"FileSaveCloseAllAction")
                                 : (currentDesktopOnly ? u"FileCloseAllDesktopAction" : u"FileCloseAllAction");
-    if (RunMainFormAction && RunMainFormAction(name))
+    if (RunMainFormAction(name))
         return;
     // Without the main form the same rules run here, over the windows the host gives.
     ICloseAllHost* host = ChildFormHost ? ChildFormHost->CloseAllHost() : nullptr;

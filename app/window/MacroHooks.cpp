@@ -3,6 +3,7 @@
 
 #include "app/document/MainServices.h"
 #include "app/window/ChildForm.h"
+#include "app/window/ChildFormHost.h"
 #include "base/FileAccess.h"
 #include "base/Format.h"
 #include "framework/Application.h"
@@ -30,16 +31,10 @@ void ShowScriptError(TChildForm& window, const String& message, int line, int po
         Main->ProcessCommandLineArg(&window, fileName, feNone, line, pos);
 }
 
-TMacroCommandHooks& MacroCommandHooks()
-{
-    static TMacroCommandHooks hooks;
-    return hooks;
-}
-
 void TChildForm::RunEventMacros(int32_t events, TEditorForm*)
 {
-    if (MacroCommandHooks().RunEventMacros)
-        MacroCommandHooks().RunEventMacros(*this, events);
+    if (IWindowMacros* macros = WindowServices().Macros)
+        macros->RunEventMacros(*this, events);
 }
 
 void TChildForm::StopScript()

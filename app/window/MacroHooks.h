@@ -1,5 +1,6 @@
 // The window's side of macro runs. The macro runner lies above the window (app/scripting), so the
-// window reaches it only through these hooks, which the program fills; unset, nothing runs.
+// window reaches it only through IWindowMacros and the two hooks below, which the program fills;
+// unset, nothing runs.
 #pragma once
 
 #include "base/String.h"
@@ -36,19 +37,22 @@ struct TMacroActionItem {
     int BeginGroup = -1; // a separator before it: 1 menu and bar, 2 menu only, 3 bar only
 };
 
-// The Macros commands and the macro list live above the window; the program fills these at start.
-struct TMacroCommandHooks {
-    // The macro list in order (unset: the settings' list with file names as captions).
-    std::function<std::vector<TMacroActionItem>()> Items;
+// The Macros commands and the macro list live above the window (app/scripting): the program's entry
+// makes their host and hands it to the editor windows (TWindowServices). Without one the window shows
+// the settings' macro list and runs nothing.
+class IWindowMacros {
+public:
+    virtual ~IWindowMacros() = default;
+    // The macro list in order.
+    virtual std::vector<TMacroActionItem> Items() = 0;
     // Binds the Macros category's actions of a new window.
-    std::function<void(TChildForm& window)> BindCommands;
+    virtual void BindCommands(TChildForm& window) = 0;
     // A macro action of the window ran (menu, Macros bar, key).
-    std::function<void(TChildForm& window, TAction& action)> ExecuteMacroAction;
+    virtual void ExecuteMacroAction(TChildForm& window, TAction& action) = 0;
     // The event macros for the event bits.
-    std::function<void(TChildForm& window, int32_t events)> RunEventMacros;
+    virtual void RunEventMacros(TChildForm& window, int32_t events) = 0;
     // A macro file dropped on the Macros bar joins the macro list in front of the macro whose file is
     // before (empty: at the end), as one edit of the list; false when the list stays as it was (a file
     // the list already holds, or no macro of the list has the file before).
-    std::function<bool(TChildForm& window, const String& fileName, const String& before)> InsertDroppedMacro;
+    virtual bool InsertDroppedMacro(TChildForm& window, const String& fileName, const String& before) = 0;
 };
-TMacroCommandHooks& MacroCommandHooks();

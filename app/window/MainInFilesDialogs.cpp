@@ -5,7 +5,6 @@
 #include "app/common/FormLists.h"
 #include "app/document/EditorForm.h"
 #include "app/settings/ProgramSettings.h"
-#include "app/shell/MainInFilesHooks.h"
 #include "app/shell/MainState.h"
 #include "app/window/ActionBinding.h"
 #include "app/window/ChildForm.h"
@@ -25,17 +24,7 @@
 TMainInFilesDialogs::TMainInFilesDialogs(TEditorWindows& windows) : FWindows(windows)
 {
     Terminate = [] { Application().Terminate(); };
-    TMainInFilesHooks& hooks = MainInFilesHooks();
-    hooks.ShowDialog = [this](bool replace) { ShowDialog(replace); };
-    hooks.SetDialogPath = [this](bool replace, const String& mask, const String& folder) {
-        SetDialogPath(replace, mask, folder);
-    };
-    hooks.RunFromCommandLine = [this](const TFindInFilesOptions& options, bool handedOver) {
-        RunFromCommandLine(options, handedOver);
-    };
 }
-
-TMainInFilesDialogs::~TMainInFilesDialogs() { MainInFilesHooks() = {}; }
 
 namespace {
 

@@ -2,9 +2,10 @@
 // command line when there may be no editor window: twins of the window's in-files commands whose
 // results go into a new untitled document of the most recently activated window (a new window when
 // none), which record nothing, and whose dialog's close ends the program when no window is left and
-// the tray icon is off. It fills the main form's hooks (MainInFilesHooks.h) while it lives.
+// the tray icon is off. The program's entry hands it to the main form (IMainInFiles).
 #pragma once
 
+#include "app/shell/MainInFiles.h"
 #include "base/String.h"
 
 #include <functional>
@@ -16,10 +17,10 @@ class TInFilesForm;
 struct TFindInFilesOptions;
 enum class TCloseAction : uint8_t;
 
-class TMainInFilesDialogs {
+class TMainInFilesDialogs final : public IMainInFiles {
 public:
     explicit TMainInFilesDialogs(TEditorWindows& windows);
-    ~TMainInFilesDialogs();
+    ~TMainInFilesDialogs() override = default;
     TMainInFilesDialogs(const TMainInFilesDialogs&) = delete;
     TMainInFilesDialogs& operator=(const TMainInFilesDialogs&) = delete;
 
@@ -28,9 +29,9 @@ public:
     // Ends the program (tests put their own in).
     std::function<void()> Terminate;
 
-    void ShowDialog(bool replace);
-    void SetDialogPath(bool replace, const String& mask, const String& folder);
-    void RunFromCommandLine(const TFindInFilesOptions& options, bool handedOver);
+    void ShowDialog(bool replace) override;
+    void SetDialogPath(bool replace, const String& mask, const String& folder) override;
+    void RunFromCommandLine(const TFindInFilesOptions& options, bool handedOver) override;
     TInFilesForm* FindInFilesForm() const noexcept { return FFindInFilesForm; }
     TInFilesForm* ReplaceInFilesForm() const noexcept { return FReplaceInFilesForm; }
 

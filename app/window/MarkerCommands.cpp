@@ -1,6 +1,7 @@
 // The View > Markers commands of an editor window.
 #include "app/window/MarkerCommands.h"
 
+#include "app/window/ChildFormHost.h"
 #include "app/common/TextHelpers.h"
 #include "app/common/FormLists.h"
 #include "app/document/EditorForm.h"
@@ -63,13 +64,10 @@ String TrimControls(const String& text)
     return text.substr(first, last - first);
 }
 
-} // namespace
+// The program-wide marker set, when the program has one.
+IWindowMarkers* MarkerSet() { return WindowServices().Markers; }
 
-TMarkerHooks& MarkerHooks()
-{
-    static TMarkerHooks hooks;
-    return hooks;
-}
+} // namespace
 
 void TMarkerCommands::Bind()
 {
@@ -93,7 +91,7 @@ void TMarkerCommands::ViewMarkersActionExecute()
     for (const char16_t* name : {u"ViewMarkerEnableAllAction", u"ViewMarkerDisableAllAction", u"ViewMarkerDeleteAllAction",
                                  u"ViewToggleAutoMarkerAction", u"ViewMarkerCustomizeAction"})
         FWindow.Action(name)->SetEnabled(true);
-    FWindow.Action(u"ViewToggleAutoMarkerAction")->SetChecked(MarkerHooks().AutoMarker && MarkerHooks().AutoMarker());
+    FWindow.Action(u"ViewToggleAutoMarkerAction")->SetChecked(MarkerSet() && MarkerSet()->AutoMarker());
 }
 
 TMarkerToolButton* TMarkerCommands::FindMarker(const String& text) const
@@ -126,7 +124,7 @@ TMarkerToolButton* TMarkerCommands::AddButton(const TMarkerEntry& entry)
 
 TMarkerToolButton* TMarkerCommands::AddMarker(const String& text, int index)
 {
-    const int defaultColor = MarkerHooks().DefaultColor ? MarkerHooks().DefaultColor() : 0;
+    const int defaultColor = MarkerSet() ? MarkerSet()->DefaultColor() : 0;
     TMarkerToolButton* button =
         AddButton({text, FWindow.GetNextMarkerColor(defaultColor), MarkerFlag::Enabled | MarkerFlag::MatchCase, {}});
     if (index >= 0)
@@ -160,8 +158,8 @@ void TMarkerCommands::MarkersChanged()
     // The band follows the buttons' sizes.
     if (TCoolBand* band = FWindow.CoolBarControl()->FindBand(FWindow.ToolBar(TWindowBar::Markers)))
         band->SetStyle(band->Style());
-    if (MarkerHooks().ApplyMarkers)
-        MarkerHooks().ApplyMarkers(FWindow);
+    if (IWindowMarkers* markers = MarkerSet())
+        markers->ApplyMarkers(FWindow);
 }
 
 void TMarkerCommands::ViewAddRemoveMarkerActionExecute()
@@ -239,9 +237,10 @@ void TMarkerCommands::ViewToggleAutoMarkerActionExecute()
 {
     if (!FWindow.GetActiveEditor())
         return;
-    if (MarkerHooks().AutoMarker && MarkerHooks().SetAutoMarker)
-        MarkerHooks().SetAutoMarker(!MarkerHooks().AutoMarker());
-    const bool on = MarkerHooks().AutoMarker && MarkerHooks().AutoMarker();
+    IWindowMarkers* markers = MarkerSet();
+    if (markers)
+        markers->SetAutoMarker(!markers->AutoMarker());
+    const bool on = markers && markers->AutoMarker();
     // Every editor of the program drops its automatic word and, with the marker on, takes the one at
     // its selection or caret again.
     if (EditorForms)
@@ -249,8 +248,7 @@ void TMarkerCommands::ViewToggleAutoMarkerActionExecute()
             for (TNotePadEx* editor : {document->NotePad, document->SubNotePad()}) {
                 if (!editor)
                     continue;
-                if (MarkerHooks().RefreshAutoMarker) {
-                    MarkerHooks().RefreshAutoMarker(*editor);
+                if (markers && markers->RefreshAutoMarker(*editor)) {
                     editor->InvalidatePanes();
                     continue;
                 }
@@ -276,8 +274,9 @@ void TMarkerCommands::ViewMarkerCustomizeActionExecute()
                 selected = button->Tag;
         action->ActionComponent = nullptr;
     }
-    if (!MarkerHooks().CustomizeDialog || !MarkerHooks().CustomizeDialog(FWindow, selected))
+    IWindowMarkers* markers = MarkerSet();
+    if (!markers || !markers->CustomizeDialog(FWindow, selected))
         return;
-    if (FWindow.GetActiveEditor() && MarkerHooks().ApplyMarkers)
-        MarkerHooks().ApplyMarkers(FWindow);
+    if (FWindow.GetActiveEditor())
+        markers->ApplyMarkers(FWindow);
 }

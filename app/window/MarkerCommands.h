@@ -1,7 +1,7 @@
 // TMarkerCommands: the View > Markers commands of an editor window - add or remove markers for the
 // selected lines (the word at the caret without a selection), enable, disable and delete them all,
 // the automatic marker and the marker dialog. The window's Markers bar is the marker list's source;
-// the program-wide marker set is reached through TMarkerHooks.
+// the program-wide marker set is reached through IWindowMarkers.
 #pragma once
 
 #include "base/String.h"
@@ -24,27 +24,31 @@ struct TMarkerEntry {
     bool operator==(const TMarkerEntry&) const = default;
 };
 
-// What the commands need of the program-wide marker set; the part of the program that keeps the set
-// fills them in.
-struct TMarkerHooks {
+// What the window needs of the program-wide marker set, which app/custom keeps: the program's entry
+// makes the set's host and hands it to the editor windows (TWindowServices); without one the window
+// has no automatic marker and keeps its Markers bar to itself.
+class IWindowMarkers {
+public:
+    virtual ~IWindowMarkers() = default;
     // The set's default colour: 0 automatic, else the colour index plus 1.
-    std::function<int()> DefaultColor;
+    virtual int DefaultColor() = 0;
     // The automatic marker (the word at the caret highlighted everywhere).
-    std::function<bool()> AutoMarker;
-    std::function<void(bool on)> SetAutoMarker;
+    virtual bool AutoMarker() = 0;
+    virtual void SetAutoMarker(bool on) = 0;
     // The marker list rebuilt from window's Markers bar and applied to every editor, then every
     // window's Markers bar rebuilt from it.
-    std::function<void(TChildForm& window)> ApplyMarkers;
+    virtual void ApplyMarkers(TChildForm& window) = 0;
     // The modal marker dialog (selected: the marker shown first, -1 none); true on OK.
-    std::function<bool(TChildForm& window, int selected)> CustomizeDialog;
+    virtual bool CustomizeDialog(TChildForm& window, int selected) = 0;
     // A window's Markers bar filled from the set as the window first shows.
-    std::function<void(TChildForm& window)> FillMarkersBar;
-    // An editor's automatic-marker word taken again from its selection or caret and the set's switches.
-    std::function<void(TNotePadEx& editor)> RefreshAutoMarker;
+    virtual void FillMarkersBar(TChildForm& window) = 0;
+    // An editor's automatic-marker word taken again from its selection or caret and the set's switches;
+    // false leaves it to the window (which then takes the word at the selection or caret when the
+    // marker is on).
+    virtual bool RefreshAutoMarker(TNotePadEx& editor) = 0;
     // A new document's editor takes the set.
-    std::function<void(TEditorForm& document)> DocumentCreated;
+    virtual void DocumentCreated(TEditorForm& document) = 0;
 };
-TMarkerHooks& MarkerHooks();
 
 class TMarkerCommands {
 public:

@@ -1,5 +1,6 @@
-// How the editor window reaches the plug-in host, which lies above it: the program fills these hooks
-// at start. Unset, the window behaves as without plug-ins (no actions, no events, no messages).
+// How the editor window reaches the plug-in host, which lies above it: through IWindowPlugins, which the
+// host implements. Without a host the window behaves as without plug-ins (no actions, no events, no
+// messages).
 #pragma once
 
 #include "base/String.h"
@@ -21,35 +22,37 @@ struct TPluginActionItem {
     int ImageIndex = -1;
 };
 
-struct TPluginHooks {
+// The plug-in host as the window sees it. The program's entry makes the host (app/extensions) and
+// hands it to the editor windows (TWindowServices); without one the window behaves as without plug-ins.
+class IWindowPlugins {
+public:
+    virtual ~IWindowPlugins() = default;
     // The plug-ins in list order.
-    std::function<std::vector<TPluginActionItem>()> Items;
+    virtual std::vector<TPluginActionItem> Items() = 0;
     // The plug-in command of the item at index for the window, and its state (enabled; checked).
-    std::function<void(int index, HWND window)> Execute;
-    std::function<bool(int index, HWND window, bool& checked)> QueryStatus;
+    virtual void Execute(int index, HWND window) = 0;
+    virtual bool QueryStatus(int index, HWND window, bool& checked) = 0;
     // An event to every plug-in in list order.
-    std::function<void(HWND window, uint32_t event, intptr_t param)> Notify;
+    virtual void Notify(HWND window, uint32_t event, intptr_t param) = 0;
     // A message of the plug-ins' range (HM_NEWFILE to HM_GETSYNTAXINFO) sent to the window; false
     // leaves it to the window's default handling.
-    std::function<bool(TChildForm& window, TMessage& message)> WindowMessage;
+    virtual bool WindowMessage(TChildForm& window, TMessage& message) = 0;
     // A message taken from the queue for one of the window's controls: true when a plug-in handled
     // it (the window then drops it).
-    std::function<bool(HWND window, MSG& msg)> PreTranslate;
+    virtual bool PreTranslate(HWND window, MSG& msg) = 0;
     // The window's first show: every plug-in has had HE_CREATEFRAME (the bands added meanwhile are
     // laid out now).
-    std::function<void(TChildForm& window)> FrameShown;
+    virtual void FrameShown(TChildForm& window) = 0;
     // The window goes: before HE_CLOSEFRAME its plug-in side bars close and its bands go.
-    std::function<void(TChildForm& window)> FrameClosing;
+    virtual void FrameClosing(TChildForm& window) = 0;
     // The plug-in list and tool list commands (index: the entry selected first, -1 none).
-    std::function<void(TChildForm& window, int index)> CustomizePlugins;
-    std::function<void(TChildForm& window, int index)> CustomizeTools;
+    virtual void CustomizePlugins(TChildForm& window, int index) = 0;
+    virtual void CustomizeTools(TChildForm& window, int index) = 0;
     // The SQL-format command (the formatter's binding lives with the plug-in host).
-    std::function<void(TChildForm& window)> FormatSql;
+    virtual void FormatSql(TChildForm& window) = 0;
     // The HTML format and check commands (the HTML Tidy binding lives with the plug-in host too).
-    std::function<void(TChildForm& window, bool check)> FormatHtml;
+    virtual void FormatHtml(TChildForm& window, bool check) = 0;
 };
-
-TPluginHooks& PluginHooks();
 
 // The first and last message numbers of the plug-ins' range.
 inline constexpr unsigned PluginMessageFirst = 0x800;

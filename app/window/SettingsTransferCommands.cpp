@@ -62,7 +62,7 @@ bool RunIniDialog(TChildForm& window, String& fileName, bool save)
 // be asked for.
 void CloseAllForReplace()
 {
-    if (!RunMainFormAction || !RunMainFormAction(u"FileCloseAllAction"))
+    if (!RunMainFormAction(u"FileCloseAllAction"))
         SettingsReplacePending = false;
 }
 

@@ -98,8 +98,8 @@ void TToolRuns::Bind()
     BindAction(actions, u"ToolsHTMLTidyAction", [this] { ToolsHTMLTidyActionExecute(); });
     for (const auto& [name, check] : {std::pair{u"ToolsHTMLFormatAction", false}, std::pair{u"ToolsHTMLCheckErrorsAction", true}})
         BindAction(actions, name, [this, check] {
-            if (PluginHooks().FormatHtml)
-                PluginHooks().FormatHtml(FWindow, check);
+            if (IWindowPlugins* plugins = WindowServices().Plugins)
+                plugins->FormatHtml(FWindow, check);
         });
     BindAction(actions, u"ToolsTerminateToolAction", [this] { ToolsTerminateToolActionExecute(); });
     TOutputConsole& console = FWindow.OutputConsole();

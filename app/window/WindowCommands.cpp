@@ -1,5 +1,6 @@
 // The Window and Help commands of an editor window.
 #include "app/window/WindowCommands.h"
+#include "app/window/ChildFormHost.h"
 #include "app/window/PluginHooks.h"
 
 #include "app/common/FormLists.h"
@@ -37,12 +38,12 @@
 
 extern String OptionsStartPage;
 
-std::function<void(TWindowArrangement arrangement)> ArrangeEditorWindows;
-std::function<bool(StringView actionName)> RunMainFormAction;
-std::function<void(TChildForm& window)> ShowAboutBox;
-std::function<void(TChildForm& window, TShortCutMap& keys)> ExecuteKeyMapDialog;
-std::function<bool(TChildForm& window, TShortCutMap& keys, TPopupMenu& menu)> ExecutePopupMenuCustomize;
-std::function<void(TChildForm& window, TNotePad& editor, const String& fileName)> ExecuteWordCompletion;
+
+bool RunMainFormAction(StringView actionName)
+{
+    IWindowProgram* program = WindowServices().Program;
+    return program && program->RunMainFormAction(actionName);
+}
 std::function<bool(HWND owner, const String& path)> OpenShellPage = [](HWND owner, const String& path) {
     const auto result = reinterpret_cast<intptr_t>(::ShellExecuteW(owner, L"OPEN", reinterpret_cast<const wchar_t*>(path.c_str()),
                                                                    L"", L"", SW_SHOW));
@@ -119,8 +120,8 @@ void TWindowCommands::Bind()
     BindAction(actions, u"WindowCombineAction", [this](TAction& action) { WindowCombineActionExecute(action); });
     for (const TArrangeCommand& command : ArrangeCommands)
         bind(command.Action, [arrangement = command.Arrangement] {
-            if (ArrangeEditorWindows)
-                ArrangeEditorWindows(arrangement);
+            if (IWindowProgram* program = WindowServices().Program)
+                program->ArrangeWindows(arrangement);
         });
     for (const TScrollBarCommand& command : ScrollBarCommands)
         bind(command.Action, [this, command] { ScrollBarCommand(command.Horizontal, command.Code); });
@@ -135,16 +136,16 @@ void TWindowCommands::Bind()
     bind(u"ToolsPopupMenuCustomizeAction", [this] { ToolsPopupMenuCustomizeActionExecute(); });
     bind(u"ToolsCompletionAction", [this] { ToolsCompletionActionExecute(); });
     bind(u"ToolsPluginCustomizeAction", [this] {
-        if (PluginHooks().CustomizePlugins)
-            PluginHooks().CustomizePlugins(FWindow, -1);
+        if (IWindowPlugins* plugins = WindowServices().Plugins)
+            plugins->CustomizePlugins(FWindow, -1);
     });
     bind(u"ToolsSQLFormatAction", [this] {
-        if (PluginHooks().FormatSql)
-            PluginHooks().FormatSql(FWindow);
+        if (IWindowPlugins* plugins = WindowServices().Plugins)
+            plugins->FormatSql(FWindow);
     });
     bind(u"ToolsToolCustomizeAction", [this] {
-        if (PluginHooks().CustomizeTools)
-            PluginHooks().CustomizeTools(FWindow, -1);
+        if (IWindowPlugins* plugins = WindowServices().Plugins)
+            plugins->CustomizeTools(FWindow, -1);
     });
     bind(u"WindowScrollOptionsAction", [this] {
         OptionsStartPage = u"ScrollTabSheet";
@@ -157,14 +158,15 @@ void TWindowCommands::Bind()
     });
     bind(u"HelpOnlineAction", [this] { HelpOnline(); });
     bind(u"HelpKeyboardMapAction", [this] {
-        if (!ExecuteKeyMapDialog)
+        IWindowProgram* program = WindowServices().Program;
+        if (!program)
             return;
         TShortCutMap keys = GetShortCutList(*FWindow.Actions());
-        ExecuteKeyMapDialog(FWindow, keys);
+        program->ExecuteKeyMapDialog(FWindow, keys);
     });
     bind(u"HelpAboutAction", [this] {
-        if (ShowAboutBox)
-            ShowAboutBox(FWindow);
+        if (IWindowProgram* program = WindowServices().Program)
+            program->ShowAboutBox(FWindow);
     });
 }
 
@@ -212,12 +214,13 @@ void AddListPlaceholders(TShortCutMap& keys, const TActionList& actions)
 
 void TWindowCommands::ToolsPopupMenuCustomizeActionExecute()
 {
-    if (!ExecutePopupMenuCustomize || !FWindow.PopupMenu() || !FWindow.Actions())
+    IWindowProgram* program = WindowServices().Program;
+    if (!program || !FWindow.PopupMenu() || !FWindow.Actions())
         return;
     TShortCutMap keys = GetShortCutList(*FWindow.Actions());
     AddListPlaceholders(keys, *FWindow.Actions());
     FWindow.Popups().FreeEditorMenuItems();
-    if (!ExecutePopupMenuCustomize(FWindow, keys, *FWindow.PopupMenu()))
+    if (!program->ExecutePopupMenuCustomize(FWindow, keys, *FWindow.PopupMenu()))
         return;
     SavePopupMenu(*FWindow.PopupMenu());
     for (int i = 0; ChildForms && i < ChildForms->Count(); ++i)
@@ -229,11 +232,12 @@ void TWindowCommands::ToolsCompletionActionExecute()
 {
     TEditorForm* document = FWindow.GetActiveEditor();
     TNotePadEx* editor = document ? document->GetActiveNotePad() : nullptr;
-    if (!ExecuteWordCompletion || !editor || editor->GetSelLength() != 0 || editor->IsMultiCursor())
+    IWindowProgram* program = WindowServices().Program;
+    if (!program || !editor || editor->GetSelLength() != 0 || editor->IsMultiCursor())
         return;
     editor->SetBoxSelection(false);
     editor->ScrollCaret(0);
-    ExecuteWordCompletion(FWindow, *editor, document->FileName());
+    program->ExecuteWordCompletion(FWindow, *editor, document->FileName());
 }
 
 void TWindowCommands::WindowActionExecute()

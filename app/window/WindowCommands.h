@@ -22,22 +22,32 @@ class TPopupMenu;
 // How the main form arranges the editor windows.
 enum class TWindowArrangement : uint8_t { Cascade, TileHorz, TileVert, MinimizeAll };
 
-// The main form arranges the editor windows; unset, the commands do nothing.
-extern std::function<void(TWindowArrangement arrangement)> ArrangeEditorWindows;
-// Runs one of the main form's application actions by its name (save all, the close-all family);
-// false when it is not set or has no such action, and the window then does the work itself.
-extern std::function<bool(StringView actionName)> RunMainFormAction;
-// The About box, shown modally over the window; the shell fills it. Unset, Help > About does nothing.
-extern std::function<void(TChildForm& window)> ShowAboutBox;
-// The modal keyboard-map list over the window's shortcut list; the key-map subsystem fills it.
-// Unset, Help > Keyboard map does nothing.
-extern std::function<void(TChildForm& window, TShortCutMap& keys)> ExecuteKeyMapDialog;
-// The context-menu customise dialog over the window's menu with its key map; true on OK (the menu
-// rebuilt).
-extern std::function<bool(TChildForm& window, TShortCutMap& keys, TPopupMenu& menu)> ExecutePopupMenuCustomize;
-// Word completion in editor (the active document's control, without a selection) with the document's
-// file name; the window's popup is made on first use.
-extern std::function<void(TChildForm& window, TNotePad& editor, const String& fileName)> ExecuteWordCompletion;
+// What the window's commands ask of the program around them that lies above the window: the main
+// form's program-wide commands, the About box, and the customisation dialogs (app/custom). The
+// program's entry answers it (TWindowServices::Program); without it these commands do nothing, and
+// the window does the work of the main form's commands itself.
+class IWindowProgram {
+public:
+    virtual ~IWindowProgram() = default;
+    // The main form arranges the editor windows.
+    virtual void ArrangeWindows(TWindowArrangement arrangement) = 0;
+    // Runs one of the main form's application actions by its name (save all, the close-all family);
+    // false when it has no such action, and the window then does the work itself.
+    virtual bool RunMainFormAction(StringView actionName) = 0;
+    // The About box, shown modally over the window.
+    virtual void ShowAboutBox(TChildForm& window) = 0;
+    // The modal keyboard-map list over the window's shortcut list.
+    virtual void ExecuteKeyMapDialog(TChildForm& window, TShortCutMap& keys) = 0;
+    // The context-menu customise dialog over the window's menu with its key map; true on OK (the menu
+    // rebuilt).
+    virtual bool ExecutePopupMenuCustomize(TChildForm& window, TShortCutMap& keys, TPopupMenu& menu) = 0;
+    // Word completion in editor (the active document's control, without a selection) with the
+    // document's file name; the window's popup is made on first use.
+    virtual void ExecuteWordCompletion(TChildForm& window, TNotePad& editor, const String& fileName) = 0;
+};
+
+// One of the main form's application actions through the program's answer; false without one.
+bool RunMainFormAction(StringView actionName);
 // Opens a page with the shell's "OPEN" verb (tests replace it); false when the shell failed.
 extern std::function<bool(HWND owner, const String& path)> OpenShellPage;
 

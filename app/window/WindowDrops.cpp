@@ -6,6 +6,7 @@
 #include "app/shell/MainInterface.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ItemButtons.h"
+#include "app/window/ChildFormHost.h"
 #include "app/window/MacroHooks.h"
 #include "app/window/MarkerCommands.h"
 #include "app/window/WindowMessages.h"
@@ -233,15 +234,15 @@ void TWindowDrops::CoolBarDragDropFiles(int x, int y, const TStringList& files)
     if (hit >= 0 && hit < macros.ButtonCount())
         if (auto* button = dynamic_cast<TMacroToolButton*>(macros.Buttons(hit)))
             before = button->FileName;
-    const auto& insert = MacroCommandHooks().InsertDroppedMacro;
-    if (!insert)
+    IWindowMacros* macroList = WindowServices().Macros;
+    if (!macroList)
         return;
     for (int i = 0; i < files.Count(); ++i) {
         const String& name = files[i];
         bool failed = false;
         if (name.empty() || !FileExistsSafe(name) || !IsTextFile(name, failed))
             continue;
-        insert(FWindow, name, before);
+        macroList->InsertDroppedMacro(FWindow, name, before);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "engine/language/WordDictionary.h"
 #include "engine/language/tests/TestFolder.h"
 
+#include "app/window/tests/FakeWindowServices.h"
 #include "app/window/tests/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +96,9 @@ TEST(MarkerSetTest, OneSetForEveryWindowEditorAndTheSettings)
     std::vector<String> told;
     TellSkippedMarkers = [&told](const std::vector<String>& patterns) { told.insert(told.end(), patterns.begin(), patterns.end()); };
 
+    TMarkerHost markerHost;
     auto windows = std::make_unique<TEditorWindows>();
+    windows->SetServices({nullptr, nullptr, &markerHost});
     const auto open = [&](bool newWindow) {
         TChildForm* owner = newWindow ? windows->NewWindow() : nullptr;
         TEditorForm* document = windows->OpenFile(owner, u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
@@ -127,8 +130,8 @@ TEST(MarkerSetTest, OneSetForEveryWindowEditorAndTheSettings)
     std::vector<TMarkerEntry> entries = B->MarkerCommands().Markers();
     entries.push_back({u"(unclosed", 4, 0x30, u""});
     B->MarkerCommands().SetMarkers(entries);
-    MarkerHooks().ApplyMarkers(*B);
-    MarkerHooks().ApplyMarkers(*B);
+    markerHost.ApplyMarkers(*B);
+    markerHost.ApplyMarkers(*B);
     EXPECT_EQ(told, std::vector<String>{u"(unclosed"});
     EXPECT_EQ(BarTexts(A).size(), 3u);
     EXPECT_EQ(DictionaryWords(docA), 2);
@@ -166,7 +169,13 @@ TEST(MarkerSetTest, CustomisationCommandsOfARealWindow)
     SetSettingsFilePath(folder.Name() + u"\\vesk.ini");
     IniWriteFailed = false;
     const String settings = SettingsFilePath();
+    TMarkerHost markerHost;
     auto windows = std::make_unique<TEditorWindows>();
+    // The customisation dialogs reach the window as the program's entry passes them on.
+    TFakeProgram program;
+    program.OnExecutePopupMenuCustomize = &ExecuteWindowPopupMenuCustomize;
+    program.OnExecuteWordCompletion = &ExecuteWindowWordCompletion;
+    windows->SetServices({nullptr, nullptr, &markerHost, &program});
     const auto open = [&](bool newWindow) {
         TChildForm* owner = newWindow ? windows->NewWindow() : nullptr;
         TEditorForm* document = windows->OpenFile(owner, u"", feNone, 0, 0, false, u"", 0, u"", u"", true);

@@ -10,7 +10,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/EditorWindows.h"
 #include "app/window/OutputConsole.h"
-#include "app/window/PluginHooks.h"
+#include "../../window/tests/FakeWindowServices.h"
 #include "base/FileAccess.h"
 #include "editor/input/NotePadEx.h"
 #include "framework/ActnList.h"
@@ -48,9 +48,10 @@ protected:
         MainState = &State;
         State.TidyAvailable = true;
         SetTidyFolder(ProgramFolder());
-        PluginHooks().FormatHtml = [](TChildForm& window, bool check) { RunHtmlTidyCommand(window, check); };
         ShowHtmlTidyMessage = [this](const String& text, unsigned icon) { Boxes.push_back({text, icon}); };
         Windows = std::make_unique<TEditorWindows>();
+        Plugins.OnFormatHtml = [](TChildForm& window, bool check) { RunHtmlTidyCommand(window, check); };
+        Windows->SetServices({&Plugins});
         Doc = Windows->OpenFile(static_cast<TChildForm*>(nullptr), u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
         ASSERT_NE(Doc, nullptr);
         Window = Windows->WindowOfDocument(Doc);
@@ -64,7 +65,6 @@ protected:
             window->CloseByProgram();
         PumpUntil([] { return ChildForms->Count() == 0; });
         Windows.reset();
-        PluginHooks().FormatHtml = nullptr;
         ShowHtmlTidyMessage = nullptr;
         MainState = nullptr;
     }
@@ -77,6 +77,7 @@ protected:
     String Output() const { return Window->OutputBar()->Text(); }
 
     TMainState State;
+    TFakePlugins Plugins;
     std::unique_ptr<TEditorWindows> Windows;
     TEditorForm* Doc = nullptr;
     TChildForm* Window = nullptr;

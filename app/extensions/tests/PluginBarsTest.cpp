@@ -39,7 +39,7 @@ protected:
         SetSettingsFilePath(u"");
         MainState = &State;
         State.Settings.Options.TrayIcon = true;
-        InstallPluginHost();
+        Host = std::make_unique<TPluginHost>();
         LogPath = FreshTempFile(u"VeskPluginBars.log");
         CasesPath = FreshTempFile(u"VeskPluginBarCases.txt");
         ResultsPath = FreshTempFile(u"VeskPluginBarResults.txt");
@@ -57,6 +57,7 @@ protected:
             PluginItems->Add(TestPluginPath(name));
         StartPlugins(nullptr, false, Application().Handle());
         Windows = std::make_unique<TEditorWindows>();
+        Windows->SetServices({Host.get()});
         TEditorForm* doc =
             Windows->OpenFile(static_cast<TChildForm*>(nullptr), u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
         ASSERT_NE(doc, nullptr);
@@ -80,7 +81,7 @@ protected:
         CloseWindows();
         Windows.reset();
         ClosePlugins(Application().Handle());
-        UninstallPluginHost();
+        Host.reset();
         MainState = nullptr;
     }
 
@@ -130,6 +131,7 @@ protected:
     }
 
     TMainState State;
+    std::unique_ptr<TPluginHost> Host;
     std::unique_ptr<TEditorWindows> Windows;
     TChildForm* Window = nullptr;
     String LogPath, CasesPath, ResultsPath;

@@ -264,13 +264,14 @@ protected:
         SetSettingsFilePath(u"");
         MainState = &State;
         State.Settings.Options.TrayIcon = true;
-        InstallPluginHost();
+        Host = std::make_unique<TPluginHost>();
         LogPath = FreshTempFile(u"VeskPluginList.log");
         SetEnv(L"VESK_TESTPLUGIN_LOG", LogPath);
         PluginItems->Add(TestPluginPath(u"TestPlugin.dll"));
         PluginItems->Add(TestPluginPath(u"TestPluginNoDark.dll"));
         StartPlugins(nullptr, false, Application().Handle());
         Windows = std::make_unique<TEditorWindows>();
+        Windows->SetServices({Host.get()});
         TEditorForm* doc =
             Windows->OpenFile(static_cast<TChildForm*>(nullptr), u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
         ASSERT_NE(doc, nullptr);
@@ -285,7 +286,7 @@ protected:
         PumpUntil([] { return ChildForms->Count() == 0; });
         Windows.reset();
         ClosePlugins(Application().Handle());
-        UninstallPluginHost();
+        Host.reset();
         MainState = nullptr;
     }
     std::vector<String> Order() const
@@ -305,6 +306,7 @@ protected:
     }
 
     TMainState State;
+    std::unique_ptr<TPluginHost> Host;
     std::unique_ptr<TEditorWindows> Windows;
     TChildForm* Window = nullptr;
     String LogPath;

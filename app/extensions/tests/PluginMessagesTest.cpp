@@ -64,7 +64,7 @@ protected:
         SetSettingsFilePath(u"");
         MainState = &State;
         State.Settings.Options.TrayIcon = true;
-        InstallPluginHost();
+        Host = std::make_unique<TPluginHost>();
         LogPath = FreshTempFile(u"VeskPluginMessages.log");
         CasesPath = FreshTempFile(u"VeskPluginCases.txt");
         ResultsPath = FreshTempFile(u"VeskPluginResults.txt");
@@ -74,6 +74,7 @@ protected:
         PluginItems->Add(TestPluginPath(u"TestPlugin.dll"));
         StartPlugins(nullptr, false, Application().Handle());
         Windows = std::make_unique<TEditorWindows>();
+        Windows->SetServices({Host.get()});
         Doc = Windows->OpenFile(static_cast<TChildForm*>(nullptr), u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
         ASSERT_NE(Doc, nullptr);
         Window = Windows->WindowOfDocument(Doc);
@@ -90,7 +91,7 @@ protected:
         PumpUntil([] { return ChildForms->Count() == 0; });
         Windows.reset();
         ClosePlugins(Application().Handle());
-        UninstallPluginHost();
+        Host.reset();
         MainState = nullptr;
     }
 
@@ -131,6 +132,7 @@ protected:
     }
 
     TMainState State;
+    std::unique_ptr<TPluginHost> Host;
     std::unique_ptr<TEditorWindows> Windows;
     TEditorForm* Doc = nullptr;
     TChildForm* Window = nullptr;

@@ -53,6 +53,8 @@ public:
     void OptionsApplied(bool) override {}
     bool OpenInNewWindow() override { return false; }
     int StartShowCommand() override { return SW_HIDE; }
+    TWindowServices Services() override { return {nullptr, &Macros}; }
+    TMacroHost Macros;
 };
 
 String Path(const std::filesystem::path& p) { return FromWStr(p.wstring().c_str()); }
@@ -81,7 +83,6 @@ protected:
     }
     void TearDown() override
     {
-        MacroCommandHooks() = {};
         MacroCommandUi().CustomizeDialog = nullptr;
         ScriptErrorBox = [](TChildForm&, const String&, UINT) { return IDOK; };
         StopWindowMacroHook = nullptr;

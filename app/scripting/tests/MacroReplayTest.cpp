@@ -28,6 +28,7 @@ protected:
         ObjectRunFixture::SetUp();
         ConnectMacroRunner();
         ConnectMacroCommands();
+        Windows->SetServices({nullptr, &Macros});
         MacroCommandUi().MessageBox = [this](TChildForm&, const String& text, UINT) {
             Asked.push_back(text);
             return IDOK;
@@ -39,13 +40,14 @@ protected:
     }
     void TearDown() override
     {
-        MacroCommandHooks() = {};
+        Windows->SetServices({});
         MacroCommandUi().MessageBox = nullptr;
         ScriptErrorBox = [](TChildForm&, const String&, UINT) { return IDOK; };
         FindStopMacro() = false;
         ObjectRunFixture::TearDown();
     }
     TMacroSettings& M() { return ChildFormHost->Settings().Macro; }
+    TMacroHost Macros;
     void Execute(TChildForm& window, const char16_t* action)
     {
         TAction* a = window.Action(action);

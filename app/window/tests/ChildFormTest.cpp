@@ -13,6 +13,7 @@
 #include "app/window/ActionBinding.h"
 #include "app/window/ActionTable.h"
 #include "app/window/MacroHooks.h"
+#include "FakeWindowServices.h"
 #include "app/window/ActionsAwaitingHandlers.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/DocumentCaptions.h"
@@ -179,6 +180,8 @@ public:
     void OptionsApplied(bool) override {}
     bool OpenInNewWindow() override { return false; }
     int StartShowCommand() override { return ShowCommand; }
+    TWindowServices Services() override { return Hooked; }
+    TWindowServices Hooked; // the services a test installs
     int ShowCommand = SW_SHOWNORMAL;
     int WorkspaceSaves = 0;
     std::vector<TEditorForm*> Stored; // the documents whose text the workspace stored
@@ -308,13 +311,16 @@ TEST_F(ChildFormTest, TheMenuCustomiserListsThePlaceholdersWhereTheirCommandsSta
 {
     TChildForm* window = NewShownWindow();
     TShortCutMap offered;
-    ExecutePopupMenuCustomize = [&](TChildForm&, TShortCutMap& keys, TPopupMenu&) {
+    TFakeProgram program;
+    program.OnExecutePopupMenuCustomize = [&](TChildForm&, TShortCutMap& keys, TPopupMenu&) {
         offered = keys;
         return false;
     };
+    Host.Hooked.Program = &program;
     struct TUnhook {
-        ~TUnhook() { ExecutePopupMenuCustomize = nullptr; }
-    } unhook;
+        TFakeHost& Host;
+        ~TUnhook() { Host.Hooked = {}; }
+    } unhook{Host};
     ASSERT_TRUE(window->Action(u"ToolsPopupMenuCustomizeAction")->Execute());
     const auto names = [&](const char16_t* category) {
         std::vector<String> list;
@@ -886,10 +892,13 @@ TEST_F(ChildFormTest, IdleRunsTheIdleEventMacros)
 {
     NewShownWindow();
     std::vector<int32_t> runs;
-    MacroCommandHooks().RunEventMacros = [&](TChildForm&, int32_t events) { runs.push_back(events); };
+    TFakeMacros macros;
+    macros.OnRunEventMacros = [&](TChildForm&, int32_t events) { runs.push_back(events); };
+    Host.Hooked.Macros = &macros;
     struct TUnhook {
-        ~TUnhook() { MacroCommandHooks().RunEventMacros = nullptr; }
-    } unhook;
+        TFakeHost& Host;
+        ~TUnhook() { Host.Hooked = {}; }
+    } unhook{Host};
     const struct {
         uint32_t MacroEvents;
         size_t Runs;

@@ -28,6 +28,7 @@
 #include "framework/Menus.h"
 #include "framework/ToolBar.h"
 
+#include "FakeWindowServices.h"
 #include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -797,22 +798,23 @@ TEST_F(FileCommandsTest, SaveAndCloseAllAsksAboutADocumentItCouldNotSave)
         {"window alone, all", false, u"FileSaveCloseAllAction"},
         {"window alone, this desktop", false, u"FileSaveCloseAllDesktopAction"},
     };
-    const auto savedRun = RunMainFormAction;
+    TFakeProgram program;
+    Windows->SetServices({nullptr, nullptr, nullptr, &program});
     struct Restore {
-        std::function<bool(StringView)> Run;
+        TEditorWindows& Windows;
         ~Restore()
         {
-            RunMainFormAction = Run;
+            Windows.SetServices({});
             ClosingAll = false;
         }
-    } restore{savedRun};
+    } restore{*Windows};
     // The last window closing does not end the test program.
     MainState->Settings.Options.TrayIcon = true;
     for (const Case& c : cases) {
         if (c.MainForm)
-            RunMainFormAction = [this](StringView name) { return Form->RunAction(name); };
+            program.OnRunMainFormAction = [this](StringView name) { return Form->RunAction(name); };
         else
-            RunMainFormAction = nullptr;
+            program.OnRunMainFormAction = nullptr;
         TChildForm* window = Windows->NewWindow();
         TEditorForm* locked =
             ShellMain->OpenFile(window, File("locked.txt", "kept"), feNone, -1, -1, false, {}, 0, {}, {}, true);

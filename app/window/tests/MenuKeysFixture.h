@@ -136,6 +136,8 @@ public:
     void OptionsApplied(bool) override {}
     bool OpenInNewWindow() override { return false; }
     int StartShowCommand() override { return SW_SHOWNORMAL; }
+    TWindowServices Services() override { return Hooked; }
+    TWindowServices Hooked; // the services a test installs
 };
 
 class MenuKeysFixture : public ::testing::Test {

@@ -15,6 +15,7 @@
 #include "engine/language/tests/TestFolder.h"
 #include "framework/ActnList.h"
 
+#include "FakeWindowServices.h"
 #include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,12 +38,11 @@ protected:
         State.Settings.Options.TrayIcon = true;
         Saved = SettingsTransferUi();
         SavedMessageBox = FileCommandsUi().MessageBox;
-        SavedRun = RunMainFormAction;
         FileCommandsUi().MessageBox = [this](const String& text, unsigned flags) {
             Messages.push_back(text);
             return (flags & MB_YESNO) ? Answer : IDOK;
         };
-        RunMainFormAction = [this](StringView name) {
+        Program.OnRunMainFormAction = [this](StringView name) {
             MainActions.emplace_back(name);
             if (CancelCloseAll)
                 SettingsReplacePending = false;
@@ -50,6 +50,7 @@ protected:
         };
         SettingsTransferUi().Now = [] { return EncodeDate(2024, 3, 1) + EncodeTime(9, 5, 0, 0); };
         Windows = std::make_unique<TEditorWindows>();
+        Windows->SetServices({nullptr, nullptr, nullptr, &Program});
         Doc = Windows->OpenFile(static_cast<TChildForm*>(nullptr), u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
         ASSERT_NE(Doc, nullptr);
         Window = Windows->WindowOfDocument(Doc);
@@ -65,7 +66,6 @@ protected:
         Windows.reset();
         SettingsTransferUi() = Saved;
         FileCommandsUi().MessageBox = SavedMessageBox;
-        RunMainFormAction = SavedRun;
         SettingsImportFile.clear();
         IniWriteFailed = false;
         SetSettingsFilePath(u"");
@@ -92,7 +92,7 @@ protected:
     TChildForm* Window = nullptr;
     TSettingsTransferUi Saved;
     std::function<int(const String&, unsigned)> SavedMessageBox;
-    std::function<bool(StringView)> SavedRun;
+    TFakeProgram Program;
     std::vector<String> Messages, MainActions;
     String Offered;
     int Answer = IDYES;

@@ -18,7 +18,7 @@
 #include "app/window/FrameEffect.h"
 #include "app/window/WindowModes.h"
 #include "app/window/ViewCommands.h"
-#include "app/window/PluginHooks.h"
+#include "FakeWindowServices.h"
 #include "app/window/MarkerCommands.h"
 #include "app/window/MarkerMenu.h"
 #include "app/window/ToolBarCommands.h"
@@ -946,8 +946,9 @@ TEST_F(ViewCommandsTest, ToolBarCommandsActOnTheirWindow)
 {
     OpenThree();
     std::vector<std::pair<HWND, uint32_t>> events;
-    const auto previousNotify = PluginHooks().Notify;
-    PluginHooks().Notify = [&](HWND window, uint32_t event, intptr_t) { events.emplace_back(window, event); };
+    TFakePlugins plugins;
+    plugins.OnNotify = [&](HWND window, uint32_t event, intptr_t) { events.emplace_back(window, event); };
+    Windows->SetServices({&plugins});
     const int before = B->ToolBar(TWindowBar::Standard)->ButtonHeight();
     Run(A, u"ViewLargeIconsAction");
     EXPECT_EQ(A->BarSettings().ToolBarSize, 2);
@@ -957,7 +958,7 @@ TEST_F(ViewCommandsTest, ToolBarCommandsActOnTheirWindow)
     for (const char16_t* name : {u"ViewSmallIconsAction", u"ViewMediumIconsAction", u"ViewExtraLargeIconsAction"})
         EXPECT_FALSE(A->Action(name)->Checked()) << StringToUtf8(name);
     EXPECT_TRUE(A->Action(u"ViewLargeIconsAction")->Checked());
-    PluginHooks().Notify = previousNotify;
+    Windows->SetServices({});
     EXPECT_NE(std::find(events.begin(), events.end(), std::pair{A->Handle(), WindowEvent::HE_ICONSIZECHANGED}), events.end());
     EXPECT_EQ(std::find(events.begin(), events.end(), std::pair{B->Handle(), WindowEvent::HE_ICONSIZECHANGED}), events.end());
 
@@ -1100,8 +1101,10 @@ TEST_F(ViewCommandsTest, MarkerCommandsToggleAndColourTheBarsMarkers)
     TChildForm* window = WindowOf(document);
     TToolBarEx& bar = *window->ToolBar(TWindowBar::Markers);
     int defaultColor = 0, applied = 0;
-    MarkerHooks().DefaultColor = [&defaultColor] { return defaultColor; };
-    MarkerHooks().ApplyMarkers = [&applied](TChildForm&) { ++applied; };
+    TFakeMarkers markerSet;
+    markerSet.OnDefaultColor = [&defaultColor] { return defaultColor; };
+    markerSet.OnApplyMarkers = [&applied](TChildForm&) { ++applied; };
+    Windows->SetServices({nullptr, nullptr, &markerSet});
     const auto markers = [&bar] {
         std::vector<TMarkerToolButton*> list;
         for (int i = 0; i < bar.ButtonCount(); ++i)
@@ -1192,7 +1195,7 @@ TEST_F(ViewCommandsTest, MarkerCommandsToggleAndColourTheBarsMarkers)
                                        u"editor.ExecuteCommandByID(2233); // すべてのマーカーを有効", deleteAll, deleteAll,
                                        deleteAll};
     EXPECT_EQ(window->MacroRecorder().RecordedLines(), expected);
-    MarkerHooks() = {};
+    Windows->SetServices({});
 }
 
 TEST_F(ViewCommandsTest, ZenChromeAtTheTopEdgeShowsTheTabsInTheirStyle)
@@ -1261,8 +1264,10 @@ TEST_F(ViewCommandsTest, AutoMarkerSwitchRefreshesEveryDocument)
     TEditorForm* second = Open(nullptr, "a2.txt", "gamma delta\n");
     ASSERT_NE(second, nullptr);
     bool autoMarker = false;
-    MarkerHooks().AutoMarker = [&] { return autoMarker; };
-    MarkerHooks().SetAutoMarker = [&](bool on) { autoMarker = on; };
+    TFakeMarkers markerSet;
+    markerSet.OnAutoMarker = [&] { return autoMarker; };
+    markerSet.OnSetAutoMarker = [&](bool on) { autoMarker = on; };
+    Windows->SetServices({nullptr, nullptr, &markerSet});
     first->NotePad->SetSelStart(7); // inside "beta"
     second->NotePad->SetSelStart(0);
     second->NotePad->SetSelLength(5); // "gamma" selected
@@ -1274,7 +1279,7 @@ TEST_F(ViewCommandsTest, AutoMarkerSwitchRefreshesEveryDocument)
     EXPECT_FALSE(autoMarker);
     EXPECT_EQ(first->NotePad->AutoMarkerText(), u"");
     EXPECT_EQ(second->NotePad->AutoMarkerText(), u"");
-    MarkerHooks() = {};
+    Windows->SetServices({});
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
 #include "app/window/EditorWindows.h"
-#include "app/window/PluginHooks.h"
+#include "FakeWindowServices.h"
 #include "app/window/WindowCommands.h"
 #include "app/window/WindowMessages.h"
 #include "editor/input/NotePadEx.h"
@@ -321,14 +321,16 @@ TEST_F(WindowCommandsTest, HelpReachesTheKeyMapTheAboutBoxAndThePageBesideThePro
     TShortCutMap shown{};
     int about = 0;
     String opened;
-    ExecuteKeyMapDialog = [&](TChildForm& owner, TShortCutMap& keys) {
+    TFakeProgram program;
+    program.OnExecuteKeyMapDialog = [&](TChildForm& owner, TShortCutMap& keys) {
         EXPECT_EQ(&owner, window);
         shown = keys;
     };
-    ShowAboutBox = [&](TChildForm& owner) {
+    program.OnShowAboutBox = [&](TChildForm& owner) {
         EXPECT_EQ(&owner, window);
         ++about;
     };
+    Windows->SetServices({nullptr, nullptr, nullptr, &program});
     const auto openShellPage = OpenShellPage;
     OpenShellPage = [&](HWND, const String& path) {
         opened = path;
@@ -337,8 +339,7 @@ TEST_F(WindowCommandsTest, HelpReachesTheKeyMapTheAboutBoxAndThePageBesideThePro
     Run(window, u"HelpKeyboardMapAction");
     Run(window, u"HelpAboutAction");
     Run(window, u"HelpOnlineAction");
-    ExecuteKeyMapDialog = nullptr;
-    ShowAboutBox = nullptr;
+    Windows->SetServices({});
     OpenShellPage = openShellPage;
 
     // The key map is the window's: the Help category lists the key-map command with its chord.
@@ -426,11 +427,12 @@ TEST_F(WindowCommandsTest, ApplicationActivationNotifiesPluginsAndAsksForEventMa
     ASSERT_NE(one, nullptr);
     TChildForm* window = WindowOf(one);
     std::vector<uint32_t> notified;
-    const auto previous = PluginHooks().Notify;
-    PluginHooks().Notify = [&](HWND target, uint32_t event, intptr_t) {
+    TFakePlugins plugins;
+    plugins.OnNotify = [&](HWND target, uint32_t event, intptr_t) {
         if (target == window->Handle())
             notified.push_back(event);
     };
+    Windows->SetServices({&plugins});
     const auto posted = [window] {
         std::vector<WPARAM> events;
         MSG msg;
@@ -448,7 +450,7 @@ TEST_F(WindowCommandsTest, ApplicationActivationNotifiesPluginsAndAsksForEventMa
     MainState->Settings.Macro.MacroEvents = static_cast<int32_t>(WindowEvent::HE_SETFOCUS | WindowEvent::HE_KILLFOCUS);
     Windows->ApplicationActivation(window, true);
     EXPECT_TRUE(posted().empty()) << "no event macro is on";
-    PluginHooks().Notify = previous;
+    Windows->SetServices({});
     EXPECT_EQ(notified, (std::vector<uint32_t>{WindowEvent::HE_SETFOCUS, WindowEvent::HE_KILLFOCUS,
                                                WindowEvent::HE_SETFOCUS}));
 }

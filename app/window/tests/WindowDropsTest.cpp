@@ -12,6 +12,7 @@
 #include "app/window/EditorWindows.h"
 #include "app/window/ItemButtons.h"
 #include "app/window/MarkerCommands.h"
+#include "FakeWindowServices.h"
 #include "app/window/WindowDrops.h"
 #include "ui/controls/ToolBarEx.h"
 #include "editor/input/NotePadEx.h"
@@ -348,10 +349,12 @@ TEST_F(WindowDropsTest, LinesOnTheMarkersBarAddNewWordsAtTheInsertMark)
     ASSERT_NE(untitled, nullptr);
     TChildForm* window = WindowOf(untitled);
     int applied = 0;
-    MarkerHooks().ApplyMarkers = [&](TChildForm& from) {
+    TFakeMarkers markerSet;
+    markerSet.OnApplyMarkers = [&](TChildForm& from) {
         EXPECT_EQ(&from, window);
         ++applied;
     };
+    Windows->SetServices({nullptr, nullptr, &markerSet});
     window->SetBounds(0, 0, 1250, 500); // room for the Markers band beside the Standard bar
     window->SetToolBarShown(3, true);
     TToolBar& bar = *window->ToolBar(TWindowBar::Markers);
@@ -380,7 +383,7 @@ TEST_F(WindowDropsTest, LinesOnTheMarkersBarAddNewWordsAtTheInsertMark)
     DragTo(window, beyond, tail);
     EXPECT_EQ(MarkerTexts(bar), (std::vector<String>{u"alpha", u"new", u"second", u"beta", u"omega"}));
     EXPECT_EQ(untitled->NotePad->GetText(), u"") << "no text reached the document";
-    MarkerHooks().ApplyMarkers = nullptr;
+    Windows->SetServices({});
 }
 
 // A marker button pressed and dragged along the Markers bar with the real mouse moves: the first
@@ -392,7 +395,9 @@ TEST_F(WindowDropsTest, MarkerButtonsMoveBothWaysAndTheirWordDragsOut)
     ASSERT_NE(document, nullptr);
     TChildForm* window = WindowOf(document);
     int applied = 0;
-    MarkerHooks().ApplyMarkers = [&](TChildForm&) { ++applied; };
+    TFakeMarkers markerSet;
+    markerSet.OnApplyMarkers = [&](TChildForm&) { ++applied; };
+    Windows->SetServices({nullptr, nullptr, &markerSet});
     window->SetBounds(0, 0, 1250, 500);
     window->SetToolBarShown(3, true);
     TToolBar& bar = *window->ToolBar(TWindowBar::Markers);
@@ -443,7 +448,7 @@ TEST_F(WindowDropsTest, MarkerButtonsMoveBothWaysAndTheirWordDragsOut)
     EXPECT_EQ(document->NotePad->GetText(), u"two");
     EXPECT_EQ(MarkerTexts(bar), (std::vector<String>{u"one", u"two", u"three"})) << "the button stays";
     EXPECT_EQ(window->Drops().DraggedMarkerButton, nullptr);
-    MarkerHooks().ApplyMarkers = nullptr;
+    Windows->SetServices({});
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/OutputConsole.h"
 #include "app/window/MacroHooks.h"
-#include "app/window/PluginHooks.h"
+#include "FakeWindowServices.h"
 #include "app/window/WindowMessages.h"
 #include "framework/GdiHandle.h"
 
@@ -291,21 +291,21 @@ TEST_F(WindowKeysTest, AnInlineCompositionIsCommittedBeforePluginMessagesAndEven
         composingThen = Editor->ImeComposing();
         textThen = Editor->GetText();
     };
-    MacroCommandHooks().RunEventMacros = [&](TChildForm&, int32_t) { seen(); };
-    PluginHooks().WindowMessage = [&](TChildForm&, TMessage& message) {
+    TFakeMacros macros;
+    macros.OnRunEventMacros = [&](TChildForm&, int32_t) { seen(); };
+    TFakePlugins plugins;
+    plugins.OnWindowMessage = [&](TChildForm&, TMessage& message) {
         if (message.Msg != 0x81B && message.Msg != 0x80F && message.Msg != 0x804)
             return false;
         seen();
         message.Result = 0;
         return true;
     };
-    struct TUnhook {
-        ~TUnhook()
-        {
-            MacroCommandHooks().RunEventMacros = nullptr;
-            PluginHooks().WindowMessage = nullptr;
-        }
-    } unhook;
+    Host.Hooked = {&plugins, &macros};
+    struct TUnplug {
+        TMenuKeysHost& Host;
+        ~TUnplug() { Host.Hooked = {}; }
+    } unplug{Host};
     const struct {
         const char* Name;
         UINT Message;

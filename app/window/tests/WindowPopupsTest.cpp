@@ -13,7 +13,7 @@
 #include "app/window/DynamicActions.h"
 #include "app/window/MacroHooks.h"
 #include "app/window/MarkerCommands.h"
-#include "app/window/PluginHooks.h"
+#include "FakeWindowServices.h"
 #include "app/settings/SettingsLists.h"
 #include "app/shell/PopupListEx.h"
 #include "framework/CoolBar.h"
@@ -85,8 +85,8 @@ protected:
     }
     void TearDown() override
     {
-        MacroCommandHooks().Items = nullptr;
-        PluginHooks().Items = nullptr;
+        Host.Hooked.Macros = nullptr;
+        Host.Hooked.Plugins = nullptr;
         Host.Program.Tools = nullptr;
         ShowOptionsDialog = [](TChildForm&, TShortCutMap&) { return false; };
         MenuKeysFixture::TearDown();
@@ -127,11 +127,15 @@ protected:
         void Add(const TToolEntry& entry) override { Tools.push_back(entry); }
     };
     TToolList ToolList;
+    TFakePlugins Plugins;
+    TFakeMacros Macros;
     TMarkerToolButton* MarkerButton = nullptr;
     void MakeItemButtons()
     {
-        MacroCommandHooks().Items = [] { return std::vector<TMacroActionItem>{{u"m.js", u"C:\\m.js", u"m", u"m|C:\\m.js"}}; };
-        PluginHooks().Items = [] { return std::vector<TPluginActionItem>{{u"C:\\p.dll", u"p", u"p|C:\\p.dll"}}; };
+        Macros.OnItems = [] { return std::vector<TMacroActionItem>{{u"m.js", u"C:\\m.js", u"m", u"m|C:\\m.js"}}; };
+        Host.Hooked.Macros = &Macros;
+        Plugins.OnItems = [] { return std::vector<TPluginActionItem>{{u"C:\\p.dll", u"p", u"p|C:\\p.dll"}}; };
+        Host.Hooked.Plugins = &Plugins;
         TToolEntry tool;
         tool.Caption = u"t";
         tool.FileName = u"C:\\t.exe";
