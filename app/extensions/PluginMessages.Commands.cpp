@@ -307,111 +307,147 @@ LRESULT AnswerRunMacro(const TPluginCall& call)
 
 void ForgetPluginWindow(HWND window) { RegexEngines().erase(window); }
 
-bool AnswerCommandMessage(const TPluginCall& call, LRESULT& result)
+namespace {
+
+LRESULT AnswerGetCmdId(const TPluginCall& call)
+{
+    return PluginCommandId(call.Window, reinterpret_cast<HMODULE>(call.LParam));
+}
+
+TAction* ActionOfCommandId(TChildForm& window, WPARAM id)
+{
+    return window.Actions() ? FindActionByCommandId(*window.Actions(), static_cast<int32_t>(id)) : nullptr;
+}
+
+LRESULT AnswerQueryStatus(const TPluginCall& call)
+{
+    TAction* action = ActionOfCommandId(call.Window, call.WParam);
+    if (!action)
+        return 0;
+    if (auto* checked = call.Pointer<Bool32>(call.LParam))
+        *checked = action->Checked() ? -1 : 0;
+    return action->Enabled() ? 1 : 0;
+}
+
+LRESULT AnswerExecCommand(const TPluginCall& call)
+{
+    TChildForm& window = call.Window;
+    BeginUndoGroup();
+    if (TAction* action = ActionOfCommandId(window, call.WParam)) {
+        if (TPopupMenu* menu = window.WindowVertPopupMenu())
+            menu->PopupComponent = nullptr;
+        if (TPopupMenu* menu = window.WindowHorzPopupMenu())
+            menu->PopupComponent = nullptr;
+        action->Execute();
+    }
+    return 0;
+}
+
+LRESULT AnswerSetStatus(const TPluginCall& call)
+{
+    if (TStatusBar* bar = call.Window.StatusBar(); bar && bar->Panels().Count() > 0)
+        bar->Panels()[0].SetText(call.TextParam(call.LParam));
+    return 0;
+}
+
+LRESULT AnswerGetStatus(const TPluginCall& call)
+{
+    TStatusBar* bar = call.Window.StatusBar();
+    const String text = bar && bar->Panels().Count() > 0 ? bar->Panels()[0].Text() : String();
+    return AnswerText(text, BufferSize(call.WParam), call.Buffer());
+}
+
+LRESULT AnswerOutput(const TPluginCall& call)
 {
     TChildForm& window = call.Window;
     const WPARAM w = call.WParam;
+    TMemo* memo = window.OutputBar();
+    if (!memo)
+        return 1;
+    const String text = call.TextParam(call.LParam);
+    if (!text.empty()) {
+        const int end = static_cast<int>(memo->Text().size());
+        memo->SetSelStart(end);
+        memo->SetSelLength(0);
+        memo->SetSelText(text);
+    }
+    // The bar is shown and hidden directly, not through the View command, which a macro being
+    // recorded would take down as a line of its own.
+    if (w & 1)
+        window.OutputConsole().ShowOutputBar(true);
+    if (w & 2)
+        window.OutputConsole().HideOutputBar();
+    if ((w & 4) && memo->Visible() && memo->HandleAllocated())
+        memo->SetFocus();
+    if (w & 8) {
+        memo->SetText({});
+        window.OutputConsole().SetInputStart(-1);
+    }
+    return 1;
+}
+
+LRESULT AnswerGetOutput(const TPluginCall& call)
+{
+    TMemo* memo = call.Window.OutputBar();
+    const String text = memo ? memo->Text() : String();
+    return text.empty() ? 0 : AnswerText(text, BufferSize(call.WParam), call.Buffer());
+}
+
+LRESULT AnswerGetVersion(const TPluginCall&) { return VersionNumber(GetProgramVersion()); }
+
+LRESULT AnswerSetRedraw(const TPluginCall& call)
+{
+    if (call.WParam == 0)
+        call.Window.BeginUpdate();
+    else
+        call.Window.EndUpdate();
+    return 0;
+}
+
+LRESULT AnswerProcessMessages(const TPluginCall&)
+{
+    try {
+        Application().Idle();
+    } catch (...) {
+        Application().HandleException(std::current_exception());
+    }
+    Application().ProcessMessages();
+    return 0;
+}
+
+// The messages of this file and their answers.
+struct TCommandMessage {
+    UINT Msg;
+    LRESULT (*Answer)(const TPluginCall& call);
+};
+
+constexpr TCommandMessage CommandMessages[] = {
+    {HM_FIND, &AnswerFind},
+    {HM_REPLACE, &AnswerReplace},
+    {HM_REGEXMATCH, &AnswerRegexMatch},
+    {HM_REGEXREPLACE, &AnswerRegexReplace},
+    {HM_GETCMDID, &AnswerGetCmdId},
+    {HM_QUERYSTATUS, &AnswerQueryStatus},
+    {HM_EXECCOMMAND, &AnswerExecCommand},
+    {HM_SETSTATUS, &AnswerSetStatus},
+    {HM_GETSTATUS, &AnswerGetStatus},
+    {HM_OUTPUT, &AnswerOutput},
+    {HM_GETOUTPUT, &AnswerGetOutput},
+    {HM_GETVERSION, &AnswerGetVersion},
+    {HM_SETREDRAW, &AnswerSetRedraw},
+    {HM_PROCESSMESSAGES, &AnswerProcessMessages},
+    {HM_RUNMACRO, &AnswerRunMacro},
+};
+
+} // namespace
+
+bool AnswerCommandMessage(const TPluginCall& call, LRESULT& result)
+{
     result = 0;
-    switch (call.Msg) {
-    case HM_FIND:
-        result = AnswerFind(call);
-        return true;
-    case HM_REPLACE:
-        result = AnswerReplace(call);
-        return true;
-    case HM_REGEXMATCH:
-        result = AnswerRegexMatch(call);
-        return true;
-    case HM_REGEXREPLACE:
-        result = AnswerRegexReplace(call);
-        return true;
-    case HM_GETCMDID:
-        result = PluginCommandId(window, reinterpret_cast<HMODULE>(call.LParam));
-        return true;
-    case HM_QUERYSTATUS: {
-        TAction* action = window.Actions() ? FindActionByCommandId(*window.Actions(), static_cast<int32_t>(w)) : nullptr;
-        if (!action)
+    for (const TCommandMessage& row : CommandMessages)
+        if (row.Msg == call.Msg) {
+            result = row.Answer(call);
             return true;
-        if (auto* checked = call.Pointer<Bool32>(call.LParam))
-            *checked = action->Checked() ? -1 : 0;
-        result = action->Enabled() ? 1 : 0;
-        return true;
-    }
-    case HM_EXECCOMMAND: {
-        BeginUndoGroup();
-        if (TAction* action =
-                window.Actions() ? FindActionByCommandId(*window.Actions(), static_cast<int32_t>(w)) : nullptr) {
-            if (TPopupMenu* menu = window.WindowVertPopupMenu())
-                menu->PopupComponent = nullptr;
-            if (TPopupMenu* menu = window.WindowHorzPopupMenu())
-                menu->PopupComponent = nullptr;
-            action->Execute();
         }
-        return true;
-    }
-    case HM_SETSTATUS:
-        if (TStatusBar* bar = window.StatusBar(); bar && bar->Panels().Count() > 0)
-            bar->Panels()[0].SetText(call.TextParam(call.LParam));
-        return true;
-    case HM_GETSTATUS: {
-        TStatusBar* bar = window.StatusBar();
-        const String text = bar && bar->Panels().Count() > 0 ? bar->Panels()[0].Text() : String();
-        result = AnswerText(text, BufferSize(w), call.Buffer());
-        return true;
-    }
-    case HM_OUTPUT: {
-        result = 1;
-        TMemo* memo = window.OutputBar();
-        if (!memo)
-            return true;
-        const String text = call.TextParam(call.LParam);
-        if (!text.empty()) {
-            const int end = static_cast<int>(memo->Text().size());
-            memo->SetSelStart(end);
-            memo->SetSelLength(0);
-            memo->SetSelText(text);
-        }
-        // The bar is shown and hidden directly, not through the View command, which a macro being
-        // recorded would take down as a line of its own.
-        if (w & 1)
-            window.OutputConsole().ShowOutputBar(true);
-        if (w & 2)
-            window.OutputConsole().HideOutputBar();
-        if ((w & 4) && memo->Visible() && memo->HandleAllocated())
-            memo->SetFocus();
-        if (w & 8) {
-            memo->SetText({});
-            window.OutputConsole().SetInputStart(-1);
-        }
-        return true;
-    }
-    case HM_GETOUTPUT: {
-        TMemo* memo = window.OutputBar();
-        const String text = memo ? memo->Text() : String();
-        result = text.empty() ? 0 : AnswerText(text, BufferSize(w), call.Buffer());
-        return true;
-    }
-    case HM_GETVERSION:
-        result = VersionNumber(GetProgramVersion());
-        return true;
-    case HM_SETREDRAW:
-        if (w == 0)
-            window.BeginUpdate();
-        else
-            window.EndUpdate();
-        return true;
-    case HM_PROCESSMESSAGES:
-        try {
-            Application().Idle();
-        } catch (...) {
-            Application().HandleException(std::current_exception());
-        }
-        Application().ProcessMessages();
-        return true;
-    case HM_RUNMACRO:
-        result = AnswerRunMacro(call);
-        return true;
-    default:
-        return false;
-    }
+    return false;
 }
