@@ -20,6 +20,10 @@ macro(vesk_setup_gtest)
   target_link_libraries(vesk_test_main PUBLIC $<IF:$<BOOL:${VESK_WINDOWS}>,gtest,GTest::gtest>)
 endmacro()
 
+# Test programs are mostly assertion code that the optimiser spends the most time on and that runs
+# once: -Og halves their compile time, while the code under test keeps the program's own flags.
+set(VESK_TEST_OPTIMIZE -Og CACHE STRING "Optimisation of the test programs' own sources")
+
 # vesk_add_test(<name> [CLIPBOARD] LABEL <component> SOURCES <files...> LIBS <targets...>)
 # Under Wine a program start costs far more than a test case, so each program is one ctest entry;
 # its output lists the failing cases. CLIPBOARD: the program writes or reads the system clipboard,
@@ -28,7 +32,7 @@ function(vesk_add_test name)
   cmake_parse_arguments(T "CLIPBOARD" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} ${VESK_GTEST_LIBS})
-  target_compile_options(${name} PRIVATE ${VESK_WARNINGS})
+  target_compile_options(${name} PRIVATE ${VESK_WARNINGS} ${VESK_TEST_OPTIMIZE})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>)
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 600)
   if(T_CLIPBOARD)
