@@ -12,6 +12,7 @@
 #include "engine/language/RegExEngine.h"
 #include "engine/text/NotePadStrings.h"
 #include "engine/text/WorkArrays.h"
+#include "engine/text/tests/FixedWidthMeasurer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -24,13 +25,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-class FixedMeasurer : public ITextMeasurer {
-public:
-    int32_t GetCharWidth(const char16_t*, const char16_t*, int32_t) override { return 8; }
-    int32_t GetColumnWidth() override { return 8; }
-    int32_t GetSpaceWidth() override { return 8; }
-};
 
 TConfig CppConfig()
 {
@@ -101,7 +95,7 @@ String CppLikeText(int32_t lines)
 
 void BenchRows(int32_t lines)
 {
-    FixedMeasurer measurer;
+    EightPixelMeasurer measurer;
     TNotePadStrings store(&measurer);
     store.SetText(CppLikeText(lines));
     TNotePadMode mode;
@@ -145,7 +139,7 @@ void BenchRows(int32_t lines)
 
 void BenchLongLine(int32_t megabytes)
 {
-    FixedMeasurer measurer;
+    EightPixelMeasurer measurer;
     TNotePadStrings store(&measurer);
     // One line of C++-like words with no line break: 10 MB of UTF-16 is 5 million units.
     const int32_t units = megabytes * 1024 * 1024 / 2;

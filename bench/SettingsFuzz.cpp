@@ -17,6 +17,7 @@
 #include "app/settings/SettingsFileAccess.h"
 #include "app/settings/SettingsLists.h"
 #include "app/settings/Theme.h"
+#include "app/settings/tests/FakeSettingsLists.h"
 #include "app/shell/HistoryFile.h"
 #include "base/IniFile.h"
 #include "base/Numbers.h"
@@ -38,64 +39,6 @@ double Now()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
-
-class FuzzMacros final : public IMacroList {
-public:
-    std::vector<TMacroEntry> Items;
-    int Count() const override { return static_cast<int>(Items.size()); }
-    TMacroEntry Item(int index) const override { return Items.at(static_cast<size_t>(index)); }
-    bool Contains(const String& fileName) const override
-    {
-        return std::any_of(Items.begin(), Items.end(), [&](const TMacroEntry& e) { return e.FileName == fileName; });
-    }
-    void Clear() override { Items.clear(); }
-    void Add(const TMacroEntry& entry) override { Items.push_back(entry); }
-};
-
-class FuzzPlugins final : public IPluginList {
-public:
-    std::vector<String> Items;
-    int Count() const override { return static_cast<int>(Items.size()); }
-    String FileName(int index) const override { return Items.at(static_cast<size_t>(index)); }
-    bool Contains(const String& fileName) const override
-    {
-        return std::find(Items.begin(), Items.end(), fileName) != Items.end();
-    }
-    void Clear() override { Items.clear(); }
-    void Add(const String& fileName) override { Items.push_back(fileName); }
-    void Delete(int index) override { Items.erase(Items.begin() + index); }
-};
-
-class FuzzTools final : public IToolList {
-public:
-    std::vector<TToolEntry> Items;
-    int Count() const override { return static_cast<int>(Items.size()); }
-    TToolEntry Item(int index) const override { return Items.at(static_cast<size_t>(index)); }
-    bool Contains(const String& caption) const override
-    {
-        return std::any_of(Items.begin(), Items.end(), [&](const TToolEntry& t) { return t.Caption == caption; });
-    }
-    void Clear() override { Items.clear(); }
-    void Add(const TToolEntry& entry) override { Items.push_back(entry); }
-};
-
-struct FuzzSettings : TProgramSettings {
-    TModeItems ModeList;
-    TThemeItems ThemeList;
-    FuzzMacros MacroItems;
-    FuzzPlugins PluginItems;
-    FuzzTools ToolItems;
-    FuzzSettings()
-    {
-        ModeList.Assign(DefaultModeItems());
-        ThemeList.Assign(DefaultThemeItems());
-        Modes = &ModeList;
-        Themes = &ThemeList;
-        Macros = &MacroItems;
-        Plugins = &PluginItems;
-        Tools = &ToolItems;
-    }
-};
 
 // Every file exists: the plug-in and macro lists then hold whatever the file names.
 class FuzzEnvironment final : public TSystemSettingsEnvironment {
@@ -163,7 +106,7 @@ std::string Read(const std::filesystem::path& file)
 }
 
 // What a hostile value must never give; the reason, or null.
-const char* Violation(FuzzSettings& s, size_t fileBytes)
+const char* Violation(TestSettings& s, size_t fileBytes)
 {
     const TOptions& o = s.Options;
     if (o.MaxRecentFile < 0 || o.MaxRecentFile > MaxRecentFileLimit)
@@ -205,7 +148,7 @@ int main(int argc, char** argv)
     // file with carets, bookmarks and vertical writing.
     std::vector<std::string> settingsSeeds, historySeeds;
     {
-        FuzzSettings s;
+        TestSettings s;
         for (int i = 0; i < 8; ++i) {
             s.RecentFileList.Add(u"/home/u/recent" + IntToStr(i) + u".txt");
             s.PinnedFileList.Add(u"/home/u/pinned" + IntToStr(i) + u".txt");
@@ -244,12 +187,12 @@ int main(int argc, char** argv)
         } else {
             Write(ini, bytes);
             SetSettingsFilePath(ini.u16string());
-            FuzzSettings s;
+            TestSettings s;
             ReadSettings(s, sgAll, String(), env);
             for (int i = 0; i < std::min(s.ModeList.Count(), 40); ++i)
                 s.ModeList.GetItem(i)->Mode().LoadFromIni();
             WriteSettings(s, sgAll, env);
-            FuzzSettings again;
+            TestSettings again;
             ReadSettings(again, sgAll, String(), env);
         }
         std::printf("%zu bytes: %.1f ms\n", bytes.size(), (Now() - t0) * 1000);
@@ -269,7 +212,7 @@ int main(int argc, char** argv)
         if (settings) {
             Write(ini, bytes);
             SetSettingsFilePath(ini.u16string());
-            FuzzSettings s;
+            TestSettings s;
             ReadSettings(s, sgAll, String(), env);
             for (int i = 0; i < std::min(s.ModeList.Count(), 40); ++i)
                 s.ModeList.GetItem(i)->Mode().LoadFromIni();
@@ -280,7 +223,7 @@ int main(int argc, char** argv)
             }
             // The exit write and the next start.
             WriteSettings(s, sgAll, env);
-            FuzzSettings again;
+            TestSettings again;
             ReadSettings(again, sgAll, String(), env);
             if (const char* why = Violation(again, Read(ini).size())) {
                 ++findings;

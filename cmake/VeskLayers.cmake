@@ -19,8 +19,9 @@ function(vesk_component_of path components out)
   set(${out} "${best}" PARENT_SCOPE)
 endfunction()
 
-# Every quoted #include with a folder in the component's sources and tests names a file of its own
-# layer or one below. Usable in script mode (cmake -P) as well.
+# Every quoted #include with a folder in the component's sources and tests, from the top of the tree or
+# relative to the including file, names a file of its own layer or one below. Usable in script mode
+# (cmake -P) as well.
 function(vesk_check_layer_includes root components)
   set(problems "")
   list(LENGTH components count)
@@ -38,6 +39,13 @@ function(vesk_check_layer_includes root components)
       file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*/[^\"]*\"")
       foreach(line IN LISTS lines)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" included "${line}")
+        # A quoted include is looked up beside the including file first ("../../window/tests/..."),
+        # then from the top of the tree.
+        get_filename_component(source_dir "${source}" DIRECTORY)
+        if(included MATCHES "^\\.\\.?/" OR EXISTS "${source_dir}/${included}")
+          get_filename_component(resolved "${source_dir}/${included}" ABSOLUTE)
+          file(RELATIVE_PATH included "${root}" "${resolved}")
+        endif()
         vesk_component_of("${included}" "${components}" target)
         if(target STREQUAL "")
           continue()

@@ -34,25 +34,12 @@ TFormatEtcListObject::TFormatEtcListObject() { ++LiveCount; }
 TFormatEtcListObject::~TFormatEtcListObject() { --LiveCount; }
 int32_t TFormatEtcListObject::LiveObjects() noexcept { return LiveCount; }
 
-ULONG TFormatEtcListObject::ReleaseObject() noexcept
-{
-    const ULONG count = --FRefCount;
-    if (count == 0)
-        delete this;
-    return count;
-}
-
 // -- TDropString
 
 TDropString::TDropString(const String& text) : FText(text)
 {
     Formats().Add(TextFormatEtc(CF_TEXT));
     Formats().Add(TextFormatEtc(CF_UNICODETEXT));
-}
-
-HRESULT TDropString::QueryInterface(REFIID iid, void** object)
-{
-    return QueryOneInterface(static_cast<IDataObject*>(this), iid, IID_IDataObject, object);
 }
 
 HRESULT TDropString::GetData(FORMATETC* format, STGMEDIUM* medium)
@@ -151,11 +138,6 @@ HRESULT TDropString::EnumDAdvise(IEnumSTATDATA** enumerator)
 
 TEnumFormatEtc::TEnumFormatEtc(const TFormatEtcList& formats) { Formats().Assign(formats); }
 
-HRESULT TEnumFormatEtc::QueryInterface(REFIID iid, void** object)
-{
-    return QueryOneInterface(static_cast<IEnumFORMATETC*>(this), iid, IID_IEnumFORMATETC, object);
-}
-
 HRESULT TEnumFormatEtc::Next(ULONG count, FORMATETC* formats, ULONG* fetched)
 {
     if (!formats && count > 0)
@@ -203,19 +185,6 @@ HRESULT TEnumFormatEtc::Clone(IEnumFORMATETC** enumerator)
 
 TDropSource::TDropSource() { ++LiveCount; }
 TDropSource::~TDropSource() { --LiveCount; }
-
-HRESULT TDropSource::QueryInterface(REFIID iid, void** object)
-{
-    return QueryOneInterface(static_cast<IDropSource*>(this), iid, IID_IDropSource, object);
-}
-
-ULONG TDropSource::Release()
-{
-    const ULONG count = --FRefCount;
-    if (count == 0)
-        delete this;
-    return count;
-}
 
 HRESULT TDropSource::QueryContinueDrag(BOOL escapePressed, DWORD keyState)
 {

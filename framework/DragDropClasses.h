@@ -1,64 +1,16 @@
 // The COM objects of the editor's drag source: the text data object TDropString with its format list
-// TFormatEtcList and format enumerator TEnumFormatEtc, and the drop source TDropSource; TComRef holds
-// an interface reference.
+// TFormatEtcList and format enumerator TEnumFormatEtc, and the drop source TDropSource.
 #pragma once
 
 #include "base/String.h"
+#include "framework/ComObject.h"
+#include "framework/ComRef.h"
 
 #include <windows.h>
 
 #include <ole2.h>
 
 #include <vector>
-
-// One reference to a COM interface, released on scope exit.
-template <class T> class TComRef {
-public:
-    TComRef() = default;
-    // Takes a reference of its own.
-    explicit TComRef(T* p) noexcept : FPtr(p) { if (FPtr) FPtr->AddRef(); }
-    ~TComRef() { Reset(); }
-    TComRef(const TComRef& other) noexcept : TComRef(other.FPtr) {}
-    TComRef& operator=(const TComRef& other) noexcept
-    {
-        TComRef(other).Swap(*this);
-        return *this;
-    }
-    // Adopts a reference the caller already holds.
-    static TComRef Attach(T* p) noexcept
-    {
-        TComRef ref;
-        ref.FPtr = p;
-        return ref;
-    }
-    void Reset() noexcept
-    {
-        if (FPtr)
-            FPtr->Release();
-        FPtr = nullptr;
-    }
-    void Swap(TComRef& other) noexcept { std::swap(FPtr, other.FPtr); }
-    T* Get() const noexcept { return FPtr; }
-    T* operator->() const noexcept { return FPtr; }
-    explicit operator bool() const noexcept { return FPtr != nullptr; }
-
-private:
-    T* FPtr = nullptr;
-};
-
-// QueryInterface of an object that offers one interface besides IUnknown.
-template <class I> HRESULT QueryOneInterface(I* self, REFIID iid, REFIID own, void** object) noexcept
-{
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == own) {
-        *object = self;
-        self->AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
 
 // FORMATETC records, each kept as a copy of its own.
 class TFormatEtcList {
@@ -76,8 +28,7 @@ private:
 // A HGLOBAL text format record: no target device, the content aspect, all of the data.
 FORMATETC TextFormatEtc(CLIPFORMAT format) noexcept;
 
-// The reference count and the format list that the data object and the enumerator share. Objects
-// start with one reference, which the creator holds.
+// The format list that the data object and the enumerator share, and the count of them alive.
 class TFormatEtcListObject {
 public:
     TFormatEtcListObject();
@@ -88,24 +39,17 @@ public:
     // Objects of this unit alive in the process (the drag start's objects go when it ends).
     static int32_t LiveObjects() noexcept;
 
-protected:
-    ULONG AddRefObject() noexcept { return ++FRefCount; }
-    ULONG ReleaseObject() noexcept;
-
 private:
-    ULONG FRefCount = 1;
     TFormatEtcList FFormats;
 };
 
 // The dragged text: CF_TEXT and CF_UNICODETEXT, in this order.
-class TDropString final : public TFormatEtcListObject, public IDataObject {
+// Objects start with one reference, which the creator holds.
+class TDropString final : public TFormatEtcListObject, public TComObject<IDataObject> {
 public:
     explicit TDropString(const String& text);
     const String& Text() const noexcept { return FText; }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return AddRefObject(); }
-    ULONG STDMETHODCALLTYPE Release() override { return ReleaseObject(); }
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override;
     HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC* format, STGMEDIUM* medium) override;
     HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override;
@@ -121,13 +65,10 @@ private:
 };
 
 // A copy of a format list and a current index.
-class TEnumFormatEtc final : public TFormatEtcListObject, public IEnumFORMATETC {
+class TEnumFormatEtc final : public TFormatEtcListObject, public TComObject<IEnumFORMATETC> {
 public:
     explicit TEnumFormatEtc(const TFormatEtcList& formats);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return AddRefObject(); }
-    ULONG STDMETHODCALLTYPE Release() override { return ReleaseObject(); }
     HRESULT STDMETHODCALLTYPE Next(ULONG count, FORMATETC* formats, ULONG* fetched) override;
     HRESULT STDMETHODCALLTYPE Skip(ULONG count) override;
     HRESULT STDMETHODCALLTYPE Reset() override;
@@ -138,19 +79,11 @@ private:
 };
 
 // Escape or the right button cancels, releasing the left button drops.
-class TDropSource final : public IDropSource {
+class TDropSource final : public TComObject<IDropSource> {
 public:
     TDropSource();
-    virtual ~TDropSource();
-    TDropSource(const TDropSource&) = delete;
-    TDropSource& operator=(const TDropSource&) = delete;
+    ~TDropSource() override;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++FRefCount; }
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escapePressed, DWORD keyState) override;
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override;
-
-private:
-    ULONG FRefCount = 1;
 };

@@ -399,6 +399,22 @@ TListItem* TListView::ItemFocused()
 
 int TListView::SelCount() { return static_cast<int>(::SendMessageW(Handle(), LVM_GETSELECTEDCOUNT, 0, 0)); }
 
+std::vector<int> TListView::SelectedRows()
+{
+    return HandleAllocated() ? ListViewSelectedRows(Handle()) : std::vector<int>{};
+}
+
+std::vector<int> ListViewSelectedRows(HWND list)
+{
+    std::vector<int> rows;
+    // Item by item: Wine's LVM_GETNEXTITEM can answer the start item again for a virtual list.
+    const int count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+        if (::SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(i), LVIS_SELECTED) & LVIS_SELECTED)
+            rows.push_back(i);
+    return rows;
+}
+
 void TListView::SelectAll()
 {
     LVITEMW item{};

@@ -154,6 +154,8 @@ public:
     void SetItemIndex(int index);
     TListItem* ItemFocused();
     int SelCount();
+    // The selected rows in ascending order; none before the window exists.
+    std::vector<int> SelectedRows();
     void SelectAll();
     void ClearSelection();
     bool IsEditing() const;
@@ -219,3 +221,6 @@ private:
     String FDispText;                     // holds a text the window asked for until it copied it
     int FEditIndex = -1;
 };
+
+// The selected rows of a list-view window in ascending order (for list views that no TListView wraps).
+std::vector<int> ListViewSelectedRows(HWND list);

@@ -2,9 +2,9 @@
 // and Callback<Handler>(lambda), which makes a completion or event handler from a lambda.
 #pragma once
 
+#include "framework/ComObject.h"
 #include "webview/WebView2.h"
 
-#include <atomic>
 #include <utility>
 #include <wrl/client.h>
 
@@ -12,9 +12,10 @@ namespace webview {
 
 using Microsoft::WRL::ComPtr;
 
-template <class I> struct InterfaceId;
+} // namespace webview
+
 #define VESK_WEBVIEW2_ID(I) \
-    template <> struct InterfaceId<I> { static constexpr const IID& Value = IID_##I; }
+    template <> struct TInterfaceId<I> { static const IID& Value() noexcept { return IID_##I; } }
 VESK_WEBVIEW2_ID(ICoreWebView2EnvironmentOptions);
 VESK_WEBVIEW2_ID(ICoreWebView2Environment);
 VESK_WEBVIEW2_ID(ICoreWebView2Controller);
@@ -41,54 +42,11 @@ VESK_WEBVIEW2_ID(ICoreWebView2WebMessageReceivedEventHandler);
 VESK_WEBVIEW2_ID(ICoreWebView2NewWindowRequestedEventHandler);
 VESK_WEBVIEW2_ID(ICoreWebView2WebResourceRequestedEventHandler);
 #undef VESK_WEBVIEW2_ID
-template <> struct InterfaceId<IDispatch> { static constexpr const IID& Value = IID_IDispatch; };
 
-// A COM object answering IUnknown and each of Interfaces; starts with one reference.
-template <class First, class... Rest>
-class ComObject : public First, public Rest... {
-public:
-    ComObject() = default;
-    ComObject(const ComObject&) = delete;
-    ComObject& operator=(const ComObject&) = delete;
+namespace webview {
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (iid == IID_IUnknown)
-            *object = static_cast<First*>(this);
-        else if (!Find<First, Rest...>(iid, object))
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++FReferences; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --FReferences;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-protected:
-    virtual ~ComObject() = default;
-
-private:
-    template <class I, class... More> bool Find(REFIID iid, void** object)
-    {
-        if (iid == InterfaceId<I>::Value) {
-            *object = static_cast<I*>(this);
-            return true;
-        }
-        if constexpr (sizeof...(More) > 0)
-            return Find<More...>(iid, object);
-        return false;
-    }
-
-    std::atomic<ULONG> FReferences{1};
-};
+// A COM object of ours answering IUnknown and each of its interfaces; starts with one reference.
+template <class First, class... Rest> using ComObject = TComObject<First, Rest...>;
 
 // Takes over a reference the caller already owns. (mingw-w64's ComPtr::Attach adds a reference of its
 // own, unlike the platform's, and would leak the object.)

@@ -172,11 +172,7 @@ void TKeyMapForm::SelectRow(int row)
 
 String TKeyMapForm::EditCopyActionExecute()
 {
-    std::vector<int32_t> rows;
-    if (ListView->HandleAllocated())
-        for (int i = -1; (i = static_cast<int>(::SendMessageW(ListView->Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(i),
-                                                               LVNI_SELECTED))) >= 0;)
-            rows.push_back(i);
+    const std::vector<int32_t> rows = ListView->SelectedRows();
     const String text = FModel.CopyText(rows);
     if (!text.empty())
         (void)SetClipboardText(text, false, false);

@@ -375,10 +375,7 @@ void TMarkerCustomizeForm::TakeSelection()
 {
     if (!MarkerListView->HandleAllocated())
         return;
-    std::vector<int> rows;
-    for (int i = -1; (i = static_cast<int>(::SendMessageW(MarkerListView->Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(i),
-                                                          LVNI_SELECTED))) >= 0;)
-        rows.push_back(i);
+    const std::vector<int> rows = MarkerListView->SelectedRows();
     FModel->Select(rows, rows.empty() ? -1 : rows.front());
 }
 

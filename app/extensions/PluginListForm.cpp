@@ -121,11 +121,7 @@ void TPluginCustomizeForm::TakeSelection()
 {
     if (!ListView->HandleAllocated())
         return;
-    std::vector<int> rows;
-    for (int i = -1; (i = static_cast<int>(::SendMessageW(ListView->Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(i),
-                                                          LVNI_SELECTED))) >= 0;)
-        rows.push_back(i);
-    FModel.Select(rows);
+    FModel.Select(ListView->SelectedRows());
 }
 
 void TPluginCustomizeForm::ShowRows()

@@ -95,19 +95,6 @@ void TModeDialog::DoShow()
         OnShown();
 }
 
-std::vector<int> SelectedIndexes(TListView& list)
-{
-    std::vector<int> rows;
-    if (!list.HandleAllocated())
-        return rows;
-    // Item by item: Wine's LVM_GETNEXTITEM can answer the start item again for a virtual list.
-    const int count = static_cast<int>(::SendMessageW(list.Handle(), LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i)
-        if (::SendMessageW(list.Handle(), LVM_GETITEMSTATE, static_cast<WPARAM>(i), LVIS_SELECTED) & LVIS_SELECTED)
-            rows.push_back(i);
-    return rows;
-}
-
 void SelectRows(TListView& list, const std::vector<int>& rows)
 {
     list.ClearSelection();

@@ -49,8 +49,6 @@ private:
     int FClientW, FClientH;
 };
 
-// The selected rows of a list in ascending order.
-std::vector<int> SelectedIndexes(TListView& list);
 // Selects exactly these rows; the first becomes the focused one, scrolled into view.
 void SelectRows(TListView& list, const std::vector<int>& rows);
 // The first row from start whose text begins with typed (a-z compared without case), or -1.

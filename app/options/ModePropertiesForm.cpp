@@ -300,7 +300,7 @@ public:
     {
         const bool editing = WordListView->IsEditing();
         WordAddButton->SetEnabled(!editing);
-        const std::vector<int> rows = SelectedIndexes(*WordListView);
+        const std::vector<int> rows = WordListView->SelectedRows();
         WordDeleteButton->SetEnabled(!rows.empty());
         for (size_t b = 0; b < 6; ++b) {
             Check& box = *FlagBoxes[b];
@@ -327,7 +327,7 @@ public:
         if (box.State() == TCheckBoxState::cbGrayed)
             SetStateSilently(box, TCheckBoxState::cbChecked);
         box.AllowGrayed = false;
-        for (const int row : SelectedIndexes(*WordListView)) {
+        for (const int row : WordListView->SelectedRows()) {
             TWord& word = *Copy.WordList().Items(row);
             word.SetFlags(box.Checked() ? word.Flags() | FlagOfBox[b] : word.Flags() & ~FlagOfBox[b]);
         }
@@ -336,7 +336,7 @@ public:
 
     void WordAddButtonClick()
     {
-        const std::vector<int> rows = SelectedIndexes(*WordListView);
+        const std::vector<int> rows = WordListView->SelectedRows();
         int kind = 0;
         TWordFlags flags = 0;
         if (!rows.empty()) {
@@ -353,7 +353,7 @@ public:
 
     void WordDeleteButtonClick()
     {
-        const std::vector<int> rows = SelectedIndexes(*WordListView);
+        const std::vector<int> rows = WordListView->SelectedRows();
         if (rows.empty())
             return;
         for (auto it = rows.rbegin(); it != rows.rend(); ++it)
@@ -368,7 +368,7 @@ public:
 
     void MoveWords(bool up, bool toEnd)
     {
-        const std::vector<int> rows = SelectedIndexes(*WordListView);
+        const std::vector<int> rows = WordListView->SelectedRows();
         const int count = Copy.WordList().Count();
         if (rows.empty() || (up && rows.front() == 0) || (!up && rows.back() >= count - 1))
             return;
@@ -401,7 +401,7 @@ public:
     {
         if (WordListView->IsEditing())
             return;
-        const std::vector<int> rows = SelectedIndexes(*WordListView);
+        const std::vector<int> rows = WordListView->SelectedRows();
         const String text = KeywordsToClipboardText(Copy.WordList(), rows);
         if (text.empty())
             return;
@@ -420,7 +420,7 @@ public:
         auto words = KeywordsFromClipboardText(text);
         if (words.empty())
             return;
-        const std::vector<int> rows = SelectedIndexes(*WordListView);
+        const std::vector<int> rows = WordListView->SelectedRows();
         int at = rows.empty() ? Copy.WordList().Count() : rows.front();
         std::vector<TWord*> order;
         for (int i = 0; i < Copy.WordList().Count(); ++i)
@@ -504,7 +504,7 @@ public:
     void UpdateAssociationControls()
     {
         AssociationAddButton->SetEnabled(!AssociationListView->IsEditing());
-        AssociationDeleteButton->SetEnabled(!SelectedIndexes(*AssociationListView).empty());
+        AssociationDeleteButton->SetEnabled(!AssociationListView->SelectedRows().empty());
     }
     void UpdateScriptControls()
     {
@@ -523,7 +523,7 @@ public:
     }
     void AssociationDeleteButtonClick()
     {
-        const std::vector<int> rows = SelectedIndexes(*AssociationListView);
+        const std::vector<int> rows = AssociationListView->SelectedRows();
         if (rows.empty())
             return;
         for (auto it = rows.rbegin(); it != rows.rend(); ++it)
@@ -635,7 +635,7 @@ private:
         list.OnKeyDown = [this](TWinControl&, WORD& key, TShiftState shift) {
             if (key != VK_SPACE || WordListView->IsEditing())
                 return;
-            const std::vector<int> rows = SelectedIndexes(*WordListView);
+            const std::vector<int> rows = WordListView->SelectedRows();
             if (rows.empty())
                 return;
             CycleGroups(rows, (shift & Shift::ssCtrl) != 0);

@@ -39,16 +39,6 @@ template <class T> T* PlaceOnPage(TOptionsForm& form, TWinControl& parent, int l
     return control;
 }
 
-// The selected rows of a list in ascending order.
-std::vector<int> SelectedListRows(TListView& list)
-{
-    std::vector<int> rows;
-    for (int i = 0; i < list.Items().Count(); ++i)
-        if (list.Items().Item(i)->Selected())
-            rows.push_back(i);
-    return rows;
-}
-
 void SetChecked(TCheckBox& box, bool value)
 {
     auto handler = std::move(box.OnClick);
@@ -446,7 +436,7 @@ void TOptionsForm::FallbackFontsAddButtonClick()
 
 void TOptionsForm::FallbackFontsDeleteButtonClick()
 {
-    const std::vector<int> rows = SelectedListRows(*FallbackFontsListView);
+    const std::vector<int> rows = FallbackFontsListView->SelectedRows();
     if (rows.empty())
         return;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
@@ -465,7 +455,7 @@ void TOptionsForm::FallbackFontsDeleteButtonClick()
 
 void TOptionsForm::MoveFallbackFonts(bool up, bool toEnd)
 {
-    const std::vector<int> rows = SelectedListRows(*FallbackFontsListView);
+    const std::vector<int> rows = FallbackFontsListView->SelectedRows();
     const int count = FallbackFontList.Count();
     if (rows.empty() || (up && rows.front() == 0) || (!up && rows.back() >= count - 1))
         return;

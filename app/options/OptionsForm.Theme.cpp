@@ -190,14 +190,7 @@ TThemeRec& TOptionsForm::ColorBlock() { return *reinterpret_cast<TThemeRec*>(&No
 
 std::vector<int> TOptionsForm::SelectedRows()
 {
-    std::vector<int> rows;
-    if (!DisplayListView->HandleAllocated())
-        return rows;
-    const HWND list = DisplayListView->Handle();
-    for (int i = static_cast<int>(::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); i >= 0;
-         i = static_cast<int>(::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED)))
-        rows.push_back(i);
-    return rows;
+    return DisplayListView->SelectedRows();
 }
 
 void TOptionsForm::UpdateColorControls()

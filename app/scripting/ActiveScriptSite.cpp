@@ -16,6 +16,7 @@
 #include "base/FileMask.h"
 #include "base/Format.h"
 #include "framework/ComObj.h"
+#include "framework/ComObject.h"
 #include "framework/Form.h"
 
 #include <mutex>
@@ -79,32 +80,22 @@ IDispatch* TScriptGlobalObjects::GetNamedItem(const String& name) const
 }
 
 // The site object the engine holds. It lives as long as the host, which closes the engine (and so
-// ends every reference the engine has) before it goes; the count is kept for the engine's sake only.
-class TActiveScriptSite::TSite final : public IActiveScriptSite,
-                                       public IActiveScriptSiteInterruptPoll,
-                                       public IActiveScriptSiteWindow {
+// ends every reference the engine has) before it goes, so its references are not counted.
+class TActiveScriptSite::TSite final
+    : public TComUncounted<IActiveScriptSite, IActiveScriptSiteInterruptPoll, IActiveScriptSiteWindow> {
 public:
     explicit TSite(TActiveScriptSite& host) : FHost(host) {}
 
-    // IUnknown
+    // IUnknown: the window part only while the host has a window site.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (riid == IID_IUnknown || riid == IID_IActiveScriptSite)
-            *object = static_cast<IActiveScriptSite*>(this);
-        else if (riid == IID_IActiveScriptSiteInterruptPoll)
-            *object = static_cast<IActiveScriptSiteInterruptPoll*>(this);
-        else if (riid == IID_IActiveScriptSiteWindow && FHost.FWindowSite)
-            *object = static_cast<IActiveScriptSiteWindow*>(this);
-        else
+        if (riid == IID_IActiveScriptSiteWindow && !FHost.FWindowSite) {
+            if (object)
+                *object = nullptr;
             return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
+        }
+        return TComUncounted::QueryInterface(riid, object);
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++FCount; }
-    ULONG STDMETHODCALLTYPE Release() override { return --FCount; }
 
     // IActiveScriptSite
     HRESULT STDMETHODCALLTYPE GetLCID(LCID* lcid) override
@@ -163,7 +154,6 @@ public:
 
 private:
     TActiveScriptSite& FHost;
-    std::atomic<ULONG> FCount{0};
 };
 
 TActiveScriptSite::TActiveScriptSite(TComponent* owner) : TComponent(owner), FSite(std::make_unique<TSite>(*this)) {}

@@ -4,7 +4,7 @@
 // answers the engine's calls into its site. TActiveScriptWindow adds the site's window.
 #pragma once
 
-#include "app/scripting/ComRef.h"
+#include "framework/ComRef.h"
 #include "base/Exception.h"
 #include "framework/Component.h"
 

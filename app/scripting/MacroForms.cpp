@@ -240,8 +240,7 @@ private:
         if (!ListView->HandleAllocated())
             return;
         FModel.ClearSelection();
-        for (int i = -1; (i = static_cast<int>(::SendMessageW(ListView->Handle(), LVM_GETNEXTITEM,
-                                                              static_cast<WPARAM>(i), LVNI_SELECTED))) >= 0;)
+        for (int i : ListView->SelectedRows())
             FModel.SetSelected(i, true);
     }
 

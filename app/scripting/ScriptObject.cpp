@@ -212,27 +212,13 @@ TScriptObject::~TScriptObject() = default;
 
 HRESULT STDMETHODCALLTYPE TScriptObject::QueryInterface(REFIID riid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    *object = nullptr;
-    if (riid == IID_IUnknown || riid == IID_IDispatch)
-        *object = static_cast<IDispatch*>(this);
-    else
-        *object = PrivateInterface(riid);
-    if (!*object)
+    const HRESULT result = TComObject::QueryInterface(riid, object);
+    if (result != E_NOINTERFACE)
+        return result;
+    if (!(*object = PrivateInterface(riid)))
         return E_NOINTERFACE;
     AddRef();
     return S_OK;
-}
-
-ULONG STDMETHODCALLTYPE TScriptObject::AddRef() { return ++FCount; }
-
-ULONG STDMETHODCALLTYPE TScriptObject::Release()
-{
-    const ULONG count = --FCount;
-    if (count == 0)
-        delete this;
-    return count;
 }
 
 HRESULT STDMETHODCALLTYPE TScriptObject::GetTypeInfoCount(UINT* count)

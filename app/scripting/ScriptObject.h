@@ -5,7 +5,8 @@
 // run share, WaitWithMessages and GetDispatchProperty.
 #pragma once
 
-#include "app/scripting/ComRef.h"
+#include "framework/ComObject.h"
+#include "framework/ComRef.h"
 #include "app/scripting/ScriptMembers.h"
 #include "base/Exception.h"
 #include "framework/Component.h"
@@ -143,15 +144,14 @@ struct TMemberInfo {
 };
 
 // The frame: IUnknown and IDispatch. A derived object gives its kind, its member table and the call.
-class TScriptObject : public IDispatch {
+class TScriptObject : public TComObject<IDispatch> {
 public:
     TScriptObject(TScriptObjectKind kind, std::shared_ptr<TScriptRun> run);
     TScriptObject(const TScriptObject&) = delete;
     TScriptObject& operator=(const TScriptObject&) = delete;
 
+    // IDispatch and the object's private interfaces; the count is TComObject's.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale,
@@ -179,7 +179,6 @@ protected:
 
 private:
     HRESULT CallGuarded(size_t index, TMemberCall& call) noexcept;
-    std::atomic<ULONG> FCount{1};
     TScriptObjectKind FKind;
     std::shared_ptr<TScriptRun> FRun;
 };

@@ -1,7 +1,7 @@
 // Decoding an image file through WIC into a 32-bit bitmap.
 #include "ImageFile.h"
 
-#include "editor/view/ComRef.h"
+#include "framework/ComRef.h"
 #include "framework/Graphic.h"
 
 #include <wincodec.h>

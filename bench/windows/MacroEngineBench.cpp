@@ -8,6 +8,7 @@
 #include "app/scripting/EngineChoice.h"
 #include "app/scripting/Script.h"
 #include "app/scripting/ActiveScriptSite.h"
+#include "app/scripting/tests/TestRootObject.h"
 #include "app/window/ChildForm.h"
 #include "base/Numbers.h"
 
@@ -35,77 +36,27 @@ struct TTicks {
     int Count = 0;
 };
 
-// The root object of the runs: a method Tick that records its calls and an empty property Document
-// (the browser engine's prelude reads it). A property read of Tick answers "not a property", which
-// makes it a method for the browser's proxies.
-class TBenchRoot final : public IDispatch {
-public:
-    explicit TBenchRoot(TTicks& ticks, TActiveScript& host) : FTicks(ticks), FHost(host) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        *object = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IDispatch)
-            return E_NOINTERFACE;
-        *object = static_cast<IDispatch*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++FCount; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG count = --FCount;
-        if (count == 0)
-            delete this;
-        return count;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
-    {
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
-    {
-        if (count != 1)
-            return DISP_E_UNKNOWNNAME;
-        if (::CompareStringOrdinal(names[0], -1, L"Tick", -1, TRUE) == CSTR_EQUAL)
-            ids[0] = 1;
-        else if (::CompareStringOrdinal(names[0], -1, L"Document", -1, TRUE) == CSTR_EQUAL)
-            ids[0] = 2;
-        else
-            return ids[0] = DISPID_UNKNOWN, DISP_E_UNKNOWNNAME;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
-                                     UINT*) override
-    {
-        if (FHost.IsAborted())
-            return ScriptAbortCode;
-        if (result)
-            ::VariantInit(result);
-        if (id == 2)
-            return S_OK;
-        if (id != 1)
-            return DISP_E_MEMBERNOTFOUND;
-        if (!(flags & DISPATCH_METHOD))
-            return DISP_E_MEMBERNOTFOUND;
+// The root object of the runs: a method Tick that records its calls on the script's thread and an empty
+// property Document (the browser engine's prelude reads it).
+IDispatch* MakeBenchRoot(TTicks& ticks, TActiveScript& host)
+{
+    auto* root = new TestRootObject;
+    root->Host = &host;
+    root->Add(u"Tick", [&ticks](const std::vector<VARIANT*>&, VARIANT&) {
         const auto now = Clock::now();
-        if (FTicks.Count++ == 0)
-            FTicks.First = now;
-        FTicks.Last = now;
+        if (ticks.Count++ == 0)
+            ticks.First = now;
+        ticks.Last = now;
         return S_OK;
-    }
-
-private:
-    TTicks& FTicks;
-    TActiveScript& FHost;
-    ULONG FCount = 1;
-};
+    }, true, true);
+    root->Add(u"Document", [](const std::vector<VARIANT*>&, VARIANT&) { return S_OK; }, true);
+    return root;
+}
 
 // Runs text with the engine code in the window; the root object's Tick records its calls.
 bool RunMacro(TChildForm& window, TTicks& ticks, const String& text, uint8_t code)
 {
-    CreateWindowObject = [&ticks](TScript&, TActiveScript& host) -> IDispatch* { return new TBenchRoot(ticks, host); };
+    CreateWindowObject = [&ticks](TScript&, TActiveScript& host) -> IDispatch* { return MakeBenchRoot(ticks, host); };
     TScript* runner = window.Make<TScript>();
     runner->ShowErrors = false;
     ticks = {};

@@ -9,6 +9,7 @@
 #include "editor/view/DWriteContext.h"
 #include "editor/view/FontUtils.h"
 #include "editor/view/NotePadView.h"
+#include "editor/view/tests/TestHostForm.h"
 #include "framework/Form.h"
 
 #include <algorithm>
@@ -26,24 +27,6 @@ double Milliseconds(Clock::time_point since)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
-
-// A borderless host shown without activation, as the document form would hold the view.
-struct THost : TForm, IEditorHost {
-    using TForm::TForm;
-    TForm* HostWindow() const override { return const_cast<THost*>(this); }
-    void CreateParams(TCreateParams& params) override
-    {
-        TForm::CreateParams(params);
-        params.Style = (params.Style & ~(WS_VISIBLE | WS_OVERLAPPEDWINDOW)) | WS_POPUP;
-        params.WinClassName = u"VeskBenchHost";
-    }
-    void CreateHandle() override
-    {
-        TForm::CreateHandle();
-        if (Visible())
-            ::ShowWindow(Handle(), SW_SHOWNOACTIVATE);
-    }
-};
 
 void PaintNow(TNotePadView& view)
 {
@@ -100,7 +83,7 @@ int wmain(int argc, wchar_t** argv)
         return 1;
     }
 
-    auto host = std::make_unique<THost>(nullptr);
+    auto host = std::make_unique<THostForm>(nullptr);
     host->SetPixelsPerInch(96);
     host->SetBounds(0, 0, 1600, 1000);
     TNotePadView* view = host->Make<TNotePadView>();

@@ -80,23 +80,11 @@ std::vector<String> MediumFiles(HGLOBAL block)
 }
 
 // The drop target registered for the control's window; it forwards to the control until revoked.
-class TNotePadDropTarget final : public IDropTarget {
+class TNotePadDropTarget final : public TComObject<IDropTarget> {
 public:
     explicit TNotePadDropTarget(TNotePad* owner) : FOwner(owner) {}
     void Detach() noexcept { FOwner = nullptr; }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
-    {
-        return QueryOneInterface(static_cast<IDropTarget*>(this), iid, IID_IDropTarget, object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++FRefCount; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG count = --FRefCount;
-        if (count == 0)
-            delete this;
-        return count;
-    }
     // No exception crosses into OLE: a failing handler refuses the drag.
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL point, DWORD* effect) override
     {
@@ -128,7 +116,6 @@ private:
         return S_OK;
     }
     TNotePad* FOwner; // not owned; null once the window is gone
-    ULONG FRefCount = 1;
 };
 
 } // namespace

@@ -80,23 +80,6 @@ TUiaProvider& GetUiaProvider()
     return *provider;
 }
 
-HRESULT TUiaProvider::QueryInterface(REFIID riid, void** out)
-{
-    if (!out)
-        return E_POINTER;
-    if (riid == __uuidof(IUnknown) || riid == __uuidof(IRawElementProviderSimple))
-        *out = static_cast<IRawElementProviderSimple*>(this);
-    else if (riid == __uuidof(IRawElementProviderFragment))
-        *out = static_cast<IRawElementProviderFragment*>(this);
-    else if (riid == __uuidof(ITextProvider))
-        *out = static_cast<ITextProvider*>(this);
-    else {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    return S_OK;
-}
-
 HRESULT TUiaProvider::get_ProviderOptions(ProviderOptions* out)
 {
     if (!out)
@@ -251,18 +234,6 @@ void TUiaProvider::RaiseTextSelectionChanged()
     SelectionRaised = true;
     if (UiaRaiseAutomationEvent)
         UiaRaiseAutomationEvent(static_cast<IRawElementProviderSimple*>(this), TextSelectionChangedEventId);
-}
-
-HRESULT TUiaTextRange::QueryInterface(REFIID riid, void** out)
-{
-    if (!out)
-        return E_POINTER;
-    if (riid == __uuidof(IUnknown) || riid == __uuidof(ITextRangeProvider)) {
-        *out = static_cast<ITextRangeProvider*>(this);
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
 }
 
 HRESULT TUiaTextRange::Clone(ITextRangeProvider** out)

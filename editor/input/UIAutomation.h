@@ -4,6 +4,8 @@
 // editor that last got the focus and the caret last placed (UiaCaretRecord of the view).
 #pragma once
 
+#include "framework/ComObject.h"
+
 #include <windows.h>
 
 #include <ole2.h>
@@ -59,11 +61,8 @@ __CRT_UUID_DECL(ITextProvider, 0x3589c92c, 0x63f3, 0x4367, 0x99, 0xbb, 0xad, 0xa
 
 // The one range: always the caret, an empty range with one bounding rectangle. Its references are
 // not counted: it lives as long as its provider.
-class TUiaTextRange : public ITextRangeProvider {
+class TUiaTextRange : public TComUncounted<ITextRangeProvider> {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE Clone(ITextRangeProvider** out) override;
     HRESULT STDMETHODCALLTYPE Compare(ITextRangeProvider* range, BOOL* out) override;
     HRESULT STDMETHODCALLTYPE CompareEndpoints(int endpoint, ITextRangeProvider* target, int targetEndpoint,
@@ -86,12 +85,9 @@ public:
     HRESULT STDMETHODCALLTYPE GetChildren(SAFEARRAY**) override { return E_NOTIMPL; }
 };
 
-class TUiaProvider : public IRawElementProviderSimple, public IRawElementProviderFragment, public ITextProvider {
+// References are not counted: the provider lives until the program ends.
+class TUiaProvider : public TComUncounted<IRawElementProviderSimple, IRawElementProviderFragment, ITextProvider> {
 public:
-    // IUnknown: references are not counted; the provider lives until the program ends.
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
     // IRawElementProviderSimple
     HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* out) override;
     HRESULT STDMETHODCALLTYPE GetPatternProvider(PATTERNID patternId, IUnknown** out) override;

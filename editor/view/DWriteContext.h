@@ -6,7 +6,7 @@
 #pragma once
 
 #include "base/String.h"
-#include "editor/view/ComRef.h"
+#include "framework/ComRef.h"
 #include "editor/view/DWriteTexts.h"
 
 #include <windows.h>

@@ -9,23 +9,10 @@
 namespace {
 
 // Hands a collection its files one by one.
-class TFontFileEnumerator final : public IDWriteFontFileEnumerator, protected TComCount<TFontFileEnumerator> {
-    friend class TComCount<TFontFileEnumerator>;
+class TFontFileEnumerator final : public TComObject<IDWriteFontFileEnumerator> {
 
 public:
     explicit TFontFileEnumerator(const std::vector<TComRef<IDWriteFontFile>>& files) : FFiles(files) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        if (riid == __uuidof(IUnknown) || riid == __uuidof(IDWriteFontFileEnumerator)) {
-            *object = static_cast<IDWriteFontFileEnumerator*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return DoAddRef(); }
-    ULONG STDMETHODCALLTYPE Release() override { return DoRelease(); }
     HRESULT STDMETHODCALLTYPE MoveNext(WINBOOL* hasCurrentFile) override
     {
         ++FIndex;
@@ -49,17 +36,6 @@ private:
 };
 
 } // namespace
-
-HRESULT TFontCollectionLoader::QueryInterface(REFIID riid, void** object)
-{
-    if (riid == __uuidof(IUnknown) || riid == __uuidof(IDWriteFontCollectionLoader)) {
-        *object = static_cast<IDWriteFontCollectionLoader*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
 
 HRESULT TFontCollectionLoader::CreateEnumeratorFromKey(IDWriteFactory*, const void*, UINT32,
                                                        IDWriteFontFileEnumerator** enumerator)

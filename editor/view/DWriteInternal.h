@@ -3,43 +3,22 @@
 #pragma once
 
 #include "editor/view/DWriteContext.h"
+#include "framework/ComObject.h"
 
 #include <d2d1.h>
 #include <dwrite_2.h>
 
-#include <atomic>
-
-// The reference count of the DirectWrite callback objects of this library: they start with one
-// reference, their maker's, and free themselves at the last Release.
-template <class T> class TComCount {
-protected:
-    ULONG DoAddRef() noexcept { return ++FRefs; }
-    ULONG DoRelease() noexcept
-    {
-        const ULONG n = --FRefs;
-        if (n == 0)
-            delete static_cast<T*>(this);
-        return n;
-    }
-
-private:
-    std::atomic<ULONG> FRefs{1};
-};
 
 // The source and sink of script and vertical-orientation analysis for one measured run; its text is
 // valid only during the measurement.
-class TTextAnalysis final : public IDWriteTextAnalysisSource1,
-                            public IDWriteTextAnalysisSink1,
-                            protected TComCount<TTextAnalysis> {
-    friend class TComCount<TTextAnalysis>;
+class TTextAnalysis final : public TComObject<IDWriteTextAnalysisSource1, IDWriteTextAnalysisSink1> {
 public:
     void Analyze(IDWriteTextAnalyzer* analyzer, const wchar_t* text, UINT32 length, bool vertical);
     const DWRITE_SCRIPT_ANALYSIS& Script() const noexcept { return FScript; }
     bool Sideways() const noexcept { return FSideways; }
 
+    // The analysis interfaces that the listed ones derive from are answered too.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return DoAddRef(); }
-    ULONG STDMETHODCALLTYPE Release() override { return DoRelease(); }
     // Source.
     HRESULT STDMETHODCALLTYPE GetTextAtPosition(UINT32 position, const WCHAR** text, UINT32* length) override;
     HRESULT STDMETHODCALLTYPE GetTextBeforePosition(UINT32 position, const WCHAR** text, UINT32* length) override;
@@ -71,14 +50,9 @@ private:
 };
 
 // Builds a font collection from files it already holds, whatever key it is given.
-class TFontCollectionLoader final : public IDWriteFontCollectionLoader,
-                                    protected TComCount<TFontCollectionLoader> {
-    friend class TComCount<TFontCollectionLoader>;
+class TFontCollectionLoader final : public TComObject<IDWriteFontCollectionLoader> {
 public:
     explicit TFontCollectionLoader(std::vector<TComRef<IDWriteFontFile>> files) : FFiles(std::move(files)) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return DoAddRef(); }
-    ULONG STDMETHODCALLTYPE Release() override { return DoRelease(); }
     HRESULT STDMETHODCALLTYPE CreateEnumeratorFromKey(IDWriteFactory* factory, const void* key, UINT32 keySize,
                                                       IDWriteFontFileEnumerator** enumerator) override;
 

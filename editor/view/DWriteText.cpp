@@ -29,26 +29,19 @@ int32_t Trunc(float v) noexcept { return static_cast<int32_t>(v); }
 
 // Draws the glyph runs of a layout onto the context's target and brush. The vertical kind
 // (TGdiTextRenderer1, with the analyser) also answers IDWriteTextRenderer1 and rotates its runs.
-class TGdiTextRenderer : public IDWriteTextRenderer1, protected TComCount<TGdiTextRenderer> {
-    friend class TComCount<TGdiTextRenderer>;
-
+class TGdiTextRenderer : public TComObject<IDWriteTextRenderer1> {
 public:
-    virtual ~TGdiTextRenderer() = default;
     TGdiTextRenderer(ID2D1RenderTarget* target, ID2D1SolidColorBrush* brush) : FTarget(target), FBrush(brush) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
     {
-        if (riid == __uuidof(IUnknown) || riid == __uuidof(IDWritePixelSnapping) ||
-            riid == __uuidof(IDWriteTextRenderer) || (FAnalyzer && riid == __uuidof(IDWriteTextRenderer1))) {
-            *object = static_cast<IDWriteTextRenderer1*>(this);
-            AddRef();
-            return S_OK;
+        if (!FAnalyzer && riid == __uuidof(IDWriteTextRenderer1)) {
+            if (object)
+                *object = nullptr;
+            return E_NOINTERFACE;
         }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        return QueryInterfaces<IDWriteTextRenderer1, IDWriteTextRenderer, IDWritePixelSnapping>(this, riid, object);
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return DoAddRef(); }
-    ULONG STDMETHODCALLTYPE Release() override { return DoRelease(); }
 
     HRESULT STDMETHODCALLTYPE IsPixelSnappingDisabled(void*, WINBOOL* disabled) override
     {
@@ -404,17 +397,8 @@ void TTextAnalysis::Analyze(IDWriteTextAnalyzer* analyzer, const wchar_t* text, 
 
 HRESULT TTextAnalysis::QueryInterface(REFIID riid, void** object)
 {
-    if (riid == __uuidof(IUnknown) || riid == __uuidof(IDWriteTextAnalysisSource) ||
-        riid == __uuidof(IDWriteTextAnalysisSource1)) {
-        *object = static_cast<IDWriteTextAnalysisSource1*>(this);
-    } else if (riid == __uuidof(IDWriteTextAnalysisSink) || riid == __uuidof(IDWriteTextAnalysisSink1)) {
-        *object = static_cast<IDWriteTextAnalysisSink1*>(this);
-    } else {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
+    return QueryInterfaces<IDWriteTextAnalysisSource1, IDWriteTextAnalysisSource, IDWriteTextAnalysisSink1,
+                           IDWriteTextAnalysisSink>(this, riid, object);
 }
 
 HRESULT TTextAnalysis::GetTextAtPosition(UINT32 position, const WCHAR** text, UINT32* length)

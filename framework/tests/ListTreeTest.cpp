@@ -126,6 +126,32 @@ TEST_F(ListItemsTest, ItemsStateImagesAndSelectionRoundTripThroughTheWindow)
     EXPECT_EQ(View->Items().Item(0)->Index(), 0);
 }
 
+// SelectedRows: every selected row once, in ascending order, for item lists and owner-data lists alike
+// (Wine's next-selected query can answer the start row again for the latter).
+TEST_F(ListItemsTest, SelectedRowsListEachSelectedRowOnceInAscendingOrder)
+{
+    View->SetMultiSelect(true);
+    View->Items().Item(3)->SetSelected(true);
+    View->Items().Item(1)->SetSelected(true);
+    EXPECT_EQ(View->SelectedRows(), (std::vector<int>{1, 3}));
+    View->ClearSelection();
+    EXPECT_TRUE(View->SelectedRows().empty());
+
+    auto* virtualView = Place<TListView>(10, 220, 300, 100);
+    virtualView->SetViewStyle(TViewStyle::vsReport);
+    virtualView->SetOwnerData(true);
+    virtualView->SetMultiSelect(true);
+    virtualView->AddColumn();
+    virtualView->OnData = [](TListView&, TListItem& item) { item.SetCaption(Numbered(u"v ", item.Index())); };
+    virtualView->Items().SetCount(50);
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED;
+    state.state = LVIS_SELECTED;
+    for (const int row : {40, 2, 3})
+        ::SendMessageW(virtualView->Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+    EXPECT_EQ(virtualView->SelectedRows(), (std::vector<int>{2, 3, 40}));
+}
+
 TEST_F(ListItemsTest, InPlaceCaptionEditIsAcceptedChangedByOnEditedOrRefused)
 {
     View->OnEdited = [](TListView&, TListItem&, String& s) { s += u"!"; };

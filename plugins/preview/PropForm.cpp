@@ -4,6 +4,7 @@
 
 #include "base/FileAccess.h"
 #include "base/Path.h"
+#include "framework/ListView.h"
 #include "plugins/preview/DialogTemplate.h"
 #include "plugins/preview/FileDialog.h"
 #include "plugins/preview/OptionsModel.h"
@@ -139,14 +140,6 @@ struct TPropState {
 
 TPropState& State(HWND dialog) { return *reinterpret_cast<TPropState*>(::GetWindowLongPtrW(dialog, GWLP_USERDATA)); }
 
-std::vector<int32_t> SelectedRows(HWND list)
-{
-    std::vector<int32_t> rows;
-    for (int i = -1; (i = static_cast<int>(::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) >= 0;)
-        rows.push_back(i);
-    return rows;
-}
-
 int32_t CurrentRow(HWND list)
 {
     return static_cast<int32_t>(::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
@@ -249,7 +242,7 @@ void UpdateControls(HWND dialog)
                                                         TextOf(dialog, IdExtraArguments3ComboBox))));
     HWND list = ::GetDlgItem(dialog, IdPluginsListView);
     const int32_t current = CurrentRow(list);
-    const std::vector<int32_t> selected = SelectedRows(list);
+    const std::vector<int32_t> selected = ListViewSelectedRows(list);
     ::EnableWindow(::GetDlgItem(dialog, IdDeleteButton), s.Model.CanDelete(current));
     ::EnableWindow(::GetDlgItem(dialog, IdMoveUpButton), TOptionsModel::CanMoveUp(current));
     ::EnableWindow(::GetDlgItem(dialog, IdMoveDownButton), s.Model.CanMoveDown(selected.empty() ? -1 : selected.back()));
@@ -462,7 +455,7 @@ void Command(HWND dialog, WORD id, WORD code)
         break;
     case IdUseEdit:
         if (code == EN_CHANGE && !s.Filling) {
-            s.Model.SetUse(SelectedRows(list), TextOf(dialog, IdUseEdit));
+            s.Model.SetUse(ListViewSelectedRows(list), TextOf(dialog, IdUseEdit));
             UpdateControls(dialog);
         }
         break;
@@ -489,7 +482,7 @@ void Command(HWND dialog, WORD id, WORD code)
     case IdDeleteButton: {
         if (CurrentRow(list) < 0)
             break;
-        const int32_t current = s.Model.DeleteScripts(SelectedRows(list));
+        const int32_t current = s.Model.DeleteScripts(ListViewSelectedRows(list));
         FillPlugins(dialog, current >= 0 ? std::vector<int32_t>{current} : std::vector<int32_t>{});
         UpdateControls(dialog);
         break;
@@ -498,7 +491,7 @@ void Command(HWND dialog, WORD id, WORD code)
     case IdMoveDownButton:
     case IdMoveToTop:
     case IdMoveToBottom: {
-        const std::vector<int32_t> selected = SelectedRows(list);
+        const std::vector<int32_t> selected = ListViewSelectedRows(list);
         const bool up = id == IdMoveUpButton || id == IdMoveToTop;
         if (up ? !TOptionsModel::CanMoveUp(CurrentRow(list)) : !s.Model.CanMoveDown(selected.empty() ? -1 : selected.back()))
             break;
@@ -547,7 +540,7 @@ void ListMenu(HWND dialog)
     TPropState& s = State(dialog);
     HWND list = ::GetDlgItem(dialog, IdPluginsListView);
     const int32_t current = CurrentRow(list);
-    const std::vector<int32_t> selected = SelectedRows(list);
+    const std::vector<int32_t> selected = ListViewSelectedRows(list);
     const bool up = TOptionsModel::CanMoveUp(current);
     const bool down = s.Model.CanMoveDown(selected.empty() ? -1 : selected.back());
     HMENU menu = ::CreatePopupMenu();

@@ -116,11 +116,6 @@ TCustomDragDropTarget::TCustomDragDropTarget(TComponent* owner) : TComponent(own
 
 TCustomDragDropTarget::~TCustomDragDropTarget() { SetTarget(nullptr); }
 
-HRESULT TCustomDragDropTarget::QueryInterface(REFIID iid, void** object)
-{
-    return QueryOneInterface<IDropTarget>(this, iid, IID_IDropTarget, object);
-}
-
 void TCustomDragDropTarget::SetTarget(TWinControl* value)
 {
     if (value == FTarget)
@@ -292,11 +287,6 @@ bool TCustomDragDropTarget::DropFormat(IDataObject& data, int format, int x, int
 
 // OLE waits for the first drag: every window has a source, and starting OLE makes a window of its own.
 TDragDropSource::TDragDropSource(TComponent* owner) : TComponent(owner) {}
-
-HRESULT TDragDropSource::QueryInterface(REFIID iid, void** object)
-{
-    return QueryOneInterface<IDropSource>(this, iid, IID_IDropSource, object);
-}
 
 void TDragDropSource::Execute(const String& fileName)
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/String.h"
+#include "framework/ComObject.h"
 #include "framework/Component.h"
 
 #include <windows.h>
@@ -26,7 +27,7 @@ using TDragDropOverEvent = std::function<void(TWinControl& sender, int x, int y,
 using TDragDropFileContentsEvent =
     std::function<void(TWinControl& sender, int x, int y, std::unique_ptr<TMemoryStream> fileContents)>;
 
-class TCustomDragDropTarget : public TComponent, public IDropTarget {
+class TCustomDragDropTarget : public TComponent, public TComUncounted<IDropTarget> {
 public:
     explicit TCustomDragDropTarget(TComponent* owner);
     ~TCustomDragDropTarget() override;
@@ -44,9 +45,6 @@ public:
     // The drag left the target without a drop.
     std::function<void(TWinControl& sender)> OnDragDropLeave;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) override;
     HRESULT STDMETHODCALLTYPE DragOver(DWORD keyState, POINTL point, DWORD* effect) override;
     HRESULT STDMETHODCALLTYPE DragLeave() override;
@@ -74,16 +72,13 @@ public:
     using TCustomDragDropTarget::SetTarget;
 };
 
-class TDragDropSource : public TComponent, public IDropSource {
+class TDragDropSource : public TComponent, public TComUncounted<IDropSource> {
 public:
     explicit TDragDropSource(TComponent* owner);
 
     // Drags the file out (copy); a name that is empty or does not exist starts nothing.
     void Execute(const String& fileName);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escapePressed, DWORD keyState) override;
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override;
 };

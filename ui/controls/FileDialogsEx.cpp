@@ -4,6 +4,7 @@
 #include "CaptionFit.h"
 #include "ControlsTexts.h"
 #include "framework/Application.h"
+#include "framework/ComObject.h"
 
 #include <commctrl.h>
 #include <shlobj.h>
@@ -119,24 +120,11 @@ LRESULT CALLBACK RelayoutSubclass(HWND window, UINT msg, WPARAM wParam, LPARAM l
 
 } // namespace
 
-// Reads the extra controls back when the user presses OK (the dialog may then close).
-class FileDialogEvents final : public IFileDialogEvents {
+// Reads the extra controls back when the user presses OK (the dialog may then close). It lives on the
+// stack of Execute, which outlives every reference the dialog takes.
+class FileDialogEvents final : public TComUncounted<IFileDialogEvents> {
 public:
     FileDialogEvents(TFileDialogEx& dialog, IFileDialogCustomize* customize) : FDialog(dialog), FCustomize(customize) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == IID_IFileDialogEvents) {
-            *object = static_cast<IFileDialogEvents*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    // Lives on the stack of Execute, which outlives every reference the dialog takes.
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
 
     HRESULT STDMETHODCALLTYPE OnFileOk(IFileDialog*) override
     {

@@ -111,11 +111,8 @@ void TListViewEx::BuildEditMenu()
 
 int TListViewEx::LastSelected()
 {
-    int last = -1;
-    for (int i = -1; (i = static_cast<int>(::SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(i),
-                                                          LVNI_SELECTED))) >= 0;)
-        last = i;
-    return last;
+    const std::vector<int> rows = SelectedRows();
+    return rows.empty() ? -1 : rows.back();
 }
 
 void TListViewEx::UpdateEditMenu()
@@ -187,11 +184,9 @@ void TListViewEx::MouseDown(TMouseButton button, TShiftState shift, int x, int y
         return;
     FDragIndex = index;
     FSelFirst = FSelLast = FDropIndex = -1;
-    for (int i = -1; (i = static_cast<int>(::SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(i),
-                                                          LVNI_SELECTED))) >= 0;) {
-        if (FSelFirst < 0)
-            FSelFirst = i;
-        FSelLast = i;
+    if (const std::vector<int> rows = SelectedRows(); !rows.empty()) {
+        FSelFirst = rows.front();
+        FSelLast = rows.back();
     }
     FDownPoint = {x, y};
     FDragPending = true;
@@ -256,10 +251,7 @@ void TListViewEx::DragDrop()
 {
     if (FSelFirst < 0 || FDropIndex < 0 || !ListDropMovesRows(FSelFirst, FSelLast, FDropIndex, FDropAfter))
         return;
-    std::vector<int> selected;
-    for (int i = -1; (i = static_cast<int>(::SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(i),
-                                                          LVNI_SELECTED))) >= 0;)
-        selected.push_back(i);
+    std::vector<int> selected = SelectedRows();
     for (int i : selected)
         SetItemStateBits(i, LVIS_SELECTED | LVIS_DROPHILITED, 0);
     std::sort(selected.begin(), selected.end());

@@ -16,7 +16,7 @@
 #include "framework/ActnList.h"
 #include "framework/Edit.h"
 
-#include "../../window/tests/WindowTestSupport.h"
+#include "app/window/tests/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

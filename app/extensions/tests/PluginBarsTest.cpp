@@ -20,7 +20,7 @@
 #include "ui/controls/CoolBarEx.h"
 #include "ui/controls/PanelEx.h"
 
-#include "../../window/tests/WindowTestSupport.h"
+#include "app/window/tests/WindowTestSupport.h"
 #include "PluginTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -29,7 +29,7 @@
 #include "framework/Menus.h"
 #include "ui/controls/ListViewEx.h"
 
-#include "../../window/tests/WindowTestSupport.h"
+#include "app/window/tests/WindowTestSupport.h"
 #include "PluginTestSupport.h"
 
 #include "framework/Bitmap.h"

@@ -20,7 +20,7 @@
 #include "framework/Edit.h"
 #include "framework/Application.h"
 
-#include "../../window/tests/WindowTestSupport.h"
+#include "app/window/tests/WindowTestSupport.h"
 #include "PluginTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,17 @@
-// A small root object for runs in tests: named methods with handlers, no type information. It asks
-// the run's host for the abort state as the object model does, so a stopped run ends at its next call.
+// A small root object for runs in tests and benchmarks: named methods with handlers, no type
+// information. It asks the run's host for the abort state as the object model does, so a stopped run
+// ends at its next call.
 #pragma once
 
 #include "app/scripting/Script.h"
+#include "framework/ComObject.h"
 
 #include <oaidl.h>
 
 #include <functional>
 #include <vector>
 
-class TestRootObject final : public IDispatch {
+class TestRootObject final : public TComObject<IDispatch> {
 public:
     // args in script order; the handler gives the result (VT_EMPTY for none) or a failure code.
     using THandler = std::function<HRESULT(const std::vector<VARIANT*>& args, VARIANT& result)>;
@@ -17,33 +19,16 @@ public:
     TActiveScript* Host = nullptr; // not owned
 
     // The handler runs on the UI thread, as the object model's members do, unless anyThread: then on
-    // the script's own thread.
-    void Add(const String& name, THandler handler, bool anyThread = false)
+    // the script's own thread. A methodOnly member answers a property read with "not found" (which
+    // makes it a method for the browser engine's proxies).
+    void Add(const String& name, THandler handler, bool anyThread = false, bool methodOnly = false)
     {
         FNames.push_back(name);
         FHandlers.push_back(std::move(handler));
         FAnyThread.push_back(anyThread);
+        FMethodOnly.push_back(methodOnly);
     }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IDispatch)
-            return E_NOINTERFACE;
-        *object = static_cast<IDispatch*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++FCount; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG count = --FCount;
-        if (count == 0)
-            delete this;
-        return count;
-    }
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
     {
         *count = 0;
@@ -67,12 +52,14 @@ public:
             }
         return DISP_E_UNKNOWNNAME;
     }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
-                                     UINT*) override
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                     EXCEPINFO*, UINT*) override
     {
         if (Host && Host->IsAborted())
             return ScriptAbortCode;
         if (id < 1 || static_cast<size_t>(id) > FHandlers.size())
+            return DISP_E_MEMBERNOTFOUND;
+        if (FMethodOnly[static_cast<size_t>(id - 1)] && !(flags & DISPATCH_METHOD))
             return DISP_E_MEMBERNOTFOUND;
         std::vector<VARIANT*> args;
         for (UINT i = params ? params->cArgs : 0; i > 0; --i)
@@ -93,10 +80,10 @@ public:
     }
 
 private:
-    ULONG FCount = 1;
     std::vector<String> FNames;
     std::vector<THandler> FHandlers;
     std::vector<bool> FAnyThread;
+    std::vector<bool> FMethodOnly;
 };
 
 // A variant's integer value (0 when it cannot be read as one).

@@ -4,6 +4,7 @@
 
 #include "editor/view/FontUtils.h"
 #include "editor/view/NotePadView.h"
+#include "editor/view/tests/TestHostForm.h"
 #include "framework/Application.h"
 #include "framework/Form.h"
 
@@ -14,25 +15,6 @@
 // The face of ipag.ttf, which the build copies into the folder "Fonts" beside the test program:
 // fixed pitch, half-width characters exactly half as wide as full-width ones.
 inline const String TestFace = u"IPAGothic";
-
-// A borderless host shown without activation (Wine without a window manager waits two seconds when
-// an active or captioned top-level window goes away). It answers as a document form would.
-struct THostForm : TForm, IEditorHost {
-    using TForm::TForm;
-    TForm* HostWindow() const override { return const_cast<THostForm*>(this); }
-    void CreateParams(TCreateParams& params) override
-    {
-        TForm::CreateParams(params);
-        params.Style = (params.Style & ~(WS_VISIBLE | WS_OVERLAPPEDWINDOW)) | WS_POPUP;
-        params.WinClassName = u"VeskTestHost";
-    }
-    void CreateHandle() override
-    {
-        TForm::CreateHandle();
-        if (Visible())
-            ::ShowWindow(Handle(), SW_SHOWNOACTIVATE);
-    }
-};
 
 // TControl is the view (TNotePadView) for the view's tests, the control (TNotePad) for the input's.
 template <class TControl> class TNotePadFixture : public testing::Test {

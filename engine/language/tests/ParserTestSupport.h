@@ -8,18 +8,11 @@
 #include "engine/text/NotePadStrings.h"
 #include "engine/text/TextMeasurer.h"
 #include "engine/text/WorkArrays.h"
+#include "engine/text/tests/FixedWidthMeasurer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-// Every character 8 pixels: with word breaking off a wrap column of N gives rows of N characters.
-class EightPixelMeasurer : public ITextMeasurer {
-public:
-    int32_t GetCharWidth(const char16_t*, const char16_t*, int32_t) override { return 8; }
-    int32_t GetColumnWidth() override { return 8; }
-    int32_t GetSpaceWidth() override { return 8; }
-};
 
 // One letter per token class, so that a line's classes read as a string.
 inline char ClassLetter(uint16_t cls)

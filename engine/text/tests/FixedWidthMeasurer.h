@@ -1,4 +1,4 @@
-// A measurer with fixed widths for tests and the benchmark: what the editor control will answer, in
+// Measurers with fixed widths for tests and the benchmarks: what the editor control will answer, in
 // a predictable form.
 #pragma once
 
@@ -40,4 +40,12 @@ public:
     int32_t Width, ColumnWidth, SpaceWidth;
     std::map<char16_t, int32_t> Overrides;
     int64_t Calls = 0;
+};
+
+// Every character 8 pixels: with word breaking off a wrap column of N gives rows of N characters.
+class EightPixelMeasurer : public ITextMeasurer {
+public:
+    int32_t GetCharWidth(const char16_t*, const char16_t*, int32_t) override { return 8; }
+    int32_t GetColumnWidth() override { return 8; }
+    int32_t GetSpaceWidth() override { return 8; }
 };

@@ -1,4 +1,4 @@
-// TComRef: one counted reference to a COM interface, released when the holder goes.
+// TComRef: the program's one counted reference to a COM interface, released when the holder goes.
 #pragma once
 
 #include <unknwn.h>
@@ -14,14 +14,26 @@ public:
         if (FPtr)
             FPtr->AddRef();
     }
-    TComRef(const TComRef& other) noexcept : TComRef(other.FPtr) {}
-    TComRef(TComRef&& other) noexcept : FPtr(std::exchange(other.FPtr, nullptr)) {}
-    TComRef& operator=(TComRef other) noexcept
+    ~TComRef() { Reset(); }
+    // Takes over a reference the caller holds (a new object's first one, an out parameter's).
+    static TComRef Attach(T* p) noexcept
     {
-        std::swap(FPtr, other.FPtr);
+        TComRef result;
+        result.FPtr = p;
+        return result;
+    }
+    TComRef(const TComRef& other) noexcept : TComRef(other.FPtr) {}
+    TComRef& operator=(const TComRef& other) noexcept
+    {
+        TComRef(other).Swap(*this);
         return *this;
     }
-    ~TComRef() { Reset(); }
+    TComRef(TComRef&& other) noexcept : FPtr(std::exchange(other.FPtr, nullptr)) {}
+    TComRef& operator=(TComRef&& other) noexcept
+    {
+        TComRef(std::move(other)).Swap(*this);
+        return *this;
+    }
 
     T* Get() const noexcept { return FPtr; }
     T* operator->() const noexcept { return FPtr; }
@@ -38,7 +50,8 @@ public:
         return &FPtr;
     }
     void** PutVoid() noexcept { return reinterpret_cast<void**>(Put()); }
-    // Another interface of the same object, or an empty reference.
+    void Swap(TComRef& other) noexcept { std::swap(FPtr, other.FPtr); }
+    // The same object's interface U, empty when it has none.
     template <class U> TComRef<U> As() const noexcept
     {
         TComRef<U> result;

@@ -1,0 +1,2 @@
+// Layer-check fixture: a file of the lower layer.
+#pragma once
