@@ -329,7 +329,7 @@ TEST_F(FileCommandsTest, AReadOnlyDocumentRefusesEveryChangingCommand)
     for (const char16_t* name : refused) {
         editor.SelectAll();
         Run(name);
-        EXPECT_EQ(Bytes(editor.GetText()), "keep me\r\n") << Bytes(name);
+        EXPECT_EQ(Bytes(editor.GetTextWithLineEnding()), "keep me\r\n") << Bytes(name);
     }
     EXPECT_TRUE(Recorded().empty());
     EXPECT_TRUE(Requests.empty()) << "no open dialog";
@@ -393,7 +393,7 @@ TEST_F(FileCommandsTest, Base64EncodeReplacesTheSelectionWithSeventySixColumnLin
 
     Base64File = File("58.bin", std::string(58, '\0'));
     Run(u"EditBase64EncodeAction");
-    EXPECT_EQ(Bytes(editor.GetText()), "[" + std::string(76, 'A') + "\r\nAA==]");
+    EXPECT_EQ(Bytes(editor.GetTextWithLineEnding()), "[" + std::string(76, 'A') + "\r\nAA==]");
     ASSERT_EQ(Recorded().size(), 1u);
     EXPECT_EQ(Recorded()[0], Generic(u"EditBase64EncodeAction"));
 
