@@ -8,6 +8,7 @@
 #include "app/options/OptionsTexts.h"
 #include "app/options/QueryForm.h"
 #include "app/settings/ProgramSettings.h"
+#include "app/shell/MainState.h"
 #include "app/settings/SettingsEnvironment.h"
 #include "app/settings/SettingsFile.h"
 #include "app/settings/SettingsFileAccess.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -742,6 +744,61 @@ TEST(SmallDialogs, LabelClicksDoubleClickCharacterSetAndDpiChange)
     EXPECT_EQ(font.Charset(), GetFontCharset(u"IPAGothic"));
     EXPECT_NE(font.Charset(), DEFAULT_CHARSET) << "the face's own character set, not the default";
     EXPECT_NE(namesAfter, namesBefore);
+}
+
+
+// The font dialog's sample: the box and the text in the General colours of the program's editor options,
+// through GDI or, when the options have it on, through DirectWrite.
+TEST(SmallDialogs, TheFontSampleIsDrawnInTheEditorsGeneralColoursAndThroughDirectWrite)
+{
+    TMainState state;
+    MainState = &state;
+    const TColor fore = static_cast<TColor>(0x0000C0), back = static_cast<TColor>(0xF0E0D0);
+    state.Settings.NotePadOptions.General = {fore, back};
+    struct Sample {
+        std::vector<COLORREF> Pixels;
+        int Count(COLORREF color) const { return static_cast<int>(std::count(Pixels.begin(), Pixels.end(), color)); }
+    };
+    const auto capture = [](bool directWrite) {
+        Sample sample;
+        DriveWindow(L"フォントの設定", [&](HWND dialog) {
+            HWND group = ::FindWindowExW(dialog, nullptr, L"Button", L"サンプル");
+            HWND box = ::FindWindowExW(group, nullptr, L"TPaintBox", nullptr);
+            ::RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            PumpMessages(5);
+            RECT client{};
+            ::GetClientRect(box, &client);
+            HDC dc = ::GetDC(box);
+            for (int y = 0; y < client.bottom; ++y)
+                for (int x = 0; x < client.right; ++x)
+                    sample.Pixels.push_back(::GetPixel(dc, x, y));
+            ::ReleaseDC(box, dc);
+            ::SendMessageW(::FindWindowExW(dialog, nullptr, L"Button", L"キャンセル"), BM_CLICK, 0, 0);
+        });
+        TFont font;
+        font.SetName(u"IPAGothic");
+        font.SetHeight(-24);
+        TOptions options;
+        options.DWriteEnabled = directWrite;
+        EXPECT_FALSE(ExecuteFontCustomizeDialog(nullptr, options, &font));
+        return sample;
+    };
+    const Sample gdi = capture(false), dwrite = capture(true);
+    MainState = nullptr;
+    for (const Sample* sample : {&gdi, &dwrite}) {
+        SCOPED_TRACE(sample == &gdi ? "GDI" : "DirectWrite");
+        ASSERT_GT(sample->Pixels.size(), 1000u);
+        EXPECT_GT(sample->Count(ColorToRGB(back)), static_cast<int>(sample->Pixels.size()) / 2) << "General's back";
+        EXPECT_EQ(sample->Count(::GetSysColor(COLOR_WINDOW)), 0) << "no window colour";
+        EXPECT_GT(static_cast<int>(sample->Pixels.size()) - sample->Count(ColorToRGB(back)), 50) << "the glyphs";
+        // The glyphs' darkest pixels are General's dark red, not the window text's black.
+        int reddish = 0;
+        for (const COLORREF c : sample->Pixels)
+            reddish += GetRValue(c) > GetGValue(c) + 40 && GetRValue(c) > GetBValue(c) + 40;
+        EXPECT_GT(reddish, 20);
+        EXPECT_EQ(sample->Count(RGB(0, 0, 0)), 0);
+    }
+    EXPECT_NE(gdi.Pixels, dwrite.Pixels) << "DirectWrite renders the glyphs itself";
 }
 
 } // namespace
