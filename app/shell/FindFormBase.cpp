@@ -1,7 +1,7 @@
 // TSizeableDialog and TCustomFindForm: placement, the grip, extended mode and the saved placement.
-#include "app/window/FindFormBase.h"
+#include "app/shell/FindFormBase.h"
 
-#include "app/window/FindDialogRules.h"
+#include "app/shell/DialogPlacement.h"
 #include "base/StringList.h"
 #include "ui/controls/SystemApi.h"
 #include "ui/controls/ThemeStyle.h"

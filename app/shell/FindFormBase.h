@@ -50,6 +50,7 @@ protected:
     void Paint() override;
     void Resize() override;
 
+
     // Places a control at design bounds (96 DPI) and anchors it: right moves it with the right edge,
     // stretch moves its right edge, bottom moves it with the bottom edge.
     template <class T> T* Place(int left, int top, int width, int height, bool right, bool bottom, bool stretch)

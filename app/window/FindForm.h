@@ -9,7 +9,7 @@
 #include "app/window/FindDialogRules.h"
 #include "app/window/SearchCommandRules.h"
 
-#include "app/window/FindFormBase.h"
+#include "app/shell/FindFormBase.h"
 
 #include <functional>
 

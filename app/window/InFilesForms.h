@@ -8,7 +8,7 @@
 #include "app/window/FindDialogRules.h"
 #include "app/window/InFilesRules.h"
 
-#include "app/window/FindFormBase.h"
+#include "app/shell/FindFormBase.h"
 #include <functional>
 
 class TAction;

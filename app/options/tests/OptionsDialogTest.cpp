@@ -597,6 +597,56 @@ TEST(QueryDialog, PlacementDropsPastesAndLineBreaks)
     EXPECT_EQ(pos, kept) << "NoPlacement changes nothing";
 }
 
+// The prompt sizes as the find dialogs do: single-line only in width and never narrower than designed,
+// its grip sizing sideways; multi-line 40 pixels taller and sizeable in height down to half that.
+TEST(QueryDialog, SizesAsAFindDialogInBothModes)
+{
+    TForm owner(nullptr);
+    owner.SetBounds(100, 100, 500, 400);
+    owner.Show();
+    struct Result {
+        bool FindType = false;
+        LRESULT Edge = 0, Grip = 0;
+        int Width = 0, Height = 0, ShrunkWidth = 0, ShrunkHeight = 0;
+    };
+    const auto run = [&](bool multiline) {
+        Result r;
+        DriveWindow(L"Vesk", [&](HWND dialog) {
+            auto* form = DialogObject<TCustomFindForm>(dialog);
+            r.FindType = form != nullptr;
+            if (!form) {
+                ::SendMessageW(::FindWindowExW(dialog, nullptr, L"Button", L"キャンセル"), BM_CLICK, 0, 0);
+                return;
+            }
+            RECT window{}, client{};
+            ::GetWindowRect(dialog, &window);
+            ::GetClientRect(dialog, &client);
+            r.Edge = ::SendMessageW(dialog, WM_NCHITTEST, 0, MAKELPARAM((window.left + window.right) / 2, window.bottom - 1));
+            POINT grip{client.right - 3, client.bottom - 3};
+            ::ClientToScreen(dialog, &grip);
+            r.Grip = ::SendMessageW(dialog, WM_NCHITTEST, 0, MAKELPARAM(grip.x, grip.y));
+            r.Width = form->Width();
+            r.Height = form->Height();
+            form->SetBounds(form->Left(), form->Top(), r.Width - 100, r.Height - 100);
+            r.ShrunkWidth = form->Width();
+            r.ShrunkHeight = form->Height();
+            form->SetModalResult(mrCancel);
+        });
+        String text = u"x";
+        EXPECT_FALSE(ExecuteQueryDialog(&owner, u"prompt", text, multiline, true));
+        return r;
+    };
+    const Result single = run(false), multi = run(true);
+    ASSERT_TRUE(single.FindType) << "a find-type dialog";
+    EXPECT_EQ(single.Edge, HTBORDER) << "the bottom edge does not size";
+    EXPECT_EQ(single.Grip, HTRIGHT) << "the grip sizes sideways";
+    EXPECT_EQ(single.ShrunkWidth, single.Width) << "never narrower than designed";
+    ASSERT_TRUE(multi.FindType);
+    EXPECT_EQ(multi.Height, single.Height + 40);
+    EXPECT_EQ(multi.Edge, HTBOTTOM) << "multi-line sizes in height";
+    EXPECT_EQ(multi.ShrunkHeight, multi.Height - 20) << "down to half the extra height";
+}
+
 // Ctrl+A selects the whole text of the edit, and of the memo in multi-line mode.
 TEST(QueryDialog, CtrlASelectsAll)
 {
