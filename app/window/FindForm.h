@@ -88,6 +88,7 @@ public:
     // The find box's ">" menu and a click on one of its items (by the item's caption).
     void FindRegExActionExecute();
     void RegExMenuItemClick(const String& caption);
+    std::vector<TMenuEntry> RegExMenu(const TRegExMenuState& state);
 
     void CreateParams(TCreateParams& params) override;
 

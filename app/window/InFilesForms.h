@@ -103,6 +103,7 @@ public:
     void UpdateEnabledStates();
     void FindRegExActionExecute();
     void RegExMenuItemClick(const String& caption);
+    std::vector<TMenuEntry> RegExMenu(const TRegExMenuState& state);
     void ReplaceRegExMenuItemClick(const String& caption);
     // The file-type menu and its items (by position); the folder menu, built as it opens, and its items.
     void FindMaskActionExecute();
