@@ -118,7 +118,7 @@ protected:
         const TActionDef* row = FindActionDefByName(name);
         return FormatRecordedCommand(row->CommandId, row->Hint);
     }
-    static String Text(TEditorForm* document) { return document->NotePad->GetText(); }
+    static String Text(TEditorForm* document) { return document->NotePad->GetTextWithLineEnding(); }
     bool Enabled(const char16_t* name) { return Window->Action(name)->Enabled(); }
 
     TestFolder Folder;
