@@ -372,7 +372,7 @@ TEST_F(FileCommandsTest, Base64DecodeWritesExactlyTheDecodedBytesOrReportsAndWri
             EXPECT_EQ(Base64Dialogs, dialogs) << c.Name << ": no dialog";
             EXPECT_FALSE(std::filesystem::exists(out)) << c.Name << ": no file";
         }
-        EXPECT_EQ(Bytes(editor.GetText()), Bytes(c.Text)) << "the document is not changed";
+        EXPECT_EQ(Bytes(editor.GetTextWithLineEnding()), Bytes(c.Text)) << "the document is not changed";
         EXPECT_EQ(Recorded().back(), Generic(u"EditBase64DecodeAction")) << c.Name;
     }
     EXPECT_EQ(Recorded().size(), std::size(cases)) << "recorded in every case";
