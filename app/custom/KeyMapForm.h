@@ -5,7 +5,7 @@
 
 #include "app/custom/KeyMapModel.h"
 #include "app/settings/ProgramSettings.h"
-#include "app/window/FindFormBase.h"
+#include "app/shell/FindFormBase.h"
 
 #include <functional>
 

@@ -1,6 +1,7 @@
 // The small option dialogs and the colour picker of the colour buttons.
 #include "OptionDialogs.h"
 #include "EditorFontDialog.h"
+#include "FontSample.h"
 
 #include "OptionsRules.h"
 #include "OptionsTexts.h"
@@ -9,6 +10,7 @@
 #include "app/common/FormLists.h"
 #include "app/document/EditorForm.h"
 #include "app/shell/MainInterface.h"
+#include "app/shell/MainState.h"
 #include "base/Format.h"
 #include "base/TextServices.h"
 #include "editor/input/NotePadEx.h"
@@ -332,7 +334,6 @@ bool ExecuteFontCustomizeDialog(TForm* owner, const TOptions& options, TFont* fo
 {
     if (!font)
         return false;
-    (void)options;
     TFontCustomizeForm form(owner);
     OLabel* nameLabel = form.Caption(u"フォント名(&F):", 8, 8, 200);
     OListBox* names = form.Place<OListBox>(8, 26, 250, 150);
@@ -345,7 +346,6 @@ bool ExecuteFontCustomizeDialog(TForm* owner, const TOptions& options, TFont* fo
     auto* group = form.Place<DarkModeClasses::TGroupBox>(8, 184, 409, 88);
     group->SetCaption(u"サンプル");
     auto* sample = form.Place<TPaintBox>(10, 20, 389, 58, group);
-    String sampleText = OptionsTexts::SampleText;
     String faceName = font->Name();
     uint8_t charset = GetFontCharset(faceName);
     int height = font->Height();
@@ -361,19 +361,26 @@ bool ExecuteFontCustomizeDialog(TForm* owner, const TOptions& options, TFont* fo
             names->Items().Add(family);
     }
     const auto update = [&] { form.OKButton->SetEnabled(names->ItemIndex() >= 0 && sizes->ItemIndex() >= 0); };
+    // The sample: in the editor's General colours, rendered with the options' settings, through
+    // DirectWrite when they have it on.
+    const TOptions optionsCopy = options;
+    TFontSample fontSample;
     sample->OnPaint = [&](TPaintBox& box) {
-        TCanvas& canvas = box.Canvas();
-        const TColor fore = clWindowText, back = clWindow;
-        canvas.Brush().SetColor(back);
-        canvas.FillRect(TRect{0, 0, box.Width(), box.Height()});
-        canvas.Font().SetName(faceName);
-        canvas.Font().SetHeight(::MulDiv(height, form.PixelsPerInch(), 96));
-        canvas.Font().SetColor(fore);
-        const TSize size = canvas.TextExtent(sampleText);
-        canvas.TextOut((box.Width() - size.cx) / 2, (box.Height() - size.cy) / 2, sampleText);
+        TColor fore = clNone, back = clNone;
+        if (MainState) {
+            fore = MainState->Settings.NotePadOptions.General.ForeColor;
+            back = MainState->Settings.NotePadOptions.General.BackColor;
+        }
+        TFont sampleFont;
+        sampleFont.SetName(faceName);
+        sampleFont.SetCharset(charset);
+        sampleFont.SetHeight(::MulDiv(height, form.PixelsPerInch(), 96));
+        fontSample.Paint(box.Canvas().Handle(), box.Width(), box.Height(), sampleFont.LogFont(),
+                         SampleRenderingOf(optionsCopy), fore == clNone ? clWindowText : fore,
+                         back == clNone ? clWindow : back);
     };
     sample->OnDblClick = [&](TPaintBox&) {
-        sampleText = sampleText == OptionsTexts::SampleText ? OptionsTexts::SampleTextCode : OptionsTexts::SampleText;
+        fontSample.SwitchText();
         sample->Invalidate();
     };
     names->OnClick = [&](::TListBox&) {

@@ -69,9 +69,6 @@ void BlendSampleRect(HDC dc, const RECT& rect, TColor color, uint8_t alpha)
 
 void TOptionsForm::CreateDirectWritePage(TTabSheet& page)
 {
-    if (IsDWriteAvailable())
-        FDWriteContext = std::make_unique<TDWriteContext>();
-    SampleText = OptionsTexts::SampleText;
     auto label = [&](const char16_t* caption, int left, int top, int width) {
         auto* l = PlaceOnPage<OptionLabel>(*this, page, left, top, width, 15);
         l->SetCaption(caption);
@@ -247,7 +244,7 @@ void TOptionsForm::CreateDirectWritePage(TTabSheet& page)
     list.OnMoveToBottomMenuItemClick = [this](TMenuItem&) { MoveFallbackFonts(false, true); };
     DirectWritePaintBox->OnPaint = [this](TPaintBox& box) { PaintDirectWriteSample(box); };
     DirectWritePaintBox->OnDblClick = [this](TPaintBox&) {
-        SampleText = SampleText == OptionsTexts::SampleText ? OptionsTexts::SampleTextCode : OptionsTexts::SampleText;
+        FSample.SwitchText();
         RepaintDirectWriteSample();
     };
 }
@@ -294,127 +291,34 @@ void TOptionsForm::RepaintDirectWriteSample()
 
 void TOptionsForm::PaintDirectWriteSample(TPaintBox& box)
 {
-    TCanvas& canvas = box.Canvas();
-    HDC dc = canvas.Handle();
     const TSamplePlan plan = DisplaySamplePlan(TSampleInput{&ColorBlock()});
-    canvas.Brush().SetColor(plan.GeneralBack);
-    canvas.FillRect(TRect{0, 0, box.Width(), box.Height()});
-    const TSampleLayout layout = LayOutSample(dc, box.Width(), box.Height(), false);
-    if (layout.UseDW) {
-        TFont font; // the context draws its own face: only the colour and the style count
-        font.SetColor(plan.GeneralFore);
-        DrawSampleTextDW(dc, box, font, layout);
-        return;
-    }
-    DrawSampleTextGdi(dc, layout, plan.GeneralFore, std::min<LONG>(layout.Metrics.tmWeight, 1000), false);
-}
-
-TSampleLayout TOptionsForm::LayOutSample(HDC dc, int width, int height, bool display)
-{
-    TSampleLayout l;
-    // The box's font: the editor font at the dialog's DPI, without style, weight or italic.
-    TFont base;
-    base.SetName(SampleFontName.empty() ? String(u"IPAGothic") : SampleFontName);
-    if (!SampleFontName.empty() && EditFont)
-        base.SetCharset(EditFont->Charset());
-    base.SetHeight(::MulDiv(SampleFontHeight, PixelsPerInch(), 96));
-    l.LogFont = base.LogFont();
-    l.LogFont.lfWeight = 0;
-    l.LogFont.lfItalic = FALSE;
-    l.LogFont.lfUnderline = FALSE;
-    l.LogFont.lfStrikeOut = FALSE;
-    l.Font.Reset(::CreateFontIndirectW(&l.LogFont));
-    ScopedSelectObject select(dc, l.Font.Get());
-    ::GetTextMetricsW(dc, &l.Metrics);
-    // The pitch bit set means a variable-pitch font.
-    const bool proportional = (l.Metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) != 0;
-    const bool scalable = (l.Metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
-    l.UseDW = OptionsCopy.DWriteEnabled && scalable && FDWriteContext;
-    if (display) {
-        OUTLINETEXTMETRICW outline{};
-        outline.otmSize = sizeof(outline);
-        if (::GetOutlineTextMetricsW(dc, sizeof(outline), &outline)) {
-            l.UnderSize = std::max<int32_t>(static_cast<int32_t>(outline.otmsUnderscoreSize), 1);
-            l.UnderPosition = outline.otmsUnderscorePosition;
-            l.UnderOffset = l.UnderPosition - l.UnderSize / 2;
-        }
-    }
-    if (l.UseDW) {
-        TDWriteContext& context = *FDWriteContext;
-        TDWriteParams params{OptionsCopy.Gamma, OptionsCopy.EnhancedContrast, OptionsCopy.ClearTypeLevel,
-                             OptionsCopy.PixelGeometry, OptionsCopy.RenderingMode, OptionsCopy.TextAntiAliasMode};
-        context.SetRenderingParams(OptionsCopy.DWriteAutoDetect ? nullptr : &params);
-        std::vector<String> features;
-        for (int i = 0; i < FontFeatureList.Count(); ++i)
-            features.push_back(FontFeatureList[i]);
-        context.SetFontFeatures(LigaturesEnabledCheckBox->Checked(), &features);
-        context.HalfWidth = HalfWidthEnabledCheckBox->Checked();
-        context.ClearFallbackFonts();
-        for (int i = 0; i < FallbackFontList.Count(); ++i)
-            context.AddFallbackFont(FallbackFontList[i]);
-        if (context.Font() == l.Font.Get())
-            context.ResetFont();
-        else
-            context.SetFont(l.Font.Get());
-        context.Baseline = l.Metrics.tmAscent;
-    }
-    const bool measureDW = l.UseDW && (!OptionsCopy.GdiCompatible || proportional);
-    auto measure = [&](const char16_t* text, int32_t count) {
-        SIZE size{};
-        if (measureDW)
-            FDWriteContext->MeasureText(text, count, size, false);
-        else
-            ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text), count, &size);
-        return size;
-    };
-    l.Zero = measure(u"0", 1).cx;
-    const int32_t extra = display && CharacterSpaceSpinEdit
-                              ? SampleExtraSpacing(l.Zero, NumberEditValue(CharacterSpaceSpinEdit->Text(), -2, 30))
-                              : 0;
-    l.RowHeight = l.Metrics.tmHeight;
-    for (size_t i = 0; i < SampleText.size(); ++i) {
-        const SIZE size = measure(&SampleText[i], 1);
-        int32_t advance = size.cx;
-        if (measureDW && !proportional)
-            advance = SnapWideAdvance(advance, l.Zero);
-        advance += IsWideCodePoint(SampleText[i]) ? 2 * extra : extra;
-        l.Advances.push_back(advance);
-        l.Total += advance;
-        if (size.cy > l.RowHeight) {
-            l.RowHeight = size.cy;
-            if (l.UseDW)
-                FDWriteContext->Baseline = l.Metrics.tmAscent + size.cy - l.Metrics.tmHeight;
-            if (display)
-                l.UnderOffset = l.UnderPosition + l.Metrics.tmHeight - size.cy;
-        }
-    }
-    l.X0 = (width - l.Total) / 2;
-    l.Y0 = (height - l.RowHeight) / 2;
-    return l;
-}
-
-void TOptionsForm::DrawSampleTextDW(HDC dc, TPaintBox& box, const TFont& font, const TSampleLayout& l)
-{
-    TDWriteContext& context = *FDWriteContext;
-    context.BindDC(dc, RECT{0, 0, box.Width(), box.Height()});
-    if (!context.TextOut(font, SampleText.c_str(), static_cast<int32_t>(SampleText.size()), l.X0, l.Y0, l.Total,
-                         l.RowHeight, l.Advances.data(), ColorFontEnabledCheckBox->Checked(), false))
+    if (!FSample.Paint(box.Canvas().Handle(), box.Width(), box.Height(), SampleFont(), SampleRendering(false),
+                       plan.GeneralFore, plan.GeneralBack))
         SampleDrawFailures++;
-    context.EndDraw();
 }
 
-void TOptionsForm::DrawSampleTextGdi(HDC dc, const TSampleLayout& l, TColor color, LONG weight, bool italic)
+LOGFONTW TOptionsForm::SampleFont() const
 {
-    LOGFONTW lf = l.LogFont;
-    lf.lfWeight = weight;
-    lf.lfItalic = italic ? TRUE : FALSE;
-    const TFontHandle font(::CreateFontIndirectW(&lf));
-    ScopedSelectObject select(dc, font.Get());
-    std::vector<INT> dx(l.Advances.begin(), l.Advances.end());
-    ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, ColorToRGB(color));
-    ::ExtTextOutW(dc, l.X0, l.Y0, 0, nullptr, reinterpret_cast<const wchar_t*>(SampleText.c_str()),
-                  static_cast<UINT>(SampleText.size()), dx.data());
+    TFont font;
+    font.SetName(SampleFontName.empty() ? String(u"IPAGothic") : SampleFontName);
+    if (!SampleFontName.empty() && EditFont)
+        font.SetCharset(EditFont->Charset());
+    font.SetHeight(::MulDiv(SampleFontHeight, PixelsPerInch(), 96));
+    return font.LogFont();
+}
+
+TSampleRendering TOptionsForm::SampleRendering(bool display) const
+{
+    TSampleRendering r = SampleRenderingOf(OptionsCopy);
+    r.Ligatures = LigaturesEnabledCheckBox->Checked();
+    r.HalfWidth = HalfWidthEnabledCheckBox->Checked();
+    r.ColorFont = ColorFontEnabledCheckBox->Checked();
+    r.Features = &FontFeatureList;
+    r.Fallbacks = &FallbackFontList;
+    r.Display = display;
+    if (display && CharacterSpaceSpinEdit)
+        r.CharacterSpace = NumberEditValue(CharacterSpaceSpinEdit->Text(), -2, 30);
+    return r;
 }
 
 void TOptionsForm::FallbackFontsAddButtonClick()
@@ -517,7 +421,7 @@ void TOptionsForm::CreateFontControls(TTabSheet& page)
     FontPaintBox = PlaceOnPage<TPaintBox>(*this, *group, 6, 16, 180, 42);
     FontPaintBox->OnPaint = [this](TPaintBox& box) { PaintFontSample(box); };
     FontPaintBox->OnDblClick = [this](TPaintBox&) {
-        SampleText = SampleText == OptionsTexts::SampleText ? OptionsTexts::SampleTextCode : OptionsTexts::SampleText;
+        FSample.SwitchText();
         FontPaintBox->Invalidate();
     };
     FontButton = PlaceOnPage<OptionButton>(*this, page, 208, 389, 95, 25);
@@ -561,7 +465,7 @@ void TOptionsForm::PaintFontSample(TPaintBox& box)
     const TSamplePlan plan = DisplaySamplePlan(in);
     const int width = box.Width(), height = box.Height();
     FillSampleRect(dc, RECT{0, 0, width, height}, plan.BoxColor);
-    const TSampleLayout l = LayOutSample(dc, width, height, true);
+    const TSampleLayout l = FSample.LayOut(dc, SampleFont(), SampleRendering(true), width, height);
     const int ascent = l.Metrics.tmAscent;
     const int underY = l.Y0 + ascent - l.UnderOffset;
 
@@ -599,10 +503,11 @@ void TOptionsForm::PaintFontSample(TPaintBox& box)
             TFont font; // the context draws its own face: only the colour and the style count
             font.SetStyle(static_cast<TFontStyles>((bold ? FontStyle::Bold : 0) | (italic ? FontStyle::Italic : 0)));
             font.SetColor(textColor);
-            DrawSampleTextDW(dc, box, font, l);
+            if (!FSample.DrawDW(dc, width, height, font, l, ColorFontEnabledCheckBox->Checked()))
+                SampleDrawFailures++;
         } else {
             const LONG weight = std::min<LONG>(l.Metrics.tmWeight + (bold ? 300 : 0), 1000);
-            DrawSampleTextGdi(dc, l, textColor, weight, italic);
+            FSample.DrawGdi(dc, l, textColor, weight, italic);
         }
     }
     if (plan.Underline) {

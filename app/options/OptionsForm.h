@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ColorRows.h"
+#include "FontSample.h"
 #include "ShortCutMap.h"
 #include "app/settings/Options.h"
 #include "app/settings/Theme.h"
@@ -39,19 +40,6 @@ using OptionEdit = DarkModeClasses::TEdit;
 using OptionLabel = DarkModeClasses::TLabel;
 using OptionListBox = DarkModeClasses::TListBox;
 using OptionCheckBox = DarkModeClasses::TCheckBox;
-
-// A sample's font and text laid out in its box (pixels): the advances of each code unit, the text's
-// origin and the underline geometry.
-struct TSampleLayout {
-    LOGFONTW LogFont{};   // the box's font without style
-    TFontHandle Font;     // made from LogFont
-    TEXTMETRICW Metrics{};
-    bool UseDW = false;   // drawn through DirectWrite
-    int32_t Zero = 0;     // the width of "0"
-    std::vector<int32_t> Advances;
-    int32_t Total = 0, RowHeight = 0, X0 = 0, Y0 = 0;
-    int32_t UnderSize = 1, UnderPosition = 0, UnderOffset = 0;
-};
 
 class TOptionsForm : public TScaledForm {
 public:
@@ -271,17 +259,15 @@ public:
     TListViewEx* FallbackFontsListView = nullptr;
     OptionButton *FallbackFontsAddButton = nullptr, *FallbackFontsDeleteButton = nullptr;
     TPaintBox* DirectWritePaintBox = nullptr;
-    String SampleText;
     String SampleFontName; // the editor font the samples show
     int SampleFontHeight = -16;
     int SampleDrawFailures = 0; // DirectWrite draws of the sample that failed
     void UpdateDirectWritePage();
     void RepaintDirectWriteSample();
     void PaintDirectWriteSample(TPaintBox& box);
-    // Step one of both samples: the font, DirectWrite's settings, the advances and the origin.
-    TSampleLayout LayOutSample(HDC dc, int width, int height, bool display);
-    void DrawSampleTextDW(HDC dc, TPaintBox& box, const TFont& font, const TSampleLayout& layout);
-    void DrawSampleTextGdi(HDC dc, const TSampleLayout& layout, TColor color, LONG weight, bool italic);
+    // What both samples are drawn with: the editor font at the dialog's DPI and the settings as edited.
+    LOGFONTW SampleFont() const;
+    TSampleRendering SampleRendering(bool display) const;
     void FallbackFontsAddButtonClick();
     void FallbackFontsDeleteButtonClick();
     void MoveFallbackFonts(bool up, bool toEnd);
@@ -344,7 +330,7 @@ private:
     void CreateFormatPage(TTabSheet& page);
     void CreateDirectWritePage(TTabSheet& page);
     void CreateFontControls(TTabSheet& page);
-    std::unique_ptr<TDWriteContext> FDWriteContext; // only where DirectWrite is available
+    TFontSample FSample; // the text both samples show, measured and drawn
     void WirePageRules();
     void SelectNode(TTreeNode* node);
 

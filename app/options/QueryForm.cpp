@@ -22,21 +22,16 @@ constexpr int MaxTextLength = 30000;
 
 } // namespace
 
-TQueryForm::TQueryForm(TComponent* owner) : TScaledForm(owner)
+TQueryForm::TQueryForm(TComponent* owner) : TCustomFindForm(owner)
 {
     PopupParent = dynamic_cast<::TForm*>(owner);
-    SetBorderStyle(TFormBorderStyle::bsSizeable);
     SetBorderIcons(BorderIcon::biSystemMenu);
-    SetPosition(PopupParent ? TPosition::poOwnerFormCenter : TPosition::poScreenCenter);
     SetCaption(OptionsTexts::Product);
     SetBounds(0, 0, ClientW, ClientH);
-    QueryLabel = Make<DarkModeClasses::TLabel>();
-    QueryLabel->SetParent(this);
-    QueryLabel->SetBounds(8, 8, 321, 15);
-    QueryEdit = Make<DarkModeClasses::TEdit>();
-    QueryEdit->SetParent(this);
-    QueryEdit->SetBounds(8, 28, 321, 23);
+    QueryLabel = Place<DarkModeClasses::TLabel>(8, 8, 321, 15, false, false, false);
+    QueryEdit = Place<DarkModeClasses::TEdit>(8, 28, 321, 23, false, false, true);
     QueryEdit->SetMaxLength(MaxTextLength);
+    // The memo takes the edit's place and grows with the dialog: laid out by Resize, not by its anchor.
     QueryMemo = Make<DarkModeClasses::TMemo>();
     QueryMemo->SetParent(this);
     QueryMemo->SetBounds(8, 28, 321, 23);
@@ -54,18 +49,15 @@ TQueryForm::TQueryForm(TComponent* owner) : TScaledForm(owner)
         }
         previous(message);
     };
-    OKButton = Make<DarkModeClasses::TButton>();
-    OKButton->SetParent(this);
-    OKButton->SetBounds(173, 64, 75, 25);
+    OKButton = Place<DarkModeClasses::TButton>(173, 64, 75, 25, true, true, false);
     OKButton->SetCaption(OptionsTexts::Ok);
     OKButton->SetDefault(true);
     OKButton->ModalResult = mrOk;
-    CancelButton = Make<DarkModeClasses::TButton>();
-    CancelButton->SetParent(this);
-    CancelButton->SetBounds(254, 64, 75, 25);
+    CancelButton = Place<DarkModeClasses::TButton>(254, 64, 75, 25, true, true, false);
     CancelButton->SetCaption(OptionsTexts::Cancel);
     CancelButton->SetCancel(true);
     CancelButton->ModalResult = mrCancel;
+    OnShow = [this](::TForm&) { FormShow(); };
     ActionList = Make<TActionList>();
     SelectAllAction = ActionList->NewAction(u"SelectAllAction");
     SelectAllAction->Category = u"Edit";
@@ -118,10 +110,8 @@ void TQueryForm::PasteIntoMemo(const String& text)
 
 void TQueryForm::UpdateLayout()
 {
-    const int ppi = PixelsPerInch();
+    SetExtended(Multiline);
     if (Multiline) {
-        FExtra = ::MulDiv(40, ppi, 96);
-        SetBounds(Left(), Top(), Width(), Height() + FExtra);
         QueryMemo->SetText(QueryEdit->Text());
         QueryEdit->SetText(String());
         QueryEdit->SetVisible(false);
@@ -130,7 +120,8 @@ void TQueryForm::UpdateLayout()
         QueryLabel->FocusControl = QueryMemo;
         QueryDragDropTarget->SetTarget(QueryMemo);
         if (ExtendedPlacement && ExtendedPlacement->PixelsPerInch != 0 && ExtendedPlacement->Height != 0)
-            SetBounds(Left(), Top(), Width(), ::MulDiv(ExtendedPlacement->Height, ppi, ExtendedPlacement->PixelsPerInch));
+            SetBounds(Left(), Top(), Width(),
+                      ::MulDiv(ExtendedPlacement->Height, PixelsPerInch(), ExtendedPlacement->PixelsPerInch));
         if (QueryMemo->HandleAllocated() && QueryMemo->Visible())
             QueryMemo->SetFocus();
         QueryMemo->SelectAll();
@@ -144,73 +135,37 @@ void TQueryForm::UpdateLayout()
     Resize();
 }
 
-void TQueryForm::DoShow()
+void TQueryForm::FormShow()
 {
-    TScaledForm::DoShow();
-    FNormalHeight = Height();
-    FNormalPpi = PixelsPerInch();
-    FEditHeight = QueryEdit->Height();
+    RememberNormalHeight();
+    RememberShownBounds();
+    FEditShown = BoundsOf(*QueryEdit);
+    FExtendedDelta = 40;
     UpdateLayout();
-    auto* owner = dynamic_cast<::TForm*>(Owner());
-    if (!NoPlacement && Placement && Placement->Width > 0 && owner && owner != this) {
-        const int ppi = PixelsPerInch();
-        const int width = ::MulDiv(Placement->Width, ppi, Placement->PixelsPerInch > 0 ? Placement->PixelsPerInch : 96);
-        int height = Height();
-        if (Multiline && ExtendedPlacement && ExtendedPlacement->PixelsPerInch != 0 && ExtendedPlacement->Height != 0)
-            height = ::MulDiv(ExtendedPlacement->Height, ppi, ExtendedPlacement->PixelsPerInch);
-        RECT r{owner->Left() + Placement->Left, owner->Top() + Placement->Top, 0, 0};
-        r.right = r.left + width;
-        r.bottom = r.top + height;
-        // Inside the work area of the monitor the dialog lands on.
-        MONITORINFO info{};
-        info.cbSize = sizeof info;
-        if (::GetMonitorInfoW(::MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &info)) {
-            const RECT& work = info.rcWork;
-            if (r.right > work.right)
-                ::OffsetRect(&r, work.right - r.right, 0);
-            if (r.bottom > work.bottom)
-                ::OffsetRect(&r, 0, work.bottom - r.bottom);
-            if (r.left < work.left)
-                ::OffsetRect(&r, work.left - r.left, 0);
-            if (r.top < work.top)
-                ::OffsetRect(&r, 0, work.top - r.top);
-        }
-        SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    }
+    if (!NoPlacement && Placement)
+        RestorePlacement(*Placement, ExtendedPlacement ? *ExtendedPlacement : TDialogExtended{}, Multiline);
 }
 
 void TQueryForm::Resize()
 {
-    TScaledForm::Resize();
-    if (!CancelButton)
+    TCustomFindForm::Resize();
+    if (!LayoutReady())
         return;
-    // The edit and the memo follow the width; the buttons keep to the bottom right corner.
-    const int ppi = PixelsPerInch();
-    const int margin = ::MulDiv(8, ppi, 96);
-    const int gap = ::MulDiv(6, ppi, 96);
-    for (TControl* box : {static_cast<TControl*>(QueryEdit), static_cast<TControl*>(QueryMemo)})
-        box->SetBounds(box->Left(), box->Top(), ClientWidth() - 2 * margin, box->Height());
-    CancelButton->SetBounds(ClientWidth() - margin - CancelButton->Width(), ClientHeight() - margin - CancelButton->Height(),
-                            CancelButton->Width(), CancelButton->Height());
-    OKButton->SetBounds(CancelButton->Left() - gap - OKButton->Width(), CancelButton->Top(), OKButton->Width(),
-                        OKButton->Height());
-    if (FNormalHeight == 0 || FNormalPpi == 0)
-        return;
-    const int height = Height() + ::MulDiv(FEditHeight, ppi, FNormalPpi) - ::MulDiv(FNormalHeight, ppi, FNormalPpi);
-    if (Multiline)
-        QueryMemo->SetBounds(QueryMemo->Left(), QueryMemo->Top(), QueryMemo->Width(), std::max(height, FEditHeight));
+    // The edit follows the width and the buttons the bottom right corner; the memo takes the edit's
+    // place with all the height the dialog has above its normal height.
+    LayoutAnchored({});
+    const int editHeight = Scaled(FEditShown.Bottom - FEditShown.Top);
+    QueryMemo->SetBounds(QueryEdit->Left(), QueryEdit->Top(), QueryEdit->Width(),
+                         std::max(editHeight + ExtraHeight(), editHeight));
 }
 
 void TQueryForm::DoClose(TCloseAction& action)
 {
-    TScaledForm::DoClose(action);
-    auto* owner = dynamic_cast<::TForm*>(Owner());
-    if (NoPlacement || !owner || owner == this)
+    TCustomFindForm::DoClose(action);
+    if (NoPlacement || !Placement)
         return;
-    if (Placement)
-        *Placement = TDialogPos{Left() - owner->Left(), Top() - owner->Top(), Width(), Height(), PixelsPerInch()};
-    if (Multiline && ExtendedPlacement)
-        *ExtendedPlacement = TDialogExtended{PixelsPerInch(), Height()};
+    TDialogExtended unused;
+    StorePlacement(*Placement, ExtendedPlacement ? *ExtendedPlacement : unused, Multiline);
 }
 
 bool ExecuteQueryDialog(TComponent* owner, const String& prompt, String& text, bool multiline, bool noPlacement,
@@ -220,6 +175,7 @@ bool ExecuteQueryDialog(TComponent* owner, const String& prompt, String& text, b
     form->HandleNeeded();
     form->SetBounds(form->Left(), form->Top(), ClientW + form->Width() - form->ClientWidth(),
                     ClientH + form->Height() - form->ClientHeight());
+    form->Constraints.MinWidth = form->Width(); // never narrower than designed
     form->Multiline = multiline;
     form->NoPlacement = noPlacement;
     form->Placement = placement;

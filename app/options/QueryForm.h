@@ -1,9 +1,10 @@
 // TQueryForm: asks for one text, in a one-line edit or a memo, with its placement remembered between
-// calls when the caller keeps one.
+// calls when the caller keeps one. A find-type dialog: sizeable in width, and in height too when it
+// shows the memo.
 #pragma once
 
 #include "app/settings/ProgramSettings.h"
-#include "ui/controls/ScaledForm.h"
+#include "app/shell/FindFormBase.h"
 #include "ui/controls/SimpleControls.h"
 
 class TAction;
@@ -11,7 +12,7 @@ class TActionList;
 class TDragDropTarget;
 class TStringList;
 
-class TQueryForm : public TScaledForm {
+class TQueryForm : public TCustomFindForm {
 public:
     explicit TQueryForm(TComponent* owner);
 
@@ -41,15 +42,14 @@ public:
     void SelectAllActionExecute();
 
 protected:
-    void DoShow() override;
     void DoClose(TCloseAction& action) override;
     void Resize() override;
 
 private:
-    int FNormalHeight = 0;
-    int FNormalPpi = 96;
-    int FEditHeight = 0;
-    int FExtra = 0;
+    // Runs inside the base's show step: after the dialog was centred on its owner, before it is moved
+    // into the work area.
+    void FormShow();
+    TRect FEditShown; // the edit's bounds when shown
 };
 
 // Asks for a text over owner; true on OK, with the answer in text. A given text is shown with every

@@ -4,7 +4,7 @@
 // kept in the program's placements ("MacroForm").
 #pragma once
 
-#include "app/window/FindFormBase.h"
+#include "app/shell/FindFormBase.h"
 
 class TAction;
 class TActionList;

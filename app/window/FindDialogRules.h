@@ -3,6 +3,7 @@
 // placement inside the work area and the size grip's hit test.
 #pragma once
 
+#include "app/shell/DialogPlacement.h"
 #include "base/String.h"
 #include "engine/language/FuzzyOptions.h"
 
@@ -50,21 +51,7 @@ struct TInitialFindMask {
 String InitialFindMask(const TInitialFindMask& in);
 String InitialFindDir(int findDirInit, const String& fileName, const String& findDirText, const String& fixed);
 
-// A rectangle in screen pixels.
-struct TDialogRect {
-    int32_t Left = 0, Top = 0, Width = 0, Height = 0;
-    friend bool operator==(const TDialogRect&, const TDialogRect&) = default;
-};
-// The first place of a dialog: centred on its owner (or the screen without one), then not above or
-// left of the virtual desktop.
-TDialogRect CentredDialog(const TDialogRect* owner, int32_t screenWidth, int32_t screenHeight, int32_t width,
-                          int32_t height, int32_t desktopLeft, int32_t desktopTop);
-// Moved into the monitor's work area: right and bottom edges first, then left and top.
-TDialogRect InsideWorkArea(TDialogRect dialog, const TDialogRect& work);
 // Where a dialog that covers the text just found goes: unchanged when it leaves the text free;
 // else just below the text when it fits there inside the work area, else just above it, else to
 // the side with more room (kept inside the work area). The left edge stays.
 TDialogRect DialogOffFoundText(const TDialogRect& dialog, const TDialogRect& found, const TDialogRect& work);
-// The size grip's hit test of a find dialog: in extended mode the system's answer stays; in normal
-// mode the grip sizes horizontally and the top and bottom edges do not size.
-int FindDialogHitTest(int inherited, bool extended, bool inGrip);

@@ -29,9 +29,6 @@ namespace {
 
 constexpr int DesignWidth = 409;
 
-// The box's focused edit window: the memo in multi-line mode, else the combo box's edit.
-HWND BoxEditWindow(TComboBoxFx& box) { return box.IsMultiline() ? box.Memo()->Handle() : box.EditHandle(); }
-
 } // namespace
 
 TButton* TFindReplaceForm::PlaceButton(TAction* action, const char16_t* caption, int top)
@@ -386,11 +383,19 @@ void TFindReplaceForm::FormClose(TCloseAction& action)
         OnClosed(*this);
 }
 
+std::vector<TMenuEntry> TFindReplaceForm::RegExMenu(const TRegExMenuState& state)
+{
+    TSearchSettings& search = FSettings.Search;
+    const TRegExMenuSettings settings{&search.FindMultiline,    &search.FindWordWrap, &search.OnigOptionNotBOL,
+                                      &search.OnigOptionNotEOL, &search.FindInit,     &search.FindInitFixed};
+    return FindBoxRegExMenu(*FindComboBox, state, settings, [this] { ApplyMultiline(); },
+                            [this] { SetInitialFindText(); });
+}
+
 void TFindReplaceForm::FindRegExActionExecute()
 {
     // Pressing the button took the focus from the box: its selection comes back first.
     FindComboBox->RestoreSelection();
-    PopupMenu->Items()->Clear();
     const TSearchSettings& search = FSettings.Search;
     TRegExMenuState state;
     state.RegEx = FindRegExCheckBox->Checked();
@@ -401,43 +406,15 @@ void TFindReplaceForm::FindRegExActionExecute()
     state.NotBOL = search.OnigOptionNotBOL;
     state.NotEOL = search.OnigOptionNotEOL;
     state.FindInit = search.FindInit;
-    for (const TRegExMenuItem& entry : FindRegExMenu(state)) {
-        TMenuItem* item = PopupMenu->Items()->NewSubItem(entry.Caption);
-        item->SetChecked(entry.Checked);
-        item->SetVisible(entry.Visible);
-        item->OnClick = [this, caption = entry.Caption](TMenuItem&) { RegExMenuItemClick(caption); };
-    }
-    RECT r{};
-    ::GetWindowRect(FindRegExButton->Handle(), &r);
-    PopupMenu->Popup(r.right, r.top - 1);
+    PopupEntries(*PopupMenu, *FindRegExButton, RegExMenu(state));
 }
 
 void TFindReplaceForm::RegExMenuItemClick(const String& caption)
 {
-    TSearchSettings& search = FSettings.Search;
-    const auto index = std::find(RegExMenuEntries.begin(), RegExMenuEntries.end(), caption) - RegExMenuEntries.begin();
-    const String pattern = RegExMenuPattern(caption);
-    if (index == 6) {
-        search.FindMultiline = !search.FindMultiline;
-        ApplyMultiline();
-    } else if (index == 7) {
-        search.FindWordWrap = !search.FindWordWrap;
-        ApplyMultiline();
-    } else if (index == 9) {
-        search.OnigOptionNotBOL = !search.OnigOptionNotBOL;
-    } else if (index == 10) {
-        search.OnigOptionNotEOL = !search.OnigOptionNotEOL;
-    } else if (index >= 0 && index <= 4) {
-        search.FindInit = static_cast<int32_t>(index);
-        if (index == 4)
-            search.FindInitFixed = FindComboBox->GetText();
-        else
-            SetInitialFindText();
-    } else if (!pattern.empty()) {
-        ::SendMessageW(BoxEditWindow(*FindComboBox), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(WStr(pattern)));
-        if (!FindComboBox->IsMultiline())
-            FindComboBox->SaveSelection();
-    }
+    // Any entry of the full menu, whatever the boxes show now.
+    TRegExMenuState all;
+    all.RegEx = all.SelOnly = true;
+    RunEntry(RegExMenu(all), caption);
 }
 
 void TFindReplaceForm::FindRegExCheckBoxClick(DarkModeClasses::TCheckBox& sender)

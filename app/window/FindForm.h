@@ -9,7 +9,7 @@
 #include "app/window/FindDialogRules.h"
 #include "app/window/SearchCommandRules.h"
 
-#include "app/window/FindFormBase.h"
+#include "app/shell/FindFormBase.h"
 
 #include <functional>
 
@@ -88,6 +88,7 @@ public:
     // The find box's ">" menu and a click on one of its items (by the item's caption).
     void FindRegExActionExecute();
     void RegExMenuItemClick(const String& caption);
+    std::vector<TMenuEntry> RegExMenu(const TRegExMenuState& state);
 
     void CreateParams(TCreateParams& params) override;
 

@@ -35,9 +35,6 @@ namespace {
 
 constexpr int DesignWidth = 409;
 
-// The box's focused edit window: the memo in multi-line mode, else the combo box's edit.
-HWND BoxEditWindow(TComboBoxFx& box) { return box.IsMultiline() ? box.Memo()->Handle() : box.EditHandle(); }
-
 } // namespace
 
 TButton* TInFilesForm::PlaceButton(TAction* action, const char16_t* caption, int top)
@@ -123,14 +120,7 @@ TInFilesForm::TInFilesForm(TComponent* owner, TProgramSettings& settings, const 
         ReplaceRegExAction->SetCaption(u">");
         BindAction(*ReplaceRegExAction, [this] {
             ReplaceComboBox->RestoreSelection();
-            PopupMenu->Items()->Clear();
-            for (const String& caption : ReplaceRegExMenuEntries) {
-                TMenuItem* item = PopupMenu->Items()->NewSubItem(caption);
-                item->OnClick = [this, caption](TMenuItem&) { ReplaceRegExMenuItemClick(caption); };
-            }
-            RECT r{};
-            ::GetWindowRect(ReplaceRegExButton->Handle(), &r);
-            PopupMenu->Popup(r.right, r.top - 1);
+            PopupEntries(*PopupMenu, *ReplaceRegExButton, ReplaceBoxRegExMenu(*ReplaceComboBox));
         });
         ReplaceRegExButton = Place<TButton>(284, 72, 21, 21, true, false, false);
         ReplaceRegExButton->SetAction(ReplaceRegExAction);
@@ -455,59 +445,39 @@ void TInFilesForm::FormClose(TCloseAction& action)
         OnClosed(*this);
 }
 
+std::vector<TMenuEntry> TInFilesForm::RegExMenu(const TRegExMenuState& state)
+{
+    TSearchSettings& search = FSettings.Search;
+    const TRegExMenuSettings settings{&search.FindMultiline2, &search.FindWordWrap2, nullptr, nullptr,
+                                      &search.FindInit,       &search.FindInitFixed};
+    return FindBoxRegExMenu(*FindComboBox, state, settings, [this] { ApplyMultiline(); },
+                            [this] { SetInitialFindText(); });
+}
+
 void TInFilesForm::FindRegExActionExecute()
 {
     FindComboBox->RestoreSelection();
-    PopupMenu->Items()->Clear();
     const TSearchSettings& search = FSettings.Search;
     TRegExMenuState state;
     state.RegEx = FindRegExCheckBox->Checked();
     state.Multiline = search.FindMultiline2;
     state.WordWrap = search.FindWordWrap2;
     state.FindInit = search.FindInit;
-    for (const TRegExMenuItem& entry : FindRegExMenu(state)) {
-        TMenuItem* item = PopupMenu->Items()->NewSubItem(entry.Caption);
-        item->SetChecked(entry.Checked);
-        item->SetVisible(entry.Visible);
-        item->OnClick = [this, caption = entry.Caption](TMenuItem&) { RegExMenuItemClick(caption); };
-    }
-    RECT r{};
-    ::GetWindowRect(FindRegExButton->Handle(), &r);
-    PopupMenu->Popup(r.right, r.top - 1);
+    PopupEntries(*PopupMenu, *FindRegExButton, RegExMenu(state));
 }
 
 void TInFilesForm::RegExMenuItemClick(const String& caption)
 {
-    TSearchSettings& search = FSettings.Search;
-    const auto index = std::find(RegExMenuEntries.begin(), RegExMenuEntries.end(), caption) - RegExMenuEntries.begin();
-    const String pattern = RegExMenuPattern(caption);
-    if (index == 6) {
-        search.FindMultiline2 = !search.FindMultiline2;
-        ApplyMultiline();
-    } else if (index == 7) {
-        search.FindWordWrap2 = !search.FindWordWrap2;
-        ApplyMultiline();
-    } else if (index >= 0 && index <= 4) {
-        search.FindInit = static_cast<int32_t>(index);
-        if (index == 4)
-            search.FindInitFixed = FindComboBox->GetText();
-        else
-            SetInitialFindText();
-    } else if (!pattern.empty()) {
-        ::SendMessageW(BoxEditWindow(*FindComboBox), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(WStr(pattern)));
-        if (!FindComboBox->IsMultiline())
-            FindComboBox->SaveSelection();
-    }
+    // Any entry of the full menu, whatever the boxes show now.
+    TRegExMenuState all;
+    all.RegEx = all.SelOnly = true;
+    RunEntry(RegExMenu(all), caption);
 }
 
 void TInFilesForm::ReplaceRegExMenuItemClick(const String& caption)
 {
-    const String pattern = RegExMenuPattern(caption);
-    if (pattern.empty() || !ReplaceComboBox)
-        return;
-    ::SendMessageW(BoxEditWindow(*ReplaceComboBox), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(WStr(pattern)));
-    if (!ReplaceComboBox->IsMultiline())
-        ReplaceComboBox->SaveSelection();
+    if (ReplaceComboBox)
+        RunEntry(ReplaceBoxRegExMenu(*ReplaceComboBox), caption);
 }
 
 void TInFilesForm::FindMaskActionExecute()

@@ -8,7 +8,7 @@
 #include "app/window/FindDialogRules.h"
 #include "app/window/InFilesRules.h"
 
-#include "app/window/FindFormBase.h"
+#include "app/shell/FindFormBase.h"
 #include <functional>
 
 class TAction;
@@ -103,6 +103,7 @@ public:
     void UpdateEnabledStates();
     void FindRegExActionExecute();
     void RegExMenuItemClick(const String& caption);
+    std::vector<TMenuEntry> RegExMenu(const TRegExMenuState& state);
     void ReplaceRegExMenuItemClick(const String& caption);
     // The file-type menu and its items (by position); the folder menu, built as it opens, and its items.
     void FindMaskActionExecute();

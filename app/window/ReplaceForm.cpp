@@ -132,23 +132,10 @@ void TReplaceForm::FormResize()
 void TReplaceForm::ReplaceRegExActionExecute()
 {
     ReplaceComboBox->RestoreSelection();
-    PopupMenu->Items()->Clear();
-    for (const String& caption : ReplaceRegExMenuEntries) {
-        TMenuItem* item = PopupMenu->Items()->NewSubItem(caption);
-        item->OnClick = [this, caption](TMenuItem&) { ReplaceRegExMenuItemClick(caption); };
-    }
-    RECT r{};
-    ::GetWindowRect(ReplaceRegExButton->Handle(), &r);
-    PopupMenu->Popup(r.right, r.top - 1);
+    PopupEntries(*PopupMenu, *ReplaceRegExButton, ReplaceBoxRegExMenu(*ReplaceComboBox));
 }
 
 void TReplaceForm::ReplaceRegExMenuItemClick(const String& caption)
 {
-    const String pattern = RegExMenuPattern(caption);
-    if (pattern.empty())
-        return;
-    HWND edit = ReplaceComboBox->IsMultiline() ? ReplaceComboBox->Memo()->Handle() : ReplaceComboBox->EditHandle();
-    ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(WStr(pattern)));
-    if (!ReplaceComboBox->IsMultiline())
-        ReplaceComboBox->SaveSelection();
+    RunEntry(ReplaceBoxRegExMenu(*ReplaceComboBox), caption);
 }

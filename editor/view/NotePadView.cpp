@@ -289,6 +289,9 @@ void TNotePadView::ChangeScale(int m, int d)
     UpdateFontMetrics();
     UpdateLineNumberWidth();
     UpdateScrollBars();
+    // The caret of the old size goes; the next placement makes it in the new one.
+    if (Focused())
+        HideCaret();
     FBuffersInvalid = true;
     Invalidate();
 }

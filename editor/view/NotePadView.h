@@ -145,7 +145,7 @@ public:
     void InvalidateSelections();
 
     // Queries (NotePadView.Query.cpp).
-    String GetText() const { return FStrings->GetText(); }
+    String GetText() const { return FStrings->GetTextLF(); }
     String GetTextLF() const { return FStrings->GetTextLF(); }
     String GetTextCR() const { return FStrings->GetTextCR(); }
     String GetTextCRLF() const { return FStrings->GetTextCRLF(); }

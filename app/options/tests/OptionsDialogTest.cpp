@@ -8,6 +8,7 @@
 #include "app/options/OptionsTexts.h"
 #include "app/options/QueryForm.h"
 #include "app/settings/ProgramSettings.h"
+#include "app/shell/MainState.h"
 #include "app/settings/SettingsEnvironment.h"
 #include "app/settings/SettingsFile.h"
 #include "app/settings/SettingsFileAccess.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -595,6 +597,56 @@ TEST(QueryDialog, PlacementDropsPastesAndLineBreaks)
     EXPECT_EQ(pos, kept) << "NoPlacement changes nothing";
 }
 
+// The prompt sizes as the find dialogs do: single-line only in width and never narrower than designed,
+// its grip sizing sideways; multi-line 40 pixels taller and sizeable in height down to half that.
+TEST(QueryDialog, SizesAsAFindDialogInBothModes)
+{
+    TForm owner(nullptr);
+    owner.SetBounds(100, 100, 500, 400);
+    owner.Show();
+    struct Result {
+        bool FindType = false;
+        LRESULT Edge = 0, Grip = 0;
+        int Width = 0, Height = 0, ShrunkWidth = 0, ShrunkHeight = 0;
+    };
+    const auto run = [&](bool multiline) {
+        Result r;
+        DriveWindow(L"Vesk", [&](HWND dialog) {
+            auto* form = DialogObject<TCustomFindForm>(dialog);
+            r.FindType = form != nullptr;
+            if (!form) {
+                ::SendMessageW(::FindWindowExW(dialog, nullptr, L"Button", L"キャンセル"), BM_CLICK, 0, 0);
+                return;
+            }
+            RECT window{}, client{};
+            ::GetWindowRect(dialog, &window);
+            ::GetClientRect(dialog, &client);
+            r.Edge = ::SendMessageW(dialog, WM_NCHITTEST, 0, MAKELPARAM((window.left + window.right) / 2, window.bottom - 1));
+            POINT grip{client.right - 3, client.bottom - 3};
+            ::ClientToScreen(dialog, &grip);
+            r.Grip = ::SendMessageW(dialog, WM_NCHITTEST, 0, MAKELPARAM(grip.x, grip.y));
+            r.Width = form->Width();
+            r.Height = form->Height();
+            form->SetBounds(form->Left(), form->Top(), r.Width - 100, r.Height - 100);
+            r.ShrunkWidth = form->Width();
+            r.ShrunkHeight = form->Height();
+            form->SetModalResult(mrCancel);
+        });
+        String text = u"x";
+        EXPECT_FALSE(ExecuteQueryDialog(&owner, u"prompt", text, multiline, true));
+        return r;
+    };
+    const Result single = run(false), multi = run(true);
+    ASSERT_TRUE(single.FindType) << "a find-type dialog";
+    EXPECT_EQ(single.Edge, HTBORDER) << "the bottom edge does not size";
+    EXPECT_EQ(single.Grip, HTRIGHT) << "the grip sizes sideways";
+    EXPECT_EQ(single.ShrunkWidth, single.Width) << "never narrower than designed";
+    ASSERT_TRUE(multi.FindType);
+    EXPECT_EQ(multi.Height, single.Height + 40);
+    EXPECT_EQ(multi.Edge, HTBOTTOM) << "multi-line sizes in height";
+    EXPECT_EQ(multi.ShrunkHeight, multi.Height - 20) << "down to half the extra height";
+}
+
 // Ctrl+A selects the whole text of the edit, and of the memo in multi-line mode.
 TEST(QueryDialog, CtrlASelectsAll)
 {
@@ -742,6 +794,61 @@ TEST(SmallDialogs, LabelClicksDoubleClickCharacterSetAndDpiChange)
     EXPECT_EQ(font.Charset(), GetFontCharset(u"IPAGothic"));
     EXPECT_NE(font.Charset(), DEFAULT_CHARSET) << "the face's own character set, not the default";
     EXPECT_NE(namesAfter, namesBefore);
+}
+
+
+// The font dialog's sample: the box and the text in the General colours of the program's editor options,
+// through GDI or, when the options have it on, through DirectWrite.
+TEST(SmallDialogs, TheFontSampleIsDrawnInTheEditorsGeneralColoursAndThroughDirectWrite)
+{
+    TMainState state;
+    MainState = &state;
+    const TColor fore = static_cast<TColor>(0x0000C0), back = static_cast<TColor>(0xF0E0D0);
+    state.Settings.NotePadOptions.General = {fore, back};
+    struct Sample {
+        std::vector<COLORREF> Pixels;
+        int Count(COLORREF color) const { return static_cast<int>(std::count(Pixels.begin(), Pixels.end(), color)); }
+    };
+    const auto capture = [](bool directWrite) {
+        Sample sample;
+        DriveWindow(L"フォントの設定", [&](HWND dialog) {
+            HWND group = ::FindWindowExW(dialog, nullptr, L"Button", L"サンプル");
+            HWND box = ::FindWindowExW(group, nullptr, L"TPaintBox", nullptr);
+            ::RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            PumpMessages(5);
+            RECT client{};
+            ::GetClientRect(box, &client);
+            HDC dc = ::GetDC(box);
+            for (int y = 0; y < client.bottom; ++y)
+                for (int x = 0; x < client.right; ++x)
+                    sample.Pixels.push_back(::GetPixel(dc, x, y));
+            ::ReleaseDC(box, dc);
+            ::SendMessageW(::FindWindowExW(dialog, nullptr, L"Button", L"キャンセル"), BM_CLICK, 0, 0);
+        });
+        TFont font;
+        font.SetName(u"IPAGothic");
+        font.SetHeight(-24);
+        TOptions options;
+        options.DWriteEnabled = directWrite;
+        EXPECT_FALSE(ExecuteFontCustomizeDialog(nullptr, options, &font));
+        return sample;
+    };
+    const Sample gdi = capture(false), dwrite = capture(true);
+    MainState = nullptr;
+    for (const Sample* sample : {&gdi, &dwrite}) {
+        SCOPED_TRACE(sample == &gdi ? "GDI" : "DirectWrite");
+        ASSERT_GT(sample->Pixels.size(), 1000u);
+        EXPECT_GT(sample->Count(ColorToRGB(back)), static_cast<int>(sample->Pixels.size()) / 2) << "General's back";
+        EXPECT_EQ(sample->Count(::GetSysColor(COLOR_WINDOW)), 0) << "no window colour";
+        EXPECT_GT(static_cast<int>(sample->Pixels.size()) - sample->Count(ColorToRGB(back)), 50) << "the glyphs";
+        // The glyphs' darkest pixels are General's dark red, not the window text's black.
+        int reddish = 0;
+        for (const COLORREF c : sample->Pixels)
+            reddish += GetRValue(c) > GetGValue(c) + 40 && GetRValue(c) > GetBValue(c) + 40;
+        EXPECT_GT(reddish, 20);
+        EXPECT_EQ(sample->Count(RGB(0, 0, 0)), 0);
+    }
+    EXPECT_NE(gdi.Pixels, dwrite.Pixels) << "DirectWrite renders the glyphs itself";
 }
 
 } // namespace

@@ -53,7 +53,7 @@ protected:
         IniWriteFailed = false;
     }
     String File(const char* name, const std::string& text) { return Folder.Write(name, text).u16string(); }
-    static String Text(TEditorForm* document) { return document->NotePad->GetText(); }
+    static String Text(TEditorForm* document) { return document->NotePad->GetTextWithLineEnding(); }
     static int CaretRow(TEditorForm* document) { return document->NotePad->Strings().GetCaretPoint().Y; }
 
     TestFolder Folder;

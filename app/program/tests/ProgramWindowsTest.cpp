@@ -128,7 +128,7 @@ TEST_F(ProgramWindowsTest, AfterATabClosesEveryPanelShowsTheDocumentThatTookItsP
 
     while (window->PageCount() > 1) {
         TEditorForm* closing = window->GetActiveEditor();
-        closing->NotePad->SetSelStart(static_cast<int>(closing->NotePad->GetText().find(u'\r')));
+        closing->NotePad->SetSelStart(static_cast<int>(closing->NotePad->GetText().find(u'\n')));
         window->Action(u"FileCloseAction")->Execute();
         PumpUntil([&] { return EditorForms->IndexOf(closing) < 0; });
         PumpFor(150); // the document's own 50 ms refresh, if one is still due

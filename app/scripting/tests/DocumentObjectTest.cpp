@@ -98,6 +98,17 @@ TEST_F(DocumentObjectTest, LinesWithAndWithoutWrapAndAFinalLineEnd)
     }
 }
 
+TEST_F(DocumentObjectTest, TextBreaksEveryLineWithALineFeedWhateverTheDocumentsLineEnding)
+{
+    for (const TLineEnding ending : {leCRLF, leCR, leLF}) {
+        Pad->LoadText(u"one\ntwo\n");
+        Pad->SetLineEnding(ending);
+        const TMacroRunResult result = Run(u"Status = escape(document.Text);");
+        EXPECT_FALSE(result.HasError) << Describe(result);
+        EXPECT_EQ(Status(), u"one%0Atwo%0A") << int(ending);
+    }
+}
+
 TEST_F(DocumentObjectTest, SaveWithARelativeNameSavesAndAFailedSaveIsTheScriptsError)
 {
     TestFolder folder;

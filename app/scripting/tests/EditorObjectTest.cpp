@@ -198,7 +198,7 @@ TEST_F(EditorObjectTest, OpenFileFollowsItsFlagsAndAsksBeforeReplacingAModifiedD
     BoxAnswer = IDNO;
     result = Run(u"editor.OpenFile(" + Literal(name) + u", 65001); Status = document.Text + \"|\" + document.Encoding;");
     EXPECT_FALSE(result.HasError) << Describe(result);
-    EXPECT_EQ(Status(), u"opened\r\n|650010");
+    EXPECT_EQ(Status(), u"opened\n|650010") << "the text with LF line breaks";
     EXPECT_EQ(Doc->FileName(), name);
     EXPECT_EQ(Boxes.size(), 2u);
     EXPECT_TRUE(Main->Arguments.empty());

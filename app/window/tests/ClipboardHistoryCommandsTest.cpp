@@ -92,7 +92,7 @@ TEST_F(ClipboardHistoryCommandsTest, PasteByKindAndCtrlClickRemoves)
     Pad->SetText(u"12345\r\n12345\r\n");
     Pad->Select(1, 0);
     Slot(2)->Execute();
-    EXPECT_EQ(Pad->GetText(), u"1ab2345\r\n1cd2345\r\n") << "a box entry pastes as a box";
+    EXPECT_EQ(Pad->GetTextWithLineEnding(), u"1ab2345\r\n1cd2345\r\n") << "a box entry pastes as a box";
     EXPECT_EQ(History().size(), 3u);
 
     Pad->SetText(u"");

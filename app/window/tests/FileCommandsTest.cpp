@@ -119,7 +119,7 @@ protected:
         const TActionDef* row = FindActionDefByName(name);
         return FormatRecordedCommand(row->CommandId, row->Hint);
     }
-    static String Text(TEditorForm* document) { return document->NotePad->GetText(); }
+    static String Text(TEditorForm* document) { return document->NotePad->GetTextWithLineEnding(); }
     bool Enabled(const char16_t* name) { return Window->Action(name)->Enabled(); }
 
     TestFolder Folder;
@@ -330,7 +330,7 @@ TEST_F(FileCommandsTest, AReadOnlyDocumentRefusesEveryChangingCommand)
     for (const char16_t* name : refused) {
         editor.SelectAll();
         Run(name);
-        EXPECT_EQ(Bytes(editor.GetText()), "keep me\r\n") << Bytes(name);
+        EXPECT_EQ(Bytes(editor.GetTextWithLineEnding()), "keep me\r\n") << Bytes(name);
     }
     EXPECT_TRUE(Recorded().empty());
     EXPECT_TRUE(Requests.empty()) << "no open dialog";
@@ -373,7 +373,7 @@ TEST_F(FileCommandsTest, Base64DecodeWritesExactlyTheDecodedBytesOrReportsAndWri
             EXPECT_EQ(Base64Dialogs, dialogs) << c.Name << ": no dialog";
             EXPECT_FALSE(std::filesystem::exists(out)) << c.Name << ": no file";
         }
-        EXPECT_EQ(Bytes(editor.GetText()), Bytes(c.Text)) << "the document is not changed";
+        EXPECT_EQ(Bytes(editor.GetTextWithLineEnding()), Bytes(c.Text)) << "the document is not changed";
         EXPECT_EQ(Recorded().back(), Generic(u"EditBase64DecodeAction")) << c.Name;
     }
     EXPECT_EQ(Recorded().size(), std::size(cases)) << "recorded in every case";
@@ -394,7 +394,7 @@ TEST_F(FileCommandsTest, Base64EncodeReplacesTheSelectionWithSeventySixColumnLin
 
     Base64File = File("58.bin", std::string(58, '\0'));
     Run(u"EditBase64EncodeAction");
-    EXPECT_EQ(Bytes(editor.GetText()), "[" + std::string(76, 'A') + "\r\nAA==]");
+    EXPECT_EQ(Bytes(editor.GetTextWithLineEnding()), "[" + std::string(76, 'A') + "\r\nAA==]");
     ASSERT_EQ(Recorded().size(), 1u);
     EXPECT_EQ(Recorded()[0], Generic(u"EditBase64EncodeAction"));
 

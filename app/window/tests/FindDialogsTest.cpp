@@ -1,7 +1,7 @@
 // The fuzzy-options and go-to-line dialogs under Wine, driven from a timer inside their modal loops:
 // the boxes they show for the settings, what OK stores and what Cancel leaves.
 #include "app/window/FindDialogTexts.h"
-#include "app/window/FindFormBase.h"
+#include "app/shell/FindFormBase.h"
 #include "app/window/FuzzyOptionsForm.h"
 #include "base/StringList.h"
 #include "framework/ComboBox.h"

@@ -232,6 +232,15 @@ TEST_F(NotePadStateTest, ADpiChangeOfTheFormScalesTheOptionFontAndTheBounds)
     EXPECT_EQ(View->LineHeight(), lineHeight) << "an unchanged scale changes nothing";
     EXPECT_EQ(View->Font().Height(), -16);
 
+    // With the focus, the caret of the old size is hidden, to be made again in the new size.
+    View->SetFocus();
+    View->UpdateCaretPos();
+    ASSERT_TRUE(View->Focused());
+    ASSERT_FALSE(View->CaretPending) << "the focused view shows its caret";
+    View->ChangeScale(120, 96);
+    EXPECT_TRUE(View->CaretPending) << "hidden while it scales";
+    View->ChangeScale(96, 120);
+
     // The form's DPI change reaches the control, which scales its bounds as well as its font.
     const int width = View->Width(), height = View->Height();
     View->SetAlign(TAlign::alNone);

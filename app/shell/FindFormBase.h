@@ -6,15 +6,37 @@
 #pragma once
 
 #include "app/settings/ProgramSettings.h"
+#include "app/shell/RegExMenuRules.h"
 #include "ui/controls/ScaledForm.h"
 #include "base/Types.h"
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 class TButton;
 class TComboBox;
 class TComboBoxFx;
+class TPopupMenu;
 class TStringList;
+
+// An item of a dialog's pop-up menu that carries what it does.
+struct TMenuEntry {
+    String Caption; // "-" is a separator
+    bool Checked = false;
+    bool Visible = true;
+    std::function<void()> Action; // none: the item does nothing
+};
+
+// The dialog's own settings that the find box's ">" menu shows and switches.
+struct TRegExMenuSettings {
+    bool* Multiline = nullptr;
+    bool* WordWrap = nullptr;
+    bool* NotBOL = nullptr; // none: the dialog has no such item
+    bool* NotEOL = nullptr;
+    int32_t* FindInit = nullptr;
+    String* FindInitFixed = nullptr;
+};
 
 class TSizeableDialog : public TScaledForm {
 public:
@@ -49,6 +71,19 @@ public:
 protected:
     void Paint() override;
     void Resize() override;
+
+    // The find box's ">" menu (FindRegExMenu of state): a multi-line switch flips its setting and runs
+    // applyMultiline; an initial-text rule becomes FindInit and runs setInitialText, the fixed value
+    // keeping the box's text instead; a pattern replaces the box's selection.
+    std::vector<TMenuEntry> FindBoxRegExMenu(TComboBoxFx& box, const TRegExMenuState& state,
+                                             const TRegExMenuSettings& settings, std::function<void()> applyMultiline,
+                                             std::function<void()> setInitialText);
+    // The replace box's ">" menu: each back reference or escape replaces the box's selection.
+    static std::vector<TMenuEntry> ReplaceBoxRegExMenu(TComboBoxFx& box);
+    // Shows the entries in menu at the right edge of button, an item running its entry's action.
+    static void PopupEntries(TPopupMenu& menu, TControl& button, const std::vector<TMenuEntry>& entries);
+    // Runs the action of the entry with that caption, as choosing its item does.
+    static void RunEntry(const std::vector<TMenuEntry>& entries, const String& caption);
 
     // Places a control at design bounds (96 DPI) and anchors it: right moves it with the right edge,
     // stretch moves its right edge, bottom moves it with the bottom edge.

@@ -1,12 +1,13 @@
 // TSizeableDialog and TCustomFindForm: placement, the grip, extended mode and the saved placement.
-#include "app/window/FindFormBase.h"
+#include "app/shell/FindFormBase.h"
 
-#include "app/window/FindDialogRules.h"
+#include "app/shell/DialogPlacement.h"
 #include "base/StringList.h"
 #include "ui/controls/SystemApi.h"
 #include "ui/controls/ThemeStyle.h"
 #include "framework/Button.h"
 #include "framework/ComboBox.h"
+#include "framework/Menus.h"
 #include "ui/controls/ComboBoxFx.h"
 
 #include <algorithm>
@@ -228,4 +229,104 @@ void DeleteSelectedHistoryItem(TComboBox& box, TStringList& list)
     }
     if (i >= 0 && i < list.Count())
         list.Delete(i);
+}
+
+namespace {
+
+// Puts text in place of a history box's selection (its memo's when multi-line).
+void ReplaceBoxSelection(TComboBoxFx& box, const String& text)
+{
+    if (text.empty())
+        return;
+    HWND edit = box.IsMultiline() ? box.Memo()->Handle() : box.EditHandle();
+    ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(WStr(text)));
+    if (!box.IsMultiline())
+        box.SaveSelection();
+}
+
+} // namespace
+
+std::vector<TMenuEntry> TCustomFindForm::FindBoxRegExMenu(TComboBoxFx& box, const TRegExMenuState& state,
+                                                          const TRegExMenuSettings& settings,
+                                                          std::function<void()> applyMultiline,
+                                                          std::function<void()> setInitialText)
+{
+    constexpr int FixedIndex = 4, MultilineIndex = 6, WordWrapIndex = 7, NotBOLIndex = 9, NotEOLIndex = 10;
+    const auto flip = [](bool* value, std::function<void()> then) -> std::function<void()> {
+        if (!value)
+            return nullptr;
+        return [value, then] {
+            *value = !*value;
+            if (then)
+                then();
+        };
+    };
+    std::vector<TMenuEntry> entries;
+    for (const TRegExMenuItem& item : FindRegExMenu(state)) {
+        TMenuEntry entry{item.Caption, item.Checked, item.Visible, nullptr};
+        const String pattern = RegExMenuPattern(item.Caption);
+        if (item.Index == MultilineIndex)
+            entry.Action = flip(settings.Multiline, applyMultiline);
+        else if (item.Index == WordWrapIndex)
+            entry.Action = flip(settings.WordWrap, applyMultiline);
+        else if (item.Index == NotBOLIndex)
+            entry.Action = flip(settings.NotBOL, nullptr);
+        else if (item.Index == NotEOLIndex)
+            entry.Action = flip(settings.NotEOL, nullptr);
+        else if (item.Index <= FixedIndex && settings.FindInit)
+            entry.Action = [&box, settings, setInitialText, index = item.Index] {
+                *settings.FindInit = index;
+                if (index == FixedIndex) {
+                    if (settings.FindInitFixed)
+                        *settings.FindInitFixed = box.GetText();
+                } else if (setInitialText) {
+                    setInitialText();
+                }
+            };
+        else if (!pattern.empty())
+            entry.Action = [&box, pattern] { ReplaceBoxSelection(box, pattern); };
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::vector<TMenuEntry> TCustomFindForm::ReplaceBoxRegExMenu(TComboBoxFx& box)
+{
+    std::vector<TMenuEntry> entries;
+    for (const String& caption : ReplaceRegExMenuEntries) {
+        TMenuEntry entry{caption, false, true, nullptr};
+        if (const String pattern = RegExMenuPattern(caption); !pattern.empty())
+            entry.Action = [&box, pattern] { ReplaceBoxSelection(box, pattern); };
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+void TCustomFindForm::PopupEntries(TPopupMenu& menu, TControl& button, const std::vector<TMenuEntry>& entries)
+{
+    menu.Items()->Clear();
+    for (const TMenuEntry& entry : entries) {
+        TMenuItem* item = menu.Items()->NewSubItem(entry.Caption);
+        item->SetChecked(entry.Checked);
+        item->SetVisible(entry.Visible);
+        item->OnClick = [action = entry.Action](TMenuItem&) {
+            if (action)
+                action();
+        };
+    }
+    auto* control = dynamic_cast<TWinControl*>(&button);
+    RECT r{};
+    if (control && control->HandleAllocated())
+        ::GetWindowRect(control->Handle(), &r);
+    menu.Popup(r.right, r.top - 1);
+}
+
+void TCustomFindForm::RunEntry(const std::vector<TMenuEntry>& entries, const String& caption)
+{
+    for (const TMenuEntry& entry : entries)
+        if (entry.Caption == caption) {
+            if (entry.Action)
+                entry.Action();
+            return;
+        }
 }
