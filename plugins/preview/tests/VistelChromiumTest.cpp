@@ -321,7 +321,7 @@ TEST_F(VistelChromium, CopyFromThePageReachesTheClipboard)
     EXPECT_EQ(clipboard(), L"日本語の文章です。");
 }
 
-TEST_F(VistelChromium, RightClickOpensTheMenuAgainAfterTheMenusRefresh)
+TEST_F(VistelChromium, RightClickOpensTheMenuEveryTimeAlsoAfterARefresh)
 {
     // The menu opens on the press and takes the release, as a user's quick click gives it; each menu
     // is counted and dismissed.
@@ -346,6 +346,11 @@ TEST_F(VistelChromium, RightClickOpensTheMenuAgainAfterTheMenusRefresh)
     ::SendMessageW(page, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(80, 80));
     EXPECT_TRUE(PumpUntil([&] { return menus == 1; }, 10000));
     PumpFor(300);
+    // The next click, whose press the page must not take for a second press of a held button.
+    ::SendMessageW(page, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(90, 90));
+    ::SendMessageW(page, WM_RBUTTONUP, 0, MAKELPARAM(90, 90));
+    EXPECT_TRUE(PumpUntil([&] { return menus == 2; }, 10000)) << "no menu for the click after a menu";
+    PumpFor(300);
     // The page is built anew (Refresh), then a whole click.
     Evaluate(L"document.body.dataset.old = 1; 0");
     Frame->FPreview->Reload();
@@ -354,7 +359,7 @@ TEST_F(VistelChromium, RightClickOpensTheMenuAgainAfterTheMenusRefresh)
     }));
     ::SendMessageW(page, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(80, 80));
     ::SendMessageW(page, WM_RBUTTONUP, 0, MAKELPARAM(80, 80));
-    EXPECT_TRUE(PumpUntil([&] { return menus == 2; }, 10000)) << "no menu after the refresh";
+    EXPECT_TRUE(PumpUntil([&] { return menus == 3; }, 10000)) << "no menu after the refresh";
     stop = true;
     dismiss.join();
 }
