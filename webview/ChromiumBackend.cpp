@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <thread>
@@ -18,6 +19,26 @@ namespace webview {
 namespace {
 
 using Json = nlohmann::json;
+
+// Text the page copied, on the system clipboard as Unicode text.
+void CopyToClipboard(HWND owner, const std::u16string& text)
+{
+    if (!::OpenClipboard(owner))
+        return;
+    ::EmptyClipboard();
+    const size_t bytes = (text.size() + 1) * sizeof(char16_t);
+    if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        if (void* data = ::GlobalLock(memory)) {
+            std::memcpy(data, text.c_str(), bytes);
+            ::GlobalUnlock(memory);
+            if (!::SetClipboardData(CF_UNICODETEXT, memory))
+                ::GlobalFree(memory);
+        } else {
+            ::GlobalFree(memory);
+        }
+    }
+    ::CloseClipboard();
+}
 
 constexpr int kScriptTimeout = 30000; // of page time: calls into the host move the deadline on
 constexpr int kPrintTimeout = 60000;
@@ -168,6 +189,7 @@ private:
     uint64_t FPendingId = 0;
     bool FBlankForString = false;
     bool FStringOpening = false;
+    bool FBlankWritten = false; // the blank document holds a page written into it
 };
 
 class ChromiumEnvironment : public EnvironmentBackend {
@@ -363,6 +385,7 @@ void ChromiumPage::Initialize(std::function<void(HRESULT)> done)
     Call("Runtime.enable", Json::object());
     Call("Network.enable", Json::object()); // tells whether a user gesture started a navigation
     Call("Runtime.addBinding", {{"name", kBindingName}});
+    Call("Runtime.addBinding", {{"name", kCopyBindingName}});
     Call("Page.addScriptToEvaluateOnNewDocument", {{"source", kPageScript}});
     Call("Runtime.evaluate", {{"expression", kPageScript}});
     Call("Emulation.setFocusEmulationEnabled", {{"enabled", true}});
@@ -504,10 +527,12 @@ void ChromiumPage::NavigateToString(const std::u16string& html)
         }
         if (!*token)
             return;
-        if (FSource == u"about:blank" && !FErrorPage) {
+        if (FSource == u"about:blank" && !FErrorPage && !FBlankWritten) {
             StartStringPage(id);
         } else {
-            // The page leaves for the blank page first; the string follows when that has loaded.
+            // The page leaves for a fresh blank page first; the string follows when that has loaded. A
+            // page written over another would keep the old document's security policy, which refuses
+            // the new page's scripts (their nonce is new), and would lose its listeners.
             FBlankForString = true;
             Call("Page.navigate", {{"url", "about:blank"}});
         }
@@ -519,6 +544,7 @@ void ChromiumPage::StartStringPage(uint64_t id)
     FCurrent = id;
     FErrorPage = false;
     FStringOpening = true;
+    FBlankWritten = true;
     Call("Page.setDocumentContent", {{"frameId", FFrame}, {"html", Utf16ToUtf8(FPendingHtml)}});
     FPendingHtml.clear();
 }
@@ -690,9 +716,15 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params)
     } else if (method == "Runtime.executionContextsCleared") {
         FContexts.clear();
     } else if (method == "Runtime.bindingCalled") {
-        // Web messages from the main frame only, and only text that is JSON.
-        if (Str(params, "name") != kBindingName || !params.contains("executionContextId") ||
-            !FContexts.contains(FFrame) || params["executionContextId"] != FContexts[FFrame] || !FSink)
+        // Web messages and copied text from the main frame only; messages only when they are JSON.
+        if (!params.contains("executionContextId") || !FContexts.contains(FFrame) ||
+            params["executionContextId"] != FContexts[FFrame])
+            return;
+        if (Str(params, "name") == kCopyBindingName) {
+            CopyToClipboard(FWindow.Handle(), Utf8ToUtf16(Str(params, "payload")));
+            return;
+        }
+        if (Str(params, "name") != kBindingName || !FSink)
             return;
         const std::string payload = Str(params, "payload");
         if (Json::accept(payload))
@@ -722,6 +754,8 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params)
         if (*token && FErrorPage && !FErrorPageEnabled)
             Call("Page.setDocumentContent", {{"frameId", FFrame}, {"html", ""}}); // no built-in error page
     } else if (method == "Page.documentOpened") {
+        if (Str(params.contains("frame") ? params["frame"] : Json::object(), "id") == FFrame)
+            Call("Runtime.evaluate", {{"expression", kListenForCopyScript}});
         if (FStringOpening && FSink) {
             FStringOpening = false;
             FSource = u"about:blank";
@@ -732,6 +766,7 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params)
             FBlankForString = false;
             FSource = u"about:blank";
             FErrorPage = false;
+            FBlankWritten = false;
             if (FPendingId != 0 && !FPendingHtml.empty())
                 StartStringPage(FPendingId);
             return;

@@ -1,12 +1,17 @@
 // PageScript.h: the script the loader puts into every page before the page's own scripts run:
-// chrome.webview.postMessage over the binding the back end adds, and the synchronous host-object
-// proxies chrome.webview.hostObjects.sync.<name>, whose every get, put and call is a synchronous
+// chrome.webview.postMessage over the binding the back end adds; what the page copies (by the user's
+// keys or the host's execCommand) handed to the system clipboard over a second binding, since the
+// headless browser keeps a clipboard of its own; and the synchronous host-object proxies chrome.webview.hostObjects.sync.<name>, whose every get, put and call is a synchronous
 // request to a reserved address that the back end answers from the UI thread.
 #pragma once
 
 namespace webview {
 
 inline constexpr char kBindingName[] = "__veskWebViewPost";
+inline constexpr char kCopyBindingName[] = "__veskWebViewCopy";
+// Run after a page was written into the document, which drops the window's listeners.
+inline constexpr char kListenForCopyScript[] =
+    "globalThis.chrome && chrome.webview && chrome.webview.listenForCopy && chrome.webview.listenForCopy(); 0";
 inline constexpr char kHostAddress[] = "https://webview-host.invalid/";
 
 inline constexpr char kPageScript[] = R"JS((() => {
@@ -14,6 +19,20 @@ inline constexpr char kPageScript[] = R"JS((() => {
   if (typeof post !== "function") return;
   if (!globalThis.chrome) globalThis.chrome = {};
   if (globalThis.chrome.webview) return;
+  const copyOut = globalThis.__veskWebViewCopy;
+  delete globalThis.__veskWebViewCopy;
+  // Last of the copy handlers: a page that filled the clipboard data itself gave its text; otherwise
+  // the browser copies the selection. Only the browser's own copy events count, never a script's.
+  const onCopy = (event) => {
+    if (!event.isTrusted || typeof copyOut !== "function") return;
+    const text = event.defaultPrevented && event.clipboardData ? event.clipboardData.getData("text/plain")
+                                                               : String(getSelection());
+    if (text) copyOut(text);
+  };
+  // A page written into the document (document.open) loses the window's listeners: the back end
+  // listens again then. The same function is never added twice.
+  const listenForCopy = () => addEventListener("copy", onCopy);
+  listenForCopy();
   const address = "https://webview-host.invalid/";
   const methods = new Map(); // object number -> names known to be methods
   const ids = new WeakMap(); // proxy -> object number
@@ -67,10 +86,10 @@ inline constexpr char kPageScript[] = R"JS((() => {
     },
   });
   Object.defineProperty(globalThis.chrome, "webview", {
-    value: Object.freeze({
+    value: Object.freeze(Object.defineProperty({
       postMessage(message) { post(JSON.stringify(message === undefined ? null : message)); },
       hostObjects: Object.freeze({ sync }),
-    }),
+    }, "listenForCopy", { value: listenForCopy })),
     enumerable: true,
   });
   delete globalThis.__veskWebViewPost;

@@ -329,7 +329,13 @@ void TEditorForm::FormCloseQuery(bool& canClose)
     canClose = true;
     if (!CloseQueryAsks(NotePad->Modified(), NotePad->GetTextLength() == 0, FFileName.empty()))
         return;
+    // The question's document comes forward as if its tab had been chosen: the window and the
+    // plug-ins (a preview of the document) follow it while the question is up.
+    const bool wasOnView = FChildForm && FTabSheet && FChildForm->PageControl() &&
+                           FChildForm->PageControl()->ActivePage() == FTabSheet;
     BringToView();
+    if (!wasOnView && FChildForm)
+        FChildForm->PageControlChange();
     FocusActivePane();
     if (EditorFormsByActivation && EditorFormsByActivation->IndexOf(this) >= 0)
         EditorFormsByActivation->MoveToEnd(this);

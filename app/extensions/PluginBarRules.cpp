@@ -2,6 +2,7 @@
 #include "app/extensions/PluginBarRules.h"
 
 #include <algorithm>
+#include <cstdint>
 
 int SideBarExtent(int kept, int clientExtent, int oppositeBar) noexcept
 {
@@ -16,5 +17,7 @@ int SideBarExtent(int kept, int clientExtent, int oppositeBar) noexcept
     }
     if (rest > 2 || (rest == 2 && (limit & 1) != 0))
         ++limit;
+    if (kept <= 0)
+        kept = static_cast<int>(std::clamp((room * 2 + 2) / 5, 0LL, static_cast<long long>(INT32_MAX)));
     return static_cast<int>(std::max(0LL, std::min<long long>(kept, limit)));
 }

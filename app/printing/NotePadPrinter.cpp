@@ -2,6 +2,7 @@
 #include "app/printing/NotePadPrinter.h"
 
 #include "app/printing/PrintTexts.h"
+#include "app/settings/Theme.h"
 #include "base/Format.h"
 #include "engine/text/NotePadStrings.h"
 #include "framework/Graphics.h"
@@ -97,6 +98,13 @@ void TNotePadPrinter::SetNotePad(TNotePad& source)
 {
     FNotePad->Assign(source);
     source.GetOptions(FOptions);
+    // Paper is white: a dark theme's pale text would hardly show on it, so a document shown on a dark
+    // background prints in the default (light) theme's colours. A light theme prints as it shows.
+    const COLORREF page = ColorToRGB(FOptions.General.BackColor == clNone ? clWindow : FOptions.General.BackColor);
+    if (0.299 * GetRValue(page) + 0.587 * GetGValue(page) + 0.114 * GetBValue(page) < 127.0) {
+        TTheme().SaveToOptions(FOptions);
+        FNotePad->SetOptions(FOptions);
+    }
     FStrings->SetText(source.GetTextLF());
     const TNotePadStrings& from = source.Strings();
     FStrings->FWrapIndent = from.FWrapIndent;

@@ -322,6 +322,9 @@ void TChildForm::CreateComponents()
     CreateToolBars();
     CreateMenus();
     BindActions();
+    // The Standard bar's buttons as the settings file keeps them (or its default), once every action
+    // is there: a stored button of a tool, macro, mode or plug-in names an action made with the lists.
+    LoadToolBar(*ActionList, *StandardBar);
     // The context menu's layout from the settings file (or its default); rebuilt at each opening.
     LoadPopupMenu(*ActionList, *PopupMenuControl, *this);
 }
@@ -403,8 +406,6 @@ void TChildForm::CreateToolBars()
     };
     CoolBar->OnChevronClick = [this](TCoolBarEx&, NMREBARCHEVRON& chevron) { CoolBarChevronClick(chevron); };
 
-    // The Standard bar's buttons as the settings file keeps them (or its default).
-    LoadToolBar(*ActionList, *StandardBar);
 }
 
 std::array<bool, 6> TChildForm::DesignBandsShown() const noexcept

@@ -30,6 +30,8 @@
 #include "framework/ToolBar.h"
 #include "ui/controls/ToolBarEx.h"
 #include "ui/controls/PageControlEx.h"
+#include "ui/controls/PanelEx.h"
+#include "framework/Panel.h"
 
 #include <shellapi.h>
 
@@ -361,6 +363,16 @@ void TWindowCommands::NextPane(bool next)
         ring.push_back(document->NotePad->Handle());
     if (TNotePadEx* second = document->SubNotePad(); second && second->HandleAllocated())
         ring.push_back(second->Handle());
+    // The plug-ins' side bars, left, top, right and bottom: the panels in the client panel with that
+    // alignment (a panel that gets the focus hands it to the plug-in's window inside it).
+    if (TPanel* client = FWindow.ClientPanel())
+        for (const TAlign side : {TAlign::alLeft, TAlign::alTop, TAlign::alRight, TAlign::alBottom})
+            for (int i = 0; i < client->ControlCount(); ++i)
+                if (auto* bar = dynamic_cast<TPanelEx*>(client->Controls(i));
+                    bar && bar->Align() == side && bar->Visible() && bar->HandleAllocated()) {
+                    ring.push_back(bar->Handle());
+                    break;
+                }
     if (TMemo* output = FWindow.OutputBar(); output && output->Visible() && output->HandleAllocated())
         ring.push_back(output->Handle());
     int at = -1;

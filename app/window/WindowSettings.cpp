@@ -5,6 +5,7 @@
 #include "base/Numbers.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -52,10 +53,13 @@ void ReadChildFormSection(const TMemIniFile& ini, const TPlacementRules& rules, 
     readBool(u"Maximized", settings.RestoreMaximized);
     readBool(u"ScreenSnap", settings.ScreenSnapSetting);
     readInt(u"SnapBuffer", settings.SnapBufferSetting);
-    readInt(u"LeftBarWidth", settings.LeftBarWidth);
-    readInt(u"TopBarHeight", settings.TopBarHeight);
-    readInt(u"RightBarWidth", settings.RightBarWidth);
-    readInt(u"BottomBarHeight", settings.BottomBarHeight);
+    // A side bar's size that was never stored is 0: the bar then takes a share of the window
+    // (SideBarExtent); a fixed 180 pixels is too narrow for a page beside a wide window.
+    for (const auto& [key, field] : {std::pair{u"LeftBarWidth", &settings.LeftBarWidth},
+                                     std::pair{u"TopBarHeight", &settings.TopBarHeight},
+                                     std::pair{u"RightBarWidth", &settings.RightBarWidth},
+                                     std::pair{u"BottomBarHeight", &settings.BottomBarHeight}})
+        *field = ini.ReadInteger(ChildFormSection, key, 0);
     readInt(u"OutputBarHeight", settings.OutputBarHeight);
     settings.OutputBarFontName = ini.ReadString(ChildFormSection, u"OutputBarFontName", settings.OutputBarFontName);
     readInt(u"OutputBarFontSize", settings.OutputBarFontSize);

@@ -151,6 +151,10 @@ void TVistelFrame::OnEvents(HWND, UINT event, LPARAM lParam)
             FPreview->Core().FUpdatePending = true;
             if (event & HE_MODECHANGED)
                 FPreview->UpdateDarkMode();
+            // Another document on view shows at once: while the host asks its close questions, tab by
+            // tab in a message box, no idle event comes, and the page would show the tab left.
+            if (event & HE_DOCSELCHANGED)
+                Idle();
         }
     }
     if ((event & HE_CUSTOMBARCLOSING) && lParam) {

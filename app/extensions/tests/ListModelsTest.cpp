@@ -41,7 +41,10 @@ TEST(ListModelsTest, SideBarExtentRule)
         {100, 6, 0, 4},        // 4.5 rounds to the even 4
         {100, 7, 0, 5},        // 5.25
         {100, 150, 200, 0},    // the opposite bar is wider than the client: nothing, never negative
-        {-50, 1000, 0, 0},     // a negative size read from the settings
+        {0, 1400, 0, 560},     // no size kept yet: 40 % of the room, not a narrow fixed width
+        {0, 1000, 200, 320},   // ... of the room the opposite bar leaves
+        {-50, 1000, 0, 400},   // a negative size read from the settings counts as none kept
+        {0, 150, 200, 0},      // no room: nothing
     };
     for (const auto& c : cases)
         EXPECT_EQ(SideBarExtent(c.Kept, c.Client, c.Opposite), c.Expected) << c.Kept << " in " << c.Client;

@@ -6,6 +6,9 @@
 #include "app/extensions/PluginBars.h"
 #include "app/extensions/PluginHost.h"
 
+#include "app/document/EditorForm.h"
+#include "editor/input/NotePadEx.h"
+
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
@@ -160,7 +163,9 @@ TEST_F(PluginBarsTest, SideBarSizesFollowTheRuleOnATable)
         {"right beside a left bar", 2, 990, 300, 525},
         {"top, too high", 1, 700, -1, 600},
         {"bottom beside a top bar of 100", 3, 700, 100, 525},
-        {"negative size from the settings", 0, -40, -1, 0},
+        {"left with no size kept", 0, 0, -1, 400},
+        {"bottom with no size kept", 3, 0, -1, 320},
+        {"negative size from the settings", 0, -40, -1, 400},
     };
     int32_t* kept[] = {&layout.LeftBarWidth, &layout.TopBarHeight, &layout.RightBarWidth, &layout.BottomBarHeight};
     for (const auto& c : cases) {
@@ -383,4 +388,65 @@ TEST_F(PluginBarsTest, APluginWindowDestroyedInItsPanelLeavesItEmpty)
     EXPECT_EQ(panel->HostedWindow, nullptr);
     panel->SetBounds(panel->Left(), panel->Top(), panel->Width() + 10, panel->Height());
     EXPECT_FALSE(panel->HostedStillHere());
+}
+
+TEST_F(PluginBarsTest, ThePaneRingTakesInTheSideBars)
+{
+    // F6 and Shift+F6 go from the editor through the side bars, left, top, right, bottom, and back.
+    Start();
+    Window->Show();
+    ::SetForegroundWindow(Window->Handle());
+    const auto results = Run("right|828|0|bar:2,R\nleft|828|0|bar:0,L\n");
+    const HWND left = HandleIn(results.at("left"), "client="), right = HandleIn(results.at("right"), "client=");
+    ASSERT_TRUE(left && right);
+    TEditorForm* document = Window->GetActiveEditor();
+    ASSERT_NE(document, nullptr);
+    const HWND main = document->NotePad->Handle();
+    const auto walk = [&](const char16_t* action) {
+        ::SetFocus(main);
+        std::vector<HWND> seen;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(Window->Action(action)->Execute());
+            seen.push_back(::GetFocus());
+        }
+        return seen;
+    };
+    EXPECT_EQ(walk(u"WindowNextPaneAction"), (std::vector<HWND>{left, right, main}));
+    EXPECT_EQ(walk(u"WindowPrevPaneAction"), (std::vector<HWND>{right, left, main}));
+}
+
+TEST_F(PluginBarsTest, EachCloseQuestionTellsThePluginsOfTheDocumentItBringsForward)
+{
+    // A preview shows the document on view: while the close questions go from tab to tab, the
+    // plug-ins hear of each document brought forward (the question's box runs the messages).
+    Start();
+    Window->Show();
+    TEditorForm* first = Window->GetActiveEditor();
+    ASSERT_NE(first, nullptr);
+    TEditorForm* second =
+        Windows->OpenFile(Window, u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
+    ASSERT_NE(second, nullptr);
+    for (TEditorForm* document : {first, second}) {
+        document->NotePad->SetText(u"unsaved");
+        document->NotePad->SetModified(true);
+    }
+    Window->ActivateEditor(second);
+    Application().ProcessMessages();
+    std::vector<std::pair<TEditorForm*, size_t>> asked; // the document on view, the events heard by then
+    const auto saved = DocumentUi().MessageBox;
+    DocumentUi().MessageBox = [&](const String&, unsigned) {
+        Application().ProcessMessages();
+        asked.emplace_back(Window->GetActiveEditor(), Logged("E 8000 ").size());
+        return IDNO;
+    };
+    const size_t before = Logged("E 8000 ").size();
+    Window->Close();
+    DocumentUi().MessageBox = saved;
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].first, first);
+    EXPECT_GT(asked[0].second, before) << "the first tab came forward: the plug-ins were told";
+    EXPECT_EQ(asked[1].first, second);
+    EXPECT_GT(asked[1].second, asked[0].second);
+    PumpUntil([] { return ChildForms->Count() == 0; });
+    Window = nullptr;
 }

@@ -5,6 +5,8 @@
 
 #include "app/printing/PaperTable.h"
 #include "app/printing/PrintProgressForm.h"
+#include "app/settings/Theme.h"
+#include "framework/Graphics.h"
 #include "engine/language/tests/TestFolder.h"
 #include "engine/text/NotePadStrings.h"
 
@@ -111,6 +113,63 @@ TEST_F(DrawLineTest, VerticalDigitPairsStandUpright)
 }
 
 class RenderTest : public PrintFixture {};
+
+// Paper is white: a dark theme prints in the default theme's colours, a light one in its own. The
+// letters take the theme's colour of their character class, as Monokai Dark's pale text does.
+TEST_F(RenderTest, ADarkThemePrintsInTheLightColoursALightThemeInItsOwn)
+{
+    ASSERT_TRUE(UseTestPrinter());
+    TNotePadOptions light;
+    Source->GetOptions(light);
+    TTheme().SaveToOptions(light);
+    const struct {
+        const char* Name;
+        TColor Fore, Back;
+        TColor Printed;
+    } cases[] = {
+        {"pale letters on near-black (Monokai Dark's)", 0xF2F8F8, 0x222827, light.SBAlphabetic.ForeColor},
+        {"navy letters on pale yellow", 0x800000, 0xE0FFFF, 0x800000},
+        {"dark red letters on the system's window colour", 0x000080, clWindow, 0x000080},
+    };
+    for (const auto& c : cases) {
+        TNotePadOptions options = light;
+        options.General.ForeColor = c.Fore;
+        options.General.BackColor = c.Back;
+        options.SBAlphabetic.ForeColor = c.Fore;
+        Source->SetOptions(options);
+        Load(u"printed");
+        Printer->UseColors = true;
+        TMetaFileList pages;
+        ASSERT_TRUE(Printer->RenderPages(pages, u"処理中...")) << c.Name;
+        ASSERT_GE(pages.Count(), 1);
+        // The colour the text goes out in: the last one set before the document's text.
+        struct Seen {
+            COLORREF Current = 0;
+            std::vector<COLORREF> ForText;
+        } seen;
+        ::EnumEnhMetaFile(
+            nullptr, pages.GetMetaFile(0).Handle(),
+            [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM param) -> int {
+                auto& s = *reinterpret_cast<Seen*>(param);
+                if (record->iType == EMR_SETTEXTCOLOR)
+                    s.Current = reinterpret_cast<const EMRSETTEXTCOLOR*>(record)->crColor;
+                else if (record->iType == EMR_EXTTEXTOUTW) {
+                    const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+                    const auto* chars = reinterpret_cast<const char16_t*>(reinterpret_cast<const BYTE*>(record) +
+                                                                         text->emrtext.offString);
+                    if (std::u16string(chars, text->emrtext.nChars) == u"printed")
+                        s.ForText.push_back(s.Current);
+                }
+                return 1;
+            },
+            &seen, nullptr);
+        ASSERT_EQ(seen.ForText.size(), 1u) << c.Name;
+        const TColor printed = c.Printed == clNone ? clWindowText : c.Printed;
+        EXPECT_EQ(seen.ForText[0], ColorToRGB(printed)) << c.Name;
+    }
+    Printer->UseColors = false;
+}
+
 
 TEST_F(RenderTest, OneMetafilePerPageHeaderFooterAndNumbers)
 {

@@ -6,6 +6,7 @@
 #include "app/document/EditorForm.h"
 #include "app/settings/ModeItems.h"
 #include "app/settings/SettingsFileAccess.h"
+#include "base/IniFile.h"
 #include "app/common/FormLists.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/MainState.h"
@@ -773,9 +774,19 @@ TEST_F(ViewCommandsTest, ToolActionsBarsAndButtonsFollowTheToolList)
     tools.Items = {tool(u"grep\tall", true), tool(u"R&D", true), tool(u"hidden", false)};
     tools.Images = {57, 58, 57};
     MainState->Settings.Tools = &tools;
+    // A user's stored Standard bar holds a tool's button: the new window shows it.
+    ChangeSettingsFile([](TMemIniFile& ini) {
+        ini.WriteString(u"StandardBar", u"Button0", u"FileNewAction");
+        ini.WriteString(u"StandardBar", u"Button1", u"-");
+        ini.WriteString(u"StandardBar", u"Button2", u"Tools" + GetMD5IdString(u"R&D"));
+    });
     TEditorForm* document = Open(nullptr, "t.txt", "t\n");
     ASSERT_NE(document, nullptr);
     TChildForm* window = WindowOf(document);
+    ASSERT_EQ(window->ToolBar(TWindowBar::Standard)->ButtonCount(), 3) << "the tool's button was dropped";
+    ASSERT_NE(window->ToolBar(TWindowBar::Standard)->Buttons(2)->Action(), nullptr);
+    EXPECT_EQ(window->ToolBar(TWindowBar::Standard)->Buttons(2)->Action()->Name, u"Tools" + GetMD5IdString(u"R&D"));
+    EXPECT_EQ(window->ToolBar(TWindowBar::Standard)->Buttons(2)->ImageIndex(), 58);
     window->UpdateToolActions();
     window->BuildToolsBar();
     ASSERT_EQ(window->ToolBar(TWindowBar::Tools)->ButtonCount(), 2) << "the hidden tool has no button";
@@ -786,13 +797,12 @@ TEST_F(ViewCommandsTest, ToolActionsBarsAndButtonsFollowTheToolList)
     EXPECT_EQ(rd->HelpContext, 8193);
     EXPECT_EQ(rd->Name, u"Tools" + GetMD5IdString(u"R&D"));
 
-    // A tool's action shows the tool's picture, and so a tool button placed on the Standard bar keeps
+    // A tool's action shows the tool's picture, and so the tool's button on the Standard bar keeps
     // its place there; the tool removed from the list: its action goes in the window, and so does
     // the button.
     EXPECT_EQ(rd->ImageIndex(), 58);
-    TToolButton* onStandard = window->Make<TToolButton>();
-    onStandard->SetAction(rd);
-    onStandard->SetToolBar(window->ToolBar(TWindowBar::Standard));
+    TToolButton* onStandard = window->ToolBar(TWindowBar::Standard)->Buttons(2);
+    ASSERT_EQ(onStandard->Action(), rd);
     const int standardButtons = window->ToolBar(TWindowBar::Standard)->ButtonCount();
     EXPECT_EQ(onStandard->ImageIndex(), 58);
     window->FreeUnusedToolButtons();

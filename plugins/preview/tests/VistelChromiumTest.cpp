@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 
@@ -268,4 +270,96 @@ TEST_F(VistelChromium, OnlyTheUsersClickOpensAnOutsideAddress)
     EXPECT_TRUE(PumpUntil([&] { return !opened.empty(); }));
     EXPECT_EQ(opened, std::vector<String>{u"https://click.example/"});
     vistel::SetShellOpenForTest(nullptr);
+}
+
+TEST_F(VistelChromium, RelativeImagesShowFromTheDocumentsFolder)
+{
+    static const char png[] = "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x04\x00\x00\x00\x03"
+                              "\x08\x02\x00\x00\x00\x3b\x96\x39\x91\x00\x00\x00\x10\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0"
+                              "\x00\x47\x0c\x38\x39\x00\xf5\x31\x0b\xf5\x35\x7b\xfb\x82\x00\x00\x00\x00\x49\x45\x4e\x44\xae"
+                              "\x42\x60\x82";
+    std::filesystem::create_directories(ProgramFolder() / "docs" / "img");
+    std::ofstream(ProgramFolder() / "docs" / "img" / "pic.png", std::ios::binary).write(png, sizeof png - 1);
+    // A bare name, a ./ path, a path up and down again (which the browser would fold into the host's
+    // own path if the page wrote it as it stands) and a back-slashed one: all the 4 x 3 picture.
+    Host.Document.Lines = {u"![a](img/pic.png) ![b](./img/pic.png) ![c](../docs/img/pic.png) ![d](img\\pic.png)", u""};
+    vistel::VistelOnEvents(Host.Handle, HE_CHANGED, 0);
+    vistel::VistelOnEvents(Host.Handle, HE_IDLE, 0);
+    const std::wstring loaded = L"[...document.images].map(i => i.complete && i.naturalWidth === 4 ? 1 : 0).join('')";
+    EXPECT_TRUE(PumpUntil([&] { return Evaluate(loaded) == L"\"1111\""; }))
+        << StringToUtf8(FromWStr(Evaluate(loaded).c_str())) << " "
+        << StringToUtf8(FromWStr(Evaluate(L"[...document.images].map(i => i.src).join(' ')").c_str()));
+}
+
+TEST_F(VistelChromium, CopyFromThePageReachesTheClipboard)
+{
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    Evaluate(L"getSelection().selectAllChildren([...document.querySelectorAll('p')].find(p => p.textContent.includes('日本語'))); 0");
+    // The context menu's Copy runs this in the page.
+    Frame->FPreview->WebView()->ExecuteScript(L"document.execCommand(\"copy\");", nullptr);
+    const auto clipboard = [] {
+        std::wstring text;
+        if (!::OpenClipboard(nullptr))
+            return text;
+        if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+                text = chars;
+                ::GlobalUnlock(data);
+            }
+        }
+        ::CloseClipboard();
+        return text;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return clipboard() == L"日本語の文章です。"; }, 10000))
+        << StringToUtf8(FromWStr(clipboard().c_str()));
+    // A copy event a script makes up reaches nothing.
+    Evaluate(L"document.dispatchEvent(new ClipboardEvent('copy', {bubbles: true})); 0");
+    Evaluate(L"getSelection().selectAllChildren(document.querySelector('h1')); document.dispatchEvent(new Event('copy')); 0");
+    PumpFor(500);
+    EXPECT_EQ(clipboard(), L"日本語の文章です。");
+}
+
+TEST_F(VistelChromium, RightClickOpensTheMenuEveryTimeAlsoAfterARefresh)
+{
+    // The menu opens on the press and takes the release, as a user's quick click gives it; each menu
+    // is counted and dismissed.
+    HWND page = ::FindWindowExW(Frame->FPreview->Handle(), nullptr, L"VeskWebView", nullptr);
+    ASSERT_TRUE(page);
+    HWND preview = Frame->FPreview->Handle();
+    std::atomic<int> menus{0};
+    std::atomic<bool> stop{false};
+    std::thread dismiss([&] {
+        bool shown = false;
+        while (!stop) {
+            HWND menu = ::FindWindowW(L"#32768", nullptr);
+            const bool visible = menu && ::IsWindowVisible(menu);
+            if (visible && !shown)
+                ++menus;
+            if (visible)
+                ::PostMessageW(preview, WM_CANCELMODE, 0, 0);
+            shown = visible;
+            ::Sleep(20);
+        }
+    });
+    ::SendMessageW(page, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(80, 80));
+    EXPECT_TRUE(PumpUntil([&] { return menus == 1; }, 10000));
+    PumpFor(300);
+    // The next click, whose press the page must not take for a second press of a held button.
+    ::SendMessageW(page, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(90, 90));
+    ::SendMessageW(page, WM_RBUTTONUP, 0, MAKELPARAM(90, 90));
+    EXPECT_TRUE(PumpUntil([&] { return menus == 2; }, 10000)) << "no menu for the click after a menu";
+    PumpFor(300);
+    // The page is built anew (Refresh), then a whole click.
+    Evaluate(L"document.body.dataset.old = 1; 0");
+    Frame->FPreview->Reload();
+    EXPECT_TRUE(PumpUntil([&] {
+        return Evaluate(L"!document.body.dataset.old && document.querySelector('.mermaid svg') !== null") == L"true";
+    }));
+    ::SendMessageW(page, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(80, 80));
+    ::SendMessageW(page, WM_RBUTTONUP, 0, MAKELPARAM(80, 80));
+    EXPECT_TRUE(PumpUntil([&] { return menus == 3; }, 10000)) << "no menu after the refresh";
+    stop = true;
+    dismiss.join();
 }

@@ -175,12 +175,14 @@ TEST_F(VistelForm, ChangesReachThePageAfterTheIdleEvent)
     EXPECT_FALSE(Logged("ExecuteScript setContent(")) << "a text change waits for the timer";
     ASSERT_TRUE(PumpUntil([&] { return Fake.Logged("ExecuteScript setContent(\"changed\");"); }));
 
-    // Another document: at once.
+    // Another document: at once, with no idle event (none comes while a message box of the host's
+    // close questions is up, and the host brings each unsaved tab forward under it).
     Fake.ClearLog();
     Host.EditorId = 2;
+    Host.Document.Lines = {u"second"};
     vistel::VistelOnEvents(Host.Handle, HE_DOCSELCHANGED, 0);
-    vistel::VistelOnEvents(Host.Handle, HE_IDLE, 0);
-    EXPECT_TRUE(Fake.Logged("ExecuteScript setContent(\"changed\");"));
+    EXPECT_TRUE(Fake.Logged("ExecuteScript setContent(\"second\");"));
+    EXPECT_FALSE(Frame->FPreview->Core().FUpdatePending);
 }
 
 TEST_F(VistelForm, PageMessagesReachTheHost)

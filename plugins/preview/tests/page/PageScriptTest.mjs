@@ -94,13 +94,18 @@ test('code languages: aliases, unknown names escaped', () => {
 
 test('images of relative and drive paths come from the virtual host', () => {
   const { document, show } = makePage();
-  show('![a](./a.png) ![b](b.png) ![c](C:/x.png) ![d](https://example.com/d.png)\n');
-  const [a, b, c, d] = document.querySelectorAll('img');
-  assert.equal(a.getAttribute('src'), 'https://preview.vistel.example/images/./a.png');
+  show('![a](./a.png) ![b](b.png) ![c](C:/x.png) ![d](https://example.com/d.png) ![e](../up/e.png) ![f](//cdn.example/f.png)' +
+       ' ![g](data:image/png;base64,AAAA)\n');
+  const [a, b, c, d, e, f, g] = document.querySelectorAll('img');
+  // The separators escaped: a browser would fold "images/../up" into "/up" and leave the host's path.
+  assert.equal(a.getAttribute('src'), 'https://preview.vistel.example/images/.%2Fa.png');
   assert.equal(a.getAttribute('data-src'), './a.png');
-  assert.equal(b.getAttribute('src'), 'b.png');
-  assert.equal(c.getAttribute('src'), 'https://preview.vistel.example/images/C:/x.png');
-  assert.equal(d.getAttribute('src'), 'https://example.com/d.png');
+  assert.equal(b.getAttribute('src'), 'https://preview.vistel.example/images/b.png', 'a bare name is the document folder\'s');
+  assert.equal(c.getAttribute('src'), 'https://preview.vistel.example/images/C:%2Fx.png');
+  assert.equal(e.getAttribute('src'), 'https://preview.vistel.example/images/..%2Fup%2Fe.png');
+  assert.equal(new URL(e.getAttribute('src')).pathname, '/images/..%2Fup%2Fe.png');
+  for (const [img, src] of [[d, 'https://example.com/d.png'], [f, '//cdn.example/f.png'], [g, 'data:image/png;base64,AAAA']])
+    assert.equal(img.getAttribute('src'), src, 'an address with a scheme, or of another host, stays');
 });
 
 test('formulas, diagrams, emoji, footnotes and marks', () => {
