@@ -1,7 +1,8 @@
 // A console program for the console runner's tests. Its first argument picks what it does:
 //   echo     reads its whole input, writes "in:<bytes>" and a line end, the input, then "end"
 //   big      writes 1 MB of lines first, then reads its whole input and writes "in:<bytes>"
-//   partial  writes "50%", "60%" with pauses, then a line end and "done" with a line end
+//   partial  writes "50%", "60%" with pauses, then a line end and "done" with a line end; with
+//            VESK_ECHO_NEXT set, each pause waits for the event it names
 //   cwd      writes its current folder
 //   wait     waits 30 seconds
 //   args     writes each further argument in brackets on a line of its own (UTF-8)
@@ -55,11 +56,24 @@ int wmain(int argc, wchar_t** argv)
             Write(line + "\n");
         Write("in:" + std::to_string(ReadAll().size()) + "\n");
     } else if (mode == L"partial") {
+        // A test that must see each piece on its own names an event in VESK_ECHO_NEXT and sets it once
+        // it has; on a loaded machine fixed pauses let the reader take two pieces at once.
+        wchar_t name[128]{};
+        HANDLE next = ::GetEnvironmentVariableW(L"VESK_ECHO_NEXT", name, 128) ? ::OpenEventW(SYNCHRONIZE, FALSE, name)
+                                                                              : nullptr;
+        const auto pause = [next] {
+            if (next)
+                ::WaitForSingleObject(next, 20000);
+            else
+                ::Sleep(300);
+        };
         Write("50%");
-        ::Sleep(300);
+        pause();
         Write("60%");
-        ::Sleep(300);
+        pause();
         Write("\r\ndone\r\n");
+        if (next)
+            ::CloseHandle(next);
     } else if (mode == L"cwd") {
         wchar_t folder[MAX_PATH]{};
         ::GetCurrentDirectoryW(MAX_PATH, folder);

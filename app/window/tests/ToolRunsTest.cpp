@@ -206,14 +206,25 @@ TEST_F(ToolRunsTest, NewDocumentTakesTheOutputAndTheBarCanClose)
 
 TEST_F(ToolRunsTest, UnterminatedLineGrowsInPlace)
 {
+    // The tool writes its next piece only once the bar has shown the last one.
+    const std::wstring name = L"VeskEchoNext" + std::to_wstring(::GetCurrentProcessId());
+    HANDLE next = ::CreateEventW(nullptr, FALSE, FALSE, name.c_str());
+    ASSERT_NE(next, nullptr);
+    ::SetEnvironmentVariableW(L"VESK_ECHO_NEXT", name.c_str());
     std::vector<String> seen;
     Run(Echo(u"partial"), false);
-    ASSERT_TRUE(PumpUntil([&] {
+    ::SetEnvironmentVariableW(L"VESK_ECHO_NEXT", nullptr);
+    const bool ended = PumpUntil([&] {
         const String text = Output();
-        if (seen.empty() || seen.back() != text)
+        if (seen.empty() || seen.back() != text) {
             seen.push_back(text);
+            if (text == u"50%" || text == u"50%60%")
+                ::SetEvent(next);
+        }
         return !Window->ToolRuns().Running();
-    }));
+    });
+    ::CloseHandle(next);
+    ASSERT_TRUE(ended);
     EXPECT_EQ(Output(), u"50%60%\r\ndone\r\n") << "the line so far was rewritten, never repeated";
     EXPECT_NE(std::find(seen.begin(), seen.end(), u"50%"), seen.end());
     EXPECT_NE(std::find(seen.begin(), seen.end(), u"50%60%"), seen.end());
