@@ -120,8 +120,10 @@ TEST_F(StdControlsTest, MemoWindowProcedureIsReplaceableAndTabStopsAndLinesReach
 {
     auto* memo = Place<TMemo>(10, 10, 300, 120);
     int pastes = 0;
+    // The copy lives in the procedure: the memo outlives this test's body and still gets its last
+    // messages through it.
     auto previous = memo->WindowProc;
-    memo->WindowProc = [&](TMessage& message) {
+    memo->WindowProc = [&pastes, memo, previous](TMessage& message) {
         if (message.Msg == WM_PASTE) {
             ++pastes;
             memo->SetSelText(u"[pasted]");
