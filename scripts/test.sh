@@ -52,9 +52,12 @@ if build $B/windows cmake/mingw-w64-x86_64.cmake; then
   phase "windows build"
   # One persistent wineserver and an initialised prefix before tests start side by side; the prefix's
   # font settings (cmake/wine-prefix.reg) are imported whenever they changed. No debugger: a crashing
-  # program fails at once.
+  # program fails at once. Every program runs in the Japanese locale, as on the users' Windows: code
+  # page 932 for ANSI and OEM text, the system's own texts in Japanese (a test that expects another
+  # locale names it in VESK_WINE_LOCALE, see cmake/wine-run.sh.in).
   xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     export WINEPREFIX="$(cd "$B/windows" && pwd)/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe,winemenubuilder.exe=d"
+    export LC_ALL=ja_JP.UTF-8
     mkdir -p "$WINEPREFIX"
     /usr/lib/wine/wineserver -p
     /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1

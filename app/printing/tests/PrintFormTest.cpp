@@ -51,6 +51,7 @@ protected:
 
 TEST_F(PrintFormTest, SettingsRoundTripAndDefaults)
 {
+    String chosenFace;
     {
         auto d = Dialog();
         // The defaults: ＭＳ 明朝 (the test prefix maps it to IPAMincho), size 8, the default texts.
@@ -61,7 +62,12 @@ TEST_F(PrintFormTest, SettingsRoundTripAndDefaults)
         EXPECT_EQ(d->FooterEdit->Text(), u"&p/&a ページ");
         EXPECT_EQ(d->MarginTopSpinEdit->Value(), 25);
         EXPECT_EQ(d->PrinterLabel->Caption(), TestPrinterName);
-        d->FontNameComboBox->SetItemIndex(d->FontNameComboBox->Items().IndexOf(u"IPAGothic"));
+        // Another face, under the name the list gives it: the system lists a face under its name in
+        // the user's language (IPAGothic is "IPAゴシック" in a Japanese locale).
+        const int other = d->FontNameComboBox->ItemIndex() == 0 ? 1 : 0;
+        ASSERT_GT(d->FontNameComboBox->Items().Count(), other);
+        chosenFace = d->FontNameComboBox->Items()[other];
+        d->FontNameComboBox->SetItemIndex(other);
         d->FontSizeComboBox->SetItemIndex(d->FontSizeComboBox->Items().IndexOf(u"11"));
         d->LineSpaceSpinEdit->SetValue(3);
         d->CharacterSpaceSpinEdit->SetValue(-2);
@@ -78,7 +84,8 @@ TEST_F(PrintFormTest, SettingsRoundTripAndDefaults)
     }
     {
         auto d = Dialog();
-        EXPECT_EQ(d->FontNameComboBox->Items()[d->FontNameComboBox->ItemIndex()], u"IPAGothic");
+        ASSERT_GE(d->FontNameComboBox->ItemIndex(), 0);
+        EXPECT_EQ(d->FontNameComboBox->Items()[d->FontNameComboBox->ItemIndex()], chosenFace);
         EXPECT_EQ(d->FontSizeComboBox->Items()[d->FontSizeComboBox->ItemIndex()], u"11");
         EXPECT_EQ(d->LineSpaceSpinEdit->Value(), 3);
         EXPECT_EQ(d->CharacterSpaceSpinEdit->Value(), -2);
@@ -93,7 +100,7 @@ TEST_F(PrintFormTest, SettingsRoundTripAndDefaults)
         EXPECT_EQ(d->MarginBottomSpinEdit->Value(), 999);
         d->ApplySettings();
         TNotePadPrinter& p = d->Printer();
-        EXPECT_EQ(p.Font().Name(), u"IPAGothic");
+        EXPECT_EQ(p.Font().Name(), chosenFace);
         EXPECT_EQ(p.Font().Size(), 11);
         EXPECT_EQ(p.Columns(), 2);
         EXPECT_EQ(p.HeaderAlign, 3);
