@@ -232,6 +232,8 @@ void ChromiumEnvironment::Start(std::function<void(HRESULT)> done)
     auto queue = FQueue;
     FStarter = std::thread([this, alive, browser, queue, done] {
         const HRESULT started = browser->EnsureStarted(FCancel);
+        if (Tracing())
+            Trace("browser started: " + std::to_string(static_cast<long>(started)));
         queue->Post([this, alive, started, browser, done] {
             if (!alive.lock() || !*alive.lock())
                 return;
@@ -281,6 +283,8 @@ void ChromiumEnvironment::CreatePage(HWND parent, std::function<void(HRESULT, st
                              ChromiumPage* raw = page.get();
                              FPages[session] = raw;
                              auto holder = std::make_shared<std::unique_ptr<ChromiumPage>>(std::move(page));
+                             if (Tracing())
+                                 Trace("page attached");
                              raw->Initialize([holder, done](HRESULT ready) {
                                  if (FAILED(ready))
                                      done(ready, nullptr); // the page goes with the holder
@@ -289,6 +293,8 @@ void ChromiumEnvironment::CreatePage(HWND parent, std::function<void(HRESULT, st
                              });
                          });
     };
+    if (Tracing())
+        Trace("create page");
     const auto create = [this, attach] {
         FConnection.Call("Target.createTarget", {{"url", "about:blank"}}, "", [attach](HRESULT hr, const Json* result) {
             attach(hr, result ? Str(*result, "targetId") : "");
@@ -545,6 +551,8 @@ void ChromiumPage::StartStringPage(uint64_t id)
     FErrorPage = false;
     FStringOpening = true;
     FBlankWritten = true;
+    if (Tracing())
+        Trace("write string page " + std::to_string(FPendingHtml.size()) + " chars");
     Call("Page.setDocumentContent", {{"frameId", FFrame}, {"html", Utf16ToUtf8(FPendingHtml)}});
     FPendingHtml.clear();
 }
@@ -704,6 +712,8 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params)
         Paused(params);
     } else if (method == "Page.screencastFrame") {
         Call("Page.screencastFrameAck", {{"sessionId", params.value("sessionId", 0)}});
+        if (Tracing())
+            Trace("frame");
         if (const auto bytes = Base64Decode(Str(params, "data")))
             FWindow.SetFrame(*bytes);
     } else if (method == "Runtime.executionContextCreated") {
@@ -727,6 +737,8 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params)
         if (Str(params, "name") != kBindingName || !FSink)
             return;
         const std::string payload = Str(params, "payload");
+        if (Tracing())
+            Trace("web message " + payload.substr(0, 40));
         if (Json::accept(payload))
             FSink->WebMessage(FSource, payload);
     } else if (method == "Page.frameRequestedNavigation") {
@@ -762,6 +774,8 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params)
             FSink->ContentLoading(FCurrent, false);
         }
     } else if (method == "Page.loadEventFired") {
+        if (Tracing())
+            Trace("load event" + std::string(FBlankForString ? " (blank)" : ""));
         if (FBlankForString) {
             FBlankForString = false;
             FSource = u"about:blank";
@@ -860,6 +874,8 @@ void ChromiumPage::ContinueOrFilter(const Json& params)
         const auto answer = FSink->WebResourceRequested(url, Str(request, "method"), context);
         if (!*token)
             return;
+        if (Tracing())
+            Trace("resource " + Utf16ToUtf8(url) + (answer ? " " + std::to_string(answer->Body.size()) + " bytes" : " not answered"));
         if (answer) {
             Json headers = Json::array();
             for (const auto& [name, value] : answer->Headers)
