@@ -109,6 +109,126 @@ String BrowserDataFolder()
     return ExtractFilePath(ini) + u"WebView2";
 }
 
+namespace {
+
+// The loader's entry: the test's stand-in, else "WebView2Loader.dll" beside the host program (loaded into
+// loader, which the caller frees).
+TCreateEnvironment LoaderEntry(HMODULE& loader)
+{
+    if (CreateEnvironmentOverride)
+        return CreateEnvironmentOverride;
+    loader = ::LoadLibraryW(WStr(ExtractFilePath(PreviewEnvironment().HostProgramFile()) + u"WebView2Loader.dll"));
+    return loader ? reinterpret_cast<TCreateEnvironment>(
+                        reinterpret_cast<void*>(::GetProcAddress(loader, "CreateCoreWebView2EnvironmentWithOptions")))
+                  : nullptr;
+}
+
+// A fixed-version runtime in the folder "WebView2" beside the host program, else none (the installed one).
+String FixedRuntimeFolder()
+{
+    const String folder = ExtractFilePath(PreviewEnvironment().HostProgramFile()) + u"WebView2";
+    return DirectoryExistsSafe(folder) ? folder : String();
+}
+
+// The browser started ahead of the first preview window. The loader runs one browser per profile in a
+// process, shared by its environments: the window's environment joins the browser this one started.
+struct TBrowserAhead {
+    HMODULE Loader = nullptr;
+    ComPtr<ICoreWebView2Environment> Environment;
+    bool Wanted = false;  // until a window has joined, or the plug-in ends
+    bool Pending = false; // the loader has yet to call back
+};
+TBrowserAhead Ahead;
+
+uintmax_t FolderSize(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    uintmax_t size = 0;
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             folder, std::filesystem::directory_options::skip_permission_denied, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        std::error_code ignored;
+        if (it->is_regular_file(ignored))
+            size += it->file_size(ignored);
+    }
+    return size;
+}
+
+// The browser-data folder, held within its limit before the first browser of this process uses it.
+String PreparedBrowserDataFolder()
+{
+    static bool limited = false;
+    const String folder = BrowserDataFolder();
+    if (!limited && !folder.empty()) {
+        limited = true;
+        LimitBrowserDataFolder(folder, BrowserDataFolderLimit);
+    }
+    return folder;
+}
+
+} // namespace
+
+void StartBrowserAhead()
+{
+    if (Ahead.Wanted || Ahead.Pending)
+        return;
+    const String dataFolder = PreparedBrowserDataFolder();
+    if (dataFolder.empty())
+        return;
+    const TCreateEnvironment create = LoaderEntry(Ahead.Loader);
+    if (!create)
+        return;
+    Ahead.Wanted = true;
+    Ahead.Pending = true;
+    const String fixedRuntime = FixedRuntimeFolder();
+    const HRESULT started = create(
+        fixedRuntime.empty() ? nullptr : WStr(fixedRuntime), WStr(dataFolder), nullptr,
+        Callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+            [](HRESULT result, ICoreWebView2Environment* environment) {
+                Ahead.Pending = false;
+                // Held until a window joins; one that already has lets it go at once.
+                if (SUCCEEDED(result) && environment && Ahead.Wanted)
+                    Ahead.Environment = environment;
+                return S_OK;
+            })
+            .Get());
+    if (FAILED(started)) {
+        Ahead.Pending = false;
+        Ahead.Wanted = false;
+    }
+}
+
+void ReleaseBrowserAhead(bool unloading)
+{
+    Ahead.Wanted = false;
+    Ahead.Environment.Reset();
+    // The loader's call back runs this module's code: it must not come after the plug-in is gone. The
+    // loader bounds its start, so this wait ends.
+    while (unloading && Ahead.Pending) {
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        ::Sleep(10);
+    }
+    if (unloading && Ahead.Loader) {
+        ::FreeLibrary(Ahead.Loader);
+        Ahead.Loader = nullptr;
+    }
+}
+
+bool BrowserStartedAhead() { return Ahead.Wanted || Ahead.Environment; }
+
+void LimitBrowserDataFolder(const String& folder, uintmax_t limit)
+{
+    String ini;
+    if (folder.empty() || !GetPluginIniFileName(ini) || !DirectoryExists(folder))
+        return;
+    if (FolderSize(std::filesystem::path(folder)) > limit)
+        RemoveBrowserDataFolder(folder, ini);
+}
+
 void RemoveBrowserDataFolder(const String& folder, const String& pluginIniFile)
 {
     if (folder.empty() || pluginIniFile.empty())
@@ -180,23 +300,15 @@ TMainForm::~TMainForm()
 
 void TMainForm::CreateBrowser()
 {
-    TCreateEnvironment create = CreateEnvironmentOverride;
-    const String programFolder = ExtractFilePath(PreviewEnvironment().HostProgramFile());
-    if (!create) {
-        FLoader = ::LoadLibraryW(WStr(programFolder + u"WebView2Loader.dll"));
-        if (FLoader)
-            create = reinterpret_cast<TCreateEnvironment>(
-                reinterpret_cast<void*>(::GetProcAddress(FLoader, "CreateCoreWebView2EnvironmentWithOptions")));
-    }
+    const TCreateEnvironment create = LoaderEntry(FLoader);
     if (!create) {
         BrowserCreated(E_FAIL, nullptr);
         return;
     }
-    const String fixedRuntime = programFolder + u"WebView2";
-    const bool useFixed = DirectoryExistsSafe(fixedRuntime);
-    const String dataFolder = BrowserDataFolder();
+    const String fixedRuntime = FixedRuntimeFolder();
+    const String dataFolder = PreparedBrowserDataFolder();
     const HRESULT started = create(
-        useFixed ? WStr(fixedRuntime) : nullptr, dataFolder.empty() ? nullptr : WStr(dataFolder), nullptr,
+        fixedRuntime.empty() ? nullptr : WStr(fixedRuntime), dataFolder.empty() ? nullptr : WStr(dataFolder), nullptr,
         Callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
             [this](HRESULT result, ICoreWebView2Environment* environment) {
                 if (FAILED(result) || !environment) {

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -30,6 +31,18 @@ String BrowserDataFolder();
 // Deletes the browser-data folder with its contents when it is exactly the "WebView2" folder beside the
 // plug-in's settings file (nothing else is ever removed); errors are ignored.
 void RemoveBrowserDataFolder(const String& folder, const String& pluginIniFile);
+// The browser-data folder is kept between starts; before the first browser of a process uses it,
+// LimitBrowserDataFolder removes it when its files take more than the limit, so that it cannot grow
+// without bound.
+constexpr uintmax_t BrowserDataFolderLimit = 128u * 1024 * 1024;
+void LimitBrowserDataFolder(const String& folder, uintmax_t limit);
+// Starts the browser while the host is still starting, when a preview window will show at once: the
+// first window's environment then joins a browser that already runs. ReleaseBrowserAhead lets it go
+// once a window has joined (or none will); when the plug-in is unloading it also waits for the loader's
+// pending call back.
+void StartBrowserAhead();
+void ReleaseBrowserAhead(bool unloading);
+bool BrowserStartedAhead();
 // The user's style sheet (StylePath, relative to the host program's folder) when it is clean text.
 String LoadStyleSheet(const String& path);
 // The content type the system's sniffer reports for the file's name and first 256 bytes.

@@ -1,7 +1,6 @@
-// Vistel.dll: the eight exports of the plug-in contract, and the browser data removed at unload.
+// Vistel.dll: the eight exports of the plug-in contract.
 #include "app/extensions/PluginInterface.h"
 #include "plugins/preview/MainForm.h"
-#include "plugins/preview/PreviewSettings.h"
 #include "plugins/preview/VistelFrame.h"
 #include "plugins/preview/VistelTexts.h"
 
@@ -19,17 +18,6 @@ __declspec(dllexport) void OnEvents(HWND window, UINT event, LPARAM lParam) { vi
 __declspec(dllexport) LRESULT PluginProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return vistel::VistelPluginProc(window, message, wParam, lParam);
-}
-
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved)
-{
-    // The browser's data does not outlive the loaded plug-in (not at process end: files may be held).
-    if (reason == DLL_PROCESS_DETACH && !reserved) {
-        String ini;
-        if (vistel::GetPluginIniFileName(ini))
-            vistel::RemoveBrowserDataFolder(vistel::BrowserDataFolder(), ini);
-    }
-    return TRUE;
 }
 
 } // extern "C"

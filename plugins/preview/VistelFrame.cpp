@@ -316,6 +316,12 @@ void VistelOnEvents(HWND window, UINT event, LPARAM lParam)
 {
     if (event & HE_CREATE) {
         Frames = std::make_unique<TFrameList>();
+        // A preview that will show with the first window gets its browser started now, while the host
+        // is still starting (the browser takes seconds to answer).
+        TFrameSettings settings;
+        ReadFrameSettingsFile(settings);
+        if ((settings.OpenStartup || AutoDisplay) && WindowsAtLeast7())
+            StartBrowserAhead();
         return;
     }
     if (!Frames)
@@ -327,6 +333,8 @@ void VistelOnEvents(HWND window, UINT event, LPARAM lParam)
         frame->OnEvents(window, event, lParam);
         if (Frames)
             Frames->Add(std::move(frame));
+        // The frame's preview, if it opened, has joined the browser started ahead.
+        ReleaseBrowserAhead(false);
         return;
     }
     if (event & HE_CLOSEFRAME) {
@@ -338,6 +346,7 @@ void VistelOnEvents(HWND window, UINT event, LPARAM lParam)
     }
     if (event & HE_CLOSE) {
         Frames.reset();
+        ReleaseBrowserAhead(true);
         return;
     }
     if (TVistelFrame* frame = Frames->Find(window))

@@ -323,3 +323,86 @@ TEST(VistelBrowserData, OnlyTheFolderBesideTheSettingsIsRemoved)
     EXPECT_FALSE(std::filesystem::exists(root / "Plugins" / "Vistel" / "WebView2"));
     std::filesystem::remove_all(root);
 }
+
+TEST(VistelBrowserData, KeptBetweenStartsUntilItOutgrowsItsLimit)
+{
+    std::ofstream(ProgramFolder() / "VeskPortable.ini") << "";
+    const std::filesystem::path settings = ProgramFolder() / "Plugins" / "VistelFormTest";
+    const std::filesystem::path data = settings / "WebView2";
+    const String folder = vistel::BrowserDataFolder();
+    ASSERT_EQ(std::filesystem::path(folder), data);
+    std::filesystem::create_directories(data / "Default" / "Cache");
+    std::ofstream(data / "Default" / "Cache" / "data_1") << std::string(3000, 'x');
+    std::ofstream(data / "Default" / "Preferences") << std::string(1000, 'x');
+    vistel::LimitBrowserDataFolder(folder, 4000);
+    EXPECT_TRUE(std::filesystem::exists(data / "Default" / "Preferences")) << "4,000 bytes are within 4,000";
+    // Another folder of that name is never touched, whatever its size.
+    std::filesystem::create_directories(ProgramFolder() / "other" / "WebView2");
+    std::ofstream(ProgramFolder() / "other" / "WebView2" / "big") << std::string(5000, 'x');
+    vistel::LimitBrowserDataFolder((ProgramFolder() / "other" / "WebView2").u16string(), 4000);
+    EXPECT_TRUE(std::filesystem::exists(ProgramFolder() / "other" / "WebView2" / "big"));
+    std::ofstream(data / "Default" / "Cache" / "data_2") << "x";
+    vistel::LimitBrowserDataFolder(folder, 4000);
+    EXPECT_FALSE(std::filesystem::exists(data)) << "4,001 bytes are over the limit";
+    std::error_code ignored;
+    std::filesystem::remove_all(ProgramFolder() / "other", ignored);
+    std::filesystem::remove_all(ProgramFolder() / "Plugins", ignored);
+    std::filesystem::remove(ProgramFolder() / "VeskPortable.ini", ignored);
+}
+
+TEST(VistelBrowserAhead, StartsAtLoadWhenThePreviewShowsAtStartAndTheFirstWindowJoinsIt)
+{
+    struct Case {
+        const char* Settings;
+        bool Ahead;
+    };
+    for (const Case& c : {Case{"", false}, Case{"[Vistel]\r\nOpenStartup=0\r\n", false},
+                          Case{"[Vistel]\r\nOpenStartup=1\r\n", true},
+                          Case{"[Vistel]\r\nAutoDisplay=1\r\nModeList=Markdown\r\n", true}}) {
+        SCOPED_TRACE(c.Settings);
+        std::ofstream(ProgramFolder() / "VeskPortable.ini") << "";
+        const bool madeLoader = !std::filesystem::exists(ProgramFolder() / "WebView2Loader.dll");
+        if (madeLoader)
+            std::ofstream(ProgramFolder() / "WebView2Loader.dll") << "";
+        std::filesystem::create_directories(ProgramFolder() / "Plugins" / "VistelFormTest");
+        std::ofstream(ProgramFolder() / "Plugins" / "VistelFormTest" / "VistelFormTest.ini") << c.Settings;
+        webview::FakeWebView2 fake;
+        vistel::SetCreateEnvironmentForTest(&webview::FakeWebView2::CreateEnvironment);
+        const auto created = [&] {
+            std::vector<std::string> lines;
+            for (const std::string& line : fake.Log())
+                if (line.rfind("CreateEnvironment ", 0) == 0)
+                    lines.push_back(line);
+            return lines;
+        };
+        {
+            HostWindow host; // a Markdown document
+            host.Plugin = &vistel::VistelOnEvents;
+            vistel::VistelOnEvents(nullptr, HE_CREATE, 0);
+            // Started at load, before any window exists.
+            EXPECT_EQ(created().size(), c.Ahead ? 1u : 0u);
+            EXPECT_EQ(vistel::BrowserStartedAhead(), c.Ahead);
+            vistel::VistelOnEvents(host.Handle, HE_CREATEFRAME, 0);
+            vistel::TVistelFrame* frame = vistel::Frames->Find(host.Handle);
+            ASSERT_TRUE(frame);
+            EXPECT_EQ(static_cast<bool>(frame->FPreview), c.Ahead);
+            if (c.Ahead) {
+                // The window's own environment, on the same profile, joins that browser; the early one
+                // is let go.
+                const auto lines = created();
+                ASSERT_EQ(lines.size(), 2u);
+                EXPECT_EQ(lines[0], lines[1]);
+                EXPECT_NE(lines[0].find("WebView2"), std::string::npos) << lines[0];
+                EXPECT_TRUE(PumpUntil([&] { return frame->FPreview && frame->FPreview->WebView(); }));
+            }
+            EXPECT_FALSE(vistel::BrowserStartedAhead());
+            vistel::VistelOnEvents(nullptr, HE_CLOSE, 0);
+        }
+        vistel::SetCreateEnvironmentForTest(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(ProgramFolder() / "Plugins", ignored);
+        std::filesystem::remove(ProgramFolder() / "VeskPortable.ini", ignored);
+        if (madeLoader)
+            std::filesystem::remove(ProgramFolder() / "WebView2Loader.dll", ignored);
+    }
+}
