@@ -173,8 +173,6 @@ String GetHtml(const TOptions& o, const TPluginItems& scripts, const String& non
     script(u"highlight.min.js");
     if (o.Katex)
         script(u"katex.min.js");
-    if (o.Mermaid)
-        script(u"mermaid.min.js");
     script(u"markdown-it.min.js");
     if (o.Katex)
         script(u"markdown-it-katex.min.js");
@@ -198,12 +196,12 @@ String GetHtml(const TOptions& o, const TPluginItems& scripts, const String& non
     inlineScript(String(u"setOptions({breaks:") + Bool(o.Breaks) + u",linkify:" + Bool(o.Linkify) +
                  u",typographer:" + Bool(o.Typographer) + u"});");
     if (o.Mermaid) {
-        if (o.MermaidTheme == u"base" && !o.MermaidThemeVariables.empty())
-            inlineScript(u"mermaid.initialize({ startOnLoad: false, theme: " + ScriptStringLiteral(o.MermaidTheme) +
-                         u", themeVariables: {" + o.MermaidThemeVariables + u"} });");
-        else
-            inlineScript(u"mermaid.initialize({ startOnLoad: false, theme: " + ScriptStringLiteral(o.MermaidTheme) +
-                         u" });");
+        // The diagram library loads with the first diagram shown (the page script's setMermaid).
+        const String settings = u"{ startOnLoad: false, theme: " + ScriptStringLiteral(o.MermaidTheme) +
+                                (o.MermaidTheme == u"base" && !o.MermaidThemeVariables.empty()
+                                     ? u", themeVariables: {" + o.MermaidThemeVariables + u"} }"
+                                     : String(u" }"));
+        inlineScript(u"setMermaid(" + ScriptStringLiteral(scriptsAddress + u"mermaid.min.js") + u", " + settings + u");");
     }
     line(u"  <title></title>");
     line(u"  </head>");

@@ -99,7 +99,6 @@ TEST(PageTemplate, DefaultPageIsExact)
         u".markdown-body sup>a:before{content:\"\"}</style>",
         u"  <script src=\"https://preview.vistel.example/scripts/highlight.min.js\" nonce=\"NONCE\"></script>",
         u"  <script src=\"https://preview.vistel.example/scripts/katex.min.js\" nonce=\"NONCE\"></script>",
-        u"  <script src=\"https://preview.vistel.example/scripts/mermaid.min.js\" nonce=\"NONCE\"></script>",
         u"  <script src=\"https://preview.vistel.example/scripts/markdown-it.min.js\" nonce=\"NONCE\"></script>",
         u"  <script src=\"https://preview.vistel.example/scripts/markdown-it-katex.min.js\" nonce=\"NONCE\"></script>",
         u"  <script src=\"https://preview.vistel.example/scripts/markdown-it-mermaid.min.js\" nonce=\"NONCE\"></script>",
@@ -109,7 +108,9 @@ TEST(PageTemplate, DefaultPageIsExact)
         u"  <script src=\"https://preview.vistel.example/scripts/script.min.js\" nonce=\"NONCE\"></script>",
         u"  <script src=\"https://preview.vistel.example/scripts/string-trim.min.js\" nonce=\"NONCE\"></script>",
         u"  <script nonce=\"NONCE\">setOptions({breaks:true,linkify:true,typographer:false});</script>",
-        u"  <script nonce=\"NONCE\">mermaid.initialize({ startOnLoad: false, theme: '' });</script>",
+        // The diagram library is loaded by the page script when the first diagram shows.
+        u"  <script nonce=\"NONCE\">setMermaid('https://preview.vistel.example/scripts/mermaid.min.js', "
+        u"{ startOnLoad: false, theme: '' });</script>",
         u"  <title></title>",
         u"  </head>",
         u"  <body class=\"markdown-body\">",
@@ -164,17 +165,18 @@ TEST(PageTemplate, MermaidThemeVariablesOnlyWithTheBaseTheme)
         const char* Variables;
         const char* Line;
     } cases[] = {
-        {"base", "", "mermaid.initialize({ startOnLoad: false, theme: 'base' });"},
-        {"Base", "primaryColor: '#f00'", "mermaid.initialize({ startOnLoad: false, theme: 'Base' });"},
-        {"base", "primaryColor: '#f00'",
-         "mermaid.initialize({ startOnLoad: false, theme: 'base', themeVariables: {primaryColor: '#f00'} });"},
-        {"dark", "", "mermaid.initialize({ startOnLoad: false, theme: 'dark' });"},
+        {"base", "", "{ startOnLoad: false, theme: 'base' });"},
+        {"Base", "primaryColor: '#f00'", "{ startOnLoad: false, theme: 'Base' });"},
+        {"base", "primaryColor: '#f00'", "{ startOnLoad: false, theme: 'base', themeVariables: {primaryColor: '#f00'} });"},
+        {"dark", "", "{ startOnLoad: false, theme: 'dark' });"},
     };
     for (const Case& c : cases) {
         TOptions options;
         options.MermaidTheme = U(c.Theme);
         options.MermaidThemeVariables = U(c.Variables);
-        EXPECT_NE(Page(options).find(u"<script nonce=\"NONCE\">" + U(c.Line) + u"</script>\r\n"), String::npos) << c.Theme;
+        const String line = u"<script nonce=\"NONCE\">setMermaid('https://preview.vistel.example/scripts/mermaid.min.js', " +
+                            U(c.Line) + u"</script>\r\n";
+        EXPECT_NE(Page(options).find(line), String::npos) << c.Theme;
     }
 }
 

@@ -57,6 +57,7 @@ function makePage({ katex = true, mermaid = true, trim = true } = {}) {
   run(path.join(page, 'script.min.js'));
   if (trim) run(path.join(page, 'string-trim.min.js'));
   window.eval('setOptions({breaks:true,linkify:true,typographer:false});');
+  if (mermaid) window.eval("setMermaid('https://preview.vistel.example/scripts/mermaid.min.js', { startOnLoad: false, theme: 'dark' });");
   const show = (markdown) => window.eval(`setContent("${encodeURIComponent(markdown)}")`);
   return { window, document: window.document, messages, show };
 }
@@ -119,6 +120,36 @@ test('formulas, diagrams, emoji, footnotes and marks', () => {
   window.eval('setPlugin(markdownitMark);');
   show('==hi==\n');
   assert.ok(document.querySelector('mark'));
+});
+
+test('Mermaid loads after the first diagram is drawn, once, and draws what shows by then', async () => {
+  const { window, document, show } = makePage();
+  const loads = () => [...document.querySelectorAll('script')].filter((s) => s.src.endsWith('/scripts/mermaid.min.js'));
+  const frames = (n) => new Promise((done) => {
+    const next = () => (n-- > 0 ? window.requestAnimationFrame(() => setTimeout(next, 0)) : done());
+    next();
+  });
+  show('# Text\n\n```js\nx\n```\n');
+  await frames(3);
+  assert.equal(loads().length, 0, 'a page without diagrams does not wait for the library');
+  show('```mermaid\ngraph TD; A-->B\n```\n');
+  assert.equal(loads().length, 0, 'the text is drawn first');
+  await frames(3);
+  assert.equal(loads().length, 1);
+  assert.equal(loads()[0].src, 'https://preview.vistel.example/scripts/mermaid.min.js');
+  show('```mermaid\ngraph TD; B-->C\n```\n');
+  await frames(3);
+  assert.equal(loads().length, 1, 'loaded once');
+  const calls = [];
+  window.mermaid = {
+    initialize: (settings) => calls.push(['initialize', settings.theme, settings.startOnLoad]),
+    run: () => calls.push(['run', document.querySelector('.mermaid').textContent]),
+  };
+  loads()[0].onload();
+  assert.deepEqual(calls, [['initialize', 'dark', false], ['run', 'graph TD; B-->C\n']]);
+  show('```mermaid\ngraph TD; C-->D\n```\n');
+  assert.deepEqual(calls.at(-1), ['run', 'graph TD; C-->D\n'], 'later pages draw at once');
+  assert.equal(loads().length, 1);
 });
 
 test('ticking a task reports its line, also without Mermaid', () => {
