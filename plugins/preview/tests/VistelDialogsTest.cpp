@@ -489,15 +489,27 @@ TEST_F(VistelOptions, ADraggedScriptMovesWhereItIsDropped)
             input.mi.dy = at.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
             input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
             ::SendInput(1, &input, sizeof input);
-            ::Sleep(100);
+        };
+        // The dialog's thread takes the mouse when it gets to it, and takes the closing command (a posted
+        // message) before any mouse input still queued: each step waits until that thread has acted.
+        const DWORD thread = ::GetWindowThreadProcessId(dialog, nullptr);
+        const auto dialogHasTheMouse = [&] {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            return ::GetGUIThreadInfo(thread, &info) && info.hwndCapture == dialog;
+        };
+        const auto waitUntil = [](const std::function<bool()>& done) {
+            for (int waited = 0; waited < 10000 && !done(); waited += 20)
+                ::Sleep(20);
         };
         mouse(a, 0);
         mouse(a, MOUSEEVENTF_LEFTDOWN);
         mouse({a.x, a.y - 4}, 0);
         mouse({b.x, b.y + 2}, 0);
+        waitUntil(dialogHasTheMouse); // the list has reported the drag
         mouse(b, 0);
         mouse(b, MOUSEEVENTF_LEFTUP);
-        ::Sleep(200);
+        waitUntil([&] { return !dialogHasTheMouse(); }); // dropped
         return IDOK;
     });
     ASSERT_TRUE(ok);
