@@ -324,33 +324,44 @@ TEST_F(VistelChromium, CopyFromThePageReachesTheClipboard)
 TEST_F(VistelChromium, RightClickOpensTheMenuEveryTimeAlsoAfterARefresh)
 {
     // The menu opens on the press and takes the release, as a user's quick click gives it; each menu
-    // is counted and dismissed.
+    // is counted and dismissed. Each click waits until the last menu is gone and seen gone, and a menu
+    // is dismissed once when it shows (again only if it stays): a dismissal left over in the queue
+    // would close the next menu before it could be seen.
     HWND page = ::FindWindowExW(Frame->FPreview->Handle(), nullptr, L"VeskWebView", nullptr);
     ASSERT_TRUE(page);
     HWND preview = Frame->FPreview->Handle();
     std::atomic<int> menus{0};
+    std::atomic<bool> shown{false};
     std::atomic<bool> stop{false};
     std::thread dismiss([&] {
-        bool shown = false;
+        int sinceDismissed = 0;
         while (!stop) {
-            HWND menu = ::FindWindowW(L"#32768", nullptr);
-            const bool visible = menu && ::IsWindowVisible(menu);
+            // Any visible menu window of this program (hidden ones of earlier menus may lie above it).
+            bool visible = false;
+            for (HWND menu = ::FindWindowExW(nullptr, nullptr, L"#32768", nullptr); menu && !visible;
+                 menu = ::FindWindowExW(nullptr, menu, L"#32768", nullptr)) {
+                DWORD process = 0;
+                ::GetWindowThreadProcessId(menu, &process);
+                visible = process == ::GetCurrentProcessId() && ::IsWindowVisible(menu);
+            }
             if (visible && !shown)
                 ++menus;
-            if (visible)
+            if (visible && (!shown || ++sinceDismissed >= 25)) {
                 ::PostMessageW(preview, WM_CANCELMODE, 0, 0);
+                sinceDismissed = 0;
+            }
             shown = visible;
             ::Sleep(20);
         }
     });
     ::SendMessageW(page, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(80, 80));
     EXPECT_TRUE(PumpUntil([&] { return menus == 1; }, 10000));
-    PumpFor(300);
+    EXPECT_TRUE(PumpUntil([&] { return !shown; }, 10000)) << "the menu stays";
     // The next click, whose press the page must not take for a second press of a held button.
     ::SendMessageW(page, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(90, 90));
     ::SendMessageW(page, WM_RBUTTONUP, 0, MAKELPARAM(90, 90));
     EXPECT_TRUE(PumpUntil([&] { return menus == 2; }, 10000)) << "no menu for the click after a menu";
-    PumpFor(300);
+    EXPECT_TRUE(PumpUntil([&] { return !shown; }, 10000)) << "the menu stays";
     // The page is built anew (Refresh), then a whole click.
     Evaluate(L"document.body.dataset.old = 1; 0");
     Frame->FPreview->Reload();
