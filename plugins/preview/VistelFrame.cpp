@@ -317,10 +317,12 @@ void VistelOnEvents(HWND window, UINT event, LPARAM lParam)
     if (event & HE_CREATE) {
         Frames = std::make_unique<TFrameList>();
         // A preview that will show with the first window gets its browser started now, while the host
-        // is still starting (the browser takes seconds to answer).
+        // is still starting (the browser takes seconds to answer). Automatic display depends on the
+        // first document's mode, unknown yet: a browser started for nothing would be ended at once,
+        // which holds up the start.
         TFrameSettings settings;
         ReadFrameSettingsFile(settings);
-        if ((settings.OpenStartup || AutoDisplay) && WindowsAtLeast7())
+        if (settings.OpenStartup && !AutoDisplay && WindowsAtLeast7())
             StartBrowserAhead();
         return;
     }

@@ -354,11 +354,13 @@ TEST(VistelBrowserAhead, StartsAtLoadWhenThePreviewShowsAtStartAndTheFirstWindow
 {
     struct Case {
         const char* Settings;
-        bool Ahead;
+        bool Ahead; // the browser starts at load
+        bool Opens; // the first window (a Markdown document) shows the preview
     };
-    for (const Case& c : {Case{"", false}, Case{"[Vistel]\r\nOpenStartup=0\r\n", false},
-                          Case{"[Vistel]\r\nOpenStartup=1\r\n", true},
-                          Case{"[Vistel]\r\nAutoDisplay=1\r\nModeList=Markdown\r\n", true}}) {
+    // Automatic display waits for the first document's mode: no browser is started on a guess.
+    for (const Case& c : {Case{"", false, false}, Case{"[Vistel]\r\nOpenStartup=0\r\n", false, false},
+                          Case{"[Vistel]\r\nOpenStartup=1\r\n", true, true},
+                          Case{"[Vistel]\r\nAutoDisplay=1\r\nModeList=Markdown\r\nOpenStartup=1\r\n", false, true}}) {
         SCOPED_TRACE(c.Settings);
         std::ofstream(ProgramFolder() / "VeskPortable.ini") << "";
         const bool madeLoader = !std::filesystem::exists(ProgramFolder() / "WebView2Loader.dll");
@@ -385,7 +387,8 @@ TEST(VistelBrowserAhead, StartsAtLoadWhenThePreviewShowsAtStartAndTheFirstWindow
             vistel::VistelOnEvents(host.Handle, HE_CREATEFRAME, 0);
             vistel::TVistelFrame* frame = vistel::Frames->Find(host.Handle);
             ASSERT_TRUE(frame);
-            EXPECT_EQ(static_cast<bool>(frame->FPreview), c.Ahead);
+            EXPECT_EQ(static_cast<bool>(frame->FPreview), c.Opens);
+            EXPECT_EQ(created().size(), (c.Ahead ? 1u : 0u) + (c.Opens ? 1u : 0u));
             if (c.Ahead) {
                 // The window's own environment, on the same profile, joins that browser; the early one
                 // is let go.
