@@ -9,7 +9,6 @@ public:
     explicit TTestAccess(TOptionsForm& form) : FForm(form) {}
 
     auto* TreeView() const { return FForm.TreeView; }
-    auto* PageControl() const { return FForm.PageControl; }
     auto& Pages() const { return FForm.Pages; }
     auto* OKButton() const { return FForm.OKButton; }
     auto* WrapModeComboBox() const { return FForm.WrapModeComboBox; }
@@ -35,7 +34,6 @@ public:
     auto* DescriptionLabel() const { return FForm.DescriptionLabel; }
     auto* TabAdjustComboBox() const { return FForm.TabAdjustComboBox; }
     auto* TabWidthSpinEdit() const { return FForm.TabWidthSpinEdit; }
-    auto* RestoreWindowButton() const { return FForm.RestoreWindowButton; }
     auto* SpellAllCheckBox() const { return FForm.SpellAllCheckBox; }
     auto& SpellPlaceCheckBoxes() const { return FForm.SpellPlaceCheckBoxes; }
     auto* AutoSaveEnabledCheckBox() const { return FForm.AutoSaveEnabledCheckBox; }
