@@ -337,6 +337,8 @@ void TEditorForm::OpenFile(String fileName, TFileEncoding encoding, const String
             try {
                 store.UndoList().LoadFromFile(undoFileName);
             } catch (...) {
+                // The text came back, which is what the side files are for; the history is a
+                // convenience, and half of one is worse than none.
                 store.UndoList().Clear();
             }
         }

@@ -235,6 +235,7 @@ struct THtmlTidy::TImpl {
                 self->OnMessage(api.GetMessageLevel(message), api.GetMessageLine(message), api.GetMessageColumn(message), line);
             }
         } catch (...) {
+            // A callback of the library: this one report line is lost, the check goes on.
         }
         return 0; // nothing goes to Tidy's own error output
     }

@@ -231,6 +231,7 @@ LRESULT AnswerRegexReplace(const TPluginCall& call)
         CopyCut(output, info->pszOutput, info->cchOutput);
         return 1;
     } catch (...) {
+        // The plug-in learns of the failure from the result; no exception goes back into it.
         return 0;
     }
 }

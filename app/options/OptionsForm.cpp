@@ -629,11 +629,11 @@ void TOptionsForm::CreateHistoryPage(TTabSheet& page)
 
 // ---- Filling, storing, navigation -------------------------------------------------------------
 
-void TOptionsForm::FillControls(const String& themeName)
+void TOptionsForm::FillControls(const String& themeName, bool findOnig)
 {
     for (const TBinding& binding : FBindings)
         binding.Fill();
-    FindOnigCheckBox->SetChecked(false);
+    FindOnigCheckBox->SetChecked(findOnig);
     // The theme box: one entry per theme; a name no theme has is a modified-theme entry on top.
     ThemeComboBox->Items().Clear();
     for (int i = 0; i < ThemeItemsCopy.Count(); ++i)
@@ -667,6 +667,12 @@ void TOptionsForm::StoreControls(TOptions& options, TNotePadOptions& editor, boo
     for (const TBinding& binding : FBindings)
         binding.Store(options, editor);
     findOnig = FindOnigCheckBox->Checked();
+}
+
+String TOptionsForm::SelectedThemeName() const
+{
+    const int index = ThemeComboBox->ItemIndex();
+    return index >= 0 ? ThemeComboBox->Items()[index] : String();
 }
 
 void TOptionsForm::SelectNode(TTreeNode* node)
@@ -872,8 +878,7 @@ bool ExecuteOptionsDialog(TForm* owner, TOptions& options, THTMLOptions& htmlOpt
         form->FallbackFontList.Assign(*options.FallbackFonts);
     if (options.FontFeatures)
         form->FontFeatureList.Assign(*options.FontFeatures);
-    form->FillControls(themeName);
-    form->FindOnigCheckBox->SetChecked(findOnig);
+    form->FillControls(themeName, findOnig);
     const TModalResult result = form->ShowModal();
     OptionsPageName = form->ActivePageName();
     if (result != mrOk) {
@@ -888,8 +893,7 @@ bool ExecuteOptionsDialog(TForm* owner, TOptions& options, THTMLOptions& htmlOpt
     sqlOptions = form->SQLOptionsCopy;
     form->StoreFormatTree(htmlOptions, sqlOptions);
     notePadOptions = form->NotePadOptionsCopy;
-    const int themeIndex = form->ThemeComboBox->ItemIndex();
-    themeName = themeIndex >= 0 ? form->ThemeComboBox->Items()[themeIndex] : String();
+    themeName = form->SelectedThemeName();
     themes.Assign(form->ThemeItemsCopy);
     keyMap = form->KeyMapCopy;
     form->StoreControls(options, notePadOptions, findOnig);

@@ -46,13 +46,8 @@ public:
     explicit TOptionsForm(TComponent* owner);
     ~TOptionsForm() override;
 
-    // The frame.
-    TTreeView* TreeView = nullptr;
-    TPageControl* PageControl = nullptr;
-    std::array<TTabSheet*, 13> Pages{};
-    OptionButton* OKButton = nullptr;
-    OptionButton* CancelButton = nullptr;
-    TActionList* ActionList = nullptr;
+    // The controls are private; tests reach the ones they click through this view, defined beside them.
+    class TTestAccess;
 
     // Working copies.
     TOptions OptionsCopy;
@@ -68,61 +63,13 @@ public:
     TColor CurrentBackColor = clNone;
     TColor ActiveTabColorValue = 0;
 
-    // General page.
-    OptionComboBox* WrapModeComboBox = nullptr;
-    TSpinEditEx* LineMarginSpinEdit = nullptr;
-    OptionEdit* QuoteCharacterEdit = nullptr;
-    TSpinEditEx* LineSpaceSpinEdit = nullptr;
-    OptionComboBox* EncodingComboBox = nullptr;
-    OptionComboBox* LineEndingComboBox = nullptr;
-    OptionComboBox* CheckFileChangedComboBox = nullptr;
-    OptionEdit* FileFilterEdit = nullptr;
-    OptionLabel* DarkModeLabel = nullptr;
-    OptionComboBox* DarkModeComboBox = nullptr;
-    OptionComboBox* LineNumbersTypeComboBox = nullptr;
-    OptionCheckBox* ShowLineNumbersCheckBox = nullptr;
-    OptionCheckBox* LineColumnViewCheckBox = nullptr;
-    OptionCheckBox* FindOnigCheckBox = nullptr;
-
-    // Display page: themes, colours and the background picture.
-    OptionComboBox* ThemeComboBox = nullptr;
-    OptionButton* ThemeButton = nullptr;
-    TPopupMenu* ThemePopupMenu = nullptr;
-    TMenuItem* SavePopupMenuItem = nullptr;
-    TMenuItem* SaveAsPopupMenuItem = nullptr;
-    TMenuItem* DeletePopupMenuItem = nullptr;
-    TMenuItem* ImportPopupMenuItem = nullptr;
-    TMenuItem* ExportPopupMenuItem = nullptr;
-    TMenuItem* ResetPopupMenuItem = nullptr;
-    TListViewEx* DisplayListView = nullptr;
-    OptionComboBox* ForeColorComboBox = nullptr;
-    OptionButton* ForeColorButton = nullptr;
-    OptionComboBox* BackColorComboBox = nullptr;
-    OptionButton* BackColorButton = nullptr;
-    std::array<OptionCheckBox*, 4> StyleCheckBoxes{}; // bold, italic, underline, fourth
-    OptionEdit* GraphicEdit = nullptr;
-    OptionButton* GraphicButton = nullptr;
-    TSpinEditEx* AlphaBlendSpinEdit = nullptr;
-    TSpinEditEx* CharacterSpaceSpinEdit = nullptr;
-
-    // Keyboard page.
-    OptionComboBox* CategoryComboBox = nullptr;
-    OptionListBox* CommandListBox = nullptr;
-    OptionListBox* CurrentKeyListBox = nullptr;
-    OptionEdit* NewKeyEdit = nullptr;
-    OptionLabel* AssignedLabel = nullptr;
-    OptionButton* AssignedButton = nullptr;
+    // The keyboard page: the command the typed key is assigned to (category << 16 | command), -1 none.
     int AssignedTag = -1;
-    OptionLabel* DescriptionLabel = nullptr;
-    OptionButton* AssignButton = nullptr;
-    OptionButton* DeleteButton = nullptr;
-    OptionButton* ImportButton = nullptr;
-    OptionButton* ExportButton = nullptr;
-    OptionButton* ResetButton = nullptr;
 
     // Filling and storing: every control's row of the tables.
-    void FillControls(const String& themeName);
+    void FillControls(const String& themeName, bool findOnig);
     void StoreControls(TOptions& options, TNotePadOptions& editor, bool& findOnig);
+    String SelectedThemeName() const; // the theme box's entry; empty: none
 
     // Navigation.
     void NextPage();
@@ -179,43 +126,11 @@ public:
     // Seam: the work area of the monitor a window is on (for tests).
     static std::function<TRect(HWND wnd)> MonitorWorkArea;
 
-    // The controls the enabling rules follow, page by page, and the buttons of the remaining pages.
-    OptionCheckBox *ShowRulerCheckBox = nullptr, *RulerEnabledCheckBox = nullptr, *URLCheckBox = nullptr,
-                   *ColorPickerCheckBox = nullptr;
-    OptionComboBox *LinksComboBox = nullptr, *ColorPickerClickComboBox = nullptr;
-    OptionCheckBox *WrapIndentCheckBox = nullptr, *BulletIndentCheckBox = nullptr;
-    OptionEdit* IndentCharsEdit = nullptr;
-    OptionLabel* IndentCharsLabel = nullptr;
-    OptionCheckBox *ShowScrollBarMarkersCheckBox = nullptr, *TypewriterScrollCheckBox = nullptr,
-                   *TypewriterScrollFixedCheckBox = nullptr;
-    std::vector<OptionCheckBox*> ScrollBarMarkerCheckBoxes;
-    OptionComboBox* TypewriterScrollPosComboBox = nullptr;
-    OptionLabel* TypewriterScrollPosLabel = nullptr;
-    OptionComboBox* TabAdjustComboBox = nullptr;
-    TSpinEditEx* TabWidthSpinEdit = nullptr;
-    OptionLabel* TabWidthLabel = nullptr;
-    OptionCheckBox* HighlightActiveTabCheckBox = nullptr;
-    OptionButton* ActiveTabColorButton = nullptr;
-    OptionCheckBox *RestoreWindowCheckBox = nullptr, *AccentColorsCheckBox = nullptr, *SheetOfGlassCheckBox = nullptr;
-    OptionButton* RestoreWindowButton = nullptr;
+    // The window page's position and size as edited.
     struct TWindowPosCopy {
         bool RestoreWindowPos = false, RestoreWindowSize = false;
         int32_t Left = 0, Top = 0, Width = 0, Height = 0;
     } WindowPosCopy;
-    OptionCheckBox *SpellCheckBox = nullptr, *SpellAllCheckBox = nullptr;
-    std::vector<OptionCheckBox*> SpellPlaceCheckBoxes;
-    OptionCheckBox *AutoSaveEnabledCheckBox = nullptr, *AutoSaveToFolderCheckBox = nullptr,
-                   *AutoSaveRenameIfSameNameExistsCheckBox = nullptr;
-    TSpinEditEx* AutoSaveIntervalSpinEdit = nullptr;
-    OptionLabel *AutoSaveIntervalLabel = nullptr, *AutoSaveFolderLabel = nullptr, *BackupFolderLabel = nullptr;
-    OptionEdit *AutoSaveFolderEdit = nullptr, *BackupFolderEdit = nullptr;
-    OptionButton *AutoSaveFolderButton = nullptr, *BackupFolderButton = nullptr;
-    OptionCheckBox *BackupSaveToFolderCheckBox = nullptr, *BackupSaveToSameFolderCheckBox = nullptr,
-                   *BackupRenameIfSameNameExistsCheckBox = nullptr;
-    OptionCheckBox *WorkspaceEnabledCheckBox = nullptr, *WorkspaceKeepUndoCheckBox = nullptr,
-                   *WorkspaceNoPromptExitCheckBox = nullptr;
-    std::vector<OptionCheckBox*> HistoryClearCheckBoxes;
-    OptionButton* ClearButton = nullptr;
 
     void UpdateGeneralPage();
     void UpdateIndentPage();
@@ -241,24 +156,11 @@ public:
     std::function<bool(const String& caption, String& folder)> OnSelectFolder;
     std::function<bool()> IsCtrlDown;
 
-    // The font controls of "表示": the editor font being edited and the sample in the element's colours.
+    // The font of "表示": the editor font being edited; its sample is drawn in the element's colours.
     std::unique_ptr<TFont> EditFont;
-    OptionButton *FontButton = nullptr, *AdvancedButton = nullptr;
-    TPaintBox* FontPaintBox = nullptr;
     void PaintFontSample(TPaintBox& box);
 
     // DirectWrite page.
-    OptionCheckBox *DWriteEnabledCheckBox = nullptr, *DWriteAutoDetectCheckBox = nullptr;
-    OptionLabel *TextAntiAliasModeLabel = nullptr, *RenderingModeLabel = nullptr;
-    OptionComboBox *TextAntiAliasModeComboBox = nullptr, *RenderingModeComboBox = nullptr;
-    std::array<TTrackBar*, 3> TrackBars{}; // gamma, enhanced contrast, ClearType level
-    std::array<OptionLabel*, 3> TrackLabels{}, TrackValueLabels{};
-    OptionCheckBox *ColorFontEnabledCheckBox = nullptr, *LigaturesEnabledCheckBox = nullptr,
-                   *HalfWidthEnabledCheckBox = nullptr;
-    OptionButton* FontFeaturesButton = nullptr;
-    TListViewEx* FallbackFontsListView = nullptr;
-    OptionButton *FallbackFontsAddButton = nullptr, *FallbackFontsDeleteButton = nullptr;
-    TPaintBox* DirectWritePaintBox = nullptr;
     String SampleFontName; // the editor font the samples show
     int SampleFontHeight = -16;
     int SampleDrawFailures = 0; // DirectWrite draws of the sample that failed
@@ -278,8 +180,6 @@ public:
     std::function<bool(const String& prompt, String& text)> OnQueryText;
 
     // Format page: the HTML and SQL format options as a tree.
-    TTreeView* FormatTreeView = nullptr;
-    TImageList* FormatImageList = nullptr;
     TTreeNode* EditingFormatNode = nullptr; // the node a click last started editing
     void FillFormatTree();
     void StoreFormatTree(THTMLOptions& html, TSQLOptions& sql);
@@ -303,6 +203,114 @@ protected:
     void DoShow() override;
 
 private:
+    // The controls, page by page.
+    // The frame.
+    TTreeView* TreeView = nullptr;
+    TPageControl* PageControl = nullptr;
+    std::array<TTabSheet*, 13> Pages{};
+    OptionButton* OKButton = nullptr;
+    OptionButton* CancelButton = nullptr;
+    TActionList* ActionList = nullptr;
+    // General page.
+    OptionComboBox* WrapModeComboBox = nullptr;
+    TSpinEditEx* LineMarginSpinEdit = nullptr;
+    OptionEdit* QuoteCharacterEdit = nullptr;
+    TSpinEditEx* LineSpaceSpinEdit = nullptr;
+    OptionComboBox* EncodingComboBox = nullptr;
+    OptionComboBox* LineEndingComboBox = nullptr;
+    OptionComboBox* CheckFileChangedComboBox = nullptr;
+    OptionEdit* FileFilterEdit = nullptr;
+    OptionLabel* DarkModeLabel = nullptr;
+    OptionComboBox* DarkModeComboBox = nullptr;
+    OptionComboBox* LineNumbersTypeComboBox = nullptr;
+    OptionCheckBox* ShowLineNumbersCheckBox = nullptr;
+    OptionCheckBox* LineColumnViewCheckBox = nullptr;
+    OptionCheckBox* FindOnigCheckBox = nullptr;
+    // Display page: themes, colours and the background picture.
+    OptionComboBox* ThemeComboBox = nullptr;
+    OptionButton* ThemeButton = nullptr;
+    TPopupMenu* ThemePopupMenu = nullptr;
+    TMenuItem* SavePopupMenuItem = nullptr;
+    TMenuItem* SaveAsPopupMenuItem = nullptr;
+    TMenuItem* DeletePopupMenuItem = nullptr;
+    TMenuItem* ImportPopupMenuItem = nullptr;
+    TMenuItem* ExportPopupMenuItem = nullptr;
+    TMenuItem* ResetPopupMenuItem = nullptr;
+    TListViewEx* DisplayListView = nullptr;
+    OptionComboBox* ForeColorComboBox = nullptr;
+    OptionButton* ForeColorButton = nullptr;
+    OptionComboBox* BackColorComboBox = nullptr;
+    OptionButton* BackColorButton = nullptr;
+    std::array<OptionCheckBox*, 4> StyleCheckBoxes{}; // bold, italic, underline, fourth
+    OptionEdit* GraphicEdit = nullptr;
+    OptionButton* GraphicButton = nullptr;
+    TSpinEditEx* AlphaBlendSpinEdit = nullptr;
+    TSpinEditEx* CharacterSpaceSpinEdit = nullptr;
+    // Keyboard page.
+    OptionComboBox* CategoryComboBox = nullptr;
+    OptionListBox* CommandListBox = nullptr;
+    OptionListBox* CurrentKeyListBox = nullptr;
+    OptionEdit* NewKeyEdit = nullptr;
+    OptionLabel* AssignedLabel = nullptr;
+    OptionButton* AssignedButton = nullptr;
+    OptionLabel* DescriptionLabel = nullptr;
+    OptionButton* AssignButton = nullptr;
+    OptionButton* DeleteButton = nullptr;
+    OptionButton* ImportButton = nullptr;
+    OptionButton* ExportButton = nullptr;
+    OptionButton* ResetButton = nullptr;
+    // The controls the enabling rules follow, page by page, and the buttons of the remaining pages.
+    OptionCheckBox *ShowRulerCheckBox = nullptr, *RulerEnabledCheckBox = nullptr, *URLCheckBox = nullptr,
+                   *ColorPickerCheckBox = nullptr;
+    OptionComboBox *LinksComboBox = nullptr, *ColorPickerClickComboBox = nullptr;
+    OptionCheckBox *WrapIndentCheckBox = nullptr, *BulletIndentCheckBox = nullptr;
+    OptionEdit* IndentCharsEdit = nullptr;
+    OptionLabel* IndentCharsLabel = nullptr;
+    OptionCheckBox *ShowScrollBarMarkersCheckBox = nullptr, *TypewriterScrollCheckBox = nullptr,
+                   *TypewriterScrollFixedCheckBox = nullptr;
+    std::vector<OptionCheckBox*> ScrollBarMarkerCheckBoxes;
+    OptionComboBox* TypewriterScrollPosComboBox = nullptr;
+    OptionLabel* TypewriterScrollPosLabel = nullptr;
+    OptionComboBox* TabAdjustComboBox = nullptr;
+    TSpinEditEx* TabWidthSpinEdit = nullptr;
+    OptionLabel* TabWidthLabel = nullptr;
+    OptionCheckBox* HighlightActiveTabCheckBox = nullptr;
+    OptionButton* ActiveTabColorButton = nullptr;
+    OptionCheckBox *RestoreWindowCheckBox = nullptr, *AccentColorsCheckBox = nullptr, *SheetOfGlassCheckBox = nullptr;
+    OptionButton* RestoreWindowButton = nullptr;
+    OptionCheckBox *SpellCheckBox = nullptr, *SpellAllCheckBox = nullptr;
+    std::vector<OptionCheckBox*> SpellPlaceCheckBoxes;
+    OptionCheckBox *AutoSaveEnabledCheckBox = nullptr, *AutoSaveToFolderCheckBox = nullptr,
+                   *AutoSaveRenameIfSameNameExistsCheckBox = nullptr;
+    TSpinEditEx* AutoSaveIntervalSpinEdit = nullptr;
+    OptionLabel *AutoSaveIntervalLabel = nullptr, *AutoSaveFolderLabel = nullptr, *BackupFolderLabel = nullptr;
+    OptionEdit *AutoSaveFolderEdit = nullptr, *BackupFolderEdit = nullptr;
+    OptionButton *AutoSaveFolderButton = nullptr, *BackupFolderButton = nullptr;
+    OptionCheckBox *BackupSaveToFolderCheckBox = nullptr, *BackupSaveToSameFolderCheckBox = nullptr,
+                   *BackupRenameIfSameNameExistsCheckBox = nullptr;
+    OptionCheckBox *WorkspaceEnabledCheckBox = nullptr, *WorkspaceKeepUndoCheckBox = nullptr,
+                   *WorkspaceNoPromptExitCheckBox = nullptr;
+    std::vector<OptionCheckBox*> HistoryClearCheckBoxes;
+    OptionButton* ClearButton = nullptr;
+    // The font controls of "表示": the editor font being edited and the sample in the element's colours.
+    OptionButton *FontButton = nullptr, *AdvancedButton = nullptr;
+    TPaintBox* FontPaintBox = nullptr;
+    // DirectWrite page.
+    OptionCheckBox *DWriteEnabledCheckBox = nullptr, *DWriteAutoDetectCheckBox = nullptr;
+    OptionLabel *TextAntiAliasModeLabel = nullptr, *RenderingModeLabel = nullptr;
+    OptionComboBox *TextAntiAliasModeComboBox = nullptr, *RenderingModeComboBox = nullptr;
+    std::array<TTrackBar*, 3> TrackBars{}; // gamma, enhanced contrast, ClearType level
+    std::array<OptionLabel*, 3> TrackLabels{}, TrackValueLabels{};
+    OptionCheckBox *ColorFontEnabledCheckBox = nullptr, *LigaturesEnabledCheckBox = nullptr,
+                   *HalfWidthEnabledCheckBox = nullptr;
+    OptionButton* FontFeaturesButton = nullptr;
+    TListViewEx* FallbackFontsListView = nullptr;
+    OptionButton *FallbackFontsAddButton = nullptr, *FallbackFontsDeleteButton = nullptr;
+    TPaintBox* DirectWritePaintBox = nullptr;
+    // Format page: the HTML and SQL format options as a tree.
+    TTreeView* FormatTreeView = nullptr;
+    TImageList* FormatImageList = nullptr;
+
     struct TBinding {
         std::function<void()> Fill;
         std::function<void(TOptions&, TNotePadOptions&)> Store;

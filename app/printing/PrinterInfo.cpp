@@ -161,6 +161,8 @@ void TPrinterInfo::Refresh()
     try {
         FItems.LoadFromPrinter();
     } catch (...) {
+        // A driver that fails its queries leaves the list empty: the paper sizes then come from the
+        // built-in table of paper kinds.
         FItems.Clear();
     }
 }

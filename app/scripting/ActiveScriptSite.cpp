@@ -133,6 +133,8 @@ public:
             if (error)
                 FHost.ScriptError(error);
         } catch (...) {
+            // A callback of the engine: nothing may unwind into it. The error goes unrecorded; the
+            // script stops all the same.
         }
         return S_OK;
     }

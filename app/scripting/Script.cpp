@@ -43,6 +43,7 @@ protected:
         try {
             FHost.ExecuteParts(FParts);
         } catch (...) {
+            // Nothing may leave a thread; the waiting run answers false for it.
             Failed = true;
         }
         // A run given up keeps its engine in this apartment for good.
@@ -234,7 +235,7 @@ bool TActiveScript::ServeCall(uint64_t number)
     try {
         (*call)();
     } catch (...) {
-        error = std::current_exception();
+        error = std::current_exception(); // raised again on the script's thread, which made the call
     }
     {
         std::lock_guard<std::mutex> guard(FCallLock);
@@ -329,6 +330,8 @@ bool TScript::ExecuteString(const String& text, uint8_t code, const String& file
     try {
         result = Run(host, parts, pass.Async && choice.Code != ecBrowser);
     } catch (...) {
+        // An engine that cannot start (not installed, or the browser engine not hosted) is the run's
+        // result, false, not an error of the script: the caller answers it.
         result = false;
     }
     EngineHost = nullptr;

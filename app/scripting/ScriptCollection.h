@@ -88,7 +88,7 @@ protected:
             try {
                 Refresh();
             } catch (...) {
-                code = DISP_E_EXCEPTION;
+                code = DISP_E_EXCEPTION; // the engine raises it as the script's error
             }
         };
         if (host)

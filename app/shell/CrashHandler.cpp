@@ -409,6 +409,7 @@ String ExceptionClassName(std::exception_ptr error)
         if (error)
             std::rethrow_exception(error);
     } catch (...) {
+        // Raised again only to ask its type: any type is answered by name.
         const std::type_info* type = abi::__cxa_current_exception_type();
         if (!type)
             return u"Exception";
@@ -504,6 +505,7 @@ void ReportException(TCrashReporter& reporter, std::exception_ptr error, const S
         reporter.Report(fault.Error());
         return;
     } catch (...) {
+        // Any other error: reported below, with its class and stack.
     }
     TCrashError report;
     report.Message = message;

@@ -230,7 +230,7 @@ void TCrashReporter::Report(const TCrashError& error) noexcept
         try {
             reported = TryWriteReport(error);
         } catch (...) {
-            reported = false;
+            reported = false; // the standard box below tells the user instead
         }
         if (!reported)
             FEnvironment.ShowStandardError(error.Message);

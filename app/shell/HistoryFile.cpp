@@ -54,8 +54,8 @@ void UpdateHistoryFile()
     bool written = false;
     try {
         written = HistoryIniFile->UpdateFile();
-    } catch (...) {
-        written = false;
+    } catch (const std::exception&) {
+        written = false; // noted as a failed settings write below
     }
     if (written)
         SettingsWriteSucceeded();

@@ -133,6 +133,7 @@ TDocument* DispatchOpenFile(TOpenFileHost<TWindow, TDocument>& host, const TOpen
             host.ReselectActiveTab(window);
         return document;
     } catch (...) {
+        // Out of windows or memory: the user is told, and the caller goes on without the document.
         host.ShowWarning(ShellTexts::CannotOpenMoreWindows);
         return nullptr;
     }

@@ -30,6 +30,7 @@ void LoadPluginsFrom(IPluginList& list, const String& folder)
         try {
             list.Add(path);
         } catch (...) {
+            // A plug-in that does not load is skipped without a message, as one the settings list is.
             // Only the item this call added goes: a list that refused before adding keeps its others.
             if (list.Count() > before)
                 list.Delete(list.Count() - 1);

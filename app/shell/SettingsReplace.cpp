@@ -86,8 +86,8 @@ std::unique_ptr<TMemIniFile> ReadIni(const String& path)
 {
     try {
         return std::make_unique<TMemIniFile>(path);
-    } catch (...) {
-        return nullptr;
+    } catch (const std::exception&) {
+        return nullptr; // the callers answer an unreadable file
     }
 }
 
@@ -148,8 +148,8 @@ void ImportSettings(const String& path)
             SettingsWriteSucceeded();
         else
             SettingsWriteFailed(settings);
-    } catch (...) {
-        SettingsWriteFailed(settings);
+    } catch (const std::exception&) {
+        SettingsWriteFailed(settings); // noted and told like any failed settings write
     }
 }
 
@@ -169,8 +169,8 @@ void ResetSettings()
             SettingsWriteSucceeded();
         else
             SettingsWriteFailed(settings);
-    } catch (...) {
-        SettingsWriteFailed(settings);
+    } catch (const std::exception&) {
+        SettingsWriteFailed(settings); // noted and told like any failed settings write
     }
 }
 

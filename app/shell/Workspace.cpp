@@ -107,6 +107,7 @@ bool TWorkspace::Save(const TWorkspaceOptions& options, IWorkspaceProgress* prog
         FStored = std::move(FStoring);
         return true;
     } catch (...) {
+        // False is the answer, which the caller notes like a failed settings write.
         FStoring.clear();
         return false;
     }
@@ -261,6 +262,8 @@ void TWorkspace::Restore(const TWorkspaceOptions& options)
     try {
         file = std::make_unique<TMemIniFile>(FileName());
     } catch (...) {
+        // A file that is there but cannot be read: the user learns why the documents did not come back.
+        FWindows.ReportRestoreError(std::current_exception());
         return;
     }
     const TMemIniFile& ini = *file;
@@ -311,7 +314,8 @@ void TWorkspace::Restore(const TWorkspaceOptions& options)
                 if (state.Active)
                     active = document;
             } catch (...) {
-                // This document is skipped; the others still come back.
+                // This document is skipped and the user told; the others still come back.
+                FWindows.ReportRestoreError(std::current_exception());
             }
         }
         if (!window)
@@ -340,6 +344,9 @@ void TWorkspace::Restore(const TWorkspaceOptions& options)
         try {
             FWindows.FinishWindow(window, w, placement, active);
         } catch (...) {
+            // The window may be left hidden with its documents: the user is told, and the other
+            // windows still come back.
+            FWindows.ReportRestoreError(std::current_exception());
         }
     }
 }

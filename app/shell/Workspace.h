@@ -7,6 +7,7 @@
 #include "base/String.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <set>
 #include <vector>
@@ -91,6 +92,9 @@ public:
     // modes and bars, maximised, the active tab (0: the last tab), shown, full screen and zen mode.
     virtual void FinishWindow(TWorkspaceHandle window, const TWorkspaceWindow& state, bool placement,
                               TWorkspaceHandle activeDocument) = 0;
+    // The workspace file, or a document of it, raised while it was reopened: tell the user. The
+    // restore goes on with the rest.
+    virtual void ReportRestoreError(std::exception_ptr error) = 0;
 };
 
 // The progress window of a save, shown only when writing histories takes longer than a second.
@@ -131,8 +135,9 @@ public:
     // Whether the last save stored the document's unsaved text in the written workspace file.
     bool StoredText(TWorkspaceHandle document) const { return FStored.count(document) > 0; }
 
-    // Reopens the windows and documents of the workspace file. Never raises for a document. It deletes
-    // no side file: the documents keep those they took their text from (KeepSideFiles).
+    // Reopens the windows and documents of the workspace file. Never raises for a document: what could
+    // not be reopened goes to ReportRestoreError. It deletes no side file: the documents keep those
+    // they took their text from (KeepSideFiles).
     void Restore(const TWorkspaceOptions& options);
 
     // The name stored for a path: relative to the program's folder when on its drive, else absolute.

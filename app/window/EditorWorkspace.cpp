@@ -327,3 +327,5 @@ void TEditorWorkspace::FinishWindow(TWorkspaceHandle handle, const TWorkspaceWin
     if (!FWindows.TabAddRows())
         FWindows.ReselectActiveTab(window);
 }
+
+void TEditorWorkspace::ReportRestoreError(std::exception_ptr error) { Application().HandleException(error); }

@@ -39,6 +39,7 @@ public:
     TWorkspaceWindow CurrentWindow(TWorkspaceHandle window) override;
     void FinishWindow(TWorkspaceHandle window, const TWorkspaceWindow& state, bool placement,
                       TWorkspaceHandle activeDocument) override;
+    void ReportRestoreError(std::exception_ptr error) override;
 
 private:
     TEditorWindows& FWindows;

@@ -404,6 +404,7 @@ void TInFilesForm::ApplyMultiline()
         try {
             drop->SetTarget(box);
         } catch (...) {
+            // No drops on the box where OLE refuses the registration; the dialog works without them.
         }
     }
     if (HandleAllocated() && ::IsWindowVisible(Handle()))

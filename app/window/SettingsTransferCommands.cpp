@@ -157,8 +157,8 @@ void TSettingsTransferCommands::ToolsExportSettingsActionExecute()
             const TMemIniFile source(settings);
             TMemIniFile target(fileName);
             exported = MergeIniFile(source, target) && target.UpdateFile();
-        } catch (...) {
-            exported = false;
+        } catch (const std::exception&) {
+            exported = false; // told below
         }
     }
     if (exported)

@@ -34,6 +34,7 @@ public:
             if (FColorsAfter)
                 FWindow.UpdateColors();
         } catch (...) {
+            // A destructor: the window repaints with what it has.
         }
     }
     TUpdateScope(const TUpdateScope&) = delete;

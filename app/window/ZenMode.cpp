@@ -307,6 +307,7 @@ void TZenMode::RepaintCounter()
     try {
         PaintCounter();
     } catch (...) {
+        // The counter's repaint is cosmetic; the canvas must let go of the DC either way.
     }
     box.Canvas().SetHandle(nullptr);
     ::ReleaseDC(box.Handle(), dc);

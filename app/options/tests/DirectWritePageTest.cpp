@@ -52,11 +52,12 @@ TEST_F(DirectWritePageTest, SampleDrawsThroughDirectWriteWithAnInstalledFamily)
     Program.Options.DWriteEnabled = true;
     int inkDW = 0, inkGdi = 0, failures = -1;
     EXPECT_FALSE(Run([&](TOptionsForm& form) {
+        const auto controls = Controls(form);
         ::SetForegroundWindow(form.Handle());
-        inkDW = InkPixels(*form.DirectWritePaintBox);
+        inkDW = InkPixels(*controls.DirectWritePaintBox());
         failures = form.SampleDrawFailures;
-        form.DWriteEnabledCheckBox->SetChecked(false);
-        inkGdi = InkPixels(*form.DirectWritePaintBox);
+        controls.DWriteEnabledCheckBox()->SetChecked(false);
+        inkGdi = InkPixels(*controls.DirectWritePaintBox());
     }));
     EXPECT_EQ(failures, 0) << "DirectWrite drew the sample";
     EXPECT_GT(inkDW, 50) << "the sample's glyphs";
@@ -73,17 +74,18 @@ TEST_F(DirectWritePageTest, RenderingValuesTheirLimitsAndEnabling)
     int renderingAfterNone = -1;
     bool renderingEnabledAfterNone = true, gammaEnabledAfterNone = true, autoDisablesAntiAlias = false;
     EXPECT_TRUE(Run([&](TOptionsForm& form) {
-        gammaLabel = form.TrackValueLabels[0]->Caption();
-        form.TrackBars[1]->SetPosition(50);
-        contrastLabel = form.TrackValueLabels[1]->Caption();
-        form.TextAntiAliasModeComboBox->SetItemIndex(3);
-        form.TextAntiAliasModeComboBox->OnChange(*form.TextAntiAliasModeComboBox);
-        renderingAfterNone = form.RenderingModeComboBox->ItemIndex();
-        renderingEnabledAfterNone = form.RenderingModeComboBox->Enabled();
-        gammaEnabledAfterNone = form.TrackBars[0]->Enabled();
-        form.DWriteAutoDetectCheckBox->SetChecked(true);
-        autoDisablesAntiAlias = !form.TextAntiAliasModeComboBox->Enabled();
-        form.DWriteAutoDetectCheckBox->SetChecked(false);
+        const auto controls = Controls(form);
+        gammaLabel = controls.TrackValueLabels()[0]->Caption();
+        controls.TrackBars()[1]->SetPosition(50);
+        contrastLabel = controls.TrackValueLabels()[1]->Caption();
+        controls.TextAntiAliasModeComboBox()->SetItemIndex(3);
+        controls.TextAntiAliasModeComboBox()->OnChange(*controls.TextAntiAliasModeComboBox());
+        renderingAfterNone = controls.RenderingModeComboBox()->ItemIndex();
+        renderingEnabledAfterNone = controls.RenderingModeComboBox()->Enabled();
+        gammaEnabledAfterNone = controls.TrackBars()[0]->Enabled();
+        controls.DWriteAutoDetectCheckBox()->SetChecked(true);
+        autoDisablesAntiAlias = !controls.TextAntiAliasModeComboBox()->Enabled();
+        controls.DWriteAutoDetectCheckBox()->SetChecked(false);
         form.SetModalResult(mrOk);
     }));
     EXPECT_EQ(gammaLabel, u"3.00");
@@ -110,8 +112,9 @@ TEST_F(DirectWritePageTest, FallbackListAndFeaturesAreEditedAndStoredOnOk)
     String featuresOffered;
     bool addEnabled = false;
     EXPECT_TRUE(Run([&](TOptionsForm& form) {
-        TListViewEx& list = *form.FallbackFontsListView;
-        addEnabled = form.FallbackFontsAddButton->Enabled();
+        const auto controls = Controls(form);
+        TListViewEx& list = *controls.FallbackFontsListView();
+        addEnabled = controls.FallbackFontsAddButton()->Enabled();
         list.ClearSelection();
         list.Items().Item(0)->SetSelected(true);
         list.Items().Item(1)->SetSelected(true);
@@ -159,9 +162,10 @@ TEST_F(DirectWritePageTest, DisplaySampleFollowsTheSelectedElement)
     Program.NotePadOptions.General = {0x000000, 0xFFFFFF};
     COLORREF generalCorner = 0, selectionCorner = 0, caretMiddle = 0, caretCorner = 0;
     EXPECT_FALSE(Run([&](TOptionsForm& form) {
+        const auto controls = Controls(form);
         ::SetForegroundWindow(form.Handle());
         auto pixel = [&](int x, int y) {
-            TPaintBox& box = *form.FontPaintBox;
+            TPaintBox& box = *controls.FontPaintBox();
             ::RedrawWindow(box.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             PumpMessages(5);
             HDC dc = ::GetDC(box.Handle());
@@ -170,8 +174,8 @@ TEST_F(DirectWritePageTest, DisplaySampleFollowsTheSelectedElement)
             return c;
         };
         auto select = [&](int row) {
-            form.DisplayListView->ClearSelection();
-            form.DisplayListView->Items().Item(row)->SetSelected(true);
+            controls.DisplayListView()->ClearSelection();
+            controls.DisplayListView()->Items().Item(row)->SetSelected(true);
             form.UpdateColorControls();
         };
         select(0);
@@ -234,7 +238,7 @@ struct SamplePixels {
 
 SamplePixels CaptureSample(TOptionsForm& form)
 {
-    TPaintBox& box = *form.FontPaintBox;
+    TPaintBox& box = *Controls(form).FontPaintBox();
     ::RedrawWindow(box.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     PumpMessages(5);
     SamplePixels s;
@@ -250,8 +254,9 @@ SamplePixels CaptureSample(TOptionsForm& form)
 
 void SelectElement(TOptionsForm& form, int row)
 {
-    form.DisplayListView->ClearSelection();
-    form.DisplayListView->Items().Item(row)->SetSelected(true);
+    const auto controls = Controls(form);
+    controls.DisplayListView()->ClearSelection();
+    controls.DisplayListView()->Items().Item(row)->SetSelected(true);
     form.UpdateColorControls();
 }
 
@@ -267,13 +272,14 @@ TEST_F(DirectWritePageTest, DisplaySampleBarsBandsCaretBoxAndSpacing)
     SamplePixels lightBar, otherBar, plainMarker, bandMarker, caret, plain, spaced, dwrite;
     int failures = -1;
     EXPECT_FALSE(Run([&](TOptionsForm& form) {
+        const auto controls = Controls(form);
         ::SetForegroundWindow(form.Handle());
         SelectElement(form, 64); // ScrollBarFound on its standard colour
-        form.DarkModeComboBox->SetItemIndex(0);
+        controls.DarkModeComboBox()->SetItemIndex(0);
         lightBar = CaptureSample(form);
-        form.DarkModeComboBox->SetItemIndex(1);
+        controls.DarkModeComboBox()->SetItemIndex(1);
         otherBar = CaptureSample(form);
-        form.DarkModeComboBox->SetItemIndex(0);
+        controls.DarkModeComboBox()->SetItemIndex(0);
         SelectElement(form, 51); // Marker1
         plainMarker = CaptureSample(form);
         form.NotePadOptionsCopy.Marker1.Style = FontStyle::Underline;
@@ -282,9 +288,9 @@ TEST_F(DirectWritePageTest, DisplaySampleBarsBandsCaretBoxAndSpacing)
         caret = CaptureSample(form);
         SelectElement(form, 0);
         plain = CaptureSample(form);
-        form.CharacterSpaceSpinEdit->SetValue(2);
+        controls.CharacterSpaceSpinEdit()->SetValue(2);
         spaced = CaptureSample(form);
-        form.CharacterSpaceSpinEdit->SetValue(0);
+        controls.CharacterSpaceSpinEdit()->SetValue(0);
         form.OptionsCopy.DWriteEnabled = true;
         form.SampleDrawFailures = 0;
         dwrite = CaptureSample(form);

@@ -35,7 +35,7 @@ struct FormatPageTest : OptionsDialogFixture {
     }
 };
 
-TTreeNode* Node(TOptionsForm& form, int index) { return form.FormatTreeView->Items().Item(index); }
+TTreeNode* Node(TOptionsForm& form, int index) { return Controls(form).FormatTreeView()->Items().Item(index); }
 
 // The middle of a node's state image: left of its text by half an image.
 POINT ImagePoint(TOptionsForm& form, int index)
@@ -44,7 +44,7 @@ POINT ImagePoint(TOptionsForm& form, int index)
     node->MakeVisible();
     const TRect text = node->DisplayRect(true);
     int w = 0, h = 0;
-    ImageList_GetIconSize(form.FormatTreeView->StateImages()->Handle(), &w, &h);
+    ImageList_GetIconSize(Controls(form).FormatTreeView()->StateImages()->Handle(), &w, &h);
     return {text.Left - w / 2 - 1, (text.Top + text.Bottom) / 2};
 }
 
@@ -73,7 +73,7 @@ TEST_F(FormatPageTest, ImageClicksToggleAndTextClicksDoNot)
     std::vector<int> radiosAfterSameClick, radiosAfterOtherClick, radiosAfterText;
     int checkAfterText = 0, checkAfterImage = 0;
     EXPECT_TRUE(Run([&](TOptionsForm& form) {
-        HWND tree = form.FormatTreeView->Handle();
+        HWND tree = Controls(form).FormatTreeView()->Handle();
         ASSERT_EQ(States(form, 11, 13), (std::vector<int>{3, 4, 3}));
         ClickClient(tree, ImagePoint(form, 12));
         radiosAfterSameClick = States(form, 11, 13);
@@ -103,16 +103,17 @@ TEST_F(FormatPageTest, SpaceTogglesChecksAndRadiosButNotGroupsAndNothingCollapse
     int checkAfterSpace = 0;
     bool expandedAfterDoubleClick = false;
     EXPECT_TRUE(Run([&](TOptionsForm& form) {
-        HWND tree = form.FormatTreeView->Handle();
-        form.FormatTreeView->SetFocus();
+        const auto controls = Controls(form);
+        HWND tree = controls.FormatTreeView()->Handle();
+        controls.FormatTreeView()->SetFocus();
         doctypeBefore = States(form, 49, 53);
-        form.FormatTreeView->SetSelected(Node(form, 48));
+        controls.FormatTreeView()->SetSelected(Node(form, 48));
         PressKeyStrokes({{VK_SPACE, true}, {VK_SPACE, false}});
         doctypeAfter = States(form, 49, 53);
-        form.FormatTreeView->SetSelected(Node(form, 53));
+        controls.FormatTreeView()->SetSelected(Node(form, 53));
         PressKeyStrokes({{VK_SPACE, true}, {VK_SPACE, false}});
         doctypeAfterRadio = States(form, 49, 53);
-        form.FormatTreeView->SetSelected(Node(form, 1));
+        controls.FormatTreeView()->SetSelected(Node(form, 1));
         PressKeyStrokes({{VK_SPACE, true}, {VK_SPACE, false}});
         checkAfterSpace = Node(form, 1)->StateIndex();
         POINT p = TextPoint(form, 63);
@@ -123,7 +124,7 @@ TEST_F(FormatPageTest, SpaceTogglesChecksAndRadiosButNotGroupsAndNothingCollapse
             SendMouseInput(p, MOUSEEVENTF_LEFTUP);
         }
         PumpMessages();
-        if (form.FormatTreeView->IsEditing())
+        if (controls.FormatTreeView()->IsEditing())
             ::SendMessageW(tree, TVM_ENDEDITLABELNOW, TRUE, 0);
         // A double click on a group's text would collapse it.
         const UINT state = static_cast<UINT>(
@@ -147,13 +148,14 @@ TEST_F(FormatPageTest, ValueEditorTakesDigitsUpToItsLimitAndFallsBackToTheDefaul
     String typed, afterEmptying, listText;
     bool textNodeEditable = true;
     EXPECT_TRUE(Run([&](TOptionsForm& form) {
-        HWND tree = form.FormatTreeView->Handle();
-        form.FormatTreeView->SetFocus();
-        textNodeEditable = Node(form, 27)->EditText() && form.FormatTreeView->IsEditing();
-        if (form.FormatTreeView->IsEditing())
+        const auto controls = Controls(form);
+        HWND tree = controls.FormatTreeView()->Handle();
+        controls.FormatTreeView()->SetFocus();
+        textNodeEditable = Node(form, 27)->EditText() && controls.FormatTreeView()->IsEditing();
+        if (controls.FormatTreeView()->IsEditing())
             ::SendMessageW(tree, TVM_ENDEDITLABELNOW, TRUE, 0);
         // Typing: a letter is refused, a third digit does not fit.
-        form.FormatTreeView->SetSelected(Node(form, 28));
+        controls.FormatTreeView()->SetSelected(Node(form, 28));
         ASSERT_TRUE(Node(form, 28)->EditText());
         HWND edit = reinterpret_cast<HWND>(::SendMessageW(tree, TVM_GETEDITCONTROL, 0, 0));
         ASSERT_NE(edit, nullptr);
@@ -196,7 +198,7 @@ TEST_F(FormatPageTest, SqlGroupOnlyWithTheFormatterAndCancelKeepsTheRecords)
         int count = 0;
         String last;
         EXPECT_FALSE(Run([&](TOptionsForm& form) {
-            count = form.FormatTreeView->Items().Count();
+            count = Controls(form).FormatTreeView()->Items().Count();
             last = Node(form, count - 1)->Text();
             form.ToggleFormatNode(Node(form, 1));
             form.SetModalResult(mrCancel);

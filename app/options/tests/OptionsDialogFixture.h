@@ -4,7 +4,7 @@
 
 #include "DialogDriver.h"
 
-#include "app/options/OptionsForm.h"
+#include "OptionsFormAccess.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "engine/language/tests/TestFolder.h"

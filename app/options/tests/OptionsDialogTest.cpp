@@ -2,6 +2,7 @@
 // leaving the option block byte-identical, OK storing the controls (clamps, rounding, values no entry
 // carries), the theme commands, the keyboard page with real keystrokes, and the small dialogs.
 #include "DialogDriver.h"
+#include "OptionsFormAccess.h"
 
 #include "app/options/OptionDialogs.h"
 #include "app/options/OptionsForm.h"
@@ -142,7 +143,7 @@ TEST_F(OptionsDialogTest, OpensOnTheRememberedPageAndCyclesWithCtrlTab)
     String first, afterNext, afterPrev;
     DriveOptions([&](TOptionsForm& form) {
         first = form.ActivePageName();
-        EXPECT_EQ(form.TreeView->Items().Count(), 13);
+        EXPECT_EQ(Controls(form).TreeView()->Items().Count(), 13);
         form.PrevPage();
         afterPrev = form.ActivePageName();
         form.NextPage();
@@ -160,7 +161,7 @@ TEST_F(OptionsDialogTest, OpensOnTheRememberedPageAndCyclesWithCtrlTab)
         first = form.ActivePageName();
         // Real keys: Ctrl+Tab through the form's action list.
         ::SetForegroundWindow(form.Handle());
-        form.TreeView->SetFocus();
+        Controls(form).TreeView()->SetFocus();
         INPUT keys[4]{};
         const WORD codes[4] = {VK_CONTROL, VK_TAB, VK_TAB, VK_CONTROL};
         for (int i = 0; i < 4; ++i) {
@@ -184,6 +185,7 @@ TEST_F(OptionsDialogTest, OpensOnTheRememberedPageAndCyclesWithCtrlTab)
 // Every check box toggled, every list moved, every number and text changed, colours and keys edited.
 void ChangeEveryControl(TOptionsForm& form)
 {
+    const auto controls = Controls(form);
     std::function<void(TWinControl&)> walk = [&](TWinControl& parent) {
         for (int i = 0; i < parent.ControlCount(); ++i) {
             TControl* control = parent.Controls(i);
@@ -192,10 +194,10 @@ void ChangeEveryControl(TOptionsForm& form)
             else if (auto* spin = dynamic_cast<TSpinEditEx*>(control))
                 spin->SetValue(spin->Value() == spin->MinValue ? spin->MaxValue : spin->MinValue);
             else if (auto* edit = dynamic_cast<::TEdit*>(control)) {
-                if (!edit->ReadOnly() && edit != form.GraphicEdit)
+                if (!edit->ReadOnly() && edit != controls.GraphicEdit())
                     edit->SetText(edit->Text() + u"x");
             } else if (auto* box = dynamic_cast<::TComboBox*>(control)) {
-                if (box != form.ThemeComboBox && box != form.CategoryComboBox && box->Items().Count() > 1)
+                if (box != controls.ThemeComboBox() && box != controls.CategoryComboBox() && box->Items().Count() > 1)
                     box->SetItemIndex(box->ItemIndex() == 0 ? 1 : 0);
             }
             if (auto* child = dynamic_cast<TWinControl*>(control))
@@ -203,14 +205,14 @@ void ChangeEveryControl(TOptionsForm& form)
         }
     };
     walk(form);
-    form.DisplayListView->Items().Item(10)->SetSelected(true);
-    form.ForeColorComboBox->SetItemIndex(ceTransparent);
+    controls.DisplayListView()->Items().Item(10)->SetSelected(true);
+    controls.ForeColorComboBox()->SetItemIndex(ceTransparent);
     form.ForeColorComboBoxChange();
     form.FallbackFontList.Add(u"Meiryo|");
     form.FontFeatureList.Clear();
-    form.CategoryComboBox->SetItemIndex(0);
+    controls.CategoryComboBox()->SetItemIndex(0);
     form.CategoryComboBoxChange();
-    form.NewKeyEdit->SetText(u"F5");
+    controls.NewKeyEdit()->SetText(u"F5");
     form.AssignButtonClick();
 }
 
@@ -219,7 +221,7 @@ TEST_F(OptionsDialogTest, CancelAfterChangesOnEveryPageLeavesTheOptionBlock)
     const std::string before = OptionBlock(Program, ThemeName);
     const TShortCutMap keysBefore = Keys;
     DriveOptions([&](TOptionsForm& form) {
-        for (TTabSheet* page : form.Pages)
+        for (TTabSheet* page : Controls(form).Pages())
             form.ShowPage(page->Name);
         ChangeEveryControl(form);
         Close(form, mrCancel);
@@ -262,12 +264,13 @@ TEST_F(OptionsDialogTest, OkStoresTheControlsWithTheirConversions)
     bool lineColumnChecked = true;
     String third;
     DriveOptions([&](TOptionsForm& form) {
-        alphaShown = form.AlphaBlendSpinEdit->Value();
-        lineColumnChecked = form.LineColumnViewCheckBox->Checked();
-        checkIndex = form.CheckFileChangedComboBox->ItemIndex();
-        encodingIndex = form.EncodingComboBox->ItemIndex();
-        darkIndex = form.DarkModeComboBox->ItemIndex();
-        third = form.LineNumbersTypeComboBox->Items()[2];
+        const auto controls = Controls(form);
+        alphaShown = controls.AlphaBlendSpinEdit()->Value();
+        lineColumnChecked = controls.LineColumnViewCheckBox()->Checked();
+        checkIndex = controls.CheckFileChangedComboBox()->ItemIndex();
+        encodingIndex = controls.EncodingComboBox()->ItemIndex();
+        darkIndex = controls.DarkModeComboBox()->ItemIndex();
+        third = controls.LineNumbersTypeComboBox()->Items()[2];
         Close(form, mrOk);
     });
     EXPECT_TRUE(Run());
@@ -294,22 +297,23 @@ TEST_F(OptionsDialogTest, ColourChangeMarksTheThemeAndSaveWritesIt)
     String selectedAfterSave;
     bool saveEnabled = false;
     DriveOptions([&](TOptionsForm& form) {
+        const auto controls = Controls(form);
         form.ShowPage(u"DisplayTabSheet");
-        form.DisplayListView->Items().Item(10)->SetSelected(true); // Comment
+        controls.DisplayListView()->Items().Item(10)->SetSelected(true); // Comment
         form.OnPickColor = [](TColor& color, bool) {
             color = 0x123456;
             return true;
         };
-        form.ForeColorComboBox->SetItemIndex(ceCustom);
+        controls.ForeColorComboBox()->SetItemIndex(ceCustom);
         form.ForeColorComboBoxChange();
-        form.BackColorComboBox->SetItemIndex(ceTransparent);
+        controls.BackColorComboBox()->SetItemIndex(ceTransparent);
         form.BackColorComboBoxChange();
-        for (int i = 0; i < form.ThemeComboBox->Items().Count() && i < 2; ++i)
-            entries.push_back(form.ThemeComboBox->Items()[i]);
+        for (int i = 0; i < controls.ThemeComboBox()->Items().Count() && i < 2; ++i)
+            entries.push_back(controls.ThemeComboBox()->Items()[i]);
         form.ThemePopupMenuPopup();
-        saveEnabled = form.SavePopupMenuItem->Enabled();
+        saveEnabled = controls.SavePopupMenuItem()->Enabled();
         form.SavePopupMenuItemClick();
-        selectedAfterSave = form.ThemeComboBox->Items()[form.ThemeComboBox->ItemIndex()];
+        selectedAfterSave = controls.ThemeComboBox()->Items()[controls.ThemeComboBox()->ItemIndex()];
         Close(form, mrCancel);
     });
     EXPECT_FALSE(Run());
@@ -333,6 +337,7 @@ TEST_F(OptionsDialogTest, SaveAsDeleteAndReset)
     int messages = 0;
     bool refusedAdded = true;
     DriveOptions([&](TOptionsForm& form) {
+        const auto controls = Controls(form);
         form.OnMessageBox = [&](const String&, UINT) {
             ++messages;
             return IDYES;
@@ -343,7 +348,7 @@ TEST_F(OptionsDialogTest, SaveAsDeleteAndReset)
                 return true;
             };
             form.SaveAsPopupMenuItemClick();
-            saved.push_back(form.ThemeComboBox->Items()[form.ThemeComboBox->ItemIndex()]);
+            saved.push_back(controls.ThemeComboBox()->Items()[controls.ThemeComboBox()->ItemIndex()]);
         }
         // A name that cannot be a settings section is refused.
         const int count = form.ThemeItemsCopy.Count();
@@ -356,7 +361,7 @@ TEST_F(OptionsDialogTest, SaveAsDeleteAndReset)
         EXPECT_EQ(messages, 1);
         // Delete the selected theme: no entry is selected after it.
         form.DeletePopupMenuItemClick();
-        EXPECT_EQ(form.ThemeComboBox->ItemIndex(), -1);
+        EXPECT_EQ(controls.ThemeComboBox()->ItemIndex(), -1);
         Close(form, mrOk);
     });
     EXPECT_TRUE(Run());
@@ -369,9 +374,10 @@ TEST_F(OptionsDialogTest, SaveAsDeleteAndReset)
     String afterReset;
     TColor generalBack = 0;
     DriveOptions([&](TOptionsForm& form) {
+        const auto controls = Controls(form);
         form.OnMessageBox = [](const String&, UINT) { return IDYES; };
         form.ResetPopupMenuItemClick();
-        afterReset = form.ThemeComboBox->Items()[form.ThemeComboBox->ItemIndex()];
+        afterReset = controls.ThemeComboBox()->Items()[controls.ThemeComboBox()->ItemIndex()];
         generalBack = form.NotePadOptionsCopy.General.BackColor;
         Close(form, mrCancel);
     });
@@ -406,16 +412,17 @@ TEST_F(OptionsDialogTest, ThemeExportThenImportThroughTheDialog)
     const String file = (Folder.Path() / "t.vetheme").u16string();
     std::vector<String> tail;
     DriveOptions([&](TOptionsForm& form) {
+        const auto controls = Controls(form);
         form.OnFileDialog = [&](bool, const String&, const String&, String& name) {
             name = file;
             return true;
         };
-        form.ThemeComboBox->SetItemIndex(form.ThemeComboBox->Items().IndexOf(u"Windows Classic"));
+        controls.ThemeComboBox()->SetItemIndex(controls.ThemeComboBox()->Items().IndexOf(u"Windows Classic"));
         form.ThemeComboBoxChange();
         form.ExportPopupMenuItemClick();
         form.ImportPopupMenuItemClick();
-        const int count = form.ThemeComboBox->Items().Count();
-        tail.push_back(form.ThemeComboBox->Items()[count - 1]);
+        const int count = controls.ThemeComboBox()->Items().Count();
+        tail.push_back(controls.ThemeComboBox()->Items()[count - 1]);
         Close(form, mrCancel);
     });
     EXPECT_FALSE(Run());
@@ -448,36 +455,38 @@ TEST_F(OptionsDialogTest, KeyCaptureTakesChordsTabEnterAndEsc)
     bool stillOpenAfterEnter = false, focusKept = false;
     int assignedTag = -2;
     DriveOptions([&](TOptionsForm& form) {
+        const auto controls = Controls(form);
         form.ShowPage(u"KeyboardTabSheet");
         ::SetForegroundWindow(form.Handle());
-        form.NewKeyEdit->SetFocus();
+        controls.NewKeyEdit()->SetFocus();
         PressKeys({{VK_CONTROL, true}, {'K', true}, {'K', false}, {'U', true}, {'U', false}, {VK_CONTROL, false}});
-        captured.push_back(form.NewKeyEdit->Text());
-        label = form.AssignedLabel->Caption();
+        captured.push_back(controls.NewKeyEdit()->Text());
+        label = controls.AssignedLabel()->Caption();
         assignedTag = form.AssignedTag;
         PressKeys({{VK_TAB, true}, {VK_TAB, false}});
-        captured.push_back(form.NewKeyEdit->Text());
-        focusKept = form.NewKeyEdit->Focused();
+        captured.push_back(controls.NewKeyEdit()->Text());
+        focusKept = controls.NewKeyEdit()->Focused();
         PressKeys({{VK_RETURN, true}, {VK_RETURN, false}});
-        captured.push_back(form.NewKeyEdit->Text());
+        captured.push_back(controls.NewKeyEdit()->Text());
         stillOpenAfterEnter = form.ModalResult() == mrNone;
         PressKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
-        captured.push_back(form.NewKeyEdit->Text());
+        captured.push_back(controls.NewKeyEdit()->Text());
         PressKeys({{VK_SHIFT, true}, {VK_SHIFT, false}});
-        captured.push_back(form.NewKeyEdit->Text());
+        captured.push_back(controls.NewKeyEdit()->Text());
         // Ctrl+S: owned by 上書き保存; ">" jumps to it, assigning it elsewhere moves it.
-        form.NewKeyEdit->SetText(String());
+        controls.NewKeyEdit()->SetText(String());
         PressKeys({{VK_CONTROL, true}, {'S', true}, {'S', false}, {VK_CONTROL, false}});
-        owner = form.AssignedLabel->Caption();
+        owner = controls.AssignedLabel()->Caption();
         form.AssignedButtonClick();
-        jumped = form.CommandListBox->Items()[form.CommandListBox->ItemIndex()] + u"|" + form.DescriptionLabel->Caption();
-        form.CategoryComboBox->SetItemIndex(1);
+        jumped = controls.CommandListBox()->Items()[controls.CommandListBox()->ItemIndex()] + u"|" +
+                 controls.DescriptionLabel()->Caption();
+        controls.CategoryComboBox()->SetItemIndex(1);
         form.CategoryComboBoxChange();
-        form.CommandListBox->SetItemIndex(1);
+        controls.CommandListBox()->SetItemIndex(1);
         form.CommandListBoxClick();
         form.AssignButtonClick();
         // Outside the box Enter presses OK again.
-        form.CommandListBox->SetFocus();
+        controls.CommandListBox()->SetFocus();
         PressKeys({{VK_RETURN, true}, {VK_RETURN, false}});
     });
     EXPECT_TRUE(Run()) << "Enter outside the box pressed OK";
@@ -499,7 +508,7 @@ TEST_F(OptionsDialogTest, KeyCaptureTakesChordsTabEnterAndEsc)
     // Esc outside the box cancels.
     DriveOptions([&](TOptionsForm& form) {
         ::SetForegroundWindow(form.Handle());
-        form.TreeView->SetFocus();
+        Controls(form).TreeView()->SetFocus();
         PressKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
     });
     EXPECT_FALSE(Run());

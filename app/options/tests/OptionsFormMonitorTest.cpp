@@ -87,6 +87,7 @@ TEST_F(OptionsFormMonitorTest, AFormLargerThanTheWorkAreaIsCutToItAndScrolls)
         RECT window{};
         bool vertical = false, horizontal = false, okReachable = false, okHiddenAtFirst = false, backAtTop = false;
         Run([&](TOptionsForm& form) {
+            const auto controls = Controls(form);
             HWND wnd = form.Handle();
             ::GetWindowRect(wnd, &window);
             const auto style = ::GetWindowLongPtrW(wnd, GWL_STYLE);
@@ -96,12 +97,13 @@ TEST_F(OptionsFormMonitorTest, AFormLargerThanTheWorkAreaIsCutToItAndScrolls)
                 return;
             RECT client{};
             ::GetClientRect(wnd, &client);
-            const int okTop = form.OKButton->Top();
-            okHiddenAtFirst = ClientBottomOf(*form.OKButton, wnd) > client.bottom;
+            const int okTop = controls.OKButton()->Top();
+            okHiddenAtFirst = ClientBottomOf(*controls.OKButton(), wnd) > client.bottom;
             ::SendMessageW(wnd, WM_VSCROLL, SB_BOTTOM, 0);
-            okReachable = ClientBottomOf(*form.OKButton, wnd) <= client.bottom && form.OKButton->Top() < okTop;
+            okReachable =
+                ClientBottomOf(*controls.OKButton(), wnd) <= client.bottom && controls.OKButton()->Top() < okTop;
             ::SendMessageW(wnd, WM_VSCROLL, SB_TOP, 0);
-            backAtTop = form.OKButton->Top() == okTop;
+            backAtTop = controls.OKButton()->Top() == okTop;
         });
         EXPECT_EQ(vertical, c.Vertical) << c.Name;
         EXPECT_EQ(horizontal, c.Horizontal) << c.Name;
@@ -127,26 +129,29 @@ TEST_F(OptionsFormMonitorTest, DpiChangeRedrawsStateImagesAndRemakesTheKeyboardL
     HWND commandsWnd = nullptr, keysWnd = nullptr;
     bool commandsRemade = false, keysRemade = false;
     Run([&](TOptionsForm& form) {
+        const auto controls = Controls(form);
         FakeSystemApi api; // the window's DPI as the system reports it after the move
-        sizeBefore = ReadStateImage(*form.FormatImageList, 2).Size;
+        sizeBefore = ReadStateImage(*controls.FormatImageList(), 2).Size;
         for (const char16_t* command : {u"one", u"two", u"three"})
-            form.CommandListBox->Items().Add(command);
-        commandsWnd = form.CommandListBox->Handle();
-        keysWnd = form.CurrentKeyListBox->Handle();
-        commandsBefore = form.CommandListBox->Count();
-        form.CommandListBox->SetItemIndex(2);
-        selectedBefore = form.CommandListBox->ItemIndex();
+            controls.CommandListBox()->Items().Add(command);
+        commandsWnd = controls.CommandListBox()->Handle();
+        keysWnd = controls.CurrentKeyListBox()->Handle();
+        commandsBefore = controls.CommandListBox()->Count();
+        controls.CommandListBox()->SetItemIndex(2);
+        selectedBefore = controls.CommandListBox()->ItemIndex();
         api.WindowDpi = 144;
         RECT suggested{};
         ::GetWindowRect(form.Handle(), &suggested);
         suggested.right = suggested.left + (suggested.right - suggested.left) * 3 / 2;
         suggested.bottom = suggested.top + (suggested.bottom - suggested.top) * 3 / 2;
         ::SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
-        sizeAfter = ReadStateImage(*form.FormatImageList, 2).Size;
-        commandsRemade = form.CommandListBox->Handle() != commandsWnd && ::IsWindow(form.CommandListBox->Handle());
-        keysRemade = form.CurrentKeyListBox->Handle() != keysWnd && ::IsWindow(form.CurrentKeyListBox->Handle());
-        commandsAfter = static_cast<int>(::SendMessageW(form.CommandListBox->Handle(), LB_GETCOUNT, 0, 0));
-        selectedAfter = form.CommandListBox->ItemIndex();
+        sizeAfter = ReadStateImage(*controls.FormatImageList(), 2).Size;
+        commandsRemade =
+            controls.CommandListBox()->Handle() != commandsWnd && ::IsWindow(controls.CommandListBox()->Handle());
+        keysRemade =
+            controls.CurrentKeyListBox()->Handle() != keysWnd && ::IsWindow(controls.CurrentKeyListBox()->Handle());
+        commandsAfter = static_cast<int>(::SendMessageW(controls.CommandListBox()->Handle(), LB_GETCOUNT, 0, 0));
+        selectedAfter = controls.CommandListBox()->ItemIndex();
     });
     EXPECT_EQ(sizeBefore, 16);
     EXPECT_EQ(sizeAfter, 24);
@@ -162,20 +167,21 @@ TEST_F(OptionsFormMonitorTest, DarkModeSwitchRedrawsTheStateImagesInGrey)
     StateImage light, dark, lightAgain;
     bool darkActive = false;
     Run([&](TOptionsForm& form) {
+        const auto controls = Controls(form);
         FakeSystemApi api;
         api.PartColor = 0x0000FF; // the themed check box drawn as a red square
         ASSERT_TRUE(InitDarkMode());
         form.BuildStateImages();
-        light = ReadStateImage(*form.FormatImageList, 2);
+        light = ReadStateImage(*controls.FormatImageList(), 2);
         FakeSystemApi::SystemDark = true;
         ForceAppDarkMode(true);
         darkActive = DarkModeActive();
         ::SendMessageW(form.Handle(), WM_THEMECHANGED, 0, 0);
-        dark = ReadStateImage(*form.FormatImageList, 2);
+        dark = ReadStateImage(*controls.FormatImageList(), 2);
         FakeSystemApi::SystemDark = false;
         ForceAppDarkMode(false);
         ::SendMessageW(form.Handle(), WM_THEMECHANGED, 0, 0);
-        lightAgain = ReadStateImage(*form.FormatImageList, 2);
+        lightAgain = ReadStateImage(*controls.FormatImageList(), 2);
     });
     ASSERT_TRUE(darkActive);
     ASSERT_EQ(light.Size, 16);

@@ -79,16 +79,17 @@ TEST_F(OptionsPagesTest, SpellingAllBoxFollowsThePlacesAndSetsThem)
     std::vector<TCheckBoxState> master;
     int setAfterAll = 0;
     EXPECT_TRUE(Run([&](TOptionsForm& form) {
+        const auto controls = Controls(form);
         form.ShowPage(u"SpellingTabSheet");
-        master.push_back(form.SpellAllCheckBox->State());
-        Click(*form.SpellPlaceCheckBoxes[3]);
-        master.push_back(form.SpellAllCheckBox->State());
-        Click(*form.SpellAllCheckBox);
-        master.push_back(form.SpellAllCheckBox->State());
-        for (OptionCheckBox* box : form.SpellPlaceCheckBoxes)
+        master.push_back(controls.SpellAllCheckBox()->State());
+        Click(*controls.SpellPlaceCheckBoxes()[3]);
+        master.push_back(controls.SpellAllCheckBox()->State());
+        Click(*controls.SpellAllCheckBox());
+        master.push_back(controls.SpellAllCheckBox()->State());
+        for (OptionCheckBox* box : controls.SpellPlaceCheckBoxes())
             setAfterAll += box->Checked();
-        Click(*form.SpellAllCheckBox);
-        master.push_back(form.SpellAllCheckBox->State());
+        Click(*controls.SpellAllCheckBox());
+        master.push_back(controls.SpellAllCheckBox()->State());
         form.SetModalResult(mrOk);
     }));
     EXPECT_EQ(master, (std::vector<TCheckBoxState>{TCheckBoxState::cbChecked, TCheckBoxState::cbGrayed,
@@ -107,19 +108,21 @@ TEST_F(OptionsPagesTest, EnablingFollowsTheBoxesAsTheyAreClicked)
     bool renameOff = false, folderOff = false, renameOn = false, widthOff = false, widthOn = false;
     bool marginOff = false, marginOn = false, spellOff = false;
     EXPECT_TRUE(Run([&](TOptionsForm& form) {
-        renameOff = !form.AutoSaveRenameIfSameNameExistsCheckBox->Enabled();
-        folderOff = !form.AutoSaveFolderEdit->Enabled() && !form.AutoSaveFolderButton->Enabled();
-        form.AutoSaveEnabledCheckBox->SetChecked(true); // fires its click handler as a click does
-        renameOn = form.AutoSaveRenameIfSameNameExistsCheckBox->Enabled() && form.AutoSaveFolderButton->Enabled();
-        widthOff = !form.TabWidthSpinEdit->Enabled();
-        form.TabAdjustComboBox->SetItemIndex(2);
-        form.TabAdjustComboBox->OnChange(*form.TabAdjustComboBox);
-        widthOn = form.TabWidthSpinEdit->Enabled();
-        marginOff = !form.LineMarginSpinEdit->Enabled();
-        form.WrapModeComboBox->SetItemIndex(1);
-        form.WrapModeComboBox->OnChange(*form.WrapModeComboBox);
-        marginOn = form.LineMarginSpinEdit->Enabled();
-        spellOff = !form.SpellAllCheckBox->Enabled() && !form.SpellPlaceCheckBoxes[0]->Enabled();
+        const auto controls = Controls(form);
+        renameOff = !controls.AutoSaveRenameIfSameNameExistsCheckBox()->Enabled();
+        folderOff = !controls.AutoSaveFolderEdit()->Enabled() && !controls.AutoSaveFolderButton()->Enabled();
+        controls.AutoSaveEnabledCheckBox()->SetChecked(true); // fires its click handler as a click does
+        renameOn =
+            controls.AutoSaveRenameIfSameNameExistsCheckBox()->Enabled() && controls.AutoSaveFolderButton()->Enabled();
+        widthOff = !controls.TabWidthSpinEdit()->Enabled();
+        controls.TabAdjustComboBox()->SetItemIndex(2);
+        controls.TabAdjustComboBox()->OnChange(*controls.TabAdjustComboBox());
+        widthOn = controls.TabWidthSpinEdit()->Enabled();
+        marginOff = !controls.LineMarginSpinEdit()->Enabled();
+        controls.WrapModeComboBox()->SetItemIndex(1);
+        controls.WrapModeComboBox()->OnChange(*controls.WrapModeComboBox());
+        marginOn = controls.LineMarginSpinEdit()->Enabled();
+        spellOff = !controls.SpellAllCheckBox()->Enabled() && !controls.SpellPlaceCheckBoxes()[0]->Enabled();
         form.SetModalResult(mrOk);
     }));
     EXPECT_TRUE(renameOff);
@@ -143,26 +146,27 @@ TEST_F(OptionsPagesTest, FolderButtonHistoryClearAndPictureDrop)
     String folder, dropped, droppedFiles;
     String browsedFrom = u"unset";
     EXPECT_FALSE(Run([&](TOptionsForm& form) {
+        const auto controls = Controls(form);
         form.OnSelectFolder = [&](const String&, String& chosen) {
             browsedFrom = chosen;
             chosen = u"C:\\saves";
             return true;
         };
-        form.AutoSaveFolderEdit->SetText(u"Z:\\no\\such\\folder");
+        controls.AutoSaveFolderEdit()->SetText(u"Z:\\no\\such\\folder");
         form.FolderButtonClick(true);
-        folder = form.AutoSaveFolderEdit->Text();
+        folder = controls.AutoSaveFolderEdit()->Text();
         form.OnMessageBox = [](const String&, UINT) { return IDYES; };
-        form.HistoryClearCheckBoxes[0]->SetChecked(true);
-        form.HistoryClearCheckBoxes[1]->SetChecked(false);
-        form.HistoryClearCheckBoxes[6]->SetChecked(true);
+        controls.HistoryClearCheckBoxes()[0]->SetChecked(true);
+        controls.HistoryClearCheckBoxes()[1]->SetChecked(false);
+        controls.HistoryClearCheckBoxes()[6]->SetChecked(true);
         form.ClearButtonClick();
         form.GraphicDropText(u"C:\\pictures\\\"a\" b.png");
-        dropped = form.GraphicEdit->Text();
+        dropped = controls.GraphicEdit()->Text();
         TStringList files;
         files.Add(u"C:\\one.png");
         files.Add(u"C:\\two.png");
         form.GraphicDropFiles(files);
-        droppedFiles = form.GraphicEdit->Text();
+        droppedFiles = controls.GraphicEdit()->Text();
         form.SetModalResult(mrCancel);
     }));
     EXPECT_EQ(browsedFrom, u"") << "a folder that does not exist is not offered";
@@ -186,7 +190,7 @@ TEST_F(OptionsPagesTest, TheColourButtonsOpenTheProgramsOneColourDialog)
         f.IsCtrlDown = [] { return false; };
         // The theme page's text colour button on the row "Comment".
         f.ShowPage(u"DisplayTabSheet");
-        f.DisplayListView->Items().Item(10)->SetSelected(true);
+        Controls(f).DisplayListView()->Items().Item(10)->SetSelected(true);
         foreBefore = f.CurrentForeColor;
         f.ForeColorButtonClick();
         foreAfter = f.CurrentForeColor;

@@ -14,6 +14,7 @@
 #include "framework/ActnList.h"
 #include "framework/Application.h"
 
+#include "app/options/tests/OptionsFormAccess.h"
 #include "app/window/tests/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +105,7 @@ protected:
         Steps = [steps = std::move(steps)](TOptionsForm& form) {
             steps(form);
             Application().ProcessMessages();
-            ::SendMessageW(form.OKButton->Handle(), BM_CLICK, 0, 0);
+            ::SendMessageW(Controls(form).OKButton()->Handle(), BM_CLICK, 0, 0);
         };
         Tries = 0;
         Reached = false;
@@ -140,9 +141,10 @@ TEST_F(OptionsLookTest, TheRulerTakesTheDarkThemeAndKeepsItWhenDirectWriteIsSwit
 {
     ASSERT_TRUE(MainState->Settings.NotePadOptions.ShowRuler);
     OptionsWith([](TOptionsForm& form) {
-        const int index = form.ThemeComboBox->Items().IndexOf(u"Monokai Dark");
+        const auto controls = Controls(form);
+        const int index = controls.ThemeComboBox()->Items().IndexOf(u"Monokai Dark");
         ASSERT_GE(index, 0);
-        form.ThemeComboBox->SetItemIndex(index);
+        controls.ThemeComboBox()->SetItemIndex(index);
         form.ThemeComboBoxChange();
     });
     const TColor back = MainState->Settings.NotePadOptions.General.BackColor;
@@ -151,9 +153,10 @@ TEST_F(OptionsLookTest, TheRulerTakesTheDarkThemeAndKeepsItWhenDirectWriteIsSwit
     EXPECT_GT(RulerShareOf(back), 0.5) << "through GDI";
 
     OptionsWith([](TOptionsForm& form) {
-        ASSERT_FALSE(form.DWriteEnabledCheckBox->Checked());
-        ::SendMessageW(form.DWriteEnabledCheckBox->Handle(), BM_CLICK, 0, 0);
-        ASSERT_TRUE(form.DWriteEnabledCheckBox->Checked());
+        const auto controls = Controls(form);
+        ASSERT_FALSE(controls.DWriteEnabledCheckBox()->Checked());
+        ::SendMessageW(controls.DWriteEnabledCheckBox()->Handle(), BM_CLICK, 0, 0);
+        ASSERT_TRUE(controls.DWriteEnabledCheckBox()->Checked());
     });
     ASSERT_TRUE(Document->NotePad->IsDWriteActive());
     EXPECT_GT(RulerShareOf(back), 0.5) << "through DirectWrite";

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <map>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -78,7 +80,10 @@ public:
     // Restoring.
     std::vector<String> Refused;  // PrepareFileToOpen says no to these
     std::vector<String> Unopened; // OpenDocument fails for these
+    std::vector<String> Raising;  // OpenDocument raises for these
+    bool FinishRaises = false;    // FinishWindow raises for every window
     bool HoldAll = true;          // documents hold the text of their side file
+    std::vector<std::string> RestoreErrors; // what ReportRestoreError was given, by the error's text
     std::vector<OpenCall> Opens;
     std::map<TWorkspaceHandle, std::pair<TWorkspaceDocument, bool>> Applied;
     struct Finished {
@@ -99,6 +104,8 @@ public:
     {
         if (std::find(Unopened.begin(), Unopened.end(), state.FileName) != Unopened.end())
             return 0;
+        if (std::find(Raising.begin(), Raising.end(), state.FileName) != Raising.end())
+            throw std::runtime_error("cannot make the editor");
         if (!window)
             window = NextWindow++;
         Opens.push_back({window, state, textFile, undoFile, fileDate});
@@ -134,6 +141,16 @@ public:
                       TWorkspaceHandle active) override
     {
         Finishes.push_back({window, state, placement, active});
+        if (FinishRaises)
+            throw std::runtime_error("cannot show the window");
+    }
+    void ReportRestoreError(std::exception_ptr error) override
+    {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            RestoreErrors.push_back(e.what());
+        }
     }
 };
 
@@ -463,6 +480,25 @@ TEST_F(WorkspaceTest, RestoreKeepsTheSideFilesOfDocumentsThatDidNotComeBack)
     ASSERT_EQ(Windows.Finishes.size(), 1u) << "a window none of whose documents opened is not made";
     ASSERT_EQ(Windows.Applied.size(), 1u);
     EXPECT_FALSE(Windows.Applied.begin()->second.second) << "text it does not hold is not taken as restored";
+}
+
+// What raises while the workspace comes back is told to the user, not dropped in silence, and what
+// comes after it still comes back.
+TEST_F(WorkspaceTest, RestoreReportsWhatRaisesAndGoesOn)
+{
+    Add(0, InProgram("first.txt"), false);
+    Add(0, InProgram("broken.txt"), false);
+    Add(0, InProgram("last.txt"), false);
+    Add(1, InProgram("other.txt"), false);
+    ASSERT_TRUE(Space.Save(Keep, nullptr));
+    Windows.Raising = {InProgram("broken.txt")};
+    Windows.FinishRaises = true;
+    Space.Restore(Keep);
+    EXPECT_EQ(Windows.RestoreErrors, (std::vector<std::string>{"cannot make the editor", "cannot show the window",
+                                                               "cannot show the window"}));
+    ASSERT_EQ(Windows.Opens.size(), 3u);
+    EXPECT_EQ(Windows.Opens[1].State.FileName, InProgram("last.txt"));
+    EXPECT_EQ(Windows.Finishes.size(), 2u) << "a window that raised does not stop the next";
 }
 
 // The workspace file is plain text: names it gives outside the folder "Workspace" are neither read
