@@ -64,32 +64,39 @@ const WideTable& Wide(const CodePageData& d)
 
 bool HasCodePageTable(int codePage) noexcept { return Find(codePage) != nullptr; }
 
-String TableCodePageToString(int codePage, std::string_view bytes)
+namespace {
+
+// The conversion itself; with Write false it only counts the units. Writing, it returns 0 as soon as
+// a unit would not fit in capacity.
+template <bool Write>
+size_t TableToUnits(const CodePageData* d, std::string_view bytes, char16_t* out, size_t capacity) noexcept
 {
-    const CodePageData* d = Find(codePage);
-    if (!d)
-        return {};
-    String out(bytes.size(), u'\0');
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t n = bytes.size();
-    size_t o = 0;
     if (!d->doubleByte) {
-        for (size_t i = 0; i < n; ++i)
-            out[i] = d->multiByte[p[i]];
-        return out;
+        if constexpr (Write) {
+            if (n > capacity)
+                return 0;
+            for (size_t i = 0; i < n; ++i)
+                out[i] = d->multiByte[p[i]];
+        }
+        return n;
     }
+    const bool checked = Write && capacity < n;
+    size_t o = 0;
     // Without branches on the kind of byte: Japanese and Chinese text mixes single and double bytes
     // too irregularly for a branch to be predicted.
     // Bytes below 0x80 are ASCII in every one of these code pages: runs of them go eight at a time.
     size_t i = 0;
     while (i + 1 < n) {
-        while (i + 8 <= n) {
+        while (i + 8 <= n && (!checked || o + 8 <= capacity)) {
             uint64_t word;
             std::memcpy(&word, p + i, 8);
             if (word & 0x8080808080808080ull)
                 break;
-            for (int k = 0; k < 8; ++k)
-                out[o + k] = p[i + k];
+            if constexpr (Write)
+                for (int k = 0; k < 8; ++k)
+                    out[o + k] = p[i + k];
             o += 8;
             i += 8;
         }
@@ -98,15 +105,44 @@ String TableCodePageToString(int codePage, std::string_view bytes)
         const uint8_t b = p[i], next = p[i + 1];
         const unsigned block = d->leadIndex[b];
         const bool pair = block != 0 && next != 0;
-        const char16_t twoBytes = d->doubleByte[pair ? (block - 1) * 256 + next : 0];
-        const char16_t oneByte = block != 0 ? d->uniDefaultChar : d->multiByte[b];
-        out[o++] = pair ? twoBytes : oneByte;
+        if constexpr (Write) {
+            if (checked && o >= capacity)
+                return 0;
+            const char16_t twoBytes = d->doubleByte[pair ? (block - 1) * 256 + next : 0];
+            const char16_t oneByte = block != 0 ? d->uniDefaultChar : d->multiByte[b];
+            out[o] = pair ? twoBytes : oneByte;
+        }
+        ++o;
         i += pair ? 2 : 1;
     }
-    if (i < n)
-        out[o++] = d->leadIndex[p[i]] != 0 ? d->uniDefaultChar : d->multiByte[p[i]];
-    out.resize(o);
+    if (i < n) {
+        if (checked && o >= capacity)
+            return 0;
+        if constexpr (Write)
+            out[o] = d->leadIndex[p[i]] != 0 ? d->uniDefaultChar : d->multiByte[p[i]];
+        ++o;
+    }
+    return o;
+}
+
+} // namespace
+
+String TableCodePageToString(int codePage, std::string_view bytes)
+{
+    const CodePageData* d = Find(codePage);
+    if (!d)
+        return {};
+    String out(bytes.size(), u'\0');
+    out.resize(TableToUnits<true>(d, bytes, out.data(), out.size()));
     return out;
+}
+
+size_t TableCodePageToUnits(int codePage, std::string_view bytes, char16_t* out, size_t capacity) noexcept
+{
+    const CodePageData* d = Find(codePage);
+    if (!d)
+        return 0;
+    return out ? TableToUnits<true>(d, bytes, out, capacity) : TableToUnits<false>(d, bytes, nullptr, 0);
 }
 
 std::string StringToTableCodePage(int codePage, StringView text, bool* usedDefaultChar)

@@ -114,6 +114,8 @@ size_t CodePageToUnits(int codePage, std::string_view bytes, char16_t* out, size
 {
     if (codePage == 65001)
         return Utf8ToUnits(bytes, out, capacity);
+    if (HasCodePageTable(codePage))
+        return TableCodePageToUnits(codePage, bytes, out, capacity);
     const String text = CodePageToString(codePage, bytes);
     if (out && text.size() > capacity)
         return 0;
