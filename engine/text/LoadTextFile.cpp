@@ -232,7 +232,7 @@ std::optional<TTextBlock> DecodeUtf8InPlace(TLoadBytes& in, std::string_view byt
 // How a file's bytes are cut into pieces that decode on their own, each exactly as within the whole,
 // and how a piece is decoded and checked.
 struct TPieceCodec {
-    enum TKind : uint8_t { ckCodePage, ckEucJp, ckJis } Kind;
+    enum TKind : uint8_t { ckCodePage, ckEucJp, ckJis, ckUtf16LE, ckUtf16BE } Kind;
     int CodePage = 0; // ckCodePage
     bool Check = true; // whether a piece's text must give its bytes back (undecodable otherwise)
 
@@ -242,6 +242,8 @@ struct TPieceCodec {
     {
         if (Kind == ckCodePage && !IsDoubleByte())
             return at; // one byte, one unit
+        if (Kind == ckUtf16LE || Kind == ckUtf16BE)
+            return std::min(at + (at & 1), n); // whole units
         if (Kind == ckJis) {
             // Before an escape sequence that sets the mode, whatever the mode was: an escape byte is
             // never part of a character or of another sequence.
@@ -274,6 +276,16 @@ struct TPieceCodec {
     size_t Decode(std::string_view bytes, char16_t* out, size_t units) const
     {
         switch (Kind) {
+        case ckUtf16LE:
+        case ckUtf16BE:
+            if (out) {
+                // Copied in the machine's order, then turned round where the file's differs.
+                std::memcpy(out, bytes.data(), bytes.size() / 2 * 2);
+                if ((Kind == ckUtf16BE) != (std::endian::native == std::endian::big))
+                    for (size_t i = 0; i < bytes.size() / 2; ++i)
+                        out[i] = static_cast<char16_t>(out[i] << 8 | out[i] >> 8);
+            }
+            return bytes.size() / 2; // an odd last byte is left out
         case ckEucJp: return EucJpToUnits(bytes, out);
         case ckJis: return JisToUnits(bytes, out);
         default: return CodePageToUnits(CodePage, bytes, out, units);
@@ -357,7 +369,10 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
         pieces.push_back({i, end});
         i = end;
     }
-    const size_t threads = PieceThreads(n, pieces.size());
+    // UTF-16's text is as long as its bytes: each piece's text lands on the bytes of the one before,
+    // so the pieces go one after another, each a copy.
+    const bool copy = codec.Kind == TPieceCodec::ckUtf16LE || codec.Kind == TPieceCodec::ckUtf16BE;
+    const size_t threads = copy ? 1 : PieceThreads(n, pieces.size());
     ForEachPiece(pieces.size(), threads, [&](size_t k) {
         Piece& piece = pieces[k];
         piece.Units = codec.Decode(bytes.substr(piece.Begin, piece.End - piece.Begin), nullptr, 0);
@@ -544,17 +559,33 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
     };
 
     // The code pages and the Japanese codecs go into that block too, in pieces on several threads.
-    const auto inPieces = [&](TPieceCodec codec) -> std::optional<TTextBlock> {
-        if (!inBlock || bytes.empty())
+    const auto inPieces = [&](TPieceCodec codec, std::string_view from) -> std::optional<TTextBlock> {
+        if (!inBlock || from.empty())
             return std::nullopt;
         try {
-            return DecodePiecesInPlace(file, bytes, codec, undecodable, tooLong);
+            return DecodePiecesInPlace(file, from, codec, undecodable, tooLong);
         } catch (const std::bad_alloc&) {
             throw ETextFileTooLarge(fileName);
         }
     };
     const auto pageCodec = [](int page) { return TPieceCodec{TPieceCodec::ckCodePage, page, page != 65000}; };
     const TPieceCodec eucJp{TPieceCodec::ckEucJp}, jis{TPieceCodec::ckJis, 0, false};
+    // UTF-16 in either order, without its mark; undecodable with an odd last byte, which is left out.
+    const auto utf16 = [&](bool bigEndian) {
+        undecodable = bytes.size() % 2 != 0;
+        std::string_view units = bytes;
+        if (units.starts_with(bigEndian ? "\xFE\xFF" : "\xFF\xFE"))
+            units.remove_prefix(2);
+        const bool flawed = undecodable;
+        if (auto pieces =
+                inPieces({bigEndian ? TPieceCodec::ckUtf16BE : TPieceCodec::ckUtf16LE, 0, false}, units)) {
+            undecodable = flawed;
+            return std::move(*pieces);
+        }
+        if (bytes.size() / 2 > TextLimit() + 1) // a mark may take one unit
+            tooLong();
+        return AsBlock(DecodeUtf16(bytes, bigEndian));
+    };
 
     TTextBlock text;
     const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -570,21 +601,20 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
 
     if (encoding != feNone) {
         if (IsUtf16LE(encoding) || IsUtf16BE(encoding)) {
-            undecodable = bytes.size() % 2 != 0; // a truncated last unit
-            if (bytes.size() < 2)
+            if (bytes.size() < 2) {
+                undecodable = bytes.size() % 2 != 0; // a truncated last unit
                 return {};
-            if (bytes.size() / 2 > TextLimit() + 1) // a mark may take one unit
-                tooLong();
-            text = AsBlock(DecodeUtf16(bytes, IsUtf16BE(encoding)));
+            }
+            text = utf16(IsUtf16BE(encoding));
         } else if (encoding == feEUC) {
-            if (auto pieces = inPieces(eucJp)) {
+            if (auto pieces = inPieces(eucJp, bytes)) {
                 text = std::move(*pieces);
             } else {
                 text = AsBlock(EucJpToUnicode(bytes));
                 undecodable = !RoundTrips(text.Str, bytes, 0);
             }
         } else if (encoding == feJIS) {
-            if (auto pieces = inPieces(jis))
+            if (auto pieces = inPieces(jis, bytes))
                 text = std::move(*pieces);
             else
                 text = AsBlock(JisToUnicode(bytes));
@@ -594,7 +624,7 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
             const int codePage = FileEncodingCodePage(encoding);
             if (codePage == 65001) {
                 text = utf8(bytes);
-            } else if (auto pieces = codePage != 65000 ? inPieces(pageCodec(codePage ? codePage : 932)) : std::nullopt) {
+            } else if (auto pieces = codePage != 65000 ? inPieces(pageCodec(codePage ? codePage : 932), bytes) : std::nullopt) {
                 text = std::move(*pieces);
             } else {
                 text = AsBlock(DecodeCodePage(codePage ? codePage : 932, bytes, fileName, spare));
@@ -626,10 +656,7 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
         } else {
             encoding = b[0] == 0xFF && b[1] == 0xFE ? feUTF16LEBOM : feUTF16LENoBOM;
         }
-        undecodable = bytes.size() % 2 != 0;
-        if (bytes.size() / 2 > TextLimit() + 1)
-            tooLong();
-        text = AsBlock(DecodeUtf16(bytes, IsUtf16BE(encoding)));
+        text = utf16(IsUtf16BE(encoding));
         NulCheck(text, replaceNul, nulFound);
         return text;
     }
@@ -650,17 +677,17 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
     switch (DetectEncoding(bytes, static_cast<int32_t>(bytes.size()))) {
     case DetectedEncoding::EucJp:
         encoding = feEUC;
-        if (auto pieces = inPieces(eucJp))
+        if (auto pieces = inPieces(eucJp, bytes))
             return std::move(*pieces);
         return checked(AsBlock(EucJpToUnicode(bytes)), 0);
     case DetectedEncoding::Iso2022Jp:
         encoding = feJIS;
-        if (auto pieces = inPieces(jis))
+        if (auto pieces = inPieces(jis, bytes))
             return std::move(*pieces);
         return AsBlock(JisToUnicode(bytes));
     case DetectedEncoding::ShiftJis:
         encoding = feShiftJIS;
-        if (auto pieces = inPieces(pageCodec(932)))
+        if (auto pieces = inPieces(pageCodec(932), bytes))
             return std::move(*pieces);
         return DecodeShiftJis(bytes, fileName, spare, undecodable);
     case DetectedEncoding::Utf8:
@@ -671,7 +698,7 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
         return AsBlock(DecodeCodePage(65000, bytes, fileName));
     default:
         // Read as Shift-JIS whatever the reported encoding is.
-        if (auto pieces = inPieces(pageCodec(932)))
+        if (auto pieces = inPieces(pageCodec(932), bytes))
             return std::move(*pieces);
         return DecodeShiftJis(bytes, fileName, spare, undecodable);
     }

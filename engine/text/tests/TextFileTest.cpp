@@ -563,10 +563,8 @@ TEST_F(TextFileTest, TextsDecodedInPiecesAreWhatTheSequentialDecoderGives)
                         EXPECT_EQ(blockEncoding, sequential) << where;
                         EXPECT_EQ(blockNul, nulFound) << where;
                         EXPECT_EQ(blockUndecodable, undecodable) << where;
-                        // Every encoding but UTF-7 and UTF-16 is decoded in the block it was read into.
-                        const bool inBlock = (sequential != feUTF7 && FileEncodingCodePage(sequential) != 0) ||
-                                             sequential == feEUC || sequential == feJIS;
-                        if (inBlock) {
+                        // Every encoding but UTF-7 is decoded in the block it was read into.
+                        if (sequential != feUTF7 && block.Size() > 0) {
                             EXPECT_TRUE(block.Block) << where;
                             EXPECT_GE(block.Capacity, block.Length + 4096) << where << ": room to type into";
                         }
