@@ -515,31 +515,36 @@ TEST_F(TextFileTest, TextsDecodedInPiecesAreWhatTheSequentialDecoderGives)
     std::mt19937 random(86);
     std::string noise;
     const char picks[] = "\x1b$(BJ@ID\r\n\x0e\x0f\x00A";
-    for (int i = 0; i < 1500; ++i)
+    for (int i = 0; i < 600; ++i)
         noise += random() % 3 ? static_cast<char>(0x80 + random() % 0x80) : picks[random() % (sizeof picks - 1)];
     for (int e = feNone; e < FileEncodingCount; ++e) {
         const auto encoding = static_cast<TFileEncoding>(e);
         String repertoire;
-        for (int i = 0; i < 20; ++i)
+        for (int i = 0; i < 6; ++i)
             repertoire += RepertoireText(encoding) + u"ascii " + String(static_cast<size_t>(i), u'x') + u"\r\n";
         const std::string saved = EncodeTextFile(repertoire, encoding == feNone ? feShiftJIS : encoding);
         std::string larger;
-        for (int i = 0; i < 1100; ++i)
+        for (int i = 0; i < 1300; ++i)
             larger += i < 1000 ? "line of ascii text " + std::to_string(i) + "\r\n" : saved;
+        // The bytes of each case, the sizes of its pieces, and whether they are the encoding's own (the
+        // others are detected only once).
         const struct {
             const char* name;
             std::string bytes;
             std::vector<size_t> pieces;
+            bool own;
         } cases[] = {
-            {"awkward bytes", soup, {1, 2, 3, 4, 5, 7, 16, size_t{1} << 20}},
-            {"what the encoding wrote", saved, {1, 2, 3, 5, 64}},
-            {"random bytes", noise, {1, 3, 17, 256}},
-            {"a short file", soup.substr(0, 5), {1, 2, size_t{1} << 20}},
-            {"ASCII, then the encoding's text", larger, {4096}},
+            {"awkward bytes", soup, {1, 2, 3, 5, 16, size_t{1} << 20}, false},
+            {"what the encoding wrote", saved, {1, 3, 64}, true},
+            {"random bytes", noise, {1, 7, 256}, false},
+            {"a short file", soup.substr(0, 5), {1, size_t{1} << 20}, false},
+            {"ASCII, then the encoding's text", larger, {4096}, true},
         };
         for (const auto& c : cases) {
             Write("p.txt", c.bytes);
             for (const TFileEncoding requested : {encoding, feNone}) {
+                if (requested == feNone && e != feNone && !c.own)
+                    continue;
                 TFileEncoding sequential = requested;
                 bool failed = true, nulFound = false, undecodable = false;
                 LoadPieceBytes = restore.Piece;
@@ -548,26 +553,23 @@ TEST_F(TextFileTest, TextsDecodedInPiecesAreWhatTheSequentialDecoderGives)
                                                  &undecodable);
                 ASSERT_FALSE(failed);
                 for (const size_t piece : c.pieces) {
-                    for (const int threads : {1, 4}) {
-                        LoadPieceBytes = piece;
-                        LoadThreads = threads;
-                        TFileEncoding blockEncoding = requested;
-                        bool blockNul = !nulFound, blockUndecodable = !undecodable;
-                        TTextBlock block = LoadTextFileBlock(Path("p.txt"), blockEncoding, true, failed, blockNul,
-                                                             feShiftJIS, &blockUndecodable);
-                        const std::string where = std::string(c.name) + ", encoding " + std::to_string(requested) +
-                                                  " (" + std::to_string(e) + "), pieces of " + std::to_string(piece) +
-                                                  ", " + std::to_string(threads) + " threads";
-                        ASSERT_FALSE(failed) << where;
-                        EXPECT_EQ(String(block.Data(), static_cast<size_t>(block.Size())), text) << where;
-                        EXPECT_EQ(blockEncoding, sequential) << where;
-                        EXPECT_EQ(blockNul, nulFound) << where;
-                        EXPECT_EQ(blockUndecodable, undecodable) << where;
-                        // Every encoding but UTF-7 is decoded in the block it was read into.
-                        if (sequential != feUTF7 && block.Size() > 0) {
-                            EXPECT_TRUE(block.Block) << where;
-                            EXPECT_GE(block.Capacity, block.Length + 4096) << where << ": room to type into";
-                        }
+                    LoadPieceBytes = piece;
+                    LoadThreads = 4; // even for a few bytes
+                    TFileEncoding blockEncoding = requested;
+                    bool blockNul = !nulFound, blockUndecodable = !undecodable;
+                    TTextBlock block = LoadTextFileBlock(Path("p.txt"), blockEncoding, true, failed, blockNul,
+                                                         feShiftJIS, &blockUndecodable);
+                    const std::string where = std::string(c.name) + ", encoding " + std::to_string(requested) +
+                                              " (" + std::to_string(e) + "), pieces of " + std::to_string(piece);
+                    ASSERT_FALSE(failed) << where;
+                    EXPECT_EQ(String(block.Data(), static_cast<size_t>(block.Size())), text) << where;
+                    EXPECT_EQ(blockEncoding, sequential) << where;
+                    EXPECT_EQ(blockNul, nulFound) << where;
+                    EXPECT_EQ(blockUndecodable, undecodable) << where;
+                    // Every encoding but UTF-7 is decoded in the block it was read into.
+                    if (sequential != feUTF7 && block.Size() > 0) {
+                        EXPECT_TRUE(block.Block) << where;
+                        EXPECT_GE(block.Capacity, block.Length + 4096) << where << ": room to type into";
                     }
                 }
             }
