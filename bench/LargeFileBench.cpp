@@ -589,8 +589,8 @@ int main(int argc, char** argv)
             "CP1255",   "EUC-JP-MS", "ISO-2022-JP", "CP932", "CP949",   "CP874",     "CP1254",   "CP1258", "CP1252",
         };
         const std::string encoded = folder + "/vesk-large-encoded.txt";
-        std::printf("%-22s %8s | %-30s | %-30s | %5s | %s\n", "encoding", "file MB", "open wall / cpu (s)",
-                    "iconv -t UTF-16LE wall / cpu", "ratio", "peak memory");
+        std::printf("%-16s %8s | %-19s | %-19s | %-11s | %s\n", "encoding", "file MB", "open wall / cpu s",
+                    "iconv wall / cpu s", "ratio w/cpu", "peak memory of the open");
         for (int e = 0; e < FileEncodingCount; ++e) {
             const auto encoding = static_cast<TFileEncoding>(e);
             const TFileEncoding saveAs = encoding == feNone ? feShiftJIS : encoding;
@@ -631,11 +631,11 @@ int main(int argc, char** argv)
             const double fileBytes = static_cast<double>(size.tellg());
             const double lineIndex = lines * static_cast<double>(sizeof(TLine) + sizeof(PLine));
             const std::string name = std::to_string(e) + " " + iconvNames[e];
-            std::printf("%-22s %8.1f | %7.3f / %7.3f            | %-11s %7.3f / %7.3f | %5.2f | %7.1f MB = %.2fx the "
-                        "UTF-16 text + line index; load %s\n",
-                        name.c_str(), fileBytes / 1e6, open.Wall, open.Cpu, "", iconv.Wall, iconv.Cpu,
-                        open.Wall / iconv.Wall, peak / 1e6, (peak - lineIndex) / std::max(units * 2, 1.0),
-                        LoadAverage().c_str());
+            std::printf("%-16s %8.1f | %7.3f / %7.3f   | %7.3f / %7.3f   | %5.2f %5.2f | %6.1f MB = %.2fx the UTF-16 "
+                        "text (+ line index); load %s\n",
+                        name.c_str(), fileBytes / 1e6, open.Wall, open.Cpu, iconv.Wall, iconv.Cpu,
+                        open.Wall / iconv.Wall, open.Cpu / iconv.Cpu, peak / 1e6,
+                        (peak - lineIndex) / std::max(units * 2, 1.0), LoadAverage().c_str());
             std::fflush(stdout);
         }
         std::remove(encoded.c_str());
