@@ -124,6 +124,14 @@ size_t CodePageToUnits(int codePage, std::string_view bytes, char16_t* out, size
     return text.size();
 }
 
+size_t CountCodePageUnits(int codePage, std::string_view bytes, int& givesBack)
+{
+    givesBack = -1;
+    if (HasCodePageTable(codePage))
+        return TableCodePageCount(codePage, bytes, givesBack);
+    return CodePageToUnits(codePage, bytes, nullptr, 0);
+}
+
 std::string StringToCodePage(int codePage, StringView text, bool* usedDefaultChar)
 {
     if (usedDefaultChar)

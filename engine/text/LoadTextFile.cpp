@@ -272,6 +272,15 @@ struct TPieceCodec {
         return CodePage == 932 || CodePage == 936 || CodePage == 949 || CodePage == 950;
     }
 
+    // The units of a piece, counted; givesBack as CountCodePageUnits tells it (-1: not told).
+    size_t Count(std::string_view bytes, int& givesBack) const
+    {
+        givesBack = -1;
+        if (Kind == ckCodePage && Check)
+            return CountCodePageUnits(CodePage, bytes, givesBack);
+        return Decode(bytes, nullptr, 0);
+    }
+
     // The units of a piece written to out, or with out null only counted.
     size_t Decode(std::string_view bytes, char16_t* out, size_t units) const
     {
@@ -362,6 +371,7 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
     struct Piece {
         size_t Begin, End, Units = 0;
         size_t Need = 0; // the pieces from the first that must be decoded before this one is written
+        int GivesBack = -1; // whether the text gives the bytes back, as the count told it (-1: not told)
     };
     std::vector<Piece> pieces;
     for (size_t i = 0; i < n;) {
@@ -375,7 +385,7 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
     const size_t threads = copy ? 1 : PieceThreads(n, pieces.size());
     ForEachPiece(pieces.size(), threads, [&](size_t k) {
         Piece& piece = pieces[k];
-        piece.Units = codec.Decode(bytes.substr(piece.Begin, piece.End - piece.Begin), nullptr, 0);
+        piece.Units = codec.Count(bytes.substr(piece.Begin, piece.End - piece.Begin), piece.GivesBack);
     });
     size_t total = 0;
     for (const Piece& piece : pieces)
@@ -439,7 +449,7 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
         const std::string_view pieceBytes = bytes.substr(piece.Begin, piece.End - piece.Begin);
         char16_t* const out = text + at[k];
         codec.Decode(pieceBytes, out, piece.Units);
-        if (!codec.RoundTrips(StringView(out, piece.Units), pieceBytes))
+        if (piece.GivesBack >= 0 ? piece.GivesBack == 0 : !codec.RoundTrips(StringView(out, piece.Units), pieceBytes))
             flawed = true;
     });
     undecodable = flawed;
@@ -624,7 +634,8 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
             const int codePage = FileEncodingCodePage(encoding);
             if (codePage == 65001) {
                 text = utf8(bytes);
-            } else if (auto pieces = codePage != 65000 ? inPieces(pageCodec(codePage ? codePage : 932), bytes) : std::nullopt) {
+            } else if (auto pieces = codePage != 65000 ? inPieces(pageCodec(codePage ? codePage : 932), bytes)
+                                                       : std::nullopt) {
                 text = std::move(*pieces);
             } else {
                 text = AsBlock(DecodeCodePage(codePage ? codePage : 932, bytes, fileName, spare));

@@ -510,8 +510,9 @@ TEST_F(TextFileTest, TextsDecodedInPiecesAreWhatTheSequentialDecoderGives)
     } restore;
     // Bytes that are awkward in one encoding or another: lead bytes in a row and before CR LF, a NUL
     // and the end; EUC-JP's single-shifts; ISO-2022-JP's escapes, shifts and broken escapes.
-    const std::string soup = Hex("41810d0a82a081818141e381828eb18fa1a1a4a20d0d0a0a1b2442242230210d0a1b28420e310f1b24284430211b2849311b"
-                                 "284a5c1b1b241b28ff007885a0fdfe80a0dfe040fcfc811b24420d0a30211b28420a8fa2af8e8ee382");
+    const std::string soup = Hex("41810d0a82a081818141e381828eb18fa1a1a4a20d0d0a0a1b2442242230210d0a1b28420e310f1b"
+                                 "24284430211b2849311b284a5c1b1b241b28ff007885a0fdfe80a0dfe040fcfc811b24420d0a3021"
+                                 "1b28420a8fa2af8e8ee382");
     std::mt19937 random(86);
     std::string noise;
     const char picks[] = "\x1b$(BJ@ID\r\n\x0e\x0f\x00A";
