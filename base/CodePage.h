@@ -18,6 +18,11 @@ String CodePageToString(int codePage, std::string_view bytes, size_t spare = 0);
 // block as bytes as long as the two ranges do not overlap.
 size_t CodePageToUnits(int codePage, std::string_view bytes, char16_t* out, size_t capacity);
 
+// The units CodePageToUnits writes for bytes; where the conversion can tell in the same pass, givesBack
+// gets whether StringToCodePage writes each character back as the bytes it was read from (1 or 0),
+// else -1.
+size_t CountCodePageUnits(int codePage, std::string_view bytes, int& givesBack);
+
 // Text -> bytes as WideCharToMultiByte with no flags: unmappable characters become the code page's
 // default character ('?'); usedDefaultChar (when given) tells whether that happened.
 std::string StringToCodePage(int codePage, StringView text, bool* usedDefaultChar = nullptr);

@@ -60,36 +60,97 @@ const WideTable& Wide(const CodePageData& d)
     return *tables[i];
 }
 
+// Whether the character a byte, or a lead byte and the byte after it, reads as is written back as the
+// same bytes: one bit for each of the 65,536 pairs (the lead in the high byte) and 256 single bytes.
+// Spread out once, on first use, from the two tables.
+struct GivesBackBits {
+    std::array<uint64_t, 0x10000 / 64> Pairs{};
+    std::array<uint64_t, 4> Singles{};
+    bool AsciiIsAscii = true; // every byte below 0x80 reads and writes as itself
+
+    bool Pair(unsigned lead, unsigned trail) const noexcept
+    {
+        const unsigned code = lead << 8 | trail;
+        return (Pairs[code / 64] >> (code % 64)) & 1;
+    }
+    bool Single(unsigned b) const noexcept { return (Singles[b / 64] >> (b % 64)) & 1; }
+};
+
+const GivesBackBits& GivesBack(const CodePageData& d)
+{
+    static std::once_flag once[std::size(kCodePageData)];
+    static std::unique_ptr<GivesBackBits> bits[std::size(kCodePageData)];
+    const size_t i = static_cast<size_t>(&d - kCodePageData);
+    std::call_once(once[i], [&] {
+        const WideTable& wide = Wide(d);
+        auto t = std::make_unique<GivesBackBits>();
+        for (unsigned b = 0; b < 256; ++b) {
+            const unsigned block = d.doubleByte ? d.leadIndex[b] : 0;
+            // A lead byte alone reads as the replacement character.
+            const char16_t c = block != 0 ? d.uniDefaultChar : d.multiByte[b];
+            if (wide[c] == b)
+                t->Singles[b / 64] |= uint64_t{1} << (b % 64);
+            else if (b < 0x80)
+                t->AsciiIsAscii = false;
+            if (block == 0)
+                continue;
+            for (unsigned trail = 1; trail < 256; ++trail) {
+                const unsigned code = b << 8 | trail;
+                if (wide[d.doubleByte[(block - 1) * 256 + trail]] == code)
+                    t->Pairs[code / 64] |= uint64_t{1} << (code % 64);
+            }
+        }
+        for (unsigned b = 0; b < 0x80; ++b)
+            t->AsciiIsAscii = t->AsciiIsAscii && d.multiByte[b] == b;
+        bits[i] = std::move(t);
+    });
+    return *bits[i];
+}
+
 } // namespace
 
 bool HasCodePageTable(int codePage) noexcept { return Find(codePage) != nullptr; }
 
-String TableCodePageToString(int codePage, std::string_view bytes)
+namespace {
+
+// The conversion itself; with Write false it only counts the units, and with back given tells whether
+// each character read is written back as its own bytes. Writing, it returns 0 as soon as a unit would
+// not fit in capacity.
+template <bool Write>
+size_t TableToUnits(const CodePageData* d, std::string_view bytes, char16_t* out, size_t capacity,
+                    const GivesBackBits* back = nullptr, bool* givesBack = nullptr) noexcept
 {
-    const CodePageData* d = Find(codePage);
-    if (!d)
-        return {};
-    String out(bytes.size(), u'\0');
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t n = bytes.size();
-    size_t o = 0;
+    bool same = true;
     if (!d->doubleByte) {
-        for (size_t i = 0; i < n; ++i)
-            out[i] = d->multiByte[p[i]];
-        return out;
+        if constexpr (Write) {
+            if (n > capacity)
+                return 0;
+            for (size_t i = 0; i < n; ++i)
+                out[i] = d->multiByte[p[i]];
+        } else if (back) {
+            for (size_t i = 0; i < n; ++i)
+                same = same && back->Single(p[i]);
+            *givesBack = same;
+        }
+        return n;
     }
+    const bool checked = Write && capacity < n;
+    size_t o = 0;
     // Without branches on the kind of byte: Japanese and Chinese text mixes single and double bytes
     // too irregularly for a branch to be predicted.
     // Bytes below 0x80 are ASCII in every one of these code pages: runs of them go eight at a time.
     size_t i = 0;
     while (i + 1 < n) {
-        while (i + 8 <= n) {
+        while (i + 8 <= n && (!checked || o + 8 <= capacity)) {
             uint64_t word;
             std::memcpy(&word, p + i, 8);
             if (word & 0x8080808080808080ull)
                 break;
-            for (int k = 0; k < 8; ++k)
-                out[o + k] = p[i + k];
+            if constexpr (Write)
+                for (int k = 0; k < 8; ++k)
+                    out[o + k] = p[i + k];
             o += 8;
             i += 8;
         }
@@ -98,15 +159,65 @@ String TableCodePageToString(int codePage, std::string_view bytes)
         const uint8_t b = p[i], next = p[i + 1];
         const unsigned block = d->leadIndex[b];
         const bool pair = block != 0 && next != 0;
-        const char16_t twoBytes = d->doubleByte[pair ? (block - 1) * 256 + next : 0];
-        const char16_t oneByte = block != 0 ? d->uniDefaultChar : d->multiByte[b];
-        out[o++] = pair ? twoBytes : oneByte;
+        if (!Write && back)
+            same = same && (pair ? back->Pair(b, next) : back->Single(b));
+        if constexpr (Write) {
+            if (checked && o >= capacity)
+                return 0;
+            const char16_t twoBytes = d->doubleByte[pair ? (block - 1) * 256 + next : 0];
+            const char16_t oneByte = block != 0 ? d->uniDefaultChar : d->multiByte[b];
+            out[o] = pair ? twoBytes : oneByte;
+        }
+        ++o;
         i += pair ? 2 : 1;
     }
-    if (i < n)
-        out[o++] = d->leadIndex[p[i]] != 0 ? d->uniDefaultChar : d->multiByte[p[i]];
-    out.resize(o);
+    if (i < n) {
+        if (checked && o >= capacity)
+            return 0;
+        if constexpr (Write)
+            out[o] = d->leadIndex[p[i]] != 0 ? d->uniDefaultChar : d->multiByte[p[i]];
+        if (!Write && back)
+            same = same && back->Single(p[i]);
+        ++o;
+    }
+    if (!Write && back)
+        *givesBack = same;
+    return o;
+}
+
+} // namespace
+
+String TableCodePageToString(int codePage, std::string_view bytes)
+{
+    const CodePageData* d = Find(codePage);
+    if (!d)
+        return {};
+    String out(bytes.size(), u'\0');
+    out.resize(TableToUnits<true>(d, bytes, out.data(), out.size()));
     return out;
+}
+
+size_t TableCodePageToUnits(int codePage, std::string_view bytes, char16_t* out, size_t capacity) noexcept
+{
+    const CodePageData* d = Find(codePage);
+    if (!d)
+        return 0;
+    return out ? TableToUnits<true>(d, bytes, out, capacity) : TableToUnits<false>(d, bytes, nullptr, 0);
+}
+
+size_t TableCodePageCount(int codePage, std::string_view bytes, int& givesBack) noexcept
+{
+    givesBack = -1;
+    const CodePageData* d = Find(codePage);
+    if (!d)
+        return 0;
+    const GivesBackBits& back = GivesBack(*d);
+    if (!back.AsciiIsAscii) // the count skips ASCII runs unseen
+        return TableToUnits<false>(d, bytes, nullptr, 0);
+    bool same = false;
+    const size_t units = TableToUnits<false>(d, bytes, nullptr, 0, &back, &same);
+    givesBack = same ? 1 : 0;
+    return units;
 }
 
 std::string StringToTableCodePage(int codePage, StringView text, bool* usedDefaultChar)

@@ -13,6 +13,16 @@ bool HasCodePageTable(int codePage) noexcept;
 // a lead byte at the end or before a NUL becomes the code page's replacement character.
 String TableCodePageToString(int codePage, std::string_view bytes);
 
+// The same into out, returning the units written, or 0 when they do not fit in capacity (as many units
+// as bytes always fit); with out null it only counts them. Every unit is written after the bytes it
+// comes from were read, and never further into out than its first byte lies into bytes.
+size_t TableCodePageToUnits(int codePage, std::string_view bytes, char16_t* out, size_t capacity) noexcept;
+
+// The units as TableCodePageToUnits counts them, and in the same pass whether StringToTableCodePage
+// writes each character they read as back as the bytes it was read from (givesBack 1 or 0; -1 when
+// the code page's ASCII is not its own, which the count skips over unseen).
+size_t TableCodePageCount(int codePage, std::string_view bytes, int& givesBack) noexcept;
+
 // As WideCharToMultiByte with no flags: best-fit mappings included, the default character for the rest,
 // one per UTF-16 unit. usedDefaultChar (when given) tells whether the default character stood in.
 std::string StringToTableCodePage(int codePage, StringView text, bool* usedDefaultChar = nullptr);

@@ -114,12 +114,22 @@ size_t CodePageToUnits(int codePage, std::string_view bytes, char16_t* out, size
 {
     if (codePage == 65001)
         return Utf8ToUnits(bytes, out, capacity);
+    if (HasCodePageTable(codePage))
+        return TableCodePageToUnits(codePage, bytes, out, capacity);
     const String text = CodePageToString(codePage, bytes);
     if (out && text.size() > capacity)
         return 0;
     if (out)
         std::copy(text.begin(), text.end(), out);
     return text.size();
+}
+
+size_t CountCodePageUnits(int codePage, std::string_view bytes, int& givesBack)
+{
+    givesBack = -1;
+    if (HasCodePageTable(codePage))
+        return TableCodePageCount(codePage, bytes, givesBack);
+    return CodePageToUnits(codePage, bytes, nullptr, 0);
 }
 
 std::string StringToCodePage(int codePage, StringView text, bool* usedDefaultChar)

@@ -42,6 +42,12 @@ size_t CodePageToUnits(int codePage, std::string_view bytes, char16_t* out, size
     return static_cast<size_t>(std::max(len, 0));
 }
 
+size_t CountCodePageUnits(int codePage, std::string_view bytes, int& givesBack)
+{
+    givesBack = -1;
+    return CodePageToUnits(codePage, bytes, nullptr, 0);
+}
+
 std::string StringToCodePage(int codePage, StringView text, bool* usedDefaultChar)
 {
     if (usedDefaultChar)

@@ -88,6 +88,18 @@ std::string MakeText(size_t bytes)
     return text;
 }
 
+std::string LoadAverage()
+{
+    char buf[64] = "?";
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (!std::fgets(buf, sizeof buf, f))
+            buf[0] = 0;
+        std::fclose(f);
+    }
+    buf[std::strcspn(buf, " ")] = 0;
+    return buf;
+}
+
 // Runs a shell command and returns its wall time; peak (KB) gets the child's peak resident memory.
 double Run(const std::string& command, long* peakKb = nullptr)
 {
@@ -234,9 +246,9 @@ int main(int argc, char** argv)
     const std::string folder = argc > 1 ? argv[1] : "/tmp";
     const double megabytes = argc > 2 ? std::atof(argv[2]) : 100;
     Rounds = argc > 3 ? std::atoi(argv[3]) : 3;
-    // Which parts run: any of open, type, save, replace, regex, separated by commas; all by default.
+    // Which parts run: any of open, type, save, replace, exact, regex, encodings, separated by commas; all by default.
     // With keep, the generated files are left in the folder.
-    const std::string parts = argc > 4 ? argv[4] : "open,type,save,replace,exact,regex";
+    const std::string parts = argc > 4 ? argv[4] : "open,type,save,replace,exact,regex,encodings";
     auto runs = [&](const char* part) { return parts.find(part) != std::string::npos; };
     const std::string path = folder + "/vesk-large.txt", small = folder + "/vesk-large-1mb.txt",
                       utf16 = folder + "/vesk-large-utf16.txt", out = folder + "/vesk-large-out.txt";
@@ -556,6 +568,77 @@ int main(int argc, char** argv)
             std::printf("  %s binding against grep -P -o: wall %.2f cpu %.2f (goal: at most 3x)\n", library,
                         v[2] / grep.Wall, v[3] / grep.Cpu);
         }
+    }
+
+    // Every file encoding: the text saved in it (what the encoding cannot hold becomes its default
+    // character), opened into a store with that encoding chosen (feNone: detected, on the Shift_JIS
+    // file) in a fresh process, beside iconv converting the same file to UTF-16LE as a user runs it;
+    // the peak memory of each open against the UTF-16 text it gave.
+    if (runs("encodings")) {
+        std::string utf8Text;
+        {
+            std::ifstream in(path, std::ios::binary);
+            utf8Text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const String text = Utf8ToString(utf8Text);
+        utf8Text = std::string();
+        // iconv's name of each encoding, indexed by TFileEncoding.
+        static const char* const iconvNames[FileEncodingCount] = {
+            "CP932",    "UTF-16LE", "UTF-16",   "UTF-16LE", "UTF-16BE", "UTF-16",    "UTF-16BE", "UTF-8",  "UTF-8",
+            "UTF-8",    "UTF-7",    "CP1256",   "CP1257",   "CP1250",   "CP936",     "CP950",    "CP1251", "CP1253",
+            "CP1255",   "EUC-JP-MS", "ISO-2022-JP", "CP932", "CP949",   "CP874",     "CP1254",   "CP1258", "CP1252",
+        };
+        const std::string encoded = folder + "/vesk-large-encoded.txt";
+        std::printf("%-16s %8s | %-19s | %-19s | %-11s | %s\n", "encoding", "file MB", "open wall / cpu s",
+                    "iconv wall / cpu s", "ratio w/cpu", "peak memory of the open");
+        for (int e = 0; e < FileEncodingCount; ++e) {
+            const auto encoding = static_cast<TFileEncoding>(e);
+            const TFileEncoding saveAs = encoding == feNone ? feShiftJIS : encoding;
+            if (!SaveTextFile(Utf8ToString(encoded), text, saveAs)) {
+                std::printf("  (cannot save as encoding %d)\n", e);
+                continue;
+            }
+            Run("cat '" + encoded + "' > /dev/null");
+            Samples samples;
+            double units = 0, lines = 0, peak = 1e18;
+            for (int i = 0; i < Rounds; ++i) {
+                const auto v = InChild([&] {
+                    const long long before = StatusBytes("VmRSS:");
+                    const auto t = Clock::now();
+                    const double cpu = CpuNow();
+                    TFileEncoding chosen = encoding;
+                    bool failed = false, nulFound = false;
+                    TTextBlock loaded =
+                        LoadTextFileBlock(Utf8ToString(encoded), chosen, true, failed, nulFound, feUTF8NoBOM);
+                    auto store = std::make_unique<TNotePadStrings>(&measurer);
+                    store->SetText(std::move(loaded));
+                    store->ClearUndo();
+                    const double seconds = Seconds(t);
+                    return std::vector<double>{seconds, CpuNow() - cpu, double(StatusBytes("VmHWM:") - before),
+                                               double(store->GetTextLength()), double(store->GetCount())};
+                });
+                if (v.size() == 5) {
+                    samples.Add(v[0], v[1]);
+                    peak = std::min(peak, v[2]);
+                    units = v[3];
+                    lines = v[4];
+                }
+            }
+            const Timing open = samples.Get();
+            const Timing iconv =
+                BestRun(std::string("iconv -c -f ") + iconvNames[e] + " -t UTF-16LE '" + encoded + "' > /dev/null");
+            std::ifstream size(encoded, std::ios::binary | std::ios::ate);
+            const double fileBytes = static_cast<double>(size.tellg());
+            const double lineIndex = lines * static_cast<double>(sizeof(TLine) + sizeof(PLine));
+            const std::string name = std::to_string(e) + " " + iconvNames[e];
+            std::printf("%-16s %8.1f | %7.3f / %7.3f   | %7.3f / %7.3f   | %5.2f %5.2f | %6.1f MB = %.2fx the UTF-16 "
+                        "text (+ line index); load %s\n",
+                        name.c_str(), fileBytes / 1e6, open.Wall, open.Cpu, iconv.Wall, iconv.Cpu,
+                        open.Wall / iconv.Wall, open.Cpu / iconv.Cpu, peak / 1e6,
+                        (peak - lineIndex) / std::max(units * 2, 1.0), LoadAverage().c_str());
+            std::fflush(stdout);
+        }
+        std::remove(encoded.c_str());
     }
 
     if (runs("keep")) // the files stay for a profiler

@@ -49,18 +49,21 @@ const EncodingTable& Encoding()
 
 } // namespace
 
-String EucJpToUnicode(std::string_view bytes)
+namespace {
+
+// The decoders themselves; Out writes a unit (or, counting, does nothing).
+template <class Out>
+size_t DecodeEucJp(std::string_view bytes, Out out)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t n = bytes.size();
-    String out(n, u'\0');
     size_t o = 0;
     size_t i = 0;
     while (i < n) {
         const uint8_t b = p[i];
         if (b == 0x8E) {
             if (i + 1 < n && InRange(p[i + 1], 0xA1, 0xDF)) {
-                out[o++] = kSingleByte[p[i + 1]];
+                out(o++, kSingleByte[p[i + 1]]);
                 i += 2;
             } else {
                 ++i;
@@ -70,33 +73,32 @@ String EucJpToUnicode(std::string_view bytes)
             if (i + 2 < n && InRange(p[i + 1], 0xA1, 0xFE) && InRange(p[i + 2], 0xA1, 0xFE))
                 c = Jis0212(p[i + 1] - 0xA0, p[i + 2] - 0xA0);
             if (c) {
-                out[o++] = c;
+                out(o++, c);
                 i += 3;
             } else {
                 ++i;
             }
         } else if (InRange(b, 0xA1, 0xFE) && i + 1 < n && InRange(p[i + 1], 0xA1, 0xFE)) {
             if (const char16_t c = Jis0208(b - 0xA0, p[i + 1] - 0xA0)) {
-                out[o++] = c;
+                out(o++, c);
                 i += 2;
             } else {
                 ++i; // the second byte is looked at again as a first byte
             }
         } else {
-            out[o++] = b;
+            out(o++, b);
             ++i;
         }
     }
-    out.resize(o);
-    return out;
+    return o;
 }
 
-String JisToUnicode(std::string_view bytes)
+template <class Out>
+size_t DecodeJis(std::string_view bytes, Out out)
 {
     enum class Mode { Ascii, Jis0208, Jis0212, ShiftOutKatakana, EscapeKatakana };
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t n = bytes.size();
-    String out(n, u'\0');
     size_t o = 0;
     Mode mode = Mode::Ascii;
     size_t i = 0;
@@ -106,7 +108,7 @@ String JisToUnicode(std::string_view bytes)
             if (mode == Mode::Ascii)
                 mode = Mode::ShiftOutKatakana;
             else
-                out[o++] = u'\x0E';
+                out(o++, u'\x0E');
             ++i;
             continue;
         }
@@ -114,7 +116,7 @@ String JisToUnicode(std::string_view bytes)
             if (mode == Mode::ShiftOutKatakana)
                 mode = Mode::Ascii;
             else
-                out[o++] = u'\x0F';
+                out(o++, u'\x0F');
             ++i;
             continue;
         }
@@ -132,7 +134,7 @@ String JisToUnicode(std::string_view bytes)
             if (length == 0 && i + 3 < n && b1 == 0x24 && b2 == 0x28 && p[i + 3] == 0x44)
                 mode = Mode::Jis0212, length = 4;
             if (length == 0) {
-                out[o++] = u'\x1B';
+                out(o++, u'\x1B');
                 length = 1;
             }
             i += length;
@@ -140,7 +142,7 @@ String JisToUnicode(std::string_view bytes)
         }
         switch (mode) {
         case Mode::Ascii:
-            out[o++] = kSingleByte[b] ? kSingleByte[b] : static_cast<char16_t>(b);
+            out(o++, kSingleByte[b] ? kSingleByte[b] : static_cast<char16_t>(b));
             ++i;
             break;
         case Mode::Jis0208:
@@ -149,25 +151,56 @@ String JisToUnicode(std::string_view bytes)
                 const char16_t c = mode == Mode::Jis0208 ? Jis0208(b - 0x20, p[i + 1] - 0x20)
                                                          : Jis0212(b - 0x20, p[i + 1] - 0x20);
                 if (c) {
-                    out[o++] = c;
+                    out(o++, c);
                     i += 2;
                 } else {
                     ++i;
                 }
             } else {
-                out[o++] = b;
+                out(o++, b);
                 ++i;
             }
             break;
         case Mode::ShiftOutKatakana:
         case Mode::EscapeKatakana:
-            out[o++] = InRange(b, 0x21, 0x5F) ? kSingleByte[b + 0x80] : static_cast<char16_t>(b);
+            out(o++, InRange(b, 0x21, 0x5F) ? kSingleByte[b + 0x80] : static_cast<char16_t>(b));
             ++i;
             break;
         }
     }
-    out.resize(o);
+    return o;
+}
+
+struct Count {
+    void operator()(size_t, char16_t) const noexcept {}
+};
+
+struct Write {
+    char16_t* To;
+    void operator()(size_t at, char16_t c) const noexcept { To[at] = c; }
+};
+
+template <size_t (*Decode)(std::string_view, Write)>
+String ToString(std::string_view bytes)
+{
+    String out(bytes.size(), u'\0');
+    out.resize(Decode(bytes, Write{out.data()}));
     return out;
+}
+
+} // namespace
+
+String EucJpToUnicode(std::string_view bytes) { return ToString<DecodeEucJp<Write>>(bytes); }
+String JisToUnicode(std::string_view bytes) { return ToString<DecodeJis<Write>>(bytes); }
+
+size_t EucJpToUnits(std::string_view bytes, char16_t* out)
+{
+    return out ? DecodeEucJp(bytes, Write{out}) : DecodeEucJp(bytes, Count{});
+}
+
+size_t JisToUnits(std::string_view bytes, char16_t* out)
+{
+    return out ? DecodeJis(bytes, Write{out}) : DecodeJis(bytes, Count{});
 }
 
 std::string UnicodeToEucJp(StringView text)

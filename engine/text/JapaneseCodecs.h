@@ -9,6 +9,11 @@
 // Bytes -> text; what has no character is dropped or passed through byte by byte (never longer than the input).
 String EucJpToUnicode(std::string_view bytes);
 String JisToUnicode(std::string_view bytes);
+// The same into out, returning the units written (never more than the bytes), or with out null only
+// counting them. A unit is written after the bytes it comes from were read, and never further into
+// out than the first of those bytes lies into bytes.
+size_t EucJpToUnits(std::string_view bytes, char16_t* out);
+size_t JisToUnits(std::string_view bytes, char16_t* out);
 
 // Text -> bytes; what has no code becomes "?".
 std::string UnicodeToEucJp(StringView text);

@@ -13,15 +13,23 @@
 #include "base/Utf8Decode.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 int32_t LoadedTextLimit = MaxBufferLength;
+size_t LoadPieceBytes = size_t{1} << 20;
+int LoadThreads = 0;
 
 namespace {
 
@@ -221,6 +229,238 @@ std::optional<TTextBlock> DecodeUtf8InPlace(TLoadBytes& in, std::string_view byt
     return result;
 }
 
+// How a file's bytes are cut into pieces that decode on their own, each exactly as within the whole,
+// and how a piece is decoded and checked.
+struct TPieceCodec {
+    enum TKind : uint8_t { ckCodePage, ckEucJp, ckJis, ckUtf16LE, ckUtf16BE } Kind;
+    int CodePage = 0; // ckCodePage
+    bool Check = true; // whether a piece's text must give its bytes back (undecodable otherwise)
+
+    // Where a piece meant to end at `at` (0 < at < n) ends: the first place at or after it where every
+    // decoder starts afresh, whatever came before; n when there is none.
+    size_t Cut(const uint8_t* p, size_t n, size_t at) const noexcept
+    {
+        if (Kind == ckCodePage && !IsDoubleByte())
+            return at; // one byte, one unit
+        if (Kind == ckUtf16LE || Kind == ckUtf16BE)
+            return std::min(at + (at & 1), n); // whole units
+        if (Kind == ckJis) {
+            // Before an escape sequence that sets the mode, whatever the mode was: an escape byte is
+            // never part of a character or of another sequence.
+            const char* const begin = reinterpret_cast<const char*>(p);
+            for (size_t i = at; i < n; ++i) {
+                i = static_cast<size_t>(FindByte(begin + i, begin + n, '\x1B') - begin);
+                if (i + 2 < n && ((p[i + 1] == 0x24 && (p[i + 2] == 0x42 || p[i + 2] == 0x40)) ||
+                                  (p[i + 1] == 0x28 && (p[i + 2] == 0x42 || p[i + 2] == 0x4A || p[i + 2] == 0x49))))
+                    return i;
+                if (i + 3 < n && p[i + 1] == 0x24 && p[i + 2] == 0x28 && p[i + 3] == 0x44)
+                    return i;
+            }
+            return n;
+        }
+        // Double-byte code pages and EUC-JP: after a byte below 0x80, which is never a lead byte, so
+        // that the character after it starts there whether it ended a pair or stood alone, and the
+        // decoding of a lead byte before it, which looks at the next byte, sees it too.
+        for (size_t i = at; i < n; ++i)
+            if (p[i] < 0x80)
+                return i + 1;
+        return n;
+    }
+
+    bool IsDoubleByte() const noexcept
+    {
+        return CodePage == 932 || CodePage == 936 || CodePage == 949 || CodePage == 950;
+    }
+
+    // The units of a piece, counted; givesBack as CountCodePageUnits tells it (-1: not told).
+    size_t Count(std::string_view bytes, int& givesBack) const
+    {
+        givesBack = -1;
+        if (Kind == ckCodePage && Check)
+            return CountCodePageUnits(CodePage, bytes, givesBack);
+        return Decode(bytes, nullptr, 0);
+    }
+
+    // The units of a piece written to out, or with out null only counted.
+    size_t Decode(std::string_view bytes, char16_t* out, size_t units) const
+    {
+        switch (Kind) {
+        case ckUtf16LE:
+        case ckUtf16BE:
+            if (out) {
+                // Copied in the machine's order, then turned round where the file's differs.
+                std::memcpy(out, bytes.data(), bytes.size() / 2 * 2);
+                if ((Kind == ckUtf16BE) != (std::endian::native == std::endian::big))
+                    for (size_t i = 0; i < bytes.size() / 2; ++i)
+                        out[i] = static_cast<char16_t>(out[i] << 8 | out[i] >> 8);
+            }
+            return bytes.size() / 2; // an odd last byte is left out
+        case ckEucJp: return EucJpToUnits(bytes, out);
+        case ckJis: return JisToUnits(bytes, out);
+        default: return CodePageToUnits(CodePage, bytes, out, units);
+        }
+    }
+
+    // Whether a piece's text gives its bytes back.
+    bool RoundTrips(StringView text, std::string_view bytes) const
+    {
+        if (!Check)
+            return true;
+        const std::string encoded = Kind == ckEucJp ? UnicodeToEucJp(text) : StringToCodePage(CodePage, text);
+        return encoded == bytes;
+    }
+};
+
+// The threads a decoding of `bytes` bytes in `pieces` pieces takes.
+size_t PieceThreads(size_t bytes, size_t pieces) noexcept
+{
+    constexpr size_t OneThreadBytes = size_t{4} << 20; // below this a thread costs more than it saves
+    size_t threads = LoadThreads > 0 ? static_cast<size_t>(LoadThreads)
+                     : bytes < OneThreadBytes ? 1
+                                              : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    return std::max<size_t>(std::min(threads, pieces), 1);
+}
+
+// Runs work(i) for every i below count on `threads` threads, each taking the next i as it is done with
+// one; the first exception a work raised is raised again when all are done.
+template <class Work>
+void ForEachPiece(size_t count, size_t threads, Work work)
+{
+    std::atomic<size_t> next{0};
+    std::exception_ptr error;
+    std::mutex errorLock;
+    const auto run = [&] {
+        for (size_t i; (i = next++) < count;) {
+            try {
+                work(i);
+            } catch (...) {
+                const std::lock_guard lock(errorLock);
+                if (!error)
+                    error = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    try {
+        for (size_t t = 1; t < threads; ++t)
+            pool.emplace_back(run);
+    } catch (const std::system_error&) {
+        // Fewer threads, or this one alone.
+    }
+    run();
+    for (std::thread& thread : pool)
+        thread.join();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+// Decodes the bytes in `bytes`, which lie at the end of in.Units, into the same block in pieces on
+// several threads. As for UTF-8 the text is put as high as it can go with each piece's text ending at
+// or below where the piece's bytes begin; a piece whose text lands on bytes of earlier pieces waits
+// until those are decoded. Null when the block is too small for that. tooLong is called, before
+// anything is written, when the text counts more units than a store holds.
+template <class TooLong>
+std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view bytes, const TPieceCodec& codec,
+                                              bool& undecodable, TooLong tooLong)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t n = bytes.size();
+    const auto bytesAt = static_cast<size_t>(bytes.data() - reinterpret_cast<const char*>(in.Units.get()));
+    const size_t spare = SpareUnits(in.Size);
+    const size_t size = std::max<size_t>(std::min(LoadPieceBytes, spare), 1);
+    struct Piece {
+        size_t Begin, End, Units = 0;
+        size_t Need = 0; // the pieces from the first that must be decoded before this one is written
+        int GivesBack = -1; // whether the text gives the bytes back, as the count told it (-1: not told)
+    };
+    std::vector<Piece> pieces;
+    for (size_t i = 0; i < n;) {
+        const size_t end = n - i <= size ? n : codec.Cut(p, n, i + size);
+        pieces.push_back({i, end});
+        i = end;
+    }
+    // UTF-16's text is as long as its bytes: each piece's text lands on the bytes of the one before,
+    // so the pieces go one after another, each a copy.
+    const bool copy = codec.Kind == TPieceCodec::ckUtf16LE || codec.Kind == TPieceCodec::ckUtf16BE;
+    const size_t threads = copy ? 1 : PieceThreads(n, pieces.size());
+    ForEachPiece(pieces.size(), threads, [&](size_t k) {
+        Piece& piece = pieces[k];
+        piece.Units = codec.Count(bytes.substr(piece.Begin, piece.End - piece.Begin), piece.GivesBack);
+    });
+    size_t total = 0;
+    for (const Piece& piece : pieces)
+        total += piece.Units;
+    if (total > TextLimit())
+        tooLong();
+    const size_t last = in.UnitCount - 1; // the closing NUL's unit
+    if (total + spare > last)
+        return std::nullopt;
+    int64_t start = static_cast<int64_t>(last - total - spare);
+    size_t written = 0;
+    for (const Piece& piece : pieces) {
+        written += piece.Units;
+        start = std::min(start, static_cast<int64_t>((bytesAt + piece.Begin) / 2) - static_cast<int64_t>(written));
+    }
+    if (start < 0)
+        return std::nullopt;
+    char16_t* const text = in.Units.get() + start;
+    std::vector<size_t> at(pieces.size()); // where each piece's text begins
+    written = 0;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        at[k] = written;
+        written += pieces[k].Units;
+        // The earlier pieces whose bytes begin below where this piece's text ends.
+        const size_t textEnd = 2 * (static_cast<size_t>(start) + written);
+        const auto below = std::partition_point(pieces.begin(), pieces.begin() + static_cast<ptrdiff_t>(k),
+                                                [&](const Piece& q) { return bytesAt + q.Begin < textEnd; });
+        pieces[k].Need = static_cast<size_t>(below - pieces.begin());
+    }
+    if (const auto below = static_cast<int64_t>(bytesAt / 2) - start; below > 0)
+        TouchPagesInParallel(text, static_cast<size_t>(below) * sizeof(char16_t));
+    std::mutex lock;
+    std::condition_variable decoded;
+    std::vector<char> done(pieces.size(), 0);
+    size_t donePrefix = 0; // pieces [0, donePrefix) are decoded
+    std::atomic<bool> flawed{false};
+    ForEachPiece(pieces.size(), threads, [&](size_t k) {
+        const Piece& piece = pieces[k];
+        {
+            std::unique_lock wait(lock);
+            decoded.wait(wait, [&] { return donePrefix >= piece.Need; });
+        }
+        // Done (so that no piece waits forever) even when the decoding raised.
+        struct Done {
+            size_t K;
+            std::mutex& Lock;
+            std::condition_variable& Decoded;
+            std::vector<char>& Flags;
+            size_t& Prefix;
+            ~Done()
+            {
+                {
+                    const std::lock_guard hold(Lock);
+                    Flags[K] = 1;
+                    while (Prefix < Flags.size() && Flags[Prefix])
+                        ++Prefix;
+                }
+                Decoded.notify_all();
+            }
+        } markDone{k, lock, decoded, done, donePrefix};
+        const std::string_view pieceBytes = bytes.substr(piece.Begin, piece.End - piece.Begin);
+        char16_t* const out = text + at[k];
+        codec.Decode(pieceBytes, out, piece.Units);
+        if (piece.GivesBack >= 0 ? piece.GivesBack == 0 : !codec.RoundTrips(StringView(out, piece.Units), pieceBytes))
+            flawed = true;
+    });
+    undecodable = flawed;
+    TTextBlock result;
+    result.Text = text;
+    result.Length = static_cast<int32_t>(total);
+    result.Capacity = static_cast<int32_t>(std::min<size_t>(last - static_cast<size_t>(start), MaxBufferLength));
+    result.Block = std::move(in.Units);
+    return result;
+}
+
 } // namespace
 
 bool IsCleanUtf8(std::string_view bytes) noexcept
@@ -328,6 +568,35 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
         return text;
     };
 
+    // The code pages and the Japanese codecs go into that block too, in pieces on several threads.
+    const auto inPieces = [&](TPieceCodec codec, std::string_view from) -> std::optional<TTextBlock> {
+        if (!inBlock || from.empty())
+            return std::nullopt;
+        try {
+            return DecodePiecesInPlace(file, from, codec, undecodable, tooLong);
+        } catch (const std::bad_alloc&) {
+            throw ETextFileTooLarge(fileName);
+        }
+    };
+    const auto pageCodec = [](int page) { return TPieceCodec{TPieceCodec::ckCodePage, page, page != 65000}; };
+    const TPieceCodec eucJp{TPieceCodec::ckEucJp}, jis{TPieceCodec::ckJis, 0, false};
+    // UTF-16 in either order, without its mark; undecodable with an odd last byte, which is left out.
+    const auto utf16 = [&](bool bigEndian) {
+        undecodable = bytes.size() % 2 != 0;
+        std::string_view units = bytes;
+        if (units.starts_with(bigEndian ? "\xFE\xFF" : "\xFF\xFE"))
+            units.remove_prefix(2);
+        const bool flawed = undecodable;
+        if (auto pieces =
+                inPieces({bigEndian ? TPieceCodec::ckUtf16BE : TPieceCodec::ckUtf16LE, 0, false}, units)) {
+            undecodable = flawed;
+            return std::move(*pieces);
+        }
+        if (bytes.size() / 2 > TextLimit() + 1) // a mark may take one unit
+            tooLong();
+        return AsBlock(DecodeUtf16(bytes, bigEndian));
+    };
+
     TTextBlock text;
     const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
     // The text the store adopts keeps this much room for what is typed into it.
@@ -342,23 +611,32 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
 
     if (encoding != feNone) {
         if (IsUtf16LE(encoding) || IsUtf16BE(encoding)) {
-            undecodable = bytes.size() % 2 != 0; // a truncated last unit
-            if (bytes.size() < 2)
+            if (bytes.size() < 2) {
+                undecodable = bytes.size() % 2 != 0; // a truncated last unit
                 return {};
-            if (bytes.size() / 2 > TextLimit() + 1) // a mark may take one unit
-                tooLong();
-            text = AsBlock(DecodeUtf16(bytes, IsUtf16BE(encoding)));
+            }
+            text = utf16(IsUtf16BE(encoding));
         } else if (encoding == feEUC) {
-            text = AsBlock(EucJpToUnicode(bytes));
-            undecodable = !RoundTrips(text.Str, bytes, 0);
+            if (auto pieces = inPieces(eucJp, bytes)) {
+                text = std::move(*pieces);
+            } else {
+                text = AsBlock(EucJpToUnicode(bytes));
+                undecodable = !RoundTrips(text.Str, bytes, 0);
+            }
         } else if (encoding == feJIS) {
-            text = AsBlock(JisToUnicode(bytes));
+            if (auto pieces = inPieces(jis, bytes))
+                text = std::move(*pieces);
+            else
+                text = AsBlock(JisToUnicode(bytes));
         } else {
             if (encoding == feWesternEuropean)
                 std::replace(file.Data, file.Data + file.Size, '\0', ' ');
             const int codePage = FileEncodingCodePage(encoding);
             if (codePage == 65001) {
                 text = utf8(bytes);
+            } else if (auto pieces = codePage != 65000 ? inPieces(pageCodec(codePage ? codePage : 932), bytes)
+                                                       : std::nullopt) {
+                text = std::move(*pieces);
             } else {
                 text = AsBlock(DecodeCodePage(codePage ? codePage : 932, bytes, fileName, spare));
                 undecodable = codePage != 65000 && !RoundTrips(text.Str, bytes, codePage ? codePage : 932);
@@ -389,10 +667,7 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
         } else {
             encoding = b[0] == 0xFF && b[1] == 0xFE ? feUTF16LEBOM : feUTF16LENoBOM;
         }
-        undecodable = bytes.size() % 2 != 0;
-        if (bytes.size() / 2 > TextLimit() + 1)
-            tooLong();
-        text = AsBlock(DecodeUtf16(bytes, IsUtf16BE(encoding)));
+        text = utf16(IsUtf16BE(encoding));
         NulCheck(text, replaceNul, nulFound);
         return text;
     }
@@ -413,12 +688,18 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
     switch (DetectEncoding(bytes, static_cast<int32_t>(bytes.size()))) {
     case DetectedEncoding::EucJp:
         encoding = feEUC;
+        if (auto pieces = inPieces(eucJp, bytes))
+            return std::move(*pieces);
         return checked(AsBlock(EucJpToUnicode(bytes)), 0);
     case DetectedEncoding::Iso2022Jp:
         encoding = feJIS;
+        if (auto pieces = inPieces(jis, bytes))
+            return std::move(*pieces);
         return AsBlock(JisToUnicode(bytes));
     case DetectedEncoding::ShiftJis:
         encoding = feShiftJIS;
+        if (auto pieces = inPieces(pageCodec(932), bytes))
+            return std::move(*pieces);
         return DecodeShiftJis(bytes, fileName, spare, undecodable);
     case DetectedEncoding::Utf8:
         encoding = feUTF8NoBOM;
@@ -428,6 +709,8 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
         return AsBlock(DecodeCodePage(65000, bytes, fileName));
     default:
         // Read as Shift-JIS whatever the reported encoding is.
+        if (auto pieces = inPieces(pageCodec(932), bytes))
+            return std::move(*pieces);
         return DecodeShiftJis(bytes, fileName, spare, undecodable);
     }
 }

@@ -10,6 +10,11 @@
 // The most UTF-16 units a loaded text may have: what a text store holds (MaxBufferLength). A test seam:
 // tests lower it to play a file too large without writing a gigabyte.
 extern int32_t LoadedTextLimit;
+// The size of the pieces a text read into a block (LoadTextFileBlock) is cut into to be decoded on
+// several threads, and those threads (0: as many as the machine has, up to eight, for a large file
+// only). Test seams: tests cut texts at every byte on several threads.
+extern size_t LoadPieceBytes;
+extern int LoadThreads;
 
 // Reads the whole file and returns its text with its line breaks as they are.
 // encoding: in, the encoding to apply or feNone to detect; out, the encoding the text was read in.

@@ -491,6 +491,93 @@ TEST_F(TextFileTest, EveryEncodingRoundTrips)
     }
 }
 
+// The block loader cuts a file into pieces and decodes them on several threads. Whatever the cuts,
+// it gives what the sequential decoder gives for the whole file: the same text, encoding, NUL and
+// undecodable flags. The pieces are forced down to a byte, so that cuts fall wherever they can: after
+// a lead byte, between CR and LF, inside an escape sequence's run, beside invalid bytes and NULs, in
+// a file shorter than one piece; a larger text, ASCII before double-byte text and after it, makes
+// pieces wait for the earlier ones whose bytes their text overwrites.
+TEST_F(TextFileTest, TextsDecodedInPiecesAreWhatTheSequentialDecoderGives)
+{
+    struct Restore {
+        size_t Piece = LoadPieceBytes;
+        int Threads = LoadThreads;
+        ~Restore()
+        {
+            LoadPieceBytes = Piece;
+            LoadThreads = Threads;
+        }
+    } restore;
+    // Bytes that are awkward in one encoding or another: lead bytes in a row and before CR LF, a NUL
+    // and the end; EUC-JP's single-shifts; ISO-2022-JP's escapes, shifts and broken escapes.
+    const std::string soup = Hex("41810d0a82a081818141e381828eb18fa1a1a4a20d0d0a0a1b2442242230210d0a1b28420e310f1b"
+                                 "24284430211b2849311b284a5c1b1b241b28ff007885a0fdfe80a0dfe040fcfc811b24420d0a3021"
+                                 "1b28420a8fa2af8e8ee382");
+    std::mt19937 random(86);
+    std::string noise;
+    const char picks[] = "\x1b$(BJ@ID\r\n\x0e\x0f\x00A";
+    for (int i = 0; i < 600; ++i)
+        noise += random() % 3 ? static_cast<char>(0x80 + random() % 0x80) : picks[random() % (sizeof picks - 1)];
+    for (int e = feNone; e < FileEncodingCount; ++e) {
+        const auto encoding = static_cast<TFileEncoding>(e);
+        String repertoire;
+        for (int i = 0; i < 6; ++i)
+            repertoire += RepertoireText(encoding) + u"ascii " + String(static_cast<size_t>(i), u'x') + u"\r\n";
+        const std::string saved = EncodeTextFile(repertoire, encoding == feNone ? feShiftJIS : encoding);
+        std::string larger;
+        for (int i = 0; i < 1300; ++i)
+            larger += i < 1000 ? "line of ascii text " + std::to_string(i) + "\r\n" : saved;
+        // The bytes of each case, the sizes of its pieces, and whether they are the encoding's own (the
+        // others are detected only once).
+        const struct {
+            const char* name;
+            std::string bytes;
+            std::vector<size_t> pieces;
+            bool own;
+        } cases[] = {
+            {"awkward bytes", soup, {1, 2, 3, 5, 16, size_t{1} << 20}, false},
+            {"what the encoding wrote", saved, {1, 3, 64}, true},
+            {"random bytes", noise, {1, 7, 256}, false},
+            {"a short file", soup.substr(0, 5), {1, size_t{1} << 20}, false},
+            {"ASCII, then the encoding's text", larger, {4096}, true},
+        };
+        for (const auto& c : cases) {
+            Write("p.txt", c.bytes);
+            for (const TFileEncoding requested : {encoding, feNone}) {
+                if (requested == feNone && e != feNone && !c.own)
+                    continue;
+                TFileEncoding sequential = requested;
+                bool failed = true, nulFound = false, undecodable = false;
+                LoadPieceBytes = restore.Piece;
+                LoadThreads = restore.Threads;
+                const String text = LoadTextFile(Path("p.txt"), sequential, true, failed, nulFound, feShiftJIS,
+                                                 &undecodable);
+                ASSERT_FALSE(failed);
+                for (const size_t piece : c.pieces) {
+                    LoadPieceBytes = piece;
+                    LoadThreads = 4; // even for a few bytes
+                    TFileEncoding blockEncoding = requested;
+                    bool blockNul = !nulFound, blockUndecodable = !undecodable;
+                    TTextBlock block = LoadTextFileBlock(Path("p.txt"), blockEncoding, true, failed, blockNul,
+                                                         feShiftJIS, &blockUndecodable);
+                    const std::string where = std::string(c.name) + ", encoding " + std::to_string(requested) +
+                                              " (" + std::to_string(e) + "), pieces of " + std::to_string(piece);
+                    ASSERT_FALSE(failed) << where;
+                    EXPECT_EQ(String(block.Data(), static_cast<size_t>(block.Size())), text) << where;
+                    EXPECT_EQ(blockEncoding, sequential) << where;
+                    EXPECT_EQ(blockNul, nulFound) << where;
+                    EXPECT_EQ(blockUndecodable, undecodable) << where;
+                    // Every encoding but UTF-7 is decoded in the block it was read into.
+                    if (sequential != feUTF7 && block.Size() > 0) {
+                        EXPECT_TRUE(block.Block) << where;
+                        EXPECT_GE(block.Capacity, block.Length + 4096) << where << ": room to type into";
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Bytes that saving in the same encoding could not give back are reported, by both loaders; text that
 // any encoding wrote is not.
 TEST_F(TextFileTest, BytesThatDoNotDecodeCleanlyAreReported)
