@@ -7,6 +7,7 @@
 #include "app/extensions/PluginBarRules.h"
 #include "app/extensions/PluginBuffers.h"
 #include "app/window/ChildForm.h"
+#include "app/window/CoolBandWidths.h"
 #include "app/window/WindowMessages.h"
 #include "framework/CoolBar.h"
 #include "framework/Screen.h"
@@ -218,7 +219,7 @@ TPanelEx* TPluginBars::FindBand(int32_t barId) const
     return nullptr;
 }
 
-void TPluginBars::RememberWidth(TCoolBand& band) { FWindow.RememberBandWidth(band, band.Width()); }
+void TPluginBars::RememberWidth(TCoolBand& band) { FWindow.BandWidths().Remember(band, band.Width()); }
 
 LRESULT TPluginBars::AddBand(PluginApi::TToolBarInfo& info)
 {
@@ -262,7 +263,7 @@ void TPluginBars::FreePanel(TPanelEx* panel)
     if (TCoolBand* band = BandOf(panel)) {
         FPending.erase(std::remove_if(FPending.begin(), FPending.end(), [band](const TPending& p) { return p.Band == band; }),
                        FPending.end());
-        FWindow.ForgetBand(*band);
+        FWindow.BandWidths().Forget(*band);
         TCoolBarEx* coolBar = FWindow.CoolBarControl();
         coolBar->DeleteBand(band->Index());
     }
@@ -310,12 +311,12 @@ void TPluginBars::ShowBand(int32_t barId, bool visible)
     info.bVisible = visible ? 1 : 0;
     info.nIndex = band->Index();
     info.bBreak = band->Break() ? 1 : 0;
-    info.nWidth = FWindow.RememberedBandWidth(*band);
+    info.nWidth = FWindow.BandWidths().Remembered(*band).value_or(0);
     if (!visible)
-        FWindow.SaveCoolBandWidths();
+        FWindow.BandWidths().SaveVisible();
     band->SetVisible(visible);
     if (visible)
-        FWindow.RestoreCoolBandWidths();
+        FWindow.BandWidths().RestoreVisible();
     UpdateMenuItems();
     Notify(HE_TOOLBARSHOW, &info);
 }
@@ -330,7 +331,7 @@ void TPluginBars::RemoveAllBands()
             info.bVisible = band->Visible() ? 1 : 0;
             info.nIndex = band->Index();
             info.bBreak = band->Break() ? 1 : 0;
-            info.nWidth = FWindow.RememberedBandWidth(*band);
+            info.nWidth = FWindow.BandWidths().Remembered(*band).value_or(0);
         }
         Notify(HE_TOOLBARCLOSED, &info);
     }

@@ -13,6 +13,7 @@
 #include "app/settings/SettingsFile.h"
 #include "app/shell/MainInterface.h"
 #include "app/window/ChildForm.h"
+#include "app/window/ItemActions.h"
 #include "app/window/PluginHooks.h"
 
 namespace {
@@ -38,7 +39,7 @@ bool CustomizePlugins(TChildForm& window, int index)
     if (IWindowPlugins* plugins = WindowServices().Plugins; plugins && window.HandleAllocated())
         plugins->Notify(window.Handle(), PluginApi::HE_CLOSEFRAME, 0);
     for (TChildForm* each : EditorWindows()) {
-        each->UpdatePluginActions();
+        each->ItemActions().UpdatePluginActions();
         each->BuildPluginsBar();
     }
     if (IWindowPlugins* plugins = WindowServices().Plugins; plugins && window.HandleAllocated())
@@ -57,7 +58,7 @@ bool CustomizeTools(TChildForm& window, int index, const TToolIconsChanged& icon
     if (TSharedImageLists* images = ChildFormHost ? ChildFormHost->ImageLists() : nullptr; images && iconsChanged)
         iconsChanged(*images, oldImages);
     for (TChildForm* each : EditorWindows()) {
-        each->UpdateToolActions();
+        each->ItemActions().UpdateToolActions();
         each->BuildToolsBar();
     }
     if (ShellMain)

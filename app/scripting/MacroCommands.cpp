@@ -23,6 +23,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/DynamicActions.h"
+#include "app/window/ItemActions.h"
 #include "app/window/MacroHooks.h"
 #include "app/window/WindowPopups.h"
 #include "app/window/ToolBarLayout.h"
@@ -149,7 +150,7 @@ void UpdateAllWindowsMacroActions()
         return;
     for (int i = 0; i < ChildForms->Count(); ++i) {
         TChildForm* window = ChildForms->Get(i);
-        window->UpdateMacroActions();
+        window->ItemActions().UpdateMacroActions();
         window->FreeBuiltPopupItems();
         window->FreeUnusedToolButtons();
         window->BuildMacrosBar();

@@ -57,28 +57,28 @@ TRect WidenByFrame(const TRect& bounds, const TRect& frameMargins)
 bool RunCloseAll(ICloseAllHost& host, const TCloseAllOptions& options, TCloseAllFlags& flags)
 {
     // 1. The windows to close.
-    const std::vector<TCommandHandle> windows = host.Windows();
-    std::vector<TCommandHandle> collected;
-    for (TCommandHandle window : windows)
+    const std::vector<TWindowId> windows = host.Windows();
+    std::vector<TWindowId> collected;
+    for (TWindowId window : windows)
         if (!options.DesktopOnly || host.OnCurrentDesktop(window))
             collected.push_back(window);
     const bool all = collected.size() == windows.size();
-    const std::set<TCommandHandle> chosen(collected.begin(), collected.end());
+    const std::set<TWindowId> chosen(collected.begin(), collected.end());
 
     // 2. Most recently activated first; a modal dialog anywhere among them stops everything.
-    std::vector<TCommandHandle> order = host.WindowsByActivation();
+    std::vector<TWindowId> order = host.WindowsByActivation();
     std::reverse(order.begin(), order.end());
-    std::erase_if(order, [&](TCommandHandle w) { return chosen.count(w) == 0; });
-    for (TCommandHandle window : order)
+    std::erase_if(order, [&](TWindowId w) { return chosen.count(w) == 0; });
+    for (TWindowId window : order)
         if (!host.Enabled(window))
             return false;
-    for (TCommandHandle window : order)
+    for (TWindowId window : order)
         host.RememberActiveTab(window);
 
     // 3. The save variants save every modified document that can be written; a failure stops them.
     if (options.Save)
-        for (TCommandHandle window : order)
-            for (TCommandHandle document : host.Documents(window))
+        for (TWindowId window : order)
+            for (TDocumentId document : host.Documents(window))
                 if (host.Modified(document) && !host.ReadOnly(document) && !host.Save(document))
                     return false;
     // Whatever is still modified (in the save variants: what could not be written) is asked about
@@ -88,8 +88,8 @@ bool RunCloseAll(ICloseAllHost& host, const TCloseAllOptions& options, TCloseAll
         all && options.WorkspaceEnabled && options.WorkspaceKeepUndo && options.WorkspaceNoPromptExit;
     if (keepText)
         host.SaveWorkspace();
-    for (TCommandHandle window : order)
-        for (TCommandHandle document : host.Documents(window))
+    for (TWindowId window : order)
+        for (TDocumentId document : host.Documents(window))
             if (host.Modified(document) && host.Worth(document) && !(keepText && host.StoredText(document)) &&
                 !host.AskToClose(document)) {
                 if (options.CloseAllCommand)
@@ -101,24 +101,24 @@ bool RunCloseAll(ICloseAllHost& host, const TCloseAllOptions& options, TCloseAll
     if ((all && !options.TrayIcon) || (options.CloseAllCommand && flags.SettingsReplacePending))
         flags.ClosingAll = true;
     // 5. Hidden, each with its remembered tab.
-    for (TCommandHandle window : collected)
+    for (TWindowId window : collected)
         host.Hide(window);
     // 6. The workspace of everything.
     if (all && options.WorkspaceEnabled && !keepText)
         host.SaveWorkspace();
     // 7. Closed without further questions.
-    for (TCommandHandle window : collected)
+    for (TWindowId window : collected)
         host.Close(window);
     return true;
 }
 
 bool RunSaveAll(ICloseAllHost& host)
 {
-    std::vector<TCommandHandle> order = host.WindowsByActivation();
+    std::vector<TWindowId> order = host.WindowsByActivation();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         if (!host.Enabled(*it))
             continue;
-        for (TCommandHandle document : host.Documents(*it))
+        for (TDocumentId document : host.Documents(*it))
             if (host.Modified(document) && !host.ReadOnly(document) && !host.Save(document))
                 return false;
     }

@@ -3,6 +3,7 @@
 // The main form answers their questions with the real windows; tests with their own.
 #pragma once
 
+#include "app/shell/EditorIds.h"
 #include "base/String.h"
 #include "base/StringList.h"
 #include "base/Types.h"
@@ -25,32 +26,29 @@ TRect ArrangedBounds(TArrangement arrangement, int index, int count, const TRect
 // its window rectangle, as left, top, right and bottom), so that the visible frame covers bounds.
 TRect WidenByFrame(const TRect& bounds, const TRect& frameMargins);
 
-// Windows and documents as the close-all rules see them (0: none).
-using TCommandHandle = intptr_t;
-
 class ICloseAllHost {
 public:
     virtual ~ICloseAllHost() = default;
-    virtual std::vector<TCommandHandle> Windows() = 0;             // creation order
-    virtual std::vector<TCommandHandle> WindowsByActivation() = 0; // least recently activated first
-    virtual bool OnCurrentDesktop(TCommandHandle window) = 0;
+    virtual std::vector<TWindowId> Windows() = 0;             // creation order
+    virtual std::vector<TWindowId> WindowsByActivation() = 0; // least recently activated first
+    virtual bool OnCurrentDesktop(TWindowId window) = 0;
     // False while a modal dialog of the window is up.
-    virtual bool Enabled(TCommandHandle window) = 0;
-    virtual std::vector<TCommandHandle> Documents(TCommandHandle window) = 0; // tab order
-    virtual bool Modified(TCommandHandle document) = 0;
-    virtual bool ReadOnly(TCommandHandle document) = 0;
+    virtual bool Enabled(TWindowId window) = 0;
+    virtual std::vector<TDocumentId> Documents(TWindowId window) = 0; // tab order
+    virtual bool Modified(TDocumentId document) = 0;
+    virtual bool ReadOnly(TDocumentId document) = 0;
     // The document has text or a file name: closing it may lose something.
-    virtual bool Worth(TCommandHandle document) = 0;
-    virtual bool Save(TCommandHandle document) = 0;
+    virtual bool Worth(TDocumentId document) = 0;
+    virtual bool Save(TDocumentId document) = 0;
     // Brings the document's window forward and asks its save question; false: the user refused.
-    virtual bool AskToClose(TCommandHandle document) = 0;
-    virtual void RememberActiveTab(TCommandHandle window) = 0;
+    virtual bool AskToClose(TDocumentId document) = 0;
+    virtual void RememberActiveTab(TWindowId window) = 0;
     // Hides the window and selects its remembered tab again.
-    virtual void Hide(TCommandHandle window) = 0;
+    virtual void Hide(TWindowId window) = 0;
     virtual void SaveWorkspace() = 0;
     // Whether the workspace just saved stored the document's text.
-    virtual bool StoredText(TCommandHandle document) = 0;
-    virtual void Close(TCommandHandle window) = 0;
+    virtual bool StoredText(TDocumentId document) = 0;
+    virtual void Close(TWindowId window) = 0;
 };
 
 struct TCloseAllOptions {

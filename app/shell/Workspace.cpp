@@ -270,8 +270,8 @@ void TWorkspace::Restore(const TWorkspaceOptions& options)
     const int windows = ini.ReadInteger(FormsSection, u"Count", -1);
     for (int i = 0; i < windows; ++i) {
         const String section = FormSection(i);
-        TWorkspaceHandle window = 0;
-        TWorkspaceHandle active = 0;
+        TWindowId window;
+        TDocumentId active;
         const int documents = ini.ReadInteger(section, u"Count", -1);
         for (int j = 0; j < documents; ++j) {
             const String editor = EditorSection(i, j);
@@ -302,7 +302,7 @@ void TWorkspace::Restore(const TWorkspaceOptions& options)
             try {
                 if (!state.FileName.empty() && !FWindows.PrepareFileToOpen(state.FileName))
                     continue; // its side files stay where they are
-                const TWorkspaceHandle document = FWindows.OpenDocument(window, state, fileDate, textFile, undoFile);
+                const TDocumentId document = FWindows.OpenDocument(window, state, fileDate, textFile, undoFile);
                 if (!document)
                     continue; // its side files stay where they are
                 const bool restoredText = !textFile.empty() && FWindows.HoldsText(document, textFile);

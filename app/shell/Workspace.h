@@ -4,6 +4,7 @@
 // window are reached through the interfaces below, which the editor windows fill in.
 #pragma once
 
+#include "app/shell/EditorIds.h"
 #include "base/String.h"
 
 #include <cstdint>
@@ -24,12 +25,9 @@ struct TWorkspaceWindow {
     int32_t PaintBox1Width = 0, PaintBox2Height = 0, PaintBox3Width = 0, PaintBox4Height = 0;
 };
 
-// A document handle of the host (0: none). The workspace only hands it back.
-using TWorkspaceHandle = intptr_t;
-
 // One document as the workspace keeps it.
 struct TWorkspaceDocument {
-    TWorkspaceHandle Id = 0;
+    TDocumentId Id; // the host's; the workspace only hands it back
     String FileName; // empty: untitled
     int32_t Encoding = 0;
     bool ReadOnly = false;
@@ -62,36 +60,35 @@ public:
     virtual TWorkspaceDocument Document(int window, int tab) = 0;
     // The document's text written to path as a copy: UTF-8 with a byte-order mark, the document's line
     // ending; it keeps its name and modified state. False when the save failed.
-    virtual bool SaveTextCopy(TWorkspaceHandle document, const String& path) = 0;
+    virtual bool SaveTextCopy(TDocumentId document, const String& path) = 0;
     // The document's undo history written to path; raises on any failure, a cancel included.
-    virtual void SaveUndoHistory(TWorkspaceHandle document, const String& path,
-                                 const TWorkspaceUndoProgress& progress) = 0;
+    virtual void SaveUndoHistory(TDocumentId document, const String& path, const TWorkspaceUndoProgress& progress) = 0;
 
     // Restoring.
     // The document's file checked before it opens (a missing one may be offered for creation); false
     // skips the document. path is made absolute.
     virtual bool PrepareFileToOpen(String& path) = 0;
-    // Opens the document into window (0: a new window, not shown yet; window then names it) with its
-    // read-only flag, mode name and file date; the text from textFile and the history from undoFile
-    // when those are given. 0 when no document resulted.
-    virtual TWorkspaceHandle OpenDocument(TWorkspaceHandle& window, const TWorkspaceDocument& document,
-                                          double fileDate, const String& textFile, const String& undoFile) = 0;
+    // Opens the document into window (none: a new window, not shown yet; window then names it) with
+    // its read-only flag, mode name and file date; the text from textFile and the history from
+    // undoFile when those are given. None when no document resulted.
+    virtual TDocumentId OpenDocument(TWindowId& window, const TWorkspaceDocument& document,
+                                     double fileDate, const String& textFile, const String& undoFile) = 0;
     // Whether the document took its text from that side file.
-    virtual bool HoldsText(TWorkspaceHandle document, const String& textFile) = 0;
+    virtual bool HoldsText(TDocumentId document, const String& textFile) = 0;
     // The side files a document took its text from stay on disk, named by the workspace file, until
     // the document is saved or closed (it deletes them then) or a later save replaces them.
-    virtual void KeepSideFiles(TWorkspaceHandle document, const String& textFile, const String& undoFile) = 0;
+    virtual void KeepSideFiles(TDocumentId document, const String& textFile, const String& undoFile) = 0;
     // A save wrote the workspace file and removed the side files it no longer names: the documents
     // forget the ones they kept.
     virtual void SideFilesReplaced() = 0;
     // Encoding, wrap mode and width; with restoredText also the caret, vertical writing and bookmarks.
-    virtual void ApplyDocument(TWorkspaceHandle document, const TWorkspaceDocument& state, bool restoredText) = 0;
+    virtual void ApplyDocument(TDocumentId document, const TWorkspaceDocument& state, bool restoredText) = 0;
     // The window's current values: the defaults of the keys a window section lacks.
-    virtual TWorkspaceWindow CurrentWindow(TWorkspaceHandle window) = 0;
+    virtual TWorkspaceWindow CurrentWindow(TWindowId window) = 0;
     // placement: store the bounds as the window's saved placement (not for a minimised one). Then the
-    // modes and bars, maximised, the active tab (0: the last tab), shown, full screen and zen mode.
-    virtual void FinishWindow(TWorkspaceHandle window, const TWorkspaceWindow& state, bool placement,
-                              TWorkspaceHandle activeDocument) = 0;
+    // modes and bars, maximised, the active tab (none: the last tab), shown, full screen and zen mode.
+    virtual void FinishWindow(TWindowId window, const TWorkspaceWindow& state, bool placement,
+                              TDocumentId activeDocument) = 0;
     // The workspace file, or a document of it, raised while it was reopened: tell the user. The
     // restore goes on with the rest.
     virtual void ReportRestoreError(std::exception_ptr error) = 0;
@@ -133,7 +130,7 @@ public:
     void Cancel() noexcept { FCancelled = true; }
     bool Cancelled() const noexcept { return FCancelled; }
     // Whether the last save stored the document's unsaved text in the written workspace file.
-    bool StoredText(TWorkspaceHandle document) const { return FStored.count(document) > 0; }
+    bool StoredText(TDocumentId document) const { return FStored.count(document) > 0; }
 
     // Reopens the windows and documents of the workspace file. Never raises for a document: what could
     // not be reopened goes to ReportRestoreError. It deletes no side file: the documents keep those
@@ -161,6 +158,6 @@ private:
     String FIniFolder;
     bool FCancelled = false;
     uint32_t FStartTick = 0;
-    std::set<TWorkspaceHandle> FStored;
-    std::set<TWorkspaceHandle> FStoring; // of the save running
+    std::set<TDocumentId> FStored;
+    std::set<TDocumentId> FStoring; // of the save running
 };

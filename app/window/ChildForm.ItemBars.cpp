@@ -1,6 +1,6 @@
 // TChildForm: the item tool bars (Macros, Plugins, Tools) built from the dynamic actions, the icon
-// size of the bars, the drop-down buttons of the Standard bar, the band widths kept around bar
-// changes, and the clean-ups after dynamic actions were freed.
+// size of the bars, the drop-down buttons of the Standard bar, and the clean-ups after dynamic
+// actions were freed.
 #include "app/shell/ImageLists.h"
 #include "app/common/TextHelpers.h"
 #include "app/window/ChildForm.h"
@@ -193,35 +193,6 @@ void TChildForm::FreeBuiltPopupItems()
     };
     if (PopupMenuControl)
         sweep(*PopupMenuControl->Items());
-}
-
-void TChildForm::SaveCoolBandWidths()
-{
-    FSavedBandWidths.clear();
-    for (int i = 0; i < CoolBar->BandCount(); ++i)
-        if (TCoolBand& band = CoolBar->Bands(i); band.Visible())
-            FSavedBandWidths[&band] = band.Width();
-}
-
-void TChildForm::RestoreCoolBandWidths()
-{
-    for (int i = 0; i < CoolBar->BandCount(); ++i) {
-        TCoolBand& band = CoolBar->Bands(i);
-        if (auto saved = FSavedBandWidths.find(&band); saved != FSavedBandWidths.end() && band.Visible())
-            band.SetWidth(saved->second);
-    }
-}
-
-int TChildForm::RememberedBandWidth(const TCoolBand& band) const
-{
-    const auto remembered = FRememberedWidths.find(&band);
-    return remembered != FRememberedWidths.end() ? remembered->second : 0;
-}
-
-void TChildForm::ForgetBand(const TCoolBand& band)
-{
-    FRememberedWidths.erase(&band);
-    FSavedBandWidths.erase(&band);
 }
 
 int TChildForm::GetNextMarkerColor(int defaultColor)

@@ -35,6 +35,7 @@
 #include "framework/ToolBar.h"
 
 #include <algorithm>
+#include <optional>
 
 void TChildForm::ReadFormSettings()
 {
@@ -112,9 +113,8 @@ std::vector<TBandSetting> TChildForm::BandSettings()
         // The six built-in bands are numbered in design order; any other band is a plug-in's.
         const bool plugin = design == FDesignBands.end();
         const int id = plugin ? static_cast<int>(band.ID()) : static_cast<int>(design - FDesignBands.begin());
-        const auto remembered = FRememberedWidths.find(&band);
         const int width = band.Width();
-        bands.push_back({id, band.Break(), width, remembered != FRememberedWidths.end() ? remembered->second : width, plugin});
+        bands.push_back({id, band.Break(), width, FRooms->BandWidths->Remembered(band).value_or(width), plugin});
     }
     return bands;
 }
@@ -131,7 +131,7 @@ void TChildForm::ApplyBandSettings(const std::vector<TBandSetting>& bands)
         band->SetIndex(static_cast<int>(n));
         band->SetBreak(setting.Break);
         if (setting.Width > 0) {
-            FRememberedWidths[band] = setting.RememberedWidth;
+            FRooms->BandWidths->Remember(*band, setting.RememberedWidth);
             band->SetWidth(setting.Width);
         }
     }
@@ -143,10 +143,10 @@ void TChildForm::SetToolBarShown(size_t designBand, bool shown)
         return;
     // Hiding a band lets the rebar widen its neighbours: their widths come back when it shows again.
     if (!shown)
-        SaveCoolBandWidths();
+        FRooms->BandWidths->SaveVisible();
     FDesignBands[designBand]->SetVisible(shown);
     if (shown)
-        RestoreCoolBandWidths();
+        FRooms->BandWidths->RestoreVisible();
     bool* const flags[] = {nullptr,          &Bars.StandardBar, &Bars.MacrosBar,
                            &Bars.MarkersBar, &Bars.PluginsBar,  &Bars.ToolsBar};
     if (designBand < std::size(flags) && flags[designBand])
@@ -160,9 +160,7 @@ void TChildForm::CoolBarChange()
     // rebar reports those too) are not written back.
     if (Initializing || FApplyingBands || FDestroying)
         return;
-    for (int i = 0; i < CoolBar->BandCount(); ++i)
-        if (TCoolBand& band = CoolBar->Bands(i); band.Visible())
-            FRememberedWidths[&band] = band.Width();
+    FRooms->BandWidths->RememberVisible();
     WriteToolBarSettings();
 }
 
@@ -407,9 +405,9 @@ void TChildForm::CoolBarBandInfo(REBARBANDINFOW& info)
         info.cxIdeal = static_cast<UINT>(std::max(width, 0));
     }
     if (TCoolBand* band = CoolBar->FindBand(control))
-        if (const auto remembered = FRememberedWidths.find(band); remembered != FRememberedWidths.end()) {
+        if (const std::optional<int> remembered = FRooms->BandWidths->Remembered(*band)) {
             info.fMask |= RBBIM_SIZE;
-            info.cx = static_cast<UINT>(std::max(remembered->second, 0));
+            info.cx = static_cast<UINT>(std::max(*remembered, 0));
         }
 }
 

@@ -123,6 +123,7 @@ TChildForm::TChildForm(TComponent* owner)
     FRooms->OutputConsole = std::make_unique<TOutputConsole>(*this);
     FRooms->WindowDrops = std::make_unique<TWindowDrops>(*this, door.PluginEvents());
     FRooms->FindDialogs = std::make_unique<TFindDialogs>(*this, door.SettingsOnly());
+    FRooms->BandWidths = std::make_unique<TCoolBandWidths>(*this);
     HasOwner = owner != nullptr;
     ActionList = Make<TActionList>();
     ActionList->Name = u"ActionList";
@@ -502,7 +503,8 @@ void TChildForm::BindActions()
     FRooms->MarkerCommands->Bind();
     FRooms->ToolRuns = std::make_unique<TToolRuns>(*this);
     FRooms->ToolRuns->Bind();
-    InitActions();
+    FRooms->ItemActions = std::make_unique<TItemActions>(*this, FRooms->Door.SettingsOnly());
+    FRooms->ItemActions->Bind();
     // (macro commands, above the window)
     if (IWindowMacros* macros = WindowServices().Macros)
         macros->BindCommands(*this);
@@ -1003,6 +1005,8 @@ TSpellCommands& TChildForm::SpellCommands() const { return *FRooms->SpellCommand
 TWindowCommands& TChildForm::WindowCommands() const { return *FRooms->WindowCommands; }
 TMarkerCommands& TChildForm::MarkerCommands() const { return *FRooms->MarkerCommands; }
 TToolRuns& TChildForm::ToolRuns() const { return *FRooms->ToolRuns; }
+TItemActions& TChildForm::ItemActions() const { return *FRooms->ItemActions; }
+TCoolBandWidths& TChildForm::BandWidths() const { return *FRooms->BandWidths; }
 
 void TChildForm::CreateTabPopupMenu() { FRooms->TabMenu = std::make_unique<TTabMenu>(*this); }
 

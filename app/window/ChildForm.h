@@ -9,7 +9,6 @@
 #include "app/window/MacroRecorder.h"
 #include "app/window/OptionsApply.h"
 #include "app/window/ShortCutTexts.h"
-#include "app/window/SuggestItems.h"
 #include "app/window/ViewRules.h"
 #include "app/window/WindowGeometry.h"
 #include "app/window/WindowSettings.h"
@@ -19,7 +18,6 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -48,12 +46,14 @@ class TStatusBar;
 class TTimer;
 
 class TChevronMenus;
+class TCoolBandWidths;
 class TEditCommands;
 class TFileCommands;
 class TFontCommands;
 class TSpellCommands;
 class TFindDialogs;
 class TFrameEffect;
+class TItemActions;
 class TMarkerMenu;
 class TOutputConsole;
 class TToolRuns;
@@ -91,13 +91,14 @@ public:
 
     // Its rooms (WindowRooms.h): each binds its own actions and items and reaches the window through
     // its public face and the narrow door it is made with (WindowDoors.h). Made with the components
-    // or when the actions are bound: a window without owner has none but the first six.
+    // or when the actions are bound: a window without owner has none but the first seven.
     TFileCommands& FileCommands() const;
     TWindowPopups& Popups() const;
     TMarkerMenu& MarkerMenu() const;
     TOutputConsole& OutputConsole() const;
     TWindowDrops& Drops() const;
     TFindDialogs& FindDialogs() const;
+    TCoolBandWidths& BandWidths() const;
     TZenMode& ZenMode() const;
     TWindowModes& WindowModes() const;
     TFrameEffect& FrameEffect() const;
@@ -110,6 +111,7 @@ public:
     TWindowCommands& WindowCommands() const; // the Window and Help commands
     TMarkerCommands& MarkerCommands() const; // View > Markers
     TToolRuns& ToolRuns() const;
+    TItemActions& ItemActions() const; // the dynamic actions and the submenus made from them
 
     // Until the window has first shown.
     bool IsInitializing() const noexcept { return Initializing; }
@@ -266,27 +268,6 @@ public:
     // event to plug-ins and event macros, windows in creation order.
     static void AnnounceModeChangedToAllWindows();
 
-    // Dynamic actions (ChildForm.DynamicActions.cpp).
-    void InitActions();
-    void UpdateModeActions();
-    void UpdateMacroActions();
-    void UpdatePluginActions();
-    void UpdateToolActions();
-    void UpdateDictActions(const std::vector<String>& dictionaryNames);
-    void UpdateSuggestActions(const TSuggestItems& words);
-    void ModeActionExecute(TAction& sender);
-    void PluginActionExecute(TAction& sender);
-    void PluginActionUpdate(TAction& sender);
-    void DictActionExecute(TAction& sender);
-    // The Plug-ins and External tools submenus open: the window's plug-in (tool) actions above the
-    // customise entry, numbered (ChildForm.ToolsMenus.cpp).
-    void ToolsPluginsActionExecute();
-    void ToolsToolsActionExecute();
-    // The execute handler of every tool action; the runs themselves are the room's (ToolRuns.h).
-    void ToolActionExecute(TAction& sender);
-    // The menu bar's item bound to action, or null.
-    TMenuItem* MenuBarItemOf(const TAction* action) const;
-    void SuggestActionExecute(TAction& sender);
     // The item bars and the Standard bar's drop-down buttons (ChildForm.ItemBars.cpp).
     void BuildMacrosBar();
     void BuildPluginsBar();
@@ -298,14 +279,6 @@ public:
     void FreeUnusedToolButtons();
     // Context-menu items whose action was freed go.
     void FreeBuiltPopupItems();
-    // Around showing or hiding a bar: the other visible bands keep their widths.
-    void SaveCoolBandWidths();
-    void RestoreCoolBandWidths();
-    // The width a band keeps for when it shows again (a plug-in band's too); a band that goes is
-    // forgotten first.
-    void RememberBandWidth(const TCoolBand& band, int width) { FRememberedWidths[&band] = width; }
-    int RememberedBandWidth(const TCoolBand& band) const;
-    void ForgetBand(const TCoolBand& band);
     // The colour 0..7 of a new marker: defaultColor (1..8) less one, else the least used one.
     int GetNextMarkerColor(int defaultColor);
 
@@ -332,8 +305,6 @@ private:
     void CreateStatusBar();
     void BindActions();
     void HookPageControl();
-    // Rebuilds the entries above the customise entry of a submenu from actions.
-    void FillItemSubmenu(const char16_t* holderName, const char16_t* customizeName, const std::vector<TAction*>& actions);
     void PageControlMessage(TMessage& message, const std::function<void(TMessage&)>& inherited);
     void NotifyPlugins(uint32_t event, intptr_t param);
     void PostEventMacros(uint32_t event, intptr_t param);
@@ -395,9 +366,7 @@ private:
     TMacroRecorder Recorder;
 
     std::vector<TCoolBand*> FDesignBands; // the six bands in design order: their identifiers
-    std::map<const TCoolBand*, int> FRememberedWidths; // set from the settings and when the user resizes
     TEditorForm* FLastActiveDocument = nullptr; // not owned
-    std::map<const TCoolBand*, int> FSavedBandWidths;
     bool FApplyingBands = false;
     bool FDestroying = false;
     bool FIdleOff = false;

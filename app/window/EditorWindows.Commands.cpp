@@ -11,6 +11,7 @@
 #include "app/shell/HandOff.h"
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
+#include "app/window/EditorIdMaps.h"
 #include "app/window/WindowMessages.h"
 #include "editor/input/NotePadEx.h"
 #include "framework/ActnList.h"
@@ -18,69 +19,61 @@
 #include "framework/Screen.h"
 #include "ui/controls/PageControlEx.h"
 
-namespace {
-
-TChildForm* WindowFrom(TCommandHandle handle) { return reinterpret_cast<TChildForm*>(handle); }
-TEditorForm* DocumentFrom(TCommandHandle handle) { return reinterpret_cast<TEditorForm*>(handle); }
-TCommandHandle HandleOf(const void* object) { return reinterpret_cast<TCommandHandle>(object); }
-
-} // namespace
-
-std::vector<TCommandHandle> TEditorWindows::Windows()
+std::vector<TWindowId> TEditorWindows::Windows()
 {
-    std::vector<TCommandHandle> windows;
+    std::vector<TWindowId> windows;
     if (ChildForms)
         for (TChildForm* window : *ChildForms)
-            windows.push_back(HandleOf(window));
+            windows.push_back(IdOf(window));
     return windows;
 }
 
-std::vector<TCommandHandle> TEditorWindows::WindowsByActivation()
+std::vector<TWindowId> TEditorWindows::WindowsByActivation()
 {
-    std::vector<TCommandHandle> windows;
+    std::vector<TWindowId> windows;
     if (ChildFormsByActivation)
         for (TChildForm* window : *ChildFormsByActivation)
-            windows.push_back(HandleOf(window));
+            windows.push_back(IdOf(window));
     return windows;
 }
 
-bool TEditorWindows::OnCurrentDesktop(TCommandHandle window)
+bool TEditorWindows::OnCurrentDesktop(TWindowId window)
 {
-    TChildForm* form = WindowFrom(window);
+    TChildForm* form = WindowFromId(window);
     return !form->HandleAllocated() || TVirtualDesktop::IsWindowOnCurrentDesktop(form->Handle());
 }
 
-bool TEditorWindows::Enabled(TCommandHandle window) { return WindowEnabled(WindowFrom(window)); }
+bool TEditorWindows::Enabled(TWindowId window) { return WindowEnabled(WindowFromId(window)); }
 
-std::vector<TCommandHandle> TEditorWindows::Documents(TCommandHandle window)
+std::vector<TDocumentId> TEditorWindows::Documents(TWindowId window)
 {
-    std::vector<TCommandHandle> documents;
-    TChildForm* form = WindowFrom(window);
+    std::vector<TDocumentId> documents;
+    TChildForm* form = WindowFromId(window);
     for (int i = 0; i < form->PageCount(); ++i)
         if (TEditorForm* document = form->DocumentAt(i))
-            documents.push_back(HandleOf(document));
+            documents.push_back(IdOf(document));
     return documents;
 }
 
-bool TEditorWindows::Modified(TCommandHandle document) { return IsModified(DocumentFrom(document)); }
+bool TEditorWindows::Modified(TDocumentId document) { return IsModified(DocumentFromId(document)); }
 
-bool TEditorWindows::ReadOnly(TCommandHandle document)
+bool TEditorWindows::ReadOnly(TDocumentId document)
 {
-    TEditorForm* form = DocumentFrom(document);
+    TEditorForm* form = DocumentFromId(document);
     return form->NotePad && form->NotePad->ReadOnly();
 }
 
-bool TEditorWindows::Worth(TCommandHandle document)
+bool TEditorWindows::Worth(TDocumentId document)
 {
-    TEditorForm* form = DocumentFrom(document);
+    TEditorForm* form = DocumentFromId(document);
     return !form->FileName().empty() || (form->NotePad && form->NotePad->GetTextLength() > 0);
 }
 
-bool TEditorWindows::Save(TCommandHandle document) { return DocumentFrom(document)->Save(false); }
+bool TEditorWindows::Save(TDocumentId document) { return DocumentFromId(document)->Save(false); }
 
-bool TEditorWindows::AskToClose(TCommandHandle document)
+bool TEditorWindows::AskToClose(TDocumentId document)
 {
-    TEditorForm* form = DocumentFrom(document);
+    TEditorForm* form = DocumentFromId(document);
     if (TChildForm* window = WindowOf(form)) {
         window->ActivateEditor(form);
         ActivateWindow(window);
@@ -88,15 +81,15 @@ bool TEditorWindows::AskToClose(TCommandHandle document)
     return form->CloseQuery();
 }
 
-void TEditorWindows::RememberActiveTab(TCommandHandle window)
+void TEditorWindows::RememberActiveTab(TWindowId window)
 {
-    if (TPageControlEx* strip = WindowFrom(window)->PageControlEx())
+    if (TPageControlEx* strip = WindowFromId(window)->PageControlEx())
         FRememberedTabs[window] = strip->ActivePageIndex();
 }
 
-void TEditorWindows::Hide(TCommandHandle window)
+void TEditorWindows::Hide(TWindowId window)
 {
-    TChildForm* form = WindowFrom(window);
+    TChildForm* form = WindowFromId(window);
     form->Hide();
     const auto remembered = FRememberedTabs.find(window);
     if (remembered != FRememberedTabs.end()) {
@@ -107,11 +100,11 @@ void TEditorWindows::Hide(TCommandHandle window)
     }
 }
 
-bool TEditorWindows::StoredText(TCommandHandle document) { return WorkspaceStoredText(DocumentFrom(document)); }
+bool TEditorWindows::StoredText(TDocumentId document) { return WorkspaceStoredText(DocumentFromId(document)); }
 
-void TEditorWindows::Close(TCommandHandle window)
+void TEditorWindows::Close(TWindowId window)
 {
-    TChildForm* form = WindowFrom(window);
+    TChildForm* form = WindowFromId(window);
     if (ChildForms && ChildForms->IndexOf(form) >= 0)
         form->CloseByProgram();
 }
@@ -125,7 +118,7 @@ void TEditorWindows::Arrange(TArrangement arrangement)
     const std::vector<TChildForm*> order(ChildFormsByActivation->begin(), ChildFormsByActivation->end());
     std::vector<TChildForm*> windows;
     for (TChildForm* window : order)
-        if (OnCurrentDesktop(HandleOf(window)))
+        if (OnCurrentDesktop(IdOf(window)))
             windows.push_back(window);
     if (windows.size() < 2)
         return;

@@ -90,20 +90,20 @@ public:
     void ApplicationActivation(TChildForm* window, bool activated) override;
 
     // ICloseAllHost (EditorWindows.Commands.cpp): handles are TChildForm and TEditorForm pointers.
-    std::vector<TCommandHandle> Windows() override;
-    std::vector<TCommandHandle> WindowsByActivation() override;
-    bool OnCurrentDesktop(TCommandHandle window) override;
-    bool Enabled(TCommandHandle window) override;
-    std::vector<TCommandHandle> Documents(TCommandHandle window) override;
-    bool Modified(TCommandHandle document) override;
-    bool ReadOnly(TCommandHandle document) override;
-    bool Worth(TCommandHandle document) override;
-    bool Save(TCommandHandle document) override;
-    bool AskToClose(TCommandHandle document) override;
-    void RememberActiveTab(TCommandHandle window) override;
-    void Hide(TCommandHandle window) override;
-    bool StoredText(TCommandHandle document) override;
-    void Close(TCommandHandle window) override;
+    std::vector<TWindowId> Windows() override;
+    std::vector<TWindowId> WindowsByActivation() override;
+    bool OnCurrentDesktop(TWindowId window) override;
+    bool Enabled(TWindowId window) override;
+    std::vector<TDocumentId> Documents(TWindowId window) override;
+    bool Modified(TDocumentId document) override;
+    bool ReadOnly(TDocumentId document) override;
+    bool Worth(TDocumentId document) override;
+    bool Save(TDocumentId document) override;
+    bool AskToClose(TDocumentId document) override;
+    void RememberActiveTab(TWindowId window) override;
+    void Hide(TWindowId window) override;
+    bool StoredText(TDocumentId document) override;
+    void Close(TWindowId window) override;
 
     // TMainServices.
     TProgramSettings& Settings() override;
@@ -163,6 +163,6 @@ private:
 
     bool FEngineSwitchesSet = false;
     std::unique_ptr<TEditorWorkspace> FWorkspace;
-    std::map<TCommandHandle, int> FRememberedTabs; // of a close-all running
+    std::map<TWindowId, int> FRememberedTabs; // of a close-all running
     TWindowServices FServices;
 };

@@ -10,6 +10,7 @@
 #include "app/shell/ProgressForm.h"
 #include "app/common/ShellPaths.h"
 #include "app/window/ChildForm.h"
+#include "app/window/EditorIdMaps.h"
 #include "app/window/EditorWindows.h"
 #include "app/window/WindowModes.h"
 #include "base/FileSystem.h"
@@ -25,10 +26,6 @@
 #include <algorithm>
 
 namespace {
-
-TEditorForm* DocumentOf(TWorkspaceHandle handle) { return reinterpret_cast<TEditorForm*>(handle); }
-TChildForm* WindowOf(TWorkspaceHandle handle) { return reinterpret_cast<TChildForm*>(handle); }
-TWorkspaceHandle HandleOf(const void* object) { return reinterpret_cast<TWorkspaceHandle>(object); }
 
 class TPrepareUi final : public IPrepareFileUi {
 public:
@@ -107,7 +104,7 @@ bool TEditorWorkspace::Save(const TWorkspaceOptions& options)
     return FWorkspace.Save(options, &progress);
 }
 
-bool TEditorWorkspace::StoredText(TEditorForm* document) const { return FWorkspace.StoredText(HandleOf(document)); }
+bool TEditorWorkspace::StoredText(TEditorForm* document) const { return FWorkspace.StoredText(IdOf(document)); }
 
 int TEditorWorkspace::WindowCount() { return ChildForms ? ChildForms->Count() : 0; }
 
@@ -163,7 +160,7 @@ TWorkspaceDocument TEditorWorkspace::Document(int windowIndex, int tab)
     TChildForm* window = ChildForms->Get(windowIndex);
     TEditorForm* document = window->DocumentAt(tab);
     TWorkspaceDocument d;
-    d.Id = HandleOf(document);
+    d.Id = IdOf(document);
     if (!document || !document->NotePad)
         return d;
     TNotePadEx& editor = *document->NotePad;
@@ -181,16 +178,16 @@ TWorkspaceDocument TEditorWorkspace::Document(int windowIndex, int tab)
     return d;
 }
 
-bool TEditorWorkspace::SaveTextCopy(TWorkspaceHandle handle, const String& path)
+bool TEditorWorkspace::SaveTextCopy(TDocumentId id, const String& path)
 {
-    TEditorForm* document = DocumentOf(handle);
+    TEditorForm* document = DocumentFromId(id);
     return document && document->NotePad && document->SaveToFile(path, feUTF8BOM, 255, true);
 }
 
-void TEditorWorkspace::SaveUndoHistory(TWorkspaceHandle handle, const String& path,
+void TEditorWorkspace::SaveUndoHistory(TDocumentId id, const String& path,
                                        const TWorkspaceUndoProgress& progress)
 {
-    TUndoList& history = DocumentOf(handle)->NotePad->Strings().UndoList();
+    TUndoList& history = DocumentFromId(id)->NotePad->Strings().UndoList();
     history.OnSaveProgress = [&progress](TUndoList&, int64_t position, int64_t total, bool& abort) {
         progress(position, total, abort);
     };
@@ -210,7 +207,7 @@ bool TEditorWorkspace::PrepareFileToOpen(String& path)
     return ::PrepareFileToOpen(path, feNone, defaultEncoding, ui, SystemShellPaths());
 }
 
-TWorkspaceHandle TEditorWorkspace::OpenDocument(TWorkspaceHandle& window, const TWorkspaceDocument& state,
+TDocumentId TEditorWorkspace::OpenDocument(TWindowId& window, const TWorkspaceDocument& state,
                                                 double fileDate, const String& textFile, const String& undoFile)
 {
     // A side file is UTF-8 with its mark; the document's own file is read in its saved encoding.
@@ -218,24 +215,24 @@ TWorkspaceHandle TEditorWorkspace::OpenDocument(TWorkspaceHandle& window, const 
         textFile.empty() && state.Encoding > 0 && state.Encoding < static_cast<int32_t>(std::size(EncodingNames))
             ? static_cast<TFileEncoding>(state.Encoding)
             : feNone;
-    TEditorForm* document = FWindows.Open(WindowOf(window), state.FileName, encoding, -1, -1, state.ReadOnly,
+    TEditorForm* document = FWindows.Open(WindowFromId(window), state.FileName, encoding, -1, -1, state.ReadOnly,
                                           state.ModeName, fileDate, textFile, undoFile, false);
     if (!document)
-        return 0;
+        return {};
     if (TChildForm* owner = FWindows.WindowOfDocument(document))
-        window = HandleOf(owner);
-    return HandleOf(document);
+        window = IdOf(owner);
+    return IdOf(document);
 }
 
-bool TEditorWorkspace::HoldsText(TWorkspaceHandle handle, const String& textFile)
+bool TEditorWorkspace::HoldsText(TDocumentId id, const String& textFile)
 {
-    TEditorForm* document = DocumentOf(handle);
+    TEditorForm* document = DocumentFromId(id);
     return document && document->NotePad && SameText(document->ReadFileName(), textFile);
 }
 
-void TEditorWorkspace::KeepSideFiles(TWorkspaceHandle handle, const String& textFile, const String& undoFile)
+void TEditorWorkspace::KeepSideFiles(TDocumentId id, const String& textFile, const String& undoFile)
 {
-    if (TEditorForm* document = DocumentOf(handle))
+    if (TEditorForm* document = DocumentFromId(id))
         document->KeepWorkspaceCopies(textFile, undoFile);
 }
 
@@ -246,9 +243,9 @@ void TEditorWorkspace::SideFilesReplaced()
             document->ForgetWorkspaceCopies();
 }
 
-void TEditorWorkspace::ApplyDocument(TWorkspaceHandle handle, const TWorkspaceDocument& state, bool restoredText)
+void TEditorWorkspace::ApplyDocument(TDocumentId id, const TWorkspaceDocument& state, bool restoredText)
 {
-    TEditorForm* document = DocumentOf(handle);
+    TEditorForm* document = DocumentFromId(id);
     if (!document->NotePad)
         return;
     TNotePadEx& editor = *document->NotePad;
@@ -267,9 +264,9 @@ void TEditorWorkspace::ApplyDocument(TWorkspaceHandle handle, const TWorkspaceDo
             editor.AddBookmark(line);
 }
 
-TWorkspaceWindow TEditorWorkspace::CurrentWindow(TWorkspaceHandle handle)
+TWorkspaceWindow TEditorWorkspace::CurrentWindow(TWindowId id)
 {
-    TChildForm* window = WindowOf(handle);
+    TChildForm* window = WindowFromId(id);
     TWorkspaceWindow w;
     w.Left = window->Left(), w.Top = window->Top(), w.Width = window->Width(), w.Height = window->Height();
     w.PixelsPerInch = window->PixelsPerInch();
@@ -289,10 +286,10 @@ TWorkspaceWindow TEditorWorkspace::CurrentWindow(TWorkspaceHandle handle)
     return w;
 }
 
-void TEditorWorkspace::FinishWindow(TWorkspaceHandle handle, const TWorkspaceWindow& state, bool placement,
-                                    TWorkspaceHandle activeDocument)
+void TEditorWorkspace::FinishWindow(TWindowId id, const TWorkspaceWindow& state, bool placement,
+                                    TDocumentId activeDocument)
 {
-    TChildForm* window = WindowOf(handle);
+    TChildForm* window = WindowFromId(id);
     TChildFormSettings& layout = window->LayoutSettings();
     if (placement) {
         layout.RestorePos = {state.Left, state.Top, state.Width, state.Height, state.PixelsPerInch};
@@ -308,7 +305,7 @@ void TEditorWorkspace::FinishWindow(TWorkspaceHandle handle, const TWorkspaceWin
     layout.ZenRightMargin = state.PaintBox3Width;
     layout.ZenBottomMargin = state.PaintBox4Height;
 
-    TEditorForm* active = DocumentOf(activeDocument);
+    TEditorForm* active = DocumentFromId(activeDocument);
     if (!active || FWindows.WindowOfDocument(active) != window)
         active = window->PageCount() > 0 ? window->DocumentAt(window->PageCount() - 1) : nullptr;
     if (active)

@@ -27,18 +27,18 @@ public:
     TWorkspaceWindow CaptureWindow(int window) override;
     int TabCount(int window) override;
     TWorkspaceDocument Document(int window, int tab) override;
-    bool SaveTextCopy(TWorkspaceHandle document, const String& path) override;
-    void SaveUndoHistory(TWorkspaceHandle document, const String& path, const TWorkspaceUndoProgress& progress) override;
+    bool SaveTextCopy(TDocumentId document, const String& path) override;
+    void SaveUndoHistory(TDocumentId document, const String& path, const TWorkspaceUndoProgress& progress) override;
     bool PrepareFileToOpen(String& path) override;
-    TWorkspaceHandle OpenDocument(TWorkspaceHandle& window, const TWorkspaceDocument& document, double fileDate,
-                                  const String& textFile, const String& undoFile) override;
-    bool HoldsText(TWorkspaceHandle document, const String& textFile) override;
-    void KeepSideFiles(TWorkspaceHandle document, const String& textFile, const String& undoFile) override;
+    TDocumentId OpenDocument(TWindowId& window, const TWorkspaceDocument& document, double fileDate,
+                             const String& textFile, const String& undoFile) override;
+    bool HoldsText(TDocumentId document, const String& textFile) override;
+    void KeepSideFiles(TDocumentId document, const String& textFile, const String& undoFile) override;
     void SideFilesReplaced() override;
-    void ApplyDocument(TWorkspaceHandle document, const TWorkspaceDocument& state, bool restoredText) override;
-    TWorkspaceWindow CurrentWindow(TWorkspaceHandle window) override;
-    void FinishWindow(TWorkspaceHandle window, const TWorkspaceWindow& state, bool placement,
-                      TWorkspaceHandle activeDocument) override;
+    void ApplyDocument(TDocumentId document, const TWorkspaceDocument& state, bool restoredText) override;
+    TWorkspaceWindow CurrentWindow(TWindowId window) override;
+    void FinishWindow(TWindowId window, const TWorkspaceWindow& state, bool placement,
+                      TDocumentId activeDocument) override;
     void ReportRestoreError(std::exception_ptr error) override;
 
 private:

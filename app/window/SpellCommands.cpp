@@ -11,6 +11,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/FileCommandsUi.h"
+#include "app/window/ItemActions.h"
 #include "app/window/SpellRules.h"
 #include "app/window/WindowPopups.h"
 #include "app/window/WindowTexts.h"
@@ -185,7 +186,7 @@ void TSpellCommands::EditDictsActionExecute()
 {
     Application().ProcessMessages();
     const std::vector<String> names = SpellDictionaryNames(DictsFolder());
-    FWindow.UpdateDictActions(names);
+    FWindow.ItemActions().UpdateDictActions(names);
     TAction* placeholder = FWindow.Action(u"EditDictsSubAction");
     const TProgramSettings* settings = FDoor.Settings();
     for (int i = 0; i < FWindow.Actions()->ActionCount(); ++i)

@@ -14,6 +14,7 @@
 #include "app/window/OutputConsole.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/DynamicActions.h"
+#include "app/window/ItemActions.h"
 #include "app/window/ViewDialogs.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
@@ -267,7 +268,7 @@ void TViewCommands::ViewModeCustomizeActionExecute()
     if (!ChildForms)
         return;
     for (TChildForm* window : std::vector<TChildForm*>(ChildForms->begin(), ChildForms->end())) {
-        window->UpdateModeActions();
+        window->ItemActions().UpdateModeActions();
         FDoor.AnnounceModeChanged(*window);
     }
 }

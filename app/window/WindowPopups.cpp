@@ -14,6 +14,7 @@
 #include "app/window/DynamicActions.h"
 #include "app/window/EditorCalls.h"
 #include "app/window/FileCommands.h"
+#include "app/window/ItemActions.h"
 #include "app/window/ItemButtons.h"
 #include "app/window/MarkerMenu.h"
 #include "app/window/PopupRules.h"
@@ -241,7 +242,7 @@ void TWindowPopups::PopupMenuPopup(TPopupMenu& sender)
         EditorLinkAt(*editor, FPopupLink, FPopupLinkFile, FPopupLinkColor);
         EditorSuggestions(*editor, FSuggestStart, FSuggestLength, FPopupSuggestions);
     }
-    FWindow.UpdateSuggestActions(FPopupSuggestions);
+    FWindow.ItemActions().UpdateSuggestActions(FPopupSuggestions);
 
     ExpandPopupItems(sender.Items());
 

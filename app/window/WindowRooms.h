@@ -5,11 +5,13 @@
 #include "app/window/ChevronMenus.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ClipboardHistoryCommands.h"
+#include "app/window/CoolBandWidths.h"
 #include "app/window/EditCommands.h"
 #include "app/window/FileCommands.h"
 #include "app/window/FindDialogs.h"
 #include "app/window/FontCommands.h"
 #include "app/window/FrameEffect.h"
+#include "app/window/ItemActions.h"
 #include "app/window/MarkerCommands.h"
 #include "app/window/MarkerMenu.h"
 #include "app/window/OutputConsole.h"
@@ -68,6 +70,7 @@ struct TChildForm::TRooms {
     std::unique_ptr<TOutputConsole> OutputConsole;
     std::unique_ptr<TWindowDrops> WindowDrops;
     std::unique_ptr<TFindDialogs> FindDialogs;
+    std::unique_ptr<TCoolBandWidths> BandWidths;
     std::unique_ptr<TEditCommands> EditCommands;
     std::unique_ptr<TViewCommands> ViewCommands;
     std::unique_ptr<TFontCommands> FontCommands;
@@ -78,6 +81,7 @@ struct TChildForm::TRooms {
     std::unique_ptr<TToolBarCommands> ToolBarCommands;
     std::unique_ptr<TMarkerCommands> MarkerCommands;
     std::unique_ptr<TToolRuns> ToolRuns;
+    std::unique_ptr<TItemActions> ItemActions;
     std::unique_ptr<TZenMode> ZenMode;
     std::unique_ptr<TWindowModes> WindowModes;
     std::unique_ptr<TFrameEffect> FrameEffect;

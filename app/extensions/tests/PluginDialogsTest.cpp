@@ -16,6 +16,7 @@
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
+#include "app/window/ItemActions.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/EditorWindows.h"
 #include "framework/ActnList.h"
@@ -396,7 +397,7 @@ TEST_F(PluginListDialogTest, PluginsSubmenuListsThePluginsAboveItsCustomiseEntry
 {
     for (int opening = 0; opening < 2; ++opening) // a second opening replaces the first one's entries
         Window->Action(u"ToolsPluginsAction")->Execute();
-    TMenuItem* menu = Window->MenuBarItemOf(Window->Action(u"ToolsPluginsAction"));
+    TMenuItem* menu = Window->ItemActions().MenuBarItemOf(Window->Action(u"ToolsPluginsAction"));
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->Count(), 4);
     EXPECT_EQ(menu->Items(0)->Caption().substr(0, 3), u"&1 ");

@@ -13,6 +13,7 @@
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
+#include "app/window/ItemActions.h"
 #include "app/window/EditorWindows.h"
 #include "app/window/WindowActions.h"
 #include "editor/input/NotePadEx.h"
@@ -243,7 +244,7 @@ TEST_F(PluginMessagesTest, RegularExpressionsReuseTheCompiledPattern)
 TEST_F(PluginMessagesTest, CommandsOutputBarAndStatus)
 {
     Load(u"text");
-    Window->UpdatePluginActions();
+    Window->ItemActions().UpdatePluginActions();
     TAction* action = FindActionByCommandId(*Window->Actions(), CMDID_PLUGINS);
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->Caption(), u"Test plug-in");

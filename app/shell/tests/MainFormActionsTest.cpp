@@ -36,25 +36,25 @@ public:
     ICloseAllHost* CloseAllHost() override { return this; }
     std::vector<TDocumentEntry> DocumentEntries() override { return {{7, u"C:\\docs\\a&b.txt"}, {8, u"無題1"}}; }
 
-    std::vector<TCommandHandle> Windows() override { return {}; }
-    std::vector<TCommandHandle> WindowsByActivation() override
+    std::vector<TWindowId> Windows() override { return {}; }
+    std::vector<TWindowId> WindowsByActivation() override
     {
         ++Walks;
         return {};
     }
-    bool OnCurrentDesktop(TCommandHandle) override { return true; }
-    bool Enabled(TCommandHandle) override { return true; }
-    std::vector<TCommandHandle> Documents(TCommandHandle) override { return {}; }
-    bool Modified(TCommandHandle) override { return false; }
-    bool ReadOnly(TCommandHandle) override { return false; }
-    bool Worth(TCommandHandle) override { return false; }
-    bool Save(TCommandHandle) override { return true; }
-    bool AskToClose(TCommandHandle) override { return true; }
-    void RememberActiveTab(TCommandHandle) override {}
-    void Hide(TCommandHandle) override {}
+    bool OnCurrentDesktop(TWindowId) override { return true; }
+    bool Enabled(TWindowId) override { return true; }
+    std::vector<TDocumentId> Documents(TWindowId) override { return {}; }
+    bool Modified(TDocumentId) override { return false; }
+    bool ReadOnly(TDocumentId) override { return false; }
+    bool Worth(TDocumentId) override { return false; }
+    bool Save(TDocumentId) override { return true; }
+    bool AskToClose(TDocumentId) override { return true; }
+    void RememberActiveTab(TWindowId) override {}
+    void Hide(TWindowId) override {}
     void SaveWorkspace() override {}
-    bool StoredText(TCommandHandle) override { return false; }
-    void Close(TCommandHandle) override {}
+    bool StoredText(TDocumentId) override { return false; }
+    void Close(TWindowId) override {}
 
     // Files the open dispatcher was asked for, with the window and encoding; each answer is an opaque
     // document the main form only hands back.

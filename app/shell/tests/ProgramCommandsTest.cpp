@@ -58,47 +58,56 @@ TEST(ArrangementTest, CascadeAndTileRectangles)
     EXPECT_EQ(WidenByFrame({10, 0, 110, 100}, {7, 0, 7, 7}), (TRect{3, 0, 117, 107}));
 }
 
-// Windows 1..n, documents 10 * window + tab; everything the rules do is recorded.
+template <class Id>
+std::vector<Id> Ids(const std::vector<intptr_t>& values)
+{
+    std::vector<Id> ids;
+    for (intptr_t value : values)
+        ids.push_back(Id(value));
+    return ids;
+}
+
+// Windows 1..n, documents 10 * window + tab, kept by their values; everything the rules do is recorded.
 class FakeHost final : public ICloseAllHost {
 public:
-    std::vector<TCommandHandle> All, ByActivation;
-    std::set<TCommandHandle> OtherDesktop, Disabled, Refuse, FailSave, ReadOnlyDocs, Stored, Empty;
-    std::map<TCommandHandle, std::vector<TCommandHandle>> Tabs;
-    std::set<TCommandHandle> Dirty;
+    std::vector<intptr_t> All, ByActivation;
+    std::set<intptr_t> OtherDesktop, Disabled, Refuse, FailSave, ReadOnlyDocs, Stored, Empty;
+    std::map<intptr_t, std::vector<intptr_t>> Tabs;
+    std::set<intptr_t> Dirty;
     std::vector<std::string> Log;
 
-    void Window(TCommandHandle w, std::vector<TCommandHandle> documents)
+    void Window(intptr_t w, std::vector<intptr_t> documents)
     {
         All.push_back(w);
         ByActivation.push_back(w);
         Tabs[w] = std::move(documents);
     }
-    std::vector<TCommandHandle> Windows() override { return All; }
-    std::vector<TCommandHandle> WindowsByActivation() override { return ByActivation; }
-    bool OnCurrentDesktop(TCommandHandle w) override { return !OtherDesktop.count(w); }
-    bool Enabled(TCommandHandle w) override { return !Disabled.count(w); }
-    std::vector<TCommandHandle> Documents(TCommandHandle w) override { return Tabs[w]; }
-    bool Modified(TCommandHandle d) override { return Dirty.count(d) > 0; }
-    bool ReadOnly(TCommandHandle d) override { return ReadOnlyDocs.count(d) > 0; }
-    bool Worth(TCommandHandle d) override { return !Empty.count(d); }
-    bool Save(TCommandHandle d) override
+    std::vector<TWindowId> Windows() override { return Ids<TWindowId>(All); }
+    std::vector<TWindowId> WindowsByActivation() override { return Ids<TWindowId>(ByActivation); }
+    bool OnCurrentDesktop(TWindowId w) override { return !OtherDesktop.count(w.Value()); }
+    bool Enabled(TWindowId w) override { return !Disabled.count(w.Value()); }
+    std::vector<TDocumentId> Documents(TWindowId w) override { return Ids<TDocumentId>(Tabs[w.Value()]); }
+    bool Modified(TDocumentId d) override { return Dirty.count(d.Value()) > 0; }
+    bool ReadOnly(TDocumentId d) override { return ReadOnlyDocs.count(d.Value()) > 0; }
+    bool Worth(TDocumentId d) override { return !Empty.count(d.Value()); }
+    bool Save(TDocumentId d) override
     {
-        Log.push_back("save " + std::to_string(d));
-        if (FailSave.count(d))
+        Log.push_back("save " + std::to_string(d.Value()));
+        if (FailSave.count(d.Value()))
             return false;
-        Dirty.erase(d);
+        Dirty.erase(d.Value());
         return true;
     }
-    bool AskToClose(TCommandHandle d) override
+    bool AskToClose(TDocumentId d) override
     {
-        Log.push_back("ask " + std::to_string(d));
-        return !Refuse.count(d);
+        Log.push_back("ask " + std::to_string(d.Value()));
+        return !Refuse.count(d.Value());
     }
-    void RememberActiveTab(TCommandHandle) override {}
-    void Hide(TCommandHandle w) override { Log.push_back("hide " + std::to_string(w)); }
+    void RememberActiveTab(TWindowId) override {}
+    void Hide(TWindowId w) override { Log.push_back("hide " + std::to_string(w.Value())); }
     void SaveWorkspace() override { Log.push_back("workspace"); }
-    bool StoredText(TCommandHandle d) override { return Stored.count(d) > 0; }
-    void Close(TCommandHandle w) override { Log.push_back("close " + std::to_string(w)); }
+    bool StoredText(TDocumentId d) override { return Stored.count(d.Value()) > 0; }
+    void Close(TWindowId w) override { Log.push_back("close " + std::to_string(w.Value())); }
     size_t Count(const std::string& entry) const { return std::count(Log.begin(), Log.end(), entry); }
 };
 

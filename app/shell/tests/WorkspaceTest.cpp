@@ -28,7 +28,7 @@ struct FakeDocument {
 };
 
 struct OpenCall {
-    TWorkspaceHandle Window;
+    intptr_t Window;
     TWorkspaceDocument State;
     String TextFile, UndoFile;
     double FileDate;
@@ -46,7 +46,7 @@ public:
     }
     int TabCount(int window) override { return static_cast<int>(Windows[window].size()); }
     TWorkspaceDocument Document(int window, int tab) override { return Windows[window][tab].State; }
-    FakeDocument& Find(TWorkspaceHandle id)
+    FakeDocument& Find(TDocumentId id)
     {
         for (auto& w : Windows)
             for (auto& d : w)
@@ -54,14 +54,14 @@ public:
                     return d;
         throw std::logic_error("no such document");
     }
-    bool SaveTextCopy(TWorkspaceHandle document, const String& path) override
+    bool SaveTextCopy(TDocumentId document, const String& path) override
     {
         FakeDocument& d = Find(document);
         if (d.FailText)
             return false;
         return ReplaceFileContents(path, StringToUtf8(d.Text));
     }
-    void SaveUndoHistory(TWorkspaceHandle document, const String& path, const TWorkspaceUndoProgress& progress) override
+    void SaveUndoHistory(TDocumentId document, const String& path, const TWorkspaceUndoProgress& progress) override
     {
         FakeDocument& d = Find(document);
         for (int i = 0; i < d.UndoSteps; ++i) {
@@ -85,62 +85,62 @@ public:
     bool HoldAll = true;          // documents hold the text of their side file
     std::vector<std::string> RestoreErrors; // what ReportRestoreError was given, by the error's text
     std::vector<OpenCall> Opens;
-    std::map<TWorkspaceHandle, std::pair<TWorkspaceDocument, bool>> Applied;
+    std::map<intptr_t, std::pair<TWorkspaceDocument, bool>> Applied;
     struct Finished {
-        TWorkspaceHandle Window;
+        intptr_t Window;
         TWorkspaceWindow State;
         bool Placement;
-        TWorkspaceHandle Active;
+        intptr_t Active;
     };
     std::vector<Finished> Finishes;
-    TWorkspaceHandle NextWindow = 100, NextDocument = 1;
+    intptr_t NextWindow = 100, NextDocument = 1;
 
     bool PrepareFileToOpen(String& path) override
     {
         return std::find(Refused.begin(), Refused.end(), path) == Refused.end();
     }
-    TWorkspaceHandle OpenDocument(TWorkspaceHandle& window, const TWorkspaceDocument& state, double fileDate,
-                                  const String& textFile, const String& undoFile) override
+    TDocumentId OpenDocument(TWindowId& window, const TWorkspaceDocument& state, double fileDate,
+                             const String& textFile, const String& undoFile) override
     {
         if (std::find(Unopened.begin(), Unopened.end(), state.FileName) != Unopened.end())
-            return 0;
+            return {};
         if (std::find(Raising.begin(), Raising.end(), state.FileName) != Raising.end())
             throw std::runtime_error("cannot make the editor");
         if (!window)
-            window = NextWindow++;
-        Opens.push_back({window, state, textFile, undoFile, fileDate});
-        return NextDocument++;
+            window = TWindowId(NextWindow++);
+        Opens.push_back({window.Value(), state, textFile, undoFile, fileDate});
+        return TDocumentId(NextDocument++);
     }
-    bool HoldsText(TWorkspaceHandle, const String& textFile) override
+    bool HoldsText(TDocumentId, const String& textFile) override
     {
         return HoldAll && FileExistsSafe(textFile);
     }
     // The side files each document keeps; forgotten by all when a save replaced them.
-    std::map<TWorkspaceHandle, std::vector<String>> Kept;
+    std::map<intptr_t, std::vector<String>> Kept;
     int Replaced = 0;
-    void KeepSideFiles(TWorkspaceHandle document, const String& textFile, const String& undoFile) override
+    void KeepSideFiles(TDocumentId document, const String& textFile, const String& undoFile) override
     {
-        Kept[document] = {textFile, undoFile};
+        Kept[document.Value()] = {textFile, undoFile};
     }
     void SideFilesReplaced() override
     {
         ++Replaced;
         Kept.clear();
     }
-    void ApplyDocument(TWorkspaceHandle document, const TWorkspaceDocument& state, bool restoredText) override
+    void ApplyDocument(TDocumentId document, const TWorkspaceDocument& state, bool restoredText) override
     {
-        Applied[document] = {state, restoredText};
+        Applied[document.Value()] = {state, restoredText};
     }
-    TWorkspaceWindow CurrentWindow(TWorkspaceHandle) override
+    TWorkspaceWindow CurrentWindow(TWindowId) override
     {
         TWorkspaceWindow current;
         current.Left = 11, current.Top = 22, current.Width = 333, current.Height = 444, current.PixelsPerInch = 96;
         return current;
     }
-    void FinishWindow(TWorkspaceHandle window, const TWorkspaceWindow& state, bool placement,
-                      TWorkspaceHandle active) override
+    void FinishWindow(TWindowId window, const TWorkspaceWindow& state, bool placement,
+                      TDocumentId active) override
     {
-        Finishes.push_back({window, state, placement, active});
+        Finishes.push_back({window.Value(), state, placement, active.Value()});
         if (FinishRaises)
             throw std::runtime_error("cannot show the window");
     }
@@ -176,6 +176,13 @@ public:
     }
 };
 
+// The workspace asked about the fake's documents by their values.
+class TestWorkspace final : public TWorkspace {
+public:
+    using TWorkspace::TWorkspace;
+    bool StoredText(intptr_t document) const { return TWorkspace::StoredText(TDocumentId(document)); }
+};
+
 class WorkspaceTest : public ::testing::Test {
 protected:
     WorkspaceTest()
@@ -192,7 +199,7 @@ protected:
         if (Windows.Windows.size() <= window)
             Windows.Windows.resize(window + 1);
         FakeDocument d;
-        d.State.Id = ++LastId;
+        d.State.Id = TDocumentId(++LastId);
         d.State.FileName = fileName;
         d.State.Modified = modified;
         d.State.ModeName = u"C++";
@@ -222,10 +229,10 @@ protected:
     TestFolder Folder;
     String Program, Settings;
     FakeWindows Windows;
-    TWorkspace Space;
+    TestWorkspace Space;
     TWorkspaceOptions Keep{true, 0, 80};
     TWorkspaceOptions NoKeep{false, 0, 80};
-    TWorkspaceHandle LastId = 0;
+    intptr_t LastId = 0;
 };
 
 TEST_F(WorkspaceTest, KeysPerDocumentFollowTheKeepUndoOptionAndTheModifiedState)

@@ -8,6 +8,7 @@
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
+#include "app/window/ItemActions.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/EditorWindows.h"
 #include "app/window/ToolRuns.h"
@@ -100,7 +101,7 @@ protected:
     void Run(const TToolEntry& tool, bool wait = true)
     {
         Tools.Tools = {tool};
-        Window->UpdateToolActions();
+        Window->ItemActions().UpdateToolActions();
         TAction* action = nullptr;
         for (int i = 0; i < Window->Actions()->ActionCount(); ++i)
             if (auto* tools = dynamic_cast<TToolAction*>(Window->Actions()->Actions(i)); tools && tools->Index == 0)

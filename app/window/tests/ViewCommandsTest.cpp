@@ -12,6 +12,7 @@
 #include "app/shell/MainState.h"
 #include "framework/Edit.h"
 #include "app/window/ChildForm.h"
+#include "app/window/ItemActions.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/EditorWindows.h"
 #include "app/window/FrameCompositor.h"
@@ -294,7 +295,7 @@ TEST_F(ViewCommandsTest, ModeActionsFollowTheModeListByIdString)
     TMode& first = ModeItems().GetItem(0)->Mode();
     const String oldCaption = first.Caption();
     first.SetCaption(u"Renamed");
-    window->UpdateModeActions();
+    window->ItemActions().UpdateModeActions();
     const std::vector<TModeAction*> after = modeActions();
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after[0]->Caption(), u"Renamed");
@@ -304,7 +305,7 @@ TEST_F(ViewCommandsTest, ModeActionsFollowTheModeListByIdString)
     EXPECT_EQ(after[1]->ShortCut(), 0x4000 | 'J');
     EXPECT_EQ(window->Action(oldName), nullptr) << "the old action is freed";
     first.SetCaption(oldCaption);
-    window->UpdateModeActions();
+    window->ItemActions().UpdateModeActions();
 }
 
 TEST_F(ViewCommandsTest, FullScreenAndZenModeExcludeEachOther)
@@ -787,7 +788,7 @@ TEST_F(ViewCommandsTest, ToolActionsBarsAndButtonsFollowTheToolList)
     ASSERT_NE(window->ToolBar(TWindowBar::Standard)->Buttons(2)->Action(), nullptr);
     EXPECT_EQ(window->ToolBar(TWindowBar::Standard)->Buttons(2)->Action()->Name, u"Tools" + GetMD5IdString(u"R&D"));
     EXPECT_EQ(window->ToolBar(TWindowBar::Standard)->Buttons(2)->ImageIndex(), 58);
-    window->UpdateToolActions();
+    window->ItemActions().UpdateToolActions();
     window->BuildToolsBar();
     ASSERT_EQ(window->ToolBar(TWindowBar::Tools)->ButtonCount(), 2) << "the hidden tool has no button";
     EXPECT_EQ(window->ToolBar(TWindowBar::Tools)->Buttons(0)->Caption(), u"grep\tall");
@@ -809,7 +810,7 @@ TEST_F(ViewCommandsTest, ToolActionsBarsAndButtonsFollowTheToolList)
     EXPECT_EQ(window->ToolBar(TWindowBar::Standard)->ButtonCount(), standardButtons) << "not dropped";
     tools.Items.erase(tools.Items.begin() + 1);
     tools.Images.erase(tools.Images.begin() + 1);
-    window->UpdateToolActions();
+    window->ItemActions().UpdateToolActions();
     EXPECT_EQ(onStandard->Action(), nullptr);
     window->FreeUnusedToolButtons();
     EXPECT_EQ(window->ToolBar(TWindowBar::Standard)->ButtonCount(), standardButtons - 1);
@@ -826,7 +827,7 @@ TEST_F(ViewCommandsTest, ToolActionsBarsAndButtonsFollowTheToolList)
     TMenuItem* header = menu.NewSubItem(u"sub");
     header->NewSubItem(u"grep", grep);
     tools.Items.clear();
-    window->UpdateToolActions();
+    window->ItemActions().UpdateToolActions();
     window->FreeBuiltPopupItems();
     ASSERT_EQ(menu.Count(), itemsBefore + 2);
     EXPECT_TRUE(menu.Items(itemsBefore)->IsLine());
@@ -853,7 +854,7 @@ TEST_F(ViewCommandsTest, AToolBarFirstShownAfterTheStartHasItsButtonsImagesAndSt
     ASSERT_NE(document, nullptr);
     TChildForm* window = WindowOf(document);
     TToolBarEx* bar = window->ToolBar(TWindowBar::Tools);
-    window->UpdateToolActions();
+    window->ItemActions().UpdateToolActions();
     window->BuildToolsBar();
     TToolButton* check = window->Make<TToolButton>();
     check->SetAction(window->Action(u"ViewStatusBarAction")); // checked: the status bar shows

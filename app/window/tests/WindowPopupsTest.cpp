@@ -8,6 +8,7 @@
 #include "MenuDriver.h"
 
 #include "app/window/ChildForm.h"
+#include "app/window/ItemActions.h"
 #include "app/window/TabMenu.h"
 #include "app/window/ItemButtons.h"
 #include "app/window/DynamicActions.h"
@@ -149,9 +150,9 @@ protected:
             band->SetBreak(true);
             band->SetWidth(300);
         }
-        Window->UpdateMacroActions();
-        Window->UpdatePluginActions();
-        Window->UpdateToolActions();
+        Window->ItemActions().UpdateMacroActions();
+        Window->ItemActions().UpdatePluginActions();
+        Window->ItemActions().UpdateToolActions();
         Window->BuildMacrosBar();
         Window->BuildPluginsBar();
         Window->BuildToolsBar();

@@ -1,22 +1,28 @@
-// TChildForm: the dynamic actions (modes, macros, plug-ins, tools, dictionaries, suggestions), kept
-// in step with the program-wide lists by their ID strings.
+// TItemActions: the dynamic actions (modes, macros, plug-ins, tools, dictionaries, suggestions), kept
+// in step with the program-wide lists by their ID strings, and the submenus made from them.
+#include "app/window/ItemActions.h"
+
+#include "app/common/FormLists.h"
+#include "app/common/TextHelpers.h"
 #include "app/settings/ModeItems.h"
 #include "app/settings/ProgramSettings.h"
-#include "app/common/FormLists.h"
 #include "app/window/ActionBinding.h"
 #include "app/window/ChildForm.h"
-#include "app/window/WindowRooms.h"
-#include "app/window/ViewDocumentOps.h"
+#include "app/window/ChildFormHost.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/MacroHooks.h"
-#include "app/window/ChildFormHost.h"
 #include "app/window/PluginHooks.h"
+#include "app/window/ToolRuns.h"
+#include "app/window/ViewDocumentOps.h"
 #include "app/window/WindowPopups.h"
 #include "app/window/WindowTexts.h"
 #include "base/Format.h"
-#include "engine/language/HunSpell.h"
 #include "editor/view/SharedEngines.h"
+#include "engine/language/HunSpell.h"
 #include "framework/ActnList.h"
+#include "framework/Application.h"
+#include "framework/Menus.h"
+#include "ui/controls/ToolBarEx.h"
 
 #include <map>
 
@@ -106,34 +112,44 @@ std::vector<TDynamicItem> ModeListItems()
     return items;
 }
 
+TMenuItem* FindItemWithAction(TMenuItem& parent, const TAction* action)
+{
+    for (int i = 0; i < parent.Count(); ++i) {
+        TMenuItem* item = parent.Items(i);
+        if (item->Action() == action)
+            return item;
+        if (TMenuItem* found = FindItemWithAction(*item, action))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
-void TChildForm::InitActions()
+void TItemActions::Bind()
 {
-    // The built-in actions got their identifiers from the action table when they were made; the
-    // dictionaries and suggestions come when their menus are first built.
     UpdateModeActions();
     UpdateMacroActions();
     UpdatePluginActions();
     UpdateToolActions();
-    BindAction(*ActionList, u"ToolsPluginsAction", [this] { ToolsPluginsActionExecute(); });
-    BindAction(*ActionList, u"ToolsToolsAction", [this] { ToolsToolsActionExecute(); });
+    BindAction(*FWindow.Actions(), u"ToolsPluginsAction", [this] { ToolsPluginsActionExecute(); });
+    BindAction(*FWindow.Actions(), u"ToolsToolsAction", [this] { ToolsToolsActionExecute(); });
 }
 
-void TChildForm::UpdateModeActions()
+void TItemActions::UpdateModeActions()
 {
-    SyncDynamicActions(*this, TDynamicKind::Modes, ModeListItems(), [this](TDynamicAction& action, const TDynamicItem& item) {
+    SyncDynamicActions(FWindow, TDynamicKind::Modes, ModeListItems(), [this](TDynamicAction& action, const TDynamicItem& item) {
         static_cast<TModeAction&>(action).Mode = static_cast<TModeItem*>(const_cast<void*>(item.Item));
         BindAction(action, [this](TAction& sender) { ModeActionExecute(sender); });
     });
 }
 
-void TChildForm::UpdateMacroActions()
+void TItemActions::UpdateMacroActions()
 {
     std::vector<TMacroActionItem> macros;
     if (IWindowMacros* host = WindowServices().Macros)
         macros = host->Items();
-    else if (const TProgramSettings* settings = Settings(); settings && settings->Macros)
+    else if (const TProgramSettings* settings = FDoor.Settings(); settings && settings->Macros)
         for (int i = 0; i < settings->Macros->Count(); ++i) {
             const TMacroEntry entry = settings->Macros->Item(i);
             const String caption = WithoutExtension(FileNameOnly(entry.FileName));
@@ -142,7 +158,7 @@ void TChildForm::UpdateMacroActions()
     std::vector<TDynamicItem> items;
     for (const TMacroActionItem& macro : macros)
         items.push_back({macro.RelativePath, macro.Caption, macro.Hint, macro.ImageIndex, nullptr});
-    SyncDynamicActions(*this, TDynamicKind::Macros, items, [this, &macros](TDynamicAction& action, const TDynamicItem&) {
+    SyncDynamicActions(FWindow, TDynamicKind::Macros, items, [this, &macros](TDynamicAction& action, const TDynamicItem&) {
         if (action.Index >= 0 && action.Index < static_cast<int>(macros.size())) {
             const TMacroActionItem& macro = macros[static_cast<size_t>(action.Index)];
             static_cast<TMacroAction&>(action).FileName = macro.FileName;
@@ -151,18 +167,18 @@ void TChildForm::UpdateMacroActions()
         }
         BindAction(action, [this](TAction& sender) {
             if (IWindowMacros* host = WindowServices().Macros)
-                host->ExecuteMacroAction(*this, sender);
+                host->ExecuteMacroAction(FWindow, sender);
         });
     });
 }
 
-void TChildForm::UpdatePluginActions()
+void TItemActions::UpdatePluginActions()
 {
     std::vector<TDynamicItem> items;
     std::vector<TPluginActionItem> plugins;
     if (IWindowPlugins* host = WindowServices().Plugins)
         plugins = host->Items();
-    else if (const TProgramSettings* settings = Settings(); settings && settings->Plugins)
+    else if (const TProgramSettings* settings = FDoor.Settings(); settings && settings->Plugins)
         for (int i = 0; i < settings->Plugins->Count(); ++i) {
             const String path = settings->Plugins->FileName(i);
             const String name = WithoutExtension(FileNameOnly(path));
@@ -170,7 +186,7 @@ void TChildForm::UpdatePluginActions()
         }
     for (const TPluginActionItem& plugin : plugins)
         items.push_back({FileNameOnly(plugin.FileName), plugin.Caption, plugin.Hint, plugin.ImageIndex, nullptr});
-    SyncDynamicActions(*this, TDynamicKind::Plugins, items, [this, &plugins](TDynamicAction& action, const TDynamicItem&) {
+    SyncDynamicActions(FWindow, TDynamicKind::Plugins, items, [this, &plugins](TDynamicAction& action, const TDynamicItem&) {
         if (action.Index >= 0 && action.Index < static_cast<int>(plugins.size()))
             static_cast<TPluginAction&>(action).FileName = plugins[static_cast<size_t>(action.Index)].FileName;
         action.AutoCheck = true;
@@ -179,47 +195,47 @@ void TChildForm::UpdatePluginActions()
     });
 }
 
-void TChildForm::UpdateToolActions()
+void TItemActions::UpdateToolActions()
 {
     std::vector<TDynamicItem> items;
     std::vector<bool> visible;
-    if (const TProgramSettings* settings = Settings(); settings && settings->Tools)
+    if (const TProgramSettings* settings = FDoor.Settings(); settings && settings->Tools)
         for (int i = 0; i < settings->Tools->Count(); ++i) {
             const TToolEntry entry = settings->Tools->Item(i);
             items.push_back({entry.Caption, entry.Caption, entry.Caption + u"|" + entry.FileName + u" " + entry.Parameters,
                              settings->Tools->ImageIndex(i), nullptr});
             visible.push_back(entry.Visible);
         }
-    SyncDynamicActions(*this, TDynamicKind::Tools, items, [this, &visible](TDynamicAction& action, const TDynamicItem&) {
+    SyncDynamicActions(FWindow, TDynamicKind::Tools, items, [this, &visible](TDynamicAction& action, const TDynamicItem&) {
         action.SetVisible(visible[static_cast<size_t>(action.Index)]);
-        BindAction(action, [this](TAction& sender) { ToolActionExecute(sender); });
+        BindAction(action, [this](TAction& sender) { FWindow.ToolRuns().ToolActionExecute(sender); });
     });
 }
 
-void TChildForm::UpdateDictActions(const std::vector<String>& dictionaryNames)
+void TItemActions::UpdateDictActions(const std::vector<String>& dictionaryNames)
 {
     std::vector<TDynamicItem> items;
     for (const String& name : dictionaryNames)
         items.push_back({name, name, name + u"|" + DictActionHint, -1, nullptr});
-    SyncDynamicActions(*this, TDynamicKind::Dicts, items, [this](TDynamicAction& action, const TDynamicItem&) {
+    SyncDynamicActions(FWindow, TDynamicKind::Dicts, items, [this](TDynamicAction& action, const TDynamicItem&) {
         BindAction(action, [this](TAction& sender) { DictActionExecute(sender); });
     });
 }
 
-void TChildForm::UpdateSuggestActions(const TSuggestItems& words)
+void TItemActions::UpdateSuggestActions(const TSuggestItems& words)
 {
     std::vector<TDynamicItem> items;
     for (const String& word : words)
         items.push_back({word, word, word + u"|" + SuggestActionHint, -1, nullptr});
-    SyncDynamicActions(*this, TDynamicKind::Suggests, items, [this](TDynamicAction& action, const TDynamicItem&) {
+    SyncDynamicActions(FWindow, TDynamicKind::Suggests, items, [this](TDynamicAction& action, const TDynamicItem&) {
         BindAction(action, [this](TAction& sender) { SuggestActionExecute(sender); });
     });
 }
 
-void TChildForm::ModeActionExecute(TAction& sender)
+void TItemActions::ModeActionExecute(TAction& sender)
 {
     auto* action = dynamic_cast<TModeAction*>(&sender);
-    TEditorForm* document = GetActiveEditor();
+    TEditorForm* document = FWindow.GetActiveEditor();
     if (!action || !action->Mode || !document)
         return;
     // Loads the definition when needed, copies it into the main editor, parses the whole text,
@@ -227,27 +243,27 @@ void TChildForm::ModeActionExecute(TAction& sender)
     SetDocumentMode(document, action->Mode->Mode().Caption());
 }
 
-void TChildForm::PluginActionExecute(TAction& sender)
+void TItemActions::PluginActionExecute(TAction& sender)
 {
     auto* action = dynamic_cast<TPluginAction*>(&sender);
     IWindowPlugins* plugins = WindowServices().Plugins;
-    if (action && plugins && HandleAllocated())
-        plugins->Execute(action->Index, Handle());
+    if (action && plugins && FWindow.HandleAllocated())
+        plugins->Execute(action->Index, FWindow.Handle());
 }
 
-void TChildForm::PluginActionUpdate(TAction& sender)
+void TItemActions::PluginActionUpdate(TAction& sender)
 {
     auto* action = dynamic_cast<TPluginAction*>(&sender);
     bool checked = false;
     IWindowPlugins* plugins = WindowServices().Plugins;
-    const bool enabled = action && plugins && HandleAllocated() && plugins->QueryStatus(action->Index, Handle(), checked);
+    const bool enabled = action && plugins && FWindow.HandleAllocated() && plugins->QueryStatus(action->Index, FWindow.Handle(), checked);
     sender.SetEnabled(enabled);
     sender.SetChecked(enabled && checked);
 }
 
-void TChildForm::DictActionExecute(TAction& sender)
+void TItemActions::DictActionExecute(TAction& sender)
 {
-    TProgramSettings* settings = Settings();
+    TProgramSettings* settings = FDoor.Settings();
     if (!settings)
         return;
     if (auto* action = dynamic_cast<TDictAction*>(&sender)) {
@@ -262,11 +278,77 @@ void TChildForm::DictActionExecute(TAction& sender)
         ApplyDocumentSpelling(document, settings->Options.SpellOptions);
 }
 
-void TChildForm::SuggestActionExecute(TAction& sender)
+void TItemActions::SuggestActionExecute(TAction& sender)
 {
     auto* action = dynamic_cast<TSuggestAction*>(&sender);
-    TEditorForm* document = GetActiveEditor();
-    if (!action || !document || FRooms->Popups->SuggestLength() <= 0)
+    TEditorForm* document = FWindow.GetActiveEditor();
+    const TWindowPopups& popups = FWindow.Popups();
+    if (!action || !document || popups.SuggestLength() <= 0)
         return;
-    ReplaceDocumentWord(document, FRooms->Popups->SuggestStart(), FRooms->Popups->SuggestLength(), action->ItemName);
+    ReplaceDocumentWord(document, popups.SuggestStart(), popups.SuggestLength(), action->ItemName);
+}
+
+TMenuItem* TItemActions::MenuBarItemOf(const TAction* action) const
+{
+    TMenuBar* menuBar = FWindow.MenuBarControl();
+    if (!menuBar || !action)
+        return nullptr;
+    for (int b = 0; b < menuBar->ButtonCount(); ++b)
+        if (TPopupMenu* popup = menuBar->Buttons(b)->DropdownMenu)
+            if (TMenuItem* item = FindItemWithAction(*popup->Items(), action))
+                return item;
+    return nullptr;
+}
+
+void TItemActions::FillItemSubmenu(const char16_t* holderName, const char16_t* customizeName,
+                                   const std::vector<TAction*>& actions)
+{
+    TAction* customize = FWindow.Action(customizeName);
+    if (customize)
+        customize->SetEnabled(true);
+    TMenuItem* menu = MenuBarItemOf(FWindow.Action(holderName));
+    if (!menu)
+        return;
+    // The items above the customise item are the last opening's.
+    while (menu->Count() > 0 && menu->Items(0)->Action() != customize)
+        FWindow.FreeComponent(menu->Items(0));
+    if (actions.empty())
+        return;
+    TMenuItem* separator = FWindow.Make<TMenuItem>();
+    separator->SetCaption(u"-");
+    separator->SetHint(u" ");
+    menu->Insert(0, separator);
+    int position = 0;
+    for (TAction* action : actions) {
+        TMenuItem* item = FWindow.Make<TMenuItem>();
+        item->SetAction(action);
+        item->SetCaption(GetMenuNumberPrefix(position + 1) + EscapeMenuCaption(action->Caption()));
+        menu->Insert(position++, item);
+    }
+}
+
+void TItemActions::ToolsPluginsActionExecute()
+{
+    Application().ProcessMessages();
+    TActionList& list = *FWindow.Actions();
+    std::vector<TAction*> actions;
+    for (int i = 0; i < list.ActionCount(); ++i)
+        if (auto* action = dynamic_cast<TPluginAction*>(list.Actions(i))) {
+            PluginActionUpdate(*action); // enabled and checked as the plug-in answers for this window
+            actions.push_back(action);
+        }
+    FillItemSubmenu(u"ToolsPluginsAction", u"ToolsPluginCustomizeAction", actions);
+}
+
+void TItemActions::ToolsToolsActionExecute()
+{
+    Application().ProcessMessages();
+    if (TAction* terminate = FWindow.Action(u"ToolsTerminateToolAction"))
+        terminate->SetEnabled(FWindow.ToolRuns().Running());
+    TActionList& list = *FWindow.Actions();
+    std::vector<TAction*> actions;
+    for (int i = 0; i < list.ActionCount(); ++i)
+        if (auto* action = dynamic_cast<TToolAction*>(list.Actions(i)); action && action->Visible())
+            actions.push_back(action);
+    FillItemSubmenu(u"ToolsToolsAction", u"ToolsToolCustomizeAction", actions);
 }

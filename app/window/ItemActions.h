@@ -1,0 +1,52 @@
+// TItemActions: the editor window's actions of the program-wide item lists (DynamicActions.h): one
+// per highlighting mode, macro, plug-in and external tool, and while needed one per spelling
+// dictionary and suggestion, kept in step with their lists by ID string; their handlers; and the
+// Plug-ins and External tools submenus, made from those actions each time they open.
+#pragma once
+
+#include "app/window/SuggestItems.h"
+#include "app/window/WindowDoors.h"
+#include "base/String.h"
+
+#include <vector>
+
+class TAction;
+class TChildForm;
+class TMenuItem;
+
+class TItemActions {
+public:
+    TItemActions(TChildForm& window, ISettingsDoor& door) : FWindow(window), FDoor(door) {}
+    TItemActions(const TItemActions&) = delete;
+    TItemActions& operator=(const TItemActions&) = delete;
+
+    // Makes the actions of the four lists and binds the two submenus. The built-in actions got their
+    // identifiers from the action table when they were made; the dictionaries and suggestions come
+    // when their menus are first built.
+    void Bind();
+    void UpdateModeActions();
+    void UpdateMacroActions();
+    void UpdatePluginActions();
+    void UpdateToolActions();
+    void UpdateDictActions(const std::vector<String>& dictionaryNames);
+    void UpdateSuggestActions(const TSuggestItems& words);
+    // The menu bar's item bound to action, or null.
+    TMenuItem* MenuBarItemOf(const TAction* action) const;
+
+private:
+    void ModeActionExecute(TAction& sender);
+    void PluginActionExecute(TAction& sender);
+    // Enabled and checked as the plug-in answers for this window.
+    void PluginActionUpdate(TAction& sender);
+    void DictActionExecute(TAction& sender);
+    void SuggestActionExecute(TAction& sender);
+    // The Plug-ins and External tools submenus open: the window's plug-in (tool) actions above the
+    // customise entry, numbered.
+    void ToolsPluginsActionExecute();
+    void ToolsToolsActionExecute();
+    // Rebuilds the entries above the customise entry of a submenu from actions.
+    void FillItemSubmenu(const char16_t* holderName, const char16_t* customizeName, const std::vector<TAction*>& actions);
+
+    TChildForm& FWindow;
+    ISettingsDoor& FDoor;
+};
