@@ -3,6 +3,7 @@
 
 #include "app/common/FileHelpers.h"
 #include "app/common/ShellTexts.h"
+#include "base/Exception.h"
 #include "base/FileAccess.h"
 #include "base/FileSystem.h"
 #include "base/Format.h"
@@ -85,12 +86,21 @@ bool TWorkspace::Save(const TWorkspaceOptions& options, IWorkspaceProgress* prog
     FStored.clear();
     FStoring.clear();
     try {
+        // What a workspace file that could not be read may name goes aside before anything is swept.
+        if (FUnreadPending || !FUnaccounted.empty()) {
+            try {
+                PutAside();
+            } catch (...) {
+                // The save goes on: what did not move is still left out of the sweep.
+            }
+        }
         TMemIniFile ini(FileName());
         SaveInto(ini, options, progress);
         if (!ini.UpdateFile()) {
             FStoring.clear();
             return false;
         }
+        FUnreadPending = false; // whatever lay there is replaced now
         // The file is written: what it names is stored, and the side files of earlier saves it no
         // longer names go.
         std::set<String> named;
@@ -238,20 +248,56 @@ void TWorkspace::UndoProgress(IWorkspaceProgress& progress, int64_t position, in
         abort = true;
 }
 
-void TWorkspace::SweepSideFiles(const std::set<String>& named) const
+std::vector<String> TWorkspace::SideFileNames() const
 {
     TSearchRec rec;
-    std::vector<String> stale;
+    std::vector<String> names;
     if (FindFirst(SideFolder() + PathDelim + u"*", faAnyFile & ~faDirectory, rec) == FindResult::Found) {
         do {
-            if ((rec.Attr & faDirectory) == 0 && (HasPrefix(rec.Name, u"vet") || HasPrefix(rec.Name, u"veu")) &&
-                named.count(UpperCase(rec.Name)) == 0)
-                stale.push_back(SideFolder() + PathDelim + rec.Name);
+            if ((rec.Attr & faDirectory) == 0 && (HasPrefix(rec.Name, u"vet") || HasPrefix(rec.Name, u"veu")))
+                names.push_back(rec.Name);
         } while (FindNext(rec) == FindResult::Found);
     }
     FindClose(rec);
-    for (const String& path : stale)
-        RemoveFile(path);
+    return names;
+}
+
+void TWorkspace::SweepSideFiles(const std::set<String>& named) const
+{
+    std::set<String> kept = named;
+    // Those of a workspace file that could not be read are not ours to judge: it may name them.
+    for (const String& name : FUnaccounted)
+        kept.insert(UpperCase(name));
+    for (const String& name : SideFileNames())
+        if (kept.count(UpperCase(name)) == 0)
+            RemoveFile(SideFolder() + PathDelim + name);
+}
+
+String TWorkspace::PutAside()
+{
+    if (FAsideFolder.empty())
+        for (int n = 1;; ++n) {
+            const String folder = SideFolder() + PathDelim + u"Unreadable" + (n > 1 ? IntToStr(n) : String());
+            if (!DirectoryExists(folder) && !FileExistsSafe(folder)) {
+                FAsideFolder = folder;
+                break;
+            }
+        }
+    if (!ForceDirectories(FAsideFolder))
+        return {};
+    if (FUnreadPending &&
+        (!FileExistsSafe(FileName()) || MoveFileTo(FileName(), FAsideFolder + PathDelim + u"Workspace.ini")))
+        FUnreadPending = false;
+    for (auto it = FUnaccounted.begin(); it != FUnaccounted.end();) {
+        const String source = SideFolder() + PathDelim + *it;
+        if (!FileExistsSafe(source) || MoveFileTo(source, FAsideFolder + PathDelim + *it))
+            it = FUnaccounted.erase(it);
+        else
+            ++it;
+    }
+    // The unsaved texts are what matters: once they all lie there the folder is worth naming, even
+    // while the workspace file itself is still held by somebody (a later save moves it).
+    return FUnaccounted.empty() ? FAsideFolder : String();
 }
 
 void TWorkspace::Restore(const TWorkspaceOptions& options)
@@ -263,7 +309,35 @@ void TWorkspace::Restore(const TWorkspaceOptions& options)
         file = std::make_unique<TMemIniFile>(FileName());
     } catch (...) {
         // A file that is there but cannot be read: the user learns why the documents did not come back.
-        FWindows.ReportRestoreError(std::current_exception());
+        // The side files it may name still hold the last session's unsaved text; they go aside with it,
+        // out of reach of the next save's sweep, and the user is told where.
+        std::exception_ptr error = std::current_exception();
+        if (!FUnreadPending && FUnaccounted.empty())
+            FAsideFolder.clear(); // an earlier one of this run is complete: a folder of its own
+        FUnreadPending = true;
+        String aside;
+        try {
+            for (const String& name : SideFileNames())
+                FUnaccounted.insert(name);
+            if (!FUnaccounted.empty())
+                aside = PutAside();
+        } catch (...) {
+            // What was not moved stays out of the sweep all the same; the read's error is still told.
+        }
+        if (!aside.empty()) {
+            String reason;
+            try {
+                std::rethrow_exception(error);
+            } catch (const Exception& e) {
+                reason = e.Message();
+            } catch (const std::exception& e) {
+                reason = Utf8ToString(e.what());
+            } catch (...) {
+                // No text to give: the folder alone is still worth telling.
+            }
+            error = std::make_exception_ptr(Exception(Format(ShellTexts::WorkspacePutAside, {reason, aside})));
+        }
+        FWindows.ReportRestoreError(error);
         return;
     }
     const TMemIniFile& ini = *file;

@@ -134,7 +134,8 @@ public:
 
     // Reopens the windows and documents of the workspace file. Never raises for a document: what could
     // not be reopened goes to ReportRestoreError. It deletes no side file: the documents keep those
-    // they took their text from (KeepSideFiles).
+    // they took their text from (KeepSideFiles). A workspace file that cannot be read is reported and
+    // put aside with the side files that lay beside it, so that the next save deletes none of them.
     void Restore(const TWorkspaceOptions& options);
 
     // The name stored for a path: relative to the program's folder when on its drive, else absolute.
@@ -152,6 +153,12 @@ private:
     void UndoProgress(IWorkspaceProgress& progress, int64_t position, int64_t total, bool& abort);
     // Removes the side files of the folder that the written file does not name.
     void SweepSideFiles(const std::set<String>& named) const;
+    // The names of the side files directly in the folder "Workspace".
+    std::vector<String> SideFileNames() const;
+    // A workspace file that could not be read: it and the side files that lay beside it then (which
+    // it may name) move into a folder of their own, where no save deletes them. The folder, or empty
+    // while something could not be moved (a later save tries again).
+    String PutAside();
 
     IWorkspaceWindows& FWindows;
     String FProgramFolder;
@@ -160,4 +167,9 @@ private:
     uint32_t FStartTick = 0;
     std::set<TDocumentId> FStored;
     std::set<TDocumentId> FStoring; // of the save running
+    // Set when the workspace file could not be read: whether it is still to be put aside, and the side
+    // files found then that still are. No save deletes these.
+    bool FUnreadPending = false;
+    std::set<String> FUnaccounted;
+    String FAsideFolder;
 };

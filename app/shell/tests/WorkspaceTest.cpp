@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -537,6 +541,78 @@ TEST_F(WorkspaceTest, SideFileNamesOutsideTheWorkspaceFolderAreIgnored)
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
     EXPECT_TRUE(Space.ResolveSideFile(String(lonelyUndo.u16string()), u"veu").size() > 0);
     EXPECT_TRUE(Space.ResolveSideFile(String(lonelyUndo.u16string()), u"vet").empty());
+}
+
+// A file that is there but cannot be read while the object lives: held without sharing under Windows,
+// elsewhere replaced by a link to a file whose reading fails.
+class UnreadableFile {
+public:
+    explicit UnreadableFile(const String& path)
+    {
+#ifdef _WIN32
+        FHandle = CreateFileW(reinterpret_cast<const wchar_t*>(path.c_str()), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_NE(FHandle, INVALID_HANDLE_VALUE);
+#else
+        const std::filesystem::path file(path.c_str());
+        std::filesystem::remove(file);
+        std::filesystem::create_symlink("/proc/self/mem", file);
+#endif
+    }
+    ~UnreadableFile()
+    {
+#ifdef _WIN32
+        if (FHandle != INVALID_HANDLE_VALUE)
+            CloseHandle(FHandle);
+#endif
+    }
+    UnreadableFile(const UnreadableFile&) = delete;
+    UnreadableFile& operator=(const UnreadableFile&) = delete;
+
+private:
+#ifdef _WIN32
+    HANDLE FHandle = INVALID_HANDLE_VALUE;
+#endif
+};
+
+// A workspace file that cannot be read at the next start may still name side files holding the last
+// session's unsaved text: the save of that session must not sweep them away. They go aside with the
+// file, into a folder the user is told of, and later saves leave that folder alone.
+TEST_F(WorkspaceTest, AnUnreadableWorkspaceLosesNoUnsavedTextToTheNextSave)
+{
+    Add(0, {}, true, u"last session's text");
+    ASSERT_TRUE(Space.Save(Keep, nullptr));
+    ASSERT_EQ(SideFiles().size(), 2u);
+
+    FakeWindows next;
+    TWorkspace nextSpace(next, Program, Settings);
+    {
+        UnreadableFile unreadable(Space.FileName());
+        nextSpace.Restore(Keep);
+    }
+    EXPECT_TRUE(next.Opens.empty());
+    ASSERT_EQ(next.RestoreErrors.size(), 1u);
+    const auto aside = Folder.Path() / "settings" / "Workspace" / "Unreadable";
+    EXPECT_NE(next.RestoreErrors[0].find("Workspace" + std::string(1, char(PathDelim)) + "Unreadable"), std::string::npos) << "the user learns where they are";
+
+    next.Windows = {{FakeDocument{}}};
+    next.Windows[0][0].State.Id = TDocumentId(7);
+    next.Windows[0][0].State.Modified = true;
+    next.Windows[0][0].Text = u"this session's text";
+    ASSERT_TRUE(nextSpace.Save(Keep, nullptr));
+    ASSERT_TRUE(nextSpace.Save(Keep, nullptr));
+
+    EXPECT_EQ(SideFiles().size(), 3u) << "the save's own two and the folder set aside";
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(aside / "Workspace.ini")));
+    std::vector<std::string> texts;
+    for (const auto& entry : std::filesystem::directory_iterator(aside))
+        if (entry.path().filename().string().rfind("vet", 0) == 0)
+            texts.push_back(ReadAll(entry.path()));
+    EXPECT_EQ(texts, (std::vector<std::string>{"last session's text"}));
+    auto ini = Ini();
+    EXPECT_EQ(ReadAll(std::filesystem::path(
+                  Space.ResolveName(ini->ReadString(u"Forms\\Form0\\Editor0", u"TempFileName", {})).c_str())),
+              "this session's text");
 }
 
 } // namespace
