@@ -166,22 +166,28 @@ String OnigLibrary::AboutText() const
     return ReplaceIgnoreCase(std::move(s), u" :", u":");
 }
 
+// The library objects are never destroyed: engines live in program-wide objects (the mode lists'
+// words, the plug-ins' engines, the markers) that may have been made before the library object and
+// are then destroyed after it at exit; their destructors still free their patterns through it. The
+// system unloads the files with the process.
 OnigLibrary& OnigurumaLibrary()
 {
 #ifdef _WIN32
-    static TOnigLibraryOf<int> library(u"onig.dll", U("Oniguruma: Copyright © 2002-2022 K.Kosako"));
+    static auto* library = new TOnigLibraryOf<int>(u"onig.dll", U("Oniguruma: Copyright © 2002-2022 K.Kosako"));
 #else
-    static TOnigLibraryOf<int> library(u"libonig.so.5", U("Oniguruma: Copyright © 2002-2022 K.Kosako"));
+    static auto* library = new TOnigLibraryOf<int>(u"libonig.so.5", U("Oniguruma: Copyright © 2002-2022 K.Kosako"));
 #endif
-    return library;
+    return *library;
 }
 
 OnigLibrary& OnigmoLibrary()
 {
 #ifdef _WIN32
-    static TOnigLibraryOf<std::ptrdiff_t> library(u"onigmo.dll", U("Onigmo: Copyright © 2002-2018 K.Kosako, K.Takata"));
+    static auto* library =
+        new TOnigLibraryOf<std::ptrdiff_t>(u"onigmo.dll", U("Onigmo: Copyright © 2002-2018 K.Kosako, K.Takata"));
 #else
-    static TOnigLibraryOf<std::ptrdiff_t> library(u"libonigmo.so", U("Onigmo: Copyright © 2002-2018 K.Kosako, K.Takata"));
+    static auto* library =
+        new TOnigLibraryOf<std::ptrdiff_t>(u"libonigmo.so", U("Onigmo: Copyright © 2002-2018 K.Kosako, K.Takata"));
 #endif
-    return library;
+    return *library;
 }

@@ -64,6 +64,6 @@ private:
     bool FLoaded = false;
 };
 
-// The process-wide libraries; freed at exit.
+// The process-wide libraries; they stay loaded until the process ends.
 OnigLibrary& OnigurumaLibrary();
 OnigLibrary& OnigmoLibrary();

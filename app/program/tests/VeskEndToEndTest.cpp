@@ -14,6 +14,7 @@
 #include <commctrl.h>
 
 #include <chrono>
+#include <cwchar>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -413,6 +414,38 @@ TEST_F(VeskEndToEndTest, TwoEncodingsTypedSavedAndTheCloseQuestion)
     EXPECT_EQ(TabCount(strip), 2);
     EXPECT_EQ(ReadBytes(utf8File), utf8Text);
     EXPECT_EQ(ReadBytes(sjisFile), expected);
+}
+
+// Quitting with a typed Markdown document and No to the save question: the program ends with code 0
+// after writing its settings and history, and the file stays as it was. The Markdown mode's keywords
+// are regular expressions, kept in the program-wide mode list until the process ends.
+TEST_F(VeskEndToEndTest, QuittingWithoutSavingEndsCleanly)
+{
+    wchar_t folder[MAX_PATH]{};
+    ::ExpandEnvironmentStringsW(L"%APPDATA%\\Vesk", folder, MAX_PATH);
+    const std::wstring settingsFolder = folder;
+    const std::wstring file = TempFolder() + L"quit.md";
+    const std::string text = "# Title\n\nhello\n";
+    WriteBytes(file, text);
+
+    HWND window = StartOn(file, {});
+    ASSERT_NE(window, nullptr) << "no window with the document in front";
+    TypeText(L"abc");
+    ASSERT_EQ(::WaitForInputIdle(Process.hProcess, 30000), 0u);
+    ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    HWND question = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (question = FindTopWindow(Process.dwProcessId, L"#32770")) != nullptr; }))
+        << "no question when closing with an unsaved document";
+    ::SendMessageW(question, WM_COMMAND, IDNO, 0);
+    ASSERT_EQ(::WaitForSingleObject(Process.hProcess, 30000), WAIT_OBJECT_0) << "the program did not end";
+    DWORD exitCode = 1;
+    ASSERT_TRUE(::GetExitCodeProcess(Process.hProcess, &exitCode));
+    EXPECT_EQ(exitCode, 0u) << std::hex << "exit code 0x" << exitCode;
+    Forget();
+    EXPECT_EQ(ReadBytes(file), text);
+    for (const wchar_t* name : {L"\\Vesk.ini", L"\\Vesk.his"})
+        EXPECT_NE(::GetFileAttributesW((settingsFolder + name).c_str()), INVALID_FILE_ATTRIBUTES)
+            << "not written at exit: " << std::string(name, name + std::wcslen(name));
 }
 
 // The replace dialog through the keyboard: Ctrl+R opens it with the word at the caret, typing replaces
