@@ -41,6 +41,8 @@ inline constexpr char16_t SavingWorkspace[] = u"ワークスペースを保存�
 inline constexpr char16_t CancelWorkspaceSave[] =
     u"保存していない場合、変更は失われます。ワークスペースの保存を中止しますか?";
 inline constexpr char16_t CannotCreateFolder[] = u"フォルダーを作成できませんでした。\r\n\r\n%s";
+inline constexpr char16_t WorkspaceUnrestored[] =
+    u"復元できなかった文書の保存していないテキストを次のフォルダーに移しました。\r\n\r\n%s";
 inline constexpr char16_t WorkspacePutAside[] =
     u"%s\r\n\r\n読み込めなかったワークスペースのファイルと、保存していない文書の一時ファイルを次のフォルダーに移しました。\r\n\r\n%s";
 

@@ -89,7 +89,7 @@ bool TWorkspace::Save(const TWorkspaceOptions& options, IWorkspaceProgress* prog
         // What a workspace file that could not be read may name goes aside before anything is swept.
         if (FUnreadPending || !FUnaccounted.empty()) {
             try {
-                PutAside();
+                PutAside(FUnreadPending ? u"Unreadable" : u"Unrestored");
             } catch (...) {
                 // The save goes on: what did not move is still left out of the sweep.
             }
@@ -114,6 +114,7 @@ bool TWorkspace::Save(const TWorkspaceOptions& options, IWorkspaceProgress* prog
             }
         SweepSideFiles(named);
         FWindows.SideFilesReplaced();
+        FTaken.clear();
         FStored = std::move(FStoring);
         return true;
     } catch (...) {
@@ -273,11 +274,11 @@ void TWorkspace::SweepSideFiles(const std::set<String>& named) const
             RemoveFile(SideFolder() + PathDelim + name);
 }
 
-String TWorkspace::PutAside()
+String TWorkspace::PutAside(StringView kind)
 {
     if (FAsideFolder.empty())
         for (int n = 1;; ++n) {
-            const String folder = SideFolder() + PathDelim + u"Unreadable" + (n > 1 ? IntToStr(n) : String());
+            const String folder = SideFolder() + PathDelim + String(kind) + (n > 1 ? IntToStr(n) : String());
             if (!DirectoryExists(folder) && !FileExistsSafe(folder)) {
                 FAsideFolder = folder;
                 break;
@@ -320,7 +321,7 @@ void TWorkspace::Restore(const TWorkspaceOptions& options)
             for (const String& name : SideFileNames())
                 FUnaccounted.insert(name);
             if (!FUnaccounted.empty())
-                aside = PutAside();
+                aside = PutAside(u"Unreadable");
         } catch (...) {
             // What was not moved stays out of the sweep all the same; the read's error is still told.
         }
@@ -341,6 +342,14 @@ void TWorkspace::Restore(const TWorkspaceOptions& options)
         return;
     }
     const TMemIniFile& ini = *file;
+    // The side files lying there now hold the last session's unsaved text: those no document takes
+    // (it did not open, or opened without its text, or the file lacks its section) go aside below.
+    std::vector<String> lying;
+    try {
+        lying = SideFileNames();
+    } catch (...) {
+        // Without the list nothing goes aside; the documents still come back.
+    }
     const int windows = ini.ReadInteger(FormsSection, u"Count", -1);
     for (int i = 0; i < windows; ++i) {
         const String section = FormSection(i);
@@ -382,8 +391,12 @@ void TWorkspace::Restore(const TWorkspaceOptions& options)
                 const bool restoredText = !textFile.empty() && FWindows.HoldsText(document, textFile);
                 // The text lives in a document now, but only in memory: its side files stay, still
                 // named by the workspace file, so that a crash before the next save loses nothing.
-                if (restoredText)
+                if (restoredText) {
                     FWindows.KeepSideFiles(document, textFile, undoFile);
+                    FTaken.insert(SideKey(textFile));
+                    if (!undoFile.empty())
+                        FTaken.insert(SideKey(undoFile));
+                }
                 FWindows.ApplyDocument(document, state, restoredText);
                 if (state.Active)
                     active = document;
@@ -423,4 +436,28 @@ void TWorkspace::Restore(const TWorkspaceOptions& options)
             FWindows.ReportRestoreError(std::current_exception());
         }
     }
+    PutAsideUntaken(lying);
+}
+
+void TWorkspace::PutAsideUntaken(const std::vector<String>& lying)
+{
+    std::vector<String> untaken;
+    for (const String& name : lying)
+        if (FTaken.count(UpperCase(name)) == 0)
+            untaken.push_back(name);
+    if (untaken.empty())
+        return; // every unsaved text came back: nothing to tell
+    String aside;
+    try {
+        if (!FUnreadPending && FUnaccounted.empty())
+            FAsideFolder.clear(); // an earlier one of this run is complete: a folder of its own
+        for (const String& name : untaken)
+            FUnaccounted.insert(name);
+        aside = PutAside(FUnreadPending ? u"Unreadable" : u"Unrestored");
+    } catch (...) {
+        // What was not moved stays out of the sweep all the same; a save tries the move again.
+    }
+    if (!aside.empty())
+        FWindows.ReportRestoreError(
+            std::make_exception_ptr(Exception(Format(ShellTexts::WorkspaceUnrestored, {aside}))));
 }

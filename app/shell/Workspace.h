@@ -135,7 +135,9 @@ public:
     // Reopens the windows and documents of the workspace file. Never raises for a document: what could
     // not be reopened goes to ReportRestoreError. It deletes no side file: the documents keep those
     // they took their text from (KeepSideFiles). A workspace file that cannot be read is reported and
-    // put aside with the side files that lay beside it, so that the next save deletes none of them.
+    // put aside with the side files that lay beside it, so that the next save deletes none of them; so
+    // are the side files no restored document took (refused, not opened, raised, text not taken, or
+    // not named by a partly read file), into a folder "Unrestored".
     void Restore(const TWorkspaceOptions& options);
 
     // The name stored for a path: relative to the program's folder when on its drive, else absolute.
@@ -158,7 +160,11 @@ private:
     // A workspace file that could not be read: it and the side files that lay beside it then (which
     // it may name) move into a folder of their own, where no save deletes them. The folder, or empty
     // while something could not be moved (a later save tries again).
-    String PutAside();
+    // kind names the folder ("Unreadable", "Unrestored"), numbered when taken.
+    String PutAside(StringView kind);
+    // After a restore: the side files that lay in the folder and that no restored document took go
+    // aside the same way, and the user is told where.
+    void PutAsideUntaken(const std::vector<String>& lying);
 
     IWorkspaceWindows& FWindows;
     String FProgramFolder;
@@ -172,4 +178,6 @@ private:
     bool FUnreadPending = false;
     std::set<String> FUnaccounted;
     String FAsideFolder;
+    // The side files restored documents took (by SideKey) until a save replaces them.
+    std::set<String> FTaken;
 };

@@ -487,7 +487,11 @@ TEST_F(WorkspaceTest, RestoreKeepsTheSideFilesOfDocumentsThatDidNotComeBack)
     Windows.Unopened = {InProgram("unopened.txt")};
     Windows.HoldAll = false;
     Space.Restore(Keep);
-    EXPECT_EQ(SideFiles(), before);
+    // They go aside, out of the next save's reach.
+    const auto aside = Folder.Path() / "settings" / "Workspace" / "Unrestored";
+    for (const String& path : before)
+        EXPECT_TRUE(std::filesystem::exists(aside / std::filesystem::path(path.c_str()).filename()))
+            << StringToUtf8(path);
     ASSERT_EQ(Windows.Finishes.size(), 1u) << "a window none of whose documents opened is not made";
     ASSERT_EQ(Windows.Applied.size(), 1u);
     EXPECT_FALSE(Windows.Applied.begin()->second.second) << "text it does not hold is not taken as restored";
@@ -537,10 +541,87 @@ TEST_F(WorkspaceTest, SideFileNamesOutsideTheWorkspaceFolderAreIgnored)
         EXPECT_TRUE(call.TextFile.empty());
         EXPECT_TRUE(call.UndoFile.empty());
     }
-    for (const auto& path : {outside, outsideUndo, wrongPrefix, lonelyUndo})
+    for (const auto& path : {outside, outsideUndo, wrongPrefix})
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    // A history nothing took is ours but no document's: it goes aside with the others.
+    EXPECT_TRUE(std::filesystem::exists(lonelyUndo.parent_path() / "Unrestored" / lonelyUndo.filename()));
     EXPECT_TRUE(Space.ResolveSideFile(String(lonelyUndo.u16string()), u"veu").size() > 0);
     EXPECT_TRUE(Space.ResolveSideFile(String(lonelyUndo.u16string()), u"vet").empty());
+}
+
+// The unsaved text of a document that does not come back at the next start, however it fails, is not
+// deleted by the save that follows: it goes aside into a folder the user is told of once. A document
+// that does come back keeps its side files where they were.
+TEST_F(WorkspaceTest, UnsavedTextOfADocumentThatDoesNotComeBackOutlivesTheNextSave)
+{
+    const struct {
+        const char* Name;
+        std::function<void(FakeWindows&, const String& lost)> Arrange;
+        bool BothAside;       // the document that comes back lost its text too
+        bool TruncateFile;    // the workspace file lacks the lost document's section
+        size_t Reports;       // what the user is told, the folder last
+    } cases[] = {
+        {"refused before opening", [](FakeWindows& w, const String& lost) { w.Refused = {lost}; }, false, false, 1},
+        {"opened nothing", [](FakeWindows& w, const String& lost) { w.Unopened = {lost}; }, false, false, 1},
+        {"opening raised", [](FakeWindows& w, const String& lost) { w.Raising = {lost}; }, false, false, 2},
+        {"opened without its text", [](FakeWindows& w, const String&) { w.HoldAll = false; }, true, false, 1},
+        {"section missing from the file", [](FakeWindows&, const String&) {}, false, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(Folder.Path() / "settings");
+        std::filesystem::create_directories(Folder.Path() / "settings");
+        FakeWindows first;
+        first.Windows = {{FakeDocument{}, FakeDocument{}}};
+        for (intptr_t i = 0; i < 2; ++i) {
+            FakeDocument& d = first.Windows[0][i];
+            d.State.Id = TDocumentId(i + 1);
+            d.State.FileName = InProgram(i == 0 ? "back.txt" : "lost.txt");
+            d.State.Modified = true;
+            d.Text = i == 0 ? u"comes back" : u"would be lost";
+        }
+        TWorkspace firstSpace(first, Program, Settings);
+        ASSERT_TRUE(firstSpace.Save(Keep, nullptr));
+        ASSERT_EQ(SideFiles().size(), 4u);
+        if (c.TruncateFile) {
+            TMemIniFile ini(Space.FileName());
+            ini.EraseSection(u"Forms\\Form0\\Editor1");
+            ASSERT_TRUE(ini.UpdateFile());
+        }
+
+        FakeWindows next;
+        c.Arrange(next, InProgram("lost.txt"));
+        TWorkspace nextSpace(next, Program, Settings);
+        nextSpace.Restore(Keep);
+        EXPECT_EQ(next.RestoreErrors.size(), c.Reports);
+        if (!next.RestoreErrors.empty()) {
+            EXPECT_NE(next.RestoreErrors.back().find("Workspace" + std::string(1, char(PathDelim)) + "Unrestored"),
+                      std::string::npos)
+                << "the user learns where the text is";
+        }
+        if (!c.BothAside) {
+            ASSERT_EQ(next.Kept.size(), 1u);
+            for (const String& path : next.Kept.begin()->second)
+                EXPECT_TRUE(FileExistsSafe(path)) << "a restored document keeps its side files in place: "
+                                                  << StringToUtf8(path);
+        }
+
+        // The next save names none of the old side files.
+        ASSERT_TRUE(nextSpace.Save(Keep, nullptr));
+        const auto aside = Folder.Path() / "settings" / "Workspace" / "Unrestored";
+        std::vector<std::string> texts;
+        if (std::filesystem::exists(aside))
+            for (const auto& entry : std::filesystem::directory_iterator(aside))
+                if (entry.path().filename().string().rfind("vet", 0) == 0)
+                    texts.push_back(ReadAll(entry.path()));
+        std::sort(texts.begin(), texts.end());
+        const std::vector<std::string> expected =
+            c.BothAside ? std::vector<std::string>{"comes back", "would be lost"}
+                        : std::vector<std::string>{"would be lost"};
+        EXPECT_EQ(texts, expected);
+        ASSERT_TRUE(nextSpace.Save(Keep, nullptr));
+        EXPECT_TRUE(std::filesystem::exists(aside)) << "later saves leave the folder alone";
+    }
 }
 
 // A file that is there but cannot be read while the object lives: held without sharing under Windows,

@@ -259,7 +259,7 @@ TEST_F(WorkspaceWindowsTest, WithoutKeepUndoOnlyNamedDocumentsComeBackFromDisk)
 }
 
 // A file deleted since the save: the restore asks whether to make it; No skips the document, and
-// its side files stay for a later try.
+// its side files go aside into a folder the user is told of, out of the next save's reach.
 TEST_F(WorkspaceWindowsTest, AVanishedFileIsAskedAboutAndKeepsItsSideFilesOnNo)
 {
     TEditorForm* doomed = Open(nullptr, "doomed.txt", "soon gone\n");
@@ -272,10 +272,14 @@ TEST_F(WorkspaceWindowsTest, AVanishedFileIsAskedAboutAndKeepsItsSideFilesOnNo)
 
     AnswerBoxes(IDNO);
     Windows->RestoreWorkspace();
-    EXPECT_EQ(Boxes, 1);
+    EXPECT_EQ(Boxes, 2) << "the question, then where the text went";
     ASSERT_EQ(EditorForms->Count(), 1);
     EXPECT_EQ(ExtractFileName(EditorForms->Get(0)->FileName()), u"stays.txt");
-    EXPECT_EQ(SideFileCount(), 2u);
+    Windows->SaveWorkspace();
+    size_t aside = 0;
+    for (auto& entry : std::filesystem::directory_iterator(Folder.Path() / "Workspace" / "Unrestored"))
+        aside += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(aside, 2u);
 }
 
 // The session's end with the workspace on saves it as closing the last window does: with all three
