@@ -8,6 +8,7 @@
 #include "app/settings/ProgramSettings.h"
 #include "app/shell/MainState.h"
 #include "base/Format.h"
+#include "base/ScopeExit.h"
 #include "engine/language/CustomOnigRegEx.h"
 #include "engine/language/Search.h"
 #include "engine/text/NotePadStrings.h"

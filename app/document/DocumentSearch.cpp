@@ -8,6 +8,7 @@
 #include "app/shell/MainState.h"
 #include "app/common/TextHelpers.h"
 #include "base/Format.h"
+#include "base/ScopeExit.h"
 #include "engine/language/Migemo.h"
 #include "engine/language/OnigRegEx.h"
 #include "engine/language/RegExEngine.h"

@@ -2,6 +2,7 @@
 // reads that never go past a block's real size (the blocks come from other programs).
 #include "Clipboard.h"
 
+#include "base/ScopeExit.h"
 #include "editor/input/ClipboardText.h"
 #include "engine/text/StoreScopes.h"
 #include "framework/Application.h"

@@ -2,6 +2,8 @@
 // message forwarders.
 #include "editor/input/NotePad.h"
 
+#include "base/ScopeExit.h"
+
 #include <vector>
 
 bool TNotePad::DoSelectionCommand(const std::function<void()>& body, bool progress, TMergeMode mergeMode,

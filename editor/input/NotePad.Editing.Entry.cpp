@@ -2,6 +2,7 @@
 // the text, and ask about tokens and links under the caret or the pointer.
 #include "editor/input/NotePad.h"
 
+#include "base/ScopeExit.h"
 #include "engine/language/LineParser.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 // region painted bottom row first, the dark-theme border and the background erase before the first wrap.
 #include "NotePadView.h"
 
+#include "base/ScopeExit.h"
 #include "engine/language/NotePadParser.h"
 #include "engine/text/WorkArrays.h"
 #include "editor/view/ColorUtils.h"

@@ -1,6 +1,7 @@
 // TNotePadView: the wrap column, the lazy re-wrap of the store, and switching the writing direction.
 #include "NotePadView.h"
 
+#include "base/ScopeExit.h"
 #include "engine/text/WorkArrays.h"
 #include "editor/view/FontUtils.h"
 #include "framework/Form.h"

@@ -2,6 +2,8 @@
 // abort; merging, splitting into lines, and the selection history's undo and redo.
 #include "engine/text/NotePadStrings.h"
 
+#include "base/ScopeExit.h"
+
 #include <algorithm>
 #include <chrono>
 
