@@ -1,6 +1,8 @@
 // RAII for GDI objects and for SelectObject, so no handle leaks on an early return or an exception.
 #pragma once
 
+#include "framework/OwnedHandle.h"
+
 #include <windows.h>
 
 #include <imm.h>
@@ -42,6 +44,13 @@ using TBrushHandle = TGdiHandle<HBRUSH>;
 using TPenHandle = TGdiHandle<HPEN>;
 using TBitmapHandle = TGdiHandle<HBITMAP>;
 using TRegionHandle = TGdiHandle<HRGN>;
+
+struct TDCTraits {
+    using Handle = HDC;
+    static void Free(HDC dc) noexcept { ::DeleteDC(dc); }
+};
+// A DC this program made (CreateDC, CreateIC, CreateCompatibleDC) and deletes; never one from GetDC.
+using TDCHandle = TOwnedHandle<TDCTraits>;
 
 // A 32-bit top-down DIB for drawing off screen before copying to a window. On a true-colour screen it
 // holds what a bitmap compatible with the screen would, but making it, selecting it and drawing into

@@ -1,6 +1,8 @@
 // RAII for kernel handles (events, files, folders): closed exactly once, whichever way the owner goes.
 #pragma once
 
+#include "framework/OwnedHandle.h"
+
 #include <windows.h>
 
 #include <utility>
@@ -30,7 +32,23 @@ public:
             ::CloseHandle(FHandle);
         FHandle = handle;
     }
+    // Gives the handle away (to a child process's start, to an owner that closes it another way).
+    HANDLE Release() noexcept { return std::exchange(FHandle, nullptr); }
+    // Closes what is held and answers the slot for an out parameter (CreatePipe, DuplicateHandle).
+    HANDLE* Put() noexcept
+    {
+        Reset();
+        return &FHandle;
+    }
 
 private:
     HANDLE FHandle = nullptr;
 };
+
+struct TFindHandleTraits {
+    using Handle = HANDLE;
+    static bool Owns(HANDLE find) noexcept { return find != nullptr && find != INVALID_HANDLE_VALUE; }
+    static void Free(HANDLE find) noexcept { ::FindClose(find); }
+};
+// A listing from FindFirstFile (closed with FindClose, not CloseHandle); INVALID_HANDLE_VALUE is none.
+using TFindHandle = TOwnedHandle<TFindHandleTraits>;

@@ -6,6 +6,8 @@
 #include "base/FileAccess.h"
 #include "base/LongPath.h"
 #include "base/Path.h"
+#include "framework/KernelHandle.h"
+#include "framework/SystemMemory.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -45,28 +47,25 @@ public:
         const String name = SystemPathName(full);
         // Under Wine a pipe or a device file of the host is listed, but has no attributes of its own.
         WIN32_FIND_DATAW data;
-        const HANDLE find = ::FindFirstFileW(WStr(name), &data);
-        if (find != INVALID_HANDLE_VALUE) {
-            ::FindClose(find);
-            if (::GetFileAttributesW(WStr(name)) == INVALID_FILE_ATTRIBUTES)
-                return true;
-        }
+        const bool listed = TFindHandle(::FindFirstFileW(WStr(name), &data)).Valid();
+        if (listed && ::GetFileAttributesW(WStr(name)) == INVALID_FILE_ATTRIBUTES)
+            return true;
         // A device name (NUL, COM1, \\.\...) opens, as something other than a disk file. No access
         // is asked for and the open does not wait, so nothing is read from the device.
-        const HANDLE h = ::CreateFileW(WStr(name), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                       OPEN_EXISTING, FILE_FLAG_OVERLAPPED | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
+        const TKernelHandle h(::CreateFileW(WStr(name), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED | FILE_FLAG_BACKUP_SEMANTICS,
+                                            nullptr));
+        if (!h)
             return false;
-        const DWORD type = ::GetFileType(h);
-        ::CloseHandle(h);
+        const DWORD type = ::GetFileType(h.Get());
         return type != FILE_TYPE_DISK && type != FILE_TYPE_UNKNOWN;
     }
     String FullPath(const String& path) const override { return FullPathOf(path); }
     std::optional<std::vector<String>> MatchingFiles(const String& folder, const String& mask) const override
     {
         WIN32_FIND_DATAW data;
-        HANDLE find = ::FindFirstFileW(WStr(SystemPathName(folder + mask)), &data);
-        if (find == INVALID_HANDLE_VALUE) {
+        const TFindHandle find(::FindFirstFileW(WStr(SystemPathName(folder + mask)), &data));
+        if (!find) {
             if (::GetLastError() == ERROR_FILE_NOT_FOUND && DirectoryExistsSafe(folder))
                 return std::vector<String>();
             return std::nullopt;
@@ -75,8 +74,7 @@ public:
         do {
             if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
                 names.push_back(FromWStr(data.cFileName));
-        } while (::FindNextFileW(find, &data));
-        ::FindClose(find);
+        } while (::FindNextFileW(find.Get(), &data));
         return names;
     }
 };
@@ -117,14 +115,13 @@ private:
 
 String KnownFolder(REFKNOWNFOLDERID id)
 {
-    PWSTR path = nullptr;
+    TCoTaskMem<PWSTR> path;
     String result;
-    if (SUCCEEDED(::SHGetKnownFolderPath(id, 0, nullptr, &path)) && path) {
-        result = FromWStr(path);
+    if (SUCCEEDED(::SHGetKnownFolderPath(id, 0, nullptr, path.Put())) && path) {
+        result = FromWStr(path.Get());
         if (!result.empty() && result.back() != u'\\')
             result += u'\\';
     }
-    ::CoTaskMemFree(path);
     return result;
 }
 
@@ -240,9 +237,7 @@ String GetExactPathName(const String& path)
         if (!base.empty() && base.back() != u'\\')
             base += u'\\';
         WIN32_FIND_DATAW data;
-        HANDLE find = ::FindFirstFileW(WStr(SystemPathName(base + written)), &data);
-        if (find != INVALID_HANDLE_VALUE) {
-            ::FindClose(find);
+        if (TFindHandle(::FindFirstFileW(WStr(SystemPathName(base + written)), &data)).Valid()) {
             result = base + FromWStr(data.cFileName);
         } else if (unc) {
             result = base + written;

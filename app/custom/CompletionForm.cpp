@@ -12,6 +12,7 @@
 #include "editor/view/ColorUtils.h"
 #include "engine/language/NotePadMode.h"
 #include "engine/text/LoadTextFile.h"
+#include "framework/GdiHandle.h"
 #include "framework/Graphics.h"
 #include "framework/Messages.h"
 #include "ui/controls/SimpleControls.h"
@@ -43,7 +44,7 @@ public:
             HDC dc = reinterpret_cast<HDC>(message.WParam);
             ::SetTextColor(dc, FText);
             ::SetBkColor(dc, FBack);
-            message.Result = reinterpret_cast<LRESULT>(FBrush);
+            message.Result = reinterpret_cast<LRESULT>(FBrush.Get());
             return;
         }
         default: break;
@@ -62,22 +63,15 @@ public:
     {
         FText = text;
         FBack = back;
-        if (FBrush)
-            ::DeleteObject(FBrush);
-        FBrush = ::CreateSolidBrush(back);
+        FBrush.Reset(::CreateSolidBrush(back));
         if (HandleAllocated())
             ::InvalidateRect(Handle(), nullptr, TRUE);
-    }
-    ~TCompletionListBox() override
-    {
-        if (FBrush)
-            ::DeleteObject(FBrush);
     }
 
 private:
     TCompletionForm& FForm;
     COLORREF FText = 0, FBack = 0xFFFFFF;
-    HBRUSH FBrush = nullptr;
+    TBrushHandle FBrush;
 };
 
 namespace {

@@ -10,6 +10,7 @@
 #include "editor/input/Clipboard.h"
 #include "framework/Application.h"
 #include "framework/Dialogs.h"
+#include "framework/GdiHandle.h"
 #include "framework/Graphics.h"
 #include "framework/ImageList.h"
 #include "framework/Menus.h"
@@ -316,53 +317,47 @@ void TMarkerCustomizeForm::BuildStateImages()
     ImageList->Clear();
     ImageList->SetSize(size, size);
     const TNotePadOptions& options = EditorOptions();
-    HDC screen = ::GetDC(nullptr);
-    HDC dc = ::CreateCompatibleDC(screen);
+    const ScopedWindowDC screen(nullptr);
+    const ScopedMemoryDC memory(screen.Get());
+    HDC dc = memory.Get();
     TFont font;
     font.Assign(DialogFont());
     font.SetHeight(::MulDiv(DialogFont().Height(), dpi, DialogFont().PixelsPerInch() > 0 ? DialogFont().PixelsPerInch() : 96));
     for (int image = 0; image <= TMarkerCustomizeModel::DisabledImage; ++image) {
-        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size, size);
-        HBITMAP mask = ::CreateBitmap(size, size, 1, 1, nullptr);
-        HGDIOBJ old = ::SelectObject(dc, bitmap);
-        const RECT r{0, 0, size, size};
-        if (image < 8) {
-            HBRUSH back = ::CreateSolidBrush(ColorToRGB(MarkerBackColor(options, image)));
-            ::FillRect(dc, &r, back);
-            ::DeleteObject(back);
-            font.SetStyle(MarkerItem(options, image).Style & (FontStyle::Bold | FontStyle::Italic | FontStyle::Underline));
-            HGDIOBJ oldFont = ::SelectObject(dc, font.Handle());
-            ::SetBkMode(dc, TRANSPARENT);
-            ::SetTextColor(dc, ColorToRGB(MarkerForeColor(options, image)));
-            RECT text = r;
-            const wchar_t digit[2] = {static_cast<wchar_t>(L'1' + image), 0};
-            ::DrawTextW(dc, digit, 1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            ::SelectObject(dc, oldFont);
-        } else {
-            ::FillRect(dc, &r, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-            HPEN red = ::CreatePen(PS_SOLID, 2, RGB(255, 0, 0));
-            HGDIOBJ oldPen = ::SelectObject(dc, red);
-            ::MoveToEx(dc, r.right - 3, r.top + 2, nullptr);
-            ::LineTo(dc, r.left + 2, r.bottom - 3);
-            ::SelectObject(dc, oldPen);
-            ::DeleteObject(red);
-            HBRUSH grey = ::CreateSolidBrush(RGB(128, 128, 128));
-            ::FrameRect(dc, &r, grey);
-            ::DeleteObject(grey);
+        const TBitmapHandle bitmap(::CreateCompatibleBitmap(screen.Get(), size, size));
+        const TBitmapHandle mask(::CreateBitmap(size, size, 1, 1, nullptr));
+        {
+            const ScopedSelectObject selectBitmap(dc, bitmap.Get());
+            const RECT r{0, 0, size, size};
+            if (image < 8) {
+                ::FillRect(dc, &r, TBrushHandle(::CreateSolidBrush(ColorToRGB(MarkerBackColor(options, image)))).Get());
+                font.SetStyle(MarkerItem(options, image).Style &
+                              (FontStyle::Bold | FontStyle::Italic | FontStyle::Underline));
+                const ScopedSelectObject selectFont(dc, font.Handle());
+                ::SetBkMode(dc, TRANSPARENT);
+                ::SetTextColor(dc, ColorToRGB(MarkerForeColor(options, image)));
+                RECT text = r;
+                const wchar_t digit[2] = {static_cast<wchar_t>(L'1' + image), 0};
+                ::DrawTextW(dc, digit, 1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            } else {
+                ::FillRect(dc, &r, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+                {
+                    const TPenHandle red(::CreatePen(PS_SOLID, 2, RGB(255, 0, 0)));
+                    const ScopedSelectObject selectPen(dc, red.Get());
+                    ::MoveToEx(dc, r.right - 3, r.top + 2, nullptr);
+                    ::LineTo(dc, r.left + 2, r.bottom - 3);
+                }
+                ::FrameRect(dc, &r, TBrushHandle(::CreateSolidBrush(RGB(128, 128, 128))).Get());
+            }
         }
-        ::SelectObject(dc, old);
-        // An all-black mask: every pixel of the image shows.
-        HDC maskDc = ::CreateCompatibleDC(screen);
-        HGDIOBJ oldMask = ::SelectObject(maskDc, mask);
-        ::PatBlt(maskDc, 0, 0, size, size, BLACKNESS);
-        ::SelectObject(maskDc, oldMask);
-        ::DeleteDC(maskDc);
-        ImageList->Add(bitmap, mask);
-        ::DeleteObject(bitmap);
-        ::DeleteObject(mask);
+        {
+            // An all-black mask: every pixel of the image shows.
+            const ScopedMemoryDC maskDc(screen.Get());
+            const ScopedSelectObject selectMask(maskDc.Get(), mask.Get());
+            ::PatBlt(maskDc.Get(), 0, 0, size, size, BLACKNESS);
+        }
+        ImageList->Add(bitmap.Get(), mask.Get());
     }
-    ::DeleteDC(dc);
-    ::ReleaseDC(nullptr, screen);
     if (MarkerListView->HandleAllocated()) {
         // Owner data: the list asks for each row's state image.
         ::SendMessageW(MarkerListView->Handle(), LVM_SETCALLBACKMASK, LVIS_STATEIMAGEMASK, 0);

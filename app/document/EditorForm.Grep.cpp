@@ -76,10 +76,8 @@ TEditorForm::TGrepRun::~TGrepRun()
             WaitServing(*worker);
     }
     Workers.clear();
-    if (Done) {
-        ::SetEvent(Done);
-        ::CloseHandle(Done);
-    }
+    if (Done)
+        ::SetEvent(Done.Get());
 }
 
 HANDLE TEditorForm::FindInFiles() { return RunInFiles(false); }
@@ -225,10 +223,10 @@ HANDLE TEditorForm::RunInFiles(bool replace)
     files.clear();
     files.shrink_to_fit();
 
-    run.Done = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    run.Done.Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     HANDLE handle = nullptr;
     if (run.Done)
-        ::DuplicateHandle(::GetCurrentProcess(), run.Done, ::GetCurrentProcess(), &handle, 0, FALSE,
+        ::DuplicateHandle(::GetCurrentProcess(), run.Done.Get(), ::GetCurrentProcess(), &handle, 0, FALSE,
                           DUPLICATE_SAME_ACCESS);
     // The workers start before the first report, which shows the progress window: showing it takes a
     // while. A Cancel processed in the report stops them as it stops them later on, and the end of the
@@ -337,7 +335,7 @@ void TEditorForm::GrepThreadTerminate(TGrepThread& sender)
     }
     if (run.Ending) {
         if (run.Done)
-            ::SetEvent(run.Done);
+            ::SetEvent(run.Done.Get());
         return;
     }
     String summary;
@@ -384,7 +382,7 @@ void TEditorForm::EndGrepRun()
         return;
     FGrep->Stop = false;
     if (FGrep->Done)
-        ::SetEvent(FGrep->Done);
+        ::SetEvent(FGrep->Done.Get());
 }
 
 void TEditorForm::CancelFindInFiles()

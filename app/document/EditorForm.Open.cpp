@@ -62,12 +62,10 @@ const char16_t* LineEndingName(TLineEnding ending)
 String CannotOpenMessage(const String& fileName)
 {
     // The loader's opens failed; one more, sharing everything, tells why.
-    const HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t*>(SystemPathName(fileName).c_str()), GENERIC_READ,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-    const DWORD error = h == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
-    if (h != INVALID_HANDLE_VALUE)
-        ::CloseHandle(h);
+    const TKernelHandle h(::CreateFileW(reinterpret_cast<const wchar_t*>(SystemPathName(fileName).c_str()),
+                                        GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const DWORD error = h ? ERROR_SUCCESS : ::GetLastError();
     switch (error) {
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
@@ -396,15 +394,8 @@ void TEditorForm::LockFile()
     UnlockFile();
     if (Opts().CheckFileChanged != 2 || !FileExistsSafe(FFileName))
         return;
-    const HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t*>(FFileName.c_str()), GENERIC_READ,
-                                   FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    FLockHandle = h == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<intptr_t>(h);
+    FLockHandle.Reset(::CreateFileW(reinterpret_cast<const wchar_t*>(FFileName.c_str()), GENERIC_READ,
+                                    FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-void TEditorForm::UnlockFile()
-{
-    if (FLockHandle == -1)
-        return;
-    ::CloseHandle(reinterpret_cast<HANDLE>(FLockHandle));
-    FLockHandle = -1;
-}
+void TEditorForm::UnlockFile() { FLockHandle.Reset(); }

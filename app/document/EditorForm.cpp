@@ -88,7 +88,6 @@ TEditorForm::TEditorForm(TComponent* owner, TChildFormServices* childForm, const
 
     if (fileName.empty())
         FUntitledNumber = NextUntitledNumber();
-    FLockHandle = -1;
     FFileName = fileName;
     SetEncoding(encoding);
     SetLineEnding(static_cast<TLineEnding>(Opts().LineEnding));

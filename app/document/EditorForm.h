@@ -13,6 +13,7 @@
 #include "engine/text/Line.h"
 #include "engine/text/TextPosition.h"
 #include "framework/ComObj.h"
+#include "framework/KernelHandle.h"
 
 #include <cstdint>
 #include <functional>
@@ -346,7 +347,7 @@ private:
     TProgressForm* FProgressForm = nullptr;
     bool FSearchCancelled = false;
     int32_t FSearchCount = -1;
-    intptr_t FLockHandle = -1;
+    TKernelHandle FLockHandle; // the file kept open while the document shows it (LockFile)
     String FAutoSaveFileName;
     std::vector<String> FWorkspaceCopies;
     bool FGrepResult = false;

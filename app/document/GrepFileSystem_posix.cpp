@@ -20,7 +20,6 @@ void GrepListFolder(const String& path, const std::function<bool(const TGrepEntr
         if (!entry(e))
             break;
     } while (FindNext(rec) == FindResult::Found);
-    FindClose(rec);
 }
 
 bool GrepFolderIdentity(const String& folder, std::pair<uint64_t, uint64_t>& identity)

@@ -1,6 +1,7 @@
 // A folder's entries on Windows, and its identity: its volume's serial number and its file index.
 #include "app/document/GrepRules.h"
 #include "base/LongPath.h"
+#include "framework/KernelHandle.h"
 
 #include <windows.h>
 #include <winternl.h>
@@ -10,16 +11,9 @@ void GrepListFolder(const String& path, const std::function<bool(const TGrepEntr
     // Names and attributes only, fetched in large batches: the runtime's listing also turns every
     // entry's time into local time, which a search over thousands of files does not look at.
     WIN32_FIND_DATAW data{};
-    struct Finder {
-        HANDLE Handle;
-        ~Finder()
-        {
-            if (Handle != INVALID_HANDLE_VALUE)
-                ::FindClose(Handle);
-        }
-    } finder{::FindFirstFileExW(WStr(SystemPathName(path + u"*")), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                nullptr, FIND_FIRST_EX_LARGE_FETCH)};
-    if (finder.Handle == INVALID_HANDLE_VALUE)
+    const TFindHandle finder(::FindFirstFileExW(WStr(SystemPathName(path + u"*")), FindExInfoBasic, &data,
+                                                FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    if (!finder)
         return;
     do {
         TGrepEntry e;
@@ -29,18 +23,18 @@ void GrepListFolder(const String& path, const std::function<bool(const TGrepEntr
         e.Link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
         if (!entry(e))
             return;
-    } while (::FindNextFileW(finder.Handle, &data));
+    } while (::FindNextFileW(finder.Get(), &data));
 }
 
 bool GrepFolderIdentity(const String& folder, std::pair<uint64_t, uint64_t>& identity)
 {
-    HANDLE h = ::CreateFileW(WStr(SystemPathName(folder)), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    const TKernelHandle h(::CreateFileW(WStr(SystemPathName(folder)), 0,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h)
         return false;
     BY_HANDLE_FILE_INFORMATION info{};
-    const bool ok = ::GetFileInformationByHandle(h, &info) != FALSE;
-    ::CloseHandle(h);
+    const bool ok = ::GetFileInformationByHandle(h.Get(), &info) != FALSE;
     if (!ok)
         return false;
     identity = {info.dwVolumeSerialNumber,
@@ -54,15 +48,15 @@ bool GrepFolderIdentity(const String& folder, std::pair<uint64_t, uint64_t>& ide
 bool GrepSubFolderIdentity(const String& folder, const std::pair<uint64_t, uint64_t>& parent,
                            std::pair<uint64_t, uint64_t>& identity)
 {
-    HANDLE h = ::CreateFileW(WStr(SystemPathName(folder)), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    const TKernelHandle h(::CreateFileW(WStr(SystemPathName(folder)), 0,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h)
         return false;
     constexpr auto FileInternalInformation = static_cast<FILE_INFORMATION_CLASS>(6);
     IO_STATUS_BLOCK status{};
     LARGE_INTEGER index{};
-    const bool ok = ::NtQueryInformationFile(h, &status, &index, sizeof index, FileInternalInformation) >= 0;
-    ::CloseHandle(h);
+    const bool ok = ::NtQueryInformationFile(h.Get(), &status, &index, sizeof index, FileInternalInformation) >= 0;
     if (!ok)
         return false;
     identity = {parent.first, static_cast<uint64_t>(index.QuadPart)};

@@ -4,6 +4,7 @@
 
 #include "app/document/EditorForm.h"
 #include "engine/language/GrepThread.h"
+#include "framework/KernelHandle.h"
 
 #include <memory>
 #include <mutex>
@@ -27,5 +28,5 @@ struct TEditorForm::TGrepRun {
     bool Started = false;               // the workers were started (each ends on its own then)
     bool Stop = false;                  // cancel asked
     bool Ending = false;                // the form goes: the workers' end touches no document
-    HANDLE Done = nullptr;              // set when the run has ended
+    TKernelHandle Done;                 // set when the run has ended
 };

@@ -34,7 +34,7 @@ void TPlugin::Load()
         FLoadError = PluginNotInstalledText;
         throw EDLLLoadError(FLoadError);
     }
-    FLibHandle = module;
+    FLibHandle.Reset(module);
     TrackPluginSends(module);
     void* found[8] = {};
     for (int i = 0; i < 8; ++i) {
@@ -67,9 +67,7 @@ void TPlugin::Unload() noexcept
     FGetIconDarkID = nullptr;
     FOnEvents = nullptr;
     FPluginProc = nullptr;
-    if (reinterpret_cast<uintptr_t>(FLibHandle) >= 32)
-        ::FreeLibrary(FLibHandle);
-    FLibHandle = nullptr;
+    FLibHandle.Reset();
     FActive = false;
 }
 
@@ -83,7 +81,7 @@ String TPlugin::StringResource(UINT id) const
     if (!Usable())
         return {};
     wchar_t buffer[256]{};
-    const int length = ::LoadStringW(FLibHandle, id, buffer, 256);
+    const int length = ::LoadStringW(FLibHandle.Get(), id, buffer, 256);
     return length > 0 ? String(reinterpret_cast<const char16_t*>(buffer), static_cast<size_t>(length)) : String();
 }
 

@@ -8,6 +8,7 @@
 #include "app/settings/SettingsLists.h"
 #include "base/DynamicLibrary.h" // EDLLLoadError
 #include "base/String.h"
+#include "framework/ModuleHandle.h"
 
 #include <windows.h>
 
@@ -26,7 +27,7 @@ public:
     TPlugin(const TPlugin&) = delete;
     TPlugin& operator=(const TPlugin&) = delete;
 
-    HMODULE LibHandle() const noexcept { return FLibHandle; }
+    HMODULE LibHandle() const noexcept { return FLibHandle.Get(); }
     bool Active() const noexcept { return FActive; }
     const String& FileName() const noexcept { return FFileName; }
     // Stores a new path and loads it; raises EDLLLoadError (with the path stored) when it cannot.
@@ -61,7 +62,7 @@ public:
 private:
     String StringResource(UINT id) const;
 
-    HMODULE FLibHandle = nullptr;
+    TModuleHandle FLibHandle;
     bool FActive = false;
     String FFileName;
     String FLoadError;

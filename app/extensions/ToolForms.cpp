@@ -15,6 +15,7 @@
 #include "framework/CheckBox.h"
 #include "framework/ComboBox.h"
 #include "framework/Edit.h"
+#include "framework/GdiHandle.h"
 #include "framework/Label.h"
 #include "framework/ListBox.h"
 #include "framework/Menus.h"
@@ -201,15 +202,15 @@ TToolPropertiesForm::TToolPropertiesForm(TComponent* owner, const TTool& tool, c
         browse(IconPathEdit, u"リソース ファイル (*.ico;*.exe;*.dll)|*.ico;*.exe;*.dll|すべてのファイル (*.*)|*.*");
     };
     IconIndexListBox->OnDrawItem = [this](TListBox& box, int index, const TRect& rect, UINT) {
-        HDC dc = ::GetDC(box.Handle());
+        const ScopedWindowDC windowDc(box.Handle());
+        HDC dc = windowDc.Get();
         RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
         ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_WINDOW));
         if (index >= 0 && static_cast<size_t>(index) < FIcons.size()) {
             const int size = ::GetSystemMetrics(SM_CYICON) * PixelsPerInch() / 96;
             ::DrawIconEx(dc, rect.Left + (rect.Width() - size) / 2, rect.Top + (rect.Height() - size) / 2,
-                         FIcons[static_cast<size_t>(index)], size, size, 0, nullptr, DI_NORMAL);
+                         FIcons[static_cast<size_t>(index)].Get(), size, size, 0, nullptr, DI_NORMAL);
         }
-        ::ReleaseDC(box.Handle(), dc);
     };
 }
 
@@ -299,8 +300,6 @@ void TToolPropertiesForm::UpdateControls()
 
 void TToolPropertiesForm::ClearIcons()
 {
-    for (HICON icon : FIcons)
-        ::DestroyIcon(icon);
     FIcons.clear();
     if (IconIndexListBox)
         IconIndexListBox->Clear();
@@ -320,7 +319,7 @@ void TToolPropertiesForm::IconPathChanged()
     const UINT count = static_cast<UINT>(reinterpret_cast<uintptr_t>(::ExtractIconW(::GetModuleHandleW(nullptr), path, UINT_MAX)));
     for (UINT i = 0; i < count; ++i)
         if (HICON icon = ::ExtractIconW(::GetModuleHandleW(nullptr), path, i)) {
-            FIcons.push_back(icon);
+            FIcons.emplace_back(icon);
             IconIndexListBox->Items().Add(IntToStr(static_cast<int>(i)));
         }
     FModel.IconFileChanged(static_cast<int>(FIcons.size()));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/extensions/ToolDialogModels.h"
+#include "framework/UserHandle.h"
 #include "ui/controls/ScaledForm.h"
 
 #include <windows.h>
@@ -70,7 +71,7 @@ private:
     void WatchDrops();
     TToolPropertiesModel FModel;
     std::vector<TDragDropTarget*> FDropTargets; // owned by the form
-    std::vector<HICON> FIcons;
+    std::vector<TIconHandle> FIcons;
     TPopupMenu* FVariableMenu = nullptr;
 };
 

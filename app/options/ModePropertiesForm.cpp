@@ -15,6 +15,7 @@
 #include "editor/input/Clipboard.h"
 #include "editor/view/NotePadOptions.h"
 #include "framework/Canvas.h"
+#include "framework/GdiHandle.h"
 #include "framework/GroupBox.h"
 #include "framework/ImageList.h"
 #include "framework/PageControl.h"
@@ -462,42 +463,37 @@ public:
         const TNotePadOptions& options = MainState ? MainState->Settings.NotePadOptions : defaults;
         const TColorItem* groups[8] = {&options.Keyword1, &options.Keyword2, &options.Keyword3, &options.Keyword4,
                                        &options.Keyword5, &options.Keyword6, &options.Keyword7, &options.Keyword8};
-        HDC screen = ::GetDC(nullptr);
-        HDC dc = ::CreateCompatibleDC(screen);
+        const ScopedWindowDC screen(nullptr);
+        const ScopedMemoryDC memory(screen.Get());
+        HDC dc = memory.Get();
         LOGFONTW lf{};
         ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(Handle(), WM_GETFONT, 0, 0)), sizeof(lf), &lf);
         for (int i = 0; i < 8; ++i) {
-            HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size, size);
-            HGDIOBJ old = ::SelectObject(dc, bitmap);
-            TColor back = groups[i]->BackColor;
-            if (back == clNone)
-                back = options.General.BackColor;
-            if (back == clNone)
-                back = clWindow;
-            HBRUSH brush = ::CreateSolidBrush(ColorToRGB(back));
-            const RECT cell{0, 0, size, size};
-            ::FillRect(dc, &cell, brush);
-            ::DeleteObject(brush);
-            LOGFONTW digit = lf;
-            digit.lfWeight = (groups[i]->Style & FontStyle::Bold) ? FW_BOLD : FW_NORMAL;
-            digit.lfItalic = (groups[i]->Style & FontStyle::Italic) ? TRUE : FALSE;
-            digit.lfUnderline = (groups[i]->Style & FontStyle::Underline) ? TRUE : FALSE;
-            HFONT font = ::CreateFontIndirectW(&digit);
-            HGDIOBJ oldFont = ::SelectObject(dc, font);
-            ::SetBkMode(dc, TRANSPARENT);
-            const TColor fore = groups[i]->ForeColor == clNone ? options.General.ForeColor : groups[i]->ForeColor;
-            ::SetTextColor(dc, ColorToRGB(fore == clNone ? clWindowText : fore));
-            RECT text = cell;
-            const wchar_t number[2] = {static_cast<wchar_t>(L'1' + i), 0};
-            ::DrawTextW(dc, number, 1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            ::SelectObject(dc, oldFont);
-            ::DeleteObject(font);
-            ::SelectObject(dc, old);
-            StateImages->Add(bitmap, nullptr);
-            ::DeleteObject(bitmap);
+            const TBitmapHandle bitmap(::CreateCompatibleBitmap(screen.Get(), size, size));
+            {
+                const ScopedSelectObject selectBitmap(dc, bitmap.Get());
+                TColor back = groups[i]->BackColor;
+                if (back == clNone)
+                    back = options.General.BackColor;
+                if (back == clNone)
+                    back = clWindow;
+                const RECT cell{0, 0, size, size};
+                ::FillRect(dc, &cell, TBrushHandle(::CreateSolidBrush(ColorToRGB(back))).Get());
+                LOGFONTW digit = lf;
+                digit.lfWeight = (groups[i]->Style & FontStyle::Bold) ? FW_BOLD : FW_NORMAL;
+                digit.lfItalic = (groups[i]->Style & FontStyle::Italic) ? TRUE : FALSE;
+                digit.lfUnderline = (groups[i]->Style & FontStyle::Underline) ? TRUE : FALSE;
+                const TFontHandle font(::CreateFontIndirectW(&digit));
+                const ScopedSelectObject selectFont(dc, font.Get());
+                ::SetBkMode(dc, TRANSPARENT);
+                const TColor fore = groups[i]->ForeColor == clNone ? options.General.ForeColor : groups[i]->ForeColor;
+                ::SetTextColor(dc, ColorToRGB(fore == clNone ? clWindowText : fore));
+                RECT text = cell;
+                const wchar_t number[2] = {static_cast<wchar_t>(L'1' + i), 0};
+                ::DrawTextW(dc, number, 1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            } // the font and the bitmap out of the DC before the image list copies the bitmap
+            StateImages->Add(bitmap.Get(), nullptr);
         }
-        ::DeleteDC(dc);
-        ::ReleaseDC(nullptr, screen);
     }
 
     // Extensions.

@@ -19,6 +19,7 @@
 #include "editor/view/NotePadOptions.h"
 #include "framework/Canvas.h"
 #include "framework/Dialogs.h"
+#include "framework/GdiHandle.h"
 #include "framework/Graphics.h"
 #include "framework/PaintBox.h"
 #include "ui/controls/CheckBox.h"
@@ -353,9 +354,10 @@ bool ExecuteFontCustomizeDialog(TForm* owner, const TOptions& options, TFont* fo
         std::vector<String> families;
         LOGFONTW query{};
         query.lfCharSet = DEFAULT_CHARSET;
-        HDC dc = ::GetDC(nullptr);
-        ::EnumFontFamiliesExW(dc, &query, AddFamily, reinterpret_cast<LPARAM>(&families), 0);
-        ::ReleaseDC(nullptr, dc);
+        {
+            const ScopedWindowDC screen(nullptr);
+            ::EnumFontFamiliesExW(screen.Get(), &query, AddFamily, reinterpret_cast<LPARAM>(&families), 0);
+        }
         std::sort(families.begin(), families.end(), [](const String& a, const String& b) { return CompareText(a, b) < 0; });
         for (const String& family : families)
             names->Items().Add(family);

@@ -18,9 +18,7 @@ TColor ColorOf(TColor c) noexcept { return c == clNone ? c : c & ~(BlendFlag | B
 
 void Fill(HDC dc, const RECT& r, TColor color)
 {
-    HBRUSH brush = ::CreateSolidBrush(ColorToRGB(color));
-    ::FillRect(dc, &r, brush);
-    ::DeleteObject(brush);
+    ::FillRect(dc, &r, TBrushHandle(::CreateSolidBrush(ColorToRGB(color))).Get());
 }
 
 } // namespace
@@ -118,10 +116,11 @@ void TNotePadPrinter::DrawLine(int32_t index, HDC dc, const TRect& area)
         if (style & FontStyle::Underline) {
             const int32_t thickness = UnderlineThickness;
             LOGBRUSH lb{BS_SOLID, ColorToRGB(fore), 0};
-            HPEN pen = thickness > 1 ? ::ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER,
+            const TPenHandle pen(thickness > 1
+                                     ? ::ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER,
                                                       static_cast<DWORD>(thickness), &lb, 0, nullptr)
-                                     : ::CreatePen(PS_SOLID, 1, ColorToRGB(fore));
-            HGDIOBJ old = ::SelectObject(dc, pen);
+                                     : ::CreatePen(PS_SOLID, 1, ColorToRGB(fore)));
+            const ScopedSelectObject select(dc, pen.Get());
             if (!vertical) {
                 const int32_t y = p + BaselineOffset - UnderlinePos;
                 ::MoveToEx(dc, s + piece.X, y, nullptr);
@@ -130,8 +129,6 @@ void TNotePadPrinter::DrawLine(int32_t index, HDC dc, const TRect& area)
                 ::MoveToEx(dc, p, s + piece.X, nullptr);
                 ::LineTo(dc, p, s + piece.X + piece.Width);
             }
-            ::SelectObject(dc, old);
-            ::DeleteObject(pen);
         }
         if (style & FontStyle::Fourth) {
             const COLORREF red = ColorToRGB(blend ? BlendColor(ColorOf(piece.Back), 0x0000FF, page) : 0x0000FF);

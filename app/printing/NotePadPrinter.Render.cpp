@@ -32,11 +32,11 @@ String LocaleText(DWORD flags, bool date)
 // A metafile recorded against the screen whose logical units are w x h printer pixels.
 HDC CreatePageDC(int w, int h)
 {
-    HDC screen = ::GetDC(nullptr);
+    const ScopedWindowDC screenDc(nullptr);
+    HDC screen = screenDc.Get();
     const RECT frame{0, 0, ::MulDiv(w, ::GetDeviceCaps(screen, HORZSIZE) * 100, ::GetDeviceCaps(screen, HORZRES)),
                      ::MulDiv(h, ::GetDeviceCaps(screen, VERTSIZE) * 100, ::GetDeviceCaps(screen, VERTRES))};
     HDC dc = ::CreateEnhMetaFileW(screen, nullptr, &frame, nullptr);
-    ::ReleaseDC(nullptr, screen);
     if (!dc)
         throw EPrintError("CreateEnhMetaFile failed");
     return dc;
@@ -204,7 +204,8 @@ bool TNotePadPrinter::Print()
     TMetaFileList pages;
     if (!RenderPages(pages, PrintTexts::Printing))
         return false;
-    HDC dc = printer.CreatePrinterDC(false, Copies);
+    const TDCHandle printerDc(printer.CreatePrinterDC(false, Copies));
+    HDC dc = printerDc.Get();
     if (!dc)
         throw EPrintError("the printer cannot be opened");
     const String title = NamePart(FileName);
@@ -213,10 +214,8 @@ bool TNotePadPrinter::Print()
     info.lpszDocName = W(title);
     if (!printer.OutputFileName.empty())
         info.lpszOutput = W(printer.OutputFileName);
-    if (::StartDocW(dc, &info) <= 0) {
-        ::DeleteDC(dc);
+    if (::StartDocW(dc, &info) <= 0)
         throw EPrintError("the document cannot be started");
-    }
     const RECT whole{0, 0, ::GetDeviceCaps(dc, HORZRES), ::GetDeviceCaps(dc, VERTRES)};
     bool ok = true;
     for (int i = 1; i <= pages.Count() && ok; ++i) {
@@ -227,7 +226,6 @@ bool TNotePadPrinter::Print()
     }
     // The document ends in every case, also after a failed page.
     const bool ended = ::EndDoc(dc) > 0;
-    ::DeleteDC(dc);
     if (!ok || !ended)
         throw EPrintError("a page could not be printed");
     return true;

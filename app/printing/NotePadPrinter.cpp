@@ -15,21 +15,25 @@ int32_t Clamp(int32_t v, int32_t low, int32_t high) { return std::max(low, std::
 
 int ScreenPixelsPerInch()
 {
-    HDC dc = ::GetDC(nullptr);
-    const int dpi = ::GetDeviceCaps(dc, LOGPIXELSX);
-    ::ReleaseDC(nullptr, dc);
+    const int dpi = ::GetDeviceCaps(ScopedWindowDC(nullptr).Get(), LOGPIXELSX);
     return dpi > 0 ? dpi : 96;
+}
+
+// A metafile DC recorded against the screen whose units are page pixels; null when it cannot be made.
+HDC CreatePageMetafile(int32_t pageWidth, int32_t pageHeight)
+{
+    const ScopedWindowDC screenDc(nullptr);
+    HDC screen = screenDc.Get();
+    const RECT frame{0, 0, ::MulDiv(pageWidth, ::GetDeviceCaps(screen, HORZSIZE) * 100, ::GetDeviceCaps(screen, HORZRES)),
+                     ::MulDiv(pageHeight, ::GetDeviceCaps(screen, VERTSIZE) * 100, ::GetDeviceCaps(screen, VERTRES))};
+    return ::CreateEnhMetaFileW(screen, nullptr, &frame, nullptr);
 }
 
 // The printer's horizontal resolution, 0 when it cannot be asked.
 int PrinterPixelsPerInch()
 {
-    HDC ic = TPrinter::Current().CreatePrinterDC(true);
-    if (!ic)
-        return 0;
-    const int dpi = ::GetDeviceCaps(ic, LOGPIXELSX);
-    ::DeleteDC(ic);
-    return dpi;
+    const TDCHandle ic(TPrinter::Current().CreatePrinterDC(true));
+    return ic ? ::GetDeviceCaps(ic.Get(), LOGPIXELSX) : 0;
 }
 
 // "@" and the face without its leading characters up to "@", at most 31 characters.
@@ -131,12 +135,11 @@ double TNotePadPrinter::GetScreenToPrinterRatio() const
 
 TRect TNotePadPrinter::GetPrintableOffsets()
 {
-    HDC ic = TPrinter::Current().CreatePrinterDC(true);
+    const TDCHandle ic(TPrinter::Current().CreatePrinterDC(true));
     if (!ic)
         return {};
-    const int pageWidth = ::GetDeviceCaps(ic, HORZRES), pageHeight = ::GetDeviceCaps(ic, VERTRES);
-    const int dpi = ::GetDeviceCaps(ic, LOGPIXELSX);
-    ::DeleteDC(ic);
+    const int pageWidth = ::GetDeviceCaps(ic.Get(), HORZRES), pageHeight = ::GetDeviceCaps(ic.Get(), VERTRES);
+    const int dpi = ::GetDeviceCaps(ic.Get(), LOGPIXELSX);
     TPoint paper = FPrinterInfo.GetPaperSize();
     if (TPrinter::Current().Landscape())
         std::swap(paper.X, paper.Y);
@@ -173,11 +176,10 @@ void TNotePadPrinter::Prepare()
 {
     // Page geometry: the printable area, or the paper at the screen's resolution without a printer.
     int dpi = 0;
-    if (HDC ic = TPrinter::Current().CreatePrinterDC(true)) {
-        PageWidth = ::GetDeviceCaps(ic, HORZRES);
-        PageHeight = ::GetDeviceCaps(ic, VERTRES);
-        dpi = ::GetDeviceCaps(ic, LOGPIXELSX);
-        ::DeleteDC(ic);
+    if (const TDCHandle ic(TPrinter::Current().CreatePrinterDC(true)); ic) {
+        PageWidth = ::GetDeviceCaps(ic.Get(), HORZRES);
+        PageHeight = ::GetDeviceCaps(ic.Get(), VERTRES);
+        dpi = ::GetDeviceCaps(ic.Get(), LOGPIXELSX);
     }
     if (dpi <= 0) {
         dpi = ScreenPixelsPerInch();
@@ -189,11 +191,7 @@ void TNotePadPrinter::Prepare()
 
     // Fonts and metrics, measured on a metafile recorded against the screen whose units are printer
     // pixels: the font is scaled by the screen-to-printer ratio.
-    HDC screen = ::GetDC(nullptr);
-    const RECT frame{0, 0, ::MulDiv(PageWidth, ::GetDeviceCaps(screen, HORZSIZE) * 100, ::GetDeviceCaps(screen, HORZRES)),
-                     ::MulDiv(PageHeight, ::GetDeviceCaps(screen, VERTSIZE) * 100, ::GetDeviceCaps(screen, VERTRES))};
-    HDC dc = ::CreateEnhMetaFileW(screen, nullptr, &frame, nullptr);
-    ::ReleaseDC(nullptr, screen);
+    HDC dc = CreatePageMetafile(PageWidth, PageHeight);
     if (!dc)
         throw EPrintError("CreateEnhMetaFile failed");
     TFont canvasFont;
@@ -203,11 +201,9 @@ void TNotePadPrinter::Prepare()
     lf.lfWeight = 0;
     TEXTMETRICW tm{};
     {
-        HFONT probe = ::CreateFontIndirectW(&lf);
-        HGDIOBJ old = ::SelectObject(dc, probe);
+        const TFontHandle probe(::CreateFontIndirectW(&lf));
+        const ScopedSelectObject select(dc, probe.Get());
         ::GetTextMetricsW(dc, &tm);
-        ::SelectObject(dc, old);
-        ::DeleteObject(probe);
     }
     lf.lfWeight = tm.tmWeight;
     DeleteFonts();
@@ -285,12 +281,7 @@ void TNotePadPrinter::TrimToRange(TMetaFileList& pages) const
         TMetafile& page = pages.Add();
         page.Width = PageWidth;
         page.Height = PageHeight;
-        HDC screen = ::GetDC(nullptr);
-        const RECT frame{0, 0, ::MulDiv(PageWidth, ::GetDeviceCaps(screen, HORZSIZE) * 100, ::GetDeviceCaps(screen, HORZRES)),
-                         ::MulDiv(PageHeight, ::GetDeviceCaps(screen, VERTSIZE) * 100, ::GetDeviceCaps(screen, VERTRES))};
-        HDC dc = ::CreateEnhMetaFileW(screen, nullptr, &frame, nullptr);
-        ::ReleaseDC(nullptr, screen);
-        if (dc)
+        if (HDC dc = CreatePageMetafile(PageWidth, PageHeight))
             page.SetHandle(::CloseEnhMetaFile(dc));
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/text/NotePadStrings.h"
 #include "framework/ActnList.h"
 #include "framework/Graphics.h"
+#include "framework/SystemMemory.h"
 #include "framework/Menus.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/SimpleControls.h"
@@ -44,12 +45,12 @@ int CALLBACK AddFontName(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM p
     LOGFONTW probe{};
     wcsncpy(probe.lfFaceName, lf->lfFaceName, LF_FACESIZE - 1);
     probe.lfCharSet = DEFAULT_CHARSET;
-    HFONT font = ::CreateFontIndirectW(&probe);
-    HGDIOBJ old = ::SelectObject(names.Screen, font);
     TEXTMETRICW tm{};
-    ::GetTextMetricsW(names.Screen, &tm);
-    ::SelectObject(names.Screen, old);
-    ::DeleteObject(font);
+    {
+        const TFontHandle font(::CreateFontIndirectW(&probe));
+        const ScopedSelectObject select(names.Screen, font.Get());
+        ::GetTextMetricsW(names.Screen, &tm);
+    }
     if (tm.tmCharSet != SYMBOL_CHARSET)
         names.Names.insert(name);
     return 1;
@@ -91,7 +92,10 @@ TPrintForm::TPrintForm(TComponent* owner) : TScaledForm(owner)
                 ::GlobalUnlock(pd.hDevMode);
             }
         }
-        if (::PrintDlgW(&pd)) {
+        const bool chosen = ::PrintDlgW(&pd) != FALSE;
+        // What the record holds now (the dialog may have put new blocks in place of ours) is freed here.
+        const TGlobalMemory devMode(pd.hDevMode), devNames(pd.hDevNames);
+        if (chosen) {
             if (pd.hDevNames) {
                 const auto* names = static_cast<const DEVNAMES*>(::GlobalLock(pd.hDevNames));
                 const String device(reinterpret_cast<const char16_t*>(reinterpret_cast<const wchar_t*>(names) + names->wDeviceOffset));
@@ -111,10 +115,6 @@ TPrintForm::TPrintForm(TComponent* owner) : TScaledForm(owner)
             ::MessageBoxW(Handle(), W(String(PrintTexts::PrintFailed)), W(String(PrintTexts::ProgramCaption)),
                           MB_OK | MB_ICONWARNING);
         }
-        if (pd.hDevMode)
-            ::GlobalFree(pd.hDevMode);
-        if (pd.hDevNames)
-            ::GlobalFree(pd.hDevNames);
     });
     HeaderAction = action(u"HeaderAction", u">", [this] { PopupTokens(true); });
     FooterAction = action(u"FooterAction", u">", [this] { PopupTokens(false); });
@@ -296,14 +296,15 @@ void TPrintForm::CreateParams(TCreateParams& params)
 void TPrintForm::FillFontNames()
 {
     TFontNames names;
-    names.Screen = ::GetDC(nullptr);
-    HDC printer = TPrinter::Current().CreatePrinterDC(true);
-    LOGFONTW lf{};
-    lf.lfCharSet = DEFAULT_CHARSET;
-    ::EnumFontFamiliesExW(printer ? printer : names.Screen, &lf, AddFontName, reinterpret_cast<LPARAM>(&names), 0);
-    if (printer)
-        ::DeleteDC(printer);
-    ::ReleaseDC(nullptr, names.Screen);
+    {
+        const ScopedWindowDC screen(nullptr);
+        names.Screen = screen.Get();
+        const TDCHandle printer(TPrinter::Current().CreatePrinterDC(true));
+        LOGFONTW lf{};
+        lf.lfCharSet = DEFAULT_CHARSET;
+        ::EnumFontFamiliesExW(printer ? printer.Get() : names.Screen, &lf, AddFontName,
+                              reinterpret_cast<LPARAM>(&names), 0);
+    }
     for (const String& name : names.Names) // a set: sorted, no duplicates
         FontNameComboBox->Items().Add(name);
 }

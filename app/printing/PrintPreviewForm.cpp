@@ -85,11 +85,9 @@ protected:
         HBITMAP picture = Form.Picture();
         if (!picture)
             return;
-        HDC memory = ::CreateCompatibleDC(Canvas().Handle());
-        HGDIOBJ old = ::SelectObject(memory, picture);
-        ::BitBlt(Canvas().Handle(), 0, 0, Form.PictureSize().cx, Form.PictureSize().cy, memory, 0, 0, SRCCOPY);
-        ::SelectObject(memory, old);
-        ::DeleteDC(memory);
+        const ScopedMemoryDC memory(Canvas().Handle());
+        const ScopedSelectObject select(memory.Get(), picture);
+        ::BitBlt(Canvas().Handle(), 0, 0, Form.PictureSize().cx, Form.PictureSize().cy, memory.Get(), 0, 0, SRCCOPY);
     }
 
 private:
@@ -264,26 +262,28 @@ void TPrintPreviewForm::DrawPage()
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     void* bits = nullptr;
-    HDC screen = ::GetDC(nullptr);
-    FPicture.Reset(::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    HDC dc = ::CreateCompatibleDC(screen);
-    ::ReleaseDC(nullptr, screen);
-    HGDIOBJ old = ::SelectObject(dc, FPicture.Get());
-    const RECT all{0, 0, w, h};
-    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    if (PageIndex >= 0 && PageIndex < FPages.Count()) {
-        const TRect r = PageInPicture(Paper(), w, h);
-        const RECT target{r.Left, r.Top, r.Right, r.Bottom};
-        ::SetStretchBltMode(dc, HALFTONE);
-        ::PlayEnhMetaFile(dc, FPages.GetMetaFile(PageIndex).Handle(), &target);
+    TDCHandle memory;
+    {
+        const ScopedWindowDC screen(nullptr);
+        FPicture.Reset(::CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        memory.Reset(::CreateCompatibleDC(screen.Get()));
     }
-    HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
-    HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
-    ::Rectangle(dc, 0, 0, w, h);
-    ::SelectObject(dc, oldPen);
-    ::SelectObject(dc, oldBrush);
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
+    HDC dc = memory.Get();
+    {
+        const ScopedSelectObject selectPicture(dc, FPicture.Get());
+        const RECT all{0, 0, w, h};
+        ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        if (PageIndex >= 0 && PageIndex < FPages.Count()) {
+            const TRect r = PageInPicture(Paper(), w, h);
+            const RECT target{r.Left, r.Top, r.Right, r.Bottom};
+            ::SetStretchBltMode(dc, HALFTONE);
+            ::PlayEnhMetaFile(dc, FPages.GetMetaFile(PageIndex).Handle(), &target);
+        }
+        const ScopedSelectObject selectBrush(dc, ::GetStockObject(NULL_BRUSH));
+        const ScopedSelectObject selectPen(dc, ::GetStockObject(BLACK_PEN));
+        ::Rectangle(dc, 0, 0, w, h);
+    }
+    memory.Reset();
     CenterImage();
     Image->Invalidate();
     StatusBar->Panels()[1].SetText(Format(u"%d / %d ページ", {PageIndex + 1, FPages.Count()}));
@@ -383,8 +383,9 @@ void TPrintPreviewForm::UpdatePanels()
 {
     if (!StatusBar->HandleAllocated())
         return;
-    const HDC dc = ::GetDC(StatusBar->Handle());
-    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(StatusBar->Handle(), WM_GETFONT, 0, 0)));
+    const ScopedWindowDC barDc(StatusBar->Handle());
+    const HDC dc = barDc.Get();
+    const ScopedSelectObject selectFont(dc, reinterpret_cast<HFONT>(::SendMessageW(StatusBar->Handle(), WM_GETFONT, 0, 0)));
     const int frame = GetScaledSystemMetrics(SM_CXEDGE);
     int used = 0;
     for (int i = 1; i <= 2; ++i) {
@@ -394,8 +395,6 @@ void TPrintPreviewForm::UpdatePanels()
         StatusBar->Panels()[i].SetWidth(size.cx + 3 * frame);
         used += size.cx + 3 * frame;
     }
-    ::SelectObject(dc, old);
-    ::ReleaseDC(StatusBar->Handle(), dc);
     StatusBar->Panels()[3].SetWidth(20);
     StatusBar->Panels()[0].SetWidth(std::max(0, StatusBar->ClientWidth() - used - 20 - 2 * frame));
 }

@@ -17,7 +17,10 @@
 #include "base/Path.h"
 #include "ui/controls/ScrollBarParts.h"
 #include "framework/Application.h"
+#include "framework/KernelHandle.h"
+#include "framework/ModuleHandle.h"
 #include "framework/Screen.h"
+#include "framework/SystemMemory.h"
 
 #include <shellapi.h>
 
@@ -36,9 +39,7 @@ public:
     ~InstanceMutex()
     {
         if (FOwned)
-            ::ReleaseMutex(FHandle);
-        if (FHandle)
-            ::CloseHandle(FHandle);
+            ::ReleaseMutex(FHandle.Get());
     }
     InstanceMutex(const InstanceMutex&) = delete;
     InstanceMutex& operator=(const InstanceMutex&) = delete;
@@ -48,14 +49,14 @@ public:
     bool Own(DWORD milliseconds)
     {
         if (!FOwned) {
-            const DWORD result = ::WaitForSingleObject(FHandle, milliseconds);
+            const DWORD result = ::WaitForSingleObject(FHandle.Get(), milliseconds);
             FOwned = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
         }
         return FOwned;
     }
 
 private:
-    HANDLE FHandle;
+    TKernelHandle FHandle;
     bool FOwned = false;
 };
 
@@ -83,12 +84,10 @@ bool InstanceAlive(HWND window)
     DWORD processId = 0;
     if (!::GetWindowThreadProcessId(window, &processId) || processId == 0)
         return false;
-    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, processId);
+    const TKernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, processId));
     if (!process)
         return ::GetLastError() == ERROR_ACCESS_DENIED;
-    const bool alive = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    ::CloseHandle(process);
-    return alive;
+    return ::WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
 }
 
 // The running instance's main window: seven looks, 100 ms apart.
@@ -121,11 +120,10 @@ void ShowError(const String& text)
 std::vector<String> SystemArguments(const String& commandLine)
 {
     int count = 0;
-    LPWSTR* list = ::CommandLineToArgvW(WStr(commandLine), &count);
+    const TLocalMemory<LPWSTR*> list(::CommandLineToArgvW(WStr(commandLine), &count));
     std::vector<String> arguments;
     for (int i = 0; list && i < count; ++i)
-        arguments.push_back(FromWStr(list[i]));
-    ::LocalFree(list);
+        arguments.push_back(FromWStr(list.Get()[i]));
     return arguments;
 }
 
@@ -174,14 +172,12 @@ int RunVesk(const std::function<void()>& createMainForm)
 
     const String libraryPath = BitmapLibraryPath();
     // Loaded as data: the library only lends its bitmaps, none of its code runs.
-    BitmapLibrary = ::LoadLibraryExW(WStr(libraryPath), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (!HasBitmaps(BitmapLibrary, {101, 102, 103, 104})) {
-        if (BitmapLibrary)
-            ::FreeLibrary(BitmapLibrary);
-        BitmapLibrary = nullptr;
+    TModuleHandle library(::LoadLibraryExW(WStr(libraryPath), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    if (!HasBitmaps(library.Get(), {101, 102, 103, 104})) {
         ShowError(FormatMessageText(ShellTexts::CannotLoadLibrary, libraryPath));
         return 1;
     }
+    BitmapLibrary = library.Release(); // the main form takes it over and frees it
     {
         // The start reads the settings file once: the version check, the main form and the first window
         // share its image.

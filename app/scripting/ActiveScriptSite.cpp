@@ -18,6 +18,8 @@
 #include "framework/ComObj.h"
 #include "framework/ComObject.h"
 #include "framework/Form.h"
+#include "framework/RegistryKey.h"
+#include "framework/SystemMemory.h"
 
 #include <mutex>
 
@@ -32,11 +34,8 @@ bool ClassRegistered(REFCLSID clsid)
     if (::StringFromGUID2(clsid, text, 64) == 0)
         return false;
     const String key = u"CLSID\\" + FromWStr(text);
-    HKEY handle = nullptr;
-    if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, WStr(key), 0, KEY_READ, &handle) != ERROR_SUCCESS)
-        return false;
-    ::RegCloseKey(handle);
-    return true;
+    TRegistryKey handle;
+    return ::RegOpenKeyExW(HKEY_CLASSES_ROOT, WStr(key), 0, KEY_READ, handle.Put()) == ERROR_SUCCESS;
 }
 
 [[noreturn]] void RaiseOle(HRESULT hr, const String& what)
@@ -290,10 +289,8 @@ void TActiveScriptSite::ExecuteParts(const std::vector<TScriptPart>& parts)
         ::VariantInit(&result);
         EXCEPINFO info{};
         FEngineParse->ParseScriptText(WStr(part.Text), nullptr, nullptr, nullptr, 0, part.StartingLine, 0, &result, &info);
+        const TBstr source(info.bstrSource), description(info.bstrDescription), helpFile(info.bstrHelpFile);
         ::VariantClear(&result);
-        ::SysFreeString(info.bstrSource);
-        ::SysFreeString(info.bstrDescription);
-        ::SysFreeString(info.bstrHelpFile);
     }
     if (FEngine)
         FEngine->SetScriptState(SCRIPTSTATE_CONNECTED);
@@ -324,22 +321,19 @@ void TActiveScriptSite::ScriptError(IActiveScriptError* error)
         // Deferred filling: the engine fills the record on request.
         if (info.pfnDeferredFillIn)
             info.pfnDeferredFillIn(&info);
-        if (info.bstrDescription)
-            description = FromWStr(info.bstrDescription);
+        const TBstr source(info.bstrSource), text(info.bstrDescription), helpFile(info.bstrHelpFile);
+        if (text)
+            description = FromWStr(text.Get());
         code = info.scode;
-        ::SysFreeString(info.bstrSource);
-        ::SysFreeString(info.bstrDescription);
-        ::SysFreeString(info.bstrHelpFile);
     }
     DWORD context = 0;
     ULONG line = 0;
     LONG pos = 0;
     error->GetSourcePosition(&context, &line, &pos);
     String src;
-    BSTR lineText = nullptr;
-    if (SUCCEEDED(error->GetSourceLineText(&lineText)) && lineText)
-        src = FromWStr(lineText);
-    ::SysFreeString(lineText);
+    TBstr lineText;
+    if (SUCCEEDED(error->GetSourceLineText(lineText.Put())) && lineText)
+        src = FromWStr(lineText.Get());
     if (OnError)
         OnError(*this, static_cast<int>(line), static_cast<int>(pos), src, description, code);
 }

@@ -22,6 +22,7 @@
 #include "base/Path.h"
 #include "framework/ActnList.h"
 #include "framework/ComObj.h"
+#include "framework/KernelHandle.h"
 #include "framework/StatusBar.h"
 #include "framework/Thread.h"
 
@@ -236,14 +237,14 @@ void TEditorObject::InFiles(TMemberCall& call, bool replace)
                 target = fresh;
         }
     }
-    HANDLE done = replace ? target->ReplaceInFiles() : target->FindInFiles();
+    const TKernelHandle done(replace ? target->ReplaceInFiles() : target->FindInFiles());
     if (done) {
         // The workers hand their results and their end to this thread: their calls are served here too,
         // whether or not a window of the program forwards them.
-        while (WaitWithMessages(1, &done, 20) == WAIT_TIMEOUT)
+        HANDLE ended = done.Get();
+        while (WaitWithMessages(1, &ended, 20) == WAIT_TIMEOUT)
             CheckSynchronize();
         CheckSynchronize();
-        ::CloseHandle(done);
     }
     if (flags & 16384)
         o = saved;

@@ -90,11 +90,8 @@ TActiveScript::TActiveScript(TComponent* owner)
     : TActiveScriptWindow(owner), FCallWaiting(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       FCallDone(::CreateEventW(nullptr, FALSE, FALSE, nullptr))
 {
-    if (!FCallWaiting || !FCallDone) {
-        ::CloseHandle(FCallWaiting);
-        ::CloseHandle(FCallDone);
+    if (!FCallWaiting || !FCallDone)
         throw Exception(u"CreateEventW failed");
-    }
     OnError = [this](TActiveScriptSite&, int line, int pos, const String&, const String& description, HRESULT code) {
         // An interrupted run, a failed search that stops the macro and anything after a stop are no
         // errors of the script.
@@ -124,8 +121,6 @@ TActiveScript::~TActiveScript()
         OnRunEnded();
     FWindowObject.Reset();
     CloseScriptEngine();
-    ::CloseHandle(FCallWaiting);
-    ::CloseHandle(FCallDone);
 }
 
 TScript* TActiveScript::Runner() const noexcept { return dynamic_cast<TScript*>(Owner()); }
@@ -191,7 +186,7 @@ void TActiveScript::Synchronize(const std::function<void()>& call)
     // Posted before the look at FServing, and the run's wait clears FServing before it looks for a
     // call: one of the two sees the other.
     if (!FServing)
-        ::SetEvent(FCallWaiting);
+        ::SetEvent(FCallWaiting.Get());
     for (int spin = 0; spin < CallSpins && FCallFinished.load() != number; ++spin)
         YieldProcessor();
     // The run's wait serves it at once. Not served soon, the UI thread is in another loop (a menu, a
@@ -207,7 +202,7 @@ void TActiveScript::Synchronize(const std::function<void()>& call)
         }
         FCallerAsleep = true;
         if (FCallFinished.load() != number)
-            ::WaitForSingleObject(FCallDone, handedOver ? INFINITE : 50);
+            ::WaitForSingleObject(FCallDone.Get(), handedOver ? INFINITE : 50);
         FCallerAsleep = false;
     }
     std::exception_ptr error;
@@ -244,7 +239,7 @@ bool TActiveScript::ServeCall(uint64_t number)
         FCallFinished = serving;
     }
     if (FCallerAsleep)
-        ::SetEvent(FCallDone);
+        ::SetEvent(FCallDone.Get());
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/scripting/ActiveScriptSite.h"
 #include "app/scripting/ScriptItems.h"
+#include "framework/KernelHandle.h"
 
 #include <atomic>
 #include <cstdint>
@@ -45,7 +46,7 @@ public:
     // thread reaches it there.
     void Synchronize(const std::function<void()>& call);
     // The event set when a call waits, and its service on the UI thread (number 0: whichever waits).
-    HANDLE CallWaiting() const noexcept { return FCallWaiting; }
+    HANDLE CallWaiting() const noexcept { return FCallWaiting.Get(); }
     bool CallPending() const noexcept { return FCallPosted.load() != FCallFinished.load(); }
     // The run's wait looks for calls without sleeping while set (then a call needs no wake-up).
     void SetServing(bool serving) noexcept { FServing = serving; }
@@ -75,8 +76,8 @@ private:
     std::atomic<bool> FServing{false};
     std::atomic<bool> FCallerAsleep{false};
     // Wake-ups only: each waiter looks at the numbers above.
-    HANDLE FCallWaiting = nullptr; // auto-reset
-    HANDLE FCallDone = nullptr;    // auto-reset
+    TKernelHandle FCallWaiting; // auto-reset
+    TKernelHandle FCallDone;    // auto-reset
     std::atomic<HWND> FSiteWindow{nullptr};
     std::atomic<bool> FSiteWindowTaken{false};
 };

@@ -5,6 +5,8 @@
 #include "app/scripting/ProgramPaths.h"
 #include "app/scripting/Script.h"
 #include "base/FileAccess.h"
+#include "framework/KernelHandle.h"
+#include "framework/SystemMemory.h"
 
 String ShellProgramFolder;
 
@@ -16,13 +18,11 @@ String Resolve(const String& path) { return ResolveProgramPath(path, ProgramDir(
 
 String SystemText(DWORD code)
 {
-    wchar_t* buffer = nullptr;
+    TLocalMemory<wchar_t*> buffer;
     const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                               FORMAT_MESSAGE_IGNORE_INSERTS,
-                                          nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    String text = length ? FromWStr(buffer, length) : String();
-    if (buffer)
-        ::LocalFree(buffer);
+                                          nullptr, code, 0, reinterpret_cast<wchar_t*>(buffer.Put()), 0, nullptr);
+    String text = length ? FromWStr(buffer.Get(), length) : String();
     while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' '))
         text.pop_back();
     if (text.empty())
@@ -57,13 +57,13 @@ bool LinkTarget(const String& path, DWORD attributes, String& target)
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
         return true;
     // Opened through the link: the system follows it (a relative target from the link's folder).
-    HANDLE file = ::CreateFileW(WStr(path), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const TKernelHandle file(::CreateFileW(WStr(path), FILE_READ_ATTRIBUTES,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file)
         return false;
     wchar_t buffer[MAX_PATH * 4];
-    const DWORD length = ::GetFinalPathNameByHandleW(file, buffer, static_cast<DWORD>(std::size(buffer)), 0);
-    ::CloseHandle(file);
+    const DWORD length = ::GetFinalPathNameByHandleW(file.Get(), buffer, static_cast<DWORD>(std::size(buffer)), 0);
     if (length == 0 || length >= std::size(buffer))
         return false;
     target = FromWStr(buffer, length);
@@ -95,8 +95,8 @@ void CreateFolderWithParents(const String& path)
 void DeleteTree(const String& folder)
 {
     WIN32_FIND_DATAW data;
-    HANDLE find = ::FindFirstFileW(WStr(folder + u"\\*"), &data);
-    if (find != INVALID_HANDLE_VALUE) {
+    // Closed before the folder itself goes: an open listing keeps it from being removed.
+    if (const TFindHandle find(::FindFirstFileW(WStr(folder + u"\\*"), &data)); find) {
         do {
             const String name = FromWStr(data.cFileName);
             if (name == u"." || name == u"..")
@@ -109,8 +109,7 @@ void DeleteTree(const String& folder)
                 ::RemoveDirectoryW(WStr(entry)); // the link goes, never what it leads to
             else
                 DeleteTree(entry);
-        } while (::FindNextFileW(find, &data));
-        ::FindClose(find);
+        } while (::FindNextFileW(find.Get(), &data));
     }
     ::SetFileAttributesW(WStr(folder), FILE_ATTRIBUTE_NORMAL);
     if (!::RemoveDirectoryW(WStr(folder)))
@@ -303,11 +302,10 @@ void TShellObject::Run(TMemberCall& call)
         call.ReturnInt(-1);
         return;
     }
+    const TKernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
     if (wait)
-        ::WaitForSingleObject(process.hProcess, INFINITE);
+        ::WaitForSingleObject(processHandle.Get(), INFINITE);
     DWORD exitCode = 0;
-    ::GetExitCodeProcess(process.hProcess, &exitCode);
-    ::CloseHandle(process.hProcess);
-    ::CloseHandle(process.hThread);
+    ::GetExitCodeProcess(processHandle.Get(), &exitCode);
     call.ReturnInt(static_cast<int32_t>(exitCode));
 }

@@ -16,6 +16,7 @@
 #include "engine/text/UndoList.h"
 #include "framework/ActnList.h"
 #include "framework/StatusBar.h"
+#include "framework/UserHandle.h"
 
 #include <objbase.h>
 #include <oleauto.h>
@@ -109,10 +110,11 @@ void TWindowObject::RunEnded()
     FClipboardData.Reset();
     for (TComRef<IDispatch>& menu : FPopupMenus)
         if (TComRef<IPopupMenuInterface> popup = menu.As<IPopupMenuInterface>()) {
-            // Submenus attached with AddPopup go with their parent; each is destroyed once.
-            if (::IsMenu(popup->GetMenu()))
-                ::DestroyMenu(popup->GetMenu());
+            // Submenus attached with AddPopup went with their parent already: each is destroyed once.
+            TMenuHandle owned(popup->GetMenu());
             popup->SetMenu(nullptr);
+            if (!::IsMenu(owned.Get()))
+                owned.Release();
         }
     FPopupMenus.clear();
     Run()->End();

@@ -12,6 +12,7 @@
 #include "engine/language/OnigmoRegEx.h"
 #include "framework/Button.h"
 #include "framework/Canvas.h"
+#include "framework/GdiHandle.h"
 #include "framework/Graphics.h"
 #include "framework/Label.h"
 #include "framework/PaintBox.h"
@@ -150,11 +151,11 @@ TAboutForm::TAboutForm(TComponent* owner, std::span<const TAboutPlugin> plugins)
     const String settings = SettingsFilePath();
     const String userIcon = settings.empty() ? String() : ChangeFileExt(settings, u".ico");
     if (!userIcon.empty() && FileExistsSafe(userIcon))
-        FIcon = static_cast<HICON>(
-            ::LoadImageW(nullptr, WStr(userIcon), IMAGE_ICON, FIconSize, FIconSize, LR_LOADFROMFILE));
+        FIcon.Reset(static_cast<HICON>(
+            ::LoadImageW(nullptr, WStr(userIcon), IMAGE_ICON, FIconSize, FIconSize, LR_LOADFROMFILE)));
     if (!FIcon)
-        FIcon = static_cast<HICON>(
-            ::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, FIconSize, FIconSize, LR_DEFAULTCOLOR));
+        FIcon.Reset(static_cast<HICON>(
+            ::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, FIconSize, FIconSize, LR_DEFAULTCOLOR)));
 
     OnAccentColorChange = [this](DarkModeClasses::TForm&) { AccentColorChange(); };
     OnDarkModeChange = [this](DarkModeClasses::TForm&) { AccentColorChange(); };
@@ -173,11 +174,7 @@ TAboutForm::TAboutForm(TComponent* owner, std::span<const TAboutPlugin> plugins)
     SetBounds(Left(), Top(), ClientW + Width() - ClientWidth(), ClientH + Height() - ClientHeight());
 }
 
-TAboutForm::~TAboutForm()
-{
-    if (FIcon)
-        ::DestroyIcon(FIcon);
-}
+TAboutForm::~TAboutForm() = default;
 
 void TAboutForm::DoShow()
 {
@@ -212,12 +209,11 @@ void TAboutForm::PaintBoxPaint()
     if (!FIcon) {
         // The box does not erase its background: without an icon it still shows the form's colour.
         const RECT box{0, 0, PaintBox->ClientWidth(), PaintBox->ClientHeight()};
-        const HBRUSH back = ::CreateSolidBrush(ColorToRGB(Color()));
-        ::FillRect(target, &box, back);
-        ::DeleteObject(back);
+        ::FillRect(target, &box, TBrushHandle(::CreateSolidBrush(ColorToRGB(Color()))).Get());
         return;
     }
-    const HDC memory = ::CreateCompatibleDC(target);
+    const ScopedMemoryDC memoryDc(target);
+    const HDC memory = memoryDc.Get();
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = FIconSize;
@@ -225,25 +221,18 @@ void TAboutForm::PaintBoxPaint()
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    const HBITMAP bitmap = ::CreateDIBSection(target, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const TBitmapHandle bitmap(::CreateDIBSection(target, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (memory && bitmap) {
-        const HGDIOBJ old = ::SelectObject(memory, bitmap);
+        const ScopedSelectObject select(memory, bitmap.Get());
         const RECT all{0, 0, FIconSize, FIconSize};
-        const HBRUSH back = ::CreateSolidBrush(ColorToRGB(Color()));
-        ::FillRect(memory, &all, back);
-        ::DeleteObject(back);
-        ::DrawIconEx(memory, 0, 0, FIcon, FIconSize, FIconSize, 0, nullptr, DI_NORMAL);
+        ::FillRect(memory, &all, TBrushHandle(::CreateSolidBrush(ColorToRGB(Color()))).Get());
+        ::DrawIconEx(memory, 0, 0, FIcon.Get(), FIconSize, FIconSize, 0, nullptr, DI_NORMAL);
         // Half-tone stretching scales the large icon down smoothly to the box at any DPI.
         ::SetStretchBltMode(target, HALFTONE);
         ::SetBrushOrgEx(target, 0, 0, nullptr);
         ::StretchBlt(target, 0, 0, PaintBox->ClientWidth(), PaintBox->ClientHeight(), memory, 0, 0, FIconSize,
                      FIconSize, SRCCOPY);
-        ::SelectObject(memory, old);
     }
-    if (bitmap)
-        ::DeleteObject(bitmap);
-    if (memory)
-        ::DeleteDC(memory);
 }
 
 void TAboutForm::PaintBoxDblClick()

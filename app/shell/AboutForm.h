@@ -3,6 +3,7 @@
 // double-click on the icon opens the settings folder.
 #pragma once
 
+#include "framework/UserHandle.h"
 #include "ui/controls/ScaledForm.h"
 
 #include <windows.h>
@@ -38,7 +39,7 @@ public:
     // What the copy button puts on the clipboard: the program, the engine in use, the fixed libraries,
     // every plug-in and the system, one per line.
     String CopyText();
-    HICON Icon() const noexcept { return FIcon; }
+    HICON Icon() const noexcept { return FIcon.Get(); }
     void WndProc(TMessage& message) override;
 
 protected:
@@ -50,7 +51,7 @@ private:
     void CopyButtonClick();
     void AccentColorChange();
 
-    HICON FIcon = nullptr;
+    TIconHandle FIcon;
     int FIconSize = 0;
     std::vector<TAboutPlugin> FPlugins;
 };

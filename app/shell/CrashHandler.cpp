@@ -8,6 +8,8 @@
 #include "base/Numbers.h"
 #include "framework/Application.h"
 #include "framework/Component.h"
+#include "framework/KernelHandle.h"
+#include "framework/RegistryKey.h"
 
 #include <windows.h>
 
@@ -267,7 +269,7 @@ public:
     std::optional<uint32_t> RegistryNumber(const String& name) const override
     {
         DWORD value = 0, size = sizeof value, type = 0;
-        if (!Open() || ::RegQueryValueExW(FKey, WStr(name), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+        if (!Open() || ::RegQueryValueExW(FKey.Get(), WStr(name), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
                            ERROR_SUCCESS ||
             type != REG_DWORD)
             return std::nullopt;
@@ -276,11 +278,11 @@ public:
     std::optional<String> RegistryText(const String& name) const override
     {
         DWORD size = 0, type = 0;
-        if (!Open() || ::RegQueryValueExW(FKey, WStr(name), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+        if (!Open() || ::RegQueryValueExW(FKey.Get(), WStr(name), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
             (type != REG_SZ && type != REG_EXPAND_SZ))
             return std::nullopt;
         String text(size / sizeof(wchar_t) + 1, u'\0');
-        if (::RegQueryValueExW(FKey, WStr(name), nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) !=
+        if (::RegQueryValueExW(FKey.Get(), WStr(name), nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) !=
             ERROR_SUCCESS)
             return std::nullopt;
         text.resize(size / sizeof(wchar_t));
@@ -288,21 +290,17 @@ public:
             text.pop_back();
         return text;
     }
-    ~TSystemOSVersion() override
-    {
-        if (FKey)
-            ::RegCloseKey(FKey);
-    }
 
 private:
     bool Open() const
     {
+        HKEY key = nullptr;
         if (!FKey && ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", 0,
-                                     KEY_READ, &FKey) != ERROR_SUCCESS)
-            FKey = nullptr;
-        return FKey != nullptr;
+                                     KEY_READ, &key) == ERROR_SUCCESS)
+            FKey.Reset(key);
+        return static_cast<bool>(FKey);
     }
-    mutable HKEY FKey = nullptr;
+    mutable TRegistryKey FKey;
 };
 
 } // namespace
@@ -330,18 +328,18 @@ TMemoryStatus GetMemoryStatus()
 String GetProcessorName()
 {
     static const String name = [] {
-        HKEY key = nullptr;
+        HKEY opened = nullptr;
         if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Hardware\\Description\\System\\CentralProcessor\\0", 0, KEY_READ,
-                            &key) != ERROR_SUCCESS)
+                            &opened) != ERROR_SUCCESS)
             return String(u"(CPU Unidentified)");
+        const TRegistryKey key(opened);
         wchar_t buffer[256] = {};
         DWORD size = sizeof buffer - sizeof(wchar_t), type = 0;
         String text;
-        if (::RegQueryValueExW(key, L"ProcessorNameString", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) ==
-                ERROR_SUCCESS &&
+        if (::RegQueryValueExW(key.Get(), L"ProcessorNameString", nullptr, &type, reinterpret_cast<BYTE*>(buffer),
+                               &size) == ERROR_SUCCESS &&
             type == REG_SZ)
             text = reinterpret_cast<const char16_t*>(buffer);
-        ::RegCloseKey(key);
         return text;
     }();
     return name;
@@ -350,12 +348,11 @@ String GetProcessorName()
 std::vector<String> GetLoadedModules()
 {
     std::vector<String> modules;
-    HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, ::GetCurrentProcessId());
-    if (!process)
-        process = ::OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, ::GetCurrentProcessId());
-    const bool own = process != nullptr;
-    if (!process)
-        process = ::GetCurrentProcess();
+    TKernelHandle opened(::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, ::GetCurrentProcessId()));
+    if (!opened)
+        opened.Reset(::OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, ::GetCurrentProcessId()));
+    // The pseudo handle of the process is never closed.
+    const HANDLE process = opened ? opened.Get() : ::GetCurrentProcess();
     DWORD needed = 0;
     if (::EnumProcessModules(process, nullptr, 0, &needed)) {
         std::vector<HMODULE> handles(needed / sizeof(HMODULE) + 100);
@@ -369,8 +366,6 @@ std::vector<String> GetLoadedModules()
             }
         }
     }
-    if (own)
-        ::CloseHandle(process);
     return modules;
 }
 
@@ -455,13 +450,15 @@ TCrashFacts TSystemCrashEnvironment::MachineFacts()
 void TSystemCrashEnvironment::WriteReport(const String& path, const String& text)
 {
     const std::string bytes = StringToCodePage(static_cast<int>(::GetACP()), text);
-    HANDLE file = ::CreateFileW(WStr(path), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        throw EInOutError(u"Cannot create " + path);
+    BOOL ok = FALSE;
     DWORD written = 0;
-    const BOOL ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    ::CloseHandle(file);
+    {
+        const TKernelHandle file(::CreateFileW(WStr(path), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file)
+            throw EInOutError(u"Cannot create " + path);
+        ok = ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    }
     if (!ok || written != bytes.size())
         throw EInOutError(u"Cannot write " + path);
 }

@@ -5,8 +5,10 @@
 #include "app/common/FileHelpers.h"
 #include "app/common/ShellTexts.h"
 #include "app/common/TextHelpers.h"
+#include "base/ScopeExit.h"
 #include "framework/Application.h"
 #include "framework/Form.h"
+#include "framework/SystemMemory.h"
 
 #include <shlobj.h>
 
@@ -118,12 +120,17 @@ bool SelectFolderDialog(const String& caption, const String& root, String& folde
         folder.clear();
 
     const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    LPITEMIDLIST rootList = nullptr;
+    // Declared first, so the item lists below are freed before COM is let go.
+    const ScopeExit uninitialize([com] {
+        if (SUCCEEDED(com))
+            ::CoUninitialize();
+    });
+    TCoTaskMem<LPITEMIDLIST> rootList;
     if (!root.empty()) {
         IShellFolder* desktop = nullptr;
         if (SUCCEEDED(::SHGetDesktopFolder(&desktop))) {
             std::wstring name(WStr(root));
-            desktop->ParseDisplayName(Application().Handle(), nullptr, name.data(), nullptr, &rootList, nullptr);
+            desktop->ParseDisplayName(Application().Handle(), nullptr, name.data(), nullptr, rootList.Put(), nullptr);
             desktop->Release();
         }
     }
@@ -138,7 +145,7 @@ bool SelectFolderDialog(const String& caption, const String& root, String& folde
     const std::wstring title(WStr(caption));
     BROWSEINFOW info{};
     info.hwndOwner = ownerWindow;
-    info.pidlRoot = rootList;
+    info.pidlRoot = rootList.Get();
     info.pszDisplayName = buffer;
     info.lpszTitle = title.c_str();
     info.ulFlags = BIF_RETURNONLYFSDIRS;
@@ -157,7 +164,7 @@ bool SelectFolderDialog(const String& caption, const String& root, String& folde
     info.lpfn = BrowseCallback;
     info.lParam = reinterpret_cast<LPARAM>(&callback);
 
-    LPITEMIDLIST chosen = nullptr;
+    TCoTaskMem<LPITEMIDLIST> chosen;
     {
         const HWND focus = ::GetFocus();
         const UINT errorMode = ::SetErrorMode(SEM_FAILCRITICALERRORS);
@@ -172,7 +179,7 @@ bool SelectFolderDialog(const String& caption, const String& root, String& folde
                                                   : nullptr;
             if (setAwareness)
                 setAwareness(DPI_AWARENESS_CONTEXT_SYSTEM_AWARE);
-            chosen = ::SHBrowseForFolderW(&info);
+            chosen.Reset(::SHBrowseForFolderW(&info));
             if (setAwareness)
                 setAwareness(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
         }
@@ -182,17 +189,10 @@ bool SelectFolderDialog(const String& caption, const String& root, String& folde
     }
 
     bool result = false;
-    if (chosen) {
-        if (::SHGetPathFromIDListW(chosen, buffer)) {
-            folder = FromWStr(buffer);
-            result = true;
-        }
-        ::CoTaskMemFree(chosen);
+    if (chosen && ::SHGetPathFromIDListW(chosen.Get(), buffer)) {
+        folder = FromWStr(buffer);
+        result = true;
     }
-    if (rootList)
-        ::CoTaskMemFree(rootList);
-    if (SUCCEEDED(com))
-        ::CoUninitialize();
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include "base/TextServices.h"
 #include "framework/Component.h"
 #include "framework/GdiHandle.h"
+#include "framework/UserHandle.h"
 #include "framework/Graphics.h"
 #include "framework/ImageList.h"
 
@@ -144,17 +145,14 @@ bool TSharedImageLists::ReplaceBuiltIn(HMODULE library, bool dark)
         for (TImageList* list : {&Normal(s), &Grey(s)}) {
             // The item icons are taken out, the list refilled with the new pictures and the icons put
             // back after them in their order: the same indexes as before, at a cost of one pass.
-            std::vector<HICON> items;
+            std::vector<TIconHandle> items;
             for (int i = BuiltInImageCount; i < list->Count(); ++i)
-                items.push_back(::ImageList_GetIcon(list->Handle(), i, ILD_NORMAL));
+                items.emplace_back(::ImageList_GetIcon(list->Handle(), i, ILD_NORMAL));
             list->Clear();
             list->AddMasked(list == &Grey(s) && grey ? grey.Get() : strip.Get(), Magenta);
-            for (HICON icon : items) {
-                if (!icon || list->AddIcon(icon) < 0)
+            for (const TIconHandle& icon : items)
+                if (!icon || list->AddIcon(icon.Get()) < 0)
                     list->AddCopy(0); // keeps the later items at their indexes
-                if (icon)
-                    ::DestroyIcon(icon);
-            }
         }
     }
     return true;
@@ -167,16 +165,14 @@ int TSharedImageLists::LoadIconFile(const String& fileName, int iconIndex, int d
     for (int s = 0; s < ImageSizeCount; ++s) {
         const int side = ImageSizes[static_cast<size_t>(s)];
         HICON icon = nullptr;
+        TIconHandle extracted; // an icon of a file's own; shared icons (LR_SHARED) belong to the system
         if (iconFile)
             icon = static_cast<HICON>(::LoadImageW(nullptr, WStr(fileName), IMAGE_ICON, side, side,
                                                    LR_LOADFROMFILE | LR_SHARED));
-        else if (::PrivateExtractIconsW(WStr(fileName), iconIndex, side, side, &icon, nullptr, 1, 0) != 1)
-            icon = nullptr;
+        else if (::PrivateExtractIconsW(WStr(fileName), iconIndex, side, side, extracted.Put(), nullptr, 1, 0) == 1)
+            icon = extracted.Get();
         const int index = AddIconOrDefault(Normal(s), icon, defaultIndex);
         AddIconOrDefault(Grey(s), icon, defaultIndex);
-        // Shared icons belong to the system.
-        if (icon && !iconFile)
-            ::DestroyIcon(icon);
         if (s == 0)
             result = index;
     }
@@ -188,8 +184,8 @@ int TSharedImageLists::LoadPluginIcon(HMODULE module, int id, int defaultIndex)
     int result = -1;
     for (int s = 0; s < ImageSizeCount; ++s) {
         const int side = ImageSizes[static_cast<size_t>(s)];
-        HICON icon = static_cast<HICON>(
-            ::LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
+        const TIconHandle icon(static_cast<HICON>(
+            ::LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, side, side, LR_DEFAULTCOLOR)));
         int index = -1;
         if (icon) {
             uint32_t* pixels = nullptr;
@@ -199,14 +195,13 @@ int TSharedImageLists::LoadPluginIcon(HMODULE module, int id, int defaultIndex)
                 {
                     const ScopedMemoryDC dc;
                     const ScopedSelectObject select(dc.Get(), picture.Get());
-                    ::DrawIconEx(dc.Get(), 0, 0, icon, side, side, 0, nullptr, DI_NORMAL);
+                    ::DrawIconEx(dc.Get(), 0, 0, icon.Get(), side, side, 0, nullptr, DI_NORMAL);
                     ::GdiFlush();
                 }
                 index = Normal(s).AddMasked(picture.Get(), Magenta);
                 const TBitmapHandle grey = GreyCopy(picture.Get());
                 Grey(s).AddMasked(grey ? grey.Get() : picture.Get(), Magenta);
             }
-            ::DestroyIcon(icon);
         }
         if (index < 0) {
             index = Normal(s).AddCopy(defaultIndex);

@@ -43,7 +43,9 @@
 #include "framework/ApplicationEvents.h"
 #include "framework/Dialogs.h"
 #include "framework/Menus.h"
+#include "framework/ModuleHandle.h"
 #include "framework/Graphic.h"
+#include "framework/GdiHandle.h"
 #include "framework/Graphics.h"
 #include "framework/Screen.h"
 #include "framework/Timer.h"
@@ -52,6 +54,7 @@
 #include <shlobj.h>
 
 #include <array>
+#include <utility>
 
 // The settings record's fields, not the system's dialog functions.
 #undef FindText
@@ -79,9 +82,7 @@ public:
             LOGFONTW font{};
             if (::SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof font, &font, 0)) {
                 IconTitleFontName = FromWStr(font.lfFaceName);
-                HDC screen = ::GetDC(nullptr);
-                const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-                ::ReleaseDC(nullptr, screen);
+                const int dpi = ::GetDeviceCaps(ScopedWindowDC(nullptr).Get(), LOGPIXELSY);
                 IconTitleFontSize = ::MulDiv(font.lfHeight < 0 ? -font.lfHeight : font.lfHeight, 72, dpi);
             }
         }
@@ -228,9 +229,9 @@ void TVeskForm::CreateParts()
     if (!SettingsFilePath().empty()) {
         const String iconFile = ChangeFileExt(SettingsFilePath(), u".ico");
         if (FileExistsSafe(iconFile))
-            FCustomAppIcon.reset(
+            FCustomAppIcon.Reset(
                 static_cast<HICON>(::LoadImageW(nullptr, WStr(iconFile), IMAGE_ICON, 16, 16, LR_LOADFROMFILE)));
-        if (HICON icon = FCustomAppIcon.get()) {
+        if (HICON icon = FCustomAppIcon.Get()) {
             ::SendMessageW(Application().Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
             ::SendMessageW(Application().Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
             TrayIcon->SetIcon(icon);
@@ -264,9 +265,8 @@ void TVeskForm::CreateParts()
     // The shared image lists from the bitmap library, which is then freed.
     FImageLists = std::make_unique<TSharedImageLists>(this);
     if (BitmapLibrary) {
-        FImageLists->FillBuiltIn(BitmapLibrary, DarkModeActive());
-        ::FreeLibrary(BitmapLibrary);
-        BitmapLibrary = nullptr;
+        const TModuleHandle library(std::exchange(BitmapLibrary, nullptr)); // the form's to free now
+        FImageLists->FillBuiltIn(library.Get(), DarkModeActive());
     }
 
     // The regular-expression engine.
@@ -438,7 +438,7 @@ void TVeskForm::ReleaseParts()
     if (FCustomAppIcon) {
         if (TrayIcon)
             TrayIcon->SetIcon(nullptr);
-        FCustomAppIcon.reset();
+        FCustomAppIcon.Reset();
     }
     if (Application().OnGetActiveFormHandle)
         Application().OnGetActiveFormHandle = nullptr;
@@ -489,12 +489,14 @@ void TVeskForm::ApplyDarkMode()
 void TVeskForm::LoadImageLists()
 {
     // The library was freed after the first fill: load it again (as data) for the other set.
-    HMODULE library = ::LoadLibraryExW(WStr(BitmapLibraryPath()), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (!library)
-        return;
-    const bool wasDark = FImageLists->DarkIcons;
-    FImageLists->ReplaceBuiltIn(library, DarkModeActive());
-    ::FreeLibrary(library);
+    bool wasDark = false;
+    {
+        const TModuleHandle library(::LoadLibraryExW(WStr(BitmapLibraryPath()), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+        if (!library)
+            return;
+        wasDark = FImageLists->DarkIcons;
+        FImageLists->ReplaceBuiltIn(library.Get(), DarkModeActive());
+    }
     if (FStart.Hosted && FImageLists->DarkIcons != wasDark)
         FStart.Hosted->ItemIconsChanged(*FImageLists);
 }
@@ -661,4 +663,3 @@ bool TVeskForm::ExecuteColorDialog(uint32_t& color, TWinControl* owner)
     return chosen;
 }
 
-void TVeskForm::TIconDestroyer::operator()(HICON icon) const noexcept { ::DestroyIcon(icon); }

@@ -11,6 +11,7 @@
 #include "app/common/FormLists.h"
 #include "framework/Form.h"
 #include "framework/MouseButton.h"
+#include "framework/UserHandle.h"
 
 #include <array>
 #include <exception>
@@ -347,11 +348,6 @@ private:
     void ReplaceInFilesFromCommandLine(const TFindInFilesOptions& options) override;
     void ShowWarning(const String& text) override;
 
-    // Destroys the user's own application icon (an icon loaded from a file is the loader's to free).
-    struct TIconDestroyer {
-        void operator()(HICON icon) const noexcept;
-    };
-
     TMainFormStart FStart;
     IMainFormWindows* FWindows; // not owned; null: no editor windows
     THandOffReceiver FReceiver;
@@ -369,7 +365,7 @@ private:
     std::unique_ptr<TFont> FDefaultEditorFont;
     std::unique_ptr<TSystemCrashEnvironment> FCrashEnvironment;
     std::unique_ptr<TCrashReporter> FCrashReporter; // remembers the last error reported
-    std::unique_ptr<std::remove_pointer_t<HICON>, TIconDestroyer> FCustomAppIcon; // beside the settings file
+    TIconHandle FCustomAppIcon; // beside the settings file (an icon loaded from a file is the loader's to free)
     std::unique_ptr<TSharedImageLists> FImageLists;
     std::unique_ptr<TPrivateFonts> FPrivateFonts;
     std::unique_ptr<TGraphic> FBackground; // NotePadOptions.Graphic

@@ -17,8 +17,7 @@ std::vector<String> PluginFilesIn(const String& folder)
         if (!(rec.Attr & faDirectory) && dot != String::npos && LowerCase(rec.Name.substr(dot)) == u".dll")
             files.push_back(prefix + rec.Name);
     } while (FindNext(rec) == FindResult::Found);
-    FindClose(rec);
-    return files;
+    return files; // the listing ends with rec
 }
 
 void LoadPluginsFrom(IPluginList& list, const String& folder)

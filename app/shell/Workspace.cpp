@@ -259,8 +259,7 @@ std::vector<String> TWorkspace::SideFileNames() const
                 names.push_back(rec.Name);
         } while (FindNext(rec) == FindResult::Found);
     }
-    FindClose(rec);
-    return names;
+    return names; // the listing ends with rec
 }
 
 void TWorkspace::SweepSideFiles(const std::set<String>& named) const

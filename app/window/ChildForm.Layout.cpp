@@ -28,6 +28,7 @@
 #include "framework/CoolBar.h"
 #include "framework/Menus.h"
 #include "framework/Edit.h"
+#include "framework/GdiHandle.h"
 #include "framework/PageControl.h"
 #include "framework/Screen.h"
 #include "framework/StatusBar.h"
@@ -209,23 +210,26 @@ void TChildForm::FormResize()
     if (!StatusBarControl || !StatusBarControl->HandleAllocated())
         return;
     HWND bar = StatusBarControl->Handle();
-    HDC dc = ::GetDC(bar);
-    if (!dc)
-        return;
-    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(bar, WM_GETFONT, 0, 0)));
-    const auto measure = [dc](StringView text) {
-        SIZE size{};
-        ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()), &size);
-        return static_cast<int>(size.cx);
-    };
-    std::array<String, 9> texts;
-    TStatusPanels& panels = StatusBarControl->Panels();
-    for (int i = 0; i < 9 && i < panels.Count(); ++i)
-        texts[static_cast<size_t>(i)] = panels[i].Text();
-    const int frame = GetScaledSystemMetrics(SM_CXFRAME);
-    const std::array<int, 9> widths = StatusPanelWidths(texts, measure, frame, StatusBarControl->ClientWidth());
-    ::SelectObject(dc, old);
-    ::ReleaseDC(bar, dc);
+    std::array<int, 9> widths;
+    {
+        const ScopedWindowDC windowDc(bar);
+        HDC dc = windowDc.Get();
+        if (!dc)
+            return;
+        const ScopedSelectObject selectFont(dc, reinterpret_cast<HFONT>(::SendMessageW(bar, WM_GETFONT, 0, 0)));
+        const auto measure = [dc](StringView text) {
+            SIZE size{};
+            ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()),
+                                    &size);
+            return static_cast<int>(size.cx);
+        };
+        std::array<String, 9> texts;
+        TStatusPanels& panels = StatusBarControl->Panels();
+        for (int i = 0; i < 9 && i < panels.Count(); ++i)
+            texts[static_cast<size_t>(i)] = panels[i].Text();
+        const int frame = GetScaledSystemMetrics(SM_CXFRAME);
+        widths = StatusPanelWidths(texts, measure, frame, StatusBarControl->ClientWidth());
+    }
     StatusBarControl->SetPanelWidths({widths.begin(), widths.end()});
 }
 
@@ -350,14 +354,16 @@ void TChildForm::UpdateStatusBarHeight()
     if (!StatusBarControl->HandleAllocated())
         return;
     HWND bar = StatusBarControl->Handle();
-    HDC dc = ::GetDC(bar);
-    if (!dc)
-        return;
-    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(bar, WM_GETFONT, 0, 0)));
-    TEXTMETRICW metrics{};
-    const int fontHeight = ::GetTextMetricsW(dc, &metrics) ? metrics.tmHeight : 0;
-    ::SelectObject(dc, old);
-    ::ReleaseDC(bar, dc);
+    int fontHeight = 0;
+    {
+        const ScopedWindowDC windowDc(bar);
+        HDC dc = windowDc.Get();
+        if (!dc)
+            return;
+        const ScopedSelectObject selectFont(dc, reinterpret_cast<HFONT>(::SendMessageW(bar, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        fontHeight = ::GetTextMetricsW(dc, &metrics) ? metrics.tmHeight : 0;
+    }
     const int height = StatusBarHeight(fontHeight, PixelsPerInch(), StatusBarControl->Height());
     StatusBarControl->SetBounds(StatusBarControl->Left(), StatusBarControl->Top(), StatusBarControl->Width(), height);
 }

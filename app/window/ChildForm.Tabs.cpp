@@ -13,6 +13,7 @@
 #include "app/window/WindowMessages.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
+#include "framework/GdiHandle.h"
 #include "ui/controls/PageControlEx.h"
 #include "framework/PageControl.h"
 #include "framework/Screen.h"
@@ -21,6 +22,7 @@
 #include <dwmapi.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -65,23 +67,23 @@ TChildFormServices::TTabCaption TChildForm::TabCaption(TEditorForm* document)
         return {};
     // Cutting a name to the tab width measures it in the strip's own font.
     HWND strip = PageControlControl && PageControlControl->HandleAllocated() ? PageControlControl->Handle() : nullptr;
-    HDC dc = ::GetDC(strip);
-    HGDIOBJ oldFont = nullptr;
-    if (dc && strip)
-        if (auto font = reinterpret_cast<HGDIOBJ>(::SendMessageW(strip, WM_GETFONT, 0, 0)))
-            oldFont = ::SelectObject(dc, font);
-    const auto textWidth = [dc](StringView text) {
-        SIZE size{};
-        if (dc)
-            ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()),
-                                    &size);
-        return static_cast<int32_t>(size.cx);
-    };
-    const TDocumentCaptions captions = ComputeDocumentCaptions(WindowDocuments->CaptionState(document), textWidth);
-    if (oldFont)
-        ::SelectObject(dc, oldFont);
-    if (dc)
-        ::ReleaseDC(strip, dc);
+    const TDocumentCaptions captions = [&] {
+        const ScopedWindowDC windowDc(strip);
+        HDC dc = windowDc.Get();
+        // No font (no strip): the DC's own; the selection is undone before the DC goes back.
+        const auto font = dc && strip ? reinterpret_cast<HGDIOBJ>(::SendMessageW(strip, WM_GETFONT, 0, 0)) : nullptr;
+        std::optional<ScopedSelectObject> selectFont;
+        if (font)
+            selectFont.emplace(dc, font);
+        const auto textWidth = [dc](StringView text) {
+            SIZE size{};
+            if (dc)
+                ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()),
+                                        static_cast<int>(text.size()), &size);
+            return static_cast<int32_t>(size.cx);
+        };
+        return ComputeDocumentCaptions(WindowDocuments->CaptionState(document), textWidth);
+    }();
     // While find-in-files results are still collected the mark stays as it was.
     const auto* sheet = dynamic_cast<const TTabSheetEx*>(WindowDocuments->PageOf(document));
     const bool modifiedMark = captions.TabModified.value_or(sheet && sheet->Modified());

@@ -50,6 +50,7 @@
 #include "framework/StatusBar.h"
 #include "framework/Timer.h"
 #include "framework/ToolBar.h"
+#include "framework/UserHandle.h"
 
 #include <algorithm>
 
@@ -614,11 +615,10 @@ void TChildForm::FormCreate()
     TImageList* lists[] = {SmallImageList, MediumImageList, LargeImageList, ExtraLargeImageList};
     for (TImageList* list : lists) {
         const int size = list->Width();
-        if (HICON icon = static_cast<HICON>(
-                ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(104), IMAGE_ICON, size, size, LR_DEFAULTCOLOR))) {
-            ImageList_AddIcon(list->Handle(), icon);
-            ::DestroyIcon(icon);
-        }
+        const TIconHandle icon(static_cast<HICON>(
+            ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(104), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+        if (icon)
+            ImageList_AddIcon(list->Handle(), icon.Get());
     }
 
     Initializing = true;

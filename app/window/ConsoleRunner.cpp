@@ -9,17 +9,12 @@
 
 class TConsoleReader : public TThread {
 public:
-    TConsoleReader(TConsoleRunner& runner, HANDLE output, HANDLE process,
+    TConsoleReader(TConsoleRunner& runner, TKernelHandle output, HANDLE process,
                    std::function<void(const std::vector<std::string>&, const std::string&)> deliver,
                    std::function<void()> ended)
-        : FOutput(output), FProcess(process), FDeliver(std::move(deliver)), FEnded(std::move(ended))
+        : FOutput(std::move(output)), FProcess(process), FDeliver(std::move(deliver)), FEnded(std::move(ended))
     {
         (void)runner;
-    }
-    ~TConsoleReader() override
-    {
-        if (FOutput)
-            ::CloseHandle(FOutput);
     }
 
 protected:
@@ -33,7 +28,7 @@ protected:
         bool ended = false;
         while (!Terminated()) {
             DWORD available = 0;
-            if (!::PeekNamedPipe(FOutput, nullptr, 0, nullptr, &available, nullptr))
+            if (!::PeekNamedPipe(FOutput.Get(), nullptr, 0, nullptr, &available, nullptr))
                 break; // every writer is gone
             if (available == 0) {
                 if (ended)
@@ -42,7 +37,7 @@ protected:
                 continue;
             }
             DWORD read = 0;
-            if (!::ReadFile(FOutput, buffer, std::min<DWORD>(available, sizeof buffer), &read, nullptr) || read == 0)
+            if (!::ReadFile(FOutput.Get(), buffer, std::min<DWORD>(available, sizeof buffer), &read, nullptr) || read == 0)
                 break;
             auto piece = splitter.Feed(std::string_view(buffer, read));
             if (FDeliver)
@@ -55,8 +50,8 @@ protected:
     }
 
 private:
-    HANDLE FOutput;
-    HANDLE FProcess;
+    TKernelHandle FOutput;
+    HANDLE FProcess; // not owned: the runner's, which outlives the reader
     std::function<void(const std::vector<std::string>&, const std::string&)> FDeliver;
     std::function<void()> FEnded;
 };
@@ -71,39 +66,35 @@ bool TConsoleRunner::Execute(const String& commandLine, const String& folder, St
 {
     Stop();
     // Neither end is inheritable: the process gets its own ends through its handle list alone.
-    HANDLE outRead = nullptr, outWrite = nullptr, inRead = nullptr, inWrite = nullptr;
-    if (!::CreatePipe(&outRead, &outWrite, nullptr, 0) || !::CreatePipe(&inRead, &inWrite, nullptr, 0)) {
+    TKernelHandle outRead, outWrite, inRead, inWrite;
+    if (!::CreatePipe(outRead.Put(), outWrite.Put(), nullptr, 0) ||
+        !::CreatePipe(inRead.Put(), inWrite.Put(), nullptr, 0)) {
         error = LastSystemErrorText();
-        for (HANDLE h : {outRead, outWrite, inRead, inWrite})
-            if (h)
-                ::CloseHandle(h);
         return false;
     }
     TChildProcessStart start;
     start.CommandLine = commandLine;
     start.Folder = folder;
-    start.Input = inRead;
-    start.Output = outWrite;
-    start.Error = outWrite;
+    start.Input = inRead.Get();
+    start.Output = outWrite.Get();
+    start.Error = outWrite.Get();
     start.CreationFlags = CREATE_NO_WINDOW;
     start.Show = SW_HIDE;
     PROCESS_INFORMATION process{};
     const bool started = StartChildProcess(start, process);
     if (!started)
         error = LastSystemErrorText();
-    ::CloseHandle(outWrite);
-    ::CloseHandle(inRead);
-    if (!started) {
-        ::CloseHandle(outRead);
-        ::CloseHandle(inWrite);
+    // The child's ends are its own now: the pipes end when it (and whatever inherited them) lets go.
+    outWrite.Reset();
+    inRead.Reset();
+    if (!started)
         return false;
-    }
-    ::CloseHandle(process.hThread);
-    FProcess = process.hProcess;
-    FInputWrite = inWrite;
+    const TKernelHandle thread(process.hThread); // never waited on
+    FProcess.Reset(process.hProcess);
+    FInputWrite = std::move(inWrite);
     FRunning = true;
     FReader = std::make_unique<TConsoleReader>(
-        *this, outRead, FProcess,
+        *this, std::move(outRead), FProcess.Get(),
         [this](const std::vector<std::string>& lines, const std::string& partial) {
             if (OnNewText)
                 OnNewText(lines, partial);
@@ -130,10 +121,7 @@ void TConsoleRunner::JoinWriter()
 void TConsoleRunner::CloseInput()
 {
     JoinWriter();
-    if (FInputWrite) {
-        ::CloseHandle(FInputWrite);
-        FInputWrite = nullptr;
-    }
+    FInputWrite.Reset();
 }
 
 void TConsoleRunner::SendInput(std::string bytes, bool close)
@@ -141,11 +129,13 @@ void TConsoleRunner::SendInput(std::string bytes, bool close)
     if (!FInputWrite)
         return;
     JoinWriter();
-    HANDLE input = FInputWrite;
+    HANDLE input = FInputWrite.Get();
+    TKernelHandle owned;
     if (close)
-        FInputWrite = nullptr; // the writer closes it after the bytes
+        owned = std::move(FInputWrite); // the writer closes it after the bytes
     FWriterDone.Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    FWriter = std::thread([input, close, ended = FWriterDone.Get(), data = std::move(bytes)] {
+    FWriter = std::thread([input, closing = std::move(owned), ended = FWriterDone.Get(),
+                           data = std::move(bytes)]() mutable {
         size_t done = 0;
         while (done < data.size()) {
             DWORD written = 0;
@@ -154,8 +144,7 @@ void TConsoleRunner::SendInput(std::string bytes, bool close)
                 break; // the process closed its input or ended
             done += written;
         }
-        if (close)
-            ::CloseHandle(input);
+        closing.Reset();
         if (ended)
             ::SetEvent(ended);
     });
@@ -164,11 +153,8 @@ void TConsoleRunner::SendInput(std::string bytes, bool close)
 void TConsoleRunner::Stop()
 {
     if (FProcess && FRunning)
-        ::TerminateProcess(FProcess, 1);
-    if (FInputWrite) {
-        ::CloseHandle(FInputWrite); // a writer blocked on a full pipe fails and ends
-        FInputWrite = nullptr;
-    }
+        ::TerminateProcess(FProcess.Get(), 1);
+    FInputWrite.Reset(); // a writer blocked on a full pipe fails and ends
     JoinWriter();
     if (FReader) {
         FReader->Terminate();
@@ -176,9 +162,6 @@ void TConsoleRunner::Stop()
         TThread::RemoveQueuedEvents(FReader.get());
         FReader.reset();
     }
-    if (FProcess) {
-        ::CloseHandle(FProcess);
-        FProcess = nullptr;
-    }
+    FProcess.Reset();
     FRunning = false;
 }

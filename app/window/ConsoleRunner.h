@@ -46,8 +46,8 @@ private:
     // Waits for the writer while the reader's lines are served: a tool that echoes its input stops
     // reading it while its output waits for the UI thread.
     void JoinWriter();
-    HANDLE FProcess = nullptr;
-    HANDLE FInputWrite = nullptr;
+    TKernelHandle FProcess;
+    TKernelHandle FInputWrite;
     std::unique_ptr<TConsoleReader> FReader;
     std::thread FWriter;
     TKernelHandle FWriterDone; // set by the writer as it ends

@@ -16,6 +16,7 @@
 #include "editor/input/NotePadEx.h"
 #include "ui/controls/ComboBoxFx.h"
 #include "framework/ActnList.h"
+#include "framework/KernelHandle.h"
 
 #undef FindText
 #undef ReplaceText
@@ -126,9 +127,9 @@ void TFindDialogs::InFilesDialogFind(TInFilesForm* dialog)
     TEditorForm* target = document;
     if (!document->FileName().empty() || document->NotePad->GetTextLength() != 0 || document->NotePad->Modified())
         target = Main ? Main->OpenFile(&FWindow, String(), feNone, -1, -1, false, {}, 0, {}, {}, true) : nullptr;
-    if (target)
-        if (HANDLE done = target->FindInFiles())
-            ::CloseHandle(done);
+    if (target) {
+        const TKernelHandle done(target->FindInFiles()); // the run's end is not waited for
+    }
     if (FWindow.Recording())
         FWindow.RecordMacroLine(FindInFilesStatement(settings->Search, MainState->MigemoAvailable));
 }
@@ -150,8 +151,7 @@ void TFindDialogs::ReplaceInFilesDialogReplaceAll()
         return;
     if (settings->Search.FindClose2)
         dialog->Close();
-    if (HANDLE done = document->ReplaceInFiles())
-        ::CloseHandle(done);
+    const TKernelHandle done(document->ReplaceInFiles()); // the run's end is not waited for
     if (FWindow.Recording())
         FWindow.RecordMacroLine(ReplaceInFilesStatement(settings->Search, MainState->MigemoAvailable));
 }

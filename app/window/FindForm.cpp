@@ -16,6 +16,7 @@
 #include "framework/Button.h"
 #include "framework/Clipboard.h"
 #include "framework/Edit.h"
+#include "framework/GdiHandle.h"
 #include "framework/Label.h"
 #include "framework/Menus.h"
 #include "framework/Timer.h"
@@ -227,7 +228,8 @@ void TFindReplaceForm::FitOptionCaptions()
 {
     if (!HandleAllocated())
         return;
-    HDC dc = ::GetDC(Handle());
+    const ScopedWindowDC windowDc(Handle());
+    HDC dc = windowDc.Get();
     if (!dc)
         return;
     const int ppi = PixelsPerInch();
@@ -243,11 +245,10 @@ void TFindReplaceForm::FitOptionCaptions()
         HGDIOBJ font = box.HandleAllocated()
                            ? reinterpret_cast<HGDIOBJ>(::SendMessageW(box.Handle(), WM_GETFONT, 0, 0))
                            : nullptr;
-        HGDIOBJ old = ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+        const ScopedSelectObject selectFont(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
         SIZE size{};
         ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()),
                                 &size);
-        ::SelectObject(dc, old);
         return static_cast<int>(size.cx) + square;
     };
     const auto widen = [](TControl& control, int by) {
@@ -281,7 +282,6 @@ void TFindReplaceForm::FitOptionCaptions()
             shift(*FindFuzzyButton, growth);
         }
     }
-    ::ReleaseDC(Handle(), dc);
 
     // The buttons beside the option rows stay clear of them: the dialog grows by what is missing.
     int optionsRight = FindFuzzyButton->Left() + FindFuzzyButton->Width();

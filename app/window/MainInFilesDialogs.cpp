@@ -17,6 +17,7 @@
 #include "ui/controls/ComboBoxFx.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
+#include "framework/KernelHandle.h"
 
 #undef FindText
 #undef ReplaceText
@@ -117,9 +118,9 @@ void TMainInFilesDialogs::DialogFind(TInFilesForm* dialog)
     TEditorForm* document = NewDocument();
     if (settings->Search.FindClose2)
         dialog->Close();
-    if (document)
-        if (HANDLE done = document->FindInFiles())
-            ::CloseHandle(done);
+    if (document) {
+        const TKernelHandle done(document->FindInFiles()); // the run's end is not waited for
+    }
 }
 
 void TMainInFilesDialogs::ReplaceAll()
@@ -138,9 +139,9 @@ void TMainInFilesDialogs::ReplaceAll()
     TEditorForm* document = NewDocument();
     if (settings->Search.FindClose2)
         dialog->Close();
-    if (document)
-        if (HANDLE done = document->ReplaceInFiles())
-            ::CloseHandle(done);
+    if (document) {
+        const TKernelHandle done(document->ReplaceInFiles()); // the run's end is not waited for
+    }
 }
 
 void TMainInFilesDialogs::Switch(TInFilesForm* from, bool toReplace)
@@ -212,6 +213,5 @@ void TMainInFilesDialogs::RunFromCommandLine(const TFindInFilesOptions& o, bool 
     TEditorForm* document = NewDocument();
     if (!document)
         return;
-    if (HANDLE done = o.Replace ? document->ReplaceInFiles() : document->FindInFiles())
-        ::CloseHandle(done);
+    const TKernelHandle done(o.Replace ? document->ReplaceInFiles() : document->FindInFiles()); // not waited for
 }

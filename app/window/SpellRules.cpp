@@ -22,8 +22,7 @@ std::vector<String> SpellDictionaryNames(const String& folder)
         if (FileExistsSafe(JoinPath(folder, ChangeFileExt(rec.Name, u".aff"))))
             names.push_back(rec.Name.substr(0, rec.Name.size() - ext.size()));
     }
-    FindClose(rec);
-    return names;
+    return names; // the listing ends with rec
 }
 
 bool IsBareDictionaryName(StringView name) noexcept

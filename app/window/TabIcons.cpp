@@ -3,6 +3,7 @@
 
 #include "framework/GdiHandle.h"
 #include "framework/ImageList.h"
+#include "framework/UserHandle.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -21,12 +22,12 @@ String ExtensionKey(const String& fileName) {
     return key;
 }
 
-// The shell's icon for a name that need not exist; nullptr when it has none.
-HICON ShellIcon(const String& fileName, bool small) {
+// The shell's icon for a name that need not exist; empty when it has none.
+TIconHandle ShellIcon(const String& fileName, bool small) {
     SHFILEINFOW info{};
     UINT flags = SHGFI_ICON | SHGFI_USEFILEATTRIBUTES | (small ? SHGFI_SMALLICON : 0u);
-    if (SHGetFileInfoW(WStr(fileName), FILE_ATTRIBUTE_NORMAL, &info, sizeof(info), flags) == 0) return nullptr;
-    return info.hIcon;
+    if (SHGetFileInfoW(WStr(fileName), FILE_ATTRIBUTE_NORMAL, &info, sizeof(info), flags) == 0) return {};
+    return TIconHandle(info.hIcon);
 }
 
 // Draws the icon on the mask colour into a 32-bit bitmap of the list's size and adds it.
@@ -40,26 +41,22 @@ int32_t AddIcon(TTabImageList& list, HICON icon) {
     bmi.bmiHeader.biBitCount = 32;
     bmi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(screen, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    if (!bitmap || !dc) {
-        if (bitmap) DeleteObject(bitmap);
-        if (dc) DeleteDC(dc);
-        return -1;
+    TBitmapHandle bitmap;
+    TDCHandle dc;
+    {
+        const ScopedWindowDC screen(nullptr);
+        bitmap.Reset(CreateDIBSection(screen.Get(), &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+        dc.Reset(CreateCompatibleDC(screen.Get()));
     }
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    RECT all{0, 0, width, height};
-    HBRUSH mask = CreateSolidBrush(TabIconMaskColor);
-    FillRect(dc, &all, mask);
-    DeleteObject(mask);
-    DrawIconEx(dc, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    int32_t index = list.AddMasked(bitmap, TabIconMaskColor);
-    DeleteObject(bitmap);
-    return index;
+    if (!bitmap || !dc) return -1;
+    {
+        const ScopedSelectObject select(dc.Get(), bitmap.Get());
+        RECT all{0, 0, width, height};
+        FillRect(dc.Get(), &all, TBrushHandle(CreateSolidBrush(TabIconMaskColor)).Get());
+        DrawIconEx(dc.Get(), 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
+    }
+    dc.Reset(); // the bitmap is free of the DC before the list takes its copy
+    return list.AddMasked(bitmap.Get(), TabIconMaskColor);
 }
 
 } // namespace
@@ -69,17 +66,16 @@ int32_t TTabIcons::ImageIndexOf(const String& fileName) {
     const String key = ExtensionKey(fileName);
     if (auto it = FIndexByExtension.find(key); it != FIndexByExtension.end()) return it->second;
 
-    HICON small = ShellIcon(fileName, true);
     // Without a small icon nothing is added anywhere, so the four lists stay parallel.
-    if (!small) return -1;
-    int32_t index = AddIcon(FSmall, small);
-    DestroyIcon(small);
+    const int32_t index = [&] {
+        const TIconHandle small = ShellIcon(fileName, true);
+        return small ? AddIcon(FSmall, small.Get()) : -1;
+    }();
     if (index < 0) return -1;
 
-    HICON large = ShellIcon(fileName, false);
+    const TIconHandle large = ShellIcon(fileName, false);
     for (TTabImageList* list : {&FMedium, &FLarge, &FExtraLarge})
-        if (!large || AddIcon(*list, large) < 0) list->AddCopyOfFirst();
-    if (large) DestroyIcon(large);
+        if (!large || AddIcon(*list, large.Get()) < 0) list->AddCopyOfFirst();
     FIndexByExtension[key] = index;
     return index;
 }
@@ -93,10 +89,8 @@ int32_t TImageListTabImages::AddMasked(HBITMAP bitmap, COLORREF maskColor) {
 
 void TImageListTabImages::AddCopyOfFirst() {
     if (FList.Count() > 0) {
-        if (HICON first = ImageList_GetIcon(FList.Handle(), 0, ILD_NORMAL)) {
-            const int32_t index = FList.AddIcon(first);
-            DestroyIcon(first);
-            if (index >= 0) return;
+        if (const TIconHandle first(ImageList_GetIcon(FList.Handle(), 0, ILD_NORMAL)); first) {
+            if (FList.AddIcon(first.Get()) >= 0) return;
         }
     }
     // Nothing to copy: a blank image of the mask colour keeps the lists parallel.

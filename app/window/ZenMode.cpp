@@ -9,6 +9,7 @@
 #include "ui/controls/PageControlEx.h"
 #include "framework/Application.h"
 #include "framework/Canvas.h"
+#include "framework/GdiHandle.h"
 #include "framework/Graphics.h"
 #include "framework/PaintBox.h"
 #include "framework/Splitter.h"
@@ -278,20 +279,16 @@ void TZenMode::PaintCounter()
     next.Right = next.Left + textWidth;
     next.Bottom = next.Top + textHeight;
     // What the old text covered outside the new one is erased; the new text is drawn over the rest.
-    HRGN oldRegion = ::CreateRectRgn(FCounterRect.Left, FCounterRect.Top, FCounterRect.Right, FCounterRect.Bottom);
-    HRGN newRegion = ::CreateRectRgn(next.Left, next.Top, next.Right, next.Bottom);
-    ::CombineRgn(oldRegion, oldRegion, newRegion, RGN_XOR);
-    HBRUSH brush = ::CreateSolidBrush(ColorToRGB(base));
-    ::FillRgn(canvas.Handle(), oldRegion, brush);
-    ::DeleteObject(brush);
-    ::DeleteObject(oldRegion);
-    ::DeleteObject(newRegion);
+    const TRegionHandle oldRegion(
+        ::CreateRectRgn(FCounterRect.Left, FCounterRect.Top, FCounterRect.Right, FCounterRect.Bottom));
+    const TRegionHandle newRegion(::CreateRectRgn(next.Left, next.Top, next.Right, next.Bottom));
+    ::CombineRgn(oldRegion.Get(), oldRegion.Get(), newRegion.Get(), RGN_XOR);
+    const TBrushHandle brush(::CreateSolidBrush(ColorToRGB(base)));
+    ::FillRgn(canvas.Handle(), oldRegion.Get(), brush.Get());
     FCounterRect = next;
     RECT target{next.Left, next.Top, next.Right, next.Bottom};
     // The text's own background first, so fading redraws do not pile up on the old pixels.
-    HBRUSH back = ::CreateSolidBrush(ColorToRGB(base));
-    ::FillRect(canvas.Handle(), &target, back);
-    ::DeleteObject(back);
+    ::FillRect(canvas.Handle(), &target, brush.Get());
     ::DrawTextW(canvas.Handle(), reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()), &target,
                 DT_CENTER | DT_SINGLELINE);
 }
@@ -302,15 +299,14 @@ void TZenMode::RepaintCounter()
     if (!box.Visible() || !box.HandleAllocated())
         return;
     // Straight onto the box: only the counter's old and new places change.
-    HDC dc = ::GetDC(box.Handle());
-    box.Canvas().SetHandle(dc);
+    const ScopedWindowDC dc(box.Handle());
+    box.Canvas().SetHandle(dc.Get());
     try {
         PaintCounter();
     } catch (...) {
         // The counter's repaint is cosmetic; the canvas must let go of the DC either way.
     }
     box.Canvas().SetHandle(nullptr);
-    ::ReleaseDC(box.Handle(), dc);
 }
 
 void TZenMode::SetFadeState(uint8_t state)
@@ -391,10 +387,9 @@ bool TZenMode::EraseBackground(HDC dc)
         {FSplitters[2]->Left() + FSplitters[2]->Width(), top.Top(), cw, bandBottom},
         {0, bandBottom, cw, ch},
     };
-    HBRUSH brush = ::CreateSolidBrush(ColorToRGB(FWindow.Color()));
+    const TBrushHandle brush(::CreateSolidBrush(ColorToRGB(FWindow.Color())));
     for (const RECT& band : bands)
-        ::FillRect(dc, &band, brush);
-    ::DeleteObject(brush);
+        ::FillRect(dc, &band, brush.Get());
     return true;
 }
 

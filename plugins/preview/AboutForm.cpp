@@ -4,6 +4,7 @@
 #include "app/common/FileHelpers.h"
 #include "base/FileAccess.h"
 #include "base/Path.h"
+#include "framework/GdiHandle.h"
 #include "plugins/preview/DialogTemplate.h"
 #include "plugins/preview/PreviewSettings.h"
 #include "plugins/preview/VistelTexts.h"
@@ -30,8 +31,8 @@ constexpr int PictureSize = 256;
 
 struct TAboutState {
     std::vector<uint32_t> Picture; // premultiplied BGRA rows, top first; empty when it did not load
-    HFONT LinkFont = nullptr;
-    HBRUSH Band = nullptr;
+    TFontHandle LinkFont;
+    TBrushHandle Band;
     bool Dark = false;
 };
 
@@ -120,9 +121,7 @@ COLORREF BandColor(const TAboutState& state) { return state.Dark ? RGB(0x2F, 0x2
 void Recolor(HWND dialog, TAboutState& state)
 {
     state.Dark = AboutDarkActive();
-    if (state.Band)
-        ::DeleteObject(state.Band);
-    state.Band = ::CreateSolidBrush(BandColor(state));
+    state.Band.Reset(::CreateSolidBrush(BandColor(state)));
     ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
@@ -150,13 +149,13 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         state = reinterpret_cast<TAboutState*>(lParam);
         state->Picture = LoadPicture();
         state->Dark = AboutDarkActive();
-        state->Band = ::CreateSolidBrush(BandColor(*state));
+        state->Band.Reset(::CreateSolidBrush(BandColor(*state)));
         LOGFONTW font{};
         ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof font, &font);
         font.lfUnderline = TRUE;
-        state->LinkFont = ::CreateFontIndirectW(&font);
+        state->LinkFont.Reset(::CreateFontIndirectW(&font));
         for (const int id : {IdAboutLink1, IdAboutLink2})
-            ::SendDlgItemMessageW(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(state->LinkFont), FALSE);
+            ::SendDlgItemMessageW(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(state->LinkFont.Get()), FALSE);
         const std::wstring name = std::wstring(DisplayName) + L" (x64)";
         ::SetDlgItemTextW(dialog, IdAboutName, name.c_str());
         const std::wstring version = std::wstring(L"Version ") + VersionText;
@@ -171,7 +170,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         ::GetClientRect(dialog, &client);
         RECT band = client;
         band.bottom = BandHeight(dialog);
-        ::FillRect(dc, &band, state->Band);
+        ::FillRect(dc, &band, state->Band.Get());
         RECT rest = client;
         rest.top = band.bottom;
         ::FillRect(dc, &rest, ::GetSysColorBrush(COLOR_BTNFACE));
@@ -187,7 +186,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         if (item->CtlID != IdAboutPicture)
             return FALSE;
         if (state->Picture.empty())
-            ::FillRect(item->hDC, &item->rcItem, state->Band);
+            ::FillRect(item->hDC, &item->rcItem, state->Band.Get());
         else
             PaintPicture(item->hDC, item->rcItem, state->Picture, BandColor(*state));
         return TRUE;
@@ -198,7 +197,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         ::SetBkColor(dc, BandColor(*state));
         const bool link = id == IdAboutLink1 || id == IdAboutLink2;
         ::SetTextColor(dc, link ? LinkColor(*state) : state->Dark ? RGB(0xDF, 0xDF, 0xDF) : ::GetSysColor(COLOR_WINDOWTEXT));
-        return reinterpret_cast<INT_PTR>(state->Band);
+        return reinterpret_cast<INT_PTR>(state->Band.Get());
     }
     case WM_SETTINGCHANGE:
         // The system switched between light and dark while the box is open: the state is asked again.
@@ -238,8 +237,8 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         }
     case WM_DESTROY:
         if (state) {
-            ::DeleteObject(state->LinkFont);
-            ::DeleteObject(state->Band);
+            state->LinkFont.Reset();
+            state->Band.Reset();
         }
         return FALSE;
     default: return FALSE;

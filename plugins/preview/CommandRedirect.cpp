@@ -3,6 +3,7 @@
 
 #include "base/StringList.h"
 #include "framework/ChildProcess.h"
+#include "framework/KernelHandle.h"
 
 #include <vector>
 
@@ -11,31 +12,12 @@ namespace vistel {
 namespace {
 
 struct TPipe {
-    HANDLE Read = nullptr;
-    HANDLE Write = nullptr;
-    ~TPipe()
-    {
-        if (Read)
-            ::CloseHandle(Read);
-        if (Write)
-            ::CloseHandle(Write);
-    }
-    void CloseRead()
-    {
-        if (Read)
-            ::CloseHandle(Read);
-        Read = nullptr;
-    }
-    void CloseWrite()
-    {
-        if (Write)
-            ::CloseHandle(Write);
-        Write = nullptr;
-    }
+    TKernelHandle Read;
+    TKernelHandle Write;
 };
 
 // Neither end is inheritable: the child gets its own ends through its handle list alone.
-bool MakePipe(TPipe& pipe) { return ::CreatePipe(&pipe.Read, &pipe.Write, nullptr, 8192) != 0; }
+bool MakePipe(TPipe& pipe) { return ::CreatePipe(pipe.Read.Put(), pipe.Write.Put(), nullptr, 8192) != 0; }
 
 void ReadAll(HANDLE from, std::string& into)
 {
@@ -82,24 +64,24 @@ TRunResult TplCommandRedirect::Run(const String& commandLine, const std::string*
     TChildProcessStart start;
     start.CommandLine = commandLine;
     start.Folder = Folder;
-    start.Input = in.Read;
-    start.Output = out.Write;
-    start.Error = error ? err.Write : out.Write;
+    start.Input = in.Read.Get();
+    start.Output = out.Write.Get();
+    start.Error = error ? err.Write.Get() : out.Write.Get();
     start.CreationFlags = DETACHED_PROCESS;
     PROCESS_INFORMATION process{};
     if (!StartChildProcess(start, process))
         return result;
     result.Started = true;
-    ::CloseHandle(process.hThread);
+    const TKernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
     // The child holds its ends now; closing ours lets the readers see the end of the streams.
-    in.CloseRead();
-    out.CloseWrite();
-    err.CloseWrite();
+    in.Read.Reset();
+    out.Write.Reset();
+    err.Write.Reset();
     if (!input) // the child sees the end of its input at once
-        in.CloseWrite();
+        in.Write.Reset();
 
     struct TWork {
-        HANDLE* Pipe;
+        TKernelHandle* Pipe;
         const std::string* Input;
         std::string* Output;
     };
@@ -110,25 +92,25 @@ TRunResult TplCommandRedirect::Run(const String& commandLine, const std::string*
             while (done < w->Input->size()) {
                 DWORD written = 0;
                 const DWORD chunk = static_cast<DWORD>(std::min<size_t>(8192, w->Input->size() - done));
-                if (!::WriteFile(*w->Pipe, w->Input->data() + done, chunk, &written, nullptr) || written == 0)
+                if (!::WriteFile(w->Pipe->Get(), w->Input->data() + done, chunk, &written, nullptr) || written == 0)
                     break;
                 done += written;
             }
             // The end of the input for the child.
-            ::CloseHandle(*w->Pipe);
-            *w->Pipe = nullptr;
+            w->Pipe->Reset();
         } else if (w->Output) {
-            ReadAll(*w->Pipe, *w->Output);
+            ReadAll(w->Pipe->Get(), *w->Output);
         }
         return 0;
     };
     static const std::string noInput;
     TWork works[3] = {{&in.Write, input ? input : &noInput, nullptr}, {&out.Read, nullptr, &output},
                       {&err.Read, nullptr, error}};
-    HANDLE threads[3] = {};
+    // Declared after the pipes: each thread's handle goes before the pipe it works on.
+    TKernelHandle threads[3];
     for (int i = 0; i < 3; ++i) {
         if (*works[i].Pipe)
-            threads[i] = ::CreateThread(nullptr, 0, work, &works[i], 0, nullptr);
+            threads[i].Reset(::CreateThread(nullptr, 0, work, &works[i], 0, nullptr));
     }
 
     // Wait for the process while the window keeps answering; a cancel ends it.
@@ -146,18 +128,17 @@ TRunResult TplCommandRedirect::Run(const String& commandLine, const std::string*
     }
     // The streams end with the process; a pipe that another process still holds (a console host) is
     // given up after a moment, its blocked call cancelled.
-    for (HANDLE thread : threads) {
-        if (!thread)
+    for (const TKernelHandle& owned : threads) {
+        if (!owned)
             continue;
+        HANDLE thread = owned.Get();
         if (::WaitForSingleObject(thread, result.Cancelled ? 500 : 10000) == WAIT_TIMEOUT) {
             ::CancelSynchronousIo(thread);
             if (::WaitForSingleObject(thread, 5000) == WAIT_TIMEOUT)
                 ::TerminateThread(thread, 1); // never leave a thread on the pipes freed below
         }
-        ::CloseHandle(thread);
     }
     ::GetExitCodeProcess(process.hProcess, &result.ExitCode);
-    ::CloseHandle(process.hProcess);
     return result;
 }
 

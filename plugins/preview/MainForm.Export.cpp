@@ -6,6 +6,7 @@
 #include "base/FileAccess.h"
 #include "base/Path.h"
 #include "engine/text/SaveTextFile.h"
+#include "framework/SystemMemory.h"
 #include "plugins/preview/ExportTexts.h"
 #include "plugins/preview/FileDialog.h"
 #include "plugins/preview/HtmlExport.h"
@@ -71,20 +72,17 @@ bool ReadBytes(const String& path, std::string& bytes)
 // Copies bytes into a movable global block and hands it to the open clipboard under format.
 bool SetClipboardBytes(UINT format, const void* bytes, size_t size)
 {
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
+    TGlobalMemory block(::GlobalAlloc(GMEM_MOVEABLE, size));
     if (!block)
         return false;
-    void* to = ::GlobalLock(block);
-    if (!to) {
-        ::GlobalFree(block);
+    void* to = ::GlobalLock(block.Get());
+    if (!to)
         return false;
-    }
     std::memcpy(to, bytes, size);
-    ::GlobalUnlock(block);
-    if (!::SetClipboardData(format, block)) {
-        ::GlobalFree(block);
+    ::GlobalUnlock(block.Get());
+    if (!::SetClipboardData(format, block.Get()))
         return false;
-    }
+    block.Release(); // the clipboard owns the block now
     return true;
 }
 

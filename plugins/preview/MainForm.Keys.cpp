@@ -4,6 +4,7 @@
 #include "plugins/preview/MainForm.Keys.h"
 
 #include "framework/ActnList.h"
+#include "framework/GdiHandle.h"
 #include "framework/Graphics.h"
 #include "plugins/preview/HostSettings.h"
 #include "ui/controls/ScaledForm.h"
@@ -33,10 +34,9 @@ void UseIconTitleFont(TFont& font)
     LOGFONTW title{};
     if (!::SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof title, &title, 0))
         return;
-    const HDC screen = ::GetDC(nullptr);
-    const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen)
-        ::ReleaseDC(nullptr, screen);
+    int dpi = 96;
+    if (const ScopedWindowDC screen(nullptr); screen.Get())
+        dpi = ::GetDeviceCaps(screen.Get(), LOGPIXELSY);
     font.SetName(FromWStr(title.lfFaceName));
     font.SetSize(::MulDiv(title.lfHeight < 0 ? -title.lfHeight : title.lfHeight, 72, dpi > 0 ? dpi : 96));
 }

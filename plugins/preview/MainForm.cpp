@@ -6,6 +6,9 @@
 #include "base/FileAccess.h"
 #include "base/FileSystem.h"
 #include "base/Path.h"
+#include "framework/KernelHandle.h"
+#include "framework/SystemMemory.h"
+#include "framework/UserHandle.h"
 #include "plugins/preview/PageTemplate.h"
 #include "plugins/preview/PreviewEnvironment.h"
 #include "plugins/preview/PreviewSettings.h"
@@ -41,9 +44,8 @@ HINSTANCE Module() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
 
 String Take(LPWSTR text)
 {
-    String value = text ? FromWStr(text) : String();
-    ::CoTaskMemFree(text);
-    return value;
+    const TCoTaskMem<LPWSTR> owned(text);
+    return text ? FromWStr(text) : String();
 }
 
 void RegisterClassOnce()
@@ -79,12 +81,13 @@ String MimeTypeOf(const String& fileName)
 {
     BYTE buffer[256] = {};
     DWORD read = 0;
-    HANDLE file = ::CreateFileW(WStr(fileName), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return {};
-    ::ReadFile(file, buffer, sizeof buffer, &read, nullptr);
-    ::CloseHandle(file);
+    {
+        const TKernelHandle file(::CreateFileW(WStr(fileName), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                               nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!file)
+            return {};
+        ::ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr);
+    }
     LPWSTR mime = nullptr;
     if (FAILED(::FindMimeFromData(nullptr, WStr(fileName), buffer, read, nullptr, 0, &mime, 0)))
         return {};
@@ -113,13 +116,14 @@ namespace {
 
 // The loader's entry: the test's stand-in, else "WebView2Loader.dll" beside the host program (loaded into
 // loader, which the caller frees).
-TCreateEnvironment LoaderEntry(HMODULE& loader)
+TCreateEnvironment LoaderEntry(TModuleHandle& loader)
 {
     if (CreateEnvironmentOverride)
         return CreateEnvironmentOverride;
-    loader = ::LoadLibraryW(WStr(ExtractFilePath(PreviewEnvironment().HostProgramFile()) + u"WebView2Loader.dll"));
-    return loader ? reinterpret_cast<TCreateEnvironment>(
-                        reinterpret_cast<void*>(::GetProcAddress(loader, "CreateCoreWebView2EnvironmentWithOptions")))
+    loader.Reset(
+        ::LoadLibraryW(WStr(ExtractFilePath(PreviewEnvironment().HostProgramFile()) + u"WebView2Loader.dll")));
+    return loader ? reinterpret_cast<TCreateEnvironment>(reinterpret_cast<void*>(
+                        ::GetProcAddress(loader.Get(), "CreateCoreWebView2EnvironmentWithOptions")))
                   : nullptr;
 }
 
@@ -133,7 +137,10 @@ String FixedRuntimeFolder()
 // The browser started ahead of the first preview window. The loader runs one browser per profile in a
 // process, shared by its environments: the window's environment joins the browser this one started.
 struct TBrowserAhead {
-    HMODULE Loader = nullptr;
+    // Never freed from the module's static destruction (that runs inside DllMain): ReleaseBrowserAhead
+    // frees it when the plug-in unloads, and at the process's end the system takes it.
+    ~TBrowserAhead() { Loader.Release(); }
+    TModuleHandle Loader;
     ComPtr<ICoreWebView2Environment> Environment;
     bool Wanted = false;  // until a window has joined, or the plug-in ends
     bool Pending = false; // the loader has yet to call back
@@ -212,10 +219,8 @@ void ReleaseBrowserAhead(bool unloading)
         }
         ::Sleep(10);
     }
-    if (unloading && Ahead.Loader) {
-        ::FreeLibrary(Ahead.Loader);
-        Ahead.Loader = nullptr;
-    }
+    if (unloading)
+        Ahead.Loader.Reset();
 }
 
 bool BrowserStartedAhead() { return Ahead.Wanted || Ahead.Environment; }
@@ -294,8 +299,6 @@ TMainForm::~TMainForm()
         ::SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
         ::DestroyWindow(FHandle);
     }
-    if (FLoader)
-        ::FreeLibrary(FLoader);
 }
 
 void TMainForm::CreateBrowser()
@@ -537,9 +540,10 @@ void TMainForm::CloseBrowserProcess()
 void TMainForm::ShowContextMenu(const TWebMessage& message)
 {
     const TContextMenuItems items = FCore->ContextMenu(message);
-    HMENU menu = ::CreatePopupMenu();
-    HMENU sizes = ::CreatePopupMenu();
-    HMENU exports = ::CreatePopupMenu();
+    const TMenuHandle popup(::CreatePopupMenu());
+    HMENU menu = popup.Get();
+    TMenuHandle sizes(::CreatePopupMenu());
+    TMenuHandle exports(::CreatePopupMenu());
     enum : UINT {
         Refresh = 1, Largest, Larger, Medium, Smaller, Smallest, Copy, SelectAll, SaveAs, Print, Import,
         ExportSettings, SavePicture, CopyPicture, Options, About, FirstExportFormat = 100
@@ -548,8 +552,8 @@ void TMainForm::ShowContextMenu(const TWebMessage& message)
     const UINT checked = size == 0 ? Smallest : size == 1 ? Smaller : size == 3 ? Larger : size == 4 ? Largest : Medium;
     for (const auto& [id, text] : {std::pair{Largest, L"最大(&G)"}, std::pair{Larger, L"大(&L)"}, std::pair{Medium, L"中(&M)"},
                                    std::pair{Smaller, L"小(&S)"}, std::pair{Smallest, L"最小(&A)"}})
-        ::AppendMenuW(sizes, MF_STRING | (id == checked ? MF_CHECKED : 0), id, text);
-    BuildExportMenu(exports, FirstExportFormat, ExportSettings);
+        ::AppendMenuW(sizes.Get(), MF_STRING | (id == checked ? MF_CHECKED : 0), id, text);
+    BuildExportMenu(exports.Get(), FirstExportFormat, ExportSettings);
     // Separators only between groups that show something.
     bool pendingSeparator = false;
     auto add = [&](bool visible, UINT flags, UINT_PTR id, const wchar_t* text) {
@@ -562,13 +566,17 @@ void TMainForm::ShowContextMenu(const TWebMessage& message)
     };
     auto group = [&] { pendingSeparator = true; };
     add(items.Refresh, MF_STRING, Refresh, L"最新の情報に更新(&R)");
-    add(items.TextSize, MF_POPUP, reinterpret_cast<UINT_PTR>(sizes), L"文字のサイズ(&X)");
+    add(items.TextSize, MF_POPUP, reinterpret_cast<UINT_PTR>(sizes.Get()), L"文字のサイズ(&X)");
+    if (items.TextSize)
+        sizes.Release(); // attached: the menu destroys it
     group();
     add(items.SaveAs, MF_STRING, SaveAs, L"名前を付けて保存(&S)...");
     add(items.Print, MF_STRING, Print, L"印刷(&P)...");
     group();
     add(items.Import, MF_STRING, Import, L"インポート(&I)...");
-    add(items.Export, MF_POPUP, reinterpret_cast<UINT_PTR>(exports), L"エクスポート(&E)");
+    add(items.Export, MF_POPUP, reinterpret_cast<UINT_PTR>(exports.Get()), L"エクスポート(&E)");
+    if (items.Export)
+        exports.Release(); // attached: the menu destroys it
     group();
     add(items.SavePicture, MF_STRING, SavePicture, L"名前を付けて図を保存(&S)...");
     add(items.CopyPicture, MF_STRING, CopyPicture, L"図をコピー(&Y)");
@@ -578,10 +586,6 @@ void TMainForm::ShowContextMenu(const TWebMessage& message)
     group();
     add(items.Options, MF_STRING, Options, L"オプション(&O)...");
     add(items.About, MF_STRING, About, L"バージョン情報(&B)...");
-    if (!items.TextSize)
-        ::DestroyMenu(sizes);
-    if (!items.Export)
-        ::DestroyMenu(exports);
     if (FBusy) { // nothing runs while pandoc does
         for (int i = ::GetMenuItemCount(menu); i-- > 0;)
             ::EnableMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | MF_GRAYED);
@@ -590,7 +594,6 @@ void TMainForm::ShowContextMenu(const TWebMessage& message)
     ::ClientToScreen(FHandle, &at);
     const UINT chosen = static_cast<UINT>(
         ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, FHandle, nullptr));
-    ::DestroyMenu(menu);
     if (chosen >= FirstExportFormat) {
         FileExportFormatMenuItemClick(static_cast<int32_t>(chosen - FirstExportFormat));
         return;

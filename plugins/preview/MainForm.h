@@ -5,6 +5,7 @@
 
 #include "plugins/preview/CommandRedirect.h"
 #include "plugins/preview/PreviewCore.h"
+#include "framework/ModuleHandle.h"
 #include "webview/WebView2Callback.h"
 
 #include <windows.h>
@@ -155,7 +156,7 @@ private:
     webview::ComPtr<ICoreWebView2Controller> FController;
     webview::ComPtr<ICoreWebView2> FWebView;
     std::unique_ptr<TKeys> FKeys;
-    HMODULE FLoader = nullptr;
+    TModuleHandle FLoader;
     // The save dialogs' last choices: read when the page's answer arrives.
     String FSaveFileName;
     int32_t FSaveFilter = 1;

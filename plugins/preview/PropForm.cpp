@@ -5,6 +5,7 @@
 #include "base/FileAccess.h"
 #include "base/Path.h"
 #include "framework/ListView.h"
+#include "framework/UserHandle.h"
 #include "plugins/preview/DialogTemplate.h"
 #include "plugins/preview/FileDialog.h"
 #include "plugins/preview/OptionsModel.h"
@@ -543,7 +544,8 @@ void ListMenu(HWND dialog)
     const std::vector<int32_t> selected = ListViewSelectedRows(list);
     const bool up = TOptionsModel::CanMoveUp(current);
     const bool down = s.Model.CanMoveDown(selected.empty() ? -1 : selected.back());
-    HMENU menu = ::CreatePopupMenu();
+    const TMenuHandle popup(::CreatePopupMenu());
+    HMENU menu = popup.Get();
     auto add = [&](WORD id, const char16_t* text, bool enabled) {
         ::AppendMenuW(menu, MF_STRING | (enabled ? 0 : MF_GRAYED), id, reinterpret_cast<const wchar_t*>(text));
     };
@@ -559,7 +561,6 @@ void ListMenu(HWND dialog)
     POINT at{};
     ::GetCursorPos(&at);
     const auto chosen = static_cast<WORD>(::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, dialog, nullptr));
-    ::DestroyMenu(menu);
     if (chosen)
         Command(dialog, chosen, 0);
 }
