@@ -6,6 +6,7 @@
 #include "base/FileAccess.h"
 #include "base/LongPath.h"
 #include "base/Path.h"
+#include "framework/ComRef.h"
 #include "framework/KernelHandle.h"
 #include "framework/SystemMemory.h"
 
@@ -95,24 +96,6 @@ private:
     bool FInitialized;
 };
 
-template <class T> class ComPtr {
-public:
-    ComPtr() = default;
-    ~ComPtr()
-    {
-        if (FPtr)
-            FPtr->Release();
-    }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    T** Out() noexcept { return &FPtr; }
-    T* operator->() const noexcept { return FPtr; }
-    T* Get() const noexcept { return FPtr; }
-
-private:
-    T* FPtr = nullptr;
-};
-
 String KnownFolder(REFKNOWNFOLDERID id)
 {
     TCoTaskMem<PWSTR> path;
@@ -174,12 +157,12 @@ bool DirectoryExistsSafe(const String& path)
 String ResolveShortcut(const String& path)
 {
     ComScope com;
-    ComPtr<IShellLinkW> link;
+    TComRef<IShellLinkW> link;
     if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                  reinterpret_cast<void**>(link.Out()))))
+                                  link.PutVoid())))
         return path;
-    ComPtr<IPersistFile> file;
-    if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Out()))) ||
+    TComRef<IPersistFile> file;
+    if (FAILED(link->QueryInterface(IID_IPersistFile, file.PutVoid())) ||
         FAILED(file->Load(WStr(path), STGM_READ)) ||
         FAILED(link->Resolve(nullptr, SLR_ANY_MATCH | SLR_NO_UI)))
         return path;

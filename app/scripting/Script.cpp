@@ -109,8 +109,7 @@ TActiveScript::TActiveScript(TComponent* owner)
     };
     if (TScript* runner = Runner(); runner && CreateWindowObject)
         if (IDispatch* root = CreateWindowObject(*runner, *this)) {
-            FWindowObject = TComRef<IDispatch>(root);
-            root->Release(); // the maker's reference is now FWindowObject's
+            FWindowObject = TComRef<IDispatch>::Attach(root); // the maker's reference is now FWindowObject's
             AddNamedItem(u"window", root);
         }
 }

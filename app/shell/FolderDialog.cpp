@@ -7,6 +7,7 @@
 #include "app/common/TextHelpers.h"
 #include "base/ScopeExit.h"
 #include "framework/Application.h"
+#include "framework/ComRef.h"
 #include "framework/Form.h"
 #include "framework/SystemMemory.h"
 
@@ -127,11 +128,10 @@ bool SelectFolderDialog(const String& caption, const String& root, String& folde
     });
     TCoTaskMem<LPITEMIDLIST> rootList;
     if (!root.empty()) {
-        IShellFolder* desktop = nullptr;
-        if (SUCCEEDED(::SHGetDesktopFolder(&desktop))) {
+        TComRef<IShellFolder> desktop;
+        if (SUCCEEDED(::SHGetDesktopFolder(desktop.Put()))) {
             std::wstring name(WStr(root));
             desktop->ParseDisplayName(Application().Handle(), nullptr, name.data(), nullptr, rootList.Put(), nullptr);
-            desktop->Release();
         }
     }
 
