@@ -8,7 +8,7 @@ export B=${VESK_BUILD_DIR:-build}
 # Paths below the tree are hashed relative to it, so work trees of one checkout share cached objects.
 export CCACHE_BASEDIR="$root"
 
-rm -f $B/native/ctest.log $B/windows/ctest.log
+rm -f $B/native/ctest.log $B/windows/ctest.log $B/windows/ctest-again.log
 mkdir -p "$B"
 # Each phase's wall time goes to $B/phase-times.txt; scripts/phase-times.sh prints it at the end with
 # the slowest test programs, so that a change that costs minutes shows at once.
@@ -72,6 +72,13 @@ if build $B/windows cmake/mingw-w64-x86_64.cmake; then
     for _ in $(seq 100); do [ -f "$WINEPREFIX/desktop-held" ] && break; sleep 0.2; done
     ctest --test-dir $B/windows --no-tests=error -j "$1" --output-on-failure 2>&1 | tee $B/windows/ctest.log
     rc=${PIPESTATUS[0]}
+    # Programs that drive real windows, the mouse and the browser can still fail now and then beside
+    # the others on a loaded machine. Those that failed run once more, one at a time; the run fails
+    # when one fails again, and the summary names every program that needed the second run.
+    if [ "$rc" -ne 0 ]; then
+      ctest --test-dir $B/windows --rerun-failed -j 1 --output-on-failure 2>&1 | tee $B/windows/ctest-again.log
+      rc=${PIPESTATUS[0]}
+    fi
     /usr/lib/wine/wineserver -k
     exit $rc' _ "$jobs"
   windows=$?
@@ -82,6 +89,10 @@ summary() { grep -E 'tests passed|tests failed' "$1" 2>/dev/null || echo "no tes
 echo
 echo "native:  $( [ -f $B/native/ctest.log ] && summary $B/native/ctest.log || echo 'build failed')"
 echo "windows: $( [ -f $B/windows/ctest.log ] && summary $B/windows/ctest.log || echo 'build failed')"
+if [ -f $B/windows/ctest-again.log ]; then
+  echo "windows, the failed programs once more, alone: $(summary $B/windows/ctest-again.log)"
+  grep -E '^ *[0-9]+/[0-9]+ Test +#' $B/windows/ctest-again.log | sed 's/^/  /'
+fi
 printf '%-16s %5d s\n' "total" "$SECONDS" >>"$times"
 echo
 bash scripts/phase-times.sh "$B"

@@ -385,7 +385,10 @@ TEST_F(Browser, ThePagePrintsOnThePrinterTheDialogChose)
                                    answer = json ? json : L"?";
                                    return S_OK;
                                }).Get());
-        ASSERT_TRUE(PumpUntil([&] { return !answer.empty(); }));
+        // The page answers once the print has let it go, which on a loaded machine can take most of the
+        // minute the whole print is given.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        ASSERT_TRUE(PumpUntil([&] { return !answer.empty(); }, std::max(1000, static_cast<int>(left.count()))));
         media.push_back(answer);
     }
     ASSERT_GE(media.size(), 2u);

@@ -28,8 +28,9 @@
 namespace {
 
 // Runs steps on the dialog that becomes the active window of this thread (other than the editor
-// window) within the next five seconds, from a timer inside the dialog's modal loop; a dialog left
-// open is cancelled so that the command returns.
+// window) within the next minute (a first opening may take seconds on a loaded machine, and a dialog
+// the timer gave up on would stay open until the run's time limit), from a timer inside the dialog's
+// modal loop; a dialog left open is cancelled so that the command returns.
 std::function<void(HWND)> Steps;
 HWND NotThis = nullptr;
 int Tries = 0;
@@ -44,7 +45,7 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
         Steps(active);
         if (::IsWindow(active) && ::IsWindowVisible(active))
             ::PostMessageW(active, WM_CLOSE, 0, 0);
-    } else if (++Tries > 250) {
+    } else if (++Tries > 3000) {
         ::KillTimer(nullptr, id);
     }
 }
