@@ -1,22 +1,16 @@
-# Precompiled headers: most of a file's compile time is the system's and the standard library's headers
-# (a window source preprocesses to about 134,000 lines, 1,600 of them ours). Each distinct set of
-# compile flags gets one header, compiled once by a small donor target and reused by every target with
-# those flags (REUSE_FROM), not one per target: each is up to 200 MB.
+# Precompiled headers for the test programs' own sources: GoogleTest, and in the Windows tree, for the
+# programs over our Win32 class library (framework), the Windows headers before it. These are most of
+# such a file's compile time. One header per set, compiled once by a small donor target and reused by
+# every test program (REUSE_FROM), not one per target: each is 50 to 130 MB.
 #
-#   product code             the standard headers
-#   test programs (-Og)      the same and GoogleTest
-# and in the Windows tree, for the targets over our Win32 class library (framework), the same two with
-# the Windows headers first. Portable code never sees the Windows headers: their macros (GetObject,
+# Product code has none: measured, loading a header of the Windows and standard headers costs GCC as
+# much as parsing them did. Portable code never sees the Windows headers: their macros (GetObject,
 # DrawText, ERROR, small, ...) would change what it means.
 #
 # The compiler cache takes these headers only when told (sloppiness, set on the launcher in the root
 # CMakeLists.txt); GCC finds <header>.gch beside the header that -include names, and so does ccache.
 
-set(VESK_PCH_STD <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
-                 <cmath> <filesystem> <fstream> <functional> <iterator> <map> <memory> <mutex> <optional> <set> <span>
-                 <string> <string_view>
-                 <thread> <utility> <vector>)
-set(VESK_PCH_WINDOWS <windows.h> <commctrl.h> <shellapi.h> <shlobj.h>)
+set(VESK_PCH_WINDOWS <windows.h> <commctrl.h>)
 set(VESK_PCH_TEST <gtest/gtest.h>)
 
 option(VESK_PCH "Compile with precompiled headers" ON)
@@ -48,23 +42,20 @@ endfunction()
 
 # Builds the donor of one header: an object library of one empty file, with the flags of the targets
 # that reuse it.
-function(_vesk_pch_donor name test windows)
+function(_vesk_pch_donor name windows)
   add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/PchDonor.cpp)
-  set(headers ${VESK_PCH_STD})
+  set(headers ${VESK_PCH_TEST})
   if(windows)
     list(PREPEND headers ${VESK_PCH_WINDOWS})
   endif()
-  if(test)
-    list(APPEND headers ${VESK_PCH_TEST})
-    target_link_libraries(${name} PRIVATE ${VESK_GTEST_LIBS})
-    target_compile_options(${name} PRIVATE ${VESK_TEST_OPTIMIZE})
-  endif()
+  target_link_libraries(${name} PRIVATE ${VESK_GTEST_LIBS})
+  target_compile_options(${name} PRIVATE ${VESK_TEST_OPTIMIZE})
   target_precompile_headers(${name} PRIVATE ${headers})
   target_compile_options(${name} PRIVATE ${VESK_WARNINGS})
 endfunction()
 
-# Gives every C++ target of the tree the header of its flags; call after vesk_apply_warnings. Targets
-# with flags of their own (another language level, no exceptions, sanitizers) keep compiling without.
+# Gives every test program of the tree the header of its kind; call after vesk_apply_warnings. Programs
+# with flags of their own keep compiling without.
 function(vesk_apply_pch root)
   if(NOT VESK_PCH)
     return()
@@ -92,11 +83,8 @@ function(vesk_apply_pch root)
       set(options)
     endif()
     list(REMOVE_ITEM options ${VESK_WARNINGS} ${tree_options})
-    set(test OFF)
-    if(options STREQUAL "${VESK_TEST_OPTIMIZE}")
-      set(test ON)
-    elseif(options)
-      continue() # flags the shared headers were not made with
+    if(NOT options STREQUAL "${VESK_TEST_OPTIMIZE}")
+      continue() # product code, or flags the shared headers were not made with
     endif()
     set(windows OFF)
     if(VESK_WINDOWS)
@@ -105,15 +93,12 @@ function(vesk_apply_pch root)
         set(windows ON)
       endif()
     endif()
-    set(donor vesk_pch)
+    set(donor vesk_pch_test)
     if(windows)
-      string(APPEND donor _windows)
-    endif()
-    if(test)
-      string(APPEND donor _test)
+      set(donor vesk_pch_windows_test)
     endif()
     if(NOT donor IN_LIST donors)
-      _vesk_pch_donor(${donor} ${test} ${windows})
+      _vesk_pch_donor(${donor} ${windows})
       list(APPEND donors ${donor})
     endif()
     target_precompile_headers(${target} REUSE_FROM ${donor})
