@@ -26,11 +26,11 @@ windows() { # <targets...>: builds them in the Windows tree
   cmake --build "$B/windows" -j "$jobs" --target "$@"
 }
 case "$name" in
-  DocumentBench) # [megabytes=100]; the native engine's open beside it from the native tree
-    windows DocumentBench OpenBench
+  DocumentBench) # [megabytes=100] [rounds=3]; Vesk.exe and the native engine's open beside it
+    windows DocumentBench OpenBench ProgramOpenBench
     configure "$B/native"
     cmake --build "$B/native" -j "$jobs" --target OpenBench
-    exec bash bench/windows/document-bench.sh "$B/windows" "${1:-100}" "$B/native" ;;
+    exec bash bench/windows/document-bench.sh "$B/windows" "${1:-100}" "$B/native" "${2:-3}" ;;
   FindInFilesBench)
     windows FindInFilesBench
     exec bash bench/windows/find-in-files-bench.sh "$B/windows" "$@" ;;

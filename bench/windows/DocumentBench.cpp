@@ -1,15 +1,18 @@
 // A 100 MB UTF-8 file opened in a document form until its first paint, and saved by the form, beside
 // the engine's own load (the loader, an editor control, its first paint) and save (the saver from the
 // store's buffer) of the same file in the same run; the engine without a window (loader, text store)
-// as the native benchmarks measure it; and the steps a user waits for in the open document (a typed
-// key, Ctrl+End, Page Down, a wheel notch), each to its paint.
-//   usage: DocumentBench [megabytes=100] [file]: with a file, the text is written there and left for
-//   a reference to open (bench/windows/document-bench.sh runs vim on it in the same run).
+// as the native benchmarks measure it; where the form's open goes (the loader, the store, the mode's
+// parse of every line, the first paint, the rest); and the steps a user waits for in the open
+// document (a typed key, Ctrl+End, Page Down, a wheel notch), each to its paint.
+//   usage: DocumentBench [megabytes=100] [file] [rounds=3]: with a file, the text is written there and
+//   left for a reference to open (bench/windows/document-bench.sh runs the native engine and vim on
+//   it in the same run).
 #include "app/document/tests/DocumentStandIns.h"
 
 #include "app/common/FormLists.h"
 #include "bench/TableMeasurer.h"
 #include "editor/input/NotePadEx.h"
+#include "engine/language/NotePadParser.h"
 #include "engine/text/LoadTextFile.h"
 #include "engine/text/NotePadStrings.h"
 #include "engine/text/SaveTextFile.h"
@@ -64,9 +67,13 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+struct TEngineOpen {
+    double Loader = 0, Store = 0; // medians of wall time: the loader alone, the loader and the store
+};
+
 // The engine without a window, as the native LargeFileBench measures it: the loader alone, and the
 // loader with the text store taking the text over (SetText); medians of wall and processor time.
-void EngineOpen(const String& name, int rounds)
+TEngineOpen EngineOpen(const String& name, int rounds)
 {
     std::vector<double> loadWall, loadCpu, openWall, openCpu;
     for (int round = 0; round < rounds; ++round) {
@@ -93,6 +100,7 @@ void EngineOpen(const String& name, int rounds)
                 Median(loadCpu), rounds);
     std::printf("engine, open to a ready store: wall %.3f s  cpu %.3f s (median of %d)\n", Median(openWall),
                 Median(openCpu), rounds);
+    return {Median(loadWall), Median(openWall)};
 }
 
 // What a user waits for in the open document, each step to its paint: median and slowest of count.
@@ -160,6 +168,7 @@ int wmain(int argc, wchar_t** argv)
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vesk-document-bench";
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = argc > 2 ? std::filesystem::path(argv[2]) : folder / "large.txt";
+    const int rounds = argc > 3 ? std::max(1, std::stoi(argv[3])) : 3;
     WriteSample(file, size);
     const String name = file.u16string();
     std::printf("file: %zu bytes, UTF-8, CR+LF\n", static_cast<size_t>(std::filesystem::file_size(file)));
@@ -200,16 +209,28 @@ int wmain(int argc, wchar_t** argv)
         root.FreeComponent(host);
     };
 
-    // The document form: opened by the dispatcher in a window's tab, first paint; then saved.
-    double formLoad = 0, formSave = 0, formCpu = 0;
+    // The document form: opened by the dispatcher in a window's tab, first paint; then saved. After
+    // the open, apart from it: a second first paint, and the mode's parse of every line again (what
+    // the open's wrap did once), each timed alone.
+    double formLoad = 0, formSave = 0, formCpu = 0, formPaint = 0, formParse = 0;
+    int64_t linesParsed = 0, rows = 0;
     bool measureKeys = false;
     const auto form = [&] {
         const auto start = std::chrono::steady_clock::now();
         const double cpu = ProcessSeconds();
+        const int64_t parsedBefore = StateLinesParsed.load();
         TEditorForm* doc = main.OpenFile(&window, name, feNone, -1, -1, false, {}, 0, {}, {}, true);
         Paint(*doc->NotePad);
         formLoad = Seconds(start);
         formCpu = ProcessSeconds() - cpu;
+        linesParsed = StateLinesParsed.load() - parsedBefore;
+        rows = doc->NotePad->Strings().GetCount();
+        const auto paintStart = std::chrono::steady_clock::now();
+        Paint(*doc->NotePad);
+        formPaint = Seconds(paintStart);
+        const auto parseStart = std::chrono::steady_clock::now();
+        doc->NotePad->ParseAll();
+        formParse = Seconds(parseStart);
         if (measureKeys)
             Responsiveness(*doc->NotePad, 100);
         doc->NotePad->InsertText(u"x");
@@ -221,28 +242,34 @@ int wmain(int argc, wchar_t** argv)
         doc->BeforeDestruction();
         root.FreeComponent(doc);
     };
-    EngineOpen(name, 3);
-    // Each twice, alternating, so neither gains from coming second; the better of the two counts.
-    double bestEngineLoad = 1e9, bestEngineSave = 1e9, bestFormLoad = 1e9, bestFormSave = 1e9;
-    double bestEngineCpu = 1e9, bestFormCpu = 1e9;
-    for (int round = 0; round < 2; ++round) {
+    const TEngineOpen bare = EngineOpen(name, rounds);
+    // Alternating, so that neither gains from coming second; medians of the rounds.
+    std::vector<double> engineLoads, engineSaves, engineCpus, formLoads, formSaves, formCpus, formPaints, formParses;
+    for (int round = 0; round < rounds; ++round) {
         engine();
-        measureKeys = round == 1; // after both opens, so that their figures stay apart
+        measureKeys = round == rounds - 1; // after every open, so that their figures stay apart
         form();
         std::printf("round %d: open %.2f s / %.2f s (cpu %.2f s / %.2f s), save %.2f s / %.2f s (form / engine)\n",
                     round + 1, formLoad, engineLoad, formCpu, engineCpu, formSave, engineSave);
-        bestEngineCpu = std::min(bestEngineCpu, engineCpu);
-        bestFormCpu = std::min(bestFormCpu, formCpu);
-        bestEngineLoad = std::min(bestEngineLoad, engineLoad);
-        bestEngineSave = std::min(bestEngineSave, engineSave);
-        bestFormLoad = std::min(bestFormLoad, formLoad);
-        bestFormSave = std::min(bestFormSave, formSave);
+        engineLoads.push_back(engineLoad), engineSaves.push_back(engineSave), engineCpus.push_back(engineCpu);
+        formLoads.push_back(formLoad), formSaves.push_back(formSave), formCpus.push_back(formCpu);
+        formPaints.push_back(formPaint), formParses.push_back(formParse);
     }
-    engineLoad = bestEngineLoad, engineSave = bestEngineSave, formLoad = bestFormLoad, formSave = bestFormSave;
+    engineLoad = Median(engineLoads), engineSave = Median(engineSaves), formLoad = Median(formLoads);
+    formSave = Median(formSaves);
 
-    std::printf("open until first paint: form %.2f s, engine %.2f s (%+.0f%%); cpu form %.2f s, engine %.2f s (%+.0f%%)\n",
-                formLoad, engineLoad, (formLoad / engineLoad - 1) * 100, bestFormCpu, bestEngineCpu,
-                (bestFormCpu / bestEngineCpu - 1) * 100);
+    std::printf("open until first paint: form %.2f s, engine %.2f s (%+.0f%%); cpu form %.2f s, engine %.2f s (%+.0f%%) "
+                "(medians of %d)\n",
+                formLoad, engineLoad, (formLoad / engineLoad - 1) * 100, Median(formCpus), Median(engineCpus),
+                (Median(formCpus) / Median(engineCpus) - 1) * 100, rounds);
+    // Where the form's open goes, each part timed alone in this run (apart from the open, so they need
+    // not add up to it): the loader and the store as the engine without a window runs them, the
+    // mode's parse of every line and a paint after the open.
+    std::printf("the form's open in parts: loader %.2f s, store %.2f s, the mode's parse of every line %.2f s, a "
+                "paint %.1f ms; lines parsed during the open %lld of %lld rows\n",
+                bare.Loader, bare.Store - bare.Loader, Median(formParses), Median(formPaints) * 1000,
+                static_cast<long long>(linesParsed), static_cast<long long>(rows));
+    std::printf("form open to first paint (median): %.3f s\n", formLoad);
     std::printf("save:                   form %.2f s, engine %.2f s (%+.0f%%)\n", formSave, engineSave,
                 (formSave / engineSave - 1) * 100);
     EditorForms = nullptr;

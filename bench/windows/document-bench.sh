@@ -1,22 +1,46 @@
 #!/usr/bin/env bash
 # The document form's open and save of a large file under Wine (DocumentBench), then in the same run
-# what the same file costs elsewhere: the native engine's open (OpenBench of a native Release build,
-# when there is one) and vim -u NONE -es opening it (medians of three, the page cache warm).
+# what the same file costs elsewhere: the engine's open under Wine and natively (OpenBench of the
+# Windows build and of a native optimized build, when there is one), the form's open against the
+# native engine's, and vim -u NONE -es opening it (medians of three, the page cache warm).
 #   usage: bench/windows/document-bench.sh [windows build folder=build/windows] [megabytes=100]
-#          [native build folder=build/bench-native]
+#          [native build folder=build/bench-native] [rounds=3]
 set -euo pipefail
 build=$(cd "${1:-build/windows}" && pwd)
 megabytes=${2:-100}
 native=${3:-build/bench-native}
+rounds=${4:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 file="$work/large.txt"
 
 zfile=Z:${file//\//\\}
-bash "$(dirname "$0")/wine-run.sh" "$build" DocumentBench.exe "$megabytes" "$zfile"
+bash "$(dirname "$0")/wine-run.sh" "$build" DocumentBench.exe "$megabytes" "$zfile" "$rounds" | tee "$work/document.txt"
 
+# The program itself: Vesk.exe started with the file to the first paint of its text, less its start
+# with an empty document.
+if [ -f "$build/bench/windows/ProgramOpenBench.exe" ]; then
+  bash "$(dirname "$0")/wine-run.sh" "$build" ProgramOpenBench.exe "$zfile" "$rounds" | tee "$work/program.txt" ||
+    echo "(ProgramOpenBench failed)"
+fi
+
+# The engine's open of the same file under Wine: the loader's floor there, fresh memory of the text's size.
+if [ -f "$build/bench/windows/OpenBench.exe" ]; then
+  bash "$(dirname "$0")/wine-run.sh" "$build" OpenBench.exe "$zfile" 5
+fi
 if [ -x "$native/bench/OpenBench" ]; then
-  "$native/bench/OpenBench" "$file" 5
+  "$native/bench/OpenBench" "$file" 5 | tee "$work/native.txt"
+  engine=$(sed -n 's/^native engine, open to a ready store: wall \([0-9.]*\) s.*/\1/p' "$work/native.txt")
+  ratio() { # what, the file its figure is in, the line's start
+    local figure
+    figure=$(tr -d '\r' < "$2" 2>/dev/null | sed -n "s/^$3 (median): \\([0-9.]*\\) s\$/\\1/p")
+    [ -n "$figure" ] && [ -n "$engine" ] &&
+      awk -v w="$1" -v f="$figure" -v e="$engine" \
+        'BEGIN { printf "%s under Wine against the native engine: %.3f s / %.3f s = %.2fx (goal <= 1.5)\n", w, f, e, f / e }'
+    return 0
+  }
+  ratio "the document form" "$work/document.txt" "form open to first paint"
+  ratio "Vesk.exe" "$work/program.txt" "Vesk.exe open to first paint"
 else
   echo "(no $native/bench/OpenBench: build the native OpenBench for the native engine's figure)"
 fi
@@ -30,3 +54,4 @@ for _ in 1 2 3; do
 done
 median() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
 echo "vim -u NONE -es, the same file opened: wall $(median "${walls[@]}") s  cpu $(median "${cpus[@]}") s (median of 3)"
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
