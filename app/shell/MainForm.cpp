@@ -183,6 +183,8 @@ void TVeskForm::CreateParts()
     InstallCrashReporter(FCrashReporter.get());
     ApplicationEvents->OnActivate = [this] { ApplicationActivate(); };
     ApplicationEvents->OnDeactivate = [this] { ApplicationDeactivate(); };
+    AddToShellRecentDocuments = [](const String& fileName) { ::SHAddToRecentDocs(SHARD_PATHW, WStr(fileName)); };
+    ApplicationEvents->OnIdle = [this](bool&) { RegisterRecentDocuments(); };
 
     // The window and document lists.
     FChildForms = std::make_unique<TChildFormList>();
@@ -343,6 +345,7 @@ void TVeskForm::FormDestroy()
     if (!FCreated)
         return;
     FCreated = false;
+    RegisterRecentDocuments();
     // Errors of the teardown go to the standard box; the reporter goes with this form.
     if (ApplicationEvents)
         ApplicationEvents->OnException = nullptr;
@@ -610,7 +613,15 @@ void TVeskForm::AddRecentFile(const String& fileName)
     TProgramSettings& s = FState->Settings;
     if (AddRecentFileTo(s.RecentFileList, s.PinnedFileList, FState->RecentClosedFileList, fileName,
                         s.Options.MaxRecentFile))
-        ::SHAddToRecentDocs(SHARD_PATHW, WStr(fileName));
+        FRecentDocumentsPending.push_back(fileName);
+}
+
+void TVeskForm::RegisterRecentDocuments()
+{
+    const std::vector<String> pending = std::exchange(FRecentDocumentsPending, {});
+    if (AddToShellRecentDocuments)
+        for (const String& fileName : pending)
+            AddToShellRecentDocuments(fileName);
 }
 
 void TVeskForm::AddRecentClosedFile(const String& fileName)

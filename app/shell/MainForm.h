@@ -179,6 +179,12 @@ public:
     void ReplaceRegExEngine() override;
     bool ExecuteColorDialog(uint32_t& color, TWinControl* owner) override;
 
+    // The shell's recent documents (a shortcut per file in the user's Recent folder) hear of the files
+    // added to the recent list at the next idle moment, after the window has painted, or as the form
+    // goes: writing the shortcut is no part of an open. Replaceable by tests.
+    std::function<void(const String& fileName)> AddToShellRecentDocuments;
+    void RegisterRecentDocuments();
+
     // A display element's colours and style from the section "Display" of ini, each key defaulting to
     // the given item.
     static TColorItem ReadColorItem(const TMemIniFile& ini, const String& name, const TColorItem& defaultItem);
@@ -351,6 +357,7 @@ private:
     TMainFormStart FStart;
     IMainFormWindows* FWindows; // not owned; null: no editor windows
     THandOffReceiver FReceiver;
+    std::vector<String> FRecentDocumentsPending; // for AddToShellRecentDocuments, oldest first
     // What the form makes at its creation and frees at its end (FormDestroy). The program-wide
     // pointers at them (MainState, the four form lists, HistoryIniFile, RegExEngine, SpellChecker,
     // NotePadOptions.Font and .Graphic) only observe: each is cleared before its object goes.

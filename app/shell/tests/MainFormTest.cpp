@@ -166,6 +166,26 @@ TEST_F(MainFormTest, SettingsOfTheFileReplaceTheStartValues)
     EXPECT_EQ(MainState->Settings.RecentFileList[0], u"C:\\4.txt");
 }
 
+// An open does not wait for the shell's recent documents: they hear of the files at the next idle
+// moment, in order, and what is left when the form goes is not lost.
+TEST_F(MainFormTest, RecentFilesReachTheShellWhenIdleOrAsTheFormGoes)
+{
+    TVeskForm& form = Create();
+    std::vector<String> shell;
+    form.AddToShellRecentDocuments = [&](const String& fileName) { shell.push_back(fileName); };
+    form.AddRecentFile(u"C:\\a.txt");
+    form.AddRecentFile(u"C:\\b.txt");
+    EXPECT_TRUE(shell.empty()) << "written during the open";
+    EXPECT_EQ(MainState->Settings.RecentFileList[0], u"C:\\b.txt") << "the program's own list changes at once";
+    Application().Idle();
+    EXPECT_EQ(shell, (std::vector<String>{u"C:\\a.txt", u"C:\\b.txt"}));
+    Application().Idle();
+    EXPECT_EQ(shell.size(), 2u) << "each file once";
+    form.AddRecentFile(u"C:\\c.txt");
+    Free();
+    EXPECT_EQ(shell, (std::vector<String>{u"C:\\a.txt", u"C:\\b.txt", u"C:\\c.txt"}));
+}
+
 TEST_F(MainFormTest, SessionEndWritesSettingsOnlyWhenTheSessionReallyEnds)
 {
     TVeskForm& form = Create();
