@@ -1,6 +1,7 @@
 // Code-page conversion without the system: Windows' own tables for the single- and double-byte code pages,
-// iconv for UTF-7, UTF-8 of our own.
+// iconv for writing UTF-7, UTF-8 and reading UTF-7 of our own.
 #include "CodePage.h"
+#include "Utf7Decode.h"
 #include "Utf8Decode.h"
 #include "CodePageTable.h"
 
@@ -24,35 +25,12 @@ private:
     iconv_t FHandle;
 };
 
+// Our own decoder, which reads invalid bytes as Windows does.
 String Utf7ToString(std::string_view bytes)
 {
-    Iconv cd("UTF-16LE", "UTF-7");
-    if (!cd.Valid() || bytes.empty())
-        return {};
-    String out;
-    out.reserve(bytes.size());
-    char* in = const_cast<char*>(bytes.data());
-    size_t inLeft = bytes.size();
-    char16_t buf[1024];
-    while (inLeft > 0) {
-        char* outp = reinterpret_cast<char*>(buf);
-        size_t outLeft = sizeof(buf);
-        const size_t rc = ::iconv(cd.Get(), &in, &inLeft, &outp, &outLeft);
-        out.append(buf, (sizeof(buf) - outLeft) / 2);
-        if (rc != static_cast<size_t>(-1))
-            break;
-        if (errno == E2BIG)
-            continue;
-        // An invalid or incomplete sequence: one replacement for one byte, then go on.
-        out.push_back(u'?');
-        ++in;
-        --inLeft;
-        ::iconv(cd.Get(), nullptr, nullptr, nullptr, nullptr);
-    }
-    char* outp = reinterpret_cast<char*>(buf);
-    size_t outLeft = sizeof(buf);
-    ::iconv(cd.Get(), nullptr, nullptr, &outp, &outLeft);
-    out.append(buf, (sizeof(buf) - outLeft) / 2);
+    String out(bytes.size(), u'\0');
+    TUtf7State state;
+    out.resize(Utf7ToUnits(bytes, out.data(), state));
     return out;
 }
 

@@ -1,7 +1,7 @@
 // The engine's open of a given file: the loader alone, and the loader with the text store taking the
 // text over; medians of wall and processor time. Built natively and for Windows, so that
 // bench/windows/document-bench.sh runs both on the file DocumentBench wrote, under Wine and natively.
-//   usage: OpenBench file [rounds=5]
+//   usage: OpenBench file [rounds=5] [encoding=0: detected; else a TFileEncoding value]
 #include "bench/TableMeasurer.h"
 #include "engine/text/LoadTextFile.h"
 #include "engine/text/NotePadStrings.h"
@@ -42,7 +42,7 @@ double Median(std::vector<double> values)
 
 namespace {
 
-int Run(const String& name, int rounds)
+int Run(const String& name, int rounds, TFileEncoding chosen)
 {
     const auto measurer = std::make_unique<TableMeasurer>();
     std::vector<double> loadWall, loadCpu, openWall, openCpu;
@@ -50,7 +50,7 @@ int Run(const String& name, int rounds)
     for (int round = 0; round < rounds; ++round) {
         for (const bool store : {false, true}) {
             const double wall = Now(), cpu = CpuNow();
-            TFileEncoding encoding = feNone;
+            TFileEncoding encoding = chosen;
             bool failed = false, nulls = false;
             TTextBlock text = LoadTextFileBlock(name, encoding, true, failed, nulls, feUTF8NoBOM);
             if (failed) {
@@ -104,21 +104,23 @@ int Run(const String& name, int rounds)
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: OpenBench file [rounds=5]\n");
+        std::fprintf(stderr, "usage: OpenBench file [rounds=5] [encoding=0]\n");
         return 2;
     }
     String name;
     for (const wchar_t* c = argv[1]; *c; ++c)
         name += static_cast<char16_t>(*c);
-    return Run(name, argc > 2 ? std::max(1, static_cast<int>(std::wcstol(argv[2], nullptr, 10))) : 5);
+    return Run(name, argc > 2 ? std::max(1, static_cast<int>(std::wcstol(argv[2], nullptr, 10))) : 5,
+               static_cast<TFileEncoding>(argc > 3 ? std::wcstol(argv[3], nullptr, 10) : 0));
 }
 #else
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: OpenBench file [rounds=5]\n");
+        std::fprintf(stderr, "usage: OpenBench file [rounds=5] [encoding=0]\n");
         return 2;
     }
-    return Run(Utf8ToString(argv[1]), argc > 2 ? std::max(1, std::atoi(argv[2])) : 5);
+    return Run(Utf8ToString(argv[1]), argc > 2 ? std::max(1, std::atoi(argv[2])) : 5,
+               static_cast<TFileEncoding>(argc > 3 ? std::atoi(argv[3]) : 0));
 }
 #endif

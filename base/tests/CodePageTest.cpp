@@ -88,6 +88,14 @@ const InvalidCase kInvalid[] = {
     {"1253 unassigned byte reads as private use", 1253, "aa", u"\uF8F9"},
     {"1252 unassigned byte reads as a C1 control", 1252, "81", u"\u0081"},
     {"1258 combining mark is not composed", 1258, "61ec", u"a\u0301"},
+    {"UTF-7 '+' at the end stands for nothing", 65000, "412b", u"A"},
+    {"UTF-7 byte of 0x80 or above stands for itself", 65000, "41e92d", u"A\u00E9-"},
+    {"UTF-7 unfinished unit at the end is dropped", 65000, "2b4147", u""},
+    {"UTF-7 '+' inside a run is a letter", 65000, "2b4147462b2d", u"a"},
+    {"UTF-7 run ended by '-' drops its bits", 65000, "2b4147462d2b4147452d", u"aa"},
+    {"UTF-7 run ended by another byte drops its bits", 65000, "2b414746202b4147452d", u"a a"},
+    // A run broken off by a high byte leaves its last two bits to the next run, across other bytes.
+    {"UTF-7 run broken off by a high byte", 65000, "2b41474680207a2b4147452d", u"a\u0080 z\u4018"},
 };
 
 TEST(CodePageTest, InvalidBytesYieldReplacementsAndKeepTheRest)
@@ -136,8 +144,12 @@ TEST(CodePageTest, BestFitMappingsAndTheDefaultCharacter)
 
 #ifdef _WIN32
 #include "base/CodePageTable.h"
+#include "base/Utf7Decode.h"
 
 #include <windows.h>
+
+#include <algorithm>
+#include <random>
 
 namespace {
 
@@ -192,6 +204,35 @@ TEST(CodePageTest, TablesAgreeWithTheSystemEverywhere)
         }
         EXPECT_EQ(mismatches, 0) << cp;
     }
+}
+
+// Our own UTF-7 decoder against the system's over random bytes that are awkward for it: runs opened
+// and closed every way, '+' at the end, bytes of 0x80 and above inside and between runs, and NULs.
+TEST(CodePageTest, Utf7DecoderAgreesWithTheSystem)
+{
+    std::mt19937 random(7);
+    const char picks[] = "++--AZaz09/. \n\x80\xff\x7f";
+    int mismatches = 0;
+    for (int k = 0; k < 100000; ++k) {
+        std::string bytes;
+        for (size_t i = random() % 24; i > 0; --i)
+            bytes += random() % 5 ? picks[random() % (sizeof picks - 1)] : static_cast<char>(random() % 256);
+        const int n = ::MultiByteToWideChar(65000, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+        String system(static_cast<size_t>(std::max(n, 0)), u'\0');
+        if (n > 0)
+            ::MultiByteToWideChar(65000, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                  reinterpret_cast<wchar_t*>(system.data()), n);
+        String own(bytes.size(), u'\0');
+        TUtf7State state, counted;
+        own.resize(Utf7ToUnits(bytes, own.data(), state));
+        if ((own != system || Utf7ToUnits(bytes, nullptr, counted) != own.size()) && ++mismatches <= 5) {
+            std::string hex;
+            for (unsigned char b : bytes)
+                hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
+            ADD_FAILURE() << "bytes " << hex;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "base/FileAccess.h"
 #include "base/LongPath.h"
 
+#include "base/Utf7Decode.h"
 #include "base/Utf8Decode.h"
 
 #include <algorithm>
@@ -232,7 +233,7 @@ std::optional<TTextBlock> DecodeUtf8InPlace(TLoadBytes& in, std::string_view byt
 // How a file's bytes are cut into pieces that decode on their own, each exactly as within the whole,
 // and how a piece is decoded and checked.
 struct TPieceCodec {
-    enum TKind : uint8_t { ckCodePage, ckEucJp, ckJis, ckUtf16LE, ckUtf16BE } Kind;
+    enum TKind : uint8_t { ckCodePage, ckEucJp, ckJis, ckUtf16LE, ckUtf16BE, ckUtf7 } Kind;
     int CodePage = 0; // ckCodePage
     bool Check = true; // whether a piece's text must give its bytes back (undecodable otherwise)
 
@@ -244,6 +245,8 @@ struct TPieceCodec {
             return at; // one byte, one unit
         if (Kind == ckUtf16LE || Kind == ckUtf16BE)
             return std::min(at + (at & 1), n); // whole units
+        if (Kind == ckUtf7)
+            return Utf7PieceEnd(p, n, at); // outside a run, with only the state the bytes before leave
         if (Kind == ckJis) {
             // Before an escape sequence that sets the mode, whatever the mode was: an escape byte is
             // never part of a character or of another sequence.
@@ -272,19 +275,21 @@ struct TPieceCodec {
         return CodePage == 932 || CodePage == 936 || CodePage == 949 || CodePage == 950;
     }
 
-    // The units of a piece, counted; givesBack as CountCodePageUnits tells it (-1: not told).
-    size_t Count(std::string_view bytes, int& givesBack) const
+    // The units of a piece, counted; givesBack as CountCodePageUnits tells it (-1: not told). state:
+    // what the bytes before leave, and then what the piece leaves (UTF-7 only).
+    size_t Count(std::string_view bytes, int& givesBack, TUtf7State& state) const
     {
         givesBack = -1;
         if (Kind == ckCodePage && Check)
             return CountCodePageUnits(CodePage, bytes, givesBack);
-        return Decode(bytes, nullptr, 0);
+        return Decode(bytes, nullptr, 0, state);
     }
 
     // The units of a piece written to out, or with out null only counted.
-    size_t Decode(std::string_view bytes, char16_t* out, size_t units) const
+    size_t Decode(std::string_view bytes, char16_t* out, size_t units, TUtf7State& state) const
     {
         switch (Kind) {
+        case ckUtf7: return Utf7ToUnits(bytes, out, state);
         case ckUtf16LE:
         case ckUtf16BE:
             if (out) {
@@ -369,14 +374,17 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
     const size_t spare = SpareUnits(in.Size);
     const size_t size = std::max<size_t>(std::min(LoadPieceBytes, spare), 1);
     struct Piece {
-        size_t Begin, End, Units = 0;
+        size_t Begin = 0, End = 0, Units = 0;
         size_t Need = 0; // the pieces from the first that must be decoded before this one is written
         int GivesBack = -1; // whether the text gives the bytes back, as the count told it (-1: not told)
+        TUtf7State In, Out; // what the bytes before the piece leave, and what the piece leaves
     };
     std::vector<Piece> pieces;
     for (size_t i = 0; i < n;) {
         const size_t end = n - i <= size ? n : codec.Cut(p, n, i + size);
-        pieces.push_back({i, end});
+        Piece& piece = pieces.emplace_back();
+        piece.Begin = i;
+        piece.End = end;
         i = end;
     }
     // UTF-16's text is as long as its bytes: each piece's text lands on the bytes of the one before,
@@ -385,8 +393,18 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
     const size_t threads = copy ? 1 : PieceThreads(n, pieces.size());
     ForEachPiece(pieces.size(), threads, [&](size_t k) {
         Piece& piece = pieces[k];
-        piece.Units = codec.Count(bytes.substr(piece.Begin, piece.End - piece.Begin), piece.GivesBack);
+        piece.Out = piece.In;
+        piece.Units = codec.Count(bytes.substr(piece.Begin, piece.End - piece.Begin), piece.GivesBack, piece.Out);
     });
+    // Each piece was counted from a fresh state; one that follows a piece leaving bits behind (only
+    // a run broken off by a byte of 0x80 or above does) is counted again from them, in order.
+    for (size_t k = 1; k < pieces.size(); ++k) {
+        Piece& piece = pieces[k];
+        if (piece.In == pieces[k - 1].Out)
+            continue;
+        piece.In = piece.Out = pieces[k - 1].Out;
+        piece.Units = codec.Count(bytes.substr(piece.Begin, piece.End - piece.Begin), piece.GivesBack, piece.Out);
+    }
     size_t total = 0;
     for (const Piece& piece : pieces)
         total += piece.Units;
@@ -448,7 +466,8 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
         } markDone{k, lock, decoded, done, donePrefix};
         const std::string_view pieceBytes = bytes.substr(piece.Begin, piece.End - piece.Begin);
         char16_t* const out = text + at[k];
-        codec.Decode(pieceBytes, out, piece.Units);
+        TUtf7State state = piece.In;
+        codec.Decode(pieceBytes, out, piece.Units, state);
         if (piece.GivesBack >= 0 ? piece.GivesBack == 0 : !codec.RoundTrips(StringView(out, piece.Units), pieceBytes))
             flawed = true;
     });
@@ -578,8 +597,9 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
             throw ETextFileTooLarge(fileName);
         }
     };
-    const auto pageCodec = [](int page) { return TPieceCodec{TPieceCodec::ckCodePage, page, page != 65000}; };
-    const TPieceCodec eucJp{TPieceCodec::ckEucJp}, jis{TPieceCodec::ckJis, 0, false};
+    const auto pageCodec = [](int page) { return TPieceCodec{TPieceCodec::ckCodePage, page}; };
+    const TPieceCodec eucJp{TPieceCodec::ckEucJp}, jis{TPieceCodec::ckJis, 0, false},
+        utf7{TPieceCodec::ckUtf7, 65000, false};
     // UTF-16 in either order, without its mark; undecodable with an odd last byte, which is left out.
     const auto utf16 = [&](bool bigEndian) {
         undecodable = bytes.size() % 2 != 0;
@@ -634,8 +654,7 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
             const int codePage = FileEncodingCodePage(encoding);
             if (codePage == 65001) {
                 text = utf8(bytes);
-            } else if (auto pieces = codePage != 65000 ? inPieces(pageCodec(codePage ? codePage : 932), bytes)
-                                                       : std::nullopt) {
+            } else if (auto pieces = inPieces(codePage == 65000 ? utf7 : pageCodec(codePage ? codePage : 932), bytes)) {
                 text = std::move(*pieces);
             } else {
                 text = AsBlock(DecodeCodePage(codePage ? codePage : 932, bytes, fileName, spare));
@@ -706,6 +725,8 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
         return utf8(bytes);
     case DetectedEncoding::Utf7:
         encoding = feUTF7;
+        if (auto pieces = inPieces(utf7, bytes))
+            return std::move(*pieces);
         return AsBlock(DecodeCodePage(65000, bytes, fileName));
     default:
         // Read as Shift-JIS whatever the reported encoding is.

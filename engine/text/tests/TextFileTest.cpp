@@ -494,8 +494,9 @@ TEST_F(TextFileTest, EveryEncodingRoundTrips)
 // The block loader cuts a file into pieces and decodes them on several threads. Whatever the cuts,
 // it gives what the sequential decoder gives for the whole file: the same text, encoding, NUL and
 // undecodable flags. The pieces are forced down to a byte, so that cuts fall wherever they can: after
-// a lead byte, between CR and LF, inside an escape sequence's run, beside invalid bytes and NULs, in
-// a file shorter than one piece; a larger text, ASCII before double-byte text and after it, makes
+// a lead byte, between CR and LF, inside an escape sequence's run, inside a UTF-7 run or after one a
+// high byte broke off (whose bits the next run takes up), beside invalid bytes and NULs, in a file
+// shorter than one piece; a larger text, ASCII before double-byte text and after it, makes
 // pieces wait for the earlier ones whose bytes their text overwrites.
 TEST_F(TextFileTest, TextsDecodedInPiecesAreWhatTheSequentialDecoderGives)
 {
@@ -518,6 +519,12 @@ TEST_F(TextFileTest, TextsDecodedInPiecesAreWhatTheSequentialDecoderGives)
     const char picks[] = "\x1b$(BJ@ID\r\n\x0e\x0f\x00A";
     for (int i = 0; i < 600; ++i)
         noise += random() % 3 ? static_cast<char>(0x80 + random() % 0x80) : picks[random() % (sizeof picks - 1)];
+    // UTF-7's runs closed every way, broken off by high bytes before other bytes and later runs, "+-",
+    // and '+' at the end; then random bytes weighted the same way.
+    std::string runs = "+AGF\x80 x+AGE- +ZeVnLIqe-. a+-b +AGF\xe9\xff, +AGF\x80 \x80+AG\n+AAA+/-x\r\n+ZeV\x80\n+nL-+";
+    const char utf7Picks[] = "++--AZaz09/. \n\x80\xff";
+    for (int i = 0; i < 600; ++i)
+        runs += utf7Picks[random() % (sizeof utf7Picks - 1)];
     for (int e = feNone; e < FileEncodingCount; ++e) {
         const auto encoding = static_cast<TFileEncoding>(e);
         String repertoire;
@@ -538,6 +545,7 @@ TEST_F(TextFileTest, TextsDecodedInPiecesAreWhatTheSequentialDecoderGives)
             {"awkward bytes", soup, {1, 2, 3, 5, 16, size_t{1} << 20}, false},
             {"what the encoding wrote", saved, {1, 3, 64}, true},
             {"random bytes", noise, {1, 7, 256}, false},
+            {"UTF-7 runs", runs, {1, 2, 5, 64}, false},
             {"a short file", soup.substr(0, 5), {1, size_t{1} << 20}, false},
             {"ASCII, then the encoding's text", larger, {4096}, true},
         };
@@ -567,8 +575,8 @@ TEST_F(TextFileTest, TextsDecodedInPiecesAreWhatTheSequentialDecoderGives)
                     EXPECT_EQ(blockEncoding, sequential) << where;
                     EXPECT_EQ(blockNul, nulFound) << where;
                     EXPECT_EQ(blockUndecodable, undecodable) << where;
-                    // Every encoding but UTF-7 is decoded in the block it was read into.
-                    if (sequential != feUTF7 && block.Size() > 0) {
+                    // Every encoding is decoded in the block it was read into.
+                    if (block.Size() > 0) {
                         EXPECT_TRUE(block.Block) << where;
                         EXPECT_GE(block.Capacity, block.Length + 4096) << where << ": room to type into";
                     }
