@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -47,25 +48,62 @@ const EncodingTable& Encoding()
     return *table;
 }
 
+// The EUC-JP bytes a unit is written as, the first in the lowest byte, and how many.
+struct EucJpBytes {
+    uint32_t Bytes;
+    size_t Length;
+};
+
+EucJpBytes EncodeEucJp(const EncodingTable& table, char16_t c) noexcept
+{
+    if (c == 0)
+        return {0, 1};
+    const uint16_t code = c >= 0xE000 && c <= 0xE757 ? 0 : table[c];
+    if (code == 0)
+        return {'?', 1};
+    if (code >= 0xA1 && code <= 0xDF)
+        return {0x8Eu | uint32_t{code} << 8, 2};
+    if (code >= 0x2121 && code <= 0x7E7E)
+        return {((code >> 8) + 0x80u) | ((code & 0xFFu) + 0x80u) << 8, 2};
+    if (code >= 0xA121 && code <= 0xFE7E)
+        return {0x8Fu | (code & 0xFF00u) | ((code & 0xFFu) + 0x80u) << 16, 3};
+    return {code & 0xFFu, 1};
+}
+
+// Whether eight bytes are all below 0x80.
+bool AsciiWord(const uint8_t* p, uint64_t& word) noexcept
+{
+    std::memcpy(&word, p, 8);
+    return (word & 0x8080808080808080ull) == 0;
+}
+
 } // namespace
 
 namespace {
 
-// The decoders themselves; Out writes a unit (or, counting, does nothing).
+// The decoders themselves; Out writes a unit (or, counting, does nothing), told the bytes it comes
+// from where the decoder knows them; Out::Drop hears of bytes that give no unit, Out::Ascii of
+// `count` bytes below 0x80 that each give their own value.
 template <class Out>
-size_t DecodeEucJp(std::string_view bytes, Out out)
+size_t DecodeEucJp(std::string_view bytes, Out& out)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t n = bytes.size();
     size_t o = 0;
     size_t i = 0;
     while (i < n) {
+        // Runs of ASCII, which most text is, eight bytes at a time.
+        for (uint64_t word; i + 8 <= n && AsciiWord(p + i, word); i += 8, o += 8)
+            out.Ascii(o, p + i, 8);
+        if (i >= n)
+            break;
         const uint8_t b = p[i];
         if (b == 0x8E) {
             if (i + 1 < n && InRange(p[i + 1], 0xA1, 0xDF)) {
-                out(o++, kSingleByte[p[i + 1]]);
+                out(o++, kSingleByte[p[i + 1]], p + i, 2);
                 i += 2;
             } else {
+                out.Drop();
                 ++i;
             }
         } else if (b == 0x8F) {
@@ -73,28 +111,38 @@ size_t DecodeEucJp(std::string_view bytes, Out out)
             if (i + 2 < n && InRange(p[i + 1], 0xA1, 0xFE) && InRange(p[i + 2], 0xA1, 0xFE))
                 c = Jis0212(p[i + 1] - 0xA0, p[i + 2] - 0xA0);
             if (c) {
-                out(o++, c);
+                out(o++, c, p + i, 3);
                 i += 3;
             } else {
+                out.Drop();
                 ++i;
             }
         } else if (InRange(b, 0xA1, 0xFE) && i + 1 < n && InRange(p[i + 1], 0xA1, 0xFE)) {
             if (const char16_t c = Jis0208(b - 0xA0, p[i + 1] - 0xA0)) {
-                out(o++, c);
+                out(o++, c, p + i, 2);
                 i += 2;
             } else {
+                out.Drop();
                 ++i; // the second byte is looked at again as a first byte
             }
         } else {
-            out(o++, b);
+            out(o++, b, p + i, 1);
             ++i;
         }
     }
     return o;
 }
 
+// Whether eight bytes below 0x80 hold SO (0x0E), SI (0x0F) or ESC (0x1B).
+bool HasShiftOrEscape(uint64_t word) noexcept
+{
+    constexpr uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+    const auto hasZero = [](uint64_t v) { return (v - Ones) & ~v & Highs; };
+    return hasZero(word ^ (Ones * 0x0E)) | hasZero(word ^ (Ones * 0x0F)) | hasZero(word ^ (Ones * 0x1B));
+}
+
 template <class Out>
-size_t DecodeJis(std::string_view bytes, Out out)
+size_t DecodeJis(std::string_view bytes, Out& out)
 {
     enum class Mode { Ascii, Jis0208, Jis0212, ShiftOutKatakana, EscapeKatakana };
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -142,7 +190,13 @@ size_t DecodeJis(std::string_view bytes, Out out)
         }
         switch (mode) {
         case Mode::Ascii:
-            out(o++, kSingleByte[b] ? kSingleByte[b] : static_cast<char16_t>(b));
+            // Runs of bytes below 0x80 that neither shift nor escape, eight at a time: each is
+            // itself here.
+            for (uint64_t word; i + 8 <= n && AsciiWord(p + i, word) && !HasShiftOrEscape(word); i += 8, o += 8)
+                out.Ascii(o, p + i, 8);
+            if (i >= n || p[i] == 0x0E || p[i] == 0x0F || p[i] == 0x1B)
+                break;
+            out(o++, kSingleByte[p[i]] ? kSingleByte[p[i]] : static_cast<char16_t>(p[i]));
             ++i;
             break;
         case Mode::Jis0208:
@@ -172,35 +226,79 @@ size_t DecodeJis(std::string_view bytes, Out out)
 }
 
 struct Count {
-    void operator()(size_t, char16_t) const noexcept {}
+    void operator()(size_t, char16_t, const uint8_t* = nullptr, size_t = 0) const noexcept {}
+    void Ascii(size_t, const uint8_t*, size_t) const noexcept {}
+    void Drop() const noexcept {}
 };
 
 struct Write {
     char16_t* To;
-    void operator()(size_t at, char16_t c) const noexcept { To[at] = c; }
+    void operator()(size_t at, char16_t c, const uint8_t* = nullptr, size_t = 0) const noexcept { To[at] = c; }
+    void Ascii(size_t at, const uint8_t* from, size_t count) const noexcept
+    {
+        for (size_t k = 0; k < count; ++k)
+            To[at + k] = from[k];
+    }
+    void Drop() const noexcept {}
 };
 
-template <size_t (*Decode)(std::string_view, Write)>
-String ToString(std::string_view bytes)
+// Counts, and tells whether each unit is written back by UnicodeToEucJp as the bytes it came from
+// and no byte was dropped.
+struct CountGivingBack {
+    const EncodingTable& Table;
+    bool Same = true;
+    void operator()(size_t, char16_t c, const uint8_t* from, size_t length) noexcept
+    {
+        const EucJpBytes e = EncodeEucJp(Table, c);
+        uint32_t read = 0;
+        for (size_t k = 0; k < length; ++k)
+            read |= uint32_t{from[k]} << (8 * k);
+        Same = Same && e.Length == length && e.Bytes == read;
+    }
+    void Ascii(size_t, const uint8_t*, size_t) const noexcept {}
+    void Drop() noexcept { Same = false; }
+};
+
+template <class Decoder>
+String ToString(std::string_view bytes, Decoder decode)
 {
     String out(bytes.size(), u'\0');
-    out.resize(Decode(bytes, Write{out.data()}));
+    Write write{out.data()};
+    out.resize(decode(bytes, write));
     return out;
 }
 
 } // namespace
 
-String EucJpToUnicode(std::string_view bytes) { return ToString<DecodeEucJp<Write>>(bytes); }
-String JisToUnicode(std::string_view bytes) { return ToString<DecodeJis<Write>>(bytes); }
+String EucJpToUnicode(std::string_view bytes) { return ToString(bytes, DecodeEucJp<Write>); }
+String JisToUnicode(std::string_view bytes) { return ToString(bytes, DecodeJis<Write>); }
 
 size_t EucJpToUnits(std::string_view bytes, char16_t* out)
 {
-    return out ? DecodeEucJp(bytes, Write{out}) : DecodeEucJp(bytes, Count{});
+    if (out) {
+        Write write{out};
+        return DecodeEucJp(bytes, write);
+    }
+    Count count;
+    return DecodeEucJp(bytes, count);
+}
+
+size_t CountEucJpUnits(std::string_view bytes, bool& givesBack)
+{
+    CountGivingBack count{Encoding()};
+    const size_t units = DecodeEucJp(bytes, count);
+    givesBack = count.Same;
+    return units;
 }
 
 size_t JisToUnits(std::string_view bytes, char16_t* out)
 {
-    return out ? DecodeJis(bytes, Write{out}) : DecodeJis(bytes, Count{});
+    if (out) {
+        Write write{out};
+        return DecodeJis(bytes, write);
+    }
+    Count count;
+    return DecodeJis(bytes, count);
 }
 
 std::string UnicodeToEucJp(StringView text)
@@ -209,26 +307,9 @@ std::string UnicodeToEucJp(StringView text)
     std::string out(text.size() * 3, '\0');
     size_t o = 0;
     for (const char16_t c : text) {
-        if (c == 0) {
-            out[o++] = '\0';
-            continue;
-        }
-        const uint16_t code = c >= 0xE000 && c <= 0xE757 ? 0 : table[c];
-        if (code == 0) {
-            out[o++] = '?';
-        } else if (code >= 0xA1 && code <= 0xDF) {
-            out[o++] = static_cast<char>(0x8E);
-            out[o++] = static_cast<char>(code);
-        } else if (code >= 0x2121 && code <= 0x7E7E) {
-            out[o++] = static_cast<char>((code >> 8) + 0x80);
-            out[o++] = static_cast<char>((code & 0xFF) + 0x80);
-        } else if (code >= 0xA121 && code <= 0xFE7E) {
-            out[o++] = static_cast<char>(0x8F);
-            out[o++] = static_cast<char>(code >> 8);
-            out[o++] = static_cast<char>((code & 0xFF) + 0x80);
-        } else {
-            out[o++] = static_cast<char>(code & 0xFF);
-        }
+        const EucJpBytes e = EncodeEucJp(table, c);
+        for (size_t k = 0; k < e.Length; ++k)
+            out[o++] = static_cast<char>(e.Bytes >> (8 * k));
     }
     out.resize(o);
     return out;

@@ -14,6 +14,10 @@ String JisToUnicode(std::string_view bytes);
 // out than the first of those bytes lies into bytes.
 size_t EucJpToUnits(std::string_view bytes, char16_t* out);
 size_t JisToUnits(std::string_view bytes, char16_t* out);
+// EucJpToUnits counting, and telling whether UnicodeToEucJp writes the text back as these bytes:
+// givesBack true when every character is written back as the bytes it came from and none was
+// dropped; false tells nothing (a text may still give its bytes back by chance).
+size_t CountEucJpUnits(std::string_view bytes, bool& givesBack);
 
 // Text -> bytes; what has no code becomes "?".
 std::string UnicodeToEucJp(StringView text);

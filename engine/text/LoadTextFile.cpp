@@ -282,6 +282,13 @@ struct TPieceCodec {
         givesBack = -1;
         if (Kind == ckCodePage && Check)
             return CountCodePageUnits(CodePage, bytes, givesBack);
+        if (Kind == ckEucJp) {
+            // Told only when every character gives its bytes back; else the text is encoded to see.
+            bool same = false;
+            const size_t units = CountEucJpUnits(bytes, same);
+            givesBack = same ? 1 : -1;
+            return units;
+        }
         return Decode(bytes, nullptr, 0, state);
     }
 

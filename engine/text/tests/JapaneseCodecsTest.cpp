@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 struct DecodeCase {
@@ -29,6 +31,8 @@ TEST(JapaneseCodecsTest, EucJpDecoding)
         {"bytes that start nothing pass as Latin-1", "80ff0a", u"\u0080\u00FF\n"},
         {"ASCII and controls pass", "00411b7f", {u"\0A\x1B\x7F", 4}},
         {"JIS X 0212 tilde is the full-width tilde", "8fa2b7", u"\uFF5E"},
+        {"eight ASCII bytes, then a pair", "4142434445464748a4a2", u"ABCDEFGH\u3042"},
+        {"a pair inside eight bytes", "4142a4a2454647484950", u"AB\u3042EFGHIP"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(EucJpToUnicode(Hex(c.hex)), String(c.expected)) << c.name;
@@ -52,6 +56,9 @@ TEST(JapaneseCodecsTest, JisDecoding)
         {"user-defined area, row 95", "1b24427f21", u"\uE000"},
         {"IBM extension, row 115", "1b24429321", u"\u2170"},
         {"escape at the very end", "411b", u"A\x1B"},
+        {"eight ASCII bytes, then an escape", "41424344454647481b244224221b2842", u"ABCDEFGH\u3042"},
+        {"shift-out inside eight ASCII bytes", "41420e31324142430f4445", u"AB\uFF71\uFF72\uFF81\uFF82\uFF83DE"},
+        {"kanji pairs are not read as ASCII", "1b24422422242224222422242241", u"\u3042\u3042\u3042\u3042\u3042A"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(JisToUnicode(Hex(c.hex)), String(c.expected)) << c.name;
@@ -160,6 +167,34 @@ TEST(JapaneseCodecsTest, UserDefinedAndIbmRowsReadInIso2022Jp)
             }
     EXPECT_EQ(userDefined, 1880); // U+E000-U+E757
     EXPECT_EQ(ibm, 9604 - 7336 - 1880);
+}
+
+// The count tells that EUC-JP bytes are written back as they are only when they are: over real text
+// (where it must tell) and random bytes (where the text, encoded again, is compared with them).
+TEST(JapaneseCodecsTest, EucJpCountTellsWhenTheTextGivesItsBytesBack)
+{
+    const std::string real = UnicodeToEucJp(U("吾輩は猫である。\r\n①㈱ 髙﨑 ｱｲｳ 纊 ABC ~\\ \0\t"));
+    std::mt19937 random(5);
+    int told = 0, notTold = 0;
+    for (int k = 0; k < 20000; ++k) {
+        std::string bytes = k == 0 ? real : std::string();
+        for (size_t i = k == 0 ? 0 : random() % 12; i > 0; --i)
+            bytes += random() % 3 ? real[random() % real.size()] : static_cast<char>(random() % 256);
+        bool givesBack = false;
+        const size_t units = CountEucJpUnits(bytes, givesBack);
+        const String text = EucJpToUnicode(bytes);
+        ASSERT_EQ(units, text.size()) << k;
+        if (givesBack) {
+            ASSERT_EQ(UnicodeToEucJp(text), bytes) << k;
+        }
+        if (k == 0) {
+            EXPECT_TRUE(givesBack);
+        }
+        (givesBack ? told : notTold)++;
+    }
+    // Both answers came up often enough for the comparison to mean something.
+    EXPECT_GT(told, 1000);
+    EXPECT_GT(notTold, 1000);
 }
 
 TEST(JapaneseCodecsTest, RealTextRoundTripsThroughBothCodecs)
