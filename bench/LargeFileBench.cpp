@@ -219,16 +219,16 @@ double TypeKeys(TNotePadStrings& store, ITextMeasurer& measurer, int keys)
     return ms;
 }
 
-// Opens the file into a store as the editor does (read, detect, decode, SetText with wrapping on at
-// 80 columns would re-wrap; the editor's default wraps at the window, here off as the load is).
+// Opens the file into a store as the editor does (read, detect, decode, LoadText: a loaded file is no
+// edit, so no undo record and no changed lines; wrapping on at 80 columns would re-wrap; the editor's
+// default wraps at the window, here off as the load is).
 std::unique_ptr<TNotePadStrings> Open(const std::string& path, ITextMeasurer& measurer)
 {
     TFileEncoding encoding = feNone;
     bool failed = false, nulFound = false;
     TTextBlock text = LoadTextFileBlock(Utf8ToString(path), encoding, true, failed, nulFound, feUTF8NoBOM);
     auto store = std::make_unique<TNotePadStrings>(&measurer);
-    store->SetText(std::move(text));
-    store->ClearUndo();
+    store->LoadText(std::move(text));
     return store;
 }
 
@@ -611,8 +611,7 @@ int main(int argc, char** argv)
                     TTextBlock loaded =
                         LoadTextFileBlock(Utf8ToString(encoded), chosen, true, failed, nulFound, feUTF8NoBOM);
                     auto store = std::make_unique<TNotePadStrings>(&measurer);
-                    store->SetText(std::move(loaded));
-                    store->ClearUndo();
+                    store->LoadText(std::move(loaded));
                     const double seconds = Seconds(t);
                     return std::vector<double>{seconds, CpuNow() - cpu, double(StatusBytes("VmHWM:") - before),
                                                double(store->GetTextLength()), double(store->GetCount())};

@@ -60,8 +60,7 @@ int Run(const String& name, int rounds, TFileEncoding chosen)
             textUnits = text.Size();
             if (store) {
                 TNotePadStrings strings(measurer.get());
-                strings.SetText(std::move(text));
-                strings.ClearUndo();
+                strings.LoadText(std::move(text)); // as a document opens a file
                 openWall.push_back(Now() - wall);
                 openCpu.push_back(CpuNow() - cpu);
             } else {
