@@ -200,21 +200,27 @@ size_t DecodeJis(std::string_view bytes, Out& out)
             ++i;
             break;
         case Mode::Jis0208:
-        case Mode::Jis0212:
-            if (i + 1 < n && InRange(b, 0x21, mode == Mode::Jis0208 ? 0x98 : 0x7E) && InRange(p[i + 1], 0x21, 0x7E)) {
-                const char16_t c = mode == Mode::Jis0208 ? Jis0208(b - 0x20, p[i + 1] - 0x20)
-                                                         : Jis0212(b - 0x20, p[i + 1] - 0x20);
-                if (c) {
-                    out(o++, c);
-                    i += 2;
-                } else {
-                    ++i;
+        case Mode::Jis0212: {
+            // Pairs in a row: their bytes are never a shift or an escape.
+            const bool x0208 = mode == Mode::Jis0208;
+            const uint8_t lastLead = x0208 ? 0x98 : 0x7E;
+            bool dropped = false;
+            while (i + 1 < n && InRange(p[i], 0x21, lastLead) && InRange(p[i + 1], 0x21, 0x7E)) {
+                const char16_t c = x0208 ? Jis0208(p[i] - 0x20, p[i + 1] - 0x20) : Jis0212(p[i] - 0x20, p[i + 1] - 0x20);
+                if (!c) {
+                    ++i; // the second byte is looked at again as a first byte
+                    dropped = true;
+                    break;
                 }
-            } else {
-                out(o++, b);
-                ++i;
+                out(o++, c);
+                i += 2;
             }
+            if (dropped || i >= n || p[i] == 0x0E || p[i] == 0x0F || p[i] == 0x1B)
+                break;
+            out(o++, p[i]); // a byte that starts no pair stands for itself
+            ++i;
             break;
+        }
         case Mode::ShiftOutKatakana:
         case Mode::EscapeKatakana:
             out(o++, InRange(b, 0x21, 0x5F) ? kSingleByte[b + 0x80] : static_cast<char16_t>(b));

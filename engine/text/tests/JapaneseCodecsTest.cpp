@@ -59,6 +59,9 @@ TEST(JapaneseCodecsTest, JisDecoding)
         {"eight ASCII bytes, then an escape", "41424344454647481b244224221b2842", u"ABCDEFGH\u3042"},
         {"shift-out inside eight ASCII bytes", "41420e31324142430f4445", u"AB\uFF71\uFF72\uFF81\uFF82\uFF83DE"},
         {"kanji pairs are not read as ASCII", "1b24422422242224222422242241", u"\u3042\u3042\u3042\u3042\u3042A"},
+        {"a run of pairs ended by a byte that starts none", "1b2442242224220a24221b2842", u"\u3042\u3042\n\u3042"},
+        {"a run of pairs ended by an escape", "1b244224221b2442242241", u"\u3042\u3042A"},
+        {"an empty cell inside a run of pairs", "1b244224222921222422", u"\u3042\u3001\u3042"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(JisToUnicode(Hex(c.hex)), String(c.expected)) << c.name;
