@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <thread>
 #include <vector>
@@ -14,18 +15,22 @@ TEST(SlimSync, LockExcludesOtherThreads)
 {
     TSlimMutex lock;
     long long counter = 0; // plain on purpose: only the lock keeps the increments whole
-    constexpr int Rounds = 200000;
+    constexpr int Rounds = 1000000;
+    std::atomic<bool> go{false}; // the threads start together, so that their increments meet
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&] {
+            while (!go)
+                std::this_thread::yield();
             for (int i = 0; i < Rounds; ++i) {
                 std::lock_guard guard(lock);
                 ++counter;
             }
         });
+    go = true;
     for (std::thread& thread : threads)
         thread.join();
-    EXPECT_EQ(counter, 4LL * Rounds);
+    EXPECT_EQ(counter, 4LL * Rounds) << "increments were lost: two threads held the lock at once";
 
     std::unique_lock held(lock);
     bool other = true;
