@@ -2,6 +2,8 @@
 // counters, the progress clock, the one lock that guards them, and the way onto the UI thread.
 #pragma once
 
+#include "base/SlimSync.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -15,19 +17,19 @@ public:
     // Each holds the lock only for its own update.
     void IncFileCount()
     {
-        std::lock_guard<std::mutex> lock(FLock);
+        std::lock_guard<TSlimMutex> lock(FLock);
         ++FFileCount;
     }
     void IncFoundCount() { AddFoundCount(1); }
     // A worker adds a file's lines at once: a lock per result line makes workers queue on each other.
     void AddFoundCount(int32_t count)
     {
-        std::lock_guard<std::mutex> lock(FLock);
+        std::lock_guard<TSlimMutex> lock(FLock);
         FFoundCount += count;
     }
     void SetLastTick(uint32_t tick)
     {
-        std::lock_guard<std::mutex> lock(FLock);
+        std::lock_guard<TSlimMutex> lock(FLock);
         FLastTick.store(tick, std::memory_order_relaxed);
     }
     // Read without the lock to decide whether a report is due; at worst a report comes later.
@@ -35,12 +37,12 @@ public:
 
     int32_t FoundCount()
     {
-        std::lock_guard<std::mutex> lock(FLock);
+        std::lock_guard<TSlimMutex> lock(FLock);
         return FFoundCount;
     }
     int32_t FileCount()
     {
-        std::lock_guard<std::mutex> lock(FLock);
+        std::lock_guard<TSlimMutex> lock(FLock);
         return FFileCount;
     }
     // Files in the whole list; set before the workers start.
@@ -52,13 +54,13 @@ public:
     // A new search starts from zero.
     void ResetCounts()
     {
-        std::lock_guard<std::mutex> lock(FLock);
+        std::lock_guard<TSlimMutex> lock(FLock);
         FFoundCount = FFileCount = 0;
         FLastTick.store(0, std::memory_order_relaxed);
     }
 
 private:
-    std::mutex FLock; // the form's critical section
+    TSlimMutex FLock; // the form's critical section, taken by every worker for every file
     int32_t FFoundCount = 0; // result lines of a find, changed files of a replace
     int32_t FFileCount = 0;  // files started
     std::atomic<uint32_t> FLastTick{0}; // the progress clock shared by all workers of the form

@@ -4,11 +4,10 @@
 
 #include "engine/text/FileEncoding.h"
 
+#include "base/SlimSync.h"
 #include "base/String.h"
 
-#include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -54,8 +53,8 @@ private:
     const std::vector<String>& FFiles;
     const TFileEncoding FEncoding;
     const bool FCheckDecoding;
-    std::mutex FLock;
-    std::condition_variable FChanged;
+    TSlimMutex FLock;
+    TSlimCondition FChanged;
     std::deque<TGrepFileRead> FReady;
     size_t FReadyUnits = 0;
     size_t FHandedOut = 0;     // files Next has given
