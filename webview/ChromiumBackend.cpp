@@ -560,6 +560,8 @@ void ChromiumPage::StartStringPage(uint64_t id)
 void ChromiumPage::ExecuteScript(const std::u16string& script, std::function<void(HRESULT, std::u16string)> done)
 {
     auto token = FAlive;
+    if (Tracing())
+        Trace("script " + Utf16ToUtf8(script.substr(0, 24)));
     Call("Runtime.evaluate",
          {{"expression", Utf16ToUtf8(script)}, {"returnByValue", true}, {"awaitPromise", false}, {"userGesture", true}},
          [this, token, done](HRESULT hr, const Json* result) {

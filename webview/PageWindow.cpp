@@ -1,6 +1,8 @@
 // PageWindow.cpp: screencast frames drawn with GDI after decoding through WIC; input forwarded.
 #include "webview/PageWindow.h"
 
+#include "webview/Browser.h"
+
 #include "webview/WebView2Callback.h"
 #include "webview/WebViewCore.h"
 
@@ -210,6 +212,8 @@ LRESULT PageWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             }
             ::SelectObject(memory, old);
             ::DeleteDC(memory);
+            if (Tracing())
+                Trace("frame drawn");
         }
         // Where no frame covers the window yet, the page's background colour.
         const HBRUSH brush = ::CreateSolidBrush(FBackground);
