@@ -220,14 +220,16 @@ HRESULT FindBrowser(const wchar_t* browserFolder, BrowserLocation& location)
 {
     constexpr HRESULT kNoBrowser = HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
     if (RunningUnderWine()) {
-        // Debian's chromium, started on its Linux path: the setting, else the standard place.
+        // Debian's chromium, started on its Linux path: the setting, else the browser itself, else the
+        // standard command. That command is a shell script for the desktop (a dozen programs run
+        // before the browser, and flags for a window), which only delays a headless start.
         wchar_t setting[1024];
         std::vector<std::string> candidates;
         const DWORD length = ::GetEnvironmentVariableW(L"VESK_CHROMIUM", setting, 1024);
         if (length > 0 && length < 1024)
             candidates.push_back(Narrow(setting));
         else
-            candidates.push_back("/usr/bin/chromium");
+            candidates = {"/usr/lib/chromium/chromium", "/usr/bin/chromium"};
         for (const auto& candidate : candidates) {
             if (candidate.empty() || candidate[0] != '/')
                 continue;

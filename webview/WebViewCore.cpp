@@ -158,6 +158,10 @@ std::vector<std::string> BrowserArguments(const std::string& userDataDir, bool n
     std::vector<std::string> arguments = {
         "--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
         "--disable-component-update", "--disable-sync", std::string(kPipeSwitch), "--user-data-dir=" + userDataDir,
+        // The address bar's pop-ups, pages of the browser's own that it loads at its start into a
+        // renderer of their own although a headless browser never shows them: they cost the start
+        // about a second of processor time.
+        "--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup,PreloadTopChromeWebUI",
     };
     if (noSandbox)
         arguments.insert(arguments.begin(), "--no-sandbox");
