@@ -153,6 +153,8 @@ private:
               bool extendable = false);
     void UpdateFetch();
     void ApplyMetrics();
+    void ApplyBackground();
+    void ApplyColorScheme();
     void UpdateScreencast();
     void CaptureSheets(std::shared_ptr<struct SheetCapture> capture, size_t next);
     void EndPrintLayout();
@@ -443,11 +445,12 @@ void ChromiumPage::ApplyMetrics()
 void ChromiumPage::UpdateScreencast()
 {
     const int width = FBounds.right - FBounds.left, height = FBounds.bottom - FBounds.top;
+    const bool wanted = FVisible && width > 0 && height > 0;
     if (FScreencasting) {
         Call("Page.stopScreencast", Json::object());
         FScreencasting = false;
     }
-    if (FVisible && width > 0 && height > 0) {
+    if (wanted) {
         Call("Page.startScreencast", {{"format", "png"}, {"maxWidth", width}, {"maxHeight", height}, {"everyNthFrame", 1}});
         FScreencasting = true;
     }
@@ -455,9 +458,12 @@ void ChromiumPage::UpdateScreencast()
 
 void ChromiumPage::SetBounds(const RECT& bounds)
 {
+    const bool same = ::EqualRect(&bounds, &FBounds);
     FBounds = bounds;
     ::MoveWindow(FWindow.Handle(), bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, TRUE);
-    ApplyMetrics();
+    // The page is laid out again only for a new size: a layout costs the page a frame.
+    if (!same)
+        ApplyMetrics();
 }
 
 void ChromiumPage::SetVisible(bool visible)
@@ -469,13 +475,23 @@ void ChromiumPage::SetVisible(bool visible)
 
 void ChromiumPage::SetZoom(double zoom)
 {
+    if (zoom == FZoom)
+        return;
     FZoom = zoom;
     ApplyMetrics();
 }
 
 void ChromiumPage::SetBackground(COREWEBVIEW2_COLOR color)
 {
+    const bool same = color.A == FBackground.A && color.R == FBackground.R && color.G == FBackground.G && color.B == FBackground.B;
     FBackground = color;
+    if (!same)
+        ApplyBackground();
+}
+
+void ChromiumPage::ApplyBackground()
+{
+    const COREWEBVIEW2_COLOR color = FBackground;
     FWindow.SetBackground(RGB(color.R, color.G, color.B));
     Call("Emulation.setDefaultBackgroundColorOverride",
          {{"color", {{"r", color.R}, {"g", color.G}, {"b", color.B}, {"a", color.A / 255.0}}}});
@@ -486,8 +502,17 @@ void ChromiumPage::SetColorScheme(COREWEBVIEW2_PREFERRED_COLOR_SCHEME scheme)
     const char* value = scheme == COREWEBVIEW2_PREFERRED_COLOR_SCHEME_DARK    ? "dark"
                         : scheme == COREWEBVIEW2_PREFERRED_COLOR_SCHEME_LIGHT ? "light"
                                                                               : "";
+    if (FColorScheme == value)
+        return;
     FColorScheme = value;
-    Call("Emulation.setEmulatedMedia", {{"features", Json::array({{{"name", "prefers-color-scheme"}, {"value", value}}})}});
+    ApplyColorScheme();
+}
+
+void ChromiumPage::ApplyColorScheme()
+{
+    // Screen media (this also ends the print layout's media) with the preferred colour scheme.
+    Call("Emulation.setEmulatedMedia",
+         {{"features", Json::array({{{"name", "prefers-color-scheme"}, {"value", FColorScheme}}})}});
 }
 
 void ChromiumPage::Navigate(const std::u16string& uri)
@@ -689,10 +714,8 @@ void ChromiumPage::CaptureSheets(std::shared_ptr<SheetCapture> capture, size_t n
 
 void ChromiumPage::EndPrintLayout()
 {
-    SetColorScheme(FColorScheme == "dark"    ? COREWEBVIEW2_PREFERRED_COLOR_SCHEME_DARK
-                   : FColorScheme == "light" ? COREWEBVIEW2_PREFERRED_COLOR_SCHEME_LIGHT
-                                             : COREWEBVIEW2_PREFERRED_COLOR_SCHEME_AUTO);
-    SetBackground(FBackground);
+    ApplyColorScheme();
+    ApplyBackground();
     ApplyMetrics();
 }
 
