@@ -5,7 +5,7 @@
 #   native: EncodingBench StoreBench HighlightBench EditBench SearchBench WordMoveBench SettingsBench
 #           SettingsFuzz LargeFileBench OpenBench ReaderFuzzBench HtmlTidyBench ReplaceAllBench
 #   Windows, under Wine: DocumentBench FindInFilesBench ReplaceAllBench.exe WindowBench WorkspaceBench
-#           WebViewBench PaintBench MacroEngineBench
+#           WebViewBench PreviewBench PaintBench MacroEngineBench
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -37,7 +37,7 @@ case "$name" in
   ReplaceAllBench.exe)
     windows ReplaceAllBench
     exec bash bench/windows/replace-bench.sh "$B/windows" "$@" ;;
-  WindowBench | WorkspaceBench | WebViewBench | MacroEngineBench)
+  WindowBench | WorkspaceBench | WebViewBench | PreviewBench | MacroEngineBench)
     windows "$name"
     exec bash bench/windows/wine-run.sh "$root/$B/windows" "$name.exe" "$@" ;;
   PaintBench)
