@@ -420,6 +420,56 @@ TEST_F(NotePadExTest, OverlaysPaintOnceAfterTheEditorsPaint)
     EXPECT_EQ(pixel, ColorToRGB(0x402010));
 }
 
+// The bars invalidated while the editor handles a message are invalidated once, when it is done, and
+// not before the editor's own paint: a typed character paints each overlay once (not a paint that
+// defers to the editor's and a second after it), and a message that leaves the text alone still
+// repaints the bars.
+TEST_F(NotePadExTest, AMessageRepaintsEachOverlayOnce)
+{
+    Style(TScrollBarStyle::GeneralColors);
+    HWND overlay = Bars().VertScrollWindow->Handle();
+    ASSERT_TRUE(::IsWindowVisible(overlay));
+    int pictures = 0, paintMessages = 0;
+    const auto paintBar = Bars().PaintBar;
+    Bars().PaintBar = [&](HDC dc, bool vertical) {
+        if (vertical)
+            ++pictures;
+        paintBar(dc, vertical);
+    };
+    const auto pump = [&] {
+        MSG msg;
+        for (int i = 0; i < 100 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+            if (msg.message == WM_PAINT && msg.hwnd == overlay)
+                ++paintMessages;
+            ::DispatchMessageW(&msg);
+        }
+    };
+    pump();
+    pictures = paintMessages = 0;
+    struct TCase {
+        const char* What;
+        UINT Msg;
+        WPARAM WParam;
+        LPARAM LParam;
+    };
+    const TCase cases[] = {
+        {"a typed character", WM_CHAR, 'x', 1},
+        {"a key released", WM_KEYUP, VK_RIGHT, static_cast<LPARAM>(0xC0000001u)},
+        {"a line scrolled (as by the wheel)", WM_VSCROLL, SB_LINEDOWN, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        pictures = paintMessages = 0;
+        ::SendMessageW(View->Handle(), c.Msg, c.WParam, c.LParam);
+        pump();
+        EXPECT_EQ(paintMessages, 1);
+        EXPECT_EQ(pictures, 1);
+        EXPECT_FALSE(::GetUpdateRect(overlay, nullptr, FALSE));
+    }
+    EXPECT_EQ(View->GetText().substr(0, 5), u"xline");
+    EXPECT_EQ(View->TopRow(), 1);
+}
+
 // The own-drawn styles paint the editor's frame themselves instead of the default non-client paint,
 // which would first draw the system's bars that the overlays cover. The frame and the corner box
 // between the bars look as before: light and dark, with and without the border.
