@@ -235,6 +235,35 @@ TEST_F(NotePadExTest, HoverStatesAndTheTimer)
     EXPECT_EQ(Bars().States.Up, BarState::UpNormal);
 }
 
+// The timer polls the pointer only while a part is lit: with nothing to cool down when the pointer
+// leaves, its first tick stops it, and the next move over the editor starts it again.
+TEST_F(NotePadExTest, TheHoverTimerStopsWithNothingLit)
+{
+    Style(TScrollBarStyle::GeneralColors);
+    const TBarRects r = Bars().Rects();
+    POINT text{50, 50};
+    ::ClientToScreen(View->Handle(), &text);
+    ::SetCursorPos(text.x, text.y); // the pointer rests over the editor's text throughout
+    SendClient(WM_MOUSEMOVE, {50, 50});
+    ASSERT_TRUE(Bars().HoverTracking);
+    Bars().HoverTimerTick();
+    EXPECT_FALSE(Bars().HoverTracking) << "nothing lit: the polling stopped";
+    EXPECT_EQ(Bars().States, TBarStates{});
+    SendClient(WM_MOUSEMOVE, {60, 50});
+    EXPECT_TRUE(Bars().HoverTracking) << "a move starts it again";
+    // A lit arrow keeps the polling while the pointer stays over the editor.
+    SendNc(WM_NCMOUSEMOVE, Centre(r.Down));
+    EXPECT_EQ(Bars().States.Down, BarState::DownHot);
+    Bars().HoverTimerTick();
+    EXPECT_TRUE(Bars().HoverTracking);
+    EXPECT_EQ(Bars().States.Down, BarState::DownHot);
+    // ... and cools it once the pointer left.
+    ::SetCursorPos(1200, 1000);
+    Bars().HoverTimerTick();
+    EXPECT_FALSE(Bars().HoverTracking);
+    EXPECT_EQ(Bars().States.Down, BarState::DownNormal);
+}
+
 TEST_F(NotePadExTest, ThumbDragPostsTrackPositionAndEndCodes)
 {
     Style(TScrollBarStyle::GeneralColors);
