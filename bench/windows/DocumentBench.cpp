@@ -120,6 +120,7 @@ double LoadAverage()
 // the message loop runs after each step once the queue is empty (ms).
 struct StepFigures {
     std::vector<double> Ms, Idle;
+    double Cpu = 0; // this process's processor time in the steps, seconds (the server's and X's apart)
     size_t Slowest = 0;
     double SlowestHandled = 0; // the slowest step's time until its first paint message
 };
@@ -174,10 +175,12 @@ std::vector<StepFigures> Responsiveness(TNotePadEx& pane, int count, TStepSample
                 ::GlobalFindAtomA(("vesk step " + std::to_string(kinds.size()) + " " + std::to_string(i)).c_str());
             if (sampler)
                 sampler->SetStep(static_cast<int>(kinds.size()) * count + i);
+            const double cpu = ProcessSeconds();
             const auto start = std::chrono::steady_clock::now();
             step(i);
             pump();
             const auto end = std::chrono::steady_clock::now();
+            f.Cpu += ProcessSeconds() - cpu;
             if (sampler)
                 sampler->SetStep(-1);
             if (marks)
@@ -226,9 +229,10 @@ void PrintResponsiveness(const std::vector<StepFigures>& kinds, int count)
     for (size_t k = 0; k < kinds.size(); ++k) {
         const StepFigures& f = kinds[k];
         std::printf("  %-32s median %6.2f ms, slowest %6.2f ms (step %zu: %.2f ms to its paint message); "
-                    "idle after: median %.2f ms, slowest %.2f ms (of %d; goal under 16 ms)\n",
-                    StepNames[k], Median(f.Ms), f.Ms[f.Slowest], f.Slowest + 1, f.SlowestHandled, Median(f.Idle),
-                    *std::max_element(f.Idle.begin(), f.Idle.end()), count);
+                    "processor %.2f ms a step; idle after: median %.2f ms, slowest %.2f ms (of %d; goal under "
+                    "16 ms)\n",
+                    StepNames[k], Median(f.Ms), f.Ms[f.Slowest], f.Slowest + 1, f.SlowestHandled,
+                    f.Cpu * 1000 / count, Median(f.Idle), *std::max_element(f.Idle.begin(), f.Idle.end()), count);
     }
 }
 
