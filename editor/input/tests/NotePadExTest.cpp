@@ -236,14 +236,16 @@ TEST_F(NotePadExTest, HoverStatesAndTheTimer)
 }
 
 // The timer polls the pointer only while a part is lit: with nothing to cool down when the pointer
-// leaves, its first tick stops it, and the next move over the editor starts it again.
+// leaves, its first tick stops it (wherever the pointer is), and the next move over the editor
+// starts it again.
 TEST_F(NotePadExTest, TheHoverTimerStopsWithNothingLit)
 {
     Style(TScrollBarStyle::GeneralColors);
     const TBarRects r = Bars().Rects();
+    // The pointer over the editor's text, where a tick that polled it would keep polling.
     POINT text{50, 50};
     ::ClientToScreen(View->Handle(), &text);
-    ::SetCursorPos(text.x, text.y); // the pointer rests over the editor's text throughout
+    ::SetCursorPos(text.x, text.y);
     SendClient(WM_MOUSEMOVE, {50, 50});
     ASSERT_TRUE(Bars().HoverTracking);
     Bars().HoverTimerTick();
@@ -251,13 +253,11 @@ TEST_F(NotePadExTest, TheHoverTimerStopsWithNothingLit)
     EXPECT_EQ(Bars().States, TBarStates{});
     SendClient(WM_MOUSEMOVE, {60, 50});
     EXPECT_TRUE(Bars().HoverTracking) << "a move starts it again";
-    // A lit arrow keeps the polling while the pointer stays over the editor.
+    // A lit arrow keeps the polling, which cools it once the pointer left. (Where the pointer is over
+    // the editor, other test programs' windows may lie on the shared screen: only a point outside
+    // every window is sure.)
     SendNc(WM_NCMOUSEMOVE, Centre(r.Down));
     EXPECT_EQ(Bars().States.Down, BarState::DownHot);
-    Bars().HoverTimerTick();
-    EXPECT_TRUE(Bars().HoverTracking);
-    EXPECT_EQ(Bars().States.Down, BarState::DownHot);
-    // ... and cools it once the pointer left.
     ::SetCursorPos(1200, 1000);
     Bars().HoverTimerTick();
     EXPECT_FALSE(Bars().HoverTracking);
