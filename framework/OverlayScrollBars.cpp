@@ -402,6 +402,17 @@ void TOverlayScrollBars::StopHoverTimer()
 
 void TOverlayScrollBars::HoverTimerTick()
 {
+    // With nothing lit, the pointer leaving would change nothing: the polling stops, and the next
+    // move over the control starts it again. (Polled while the pointer rests over an editor, it
+    // costs several calls to the window system ten times a second, each a server round trip under
+    // Wine, in the middle of typing.) A capture keeps the polling as before.
+    const bool heldCapture = FOwner.HandleAllocated() && ::GetCapture() == FOwner.Handle();
+    if (TBarStates cooled = States; !heldCapture && !BarRules::ResetHotStates(cooled, Win11, false)) {
+        if (HoverTimer)
+            HoverTimer->SetEnabled(false);
+        HoverTracking = false;
+        return;
+    }
     POINT cursor{};
     ::GetCursorPos(&cursor);
     if (FOwner.HandleAllocated() && ::WindowFromPoint(cursor) == FOwner.Handle())
@@ -410,7 +421,7 @@ void TOverlayScrollBars::HoverTimerTick()
     if (HoverTimer)
         HoverTimer->SetEnabled(false);
     HoverTracking = false;
-    const bool captured = FOwner.HandleAllocated() && ::GetCapture() == FOwner.Handle();
+    const bool captured = heldCapture;
     BarRules::ResetHotStates(States, Win11, captured);
     if (!(Win11 && captured))
         Changed();

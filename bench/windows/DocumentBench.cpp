@@ -7,10 +7,13 @@
 //   usage: DocumentBench [megabytes=100] [file] [rounds=3]: with a file, the text is written there and
 //   left for a reference to open (bench/windows/document-bench.sh runs the native engine and vim on
 //   it in the same run).
+//          DocumentBench keys [megabytes=100] [runs=3]: only the steps in the open document, runs
+//   times and once more under a sampler that tells where the slowest of each kind spent its time.
 #include "app/document/tests/DocumentStandIns.h"
 
 #include "app/common/FormLists.h"
 #include "bench/TableMeasurer.h"
+#include "bench/windows/StepSampler.h"
 #include "editor/input/NotePadEx.h"
 #include "engine/language/NotePadParser.h"
 #include "engine/text/LoadTextFile.h"
@@ -29,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -103,54 +107,160 @@ TEngineOpen EngineOpen(const String& name, int rounds)
     return {Median(loadWall), Median(openWall)};
 }
 
-// What a user waits for in the open document, each step to its paint: median and slowest of count.
-void Responsiveness(TNotePadEx& pane, int count)
+// The machine's load average over the last minute (the machine may be shared), or -1.
+double LoadAverage()
+{
+    std::ifstream in("Z:\\proc\\loadavg");
+    double load = -1;
+    in >> load;
+    return load;
+}
+
+// One kind of step: its times to the paint (ms), where the slowest spent its time, and the idle work
+// the message loop runs after each step once the queue is empty (ms).
+struct StepFigures {
+    std::vector<double> Ms, Idle;
+    double Cpu = 0; // this process's processor time in the steps, seconds (the server's and X's apart)
+    size_t Slowest = 0;
+    double SlowestHandled = 0; // the slowest step's time until its first paint message
+};
+
+// What a user waits for in the open document, each step from its input to the end of its paint: the
+// input posted to the pane and the queue handled as the program's message loop does (posted messages
+// first, the paint once the queue is empty), then the loop's idle work, timed apart. Each kind runs
+// count times; with a sampler, each step is its own sample group (kind * count + i).
+std::vector<StepFigures> Responsiveness(TNotePadEx& pane, int count, TStepSampler* sampler = nullptr)
 {
     const HWND h = pane.Handle();
-    BYTE keys[256]{};
+    TApplication& app = Application();
+    std::chrono::steady_clock::time_point paintStart;
+    bool painted = false;
+    const auto savedOnMessage = app.OnMessage;
+    app.OnMessage = [&](MSG& msg, bool& handled) {
+        if (msg.message == WM_PAINT && !painted) {
+            painted = true;
+            paintStart = std::chrono::steady_clock::now();
+        }
+        if (savedOnMessage)
+            savedOnMessage(msg, handled);
+    };
     const auto control = [&](bool down) {
+        BYTE keys[256]{};
         ::GetKeyboardState(keys);
         keys[VK_CONTROL] = down ? 0x80 : 0;
         ::SetKeyboardState(keys);
     };
-    const auto timed = [&](const char* what, const std::function<void(int)>& step,
-                           const std::function<void(int)>& between = nullptr) {
-        std::vector<double> ms;
-        double firstStep = 0, firstPaint = 0;
+    const auto key = [&](WPARAM vk) {
+        ::PostMessageW(h, WM_KEYDOWN, vk, 1);
+        ::PostMessageW(h, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+    };
+    const auto pump = [&] {
+        app.ProcessMessages();
+        ::UpdateWindow(h);
+    };
+    // With VESK_STEP_MARKS set, each step is marked by a look-up of an atom named after it: a Wine
+    // server started with -d2 then shows in its trace the calls that each step makes.
+    const bool marks = ::GetEnvironmentVariableW(L"VESK_STEP_MARKS", nullptr, 0) != 0;
+    std::vector<StepFigures> kinds;
+    const auto timed = [&](const std::function<void(int)>& step, const std::function<void(int)>& between = nullptr) {
+        StepFigures f;
         for (int i = 0; i < count; ++i) {
             if (between) {
                 between(i);
-                ::UpdateWindow(h);
+                pump();
+                app.Idle();
             }
+            painted = false;
+            if (marks)
+                ::GlobalFindAtomA(("vesk step " + std::to_string(kinds.size()) + " " + std::to_string(i)).c_str());
+            if (sampler)
+                sampler->SetStep(static_cast<int>(kinds.size()) * count + i);
+            const double cpu = ProcessSeconds();
             const auto start = std::chrono::steady_clock::now();
             step(i);
-            const double stepped = Seconds(start) * 1000;
-            ::UpdateWindow(h);
-            ms.push_back(Seconds(start) * 1000);
-            if (i == 0)
-                firstStep = stepped, firstPaint = ms.back() - stepped;
+            pump();
+            const auto end = std::chrono::steady_clock::now();
+            f.Cpu += ProcessSeconds() - cpu;
+            if (sampler)
+                sampler->SetStep(-1);
+            if (marks)
+                ::GlobalFindAtomA("vesk step end");
+            f.Ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            if (f.Ms.back() >= f.Ms[f.Slowest]) {
+                f.Slowest = f.Ms.size() - 1;
+                f.SlowestHandled =
+                    std::chrono::duration<double, std::milli>((painted ? paintStart : end) - start).count();
+            }
+            const auto idleStart = std::chrono::steady_clock::now();
+            app.Idle();
+            f.Idle.push_back(Seconds(idleStart) * 1000);
         }
-        std::printf("  %-28s median %6.2f ms, slowest %6.2f ms (of %d; goal under 16 ms); the first %.2f ms "
-                    "to handle, %.2f ms to paint\n",
-                    what, Median(ms), *std::max_element(ms.begin(), ms.end()), count, firstStep, firstPaint);
+        kinds.push_back(std::move(f));
     };
-    const auto key = [&](WPARAM vk) {
-        ::SendMessageW(h, WM_KEYDOWN, vk, 1);
-        ::SendMessageW(h, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+    const auto middle = [&](int) {
+        pane.Strings().SetCaretOffset(pane.Strings().GetTextLength() / 2);
+        pane.Strings().SetAnchorOffset(pane.Strings().GetTextLength() / 2);
+        pane.ScrollCaret(ScrollFlag::Centre);
     };
-    std::printf("responsiveness in the open document, to the paint%s:\n",
-                ::IsWindowVisible(h) ? "" : " (THE PANE IS NOT VISIBLE: nothing is painted)");
-    // The caret to the middle of the text first: typing there moves the store's gap.
-    pane.Strings().SetCaretOffset(pane.Strings().GetTextLength() / 2);
-    pane.Strings().SetAnchorOffset(pane.Strings().GetTextLength() / 2);
-    timed("a typed key (middle)", [&](int) { ::SendMessageW(h, WM_CHAR, 'x', 1); });
-    timed("Ctrl+End (from Ctrl+Home)", [&](int) { control(true); key(VK_END); control(false); },
-          [&](int) { control(true); key(VK_HOME); control(false); });
-    timed("Page Down", [&](int) { key(VK_NEXT); });
+    // Typing in the middle of the text moves the store's gap there first.
+    middle(0);
+    pump();
+    timed([&](int) { ::PostMessageW(h, WM_CHAR, 'x', 1); });
+    timed([&](int) { control(true); key(VK_END); pump(); control(false); },
+          [&](int) { control(true); key(VK_HOME); pump(); control(false); });
+    middle(0);
+    pump();
+    timed([&](int) { key(VK_NEXT); });
+    middle(0);
+    pump();
     RECT r{};
     ::GetWindowRect(h, &r);
     const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    timed("a wheel notch", [&](int) { ::SendMessageW(h, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), at); });
+    timed([&](int) { ::PostMessageW(h, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), at); });
+    app.OnMessage = savedOnMessage;
+    return kinds;
+}
+
+const char* const StepNames[] = {"a typed key (middle)", "Ctrl+End (from Ctrl+Home)", "Page Down (from the middle)",
+                                 "a wheel notch (from the middle)"};
+
+void PrintResponsiveness(const std::vector<StepFigures>& kinds, int count)
+{
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        const StepFigures& f = kinds[k];
+        std::printf("  %-32s median %6.2f ms, slowest %6.2f ms (step %zu: %.2f ms to its paint message); "
+                    "processor %.2f ms a step; idle after: median %.2f ms, slowest %.2f ms (of %d; goal under "
+                    "16 ms)\n",
+                    StepNames[k], Median(f.Ms), f.Ms[f.Slowest], f.Slowest + 1, f.SlowestHandled,
+                    f.Cpu * 1000 / count, Median(f.Idle), *std::max_element(f.Idle.begin(), f.Idle.end()), count);
+    }
+}
+
+// The steps alone, runs times over one open document, then once more under the sampler, which tells
+// where the slowest step of each kind and all steps of each kind spent their time.
+void Interactions(TEditorForm& doc, int runs, int count)
+{
+    TNotePadEx& pane = *doc.NotePad;
+    std::printf("responsiveness in the open document, to the paint%s:\n",
+                ::IsWindowVisible(pane.Handle()) ? "" : " (THE PANE IS NOT VISIBLE: nothing is painted)");
+    for (int run = 1; run <= runs; ++run) {
+        const double loadBefore = LoadAverage();
+        const auto kinds = Responsiveness(pane, count);
+        std::printf(" run %d (load average %.2f before, %.2f after, %u processors):\n", run, loadBefore,
+                    LoadAverage(), std::thread::hardware_concurrency());
+        PrintResponsiveness(kinds, count);
+    }
+    TStepSampler sampler;
+    const auto kinds = Responsiveness(pane, count, &sampler);
+    std::printf(" under the sampler (slower by its interruptions):\n");
+    PrintResponsiveness(kinds, count);
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        std::printf("  %s, the slowest (%.2f ms):\n", StepNames[k], kinds[k].Ms[kinds[k].Slowest]);
+        const int slowest = static_cast<int>(k * count + kinds[k].Slowest);
+        sampler.Report(slowest, slowest, 6, "    ");
+        std::printf("  %s, all %d:\n", StepNames[k], count);
+        sampler.Report(static_cast<int>(k * count), static_cast<int>((k + 1) * count - 1), 10, "    ");
+    }
 }
 
 // The pane painted once, as the window first shows it.
@@ -164,11 +274,16 @@ void Paint(TNotePadEx& pane)
 
 int wmain(int argc, wchar_t** argv)
 {
+    // "keys" first: only the steps in the open document, runs times (the form opened once).
+    const bool keysOnly = argc > 1 && std::wstring(argv[1]) == L"keys";
+    const int keyRuns = keysOnly && argc > 3 ? std::stoi(argv[3]) : 3;
+    if (keysOnly)
+        --argc, ++argv;
     const size_t size = argc > 1 ? static_cast<size_t>(std::stoull(argv[1])) * 1000000u : 100000000u;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vesk-document-bench";
     std::filesystem::create_directories(folder);
-    const std::filesystem::path file = argc > 2 ? std::filesystem::path(argv[2]) : folder / "large.txt";
-    const int rounds = argc > 3 ? std::max(1, std::stoi(argv[3])) : 3;
+    const std::filesystem::path file = argc > 2 && !keysOnly ? std::filesystem::path(argv[2]) : folder / "large.txt";
+    const int rounds = argc > 3 && !keysOnly ? std::max(1, std::stoi(argv[3])) : 3;
     WriteSample(file, size);
     const String name = file.u16string();
     std::printf("file: %zu bytes, UTF-8, CR+LF\n", static_cast<size_t>(std::filesystem::file_size(file)));
@@ -214,7 +329,7 @@ int wmain(int argc, wchar_t** argv)
     // the open's wrap did once), each timed alone.
     double formLoad = 0, formSave = 0, formCpu = 0, formPaint = 0, formParse = 0;
     int64_t linesParsed = 0, rows = 0;
-    bool measureKeys = false;
+    bool measureKeys = keysOnly;
     const auto form = [&] {
         const auto start = std::chrono::steady_clock::now();
         const double cpu = ProcessSeconds();
@@ -232,7 +347,7 @@ int wmain(int argc, wchar_t** argv)
         doc->NotePad->ParseAll();
         formParse = Seconds(parseStart);
         if (measureKeys)
-            Responsiveness(*doc->NotePad, 100);
+            Interactions(*doc, keyRuns, 100);
         doc->NotePad->InsertText(u"x");
         doc->NotePad->Strings().ClearUndo();
         const auto saveStart = std::chrono::steady_clock::now();
@@ -242,6 +357,11 @@ int wmain(int argc, wchar_t** argv)
         doc->BeforeDestruction();
         root.FreeComponent(doc);
     };
+    if (keysOnly) {
+        form();
+        std::filesystem::remove_all(folder);
+        return 0;
+    }
     const TEngineOpen bare = EngineOpen(name, rounds);
     // Alternating, so that neither gains from coming second; medians of the rounds.
     std::vector<double> engineLoads, engineSaves, engineCpus, formLoads, formSaves, formCpus, formPaints, formParses;

@@ -2,6 +2,7 @@
 // mouse over the own-drawn bars (hot, pressed, thumb drag, bar menus).
 #include "editor/input/NotePadEx.h"
 
+#include "base/ScopeExit.h"
 #include "framework/DarkModeState.h"
 #include "framework/Form.h"
 #include "framework/Menus.h"
@@ -84,6 +85,22 @@ void TNotePadEx::InvalidateScrollBars(bool markersChanged)
         return;
     if (markersChanged)
         MarkersDirty = true;
+    if (FMessageDepth > 0) {
+        FBarsStale = true; // invalidated once the message is handled
+        return;
+    }
+    FBars->InvalidateScrollWindows();
+}
+
+void TNotePadEx::InvalidateStaleScrollBars()
+{
+    if (!FBarsStale)
+        return;
+    FBarsStale = false;
+    // While the editor waits to paint, its paint invalidates the overlays after it: an overlay
+    // invalidated now would get a paint of its own first, which only defers to the editor's.
+    if (!FBars || FBars->Updating || (HandleAllocated() && ::GetUpdateRect(Handle(), nullptr, FALSE)))
+        return;
     FBars->InvalidateScrollWindows();
 }
 
@@ -161,6 +178,13 @@ void TNotePadEx::WndProc(TMessage& message)
         TNotePad::WndProc(message);
         return;
     }
+    // The bars invalidated while a message runs (often several times: the markers, the range, the
+    // paint) are invalidated once, when the outermost message is done.
+    ++FMessageDepth;
+    const ScopeExit done([this] {
+        if (--FMessageDepth == 0)
+            InvalidateStaleScrollBars();
+    });
     TOverlayScrollBars& bars = *FBars;
     switch (message.Msg) {
     case WM_NCPAINT:

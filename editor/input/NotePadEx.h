@@ -30,6 +30,7 @@ public:
     void SetHorzScrollBarPopupMenu(TPopupMenu* menu);
 
     // Repaints the overlays; markersChanged: the marker bytes were recomputed (the cache rebuilds).
+    // Inside a message of the editor the overlays are invalidated when it is handled.
     void InvalidateScrollBars(bool markersChanged);
     // Scrolls so that the thumb is centred on a screen point (the bar menus' "scroll here").
     void ScrollHereVert(TPoint p);
@@ -65,6 +66,7 @@ private:
     void WMContextMenu(TMessage& message);
     void WMNCLButtonUp(TMessage& message);
     void SetBarMenu(TPopupMenu*& field, TPopupMenu* menu);
+    void InvalidateStaleScrollBars();
     // NotePadEx.Paint.cpp
     void PaintBar(HDC dc, bool vertical);
     TColor BarBackground() const noexcept;
@@ -75,6 +77,8 @@ private:
     bool DrawArrow(HDC dc, uint8_t barState, const RECT& rect, int dpi);
 
     std::unique_ptr<TOverlayScrollBars> FBars;
+    int FMessageDepth = 0;   // messages of this window being handled, nested
+    bool FBarsStale = false; // the overlays wait to be invalidated at the end of the outermost one
     TPopupMenu* FVertScrollBarPopupMenu = nullptr; // not owned
     TPopupMenu* FHorzScrollBarPopupMenu = nullptr; // not owned
     // The cached marks of each bar: colours on white, and the mask of the marked pixels.

@@ -52,22 +52,32 @@ int32_t TNotePadView::CaretPixelHeight() const noexcept
     return std::min(std::abs(RoundHalfEven(h * FTextHeight / 100.0)), FTextHeight);
 }
 
-void TNotePadView::ShowSystemCaret()
+TNotePadView::TCaretShape TNotePadView::SystemCaretShape()
 {
-    if (!HandleAllocated() || !CaretPending)
-        return;
-    CaretPending = false;
     bool empty;
-    TTextPosition caret = ViewCaret();
+    const TTextPosition caret = ViewCaret();
     if (IsMultiCursor()) {
         const TSelection latest = FStrings->Selections().GetLatest();
         empty = latest.IsEmpty();
     } else {
         empty = ViewAnchor().Offset == caret.Offset;
     }
-    const int32_t w = CaretWidthFor(empty, caret);
-    const int32_t h = CaretPixelHeight();
-    const int32_t cx = FVertical ? h : w, cy = FVertical ? w : h + 2;
+    TCaretShape shape;
+    shape.Width = CaretWidthFor(empty, caret);
+    shape.Height = CaretPixelHeight();
+    shape.CX = FVertical ? shape.Height : shape.Width;
+    shape.CY = FVertical ? shape.Width : shape.Height + 2;
+    shape.Color = CaretColorSetting;
+    return shape;
+}
+
+void TNotePadView::ShowSystemCaret()
+{
+    if (!HandleAllocated() || !CaretPending)
+        return;
+    CaretPending = false;
+    const TCaretShape shape = SystemCaretShape();
+    const int32_t cx = shape.CX, cy = shape.CY;
     if (CaretColorSetting == clNone) {
         ::CreateCaret(Handle(), nullptr, cx, cy);
     } else {
@@ -85,9 +95,34 @@ void TNotePadView::ShowSystemCaret()
         }
         ::CreateCaret(Handle(), FCaretImage.Get(), cx, cy);
     }
-    UiaCaretRecord.Width = w;
-    UiaCaretRecord.Height = h + 2;
+    FSystemCaretShape = shape;
+    ++FCaretCreations;
+    UiaCaretRecord.Width = shape.Width;
+    UiaCaretRecord.Height = shape.Height + 2;
     ::ShowCaret(Handle());
+}
+
+void TNotePadView::RefreshCaretAfterPaint()
+{
+    const bool show = (::GetActiveWindow() != nullptr && Focused()) || DropCaretShown || FKeepFocusedLook;
+    // The caret that still has its shape and stays in view is only moved: destroying and making it
+    // again (several calls to the window system each, many more under Wine) on every paint would
+    // give the same caret. A drop caret, extra carets and a caret that another window of this
+    // thread has taken over take the full way.
+    if (show && HandleAllocated() && !CaretPending && !DropCaretShown && !BlinkTimer && !IsMultiCursor()) {
+        const TTextPosition& caret = ViewCaret();
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (FStrings->ColToX(caret.X, caret.Y) - FScrollX >= 0 && caret.Y - FTopRow >= 0 &&
+            ::GetGUIThreadInfo(::GetCurrentThreadId(), &info) && info.hwndCaret == Handle() &&
+            SystemCaretShape() == FSystemCaretShape) {
+            UpdateCaretPos();
+            return;
+        }
+    }
+    HideCaret();
+    if (show)
+        UpdateCaretPos();
 }
 
 void TNotePadView::HideCaret()

@@ -124,9 +124,7 @@ void TNotePadView::Paint()
             }
         }
     }
-    HideCaret();
-    if ((::GetActiveWindow() != nullptr && Focused()) || DropCaretShown || FKeepFocusedLook)
-        UpdateCaretPos();
+    RefreshCaretAfterPaint();
 }
 
 void TNotePadView::PaintRegion(TCanvas& canvas, const RGNDATA& region)

@@ -173,6 +173,8 @@ public:
     void SetImeTrueInline(bool value) noexcept { FImeTrueInline = value; }
     bool IsUiaActive() const noexcept;
     bool IsDefaultCaret() const noexcept;
+    // How many times the system caret was made (a paint that keeps its shape keeps the caret).
+    int CaretCreations() const noexcept { return FCaretCreations; }
     // The logical lines of the rows that start at one of the offsets, in row order.
     void OffsetsToLines(const std::vector<int32_t>& offsets, std::vector<int32_t>& lines) const;
 
@@ -295,6 +297,8 @@ public:
     void UpdateCaretPos();
     void ShowSystemCaret();
     void HideCaret();
+    // After a paint: the caret moved to its place, made anew only when its shape changed.
+    void RefreshCaretAfterPaint();
     void StartCaretBlink();
     void StopCaretBlink();
     void BlinkTimerTick();
@@ -460,6 +464,16 @@ protected:
     int32_t CaretHeightPercent() const noexcept { return FOverwrite ? 0 : CaretHeightSetting; }
     int32_t CaretPixelHeight() const noexcept;
     void PlaceSystemCaret(TPoint p);
+    // The system caret's size and colour as ShowSystemCaret makes it now.
+    struct TCaretShape {
+        int32_t Width = 0, Height = 0; // along and across the row
+        int32_t CX = 0, CY = 0;        // of the caret window
+        TColor Color = clNone;
+        bool operator==(const TCaretShape&) const = default;
+    };
+    TCaretShape SystemCaretShape();
+    TCaretShape FSystemCaretShape; // of the system caret while it exists
+    int FCaretCreations = 0;
     void MoveImeWindow(TPoint p);
     void WMPaint(TMessage& message);
     void WMNCPaint(TMessage& message);

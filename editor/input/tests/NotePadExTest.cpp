@@ -235,6 +235,35 @@ TEST_F(NotePadExTest, HoverStatesAndTheTimer)
     EXPECT_EQ(Bars().States.Up, BarState::UpNormal);
 }
 
+// The timer polls the pointer only while a part is lit: with nothing to cool down when the pointer
+// leaves, its first tick stops it (wherever the pointer is), and the next move over the editor
+// starts it again.
+TEST_F(NotePadExTest, TheHoverTimerStopsWithNothingLit)
+{
+    Style(TScrollBarStyle::GeneralColors);
+    const TBarRects r = Bars().Rects();
+    // The pointer over the editor's text, where a tick that polled it would keep polling.
+    POINT text{50, 50};
+    ::ClientToScreen(View->Handle(), &text);
+    ::SetCursorPos(text.x, text.y);
+    SendClient(WM_MOUSEMOVE, {50, 50});
+    ASSERT_TRUE(Bars().HoverTracking);
+    Bars().HoverTimerTick();
+    EXPECT_FALSE(Bars().HoverTracking) << "nothing lit: the polling stopped";
+    EXPECT_EQ(Bars().States, TBarStates{});
+    SendClient(WM_MOUSEMOVE, {60, 50});
+    EXPECT_TRUE(Bars().HoverTracking) << "a move starts it again";
+    // A lit arrow keeps the polling, which cools it once the pointer left. (Where the pointer is over
+    // the editor, other test programs' windows may lie on the shared screen: only a point outside
+    // every window is sure.)
+    SendNc(WM_NCMOUSEMOVE, Centre(r.Down));
+    EXPECT_EQ(Bars().States.Down, BarState::DownHot);
+    ::SetCursorPos(1200, 1000);
+    Bars().HoverTimerTick();
+    EXPECT_FALSE(Bars().HoverTracking);
+    EXPECT_EQ(Bars().States.Down, BarState::DownNormal);
+}
+
 TEST_F(NotePadExTest, ThumbDragPostsTrackPositionAndEndCodes)
 {
     Style(TScrollBarStyle::GeneralColors);
@@ -418,6 +447,56 @@ TEST_F(NotePadExTest, OverlaysPaintOnceAfterTheEditorsPaint)
     const COLORREF pixel = ::GetPixel(dc, 1, bar.Height() - 30);
     ::ReleaseDC(overlay, dc);
     EXPECT_EQ(pixel, ColorToRGB(0x402010));
+}
+
+// The bars invalidated while the editor handles a message are invalidated once, when it is done, and
+// not before the editor's own paint: a typed character paints each overlay once (not a paint that
+// defers to the editor's and a second after it), and a message that leaves the text alone still
+// repaints the bars.
+TEST_F(NotePadExTest, AMessageRepaintsEachOverlayOnce)
+{
+    Style(TScrollBarStyle::GeneralColors);
+    HWND overlay = Bars().VertScrollWindow->Handle();
+    ASSERT_TRUE(::IsWindowVisible(overlay));
+    int pictures = 0, paintMessages = 0;
+    const auto paintBar = Bars().PaintBar;
+    Bars().PaintBar = [&](HDC dc, bool vertical) {
+        if (vertical)
+            ++pictures;
+        paintBar(dc, vertical);
+    };
+    const auto pump = [&] {
+        MSG msg;
+        for (int i = 0; i < 100 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+            if (msg.message == WM_PAINT && msg.hwnd == overlay)
+                ++paintMessages;
+            ::DispatchMessageW(&msg);
+        }
+    };
+    pump();
+    pictures = paintMessages = 0;
+    struct TCase {
+        const char* What;
+        UINT Msg;
+        WPARAM WParam;
+        LPARAM LParam;
+    };
+    const TCase cases[] = {
+        {"a typed character", WM_CHAR, 'x', 1},
+        {"a key released", WM_KEYUP, VK_RIGHT, static_cast<LPARAM>(0xC0000001u)},
+        {"a line scrolled (as by the wheel)", WM_VSCROLL, SB_LINEDOWN, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        pictures = paintMessages = 0;
+        ::SendMessageW(View->Handle(), c.Msg, c.WParam, c.LParam);
+        pump();
+        EXPECT_EQ(paintMessages, 1);
+        EXPECT_EQ(pictures, 1);
+        EXPECT_FALSE(::GetUpdateRect(overlay, nullptr, FALSE));
+    }
+    EXPECT_EQ(View->GetText().substr(0, 5), u"xline");
+    EXPECT_EQ(View->TopRow(), 1);
 }
 
 // The own-drawn styles paint the editor's frame themselves instead of the default non-client paint,

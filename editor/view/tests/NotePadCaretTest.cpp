@@ -5,6 +5,7 @@
 #include <imm.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -104,6 +105,62 @@ TEST_F(NotePadCaretTest, ACaretOutOfViewIsNotMade)
     View->SetScrollY(50);
     Place();
     EXPECT_TRUE(View->CaretPending) << "the caret row lies above the window";
+}
+
+// A paint moves the caret it finds in its shape; a new shape, a caret scrolled out of view and a
+// caret that another window of the thread took over go the full way (made anew, or not made).
+TEST_F(NotePadCaretTest, APaintKeepsTheCaretUnlessItsShapeOrOwnerChanged)
+{
+    String text = u"abc\n";
+    for (int i = 0; i < 100; ++i)
+        text += u"line\n";
+    View->SetText(text);
+    View->SetSelStart(1);
+    const auto paint = [&] {
+        ::InvalidateRect(View->Handle(), nullptr, FALSE);
+        PaintNow();
+    };
+    const auto caretWindow = [] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        ::GetGUIThreadInfo(::GetCurrentThreadId(), &info);
+        return info.hwndCaret;
+    };
+    paint();
+    ASSERT_FALSE(View->CaretPending);
+    struct TCase {
+        const char* What;
+        std::function<void()> Change;
+        int Made;         // carets made by the paint
+        int Column, Row;  // where the caret is after it; row -1: no caret
+    };
+    const TCase cases[] = {
+        {"nothing changed", [] {}, 0, 1, 0},
+        {"the caret moved along its row", [&] { View->SetSelStart(3); }, 0, 3, 0},
+        {"the caret moved a row down", [&] { View->SetSelStart(5); }, 0, 1, 1},
+        {"a wider caret", [&] { View->CaretWidthSetting = 4; }, 1, 1, 1},
+        {"another window took the caret", [&] { ::CreateCaret(::GetParent(View->Handle()), nullptr, 1, 1); }, 1, 1,
+         1},
+        {"the caret row scrolled out of view", [&] { View->SetScrollY(50); }, 0, 0, -1},
+        {"scrolled back", [&] { View->SetScrollY(0); }, 1, 1, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const int before = View->CaretCreations();
+        c.Change();
+        paint();
+        EXPECT_EQ(View->CaretCreations() - before, c.Made);
+        if (c.Row < 0) {
+            EXPECT_TRUE(View->CaretPending);
+            EXPECT_NE(caretWindow(), View->Handle());
+            continue;
+        }
+        EXPECT_FALSE(View->CaretPending);
+        EXPECT_EQ(caretWindow(), View->Handle());
+        EXPECT_EQ(CaretPos(), (TPoint{View->TextLeft() + c.Column * View->ColumnWidth(), RowTop(c.Row)}));
+        EXPECT_EQ(UiaCaretRecord.Width, View->CaretWidthSetting > 0 ? 4 : View->DefaultCaretWidth);
+    }
+    View->CaretWidthSetting = 0;
 }
 
 TEST_F(NotePadCaretTest, ExtraCaretsBlinkOverThePaintedWindow)
