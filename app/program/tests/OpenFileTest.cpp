@@ -38,7 +38,10 @@ protected:
         Windows = std::make_unique<TEditorWindows>();
         Form = CreateForm<TVeskForm>(&Application(), TMainFormStart{}, Windows.get());
         Windows->MainForm = Form;
-        // The first start made a window with an empty document: each test starts without windows.
+        // The first start made a window with an empty document: each test starts without windows. Freeing
+        // the last window would end the program (a quit message left for whatever test of this program
+        // runs next) unless the program stays in the notification area.
+        MainState->Settings.Options.TrayIcon = true;
         FreeFormsAfter(Form);
         ASSERT_EQ(ChildForms->Count(), 0);
         ASSERT_EQ(EditorForms->Count(), 0);
@@ -180,10 +183,14 @@ TEST_F(OpenFileTest, TheEndOfARunWritesTheSettingsFileOnce)
     ASSERT_TRUE(std::filesystem::remove(std::filesystem::path(settings)));
 
     writes = 0;
+    MainState->Settings.Options.TrayIcon = false; // the last window ends the run
     FreeFormsAfter(); // the last window, then the main form
     Form = nullptr;
     OnReplacementWritten = nullptr;
     EXPECT_EQ(writes, 1) << "the end of the run";
+    // The run's end asked the program to quit; the request goes with this test.
+    MSG quit{};
+    EXPECT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the end of the run";
     const TMemIniFile ini(settings);
     EXPECT_TRUE(ini.SectionExists(u"ChildForm")) << "the window's part";
     EXPECT_TRUE(ini.ValueExists(u"File", u"FilterIndex")) << "the main form's part";
