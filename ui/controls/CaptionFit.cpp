@@ -165,8 +165,10 @@ void FitContainer(TWinControl& container, int ppi)
 {
     for (int i = 0; i < container.ControlCount(); ++i) {
         auto* c = dynamic_cast<TWinControl*>(container.Controls(i));
-        // A page not shown now is fitted all the same: the user turns to it later.
-        if (!c || (!c->Visible() && !dynamic_cast<TTabSheet*>(c)))
+        // A page not shown now is fitted all the same: the user turns to it later. One whose window
+        // waits for its first show is fitted when it is made, by its owner.
+        const bool sheet = c && dynamic_cast<TTabSheet*>(c);
+        if (!c || (!c->Visible() && !sheet) || (sheet && c->WindowWhenShown && !c->HandleAllocated()))
             continue;
         if (c->ControlCount() > 0)
             FitContainer(*c, ppi);
