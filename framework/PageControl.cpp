@@ -17,6 +17,13 @@ TTabSheet::~TTabSheet()
     DestroyHandle();
 }
 
+void TTabSheet::HandleCreated()
+{
+    TCustomControl::HandleCreated();
+    if (OnWindowMade)
+        OnWindowMade(*this);
+}
+
 void TTabSheet::CreateParams(TCreateParams& params)
 {
     TCustomControl::CreateParams(params);

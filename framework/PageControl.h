@@ -5,6 +5,8 @@
 #include "CustomControl.h"
 #include "TabControl.h"
 
+#include <functional>
+
 class TPageControl;
 
 class TTabSheet : public TCustomControl {
@@ -26,9 +28,14 @@ public:
     void SetImageIndex(int value);
     // The caption is the tab's text.
     void SetCaption(const String& caption);
+    // The sheet's window and its controls' were made: a sheet that waits for its first show
+    // (WindowWhenShown) is made when the user turns to it or when one of its controls' windows is asked
+    // for; its owner then does what needs the windows.
+    std::function<void(TTabSheet&)> OnWindowMade;
 
 protected:
     void CreateParams(TCreateParams& params) override;
+    void HandleCreated() override;
 
 private:
     friend class TPageControl;

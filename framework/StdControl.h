@@ -31,6 +31,8 @@ public:
     TFont& Font();
     bool ParentFont() const noexcept { return FParentFont; }
     void SetParentFont(bool value);
+    // The font the window shows (or will show, before it is made): its own, else its form's.
+    TFont* ShownFont();
     // Shown on a right click (or the menu key) when its AutoPopup is set.
     TPopupMenu* PopupMenu = nullptr; // not owned
 
@@ -75,8 +77,6 @@ protected:
 
 private:
     bool ContextMenu(int x, int y);
-    // The font the window shows.
-    TFont* ShownFont();
 
     std::unique_ptr<TFont> FFont;
     bool FParentFont = true;

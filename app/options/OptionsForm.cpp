@@ -15,6 +15,7 @@
 #include "editor/view/DWriteContext.h"
 #include "framework/Graphics.h"
 #include "base/TextServices.h"
+#include "ui/controls/CaptionFit.h"
 #include "ui/controls/DarkMode.h"
 #include "ui/controls/SystemApi.h"
 #include "ui/controls/ListViewEx.h"
@@ -184,6 +185,8 @@ void TOptionsForm::CreatePages()
         page->SetCaption(OptionsTexts::PageCaptions[i]);
         page->SetPageControl(PageControl);
         page->SetTabVisible(false);
+        page->WindowWhenShown = true;
+        page->OnWindowMade = [this](TTabSheet& sheet) { PageWindowMade(sheet); };
         Pages[i] = page;
     }
     PageControl->SetActivePage(Pages[0]);
@@ -724,13 +727,9 @@ String TOptionsForm::ActivePageName() const
 void TOptionsForm::DoShow()
 {
     TScaledForm::DoShow();
+    FCaptionsFitted = true;
     ShowPage(OptionsPageName);
-    if (DisplayListView->Items().Count() > 0) {
-        DisplayListView->ClearSelection();
-        DisplayListView->Items().Item(0)->SetSelected(true);
-        DisplayListView->Items().Item(0)->SetFocused(true);
-    }
-    UpdateColorControls();
+    PreparePageWindows();
     if (CategoryComboBox->Items().Count() > 0) {
         CategoryComboBox->SetItemIndex(0);
         CategoryComboBoxChange();
@@ -742,12 +741,42 @@ void TOptionsForm::DoShow()
         node->Expand(true);
     FormatTreeView->SetSelected(FormatTreeView->Items().GetFirstNode());
     UpdateAllPages();
-    if (FallbackFontsListView->Items().Count() > 0)
-        FallbackFontsListView->Items().Item(0)->SetSelected(true);
     UpdateDirectWritePage();
     BuildStateImages();
-    BindGraphicDrop();
     FitToWorkArea();
+}
+
+void TOptionsForm::PageWindowMade(TTabSheet& page)
+{
+    // Before the form shows, its own fitting and DoShow do this for every page made by then.
+    if (!FCaptionsFitted)
+        return;
+    FitCaptions(page, PixelsPerInch());
+    PreparePageWindows();
+}
+
+// What needs windows of a page, once they exist (when the dialog shows on the page, or when the user
+// first turns to it): the two lists that keep their selection in their windows start with their first
+// row selected; the picture box takes dropped files.
+void TOptionsForm::PreparePageWindows()
+{
+    if (GraphicEdit->HandleAllocated())
+        BindGraphicDrop();
+    if (!FDisplayListPrepared && DisplayListView->HandleAllocated()) {
+        FDisplayListPrepared = true;
+        if (DisplayListView->Items().Count() > 0) {
+            DisplayListView->ClearSelection();
+            DisplayListView->Items().Item(0)->SetSelected(true);
+            DisplayListView->Items().Item(0)->SetFocused(true);
+        }
+        UpdateColorControls();
+    }
+    if (!FFallbackListPrepared && FallbackFontsListView->HandleAllocated()) {
+        FFallbackListPrepared = true;
+        if (FallbackFontsListView->Items().Count() > 0)
+            FallbackFontsListView->Items().Item(0)->SetSelected(true);
+        UpdateDirectWritePage();
+    }
 }
 
 // ---- Fitting a form larger than its monitor's work area --------------------------------------------

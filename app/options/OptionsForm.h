@@ -317,6 +317,14 @@ private:
     };
     std::vector<TBinding> FBindings;
     bool FUpdatingColors = false;
+    // A page's windows are made when it is first shown (or one of its controls' windows is asked for):
+    // opening the dialog makes those of the page it shows, not the windows of all thirteen. What needs
+    // a page's windows is done as they are made.
+    bool FCaptionsFitted = false; // the form's captions were fitted; a page made later is fitted alone
+    bool FDisplayListPrepared = false;
+    bool FFallbackListPrepared = false;
+    void PageWindowMade(TTabSheet& page);
+    void PreparePageWindows();
     SIZE FScrollExtent{}; // the client area to scroll through; empty while the form fits
     int FScrollPosition[2]{}; // horizontal, vertical
     void UpdateClientScrollBars();

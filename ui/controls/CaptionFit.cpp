@@ -1,13 +1,16 @@
 // FitCaptions: measuring each caption and opening room for it.
 #include "CaptionFit.h"
 
+#include "ColorBox.h"
 #include "framework/Button.h"
 #include "framework/CheckBox.h"
 #include "framework/ComboBox.h"
 #include "framework/Form.h"
+#include "framework/Graphics.h"
 #include "framework/GroupBox.h"
 #include "framework/Label.h"
 #include "framework/PageControl.h"
+#include "framework/StdControl.h"
 
 #include <algorithm>
 #include <string>
@@ -71,6 +74,13 @@ void InsertColumn(TWinControl& container, int x, int width, const TControl* keep
     Grow(container, width);
 }
 
+// What a control shows: read from its window, or, for a control whose window waits for its sheet's
+// first show, from the control, as its window will show it.
+struct TShown {
+    TWinControl* Control = nullptr;
+    HWND Window = nullptr; // none while the control's window waits
+};
+
 std::wstring WindowText(HWND window)
 {
     std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
@@ -78,20 +88,38 @@ std::wstring WindowText(HWND window)
     return text;
 }
 
-// The width of text in the window's font; "&" marks an accelerator unless prefixes are off.
-int TextWidth(HWND window, const std::wstring& text, bool prefix)
+std::wstring TextOf(const TShown& shown)
 {
-    HDC dc = ::GetDC(window);
+    if (shown.Window)
+        return WindowText(shown.Window);
+    const String& caption = shown.Control->Caption();
+    return std::wstring(caption.begin(), caption.end());
+}
+
+HGDIOBJ FontOf(const TShown& shown)
+{
+    if (shown.Window)
+        return reinterpret_cast<HGDIOBJ>(::SendMessageW(shown.Window, WM_GETFONT, 0, 0));
+    if (auto* control = dynamic_cast<TStdControl*>(shown.Control))
+        if (TFont* font = control->ShownFont())
+            return font->Handle();
+    return nullptr;
+}
+
+// The width of text in the control's font; "&" marks an accelerator unless prefixes are off.
+int TextWidth(const TShown& shown, const std::wstring& text, bool prefix)
+{
+    HDC dc = ::GetDC(shown.Window);
     if (!dc)
         return 0;
-    auto font = reinterpret_cast<HGDIOBJ>(::SendMessageW(window, WM_GETFONT, 0, 0));
+    const HGDIOBJ font = FontOf(shown);
     HGDIOBJ old = ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
     RECT r{0, 0, 0, 0};
     const UINT single = text.find(L'\n') == std::wstring::npos ? DT_SINGLELINE : 0;
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
                 DT_CALCRECT | DT_LEFT | single | (prefix ? 0 : DT_NOPREFIX));
     ::SelectObject(dc, old);
-    ::ReleaseDC(window, dc);
+    ::ReleaseDC(shown.Window, dc);
     return static_cast<int>(r.right - r.left);
 }
 
@@ -103,15 +131,23 @@ struct TNeed {
     bool LeftText = true; // the text starts at the control's left edge, on the controls' row
 };
 
-TNeed NeedOf(TControl& c, HWND window, int ppi)
+bool MultiLine(const TShown& shown)
 {
-    const LONG_PTR style = ::GetWindowLongPtrW(window, GWL_STYLE);
+    if (shown.Window)
+        return (::GetWindowLongPtrW(shown.Window, GWL_STYLE) & BS_MULTILINE) != 0;
+    auto* button = dynamic_cast<TButtonControl*>(shown.Control);
+    return button && button->WordWrap();
+}
+
+TNeed NeedOf(const TShown& shown, int ppi)
+{
+    TControl& c = *shown.Control;
     if (auto* label = dynamic_cast<TLabel*>(&c)) {
         if (label->WordWrap() || label->EllipsisPosition() != TEllipsisPosition::epNone)
             return {};
         return {true, 0, label->Alignment() == TAlignment::taLeftJustify};
     }
-    if (style & BS_MULTILINE)
+    if (MultiLine(shown))
         return {};
     if (dynamic_cast<TButtonControl*>(&c)) // check box or radio button: the square and the gap after it
         return {true, ::MulDiv(13 + 4 + 3, ppi, 96), true};
@@ -123,14 +159,37 @@ TNeed NeedOf(TControl& c, HWND window, int ppi)
     return {};
 }
 
-// The width of the widest item of a combo box's list (0 for an own-drawn list).
-int WidestItem(HWND window)
+// An accelerator prefix: buttons always take one; a label unless it shows "&" as it is.
+bool Prefix(const TShown& shown)
 {
+    auto* label = dynamic_cast<TLabel*>(shown.Control);
+    if (!label)
+        return true;
+    if (shown.Window)
+        return !(::GetWindowLongPtrW(shown.Window, GWL_STYLE) & SS_NOPREFIX);
+    return label->ShowAccelChar();
+}
+
+// The width of the widest item of a combo box's list (0 for an own-drawn list).
+int WidestItem(const TShown& shown)
+{
+    int widest = 0;
+    if (!shown.Window) {
+        auto* box = dynamic_cast<TComboBox*>(shown.Control);
+        if (!box || dynamic_cast<TColorBox*>(box))
+            return 0;
+        for (int i = 0; i < box->Items().Count(); ++i) {
+            const String& item = box->Items()[i];
+            if (!item.empty())
+                widest = std::max(widest, TextWidth(shown, std::wstring(item.begin(), item.end()), false));
+        }
+        return widest;
+    }
+    HWND window = shown.Window;
     const LONG_PTR style = ::GetWindowLongPtrW(window, GWL_STYLE);
     if (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))
         return 0;
     const int count = static_cast<int>(::SendMessageW(window, CB_GETCOUNT, 0, 0));
-    int widest = 0;
     for (int i = 0; i < count; ++i) {
         const auto length = ::SendMessageW(window, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
         if (length <= 0)
@@ -138,55 +197,61 @@ int WidestItem(HWND window)
         std::wstring item(static_cast<size_t>(length) + 1, L'\0');
         ::SendMessageW(window, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
         item.resize(static_cast<size_t>(length));
-        widest = std::max(widest, TextWidth(window, item, false));
+        widest = std::max(widest, TextWidth(shown, item, false));
     }
     return widest;
 }
 
 // What a box needs to show its widest item beside its drop-down button.
-int DropDownNeed(HWND window, int ppi)
+int DropDownNeed(const TShown& shown, int ppi)
 {
-    const int widest = WidestItem(window);
+    const int widest = WidestItem(shown);
     return widest == 0 ? 0 : widest + ::MulDiv(8, ppi, 96) + ::GetSystemMetrics(SM_CXVSCROLL);
 }
 
-void WidenDropDown(HWND window, int ppi)
+// The list opens wide enough for its longest item (a box without its window yet gets this when its
+// sheet is made and fitted).
+void WidenDropDown(const TShown& shown, int ppi)
 {
-    const int needed = DropDownNeed(window, ppi);
+    if (!shown.Window)
+        return;
+    const int needed = DropDownNeed(shown, ppi);
     RECT r{};
-    ::GetWindowRect(window, &r);
-    if (needed > r.right - r.left && needed > static_cast<int>(::SendMessageW(window, CB_GETDROPPEDWIDTH, 0, 0)))
-        ::SendMessageW(window, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(needed), 0);
+    ::GetWindowRect(shown.Window, &r);
+    if (needed > r.right - r.left && needed > static_cast<int>(::SendMessageW(shown.Window, CB_GETDROPPEDWIDTH, 0, 0)))
+        ::SendMessageW(shown.Window, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(needed), 0);
 }
 
 bool Overlaps(int top1, int bottom1, int top2, int bottom2) { return top1 < bottom2 && top2 < bottom1; }
 
-void FitContainer(TWinControl& container, int ppi)
+// unmade: the container is a sheet whose window waits for its first show, or lies inside one; its
+// controls have no windows yet and are measured as their windows will show them.
+void FitContainer(TWinControl& container, int ppi, bool unmade)
 {
     for (int i = 0; i < container.ControlCount(); ++i) {
         auto* c = dynamic_cast<TWinControl*>(container.Controls(i));
         // A page not shown now is fitted all the same: the user turns to it later.
         if (!c || (!c->Visible() && !dynamic_cast<TTabSheet*>(c)))
             continue;
+        const bool waits = unmade || (c->WindowWhenShown && !c->HandleAllocated());
         if (c->ControlCount() > 0)
-            FitContainer(*c, ppi);
-        HWND window = c->Handle();
+            FitContainer(*c, ppi, waits);
+        const TShown shown{c, waits && !c->HandleAllocated() ? nullptr : c->Handle()};
         if (auto* box = dynamic_cast<TComboBox*>(c)) {
             // A list the user only chooses from shows the chosen item whole in its box.
             if (box->Style() == TComboBoxStyle::csDropDownList && !LaidOutByParent(*box))
-                if (const int needed = DropDownNeed(window, ppi); needed > box->Width())
+                if (const int needed = DropDownNeed(shown, ppi); needed > box->Width())
                     InsertColumn(container, Right(*box), needed - box->Width(), nullptr);
-            WidenDropDown(window, ppi);
+            WidenDropDown(shown, ppi);
             continue;
         }
-        const TNeed need = NeedOf(*c, window, ppi);
+        const TNeed need = NeedOf(shown, ppi);
         if (!need.Fitted)
             continue;
-        const std::wstring text = WindowText(window);
+        const std::wstring text = TextOf(shown);
         if (text.empty())
             continue;
-        const bool prefix = !(::GetWindowLongPtrW(window, GWL_STYLE) & SS_NOPREFIX) || !dynamic_cast<TLabel*>(c);
-        const int width = TextWidth(window, text, prefix) + need.Extra;
+        const int width = TextWidth(shown, text, Prefix(shown)) + need.Extra;
         if (width > c->Width() && !LaidOutByParent(*c))
             InsertColumn(container, Right(*c), width - c->Width(), nullptr, c);
         if (!need.LeftText || LaidOutByParent(*c))
@@ -212,7 +277,7 @@ void FitContainer(TWinControl& container, int ppi)
 void FitCaptions(TWinControl& form, int pixelsPerInch)
 {
     const int before = form.Width();
-    FitContainer(form, pixelsPerInch);
+    FitContainer(form, pixelsPerInch, form.WindowWhenShown && !form.HandleAllocated());
     auto* f = dynamic_cast<::TForm*>(&form);
     if (f && form.Width() > before && f->Constraints.MinWidth != 0)
         f->Constraints.MinWidth = std::max(f->Constraints.MinWidth, form.Width());
@@ -230,7 +295,7 @@ void FitDropDownWidths(HWND dialog)
             wchar_t name[16] = {};
             ::GetClassNameW(window, name, 16);
             if (_wcsicmp(name, L"ComboBox") == 0)
-                WidenDropDown(window, reinterpret_cast<TWalk*>(data)->Ppi);
+                WidenDropDown(TShown{nullptr, window}, reinterpret_cast<TWalk*>(data)->Ppi);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&walk));

@@ -9,6 +9,10 @@
 
 class TWinControl;
 
+// Sheets of a page control are fitted whether shown or not; the controls of a sheet whose window waits
+// for its first show (WindowWhenShown) are measured without windows, in the fonts their windows will
+// take, so the form has its size before the user turns to any page. Their drop-down lists are widened
+// when they are made (FitCaptions on the sheet).
 void FitCaptions(TWinControl& form, int pixelsPerInch);
 // The drop-down lists of a dialog the program does not lay out (a system dialog): each opens wide
 // enough for its longest item.

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -180,6 +181,38 @@ TEST_F(OptionsDialogTest, OpensOnTheRememberedPageAndCyclesWithCtrlTab)
     EXPECT_FALSE(Run());
     EXPECT_EQ(first, u"KeyboardTabSheet") << "the next dialog opens where the last one closed";
     EXPECT_EQ(afterNext, u"SpellingTabSheet");
+}
+
+// Opening makes the windows of the page it shows, not those of all thirteen (under Wine about half a
+// second); a page turned to later gets its windows then, its list's first row selected. The dialog has
+// its size from the start: every page's captions were measured without their windows.
+TEST_F(OptionsDialogTest, OnlyTheShownPageHasWindowsUntilTheUserTurnsToAnother)
+{
+    std::vector<String> made;
+    bool displayRowSelected = false, fallbackRowSelected = false, graphicDrops = false;
+    int widthAtOpen = 0, widthAfterEveryPage = 0;
+    DriveOptions([&](TOptionsForm& form) {
+        const auto controls = Controls(form);
+        for (TTabSheet* page : controls.Pages())
+            if (page->HandleAllocated())
+                made.push_back(page->Name);
+        widthAtOpen = form.Width();
+        for (TTabSheet* page : controls.Pages())
+            form.ShowPage(page->Name);
+        widthAfterEveryPage = form.Width();
+        form.ShowPage(u"DisplayTabSheet");
+        displayRowSelected = controls.DisplayListView()->Items().Item(0)->Selected();
+        graphicDrops = form.GraphicDragDropTarget != nullptr;
+        form.ShowPage(u"DirectWriteTabSheet");
+        fallbackRowSelected = controls.FallbackFontsListView()->Items().Item(0)->Selected();
+        Close(form, mrCancel);
+    });
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(made, std::vector<String>{u"GeneralTabSheet"});
+    EXPECT_EQ(widthAfterEveryPage, widthAtOpen) << "no page widens the dialog when the user turns to it";
+    EXPECT_TRUE(displayRowSelected) << "the colour list starts on its first row";
+    EXPECT_TRUE(graphicDrops) << "the picture box takes dropped files";
+    EXPECT_TRUE(fallbackRowSelected) << "the fallback-font list starts on its first row";
 }
 
 // Every check box toggled, every list moved, every number and text changed, colours and keys edited.
