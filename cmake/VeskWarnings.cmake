@@ -15,17 +15,28 @@ function(vesk_own_targets dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# Appends VESK_WARNINGS to the compile options of every target that compiles C or C++ sources; call once
-# every folder was added.
-function(vesk_apply_warnings root)
-  vesk_own_targets("${root}" targets)
+# The targets of a folder and its sub-folders that build something from sources (executables and
+# libraries, not custom targets or interfaces), GoogleTest's folder excepted.
+function(vesk_own_built_targets dir out)
+  vesk_own_targets("${dir}" targets)
+  set(built)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
-      get_target_property(sources ${target} SOURCES)
-      if(sources MATCHES "\\.(c|cc|cpp)(;|$)") # resource-only libraries compile nothing they apply to
-        target_compile_options(${target} PRIVATE ${VESK_WARNINGS})
-      endif()
+      list(APPEND built ${target})
+    endif()
+  endforeach()
+  set(${out} ${built} PARENT_SCOPE)
+endfunction()
+
+# Appends VESK_WARNINGS to the compile options of every target that compiles C or C++ sources; call once
+# every folder was added.
+function(vesk_apply_warnings root)
+  vesk_own_built_targets("${root}" targets)
+  foreach(target IN LISTS targets)
+    get_target_property(sources ${target} SOURCES)
+    if(sources MATCHES "\\.(c|cc|cpp)(;|$)") # resource-only libraries compile nothing they apply to
+      target_compile_options(${target} PRIVATE ${VESK_WARNINGS})
     endif()
   endforeach()
 endfunction()
