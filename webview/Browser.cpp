@@ -309,6 +309,8 @@ SharedBrowser::~SharedBrowser()
         ::CloseHandle(FProcess);
     if (FJob)
         ::CloseHandle(FJob); // ends whatever of the browser is still in the job
+    if (FLife)
+        ::CloseHandle(FLife); // the launcher ends what is left of the browser
 }
 
 std::wstring SharedBrowser::PidFile() const { return FProfile + L"\\VeskBrowser.pid"; }
@@ -423,17 +425,21 @@ HRESULT SharedBrowser::StartUnderWine(const std::vector<std::string>& arguments,
                                          nullptr, OPEN_EXISTING, 0, nullptr);
     const HANDLE commands = ::CreateFileW((folder + L"\\in").c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                           nullptr, OPEN_EXISTING, 0, nullptr);
+    // Held, never written, until the browser has been stopped: the launcher ends the browser when it
+    // closes, also when this process is killed or Wine ends.
+    const HANDLE life = ::CreateFileW((folder + L"\\life").c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
     DWORD written = 0;
-    const bool go = answers != INVALID_HANDLE_VALUE && commands != INVALID_HANDLE_VALUE &&
+    const bool go = answers != INVALID_HANDLE_VALUE && commands != INVALID_HANDLE_VALUE && life != INVALID_HANDLE_VALUE &&
                     ::WriteFile(commands, "go\n", 3, &written, nullptr) && written == 3;
     if (!go) {
         const HRESULT failed = HRESULT_FROM_WIN32(::GetLastError());
-        if (answers != INVALID_HANDLE_VALUE)
-            ::CloseHandle(answers);
-        if (commands != INVALID_HANDLE_VALUE)
-            ::CloseHandle(commands);
+        for (const HANDLE handle : {answers, commands, life})
+            if (handle != INVALID_HANDLE_VALUE)
+                ::CloseHandle(handle);
         return FAILED(failed) ? failed : E_FAIL;
     }
+    FLife = life;
     FPipe = std::make_shared<DevToolsPipe>(answers, commands);
     return S_OK;
 }
@@ -584,7 +590,11 @@ void SharedBrowser::Stop()
         std::lock_guard lock(FLock);
         FPipe.reset();
     }
-    pipe.reset(); // waits for the pipe's reader
+    pipe.reset(); // waits a bounded time for the pipe's threads
+    if (FLife) {
+        ::CloseHandle(FLife); // the launcher ends whatever of the browser is left, and itself
+        FLife = nullptr;
+    }
     ::DeleteFileW(PidFile().c_str());
 }
 

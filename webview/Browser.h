@@ -1,9 +1,10 @@
 // Browser.h: finding, starting and ending the browser behind the loader. On Windows: a Chromium-family
 // browser in the given folder, else the installed Edge, started in a job object that ends it with us.
 // Under Wine: Debian's chromium (VESK_CHROMIUM, else its standard place), started on its Linux path
-// through a shell that hands it the pipe. Headless, DevTools only over a pipe whose other ends only we
-// hold (the browser quits when our ends close, also when we are killed), a private profile that records
-// the browser's process id so that a browser of ours a crash left behind is ended at the next start.
+// through a shell that hands it the pipe and stays to end it with us. Headless, DevTools only over a pipe
+// whose other ends only we hold (the browser quits when our ends close, also when we are killed), a
+// private profile that records the browser's process id so that a browser of ours a crash left behind
+// is ended at the next start.
 // One browser per profile and process, shared by the environments that use that profile.
 #pragma once
 
@@ -76,6 +77,7 @@ private:
     uint32_t FProcessId = 0;
     HANDLE FProcess = nullptr; // Windows only: Wine gives no usable handle of a Linux process
     HANDLE FJob = nullptr;
+    HANDLE FLife = nullptr;    // Wine only: our end of the launcher's "life" pipe
     std::atomic<bool> FInitialPageClaimed{false};
 };
 

@@ -8,6 +8,7 @@ namespace webview {
 namespace {
 constexpr HRESULT kTimedOut = HRESULT_FROM_WIN32(ERROR_TIMEOUT);
 constexpr HRESULT kConnectionLost = HRESULT_FROM_WIN32(ERROR_CONNECTION_ABORTED);
+constexpr HRESULT kTooLarge = HRESULT_FROM_WIN32(ERROR_MESSAGE_EXCEEDS_MAX_SIZE);
 } // namespace
 
 DevToolsConnection::DevToolsConnection(std::shared_ptr<UiQueue> queue) : FQueue(std::move(queue)) {}
@@ -52,9 +53,16 @@ void DevToolsConnection::Call(const std::string& method, Json params, const std:
     Json message = {{"id", id}, {"method", method}, {"params", params.is_null() ? Json::object() : std::move(params)}};
     if (!session.empty())
         message["sessionId"] = session;
+    std::string text = message.dump();
+    if (text.size() > DevToolsPipe::MaxMessage) {
+        // The browser would drop the connection and stop reading: this call alone fails, at once.
+        if (reply)
+            FQueue->Post([reply] { reply(kTooLarge, nullptr); });
+        return;
+    }
     const auto now = std::chrono::steady_clock::now();
     FPending[id] = Pending{std::move(reply), method, now, session, now + std::chrono::milliseconds(timeout), timeout, extendable};
-    if (!FPipe->Send(message.dump()))
+    if (!FPipe->Send(text))
         Broken();
 }
 

@@ -12,6 +12,7 @@ DevToolsPipe::DevToolsPipe(HANDLE read, HANDLE write)
     FState->Read = read;
     FState->Write = write;
     FReader = std::thread([state = FState] { Read(state); });
+    FWriter = std::thread([state = FState] { Write(state); });
 }
 
 DevToolsPipe::~DevToolsPipe()
@@ -21,29 +22,70 @@ DevToolsPipe::~DevToolsPipe()
         std::lock_guard lock(FState->ListenLock);
         FState->Listeners.clear();
     }
-    // The reader ends when the browser closes its end; the owner has ended the browser before this.
+    // The reader ends when the browser closes its end, the writer once our end is closed; the owner has
+    // ended the browser before this. A thread still blocked then, in a read or a write that nothing
+    // ends, holds only the shared state and is left behind.
     if (WaitEnded(5000))
         FReader.join();
     else
-        FReader.detach(); // blocked in a read that nothing ends; it holds only the shared state
+        FReader.detach();
+    bool written = false;
+    {
+        std::unique_lock lock(FState->SendLock);
+        written = FState->SendSignal.wait_for(lock, std::chrono::milliseconds(1000), [this] { return FState->WriterDone.load(); });
+    }
+    if (written)
+        FWriter.join();
+    else
+        FWriter.detach();
 }
 
 bool DevToolsPipe::Send(const std::string& message)
 {
+    if (message.size() > MaxMessage)
+        return false;
     std::lock_guard lock(FState->SendLock);
-    if (!FState->Write || FState->Ended)
+    if (!FState->Write || FState->Closing || FState->Broken || FState->Ended)
         return false;
     std::string bytes = message;
     bytes.push_back('\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD written = 0;
-        if (!::WriteFile(FState->Write, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &written, nullptr) ||
-            written == 0)
-            return false;
-        done += written;
-    }
+    FState->Outbox.push_back(std::move(bytes));
+    FState->SendSignal.notify_all();
     return true;
+}
+
+void DevToolsPipe::Write(const std::shared_ptr<State>& state)
+{
+    std::unique_lock lock(state->SendLock);
+    for (;;) {
+        state->SendSignal.wait(lock, [&] { return !state->Outbox.empty() || state->Closing || state->Broken; });
+        if (state->Outbox.empty() || state->Broken)
+            break; // closing with nothing left to write, or the browser stopped taking messages
+        const std::string bytes = std::move(state->Outbox.front());
+        state->Outbox.pop_front();
+        const HANDLE handle = state->Write;
+        lock.unlock();
+        size_t done = 0;
+        bool failed = false;
+        while (done < bytes.size() && !failed) {
+            DWORD written = 0;
+            failed = !::WriteFile(handle, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &written, nullptr) ||
+                     written == 0;
+            done += written;
+        }
+        lock.lock();
+        if (failed) {
+            state->Broken = true;
+            state->Outbox.clear();
+        }
+    }
+    // Only this thread writes, so only it closes our end: never under a write in progress.
+    if (state->Write) {
+        ::CloseHandle(state->Write);
+        state->Write = nullptr;
+    }
+    state->WriterDone = true;
+    state->SendSignal.notify_all();
 }
 
 int DevToolsPipe::Listen(Listener listener)
@@ -68,10 +110,8 @@ void DevToolsPipe::Unlisten(int key)
 void DevToolsPipe::CloseWriting()
 {
     std::lock_guard lock(FState->SendLock);
-    if (FState->Write) {
-        ::CloseHandle(FState->Write);
-        FState->Write = nullptr;
-    }
+    FState->Closing = true;
+    FState->SendSignal.notify_all();
 }
 
 bool DevToolsPipe::WaitEnded(int milliseconds)
@@ -105,6 +145,13 @@ void DevToolsPipe::Read(const std::shared_ptr<State>& state)
     }
     ::CloseHandle(state->Read);
     state->Read = nullptr;
+    {
+        // The browser has gone: what is still queued for it is dropped and the writer ends.
+        std::lock_guard lock(state->SendLock);
+        state->Broken = true;
+        state->Outbox.clear();
+    }
+    state->SendSignal.notify_all();
     {
         std::lock_guard lock(state->ListenLock);
         state->Ended = true;

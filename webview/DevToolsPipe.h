@@ -3,6 +3,8 @@
 // byte). Nothing else can reach it: no port, no address. One pipe per browser, shared by the
 // connections of the environments that use the browser: call numbers come from the pipe, so each answer
 // names one caller; every message read goes to every listener, which keeps what is its own.
+// Writing never holds up the caller: a writer thread of the pipe's own does it, so a browser that stops
+// reading its commands can hold up only that thread, never the UI thread.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +13,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,21 +29,26 @@ public:
     // Called on the reader thread with each message, then once with null when the pipe has ended.
     using Listener = std::function<void(const std::shared_ptr<const Json>& message)>;
 
-    // Takes both handles; the reader starts at once.
+    // The longest message the browser takes: it drops the connection, and stops reading, on a longer one.
+    static constexpr size_t MaxMessage = 96u << 20;
+
+    // Takes both handles; the reader and the writer start at once.
     DevToolsPipe(HANDLE read, HANDLE write);
-    // Ends our side (the browser reads the end of its commands and quits) and waits for the reader.
+    // Ends our side (the browser reads the end of its commands and quits) and waits a bounded time for
+    // the reader and the writer.
     ~DevToolsPipe();
     DevToolsPipe(const DevToolsPipe&) = delete;
     DevToolsPipe& operator=(const DevToolsPipe&) = delete;
 
     int64_t NextId() { return ++FNextId; }
-    // Any thread; false once the pipe is closed or broken.
+    // Any thread, never waits for the browser: the message is queued for the writer. False once the
+    // pipe is closed or broken, and for a message longer than MaxMessage (which is not sent).
     bool Send(const std::string& message);
     // A listener added after the end hears of the end at once.
     int Listen(Listener listener);
     void Unlisten(int key);
     bool Ended() const { return FState->Ended; }
-    // Closes our writing end: the browser quits when it reads that.
+    // Closes our writing end once what is queued has been written: the browser quits when it reads that.
     void CloseWriting();
     // Waits until the browser has closed its end (it ended), up to the given time.
     bool WaitEnded(int milliseconds);
@@ -50,7 +58,12 @@ private:
     struct State {
         HANDLE Read = nullptr;
         HANDLE Write = nullptr;
-        std::mutex SendLock;
+        std::mutex SendLock; // guards Write, Outbox, Closing and Broken
+        std::condition_variable SendSignal;
+        std::deque<std::string> Outbox;
+        bool Closing = false;
+        bool Broken = false;
+        std::atomic<bool> WriterDone{false};
         std::mutex ListenLock;
         std::condition_variable EndedSignal;
         std::map<int, Listener> Listeners;
@@ -58,10 +71,12 @@ private:
         std::atomic<bool> Ended{false};
     };
     static void Read(const std::shared_ptr<State>& state);
+    static void Write(const std::shared_ptr<State>& state);
 
     std::shared_ptr<State> FState = std::make_shared<State>();
     std::atomic<int64_t> FNextId{0};
     std::thread FReader;
+    std::thread FWriter;
 };
 
 } // namespace webview

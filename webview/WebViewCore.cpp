@@ -212,17 +212,21 @@ bool PipeMessageSplitter::Feed(std::string_view bytes, std::vector<std::string>&
 
 std::string_view PipeLauncherScript()
 {
-    // $1 the folder for the two named pipes (it must not exist yet: made private here), $2 the browser,
-    // the rest its arguments. The caller opens "out" for reading and "in" for writing once "ready" is
-    // there, then writes the line "go"; until then this shell holds a writer of "in", so the browser
-    // never reads an early end. From then on only the caller writes to the browser's fd 3 and only the
-    // browser writes to fd 4: when the caller ends, for whatever reason, the browser reads the end of
-    // its commands and quits. The browser's sandbox stays on unless it cannot work here: as root
-    // Chromium refuses it, and without user namespaces it has none.
+    // $1 the folder for the three named pipes (it must not exist yet: made private here), $2 the
+    // browser, the rest its arguments. The caller opens "out" for reading, "in" and "life" for writing
+    // once "ready" is there, then writes the line "go"; until then this shell holds a writer of "in",
+    // so the browser never reads an early end. From then on only the caller writes to the browser's
+    // fd 3 and only the browser writes to fd 4: when the caller ends, for whatever reason, the browser
+    // reads the end of its commands and quits. The browser's sandbox stays on unless it cannot work
+    // here: as root Chromium refuses it, and without user namespaces it has none.
+    // A browser that has stopped reading its commands never sees their end, so this shell stays as its
+    // watchdog: the caller holds the only writer of "life", which closes when the caller stops the
+    // browser, ends or is killed (the system closes it then); the browser's process group, in a
+    // session of its own, is then ended: asked first, by force after 2 s.
     return "d=$1; p=$2; shift 2\n"
            "umask 077\n"
-           "mkdir -m 700 -- \"$d\" && mkfifo -- \"$d/in\" \"$d/out\" || exit 1\n"
-           "exec 6<>\"$d/in\" 3<\"$d/in\" 5<>\"$d/out\" 4>\"$d/out\" 5>&-\n"
+           "mkdir -m 700 -- \"$d\" && mkfifo -- \"$d/in\" \"$d/out\" \"$d/life\" || exit 1\n"
+           "exec 6<>\"$d/in\" 3<\"$d/in\" 5<>\"$d/out\" 4>\"$d/out\" 5>&- 8<>\"$d/life\" 7<\"$d/life\" 8>&-\n"
            ": >\"$d/ready\"\n"
            "IFS= read -r -t 30 go <&3\n"
            "exec 6>&-\n"
@@ -231,7 +235,16 @@ std::string_view PipeLauncherScript()
            "if [ \"$(id -u)\" = 0 ] || ! unshare --user --pid --net --fork true >/dev/null 2>&1; then\n"
            "  set -- --no-sandbox \"$@\"\n"
            "fi\n"
-           "exec \"$p\" \"$@\" </dev/null >/dev/null 2>&1\n";
+           "setsid \"$p\" \"$@\" </dev/null >/dev/null 2>&1 7<&- &\n"
+           "b=$!\n"
+           "exec 3<&- 4>&- </dev/null >/dev/null 2>&1\n"
+           "while IFS= read -r _; do :; done <&7\n"
+           "exec 7<&-\n"
+           "kill -TERM -- -\"$b\" 2>/dev/null || exit 0\n"
+           "i=0\n"
+           "while [ $i -lt 20 ] && kill -0 -- -\"$b\" 2>/dev/null; do sleep 0.1; i=$((i + 1)); done\n"
+           "kill -KILL -- -\"$b\" 2>/dev/null\n"
+           "exit 0\n";
 }
 
 std::vector<std::string> PipeLauncherArguments(const std::string& folder, const std::string& program,

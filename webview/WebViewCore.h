@@ -46,8 +46,9 @@ private:
 };
 
 // Under Wine the browser is a Linux program that a Windows process cannot hand descriptors to: a shell
-// makes two named pipes in a new private folder, opens them as the browser's fds 3 and 4 and starts the
-// browser once the caller holds the other ends. The shell's text, and its whole argument list.
+// makes named pipes in a new private folder, opens two as the browser's fds 3 and 4 and starts the
+// browser once the caller holds the other ends; it stays to end the browser when the caller's end of
+// the third ("life") closes. The shell's text, and its whole argument list.
 std::string_view PipeLauncherScript();
 std::vector<std::string> PipeLauncherArguments(const std::string& folder, const std::string& program,
                                                const std::vector<std::string>& arguments);

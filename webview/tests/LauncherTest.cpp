@@ -1,11 +1,13 @@
 // LauncherTest.cpp (Linux): the shell that hands the browser its DevTools pipe, run with a stand-in
-// browser that echoes its commands: the private folder, the two ends, the sandbox decision, and the
-// browser's end once its commands end.
+// browser that echoes its commands: the private folder, the two ends, the sandbox decision, the
+// browser's end once its commands end, and the browser ended with the caller's "life" end even when it
+// reads nothing.
 #include "webview/WebViewCore.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -75,10 +77,25 @@ protected:
         ASSERT_TRUE(mkdtemp(name));
         Base = name;
         fs::permissions(Base, fs::perms::all); // the stand-in may run as another user
+        WriteBrowser("exec cat <&3 >&4");
+    }
+    // The stand-in records its process id and arguments, then runs body.
+    void WriteBrowser(const std::string& body)
+    {
         Browser = Base / "browser.sh";
-        std::ofstream(Browser) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > " << (Base / "arguments").string()
-                               << "\nexec cat <&3 >&4\n";
+        std::ofstream(Browser) << "#!/bin/sh\necho $$ > " << (Base / "pid.tmp").string() << "\nmv " << (Base / "pid.tmp").string()
+                               << " " << (Base / "pid").string() << "\nprintf '%s\\n' \"$@\" > "
+                               << (Base / "arguments.tmp").string() << "\nmv " << (Base / "arguments.tmp").string() << " "
+                               << (Base / "arguments").string() << "\n" << body << "\n";
         fs::permissions(Browser, fs::perms::all);
+    }
+    pid_t BrowserPid() { return static_cast<pid_t>(std::stol(ReadText(Base / "pid"))); }
+    static bool Running(pid_t pid)
+    {
+        // A process that has ended but is not yet reaped counts as ended.
+        const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+        const size_t close = stat.rfind(')');
+        return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
     }
     void TearDown() override { fs::remove_all(Base); }
 
@@ -90,17 +107,19 @@ protected:
         return line;
     }
 
-    // Plays the caller's part: both ends, then "go".
-    void Connect(int& in, int& out)
+    // Plays the caller's part: the three ends, then "go".
+    void Connect(int& in, int& out, int& life)
     {
         ASSERT_TRUE(WaitFor([&] { return fs::exists(Base / "p" / "ready"); }));
         EXPECT_EQ(fs::status(Base / "p").permissions() & fs::perms::all, fs::perms::owner_all) << "the pipes' folder is private";
         out = open((Base / "p" / "out").c_str(), O_RDONLY | O_CLOEXEC);
         in = open((Base / "p" / "in").c_str(), O_WRONLY | O_CLOEXEC);
+        life = open((Base / "p" / "life").c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
         ASSERT_GE(out, 0);
         ASSERT_GE(in, 0);
+        ASSERT_GE(life, 0) << "the launcher reads the life pipe before it says it is ready";
         ASSERT_EQ(write(in, "go\n", 3), 3);
-        ASSERT_TRUE(WaitFor([&] { return fs::exists(Base / "arguments") && !fs::exists(Base / "p"); }));
+        ASSERT_TRUE(WaitFor([&] { return fs::exists(Base / "arguments") && fs::exists(Base / "pid") && !fs::exists(Base / "p"); }));
     }
 
     fs::path Base, Browser;
@@ -112,8 +131,9 @@ TEST_F(Launcher, TheBrowserGetsOnlyItsEndsAndEndsWithTheCallersEnd)
 {
     const pid_t pid = Spawn(Line());
     ASSERT_GT(pid, 0);
-    int in = -1, out = -1;
-    Connect(in, out);
+    int in = -1, out = -1, life = -1;
+    Connect(in, out, life);
+    const pid_t browser = BrowserPid();
     const std::string message("{\"id\":1,\"method\":\"Browser.getVersion\"}\0", 40);
     ASSERT_EQ(write(in, message.data(), message.size()), static_cast<ssize_t>(message.size()));
     std::string echoed;
@@ -124,19 +144,70 @@ TEST_F(Launcher, TheBrowserGetsOnlyItsEndsAndEndsWithTheCallersEnd)
         echoed.append(buffer, static_cast<size_t>(n));
     }
     EXPECT_EQ(echoed, message) << "the commands reach fd 3 and fd 4 reaches us";
-    EXPECT_EQ(OpenFlags(pid, 3) & O_ACCMODE, O_RDONLY);
-    EXPECT_EQ(OpenFlags(pid, 4) & O_ACCMODE, O_WRONLY);
-    for (const int extra : {5, 6})
-        EXPECT_FALSE(fs::exists("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(extra))) << extra;
+    EXPECT_EQ(OpenFlags(browser, 3) & O_ACCMODE, O_RDONLY);
+    EXPECT_EQ(OpenFlags(browser, 4) & O_ACCMODE, O_WRONLY);
+    for (const int extra : {5, 6, 7, 8})
+        EXPECT_FALSE(fs::exists("/proc/" + std::to_string(browser) + "/fd/" + std::to_string(extra))) << extra;
+    for (const int gone : {3, 4})
+        EXPECT_FALSE(fs::exists("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(gone)))
+            << "the watching shell keeps none of the browser's ends: " << gone;
+    EXPECT_EQ(getsid(browser), browser) << "the browser leads a session of its own";
     const std::string arguments = ReadText(Base / "arguments");
     EXPECT_NE(arguments.find("--user-data-dir=/x\n"), std::string::npos);
     EXPECT_EQ(arguments.find("--no-sandbox") != std::string::npos, geteuid() == 0)
         << "without the sandbox only where Chromium refuses it: as root";
 
-    close(in); // as when the caller is killed
-    EXPECT_EQ(WaitExit(pid), 0) << "the browser read the end of its commands and ended";
+    close(in); // as when the caller closes the pipe
+    EXPECT_TRUE(WaitFor([&] { return !Running(browser); })) << "the browser read the end of its commands and ended";
     EXPECT_EQ(read(out, buffer, sizeof buffer), 0);
     close(out);
+    EXPECT_EQ(WaitExit(pid, 1), -1) << "the shell watches until the caller lets go";
+    close(life);
+    EXPECT_EQ(WaitExit(pid), 0);
+}
+
+// A browser that stopped reading its commands (as Chromium does after a message over its limit) never
+// reads their end: it is ended when the caller's ends close, as when the caller is killed, it and its
+// own child, asked first and forced when it does not listen.
+TEST_F(Launcher, ABrowserThatReadsNothingEndsWithTheCaller)
+{
+    const struct {
+        const char* Name;
+        const char* Body;
+    } cases[] = {
+        {"ends when asked", "sleep 600 & exec sleep 600"},
+        {"ignores the request", "trap '' TERM; sleep 600 & exec sleep 600"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(Base / "pid");
+        fs::remove(Base / "arguments");
+        WriteBrowser(c.Body);
+        const pid_t pid = Spawn(Line());
+        ASSERT_GT(pid, 0) << c.Name;
+        int in = -1, out = -1, life = -1;
+        Connect(in, out, life);
+        const pid_t browser = BrowserPid();
+        std::vector<pid_t> group;
+        ASSERT_TRUE(WaitFor([&] {
+            group.clear();
+            for (const auto& entry : fs::directory_iterator("/proc")) {
+                const std::string name = entry.path().filename().string();
+                if (name.find_first_not_of("0123456789") == std::string::npos && getpgid(std::stoi(name)) == browser &&
+                    ReadText(entry.path() / "comm") == "sleep\n")
+                    group.push_back(std::stoi(name));
+            }
+            return group.size() >= 2;
+        })) << c.Name << ": the browser and its child";
+        EXPECT_EQ(WaitExit(pid, 1), -1) << c.Name;
+        for (const pid_t member : group)
+            EXPECT_TRUE(Running(member)) << c.Name;
+        close(in);
+        close(out);
+        close(life);
+        EXPECT_EQ(WaitExit(pid), 0) << c.Name;
+        for (const pid_t member : group)
+            EXPECT_TRUE(WaitFor([&] { return !Running(member) || kill(member, 0) != 0; }, 10)) << c.Name << ": " << member;
+    }
 }
 
 TEST_F(Launcher, AnotherUsersBrowserKeepsItsSandbox)
@@ -150,10 +221,11 @@ TEST_F(Launcher, AnotherUsersBrowserKeepsItsSandbox)
         GTEST_SKIP() << "no user namespaces here: the sandbox cannot work";
     const pid_t pid = Spawn(Line(nobody));
     ASSERT_GT(pid, 0);
-    int in = -1, out = -1;
-    Connect(in, out);
+    int in = -1, out = -1, life = -1;
+    Connect(in, out, life);
     EXPECT_EQ(ReadText(Base / "arguments").find("--no-sandbox"), std::string::npos);
     close(in);
+    close(life);
     EXPECT_EQ(WaitExit(pid), 0);
     close(out);
 }
