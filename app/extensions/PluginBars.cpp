@@ -200,6 +200,10 @@ bool TPluginBars::CloseSide(int side, int32_t reason)
     FWindow.FreeComponent(s.Splitter);
     FWindow.FreeComponent(s.Panel); // destroys the panel's window and any plug-in window left in it
     s = TSide{};
+    // A control that goes leaves its room as it was: the editor takes the bar's room back now, not at
+    // the window's next resize.
+    if (TPanel* client = FWindow.ClientPanel())
+        client->Realign();
     Notify(HE_CUSTOMBARCLOSED, &info);
     FWindow.EndUpdate();
     return true;

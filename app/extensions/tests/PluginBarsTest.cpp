@@ -21,6 +21,7 @@
 #include "framework/Panel.h"
 #include "framework/Splitter.h"
 #include "ui/controls/CoolBarEx.h"
+#include "ui/controls/PageControlEx.h"
 #include "ui/controls/PanelEx.h"
 
 #include "app/window/tests/WindowTestSupport.h"
@@ -224,6 +225,34 @@ TEST_F(PluginBarsTest, SideBarCloseReasonsAndEvents)
     const auto closed = Logged("E 80000");
     ASSERT_EQ(closed.size(), 2u) << "an unknown id closes nothing";
     EXPECT_NE(closed[1].find("bar=" + std::to_string(second) + " pos=0 reason=0"), std::string::npos) << closed[1];
+}
+
+// The editor takes the room of a closed side bar back at once, on each side, without waiting for the
+// window to be resized.
+TEST_F(PluginBarsTest, TheEditorTakesBackTheRoomOfAClosedSideBar)
+{
+    Start();
+    SizeClientPanel(1000, 800);
+    TPanel* client = Window->ClientPanel();
+    TPageControlEx* editor = Window->PageControlEx();
+    ASSERT_NE(editor, nullptr);
+    const auto fills = [&] {
+        RECT r{};
+        ::GetWindowRect(editor->Handle(), &r);
+        return editor->Width() == client->ClientWidth() && editor->Height() == client->ClientHeight() &&
+               r.right - r.left == client->ClientWidth() && r.bottom - r.top == client->ClientHeight();
+    };
+    ASSERT_TRUE(fills());
+    for (int side = 0; side < 4; ++side) {
+        const auto results = Run("open|828|0|bar:" + std::to_string(side) + ",Side\n");
+        ASSERT_NE(PluginBarsOf(*Window).SidePanel(side), nullptr) << side;
+        EXPECT_FALSE(fills()) << side << ": the bar takes its room";
+        Run("close|829|" + std::to_string(std::stoi(results.at("open"))) + "|0\n");
+        ASSERT_EQ(PluginBarsOf(*Window).SidePanel(side), nullptr) << side;
+        EXPECT_TRUE(fills()) << side << ": the editor " << editor->Left() << "," << editor->Top() << " "
+                             << editor->Width() << "x" << editor->Height() << " in " << client->ClientWidth() << "x"
+                             << client->ClientHeight();
+    }
 }
 
 TEST_F(PluginBarsTest, BandsShowRemoveAndTakeDroppedText)
