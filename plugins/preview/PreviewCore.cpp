@@ -65,11 +65,29 @@ void TPreviewCore::UpdateContent()
 {
     const auto editorId = static_cast<int32_t>(FHost.Property(HMP_GETACTIVEEDITORID, 0));
     const TIntPair content = MakeIntPair(editorId, FChangeCount);
-    FPage.ExecuteScript(u"setContent(\"" + URLEncode(GetText()) + u"\");");
+    // A text too long for the page is not fetched: the page says so instead of keeping what it showed.
+    const Param size = HostVersionAtLeast(2, 6, 10) ? FHost.Send(HM_GETTEXT, 0, 0) : 0;
+    const size_t known = size > 0 ? static_cast<size_t>(size - 1) : 0;
+    if (known > MaxPreviewText)
+        FPage.ExecuteScript(ContentScript({}, known));
+    else {
+        const String text = GetText();
+        FPage.ExecuteScript(ContentScript(text, text.size()));
+    }
     if (IsDocument() && (FReload || SameIntPair(content, FLastContent) || editorId != FLastContent.A))
         ScrollTo(GetTopLine());
     FLastContent = content;
     FLinkedFile.clear();
+}
+
+String TPreviewCore::ContentScript(const String& text, size_t length)
+{
+    if (length <= MaxPreviewText)
+        return u"setContent(\"" + URLEncode(text) + u"\");";
+    String notice = TooLargeText;
+    notice.replace(notice.find(u"%s"), 2, Decimal(static_cast<int64_t>(length)));
+    notice.replace(notice.find(u"%s"), 2, Decimal(static_cast<int64_t>(MaxPreviewText)));
+    return u"setContent(\"" + URLEncode(notice) + u"\");";
 }
 
 void TPreviewCore::NavigationCompleted()
@@ -248,7 +266,8 @@ void TPreviewCore::ShowFile(const String& path, const String& fragment)
 {
     if (!FUser.FileExists(path))
         return;
-    String script = u"setContent(\"" + URLEncode(ReadTextFileIfText(path)) + u"\");";
+    const String text = ReadTextFileIfText(path);
+    String script = ContentScript(text, text.size());
     // Without a fragment the file shows from its top: the page would otherwise keep the document's
     // scroll offset, past the end of a shorter file, and show nothing.
     if (!fragment.empty())

@@ -58,6 +58,13 @@ struct TContextMenuItems {
 };
 
 inline constexpr char16_t FileNotFoundText[] = u"指定されたファイルが見つかりません。\r\n\r\n%s";
+// The longest text the page is given, in UTF-16 units: the browser takes a script of at most 96 MB
+// (one unit percent-encodes to up to 9 bytes) and renders a text this long within its script time.
+inline constexpr size_t MaxPreviewText = 4u << 20;
+// What the page shows instead of a longer text (Markdown; %s the text's length, then the limit).
+inline constexpr char16_t TooLargeText[] =
+    u"> **プレビューできません**\n>\n> この文書は大きすぎるため、プレビューに表示されません"
+    u" (%s 文字。プレビューできるのは %s 文字まで)。";
 
 class TPreviewCore {
 public:
@@ -128,6 +135,9 @@ private:
     IPreviewTimer& FUpdateTimer;
     IPreviewTimer& FViewTimer;
     IPreviewUser& FUser;
+
+    // The script that shows text, or the notice when it is longer than the page takes.
+    static String ContentScript(const String& text, size_t length);
 };
 
 } // namespace vistel

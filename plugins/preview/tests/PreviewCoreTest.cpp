@@ -5,6 +5,7 @@
 #include "FakeHost.h"
 #include "base/Path.h"
 #include "base/tests/TempFolder.h"
+#include "plugins/preview/NetEncoding.h"
 #include "plugins/preview/PreviewSettings.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,47 @@ TEST(PreviewCore, UpdatesAtOnceOnReloadElseAfterTheTimer)
     f.Host.EditorId = 2;
     f.Core.UpdatePreviewTimerTimer();
     EXPECT_EQ(f.Page.Scripts.back(), u"scrollTo(0);");
+}
+
+// A text longer than the page takes is not sent (the browser would stop reading its commands and the
+// page would keep the last document): the page says that this document is not shown, and the next
+// document that fits shows again.
+TEST(PreviewCore, ATextTooLongForThePageShowsANoticeInstead)
+{
+    const String notice = u"setContent(\"" + URLEncode(u"> **プレビューできません**") ;
+    const struct {
+        const char* Name;
+        THostVersion Version;
+        size_t Length;
+        bool Notice;
+    } cases[] = {
+        {"at the limit", {3, 4, 0}, MaxPreviewText, false},
+        {"one over", {3, 4, 0}, MaxPreviewText + 1, true},
+        {"far over", {3, 4, 0}, MaxPreviewText * 3, true},
+        {"an older host, line by line", {2, 6, 0}, MaxPreviewText + 1, true},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        HostVersion = c.Version;
+        // The older host's text ends with a line feed.
+        f.Host.Lines = {String(c.Version.Minor == 6 && c.Version.Major == 2 ? c.Length - 1 : c.Length, u'a')};
+        f.Core.UpdatePreview();
+        ASSERT_FALSE(f.Page.Scripts.empty()) << c.Name;
+        const String& script = f.Page.Scripts[0];
+        EXPECT_EQ(script.starts_with(notice), c.Notice) << c.Name;
+        if (c.Notice) {
+            EXPECT_LT(script.size(), 2000u) << c.Name;
+            EXPECT_NE(script.find(URLEncode(u"(" + U(std::to_string(c.Length)) + u" 文字")), String::npos) << c.Name;
+        } else {
+            EXPECT_EQ(script.size(), c.Length + 15) << c.Name;
+        }
+        // Another, small document becomes active: it shows.
+        f.Host.Lines = {u"# b"};
+        f.Host.EditorId = 2;
+        f.Core.FReload = true;
+        f.Core.UpdatePreview();
+        EXPECT_TRUE(f.Page.Scripts[f.Page.Scripts.size() - 2].starts_with(u"setContent(\"%23%20b")) << c.Name;
+    }
 }
 
 TEST(PreviewCore, PageThatLeftIsLoadedAgain)
