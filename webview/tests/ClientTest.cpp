@@ -8,7 +8,9 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -126,6 +128,41 @@ TEST_F(Browser, AStringPageLoadsAndAScriptAnswersInJson)
     EXPECT_EQ(client::Run(WebView.Get(), L"undefined"), L"null");
     EXPECT_EQ(client::Run(WebView.Get(), L"'a\\nb'"), L"\"a\\nb\"") << "a line feed stays escaped";
     EXPECT_EQ(client::Run(WebView.Get(), L"throw new Error('x')"), L"null");
+}
+
+// A script longer than the browser takes in one message (it would drop the connection and stop
+// reading its commands) fails at once and alone: the window answers throughout (a watcher ends the
+// program when it stops: its own thread would never come back to say so) and the next script runs.
+TEST_F(Browser, AScriptTooLongForTheBrowserFailsAloneAndTheWindowAnswers)
+{
+    ASSERT_TRUE(LoadPage());
+    std::atomic<bool> done{false};
+    const HWND window = Window;
+    std::thread watcher([&done, window] {
+        while (!done) {
+            DWORD_PTR answer = 0;
+            if (!::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &answer) && !done) {
+                std::fputs("FAILED: the window stopped answering with the long script\n", stderr);
+                std::fflush(stderr);
+                ::TerminateProcess(::GetCurrentProcess(), 3);
+            }
+            ::Sleep(50);
+        }
+    });
+    HRESULT result = E_PENDING;
+    {
+        const std::wstring script = L"'" + std::wstring(110u << 20, L'a') + L"'.length";
+        WebView->ExecuteScript(script.c_str(), Callback<ICoreWebView2ExecuteScriptCompletedHandler>([&](HRESULT hr, LPCWSTR) {
+                                                   result = hr;
+                                                   return S_OK;
+                                               }).Get());
+    }
+    EXPECT_TRUE(PumpUntil([&] { return result != E_PENDING; }));
+    EXPECT_EQ(result, HRESULT_FROM_WIN32(ERROR_MESSAGE_EXCEEDS_MAX_SIZE));
+    EXPECT_EQ(client::Run(WebView.Get(), L"document.getElementById('p').textContent.length + 1"), L"4")
+        << "the browser still takes commands";
+    done = true;
+    watcher.join();
 }
 
 TEST_F(Browser, AWebMessageArrives)

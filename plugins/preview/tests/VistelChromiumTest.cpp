@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <thread>
 #include <filesystem>
 #include <fstream>
@@ -184,6 +185,52 @@ TEST_F(VistelChromium, ScrollingFollowsBothWays)
         PumpFor(200);
     }
     EXPECT_LE(Host.Document.Scroll.y, 5);
+}
+
+// A 50 MB document of Japanese and English words becomes active with the preview showing: the window
+// answers throughout (a watcher ends the program when it stops: its own thread would never come back
+// to say so), the page says that this document is not shown instead of keeping the last one, and the
+// next document shows again.
+TEST_F(VistelChromium, AHugeDocumentLeavesTheWindowAnsweringAndThePageSaysItIsNotShown)
+{
+    std::atomic<bool> done{false};
+    const HWND host = Host.Handle;
+    std::thread watcher([&done, host] {
+        while (!done) {
+            DWORD_PTR answer = 0;
+            if (!::SendMessageTimeoutW(host, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &answer) && !done) {
+                std::fputs("FAILED: the window stopped answering with the huge document\n", stderr);
+                std::fflush(stderr);
+                ::TerminateProcess(::GetCurrentProcess(), 3);
+            }
+            ::Sleep(50);
+        }
+    });
+    std::vector<String> lines;
+    const String words[] = {u"日本語", u"テキスト", u"編集", u"プレビュー", u"東京", u"alpha", u"preview", u"editor", u"window", u"words"};
+    size_t bytes = 0;
+    for (uint32_t n = 1; bytes < (50u << 20); ++n) {
+        String line;
+        for (int w = 0; w < 12; ++w)
+            line += words[(n * 7 + static_cast<uint32_t>(w) * 3) % 10] + u" ";
+        bytes += StringToUtf8(line).size() + 1;
+        lines.push_back(std::move(line));
+    }
+    const std::vector<String> before = Host.Document.Lines;
+    Host.Document.Lines = std::move(lines);
+    Host.EditorId = 2;
+    vistel::VistelOnEvents(Host.Handle, HE_DOCSELCHANGED, 0);
+    EXPECT_TRUE(PumpUntil([&] { return Evaluate(L"document.body.textContent.indexOf('プレビューできません') >= 0") == L"true"; }, 60000))
+        << StringToUtf8(FromWStr(Evaluate(L"document.body.textContent.slice(0, 200)").c_str()));
+    EXPECT_EQ(Evaluate(L"document.body.textContent.indexOf('日本語の文章です。')"), L"-1") << "the last document is gone";
+
+    Host.Document.Lines = before;
+    Host.Document.Lines[2] = u"次の文書です。";
+    Host.EditorId = 3;
+    vistel::VistelOnEvents(Host.Handle, HE_DOCSELCHANGED, 0);
+    EXPECT_TRUE(PumpUntil([&] { return Evaluate(L"document.body.textContent.indexOf('次の文書です。') >= 0") == L"true"; }, 60000));
+    done = true;
+    watcher.join();
 }
 
 TEST_F(VistelChromium, TickingATaskWritesIntoTheDocument)
