@@ -7,10 +7,56 @@
 #include "TextServices.h"
 
 #include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+// The form names are compared in: the same units SameText compares after upper-casing each.
+String FoldedName(StringView name)
+{
+    String folded(name);
+    for (char16_t& c : folded)
+        c = CharToUpper(c);
+    return folded;
+}
+
+} // namespace
 
 struct TMemIniFile::Section {
     String Name;
     TStringList Lines; // "key=value", and any line without "=" as it stood
+
+    // The line of each key (its first line when it stands twice), built when first asked and dropped
+    // when lines go: a lookup costs the same in a section of ten keys and one of a million.
+    int IndexOfKey(StringView ident) const
+    {
+        if (!KeysBuilt) {
+            Keys.clear();
+            for (int i = 0; i < Lines.Count(); ++i) {
+                const String& line = Lines[i];
+                const size_t eq = line.find(u'=');
+                if (eq != String::npos)
+                    Keys.emplace(FoldedName(StringView(line).substr(0, eq)), i);
+            }
+            KeysBuilt = true;
+        }
+        const auto found = Keys.find(FoldedName(ident));
+        return found == Keys.end() ? -1 : found->second;
+    }
+    void KeyAdded(StringView ident, int index)
+    {
+        if (KeysBuilt)
+            Keys.emplace(FoldedName(ident), index);
+    }
+    void LinesRemoved()
+    {
+        Keys.clear();
+        KeysBuilt = false;
+    }
+
+private:
+    mutable std::unordered_map<String, int> Keys;
+    mutable bool KeysBuilt = false;
 };
 
 namespace {
@@ -60,22 +106,30 @@ void TMemIniFile::Rename(const String& fileName, bool reload)
 
 TMemIniFile::Section* TMemIniFile::FindSection(StringView name) const noexcept
 {
-    for (const auto& section : FSections)
-        if (SameText(section->Name, name))
-            return section.get();
-    return nullptr;
+    const auto found = FIndex.find(FoldedName(name));
+    return found == FIndex.end() ? nullptr : found->second;
 }
 
 TMemIniFile::Section& TMemIniFile::AddSection(const String& name)
 {
     FSections.push_back(std::make_unique<Section>());
     FSections.back()->Name = name;
+    // A name that stands twice is found in its first section, as a read in file order finds it.
+    FIndex.emplace(FoldedName(name), FSections.back().get());
     return *FSections.back();
+}
+
+void TMemIniFile::Reindex()
+{
+    FIndex.clear();
+    for (const auto& section : FSections)
+        FIndex.emplace(FoldedName(section->Name), section.get());
 }
 
 void TMemIniFile::SetStrings(const TStringList& list)
 {
     FSections.clear();
+    FIndex.clear();
     Section* current = nullptr;
     for (int i = 0; i < list.Count(); ++i) {
         const StringView line = TrimBlanks(list[i]);
@@ -110,7 +164,7 @@ void TMemIniFile::GetStrings(TStringList& list) const
 String TMemIniFile::ReadString(StringView section, StringView ident, const String& defaultValue) const
 {
     if (const Section* s = FindSection(section)) {
-        const int i = s->Lines.IndexOfName(ident);
+        const int i = s->IndexOfKey(ident);
         if (i >= 0)
             return s->Lines.ValueFromIndex(i);
     }
@@ -123,11 +177,13 @@ void TMemIniFile::WriteString(const String& section, const String& ident, const 
     if (!s)
         s = &AddSection(section);
     const String line = ident + u'=' + value;
-    const int i = s->Lines.IndexOfName(ident);
-    if (i >= 0)
+    const int i = s->IndexOfKey(ident);
+    if (i >= 0) {
         s->Lines.SetStrings(i, line);
-    else
+    } else {
         s->Lines.Add(line);
+        s->KeyAdded(ident, s->Lines.Count() - 1);
+    }
 }
 
 int TMemIniFile::ReadInteger(StringView section, StringView ident, int defaultValue) const
@@ -202,6 +258,13 @@ void TMemIniFile::WriteBinaryStream(const String& section, const String& ident, 
 
 bool TMemIniFile::SectionExists(StringView section) const
 {
+    // Any section of the name holding a key: the first one found may hold only other lines.
+    const Section* first = FindSection(section);
+    if (!first)
+        return false;
+    for (int i = 0; i < first->Lines.Count(); ++i)
+        if (IsKeyLine(first->Lines[i]))
+            return true;
     for (const auto& s : FSections)
         if (SameText(s->Name, section))
             for (int i = 0; i < s->Lines.Count(); ++i)
@@ -213,7 +276,7 @@ bool TMemIniFile::SectionExists(StringView section) const
 bool TMemIniFile::ValueExists(StringView section, StringView ident) const
 {
     const Section* s = FindSection(section);
-    return s && s->Lines.IndexOfName(ident) >= 0;
+    return s && s->IndexOfKey(ident) >= 0;
 }
 
 void TMemIniFile::ReadSections(TStringList& strings) const
@@ -245,20 +308,43 @@ void TMemIniFile::EraseSection(StringView section)
 {
     const auto it = std::find_if(FSections.begin(), FSections.end(),
                                  [&](const std::unique_ptr<Section>& s) { return SameText(s->Name, section); });
-    if (it != FSections.end())
+    if (it != FSections.end()) {
         FSections.erase(it);
+        Reindex();
+    }
+}
+
+void TMemIniFile::EraseSections(const std::function<bool(const String& section)>& erase)
+{
+    // Every section is judged before any goes, so that erase may read the file as it stands.
+    std::vector<bool> erased;
+    erased.reserve(FSections.size());
+    for (const auto& section : FSections)
+        erased.push_back(erase(section->Name));
+    size_t kept = 0;
+    for (size_t i = 0; i < FSections.size(); ++i)
+        if (!erased[i])
+            FSections[kept++] = std::move(FSections[i]);
+    FSections.resize(kept);
+    Reindex();
 }
 
 void TMemIniFile::DeleteKey(StringView section, StringView ident)
 {
     if (Section* s = FindSection(section)) {
-        const int i = s->Lines.IndexOfName(ident);
-        if (i >= 0)
+        const int i = s->IndexOfKey(ident);
+        if (i >= 0) {
             s->Lines.Delete(i);
+            s->LinesRemoved();
+        }
     }
 }
 
-void TMemIniFile::Clear() { FSections.clear(); }
+void TMemIniFile::Clear()
+{
+    FSections.clear();
+    FIndex.clear();
+}
 
 bool TMemIniFile::UpdateFile() const
 {

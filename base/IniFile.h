@@ -3,7 +3,9 @@
 
 #include "StringList.h"
 
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <string>
 
 class TStream;
@@ -51,6 +53,9 @@ public:
     // The section's lines "key=value", in file order.
     void ReadSectionValues(StringView section, TStringList& strings) const;
     void EraseSection(StringView section);
+    // Erases every section for which erase is true, in one pass (erasing them one by one costs the
+    // square of the sections); erase sees the file as it stood before the call.
+    void EraseSections(const std::function<bool(const String& section)>& erase);
     void DeleteKey(StringView section, StringView ident);
     void Clear();
 
@@ -66,7 +71,10 @@ private:
     struct Section;
     Section* FindSection(StringView name) const noexcept;
     Section& AddSection(const String& name);
+    void Reindex();
 
     String FFileName;
     std::vector<std::unique_ptr<Section>> FSections;
+    // Each name upper-cased → its first section, so that a lookup does not walk the file.
+    std::unordered_map<String, Section*> FIndex;
 };

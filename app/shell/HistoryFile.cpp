@@ -9,6 +9,9 @@
 #include "base/Path.h"
 #include "base/Stream.h"
 #include "base/StringList.h"
+#include "base/TextServices.h"
+
+#include <unordered_set>
 
 TMemIniFile* HistoryIniFile = nullptr;
 
@@ -16,6 +19,25 @@ namespace {
 
 constexpr char16_t PosKey[] = u"Pos";
 constexpr char16_t VerticalKey[] = u"Vertical";
+
+// Whether a section still says something about its file: a bookmark, a caret past the start or
+// vertical writing (the older form of bookmarks alone does not count, as the pruning has it).
+bool CarriesHistory(const TMemIniFile& ini, const String& name)
+{
+    return ini.ValueExists(name, u"Mark0") || ini.ReadInteger(name, PosKey, 0) != 0 ||
+           ini.ReadBool(name, VerticalKey, false);
+}
+
+// Drops what no document would ever read back: sections without a name, sections that say nothing,
+// and the later sections of a name that stands twice (a read finds the first). A file grown with such
+// entries would otherwise be written whole with every document's save and walked at every end.
+void DropUnreadEntries(TMemIniFile& ini)
+{
+    std::unordered_set<String> seen;
+    ini.EraseSections([&](const String& name) {
+        return name.empty() || !seen.insert(UpperCase(name)).second || !CarriesHistory(ini, name);
+    });
+}
 
 } // namespace
 
@@ -41,6 +63,7 @@ std::unique_ptr<TMemIniFile> CreateHistoryFile()
         TStringList lines;
         lines.SetTextBytes(bytes);
         ini->SetStrings(lines);
+        DropUnreadEntries(*ini);
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -78,20 +101,13 @@ void PruneHistoryFile(const std::function<bool(const String& path)>& fileExists,
     if (!HistoryIniFile)
         return;
     TMemIniFile& ini = *HistoryIniFile;
-    TStringList sections;
-    ini.ReadSections(sections);
-    for (int i = 0; i < sections.Count(); ++i) {
-        const String& name = sections.Strings(i);
-        bool keep = false;
+    // One pass over the sections: erasing them one by one costs the square of a large file.
+    ini.EraseSections([&](const String& name) {
         if (name.empty())
-            keep = false;
-        else if (fileExists(name))
-            keep = ini.ValueExists(name, u"Mark0") || ini.ReadInteger(name, PosKey, 0) != 0 ||
-                   ini.ReadBool(name, VerticalKey, false);
-        else
-            keep = !driveReady(name);
-        if (!keep)
-            ini.EraseSection(name);
-    }
+            return true;
+        if (fileExists(name))
+            return !CarriesHistory(ini, name);
+        return driveReady(name);
+    });
     UpdateHistoryFile();
 }

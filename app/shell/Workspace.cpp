@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -22,6 +24,51 @@ const String FormsSection = u"Forms";
 
 String FormSection(int window) { return u"Forms\\Form" + IntToStr(window); }
 String EditorSection(int window, int document) { return FormSection(window) + u"\\Editor" + IntToStr(document); }
+
+// The number after prefix (compared without case) up to the end or to a backslash, as IntToStr writes
+// it; -1 for anything else. rest gets what follows the number.
+int SectionNumber(StringView name, StringView prefix, StringView& rest)
+{
+    if (name.size() <= prefix.size() || !SameText(name.substr(0, prefix.size()), prefix))
+        return -1;
+    size_t end = prefix.size();
+    while (end < name.size() && name[end] >= u'0' && name[end] <= u'9')
+        ++end;
+    const StringView digits = name.substr(prefix.size(), end - prefix.size());
+    if (digits.empty() || digits.size() > 9 || (digits.size() > 1 && digits[0] == u'0'))
+        return -1;
+    int n = 0;
+    for (const char16_t c : digits)
+        n = n * 10 + (c - u'0');
+    rest = name.substr(end);
+    return n;
+}
+
+// How many window and editor sections the file holds: a count in the file is believed only as far as
+// its sections go (a hostile "Count" would otherwise open untitled documents without end).
+struct THeldSections {
+    std::set<int> Windows;
+    std::map<int, std::set<int>> Editors; // by window
+};
+
+THeldSections HeldSections(const TMemIniFile& ini)
+{
+    THeldSections held;
+    TStringList sections;
+    ini.ReadSections(sections);
+    for (int i = 0; i < sections.Count(); ++i) {
+        StringView rest;
+        const int window = SectionNumber(sections[i], u"Forms\\Form", rest);
+        if (window < 0)
+            continue;
+        held.Windows.insert(window);
+        StringView after;
+        const int editor = SectionNumber(rest, u"\\Editor", after);
+        if (editor >= 0 && after.empty())
+            held.Editors[window].insert(editor);
+    }
+    return held;
+}
 
 // A side file's name as the sweep compares it.
 String SideKey(const String& path) { return UpperCase(ExtractFileName(path)); }
@@ -128,11 +175,7 @@ void TWorkspace::SaveInto(TMemIniFile& ini, const TWorkspaceOptions& options, IW
 {
     const int windows = FWindows.WindowCount();
     ini.WriteInteger(FormsSection, u"Count", windows);
-    TStringList sections;
-    ini.ReadSections(sections);
-    for (int i = 0; i < sections.Count(); ++i)
-        if (HasPrefix(sections[i], u"Forms\\"))
-            ini.EraseSection(sections[i]);
+    ini.EraseSections([](const String& section) { return HasPrefix(section, u"Forms\\"); });
 
     for (int i = 0; i < windows; ++i) {
         const TWorkspaceWindow w = FWindows.CaptureWindow(i);
@@ -349,14 +392,20 @@ void TWorkspace::Restore(const TWorkspaceOptions& options)
     } catch (...) {
         // Without the list nothing goes aside; the documents still come back.
     }
-    const int windows = ini.ReadInteger(FormsSection, u"Count", -1);
+    const THeldSections held = HeldSections(ini);
+    const int windows = static_cast<int>(std::min<int64_t>(ini.ReadInteger(FormsSection, u"Count", -1), std::ssize(held.Windows)));
     for (int i = 0; i < windows; ++i) {
         const String section = FormSection(i);
         TWindowId window;
         TDocumentId active;
-        const int documents = ini.ReadInteger(section, u"Count", -1);
+        const auto editors = held.Editors.find(i);
+        const int documents = static_cast<int>(std::min<int64_t>(
+            ini.ReadInteger(section, u"Count", -1), editors == held.Editors.end() ? 0 : std::ssize(editors->second)));
         for (int j = 0; j < documents; ++j) {
             const String editor = EditorSection(i, j);
+            // A document without its section is not one the workspace wrote: no untitled one for it.
+            if (editors->second.count(j) == 0)
+                continue;
             TWorkspaceDocument state;
             state.FileName = ResolveName(ini.ReadString(editor, u"FileName", {}));
             String textFile = ResolveSideFile(ini.ReadString(editor, u"TempFileName", {}), u"vet");

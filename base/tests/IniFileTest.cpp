@@ -1,9 +1,13 @@
 // The in-memory INI file: order kept, case-insensitive names, value rules, sections, and safe writing.
 #include "base/IniFile.h"
 #include "base/Stream.h"
+#include "base/TextServices.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -121,6 +125,100 @@ TEST(IniFile, SectionsExistOnlyWithKeys)
     ini.Clear();
     ini.ReadSections(names);
     EXPECT_EQ(names.Count(), 0);
+}
+
+// Lookups go through an index of names: after every kind of change (new keys, deleted keys, sections
+// erased one at a time and by a rule, duplicate sections and keys read from the file) they answer as
+// a walk of the file in order would, the first section and the first key of a name winning.
+TEST(IniFile, LookupsFollowEveryChangeAsAWalkOfTheFileWould)
+{
+    // A walk of the file in order, as the lookups are defined.
+    struct Model {
+        std::vector<std::pair<String, std::vector<std::pair<String, String>>>> Sections;
+        const std::vector<std::pair<String, String>>* Find(const String& name) const
+        {
+            for (const auto& s : Sections)
+                if (SameText(s.first, name))
+                    return &s.second;
+            return nullptr;
+        }
+        String Read(const String& section, const String& key) const
+        {
+            if (const auto* keys = Find(section))
+                for (const auto& k : *keys)
+                    if (SameText(k.first, key))
+                        return k.second;
+            return u"-";
+        }
+    };
+    TempFolder folder;
+    TMemIniFile ini(folder.Write("i.ini", "[S0]\r\nk0=a\r\nK0=b\r\n[s1]\r\nk1=c\r\n[S0]\r\nk0=d\r\nk2=e\r\n"));
+    Model model;
+    model.Sections = {{u"S0", {{u"k0", u"a"}, {u"K0", u"b"}}}, {u"s1", {{u"k1", u"c"}}}, {u"S0", {{u"k0", u"d"}, {u"k2", u"e"}}}};
+    const std::vector<String> sections = {u"S0", u"s0", u"S1", u"s2", u"S3"};
+    const std::vector<String> keys = {u"k0", u"K1", u"k2", u"k3"};
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 2000; ++step) {
+        const String& section = sections[next(static_cast<uint32_t>(sections.size()))];
+        const String& key = keys[next(static_cast<uint32_t>(keys.size()))];
+        switch (next(10)) {
+        case 0: {
+            ini.EraseSection(section);
+            for (auto it = model.Sections.begin(); it != model.Sections.end(); ++it)
+                if (SameText(it->first, section)) {
+                    model.Sections.erase(it);
+                    break;
+                }
+            break;
+        }
+        case 1: {
+            ini.DeleteKey(section, key);
+            for (auto& s : model.Sections)
+                if (SameText(s.first, section)) {
+                    for (auto it = s.second.begin(); it != s.second.end(); ++it)
+                        if (SameText(it->first, key)) {
+                            s.second.erase(it);
+                            break;
+                        }
+                    break;
+                }
+            break;
+        }
+        case 2: {
+            const char16_t first = section[1];
+            ini.EraseSections([first](const String& name) { return name[1] == first; });
+            std::erase_if(model.Sections, [first](const auto& s) { return s.first[1] == first; });
+            break;
+        }
+        default: {
+            const String value = String(1, static_cast<char16_t>(u'a' + next(26)));
+            ini.WriteString(section, key, value);
+            auto* found = [&]() -> std::vector<std::pair<String, String>>* {
+                for (auto& s : model.Sections)
+                    if (SameText(s.first, section))
+                        return &s.second;
+                model.Sections.push_back({section, {}});
+                return &model.Sections.back().second;
+            }();
+            bool replaced = false;
+            for (auto& k : *found)
+                if (!replaced && SameText(k.first, key)) {
+                    k = {key, value};
+                    replaced = true;
+                }
+            if (!replaced)
+                found->push_back({key, value});
+        }
+        }
+        for (const String& s : sections)
+            for (const String& k : keys)
+                ASSERT_EQ(ini.ReadString(s, k, u"-"), model.Read(s, k))
+                    << "step " << step << " [" << StringToUtf8(s) << "] " << StringToUtf8(k);
+    }
 }
 
 TEST(IniFile, FailedWriteLeavesTheOldFileAndSaysSo)

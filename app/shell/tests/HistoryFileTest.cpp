@@ -5,11 +5,14 @@
 #include "app/settings/SettingsFileAccess.h"
 #include "base/FileAccess.h"
 #include "base/IniFile.h"
+#include "base/StringList.h"
 #include "engine/language/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +114,34 @@ TEST_F(HistoryFileTest, AHistoryFileThatCannotBeReadWholeIsLeftAlone)
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->ReadInteger(u"C:\\a.txt", u"Pos", 0), 3);
     EXPECT_EQ(image->FileName(), Path);
+    SetSettingsFilePath(String());
+}
+
+// What no document reads back is dropped as the file is read, so that a file grown with junk is not
+// written whole again with every save: nameless sections, sections that say nothing, and the later
+// sections of a name (a read finds the first). What says something stays, whatever its case.
+TEST_F(HistoryFileTest, ReadingDropsEntriesNoDocumentReadsBack)
+{
+    SetSettingsFilePath((Folder.Path() / "Vesk.ini").u16string());
+    std::string text = "\xEF\xBB\xBF[]\r\nPos=4\r\n"
+                       "[C:\\kept.txt]\r\nPos=3\r\n"
+                       "[C:\\marked.txt]\r\nMark0=2\r\n"
+                       "[C:\\vertical.txt]\r\nVertical=1\r\n"
+                       "[C:\\start.txt]\r\nPos=0\r\n"
+                       "[C:\\old-marks-only.txt]\r\n0=120\r\n"
+                       "[C:\\KEPT.TXT]\r\nPos=9\r\n";
+    for (int i = 0; i < 1000; ++i)
+        text += "[C:\\junk\\" + std::to_string(i) + ".txt]\r\nPos=0\r\n";
+    Folder.Write("Vesk.his", text);
+    const auto image = CreateHistoryFile();
+    ASSERT_NE(image, nullptr);
+    TStringList sections;
+    image->ReadSections(sections);
+    std::vector<String> names;
+    for (int i = 0; i < sections.Count(); ++i)
+        names.push_back(sections[i]);
+    EXPECT_EQ(names, (std::vector<String>{u"C:\\kept.txt", u"C:\\marked.txt", u"C:\\vertical.txt"}));
+    EXPECT_EQ(image->ReadInteger(u"c:\\KEPT.txt", u"Pos", 0), 3) << "the first of a name stays";
     SetSettingsFilePath(String());
 }
 

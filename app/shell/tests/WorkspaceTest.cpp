@@ -475,6 +475,29 @@ TEST_F(WorkspaceTest, ARunEndingWithoutASaveFindsTheRestoredTextAgain)
 }
 
 // A document that does not come back keeps its side files for a later try.
+// Counts come from the file and are believed only as far as its sections go: a hostile count opens
+// no documents beyond the sections there (it used to open untitled ones without end), and a document
+// number without its section opens nothing.
+TEST_F(WorkspaceTest, CountsAreClampedToTheSectionsTheFileHolds)
+{
+    const auto path = Folder.Write("settings/Workspace.ini",
+                                   "[Forms]\r\nCount=2147483647\r\n"
+                                   "[Forms\\Form0]\r\nCount=2147483647\r\nLeft=10\r\n"
+                                   "[Forms\\Form0\\Editor0]\r\nFileName=\r\nModeName=Text\r\n"
+                                   "[Forms\\Form0\\Editor2]\r\nFileName=\r\nModeName=C++\r\n"
+                                   "[Forms\\Form1]\r\nCount=-5\r\n"
+                                   "[Forms\\Form1\\Editor0]\r\nFileName=\r\n"
+                                   "[Forms\\Form7]\r\nCount=1\r\n"
+                                   "[Forms\\Form7\\Editor0]\r\nFileName=\r\n");
+    ASSERT_EQ(Space.FileName(), path.u16string());
+    Space.Restore(NoKeep);
+    // Window 0 holds two editor sections, 0 and 2: numbers 0 and 1 are read, and 1 has no section.
+    // Window 1 has a negative count; window 7 lies past the three windows the file holds.
+    ASSERT_EQ(Windows.Opens.size(), 1u);
+    EXPECT_EQ(Windows.Opens[0].State.ModeName, u"Text");
+    EXPECT_EQ(Windows.Finishes.size(), 1u);
+}
+
 TEST_F(WorkspaceTest, RestoreKeepsTheSideFilesOfDocumentsThatDidNotComeBack)
 {
     Add(0, InProgram("refused.txt"), true);
