@@ -63,12 +63,26 @@ String TFileWatcher::Directory() const
     return FDirectory;
 }
 
+String TFileWatcher::WatchedDirectory() const
+{
+    std::lock_guard<std::mutex> guard(FLock);
+    return FWatched;
+}
+
+void TFileWatcher::SetWatched(const String& folder)
+{
+    std::lock_guard<std::mutex> guard(FLock);
+    FWatched = folder;
+}
+
 void TFileWatcher::TerminatedSet() noexcept { ::SetEvent(FStopEvent.Get()); }
 
 void TFileWatcher::OpenFolder()
 {
     FDirHandle.Reset(INVALID_HANDLE_VALUE);
+    SetWatched({});
     const String directory = Directory();
+    FOpened = directory;
     if (!directory.empty())
         FDirHandle.Reset(::CreateFileW(reinterpret_cast<const wchar_t*>(directory.c_str()), FILE_LIST_DIRECTORY,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -129,8 +143,10 @@ void TFileWatcher::Execute()
         if (!::ReadDirectoryChangesW(FDirHandle.Get(), buffer, NotifyBufferSize, FALSE, NotifyFilter, nullptr,
                                      &overlapped, nullptr)) {
             FDirHandle.Reset(INVALID_HANDLE_VALUE);
+            SetWatched({});
             continue;
         }
+        SetWatched(FOpened);
         const DWORD which = ::WaitForMultipleObjects(3, events.data(), FALSE, INFINITE);
         if (which == WAIT_OBJECT_0 + 1) {
             // The pending read goes with the old handle; wait until the system lets go of the buffer.
@@ -154,4 +170,5 @@ void TFileWatcher::Execute()
         ::ResetEvent(readDone.Get());
     }
     FDirHandle.Reset(INVALID_HANDLE_VALUE);
+    SetWatched({});
 }

@@ -21,6 +21,9 @@ public:
     void SetFileName(const String& fileName);
     String FileName() const;
     String Directory() const;
+    // The folder whose changes the thread is reading now: set once its read is pending, so that
+    // whatever changes after that is seen; empty while no folder is read.
+    String WatchedDirectory() const;
 
     // Runs on the UI thread for every matching change record; the thread waits meanwhile, so it
     // must be quick. Several records of one save give several calls.
@@ -32,13 +35,16 @@ protected:
 
 private:
     void OpenFolder();
+    void SetWatched(const String& folder);
     void Report(const char* buffer, DWORD size);
 
     // Written by the UI thread, read by the watcher: guarded by FLock.
     mutable std::mutex FLock;
     String FFileName;
     String FDirectory;
+    String FWatched;
     TKernelHandle FDirHandle;          // the watcher thread's only
+    String FOpened;                    // the watcher thread's only: the folder FDirHandle is of
     TKernelHandle FStopEvent;          // manual reset
     TKernelHandle FFolderChangedEvent; // manual reset
 };

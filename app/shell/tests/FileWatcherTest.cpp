@@ -56,6 +56,19 @@ protected:
         }
         return !Reports.empty();
     }
+    // Serves the watcher's calls until its thread reads the folder of the file set last (or none),
+    // so that a change made after it is seen.
+    bool WaitUntilWatching(DWORD milliseconds = 5000)
+    {
+        const DWORD until = ::GetTickCount() + milliseconds;
+        while (Watcher.WatchedDirectory() != Watcher.Directory()) {
+            if (static_cast<int32_t>(until - ::GetTickCount()) <= 0)
+                return false;
+            CheckSynchronize();
+            ::Sleep(5);
+        }
+        return true;
+    }
     static String Name(const std::filesystem::path& p) { return p.u16string(); }
 
     TestFolder Folder;
@@ -69,7 +82,7 @@ TEST_F(FileWatcherTest, WritesToTheWatchedFileAreReportedOthersAreNot)
 {
     Watcher.SetFileName(Name(A));
     EXPECT_EQ(Watcher.Directory(), Name(A.parent_path()) + u"\\");
-    ::Sleep(200); // the thread opens the folder
+    ASSERT_TRUE(WaitUntilWatching()) << "the thread never read the folder";
 
     // Another file of the folder first, then the watched one: only the watched one is reported.
     AppendFromOtherProcess(B);
@@ -84,7 +97,7 @@ TEST_F(FileWatcherTest, NamesCompareWithoutCase)
     // The watched name in other letters than the file's own: the records carry the file's letters.
     String upper = Name(A.parent_path()) + u"\\A.TXT";
     Watcher.SetFileName(upper);
-    ::Sleep(200);
+    ASSERT_TRUE(WaitUntilWatching());
     Append(A);
     ASSERT_TRUE(WaitForReport());
     EXPECT_EQ(Reports.front(), Name(A)) << "reported with the letters of the record";
@@ -93,7 +106,7 @@ TEST_F(FileWatcherTest, NamesCompareWithoutCase)
 TEST_F(FileWatcherTest, TheFolderFollowsTheWatchedFile)
 {
     Watcher.SetFileName(Name(A));
-    ::Sleep(200);
+    ASSERT_TRUE(WaitUntilWatching());
     // Another document of the same folder: its writes now count, those of the first do not.
     Watcher.SetFileName(Name(B));
     Append(A);
@@ -106,7 +119,7 @@ TEST_F(FileWatcherTest, TheFolderFollowsTheWatchedFile)
     Reports.clear();
     Watcher.SetFileName(Name(C));
     EXPECT_EQ(Watcher.Directory(), Name(C.parent_path()) + u"\\");
-    ::Sleep(200);
+    ASSERT_TRUE(WaitUntilWatching());
     Append(C);
     ASSERT_TRUE(WaitForReport());
     EXPECT_EQ(Reports.front(), Name(C));
@@ -115,22 +128,28 @@ TEST_F(FileWatcherTest, TheFolderFollowsTheWatchedFile)
     Reports.clear();
     Watcher.SetFileName(String());
     EXPECT_TRUE(Watcher.Directory().empty());
-    ::Sleep(200);
+    ASSERT_TRUE(WaitUntilWatching());
     Append(C);
     EXPECT_FALSE(WaitForReport(700));
     Watcher.SetFileName(Name(C));
-    ::Sleep(200);
+    ASSERT_TRUE(WaitUntilWatching());
     Append(C);
     EXPECT_TRUE(WaitForReport());
 }
 
 TEST_F(FileWatcherTest, AMissingFolderIdlesUntilAnotherIsSet)
 {
+    Watcher.SetFileName(Name(B));
+    ASSERT_TRUE(WaitUntilWatching());
+    // The thread lets go of the folder read so far and reads none, since the new one is missing.
     Watcher.SetFileName(Name((Folder.Path() / "gone" / "x.txt").make_preferred()));
-    ::Sleep(200);
+    const DWORD until = ::GetTickCount() + 5000;
+    while (!Watcher.WatchedDirectory().empty() && static_cast<int32_t>(until - ::GetTickCount()) > 0)
+        ::Sleep(5);
+    ASSERT_TRUE(Watcher.WatchedDirectory().empty());
     EXPECT_FALSE(Watcher.Finished());
     Watcher.SetFileName(Name(A));
-    ::Sleep(200);
+    ASSERT_TRUE(WaitUntilWatching());
     Append(A);
     EXPECT_TRUE(WaitForReport());
 }
