@@ -489,7 +489,7 @@ TEST_F(WorkspaceTest, CountsAreClampedToTheSectionsTheFileHolds)
                                    "[Forms\\Form1\\Editor0]\r\nFileName=\r\n"
                                    "[Forms\\Form7]\r\nCount=1\r\n"
                                    "[Forms\\Form7\\Editor0]\r\nFileName=\r\n");
-    ASSERT_EQ(Space.FileName(), path.u16string());
+    ASSERT_EQ(Space.FileName(), std::filesystem::path(path).make_preferred().u16string());
     Space.Restore(NoKeep);
     // Window 0 holds two editor sections, 0 and 2: numbers 0 and 1 are read, and 1 has no section.
     // Window 1 has a negative count; window 7 lies past the three windows the file holds.
