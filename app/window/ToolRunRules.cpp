@@ -61,13 +61,25 @@ bool ToolVariableValue(const TToolDocumentState& state, StringView name, String&
     return true;
 }
 
-String ToolProgramPath(const String& command, const String& programFolder,
-                       const std::function<bool(const String& folder)>& directoryExists)
+String ToolProgramPath(const String& command, const String& programFolder, const TToolLookup& lookup)
 {
     const String folder = ExtractFilePath(command);
-    if (!folder.empty() && directoryExists && directoryExists(folder))
+    if (!folder.empty() && lookup.DirectoryExists && lookup.DirectoryExists(folder))
         return command;
-    return IncludeTrailingPathDelimiter(programFolder) + command;
+    const String inProgramFolder = IncludeTrailingPathDelimiter(programFolder) + command;
+    if (!folder.empty() || command.empty() || !lookup.FileExists)
+        return inProgramFolder;
+    const String name = ExtractFileExt(command).empty() ? command + u".exe" : command;
+    if (lookup.FileExists(IncludeTrailingPathDelimiter(programFolder) + name))
+        return IncludeTrailingPathDelimiter(programFolder) + name;
+    for (const String& searched : lookup.SearchFolders) {
+        if (searched.empty())
+            continue;
+        const String candidate = IncludeTrailingPathDelimiter(searched) + name;
+        if (lookup.FileExists(candidate))
+            return candidate;
+    }
+    return inProgramFolder;
 }
 
 String ToolConsoleCommandLine(const String& program, const String& arguments)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 struct TToolRefusal;
 
@@ -24,10 +25,20 @@ struct TToolDocumentState {
 // the eleven.
 bool ToolVariableValue(const TToolDocumentState& state, StringView name, String& value);
 
-// The program to run: command as it stands when its folder part is an existing folder, else the
-// program's folder (without its separator) joined with command.
-String ToolProgramPath(const String& command, const String& programFolder,
-                       const std::function<bool(const String& folder)>& directoryExists);
+// What the program lookup asks of the file system.
+struct TToolLookup {
+    std::function<bool(const String& folder)> DirectoryExists;
+    std::function<bool(const String& file)> FileExists;
+    // Where a bare name is looked for after the program's folder, in order (the system's folders, then
+    // those of PATH), as the system looks for a program it starts.
+    std::vector<String> SearchFolders;
+};
+
+// The program to run: command as it stands when its folder part is an existing folder. A bare name
+// (no folder part) is the first of the program's folder and the search folders that holds it, with
+// ".exe" added when the name has no extension, as the system starts it. Anything else, and a bare name
+// found nowhere, is the program's folder joined with command.
+String ToolProgramPath(const String& command, const String& programFolder, const TToolLookup& lookup);
 
 // The console command line: the program's path in quotes (a path with blanks runs that program, never
 // a prefix of it), then the arguments after one blank when there are any.

@@ -27,6 +27,9 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+#include <vector>
+
 std::function<int(const String& text, unsigned flags)> ToolRunMessageBox;
 
 namespace {
@@ -68,6 +71,32 @@ TToolDocumentState DocumentState(TEditorForm& document)
         state.LineText = state.DocText.substr(start, end == String::npos ? String::npos : end - start);
     }
     return state;
+}
+
+// The folders a bare program name is looked for in after the program's own, in the order the
+// system looks when it starts a program: the system folder, the Windows folder, then PATH.
+std::vector<String> ProgramSearchFolders()
+{
+    std::vector<String> folders;
+    wchar_t buffer[MAX_PATH]{};
+    if (const UINT n = ::GetSystemDirectoryW(buffer, MAX_PATH); n > 0 && n < MAX_PATH)
+        folders.emplace_back(reinterpret_cast<const char16_t*>(buffer), n);
+    if (const UINT n = ::GetWindowsDirectoryW(buffer, MAX_PATH); n > 0 && n < MAX_PATH)
+        folders.emplace_back(reinterpret_cast<const char16_t*>(buffer), n);
+    const String path = ExpandEnvironmentVariables(u"%PATH%");
+    if (path == u"%PATH%")
+        return folders;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find(u';', start), path.size());
+        String folder = path.substr(start, end - start);
+        if (folder.size() >= 2 && folder.front() == u'"' && folder.back() == u'"')
+            folder = folder.substr(1, folder.size() - 2);
+        if (!folder.empty())
+            folders.push_back(std::move(folder));
+        start = end + 1;
+    }
+    return folders;
 }
 
 String StripOuterQuotes(const String& text)
@@ -190,7 +219,8 @@ void TToolRuns::RunTool(const TToolEntry& tool)
         return;
     const String command = ExpandToolText(StripOuterQuotes(tool.FileName));
     const String folder = ExpandToolText(tool.WorkingDir);
-    const String program = ToolProgramPath(command, ProgramFolder(), DirectoryExistsSafe);
+    const String program =
+        ToolProgramPath(command, ProgramFolder(), {DirectoryExistsSafe, FileExistsSafe, ProgramSearchFolders()});
     // The values go into the arguments as data: each lands as one argument.
     const TToolDocumentState state = DocumentState(*document);
     String arguments;
@@ -232,7 +262,8 @@ void TToolRuns::RunTool(const TToolEntry& tool)
     FDosCommand->OnTerminated = [this] { DosTerminated(); };
     String error;
     if (!FDosCommand->Execute(ToolConsoleCommandLine(program, arguments), folder, error)) {
-        Message(error, MB_OK | MB_ICONWARNING);
+        // The system's reason alone does not say which file it could not find.
+        Message(error + u"\r\n\r\n" + program, MB_OK | MB_ICONWARNING);
         return;
     }
     String customLines;

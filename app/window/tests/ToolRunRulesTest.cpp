@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // A path in the platform's separators from one written with "/".
@@ -86,11 +89,31 @@ TEST(ToolRunRulesTest, ExpansionKeepsValuesAsTheyAre)
 TEST(ToolRunRulesTest, ProgramFolderRule)
 {
     const String programFolder = P(u"/prog");
-    const auto exists = [](const String& folder) { return folder == P(u"/tools/"); };
-    EXPECT_EQ(ToolProgramPath(P(u"/tools/run.exe"), programFolder, exists), P(u"/tools/run.exe"));
-    EXPECT_EQ(ToolProgramPath(u"run.exe", programFolder, exists), P(u"/prog/run.exe")) << "a bare name is the program folder's";
-    EXPECT_EQ(ToolProgramPath(P(u"sub/run.exe"), programFolder, exists), P(u"/prog/sub/run.exe"))
-        << "a folder that does not exist is taken from the program folder";
+    // Files that exist: one in the program folder, others along the search folders.
+    const std::vector<String> files = {P(u"/prog/own.exe"), P(u"/sys/cmd.exe"), P(u"/sys/run.exe"),
+                                       P(u"/path/run.exe"), P(u"/path/tool.exe"), P(u"/path/script.bat"),
+                                       P(u"/path/noext")};
+    TToolLookup lookup;
+    lookup.DirectoryExists = [](const String& folder) { return folder == P(u"/tools/"); };
+    lookup.FileExists = [&files](const String& file) { return std::find(files.begin(), files.end(), file) != files.end(); };
+    lookup.SearchFolders = {P(u"/sys"), u"", P(u"/path/")};
+    const struct {
+        const char* Name;
+        String Command;
+        String Expected;
+    } cases[] = {
+        {"an existing folder keeps the command", P(u"/tools/run.exe"), P(u"/tools/run.exe")},
+        {"a missing folder is the program folder's", P(u"sub/run.exe"), P(u"/prog/sub/run.exe")},
+        {"a bare name in the program folder first", u"own.exe", P(u"/prog/own.exe")},
+        {"a bare name from the system folder", u"cmd.exe", P(u"/sys/cmd.exe")},
+        {"the first search folder that holds it", u"run.exe", P(u"/sys/run.exe")},
+        {"a later search folder", u"script.bat", P(u"/path/script.bat")},
+        {"no extension: .exe is added", u"tool", P(u"/path/tool.exe")},
+        {"no extension: the bare file is not taken", u"noext", P(u"/prog/noext")},
+        {"found nowhere: the program folder's, which the message names", u"nothing.exe", P(u"/prog/nothing.exe")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ToolProgramPath(c.Command, programFolder, lookup), c.Expected) << c.Name;
 
     EXPECT_EQ(ToolConsoleCommandLine(u"C:\\My Tools\\run.exe", u""), u"\"C:\\My Tools\\run.exe\"");
     EXPECT_EQ(ToolConsoleCommandLine(u"C:\\My Tools\\run.exe", u"-a \"b c\""), u"\"C:\\My Tools\\run.exe\" -a \"b c\"");

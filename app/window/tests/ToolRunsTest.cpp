@@ -3,7 +3,7 @@
 // a line that grows in place, stopping mid-run and the question before a second run, the working
 // folder, a program in a folder with blanks beside a decoy prefix program, a hostile selection
 // arriving as one argument, a value refused for the command interpreter with its reason, and the
-// failure box of a shell run.
+// failure box of a shell run, and a bare program name found along the search path.
 #include "app/document/EditorForm.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/MainState.h"
@@ -359,8 +359,27 @@ TEST_F(ToolRunsTest, FailuresShowTheirBoxes)
     TToolEntry console = Echo(u"");
     console.FileName = TestFolder() + u"missing.exe";
     Run(console);
-    EXPECT_EQ(Boxes.size(), 2u) << "a console program that cannot start says why";
+    ASSERT_EQ(Boxes.size(), 2u) << "a console program that cannot start says why";
+    EXPECT_NE(Boxes[1].find(TestFolder() + u"missing.exe"), String::npos)
+        << "and names the file it could not start: " << StringToUtf8(Boxes[1]);
     EXPECT_FALSE(Window->ToolRuns().Running());
+}
+
+// A bare program name is looked up as the system looks: the program's folder, then the system's
+// folders and PATH; the program's own folder holds no cmd.exe.
+TEST_F(ToolRunsTest, ABareProgramNameIsFoundAlongTheSearchPath)
+{
+    for (const char16_t* name : {u"cmd.exe", u"cmd"}) {
+        TToolEntry tool;
+        tool.FileName = name;
+        tool.Parameters = u"/c echo found";
+        tool.UseDos = true;
+        tool.DosEncoding = feUTF8;
+        Boxes.clear();
+        Run(tool);
+        EXPECT_TRUE(Boxes.empty()) << StringToUtf8(name) << ": " << (Boxes.empty() ? "" : StringToUtf8(Boxes[0]));
+        EXPECT_EQ(Output(), u"found\r\n") << StringToUtf8(name);
+    }
 }
 
 } // namespace
