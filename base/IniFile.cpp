@@ -30,6 +30,9 @@ struct TMemIniFile::Section {
     // when lines go: a lookup costs the same in a section of ten keys and one of a million.
     int IndexOfKey(StringView ident) const
     {
+        // A few lines are walked: an index for each small section would cost more than it saves.
+        if (Lines.Count() <= 16)
+            return Lines.IndexOfName(ident);
         if (!KeysBuilt) {
             Keys.clear();
             for (int i = 0; i < Lines.Count(); ++i) {

@@ -1,5 +1,6 @@
 // The in-memory INI file: order kept, case-insensitive names, value rules, sections, and safe writing.
 #include "base/IniFile.h"
+#include "base/Numbers.h"
 #include "base/Stream.h"
 #include "base/TextServices.h"
 #include "TempFolder.h"
@@ -156,7 +157,10 @@ TEST(IniFile, LookupsFollowEveryChangeAsAWalkOfTheFileWould)
     Model model;
     model.Sections = {{u"S0", {{u"k0", u"a"}, {u"K0", u"b"}}}, {u"s1", {{u"k1", u"c"}}}, {u"S0", {{u"k0", u"d"}, {u"k2", u"e"}}}};
     const std::vector<String> sections = {u"S0", u"s0", u"S1", u"s2", u"S3"};
-    const std::vector<String> keys = {u"k0", u"K1", u"k2", u"k3"};
+    // Enough keys that sections outgrow the few lines that are walked and get their index.
+    std::vector<String> keys = {u"k0", u"K1", u"k2", u"k3"};
+    for (int i = 4; i < 24; ++i)
+        keys.push_back(u"k" + IntToStr(i));
     uint32_t seed = 12345;
     const auto next = [&seed](uint32_t n) {
         seed = seed * 1103515245u + 12345u;
