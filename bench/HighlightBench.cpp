@@ -5,7 +5,10 @@
 //  - One 10 MB line, RegExMode 2, three regular-expression keywords: milliseconds for that row's
 //     ParseLine + MatchKeywords (first run, and a second run served by the logical-line cache),
 //     against a reference pass that upper-cases the line once.
-//   usage: HighlightBench [lines=100000] [megabytes=10]
+//  - Lines of the Markdown mode's keywords' worst case: N "*" + "y" + N "*", and N "[" + "x" + N "]",
+//     for N = 2,000, 4,000 and 20,000: milliseconds for ParseLine + MatchKeywords of one such line
+//     under the keyword step limit, and, for the shorter runs, without a limit (as before the limit).
+//   usage: HighlightBench [lines=100000] [megabytes=10] [unlimited run=4000]
 #include "base/TextServices.h"
 #include "engine/language/NotePadMode.h"
 #include "engine/language/NotePadParser.h"
@@ -13,6 +16,7 @@
 #include "engine/text/NotePadStrings.h"
 #include "engine/text/WorkArrays.h"
 #include "engine/text/tests/FixedWidthMeasurer.h"
+#include "veskcfg/ConfigRecords.h"
 
 #include <algorithm>
 #include <chrono>
@@ -179,6 +183,60 @@ void BenchLongLine(int32_t megabytes)
                 units, megabytes, store.GetCount(), first * 1000, cached * 1000, reference * 1000);
 }
 
+namespace MarkdownTables {
+#include "veskcfg/KeywordTables.inc"
+}
+
+double HighlightOneLine(TNotePadMode& mode, const String& line)
+{
+    EightPixelMeasurer measurer;
+    TNotePadStrings store(&measurer);
+    store.SetWrapColumn(1000000);
+    store.SetText(line);
+    TWordDictionary markers;
+    auto parser = mode.CreateParser(store, markers);
+    const auto start = Clock::now();
+    parser->ParseLine(0);
+    parser->MatchKeywords(0);
+    return Seconds(start);
+}
+
+void BenchMarkdownRuns(int32_t unlimitedUpTo)
+{
+    TNotePadMode mode;
+    TConfig config;
+    config.TagBegin = u"<";
+    config.TagEnd = u">";
+    config.CommentBegin1 = u"```";
+    config.CommentEnd1 = u"```";
+    config.CommentBegin2 = u"<!--";
+    config.CommentEnd2 = u"-->";
+    mode.SetConfig(config);
+    for (const TWordRec* w = MarkdownTables::WordLists[15 - 1]; w->Word; ++w)
+        mode.Words().Add(std::make_unique<TWord>(U(w->Word), w->Kind, w->Flags));
+    mode.Words().SortLists();
+    InitWorkArrays();
+    RegExMode = 0;
+    for (int32_t n : {2000, 4000, 20000}) {
+        const String stars = String(n, u'*') + u"y" + String(n, u'*');
+        const String brackets = String(n, u'[') + u"x" + String(n, u']');
+        const double limitedStars = HighlightOneLine(mode, stars);
+        const double limitedBrackets = HighlightOneLine(mode, brackets);
+        std::printf("markdown runs of %d: stars %.1f ms, brackets %.1f ms", n, limitedStars * 1000,
+                    limitedBrackets * 1000);
+        if (n <= unlimitedUpTo) {
+            const unsigned long limit = KeywordRegExStepLimit;
+            KeywordRegExStepLimit = 0;
+            const double beforeStars = HighlightOneLine(mode, stars);
+            const double beforeBrackets = HighlightOneLine(mode, brackets);
+            KeywordRegExStepLimit = limit;
+            std::printf("; without a limit: stars %.1f ms, brackets %.1f ms", beforeStars * 1000,
+                        beforeBrackets * 1000);
+        }
+        std::printf("\n");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -188,5 +246,6 @@ int main(int argc, char** argv)
     std::printf("engine: %s\n", StringToUtf8(CreateRegEx()->ClassAboutText()).c_str());
     BenchRows(lines);
     BenchLongLine(megabytes);
+    BenchMarkdownRuns(argc > 3 ? std::atoi(argv[3]) : 4000);
     return 0;
 }

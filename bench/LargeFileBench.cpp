@@ -537,7 +537,7 @@ int main(int argc, char** argv)
                     regex->SetSubject(text);
                     boundHits = 0;
                     boundSum = 0;
-                    for (int start = 1; regex->Search(start, length, length, true, false, false);) {
+                    for (int start = 1; regex->Search(start, length, length, true, false, {});) {
                         ++boundHits;
                         boundSum = boundSum * 31 + static_cast<uint64_t>(int64_t{regex->GetMatchPos() - 1} * 1000 +
                                                                          regex->GetMatchLength());

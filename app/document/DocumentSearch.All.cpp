@@ -96,20 +96,6 @@ private:
     bool FAround;
 };
 
-// A per-selection run: the selection-only options of the regular expression apply during it.
-class TSelectionOnlyOptions {
-public:
-    explicit TSelectionOnlyOptions(const TSearchSettings& options)
-    {
-        OnigOptionNotBOL = options.OnigOptionNotBOL;
-        OnigOptionNotEOL = options.OnigOptionNotEOL;
-        UseOnigOptions = true;
-    }
-    ~TSelectionOnlyOptions() { UseOnigOptions = false; }
-    TSelectionOnlyOptions(const TSelectionOnlyOptions&) = delete;
-    TSelectionOnlyOptions& operator=(const TSelectionOnlyOptions&) = delete;
-};
-
 // The new text of a replace-all, with room for the unchanged text it is built from: a text of many
 // megabytes is not copied again and again as it grows.
 String ReservedOutput(int32_t units) { return ReservedText(static_cast<size_t>(units) + 1024); }
@@ -190,6 +176,22 @@ bool HasMultiSelection(TNotePadStrings& s)
 
 } // namespace
 
+// A per-selection run: the selection-only options of the regular expression apply to its searches.
+class TSelectionOnlyOptions {
+public:
+    TSelectionOnlyOptions(TDocumentSearch& search, const TSearchSettings& options) : FOptions(search.FRegExOptions)
+    {
+        FOptions.NotBOL = options.OnigOptionNotBOL;
+        FOptions.NotEOL = options.OnigOptionNotEOL;
+    }
+    ~TSelectionOnlyOptions() { FOptions.NotBOL = FOptions.NotEOL = false; }
+    TSelectionOnlyOptions(const TSelectionOnlyOptions&) = delete;
+    TSelectionOnlyOptions& operator=(const TSelectionOnlyOptions&) = delete;
+
+private:
+    TRegExSearchOptions& FOptions;
+};
+
 void TDocumentSearch::Report(uint32_t& tick, int32_t count, int32_t position, int32_t total)
 {
     const uint32_t now = GetTickCount32();
@@ -207,7 +209,7 @@ bool TDocumentSearch::FindForward(const char16_t* text, int32_t length, int32_t 
         return false;
     if (RegExMode()) {
         TCustomOnigRegEx& regex = SharedRegEx();
-        if (!regex.Search(from + 1, length, bound, true, FindState().FindAllowEmptyAtStart, false))
+        if (!SearchRegEx(regex, from + 1, length, bound, true, FindState().FindAllowEmptyAtStart))
             return false;
         matchStart = regex.GetMatchPos() - 1;
         matchLength = regex.GetMatchLength();
@@ -269,6 +271,7 @@ int32_t TDocumentSearch::FindAll()
     TRunDirection direction(State());
     int32_t count = 0;
     PreparePattern();
+    BeginOperation();
     std::vector<TPoint> matches;
     {
         FHost.BeginUpdate();
@@ -278,14 +281,14 @@ int32_t TDocumentSearch::FindAll()
             FHost.EndUpdate();
         });
         if (State().FindReplaceSelOnly) {
-            const TSelectionOnlyOptions selectionOnly(o);
+            const TSelectionOnlyOptions selectionOnly(*this, o);
             s.ForEachSelection([&] {
                 const int32_t a = s.GetAnchorOffset(), l = s.GetCaretOffset() - a, n0 = s.GetTextLength();
                 pad->SetSelStart(std::min(a, a + l));
                 pad->SetSelLength(0);
                 const int32_t tail = n0 - std::max(a, a + l);
                 state.FindAllowEmptyAtStart = o.FindRegEx;
-                if (FindNextFrom(pad, n0 - tail, true)) {
+                if (!FRegExStopped && FindNextFrom(pad, n0 - tail, true)) {
                     state.FindAllowEmptyAtStart = false;
                     count += 1 + CollectMatches(*pad, tail, matches);
                 }
@@ -326,6 +329,8 @@ int32_t TDocumentSearch::FindAll()
         active->ScrollCaret(2);
         message = Format(SearchTexts::FoundCount, {FormatCount(count)});
     }
+    if (FRegExStopped)
+        message = StoppedMessage();
     direction.Restore();
     Finish(true, TFindStatementKind::FindAll, message);
     return count;
@@ -360,6 +365,7 @@ int32_t TDocumentSearch::ReplaceAll()
     TRunDirection direction(State());
     int32_t count = 0;
     const String templ = PrepareReplace();
+    BeginOperation();
     {
         FHost.BeginUpdate();
         FHost.SetBusy(true);
@@ -369,7 +375,7 @@ int32_t TDocumentSearch::ReplaceAll()
         });
         const auto first = [&](int32_t limit, bool relative, int32_t tail) {
             state.FindAllowEmptyAtStart = o.FindRegEx;
-            if (!FindNextFrom(pad, limit, relative))
+            if (FRegExStopped || !FindNextFrom(pad, limit, relative))
                 return;
             state.FindAllowEmptyAtStart = false;
             if (o.FindRegEx)
@@ -377,7 +383,7 @@ int32_t TDocumentSearch::ReplaceAll()
             count += 1 + RunStrategy(*pad, tail, templ);
         };
         if (State().FindReplaceSelOnly) {
-            const TSelectionOnlyOptions selectionOnly(o);
+            const TSelectionOnlyOptions selectionOnly(*this, o);
             s.ForEachSelection([&] {
                 const int32_t a = s.GetAnchorOffset(), l = s.GetCaretOffset() - a, n0 = s.GetTextLength();
                 pad->SetSelStart(std::min(a, a + l));
@@ -406,6 +412,8 @@ int32_t TDocumentSearch::ReplaceAll()
             active->ScrollCaret(2);
         message = Format(SearchTexts::ReplacedCount, {FormatCount(count)});
     }
+    if (FRegExStopped)
+        message = StoppedMessage();
     direction.Restore();
     Finish(true, TFindStatementKind::ReplaceAll, message);
     return count;

@@ -64,8 +64,8 @@ bool TDocumentSearch::FindMarkerNextFrom(TFindPane* pad, int32_t limit)
         if (!regex.GetCompiled())
             return false;
         regex.SetSubject(text);
-        const bool found = forward ? regex.Search(start + 1, length, limit, true, FindState().FindAllowEmptyAtStart, false)
-                                   : regex.Search(start, length, 0, false, false, false);
+        const bool found = forward ? SearchRegEx(regex, start + 1, length, limit, true, FindState().FindAllowEmptyAtStart)
+                                   : SearchRegEx(regex, start, length, 0, false, false);
         if (!found)
             return false;
         matchStart = regex.GetMatchPos() - 1;
@@ -95,6 +95,7 @@ bool TDocumentSearch::FindMarkerText()
     TMainState& st = State();
     if (st.MarkerFindRegEx)
         SharedRegEx().Compile(st.MarkerFindText, st.MarkerFindMatchCase);
+    BeginOperation();
     const bool forward = st.MarkerFindForward;
     TFindPane* pad = FHost.NotePad();
     const int32_t length = pad ? pad->Strings().GetTextLength() : 0;
@@ -153,7 +154,7 @@ int32_t TDocumentSearch::SelectMarkerMatches(TFindPane* pad)
         if (st.MarkerFindRegEx) {
             TCustomOnigRegEx& regex = SharedRegEx();
             regex.SetSubject(text);
-            if (!regex.Search(position + 1, n, n, true, FindState().FindAllowEmptyAtStart, false))
+            if (!SearchRegEx(regex, position + 1, n, n, true, FindState().FindAllowEmptyAtStart))
                 break;
             matchStart = regex.GetMatchPos() - 1;
             matchLength = regex.GetMatchLength();
@@ -192,6 +193,7 @@ int32_t TDocumentSearch::FindAllMarkerText()
     int32_t count = 0;
     if (st.MarkerFindRegEx)
         SharedRegEx().Compile(st.MarkerFindText, st.MarkerFindMatchCase);
+    BeginOperation();
     {
         FHost.BeginUpdate();
         const ScopeExit resume([this] { FHost.EndUpdate(); });

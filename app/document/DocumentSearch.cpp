@@ -89,6 +89,47 @@ String FindStatement(TFindStatementKind kind, const TMainState& state)
     return u"document.selection.Find(\"" + EscapeScriptString(o.FindText) + u"\", " + flags + u");";
 }
 
+TDocumentSearch::TDocumentSearch(TSearchHost& host) : FHost(host)
+{
+    // A long regular-expression search asks between its portions: the progress window comes up as for
+    // the other long searches, and its Cancel (Esc) stops the search.
+    FRegExProgress = [this](int reached, int total) {
+        const uint32_t now = GetTickCount32();
+        if (now - FRegExTick >= 500) {
+            FRegExTick = now;
+            FHost.UpdateSearchProgress(reached, total);
+        }
+        return !FHost.SearchCancelled();
+    };
+    FRegExOptions.Progress = &FRegExProgress;
+}
+
+void TDocumentSearch::BeginOperation()
+{
+    FRegExStopped = FRegExCancelled = false;
+    FRegExTick = GetTickCount32();
+}
+
+bool TDocumentSearch::SearchRegEx(TCustomOnigRegEx& regex, int start, int textEnd, int rangeEnd, bool forward,
+                                  bool allowEmptyAtStart)
+{
+    if (regex.Search(start, textEnd, rangeEnd, forward, allowEmptyAtStart, FRegExOptions))
+        return true;
+    if (regex.GetStopped()) {
+        FRegExStopped = true;
+        FRegExCancelled = FHost.SearchCancelled();
+    }
+    return false;
+}
+
+String TDocumentSearch::StoppedMessage()
+{
+    if (!FRegExStopped)
+        return String();
+    return Format(FRegExCancelled ? SearchTexts::RegExCancelled : SearchTexts::RegExStopped,
+                  {EscapeScriptString(Options().FindText)});
+}
+
 TMainState& TDocumentSearch::State() { return FHost.SearchState(); }
 
 TSearchSettings& TDocumentSearch::Options() { return State().Settings.Search; }
@@ -245,18 +286,18 @@ bool TDocumentSearch::FindNextFrom(TFindPane* pad, int32_t limit, bool relative)
             s.SkipCombiningForward(text, start, false);
             if (relative) {
                 regex.SetSubject(text + start);
-                if (!regex.Search(1, limit - start, limit - start, true, state.FindAllowEmptyAtStart, false))
+                if (!SearchRegEx(regex, 1, limit - start, limit - start, true, state.FindAllowEmptyAtStart))
                     return false;
                 matchStart = start + regex.GetMatchPos() - 1;
             } else {
                 regex.SetSubject(text);
-                if (!regex.Search(start + 1, length, limit, true, state.FindAllowEmptyAtStart, false))
+                if (!SearchRegEx(regex, start + 1, length, limit, true, state.FindAllowEmptyAtStart))
                     return false;
                 matchStart = regex.GetMatchPos() - 1;
             }
         } else {
             regex.SetSubject(text);
-            if (!regex.Search(start, length, 0, false, false, false))
+            if (!SearchRegEx(regex, start, length, 0, false, false))
                 return false;
             matchStart = regex.GetMatchPos() - 1;
         }
@@ -294,8 +335,8 @@ bool TDocumentSearch::SelectFromEdge(TFindPane& pad, int32_t limit, bool forward
         if (!regexEngine.GetCompiled())
             return false;
         regexEngine.SetSubject(text);
-        const bool found = forward ? regexEngine.Search(1, length, limit, true, true, false)
-                                   : regexEngine.Search(limit + 1, length, 0, false, false, false);
+        const bool found = forward ? SearchRegEx(regexEngine, 1, length, limit, true, true)
+                                   : SearchRegEx(regexEngine, limit + 1, length, 0, false, false);
         if (!found)
             return false;
         matchStart = regexEngine.GetMatchPos() - 1;
@@ -339,6 +380,7 @@ bool TDocumentSearch::Find(bool keepSelections, bool record)
         return false;
     const bool forward = State().FindDirection != 0;
     PreparePattern();
+    BeginOperation();
     FHost.BeginSearchProgress(false, false);
     String message;
     bool result = false;
@@ -361,7 +403,7 @@ bool TDocumentSearch::Find(bool keepSelections, bool record)
         if (FindNextFrom(pad, length, false)) {
             found();
             result = true;
-        } else if (o.FindAround && FindFromEdge(pad, length)) {
+        } else if (o.FindAround && !FRegExStopped && FindFromEdge(pad, length)) {
             found();
             message = forward ? SearchTexts::SearchedToEnd : SearchTexts::SearchedToStart;
             result = true;
@@ -369,6 +411,8 @@ bool TDocumentSearch::Find(bool keepSelections, bool record)
             message = NotFoundMessage(o.FindAround, forward);
         }
     }
+    if (FRegExStopped)
+        message = StoppedMessage();
     Finish(record, TFindStatementKind::Find, message);
     return result;
 }
@@ -389,6 +433,7 @@ bool TDocumentSearch::Replace()
     pad->SetSelStart(lower);
     pad->SetSelLength(0);
     state.FindAllowEmptyAtStart = o.FindRegEx;
+    BeginOperation();
     FHost.BeginSearchProgress(true, false);
     String message;
     bool result = false;
@@ -410,17 +455,19 @@ bool TDocumentSearch::Replace()
             pad->SetSelText(state.ReplacementText);
             if (FindNextFrom(pad, s.GetTextLength(), false))
                 message.clear();
-            else if (o.FindAround && FindFromEdge(pad, s.GetTextLength()))
+            else if (o.FindAround && !FRegExStopped && FindFromEdge(pad, s.GetTextLength()))
                 message = SearchTexts::SearchedToEnd;
             else
                 message = NotFoundMessage(o.FindAround, true);
             result = true;
-        } else if (o.FindAround && FindFromEdge(pad, s.GetTextLength())) {
+        } else if (o.FindAround && !FRegExStopped && FindFromEdge(pad, s.GetTextLength())) {
             message = SearchTexts::SearchedToEnd;
         } else {
             message = NotFoundMessage(o.FindAround, true);
         }
     }
+    if (FRegExStopped)
+        message = StoppedMessage();
     Finish(true, TFindStatementKind::Replace, message);
     return result;
 }

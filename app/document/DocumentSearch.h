@@ -6,10 +6,12 @@
 #pragma once
 
 #include "base/String.h"
+#include "engine/language/CustomOnigRegEx.h"
 #include "engine/language/FuzzyOptions.h"
 #include "engine/text/TextPosition.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -124,7 +126,9 @@ String FindStatement(TFindStatementKind kind, const TMainState& state);
 
 class TDocumentSearch {
 public:
-    explicit TDocumentSearch(TSearchHost& host) : FHost(host) {}
+    explicit TDocumentSearch(TSearchHost& host);
+    TDocumentSearch(const TDocumentSearch&) = delete;
+    TDocumentSearch& operator=(const TDocumentSearch&) = delete;
 
     // One step in FindDirection; true when a match is selected.
     bool Find(bool keepSelections, bool record);
@@ -208,6 +212,24 @@ private:
     int32_t RunStrategy(TFindPane& pad, int32_t tail, const String& templ);
     void RestoreSelection(TFindPane& pad, int32_t anchor, int32_t length, bool box);
     void Report(uint32_t& tick, int32_t count, int32_t position, int32_t total);
+    // An operation begins: no regular-expression search of it has stopped yet, and its first progress
+    // report is due after the usual interval.
+    void BeginOperation();
+    // A search of the shared regular expression (or the marker's) with this object's options and
+    // progress; notes a search that stopped.
+    bool SearchRegEx(TCustomOnigRegEx& regex, int start, int textEnd, int rangeEnd, bool forward,
+                     bool allowEmptyAtStart);
+    // The message of an operation whose regular-expression search stopped (empty when none did): cut
+    // short by its step limit or cancelled by the user.
+    String StoppedMessage();
 
     TSearchHost& FHost;
+    // The options of the regular-expression searches: a selection-only run's NotBOL and NotEOL while it
+    // lasts, and the progress that shows the progress window and hears its Cancel (and Esc).
+    TRegExSearchOptions FRegExOptions;
+    std::function<bool(int, int)> FRegExProgress;
+    uint32_t FRegExTick = 0;
+    bool FRegExStopped = false;
+    bool FRegExCancelled = false;
+    friend class TSelectionOnlyOptions;
 };

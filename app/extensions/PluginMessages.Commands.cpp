@@ -70,7 +70,7 @@ bool RegexSearch(TChildForm& window, int32_t flags, const char16_t* pattern, con
         return false;
     regex.SetSubject(subject);
     const auto length = static_cast<int>(std::char_traits<char16_t>::length(subject));
-    return regex.Search(1, length, length, true, false, false);
+    return regex.Search(1, length, length, true, false, {});
 }
 
 // The find options that HM_FIND and HM_REPLACE set and may restore.

@@ -6,6 +6,7 @@
 #include "engine/language/CustomOnigRegEx.h"
 #include "engine/language/HunSpell.h"
 #include "engine/language/NotePadParser.h"
+#include "engine/language/RegExEngine.h"
 #include "engine/language/Search.h"
 #include "engine/text/WorkArrays.h"
 #include "editor/view/ScrollBarSlots.h"
@@ -108,6 +109,10 @@ void TNotePadView::UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t k
     const bool regex = FAppliedSearchRegEx;
     if (searchHits && !regex)
         ConfigureSearch();
+    // A pattern that backtracks without end stops within a few milliseconds, and the slots after the
+    // one where it stopped are not searched: painting goes on.
+    const TRegExStepLimit stepLimit(MarkerRegExStepLimit);
+    bool regexStopped = false;
 
     int32_t prev = -1;
     for (int32_t i = 0; i < s.GetScrollBarMarkerCount(); ++i) {
@@ -141,13 +146,15 @@ void TNotePadView::UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t k
                 const int32_t end = s.GetItem(to)->Offset + s.GetItem(to)->Length;
                 int32_t p = 0, l = 0;
                 if (regex) {
-                    if (RegExEngine && RegExEngine->GetCompiled()) {
+                    if (RegExEngine && RegExEngine->GetCompiled() && !regexStopped) {
                         RegExEngine->SetSubject(text);
                         const int32_t textEnd = RegExMode == 2 ? length : std::min(length, end + 1);
                         const bool notEol = RegExMode != 0 && end < length;
-                        if (RegExEngine->Search(start + 1, textEnd, end, true, false, notEol)) {
+                        if (RegExEngine->Search(start + 1, textEnd, end, true, false, {.NotEOL = notEol})) {
                             p = RegExEngine->GetMatchPos();
                             l = RegExEngine->GetMatchLength();
+                        } else {
+                            regexStopped = RegExEngine->GetStopped();
                         }
                     }
                 } else {
@@ -227,9 +234,11 @@ void TNotePadView::MarkSearchHits(int32_t row)
                 return;
             }
         std::vector<TMatch>* list = wholeLine ? &cache.Add(rangeStart) : nullptr;
+        // A pattern that backtracks without end leaves the rest of the row unmarked; painting goes on.
+        const TRegExStepLimit stepLimit(MarkerRegExStepLimit);
         RegExEngine->SetSubject(s.TextBase(rangeStart));
         int32_t pos = rangeStart;
-        while (RegExEngine->Search(pos + 1, textEnd, end, true, false, notEol)) {
+        while (RegExEngine->Search(pos + 1, textEnd, end, true, false, {.NotEOL = notEol})) {
             const int32_t p = RegExEngine->GetMatchPos(), l = RegExEngine->GetMatchLength();
             if (list)
                 list->push_back(TMatch::Create(p, l));

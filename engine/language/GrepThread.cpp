@@ -258,7 +258,7 @@ bool TGrepThread::SetSubject(const char16_t* p)
 bool TGrepThread::FindNext(const char16_t* p, int n, int from, bool allowEmpty, int& start, int& length)
 {
     if (FRegEx) {
-        if (!FRegexEngine->Search(from + 1, n, n, true, allowEmpty, false))
+        if (!FRegexEngine->Search(from + 1, n, n, true, allowEmpty, {}))
             return false;
         start = FRegexEngine->GetMatchPos() - 1;
         length = FRegexEngine->GetMatchLength();

@@ -111,6 +111,8 @@ bool TNotePadParser::WriteRegExMatches(const TWordList& words, uint16_t restrict
         if (markers && !(word.Flags() & WordFlag::Enabled))
             continue;
         TMatchCollection matches = word.FindMatches(FText, windowStart, textEnd, rangeEnd);
+        if (word.MatchesStopped())
+            KeywordSearchesStopped.fetch_add(1, std::memory_order_relaxed);
         const TTokenClass keyClass = markers ? 0 : KeywordClass(word.Kind());
         const uint16_t flags = markers ? MarkerFlags(word.Kind()) : 0;
         for (const TMatch& m : matches)
@@ -127,6 +129,10 @@ bool TNotePadParser::WriteRegExMatches(const TWordList& words, uint16_t restrict
 void TNotePadParser::MatchKeywords(int32_t index)
 {
     LineBackgroundClass = 0;
+    // A keyword pattern that backtracks without end on a line (a long run of the characters it pairs,
+    // as "*" and "[" in Markdown) keeps the matches it found before it stopped, and painting goes on:
+    // the line's cost is bounded, and lines of ordinary text never come near the limit.
+    const TRegExStepLimit limit(KeywordRegExStepLimit);
     MatchWords(index, false);
 }
 

@@ -1,5 +1,6 @@
 // The highlighting parser: token decisions, the scanner of each class, and the per-line states.
 #include "NotePadParser.h"
+#include "RegExEngine.h"
 
 #include "CharClass.h"
 #include "LinkRecognition.h"
@@ -18,6 +19,8 @@ uint8_t RegExMode = 0;
 uint16_t LineBackgroundClass = 0;
 int32_t ParseRowsPerThread = 32768;
 std::atomic<int64_t> StateLinesParsed{0};
+std::atomic<int64_t> KeywordSearchesStopped{0};
+unsigned long KeywordRegExStepLimit = 250000;
 
 namespace {
 

@@ -27,6 +27,12 @@ extern uint16_t LineBackgroundClass;
 extern int32_t ParseRowsPerThread;
 // The display lines UpdateStates has parsed in this process, all threads; tests count parses by it.
 extern std::atomic<int64_t> StateLinesParsed;
+// The step limit of each search of a regular-expression keyword on a line (RegExEngine.h): 250,000
+// steps, about 10 ms of Onigmo's backtracking; 0 for none, as benchmarks compare.
+extern unsigned long KeywordRegExStepLimit;
+// The regular-expression keywords and markers whose search of a line stopped at the step limit
+// (MarkerRegExStepLimit), this process; tests read it.
+extern std::atomic<int64_t> KeywordSearchesStopped;
 
 // Short-lived: made by TNotePadMode::CreateParser for one painting pass, state update or query.
 // Main thread only: it fills the program-wide work arrays (TokenBuffer, MarkBuffer). The helpers of a

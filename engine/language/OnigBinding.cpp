@@ -16,6 +16,7 @@ constexpr unsigned ONIG_OPTION_CAPTURE_GROUP = 0x100;
 constexpr unsigned ONIG_OPTION_NOTBOL = 0x200;
 constexpr unsigned ONIG_OPTION_NOTEOL = 0x400;
 constexpr int ONIG_NORMAL = 0;
+constexpr int ONIG_MISMATCH = -1;
 } // namespace
 
 OnigBinding::OnigBinding(OnigLibrary& library) : FLibrary(library) {}
@@ -77,17 +78,37 @@ void OnigBinding::SetSubject(const char16_t* text)
 bool OnigBinding::SearchFrom(int start0, int textEnd, int limit, unsigned options)
 {
     // The library searches forward when limit lies after start0, else backward down to limit.
-    const unsigned long steps = CurrentRegExStepLimit();
-    const bool limited = steps != 0 && FLibrary.SetStepLimit(steps);
+    (void)FLibrary.SetStepLimit(CurrentRegExStepLimit());
     const int64_t result = FLibrary.Search(FHandle, FSubject, FSubject + textEnd, FSubject + start0,
                                            FSubject + limit, FRegion, options);
-    if (limited)
-        (void)FLibrary.SetStepLimit(0);
-    if (result < 0)
+    if (result < 0) {
+        FStopped = FStopped || result != ONIG_MISMATCH;
         return false;
+    }
     FMatchPos = static_cast<int>(FLibrary.Beg(FRegion, 0) / 2 + 1);
     FMatchLength = static_cast<int>(FLibrary.End(FRegion, 0) / 2 - FMatchPos + 1);
     return true;
+}
+
+bool OnigBinding::KeepGoing(int reached, int textEnd)
+{
+    if (FProgress && *FProgress && !(*FProgress)(reached, textEnd))
+        FStopped = true;
+    return !FStopped;
+}
+
+bool OnigBinding::SearchBackward(int start0, int textEnd, unsigned options)
+{
+    // Backward from start0 down to 0, a portion of start places per call, so that the step limit
+    // measures the pattern and not the text's length, and the caller is asked between portions.
+    for (int from = start0;;) {
+        const int to = std::max(0, from - RegExSearchPortion);
+        if (SearchFrom(from, textEnd, to, options))
+            return true;
+        if (to == 0 || FStopped || !KeepGoing(to, textEnd))
+            return false;
+        from = to - 1;
+    }
 }
 
 bool OnigBinding::SearchForward(int start0, int textEnd, int rangeEnd, unsigned options)
@@ -103,7 +124,18 @@ bool OnigBinding::SearchForward(int start0, int textEnd, int rangeEnd, unsigned 
     const int limit = rangeEnd + std::min(textEnd - rangeEnd, ReadPastRange);
     if (!FLiterals.Literals.empty() && FLiterals.Literals.size() <= 8 && RegExPrefilter.load(std::memory_order_relaxed))
         return SearchByLiterals(start0, textEnd, rangeEnd, limit, options);
-    return SearchFrom(start0, textEnd, limit, options) && FMatchPos - 1 < rangeEnd;
+    // A long range runs in portions of start places, each read as far past its end as the whole
+    // range would be; the first portion with a match holds the leftmost one.
+    for (int from = start0;;) {
+        const int to = limit - from <= RegExSearchPortion + ReadPastRange ? limit : from + RegExSearchPortion;
+        if (to == limit)
+            return SearchFrom(from, textEnd, limit, options) && FMatchPos - 1 < rangeEnd;
+        if (SearchFrom(from, textEnd, std::min(limit, to + ReadPastRange), options))
+            return FMatchPos - 1 < rangeEnd;
+        if (FStopped || !KeepGoing(to, textEnd))
+            return false;
+        from = to;
+    }
 }
 
 int OnigBinding::CandidateLimit(int p, int textEnd, int limit)
@@ -126,13 +158,12 @@ int OnigBinding::CandidateLimit(int p, int textEnd, int limit)
 
 bool OnigBinding::MatchAt(int at, int textEnd, unsigned options)
 {
-    const unsigned long steps = CurrentRegExStepLimit();
-    const bool limited = steps != 0 && FLibrary.SetStepLimit(steps);
+    (void)FLibrary.SetStepLimit(CurrentRegExStepLimit());
     const int64_t result = FLibrary.Match(FHandle, FSubject, FSubject + textEnd, FSubject + at, FRegion, options);
-    if (limited)
-        (void)FLibrary.SetStepLimit(0);
-    if (result < 0)
+    if (result < 0) {
+        FStopped = FStopped || result != ONIG_MISMATCH;
         return false;
+    }
     FMatchPos = static_cast<int>(FLibrary.Beg(FRegion, 0) / 2 + 1);
     FMatchLength = static_cast<int>(FLibrary.End(FRegion, 0) / 2 - FMatchPos + 1);
     return true;
@@ -157,7 +188,7 @@ bool OnigBinding::MatchAtPlaces(int cur, int p, int textEnd, int rangeEnd, unsig
         if (isSurrogate(FSubject[i]))
             return false;
     tried = true;
-    for (int at = from; at <= p && at < rangeEnd; ++at)
+    for (int at = from; at <= p && at < rangeEnd && !FStopped; ++at)
         if ((!FLiterals.FirstKnown || InUnitRanges(FLiterals.First, FSubject[at])) && MatchAt(at, textEnd, options))
             return true;
     return false;
@@ -181,7 +212,13 @@ bool OnigBinding::SearchByLiterals(int start0, int textEnd, int rangeEnd, int li
     int next[8], examined[8];
     std::fill(next, next + count, -1);
     std::fill(examined, examined + count, start0);
+    int askAt = start0 + RegExSearchPortion; // where the caller is asked next
     for (int cur = start0; cur < limit;) {
+        if (cur >= askAt) {
+            if (!KeepGoing(cur, textEnd))
+                return false;
+            askAt = cur + RegExSearchPortion;
+        }
         int p = -1;
         for (int stretch = 256;; stretch *= 2) {
             const int end = limit - cur <= stretch ? limit : cur + stretch;
@@ -216,6 +253,8 @@ bool OnigBinding::SearchByLiterals(int start0, int textEnd, int rangeEnd, int li
             bool tried = false;
             if (MatchAtPlaces(cur, p, textEnd, rangeEnd, options, tried))
                 return true;
+            if (FStopped)
+                return false;
             if (tried) {
                 cur = p + 1;
                 if (cur >= rangeEnd)
@@ -229,24 +268,31 @@ bool OnigBinding::SearchByLiterals(int start0, int textEnd, int rangeEnd, int li
             return false;
         if (SearchFrom(from, textEnd, to, options))
             return FMatchPos - 1 < rangeEnd;
+        if (FStopped)
+            return false;
         cur = to;
     }
     return false;
 }
 
-bool OnigBinding::Search(int start, int textEnd, int rangeEnd, bool forward, bool allowEmptyAtStart, bool notEol)
+bool OnigBinding::Search(int start, int textEnd, int rangeEnd, bool forward, bool allowEmptyAtStart,
+                         const TRegExSearchOptions& searchOptions)
 {
+    FStopped = false;
     if (!FCompiled || !FRegionAllocated || !FSubject)
         return false;
-    unsigned options = notEol ? ONIG_OPTION_NOTEOL : 0;
-    if (UseOnigOptions) {
-        if (OnigOptionNotBOL)
-            options |= ONIG_OPTION_NOTBOL;
-        if (OnigOptionNotEOL)
-            options |= ONIG_OPTION_NOTEOL;
-    }
+    unsigned options = 0;
+    if (searchOptions.NotBOL)
+        options |= ONIG_OPTION_NOTBOL;
+    if (searchOptions.NotEOL)
+        options |= ONIG_OPTION_NOTEOL;
+    FProgress = searchOptions.Progress;
+    const struct TForget {
+        const std::function<bool(int, int)>*& Progress;
+        ~TForget() { Progress = nullptr; }
+    } forget{FProgress};
     if (!forward)
-        return SearchFrom(start - 1, textEnd, 0, options);
+        return SearchBackward(start - 1, textEnd, options);
     if (!SearchForward(start - 1, textEnd, rangeEnd, options))
         return false;
     // An empty match at the start point would stall a find-next loop: look once more, one unit on.

@@ -21,7 +21,9 @@ public:
     int GetMatchPos() const override { return FMatchPos; }
     void SetSubject(const char16_t* text) override;
     void Compile(const String& pattern, bool matchCase) override;
-    bool Search(int start, int textEnd, int rangeEnd, bool forward, bool allowEmptyAtStart, bool notEol) override;
+    bool Search(int start, int textEnd, int rangeEnd, bool forward, bool allowEmptyAtStart,
+                const TRegExSearchOptions& options) override;
+    bool GetStopped() const override { return FStopped; }
     String Expand(StringView templ) override;
 
 protected:
@@ -31,7 +33,12 @@ protected:
 
 private:
     bool LibraryReady();
+    // One call of the library under the thread's step limit; an error sets FStopped.
     bool SearchFrom(int start0, int textEnd, int limit, unsigned options);
+    // False, with FStopped set, when the caller's Progress says stop.
+    bool KeepGoing(int reached, int textEnd);
+    // A backward search down to 0, a portion at a time.
+    bool SearchBackward(int start0, int textEnd, unsigned options);
     // The leftmost match that begins in [start0, rangeEnd); it may run past rangeEnd.
     bool SearchForward(int start0, int textEnd, int rangeEnd, unsigned options);
     // SearchForward through the pattern's literals: the engine runs only from the start of each line
@@ -51,6 +58,8 @@ private:
     bool FLoadTried = false;
     TStringBuffer FBuffer; // Expand's result is built here
     bool FCompiled = false;
+    bool FStopped = false;
+    const std::function<bool(int, int)>* FProgress = nullptr; // the running Search's, not owned
     bool FRegionAllocated = false;
     String FPattern;
     bool FIgnoreCase = false;

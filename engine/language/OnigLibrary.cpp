@@ -34,11 +34,20 @@ public:
     int64_t Search(void* reg, const char16_t* str, const char16_t* end, const char16_t* start,
                    const char16_t* range, void* region, unsigned options) override
     {
+        TLimitParam param;
+        MakeLimitParam(param, false);
+        if (param)
+            return FSearchWithParam(reg, Bytes(str), Bytes(end), Bytes(start), Bytes(range), region, options,
+                                    param.Param);
         return FSearch(reg, Bytes(str), Bytes(end), Bytes(start), Bytes(range), region, options);
     }
     int64_t Match(void* reg, const char16_t* str, const char16_t* end, const char16_t* at, void* region,
                   unsigned options) override
     {
+        TLimitParam param;
+        MakeLimitParam(param, true);
+        if (param)
+            return FMatchWithParam(reg, Bytes(str), Bytes(end), Bytes(at), region, options, param.Param);
         return FMatch(reg, Bytes(str), Bytes(end), Bytes(at), region, options);
     }
     bool CanMatch() const override { return FMatch != nullptr; }
@@ -51,9 +60,13 @@ public:
     }
     bool SetStepLimit(unsigned long steps) override
     {
-        if (!FSetStepLimit)
+        if (FSetStepLimit) {
+            FSetStepLimit(steps);
+            return true;
+        }
+        if (!FSearchWithParam || !FNewMatchParam || !FFreeMatchParam || !FSetRetryLimitInSearch)
             return false;
-        FSetStepLimit(steps);
+        ThreadSteps() = steps;
         return true;
     }
 
@@ -74,14 +87,55 @@ protected:
         FRegionFree = FLibrary.FindProcAs<decltype(FRegionFree)>("onig_region_free");
         FNameToGroupNumbers = FLibrary.FindProcAs<decltype(FNameToGroupNumbers)>("onig_name_to_group_numbers");
         FCopyright = FLibrary.FindProcAs<decltype(FCopyright)>("onig_copyright");
-        // Only our Onigmo build has it; the others run without a step limit.
+        // Only our Onigmo build has it. Oniguruma takes a retry limit with each search instead, through
+        // a match parameter; a library with neither runs without a limit.
         FSetStepLimit = FLibrary.FindProcAs<decltype(FSetStepLimit)>("onig_set_match_step_limit");
+        FSearchWithParam = FLibrary.FindProcAs<decltype(FSearchWithParam)>("onig_search_with_param");
+        FMatchWithParam = FLibrary.FindProcAs<decltype(FMatchWithParam)>("onig_match_with_param");
+        FNewMatchParam = FLibrary.FindProcAs<decltype(FNewMatchParam)>("onig_new_match_param");
+        FFreeMatchParam = FLibrary.FindProcAs<decltype(FFreeMatchParam)>("onig_free_match_param");
+        FSetRetryLimitInSearch = FLibrary.FindProcAs<decltype(FSetRetryLimitInSearch)>(
+            "onig_set_retry_limit_in_search_of_match_param");
+        if (!FMatch)
+            FMatchWithParam = nullptr;
         return FEncoding && FSyntax && FNew && FFree && FSearch && FRegionNew && FRegionFree && FNameToGroupNumbers
                && FCopyright;
     }
 
 private:
     static const unsigned char* Bytes(const char16_t* p) { return reinterpret_cast<const unsigned char*>(p); }
+
+    // Oniguruma's limit of the calling thread (0: none).
+    static unsigned long& ThreadSteps()
+    {
+        static thread_local unsigned long steps = 0;
+        return steps;
+    }
+    // A match parameter that carries the calling thread's limit, for one call; none without a limit
+    // (or without the library's support), and the plain call runs.
+    struct TLimitParam {
+        void* Param = nullptr;
+        void (*Free)(void*) = nullptr;
+        explicit operator bool() const noexcept { return Param != nullptr; }
+        TLimitParam() = default;
+        TLimitParam(const TLimitParam&) = delete;
+        TLimitParam& operator=(const TLimitParam&) = delete;
+        ~TLimitParam()
+        {
+            if (Param)
+                Free(Param);
+        }
+    };
+    void MakeLimitParam(TLimitParam& param, bool forMatch)
+    {
+        const unsigned long steps = ThreadSteps();
+        if (FSetStepLimit || steps == 0 || !(forMatch ? FMatchWithParam != nullptr : FSearchWithParam != nullptr))
+            return;
+        param.Param = FNewMatchParam();
+        param.Free = FFreeMatchParam;
+        if (param.Param)
+            FSetRetryLimitInSearch(param.Param, steps);
+    }
 
     int (*FNew)(void**, const unsigned char*, const unsigned char*, unsigned, const void*, const void*, void*) = nullptr;
     void (*FFree)(void*) = nullptr;
@@ -92,6 +146,13 @@ private:
     void (*FRegionFree)(void*, int) = nullptr;
     int (*FNameToGroupNumbers)(void*, const unsigned char*, const unsigned char*, int**) = nullptr;
     void (*FSetStepLimit)(unsigned long) = nullptr;
+    TPos (*FSearchWithParam)(void*, const unsigned char*, const unsigned char*, const unsigned char*,
+                             const unsigned char*, void*, unsigned, void*) = nullptr;
+    TPos (*FMatchWithParam)(void*, const unsigned char*, const unsigned char*, const unsigned char*, void*, unsigned,
+                            void*) = nullptr;
+    void* (*FNewMatchParam)() = nullptr;
+    void (*FFreeMatchParam)(void*) = nullptr;
+    int (*FSetRetryLimitInSearch)(void*, unsigned long) = nullptr;
 };
 
 String ReplaceIgnoreCase(String s, StringView what, StringView with)

@@ -45,8 +45,10 @@ public:
     virtual int64_t End(const void* region, int i) const = 0;
     // The number of groups of a name; nums receives the library's array of their numbers.
     virtual int NameToGroupNumbers(void* reg, const char16_t* name, const char16_t* nameEnd, int** nums) = 0;
-    // The calling thread's limit on the steps of each search (0: none), where the library offers it;
-    // setting it starts the count again. False when the library has no such limit.
+    // The calling thread's limit on the work of each following Search or Match (0: none); a call that
+    // passes it ends with an error. Our Onigmo build counts the steps of its matching loop; Oniguruma
+    // counts the retries of the whole search (its retry limit in search, given with each call). False
+    // when the library has no such limit.
     virtual bool SetStepLimit(unsigned long steps) = 0;
 
 protected:

@@ -5,9 +5,6 @@
 #include "OnigmoRegEx.h"
 
 bool FindOnig = false;
-bool UseOnigOptions = false;
-bool OnigOptionNotBOL = false;
-bool OnigOptionNotEOL = false;
 std::atomic<bool> RegExPrefilter{true};
 
 std::unique_ptr<TCustomOnigRegEx> CreateRegEx()
@@ -24,7 +21,7 @@ std::unique_ptr<TCustomOnigRegEx> CreateRegEx()
 
 namespace {
 
-thread_local unsigned long StepLimit = 0;
+thread_local unsigned long StepLimit = SearchRegExStepLimit;
 
 } // namespace
 

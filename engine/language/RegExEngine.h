@@ -10,13 +10,6 @@
 // Read each time an engine is created.
 extern bool FindOnig;
 
-// While a find or replace runs inside selections (UseOnigOptions set for that run), a selection's start
-// is not a line start (OnigOptionNotBOL) and its end not a line end (OnigOptionNotEOL) for every search
-// of an engine; the options "OnigOptionNotBOL" and "OnigOptionNotEOL" of the section "Search".
-extern bool UseOnigOptions;
-extern bool OnigOptionNotBOL;
-extern bool OnigOptionNotEOL;
-
 // Forward searches of a pattern that lets them (RegExPrefilter.h) look for its literals first and run
 // the engine only on the lines that hold one; the matches are the same. On unless a test or a
 // benchmark turns it off to compare.
@@ -27,9 +20,10 @@ extern std::atomic<bool> RegExPrefilter;
 // rather than silently finding nothing; with neither library, the chosen engine (finds nothing).
 std::unique_ptr<TCustomOnigRegEx> CreateRegEx();
 
-// While one lives on a thread, each search of that thread stops with no match after this many steps
-// of the library's matching loop, where the library offers such a limit (our Onigmo build): a
-// pathological pattern then fails instead of running for ever. Scopes nest; the inner one holds.
+// While one lives on a thread, each call of the library by that thread's searches gives up after this
+// many steps of its matching loop (our Onigmo build) or retries (Oniguruma): the search then finds
+// nothing and the engine's GetStopped() is true. Scopes nest; the inner one holds. Without one,
+// SearchRegExStepLimit holds.
 class TRegExStepLimit {
 public:
     explicit TRegExStepLimit(unsigned long steps) noexcept;
@@ -40,7 +34,13 @@ public:
 private:
     unsigned long FOuter;
 };
-// The steps a marker pattern may take on one line while the editor paints (a few milliseconds).
+// The steps a marker or keyword pattern may take on one line while the editor paints (a few
+// milliseconds).
 inline constexpr unsigned long MarkerRegExStepLimit = 1000000;
-// The calling thread's step limit; 0 for none.
+// The steps of one call of the library in any other search (about 0.4 s of Onigmo's backtracking); a
+// long search runs in portions of at most RegExSearchPortion start places, each one call, so that an
+// ordinary pattern never comes near it and the caller is asked often.
+inline constexpr unsigned long SearchRegExStepLimit = 10000000;
+inline constexpr int RegExSearchPortion = 1 << 18;
+// The calling thread's step limit: the innermost TRegExStepLimit's, else SearchRegExStepLimit.
 unsigned long CurrentRegExStepLimit() noexcept;

@@ -149,6 +149,8 @@ void TWord::SaveToStream(std::ostream& stream, bool markerLayout) const
     }
 }
 
+bool TWord::MatchesStopped() const { return FRegEx && FRegEx->GetStopped(); }
+
 TMatchCollection TWord::FindMatches(const char16_t* text, int32_t startIndex, int32_t textEnd, int32_t rangeEnd) const
 {
     TMatchCollection result;
@@ -158,7 +160,7 @@ TMatchCollection TWord::FindMatches(const char16_t* text, int32_t startIndex, in
     int32_t start = startIndex + 1;
     const bool notEol = rangeEnd < textEnd;
     // The array grows geometrically: a long line can hold a great many matches.
-    while (FRegEx->Search(start, textEnd, rangeEnd, true, false, notEol)) {
+    while (FRegEx->Search(start, textEnd, rangeEnd, true, false, {.NotEOL = notEol})) {
         const int32_t pos = FRegEx->GetMatchPos();
         if (FFlags & (WordFlag::RightSide | WordFlag::RightAll)) {
             result.push_back({pos - 1, rangeEnd - pos + 1});

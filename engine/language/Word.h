@@ -60,6 +60,9 @@ public:
     // Matches of a regular-expression word in text[startIndex, rangeEnd) (text readable to textEnd);
     // positions 0-based in text.
     TMatchCollection FindMatches(const char16_t* text, int32_t startIndex, int32_t textEnd, int32_t rangeEnd) const;
+    // True when the last FindMatches ended because a search stopped (its step limit) rather than
+    // because no match was left.
+    bool MatchesStopped() const;
 
     // One word in the mode layout or the marker layout; reading never fails and compiles nothing.
     void LoadFromStream(std::istream& stream, bool markerLayout);

@@ -9,6 +9,7 @@
 #include "base/Format.h"
 #include "engine/language/CustomOnigRegEx.h"
 #include "engine/language/HunSpell.h"
+#include "engine/language/RegExEngine.h"
 #include "engine/language/Search.h"
 #include "engine/text/tests/StoreTestSupport.h"
 
@@ -248,6 +249,67 @@ TEST_F(SearchFixture, SelectionStartIsNoLineStartWithNotBol)
         Select(1, 4);
         EXPECT_EQ(Search.FindAll(), notBol ? 0 : 1) << notBol;
     }
+}
+
+// A selection-only run gives its line options to its own searches only: a search of another engine
+// made meanwhile, as a find-in-files worker makes them, still sees the text's line starts.
+TEST_F(SearchFixture, SelectionOptionsStayWithTheirSearches)
+{
+    for (bool replace : {false, true}) {
+        Load(u"xa a a");
+        Find(u"a");
+        O.FindRegEx = true;
+        O.OnigOptionNotBOL = O.OnigOptionNotEOL = true;
+        O.ReplaceText = u"b";
+        Host.State.FindReplaceSelOnly = true;
+        Select(1, 6);
+        const String otherText = u"z";
+        const auto other = CreateRegEx();
+        other->Compile(u"^z$", true);
+        other->SetSubject(otherText.c_str());
+        int seen = 0, found = 0;
+        Host.DuringSearch = [&] {
+            ++seen;
+            found += other->Search(1, 1, 1, true, false, {}) ? 1 : 0;
+        };
+        EXPECT_EQ(replace ? Search.ReplaceAll() : Search.FindAll(), 3) << replace;
+        Host.DuringSearch = nullptr;
+        EXPECT_GT(seen, 0) << replace;
+        EXPECT_EQ(found, seen) << replace;
+    }
+}
+
+// A pattern that backtracks without end stops by itself, and a long search stops at the user's
+// Cancel (Esc on the progress window); either way the message line says the search was stopped.
+TEST_F(SearchFixture, StoppedExpressionSaysSo)
+{
+    String runs;
+    for (int i = 0; i < 50; ++i)
+        runs += String(40, u'a') + u"\n";
+    Load(runs);
+    const String runaway = u"(a|a)*[b-z]";
+    Find(runaway);
+    O.FindRegEx = true;
+    O.FindAround = true;
+    O.ReplaceText = u"b";
+    EXPECT_FALSE(Search.Find(false, false));
+    EXPECT_EQ(Host.Message, Msg(SearchTexts::RegExStopped, runaway));
+    EXPECT_EQ(Search.FindAll(), 0);
+    EXPECT_EQ(Host.Message, Msg(SearchTexts::RegExStopped, runaway));
+    EXPECT_EQ(Search.ReplaceAll(), 0);
+    EXPECT_EQ(Host.Message, Msg(SearchTexts::RegExStopped, runaway));
+    EXPECT_EQ(Store.GetText(), runs) << "nothing replaced";
+
+    Find(u"a\\n");
+    EXPECT_TRUE(Search.Find(false, false)) << "the next search runs as usual";
+    EXPECT_EQ(Host.Message, u"");
+
+    Load(String(3 * RegExSearchPortion, u'x'));
+    Find(u"[y]");
+    Host.Cancelled = true;
+    EXPECT_FALSE(Search.Find(false, false));
+    EXPECT_EQ(Host.Message, Msg(SearchTexts::RegExCancelled, u"[y]"));
+    Host.Cancelled = false;
 }
 
 // Each strategy replaces from the selected first match on; the same table holds for all three.

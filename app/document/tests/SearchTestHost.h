@@ -5,6 +5,7 @@
 #include "app/settings/ProgramSettings.h"
 #include "app/shell/MainState.h"
 
+#include <functional>
 #include <vector>
 
 // The document form and its window as the searches see them, recording what they are told.
@@ -18,7 +19,12 @@ public:
     void BeginSearchProgress(bool, bool) override { ++Progress; }
     void UpdateSearchProgress(int32_t, int32_t) override {}
     void EndSearchProgress() override { --Progress; }
-    bool SearchCancelled() override { return Cancelled; }
+    bool SearchCancelled() override
+    {
+        if (DuringSearch)
+            DuringSearch();
+        return Cancelled;
+    }
     void SetSearchCount(int32_t) override {}
     void BeginUpdate() override { ++Updates; }
     void EndUpdate() override { --Updates; }
@@ -37,6 +43,7 @@ public:
     TMainState State;
     TSearchSettings& Options = State.Settings.Search;
     TFindPane* Sub = nullptr;
+    std::function<void()> DuringSearch; // run at each cancel test, while a search runs
     THunSpell* Speller = nullptr;
     bool Cancelled = false, Busy = false, IsRecording = false;
     int Progress = 0, Updates = 0, Messages = 0;

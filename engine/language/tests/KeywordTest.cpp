@@ -1,6 +1,7 @@
 // Keyword and marker passes: what a hit may overwrite, the dictionaries per block, windows across
 // soft wraps, regular-expression restrictions, marker groups and the per-line match caches.
 #include "ParserTestSupport.h"
+#include "veskcfg/ConfigRecords.h"
 
 namespace {
 
@@ -210,4 +211,38 @@ TEST_F(KeywordTest, LogicalLineCacheReplaysAndEvictsTheOldest)
     EXPECT_EQ(Classes(1, true), "aa a");
 }
 
+namespace MarkdownTables {
+#include "veskcfg/KeywordTables.inc"
+}
+
+// Markdown's pairing keywords (emphasis, code, links) over a line of a long run of the characters they
+// pair backtrack far more than the square of the run; each keyword's search of a line stops at the
+// step limit, so the line costs a bounded time, while ordinary lines keep every colour.
+TEST_F(KeywordTest, PairingKeywordsStopOnLongRunsAndKeepOrdinaryColours)
+{
+    constexpr int MarkdownMode = 15;
+    for (const TWordRec* w = MarkdownTables::WordLists[MarkdownMode - 1]; w->Word; ++w)
+        AddWord(Mode.Words(), U(w->Word).c_str(), w->Kind, w->Flags);
+    for (const uint8_t mode : {uint8_t(0), uint8_t(2)}) {
+        RegExMode = mode;
+        const int64_t before = KeywordSearchesStopped.load();
+        Load("# a **b** _c_ `d` [e](f) ![g][h]\n- [x] i ==j== *k*");
+        EXPECT_EQ(Classes(0, true), "66667777761116444666666666666666") << int(mode);
+        EXPECT_EQ(Classes(1, true), "555555a 88888 111") << int(mode);
+        EXPECT_EQ(KeywordSearchesStopped.load(), before) << int(mode) << ": ordinary lines never stop";
+
+        const String stars = String(20000, u'*') + u"y" + String(20000, u'*');
+        const String brackets = String(10000, u'[') + u"x" + String(10000, u']');
+        for (const String& run : {stars, brackets}) {
+            const int64_t stopped = KeywordSearchesStopped.load();
+            // Display lines as long as they may be, as the editor makes them without word wrap.
+            Load(run + u"\n" + run, MaxLineLength);
+            for (int32_t row = 0; row < Store.GetCount(); ++row)
+                Classes(row, true);
+            EXPECT_GT(KeywordSearchesStopped.load(), stopped) << int(mode);
+        }
+    }
+}
+
 } // namespace
+

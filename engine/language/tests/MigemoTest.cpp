@@ -80,7 +80,7 @@ TEST_F(MigemoTest, QueryFindsJapaneseThroughTheRegexEngine)
     const String text = U("これは漢字です");
     re->SetSubject(text.c_str());
     const int n = static_cast<int>(text.size());
-    ASSERT_TRUE(re->Search(1, n, n, true, false, false));
+    ASSERT_TRUE(re->Search(1, n, n, true, false, {}));
     EXPECT_EQ(text.substr(re->GetMatchPos() - 1, re->GetMatchLength()), U("漢字"));
 }
 

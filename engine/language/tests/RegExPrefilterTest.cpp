@@ -123,7 +123,7 @@ std::vector<std::tuple<int, int, int>> Matches(TCustomOnigRegEx& re, const Strin
     std::vector<std::tuple<int, int, int>> found;
     const int length = static_cast<int>(text.size());
     re.SetSubject(text.c_str());
-    for (int start = 1; start <= length && re.Search(start, length, length, true, false, false);) {
+    for (int start = 1; start <= length && re.Search(start, length, length, true, false, {});) {
         found.emplace_back(0, re.GetMatchPos(), re.GetMatchLength());
         start = re.GetMatchPos() + std::max(re.GetMatchLength(), 1);
     }
@@ -131,18 +131,18 @@ std::vector<std::tuple<int, int, int>> Matches(TCustomOnigRegEx& re, const Strin
         size_t lineEnd = text.find(u'\n', static_cast<size_t>(lineStart));
         const int end = lineEnd == String::npos ? length : static_cast<int>(lineEnd);
         const int textEnd = std::min(length, end + 300);
-        for (int start = lineStart + 1; re.Search(start, textEnd, end, true, true, false);) {
+        for (int start = lineStart + 1; re.Search(start, textEnd, end, true, true, {});) {
             found.emplace_back(1, re.GetMatchPos(), re.GetMatchLength());
             start = re.GetMatchPos() + std::max(re.GetMatchLength(), 1);
         }
         lineStart = end + 1;
     }
-    for (int start = 1; start <= length && re.Search(start, length, length, true, false, true);) {
+    for (int start = 1; start <= length && re.Search(start, length, length, true, false, {.NotEOL = true});) {
         found.emplace_back(2, re.GetMatchPos(), re.GetMatchLength());
         start = re.GetMatchPos() + std::max(re.GetMatchLength(), 1);
     }
     // Backward (the plain search): from the end, each time before the last match's start.
-    for (int start = length + 1, n = 0; start >= 1 && n < 200 && re.Search(start, length, length, false, false, false);
+    for (int start = length + 1, n = 0; start >= 1 && n < 200 && re.Search(start, length, length, false, false, {});
          ++n) {
         found.emplace_back(3, re.GetMatchPos(), re.GetMatchLength());
         start = re.GetMatchPos() - 1;
@@ -240,7 +240,7 @@ TEST_P(RegExPrefilterEngineTest, WindowsKeepStartAndRange)
         RegExPrefilter = prefilter;
         for (const auto& c : cases) {
             SCOPED_TRACE(std::to_string(c.start) + " " + (prefilter ? "prefilter" : "plain"));
-            ASSERT_EQ(re->Search(c.start, length, c.rangeEnd, true, false, false), c.found);
+            ASSERT_EQ(re->Search(c.start, length, c.rangeEnd, true, false, {}), c.found);
             if (c.found) {
                 EXPECT_EQ(re->GetMatchPos(), c.pos);
             }

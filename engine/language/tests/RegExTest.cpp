@@ -4,9 +4,11 @@
 #include "engine/language/OnigRegEx.h"
 #include "engine/language/OnigmoRegEx.h"
 #include "engine/language/RegExEngine.h"
+#include "base/ScopeExit.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -87,7 +89,7 @@ TEST_P(RegExEngineTest, SearchTable)
         re->SetSubject(subject.c_str());
         const int len = static_cast<int>(subject.size());
         const bool found = re->Search(c.start, c.textEnd < 0 ? len : c.textEnd, c.rangeEnd < 0 ? len : c.rangeEnd,
-                                      c.forward, c.allowEmptyAtStart, c.notEol);
+                                      c.forward, c.allowEmptyAtStart, {.NotEOL = c.notEol});
         ASSERT_EQ(found, c.found);
         if (found) {
             EXPECT_EQ(re->GetMatchPos(), c.pos);
@@ -149,7 +151,7 @@ TEST_P(RegExEngineTest, EveryMatchIsTheLibrarysOwn)
         library.RegionFree(region);
         library.Free(reg);
         re->SetSubject(text.c_str());
-        for (int start = 1; start <= length + 1 && re->Search(start, length, length, true, true, false);) {
+        for (int start = 1; start <= length + 1 && re->Search(start, length, length, true, true, {});) {
             bound.emplace_back(re->GetMatchPos() - 1, re->GetMatchLength());
             start = re->GetMatchPos() + std::max(re->GetMatchLength(), 1);
         }
@@ -196,7 +198,7 @@ TEST_P(RegExEngineTest, ExpandTable)
         const String subject = U(c.subject);
         re->SetSubject(subject.c_str());
         const int len = static_cast<int>(subject.size());
-        ASSERT_TRUE(re->Search(1, len, len, true, false, false));
+        ASSERT_TRUE(re->Search(1, len, len, true, false, {}));
         EXPECT_EQ(StringToUtf8(re->Expand(U(c.templ))), c.expected);
     }
 }
@@ -208,11 +210,11 @@ TEST_P(RegExEngineTest, BadPatternDoesNotCompileAndFindsNothing)
     EXPECT_FALSE(re->GetCompiled());
     const String subject = u"ab";
     re->SetSubject(subject.c_str());
-    EXPECT_FALSE(re->Search(1, 2, 2, true, false, false));
+    EXPECT_FALSE(re->Search(1, 2, 2, true, false, {}));
     // A later good pattern replaces the failed one.
     re->Compile(u"b", true);
     EXPECT_TRUE(re->GetCompiled());
-    EXPECT_TRUE(re->Search(1, 2, 2, true, false, false));
+    EXPECT_TRUE(re->Search(1, 2, 2, true, false, {}));
     EXPECT_EQ(re->GetPattern(), u"b");
 }
 
@@ -224,7 +226,7 @@ TEST_P(RegExEngineTest, ExpandWithoutASuccessfulSearchAddsNoGroups)
     re->SetSubject(subject.c_str());
     EXPECT_EQ(re->Expand(u"[\\k<n>$1$&]"), u"[]");
     re->SetSubject(nullptr);
-    EXPECT_FALSE(re->Search(1, 1, 1, true, false, false));
+    EXPECT_FALSE(re->Search(1, 1, 1, true, false, {}));
 }
 
 TEST_P(RegExEngineTest, EmptyPatternKeepsThePreviousOne)
@@ -240,7 +242,7 @@ TEST_P(RegExEngineTest, SearchWithoutSubjectFindsNothing)
 {
     auto re = Make(GetParam());
     re->Compile(u"a", true);
-    EXPECT_FALSE(re->Search(1, 1, 1, true, false, false));
+    EXPECT_FALSE(re->Search(1, 1, 1, true, false, {}));
 }
 
 TEST_P(RegExEngineTest, AboutTextIsTheLibrarysCreditMadeReadable)
@@ -251,6 +253,128 @@ TEST_P(RegExEngineTest, AboutTextIsTheLibrarysCreditMadeReadable)
     EXPECT_EQ(about.find(u"(C)"), String::npos);
     EXPECT_EQ(about.find(u" :"), String::npos);
     EXPECT_EQ(about.rfind(GetParam() == Engine::Onig ? u"Oniguruma " : u"Onigmo ", 0), 0u) << StringToUtf8(about);
+}
+
+// A pattern that backtracks without end, over the text that made the editor hang: the search ends by
+// itself under the default limit of each library call, finds nothing and says it stopped; ordinary
+// searches of the same text never stop.
+TEST_P(RegExEngineTest, RunawayPatternStopsAndSaysSo)
+{
+    String subject;
+    for (int i = 0; i < 50; ++i)
+        subject += String(40, u'a') + u"\n";
+    const int n = static_cast<int>(subject.size());
+    auto runaway = Make(GetParam());
+    runaway->Compile(u"(a|a)*[b-z]", false);
+    ASSERT_TRUE(runaway->GetCompiled());
+    runaway->SetSubject(subject.c_str());
+    EXPECT_FALSE(runaway->Search(1, n, n, true, false, {}));
+    EXPECT_TRUE(runaway->GetStopped());
+    EXPECT_FALSE(runaway->Search(n, n, 0, false, false, {})) << "backward";
+    EXPECT_TRUE(runaway->GetStopped()) << "backward";
+
+    struct Case {
+        const char* name;
+        const char16_t* pattern;
+        bool found;
+    } cases[] = {
+        {"a match", u"(a|b)+\\n", true},
+        {"no match", u"(a|b)+z", false},
+        {"no match, literal", u"aaz", false},
+    };
+    for (const Case& c : cases) {
+        auto ordinary = Make(GetParam());
+        ordinary->Compile(c.pattern, false);
+        ordinary->SetSubject(subject.c_str());
+        EXPECT_EQ(ordinary->Search(1, n, n, true, false, {}), c.found) << c.name;
+        EXPECT_FALSE(ordinary->GetStopped()) << c.name;
+    }
+    // A stopped search does not stick: the next one of the same engine answers.
+    runaway->Compile(u"a\\n", false);
+    EXPECT_TRUE(runaway->Search(1, n, n, true, false, {}));
+    EXPECT_FALSE(runaway->GetStopped());
+}
+
+// A search over a long text asks its caller between portions, with the place it has reached; a false
+// answer stops it (the user's Esc), and it then finds nothing and says it stopped.
+TEST_P(RegExEngineTest, LongSearchAsksItsCallerAndStopsWhenTold)
+{
+    const String tail = String(3 * RegExSearchPortion, u'x') + u"yz"; // the match at its end
+    const String head = u"xy" + String(3 * RegExSearchPortion, u'y');  // the match at its start
+    String lines; // a candidate of the literal on every line
+    for (int i = 0; i < RegExSearchPortion; ++i)
+        lines += u"yzq\n";
+    lines += u"yz";
+    struct Case {
+        const char* name;
+        const String& subject;
+        const char16_t* pattern;
+        bool forward;
+        bool prefilter; // found through the pattern's literals, or by the library alone
+        int matchPos;
+    } cases[] = {
+        {"forward, literal", lines, u"yz$", true, true, 4 * RegExSearchPortion + 1},
+        {"forward, the library alone", tail, u"yz", true, false, 3 * RegExSearchPortion + 1},
+        {"backward", head, u"xy", false, true, 1},
+    };
+    for (const Case& c : cases) {
+        RegExPrefilter = c.prefilter;
+        const ScopeExit restore([] { RegExPrefilter = true; });
+        auto re = Make(GetParam());
+        re->Compile(c.pattern, true);
+        re->SetSubject(c.subject.c_str());
+        const int n = static_cast<int>(c.subject.size());
+        const auto search = [&](const std::function<bool(int, int)>& progress) {
+            return c.forward ? re->Search(1, n, n, true, false, {.Progress = &progress})
+                             : re->Search(n, n, 0, false, false, {.Progress = &progress});
+        };
+        std::vector<int> reached;
+        const std::function<bool(int, int)> goOn = [&](int at, int total) {
+            EXPECT_EQ(total, n) << c.name;
+            reached.push_back(at);
+            return true;
+        };
+        ASSERT_TRUE(search(goOn)) << c.name;
+        EXPECT_EQ(re->GetMatchPos(), c.matchPos) << c.name;
+        EXPECT_FALSE(re->GetStopped()) << c.name;
+        ASSERT_GE(reached.size(), 2u) << c.name;
+        for (size_t i = 1; i < reached.size(); ++i)
+            EXPECT_NE(reached[i], reached[i - 1]) << c.name << ": each ask reports progress";
+
+        int asked = 0;
+        const std::function<bool(int, int)> stop = [&](int, int) {
+            ++asked;
+            return false;
+        };
+        EXPECT_FALSE(search(stop)) << c.name;
+        EXPECT_TRUE(re->GetStopped()) << c.name;
+        EXPECT_EQ(asked, 1) << c.name << ": the first answer ends the search";
+    }
+}
+
+// The selection options come with each search, not from a setting that every engine reads: a search
+// given none sees the text's own line starts and ends while another search uses them.
+TEST_P(RegExEngineTest, LineOptionsComeWithEachSearch)
+{
+    const String subject = u"ab";
+    auto re = Make(GetParam());
+    re->SetSubject(subject.c_str());
+    struct Case {
+        const char* name;
+        const char16_t* pattern;
+        TRegExSearchOptions options;
+        bool found;
+    } cases[] = {
+        {"start is a line start", u"^a", {}, true},
+        {"NotBOL", u"^a", {.NotBOL = true}, false},
+        {"end is a line end", u"b$", {}, true},
+        {"NotEOL", u"b$", {.NotEOL = true}, false},
+        {"NotBOL leaves the end alone", u"b$", {.NotBOL = true}, true},
+    };
+    for (const Case& c : cases) {
+        re->Compile(c.pattern, true);
+        EXPECT_EQ(re->Search(1, 2, 2, true, false, c.options), c.found) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, RegExEngineTest, testing::Values(Engine::Onig, Engine::Onigmo), Name);
@@ -283,7 +407,7 @@ TEST(ConvertReplaceText, FeedsExpandOnBothEngines)
         re->Compile(u"(\\w+)@(\\w+)", true);
         const String subject = u"mail: user@host";
         re->SetSubject(subject.c_str());
-        ASSERT_TRUE(re->Search(1, int(subject.size()), int(subject.size()), true, false, false));
+        ASSERT_TRUE(re->Search(1, int(subject.size()), int(subject.size()), true, false, {}));
         EXPECT_EQ(re->Expand(TOnigRegEx::ConvertReplaceText(u"\\2\\t\\1")), u"host\tuser");
     }
 }
@@ -311,7 +435,7 @@ TEST(RegExMissingLibrary, EngineWorksAndFindsNothing)
         EXPECT_FALSE(re->GetCompiled());
         const String subject = u"a";
         re->SetSubject(subject.c_str());
-        EXPECT_FALSE(re->Search(1, 1, 1, true, false, false));
+        EXPECT_FALSE(re->Search(1, 1, 1, true, false, {}));
         EXPECT_EQ(re->Expand(u"$0"), u"");
         const String about = re->ClassAboutText();
         EXPECT_FALSE(about.empty());
@@ -344,7 +468,7 @@ TEST(RegExLibrary, LoadsAtTheFirstPatternOrSubjectNotWithTheEngine)
                 re->SetSubject(subject.c_str());
             EXPECT_TRUE(library->Loaded()) << StringToUtf8(library->FileName());
             ASSERT_TRUE(re->GetCompiled());
-            ASSERT_TRUE(re->Search(1, 3, 3, true, false, false));
+            ASSERT_TRUE(re->Search(1, 3, 3, true, false, {}));
             EXPECT_EQ(re->GetMatchPos(), 2);
             EXPECT_EQ(re->Expand(u"$1"), u"b");
         }
@@ -366,7 +490,7 @@ TEST(RegExFallback, MissingChosenLibraryFallsBackToTheOther)
             re->Compile(u"b", true);
             const String subject = u"abc";
             re->SetSubject(subject.c_str());
-            EXPECT_TRUE(re->Search(1, 3, 3, true, false, false));
+            EXPECT_TRUE(re->Search(1, 3, 3, true, false, {}));
             EXPECT_EQ(re->GetMatchPos(), 2);
         }
         {
@@ -400,11 +524,11 @@ TEST(RegExLibraries, OnigmoSearchStopsAtTheStepLimit)
     {
         const TRegExStepLimit limit(100000);
         EXPECT_EQ(CurrentRegExStepLimit(), 100000u);
-        EXPECT_FALSE(pathological.Search(1, n, n, true, false, false));
+        EXPECT_FALSE(pathological.Search(1, n, n, true, false, {}));
         // Far more steps in all than the limit, but few in each search.
         int found = 0;
         for (int i = 0; i < 5000; ++i)
-            found += ordinary.Search(1, n, n, true, false, false) ? 1 : 0;
+            found += ordinary.Search(1, n, n, true, false, {}) ? 1 : 0;
         EXPECT_EQ(found, 5000);
         {
             const TRegExStepLimit inner(7);
@@ -412,6 +536,6 @@ TEST(RegExLibraries, OnigmoSearchStopsAtTheStepLimit)
         }
         EXPECT_EQ(CurrentRegExStepLimit(), 100000u);
     }
-    EXPECT_EQ(CurrentRegExStepLimit(), 0u);
-    EXPECT_TRUE(ordinary.Search(1, n, n, true, false, false));
+    EXPECT_EQ(CurrentRegExStepLimit(), SearchRegExStepLimit);
+    EXPECT_TRUE(ordinary.Search(1, n, n, true, false, {}));
 }
