@@ -110,9 +110,10 @@ void TNotePadView::UpdateScrollBarMarkers(int32_t first, int32_t last, uint8_t k
     if (searchHits && !regex)
         ConfigureSearch();
     // A pattern that backtracks without end stops within a few milliseconds, and the slots after the
-    // one where it stopped are not searched: painting goes on.
+    // one where it stopped are not searched: painting goes on. One whose last search stopped (here,
+    // in a row's highlight or in the document's find) is not searched again until it is compiled anew.
     const TRegExStepLimit stepLimit(MarkerRegExStepLimit);
-    bool regexStopped = false;
+    bool regexStopped = regex && RegExEngine && RegExEngine->GetStopped();
 
     int32_t prev = -1;
     for (int32_t i = 0; i < s.GetScrollBarMarkerCount(); ++i) {
@@ -208,7 +209,8 @@ void TNotePadView::MarkSearchHits(int32_t row)
     };
 
     if (FAppliedSearchRegEx) {
-        if (!RegExEngine || !RegExEngine->GetCompiled())
+        // A pattern whose last search stopped marks nothing until it is compiled anew.
+        if (!RegExEngine || !RegExEngine->GetCompiled() || RegExEngine->GetStopped())
             return;
         const bool wholeLine = RegExMode == 2;
         int32_t rangeStart = A, end = A + Len;

@@ -40,7 +40,7 @@ public:
     virtual bool Search(int start, int textEnd, int rangeEnd, bool forward, bool allowEmptyAtStart,
                         const TRegExSearchOptions& options) = 0;
     // True when the last Search ended without an answer: the library gave up under its step limit
-    // (RegExEngine.h), the caller's Progress said stop, or the library failed.
+    // (RegExEngine.h), the caller's Progress said stop, or the library failed. Compile clears it.
     virtual bool GetStopped() const = 0;
     // The replacement for the last successful Search.
     virtual String Expand(StringView templ) = 0;

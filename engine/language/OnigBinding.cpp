@@ -48,6 +48,7 @@ void OnigBinding::Compile(const String& pattern, bool matchCase)
         return;
     FPattern = pattern;
     FIgnoreCase = !matchCase;
+    FStopped = false;
     if (FHandle) {
         FLibrary.Free(FHandle);
         FHandle = nullptr;
