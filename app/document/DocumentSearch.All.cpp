@@ -330,7 +330,7 @@ int32_t TDocumentSearch::FindAll()
         message = Format(SearchTexts::FoundCount, {FormatCount(count)});
     }
     if (FRegExStopped)
-        message = StoppedMessage();
+        message = ReportStopped();
     direction.Restore();
     Finish(true, TFindStatementKind::FindAll, message);
     return count;
@@ -413,7 +413,7 @@ int32_t TDocumentSearch::ReplaceAll()
         message = Format(SearchTexts::ReplacedCount, {FormatCount(count)});
     }
     if (FRegExStopped)
-        message = StoppedMessage();
+        message = ReportStopped();
     direction.Restore();
     Finish(true, TFindStatementKind::ReplaceAll, message);
     return count;

@@ -122,12 +122,16 @@ bool TDocumentSearch::SearchRegEx(TCustomOnigRegEx& regex, int start, int textEn
     return false;
 }
 
-String TDocumentSearch::StoppedMessage()
+String TDocumentSearch::ReportStopped()
 {
     if (!FRegExStopped)
         return String();
-    return Format(FRegExCancelled ? SearchTexts::RegExCancelled : SearchTexts::RegExStopped,
-                  {EscapeScriptString(Options().FindText)});
+    const String message = Format(FRegExCancelled ? SearchTexts::RegExCancelled : SearchTexts::RegExStopped,
+                                  {EscapeScriptString(Options().FindText)});
+    // A stop the user did not ask for is told in a box as well (a macro's search just fails).
+    if (!FRegExCancelled && !FHost.ScriptRunning())
+        FHost.ShowWarning(message);
+    return message;
 }
 
 TMainState& TDocumentSearch::State() { return FHost.SearchState(); }
@@ -412,7 +416,7 @@ bool TDocumentSearch::Find(bool keepSelections, bool record)
         }
     }
     if (FRegExStopped)
-        message = StoppedMessage();
+        message = ReportStopped();
     Finish(record, TFindStatementKind::Find, message);
     return result;
 }
@@ -467,7 +471,7 @@ bool TDocumentSearch::Replace()
         }
     }
     if (FRegExStopped)
-        message = StoppedMessage();
+        message = ReportStopped();
     Finish(true, TFindStatementKind::Replace, message);
     return result;
 }

@@ -220,8 +220,8 @@ private:
     bool SearchRegEx(TCustomOnigRegEx& regex, int start, int textEnd, int rangeEnd, bool forward,
                      bool allowEmptyAtStart);
     // The message of an operation whose regular-expression search stopped (empty when none did): cut
-    // short by its step limit or cancelled by the user.
-    String StoppedMessage();
+    // short by its step limit (also shown in a warning box outside macros) or cancelled by the user.
+    String ReportStopped();
 
     TSearchHost& FHost;
     // The options of the regular-expression searches: a selection-only run's NotBOL and NotEOL while it

@@ -299,6 +299,7 @@ TEST_F(SearchFixture, StoppedExpressionSaysSo)
     EXPECT_EQ(Search.ReplaceAll(), 0);
     EXPECT_EQ(Host.Message, Msg(SearchTexts::RegExStopped, runaway));
     EXPECT_EQ(Store.GetText(), runs) << "nothing replaced";
+    EXPECT_EQ(Host.Warnings, std::vector<String>(3, Msg(SearchTexts::RegExStopped, runaway))) << "told in a box too";
 
     Find(u"a\\n");
     EXPECT_TRUE(Search.Find(false, false)) << "the next search runs as usual";
@@ -309,6 +310,7 @@ TEST_F(SearchFixture, StoppedExpressionSaysSo)
     Host.Cancelled = true;
     EXPECT_FALSE(Search.Find(false, false));
     EXPECT_EQ(Host.Message, Msg(SearchTexts::RegExCancelled, u"[y]"));
+    EXPECT_EQ(Host.Warnings.size(), 3u) << "a cancel the user asked for needs no box";
     Host.Cancelled = false;
 }
 
