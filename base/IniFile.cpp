@@ -260,9 +260,9 @@ void TMemIniFile::DeleteKey(StringView section, StringView ident)
 
 void TMemIniFile::Clear() { FSections.clear(); }
 
-bool TMemIniFile::UpdateFile() const
+bool TMemIniFile::UpdateFile(TFileReaders readers) const
 {
     TStringList list;
     GetStrings(list);
-    return ReplaceFileContents(FFileName, "\xEF\xBB\xBF" + StringToUtf8(list.Text()));
+    return ReplaceFileContents(FFileName, "\xEF\xBB\xBF" + StringToUtf8(list.Text()), readers);
 }
