@@ -2,43 +2,53 @@
 #include "FileAccess.h"
 
 #include "LongPath.h"
+#include "Md5.h"
 
 #include <filesystem>
 #include <system_error>
 
 namespace {
 
-bool IsHex(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
+bool IsLowerHex(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); }
 
-bool EndsWithTmp(StringView name)
-{
-    if (name.size() < 4)
-        return false;
-    const StringView ext = name.substr(name.size() - 4);
-    return ext[0] == u'.' && (ext[1] | 0x20) == u't' && (ext[2] | 0x20) == u'm' && (ext[3] | 0x20) == u'p';
-}
+constexpr size_t NonceDigits = 16, CheckDigits = 8;
 
-// "vsk" and eight hexadecimal digits (our writer's new files), or "rf" and one to eight (those of the
-// system's replace), then ".tmp"; letters in either case.
-bool IsReplacementLeftover(StringView name)
+// The digits that prove a nonce was named by this program: the start of a digest over it and a text of
+// the program's own, so that no name a user or another program chooses passes by chance (one in four
+// thousand million), and no name passes for having the right shape.
+String CheckDigitsOf(StringView nonce)
 {
-    if (!EndsWithTmp(name))
-        return false;
-    const auto prefixed = [&](StringView prefix, size_t minDigits, size_t maxDigits) {
-        if (name.size() < prefix.size() + minDigits + 4 || name.size() > prefix.size() + maxDigits + 4)
-            return false;
-        for (size_t i = 0; i < prefix.size(); ++i)
-            if ((name[i] | 0x20) != prefix[i])
-                return false;
-        for (size_t i = prefix.size(); i < name.size() - 4; ++i)
-            if (!IsHex(name[i]))
-                return false;
-        return true;
-    };
-    return prefixed(u"vsk", 8, 8) || prefixed(u"rf", 1, 8);
+    std::string bytes = "Vesk: a file being saved, ";
+    for (const char16_t c : nonce)
+        bytes += static_cast<char>(c);
+    return Md5Hex(bytes).substr(0, CheckDigits);
 }
 
 } // namespace
+
+String ReplacementFileName(uint64_t nonce)
+{
+    static constexpr char16_t Digits[] = u"0123456789abcdef";
+    String hex(NonceDigits, u'0');
+    for (size_t i = NonceDigits; i-- > 0; nonce >>= 4)
+        hex[i] = Digits[nonce & 15];
+    return u"vsk-" + hex + u"-" + CheckDigitsOf(hex) + u".tmp";
+}
+
+bool IsReplacementFileName(StringView name)
+{
+    // "vsk-", the nonce, "-", its check digits, ".tmp": exactly as ReplacementFileName writes them.
+    constexpr size_t Length = 4 + NonceDigits + 1 + CheckDigits + 4;
+    if (name.size() != Length || name.substr(0, 4) != u"vsk-" || name[4 + NonceDigits] != u'-' ||
+        name.substr(Length - 4) != u".tmp")
+        return false;
+    const StringView nonce = name.substr(4, NonceDigits), check = name.substr(5 + NonceDigits, CheckDigits);
+    for (const StringView digits : {nonce, check})
+        for (const char16_t c : digits)
+            if (!IsLowerHex(c))
+                return false;
+    return check == StringView(CheckDigitsOf(nonce));
+}
 
 std::function<void(const String& path, const String& newFile)> OnReplacementWritten;
 
@@ -53,7 +63,7 @@ int RemoveLeftoverReplacementFiles(const String& folder, std::chrono::seconds mi
         const auto oldest = fs::file_time_type::clock::now() - minAge;
         for (fs::directory_iterator it(fs::path(SystemPathName(folder)), ec), end; !ec && it != end; it.increment(ec)) {
             const fs::path& path = it->path();
-            if (!IsReplacementLeftover(path.filename().u16string()))
+            if (!IsReplacementFileName(path.filename().u16string()))
                 continue;
             std::error_code fileEc;
             const fs::file_status status = fs::symlink_status(path, fileEc);

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 
 class InputFile {
 public:
@@ -36,6 +38,12 @@ protected:
     InputFile() = default;
 };
 
+// Who may read the file a replace leaves.
+enum class TFileReaders {
+    AsBefore,  // as the old file: a file that was there keeps its permissions; a new one gets the folder's
+    OwnerOnly, // the user the program runs as, and nobody else (the program's own files)
+};
+
 // Writes bytes as the whole new contents of path: into a new file in the same folder first, then that file
 // takes the old one's name in one rename, so that at every moment the name holds either the old contents
 // or the new ones. The new file gets the old one's attributes and permissions first (on Windows also its
@@ -43,30 +51,71 @@ protected:
 // stray file left and the reason in the system's last error, when anything fails: a read-only or
 // unwritable target, a folder that cannot take a new file, a write that fails or stops short (a full disk
 // is told as such), or the rename itself.
+// A symbolic link is followed: its target takes the new contents, and the link stays a link.
+// A file of more than one name (hard links) is written in place, so that every name sees the new
+// contents: first a complete copy of the old contents goes beside it, then the new contents over the old
+// ones; a write that fails puts the copy's contents back. Under Wine, where a new file cannot take the
+// old one's Unix mode, the old file itself takes the new contents too: it gets a second name for the
+// time of the save, the complete new file takes the user's name in one rename, the old file is rewritten
+// with the new contents and takes the name back, so the name still never holds anything but the old or
+// the new contents.
 // (On Windows it is also false when the new contents are in place but the old attributes could not be
 // given back to them: such a file is not reported as saved as it was. And should the old file vanish
 // while the new one cannot take its name, the new file is the only copy of the contents: it is kept,
-// read-only, and named by KeptReplacementFile and in LastSystemErrorText.)
+// read-only, and named by KeptReplacementFile and in LastSystemErrorText; so is the copy of the old
+// contents that a failed write in place could not put back.)
 // After a success, what killed saves left in that folder goes (RemoveLeftoverReplacementFiles).
-[[nodiscard]] bool ReplaceFileContents(const String& path, std::string_view bytes);
+[[nodiscard]] bool ReplaceFileContents(const String& path, std::string_view bytes,
+                                       TFileReaders readers = TFileReaders::AsBefore);
 // The same for contents made piece by piece, so that they never have to be held whole: next returns
 // the following bytes (valid until it is called again), and an empty piece once there are none left.
 // An exception from next leaves the old file untouched, removes the new one and passes on.
-[[nodiscard]] bool ReplaceFileContents(const String& path, const std::function<std::string_view()>& next);
+[[nodiscard]] bool ReplaceFileContents(const String& path, const std::function<std::string_view()>& next,
+                                       TFileReaders readers = TFileReaders::AsBefore);
 // Test seam: called with the target and the new file once the new contents are complete and flushed,
 // just before the new file takes the old one's place (the last moment a process can die with the old
 // file in place). Unset in the program.
 extern std::function<void(const String& path, const String& newFile)> OnReplacementWritten;
 
-// The new file that the last ReplaceFileContents of this thread kept because it had become the only
-// copy of the contents (see above); empty when that call kept none.
+// The file that the last ReplaceFileContents of this thread kept because it had become the only copy of
+// contents (see above); empty when that call kept none.
 String KeptReplacementFile();
 
-// Removes the new files that saves into folder left behind when their process was killed ("vsk*.tmp",
-// and "rf*.tmp" of the system's replace): only files of exactly those names, not read-only (a kept copy),
-// not written to for minAge, and not open in any process (a save of another instance holds its new file
-// open until the rename). Nothing fails: what cannot be removed stays. Returns how many went.
+// The name of a file a save makes beside the file it saves ("vsk-", sixteen hexadecimal digits of
+// nonce, "-", eight check digits derived from the nonce, ".tmp"), and whether a name is one of them:
+// only such names are ever taken for leftovers, so that no file of a user's is.
+String ReplacementFileName(uint64_t nonce);
+bool IsReplacementFileName(StringView name);
+
+// Removes the files that saves into folder left behind when their process was killed: only files of
+// names IsReplacementFileName accepts, not read-only (a kept copy), not written to for minAge, and not
+// open in any process (a save of another instance holds its new file open until the rename). Nothing
+// fails: what cannot be removed stays. Returns how many went.
 int RemoveLeftoverReplacementFiles(const String& folder, std::chrono::seconds minAge = std::chrono::minutes(10));
+
+// A save's turn at a file: while one is held, no other turn at the same file is given, in this process or
+// another of the user's session (two instances saving one file), so that a save that checks whether the
+// file changed on disk and then writes it does both before another save can. Asked for by the file's
+// final path, so symbolic links to it share it. A turn is not held when another save kept it for all of
+// wait (Busy: that save is going on) or when the file cannot be opened (there is nothing to guard).
+// A turn belongs to the thread that took it (Windows) and is released on that thread.
+class TFileSaveTurn {
+public:
+    TFileSaveTurn() = default;
+    TFileSaveTurn(const String& path, std::chrono::milliseconds wait);
+    ~TFileSaveTurn();
+    TFileSaveTurn(TFileSaveTurn&& other) noexcept;
+    TFileSaveTurn& operator=(TFileSaveTurn&& other) noexcept;
+    bool Held() const noexcept { return FHeld; }
+    bool Busy() const noexcept { return FBusy; }
+    void Release() noexcept;
+
+private:
+    intptr_t FFile = -1; // the mutex (Windows) or the descriptor holding a lock (elsewhere)
+    std::wstring FName;  // the mutex's name (Windows)
+    bool FHeld = false;
+    bool FBusy = false;
+};
 
 #ifdef _WIN32
 // The system calls through which ReplaceFileContents works, as seams: tests put stand-ins here to play a

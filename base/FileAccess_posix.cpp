@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -78,18 +79,25 @@ std::unique_ptr<InputFile> InputFile::Open(const String& path, Sharing)
     return std::make_unique<PosixInputFile>(fd);
 }
 
-bool ReplaceFileContents(const String& path, std::string_view bytes)
+bool ReplaceFileContents(const String& path, std::string_view bytes, TFileReaders readers)
 {
-    return ReplaceFileContents(path, [&]() { return std::exchange(bytes, std::string_view()); });
+    return ReplaceFileContents(path, [&]() { return std::exchange(bytes, std::string_view()); }, readers);
 }
 
-bool ReplaceFileContents(const String& path, const std::function<std::string_view()>& next)
+bool ReplaceFileContents(const String& path, const std::function<std::string_view()>& next, TFileReaders readers)
 {
-    const std::string target = StringToUtf8(path);
+    std::string target = StringToUtf8(path);
     if (target.empty())
         return false;
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
+    // A symbolic link is followed: the file it names takes the new contents, and the link stays.
+    if (exists) {
+        if (char* real = ::realpath(target.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
     mode_t mode = 0;
     if (exists) {
         // A file nobody may write is read-only, for root too (as the read-only attribute on Windows).
@@ -97,7 +105,9 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
             errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
             return false;
         }
-        mode = st.st_mode & 07777;
+        mode = readers == TFileReaders::OwnerOnly ? 0600 : st.st_mode & 07777;
+    } else if (readers == TFileReaders::OwnerOnly) {
+        mode = 0600;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -131,7 +141,7 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
         throw;
     }
     ok = ok && ::fchmod(fd, mode) == 0;
-    if (ok && exists && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+    if (ok && exists && readers == TFileReaders::AsBefore && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
         // Another owner cannot be given away without privilege; the file stays ours, as a rewrite would.
     }
     ok = ok && ::fsync(fd) == 0;
@@ -191,4 +201,59 @@ bool FileExistsSafe(const String& fileName)
     std::error_code ec;
     const auto status = std::filesystem::status(std::filesystem::path(SystemPathName(fileName)), ec);
     return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+TFileSaveTurn::TFileSaveTurn(const String& path, std::chrono::milliseconds wait)
+{
+    // (A file this user may not write has no save to guard.)
+    const int fd = ::open(StringToUtf8(path).c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // A lock of the open file description: another description of the same file, in this process too,
+    // is refused it.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = off_t{1} << 62;
+    lock.l_len = 1;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
+            FFile = fd;
+            FHeld = true;
+            return;
+        }
+        if ((errno != EAGAIN && errno != EACCES) || std::chrono::steady_clock::now() >= deadline) {
+            FBusy = errno == EAGAIN || errno == EACCES;
+            ::close(fd);
+            return;
+        }
+        ::usleep(10000);
+    }
+}
+
+TFileSaveTurn::~TFileSaveTurn() { Release(); }
+
+TFileSaveTurn::TFileSaveTurn(TFileSaveTurn&& other) noexcept
+    : FFile(std::exchange(other.FFile, -1)), FHeld(std::exchange(other.FHeld, false)), FBusy(std::exchange(other.FBusy, false))
+{
+}
+
+TFileSaveTurn& TFileSaveTurn::operator=(TFileSaveTurn&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        FFile = std::exchange(other.FFile, -1);
+        FHeld = std::exchange(other.FHeld, false);
+        FBusy = std::exchange(other.FBusy, false);
+    }
+    return *this;
+}
+
+void TFileSaveTurn::Release() noexcept
+{
+    if (FFile != -1)
+        ::close(static_cast<int>(FFile)); // the lock goes with the description
+    FFile = -1;
+    FHeld = false;
 }

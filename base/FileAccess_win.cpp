@@ -3,6 +3,7 @@
 #include "Drives.h"
 #include "Path.h"
 #include "LongPath.h"
+#include "Md5.h"
 
 #include <windows.h>
 #include <aclapi.h>
@@ -14,6 +15,8 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -112,24 +115,69 @@ bool IsFile(const std::wstring& path)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// A new, empty file of a name of its own in folder, open for writing (and for taking the old file's
-// permissions). GetTempFileNameW is not used: it refuses folders whose names come near MAX_PATH, and
-// those hold files a user saves too. Nobody else may open it meanwhile: that also keeps the clean-up of
-// another instance from taking it for a leftover.
-Handle CreateNewFileIn(const std::wstring& folder, std::wstring& name)
+// A new, empty file of a name of its own in folder (ReplacementFileName), open for writing (and for
+// taking the old file's permissions) and for reading back. GetTempFileNameW is not used: it refuses
+// folders whose names come near MAX_PATH, and those hold files a user saves too. Nobody else may open it
+// meanwhile: that also keeps the clean-up of another instance from taking it for a leftover.
+Handle CreateNewFileIn(const std::wstring& folder, std::wstring& name, SECURITY_ATTRIBUTES* security = nullptr)
 {
-    static std::atomic<unsigned> counter{0};
-    const unsigned seed = ::GetCurrentProcessId() * 2654435761u ^ ::GetTickCount();
+    static std::atomic<uint64_t> counter{0};
+    LARGE_INTEGER now{};
+    ::QueryPerformanceCounter(&now);
+    const uint64_t seed = (uint64_t{::GetCurrentProcessId()} << 40) ^ static_cast<uint64_t>(now.QuadPart) * 0x9E3779B97F4A7C15u;
     for (int attempt = 0; attempt < 64; ++attempt) {
-        wchar_t leaf[32];
-        std::swprintf(leaf, std::size(leaf), L"vsk%08X.tmp", seed + counter.fetch_add(1) * 40503u);
-        name = folder + leaf;
-        Handle file(::CreateFileW(name.c_str(), GENERIC_WRITE | WRITE_DAC, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        const String leaf = ReplacementFileName(seed + counter.fetch_add(1) * 0xBF58476D1CE4E5B9u);
+        name = folder + reinterpret_cast<const wchar_t*>(leaf.c_str());
+        Handle file(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | WRITE_DAC, 0, security, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file.Valid() || ::GetLastError() != ERROR_FILE_EXISTS)
             return file;
     }
     return Handle();
 }
+
+bool RunningUnderWine()
+{
+    static const bool wine = ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+// A security descriptor that lets the user the program runs as, and nobody else, read and write a file:
+// one entry, not inherited from the folder. (Wine maps it to the Unix mode of owner and group less the
+// umask: it takes an entry for the user for both.)
+class OwnerOnlySecurity {
+public:
+    OwnerOnlySecurity()
+    {
+        HANDLE token = nullptr;
+        if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+            return;
+        DWORD size = 0;
+        ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        FUser.resize(size);
+        const bool haveUser = size && ::GetTokenInformation(token, TokenUser, FUser.data(), size, &size);
+        ::CloseHandle(token);
+        if (!haveUser)
+            return;
+        PSID sid = reinterpret_cast<TOKEN_USER*>(FUser.data())->User.Sid;
+        FAcl.resize(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + ::GetLengthSid(sid));
+        auto* acl = reinterpret_cast<ACL*>(FAcl.data());
+        FReady = ::InitializeAcl(acl, static_cast<DWORD>(FAcl.size()), ACL_REVISION) &&
+                 ::AddAccessAllowedAce(acl, ACL_REVISION, FILE_GENERIC_READ | FILE_GENERIC_WRITE | DELETE, sid) &&
+                 ::InitializeSecurityDescriptor(&FDescriptor, SECURITY_DESCRIPTOR_REVISION) &&
+                 ::SetSecurityDescriptorDacl(&FDescriptor, TRUE, acl, FALSE) &&
+                 ::SetSecurityDescriptorControl(&FDescriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
+        FAttributes.lpSecurityDescriptor = &FDescriptor;
+    }
+    // Null when the system could not make one: the file then gets what the folder gives.
+    SECURITY_ATTRIBUTES* Get() { return FReady ? &FAttributes : nullptr; }
+
+private:
+    std::vector<char> FUser, FAcl;
+    SECURITY_DESCRIPTOR FDescriptor{};
+    SECURITY_ATTRIBUTES FAttributes{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+    bool FReady = false;
+};
 
 // The permissions the old file has of its own go to the new one. Entries it inherits from the folder
 // the new file, made in the same folder, inherits already; a failure leaves the new file with those.
@@ -258,6 +306,7 @@ constexpr DWORD SettableAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HID
 struct KeptFileNote {
     DWORD Error = 0;
     std::wstring File;
+    bool OldContents = false; // the copy of the old contents a write in place could not put back
 };
 thread_local KeptFileNote KeptNote;
 
@@ -277,6 +326,156 @@ bool SystemListsAnEntry(const wchar_t* pattern)
         return false;
     ::FindClose(find);
     return true;
+}
+
+
+// The file a name stands for, through symbolic links (of the file or of a folder on its way): its final
+// path in extended-length form, and how many names it has. False when it cannot be opened.
+bool FinalFile(const std::wstring& path, std::wstring& finalPath, DWORD& links)
+{
+    Handle file(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.Valid())
+        return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    links = ::GetFileInformationByHandle(file.Get(), &info) ? info.nNumberOfLinks : 1;
+    finalPath.assign(MAX_PATH, L'\0');
+    DWORD n = ::GetFinalPathNameByHandleW(file.Get(), finalPath.data(), static_cast<DWORD>(finalPath.size()), VOLUME_NAME_DOS);
+    if (n >= finalPath.size()) {
+        finalPath.resize(n);
+        n = ::GetFinalPathNameByHandleW(file.Get(), finalPath.data(), static_cast<DWORD>(finalPath.size()), VOLUME_NAME_DOS);
+    }
+    if (n == 0 || n >= finalPath.size())
+        finalPath.clear();
+    else
+        finalPath.resize(n);
+    return true;
+}
+
+// Copies all of from's bytes over to's, both from their starts, and cuts to where they end, flushed. The
+// writes go through WriteFileCall. False with the reason in the last error.
+bool CopyContents(HANDLE from, HANDLE to)
+{
+    LARGE_INTEGER start{};
+    if (!::SetFilePointerEx(from, start, nullptr, FILE_BEGIN) || !::SetFilePointerEx(to, start, nullptr, FILE_BEGIN))
+        return false;
+    std::vector<char> buffer(size_t{1} << 20);
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(from, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
+            return false;
+        if (got == 0)
+            break;
+        DWORD put = 0;
+        if (!WriteFileCall(to, buffer.data(), got, &put)) {
+            if (::GetLastError() == ERROR_SUCCESS)
+                ::SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
+        if (put != got) {
+            ::SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
+    }
+    return ::SetEndOfFile(to) && ::FlushFileBuffers(to);
+}
+
+void SetAttributesByHandle(HANDLE file, DWORD attributes)
+{
+    FILE_BASIC_INFO info{};
+    info.FileAttributes = attributes;
+    ::SetFileInformationByHandle(file, FileBasicInfo, &info, sizeof info);
+}
+
+// The new contents, complete in temp, go over the old ones in the file itself, which so keeps every name
+// it has (hard links) and everything else that makes it that file. A complete copy of the old contents
+// goes beside it first, read-only for as long as it may be the only one (no clean-up takes such a file);
+// a write that fails puts the old contents back from it, and should even that fail, the copy stays and
+// is named (KeptNote).
+bool RewriteInPlace(const std::wstring& temp, const std::wstring& target, const std::wstring& folder)
+{
+    Handle old(::CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!old.Valid())
+        return false;
+    std::wstring copyName;
+    Handle copy = CreateNewFileIn(folder, copyName);
+    if (!copy.Valid())
+        return false;
+    const auto dropCopy = [&] {
+        const DWORD error = ::GetLastError();
+        copy.Close();
+        ::SetFileAttributesW(copyName.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileW(copyName.c_str());
+        ::SetLastError(error);
+    };
+    if (!CopyContents(old.Get(), copy.Get())) {
+        dropCopy();
+        return false;
+    }
+    SetAttributesByHandle(copy.Get(), FILE_ATTRIBUTE_READONLY);
+    Handle fresh(::CreateFileW(temp.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (fresh.Valid() && CopyContents(fresh.Get(), old.Get())) {
+        dropCopy();
+        return true;
+    }
+    DWORD error = ::GetLastError();
+    if (error == ERROR_SUCCESS)
+        error = ERROR_WRITE_FAULT;
+    if (CopyContents(copy.Get(), old.Get())) {
+        dropCopy();
+    } else {
+        copy.Close();
+        KeptNote = {error, copyName, true};
+    }
+    ::SetLastError(error);
+    return false;
+}
+
+enum class SwapResult { Done, Failed, NoSecondName };
+
+// Under Wine a new file cannot take the old one's Unix mode (the system maps permissions to modes and
+// back with losses, and giving a file an access list makes it 0775), so the old file takes the new
+// contents: it gets a second name, the complete new file takes the user's name in one rename, the new
+// contents are copied into the old file under its second name, and it takes the user's name back in a
+// second rename. The name holds the old contents, then the new ones, never anything else.
+// NoSecondName where the volume has no hard links; the save can then still write in place.
+SwapResult SwapKeepingFile(const std::wstring& temp, const std::wstring& target, const std::wstring& folder)
+{
+    std::wstring second;
+    bool linked = false;
+    static std::atomic<uint64_t> counter{0};
+    for (int attempt = 0; attempt < 16 && !linked; ++attempt) {
+        const String leaf = ReplacementFileName((uint64_t{::GetCurrentThreadId()} << 32) ^ ::GetTickCount64() * 0x2545F4914F6CDD1Du ^
+                                                counter.fetch_add(1) * 0x9E3779B97F4A7C15u);
+        second = folder + reinterpret_cast<const wchar_t*>(leaf.c_str());
+        linked = ::CreateHardLinkW(second.c_str(), target.c_str(), nullptr) != FALSE;
+        if (!linked && ::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS)
+            break;
+    }
+    if (!linked)
+        return SwapResult::NoSecondName;
+    const auto failed = [&] {
+        const DWORD error = ::GetLastError();
+        ::DeleteFileW(second.c_str());
+        ::SetLastError(error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error);
+        return SwapResult::Failed;
+    };
+    if (!PutInPlace(temp, target))
+        return failed();
+    // The name holds the new contents; the old file takes them under its second name, and the name back.
+    // Should that fail, the new contents stay under the name, but the file is not the one it was.
+    bool ok = false;
+    {
+        Handle fresh(::CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, 0, nullptr));
+        Handle old(::CreateFileW(second.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr));
+        ok = fresh.Valid() && old.Valid() && CopyContents(fresh.Get(), old.Get());
+    }
+    if (!ok || !SystemReplaceFile(target.c_str(), second.c_str()))
+        return failed();
+    return SwapResult::Done;
 }
 
 } // namespace
@@ -334,33 +533,53 @@ std::unique_ptr<InputFile> InputFile::Open(const String& path, Sharing sharing)
     return std::make_unique<WinInputFile>(h);
 }
 
-bool ReplaceFileContents(const String& path, std::string_view bytes)
+bool ReplaceFileContents(const String& path, std::string_view bytes, TFileReaders readers)
 {
-    return ReplaceFileContents(path, [&]() { return std::exchange(bytes, std::string_view()); });
+    return ReplaceFileContents(path, [&]() { return std::exchange(bytes, std::string_view()); }, readers);
 }
 
-bool ReplaceFileContents(const String& path, const std::function<std::string_view()>& next)
+bool ReplaceFileContents(const String& path, const std::function<std::string_view()>& next, TFileReaders readers)
 {
     KeptNote = {};
     // Paths beyond MAX_PATH go to the system in their extended-length form, the new file's name too.
     std::wstring folder, target;
     if (!ResolvePath(SystemPathName(path), folder, target))
         return false;
-    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    DWORD attributes = ::GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    // A link is followed: the file it names takes the new contents, in its own folder, and the link stays.
+    DWORD links = 1;
+    std::wstring finalPath;
+    if (exists && !(attributes & FILE_ATTRIBUTE_DIRECTORY) && FinalFile(target, finalPath, links) && !finalPath.empty()) {
+        std::wstring finalFolder, finalTarget;
+        if (ResolvePath(FromWStr(finalPath.c_str()), finalFolder, finalTarget)) {
+            folder = std::move(finalFolder);
+            target = std::move(finalTarget);
+            attributes = ::GetFileAttributesW(target.c_str());
+            if (attributes == INVALID_FILE_ATTRIBUTES)
+                return false;
+        }
+    }
     if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
         ::SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
+    const bool ownerOnly = readers == TFileReaders::OwnerOnly;
+    // How the old file takes the new contents: by the new file's rename (it gets the old one's identity
+    // first), in place (every name of a file of several sees them), or under Wine by the swap that keeps
+    // the old file.
+    const bool inPlace = exists && !ownerOnly && links > 1;
+    const bool swap = exists && !ownerOnly && !inPlace && RunningUnderWine();
+    OwnerOnlySecurity privateFile;
     std::wstring tempName;
-    Handle pending = CreateNewFileIn(folder, tempName);
+    Handle pending = CreateNewFileIn(folder, tempName, ownerOnly ? privateFile.Get() : nullptr);
     if (!pending.Valid())
         return false;
     const std::wstring& temp = tempName;
     // The old file's creation time goes to the new one, so the file looks rewritten, not new.
     FILETIME created{};
     bool haveCreated = false;
-    if (exists) {
+    if (exists && !inPlace && !swap) {
         Handle old(::CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         haveCreated = old.Valid() && ::GetFileTime(old.Get(), &created, nullptr, nullptr);
@@ -393,11 +612,12 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
         }
         ok = ok && ::FlushFileBuffers(file.Get());
         ok = ok && (!haveCreated || ::SetFileTime(file.Get(), &created, nullptr, nullptr));
-        if (ok && exists)
+        // (Under Wine an access list given to a file makes its mode 0775: the swap keeps the old file instead.)
+        if (ok && exists && !ownerOnly && !inPlace && !swap)
             CopyOwnPermissions(target, file.Get());
         ok = file.Close() && ok;
     }
-    if (ok && exists) {
+    if (ok && exists && !inPlace && !swap && !ownerOnly) {
         CopyNamedStreams(target, temp);
         if (attributes & SettableAttributes)
             ::SetFileAttributesW(temp.c_str(), attributes & SettableAttributes);
@@ -405,12 +625,22 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
     const bool complete = ok;
     if (ok && OnReplacementWritten)
         OnReplacementWritten(path, UsualPathForm(FromWStr(temp.c_str())));
-    if (ok && exists) {
+    SwapResult swapped = SwapResult::NoSecondName;
+    if (ok && swap)
+        swapped = SwapKeepingFile(temp, target, folder);
+    if (!ok || swapped == SwapResult::Done) {
+        // nothing more to do
+    } else if (swapped == SwapResult::Failed) {
+        ok = false;
+    } else if (inPlace || swap) {
+        // A file of several names, or under Wine one on a volume without hard links: written in place.
+        ok = RewriteInPlace(temp, target, folder);
+    } else if (exists) {
         ok = PutInPlace(temp, target);
         // The attributes are checked, not assumed: a file that lost them is not reported as saved.
         if (ok && ::GetFileAttributesW(target.c_str()) != attributes)
             ok = ::SetFileAttributesW(target.c_str(), attributes) != FALSE;
-    } else if (ok) {
+    } else {
         ok = ::MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
     }
     if (!ok) {
@@ -428,6 +658,8 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
         ::SetLastError(error);
         return false;
     }
+    if (inPlace || swap)
+        ::DeleteFileW(temp.c_str()); // written in place: the new file was only the source (gone after a swap)
     RemoveLeftoverReplacementFiles(UsualPathForm(FromWStr(folder.c_str())));
     return true;
 }
@@ -493,8 +725,101 @@ String LastSystemErrorText()
     if (error != ERROR_SUCCESS && error == KeptNote.Error && !KeptNote.File.empty()) {
         while (!out.empty() && (out.back() == u'\n' || out.back() == u'\r' || out.back() == u' '))
             out.pop_back();
-        out += u"\r\n元のファイルがなくなったため、保存した内容は次のファイルに残してあります。\r\n" + KeptReplacementFile();
+        out += KeptNote.OldContents ? u"\r\nファイルを元に戻せなかったため、元の内容は次のファイルに残してあります。\r\n"
+                                    : u"\r\n元のファイルがなくなったため、保存した内容は次のファイルに残してあります。\r\n";
+        out += KeptReplacementFile();
     }
     ::SetLastError(error);
     return out;
+}
+
+namespace {
+
+// The turns this process holds, by name: the system's mutex is its thread's again for the asking, but a
+// second save of the same file in this process must wait like another instance's.
+std::mutex TurnsLock;
+std::set<std::wstring> TurnsHeld;
+
+} // namespace
+
+TFileSaveTurn::TFileSaveTurn(const String& path, std::chrono::milliseconds wait)
+{
+    // The turn is a mutex of the session named after the file's final path, in capitals (names are
+    // compared without case), so every name of the file through links asks for the same turn.
+    std::wstring finalPath;
+    DWORD links = 0;
+    std::wstring full, folder;
+    if (!ResolvePath(SystemPathName(path), folder, full) || !FinalFile(full, finalPath, links))
+        return;
+    if (finalPath.empty())
+        finalPath = full;
+    ::CharUpperBuffW(finalPath.data(), static_cast<DWORD>(finalPath.size()));
+    const std::string bytes(reinterpret_cast<const char*>(finalPath.data()), finalPath.size() * sizeof(wchar_t));
+    const std::wstring name = L"Local\\Vesk.SaveTurn." + std::wstring(WStr(Md5Hex(bytes)));
+    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name.c_str());
+    if (!mutex)
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        bool taken = false;
+        {
+            const std::lock_guard<std::mutex> guard(TurnsLock);
+            if (!TurnsHeld.contains(name)) {
+                const DWORD waited = ::WaitForSingleObject(mutex, 0);
+                // An abandoned turn (its process died) is a turn like another.
+                if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+                    TurnsHeld.insert(name);
+                    taken = true;
+                }
+            }
+        }
+        if (taken) {
+            FFile = reinterpret_cast<intptr_t>(mutex);
+            FName = name;
+            FHeld = true;
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            FBusy = true;
+            ::CloseHandle(mutex);
+            return;
+        }
+        ::Sleep(10);
+    }
+}
+
+TFileSaveTurn::~TFileSaveTurn() { Release(); }
+
+TFileSaveTurn::TFileSaveTurn(TFileSaveTurn&& other) noexcept
+    : FFile(std::exchange(other.FFile, -1)), FName(std::move(other.FName)), FHeld(std::exchange(other.FHeld, false)),
+      FBusy(std::exchange(other.FBusy, false))
+{
+}
+
+TFileSaveTurn& TFileSaveTurn::operator=(TFileSaveTurn&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        FFile = std::exchange(other.FFile, -1);
+        FName = std::move(other.FName);
+        FHeld = std::exchange(other.FHeld, false);
+        FBusy = std::exchange(other.FBusy, false);
+    }
+    return *this;
+}
+
+void TFileSaveTurn::Release() noexcept
+{
+    if (FFile != -1) {
+        const auto mutex = reinterpret_cast<HANDLE>(FFile);
+        {
+            const std::lock_guard<std::mutex> guard(TurnsLock);
+            ::ReleaseMutex(mutex);
+            TurnsHeld.erase(FName);
+        }
+        ::CloseHandle(mutex);
+    }
+    FFile = -1;
+    FName.clear();
+    FHeld = false;
 }

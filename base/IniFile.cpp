@@ -349,9 +349,9 @@ void TMemIniFile::Clear()
     FIndex.clear();
 }
 
-bool TMemIniFile::UpdateFile() const
+bool TMemIniFile::UpdateFile(TFileReaders readers) const
 {
     TStringList list;
     GetStrings(list);
-    return ReplaceFileContents(FFileName, "\xEF\xBB\xBF" + StringToUtf8(list.Text()));
+    return ReplaceFileContents(FFileName, "\xEF\xBB\xBF" + StringToUtf8(list.Text()), readers);
 }

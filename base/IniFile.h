@@ -1,6 +1,7 @@
 // INI files held whole in memory (TMemIniFile): read from UTF-8 at creation, written back whole by UpdateFile.
 #pragma once
 
+#include "FileAccess.h"
 #include "StringList.h"
 
 #include <functional>
@@ -65,7 +66,8 @@ public:
 
     // Writes the whole file, UTF-8 with a byte-order mark, into a new file that then replaces the old one:
     // false, with the old file untouched, when it cannot be written (read-only file, missing folder, ...).
-    [[nodiscard]] bool UpdateFile() const;
+    // readers: who may read the file written (the program's own files: its user only).
+    [[nodiscard]] bool UpdateFile(TFileReaders readers = TFileReaders::AsBefore) const;
 
 private:
     struct Section;

@@ -10,6 +10,7 @@
 #include "base/CodePage.h"
 #include "base/TextServices.h"
 #include "engine/text/JapaneseCodecs.h"
+#include "engine/text/LoadTextFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -237,4 +238,11 @@ String TooLargeFileMessage(const String& fileName, int64_t fileSize, ETextFileTo
     default:
         return Format(DocumentTexts::FileTooLargeForMemory, {size, fileName});
     }
+}
+
+String TooLargeToReadMessage(const String& fileName, int64_t fileSize)
+{
+    if (fileSize <= MaxTextFileBytes)
+        return {};
+    return TooLargeFileMessage(fileName, fileSize, ETextFileTooLarge::lkBytes, MaxTextFileBytes);
 }

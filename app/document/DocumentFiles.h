@@ -81,3 +81,6 @@ bool EncodingCanLoseCharacters(TFileEncoding encoding) noexcept;
 // fileSize -1: the size is not known and left out.
 String TooLargeFileMessage(const String& fileName, int64_t fileSize, ETextFileTooLarge::TLimitKind kind,
                            int64_t limit);
+// The message for a file of fileSize bytes that is too large to be read at all (longer than the loader
+// reads), told before anything asks about its bytes; empty for a file that may be read.
+String TooLargeToReadMessage(const String& fileName, int64_t fileSize);

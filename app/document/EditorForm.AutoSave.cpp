@@ -261,6 +261,12 @@ bool TEditorForm::Reload(const String& fileName, TFileEncoding encoding, const S
         FinishOpen();
         return false;
     }
+    // A file grown too large to be read is told as such, before anything asks about its bytes.
+    if (const String tooLarge = TooLargeToReadMessage(fileName, fileSize); !tooLarge.empty()) {
+        DocumentUi().ShowError(tooLarge);
+        FinishOpen();
+        return false;
+    }
     if (!isText && Ask(Format(DocumentTexts::NotText, {fileName}), MB_OKCANCEL | MB_ICONWARNING) == IDCANCEL) {
         FinishOpen();
         return false;

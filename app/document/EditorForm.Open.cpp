@@ -273,6 +273,12 @@ void TEditorForm::OpenFile(String fileName, TFileEncoding encoding, const String
         ForgetUnreadFile();
         return;
     }
+    // So is a file too large to be read at all: whatever its first bytes look like, it cannot be opened.
+    if (const String tooLarge = TooLargeToReadMessage(fileToRead, fileSize); !tooLarge.empty()) {
+        DocumentUi().ShowError(tooLarge);
+        ForgetUnreadFile();
+        return;
+    }
     if (!isText) {
         const String previousName = FFileName;
         FFileName = fileName;
@@ -369,8 +375,12 @@ void TEditorForm::InsertFile(const String& fileName, TFileEncoding encoding)
 {
     bool checkFailed = false;
     int64_t size = 0;
-    if (!IsTextFileEx(fileName, checkFailed, size) &&
-        Ask(Format(DocumentTexts::NotText, {fileName}), MB_OKCANCEL | MB_ICONWARNING) == IDCANCEL)
+    const bool isText = IsTextFileEx(fileName, checkFailed, size);
+    if (const String tooLarge = TooLargeToReadMessage(fileName, size); !checkFailed && !tooLarge.empty()) {
+        DocumentUi().ShowError(tooLarge);
+        return;
+    }
+    if (!isText && Ask(Format(DocumentTexts::NotText, {fileName}), MB_OKCANCEL | MB_ICONWARNING) == IDCANCEL)
         return;
     NotePad->SetSelLength(0);
     bool failed = false, nullsReplaced = false;

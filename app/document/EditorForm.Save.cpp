@@ -21,6 +21,8 @@
 
 #include <windows.h>
 
+#include <chrono>
+
 namespace {
 
 TBackupOptions BackupOptionsOf(const TOptions& o)
@@ -35,6 +37,9 @@ TBackupOptions BackupOptionsOf(const TOptions& o)
 }
 
 bool ForceFolder(const String& folder) { return DirectoryExists(folder) || ForceDirectories(folder); }
+
+// How long a save waits for another save of its file to end before it takes that save for a change.
+constexpr std::chrono::milliseconds SaveTurnWait{3000};
 
 } // namespace
 
@@ -138,15 +143,25 @@ bool TEditorForm::Save(bool bringToFront)
         const int attr = FileGetAttr(FFileName);
         if (attr != -1 && (attr & faReadOnly)) {
             result = SaveAs();
-        } else if (FileChangedOutside() &&
-                   AskWhileSaving(Format(DocumentTexts::OverwriteChanged, {FFileName}),
-                                  MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
-            // Another program's changes are never overwritten unasked.
-        } else if (MakeBackups()) {
-            BeforeSave(FFileName);
-            if (SaveToFile(FFileName, FEncoding, FLineEnding, false)) {
-                MarkSaved();
-                result = true;
+        } else {
+            // The check for another program's changes and the write are one step for every other save
+            // of the file (another instance's): a save going on meanwhile is a change about to land.
+            TFileSaveTurn turn(FFileName, SaveTurnWait);
+            bool write = true;
+            if (turn.Busy() || FileChangedOutside()) {
+                // Another program's changes are never overwritten unasked; nobody waits on the question.
+                turn.Release();
+                write = AskWhileSaving(Format(DocumentTexts::OverwriteChanged, {FFileName}),
+                                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+                if (write)
+                    turn = TFileSaveTurn(FFileName, SaveTurnWait);
+            }
+            if (write && MakeBackups()) {
+                BeforeSave(FFileName);
+                if (SaveToFile(FFileName, FEncoding, FLineEnding, false)) {
+                    MarkSaved();
+                    result = true;
+                }
             }
         }
     } else {
@@ -179,7 +194,8 @@ bool TEditorForm::SaveUnasked(const String& fileName)
         // another program changed is asked about; neither can be answered here.
         const int attr = FileGetAttr(FFileName);
         const bool readOnly = attr != -1 && (attr & faReadOnly);
-        if (!readOnly && !FileChangedOutside() && MakeBackups()) {
+        const TFileSaveTurn turn(FFileName, SaveTurnWait);
+        if (!readOnly && !turn.Busy() && !FileChangedOutside() && MakeBackups()) {
             BeforeSave(FFileName);
             result = SaveToFile(FFileName, FEncoding, FLineEnding, false);
         }
@@ -290,7 +306,8 @@ void TEditorForm::BeforeSave(const String& targetName)
     store.EndUpdate();
 }
 
-bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uint8_t lineEnding, bool asCopy)
+bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uint8_t lineEnding, bool asCopy,
+                             TFileReaders readers)
 {
     const TLineEnding ending = lineEnding <= 2 ? static_cast<TLineEnding>(lineEnding) : NotePad->GetLineEnding();
     const TStringBuffer& buffer = NotePad->Strings().TextBuffer();
@@ -307,14 +324,14 @@ bool TEditorForm::SaveToFile(const String& fileName, TFileEncoding encoding, uin
     // leaves it, and a write that fails takes it again.
     if (!asCopy)
         UnlockFile();
-    bool written = SaveTextFile(fileName, buffer, ending, encoding);
+    bool written = SaveTextFile(fileName, buffer, ending, encoding, readers);
     if (!written) {
         const int attr = FileGetAttr(fileName);
         if (attr != -1 && !(attr & faReadOnly)) {
             // A hidden or system file refuses to be replaced: clear its attributes for one more try,
             // and give them back whatever the try gives.
             ::SetFileAttributesW(reinterpret_cast<const wchar_t*>(fileName.c_str()), FILE_ATTRIBUTE_NORMAL);
-            written = SaveTextFile(fileName, buffer, ending, encoding);
+            written = SaveTextFile(fileName, buffer, ending, encoding, readers);
             DWORD error = ::GetLastError();
             // A file that did not get its attributes back is not reported as saved as it was.
             if (attr != 0 &&

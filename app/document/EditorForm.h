@@ -8,6 +8,7 @@
 #include "app/document/EditorFormSearch.h"
 #include "app/document/KeystrokeRecording.h"
 #include "base/DateTime.h"
+#include "base/FileAccess.h"
 #include "editor/input/NotePadEx.h"
 #include "engine/text/FileEncoding.h"
 #include "engine/text/Line.h"
@@ -234,7 +235,9 @@ public:
     bool SaveUnasked(const String& fileName);
     bool SaveAs();
     void BeforeSave(const String& targetName);
-    bool SaveToFile(const String& fileName, TFileEncoding encoding, uint8_t lineEnding, bool asCopy);
+    // readers: who may read the file written (the workspace's copies: the user only).
+    bool SaveToFile(const String& fileName, TFileEncoding encoding, uint8_t lineEnding, bool asCopy,
+                    TFileReaders readers = TFileReaders::AsBefore);
     String SuggestFileName() const;
     bool Reload(const String& fileName, TFileEncoding encoding, const String& modeName);
     void AutoSaveTimerTimer();

@@ -69,7 +69,7 @@ bool AllowPluginWithTrustFile(const String& trustFile, const String& path,
         try {
             TMemIniFile trust(trustFile);
             trust.WriteBool(section, key, allowed);
-            (void)trust.UpdateFile();
+            (void)trust.UpdateFile(TFileReaders::OwnerOnly);
         } catch (const std::exception&) {
         }
     }

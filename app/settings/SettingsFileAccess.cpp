@@ -219,7 +219,7 @@ void ChangeIniFile(const String& path, const std::function<void(TMemIniFile& ini
     try {
         TMemIniFile ini(path);
         change(ini);
-        if (ini.UpdateFile())
+        if (ini.UpdateFile(TFileReaders::OwnerOnly))
             SettingsWriteSucceeded();
         else
             SettingsWriteFailed(path);
@@ -283,7 +283,7 @@ bool UpdateSettingsFile(const TMemIniFile& ini)
     Shared().Valid = false;
     bool written = false;
     try {
-        written = ini.UpdateFile();
+        written = ini.UpdateFile(TFileReaders::OwnerOnly);
     } catch (const std::exception&) {
         written = false;
     }

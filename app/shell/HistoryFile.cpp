@@ -76,7 +76,7 @@ void UpdateHistoryFile()
         return;
     bool written = false;
     try {
-        written = HistoryIniFile->UpdateFile();
+        written = HistoryIniFile->UpdateFile(TFileReaders::OwnerOnly);
     } catch (const std::exception&) {
         written = false; // noted as a failed settings write below
     }

@@ -144,7 +144,7 @@ void ImportSettings(const String& path)
             SettingsWriteFailed(settings);
             return;
         }
-        if (target.UpdateFile())
+        if (target.UpdateFile(TFileReaders::OwnerOnly))
             SettingsWriteSucceeded();
         else
             SettingsWriteFailed(settings);
@@ -165,7 +165,7 @@ void ResetSettings()
             SettingsWriteFailed(settings);
             return;
         }
-        if (ini.UpdateFile())
+        if (ini.UpdateFile(TFileReaders::OwnerOnly))
             SettingsWriteSucceeded();
         else
             SettingsWriteFailed(settings);

@@ -143,7 +143,7 @@ bool TWorkspace::Save(const TWorkspaceOptions& options, IWorkspaceProgress* prog
         }
         TMemIniFile ini(FileName());
         SaveInto(ini, options, progress);
-        if (!ini.UpdateFile()) {
+        if (!ini.UpdateFile(TFileReaders::OwnerOnly)) {
             FStoring.clear();
             return false;
         }

@@ -181,7 +181,7 @@ TWorkspaceDocument TEditorWorkspace::Document(int windowIndex, int tab)
 bool TEditorWorkspace::SaveTextCopy(TDocumentId id, const String& path)
 {
     TEditorForm* document = DocumentFromId(id);
-    return document && document->NotePad && document->SaveToFile(path, feUTF8BOM, 255, true);
+    return document && document->NotePad && document->SaveToFile(path, feUTF8BOM, 255, true, TFileReaders::OwnerOnly);
 }
 
 void TEditorWorkspace::SaveUndoHistory(TDocumentId id, const String& path,

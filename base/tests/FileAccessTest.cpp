@@ -180,75 +180,94 @@ TEST(FileAccess, TheNameHoldsTheOldOrTheNewContentsThroughoutASave)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1) << "no stray file";
 }
 
-// What killed saves leave beside their files goes, and only that: our writer's new files and those of
-// the system's replace, by exact name, once nobody has written to them for a while, never a read-only
-// one (a copy kept on purpose) nor one a running save holds open.
+// What killed saves leave beside their files goes, and only that: files of the names our saves give,
+// proven by their check digits, once nobody has written to them for a while, never a read-only one (a copy
+// kept on purpose) nor one a running save holds open. A user's own files of like names stay, whatever
+// they look like ("rface.tmp", "rf2024.tmp", and names of the old shape or with wrong check digits).
 TEST(FileAccess, LeftoversOfKilledSavesAreRemovedAndNothingElse)
 {
     TempFolder folder;
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    const String ours1 = ReplacementFileName(0x0123456789ABCDEFu), ours2 = ReplacementFileName(42);
+    const String fresh = ReplacementFileName(7), readOnlyName = ReplacementFileName(8), folderName = ReplacementFileName(9);
+    String wrongCheck = ours1;
+    wrongCheck[wrongCheck.size() - 5] = wrongCheck[wrongCheck.size() - 5] == u'0' ? u'1' : u'0';
+    String upperCase = ReplacementFileName(43); // a name of a shape ours never have
+    for (char16_t& c : upperCase)
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - u'a' + u'A');
     const struct {
-        const char* name;
+        String name;
         bool aged;
         bool removed;
     } cases[] = {
-        {"vsk0123ABCD.tmp", true, true},
-        {"vskdeadbeef.TMP", true, true},
-        {"rf1A.tmp", true, true},
-        {"RF12345678.tmp", true, true},
-        {"vsk01234567.tmp", false, false}, // written a moment ago: a save may still be putting it in place
-        {"vsk0123.tmp", true, false},
-        {"vsk0123ABCDE.tmp", true, false},
-        {"vskGHIJKLMN.tmp", true, false},
-        {"rf.tmp", true, false},
-        {"rfx1.tmp", true, false},
-        {"xvsk0123ABCD.tmp", true, false},
-        {"vsk0123ABCD.tmp.txt", true, false},
-        {"notes.tmp", true, false},
-        {"vsk0123ABCD.txt", true, false},
+        {ours1, true, true},
+        {ours2, true, true},
+        {fresh, false, false}, // written a moment ago: a save may still be putting it in place
+        {u"rface.tmp", true, false},
+        {u"rf2024.tmp", true, false},
+        {u"rf1A.tmp", true, false},
+        {u"vsk0123ABCD.tmp", true, false},
+        {u"vskdeadbeef.TMP", true, false},
+        {wrongCheck, true, false},
+        {upperCase, true, false},
+        {ours1 + u".txt", true, false},
+        {u"x" + ours1, true, false},
+        {u"notes.tmp", true, false},
     };
     for (const auto& c : cases) {
-        folder.Write(c.name, "x");
+        std::ofstream(folder.Path() / fs::path(c.name), std::ios::binary) << "x";
         if (c.aged)
-            fs::last_write_time(folder.Path() / c.name, old);
+            fs::last_write_time(folder.Path() / fs::path(c.name), old);
     }
-    const fs::path readOnly = folder.Path() / "vsk00000001.tmp";
+    const fs::path readOnly = folder.Path() / fs::path(readOnlyName);
     std::ofstream(readOnly) << "the only copy";
     fs::last_write_time(readOnly, old);
     fs::permissions(readOnly, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    fs::create_directory(folder.Path() / "vsk00000002.tmp");
+    fs::create_directory(folder.Path() / fs::path(folderName));
     std::error_code ec;
-    fs::last_write_time(folder.Path() / "vsk00000002.tmp", old, ec); // where the system lets a folder's time be set
+    fs::last_write_time(folder.Path() / fs::path(folderName), old, ec); // where the system lets a folder's time be set
 
-    EXPECT_EQ(RemoveLeftoverReplacementFiles(folder.Path().u16string()), 4);
+    EXPECT_EQ(RemoveLeftoverReplacementFiles(folder.Path().u16string()), 2);
     for (const auto& c : cases)
-        EXPECT_EQ(fs::exists(folder.Path() / c.name), !c.removed) << c.name;
+        EXPECT_EQ(fs::exists(folder.Path() / fs::path(c.name)), !c.removed) << StringToUtf8(c.name);
     EXPECT_TRUE(fs::exists(readOnly)) << "read-only: kept on purpose";
-    EXPECT_TRUE(fs::is_directory(folder.Path() / "vsk00000002.tmp"));
+    EXPECT_TRUE(fs::is_directory(folder.Path() / fs::path(folderName)));
     EXPECT_EQ(RemoveLeftoverReplacementFiles((folder.Path() / "missing").u16string()), 0);
     EXPECT_EQ(RemoveLeftoverReplacementFiles(String()), 0);
+    // Every name the saves give is one the clean-up knows, and no two nonces give one name.
+    EXPECT_TRUE(IsReplacementFileName(ReplacementFileName(0)));
+    EXPECT_TRUE(IsReplacementFileName(ReplacementFileName(~uint64_t{0})));
+    EXPECT_NE(ReplacementFileName(1), ReplacementFileName(2));
 }
 
 #ifdef _WIN32
-// A leftover still open in another save is not taken; the next save into a folder clears the old ones.
+// A leftover still open in another save is not taken; the next save into a folder clears the old ones,
+// and only those: what it makes beside the file while it saves are such names too.
 TEST(FileAccess, TheNextSaveInAFolderRemovesItsLeftoversButNotOneInUse)
 {
     TempFolder folder;
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
-    for (const char* name : {"vsk11111111.tmp", "vsk22222222.tmp", "rf3.tmp"}) {
-        folder.Write(name, "left behind");
-        fs::last_write_time(folder.Path() / name, old);
+    const String left = ReplacementFileName(1), inUseName = ReplacementFileName(2);
+    for (const String& name : {left, inUseName, String(u"rf3.tmp")}) {
+        std::ofstream(folder.Path() / fs::path(name)) << "left behind";
+        fs::last_write_time(folder.Path() / fs::path(name), old);
     }
-    HANDLE inUse = ::CreateFileW((folder.Path() / "vsk22222222.tmp").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+    HANDLE inUse = ::CreateFileW((folder.Path() / fs::path(inUseName)).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(inUse, INVALID_HANDLE_VALUE);
+    std::vector<String> made;
+    OnReplacementWritten = [&](const String&, const String& newFile) { made.push_back(newFile); };
     EXPECT_TRUE(ReplaceFileContents(folder / "saved.txt", std::string_view("text")));
-    EXPECT_FALSE(fs::exists(folder.Path() / "vsk11111111.tmp"));
-    EXPECT_FALSE(fs::exists(folder.Path() / "rf3.tmp"));
-    EXPECT_TRUE(fs::exists(folder.Path() / "vsk22222222.tmp")) << "held open by a save still going on";
+    OnReplacementWritten = nullptr;
+    EXPECT_FALSE(fs::exists(folder.Path() / fs::path(left)));
+    EXPECT_TRUE(fs::exists(folder.Path() / "rf3.tmp")) << "not a name of ours";
+    EXPECT_TRUE(fs::exists(folder.Path() / fs::path(inUseName))) << "held open by a save still going on";
     ::CloseHandle(inUse);
     EXPECT_EQ(ReadAll(folder.Path() / "saved.txt"), "text");
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(IsReplacementFileName(fs::path(made[0]).filename().u16string())) << StringToUtf8(made[0]);
 }
 
 // Every way the system calls can fail, played through the seams. A failed save keeps the old file,

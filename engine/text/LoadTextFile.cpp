@@ -34,8 +34,6 @@ int LoadThreads = 0;
 
 namespace {
 
-constexpr int32_t MaxFileBytes = 2147483647;
-
 size_t TextLimit() noexcept { return static_cast<size_t>(std::max(LoadedTextLimit, 0)); }
 
 bool IsUtf16LE(TFileEncoding e) noexcept { return e == feUTF16LE || e == feUTF16LEBOM || e == feUTF16LENoBOM; }
@@ -543,7 +541,7 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
         file.Size = file.File.Size;
         failed = false;
     } else if (inBlock) {
-        file.Size = ReadWholeFileInto(fileName, MaxFileBytes, failed, fileSize, [&](size_t count) {
+        file.Size = ReadWholeFileInto(fileName, MaxTextFileBytes, failed, fileSize, [&](size_t count) {
             file.UnitCount = count + SpareUnits(count) + 1;
             try {
                 file.Units = std::make_unique_for_overwrite<char16_t[]>(file.UnitCount);
@@ -558,7 +556,7 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
             return file.Data;
         });
     } else {
-        ReadWholeFileBytes(file.File, fileName, MaxFileBytes, failed, fileSize);
+        ReadWholeFileBytes(file.File, fileName, MaxTextFileBytes, failed, fileSize);
         file.Data = file.File.begin();
         file.Size = file.File.Size;
     }

@@ -7,6 +7,9 @@
 #include "base/String.h"
 #include "engine/text/StringBuffer.h"
 
+// The most bytes a file may have to be loaded: a longer one is refused before anything is read.
+inline constexpr int32_t MaxTextFileBytes = 2147483647;
+
 // The most UTF-16 units a loaded text may have: what a text store holds (MaxBufferLength). A test seam:
 // tests lower it to play a file too large without writing a gigabyte.
 extern int32_t LoadedTextLimit;

@@ -97,7 +97,8 @@ size_t PieceEnd(size_t start, size_t length, At at)
 }
 
 // Writes the mark, then every piece that nextText gives (an empty one ends the text), encoded.
-bool SavePieces(const String& fileName, TFileEncoding encoding, const std::function<StringView()>& nextText)
+bool SavePieces(const String& fileName, TFileEncoding encoding, const std::function<StringView()>& nextText,
+                TFileReaders readers)
 {
     std::string bytes(ByteOrderMark(encoding));
     bool markPending = !bytes.empty();
@@ -114,7 +115,7 @@ bool SavePieces(const String& fileName, TFileEncoding encoding, const std::funct
                     return bytes;
             }
             return {};
-        });
+        }, readers);
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     }
@@ -129,20 +130,21 @@ std::string EncodeTextFile(StringView text, TFileEncoding encoding)
     return out;
 }
 
-bool SaveTextFile(const String& fileName, StringView text, TFileEncoding encoding)
+bool SaveTextFile(const String& fileName, StringView text, TFileEncoding encoding, TFileReaders readers)
 {
     if (!EncodesPieceByPiece(encoding))
-        return SavePieces(fileName, encoding, [&] { return std::exchange(text, StringView()); });
+        return SavePieces(fileName, encoding, [&] { return std::exchange(text, StringView()); }, readers);
     size_t start = 0;
     return SavePieces(fileName, encoding, [&] {
         const size_t end = PieceEnd(start, text.size(), [&](size_t i) { return text[i]; });
         const StringView piece = text.substr(start, end - start);
         start = end;
         return piece;
-    });
+    }, readers);
 }
 
-bool SaveTextFile(const String& fileName, const TStringBuffer& text, TLineEnding lineEnding, TFileEncoding encoding)
+bool SaveTextFile(const String& fileName, const TStringBuffer& text, TLineEnding lineEnding, TFileEncoding encoding,
+                  TFileReaders readers)
 {
     const StringView lineBreak = LineBreakOf(lineEnding);
     const size_t length = static_cast<size_t>(text.Length());
@@ -153,7 +155,7 @@ bool SaveTextFile(const String& fileName, const TStringBuffer& text, TLineEnding
         } catch (const std::bad_alloc&) {
             throw EOutOfMemory();
         }
-        return SaveTextFile(fileName, whole, encoding);
+        return SaveTextFile(fileName, whole, encoding, readers);
     }
     size_t start = 0;
     String converted;
@@ -165,5 +167,5 @@ bool SaveTextFile(const String& fileName, const TStringBuffer& text, TLineEnding
             return piece;
         converted = ReplaceLF(piece, lineBreak);
         return converted;
-    });
+    }, readers);
 }

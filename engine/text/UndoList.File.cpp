@@ -219,7 +219,8 @@ void TUndoList::SaveToFile(const String& fileName)
     std::vector<uint8_t> bytes;
     SaveToStream(bytes);
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!ReplaceFileContents(fileName, view))
+    // A history is kept only in the program's own side files: its user's alone.
+    if (!ReplaceFileContents(fileName, view, TFileReaders::OwnerOnly))
         throw EHistoryWriteError(u"The undo history could not be written: " + LastSystemErrorText());
 }
 

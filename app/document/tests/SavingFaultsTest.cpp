@@ -420,3 +420,87 @@ TEST_F(SavingFaultsTest, SavingOverAFileKeepsItsStreamsAttributesAndCreationTime
 }
 
 } // namespace
+
+namespace {
+
+using SavingTurnsTest = DocumentFormTest;
+
+// Two documents of one file (two instances, say) saving at the same moment: the later save sees the
+// earlier one and asks, as it does when the saves are seconds apart, instead of both writing and both
+// saying "saved" while the file keeps one of the edits. Played by the second save starting while the
+// first one's new file is complete and about to take the file's name.
+TEST_F(SavingTurnsTest, TheLaterOfTwoSavesOfOneFileAtTheSameMomentAsks)
+{
+    const String name = File("shared.txt", "original");
+    TEditorForm* first = Open(name);
+    // The second document is made as another instance makes its own: the open does not find the first.
+    TEditorFormList* forms = EditorForms;
+    EditorForms = nullptr;
+    TEditorForm* second = Open(name);
+    EditorForms = forms;
+    ASSERT_NE(first, second);
+    Forms->Add(second);
+    first->NotePad->InsertText(u"first's edit, ");
+    second->NotePad->InsertText(u"second's edit, ");
+
+    bool secondSaved = true;
+    OnReplacementWritten = [&](const String&, const String&) {
+        OnReplacementWritten = nullptr;
+        Answers = {IDNO};
+        secondSaved = second->Save(false);
+    };
+    EXPECT_TRUE(first->Save(false));
+    OnReplacementWritten = nullptr;
+    EXPECT_FALSE(secondSaved) << "both said saved";
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Questions[0], Format(DocumentTexts::OverwriteChanged, {name}));
+    EXPECT_EQ(Bytes(name), "first's edit, original");
+    EXPECT_FALSE(first->NotePad->Modified());
+    EXPECT_TRUE(second->NotePad->Modified()) << "the edit not written keeps its mark for the close";
+
+    // Saved again later, the second asks again: the first's save is a change on disk.
+    Answers = {IDNO};
+    EXPECT_FALSE(second->Save(false));
+    EXPECT_EQ(Questions.size(), 2u);
+    EXPECT_EQ(Bytes(name), "first's edit, original");
+    Answers = {IDYES};
+    EXPECT_TRUE(second->Save(false));
+    EXPECT_EQ(Bytes(name), "second's edit, original");
+}
+
+// A binary file too large to be read at all is told as too large, not first as a file of characters
+// the encoding cannot convert (a question whose answer changes nothing): at opening, reloading and
+// inserting. The file is sparse: its 3 GiB take no disk.
+TEST_F(SavingTurnsTest, AFileTooLargeToReadIsToldAsSuchBeforeItsBytesAreAskedAbout)
+{
+    const String name = File("huge.bin", std::string("\x01\x02\x03\x04 binary", 11));
+    {
+        HANDLE h = ::CreateFileW(W(name), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        DWORD returned = 0;
+        ::DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr); // where the volume has them
+        LARGE_INTEGER size{};
+        size.QuadPart = int64_t{3} << 30;
+        EXPECT_TRUE(::SetFilePointerEx(h, size, nullptr, FILE_BEGIN));
+        EXPECT_TRUE(::SetEndOfFile(h));
+        ::CloseHandle(h);
+    }
+    const String tooLarge = TooLargeToReadMessage(name, int64_t{3} << 30);
+    ASSERT_FALSE(tooLarge.empty());
+    EXPECT_NE(tooLarge.find(u"ファイルが大きすぎる"), String::npos);
+
+    Answers = {IDOK, IDOK, IDOK};
+    TEditorForm* doc = Open(name);
+    EXPECT_TRUE(Questions.empty()) << (Questions.empty() ? std::string() : StringToUtf8(Questions[0]));
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0], tooLarge);
+    EXPECT_TRUE(doc->FileName().empty()) << "nothing was read: no name to save over";
+
+    doc->InsertFile(name, feNone);
+    EXPECT_TRUE(Questions.empty());
+    ASSERT_EQ(Errors.size(), 2u);
+    EXPECT_EQ(Errors[1], tooLarge);
+    EXPECT_EQ(doc->NotePad->GetTextLength(), 0);
+}
+
+} // namespace
