@@ -698,6 +698,20 @@ void TMacroHost::ExecuteMacroAction(TChildForm& window, TAction& action) { Macro
 
 void TMacroHost::RunEventMacros(TChildForm& window, int32_t events) { ::RunEventMacros(window, events); }
 
+void TMacroHost::RunMacroText(TChildForm& window, const String& text, bool handedOver)
+{
+    if (Busy(window))
+        return;
+    TMacroRunRequest request;
+    ParseQuickMacro(text, request.Text, request.EngineCode); // without a prefix: all of it, as JScript
+    if (request.Text.empty())
+        return;
+    request.EditOnError = false; // no file to open
+    request.Origin = handedOver ? TMacroOrigin::HandOff : TMacroOrigin::StartCommandLine;
+    (void)RunWindowMacro(window, request);
+    RefreshAfterRun(window, false);
+}
+
 bool TMacroHost::InsertDroppedMacro(TChildForm& window, const String& fileName, const String& before)
 {
     return ::InsertDroppedMacro(fileName, before, &window);
