@@ -4,6 +4,7 @@
 #include "app/window/WindowRooms.h"
 
 #include "app/common/FormLists.h"
+#include "app/document/EditorForm.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/PluginHooks.h"
 #include "app/window/WindowDocuments.h"
