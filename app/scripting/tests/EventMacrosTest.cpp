@@ -9,6 +9,7 @@
 #include "app/scripting/MacroList.h"
 #include "app/scripting/ScriptObject.h"
 #include "app/window/ChildFormHost.h"
+#include "app/window/ToolBarLayout.h"
 #include "base/Path.h"
 #include "engine/language/tests/TestFolder.h"
 #include "framework/ActnList.h"
@@ -30,6 +31,8 @@ std::string ReadBytes(const String& path)
 }
 
 String PathText(const std::filesystem::path& p) { return FromWStr(p.wstring().c_str()); }
+
+} // namespace
 
 class EventMacrosTest : public ObjectRunFixture {
 protected:
@@ -73,8 +76,6 @@ protected:
     TMacroHost Macros;
     TestFolder Folder;
 };
-
-} // namespace
 
 // Save All saves the background tab too: its before-save macro must edit that tab, not the active one,
 // or the file is written without the macro's change and the active one gets it twice.
@@ -138,11 +139,9 @@ TEST_F(EventMacrosTest, AClickOnSaveDuringABeforeSaveMacroIsRefused)
     ASSERT_NE(a, nullptr);
     TToolBarEx* bar = Window->ToolBar(TWindowBar::Standard);
     ASSERT_NE(bar, nullptr);
-    int saveIndex = -1;
-    for (int i = 0; i < bar->ButtonCount() && saveIndex < 0; ++i)
-        if (bar->Buttons(i)->Action() == Window->Action(u"FileSaveAction"))
-            saveIndex = i;
-    ASSERT_GE(saveIndex, 0) << "the Standard bar has its Save button";
+    // The Standard bar's Save button (the test's settings file is empty: the bar is too).
+    (void)AddToolBarActionButton(*bar, *Window->Action(u"FileSaveAction"));
+    const int saveIndex = bar->ButtonCount() - 1;
     RECT r{};
     ::SendMessageW(bar->Handle(), TB_GETITEMRECT, static_cast<WPARAM>(saveIndex), reinterpret_cast<LPARAM>(&r));
     const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);

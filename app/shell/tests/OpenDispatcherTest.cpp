@@ -232,8 +232,9 @@ TEST(OpenDispatcherTest, TheMacroTextRunsOnceInTheDocumentOpenedOrFound)
             if (line.rfind(u"macro ", 0) == 0)
                 macros.push_back(line);
         EXPECT_EQ(macros, c.Macros);
-        if (!host.Log.empty() && !c.Macros.empty())
+        if (!host.Log.empty() && !c.Macros.empty()) {
             EXPECT_EQ(host.Log.back(), c.Macros.back()) << "the macro runs once the document is there";
+        }
     }
     // Without a macro text nothing is run.
     RecordingHost host;
