@@ -196,8 +196,11 @@ TEditorForm* TCommandLineProcessor::ProcessCommandLineArg(TChildForm* window, co
             return nullptr;
         if (String exact = FHost.GetExactPathName(path); !exact.empty())
             path = std::move(exact);
-        return FHost.OpenFile(window, path, fileEncoding, SettlePosition(PendingLine, line),
-                              SettlePosition(PendingColumn, column), PendingReadOnly, PendingMacroText);
+        TOpenFileArgs request = Request(window, path, fileEncoding);
+        request.Line = SettlePosition(PendingLine, line);
+        request.Column = SettlePosition(PendingColumn, column);
+        request.ReadOnly = PendingReadOnly;
+        return FHost.OpenFile(request);
     }
     return nullptr;
 }
@@ -252,9 +255,19 @@ TChildForm* TCommandLineProcessor::ChooseWindow(bool batchWindow, bool newDocume
     return FHost.LastActivatedWindow();
 }
 
+TOpenFileArgs TCommandLineProcessor::Request(TChildForm* window, const String& fileName, TFileEncoding encoding) const
+{
+    TOpenFileArgs request;
+    request.Window = window;
+    request.FileName = fileName;
+    request.Encoding = encoding;
+    request.MacroText = PendingMacroText;
+    return request;
+}
+
 void TCommandLineProcessor::OpenNewDocument(TChildForm* window)
 {
-    TEditorForm* document = FHost.OpenFile(window, String(), PendingEncoding, -1, -1, false, PendingMacroText);
+    TEditorForm* document = FHost.OpenFile(Request(window, String(), PendingEncoding));
     if (document && !PendingMacroFile.empty()) {
         TChildForm* documentWindow = FHost.WindowOfDocument(document);
         FHost.ActivateWindow(documentWindow);
@@ -326,10 +339,9 @@ void TCommandLineProcessor::OpenQueuedFiles()
             if (FHost.WorkspaceEnabled())
                 FHost.RestoreWorkspace();
             if (FHost.WindowCount() == 0)
-                document = FHost.OpenFile(nullptr, String(), PendingEncoding, -1, -1, false, PendingMacroText);
+                document = FHost.OpenFile(Request(nullptr, String(), PendingEncoding));
         } else {
-            document = FHost.OpenFile(ChooseWindow(batchWindow, true), String(), PendingEncoding, -1, -1, false,
-                                      PendingMacroText);
+            document = FHost.OpenFile(Request(ChooseWindow(batchWindow, true), String(), PendingEncoding));
             if (document && !item.Last)
                 batchWindow = true;
         }

@@ -4,6 +4,7 @@
 // implements.
 #pragma once
 
+#include "OpenRequest.h"
 #include "ShellPaths.h"
 #include "engine/text/FileEncoding.h"
 
@@ -52,9 +53,8 @@ public:
     // The checks and the offer to create a missing file before a file opens (may change path).
     virtual bool PrepareFileToOpen(String& path, TFileEncoding encoding) = 0;
     virtual String GetExactPathName(const String& path) const = 0;
-    // The open dispatcher; window null opens in a new window; gives the document or null.
-    virtual TEditorForm* OpenFile(TChildForm* window, const String& fileName, TFileEncoding encoding, int line, int column,
-                                  bool readOnly, const String& macroText) = 0;
+    // The open dispatcher; a request without a window opens in a new window; gives the document or null.
+    virtual TEditorForm* OpenFile(const TOpenFileArgs& request) = 0;
 
     // What the drain and the first start need of the main form.
     virtual bool ClosingAll() const = 0;
@@ -138,6 +138,8 @@ private:
     std::vector<String> ExpandToken(const String& token);
     TChildForm* ChooseWindow(bool batchWindow, bool newWindowForNewFiles) const;
     void OpenNewDocument(TChildForm* window);
+    // A request with the pending values that every open carries (encoding, read-only, macro text).
+    TOpenFileArgs Request(TChildForm* window, const String& fileName, TFileEncoding encoding) const;
     void FinishBatch();
 
     ICommandLineHost& FHost;

@@ -67,3 +67,24 @@ extern TMainServices* Main;
 // The document whose close event the plug-ins are handling (during HE_DOCCLOSE); null otherwise. Not
 // owned.
 extern TEditorForm* ClosingEditor;
+
+// The document whose event macros run (its before-save, close, delayed and file events): a macro run
+// begun meanwhile takes it as its document instead of the window's active one, so that the macro acts
+// on the document that raised the event. Null otherwise. Not owned.
+extern TEditorForm* EventEditorForm;
+
+// Binds EventEditorForm to a document for one run of event macros and puts back what it was when the
+// run ends, also when it fails. A null document binds none.
+class TEventMacroDocument {
+public:
+    explicit TEventMacroDocument(TEditorForm* document) noexcept : FPrevious(EventEditorForm)
+    {
+        EventEditorForm = document;
+    }
+    ~TEventMacroDocument() { EventEditorForm = FPrevious; }
+    TEventMacroDocument(const TEventMacroDocument&) = delete;
+    TEventMacroDocument& operator=(const TEventMacroDocument&) = delete;
+
+private:
+    TEditorForm* FPrevious;
+};

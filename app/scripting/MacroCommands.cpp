@@ -40,6 +40,8 @@
 #include "framework/Dialogs.h"
 #include "framework/Menus.h"
 
+#include <set>
+
 namespace {
 
 TMacroSettings* MacroSettings() { return ChildFormHost ? &ChildFormHost->Settings().Macro : nullptr; }
@@ -53,6 +55,19 @@ void WarnPathNotFound(TChildForm& window, const String& fileName)
 
 // A run is refused while one runs in the window or while it records.
 bool Busy(TChildForm& window) { return RunningMacro(window) || window.Recording(); }
+
+// The missing files of event macros reported in this run of the program. Events come without the user
+// asking for them, the idle one after every idle moment: each missing file is reported once, and again
+// only after it was found and then went missing anew.
+std::set<String>& ReportedMissingEventMacros()
+{
+    static std::set<String> files;
+    return files;
+}
+
+// Up while the report of a missing event macro shows: its box serves messages, and the idle moments
+// and events met there run no event macros underneath it.
+bool EventMacroWarningUp = false;
 
 void RefreshActions(TChildForm& window)
 {
@@ -526,7 +541,7 @@ void RunMacroFile(TChildForm& window, const String& fileName)
 
 void RunEventMacros(TChildForm& window, int32_t events)
 {
-    if (Busy(window))
+    if (Busy(window) || EventMacroWarningUp)
         return;
     // The list may change while a macro runs: each step looks at the list as it is then.
     for (int i = 0; i < MacroItems().Count(); ++i) {
@@ -535,9 +550,16 @@ void RunEventMacros(TChildForm& window, int32_t events)
             continue;
         const String fileName = macro.FileName();
         if (!FileExistsSafe(fileName)) {
-            WarnPathNotFound(window, fileName);
+            if (ReportedMissingEventMacros().insert(fileName).second) {
+                struct WarningUp {
+                    WarningUp() { EventMacroWarningUp = true; }
+                    ~WarningUp() { EventMacroWarningUp = false; }
+                } up;
+                WarnPathNotFound(window, fileName);
+            }
             continue;
         }
+        ReportedMissingEventMacros().erase(fileName);
         const bool hadDocument = window.GetActiveEditor() != nullptr;
         (void)RunFile(window, fileName);
         if (hadDocument && !window.GetActiveEditor())
@@ -675,6 +697,20 @@ std::vector<TMacroActionItem> TMacroHost::Items()
 void TMacroHost::ExecuteMacroAction(TChildForm& window, TAction& action) { MacroActionExecute(window, action); }
 
 void TMacroHost::RunEventMacros(TChildForm& window, int32_t events) { ::RunEventMacros(window, events); }
+
+void TMacroHost::RunMacroText(TChildForm& window, const String& text, bool handedOver)
+{
+    if (Busy(window))
+        return;
+    TMacroRunRequest request;
+    ParseQuickMacro(text, request.Text, request.EngineCode); // without a prefix: all of it, as JScript
+    if (request.Text.empty())
+        return;
+    request.EditOnError = false; // no file to open
+    request.Origin = handedOver ? TMacroOrigin::HandOff : TMacroOrigin::StartCommandLine;
+    (void)RunWindowMacro(window, request);
+    RefreshAfterRun(window, false);
+}
 
 bool TMacroHost::InsertDroppedMacro(TChildForm& window, const String& fileName, const String& before)
 {

@@ -79,6 +79,7 @@ public:
     void BindCommands(TChildForm& window) override;
     void ExecuteMacroAction(TChildForm& window, TAction& action) override;
     void RunEventMacros(TChildForm& window, int32_t events) override;
+    void RunMacroText(TChildForm& window, const String& text, bool handedOver) override;
     bool InsertDroppedMacro(TChildForm& window, const String& fileName, const String& before) override;
 };
 

@@ -3,6 +3,7 @@
 
 #include "app/common/FormLists.h"
 #include "app/document/EditorForm.h"
+#include "app/document/MainServices.h"
 #include "app/options/QueryForm.h"
 #include "app/scripting/DocumentObject.h"
 #include "app/scripting/EditorObject.h"
@@ -48,6 +49,19 @@ IDispatch* TagDictionary()
 // The program's current editor window, or null.
 TChildForm* CurrentWindow() { return ShellMain ? ShellMain->GetCurrentChildForm() : nullptr; }
 
+// The document whose event macros run, for a run in window: null when none is bound, when it is gone,
+// or when it belongs to another window (a macro started there by hand while this window's event
+// macros run acts on its own window's document).
+TEditorForm* EventDocument(TChildForm* window)
+{
+    TEditorForm* document = EventEditorForm;
+    if (!document || !EditorForms || EditorForms->IndexOf(document) < 0)
+        return nullptr;
+    if (window && document->GetChildForm() != static_cast<TChildFormServices*>(window))
+        return nullptr;
+    return document;
+}
+
 } // namespace
 
 void ReleaseScriptTagDictionary() noexcept { ScriptTagDictionary().Reset(); }
@@ -69,8 +83,8 @@ TWindowObject::TWindowObject(TComponent* owner, TActiveScript* host)
     const std::shared_ptr<TScriptRun>& run = Run();
     TChildForm* window = run->Window();
     FClipboardData = TComRef<IDispatch>::Attach(new TClipboardDataObject(run));
-    TEditorForm* document = nullptr;
-    if (window)
+    TEditorForm* document = EventDocument(window);
+    if (!document && window)
         document = window->GetActiveEditor();
     if (!document && ShellMain)
         document = ShellMain->GetFocusedEditor();

@@ -118,10 +118,14 @@ String TVeskForm::GetExactPathName(const String& path) const
     return exact.empty() ? path : exact;
 }
 
-TEditorForm* TVeskForm::OpenFile(TChildForm* window, const String& fileName, TFileEncoding encoding, int line, int column,
-                                 bool readOnly, const String& macroText)
+TEditorForm* TVeskForm::OpenFile(const TOpenFileArgs& request)
 {
-    return OpenFile(window, fileName, encoding, line, column, readOnly, macroText, 0, {}, {}, true);
+    if (!FWindows)
+        return nullptr;
+    // A macro text another process handed over asks before it runs, as its macro file does.
+    TOpenFileArgs handed = request;
+    handed.HandedOver = FReceiver.Processor().DrainingHandOff();
+    return FWindows->OpenFile(handed);
 }
 
 bool TVeskForm::ClosingAll() const { return ::ClosingAll; }

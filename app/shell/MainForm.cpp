@@ -633,9 +633,19 @@ TEditorForm* TVeskForm::OpenFile(TChildForm* window, const String& fileName, TFi
                                  int column, bool readOnly, const String& macroText, TDateTime fileDate,
                                  const String& textFile, const String& undoFile, bool activate)
 {
-    return FWindows ? FWindows->OpenFile(window, fileName, encoding, line, column, readOnly, macroText, fileDate,
-                                         textFile, undoFile, activate)
-                    : nullptr;
+    TOpenFileArgs request;
+    request.Window = window;
+    request.FileName = fileName;
+    request.Encoding = encoding;
+    request.Line = line;
+    request.Column = column;
+    request.ReadOnly = readOnly;
+    request.MacroText = macroText;
+    request.FileDate = fileDate;
+    request.TextFile = textFile;
+    request.UndoFile = undoFile;
+    request.Activate = activate;
+    return FWindows ? FWindows->OpenFile(request) : nullptr;
 }
 
 TChildForm* TVeskForm::GetFocusedChildForm() { return FWindows ? FWindows->FocusedWindow() : nullptr; }

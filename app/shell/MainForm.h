@@ -9,6 +9,7 @@
 #include "PopupListEx.h"
 #include "ProgramCommands.h"
 #include "app/common/FormLists.h"
+#include "app/common/OpenRequest.h"
 #include "framework/Form.h"
 #include "framework/MouseButton.h"
 #include "framework/UserHandle.h"
@@ -94,14 +95,7 @@ public:
 
     // The open dispatcher (IMain::OpenFile) and the window questions of the command line; without
     // editor windows nothing opens and no window is found.
-    virtual TEditorForm* OpenFile(TChildForm* window, const String& fileName, TFileEncoding encoding, int line,
-                                  int column, bool readOnly, const String& macroText, TDateTime fileDate,
-                                  const String& textFile, const String& undoFile, bool activate)
-    {
-        (void)window, (void)fileName, (void)encoding, (void)line, (void)column, (void)readOnly, (void)macroText;
-        (void)fileDate, (void)textFile, (void)undoFile, (void)activate;
-        return nullptr;
-    }
+    virtual TEditorForm* OpenFile(const TOpenFileArgs& request) { return (void)request, nullptr; }
     virtual uintptr_t WindowHandle(TChildForm* window) const { return (void)window, 0; }
     virtual TChildForm* FindWindowByHandle(uintptr_t handle) const { return (void)handle, nullptr; }
     virtual TChildForm* WindowOfDocument(TEditorForm* document) const { return (void)document, nullptr; }
@@ -334,8 +328,7 @@ private:
     TFileEncoding CodePageToFileEncoding(int codePage) const override;
     bool PrepareFileToOpen(String& path, TFileEncoding encoding) override;
     String GetExactPathName(const String& path) const override;
-    TEditorForm* OpenFile(TChildForm* window, const String& fileName, TFileEncoding encoding, int line, int column,
-                          bool readOnly, const String& macroText) override;
+    TEditorForm* OpenFile(const TOpenFileArgs& request) override;
     bool ClosingAll() const override;
     void BringMainWindowToFront() override;
     bool WorkspaceEnabled() const override;

@@ -10,6 +10,7 @@
 // for a real form by a cast.
 #pragma once
 
+#include "app/common/OpenRequest.h"
 #include "app/common/ShellTexts.h"
 #include "base/DateTime.h"
 #include "base/String.h"
@@ -18,23 +19,6 @@
 class TChildForm;
 class TEditorForm;
 class TNotePadView;
-
-// Everything OpenFile takes, in its order.
-template <class TWindow> struct TOpenRequest {
-    TWindow* Window = nullptr; // null: a new window
-    String FileName;           // empty: a new untitled document
-    TFileEncoding Encoding = feNone;
-    int Line = -1;   // 1-based; -1 not given; 2147483647 the last
-    int Column = -1; // 1-based; -1 not given
-    bool ReadOnly = false;
-    String MacroText;
-    TDateTime FileDate = 0;
-    String TextFile;
-    String UndoFile;
-    bool Activate = true;
-    // The document form's mode for the new document (a restored workspace names it); empty: by file name.
-    String ModeName;
-};
 
 template <class TWindow, class TDocument> class TOpenFileHost {
 public:
@@ -48,11 +32,12 @@ public:
     // The document's main editor control.
     virtual TNotePadView* Editor(TDocument* document) = 0;
     // The document reads its file again (TEditorForm.OpenFile with file date 0 and no side files).
-    virtual void ReopenDocument(TDocument* document, const String& fileName, TFileEncoding encoding,
-                                const String& macroText) = 0;
+    virtual void ReopenDocument(TDocument* document, const String& fileName, TFileEncoding encoding) = 0;
     // The editor is made read-only and the document re-reads its own file with its encoding
     // (TEditorForm.Reload), then the window's actions are refreshed.
-    virtual void ReloadReadOnly(TDocument* document, const String& macroText) = 0;
+    virtual void ReloadReadOnly(TDocument* document) = 0;
+    // The request's macro text (not empty) runs in the document opened or found for it, in its window.
+    virtual void RunMacroText(TDocument* document, const TOpenRequest<TWindow>& args) = 0;
     // The document's tab becomes the active one and its window comes forward.
     virtual void ActivateDocument(TDocument* document) = 0;
 
@@ -78,7 +63,6 @@ public:
 };
 
 // The program's host: its editor windows and document forms.
-using TOpenFileArgs = TOpenRequest<TChildForm>;
 using IOpenFileHost = TOpenFileHost<TChildForm, TEditorForm>;
 
 // Puts the caret of an open document where a request asks: a line (1-based; the extra selections go)
@@ -93,10 +77,10 @@ TDocument* OpenAgain(TOpenFileHost<TWindow, TDocument>& host, TDocument* documen
 {
     // The file is read again, but unsaved edits are never replaced without the user's word.
     if (!host.IsModified(document)) {
-        host.ReopenDocument(document, args.FileName, args.Encoding, args.MacroText);
+        host.ReopenDocument(document, args.FileName, args.Encoding);
     } else if (host.AskYesNo(ShellTexts::DiscardChangesAndContinue)) {
         host.DiscardEdits(document);
-        host.ReopenDocument(document, args.FileName, args.Encoding, args.MacroText);
+        host.ReopenDocument(document, args.FileName, args.Encoding);
     }
     if (TNotePadView* editor = host.Editor(document))
         MoveCaretTo(*editor, args.Line, args.Column);
@@ -105,20 +89,17 @@ TDocument* OpenAgain(TOpenFileHost<TWindow, TDocument>& host, TDocument* documen
     if (args.ReadOnly) {
         if (host.IsModified(document) && !host.AskYesNo(ShellTexts::DiscardChangesAndContinue))
             return document;
-        host.ReloadReadOnly(document, args.MacroText);
+        host.ReloadReadOnly(document);
     }
     return document;
 }
 
-} // namespace OpenDispatcherDetail
-
-// OpenFile: the document opened or found, null when none could be made (the host was told why).
 template <class TWindow, class TDocument>
-TDocument* DispatchOpenFile(TOpenFileHost<TWindow, TDocument>& host, const TOpenRequest<TWindow>& args)
+TDocument* OpenOrFind(TOpenFileHost<TWindow, TDocument>& host, const TOpenRequest<TWindow>& args)
 {
     if (!args.FileName.empty())
         if (TDocument* open = host.FindOpenDocument(args.FileName))
-            return OpenDispatcherDetail::OpenAgain(host, open, args);
+            return OpenAgain(host, open, args);
     try {
         TWindow* window = args.Window;
         const bool tabs = host.TabsEnabled();
@@ -137,4 +118,17 @@ TDocument* DispatchOpenFile(TOpenFileHost<TWindow, TDocument>& host, const TOpen
         host.ShowWarning(ShellTexts::CannotOpenMoreWindows);
         return nullptr;
     }
+}
+
+} // namespace OpenDispatcherDetail
+
+// OpenFile: the document opened or found, null when none could be made (the host was told why). The
+// request's macro text then runs in it.
+template <class TWindow, class TDocument>
+TDocument* DispatchOpenFile(TOpenFileHost<TWindow, TDocument>& host, const TOpenRequest<TWindow>& args)
+{
+    TDocument* document = OpenDispatcherDetail::OpenOrFind(host, args);
+    if (document && !args.MacroText.empty())
+        host.RunMacroText(document, args);
+    return document;
 }

@@ -3,6 +3,8 @@
 #include "app/window/ChildForm.h"
 #include "app/window/WindowRooms.h"
 
+#include "app/common/FormLists.h"
+#include "app/document/EditorForm.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/PluginHooks.h"
 #include "app/window/WindowDocuments.h"
@@ -39,7 +41,10 @@ void TChildForm::WndProc(TMessage& message)
             return;
     switch (message.Msg) {
     case VM_RUNEVENTMACROS:
-        RunEventMacros(static_cast<int32_t>(message.WParam), nullptr);
+        // lParam names the document whose event it is; one closed meanwhile is no longer found, and
+        // the macros then run without an event document.
+        RunEventMacros(static_cast<int32_t>(message.WParam),
+                       EditorForms ? EditorForms->FindByHandle(reinterpret_cast<HWND>(message.LParam)) : nullptr);
         message.Result = 0;
         return;
     case VM_NOTIFYPLUGINS:

@@ -64,6 +64,15 @@ TWindowServices WindowServices() { return ChildFormHost ? ChildFormHost->Service
 
 namespace {
 
+// The mouse messages of a window refused while a macro runs in it: its buttons and wheels (moves pass,
+// for hovering and hints).
+bool RefusedWhileMacroRuns(UINT message) { return message > WM_MOUSEMOVE && message <= WM_MOUSELAST; }
+
+bool IsMouseButtonUp(UINT message)
+{
+    return message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP || message == WM_XBUTTONUP;
+}
+
 // The items of a menu-bar menu or sub-menu, holders with their sub-menus.
 void AddMainMenuItems(TChildForm& window, TMenuItem& parent, const std::vector<TMainMenuNode>& items)
 {
@@ -310,6 +319,18 @@ void TChildForm::CreateComponents()
         handled = false;
         if (!HandleAllocated() || ::GetAncestor(msg.hwnd, GA_ROOTOWNER) != Handle())
             return;
+        if (FMacroRunning && RefusedWhileMacroRuns(msg.message) && ::GetAncestor(msg.hwnd, GA_ROOT) == Handle()) {
+            // A running macro owns the window, as it owns its keys: a click would re-enter a command
+            // (a save, a close) while the macro is in its middle. A press begun before the run ends
+            // without its click. The macro's own boxes and the title bar stay usable: the window can
+            // still be moved and closed, and closing stops the macro first.
+            if (IsMouseButtonUp(msg.message))
+                if (const HWND capture = ::GetCapture(); capture && ::GetAncestor(capture, GA_ROOT) == Handle())
+                    ::ReleaseCapture();
+            msg = MSG{};
+            handled = true;
+            return;
+        }
         if (CtrlTabCycling && msg.message == WM_KEYUP && msg.wParam == VK_CONTROL) {
             CtrlTabCycling = false;
             MarkActiveEditorRecent();

@@ -78,18 +78,24 @@ void TEditorWindows::DiscardEdits(TEditorForm* document)
 
 TNotePadView* TEditorWindows::Editor(TEditorForm* document) { return document->NotePad; }
 
-// The macro text runs once documents run macros (the script host); the file is read again meanwhile.
-void TEditorWindows::ReopenDocument(TEditorForm* document, const String& fileName, TFileEncoding encoding, const String&)
+void TEditorWindows::ReopenDocument(TEditorForm* document, const String& fileName, TFileEncoding encoding)
 {
     document->OpenFile(fileName, encoding, {}, 0, {}, {});
 }
 
-void TEditorWindows::ReloadReadOnly(TEditorForm* document, const String&)
+void TEditorWindows::ReloadReadOnly(TEditorForm* document)
 {
     if (document->NotePad)
         document->NotePad->SetReadOnly(true);
     document->Reload(document->FileName(), document->Encoding(), document->GetModeName());
     document->UpdateChildActions();
+}
+
+void TEditorWindows::RunMacroText(TEditorForm* document, const TOpenFileArgs& args)
+{
+    TChildForm* window = WindowOf(document);
+    if (window && FServices.Macros)
+        FServices.Macros->RunMacroText(*window, args.MacroText, args.HandedOver);
 }
 
 void TEditorWindows::ActivateDocument(TEditorForm* document)
@@ -236,12 +242,7 @@ void TEditorWindows::UpdateSystemFonts()
     }
 }
 
-TEditorForm* TEditorWindows::OpenFile(TChildForm* window, const String& fileName, TFileEncoding encoding, int line,
-                                      int column, bool readOnly, const String&, TDateTime fileDate,
-                                      const String& textFile, const String& undoFile, bool activate)
-{
-    return Open(window, fileName, encoding, line, column, readOnly, {}, fileDate, textFile, undoFile, activate);
-}
+TEditorForm* TEditorWindows::OpenFile(const TOpenFileArgs& request) { return DispatchOpenFile(*this, request); }
 
 uintptr_t TEditorWindows::WindowHandle(TChildForm* window) const
 {

@@ -49,9 +49,10 @@ public:
     bool IsModified(TEditorForm* document) override;
     void DiscardEdits(TEditorForm* document) override;
     TNotePadView* Editor(TEditorForm* document) override;
-    void ReopenDocument(TEditorForm* document, const String& fileName, TFileEncoding encoding,
-                        const String& macroText) override;
-    void ReloadReadOnly(TEditorForm* document, const String& macroText) override;
+    void ReopenDocument(TEditorForm* document, const String& fileName, TFileEncoding encoding) override;
+    void ReloadReadOnly(TEditorForm* document) override;
+    // Through the macro commands of TWindowServices; nothing without them.
+    void RunMacroText(TEditorForm* document, const TOpenFileArgs& args) override;
     void ActivateDocument(TEditorForm* document) override;
     bool TabsEnabled() override;
     bool WindowEnabled(TChildForm* window) override;
@@ -68,9 +69,7 @@ public:
     bool QueryEndSession() override;
     void RestoreWorkspace() override;
     void UpdateSystemFonts() override;
-    TEditorForm* OpenFile(TChildForm* window, const String& fileName, TFileEncoding encoding, int line, int column,
-                          bool readOnly, const String& macroText, TDateTime fileDate, const String& textFile,
-                          const String& undoFile, bool activate) override;
+    TEditorForm* OpenFile(const TOpenFileArgs& request) override;
     uintptr_t WindowHandle(TChildForm* window) const override;
     TChildForm* FindWindowByHandle(uintptr_t handle) const override;
     TChildForm* WindowOfDocument(TEditorForm* document) const override;

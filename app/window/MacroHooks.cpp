@@ -31,10 +31,15 @@ void ShowScriptError(TChildForm& window, const String& message, int line, int po
         Main->ProcessCommandLineArg(&window, fileName, feNone, line, pos);
 }
 
-void TChildForm::RunEventMacros(int32_t events, TEditorForm*)
+void TChildForm::RunEventMacros(int32_t events, TEditorForm* eventEditor)
 {
-    if (IWindowMacros* macros = WindowServices().Macros)
-        macros->RunEventMacros(*this, events);
+    IWindowMacros* macros = WindowServices().Macros;
+    if (!macros)
+        return;
+    // The macros act on the document whose event this is, which need not be the active one (a
+    // background tab saved by Save All, a document closing with others).
+    TEventMacroDocument bound(eventEditor);
+    macros->RunEventMacros(*this, events);
 }
 
 void TChildForm::StopScript()

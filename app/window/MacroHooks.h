@@ -51,6 +51,10 @@ public:
     virtual void ExecuteMacroAction(TChildForm& window, TAction& action) = 0;
     // The event macros for the event bits.
     virtual void RunEventMacros(TChildForm& window, int32_t events) = 0;
+    // Macro text given with a file to open (the command line's "/m"), run in the window on the
+    // document just opened: an engine prefix ("js:", "vbs:" ...) chooses the engine, JScript without
+    // one. handedOver: another process handed it over (the user is asked first).
+    virtual void RunMacroText(TChildForm& window, const String& text, bool handedOver) = 0;
     // A macro file dropped on the Macros bar joins the macro list in front of the macro whose file is
     // before (empty: at the end), as one edit of the list; false when the list stays as it was (a file
     // the list already holds, or no macro of the list has the file before).

@@ -60,10 +60,11 @@ public:
         return FakePaths.FileExists(path) || (CreateAnswer && FakePaths.DirectoryExists(FolderPart(path)));
     }
     String GetExactPathName(const String& path) const override { return path; }
-    TEditorForm* OpenFile(TChildForm* window, const String& fileName, TFileEncoding encoding, int line, int column,
-                          bool readOnly, const String& macroText) override
+    TEditorForm* OpenFile(const TOpenFileArgs& request) override
     {
-        Opened.push_back({window, fileName, encoding, line, column, readOnly, macroText});
+        Opened.push_back({request.Window, request.FileName, request.Encoding, request.Line, request.Column,
+                          request.ReadOnly, request.MacroText});
+        TChildForm* window = request.Window;
         if (!window)
             window = NewWindow();
         Documents.push_back(std::make_unique<TEditorForm>());

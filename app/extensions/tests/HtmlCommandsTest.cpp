@@ -52,7 +52,7 @@ protected:
         Windows = std::make_unique<TEditorWindows>();
         Plugins.OnFormatHtml = [](TChildForm& window, bool check) { RunHtmlTidyCommand(window, check); };
         Windows->SetServices({&Plugins});
-        Doc = Windows->OpenFile(static_cast<TChildForm*>(nullptr), u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
+        Doc = Windows->Open(nullptr, u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
         ASSERT_NE(Doc, nullptr);
         Window = Windows->WindowOfDocument(Doc);
         ASSERT_TRUE(PumpUntil([this] { return !Window->IsInitializing(); }));

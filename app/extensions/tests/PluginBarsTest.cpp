@@ -63,7 +63,7 @@ protected:
         Windows = std::make_unique<TEditorWindows>();
         Windows->SetServices({Host.get()});
         TEditorForm* doc =
-            Windows->OpenFile(static_cast<TChildForm*>(nullptr), u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
+            Windows->Open(nullptr, u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
         ASSERT_NE(doc, nullptr);
         Window = Windows->WindowOfDocument(doc);
         ASSERT_NE(Window, nullptr);
@@ -453,7 +453,7 @@ TEST_F(PluginBarsTest, EachCloseQuestionTellsThePluginsOfTheDocumentItBringsForw
     TEditorForm* first = Window->GetActiveEditor();
     ASSERT_NE(first, nullptr);
     TEditorForm* second =
-        Windows->OpenFile(Window, u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
+        Windows->Open(Window, u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
     ASSERT_NE(second, nullptr);
     for (TEditorForm* document : {first, second}) {
         document->NotePad->SetText(u"unsaved");

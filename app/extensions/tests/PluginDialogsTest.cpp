@@ -274,7 +274,7 @@ protected:
         Windows = std::make_unique<TEditorWindows>();
         Windows->SetServices({Host.get()});
         TEditorForm* doc =
-            Windows->OpenFile(static_cast<TChildForm*>(nullptr), u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
+            Windows->Open(nullptr, u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
         ASSERT_NE(doc, nullptr);
         Window = Windows->WindowOfDocument(doc);
         ASSERT_TRUE(PumpUntil([this] { return !Window->IsInitializing(); }));

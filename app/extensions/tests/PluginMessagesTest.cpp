@@ -76,7 +76,7 @@ protected:
         StartPlugins(nullptr, false, Application().Handle());
         Windows = std::make_unique<TEditorWindows>();
         Windows->SetServices({Host.get()});
-        Doc = Windows->OpenFile(static_cast<TChildForm*>(nullptr), u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
+        Doc = Windows->Open(nullptr, u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
         ASSERT_NE(Doc, nullptr);
         Window = Windows->WindowOfDocument(Doc);
         ASSERT_NE(Window, nullptr);
@@ -426,7 +426,7 @@ TEST_F(PluginMessagesTest, PropertySubCodesReadTheProgramSettingsAsStored)
 
 TEST_F(PluginMessagesTest, PostedEventsArriveAfterTheirAction)
 {
-    TEditorForm* second = Windows->OpenFile(Window, u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
+    TEditorForm* second = Windows->Open(Window, u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
     ASSERT_NE(second, nullptr);
     ASSERT_TRUE(PumpUntil([this] { return Window->PageCount() == 2; }));
     PumpFor(200);
@@ -445,7 +445,7 @@ TEST_F(PluginMessagesTest, DuringDocCloseThePropertyMessageAnswersForTheClosingD
 {
     const String path = FreshTempFile(u"VeskClosing.txt");
     WriteUtf8(path, "closing\n");
-    TEditorForm* closing = Windows->OpenFile(Window, path, feNone, 0, 0, false, u"", 0, u"", u"", true);
+    TEditorForm* closing = Windows->Open(Window, path, feNone, 0, 0, false, u"", 0, u"", u"", true);
     ASSERT_NE(closing, nullptr);
     const int32_t closingId = closing->EditorId();
     ASSERT_TRUE(PumpUntil([this] { return Window->PageCount() == 2; }));
@@ -474,7 +474,7 @@ TEST_F(PluginMessagesTest, SaveFileSavesAsSaveDoesAndNeverOverAnotherProgramsCha
     const String backup = FreshTempFile(u"Backup-VeskPluginSave.txt");
     WriteUtf8(path, "on disk\n");
     State.Settings.Options.BackupSaveToSameFolder = true;
-    TEditorForm* saved = Windows->OpenFile(Window, path, feNone, 0, 0, false, u"", 0, u"", u"", true);
+    TEditorForm* saved = Windows->Open(Window, path, feNone, 0, 0, false, u"", 0, u"", u"", true);
     ASSERT_NE(saved, nullptr);
     ASSERT_TRUE(PumpUntil([this] { return Window->PageCount() == 2; }));
     Window->ActivateEditor(saved);

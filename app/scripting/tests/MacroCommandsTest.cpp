@@ -286,6 +286,46 @@ TEST_F(MacroCommandsTest, EventMacrosRunByTheirBitsWhenSwitchedOn)
     EXPECT_EQ(Reports.size(), 2u) << "bit 31 alone is no event";
 }
 
+// An idle macro whose file is missing: the box used to come back after every idle moment, also from
+// the idle moments its own box served, and the user could never get past it to mend the list.
+TEST_F(MacroCommandsTest, AMissingEventMacroWarnsOnceAndNothingRunsUnderItsBox)
+{
+    TChildForm window(nullptr);
+    const std::filesystem::path missing = Folder.Path() / "idle-gone.js";
+    const String gone = Path(missing);
+    const String idle = Write("idle.js", "Report(\"idle\");\r\n");
+    MacroItems().Add().SetFileName(gone);
+    MacroItems().Add().SetFileName(idle);
+    MacroItems().Item(0).Events = MacroEventsEnabled | 0x400000;
+    MacroItems().Item(1).Events = MacroEventsEnabled | 0x400000;
+    int underTheBox = 0;
+    MacroCommandUi().MessageBox = [&](TChildForm& w, const String& text, UINT) {
+        Asked.push_back(text);
+        // The box serves messages: idle moments come while it is up.
+        if (underTheBox++ < 3)
+            RunEventMacros(w, 0x400000);
+        return IDOK;
+    };
+    RunEventMacros(window, 0x400000);
+    ASSERT_EQ(Asked.size(), 1u) << "one box, none from the idle moments under it";
+    EXPECT_EQ(Asked[0], Format(SMacroPathNotFound, {gone}));
+    EXPECT_EQ(Reports, std::vector<String>{u"idle"}) << "the other idle macro ran once, after the box";
+
+    for (int i = 0; i < 3; ++i)
+        RunEventMacros(window, 0x400000);
+    EXPECT_EQ(Asked.size(), 1u) << "once per missing file";
+    EXPECT_EQ(Reports.size(), 4u) << "the other macros run on every idle moment";
+
+    // Back, then missing again: said again, once.
+    Write("idle-gone.js", "Report(\"back\");\r\n");
+    RunEventMacros(window, 0x400000);
+    EXPECT_EQ(Reports[4], u"back");
+    std::filesystem::remove(missing);
+    RunEventMacros(window, 0x400000);
+    RunEventMacros(window, 0x400000);
+    EXPECT_EQ(Asked.size(), 2u);
+}
+
 TEST_F(MacroCommandsTest, TheMacroListDialogAppliesOnlyOnOK)
 {
     TChildForm window(nullptr);

@@ -66,10 +66,9 @@ public:
     };
     std::vector<TOpened> Opened;
     char Answers[8]{};
-    TEditorForm* OpenFile(TChildForm* window, const String& fileName, TFileEncoding encoding, int, int, bool,
-                          const String&, TDateTime, const String&, const String&, bool) override
+    TEditorForm* OpenFile(const TOpenFileArgs& request) override
     {
-        Opened.push_back({window, fileName, encoding});
+        Opened.push_back({request.Window, request.FileName, request.Encoding});
         return reinterpret_cast<TEditorForm*>(&Answers[Opened.size() - 1]);
     }
     // The focused window, and the activation events the main form passed to the windows.

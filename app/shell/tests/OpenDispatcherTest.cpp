@@ -57,15 +57,19 @@ public:
         document->Modified = false;
     }
     TNotePadView* Editor(FakeDocument*) override { return nullptr; }
-    void ReopenDocument(FakeDocument* document, const String& fileName, TFileEncoding, const String& macroText) override
+    void ReopenDocument(FakeDocument* document, const String& fileName, TFileEncoding) override
     {
-        Log.push_back(u"reopen " + fileName + u" " + macroText);
+        Log.push_back(u"reopen " + fileName);
         document->Modified = false;
     }
-    void ReloadReadOnly(FakeDocument* document, const String&) override
+    void ReloadReadOnly(FakeDocument* document) override
     {
         Log.push_back(u"read-only " + document->FileName);
         document->Modified = false;
+    }
+    void RunMacroText(FakeDocument* document, const TFakeOpenArgs& args) override
+    {
+        Log.push_back(u"macro " + document->FileName + u" " + args.MacroText);
     }
     void ActivateDocument(FakeDocument* document) override { Log.push_back(u"activate " + document->FileName); }
     bool TabsEnabled() override { return Tabs; }
@@ -114,8 +118,9 @@ TEST(OpenDispatcherTest, AnOpenFileIsFoundAgainWhateverItsLetterCase)
     again.MacroText = String(u"m");
     EXPECT_EQ(DispatchOpenFile(host, again), first) << "no second copy";
     EXPECT_EQ(host.Documents.size(), 1u);
-    EXPECT_EQ(host.Log, (std::vector<String>{u"reopen c:\\temp\\a.TXT m", u"activate C:\\Temp\\A.txt"}))
-        << "re-read and brought forward, no new window";
+    EXPECT_EQ(host.Log, (std::vector<String>{u"reopen c:\\temp\\a.TXT", u"activate C:\\Temp\\A.txt",
+                                             u"macro C:\\Temp\\A.txt m"}))
+        << "re-read and brought forward, no new window, and the macro text runs in it";
 }
 
 TEST(OpenDispatcherTest, UnsavedEditsAreNeverReplacedWithoutAsking)
@@ -145,7 +150,7 @@ TEST(OpenDispatcherTest, UnsavedEditsAreNeverReplacedWithoutAsking)
     host.Answer = true;
     EXPECT_EQ(DispatchOpenFile(host, readOnly), document);
     EXPECT_EQ(host.Questions.size(), 1u) << "after the re-read nothing is left to lose";
-    EXPECT_EQ(host.Log, (std::vector<String>{u"discard C:\\a.txt", u"reopen C:\\a.txt ", u"read-only C:\\a.txt"}));
+    EXPECT_EQ(host.Log, (std::vector<String>{u"discard C:\\a.txt", u"reopen C:\\a.txt", u"read-only C:\\a.txt"}));
 }
 
 TEST(OpenDispatcherTest, WhichWindowTakesANewDocument)
@@ -182,6 +187,60 @@ TEST(OpenDispatcherTest, WhichWindowTakesANewDocument)
         EXPECT_EQ(host.Log, c.Log) << c.Name;
         EXPECT_EQ(document->Window == window, c.InGivenWindow) << c.Name;
     }
+}
+
+// The command line's "/m" text reaches the document it was given for, whichever way the open went.
+TEST(OpenDispatcherTest, TheMacroTextRunsOnceInTheDocumentOpenedOrFound)
+{
+    struct Case {
+        const char* Name;
+        const char16_t* FileName;
+        bool OpenFirst;     // the file is open already
+        bool Modified;      // ... with unsaved edits
+        bool Answer;        // the answer to "discard the edits?"
+        bool ReadOnly;
+        bool FailCreation;
+        std::vector<String> Macros; // the macro runs logged
+    };
+    const Case cases[] = {
+        {"a new document of a file", u"C:\\a.txt", false, false, true, false, false, {u"macro C:\\a.txt js:M"}},
+        {"a new untitled document", u"", false, false, true, false, false, {u"macro  js:M"}},
+        {"a file open already", u"C:\\a.txt", true, false, true, false, false, {u"macro C:\\a.txt js:M"}},
+        {"a read-only request on an open file", u"C:\\a.txt", true, false, true, true, false,
+         {u"macro C:\\a.txt js:M"}},
+        {"edits kept when the user declines the re-read", u"C:\\a.txt", true, true, false, false, false,
+         {u"macro C:\\a.txt js:M"}},
+        {"no document: nothing runs", u"C:\\b.txt", false, false, true, false, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RecordingHost host;
+        if (c.OpenFirst) {
+            FakeDocument* open = DispatchOpenFile(host, Args(nullptr, c.FileName));
+            ASSERT_NE(open, nullptr);
+            open->Modified = c.Modified;
+        }
+        host.Answer = c.Answer;
+        host.FailCreation = c.FailCreation;
+        host.Log.clear();
+        TFakeOpenArgs args = Args(nullptr, c.FileName);
+        args.MacroText = String(u"js:M");
+        args.ReadOnly = c.ReadOnly;
+        (void)DispatchOpenFile(host, args);
+        std::vector<String> macros;
+        for (const String& line : host.Log)
+            if (line.rfind(u"macro ", 0) == 0)
+                macros.push_back(line);
+        EXPECT_EQ(macros, c.Macros);
+        if (!host.Log.empty() && !c.Macros.empty()) {
+            EXPECT_EQ(host.Log.back(), c.Macros.back()) << "the macro runs once the document is there";
+        }
+    }
+    // Without a macro text nothing is run.
+    RecordingHost host;
+    (void)DispatchOpenFile(host, Args(nullptr, u"C:\\a.txt"));
+    for (const String& line : host.Log)
+        EXPECT_NE(line.rfind(u"macro", 0), 0u) << StringToUtf8(line);
 }
 
 TEST(OpenDispatcherTest, UntitledDocumentsAreNeverFoundAndFailuresAreReported)

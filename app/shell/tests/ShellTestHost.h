@@ -35,9 +35,9 @@ private:
         return true;
     }
     String GetExactPathName(const String& path) const override { return path; }
-    TEditorForm* OpenFile(TChildForm*, const String& fileName, TFileEncoding, int line, int, bool, const String&) override
+    TEditorForm* OpenFile(const TOpenFileArgs& request) override
     {
-        Opened.push_back({fileName, line});
+        Opened.push_back({request.FileName, request.Line});
         return nullptr;
     }
     bool ClosingAll() const override { return false; }

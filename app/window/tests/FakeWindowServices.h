@@ -85,6 +85,7 @@ public:
             OnRunEventMacros(window, events);
     }
     bool InsertDroppedMacro(TChildForm&, const String&, const String&) override { return false; }
+    void RunMacroText(TChildForm&, const String&, bool) override {}
 };
 
 class TFakeProgram final : public IWindowProgram {

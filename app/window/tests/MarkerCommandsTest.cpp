@@ -35,7 +35,7 @@ protected:
         State.Settings.Options.TrayIcon = true;
         State.Settings.NotePadOptions.MultiSelectEnabled = true;
         Windows = std::make_unique<TEditorWindows>();
-        Doc = Windows->OpenFile(static_cast<TChildForm*>(nullptr), u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
+        Doc = Windows->Open(nullptr, u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
         ASSERT_NE(Doc, nullptr);
         Window = Windows->WindowOfDocument(Doc);
         ASSERT_NE(Window, nullptr);

@@ -51,7 +51,7 @@ protected:
         SettingsTransferUi().Now = [] { return EncodeDate(2024, 3, 1) + EncodeTime(9, 5, 0, 0); };
         Windows = std::make_unique<TEditorWindows>();
         Windows->SetServices({nullptr, nullptr, nullptr, &Program});
-        Doc = Windows->OpenFile(static_cast<TChildForm*>(nullptr), u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
+        Doc = Windows->Open(nullptr, u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
         ASSERT_NE(Doc, nullptr);
         Window = Windows->WindowOfDocument(Doc);
         ASSERT_NE(Window, nullptr);

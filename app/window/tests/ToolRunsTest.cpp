@@ -63,7 +63,7 @@ protected:
         MainState = &State;
         State.Settings.Tools = &Tools;
         Windows = std::make_unique<TEditorWindows>();
-        Doc = Windows->OpenFile(static_cast<TChildForm*>(nullptr), u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
+        Doc = Windows->Open(nullptr, u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
         ASSERT_NE(Doc, nullptr);
         Window = Windows->WindowOfDocument(Doc);
         ASSERT_NE(Window, nullptr);
@@ -306,7 +306,7 @@ TEST_F(ToolRunsTest, ModifiedDocumentIsSavedFirst)
         ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
         ::CloseHandle(h);
     }
-    TEditorForm* titled = Windows->OpenFile(Window, file, feNone, 0, 0, false, u"", 0, u"", u"", true);
+    TEditorForm* titled = Windows->Open(Window, file, feNone, 0, 0, false, u"", 0, u"", u"", true);
     ASSERT_NE(titled, nullptr);
     ASSERT_EQ(Window->GetActiveEditor(), titled);
     titled->NotePad->HandleNeeded();

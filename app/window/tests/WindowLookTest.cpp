@@ -137,7 +137,7 @@ protected:
     TEditorForm* Open(const char* name, const std::string& text)
     {
         const String path = Folder.Write(name, text).u16string();
-        TEditorForm* document = Windows->OpenFile(Window, path, feNone, 0, 0, false, u"", 0, u"", u"", true);
+        TEditorForm* document = Windows->Open(Window, path, feNone, 0, 0, false, u"", 0, u"", u"", true);
         EXPECT_NE(document, nullptr);
         if (!Window && document) {
             Window = Windows->WindowOfDocument(document);
