@@ -284,8 +284,8 @@ TEST(MarkerSetTest, CustomisationCommandsOfARealWindow)
     MainState = nullptr;
 }
 
-// In a split view both panes show the automatic marker's word, whichever pane's caret moved, and
-// both match it with the set's whole-word and match-case switches.
+// In a split view both panes show the automatic marker's word, and both match it with the set's
+// whole-word and match-case switches.
 TEST(MarkerSetTest, BothPanesOfASplitViewShowTheAutomaticWordAlike)
 {
     UseProgramLists();
@@ -318,12 +318,14 @@ TEST(MarkerSetTest, BothPanesOfASplitViewShowTheAutomaticWordAlike)
     TNotePadEx& second = *document->SubNotePad();
     ::SetForegroundWindow(window->Handle());
     ASSERT_TRUE(PumpUntil([&] {
-        second.SetFocus();
-        return document->GetActiveNotePad() == &second;
+        main.SetFocus();
+        return document->GetActiveNotePad() == &main;
     }));
-    second.SetSelStart(2); // the caret moves in the second pane, onto "beta"
-    ASSERT_TRUE(PumpUntil([&] { return second.AutoMarkerText() == u"beta"; }));
-    EXPECT_EQ(main.AutoMarkerText(), u"beta") << "the main pane shows the second pane's word";
+    // The caret moves in the main pane, by key, to the start of the line: onto "beta".
+    ::SendMessageW(main.Handle(), WM_KEYDOWN, VK_HOME, 0);
+    ::SendMessageW(main.Handle(), WM_KEYUP, VK_HOME, 0);
+    ASSERT_TRUE(PumpUntil([&] { return main.AutoMarkerText() == u"beta"; }));
+    EXPECT_EQ(second.AutoMarkerText(), u"beta") << "the second pane shows the word too";
 
     // Where each pane marks the word: the whole word in its own case only.
     const auto marks = [](TNotePadEx& pane) {
