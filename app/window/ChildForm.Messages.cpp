@@ -3,6 +3,7 @@
 #include "app/window/ChildForm.h"
 #include "app/window/WindowRooms.h"
 
+#include "app/settings/ProgramSettings.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/PluginHooks.h"
 #include "app/window/WindowDocuments.h"
@@ -11,6 +12,8 @@
 #include "framework/ActnList.h"
 #include "ui/controls/DarkMode.h"
 #include "ui/controls/DragDrop.h"
+#include "ui/controls/PageControlEx.h"
+#include "ui/controls/TabHighlight.h"
 #include "framework/Application.h"
 #include "framework/Edit.h"
 
@@ -82,6 +85,11 @@ void TChildForm::WndProc(TMessage& message)
         return;
     case WM_SETTINGCHANGE: {
         TCustomScaledForm::WndProc(message);
+        // An accent-coloured active tab takes the system's new accent (the form has just read it).
+        if (const TProgramSettings* settings = Settings()) {
+            SetActiveTabColor(settings->Options.ActiveTabColor);
+            PageControlControl->Invalidate();
+        }
         const auto* text = reinterpret_cast<const wchar_t*>(message.LParam);
         if (DarkModeAvailable() && IsColorSchemeChangeMessage(text))
             NotifyPlugins(WindowEvent::HE_DARKMODECHANGED, 0);
