@@ -27,7 +27,7 @@ void InstallCustomHooks()
         return ExecuteToolBarCustomizeDialog(&window, &actions, &bar);
     };
 
-    DocumentUi().CaretMoved = [](TEditorForm&, TNotePadEx& editor) { RefreshAutoMarker(editor); };
+    DocumentUi().CaretMoved = [](TEditorForm& document, TNotePadEx& editor) { RefreshAutoMarker(document, editor); };
 }
 
 // One completion popup per window, made on first use, hidden between uses.
@@ -90,9 +90,14 @@ bool TMarkerHost::CustomizeDialog(TChildForm& window, int selected)
 
 void TMarkerHost::FillMarkersBar(TChildForm& window) { window.MarkerCommands().SetMarkers(MarkerEntries(ProgramMarkers())); }
 
-bool TMarkerHost::RefreshAutoMarker(TNotePadEx& editor)
+bool TMarkerHost::RefreshAutoMarker(TEditorForm& document)
 {
-    ::RefreshAutoMarker(editor);
+    TNotePadEx* active = document.GetActiveNotePad();
+    if (!active)
+        active = document.NotePad;
+    if (!active)
+        return false;
+    ::RefreshAutoMarker(document, *active);
     return true;
 }
 

@@ -28,6 +28,6 @@ public:
     void ApplyMarkers(TChildForm& window) override;
     bool CustomizeDialog(TChildForm& window, int selected) override;
     void FillMarkersBar(TChildForm& window) override;
-    bool RefreshAutoMarker(TNotePadEx& editor) override;
+    bool RefreshAutoMarker(TEditorForm& document) override;
     void DocumentCreated(TEditorForm& document) override;
 };

@@ -62,7 +62,8 @@ void ApplyProgramMarkers()
         if (!document || !document->NotePad)
             continue;
         const std::vector<String> skipped = ApplyMarkers(markers, *document->NotePad);
-        RefreshAutoMarker(*document->NotePad);
+        TNotePadEx* active = document->GetActiveNotePad();
+        RefreshAutoMarker(*document, active ? *active : *document->NotePad);
         for (const String& pattern : skipped) {
             std::vector<String>& told = ToldPatterns();
             if (std::find(told.begin(), told.end(), pattern) != told.end())
@@ -83,16 +84,23 @@ void ApplyProgramMarkers()
     Application().MessageBox(text, u"Vesk", MB_OK | MB_ICONWARNING);
 }
 
-void RefreshAutoMarker(TNotePadView& editor)
+void RefreshAutoMarker(TEditorForm& document, TNotePadView& source)
 {
     const TMarker& markers = ProgramMarkers();
-    if (!markers.AutoMarker) {
-        editor.SetAutoMarkerText(String());
-        return;
+    String word;
+    if (markers.AutoMarker) {
+        const bool hasSelection = source.GetSelLength() != 0;
+        const String selected = hasSelection ? source.GetSelText() : String();
+        const String caretWord = hasSelection ? String() : source.GetCurrentWord();
+        word = AutoMarkerWord(hasSelection && source.SelectionIsOneLine(), hasSelection, selected, markers.RetrieveWord,
+                              caretWord, markers.AlphaNumeric);
     }
-    const bool hasSelection = editor.GetSelLength() != 0;
-    const String selected = hasSelection ? editor.GetSelText() : String();
-    const String caretWord = hasSelection ? String() : editor.GetCurrentWord();
-    editor.SetAutoMarkerText(AutoMarkerWord(hasSelection && editor.SelectionIsOneLine(), hasSelection, selected,
-                                            markers.RetrieveWord, caretWord, markers.AlphaNumeric));
+    // A split view's two panes show the same word the same way, whichever pane it came from.
+    for (TNotePadView* pane : {static_cast<TNotePadView*>(document.NotePad), static_cast<TNotePadView*>(document.SubNotePad())}) {
+        if (!pane)
+            continue;
+        pane->SetAutoMarkerWholeWord(markers.WholeWord);
+        pane->SetAutoMarkerMatchCase(markers.MatchCase);
+        pane->SetAutoMarkerText(word);
+    }
 }

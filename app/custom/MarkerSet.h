@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class TEditorForm;
 class TMarker;
 class TNotePadView;
 
@@ -19,6 +20,7 @@ void SaveProgramMarkers();
 // unset, a message box).
 void ApplyProgramMarkers();
 extern std::function<void(const std::vector<String>& patterns)> TellSkippedMarkers;
-// The automatic marker's word in editor from its selection or caret word and the set's switches;
-// none while the automatic marker is off.
-void RefreshAutoMarker(TNotePadView& editor);
+// The automatic marker's word from source's selection or caret word (source: the pane of document
+// whose caret moved), given with the set's whole-word and match-case switches to the document's main
+// pane and, in a split view, its second pane; none while the automatic marker is off.
+void RefreshAutoMarker(TEditorForm& document, TNotePadView& source);

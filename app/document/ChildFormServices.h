@@ -60,6 +60,7 @@ public:
     struct TTabCaption {
         String Text;
         bool ModifiedMark = false;
+        bool ReadOnlyMark = false; // the tab's read-only icon (the option on and the editor read-only)
     };
     virtual TTabCaption TabCaption(TEditorForm* document) = 0;
     // The window's fade state is "shown".

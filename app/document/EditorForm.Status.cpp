@@ -48,7 +48,8 @@ void TEditorForm::UpdateCaption()
     if (FChildForm)
         look = FChildForm->TabCaption(this);
     else
-        look = {FFileName.empty() ? GetUntitledName() : ExtractFileName(FFileName), NotePad->Modified()};
+        look = {FFileName.empty() ? GetUntitledName() : ExtractFileName(FFileName), NotePad->Modified(),
+                Main->Settings().Options.ReadOnlyIcon && NotePad->ReadOnly()};
     // Runs after nearly every change: the strip lays its tabs out again only for a new caption.
     if (look.Text != FTabSheet->Caption()) {
         FTabSheet->SetCaption(look.Text);
@@ -65,7 +66,8 @@ void TEditorForm::UpdateCaption()
         if (TCloseButton* button = FTabSheet->CloseButton())
             button->Invalidate();
     }
-    FTabSheet->SetReadOnly(NotePad->ReadOnly());
+    // The icon only while the option asks for it; the editor is read-only either way.
+    FTabSheet->SetReadOnly(look.ReadOnlyMark);
     if (auto* pages = dynamic_cast<TPageControlEx*>(FTabSheet->PageControl()))
         pages->UpdateTabButtons();
 }

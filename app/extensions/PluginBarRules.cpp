@@ -18,6 +18,6 @@ int SideBarExtent(int kept, int clientExtent, int oppositeBar) noexcept
     if (rest > 2 || (rest == 2 && (limit & 1) != 0))
         ++limit;
     if (kept <= 0)
-        kept = static_cast<int>(std::clamp((room * 2 + 2) / 5, 0LL, static_cast<long long>(INT32_MAX)));
+        kept = DefaultSideBarExtent;
     return static_cast<int>(std::max(0LL, std::min<long long>(kept, limit)));
 }

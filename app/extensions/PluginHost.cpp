@@ -75,6 +75,19 @@ bool TPluginHost::QueryStatus(int index, HWND window, bool& checked)
     return enabled;
 }
 
+bool TPluginHost::HasProperties(int index, HWND window)
+{
+    // Only exactly 1 means the plug-in has a properties dialog.
+    return PluginItems && index >= 0 && index < PluginItems->Count() &&
+           PluginItems->GetItem(index)->PluginProc(window, PP_HASPROPERTIES, 0, 0) == 1;
+}
+
+void TPluginHost::ShowProperties(int index, HWND window)
+{
+    if (PluginItems && index >= 0 && index < PluginItems->Count())
+        (void)PluginItems->GetItem(index)->PluginProc(window, PP_SHOWPROPERTIES, 0, 0);
+}
+
 void TPluginHost::Notify(HWND window, uint32_t event, intptr_t param)
 {
     if (!PluginItems)
@@ -115,6 +128,8 @@ void TPluginHost::FrameClosing(TChildForm& window)
 void TPluginHost::CustomizePlugins(TChildForm& window, int index) { ::CustomizePlugins(window, index); }
 
 void TPluginHost::CustomizeTools(TChildForm& window, int index) { ::CustomizeTools(window, index, FToolIconsChanged); }
+
+void TPluginHost::EditToolProperties(TChildForm& window, int index) { ::EditToolProperties(window, index, FToolIconsChanged); }
 
 TPluginItems& TPluginHost::Plugins() { return *FItems; }
 

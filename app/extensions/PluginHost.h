@@ -30,6 +30,8 @@ public:
     std::vector<TPluginActionItem> Items() override;
     void Execute(int index, HWND window) override;
     bool QueryStatus(int index, HWND window, bool& checked) override;
+    bool HasProperties(int index, HWND window) override;
+    void ShowProperties(int index, HWND window) override;
     void Notify(HWND window, uint32_t event, intptr_t param) override;
     bool WindowMessage(TChildForm& window, TMessage& message) override;
     bool PreTranslate(HWND window, MSG& msg) override;
@@ -37,6 +39,7 @@ public:
     void FrameClosing(TChildForm& window) override;
     void CustomizePlugins(TChildForm& window, int index) override;
     void CustomizeTools(TChildForm& window, int index) override;
+    void EditToolProperties(TChildForm& window, int index) override;
     void FormatSql(TChildForm& window) override;
     void FormatHtml(TChildForm& window, bool check) override;
 

@@ -1,6 +1,7 @@
 // The events dialog's rows and delays, and the macro list dialog's working copy and selection.
 #include "MacroDialogModels.h"
 
+#include "app/common/FileHelpers.h"
 #include "app/common/TextHelpers.h"
 #include "app/scripting/MacroHeader.h"
 #include "app/scripting/MacroTexts.h"
@@ -179,7 +180,10 @@ TMacroListModel::TControlStates TMacroListModel::States() const
 bool TMacroListModel::AddFiles(const std::vector<String>& files)
 {
     const int before = FItems.Count();
-    for (const String& file : files) {
+    for (const String& chosen : files) {
+        // The path as the disk spells it, whatever case it was typed in.
+        const String exact = GetExactPathName(chosen);
+        const String& file = exact.empty() ? chosen : exact;
         if (FItems.Find(file))
             continue;
         if (MacroFileSource().FileExists(file))

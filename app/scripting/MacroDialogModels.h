@@ -83,8 +83,8 @@ public:
     };
     TControlStates States() const;
 
-    // Adds the existing files that are not in the list yet; true when the list grew (the last row is
-    // then the only one selected).
+    // Adds the existing files that are not in the list yet, each in the letter case stored on disk;
+    // true when the list grew (the last row is then the only one selected).
     bool AddFiles(const std::vector<String>& files);
     void DeleteSelected();
     void MoveUp(bool toTop);

@@ -126,10 +126,10 @@ public:
         EventsEnabledCheckBox = Place<TCheckBox>(*this, 8, 240, 249, 17);
         EventsEnabledCheckBox->SetCaption(SEventsEnabled);
         CaptionLabel = Place<TLabel>(*this, 8, 264, 249, 17);
-        // Shown literally. Cut at its end: Wine's DrawText asserts on a path ellipsis of a long path.
+        // Shown literally; a path too long for the label loses its middle, so the file name stays.
         CaptionLabel->SetAutoSize(false);
         CaptionLabel->SetShowAccelChar(false);
-        CaptionLabel->SetEllipsisPosition(TEllipsisPosition::epEndEllipsis);
+        CaptionLabel->SetEllipsisPosition(TEllipsisPosition::epPathEllipsis);
         AddButton = PlaceButton(*this, SAddButton, 264, 8);
         DeleteButton = PlaceButton(*this, SDeleteButton, 264, 40);
         MoveUpButton = PlaceButton(*this, SMoveUpButton, 264, 72);

@@ -5,6 +5,7 @@
 
 #include "app/common/FormLists.h"
 #include "app/document/EditorForm.h"
+#include "app/settings/ProgramSettings.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/PluginHooks.h"
 #include "app/window/WindowDocuments.h"
@@ -13,6 +14,8 @@
 #include "framework/ActnList.h"
 #include "ui/controls/DarkMode.h"
 #include "ui/controls/DragDrop.h"
+#include "ui/controls/PageControlEx.h"
+#include "ui/controls/TabHighlight.h"
 #include "framework/Application.h"
 #include "framework/Edit.h"
 
@@ -87,6 +90,11 @@ void TChildForm::WndProc(TMessage& message)
         return;
     case WM_SETTINGCHANGE: {
         TCustomScaledForm::WndProc(message);
+        // An accent-coloured active tab takes the system's new accent (the form has just read it).
+        if (const TProgramSettings* settings = Settings()) {
+            SetActiveTabColor(settings->Options.ActiveTabColor);
+            PageControlControl->Invalidate();
+        }
         const auto* text = reinterpret_cast<const wchar_t*>(message.LParam);
         if (DarkModeAvailable() && IsColorSchemeChangeMessage(text))
             NotifyPlugins(WindowEvent::HE_DARKMODECHANGED, 0);

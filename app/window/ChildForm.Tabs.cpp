@@ -87,7 +87,7 @@ TChildFormServices::TTabCaption TChildForm::TabCaption(TEditorForm* document)
     // While find-in-files results are still collected the mark stays as it was.
     const auto* sheet = dynamic_cast<const TTabSheetEx*>(WindowDocuments->PageOf(document));
     const bool modifiedMark = captions.TabModified.value_or(sheet && sheet->Modified());
-    return {captions.TabCaption, modifiedMark};
+    return {captions.TabCaption, modifiedMark, captions.TabReadOnly};
 }
 
 void TChildForm::PageControlChange()

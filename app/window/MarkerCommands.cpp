@@ -244,11 +244,12 @@ void TMarkerCommands::ViewToggleAutoMarkerActionExecute()
     // Every editor of the program drops its automatic word and, with the marker on, takes the one at
     // its selection or caret again.
     if (EditorForms)
-        for (TEditorForm* document : *EditorForms)
+        for (TEditorForm* document : *EditorForms) {
+            const bool refreshed = markers && markers->RefreshAutoMarker(*document);
             for (TNotePadEx* editor : {document->NotePad, document->SubNotePad()}) {
                 if (!editor)
                     continue;
-                if (markers && markers->RefreshAutoMarker(*editor)) {
+                if (refreshed) {
                     editor->InvalidatePanes();
                     continue;
                 }
@@ -261,6 +262,7 @@ void TMarkerCommands::ViewToggleAutoMarkerActionExecute()
                 }
                 editor->InvalidatePanes();
             }
+        }
     FWindow.RecordCommand(u"ViewToggleAutoMarkerAction");
 }
 

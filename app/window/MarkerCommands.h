@@ -42,10 +42,10 @@ public:
     virtual bool CustomizeDialog(TChildForm& window, int selected) = 0;
     // A window's Markers bar filled from the set as the window first shows.
     virtual void FillMarkersBar(TChildForm& window) = 0;
-    // An editor's automatic-marker word taken again from its selection or caret and the set's switches;
-    // false leaves it to the window (which then takes the word at the selection or caret when the
-    // marker is on).
-    virtual bool RefreshAutoMarker(TNotePadEx& editor) = 0;
+    // A document's automatic-marker word taken again from its active pane's selection or caret and
+    // given with the set's switches to both of its panes; false leaves it to the window (which then
+    // takes each pane's word at its selection or caret when the marker is on).
+    virtual bool RefreshAutoMarker(TEditorForm& document) = 0;
     // A new document's editor takes the set.
     virtual void DocumentCreated(TEditorForm& document) = 0;
 };

@@ -32,6 +32,9 @@ public:
     // The plug-in command of the item at index for the window, and its state (enabled; checked).
     virtual void Execute(int index, HWND window) = 0;
     virtual bool QueryStatus(int index, HWND window, bool& checked) = 0;
+    // Whether the plug-in of the item at index has a properties dialog for the window, and that dialog.
+    virtual bool HasProperties(int index, HWND window) = 0;
+    virtual void ShowProperties(int index, HWND window) = 0;
     // An event to every plug-in in list order.
     virtual void Notify(HWND window, uint32_t event, intptr_t param) = 0;
     // A message of the plug-ins' range (HM_NEWFILE to HM_GETSYNTAXINFO) sent to the window; false
@@ -48,6 +51,8 @@ public:
     // The plug-in list and tool list commands (index: the entry selected first, -1 none).
     virtual void CustomizePlugins(TChildForm& window, int index) = 0;
     virtual void CustomizeTools(TChildForm& window, int index) = 0;
+    // The properties dialog of the tool at index; what follows its OK is that of the tool list.
+    virtual void EditToolProperties(TChildForm& window, int index) = 0;
     // The SQL-format command (the formatter's binding lives with the plug-in host).
     virtual void FormatSql(TChildForm& window) = 0;
     // The HTML format and check commands (the HTML Tidy binding lives with the plug-in host too).

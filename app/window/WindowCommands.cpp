@@ -102,6 +102,14 @@ constexpr TArrangeCommand ArrangeCommands[] = {
     {u"WindowMinimizeAllAction", TWindowArrangement::MinimizeAll},
 };
 
+// The entry the plug-in or tool list selects first; a later run of the command by key or script
+// selects none.
+int TakeItemToSelect(TChildForm& window, TAction& customize)
+{
+    const int index = window.Popups().ItemToSelect(customize);
+    customize.ActionComponent = nullptr;
+    return index;
+}
 
 } // namespace
 
@@ -137,17 +145,17 @@ void TWindowCommands::Bind()
     bind(u"ToolsOptionsAction", [this] { FWindow.ExecuteOptions(false); });
     bind(u"ToolsPopupMenuCustomizeAction", [this] { ToolsPopupMenuCustomizeActionExecute(); });
     bind(u"ToolsCompletionAction", [this] { ToolsCompletionActionExecute(); });
-    bind(u"ToolsPluginCustomizeAction", [this] {
+    BindAction(actions, u"ToolsPluginCustomizeAction", [this](TAction& action) {
         if (IWindowPlugins* plugins = WindowServices().Plugins)
-            plugins->CustomizePlugins(FWindow, -1);
+            plugins->CustomizePlugins(FWindow, TakeItemToSelect(FWindow, action));
     });
     bind(u"ToolsSQLFormatAction", [this] {
         if (IWindowPlugins* plugins = WindowServices().Plugins)
             plugins->FormatSql(FWindow);
     });
-    bind(u"ToolsToolCustomizeAction", [this] {
+    BindAction(actions, u"ToolsToolCustomizeAction", [this](TAction& action) {
         if (IWindowPlugins* plugins = WindowServices().Plugins)
-            plugins->CustomizeTools(FWindow, -1);
+            plugins->CustomizeTools(FWindow, TakeItemToSelect(FWindow, action));
     });
     bind(u"WindowScrollOptionsAction", [this] {
         OptionsStartPage = u"ScrollTabSheet";

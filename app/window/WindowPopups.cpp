@@ -17,6 +17,7 @@
 #include "app/window/ItemActions.h"
 #include "app/window/ItemButtons.h"
 #include "app/window/MarkerMenu.h"
+#include "app/window/PluginHooks.h"
 #include "app/window/PopupRules.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/WindowActions.h"
@@ -451,13 +452,28 @@ void TWindowPopups::RunItemCommand(TPopupItemCommand command)
     case TPopupItemCommand::FileOpenFromThisFolder: OpenFromFolderOf(FilePopupPath()); break;
     case TPopupItemCommand::FileOpenInExplorer: ShowInExplorer(FilePopupPath()); break;
     case TPopupItemCommand::PluginProperties:
+        if (const auto* plugin = dynamic_cast<const TPluginAction*>(FPopupMenu2->PopupComponent))
+            if (IWindowPlugins* plugins = WindowServices().Plugins; plugins && FWindow.HandleAllocated())
+                plugins->ShowProperties(plugin->Index, FWindow.Handle());
+        break;
     case TPopupItemCommand::ToolProperties:
-        // The plug-in and tool properties come with the plug-in host and the tool runner.
-        if (OnItemPropertiesCommand)
-            OnItemPropertiesCommand(command, FPopupMenu2->PopupComponent);
+        if (const auto* tool = dynamic_cast<const TToolAction*>(FPopupMenu2->PopupComponent))
+            if (IWindowPlugins* plugins = WindowServices().Plugins)
+                plugins->EditToolProperties(FWindow, tool->Index);
         break;
     default: break;
     }
+}
+
+int TWindowPopups::ItemToSelect(const TAction& customize) const
+{
+    const TComponent* from = customize.ActionComponent;
+    const auto* item = dynamic_cast<const TDynamicAction*>(FPopupMenu2->PopupComponent);
+    if (!from || !item)
+        return -1;
+    const bool plugin = from == FItemMenu.ToolsPluginCustomizePopupMenuItem && item->Kind() == TDynamicKind::Plugins;
+    const bool tool = from == FItemMenu.ToolsToolCustomizePopupMenuItem && item->Kind() == TDynamicKind::Tools;
+    return plugin || tool ? item->HelpContext - DynamicKindInfo(item->Kind()).Base : -1;
 }
 
 void TWindowPopups::MacrosEditPopupMenuItemClick2()
@@ -511,7 +527,9 @@ void TWindowPopups::PopupMenu2Popup()
     FItemMenu.ToolsToolPropPopupMenuItem->SetVisible(tool);
     FItemMenu.ToolsToolCustomizePopupMenuItem->SetVisible(tool);
     FItemMenu.AssignKeyboardShortcutPopupMenuItem->SetVisible(true);
-    FItemMenu.ToolsPluginPropPopupMenuItem->SetEnabled(plugin && PluginHasProperties && PluginHasProperties(*plugin));
+    IWindowPlugins* plugins = WindowServices().Plugins;
+    FItemMenu.ToolsPluginPropPopupMenuItem->SetEnabled(plugin && plugins && FWindow.HandleAllocated() &&
+                                                       plugins->HasProperties(plugin->Index, FWindow.Handle()));
 }
 
 // ---- Recent and pinned file entries

@@ -70,6 +70,10 @@ public:
         TMenuItem* AssignKeyboardShortcutPopupMenuItem = nullptr;
     };
     const TItemMenuItems& ItemMenuItems() const noexcept { return FItemMenu; }
+    // The plug-in or tool (by the kind of customize, the plug-in or tool customise command) that its
+    // list dialog selects first: the one the item menu was opened on when the command came from that
+    // menu's customise item; else -1.
+    int ItemToSelect(const TAction& customize) const;
     // The menu of a recent or pinned file entry and its items.
     TPopupMenu* FilePopupMenu() const noexcept { return FFilePopupMenu; }
     struct TFileMenuItems {
@@ -122,9 +126,7 @@ public:
     // The plug-in band items inserted at index of parent, in reverse list order, followed by a
     // separator; the items made, separator last.
     std::vector<TMenuItem*> InsertPluginBandItems(TMenuItem* parent, int index);
-    // Set by the parts that come with the plug-in host and the tool runner: what the items hand on.
-    std::function<bool(const TAction& pluginAction)> PluginHasProperties;
-    std::function<void(TPopupItemCommand command, TComponent* component)> OnItemPropertiesCommand;
+    // Set by the plug-in host's side bars: a plug-in band's item was clicked.
     std::function<void(int tag)> OnTogglePluginBand;
 
 private:

@@ -53,13 +53,11 @@ void ReadChildFormSection(const TMemIniFile& ini, const TPlacementRules& rules, 
     readBool(u"Maximized", settings.RestoreMaximized);
     readBool(u"ScreenSnap", settings.ScreenSnapSetting);
     readInt(u"SnapBuffer", settings.SnapBufferSetting);
-    // A side bar's size that was never stored is 0: the bar then takes a share of the window
-    // (SideBarExtent); a fixed 180 pixels is too narrow for a page beside a wide window.
-    for (const auto& [key, field] : {std::pair{u"LeftBarWidth", &settings.LeftBarWidth},
-                                     std::pair{u"TopBarHeight", &settings.TopBarHeight},
-                                     std::pair{u"RightBarWidth", &settings.RightBarWidth},
-                                     std::pair{u"BottomBarHeight", &settings.BottomBarHeight}})
-        *field = ini.ReadInteger(ChildFormSection, key, 0);
+    // A side bar's size that was never stored keeps its start value.
+    readInt(u"LeftBarWidth", settings.LeftBarWidth);
+    readInt(u"TopBarHeight", settings.TopBarHeight);
+    readInt(u"RightBarWidth", settings.RightBarWidth);
+    readInt(u"BottomBarHeight", settings.BottomBarHeight);
     readInt(u"OutputBarHeight", settings.OutputBarHeight);
     settings.OutputBarFontName = ini.ReadString(ChildFormSection, u"OutputBarFontName", settings.OutputBarFontName);
     readInt(u"OutputBarFontSize", settings.OutputBarFontSize);

@@ -22,6 +22,7 @@
 #include "app/window/ContextMenuLayout.h"
 #include "ui/controls/SimpleControls.h"
 #include "engine/language/WordDictionary.h"
+#include "engine/text/WorkArrays.h"
 #include "engine/language/tests/TestFolder.h"
 
 #include "app/window/tests/FakeWindowServices.h"
@@ -278,6 +279,74 @@ TEST(MarkerSetTest, CustomisationCommandsOfARealWindow)
 
     for (TChildForm* window : std::vector<TChildForm*>(ChildForms->begin(), ChildForms->end()))
         window->CloseByProgram();
+    PumpUntil([] { return ChildForms->Count() == 0; });
+    windows.reset();
+    MainState = nullptr;
+}
+
+// In a split view both panes show the automatic marker's word, and both match it with the set's
+// whole-word and match-case switches.
+TEST(MarkerSetTest, BothPanesOfASplitViewShowTheAutomaticWordAlike)
+{
+    UseProgramLists();
+    TMainState state;
+    MainState = &state;
+    InstallCustomHooks();
+    SetSettingsFilePath(u""); // nothing read or written
+    TMarkerHost markerHost;
+    auto windows = std::make_unique<TEditorWindows>();
+    windows->SetServices({nullptr, nullptr, &markerHost, nullptr});
+    TEditorForm* document = windows->OpenFile(static_cast<TChildForm*>(nullptr), u"", feNone, 0, 0, false, u"", 0, u"",
+                                              u"", true);
+    ASSERT_NE(document, nullptr);
+    TChildForm* window = windows->WindowOfDocument(document);
+    ASSERT_TRUE(window && PumpUntil([window] { return !window->IsInitializing(); }));
+    TMarker& markers = ProgramMarkers();
+    const bool saved[] = {markers.AutoMarker, markers.RetrieveWord, markers.AlphaNumeric, markers.WholeWord, markers.MatchCase};
+    markers.AutoMarker = true;
+    markers.RetrieveWord = true;
+    markers.AlphaNumeric = false;
+    markers.WholeWord = true;
+    markers.MatchCase = true;
+    ApplyProgramMarkers();
+
+    TNotePadEx& main = *document->NotePad;
+    main.SetText(u"beta Beta betas alpha");
+    main.SetSelStart(19); // on "alpha"
+    document->Split(false);
+    ASSERT_NE(document->SubNotePad(), nullptr);
+    TNotePadEx& second = *document->SubNotePad();
+    ::SetForegroundWindow(window->Handle());
+    ASSERT_TRUE(PumpUntil([&] {
+        main.SetFocus();
+        return document->GetActiveNotePad() == &main;
+    }));
+    // The caret moves in the main pane, by key, to the start of the line: onto "beta".
+    ::SendMessageW(main.Handle(), WM_KEYDOWN, VK_HOME, 0);
+    ::SendMessageW(main.Handle(), WM_KEYUP, VK_HOME, 0);
+    ASSERT_TRUE(PumpUntil([&] { return main.AutoMarkerText() == u"beta"; }));
+    EXPECT_EQ(second.AutoMarkerText(), u"beta") << "the second pane shows the word too";
+
+    // Where each pane marks the word: the whole word in its own case only.
+    const auto marks = [](TNotePadEx& pane) {
+        std::fill(MarkBuffer.begin(), MarkBuffer.begin() + 21, char16_t(0));
+        pane.MarkAutoMarkerHits(0);
+        std::string shown;
+        for (int i = 0; i < 21; ++i)
+            shown += (MarkBuffer[static_cast<size_t>(i)] & 0x04) ? '^' : '.';
+        return shown;
+    };
+    const std::string expected = "^^^^.................";
+    EXPECT_EQ(marks(main), expected);
+    EXPECT_EQ(marks(second), expected) << "the second pane takes the switches too";
+
+    markers.AutoMarker = saved[0];
+    markers.RetrieveWord = saved[1];
+    markers.AlphaNumeric = saved[2];
+    markers.WholeWord = saved[3];
+    markers.MatchCase = saved[4];
+    for (TChildForm* each : std::vector<TChildForm*>(ChildForms->begin(), ChildForms->end()))
+        each->CloseByProgram();
     PumpUntil([] { return ChildForms->Count() == 0; });
     windows.reset();
     MainState = nullptr;

@@ -61,7 +61,7 @@ TChildFormServices::TTabCaption FakeWindow::TabCaption(TEditorForm* document)
 {
     return {(document->FileName().empty() ? document->GetUntitledName() : ExtractFileName(document->FileName())) +
                 CaptionSuffix,
-            document->NotePad->Modified()};
+            document->NotePad->Modified(), document->NotePad->ReadOnly()};
 }
 
 TEditorForm* FakeWindow::GetActiveEditor()

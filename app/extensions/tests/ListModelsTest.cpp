@@ -41,9 +41,11 @@ TEST(ListModelsTest, SideBarExtentRule)
         {100, 6, 0, 4},        // 4.5 rounds to the even 4
         {100, 7, 0, 5},        // 5.25
         {100, 150, 200, 0},    // the opposite bar is wider than the client: nothing, never negative
-        {0, 1400, 0, 560},     // no size kept yet: 40 % of the room, not a narrow fixed width
-        {0, 1000, 200, 320},   // ... of the room the opposite bar leaves
-        {-50, 1000, 0, 400},   // a negative size read from the settings counts as none kept
+        // No size kept yet: the default 180 pixels, not a share of the window (the required start
+        // size of a side bar), within the limit.
+        {0, 1400, 0, 180},
+        {0, 1000, 200, 180},   // beside an opposite bar too
+        {-50, 1000, 0, 180},   // a negative size read from the settings counts as none kept
         {0, 150, 200, 0},      // no room: nothing
     };
     for (const auto& c : cases)

@@ -164,9 +164,10 @@ TEST_F(PluginBarsTest, SideBarSizesFollowTheRuleOnATable)
         {"right beside a left bar", 2, 990, 300, 525},
         {"top, too high", 1, 700, -1, 600},
         {"bottom beside a top bar of 100", 3, 700, 100, 525},
-        {"left with no size kept", 0, 0, -1, 400},
-        {"bottom with no size kept", 3, 0, -1, 320},
-        {"negative size from the settings", 0, -40, -1, 400},
+        // No size kept: the default 180 pixels (the required start size), not a share of the window.
+        {"left with no size kept", 0, 0, -1, 180},
+        {"bottom with no size kept", 3, 0, -1, 180},
+        {"negative size from the settings", 0, -40, -1, 180},
     };
     int32_t* kept[] = {&layout.LeftBarWidth, &layout.TopBarHeight, &layout.RightBarWidth, &layout.BottomBarHeight};
     for (const auto& c : cases) {

@@ -19,6 +19,12 @@
 #include "app/window/ItemActions.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/EditorWindows.h"
+#include "app/window/ItemButtons.h"
+#include "app/window/ToolBarLayout.h"
+#include "app/window/WindowPopups.h"
+#include "base/IniFile.h"
+#include "framework/ToolBar.h"
+#include "ui/controls/ToolBarEx.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
 #include "framework/Button.h"
@@ -282,6 +288,8 @@ protected:
     void TearDown() override
     {
         RunPluginCustomizeForm = nullptr;
+        RunToolCustomizeForm = nullptr;
+        RunToolPropertiesForm = nullptr;
         for (TChildForm* window : std::vector<TChildForm*>(ChildForms->begin(), ChildForms->end()))
             window->CloseByProgram();
         PumpUntil([] { return ChildForms->Count() == 0; });
@@ -289,6 +297,10 @@ protected:
         ClosePlugins(Application().Handle());
         Host.reset();
         MainState = nullptr;
+        if (!SettingsPath.empty()) {
+            SetSettingsFilePath(u"");
+            ::DeleteFileW(reinterpret_cast<const wchar_t*>(SettingsPath.c_str()));
+        }
     }
     std::vector<String> Order() const
     {
@@ -306,7 +318,54 @@ protected:
         return -1;
     }
 
+    TPluginAction* PluginActionOf(const char16_t* file)
+    {
+        for (int i = 0; i < Window->Actions()->ActionCount(); ++i)
+            if (auto* action = dynamic_cast<TPluginAction*>(Window->Actions()->Actions(i));
+                action && PluginDisplayName(action->FileName) == file)
+                return action;
+        return nullptr;
+    }
+    TToolAction* ToolActionOf(const char16_t* caption)
+    {
+        for (int i = 0; i < Window->Actions()->ActionCount(); ++i)
+            if (auto* action = dynamic_cast<TToolAction*>(Window->Actions()->Actions(i)); action && action->Caption() == caption)
+                return action;
+        return nullptr;
+    }
+    // The program's tools become these, the window's actions and Tools bar follow, and a settings
+    // file of the test's own takes what is stored.
+    void UseTools(std::initializer_list<const char16_t*> names)
+    {
+        ToolItems() = ToolsNamed(names);
+        // Each with a picture of its own, as the icons loaded at start give them.
+        for (int i = 0; i < ToolItems().Count(); ++i)
+            ToolItems().GetItem(i).Tool.ImageIndex = 1 + i;
+        State.Settings.Tools = &ToolItems();
+        SettingsPath = FreshTempFile(u"VeskToolEdits.ini");
+        WriteUtf8(SettingsPath, "");
+        SetSettingsFilePath(SettingsPath);
+        Window->ItemActions().UpdateToolActions();
+        Window->BuildToolsBar();
+    }
+    std::vector<String> ToolsBarCaptions() const
+    {
+        std::vector<String> captions;
+        TToolBar& bar = *Window->ToolBar(TWindowBar::Tools);
+        for (int i = 0; i < bar.ButtonCount(); ++i)
+            if (const TAction* action = bar.Buttons(i)->Action())
+                captions.push_back(action->Caption());
+        return captions;
+    }
+    static std::string Hex(HWND window)
+    {
+        char text[32];
+        snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window)));
+        return text;
+    }
+
     TMainState State;
+    String SettingsPath;
     std::unique_ptr<TPluginHost> Host;
     std::unique_ptr<TEditorWindows> Windows;
     TChildForm* Window = nullptr;
@@ -350,6 +409,130 @@ TEST_F(PluginListDialogTest, CancelKeepsTheOrderAndOkReordersWithTheCommandIds)
             frames.push_back(line);
     const std::vector<std::string> expected = {"NoDark E 8 0", "Full E 8 0", "NoDark E 4 7168", "Full E 4 7169"};
     EXPECT_EQ(frames, expected);
+}
+
+// The item menu of a plug-in: its properties entry is enabled exactly when the plug-in answers 1 to
+// PP_HASPROPERTIES for the window, and it opens the plug-in's dialog after the menu loop; its customise
+// entry selects that plug-in in the list.
+TEST_F(PluginListDialogTest, APluginsItemMenuOpensItsPropertiesAndSelectsItInTheList)
+{
+    TWindowPopups& popups = Window->Popups();
+    const TWindowPopups::TItemMenuItems& items = popups.ItemMenuItems();
+    const auto openOn = [&](const char16_t* file) {
+        popups.PopupMenu2()->PopupComponent = PluginActionOf(file);
+        popups.PopupMenu2Popup();
+        return items.ToolsPluginPropPopupMenuItem->Enabled();
+    };
+    EXPECT_FALSE(openOn(u"TestPlugin")) << "it answers 2, not 1";
+    EXPECT_TRUE(openOn(u"TestPluginNoDark"));
+
+    ::DeleteFileW(reinterpret_cast<const wchar_t*>(LogPath.c_str()));
+    items.ToolsPluginPropPopupMenuItem->Click();
+    const std::string shown = "NoDark S " + Hex(Window->Handle());
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::vector<std::string> lines = ReadLines(LogPath);
+        return std::find(lines.begin(), lines.end(), shown) != lines.end();
+    })) << "PP_SHOWPROPERTIES with the window";
+    for (const std::string& line : ReadLines(LogPath))
+        EXPECT_NE(line.substr(0, 7), "Full S ") << "only the plug-in the menu was opened on";
+
+    // Customise from the item menu selects the plug-in (its command id less 7168); from the Tools menu
+    // none.
+    std::vector<int> selected;
+    RunPluginCustomizeForm = [&selected](TPluginCustomizeForm& form) {
+        selected.push_back(form.Model().Current());
+        return false;
+    };
+    items.ToolsPluginCustomizePopupMenuItem->Click();
+    ASSERT_TRUE(PumpUntil([&] { return selected.size() == 1; }));
+    Window->ItemActions().MenuBarItemOf(Window->Action(u"ToolsPluginCustomizeAction"))->Click();
+    ASSERT_EQ(selected.size(), 2u);
+    EXPECT_EQ(selected, (std::vector<int>{1, 0})) << "NoDark is second; none selected shows the first";
+}
+
+// A tool's properties from its item menu: a changed tool is shown at once (its action, bar button and
+// the settings); an unchanged or cancelled one changes nothing. Its customise entry selects that tool.
+TEST_F(PluginListDialogTest, AToolsItemMenuEditsItsPropertiesAndSelectsItInTheList)
+{
+    UseTools({u"first", u"second"});
+    TWindowPopups& popups = Window->Popups();
+    const TWindowPopups::TItemMenuItems& items = popups.ItemMenuItems();
+    const auto properties = [&](const char16_t* tool, std::function<bool(TToolPropertiesForm&)> run) {
+        RunToolPropertiesForm = std::move(run);
+        popups.PopupMenu2()->PopupComponent = ToolActionOf(tool);
+        popups.PopupMenu2Popup();
+        EXPECT_TRUE(items.ToolsToolPropPopupMenuItem->Visible());
+        items.ToolsToolPropPopupMenuItem->Click();
+    };
+    int runs = 0;
+    properties(u"second", [&runs](TToolPropertiesForm& form) {
+        ++runs;
+        EXPECT_EQ(form.Model().Caption, u"second") << "the tool the menu was opened on";
+        form.CaptionEdit->SetText(u"renamed");
+        form.OKClick();
+        return form.ModalResult() == mrOk;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return runs == 1; }));
+    EXPECT_EQ(ToolItems().GetItem(1).Tool.Caption, u"renamed");
+    ASSERT_NE(ToolActionOf(u"renamed"), nullptr) << "the tool's action follows the new caption";
+    EXPECT_EQ(ToolActionOf(u"second"), nullptr);
+    EXPECT_EQ(ToolsBarCaptions(), (std::vector<String>{u"first", u"renamed"}));
+
+    properties(u"renamed", [&runs](TToolPropertiesForm& form) {
+        ++runs;
+        form.CaptionEdit->SetText(u"cancelled");
+        return false;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return runs == 2; }));
+    EXPECT_EQ(ToolItems().GetItem(1).Tool.Caption, u"renamed");
+    EXPECT_NE(ToolActionOf(u"renamed"), nullptr);
+
+    std::vector<std::vector<int>> selected;
+    RunToolCustomizeForm = [&selected](TToolCustomizeForm& form) {
+        selected.push_back(form.Model().Selection());
+        return false;
+    };
+    popups.PopupMenu2()->PopupComponent = ToolActionOf(u"renamed");
+    popups.PopupMenu2Popup();
+    items.ToolsToolCustomizePopupMenuItem->Click();
+    ASSERT_TRUE(PumpUntil([&] { return selected.size() == 1; }));
+    Window->ItemActions().MenuBarItemOf(Window->Action(u"ToolsToolCustomizeAction"))->Click();
+    ASSERT_EQ(selected.size(), 2u);
+    EXPECT_EQ(selected[0], std::vector<int>{1}) << "the tool the menu was opened on";
+    EXPECT_EQ(selected[1], std::vector<int>{0}) << "from the Tools menu: the first row";
+}
+
+// A tool removed in the list dialog takes its Standard-bar button and its context-menu items with it in
+// every window, and the Standard bar is stored without it.
+TEST_F(PluginListDialogTest, RemovingAToolTakesItsButtonAndMenuItemsAndStoresTheBar)
+{
+    UseTools({u"kept", u"gone"});
+    TToolBar& standard = *Window->ToolBar(TWindowBar::Standard);
+    const int buttons = standard.ButtonCount();
+    AddToolBarActionButton(standard, *ToolActionOf(u"kept"));
+    AddToolBarActionButton(standard, *ToolActionOf(u"gone"));
+    TMenuItem* menu = Window->PopupMenu()->Items();
+    const int entries = menu->Count();
+    AddMenuItem(*Window, menu, u"", ToolActionOf(u"kept"));
+    AddMenuItem(*Window, menu, u"", ToolActionOf(u"gone"));
+
+    RunToolCustomizeForm = [](TToolCustomizeForm& form) {
+        form.HandleNeeded();
+        SelectRows(*form.ListView, {1});
+        form.DeleteTools();
+        return true;
+    };
+    ASSERT_TRUE(CustomizeTools(*Window, -1, {}));
+    EXPECT_EQ(ToolActionOf(u"gone"), nullptr);
+    ASSERT_EQ(standard.ButtonCount(), buttons + 1) << "the removed tool's button goes";
+    EXPECT_EQ(standard.Buttons(buttons)->Action(), ToolActionOf(u"kept"));
+    ASSERT_EQ(menu->Count(), entries + 1) << "and its context-menu item";
+    EXPECT_EQ(menu->Items(entries)->Action(), ToolActionOf(u"kept"));
+    const auto ini = OpenSettingsFile();
+    ASSERT_NE(ini, nullptr);
+    const std::vector<String> stored = ReadToolBarLayout(*ini, StandardBarName);
+    ASSERT_FALSE(stored.empty()) << "the bar is stored as it now is";
+    EXPECT_EQ(stored.back(), ToolActionOf(u"kept")->Name);
 }
 
 TEST_F(PluginListDialogTest, DictionariesAreListedAsActionsAndChoosingOneSwitchesSpelling)

@@ -1,8 +1,9 @@
 // TestPlugin.dll: a plug-in for the host's tests, built from this one source in three forms (the
-// full one, one without GetIconDarkID, one without PluginProc). It logs every call it receives to the
-// file named by VESK_TESTPLUGIN_LOG, and from OnCommand runs the messages of the case file named by
-// VESK_TESTPLUGIN_CASES against the window, writing each result and what came back in buffers and
-// records to VESK_TESTPLUGIN_RESULTS (from a thread of its own when VESK_TESTPLUGIN_WORKER is 1).
+// full one, one without GetIconDarkID that has a properties dialog, one without PluginProc). It logs
+// every call it receives to the file named by VESK_TESTPLUGIN_LOG, and from OnCommand runs the
+// messages of the case file named by VESK_TESTPLUGIN_CASES against the window, writing each result
+// and what came back in buffers and records to VESK_TESTPLUGIN_RESULTS (from a thread of its own
+// when VESK_TESTPLUGIN_WORKER is 1).
 //
 // A case line: name|message|wParam|lParam, the message in hex. wParam and lParam each one of:
 //   123, -1, 0x10001          a number
@@ -465,7 +466,7 @@ __declspec(dllexport) void OnEvents(HWND window, UINT event, LPARAM param)
 }
 
 #if !defined(TESTPLUGIN_NOPROC)
-__declspec(dllexport) LRESULT PluginProc(HWND, UINT message, WPARAM wParam, LPARAM lParam)
+__declspec(dllexport) LRESULT PluginProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case PP_GETNAME:
@@ -481,7 +482,14 @@ __declspec(dllexport) LRESULT PluginProc(HWND, UINT message, WPARAM wParam, LPAR
         return static_cast<LRESULT>(length);
     }
     case PP_HASPROPERTIES:
+#if defined(TESTPLUGIN_NODARK)
+        return 1; // this form has a properties dialog
+#else
         return 2; // only exactly 1 means an options dialog
+#endif
+    case PP_SHOWPROPERTIES:
+        Log(L"S " + Hex(reinterpret_cast<uintptr_t>(window)));
+        return 1;
     case PP_PRETRANSLATEMESSAGE: {
         const auto* msg = reinterpret_cast<const MSG*>(lParam);
         if (msg && msg->message == WM_APP + 0x51) {

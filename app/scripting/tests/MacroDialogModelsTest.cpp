@@ -232,6 +232,13 @@ TEST_F(MacroListModelTest, AddEditAndTypingToFind)
     EXPECT_EQ(Order(model), u"abcdef") << "no duplicate (any case), no missing file";
     EXPECT_EQ(Selection(model), u"f");
     EXPECT_FALSE(model.AddFiles({Path("a.js")}));
+#ifdef _WIN32
+    // A name typed in another case is stored as the disk spells it.
+    Folder.Write("Mixed.Js", "");
+    EXPECT_TRUE(model.AddFiles({Path("mIXED.js")}));
+    const String added = model.Items().Item(model.RowCount() - 1).FileName();
+    EXPECT_EQ(added.substr(added.find_last_of(u'\\') + 1), u"Mixed.Js");
+#endif
 
     model.SelectOnly(0);
     model.SetSelected(1, true);

@@ -136,10 +136,19 @@ TEST_F(MacroFormsTest, TheListDialogAppliesOnOKAndCancelKeepsEverything)
     std::vector<String> files;
     std::wstring firstRow;
     int rows = 0;
+    LONG_PTR pathLabelEllipsis = -1;
+    const std::wstring selectedPath = W(Macros.Item(1).FileName().c_str());
     DriveNextDialog(W(SMacroCustomizeCaption), [&](HWND dialog) {
         HWND list = Children(dialog, WC_LISTVIEWW).at(0);
         rows = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
         firstRow = RowText(list, 0);
+        // The label under the list names the selected macro's file, shortened in the middle.
+        for (HWND label : Children(dialog, L"Static")) {
+            wchar_t text[MAX_PATH] = {};
+            ::GetWindowTextW(label, text, MAX_PATH);
+            if (selectedPath == text)
+                pathLabelEllipsis = ::GetWindowLongPtrW(label, GWL_STYLE) & SS_ELLIPSISMASK;
+        }
         Select(list, 2);
         ::SendMessageW(Button(dialog, W(SMoveUpButton)), BM_CLICK, 0, 0); // c before b
         Select(list, 0);
@@ -151,6 +160,7 @@ TEST_F(MacroFormsTest, TheListDialogAppliesOnOKAndCancelKeepsEverything)
     EXPECT_TRUE(Driven);
     EXPECT_EQ(rows, 3);
     EXPECT_EQ(firstRow, L"a.js");
+    EXPECT_EQ(pathLabelEllipsis, SS_PATHELLIPSIS);
     ASSERT_EQ(Macros.Count(), 2);
     EXPECT_EQ(Name(0), u"c.js");
     EXPECT_EQ(Name(1), u"b.js");

@@ -16,6 +16,9 @@ public:
     std::function<void(HWND window, uint32_t event, intptr_t param)> OnNotify;
     std::function<bool(TChildForm& window, TMessage& message)> OnWindowMessage;
     std::function<void(TChildForm& window, bool check)> OnFormatHtml;
+    std::function<bool(int index, HWND window)> OnHasProperties;
+    std::function<void(int index, HWND window)> OnShowProperties;
+    std::function<void(TChildForm& window, int index)> OnCustomizePlugins, OnCustomizeTools, OnEditToolProperties;
 
     std::vector<TPluginActionItem> Items() override { return OnItems ? OnItems() : std::vector<TPluginActionItem>{}; }
     void Execute(int, HWND) override {}
@@ -23,6 +26,12 @@ public:
     {
         checked = false;
         return false;
+    }
+    bool HasProperties(int index, HWND window) override { return OnHasProperties && OnHasProperties(index, window); }
+    void ShowProperties(int index, HWND window) override
+    {
+        if (OnShowProperties)
+            OnShowProperties(index, window);
     }
     void Notify(HWND window, uint32_t event, intptr_t param) override
     {
@@ -36,8 +45,21 @@ public:
     bool PreTranslate(HWND, MSG&) override { return false; }
     void FrameShown(TChildForm&) override {}
     void FrameClosing(TChildForm&) override {}
-    void CustomizePlugins(TChildForm&, int) override {}
-    void CustomizeTools(TChildForm&, int) override {}
+    void CustomizePlugins(TChildForm& window, int index) override
+    {
+        if (OnCustomizePlugins)
+            OnCustomizePlugins(window, index);
+    }
+    void CustomizeTools(TChildForm& window, int index) override
+    {
+        if (OnCustomizeTools)
+            OnCustomizeTools(window, index);
+    }
+    void EditToolProperties(TChildForm& window, int index) override
+    {
+        if (OnEditToolProperties)
+            OnEditToolProperties(window, index);
+    }
     void FormatSql(TChildForm&) override {}
     void FormatHtml(TChildForm& window, bool check) override
     {
@@ -67,7 +89,7 @@ public:
     }
     bool CustomizeDialog(TChildForm&, int) override { return false; }
     void FillMarkersBar(TChildForm&) override {}
-    bool RefreshAutoMarker(TNotePadEx&) override { return false; } // the window's own word
+    bool RefreshAutoMarker(TEditorForm&) override { return false; } // the window's own word
     void DocumentCreated(TEditorForm&) override {}
 };
 

@@ -15,9 +15,13 @@
 #include "base/Path.h"
 #include "editor/input/NotePadEx.h"
 #include "engine/language/tests/TestFolder.h"
+#include "ui/controls/AccentColor.h"
 #include "ui/controls/CheckBox.h"
+#include "ui/controls/CloseButton.h"
 #include "ui/controls/CoolBarEx.h"
 #include "ui/controls/PageControlEx.h"
+#include "ui/controls/TabHighlight.h"
+#include "ui/controls/tests/FakeSystemApi.h"
 #include "ui/controls/ToolBarEx.h"
 #include "framework/ActnList.h"
 #include "framework/Button.h"
@@ -228,6 +232,62 @@ TEST_F(WindowLookTest, TheModifiedMarkFollowsTypingAndSaving)
     ASSERT_TRUE(PumpUntil([&] { return document->NotePad->Modified(); }));
     Settle();
     EXPECT_EQ(Pixels(button), mark) << "and the mark with the next change";
+}
+
+// Edit > read-only: the editor turns read-only either way; the tab shows its lock icon only while the
+// read-only icon option is on.
+TEST_F(WindowLookTest, TheTabsLockIconFollowsItsOption)
+{
+    TEditorForm* document = Open("locked.txt", "text\n");
+    ASSERT_NE(document, nullptr);
+    auto* sheet = dynamic_cast<TTabSheetEx*>(document->TabSheet());
+    ASSERT_NE(sheet, nullptr);
+    TAction* readOnly = Window->Action(u"EditReadOnlyAction");
+    ASSERT_NE(readOnly, nullptr);
+    for (const bool option : {false, true}) {
+        State.Settings.Options.ReadOnlyIcon = option;
+        readOnly->Execute();
+        Settle();
+        EXPECT_TRUE(document->NotePad->ReadOnly()) << "option " << option;
+        EXPECT_EQ(sheet->ReadOnly(), option) << "the lock icon follows the option";
+        const bool shown = sheet->ReadOnlyIcon() && sheet->ReadOnlyIcon()->Visible();
+        EXPECT_EQ(shown, option);
+        readOnly->Execute();
+        Settle();
+        EXPECT_FALSE(document->NotePad->ReadOnly());
+        EXPECT_FALSE(sheet->ReadOnly());
+    }
+}
+
+// An active tab in the accent colour (no colour of its own chosen) takes the system's new accent when
+// the system says its colours changed.
+TEST_F(WindowLookTest, AnAccentColouredActiveTabFollowsTheSystemAccent)
+{
+    FakeSystemApi api;
+    api.Accent = 0xFF00C000; // green
+    SystemAccentColor().SetEnabled(true);
+    SystemAccentColor().Refresh();
+    State.Settings.Options.HighlightActiveTab = true;
+    State.Settings.Options.ActiveTabColor = clNone;
+    Open("accent.txt", "text\n");
+    ASSERT_NE(Window, nullptr);
+    Window->ApplyTabOptions();
+    const TColor green = ActiveTabColors().Color;
+    EXPECT_EQ(green, static_cast<TColor>(SystemAccentColor().GetColor()));
+
+    api.Accent = 0xFF0000C0; // red
+    static const wchar_t ColorSet[] = L"ImmersiveColorSet";
+    ::SendMessageW(Window->Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(ColorSet));
+    EXPECT_NE(ActiveTabColors().Color, green);
+    EXPECT_EQ(ActiveTabColors().Color, static_cast<TColor>(SystemAccentColor().GetColor())) << "the new accent";
+
+    // A colour of its own stays.
+    State.Settings.Options.ActiveTabColor = 0x123456;
+    ::SendMessageW(Window->Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(ColorSet));
+    EXPECT_EQ(ActiveTabColors().Color, static_cast<TColor>(0x123456));
+
+    SystemAccentColor().SetEnabled(false);
+    SetActiveTabColor(0xFF8000);
 }
 
 TEST_F(WindowLookTest, CtrlF12ShowsASecondPaneAndTakesItAway)

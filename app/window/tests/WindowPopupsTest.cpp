@@ -396,6 +396,61 @@ TEST_F(WindowPopupsTest, DeferredCommandsRunAfterTheMenuLoop)
     EXPECT_EQ(dialogs, 1);
 }
 
+// The properties entries of a plug-in's and a tool's item menu go to the plug-in host with the item's
+// place in its list: the plug-in's entry is enabled exactly when the host says the plug-in has a dialog
+// for this window, and both open theirs once the menu loop is over.
+TEST_F(WindowPopupsTest, ThePropertiesEntriesReachThePluginHost)
+{
+    MakeItemButtons();
+    Plugins.OnItems = [] {
+        return std::vector<TPluginActionItem>{{u"C:\\p.dll", u"p", u"p|C:\\p.dll"}, {u"C:\\q.dll", u"q", u"q|C:\\q.dll"}};
+    };
+    TToolEntry second = ToolList.Tools.front();
+    second.Caption = u"u";
+    ToolList.Tools.push_back(second);
+    Window->ItemActions().UpdatePluginActions();
+    Window->ItemActions().UpdateToolActions();
+    const auto actionNamed = [this](const char16_t* caption) {
+        for (int i = 0; i < Window->Actions()->ActionCount(); ++i)
+            if (auto* action = dynamic_cast<TDynamicAction*>(Window->Actions()->Actions(i)); action && action->Caption() == caption)
+                return action;
+        return static_cast<TDynamicAction*>(nullptr);
+    };
+    std::vector<std::string> calls;
+    int withProperties = -1;
+    Plugins.OnHasProperties = [&](int index, HWND window) {
+        EXPECT_EQ(window, Window->Handle());
+        return index == withProperties;
+    };
+    Plugins.OnShowProperties = [&](int index, HWND window) {
+        EXPECT_EQ(window, Window->Handle());
+        calls.push_back("plug-in " + std::to_string(index));
+    };
+    Plugins.OnEditToolProperties = [&](TChildForm& window, int index) {
+        EXPECT_EQ(&window, Window);
+        calls.push_back("tool " + std::to_string(index));
+    };
+    TWindowPopups& popups = Window->Popups();
+    const TWindowPopups::TItemMenuItems& items = popups.ItemMenuItems();
+    const auto openOn = [&](const char16_t* caption) {
+        popups.PopupMenu2()->PopupComponent = actionNamed(caption);
+        popups.PopupMenu2Popup();
+    };
+    for (const int answering : {-1, 0, 1}) {
+        withProperties = answering;
+        openOn(u"q");
+        EXPECT_EQ(items.ToolsPluginPropPopupMenuItem->Enabled(), answering == 1) << "host says " << answering;
+    }
+    items.ToolsPluginPropPopupMenuItem->Click();
+    EXPECT_TRUE(calls.empty()) << "nothing runs inside the menu loop";
+    ASSERT_TRUE(PumpUntil([&] { return calls.size() == 1; }));
+    openOn(u"u");
+    EXPECT_TRUE(items.ToolsToolPropPopupMenuItem->Visible());
+    items.ToolsToolPropPopupMenuItem->Click();
+    ASSERT_TRUE(PumpUntil([&] { return calls.size() == 2; }));
+    EXPECT_EQ(calls, (std::vector<std::string>{"plug-in 1", "tool 1"}));
+}
+
 TEST_F(WindowPopupsTest, TheToolBarPopupOffersTheBarsCustomisingAndThePluginBands)
 {
     Window->Popups().SetPluginBandItems({{u"A&B", true, 1}, {u"Second", false, 2}});

@@ -86,7 +86,7 @@ TEST(WindowSettingsTest, KeysNeverWrittenSurviveAndDefaultsComeFromFields)
     EXPECT_EQ(settings.OutputBarFontName, u"Consolas");
     EXPECT_EQ(settings.OutputBarFontSize, 11);
     EXPECT_EQ(settings.LeftBarWidth, 222);
-    EXPECT_EQ(settings.TopBarHeight, 0); // never stored: no size kept, the bar takes a share of the window
+    EXPECT_EQ(settings.TopBarHeight, 180); // never stored: the required start size, not a share of the window
 
     settings.ScreenSnapSetting = false;
     settings.SnapBufferSetting = 3;
