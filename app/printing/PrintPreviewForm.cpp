@@ -430,7 +430,8 @@ void TPrintPreviewForm::DoShow()
         }
     }
     if (const TPreviewMonitor monitor = Monitor(Handle()); !monitor.WorkArea.IsEmpty())
-        place(FitInWorkArea(bounds(), monitor.WorkArea));
+        place(FitInWorkArea(FPlacement.Read ? bounds() : FirstPreviewBounds(bounds(), monitor.WorkArea),
+                            monitor.WorkArea));
     TCustomScaledForm::DoShow();
     if (RestoreWindow && FMaximized)
         ::ShowWindow(Handle(), SW_MAXIMIZE);
