@@ -1,6 +1,9 @@
 // TForm: top-level and parented forms, the close sequence, modal loops, activation and DPI changes.
 #include "Form.h"
 
+#include "KeyboardFocus.h"
+#include "MenuDrawing.h"
+
 #include "ActnList.h"
 #include "Application.h"
 #include "Button.h"
@@ -459,6 +462,8 @@ bool TForm::DialogKey(WPARAM key)
             return false;
         if (HWND next = ::GetNextDlgTabItem(Handle(), focus, ::GetKeyState(VK_SHIFT) < 0)) {
             ::SetFocus(next);
+            // An edit field reached by Tab shows its text selected (a combo box's edit has the focus now).
+            SelectTextOfKeyboardFocus(::GetFocus());
             return true;
         }
         return false;
@@ -714,6 +719,28 @@ void TForm::FormWndProc(TMessage& message)
         break;
     case WM_MENUSELECT:
         DispatchMenuSelect(LOWORD(message.WParam), HIWORD(message.WParam), reinterpret_cast<HMENU>(message.LParam));
+        break;
+    // The items of a menu bar's sub-menus are drawn by the class library (Menus.h).
+    case WM_MEASUREITEM:
+        if (auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam);
+            item && item->CtlType == ODT_MENU && DispatchMenuMeasureItem(*item)) {
+            message.Result = TRUE;
+            return;
+        }
+        break;
+    case WM_DRAWITEM:
+        if (auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam);
+            item && item->CtlType == ODT_MENU && DispatchMenuDrawItem(*item)) {
+            message.Result = TRUE;
+            return;
+        }
+        break;
+    case WM_MENUCHAR:
+        if (const LRESULT found = DispatchMenuChar(static_cast<char16_t>(LOWORD(message.WParam)),
+                                                   reinterpret_cast<HMENU>(message.LParam))) {
+            message.Result = found;
+            return;
+        }
         break;
     default: break;
     }

@@ -1,6 +1,8 @@
 // TLabel: a subclassed STATIC window.
 #include "Label.h"
 
+#include "KeyboardFocus.h"
+
 #include "GdiHandle.h"
 
 TLabel::TLabel(TComponent* owner) : TStdControl(owner)
@@ -112,6 +114,6 @@ bool TLabel::DialogChar(char16_t key)
         return false;
     if (!FocusControl->Enabled() || !FocusControl->Visible())
         return false;
-    FocusControl->SetFocus();
+    SetFocusFromKeyboard(*FocusControl);
     return true;
 }

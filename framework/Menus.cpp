@@ -1,6 +1,8 @@
 // Menus: item trees, command ids, sub-menus filled as they open, the menu bar and popup menus.
 #include "Menus.h"
 
+#include "MenuDrawing.h"
+
 #include "Application.h"
 #include "Form.h"
 #include "base/Exception.h"
@@ -64,6 +66,18 @@ LRESULT CALLBACK PopupListProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_COMMAND:
             if (HIWORD(wParam) == 0 && DispatchMenuCommand(LOWORD(wParam)))
                 return 0;
+            break;
+        case WM_MEASUREITEM:
+            if (DispatchMenuMeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)))
+                return TRUE;
+            break;
+        case WM_DRAWITEM:
+            if (DispatchMenuDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)))
+                return TRUE;
+            break;
+        case WM_MENUCHAR:
+            if (const LRESULT found = DispatchMenuChar(static_cast<char16_t>(LOWORD(wParam)), reinterpret_cast<HMENU>(lParam)))
+                return found;
             break;
         default: break;
         }
@@ -363,22 +377,30 @@ void TMenuItem::AppendTo(HMENU menu)
         return;
     }
     String text = FCaption;
-    if (FShortCut) {
-        String keys = ShortCutToText(FShortCut);
-        if (Action() && Action()->ChordShortCut)
-            keys = ShortCutToText(Action()->ChordShortCut) + u", " + keys;
-        if (!keys.empty())
-            text += u"\t" + keys;
-    }
-    info.fMask |= MIIM_STRING;
+    if (const String keys = MenuItemShortCutText(*this); !keys.empty())
+        text += u"\t" + keys;
+    // The text stays with the item (the system finds accelerators and tests read it), but the class
+    // library draws it: see DispatchMenuDrawItem.
+    info.fMask |= MIIM_STRING | MIIM_DATA;
     info.dwTypeData = const_cast<wchar_t*>(WStr(text));
-    info.fType = RadioItem ? MFT_RADIOCHECK : 0;
+    info.dwItemData = reinterpret_cast<ULONG_PTR>(this);
+    info.fType = (RadioItem ? MFT_RADIOCHECK : 0) | MFT_OWNERDRAW;
     info.fState = (FEnabled ? 0 : MFS_DISABLED) | (FChecked ? MFS_CHECKED : 0) | (Default ? MFS_DEFAULT : 0);
     if (!FItems.empty()) {
         info.fMask |= MIIM_SUBMENU;
         info.hSubMenu = EnsureHandle();
     }
     ::InsertMenuItemW(menu, static_cast<UINT>(::GetMenuItemCount(menu)), TRUE, &info);
+}
+
+String MenuItemShortCutText(const TMenuItem& item)
+{
+    if (!item.ShortCut())
+        return {};
+    String keys = ShortCutToText(item.ShortCut());
+    if (item.Action() && item.Action()->ChordShortCut)
+        keys = ShortCutToText(item.Action()->ChordShortCut) + u", " + keys;
+    return keys;
 }
 
 void TMenuItem::RebuildHandle()

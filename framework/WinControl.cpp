@@ -1,6 +1,8 @@
 // TWinControl: window creation, the window <-> object binding and message dispatch.
 #include "WinControl.h"
 
+#include "KeyboardFocus.h"
+
 #include "Application.h"
 #include "OwnTextColor.h"
 #include "Graphics.h"
@@ -414,6 +416,21 @@ void TWinControl::SetCaption(const String& caption)
 bool TWinControl::Focused() const noexcept { return FHandle && ::GetFocus() == FHandle; }
 
 void TWinControl::SetFocus() { ::SetFocus(Handle()); }
+
+void SelectTextOfKeyboardFocus(HWND focus)
+{
+    if (focus && (::SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+        ::SendMessageW(focus, EM_SETSEL, 0, -1);
+}
+
+void SetFocusFromKeyboard(TWinControl& control)
+{
+    control.SetFocus();
+    // A combo box passes the focus on to its edit window: the window that has it now is selected.
+    HWND focus = ::GetFocus();
+    if (focus == control.Handle() || ::IsChild(control.Handle(), focus))
+        SelectTextOfKeyboardFocus(focus);
+}
 
 void TWinControl::Invalidate()
 {

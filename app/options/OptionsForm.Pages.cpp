@@ -84,10 +84,10 @@ void TOptionsForm::UpdateAllPages()
 void TOptionsForm::UpdateGeneralPage()
 {
     const TGeneralPageEnabling e =
-        GeneralPageEnabling({WrapModeComboBox->ItemIndex(), IsDarkModeSupported(), ShowLineNumbersCheckBox->Checked(),
+        GeneralPageEnabling({WrapModeComboBox->ItemIndex(), DarkModeComboBox->Visible(), ShowLineNumbersCheckBox->Checked(),
                              ShowRulerCheckBox->Checked(), URLCheckBox->Checked(), ColorPickerCheckBox->Checked()});
     Enable({LineMarginSpinEdit}, e.LineMargin);
-    Enable({DarkModeComboBox, DarkModeLabel}, e.DarkMode);
+    Enable({DarkModeComboBox}, e.DarkMode);
     Enable({LineNumbersTypeComboBox}, e.LineNumbersType);
     Enable({LineColumnViewCheckBox}, e.LineColumnView);
     Enable({RulerEnabledCheckBox}, e.RulerEnabled);

@@ -17,6 +17,7 @@
 #include "base/TextServices.h"
 #include "ui/controls/CaptionFit.h"
 #include "ui/controls/DarkMode.h"
+#include "ui/controls/DarkModeLack.h"
 #include "ui/controls/SystemApi.h"
 #include "ui/controls/ListViewEx.h"
 #include "ui/controls/PageControl.h"
@@ -309,6 +310,21 @@ void TOptionsForm::BindFlags(const std::vector<OptionCheckBox*>& boxes, uint8_t 
 
 // ---- Pages -------------------------------------------------------------------------------------
 
+namespace {
+
+// The text in place of the application-theme box; null when the system gives the dark theme.
+const char16_t* DarkModeLackText(TDarkModeLack lack)
+{
+    switch (lack) {
+    case TDarkModeLack::OldSystem: return OptionsTexts::DarkModeNeedsWindows10;
+    case TDarkModeLack::NoEntryPoints: return OptionsTexts::DarkModeNotOnThisSystem;
+    case TDarkModeLack::None: break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void TOptionsForm::CreateGeneralPage(TTabSheet& page)
 {
     TPageLayout l(*this, page);
@@ -358,8 +374,20 @@ void TOptionsForm::CreateGeneralPage(TTabSheet& page)
     DarkModeComboBox = l.Combo(DarkModeNeedsRestart(supported, build) ? OptionsTexts::DarkModeRestartLabel
                                                                       : OptionsTexts::DarkModeLabel,
                                {});
+    DarkModeLabel = l.LastLabel;
     for (const TDarkModeChoice& choice : DarkModeChoices(supported, build, IsMicaSupported()))
         DarkModeComboBox->Items().AddObject(choice.Text, choice.Value);
+    // Where the system cannot give the dark theme, the row says why in place of a choice that would
+    // change nothing (the stored setting is kept as it is).
+    DarkModeNoteLabel = l.Place<OptionLabel>(DarkModeComboBox->Left(), DarkModeComboBox->Top() + 3,
+                                             DarkModeComboBox->Width(), 15);
+    if (const char16_t* reason = DarkModeLackText(DarkModeLack())) {
+        DarkModeNoteLabel->SetCaption(reason);
+        DarkModeComboBox->SetVisible(false);
+        DarkModeLabel->FocusControl = nullptr;
+    } else {
+        DarkModeNoteLabel->SetVisible(false);
+    }
     FBindings.push_back({[this] {
                              DarkModeComboBox->SetItemIndex(DarkModeComboBox->Items().IndexOfObject(
                                  PackDarkMode(OptionsCopy.DarkMode, OptionsCopy.UseMica)));

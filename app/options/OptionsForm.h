@@ -222,6 +222,7 @@ private:
     OptionEdit* FileFilterEdit = nullptr;
     OptionLabel* DarkModeLabel = nullptr;
     OptionComboBox* DarkModeComboBox = nullptr;
+    OptionLabel* DarkModeNoteLabel = nullptr; // why the system gives no dark theme, in the box's place
     OptionComboBox* LineNumbersTypeComboBox = nullptr;
     OptionCheckBox* ShowLineNumbersCheckBox = nullptr;
     OptionCheckBox* LineColumnViewCheckBox = nullptr;

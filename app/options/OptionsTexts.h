@@ -27,6 +27,9 @@ inline constexpr const char16_t* DarkModeAcrylic = u"アクリル";
 inline constexpr const char16_t* DarkModeSystem = u"システム設定を使用する";
 inline constexpr const char16_t* DarkModeRestartLabel = u"アプリのテーマ (再起動が必要):";
 inline constexpr const char16_t* DarkModeLabel = u"アプリのテーマ:";
+// Why the application theme cannot be chosen on this system.
+inline constexpr const char16_t* DarkModeNeedsWindows10 = u"Windows 10 1809 以降が必要です";
+inline constexpr const char16_t* DarkModeNotOnThisSystem = u"このシステムでは使えません";
 inline constexpr const char16_t* LineNumbersAbsolute = u"絶対値";
 inline constexpr const char16_t* LineNumbersRelative = u"相対値";
 inline constexpr const char16_t* LineNumbersEvery = u" 行ごと";

@@ -109,6 +109,15 @@ TRect MoveToMonitor(const TRect& w, const TRect& from, const TRect& to) noexcept
     return {left, top, left + w.Width(), top + w.Height()};
 }
 
+TRect FirstPreviewBounds(const TRect& w, const TRect& work) noexcept
+{
+    const int32_t height = std::max(w.Height(), work.Height() * 9 / 10);
+    const int32_t width = std::max(w.Width(), std::min(height * 4 / 5, work.Width() * 9 / 10));
+    const int32_t left = w.Left + (w.Width() - width) / 2;
+    const int32_t top = w.Top + (w.Height() - height) / 2;
+    return FitInWorkArea({left, top, left + width, top + height}, work);
+}
+
 TRect FitInWorkArea(const TRect& w, const TRect& work) noexcept
 {
     const int32_t width = std::min(w.Width(), work.Width());

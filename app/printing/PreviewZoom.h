@@ -44,3 +44,8 @@ TSize PreviewButtonSize(int32_t sizeClass) noexcept;
 TRect MoveToMonitor(const TRect& window, const TRect& from, const TRect& to) noexcept;
 // The window moved and, where it is larger, shrunk to lie inside a work area.
 TRect FitInWorkArea(const TRect& window, const TRect& work) noexcept;
+// The window's first bounds when no placement was saved: nine tenths of the work area's height, so that
+// the whole page shows large enough to read, and four fifths of that as its width (never smaller than
+// the window was made, never wider than nine tenths of the work area), around the same centre and
+// inside the work area.
+TRect FirstPreviewBounds(const TRect& window, const TRect& work) noexcept;

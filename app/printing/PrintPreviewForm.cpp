@@ -387,13 +387,19 @@ void TPrintPreviewForm::UpdatePanels()
     const HDC dc = barDc.Get();
     const ScopedSelectObject selectFont(dc, reinterpret_cast<HFONT>(::SendMessageW(StatusBar->Handle(), WM_GETFONT, 0, 0)));
     const int frame = GetScaledSystemMetrics(SM_CXEDGE);
+    // The bar draws a panel's text inside its frame with a margin on either side: three frame widths
+    // alone clip the last character ("1 / 1 ページ" lost its "ジ"); an average character's width more
+    // gives the margins room.
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    const int room = 3 * frame + metrics.tmAveCharWidth;
     int used = 0;
     for (int i = 1; i <= 2; ++i) {
         const String& text = StatusBar->Panels()[i].Text();
         SIZE size{};
         ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.c_str()), static_cast<int>(text.size()), &size);
-        StatusBar->Panels()[i].SetWidth(size.cx + 3 * frame);
-        used += size.cx + 3 * frame;
+        StatusBar->Panels()[i].SetWidth(size.cx + room);
+        used += size.cx + room;
     }
     StatusBar->Panels()[3].SetWidth(20);
     StatusBar->Panels()[0].SetWidth(std::max(0, StatusBar->ClientWidth() - used - 20 - 2 * frame));
@@ -430,7 +436,8 @@ void TPrintPreviewForm::DoShow()
         }
     }
     if (const TPreviewMonitor monitor = Monitor(Handle()); !monitor.WorkArea.IsEmpty())
-        place(FitInWorkArea(bounds(), monitor.WorkArea));
+        place(FitInWorkArea(FPlacement.Read ? bounds() : FirstPreviewBounds(bounds(), monitor.WorkArea),
+                            monitor.WorkArea));
     TCustomScaledForm::DoShow();
     if (RestoreWindow && FMaximized)
         ::ShowWindow(Handle(), SW_MAXIMIZE);

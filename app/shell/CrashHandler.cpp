@@ -345,9 +345,9 @@ String GetProcessorName()
     return name;
 }
 
-std::vector<String> GetLoadedModules()
+std::vector<TCrashModule> GetLoadedModules()
 {
-    std::vector<String> modules;
+    std::vector<TCrashModule> modules;
     TKernelHandle opened(::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, ::GetCurrentProcessId()));
     if (!opened)
         opened.Reset(::OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, ::GetCurrentProcessId()));
@@ -361,8 +361,9 @@ std::vector<String> GetLoadedModules()
             handles.resize(std::min<size_t>(handles.size(), needed / sizeof(HMODULE)));
             for (HMODULE module : handles) {
                 wchar_t path[MAX_PATH + 1] = {};
+                // A module's handle is the address its image is loaded at.
                 if (::GetModuleFileNameExW(process, module, path, MAX_PATH) > 0)
-                    modules.emplace_back(reinterpret_cast<const char16_t*>(path));
+                    modules.push_back({reinterpret_cast<const char16_t*>(path), reinterpret_cast<uint64_t>(module)});
             }
         }
     }
@@ -449,7 +450,9 @@ TCrashFacts TSystemCrashEnvironment::MachineFacts()
 
 void TSystemCrashEnvironment::WriteReport(const String& path, const String& text)
 {
-    const std::string bytes = StringToCodePage(static_cast<int>(::GetACP()), text);
+    // UTF-8, not the ANSI code page: the message and the paths keep every character whatever the
+    // system's code page (a Japanese message on an English system, a path outside code page 932).
+    std::string bytes = StringToUtf8(text);
     BOOL ok = FALSE;
     DWORD written = 0;
     {
@@ -457,6 +460,9 @@ void TSystemCrashEnvironment::WriteReport(const String& path, const String& text
                                                FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file)
             throw EInOutError(u"Cannot create " + path);
+        LARGE_INTEGER size{};
+        if (::GetFileSizeEx(file.Get(), &size) && size.QuadPart == 0)
+            bytes.insert(0, "\xEF\xBB\xBF");
         ok = ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     }
     if (!ok || written != bytes.size())

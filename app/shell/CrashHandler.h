@@ -19,7 +19,8 @@ struct TMemoryStatus {
 TMemoryStatus GetMemoryStatus();
 // "(CPU Unidentified)" when the system does not name it; kept for the run.
 String GetProcessorName();
-std::vector<String> GetLoadedModules();
+// Every module of the process with its base address, in the system's order (the program first).
+std::vector<TCrashModule> GetLoadedModules();
 bool IsWindowsServer();
 // The OS text of the crash report and the About box; kept for the run.
 String GetOSVersionText();

@@ -61,8 +61,8 @@ String FormatCrashReport(const TCrashFacts& f)
         text += CRLF;
     text += u"=== End of Stack ===" + CRLF;
     text += u"=== Modules ===" + CRLF;
-    for (const String& module : f.Modules)
-        text += module + CRLF;
+    for (const TCrashModule& module : f.Modules)
+        text += IntToHex(module.Base, 16) + u" " + module.Path + CRLF;
     text += u"=== End of Modules ===" + CRLF;
     return text;
 }

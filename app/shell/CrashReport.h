@@ -19,6 +19,13 @@ using TCrashStack = std::array<uint64_t, CrashStackSize>;
 // One line per non-zero address, 16 upper-case hexadecimal digits each, every line ended by CR LF.
 String FormatCrashStack(const TCrashStack& stack);
 
+// A module loaded in the process: where its image starts, so that the stack's addresses can be mapped
+// to it.
+struct TCrashModule {
+    String Path;
+    uint64_t Base = 0;
+};
+
 // What the report lists about the error and the machine.
 struct TCrashFacts {
     String Message;
@@ -36,11 +43,13 @@ struct TCrashFacts {
     String ProcessorName;
     String OSVersion;
     String StackText; // as FormatCrashStack gives it
-    std::vector<String> Modules;
+    std::vector<TCrashModule> Modules;
 };
 
 // The whole report: lines joined by CR LF, one more line break at the end. The message stays on one
 // line whatever line breaks it holds, so the report's layout cannot be broken by the error's text.
+// Each module is listed as its base address (16 upper-case hexadecimal digits, as the stack's
+// addresses), a blank and its path.
 String FormatCrashReport(const TCrashFacts& facts);
 
 // Where a report and the copy of the settings file go: the folder "Error\" beside the settings file,
@@ -84,7 +93,8 @@ public:
     virtual const IShellPaths& Paths() = 0;
     // The machine facts of the report (the error's own fields are filled by the handler).
     virtual TCrashFacts MachineFacts() = 0;
-    // Appends to the file or creates it; throws on failure.
+    // Appends to the file or creates it, in UTF-8 (a new file starts with the byte-order mark, so that
+    // editors take it for UTF-8); throws on failure.
     virtual void WriteReport(const String& path, const String& text) = 0;
     // Copies without overwriting; throws on failure.
     virtual void CopySettings(const String& from, const String& to) = 0;

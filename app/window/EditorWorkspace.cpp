@@ -7,6 +7,7 @@
 #include "app/common/ShellTexts.h"
 #include "app/document/EditorForm.h"
 #include "app/settings/ProgramSettings.h"
+#include "app/shell/CrashHandler.h"
 #include "app/shell/ProgressForm.h"
 #include "app/common/ShellPaths.h"
 #include "app/window/ChildForm.h"
@@ -325,4 +326,19 @@ void TEditorWorkspace::FinishWindow(TWindowId id, const TWorkspaceWindow& state,
         FWindows.ReselectActiveTab(window);
 }
 
-void TEditorWorkspace::ReportRestoreError(std::exception_ptr error) { Application().HandleException(error); }
+void TEditorWorkspace::ReportRestoreError(std::exception_ptr error)
+{
+    // What the restore tells (a file it could not read, where unsaved text was put aside) is a notice
+    // with its reason, not a failure of the program: a box with the text, no crash report. Only what
+    // no code expected (a fault of the system, an error of no class of ours) goes the way of errors.
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const ESystemError&) {
+        Application().HandleException(error);
+    } catch (const Exception& notice) {
+        Application().MessageBox(notice.Message(), u"Vesk", MB_OK | MB_ICONWARNING);
+    } catch (...) {
+        Application().HandleException(error);
+    }
+}

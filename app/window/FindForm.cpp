@@ -17,6 +17,7 @@
 #include "framework/Clipboard.h"
 #include "framework/Edit.h"
 #include "framework/GdiHandle.h"
+#include "framework/KeyboardFocus.h"
 #include "framework/Label.h"
 #include "framework/Menus.h"
 #include "framework/Timer.h"
@@ -65,11 +66,12 @@ TFindReplaceForm::TFindReplaceForm(TComponent* owner, TProgramSettings& settings
     SelectAllAction = action(u"SelectAllAction");
     SelectAllAction->Category = u"Edit";
     SelectAllAction->SetShortCut(ShortCut('A', scCtrl));
+    // Ctrl+A in whichever box has the focus (the edit of a combo box, or its memo in multi-line mode):
+    // the form's active control is only brought up to date when the form is left.
     BindAction(*SelectAllAction, [this] {
-        if (auto* box = dynamic_cast<TComboBox*>(ActiveControl()))
-            box->SelectAll();
-        else if (auto* memo = dynamic_cast<TCustomEdit*>(ActiveControl()))
-            memo->SelectAll();
+        HWND focus = ::GetFocus();
+        if (focus && HandleAllocated() && ::IsChild(Handle(), focus))
+            SelectTextOfKeyboardFocus(focus);
     });
     PopupMenu = Make<TPopupMenu>();
     PopupMenu->AutoPopup = false;

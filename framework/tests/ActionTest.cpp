@@ -4,9 +4,12 @@
 
 #include "framework/ActnList.h"
 #include "framework/Button.h"
+#include "framework/MenuDrawing.h"
 #include "framework/Menus.h"
+#include "framework/ShortCuts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <memory>
 #include <vector>
@@ -440,3 +443,168 @@ TEST(MenuItemTest, ItemsMoveBetweenMenusAndSeparatorsStayInside)
 }
 
 } // namespace
+
+// The popup menus' items drawn by the class library: two columns measured in the menu's own font, so
+// the longest label never runs into its shortcut, and a disabled item under the highlight drawn in
+// colours that can be read.
+namespace {
+
+struct TMenuPixels {
+    int Width = 0, Height = 0;
+    std::vector<COLORREF> Pixels; // top row first
+    COLORREF At(int x, int y) const { return Pixels[static_cast<size_t>(y * Width + x)]; }
+};
+
+TMenuPixels DrawMenuItem(TMenuItem& item, UINT width, UINT height, UINT state)
+{
+    TMenuPixels p;
+    p.Width = static_cast<int>(width);
+    p.Height = static_cast<int>(height);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = p.Width;
+    info.bmiHeader.biHeight = -p.Height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_MENU;
+    draw.itemID = item.Command();
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.itemState = state;
+    draw.hwndItem = reinterpret_cast<HWND>(item.Parent()->Handle());
+    draw.hDC = dc;
+    draw.rcItem = {0, 0, p.Width, p.Height};
+    draw.itemData = reinterpret_cast<ULONG_PTR>(&item);
+    EXPECT_TRUE(::SendMessageW(PopupListWindow(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw)));
+    ::GdiFlush();
+    for (int i = 0; i < p.Width * p.Height; ++i) {
+        const uint32_t v = static_cast<const uint32_t*>(bits)[i];
+        p.Pixels.push_back(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
+    }
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return p;
+}
+
+// The columns of a row holding ink (pixels other than the ground).
+std::vector<bool> InkColumns(const TMenuPixels& p, COLORREF ground)
+{
+    std::vector<bool> ink(static_cast<size_t>(p.Width));
+    for (int x = 0; x < p.Width; ++x)
+        for (int y = 1; y < p.Height - 1; ++y)
+            if (p.At(x, y) != ground)
+                ink[static_cast<size_t>(x)] = true;
+    return ink;
+}
+
+double Luminance(COLORREF c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+}
+
+double Contrast(COLORREF a, COLORREF b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(MenuItemTest, LabelsAndShortcutsStandInColumnsAndADisabledHighlightStaysReadable)
+{
+    TComponent owner(nullptr);
+    auto* popup = owner.Make<TPopupMenu>();
+    TMenuItem* longest = popup->Items()->NewSubItem(u"最後に編集した位置へ移動(&H)");
+    longest->SetShortCut(ShortCut('Z', scShift | scCtrl));
+    TMenuItem* shortOne = popup->Items()->NewSubItem(u"行(&L)");
+    shortOne->SetShortCut(ShortCut('A', scCtrl));
+    TMenuItem* disabled = popup->Items()->NewSubItem(u"元に戻す(&U)");
+    disabled->SetShortCut(ShortCut('Z', scCtrl));
+    disabled->SetEnabled(false);
+    popup->Items()->RebuildHandle();
+    HMENU menu = popup->Items()->Handle();
+    for (int i = 0; i < 3; ++i) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE;
+        ASSERT_TRUE(::GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info));
+        EXPECT_TRUE(info.fType & MFT_OWNERDRAW) << i;
+    }
+
+    // Every row is as wide as the widest label, a gap of at least two characters and the widest
+    // shortcut, measured in the menu font.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    HDC screen = ::GetDC(nullptr);
+    HFONT menuFont = ::CreateFontIndirectW(&metrics.lfMenuFont);
+    HGDIOBJ oldFont = ::SelectObject(screen, menuFont);
+    SIZE label{}, keys{};
+    ::GetTextExtentPoint32W(screen, L"最後に編集した位置へ移動(H)", 15, &label);
+    ::GetTextExtentPoint32W(screen, L"Shift+Ctrl+Z", 12, &keys);
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(screen, &tm);
+    ::SelectObject(screen, oldFont);
+    ::DeleteObject(menuFont);
+    ::ReleaseDC(nullptr, screen);
+    std::vector<UINT> widths;
+    UINT height = 0;
+    for (TMenuItem* item : {longest, shortOne, disabled}) {
+        MEASUREITEMSTRUCT measure{};
+        measure.CtlType = ODT_MENU;
+        measure.itemID = item->Command();
+        measure.itemData = reinterpret_cast<ULONG_PTR>(item);
+        ASSERT_TRUE(::SendMessageW(PopupListWindow(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)));
+        widths.push_back(measure.itemWidth);
+        height = measure.itemHeight;
+    }
+    EXPECT_EQ(widths[0], widths[1]);
+    EXPECT_EQ(widths[0], widths[2]);
+    EXPECT_GE(static_cast<int>(widths[0]), label.cx + 2 * tm.tmAveCharWidth + keys.cx);
+    EXPECT_GE(static_cast<int>(height), tm.tmHeight);
+
+    // Drawn: the longest label's ink ends well before its shortcut's begins, and the short item's
+    // shortcut starts in the same column.
+    const COLORREF ground = ::GetSysColor(COLOR_MENU);
+    const auto gapAndKeys = [&](TMenuItem& item) {
+        const std::vector<bool> ink = InkColumns(DrawMenuItem(item, widths[0], height, 0), ground);
+        // The shortcut's ink is the last run of ink; the gap the blank run before it.
+        int x = static_cast<int>(ink.size()) - 1;
+        while (x >= 0 && !ink[static_cast<size_t>(x)])
+            --x;
+        int keysStart = x;
+        for (int blank = 0; x >= 0 && blank < tm.tmAveCharWidth; --x) {
+            blank = ink[static_cast<size_t>(x)] ? 0 : blank + 1;
+            if (ink[static_cast<size_t>(x)])
+                keysStart = x;
+        }
+        int labelEnd = keysStart - 1;
+        while (labelEnd >= 0 && !ink[static_cast<size_t>(labelEnd)])
+            --labelEnd;
+        return std::pair<int, int>(keysStart - labelEnd - 1, keysStart);
+    };
+    const auto [longGap, longKeys] = gapAndKeys(*longest);
+    const auto [shortGap, shortKeys] = gapAndKeys(*shortOne);
+    EXPECT_GE(longGap, 2 * tm.tmAveCharWidth) << "the label runs into its shortcut";
+    EXPECT_LE(std::abs(longKeys - shortKeys), 2) << "the shortcuts stand in one column";
+    EXPECT_GT(shortGap, longGap);
+
+    // A disabled item under the highlight: its text against the ground it is drawn on.
+    const TMenuPixels hot = DrawMenuItem(*disabled, widths[0], height, ODS_SELECTED | ODS_GRAYED);
+    const COLORREF back = hot.At(hot.Width / 2, 2);
+    double best = 1.0;
+    for (int y = 2; y < hot.Height - 2; ++y)
+        for (int x = 2; x < hot.Width - 2; ++x)
+            best = std::max(best, Contrast(hot.At(x, y), back));
+    EXPECT_GE(best, 3.0) << "grey text on the highlight cannot be read";
+}
+
+} // namespace
+

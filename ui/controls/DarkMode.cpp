@@ -1,5 +1,6 @@
 // The dark-mode layer over the uxtheme ordinals and SetWindowCompositionAttribute.
 #include "DarkMode.h"
+#include "DarkModeLack.h"
 
 #include "DarkPalette.h"
 #include "SystemApi.h"
@@ -126,6 +127,21 @@ bool InitDarkMode()
     }
     s.UpdateBuildRevision = GetUpdateBuildRevision();
     return loaded;
+}
+
+TDarkModeLack DarkModeLack()
+{
+    if (!IsDarkModeSupported())
+        return TDarkModeLack::OldSystem;
+    // The layer is loaded once the program asked for dark mode; else the question loads it and lets
+    // it go again.
+    const bool loaded = DarkModeRefCount() > 0;
+    if (!loaded)
+        InitDarkMode();
+    const bool available = DarkModeAvailable();
+    if (!loaded)
+        FinalizeDarkMode();
+    return available ? TDarkModeLack::None : TDarkModeLack::NoEntryPoints;
 }
 
 void FinalizeDarkMode()

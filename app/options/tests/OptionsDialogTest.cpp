@@ -23,13 +23,17 @@
 #include "framework/Menus.h"
 #include "framework/PageControl.h"
 #include "framework/TreeView.h"
+#include "ui/controls/DarkMode.h"
+#include "ui/controls/DarkModeLack.h"
 #include "ui/controls/ListViewEx.h"
 #include "ui/controls/SpinEditEx.h"
+#include "ui/controls/tests/FakeSystemApi.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -322,6 +326,45 @@ TEST_F(OptionsDialogTest, OkStoresTheControlsWithTheirConversions)
     EXPECT_EQ(o.DarkMode, 1) << "a backdrop this system lacks is kept, not turned into light";
     EXPECT_EQ(o.UseMica, 2);
     EXPECT_EQ(o.GraphicPath, u"") << "a picture that does not exist is dropped";
+}
+
+// The application theme where the system cannot give it: the row says why in place of a choice that
+// would change nothing, and the stored setting stays.
+TEST_F(OptionsDialogTest, TheAppThemeRowSaysWhyTheSystemGivesNoDarkTheme)
+{
+    struct Case {
+        const char* Name;
+        TSystemVersion Version;
+        std::set<WORD> Ordinals;
+        const char16_t* Note; // null: the choice is offered
+    } cases[] = {
+        {"Windows 10 with the dark-mode entry points", {10, 19045}, {104, 106, 132, 133, 135, 137}, nullptr},
+        {"Wine's Windows 10: no entry points", {10, 18362}, {104, 106}, OptionsTexts::DarkModeNotOnThisSystem},
+        {"Windows 7", {6, 7601}, {104, 106, 132, 133, 135, 137}, OptionsTexts::DarkModeNeedsWindows10},
+    };
+    for (const Case& c : cases) {
+        FakeSystemApi api;
+        api.FakeVersion = c.Version;
+        api.Ordinals = c.Ordinals;
+        Program.Options.DarkMode = 1;
+        bool boxShown = false, noteShown = false;
+        String note;
+        DriveOptions([&](TOptionsForm& form) {
+            const auto controls = Controls(form);
+            boxShown = ::IsWindowVisible(controls.DarkModeComboBox()->Handle()) != FALSE;
+            noteShown = ::IsWindowVisible(controls.DarkModeNoteLabel()->Handle()) != FALSE;
+            note = controls.DarkModeNoteLabel()->Caption();
+            Close(form, mrOk);
+        });
+        EXPECT_TRUE(Run()) << c.Name;
+        EXPECT_EQ(boxShown, c.Note == nullptr) << c.Name;
+        EXPECT_EQ(noteShown, c.Note != nullptr) << c.Name;
+        if (c.Note) {
+            EXPECT_EQ(note, c.Note) << c.Name;
+        }
+        EXPECT_EQ(Program.Options.DarkMode, 1) << c.Name << ": kept";
+        EXPECT_EQ(DarkModeRefCount(), 0) << c.Name << ": the question leaves the layer unloaded";
+    }
 }
 
 TEST_F(OptionsDialogTest, ColourChangeMarksTheThemeAndSaveWritesIt)

@@ -16,6 +16,7 @@ public:
     auto* EncodingComboBox() const { return FForm.EncodingComboBox; }
     auto* CheckFileChangedComboBox() const { return FForm.CheckFileChangedComboBox; }
     auto* DarkModeComboBox() const { return FForm.DarkModeComboBox; }
+    auto* DarkModeNoteLabel() const { return FForm.DarkModeNoteLabel; }
     auto* LineNumbersTypeComboBox() const { return FForm.LineNumbersTypeComboBox; }
     auto* LineColumnViewCheckBox() const { return FForm.LineColumnViewCheckBox; }
     auto* ThemeComboBox() const { return FForm.ThemeComboBox; }

@@ -200,9 +200,12 @@ TEST_F(PrintFormTest, PreviewZoomsThroughItsStepsAndNavigates)
         preview.ZoomIn();
         in.push_back(preview.Zoom);
     }
-    const std::vector<int> tail(in.end() - 5, in.end());
-    EXPECT_EQ(tail, (std::vector<int>{150, 200, 500, 500, 500}));
-    EXPECT_TRUE(std::is_sorted(in.begin(), in.end()));
+    std::vector<int> steps;
+    for (int level : {25, 50, 75, 100, 150, 200, 500})
+        if (level > whole)
+            steps.push_back(level);
+    steps.resize(9, 500);
+    EXPECT_EQ(in, steps) << "from " << whole;
     for (int i = 0; i < 8; ++i) {
         preview.ZoomOut();
         out.push_back(preview.Zoom);

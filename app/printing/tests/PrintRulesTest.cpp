@@ -133,6 +133,26 @@ TEST(PrintPreviewPlacement, MonitorMoveAndWorkArea)
     EXPECT_EQ(FitInWorkArea({10, 20, 610, 420}, work), (TRect{10, 20, 610, 420}));
 }
 
+// A preview with no saved placement opens tall enough to show a page (not at its 651 x 400 design
+// size), about the place it was centred, inside the work area.
+TEST(PrintPreviewPlacement, FirstBoundsShowAPage)
+{
+    struct Case {
+        const char* Name;
+        TRect Window, Work, Expected;
+    } cases[] = {
+        {"1280 x 1024 screen with a task bar", {315, 292, 966, 692}, {0, 0, 1280, 984}, {287, 50, 995, 935}},
+        {"a wide screen keeps the page's proportion", {635, 340, 1286, 740}, {0, 0, 1920, 1040}, {587, 72, 1335, 1008}},
+        {"a low screen keeps at least the design width", {315, 200, 966, 600}, {0, 0, 1280, 760}, {315, 58, 966, 742}},
+        {"near an edge: inside the work area", {0, 0, 651, 400}, {0, 0, 1280, 984}, {0, 0, 708, 885}},
+        {"a second monitor's work area", {1600, 300, 2251, 700}, {1280, 0, 3200, 1040}, {1552, 32, 2300, 968}},
+    };
+    for (const Case& c : cases) {
+        const TRect r = FirstPreviewBounds(c.Window, c.Work);
+        EXPECT_EQ(r, c.Expected) << c.Name << ": " << r.Left << "," << r.Top << " " << r.Width() << "x" << r.Height();
+    }
+}
+
 TEST(PrintDialogRules, SelectionLinesAndPageRange)
 {
     // Line 3 column 5 to line 7 column 0 prints lines 3 to 6, numbered from 3 (from 1 with LineColumnView).

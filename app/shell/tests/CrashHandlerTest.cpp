@@ -4,6 +4,7 @@
 // the process-wide filter reports before the program ends.
 #include "app/shell/CrashHandler.h"
 #include "base/Exception.h"
+#include "base/Numbers.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
 #include "framework/Button.h"
@@ -35,7 +36,8 @@ public:
     using Exception::Exception;
 };
 
-[[gnu::noinline]] void ThrowHere() { throw ProbeError(u"probe\r\nfailed"); }
+// Japanese and Korean: the second is outside the Japanese code page the tests run in.
+[[gnu::noinline]] void ThrowHere() { throw ProbeError(u"probe\r\nfailed 失敗 실패"); }
 [[gnu::noinline]] void ThrowThere() { throw ProbeError(u"probe\r\nfailed there"); }
 
 // A count the compiler cannot see, so a loop over it keeps one call site.
@@ -86,13 +88,20 @@ TEST(CrashHandlerTest, ThrownErrorsReportedOncePerClassAndStack)
     std::vector<std::filesystem::path> reports = FilesIn(errors, "Crash-");
     ASSERT_EQ(reports.size(), 1u) << (reports.empty() ? std::string() : ReadAll(reports.back()));
     const std::string report = ReadAll(reports[0]);
-    EXPECT_EQ(report.rfind("*** Vesk Crash Report ***\r\nMessage: probe failed\r\nVersion: ", 0), 0u) << report;
+    // UTF-8 with its byte-order mark: the message keeps every character.
+    EXPECT_EQ(report.rfind("\xEF\xBB\xBF*** Vesk Crash Report ***\r\nMessage: probe failed 失敗 실패\r\nVersion: ", 0), 0u)
+        << report;
     EXPECT_EQ(report.find("ExceptionCode"), std::string::npos);
     // The stack of the throw: entries below the header, then the modules, with this program among them.
     const size_t stack = report.find("=== Stack ===\r\n");
     ASSERT_NE(stack, std::string::npos);
     EXPECT_NE(report.substr(stack + 15, 16).find_first_not_of("0123456789ABCDEF"), 0u) << report;
-    EXPECT_NE(report.find("ShellCrashTest.exe\r\n"), std::string::npos) << report;
+    // Each module with the address its image starts at, this program among them.
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::string selfLine = StringToUtf8(IntToHex(reinterpret_cast<uint64_t>(::GetModuleHandleW(nullptr)), 16) +
+                                              u" " + FromWStr(self) + u"\r\n");
+    EXPECT_NE(report.find("\r\n" + selfLine), std::string::npos) << selfLine << report;
     EXPECT_NE(report.find("OSVersion: Windows"), std::string::npos);
     EXPECT_EQ(report.substr(report.size() - 24), "=== End of Modules ===\r\n");
     const std::vector<std::filesystem::path> copies = FilesIn(errors, "Vesk-");
@@ -104,7 +113,7 @@ TEST(CrashHandlerTest, ThrownErrorsReportedOncePerClassAndStack)
 
     // The repeat showed only the standard box.
     EXPECT_EQ(FilesIn(errors, "Crash-").size(), 1u);
-    EXPECT_EQ(env.StandardBoxes, std::vector<String>{u"probe\r\nfailed"});
+    EXPECT_EQ(env.StandardBoxes, std::vector<String>{u"probe\r\nfailed 失敗 실패"});
 
     // The same class thrown elsewhere is a distinct error with its own report.
     for (int repeat = 0; repeat < Twice; ++repeat)

@@ -34,7 +34,7 @@ TCrashFacts SampleFacts()
     stack[1] = 0x7FF612345678;
     stack[3] = 0xABCDEF; // a gap: only non-zero entries are listed
     f.StackText = FormatCrashStack(stack);
-    f.Modules = {u"C:\\Vesk\\Vesk.exe", u"C:\\windows\\system32\\kernel32.dll"};
+    f.Modules = {{u"C:\\Vesk\\Vesk.exe", 0x140000000}, {u"C:\\windows\\system32\\kernel32.dll", 0x7FFB12340000}};
     return f;
 }
 
@@ -58,8 +58,8 @@ TEST(CrashReportTest, LayoutOfASystemErrorAndOfAProgramError)
               u"0000000000ABCDEF\r\n"
               u"=== End of Stack ===\r\n"
               u"=== Modules ===\r\n"
-              u"C:\\Vesk\\Vesk.exe\r\n"
-              u"C:\\windows\\system32\\kernel32.dll\r\n"
+              u"0000000140000000 C:\\Vesk\\Vesk.exe\r\n"
+              u"00007FFB12340000 C:\\windows\\system32\\kernel32.dll\r\n"
               u"=== End of Modules ===\r\n");
 
     // A program error has no code lines; an error without a stack leaves the section empty; lone CR and

@@ -326,6 +326,42 @@ TEST_F(SearchCommandsTest, DialogKeysAndHistoryBox)
     EXPECT_EQ(dialog.FindTimer->Interval(), 300u);
 }
 
+// The replace box reached from the keyboard, as every edit field of a dialog: Tab and its accelerator
+// Alt+P select its old text (typing replaces it), and Ctrl+A selects all of it.
+TEST_F(SearchCommandsTest, TheReplaceBoxSelectsItsTextWhenReachedFromTheKeyboard)
+{
+    Load(u"text\n");
+    TReplaceForm& dialog = OpenReplace();
+    dialog.SetReplaceBoxText(u"old");
+    const HWND replaceEdit = ReplaceBoxEdit(dialog);
+    ASSERT_NE(replaceEdit, nullptr);
+    const auto selection = [&] {
+        DWORD start = 0, end = 0;
+        ::SendMessageW(replaceEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return std::pair<int, int>(static_cast<int>(start), static_cast<int>(end));
+    };
+    const auto fromFindBox = [&](UINT msg, WPARAM key, LPARAM flags) {
+        dialog.FocusFindBox();
+        ASSERT_TRUE(PumpUntil([&] { return dialog.FindBoxFocused(); }));
+        ::SendMessageW(replaceEdit, EM_SETSEL, 1, 1); // the caret where the last edit left it
+        ::PostMessageW(::GetFocus(), msg, key, flags);
+        ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == replaceEdit; }));
+    };
+
+    fromFindBox(WM_KEYDOWN, VK_TAB, 1);
+    EXPECT_EQ(selection(), (std::pair<int, int>(0, 3))) << "Tab";
+    Type(replaceEdit, u"new");
+    ASSERT_TRUE(PumpUntil([&] { return dialog.DialogState().ReplaceText == u"new"; }))
+        << StringToUtf8(dialog.DialogState().ReplaceText);
+
+    fromFindBox(WM_SYSCHAR, u'p', LPARAM(1) << 29);
+    EXPECT_EQ(selection(), (std::pair<int, int>(0, 3))) << "Alt+P";
+
+    ::SendMessageW(replaceEdit, EM_SETSEL, 1, 2);
+    dialog.SelectAllAction->Execute();
+    EXPECT_EQ(selection(), (std::pair<int, int>(0, 3))) << "Ctrl+A in the replace box";
+}
+
 TEST_F(SearchCommandsTest, ReplaceOneMatchAndTheDialogsPlace)
 {
     Load(u"ab1 ab2 ab3\n");

@@ -2,12 +2,18 @@
 #include "SearchDialogBoxes.h"
 
 #include "app/window/FindForm.h"
+#include "app/window/ReplaceForm.h"
 #include "app/shell/MainState.h"
 #include "base/StringList.h"
 #include "ui/controls/ComboBoxFx.h"
 #include "ui/controls/DragDrop.h"
 
 HWND FindBoxEdit(TFindReplaceForm& dialog) { return dialog.FindComboBox->EditHandle(); }
+
+HWND ReplaceBoxEdit(TFindReplaceForm& dialog)
+{
+    return dynamic_cast<TReplaceForm&>(dialog).ReplaceComboBox->EditHandle();
+}
 
 int FindBoxItemCount(TFindReplaceForm& dialog) { return dialog.FindComboBox->Items().Count(); }
 

@@ -9,6 +9,8 @@
 class TFindReplaceForm;
 
 HWND FindBoxEdit(TFindReplaceForm& dialog);
+// The replace dialog's replace box (its edit window).
+HWND ReplaceBoxEdit(TFindReplaceForm& dialog);
 int FindBoxItemCount(TFindReplaceForm& dialog);
 bool FindBoxMultiline(TFindReplaceForm& dialog);
 int FindBoxMemoHeight(TFindReplaceForm& dialog);

@@ -273,6 +273,8 @@ TEST_F(WorkspaceWindowsTest, AVanishedFileIsAskedAboutAndKeepsItsSideFilesOnNo)
     AnswerBoxes(IDNO);
     Windows->RestoreWorkspace();
     EXPECT_EQ(Boxes, 2) << "the question, then where the text went";
+    // Where the text went is a notice, not an unexpected error: no crash report beside the settings.
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "Error"));
     ASSERT_EQ(EditorForms->Count(), 1);
     EXPECT_EQ(ExtractFileName(EditorForms->Get(0)->FileName()), u"stays.txt");
     Windows->SaveWorkspace();

@@ -2,6 +2,7 @@
 // high contrast and the colour-scheme broadcast.
 #include "FakeSystemApi.h"
 #include "ui/controls/DarkMode.h"
+#include "ui/controls/DarkModeLack.h"
 
 #include <gtest/gtest.h>
 
@@ -234,4 +235,40 @@ TEST(DarkMode, MicaNeedsBuild22621)
     EXPECT_FALSE(IsMicaSupported());
     api.FakeVersion = {10, 22621};
     EXPECT_TRUE(IsMicaSupported());
+}
+
+TEST(DarkMode, WhatKeepsTheDarkThemeFromTheSystemIsToldWithoutChangingTheLayer)
+{
+    struct Case {
+        const char* Name;
+        TSystemVersion Version;
+        std::set<WORD> Ordinals;
+        bool Loads;
+        TDarkModeLack Expected;
+    } cases[] = {
+        {"Windows 10 1903 with the entry points", {10, 18362}, {104, 106, 132, 133, 135, 137}, true, TDarkModeLack::None},
+        {"Windows 7", {6, 7601}, {104, 106, 132, 133, 135, 137}, true, TDarkModeLack::OldSystem},
+        {"build 17762", {10, 17762}, {104, 106, 132, 133, 135, 137}, true, TDarkModeLack::OldSystem},
+        {"Wine: a Windows 10 without the ordinals", {10, 18362}, {104, 106}, true, TDarkModeLack::NoEntryPoints},
+        {"no uxtheme.dll", {10, 19045}, {}, false, TDarkModeLack::NoEntryPoints},
+    };
+    for (const Case& c : cases) {
+        FakeSystemApi api;
+        api.FakeVersion = c.Version;
+        api.Ordinals = c.Ordinals;
+        api.UxThemeLoads = c.Loads;
+        EXPECT_EQ(DarkModeLack(), c.Expected) << c.Name;
+        // The question leaves the layer unloaded: the light setting never initialises it.
+        EXPECT_EQ(DarkModeRefCount(), 0) << c.Name;
+        EXPECT_EQ(api.Loads, api.Frees) << c.Name;
+        EXPECT_FALSE(DarkModeAvailable()) << c.Name;
+    }
+    // Once the program loaded the layer, the answer comes from it and the count stays.
+    FakeSystemApi api;
+    api.FakeVersion = {10, 18362};
+    ASSERT_TRUE(InitDarkMode());
+    EXPECT_EQ(DarkModeLack(), TDarkModeLack::None);
+    EXPECT_EQ(DarkModeRefCount(), 1);
+    EXPECT_TRUE(DarkModeAvailable());
+    FinalizeDarkMode();
 }
