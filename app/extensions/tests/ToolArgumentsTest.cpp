@@ -86,6 +86,7 @@ TEST(ToolArgumentsTest, CommandPromptOpensInFoldersWithSpecialNames)
         std::ofstream typed(std::filesystem::path(reinterpret_cast<const wchar_t*>(input.c_str())), std::ios::binary);
         typed << "cd\r\nexit\r\n";
     }
+    int run = 0;
     for (const char16_t* name : {u"x&calc", u"R&D", u"a^b"}) {
         const String folder = base + u"\\" + name;
         ::CreateDirectoryW(reinterpret_cast<const wchar_t*>(folder.c_str()), nullptr);
@@ -100,7 +101,9 @@ TEST(ToolArgumentsTest, CommandPromptOpensInFoldersWithSpecialNames)
             true, parameters, refused));
 
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        const String output = FreshTempFile(u"VeskPromptOutput.txt");
+        // A file of its own for each run: the console host of the last one may still hold its file.
+        const String output = FreshTempFile((u"VeskPromptOutput" + String(1, static_cast<char16_t>(u'1' + run++)) +
+                                             u".txt").c_str());
         HANDLE in = ::CreateFileW(reinterpret_cast<const wchar_t*>(input.c_str()), GENERIC_READ, FILE_SHARE_READ, &inherit,
                                   OPEN_EXISTING, 0, nullptr);
         HANDLE out = ::CreateFileW(reinterpret_cast<const wchar_t*>(output.c_str()), GENERIC_WRITE, FILE_SHARE_READ,
