@@ -6,7 +6,8 @@
 # for both builds. Quiet and quick when all are built.
 #   usage: scripts/deps.sh [build-folder]      (default: $VESK_BUILD_DIR or build)
 # Results: <build-folder>/deps/windows/*.dll and <build-folder>/deps/native/*.so; the CMake lists
-# copy them beside the programs that load them.
+# copy them beside the programs that load them. <build-folder>/deps/windows/versions.txt names the
+# source package and version each was built from (dist/Vesk ships it), and licences/ their notices.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 B=${1:-${VESK_BUILD_DIR:-build}}
@@ -20,23 +21,46 @@ jobs=${VESK_JOBS:-$(nproc)} # VESK_JOBS caps the jobs when several trees build o
 wanted=("$win/onig.dll" "$win/onigmo.dll" "$native/libonigmo.so" "$win/libhunspell.dll" "$win/migemo.dll")
 wanted+=("$win/pcre2/LICENCE" "$native/pcre2/LICENCE")
 wanted+=("$win/tidy.dll") # HTML Tidy, built by the last section
+wanted+=("$win/versions.txt") # written last, from the sources built
 all_there() { local f; for f in "${wanted[@]}"; do [ -f "$f" ] || return 1; done; }
-all_there && exit 0
+# The source packages, in the order versions.txt lists them.
+sources=(libonig ruby3.1 hunspell cmigemo pcre2 tidy-html5)
 
-# Built libraries are kept outside the build folder too, keyed by this script, the toolchain file and
-# the compilers' versions: a fresh build folder (a new clone, a CI run) copies them instead of
-# fetching and building the sources again. VESK_DEPS_CACHE moves the store; an empty value turns it off.
+# A build from an older source than the newest one the apt sources list is said aloud, every time
+# the libraries are used from a build folder or the store: versions.txt marks such a line.
+warn_fallbacks() {
+  local line
+  while IFS= read -r line; do
+    echo "deps: WARNING: $line" >&2
+  done < <(sed -n 's/^# older: //p' "$win/versions.txt" 2>/dev/null)
+}
+all_there && { warn_fallbacks; exit 0; }
+
+# newest <package>: the newest version of a source package that the apt sources list (empty when
+# none is listed, e.g. before the deb-src entries exist).
+newest() {
+  apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ { print $2 }' |
+    while read -r v; do echo "$v"; done | sort -V | tail -n 1
+}
+
+# Built libraries are kept outside the build folder too, keyed by this script, the toolchain file, the
+# compilers' versions and the newest versions of the source packages: a fresh build folder (a new
+# clone, a CI run) copies them instead of fetching and building the sources again, and a newer source
+# (a security update) builds anew. VESK_DEPS_CACHE moves the store; an empty value turns it off.
 store_root=${VESK_DEPS_CACHE-${XDG_CACHE_HOME:-$HOME/.cache}/vesk-deps}
+store_key() {
+  local pkg
+  { cat "$root/scripts/deps.sh" "$root/cmake/mingw-w64-x86_64.cmake"
+    x86_64-w64-mingw32-gcc-posix --version 2>/dev/null; gcc --version 2>/dev/null
+    for pkg in "${sources[@]}"; do echo "$pkg $(newest "$pkg")"; done; } | sha256sum | cut -c1-16
+}
 store=
 if [ -n "$store_root" ]; then
-  key=$( { cat "$root/scripts/deps.sh" "$root/cmake/mingw-w64-x86_64.cmake"
-           x86_64-w64-mingw32-gcc-posix --version 2>/dev/null; gcc --version 2>/dev/null; } |
-         sha256sum | cut -c1-16)
-  store="$store_root/$key"
+  store="$store_root/$(store_key)"
   if [ -f "$store/complete" ]; then
     mkdir -p "$cache"
     cp -a "$store/windows" "$store/native" "$cache/"
-    all_there && { echo "deps: taken from $store"; exit 0; }
+    all_there && { echo "deps: taken from $store"; warn_fallbacks; exit 0; }
   fi
 fi
 
@@ -85,7 +109,8 @@ ensure_deb_src() {
 }
 
 # fetch <package> <folder-glob>: unpacks the source package into $src once; echoes its folder.
-# When the newest version cannot be had, the other versions the sources list are tried in turn.
+# When the newest version cannot be had, the other versions the sources list are tried in turn, and
+# the one built is said aloud (versions.txt marks it, warn_fallbacks says it).
 fetch() {
   local pkg=$1 dir
   dir=$(find "$src" -maxdepth 1 -mindepth 1 -type d -name "$2" | head -n 1)
@@ -104,6 +129,13 @@ fetch() {
     [ -n "$dir" ] || fail "source package $pkg unpacked into an unexpected folder"
   fi
   echo "$dir"
+}
+
+# source_version <package>: the version of the source package unpacked into $src (from its .dsc).
+source_version() {
+  local dsc
+  dsc=$(find "$src" -maxdepth 1 -name "$1_*.dsc" | sort -V | tail -n 1)
+  [ -n "$dsc" ] && sed -n 's/^Version: //p' "$dsc" | head -n 1
 }
 
 echo "deps: building the outside libraries into $cache"
@@ -310,7 +342,40 @@ build_tidy() {
 }
 build_tidy
 
+# versions.txt: the source package and version of each library, a line marked "older" for a source
+# older than the newest listed; and the notices of each source, which dist/Vesk ships.
+write_versions() {
+  local globs=('libonig-*' 'ruby3.1-*' 'hunspell-*' 'cmigemo-*' 'pcre2-*' 'tidy-html5-*')
+  local what=('onig.dll (Oniguruma)' 'onigmo.dll (Onigmo, as carried in Ruby'"'"'s sources)'
+              'libhunspell.dll (Hunspell)' 'migemo.dll (C/Migemo)' 'Plugins/Vistel.dll (PCRE2, linked in)'
+              'tidy.dll (HTML Tidy)')
+  # The notices go under the library's own name; PCRE2's own licence already travels with Vistel.dll.
+  local notice=(Oniguruma Onigmo Hunspell C-Migemo '' HTML-Tidy)
+  local i pkg dir v n out="$win/versions.txt.tmp"
+  {
+    echo "Outside libraries of Vesk, each built from a Debian source package (name and version):"
+    echo
+  } >"$out"
+  for i in "${!sources[@]}"; do
+    pkg=${sources[$i]}
+    dir=$(fetch "$pkg" "${globs[$i]}")
+    v=$(source_version "$pkg")
+    [ -n "$v" ] || fail "no version found for the source package $pkg"
+    printf '%-50s %s %s\n' "${what[$i]}" "$pkg" "$v" >>"$out"
+    n=$(newest "$pkg")
+    if [ -n "$n" ] && [ "$n" != "$v" ] && [ "$(printf '%s\n%s\n' "$v" "$n" | sort -V | tail -n 1)" = "$n" ]; then
+      echo "# older: $pkg $v was built; the newest source, $n, could not be fetched" >>"$out"
+    fi
+    mkdir -p "$win/licences"
+    [ -z "${notice[$i]}" ] || cp "$dir/debian/copyright" "$win/licences/${notice[$i]}.txt"
+  done
+  mv "$out" "$win/versions.txt"
+}
+write_versions
+warn_fallbacks
+
 all_there || fail "a library is missing after the build"
+[ -z "$store" ] || store="$store_root/$(store_key)" # the deb-src entries may be new since the look-up
 if [ -n "$store" ]; then
   # Written whole under a temporary name, then renamed: a store is either complete or absent.
   rm -rf "$store.tmp.$$" && mkdir -p "$store.tmp.$$" &&

@@ -11,7 +11,7 @@
 //   monaco-themes 0.4.8    TextMate themes converted to JSON
 //   mathjax-full 3.2.2     its TeX input's tables: the control words of TeX's and LaTeX's math
 //   node scripts/gen_veskcfg_tables.mjs HLJS_DIR ACE_DIR THEMES_DIR MATHJAX_DIR veskcfg
-// and Debian packages that scripts/setup.sh installs, read where they install their files:
+// and Debian packages that scripts/gen_veskcfg_tables.sh installs, read where they install their files:
 //   openjdk-17-jdk-headless  lib/ct.sym: the public classes of the Java SE 8 platform
 //   libservlet-api-java      servlet-api.jar (Servlet 4.0) and
 //   libjsp-api-java          jsp-api.jar (JSP 2.3): the classes a JSP page works with
@@ -151,7 +151,7 @@ function latexControlWords() {
 function installed(dir, pattern, rest, pkg) {
   const names = fs.existsSync(dir) ? fs.readdirSync(dir).filter((n) => pattern.test(n)).sort() : [];
   const found = names.map((n) => path.join(dir, n, rest)).find((f) => fs.existsSync(f));
-  if (!found) throw new Error(`${path.join(dir, String(pattern), rest)} missing: install ${pkg} (scripts/setup.sh)`);
+  if (!found) throw new Error(`${path.join(dir, String(pattern), rest)} missing: install ${pkg} (scripts/gen_veskcfg_tables.sh does)`);
   return found;
 }
 
@@ -232,7 +232,7 @@ const servletClasses = () => [
   ...publicClasses(readZip('/usr/share/java/servlet-api.jar'), '', '.class'),
   ...publicClasses(readZip('/usr/share/java/jsp-api.jar'), '', '.class')];
 for (const [jar, pkg] of [['servlet-api.jar', 'libservlet-api-java'], ['jsp-api.jar', 'libjsp-api-java']])
-  if (!fs.existsSync(`/usr/share/java/${jar}`)) throw new Error(`/usr/share/java/${jar} missing: install ${pkg} (scripts/setup.sh)`);
+  if (!fs.existsSync(`/usr/share/java/${jar}`)) throw new Error(`/usr/share/java/${jar} missing: install ${pkg} (scripts/gen_veskcfg_tables.sh does)`);
 
 // The words of a Vim syntax file's `syn keyword GROUP ...` lines, by group ("contained" and the
 // other options are not words).

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Makes the tool-bar bitmap strips of veskres.dll from the symbolic icons of Debian's adwaita-icon-theme
 (CC BY-SA 3.0 / LGPL-3): one strip of square pictures per size (16, 24, 32, 48), a light set (101-104)
-and a dark set (201-204), 8-bit BMPs whose magenta is transparent.
+and a dark set (201-204), 8-bit BMPs whose magenta is transparent; and Adwaita-icons.txt beside them,
+the attribution that ships with the pictures (the theme package's copyright file under a note of what
+was changed).
 
 Usage: gen_veskres.py [icon theme folder] [output folder]
 """
@@ -133,7 +135,28 @@ def main():
         rows = strip(size)
         for name, (glyph, background, first_id) in SETS.items():
             write_bmp(os.path.join(OUT, "%s%d.bmp" % (name, size)), size * len(ICONS), size, rows, palette(glyph, background))
+    write_attribution()
     print("gen_veskres: %d pictures in %d sizes" % (len(ICONS), len(SIZES)))
+
+
+ATTRIBUTION = """The tool-bar pictures of veskres.dll are derived from the symbolic icons of the Adwaita icon theme
+(the GNOME Project), as Debian's adwaita-icon-theme package ships them, under the Creative Commons
+Attribution-ShareAlike 3.0 licence (or the GNU LGPL 3). Changes: each icon's pictures at 16, 24, 32
+and 48 pixels were redrawn in one colour from their coverage, on a transparent magenta background, and
+laid side by side into strips of 8-bit bitmaps, one light set and one dark. The derived pictures are
+under the same licence.
+
+The theme package's copyright file follows.
+
+"""
+
+
+def write_attribution():
+    copyright_file = "/usr/share/doc/adwaita-icon-theme/copyright"
+    with open(copyright_file, encoding="utf-8") as f:
+        text = f.read()
+    with open(os.path.join(OUT, "Adwaita-icons.txt"), "w", encoding="utf-8", newline="\n") as f:
+        f.write(ATTRIBUTION + text)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing Vesk needs and is missing; quiet and quick when all is there.
-#   usage: setup.sh [more Debian packages...]   (bench/setup.sh names the benchmarks' reference tools)
+#   usage: setup.sh [more Debian packages...]   (bench/setup.sh names the benchmarks' reference tools,
+#   scripts/gen_veskcfg_tables.sh the packages its word lists come from)
 set -euo pipefail
 
 packages=(
@@ -13,8 +14,6 @@ packages=(
   libhunspell-1.7-0 hunspell-en-us libmigemo1 cmigemo-common
   chromium nlohmann-json3-dev ghostscript poppler-utils
   pandoc tidy
-  # Word lists that scripts/gen_veskcfg_tables.mjs reads for the built-in keyword lists.
-  openjdk-17-jdk-headless libservlet-api-java libjsp-api-java vim-runtime
   "$@"
 )
 

@@ -3,6 +3,8 @@
 
 #include "base/String.h"
 
+#include <vector>
+
 namespace {
 
 // Finds the next "$(name)" from pos: its start and the name's range; false when none.
@@ -64,6 +66,74 @@ size_t UnsafeForInterpreter(StringView value)
     return StringView::npos;
 }
 
+bool IsInterpreterSpecial(char16_t c)
+{
+    return c == u'&' || c == u'|' || c == u'<' || c == u'>' || c == u'^' || c == u'(' || c == u')';
+}
+
+// A caret before each character of a value that the command interpreter would read as its own syntax
+// (fromValue marks the values' characters in line). The interpreter ignores its special characters
+// only between double quotes, and a line for /c or /k loses its first and last quote when it begins
+// with one, unless it holds exactly two quotes with blanks and no special character between them: so
+// the quotes of "/k "cd /d $(Dir)"" are gone by the time the command is read, and a folder "x&calc"
+// would run calc. Outside quotes a caret makes the next character plain.
+void EscapeForInterpreter(String& line, const std::vector<bool>& fromValue)
+{
+    const auto blank = [&line](size_t i) { return line[i] == u' ' || line[i] == u'\t'; };
+    size_t i = 0, command = StringView::npos;
+    bool keepQuotesSwitch = false; // /s: the quotes are always stripped
+    while (command == StringView::npos) {
+        while (i < line.size() && blank(i))
+            ++i;
+        if (i + 1 >= line.size() || line[i] != u'/')
+            break;
+        const char16_t letter = static_cast<char16_t>(line[i + 1] | 0x20);
+        if (letter == u'c' || letter == u'k' || letter == u'r') {
+            command = i + 2;
+            break;
+        }
+        keepQuotesSwitch = keepQuotesSwitch || letter == u's';
+        while (i < line.size() && !blank(i))
+            ++i;
+    }
+    size_t firstQuote = StringView::npos, lastQuote = StringView::npos;
+    if (command != StringView::npos) {
+        size_t start = command;
+        while (start < line.size() && blank(start))
+            ++start;
+        if (start < line.size() && line[start] == u'"') {
+            size_t quotes = 0, second = StringView::npos;
+            for (size_t j = start; j < line.size(); ++j)
+                if (line[j] == u'"' && ++quotes == 2)
+                    second = j;
+            bool kept = !keepQuotesSwitch && quotes == 2;
+            if (kept) {
+                bool blanks = false;
+                for (size_t j = start + 1; j < second; ++j) {
+                    kept = kept && !IsInterpreterSpecial(line[j]) && line[j] != u'@';
+                    blanks = blanks || blank(j);
+                }
+                kept = kept && blanks; // then the quotes stay (or name a program: nothing special is inside)
+            }
+            if (!kept) {
+                firstQuote = start;
+                lastQuote = line.rfind(u'"');
+            }
+        }
+    }
+    String out;
+    bool quoted = false;
+    for (size_t j = 0; j < line.size(); ++j) {
+        const char16_t c = line[j];
+        if (c == u'"' && j != firstQuote && j != lastQuote)
+            quoted = !quoted;
+        if (!quoted && fromValue[j] && IsInterpreterSpecial(c))
+            out += u'^';
+        out += c;
+    }
+    line = std::move(out);
+}
+
 } // namespace
 
 String ExpandToolText(StringView text, const TToolVariableLookup& lookup)
@@ -99,6 +169,7 @@ bool ExpandToolParameters(StringView text, const TToolVariableLookup& lookup, bo
     out.clear();
     bool inQuotes = false;
     size_t backslashes = 0;
+    std::vector<bool> fromValue; // per character of out: it belongs to a value
     const auto copy = [&](StringView part) {
         // Follows the parser's quoting state through the template's own text.
         for (const char16_t c : part) {
@@ -107,6 +178,7 @@ bool ExpandToolParameters(StringView text, const TToolVariableLookup& lookup, bo
             backslashes = c == u'\\' ? backslashes + 1 : 0;
             out += c;
         }
+        fromValue.resize(out.size(), false);
     };
     size_t pos = 0, start = 0, nameStart = 0, end = 0;
     while (NextReference(text, pos, start, nameStart, end)) {
@@ -127,10 +199,13 @@ bool ExpandToolParameters(StringView text, const TToolVariableLookup& lookup, bo
             AppendQuotedBody(out, value, end < text.size() && text[end] == u'"');
         else
             out += QuoteToolArgument(value);
+        fromValue.resize(out.size(), true);
         backslashes = 0;
         pos = end;
     }
     copy(text.substr(pos));
+    if (forInterpreter)
+        EscapeForInterpreter(out, fromValue);
     return true;
 }
 

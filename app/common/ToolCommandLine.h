@@ -46,8 +46,10 @@ struct TToolRefusal {
 
 // The parameters with every known reference replaced so that its value arrives as one argument (or,
 // inside quotes, as part of the quoted argument). forInterpreter: the line goes to a command
-// interpreter (cmd.exe or a batch file), whose quoting differs; a value holding a double quote, a
-// line break, "%" or NUL cannot be carried safely there. Returns false with that value's reference
+// interpreter (cmd.exe or a batch file), whose quoting differs: a value's "&", "|", "<", ">", "^", "("
+// and ")" get a caret wherever the interpreter would read them, outside its quotes (including quotes
+// it strips from a /c or /k command, as in "/k "cd /d $(Dir)""), and a value holding a double quote,
+// a line break, "%" or NUL cannot be carried safely there. Returns false with that value's reference
 // and character in refused; out is then undefined.
 bool ExpandToolParameters(StringView text, const TToolVariableLookup& lookup, bool forInterpreter, String& out,
                           TToolRefusal& refused);

@@ -11,6 +11,7 @@
 #include "base/Format.h"
 #include "base/Path.h"
 #include "framework/Application.h"
+#include "webview/EdgeBrowser.h"
 #include "webview/WebView2Callback.h"
 
 #include <shellapi.h>
@@ -43,14 +44,10 @@ String UserDataFolder()
 // reference, the browser process.
 struct TBrowserRun {
     ComPtr<ICoreWebView2Environment> Environment;
-    ComPtr<ICoreWebView2Controller> Controller;
-    ComPtr<ICoreWebView2> WebView;
+    webview::TEdgeBrowser EdgeBrowser;
     ~TBrowserRun()
     {
-        if (Controller)
-            Controller->Close();
-        WebView.Reset();
-        Controller.Reset();
+        EdgeBrowser.Close();
         Environment.Reset();
     }
 };
@@ -94,16 +91,18 @@ bool CreateBrowser(TBrowserRun& run, HWND parent)
         parent, Callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
                     [&](HRESULT hr, ICoreWebView2Controller* controller) {
                         created = hr == S_OK && controller;
-                        run.Controller = controller;
+                        run.EdgeBrowser.Controller = controller;
                         creating = false;
                         return S_OK;
                     })
                     .Get());
     WaitForCreation(creating);
-    if (!created || !run.Controller || FAILED(run.Controller->get_CoreWebView2(&run.WebView)) || !run.WebView)
+    webview::TEdgeBrowser& browser = run.EdgeBrowser;
+    if (!created || !browser.Controller || FAILED(browser.Controller->get_CoreWebView2(&browser.WebView)) ||
+        !browser.WebView)
         return false;
     ComPtr<ICoreWebView2Settings> settings;
-    if (SUCCEEDED(run.WebView->get_Settings(&settings)) && settings) {
+    if (SUCCEEDED(run.EdgeBrowser.WebView->get_Settings(&settings)) && settings) {
         settings->put_IsBuiltInErrorPageEnabled(FALSE);
         settings->put_AreDefaultContextMenusEnabled(FALSE);
         settings->put_AreDevToolsEnabled(FALSE);
@@ -111,7 +110,7 @@ bool CreateBrowser(TBrowserRun& run, HWND parent)
     }
     // The script opens no browser window.
     EventRegistrationToken token{};
-    run.WebView->add_NewWindowRequested(Callback<ICoreWebView2NewWindowRequestedEventHandler>(
+    run.EdgeBrowser.WebView->add_NewWindowRequested(Callback<ICoreWebView2NewWindowRequestedEventHandler>(
                                             [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
                                                 return args ? args->put_Handled(TRUE) : S_OK;
                                             })
@@ -141,7 +140,7 @@ void RunInBrowser(TActiveScriptSite& host, const String& text)
         ::VariantInit(&object);
         object.vt = VT_DISPATCH;
         object.pdispVal = items.GetNamedItem(name);
-        if (object.pdispVal && SUCCEEDED(run.WebView->AddHostObjectToScript(WStr(name), &object)))
+        if (object.pdispVal && SUCCEEDED(run.EdgeBrowser.WebView->AddHostObjectToScript(WStr(name), &object)))
             added.push_back(name);
     }
     host.Running = true;
@@ -149,7 +148,7 @@ void RunInBrowser(TActiveScriptSite& host, const String& text)
     TActiveScriptSite* site = &host;
     // The result may come after this run ended (a stop): it then reaches nothing.
     auto alive = std::make_shared<bool>(true);
-    run.WebView->ExecuteScript(WStr(text), Callback<ICoreWebView2ExecuteScriptCompletedHandler>(
+    run.EdgeBrowser.WebView->ExecuteScript(WStr(text), Callback<ICoreWebView2ExecuteScriptCompletedHandler>(
                                                [site, alive](HRESULT, LPCWSTR json) {
                                                    if (!*alive)
                                                        return S_OK;
@@ -169,7 +168,7 @@ void RunInBrowser(TActiveScriptSite& host, const String& text)
     *alive = false;
     // Calls from the page reach the window only while the run lasts.
     for (const String& name : added)
-        run.WebView->RemoveHostObjectFromScript(WStr(name));
+        run.EdgeBrowser.WebView->RemoveHostObjectFromScript(WStr(name));
 }
 
 } // namespace

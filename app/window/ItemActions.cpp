@@ -212,10 +212,10 @@ void TItemActions::UpdateToolActions()
     });
 }
 
-void TItemActions::UpdateDictActions(const std::vector<String>& dictionaryNames)
+void TItemActions::UpdateDictActions(const TDictItems& dictionaries)
 {
     std::vector<TDynamicItem> items;
-    for (const String& name : dictionaryNames)
+    for (const TDict& name : dictionaries)
         items.push_back({name, name, name + u"|" + DictActionHint, -1, nullptr});
     SyncDynamicActions(FWindow, TDynamicKind::Dicts, items, [this](TDynamicAction& action, const TDynamicItem&) {
         BindAction(action, [this](TAction& sender) { DictActionExecute(sender); });

@@ -4,6 +4,7 @@
 // Plug-ins and External tools submenus, made from those actions each time they open.
 #pragma once
 
+#include "app/window/SpellRules.h"
 #include "app/window/SuggestItems.h"
 #include "app/window/WindowDoors.h"
 #include "base/String.h"
@@ -28,7 +29,7 @@ public:
     void UpdateMacroActions();
     void UpdatePluginActions();
     void UpdateToolActions();
-    void UpdateDictActions(const std::vector<String>& dictionaryNames);
+    void UpdateDictActions(const TDictItems& dictionaries);
     void UpdateSuggestActions(const TSuggestItems& words);
     // The menu bar's item bound to action, or null.
     TMenuItem* MenuBarItemOf(const TAction* action) const;

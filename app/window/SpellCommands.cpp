@@ -185,7 +185,7 @@ void TSpellCommands::EditSpellKindActionExecute(TAction& sender, uint8_t bit)
 void TSpellCommands::EditDictsActionExecute()
 {
     Application().ProcessMessages();
-    const std::vector<String> names = SpellDictionaryNames(DictsFolder());
+    const TDictItems names = SpellDictionaryNames(DictsFolder());
     FWindow.ItemActions().UpdateDictActions(names);
     TAction* placeholder = FWindow.Action(u"EditDictsSubAction");
     const TProgramSettings* settings = FDoor.Settings();

@@ -7,9 +7,9 @@
 #include "base/Path.h"
 #include "base/TextServices.h"
 
-std::vector<String> SpellDictionaryNames(const String& folder)
+TDictItems SpellDictionaryNames(const String& folder)
 {
-    std::vector<String> names;
+    TDictItems names;
     TSearchRec rec;
     // Every entry, filtered here: a "*.dic" mask may also match "x.dicx" through its short name, or
     // miss "x.DIC" where names are case-sensitive.

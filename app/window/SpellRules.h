@@ -7,9 +7,16 @@
 #include <cstdint>
 #include <vector>
 
+// A spelling dictionary of the Dicts folder is nothing but its name, the base name its ".dic" and
+// ".aff" files share ("en_US"), which is also the caption of its action in the dictionary menu; the
+// list the menu is built from holds one item per dictionary.
+using TDict = String;
+using TDictItem = TDict;
+using TDictItems = std::vector<TDictItem>;
+
 // The dictionaries of a folder: every "*.dic" file (extension exactly ".dic" in any case) whose twin
 // with the extension ".aff" exists, named after the file without its extension, in listing order.
-std::vector<String> SpellDictionaryNames(const String& folder);
+TDictItems SpellDictionaryNames(const String& folder);
 
 // A dictionary name is a bare file name: no folder part, no drive, not "." or "..". Another name from
 // the settings file would reach files outside the Dicts folder.

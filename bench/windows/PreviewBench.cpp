@@ -1,9 +1,9 @@
 // PreviewBench: the preview side bar's first render in Vesk.exe under Wine, on warm starts. A copy of
 // the ready-to-run folder in the temporary folder (portable settings, the preview set to open with
 // the first window) opens a Markdown file, run after run; each run ends when the preview has drawn
-// the document's rendered page, and the program is then closed as a user closes it, so that the
-// browser's data folder and the file cache are warm for the next run. The first run warms them and
-// is reported apart. The loader's trace (VESK_WEBVIEW_TRACE) gives the steps, timed from the plug-in's
+// the document's rendered page, and the program is then closed as a user closes it, so that the file
+// cache is warm for the next run (the browser's data folder goes with the unloaded plug-in: each run
+// says whether one was left). The first run warms the cache and is reported apart. The loader's trace (VESK_WEBVIEW_TRACE) gives the steps, timed from the plug-in's
 // load (the loader's first environment):
 //
 //   browser answers       the browser's first answer over the pipe
@@ -216,7 +216,8 @@ int wmain(int argc, wchar_t** argv)
         std::printf("run %d:", run);
         for (const char* step : kSteps)
             std::printf(" %s %.0f;", step, steps.at(step));
-        std::printf("\n");
+        std::printf(" browser data %s\n",
+                    fs::exists(folder / L"Plugins" / L"Vistel" / L"WebView2") ? "left" : "removed");
         if (run == 0)
             first = steps;
         else

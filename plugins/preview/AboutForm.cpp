@@ -29,7 +29,9 @@ using Microsoft::WRL::ComPtr;
 // The picture's side in pixels: the resource "About" is a square PNG of this size.
 constexpr int PictureSize = 256;
 
-struct TAboutState {
+// TAboutForm: the open box, held by its dialog window: the picture, the link font and the band's brush
+// of the current colours.
+struct TAboutForm {
     std::vector<uint32_t> Picture; // premultiplied BGRA rows, top first; empty when it did not load
     TFontHandle LinkFont;
     TBrushHandle Band;
@@ -115,17 +117,17 @@ void PaintPicture(HDC dc, const RECT& target, const std::vector<uint32_t>& pictu
 // The band's height: 97 pixels at 96 dpi.
 int BandHeight(HWND dialog) { return ::MulDiv(97, static_cast<int>(::GetDpiForWindow(dialog)), 96); }
 
-COLORREF BandColor(const TAboutState& state) { return state.Dark ? RGB(0x2F, 0x2F, 0x2F) : RGB(255, 255, 255); }
+COLORREF BandColor(const TAboutForm& state) { return state.Dark ? RGB(0x2F, 0x2F, 0x2F) : RGB(255, 255, 255); }
 
 // The colours follow the dark state as it is now: the band, and the links in the accent colour when dark.
-void Recolor(HWND dialog, TAboutState& state)
+void Recolor(HWND dialog, TAboutForm& state)
 {
     state.Dark = AboutDarkActive();
     state.Band.Reset(::CreateSolidBrush(BandColor(state)));
     ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-COLORREF LinkColor(const TAboutState& state)
+COLORREF LinkColor(const TAboutForm& state)
 {
     return state.Dark ? static_cast<COLORREF>(SystemAccentColor().GetColor()) : ::GetSysColor(COLOR_HOTLIGHT);
 }
@@ -142,11 +144,11 @@ void OpenSettingsFolder()
 
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* state = reinterpret_cast<TAboutState*>(::GetWindowLongPtrW(dialog, GWLP_USERDATA));
+    auto* state = reinterpret_cast<TAboutForm*>(::GetWindowLongPtrW(dialog, GWLP_USERDATA));
     switch (message) {
     case WM_INITDIALOG: {
         ::SetWindowLongPtrW(dialog, GWLP_USERDATA, lParam);
-        state = reinterpret_cast<TAboutState*>(lParam);
+        state = reinterpret_cast<TAboutForm*>(lParam);
         state->Picture = LoadPicture();
         state->Dark = AboutDarkActive();
         state->Band.Reset(::CreateSolidBrush(BandColor(*state)));
@@ -251,7 +253,7 @@ void SetAboutDarkModeForTest(std::function<bool()> darkActive) { DarkModeForTest
 
 void ShowAboutDialog(HWND owner)
 {
-    TAboutState state;
+    TAboutForm state;
     // Client 281 x 137 pixels at 96 dpi in dialog units of the 9-point face (about 1.5 x 1.6 pixels each).
     TDialogTemplate t(u"バージョン情報", 187, 86);
     t.Add(L"STATIC", u"", IdAboutPicture, SS_OWNERDRAW | SS_NOTIFY, 9, 7, 32, 30);

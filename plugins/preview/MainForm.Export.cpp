@@ -214,7 +214,7 @@ void TMainForm::SaveAsPdf()
     PdfSettings.ShouldPrintSelectionOnly = FCore->FSelected;
     if (!ShowPdfDialog(FHandle, PdfSettings))
         return;
-    if (!FWebView)
+    if (!EdgeBrowser.WebView)
         return;
     ComPtr<ICoreWebView2PrintSettings> settings;
     if (FEnvironment && SUCCEEDED(FEnvironment->CreatePrintSettings(&settings)) && settings) {
@@ -237,7 +237,7 @@ void TMainForm::SaveAsPdf()
     const String path = FSaveFileName;
     const HWND window = FHandle;
     // The answer may come after this window is gone: it reports through the window handle, if any.
-    const HRESULT started = FWebView->PrintToPdf(
+    const HRESULT started = EdgeBrowser.WebView->PrintToPdf(
         WStr(path), settings.Get(),
         Callback<ICoreWebView2PrintToPdfCompletedHandler>([path, window](HRESULT result, BOOL ok) {
             if (FAILED(result) || !ok)
@@ -251,9 +251,9 @@ void TMainForm::SaveAsPdf()
 
 void TMainForm::FilePrintActionExecute()
 {
-    if (!FWebView || FBusy)
+    if (!EdgeBrowser.WebView || FBusy)
         return;
-    if (FAILED(FWebView->ShowPrintUI(COREWEBVIEW2_PRINT_DIALOG_KIND_BROWSER)))
+    if (FAILED(EdgeBrowser.WebView->ShowPrintUI(COREWEBVIEW2_PRINT_DIALOG_KIND_BROWSER)))
         Warn(FromWStr(PrintUnavailableText));
 }
 

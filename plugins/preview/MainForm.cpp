@@ -161,10 +161,22 @@ uintmax_t FolderSize(const std::filesystem::path& folder)
     return size;
 }
 
+// The browser-data folder and the settings file it lies beside, as settled at the plug-in's start.
+struct TSettledBrowserData {
+    String Folder;
+    String PluginIniFile;
+};
+TSettledBrowserData& SettledBrowserData()
+{
+    static auto* settled = new TSettledBrowserData; // read inside the DLL's detach: never destroyed before it
+    return *settled;
+}
+
 // The browser-data folder, held within its limit before the first browser of this process uses it.
 String PreparedBrowserDataFolder()
 {
     static bool limited = false;
+    SettleBrowserDataFolder();
     const String folder = BrowserDataFolder();
     if (!limited && !folder.empty()) {
         limited = true;
@@ -234,6 +246,24 @@ void LimitBrowserDataFolder(const String& folder, uintmax_t limit)
         RemoveBrowserDataFolder(folder, ini);
 }
 
+void SettleBrowserDataFolder()
+{
+    TSettledBrowserData& settled = SettledBrowserData();
+    if (!settled.Folder.empty())
+        return;
+    String ini;
+    if (!GetPluginIniFileName(ini))
+        return;
+    settled.PluginIniFile = ini;
+    settled.Folder = ExtractFilePath(ini) + u"WebView2";
+}
+
+void RemoveSettledBrowserDataFolder()
+{
+    TSettledBrowserData& settled = SettledBrowserData();
+    RemoveBrowserDataFolder(settled.Folder, settled.PluginIniFile);
+}
+
 void RemoveBrowserDataFolder(const String& folder, const String& pluginIniFile)
 {
     if (folder.empty() || pluginIniFile.empty())
@@ -290,10 +320,10 @@ TMainForm::TMainForm(HWND window) : FWindow(window)
 TMainForm::~TMainForm()
 {
     WritePreviewSettingsFile(FBarPos);
-    if (FController)
-        FController->Close();
-    FWebView.Reset();
-    FController.Reset();
+    if (EdgeBrowser.Controller)
+        EdgeBrowser.Controller->Close();
+    EdgeBrowser.WebView.Reset();
+    EdgeBrowser.Controller.Reset();
     FEnvironment.Reset();
     if (FHandle) {
         ::SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
@@ -342,11 +372,11 @@ void TMainForm::BrowserCreated(HRESULT result, ICoreWebView2Controller* controll
         FCreating = false;
         return;
     }
-    FController = controller;
-    FController->get_CoreWebView2(&FWebView);
-    if (FWebView) {
+    EdgeBrowser.Controller = controller;
+    EdgeBrowser.Controller->get_CoreWebView2(&EdgeBrowser.WebView);
+    if (EdgeBrowser.WebView) {
         ComPtr<ICoreWebView2Settings> settings;
-        if (SUCCEEDED(FWebView->get_Settings(&settings)) && settings) {
+        if (SUCCEEDED(EdgeBrowser.WebView->get_Settings(&settings)) && settings) {
             const BOOL debug = PreviewOptions.Debug ? TRUE : FALSE;
             settings->put_IsBuiltInErrorPageEnabled(debug);
             settings->put_AreDevToolsEnabled(debug);
@@ -356,7 +386,7 @@ void TMainForm::BrowserCreated(HRESULT result, ICoreWebView2Controller* controll
         UpdateBackgroundColor();
         UpdateColorScheme();
         EventRegistrationToken token{};
-        FWebView->add_NavigationStarting(
+        EdgeBrowser.WebView->add_NavigationStarting(
             Callback<ICoreWebView2NavigationStartingEventHandler>(
                 [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
                     LPWSTR uri = nullptr;
@@ -369,14 +399,14 @@ void TMainForm::BrowserCreated(HRESULT result, ICoreWebView2Controller* controll
                 })
                 .Get(),
             &token);
-        FWebView->add_NewWindowRequested(Callback<ICoreWebView2NewWindowRequestedEventHandler>(
+        EdgeBrowser.WebView->add_NewWindowRequested(Callback<ICoreWebView2NewWindowRequestedEventHandler>(
                                              [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
                                                  args->put_Handled(TRUE);
                                                  return S_OK;
                                              })
                                              .Get(),
                                          &token);
-        FWebView->add_ContentLoading(Callback<ICoreWebView2ContentLoadingEventHandler>(
+        EdgeBrowser.WebView->add_ContentLoading(Callback<ICoreWebView2ContentLoadingEventHandler>(
                                          [this](ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs* args) {
                                              BOOL error = FALSE;
                                              args->get_IsErrorPage(&error);
@@ -388,7 +418,7 @@ void TMainForm::BrowserCreated(HRESULT result, ICoreWebView2Controller* controll
                                          })
                                          .Get(),
                                      &token);
-        FWebView->add_NavigationCompleted(Callback<ICoreWebView2NavigationCompletedEventHandler>(
+        EdgeBrowser.WebView->add_NavigationCompleted(Callback<ICoreWebView2NavigationCompletedEventHandler>(
                                               [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
                                                   // A refused navigation leaves the page as it was. Writing
                                                   // the content again would bring back what asked for it (a
@@ -397,8 +427,8 @@ void TMainForm::BrowserCreated(HRESULT result, ICoreWebView2Controller* controll
                                                   if (SUCCEEDED(args->get_WebErrorStatus(&status)) &&
                                                       status == COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED)
                                                       return S_OK;
-                                                  if (FController)
-                                                      FController->put_ZoomFactor(FDpi / 96.0);
+                                                  if (EdgeBrowser.Controller)
+                                                      EdgeBrowser.Controller->put_ZoomFactor(FDpi / 96.0);
                                                   UpdateBackgroundColor();
                                                   UpdateColorScheme();
                                                   FCore->NavigationCompleted();
@@ -406,7 +436,7 @@ void TMainForm::BrowserCreated(HRESULT result, ICoreWebView2Controller* controll
                                               })
                                               .Get(),
                                           &token);
-        FWebView->add_WebMessageReceived(Callback<ICoreWebView2WebMessageReceivedEventHandler>(
+        EdgeBrowser.WebView->add_WebMessageReceived(Callback<ICoreWebView2WebMessageReceivedEventHandler>(
                                              [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
                                                  LPWSTR json = nullptr;
                                                  if (SUCCEEDED(args->get_WebMessageAsJson(&json)))
@@ -415,7 +445,7 @@ void TMainForm::BrowserCreated(HRESULT result, ICoreWebView2Controller* controll
                                              })
                                              .Get(),
                                          &token);
-        FWebView->add_WebResourceRequested(
+        EdgeBrowser.WebView->add_WebResourceRequested(
             Callback<ICoreWebView2WebResourceRequestedEventHandler>(
                 [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
                     ResourceRequested(args);
@@ -426,9 +456,9 @@ void TMainForm::BrowserCreated(HRESULT result, ICoreWebView2Controller* controll
         const String filter = VirtualHostAddress() + u"/*";
         for (const auto context : {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_STYLESHEET, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_IMAGE,
                                    COREWEBVIEW2_WEB_RESOURCE_CONTEXT_FONT, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_SCRIPT})
-            FWebView->AddWebResourceRequestedFilter(WStr(filter), context);
+            EdgeBrowser.WebView->AddWebResourceRequestedFilter(WStr(filter), context);
         Resize();
-        FController->put_IsVisible(TRUE);
+        EdgeBrowser.Controller->put_IsVisible(TRUE);
         FCore->LoadPage();
     }
     FCreating = false;
@@ -468,18 +498,18 @@ void TMainForm::ResourceRequested(ICoreWebView2WebResourceRequestedEventArgs* ar
 
 void TMainForm::UpdateBackgroundColor()
 {
-    if (!FController)
+    if (!EdgeBrowser.Controller)
         return;
-    FController->put_DefaultBackgroundColor(PreviewOptions.Theme == 1 ? COREWEBVIEW2_COLOR{255, 13, 17, 23}
+    EdgeBrowser.Controller->put_DefaultBackgroundColor(PreviewOptions.Theme == 1 ? COREWEBVIEW2_COLOR{255, 13, 17, 23}
                                                                       : COREWEBVIEW2_COLOR{255, 255, 255, 255});
 }
 
 void TMainForm::UpdateColorScheme()
 {
-    if (!FWebView)
+    if (!EdgeBrowser.WebView)
         return;
     ComPtr<ICoreWebView2Profile> profile;
-    if (SUCCEEDED(FWebView->get_Profile(&profile)) && profile)
+    if (SUCCEEDED(EdgeBrowser.WebView->get_Profile(&profile)) && profile)
         profile->put_PreferredColorScheme(DarkModePreferred() ? COREWEBVIEW2_PREFERRED_COLOR_SCHEME_DARK
                                                               : COREWEBVIEW2_PREFERRED_COLOR_SCHEME_LIGHT);
 }
@@ -512,8 +542,8 @@ void TMainForm::ChangeDpi(int dpi)
 {
     FDpi = dpi > 0 ? dpi : 96;
     UpdateDarkMode();
-    if (FController)
-        FController->put_ZoomFactor(FDpi / 96.0);
+    if (EdgeBrowser.Controller)
+        EdgeBrowser.Controller->put_ZoomFactor(FDpi / 96.0);
     FViewTimer->Restart();
 }
 
@@ -524,7 +554,7 @@ bool TMainForm::ShowOptions()
     if (!ExecuteOptionsDialog(FHandle, FBarPos, AutoDisplay, ModeList, FCore->Host().GetModes(), UserScripts, ExportFormats))
         return false;
     WritePreviewSettingsFile(FBarPos);
-    if (FWebView)
+    if (EdgeBrowser.WebView)
         FCore->LoadPage();
     FCore->FUpdatePending = true;
     return true;
@@ -533,8 +563,8 @@ bool TMainForm::ShowOptions()
 void TMainForm::CloseBrowserProcess()
 {
     // The loader closes the browser with its last environment (Browser.close, then ends it after 2 s).
-    if (FController)
-        FController->Close();
+    if (EdgeBrowser.Controller)
+        EdgeBrowser.Controller->Close();
 }
 
 void TMainForm::ShowContextMenu(const TWebMessage& message)
@@ -621,11 +651,11 @@ void TMainForm::ShowContextMenu(const TWebMessage& message)
 
 void TMainForm::Resize()
 {
-    if (!FController)
+    if (!EdgeBrowser.Controller)
         return;
     RECT client{};
     ::GetClientRect(FHandle, &client);
-    FController->put_Bounds(client);
+    EdgeBrowser.Controller->put_Bounds(client);
 }
 
 LRESULT CALLBACK TMainForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -653,7 +683,7 @@ LRESULT TMainForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
     case VM_CLICKDONE: FCore->ClickDone(); return 0;
     case VM_CHECKDONE: FCore->CheckDone(); return 0;
     case WM_SETFOCUS:
-        if (FController) {
+        if (EdgeBrowser.Controller) {
             HWND child = ::GetWindow(FHandle, GW_CHILD);
             if (child)
                 ::SetFocus(child);
@@ -665,23 +695,23 @@ LRESULT TMainForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 String TMainForm::Source() const
 {
-    if (!FWebView)
+    if (!EdgeBrowser.WebView)
         return {};
     LPWSTR uri = nullptr;
-    FWebView->get_Source(&uri);
+    EdgeBrowser.WebView->get_Source(&uri);
     return Take(uri);
 }
 
 void TMainForm::NavigateToString(const String& html)
 {
-    if (FWebView)
-        FWebView->NavigateToString(WStr(html));
+    if (EdgeBrowser.WebView)
+        EdgeBrowser.WebView->NavigateToString(WStr(html));
 }
 
 void TMainForm::ExecuteScript(const String& script)
 {
-    if (FWebView)
-        FWebView->ExecuteScript(WStr(script), nullptr);
+    if (EdgeBrowser.WebView)
+        EdgeBrowser.WebView->ExecuteScript(WStr(script), nullptr);
 }
 
 uint32_t TMainForm::TickCount() const { return ::GetTickCount(); }

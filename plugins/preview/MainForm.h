@@ -6,6 +6,7 @@
 #include "plugins/preview/CommandRedirect.h"
 #include "plugins/preview/PreviewCore.h"
 #include "framework/ModuleHandle.h"
+#include "webview/EdgeBrowser.h"
 #include "webview/WebView2Callback.h"
 
 #include <windows.h>
@@ -32,9 +33,15 @@ String BrowserDataFolder();
 // Deletes the browser-data folder with its contents when it is exactly the "WebView2" folder beside the
 // plug-in's settings file (nothing else is ever removed); errors are ignored.
 void RemoveBrowserDataFolder(const String& folder, const String& pluginIniFile);
-// The browser-data folder is kept between starts; before the first browser of a process uses it,
-// LimitBrowserDataFolder removes it when its files take more than the limit, so that it cannot grow
-// without bound.
+// The browser's data does not outlive the loaded plug-in: SettleBrowserDataFolder notes the folder when
+// the plug-in starts (and before its first browser), and RemoveSettledBrowserDataFolder deletes it with
+// its contents, ignoring errors: at the host's shutdown event, once the browser has ended, and again as
+// the DLL detaches (a host that frees it without that event; what the browser wrote on its way out).
+// Only the file system is touched, as it runs inside the DLL's detach.
+void SettleBrowserDataFolder();
+void RemoveSettledBrowserDataFolder();
+// A folder that a run which never unloaded the plug-in left behind: before the first browser of a
+// process uses it, LimitBrowserDataFolder removes it when its files take more than the limit.
 constexpr uintmax_t BrowserDataFolderLimit = 128u * 1024 * 1024;
 void LimitBrowserDataFolder(const String& folder, uintmax_t limit);
 // Starts the browser while the host is still starting, when a preview window will show at once: the
@@ -73,7 +80,7 @@ public:
     // The actions that carry keys while the page has the focus: the host's pane commands.
     TActionList& ActionList() noexcept;
     // The browser's controller once created (tests read it).
-    ICoreWebView2* WebView() const noexcept { return FWebView.Get(); }
+    ICoreWebView2* WebView() const noexcept { return EdgeBrowser.WebView.Get(); }
     ICoreWebView2Environment* Environment() const { return FEnvironment.Get(); }
 
     // The savers (MainForm.Export.cpp): Save as HTML or PDF, Print, the diagram saved or copied.
@@ -153,8 +160,7 @@ private:
     std::unique_ptr<TWinTimer> FViewTimer;
     std::unique_ptr<TPreviewCore> FCore;
     webview::ComPtr<ICoreWebView2Environment> FEnvironment;
-    webview::ComPtr<ICoreWebView2Controller> FController;
-    webview::ComPtr<ICoreWebView2> FWebView;
+    webview::TEdgeBrowser EdgeBrowser; // the browser control that fills the window
     std::unique_ptr<TKeys> FKeys;
     TModuleHandle FLoader;
     // The save dialogs' last choices: read when the page's answer arrives.

@@ -10,6 +10,11 @@ namespace vistel {
 
 namespace {
 
+// TPrintForm: the open dialog, held by its window: the settings it edits.
+struct TPrintForm {
+    TPdfSettings Settings;
+};
+
 constexpr WORD MarginIds[4] = {IdMarginTopSpinEdit, IdMarginBottomSpinEdit, IdMarginLeftSpinEdit, IdMarginRightSpinEdit};
 constexpr WORD UpDownOffset = 100;
 
@@ -26,7 +31,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
     case WM_INITDIALOG: {
         ::SetWindowLongPtrW(dialog, GWLP_USERDATA, lParam);
-        const auto& s = *reinterpret_cast<const TPdfSettings*>(lParam);
+        const TPdfSettings& s = reinterpret_cast<const TPrintForm*>(lParam)->Settings;
         HWND sizes = ::GetDlgItem(dialog, IdPageSizeComboBox);
         for (const TPaperSize& size : PaperSizes)
             ::SendMessageW(sizes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(reinterpret_cast<const wchar_t*>(size.Name)));
@@ -49,7 +54,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     }
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
-            auto& s = *reinterpret_cast<TPdfSettings*>(::GetWindowLongPtrW(dialog, GWLP_USERDATA));
+            TPdfSettings& s = reinterpret_cast<TPrintForm*>(::GetWindowLongPtrW(dialog, GWLP_USERDATA))->Settings;
             s.PaperSize = static_cast<int32_t>(::SendDlgItemMessageW(dialog, IdPageSizeComboBox, CB_GETCURSEL, 0, 0));
             s.Orientation = ::IsDlgButtonChecked(dialog, IdLandscapeRadioButton) == BST_CHECKED ? 1 : 0;
             int32_t* margins[4] = {&s.MarginTop, &s.MarginBottom, &s.MarginLeft, &s.MarginRight};
@@ -75,7 +80,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 bool ShowPdfDialog(HWND owner, TPdfSettings& settings)
 {
     // The dialog edits a copy: Cancel leaves the settings as they were.
-    TPdfSettings working = settings;
+    TPrintForm form{settings};
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);
     TDialogTemplate t(u"PDF 形式で保存", 252, 206, 8);
@@ -101,9 +106,9 @@ bool ShowPdfDialog(HWND owner, TPdfSettings& settings)
     t.Add(L"BUTTON", u"選択範囲のみ(&S)", IdSelectionOnlyCheckBox, BS_AUTOCHECKBOX | WS_TABSTOP, 15, 164, 220, 10);
     t.Add(L"BUTTON", u"OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 141, 186, 50, 14);
     t.Add(L"BUTTON", u"キャンセル", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 195, 186, 50, 14);
-    if (t.Run(owner, &DialogProc, reinterpret_cast<LPARAM>(&working)) != IDOK)
+    if (t.Run(owner, &DialogProc, reinterpret_cast<LPARAM>(&form)) != IDOK)
         return false;
-    settings = working;
+    settings = form.Settings;
     return true;
 }
 

@@ -20,4 +20,14 @@ __declspec(dllexport) LRESULT PluginProc(HWND window, UINT message, WPARAM wPara
     return vistel::VistelPluginProc(window, message, wParam, lParam);
 }
 
+// The plug-in's end: the browser's data goes with it (already at the host's shutdown event; this also
+// covers a host that frees the plug-in without it). The module can stay loaded after the host's
+// FreeLibrary until the process ends, and its detach comes only then.
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_DETACH)
+        vistel::RemoveSettledBrowserDataFolder();
+    return TRUE;
+}
+
 } // extern "C"

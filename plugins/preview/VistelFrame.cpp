@@ -316,6 +316,7 @@ void VistelOnEvents(HWND window, UINT event, LPARAM lParam)
 {
     if (event & HE_CREATE) {
         Frames = std::make_unique<TFrameList>();
+        SettleBrowserDataFolder();
         // A preview that will show with the first window gets its browser started now, while the host
         // is still starting (the browser takes seconds to answer). Automatic display depends on the
         // first document's mode, unknown yet: a browser started for nothing would be ended at once,
@@ -349,6 +350,7 @@ void VistelOnEvents(HWND window, UINT event, LPARAM lParam)
     if (event & HE_CLOSE) {
         Frames.reset();
         ReleaseBrowserAhead(true);
+        RemoveSettledBrowserDataFolder(); // the browsers have ended with their windows
         return;
     }
     if (TVistelFrame* frame = Frames->Find(window))

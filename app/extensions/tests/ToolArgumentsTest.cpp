@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 // Runs the program with the parameters and returns the arguments it got after the output file.
@@ -64,4 +67,89 @@ TEST(ToolArgumentsTest, DocumentTextArrivesAsOneArgument)
     }
     ::DeleteFileW(reinterpret_cast<const wchar_t*>(program.c_str()));
     ::RemoveDirectoryW(reinterpret_cast<const wchar_t*>(folder.c_str()));
+}
+
+// The default Command Prompt tool ("/k "cd /d $(Dir)"") with the real command interpreter: the
+// interpreter strips the quotes around the command, so a folder's "&" would end the command and run
+// the rest of its name; expanded for the interpreter, the prompt opens in the folder itself.
+TEST(ToolArgumentsTest, CommandPromptOpensInFoldersWithSpecialNames)
+{
+    wchar_t system[MAX_PATH]{};
+    ASSERT_NE(::GetSystemDirectoryW(system, MAX_PATH), 0u);
+    const String interpreter = String(reinterpret_cast<const char16_t*>(system)) + u"\\cmd.exe";
+    ASSERT_TRUE(IsCommandInterpreterProgram(interpreter));
+    const String base = FreshTempFile(u"VeskPrompt");
+    ::CreateDirectoryW(reinterpret_cast<const wchar_t*>(base.c_str()), nullptr);
+    // What the user types into the prompt: show the current folder, then leave.
+    const String input = FreshTempFile(u"VeskPromptInput.txt");
+    {
+        std::ofstream typed(std::filesystem::path(reinterpret_cast<const wchar_t*>(input.c_str())), std::ios::binary);
+        typed << "cd\r\nexit\r\n";
+    }
+    int run = 0;
+    for (const char16_t* name : {u"x&calc", u"R&D", u"a^b"}) {
+        const String folder = base + u"\\" + name;
+        ::CreateDirectoryW(reinterpret_cast<const wchar_t*>(folder.c_str()), nullptr);
+        String parameters;
+        TToolRefusal refused;
+        ASSERT_TRUE(ExpandToolParameters(
+            u"/k \"cd /d $(Dir)\"",
+            [&folder](StringView variable, String& value) {
+                value = folder;
+                return variable == u"Dir";
+            },
+            true, parameters, refused));
+
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        // A file of its own for each run: the console host of the last one may still hold its file.
+        const String output = FreshTempFile((u"VeskPromptOutput" + String(1, static_cast<char16_t>(u'1' + run++)) +
+                                             u".txt").c_str());
+        HANDLE in = ::CreateFileW(reinterpret_cast<const wchar_t*>(input.c_str()), GENERIC_READ, FILE_SHARE_READ, &inherit,
+                                  OPEN_EXISTING, 0, nullptr);
+        HANDLE out = ::CreateFileW(reinterpret_cast<const wchar_t*>(output.c_str()), GENERIC_WRITE, FILE_SHARE_READ,
+                                   &inherit, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(in, INVALID_HANDLE_VALUE);
+        ASSERT_NE(out, INVALID_HANDLE_VALUE);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = in;
+        startup.hStdOutput = out;
+        startup.hStdError = out;
+        PROCESS_INFORMATION process{};
+        std::wstring line = L"cmd.exe " + std::wstring(reinterpret_cast<const wchar_t*>(parameters.c_str()));
+        const BOOL started = ::CreateProcessW(reinterpret_cast<const wchar_t*>(interpreter.c_str()), line.data(), nullptr,
+                                              nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+        ::CloseHandle(in);
+        ::CloseHandle(out);
+        ASSERT_TRUE(started);
+        EXPECT_EQ(::WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+
+        // The prompt ("<folder>>", before each typed command) shows the folder it opened in: the folder
+        // itself, not the one the tool ran from or a part of the name.
+        const std::vector<std::string> lines = ReadLines(output);
+        const auto narrow = [](const String& text) { // the names here are ASCII
+            std::string narrowed;
+            for (const char16_t c : text)
+                narrowed += static_cast<char>(c);
+            return narrowed;
+        };
+        const std::string expected = narrow(folder);
+        bool found = false;
+        std::string all;
+        for (std::string shown : lines) {
+            if (!shown.empty() && shown.back() == '\r')
+                shown.pop_back();
+            all += shown + "\n";
+            found = found || shown.starts_with(expected + ">");
+        }
+        EXPECT_TRUE(found) << "folder " << expected << ", parameters "
+                           << narrow(parameters) << ", the prompt showed:\n"
+                           << all;
+        ::RemoveDirectoryW(reinterpret_cast<const wchar_t*>(folder.c_str()));
+    }
+    ::DeleteFileW(reinterpret_cast<const wchar_t*>(input.c_str()));
+    ::RemoveDirectoryW(reinterpret_cast<const wchar_t*>(base.c_str()));
 }

@@ -150,3 +150,73 @@ TEST(ToolCommandLineTest, CommandInterpreterRefusesWhatItCannotCarry)
     EXPECT_TRUE(IsCommandInterpreterProgram(u"x.Cmd"));
     EXPECT_FALSE(IsCommandInterpreterProgram(u"C:\\tools\\mycmd.exe"));
 }
+
+namespace {
+
+// What cmd.exe runs for "cmd.exe <line>" when the line holds "/c" or "/k": the command after the
+// switch, its outer quotes stripped when it begins with a quote (it keeps them only for one quoted
+// program name), then read with the special characters acting outside quotes (a caret makes the next
+// one plain). Returns the command's text with each acting character marked by a "@" before it.
+String InterpreterReading(StringView line)
+{
+    size_t start = line.find(u"/k");
+    if (start == StringView::npos)
+        start = line.find(u"/c");
+    String command(line.substr(start + 2));
+    command.erase(0, command.find_first_not_of(u' '));
+    if (!command.empty() && command[0] == u'"') { // none of these commands is a program's quoted name
+        command.erase(0, 1);
+        command.erase(command.rfind(u'"'), 1);
+    }
+    String read;
+    bool quoted = false;
+    for (size_t i = 0; i < command.size(); ++i) {
+        const char16_t c = command[i];
+        if (c == u'"')
+            quoted = !quoted;
+        if (!quoted && c == u'^' && i + 1 < command.size()) {
+            read += command[++i];
+            continue;
+        }
+        if (!quoted && String(u"&|<>()").find(c) != String::npos)
+            read += u'@';
+        read += c;
+    }
+    return read;
+}
+
+} // namespace
+
+TEST(ToolCommandLineTest, InterpreterReadsFolderNamesAsData)
+{
+    // The default Command Prompt tool's "/k "cd /d $(Dir)"": its quotes are stripped by the
+    // interpreter, so a folder's "&" would end the command and run what follows.
+    const struct {
+        const char* Name;
+        const char16_t* Template;
+        const char16_t* Value;
+        const char16_t* Expected; // the command the interpreter reads
+    } cases[] = {
+        {"ampersand in the prompt's quotes", u"/k \"cd /d $(Dir)\"", u"C:\\x&calc", u"cd /d C:\\x&calc"},
+        {"R&D", u"/k \"cd /d $(Dir)\"", u"C:\\R&D", u"cd /d C:\\R&D"},
+        {"caret", u"/k \"cd /d $(Dir)\"", u"C:\\a^b", u"cd /d C:\\a^b"},
+        {"pipes, brackets, redirections", u"/c \"echo $(Dir)\"", u"a|b (c) <d> e", u"echo a|b (c) <d> e"},
+        {"blank and ampersand", u"/k \"cd /d $(Dir)\"", u"C:\\my R&D", u"cd /d C:\\my R&D"},
+        {"value quoted on its own", u"/k cd /d $(Dir)", u"C:\\R&D", u"cd /d \"C:\\R&D\""},
+        {"whole command is the value", u"/c $(Dir)", u"x&calc", u"x&calc"},
+        {"quotes the interpreter keeps", u"/c echo \"[$(Dir)]\" done", u"a&b", u"echo \"[a&b]\" done"},
+        {"/s strips them", u"/s /k \"cd /d $(Dir)\"", u"C:\\R&D", u"cd /d C:\\R&D"},
+        {"no special character", u"/k \"cd /d $(Dir)\"", u"C:\\plain dir", u"cd /d C:\\plain dir"},
+    };
+    for (const auto& c : cases) {
+        String out;
+        TToolRefusal refused;
+        ASSERT_TRUE(ExpandToolParameters(c.Template, Values({{u"Dir", c.Value}}), true, out, refused)) << c.Name;
+        EXPECT_EQ(InterpreterReading(out), c.Expected) << c.Name;
+    }
+    // Outside an interpreter the value goes in unchanged (CommandLineToArgvW has no carets).
+    String out;
+    TToolRefusal refused;
+    ASSERT_TRUE(ExpandToolParameters(u"/k \"cd /d $(Dir)\"", Values({{u"Dir", u"C:\\R&D"}}), false, out, refused));
+    EXPECT_EQ(out, u"/k \"cd /d C:\\R&D\"");
+}

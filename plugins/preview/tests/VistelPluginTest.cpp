@@ -196,3 +196,25 @@ TEST_F(VistelDll, AutomaticDisplayFollowsTheMode)
     Pump(300);
     EXPECT_EQ(answerer.Seen().size(), 1u) << "the same mode again does nothing";
 }
+
+// The browser's data does not outlive the loaded plug-in: its end (the host's shutdown event, which
+// comes before the host frees it) deletes the "WebView2" folder beside its settings, contents and all,
+// and nothing else of the plug-in's folder.
+TEST_F(VistelDll, ItsEndDeletesTheBrowserData)
+{
+    const std::filesystem::path settings = ProgramFolder() / "Plugins" / "Vistel";
+    WriteSettings("[Vistel]\n");
+    std::filesystem::create_directories(settings / "WebView2" / "Default" / "Cache");
+    std::ofstream(settings / "WebView2" / "Default" / "Preferences") << "{}";
+    std::ofstream(settings / "WebView2" / "Default" / "Cache" / "data_0") << std::string(4096, 'x');
+    std::filesystem::create_directories(settings / "Styles");
+    OnEvents(nullptr, HE_CREATE, 0);
+    HostWindow window;
+    OnEvents(window.Handle, HE_CREATEFRAME, 0);
+    EXPECT_TRUE(std::filesystem::exists(settings / "WebView2")) << "kept while the plug-in runs";
+    OnEvents(window.Handle, HE_CLOSEFRAME, 0);
+    OnEvents(nullptr, HE_CLOSE, 0);
+    EXPECT_FALSE(std::filesystem::exists(settings / "WebView2"));
+    EXPECT_TRUE(std::filesystem::exists(settings / "Vistel.ini"));
+    EXPECT_TRUE(std::filesystem::exists(settings / "Styles"));
+}
