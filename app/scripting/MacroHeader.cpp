@@ -22,16 +22,6 @@ bool SameAsciiText(StringView a, StringView b) noexcept
 
 } // namespace
 
-String TrimBlanks(StringView text)
-{
-    size_t first = 0, last = text.size();
-    while (first < last && text[first] <= u' ')
-        ++first;
-    while (last > first && text[last - 1] <= u' ')
-        --last;
-    return String(text.substr(first, last - first));
-}
-
 String DequoteHeaderValue(StringView text)
 {
     if (text.size() < 2 || text.front() != u'"' || text.back() != u'"')

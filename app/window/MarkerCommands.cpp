@@ -1,5 +1,6 @@
 // The View > Markers commands of an editor window.
 #include "app/window/MarkerCommands.h"
+#include "base/Trim.h"
 
 #include "app/window/ChildFormHost.h"
 #include "app/common/TextHelpers.h"
@@ -52,16 +53,6 @@ void FreeButton(TToolButton* button)
         owner->FreeComponent(button);
     else
         button->SetToolBar(nullptr);
-}
-
-String TrimControls(const String& text)
-{
-    size_t first = 0, last = text.size();
-    while (first < last && text[first] <= u' ')
-        ++first;
-    while (last > first && text[last - 1] <= u' ')
-        --last;
-    return text.substr(first, last - first);
 }
 
 // The program-wide marker set, when the program has one.
@@ -172,7 +163,7 @@ void TMarkerCommands::ViewAddRemoveMarkerActionExecute()
     // Once per selection; a word selected by two cursors toggles once.
     editor.DoSelectionCommand(
         [&] {
-            const String text = editor.GetSelLength() != 0 ? editor.GetSelText() : TrimControls(editor.GetCurrentWord());
+            const String text = editor.GetSelLength() != 0 ? editor.GetSelText() : TrimBlanks(editor.GetCurrentWord());
             if (text.empty())
                 return;
             for (const String& line : SplitLines(text)) {
