@@ -1,6 +1,6 @@
 // The in-memory INI file: sections of "key=value" lines, loaded and written whole.
 #include "IniFile.h"
-#include "base/Trim.h"
+#include "base/TextHelpers.h"
 
 #include "FileAccess.h"
 #include "Numbers.h"

@@ -1,6 +1,6 @@
 // CSS colour texts in both directions.
 #include "CssColor.h"
-#include "base/Trim.h"
+#include "base/TextHelpers.h"
 
 #include "base/Numbers.h"
 

@@ -1,6 +1,6 @@
 // Fallback ranges and OpenType feature lines of the DirectWrite page.
 #include "FontTexts.h"
-#include "base/Trim.h"
+#include "base/TextHelpers.h"
 
 #include "base/Format.h"
 #include "base/Numbers.h"

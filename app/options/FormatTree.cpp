@@ -1,6 +1,6 @@
 // The format tree's nodes and their link to the HTML and SQL option records.
 #include "FormatTree.h"
-#include "base/Trim.h"
+#include "base/TextHelpers.h"
 
 #include "base/Numbers.h"
 

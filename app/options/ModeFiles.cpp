@@ -1,6 +1,6 @@
 // The keyword file, the CSV word list and the clipboard lines of a mode's keywords.
 #include "ModeFiles.h"
-#include "base/Trim.h"
+#include "base/TextHelpers.h"
 
 #include "base/Format.h"
 #include "base/Numbers.h"

@@ -5,7 +5,7 @@
 
 #include "app/scripting/ScriptItems.h"
 #include "base/Exception.h"
-#include "base/Trim.h"
+#include "base/TextHelpers.h"
 
 // A header that cannot be resolved (missing include, includes nested too deep): the run starts no
 // engine and shows the message.

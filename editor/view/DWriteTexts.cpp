@@ -1,6 +1,6 @@
 // The fallback-entry and font-feature texts of the DirectWrite settings.
 #include "DWriteTexts.h"
-#include "base/Trim.h"
+#include "base/TextHelpers.h"
 
 #include "base/Numbers.h"
 

@@ -1,6 +1,6 @@
 // THunSpell over libhunspell (libhunspell.dll beside the program; natively Debian's libhunspell).
 #include "HunSpell.h"
-#include "base/Trim.h"
+#include "base/TextHelpers.h"
 
 #include "CharClass.h"
 #include "DictionaryPath.h"
