@@ -1,5 +1,6 @@
 // The in-memory INI file: sections of "key=value" lines, loaded and written whole.
 #include "IniFile.h"
+#include "base/TextHelpers.h"
 
 #include "FileAccess.h"
 #include "Numbers.h"
@@ -64,17 +65,6 @@ private:
 
 namespace {
 
-// Drops blanks and control characters (up to U+0020) at both ends.
-StringView TrimBlanks(StringView s) noexcept
-{
-    size_t b = 0, e = s.size();
-    while (b < e && s[b] <= u' ')
-        ++b;
-    while (e > b && s[e - 1] <= u' ')
-        --e;
-    return s.substr(b, e - b);
-}
-
 // A value loses its blanks, but keeps the TABs it starts with: they carry the nesting of layouts
 // stored one entry a key (the context menu's).
 StringView TrimValue(StringView s) noexcept
@@ -85,7 +75,7 @@ StringView TrimValue(StringView s) noexcept
     while (e > b && s[e - 1] <= u' ')
         --e;
     const StringView value = s.substr(b, e - b);
-    return !value.empty() && value.front() == u'\t' ? value : TrimBlanks(s);
+    return !value.empty() && value.front() == u'\t' ? value : TrimBlanksView(s);
 }
 
 bool IsKeyLine(const String& line) { return line.find(u'=') != String::npos; }
@@ -135,12 +125,12 @@ void TMemIniFile::SetStrings(const TStringList& list)
     FIndex.clear();
     Section* current = nullptr;
     for (int i = 0; i < list.Count(); ++i) {
-        const StringView line = TrimBlanks(list[i]);
+        const StringView line = TrimBlanksView(list[i]);
         // Blank lines and comments are not kept; lines before the first section belong to none.
         if (line.empty() || line[0] == u';')
             continue;
         if (line.front() == u'[' && line.back() == u']' && line.size() >= 2) {
-            current = &AddSection(String(TrimBlanks(line.substr(1, line.size() - 2))));
+            current = &AddSection(String(TrimBlanksView(line.substr(1, line.size() - 2))));
             continue;
         }
         if (!current)
@@ -149,7 +139,7 @@ void TMemIniFile::SetStrings(const TStringList& list)
         if (eq == StringView::npos)
             current->Lines.Add(String(line));
         else
-            current->Lines.Add(String(TrimBlanks(line.substr(0, eq))) + u'=' + String(TrimValue(line.substr(eq + 1))));
+            current->Lines.Add(String(TrimBlanksView(line.substr(0, eq))) + u'=' + String(TrimValue(line.substr(eq + 1))));
     }
 }
 

@@ -1,5 +1,6 @@
 // CSS colour texts in both directions.
 #include "CssColor.h"
+#include "base/TextHelpers.h"
 
 #include "base/Numbers.h"
 
@@ -12,15 +13,6 @@ namespace {
 
 constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) noexcept { return r | (g << 8) | (b << 16); }
 
-
-StringView Trim(StringView s) noexcept
-{
-    while (!s.empty() && s.front() <= u' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() <= u' ')
-        s.remove_suffix(1);
-    return s;
-}
 
 bool StartsWith(StringView s, StringView prefix) noexcept { return s.substr(0, prefix.size()) == prefix; }
 bool EndsWith(StringView s, StringView suffix) noexcept
@@ -70,17 +62,17 @@ std::optional<uint32_t> ReadRgb(StringView text)
     const std::vector<StringView> parts = Split(text, u',');
     if (parts.size() != 3 && parts.size() != 4)
         return std::nullopt;
-    StringView red = Trim(parts[0]);
+    StringView red = TrimBlanksView(parts[0]);
     if (StartsWith(red, u"rgb("))
         red.remove_prefix(4);
     else if (StartsWith(red, u"rgba("))
         red.remove_prefix(5);
     else
         return std::nullopt;
-    StringView blue = Trim(parts[2]);
+    StringView blue = TrimBlanksView(parts[2]);
     if (EndsWith(blue, u")"))
         blue.remove_suffix(1);
-    const auto channel = [](StringView s) { return static_cast<uint32_t>(StrToIntDef(Trim(s), 0)) & 0xFF; };
+    const auto channel = [](StringView s) { return static_cast<uint32_t>(StrToIntDef(TrimBlanksView(s), 0)) & 0xFF; };
     return Rgb(channel(red), channel(parts[1]), channel(blue));
 }
 
@@ -91,23 +83,24 @@ std::optional<uint32_t> ReadHsl(StringView text)
     const std::vector<StringView> parts = Split(text, u',');
     if (parts.size() != 3)
         return std::nullopt;
-    StringView hue = Trim(parts[0]);
+    StringView hue = TrimBlanksView(parts[0]);
     if (!StartsWith(hue, u"hsl("))
         return std::nullopt;
     hue.remove_prefix(4);
-    StringView saturation = Trim(parts[1]);
+    StringView saturation = TrimBlanksView(parts[1]);
     if (!EndsWith(saturation, u"%"))
         return std::nullopt;
     saturation.remove_suffix(1);
-    StringView lightness = Trim(parts[2]);
+    StringView lightness = TrimBlanksView(parts[2]);
     if (!EndsWith(lightness, u")"))
         return std::nullopt;
     lightness.remove_suffix(1);
-    lightness = Trim(lightness);
+    lightness = TrimBlanksView(lightness);
     if (!EndsWith(lightness, u"%"))
         return std::nullopt;
     lightness.remove_suffix(1);
-    const double h = StrToIntDef(Trim(hue), 0), s = StrToIntDef(Trim(saturation), 0), l = StrToIntDef(Trim(lightness), 0);
+    const double h = StrToIntDef(TrimBlanksView(hue), 0), s = StrToIntDef(TrimBlanksView(saturation), 0),
+                 l = StrToIntDef(TrimBlanksView(lightness), 0);
     // The system call takes 16-bit values; out-of-range inputs wrap as they would there.
     const auto scale = [](double value, double full) { return static_cast<uint16_t>(static_cast<int>(std::trunc(value / full * 240))); };
     return ColorHLSToRGBValue(scale(h, 360), scale(l, 100), scale(s, 100));

@@ -20,6 +20,7 @@
 #include "ui/controls/PageControl.h"
 #include "ui/controls/SimpleControls.h"
 #include "ui/controls/ThemeStyle.h"
+#include "framework/PlaceControl.h"
 
 #include <commctrl.h>
 
@@ -62,14 +63,6 @@ TColor MarkerForeColor(const TNotePadOptions& o, int kind)
     if (color == clNone)
         color = o.General.ForeColor;
     return color == clNone ? clWindowText : color;
-}
-
-template <class T> T* Place(TWinControl& parent, TComponent& owner, int left, int top, int width, int height)
-{
-    T* control = owner.Make<T>();
-    control->SetParent(&parent);
-    control->SetBounds(left, top, width, height);
-    return control;
 }
 
 // Writes text as UTF-8 with a byte-order mark. The file is replaced whole once the new one is

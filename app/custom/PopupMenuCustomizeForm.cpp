@@ -14,6 +14,7 @@
 #include "ui/controls/DarkMode.h"
 #include "ui/controls/SimpleControls.h"
 #include "ui/controls/TreeViewEx.h"
+#include "framework/PlaceControl.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -74,14 +75,6 @@ void TPopupMenuTreeView::WndProc(TMessage& message)
 }
 
 namespace {
-
-template <class T> T* Place(TForm& form, int left, int top, int width, int height)
-{
-    T* control = form.Make<T>();
-    control->SetParent(&form);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 String ShortHint(const String& hint)
 {

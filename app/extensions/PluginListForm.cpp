@@ -7,6 +7,7 @@
 #include "framework/Label.h"
 #include "framework/Menus.h"
 #include "ui/controls/ListViewEx.h"
+#include "framework/PlaceControl.h"
 
 #include <commctrl.h>
 
@@ -15,14 +16,6 @@
 std::function<bool(TPluginCustomizeForm& form)> RunPluginCustomizeForm;
 
 namespace {
-
-template <class T> T* Place(TForm& form, int left, int top, int width, int height)
-{
-    T* control = form.Make<T>();
-    control->SetParent(&form);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 TButton* PlaceButton(TForm& form, int left, int top, const char16_t* caption)
 {

@@ -24,6 +24,7 @@
 #include "ui/controls/ListViewEx.h"
 #include "ui/controls/SystemApi.h"
 #include "ui/controls/ThemeStyle.h"
+#include "framework/PlaceControl.h"
 #include <vssym32.h>
 #include <cmath>
 
@@ -36,14 +37,6 @@ std::function<bool(TToolCustomizeForm& form)> RunToolCustomizeForm;
 std::function<bool()> ConfirmToolReset;
 
 namespace {
-
-template <class T> T* Place(TForm& form, int left, int top, int width, int height)
-{
-    T* control = form.Make<T>();
-    control->SetParent(&form);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 TLabel* PlaceLabel(TForm& form, int left, int top, const char16_t* caption)
 {

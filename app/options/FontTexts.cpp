@@ -1,5 +1,6 @@
 // Fallback ranges and OpenType feature lines of the DirectWrite page.
 #include "FontTexts.h"
+#include "base/TextHelpers.h"
 
 #include "base/Format.h"
 #include "base/Numbers.h"
@@ -10,16 +11,6 @@
 #include <vector>
 
 namespace {
-
-String Trimmed(StringView text)
-{
-    size_t first = 0, last = text.size();
-    while (first < last && text[first] <= u' ')
-        ++first;
-    while (last > first && text[last - 1] <= u' ')
-        --last;
-    return String(text.substr(first, last - first));
-}
 
 String CodePointText(uint32_t value) { return u"U+" + IntToHex(value, 4); }
 
@@ -131,18 +122,18 @@ void FontFeaturesFromText(StringView text, TStringList& features)
         size_t comma = text.find(u',', start);
         if (comma == StringView::npos)
             comma = text.size();
-        const String item = Trimmed(text.substr(start, comma - start));
+        const String item = TrimBlanks(text.substr(start, comma - start));
         start = comma + 1;
         if (item.empty())
             continue;
         const size_t space = item.find(u' ');
         if (space != String::npos) {
             const String tag = UnquotedTag(item.substr(0, space));
-            const String value = Trimmed(StringView(item).substr(space + 1));
+            const String value = TrimBlanks(StringView(item).substr(space + 1));
             int found = -1;
             for (int i = 0; i < features.Count() && found < 0; ++i) {
                 const size_t eq = features[i].find(u'=');
-                if (Trimmed(StringView(features[i]).substr(0, eq)) == tag)
+                if (TrimBlanks(StringView(features[i]).substr(0, eq)) == tag)
                     found = i;
             }
             if (found >= 0)

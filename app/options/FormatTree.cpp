@@ -1,5 +1,6 @@
 // The format tree's nodes and their link to the HTML and SQL option records.
 #include "FormatTree.h"
+#include "base/TextHelpers.h"
 
 #include "base/Numbers.h"
 
@@ -137,16 +138,6 @@ void ReadNumber(const std::vector<TFormatNode>& nodes, int node, int32_t& field)
         field = value;
 }
 
-String Trimmed(const String& text)
-{
-    size_t first = 0, last = text.size();
-    while (first < last && text[first] <= u' ')
-        ++first;
-    while (last > first && text[last - 1] <= u' ')
-        --last;
-    return text.substr(first, last - first);
-}
-
 } // namespace
 
 int FormatNodeCount(bool sqlAvailable) noexcept { return sqlAvailable ? static_cast<int>(std::size(Rows)) : SqlFirst; }
@@ -219,7 +210,7 @@ void StoreFormatTree(const std::vector<TFormatNode>& nodes, THTMLOptions& html, 
     ReadNumber(nodes, 28, html.LayoutTabSize);
     for (int k = 0; k < 4; ++k) {
         const String& text = nodes[static_cast<size_t>(69 + 2 * k)].Text;
-        html.*ListFields[k] = Trimmed(text) == FormatUndefinedText ? String() : text;
+        html.*ListFields[k] = TrimBlanks(text) == FormatUndefinedText ? String() : text;
     }
     if (sqlAvailable) {
         sql.Capitalization = static_cast<uint8_t>(SelectedRadio(nodes, 78, 5));
@@ -245,5 +236,5 @@ void ToggleFormatState(std::vector<int>& states, int index)
 
 String EditedFormatText(const TFormatNode& node, const String& text)
 {
-    return Trimmed(text).empty() ? node.DefaultText : text;
+    return TrimBlanks(text).empty() ? node.DefaultText : text;
 }

@@ -10,6 +10,7 @@
 #include "ui/controls/ListViewEx.h"
 #include "ui/controls/ScaledForm.h"
 #include "ui/controls/SimpleControls.h"
+#include "framework/PlaceControl.h"
 
 #include <vector>
 
@@ -23,10 +24,7 @@ public:
 
     template <class T> T* Place(int left, int top, int width, int height, TWinControl* parent = nullptr)
     {
-        T* control = Make<T>();
-        control->SetParent(parent ? parent : this);
-        control->SetBounds(left, top, width, height);
-        return control;
+        return ::Place<T>(parent ? *parent : *this, *this, left, top, width, height);
     }
     ModeButton* Button(const char16_t* caption, int left, int top, int width = 75, TWinControl* parent = nullptr);
     ModeLabel* Label(const char16_t* caption, int left, int top, int width, TWinControl* parent = nullptr);

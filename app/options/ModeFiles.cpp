@@ -1,5 +1,6 @@
 // The keyword file, the CSV word list and the clipboard lines of a mode's keywords.
 #include "ModeFiles.h"
+#include "base/TextHelpers.h"
 
 #include "base/Format.h"
 #include "base/Numbers.h"
@@ -27,16 +28,6 @@ String ReplaceAll(StringView text, StringView from, StringView to)
         }
     }
     return result;
-}
-
-String Trimmed(StringView text)
-{
-    size_t first = 0, last = text.size();
-    while (first < last && text[first] <= u' ')
-        ++first;
-    while (last > first && text[last - 1] <= u' ')
-        --last;
-    return String(text.substr(first, last - first));
 }
 
 String BoolText(bool value) { return value ? u"True" : u"False"; }
@@ -245,11 +236,11 @@ void ReadCsvWordFile(std::string_view bytes, std::vector<std::unique_ptr<TWord>>
         if (fields.Count() == 0 || fields[0].empty())
             continue;
         int64_t number = 0;
-        const int group = fields.Count() > 1 && TryStrToInt64(Trimmed(fields[1]), number) ? ClampKeywordGroup(number) : 0;
+        const int group = fields.Count() > 1 && TryStrToInt64(TrimBlanks(fields[1]), number) ? ClampKeywordGroup(number) : 0;
         TWordFlags flags = 0;
         for (size_t f = 0; f < std::size(FlagNames); ++f) {
             const int column = static_cast<int>(f) + 2;
-            if (column < fields.Count() && Trimmed(fields[column]) == u"1")
+            if (column < fields.Count() && TrimBlanks(fields[column]) == u"1")
                 flags |= FlagNames[f].Flag;
         }
         words.push_back(std::make_unique<TWord>(fields[0], group, flags));

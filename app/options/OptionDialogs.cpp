@@ -26,6 +26,7 @@
 #include "ui/controls/ScaledForm.h"
 #include "ui/controls/SimpleControls.h"
 #include "ui/controls/SpinEditEx.h"
+#include "framework/PlaceControl.h"
 
 #include <algorithm>
 #include <memory>
@@ -62,10 +63,7 @@ public:
     }
     template <class T> T* Place(int left, int top, int width, int height, TWinControl* parent = nullptr)
     {
-        T* control = Make<T>();
-        control->SetParent(parent ? parent : this);
-        control->SetBounds(left, top, width, height);
-        return control;
+        return ::Place<T>(parent ? *parent : *this, *this, left, top, width, height);
     }
     OLabel* Caption(const char16_t* text, int left, int top, int width)
     {

@@ -22,6 +22,7 @@
 #include "ui/controls/ListViewEx.h"
 #include "ui/controls/PageControl.h"
 #include "ui/controls/SpinEditEx.h"
+#include "framework/PlaceControl.h"
 
 #include <memory>
 
@@ -40,10 +41,7 @@ public:
 
     template <class T> T* Place(int left, int top, int width, int height)
     {
-        T* control = FForm.Make<T>();
-        control->SetParent(&FPage);
-        control->SetBounds(left, top, width, height);
-        return control;
+        return ::Place<T>(FPage, FForm, left, top, width, height);
     }
     OptionLabel* Label(const char16_t* caption, int left, int top, int width = 160)
     {

@@ -21,6 +21,7 @@
 #include "framework/Menus.h"
 #include "ui/controls/ButtonStateImages.h"
 #include "ui/controls/ListViewEx.h"
+#include "framework/PlaceControl.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -31,14 +32,6 @@
 #include <memory>
 
 namespace {
-
-template <class T> T* Place(TForm& form, int left, int top, int width, int height)
-{
-    T* control = form.Make<T>();
-    control->SetParent(&form);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 TButton* PlaceButton(TForm& form, const char16_t* caption, int left, int top)
 {

@@ -6,32 +6,6 @@
 #include "base/Path.h"
 #include "app/scripting/ScriptTexts.h"
 
-namespace {
-
-char16_t LowerAsciiChar(char16_t c) noexcept { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
-bool SameAsciiText(StringView a, StringView b) noexcept
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAsciiChar(a[i]) != LowerAsciiChar(b[i]))
-            return false;
-    return true;
-}
-
-} // namespace
-
-String TrimBlanks(StringView text)
-{
-    size_t first = 0, last = text.size();
-    while (first < last && text[first] <= u' ')
-        ++first;
-    while (last > first && text[last - 1] <= u' ')
-        --last;
-    return String(text.substr(first, last - first));
-}
-
 String DequoteHeaderValue(StringView text)
 {
     if (text.size() < 2 || text.front() != u'"' || text.back() != u'"')

@@ -5,6 +5,7 @@
 
 #include "app/scripting/ScriptItems.h"
 #include "base/Exception.h"
+#include "base/TextHelpers.h"
 
 // A header that cannot be resolved (missing include, includes nested too deep): the run starts no
 // engine and shows the message.
@@ -52,8 +53,6 @@ private:
     String FMainFolder;
 };
 
-// Blanks and control characters trimmed from both ends.
-String TrimBlanks(StringView text);
 // One pair of enclosing double quotes removed, doubled quotes inside made single; text without
 // enclosing quotes comes back as it is.
 String DequoteHeaderValue(StringView text);

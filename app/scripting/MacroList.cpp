@@ -15,23 +15,6 @@
 
 namespace {
 
-bool SameAsciiText(StringView a, StringView b) noexcept
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i], y = b[i];
-        if (x >= u'a' && x <= u'z')
-            x = static_cast<char16_t>(x - 32);
-        if (y >= u'a' && y <= u'z')
-            y = static_cast<char16_t>(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-
 // "path" or "path, index": the path dequoted and trimmed, the index 0 when missing or not a number.
 void ReadIconValue(const String& value, String& path, int& index)
 {

@@ -9,6 +9,7 @@
 #include "app/shell/RegExMenuRules.h"
 #include "ui/controls/ScaledForm.h"
 #include "base/Types.h"
+#include "framework/PlaceControl.h"
 
 #include <cstdint>
 #include <functional>
@@ -89,9 +90,7 @@ protected:
     // stretch moves its right edge, bottom moves it with the bottom edge.
     template <class T> T* Place(int left, int top, int width, int height, bool right, bool bottom, bool stretch)
     {
-        T* control = Make<T>();
-        control->SetParent(this);
-        control->SetBounds(left, top, width, height);
+        T* control = ::Place<T>(*this, left, top, width, height);
         FAnchored.push_back({control, right, bottom, stretch, {}});
         return control;
     }

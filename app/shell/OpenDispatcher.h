@@ -13,6 +13,7 @@
 #include "app/common/OpenRequest.h"
 #include "app/common/ShellTexts.h"
 #include "base/DateTime.h"
+#include "base/Exception.h"
 #include "base/String.h"
 #include "engine/text/FileEncoding.h"
 
@@ -113,8 +114,13 @@ TDocument* OpenOrFind(TOpenFileHost<TWindow, TDocument>& host, const TOpenReques
         if (!host.TabAddRows())
             host.ReselectActiveTab(window);
         return document;
+    } catch (const Exception& e) {
+        // The program's own errors name their cause (a file that cannot be read, a text too large):
+        // the user is told that, and the caller goes on without the document.
+        host.ShowWarning(e.Message());
+        return nullptr;
     } catch (...) {
-        // Out of windows or memory: the user is told, and the caller goes on without the document.
+        // Anything else comes from the system (out of windows, handles or memory).
         host.ShowWarning(ShellTexts::CannotOpenMoreWindows);
         return nullptr;
     }

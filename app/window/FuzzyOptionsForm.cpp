@@ -9,18 +9,11 @@
 #include "framework/ComboBox.h"
 #include "framework/Edit.h"
 #include "framework/Label.h"
+#include "framework/PlaceControl.h"
 
 #include <memory>
 
 namespace {
-
-template <class T> T* Place(TForm& form, int left, int top, int width, int height)
-{
-    T* control = form.Make<T>();
-    control->SetParent(&form);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
 
 // A dialog of a fixed size, centred on its owner, above it.
 void SetUpDialog(TForm& form, TComponent* owner, const char16_t* caption, int width, int height)

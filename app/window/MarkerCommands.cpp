@@ -1,5 +1,6 @@
 // The View > Markers commands of an editor window.
 #include "app/window/MarkerCommands.h"
+#include "base/TextHelpers.h"
 
 #include "app/window/ChildFormHost.h"
 #include "app/common/TextHelpers.h"
@@ -29,22 +30,6 @@ namespace {
 constexpr char16_t DeleteAllQuestion[] = u"すべてのマーカーを削除してもよろしいですか?";
 constexpr int DisabledMarkerImage = 8;
 
-// Lines at CR LF, LF or CR.
-std::vector<String> SplitLines(const String& text)
-{
-    std::vector<String> lines;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        lines.push_back(text.substr(start, i - start));
-        if (i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    return lines;
-}
-
 // A button goes through its owner (the bar, or the window for buttons made elsewhere).
 void FreeButton(TToolButton* button)
 {
@@ -52,16 +37,6 @@ void FreeButton(TToolButton* button)
         owner->FreeComponent(button);
     else
         button->SetToolBar(nullptr);
-}
-
-String TrimControls(const String& text)
-{
-    size_t first = 0, last = text.size();
-    while (first < last && text[first] <= u' ')
-        ++first;
-    while (last > first && text[last - 1] <= u' ')
-        --last;
-    return text.substr(first, last - first);
 }
 
 // The program-wide marker set, when the program has one.
@@ -172,7 +147,7 @@ void TMarkerCommands::ViewAddRemoveMarkerActionExecute()
     // Once per selection; a word selected by two cursors toggles once.
     editor.DoSelectionCommand(
         [&] {
-            const String text = editor.GetSelLength() != 0 ? editor.GetSelText() : TrimControls(editor.GetCurrentWord());
+            const String text = editor.GetSelLength() != 0 ? editor.GetSelText() : TrimBlanks(editor.GetCurrentWord());
             if (text.empty())
                 return;
             for (const String& line : SplitLines(text)) {

@@ -22,6 +22,7 @@
 #include "ui/controls/DragDrop.h"
 #include "ui/controls/PanelEx.h"
 #include "ui/controls/ToolBarEx.h"
+#include "base/TextHelpers.h"
 
 #include <windows.h>
 
@@ -30,22 +31,6 @@
 #include <vector>
 
 namespace {
-
-// Lines at CR LF, LF or CR.
-std::vector<String> SplitLines(const String& text)
-{
-    std::vector<String> lines;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        lines.push_back(text.substr(start, i - start));
-        if (i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    return lines;
-}
 
 void RemoveInsertMark(TToolBar& bar)
 {

@@ -1,24 +1,15 @@
 // The fallback-entry and font-feature texts of the DirectWrite settings.
 #include "DWriteTexts.h"
+#include "base/TextHelpers.h"
 
 #include "base/Numbers.h"
 
 namespace {
 
-// Spaces and control characters around an item or a bound.
-StringView Trimmed(StringView s) noexcept
-{
-    while (!s.empty() && s.front() <= u' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() <= u' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 // A bound: optional "U+" (either case), then one to eight hexadecimal digits.
 bool ParseBound(StringView s, uint32_t& value) noexcept
 {
-    s = Trimmed(s);
+    s = TrimBlanksView(s);
     if (s.size() >= 2 && (s[0] == u'U' || s[0] == u'u') && s[1] == u'+')
         s.remove_prefix(2);
     if (s.empty() || s.size() > 8)
@@ -45,7 +36,7 @@ void ParseUnicodeRanges(StringView text, std::vector<TDwriteUnicodeRange>& range
         size_t comma = text.find(u',', start);
         if (comma == StringView::npos)
             comma = text.size();
-        const StringView item = Trimmed(text.substr(start, comma - start));
+        const StringView item = TrimBlanksView(text.substr(start, comma - start));
         start = comma + 1;
         if (item.empty())
             continue;

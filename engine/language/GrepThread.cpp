@@ -1,6 +1,7 @@
 // TGrepThread: reading each file, finding result lines, replacing with the file's own line endings.
 #include "GrepThread.h"
 
+#include "base/Exception.h"
 #include "base/ThreadPriority.h"
 
 #include "GrepOwner.h"
@@ -19,6 +20,7 @@ bool ReplaceStrict = false;
 int MaxThreads = 4;
 
 const StringView GrepOpenFailedText = u"*** オープンに失敗しました。 ***";
+const StringView GrepWorkerFailedText = u"*** エラーのため検索を中止しました: ";
 
 namespace {
 
@@ -151,7 +153,8 @@ void TGrepThread::Start()
         FThread = std::thread([this] {
             // Below normal, so that a search over many files leaves the editor responsive.
             (void)SetCurrentThreadBelowNormal();
-            // Nothing may leave the thread: an escaping exception would end the whole program.
+            // Execute reports its own failures in the results; nothing else may leave the thread, as an
+            // escaping exception would end the whole program.
             try {
                 Execute();
             } catch (...) {
@@ -189,6 +192,18 @@ void TGrepThread::Execute()
         }
     } withdraw{*this};
     const int fileTotal = static_cast<int>(FileList.size());
+    try {
+        ExecuteFiles(interval, fileTotal);
+    } catch (const std::exception& e) {
+        // The run ends here, but not silently: the results say why the rest of the files are missing.
+        const auto* own = dynamic_cast<const Exception*>(&e);
+        FError = own ? own->Message() : Utf8ToString(e.what());
+        AddResult(String(GrepWorkerFailedText) + FError + u" ***");
+    }
+}
+
+void TGrepThread::ExecuteFiles(uint32_t interval, int fileTotal)
+{
     int filesDone = 0;
     bool reported = false;
     TGrepReadAhead ahead(FileList, FEncoding, FReplace);

@@ -29,6 +29,8 @@ extern int MaxThreads;
 
 // The line reported for a file that cannot be read.
 extern const StringView GrepOpenFailedText;
+// The start of the line that ends a worker's results when it failed; the error and " ***" follow.
+extern const StringView GrepWorkerFailedText;
 
 class TGrepThread {
 public:
@@ -72,6 +74,8 @@ public:
     // Waits until the worker has ended (it must not be called from inside its events).
     void WaitFor();
     bool Finished() const noexcept { return FFinished; }
+    // Why the worker stopped before its last file (also its last result line); empty when it did not.
+    const String& Error() const noexcept { return FError; }
 
     // The worker's body; Start runs it on the worker's thread (tests may call it directly).
     void Execute();
@@ -81,6 +85,7 @@ public:
     void ReplaceInFileStrict(const String& fileName, TGrepFileRead file);
 
 private:
+    void ExecuteFiles(uint32_t interval, int fileTotal);
     // A regular expression searches p from now on; false when it did not compile (nothing can be found).
     bool SetSubject(const char16_t* p);
     // The next match in p[0, n) at or after the 0-based unit from: its 0-based start and its length in
@@ -109,6 +114,7 @@ private:
     String FReplacedFile, FReplacedText;
     TFileEncoding FReplacedEncoding = feNone;
 
+    String FError;
     std::atomic<bool> FTerminated{false};
     std::atomic<bool> FFinished{false};
     std::thread FThread;

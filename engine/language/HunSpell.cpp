@@ -1,5 +1,6 @@
 // THunSpell over libhunspell (libhunspell.dll beside the program; natively Debian's libhunspell).
 #include "HunSpell.h"
+#include "base/TextHelpers.h"
 
 #include "CharClass.h"
 #include "DictionaryPath.h"
@@ -98,16 +99,6 @@ int SpellClass(const char16_t* text, int i, int lo, int hi) noexcept
 
 // Plain substring tests as the charset table needs them; from is 1-based.
 bool Contains(const String& s, StringView what, size_t from = 1) { return s.find(what, from - 1) != String::npos; }
-
-String Trimmed(StringView s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && s[b] <= u' ')
-        ++b;
-    while (e > b && s[e - 1] <= u' ')
-        --e;
-    return String(s.substr(b, e - b));
-}
 
 } // namespace
 
@@ -313,7 +304,7 @@ bool THunSpell::Skipped(const char16_t* text, int start, int stop) const
         if (!(GetCharType1(c) & CharType1::Upper) && !IsConnector(c))
             allUpper = false;
     }
-    if (Trimmed(word).empty())
+    if (TrimBlanks(word).empty())
         return true;
     if (FIgnoreList.count(UpperCase(word)))
         return true;

@@ -4,6 +4,7 @@
 #include "app/shell/OpenDispatcher.h"
 
 #include "app/common/ShellTexts.h"
+#include "base/Exception.h"
 #include "base/TextServices.h"
 #include "engine/text/NotePadStrings.h"
 #include "editor/view/tests/NotePadFixture.h"
@@ -34,6 +35,7 @@ public:
     bool AddRows = false;
     bool Answer = true;
     bool FailCreation = false;
+    String FailMessage; // non-empty: creation fails with the program's own error of that message
     std::vector<String> Log;
     std::vector<String> Questions, Warnings;
 
@@ -81,6 +83,8 @@ public:
     }
     FakeDocument* CreateDocument(FakeWindow* window, const TFakeOpenArgs& args) override
     {
+        if (!FailMessage.empty())
+            throw Exception(FailMessage);
         if (FailCreation)
             throw std::runtime_error("out of windows");
         Documents.push_back(std::make_unique<FakeDocument>(FakeDocument{args.FileName, window}));
@@ -253,6 +257,12 @@ TEST(OpenDispatcherTest, UntitledDocumentsAreNeverFoundAndFailuresAreReported)
     host.FailCreation = true;
     EXPECT_EQ(DispatchOpenFile(host, Args(nullptr, u"y")), nullptr);
     EXPECT_EQ(host.Warnings, (std::vector<String>{ShellTexts::CannotOpenMoreWindows}));
+
+    // A document that cannot be made for a reason of its own says so, not that windows ran out.
+    host.FailCreation = false;
+    host.FailMessage = u"z: the file is too large";
+    EXPECT_EQ(DispatchOpenFile(host, Args(nullptr, u"z")), nullptr);
+    EXPECT_EQ(host.Warnings, (std::vector<String>{ShellTexts::CannotOpenMoreWindows, u"z: the file is too large"}));
 }
 
 class CaretPlacementTest : public TNotePadFixture<TNotePadView> {};

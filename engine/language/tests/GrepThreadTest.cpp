@@ -3,8 +3,10 @@
 // results, and events that run on the UI thread while workers share the form's counters.
 #include "TestFolder.h"
 
+#include "base/Exception.h"
 #include "engine/language/GrepOwner.h"
 #include "engine/language/GrepThread.h"
+#include "engine/language/Search.h"
 
 #include "engine/text/SaveTextFile.h"
 
@@ -299,6 +301,45 @@ TEST(GrepThread, UnreadableFileIsAnOpenFailure)
         EXPECT_EQ(lines[0], unreadable.Name() + u": " + U("*** オープンに失敗しました。 ***"));
         EXPECT_EQ(lines[1], good + u"(1): foo");
     }
+}
+
+// A failure of the worker outside a file's search (here the way onto the UI thread breaks once, at
+// the first progress report) ends the run with a line that names it, instead of results that just stop.
+class FailingOnceOwner : public TestOwner {
+public:
+    void Synchronize(const std::function<void()>& call) override
+    {
+        if (!FFailed.exchange(true))
+            throw Exception(u"disk gone");
+        TestOwner::Synchronize(call);
+    }
+
+private:
+    std::atomic<bool> FFailed{false};
+};
+
+TEST(GrepThread, AWorkerErrorEndsTheResultsWithItsCause)
+{
+    TestFolder folder;
+    const String first = folder.Write("a.txt", "foo\n").u16string();
+    const String second = folder.Write("b.txt", "foo\n").u16string();
+    FailingOnceOwner owner;
+    owner.SetLastTick(GetTickCount32() - 100000); // the first file reports progress
+    TGrepResults results;
+    auto worker = MakeWorker(owner, results, u"foo", {});
+    worker->FileList = {first, second};
+    std::vector<String> shown;
+    worker->OnResult = [&](TGrepThread&, const String& line) { shown.push_back(line); };
+    worker->OnProgress = [](TGrepThread&, const String&, int32_t, int32_t, int32_t) {};
+    bool ended = false;
+    worker->OnTerminate = [&](TGrepThread&) { ended = true; };
+    worker->Start();
+    owner.Pump({worker.get()});
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(worker->Error(), u"disk gone");
+    const String errorLine = String(GrepWorkerFailedText) + u"disk gone ***";
+    EXPECT_EQ(Lines(results), (std::vector<String>{errorLine}));
+    EXPECT_EQ(shown, (std::vector<String>{errorLine})) << "the error line reaches the form like any result";
 }
 
 struct ReplaceCase {
