@@ -3,6 +3,7 @@
 // and the folder the program runs from.
 #pragma once
 
+#include "FileReaders.h"
 #include "String.h"
 
 #include <chrono>
@@ -36,12 +37,6 @@ public:
 
 protected:
     InputFile() = default;
-};
-
-// Who may read the file a replace leaves.
-enum class TFileReaders {
-    AsBefore,  // as the old file: a file that was there keeps its permissions; a new one gets the folder's
-    OwnerOnly, // the user the program runs as, and nobody else (the program's own files)
 };
 
 // Writes bytes as the whole new contents of path: into a new file in the same folder first, then that file

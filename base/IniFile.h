@@ -1,7 +1,7 @@
 // INI files held whole in memory (TMemIniFile): read from UTF-8 at creation, written back whole by UpdateFile.
 #pragma once
 
-#include "FileAccess.h"
+#include "FileReaders.h"
 #include "StringList.h"
 
 #include <functional>

@@ -8,7 +8,7 @@
 #include "app/document/EditorFormSearch.h"
 #include "app/document/KeystrokeRecording.h"
 #include "base/DateTime.h"
-#include "base/FileAccess.h"
+#include "base/FileReaders.h"
 #include "editor/input/NotePadEx.h"
 #include "engine/text/FileEncoding.h"
 #include "engine/text/Line.h"

@@ -4,7 +4,7 @@
 #include "FileEncoding.h"
 #include "Line.h"
 
-#include "base/FileAccess.h"
+#include "base/FileReaders.h"
 #include "base/String.h"
 
 class TStringBuffer;

@@ -12,10 +12,12 @@
 #include "framework/Timer.h"
 
 #include <windows.h>
+#include <winioctl.h>
 
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -443,9 +445,10 @@ TEST_F(SavingTurnsTest, TheLaterOfTwoSavesOfOneFileAtTheSameMomentAsks)
     first->NotePad->InsertText(u"first's edit, ");
     second->NotePad->InsertText(u"second's edit, ");
 
-    bool secondSaved = true;
+    bool secondSaved = true, played = false;
     OnReplacementWritten = [&](const String&, const String&) {
-        OnReplacementWritten = nullptr;
+        if (std::exchange(played, true))
+            return; // the second save's own write, should it get that far
         Answers = {IDNO};
         secondSaved = second->Save(false);
     };
