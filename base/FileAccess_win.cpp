@@ -442,6 +442,15 @@ enum class SwapResult { Done, Failed, NoSecondName };
 // NoSecondName where the volume has no hard links; the save can then still write in place.
 SwapResult SwapKeepingFile(const std::wstring& temp, const std::wstring& target, const std::wstring& folder)
 {
+    // A file that another program holds open without letting it be deleted cannot take the new contents
+    // by a rename; nor could a second name made now be taken away again until that program lets go, and
+    // it would stay behind as a file of the save's own. Such a save fails before it makes anything.
+    {
+        Handle probe(::CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!probe.Valid())
+            return SwapResult::Failed;
+    }
     std::wstring second;
     bool linked = false;
     static std::atomic<uint64_t> counter{0};
