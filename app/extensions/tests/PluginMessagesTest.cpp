@@ -171,8 +171,8 @@ TEST_F(PluginMessagesTest, TextLinesAndSizeQueries)
         {"char width", "825|0x41|0", "1"},
         {"wide char width", "825|0x6F22|0", "2"},
     });
-    const int32_t expected = VersionNumber(GetProgramVersion());
-    Check({{"version", "822|0|0", std::to_string(expected).c_str()}});
+    // The test program's version resource says 3.10.2.
+    Check({{"version", "822|0|0", "31002"}});
 }
 
 TEST_F(PluginMessagesTest, CaretSelectionsAndClamping)
@@ -327,7 +327,7 @@ TEST_F(PluginMessagesTest, PropertySubCodes)
     const auto buffer260 = [](const std::string& text) {
         return "0 [" + text + "\\0" + std::string(261 - text.size(), '~') + "]";
     };
-    const std::string version = buffer260(StringToUtf8(GetProgramVersion()));
+    const std::string version = buffer260("3.10.2");
     const std::string untitled = buffer260("");
     Check({
         {"file name of an untitled document", "826|256|buf:260", untitled.c_str()},
