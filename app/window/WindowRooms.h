@@ -59,10 +59,24 @@ private:
     TChildForm& FWindow;
 };
 
-// The rooms, in the order they are made; they go in the reverse order.
+// The rooms, in the order they are made; they go in the reverse order. Each is made with what it uses
+// (WindowRooms.cpp): the window's parts it touches, its door and the peer rooms it calls. The first
+// seven come with the window; the others as the window reaches the stage that needs them.
 struct TChildForm::TRooms {
-    explicit TRooms(TChildForm& window) : Door(window) {}
+    explicit TRooms(TChildForm& window);
 
+    // The zen margins and the window modes, once the cool bar is there.
+    void MakeModes();
+    // The chevron menu and the tab menu, among the pop-up menus.
+    void MakeChevronMenus();
+    void MakeTabMenu();
+    // The command families, before their actions are bound.
+    void MakeCommands();
+    // The title bar's backdrop, once the actions are bound.
+    void MakeFrameEffect();
+
+    TChildForm& Window;
+    TWindowParts& Parts;
     TRoomDoor Door;
     std::unique_ptr<TFileCommands> FileCommands;
     std::unique_ptr<TWindowPopups> Popups;
