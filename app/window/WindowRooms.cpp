@@ -15,7 +15,7 @@ TChildForm::TRooms::TRooms(TChildForm& window) : Window(window), Parts(window.Pa
 
 void TChildForm::TRooms::MakeModes()
 {
-    ZenMode = std::make_unique<TZenMode>(Window, Door.SettingsOnly());
+    ZenMode = std::make_unique<TZenMode>(Parts, Window.LayoutSettings(), Door.SettingsOnly());
     WindowModes = std::make_unique<TWindowModes>(Window, Door.SettingsOnly());
 }
 
@@ -27,10 +27,10 @@ void TChildForm::TRooms::MakeCommands()
 {
     EditCommands = std::make_unique<TEditCommands>(Parts, Window);
     ViewCommands = std::make_unique<TViewCommands>(Window, Door);
-    FontCommands = std::make_unique<TFontCommands>(Window, Door.SettingsOnly());
+    FontCommands = std::make_unique<TFontCommands>(Parts, Window, Door);
     SpellCommands = std::make_unique<TSpellCommands>(Window, Door.SettingsOnly());
     ClipboardHistoryCommands = std::make_unique<TClipboardHistoryCommands>(Parts);
-    SettingsTransferCommands = std::make_unique<TSettingsTransferCommands>(Window);
+    SettingsTransferCommands = std::make_unique<TSettingsTransferCommands>(Parts, Door);
     WindowCommands = std::make_unique<TWindowCommands>(Window, Door);
     ToolBarCommands = std::make_unique<TToolBarCommands>(Window, Door);
     MarkerCommands = std::make_unique<TMarkerCommands>(Window);
@@ -38,4 +38,4 @@ void TChildForm::TRooms::MakeCommands()
     ItemActions = std::make_unique<TItemActions>(Window, Door.SettingsOnly());
 }
 
-void TChildForm::TRooms::MakeFrameEffect() { FrameEffect = std::make_unique<TFrameEffect>(Window, Door.SettingsOnly()); }
+void TChildForm::TRooms::MakeFrameEffect() { FrameEffect = std::make_unique<TFrameEffect>(Parts, Door.SettingsOnly()); }

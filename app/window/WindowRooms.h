@@ -35,6 +35,8 @@
 class TChildForm::TRoomDoor final : public IFileCommandsDoor,
                                     public IToolBarCommandsDoor,
                                     public IViewCommandsDoor,
+                                    public IFontCommandsDoor,
+                                    public ISettingsTransferDoor,
                                     public IWindowCommandsDoor {
 public:
     explicit TRoomDoor(TChildForm& window) : FWindow(window) {}
@@ -49,7 +51,17 @@ public:
         window.NotifyPlugins(WindowEvent::HE_MODECHANGED, 0);
         window.PostEventMacros(WindowEvent::HE_MODECHANGED, 0);
     }
+    void AnnounceModeChangedToAllWindows() override { TChildForm::AnnounceModeChangedToAllWindows(); }
     TChildForm* NewWindow() override { return FWindow.NewWindow(); }
+    void WriteWindowSettings() override
+    {
+        FWindow.TakePlacement();
+        FWindow.WriteFormSettings();
+        FWindow.WriteBarSettings();
+        FWindow.WriteToolBarSettings();
+        FWindow.WriteStatusBarSetting();
+        FWindow.WriteAlwaysTopSetting();
+    }
 
     // The door as each room takes it (the bases share the settings and plug-in doors).
     ISettingsDoor& SettingsOnly() noexcept { return static_cast<IFileCommandsDoor&>(*this); }
