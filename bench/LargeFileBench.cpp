@@ -430,6 +430,7 @@ int main(int argc, char** argv)
         const Timing sed = BestRun("sed 's/buffer/memory/g' '" + path + "' > /dev/null");
         const std::string name = "replace all (" + std::to_string(static_cast<long long>(hits)) + " hits)";
         Report(name.c_str(), all, "vim :%s, open subtracted", vim, "goal: at most vim");
+        Report("  the same", all, "sed s///g", sed, "goal: at most sed");
         Report("  of it the store's replace", store, "sed s///g", sed, "for comparison");
     }
 
@@ -489,7 +490,7 @@ int main(int argc, char** argv)
     // cost), then the editor's binding, one search per match over the whole text as find next and
     // mark all run it, beside grep -P -o writing its hits to a file. The binding must find exactly
     // the matches of the direct loop.
-    for (const char* pattern8 : {"\\b[A-Z][a-z]+ing\\b", "https?://\\S+"}) {
+    for (const char* pattern8 : {"\\b[A-Z][a-z]+ing\\b", "https?://\\S+", "[ぁ-ん]{3,}", "[一-龠]+"}) {
         if (!runs("regex"))
             break;
         const String pattern = Utf8ToString(pattern8);
@@ -565,8 +566,10 @@ int main(int argc, char** argv)
                    "goal: at most 1.3x the direct loop");
             std::printf("  %s: binding and direct loop find %s\n", library,
                         v[6] == 1.0 && v[4] == v[5] ? "the same matches" : "DIFFERENT MATCHES");
-            std::printf("  %s binding against grep -P -o: wall %.2f cpu %.2f (goal: at most 3x)\n", library,
-                        v[2] / grep.Wall, v[3] / grep.Cpu);
+            // A Japanese character class has no literal: the binding scans for its first units.
+            const bool japaneseClass = static_cast<unsigned char>(pattern8[1]) >= 0x80;
+            std::printf("  %s binding against grep -P -o: wall %.2f cpu %.2f (goal: at most %s)\n", library,
+                        v[2] / grep.Wall, v[3] / grep.Cpu, japaneseClass ? "1.2x" : "3x");
         }
     }
 

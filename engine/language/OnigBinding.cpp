@@ -125,6 +125,8 @@ bool OnigBinding::SearchForward(int start0, int textEnd, int rangeEnd, unsigned 
     const int limit = rangeEnd + std::min(textEnd - rangeEnd, ReadPastRange);
     if (!FLiterals.Literals.empty() && FLiterals.Literals.size() <= 8 && RegExPrefilter.load(std::memory_order_relaxed))
         return SearchByLiterals(start0, textEnd, rangeEnd, limit, options);
+    if (FLiterals.ScanFirst && RegExPrefilter.load(std::memory_order_relaxed))
+        return SearchByFirstUnits(start0, textEnd, rangeEnd, limit, options);
     // A long range runs in portions of start places, each read as far past its end as the whole
     // range would be; the first portion with a match holds the leftmost one.
     for (int from = start0;;) {
@@ -268,6 +270,52 @@ bool OnigBinding::SearchByLiterals(int start0, int textEnd, int rangeEnd, int li
         if (from >= rangeEnd)
             return false;
         if (SearchFrom(from, textEnd, to, options))
+            return FMatchPos - 1 < rangeEnd;
+        if (FStopped)
+            return false;
+        cur = to;
+    }
+    return false;
+}
+
+bool OnigBinding::SearchByFirstUnits(int start0, int textEnd, int rangeEnd, int limit, unsigned options)
+{
+    // Every match takes a unit, begins with one of First and ends before the line feed after its
+    // start, and no attempt reads past that line feed (RegExPrefilter.h); no match begins at a place
+    // without such a unit. The places that hold one are tried one by one, the leftmost match being
+    // the first found, as long as a line offers few of them; the rest of a line that offers many (where
+    // calls one by one would cost more than the engine's own walk) is left to the engine's search,
+    // which then goes on after the line as the literal search does.
+    constexpr int PlacesPerLine = 32;
+    const bool byPlaces = FLibrary.CanMatch();
+    int askAt = start0 + RegExSearchPortion; // where the caller is asked next
+    int lineEnd = -1, triedInLine = 0;       // the line of the places tried last
+    for (int cur = start0; cur < limit;) {
+        if (cur >= askAt) {
+            if (!KeepGoing(cur, textEnd))
+                return false;
+            askAt = cur + RegExSearchPortion;
+        }
+        const int p = FindUnitInRanges(FSubject, cur, limit, FLiterals.First);
+        if (p < 0 || p >= rangeEnd)
+            return false;
+        const int to = CandidateLimit(p, textEnd, limit);
+        if (to != lineEnd) {
+            lineEnd = to;
+            triedInLine = 0;
+        }
+        // The library's match at one place reads up to the text's end; the plain search no further
+        // than its limit. They read alike where the line ends before that limit.
+        if (byPlaces && triedInLine < PlacesPerLine && (to == textEnd || FSubject[to - 1] == u'\n')) {
+            ++triedInLine;
+            if (MatchAt(p, textEnd, options))
+                return true;
+            if (FStopped)
+                return false;
+            cur = p + 1;
+            continue;
+        }
+        if (SearchFrom(p, textEnd, to, options))
             return FMatchPos - 1 < rangeEnd;
         if (FStopped)
             return false;

@@ -44,6 +44,9 @@ private:
     // SearchForward through the pattern's literals: the engine runs only from the start of each line
     // that holds one; limit is where the plain search would stop reading.
     bool SearchByLiterals(int start0, int textEnd, int rangeEnd, int limit, unsigned options);
+    // The same for a pattern without literals whose matches begin with a unit of a few known ranges:
+    // only the places that hold one are tried.
+    bool SearchByFirstUnits(int start0, int textEnd, int rangeEnd, int limit, unsigned options);
     // Where the engine may stop for a candidate at p: one past the line feed that ends p's line, or
     // limit.
     int CandidateLimit(int p, int textEnd, int limit);

@@ -15,6 +15,8 @@ namespace {
 constexpr size_t MaxExact = 16;
 constexpr size_t MaxLiterals = 4;
 constexpr size_t MaxLiteralLength = 64;
+// A search scans for the first units of a match only when they form this many ranges or fewer.
+constexpr size_t MaxFirstRanges = 4;
 
 using Set = std::vector<std::u16string>;
 
@@ -149,16 +151,18 @@ public:
         Info i = Alternation();
         if (Unsound || At != P.size())
             return {};
+        Analysed = true;
+        FirstKnown = i.Consumes && i.FirstKnown;
+        First = Normalised(i.First);
         Set best = i.HasRequired ? i.Required : Set();
         if (!Usable(best))
             return {};
         PrefixKnown = i.BestPrefixKnown;
         Prefix = Normalised(i.BestPrefix);
-        FirstKnown = i.Consumes && i.FirstKnown;
-        First = Normalised(i.First);
         return best;
     }
 
+    bool Analysed = false; // the whole pattern was read and keeps to its line
     bool PrefixKnown = false;
     TUnitRanges Prefix;
     bool FirstKnown = false;
@@ -548,12 +552,17 @@ private:
             return Fail();
         bool lineFeed = false; // the listed items include a line feed
         bool exact = true;
-        bool unitsKnown = !IgnoreCase;
+        // Under ignore case the units are known when every listed one is caseless (nothing folds to
+        // it, it folds to nothing): kana and kanji classes.
+        bool unitsKnown = !IgnoreCase || !negated;
         TUnitRanges units;
         Set members;
         auto add = [&](char32_t from, char32_t to) {
             if (from <= 0x0A && 0x0A <= to)
                 lineFeed = true;
+            for (char32_t c = from; IgnoreCase && unitsKnown && c <= to; ++c)
+                if (c >= 0x10000 || !Caseless(static_cast<char16_t>(c)))
+                    unitsKnown = false;
             AddCodePoints(units, from, to);
             if (to - from >= MaxExact || members.size() + (to - from + 1) > MaxExact) {
                 exact = false;
@@ -643,6 +652,22 @@ private:
     }
 };
 
+// First units worth scanning for: a few ranges outside ASCII (ASCII is in every line), no surrogate (the
+// search never begins at a pair's second unit) and, under ignore case, only units without case.
+bool ScannableFirst(const TUnitRanges& first, bool ignoreCase)
+{
+    if (first.empty() || first.size() > MaxFirstRanges)
+        return false;
+    for (const auto& [from, to] : first) {
+        if (from < 0x80 || (from <= 0xDFFF && to >= 0xD800))
+            return false;
+        for (char32_t c = from; ignoreCase && c <= to; ++c)
+            if (!Caseless(static_cast<char16_t>(c)))
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool InUnitRanges(const TUnitRanges& ranges, char16_t c) noexcept
@@ -663,8 +688,41 @@ TRegExLiterals AnalyseRegExPattern(StringView pattern, bool ignoreCase)
         r.Prefix = parser.Prefix;
         r.FirstKnown = parser.FirstKnown;
         r.First = parser.First;
+    } else if (parser.Analysed && parser.FirstKnown && ScannableFirst(parser.First, ignoreCase)) {
+        r.FirstKnown = r.ScanFirst = true;
+        r.First = parser.First;
     }
     return r;
+}
+
+int FindUnitInRanges(const char16_t* text, int from, int to, const TUnitRanges& ranges) noexcept
+{
+    int i = from;
+#ifdef __SSE2__
+    if (!ranges.empty() && ranges.size() <= MaxFirstRanges) {
+        // A unit c lies in [lo, hi] when c - lo, wrapped, is at most hi - lo: a saturated subtraction
+        // of hi - lo from it gives zero.
+        __m128i low[MaxFirstRanges], span[MaxFirstRanges];
+        const size_t n = ranges.size();
+        for (size_t k = 0; k < n; ++k) {
+            low[k] = _mm_set1_epi16(static_cast<short>(ranges[k].first));
+            span[k] = _mm_set1_epi16(static_cast<short>(ranges[k].second - ranges[k].first));
+        }
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 8 <= to; i += 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            __m128i hit = zero;
+            for (size_t k = 0; k < n; ++k)
+                hit = _mm_or_si128(hit, _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(units, low[k]), span[k]), zero));
+            if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)))
+                return i + __builtin_ctz(mask) / 2;
+        }
+    }
+#endif
+    for (; i < to; ++i)
+        if (InUnitRanges(ranges, text[i]))
+            return i;
+    return -1;
 }
 
 int FindLiteralUnits(const char16_t* text, int from, int to, const std::u16string& literal) noexcept

@@ -22,6 +22,10 @@ struct TRegExLiterals {
     TUnitRanges Prefix;
     bool FirstKnown = false;
     TUnitRanges First;
+    // No literals, but every match begins with a unit of First, a few ranges of units outside ASCII
+    // (a run of hiragana, of kanji), and stays inside one line: a search need only try the places
+    // that hold such a unit.
+    bool ScanFirst = false;
 };
 
 // The literals of a pattern compiled with the options our engines use (the libraries' default syntax,
@@ -35,6 +39,8 @@ struct TRegExLiterals {
 //    case folding may match other characters, even several, for a letter.
 TRegExLiterals AnalyseRegExPattern(StringView pattern, bool ignoreCase);
 
+// The first index i in [from, to) where text[i] lies in ranges, or -1.
+int FindUnitInRanges(const char16_t* text, int from, int to, const TUnitRanges& ranges) noexcept;
 // The first index i in [from, to - literal length] where the literal lies in text, or -1.
 int FindLiteralUnits(const char16_t* text, int from, int to, const std::u16string& literal) noexcept;
 // The first line feed in [from, to), or -1.

@@ -510,6 +510,54 @@ bool TNotePadStrings::RowLayoutChanged(int32_t index)
     return LayoutRow(rest) != GetItem(index)->Length;
 }
 
+bool TNotePadStrings::MeasureDirtyLinesInParallel(int32_t first, int32_t last, TDirtyWidths& widths)
+{
+    widths = TDirtyWidths();
+    const int32_t count = GetCount();
+    last = std::min(last, count - 1);
+    if (IndentOptionsOn() || first < 0 || last - first < 2 * std::max(LayoutLinesPerThread, 1))
+        return false;
+    // The rows' offsets as the re-wrap sets them, from the row above the first on; the span starts at
+    // the first row that begins a logical line and ends behind the last line feed before the gap.
+    TLineList& lines = *FLines;
+    const auto after = [](const TLine& line) { return line.Offset + line.Length + (line.LineEnd == leHardBreak ? 1 : 0); };
+    int32_t offset = first == 0 ? 0 : after(*lines.Get(first - 1));
+    int32_t i = first;
+    while (i <= last && i > 0 && lines.Get(i - 1)->LineEnd != leHardBreak) {
+        const TLine& line = *lines.Get(i++);
+        offset += line.Length + (line.LineEnd == leHardBreak ? 1 : 0);
+    }
+    if (i > last)
+        return false;
+    const int32_t start = offset;
+    const int32_t firstLogical = lines.Get(i)->LogicalLine;
+    const int32_t gap = FText->GapStart();
+    int32_t end = start, logicalLines = 0;
+    for (; i <= last; ++i) {
+        const TLine& line = *lines.Get(i);
+        offset += line.Length + (line.LineEnd == leHardBreak ? 1 : 0);
+        if (offset > gap)
+            break;
+        if (line.LineEnd == leHardBreak) {
+            end = offset;
+            ++logicalLines;
+        }
+    }
+    TMeasuredParts measured;
+    if (logicalLines < 2 * std::max(LayoutLinesPerThread, 1) ||
+        !MeasureLinesInParallel(FText->View(start, end - start).data(), end - start, logicalLines, measured))
+        return false;
+    widths.Widths.reserve(static_cast<size_t>(logicalLines) + 1);
+    for (const std::vector<int32_t>& part : measured.Widths)
+        widths.Widths.insert(widths.Widths.end(), part.begin(), part.end());
+    // The text ends on a line feed: the empty line after it belongs to the rows behind the span.
+    widths.Widths.resize(std::min(widths.Widths.size(), static_cast<size_t>(logicalLines)));
+    widths.FirstLogical = firstLogical;
+    widths.Start = start;
+    widths.End = end;
+    return true;
+}
+
 void TNotePadStrings::WrapDirty()
 {
     Fire(OnBeforeWrap);
@@ -545,6 +593,10 @@ void TNotePadStrings::WrapDirty()
     const bool indents = IndentOptionsOn();
     int32_t c = indents ? GetLogicalWrapIndent(b) : 0;
     bool laidOut = false;
+    // Many lines to lay out (a replace-all through a large text): measured on several threads first,
+    // which also keeps the walk from moving the buffer's gap down over the whole new text.
+    TDirtyWidths measured;
+    MeasureDirtyLinesInParallel(b, last, measured);
     for (int32_t i = b; i < GetCount() && i <= last + 1; ++i) {
         PLine line = lines.Get(i);
         if (i == 0) {
@@ -584,9 +636,18 @@ void TNotePadStrings::WrapDirty()
         const int32_t continuationIndent = !indents ? 0 : (FWrapIndent == 1 ? c : Negate(c));
         int32_t row = i;
         int32_t scan = lastEdited + 1; // old rows before it have been passed or were edited
+        const bool wholeLine = (i == 0 || lines.Get(i - 1)->LineEnd == leHardBreak) && finalEnd == leHardBreak;
+        int32_t width = wholeLine ? measured.Get(rest.LogicalLine, rest.Offset, rest.Length) : -1;
         for (;;) {
             PLine current = lines.Get(row);
-            const int32_t rowLength = LayoutRow(rest);
+            int32_t rowLength;
+            if (width >= 0) { // the whole line fits on its row, as LayoutRow finds it
+                FMaxLineWidth = std::max(FMaxLineWidth, width);
+                rowLength = rest.Length;
+                width = -1;
+            } else {
+                rowLength = LayoutRow(rest);
+            }
             if (rowLength >= rest.Length) {
                 current->Length = rest.Length;
                 current->LineEnd = finalEnd;

@@ -331,6 +331,28 @@ private:
     // text is not shared out.
     bool MeasureLinesInParallel(const char16_t* text, int32_t length, int32_t logicalLines,
                                 TMeasuredParts& measured);
+    // The widths of the whole logical lines of a long run of rows that need laying out (a replace-all
+    // through the text), measured on several threads before the incremental re-wrap walks them: the
+    // line of logical number FirstLogical + k has Widths[k] (-1: lay it out row by row). Only lines that
+    // end, with their line feed, before End (the buffer's gap) are measured, so that reading them moves
+    // no text.
+    struct TDirtyWidths {
+        int32_t FirstLogical = 0;
+        int32_t Start = 0;
+        int32_t End = 0;
+        std::vector<int32_t> Widths;
+        // The measured width of the whole logical line `line` at offset..offset + length, or -1.
+        int32_t Get(int32_t line, int32_t offset, int32_t length) const noexcept
+        {
+            const int64_t k = static_cast<int64_t>(line) - FirstLogical;
+            if (k < 0 || k >= static_cast<int64_t>(Widths.size()) || offset < Start || offset + length >= End)
+                return -1;
+            return Widths[static_cast<size_t>(k)];
+        }
+    };
+    // Fills widths for the rows first..last of WrapDirty; false (widths empty) when there are too few
+    // lines to share out, or wrap indents are on.
+    bool MeasureDirtyLinesInParallel(int32_t first, int32_t last, TDirtyWidths& widths);
     // The rows of a text whose lines all measured as one row each, made on several threads; false
     // (nothing done) when the parts do not add up to logicalLines.
     bool RowsInParallel(const char16_t* text, int32_t length, int32_t logicalLines, const TMeasuredParts& measured);

@@ -186,6 +186,9 @@ String ReservedText(size_t units)
 String TStringBuffer::Copy(int32_t index, int32_t count) const
 {
     String result = ReservedText(static_cast<size_t>(count));
+    // The removed text of a replace-all through a large document is most of it: its fresh pages are
+    // taken on several threads before the one copy writes them.
+    TouchPagesInParallel(result.data(), static_cast<size_t>(count) * sizeof(char16_t));
     if (index + count <= FGapStart || index >= FGapStart) {
         result.append(FText + (index < FGapStart ? index : index + Gap()), static_cast<size_t>(count));
         return result;

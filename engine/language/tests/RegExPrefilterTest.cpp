@@ -71,6 +71,47 @@ TEST(RegExPrefilter, LiteralsOfPatterns)
     }
 }
 
+// Without literals, a search scans for the units a match begins with when they are few ranges
+// outside ASCII, without surrogates or case, and the pattern keeps to its line and may not be empty.
+TEST(RegExPrefilter, FirstUnitsOfPatterns)
+{
+    const struct {
+        const char* pattern;
+        bool ignoreCase;
+        bool scan;
+    } cases[] = {
+        {"[ぁ-ん]{3,}", false, true},
+        {"[一-龠]+", false, true},
+        {"[ぁ-ん]{3,}", true, true},          // kana have no case
+        {"\\b[ァ-ヶ]+|[一-龠]+", false, true}, // every branch begins with a known unit
+        {"[ぁ-ん]*", false, false},            // may match nothing
+        {"[ぁ-ん]?の", false, false},          // "の" is a literal of its own
+        {"[a-z]{3,}", false, false},           // ASCII is in every line
+        {"[ぁ-ん]+|\\w+", false, false},      // a branch that begins anywhere
+        {"[ぁ-ん]+\\s+x", false, false},      // may cross a line
+        {"[\\x{20000}-\\x{2A6DF}]+", false, false}, // surrogates
+        {"[ａ-ｚ]+", true, false},             // full-width letters fold
+        {"[ぁ-ん](?=\\n)", false, false},     // looks at the line feed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const TRegExLiterals r = AnalyseRegExPattern(U(c.pattern), c.ignoreCase);
+        EXPECT_EQ(r.ScanFirst, c.scan);
+    }
+    const TUnitRanges kana{{0x3041, 0x3093}, {0x30A1, 0x30F6}};
+    for (int n = 0; n < 40; ++n) {
+        for (int at = 0; at < n; ++at) {
+            String text(static_cast<size_t>(n), u'a');
+            for (int i = 0; i < n; ++i)
+                text[i] = i % 3 ? u'\u3040' : u'\u3094'; // just outside the first range
+            text[at] = at % 2 ? u'\u3041' : u'\u30F6';
+            EXPECT_EQ(FindUnitInRanges(text.data(), 0, n, kana), at) << n << " " << at;
+            EXPECT_EQ(FindUnitInRanges(text.data(), at + 1, n, kana), -1) << n << " " << at;
+            EXPECT_EQ(FindUnitInRanges(text.data(), 0, at, kana), -1) << n << " " << at;
+        }
+    }
+}
+
 TEST(RegExPrefilter, ScansFindTheFirstAndLast)
 {
     // Lengths around the vector width, literals at every place, a near miss before each.
@@ -181,13 +222,20 @@ TEST_P(RegExPrefilterEngineTest, SameMatchesWithAndWithoutThePrefilter)
         {"ing.{0,3}", true},
         {"x\\r?$", true},
         {"\\Gthe", true},
+        {"[ぁ-ん]{3,}", true},
+        {"[ぁ-ん]{3,}", false},
+        {"[一-龠]+", true},
+        {"\\b[ァ-ヶ]+", true},
+        {"(?<=の)[ぁ-ん]+", true},
+        {"[ぁ-ん]+$", true},
+        {"[一-龠]+[ぁ-ん]*\\b", true},
     };
     // Short and long lines, CR LF and LF, Japanese text, a surrogate pair, words that hold the
     // literal without matching, and no line feed at the end.
     std::string text8;
     static const char* const words[] = {
         "the", "Running", "bring", "日本語", "テキスト", "吾輩は猫である", "Something", "King", "thing",
-        "during", "ing", "1999年", "\U00020BB7", "THING", "x", "Morning,", "Queen", "すもものもものうち", "ſing",
+        "during", "ing", "1999年", "\U00020BB7", "THING", "x", "Morning,", "Queen", "すもものもものうち", "ſing", "猫のあ",
     };
     uint32_t seed = 7;
     for (int i = 0; i < 3000; ++i) {
@@ -197,6 +245,9 @@ TEST_P(RegExPrefilterEngineTest, SameMatchesWithAndWithoutThePrefilter)
         text8 += r == 0 ? "\r\n" : r < 6 ? "\n" : r < 8 ? "  " : " ";
         if (i == 1500)
             text8 += std::string(2000, 'a') + "Reading";
+        if (i == 1000) // a line with more places to try than are tried one by one
+            for (int k = 0; k < 60; ++k)
+                text8 += k % 7 ? "のx" : "すもも一二";
     }
     text8 += "Ending";
     const String text = U(text8.c_str());

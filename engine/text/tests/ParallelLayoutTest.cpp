@@ -119,4 +119,62 @@ TEST(ParallelLayoutTest, RowsAsOneThreadLaysThemOut)
     }
 }
 
+// Replace all through most of a large text: the re-wrap of the new lines, measured on several threads,
+// gives the rows and widest row of one thread and measures few units one by one.
+TEST(ParallelLayoutTest, ReplaceAllRewrapsAsOneThread)
+{
+    String text;
+    const char16_t* pieces[] = {u"plain ascii words", u"\ttab\tin the middle", u"全角の文字と半角 mixed",
+                                u"e\u0301 a mark", u"", u"a line long enough to wrap at a narrow column, with more words"};
+    for (int i = 0; i < 3000; ++i) {
+        text += pieces[i % std::size(pieces)];
+        text += u'\n';
+    }
+    struct Case {
+        const char* name;
+        const char16_t* from;
+        const char16_t* to;
+        int32_t wrap;
+    };
+    const Case cases[] = {
+        {"same lines, wider", u"ascii", u"ASCII and more", 8000},
+        {"lines added", u"ascii", u"as\ncii", 8000},
+        {"lines joined", u"middle\n", u"middle ", 8000},
+        {"lines made to wrap", u"plain", u"plain words that wrap on a narrow column", 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const String from = c.from, to = c.to;
+        const int32_t first = static_cast<int32_t>(text.find(from));
+        const int32_t end = static_cast<int32_t>(text.rfind(from) + from.size());
+        String replaced;
+        for (size_t p = static_cast<size_t>(first), q; p < static_cast<size_t>(end); p = q + from.size()) {
+            q = text.find(from, p);
+            replaced += text.substr(p, q - p) + to;
+        }
+        const auto replaceAll = [&](int32_t linesPerThread) {
+            SharingMeasurer measurer;
+            TNotePadStrings store(&measurer);
+            store.FLineBreak = false;
+            store.SetWrapColumn(c.wrap);
+            TTextBlock block;
+            block.Str = text;
+            store.LoadText(std::move(block));
+            const LinesPerThread lines(linesPerThread);
+            measurer.Calls = 0;
+            store.ReplaceKeepMarks(replaced, first, end - first, {}, {}, 2);
+            Layout layout{Shapes(store), {}, store.MaxLineWidth(), measurer.Calls, measurer.Prepared};
+            EXPECT_EQ(store.GetText(), text.substr(0, static_cast<size_t>(first)) + replaced + text.substr(static_cast<size_t>(end)));
+            return layout;
+        };
+        const Layout one = replaceAll(1 << 30);
+        const Layout shared = replaceAll(7);
+        EXPECT_EQ(shared.Rows, one.Rows);
+        EXPECT_EQ(shared.MaxWidth, one.MaxWidth);
+        if (c.wrap > 1000) {
+            EXPECT_LT(shared.Measured, one.Measured / 2) << "most lines took the shared widths";
+        }
+    }
+}
+
 } // namespace
