@@ -18,7 +18,7 @@ else
 fi
 
 # ctest's log has one line per finished program: "  3/48 Test  #1: Name ......   Passed    5.58 sec".
-for tree in native windows; do
+for tree in native native-asan windows; do
   log="$B/$tree/ctest.log"
   [ -f "$log" ] || continue
   echo

@@ -8,7 +8,7 @@ export B=${VESK_BUILD_DIR:-build}
 # Paths below the tree are hashed relative to it, so work trees of one checkout share cached objects.
 export CCACHE_BASEDIR="$root"
 
-rm -f $B/native/ctest.log $B/windows/ctest.log $B/windows/ctest-again.log
+rm -f $B/native/ctest.log $B/native-asan/ctest.log $B/native-asan/fuzz.log $B/windows/ctest.log $B/windows/ctest-again.log
 mkdir -p "$B"
 # Each phase's wall time goes to $B/phase-times.txt; scripts/phase-times.sh prints it at the end with
 # the slowest test programs, so that a change that costs minutes shows at once.
@@ -29,10 +29,10 @@ phase "outside libs"
 # VESK_JOBS caps the parallel jobs when several trees build on one machine.
 jobs=${VESK_JOBS:-$(nproc)}
 
-build() { # <dir> [toolchain file]
-  local dir=$1 args=()
+build() { # <dir> [toolchain file] [cmake options...]
+  local dir=$1 args=("${@:3}")
   # The toolchain is fixed when the folder is first configured; naming it again only draws a warning.
-  [ -n "${2:-}" ] && [ ! -f "$dir/CMakeCache.txt" ] && args=(-DCMAKE_TOOLCHAIN_FILE="$2")
+  [ -n "${2:-}" ] && [ ! -f "$dir/CMakeCache.txt" ] && args+=(-DCMAKE_TOOLCHAIN_FILE="$2")
   # No debugging information: the tests and the crash report need none (the report's stack is walked
   # through the unwind tables, which stay), and it is most of the compile and link time. VESK_DEBUG_INFO=ON
   # in the environment keeps it, for a tree that is also debugged.
@@ -40,12 +40,39 @@ build() { # <dir> [toolchain file]
     cmake --build "$dir" -j "$jobs"
 }
 
-native=1 windows=1
+native=1 windows=1 sanitized=1
 if build $B/native; then
   phase "native build"
   ctest --test-dir $B/native --no-tests=error -j "$jobs" --output-on-failure 2>&1 | tee $B/native/ctest.log
   native=${PIPESTATUS[0]}
   phase "native tests"
+fi
+
+# The native tree once more under the address and undefined-behaviour sanitizers: every native test,
+# then the fuzz programs of bench/ for a bounded time each, with fixed seeds. A report of either
+# sanitizer fails the program it came from (halt_on_error: undefined behaviour would otherwise only be
+# printed). Leaks are not looked for: program-wide objects live to the end by design. The tree lies
+# below the top like the others, so the compiler cache serves it across clones.
+if build $B/native-asan "" -DVESK_SANITIZE=ON; then
+  phase "sanitized build"
+  export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  ctest --test-dir $B/native-asan --no-tests=error -j "$jobs" --output-on-failure 2>&1 | tee $B/native-asan/ctest.log
+  sanitized=${PIPESTATUS[0]}
+  phase "sanitized tests"
+  # VESK_FUZZ_MINUTES: each fuzz program's budget. The settings fuzz also reports an input slower than
+  # its bound; under the sanitizers on a loaded machine that bound is generous, as a finding must be a
+  # fault, not the load.
+  fuzz_minutes=${VESK_FUZZ_MINUTES:-0.25}
+  fuzz=0
+  mkdir -p $B/native-asan/fuzz
+  {
+    $B/native-asan/bench/ReaderFuzzBench "$fuzz_minutes" 20261214 || fuzz=1
+    $B/native-asan/bench/SettingsFuzz "$fuzz_minutes" 1 $B/native-asan/fuzz 30 || fuzz=1
+    echo "fuzz programs: $( [ "$fuzz" -eq 0 ] && echo 'no finding' || echo 'FAILED')"
+  } 2>&1 | tee $B/native-asan/fuzz.log
+  grep -q '^fuzz programs: no finding' $B/native-asan/fuzz.log || sanitized=1
+  unset ASAN_OPTIONS UBSAN_OPTIONS
+  phase "fuzz programs"
 fi
 
 if build $B/windows cmake/mingw-w64-x86_64.cmake; then
@@ -88,6 +115,8 @@ fi
 summary() { grep -E 'tests passed|tests failed' "$1" 2>/dev/null || echo "no test ran"; }
 echo
 echo "native:  $( [ -f $B/native/ctest.log ] && summary $B/native/ctest.log || echo 'build failed')"
+echo "native, sanitized: $( [ -f $B/native-asan/ctest.log ] && summary $B/native-asan/ctest.log || echo 'build failed')"
+[ -f $B/native-asan/fuzz.log ] && echo "$(tail -n 1 $B/native-asan/fuzz.log)"
 echo "windows: $( [ -f $B/windows/ctest.log ] && summary $B/windows/ctest.log || echo 'build failed')"
 if [ -f $B/windows/ctest-again.log ]; then
   echo "windows, the failed programs once more, alone: $(summary $B/windows/ctest-again.log)"
@@ -96,4 +125,4 @@ fi
 printf '%-16s %5d s\n' "total" "$SECONDS" >>"$times"
 echo
 bash scripts/phase-times.sh "$B"
-[ "$native" -eq 0 ] && [ "$windows" -eq 0 ]
+[ "$native" -eq 0 ] && [ "$sanitized" -eq 0 ] && [ "$windows" -eq 0 ]
