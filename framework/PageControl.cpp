@@ -84,6 +84,8 @@ void TTabSheet::SetTabVisible(bool value)
 
 void TTabSheet::SetImageIndex(int value)
 {
+    if (FImageIndex == value)
+        return;
     FImageIndex = value;
     if (FPageControl)
         FPageControl->PageTabChanged(this);
@@ -91,6 +93,8 @@ void TTabSheet::SetImageIndex(int value)
 
 void TTabSheet::SetCaption(const String& caption)
 {
+    if (caption == Caption())
+        return;
     TCustomControl::SetCaption(caption);
     if (FPageControl)
         FPageControl->PageTabChanged(this);
@@ -106,10 +110,25 @@ TPageControl::~TPageControl()
     DestroyHandle();
 }
 
+namespace {
+
+void SelectActiveTab(TPageControl& pages)
+{
+    TTabSheet* active = pages.ActivePage();
+    ::SendMessageW(pages.Handle(), TCM_SETCURSEL, static_cast<WPARAM>(active ? active->TabIndex() : -1), 0);
+}
+
+} // namespace
+
+// Each change touches the one tab item it concerns: rebuilding every item (and laying the strip out
+// again after each) for every page added made opening many documents cost the cube of their number.
 void TPageControl::InsertPage(TTabSheet* page)
 {
     FPages.push_back(page);
-    UpdateTabs();
+    if (page->FTabVisible && HandleAllocated()) {
+        InsertTabItem(page->TabIndex(), page->Caption(), page->FImageIndex);
+        SelectActiveTab(*this);
+    }
     if (!FActivePage && page->FTabVisible)
         SetActivePage(page);
 }
@@ -117,26 +136,55 @@ void TPageControl::InsertPage(TTabSheet* page)
 void TPageControl::RemovePage(TTabSheet* page)
 {
     TTabSheet* next = page == FActivePage ? FindNextPage(page, true, true) : FActivePage;
+    const int tab = page->TabIndex();
     FPages.erase(std::remove(FPages.begin(), FPages.end(), page), FPages.end());
     if (page == FActivePage) {
         FActivePage = nullptr;
         page->SetVisible(false);
     }
-    UpdateTabs();
+    if (tab >= 0 && HandleAllocated()) {
+        DeleteTabItem(tab);
+        SelectActiveTab(*this);
+    }
     SetActivePage(next == page ? nullptr : next);
 }
 
 void TPageControl::MovePage(TTabSheet* page, int index)
 {
+    const int oldTab = page->TabIndex();
     FPages.erase(std::remove(FPages.begin(), FPages.end(), page), FPages.end());
     index = std::clamp(index, 0, static_cast<int>(FPages.size()));
     FPages.insert(FPages.begin() + index, page);
-    UpdateTabs();
+    const int newTab = page->TabIndex();
+    if (oldTab >= 0 && oldTab != newTab && HandleAllocated()) {
+        DeleteTabItem(oldTab);
+        InsertTabItem(newTab, page->Caption(), page->FImageIndex);
+    }
+    if (HandleAllocated())
+        SelectActiveTab(*this);
 }
 
+// A page's caption or image changed, or its tab was shown or hidden: the strip holds one item less
+// or more than the shown tabs then.
 void TPageControl::PageTabChanged(TTabSheet* page)
 {
-    UpdateTabs();
+    if (HandleAllocated()) {
+        // The tabs before it are the same either way: its place is theirs counted.
+        int tab = 0, shown = 0;
+        for (TTabSheet* p : FPages) {
+            if (p == page)
+                tab = shown;
+            if (p->FTabVisible)
+                ++shown;
+        }
+        if (shown == TabCount())
+            SetTabItem(tab, page->Caption(), page->FImageIndex);
+        else if (page->FTabVisible)
+            InsertTabItem(tab, page->Caption(), page->FImageIndex);
+        else
+            DeleteTabItem(tab);
+        SelectActiveTab(*this);
+    }
     // A page whose tab goes away cannot stay selected.
     if (page == FActivePage && !page->FTabVisible)
         SetActivePage(FindNextPage(page, true, true));
@@ -159,7 +207,7 @@ void TPageControl::FillTabs()
     for (TTabSheet* page : FPages)
         if (page->FTabVisible)
             InsertTabItem(tab++, page->Caption(), page->FImageIndex);
-    ::SendMessageW(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(FActivePage ? FActivePage->TabIndex() : -1), 0);
+    SelectActiveTab(*this);
 }
 
 TTabSheet* TPageControl::PageOfTab(int tabIndex) const

@@ -4,11 +4,20 @@
 // the text on the screen.
 //
 //   ProgramOpenBench <file> [runs=3] [Vesk.exe]
+//   ProgramOpenBench many [files=300] [Vesk.exe]
+//
+// "many" writes that many small files into a fresh temporary folder and starts Vesk.exe with all of
+// them on its command line, as a file manager hands a selection over: the time until every tab is
+// there and the program idles, the tab count at each second (the window paints as it goes when it
+// answers between files), the longest time the window gave no answer to a message, and at the end the
+// height of the tab strip beside the height of the editor under it.
 //
 // "To the first paint" ends when the program's editor window is visible, its main window's caption
 // names the file (the document holds it) and the program waits for input again (it has handled the
 // paint, which comes before it idles).
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -116,12 +125,140 @@ void Stop(TStarted& started)
     started.Process = {};
 }
 
+struct TWindows {
+    HWND Top = nullptr;
+    HWND Tabs = nullptr;
+    HWND Editor = nullptr;
+};
+
+BOOL CALLBACK FindPartsProc(HWND wnd, LPARAM lParam)
+{
+    auto* w = reinterpret_cast<TWindows*>(lParam);
+    wchar_t name[64]{};
+    ::GetClassNameW(wnd, name, 64);
+    if (!w->Tabs && wcscmp(name, L"SysTabControl32") == 0 && ::IsWindowVisible(wnd))
+        w->Tabs = wnd;
+    if (!w->Editor && wcscmp(name, L"TNotePadView") == 0 && ::IsWindowVisible(wnd))
+        w->Editor = wnd;
+    return TRUE;
+}
+
+struct TTopSearch {
+    DWORD ProcessId;
+    TWindows Found;
+};
+
+BOOL CALLBACK FindWindowPartsProc(HWND wnd, LPARAM lParam)
+{
+    auto* s = reinterpret_cast<TTopSearch*>(lParam);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(wnd, &pid);
+    if (pid != s->ProcessId || !::IsWindowVisible(wnd))
+        return TRUE;
+    TWindows parts;
+    ::EnumChildWindows(wnd, FindPartsProc, reinterpret_cast<LPARAM>(&parts));
+    if (!parts.Tabs)
+        return TRUE;
+    parts.Top = wnd;
+    s->Found = parts;
+    return FALSE;
+}
+
+int Height(HWND wnd)
+{
+    RECT r{};
+    return wnd && ::GetWindowRect(wnd, &r) ? r.bottom - r.top : 0;
+}
+
+// Vesk.exe started with `files` small files: to every tab, the tabs over time, the window's answers.
+int ManyFiles(int files, const std::wstring& vesk)
+{
+    wchar_t temp[MAX_PATH]{};
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"vesk-many-" + std::to_wstring(::GetCurrentProcessId());
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    std::wstring commandLine = vesk;
+    for (int i = 0; i < files; ++i) {
+        const std::wstring name = folder + L"\\file" + std::to_wstring(i) + L".txt";
+        const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        const std::string text = "line of file " + std::to_string(i) + "\r\nsecond line\r\n";
+        DWORD written = 0;
+        ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        ::CloseHandle(file);
+        commandLine += L" \"" + name + L"\"";
+    }
+    // A first start, not counted, warms what the prefix builds once.
+    TStarted warm = Start(vesk, nullptr);
+    Stop(warm);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const auto begin = Clock::now();
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return 1;
+    const auto limit = begin + std::chrono::seconds(900);
+    int tabs = 0, lastSecond = -1;
+    double longestSilence = 0, firstWindow = -1;
+    TWindows parts;
+    std::printf("second: tabs\n");
+    while (Clock::now() < limit) {
+        TTopSearch search{process.dwProcessId, {}};
+        ::EnumWindows(FindWindowPartsProc, reinterpret_cast<LPARAM>(&search));
+        if (search.Found.Tabs) {
+            parts = search.Found;
+            if (firstWindow < 0)
+                firstWindow = Seconds(Clock::now() - begin);
+            // The tab control answers from the program's UI thread: the time it takes is how long the
+            // window leaves a message waiting.
+            DWORD_PTR count = 0;
+            const auto asked = Clock::now();
+            if (::SendMessageTimeoutW(parts.Tabs, TCM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 60000, &count))
+                tabs = static_cast<int>(count);
+            longestSilence = std::max(longestSilence, Seconds(Clock::now() - asked));
+        }
+        const int second = static_cast<int>(Seconds(Clock::now() - begin));
+        if (second != lastSecond) {
+            std::printf("%6d: %d\n", second, tabs);
+            lastSecond = second;
+        }
+        if (tabs >= files)
+            break;
+        ::Sleep(20);
+    }
+    ::WaitForInputIdle(process.hProcess, 60000);
+    const double all = Seconds(Clock::now() - begin);
+    TTopSearch search{process.dwProcessId, {}};
+    ::EnumWindows(FindWindowPartsProc, reinterpret_cast<LPARAM>(&search));
+    if (search.Found.Tabs)
+        parts = search.Found;
+    RECT client{};
+    ::GetClientRect(parts.Top, &client);
+    std::printf("Vesk.exe with %d files: %d tabs after %.2f s (first window %.2f s); longest wait for an answer "
+                "%.2f s\n",
+                files, tabs, all, firstWindow, longestSilence);
+    std::printf("window client height %ld px, tab control %d px, editor %d px\n", client.bottom, Height(parts.Tabs),
+                Height(parts.Editor));
+    ::TerminateProcess(process.hProcess, 0);
+    ::WaitForSingleObject(process.hProcess, 10000);
+    ::CloseHandle(process.hProcess);
+    ::CloseHandle(process.hThread);
+    for (int i = 0; i < files; ++i)
+        ::DeleteFileW((folder + L"\\file" + std::to_wstring(i) + L".txt").c_str());
+    ::RemoveDirectoryW(folder.c_str());
+    return tabs >= files ? 0 : 1;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
+    if (argc >= 2 && std::wstring(argv[1]) == L"many") {
+        const int files = argc > 2 ? std::max(1, _wtoi(argv[2])) : 300;
+        return ManyFiles(files, L"\"" + (argc > 3 ? std::wstring(argv[3]) : ToWindowsPath(VESK_EXE)) + L"\"");
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: ProgramOpenBench file [runs=3] [Vesk.exe]\n");
+        std::fprintf(stderr, "usage: ProgramOpenBench file [runs=3] [Vesk.exe], or ProgramOpenBench many [files=300] [Vesk.exe]\n");
         return 2;
     }
     const std::wstring file = argv[1];

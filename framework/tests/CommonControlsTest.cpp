@@ -2,6 +2,7 @@
 // controls; properties through their windows, events from real input and notifications.
 #include "ControlsFixture.h"
 
+#include "base/Numbers.h"
 #include "framework/Edit.h"
 #include "framework/ImageList.h"
 #include "framework/PageControl.h"
@@ -330,6 +331,53 @@ TEST_F(PagesTest, CaptionsImagesOwnerDrawingAndScrollArrowsReachTheStrip)
         sheet->SetPageControl(Pages);
     }
     EXPECT_NE(Pages->ScrollArrows(), nullptr);
+}
+
+// Adding, renaming, hiding, showing and moving a page touches its own tab item only: every item was
+// rebuilt for each change, so that opening many documents cost the cube of their number. The strip's
+// items follow the pages all the same.
+TEST_F(PagesTest, EachChangeTouchesOnlyItsOwnTabItem)
+{
+    int inserted = 0, deleted = 0, cleared = 0;
+    Pages->WindowProc = [&, inherited = Pages->WindowProc](TMessage& message) {
+        inserted += message.Msg == TCM_INSERTITEMW;
+        deleted += message.Msg == TCM_DELETEITEM;
+        cleared += message.Msg == TCM_DELETEALLITEMS;
+        inherited(message);
+    };
+    for (int i = 0; i < 40; ++i) {
+        auto* sheet = Form->Make<TTabSheet>();
+        sheet->SetCaption(u"Page " + IntToStr(i));
+        sheet->SetPageControl(Pages);
+        Sheets.push_back(sheet);
+    }
+    EXPECT_EQ(inserted, 40);
+    Sheets[4]->SetCaption(u"Renamed");
+    Sheets[4]->SetImageIndex(2);
+    EXPECT_EQ(inserted, 40) << "a caption or an image changes its item in place";
+    Sheets[1]->SetTabVisible(false);
+    Sheets[2]->SetPageIndex(40);
+    Sheets[1]->SetTabVisible(true);
+    EXPECT_EQ(inserted, 42);
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(cleared, 0);
+    Sheets[0]->SetPageControl(nullptr);
+    EXPECT_EQ(deleted, 3);
+
+    std::vector<String> expected;
+    for (int i = 0; i < Pages->PageCount(); ++i)
+        expected.push_back(Pages->Pages(i)->Caption());
+    ASSERT_EQ(Pages->TabCount(), static_cast<int>(expected.size()));
+    for (int i = 0; i < Pages->TabCount(); ++i) {
+        wchar_t text[64] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 64;
+        ASSERT_TRUE(::SendMessageW(Pages->Handle(), TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item)));
+        EXPECT_EQ(FromWStr(text), expected[static_cast<size_t>(i)]) << i;
+    }
+    EXPECT_EQ(Pages->TabIndex(), Pages->ActivePage()->TabIndex());
 }
 
 TEST_F(CommonControlsTest, TabControlTabsAndSelectionRoundTrip)

@@ -8,6 +8,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdint>
+
 TTabSheetEx::TTabSheetEx(TComponent* owner) : DarkModeClasses::TTabSheet(owner) {}
 
 TTabSheetEx::~TTabSheetEx()
@@ -279,6 +282,70 @@ void TPageControlEx::MouseWheel(const TMessage& message)
         OnMouseWheelUp(*this, shift, pos, handled);
 }
 
+namespace {
+
+bool ShowsOneRow(HWND strip) { return (::GetWindowLongW(strip, GWL_STYLE) & TCS_MULTILINE) == 0; }
+
+void SetRows(TPageControlEx& pages, bool rows)
+{
+    HWND strip = pages.Handle();
+    const LONG style = ::GetWindowLongW(strip, GWL_STYLE);
+    ::SetWindowLongW(strip, GWL_STYLE, rows ? style | TCS_MULTILINE : style & ~TCS_MULTILINE);
+    ::SetWindowPos(strip, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+// With tabs in several rows (MultiLine), the rows take at most a third of the control's height: past
+// that the strip shows one row with its scroll arrows (the text under it keeps its room), and rows
+// again once the tabs fit with a row to spare.
+void FitRows(TPageControlEx& pages)
+{
+    static bool fitting = false; // the style changes below lay the strip out again
+    if (fitting || !pages.MultiLine() || !pages.HandleAllocated() || pages.TabPosition() == TTabPosition::tpLeft ||
+        pages.TabPosition() == TTabPosition::tpRight || pages.Height() <= 0)
+        return;
+    HWND strip = pages.Handle();
+    const int count = pages.TabCount();
+    const bool oneRow = ShowsOneRow(strip);
+    int maxRows = 0;
+    if (count > 0) {
+        const int rowHeight = pages.TabRect(0).Height();
+        if (rowHeight <= 0)
+            return;
+        maxRows = std::max(1, pages.Height() / 3 / rowHeight);
+    }
+    const auto rowsFit = [&] { return count == 0 || ::SendMessageW(strip, TCM_GETROWCOUNT, 0, 0) <= maxRows; };
+    bool wantRows = true;
+    if (!oneRow) {
+        wantRows = rowsFit();
+    } else if (count > 0) {
+        // In one row the tabs have their own widths: rows are tried only with a row to spare, so that
+        // a strip on the edge does not switch back and forth, and kept only when they fit.
+        int64_t widths = 0;
+        for (int i = 0; i < count; ++i)
+            widths += pages.TabRect(i).Width();
+        wantRows = widths <= static_cast<int64_t>(pages.ClientWidth()) * std::max(1, maxRows - 1);
+    }
+    if (wantRows == !oneRow)
+        return;
+    fitting = true;
+    SetRows(pages, wantRows);
+    if (wantRows && !rowsFit()) {
+        // Rows leave gaps at their ends: these tabs need more of them than the widths said.
+        SetRows(pages, false);
+        wantRows = false;
+    }
+    if (wantRows != !oneRow) {
+        pages.Realign();
+        // One row scrolls: the active tab is brought into view.
+        if (!wantRows && pages.ActivePage())
+            ::SendMessageW(strip, TCM_SETCURSEL, static_cast<WPARAM>(pages.ActivePage()->TabIndex()), 0);
+        ::InvalidateRect(strip, nullptr, TRUE);
+    }
+    fitting = false;
+}
+
+} // namespace
+
 void TPageControlEx::WndProc(TMessage& message)
 {
     switch (message.Msg) {
@@ -301,6 +368,13 @@ void TPageControlEx::WndProc(TMessage& message)
     default: break;
     }
     DarkModeClasses::TPageControl::WndProc(message);
+    switch (message.Msg) {
+    case TCM_INSERTITEMW:
+    case TCM_DELETEITEM:
+    case TCM_SETITEMW:
+    case WM_SIZE: FitRows(*this); break;
+    default: break;
+    }
     switch (message.Msg) {
     case WM_ERASEBKGND:
     case WM_WINDOWPOSCHANGING: UpdateTabButtons(); break;

@@ -6,6 +6,7 @@
 #include "ui/controls/PageControlEx.h"
 #include "test/MouseInput.h"
 #include "framework/Bitmap.h"
+#include "base/Numbers.h"
 
 #include <commctrl.h>
 
@@ -485,4 +486,50 @@ TEST_F(TabsFixture, TheDraggedTabStaysHot)
     EXPECT_TRUE(WaitFor([&] { return Tabs->HotTab() == -1; }));
     Tabs->OnDragOver = nullptr;
     Tabs->OnEndDrag = nullptr;
+}
+
+// Rows of tabs (MultiLine) take at most a third of the strip's height: with more tabs than that the
+// strip shows one row with its scroll arrows, and rows again once the tabs fit. Without the bound,
+// three hundred open documents stacked rows of tabs over the whole text.
+TEST_F(TabsFixture, TabRowsNeverTakeTheTextArea)
+{
+    Tabs->SetMultiLine(true);
+    HWND strip = Tabs->Handle(); // the style change may have made the window again
+    const auto multiLine = [&] { return (::GetWindowLongW(strip, GWL_STYLE) & TCS_MULTILINE) != 0; };
+    const auto arrows = [&] { return ::FindWindowExW(strip, nullptr, UPDOWN_CLASSW, nullptr) != nullptr; };
+    ASSERT_TRUE(multiLine());
+    const int rowHeight = Tabs->TabRect(0).Height();
+    ASSERT_GT(rowHeight, 0);
+    for (int i = 0; i < 150; ++i) {
+        auto* sheet = Form->Make<TTabSheetEx>();
+        sheet->SetCaption(u"document " + IntToStr(i) + u".txt");
+        sheet->SetPageControl(Tabs);
+        Sheets.push_back(sheet);
+        const TRect page = Tabs->DisplayRect();
+        ASSERT_GE(page.Height(), Tabs->Height() * 2 / 3 - rowHeight) << "after page " << i;
+        if (multiLine()) {
+            EXPECT_LE(::SendMessageW(strip, TCM_GETROWCOUNT, 0, 0) * rowHeight, Tabs->Height() / 3) << i;
+        }
+    }
+    EXPECT_FALSE(multiLine()) << "150 tabs do not fit a third of 240 pixels";
+    Tabs->SetActivePage(Sheets.back());
+    Pump();
+    EXPECT_TRUE(arrows()) << "one row scrolls";
+
+    // Fewer tabs, or a taller strip, and the rows come back.
+    for (size_t i = Sheets.size(); i-- > 3;) {
+        Sheets[i]->SetPageControl(nullptr);
+        Sheets.pop_back();
+    }
+    EXPECT_TRUE(multiLine());
+    for (int i = 0; i < 30; ++i) {
+        auto* sheet = Form->Make<TTabSheetEx>();
+        sheet->SetCaption(u"more " + IntToStr(i) + u".txt");
+        sheet->SetPageControl(Tabs);
+    }
+    ASSERT_FALSE(multiLine());
+    Form->SetBounds(20, 20, 600, 900);
+    Tabs->SetBounds(0, 0, 600, 900);
+    EXPECT_TRUE(multiLine()) << "33 tabs fit a third of 900 pixels";
+    EXPECT_LE(::SendMessageW(strip, TCM_GETROWCOUNT, 0, 0) * rowHeight, Tabs->Height() / 3);
 }
