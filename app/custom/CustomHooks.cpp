@@ -20,7 +20,9 @@
 
 void InstallCustomHooks()
 {
-    TKeyMapForm::ExecuteOptions = [](TChildForm& window) { return window.ExecuteOptions(false); };
+    TKeyMapForm::ExecuteOptions = [](TChildForm& window, const TOptionsStart& start) {
+        return window.ExecuteOptions(start);
+    };
     TKeyMapForm::GetShortCutList = [](TChildForm& window) { return GetShortCutList(*window.Actions()); };
     // The window's command stores the bar and loads it into every other window.
     ToolBarCommandsUi().CustomizeDialog = [](TChildForm& window, TActionList& actions, TToolBar& bar) {

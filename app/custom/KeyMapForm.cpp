@@ -11,11 +11,6 @@
 
 #include <commctrl.h>
 
-extern String OptionsStartPage;
-// The keyboard page opens on this command (the window's options command reads them).
-extern String KeyboardStartCategory;
-extern String KeyboardStartCommand;
-
 // The list with its double click reported.
 class TKeyMapListView : public DarkModeClasses::TListView {
 public:
@@ -187,17 +182,7 @@ void TKeyMapForm::ToolsOptionsActionExecute()
         return;
     const TKeyMapRec& rec = FModel.Rows()[static_cast<size_t>(row)];
     const int order = rec.Order;
-    OptionsStartPage = u"KeyboardTabSheet";
-    KeyboardStartCategory = rec.Category;
-    KeyboardStartCommand = rec.Command;
-    struct TClearStart {
-        ~TClearStart()
-        {
-            KeyboardStartCategory.clear();
-            KeyboardStartCommand.clear();
-        }
-    } clearStart;
-    const bool ok = ExecuteOptions(*window);
+    const bool ok = ExecuteOptions(*window, {u"KeyboardTabSheet", rec.Category, rec.Command});
     if (ok && GetShortCutList)
         Refill(GetShortCutList(*window), order);
 }

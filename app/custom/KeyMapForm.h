@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/custom/KeyMapModel.h"
+#include "app/options/OptionsStart.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/shell/FindFormBase.h"
 
@@ -37,7 +38,7 @@ public:
     static inline TDialogPos KeyMapFormPos{};
     // The options dialog run from here over the owning editor window, opened on the keyboard page:
     // true when it closed with OK. The window commands fill it.
-    static inline std::function<bool(TChildForm& window)> ExecuteOptions;
+    static inline std::function<bool(TChildForm& window, const TOptionsStart& start)> ExecuteOptions;
     // A fresh key map of the owning window after the options changed.
     static inline std::function<TShortCutMap(TChildForm& window)> GetShortCutList;
 

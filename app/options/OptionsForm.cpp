@@ -27,7 +27,6 @@
 #include <memory>
 
 String OptionsPageName;
-TOptionsKeyTarget OptionsKeyTarget;
 
 namespace {
 
@@ -761,8 +760,8 @@ void TOptionsForm::DoShow()
         CategoryComboBoxChange();
     }
     UpdateKeyboardPage();
-    if (!OptionsKeyTarget.Category.empty())
-        SelectKeyTarget(OptionsKeyTarget.Category, OptionsKeyTarget.Command);
+    if (!KeyStartCategory.empty())
+        SelectKeyTarget(KeyStartCategory, KeyStartCommand);
     for (TTreeNode* node = FormatTreeView->Items().GetFirstNode(); node; node = node->getNextSibling())
         node->Expand(true);
     FormatTreeView->SetSelected(FormatTreeView->Items().GetFirstNode());
@@ -916,9 +915,14 @@ void TOptionsForm::ScrollClientTo(bool vertical, int position)
 
 bool ExecuteOptionsDialog(TForm* owner, TOptions& options, THTMLOptions& htmlOptions, TSQLOptions& sqlOptions,
                           TNotePadOptions& notePadOptions, String& themeName, TThemeItems& themes,
-                          TShortCutMap& keyMap, bool& findOnig, const std::function<String(const String&)>& defaultKeysOf)
+                          TShortCutMap& keyMap, bool& findOnig, const std::function<String(const String&)>& defaultKeysOf,
+                          const TOptionsStart& start)
 {
+    if (!start.Page.empty())
+        OptionsPageName = start.Page;
     const auto form = std::make_unique<TOptionsForm>(owner);
+    form->KeyStartCategory = start.KeyCategory;
+    form->KeyStartCommand = start.KeyCommand;
     form->HandleNeeded();
     form->SetBounds(form->Left(), form->Top(), ClientW + form->Width() - form->ClientWidth(),
                     ClientH + form->Height() - form->ClientHeight());

@@ -2,6 +2,7 @@
 // the theme list and the key map, and ExecuteOptionsDialog that copies them in and, on OK, back.
 #pragma once
 
+#include "app/options/OptionsStart.h"
 #include "ColorRows.h"
 #include "FontSample.h"
 #include "ShortCutMap.h"
@@ -198,6 +199,8 @@ public:
     std::function<bool(String& name)> OnThemeName;
     // Built-in keys of an action for Reset: the window supplies them.
     std::function<String(const String& actionName)> DefaultKeysOf;
+    // The keyboard page's command shown selected when the dialog opens (category title, command name).
+    String KeyStartCategory, KeyStartCommand;
 
 protected:
     void DoShow() override;
@@ -369,14 +372,8 @@ public:
     void BindFlags(const std::vector<OptionCheckBox*>& boxes, uint8_t TNotePadOptions::*field);
 };
 
-// The component name of the page the next dialog opens on; empty: the first page.
+// The component name of the page the last dialog closed on, where the next one opens; empty: the first page.
 extern String OptionsPageName;
-// The keyboard page's command to preselect (category title, command name).
-struct TOptionsKeyTarget {
-    String Category;
-    String Command;
-};
-extern TOptionsKeyTarget OptionsKeyTarget;
 
 // Shows the options dialog over owner; true when OK was pressed, and only then are the records,
 // the theme name, the key map and findOnig changed. themes changes on OK, and on Cancel after a
@@ -384,4 +381,5 @@ extern TOptionsKeyTarget OptionsKeyTarget;
 bool ExecuteOptionsDialog(TForm* owner, TOptions& options, THTMLOptions& htmlOptions, TSQLOptions& sqlOptions,
                           TNotePadOptions& notePadOptions, String& themeName, TThemeItems& themes,
                           TShortCutMap& keyMap, bool& findOnig,
-                          const std::function<String(const String&)>& defaultKeysOf = nullptr);
+                          const std::function<String(const String&)>& defaultKeysOf = nullptr,
+                          const TOptionsStart& start = {});

@@ -302,14 +302,14 @@ void TEditorObject::WriteSettings(TMemberCall&)
 void TEditorObject::ReadSettings(TMemberCall& call)
 {
     String name = call.Args.Count() > 0 ? call.Args.Str(0) : String();
-    if (MainState)
-        ScriptOptionsSnapshot = TakeOptionsSnapshot(MainState->Settings.Options, MainState->Settings.Search.FindOnig);
+    const TOptionsSnapshot before = MainState ? TakeOptionsSnapshot(MainState->Settings.Options, MainState->Settings.Search.FindOnig)
+                                              : TOptionsSnapshot{};
     if (!name.empty())
         name = ExpandFileNameFrom(ProgramFolder(), name);
     if (ShellMain)
         ShellMain->ReadSettings(6, name);
     if (TChildForm* window = Window())
-        (void)window->ExecuteOptions(true);
+        (void)window->ExecuteOptions({}, &before);
 }
 
 void TEditorObject::DoTag(TMemberCall& call)

@@ -30,12 +30,8 @@
 #include <utility>
 
 
-std::function<bool(TChildForm& window, TShortCutMap& keys)> ShowOptionsDialog;
+std::function<bool(TChildForm& window, TShortCutMap& keys, const TOptionsStart& start)> ShowOptionsDialog;
 // The page, and on the keyboard page the command, that the window's popup commands ask for.
-extern String OptionsStartPage;
-extern String KeyboardStartCategory;
-extern String KeyboardStartCommand;
-TOptionsSnapshot ScriptOptionsSnapshot;
 
 namespace {
 
@@ -62,38 +58,33 @@ bool FileExistsAt(const String& path)
 }
 
 // The options dialog over the window with the program's records, theme list and this key map.
-bool RunOptionsDialog(TChildForm& window, TProgramSettings& settings, TShortCutMap& keys)
+bool RunOptionsDialog(TChildForm& window, TProgramSettings& settings, TShortCutMap& keys, const TOptionsStart& start)
 {
     const auto builtInKeys = [](const String& actionName) {
         const TActionDef* action = FindActionDefByName(actionName);
         return action ? GetShortCutsText(DefaultActionKeys(*action, ClassLibraryShortCuts()), ClassLibraryShortCuts())
                       : String();
     };
-    if (!OptionsStartPage.empty())
-        OptionsPageName = std::exchange(OptionsStartPage, String());
-    OptionsKeyTarget = {KeyboardStartCategory, KeyboardStartCommand};
-    struct TClearTarget {
-        ~TClearTarget() { OptionsKeyTarget = {}; }
-    } clearTarget;
     return ExecuteOptionsDialog(&window, settings.Options, settings.HTMLOptions, settings.SQLOptions,
                                 settings.NotePadOptions, settings.ThemeName, ThemeItems(), keys,
-                                settings.Search.FindOnig, builtInKeys);
+                                settings.Search.FindOnig, builtInKeys, start);
 }
 
 } // namespace
 
-bool TChildForm::ExecuteOptions(bool fromScript)
+bool TChildForm::ExecuteOptions(const TOptionsStart& start, const TOptionsSnapshot* scriptBefore)
 {
     TProgramSettings* settings = Settings();
     if (!settings)
         return false;
     TOptions& options = settings->Options;
-    const TOptionsSnapshot before = fromScript ? ScriptOptionsSnapshot : TakeOptionsSnapshot(options, settings->Search.FindOnig);
+    const bool fromScript = scriptBefore != nullptr;
+    const TOptionsSnapshot before = fromScript ? *scriptBefore : TakeOptionsSnapshot(options, settings->Search.FindOnig);
     TShortCutMap keys;
     if (!fromScript)
         keys = GetShortCutList(*ActionList);
     options.VerticalChanged = false;
-    if (!fromScript && !(ShowOptionsDialog ? ShowOptionsDialog(*this, keys) : RunOptionsDialog(*this, *settings, keys))) {
+    if (!fromScript && !(ShowOptionsDialog ? ShowOptionsDialog(*this, keys, start) : RunOptionsDialog(*this, *settings, keys, start))) {
         UpdateEditors(false); // the dialog previewed its edits in the documents
         return false;
     }

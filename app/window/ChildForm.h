@@ -7,6 +7,7 @@
 #include "app/shell/PopupListEx.h"
 #include "app/window/ActionStates.h"
 #include "app/window/MacroRecorder.h"
+#include "app/options/OptionsStart.h"
 #include "app/window/OptionsApply.h"
 #include "app/window/ShortCutTexts.h"
 #include "app/window/ViewRules.h"
@@ -174,9 +175,10 @@ public:
     void UpdateStatusBarHeight();
     void UpdateLineNumbersIntervalAction();
     void ApplyTabOptions();
-    // Shows the options dialog (not from a script) and applies the options to every window and
-    // document; false when the dialog was cancelled.
-    bool ExecuteOptions(bool fromScript);
+    // Shows the options dialog, opened where start says, and applies the options to every window and
+    // document; false when the dialog was cancelled. A script that reloaded the option block has it
+    // applied without the dialog: scriptBefore holds the options as they were before the reload.
+    bool ExecuteOptions(const TOptionsStart& start = {}, const TOptionsSnapshot* scriptBefore = nullptr);
     // Gives every editor control of every document the editor options again.
     static void UpdateEditors(bool rewrap);
 
@@ -365,9 +367,7 @@ private:
 
 // Stands in for the options dialog when set (tests): edits the program settings and the key map;
 // false on Cancel. Unset, the window opens the options dialog (ExecuteOptionsDialog).
-extern std::function<bool(TChildForm& window, TShortCutMap& keys)> ShowOptionsDialog;
-// The six values a script takes before it reloads the option block and applies it (FromScript).
-extern TOptionsSnapshot ScriptOptionsSnapshot;
+extern std::function<bool(TChildForm& window, TShortCutMap& keys, const TOptionsStart& start)> ShowOptionsDialog;
 
 // The number of close commands being handled at once by the windows (SC_CLOSE grouping).
 extern int CloseCommandCount;

@@ -14,7 +14,6 @@
 #include "framework/Menus.h"
 #include "framework/PageControl.h"
 
-extern String OptionsStartPage;
 
 namespace {
 
@@ -224,6 +223,5 @@ void TTabMenu::CopyPath(TEditorForm* document)
 
 void TTabMenu::Options(TEditorForm*)
 {
-    OptionsStartPage = u"WindowTabSheet";
-    FWindow.ExecuteOptions(false);
+    FWindow.ExecuteOptions({u"WindowTabSheet", {}, {}});
 }

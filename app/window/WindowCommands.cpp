@@ -38,7 +38,6 @@
 #include <algorithm>
 #include <map>
 
-extern String OptionsStartPage;
 
 
 bool RunMainFormAction(StringView actionName)
@@ -142,7 +141,7 @@ void TWindowCommands::Bind()
             settings->NotePadOptions.ShowScrollBarMarkers = !settings->NotePadOptions.ShowScrollBarMarkers;
         TChildForm::UpdateEditors(false);
     });
-    bind(u"ToolsOptionsAction", [this] { FWindow.ExecuteOptions(false); });
+    bind(u"ToolsOptionsAction", [this] { FWindow.ExecuteOptions(); });
     bind(u"ToolsPopupMenuCustomizeAction", [this] { ToolsPopupMenuCustomizeActionExecute(); });
     bind(u"ToolsCompletionAction", [this] { ToolsCompletionActionExecute(); });
     BindAction(actions, u"ToolsPluginCustomizeAction", [this](TAction& action) {
@@ -157,10 +156,7 @@ void TWindowCommands::Bind()
         if (IWindowPlugins* plugins = WindowServices().Plugins)
             plugins->CustomizeTools(FWindow, TakeItemToSelect(FWindow, action));
     });
-    bind(u"WindowScrollOptionsAction", [this] {
-        OptionsStartPage = u"ScrollTabSheet";
-        FWindow.ExecuteOptions(false);
-    });
+    bind(u"WindowScrollOptionsAction", [this] { FWindow.ExecuteOptions({u"ScrollTabSheet", {}, {}}); });
     bind(u"HelpAction", [this] {
         for (const char16_t* name : {u"HelpOnlineAction", u"HelpKeyboardMapAction", u"HelpAboutAction"})
             if (TAction* action = FWindow.Action(name))

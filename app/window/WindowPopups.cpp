@@ -42,9 +42,6 @@
 
 #include <utility>
 
-String OptionsStartPage;
-String KeyboardStartCategory;
-String KeyboardStartCommand;
 
 namespace {
 
@@ -498,18 +495,7 @@ void TWindowPopups::AssignKeyboardShortcutPopupMenuItemClick2()
     if (!action)
         return;
     int index = -1;
-    OptionsStartPage = u"KeyboardTabSheet";
-    KeyboardStartCategory = GetCategoryTitle(action->Category, index);
-    KeyboardStartCommand = GetShortHint(action->Hint());
-    try {
-        FWindow.ExecuteOptions(false);
-    } catch (...) {
-        KeyboardStartCategory.clear();
-        KeyboardStartCommand.clear();
-        throw;
-    }
-    KeyboardStartCategory.clear();
-    KeyboardStartCommand.clear();
+    FWindow.ExecuteOptions({u"KeyboardTabSheet", GetCategoryTitle(action->Category, index), GetShortHint(action->Hint())});
 }
 
 void TWindowPopups::PopupMenu2Popup()

@@ -34,9 +34,6 @@
 #include <memory>
 #include <sstream>
 
-extern String OptionsStartPage;
-extern String KeyboardStartCategory;
-extern String KeyboardStartCommand;
 
 namespace {
 
@@ -261,11 +258,10 @@ TEST(MarkerSetTest, CustomisationCommandsOfARealWindow)
         TKeyMapForm form(A, keys);
         form.Show();
         String category, command, page;
-        TKeyMapForm::ExecuteOptions = [&](TChildForm&) {
-            category = KeyboardStartCategory;
-            command = KeyboardStartCommand;
-            page = OptionsStartPage;
-            OptionsStartPage.clear();
+        TKeyMapForm::ExecuteOptions = [&](TChildForm&, const TOptionsStart& start) {
+            category = start.KeyCategory;
+            command = start.KeyCommand;
+            page = start.Page;
             return false;
         };
         reinterpret_cast<TListView*>(form.ListView)->SetItemIndex(3);
@@ -273,7 +269,6 @@ TEST(MarkerSetTest, CustomisationCommandsOfARealWindow)
         EXPECT_EQ(page, u"KeyboardTabSheet");
         EXPECT_EQ(category, keys[0].Caption);
         EXPECT_EQ(command, keys[0].Items[3].Description);
-        EXPECT_TRUE(KeyboardStartCategory.empty() && KeyboardStartCommand.empty()) << "cleared afterwards";
         InstallCustomHooks();
     }
 

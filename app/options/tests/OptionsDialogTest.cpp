@@ -134,10 +134,11 @@ struct OptionsDialogTest : testing::Test {
         SetSettingsFilePath(String());
         IniWriteFailed = false;
     }
-    bool Run()
+    bool Run(const TOptionsStart& start = {})
     {
         const bool ok = ExecuteOptionsDialog(nullptr, Program.Options, Program.HTMLOptions, Program.SQLOptions,
-                                             Program.NotePadOptions, ThemeName, Themes, Keys, FindOnig);
+                                             Program.NotePadOptions, ThemeName, Themes, Keys, FindOnig, nullptr,
+                                             start);
         EXPECT_TRUE(Driven) << "the dialog never showed";
         return ok;
     }
@@ -185,6 +186,40 @@ TEST_F(OptionsDialogTest, OpensOnTheRememberedPageAndCyclesWithCtrlTab)
     EXPECT_FALSE(Run());
     EXPECT_EQ(first, u"KeyboardTabSheet") << "the next dialog opens where the last one closed";
     EXPECT_EQ(afterNext, u"SpellingTabSheet");
+}
+
+// A caller's page and keyboard command hold for its own dialog only: the next one opens on the page
+// the last closed on, with no command chosen for it.
+TEST_F(OptionsDialogTest, OpensWhereItsCallerAsksOnlyOnce)
+{
+    String page, category, command;
+    const auto look = [&](TOptionsForm& form) {
+        auto controls = Controls(form);
+        const int c = controls.CategoryComboBox()->ItemIndex(), i = controls.CommandListBox()->ItemIndex();
+        category = c >= 0 ? controls.CategoryComboBox()->Items()[c] : String();
+        command = i >= 0 ? controls.CommandListBox()->Items()[i] : String();
+    };
+    DriveOptions([&](TOptionsForm& form) {
+        page = form.ActivePageName();
+        look(form);
+        form.ShowPage(u"DisplayTabSheet");
+        Close(form, mrCancel);
+    });
+    EXPECT_FALSE(Run({u"KeyboardTabSheet", u"編集", u"元に戻す"}));
+    EXPECT_EQ(page, u"KeyboardTabSheet");
+    EXPECT_EQ(category, u"編集");
+    EXPECT_EQ(command, u"元に戻す");
+
+    DriveOptions([&](TOptionsForm& form) {
+        page = form.ActivePageName();
+        form.ShowPage(u"KeyboardTabSheet");
+        look(form);
+        Close(form, mrCancel);
+    });
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(page, u"DisplayTabSheet") << "where the last dialog closed";
+    EXPECT_EQ(category, u"ファイル") << "the first category, as without a caller's command";
+    EXPECT_NE(command, u"元に戻す");
 }
 
 // Opening makes the windows of the page it shows, not those of all thirteen (under Wine about half a

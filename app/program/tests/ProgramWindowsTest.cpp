@@ -152,12 +152,12 @@ TEST_F(ProgramWindowsTest, TheClipboardHistorySwitchedOnTakesTheNextCopyAtOnce)
     ASSERT_FALSE(options.ClipbrdEnabled);
     MainState->ClipbrdList.Clear();
     const auto applyOptions = [&](bool clipboard, bool tray) {
-        ShowOptionsDialog = [&options, clipboard, tray](TChildForm&, TShortCutMap&) {
+        ShowOptionsDialog = [&options, clipboard, tray](TChildForm&, TShortCutMap&, const TOptionsStart&) {
             options.ClipbrdEnabled = clipboard;
             options.TrayIcon = tray;
             return true;
         };
-        ASSERT_TRUE(window->ExecuteOptions(false));
+        ASSERT_TRUE(window->ExecuteOptions());
         ShowOptionsDialog = nullptr;
     };
     applyOptions(true, !options.TrayIcon);

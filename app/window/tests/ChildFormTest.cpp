@@ -949,13 +949,13 @@ TEST_F(ChildFormTest, OptionsReachEveryWindowAndDocument)
     TFakeDocument* a = Documents.Add(*first, u"a.txt");
     TFakeDocument* b = Documents.Add(*second, u"b.txt");
     bool dialogShown = false;
-    ShowOptionsDialog = [&](TChildForm&, TShortCutMap&) {
+    ShowOptionsDialog = [&](TChildForm&, TShortCutMap&, const TOptionsStart&) {
         dialogShown = true;
         Host.Program.Options.WrapMode = 2;
         Host.Program.NotePadOptions.LineNumbersCountBy = -5;
         return true;
     };
-    EXPECT_TRUE(first->ExecuteOptions(false));
+    EXPECT_TRUE(first->ExecuteOptions());
     EXPECT_TRUE(dialogShown);
     EXPECT_EQ(a->OptionsApplied, 1);
     EXPECT_EQ(b->OptionsApplied, 1);
@@ -966,16 +966,17 @@ TEST_F(ChildFormTest, OptionsReachEveryWindowAndDocument)
     }
 
     // Cancel: the editors get their options back, nothing else.
-    ShowOptionsDialog = [](TChildForm&, TShortCutMap&) { return false; };
-    EXPECT_FALSE(second->ExecuteOptions(false));
+    ShowOptionsDialog = [](TChildForm&, TShortCutMap&, const TOptionsStart&) { return false; };
+    EXPECT_FALSE(second->ExecuteOptions());
     EXPECT_EQ(a->OptionsApplied, 2);
 
     // From a script: no dialog.
     dialogShown = false;
-    ShowOptionsDialog = [&](TChildForm&, TShortCutMap&) { return dialogShown = true; };
-    EXPECT_TRUE(first->ExecuteOptions(true));
+    ShowOptionsDialog = [&](TChildForm&, TShortCutMap&, const TOptionsStart&) { return dialogShown = true; };
+    const TOptionsSnapshot before{};
+    EXPECT_TRUE(first->ExecuteOptions({}, &before));
     EXPECT_FALSE(dialogShown);
-    ShowOptionsDialog = [](TChildForm&, TShortCutMap&) { return false; };
+    ShowOptionsDialog = [](TChildForm&, TShortCutMap&, const TOptionsStart&) { return false; };
 }
 
 TEST_F(ChildFormTest, NothingIsWrittenWhenTheSettingsFileIsBeingReplaced)

@@ -42,8 +42,6 @@
 #include <string>
 #include <vector>
 
-extern String KeyboardStartCategory;
-extern String KeyboardStartCommand;
 
 namespace {
 
@@ -79,7 +77,7 @@ protected:
         Fonts = add(root, u"フォント(&N)");
         add(Fonts, nullptr, u"ViewFontListAction");
         // Nothing the test does should reach the options dialog unless a test says so.
-        ShowOptionsDialog = [](TChildForm&, TShortCutMap&) { return false; };
+        ShowOptionsDialog = [](TChildForm&, TShortCutMap&, const TOptionsStart&) { return false; };
         // The commands act on real document forms: here every action only says that it ran.
         for (int i = 0; i < Window->Actions()->ActionCount(); ++i)
             Window->Actions()->Actions(i)->OnExecute = [this](TAction& a) { Ran.push_back(a.Name); };
@@ -89,7 +87,7 @@ protected:
         Host.Hooked.Macros = nullptr;
         Host.Hooked.Plugins = nullptr;
         Host.Program.Tools = nullptr;
-        ShowOptionsDialog = [](TChildForm&, TShortCutMap&) { return false; };
+        ShowOptionsDialog = [](TChildForm&, TShortCutMap&, const TOptionsStart&) { return false; };
         MenuKeysFixture::TearDown();
     }
 
@@ -375,25 +373,29 @@ TEST_F(WindowPopupsTest, DeferredCommandsRunAfterTheMenuLoop)
     EXPECT_TRUE(Window->Popups().ItemMenuItems().AssignKeyboardShortcutPopupMenuItem->Visible());
 
     int dialogs = 0;
-    String category, command;
-    ShowOptionsDialog = [&](TChildForm&, TShortCutMap&) {
+    String page, category, command;
+    ShowOptionsDialog = [&](TChildForm&, TShortCutMap&, const TOptionsStart& start) {
         ++dialogs;
-        category = KeyboardStartCategory;
-        command = KeyboardStartCommand;
+        page = start.Page;
+        category = start.KeyCategory;
+        command = start.KeyCommand;
         return false;
     };
     Window->Popups().ItemMenuItems().AssignKeyboardShortcutPopupMenuItem->Click();
     EXPECT_EQ(dialogs, 0) << "nothing runs inside the menu loop";
     ASSERT_TRUE(PumpUntil([&] { return dialogs == 1; }));
+    EXPECT_EQ(page, u"KeyboardTabSheet");
     EXPECT_EQ(category, u"ファイル");
     EXPECT_EQ(command, u"上書き保存");
-    EXPECT_EQ(KeyboardStartCategory, u"");
-    EXPECT_EQ(KeyboardStartCommand, u"") << "emptied again, also when the dialog was cancelled";
+    Window->ExecuteOptions();
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(category, u"");
+    EXPECT_EQ(command, u"") << "the next dialog, after a cancelled one, opens without that command";
 
     // Any other number does nothing.
     ::PostMessageW(Window->Handle(), VM_POPUPITEMCOMMAND, 13, 0);
     Application().ProcessMessages();
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(dialogs, 2);
 }
 
 // The properties entries of a plug-in's and a tool's item menu go to the plug-in host with the item's
