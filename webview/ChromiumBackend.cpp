@@ -587,6 +587,15 @@ void ChromiumPage::ExecuteScript(const std::u16string& script, std::function<voi
     auto token = FAlive;
     if (Tracing())
         Trace("script " + Utf16ToUtf8(script.substr(0, 24)));
+    // Every UTF-16 unit takes at least a byte in the message: a script that long can never be sent. It
+    // fails here, before a message of hundreds of megabytes is made on the window's thread for nothing.
+    if (script.size() > DevToolsPipe::MaxMessage) {
+        FEnvironment.Post([token, done] {
+            if (*token)
+                done(HRESULT_FROM_WIN32(ERROR_MESSAGE_EXCEEDS_MAX_SIZE), u"null");
+        });
+        return;
+    }
     Call("Runtime.evaluate",
          {{"expression", Utf16ToUtf8(script)}, {"returnByValue", true}, {"awaitPromise", false}, {"userGesture", true}},
          [this, token, done](HRESULT hr, const Json* result) {

@@ -77,21 +77,22 @@ struct TSavedSelection {
 // The direction and wrap-around forced for a run, restored after it.
 class TRunDirection {
 public:
-    explicit TRunDirection(TMainState& state)
-        : FState(state), FDirection(state.FindDirection), FAround(state.Settings.Search.FindAround)
+    TRunDirection(uint8_t& direction, bool& around)
+        : FDirectionField(direction), FAroundField(around), FDirection(direction), FAround(around)
     {
-        state.FindDirection = 1;
-        state.Settings.Search.FindAround = false;
+        direction = 1;
+        around = false;
     }
     void Restore()
     {
-        FState.FindDirection = FDirection;
-        FState.Settings.Search.FindAround = FAround;
+        FDirectionField = FDirection;
+        FAroundField = FAround;
         FindState().FindAllowEmptyAtStart = false;
     }
 
 private:
-    TMainState& FState;
+    uint8_t& FDirectionField;
+    bool& FAroundField;
     uint8_t FDirection;
     bool FAround;
 };
@@ -268,7 +269,7 @@ int32_t TDocumentSearch::FindAll()
     TNotePadStrings& s = pad->Strings();
     const TSavedSelection saved{s.GetAnchorOffset(), s.GetCaretOffset() - s.GetAnchorOffset(), s.FBoxMode};
     const int32_t scrollX = pad->ScrollX(), topRow = pad->TopRow();
-    TRunDirection direction(State());
+    TRunDirection direction(Direction(), Options().FindAround);
     int32_t count = 0;
     PreparePattern();
     BeginOperation();
@@ -280,7 +281,7 @@ int32_t TDocumentSearch::FindAll()
             FHost.SetBusy(false);
             FHost.EndUpdate();
         });
-        if (State().FindReplaceSelOnly) {
+        if (SelOnly()) {
             const TSelectionOnlyOptions selectionOnly(*this, o);
             s.ForEachSelection([&] {
                 const int32_t a = s.GetAnchorOffset(), l = s.GetCaretOffset() - a, n0 = s.GetTextLength();
@@ -357,12 +358,12 @@ int32_t TDocumentSearch::ReplaceAll()
     TSearchSettings& o = Options();
     TFindState& state = FindState();
     TNotePadStrings& s = pad->Strings();
-    if (State().FindReplaceSelOnly && s.GetAnchorOffset() == s.GetCaretOffset() && !HasMultiSelection(s)) {
+    if (SelOnly() && s.GetAnchorOffset() == s.GetCaretOffset() && !HasMultiSelection(s)) {
         FHost.ShowWarning(SearchTexts::SelectRange);
         return 0;
     }
     const TSavedSelection saved{s.GetAnchorOffset(), s.GetCaretOffset() - s.GetAnchorOffset(), s.FBoxMode};
-    TRunDirection direction(State());
+    TRunDirection direction(Direction(), Options().FindAround);
     int32_t count = 0;
     const String templ = PrepareReplace();
     BeginOperation();
@@ -382,7 +383,7 @@ int32_t TDocumentSearch::ReplaceAll()
                 state.ReplacementText = SharedRegEx().Expand(templ);
             count += 1 + RunStrategy(*pad, tail, templ);
         };
-        if (State().FindReplaceSelOnly) {
+        if (SelOnly()) {
             const TSelectionOnlyOptions selectionOnly(*this, o);
             s.ForEachSelection([&] {
                 const int32_t a = s.GetAnchorOffset(), l = s.GetCaretOffset() - a, n0 = s.GetTextLength();
@@ -404,7 +405,7 @@ int32_t TDocumentSearch::ReplaceAll()
     }
     String message;
     if (count == 0) {
-        message = Format(State().FindReplaceSelOnly ? SearchTexts::NotFoundInSelection : SearchTexts::NotFoundAnywhere,
+        message = Format(SelOnly() ? SearchTexts::NotFoundInSelection : SearchTexts::NotFoundAnywhere,
                          {EscapeScriptString(Options().FindText)});
         RestoreSelection(*pad, saved.Anchor, saved.Length, saved.Box);
     } else {

@@ -61,13 +61,40 @@ TCustomOnigRegEx& SharedRegEx()
     return *state.SharedRegEx;
 }
 
+TSearchCall TSearchCall::Take(const TMainState& state)
+{
+    return {state.Settings.Search, state.FindDirection, state.FindReplaceSelOnly};
+}
+
+void TSearchCall::Put(TMainState& state) const
+{
+    TSearchSettings& o = state.Settings.Search;
+    o.FindText = Search.FindText;
+    o.ReplaceText = Search.ReplaceText;
+    o.FindMatchCase = Search.FindMatchCase;
+    o.FindWholeWord = Search.FindWholeWord;
+    o.FindAround = Search.FindAround;
+    o.FindRegEx = Search.FindRegEx;
+    o.FindMigemo = Search.FindMigemo;
+    o.FindFuzzy = Search.FindFuzzy;
+    o.OnigOptionNotBOL = Search.OnigOptionNotBOL;
+    o.OnigOptionNotEOL = Search.OnigOptionNotEOL;
+    state.FindDirection = Direction;
+    state.FindReplaceSelOnly = SelOnly;
+}
+
 String FindStatement(TFindStatementKind kind, const TMainState& state)
 {
-    const TSearchSettings& o = state.Settings.Search;
+    return FindStatement(kind, TSearchCall::Take(state), state.MigemoAvailable);
+}
+
+String FindStatement(TFindStatementKind kind, const TSearchCall& call, bool migemoAvailable)
+{
+    const TSearchSettings& o = call.Search;
     const bool replace = kind == TFindStatementKind::Replace || kind == TFindStatementKind::ReplaceAll;
     const bool all = kind == TFindStatementKind::FindAll || kind == TFindStatementKind::ReplaceAll;
-    const bool migemo = state.MigemoAvailable && o.FindMigemo;
-    String flags = kind == TFindStatementKind::Find && state.FindDirection == 0 ? u"veFindPrevious" : u"veFindNext";
+    const bool migemo = migemoAvailable && o.FindMigemo;
+    String flags = kind == TFindStatementKind::Find && call.Direction == 0 ? u"veFindPrevious" : u"veFindNext";
     const auto add = [&](bool condition, const char16_t* flag) {
         if (condition)
             flags += String(u" | ") + flag;
@@ -78,7 +105,7 @@ String FindStatement(TFindStatementKind kind, const TMainState& state)
     add(o.FindRegEx, u"veFindReplaceRegExp");
     add(migemo, u"veFindMigemo");
     add(o.FindFuzzy && !o.FindRegEx && !migemo, u"veFindFuzzy");
-    add(all && state.FindReplaceSelOnly, u"veFindReplaceSelOnly");
+    add(all && call.SelOnly, u"veFindReplaceSelOnly");
     add(kind == TFindStatementKind::ReplaceAll && o.OnigOptionNotBOL, u"veFindNotBOL");
     add(kind == TFindStatementKind::ReplaceAll && o.OnigOptionNotEOL, u"veFindNotEOL");
     add(kind == TFindStatementKind::FindAll, u"veFindAll");
@@ -136,12 +163,43 @@ String TDocumentSearch::ReportStopped()
 
 TMainState& TDocumentSearch::State() { return FHost.SearchState(); }
 
-TSearchSettings& TDocumentSearch::Options() { return State().Settings.Search; }
+TSearchSettings& TDocumentSearch::Options() { return FCall ? FCall->Search : State().Settings.Search; }
+
+uint8_t& TDocumentSearch::Direction() { return FCall ? FCall->Direction : State().FindDirection; }
+
+bool TDocumentSearch::SelOnly() { return FCall ? FCall->SelOnly : State().FindReplaceSelOnly; }
+
+template <class TOperation> auto TDocumentSearch::WithCall(TSearchCall& call, TOperation operation)
+{
+    TSearchCall* const outer = std::exchange(FCall, &call);
+    const ScopeExit restore([&] { FCall = outer; });
+    return operation();
+}
+
+bool TDocumentSearch::Find(TSearchCall& call, bool keepSelections, bool record)
+{
+    return WithCall(call, [&] { return Find(keepSelections, record); });
+}
+
+bool TDocumentSearch::Replace(TSearchCall& call)
+{
+    return WithCall(call, [&] { return Replace(); });
+}
+
+int32_t TDocumentSearch::FindAll(TSearchCall& call)
+{
+    return WithCall(call, [&] { return FindAll(); });
+}
+
+int32_t TDocumentSearch::ReplaceAll(TSearchCall& call)
+{
+    return WithCall(call, [&] { return ReplaceAll(); });
+}
 
 bool TDocumentSearch::MigemoSearch()
 {
     const TMainState& state = State();
-    return state.MigemoAvailable && state.Settings.Search.FindMigemo && !state.MigemoFailed;
+    return state.MigemoAvailable && Options().FindMigemo && !state.MigemoFailed;
 }
 
 bool TDocumentSearch::RegExMode() { return Options().FindRegEx || MigemoSearch(); }
@@ -268,7 +326,7 @@ bool TDocumentSearch::FindNextFrom(TFindPane* pad, int32_t limit, bool relative)
     TSearchSettings& o = Options();
     TFindState& state = FindState();
     TNotePadStrings& s = pad->Strings();
-    const uint8_t direction = State().FindDirection;
+    const uint8_t direction = Direction();
     const bool forward = direction > 0;
     const bool similar = o.FindFuzzy && (o.FindFuzzyOptions.Flags & MatchSimilar) != 0;
     const int32_t a = s.GetAnchorOffset(), l = s.GetCaretOffset() - a;
@@ -322,7 +380,7 @@ bool TDocumentSearch::FindFromEdge(TFindPane* pad, int32_t limit)
     if (!pad)
         return false;
     ApplyHighlightSet();
-    return SelectFromEdge(*pad, limit, State().FindDirection > 0, RegExMode(), &TDocumentSearch::PlainFind);
+    return SelectFromEdge(*pad, limit, Direction() > 0, RegExMode(), &TDocumentSearch::PlainFind);
 }
 
 bool TDocumentSearch::SelectFromEdge(TFindPane& pad, int32_t limit, bool forward, bool regex, TPlainFinder plain)
@@ -374,7 +432,7 @@ void TDocumentSearch::Finish(bool record, TFindStatementKind kind, const String&
             pane->Repaint();
     FHost.SetStatusMessage(message);
     if (record && FHost.Recording())
-        FHost.RecordMacroLine(FindStatement(kind, State()));
+        FHost.RecordMacroLine(FindStatement(kind, TSearchCall{Options(), Direction(), SelOnly()}, State().MigemoAvailable));
 }
 
 bool TDocumentSearch::Find(bool keepSelections, bool record)
@@ -382,7 +440,7 @@ bool TDocumentSearch::Find(bool keepSelections, bool record)
     TSearchSettings& o = Options();
     if (o.FindText.empty())
         return false;
-    const bool forward = State().FindDirection != 0;
+    const bool forward = Direction() != 0;
     PreparePattern();
     BeginOperation();
     FHost.BeginSearchProgress(false, false);
@@ -428,9 +486,9 @@ bool TDocumentSearch::Replace()
         return false;
     TSearchSettings& o = Options();
     TFindState& state = FindState();
-    const uint8_t savedDirection = State().FindDirection;
-    State().FindDirection = 1;
-    const ScopeExit restoreDirection([&] { State().FindDirection = savedDirection; });
+    const uint8_t savedDirection = Direction();
+    Direction() = 1;
+    const ScopeExit restoreDirection([&] { Direction() = savedDirection; });
     const String templ = PrepareReplace();
     TNotePadStrings& s = pad->Strings();
     const int32_t lower = std::min(s.GetAnchorOffset(), s.GetCaretOffset());

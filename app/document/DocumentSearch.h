@@ -5,6 +5,7 @@
 // tests drive it over the text store alone, the program over the editor control.
 #pragma once
 
+#include "app/settings/ProgramSettings.h"
 #include "base/String.h"
 #include "engine/language/CustomOnigRegEx.h"
 #include "engine/language/FuzzyOptions.h"
@@ -20,7 +21,6 @@ class THunSpell;
 class TMigemo;
 class TNotePadStrings;
 struct TMainState;
-struct TSearchSettings;
 
 // The search highlight of a pane, set as one.
 struct TSearchHighlight {
@@ -119,10 +119,25 @@ TCustomOnigRegEx& SharedRegEx();
 class TSearch;
 TSearch& SearchEngine();
 
+// The options one search runs with when its caller brings them (a macro's or a plug-in's search): the
+// find options, the direction (1 forward, 0 backward) and whether find all and replace all keep to the
+// selection. Such a search neither reads nor changes the program-wide values.
+struct TSearchCall {
+    TSearchSettings Search;
+    uint8_t Direction = 1;
+    bool SelOnly = false;
+
+    // The program-wide values as they stand.
+    static TSearchCall Take(const TMainState& state);
+    // The values a search call may set (texts, direction, switches) written back as the program-wide ones.
+    void Put(TMainState& state) const;
+};
+
 // Which operation a recorded statement repeats.
 enum class TFindStatementKind : uint8_t { Find, FindAll, Replace, ReplaceAll };
 // The statement of a finished operation, as a recording window appends it.
 String FindStatement(TFindStatementKind kind, const TMainState& state);
+String FindStatement(TFindStatementKind kind, const TSearchCall& call, bool migemoAvailable);
 
 class TDocumentSearch {
 public:
@@ -169,6 +184,13 @@ public:
     int32_t FindAll();
     // Every match replaced as one undo step; the number of replacements.
     int32_t ReplaceAll();
+
+    // Find, replace, find all and replace all with the options the call brings instead of the
+    // program-wide ones; a run may change the call's direction and wrap-around while it lasts.
+    bool Find(TSearchCall& call, bool keepSelections, bool record);
+    bool Replace(TSearchCall& call);
+    int32_t FindAll(TSearchCall& call);
+    int32_t ReplaceAll(TSearchCall& call);
     // From the selected match on, every match ending at most tail units before the text's end added to
     // matches as (end, -length); the number of matches after the first.
     int32_t CollectMatches(TFindPane& pad, int32_t tail, std::vector<TPoint>& matches);
@@ -180,7 +202,12 @@ public:
 
 private:
     TMainState& State();
+    // The options in effect: the call's while one runs, else the program-wide ones.
     TSearchSettings& Options();
+    uint8_t& Direction();
+    bool SelOnly();
+    // Runs operation with call's options in effect.
+    template <class TOperation> auto WithCall(TSearchCall& call, TOperation operation);
     // Romaji search is in effect: the library is there, asked for, and has not failed.
     bool MigemoSearch();
     bool RegExMode();
@@ -224,6 +251,7 @@ private:
     String ReportStopped();
 
     TSearchHost& FHost;
+    TSearchCall* FCall = nullptr; // not owned; the running call's options
     // The options of the regular-expression searches: a selection-only run's NotBOL and NotEOL while it
     // lasts, and the progress that shows the progress window and hears its Cancel (and Esc).
     TRegExSearchOptions FRegExOptions;

@@ -189,6 +189,14 @@ public:
     bool Replace() { return Search().Replace(); }
     int32_t FindAll() { return Search().FindAll(); }
     int32_t ReplaceAll() { return Search().ReplaceAll(); }
+    // The same with the options a macro's or a plug-in's call brings.
+    bool Find(TSearchCall& call, bool keepSelections, bool record)
+    {
+        return Search().Search().Find(call, keepSelections, record);
+    }
+    bool Replace(TSearchCall& call) { return Search().Search().Replace(call); }
+    int32_t FindAll(TSearchCall& call) { return Search().Search().FindAll(call); }
+    int32_t ReplaceAll(TSearchCall& call) { return Search().Search().ReplaceAll(call); }
     // The marker search and the misspelling steps, with the program-wide marker and spelling values.
     bool FindMarkerText();
     int32_t FindAllMarkerText();

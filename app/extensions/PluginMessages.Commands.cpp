@@ -73,53 +73,30 @@ bool RegexSearch(TChildForm& window, int32_t flags, const char16_t* pattern, con
     return regex.Search(1, length, length, true, false, {});
 }
 
-// The find options that HM_FIND and HM_REPLACE set and may restore.
-struct TFindState {
-    String FindText, ReplaceText;
-    uint8_t FindDirection = 1;
-    bool MatchCase = false, WholeWord = false, Around = false, RegEx = false, Migemo = false, Fuzzy = false;
-    bool SelOnly = false, NotBOL = false, NotEOL = false;
-};
-
-TFindState SaveFindState(const TMainState& state)
+// The options of an HM_FIND or HM_REPLACE call: the program-wide ones with the call's texts and bits (the
+// direction only when asked). Without HMF_RESTOREOPTIONS they become the program-wide ones.
+TSearchCall SearchCall(TMainState& state, const String& findText, const String* replaceText, uint32_t flags,
+                       bool direction)
 {
-    const TSearchSettings& s = state.Settings.Search;
-    return {s.FindText,  s.ReplaceText, state.FindDirection, s.FindMatchCase,       s.FindWholeWord, s.FindAround,
-            s.FindRegEx, s.FindMigemo,  s.FindFuzzy,          state.FindReplaceSelOnly, s.OnigOptionNotBOL,
-            s.OnigOptionNotEOL};
-}
-
-void RestoreFindState(TMainState& state, const TFindState& saved)
-{
-    TSearchSettings& s = state.Settings.Search;
-    s.FindText = saved.FindText;
-    s.ReplaceText = saved.ReplaceText;
-    state.FindDirection = saved.FindDirection;
-    s.FindMatchCase = saved.MatchCase;
-    s.FindWholeWord = saved.WholeWord;
-    s.FindAround = saved.Around;
-    s.FindRegEx = saved.RegEx;
-    s.FindMigemo = saved.Migemo;
-    s.FindFuzzy = saved.Fuzzy;
-    state.FindReplaceSelOnly = saved.SelOnly;
-    s.OnigOptionNotBOL = saved.NotBOL;
-    s.OnigOptionNotEOL = saved.NotEOL;
-}
-
-void SetFindOptions(TMainState& state, uint32_t flags, bool direction)
-{
-    TSearchSettings& s = state.Settings.Search;
+    TSearchCall call = TSearchCall::Take(state);
+    TSearchSettings& s = call.Search;
+    s.FindText = findText;
+    if (replaceText)
+        s.ReplaceText = *replaceText;
     if (direction)
-        state.FindDirection = (flags & HMF_NEXT) ? 1 : 0;
+        call.Direction = (flags & HMF_NEXT) ? 1 : 0;
     s.FindMatchCase = (flags & HMF_MATCHCASE) != 0;
     s.FindWholeWord = (flags & HMF_WHOLEWORD) != 0;
     s.FindAround = (flags & HMF_AROUND) != 0;
     s.FindRegEx = (flags & HMF_REGEX) != 0;
     s.FindMigemo = (flags & HMF_MIGEMO) != 0;
     s.FindFuzzy = (flags & HMF_FUZZY) != 0;
-    state.FindReplaceSelOnly = (flags & HMF_SELONLY) != 0;
+    call.SelOnly = (flags & HMF_SELONLY) != 0;
     s.OnigOptionNotBOL = (flags & HMF_NOTBOL) != 0;
     s.OnigOptionNotEOL = (flags & HMF_NOTEOL) != 0;
+    if (!(flags & HMF_RESTOREOPTIONS))
+        call.Put(state);
+    return call;
 }
 
 LRESULT AnswerFind(const TPluginCall& call)
@@ -128,20 +105,8 @@ LRESULT AnswerFind(const TPluginCall& call)
     if (!document || !MainState)
         return 0;
     const auto flags = static_cast<uint32_t>(call.WParam);
-    const TFindState saved = SaveFindState(*MainState);
-    MainState->Settings.Search.FindText = call.TextParam(call.LParam);
-    SetFindOptions(*MainState, flags, true);
-    LRESULT result = 0;
-    try {
-        result = (flags & HMF_FINDALL) ? document->FindAll() : (document->Find(false, false) ? 1 : 0);
-    } catch (...) {
-        if (flags & HMF_RESTOREOPTIONS)
-            RestoreFindState(*MainState, saved);
-        throw;
-    }
-    if (flags & HMF_RESTOREOPTIONS)
-        RestoreFindState(*MainState, saved);
-    return result;
+    TSearchCall search = SearchCall(*MainState, call.TextParam(call.LParam), nullptr, flags, true);
+    return (flags & HMF_FINDALL) ? document->FindAll(search) : (document->Find(search, false, false) ? 1 : 0);
 }
 
 LRESULT AnswerReplace(const TPluginCall& call)
@@ -159,21 +124,8 @@ LRESULT AnswerReplace(const TPluginCall& call)
     if (document->NotePad->ReadOnly())
         return 0;
     const auto flags = static_cast<uint32_t>(call.WParam);
-    const TFindState saved = SaveFindState(*MainState);
-    MainState->Settings.Search.FindText = findText;
-    MainState->Settings.Search.ReplaceText = replaceText;
-    SetFindOptions(*MainState, flags, false);
-    LRESULT result = 0;
-    try {
-        result = (flags & HMF_REPLACEALL) ? document->ReplaceAll() : (document->Replace() ? 1 : 0);
-    } catch (...) {
-        if (flags & HMF_RESTOREOPTIONS)
-            RestoreFindState(*MainState, saved);
-        throw;
-    }
-    if (flags & HMF_RESTOREOPTIONS)
-        RestoreFindState(*MainState, saved);
-    return result;
+    TSearchCall search = SearchCall(*MainState, findText, &replaceText, flags, false);
+    return (flags & HMF_REPLACEALL) ? document->ReplaceAll(search) : (document->Replace(search) ? 1 : 0);
 }
 
 LRESULT AnswerRegexMatch(const TPluginCall& call)

@@ -8,7 +8,7 @@
 void InstallOptionHooks()
 {
     // View > Font > Customize: the editor font dialog, owned by the window.
-    ExecuteFontCustomizeDialog = [](TChildForm& window, TOptions& options, TFont& font) {
-        return ExecuteEditorFontDialog(&window, options, font);
+    ExecuteFontCustomizeDialog = [](TForm& owner, TOptions& options, TFont& font) {
+        return ExecuteEditorFontDialog(&owner, options, font);
     };
 }

@@ -199,6 +199,14 @@ void TActiveScriptSite::CreateScriptEngine(const String& language)
         *FEngine.Put() = engine;
         UseChakra = false;
     }
+    {
+        // The engine's code is where its first method points: its library, whichever class made it.
+        const void* code = (*reinterpret_cast<void* const* const*>(FEngine.Get()))[0];
+        HMODULE module = nullptr;
+        if (::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                 static_cast<LPCWSTR>(code), &module))
+            FEngineModule = module;
+    }
     try {
         // The newest object-model behaviour the engine accepts.
         FInvokeVersioning = 0;

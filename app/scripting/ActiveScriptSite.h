@@ -108,6 +108,9 @@ public:
     void CloseScriptEngine() noexcept;
 
     IActiveScript* Engine() const noexcept { return FEngine.Get(); }
+    // The library whose code the engine object runs (null before the first engine starts); kept after
+    // the engine closes.
+    HMODULE EngineModule() const noexcept { return FEngineModule; }
     IDispatch* ScriptDispatch() const noexcept { return FScriptDispatch.Get(); }
     // The object-model version the engine accepted (0: it has no such property or refused 1).
     int InvokeVersioning() const noexcept { return FInvokeVersioning; }
@@ -135,6 +138,7 @@ private:
     TComRef<IActiveScriptParse64> FEngineParse;
     TComRef<IDispatch> FScriptDispatch;
     std::unique_ptr<TSite> FSite;
+    std::atomic<HMODULE> FEngineModule{nullptr};
     int FInvokeVersioning = 0;
     std::atomic<bool> FStopped{false};
     bool FWindowSite = false;

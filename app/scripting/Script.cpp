@@ -74,6 +74,35 @@ bool EndsWithFindFailureCode(const String& description)
     return true;
 }
 
+// Stops for good the thread of a run given up, once it is caught inside the engine's own code. There
+// it holds none of the system libraries' locks (the heap's, the loader's): those are taken and let go
+// within calls out of the engine, and the UI thread needs them. Where the thread is caught elsewhere
+// it is let go and caught again a little later; false when it never stood in the engine, and it spins
+// on. Nothing touches the engine of a run given up again, and a thread that loops without a call
+// serves no message anyway, so holding it changes nothing else.
+bool SuspendInsideEngine(HANDLE thread, HMODULE engine)
+{
+    if (!thread || !engine)
+        return false;
+    const auto start = reinterpret_cast<uintptr_t>(engine);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(engine);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(start + static_cast<uintptr_t>(dos->e_lfanew));
+    const uintptr_t end = start + nt->OptionalHeader.SizeOfImage;
+    constexpr int Attempts = 50;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        if (::SuspendThread(thread) == static_cast<DWORD>(-1))
+            return false;
+        CONTEXT context{};
+        context.ContextFlags = CONTEXT_CONTROL;
+        // The context comes once the thread has actually stopped.
+        if (::GetThreadContext(thread, &context) && context.Rip >= start && context.Rip < end)
+            return true;
+        ::ResumeThread(thread);
+        ::Sleep(1);
+    }
+    return false;
+}
+
 String JoinLines(const std::vector<String>& lines)
 {
     String text;
@@ -374,9 +403,11 @@ bool TScript::Run(std::unique_ptr<TActiveScript>& owned, const std::vector<TScri
                 stoppedAt = now;
             } else if (now - stoppedAt >= ScriptStopGraceMs && host.Abandon()) {
                 // The engine ignored the stop. Its thread and the host stay as they are, for good: the
-                // thread may spin on at the lowest priority, and every call it makes into the objects
-                // ends at once. The documents are untouched.
+                // thread is held where it stands in the engine (Wine's engines loop on, and Wine gives
+                // a thread of the lowest priority a core all the same) or spins on at that priority,
+                // and every call it makes into the objects ends at once. The documents are untouched.
                 worker->SetPriority(TThreadPriority::tpIdle);
+                SuspendInsideEngine(worker->Handle(), host.EngineModule());
                 (void)worker.release();
                 (void)owned.release();
                 FAbandoned = true;

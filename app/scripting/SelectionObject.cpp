@@ -893,53 +893,30 @@ constexpr int32_t veFindNext = 1, veFindReplaceCase = 2, veFindReplaceOnlyWord =
                   veFindAll = 2048, veFindNotBOL = 4096, veFindNotEOL = 8192, veFindKeepOptions = 16384,
                   veFindFuzzy = 32768, veFindRepeatNext = 1, veFindRepeatWord = 2;
 
-// The program-wide find settings a search call may change, to be given back with veFindKeepOptions.
-struct TFindSettings {
-    String FindText, ReplaceText;
-    uint8_t FindDirection = 1;
-    bool MatchCase = false, WholeWord = false, Around = false, RegEx = false, Migemo = false, Fuzzy = false,
-         SelOnly = false, NotBOL = false, NotEOL = false;
-
-    static TFindSettings Take(const TMainState& state)
-    {
-        const TSearchSettings& o = state.Settings.Search;
-        return {o.FindText, o.ReplaceText, state.FindDirection, o.FindMatchCase, o.FindWholeWord, o.FindAround,
-                o.FindRegEx, o.FindMigemo, o.FindFuzzy, state.FindReplaceSelOnly, o.OnigOptionNotBOL,
-                o.OnigOptionNotEOL};
-    }
-    void Put(TMainState& state) const
-    {
-        TSearchSettings& o = state.Settings.Search;
-        o.FindText = FindText;
-        o.ReplaceText = ReplaceText;
-        state.FindDirection = FindDirection;
-        o.FindMatchCase = MatchCase;
-        o.FindWholeWord = WholeWord;
-        o.FindAround = Around;
-        o.FindRegEx = RegEx;
-        o.FindMigemo = Migemo;
-        o.FindFuzzy = Fuzzy;
-        state.FindReplaceSelOnly = SelOnly;
-        o.OnigOptionNotBOL = NotBOL;
-        o.OnigOptionNotEOL = NotEOL;
-    }
-};
-
-// Every setting from its bit (the direction only when asked).
-void ApplyFlags(TMainState& state, int32_t flags, bool direction)
+// The options of a search call: the program-wide ones with the call's texts and bits (the direction
+// only when asked). Without veFindKeepOptions they become the program-wide ones, as the dialog's would.
+TSearchCall SearchCall(TMainState& state, const String& findText, const String* replaceText, int32_t flags,
+                       bool direction)
 {
-    TSearchSettings& o = state.Settings.Search;
+    TSearchCall call = TSearchCall::Take(state);
+    TSearchSettings& o = call.Search;
+    o.FindText = findText;
+    if (replaceText)
+        o.ReplaceText = *replaceText;
     if (direction)
-        state.FindDirection = (flags & veFindNext) ? 1 : 0;
+        call.Direction = (flags & veFindNext) ? 1 : 0;
     o.FindMatchCase = (flags & veFindReplaceCase) != 0;
     o.FindWholeWord = (flags & veFindReplaceOnlyWord) != 0;
     o.FindAround = (flags & veFindAround) != 0;
     o.FindRegEx = (flags & veFindReplaceRegExp) != 0;
     o.FindMigemo = (flags & veFindMigemo) != 0 && state.MigemoAvailable;
     o.FindFuzzy = (flags & veFindFuzzy) != 0;
-    state.FindReplaceSelOnly = (flags & veFindReplaceSelOnly) != 0;
+    call.SelOnly = (flags & veFindReplaceSelOnly) != 0;
     o.OnigOptionNotBOL = (flags & veFindNotBOL) != 0;
     o.OnigOptionNotEOL = (flags & veFindNotEOL) != 0;
+    if (!(flags & veFindKeepOptions))
+        call.Put(state);
+    return call;
 }
 
 TMainState& State()
@@ -969,20 +946,8 @@ void TSelectionObject::Find(TMemberCall& call)
 {
     const String text = call.Args.Str(0);
     const int32_t flags = call.Args.Int(1);
-    TMainState& state = State();
-    const TFindSettings saved = TFindSettings::Take(state);
-    state.Settings.Search.FindText = text;
-    ApplyFlags(state, flags, true);
-    int32_t result = 0;
-    try {
-        result = (flags & veFindAll) ? FForm->FindAll() : (FForm->Find(false, true) ? 1 : 0);
-    } catch (...) {
-        if (flags & veFindKeepOptions)
-            saved.Put(state);
-        throw;
-    }
-    if (flags & veFindKeepOptions)
-        saved.Put(state);
+    TSearchCall search = SearchCall(State(), text, nullptr, flags, true);
+    const int32_t result = (flags & veFindAll) ? FForm->FindAll(search) : (FForm->Find(search, false, true) ? 1 : 0);
     SearchResult(call, result);
 }
 
@@ -990,8 +955,8 @@ void TSelectionObject::FindRepeat(TMemberCall& call)
 {
     const int32_t flags = call.Args.Int(0);
     TMainState& state = State();
-    const String savedText = state.Settings.Search.FindText;
-    const uint8_t savedDirection = state.FindDirection;
+    TSearchCall search = TSearchCall::Take(state);
+    const bool keep = (flags & veFindKeepOptions) != 0;
     TNotePadEx& pad = Pad();
     if (flags & veFindRepeatWord) {
         pad.ClearSelections();
@@ -1001,19 +966,18 @@ void TSelectionObject::FindRepeat(TMemberCall& call)
             call.ReturnInt(0);
             return;
         }
-        state.Settings.Search.FindText = pad.GetSelText();
+        search.Search.FindText = pad.GetSelText();
+        if (!keep)
+            state.Settings.Search.FindText = search.Search.FindText;
     }
-    if (state.Settings.Search.FindText.empty()) {
+    if (search.Search.FindText.empty()) {
         call.ReturnInt(0);
         return;
     }
-    state.FindDirection = (flags & veFindRepeatNext) ? 1 : 0;
-    const int32_t result = FForm->Find(false, true) ? 1 : 0;
-    if (flags & veFindKeepOptions) {
-        state.Settings.Search.FindText = savedText;
-        state.FindDirection = savedDirection;
-    }
-    SearchResult(call, result);
+    search.Direction = (flags & veFindRepeatNext) ? 1 : 0;
+    if (!keep)
+        state.FindDirection = search.Direction;
+    SearchResult(call, FForm->Find(search, false, true) ? 1 : 0);
 }
 
 void TSelectionObject::Replace(TMemberCall& call)
@@ -1024,13 +988,7 @@ void TSelectionObject::Replace(TMemberCall& call)
         call.ReturnInt(0);
         return;
     }
-    TMainState& state = State();
-    const TFindSettings saved = TFindSettings::Take(state);
-    state.Settings.Search.FindText = findText;
-    state.Settings.Search.ReplaceText = replaceText;
-    ApplyFlags(state, flags, false);
-    const int32_t result = (flags & veReplaceAll) ? FForm->ReplaceAll() : (FForm->Replace() ? 1 : 0);
-    if (flags & veFindKeepOptions)
-        saved.Put(state);
+    TSearchCall search = SearchCall(State(), findText, &replaceText, flags, false);
+    const int32_t result = (flags & veReplaceAll) ? FForm->ReplaceAll(search) : (FForm->Replace(search) ? 1 : 0);
     SearchResult(call, result);
 }

@@ -2,10 +2,11 @@
 #include "app/window/ChevronMenus.h"
 
 #include "app/window/ChevronRules.h"
-#include "app/window/ChildForm.h"
 #include "app/window/ItemButtons.h"
+#include "app/window/WindowParts.h"
 #include "ui/controls/ToolBarEx.h"
 #include "framework/ActnList.h"
+#include "framework/Form.h"
 #include "framework/Menus.h"
 #include "framework/ToolBar.h"
 
@@ -31,9 +32,9 @@ std::vector<TToolButton*> CutOffButtons(TToolBar& bar)
 
 } // namespace
 
-TChevronMenus::TChevronMenus(TChildForm& window) : FWindow(window)
+TChevronMenus::TChevronMenus(const TWindowParts& parts) : FParts(parts)
 {
-    FMenu = window.Make<TPopupMenu>();
+    FMenu = FParts.Form->Make<TPopupMenu>();
     FMenu->Name = u"ChevronPopupMenu";
     FMenu->AutoPopup = false;
     FMenu->LeftButtonOnly = true;
@@ -41,7 +42,7 @@ TChevronMenus::TChevronMenus(TChildForm& window) : FWindow(window)
 
 TMenuItem* TChevronMenus::AddItem(TMenuItem* parent, TAction* action, const String& caption)
 {
-    TMenuItem* item = FWindow.Make<TMenuItem>();
+    TMenuItem* item = FParts.Form->Make<TMenuItem>();
     SetUpMenuItem(*item, caption, action);
     (parent ? parent : FMenu->Items())->Add(item);
     return item;
@@ -72,7 +73,7 @@ void TChevronMenus::Build(TWindowBar bar)
         BuildMenuBarMenu();
         break;
     case TWindowBar::Standard:
-        BuildButtonMenu(*FWindow.ToolBar(bar), 0);
+        BuildButtonMenu(*FParts.ToolBar(bar), 0);
         break;
     case TWindowBar::Markers:
         BuildMarkersBarMenu();
@@ -80,7 +81,7 @@ void TChevronMenus::Build(TWindowBar bar)
     case TWindowBar::Macros:
     case TWindowBar::Plugins:
     case TWindowBar::Tools:
-        BuildButtonMenu(*FWindow.ToolBar(bar), ChevronItemLimit);
+        BuildButtonMenu(*FParts.ToolBar(bar), ChevronItemLimit);
         break;
     }
 }
@@ -98,7 +99,7 @@ void TChevronMenus::BuildButtonMenu(TToolBar& bar, int limit)
             break;
         ++count;
         String caption;
-        if (&bar == FWindow.ToolBar(TWindowBar::Macros)) {
+        if (&bar == FParts.ToolBar(TWindowBar::Macros)) {
             const auto* macro = dynamic_cast<const TMacroToolButton*>(button);
             caption = MacroChevronCaption(button->Caption(), macro ? StringView(macro->FileName) : StringView());
         }
@@ -111,7 +112,7 @@ void TChevronMenus::BuildButtonMenu(TToolBar& bar, int limit)
 void TChevronMenus::BuildMenuBarMenu()
 {
     Clear(FMenu->Items());
-    for (TToolButton* button : CutOffButtons(*FWindow.ToolBar(TWindowBar::Menu))) {
+    for (TToolButton* button : CutOffButtons(*FParts.ToolBar(TWindowBar::Menu))) {
         if (TMenuItem* item = button->MenuItem) {
             // A top-level menu is lent with everything under it and comes back at the next clearing.
             FLentMenus[item] = item->Parent();
@@ -142,7 +143,7 @@ void TChevronMenus::BuildMarkersBarMenu()
 {
     Clear(FMenu->Items());
     int count = 0;
-    for (TToolButton* button : CutOffButtons(*FWindow.ToolBar(TWindowBar::Markers))) {
+    for (TToolButton* button : CutOffButtons(*FParts.ToolBar(TWindowBar::Markers))) {
         if (button->Style() == TToolButtonStyle::tbsSeparator || button->Style() == TToolButtonStyle::tbsDivider) {
             AddSeparator();
             continue;
@@ -150,7 +151,7 @@ void TChevronMenus::BuildMarkersBarMenu()
         if (count == ChevronItemLimit)
             break;
         ++count;
-        TMarkerMenuItem* entry = FWindow.Make<TMarkerMenuItem>();
+        TMarkerMenuItem* entry = FParts.Form->Make<TMarkerMenuItem>();
         if (auto* marker = dynamic_cast<TMarkerToolButton*>(button)) {
             entry->SetCaption(MarkerChevronCaption(marker->Caption(), marker->Text));
             entry->SetChecked((marker->Flags & MarkerFlag::Enabled) != 0);
@@ -187,15 +188,15 @@ void TChevronMenus::Clear(TMenuItem* item)
                 sub->Delete(0);
                 home->Add(back);
             }
-            FWindow.FreeComponent(sub);
+            FParts.Form->FreeComponent(sub);
             continue;
         }
         if (sub->Action()) {
-            FWindow.FreeComponent(sub);
+            FParts.Form->FreeComponent(sub);
             continue;
         }
         Clear(sub);
-        FWindow.FreeComponent(sub);
+        FParts.Form->FreeComponent(sub);
     }
 }
 

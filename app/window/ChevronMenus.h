@@ -8,17 +8,17 @@
 #include <map>
 
 class TAction;
-class TChildForm;
 class TMenuItem;
 class TPopupMenu;
 class TToolBar;
 class TToolButton;
+struct TWindowParts;
 enum class TWindowBar : uint8_t;
 
 class TChevronMenus {
 public:
     // Makes the menu ChevronPopupMenu, owned by the window; it opens only from a chevron's click.
-    explicit TChevronMenus(TChildForm& window);
+    explicit TChevronMenus(const TWindowParts& parts);
     TChevronMenus(const TChevronMenus&) = delete;
     TChevronMenus& operator=(const TChevronMenus&) = delete;
 
@@ -40,7 +40,7 @@ private:
     void AddSeparator();
     void FillDropdown(TMenuItem* entry, TToolButton& button);
 
-    TChildForm& FWindow;
+    const TWindowParts& FParts;
     TPopupMenu* FMenu = nullptr; // owned by the window
     // A top-level item lent by the menu bar and its menu; an entry holding a drop-down's items and
     // that drop-down's root.

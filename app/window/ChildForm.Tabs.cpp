@@ -42,22 +42,7 @@ TRect WindowFrameMargins(HWND window)
 
 } // namespace
 
-int TChildForm::PageCount() const { return PageControlControl ? PageControlControl->PageCount() : 0; }
-
-TEditorForm* TChildForm::DocumentAt(int pageIndex) const
-{
-    if (!WindowDocuments || pageIndex < 0 || pageIndex >= PageCount())
-        return nullptr;
-    return WindowDocuments->DocumentOfPage(PageControlControl->Pages(pageIndex));
-}
-
-TEditorForm* TChildForm::GetActiveEditor()
-{
-    if (!PageControlControl || !WindowDocuments)
-        return nullptr;
-    TTabSheet* page = PageControlControl->ActivePage();
-    return page ? WindowDocuments->DocumentOfPage(page) : nullptr;
-}
+TEditorForm* TChildForm::GetActiveEditor() { return ActiveDocument(); }
 
 bool TChildForm::TabsShown() { return PageControlControl && PageControlControl->ShowHint; }
 

@@ -126,14 +126,7 @@ private:
 TChildForm::TChildForm(TComponent* owner)
     : TCustomScaledForm(owner), FRooms(std::make_unique<TRooms>(*this))
 {
-    TRoomDoor& door = FRooms->Door;
-    FRooms->FileCommands = std::make_unique<TFileCommands>(*this, door);
-    FRooms->Popups = std::make_unique<TWindowPopups>(*this, door.SettingsOnly());
-    FRooms->MarkerMenu = std::make_unique<TMarkerMenu>(*this, door.SettingsOnly());
-    FRooms->OutputConsole = std::make_unique<TOutputConsole>(*this);
-    FRooms->WindowDrops = std::make_unique<TWindowDrops>(*this, door.PluginEvents());
-    FRooms->FindDialogs = std::make_unique<TFindDialogs>(*this, door.SettingsOnly());
-    FRooms->BandWidths = std::make_unique<TCoolBandWidths>(*this);
+    Form = this;
     HasOwner = owner != nullptr;
     ActionList = Make<TActionList>();
     ActionList->Name = u"ActionList";
@@ -162,8 +155,6 @@ TPageControl* TChildForm::PageControl() { return PageControlControl; }
 
 std::vector<::TForm*> TChildForm::SearchDialogs() { return FRooms->FindDialogs->Dialogs(); }
 
-TAction* TChildForm::Action(StringView name) const { return ActionByName(*ActionList, name); }
-
 void TChildForm::AfterConstruction()
 {
     FormCreate();
@@ -184,8 +175,7 @@ void TChildForm::CreateComponents()
     CoolBar->SetParent(this);
 
     // The zen margins align next, inside the cool bar and around everything else.
-    FRooms->ZenMode = std::make_unique<TZenMode>(*this, FRooms->Door.SettingsOnly());
-    FRooms->WindowModes = std::make_unique<TWindowModes>(*this, FRooms->Door.SettingsOnly());
+    FRooms->MakeModes();
 
     CreateStatusBar();
 
@@ -250,7 +240,7 @@ void TChildForm::CreateComponents()
     WindowHorzPopupMenuControl->Name = u"WindowHorzPopupMenu";
     WindowVertPopupMenuControl = Make<TPopupMenu>();
     WindowVertPopupMenuControl->Name = u"WindowVertPopupMenu";
-    FRooms->ChevronMenus = std::make_unique<TChevronMenus>(*this);
+    FRooms->MakeChevronMenus();
 
     // The timers wait for their first use: each one started and stopped costs two server requests.
     HideStatusTextTimer = Make<TTimer>(false);
@@ -495,44 +485,34 @@ void TChildForm::BindActions()
     // (key dispatch and popup menus)
     BindKeysAndMenus();
 
+    FRooms->MakeCommands();
     // (file commands)
     FRooms->FileCommands->BindActions();
 
     // (edit commands)
-    FRooms->EditCommands = std::make_unique<TEditCommands>(*this);
     FRooms->EditCommands->BindActions();
 
     // (search commands)
     FRooms->FindDialogs->BindActions();
 
     // (view commands)
-    FRooms->ViewCommands = std::make_unique<TViewCommands>(*this, FRooms->Door);
     FRooms->ViewCommands->Bind();
-    FRooms->FontCommands = std::make_unique<TFontCommands>(*this, FRooms->Door.SettingsOnly());
     FRooms->FontCommands->Bind();
-    FRooms->SpellCommands = std::make_unique<TSpellCommands>(*this, FRooms->Door.SettingsOnly());
     FRooms->SpellCommands->Bind();
-    FRooms->ClipboardHistoryCommands = std::make_unique<TClipboardHistoryCommands>(*this);
     FRooms->ClipboardHistoryCommands->Bind();
-    FRooms->SettingsTransferCommands = std::make_unique<TSettingsTransferCommands>(*this);
     FRooms->SettingsTransferCommands->Bind();
     // (window and help commands)
-    FRooms->WindowCommands = std::make_unique<TWindowCommands>(*this, FRooms->Door);
     FRooms->WindowCommands->Bind();
-    FRooms->ToolBarCommands = std::make_unique<TToolBarCommands>(*this, FRooms->Door);
     FRooms->ToolBarCommands->Bind();
-    FRooms->MarkerCommands = std::make_unique<TMarkerCommands>(*this);
     FRooms->MarkerCommands->Bind();
-    FRooms->ToolRuns = std::make_unique<TToolRuns>(*this);
     FRooms->ToolRuns->Bind();
-    FRooms->ItemActions = std::make_unique<TItemActions>(*this, FRooms->Door.SettingsOnly());
     FRooms->ItemActions->Bind();
     // (macro commands, above the window)
     if (IWindowMacros* macros = WindowServices().Macros)
         macros->BindCommands(*this);
     FRooms->ZenMode->Bind();
     FRooms->WindowModes->Bind();
-    FRooms->FrameEffect = std::make_unique<TFrameEffect>(*this, FRooms->Door.SettingsOnly());
+    FRooms->MakeFrameEffect();
     // The rooms go with the window's members, before its windows: late messages find them gone.
     PageControlControl->WindowProc = [this, inherited = PageControlControl->WindowProc](TMessage& message) {
         inherited(message);
@@ -995,19 +975,6 @@ void TChildForm::WatchedFileChanged(const String& fileName)
         WindowDocuments->Post(document, VM_FILECHANGED);
 }
 
-TToolBarEx* TChildForm::ToolBar(TWindowBar bar) const noexcept
-{
-    switch (bar) {
-    case TWindowBar::Menu: return MenuBar;
-    case TWindowBar::Standard: return StandardBar;
-    case TWindowBar::Macros: return MacrosBar;
-    case TWindowBar::Markers: return MarkersBar;
-    case TWindowBar::Plugins: return PluginsBar;
-    case TWindowBar::Tools: return ToolsBar;
-    }
-    return nullptr;
-}
-
 TFileCommands& TChildForm::FileCommands() const { return *FRooms->FileCommands; }
 TWindowPopups& TChildForm::Popups() const { return *FRooms->Popups; }
 TMarkerMenu& TChildForm::MarkerMenu() const { return *FRooms->MarkerMenu; }
@@ -1029,7 +996,7 @@ TToolRuns& TChildForm::ToolRuns() const { return *FRooms->ToolRuns; }
 TItemActions& TChildForm::ItemActions() const { return *FRooms->ItemActions; }
 TCoolBandWidths& TChildForm::BandWidths() const { return *FRooms->BandWidths; }
 
-void TChildForm::CreateTabPopupMenu() { FRooms->TabMenu = std::make_unique<TTabMenu>(*this); }
+void TChildForm::CreateTabPopupMenu() { FRooms->MakeTabMenu(); }
 
 void TChildForm::UpdateChevronMenu() { FRooms->ChevronMenus->Update(); }
 

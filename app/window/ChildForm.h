@@ -11,6 +11,7 @@
 #include "app/window/ShortCutTexts.h"
 #include "app/window/ViewRules.h"
 #include "app/window/WindowGeometry.h"
+#include "app/window/WindowParts.h"
 #include "app/window/WindowSettings.h"
 #include "ui/controls/ScaledForm.h"
 
@@ -66,10 +67,12 @@ class TWindowModes;
 class TWindowPopups;
 class TZenMode;
 
-// The six bars of the window's cool bar, in design order.
-enum class TWindowBar : uint8_t { Menu, Standard, Macros, Markers, Plugins, Tools };
-
-class TChildForm : public TCustomScaledForm, public TChildFormServices, public IMenuItemPopupHost {
+// The window holds its parts (WindowParts.h) as a private base: its own code names them by their
+// design names, and it hands them to its rooms.
+class TChildForm : public TCustomScaledForm,
+                   public TChildFormServices,
+                   public IMenuItemPopupHost,
+                   private TWindowParts {
 public:
     // With an owner the whole window is built; without one only its actions (for the default keys).
     explicit TChildForm(TComponent* owner);
@@ -82,7 +85,7 @@ public:
     // The window's parts (owned by the window), for its rooms and for tests.
     TCoolBarEx* CoolBarControl() const noexcept { return CoolBar; }
     TMenuBar* MenuBarControl() const noexcept { return MenuBar; }
-    TToolBarEx* ToolBar(TWindowBar bar) const noexcept;
+    using TWindowParts::ToolBar;
     TPageControlEx* PageControlEx() const noexcept { return PageControlControl; }
     TPanel* ClientPanel() const noexcept { return Panel; } // holds the tab strip and the output bar
     TMemo* OutputBar() const noexcept { return Memo; }
@@ -122,7 +125,7 @@ public:
     TMacroRecorder& MacroRecorder() noexcept { return Recorder; }
 
     // The action of that component name, or null.
-    TAction* Action(StringView name) const;
+    using TWindowParts::Action;
 
     // Life cycle (bound to the form's events).
     void FormCreate();
@@ -191,8 +194,8 @@ public:
     void DropTabAt(TPoint screenPoint, TChildForm* targetUnderCursor, bool nothingUnderCursor);
     // A tab dropped inside the strip at a strip point: the active tab takes the place of the tab there.
     void DropTabInStrip(TPoint stripPoint);
-    int PageCount() const;
-    TEditorForm* DocumentAt(int pageIndex) const;
+    using TWindowParts::DocumentAt;
+    using TWindowParts::PageCount;
     // The tab-strip point to the document's page index (-1: no tab there).
     int TabAt(TPoint stripPoint) const;
 
@@ -319,22 +322,10 @@ private:
     static TProgramSettings* Settings();
     bool FMacroRunning = false;
 
-    // Components (owned by the window). They keep their design names, which the window's code uses;
-    // others reach them through the accessors.
-    TCoolBarEx* CoolBar = nullptr;
-    TMenuBar* MenuBar = nullptr; // band 0: the menus File ... Help as buttons
-    TToolBarEx* StandardBar = nullptr;
-    TToolBarEx* MacrosBar = nullptr;
-    TToolBarEx* MarkersBar = nullptr;
-    TToolBarEx* PluginsBar = nullptr;
-    TToolBarEx* ToolsBar = nullptr;
-    TStatusBar* StatusBarControl = nullptr;
-    TPanel* Panel = nullptr;
-    TPageControlEx* PageControlControl = nullptr;
-    TSplitter* Splitter = nullptr;
-    TMemo* Memo = nullptr;
-    TMainMenu* MainMenu = nullptr;
-    TActionList* ActionList = nullptr;
+    // The parts as the rooms take them.
+    TWindowParts& Parts() noexcept { return *this; }
+
+    // Components (owned by the window) beside its parts; they keep their design names.
     TApplicationEvents* ApplicationEvents = nullptr;
     TImageList* SmallImageList = nullptr;
     TImageList* MediumImageList = nullptr;
@@ -344,9 +335,6 @@ private:
     TTimer* ChordModeTimer = nullptr;
     TTimer* ScriptCloseTimer = nullptr;
     TDragDropSource* DragDropSource = nullptr; // drags the active file out from the title icon
-    TPopupMenu* PopupMenuControl = nullptr; // the editor context menu
-    TPopupMenu* WindowHorzPopupMenuControl = nullptr;
-    TPopupMenu* WindowVertPopupMenuControl = nullptr;
     // The rooms and the door the window hands them (WindowRooms.h). They go with the members, before
     // the components and the window: message hooks check them.
     class TRoomDoor;

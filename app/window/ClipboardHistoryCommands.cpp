@@ -4,8 +4,8 @@
 #include "app/document/EditorForm.h"
 #include "app/shell/MainState.h"
 #include "app/window/ActionBinding.h"
-#include "app/window/ChildForm.h"
 #include "app/window/ClipboardHistoryTexts.h"
+#include "app/window/WindowParts.h"
 #include "base/Numbers.h"
 #include "editor/input/NotePadEx.h"
 #include "framework/ActnList.h"
@@ -23,23 +23,23 @@ String SlotActionName(int slot) { return u"ToolsClipbrd" + IntToStr(slot + 1) + 
 
 void TClipboardHistoryCommands::Bind()
 {
-    BindAction(*FWindow.Actions(), u"ToolsClipbrdAction", [this](TAction&) { ToolsClipbrdActionExecute(); });
+    BindAction(*FParts.ActionList, u"ToolsClipbrdAction", [this](TAction&) { ToolsClipbrdActionExecute(); });
     for (int slot = 0; slot < SlotCount; ++slot)
-        BindAction(*FWindow.Actions(), SlotActionName(slot), [this](TAction& sender) {
+        BindAction(*FParts.ActionList, SlotActionName(slot), [this](TAction& sender) {
             ToolsClipbrd1ActionExecute(sender, ::GetKeyState(VK_CONTROL) < 0);
         });
 }
 
 void TClipboardHistoryCommands::ToolsClipbrdActionExecute()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FParts.ActiveDocument();
     if (!document || !MainState)
         return;
     Application().ProcessMessages();
     const bool writable = document->NotePad && !document->NotePad->ReadOnly();
     const TStringList& history = MainState->ClipbrdList;
     for (int slot = 0; slot < SlotCount; ++slot) {
-        TAction* action = FWindow.Action(SlotActionName(slot));
+        TAction* action = FParts.Action(SlotActionName(slot));
         if (!action)
             continue;
         action->SetEnabled(writable);
@@ -54,7 +54,7 @@ void TClipboardHistoryCommands::ToolsClipbrdActionExecute()
 
 void TClipboardHistoryCommands::ToolsClipbrd1ActionExecute(TAction& sender, bool ctrlDown)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FParts.ActiveDocument();
     if (!document || !MainState || MainState->ClipbrdList.Count() == 0)
         return;
     TStringList& history = MainState->ClipbrdList;

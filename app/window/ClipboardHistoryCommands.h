@@ -4,11 +4,11 @@
 #pragma once
 
 class TAction;
-class TChildForm;
+struct TWindowParts;
 
 class TClipboardHistoryCommands {
 public:
-    explicit TClipboardHistoryCommands(TChildForm& window) : FWindow(window) {}
+    explicit TClipboardHistoryCommands(const TWindowParts& parts) : FParts(parts) {}
     TClipboardHistoryCommands(const TClipboardHistoryCommands&) = delete;
     TClipboardHistoryCommands& operator=(const TClipboardHistoryCommands&) = delete;
 
@@ -20,5 +20,5 @@ public:
     static constexpr int SlotCount = 16;
 
 private:
-    TChildForm& FWindow;
+    const TWindowParts& FParts;
 };

@@ -1,13 +1,13 @@
 // TCoolBandWidths: the remembered and saved widths of the window's cool-bar bands.
 #include "app/window/CoolBandWidths.h"
 
-#include "app/window/ChildForm.h"
+#include "app/window/WindowParts.h"
 #include "framework/CoolBar.h"
 #include "ui/controls/CoolBarEx.h"
 
 void TCoolBandWidths::RememberVisible()
 {
-    TCoolBarEx& coolBar = *FWindow.CoolBarControl();
+    TCoolBarEx& coolBar = *FParts.CoolBar;
     for (int i = 0; i < coolBar.BandCount(); ++i)
         if (TCoolBand& band = coolBar.Bands(i); band.Visible())
             FRemembered[&band] = band.Width();
@@ -21,7 +21,7 @@ std::optional<int> TCoolBandWidths::Remembered(const TCoolBand& band) const
 
 void TCoolBandWidths::SaveVisible()
 {
-    TCoolBarEx& coolBar = *FWindow.CoolBarControl();
+    TCoolBarEx& coolBar = *FParts.CoolBar;
     FSaved.clear();
     for (int i = 0; i < coolBar.BandCount(); ++i)
         if (TCoolBand& band = coolBar.Bands(i); band.Visible())
@@ -30,7 +30,7 @@ void TCoolBandWidths::SaveVisible()
 
 void TCoolBandWidths::RestoreVisible()
 {
-    TCoolBarEx& coolBar = *FWindow.CoolBarControl();
+    TCoolBarEx& coolBar = *FParts.CoolBar;
     for (int i = 0; i < coolBar.BandCount(); ++i) {
         TCoolBand& band = coolBar.Bands(i);
         if (auto saved = FSaved.find(&band); saved != FSaved.end() && band.Visible())

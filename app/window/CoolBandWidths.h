@@ -6,12 +6,12 @@
 #include <map>
 #include <optional>
 
-class TChildForm;
 class TCoolBand;
+struct TWindowParts;
 
 class TCoolBandWidths {
 public:
-    explicit TCoolBandWidths(TChildForm& window) : FWindow(window) {}
+    explicit TCoolBandWidths(const TWindowParts& parts) : FParts(parts) {}
     TCoolBandWidths(const TCoolBandWidths&) = delete;
     TCoolBandWidths& operator=(const TCoolBandWidths&) = delete;
 
@@ -26,7 +26,7 @@ public:
     void Forget(const TCoolBand& band);
 
 private:
-    TChildForm& FWindow;
+    const TWindowParts& FParts;
     std::map<const TCoolBand*, int> FRemembered;
     std::map<const TCoolBand*, int> FSaved;
 };

@@ -4,14 +4,14 @@
 
 #include "app/window/EditCommandRules.h"
 
-class TChildForm;
+class TChildFormServices;
 class TEditorForm;
 class TNotePadEx;
 class TNotePadStrings;
 
 // The active document's editor for a command, and the document through document when given; null
 // without a document, and for a command that changes text while the document is read-only.
-TNotePadEx* CommandEditor(TChildForm& window, bool changing, TEditorForm** document = nullptr);
+TNotePadEx* CommandEditor(TChildFormServices& window, bool changing, TEditorForm** document = nullptr);
 // The store's display rows; valid while the store is not changed.
 TRowLines RowsOf(TNotePadStrings& s);
 // Leaves multi-cursor mode, moves caret and anchor to the start of the row inside one update of the

@@ -3,10 +3,11 @@
 #include "app/document/EditorForm.h"
 
 #include "app/window/ActionBinding.h"
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
 #include "app/window/EditCommandEditor.h"
 #include "app/window/EditCommandRules.h"
 #include "app/window/EditCommands.h"
+#include "app/window/WindowParts.h"
 #include "editor/input/NotePadEx.h"
 #include "engine/text/NotePadStrings.h"
 #include "framework/ActnList.h"
@@ -27,7 +28,7 @@ void RepaintSecondPane(TEditorForm& document)
         document.SubNotePad()->Invalidate();
 }
 
-void GoToBookmark(TChildForm& window, bool next)
+void GoToBookmark(TChildFormServices& window, bool next)
 {
     TNotePadEx* editor = CommandEditor(window, false);
     if (!editor)
@@ -47,7 +48,7 @@ void GoToBookmark(TChildForm& window, bool next)
 
 void TEditCommands::BindBookmarkCommands()
 {
-    TActionList& actions = *FWindow.Actions();
+    TActionList& actions = *FParts.ActionList;
     const auto bind = [this, &actions](const char16_t* name, void (TEditCommands::*handler)()) {
         BindAction(actions, name, [this, handler] { (this->*handler)(); });
     };
@@ -61,18 +62,18 @@ void TEditCommands::BindBookmarkCommands()
 void TEditCommands::EditBookmarksActionExecute()
 {
     Application().ProcessMessages();
-    if (!FWindow.GetActiveEditor())
+    if (!FParts.ActiveDocument())
         return;
     for (const char16_t* name : {u"EditToggleBookmarkAction", u"EditNextBookmarkAction", u"EditPrevBookmarkAction",
                                  u"EditClearBookmarkAction"})
-        if (TAction* action = FWindow.Action(name))
+        if (TAction* action = FParts.Action(name))
             action->SetEnabled(true);
 }
 
 void TEditCommands::EditToggleBookmarkActionExecute()
 {
     TEditorForm* document = nullptr;
-    TNotePadEx* editor = CommandEditor(FWindow, false, &document);
+    TNotePadEx* editor = CommandEditor(FServices, false, &document);
     if (!editor)
         return;
     TNotePadStrings& s = editor->Strings();
@@ -99,19 +100,19 @@ void TEditCommands::EditToggleBookmarkActionExecute()
         }
     }
     RepaintSecondPane(*document);
-    FWindow.RecordCommand(u"EditToggleBookmarkAction");
+    FServices.RecordCommand(u"EditToggleBookmarkAction");
 }
 
-void TEditCommands::EditNextBookmarkActionExecute() { GoToBookmark(FWindow, true); }
+void TEditCommands::EditNextBookmarkActionExecute() { GoToBookmark(FServices, true); }
 
-void TEditCommands::EditPrevBookmarkActionExecute() { GoToBookmark(FWindow, false); }
+void TEditCommands::EditPrevBookmarkActionExecute() { GoToBookmark(FServices, false); }
 
 void TEditCommands::EditClearBookmarkActionExecute()
 {
     TEditorForm* document = nullptr;
-    if (TNotePadEx* editor = CommandEditor(FWindow, false, &document)) {
+    if (TNotePadEx* editor = CommandEditor(FServices, false, &document)) {
         editor->ClearBookmarks();
         RepaintSecondPane(*document);
-        FWindow.RecordCommand(u"EditClearBookmarkAction");
+        FServices.RecordCommand(u"EditClearBookmarkAction");
     }
 }

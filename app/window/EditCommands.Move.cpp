@@ -4,10 +4,11 @@
 #include "app/document/EditorForm.h"
 
 #include "app/window/ActionBinding.h"
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
 #include "app/window/EditCommandEditor.h"
 #include "app/window/EditCommandRules.h"
 #include "app/window/EditCommands.h"
+#include "app/window/WindowParts.h"
 #include "editor/input/NotePadEx.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
@@ -26,7 +27,7 @@ TMoveFlags MoveFlagsOf(uint8_t keys)
     return flags;
 }
 
-void RunMoveCommand(TChildForm& window, const TMoveCommandRow& row)
+void RunMoveCommand(TChildFormServices& window, const TMoveCommandRow& row)
 {
     TNotePadEx* editor = CommandEditor(window, false);
     if (!editor)
@@ -55,21 +56,21 @@ void RunMoveCommand(TChildForm& window, const TMoveCommandRow& row)
 
 void TEditCommands::BindMoveCommands()
 {
-    TActionList& actions = *FWindow.Actions();
+    TActionList& actions = *FParts.ActionList;
     for (const TMoveCommandRow& row : MoveCommandRows())
-        BindAction(actions, row.Action, [this, &row] { RunMoveCommand(FWindow, row); });
+        BindAction(actions, row.Action, [this, &row] { RunMoveCommand(FServices, row); });
     BindAction(actions, u"EditMoveAction", [this] { EditMoveActionExecute(); });
 }
 
 void TEditCommands::EditMoveActionExecute()
 {
     Application().ProcessMessages();
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FParts.ActiveDocument();
     if (!document || !document->NotePad)
         return;
     const TNotePadEx& editor = *document->NotePad;
     for (const TMoveCommandRow& row : MoveCommandRows())
-        if (TAction* action = FWindow.Action(row.Action))
+        if (TAction* action = FParts.Action(row.Action))
             action->SetEnabled(row.Command != TCaretCommand::Cancel || editor.GetSelLength() != 0 ||
                                editor.IsMultiCursor());
 }

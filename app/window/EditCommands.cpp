@@ -5,10 +5,11 @@
 
 #include "app/document/MainServices.h"
 #include "app/window/ActionBinding.h"
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
 #include "app/window/EditCommandEditor.h"
 #include "app/window/EditCommandRules.h"
 #include "app/window/EditCommands.h"
+#include "app/window/WindowParts.h"
 #include "app/window/FuzzyOptionsForm.h"
 #include "base/DateTime.h"
 #include "editor/input/NotePadEx.h"
@@ -16,6 +17,7 @@
 #include "editor/view/FileReference.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
+#include "framework/Form.h"
 #include "framework/WinControl.h"
 #include "framework/StatusBar.h"
 
@@ -23,7 +25,7 @@
 
 #include <algorithm>
 
-TNotePadEx* CommandEditor(TChildForm& window, bool changing, TEditorForm** document)
+TNotePadEx* CommandEditor(TChildFormServices& window, bool changing, TEditorForm** document)
 {
     TEditorForm* active = window.GetActiveEditor();
     if (!active || !active->NotePad)
@@ -52,7 +54,7 @@ void MoveCaretToRow(TNotePadEx& editor, int32_t row)
 
 namespace {
 
-void Record(TChildForm& window, const TEditCommandRow& row)
+void Record(TChildFormServices& window, const TEditCommandRow& row)
 {
     if (row.Statement)
         window.RecordMacroLine(row.Statement);
@@ -60,7 +62,7 @@ void Record(TChildForm& window, const TEditCommandRow& row)
         window.RecordCommand(row.Action);
 }
 
-void Record(TChildForm& window, StringView action) { Record(window, *FindEditCommandRow(action)); }
+void Record(TChildFormServices& window, StringView action) { Record(window, *FindEditCommandRow(action)); }
 
 // The commands that are one editor operation.
 struct TEditOperation {
@@ -112,16 +114,16 @@ void TEditCommands::BindActions()
 
 void TEditCommands::BindEditCommands()
 {
-    TActionList& actions = *FWindow.Actions();
+    TActionList& actions = *FParts.ActionList;
     const auto bind = [this, &actions](const char16_t* name, void (TEditCommands::*handler)()) {
         BindAction(actions, name, [this, handler] { (this->*handler)(); });
     };
     for (const TEditOperation& operation : EditOperations)
         BindAction(actions, operation.Action, [this, &operation] {
             const TEditCommandRow& row = *FindEditCommandRow(operation.Action);
-            if (TNotePadEx* editor = CommandEditor(FWindow, row.RefusesReadOnly)) {
+            if (TNotePadEx* editor = CommandEditor(FServices, row.RefusesReadOnly)) {
                 operation.Run(*editor);
-                Record(FWindow, row);
+                Record(FServices, row);
             }
         });
     bind(u"EditAction", &TEditCommands::EditActionExecute);
@@ -142,21 +144,21 @@ void TEditCommands::BindEditCommands()
 void TEditCommands::EditActionExecute()
 {
     Application().ProcessMessages();
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FParts.ActiveDocument();
     if (!document)
         return;
-    FWindow.UpdateActions(document);
+    FServices.UpdateActions(document);
     // The multi-cursor commands show only while multi-cursor editing is on.
     const bool multiSelect = document->NotePad->Options().MultiSelectEnabled;
     for (const char16_t* name :
          {u"EditSplitSelIntoLinesAction", u"EditAddCursorToNextLineAction", u"EditAddCursorToPrevLineAction"})
-        if (TAction* action = FWindow.Action(name))
+        if (TAction* action = FParts.Action(name))
             action->SetVisible(multiSelect);
 }
 
 // Undo and redo: when the step reaches or leaves the save point the modified flag changes without an
 // event of the editor, so the window's actions (Save) are set again here.
-static void HistoryStep(TChildForm& window, bool redo)
+static void HistoryStep(TChildFormServices& window, bool redo)
 {
     TEditorForm* document = nullptr;
     TNotePadEx* editor = CommandEditor(window, true, &document);
@@ -170,39 +172,39 @@ static void HistoryStep(TChildForm& window, bool redo)
     Record(window, redo ? u"EditRedoAction" : u"EditUndoAction");
 }
 
-void TEditCommands::EditUndoActionExecute() { HistoryStep(FWindow, false); }
+void TEditCommands::EditUndoActionExecute() { HistoryStep(FServices, false); }
 
-void TEditCommands::EditRedoActionExecute() { HistoryStep(FWindow, true); }
+void TEditCommands::EditRedoActionExecute() { HistoryStep(FServices, true); }
 
 void TEditCommands::EditDateTimeActionExecute()
 {
-    if (TNotePadEx* editor = CommandEditor(FWindow, true)) {
+    if (TNotePadEx* editor = CommandEditor(FServices, true)) {
         // The user's short date and short time formats.
         editor->InsertText(FormatDateTime(u"ddddd t", Now()));
-        Record(FWindow, u"EditDateTimeAction");
+        Record(FServices, u"EditDateTimeAction");
     }
 }
 
 void TEditCommands::EditCreateGuidActionExecute()
 {
-    TNotePadEx* editor = CommandEditor(FWindow, true);
+    TNotePadEx* editor = CommandEditor(FServices, true);
     if (!editor)
         return;
     GUID guid{};
     if (SUCCEEDED(::CoCreateGuid(&guid))) {
         editor->SetSelText(FormatGuidText(guid.Data1, guid.Data2, guid.Data3, guid.Data4));
     }
-    Record(FWindow, u"EditCreateGuidAction");
+    Record(FServices, u"EditCreateGuidAction");
 }
 
 void TEditCommands::EditGoToLineActionExecute()
 {
-    TNotePadEx* editor = CommandEditor(FWindow, false);
+    TNotePadEx* editor = CommandEditor(FServices, false);
     if (!editor)
         return;
     const bool rows = editor->Options().LineColumnView;
     int32_t line = (rows ? editor->GetCaretRow() : editor->GetCaretLine()) + 1;
-    if (!ShowGoToLineDialog(&FWindow, line))
+    if (!ShowGoToLineDialog(FParts.Form, line))
         return;
     TNotePadStrings& s = editor->Strings();
     // A number past either end goes to the first or the last line.
@@ -217,19 +219,19 @@ void TEditCommands::EditGoToLineActionExecute()
         editor->ScrollCaret(ScrollFlag::Centre);
         editor->InvalidateSelections();
     });
-    Record(FWindow, u"EditGoToLineAction");
+    Record(FServices, u"EditGoToLineAction");
 }
 
 void TEditCommands::EditGoToFileActionExecute()
 {
-    TNotePadEx* editor = CommandEditor(FWindow, false);
+    TNotePadEx* editor = CommandEditor(FServices, false);
     if (!editor)
         return;
     // The output bar follows its own lines through its menu's go-to-file, which records nothing.
     // (The output bar's text box is the window's control named "Memo"; its header's names clash with
     // the editor control's, so it is recognised by name.)
     if (const TWinControl* focused = TWinControl::FromHandle(::GetFocus());
-        focused && focused->Owner() == &FWindow && focused->Name == u"Memo")
+        focused && focused->Owner() == FParts.Form && focused->Name == u"Memo")
         return;
     TNotePadStrings& s = editor->Strings();
     const TPoint caret = s.GetCaretPoint();
@@ -238,15 +240,15 @@ void TEditCommands::EditGoToFileActionExecute()
     int32_t line = -1, column = -1;
     ExtractFileReference(s.GetLogicalLineText(caret.X, caret.Y, logicalColumn), fileName, line, column);
     if (!fileName.empty()) {
-        if (TEditorForm* document = FWindow.GetActiveEditor())
+        if (TEditorForm* document = FParts.ActiveDocument())
             document->OpenFoundFile(fileName, line, column);
     }
-    Record(FWindow, u"EditGoToFileAction");
+    Record(FServices, u"EditGoToFileAction");
 }
 
 void TEditCommands::EditGoToChangedActionExecute()
 {
-    TNotePadEx* editor = CommandEditor(FWindow, false);
+    TNotePadEx* editor = CommandEditor(FServices, false);
     if (!editor)
         return;
     TNotePadStrings& s = editor->Strings();
@@ -260,12 +262,12 @@ void TEditCommands::EditGoToChangedActionExecute()
             editor->ScrollCaret(ScrollFlag::Centre);
         });
     }
-    Record(FWindow, u"EditGoToChangedAction");
+    Record(FServices, u"EditGoToChangedAction");
 }
 
 // The next or previous row of a line changed since the last save (no wrap-around); the message in
 // the first status-bar panel when there is none.
-static void GoToChangedLine(TChildForm& window, bool next)
+static void GoToChangedLine(TChildFormServices& window, bool next)
 {
     TNotePadEx* editor = CommandEditor(window, false);
     if (!editor)
@@ -283,34 +285,34 @@ static void GoToChangedLine(TChildForm& window, bool next)
     Record(window, next ? u"EditNextChangedAction" : u"EditPrevChangedAction");
 }
 
-void TEditCommands::EditNextChangedActionExecute() { GoToChangedLine(FWindow, true); }
+void TEditCommands::EditNextChangedActionExecute() { GoToChangedLine(FServices, true); }
 
-void TEditCommands::EditPrevChangedActionExecute() { GoToChangedLine(FWindow, false); }
+void TEditCommands::EditPrevChangedActionExecute() { GoToChangedLine(FServices, false); }
 
 void TEditCommands::EditToggleImeActionExecute()
 {
-    if (TNotePadEx* editor = CommandEditor(FWindow, false)) {
+    if (TNotePadEx* editor = CommandEditor(FServices, false)) {
         editor->SetImeOpen(!editor->ImeOpen);
-        Record(FWindow, u"EditToggleImeAction");
+        Record(FServices, u"EditToggleImeAction");
     }
 }
 
 void TEditCommands::EditReadOnlyActionExecute()
 {
     TEditorForm* document = nullptr;
-    if (TNotePadEx* editor = CommandEditor(FWindow, false, &document)) {
+    if (TNotePadEx* editor = CommandEditor(FServices, false, &document)) {
         editor->SetReadOnly(!editor->ReadOnly());
         document->UpdateChildActions();
-        FWindow.RecordMacroLine(ReadOnlyStatement(editor->ReadOnly()));
+        FServices.RecordMacroLine(ReadOnlyStatement(editor->ReadOnly()));
     }
 }
 
 void TEditCommands::EditInsertActionExecute()
 {
     TEditorForm* document = nullptr;
-    if (TNotePadEx* editor = CommandEditor(FWindow, false, &document)) {
+    if (TNotePadEx* editor = CommandEditor(FServices, false, &document)) {
         editor->SetOverwrite(!editor->Overwrite());
         document->UpdateChildActions();
-        FWindow.RecordMacroLine(OverwriteStatement(editor->Overwrite()));
+        FServices.RecordMacroLine(OverwriteStatement(editor->Overwrite()));
     }
 }

@@ -3,11 +3,12 @@
 // editor operation. The window keeps the action states the whole window shares (UpdateActions).
 #pragma once
 
-class TChildForm;
+class TChildFormServices;
+struct TWindowParts;
 
 class TEditCommands {
 public:
-    explicit TEditCommands(TChildForm& window) : FWindow(window) {}
+    TEditCommands(const TWindowParts& parts, TChildFormServices& services) : FParts(parts), FServices(services) {}
     TEditCommands(const TEditCommands&) = delete;
     TEditCommands& operator=(const TEditCommands&) = delete;
 
@@ -43,5 +44,6 @@ private:
     void BindMoveCommands();
     void BindBookmarkCommands();
 
-    TChildForm& FWindow;
+    const TWindowParts& FParts;
+    TChildFormServices& FServices;
 };

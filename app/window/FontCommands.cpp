@@ -6,10 +6,11 @@
 #include "app/shell/MainInterface.h"
 #include "app/shell/MainState.h"
 #include "app/window/ActionBinding.h"
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
 #include "app/window/ViewDialogs.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/ViewRules.h"
+#include "app/window/WindowParts.h"
 #include "base/Numbers.h"
 #include "editor/view/FontUtils.h"
 #include "ui/controls/StatusBar.h"
@@ -19,7 +20,7 @@
 #include "framework/StatusBar.h"
 #include "framework/Timer.h"
 
-std::function<bool(TChildForm& window, TOptions& options, TFont& font)> ExecuteFontCustomizeDialog;
+std::function<bool(TForm& owner, TOptions& options, TFont& font)> ExecuteFontCustomizeDialog;
 
 namespace {
 
@@ -40,7 +41,7 @@ void AddRecentFont(TProgramSettings& settings, const String& name, int height)
 
 void TFontCommands::Bind()
 {
-    const auto bind = [this](const String& name, std::function<void(TAction&)> run) { BindAction(*FWindow.Actions(), name, std::move(run)); };
+    const auto bind = [this](const String& name, std::function<void(TAction&)> run) { BindAction(*FParts.ActionList, name, std::move(run)); };
     bind(u"ViewFontAction", [this](TAction&) { ViewFontActionExecute(); });
     for (int slot = 0; slot < RecentFontSlots; ++slot)
         bind(FontActionName(slot), [this](TAction& sender) { ViewFont1ActionExecute(sender); });
@@ -65,7 +66,7 @@ void TFontCommands::ApplyEditorFont(bool reevaluateDWrite)
     if (EditorForms)
         for (TEditorForm* document : *EditorForms)
             ApplyDocumentFont(document, settings->NotePadOptions, reevaluateDWrite, settings->Options.DWriteEnabled);
-    TChildForm::AnnounceModeChangedToAllWindows();
+    FDoor.AnnounceModeChangedToAllWindows();
 }
 
 void TFontCommands::ViewFontActionExecute()
@@ -78,14 +79,14 @@ void TFontCommands::ViewFontActionExecute()
     // The current font is always the first entry.
     AddRecentFont(*settings, font->Name(), font->Height());
     for (int slot = 0; slot < RecentFontSlots; ++slot)
-        FWindow.Action(FontActionName(slot))->SetEnabled(true);
+        FParts.Action(FontActionName(slot))->SetEnabled(true);
     for (const char16_t* name : {u"ViewResetFontSizeAction", u"ViewSetDefaultFontSizeAction", u"ViewFontCustomizeAction"})
-        FWindow.Action(name)->SetEnabled(true);
-    FWindow.Action(u"ViewIncFontSizeAction")->SetEnabled(CanEnlargeFont(font->Height()));
-    FWindow.Action(u"ViewDecFontSizeAction")->SetEnabled(CanShrinkFont(font->Height()));
+        FParts.Action(name)->SetEnabled(true);
+    FParts.Action(u"ViewIncFontSizeAction")->SetEnabled(CanEnlargeFont(font->Height()));
+    FParts.Action(u"ViewDecFontSizeAction")->SetEnabled(CanShrinkFont(font->Height()));
     const TStringList& fonts = settings->FontList;
     for (int slot = 0; slot < RecentFontSlots; ++slot) {
-        TAction* action = FWindow.Action(FontActionName(slot));
+        TAction* action = FParts.Action(FontActionName(slot));
         if (slot < fonts.Count()) {
             const int height = slot == 0 ? font->Height() : static_cast<int>(fonts.Objects(slot));
             action->SetVisible(true);
@@ -126,9 +127,9 @@ void TFontCommands::ShowFontSizeStatus()
         return;
     // The window's passing status text: the hide timer clears it from the first panel.
     const String text = FontSizeStatusText(font->Name(), font->Height(), settings->DefaultFontHeight);
-    if (FWindow.StatusBar()->Panels().Count() > 0)
-        FWindow.StatusBar()->Panels()[0].SetText(text);
-    FWindow.StatusMessageShown(text);
+    if (FParts.StatusBarControl->Panels().Count() > 0)
+        FParts.StatusBarControl->Panels()[0].SetText(text);
+    FServices.StatusMessageShown(text);
 }
 
 void TFontCommands::StepFontSize(bool larger)
@@ -138,7 +139,7 @@ void TFontCommands::StepFontSize(bool larger)
         ApplyEditorFont(false);
         ShowFontSizeStatus();
     }
-    FWindow.RecordCommand(larger ? u"ViewIncFontSizeAction" : u"ViewDecFontSizeAction");
+    FServices.RecordCommand(larger ? u"ViewIncFontSizeAction" : u"ViewDecFontSizeAction");
 }
 
 void TFontCommands::ViewIncFontSizeActionExecute() { StepFontSize(true); }
@@ -152,7 +153,7 @@ void TFontCommands::ViewResetFontSizeActionExecute()
         font->SetHeight(settings->DefaultFontHeight);
         ApplyEditorFont(false);
     }
-    FWindow.RecordCommand(u"ViewResetFontSizeAction");
+    FServices.RecordCommand(u"ViewResetFontSizeAction");
 }
 
 void TFontCommands::ViewSetDefaultFontSizeActionExecute()
@@ -160,14 +161,14 @@ void TFontCommands::ViewSetDefaultFontSizeActionExecute()
     TProgramSettings* settings = FDoor.Settings();
     if (TFont* font = EditorFont(); font && settings)
         settings->DefaultFontHeight = font->Height();
-    FWindow.RecordCommand(u"ViewSetDefaultFontSizeAction");
+    FServices.RecordCommand(u"ViewSetDefaultFontSizeAction");
 }
 
 void TFontCommands::ViewFontCustomizeActionExecute()
 {
     TProgramSettings* settings = FDoor.Settings();
     TFont* font = EditorFont();
-    if (!settings || !font || !ExecuteFontCustomizeDialog || !ExecuteFontCustomizeDialog(FWindow, settings->Options, *font))
+    if (!settings || !font || !ExecuteFontCustomizeDialog || !ExecuteFontCustomizeDialog(*FParts.Form, settings->Options, *font))
         return;
     ApplyEditorFont(true);
     AddRecentFont(*settings, font->Name(), font->Height());

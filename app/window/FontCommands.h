@@ -5,12 +5,16 @@
 #include "app/window/WindowDoors.h"
 
 class TAction;
-class TChildForm;
+class TChildFormServices;
+struct TWindowParts;
 class TFont;
 
 class TFontCommands {
 public:
-    TFontCommands(TChildForm& window, ISettingsDoor& door) : FWindow(window), FDoor(door) {}
+    TFontCommands(const TWindowParts& parts, TChildFormServices& services, IFontCommandsDoor& door)
+        : FParts(parts), FServices(services), FDoor(door)
+    {
+    }
     TFontCommands(const TFontCommands&) = delete;
     TFontCommands& operator=(const TFontCommands&) = delete;
 
@@ -32,6 +36,7 @@ private:
     void ShowFontSizeStatus();
     void StepFontSize(bool larger);
 
-    TChildForm& FWindow;
-    ISettingsDoor& FDoor;
+    const TWindowParts& FParts;
+    TChildFormServices& FServices;
+    IFontCommandsDoor& FDoor;
 };

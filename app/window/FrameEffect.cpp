@@ -2,11 +2,12 @@
 #include "app/window/FrameEffect.h"
 
 #include "app/settings/ProgramSettings.h"
-#include "app/window/ChildForm.h"
+#include "app/window/WindowParts.h"
 #include "app/window/FrameCompositor.h"
 #include "ui/controls/CoolBarEx.h"
 #include "ui/controls/PageControlEx.h"
 #include "framework/Edit.h"
+#include "framework/Form.h"
 #include "framework/PageControl.h"
 #include "framework/Panel.h"
 #include "framework/Splitter.h"
@@ -15,9 +16,9 @@
 
 #include <dwmapi.h>
 
-TFrameEffect::TFrameEffect(TChildForm& window, ISettingsDoor& door) : FWindow(window), FDoor(door)
+TFrameEffect::TFrameEffect(const TWindowParts& parts, ISettingsDoor& door) : FParts(parts), FDoor(door)
 {
-    FUpdateMicaTimer = window.Make<TTimer>(false);
+    FUpdateMicaTimer = FParts.Form->Make<TTimer>(false);
     FUpdateMicaTimer->SetInterval(50);
     FUpdateMicaTimer->OnTimer = [this](TTimer&) { UpdateMicaTimerTimer(); };
 }
@@ -31,12 +32,12 @@ void TFrameEffect::SetType(uint8_t type)
     }
     if (!compositor.DarkMode())
         type = 0;
-    if (type == FType || !FWindow.HandleAllocated())
+    if (type == FType || !FParts.Form->HandleAllocated())
         return;
     FType = type;
     const int backdrop = BackdropValue(type);
-    compositor.SetWindowAttribute(FWindow.Handle(), DWMWA_SYSTEMBACKDROP_TYPE_VALUE, static_cast<DWORD>(backdrop));
-    compositor.SetWindowAttribute(FWindow.Handle(), DWMWA_NCRENDERING_POLICY_VALUE,
+    compositor.SetWindowAttribute(FParts.Form->Handle(), DWMWA_SYSTEMBACKDROP_TYPE_VALUE, static_cast<DWORD>(backdrop));
+    compositor.SetWindowAttribute(FParts.Form->Handle(), DWMWA_NCRENDERING_POLICY_VALUE,
                                   backdrop != 0 ? DWMNCRP_ENABLED : DWMNCRP_USEWINDOWSTYLE);
     Update();
 }
@@ -44,10 +45,10 @@ void TFrameEffect::SetType(uint8_t type)
 void TFrameEffect::Update()
 {
     const TProgramSettings* settings = FDoor.Settings();
-    TPageControlEx& strip = *FWindow.PageControlEx();
-    const TCoolBarEx& coolBar = *FWindow.CoolBarControl();
-    TMemo& outputBar = *FWindow.OutputBar();
-    const TStatusBar& statusBar = *FWindow.StatusBar();
+    TPageControlEx& strip = *FParts.PageControlControl;
+    const TCoolBarEx& coolBar = *FParts.CoolBar;
+    TMemo& outputBar = *FParts.Memo;
+    const TStatusBar& statusBar = *FParts.StatusBarControl;
     TGlassLayout layout;
     layout.FrameEffect = FType;
     layout.TabsShown = strip.ShowHint;
@@ -56,15 +57,15 @@ void TFrameEffect::Update()
     layout.CoolBarVisible = coolBar.Visible();
     layout.CoolBarHeight = coolBar.Height();
     layout.OutputBarVisible = outputBar.Visible();
-    layout.OutputBarHeight = outputBar.Height() + FWindow.OutputSplitter()->Height();
+    layout.OutputBarHeight = outputBar.Height() + FParts.Splitter->Height();
     layout.StatusBarVisible = statusBar.Visible();
     layout.StatusBarHeight = statusBar.Height();
     layout.TabsEnabled = settings ? settings->TabsEnabled : true;
     // The tab row: the first page's top inside the strip.
     layout.TabRowHeight = strip.PageCount() > 0 ? strip.Pages(0)->Top() : 0;
     FGlassFrame = GlassFrameFor(layout);
-    if (FWindow.HandleAllocated())
-        FrameCompositor().ExtendFrame(FWindow.Handle(), FGlassFrame.Left, FGlassFrame.Top, FGlassFrame.Right,
+    if (FParts.Form->HandleAllocated())
+        FrameCompositor().ExtendFrame(FParts.Form->Handle(), FGlassFrame.Left, FGlassFrame.Top, FGlassFrame.Right,
                                       FGlassFrame.Bottom, FGlassFrame.Enabled && FGlassFrame.SheetOfGlass);
     // The output bar paints in one pass over the glass; the style stays once given.
     if (outputBar.HandleAllocated()) {
@@ -86,7 +87,7 @@ void TFrameEffect::PageControlResized()
 void TFrameEffect::UpdateMicaTimerTimer()
 {
     FUpdateMicaTimer->SetEnabled(false);
-    TPanel* panel = FWindow.ClientPanel();
+    TPanel* panel = FParts.Panel;
     if (FType != 0 && panel->HandleAllocated() && ::IsWindowVisible(panel->Handle()))
         Update();
 }

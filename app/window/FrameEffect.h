@@ -7,13 +7,13 @@
 
 #include <cstdint>
 
-class TChildForm;
+struct TWindowParts;
 class TTimer;
 
 class TFrameEffect {
 public:
     // Makes the timer that gathers a burst of resizes into one update (owned by the window).
-    TFrameEffect(TChildForm& window, ISettingsDoor& door);
+    TFrameEffect(const TWindowParts& parts, ISettingsDoor& door);
     TFrameEffect(const TFrameEffect&) = delete;
     TFrameEffect& operator=(const TFrameEffect&) = delete;
 
@@ -31,7 +31,7 @@ public:
 private:
     void UpdateMicaTimerTimer();
 
-    TChildForm& FWindow;
+    const TWindowParts& FParts;
     ISettingsDoor& FDoor;
     uint8_t FType = 0;
     TGlassFrame FGlassFrame;

@@ -6,9 +6,9 @@
 #include "app/shell/MainState.h"
 #include "app/shell/SettingsReplace.h"
 #include "app/window/ActionBinding.h"
-#include "app/window/ChildForm.h"
 #include "app/window/FileCommandsUi.h"
 #include "app/window/WindowCommands.h"
+#include "app/window/WindowParts.h"
 #include "app/window/WindowTexts.h"
 #include "base/Format.h"
 #include "base/IniFile.h"
@@ -35,7 +35,7 @@ constexpr const char16_t* ExportFailed = u"設定をエクスポートできま�
 
 int Message(const String& text, unsigned flags) { return FileCommandsUi().MessageBox(text, flags); }
 
-bool RunIniDialog(TChildForm& window, String& fileName, bool save)
+bool RunIniDialog(::TForm& window, String& fileName, bool save)
 {
     using namespace OpenOption;
     if (save) {
@@ -70,8 +70,8 @@ void CloseAllForReplace()
 
 TSettingsTransferUi& SettingsTransferUi()
 {
-    static TSettingsTransferUi ui{[](TChildForm& window, String& fileName) { return RunIniDialog(window, fileName, false); },
-                                  [](TChildForm& window, String& fileName) { return RunIniDialog(window, fileName, true); },
+    static TSettingsTransferUi ui{[](::TForm& window, String& fileName) { return RunIniDialog(window, fileName, false); },
+                                  [](::TForm& window, String& fileName) { return RunIniDialog(window, fileName, true); },
                                   [] { return Now(); }};
     return ui;
 }
@@ -84,7 +84,7 @@ String SettingsExportName(TDateTime now)
 void TSettingsTransferCommands::Bind()
 {
     const auto bind = [this](const char16_t* name, std::function<void()> run) {
-        BindAction(*FWindow.Actions(), name, std::move(run));
+        BindAction(*FParts.ActionList, name, std::move(run));
     };
     bind(u"ToolsManageSettingsAction", [this] { ToolsManageSettingsActionExecute(); });
     bind(u"ToolsImportSettingsAction", [this] { ToolsImportSettingsActionExecute(); });
@@ -95,14 +95,14 @@ void TSettingsTransferCommands::Bind()
 void TSettingsTransferCommands::ToolsManageSettingsActionExecute()
 {
     for (const char16_t* name : {u"ToolsImportSettingsAction", u"ToolsExportSettingsAction", u"ToolsResetSettingsAction"})
-        if (TAction* action = FWindow.Action(name))
+        if (TAction* action = FParts.Action(name))
             action->SetEnabled(true);
 }
 
 void TSettingsTransferCommands::ToolsImportSettingsActionExecute()
 {
     String fileName;
-    if (!SettingsTransferUi().OpenIniDialog(FWindow, fileName))
+    if (!SettingsTransferUi().OpenIniDialog(*FParts.Form, fileName))
         return;
     // A file that is no settings file of this program is refused before anything closes.
     switch (CheckImportFile(fileName)) {
@@ -138,15 +138,10 @@ void TSettingsTransferCommands::ToolsResetSettingsActionExecute()
 void TSettingsTransferCommands::ToolsExportSettingsActionExecute()
 {
     String fileName = SettingsExportName(SettingsTransferUi().Now());
-    if (!SettingsTransferUi().SaveIniDialog(FWindow, fileName))
+    if (!SettingsTransferUi().SaveIniDialog(*FParts.Form, fileName))
         return;
     // The settings file first holds everything as it is now: this window's geometry and bars too.
-    FWindow.TakePlacement();
-    FWindow.WriteFormSettings();
-    FWindow.WriteBarSettings();
-    FWindow.WriteToolBarSettings();
-    FWindow.WriteStatusBarSetting();
-    FWindow.WriteAlwaysTopSetting();
+    FDoor.WriteWindowSettings();
     if (ShellMain)
         ShellMain->WriteSettings(0);
     const String& settings = SettingsFilePath();

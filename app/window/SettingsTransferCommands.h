@@ -3,19 +3,21 @@
 // form's close-all; the main form then replaces the settings file and starts the program again.
 #pragma once
 
+#include "app/window/WindowDoors.h"
 #include "base/DateTime.h"
 #include "base/String.h"
 
 #include <functional>
 
-class TChildForm;
+class TForm;
+struct TWindowParts;
 
 // The INI file dialogs of the commands (replaceable, so that tests answer them): false when cancelled.
 struct TSettingsTransferUi {
     // The open dialog: the file must exist.
-    std::function<bool(TChildForm& window, String& fileName)> OpenIniDialog;
+    std::function<bool(TForm& window, String& fileName)> OpenIniDialog;
     // The save dialog, starting with the proposed name; default extension "ini", overwrite prompt.
-    std::function<bool(TChildForm& window, String& fileName)> SaveIniDialog;
+    std::function<bool(TForm& window, String& fileName)> SaveIniDialog;
     // The local time the proposed export name carries.
     std::function<TDateTime()> Now;
 };
@@ -27,7 +29,7 @@ String SettingsExportName(TDateTime now);
 
 class TSettingsTransferCommands {
 public:
-    explicit TSettingsTransferCommands(TChildForm& window) : FWindow(window) {}
+    TSettingsTransferCommands(const TWindowParts& parts, ISettingsTransferDoor& door) : FParts(parts), FDoor(door) {}
     TSettingsTransferCommands(const TSettingsTransferCommands&) = delete;
     TSettingsTransferCommands& operator=(const TSettingsTransferCommands&) = delete;
 
@@ -38,5 +40,6 @@ public:
     void ToolsResetSettingsActionExecute();
 
 private:
-    TChildForm& FWindow;
+    const TWindowParts& FParts;
+    ISettingsTransferDoor& FDoor;
 };

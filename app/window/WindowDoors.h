@@ -53,6 +53,25 @@ protected:
     ~IViewCommandsDoor() = default;
 };
 
+// The Font commands read the settings; after a change of the editor font every window tells its
+// plug-ins and event macros.
+class IFontCommandsDoor : public ISettingsDoor {
+public:
+    virtual void AnnounceModeChangedToAllWindows() = 0;
+
+protected:
+    ~IFontCommandsDoor() = default;
+};
+
+// The settings export first writes this window's placement, bars and modes into the settings file.
+class ISettingsTransferDoor {
+public:
+    virtual void WriteWindowSettings() = 0;
+
+protected:
+    ~ISettingsTransferDoor() = default;
+};
+
 // The Window commands read the settings and open new windows (a workspace's layout).
 class IWindowCommandsDoor : public ISettingsDoor {
 public:

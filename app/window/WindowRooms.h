@@ -35,6 +35,8 @@
 class TChildForm::TRoomDoor final : public IFileCommandsDoor,
                                     public IToolBarCommandsDoor,
                                     public IViewCommandsDoor,
+                                    public IFontCommandsDoor,
+                                    public ISettingsTransferDoor,
                                     public IWindowCommandsDoor {
 public:
     explicit TRoomDoor(TChildForm& window) : FWindow(window) {}
@@ -49,7 +51,17 @@ public:
         window.NotifyPlugins(WindowEvent::HE_MODECHANGED, 0);
         window.PostEventMacros(WindowEvent::HE_MODECHANGED, 0);
     }
+    void AnnounceModeChangedToAllWindows() override { TChildForm::AnnounceModeChangedToAllWindows(); }
     TChildForm* NewWindow() override { return FWindow.NewWindow(); }
+    void WriteWindowSettings() override
+    {
+        FWindow.TakePlacement();
+        FWindow.WriteFormSettings();
+        FWindow.WriteBarSettings();
+        FWindow.WriteToolBarSettings();
+        FWindow.WriteStatusBarSetting();
+        FWindow.WriteAlwaysTopSetting();
+    }
 
     // The door as each room takes it (the bases share the settings and plug-in doors).
     ISettingsDoor& SettingsOnly() noexcept { return static_cast<IFileCommandsDoor&>(*this); }
@@ -59,10 +71,24 @@ private:
     TChildForm& FWindow;
 };
 
-// The rooms, in the order they are made; they go in the reverse order.
+// The rooms, in the order they are made; they go in the reverse order. Each is made with what it uses
+// (WindowRooms.cpp): the window's parts it touches, its door and the peer rooms it calls. The first
+// seven come with the window; the others as the window reaches the stage that needs them.
 struct TChildForm::TRooms {
-    explicit TRooms(TChildForm& window) : Door(window) {}
+    explicit TRooms(TChildForm& window);
 
+    // The zen margins and the window modes, once the cool bar is there.
+    void MakeModes();
+    // The chevron menu and the tab menu, among the pop-up menus.
+    void MakeChevronMenus();
+    void MakeTabMenu();
+    // The command families, before their actions are bound.
+    void MakeCommands();
+    // The title bar's backdrop, once the actions are bound.
+    void MakeFrameEffect();
+
+    TChildForm& Window;
+    TWindowParts& Parts;
     TRoomDoor Door;
     std::unique_ptr<TFileCommands> FileCommands;
     std::unique_ptr<TWindowPopups> Popups;

@@ -2,13 +2,15 @@
 #include "app/window/ZenMode.h"
 
 #include "app/settings/ProgramSettings.h"
-#include "app/window/ChildForm.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/ViewRules.h"
+#include "app/window/WindowParts.h"
+#include "app/window/WindowSettings.h"
 #include "editor/view/ColorUtils.h"
 #include "ui/controls/PageControlEx.h"
 #include "framework/Application.h"
 #include "framework/Canvas.h"
+#include "framework/Form.h"
 #include "framework/GdiHandle.h"
 #include "framework/Graphics.h"
 #include "framework/PaintBox.h"
@@ -35,21 +37,22 @@ void PlaceSplitter(TSplitter& splitter, int left, int top)
 
 } // namespace
 
-TZenMode::TZenMode(TChildForm& window, ISettingsDoor& door) : FWindow(window), FDoor(door)
+TZenMode::TZenMode(const TWindowParts& parts, TChildFormSettings& layout, ISettingsDoor& door)
+    : FParts(parts), FLayout(layout), FDoor(door)
 {
     const char16_t* const paintNames[] = {u"PaintBox1", u"PaintBox2", u"PaintBox3", u"PaintBox4"};
     const char16_t* const splitterNames[] = {u"Splitter1", u"Splitter2", u"Splitter3", u"Splitter4"};
     const TAlign sides[] = {TAlign::alLeft, TAlign::alTop, TAlign::alRight, TAlign::alBottom};
     for (size_t i = 0; i < 4; ++i) {
-        FMargins[i] = window.Make<TPaintBox>();
+        FMargins[i] = FParts.Form->Make<TPaintBox>();
         FMargins[i]->Name = paintNames[i];
         // The margins and their splitters show only in zen mode: their windows wait for it.
         FMargins[i]->SetVisible(false);
         FMargins[i]->WindowWhenShown = true;
         FMargins[i]->SetAlign(sides[i]);
         FMargins[i]->SetBounds(0, 0, 105, 105);
-        FMargins[i]->SetParent(&window);
-        FSplitters[i] = window.Make<TSplitter>();
+        FMargins[i]->SetParent(FParts.Form);
+        FSplitters[i] = FParts.Form->Make<TSplitter>();
         FSplitters[i]->Name = splitterNames[i];
         FSplitters[i]->SetVisible(false);
         FSplitters[i]->WindowWhenShown = true;
@@ -57,10 +60,10 @@ TZenMode::TZenMode(TChildForm& window, ISettingsDoor& door) : FWindow(window), F
         FSplitters[i]->MinSize = 8;
         FSplitters[i]->SetAlign(sides[i]);
         FSplitters[i]->SetBounds(0, 0, 9, 9);
-        FSplitters[i]->SetParent(&window);
+        FSplitters[i]->SetParent(FParts.Form);
     }
     // The timers wait for their first use: each one started and stopped costs two server requests.
-    FHideControlTimer = window.Make<TTimer>(false);
+    FHideControlTimer = FParts.Form->Make<TTimer>(false);
 }
 
 void TZenMode::Bind()
@@ -75,12 +78,12 @@ void TZenMode::Bind()
     }
     FMargins[3]->OnPaint = [this](TPaintBox& box) {
         // A whole repaint: the box shows the window's background under the counter.
-        box.Canvas().Brush().SetColor(FWindow.Color());
+        box.Canvas().Brush().SetColor(FParts.Form->Color());
         box.Canvas().FillRect(box.ClientRect());
         FCounterRect = {};
         PaintCounter();
     };
-    FAnimationTimer = FWindow.Make<TTimer>(false);
+    FAnimationTimer = FParts.Form->Make<TTimer>(false);
     FAnimationTimer->SetInterval(15);
     FAnimationTimer->OnTimer = [this](TTimer&) { AnimationTimerTimer(); };
     FHideControlTimer->SetInterval(5000);
@@ -100,23 +103,23 @@ TColor TZenMode::BaseColor() const
 
 void TZenMode::ApplyColors()
 {
-    FWindow.SetColor(BaseColor());
+    FParts.Form->SetColor(BaseColor());
     for (TPaintBox* box : FMargins) {
-        box->SetColor(FWindow.Color());
+        box->SetColor(FParts.Form->Color());
         box->Invalidate();
     }
     for (TSplitter* splitter : FSplitters) {
-        splitter->SetColor(FWindow.Color());
+        splitter->SetColor(FParts.Form->Color());
         splitter->Invalidate();
     }
 }
 
 void TZenMode::LayoutMargins()
 {
-    const TChildFormSettings& layout = FWindow.LayoutSettings();
+    const TChildFormSettings& layout = FLayout;
     TZenLayoutInput in;
-    in.ClientWidth = FWindow.ClientWidth();
-    in.ClientHeight = FWindow.ClientHeight();
+    in.ClientWidth = FParts.Form->ClientWidth();
+    in.ClientHeight = FParts.Form->ClientHeight();
     in.Remembered = {layout.ZenLeftMargin, layout.ZenTopMargin, layout.ZenRightMargin, layout.ZenBottomMargin};
     in.Current = {FMargins[0]->Width(), FMargins[1]->Height(), FMargins[2]->Width(), FMargins[3]->Height()};
     in.Splitters = {FSplitters[0]->Width(), FSplitters[1]->Height(), FSplitters[2]->Width(), FSplitters[3]->Height()};
@@ -149,13 +152,13 @@ void TZenMode::HideMargins()
 
 void TZenMode::HideTabs()
 {
-    TPageControlEx& strip = *FWindow.PageControlEx();
+    TPageControlEx& strip = *FParts.PageControlControl;
     strip.ShowHint = false;
     strip.SetStyle(TTabStyle::tsButtons);
     TTabSheet* active = strip.ActivePage();
     for (int i = 0; i < strip.PageCount(); ++i) {
         strip.Pages(i)->SetTabVisible(false);
-        if (TEditorForm* document = FWindow.DocumentAt(i))
+        if (TEditorForm* document = FParts.DocumentAt(i))
             SetDocumentZenLook(document, true, 0);
     }
     strip.SetActivePage(active);
@@ -164,14 +167,14 @@ void TZenMode::HideTabs()
 void TZenMode::ShowTabs()
 {
     const TProgramSettings* settings = FDoor.Settings();
-    TPageControlEx& strip = *FWindow.PageControlEx();
+    TPageControlEx& strip = *FParts.PageControlControl;
     strip.ShowHint = true;
     strip.SetStyle(static_cast<TTabStyle>(settings ? std::min<uint8_t>(settings->Options.TabStyle, 2) : 0));
     const int bars = settings && settings->Options.UseSystemScrollBar ? 0 : 2; // system or window theme
     TTabSheet* active = strip.ActivePage();
     for (int i = 0; i < strip.PageCount(); ++i) {
         strip.Pages(i)->SetTabVisible(true);
-        if (TEditorForm* document = FWindow.DocumentAt(i))
+        if (TEditorForm* document = FParts.DocumentAt(i))
             SetDocumentZenLook(document, false, bars);
     }
     strip.SetActivePage(active);
@@ -182,7 +185,7 @@ TZenAxis TZenMode::AxisOf(size_t splitter) const
     const bool horizontal = splitter == 0 || splitter == 2; // left and right margins
     const size_t opposite = (splitter + 2) % 4;
     TZenAxis axis;
-    axis.Client = horizontal ? FWindow.ClientWidth() : FWindow.ClientHeight();
+    axis.Client = horizontal ? FParts.Form->ClientWidth() : FParts.Form->ClientHeight();
     axis.Splitters = horizontal ? FSplitters[0]->Width() + FSplitters[2]->Width()
                                 : FSplitters[1]->Height() + FSplitters[3]->Height();
     axis.This = horizontal ? FMargins[splitter]->Width() : FMargins[splitter]->Height();
@@ -207,7 +210,7 @@ void TZenMode::SplitterMoved(size_t splitter)
         else
             SizeMargin(*FMargins[opposite], -1, axis.This);
     }
-    TChildFormSettings& layout = FWindow.LayoutSettings();
+    TChildFormSettings& layout = FLayout;
     if (horizontal) {
         layout.ZenLeftMargin = FMargins[0]->Width();
         layout.ZenRightMargin = FMargins[2]->Width();
@@ -275,7 +278,7 @@ void TZenMode::PaintCounter()
     const int textWidth = measured.right - measured.left, textHeight = measured.bottom - measured.top;
     TRect next;
     next.Left = box.Width() / 2 - textWidth / 2;
-    next.Top = MulDiv(12, FWindow.PixelsPerInch(), 96);
+    next.Top = MulDiv(12, FParts.Form->PixelsPerInch(), 96);
     next.Right = next.Left + textWidth;
     next.Bottom = next.Top + textHeight;
     // What the old text covered outside the new one is erased; the new text is drawn over the rest.
@@ -319,8 +322,8 @@ void TZenMode::SetFadeState(uint8_t state)
 void TZenMode::SetDecorationsShown(bool show)
 {
     SetFadeState(show ? FadeIn : FadeOut);
-    for (int i = 0; i < FWindow.PageCount(); ++i)
-        if (TEditorForm* document = FWindow.DocumentAt(i))
+    for (int i = 0; i < FParts.PageCount(); ++i)
+        if (TEditorForm* document = FParts.DocumentAt(i))
             SetDocumentDecorations(document, show);
 }
 
@@ -356,14 +359,14 @@ void TZenMode::HideControlTimerTimer()
 
 void TZenMode::TrackMouse()
 {
-    if (FWindow.PageControlEx()->ShowHint || Application().ModalLevel() > 0)
+    if (FParts.PageControlControl->ShowHint || Application().ModalLevel() > 0)
         return;
     POINT cursor{};
     ::GetCursorPos(&cursor);
     if (cursor.x == FLastMousePos.X && cursor.y == FLastMousePos.Y)
         return;
     RECT bounds{};
-    ::GetWindowRect(FWindow.Handle(), &bounds);
+    ::GetWindowRect(FParts.Form->Handle(), &bounds);
     if (!::PtInRect(&bounds, cursor))
         return;
     if (!FHideControlTimer->Enabled())
@@ -374,10 +377,10 @@ void TZenMode::TrackMouse()
 
 bool TZenMode::EraseBackground(HDC dc)
 {
-    const TPageControlEx* strip = FWindow.PageControlEx();
+    const TPageControlEx* strip = FParts.PageControlControl;
     if (!strip || strip->ShowHint)
         return false;
-    const int cw = FWindow.ClientWidth(), ch = FWindow.ClientHeight();
+    const int cw = FParts.Form->ClientWidth(), ch = FParts.Form->ClientHeight();
     const TSplitter& top = *FSplitters[1];
     const TSplitter& bottom = *FSplitters[3];
     const int bandBottom = bottom.Top() + bottom.Height();
@@ -387,7 +390,7 @@ bool TZenMode::EraseBackground(HDC dc)
         {FSplitters[2]->Left() + FSplitters[2]->Width(), top.Top(), cw, bandBottom},
         {0, bandBottom, cw, ch},
     };
-    const TBrushHandle brush(::CreateSolidBrush(ColorToRGB(FWindow.Color())));
+    const TBrushHandle brush(::CreateSolidBrush(ColorToRGB(FParts.Form->Color())));
     for (const RECT& band : bands)
         ::FillRect(dc, &band, brush.Get());
     return true;
@@ -399,7 +402,7 @@ void TZenMode::AlignInsets()
         return;
     FAligning = true;
     const int left = FMargins[0]->Width(), right = FMargins[2]->Width();
-    const int width = std::max(FWindow.ClientWidth() - left - right, 0);
+    const int width = std::max(FParts.Form->ClientWidth() - left - right, 0);
     for (TControl* inset : {static_cast<TControl*>(FSplitters[1]), static_cast<TControl*>(FSplitters[3]),
                             static_cast<TControl*>(FMargins[3])})
         if (inset->Visible())

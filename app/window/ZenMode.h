@@ -14,7 +14,8 @@
 
 #include <windows.h>
 
-class TChildForm;
+struct TChildFormSettings;
+struct TWindowParts;
 class TPaintBox;
 class TSplitter;
 class TTimer;
@@ -24,7 +25,7 @@ class TZenMode {
 public:
     // Makes the margins, their splitters and the fade's timers, owned by the window; the margins
     // and splitters stay hidden (and without windows) until zen mode shows them.
-    TZenMode(TChildForm& window, ISettingsDoor& door);
+    TZenMode(const TWindowParts& parts, TChildFormSettings& layout, ISettingsDoor& door);
     TZenMode(const TZenMode&) = delete;
     TZenMode& operator=(const TZenMode&) = delete;
 
@@ -80,7 +81,8 @@ private:
     void SplitterPaint(size_t splitter);
     void AnimationTimerTimer();
 
-    TChildForm& FWindow;
+    const TWindowParts& FParts;
+    TChildFormSettings& FLayout; // the margins' sizes (section "ChildForm")
     ISettingsDoor& FDoor;
     std::array<TPaintBox*, 4> FMargins{};   // owned by the window
     std::array<TSplitter*, 4> FSplitters{}; // owned by the window

@@ -19,6 +19,8 @@ class TGrepResults {
 public:
     void Append(const char16_t* p, size_t n)
     {
+        if (n == 0)
+            return; // an empty view may have no address, and there may be no room yet
         if (n <= FRoom) {
             std::memcpy(FEnd, p, n * sizeof(char16_t));
             FEnd += n;

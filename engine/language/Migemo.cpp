@@ -109,12 +109,15 @@ int MigemoUtf8CharToInt(const unsigned char* in, unsigned int* out)
 
 int MigemoCp932CharToInt(const unsigned char* in, unsigned int* out)
 {
-    const unsigned char lead = in[0], trail = in[1];
-    if (((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) && trail >= 0x40 && trail <= 0xFC
-        && trail != 0x7F) {
-        if (out)
-            *out = (static_cast<unsigned int>(lead) << 8) | trail;
-        return 2;
+    // The byte after a single-byte character may lie past the text: it is read only after a lead byte.
+    const unsigned char lead = in[0];
+    if ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) {
+        const unsigned char trail = in[1];
+        if (trail >= 0x40 && trail <= 0xFC && trail != 0x7F) {
+            if (out)
+                *out = (static_cast<unsigned int>(lead) << 8) | trail;
+            return 2;
+        }
     }
     if (out)
         *out = lead;

@@ -136,6 +136,9 @@ TEST_F(Browser, AStringPageLoadsAndAScriptAnswersInJson)
 TEST_F(Browser, AScriptTooLongForTheBrowserFailsAloneAndTheWindowAnswers)
 {
     ASSERT_TRUE(LoadPage());
+    // Made before the watcher starts: filling hundreds of megabytes is the test's own work, which takes
+    // many seconds on a loaded machine.
+    std::wstring script = L"'" + std::wstring(110u << 20, L'a') + L"'.length";
     std::atomic<bool> done{false};
     const HWND window = Window;
     std::thread watcher([&done, window] {
@@ -150,13 +153,10 @@ TEST_F(Browser, AScriptTooLongForTheBrowserFailsAloneAndTheWindowAnswers)
         }
     });
     HRESULT result = E_PENDING;
-    {
-        const std::wstring script = L"'" + std::wstring(110u << 20, L'a') + L"'.length";
-        WebView->ExecuteScript(script.c_str(), Callback<ICoreWebView2ExecuteScriptCompletedHandler>([&](HRESULT hr, LPCWSTR) {
-                                                   result = hr;
-                                                   return S_OK;
-                                               }).Get());
-    }
+    WebView->ExecuteScript(script.c_str(), Callback<ICoreWebView2ExecuteScriptCompletedHandler>([&](HRESULT hr, LPCWSTR) {
+                                               result = hr;
+                                               return S_OK;
+                                           }).Get());
     EXPECT_TRUE(PumpUntil([&] { return result != E_PENDING; }));
     EXPECT_EQ(result, HRESULT_FROM_WIN32(ERROR_MESSAGE_EXCEEDS_MAX_SIZE));
     EXPECT_EQ(client::Run(WebView.Get(), L"document.getElementById('p').textContent.length + 1"), L"4")
@@ -375,13 +375,15 @@ HWND DialogOf(DWORD thread, HWND skip)
     return search.Found;
 }
 
+// The dialog is modal: a wait that gave up before it showed would leave it open for good.
 HWND WaitForDialog(DWORD thread, HWND skip)
 {
-    for (int i = 0; i < 3000; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
         if (const HWND dialog = DialogOf(thread, skip))
             return dialog;
         ::Sleep(10);
-    }
+    } while (std::chrono::steady_clock::now() < deadline);
     return nullptr;
 }
 
@@ -395,6 +397,12 @@ TEST_F(Browser, ThePagePrintsOnThePrinterTheDialogChose)
 {
     ASSERT_TRUE(LoadPage(L"<body style=\"margin:0\"><div style=\"border-top:60px solid #000\"></div>"
                          L"<div style=\"break-before:page;border-top:150px solid #000\"></div><p>Second</p></body>"));
+    // The page itself notes each change of print media: laid out for print while its sheets are made,
+    // then back to the screen. A probe from here would race the print, whose page does not answer
+    // scripts until it has let the page go.
+    ASSERT_EQ(client::Run(WebView.Get(), L"window.printMedia = [];"
+                                         L"matchMedia('print').addEventListener('change', e => printMedia.push(e.matches)); 0"),
+              L"0");
     const DWORD ui = ::GetCurrentThreadId();
     bool answered = false;
     std::thread user([&] {
@@ -411,26 +419,17 @@ TEST_F(Browser, ThePagePrintsOnThePrinterTheDialogChose)
     EXPECT_EQ(WebView->ShowPrintUI(COREWEBVIEW2_PRINT_DIALOG_KIND_BROWSER), S_OK);
     user.join();
     ASSERT_TRUE(answered) << "no print dialog";
-    // The page stays laid out for print until its sheets are made, and the sheets are printed as the
-    // screen layout comes back: a script that finds print media gone runs after the print.
-    std::vector<std::wstring> media;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while ((media.empty() || media.back() == L"true") && std::chrono::steady_clock::now() < deadline) {
-        std::wstring answer;
-        WebView->ExecuteScript(L"matchMedia('print').matches",
-                               Callback<ICoreWebView2ExecuteScriptCompletedHandler>([&](HRESULT, LPCWSTR json) {
-                                   answer = json ? json : L"?";
-                                   return S_OK;
-                               }).Get());
-        // The page answers once the print has let it go, which on a loaded machine can take most of the
-        // minute the whole print is given.
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        ASSERT_TRUE(PumpUntil([&] { return !answer.empty(); }, std::max(1000, static_cast<int>(left.count()))));
-        media.push_back(answer);
+    // The print is given a minute, as the browser's own print is; a script sent meanwhile may fail
+    // while the page is held, and is sent again.
+    std::wstring media;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    const std::wstring printedAndBack = L"\"true,false\""; // the script's answer, as JSON
+    while (media != printedAndBack && std::chrono::steady_clock::now() < deadline) {
+        media = client::Run(WebView.Get(), L"printMedia.join()");
+        if (media != printedAndBack)
+            PumpUntil([] { return false; }, 100);
     }
-    ASSERT_GE(media.size(), 2u);
-    EXPECT_EQ(media.front(), L"true") << "laid out for print";
-    EXPECT_EQ(media.back(), L"false") << "and back to the screen";
+    EXPECT_EQ(media, printedAndBack) << "laid out for print, and back to the screen";
 }
 
 TEST_F(Browser, TheDockedWindowShowsThePage)

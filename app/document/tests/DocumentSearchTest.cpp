@@ -524,6 +524,50 @@ TEST_F(SearchFixture, RecordedStatements)
     EXPECT_EQ(Host.Recorded, expected);
 }
 
+// A macro's or a plug-in's search brings its options: they decide the search and its recorded
+// statement, and the program-wide values (the dialog's) stay as they were, also through a run that
+// forces its direction and wrap-around.
+TEST_F(SearchFixture, CallOptionsLeaveTheProgramWideOnesAlone)
+{
+    Host.IsRecording = true;
+    Find(u"zz");
+    O.ReplaceText = u"yy";
+    O.FindAround = true;
+    Host.State.FindDirection = 0;
+    Host.State.FindReplaceSelOnly = true;
+    TSearchCall call;
+    call.Search.FindText = u"ab";
+    call.Search.ReplaceText = u"c";
+
+    Load(u"ab ab ab");
+    Select(0, 0);
+    EXPECT_TRUE(Search.Find(call, false, true));
+    EXPECT_EQ(Selected(), std::make_pair(2, 0)) << "forward, the call's text";
+    EXPECT_EQ(Search.FindAll(call), 3) << "the whole text: the call is not selection-only";
+    Select(0, 0);
+    EXPECT_TRUE(Search.Replace(call));
+    EXPECT_EQ(Text(), u"c ab ab");
+    EXPECT_EQ(Search.ReplaceAll(call), 2);
+    EXPECT_EQ(Text(), u"c c c");
+    EXPECT_EQ(call.Direction, 1);
+    EXPECT_FALSE(call.Search.FindAround) << "the call's own values come back after a run";
+
+    EXPECT_EQ(O.FindText, u"zz");
+    EXPECT_EQ(O.ReplaceText, u"yy");
+    EXPECT_TRUE(O.FindAround);
+    EXPECT_EQ(Host.State.FindDirection, 0);
+    EXPECT_TRUE(Host.State.FindReplaceSelOnly);
+    ASSERT_EQ(Host.Recorded.size(), 4u);
+    EXPECT_EQ(Host.Recorded[0], uR"(document.selection.Find("ab", veFindNext);)");
+    EXPECT_EQ(Host.Recorded[3], uR"(document.selection.Replace("ab", "c", veFindNext | veReplaceAll);)");
+
+    // Without a call the program-wide values search again.
+    Load(u"zz ab");
+    Select(5, 5);
+    EXPECT_TRUE(Search.Find(false, false));
+    EXPECT_EQ(Selected(), std::make_pair(2, 0));
+}
+
 TEST_F(SearchFixture, FindKeepsOrClearsCursorsAndRestoresTheScroll)
 {
     Load(u"ab ab ab");

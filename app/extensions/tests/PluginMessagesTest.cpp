@@ -54,7 +54,7 @@ void PumpFor(int milliseconds)
 struct TCase {
     const char* Name;
     const char* Line;     // message|wParam|lParam as the plug-in reads them
-    const char* Expected; // the start of the result line after "name="
+    const char* Expected; // the whole result line after "name="
 };
 
 class PluginMessagesTest : public ::testing::Test {
@@ -127,8 +127,7 @@ protected:
         for (const TCase& c : cases) {
             const auto found = results.find(c.Name);
             ASSERT_NE(found, results.end()) << c.Name << " gave no result";
-            EXPECT_EQ(found->second.substr(0, std::string(c.Expected).size()), c.Expected)
-                << c.Name << ": " << found->second;
+            EXPECT_EQ(found->second, c.Expected) << c.Name;
         }
     }
 
@@ -155,10 +154,10 @@ TEST_F(PluginMessagesTest, TextLinesAndSizeQueries)
         {"logical lines", "804|1|0", "3"},
         {"tab past the tabs: active", "804|0x50001|0", "3"},
         {"other line kind", "804|2|0", "-1"},
-        {"line size with CR+LF", "805|line:0,2,0|0", "10"},
-        {"line with CR+LF", "805|line:20,2,0|buf:20", "0 crlf=9 [one two\\r\\n\\0~"},
-        {"last line, flags 3", "805|line:0,3,2|0", "5"},
-        {"last line copied", "805|line:10,3,2|buf:10", "0 crlf=9 [four\\0~"},
+        {"line size with CR+LF", "805|line:0,2,0|0", "10 crlf=9"},
+        {"line with CR+LF", "805|line:20,2,0|buf:20", "0 crlf=9 [one two\\r\\n\\0~~~~~~~~~~~~]"},
+        {"last line, flags 3", "805|line:0,3,2|0", "5 crlf=9"},
+        {"last line copied", "805|line:10,3,2|buf:10", "0 crlf=9 [four\\0~~~~~~~]"},
         {"line cut to fit", "805|line:6,2,0|buf:6", "0 crlf=9 [one t\\0~~]"},
         {"missing line", "805|line:10,0,7|buf:4", "0 crlf=9 [~~~~~~]"},
         {"line from char past the end", "808|0|1000", "2"},
@@ -166,35 +165,35 @@ TEST_F(PluginMessagesTest, TextLinesAndSizeQueries)
         {"line index", "809|0|1", "8"},
         {"missing line index", "809|0|9", "0"},
         {"position from char", "80E|9|pt:0,0", "0 (1,1)"},
-        {"char from point", "80B|0|pt:2,1", "10"},
-        {"char from point clamped", "80B|0|pt:99,1", "13"},
-        {"logical to view", "80C|pt:3,2|pt:0,0", "0 (3,2)"},
+        {"char from point", "80B|0|pt:2,1", "10 (2,1)"},
+        {"char from point clamped", "80B|0|pt:99,1", "13 (99,1)"},
+        {"logical to view", "80C|pt:3,2|pt:0,0", "0 (3,2) (3,2)"},
         {"char width", "825|0x41|0", "1"},
         {"wide char width", "825|0x6F22|0", "2"},
     });
-    const int32_t expected = VersionNumber(GetProgramVersion());
-    Check({{"version", "822|0|0", std::to_string(expected).c_str()}});
+    // The test program's version resource says 3.10.2.
+    Check({{"version", "822|0|0", "31002"}});
 }
 
 TEST_F(PluginMessagesTest, CaretSelectionsAndClamping)
 {
     Load(u"one two\nthree\nfour");
     Check({
-        {"caret to a logical point", "80F|1|pt:3,2", "0"},
+        {"caret to a logical point", "80F|1|pt:3,2", "0 (3,2)"},
         {"caret read logical", "806|1|pt:-1,-1", "0 (3,2)"},
         {"anchor followed", "815|1|pt:-1,-1", "0 (3,2)"},
-        {"extend to the line start", "80F|0x10000|pt:0,2", "0"},
-        {"extended selection", "803|10|buf:10", "0 [fou\\0~"},
+        {"extend to the line start", "80F|0x10000|pt:0,2", "0 (0,2)"},
+        {"extended selection", "803|10|buf:10", "0 [fou\\0~~~~~~~~]"},
         {"selection type stream", "824|0|0", "1"},
-        {"caret past the text is clamped", "80F|0|pt:50,9", "0"},
+        {"caret past the text is clamped", "80F|0|pt:50,9", "0 (50,9)"},
         {"clamped caret", "806|0|pt:-1,-1", "0 (4,2)"},
-        {"select from the start", "81C|pt:0,0|pt:0,0", "0"},
+        {"select from the start", "81C|pt:0,0|pt:0,0", "0 (0,0) (0,0)"},
         {"length -5 selects 5 forward", "817|-5|0", "0"},
-        {"five selected", "803|10|buf:10", "0 [one t\\0~"},
+        {"five selected", "803|10|buf:10", "0 [one t\\0~~~~~~]"},
         {"convert to upper case", "820|1|0", "1"},
-        {"converted", "803|10|buf:10", "0 [ONE T\\0~"},
-        {"no multiple selections", "838|-1|sel:0,0,0,0", "0"},
-        {"add a range", "839|-1|sel:0,1,2,1", "1"},
+        {"converted", "803|10|buf:10", "0 [ONE T\\0~~~~~~]"},
+        {"no multiple selections", "838|-1|sel:0,0,0,0", "0 (0,0)-(0,0)"},
+        {"add a range", "839|-1|sel:0,1,2,1", "1 (0,1)-(2,1)"},
         {"ranges counted", "838|-1|0", "2"},
         {"range read back", "838|1|sel:9,9,9,9", "1 (0,1)-(2,1)"},
         {"range past the list", "838|5|sel:9,9,9,9", "0 (9,9)-(9,9)"},
@@ -207,19 +206,19 @@ TEST_F(PluginMessagesTest, FindAndReplaceWithAndWithoutRestoringTheOptions)
     Load(u"one two\nthree\nfour");
     State.Settings.Search.FindText = u"before";
     Check({
-        {"find next", "81D|0x1|text:three", "1"},
-        {"found text selected", "803|10|buf:10", "0 [three\\0~"},
-        {"find restoring, case and whole words", "81D|0x20049|text:four", "1"},
+        {"find next", "81D|0x1|text:three", "1 [three\\0]"},
+        {"found text selected", "803|10|buf:10", "0 [three\\0~~~~~~]"},
+        {"find restoring, case and whole words", "81D|0x20049|text:four", "1 [four\\0]"},
     });
     EXPECT_EQ(State.Settings.Search.FindText, u"three") << "without the restore flag the options stay as set";
     EXPECT_FALSE(State.Settings.Search.FindMatchCase) << "the restoring find gave the options back";
     EXPECT_FALSE(State.Settings.Search.FindWholeWord);
 
     Check({
-        {"find all", "81D|0x4000|text:o", "3"},
-        {"replace all", "81E|0x2|text:t\\0T\\0x\\0y", "2"},
-        {"replaced text", "833|30|buf:30", "0 [one Two\\nThree\\nfour\\0~"},
-        {"replace restoring", "81E|0x20002|text:Two\\0Zwei", "1"},
+        {"find all", "81D|0x4000|text:o", "3 [o\\0]"},
+        {"replace all", "81E|0x2|text:t\\0T\\0x\\0y", "2 [t\\0T\\0x\\0y\\0]"},
+        {"replaced text", "833|30|buf:30", "0 [one Two\\nThree\\nfour\\0~~~~~~~~~~~~~]"},
+        {"replace restoring", "81E|0x20002|text:Two\\0Zwei", "1 [Two\\0Zwei\\0]"},
     });
     EXPECT_EQ(State.Settings.Search.FindText, u"t");
     EXPECT_EQ(State.Settings.Search.ReplaceText, u"T");
@@ -231,10 +230,10 @@ TEST_F(PluginMessagesTest, RegularExpressionsReuseTheCompiledPattern)
     Check({
         {"match", "82B|0|match:8,b+,abbbc", "1 start=1 end=4 next=4"},
         {"no match", "82B|0|match:8,z,abc", "0 start=nil end=nil next=nil"},
-        {"flags 9 ignore case", "82B|0|match:9,B,abc", "1 start=1 end=2"},
-        {"flags 8 match case, same pattern", "82B|0|match:8,B,abc", "0 start=nil"},
+        {"flags 9 ignore case", "82B|0|match:9,B,abc", "1 start=1 end=2 next=2"},
+        {"flags 8 match case, same pattern", "82B|0|match:8,B,abc", "0 start=nil end=nil next=nil"},
         {"invalid pattern", "82B|0|match:8,(,abc", "0 start=nil end=nil next=nil"},
-        {"replace with a group", "82A|0|replace:8,(b+),abbbc,[\\\\1],20", "1 [a[bbb]c\\0~"},
+        {"replace with a group", "82A|0|replace:8,(b+),abbbc,[\\\\1],20", "1 [a[bbb]c\\0~~~~~~~~~~~~~~]"},
         {"replacement cut to the output", "82A|0|replace:8,b+,abbbc,XYZXYZ,5", "1 [aXYZ\\0~~]"},
         {"test only", "82A|0|replace:8,b,abc,,10", "1 [abc\\0~~~~~~~~]"},
         {"no match writes nothing", "82A|0|replace:8,q,abc,X,10", "0 [abc\\0~~~~~~~~]"},
@@ -255,11 +254,11 @@ TEST_F(PluginMessagesTest, CommandsOutputBarAndStatus)
         {"unknown module", "801|0|12345", "0"},
         {"status of the command", "802|7168|bool", "1 bool=-1"},
         {"unknown command id", "802|99999|bool", "0 bool=7"},
-        {"status text", "81F|0|text:hello there", "0"},
+        {"status text", "81F|0|text:hello there", "0 [hello there\\0]"},
         {"status read", "827|0|0", "12"},
-        {"output shown", "830|1|text:first", "1"},
-        {"output read", "831|20|buf:20", "0 [first\\0~"},
-        {"output cleared with its text", "830|8|text:gone", "1"},
+        {"output shown", "830|1|text:first", "1 [first\\0]"},
+        {"output read", "831|20|buf:20", "0 [first\\0~~~~~~~~~~~~~~~~]"},
+        {"output cleared with its text", "830|8|text:gone", "1 [gone\\0]"},
         {"output empty", "831|0|0", "0"},
     });
     EXPECT_TRUE(Window->OutputBar()->Visible());
@@ -267,8 +266,8 @@ TEST_F(PluginMessagesTest, CommandsOutputBarAndStatus)
     // While a macro is recorded, the plug-in's showing and hiding of the bar is no line of the macro.
     Window->MacroRecorder().Start();
     Check({
-        {"output hidden", "830|2|text:a", "1"},
-        {"output shown again", "830|1|text:b", "1"},
+        {"output hidden", "830|2|text:a", "1 [a\\0]"},
+        {"output shown again", "830|1|text:b", "1 [b\\0]"},
     });
     EXPECT_TRUE(Window->OutputBar()->Visible());
     EXPECT_TRUE(Window->MacroRecorder().RecordedLines().empty())
@@ -300,7 +299,7 @@ TEST_F(PluginMessagesTest, RunMacroGoesThroughTheRunnerSeam)
         {"text without an error", "837|0|macro:0x201,3,,fine", "0 error=(-1,-1)"},
         {"empty text runs nothing", "837|0|macro:1,0,,", "0 error=(7,7)"},
         {"missing file", "837|0|macro:0,0,NoSuchMacro.js,", "0 error=(7,7)"},
-        {"relative file from the macro folder", "837|0|macro:0,0,TestPlugin.dll,", "0"},
+        {"relative file from the macro folder", "837|0|macro:0,0,TestPlugin.dll,", "0 error=(7,7)"},
     });
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0].Engine, 8) << "language 1 is VBScript";
@@ -315,7 +314,7 @@ TEST_F(PluginMessagesTest, RunMacroGoesThroughTheRunnerSeam)
     EXPECT_FALSE(Window->ScriptRunning());
 
     PluginMacroRunner().Run = nullptr; // no engine yet
-    Check({{"no engine", "837|0|macro:1,0,,x", "-2147467259"}});
+    Check({{"no engine", "837|0|macro:1,0,,x", "-2147467259 error=(-1,-1)"}});
 }
 
 TEST_F(PluginMessagesTest, PropertySubCodes)
@@ -324,9 +323,14 @@ TEST_F(PluginMessagesTest, PropertySubCodes)
     const int32_t id = Doc->EditorId();
     const std::string idText = std::to_string(id);
     const std::string tabIndex = "826|262|" + idText;
-    const std::string version = "0 [" + StringToUtf8(GetProgramVersion()) + "\\0~";
+    // A buffer of 260 characters and its two guards: what was written, then the untouched rest.
+    const auto buffer260 = [](const std::string& text) {
+        return "0 [" + text + "\\0" + std::string(261 - text.size(), '~') + "]";
+    };
+    const std::string version = buffer260("3.10.2");
+    const std::string untitled = buffer260("");
     Check({
-        {"file name of an untitled document", "826|256|buf:260", "0 [\\0~"},
+        {"file name of an untitled document", "826|256|buf:260", untitled.c_str()},
         {"version string", "826|257|buf:260", version.c_str()},
         {"tab count", "826|260|0", "1"},
         {"tab count with a tab selector past the tabs", "826|0x90104|0", "1"},
@@ -485,14 +489,15 @@ TEST_F(PluginMessagesTest, SaveFileSavesAsSaveDoesAndNeverOverAnotherProgramsCha
 
     saved->NotePad->SetSelStart(0);
     saved->NotePad->InsertText(u"mine ");
-    Check({{"save", save.c_str(), "1"}});
+    const std::string shown = "[" + escaped + "\\0]";
+    Check({{"save", save.c_str(), ("1 " + shown).c_str()}});
     EXPECT_EQ(ReadUtf8(path), "mine on disk\n");
     EXPECT_EQ(ReadUtf8(backup), "on disk\n") << "the backup the user's save makes";
     EXPECT_FALSE(saved->NotePad->Modified());
 
     saved->NotePad->InsertText(u"more ");
     WriteUtf8(path, "theirs\n");
-    Check({{"save over another program's change", save.c_str(), "0"}});
+    Check({{"save over another program's change", save.c_str(), ("0 " + shown).c_str()}});
     EXPECT_EQ(ReadUtf8(path), "theirs\n");
     EXPECT_TRUE(saved->NotePad->Modified());
     State.Settings.Options.BackupSaveToSameFolder = false;
@@ -518,7 +523,7 @@ TEST_F(PluginMessagesTest, PointerMessagesFromAPluginsWorkerThreadAreAnswered)
     });
     SetEnv(L"VESK_TESTPLUGIN_WORKER", u"");
     ASSERT_TRUE(done) << "the worker's sends were never answered";
-    EXPECT_TRUE(results["text"].starts_with("0 [one two\\nthree\\0")) << results["text"];
+    EXPECT_EQ(results["text"], "0 [one two\\nthree\\0~~~~]");
     EXPECT_EQ(results["caret"], "0 (0,0)");
 
     const HWND window = Window->Handle();

@@ -12,6 +12,7 @@
 #include "webview/FakeWebView2.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -158,7 +159,10 @@ TEST_F(BrowserObjectsTest, PromptShowsItsDialogAndReturnsTheAnswer)
 {
     std::atomic<bool> clicked{false};
     std::thread driver([&] {
-        for (int i = 0; i < 500 && !clicked; ++i) {
+        // As long as a loaded machine may take to show the prompt: a driver that gave up would leave
+        // it open, and the run waiting for good.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!clicked && std::chrono::steady_clock::now() < deadline) {
             HWND dialog = ::FindWindowW(nullptr, L"Vesk");
             if (dialog && ::IsWindowVisible(dialog)) {
                 ::EnumChildWindows(

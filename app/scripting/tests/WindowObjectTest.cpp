@@ -12,21 +12,25 @@
 #include "framework/Panel.h"
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <set>
 #include <thread>
 
 namespace {
 
-// The first visible top-level window of this process with that class (null: any) and caption.
+// The first visible top-level window of this process with that class (null: any) and caption. The
+// macro that shows it starts a script engine first, which on a loaded machine takes seconds; a driver
+// that gave up early would leave the macro's modal loop waiting for good.
 HWND FindShown(const wchar_t* className, const wchar_t* caption)
 {
-    for (int i = 0; i < 500; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
         HWND found = ::FindWindowW(className, caption);
         if (found && ::IsWindowVisible(found))
             return found;
         ::Sleep(10);
-    }
+    } while (std::chrono::steady_clock::now() < deadline);
     return nullptr;
 }
 

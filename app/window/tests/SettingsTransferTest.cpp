@@ -75,7 +75,7 @@ protected:
     // The dialogs answer with this file (empty: cancelled) and remember what they were offered.
     void Choose(const String& file)
     {
-        const auto answer = [this, file](TChildForm&, String& fileName) {
+        const auto answer = [this, file](TForm&, String& fileName) {
             Offered = fileName;
             fileName = file;
             return !file.empty();

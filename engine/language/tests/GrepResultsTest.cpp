@@ -48,6 +48,20 @@ TEST(GrepResultsTest, TextAndTailsMatchAPlainStringAcrossBlocks)
     EXPECT_EQ(results.Text(), u"again");
 }
 
+// Empty appends before any block exists: an empty view may carry no address at all, and the results
+// have no room yet to copy into (the sanitizer build stops at a copy from or to no address).
+TEST(GrepResultsTest, EmptyAppendsToFreshResultsAddNothing)
+{
+    TGrepResults results;
+    results.Append(nullptr, 0);
+    results.Append(StringView());
+    EXPECT_TRUE(results.Empty());
+    EXPECT_TRUE(results.Pieces().empty());
+    results.Append(u"x", 1);
+    results.Append(StringView());
+    EXPECT_EQ(results.Text(), u"x");
+}
+
 } // namespace
 
 // Workers that report after their first files and write on in their rooms: whatever the estimates

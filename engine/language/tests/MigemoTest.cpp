@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 std::string Written(int (*proc)(unsigned int, unsigned char*), unsigned int c)
@@ -44,6 +46,15 @@ TEST(Migemo, CharacterConverters)
     for (const auto& s : sjis) {
         EXPECT_EQ(MigemoCp932CharToInt(reinterpret_cast<const unsigned char*>(s.bytes), &c), s.used);
         EXPECT_EQ(c, s.expected);
+    }
+    // A single-byte character that ends the buffer: nothing after it is read (the sanitizer build sees
+    // a read past the one byte).
+    for (const unsigned char single : {static_cast<unsigned char>('a'), static_cast<unsigned char>(0xB1),
+                                       static_cast<unsigned char>(0xA0), static_cast<unsigned char>(0x80)}) {
+        const auto one = std::make_unique<unsigned char[]>(1);
+        one[0] = single;
+        EXPECT_EQ(MigemoCp932CharToInt(one.get(), &c), 1) << int(single);
+        EXPECT_EQ(c, single);
     }
     for (auto proc : {MigemoUtf8IntToChar, MigemoCp932IntToChar}) {
         EXPECT_EQ(Written(proc, '.'), "\\.");

@@ -43,6 +43,7 @@ protected:
 
     void Restore(const States& states)
     {
+        ASSERT_EQ(states.size(), static_cast<size_t>(Store.GetCount())) << "states of another line count";
         for (int32_t i = 0; i < Store.GetCount(); ++i) {
             TLine& line = *Store.GetItem(i);
             line.Flags = states[i][0];
@@ -135,10 +136,10 @@ TEST_F(ParserThreadsTest, PlainModesInEveryLayout)
         Mode.SetFileNameLinks(c.fileLinks);
         Load(Text(CPieces, 600), c.wrap);
         ASSERT_GT(Store.GetCount(), 500);
-        // An opener at the top changes the states of many lines below it.
-        const States stale = Current();
+        // An opener at the top changes the states of many lines below it. The lines keep the states
+        // they had before the edit (a row it adds included) until the parser runs.
         Replace(0, 0, u"/*");
-        ExpectSameAsOneThreadFromAnyStates(stale);
+        ExpectSameAsOneThreadFromAnyStates(Current());
     }
 }
 
@@ -173,9 +174,8 @@ TEST_F(ParserThreadsTest, HtmlBlocksAcrossParts)
         "<!-- long", "comment -->", "<p class=\"x\">text</p>", "plain words",
     };
     Load(Text(pieces, 500), 12);
-    const States stale = Current();
     Replace(0, 0, u"<script>");
-    ExpectSameAsOneThreadFromAnyStates(stale);
+    ExpectSameAsOneThreadFromAnyStates(Current());
 }
 
 } // namespace

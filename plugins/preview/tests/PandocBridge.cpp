@@ -87,6 +87,10 @@ int wmain(int argc, wchar_t** argv)
     ::GetTempPathW(MAX_PATH, temp);
     const std::filesystem::path folder =
         std::filesystem::path(temp) / (L"pandoc-bridge-" + std::to_wstring(::GetCurrentProcessId()));
+    // Wine hands out process ids again soon: a bridge of that id that was ended before it cleaned up
+    // left its completion file here, which would pass for this run's.
+    std::error_code stale;
+    std::filesystem::remove_all(folder, stale);
     std::filesystem::create_directories(folder);
     const std::string input((std::istreambuf_iterator<char>(std::cin)), {});
     std::ofstream(folder / "in", std::ios::binary) << input;
