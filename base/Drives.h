@@ -9,6 +9,17 @@
 // letters.
 bool IsDriveReady(char16_t drive);
 
+// While one lives, IsDriveReady asks the system about each drive letter once and answers from that
+// after: a pass over thousands of paths (the history file's pruning) asked it for every path, and each
+// answer costs the system a volume query. The thread that made it only; it does not nest.
+class TDriveReadyMemo {
+public:
+    TDriveReadyMemo() noexcept;
+    ~TDriveReadyMemo();
+    TDriveReadyMemo(const TDriveReadyMemo&) = delete;
+    TDriveReadyMemo& operator=(const TDriveReadyMemo&) = delete;
+};
+
 #ifdef _WIN32
 // What IsDriveReady asks the system about a drive, as seams: tests put a drive of their own in. root is
 // "X:\", pattern "X:\*.*"; the drive type is a DRIVE_* value of GetDriveTypeW.

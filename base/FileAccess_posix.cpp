@@ -194,6 +194,9 @@ String LastSystemErrorText() { return Utf8ToString(std::strerror(errno)); }
 
 bool IsDriveReady(char16_t) { return true; }
 
+TDriveReadyMemo::TDriveReadyMemo() noexcept = default;
+TDriveReadyMemo::~TDriveReadyMemo() = default;
+
 bool FileExistsSafe(const String& fileName)
 {
     if (fileName.empty())

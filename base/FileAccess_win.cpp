@@ -494,6 +494,24 @@ TDriveQueries DriveQueries = {SystemReportsSize, SystemDriveType, SystemListsAnE
 TNoCriticalErrorBoxes::TNoCriticalErrorBoxes() noexcept : FOld(::SetErrorMode(SEM_FAILCRITICALERRORS)) {}
 TNoCriticalErrorBoxes::~TNoCriticalErrorBoxes() { ::SetErrorMode(FOld); }
 
+namespace {
+
+// The answers of the live TDriveReadyMemo, by letter: 0 not asked yet, 1 ready, 2 not ready.
+thread_local unsigned char* DriveAnswers = nullptr;
+
+bool AskDriveReady(char16_t drive);
+
+} // namespace
+
+TDriveReadyMemo::TDriveReadyMemo() noexcept
+{
+    static thread_local unsigned char answers[26];
+    std::fill(std::begin(answers), std::end(answers), static_cast<unsigned char>(0));
+    DriveAnswers = answers;
+}
+
+TDriveReadyMemo::~TDriveReadyMemo() { DriveAnswers = nullptr; }
+
 bool IsDriveReady(char16_t drive)
 {
     if (drive == u'\\')
@@ -502,6 +520,18 @@ bool IsDriveReady(char16_t drive)
         drive = static_cast<char16_t>(drive - u'a' + u'A');
     if (drive < u'A' || drive > u'Z')
         return false;
+    if (!DriveAnswers)
+        return AskDriveReady(drive);
+    unsigned char& answer = DriveAnswers[drive - u'A'];
+    if (answer == 0)
+        answer = AskDriveReady(drive) ? 1 : 2;
+    return answer == 1;
+}
+
+namespace {
+
+bool AskDriveReady(char16_t drive)
+{
     const TNoCriticalErrorBoxes noBoxes;
     const wchar_t root[] = {static_cast<wchar_t>(drive), L':', L'\\', 0};
     if (!DriveQueries.ReportsSize(root))
@@ -513,6 +543,8 @@ bool IsDriveReady(char16_t drive)
     const wchar_t pattern[] = {static_cast<wchar_t>(drive), L':', L'\\', L'*', L'.', L'*', 0};
     return DriveQueries.ListsAnEntry(pattern);
 }
+
+} // namespace
 
 bool FileExistsSafe(const String& fileName)
 {

@@ -3,6 +3,7 @@
 
 #include "app/common/FileHelpers.h"
 #include "app/settings/SettingsFileAccess.h"
+#include "base/Drives.h"
 #include "base/FileAccess.h"
 #include "base/FileSystem.h"
 #include "base/IniFile.h"
@@ -101,6 +102,8 @@ void PruneHistoryFile(const std::function<bool(const String& path)>& fileExists,
     if (!HistoryIniFile)
         return;
     TMemIniFile& ini = *HistoryIniFile;
+    // Each drive is asked once whether it is ready, not once for each of its files.
+    const TDriveReadyMemo drives;
     // One pass over the sections: erasing them one by one costs the square of a large file.
     ini.EraseSections([&](const String& name) {
         if (name.empty())

@@ -99,6 +99,22 @@ TEST(FileAccess, FileExistsSafeAsksNothingOfADriveThatIsNotReady)
         EXPECT_TRUE(drive.BoxesOffWhileAsked) << "the system's box for a missing medium was not off";
         EXPECT_FALSE(boxesOff()) << "the error mode is given back";
     }
+    // A pass over many paths under a memo asks each drive once (the history file's pruning checked
+    // two hundred thousand entries with two volume queries each); after it, each check asks again.
+    {
+        PlayedDrive drive{true, DRIVE_FIXED, false, {}, true};
+        Played = &drive;
+        {
+            const TDriveReadyMemo memo;
+            for (int i = 0; i < 50; ++i)
+                EXPECT_TRUE(FileExistsSafe(file));
+            EXPECT_FALSE(IsDriveReady(u'?'));
+            EXPECT_EQ(drive.Asked, std::vector<std::wstring>{root});
+        }
+        drive.ReportsSize = false; // the medium went after the pass
+        EXPECT_FALSE(FileExistsSafe(file));
+        EXPECT_EQ(drive.Asked.size(), 2u);
+    }
     ::SetErrorMode(before);
     DriveQueries = system;
     Played = nullptr;
