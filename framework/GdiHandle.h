@@ -1,7 +1,7 @@
 // RAII for GDI objects and for SelectObject, so no handle leaks on an early return or an exception.
 #pragma once
 
-#include "framework/OwnedHandle.h"
+#include "base/OwnedHandle.h"
 
 #include <windows.h>
 
