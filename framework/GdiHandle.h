@@ -86,10 +86,17 @@ private:
     HGDIOBJ FOld;
 };
 
-// A DC of a window (GetDC) released on scope exit.
+// Which part of a window a DC draws on: the client area (GetDC) or the whole window, frame and caption
+// included (GetWindowDC).
+enum class TWindowDCArea { Client, Whole };
+
+// A DC of a window released on scope exit.
 class ScopedWindowDC {
 public:
-    explicit ScopedWindowDC(HWND wnd) noexcept : FWnd(wnd), FDC(::GetDC(wnd)) {}
+    explicit ScopedWindowDC(HWND wnd, TWindowDCArea area = TWindowDCArea::Client) noexcept
+        : FWnd(wnd), FDC(area == TWindowDCArea::Whole ? ::GetWindowDC(wnd) : ::GetDC(wnd))
+    {
+    }
     ~ScopedWindowDC()
     {
         if (FDC)
