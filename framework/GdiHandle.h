@@ -97,6 +97,8 @@ public:
         : FWnd(wnd), FDC(area == TWindowDCArea::Whole ? ::GetWindowDC(wnd) : ::GetDC(wnd))
     {
     }
+    // A DC with the given GetDCEx flags (DCX_CACHE, DCX_LOCKWINDOWUPDATE, ...).
+    ScopedWindowDC(HWND wnd, DWORD flags) noexcept : FWnd(wnd), FDC(::GetDCEx(wnd, nullptr, flags)) {}
     ~ScopedWindowDC()
     {
         if (FDC)
