@@ -7,6 +7,8 @@
 #include "webview/PageWindow.h"
 #include "webview/WebViewCore.h"
 
+#include "framework/SystemMemory.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -27,14 +29,12 @@ void CopyToClipboard(HWND owner, const std::u16string& text)
         return;
     ::EmptyClipboard();
     const size_t bytes = (text.size() + 1) * sizeof(char16_t);
-    if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        if (void* data = ::GlobalLock(memory)) {
+    if (TGlobalMemory memory(::GlobalAlloc(GMEM_MOVEABLE, bytes)); memory) {
+        if (void* data = ::GlobalLock(memory.Get())) {
             std::memcpy(data, text.c_str(), bytes);
-            ::GlobalUnlock(memory);
-            if (!::SetClipboardData(CF_UNICODETEXT, memory))
-                ::GlobalFree(memory);
-        } else {
-            ::GlobalFree(memory);
+            ::GlobalUnlock(memory.Get());
+            if (::SetClipboardData(CF_UNICODETEXT, memory.Get()))
+                memory.Release(); // the clipboard's now
         }
     }
     ::CloseClipboard();

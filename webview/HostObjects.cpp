@@ -4,6 +4,8 @@
 #include "webview/WebView2Callback.h"
 #include "webview/WebViewCore.h"
 
+#include "framework/SystemMemory.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -311,15 +313,14 @@ std::string HostObjectTable::Answer(const std::string& requestText)
     EXCEPINFO exception{};
     hr = object->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, op == "put" ? nullptr : &result,
                         &exception, nullptr);
+    // The texts a failing call fills in are ours to free.
+    const TBstr source(exception.bstrSource), helpFile(exception.bstrHelpFile), descriptionText(exception.bstrDescription);
     clearArguments();
     std::u16string description;
     if (exception.bstrDescription)
         description.assign(reinterpret_cast<const char16_t*>(exception.bstrDescription),
                            ::SysStringLen(exception.bstrDescription));
     const HRESULT code = hr == DISP_E_EXCEPTION && exception.scode != 0 ? exception.scode : hr;
-    ::SysFreeString(exception.bstrDescription);
-    ::SysFreeString(exception.bstrSource);
-    ::SysFreeString(exception.bstrHelpFile);
 
     json answer;
     if (op == "get" && hr == DISP_E_MEMBERNOTFOUND)

@@ -7,6 +7,7 @@
 #include "webview/WebViewCore.h"
 
 #include "base/FileAccess.h"
+#include "framework/SystemMemory.h"
 
 #include <nlohmann/json.hpp>
 
@@ -490,11 +491,9 @@ public:
             options.SelectionOnly = flag != FALSE;
             settings->get_ShouldPrintHeaderAndFooter(&flag);
             options.HeaderAndFooter = flag != FALSE;
-            LPWSTR title = nullptr;
-            if (SUCCEEDED(settings->get_HeaderTitle(&title)) && title) {
-                options.HeaderTitle = FromWide(title);
-                ::CoTaskMemFree(title);
-            }
+            TCoTaskMem<LPWSTR> title;
+            if (SUCCEEDED(settings->get_HeaderTitle(title.Put())) && title)
+                options.HeaderTitle = FromWide(title.Get());
         }
         ComPtr<ICoreWebView2PrintToPdfCompletedHandler> done(handler);
         const std::u16string file = FromWide(path);
@@ -622,16 +621,10 @@ public:
         int status = 200;
         args->Response->get_StatusCode(&status);
         answer.Status = status;
-        LPWSTR text = nullptr;
-        if (SUCCEEDED(args->Response->get_ReasonPhrase(&text)) && text) {
-            answer.Reason = Utf16ToUtf8(FromWide(text));
-            ::CoTaskMemFree(text);
-        }
-        text = nullptr;
-        if (SUCCEEDED(args->Response->get_Headers(&text)) && text) {
-            answer.Headers = ParseHeaderLines(Utf16ToUtf8(FromWide(text)));
-            ::CoTaskMemFree(text);
-        }
+        if (TCoTaskMem<LPWSTR> reason; SUCCEEDED(args->Response->get_ReasonPhrase(reason.Put())) && reason)
+            answer.Reason = Utf16ToUtf8(FromWide(reason.Get()));
+        if (TCoTaskMem<LPWSTR> headers; SUCCEEDED(args->Response->get_Headers(headers.Put())) && headers)
+            answer.Headers = ParseHeaderLines(Utf16ToUtf8(FromWide(headers.Get())));
         ComPtr<IStream> content;
         if (SUCCEEDED(args->Response->get_Content(content.GetAddressOf())) && content) {
             LARGE_INTEGER start{};
