@@ -7,6 +7,7 @@
 #include "webview/PageWindow.h"
 #include "webview/WebViewCore.h"
 
+#include "base/Base64.h"
 #include "framework/SystemMemory.h"
 
 #include <atomic>
@@ -632,7 +633,7 @@ void ChromiumPage::PrintToPdf(const std::u16string&, const PdfOptions& o,
     Call("Page.printToPDF", params, [token, done](HRESULT hr, const Json* result) {
         if (!*token)
             return;
-        auto bytes = result ? Base64Decode(Str(*result, "data")) : std::nullopt;
+        auto bytes = result ? DecodeBase64(Str(*result, "data")) : std::nullopt;
         if (!bytes)
             return done(FAILED(hr) ? hr : S_OK, std::nullopt);
         done(S_OK, std::move(bytes));
@@ -701,7 +702,7 @@ void ChromiumPage::CaptureSheets(std::shared_ptr<SheetCapture> capture, size_t n
          [this, token, capture, next](HRESULT hr, const Json* result) {
              if (!*token)
                  return;
-             auto bytes = result ? Base64Decode(Str(*result, "data")) : std::nullopt;
+             auto bytes = result ? DecodeBase64(Str(*result, "data")) : std::nullopt;
              if (!bytes) {
                  EndPrintLayout();
                  return capture->Done(FAILED(hr) ? hr : E_FAIL, PrintPictures{});
@@ -739,7 +740,7 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params)
         Call("Page.screencastFrameAck", {{"sessionId", params.value("sessionId", 0)}});
         if (Tracing())
             Trace("frame");
-        if (const auto bytes = Base64Decode(Str(params, "data")))
+        if (const auto bytes = DecodeBase64(Str(params, "data")))
             FWindow.SetFrame(*bytes);
     } else if (method == "Runtime.executionContextCreated") {
         const Json& context = params.contains("context") ? params["context"] : Json::object();
@@ -838,7 +839,7 @@ void ChromiumPage::Paused(const Json& params)
         std::string body = Str(request, "postData");
         if (body.empty() && request.contains("postDataEntries") && request["postDataEntries"].is_array())
             for (const auto& entry : request["postDataEntries"])
-                body += Base64Decode(Str(entry, "bytes")).value_or("");
+                body += DecodeBase64(Str(entry, "bytes")).value_or("");
         if (body.empty() && request.value("hasPostData", false)) {
             Call("Fetch.getRequestPostData", {{"requestId", requestId}}, [this, token, requestId](HRESULT, const Json* result) {
                 if (*token)
@@ -908,7 +909,7 @@ void ChromiumPage::ContinueOrFilter(const Json& params)
             Json fulfil = {{"requestId", requestId},
                            {"responseCode", answer->Status},
                            {"responseHeaders", headers},
-                           {"body", Base64Encode(answer->Body)}};
+                           {"body", EncodeBase64(answer->Body)}};
             if (!answer->Reason.empty())
                 fulfil["responsePhrase"] = answer->Reason;
             return Call("Fetch.fulfillRequest", fulfil);
@@ -929,7 +930,7 @@ void ChromiumPage::HostRequest(const std::string& requestId, const std::string& 
                                   {"responseCode", 200},
                                   {"responseHeaders", Json::array({{{"name", "Content-Type"}, {"value", "application/json"}},
                                                                    {{"name", "Access-Control-Allow-Origin"}, {"value", "*"}}})},
-                                  {"body", Base64Encode(answer)}});
+                                  {"body", EncodeBase64(answer)}});
 }
 
 } // namespace

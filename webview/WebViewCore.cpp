@@ -1,16 +1,12 @@
 // WebViewCore.cpp: the window-free rules of the browser control's back end.
 #include "webview/WebViewCore.h"
 
+#include "base/Base64.h"
+
 #include <array>
 #include <cstring>
 
 namespace webview {
-
-namespace {
-
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-} // namespace
 
 bool MatchUriPattern(std::u16string_view pattern, std::u16string_view uri)
 {
@@ -33,55 +29,6 @@ bool MatchUriPattern(std::u16string_view pattern, std::u16string_view uri)
     while (p < pattern.size() && pattern[p] == u'*')
         ++p;
     return p == pattern.size();
-}
-
-std::string Base64Encode(std::string_view bytes)
-{
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const uint32_t v = (uint32_t{static_cast<uint8_t>(bytes[i])} << 16) |
-                           (uint32_t{static_cast<uint8_t>(bytes[i + 1])} << 8) | static_cast<uint8_t>(bytes[i + 2]);
-        out.push_back(kBase64[(v >> 18) & 63]);
-        out.push_back(kBase64[(v >> 12) & 63]);
-        out.push_back(kBase64[(v >> 6) & 63]);
-        out.push_back(kBase64[v & 63]);
-    }
-    if (i < bytes.size()) {
-        uint32_t v = uint32_t{static_cast<uint8_t>(bytes[i])} << 16;
-        if (i + 1 < bytes.size())
-            v |= uint32_t{static_cast<uint8_t>(bytes[i + 1])} << 8;
-        out.push_back(kBase64[(v >> 18) & 63]);
-        out.push_back(kBase64[(v >> 12) & 63]);
-        out.push_back(i + 1 < bytes.size() ? kBase64[(v >> 6) & 63] : '=');
-        out.push_back('=');
-    }
-    return out;
-}
-
-std::optional<std::string> Base64Decode(std::string_view text)
-{
-    while (!text.empty() && text.back() == '=')
-        text.remove_suffix(1);
-    if (text.size() % 4 == 1)
-        return std::nullopt;
-    std::string out;
-    out.reserve(text.size() * 3 / 4);
-    uint32_t accumulator = 0;
-    int bits = 0;
-    for (const char c : text) {
-        const char* at = std::strchr(kBase64, c);
-        if (c == '\0' || at == nullptr)
-            return std::nullopt;
-        accumulator = (accumulator << 6) | static_cast<uint32_t>(at - kBase64);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((accumulator >> bits) & 0xFF));
-        }
-    }
-    return out;
 }
 
 std::string Utf16ToUtf8(std::u16string_view text)
@@ -285,7 +232,7 @@ std::u16string QuoteCommandLine(const std::vector<std::u16string>& arguments)
 
 std::u16string StringPageAddress(std::u16string_view html)
 {
-    const std::string base64 = Base64Encode(Utf16ToUtf8(html));
+    const std::string base64 = EncodeBase64(Utf16ToUtf8(html));
     return u"data:text/html;charset=utf-8;base64," + std::u16string(base64.begin(), base64.end());
 }
 

@@ -1,7 +1,9 @@
-// WebViewCoreTest.cpp: the browser back end's window-free rules: address patterns, Base64 and UTF-8,
+// WebViewCoreTest.cpp: the browser back end's window-free rules: address patterns, UTF-8,
 // the DevTools pipe's messages, the browser's command line, which processes are ours, and (on Linux)
 // the launcher that hands the browser its pipe.
 #include "webview/WebViewCore.h"
+
+#include "base/Base64.h"
 
 #include <gtest/gtest.h>
 
@@ -29,21 +31,6 @@ TEST(UriPatterns, StarAndQuestionMark)
     for (const auto& c : cases)
         EXPECT_EQ(MatchUriPattern(c.Pattern, c.Uri), c.Match)
             << Utf16ToUtf8(c.Pattern) << " ~ " << Utf16ToUtf8(c.Uri);
-}
-
-TEST(Encodings, Base64RoundTripsAndRejectsForeignText)
-{
-    const std::string samples[] = {"", "f", "fo", "foo", "foob", "fooba", "foobar", std::string("\0\xff\x10", 3)};
-    for (const auto& s : samples) {
-        const auto back = Base64Decode(Base64Encode(s));
-        ASSERT_TRUE(back);
-        EXPECT_EQ(*back, s);
-    }
-    EXPECT_EQ(Base64Encode("foobar"), "Zm9vYmFy");
-    EXPECT_EQ(Base64Encode("fo"), "Zm8=");
-    EXPECT_FALSE(Base64Decode("Zm9v!mFy"));
-    EXPECT_FALSE(Base64Decode("Z"));
-    EXPECT_FALSE(Base64Decode(std::string_view("Zm\0v", 4)));
 }
 
 TEST(Encodings, Utf8AndUtf16)
@@ -82,7 +69,7 @@ TEST(StringPages, DataAddressHoldsTheUtf8Text)
     const std::u16string prefix = u"data:text/html;charset=utf-8;base64,";
     ASSERT_EQ(address.substr(0, prefix.size()), prefix);
     const std::string base64(address.begin() + static_cast<std::ptrdiff_t>(prefix.size()), address.end());
-    EXPECT_EQ(Base64Decode(base64).value_or(""), "<p>\xe6\x97\xa5</p>");
+    EXPECT_EQ(DecodeBase64(base64).value_or(""), "<p>\xe6\x97\xa5</p>");
 }
 
 TEST(ResourceContexts, MapBothWays)
