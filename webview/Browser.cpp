@@ -1,6 +1,8 @@
 // Browser.cpp: finding, starting and ending the browser.
 #include "webview/Browser.h"
 
+#include "base/String.h"
+
 #include <bcrypt.h>
 #include <shellapi.h>
 #include <winternl.h>
@@ -19,10 +21,10 @@ using WineGetDosFileName = wchar_t*(CDECL*)(const char*);
 
 std::wstring Wide(const std::string& text)
 {
-    const std::u16string w = Utf8ToUtf16(text);
+    const std::u16string w = Utf8ToString(text);
     return std::wstring(w.begin(), w.end());
 }
-std::string Narrow(const std::wstring& text) { return Utf16ToUtf8(std::u16string(text.begin(), text.end())); }
+std::string Narrow(const std::wstring& text) { return StringToUtf8(std::u16string(text.begin(), text.end())); }
 
 bool FileExists(const std::wstring& path)
 {
@@ -387,7 +389,7 @@ HRESULT SharedBrowser::StartUnderWine(const std::vector<std::string>& arguments,
     const std::wstring folder = FProfile + L"\\pipe-" + name;
     std::vector<std::u16string> line;
     for (const auto& argument : PipeLauncherArguments(FUnixProfile + "/pipe-" + Narrow(name), Narrow(FLocation.Program), arguments))
-        line.push_back(Utf8ToUtf16(argument));
+        line.push_back(Utf8ToString(argument));
     const std::u16string text = QuoteCommandLine(line);
     {
         StartedProcess launcher;
@@ -427,7 +429,7 @@ HRESULT SharedBrowser::StartOnWindows(const std::vector<std::string>& arguments)
 {
     std::vector<std::u16string> line = {std::u16string(FLocation.Program.begin(), FLocation.Program.end())};
     for (const auto& argument : arguments)
-        line.push_back(Utf8ToUtf16(argument));
+        line.push_back(Utf8ToString(argument));
     const std::u16string text = QuoteCommandLine(line);
     std::wstring commandLine(text.begin(), text.end());
 

@@ -1,6 +1,8 @@
 // ChromiumBackend.cpp: environments and pages over the DevTools protocol.
 #include "webview/ChromiumBackend.h"
 
+#include "base/String.h"
+
 #include "webview/Browser.h"
 #include "webview/DevTools.h"
 #include "webview/PageScript.h"
@@ -416,7 +418,7 @@ void ChromiumPage::UpdateFetch()
     Json patterns = Json::array({{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Request"}},
                                  {{"urlPattern", std::string(kHostAddress) + "*"}, {"requestStage", "Request"}}});
     for (const auto& filter : FFilters) {
-        Json pattern = {{"urlPattern", Utf16ToUtf8(filter.Pattern)}, {"requestStage", "Request"}};
+        Json pattern = {{"urlPattern", StringToUtf8(filter.Pattern)}, {"requestStage", "Request"}};
         const auto type = ResourceTypeForContext(filter.Context);
         if (!type.empty())
             pattern["resourceType"] = std::string(type);
@@ -518,7 +520,7 @@ void ChromiumPage::ApplyColorScheme()
 
 void ChromiumPage::Navigate(const std::u16string& uri)
 {
-    const std::string address = Utf16ToUtf8(uri);
+    const std::string address = StringToUtf8(uri);
     if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0) {
         // The request stops for the navigation-starting event like any other.
         Call("Page.navigate", {{"url", address}});
@@ -579,7 +581,7 @@ void ChromiumPage::StartStringPage(uint64_t id)
     FBlankWritten = true;
     if (Tracing())
         Trace("write string page " + std::to_string(FPendingHtml.size()) + " chars");
-    Call("Page.setDocumentContent", {{"frameId", FFrame}, {"html", Utf16ToUtf8(FPendingHtml)}});
+    Call("Page.setDocumentContent", {{"frameId", FFrame}, {"html", StringToUtf8(FPendingHtml)}});
     FPendingHtml.clear();
 }
 
@@ -587,9 +589,9 @@ void ChromiumPage::ExecuteScript(const std::u16string& script, std::function<voi
 {
     auto token = FAlive;
     if (Tracing())
-        Trace("script " + Utf16ToUtf8(script.substr(0, 24)));
+        Trace("script " + StringToUtf8(script.substr(0, 24)));
     Call("Runtime.evaluate",
-         {{"expression", Utf16ToUtf8(script)}, {"returnByValue", true}, {"awaitPromise", false}, {"userGesture", true}},
+         {{"expression", StringToUtf8(script)}, {"returnByValue", true}, {"awaitPromise", false}, {"userGesture", true}},
          [this, token, done](HRESULT hr, const Json* result) {
              if (!*token)
                  return;
@@ -602,7 +604,7 @@ void ChromiumPage::ExecuteScript(const std::u16string& script, std::function<voi
              std::string json = "null";
              if (!result->contains("exceptionDetails") && result->contains("result") && (*result)["result"].contains("value"))
                  json = (*result)["result"]["value"].dump();
-             done(S_OK, Utf8ToUtf16(json));
+             done(S_OK, Utf8ToString(json));
          },
          kScriptTimeout, true);
 }
@@ -623,7 +625,7 @@ void ChromiumPage::PrintToPdf(const std::u16string&, const PdfOptions& o,
     if (o.HeaderAndFooter) {
         const std::string style = "font-size:8px;width:100%;margin:0 0.4in;display:flex;justify-content:space-between";
         const std::string title =
-            o.HeaderTitle.empty() ? "<span class=\"title\"></span>" : "<span>" + EscapeHtml(Utf16ToUtf8(o.HeaderTitle)) + "</span>";
+            o.HeaderTitle.empty() ? "<span class=\"title\"></span>" : "<span>" + EscapeHtml(StringToUtf8(o.HeaderTitle)) + "</span>";
         params["headerTemplate"] = "<div style=\"" + style + "\"><span class=\"date\"></span>" + title + "</div>";
         params["footerTemplate"] = "<div style=\"" + style +
                                    "\"><span class=\"url\"></span><span><span class=\"pageNumber\"></span>/"
@@ -676,7 +678,7 @@ void ChromiumPage::RenderPrintPages(const PdfOptions& o, std::function<void(HRES
                  for (const auto& cut : (*value)["cuts"])
                      if (cut.is_number())
                          capture->Cuts.push_back(cut.get<double>());
-                 capture->Pages.Title = Utf8ToUtf16(Str(*value, "title"));
+                 capture->Pages.Title = Utf8ToString(Str(*value, "title"));
              }
              if (capture->Cuts.size() < 2) {
                  EndPrintLayout();
@@ -757,7 +759,7 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params)
             params["executionContextId"] != FContexts[FFrame])
             return;
         if (Str(params, "name") == kCopyBindingName) {
-            CopyToClipboard(FWindow.Handle(), Utf8ToUtf16(Str(params, "payload")));
+            CopyToClipboard(FWindow.Handle(), Utf8ToString(Str(params, "payload")));
             return;
         }
         if (Str(params, "name") != kBindingName || !FSink)
@@ -784,7 +786,7 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params)
         if (FBlankForString && url == "about:blank")
             return; // the blank page a string page loads into: no events of its own
         FErrorPage = url.rfind("chrome-error:", 0) == 0 || !Str(frame, "unreachableUrl").empty();
-        FSource = Utf8ToUtf16(FErrorPage && !Str(frame, "unreachableUrl").empty() ? Str(frame, "unreachableUrl") : url + Str(frame, "urlFragment"));
+        FSource = Utf8ToString(FErrorPage && !Str(frame, "unreachableUrl").empty() ? Str(frame, "unreachableUrl") : url + Str(frame, "urlFragment"));
         if (FCurrent == 0)
             FCurrent = ++FNextNavigation; // a navigation no request announced (a page-started blank page)
         if (FSink)
@@ -820,7 +822,7 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params)
                                                                    : COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN);
     } else if (method == "Page.windowOpen") {
         if (FSink)
-            FSink->NewWindowRequested(Utf8ToUtf16(Str(params, "url")), params.value("userGesture", false));
+            FSink->NewWindowRequested(Utf8ToString(Str(params, "url")), params.value("userGesture", false));
     }
 }
 
@@ -872,7 +874,7 @@ void ChromiumPage::Paused(const Json& params)
         if (gesture != FGestures.end())
             FGestures.erase(gesture);
         FRequestedReason.clear();
-        const bool cancel = FSink && FSink->NavigationStarting(Utf8ToUtf16(url), user, redirected, id);
+        const bool cancel = FSink && FSink->NavigationStarting(Utf8ToString(url), user, redirected, id);
         if (!*token)
             return;
         if (cancel) {
@@ -890,7 +892,7 @@ void ChromiumPage::ContinueOrFilter(const Json& params)
 {
     const std::string requestId = Str(params, "requestId");
     const Json& request = params.contains("request") ? params["request"] : Json::object();
-    const std::u16string url = Utf8ToUtf16(Str(request, "url"));
+    const std::u16string url = Utf8ToString(Str(request, "url"));
     const int context = ContextForResourceType(Str(params, "resourceType"));
     const bool filtered = std::any_of(FFilters.begin(), FFilters.end(), [&](const ResourceFilter& f) {
         return (f.Context == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL || f.Context == context) && MatchUriPattern(f.Pattern, url);
@@ -901,7 +903,7 @@ void ChromiumPage::ContinueOrFilter(const Json& params)
         if (!*token)
             return;
         if (Tracing())
-            Trace("resource " + Utf16ToUtf8(url) + (answer ? " " + std::to_string(answer->Body.size()) + " bytes" : " not answered"));
+            Trace("resource " + StringToUtf8(url) + (answer ? " " + std::to_string(answer->Body.size()) + " bytes" : " not answered"));
         if (answer) {
             Json headers = Json::array();
             for (const auto& [name, value] : answer->Headers)

@@ -1,6 +1,8 @@
 // HostObjects.cpp: host-object requests answered through IDispatch on the UI thread.
 #include "webview/HostObjects.h"
 
+#include "base/String.h"
+
 #include "webview/WebView2Callback.h"
 #include "webview/WebViewCore.h"
 
@@ -20,17 +22,17 @@ namespace {
 
 constexpr HRESULT kDisconnected = RPC_E_DISCONNECTED;
 
-std::u16string ToU16(const std::string& text) { return Utf8ToUtf16(text); }
+std::u16string ToU16(const std::string& text) { return Utf8ToString(text); }
 std::string ToUtf8(const wchar_t* text, size_t length)
 {
-    return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
+    return StringToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
 }
 
 json Error(const std::u16string& description, HRESULT code)
 {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "(0x%08X)", static_cast<unsigned>(code));
-    std::string message = description.empty() ? "Host object call failed" : Utf16ToUtf8(description);
+    std::string message = description.empty() ? "Host object call failed" : StringToUtf8(description);
     if (message.find(suffix) == std::string::npos)
         message += std::string(" ") + suffix;
     return json{{"e", message}};

@@ -1,6 +1,8 @@
 // PageWindow.cpp: screencast frames drawn with GDI after decoding through WIC; input forwarded.
 #include "webview/PageWindow.h"
 
+#include "base/String.h"
+
 #include "webview/Browser.h"
 
 #include "webview/WebView2Callback.h"
@@ -276,7 +278,7 @@ LRESULT PageWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
                 text += FHighSurrogate;
             text += unit;
             FHighSurrogate = 0;
-            const std::string utf8 = Utf16ToUtf8(text);
+            const std::string utf8 = StringToUtf8(text);
             FInput("Input.dispatchKeyEvent", {{"type", "char"}, {"text", utf8}, {"unmodifiedText", utf8},
                                               {"modifiers", Modifiers()}});
         }

@@ -14,9 +14,6 @@ namespace webview {
 // The WebView2 resource filter pattern: "*" any run of characters, "?" exactly one; whole text, case-sensitive.
 bool MatchUriPattern(std::u16string_view pattern, std::u16string_view uri);
 
-std::string Utf16ToUtf8(std::u16string_view text);
-std::u16string Utf8ToUtf16(std::string_view text);
-
 // The switch that makes the browser speak DevTools over fds 3 (commands in) and 4 (answers and events
 // out), each message ended by a NUL byte.
 inline constexpr std::string_view kPipeSwitch = "--remote-debugging-pipe";

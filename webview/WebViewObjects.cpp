@@ -1,6 +1,8 @@
 // WebViewObjects.cpp: the environment, controller and web view objects callers see, with their event
 // lists, settings and event arguments, over a back end (Backend.h).
 #include "webview/Backend.h"
+
+#include "base/String.h"
 #include "webview/HostObjects.h"
 #include "webview/PagePrinter.h"
 #include "webview/WebView2Callback.h"
@@ -178,13 +180,13 @@ private:
 
 class WebMessageArgs : public ComObject<ICoreWebView2WebMessageReceivedEventArgs> {
 public:
-    WebMessageArgs(std::u16string source, const std::string& json) : FSource(std::move(source)), FJson(Utf8ToUtf16(json))
+    WebMessageArgs(std::u16string source, const std::string& json) : FSource(std::move(source)), FJson(Utf8ToString(json))
     {
         // A message that is a JSON string also reads as that string.
         const auto parsed = nlohmann::json::parse(json, nullptr, false);
         if (parsed.is_string()) {
             FIsString = true;
-            FText = Utf8ToUtf16(parsed.get<std::string>());
+            FText = Utf8ToString(parsed.get<std::string>());
         }
     }
     HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* source) override { return ReturnString(FSource, source); }
@@ -610,7 +612,7 @@ public:
     {
         ComPtr<WebViewHost> keep(this);
         ComPtr<ResourceRequest> request;
-        request = Adopt(new ResourceRequest(uri, Utf8ToUtf16(method)));
+        request = Adopt(new ResourceRequest(uri, Utf8ToString(method)));
         ComPtr<ResourceRequestedArgs> args;
         args = Adopt(new ResourceRequestedArgs(request, context));
         FWebResourceRequested.Fire(this, args.Get());
@@ -622,9 +624,9 @@ public:
         args->Response->get_StatusCode(&status);
         answer.Status = status;
         if (TCoTaskMem<LPWSTR> reason; SUCCEEDED(args->Response->get_ReasonPhrase(reason.Put())) && reason)
-            answer.Reason = Utf16ToUtf8(FromWide(reason.Get()));
+            answer.Reason = StringToUtf8(FromWide(reason.Get()));
         if (TCoTaskMem<LPWSTR> headers; SUCCEEDED(args->Response->get_Headers(headers.Put())) && headers)
-            answer.Headers = ParseHeaderLines(Utf16ToUtf8(FromWide(headers.Get())));
+            answer.Headers = ParseHeaderLines(StringToUtf8(FromWide(headers.Get())));
         ComPtr<IStream> content;
         if (SUCCEEDED(args->Response->get_Content(content.GetAddressOf())) && content) {
             LARGE_INTEGER start{};

@@ -1,7 +1,9 @@
-// WebViewCoreTest.cpp: the browser back end's window-free rules: address patterns, UTF-8,
+// WebViewCoreTest.cpp: the browser back end's window-free rules: address patterns,
 // the DevTools pipe's messages, the browser's command line, which processes are ours, and (on Linux)
 // the launcher that hands the browser its pipe.
 #include "webview/WebViewCore.h"
+
+#include "base/String.h"
 
 #include "base/Base64.h"
 
@@ -30,18 +32,7 @@ TEST(UriPatterns, StarAndQuestionMark)
     };
     for (const auto& c : cases)
         EXPECT_EQ(MatchUriPattern(c.Pattern, c.Uri), c.Match)
-            << Utf16ToUtf8(c.Pattern) << " ~ " << Utf16ToUtf8(c.Uri);
-}
-
-TEST(Encodings, Utf8AndUtf16)
-{
-    const std::u16string text = u"a\u00e9\u65e5\U0001F600";
-    EXPECT_EQ(Utf16ToUtf8(text), "a\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80");
-    EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(text)), text);
-    EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xef\xbf\xbd") << "a lone surrogate";
-    EXPECT_EQ(Utf8ToUtf16("\xc0\xaf"), u"\uFFFD\uFFFD") << "an overlong form";
-    EXPECT_EQ(Utf8ToUtf16("\xe6\x97"), u"\uFFFD\uFFFD") << "a cut sequence";
-    EXPECT_EQ(Utf8ToUtf16("\xed\xa0\x80"), u"\uFFFD\uFFFD\uFFFD") << "an encoded surrogate";
+            << StringToUtf8(c.Pattern) << " ~ " << StringToUtf8(c.Uri);
 }
 
 TEST(BrowserCommandLine, ArgumentsAndQuoting)
