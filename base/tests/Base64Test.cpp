@@ -42,9 +42,9 @@ TEST(Base64, TableHoldsExactlyTheAlphabet)
     }
     // Each letter decodes to its own six bits: "xA==" holds the letter's value in the top of one byte.
     for (size_t i = 0; i < alphabet.size(); ++i) {
-        const auto byte = DecodeBase64(std::string(1, alphabet[i]) + "A==");
-        ASSERT_TRUE(byte) << alphabet[i];
-        EXPECT_EQ(static_cast<uint8_t>((*byte)[0]), i << 2) << alphabet[i];
+        const auto decoded = DecodeBase64(std::string(1, alphabet[i]) + "A==");
+        ASSERT_TRUE(decoded) << alphabet[i];
+        EXPECT_EQ(static_cast<uint8_t>((*decoded)[0]), i << 2) << alphabet[i];
     }
     EXPECT_FALSE(DecodeBase64(std::string("Zm9\xC3\xA9", 5))) << "a byte above 0x7F";
 }
