@@ -1,7 +1,11 @@
 // DynamicLibrary over LoadLibraryExW / GetProcAddress.
 #include "DynamicLibrary.h"
 
+#include "SystemHandles_win.h"
+
 #include <windows.h>
+
+#include <utility>
 
 DynamicLibrary::DynamicLibrary(const String& folder, const String& fileName) : FPath(JoinPath(folder, fileName))
 {
@@ -21,7 +25,6 @@ void* DynamicLibrary::FindProc(const char* name) const noexcept
 
 void DynamicLibrary::Unload() noexcept
 {
-    if (FHandle)
-        ::FreeLibrary(static_cast<HMODULE>(FHandle));
-    FHandle = nullptr;
+    // Handed to its owner, which frees it here.
+    const TModuleHandle module(static_cast<HMODULE>(std::exchange(FHandle, nullptr)));
 }

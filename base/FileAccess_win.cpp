@@ -4,6 +4,7 @@
 #include "Path.h"
 #include "LongPath.h"
 #include "Md5.h"
+#include "SystemHandles_win.h"
 
 #include <windows.h>
 #include <aclapi.h>
@@ -23,26 +24,6 @@
 #include <vector>
 
 namespace {
-
-class Handle {
-public:
-    explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) noexcept : FHandle(h) {}
-    ~Handle() { Close(); }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    Handle(Handle&& other) noexcept : FHandle(std::exchange(other.FHandle, INVALID_HANDLE_VALUE)) {}
-    HANDLE Get() const noexcept { return FHandle; }
-    bool Valid() const noexcept { return FHandle != INVALID_HANDLE_VALUE && FHandle != nullptr; }
-    bool Close() noexcept
-    {
-        const bool ok = !Valid() || ::CloseHandle(FHandle) != FALSE;
-        FHandle = INVALID_HANDLE_VALUE;
-        return ok;
-    }
-
-private:
-    HANDLE FHandle;
-};
 
 class WinInputFile final : public InputFile {
 public:
@@ -73,19 +54,18 @@ public:
     {
         if (count == 0)
             return true;
-        Handle mapping(::CreateFileMappingW(FHandle.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+        TKernelHandle mapping(::CreateFileMappingW(FHandle.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
         if (!mapping.Valid())
             return false;
-        const void* view = ::MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, count);
+        const TMappedView view(::MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, count));
         if (!view)
             return false;
-        std::memcpy(buffer, view, count);
-        ::UnmapViewOfFile(view);
+        std::memcpy(buffer, view.Get(), count);
         return true;
     }
 
 private:
-    Handle FHandle;
+    TKernelHandle FHandle;
 };
 
 // The folder of a full path, in the form the path has (an extended-length path gives an extended-length
@@ -119,7 +99,7 @@ bool IsFile(const std::wstring& path)
 // taking the old file's permissions) and for reading back. GetTempFileNameW is not used: it refuses
 // folders whose names come near MAX_PATH, and those hold files a user saves too. Nobody else may open it
 // meanwhile: that also keeps the clean-up of another instance from taking it for a leftover.
-Handle CreateNewFileIn(const std::wstring& folder, std::wstring& name, SECURITY_ATTRIBUTES* security = nullptr)
+TKernelHandle CreateNewFileIn(const std::wstring& folder, std::wstring& name, SECURITY_ATTRIBUTES* security = nullptr)
 {
     static std::atomic<uint64_t> counter{0};
     LARGE_INTEGER now{};
@@ -128,12 +108,12 @@ Handle CreateNewFileIn(const std::wstring& folder, std::wstring& name, SECURITY_
     for (int attempt = 0; attempt < 64; ++attempt) {
         const String leaf = ReplacementFileName(seed + counter.fetch_add(1) * 0xBF58476D1CE4E5B9u);
         name = folder + reinterpret_cast<const wchar_t*>(leaf.c_str());
-        Handle file(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | WRITE_DAC, 0, security, CREATE_NEW,
+        TKernelHandle file(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | WRITE_DAC, 0, security, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file.Valid() || ::GetLastError() != ERROR_FILE_EXISTS)
             return file;
     }
-    return Handle();
+    return TKernelHandle();
 }
 
 bool RunningUnderWine()
@@ -149,14 +129,14 @@ class OwnerOnlySecurity {
 public:
     OwnerOnlySecurity()
     {
-        HANDLE token = nullptr;
-        if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+        TKernelHandle token;
+        if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.Put()))
             return;
         DWORD size = 0;
-        ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        ::GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
         FUser.resize(size);
-        const bool haveUser = size && ::GetTokenInformation(token, TokenUser, FUser.data(), size, &size);
-        ::CloseHandle(token);
+        const bool haveUser = size && ::GetTokenInformation(token.Get(), TokenUser, FUser.data(), size, &size);
+        token.Reset();
         if (!haveUser)
             return;
         PSID sid = reinterpret_cast<TOKEN_USER*>(FUser.data())->User.Sid;
@@ -184,14 +164,14 @@ private:
 void CopyOwnPermissions(const std::wstring& from, HANDLE to)
 {
     PACL dacl = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    TLocalMemory<PSECURITY_DESCRIPTOR> descriptor;
     if (::GetNamedSecurityInfoW(from.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
-                                nullptr, &descriptor) != ERROR_SUCCESS)
+                                nullptr, descriptor.Put()) != ERROR_SUCCESS)
         return;
     SECURITY_DESCRIPTOR_CONTROL control = 0;
     DWORD revision = 0;
     const bool isProtected =
-        ::GetSecurityDescriptorControl(descriptor, &control, &revision) && (control & SE_DACL_PROTECTED);
+        ::GetSecurityDescriptorControl(descriptor.Get(), &control, &revision) && (control & SE_DACL_PROTECTED);
     bool ownEntries = isProtected;
     for (DWORD i = 0; dacl && !ownEntries && i < dacl->AceCount; ++i) {
         void* ace = nullptr;
@@ -202,7 +182,6 @@ void CopyOwnPermissions(const std::wstring& from, HANDLE to)
                           DACL_SECURITY_INFORMATION |
                               (isProtected ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION),
                           nullptr, nullptr, dacl, nullptr);
-    ::LocalFree(descriptor);
 }
 
 // The old file's alternate data streams (where a file came from, what other programs noted on it) go to
@@ -210,17 +189,17 @@ void CopyOwnPermissions(const std::wstring& from, HANDLE to)
 void CopyNamedStreams(const std::wstring& from, const std::wstring& to)
 {
     WIN32_FIND_STREAM_DATA data{};
-    HANDLE find = ::FindFirstStreamW(from.c_str(), FindStreamInfoStandard, &data, 0);
-    if (find == INVALID_HANDLE_VALUE)
+    const TFindHandle find(::FindFirstStreamW(from.c_str(), FindStreamInfoStandard, &data, 0));
+    if (!find)
         return;
     std::vector<char> buffer;
     do {
         const std::wstring stream = data.cStreamName;
         if (stream == L"::$DATA")
             continue;
-        Handle in(::CreateFileW((from + stream).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        TKernelHandle in(::CreateFileW((from + stream).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, 0, nullptr));
-        Handle out(::CreateFileW((to + stream).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        TKernelHandle out(::CreateFileW((to + stream).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
         if (!in.Valid() || !out.Valid())
             continue;
         buffer.resize(1u << 16);
@@ -229,8 +208,7 @@ void CopyNamedStreams(const std::wstring& from, const std::wstring& to)
             if (!::WriteFile(out.Get(), buffer.data(), got, &put, nullptr) || put != got)
                 break;
         }
-    } while (::FindNextStreamW(find, &data));
-    ::FindClose(find);
+    } while (::FindNextStreamW(find.Get(), &data));
 }
 
 #ifndef FILE_RENAME_FLAG_REPLACE_IF_EXISTS
@@ -256,10 +234,10 @@ int SystemReplaceFile(const wchar_t* replaced, const wchar_t* replacement)
     const std::wstring target = replaced;
     const size_t slash = target.find_last_of(L'\\');
     if (slash != std::wstring::npos) {
-        Handle folder(::CreateFileW(target.substr(0, slash + 1).c_str(), FILE_TRAVERSE | FILE_LIST_DIRECTORY,
+        TKernelHandle folder(::CreateFileW(target.substr(0, slash + 1).c_str(), FILE_TRAVERSE | FILE_LIST_DIRECTORY,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        Handle file(::CreateFileW(replacement, DELETE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        TKernelHandle file(::CreateFileW(replacement, DELETE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, 0, nullptr));
         if (folder.Valid() && file.Valid()) {
             const std::wstring leaf = target.substr(slash + 1);
@@ -321,11 +299,8 @@ unsigned SystemDriveType(const wchar_t* root) { return ::GetDriveTypeW(root); }
 bool SystemListsAnEntry(const wchar_t* pattern)
 {
     WIN32_FIND_DATAW data;
-    const HANDLE find = ::FindFirstFileW(pattern, &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return false;
-    ::FindClose(find);
-    return true;
+    const TFindHandle find(::FindFirstFileW(pattern, &data));
+    return find.Valid();
 }
 
 
@@ -333,7 +308,7 @@ bool SystemListsAnEntry(const wchar_t* pattern)
 // path in extended-length form, and how many names it has. False when it cannot be opened.
 bool FinalFile(const std::wstring& path, std::wstring& finalPath, DWORD& links)
 {
-    Handle file(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    TKernelHandle file(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.Valid())
         return false;
@@ -394,17 +369,17 @@ void SetAttributesByHandle(HANDLE file, DWORD attributes)
 // is named (KeptNote).
 bool RewriteInPlace(const std::wstring& temp, const std::wstring& target, const std::wstring& folder)
 {
-    Handle old(::CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    TKernelHandle old(::CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!old.Valid())
         return false;
     std::wstring copyName;
-    Handle copy = CreateNewFileIn(folder, copyName);
+    TKernelHandle copy = CreateNewFileIn(folder, copyName);
     if (!copy.Valid())
         return false;
     const auto dropCopy = [&] {
         const DWORD error = ::GetLastError();
-        copy.Close();
+        copy.Reset();
         ::SetFileAttributesW(copyName.c_str(), FILE_ATTRIBUTE_NORMAL);
         ::DeleteFileW(copyName.c_str());
         ::SetLastError(error);
@@ -414,7 +389,7 @@ bool RewriteInPlace(const std::wstring& temp, const std::wstring& target, const 
         return false;
     }
     SetAttributesByHandle(copy.Get(), FILE_ATTRIBUTE_READONLY);
-    Handle fresh(::CreateFileW(temp.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    TKernelHandle fresh(::CreateFileW(temp.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (fresh.Valid() && CopyContents(fresh.Get(), old.Get())) {
         dropCopy();
         return true;
@@ -425,7 +400,7 @@ bool RewriteInPlace(const std::wstring& temp, const std::wstring& target, const 
     if (CopyContents(copy.Get(), old.Get())) {
         dropCopy();
     } else {
-        copy.Close();
+        copy.Reset();
         KeptNote = {error, copyName, true};
     }
     ::SetLastError(error);
@@ -446,7 +421,7 @@ SwapResult SwapKeepingFile(const std::wstring& temp, const std::wstring& target,
     // by a rename; nor could a second name made now be taken away again until that program lets go, and
     // it would stay behind as a file of the save's own. Such a save fails before it makes anything.
     {
-        Handle probe(::CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        TKernelHandle probe(::CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (!probe.Valid())
             return SwapResult::Failed;
@@ -476,9 +451,9 @@ SwapResult SwapKeepingFile(const std::wstring& temp, const std::wstring& target,
     // Should that fail, the new contents stay under the name, but the file is not the one it was.
     bool ok = false;
     {
-        Handle fresh(::CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        TKernelHandle fresh(::CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                    nullptr, OPEN_EXISTING, 0, nullptr));
-        Handle old(::CreateFileW(second.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        TKernelHandle old(::CreateFileW(second.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, 0, nullptr));
         ok = fresh.Valid() && old.Valid() && CopyContents(fresh.Get(), old.Get());
     }
@@ -613,7 +588,7 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
     const bool swap = exists && !ownerOnly && !inPlace && RunningUnderWine();
     OwnerOnlySecurity privateFile;
     std::wstring tempName;
-    Handle pending = CreateNewFileIn(folder, tempName, ownerOnly ? privateFile.Get() : nullptr);
+    TKernelHandle pending = CreateNewFileIn(folder, tempName, ownerOnly ? privateFile.Get() : nullptr);
     if (!pending.Valid())
         return false;
     const std::wstring& temp = tempName;
@@ -621,13 +596,13 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
     FILETIME created{};
     bool haveCreated = false;
     if (exists && !inPlace && !swap) {
-        Handle old(::CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        TKernelHandle old(::CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         haveCreated = old.Valid() && ::GetFileTime(old.Get(), &created, nullptr, nullptr);
     }
     bool ok = false;
     {
-        Handle file(std::move(pending));
+        TKernelHandle file(std::move(pending));
         ok = file.Valid();
         try {
             for (std::string_view piece; ok && !(piece = next()).empty();) {
@@ -647,7 +622,7 @@ bool ReplaceFileContents(const String& path, const std::function<std::string_vie
                 }
             }
         } catch (...) {
-            file.Close();
+            file.Reset();
             ::DeleteFileW(temp.c_str());
             throw;
         }
@@ -757,12 +732,11 @@ String ProgramFolder()
 String LastSystemErrorText()
 {
     const DWORD error = ::GetLastError();
-    wchar_t* text = nullptr;
+    TLocalMemory<wchar_t*> text;
     const DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                          FORMAT_MESSAGE_IGNORE_INSERTS,
-                                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    String out = n ? FromWStr(text, n) : String();
-    ::LocalFree(text);
+                                     nullptr, error, 0, reinterpret_cast<wchar_t*>(text.Put()), 0, nullptr);
+    String out = n ? FromWStr(text.Get(), n) : String();
     if (error != ERROR_SUCCESS && error == KeptNote.Error && !KeptNote.File.empty()) {
         while (!out.empty() && (out.back() == u'\n' || out.back() == u'\r' || out.back() == u' '))
             out.pop_back();
@@ -797,7 +771,7 @@ TFileSaveTurn::TFileSaveTurn(const String& path, std::chrono::milliseconds wait)
     ::CharUpperBuffW(finalPath.data(), static_cast<DWORD>(finalPath.size()));
     const std::string bytes(reinterpret_cast<const char*>(finalPath.data()), finalPath.size() * sizeof(wchar_t));
     const std::wstring name = L"Local\\Vesk.SaveTurn." + std::wstring(WStr(Md5Hex(bytes)));
-    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name.c_str());
+    TKernelHandle mutex(::CreateMutexW(nullptr, FALSE, name.c_str()));
     if (!mutex)
         return;
     const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -806,7 +780,7 @@ TFileSaveTurn::TFileSaveTurn(const String& path, std::chrono::milliseconds wait)
         {
             const std::lock_guard<std::mutex> guard(TurnsLock);
             if (!TurnsHeld.contains(name)) {
-                const DWORD waited = ::WaitForSingleObject(mutex, 0);
+                const DWORD waited = ::WaitForSingleObject(mutex.Get(), 0);
                 // An abandoned turn (its process died) is a turn like another.
                 if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
                     TurnsHeld.insert(name);
@@ -815,14 +789,13 @@ TFileSaveTurn::TFileSaveTurn(const String& path, std::chrono::milliseconds wait)
             }
         }
         if (taken) {
-            FFile = reinterpret_cast<intptr_t>(mutex);
+            FFile = reinterpret_cast<intptr_t>(mutex.Release()); // the turn closes it in Release()
             FName = name;
             FHeld = true;
             return;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             FBusy = true;
-            ::CloseHandle(mutex);
             return;
         }
         ::Sleep(10);
@@ -852,13 +825,12 @@ TFileSaveTurn& TFileSaveTurn::operator=(TFileSaveTurn&& other) noexcept
 void TFileSaveTurn::Release() noexcept
 {
     if (FFile != -1) {
-        const auto mutex = reinterpret_cast<HANDLE>(FFile);
+        const TKernelHandle mutex(reinterpret_cast<HANDLE>(FFile)); // closed once the turn is given back
         {
             const std::lock_guard<std::mutex> guard(TurnsLock);
-            ::ReleaseMutex(mutex);
+            ::ReleaseMutex(mutex.Get());
             TurnsHeld.erase(FName);
         }
-        ::CloseHandle(mutex);
     }
     FFile = -1;
     FName.clear();

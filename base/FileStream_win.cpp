@@ -2,6 +2,7 @@
 #include "FileAccess.h"
 #include "LongPath.h"
 #include "Stream.h"
+#include "SystemHandles_win.h"
 
 #include <windows.h>
 
@@ -40,8 +41,7 @@ TFileStream::TFileStream(const String& fileName, unsigned mode) : FFileName(file
 
 TFileStream::~TFileStream()
 {
-    if (H(FHandle) != INVALID_HANDLE_VALUE)
-        ::CloseHandle(H(FHandle));
+    const TKernelHandle file(H(FHandle)); // closes it
 }
 
 int64_t TFileStream::Read(void* buffer, int64_t count)

@@ -3,6 +3,7 @@
 
 #include "LongPath.h"
 #include "Path.h"
+#include "SystemHandles_win.h"
 
 #include <windows.h>
 
@@ -28,12 +29,7 @@ int64_t Size64(DWORD high, DWORD low) noexcept { return static_cast<int64_t>(hig
 } // namespace
 
 struct TSearchRec::Finder {
-    HANDLE Handle = INVALID_HANDLE_VALUE;
-    ~Finder()
-    {
-        if (Handle != INVALID_HANDLE_VALUE)
-            ::FindClose(Handle);
-    }
+    TFindHandle Handle;
 };
 
 TSearchRec::TSearchRec() = default;
@@ -61,7 +57,7 @@ int FindNext(TSearchRec& rec)
     if (!rec.FFinder)
         return FindResult::NoMoreFiles;
     WIN32_FIND_DATAW data {};
-    while (::FindNextFileW(rec.FFinder->Handle, &data))
+    while (::FindNextFileW(rec.FFinder->Handle.Get(), &data))
         if (Accept(rec, data))
             return FindResult::Found;
     return static_cast<int>(::GetLastError());
@@ -76,7 +72,7 @@ int FindFirst(const String& path, int attr, TSearchRec& rec)
     if (h == INVALID_HANDLE_VALUE)
         return static_cast<int>(::GetLastError());
     rec.FFinder = std::make_unique<TSearchRec::Finder>();
-    rec.FFinder->Handle = h;
+    rec.FFinder->Handle.Reset(h);
     if (Accept(rec, data))
         return FindResult::Found;
     const int result = FindNext(rec);
@@ -119,13 +115,10 @@ bool FileSetDate(const String& fileName, TDateTime localTime)
     FILETIME ft {};
     if (!::TzSpecificLocalTimeToSystemTime(nullptr, &l, &u) || !::SystemTimeToFileTime(&u, &ft))
         return false;
-    const HANDLE h = ::CreateFileW(WStr(SystemPathName(fileName)), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    const bool ok = ::SetFileTime(h, nullptr, nullptr, &ft) != FALSE;
-    ::CloseHandle(h);
-    return ok;
+    const TKernelHandle file(::CreateFileW(WStr(SystemPathName(fileName)), FILE_WRITE_ATTRIBUTES,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                           FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return file && ::SetFileTime(file.Get(), nullptr, nullptr, &ft) != FALSE;
 }
 
 bool DirectoryExists(const String& folder)

@@ -1,6 +1,7 @@
 // String lists: storage, sorting and search, name/value lines, comma and delimited text, files.
 #include "StringList.h"
 
+#include "QuotedList.h"
 #include "Stream.h"
 #include "TextServices.h"
 
@@ -10,9 +11,6 @@
 namespace {
 
 String IndexText(int index) { return Utf8ToString(std::to_string(index)); }
-
-// Blanks and control characters (U+0001..U+0020) end an unquoted item of non-strict delimited text.
-bool IsBlank(char16_t c) noexcept { return c >= 1 && c <= 32; }
 
 } // namespace
 
@@ -302,7 +300,7 @@ String TStringList::DelimitedText() const
     for (size_t k = 0; k < FItems.size(); ++k) {
         const String& s = FItems[k].S;
         const bool quote = std::any_of(s.begin(), s.end(), [&](char16_t c) {
-            return c == FQuoteChar || c == FDelimiter || (!FStrictDelimiter && IsBlank(c));
+            return c == FQuoteChar || c == FDelimiter || (!FStrictDelimiter && IsListBlank(c));
         });
         if (k > 0)
             text += FDelimiter;
@@ -324,47 +322,8 @@ String TStringList::DelimitedText() const
 void TStringList::SetDelimitedText(StringView text)
 {
     Clear();
-    const size_t n = text.size();
-    size_t i = 0;
-    auto skipBlanks = [&] {
-        if (!FStrictDelimiter)
-            while (i < n && IsBlank(text[i]))
-                ++i;
-    };
-    skipBlanks();
-    while (i < n) {
-        String item;
-        if (text[i] == FQuoteChar) {
-            // A quoted item runs to the quote that is not doubled (or to the end of the text).
-            ++i;
-            while (i < n) {
-                if (text[i] == FQuoteChar) {
-                    if (i + 1 < n && text[i + 1] == FQuoteChar) {
-                        item += FQuoteChar;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += text[i++];
-            }
-        } else {
-            const size_t start = i;
-            while (i < n && text[i] != FDelimiter && (FStrictDelimiter || !IsBlank(text[i])))
-                ++i;
-            item.assign(text.substr(start, i - start));
-        }
-        Add(item);
-        skipBlanks();
-        if (i < n && text[i] == FDelimiter) {
-            // A delimiter at the very end stands for one more, empty item.
-            if (i + 1 == n)
-                Add(String());
-            ++i;
-            skipBlanks();
-        }
-    }
+    for (String& item : SplitQuotedList(text, FDelimiter, FQuoteChar, !FStrictDelimiter))
+        Add(std::move(item));
 }
 
 void TStringList::SetTextBytes(std::string_view bytes)

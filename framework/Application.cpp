@@ -34,10 +34,10 @@ LRESULT CALLBACK HintFrameProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam,
         RECT r{};
         ::GetWindowRect(wnd, &r);
         ::OffsetRect(&r, -r.left, -r.top);
-        if (HDC dc = ::GetWindowDC(wnd)) {
+        const ScopedWindowDC dc(wnd, TWindowDCArea::Whole);
+        if (dc.Get()) {
             TBrushHandle brush(::CreateSolidBrush(ColorToRGB(frame)));
-            ::FrameRect(dc, &r, brush.Get());
-            ::ReleaseDC(wnd, dc);
+            ::FrameRect(dc.Get(), &r, brush.Get());
         }
     }
     return result;

@@ -9,11 +9,10 @@ TBitmap::~TBitmap()
 {
     if (FCanvas)
         FCanvas->SetHandle(nullptr);
-    if (FDC) {
-        if (FOldBitmap)
-            ::SelectObject(FDC, FOldBitmap);
-        ::DeleteDC(FDC);
-    }
+    // The bitmap leaves the DC before either is deleted.
+    if (FDC && FOldBitmap)
+        ::SelectObject(FDC.Get(), FOldBitmap);
+    FDC.Reset();
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat format)
@@ -39,7 +38,7 @@ void TBitmap::Rebuild()
 {
     // The old bitmap leaves the DC before it is deleted.
     if (FDC && FOldBitmap) {
-        ::SelectObject(FDC, FOldBitmap);
+        ::SelectObject(FDC.Get(), FOldBitmap);
         FOldBitmap = nullptr;
     }
     FBitmap.Reset();
@@ -57,7 +56,7 @@ void TBitmap::Rebuild()
             throw Exception(u"CreateDIBSection failed: " + Utf8ToString(std::to_string(::GetLastError())));
     }
     if (FDC && FBitmap)
-        FOldBitmap = ::SelectObject(FDC, FBitmap.Get());
+        FOldBitmap = ::SelectObject(FDC.Get(), FBitmap.Get());
 }
 
 void* TBitmap::ScanLine(int row) const noexcept
@@ -72,13 +71,13 @@ void* TBitmap::ScanLine(int row) const noexcept
 TCanvas& TBitmap::Canvas()
 {
     if (!FCanvas) {
-        FDC = ::CreateCompatibleDC(nullptr);
+        FDC.Reset(::CreateCompatibleDC(nullptr));
         if (!FDC)
             throw Exception(u"CreateCompatibleDC failed");
         if (FBitmap)
-            FOldBitmap = ::SelectObject(FDC, FBitmap.Get());
+            FOldBitmap = ::SelectObject(FDC.Get(), FBitmap.Get());
         FCanvas = std::make_unique<TCanvas>();
-        FCanvas->SetHandle(FDC);
+        FCanvas->SetHandle(FDC.Get());
     }
     return *FCanvas;
 }

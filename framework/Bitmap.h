@@ -31,7 +31,7 @@ private:
     TPixelFormat FPixelFormat = TPixelFormat::pf24bit;
     TBitmapHandle FBitmap;
     void* FBits = nullptr;
-    HDC FDC = nullptr;
+    TDCHandle FDC;
     HGDIOBJ FOldBitmap = nullptr;
     std::unique_ptr<TCanvas> FCanvas;
 };

@@ -2,6 +2,7 @@
 #include "Clipboard.h"
 
 #include "Application.h"
+#include "SystemMemory.h"
 
 #include <cstring>
 
@@ -85,7 +86,7 @@ void TClipboard::SetAsHandle(UINT format, HANDLE data)
     Open();
     Adding();
     if (!::SetClipboardData(format, data)) {
-        ::GlobalFree(data);
+        const TGlobalMemory refused(static_cast<HGLOBAL>(data)); // still ours, and of no more use
         Close();
         throw EClipboardException(u"SetClipboardData failed");
     }

@@ -1,5 +1,6 @@
 // COM helpers: VARIANT ownership and IDispatch::Invoke by name.
 #include "ComObj.h"
+#include "SystemMemory.h"
 
 #include <oleauto.h>
 
@@ -183,13 +184,12 @@ TOleVariant TDispatch::Invoke(const String& name, WORD flags, std::initializer_l
     EXCEPINFO info{};
     const HRESULT hr = FDispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, value ? nullptr : &result,
                                          &info, nullptr);
+    // The texts a failing call fills in are ours to free.
+    const TBstr source(info.bstrSource), description(info.bstrDescription), helpFile(info.bstrHelpFile);
     if (FAILED(hr)) {
         String message = u"'" + name + u"' failed";
         if (info.bstrDescription)
             message += u": " + FromWStr(info.bstrDescription, ::SysStringLen(info.bstrDescription));
-        ::SysFreeString(info.bstrSource);
-        ::SysFreeString(info.bstrDescription);
-        ::SysFreeString(info.bstrHelpFile);
         Fail(message, hr);
     }
     return TOleVariant::Attach(result);

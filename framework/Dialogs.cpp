@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "Graphics.h"
+#include "SystemMemory.h"
 
 #include <shlobj.h>
 
@@ -141,29 +142,26 @@ int CALLBACK BrowseCallback(HWND wnd, UINT msg, LPARAM, LPARAM data)
 
 bool SelectDirectory(const String& caption, const String& root, String& directory, HWND owner)
 {
-    PIDLIST_ABSOLUTE rootList = nullptr;
+    TCoTaskMem<PIDLIST_ABSOLUTE> rootList;
     if (!root.empty())
-        ::SHParseDisplayName(WStr(root), nullptr, &rootList, 0, nullptr);
+        ::SHParseDisplayName(WStr(root), nullptr, rootList.Put(), 0, nullptr);
     const bool uninit = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     BROWSEINFOW info{};
     info.hwndOwner = OwnerFor(owner);
-    info.pidlRoot = rootList;
+    info.pidlRoot = rootList.Get();
     info.lpszTitle = WStr(caption);
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
     info.lpfn = BrowseCallback;
     info.lParam = directory.empty() ? 0 : reinterpret_cast<LPARAM>(WStr(directory));
-    PIDLIST_ABSOLUTE chosen = Modal([&] { return ::SHBrowseForFolderW(&info); });
+    const TCoTaskMem<PIDLIST_ABSOLUTE> chosen(Modal([&] { return ::SHBrowseForFolderW(&info); }));
     bool ok = false;
     if (chosen) {
         wchar_t path[MAX_PATH] = {};
-        if (::SHGetPathFromIDListW(chosen, path)) {
+        if (::SHGetPathFromIDListW(chosen.Get(), path)) {
             directory = FromWStr(path);
             ok = true;
         }
-        ::CoTaskMemFree(chosen);
     }
-    if (rootList)
-        ::CoTaskMemFree(rootList);
     if (uninit)
         ::CoUninitialize();
     return ok;

@@ -1,5 +1,6 @@
 // The drag source's COM objects: the text data object, its format enumerator and the drop source.
 #include "framework/DragDropClasses.h"
+#include "framework/SystemMemory.h"
 
 #include <cstring>
 #include <new>
@@ -11,16 +12,15 @@ int32_t LiveCount = 0;
 // A zero-filled movable block holding bytes, or null when memory ran out.
 HGLOBAL BlockOf(const void* bytes, size_t size, size_t allocated)
 {
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, allocated);
+    TGlobalMemory block(::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, allocated));
     if (!block)
         return nullptr;
-    if (void* p = ::GlobalLock(block)) {
-        std::memcpy(p, bytes, size);
-        ::GlobalUnlock(block);
-        return block;
-    }
-    ::GlobalFree(block);
-    return nullptr;
+    void* p = ::GlobalLock(block.Get());
+    if (!p)
+        return nullptr;
+    std::memcpy(p, bytes, size);
+    ::GlobalUnlock(block.Get());
+    return block.Release();
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // RAII for GDI objects and for SelectObject, so no handle leaks on an early return or an exception.
 #pragma once
 
-#include "framework/OwnedHandle.h"
+#include "base/OwnedHandle.h"
 
 #include <windows.h>
 
@@ -86,10 +86,19 @@ private:
     HGDIOBJ FOld;
 };
 
-// A DC of a window (GetDC) released on scope exit.
+// Which part of a window a DC draws on: the client area (GetDC) or the whole window, frame and caption
+// included (GetWindowDC).
+enum class TWindowDCArea { Client, Whole };
+
+// A DC of a window released on scope exit.
 class ScopedWindowDC {
 public:
-    explicit ScopedWindowDC(HWND wnd) noexcept : FWnd(wnd), FDC(::GetDC(wnd)) {}
+    explicit ScopedWindowDC(HWND wnd, TWindowDCArea area = TWindowDCArea::Client) noexcept
+        : FWnd(wnd), FDC(area == TWindowDCArea::Whole ? ::GetWindowDC(wnd) : ::GetDC(wnd))
+    {
+    }
+    // A DC with the given GetDCEx flags (DCX_CACHE, DCX_LOCKWINDOWUPDATE, ...).
+    ScopedWindowDC(HWND wnd, DWORD flags) noexcept : FWnd(wnd), FDC(::GetDCEx(wnd, nullptr, flags)) {}
     ~ScopedWindowDC()
     {
         if (FDC)

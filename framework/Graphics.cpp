@@ -147,12 +147,10 @@ HFONT TFont::Handle() const
 
 void TFont::SetHandle(HFONT handle)
 {
+    TFontHandle given(handle); // a font that cannot be read is deleted, not kept
     LOGFONTW lf{};
-    if (!handle || ::GetObjectW(handle, sizeof(lf), &lf) != sizeof(lf)) {
-        if (handle)
-            ::DeleteObject(handle);
+    if (!given || ::GetObjectW(handle, sizeof(lf), &lf) != sizeof(lf))
         return;
-    }
     FName = FromWStr(lf.lfFaceName);
     FHeight = lf.lfHeight;
     FStyle = static_cast<TFontStyles>((lf.lfWeight >= FW_SEMIBOLD ? FontStyle::Bold : 0) |
@@ -164,7 +162,7 @@ void TFont::SetHandle(HFONT handle)
              : pitch == VARIABLE_PITCH ? TFontPitch::fpVariable
                                        : TFontPitch::fpDefault;
     FOrientation = lf.lfEscapement;
-    TFontHandle old = std::exchange(FHandle, TFontHandle(handle)); // deleted once the canvas holds the new one
+    TFontHandle old = std::exchange(FHandle, std::move(given)); // deleted once the canvas holds the new one
     if (OnChange)
         OnChange();
 }

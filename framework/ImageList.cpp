@@ -3,6 +3,7 @@
 
 #include "Canvas.h"
 #include "GdiHandle.h"
+#include "UserHandle.h"
 #include "Graphics.h"
 #include "base/Exception.h"
 
@@ -112,19 +113,14 @@ void TImageList::Move(int curIndex, int newIndex)
     if (curIndex == newIndex || curIndex < 0 || newIndex < 0 || curIndex >= count || newIndex >= count)
         return;
     // Through icons (image and mask): swapping inside the list is not reliable everywhere.
-    HICON moving = ::ImageList_GetIcon(FHandle, curIndex, ILD_NORMAL);
+    const TIconHandle moving(::ImageList_GetIcon(FHandle, curIndex, ILD_NORMAL));
     if (!moving)
         return;
     const int step = newIndex > curIndex ? 1 : -1;
-    for (int i = curIndex; i != newIndex; i += step) {
-        HICON next = ::ImageList_GetIcon(FHandle, i + step, ILD_NORMAL);
-        if (next) {
-            ::ImageList_ReplaceIcon(FHandle, i, next);
-            ::DestroyIcon(next);
-        }
-    }
-    ::ImageList_ReplaceIcon(FHandle, newIndex, moving);
-    ::DestroyIcon(moving);
+    for (int i = curIndex; i != newIndex; i += step)
+        if (const TIconHandle next(::ImageList_GetIcon(FHandle, i + step, ILD_NORMAL)); next)
+            ::ImageList_ReplaceIcon(FHandle, i, next.Get());
+    ::ImageList_ReplaceIcon(FHandle, newIndex, moving.Get());
     Changed();
 }
 
@@ -141,11 +137,10 @@ int TImageList::AddCopy(int index)
         }
         ::ImageList_SetImageCount(FHandle, static_cast<UINT>(added));
     }
-    HICON icon = ::ImageList_GetIcon(FHandle, index, ILD_NORMAL);
+    const TIconHandle icon(::ImageList_GetIcon(FHandle, index, ILD_NORMAL));
     if (!icon)
         return -1;
-    const int result = ::ImageList_AddIcon(FHandle, icon);
-    ::DestroyIcon(icon);
+    const int result = ::ImageList_AddIcon(FHandle, icon.Get());
     Changed();
     return result;
 }
@@ -172,9 +167,8 @@ HIMAGELIST TImageList::DisabledHandle()
     info.bmiHeader.biHeight = -FHeight;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
-    HDC screen = ::GetDC(nullptr);
-    HDC dc = ::CreateCompatibleDC(screen);
-    ::ReleaseDC(nullptr, screen);
+    const ScopedMemoryDC memory(ScopedWindowDC(nullptr).Get());
+    const HDC dc = memory.Get();
     const size_t pixels = static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight);
     for (int i = 0; i < Count(); ++i) {
         uint32_t* grounds[2] = {};
@@ -213,7 +207,6 @@ HIMAGELIST TImageList::DisabledHandle()
         TBitmapHandle mask(::CreateBitmap(FWidth, FHeight, 1, 1, maskBits.data()));
         ::ImageList_Add(grey, bitmaps[0].Get(), mask.Get());
     }
-    ::DeleteDC(dc);
     FGrey = grey;
     return FGrey;
 }

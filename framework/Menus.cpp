@@ -5,6 +5,7 @@
 
 #include "Application.h"
 #include "Form.h"
+#include "UserHandle.h"
 #include "base/Exception.h"
 
 #include <algorithm>
@@ -361,8 +362,7 @@ void TMenuItem::DestroyHandle() noexcept
         return;
     SubMenus().erase(FHandle);
     EmptyMenu(FHandle);
-    ::DestroyMenu(FHandle);
-    FHandle = nullptr;
+    const TMenuHandle menu(std::exchange(FHandle, nullptr)); // destroys it
 }
 
 void TMenuItem::AppendTo(HMENU menu)
@@ -465,7 +465,7 @@ TMainMenu::~TMainMenu()
         FForm->SetMenu(nullptr);
     if (FBar) {
         EmptyMenu(FBar);
-        ::DestroyMenu(FBar);
+        const TMenuHandle bar(FBar); // destroys it
     }
 }
 
@@ -498,7 +498,7 @@ void TMainMenu::ItemsChanged()
     ::SetMenu(FForm->Handle(), bar);
     if (FBar) {
         EmptyMenu(FBar);
-        ::DestroyMenu(FBar);
+        const TMenuHandle old(FBar); // destroys it
     }
     FBar = bar;
     ::DrawMenuBar(FForm->Handle());

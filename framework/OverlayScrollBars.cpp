@@ -267,9 +267,8 @@ void TOverlayScrollBars::PaintSizeBox(HBRUSH brush, bool singleBorder)
     const bool leftBar = (::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) != 0;
     const RECT box = leftBar ? RECT{r.left, r.bottom - cy, r.left + cx, r.bottom}
                              : RECT{r.right - cx, r.bottom - cy, r.right, r.bottom};
-    HDC dc = ::GetWindowDC(wnd);
-    ::FillRect(dc, &box, brush);
-    ::ReleaseDC(wnd, dc);
+    const ScopedWindowDC dc(wnd, TWindowDCArea::Whole);
+    ::FillRect(dc.Get(), &box, brush);
 }
 
 void TOverlayScrollBars::PaintOverlay(TOverlayScrollWindow& overlay, HDC dc)

@@ -1,5 +1,8 @@
 // TRegistry: RegOpenKeyExW and RegQueryValueExW for reading.
 #include "Registry.h"
+#include "RegistryKey.h"
+
+#include <utility>
 
 bool TRegistry::OpenKeyReadOnly(const String& key)
 {
@@ -13,18 +16,13 @@ bool TRegistry::OpenKeyReadOnly(const String& key)
 
 void TRegistry::CloseKey() noexcept
 {
-    if (FCurrentKey)
-        ::RegCloseKey(FCurrentKey);
-    FCurrentKey = nullptr;
+    const TRegistryKey key(std::exchange(FCurrentKey, nullptr)); // closes it
 }
 
 bool TRegistry::KeyExists(const String& key) const
 {
-    HKEY opened = nullptr;
-    if (::RegOpenKeyExW(FCurrentKey ? FCurrentKey : FRootKey, WStr(key), 0, KEY_READ, &opened) != ERROR_SUCCESS)
-        return false;
-    ::RegCloseKey(opened);
-    return true;
+    TRegistryKey opened;
+    return ::RegOpenKeyExW(FCurrentKey ? FCurrentKey : FRootKey, WStr(key), 0, KEY_READ, opened.Put()) == ERROR_SUCCESS;
 }
 
 DWORD TRegistry::ValueType(const String& name, DWORD* size) const

@@ -1,7 +1,7 @@
 // RAII for an opened registry key.
 #pragma once
 
-#include "framework/OwnedHandle.h"
+#include "base/OwnedHandle.h"
 
 #include <windows.h>
 

@@ -70,10 +70,8 @@ int TScreen::PixelsPerInch() const noexcept
     // The system's DPI is fixed for the life of a process (a change takes a new sign-in), and the
     // forms ask for it many times as they are made: one screen DC is asked once.
     if (FPixelsPerInch == 0) {
-        HDC dc = ::GetDC(nullptr);
-        const int ppi = dc ? ::GetDeviceCaps(dc, LOGPIXELSY) : 96;
-        if (dc)
-            ::ReleaseDC(nullptr, dc);
+        const ScopedWindowDC screen(nullptr);
+        const int ppi = screen.Get() ? ::GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96;
         FPixelsPerInch = ppi > 0 ? ppi : 96;
     }
     return FPixelsPerInch;
@@ -169,11 +167,10 @@ TRect TScreen::DesktopRect() const noexcept
 std::vector<String> TScreen::Fonts() const
 {
     std::set<String> families;
-    HDC dc = ::GetDC(nullptr);
+    const ScopedWindowDC screen(nullptr);
     LOGFONTW font{};
     font.lfCharSet = DEFAULT_CHARSET;
-    ::EnumFontFamiliesExW(dc, &font, AddFamily, reinterpret_cast<LPARAM>(&families), 0);
-    ::ReleaseDC(nullptr, dc);
+    ::EnumFontFamiliesExW(screen.Get(), &font, AddFamily, reinterpret_cast<LPARAM>(&families), 0);
     return {families.begin(), families.end()};
 }
 

@@ -175,13 +175,12 @@ void TSplitter::InvertBar()
     if (!parent || !parent->HandleAllocated())
         return;
     HWND wnd = parent->Handle();
-    HDC dc = ::GetDCEx(wnd, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS | DCX_LOCKWINDOWUPDATE);
-    if (!dc)
+    const ScopedWindowDC dc(wnd, DWORD{DCX_CACHE | DCX_CLIPSIBLINGS | DCX_LOCKWINDOWUPDATE});
+    if (!dc.Get())
         return;
     const int x = Vertical() ? FLeft + FBarPos : FLeft;
     const int y = Vertical() ? FTop : FTop + FBarPos;
-    ::PatBlt(dc, x, y, FWidth, FHeight, DSTINVERT);
-    ::ReleaseDC(wnd, dc);
+    ::PatBlt(dc.Get(), x, y, FWidth, FHeight, DSTINVERT);
     FBarShown = !FBarShown;
 }
 

@@ -1,7 +1,9 @@
-// RAII for memory the system hands out or takes: COM task memory, BSTRs, global and local blocks.
+// RAII for memory the system hands out or takes: COM task memory, BSTRs and global blocks (local blocks,
+// TLocalMemory, are base's, beside the kernel handles).
 #pragma once
 
-#include "framework/OwnedHandle.h"
+#include "base/OwnedHandle.h"
+#include "base/SystemHandles_win.h"
 
 #include <windows.h>
 
@@ -26,10 +28,3 @@ struct TGlobalMemoryTraits {
 };
 // A GlobalAlloc block; SetClipboardData takes it over on success (Release it then).
 using TGlobalMemory = TOwnedHandle<TGlobalMemoryTraits>;
-
-template <class P> struct TLocalMemoryTraits {
-    using Handle = P;
-    static void Free(P block) noexcept { ::LocalFree(reinterpret_cast<HLOCAL>(block)); }
-};
-// A LocalAlloc block, or one the system returns that way (FormatMessage, CommandLineToArgvW).
-template <class P> using TLocalMemory = TOwnedHandle<TLocalMemoryTraits<P>>;

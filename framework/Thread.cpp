@@ -18,7 +18,7 @@ const DWORD UIThreadId = ::GetCurrentThreadId();
 struct SyncRequest {
     TThread* Thread;
     std::function<void()> Function;
-    HANDLE Done = nullptr; // set for Synchronize, which waits for it
+    TKernelHandle Done; // set for Synchronize, which waits for it
     std::exception_ptr Error;
 };
 
@@ -102,7 +102,7 @@ bool CheckSynchronize()
                 Application().HandleException(std::current_exception());
         }
         if (request->Done)
-            ::SetEvent(request->Done);
+            ::SetEvent(request->Done.Get());
     }
     return ran;
 }
@@ -139,13 +139,12 @@ void TThread::Synchronize(TThread* thread, std::function<void()> f)
     auto request = std::make_shared<SyncRequest>();
     request->Thread = thread;
     request->Function = std::move(f);
-    request->Done = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    request->Done.Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!request->Done)
         throw Exception(u"CreateEventW failed");
     Post(request);
-    ::WaitForSingleObject(request->Done, INFINITE);
-    ::CloseHandle(request->Done);
-    request->Done = nullptr;
+    ::WaitForSingleObject(request->Done.Get(), INFINITE);
+    request->Done.Reset();
     if (request->Error)
         std::rethrow_exception(request->Error);
 }
@@ -178,7 +177,7 @@ TThread::~TThread()
             Terminate();
             WaitFor();
         }
-        ::CloseHandle(FHandle);
+        FHandle.Reset();
     }
     RemoveQueuedEvents(this);
 }
@@ -191,18 +190,18 @@ void TThread::Start()
     if (IsUIThread() && !SyncWindow.load())
         (void)Application().Handle();
     SyncEvent();
-    FHandle = ::CreateThread(nullptr, 0, ThreadProc, this, CREATE_SUSPENDED, &FThreadId);
+    FHandle.Reset(::CreateThread(nullptr, 0, ThreadProc, this, CREATE_SUSPENDED, &FThreadId));
     if (!FHandle)
         throw Exception(u"CreateThread failed: " + Utf8ToString(std::to_string(::GetLastError())));
-    ::SetThreadPriority(FHandle, PriorityValue(FPriority));
-    ::ResumeThread(FHandle);
+    ::SetThreadPriority(FHandle.Get(), PriorityValue(FPriority));
+    ::ResumeThread(FHandle.Get());
 }
 
 void TThread::SetPriority(TThreadPriority priority)
 {
     FPriority = priority;
     if (FHandle)
-        ::SetThreadPriority(FHandle, PriorityValue(priority));
+        ::SetThreadPriority(FHandle.Get(), PriorityValue(priority));
 }
 
 DWORD WINAPI TThread::ThreadProc(LPVOID parameter)
@@ -232,8 +231,8 @@ int TThread::WaitFor()
 {
     if (!FHandle)
         return ReturnValue;
-    WaitServingCalls(FHandle);
+    WaitServingCalls(FHandle.Get());
     DWORD code = 0;
-    ::GetExitCodeThread(FHandle, &code);
+    ::GetExitCodeThread(FHandle.Get(), &code);
     return static_cast<int>(code);
 }

@@ -2,6 +2,8 @@
 // Queue (not blocking); WaitFor on the UI thread keeps serving those calls while it waits.
 #pragma once
 
+#include "base/SystemHandles_win.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -28,7 +30,7 @@ public:
         TerminatedSet();
     }
     bool Terminated() const noexcept { return FTerminated; }
-    bool Started() const noexcept { return FHandle != nullptr; }
+    bool Started() const noexcept { return FHandle.Valid(); }
     bool Finished() const noexcept { return FFinished; }
     // Waits until Execute and OnTerminate have run; returns ReturnValue. On the UI thread the calls
     // that the thread synchronises or queues run meanwhile, so a worker blocked in Synchronize
@@ -41,7 +43,7 @@ public:
     TThreadPriority Priority() const noexcept { return FPriority; }
     void SetPriority(TThreadPriority priority);
     DWORD ThreadID() const noexcept { return FThreadId; }
-    HANDLE Handle() const noexcept { return FHandle; }
+    HANDLE Handle() const noexcept { return FHandle.Get(); }
     int ReturnValue = 0;
     // What Execute threw, if anything.
     std::exception_ptr FatalException;
@@ -67,7 +69,7 @@ protected:
 private:
     static DWORD WINAPI ThreadProc(LPVOID parameter);
 
-    HANDLE FHandle = nullptr;
+    TKernelHandle FHandle;
     DWORD FThreadId = 0;
     std::atomic<bool> FTerminated{false};
     std::atomic<bool> FFinished{false};

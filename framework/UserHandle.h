@@ -1,7 +1,7 @@
 // RAII for window-manager objects a program makes itself: icons and menus.
 #pragma once
 
-#include "framework/OwnedHandle.h"
+#include "base/OwnedHandle.h"
 
 #include <windows.h>
 

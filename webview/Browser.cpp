@@ -1,6 +1,8 @@
 // Browser.cpp: finding, starting and ending the browser.
 #include "webview/Browser.h"
 
+#include "base/String.h"
+
 #include <bcrypt.h>
 #include <shellapi.h>
 #include <winternl.h>
@@ -19,10 +21,10 @@ using WineGetDosFileName = wchar_t*(CDECL*)(const char*);
 
 std::wstring Wide(const std::string& text)
 {
-    const std::u16string w = Utf8ToUtf16(text);
+    const std::u16string w = Utf8ToString(text);
     return std::wstring(w.begin(), w.end());
 }
-std::string Narrow(const std::wstring& text) { return Utf16ToUtf8(std::u16string(text.begin(), text.end())); }
+std::string Narrow(const std::wstring& text) { return StringToUtf8(std::u16string(text.begin(), text.end())); }
 
 bool FileExists(const std::wstring& path)
 {
@@ -32,16 +34,15 @@ bool FileExists(const std::wstring& path)
 
 std::string ReadSmallFile(const std::wstring& path)
 {
-    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const TKernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return {};
     std::string text;
     char buffer[4096];
     DWORD read = 0;
-    while (text.size() < 65536 && ::ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    while (text.size() < 65536 && ::ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
         text.append(buffer, read);
-    ::CloseHandle(file);
     return text;
 }
 
@@ -117,11 +118,9 @@ std::vector<std::string> ProcessArguments(HANDLE process)
     }
     std::vector<std::string> arguments;
     int count = 0;
-    if (wchar_t** split = ::CommandLineToArgvW(line.c_str(), &count)) {
+    if (const TLocalMemory<wchar_t**> split(::CommandLineToArgvW(line.c_str(), &count)); split)
         for (int i = 0; i < count; ++i)
-            arguments.push_back(Narrow(split[i]));
-        ::LocalFree(split);
-    }
+            arguments.push_back(Narrow(split.Get()[i]));
     return arguments;
 }
 
@@ -139,26 +138,32 @@ std::wstring RandomName()
     return name;
 }
 
+// A started program's process and first thread.
+struct StartedProcess {
+    TKernelHandle Process;
+    TKernelHandle Thread;
+};
+
 // Starts a program without a console window; a Linux program under Wine gives no usable handle.
-bool StartProcess(const std::wstring& commandLine, PROCESS_INFORMATION& info, HANDLE job)
+bool StartProcess(const std::wstring& commandLine, StartedProcess& started, HANDLE job)
 {
     // The browser's own output (it logs freely) goes nowhere rather than into the caller's console.
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    const HANDLE nul = ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                     OPEN_EXISTING, 0, nullptr);
+    const TKernelHandle nul(::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          &inherit, OPEN_EXISTING, 0, nullptr));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (nul != INVALID_HANDLE_VALUE) {
+    if (nul) {
         startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
+        startup.hStdInput = startup.hStdOutput = startup.hStdError = nul.Get();
     }
     std::wstring line = commandLine;
-    const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, nul != INVALID_HANDLE_VALUE,
-                                          CREATE_NO_WINDOW | (job ? CREATE_SUSPENDED : 0), nullptr, nullptr, &startup, &info);
-    if (nul != INVALID_HANDLE_VALUE)
-        ::CloseHandle(nul);
-    if (!started)
+    PROCESS_INFORMATION info{};
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, nul.Valid(),
+                          CREATE_NO_WINDOW | (job ? CREATE_SUSPENDED : 0), nullptr, nullptr, &startup, &info))
         return false;
+    started.Process.Reset(info.hProcess);
+    started.Thread.Reset(info.hThread);
     if (job) {
         ::AssignProcessToJobObject(job, info.hProcess);
         ::ResumeThread(info.hThread);
@@ -201,14 +206,13 @@ void Trace(const std::string& line)
     const std::wstring& file = TraceFile();
     if (file.empty())
         return;
-    const HANDLE handle = ::CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    const TKernelHandle handle(::CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle)
         return;
     const std::string text = std::to_string(::GetTickCount64()) + " " + line + "\n";
     DWORD written = 0;
-    ::WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    ::CloseHandle(handle);
+    ::WriteFile(handle.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 bool RunningUnderWine()
@@ -303,15 +307,7 @@ SharedBrowser::SharedBrowser(BrowserLocation location, std::wstring profile)
 {
 }
 
-SharedBrowser::~SharedBrowser()
-{
-    if (FProcess)
-        ::CloseHandle(FProcess);
-    if (FJob)
-        ::CloseHandle(FJob); // ends whatever of the browser is still in the job
-    if (FLife)
-        ::CloseHandle(FLife); // the launcher ends what is left of the browser
-}
+SharedBrowser::~SharedBrowser() = default;
 
 std::wstring SharedBrowser::PidFile() const { return FProfile + L"\\VeskBrowser.pid"; }
 
@@ -325,42 +321,33 @@ bool SharedBrowser::Alive(uint32_t processId) const
         const std::wstring path = DosPath("/proc/" + std::to_string(processId) + "/cmdline");
         return !path.empty() && IsOurBrowserCommandLine(SplitNulSeparated(ReadSmallFile(path)), FUnixProfile);
     }
-    if (FProcess && ::GetProcessId(FProcess) == processId)
-        return ::WaitForSingleObject(FProcess, 0) == WAIT_TIMEOUT;
+    if (FProcess && ::GetProcessId(FProcess.Get()) == processId)
+        return ::WaitForSingleObject(FProcess.Get(), 0) == WAIT_TIMEOUT;
     // Another process: ours only when it is the same program and its command line holds our pipe switch
     // and our profile; the same browser of the user's own, run by hand, is left alone.
-    HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    const TKernelHandle process(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
     if (!process)
         return false;
     wchar_t image[MAX_PATH * 2];
     DWORD size = MAX_PATH * 2;
-    const bool ours = ::QueryFullProcessImageNameW(process, 0, image, &size) &&
-                      ::lstrcmpiW(image, FLocation.Program.c_str()) == 0 && ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT &&
-                      IsOurBrowserCommandLine(ProcessArguments(process), Narrow(FProfile));
-    ::CloseHandle(process);
-    return ours;
+    return ::QueryFullProcessImageNameW(process.Get(), 0, image, &size) &&
+           ::lstrcmpiW(image, FLocation.Program.c_str()) == 0 && ::WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT &&
+           IsOurBrowserCommandLine(ProcessArguments(process.Get()), Narrow(FProfile));
 }
 
 void SharedBrowser::Kill(uint32_t processId) const
 {
     if (FLocation.Wine) {
-        PROCESS_INFORMATION info{};
-        if (StartProcess(L"/bin/kill -KILL " + std::to_wstring(processId), info, nullptr)) {
-            if (info.hThread)
-                ::CloseHandle(info.hThread);
-            if (info.hProcess)
-                ::CloseHandle(info.hProcess);
-        }
+        StartedProcess killer;
+        StartProcess(L"/bin/kill -KILL " + std::to_wstring(processId), killer, nullptr);
         return;
     }
-    const HANDLE process = FProcess && ::GetProcessId(FProcess) == processId
-                               ? FProcess
-                               : ::OpenProcess(PROCESS_TERMINATE, FALSE, processId);
-    if (process) {
-        ::TerminateProcess(process, 1);
-        if (process != FProcess)
-            ::CloseHandle(process);
+    if (FProcess && ::GetProcessId(FProcess.Get()) == processId) {
+        ::TerminateProcess(FProcess.Get(), 1);
+        return;
     }
+    if (const TKernelHandle process(::OpenProcess(PROCESS_TERMINATE, FALSE, processId)); process)
+        ::TerminateProcess(process.Get(), 1);
 }
 
 HRESULT SharedBrowser::EnsureStarted(const std::atomic<bool>& cancel)
@@ -402,15 +389,13 @@ HRESULT SharedBrowser::StartUnderWine(const std::vector<std::string>& arguments,
     const std::wstring folder = FProfile + L"\\pipe-" + name;
     std::vector<std::u16string> line;
     for (const auto& argument : PipeLauncherArguments(FUnixProfile + "/pipe-" + Narrow(name), Narrow(FLocation.Program), arguments))
-        line.push_back(Utf8ToUtf16(argument));
+        line.push_back(Utf8ToString(argument));
     const std::u16string text = QuoteCommandLine(line);
-    PROCESS_INFORMATION info{};
-    if (!StartProcess(std::wstring(text.begin(), text.end()), info, nullptr))
-        return HRESULT_FROM_WIN32(::GetLastError());
-    if (info.hThread)
-        ::CloseHandle(info.hThread);
-    if (info.hProcess)
-        ::CloseHandle(info.hProcess);
+    {
+        StartedProcess launcher;
+        if (!StartProcess(std::wstring(text.begin(), text.end()), launcher, nullptr))
+            return HRESULT_FROM_WIN32(::GetLastError());
+    }
 
     // The launcher says when both pipes are open on its side; opening ours then waits for no one.
     const std::wstring ready = folder + L"\\ready";
@@ -421,26 +406,22 @@ HRESULT SharedBrowser::StartUnderWine(const std::vector<std::string>& arguments,
             return HRESULT_FROM_WIN32(ERROR_TIMEOUT);
         ::Sleep(20);
     }
-    const HANDLE answers = ::CreateFileW((folder + L"\\out").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                         nullptr, OPEN_EXISTING, 0, nullptr);
-    const HANDLE commands = ::CreateFileW((folder + L"\\in").c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                          nullptr, OPEN_EXISTING, 0, nullptr);
+    TKernelHandle answers(::CreateFileW((folder + L"\\out").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr));
+    TKernelHandle commands(::CreateFileW((folder + L"\\in").c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         nullptr, OPEN_EXISTING, 0, nullptr));
     // Held, never written, until the browser has been stopped: the launcher ends the browser when it
     // closes, also when this process is killed or Wine ends.
-    const HANDLE life = ::CreateFileW((folder + L"\\life").c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    TKernelHandle life(::CreateFileW((folder + L"\\life").c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr));
     DWORD written = 0;
-    const bool go = answers != INVALID_HANDLE_VALUE && commands != INVALID_HANDLE_VALUE && life != INVALID_HANDLE_VALUE &&
-                    ::WriteFile(commands, "go\n", 3, &written, nullptr) && written == 3;
+    const bool go = answers && commands && life && ::WriteFile(commands.Get(), "go\n", 3, &written, nullptr) && written == 3;
     if (!go) {
         const HRESULT failed = HRESULT_FROM_WIN32(::GetLastError());
-        for (const HANDLE handle : {answers, commands, life})
-            if (handle != INVALID_HANDLE_VALUE)
-                ::CloseHandle(handle);
         return FAILED(failed) ? failed : E_FAIL;
     }
-    FLife = life;
-    FPipe = std::make_shared<DevToolsPipe>(answers, commands);
+    FLife = std::move(life);
+    FPipe = std::make_shared<DevToolsPipe>(answers.Release(), commands.Release());
     return S_OK;
 }
 
@@ -448,34 +429,29 @@ HRESULT SharedBrowser::StartOnWindows(const std::vector<std::string>& arguments)
 {
     std::vector<std::u16string> line = {std::u16string(FLocation.Program.begin(), FLocation.Program.end())};
     for (const auto& argument : arguments)
-        line.push_back(Utf8ToUtf16(argument));
+        line.push_back(Utf8ToString(argument));
     const std::u16string text = QuoteCommandLine(line);
     std::wstring commandLine(text.begin(), text.end());
 
     // The browser reads commands from its C runtime's fd 3 and writes to fd 4: the two pipe ends go in
     // the runtime's block of inherited descriptors, and only they (and NUL for 0 to 2) are inherited.
-    HANDLE commandsRead = nullptr, commandsWrite = nullptr, answersRead = nullptr, answersWrite = nullptr;
-    if (!::CreatePipe(&commandsRead, &commandsWrite, nullptr, 1 << 20))
+    TKernelHandle commandsRead, commandsWrite, answersRead, answersWrite;
+    if (!::CreatePipe(commandsRead.Put(), commandsWrite.Put(), nullptr, 1 << 20))
         return HRESULT_FROM_WIN32(::GetLastError());
-    if (!::CreatePipe(&answersRead, &answersWrite, nullptr, 1 << 20)) {
-        const HRESULT failed = HRESULT_FROM_WIN32(::GetLastError());
-        ::CloseHandle(commandsRead);
-        ::CloseHandle(commandsWrite);
-        return failed;
-    }
+    if (!::CreatePipe(answersRead.Put(), answersWrite.Put(), nullptr, 1 << 20))
+        return HRESULT_FROM_WIN32(::GetLastError());
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE nul = ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                               OPEN_EXISTING, 0, nullptr);
-    if (nul == INVALID_HANDLE_VALUE)
-        nul = nullptr;
-    ::SetHandleInformation(commandsRead, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-    ::SetHandleInformation(answersWrite, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    TKernelHandle nulFile(::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                        OPEN_EXISTING, 0, nullptr));
+    const HANDLE nul = nulFile ? nulFile.Get() : nullptr;
+    ::SetHandleInformation(commandsRead.Get(), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    ::SetHandleInformation(answersWrite.Get(), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
 
     constexpr unsigned char kOpen = 0x01, kPipe = 0x08, kDevice = 0x40;
     constexpr int kDescriptors = 5;
     const unsigned char standard = nul ? kOpen | kDevice : 0;
     const HANDLE handles[kDescriptors] = {nul ? nul : INVALID_HANDLE_VALUE, nul ? nul : INVALID_HANDLE_VALUE,
-                                          nul ? nul : INVALID_HANDLE_VALUE, commandsRead, answersWrite};
+                                          nul ? nul : INVALID_HANDLE_VALUE, commandsRead.Get(), answersWrite.Get()};
     const unsigned char flags[kDescriptors] = {standard, standard, standard, kOpen | kPipe, kOpen | kPipe};
     std::vector<unsigned char> block(sizeof(int) + kDescriptors + kDescriptors * sizeof(HANDLE));
     const int count = kDescriptors;
@@ -483,7 +459,7 @@ HRESULT SharedBrowser::StartOnWindows(const std::vector<std::string>& arguments)
     std::memcpy(block.data() + sizeof count, flags, kDescriptors);
     std::memcpy(block.data() + sizeof count + kDescriptors, handles, sizeof handles);
 
-    std::vector<HANDLE> inherited = {commandsRead, answersWrite};
+    std::vector<HANDLE> inherited = {commandsRead.Get(), answersWrite.Get()};
     if (nul)
         inherited.push_back(nul);
     SIZE_T listSize = 0;
@@ -503,11 +479,11 @@ HRESULT SharedBrowser::StartOnWindows(const std::vector<std::string>& arguments)
     startup.StartupInfo.lpReserved2 = block.data();
     startup.lpAttributeList = limited ? attributes : nullptr;
 
-    FJob = ::CreateJobObjectW(nullptr, nullptr);
+    FJob.Reset(::CreateJobObjectW(nullptr, nullptr));
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     if (FJob)
-        ::SetInformationJobObject(FJob, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        ::SetInformationJobObject(FJob.Get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
     PROCESS_INFORMATION info{};
     const BOOL started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
                                           CREATE_NO_WINDOW | CREATE_SUSPENDED | (limited ? EXTENDED_STARTUPINFO_PRESENT : 0),
@@ -516,22 +492,18 @@ HRESULT SharedBrowser::StartOnWindows(const std::vector<std::string>& arguments)
     if (listed)
         ::DeleteProcThreadAttributeList(attributes);
     // Our copies of the browser's ends go: the browser then holds the only ones.
-    ::CloseHandle(commandsRead);
-    ::CloseHandle(answersWrite);
-    if (nul)
-        ::CloseHandle(nul);
-    if (!started) {
-        ::CloseHandle(commandsWrite);
-        ::CloseHandle(answersRead);
+    commandsRead.Reset();
+    answersWrite.Reset();
+    nulFile.Reset();
+    if (!started)
         return failed;
-    }
+    const TKernelHandle thread(info.hThread);
+    FProcess.Reset(info.hProcess);
     if (FJob)
-        ::AssignProcessToJobObject(FJob, info.hProcess);
-    ::ResumeThread(info.hThread);
-    ::CloseHandle(info.hThread);
-    FProcess = info.hProcess;
+        ::AssignProcessToJobObject(FJob.Get(), FProcess.Get());
+    ::ResumeThread(thread.Get());
     FProcessId = info.dwProcessId;
-    FPipe = std::make_shared<DevToolsPipe>(answersRead, commandsWrite);
+    FPipe = std::make_shared<DevToolsPipe>(answersRead.Release(), commandsWrite.Release());
     return S_OK;
 }
 
@@ -554,11 +526,11 @@ void SharedBrowser::SetProcessId(uint32_t processId)
         FProcessId = processId;
     }
     const std::string text = std::to_string(processId) + "\n";
-    const HANDLE file = ::CreateFileW(PidFile().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
+    const TKernelHandle file(
+        ::CreateFileW(PidFile().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) {
         DWORD written = 0;
-        ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        ::CloseHandle(file);
+        ::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     }
 }
 
@@ -582,19 +554,13 @@ void SharedBrowser::Stop()
         for (int i = 0; i < 50 && Alive(processId); ++i)
             ::Sleep(20);
     }
-    if (FJob) {
-        ::CloseHandle(FJob); // the browser's helper processes go with the job
-        FJob = nullptr;
-    }
+    FJob.Reset(); // the browser's helper processes go with the job
     {
         std::lock_guard lock(FLock);
         FPipe.reset();
     }
     pipe.reset(); // waits a bounded time for the pipe's threads
-    if (FLife) {
-        ::CloseHandle(FLife); // the launcher ends whatever of the browser is left, and itself
-        FLife = nullptr;
-    }
+    FLife.Reset(); // the launcher ends whatever of the browser is left, and itself
     ::DeleteFileW(PidFile().c_str());
 }
 

@@ -8,6 +8,7 @@
 // One browser per profile and process, shared by the environments that use that profile.
 #pragma once
 
+#include "base/SystemHandles_win.h"
 #include "webview/DevToolsPipe.h"
 #include "webview/WebViewCore.h"
 
@@ -75,9 +76,9 @@ private:
     HRESULT FStartResult = E_PENDING;
     std::shared_ptr<DevToolsPipe> FPipe;
     uint32_t FProcessId = 0;
-    HANDLE FProcess = nullptr; // Windows only: Wine gives no usable handle of a Linux process
-    HANDLE FJob = nullptr;
-    HANDLE FLife = nullptr;    // Wine only: our end of the launcher's "life" pipe
+    TKernelHandle FProcess; // Windows only: Wine gives no usable handle of a Linux process
+    TKernelHandle FJob;     // closing it ends whatever of the browser is still in the job
+    TKernelHandle FLife;    // Wine only: our end of the launcher's "life" pipe; closing it ends the launcher
     std::atomic<bool> FInitialPageClaimed{false};
 };
 

@@ -1,11 +1,16 @@
 // ChromiumBackend.cpp: environments and pages over the DevTools protocol.
 #include "webview/ChromiumBackend.h"
 
+#include "base/String.h"
+
 #include "webview/Browser.h"
 #include "webview/DevTools.h"
 #include "webview/PageScript.h"
 #include "webview/PageWindow.h"
 #include "webview/WebViewCore.h"
+
+#include "base/Base64.h"
+#include "framework/SystemMemory.h"
 
 #include <atomic>
 #include <cmath>
@@ -27,14 +32,12 @@ void CopyToClipboard(HWND owner, const std::u16string& text)
         return;
     ::EmptyClipboard();
     const size_t bytes = (text.size() + 1) * sizeof(char16_t);
-    if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        if (void* data = ::GlobalLock(memory)) {
+    if (TGlobalMemory memory(::GlobalAlloc(GMEM_MOVEABLE, bytes)); memory) {
+        if (void* data = ::GlobalLock(memory.Get())) {
             std::memcpy(data, text.c_str(), bytes);
-            ::GlobalUnlock(memory);
-            if (!::SetClipboardData(CF_UNICODETEXT, memory))
-                ::GlobalFree(memory);
-        } else {
-            ::GlobalFree(memory);
+            ::GlobalUnlock(memory.Get());
+            if (::SetClipboardData(CF_UNICODETEXT, memory.Get()))
+                memory.Release(); // the clipboard's now
         }
     }
     ::CloseClipboard();
@@ -415,7 +418,7 @@ void ChromiumPage::UpdateFetch()
     Json patterns = Json::array({{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Request"}},
                                  {{"urlPattern", std::string(kHostAddress) + "*"}, {"requestStage", "Request"}}});
     for (const auto& filter : FFilters) {
-        Json pattern = {{"urlPattern", Utf16ToUtf8(filter.Pattern)}, {"requestStage", "Request"}};
+        Json pattern = {{"urlPattern", StringToUtf8(filter.Pattern)}, {"requestStage", "Request"}};
         const auto type = ResourceTypeForContext(filter.Context);
         if (!type.empty())
             pattern["resourceType"] = std::string(type);
@@ -517,7 +520,7 @@ void ChromiumPage::ApplyColorScheme()
 
 void ChromiumPage::Navigate(const std::u16string& uri)
 {
-    const std::string address = Utf16ToUtf8(uri);
+    const std::string address = StringToUtf8(uri);
     if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0) {
         // The request stops for the navigation-starting event like any other.
         Call("Page.navigate", {{"url", address}});
@@ -578,7 +581,7 @@ void ChromiumPage::StartStringPage(uint64_t id)
     FBlankWritten = true;
     if (Tracing())
         Trace("write string page " + std::to_string(FPendingHtml.size()) + " chars");
-    Call("Page.setDocumentContent", {{"frameId", FFrame}, {"html", Utf16ToUtf8(FPendingHtml)}});
+    Call("Page.setDocumentContent", {{"frameId", FFrame}, {"html", StringToUtf8(FPendingHtml)}});
     FPendingHtml.clear();
 }
 
@@ -586,7 +589,7 @@ void ChromiumPage::ExecuteScript(const std::u16string& script, std::function<voi
 {
     auto token = FAlive;
     if (Tracing())
-        Trace("script " + Utf16ToUtf8(script.substr(0, 24)));
+        Trace("script " + StringToUtf8(script.substr(0, 24)));
     // Every UTF-16 unit takes at least a byte in the message: a script that long can never be sent. It
     // fails here, before a message of hundreds of megabytes is made on the window's thread for nothing.
     if (script.size() > DevToolsPipe::MaxMessage) {
@@ -597,7 +600,7 @@ void ChromiumPage::ExecuteScript(const std::u16string& script, std::function<voi
         return;
     }
     Call("Runtime.evaluate",
-         {{"expression", Utf16ToUtf8(script)}, {"returnByValue", true}, {"awaitPromise", false}, {"userGesture", true}},
+         {{"expression", StringToUtf8(script)}, {"returnByValue", true}, {"awaitPromise", false}, {"userGesture", true}},
          [this, token, done](HRESULT hr, const Json* result) {
              if (!*token)
                  return;
@@ -610,7 +613,7 @@ void ChromiumPage::ExecuteScript(const std::u16string& script, std::function<voi
              std::string json = "null";
              if (!result->contains("exceptionDetails") && result->contains("result") && (*result)["result"].contains("value"))
                  json = (*result)["result"]["value"].dump();
-             done(S_OK, Utf8ToUtf16(json));
+             done(S_OK, Utf8ToString(json));
          },
          kScriptTimeout, true);
 }
@@ -631,7 +634,7 @@ void ChromiumPage::PrintToPdf(const std::u16string&, const PdfOptions& o,
     if (o.HeaderAndFooter) {
         const std::string style = "font-size:8px;width:100%;margin:0 0.4in;display:flex;justify-content:space-between";
         const std::string title =
-            o.HeaderTitle.empty() ? "<span class=\"title\"></span>" : "<span>" + EscapeHtml(Utf16ToUtf8(o.HeaderTitle)) + "</span>";
+            o.HeaderTitle.empty() ? "<span class=\"title\"></span>" : "<span>" + EscapeHtml(StringToUtf8(o.HeaderTitle)) + "</span>";
         params["headerTemplate"] = "<div style=\"" + style + "\"><span class=\"date\"></span>" + title + "</div>";
         params["footerTemplate"] = "<div style=\"" + style +
                                    "\"><span class=\"url\"></span><span><span class=\"pageNumber\"></span>/"
@@ -641,7 +644,7 @@ void ChromiumPage::PrintToPdf(const std::u16string&, const PdfOptions& o,
     Call("Page.printToPDF", params, [token, done](HRESULT hr, const Json* result) {
         if (!*token)
             return;
-        auto bytes = result ? Base64Decode(Str(*result, "data")) : std::nullopt;
+        auto bytes = result ? DecodeBase64(Str(*result, "data")) : std::nullopt;
         if (!bytes)
             return done(FAILED(hr) ? hr : S_OK, std::nullopt);
         done(S_OK, std::move(bytes));
@@ -684,7 +687,7 @@ void ChromiumPage::RenderPrintPages(const PdfOptions& o, std::function<void(HRES
                  for (const auto& cut : (*value)["cuts"])
                      if (cut.is_number())
                          capture->Cuts.push_back(cut.get<double>());
-                 capture->Pages.Title = Utf8ToUtf16(Str(*value, "title"));
+                 capture->Pages.Title = Utf8ToString(Str(*value, "title"));
              }
              if (capture->Cuts.size() < 2) {
                  EndPrintLayout();
@@ -710,7 +713,7 @@ void ChromiumPage::CaptureSheets(std::shared_ptr<SheetCapture> capture, size_t n
          [this, token, capture, next](HRESULT hr, const Json* result) {
              if (!*token)
                  return;
-             auto bytes = result ? Base64Decode(Str(*result, "data")) : std::nullopt;
+             auto bytes = result ? DecodeBase64(Str(*result, "data")) : std::nullopt;
              if (!bytes) {
                  EndPrintLayout();
                  return capture->Done(FAILED(hr) ? hr : E_FAIL, PrintPictures{});
@@ -748,7 +751,7 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params)
         Call("Page.screencastFrameAck", {{"sessionId", params.value("sessionId", 0)}});
         if (Tracing())
             Trace("frame");
-        if (const auto bytes = Base64Decode(Str(params, "data")))
+        if (const auto bytes = DecodeBase64(Str(params, "data")))
             FWindow.SetFrame(*bytes);
     } else if (method == "Runtime.executionContextCreated") {
         const Json& context = params.contains("context") ? params["context"] : Json::object();
@@ -765,7 +768,7 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params)
             params["executionContextId"] != FContexts[FFrame])
             return;
         if (Str(params, "name") == kCopyBindingName) {
-            CopyToClipboard(FWindow.Handle(), Utf8ToUtf16(Str(params, "payload")));
+            CopyToClipboard(FWindow.Handle(), Utf8ToString(Str(params, "payload")));
             return;
         }
         if (Str(params, "name") != kBindingName || !FSink)
@@ -792,7 +795,7 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params)
         if (FBlankForString && url == "about:blank")
             return; // the blank page a string page loads into: no events of its own
         FErrorPage = url.rfind("chrome-error:", 0) == 0 || !Str(frame, "unreachableUrl").empty();
-        FSource = Utf8ToUtf16(FErrorPage && !Str(frame, "unreachableUrl").empty() ? Str(frame, "unreachableUrl") : url + Str(frame, "urlFragment"));
+        FSource = Utf8ToString(FErrorPage && !Str(frame, "unreachableUrl").empty() ? Str(frame, "unreachableUrl") : url + Str(frame, "urlFragment"));
         if (FCurrent == 0)
             FCurrent = ++FNextNavigation; // a navigation no request announced (a page-started blank page)
         if (FSink)
@@ -828,7 +831,7 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params)
                                                                    : COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN);
     } else if (method == "Page.windowOpen") {
         if (FSink)
-            FSink->NewWindowRequested(Utf8ToUtf16(Str(params, "url")), params.value("userGesture", false));
+            FSink->NewWindowRequested(Utf8ToString(Str(params, "url")), params.value("userGesture", false));
     }
 }
 
@@ -847,7 +850,7 @@ void ChromiumPage::Paused(const Json& params)
         std::string body = Str(request, "postData");
         if (body.empty() && request.contains("postDataEntries") && request["postDataEntries"].is_array())
             for (const auto& entry : request["postDataEntries"])
-                body += Base64Decode(Str(entry, "bytes")).value_or("");
+                body += DecodeBase64(Str(entry, "bytes")).value_or("");
         if (body.empty() && request.value("hasPostData", false)) {
             Call("Fetch.getRequestPostData", {{"requestId", requestId}}, [this, token, requestId](HRESULT, const Json* result) {
                 if (*token)
@@ -880,7 +883,7 @@ void ChromiumPage::Paused(const Json& params)
         if (gesture != FGestures.end())
             FGestures.erase(gesture);
         FRequestedReason.clear();
-        const bool cancel = FSink && FSink->NavigationStarting(Utf8ToUtf16(url), user, redirected, id);
+        const bool cancel = FSink && FSink->NavigationStarting(Utf8ToString(url), user, redirected, id);
         if (!*token)
             return;
         if (cancel) {
@@ -898,7 +901,7 @@ void ChromiumPage::ContinueOrFilter(const Json& params)
 {
     const std::string requestId = Str(params, "requestId");
     const Json& request = params.contains("request") ? params["request"] : Json::object();
-    const std::u16string url = Utf8ToUtf16(Str(request, "url"));
+    const std::u16string url = Utf8ToString(Str(request, "url"));
     const int context = ContextForResourceType(Str(params, "resourceType"));
     const bool filtered = std::any_of(FFilters.begin(), FFilters.end(), [&](const ResourceFilter& f) {
         return (f.Context == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL || f.Context == context) && MatchUriPattern(f.Pattern, url);
@@ -909,7 +912,7 @@ void ChromiumPage::ContinueOrFilter(const Json& params)
         if (!*token)
             return;
         if (Tracing())
-            Trace("resource " + Utf16ToUtf8(url) + (answer ? " " + std::to_string(answer->Body.size()) + " bytes" : " not answered"));
+            Trace("resource " + StringToUtf8(url) + (answer ? " " + std::to_string(answer->Body.size()) + " bytes" : " not answered"));
         if (answer) {
             Json headers = Json::array();
             for (const auto& [name, value] : answer->Headers)
@@ -917,7 +920,7 @@ void ChromiumPage::ContinueOrFilter(const Json& params)
             Json fulfil = {{"requestId", requestId},
                            {"responseCode", answer->Status},
                            {"responseHeaders", headers},
-                           {"body", Base64Encode(answer->Body)}};
+                           {"body", EncodeBase64(answer->Body)}};
             if (!answer->Reason.empty())
                 fulfil["responsePhrase"] = answer->Reason;
             return Call("Fetch.fulfillRequest", fulfil);
@@ -938,7 +941,7 @@ void ChromiumPage::HostRequest(const std::string& requestId, const std::string& 
                                   {"responseCode", 200},
                                   {"responseHeaders", Json::array({{{"name", "Content-Type"}, {"value", "application/json"}},
                                                                    {{"name", "Access-Control-Allow-Origin"}, {"value", "*"}}})},
-                                  {"body", Base64Encode(answer)}});
+                                  {"body", EncodeBase64(answer)}});
 }
 
 } // namespace

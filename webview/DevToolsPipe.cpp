@@ -9,8 +9,8 @@ namespace webview {
 
 DevToolsPipe::DevToolsPipe(HANDLE read, HANDLE write)
 {
-    FState->Read = read;
-    FState->Write = write;
+    FState->Read.Reset(read);
+    FState->Write.Reset(write);
     FReader = std::thread([state = FState] { Read(state); });
     FWriter = std::thread([state = FState] { Write(state); });
 }
@@ -63,7 +63,7 @@ void DevToolsPipe::Write(const std::shared_ptr<State>& state)
             break; // closing with nothing left to write, or the browser stopped taking messages
         const std::string bytes = std::move(state->Outbox.front());
         state->Outbox.pop_front();
-        const HANDLE handle = state->Write;
+        const HANDLE handle = state->Write.Get();
         lock.unlock();
         size_t done = 0;
         bool failed = false;
@@ -80,10 +80,7 @@ void DevToolsPipe::Write(const std::shared_ptr<State>& state)
         }
     }
     // Only this thread writes, so only it closes our end: never under a write in progress.
-    if (state->Write) {
-        ::CloseHandle(state->Write);
-        state->Write = nullptr;
-    }
+    state->Write.Reset();
     state->WriterDone = true;
     state->SendSignal.notify_all();
 }
@@ -128,7 +125,7 @@ void DevToolsPipe::Read(const std::shared_ptr<State>& state)
     for (;;) {
         DWORD read = 0;
         // A closed end reads as nothing (a Linux pipe under Wine) or as a broken pipe (Windows).
-        if (!::ReadFile(state->Read, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) || read == 0)
+        if (!::ReadFile(state->Read.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) || read == 0)
             break;
         messages.clear();
         if (!splitter.Feed(std::string_view(buffer.data(), read), messages))
@@ -143,8 +140,7 @@ void DevToolsPipe::Read(const std::shared_ptr<State>& state)
                 listener(message); // each only posts to its own UI thread
         }
     }
-    ::CloseHandle(state->Read);
-    state->Read = nullptr;
+    state->Read.Reset();
     {
         // The browser has gone: what is still queued for it is dropped and the writer ends.
         std::lock_guard lock(state->SendLock);

@@ -7,6 +7,8 @@
 // reading its commands can hold up only that thread, never the UI thread.
 #pragma once
 
+#include "base/SystemHandles_win.h"
+
 #include <windows.h>
 
 #include <nlohmann/json.hpp>
@@ -56,8 +58,8 @@ public:
 private:
     // Shared with the reader, which may outlive this object when a read never ends.
     struct State {
-        HANDLE Read = nullptr;
-        HANDLE Write = nullptr;
+        TKernelHandle Read;
+        TKernelHandle Write;
         std::mutex SendLock; // guards Write, Outbox, Closing and Broken
         std::condition_variable SendSignal;
         std::deque<std::string> Outbox;

@@ -1,6 +1,8 @@
 // FakeWebView2.cpp: the recording back end of the tests.
 #include "webview/FakeWebView2.h"
 
+#include "base/String.h"
+
 #include "webview/Backend.h"
 #include "webview/UiQueue.h"
 #include "webview/WebView2Callback.h"
@@ -16,7 +18,7 @@ namespace {
 FakeWebView2* gCurrent = nullptr; // the fake CreateEnvironment answers with
 std::mutex gCurrentLock;
 
-std::string Narrow(const std::u16string& text) { return Utf16ToUtf8(text); }
+std::string Narrow(const std::u16string& text) { return StringToUtf8(text); }
 
 std::string Format(const char* format, double a, double b = 0, double c = 0, double d = 0)
 {
@@ -313,7 +315,7 @@ void FakeWebView2::InjectWebMessage(const std::u16string& json, int index)
         return Record("NoPage");
     page->Queue->Post([page, json] {
         if (page->Sink)
-            page->Sink->WebMessage(page->Source, Utf16ToUtf8(json));
+            page->Sink->WebMessage(page->Source, StringToUtf8(json));
     });
 }
 

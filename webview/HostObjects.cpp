@@ -1,8 +1,12 @@
 // HostObjects.cpp: host-object requests answered through IDispatch on the UI thread.
 #include "webview/HostObjects.h"
 
+#include "base/String.h"
+
 #include "webview/WebView2Callback.h"
 #include "webview/WebViewCore.h"
+
+#include "framework/SystemMemory.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,17 +22,17 @@ namespace {
 
 constexpr HRESULT kDisconnected = RPC_E_DISCONNECTED;
 
-std::u16string ToU16(const std::string& text) { return Utf8ToUtf16(text); }
+std::u16string ToU16(const std::string& text) { return Utf8ToString(text); }
 std::string ToUtf8(const wchar_t* text, size_t length)
 {
-    return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
+    return StringToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
 }
 
 json Error(const std::u16string& description, HRESULT code)
 {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "(0x%08X)", static_cast<unsigned>(code));
-    std::string message = description.empty() ? "Host object call failed" : Utf16ToUtf8(description);
+    std::string message = description.empty() ? "Host object call failed" : StringToUtf8(description);
     if (message.find(suffix) == std::string::npos)
         message += std::string(" ") + suffix;
     return json{{"e", message}};
@@ -311,15 +315,14 @@ std::string HostObjectTable::Answer(const std::string& requestText)
     EXCEPINFO exception{};
     hr = object->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters, op == "put" ? nullptr : &result,
                         &exception, nullptr);
+    // The texts a failing call fills in are ours to free.
+    const TBstr source(exception.bstrSource), helpFile(exception.bstrHelpFile), descriptionText(exception.bstrDescription);
     clearArguments();
     std::u16string description;
     if (exception.bstrDescription)
         description.assign(reinterpret_cast<const char16_t*>(exception.bstrDescription),
                            ::SysStringLen(exception.bstrDescription));
     const HRESULT code = hr == DISP_E_EXCEPTION && exception.scode != 0 ? exception.scode : hr;
-    ::SysFreeString(exception.bstrDescription);
-    ::SysFreeString(exception.bstrSource);
-    ::SysFreeString(exception.bstrHelpFile);
 
     json answer;
     if (op == "get" && hr == DISP_E_MEMBERNOTFOUND)

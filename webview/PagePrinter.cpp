@@ -4,6 +4,9 @@
 
 #include "webview/WebView2Callback.h"
 
+#include "framework/GdiHandle.h"
+#include "framework/SystemMemory.h"
+
 #include <commdlg.h>
 #include <shlwapi.h>
 #include <wincodec.h>
@@ -18,11 +21,6 @@ namespace {
 
 class SystemPrinter : public Printer {
 public:
-    ~SystemPrinter() override
-    {
-        if (FDc)
-            ::DeleteDC(FDc);
-    }
     bool Choose(HWND owner, PrintChoices& choices, PrinterSheet& sheet) override
     {
         PRINTDLGW dialog{};
@@ -37,16 +35,11 @@ public:
         dialog.nToPage = 1;
         dialog.nCopies = 1;
         const bool chosen = ::PrintDlgW(&dialog) != FALSE;
-        if (dialog.hDevMode)
-            ::GlobalFree(dialog.hDevMode);
-        if (dialog.hDevNames)
-            ::GlobalFree(dialog.hDevNames);
-        if (!chosen || !dialog.hDC) {
-            if (dialog.hDC)
-                ::DeleteDC(dialog.hDC);
+        const TGlobalMemory devMode(dialog.hDevMode), devNames(dialog.hDevNames);
+        TDCHandle printerDC(dialog.hDC);
+        if (!chosen || !printerDC)
             return false;
-        }
-        FDc = dialog.hDC;
+        FDc = std::move(printerDC);
         FToFile = (dialog.Flags & PD_PRINTTOFILE) != 0;
         choices.Copies = std::max<int>(1, dialog.nCopies);
         choices.Collate = (dialog.Flags & PD_COLLATE) != 0;
@@ -54,15 +47,15 @@ public:
             choices.FromPage = std::min(dialog.nFromPage, dialog.nToPage);
             choices.ToPage = std::max(dialog.nFromPage, dialog.nToPage);
         }
-        sheet.DpiX = ::GetDeviceCaps(FDc, LOGPIXELSX);
-        sheet.DpiY = ::GetDeviceCaps(FDc, LOGPIXELSY);
-        sheet.Width = ::GetDeviceCaps(FDc, PHYSICALWIDTH);
-        sheet.Height = ::GetDeviceCaps(FDc, PHYSICALHEIGHT);
-        sheet.OffsetX = ::GetDeviceCaps(FDc, PHYSICALOFFSETX);
-        sheet.OffsetY = ::GetDeviceCaps(FDc, PHYSICALOFFSETY);
+        sheet.DpiX = ::GetDeviceCaps(FDc.Get(), LOGPIXELSX);
+        sheet.DpiY = ::GetDeviceCaps(FDc.Get(), LOGPIXELSY);
+        sheet.Width = ::GetDeviceCaps(FDc.Get(), PHYSICALWIDTH);
+        sheet.Height = ::GetDeviceCaps(FDc.Get(), PHYSICALHEIGHT);
+        sheet.OffsetX = ::GetDeviceCaps(FDc.Get(), PHYSICALOFFSETX);
+        sheet.OffsetY = ::GetDeviceCaps(FDc.Get(), PHYSICALOFFSETY);
         if (sheet.Width <= 0 || sheet.Height <= 0) { // not a printer: its drawing area is the sheet
-            sheet.Width = ::GetDeviceCaps(FDc, HORZRES);
-            sheet.Height = ::GetDeviceCaps(FDc, VERTRES);
+            sheet.Width = ::GetDeviceCaps(FDc.Get(), HORZRES);
+            sheet.Height = ::GetDeviceCaps(FDc.Get(), VERTRES);
             sheet.OffsetX = sheet.OffsetY = 0;
         }
         return sheet.DpiX > 0 && sheet.DpiY > 0 && sheet.Width > 0 && sheet.Height > 0;
@@ -73,12 +66,12 @@ public:
         info.cbSize = sizeof info;
         info.lpszDocName = reinterpret_cast<LPCWSTR>(name.c_str());
         info.lpszOutput = FToFile ? L"FILE:" : nullptr; // the spooler asks for the file's name
-        return FDc && ::StartDocW(FDc, &info) > 0;
+        return FDc && ::StartDocW(FDc.Get(), &info) > 0;
     }
-    HDC StartPage() override { return ::StartPage(FDc) > 0 ? FDc : nullptr; }
-    bool EndPage() override { return ::EndPage(FDc) > 0; }
-    bool EndDoc() override { return ::EndDoc(FDc) > 0; }
-    void AbortDoc() override { ::AbortDoc(FDc); }
+    HDC StartPage() override { return ::StartPage(FDc.Get()) > 0 ? FDc.Get() : nullptr; }
+    bool EndPage() override { return ::EndPage(FDc.Get()) > 0; }
+    bool EndDoc() override { return ::EndDoc(FDc.Get()) > 0; }
+    void AbortDoc() override { ::AbortDoc(FDc.Get()); }
     void Failed(HWND owner) override
     {
         ::MessageBoxW(::IsWindow(owner) ? owner : nullptr, L"このページを印刷できませんでした。", L"印刷",
@@ -86,7 +79,7 @@ public:
     }
 
 private:
-    HDC FDc = nullptr;
+    TDCHandle FDc;
     bool FToFile = false;
 };
 

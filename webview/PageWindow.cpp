@@ -1,6 +1,8 @@
 // PageWindow.cpp: screencast frames drawn with GDI after decoding through WIC; input forwarded.
 #include "webview/PageWindow.h"
 
+#include "base/String.h"
+
 #include "webview/Browser.h"
 
 #include "webview/WebView2Callback.h"
@@ -70,8 +72,6 @@ PageWindow::~PageWindow()
         ::SetWindowLongPtrW(FWindow, GWLP_USERDATA, 0);
         ::DestroyWindow(FWindow);
     }
-    if (FFrame)
-        ::DeleteObject(FFrame);
 }
 
 bool PageWindow::SetFrame(const std::string& picture)
@@ -101,16 +101,12 @@ bool PageWindow::SetFrame(const std::string& picture)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    const HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    TBitmapHandle bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap)
         return false;
-    if (FAILED(converter->CopyPixels(nullptr, width * 4, width * height * 4, static_cast<BYTE*>(bits)))) {
-        ::DeleteObject(bitmap);
+    if (FAILED(converter->CopyPixels(nullptr, width * 4, width * height * 4, static_cast<BYTE*>(bits))))
         return false;
-    }
-    if (FFrame)
-        ::DeleteObject(FFrame);
-    FFrame = bitmap;
+    FFrame = std::move(bitmap);
     FFrameSize = SIZE{static_cast<LONG>(width), static_cast<LONG>(height)};
     ++FFrames;
     ::InvalidateRect(FWindow, nullptr, FALSE);
@@ -201,26 +197,24 @@ LRESULT PageWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             // Frames come in CSS pixels: drawn at the zoom, they fill the window.
             drawnWidth = static_cast<int>(FFrameSize.cx * FZoom + 0.5);
             drawnHeight = static_cast<int>(FFrameSize.cy * FZoom + 0.5);
-            const HDC memory = ::CreateCompatibleDC(dc);
-            const HGDIOBJ old = ::SelectObject(memory, FFrame);
+            const ScopedMemoryDC memory(dc);
+            const ScopedSelectObject frame(memory.Get(), FFrame.Get());
             if (drawnWidth == FFrameSize.cx && drawnHeight == FFrameSize.cy) {
-                ::BitBlt(dc, 0, 0, FFrameSize.cx, FFrameSize.cy, memory, 0, 0, SRCCOPY);
+                ::BitBlt(dc, 0, 0, FFrameSize.cx, FFrameSize.cy, memory.Get(), 0, 0, SRCCOPY);
             } else {
                 ::SetStretchBltMode(dc, HALFTONE);
                 ::SetBrushOrgEx(dc, 0, 0, nullptr);
-                ::StretchBlt(dc, 0, 0, drawnWidth, drawnHeight, memory, 0, 0, FFrameSize.cx, FFrameSize.cy, SRCCOPY);
+                ::StretchBlt(dc, 0, 0, drawnWidth, drawnHeight, memory.Get(), 0, 0, FFrameSize.cx, FFrameSize.cy,
+                             SRCCOPY);
             }
-            ::SelectObject(memory, old);
-            ::DeleteDC(memory);
             if (Tracing())
                 Trace("frame drawn");
         }
         // Where no frame covers the window yet, the page's background colour.
-        const HBRUSH brush = ::CreateSolidBrush(FBackground);
+        const TBrushHandle brush(::CreateSolidBrush(FBackground));
         RECT right{drawnWidth, 0, client.right, client.bottom}, below{0, drawnHeight, drawnWidth, client.bottom};
-        ::FillRect(dc, &right, brush);
-        ::FillRect(dc, &below, brush);
-        ::DeleteObject(brush);
+        ::FillRect(dc, &right, brush.Get());
+        ::FillRect(dc, &below, brush.Get());
         ::EndPaint(FWindow, &paint);
         return 0;
     }
@@ -284,7 +278,7 @@ LRESULT PageWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPar
                 text += FHighSurrogate;
             text += unit;
             FHighSurrogate = 0;
-            const std::string utf8 = Utf16ToUtf8(text);
+            const std::string utf8 = StringToUtf8(text);
             FInput("Input.dispatchKeyEvent", {{"type", "char"}, {"text", utf8}, {"unmodifiedText", utf8},
                                               {"modifiers", Modifiers()}});
         }

@@ -2,6 +2,8 @@
 // mouse, the wheel and the keys to the page.
 #pragma once
 
+#include "framework/GdiHandle.h"
+
 #include <windows.h>
 
 #include <nlohmann/json.hpp>
@@ -40,7 +42,7 @@ private:
 
     HWND FWindow = nullptr;
     Input FInput;
-    HBITMAP FFrame = nullptr;
+    TBitmapHandle FFrame;
     SIZE FFrameSize{};
     COLORREF FBackground = RGB(255, 255, 255);
     double FZoom = 1.0;

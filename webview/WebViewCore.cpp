@@ -1,16 +1,13 @@
 // WebViewCore.cpp: the window-free rules of the browser control's back end.
 #include "webview/WebViewCore.h"
 
+#include "base/Base64.h"
+#include "base/String.h"
+
 #include <array>
 #include <cstring>
 
 namespace webview {
-
-namespace {
-
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-} // namespace
 
 bool MatchUriPattern(std::u16string_view pattern, std::u16string_view uri)
 {
@@ -33,123 +30,6 @@ bool MatchUriPattern(std::u16string_view pattern, std::u16string_view uri)
     while (p < pattern.size() && pattern[p] == u'*')
         ++p;
     return p == pattern.size();
-}
-
-std::string Base64Encode(std::string_view bytes)
-{
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const uint32_t v = (uint32_t{static_cast<uint8_t>(bytes[i])} << 16) |
-                           (uint32_t{static_cast<uint8_t>(bytes[i + 1])} << 8) | static_cast<uint8_t>(bytes[i + 2]);
-        out.push_back(kBase64[(v >> 18) & 63]);
-        out.push_back(kBase64[(v >> 12) & 63]);
-        out.push_back(kBase64[(v >> 6) & 63]);
-        out.push_back(kBase64[v & 63]);
-    }
-    if (i < bytes.size()) {
-        uint32_t v = uint32_t{static_cast<uint8_t>(bytes[i])} << 16;
-        if (i + 1 < bytes.size())
-            v |= uint32_t{static_cast<uint8_t>(bytes[i + 1])} << 8;
-        out.push_back(kBase64[(v >> 18) & 63]);
-        out.push_back(kBase64[(v >> 12) & 63]);
-        out.push_back(i + 1 < bytes.size() ? kBase64[(v >> 6) & 63] : '=');
-        out.push_back('=');
-    }
-    return out;
-}
-
-std::optional<std::string> Base64Decode(std::string_view text)
-{
-    while (!text.empty() && text.back() == '=')
-        text.remove_suffix(1);
-    if (text.size() % 4 == 1)
-        return std::nullopt;
-    std::string out;
-    out.reserve(text.size() * 3 / 4);
-    uint32_t accumulator = 0;
-    int bits = 0;
-    for (const char c : text) {
-        const char* at = std::strchr(kBase64, c);
-        if (c == '\0' || at == nullptr)
-            return std::nullopt;
-        accumulator = (accumulator << 6) | static_cast<uint32_t>(at - kBase64);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((accumulator >> bits) & 0xFF));
-        }
-    }
-    return out;
-}
-
-std::string Utf16ToUtf8(std::u16string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD; // a lone surrogate has no UTF-8 form
-        }
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
-std::u16string Utf8ToUtf16(std::string_view text)
-{
-    std::u16string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<uint8_t>(text[i]);
-        uint32_t c = 0xFFFD;
-        size_t length = 1;
-        if (b < 0x80) {
-            c = b;
-        } else if (b >= 0xC2 && b < 0xF5) {
-            length = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-            uint32_t v = b & (0x3F >> (length - 1));
-            bool ok = i + length <= text.size();
-            for (size_t k = 1; ok && k < length; ++k) {
-                const auto n = static_cast<uint8_t>(text[i + k]);
-                ok = (n & 0xC0) == 0x80;
-                v = (v << 6) | (n & 0x3Fu);
-            }
-            const uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-            if (ok && v >= least && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF))
-                c = v;
-            else
-                length = 1;
-        }
-        if (c >= 0x10000) {
-            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
-        i += length;
-    }
-    return out;
 }
 
 std::vector<std::string> BrowserArguments(const std::string& userDataDir, bool noSandbox)
@@ -285,7 +165,7 @@ std::u16string QuoteCommandLine(const std::vector<std::u16string>& arguments)
 
 std::u16string StringPageAddress(std::u16string_view html)
 {
-    const std::string base64 = Base64Encode(Utf16ToUtf8(html));
+    const std::string base64 = EncodeBase64(StringToUtf8(html));
     return u"data:text/html;charset=utf-8;base64," + std::u16string(base64.begin(), base64.end());
 }
 

@@ -1,5 +1,5 @@
-// WebViewCore.h: the window-free rules of the browser control's back end (address patterns, Base64,
-// the DevTools pipe's messages, the browser's command line and launcher, the string page's address).
+// WebViewCore.h: the window-free rules of the browser control's back end (address patterns, the
+// DevTools pipe's messages, the browser's command line and launcher, the string page's address).
 // Portable: built and tested in both trees.
 #pragma once
 
@@ -13,13 +13,6 @@ namespace webview {
 
 // The WebView2 resource filter pattern: "*" any run of characters, "?" exactly one; whole text, case-sensitive.
 bool MatchUriPattern(std::u16string_view pattern, std::u16string_view uri);
-
-std::string Base64Encode(std::string_view bytes);
-// Standard alphabet with optional "=" padding; nothing for a text that is not Base64.
-std::optional<std::string> Base64Decode(std::string_view text);
-
-std::string Utf16ToUtf8(std::u16string_view text);
-std::u16string Utf8ToUtf16(std::string_view text);
 
 // The switch that makes the browser speak DevTools over fds 3 (commands in) and 4 (answers and events
 // out), each message ended by a NUL byte.

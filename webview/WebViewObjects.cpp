@@ -1,12 +1,15 @@
 // WebViewObjects.cpp: the environment, controller and web view objects callers see, with their event
 // lists, settings and event arguments, over a back end (Backend.h).
 #include "webview/Backend.h"
+
+#include "base/String.h"
 #include "webview/HostObjects.h"
 #include "webview/PagePrinter.h"
 #include "webview/WebView2Callback.h"
 #include "webview/WebViewCore.h"
 
 #include "base/FileAccess.h"
+#include "framework/SystemMemory.h"
 
 #include <nlohmann/json.hpp>
 
@@ -177,13 +180,13 @@ private:
 
 class WebMessageArgs : public ComObject<ICoreWebView2WebMessageReceivedEventArgs> {
 public:
-    WebMessageArgs(std::u16string source, const std::string& json) : FSource(std::move(source)), FJson(Utf8ToUtf16(json))
+    WebMessageArgs(std::u16string source, const std::string& json) : FSource(std::move(source)), FJson(Utf8ToString(json))
     {
         // A message that is a JSON string also reads as that string.
         const auto parsed = nlohmann::json::parse(json, nullptr, false);
         if (parsed.is_string()) {
             FIsString = true;
-            FText = Utf8ToUtf16(parsed.get<std::string>());
+            FText = Utf8ToString(parsed.get<std::string>());
         }
     }
     HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* source) override { return ReturnString(FSource, source); }
@@ -490,11 +493,9 @@ public:
             options.SelectionOnly = flag != FALSE;
             settings->get_ShouldPrintHeaderAndFooter(&flag);
             options.HeaderAndFooter = flag != FALSE;
-            LPWSTR title = nullptr;
-            if (SUCCEEDED(settings->get_HeaderTitle(&title)) && title) {
-                options.HeaderTitle = FromWide(title);
-                ::CoTaskMemFree(title);
-            }
+            TCoTaskMem<LPWSTR> title;
+            if (SUCCEEDED(settings->get_HeaderTitle(title.Put())) && title)
+                options.HeaderTitle = FromWide(title.Get());
         }
         ComPtr<ICoreWebView2PrintToPdfCompletedHandler> done(handler);
         const std::u16string file = FromWide(path);
@@ -611,7 +612,7 @@ public:
     {
         ComPtr<WebViewHost> keep(this);
         ComPtr<ResourceRequest> request;
-        request = Adopt(new ResourceRequest(uri, Utf8ToUtf16(method)));
+        request = Adopt(new ResourceRequest(uri, Utf8ToString(method)));
         ComPtr<ResourceRequestedArgs> args;
         args = Adopt(new ResourceRequestedArgs(request, context));
         FWebResourceRequested.Fire(this, args.Get());
@@ -622,16 +623,10 @@ public:
         int status = 200;
         args->Response->get_StatusCode(&status);
         answer.Status = status;
-        LPWSTR text = nullptr;
-        if (SUCCEEDED(args->Response->get_ReasonPhrase(&text)) && text) {
-            answer.Reason = Utf16ToUtf8(FromWide(text));
-            ::CoTaskMemFree(text);
-        }
-        text = nullptr;
-        if (SUCCEEDED(args->Response->get_Headers(&text)) && text) {
-            answer.Headers = ParseHeaderLines(Utf16ToUtf8(FromWide(text)));
-            ::CoTaskMemFree(text);
-        }
+        if (TCoTaskMem<LPWSTR> reason; SUCCEEDED(args->Response->get_ReasonPhrase(reason.Put())) && reason)
+            answer.Reason = StringToUtf8(FromWide(reason.Get()));
+        if (TCoTaskMem<LPWSTR> headers; SUCCEEDED(args->Response->get_Headers(headers.Put())) && headers)
+            answer.Headers = ParseHeaderLines(StringToUtf8(FromWide(headers.Get())));
         ComPtr<IStream> content;
         if (SUCCEEDED(args->Response->get_Content(content.GetAddressOf())) && content) {
             LARGE_INTEGER start{};

@@ -7,7 +7,7 @@
 #include "base/LongPath.h"
 #include "base/Path.h"
 #include "framework/ComRef.h"
-#include "framework/KernelHandle.h"
+#include "base/SystemHandles_win.h"
 #include "framework/SystemMemory.h"
 
 #include <windows.h>

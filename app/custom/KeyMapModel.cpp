@@ -1,6 +1,8 @@
 // The key map list's rows, keys text, sort and copy.
 #include "app/custom/KeyMapModel.h"
 
+#include "base/QuotedList.h"
+
 #include "app/window/ShortCutTexts.h"
 #include "base/TextServices.h"
 
@@ -29,7 +31,7 @@ const String& Field(const TKeyMapRec& rec, int32_t column)
 
 String KeyMapShortCutText(StringView shortCutsText)
 {
-    const std::vector<String> keys = SplitShortCutListText(shortCutsText);
+    const std::vector<String> keys = SplitQuotedList(shortCutsText, u',');
     if (keys.empty() || keys.front().empty())
         return String();
     String text = Quoted(keys.front());

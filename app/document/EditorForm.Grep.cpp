@@ -3,6 +3,8 @@
 // the join of the results when the last worker ends.
 #include "app/document/GrepRun.h"
 
+#include "base/QuotedList.h"
+
 #include "app/document/ChildFormServices.h"
 #include "app/document/MainServices.h"
 #include "app/document/NotePadFindPane.h"
@@ -131,7 +133,7 @@ HANDLE TEditorForm::RunInFiles(bool replace)
 
     std::vector<String> files;
     {
-        const std::vector<String> masks = SplitStrict(o.FindMaskText, u';');
+        const std::vector<String> masks = SplitQuotedList(o.FindMaskText, u';');
         TGrepListingEvents events;
         events.Stopped = [this] { return FGrep && FGrep->Stop; };
         events.Progress = [this](int listed) {
@@ -152,7 +154,7 @@ HANDLE TEditorForm::RunInFiles(bool replace)
                 FGrep->ListingLines.push_back(line);
         };
         TGrepListing listing(GrepFileSystem(), std::move(events));
-        for (const String& folder : SplitStrict(o.FindDirText, u'|')) {
+        for (const String& folder : SplitQuotedList(o.FindDirText, u'|')) {
             listing.ListFiles(folder, masks, files, o.FindRecursive);
             if (!FGrep || FGrep->Stop)
                 break;

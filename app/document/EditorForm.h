@@ -14,7 +14,7 @@
 #include "engine/text/Line.h"
 #include "engine/text/TextPosition.h"
 #include "framework/ComObj.h"
-#include "framework/KernelHandle.h"
+#include "base/SystemHandles_win.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 // A folder's entries on Windows, and its identity: its volume's serial number and its file index.
 #include "app/document/GrepRules.h"
 #include "base/LongPath.h"
-#include "framework/KernelHandle.h"
+#include "base/SystemHandles_win.h"
 
 #include <windows.h>
 #include <winternl.h>

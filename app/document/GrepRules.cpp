@@ -12,44 +12,6 @@
 
 #include <algorithm>
 
-std::vector<String> SplitStrict(StringView text, char16_t delimiter)
-{
-    std::vector<String> items;
-    size_t i = 0;
-    const size_t n = text.size();
-    while (i < n) {
-        String item;
-        if (text[i] == u'"') {
-            // A quoted item: up to the closing quote, two quotes standing for one.
-            ++i;
-            while (i < n) {
-                if (text[i] == u'"') {
-                    if (i + 1 < n && text[i + 1] == u'"') {
-                        item += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += text[i++];
-            }
-        } else {
-            const size_t start = i;
-            while (i < n && text[i] != delimiter)
-                ++i;
-            item.assign(text.substr(start, i - start));
-        }
-        items.push_back(std::move(item));
-        if (i < n && text[i] == delimiter) {
-            ++i;
-            if (i == n)
-                items.emplace_back();
-        }
-    }
-    return items;
-}
-
 int GrepWorkerCount(int processors, int maxThreads, int files) noexcept
 {
     const int w = std::min({processors, maxThreads, files});

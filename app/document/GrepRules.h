@@ -15,11 +15,6 @@
 class TGrepPlacement;
 class TGrepResults;
 
-// The items of a delimited text with a strict delimiter: blanks stay part of an item; an item that
-// begins with a double quote is read up to its closing quote (two quotes inside stand for one). An
-// empty text has no item; a delimiter at the end adds an empty one.
-std::vector<String> SplitStrict(StringView text, char16_t delimiter);
-
 // Workers of one run: min(processors, maxThreads, files), at least 1.
 int GrepWorkerCount(int processors, int maxThreads, int files) noexcept;
 // The contiguous slices [first, last) of the file list, one per worker in worker order: each holds the

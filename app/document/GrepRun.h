@@ -4,7 +4,7 @@
 
 #include "app/document/EditorForm.h"
 #include "engine/language/GrepThread.h"
-#include "framework/KernelHandle.h"
+#include "base/SystemHandles_win.h"
 
 #include <memory>
 #include <mutex>

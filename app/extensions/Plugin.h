@@ -8,7 +8,7 @@
 #include "app/settings/SettingsLists.h"
 #include "base/DynamicLibrary.h" // EDLLLoadError
 #include "base/String.h"
-#include "framework/ModuleHandle.h"
+#include "base/SystemHandles_win.h"
 
 #include <windows.h>
 

@@ -17,8 +17,7 @@
 #include "base/Path.h"
 #include "ui/controls/ScrollBarParts.h"
 #include "framework/Application.h"
-#include "framework/KernelHandle.h"
-#include "framework/ModuleHandle.h"
+#include "base/SystemHandles_win.h"
 #include "framework/Screen.h"
 #include "framework/SystemMemory.h"
 

@@ -22,7 +22,7 @@
 #include "base/Path.h"
 #include "framework/ActnList.h"
 #include "framework/ComObj.h"
-#include "framework/KernelHandle.h"
+#include "base/SystemHandles_win.h"
 #include "framework/StatusBar.h"
 #include "framework/Thread.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/scripting/ActiveScriptSite.h"
 #include "app/scripting/ScriptItems.h"
-#include "framework/KernelHandle.h"
+#include "base/SystemHandles_win.h"
 
 #include <atomic>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "app/scripting/ProgramPaths.h"
 #include "app/scripting/Script.h"
 #include "base/FileAccess.h"
-#include "framework/KernelHandle.h"
+#include "base/SystemHandles_win.h"
 #include "framework/SystemMemory.h"
 
 String ShellProgramFolder;

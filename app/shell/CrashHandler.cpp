@@ -8,7 +8,7 @@
 #include "base/Numbers.h"
 #include "framework/Application.h"
 #include "framework/Component.h"
-#include "framework/KernelHandle.h"
+#include "base/SystemHandles_win.h"
 #include "framework/RegistryKey.h"
 
 #include <windows.h>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/String.h"
-#include "framework/KernelHandle.h"
+#include "base/SystemHandles_win.h"
 #include "framework/Thread.h"
 
 #include <functional>

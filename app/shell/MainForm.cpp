@@ -43,7 +43,7 @@
 #include "framework/ApplicationEvents.h"
 #include "framework/Dialogs.h"
 #include "framework/Menus.h"
-#include "framework/ModuleHandle.h"
+#include "base/SystemHandles_win.h"
 #include "framework/Graphic.h"
 #include "framework/GdiHandle.h"
 #include "framework/Graphics.h"

@@ -6,7 +6,7 @@
 
 #include "app/window/ToolConsole.h"
 #include "base/String.h"
-#include "framework/KernelHandle.h"
+#include "base/SystemHandles_win.h"
 
 #include <windows.h>
 

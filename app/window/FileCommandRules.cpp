@@ -3,6 +3,7 @@
 #include "app/window/FileCommandRules.h"
 
 #include "app/common/TextHelpers.h"
+#include "base/Base64.h"
 #include "base/StringList.h"
 
 #include <algorithm>
@@ -52,22 +53,6 @@ constexpr TConvertCommand ConvertRows[] = {
     {u"EditToggleCharacterCodeAction", u"document.selection.ToggleCharacterCode();"},
 };
 
-constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-int Base64Value(char c) noexcept
-{
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
-}
 
 } // namespace
 
@@ -90,33 +75,14 @@ std::span<const TConvertCommand> ConvertCommands() noexcept { return ConvertRows
 
 std::string EncodeBase64Lines(std::string_view bytes)
 {
+    const std::string text = EncodeBase64(bytes);
     std::string out;
-    out.reserve(bytes.size() / 57 * 78 + 80);
-    size_t column = 0;
-    const auto put = [&](char c) {
-        out += c;
-        if (++column == 76) {
+    out.reserve(text.size() + text.size() / 76 * 2);
+    for (size_t at = 0; at < text.size(); at += 76) {
+        const size_t length = std::min<size_t>(76, text.size() - at);
+        out.append(text, at, length);
+        if (length == 76)
             out += "\r\n";
-            column = 0;
-        }
-    };
-    size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const uint32_t group = static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << 16 |
-                               static_cast<uint32_t>(static_cast<uint8_t>(bytes[i + 1])) << 8 |
-                               static_cast<uint8_t>(bytes[i + 2]);
-        for (int shift = 18; shift >= 0; shift -= 6)
-            put(Alphabet[(group >> shift) & 63]);
-    }
-    const size_t rest = bytes.size() - i;
-    if (rest > 0) {
-        uint32_t group = static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << 16;
-        if (rest == 2)
-            group |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i + 1])) << 8;
-        put(Alphabet[(group >> 18) & 63]);
-        put(Alphabet[(group >> 12) & 63]);
-        put(rest == 2 ? Alphabet[(group >> 6) & 63] : '=');
-        put('=');
     }
     return out;
 }
@@ -142,25 +108,10 @@ TBase64Result DecodeBase64Text(std::string_view text, std::string& bytes)
         if (pads > 2 || symbols.find_first_not_of('=', firstPad) != std::string::npos)
             return TBase64Result::Unrecognised;
     }
-    std::string out;
-    out.reserve(symbols.size() / 4 * 3);
-    for (size_t i = 0; i < symbols.size(); i += 4) {
-        uint32_t group = 0;
-        int data = 0;
-        for (size_t k = 0; k < 4; ++k) {
-            const int v = Base64Value(symbols[i + k]);
-            group = group << 6 | static_cast<uint32_t>(v < 0 ? 0 : v);
-            data += v < 0 ? 0 : 1;
-        }
-        out += static_cast<char>(group >> 16 & 0xFF);
-        if (data >= 3)
-            out += static_cast<char>(group >> 8 & 0xFF);
-        if (data == 4)
-            out += static_cast<char>(group & 0xFF);
-    }
-    if (out.empty())
+    std::optional<std::string> out = DecodeBase64(symbols);
+    if (!out || out->empty())
         return TBase64Result::Unrecognised;
-    bytes = std::move(out);
+    bytes = std::move(*out);
     return TBase64Result::Ok;
 }
 

@@ -16,7 +16,7 @@
 #include "editor/input/NotePadEx.h"
 #include "ui/controls/ComboBoxFx.h"
 #include "framework/ActnList.h"
-#include "framework/KernelHandle.h"
+#include "base/SystemHandles_win.h"
 
 #undef FindText
 #undef ReplaceText

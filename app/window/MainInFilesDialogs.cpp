@@ -17,7 +17,7 @@
 #include "ui/controls/ComboBoxFx.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
-#include "framework/KernelHandle.h"
+#include "base/SystemHandles_win.h"
 
 #undef FindText
 #undef ReplaceText

@@ -1,6 +1,8 @@
 // Shortcut list texts of actions and the keyboard map of a window.
 #include "app/window/ShortCutTexts.h"
 
+#include "base/QuotedList.h"
+
 #include "app/window/ActionTable.h"
 
 namespace {
@@ -25,39 +27,6 @@ uint32_t SecondaryShortCutValue(const String& text, const TShortCutConverter& co
 
 String ChordText(uint16_t prefix, uint16_t key, const TShortCutConverter& converter) {
     return converter.ToText(prefix) + String(ChordSeparator) + converter.ToText(key);
-}
-
-std::vector<String> SplitShortCutListText(StringView text) {
-    std::vector<String> items;
-    size_t i = 0;
-    while (i < text.size()) {
-        String item;
-        if (text[i] == u'"') {
-            // Quoted: up to the closing quote; a doubled quote is one quote. What follows the
-            // closing quote up to a comma starts the next item.
-            ++i;
-            while (i < text.size()) {
-                if (text[i] == u'"') {
-                    if (i + 1 < text.size() && text[i + 1] == u'"') {
-                        item += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += text[i++];
-            }
-        } else {
-            while (i < text.size() && text[i] != u',') item += text[i++];
-        }
-        items.push_back(std::move(item));
-        if (i < text.size() && text[i] == u',') {
-            ++i;
-            if (i == text.size()) items.emplace_back(); // a trailing comma adds an empty item
-        }
-    }
-    return items;
 }
 
 String JoinShortCutListText(const std::vector<String>& items) {
@@ -96,7 +65,7 @@ String GetShortCutsText(const TActionKeys& keys, const TShortCutConverter& conve
 
 TActionKeys ParseShortCutsText(StringView text, const TShortCutConverter& converter) {
     TActionKeys keys;
-    std::vector<String> items = SplitShortCutListText(text);
+    std::vector<String> items = SplitQuotedList(text, u',');
     if (items.empty()) return keys;
     const String& first = items.front();
     size_t split = first.find(ChordSeparator);

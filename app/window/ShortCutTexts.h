@@ -40,9 +40,6 @@ uint32_t SecondaryShortCutValue(const String& text, const TShortCutConverter& co
 // "Ctrl+K, Ctrl+U".
 String ChordText(uint16_t prefix, uint16_t key, const TShortCutConverter& converter);
 
-// The list split at commas: an item that begins with a double quote runs to its closing quote (a
-// doubled quote stands for one), spaces belong to the items and a trailing comma adds an empty item.
-std::vector<String> SplitShortCutListText(StringView text);
 // The items joined by commas; an item holding a space, a control character, a comma or a double
 // quote is written between double quotes with its quotes doubled.
 String JoinShortCutListText(const std::vector<String>& items);
@@ -56,7 +53,6 @@ TActionKeys ParseShortCutsText(StringView text, const TShortCutConverter& conver
 
 // The keys an action has by default.
 TActionKeys DefaultActionKeys(const TActionDef& action, const TShortCutConverter& converter);
-
 
 // What the map needs of one action of a window.
 struct TActionKeyInfo {

@@ -6,6 +6,7 @@
 #include "editor/input/ClipboardText.h"
 #include "engine/text/StoreScopes.h"
 #include "framework/Application.h"
+#include "framework/SystemMemory.h"
 
 #include <windows.h>
 
@@ -167,31 +168,31 @@ String DroppedFileNames(const uint8_t* p, size_t bytes)
 // Hands one block to the clipboard; a block the clipboard refuses is freed here.
 void PutBlock(UINT format, const void* data, size_t bytes)
 {
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes);
+    TGlobalMemory block(::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes));
     if (!block)
         return;
-    if (void* p = ::GlobalLock(block)) {
+    if (void* p = ::GlobalLock(block.Get())) {
         std::memcpy(p, data, bytes);
-        ::GlobalUnlock(block);
-        if (::SetClipboardData(format, block))
-            return;
+        ::GlobalUnlock(block.Get());
+        if (::SetClipboardData(format, block.Get()))
+            block.Release(); // the clipboard's now
     }
-    ::GlobalFree(block);
 }
 
 bool PutText(UINT format, const String& text)
 {
     const size_t bytes = (text.size() + 1) * sizeof(char16_t);
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes);
+    TGlobalMemory block(::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes));
     if (!block)
         return false;
-    if (void* p = ::GlobalLock(block)) {
+    if (void* p = ::GlobalLock(block.Get())) {
         std::memcpy(p, text.c_str(), bytes);
-        ::GlobalUnlock(block);
-        if (::SetClipboardData(format, block))
+        ::GlobalUnlock(block.Get());
+        if (::SetClipboardData(format, block.Get())) {
+            block.Release(); // the clipboard's now
             return true;
+        }
     }
-    ::GlobalFree(block);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "base/ScopeExit.h"
 #include "framework/DarkModeState.h"
 #include "framework/Form.h"
+#include "framework/GdiHandle.h"
 #include "framework/Menus.h"
 
 #include <windowsx.h>
@@ -141,7 +142,8 @@ bool TNotePadEx::PaintFrame()
     RECT r{};
     ::GetWindowRect(wnd, &r);
     ::OffsetRect(&r, -r.left, -r.top);
-    HDC dc = ::GetWindowDC(wnd);
+    const ScopedWindowDC windowDC(wnd, TWindowDCArea::Whole);
+    const HDC dc = windowDC.Get();
     // The frame as the default paint draws it: the thin border outside, the sunken client edge inside.
     if (style & WS_BORDER) {
         ::FrameRect(dc, &r, ::GetSysColorBrush(COLOR_WINDOWFRAME));
@@ -149,7 +151,6 @@ bool TNotePadEx::PaintFrame()
     }
     if (exStyle & WS_EX_CLIENTEDGE)
         ::DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
-    ::ReleaseDC(wnd, dc);
     return true;
 }
 

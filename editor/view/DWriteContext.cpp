@@ -1,6 +1,7 @@
 // TDWriteContext: availability, the shared factories, the render target and its primitives, the
 // background bitmaps, the font objects with their fallback, features and rendering parameters.
 #include "DWriteInternal.h"
+#include "base/SystemHandles_win.h"
 #include "framework/WindowsVersion.h"
 
 #include "framework/Bitmap.h"
@@ -50,10 +51,10 @@ D2D1_RECT_F RectF(const RECT& r) noexcept
 bool LibraryExportsFunction(const wchar_t* library, const char* function) noexcept
 {
     // Mapped as an image (sections at their addresses) for reading only; the handle's low bits mark it.
-    HMODULE mapped = ::LoadLibraryExW(library, nullptr, LOAD_LIBRARY_AS_IMAGE_RESOURCE | LOAD_LIBRARY_AS_DATAFILE);
+    const TModuleHandle mapped(::LoadLibraryExW(library, nullptr, LOAD_LIBRARY_AS_IMAGE_RESOURCE | LOAD_LIBRARY_AS_DATAFILE));
     if (!mapped)
         return false;
-    const auto* base = reinterpret_cast<const uint8_t*>(reinterpret_cast<uintptr_t>(mapped) & ~uintptr_t{3});
+    const auto* base = reinterpret_cast<const uint8_t*>(reinterpret_cast<uintptr_t>(mapped.Get()) & ~uintptr_t{3});
     bool found = false;
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
@@ -69,7 +70,6 @@ bool LibraryExportsFunction(const wchar_t* library, const char* function) noexce
                 found = std::strcmp(reinterpret_cast<const char*>(base + names[i]), function) == 0;
         }
     }
-    ::FreeLibrary(mapped);
     return found;
 }
 

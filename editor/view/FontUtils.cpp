@@ -1,5 +1,7 @@
 // Font helpers of the editor.
 #include "FontUtils.h"
+#include "base/SystemHandles_win.h"
+#include "framework/GdiHandle.h"
 
 #include <windows.h>
 
@@ -22,11 +24,9 @@ uint8_t GetFontCharset(const String& faceName)
     const size_t n = std::min<size_t>(faceName.size(), LF_FACESIZE - 1);
     std::copy_n(faceName.data(), n, reinterpret_cast<char16_t*>(lf.lfFaceName));
     uint8_t charset = DEFAULT_CHARSET;
-    HDC dc = ::GetDC(nullptr);
-    if (dc) {
-        ::EnumFontFamiliesExW(dc, &lf, FirstCharset, reinterpret_cast<LPARAM>(&charset), 0);
-        ::ReleaseDC(nullptr, dc);
-    }
+    const ScopedWindowDC screen(nullptr);
+    if (screen.Get())
+        ::EnumFontFamiliesExW(screen.Get(), &lf, FirstCharset, reinterpret_cast<LPARAM>(&charset), 0);
     return charset;
 }
 
@@ -57,15 +57,14 @@ std::vector<String> FontFilesIn(const String& folder)
 {
     std::vector<String> files;
     WIN32_FIND_DATAW data{};
-    HANDLE find = ::FindFirstFileW(WStr(folder + u"\\*.*"), &data);
-    if (find == INVALID_HANDLE_VALUE)
+    const TFindHandle find(::FindFirstFileW(WStr(folder + u"\\*.*"), &data));
+    if (!find)
         return files;
     do {
         const String name = FromWStr(data.cFileName);
         if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsFontFileName(name))
             files.push_back(folder + u"\\" + name);
-    } while (::FindNextFileW(find, &data));
-    ::FindClose(find);
+    } while (::FindNextFileW(find.Get(), &data));
     return files;
 }
 

@@ -8,6 +8,7 @@
 #include "editor/view/ColorUtils.h"
 #include "editor/view/DWriteContext.h"
 #include "framework/DarkModeState.h"
+#include "framework/GdiHandle.h"
 
 #include <algorithm>
 #include <vector>
@@ -47,13 +48,10 @@ void TNotePadView::WMNCPaint(TMessage& message)
         TCustomControl::WndProc(message);
         return;
     }
-    const HDC dc = ::GetWindowDC(Handle());
+    const ScopedWindowDC dc(Handle(), TWindowDCArea::Whole);
     TCanvas canvas;
-    canvas.SetHandle(dc);
-    const ScopeExit release([&] {
-        canvas.SetHandle(nullptr);
-        ::ReleaseDC(Handle(), dc);
-    });
+    canvas.SetHandle(dc.Get());
+    const ScopeExit release([&] { canvas.SetHandle(nullptr); });
     PaintBorder(canvas);
 }
 

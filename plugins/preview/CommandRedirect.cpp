@@ -3,7 +3,7 @@
 
 #include "base/StringList.h"
 #include "framework/ChildProcess.h"
-#include "framework/KernelHandle.h"
+#include "base/SystemHandles_win.h"
 
 #include <vector>
 

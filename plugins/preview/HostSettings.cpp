@@ -39,33 +39,4 @@ THostSettings ReadHostSettingsFile(int32_t currentFontSize)
     return settings;
 }
 
-std::vector<String> SplitShortCutsText(StringView text)
-{
-    std::vector<String> items;
-    if (text.empty())
-        return items;
-    String item;
-    bool quoted = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (quoted) {
-            if (c != u'"')
-                item += c;
-            else if (i + 1 < text.size() && text[i + 1] == u'"')
-                item += text[++i];
-            else
-                quoted = false;
-        } else if (c == u'"' && item.empty()) {
-            quoted = true;
-        } else if (c == u',') {
-            items.push_back(std::move(item));
-            item.clear();
-        } else {
-            item += c;
-        }
-    }
-    items.push_back(std::move(item));
-    return items;
-}
-
 } // namespace vistel

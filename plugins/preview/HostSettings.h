@@ -29,9 +29,4 @@ THostSettings ReadHostSettings(const TMemIniFile& ini, int32_t currentFontSize);
 // The same from the host's settings file; the defaults when there is none or it cannot be read.
 THostSettings ReadHostSettingsFile(int32_t currentFontSize);
 
-// A key list as the host stores it: split at every comma, spaces kept; an item in double quotes may
-// hold commas (a two-key chord "Ctrl+K, Ctrl+U"), a doubled quote standing for one. An empty text
-// gives no item.
-std::vector<String> SplitShortCutsText(StringView text);
-
 } // namespace vistel

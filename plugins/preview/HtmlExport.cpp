@@ -5,6 +5,7 @@
 #include "plugins/preview/PreviewHelpers.h"
 #include "plugins/preview/PreviewRegex.h"
 #include "plugins/preview/VistelCdnDigests.h"
+#include "base/Base64.h"
 #include "base/Path.h"
 
 #include <vector>
@@ -89,27 +90,6 @@ String ReplaceAttribute(const String& html, const TRegex& pattern,
 }
 
 } // namespace
-
-std::string EncodeBase64(std::string_view bytes)
-{
-    static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string result;
-    result.reserve((bytes.size() + 2) / 3 * 4);
-    size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const uint32_t n = static_cast<uint8_t>(bytes[i]) << 16 | static_cast<uint8_t>(bytes[i + 1]) << 8 |
-                           static_cast<uint8_t>(bytes[i + 2]);
-        result += {Alphabet[n >> 18], Alphabet[(n >> 12) & 63], Alphabet[(n >> 6) & 63], Alphabet[n & 63]};
-    }
-    if (i + 1 == bytes.size()) {
-        const uint32_t n = static_cast<uint8_t>(bytes[i]) << 16;
-        result += {Alphabet[n >> 18], Alphabet[(n >> 12) & 63], '=', '='};
-    } else if (i + 2 == bytes.size()) {
-        const uint32_t n = static_cast<uint8_t>(bytes[i]) << 16 | static_cast<uint8_t>(bytes[i + 1]) << 8;
-        result += {Alphabet[n >> 18], Alphabet[(n >> 12) & 63], Alphabet[(n >> 6) & 63], '='};
-    }
-    return result;
-}
 
 String GetTitle(int32_t lineCount, const std::function<String(int32_t line)>& line, const String& fileName)
 {

@@ -21,9 +21,6 @@ inline constexpr int32_t HtmlFilterHtmlOnly = 2;
 inline constexpr int32_t HtmlFilterPdf = 3;
 inline constexpr int32_t HtmlFilterAllFiles = 4;
 
-// Standard alphabet with "=" padding, no line breaks.
-std::string EncodeBase64(std::string_view bytes);
-
 // The document's title: "<!-- title:...-->" on the first line, else the first heading ("# " to
 // "###### "), else the file name without folder and extension, else "無題". lineCount and line read
 // the host document's logical lines (1-based).

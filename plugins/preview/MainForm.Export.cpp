@@ -3,6 +3,7 @@
 #include "plugins/preview/MainForm.h"
 
 #include "app/common/FileHelpers.h"
+#include "base/Base64.h"
 #include "base/FileAccess.h"
 #include "base/Path.h"
 #include "engine/text/SaveTextFile.h"
@@ -54,7 +55,7 @@ std::optional<std::string> DataAddressBytes(const String& data)
             return std::nullopt;
         ascii.push_back(static_cast<char>(data[i]));
     }
-    auto bytes = Base64Decode(ascii);
+    auto bytes = DecodeBase64(ascii);
     if (!bytes || bytes->empty())
         return std::nullopt;
     return bytes;

@@ -3,6 +3,8 @@
 // the focus, before the host's message loop sees them.
 #include "plugins/preview/MainForm.Keys.h"
 
+#include "base/QuotedList.h"
+
 #include "framework/ActnList.h"
 #include "framework/GdiHandle.h"
 #include "framework/Graphics.h"
@@ -83,7 +85,7 @@ void TMainForm::TKeys::ReadHostSettings()
         return;
     for (size_t i = 0; i < PaneActionNames.size(); ++i) {
         TAction* action = FActionList->FindAction(PaneActionNames[i]);
-        const std::vector<String> keys = SplitShortCutsText((*host.PaneKeys)[i]);
+        const std::vector<String> keys = SplitQuotedList((*host.PaneKeys)[i], u',');
         action->SecondaryShortCuts.Clear();
         action->SetShortCut(keys.empty() ? 0 : TextToShortCut(keys[0]));
         for (size_t k = 1; k < keys.size(); ++k)

@@ -6,7 +6,7 @@
 #include "base/FileAccess.h"
 #include "base/FileSystem.h"
 #include "base/Path.h"
-#include "framework/KernelHandle.h"
+#include "base/SystemHandles_win.h"
 #include "framework/SystemMemory.h"
 #include "framework/UserHandle.h"
 #include "plugins/preview/PageTemplate.h"

@@ -5,7 +5,7 @@
 
 #include "plugins/preview/CommandRedirect.h"
 #include "plugins/preview/PreviewCore.h"
-#include "framework/ModuleHandle.h"
+#include "base/SystemHandles_win.h"
 #include "webview/EdgeBrowser.h"
 #include "webview/WebView2Callback.h"
 

@@ -5,6 +5,7 @@
 #include "ui/controls/SystemApi.h"
 #include "ui/controls/ThemeStyle.h"
 
+#include "framework/GdiHandle.h"
 #include "framework/ListView.h"
 
 #include <vssym32.h>
@@ -18,8 +19,9 @@ void FillButtonStateImages(TImageList& list, int dpi, COLORREF back, std::span<c
     list.SetSize(cell, cell);
     const bool themed = SystemApi().ThemesInUse();
     const bool dark = ThemeServicesDark();
-    HDC screen = ::GetDC(nullptr);
-    HDC dc = ::CreateCompatibleDC(screen);
+    const ScopedWindowDC screen(nullptr);
+    const ScopedMemoryDC memory(screen.Get());
+    const HDC dc = memory.Get();
     SIZE glyph{13, 13};
     if (!themed || !ThemeStyle().GetElementSize(dc, {teButton, BP_CHECKBOX, CBS_CHECKEDNORMAL}, nullptr,
                                                 TElementSize::esActual, glyph, dpi))
@@ -28,14 +30,13 @@ void FillButtonStateImages(TImageList& list, int dpi, COLORREF back, std::span<c
         BITMAPINFO info{};
         info.bmiHeader = {sizeof(BITMAPINFOHEADER), cell, -cell, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         void* bits = nullptr;
-        HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        const TBitmapHandle bitmap(::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         if (!bitmap)
             continue;
-        HGDIOBJ old = ::SelectObject(dc, bitmap);
-        HBRUSH brush = ::CreateSolidBrush(dark ? (back ^ 0xFFFFFF) : back);
+        HGDIOBJ old = ::SelectObject(dc, bitmap.Get());
+        const TBrushHandle brush(::CreateSolidBrush(dark ? (back ^ 0xFFFFFF) : back));
         const RECT all{0, 0, cell, cell};
-        ::FillRect(dc, &all, brush);
-        ::DeleteObject(brush);
+        ::FillRect(dc, &all, brush.Get());
         const int top = (cell - glyph.cy) / 2;
         const RECT box{0, top, glyph.cx, top + glyph.cy};
         if (!themed || !ThemeStyle().DrawElement(dc, {teButton, image.Part, image.State}, box, nullptr, dpi)) {
@@ -53,11 +54,8 @@ void FillButtonStateImages(TImageList& list, int dpi, COLORREF back, std::span<c
             }
         }
         ::SelectObject(dc, old);
-        list.Add(bitmap, nullptr);
-        ::DeleteObject(bitmap);
+        list.Add(bitmap.Get(), nullptr);
     }
-    ::DeleteDC(dc);
-    ::ReleaseDC(nullptr, screen);
 }
 
 void FillCheckBoxStateImages(TImageList& list, int dpi, COLORREF back)

@@ -6,6 +6,7 @@
 #include "framework/CheckBox.h"
 #include "framework/ComboBox.h"
 #include "framework/Form.h"
+#include "framework/GdiHandle.h"
 #include "framework/Graphics.h"
 #include "framework/GroupBox.h"
 #include "framework/Label.h"
@@ -109,7 +110,8 @@ HGDIOBJ FontOf(const TShown& shown)
 // The width of text in the control's font; "&" marks an accelerator unless prefixes are off.
 int TextWidth(const TShown& shown, const std::wstring& text, bool prefix)
 {
-    HDC dc = ::GetDC(shown.Window);
+    const ScopedWindowDC windowDC(shown.Window);
+    const HDC dc = windowDC.Get();
     if (!dc)
         return 0;
     const HGDIOBJ font = FontOf(shown);
@@ -119,7 +121,6 @@ int TextWidth(const TShown& shown, const std::wstring& text, bool prefix)
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
                 DT_CALCRECT | DT_LEFT | single | (prefix ? 0 : DT_NOPREFIX));
     ::SelectObject(dc, old);
-    ::ReleaseDC(shown.Window, dc);
     return static_cast<int>(r.right - r.left);
 }
 

@@ -11,6 +11,7 @@
 #include "TabHighlight.h"
 #include "ThemeStyle.h"
 #include "framework/Graphics.h"
+#include "framework/UserHandle.h"
 
 #include <uxtheme.h>
 #include <vssym32.h>
@@ -55,13 +56,13 @@ int DpiOf(HWND wnd) { return GetWindowDpi(wnd); }
 bool LoadTabGlyph(TBitmap& bitmap, int resourceId, int width, int height)
 {
     // Not shared: a shared icon comes back at the size it was first loaded with.
-    auto icon = static_cast<HICON>(
-        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_ICON, width, height, 0));
+    TIconHandle icon(static_cast<HICON>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_ICON, width, height, 0)));
     if (!icon)
         return false;
     ICONINFO info{};
-    const bool got = ::GetIconInfo(icon, &info) != 0;
-    ::DestroyIcon(icon);
+    const bool got = ::GetIconInfo(icon.Get(), &info) != 0;
+    icon.Reset();
     if (!got)
         return false;
     TBitmapHandle color(info.hbmColor), mask(info.hbmMask);

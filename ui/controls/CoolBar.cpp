@@ -164,9 +164,8 @@ void TCoolBar::WndProc(TMessage& message)
         }
         case WM_NCPAINT: {
             // The whole window's DC: the frame lies outside the client area.
-            HDC dc = ::GetWindowDC(Handle());
-            PaintFrame(dc);
-            ::ReleaseDC(Handle(), dc);
+            const ScopedWindowDC dc(Handle(), TWindowDCArea::Whole);
+            PaintFrame(dc.Get());
             message.Result = 0;
             return;
         }

@@ -12,6 +12,7 @@
 #include "framework/DropFiles.h"
 #include "framework/Application.h"
 #include "framework/ComObj.h"
+#include "framework/SystemMemory.h"
 #include "framework/WinControl.h"
 
 #include <shlobj.h>
@@ -348,24 +349,24 @@ IDataObject* GetFileDataObject(const String& fileName)
     const TComRef<IShellFolder> desktopRef = TComRef<IShellFolder>::Attach(desktop);
     String folderPath = ExtractFilePath(fileName);
     String name = ExtractFileName(fileName);
-    LPITEMIDLIST folderId = nullptr;
+    TCoTaskMem<LPITEMIDLIST> folderId;
     if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, reinterpret_cast<LPWSTR>(folderPath.data()), nullptr,
-                                         &folderId, nullptr)))
+                                         folderId.Put(), nullptr)))
         return nullptr;
     IShellFolder* folder = nullptr;
-    const HRESULT bound = desktop->BindToObject(folderId, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder));
-    ::CoTaskMemFree(folderId);
+    const HRESULT bound =
+        desktop->BindToObject(folderId.Get(), nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder));
+    folderId.Reset();
     if (FAILED(bound) || !folder)
         return nullptr;
     const TComRef<IShellFolder> folderRef = TComRef<IShellFolder>::Attach(folder);
-    LPITEMIDLIST itemId = nullptr;
-    if (FAILED(folder->ParseDisplayName(nullptr, nullptr, reinterpret_cast<LPWSTR>(name.data()), nullptr, &itemId,
-                                        nullptr)))
+    TCoTaskMem<LPITEMIDLIST> itemId;
+    if (FAILED(folder->ParseDisplayName(nullptr, nullptr, reinterpret_cast<LPWSTR>(name.data()), nullptr,
+                                        itemId.Put(), nullptr)))
         return nullptr;
     IDataObject* data = nullptr;
-    LPCITEMIDLIST items[] = {itemId};
+    LPCITEMIDLIST items[] = {itemId.Get()};
     const HRESULT got =
         folder->GetUIObjectOf(nullptr, 1, items, IID_IDataObject, nullptr, reinterpret_cast<void**>(&data));
-    ::CoTaskMemFree(itemId);
     return SUCCEEDED(got) ? data : nullptr;
 }

@@ -5,6 +5,7 @@
 #include "ControlsTexts.h"
 #include "framework/Application.h"
 #include "framework/ComObject.h"
+#include "framework/SystemMemory.h"
 
 #include <commctrl.h>
 #include <shlobj.h>
@@ -231,11 +232,10 @@ bool TFileDialogEx::Execute(HWND owner)
         return false;
     Files.clear();
     const auto take = [this](IShellItem* item) {
-        PWSTR path = nullptr;
-        if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)))
+        TCoTaskMem<PWSTR> path;
+        if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, path.Put())))
             return;
-        Files.push_back(FromWStr(path));
-        ::CoTaskMemFree(path);
+        Files.push_back(FromWStr(path.Get()));
     };
     ComPtr<IFileOpenDialog> openDialog;
     ComPtr<IShellItemArray> results;

@@ -184,8 +184,7 @@ TForm::~TForm()
     // The window goes first: no WM_CTLCOLOR* may meet a deleted brush.
     DestroyComponents();
     DestroyHandle();
-    for (auto& [color, brush] : FBrushes)
-        ::DeleteObject(brush);
+    FBrushes.clear();
 }
 
 void TForm::WMCreate()
@@ -256,10 +255,10 @@ bool TForm::CtlColor(TMessage& message)
     TColor text = Font().Color();
     OwnTextColor(::TWinControl::FromHandle(child), text);
     ::SetTextColor(dc, ColorToRGB(text));
-    HBRUSH& brush = FBrushes[color];
+    TBrushHandle& brush = FBrushes[color];
     if (!brush)
-        brush = ::CreateSolidBrush(rgb);
-    message.Result = reinterpret_cast<LRESULT>(brush);
+        brush.Reset(::CreateSolidBrush(rgb));
+    message.Result = reinterpret_cast<LRESULT>(brush.Get());
     return true;
 }
 

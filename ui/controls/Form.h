@@ -5,6 +5,7 @@
 
 #include "framework/Dialogs.h"
 #include "framework/Form.h"
+#include "framework/GdiHandle.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,7 +36,7 @@ private:
 
     uint32_t FLastAccentColor = 0;
     bool FLastDarkModeActive = false;
-    std::map<TColor, HBRUSH> FBrushes; // owned: the brushes answered for WM_CTLCOLOR*
+    std::map<TColor, TBrushHandle> FBrushes; // the brushes answered for WM_CTLCOLOR*
 };
 
 } // namespace DarkModeClasses

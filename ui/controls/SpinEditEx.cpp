@@ -8,6 +8,7 @@
 #include "UpDown.h"
 #include "base/Format.h"
 #include "base/Numbers.h"
+#include "framework/GdiHandle.h"
 
 TSpinEditEx::TSpinEditEx(TComponent* owner) : TCustomEdit(owner)
 {
@@ -37,14 +38,14 @@ void TSpinEditEx::SetValue(int value) { SetText(IntToStr(CheckValue(value))); }
 
 int TSpinEditEx::GetMinHeight()
 {
-    HDC dc = ::GetDC(nullptr);
+    const ScopedWindowDC screen(nullptr);
+    const HDC dc = screen.Get();
     TEXTMETRICW system{}, font{};
     HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(SYSTEM_FONT));
     ::GetTextMetricsW(dc, &system);
     ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(Handle(), WM_GETFONT, 0, 0)));
     ::GetTextMetricsW(dc, &font);
     ::SelectObject(dc, old);
-    ::ReleaseDC(nullptr, dc);
     return SpinMinHeight(system.tmHeight, font.tmHeight, ::GetSystemMetrics(SM_CYBORDER));
 }
 

@@ -1,6 +1,8 @@
 // The system's own TSystemApi: every entry point bound at first use from libraries of the system
 // folder, so the program starts on systems that lack some of them and never picks up a planted DLL.
 #include "SystemApi.h"
+#include "base/SystemHandles_win.h"
+#include "framework/GdiHandle.h"
 
 #include <map>
 #include <mutex>
@@ -62,8 +64,7 @@ public:
     HMODULE LoadUxTheme() override { return LoadSystemLibrary(L"uxtheme.dll"); }
     void FreeUxTheme(HMODULE module) override
     {
-        if (module)
-            ::FreeLibrary(module);
+        const TModuleHandle loaded(module); // frees it
     }
     FARPROC OrdinalAddress(HMODULE module, WORD ordinal) override
     {
@@ -119,10 +120,8 @@ public:
     }
     int ScreenPixelsPerInch() override
     {
-        HDC dc = ::GetDC(nullptr);
-        const int ppi = ::GetDeviceCaps(dc, LOGPIXELSY);
-        ::ReleaseDC(nullptr, dc);
-        return ppi;
+        const ScopedWindowDC screen(nullptr);
+        return ::GetDeviceCaps(screen.Get(), LOGPIXELSY);
     }
     HTHEME SharedTheme(const wchar_t* className) override
     {

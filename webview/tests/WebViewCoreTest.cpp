@@ -1,7 +1,11 @@
-// WebViewCoreTest.cpp: the browser back end's window-free rules: address patterns, Base64 and UTF-8,
+// WebViewCoreTest.cpp: the browser back end's window-free rules: address patterns,
 // the DevTools pipe's messages, the browser's command line, which processes are ours, and (on Linux)
 // the launcher that hands the browser its pipe.
 #include "webview/WebViewCore.h"
+
+#include "base/String.h"
+
+#include "base/Base64.h"
 
 #include <gtest/gtest.h>
 
@@ -28,33 +32,7 @@ TEST(UriPatterns, StarAndQuestionMark)
     };
     for (const auto& c : cases)
         EXPECT_EQ(MatchUriPattern(c.Pattern, c.Uri), c.Match)
-            << Utf16ToUtf8(c.Pattern) << " ~ " << Utf16ToUtf8(c.Uri);
-}
-
-TEST(Encodings, Base64RoundTripsAndRejectsForeignText)
-{
-    const std::string samples[] = {"", "f", "fo", "foo", "foob", "fooba", "foobar", std::string("\0\xff\x10", 3)};
-    for (const auto& s : samples) {
-        const auto back = Base64Decode(Base64Encode(s));
-        ASSERT_TRUE(back);
-        EXPECT_EQ(*back, s);
-    }
-    EXPECT_EQ(Base64Encode("foobar"), "Zm9vYmFy");
-    EXPECT_EQ(Base64Encode("fo"), "Zm8=");
-    EXPECT_FALSE(Base64Decode("Zm9v!mFy"));
-    EXPECT_FALSE(Base64Decode("Z"));
-    EXPECT_FALSE(Base64Decode(std::string_view("Zm\0v", 4)));
-}
-
-TEST(Encodings, Utf8AndUtf16)
-{
-    const std::u16string text = u"a\u00e9\u65e5\U0001F600";
-    EXPECT_EQ(Utf16ToUtf8(text), "a\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80");
-    EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(text)), text);
-    EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xef\xbf\xbd") << "a lone surrogate";
-    EXPECT_EQ(Utf8ToUtf16("\xc0\xaf"), u"\uFFFD\uFFFD") << "an overlong form";
-    EXPECT_EQ(Utf8ToUtf16("\xe6\x97"), u"\uFFFD\uFFFD") << "a cut sequence";
-    EXPECT_EQ(Utf8ToUtf16("\xed\xa0\x80"), u"\uFFFD\uFFFD\uFFFD") << "an encoded surrogate";
+            << StringToUtf8(c.Pattern) << " ~ " << StringToUtf8(c.Uri);
 }
 
 TEST(BrowserCommandLine, ArgumentsAndQuoting)
@@ -82,7 +60,7 @@ TEST(StringPages, DataAddressHoldsTheUtf8Text)
     const std::u16string prefix = u"data:text/html;charset=utf-8;base64,";
     ASSERT_EQ(address.substr(0, prefix.size()), prefix);
     const std::string base64(address.begin() + static_cast<std::ptrdiff_t>(prefix.size()), address.end());
-    EXPECT_EQ(Base64Decode(base64).value_or(""), "<p>\xe6\x97\xa5</p>");
+    EXPECT_EQ(DecodeBase64(base64).value_or(""), "<p>\xe6\x97\xa5</p>");
 }
 
 TEST(ResourceContexts, MapBothWays)

@@ -3,6 +3,8 @@
 // folder tree (order, skipped entries, links and loops, missing folders, Cancel).
 #include "app/document/GrepRules.h"
 
+#include "base/QuotedList.h"
+
 #include "base/FileSystem.h"
 #include "base/Path.h"
 #include "engine/language/GrepResults.h"
@@ -34,7 +36,7 @@ TEST(GrepRulesTest, SplitsWithAStrictDelimiter)
         {"a lone delimiter: two empty items", u"|", u'|', {u"", u""}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SplitStrict(c.text, c.delimiter), c.expected) << c.name;
+        EXPECT_EQ(SplitQuotedList(c.text, c.delimiter), c.expected) << c.name;
 }
 
 TEST(GrepRulesTest, WorkersAndTheirContiguousSlices)

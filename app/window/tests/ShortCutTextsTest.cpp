@@ -1,6 +1,8 @@
 // Shortcut list texts: quoting, chords, secondary keys, the defaults of the rows and the keyboard map.
 #include "app/window/ShortCutTexts.h"
 
+#include "base/QuotedList.h"
+
 #include "app/window/ActionTable.h"
 #include "app/window/tests/FakeShortCuts.h"
 
@@ -28,7 +30,7 @@ TEST(ShortCutTextsTest, SplitAndJoinWithQuotes) {
     for (const Case& c : cases) {
         std::vector<String> expected;
         for (const char* item : c.Items) expected.push_back(U(item));
-        EXPECT_EQ(SplitShortCutListText(U(c.Text)), expected) << c.Text;
+        EXPECT_EQ(SplitQuotedList(U(c.Text), u','), expected) << c.Text;
     }
     // Writing quotes exactly the items with a space, a control character, a comma or a quote.
     EXPECT_EQ(StringToUtf8(JoinShortCutListText({u"Ctrl+F4", u"Ctrl+W"})), "Ctrl+F4,Ctrl+W");
@@ -36,7 +38,7 @@ TEST(ShortCutTextsTest, SplitAndJoinWithQuotes) {
               "\"Num +\",\"a,b\",\"q\"\"\",\"t\tx\",");
     for (const std::vector<String>& items : {std::vector<String>{u"Num +", u"Ctrl+K, Ctrl+U", u"x\"y"},
                                              std::vector<String>{u"a", u""}})
-        EXPECT_EQ(SplitShortCutListText(JoinShortCutListText(items)), items);
+        EXPECT_EQ(SplitQuotedList(JoinShortCutListText(items), u','), items);
 }
 
 TEST(ShortCutTextsTest, DefaultKeysAsListTexts) {

@@ -1,6 +1,8 @@
 // The host's settings as the preview reads them: the dialog font, the pane keys, and the key lists.
 #include "plugins/preview/HostSettings.h"
 
+#include "base/QuotedList.h"
+
 #include "base/IniFile.h"
 
 #include <gtest/gtest.h>
@@ -60,5 +62,5 @@ TEST(HostSettings, KeyListsSplitAtEveryComma)
         {u"Ctrl+\",F9", {u"Ctrl+\"", u"F9"}},                         // a quote inside an item is kept
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SplitShortCutsText(c.Text), c.Items) << StringToUtf8(c.Text);
+        EXPECT_EQ(SplitQuotedList(c.Text, u','), c.Items) << StringToUtf8(c.Text);
 }

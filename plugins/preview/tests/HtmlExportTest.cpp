@@ -1,9 +1,10 @@
-// The HTML export: Base64, the title rule, image and link rewriting, the file's text per filter and
+// The HTML export: the title rule, image and link rewriting, the file's text per filter and
 // theme, and the CDN digests checked against the npm packages' files.
 #include "plugins/preview/HtmlExport.h"
 
 #include "plugins/preview/NetEncoding.h"
 #include "plugins/preview/PreviewHelpers.h"
+#include "base/Base64.h"
 #include "base/Path.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +14,6 @@
 #include <vector>
 
 using namespace vistel;
-
-TEST(HtmlExport, Base64OfKnownVectors)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe\x00", "//4A"},
-    };
-    for (const auto& [bytes, expected] : cases)
-        EXPECT_EQ(EncodeBase64(std::string(bytes, bytes[0] == '\xff' ? 3 : std::char_traits<char>::length(bytes))),
-                  expected);
-}
 
 TEST(HtmlExport, TitleRule)
 {

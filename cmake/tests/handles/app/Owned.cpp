@@ -6,4 +6,5 @@ void Owned()
     TBrushHandle brush(::CreateSolidBrush(0));
     brush.Reset();
     MyFindClose(nullptr);
+    interop->ReleaseDC(nullptr); // an object's member
 }

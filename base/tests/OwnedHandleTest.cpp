@@ -1,6 +1,6 @@
 // TOwnedHandle: each handle freed exactly once, whichever way its owner goes (scope end, move, reset,
 // an out parameter), never when given away, and never for the value that means "no handle".
-#include "framework/OwnedHandle.h"
+#include "base/OwnedHandle.h"
 
 #include <gtest/gtest.h>
 
