@@ -7,6 +7,8 @@
 
 class TChildForm;
 class TCoolBand;
+class TEditorForm;
+enum class TNewWindowLayout : uint8_t;
 struct TProgramSettings;
 
 // The program-wide settings record, through the window's host (tests replace it); null without one.
@@ -70,6 +72,20 @@ public:
 
 protected:
     ~ISettingsTransferDoor() = default;
+};
+
+// The tab menu moves its document to a new or another window or along the strip, and opens the
+// options dialog.
+class ITabMenuDoor {
+public:
+    virtual void MoveEditorToNewWindow(TNewWindowLayout layout, TEditorForm* document) = 0;
+    virtual void MoveEditorToNextWindow(bool next, TEditorForm* document) = 0;
+    virtual void MoveTabNext(TEditorForm* document) = 0;
+    virtual void MoveTabPrev(TEditorForm* document) = 0;
+    virtual bool ExecuteOptions(bool fromScript) = 0;
+
+protected:
+    ~ITabMenuDoor() = default;
 };
 
 // The Window commands read the settings and open new windows (a workspace's layout).
