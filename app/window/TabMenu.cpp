@@ -1,11 +1,13 @@
 // The popup menu of a document's tab and its commands.
 #include "app/window/TabMenu.h"
 
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
 #include "app/window/DocumentCaptions.h"
 #include "app/window/ItemButtons.h"
 #include "app/window/PopupRules.h"
 #include "app/window/WindowDocuments.h"
+#include "app/window/WindowGeometry.h"
+#include "app/window/WindowParts.h"
 #include "app/window/WindowPopups.h"
 #include "app/common/FormLists.h"
 #include "editor/input/Clipboard.h"
@@ -61,14 +63,15 @@ constexpr TTabMenuRow TabMenuRows[] = {
 
 } // namespace
 
-TTabMenu::TTabMenu(TChildForm& window) : FWindow(window)
+TTabMenu::TTabMenu(const TWindowParts& parts, TChildFormServices& services, ITabMenuDoor& door, TWindowPopups& popups)
+    : FParts(parts), FServices(services), FDoor(door), FPopups(popups)
 {
-    FMenu = window.Make<TPopupMenu>();
+    FMenu = FParts.Form->Make<TPopupMenu>();
     FMenu->Name = u"TabPopupMenu";
     FMenu->AutoPopup = false;
     FMenu->OnPopup = [this](TPopupMenu&) { MenuPopup(); };
     for (const TTabMenuRow& row : TabMenuRows) {
-        TMenuItem* item = window.Make<TMenuItem>();
+        TMenuItem* item = FParts.Form->Make<TMenuItem>();
         SetUpMenuItem(*item, row.Caption, nullptr);
         if (row.Hint)
             item->SetHint(row.Hint);
@@ -100,7 +103,7 @@ TTabMenu::TTabMenu(TChildForm& window) : FWindow(window)
 
 void TTabMenu::Popup(int pageIndex, TPoint screenPoint)
 {
-    FDocument = FWindow.DocumentAt(pageIndex);
+    FDocument = FParts.DocumentAt(pageIndex);
     if (!FDocument)
         return;
     FMenu->Popup(screenPoint.X, screenPoint.Y);
@@ -113,7 +116,7 @@ void TTabMenu::MenuPopup()
         return;
     const TCaptionState state = WindowDocuments->CaptionState(document);
     const int index = PageIndexOf(document);
-    const TTabMenuStates s = TabMenuStates(FWindow.PageCount(), index, ChildForms ? ChildForms->Count() : 1,
+    const TTabMenuStates s = TabMenuStates(FParts.PageCount(), index, ChildForms ? ChildForms->Count() : 1,
                                            !WindowDocuments->FileName(document).empty(), state.ReadOnly, state.Modified);
     const bool enabled[] = {s.Save,      true,       false,      s.CloseOthers, s.CloseLeft, s.CloseRight,
                             false,       s.NewGroup, s.NewGroup, s.NewGroup,    false,       s.MoveGroup,
@@ -126,15 +129,15 @@ void TTabMenu::MenuPopup()
             item->SetEnabled(enabled[i]);
         // The window's keys for the same commands, as they are now.
         if (const char16_t* name = TabMenuRows[i].KeysOf)
-            if (const TAction* action = FWindow.Action(name))
+            if (const TAction* action = FParts.Action(name))
                 item->SetShortCut(action->ShortCut());
     }
 }
 
 int TTabMenu::PageIndexOf(TEditorForm* document) const
 {
-    for (int i = 0; i < FWindow.PageCount(); ++i)
-        if (FWindow.DocumentAt(i) == document)
+    for (int i = 0; i < FParts.PageCount(); ++i)
+        if (FParts.DocumentAt(i) == document)
             return i;
     return -1;
 }
@@ -159,58 +162,58 @@ void TTabMenu::CloseTabsAround(TEditorForm* document, bool left, bool right)
     if (k < 0)
         return;
     const auto counted = [&](int i) { return (left && i < k) || (right && i > k); };
-    TPageControlEx& strip = *FWindow.PageControlEx();
+    TPageControlEx& strip = *FParts.PageControlControl;
     TTabSheet* before = strip.ActivePage();
     // First every modified document is asked, shown on its tab; one Cancel closes nothing at all.
-    for (int i = 0; i < FWindow.PageCount(); ++i) {
-        TEditorForm* other = FWindow.DocumentAt(i);
+    for (int i = 0; i < FParts.PageCount(); ++i) {
+        TEditorForm* other = FParts.DocumentAt(i);
         if (!counted(i) || !other || !WindowDocuments->CaptionState(other).Modified)
             continue;
         if (strip.ActivePageIndex() != i) {
             strip.SetActivePageIndex(i);
-            FWindow.PageControlChange();
+            FServices.PageControlChange();
         }
         if (!WindowDocuments->CloseQuery(other))
             return;
     }
-    FWindow.BeginUpdate();
+    FServices.BeginUpdate();
     try {
-        for (int i = FWindow.PageCount() - 1; i >= 0; --i)
+        for (int i = FParts.PageCount() - 1; i >= 0; --i)
             if (counted(i))
-                if (TEditorForm* other = FWindow.DocumentAt(i))
+                if (TEditorForm* other = FParts.DocumentAt(i))
                     WindowDocuments->Free(other);
     } catch (...) {
-        FWindow.EndUpdate();
+        FServices.EndUpdate();
         throw;
     }
-    FWindow.EndUpdate();
+    FServices.EndUpdate();
     strip.SetActivePage(WindowDocuments->PageOf(document));
     if (strip.ActivePage() != before)
-        FWindow.PageControlChange();
+        FServices.PageControlChange();
     WindowDocuments->Focus(document);
 }
 
 void TTabMenu::CloseOthers(TEditorForm* document) { CloseTabsAround(document, true, true); }
 void TTabMenu::CloseLeft(TEditorForm* document) { CloseTabsAround(document, true, false); }
 void TTabMenu::CloseRight(TEditorForm* document) { CloseTabsAround(document, false, true); }
-void TTabMenu::NewGroup(TEditorForm* document) { FWindow.MoveEditorToNewWindow(TNewWindowLayout::Cascade, document); }
-void TTabMenu::NewGroupHorz(TEditorForm* document) { FWindow.MoveEditorToNewWindow(TNewWindowLayout::SplitHorz, document); }
-void TTabMenu::NewGroupVert(TEditorForm* document) { FWindow.MoveEditorToNewWindow(TNewWindowLayout::SplitVert, document); }
-void TTabMenu::MoveNextGroup(TEditorForm* document) { FWindow.MoveEditorToNextWindow(true, document); }
-void TTabMenu::MovePrevGroup(TEditorForm* document) { FWindow.MoveEditorToNextWindow(false, document); }
-void TTabMenu::MoveNext(TEditorForm* document) { FWindow.MoveTabNext(document); }
-void TTabMenu::MovePrev(TEditorForm* document) { FWindow.MoveTabPrev(document); }
+void TTabMenu::NewGroup(TEditorForm* document) { FDoor.MoveEditorToNewWindow(TNewWindowLayout::Cascade, document); }
+void TTabMenu::NewGroupHorz(TEditorForm* document) { FDoor.MoveEditorToNewWindow(TNewWindowLayout::SplitHorz, document); }
+void TTabMenu::NewGroupVert(TEditorForm* document) { FDoor.MoveEditorToNewWindow(TNewWindowLayout::SplitVert, document); }
+void TTabMenu::MoveNextGroup(TEditorForm* document) { FDoor.MoveEditorToNextWindow(true, document); }
+void TTabMenu::MovePrevGroup(TEditorForm* document) { FDoor.MoveEditorToNextWindow(false, document); }
+void TTabMenu::MoveNext(TEditorForm* document) { FDoor.MoveTabNext(document); }
+void TTabMenu::MovePrev(TEditorForm* document) { FDoor.MoveTabPrev(document); }
 
 void TTabMenu::OpenFromThisFolder(TEditorForm* document)
 {
     if (WindowDocuments)
-        FWindow.Popups().OpenFromFolderOf(WindowDocuments->FileName(document));
+        FPopups.OpenFromFolderOf(WindowDocuments->FileName(document));
 }
 
 void TTabMenu::OpenInExplorer(TEditorForm* document)
 {
     if (WindowDocuments)
-        FWindow.Popups().ShowInExplorer(WindowDocuments->FileName(document));
+        FPopups.ShowInExplorer(WindowDocuments->FileName(document));
 }
 
 void TTabMenu::CopyPath(TEditorForm* document)
@@ -223,5 +226,5 @@ void TTabMenu::CopyPath(TEditorForm* document)
 
 void TTabMenu::Options(TEditorForm*)
 {
-    FWindow.ExecuteOptions({u"WindowTabSheet", {}, {}});
+    FDoor.ExecuteOptions({u"WindowTabSheet", {}, {}});
 }

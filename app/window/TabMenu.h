@@ -3,16 +3,19 @@
 // or another window or along the strip, open its folder, copy its path, options.
 #pragma once
 
+#include "app/window/WindowDoors.h"
 #include "base/Types.h"
 
-class TChildForm;
+class TChildFormServices;
 class TEditorForm;
 class TPopupMenu;
+class TWindowPopups;
+struct TWindowParts;
 
 class TTabMenu {
 public:
     // Makes the menu TabPopupMenu with its items, owned by the window.
-    explicit TTabMenu(TChildForm& window);
+    TTabMenu(const TWindowParts& parts, TChildFormServices& services, ITabMenuDoor& door, TWindowPopups& popups);
     TTabMenu(const TTabMenu&) = delete;
     TTabMenu& operator=(const TTabMenu&) = delete;
 
@@ -48,7 +51,10 @@ private:
     // Cancel closes none.
     void CloseTabsAround(TEditorForm* document, bool left, bool right);
 
-    TChildForm& FWindow;
+    const TWindowParts& FParts;
+    TChildFormServices& FServices;
+    ITabMenuDoor& FDoor;
+    TWindowPopups& FPopups;
     TPopupMenu* FMenu = nullptr;       // owned by the window
     TEditorForm* FDocument = nullptr; // not owned
 };

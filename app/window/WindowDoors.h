@@ -2,11 +2,15 @@
 // public face. The window hands each room its door when it makes the room; no room is its friend.
 #pragma once
 
+#include "app/options/OptionsStart.h"
+
 #include <cstdint>
 #include <vector>
 
 class TChildForm;
 class TCoolBand;
+class TEditorForm;
+enum class TNewWindowLayout : uint8_t;
 struct TProgramSettings;
 
 // The program-wide settings record, through the window's host (tests replace it); null without one.
@@ -70,6 +74,20 @@ public:
 
 protected:
     ~ISettingsTransferDoor() = default;
+};
+
+// The tab menu moves its document to a new or another window or along the strip, and opens the
+// options dialog.
+class ITabMenuDoor {
+public:
+    virtual void MoveEditorToNewWindow(TNewWindowLayout layout, TEditorForm* document) = 0;
+    virtual void MoveEditorToNextWindow(bool next, TEditorForm* document) = 0;
+    virtual void MoveTabNext(TEditorForm* document) = 0;
+    virtual void MoveTabPrev(TEditorForm* document) = 0;
+    virtual bool ExecuteOptions(const TOptionsStart& start) = 0;
+
+protected:
+    ~ITabMenuDoor() = default;
 };
 
 // The Window commands read the settings and open new windows (a workspace's layout).

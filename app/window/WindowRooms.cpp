@@ -21,7 +21,7 @@ void TChildForm::TRooms::MakeModes()
 
 void TChildForm::TRooms::MakeChevronMenus() { ChevronMenus = std::make_unique<TChevronMenus>(Parts); }
 
-void TChildForm::TRooms::MakeTabMenu() { TabMenu = std::make_unique<TTabMenu>(Window); }
+void TChildForm::TRooms::MakeTabMenu() { TabMenu = std::make_unique<TTabMenu>(Parts, Window, Door, *Popups); }
 
 void TChildForm::TRooms::MakeCommands()
 {

@@ -37,6 +37,7 @@ class TChildForm::TRoomDoor final : public IFileCommandsDoor,
                                     public IViewCommandsDoor,
                                     public IFontCommandsDoor,
                                     public ISettingsTransferDoor,
+                                    public ITabMenuDoor,
                                     public IWindowCommandsDoor {
 public:
     explicit TRoomDoor(TChildForm& window) : FWindow(window) {}
@@ -53,6 +54,14 @@ public:
     }
     void AnnounceModeChangedToAllWindows() override { TChildForm::AnnounceModeChangedToAllWindows(); }
     TChildForm* NewWindow() override { return FWindow.NewWindow(); }
+    void MoveEditorToNewWindow(TNewWindowLayout layout, TEditorForm* document) override
+    {
+        FWindow.MoveEditorToNewWindow(layout, document);
+    }
+    void MoveEditorToNextWindow(bool next, TEditorForm* document) override { FWindow.MoveEditorToNextWindow(next, document); }
+    void MoveTabNext(TEditorForm* document) override { FWindow.MoveTabNext(document); }
+    void MoveTabPrev(TEditorForm* document) override { FWindow.MoveTabPrev(document); }
+    bool ExecuteOptions(const TOptionsStart& start) override { return FWindow.ExecuteOptions(start); }
     void WriteWindowSettings() override
     {
         FWindow.TakePlacement();
