@@ -103,12 +103,14 @@ TEST(KeyMapFile, ExportThenImportGivesTheSameMap)
 TEST(KeyMapFile, ImportRules)
 {
     TestFolder folder;
-    struct Case { const char* name; const char* contents; const char16_t* save; const char16_t* open; const char16_t* down; } cases[] = {
+    // A PNG header: line breaks, NUL bytes and bytes that are no UTF-8, all of it written.
+    static constexpr char png[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe";
+    struct Case { const char* name; std::string_view contents; const char16_t* save; const char16_t* open; const char16_t* down; } cases[] = {
         {"partial.vky", "[default]\r\nfilesaveaction=Alt+S\r\nEditMoveDownAction=\r\nNoSuchAction=F5\r\n",
          u"Alt+S", u"Ctrl+O,F12", u""},
         {"nosection.vky", "[Other]\r\nFileSaveAction=Alt+S\r\n", u"Ctrl+S", u"Ctrl+O,F12", u""},
         {"empty.vky", "", u"Ctrl+S", u"Ctrl+O,F12", u""},
-        {"binary.vky", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 20).c_str(), u"Ctrl+S", u"Ctrl+O,F12", u""},
+        {"binary.vky", std::string_view(png, sizeof png - 1), u"Ctrl+S", u"Ctrl+O,F12", u""},
         {"malformed.vky", "[Default]\r\nFileOpenAction=\"unclosed, x\r\n", u"Ctrl+S", u"\"unclosed, x", u""}};
     for (const Case& c : cases) {
         TShortCutMap map = SampleMap();
