@@ -3,12 +3,14 @@
 // store's buffer) of the same file in the same run; the engine without a window (loader, text store)
 // as the native benchmarks measure it; where the form's open goes (the loader, the store, the mode's
 // parse of every line, the first paint, the rest); and the steps a user waits for in the open
-// document (a typed key, Ctrl+End, Page Down, a wheel notch), each to its paint.
+// document (the first key after the open; a typed key, Backspace, Enter, Ctrl+End, Page Down, a wheel
+// notch), each to its paint, and the parse of the rows below the screen that the open left for later.
 //   usage: DocumentBench [megabytes=100] [file] [rounds=3]: with a file, the text is written there and
 //   left for a reference to open (bench/windows/document-bench.sh runs the native engine and vim on
 //   it in the same run).
 //          DocumentBench keys [megabytes=100] [runs=3]: only the steps in the open document, runs
 //   times and once more under a sampler that tells where the slowest of each kind spent its time.
+//          DocumentBench line [megabytes=50] [runs=3]: the same in a text of one line.
 #include "app/document/tests/DocumentStandIns.h"
 
 #include "app/common/FormLists.h"
@@ -42,11 +44,13 @@ double Seconds(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Lines of mixed ASCII and Japanese text, about bytes long.
-void WriteSample(const std::filesystem::path& path, size_t bytes)
+// Lines of mixed ASCII and Japanese text, about bytes long; with oneLine, the same text without its
+// line breaks.
+void WriteSample(const std::filesystem::path& path, size_t bytes, bool oneLine = false)
 {
-    const std::string line = "The quick brown fox jumps over the lazy dog 0123456789 "
-                             "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87\xE7\xAB\xA0\r\n";
+    const std::string line = std::string("The quick brown fox jumps over the lazy dog 0123456789 "
+                                         "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87\xE7\xAB\xA0") +
+                             (oneLine ? " " : "\r\n");
     std::ofstream out(path, std::ios::binary);
     for (size_t written = 0; written < bytes; written += line.size())
         out << line;
@@ -206,6 +210,9 @@ std::vector<StepFigures> Responsiveness(TNotePadEx& pane, int count, TStepSample
     middle(0);
     pump();
     timed([&](int) { ::PostMessageW(h, WM_CHAR, 'x', 1); });
+    // Backspace takes the typed keys away again; Enter breaks the line (as the keys' WM_CHAR).
+    timed([&](int) { ::PostMessageW(h, WM_CHAR, VK_BACK, 1); });
+    timed([&](int) { ::PostMessageW(h, WM_CHAR, VK_RETURN, 1); });
     timed([&](int) { control(true); key(VK_END); pump(); control(false); },
           [&](int) { control(true); key(VK_HOME); pump(); control(false); });
     middle(0);
@@ -221,8 +228,9 @@ std::vector<StepFigures> Responsiveness(TNotePadEx& pane, int count, TStepSample
     return kinds;
 }
 
-const char* const StepNames[] = {"a typed key (middle)", "Ctrl+End (from Ctrl+Home)", "Page Down (from the middle)",
-                                 "a wheel notch (from the middle)"};
+const char* const StepNames[] = {"a typed key (middle)",       "Backspace (middle)",
+                                 "Enter (middle)",             "Ctrl+End (from Ctrl+Home)",
+                                 "Page Down (from the middle)", "a wheel notch (from the middle)"};
 
 void PrintResponsiveness(const std::vector<StepFigures>& kinds, int count)
 {
@@ -263,6 +271,32 @@ void Interactions(TEditorForm& doc, int runs, int count)
     }
 }
 
+// Right after the open's first paint: the first key typed at the caret (the text's start) to its
+// paint, and Backspace taking it away, while the rows below the screen still wait for their parse;
+// then that parse as the message loop runs it while the user does nothing, until every row is parsed.
+void FirstKeyAndParseAhead(TNotePadEx& pane)
+{
+    const HWND h = pane.Handle();
+    TNotePadStrings& s = pane.Strings();
+    const int32_t waiting = s.GetCount() - std::min(s.StatesFrom(), s.GetCount());
+    double keys[2] = {};
+    for (double& ms : keys) {
+        const auto start = std::chrono::steady_clock::now();
+        ::PostMessageW(h, WM_CHAR, &ms == keys ? 'x' : VK_BACK, 1);
+        Application().ProcessMessages();
+        ::UpdateWindow(h);
+        ms = Seconds(start) * 1000;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    while (s.StatesFrom() < s.GetCount() && Seconds(start) < 120) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        Application().ProcessMessages();
+    }
+    std::printf("after the open: the first key %.2f ms and Backspace %.2f ms to their paint, with %d of %d rows "
+                "waiting for their parse; the rest parsed while idle in %.3f s\n",
+                keys[0], keys[1], waiting, s.GetCount(), Seconds(start));
+}
+
 // The pane painted once, as the window first shows it.
 void Paint(TNotePadEx& pane)
 {
@@ -274,19 +308,23 @@ void Paint(TNotePadEx& pane)
 
 int wmain(int argc, wchar_t** argv)
 {
-    // "keys" first: only the steps in the open document, runs times (the form opened once).
-    const bool keysOnly = argc > 1 && std::wstring(argv[1]) == L"keys";
+    // "keys" first: only the steps in the open document, runs times (the form opened once); "line":
+    // the same in a text of one line (50 MB by default).
+    const bool oneLine = argc > 1 && std::wstring(argv[1]) == L"line";
+    const bool keysOnly = oneLine || (argc > 1 && std::wstring(argv[1]) == L"keys");
     const int keyRuns = keysOnly && argc > 3 ? std::stoi(argv[3]) : 3;
     if (keysOnly)
         --argc, ++argv;
-    const size_t size = argc > 1 ? static_cast<size_t>(std::stoull(argv[1])) * 1000000u : 100000000u;
+    const size_t size = argc > 1 ? static_cast<size_t>(std::stoull(argv[1])) * 1000000u
+                                 : oneLine ? 50000000u : 100000000u;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vesk-document-bench";
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = argc > 2 && !keysOnly ? std::filesystem::path(argv[2]) : folder / "large.txt";
     const int rounds = argc > 3 && !keysOnly ? std::max(1, std::stoi(argv[3])) : 3;
-    WriteSample(file, size);
+    WriteSample(file, size, oneLine);
     const String name = file.u16string();
-    std::printf("file: %zu bytes, UTF-8, CR+LF\n", static_cast<size_t>(std::filesystem::file_size(file)));
+    std::printf("file: %zu bytes, UTF-8, %s\n", static_cast<size_t>(std::filesystem::file_size(file)),
+                oneLine ? "one line" : "CR+LF");
 
     TComponent root(nullptr);
     FakeMain main(&root);
@@ -340,6 +378,7 @@ int wmain(int argc, wchar_t** argv)
         formCpu = ProcessSeconds() - cpu;
         linesParsed = StateLinesParsed.load() - parsedBefore;
         rows = doc->NotePad->Strings().GetCount();
+        FirstKeyAndParseAhead(*doc->NotePad);
         const auto paintStart = std::chrono::steady_clock::now();
         Paint(*doc->NotePad);
         formPaint = Seconds(paintStart);

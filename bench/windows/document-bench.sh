@@ -2,7 +2,8 @@
 # The document form's open and save of a large file under Wine (DocumentBench), then in the same run
 # what the same file costs elsewhere: the engine's open under Wine and natively (OpenBench of the
 # Windows build and of a native optimized build, when there is one), the form's open against the
-# native engine's, and vim -u NONE -es opening it (medians of three, the page cache warm).
+# native engine's, and Vesk.exe against vim -u NONE -es opening it, run alternately (medians of the
+# rounds, the page cache warm).
 #   usage: bench/windows/document-bench.sh [windows build folder=build/windows] [megabytes=100]
 #          [native build folder=build/bench-native] [rounds=3]
 set -euo pipefail
@@ -17,11 +18,31 @@ file="$work/large.txt"
 zfile=Z:${file//\//\\}
 bash "$(dirname "$0")/wine-run.sh" "$build" DocumentBench.exe "$megabytes" "$zfile" "$rounds" | tee "$work/document.txt"
 
-# The program itself: Vesk.exe started with the file to the first paint of its text, less its start
-# with an empty document.
-if [ -f "$build/bench/windows/ProgramOpenBench.exe" ]; then
-  bash "$(dirname "$0")/wine-run.sh" "$build" ProgramOpenBench.exe "$zfile" "$rounds" | tee "$work/program.txt" ||
-    echo "(ProgramOpenBench failed)"
+# The program itself against vim, alternately in the same run: Vesk.exe started with the file to the
+# first paint of its text, less its start with an empty document (one run each time), then vim -u NONE
+# -es opening the file; the load average at each start.
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+vesks=() walls=() cpus=()
+for ((r = 1; r <= rounds; r++)); do
+  if [ -f "$build/bench/windows/ProgramOpenBench.exe" ]; then
+    echo "round $r, load average $(cut -d' ' -f1 /proc/loadavg):"
+    bash "$(dirname "$0")/wine-run.sh" "$build" ProgramOpenBench.exe "$zfile" 1 | tee "$work/program-$r.txt" ||
+      echo "(ProgramOpenBench failed)"
+    vesk=$(tr -d '\r' < "$work/program-$r.txt" | sed -n 's/^Vesk.exe open to first paint (median): \([0-9.]*\) s$/\1/p')
+    [ -n "$vesk" ] && vesks+=("$vesk")
+  fi
+  /usr/bin/time -f '%e %U %S' -o "$work/time.txt" vim -u NONE -i NONE -es -c 'q!' "$file" >/dev/null 2>&1
+  read -r wall cpu < <(awk '{ print $1, $2 + $3 }' "$work/time.txt")
+  echo "vim -u NONE -es, the same file opened: wall $wall s  cpu $cpu s"
+  walls+=("$wall") cpus+=("$cpu")
+done
+vim_wall=$(median "${walls[@]}")
+echo "vim -u NONE -es, the same file opened: wall $vim_wall s  cpu $(median "${cpus[@]}") s (median of $rounds)"
+if [ ${#vesks[@]} -gt 0 ]; then
+  vesk=$(median "${vesks[@]}")
+  echo "Vesk.exe open to first paint (median): $vesk s" > "$work/program.txt"
+  awk -v v="$vesk" -v m="$vim_wall" -v n="${#vesks[@]}" \
+    'BEGIN { printf "Vesk.exe open to first paint against vim, alternately: %.3f s / %.3f s = %.2fx (goal <= 1.0; medians of %d)\n", v, m, v / m, n }'
 fi
 
 # The engine's open of the same file under Wine: the loader's floor there, fresh memory of the text's size.
@@ -45,13 +66,4 @@ else
   echo "(no $native/bench/OpenBench: build the native OpenBench for the native engine's figure)"
 fi
 
-# vim: wall and processor time (user and system) of each of three opens, their medians.
-walls=() cpus=()
-for _ in 1 2 3; do
-  /usr/bin/time -f '%e %U %S' -o "$work/time.txt" vim -u NONE -i NONE -es -c 'q!' "$file" >/dev/null 2>&1
-  read -r wall cpu < <(awk '{ print $1, $2 + $3 }' "$work/time.txt")
-  walls+=("$wall") cpus+=("$cpu")
-done
-median() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
-echo "vim -u NONE -es, the same file opened: wall $(median "${walls[@]}") s  cpu $(median "${cpus[@]}") s (median of 3)"
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -3,10 +3,14 @@
 #include "NotePadView.h"
 
 #include "engine/language/NotePadParser.h"
+#include "framework/Timer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+
+int32_t DeferredParseRows = 20000;
 
 namespace {
 
@@ -85,7 +89,20 @@ void TNotePadView::StringsWrapped()
         --first;
     while (last < count - 1 && s.GetItem(last)->LineEnd == leSoftWrap)
         ++last;
-    {
+    // The rows after the edited ones kept their states and moved by the rows the edit added or
+    // removed: the mark of known states moves with them when it lay after the edit.
+    const int32_t moved = count - s.StatesRowCount();
+    const int32_t known = s.StatesFrom() > last - moved ? s.StatesFrom() + moved : std::min(s.StatesFrom(), first);
+    if (first >= known || last - first + 1 > DeferredParseRows) {
+        // Nothing known to continue from, or a long parse: the rows are parsed when they are shown
+        // and, in slices, while the program idles, with the same results.
+        s.SetStatesFrom(std::clamp(std::min(known, first), 0, count));
+        Invalidate();
+        if (SecondView)
+            SecondView->Invalidate();
+        StartParseAhead();
+    } else {
+        s.SetStatesFrom(std::min(known, count));
         const auto parser = FMode->CreateParser(s, *FDictionary);
         const int32_t reached = parser->UpdateStates(first, last);
         if (reached > last + 1) {
@@ -105,6 +122,34 @@ void TNotePadView::StringsWrapped()
         if (OnChange)
             OnChange(*this);
     }
+}
+
+void TNotePadView::StartParseAhead()
+{
+    if (!FParseAheadTimer) {
+        FParseAheadTimer = std::make_unique<TTimer>(nullptr, false);
+        FParseAheadTimer->SetInterval(1);
+        FParseAheadTimer->OnTimer = [this](TTimer&) { ParseAheadTick(); };
+    }
+    FParseAheadTimer->SetEnabled(true);
+}
+
+void TNotePadView::ParseAheadTick()
+{
+    // A tick parses for about this long, so that input arriving meanwhile waits no longer.
+    constexpr double TickMs = 6;
+    constexpr int32_t RowsAtATime = 1024;
+    TNotePadStrings& s = *FStrings; // with FMode, the store shown and its mode
+    const auto start = std::chrono::steady_clock::now();
+    if (s.StatesFrom() < s.GetCount()) {
+        const auto parser = FMode->CreateParser(s, *FDictionary);
+        do
+            parser->ParseStatesBefore(std::min(s.StatesFrom(), s.GetCount() - RowsAtATime) + RowsAtATime);
+        while (s.StatesFrom() < s.GetCount() &&
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() < TickMs);
+    }
+    if (s.StatesFrom() >= s.GetCount())
+        FParseAheadTimer->SetEnabled(false);
 }
 
 void TNotePadView::InvalidateClient(const RECT& rect)

@@ -199,6 +199,7 @@ TNotePadView::~TNotePadView()
 void TNotePadView::DestroyView()
 {
     StopCaretBlink();
+    FParseAheadTimer.reset();
     // Both links go before anything is freed, so each view gets back its own store, mode and words.
     if (OwnerView)
         SetPartner(nullptr);

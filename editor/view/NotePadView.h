@@ -27,6 +27,10 @@
 class TTimer;
 class TRowPainter;
 
+// A re-parse of more display lines than this after an edit or a re-wrap (a file opened, the wrap
+// width changed) parses only what is shown at once and the rest in slices while the program idles.
+extern int32_t DeferredParseRows;
+
 class TNotePadView : public TCustomControl, public ITextMeasurer, private IRunMeasurer {
 public:
     using TNotifyEvent = std::function<void(TNotePadView& sender)>;
@@ -445,6 +449,10 @@ protected:
     void StringsModified();
     void StringsBeforeWrap();
     void StringsWrapped();
+    // Parses ahead the lines a long re-parse left for later, a few milliseconds a timer tick: timer
+    // messages come after input and paints, so a key or a paint waits for one tick at most.
+    void StartParseAhead();
+    void ParseAheadTick();
     void StringsEndUpdate();
     void BindModified();
     // The caret and anchor of this view: the store's own, or the saved ones for the pane that does
@@ -585,5 +593,6 @@ protected:
     bool FComposing = false; // the input side's text service holds a composition string
     bool FColorFontEnabled = false;
     std::unique_ptr<TTimer> BlinkTimer;
+    std::unique_ptr<TTimer> FParseAheadTimer;
     TBitmapHandle FCaretImage; // the coloured system caret's picture while it exists
 };

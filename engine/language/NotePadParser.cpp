@@ -606,9 +606,22 @@ void TNotePadParser::ParseTokens(bool writeArrays)
 
 void TNotePadParser::ParseLine(int32_t index)
 {
+    // The rows of a wrapped line share whether a file reference was tried on them: this parser classes
+    // the row as it would have without bringing earlier lines up to date first.
+    const bool tried = FFileRefTried;
+    const int32_t lastParsed = FLastParsed;
+    ParseStatesBefore(index);
+    FFileRefTried = tried;
+    FLastParsed = lastParsed;
     LoadConfig(1);
     TLine* line = FStrings.GetItem(index);
-    StartLine(index, line, index > 0 ? FStrings.GetItem(index - 1) : nullptr);
+    const TLine* previous = index > 0 ? FStrings.GetItem(index - 1) : nullptr;
+    // A row of a wrapped line that this parser did not come through: its classes are for the paint,
+    // its states are those a parse from the text's start gives it, once known.
+    const bool sharesLine = FMode.FileNameLinks() && previous && previous->LineEnd == leSoftWrap &&
+                            FLastParsed != index - 1;
+    const TLine known = *line;
+    StartLine(index, line, previous);
     const int32_t length = line->Length;
     if (static_cast<int32_t>(TokenBuffer.size()) < length + 1) {
         if (TokenBuffer.empty())
@@ -619,6 +632,15 @@ void TNotePadParser::ParseLine(int32_t index)
     FStopAt = -1;
     ParseTokens(true);
     SetLastClassOf(*line, FLastClass);
+    FLastParsed = index;
+    if (sharesLine && index < FStrings.StatesFrom()) {
+        line->Flags = known.Flags;
+        line->ParserState = known.ParserState;
+        line->ParserState2 = known.ParserState2;
+    } else if (!sharesLine && FStrings.StatesFrom() == index) {
+        FStrings.SetStatesFrom(index + 1);
+        FStrings.SetStatesCarry(FFileRefTried);
+    }
 }
 
 void TNotePadParser::ParseStates(int32_t index, TLine* line, const TLine* previous)
@@ -626,10 +648,31 @@ void TNotePadParser::ParseStates(int32_t index, TLine* line, const TLine* previo
     StartLine(index, line, previous);
     ParseTokens(false);
     SetLastClassOf(*line, FLastClass);
+    FLastParsed = index;
+}
+
+void TNotePadParser::ParseStatesBefore(int32_t index)
+{
+    index = std::min(index, FStrings.GetCount());
+    const int32_t first = std::max(FStrings.StatesFrom(), 0);
+    if (first >= index)
+        return;
+    LoadConfig(1);
+    FStopAt = -1;
+    // A wrapped line's rows share whether a file reference was tried on them: the store keeps it for
+    // the line the known states end before.
+    FFileRefTried = first > 0 && FStrings.GetItem(first - 1)->LineEnd == leSoftWrap && FStrings.StatesCarry() != 0;
+    int32_t i = UpdateStatesInParallel(first, index - 1) + 1;
+    for (; i < index; ++i)
+        ParseStates(i, FStrings.GetItem(i), i > 0 ? FStrings.GetItem(i - 1) : nullptr);
+    FStrings.SetStatesFrom(index);
+    FStrings.SetStatesCarry(FFileRefTried);
+    StateLinesParsed.fetch_add(index - first, std::memory_order_relaxed);
 }
 
 int32_t TNotePadParser::UpdateStates(int32_t fromLine, int32_t toLine)
 {
+    ParseStatesBefore(fromLine);
     LoadConfig(1);
     FStopAt = -1;
     const int32_t count = FStrings.GetCount();
@@ -650,6 +693,11 @@ int32_t TNotePadParser::UpdateStates(int32_t fromLine, int32_t toLine)
     }
     if (count > 0)
         StateLinesParsed.fetch_add(std::max(i - std::max(fromLine, 0) + 1, 0), std::memory_order_relaxed);
+    // The lines after the last one parsed held their states before: those the mark covered still do.
+    if (count > 0 && i >= FStrings.StatesFrom()) {
+        FStrings.SetStatesFrom(i + 1);
+        FStrings.SetStatesCarry(FFileRefTried);
+    }
     return i;
 }
 
@@ -691,6 +739,8 @@ int32_t TNotePadParser::UpdateStatesInParallel(int32_t first, int32_t last)
     auto parsePart = [&](size_t k) {
         TNotePadParser parser(FMode, FStrings, FMarkers);
         parser.LoadConfig(1);
+        if (k == 0)
+            parser.FFileRefTried = FFileRefTried; // the first part may continue a wrapped line
         const int32_t stop = k + 1 < parts ? starts[k + 1] - 1 : end;
         const TLine* previous = k > 0 ? &guesses[k] : first > 0 ? FStrings.GetItem(first - 1) : nullptr;
         for (int32_t i = starts[k]; i <= stop; ++i) {
@@ -722,6 +772,9 @@ int32_t TNotePadParser::UpdateStatesInParallel(int32_t first, int32_t last)
 
 TTokenClass TNotePadParser::GetStateAt(int32_t col, int32_t index, uint8_t& config)
 {
+    const bool tried = FFileRefTried;
+    ParseStatesBefore(index);
+    FFileRefTried = tried;
     LoadConfig(1);
     TLine copy = *FStrings.GetItem(index);
     StartLine(index, &copy, index > 0 ? FStrings.GetItem(index - 1) : nullptr);

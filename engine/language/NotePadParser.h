@@ -49,6 +49,10 @@ public:
     // Re-parses lines fromLine..toLine for their words only, then the following lines until one's words
     // come out unchanged or the document ends; returns the last line parsed.
     int32_t UpdateStates(int32_t fromLine, int32_t toLine);
+    // Parses the lines from the store's StatesFrom up to index - 1 for their words (threads share a
+    // long stretch), so that the store's StatesFrom is at least index. ParseLine, UpdateStates and
+    // GetStateAt call it first; the view calls it to parse ahead while the program idles.
+    void ParseStatesBefore(int32_t index);
     // The class of the token covering column col of line index, and the active-config number there
     // (1 own, 2 HTML, 3 CSS, 4 JavaScript, 5 VBScript). Stores nothing.
     TTokenClass GetStateAt(int32_t col, int32_t index, uint8_t& config);
@@ -141,5 +145,6 @@ private:
     TTokenClass FStartState = 0;
     // GetStateAt: stop once a token covers this offset (-1: parse the whole line).
     int32_t FStopAt = -1;
+    int32_t FLastParsed = -1; // the line this parser parsed last (-1: none)
     String FUpper; // upper-cased copy of the plain-word window, kept to save allocations
 };

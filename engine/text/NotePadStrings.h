@@ -74,6 +74,22 @@ public:
     bool Rewrapped() const noexcept { return FRewrapped; }
     // The update laid out every row afresh (a new text, a full re-wrap), not only the edited ones.
     bool WrappedWhole() const noexcept { return FWrappedWhole; }
+    // The first display line whose highlighter states (Flags, ParserState, ParserState2) may not be
+    // current: the lines before it hold what a parse from the text's first line gives them. A parser
+    // brings the lines from here on up to date before it reads them, so a long parse can wait until the
+    // lines are shown or the program idles. StatesRowCount is the line count when it was last set: the
+    // view moves the mark by the rows an edit adds or removes.
+    int32_t StatesFrom() const noexcept { return FStatesFrom; }
+    int32_t StatesRowCount() const noexcept { return FStatesRowCount; }
+    void SetStatesFrom(int32_t row) noexcept
+    {
+        FStatesFrom = row;
+        FStatesRowCount = GetCount();
+    }
+    // What the parser carries into line StatesFrom from the earlier rows of its wrapped line; the
+    // store only keeps it.
+    uint8_t StatesCarry() const noexcept { return FStatesCarry; }
+    void SetStatesCarry(uint8_t carry) noexcept { FStatesCarry = carry; }
 
     // Whole text.
     void Clear();
@@ -439,6 +455,9 @@ private:
     int32_t FDirtyFirst = 0;
     std::vector<int32_t> FChangeDecrements;
     int32_t FStartLineCount = 0;
+    int32_t FStatesFrom = 0;
+    int32_t FStatesRowCount = 0;
+    uint8_t FStatesCarry = 0;
     bool FAborted = false;
     int32_t FBatchDepth = 0;
     TTextPosition FCaret;

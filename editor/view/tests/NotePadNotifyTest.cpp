@@ -5,6 +5,8 @@
 #include "engine/language/NotePadParser.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -49,6 +51,93 @@ protected:
     }
 
     std::vector<std::string> Log;
+};
+
+// A long re-parse (a text opened) parses the rows shown and leaves the rest to the view's timer.
+class NotePadDeferredParseTest : public NotePadNotifyTest {
+protected:
+    using States = std::vector<std::array<int16_t, 3>>;
+
+    void SetUp() override
+    {
+        NotePadNotifyTest::SetUp();
+        SavedRows = DeferredParseRows;
+        DeferredParseRows = 100;
+        TConfig c;
+        c.CommentBegin1 = u"/*";
+        c.CommentEnd1 = u"*/";
+        c.QuoteDouble = true;
+        View->Mode().SetConfig(c);
+        Apply();
+    }
+    void TearDown() override
+    {
+        DeferredParseRows = SavedRows;
+        NotePadNotifyTest::TearDown();
+    }
+
+    // Comments opened and closed far apart: a row's colours depend on rows far above it.
+    static String Text(int lines)
+    {
+        String text;
+        uint32_t seed = 4242;
+        for (int i = 0; i < lines; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const uint32_t r = (seed >> 16) % 40;
+            text += r == 0 ? u"/* opens" : r == 1 ? u"closes */ code" : r == 2 ? u"\"quoted\" /*" : u"word word word";
+            text += u'\n';
+        }
+        return text;
+    }
+
+    States Current() const
+    {
+        States states;
+        TNotePadStrings& s = View->Strings();
+        for (int32_t i = 0; i < s.GetCount(); ++i)
+            states.push_back({s.GetItem(i)->Flags, s.GetItem(i)->ParserState, s.GetItem(i)->ParserState2});
+        return states;
+    }
+
+    // Serves messages, the view's timer among them, until every row's states are known.
+    bool WaitForParseAhead()
+    {
+        TNotePadStrings& s = View->Strings();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (s.StatesFrom() < s.GetCount() && std::chrono::steady_clock::now() < deadline) {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            Application().ProcessMessages();
+        }
+        return s.StatesFrom() >= s.GetCount();
+    }
+
+    // Every row's states against a parse of the whole text from its first line.
+    void ExpectWholeParse()
+    {
+        ASSERT_TRUE(WaitForParseAhead());
+        const States parsed = Current();
+        TNotePadStrings& s = View->Strings();
+        s.SetStatesFrom(0);
+        View->Mode().CreateParser(s, View->Dictionary())->UpdateStates(0, s.GetCount() - 1);
+        const States whole = Current();
+        ASSERT_EQ(parsed.size(), whole.size());
+        int differing = 0;
+        for (size_t i = 0; i < parsed.size(); ++i)
+            if (parsed[i] != whole[i] && ++differing <= 3)
+                ADD_FAILURE() << "row " << i << ": " << parsed[i][1] << "/" << parsed[i][0] << " instead of "
+                              << whole[i][1] << "/" << whole[i][0];
+    }
+
+    std::vector<TColor> Pixels()
+    {
+        std::vector<TColor> pixels;
+        for (int y = 0; y < View->ClientHeight(); y += 2)
+            for (int x = 0; x < View->ClientWidth(); x += 2)
+                pixels.push_back(BackPixel(x, y));
+        return pixels;
+    }
+
+    int32_t SavedRows = 0;
 };
 
 using Events = std::vector<std::string>;
@@ -117,6 +206,56 @@ TEST_F(NotePadNotifyTest, AModeSetDuringALoadParsesTheTextOnce)
     const int64_t again = StateLinesParsed.load();
     View->ParseAll();
     EXPECT_EQ(StateLinesParsed.load() - again, count);
+}
+
+TEST_F(NotePadDeferredParseTest, TheRowsShownArePaintedAsTheWholeParsePaintsThem)
+{
+    TNotePadStrings& s = View->Strings();
+    const int64_t before = StateLinesParsed.load();
+    s.SetText(Text(3000));
+    Layout();
+    View->SetScrollY(1500);
+    PaintNow();
+    EXPECT_LT(StateLinesParsed.load() - before, s.GetCount()) << "the open parsed every row before its paint";
+    EXPECT_LT(s.StatesFrom(), s.GetCount());
+    const std::vector<TColor> first = Pixels();
+    EXPECT_NE(std::count(first.begin(), first.end(), TColor{0x008000}), 0) << "no comment shown";
+    ASSERT_TRUE(WaitForParseAhead());
+    View->Invalidate();
+    PaintNow();
+    EXPECT_TRUE(Pixels() == first) << "the colours changed once every row was parsed";
+}
+
+TEST_F(NotePadDeferredParseTest, EditsWhileRowsWaitKeepTheWholeParse)
+{
+    TNotePadStrings& s = View->Strings();
+    struct Edit {
+        const char* name;
+        int32_t fromRow, toRow; // rows replaced, from the start of fromRow to the start of toRow
+        const char16_t* text;
+    };
+    const Edit edits[] = {
+        {"rows added above the rows parsed", 3, 3, u"a\n/* b\nc\n"},
+        {"rows removed above the rows parsed", 4, 9, u""},
+        {"across the last row parsed", 10, 60, u"*/ x\n"},
+        {"rows added below it", 2000, 2000, u"/*\n\n"},
+        {"rows removed below it", 1500, 1600, u""},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        s.SetText(Text(3000));
+        Layout();
+        View->SetScrollY(0);
+        PaintNow();
+        ASSERT_LT(s.StatesFrom(), 200);
+        s.BeginUpdate();
+        s.SetAnchorOffset(s.GetItem(e.fromRow)->Offset);
+        s.SetCaretOffset(s.GetItem(e.toRow)->Offset);
+        s.ReplaceSelection(e.text, false);
+        s.WrapDirty();
+        s.EndUpdate();
+        ExpectWholeParse();
+    }
 }
 
 TEST_F(NotePadNotifyTest, TheCaretKeepsTheScrollMarginBelowIt)

@@ -10,12 +10,6 @@ namespace {
 
 using States = std::vector<std::array<int16_t, 3>>;
 
-struct RowsPerThread {
-    int32_t Saved = ParseRowsPerThread;
-    explicit RowsPerThread(int32_t rows) { ParseRowsPerThread = rows; }
-    ~RowsPerThread() { ParseRowsPerThread = Saved; }
-};
-
 class ParserThreadsTest : public ParserFixture {
 protected:
     // Lines drawn from pieces that open and close comments, strings and blocks, and long ones that wrap.

@@ -62,6 +62,13 @@ inline char ClassLetter(uint16_t cls)
     }
 }
 
+// The rows a parse thread takes (ParseRowsPerThread) for a scope: 1 << 30 keeps a parse on one thread.
+struct RowsPerThread {
+    int32_t Saved = ParseRowsPerThread;
+    explicit RowsPerThread(int32_t rows) { ParseRowsPerThread = rows; }
+    ~RowsPerThread() { ParseRowsPerThread = Saved; }
+};
+
 struct ParserFixture : testing::Test {
     EightPixelMeasurer Measurer;
     TNotePadStrings Store{&Measurer};
