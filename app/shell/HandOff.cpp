@@ -2,11 +2,13 @@
 #include "HandOff.h"
 
 #include "ShellMessages.h"
+#include "framework/RepaintBatch.h"
 
 #include <shobjidl.h>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <iterator>
 #include <vector>
 
@@ -121,9 +123,14 @@ bool THandOffReceiver::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRE
     case VM_SETOPENTARGET:
         FProcessor.SetOpenTarget(wParam != 0, static_cast<uintptr_t>(lParam));
         return true;
-    case VM_OPENQUEUEDFILES:
+    case VM_OPENQUEUEDFILES: {
+        // Many files handed over paint as one batch; a single file paints at once, as any open does.
+        std::optional<TRepaintBatch> batch;
+        if (FProcessor.FileOpenQueue().size() > 1)
+            batch.emplace();
         FProcessor.OpenQueuedFiles();
         return true;
+    }
     default:
         return false;
     }

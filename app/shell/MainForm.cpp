@@ -48,6 +48,7 @@
 #include "framework/GdiHandle.h"
 #include "framework/Graphics.h"
 #include "framework/Screen.h"
+#include "framework/RepaintBatch.h"
 #include "framework/Timer.h"
 #include "framework/TrayIcon.h"
 
@@ -329,6 +330,7 @@ void TVeskForm::CreateParts()
     HandleNeeded();
     FReceiver.SetMainWindow(Handle());
     FCreated = true;
+    const TRepaintBatch batch;
     FReceiver.Processor().ProcessStartCommandLine(FStart.CommandLine, FStart.Arguments);
 }
 

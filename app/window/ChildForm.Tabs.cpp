@@ -16,6 +16,7 @@
 #include "framework/GdiHandle.h"
 #include "ui/controls/PageControlEx.h"
 #include "framework/PageControl.h"
+#include "framework/RepaintBatch.h"
 #include "framework/Screen.h"
 #include "framework/StatusBar.h"
 
@@ -98,7 +99,7 @@ void TChildForm::PageControlChange()
         StatusBarControl->Panels()[0].SetText(DocumentStatusMessage(GetActiveEditor()));
     }
     if (HandleAllocated()) {
-        ::UpdateWindow(Handle());
+        RepaintNow(Handle());
         ::PostMessageW(Handle(), VM_NOTIFYPLUGINS, WindowEvent::HE_DOCSELCHANGED, 0);
     }
     PostEventMacros(WindowEvent::HE_DOCSELCHANGED, 0);

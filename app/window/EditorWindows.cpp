@@ -23,6 +23,7 @@
 #include "ui/controls/PageControlEx.h"
 #include "framework/Application.h"
 #include "framework/PageControl.h"
+#include "framework/RepaintBatch.h"
 #include "framework/Screen.h"
 #include "framework/TrayIcon.h"
 
@@ -228,6 +229,7 @@ void TEditorWindows::RestoreWorkspace()
 {
     if (!MainState)
         return;
+    const TRepaintBatch batch;
     if (TEditorWorkspace* workspace = Workspace())
         workspace->Restore(WorkspaceOptionsOf(Settings().Options));
 }

@@ -15,6 +15,7 @@
 #include "framework/DarkModeState.h"
 #include "framework/DragDropClasses.h"
 #include "framework/Messages.h"
+#include "framework/RepaintBatch.h"
 #include "base/TextServices.h"
 #include "editor/input/NotePadEx.h"
 #include "engine/text/TextFileReader.h"
@@ -28,6 +29,7 @@
 
 #include <commctrl.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -292,6 +294,9 @@ void TWindowDrops::DragDropTargetDragDropFiles(const TStringList& files)
     TEditorForm* document = FWindow.GetActiveEditor();
     if (!document)
         return;
+    std::optional<TRepaintBatch> batch;
+    if (files.Count() > 1)
+        batch.emplace();
     for (int i = 0; i < files.Count(); ++i) {
         const String& name = files[i];
         // A file some document already shows goes to the dispatcher, which asks about it rather than

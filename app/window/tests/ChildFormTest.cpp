@@ -22,6 +22,7 @@
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
 #include "base/IniFile.h"
+#include "base/Numbers.h"
 #include "base/StringList.h"
 #include "test/MouseInput.h"
 #include "framework/ActnList.h"
@@ -29,6 +30,7 @@
 #include "ui/controls/PageControlEx.h"
 #include "ui/controls/ToolBarEx.h"
 #include "framework/PageControl.h"
+#include "framework/RepaintBatch.h"
 #include "framework/ShortCuts.h"
 #include "framework/StatusBar.h"
 
@@ -665,6 +667,62 @@ TEST_F(ChildFormTest, TabChangesKeepTheActivationOrder)
     EXPECT_EQ(Host.Events.size(), 1u);
     window->MoveTabNext(AsEditor(b));
     EXPECT_EQ(b->Page->PageIndex(), 1);
+}
+
+// Many documents opened at once (the command line, a hand-over, a drop, the workspace) leave the window
+// invalid and paint it in full once at the end, instead of painting the tab strip once per document; what
+// the window shows afterwards is what opening them one by one shows.
+TEST_F(ChildFormTest, ABatchOfOpensPaintsTheWindowOnceAtTheEnd)
+{
+    TChildForm* window = NewShownWindow();
+    TPageControl* strip = window->PageControl();
+    int stripPaints = 0;
+    const auto original = strip->WindowProc;
+    strip->WindowProc = [&stripPaints, original](TMessage& message) {
+        if (message.Msg == WM_PAINT)
+            ++stripPaints;
+        original(message);
+    };
+    // As the open dispatcher does: the page joins the strip, then the document is activated.
+    const auto open = [&](const String& name) {
+        TFakeDocument* document = Documents.Add(*window, name);
+        window->ActivateEditor(AsEditor(document));
+        return document;
+    };
+    constexpr int Count = 8;
+
+    // One at a time: every open paints at once.
+    for (int i = 0; i < Count; ++i)
+        open(u"C:\\One\\" + IntToStr(i) + u".txt");
+    EXPECT_GE(stripPaints, Count);
+
+    // A batch, with a workspace restore nested in it: nothing paints until the outer batch ends.
+    stripPaints = 0;
+    const uint64_t repaintsBefore = SynchronousRepaintCount();
+    std::vector<TFakeDocument*> batch;
+    {
+        const TRepaintBatch outer(3600 * 1000); // no interval passes during the test
+        for (int i = 0; i < Count / 2; ++i)
+            batch.push_back(open(u"C:\\Many\\" + IntToStr(i) + u".txt"));
+        {
+            const TRepaintBatch nested;
+            for (int i = Count / 2; i < Count; ++i)
+                batch.push_back(open(u"C:\\Many\\" + IntToStr(i) + u".txt"));
+        }
+        EXPECT_EQ(stripPaints, 0);
+        EXPECT_EQ(SynchronousRepaintCount(), repaintsBefore);
+    }
+    EXPECT_GE(stripPaints, 1);
+    EXPECT_EQ(SynchronousRepaintCount(), repaintsBefore + 1);
+    EXPECT_FALSE(TRepaintBatch::Active());
+
+    EXPECT_EQ(window->GetActiveEditor(), AsEditor(batch.back()));
+    EXPECT_EQ(EditorFormsByActivation->Last(), AsEditor(batch.back()));
+    EXPECT_EQ(strip->ActivePage(), batch.back()->Page);
+    for (int i = 0; i < Count; ++i)
+        EXPECT_EQ(batch[i]->Page->PageIndex(), Count + i);
+    EXPECT_NE(window->Caption().find(u"7.txt"), String::npos);
+    strip->WindowProc = original;
 }
 
 TEST_F(ChildFormTest, MovingTheLastDocumentAwayClosesTheOldWindow)
