@@ -151,26 +151,30 @@ void TNotePad::RegisterDeferredDropTargets()
     DropTargetsDeferred = false;
     const std::vector<TNotePad*> views = std::exchange(DeferredDropTargets(), {});
     for (TNotePad* view : views)
-        if (view->HandleAllocated())
-            view->RegisterDropTarget();
+        if (view->HandleAllocated() && !view->RegisterDropTarget()) {
+            // Refused: that control edits as before, without drops; the others still register.
+        }
 }
 
-void TNotePad::RegisterDropTarget()
+bool TNotePad::RegisterDropTarget()
 {
     if (DropTargetsDeferred) {
         std::vector<TNotePad*>& views = DeferredDropTargets();
         if (std::find(views.begin(), views.end(), this) == views.end())
             views.push_back(this);
-        return;
+        return true;
     }
-    if (FDropTarget || !OleReady())
-        return;
+    if (FDropTarget)
+        return true;
+    if (!OleReady())
+        return false;
     auto* target = new TNotePadDropTarget(this);
     if (FAILED(::RegisterDragDrop(Handle(), target))) {
         target->Release();
-        return;
+        return false;
     }
     FDropTarget = target;
+    return true;
 }
 
 void TNotePad::RevokeDropTarget()

@@ -60,7 +60,9 @@ bool TNotePad::InputWndProc(TMessage& message)
     switch (message.Msg) {
     case WM_CREATE:
         TNotePadView::WndProc(message);
-        RegisterDropTarget();
+        if (!RegisterDropTarget()) {
+            // The window is made all the same: a control OLE refuses edits as usual, without drops.
+        }
         return true;
     case WM_DESTROY:
         RevokeDropTarget();

@@ -311,7 +311,9 @@ private:
     String FFeedText; // the composition a document-feed request answers with, until it is filled
 
     // The drop target's registration with the window, and the state of a drag over the control.
-    void RegisterDropTarget();
+    // False when OLE refuses the registration (not started, or the window has a target already);
+    // true once registered, or noted for the deferred registration.
+    [[nodiscard]] bool RegisterDropTarget();
     void RevokeDropTarget();
     // The drop of text: moved, copied or only the caret placed.
     void DropText(const String& text);

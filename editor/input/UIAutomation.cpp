@@ -133,6 +133,7 @@ HRESULT TUiaProvider::get_HostRawElementProvider(IRawElementProviderSimple** out
     try {
         return UiaHostProviderFromHwnd(UiaCaretRecord.Window, out);
     } catch (...) {
+        // A call from UI Automation: nothing unwinds into it, and no host element is a valid answer.
         return S_OK;
     }
 }
@@ -309,6 +310,7 @@ HRESULT TUiaTextRange::GetBoundingRectangles(SAFEARRAY** out)
         }
         *out = array;
     } catch (...) {
+        // A call from UI Automation: nothing unwinds into it, and no rectangles is a valid answer.
         return S_OK;
     }
     return S_OK;

@@ -666,7 +666,7 @@ LRESULT CALLBACK TMainForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, L
     try {
         return self->WndProc(message, wParam, lParam);
     } catch (...) {
-        return 0;
+        return 0; // no exception crosses the window procedure
     }
 }
 

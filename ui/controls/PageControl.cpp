@@ -519,6 +519,7 @@ LRESULT CALLBACK TPageControl::ArrowProc(HWND wnd, UINT msg, WPARAM wParam, LPAR
     try {
         return reinterpret_cast<TPageControl*>(data)->ArrowMessage(wnd, msg, wParam, lParam);
     } catch (...) {
+        // A subclass procedure: nothing crosses it, and the arrow control handles the message itself.
         return ::DefSubclassProc(wnd, msg, wParam, lParam);
     }
 }
