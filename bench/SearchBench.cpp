@@ -211,7 +211,8 @@ int main(int argc, char** argv)
         grepTreeTime = std::min(grepTreeTime, Run(grepTree).first);
 
     const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int workers = std::max(1, std::min({processors, MaxThreads, static_cast<int>(files.size())}));
+    constexpr int maxThreads = 4; // the "MaxThreads" setting's start value
+    const int workers = std::max(1, std::min({processors, maxThreads, static_cast<int>(files.size())}));
     int results = 0;
     const double grepInFiles = Best(3, [&] {
         BenchOwner owner;
@@ -222,7 +223,7 @@ int main(int argc, char** argv)
         for (int w = 0; w < workers; ++w) {
             auto t = std::make_unique<TGrepThread>(owner, Utf8ToString(Pattern), u"*.txt", tree.u16string(), true,
                                                    true, false, false, false, false, options, feNone, false,
-                                                   String(), lists[w]);
+                                                   String(), false, lists[w]);
             const size_t from = std::min(files.size(), chunk * w), to = std::min(files.size(), chunk * (w + 1));
             t->FileList.assign(files.begin() + from, files.begin() + to);
             threads.push_back(std::move(t));

@@ -189,7 +189,7 @@ HANDLE TEditorForm::RunInFiles(bool replace)
         auto worker = std::make_unique<TGrepThread>(
             *this, pattern, o.FindMaskText, o.FindDirText, o.FindMatchCase, o.FindRecursive, regEx,
             o.FindWholeWord, replace ? false : o.FindFileNamesOnly, o.FindFuzzy, o.FindFuzzyOptions, encoding, replace,
-            replace ? o.ReplaceText : String(), *results);
+            replace ? o.ReplaceText : String(), o.ReplaceStrict, *results);
         worker->OnTerminate = [this](TGrepThread& sender) { GrepThreadTerminate(sender); };
         if (replace) {
             worker->OnReplaced = [this](TGrepThread&, const String& fileName, const String& text,

@@ -67,6 +67,7 @@ void TEditorForm::Split(bool splitVertical)
         sub.SetColorFontEnabled(NotePad->GetColorFontEnabled());
         sub.SetGdiCompatible(NotePad->IsGdiCompatible());
         sub.SetImeTrueInline(NotePad->IsImeTrueInline());
+        sub.ImeCandidatePos = NotePad->ImeCandidatePos;
         sub.SetOverwrite(NotePad->Overwrite());
         sub.SetVertical(NotePad->Vertical());
         TNotePadOptions options;

@@ -240,6 +240,7 @@ void TEditorForm::FormCreate()
     NotePad->SetColorFontEnabled(o.ColorFontEnabled && IsColorFontSupported());
     NotePad->SetGdiCompatible(o.GdiCompatible);
     NotePad->SetImeTrueInline(o.ImeTrueInline);
+    NotePad->ImeCandidatePos = Main->Settings().ImeCandidatePos;
     NotePad->SetVertical(o.Vertical);
     NotePad->SetOptions(Main->Settings().NotePadOptions);
     TNotePadStrings& store = NotePad->Strings();

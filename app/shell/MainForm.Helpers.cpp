@@ -63,6 +63,7 @@ void TVeskForm::CreateSpellChecker()
     SpellChecker = nullptr;
     FSpellChecker = std::make_unique<THunSpell>();
     SpellChecker = FSpellChecker.get();
+    SpellChecker->IgnoreUpperCase = FState->Settings.IgnoreUpperCase;
     if (!SettingsFilePath().empty())
         SpellChecker->UserWordFile = ChangeFileExt(SettingsFilePath(), u".dic");
 }

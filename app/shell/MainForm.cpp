@@ -586,6 +586,8 @@ void TVeskForm::ReadSettings(uint8_t group, const String& importPath)
     TMainSettingsEnvironment env;
     ::ReadSettings(settings, static_cast<TSettingsGroup>(group), importPath, env);
     InitialSettingsFromPortableFile = settings.PortableSeedPending;
+    if (FSpellChecker)
+        FSpellChecker->IgnoreUpperCase = settings.IgnoreUpperCase;
     FDefaultEditorFont->SetName(settings.EditorFontName);
     FDefaultEditorFont->SetHeight(settings.EditorFontHeight);
 }

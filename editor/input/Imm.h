@@ -56,6 +56,3 @@ private:
 
 // The description of the active keyboard layout's input method as last read at a composition start.
 extern String ImeDescription;
-// The program-wide option "ImeCandidatePos" ([General]): the candidate window follows the clause
-// being converted instead of staying below the composition's cursor.
-extern bool ImeCandidatePos;

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <cwctype>
 
-bool ImeCandidatePos = false;
 
 namespace {
 

@@ -197,6 +197,9 @@ public:
     bool ImeComposing() const noexcept { return FComposing; }
     bool ImeOpen = false;     // the input method is open (read at its open-status notification)
     bool ImeSurround = false; // the composition's start decided to surround the selection
+    // The program-wide option "ImeCandidatePos" ([General]): the candidate window follows the clause
+    // being converted instead of staying below the composition's cursor.
+    bool ImeCandidatePos = false;
     // Places the candidate window just below the caret; the placement call's result.
     BOOL SetCandidateWindowPos();
     // Hands the selection (within one line) to the input method to convert again.

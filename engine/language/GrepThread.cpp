@@ -16,9 +16,6 @@
 
 #include <string>
 
-bool ReplaceStrict = false;
-int MaxThreads = 4;
-
 const StringView GrepOpenFailedText = u"*** オープンに失敗しました。 ***";
 const StringView GrepWorkerFailedText = u"*** エラーのため検索を中止しました: ";
 
@@ -125,11 +122,12 @@ private:
 TGrepThread::TGrepThread(TGrepOwner& ownerForm, const String& searchText, const String& maskText,
                          const String& dirText, bool matchCase, bool recursive, bool regEx, bool wholeWord,
                          bool fileNamesOnly, bool fuzzy, const TFuzzyOptions& fuzzyOptions, TFileEncoding encoding,
-                         bool replace, const String& replaceText, TGrepResults& results)
+                         bool replace, const String& replaceText, bool replaceStrict,
+                         TGrepResults& results)
     : FOwnerForm(ownerForm), FSearchText(searchText), FMaskText(maskText), FDirText(dirText), FMatchCase(matchCase),
       FRecursive(recursive), FRegEx(regEx), FWholeWord(wholeWord), FFileNamesOnly(fileNamesOnly), FFuzzy(fuzzy),
       FFuzzyOptions(fuzzyOptions), FEncoding(encoding), FReplace(replace), FReplaceText(replaceText),
-      FResults(results)
+      FReplaceStrict(replaceStrict), FResults(results)
 {
     FRegexEngine = CreateRegEx();
     if (FRegEx)
@@ -228,7 +226,7 @@ void TGrepThread::ExecuteFiles(uint32_t interval, int fileTotal)
         TGrepFileRead file = ahead.Next();
         if (!FReplace)
             FindInFile(fileName, std::move(file));
-        else if (ReplaceStrict)
+        else if (FReplaceStrict)
             ReplaceInFileStrict(fileName, std::move(file));
         else
             ReplaceInFile(fileName, std::move(file));

@@ -19,14 +19,6 @@ class TCustomOnigRegEx;
 class TGrepOwner;
 class TSearch;
 
-// "ReplaceStrict" of the section "Search": replace in place, so that later matches see earlier
-// replacements (on), or in one pass over the text as read (off).
-extern bool ReplaceStrict;
-
-// "MaxThreads" of the section "General": at most this many workers run one search (start value 4);
-// a document starts min(processors, MaxThreads, files) of them over contiguous slices of its list.
-extern int MaxThreads;
-
 // The line reported for a file that cannot be read.
 extern const StringView GrepOpenFailedText;
 // The start of the line that ends a worker's results when it failed; the error and " ***" follow.
@@ -36,11 +28,12 @@ class TGrepThread {
 public:
     // Made on the UI thread: the engine and the searcher are created and set up here. results are the
     // form's: the worker appends each result line to them with an LF after it, and the form reads them
-    // once the worker has ended.
+    // once the worker has ended. replaceStrict replaces in place, so that later matches see earlier
+    // replacements, instead of in one pass over the text as read.
     TGrepThread(TGrepOwner& ownerForm, const String& searchText, const String& maskText, const String& dirText,
                 bool matchCase, bool recursive, bool regEx, bool wholeWord, bool fileNamesOnly, bool fuzzy,
                 const TFuzzyOptions& fuzzyOptions, TFileEncoding encoding, bool replace, const String& replaceText,
-                TGrepResults& results);
+                bool replaceStrict, TGrepResults& results);
     // Stops the worker and waits for it. A worker may be waiting in a synchronised call at that
     // moment, so the owner keeps serving its Synchronize queue until the worker has ended (Finished).
     ~TGrepThread();
@@ -105,6 +98,7 @@ private:
     TFileEncoding FEncoding;
     bool FReplace;
     String FReplaceText;
+    bool FReplaceStrict;
     TGrepResults& FResults; // not owned
     int32_t FFoundInFile = 0; // result lines not yet added to the form's count
 

@@ -14,7 +14,6 @@
 
 #include <memory>
 
-bool IgnoreUpperCase = true;
 
 namespace {
 

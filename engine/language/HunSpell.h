@@ -8,9 +8,6 @@
 #include <unordered_set>
 #include <vector>
 
-// Words written wholly in capitals are not checked ("IgnoreUpperCase" of the section "Spelling").
-extern bool IgnoreUpperCase;
-
 // The Windows code page of a dictionary's charset name (its SET line); 0 = the system ANSI code page.
 int CharsetToCodePage(const String& charset);
 
@@ -50,6 +47,8 @@ public:
 
     // The settings file's path with the extension ".dic"; empty when no settings file is in use.
     String UserWordFile;
+    // Words written wholly in capitals are not checked ("IgnoreUpperCase" of the section "Spelling").
+    bool IgnoreUpperCase = true;
 
 private:
     void CloseDictionary() noexcept;

@@ -208,6 +208,21 @@ TEST_F(EditorFormTest, SplitAndUnsplitKeepCaretAndText)
     EXPECT_EQ(doc->NotePad->GetSelStart() + doc->NotePad->GetSelLength(), 6);
 }
 
+// "ImeCandidatePos" from the settings reaches both panes of a document.
+TEST_F(EditorFormTest, BothPanesTakeTheCandidateWindowSetting)
+{
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        Main_->Program.ImeCandidatePos = on;
+        TEditorForm* doc = Open();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->NotePad->ImeCandidatePos, on);
+        doc->Split(true);
+        ASSERT_NE(doc->SubNotePad(), nullptr);
+        EXPECT_EQ(doc->SubNotePad()->ImeCandidatePos, on);
+    }
+}
+
 TEST_F(EditorFormTest, TheSecondPaneTakesTheWholeSearchHighlight)
 {
     TEditorForm* doc = Open();

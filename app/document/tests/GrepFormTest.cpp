@@ -247,6 +247,34 @@ TEST_F(GrepFormTest, ReplaceSavesWithBackupsAndKeepsOrWarnsForAttributes)
     FileSetAttr(hidden, 0);
 }
 
+// The "ReplaceStrict" setting picks how replace in files works through a file: in place, so that a
+// match anchored at the line start sees the earlier replacement (the setting's start value), or in
+// one pass over the text as read.
+TEST_F(GrepFormTest, ReplaceFollowsTheStrictSetting)
+{
+    ASSERT_TRUE(O.ReplaceStrict) << "on by default";
+    const struct {
+        bool strict;
+        const char* expected;
+    } cases[] = {{true, "b"}, {false, "ab"}};
+    TEditorForm* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strict ? "strict" : "single pass");
+        File("a.txt", "aab");
+        O.FindMaskText = u"a.txt";
+        O.FindText = u"^a";
+        O.FindRegEx = true;
+        O.ReplaceText = String();
+        O.ReplaceStrict = c.strict;
+        HANDLE done = doc->ReplaceInFiles();
+        ASSERT_NE(done, nullptr);
+        ASSERT_TRUE(WaitRun(done));
+        ::CloseHandle(done);
+        EXPECT_EQ(ReadAll(Folder.Path() / "a.txt"), c.expected);
+    }
+}
+
 // Replace in files never rewrites a file whose bytes did not decode: written back, every such byte
 // would become the character shown for it, far from the match. The file is named in a warning.
 TEST_F(GrepFormTest, ReplaceLeavesAFileWithBytesThatDoNotDecodeAndNamesIt)

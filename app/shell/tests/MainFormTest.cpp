@@ -239,6 +239,29 @@ TEST_F(MainFormTest, SpellCheckerKeepsTheUsersWordsBesideTheSettings)
     EXPECT_EQ(SpellChecker->UserWordFile, (Folder.Path() / "Vesk.dic").u16string());
 }
 
+// The spell checker takes "IgnoreUpperCase" from the settings file; it starts on.
+TEST_F(MainFormTest, SpellCheckerTakesIgnoreUpperCaseFromTheSettings)
+{
+    const struct {
+        const char* ini;
+        bool expected;
+    } cases[] = {
+        {nullptr, true},
+        {"[Spelling]\r\nIgnoreUpperCase=0\r\n", false},
+        {"[Spelling]\r\nIgnoreUpperCase=1\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini ? c.ini : "no settings file");
+        std::filesystem::remove(SettingsFile);
+        if (c.ini)
+            Folder.Write("Vesk.ini", c.ini);
+        Create();
+        ASSERT_NE(SpellChecker, nullptr);
+        EXPECT_EQ(SpellChecker->IgnoreUpperCase, c.expected);
+        Free();
+    }
+}
+
 TEST_F(MainFormTest, PrivateFontsAndPluginsBesideTheProgram)
 {
     TVeskForm& form = Create();

@@ -98,7 +98,6 @@ protected:
     void TearDown() override
     {
         SetImm(nullptr);
-        ImeCandidatePos = false;
         InputFixture::TearDown();
     }
     LRESULT Send(UINT msg, WPARAM w, LPARAM l) { return ::SendMessageW(View->Handle(), msg, w, l); }
@@ -300,13 +299,13 @@ TEST_F(ImeTest, CandidateWindowFollowsTheCaretInBothDirectionsAndTheClauseWhenAs
 
     // With ImeCandidatePos the caret, and with it the window, sits after the clause being converted.
     View->SetText(u"");
-    ImeCandidatePos = true;
+    View->ImeCandidatePos = true;
     Send(WM_IME_STARTCOMPOSITION, 0, 0);
     Compose(U("変換する"), 4, {1, 1, 2, 2});
     EXPECT_EQ(View->GetSelStart(), 2);
     Send(WM_IME_COMPOSITION, 0, GCS_COMPSTR); // the next update places the window at that caret
     EXPECT_EQ(Recorder.Candidates[Recorder.Candidates.size() - 2].ptCurrentPos.x, View->GetCaretPoint().X);
-    ImeCandidatePos = false;
+    View->ImeCandidatePos = false;
     Compose(U("変換する"), 4, {1, 1, 2, 2});
     EXPECT_EQ(View->GetSelStart(), 4) << "off: the caret stays at the input method's cursor";
 }

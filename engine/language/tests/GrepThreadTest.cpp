@@ -102,12 +102,14 @@ std::vector<String> Lines(const TGrepResults& results)
 }
 
 std::unique_ptr<TGrepThread> MakeWorker(TestOwner& owner, TGrepResults& results, const String& search,
-                                        const Options& o, bool replace = false, const String& replaceText = String())
+                                        const Options& o, bool replace = false, const String& replaceText = String(),
+                                        bool replaceStrict = false)
 {
     TFuzzyOptions fuzzy;
     fuzzy.SetDefault();
     return std::make_unique<TGrepThread>(owner, search, u"*.*", u"C:\\x", o.matchCase, false, o.regEx, o.wholeWord,
-                                         o.fileNamesOnly, o.fuzzy, fuzzy, o.encoding, replace, replaceText, results);
+                                         o.fileNamesOnly, o.fuzzy, fuzzy, o.encoding, replace, replaceText, replaceStrict,
+                                         results);
 }
 
 struct FindCase {
@@ -378,16 +380,14 @@ TEST(GrepThread, ReplaceTable)
             TGrepResults results;
             int reported = 0;
             auto worker = MakeWorker(owner, results, U(c.search), {.regEx = c.regEx, .fuzzy = c.fuzzy}, true,
-                                     U(c.replacement));
+                                     U(c.replacement), strict);
             worker->OnReplaced = [&](TGrepThread&, const String& name, const String& text, TFileEncoding encoding) {
                 ++reported;
                 EXPECT_EQ(name, path.u16string());
                 EXPECT_TRUE(SaveTextFile(name, text, encoding));
             };
             worker->FileList = {path.u16string()};
-            ReplaceStrict = strict;
             worker->Execute();
-            ReplaceStrict = false;
             const char* expected = strict ? c.strict : c.single;
             EXPECT_EQ(reported, expected ? 1 : 0);
             EXPECT_EQ(owner.FoundCount(), expected ? 1 : 0);
@@ -420,7 +420,7 @@ TEST(GrepThread, AFileWithBytesThatDoNotDecodeIsLeftAloneAndReported)
             const auto good = folder.Write("good.txt", "a cat\n");
             TestOwner owner;
             TGrepResults results;
-            auto worker = MakeWorker(owner, results, u"cat", {.encoding = c.encoding}, true, u"dog");
+            auto worker = MakeWorker(owner, results, u"cat", {.encoding = c.encoding}, true, u"dog", strict);
             std::vector<String> replaced, kept;
             worker->OnReplaced = [&](TGrepThread&, const String& name, const String& text, TFileEncoding encoding) {
                 replaced.push_back(name);
@@ -428,9 +428,7 @@ TEST(GrepThread, AFileWithBytesThatDoNotDecodeIsLeftAloneAndReported)
             };
             worker->OnUndecodable = [&](TGrepThread&, const String& name) { kept.push_back(name); };
             worker->FileList = {bad.u16string(), good.u16string()};
-            ReplaceStrict = strict;
             worker->Execute();
-            ReplaceStrict = false;
             EXPECT_EQ(ReadAll(bad), c.bytes) << "not a byte changed";
             EXPECT_EQ(kept, std::vector<String>{bad.u16string()});
             EXPECT_EQ(replaced, std::vector<String>{good.u16string()});
@@ -456,15 +454,13 @@ TEST(GrepThread, TerminationLeavesNoPartialFile)
     for (bool strict : {false, true}) {
         TestOwner owner;
         TGrepResults results;
-        auto worker = MakeWorker(owner, results, u"a", {}, true, u"b");
+        auto worker = MakeWorker(owner, results, u"a", {}, true, u"b", strict);
         int reported = 0;
         worker->OnReplaced = [&](TGrepThread&, const String&, const String&, TFileEncoding) { ++reported; };
         worker->FileList = {path.u16string(), path.u16string()};
-        ReplaceStrict = strict;
         worker->Start();
         worker->Terminate();
         owner.Pump({worker.get()});
-        ReplaceStrict = false;
         EXPECT_EQ(reported, 0);
         EXPECT_EQ(owner.FoundCount(), 0);
         EXPECT_LE(owner.FileCount(), 1);

@@ -36,7 +36,6 @@ protected:
         ASSERT_TRUE(THunSpell::LibraryLoaded()) << "the spelling library did not load";
         spell.LoadDictionary(u"en_US");
         ASSERT_TRUE(spell.Opened());
-        IgnoreUpperCase = true;
     }
     void TearDown() override { SetDictionaryBaseFolder(String()); }
 
@@ -105,9 +104,9 @@ TEST_F(HunSpellTest, FindMisspellingTable)
 
 TEST_F(HunSpellTest, CapitalsCheckedWhenNotIgnored)
 {
-    IgnoreUpperCase = false;
+    spell.IgnoreUpperCase = false;
     EXPECT_EQ(Next("ZZQX is", 0, -1, true), "ZZQX");
-    IgnoreUpperCase = true;
+    spell.IgnoreUpperCase = true;
     EXPECT_EQ(Next("ZZQX is", 0, -1, true), "");
 }
 
