@@ -515,7 +515,7 @@ bool TNotePadStrings::MeasureDirtyLinesInParallel(int32_t first, int32_t last, T
     widths = TDirtyWidths();
     const int32_t count = GetCount();
     last = std::min(last, count - 1);
-    if (IndentOptionsOn() || first < 0 || last - first < 2 * std::max(LayoutLinesPerThread, 1))
+    if (IndentOptionsOn() || first < 0 || int64_t{last} - first < 2 * int64_t{std::max(LayoutLinesPerThread, 1)})
         return false;
     // The rows' offsets as the re-wrap sets them, from the row above the first on; the span starts at
     // the first row that begins a logical line and ends behind the last line feed before the gap.
