@@ -7,9 +7,9 @@
 
 #include "app/scripting/BrowserEngine.h"
 #include "app/scripting/EngineChoice.h"
+#include "base/SystemHandles_win.h"
 #include "base/tests/TempFolder.h"
 #include "framework/Application.h"
-#include "framework/KernelHandle.h"
 #include "framework/Thread.h"
 
 #include <tlhelp32.h>
