@@ -42,6 +42,8 @@ void TCustomTabControl::CreateParams(TCreateParams& params)
         params.Style |= TCS_HOTTRACK;
     if (FScrollOpposite)
         params.Style |= TCS_SCROLLOPPOSITE | TCS_MULTILINE;
+    if (FRaggedRight)
+        params.Style |= TCS_RAGGEDRIGHT;
     if (FTabWidth > 0)
         params.Style |= TCS_FIXEDWIDTH;
 }
@@ -84,6 +86,7 @@ void TCustomTabControl::SetMultiLine(bool value) { SetStyleBit(FMultiLine, value
 void TCustomTabControl::SetOwnerDraw(bool value) { SetStyleBit(FOwnerDraw, value); }
 void TCustomTabControl::SetHotTrack(bool value) { SetStyleBit(FHotTrack, value); }
 void TCustomTabControl::SetScrollOpposite(bool value) { SetStyleBit(FScrollOpposite, value); }
+void TCustomTabControl::SetRaggedRight(bool value) { SetStyleBit(FRaggedRight, value); }
 
 void TCustomTabControl::SetTabWidth(int value)
 {

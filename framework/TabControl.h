@@ -31,6 +31,9 @@ public:
     void SetHotTrack(bool value);
     bool ScrollOpposite() const noexcept { return FScrollOpposite; }
     void SetScrollOpposite(bool value);
+    // Rows of several lines of tabs keep their natural widths instead of being stretched to the edge.
+    bool RaggedRight() const noexcept { return FRaggedRight; }
+    void SetRaggedRight(bool value);
     // A fixed tab size in pixels; 0 sizes each tab to its text.
     int TabWidth() const noexcept { return FTabWidth; }
     void SetTabWidth(int value);
@@ -87,6 +90,7 @@ private:
     bool FOwnerDraw = false;
     bool FHotTrack = false;
     bool FScrollOpposite = false;
+    bool FRaggedRight = false;
     int FTabWidth = 0;
     int FTabHeight = 0;
     TImageList* FImages = nullptr; // not owned

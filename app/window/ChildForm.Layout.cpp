@@ -278,6 +278,7 @@ void TChildForm::ApplyTabOptions()
     PageControlControl->SetCloseButtonPosition(static_cast<TCloseButtonPosition>(std::min<uint8_t>(o.TabCloseButton, 3)));
     PageControlControl->SetDirtyIndicator(o.DirtyIndicator);
     PageControlControl->SetMultiLine(o.TabAddRows);
+    PageControlControl->SetRaggedRight(o.TabRaggedRight);
     PageControlControl->SetTabWidth(FixedTabWidth(o.TabAdjust, o.TabWidth, 96));
     PageControlControl->SetStyle(static_cast<TTabStyle>(std::min<uint8_t>(o.TabStyle, 2)));
     SetHighlightActiveTab(o.HighlightActiveTab);

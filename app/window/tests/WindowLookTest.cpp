@@ -290,6 +290,22 @@ TEST_F(WindowLookTest, AnAccentColouredActiveTabFollowsTheSystemAccent)
     SetActiveTabColor(0xFF8000);
 }
 
+// "TabRaggedRight" leaves rows of tabs at their own widths, and taking it back stretches them again.
+TEST_F(WindowLookTest, TheRaggedRightOptionReachesTheTabStrip)
+{
+    Open("ragged.txt", "text\n");
+    ASSERT_NE(Window, nullptr);
+    const auto ragged = [&] {
+        return (::GetWindowLongPtrW(Window->PageControlEx()->Handle(), GWL_STYLE) & TCS_RAGGEDRIGHT) != 0;
+    };
+    for (const bool on : {true, false, true}) {
+        State.Settings.Options.TabRaggedRight = on;
+        Window->ApplyTabOptions();
+        EXPECT_EQ(ragged(), on) << "TabRaggedRight " << on;
+    }
+    EXPECT_EQ(Window->PageControlEx()->PageCount(), 1) << "the strip keeps its page when it is made again";
+}
+
 TEST_F(WindowLookTest, CtrlF12ShowsASecondPaneAndTakesItAway)
 {
     TEditorForm* document = Open("split.txt", "one\ntwo\nthree\n");
