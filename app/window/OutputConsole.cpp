@@ -1,7 +1,9 @@
 // The output bar's context menu and the console input typed or pasted into the bar.
 #include "app/window/OutputConsole.h"
 
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
+#include "app/window/WindowParts.h"
+#include "app/window/WindowSettings.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/ItemButtons.h"
 #include "app/window/PopupRules.h"
@@ -10,7 +12,6 @@
 #include "editor/input/NotePad.h"
 #include "editor/view/FileReference.h"
 #include "ui/controls/PopupMenuEx.h"
-#include "app/window/FrameEffect.h"
 #include "framework/Edit.h"
 #include "framework/Form.h"
 #include "framework/Graphics.h"
@@ -24,10 +25,10 @@
 
 void TOutputConsole::CreatePopupMenu()
 {
-    FViewOutputBarPopupMenu = FWindow.Make<TPopupMenuEx>();
+    FViewOutputBarPopupMenu = FParts.Form->Make<TPopupMenuEx>();
     FViewOutputBarPopupMenu->Name = u"ViewOutputBarPopupMenu";
     TMenuItem* root = FViewOutputBarPopupMenu->Items();
-    const auto add = [this, root](const char16_t* caption) { return AddMenuItem(FWindow, root, caption); };
+    const auto add = [this, root](const char16_t* caption) { return AddMenuItem(*FParts.Form, root, caption); };
     // The editing items of an edit box: those the output bar does not offer stay hidden.
     const struct {
         const char16_t* Caption;
@@ -41,77 +42,77 @@ void TOutputConsole::CreatePopupMenu()
         item->SetShortCut(TextToShortCut(o.Key));
         item->SetVisible(o.Visible);
     }
-    root->Items(4)->OnClick = [this](TMenuItem&) { FWindow.OutputBar()->CopyToClipboard(); };
+    root->Items(4)->OnClick = [this](TMenuItem&) { FParts.Memo->CopyToClipboard(); };
     root->Items(5)->OnClick = [this](TMenuItem&) { OutputBarPaste(); };
     add(u"-");
     add(u"すべてクリア(&L)")->OnClick = [this](TMenuItem&) { ClearOutputBar(); };
     add(u"-");
     TMenuItem* selectAll = add(u"すべて選択(&A)");
     selectAll->SetShortCut(TextToShortCut(u"Ctrl+A"));
-    selectAll->OnClick = [this](TMenuItem&) { FWindow.OutputBar()->SelectAll(); };
+    selectAll->OnClick = [this](TMenuItem&) { FParts.Memo->SelectAll(); };
     add(u"-");
     add(u"ファイルへ移動(&G)")->OnClick = [this](TMenuItem&) { ViewOutputBarGoToFilePopupMenuItemClick(); };
-    FWindow.OutputBar()->PopupMenu = FViewOutputBarPopupMenu;
+    FParts.Memo->PopupMenu = FViewOutputBarPopupMenu;
 
-    TMemo& memo = *FWindow.OutputBar();
+    TMemo& memo = *FParts.Memo;
     memo.WindowProc = [this, inherited = memo.WindowProc](TMessage& message) { MemoWindowProc(message, inherited); };
-    FWindow.OutputSplitter()->OnMoved = [this](TSplitter&) { FWindow.LayoutSettings().OutputBarHeight = FWindow.OutputBar()->Height(); };
+    FParts.Splitter->OnMoved = [this](TSplitter&) { FLayout.OutputBarHeight = FParts.Memo->Height(); };
 }
 
 void TOutputConsole::ShowOutputBar(bool focus)
 {
-    TMemo& memo = *FWindow.OutputBar();
+    TMemo& memo = *FParts.Memo;
     if (memo.Visible())
         return;
-    TSplitter& splitter = *FWindow.OutputSplitter();
-    FWindow.BeginUpdate();
+    TSplitter& splitter = *FParts.Splitter;
+    FServices.BeginUpdate();
     try {
         memo.SetVisible(true);
         if (memo.HandleAllocated()) {
             UINT tabStop = 16; // dialog units
             ::SendMessageW(memo.Handle(), EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabStop));
         }
-        memo.SetBounds(memo.Left(), memo.Top(), memo.Width(), FWindow.LayoutSettings().OutputBarHeight);
+        memo.SetBounds(memo.Left(), memo.Top(), memo.Width(), FLayout.OutputBarHeight);
         splitter.SetVisible(true);
         // Below everything, so that bottom alignment stacks the splitter right above the bar.
-        const int bottom = FWindow.ClientPanel()->Height();
+        const int bottom = FParts.Panel->Height();
         memo.SetBounds(memo.Left(), bottom, memo.Width(), memo.Height());
         splitter.SetBounds(splitter.Left(), bottom - splitter.MinSize, splitter.Width(), splitter.Height());
-        FWindow.ClientPanel()->Realign();
+        FParts.Panel->Realign();
     } catch (...) {
-        FWindow.EndUpdate();
+        FServices.EndUpdate();
         throw;
     }
-    FWindow.EndUpdate();
+    FServices.EndUpdate();
     if (focus && memo.HandleAllocated() && ::IsWindowVisible(memo.Handle()))
         memo.SetFocus();
 }
 
 void TOutputConsole::HideOutputBar()
 {
-    TMemo& memo = *FWindow.OutputBar();
+    TMemo& memo = *FParts.Memo;
     if (!memo.Visible())
         return;
-    FWindow.BeginUpdate();
+    FServices.BeginUpdate();
     try {
-        FWindow.OutputSplitter()->SetVisible(false);
+        FParts.Splitter->SetVisible(false);
         memo.SetVisible(false);
     } catch (...) {
-        FWindow.EndUpdate();
+        FServices.EndUpdate();
         throw;
     }
-    FWindow.EndUpdate();
+    FServices.EndUpdate();
     // The focus was in the bar when no editor has it: it goes to the active document rather than
     // staying on a hidden window.
     if (FocusedNotePad && FocusedNotePad->HandleAllocated() && ::IsWindowVisible(FocusedNotePad->Handle()))
         FocusedNotePad->SetFocus();
-    else if (TEditorForm* document = FWindow.GetActiveEditor(); document && WindowDocuments)
+    else if (TEditorForm* document = FServices.GetActiveEditor(); document && WindowDocuments)
         WindowDocuments->Focus(document);
 }
 
 void TOutputConsole::ClearOutputBar()
 {
-    FWindow.OutputBar()->SetText({});
+    FParts.Memo->SetText({});
     FOutputStart = 0;
     FInputStart = -1;
     FInputText.clear();
@@ -127,7 +128,7 @@ void TOutputConsole::ResetConsoleState()
 
 void TOutputConsole::ShowOutput(const String& newText, const String& partialLine)
 {
-    TMemo& memo = *FWindow.OutputBar();
+    TMemo& memo = *FParts.Memo;
     const auto length = static_cast<int32_t>(memo.Text().size());
     const auto pasted = static_cast<int32_t>(FInputText.size());
     const int32_t start = std::max(length - FOutputPendingLength - pasted, FOutputStart);
@@ -139,7 +140,7 @@ void TOutputConsole::ShowOutput(const String& newText, const String& partialLine
 
 void TOutputConsole::MemoKeyPress(char16_t& key)
 {
-    TMemo& memo = *FWindow.OutputBar();
+    TMemo& memo = *FParts.Memo;
     const auto length = static_cast<int32_t>(memo.Text().size());
     if (FInputStart == -1)
         FInputStart = length - static_cast<int32_t>(FInputText.size());
@@ -167,7 +168,7 @@ void TOutputConsole::MemoKeyPress(char16_t& key)
 
 void TOutputConsole::MemoWindowProc(TMessage& message, const std::function<void(TMessage&)>& inherited)
 {
-    TMemo& memo = *FWindow.OutputBar();
+    TMemo& memo = *FParts.Memo;
     switch (message.Msg) {
     case WM_CHAR: {
         auto key = static_cast<char16_t>(message.WParam);
@@ -191,10 +192,10 @@ void TOutputConsole::MemoWindowProc(TMessage& message, const std::function<void(
         return;
     case CN_CTLCOLOREDIT:
         // Over a frame effect the bar takes the window's colours.
-        if (FWindow.FrameEffect().Type() != 0) {
+        if (FFrameEffectType() != 0) {
             auto* dc = reinterpret_cast<HDC>(message.WParam);
-            const COLORREF back = ColorToRGB(FWindow.Color());
-            ::SetTextColor(dc, ColorToRGB(FWindow.Font().Color()));
+            const COLORREF back = ColorToRGB(FParts.Form->Color());
+            ::SetTextColor(dc, ColorToRGB(FParts.Form->Font().Color()));
             ::SetBkColor(dc, back);
             if (!FFrameBrush || FFrameBrushColor != back) {
                 FFrameBrush.Reset(::CreateSolidBrush(back));
@@ -211,7 +212,7 @@ void TOutputConsole::MemoWindowProc(TMessage& message, const std::function<void(
 
 void TOutputConsole::OutputBarPaste()
 {
-    TMemo& memo = *FWindow.OutputBar();
+    TMemo& memo = *FParts.Memo;
     FOutputStart = static_cast<int32_t>(memo.Text().size());
     if (FInputStart == -1)
         FInputStart = FOutputStart;
@@ -232,10 +233,10 @@ void TOutputConsole::OutputBarPaste()
 
 void TOutputConsole::ViewOutputBarGoToFilePopupMenuItemClick()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
-    TMemo& memo = *FWindow.OutputBar();
+    TMemo& memo = *FParts.Memo;
     const String text = memo.Text();
     const size_t at = std::min(static_cast<size_t>(std::max(FOutputClickPos, 0)), text.size());
     size_t start = at;

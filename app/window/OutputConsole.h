@@ -8,15 +8,25 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
-class TChildForm;
+class TChildFormServices;
 class TEditorForm;
 class TPopupMenu;
+struct TChildFormSettings;
 struct TMessage;
+struct TWindowParts;
 
 class TOutputConsole {
 public:
-    explicit TOutputConsole(TChildForm& window) : FWindow(window) {}
+    // The output bar, its splitter and the panel holding them are the window's parts; the bar's height
+    // is kept in the layout settings. frameEffectType reads the frame effect in force, which the
+    // window makes after this room.
+    TOutputConsole(const TWindowParts& parts, TChildFormServices& services, TChildFormSettings& layout,
+                   std::function<uint8_t()> frameEffectType)
+        : FParts(parts), FServices(services), FLayout(layout), FFrameEffectType(std::move(frameEffectType))
+    {
+    }
     TOutputConsole(const TOutputConsole&) = delete;
     TOutputConsole& operator=(const TOutputConsole&) = delete;
 
@@ -67,7 +77,10 @@ private:
     bool ProcessRunning() const { return ConsoleRunning && ConsoleRunning() && OnConsoleInput; }
     void MemoWindowProc(TMessage& message, const std::function<void(TMessage&)>& inherited);
 
-    TChildForm& FWindow;
+    const TWindowParts& FParts;
+    TChildFormServices& FServices;
+    TChildFormSettings& FLayout;
+    std::function<uint8_t()> FFrameEffectType;
     TBrushHandle FFrameBrush; // the window's colour behind the bar while a frame effect is on
     uint32_t FFrameBrushColor = 0;
     TPopupMenu* FViewOutputBarPopupMenu = nullptr; // owned by the window

@@ -7,7 +7,7 @@ TChildForm::TRooms::TRooms(TChildForm& window) : Window(window), Parts(window.Pa
     FileCommands = std::make_unique<TFileCommands>(Window, Door);
     Popups = std::make_unique<TWindowPopups>(Window, Door.SettingsOnly());
     MarkerMenu = std::make_unique<TMarkerMenu>(Window, Door.SettingsOnly());
-    OutputConsole = std::make_unique<TOutputConsole>(Window);
+    OutputConsole = std::make_unique<TOutputConsole>(Parts, Window, Window.LayoutSettings(), [this] { return FrameEffect->Type(); });
     WindowDrops = std::make_unique<TWindowDrops>(Window, Door.PluginEvents());
     FindDialogs = std::make_unique<TFindDialogs>(Window, Door.SettingsOnly());
     BandWidths = std::make_unique<TCoolBandWidths>(Parts);
