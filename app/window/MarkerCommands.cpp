@@ -8,9 +8,11 @@
 #include "app/document/EditorForm.h"
 #include "app/window/DocumentCaptions.h"
 #include "app/window/ActionBinding.h"
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
 #include "app/window/ItemButtons.h"
 #include "app/window/MarkerMenu.h"
+#include "app/window/WindowDoors.h"
+#include "app/window/WindowParts.h"
 #include "base/Format.h"
 #include "editor/input/NotePadEx.h"
 #include "framework/ActnList.h"
@@ -46,7 +48,7 @@ IWindowMarkers* MarkerSet() { return WindowServices().Markers; }
 
 void TMarkerCommands::Bind()
 {
-    const TActionList& list = *FWindow.Actions();
+    const TActionList& list = *FParts.ActionList;
     BindAction(list, u"ViewMarkersAction", [this] { ViewMarkersActionExecute(); });
     BindAction(list, u"ViewAddRemoveMarkerAction", [this] { ViewAddRemoveMarkerActionExecute(); });
     BindAction(list, u"ViewMarkerEnableAllAction", [this] { ViewMarkerEnableAllActionExecute(true); });
@@ -58,20 +60,20 @@ void TMarkerCommands::Bind()
 
 void TMarkerCommands::ViewMarkersActionExecute()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document || !document->NotePad)
         return;
     Application().ProcessMessages();
-    FWindow.Action(u"ViewAddRemoveMarkerAction")->SetEnabled(document->NotePad->GetTextLength() > 0);
+    FParts.Action(u"ViewAddRemoveMarkerAction")->SetEnabled(document->NotePad->GetTextLength() > 0);
     for (const char16_t* name : {u"ViewMarkerEnableAllAction", u"ViewMarkerDisableAllAction", u"ViewMarkerDeleteAllAction",
                                  u"ViewToggleAutoMarkerAction", u"ViewMarkerCustomizeAction"})
-        FWindow.Action(name)->SetEnabled(true);
-    FWindow.Action(u"ViewToggleAutoMarkerAction")->SetChecked(MarkerSet() && MarkerSet()->AutoMarker());
+        FParts.Action(name)->SetEnabled(true);
+    FParts.Action(u"ViewToggleAutoMarkerAction")->SetChecked(MarkerSet() && MarkerSet()->AutoMarker());
 }
 
 TMarkerToolButton* TMarkerCommands::FindMarker(const String& text) const
 {
-    TToolBarEx& bar = *FWindow.ToolBar(TWindowBar::Markers);
+    TToolBarEx& bar = *FParts.ToolBar(TWindowBar::Markers);
     for (int i = 0; i < bar.ButtonCount(); ++i)
         if (auto* button = dynamic_cast<TMarkerToolButton*>(bar.Buttons(i)); button && button->Text == text)
             return button;
@@ -80,7 +82,7 @@ TMarkerToolButton* TMarkerCommands::FindMarker(const String& text) const
 
 TMarkerToolButton* TMarkerCommands::AddButton(const TMarkerEntry& entry)
 {
-    auto* button = FWindow.ToolBar(TWindowBar::Markers)->Make<TMarkerToolButton>();
+    auto* button = FParts.ToolBar(TWindowBar::Markers)->Make<TMarkerToolButton>();
     button->Text = entry.Text;
     button->Kind = entry.Kind;
     button->Flags = entry.Flags;
@@ -92,8 +94,8 @@ TMarkerToolButton* TMarkerCommands::AddButton(const TMarkerEntry& entry)
     button->AutoSize = true;
     button->Hint = Format(u"%s|", {ReplaceTabsWithSpaces(entry.Text)});
     button->SetImageIndex((entry.Flags & MarkerFlag::Enabled) ? entry.Kind : DisabledMarkerImage);
-    button->PopupMenu = FWindow.MarkerMenu().PopupMenu();
-    button->SetToolBar(FWindow.ToolBar(TWindowBar::Markers));
+    button->PopupMenu = FMenu.PopupMenu();
+    button->SetToolBar(FParts.ToolBar(TWindowBar::Markers));
     return button;
 }
 
@@ -101,7 +103,7 @@ TMarkerToolButton* TMarkerCommands::AddMarker(const String& text, int index)
 {
     const int defaultColor = MarkerSet() ? MarkerSet()->DefaultColor() : 0;
     TMarkerToolButton* button =
-        AddButton({text, FWindow.GetNextMarkerColor(defaultColor), MarkerFlag::Enabled | MarkerFlag::MatchCase, {}});
+        AddButton({text, FDoor.NextMarkerColor(defaultColor), MarkerFlag::Enabled | MarkerFlag::MatchCase, {}});
     if (index >= 0)
         button->SetIndex(index);
     return button;
@@ -110,7 +112,7 @@ TMarkerToolButton* TMarkerCommands::AddMarker(const String& text, int index)
 std::vector<TMarkerEntry> TMarkerCommands::Markers() const
 {
     std::vector<TMarkerEntry> markers;
-    const TToolBarEx& bar = *FWindow.ToolBar(TWindowBar::Markers);
+    const TToolBarEx& bar = *FParts.ToolBar(TWindowBar::Markers);
     for (int i = 0; i < bar.ButtonCount(); ++i)
         if (const auto* button = dynamic_cast<const TMarkerToolButton*>(bar.Buttons(i)))
             markers.push_back({button->Text, button->Kind, button->Flags, button->Title});
@@ -119,27 +121,27 @@ std::vector<TMarkerEntry> TMarkerCommands::Markers() const
 
 void TMarkerCommands::SetMarkers(const std::vector<TMarkerEntry>& markers)
 {
-    TToolBarEx& bar = *FWindow.ToolBar(TWindowBar::Markers);
+    TToolBarEx& bar = *FParts.ToolBar(TWindowBar::Markers);
     for (int i = bar.ButtonCount() - 1; i >= 0; --i)
         FreeButton(bar.Buttons(i));
     for (const TMarkerEntry& entry : markers)
         AddButton(entry);
-    if (TCoolBand* band = FWindow.CoolBarControl()->FindBand(FWindow.ToolBar(TWindowBar::Markers)))
+    if (TCoolBand* band = FParts.CoolBar->FindBand(FParts.ToolBar(TWindowBar::Markers)))
         band->SetStyle(band->Style());
 }
 
 void TMarkerCommands::MarkersChanged()
 {
     // The band follows the buttons' sizes.
-    if (TCoolBand* band = FWindow.CoolBarControl()->FindBand(FWindow.ToolBar(TWindowBar::Markers)))
+    if (TCoolBand* band = FParts.CoolBar->FindBand(FParts.ToolBar(TWindowBar::Markers)))
         band->SetStyle(band->Style());
     if (IWindowMarkers* markers = MarkerSet())
-        markers->ApplyMarkers(FWindow);
+        FDoor.ApplyMarkers(*markers);
 }
 
 void TMarkerCommands::ViewAddRemoveMarkerActionExecute()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document || !document->NotePad)
         return;
     TNotePadEx& editor = *document->NotePad;
@@ -162,12 +164,12 @@ void TMarkerCommands::ViewAddRemoveMarkerActionExecute()
         },
         false, TMergeMode::Newest, true);
     MarkersChanged();
-    FWindow.RecordCommand(u"ViewAddRemoveMarkerAction");
+    FServices.RecordCommand(u"ViewAddRemoveMarkerAction");
 }
 
 void TMarkerCommands::SetAllEnabled(bool enabled)
 {
-    TToolBarEx& bar = *FWindow.ToolBar(TWindowBar::Markers);
+    TToolBarEx& bar = *FParts.ToolBar(TWindowBar::Markers);
     for (int i = 0; i < bar.ButtonCount(); ++i)
         if (auto* button = dynamic_cast<TMarkerToolButton*>(bar.Buttons(i))) {
             if (enabled)
@@ -183,19 +185,19 @@ void TMarkerCommands::ViewMarkerEnableAllActionExecute(bool record)
 {
     SetAllEnabled(true);
     if (record)
-        FWindow.RecordCommand(u"ViewMarkerEnableAllAction");
+        FServices.RecordCommand(u"ViewMarkerEnableAllAction");
 }
 
 void TMarkerCommands::ViewMarkerDisableAllActionExecute(bool record)
 {
     SetAllEnabled(false);
     if (record)
-        FWindow.RecordCommand(u"ViewMarkerDisableAllAction");
+        FServices.RecordCommand(u"ViewMarkerDisableAllAction");
 }
 
 void TMarkerCommands::ViewMarkerDeleteAllActionExecute()
 {
-    TToolBarEx& bar = *FWindow.ToolBar(TWindowBar::Markers);
+    TToolBarEx& bar = *FParts.ToolBar(TWindowBar::Markers);
     if (bar.ButtonCount() > 0) {
         const int answer = AskDeleteAll ? AskDeleteAll(DeleteAllQuestion)
                                         : Application().MessageBox(DeleteAllQuestion, u"Vesk", MB_ICONWARNING | MB_YESNO);
@@ -205,12 +207,12 @@ void TMarkerCommands::ViewMarkerDeleteAllActionExecute()
             MarkersChanged();
         }
     }
-    FWindow.RecordCommand(u"ViewMarkerDeleteAllAction");
+    FServices.RecordCommand(u"ViewMarkerDeleteAllAction");
 }
 
 void TMarkerCommands::ViewToggleAutoMarkerActionExecute()
 {
-    if (!FWindow.GetActiveEditor())
+    if (!FServices.GetActiveEditor())
         return;
     IWindowMarkers* markers = MarkerSet();
     if (markers)
@@ -238,22 +240,22 @@ void TMarkerCommands::ViewToggleAutoMarkerActionExecute()
                 editor->InvalidatePanes();
             }
         }
-    FWindow.RecordCommand(u"ViewToggleAutoMarkerAction");
+    FServices.RecordCommand(u"ViewToggleAutoMarkerAction");
 }
 
 void TMarkerCommands::ViewMarkerCustomizeActionExecute()
 {
     // From a marker button's menu the dialog opens on that marker.
     int selected = -1;
-    if (TAction* action = FWindow.Action(u"ViewMarkerCustomizeAction"); action && action->ActionComponent) {
+    if (TAction* action = FParts.Action(u"ViewMarkerCustomizeAction"); action && action->ActionComponent) {
         if (dynamic_cast<TMenuItem*>(action->ActionComponent))
-            if (const TMarkerToolButton* button = FWindow.MarkerMenu().PopupMarkerButton())
+            if (const TMarkerToolButton* button = FMenu.PopupMarkerButton())
                 selected = button->Tag;
         action->ActionComponent = nullptr;
     }
     IWindowMarkers* markers = MarkerSet();
-    if (!markers || !markers->CustomizeDialog(FWindow, selected))
+    if (!markers || !FDoor.CustomizeMarkers(*markers, selected))
         return;
-    if (FWindow.GetActiveEditor())
-        markers->ApplyMarkers(FWindow);
+    if (FServices.GetActiveEditor())
+        FDoor.ApplyMarkers(*markers);
 }

@@ -10,10 +10,14 @@
 #include <functional>
 #include <vector>
 
+class IMarkerCommandsDoor;
 class TChildForm;
+class TChildFormServices;
 class TEditorForm;
+class TMarkerMenu;
 class TMarkerToolButton;
 class TNotePadEx;
+struct TWindowParts;
 
 // One button of a Markers bar: what it marks, its colour index 0 to 7, its MarkerFlag bits and title.
 struct TMarkerEntry {
@@ -52,7 +56,11 @@ public:
 
 class TMarkerCommands {
 public:
-    explicit TMarkerCommands(TChildForm& window) : FWindow(window) {}
+    // The Markers bar and the actions are the window's parts; new buttons take the bar's button menu.
+    TMarkerCommands(const TWindowParts& parts, TChildFormServices& services, IMarkerCommandsDoor& door, TMarkerMenu& menu)
+        : FParts(parts), FServices(services), FDoor(door), FMenu(menu)
+    {
+    }
     TMarkerCommands(const TMarkerCommands&) = delete;
     TMarkerCommands& operator=(const TMarkerCommands&) = delete;
 
@@ -87,5 +95,8 @@ public:
 private:
     void SetAllEnabled(bool enabled);
 
-    TChildForm& FWindow;
+    const TWindowParts& FParts;
+    TChildFormServices& FServices;
+    IMarkerCommandsDoor& FDoor;
+    TMarkerMenu& FMenu;
 };

@@ -3,11 +3,11 @@
 
 #include "app/settings/ProgramSettings.h"
 #include "app/shell/MainState.h"
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
 #include "app/window/ItemButtons.h"
-#include "app/window/MarkerCommands.h"
 #include "app/window/PopupRules.h"
 #include "app/window/WindowMessages.h"
+#include "app/window/WindowParts.h"
 #include "app/window/WindowPopups.h"
 #include "ui/controls/ToolBarEx.h"
 #include "framework/ActnList.h"
@@ -20,12 +20,12 @@
 
 void TMarkerMenu::Create()
 {
-    FViewMarkersBarPopupMenu = FWindow.Make<TPopupMenu>();
+    FViewMarkersBarPopupMenu = FParts.Form->Make<TPopupMenu>();
     FViewMarkersBarPopupMenu->Name = u"ViewMarkersBarPopupMenu";
     FViewMarkersBarPopupMenu->OnPopup = [this](TPopupMenu&) { ViewMarkersBarPopupMenuPopup(); };
     TMenuItem* root = FViewMarkersBarPopupMenu->Items();
     const auto add = [&](const char16_t* caption, std::function<void()> click, bool autoCheck = false) {
-        TMenuItem* item = AddMenuItem(FWindow, root, caption);
+        TMenuItem* item = AddMenuItem(*FParts.Form, root, caption);
         item->AutoCheck = autoCheck;
         if (click)
             item->OnClick = [click = std::move(click)](TMenuItem&) { click(); };
@@ -34,15 +34,15 @@ void TMarkerMenu::Create()
     FItems.MarkerEnableItem = add(u"有効(&E)", [this] { MarkerEnableClick(); }, true);
     add(u"-", nullptr);
     // Run from here, they are not recorded as the commands.
-    add(u"すべて有効(&A)", [this] { FWindow.MarkerCommands().ViewMarkerEnableAllActionExecute(false); });
-    add(u"すべて無効(&D)", [this] { FWindow.MarkerCommands().ViewMarkerDisableAllActionExecute(false); });
+    add(u"すべて有効(&A)", [this] { FLater.SetAllMarkersEnabled(true); });
+    add(u"すべて無効(&D)", [this] { FLater.SetAllMarkersEnabled(false); });
     add(u"-", nullptr);
     FItems.MarkerEnableGroupItem = add(u"グループを有効(&G)", [this] { MarkerGroupClick(true); });
     FItems.MarkerDisableGroupItem = add(u"グループを無効(&O)", [this] { MarkerGroupClick(false); });
     add(u"-", nullptr);
     add(u"削除(&L)", [this] { MarkerDeleteClick(); });
     TMenuItem* deleteAll = add(u"すべて削除(&T)", nullptr);
-    deleteAll->OnClick = [this](TMenuItem&) { FWindow.Popups().PostItemCommand(TPopupItemCommand::MarkerDeleteAll); };
+    deleteAll->OnClick = [this](TMenuItem&) { FPopups.PostItemCommand(TPopupItemCommand::MarkerDeleteAll); };
     add(u"-", nullptr);
     FItems.MarkerWholeWordItem = add(u"単語のみ一致(&W)", [this] { MarkerFlagClick(FItems.MarkerWholeWordItem, MarkerFlag::WholeWord); }, true);
     FItems.MarkerMatchCaseItem = add(u"大文字小文字を区別(&M)", [this] { MarkerFlagClick(FItems.MarkerMatchCaseItem, MarkerFlag::MatchCase); }, true);
@@ -56,9 +56,9 @@ void TMarkerMenu::Create()
     add(u"-", nullptr);
     TMenuItem* customize = add(u"マーカーの設定(&C)...", nullptr);
     customize->OnClick = [this](TMenuItem& sender) {
-        if (TAction* action = FWindow.Action(u"ViewMarkerCustomizeAction"))
+        if (TAction* action = FParts.Action(u"ViewMarkerCustomizeAction"))
             action->ActionComponent = &sender;
-        FWindow.Popups().PostItemCommand(TPopupItemCommand::MarkerCustomize);
+        FPopups.PostItemCommand(TPopupItemCommand::MarkerCustomize);
     };
 }
 
@@ -117,24 +117,24 @@ void TMarkerMenu::MarkerEnableClick()
         return;
     SetMarkerEnabled(*button, FItems.MarkerEnableItem->Checked());
     ApplyMarkerChange();
-    FWindow.UpdateChevronMenu();
+    FLater.UpdateChevronMenu();
 }
 
 void TMarkerMenu::MarkerGroupClick(bool enable)
 {
     TMarkerToolButton* button = PopupMarkerButton();
-    if (!button || button->ToolBar() != FWindow.ToolBar(TWindowBar::Markers))
+    if (!button || button->ToolBar() != FParts.ToolBar(TWindowBar::Markers))
         return;
-    std::unique_ptr<bool[]> separators = std::make_unique<bool[]>(static_cast<size_t>(FWindow.ToolBar(TWindowBar::Markers)->ButtonCount()));
-    for (int i = 0; i < FWindow.ToolBar(TWindowBar::Markers)->ButtonCount(); ++i)
-        separators[static_cast<size_t>(i)] = FWindow.ToolBar(TWindowBar::Markers)->Buttons(i)->Style() == TToolButtonStyle::tbsSeparator;
+    std::unique_ptr<bool[]> separators = std::make_unique<bool[]>(static_cast<size_t>(FParts.ToolBar(TWindowBar::Markers)->ButtonCount()));
+    for (int i = 0; i < FParts.ToolBar(TWindowBar::Markers)->ButtonCount(); ++i)
+        separators[static_cast<size_t>(i)] = FParts.ToolBar(TWindowBar::Markers)->Buttons(i)->Style() == TToolButtonStyle::tbsSeparator;
     const TButtonRun group = MarkerGroupRun(
-        std::span<const bool>(separators.get(), static_cast<size_t>(FWindow.ToolBar(TWindowBar::Markers)->ButtonCount())), button->Index());
+        std::span<const bool>(separators.get(), static_cast<size_t>(FParts.ToolBar(TWindowBar::Markers)->ButtonCount())), button->Index());
     for (int i = group.First; i <= group.Last; ++i)
-        if (auto* marker = dynamic_cast<TMarkerToolButton*>(FWindow.ToolBar(TWindowBar::Markers)->Buttons(i)))
+        if (auto* marker = dynamic_cast<TMarkerToolButton*>(FParts.ToolBar(TWindowBar::Markers)->Buttons(i)))
             SetMarkerEnabled(*marker, enable);
     ApplyMarkerChange();
-    FWindow.UpdateChevronMenu();
+    FLater.UpdateChevronMenu();
 }
 
 void TMarkerMenu::MarkerDeleteClick()
@@ -159,7 +159,7 @@ void TMarkerMenu::MarkerFlagClick(TMenuItem* item, uint8_t flag)
 void TMarkerMenu::MarkerFindClick(TMarkerFind find)
 {
     const TMarkerToolButton* button = PopupMarkerButton();
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (button && document && OnFindMarker)
         OnFindMarker(document, *button, find);
 }

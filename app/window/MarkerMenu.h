@@ -5,18 +5,32 @@
 #include "app/window/WindowDoors.h"
 #include <cstdint>
 #include <functional>
+#include <utility>
 
-class TChildForm;
+class TChildFormServices;
 class TEditorForm;
 class TMarkerToolButton;
 class TMenuItem;
 class TPopupMenu;
+class TWindowPopups;
+struct TWindowParts;
 
 class TMarkerMenu {
 public:
     enum class TMarkerFind : uint8_t { Previous, Next, All, Replace };
 
-    TMarkerMenu(TChildForm& window, ISettingsDoor& door) : FWindow(window), FDoor(door) {}
+    // What the menu asks of peers that the window makes after it: every marker of the bar enabled or
+    // disabled (not recorded as the commands), and the chevron menu's marker entries again.
+    struct TLaterPeers {
+        std::function<void(bool enable)> SetAllMarkersEnabled;
+        std::function<void()> UpdateChevronMenu;
+    };
+
+    TMarkerMenu(const TWindowParts& parts, TChildFormServices& services, ISettingsDoor& door, TWindowPopups& popups,
+                TLaterPeers later)
+        : FParts(parts), FServices(services), FDoor(door), FPopups(popups), FLater(std::move(later))
+    {
+    }
     TMarkerMenu(const TMarkerMenu&) = delete;
     TMarkerMenu& operator=(const TMarkerMenu&) = delete;
 
@@ -59,8 +73,11 @@ private:
     void MarkerFlagClick(TMenuItem* item, uint8_t flag);
     void MarkerFindClick(TMarkerFind find);
 
-    TChildForm& FWindow;
+    const TWindowParts& FParts;
+    TChildFormServices& FServices;
     ISettingsDoor& FDoor;
+    TWindowPopups& FPopups;
+    TLaterPeers FLater;
     TPopupMenu* FViewMarkersBarPopupMenu = nullptr; // owned by the window, like its items
     TItems FItems;
     bool FMarkersHaveGroups = false;

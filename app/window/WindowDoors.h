@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class IWindowMarkers;
 class TChildForm;
 class TCoolBand;
 class TEditorForm;
@@ -97,4 +98,16 @@ public:
 
 protected:
     ~IWindowCommandsDoor() = default;
+};
+
+// The View > Markers commands take a new marker's colour from the window's bar, and hand this window
+// to the program-wide marker set when it rebuilds the markers from the bar or opens its dialog.
+class IMarkerCommandsDoor {
+public:
+    virtual int NextMarkerColor(int defaultColor) = 0;
+    virtual void ApplyMarkers(IWindowMarkers& markers) = 0;
+    virtual bool CustomizeMarkers(IWindowMarkers& markers, int selected) = 0;
+
+protected:
+    ~IMarkerCommandsDoor() = default;
 };

@@ -6,7 +6,15 @@ TChildForm::TRooms::TRooms(TChildForm& window) : Window(window), Parts(window.Pa
 {
     FileCommands = std::make_unique<TFileCommands>(Window, Door);
     Popups = std::make_unique<TWindowPopups>(Window, Door.SettingsOnly());
-    MarkerMenu = std::make_unique<TMarkerMenu>(Window, Door.SettingsOnly());
+    MarkerMenu = std::make_unique<TMarkerMenu>(
+        Parts, Window, Door.SettingsOnly(), *Popups,
+        TMarkerMenu::TLaterPeers{[this](bool enable) {
+                                     if (enable)
+                                         MarkerCommands->ViewMarkerEnableAllActionExecute(false);
+                                     else
+                                         MarkerCommands->ViewMarkerDisableAllActionExecute(false);
+                                 },
+                                 [this] { ChevronMenus->Update(); }});
     OutputConsole = std::make_unique<TOutputConsole>(Parts, Window, Window.LayoutSettings(), [this] { return FrameEffect->Type(); });
     WindowDrops = std::make_unique<TWindowDrops>(Window, Door.PluginEvents());
     FindDialogs = std::make_unique<TFindDialogs>(Window, Door.SettingsOnly());
@@ -33,7 +41,7 @@ void TChildForm::TRooms::MakeCommands()
     SettingsTransferCommands = std::make_unique<TSettingsTransferCommands>(Parts, Door);
     WindowCommands = std::make_unique<TWindowCommands>(Window, Door);
     ToolBarCommands = std::make_unique<TToolBarCommands>(Window, Door);
-    MarkerCommands = std::make_unique<TMarkerCommands>(Window);
+    MarkerCommands = std::make_unique<TMarkerCommands>(Parts, Window, Door, *MarkerMenu);
     ToolRuns = std::make_unique<TToolRuns>(Window);
     ItemActions = std::make_unique<TItemActions>(Window, Door.SettingsOnly());
 }

@@ -38,7 +38,8 @@ class TChildForm::TRoomDoor final : public IFileCommandsDoor,
                                     public IFontCommandsDoor,
                                     public ISettingsTransferDoor,
                                     public ITabMenuDoor,
-                                    public IWindowCommandsDoor {
+                                    public IWindowCommandsDoor,
+                                    public IMarkerCommandsDoor {
 public:
     explicit TRoomDoor(TChildForm& window) : FWindow(window) {}
     TRoomDoor(const TRoomDoor&) = delete;
@@ -71,6 +72,11 @@ public:
         FWindow.WriteStatusBarSetting();
         FWindow.WriteAlwaysTopSetting();
     }
+
+    int NextMarkerColor(int defaultColor) override { return FWindow.GetNextMarkerColor(defaultColor); }
+    void ApplyMarkers(IWindowMarkers& markers) override { markers.ApplyMarkers(FWindow); }
+    bool CustomizeMarkers(IWindowMarkers& markers, int selected) override { return markers.CustomizeDialog(FWindow, selected); }
+
 
     // The door as each room takes it (the bases share the settings and plug-in doors).
     ISettingsDoor& SettingsOnly() noexcept { return static_cast<IFileCommandsDoor&>(*this); }
