@@ -8,12 +8,13 @@
 #include "app/settings/ProgramSettings.h"
 #include "app/shell/MainState.h"
 #include "app/window/ActionBinding.h"
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/FileCommandsUi.h"
 #include "app/window/ItemActions.h"
 #include "app/window/SpellRules.h"
 #include "app/window/WindowPopups.h"
+#include "app/window/WindowParts.h"
 #include "app/window/WindowTexts.h"
 #include "base/DynamicLibrary.h"
 #include "base/FileAccess.h"
@@ -43,15 +44,15 @@ constexpr TKindAction KindActions[] = {
     {u"EditSpellHyperlinkAction", 0x40},    {u"EditSpellOtherAction", 0x80},
 };
 
-void SetEnabled(TChildForm& window, const char16_t* name, bool enabled)
+void SetEnabled(const TWindowParts& parts, const char16_t* name, bool enabled)
 {
-    if (TAction* action = window.Action(name))
+    if (TAction* action = parts.Action(name))
         action->SetEnabled(enabled);
 }
 
-void SetChecked(TChildForm& window, const char16_t* name, bool checked)
+void SetChecked(const TWindowParts& parts, const char16_t* name, bool checked)
 {
-    if (TAction* action = window.Action(name))
+    if (TAction* action = parts.Action(name))
         action->SetChecked(checked);
 }
 
@@ -74,7 +75,7 @@ TMenuItem* FindItemOfAction(TMenuItem* menu, const TAction* action)
 
 TMenuItem* TSpellCommands::MenuItemOfAction(const TAction* action)
 {
-    TMenuBar* bar = FWindow.MenuBarControl();
+    TMenuBar* bar = FParts.MenuBar;
     if (!bar)
         return nullptr;
     for (int i = 0; i < bar->ButtonCount(); ++i)
@@ -89,7 +90,7 @@ String TSpellCommands::DictsFolder() { return JoinPath(DictionaryBaseFolder(), u
 void TSpellCommands::Bind()
 {
     const auto bind = [this](const char16_t* name, std::function<void(TAction&)> run) {
-        BindAction(*FWindow.Actions(), name, std::move(run));
+        BindAction(*FParts.ActionList, name, std::move(run));
     };
     bind(u"EditSpellAction", [this](TAction&) { EditSpellActionExecute(); });
     bind(u"EditToggleSpellAction", [this](TAction&) { EditToggleSpellActionExecute(); });
@@ -129,9 +130,9 @@ void TSpellCommands::EditSpellActionExecute()
     const bool available = MainState && MainState->HunspellAvailable;
     for (const char16_t* name : {u"EditToggleSpellAction", u"EditSpellInAction", u"EditDictsAction",
                                  u"EditNextSpellAction", u"EditPrevSpellAction"})
-        SetEnabled(FWindow, name, available);
+        SetEnabled(FParts, name, available);
     const TProgramSettings* settings = FDoor.Settings();
-    SetChecked(FWindow, u"EditToggleSpellAction", settings && settings->Options.SpellEnabled);
+    SetChecked(FParts, u"EditToggleSpellAction", settings && settings->Options.SpellEnabled);
 }
 
 void TSpellCommands::EditToggleSpellActionExecute()
@@ -147,16 +148,16 @@ void TSpellCommands::EditToggleSpellActionExecute()
         if (!IsBareDictionaryName(o.SpellDictName) || !FileExistsSafe(path)) {
             FileCommandsUi().MessageBox(Format(DictionaryMissingFormat, {path}), MB_OK | MB_ICONWARNING);
             o.SpellEnabled = false;
-            SetChecked(FWindow, u"EditToggleSpellAction", false);
+            SetChecked(FParts, u"EditToggleSpellAction", false);
             return;
         }
     }
     o.SpellEnabled = !o.SpellEnabled;
     if (o.SpellEnabled && SpellChecker)
         SpellChecker->LoadDictionary(o.SpellDictName);
-    SetChecked(FWindow, u"EditToggleSpellAction", o.SpellEnabled);
+    SetChecked(FParts, u"EditToggleSpellAction", o.SpellEnabled);
     ApplyToAllDocuments(true);
-    FWindow.RecordCommand(u"EditToggleSpellAction");
+    FServices.RecordCommand(u"EditToggleSpellAction");
 }
 
 void TSpellCommands::EditSpellInActionExecute()
@@ -164,11 +165,11 @@ void TSpellCommands::EditSpellInActionExecute()
     const TProgramSettings* settings = FDoor.Settings();
     const bool enabled = settings && settings->Options.SpellEnabled;
     const uint8_t options = settings ? settings->Options.SpellOptions : 0;
-    SetEnabled(FWindow, u"EditSpellAllAction", enabled);
-    SetChecked(FWindow, u"EditSpellAllAction", options == 0xFF);
+    SetEnabled(FParts, u"EditSpellAllAction", enabled);
+    SetChecked(FParts, u"EditSpellAllAction", options == 0xFF);
     for (const TKindAction& kind : KindActions) {
-        SetEnabled(FWindow, kind.Name, enabled);
-        SetChecked(FWindow, kind.Name, (options & kind.Bit) != 0);
+        SetEnabled(FParts, kind.Name, enabled);
+        SetChecked(FParts, kind.Name, (options & kind.Bit) != 0);
     }
 }
 
@@ -179,18 +180,18 @@ void TSpellCommands::EditSpellKindActionExecute(TAction& sender, uint8_t bit)
         return;
     settings->Options.SpellOptions = SpellOptionsAfterClick(settings->Options.SpellOptions, bit, sender.Checked());
     ApplyToAllDocuments(false);
-    FWindow.RecordCommand(sender.Name);
+    FServices.RecordCommand(sender.Name);
 }
 
 void TSpellCommands::EditDictsActionExecute()
 {
     Application().ProcessMessages();
     const TDictItems names = SpellDictionaryNames(DictsFolder());
-    FWindow.ItemActions().UpdateDictActions(names);
-    TAction* placeholder = FWindow.Action(u"EditDictsSubAction");
+    FItemActions.UpdateDictActions(names);
+    TAction* placeholder = FParts.Action(u"EditDictsSubAction");
     const TProgramSettings* settings = FDoor.Settings();
-    for (int i = 0; i < FWindow.Actions()->ActionCount(); ++i)
-        if (auto* action = dynamic_cast<TDictAction*>(FWindow.Actions()->Actions(i)))
+    for (int i = 0; i < FParts.ActionList->ActionCount(); ++i)
+        if (auto* action = dynamic_cast<TDictAction*>(FParts.ActionList->Actions(i)))
             action->SetChecked(settings && action->ItemName == settings->Options.SpellDictName);
     // The fixed entry shows only without dictionaries: on the action for every menu that shows it.
     if (placeholder)
@@ -206,13 +207,13 @@ void TSpellCommands::EditDictsActionExecute()
             item->Owner()->FreeComponent(item);
     }
     int k = 0;
-    for (int i = 0; i < FWindow.Actions()->ActionCount(); ++i) {
-        auto* action = dynamic_cast<TDictAction*>(FWindow.Actions()->Actions(i));
+    for (int i = 0; i < FParts.ActionList->ActionCount(); ++i) {
+        auto* action = dynamic_cast<TDictAction*>(FParts.ActionList->Actions(i));
         if (!action)
             continue;
         // A numbered caption of its own: an item linked to the action would show the action's caption
         // again at its next change, so the item runs the action and shows its check mark instead.
-        TMenuItem* item = FWindow.Make<TMenuItem>();
+        TMenuItem* item = FParts.Form->Make<TMenuItem>();
         item->SetCaption(GetMenuNumberPrefix(k + 1) + EscapeMenuCaption(action->ItemName));
         item->SetHint(action->Hint());
         item->SetChecked(action->Checked());
@@ -225,24 +226,24 @@ void TSpellCommands::EditDictsActionExecute()
 
 void TSpellCommands::EditNextSpellActionExecute(bool next)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     const TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState)
         return;
     if (settings && !settings->Options.SpellEnabled)
-        if (TAction* toggle = FWindow.Action(u"EditToggleSpellAction"))
+        if (TAction* toggle = FParts.Action(u"EditToggleSpellAction"))
             toggle->Execute();
     MainState->SpellSearchForward = next;
     document->FindMisspelling();
-    FWindow.RecordCommand(next ? u"EditNextSpellAction" : u"EditPrevSpellAction");
+    FServices.RecordCommand(next ? u"EditNextSpellAction" : u"EditPrevSpellAction");
 }
 
 void TSpellCommands::EditSpellIgnoreActionExecute(bool add)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document || !document->NotePad || !SpellChecker)
         return;
-    const int32_t start = FWindow.Popups().SuggestStart(), length = FWindow.Popups().SuggestLength();
+    const int32_t start = FPopups.SuggestStart(), length = FPopups.SuggestLength();
     TNotePadStrings& s = document->NotePad->Strings();
     // The range was taken when the menu opened; the text may have changed since.
     if (start < 0 || length <= 0 || start > s.GetTextLength() - length)

@@ -9,12 +9,21 @@
 #include <cstdint>
 
 class TAction;
-class TChildForm;
+class TChildFormServices;
+class TItemActions;
 class TMenuItem;
+class TWindowPopups;
+struct TWindowParts;
 
 class TSpellCommands {
 public:
-    TSpellCommands(TChildForm& window, ISettingsDoor& door) : FWindow(window), FDoor(door) {}
+    // The dictionary actions are the item actions'; the word to ignore or add is the one the editor
+    // menu opened on (the pop-up menus').
+    TSpellCommands(const TWindowParts& parts, TChildFormServices& services, ISettingsDoor& door, TItemActions& itemActions,
+                   TWindowPopups& popups)
+        : FParts(parts), FServices(services), FDoor(door), FItemActions(itemActions), FPopups(popups)
+    {
+    }
     TSpellCommands(const TSpellCommands&) = delete;
     TSpellCommands& operator=(const TSpellCommands&) = delete;
 
@@ -38,6 +47,9 @@ private:
     // The item of the window's menus that shows the action.
     TMenuItem* MenuItemOfAction(const TAction* action);
 
-    TChildForm& FWindow;
+    const TWindowParts& FParts;
+    TChildFormServices& FServices;
     ISettingsDoor& FDoor;
+    TItemActions& FItemActions;
+    TWindowPopups& FPopups;
 };

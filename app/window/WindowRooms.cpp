@@ -36,7 +36,6 @@ void TChildForm::TRooms::MakeCommands()
     EditCommands = std::make_unique<TEditCommands>(Parts, Window);
     ViewCommands = std::make_unique<TViewCommands>(Window, Door);
     FontCommands = std::make_unique<TFontCommands>(Parts, Window, Door);
-    SpellCommands = std::make_unique<TSpellCommands>(Window, Door.SettingsOnly());
     ClipboardHistoryCommands = std::make_unique<TClipboardHistoryCommands>(Parts);
     SettingsTransferCommands = std::make_unique<TSettingsTransferCommands>(Parts, Door);
     WindowCommands = std::make_unique<TWindowCommands>(Window, Door);
@@ -44,6 +43,7 @@ void TChildForm::TRooms::MakeCommands()
     MarkerCommands = std::make_unique<TMarkerCommands>(Parts, Window, Door, *MarkerMenu);
     ToolRuns = std::make_unique<TToolRuns>(Window);
     ItemActions = std::make_unique<TItemActions>(Window, Door.SettingsOnly());
+    SpellCommands = std::make_unique<TSpellCommands>(Parts, Window, Door.SettingsOnly(), *ItemActions, *Popups);
 }
 
 void TChildForm::TRooms::MakeFrameEffect() { FrameEffect = std::make_unique<TFrameEffect>(Parts, Door.SettingsOnly()); }
