@@ -7,7 +7,7 @@
 #include "app/settings/ModeItems.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/window/ActionBinding.h"
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/MacroHooks.h"
@@ -15,12 +15,14 @@
 #include "app/window/ToolRuns.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/WindowPopups.h"
+#include "app/window/WindowParts.h"
 #include "app/window/WindowTexts.h"
 #include "base/Format.h"
 #include "editor/view/SharedEngines.h"
 #include "engine/language/HunSpell.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
+#include "framework/Form.h"
 #include "framework/Menus.h"
 #include "ui/controls/ToolBarEx.h"
 
@@ -40,23 +42,23 @@ String WithoutExtension(const String& name)
     return dot == String::npos ? name : name.substr(0, dot);
 }
 
-template <class T> T* MakeDynamicAction(TChildForm& window) { return window.Make<T>(); }
+template <class T> T* MakeDynamicAction(TForm& owner) { return owner.Make<T>(); }
 
-TDynamicAction* MakeOfKind(TChildForm& window, TDynamicKind kind)
+TDynamicAction* MakeOfKind(TForm& owner, TDynamicKind kind)
 {
     switch (kind) {
     case TDynamicKind::Dicts:
-        return MakeDynamicAction<TDictAction>(window);
+        return MakeDynamicAction<TDictAction>(owner);
     case TDynamicKind::Modes:
-        return MakeDynamicAction<TModeAction>(window);
+        return MakeDynamicAction<TModeAction>(owner);
     case TDynamicKind::Macros:
-        return MakeDynamicAction<TMacroAction>(window);
+        return MakeDynamicAction<TMacroAction>(owner);
     case TDynamicKind::Plugins:
-        return MakeDynamicAction<TPluginAction>(window);
+        return MakeDynamicAction<TPluginAction>(owner);
     case TDynamicKind::Tools:
-        return MakeDynamicAction<TToolAction>(window);
+        return MakeDynamicAction<TToolAction>(owner);
     case TDynamicKind::Suggests:
-        return MakeDynamicAction<TSuggestAction>(window);
+        return MakeDynamicAction<TSuggestAction>(owner);
     }
     return nullptr;
 }
@@ -64,10 +66,10 @@ TDynamicAction* MakeOfKind(TChildForm& window, TDynamicKind kind)
 // Brings the window's actions of one kind in line with the list: an action whose ID string is still
 // listed is kept (its shortcuts stay), a new item gets a new action, and an action whose item is gone
 // is freed. The kept and new actions move to the end of the action list in the list's order.
-void SyncDynamicActions(TChildForm& window, TDynamicKind kind, const std::vector<TDynamicItem>& items,
+void SyncDynamicActions(const TWindowParts& parts, TDynamicKind kind, const std::vector<TDynamicItem>& items,
                         const std::function<void(TDynamicAction&, const TDynamicItem&)>& bind)
 {
-    TActionList& list = *window.Actions();
+    TActionList& list = *parts.ActionList;
     std::map<String, TDynamicAction*> existing;
     for (int i = 0; i < list.ActionCount(); ++i)
         if (auto* action = dynamic_cast<TDynamicAction*>(list.Actions(i)); action && action->Kind() == kind)
@@ -82,7 +84,7 @@ void SyncDynamicActions(TChildForm& window, TDynamicKind kind, const std::vector
             action = found->second;
             existing.erase(found);
         } else {
-            action = MakeOfKind(window, kind);
+            action = MakeOfKind(*parts.Form, kind);
             action->Name = id;
         }
         action->Category = info.Category;
@@ -97,7 +99,7 @@ void SyncDynamicActions(TChildForm& window, TDynamicKind kind, const std::vector
         bind(*action, item);
     }
     for (auto& [name, action] : existing)
-        window.FreeComponent(action);
+        parts.Form->FreeComponent(action);
 }
 
 std::vector<TDynamicItem> ModeListItems()
@@ -132,13 +134,13 @@ void TItemActions::Bind()
     UpdateMacroActions();
     UpdatePluginActions();
     UpdateToolActions();
-    BindAction(*FWindow.Actions(), u"ToolsPluginsAction", [this] { ToolsPluginsActionExecute(); });
-    BindAction(*FWindow.Actions(), u"ToolsToolsAction", [this] { ToolsToolsActionExecute(); });
+    BindAction(*FParts.ActionList, u"ToolsPluginsAction", [this] { ToolsPluginsActionExecute(); });
+    BindAction(*FParts.ActionList, u"ToolsToolsAction", [this] { ToolsToolsActionExecute(); });
 }
 
 void TItemActions::UpdateModeActions()
 {
-    SyncDynamicActions(FWindow, TDynamicKind::Modes, ModeListItems(), [this](TDynamicAction& action, const TDynamicItem& item) {
+    SyncDynamicActions(FParts, TDynamicKind::Modes, ModeListItems(), [this](TDynamicAction& action, const TDynamicItem& item) {
         static_cast<TModeAction&>(action).Mode = static_cast<TModeItem*>(const_cast<void*>(item.Item));
         BindAction(action, [this](TAction& sender) { ModeActionExecute(sender); });
     });
@@ -158,7 +160,7 @@ void TItemActions::UpdateMacroActions()
     std::vector<TDynamicItem> items;
     for (const TMacroActionItem& macro : macros)
         items.push_back({macro.RelativePath, macro.Caption, macro.Hint, macro.ImageIndex, nullptr});
-    SyncDynamicActions(FWindow, TDynamicKind::Macros, items, [this, &macros](TDynamicAction& action, const TDynamicItem&) {
+    SyncDynamicActions(FParts, TDynamicKind::Macros, items, [this, &macros](TDynamicAction& action, const TDynamicItem&) {
         if (action.Index >= 0 && action.Index < static_cast<int>(macros.size())) {
             const TMacroActionItem& macro = macros[static_cast<size_t>(action.Index)];
             static_cast<TMacroAction&>(action).FileName = macro.FileName;
@@ -167,7 +169,7 @@ void TItemActions::UpdateMacroActions()
         }
         BindAction(action, [this](TAction& sender) {
             if (IWindowMacros* host = WindowServices().Macros)
-                host->ExecuteMacroAction(FWindow, sender);
+                FDoor.ExecuteMacroAction(*host, sender);
         });
     });
 }
@@ -186,7 +188,7 @@ void TItemActions::UpdatePluginActions()
         }
     for (const TPluginActionItem& plugin : plugins)
         items.push_back({FileNameOnly(plugin.FileName), plugin.Caption, plugin.Hint, plugin.ImageIndex, nullptr});
-    SyncDynamicActions(FWindow, TDynamicKind::Plugins, items, [this, &plugins](TDynamicAction& action, const TDynamicItem&) {
+    SyncDynamicActions(FParts, TDynamicKind::Plugins, items, [this, &plugins](TDynamicAction& action, const TDynamicItem&) {
         if (action.Index >= 0 && action.Index < static_cast<int>(plugins.size()))
             static_cast<TPluginAction&>(action).FileName = plugins[static_cast<size_t>(action.Index)].FileName;
         action.AutoCheck = true;
@@ -206,9 +208,9 @@ void TItemActions::UpdateToolActions()
                              settings->Tools->ImageIndex(i), nullptr});
             visible.push_back(entry.Visible);
         }
-    SyncDynamicActions(FWindow, TDynamicKind::Tools, items, [this, &visible](TDynamicAction& action, const TDynamicItem&) {
+    SyncDynamicActions(FParts, TDynamicKind::Tools, items, [this, &visible](TDynamicAction& action, const TDynamicItem&) {
         action.SetVisible(visible[static_cast<size_t>(action.Index)]);
-        BindAction(action, [this](TAction& sender) { FWindow.ToolRuns().ToolActionExecute(sender); });
+        BindAction(action, [this](TAction& sender) { FToolRuns.ToolActionExecute(sender); });
     });
 }
 
@@ -217,7 +219,7 @@ void TItemActions::UpdateDictActions(const TDictItems& dictionaries)
     std::vector<TDynamicItem> items;
     for (const TDict& name : dictionaries)
         items.push_back({name, name, name + u"|" + DictActionHint, -1, nullptr});
-    SyncDynamicActions(FWindow, TDynamicKind::Dicts, items, [this](TDynamicAction& action, const TDynamicItem&) {
+    SyncDynamicActions(FParts, TDynamicKind::Dicts, items, [this](TDynamicAction& action, const TDynamicItem&) {
         BindAction(action, [this](TAction& sender) { DictActionExecute(sender); });
     });
 }
@@ -227,7 +229,7 @@ void TItemActions::UpdateSuggestActions(const TSuggestItems& words)
     std::vector<TDynamicItem> items;
     for (const String& word : words)
         items.push_back({word, word, word + u"|" + SuggestActionHint, -1, nullptr});
-    SyncDynamicActions(FWindow, TDynamicKind::Suggests, items, [this](TDynamicAction& action, const TDynamicItem&) {
+    SyncDynamicActions(FParts, TDynamicKind::Suggests, items, [this](TDynamicAction& action, const TDynamicItem&) {
         BindAction(action, [this](TAction& sender) { SuggestActionExecute(sender); });
     });
 }
@@ -235,7 +237,7 @@ void TItemActions::UpdateSuggestActions(const TSuggestItems& words)
 void TItemActions::ModeActionExecute(TAction& sender)
 {
     auto* action = dynamic_cast<TModeAction*>(&sender);
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!action || !action->Mode || !document)
         return;
     // Loads the definition when needed, copies it into the main editor, parses the whole text,
@@ -247,8 +249,8 @@ void TItemActions::PluginActionExecute(TAction& sender)
 {
     auto* action = dynamic_cast<TPluginAction*>(&sender);
     IWindowPlugins* plugins = WindowServices().Plugins;
-    if (action && plugins && FWindow.HandleAllocated())
-        plugins->Execute(action->Index, FWindow.Handle());
+    if (action && plugins && FParts.Form->HandleAllocated())
+        plugins->Execute(action->Index, FParts.Form->Handle());
 }
 
 void TItemActions::PluginActionUpdate(TAction& sender)
@@ -256,7 +258,7 @@ void TItemActions::PluginActionUpdate(TAction& sender)
     auto* action = dynamic_cast<TPluginAction*>(&sender);
     bool checked = false;
     IWindowPlugins* plugins = WindowServices().Plugins;
-    const bool enabled = action && plugins && FWindow.HandleAllocated() && plugins->QueryStatus(action->Index, FWindow.Handle(), checked);
+    const bool enabled = action && plugins && FParts.Form->HandleAllocated() && plugins->QueryStatus(action->Index, FParts.Form->Handle(), checked);
     sender.SetEnabled(enabled);
     sender.SetChecked(enabled && checked);
 }
@@ -281,8 +283,8 @@ void TItemActions::DictActionExecute(TAction& sender)
 void TItemActions::SuggestActionExecute(TAction& sender)
 {
     auto* action = dynamic_cast<TSuggestAction*>(&sender);
-    TEditorForm* document = FWindow.GetActiveEditor();
-    const TWindowPopups& popups = FWindow.Popups();
+    TEditorForm* document = FServices.GetActiveEditor();
+    const TWindowPopups& popups = FPopups;
     if (!action || !document || popups.SuggestLength() <= 0)
         return;
     ReplaceDocumentWord(document, popups.SuggestStart(), popups.SuggestLength(), action->ItemName);
@@ -290,7 +292,7 @@ void TItemActions::SuggestActionExecute(TAction& sender)
 
 TMenuItem* TItemActions::MenuBarItemOf(const TAction* action) const
 {
-    TMenuBar* menuBar = FWindow.MenuBarControl();
+    TMenuBar* menuBar = FParts.MenuBar;
     if (!menuBar || !action)
         return nullptr;
     for (int b = 0; b < menuBar->ButtonCount(); ++b)
@@ -303,24 +305,24 @@ TMenuItem* TItemActions::MenuBarItemOf(const TAction* action) const
 void TItemActions::FillItemSubmenu(const char16_t* holderName, const char16_t* customizeName,
                                    const std::vector<TAction*>& actions)
 {
-    TAction* customize = FWindow.Action(customizeName);
+    TAction* customize = FParts.Action(customizeName);
     if (customize)
         customize->SetEnabled(true);
-    TMenuItem* menu = MenuBarItemOf(FWindow.Action(holderName));
+    TMenuItem* menu = MenuBarItemOf(FParts.Action(holderName));
     if (!menu)
         return;
     // The items above the customise item are the last opening's.
     while (menu->Count() > 0 && menu->Items(0)->Action() != customize)
-        FWindow.FreeComponent(menu->Items(0));
+        FParts.Form->FreeComponent(menu->Items(0));
     if (actions.empty())
         return;
-    TMenuItem* separator = FWindow.Make<TMenuItem>();
+    TMenuItem* separator = FParts.Form->Make<TMenuItem>();
     separator->SetCaption(u"-");
     separator->SetHint(u" ");
     menu->Insert(0, separator);
     int position = 0;
     for (TAction* action : actions) {
-        TMenuItem* item = FWindow.Make<TMenuItem>();
+        TMenuItem* item = FParts.Form->Make<TMenuItem>();
         item->SetAction(action);
         item->SetCaption(GetMenuNumberPrefix(position + 1) + EscapeMenuCaption(action->Caption()));
         menu->Insert(position++, item);
@@ -330,7 +332,7 @@ void TItemActions::FillItemSubmenu(const char16_t* holderName, const char16_t* c
 void TItemActions::ToolsPluginsActionExecute()
 {
     Application().ProcessMessages();
-    TActionList& list = *FWindow.Actions();
+    TActionList& list = *FParts.ActionList;
     std::vector<TAction*> actions;
     for (int i = 0; i < list.ActionCount(); ++i)
         if (auto* action = dynamic_cast<TPluginAction*>(list.Actions(i))) {
@@ -343,9 +345,9 @@ void TItemActions::ToolsPluginsActionExecute()
 void TItemActions::ToolsToolsActionExecute()
 {
     Application().ProcessMessages();
-    if (TAction* terminate = FWindow.Action(u"ToolsTerminateToolAction"))
-        terminate->SetEnabled(FWindow.ToolRuns().Running());
-    TActionList& list = *FWindow.Actions();
+    if (TAction* terminate = FParts.Action(u"ToolsTerminateToolAction"))
+        terminate->SetEnabled(FToolRuns.Running());
+    TActionList& list = *FParts.ActionList;
     std::vector<TAction*> actions;
     for (int i = 0; i < list.ActionCount(); ++i)
         if (auto* action = dynamic_cast<TToolAction*>(list.Actions(i)); action && action->Visible())

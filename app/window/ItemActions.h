@@ -12,12 +12,21 @@
 #include <vector>
 
 class TAction;
-class TChildForm;
+class TChildFormServices;
 class TMenuItem;
+class TToolRuns;
+class TWindowPopups;
+struct TWindowParts;
 
 class TItemActions {
 public:
-    TItemActions(TChildForm& window, ISettingsDoor& door) : FWindow(window), FDoor(door) {}
+    // The actions are the window's parts and owned by its form; a tool action runs through the tool
+    // runs, a suggestion replaces the word the editor menu opened on (the pop-up menus').
+    TItemActions(const TWindowParts& parts, TChildFormServices& services, IItemActionsDoor& door, TToolRuns& toolRuns,
+                 const TWindowPopups& popups)
+        : FParts(parts), FServices(services), FDoor(door), FToolRuns(toolRuns), FPopups(popups)
+    {
+    }
     TItemActions(const TItemActions&) = delete;
     TItemActions& operator=(const TItemActions&) = delete;
 
@@ -48,6 +57,9 @@ private:
     // Rebuilds the entries above the customise entry of a submenu from actions.
     void FillItemSubmenu(const char16_t* holderName, const char16_t* customizeName, const std::vector<TAction*>& actions);
 
-    TChildForm& FWindow;
-    ISettingsDoor& FDoor;
+    const TWindowParts& FParts;
+    TChildFormServices& FServices;
+    IItemActionsDoor& FDoor;
+    TToolRuns& FToolRuns;
+    const TWindowPopups& FPopups;
 };

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+class IWindowMacros;
 class IWindowMarkers;
+class TAction;
 class TChildForm;
 class TCoolBand;
 class TEditorForm;
@@ -110,4 +112,13 @@ public:
 
 protected:
     ~IMarkerCommandsDoor() = default;
+};
+
+// The item actions read the settings; a macro action runs its macro in this window.
+class IItemActionsDoor : public ISettingsDoor {
+public:
+    virtual void ExecuteMacroAction(IWindowMacros& macros, TAction& action) = 0;
+
+protected:
+    ~IItemActionsDoor() = default;
 };

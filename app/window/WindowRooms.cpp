@@ -42,7 +42,7 @@ void TChildForm::TRooms::MakeCommands()
     ToolBarCommands = std::make_unique<TToolBarCommands>(Window, Door);
     MarkerCommands = std::make_unique<TMarkerCommands>(Parts, Window, Door, *MarkerMenu);
     ToolRuns = std::make_unique<TToolRuns>(Window);
-    ItemActions = std::make_unique<TItemActions>(Window, Door.SettingsOnly());
+    ItemActions = std::make_unique<TItemActions>(Parts, Window, Door, *ToolRuns, *Popups);
     SpellCommands = std::make_unique<TSpellCommands>(Parts, Window, Door.SettingsOnly(), *ItemActions, *Popups);
 }
 

@@ -12,6 +12,7 @@
 #include "app/window/FontCommands.h"
 #include "app/window/FrameEffect.h"
 #include "app/window/ItemActions.h"
+#include "app/window/MacroHooks.h"
 #include "app/window/MarkerCommands.h"
 #include "app/window/MarkerMenu.h"
 #include "app/window/OutputConsole.h"
@@ -39,7 +40,8 @@ class TChildForm::TRoomDoor final : public IFileCommandsDoor,
                                     public ISettingsTransferDoor,
                                     public ITabMenuDoor,
                                     public IWindowCommandsDoor,
-                                    public IMarkerCommandsDoor {
+                                    public IMarkerCommandsDoor,
+                                    public IItemActionsDoor {
 public:
     explicit TRoomDoor(TChildForm& window) : FWindow(window) {}
     TRoomDoor(const TRoomDoor&) = delete;
@@ -77,6 +79,7 @@ public:
     void ApplyMarkers(IWindowMarkers& markers) override { markers.ApplyMarkers(FWindow); }
     bool CustomizeMarkers(IWindowMarkers& markers, int selected) override { return markers.CustomizeDialog(FWindow, selected); }
 
+    void ExecuteMacroAction(IWindowMacros& macros, TAction& action) override { macros.ExecuteMacroAction(FWindow, action); }
 
     // The door as each room takes it (the bases share the settings and plug-in doors).
     ISettingsDoor& SettingsOnly() noexcept { return static_cast<IFileCommandsDoor&>(*this); }
