@@ -7,8 +7,9 @@
 #include "app/settings/ProgramSettings.h"
 #include "app/shell/MainState.h"
 #include "app/window/ActionBinding.h"
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
 #include "app/window/FindDialogs.h"
+#include "app/window/WindowParts.h"
 #include "app/window/FindForm.h"
 #include "app/window/InFilesForms.h"
 #include "app/window/ReplaceForm.h"
@@ -41,7 +42,7 @@ void TFindDialogs::CloseOtherDialogs(const TForm* keep)
 
 void TFindDialogs::SearchInFilesActionExecute(bool replace)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState || !settings)
         return;
@@ -49,10 +50,10 @@ void TFindDialogs::SearchInFilesActionExecute(bool replace)
     CloseOtherDialogs(dialog);
     if (!dialog) {
         if (replace) {
-            FReplaceInFilesForm = FWindow.Make<TReplaceInFilesForm>(*settings, *MainState);
+            FReplaceInFilesForm = FParts.Form->Make<TReplaceInFilesForm>(*settings, *MainState);
             dialog = FReplaceInFilesForm;
         } else {
-            FFindInFilesForm = FWindow.Make<TFindInFilesForm>(*settings, *MainState);
+            FFindInFilesForm = FParts.Form->Make<TFindInFilesForm>(*settings, *MainState);
             dialog = FFindInFilesForm;
         }
         dialog->OnClosed = [this](TInFilesForm& sender) {
@@ -63,7 +64,7 @@ void TFindDialogs::SearchInFilesActionExecute(bool replace)
         };
     }
     dialog->ReadEditor = [this](TInitialFindText& in) {
-        TEditorForm* active = FWindow.GetActiveEditor();
+        TEditorForm* active = FServices.GetActiveEditor();
         TNotePad* pad = active ? active->GetActiveNotePad() : nullptr;
         in.HasEditor = pad != nullptr;
         if (!pad)
@@ -73,7 +74,7 @@ void TFindDialogs::SearchInFilesActionExecute(bool replace)
         in.Word = pad->GetCurrentWord();
     };
     dialog->ReadDocument = [this](TInitialFindMask& in) {
-        TEditorForm* active = FWindow.GetActiveEditor();
+        TEditorForm* active = FServices.GetActiveEditor();
         in.HasDocument = active != nullptr;
         if (!active)
             return;
@@ -110,7 +111,7 @@ bool Complete(const TInFilesDialogState& state)
 
 void TFindDialogs::InFilesDialogFind(TInFilesForm* dialog)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     TProgramSettings* settings = FDoor.Settings();
     if (!document || !dialog || !MainState || !settings)
         return;
@@ -126,17 +127,17 @@ void TFindDialogs::InFilesDialogFind(TInFilesForm* dialog)
         dialog->Close();
     TEditorForm* target = document;
     if (!document->FileName().empty() || document->NotePad->GetTextLength() != 0 || document->NotePad->Modified())
-        target = Main ? Main->OpenFile(&FWindow, String(), feNone, -1, -1, false, {}, 0, {}, {}, true) : nullptr;
+        target = Main ? Main->OpenFile(&FServices, String(), feNone, -1, -1, false, {}, 0, {}, {}, true) : nullptr;
     if (target) {
         const TKernelHandle done(target->FindInFiles()); // the run's end is not waited for
     }
-    if (FWindow.Recording())
-        FWindow.RecordMacroLine(FindInFilesStatement(settings->Search, MainState->MigemoAvailable));
+    if (FServices.Recording())
+        FServices.RecordMacroLine(FindInFilesStatement(settings->Search, MainState->MigemoAvailable));
 }
 
 void TFindDialogs::ReplaceInFilesDialogReplaceAll()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     TProgramSettings* settings = FDoor.Settings();
     TInFilesForm* dialog = FReplaceInFilesForm;
     if (!document || !dialog || !MainState || !settings)
@@ -152,15 +153,15 @@ void TFindDialogs::ReplaceInFilesDialogReplaceAll()
     if (settings->Search.FindClose2)
         dialog->Close();
     const TKernelHandle done(document->ReplaceInFiles()); // the run's end is not waited for
-    if (FWindow.Recording())
-        FWindow.RecordMacroLine(ReplaceInFilesStatement(settings->Search, MainState->MigemoAvailable));
+    if (FServices.Recording())
+        FServices.RecordMacroLine(ReplaceInFilesStatement(settings->Search, MainState->MigemoAvailable));
 }
 
 void TFindDialogs::InFilesDialogSwitch(TInFilesForm* from, bool toReplace)
 {
     if (from)
         from->CloseAction->Execute();
-    if (TAction* open = FWindow.Action(toReplace ? u"SearchReplaceInFilesAction" : u"SearchFindInFilesAction"))
+    if (TAction* open = FParts.Action(toReplace ? u"SearchReplaceInFilesAction" : u"SearchFindInFilesAction"))
         open->Execute();
     TInFilesForm* to = toReplace ? static_cast<TInFilesForm*>(FReplaceInFilesForm) : FFindInFilesForm;
     if (const TProgramSettings* settings = FDoor.Settings(); to && settings) {

@@ -2,8 +2,9 @@
 #include "app/document/EditorForm.h"
 #include "app/shell/ControlHelpers.h"
 #include "app/shell/MainState.h"
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
 #include "app/window/FindDialogs.h"
+#include "app/window/WindowParts.h"
 #include "app/window/FindForm.h"
 #include "app/window/ItemButtons.h"
 #include "app/window/MarkerMenu.h"
@@ -12,7 +13,7 @@
 
 void TFindDialogs::BindMarkerSearch()
 {
-    FWindow.MarkerMenu().OnFindMarker = [this](TEditorForm* document, const TMarkerToolButton& button,
+    FMarkerMenu.OnFindMarker = [this](TEditorForm* document, const TMarkerToolButton& button,
                                                TMarkerMenu::TMarkerFind find) {
         if (!document)
             return;
@@ -43,7 +44,7 @@ void TFindDialogs::FindMarker(TEditorForm& document, const TMarkerToolButton& bu
 
 void TFindDialogs::MarkerButtonClick(TComponent* sender, bool shift)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
     const TMarkerToolButton* button = dynamic_cast<TMarkerToolButton*>(sender);

@@ -4,8 +4,9 @@
 
 #include "app/settings/ProgramSettings.h"
 #include "app/shell/MainState.h"
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
 #include "app/window/FindDialogs.h"
+#include "app/window/WindowParts.h"
 #include "editor/input/NotePadEx.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ void Reverse(TNotePad& pad)
 
 void TFindDialogs::SearchFindAllAndSelectActionExecute()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState || !settings || !settings->NotePadOptions.MultiSelectEnabled)
         return;
@@ -44,7 +45,7 @@ void TFindDialogs::SearchFindAllAndSelectActionExecute()
 
 void TFindDialogs::SearchAddNextMatchActionExecute(bool skip)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState || !settings || !settings->NotePadOptions.MultiSelectEnabled)
         return;
@@ -98,12 +99,12 @@ void TFindDialogs::SearchAddNextMatchActionExecute(bool skip)
             second->InvalidateSelections();
         return true;
     });
-    FWindow.RecordCommand(actionName);
+    FServices.RecordCommand(actionName);
 }
 
 void TFindDialogs::SearchSelectionHistoryActionExecute(bool redo)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState || !settings || !settings->NotePadOptions.MultiSelectEnabled)
         return;
@@ -112,5 +113,5 @@ void TFindDialogs::SearchSelectionHistoryActionExecute(bool redo)
         pad.RedoSelection();
     else
         pad.UndoSelection();
-    FWindow.RecordCommand(redo ? u"SearchRedoSelectionAction" : u"SearchUndoSelectionAction");
+    FServices.RecordCommand(redo ? u"SearchRedoSelectionAction" : u"SearchUndoSelectionAction");
 }

@@ -7,11 +7,12 @@
 #include "app/shell/ControlHelpers.h"
 #include "app/shell/MainState.h"
 #include "app/window/ActionBinding.h"
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
 #include "app/window/FindDialogs.h"
 #include "app/window/FindForm.h"
 #include "app/window/ReplaceForm.h"
 #include "app/window/SearchDialogTexts.h"
+#include "app/window/WindowParts.h"
 #include "editor/input/NotePadEx.h"
 #include "ui/controls/CheckBox.h"
 #include "framework/ActnList.h"
@@ -51,7 +52,7 @@ void CopyShortCuts(const TAction* from, TAction& to)
 void TFindDialogs::BindActions()
 {
     const auto bind = [this](const char16_t* name, std::function<void()> run) {
-        BindAction(*FWindow.Actions(), name, std::move(run));
+        BindAction(*FParts.ActionList, name, std::move(run));
     };
     bind(u"SearchAction", [this] { SearchActionExecute(); });
     bind(u"SearchFindAction", [this] { SearchFindActionExecute(); });
@@ -88,12 +89,12 @@ std::vector<TForm*> TFindDialogs::Dialogs() const
 void TFindDialogs::SearchActionExecute()
 {
     Application().ProcessMessages(); // may close or switch the active document
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     const TProgramSettings* settings = FDoor.Settings();
     if (!document || !settings)
         return;
     const auto set = [this](const char16_t* name, bool enabled, bool visible) {
-        if (TAction* action = FWindow.Action(name)) {
+        if (TAction* action = FParts.Action(name)) {
             action->SetEnabled(enabled);
             action->SetVisible(visible);
         }
@@ -115,7 +116,7 @@ void TFindDialogs::PrepareDialog(TFindReplaceForm& dialog, TEditorForm& document
 {
     const TSearchSettings& search = settings.Search;
     dialog.ReadEditor = [this](TInitialFindText& in) {
-        TEditorForm* active = FWindow.GetActiveEditor();
+        TEditorForm* active = FServices.GetActiveEditor();
         TNotePad* pad = active ? active->GetActiveNotePad() : nullptr;
         in.HasEditor = pad != nullptr;
         if (!pad)
@@ -139,9 +140,9 @@ void TFindDialogs::PrepareDialog(TFindReplaceForm& dialog, TEditorForm& document
     dialog.FindReplaceSelOnlyCheckBox->SetChecked(selOnly);
     dialog.FindAroundCheckBox->SetChecked(search.FindAround);
     dialog.FindCloseCheckBox->SetChecked(search.FindClose);
-    CopyShortCuts(FWindow.Action(u"SearchPrevAction"), *dialog.FindPrevAction);
+    CopyShortCuts(FParts.Action(u"SearchPrevAction"), *dialog.FindPrevAction);
     dialog.FindPrevAction->SecondaryShortCuts.Add(u"Shift+Enter");
-    CopyShortCuts(FWindow.Action(u"SearchNextAction"), *dialog.FindNextAction);
+    CopyShortCuts(FParts.Action(u"SearchNextAction"), *dialog.FindNextAction);
     const auto find = [this, &dialog](TAction& sender) {
         if (dialog.IsReplaceForm())
             ReplaceDialogFind(sender);
@@ -154,13 +155,13 @@ void TFindDialogs::PrepareDialog(TFindReplaceForm& dialog, TEditorForm& document
 
 void TFindDialogs::SearchFindActionExecute()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState || !settings)
         return;
     CloseOtherDialogs(FFindForm);
     if (!FFindForm) {
-        FFindForm = FWindow.Make<TFindForm>(*settings, *MainState);
+        FFindForm = FParts.Form->Make<TFindForm>(*settings, *MainState);
         FFindForm->OnClosed = [this](TFindReplaceForm& sender) {
             if (FFindForm == &sender)
                 FFindForm = nullptr;
@@ -177,13 +178,13 @@ void TFindDialogs::SearchFindActionExecute()
 
 void TFindDialogs::SearchReplaceActionExecute(const TMarkerToolButton* marker)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState || !settings || document->NotePad->ReadOnly())
         return;
     CloseOtherDialogs(FReplaceForm);
     if (!FReplaceForm) {
-        FReplaceForm = FWindow.Make<TReplaceForm>(*settings, *MainState);
+        FReplaceForm = FParts.Form->Make<TReplaceForm>(*settings, *MainState);
         FReplaceForm->OnClosed = [this](TFindReplaceForm& sender) {
             if (FReplaceForm == &sender)
                 FReplaceForm = nullptr;
@@ -223,14 +224,14 @@ void TFindDialogs::TakeDialogState(TFindReplaceForm& dialog, TStateTake how, uin
 
 void TFindDialogs::DialogFind(TFindReplaceForm& dialog, TAction& sender)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     const TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState || !settings)
         return;
     const uint8_t direction = &sender == dialog.FindIncrementalAction ? 2 : &sender == dialog.FindNextAction ? 1 : 0;
     if (dialog.FindBoxText().empty()) {
         if (direction == 2)
-            if (TAction* erase = FWindow.Action(u"SearchEraseFindHighlightAction"))
+            if (TAction* erase = FParts.Action(u"SearchEraseFindHighlightAction"))
                 erase->Execute();
         return;
     }
@@ -296,9 +297,9 @@ void TFindDialogs::FindDialogFindAll()
         if (!AskSearchQuestion(SearchDialogTexts::EnableMultiCursor))
             return;
         options.MultiSelectEnabled = true;
-        TChildForm::UpdateEditors(false);
+        FDoor.UpdateEditors(false);
     }
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document || !FFindForm || FFindForm->FindBoxText().empty())
         return;
     TakeDialogState(*FFindForm, TStateTake::Run, MainState->FindDirection);
@@ -310,7 +311,7 @@ void TFindDialogs::FindDialogFindAll()
 
 void TFindDialogs::ReplaceDialogReplace(bool all)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     const TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState || !settings || !FReplaceForm || FReplaceForm->FindBoxText().empty())
         return;
@@ -330,7 +331,7 @@ void TFindDialogs::SwitchDialog(TFindReplaceForm* from, const char16_t* openActi
 {
     if (from)
         from->CloseAction->Execute();
-    if (TAction* open = FWindow.Action(openAction))
+    if (TAction* open = FParts.Action(openAction))
         open->Execute();
     TFindReplaceForm* to = toReplace ? static_cast<TFindReplaceForm*>(FReplaceForm) : FFindForm;
     if (const TProgramSettings* settings = FDoor.Settings(); to && settings) {
@@ -349,18 +350,18 @@ void TFindDialogs::CloseDialog(TFindReplaceForm* dialog)
 
 void TFindDialogs::SearchNextActionExecute(bool next)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     const TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState || !settings)
         return;
     MainState->FindDirection = next ? 1 : 0;
     if (settings->Search.FindText.empty()) {
-        if (TAction* open = FWindow.Action(u"SearchFindAction"))
+        if (TAction* open = FParts.Action(u"SearchFindAction"))
             open->Execute();
         return;
     }
     document->Find(false, false);
-    FWindow.RecordMacroLine(next ? SearchDialogTexts::FindRepeatNext : SearchDialogTexts::FindRepeatPrevious);
+    FServices.RecordMacroLine(next ? SearchDialogTexts::FindRepeatNext : SearchDialogTexts::FindRepeatPrevious);
 }
 
 void TFindDialogs::RefillFindHistories()
@@ -407,7 +408,7 @@ bool TFindDialogs::SelectWordAtCaret(TNotePad& pad)
 
 void TFindDialogs::SearchNextWordActionExecute(bool next)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     TProgramSettings* settings = FDoor.Settings();
     if (!document || !MainState || !settings)
         return;
@@ -419,25 +420,25 @@ void TFindDialogs::SearchNextWordActionExecute(bool next)
     if (std::abs(pad->GetSelLength()) > 8000)
         return;
     SearchSelectedText(*document, *settings, next, [document] { return document->Find(false, false); });
-    FWindow.RecordMacroLine(next ? SearchDialogTexts::FindRepeatNextWord : SearchDialogTexts::FindRepeatPreviousWord);
+    FServices.RecordMacroLine(next ? SearchDialogTexts::FindRepeatNextWord : SearchDialogTexts::FindRepeatPreviousWord);
 }
 
 void TFindDialogs::SearchEraseFindHighlightActionExecute()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
     document->ClearFindHighlight();
-    FWindow.RecordMacroLine(SearchDialogTexts::HighlightFindOff);
+    FServices.RecordMacroLine(SearchDialogTexts::HighlightFindOff);
 }
 
 void TFindDialogs::SearchWebActionExecute(bool wikipedia)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
     const String text = document->GetActiveNotePad()->GetAllSelText();
     // Only the encoded selection goes into the address: it cannot change where the address leads.
     OpenWebAddress(WebSearchAddress(text, wikipedia ? TWebSearch::Wikipedia : TWebSearch::Google));
-    FWindow.RecordCommand(wikipedia ? u"SearchWikipediaAction" : u"SearchGoogleAction");
+    FServices.RecordCommand(wikipedia ? u"SearchWikipediaAction" : u"SearchGoogleAction");
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 class TAction;
-class TChildForm;
+class TChildFormServices;
 class TComponent;
 class TMarkerToolButton;
 class TEditorForm;
@@ -20,15 +20,21 @@ class TFindInFilesForm;
 class TFindReplaceForm;
 class TForm;
 class TInFilesForm;
+class TMarkerMenu;
 class TNotePad;
 class TReplaceForm;
 class TReplaceInFilesForm;
 struct TProgramSettings;
+struct TWindowParts;
 enum class TStateTake : uint8_t;
 
 class TFindDialogs {
 public:
-    TFindDialogs(TChildForm& window, ISettingsDoor& door) : FWindow(window), FDoor(door) {}
+    // The dialogs are owned by the window's form; the Markers bar's button menu runs its searches here.
+    TFindDialogs(const TWindowParts& parts, TChildFormServices& services, IFindDialogsDoor& door, TMarkerMenu& markerMenu)
+        : FParts(parts), FServices(services), FDoor(door), FMarkerMenu(markerMenu)
+    {
+    }
     TFindDialogs(const TFindDialogs&) = delete;
     TFindDialogs& operator=(const TFindDialogs&) = delete;
 
@@ -97,8 +103,10 @@ private:
     // Takes the dialog's state as closing does, then closes it.
     void CloseDialog(TFindReplaceForm* dialog);
 
-    TChildForm& FWindow;
-    ISettingsDoor& FDoor;
+    const TWindowParts& FParts;
+    TChildFormServices& FServices;
+    IFindDialogsDoor& FDoor;
+    TMarkerMenu& FMarkerMenu;
     TFindForm* FFindForm = nullptr;       // owned by the window
     TReplaceForm* FReplaceForm = nullptr; // owned by the window
     TFindInFilesForm* FFindInFilesForm = nullptr;       // owned by the window

@@ -122,3 +122,12 @@ public:
 protected:
     ~IItemActionsDoor() = default;
 };
+
+// The find dialogs read the settings; turning multiple cursors on gives every editor the options again.
+class IFindDialogsDoor : public ISettingsDoor {
+public:
+    virtual void UpdateEditors(bool rewrap) = 0;
+
+protected:
+    ~IFindDialogsDoor() = default;
+};

@@ -17,7 +17,7 @@ TChildForm::TRooms::TRooms(TChildForm& window) : Window(window), Parts(window.Pa
                                  [this] { ChevronMenus->Update(); }});
     OutputConsole = std::make_unique<TOutputConsole>(Parts, Window, Window.LayoutSettings(), [this] { return FrameEffect->Type(); });
     WindowDrops = std::make_unique<TWindowDrops>(Window, Door.PluginEvents());
-    FindDialogs = std::make_unique<TFindDialogs>(Window, Door.SettingsOnly());
+    FindDialogs = std::make_unique<TFindDialogs>(Parts, Window, Door, *MarkerMenu);
     BandWidths = std::make_unique<TCoolBandWidths>(Parts);
 }
 

@@ -41,7 +41,8 @@ class TChildForm::TRoomDoor final : public IFileCommandsDoor,
                                     public ITabMenuDoor,
                                     public IWindowCommandsDoor,
                                     public IMarkerCommandsDoor,
-                                    public IItemActionsDoor {
+                                    public IItemActionsDoor,
+                                    public IFindDialogsDoor {
 public:
     explicit TRoomDoor(TChildForm& window) : FWindow(window) {}
     TRoomDoor(const TRoomDoor&) = delete;
@@ -79,6 +80,7 @@ public:
     void ApplyMarkers(IWindowMarkers& markers) override { markers.ApplyMarkers(FWindow); }
     bool CustomizeMarkers(IWindowMarkers& markers, int selected) override { return markers.CustomizeDialog(FWindow, selected); }
 
+    void UpdateEditors(bool rewrap) override { TChildForm::UpdateEditors(rewrap); }
     void ExecuteMacroAction(IWindowMacros& macros, TAction& action) override { macros.ExecuteMacroAction(FWindow, action); }
 
     // The door as each room takes it (the bases share the settings and plug-in doors).
