@@ -4,8 +4,9 @@
 
 #include "app/window/ActionBinding.h"
 #include "app/window/ActionTable.h"
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
 #include "app/window/FileCommands.h"
+#include "app/window/WindowParts.h"
 #include "app/window/FileCommandRules.h"
 #include "app/window/FileCommandTexts.h"
 #include "app/window/FileCommandsUi.h"
@@ -55,7 +56,7 @@ void Warn(const String& text) { FileCommandsUi().MessageBox(text, MB_OK | MB_ICO
 void TFileCommands::EditConvertActionExecute()
 {
     Application().ProcessMessages(); // may close or switch the active document
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
     // The submenu's actions take their rows of the action-state table.
@@ -70,7 +71,7 @@ void TFileCommands::EditConvertActionExecute()
 
 void TFileCommands::EditBase64DecodeActionExecute()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
     TNotePad& editor = *document->NotePad;
@@ -81,7 +82,7 @@ void TFileCommands::EditBase64DecodeActionExecute()
         case TBase64Result::Unrecognised: Warn(FileCommandTexts::Base64Unrecognised); break;
         case TBase64Result::Ok: {
             String fileName;
-            if (!FileCommandsUi().Base64FileDialog(FWindow, true, fileName))
+            if (!FileCommandsUi().Base64FileDialog(*FParts.Form, true, fileName))
                 break;
             try {
                 TMemoryStream stream;
@@ -94,16 +95,16 @@ void TFileCommands::EditBase64DecodeActionExecute()
         }
         }
     }
-    FWindow.RecordCommand(u"EditBase64DecodeAction");
+    FServices.RecordCommand(u"EditBase64DecodeAction");
 }
 
 void TFileCommands::EditBase64EncodeActionExecute()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document || document->NotePad->ReadOnly())
         return;
     String fileName;
-    if (!FileCommandsUi().Base64FileDialog(FWindow, false, fileName))
+    if (!FileCommandsUi().Base64FileDialog(*FParts.Form, false, fileName))
         return;
     TMemoryStream stream;
     try {
@@ -117,20 +118,20 @@ void TFileCommands::EditBase64EncodeActionExecute()
         editor.SetMultiSelect(false);
     const std::string text = EncodeBase64Lines(stream.Bytes());
     editor.SetSelText(String(text.begin(), text.end()));
-    FWindow.RecordCommand(u"EditBase64EncodeAction");
+    FServices.RecordCommand(u"EditBase64EncodeAction");
 }
 
 // Binds the conversions: each runs its editor command on a writable document, refreshes the actions
 // and records its statement.
 void TFileCommands::BindConvertCommands()
 {
-    TChildForm& window = FWindow;
+    TChildFormServices& window = FServices;
     for (const TConvertCommand& command : ConvertCommands()) {
         const auto* operation = std::find_if(std::begin(Operations), std::end(Operations),
                                              [&](const TConvertOperation& o) { return StringView(o.ActionName) == command.ActionName; });
         if (operation == std::end(Operations))
             continue;
-        BindAction(*window.Actions(), command.ActionName, [&window, run = operation->Run, statement = command.Statement] {
+        BindAction(*FParts.ActionList, command.ActionName, [&window, run = operation->Run, statement = command.Statement] {
             TEditorForm* document = window.GetActiveEditor();
             if (!document || document->NotePad->ReadOnly())
                 return;

@@ -3,12 +3,12 @@
 #include "app/document/EditorForm.h"
 
 #include "app/settings/ProgramSettings.h"
-#include "app/shell/MainInterface.h"
 #include "app/shell/MainState.h"
 #include "app/window/ActionTable.h"
 #include "app/common/ShellTexts.h"
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
 #include "app/window/FileCommands.h"
+#include "app/window/WindowParts.h"
 #include "app/window/FileCommandRules.h"
 #include "app/window/FileCommandTexts.h"
 #include "app/window/FileCommandsUi.h"
@@ -53,24 +53,24 @@ void FreeItems(TComponent& owner, TMenuItem& menu, int from, int to)
 
 void TFileCommands::ArrangeFileMenus()
 {
-    TMenuBar* MenuBar = FWindow.MenuBarControl();
+    TMenuBar* MenuBar = FParts.MenuBar;
     if (!MenuBar || MenuBar->ButtonCount() < 2 || !MenuBar->Buttons(0)->DropdownMenu)
         return;
-    FFileMenuPlaces.FileMenu = FWindow.MenuBarControl()->Buttons(0)->DropdownMenu->Items();
+    FFileMenuPlaces.FileMenu = FParts.MenuBar->Buttons(0)->DropdownMenu->Items();
     TMenuItem& file = *FFileMenuPlaces.FileMenu;
     FFileMenuPlaces.FilePrintPreviewMenuItem = ItemOfAction(file, u"FilePrintPreviewAction");
     FFileMenuPlaces.FileRecentClosedFileMenuItem = ItemOfAction(file, u"FileRecentClosedFileAction");
     if (FFileMenuPlaces.FilePrintPreviewMenuItem) {
         const int p = FFileMenuPlaces.FilePrintPreviewMenuItem->MenuIndex() + 1;
-        file.Insert(p, NewSeparator(FWindow));
-        FFileMenuPlaces.FileMoreMenuItem = FWindow.Make<TMenuItem>();
+        file.Insert(p, NewSeparator(*FParts.Form));
+        FFileMenuPlaces.FileMoreMenuItem = FParts.Form->Make<TMenuItem>();
         FFileMenuPlaces.FileMoreMenuItem->SetCaption(FileCommandTexts::MoreEntries);
         FFileMenuPlaces.FileMoreMenuItem->SetVisible(false);
         file.Insert(p + 1, FFileMenuPlaces.FileMoreMenuItem);
-        file.Insert(p + 2, NewSeparator(FWindow));
+        file.Insert(p + 2, NewSeparator(*FParts.Form));
     }
     if (FFileMenuPlaces.FileRecentClosedFileMenuItem) {
-        FFileMenuPlaces.FileMore2MenuItem = FWindow.Make<TMenuItem>();
+        FFileMenuPlaces.FileMore2MenuItem = FParts.Form->Make<TMenuItem>();
         FFileMenuPlaces.FileMore2MenuItem->SetCaption(FileCommandTexts::MoreEntries);
         FFileMenuPlaces.FileMore2MenuItem->SetVisible(false);
         FFileMenuPlaces.FileRecentClosedFileMenuItem->Add(FFileMenuPlaces.FileMore2MenuItem);
@@ -81,7 +81,7 @@ void TFileCommands::AddRecentItems(TMenuItem& menu, int& position, TMenuItem* mo
                                 const std::vector<TRecentMenuEntry>& entries)
 {
     for (const TRecentMenuEntry& entry : entries) {
-        TMenuItem* item = FWindow.Make<TMenuItem>();
+        TMenuItem* item = FParts.Form->Make<TMenuItem>();
         item->SetCaption(entry.Caption);
         item->Tag = entry.Index;
         item->HelpContext = entry.CommandId;
@@ -100,8 +100,8 @@ void TFileCommands::RebuildRecentFileItems()
         return;
     TMenuItem& file = *FFileMenuPlaces.FileMenu;
     int p = FFileMenuPlaces.FilePrintPreviewMenuItem->MenuIndex() + 2;
-    FreeItems(FWindow, file, p, FFileMenuPlaces.FileMoreMenuItem->MenuIndex());
-    FreeItems(FWindow, *FFileMenuPlaces.FileMoreMenuItem, 0, FFileMenuPlaces.FileMoreMenuItem->Count());
+    FreeItems(*FParts.Form, file, p, FFileMenuPlaces.FileMoreMenuItem->MenuIndex());
+    FreeItems(*FParts.Form, *FFileMenuPlaces.FileMoreMenuItem, 0, FFileMenuPlaces.FileMoreMenuItem->Count());
     const TProgramSettings& settings = *FDoor.Settings();
     const auto pinned = RecentMenuEntries(settings.PinnedFileList, CMDID_FILELISTSIZE, CMDID_PINNEDFILES, false);
     const int pinnedCount = std::min(settings.PinnedFileList.Count(), static_cast<int>(CMDID_FILELISTSIZE));
@@ -111,7 +111,7 @@ void TFileCommands::RebuildRecentFileItems()
     }
     p += pinnedCount;
     if (pinnedCount > 0 && settings.RecentFileList.Count() > 0)
-        file.Insert(p++, NewSeparator(FWindow));
+        file.Insert(p++, NewSeparator(*FParts.Form));
     const int recentCount = std::min(settings.RecentFileList.Count(), settings.Options.MaxRecentFile);
     FFileMenuPlaces.FileMoreMenuItem->SetVisible(recentCount > 8);
     const auto recent = RecentMenuEntries(settings.RecentFileList, settings.Options.MaxRecentFile, CMDID_RECENTFILES, true);
@@ -124,8 +124,8 @@ void TFileCommands::FileRecentClosedFileActionExecute()
         return;
     Application().ProcessMessages();
     TMenuItem& submenu = *FFileMenuPlaces.FileRecentClosedFileMenuItem;
-    FreeItems(FWindow, submenu, 0, FFileMenuPlaces.FileMore2MenuItem->MenuIndex());
-    FreeItems(FWindow, *FFileMenuPlaces.FileMore2MenuItem, 0, FFileMenuPlaces.FileMore2MenuItem->Count());
+    FreeItems(*FParts.Form, submenu, 0, FFileMenuPlaces.FileMore2MenuItem->MenuIndex());
+    FreeItems(*FParts.Form, *FFileMenuPlaces.FileMore2MenuItem, 0, FFileMenuPlaces.FileMore2MenuItem->Count());
     const TStringList& closed = MainState->RecentClosedFileList;
     const int limit = FDoor.Settings()->Options.MaxRecentFile;
     FFileMenuPlaces.FileMore2MenuItem->SetVisible(std::min(closed.Count(), limit) > 8);
@@ -140,7 +140,7 @@ void TFileCommands::RecentFileItemClick(TMenuItem& item) { OpenRecentFile(item.T
 
 void TFileCommands::OpenRecentFile(int index, int commandId)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     TProgramSettings* settings = FDoor.Settings();
     if (!document || !settings || !MainState)
         return;
@@ -163,6 +163,6 @@ void TFileCommands::OpenRecentFile(int index, int commandId)
     }
     if (document->FileName().empty() && !document->NotePad->Modified() && !document->NotePad->FileNameLinks())
         document->OpenFile(path, feNone, {}, 0, {}, {});
-    else if (ShellMain)
-        ShellMain->ProcessCommandLineArg(&FWindow, path, feNone, -1, -1);
+    else
+        FDoor.OpenThroughCommandLine(path, feNone);
 }

@@ -3,8 +3,9 @@
 #include "app/document/EditorForm.h"
 
 #include "app/common/ShellTexts.h"
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
 #include "app/window/FileCommands.h"
+#include "app/window/WindowParts.h"
 #include "app/window/FileCommandRules.h"
 #include "app/window/FileCommandTexts.h"
 #include "app/window/FileCommandsUi.h"
@@ -41,29 +42,29 @@ bool MayReload(TEditorForm* document)
 void TFileCommands::FileReloadActionExecute()
 {
     Application().ProcessMessages(); // may close or switch the active document
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
     const bool named = !document->FileName().empty();
     for (const TReloadEncoding& row : ReloadEncodings())
-        if (TAction* action = FWindow.Action(row.ActionName))
+        if (TAction* action = FParts.Action(row.ActionName))
             action->SetEnabled(named);
 }
 
 void TFileCommands::FileReloadAutoSelectActionExecute(const TAction& sender)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!MayReload(document))
         return;
     // Reload reads the whole file before it touches the document: a failed read leaves text, name,
     // modified flag and undo history as they were.
     if (document->Reload(document->FileName(), ReloadEncodingOf(sender.Name), document->GetModeName()))
-        FWindow.RecordCommand(sender.Name);
+        FServices.RecordCommand(sender.Name);
 }
 
 void TFileCommands::ReloadDocument()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!MayReload(document))
         return;
     (void)document->Reload(document->FileName(), document->Encoding(), document->GetModeName());
@@ -72,11 +73,11 @@ void TFileCommands::ReloadDocument()
 void TFileCommands::FileLineEndingsActionExecute()
 {
     Application().ProcessMessages(); // may close or switch the active document
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
     for (int i = 0; i < 3; ++i)
-        if (TAction* action = FWindow.Action(LineEndingActions[i])) {
+        if (TAction* action = FParts.Action(LineEndingActions[i])) {
             action->SetEnabled(true);
             action->SetChecked(static_cast<int>(document->LineEnding()) == i);
         }
@@ -84,7 +85,7 @@ void TFileCommands::FileLineEndingsActionExecute()
 
 void TFileCommands::SetLineEndingCommand(int lineEnding, StringView actionName)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
     if (static_cast<int>(document->LineEnding()) != lineEnding) {
@@ -94,6 +95,6 @@ void TFileCommands::SetLineEndingCommand(int lineEnding, StringView actionName)
             document->NotePad->SetModified(true);
         document->UpdateChildActions();
     }
-    FWindow.RecordCommand(actionName);
+    FServices.RecordCommand(actionName);
     FDoor.NotifyPlugins(HostEvent::HE_CHANGED, 0);
 }

@@ -11,7 +11,6 @@
 #include "app/common/FormLists.h"
 #include "app/shell/HandOff.h"
 #include "app/shell/MainForm.h"
-#include "app/shell/MainInterface.h"
 #include "app/shell/MainState.h"
 #include "app/common/ShellTexts.h"
 #include "app/printing/NotePadPrinter.h"
@@ -22,9 +21,10 @@
 #include "app/window/ActionStates.h"
 #include "app/window/ActionTable.h"
 #include "app/common/ShellTexts.h"
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/FileCommands.h"
+#include "app/window/WindowParts.h"
 #include "app/window/WindowCommands.h"
 #include "app/window/FileCommandRules.h"
 #include "app/window/FileCommandTexts.h"
@@ -56,7 +56,7 @@ int DefaultMessageBox(const String& text, unsigned flags)
 
 // The item dialog with the encoding list and the read-only box (every system this program runs on
 // has it).
-bool DefaultOpenDialog(TChildForm& window, TOpenDialogRequest& request)
+bool DefaultOpenDialog(::TForm& window, TOpenDialogRequest& request)
 {
     TFileOpenDialogEx dialog(&window);
     TStringList encodings;
@@ -82,7 +82,7 @@ bool DefaultOpenDialog(TChildForm& window, TOpenDialogRequest& request)
 }
 
 template <class TDialog>
-bool RunAllFilesDialog(TChildForm& window, TOpenOptions options, String& fileName)
+bool RunAllFilesDialog(::TForm& window, TOpenOptions options, String& fileName)
 {
     String documents;
     GetMyDocumentsFolder(documents);
@@ -96,7 +96,7 @@ bool RunAllFilesDialog(TChildForm& window, TOpenOptions options, String& fileNam
     return true;
 }
 
-bool DefaultBase64FileDialog(TChildForm& window, bool save, String& fileName)
+bool DefaultBase64FileDialog(::TForm& window, bool save, String& fileName)
 {
     using namespace OpenOption;
     if (save)
@@ -148,11 +148,6 @@ void ApplyReadOnly(TEditorForm* document, bool readOnly)
     document->UpdateChildActions();
 }
 
-TEditorForm* OpenThroughCommandLine(TChildForm& window, const String& path, TFileEncoding encoding)
-{
-    return ShellMain ? ShellMain->ProcessCommandLineArg(&window, path, encoding, -1, -1) : nullptr;
-}
-
 } // namespace
 
 TFileCommandsUi& FileCommandsUi()
@@ -164,8 +159,8 @@ TFileCommandsUi& FileCommandsUi()
 namespace {
 
 // The open-dialog procedure shared by Open, Close-and-open and Insert; nothing when cancelled.
-std::optional<TOpenDialogRequest> RunOpenDialog(TChildForm& window, TEditorForm& document, TOpenKind kind,
-                                                TProgramSettings* settings)
+std::optional<TOpenDialogRequest> RunOpenDialog(::TForm& window, const String& popupInitialDir, TEditorForm& document,
+                                                TOpenKind kind, TProgramSettings* settings)
 {
     TOpenDialogRequest request;
     const bool insert = kind == TOpenKind::Insert;
@@ -173,8 +168,8 @@ std::optional<TOpenDialogRequest> RunOpenDialog(TChildForm& window, TEditorForm&
     request.OkLabel = insert ? FileCommandTexts::InsertOkLabel : FileCommandTexts::OpenOkLabel;
     request.ReadOnlyVisible = !insert;
     request.MultiSelect = !insert;
-    if (kind == TOpenKind::Open && !window.Popups().OpenInitialDir().empty())
-        request.InitialDir = window.Popups().OpenInitialDir();
+    if (kind == TOpenKind::Open && !popupInitialDir.empty())
+        request.InitialDir = popupInitialDir;
     else if (!document.FileName().empty())
         request.InitialDir = ExtractFilePath(document.FileName());
     else
@@ -202,7 +197,7 @@ std::optional<TOpenDialogRequest> RunOpenDialog(TChildForm& window, TEditorForm&
 
 void TFileCommands::BindActions()
 {
-    const TActionList& self = *FWindow.Actions();
+    const TActionList& self = *FParts.ActionList;
     BindAction(self, u"FileAction", [this] { FileActionExecute(); });
     BindAction(self, u"FileNewAction", [this] { FileNewActionExecute(); });
     BindAction(self, u"FileOpenAction", [this] { FileOpenActionExecute(); });
@@ -248,10 +243,10 @@ void TFileCommands::BindActions()
 void TFileCommands::RefreshEnabledStates(TEditorForm& document, const std::function<bool(const TActionDef& row)>& chosen)
 {
     const auto rows = BuiltInActions();
-    for (const TActionStateSetting& setting : ComputeActionStates(FWindow.DocumentActionState(document)).Enabled) {
+    for (const TActionStateSetting& setting : ComputeActionStates(FDoor.DocumentActionState(document)).Enabled) {
         const TActionDef& row = rows[static_cast<size_t>(setting.Index)];
         if (chosen(row))
-            if (TAction* action = FWindow.Action(row.Name))
+            if (TAction* action = FParts.Action(row.Name))
                 action->SetEnabled(setting.Value);
     }
 }
@@ -260,15 +255,15 @@ void TFileCommands::FileActionExecute()
 {
     // Pending messages may close or switch the active document: it is taken after they ran.
     Application().ProcessMessages();
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
     // The File category's rows of the action-state table.
     RefreshEnabledStates(*document, [](const TActionDef& row) { return row.Category == TActionCategory::File; });
     const TProgramSettings* settings = FDoor.Settings();
-    if (TAction* action = FWindow.Action(u"FileRecentClosedFileAction"))
+    if (TAction* action = FParts.Action(u"FileRecentClosedFileAction"))
         action->SetVisible(action->Enabled());
-    if (TAction* action = FWindow.Action(u"FileAutoSaveAction")) {
+    if (TAction* action = FParts.Action(u"FileAutoSaveAction")) {
         action->SetChecked(settings && settings->Options.AutoSaveEnabled);
         action->SetVisible(!settings || !settings->Options.AutoSaveToFolder);
     }
@@ -277,18 +272,15 @@ void TFileCommands::FileActionExecute()
 
 void TFileCommands::FileNewActionExecute()
 {
-    if (ShellMain)
-        ShellMain->OpenFile(&FWindow, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
-    else if (ChildFormHost)
-        ChildFormHost->OpenFile(&FWindow, {});
+    FDoor.NewDocument();
 }
 
 void TFileCommands::FileOpenActionExecute()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
-    const auto request = RunOpenDialog(FWindow, *document, TOpenKind::Open, FDoor.Settings());
+    const auto request = RunOpenDialog(*FParts.Form, FPopups().OpenInitialDir(), *document, TOpenKind::Open, FDoor.Settings());
     if (!request)
         return;
     const TFileEncoding encoding = OpenDialogEncoding(request->EncodingIndex);
@@ -300,7 +292,7 @@ void TFileCommands::FileOpenActionExecute()
             document->OpenFile(path, encoding, {}, 0, {}, {});
             opened = document;
         } else {
-            opened = OpenThroughCommandLine(FWindow, path, encoding);
+            opened = FDoor.OpenThroughCommandLine(path, encoding);
         }
         ApplyReadOnly(opened, request->ReadOnly);
     }
@@ -308,10 +300,10 @@ void TFileCommands::FileOpenActionExecute()
 
 void TFileCommands::FileCloseOpenActionExecute()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
-    const auto request = RunOpenDialog(FWindow, *document, TOpenKind::CloseOpen, FDoor.Settings());
+    const auto request = RunOpenDialog(*FParts.Form, {}, *document, TOpenKind::CloseOpen, FDoor.Settings());
     if (!request)
         return;
     const TFileEncoding encoding = OpenDialogEncoding(request->EncodingIndex);
@@ -336,16 +328,16 @@ void TFileCommands::FileCloseOpenActionExecute()
             replaced = true;
             continue;
         }
-        ApplyReadOnly(OpenThroughCommandLine(FWindow, path, encoding), request->ReadOnly);
+        ApplyReadOnly(FDoor.OpenThroughCommandLine(path, encoding), request->ReadOnly);
     }
 }
 
 void TFileCommands::FileInsertActionExecute()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document || document->NotePad->ReadOnly())
         return;
-    const auto request = RunOpenDialog(FWindow, *document, TOpenKind::Insert, FDoor.Settings());
+    const auto request = RunOpenDialog(*FParts.Form, {}, *document, TOpenKind::Insert, FDoor.Settings());
     if (!request)
         return;
     const TFileEncoding encoding = OpenDialogEncoding(request->EncodingIndex);
@@ -358,52 +350,39 @@ void TFileCommands::FileInsertActionExecute()
 
 void TFileCommands::FileSaveActionExecute()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (document && !document->NotePad->ReadOnly() && document->Save(false))
-        FWindow.RecordCommand(u"FileSaveAction");
+        FServices.RecordCommand(u"FileSaveAction");
 }
 
 void TFileCommands::FileSaveAsActionExecute()
 {
-    if (TEditorForm* document = FWindow.GetActiveEditor(); document && document->SaveAs())
-        FWindow.RecordCommand(u"FileSaveAsAction");
+    if (TEditorForm* document = FServices.GetActiveEditor(); document && document->SaveAs())
+        FServices.RecordCommand(u"FileSaveAsAction");
 }
 
 void TFileCommands::FileSaveAllActionExecute()
 {
     if (RunMainFormAction(u"FileSaveAllAction")) {
-        FWindow.RecordCommand(u"FileSaveAllAction");
+        FServices.RecordCommand(u"FileSaveAllAction");
         return;
     }
     // Every window from the most recently activated on, skipping disabled ones (a dialog is up there);
     // a save that fails or is cancelled stops the command.
-    if (ChildFormsByActivation && WindowDocuments) {
-        const std::vector<TChildForm*> windows(ChildFormsByActivation->begin(), ChildFormsByActivation->end());
-        bool stopped = false;
-        for (auto it = windows.rbegin(); it != windows.rend() && !stopped; ++it) {
-            TChildForm* window = *it;
-            if (window->HandleAllocated() && !::IsWindowEnabled(window->Handle()))
-                continue;
-            for (int i = 0; i < window->PageCount() && !stopped; ++i) {
-                TEditorForm* document = window->DocumentAt(i);
-                if (document && document->NotePad->Modified() && !document->NotePad->ReadOnly())
-                    stopped = !document->Save(false);
-            }
-        }
-    }
-    FWindow.RecordCommand(u"FileSaveAllAction");
+    FDoor.SaveAllWindows();
+    FServices.RecordCommand(u"FileSaveAllAction");
 }
 
 void TFileCommands::FileAutoSaveActionExecute()
 {
     if (TProgramSettings* settings = FDoor.Settings())
         settings->Options.AutoSaveEnabled = !settings->Options.AutoSaveEnabled;
-    FWindow.RecordCommand(u"FileAutoSaveAction");
+    FServices.RecordCommand(u"FileAutoSaveAction");
 }
 
 void TFileCommands::FileOpenInExplorerActionExecute()
 {
-    if (TEditorForm* document = FWindow.GetActiveEditor())
+    if (TEditorForm* document = FServices.GetActiveEditor())
         OpenInExplorer(document->FileName());
 }
 
@@ -421,14 +400,14 @@ void OpenInExplorer(const String& path)
 
 void TFileCommands::FileCopyPathActionExecute()
 {
-    if (TEditorForm* document = FWindow.GetActiveEditor())
+    if (TEditorForm* document = FServices.GetActiveEditor())
         (void)SetClipboardText(document->FileName().empty() ? document->GetUntitledName() : document->FileName(),
                                false, false);
 }
 
 void TFileCommands::FilePrintActionExecute(bool preview)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document || TNotePadPrinter::Rendering())
         return;
     TNotePad* editor = document->GetActiveNotePad();
@@ -437,15 +416,7 @@ void TFileCommands::FilePrintActionExecute(bool preview)
     if (TProgramSettings* settings = FDoor.Settings()) {
         TPrintPreviewForm::RestoreWindow = settings->Options.RestoreWindow;
         // The preview's tool bar follows the size of the window that asked for it.
-        TPrintPreviewForm::GetWindowBars = [](::TForm& window, TPreviewBarSource& source) {
-            auto* child = dynamic_cast<TChildForm*>(&window);
-            if (!child)
-                return false;
-            source.ToolBarSize = child->BarSettings().ToolBarSize;
-            source.FixedSize = child->BarSettings().FixedSize;
-            source.Images = ChildFormHost ? ChildFormHost->ImageLists() : nullptr;
-            return true;
-        };
+        TPrintPreviewForm::GetWindowBars = FDoor.PreviewWindowBars();
         TModeItems* modes = settings->Modes;
         TNotePadPrinter::LoadMode = [modes](const String& name, TNotePadMode& mode) {
             if (TModeItem* item = modes ? modes->Find(name) : nullptr) {
@@ -455,13 +426,13 @@ void TFileCommands::FilePrintActionExecute(bool preview)
             }
         };
     }
-    ExecutePrintCommand(FWindow, *editor,
+    ExecutePrintCommand(*FParts.Form, *editor,
                         document->FileName().empty() ? document->GetUntitledName() : document->FileName(), preview);
 }
 
 void TFileCommands::FileSaveCloseActionExecute()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document || !WindowDocuments)
         return;
     const TNotePad& editor = *document->NotePad;
@@ -471,26 +442,26 @@ void TFileCommands::FileSaveCloseActionExecute()
 
 void TFileCommands::FileCloseActionExecute()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
     if (!FDoor.Settings() || FDoor.Settings()->TabsEnabled) {
         if (WindowDocuments)
             WindowDocuments->Close(document);
     } else {
-        FWindow.Close();
+        FParts.Form->Close();
     }
 }
 
 void TFileCommands::CloseTabsBeside(int side)
 {
-    TEditorForm* active = FWindow.GetActiveEditor();
+    TEditorForm* active = FServices.GetActiveEditor();
     if (!active || !WindowDocuments || (FDoor.Settings() && !FDoor.Settings()->TabsEnabled))
         return;
     int activeIndex = -1;
     std::vector<TEditorForm*> documents;
-    for (int i = 0; i < FWindow.PageCount(); ++i) {
-        documents.push_back(FWindow.DocumentAt(i));
+    for (int i = 0; i < FParts.PageCount(); ++i) {
+        documents.push_back(FParts.DocumentAt(i));
         if (documents.back() == active)
             activeIndex = i;
     }

@@ -7,12 +7,15 @@
 #include "base/String.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class TAction;
-class TChildForm;
+class TChildFormServices;
 class TEditorForm;
 class TMenuItem;
+class TWindowPopups;
+struct TWindowParts;
 struct TActionDef;
 struct TRecentMenuEntry;
 
@@ -22,7 +25,12 @@ void OpenInExplorer(const String& path);
 
 class TFileCommands {
 public:
-    TFileCommands(TChildForm& window, IFileCommandsDoor& door) : FWindow(window), FDoor(door) {}
+    // popups: the pop-up menus, made after this room (the tab menu's Open starts in its folder).
+    TFileCommands(const TWindowParts& parts, TChildFormServices& services, IFileCommandsDoor& door,
+                  std::function<TWindowPopups&()> popups)
+        : FParts(parts), FServices(services), FDoor(door), FPopups(std::move(popups))
+    {
+    }
     TFileCommands(const TFileCommands&) = delete;
     TFileCommands& operator=(const TFileCommands&) = delete;
 
@@ -85,7 +93,9 @@ private:
     void AddRecentItems(TMenuItem& menu, int& position, TMenuItem* more, const std::vector<TRecentMenuEntry>& entries);
     void BindConvertCommands();
 
-    TChildForm& FWindow;
+    const TWindowParts& FParts;
+    TChildFormServices& FServices;
     IFileCommandsDoor& FDoor;
+    std::function<TWindowPopups&()> FPopups;
     TFileMenuPlaces FFileMenuPlaces; // its items are owned by the window
 };

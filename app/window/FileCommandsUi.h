@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-class TChildForm;
+class TForm;
 
 // The open dialog of Open, Close-and-open and Insert: what the command asks for and what the user chose.
 struct TOpenDialogRequest {
@@ -28,10 +28,10 @@ struct TFileCommandsUi {
     // Caption "Vesk"; MB_* flags -> IDYES ...
     std::function<int(const String& text, unsigned flags)> MessageBox;
     // False when cancelled.
-    std::function<bool(TChildForm& window, TOpenDialogRequest& request)> OpenDialog;
+    std::function<bool(TForm& window, TOpenDialogRequest& request)> OpenDialog;
     // The save dialog of Base64 decode (save) and the open dialog of Base64 encode: all files, starting
     // in the user's documents folder. False when cancelled.
-    std::function<bool(TChildForm& window, bool save, String& fileName)> Base64FileDialog;
+    std::function<bool(TForm& window, bool save, String& fileName)> Base64FileDialog;
     // Starts a program through the shell (no verb, SW_SHOW).
     std::function<void(const String& program, const String& parameters, const String& folder)> RunProgram;
 };

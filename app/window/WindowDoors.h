@@ -3,8 +3,11 @@
 #pragma once
 
 #include "app/options/OptionsStart.h"
+#include "base/String.h"
+#include "engine/text/FileEncoding.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class IWindowMacros;
@@ -13,7 +16,10 @@ class TAction;
 class TChildForm;
 class TCoolBand;
 class TEditorForm;
+class TForm;
 enum class TNewWindowLayout : uint8_t;
+struct TDocumentActionState;
+struct TPreviewBarSource;
 struct TProgramSettings;
 
 // The program-wide settings record, through the window's host (tests replace it); null without one.
@@ -34,8 +40,23 @@ protected:
     ~IPluginEventsDoor() = default;
 };
 
-// The File commands read the settings and tell the plug-ins of a reload.
+// The File commands read the settings and tell the plug-ins of a reload. They open files in this
+// window through the program and take the window's action state of a document.
 class IFileCommandsDoor : public ISettingsDoor, public IPluginEventsDoor {
+public:
+    // A new untitled document in this window.
+    virtual void NewDocument() = 0;
+    // A file opened in this window as a command-line argument opens it; null when none was (or there is
+    // no main form).
+    virtual TEditorForm* OpenThroughCommandLine(const String& path, TFileEncoding encoding) = 0;
+    virtual TDocumentActionState DocumentActionState(TEditorForm& document) = 0;
+    // Save all without the main form: every window from the most recently activated on, skipping
+    // disabled ones (a dialog is up there); a save that fails or is cancelled stops it.
+    virtual void SaveAllWindows() = 0;
+    // The print preview's question for the tool-bar sizes of the editor window it shows for (any
+    // window; false for a form that is none).
+    virtual std::function<bool(TForm& window, TPreviewBarSource& source)> PreviewWindowBars() = 0;
+
 protected:
     ~IFileCommandsDoor() = default;
 };

@@ -4,7 +4,7 @@
 
 TChildForm::TRooms::TRooms(TChildForm& window) : Window(window), Parts(window.Parts()), Door(window)
 {
-    FileCommands = std::make_unique<TFileCommands>(Window, Door);
+    FileCommands = std::make_unique<TFileCommands>(Parts, Window, Door, [this]() -> TWindowPopups& { return *Popups; });
     Popups = std::make_unique<TWindowPopups>(Window, Door.SettingsOnly());
     MarkerMenu = std::make_unique<TMarkerMenu>(
         Parts, Window, Door.SettingsOnly(), *Popups,

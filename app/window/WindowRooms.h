@@ -2,8 +2,13 @@
 // the window's sources. A room sees the window's public face and its door, nothing private.
 #pragma once
 
+#include "app/common/FormLists.h"
+#include "app/document/EditorForm.h"
+#include "app/printing/PrintPreviewForm.h"
+#include "app/shell/MainInterface.h"
 #include "app/window/ChevronMenus.h"
 #include "app/window/ChildForm.h"
+#include "app/window/ChildFormHost.h"
 #include "app/window/ClipboardHistoryCommands.h"
 #include "app/window/CoolBandWidths.h"
 #include "app/window/EditCommands.h"
@@ -23,12 +28,15 @@
 #include "app/window/ToolRuns.h"
 #include "app/window/ViewCommands.h"
 #include "app/window/WindowCommands.h"
+#include "app/window/WindowDocuments.h"
 #include "app/window/WindowDoors.h"
 #include "app/window/WindowMessages.h"
 #include "app/window/WindowDrops.h"
 #include "app/window/WindowModes.h"
 #include "app/window/WindowPopups.h"
 #include "app/window/ZenMode.h"
+
+#include "editor/input/NotePadEx.h"
 
 #include <memory>
 
@@ -76,6 +84,47 @@ public:
         FWindow.WriteAlwaysTopSetting();
     }
 
+    void NewDocument() override
+    {
+        if (ShellMain)
+            ShellMain->OpenFile(&FWindow, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
+        else if (ChildFormHost)
+            ChildFormHost->OpenFile(&FWindow, {});
+    }
+    TEditorForm* OpenThroughCommandLine(const String& path, TFileEncoding encoding) override
+    {
+        return ShellMain ? ShellMain->ProcessCommandLineArg(&FWindow, path, encoding, -1, -1) : nullptr;
+    }
+    TDocumentActionState DocumentActionState(TEditorForm& document) override { return FWindow.DocumentActionState(document); }
+    void SaveAllWindows() override
+    {
+        if (!ChildFormsByActivation || !WindowDocuments)
+            return;
+        const std::vector<TChildForm*> windows(ChildFormsByActivation->begin(), ChildFormsByActivation->end());
+        bool stopped = false;
+        for (auto it = windows.rbegin(); it != windows.rend() && !stopped; ++it) {
+            TChildForm* window = *it;
+            if (window->HandleAllocated() && !::IsWindowEnabled(window->Handle()))
+                continue;
+            for (int i = 0; i < window->PageCount() && !stopped; ++i) {
+                TEditorForm* document = window->DocumentAt(i);
+                if (document && document->NotePad->Modified() && !document->NotePad->ReadOnly())
+                    stopped = !document->Save(false);
+            }
+        }
+    }
+    std::function<bool(::TForm& window, TPreviewBarSource& source)> PreviewWindowBars() override
+    {
+        return [](::TForm& window, TPreviewBarSource& source) {
+            auto* child = dynamic_cast<TChildForm*>(&window);
+            if (!child)
+                return false;
+            source.ToolBarSize = child->BarSettings().ToolBarSize;
+            source.FixedSize = child->BarSettings().FixedSize;
+            source.Images = ChildFormHost ? ChildFormHost->ImageLists() : nullptr;
+            return true;
+        };
+    }
     int NextMarkerColor(int defaultColor) override { return FWindow.GetNextMarkerColor(defaultColor); }
     void ApplyMarkers(IWindowMarkers& markers) override { markers.ApplyMarkers(FWindow); }
     bool CustomizeMarkers(IWindowMarkers& markers, int selected) override { return markers.CustomizeDialog(FWindow, selected); }

@@ -55,7 +55,7 @@ protected:
             (void)flags;
             return Answer;
         };
-        FileCommandsUi().OpenDialog = [this](TChildForm&, TOpenDialogRequest& request) {
+        FileCommandsUi().OpenDialog = [this](::TForm&, TOpenDialogRequest& request) {
             Requests.push_back(request);
             if (Chosen.empty())
                 return false;
@@ -65,7 +65,7 @@ protected:
             request.FilterEntry = ChosenFilterEntry ? ChosenFilterEntry : request.FilterEntry;
             return true;
         };
-        FileCommandsUi().Base64FileDialog = [this](TChildForm&, bool, String& name) {
+        FileCommandsUi().Base64FileDialog = [this](::TForm&, bool, String& name) {
             ++Base64Dialogs;
             name = Base64File;
             return !Base64File.empty();
