@@ -13,6 +13,7 @@
 #include "app/shell/MainState.h"
 #include "app/shell/ImageLists.h"
 #include "app/shell/HostedItems.h"
+#include "app/shell/ProgramEnd.h"
 #include "app/common/FileHelpers.h"
 #include "app/scripting/BrowserEngine.h"
 #include "app/scripting/MacroCommands.h"
@@ -120,8 +121,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     // full path or from the program's folder.
     ::SetDllDirectoryW(L"");
     int exitCode = 1;
+    // How the run ends (closing all, Exit, a settings file to put in place), shared by the windows and
+    // the main form.
+    TProgramEnd programEnd;
     // The editor windows and their documents as the main form reaches them; it outlives every form.
-    TEditorWindows windows;
+    TEditorWindows windows(&programEnd);
     // The main form's find-in-files dialogs, handed to the main form as it is made.
     TMainInFilesDialogs inFilesDialogs(windows);
     // Macros run in the editor windows through the runner; their folder lies beside the program.
@@ -206,7 +210,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     pluginHost.reset();
     ReleaseScriptTagDictionary();
     // An imported or reset settings file takes effect in a new run.
-    if (SettingsReplacePending)
+    if (programEnd.SettingsReplacePending)
         ::ShellExecuteW(nullptr, L"OPEN", WStr(ProgramFilePath()), nullptr, nullptr, SW_SHOWNORMAL);
     return exitCode;
 }

@@ -125,7 +125,7 @@ void TVeskForm::CreateActions()
             Application().Terminate();
             return;
         }
-        ExitRequested = true;
+        End().ExitRequested = true;
         FileCloseAllAction->Execute();
     };
 }
@@ -229,7 +229,8 @@ TEditorForm* TVeskForm::NewDocument(bool restoreWorkspace)
     return OpenFile(window, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
 }
 
-void RunCloseAllCommand(ICloseAllHost& host, const TOptions& o, bool save, bool desktopOnly, bool closeAllCommand)
+void RunCloseAllCommand(ICloseAllHost& host, const TOptions& o, TProgramEnd& end, bool save, bool desktopOnly,
+                        bool closeAllCommand)
 {
     TCloseAllOptions options;
     options.Save = save;
@@ -239,19 +240,19 @@ void RunCloseAllCommand(ICloseAllHost& host, const TOptions& o, bool save, bool 
     options.WorkspaceKeepUndo = o.WorkspaceKeepUndo;
     options.WorkspaceNoPromptExit = o.WorkspaceNoPromptExit;
     options.TrayIcon = o.TrayIcon;
-    TCloseAllFlags flags{SettingsReplacePending, ::ClosingAll};
+    TCloseAllFlags flags{end.SettingsReplacePending, end.ClosingAll};
     const bool closed = RunCloseAll(host, options, flags);
-    SettingsReplacePending = flags.SettingsReplacePending;
-    ::ClosingAll = flags.ClosingAll;
+    end.SettingsReplacePending = flags.SettingsReplacePending;
+    end.ClosingAll = flags.ClosingAll;
     // Exit waits for the last window; a close that stopped keeps the program as it was.
     if (!closed)
-        ExitRequested = false;
+        end.ExitRequested = false;
 }
 
 void TVeskForm::CloseAll(bool save, bool desktopOnly, bool closeAllCommand)
 {
     if (ICloseAllHost* host = FWindows ? FWindows->CloseAllHost() : nullptr)
-        RunCloseAllCommand(*host, FState->Settings.Options, save, desktopOnly, closeAllCommand);
+        RunCloseAllCommand(*host, FState->Settings.Options, End(), save, desktopOnly, closeAllCommand);
 }
 
 void TVeskForm::CreateTrayMenus()

@@ -129,7 +129,19 @@ TEditorForm* TVeskForm::OpenFile(const TOpenFileArgs& request)
     return FWindows->OpenFile(handed);
 }
 
-bool TVeskForm::ClosingAll() const { return ::ClosingAll; }
+bool TVeskForm::ClosingAll() const { return End().ClosingAll; }
+
+TProgramEnd& TVeskForm::End()
+{
+    TProgramEnd* shared = FWindows ? FWindows->ProgramEnd() : nullptr;
+    return shared ? *shared : FOwnEnd;
+}
+
+const TProgramEnd& TVeskForm::End() const
+{
+    const TProgramEnd* shared = FWindows ? FWindows->ProgramEnd() : nullptr;
+    return shared ? *shared : FOwnEnd;
+}
 
 void TVeskForm::BringMainWindowToFront() { ::SetForegroundWindow(Handle()); }
 

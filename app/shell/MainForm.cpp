@@ -392,10 +392,10 @@ void TVeskForm::FormDestroy()
     // The settings, or the file that replaces them. A settings file that could not be read at the start
     // stays as it is unless the user changed a setting meanwhile (which wrote it).
     // What the last window's close gathered goes with this write: the run's end writes the file once.
-    if (SettingsReplacePending) {
+    if (const TProgramEnd& end = End(); end.SettingsReplacePending) {
         (void)FinishSettingsWrites(false);
-        if (FileExistsSafe(SettingsImportFile))
-            ImportSettings(SettingsImportFile);
+        if (FileExistsSafe(end.SettingsImportFile))
+            ImportSettings(end.SettingsImportFile);
         else
             ResetSettings();
     } else {

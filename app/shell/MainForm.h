@@ -8,6 +8,7 @@
 #include "MainInterface.h"
 #include "PopupListEx.h"
 #include "ProgramCommands.h"
+#include "ProgramEnd.h"
 #include "app/common/FormLists.h"
 #include "app/common/OpenRequest.h"
 #include "framework/Form.h"
@@ -52,8 +53,8 @@ struct TOptions;
 // program's options, the program-wide flags they read and set (a settings replacement waiting,
 // closing all), and an exit that waits for the last window given up when the command stops. The
 // main form's actions run it, and so do the windows' own commands where there is no main form.
-void RunCloseAllCommand(ICloseAllHost& host, const TOptions& options, bool save, bool desktopOnly,
-                        bool closeAllCommand);
+void RunCloseAllCommand(ICloseAllHost& host, const TOptions& options, TProgramEnd& end, bool save,
+                        bool desktopOnly, bool closeAllCommand);
 
 // What the main form needs of the editor windows and documents; the program's editor window fills it
 // in, tests give their own.
@@ -72,6 +73,8 @@ public:
     // window's monitor, pasting into a new document, and the document entries of the tray's window
     // menu (every window in creation order, every tab in order).
     virtual ICloseAllHost* CloseAllHost() { return nullptr; }
+    // How the run ends, shared with the windows (null: the main form keeps its own).
+    virtual TProgramEnd* ProgramEnd() { return nullptr; }
     virtual void Arrange(TArrangement arrangement) { (void)arrangement; }
     virtual void Paste(TEditorForm* document, bool quotes) { (void)document, (void)quotes; }
     struct TDocumentEntry {
@@ -349,6 +352,10 @@ private:
 
     TMainFormStart FStart;
     IMainFormWindows* FWindows; // not owned; null: no editor windows
+    // How the run ends: the windows' (the entry's), else this form's own.
+    TProgramEnd FOwnEnd;
+    TProgramEnd& End();
+    const TProgramEnd& End() const;
     THandOffReceiver FReceiver;
     std::vector<String> FRecentDocumentsPending; // for AddToShellRecentDocuments, oldest first
     // What the form makes at its creation and frees at its end (FormDestroy). The program-wide

@@ -7,8 +7,6 @@
 
 TMainState* MainState = nullptr;
 IMain* ShellMain = nullptr;
-bool SettingsReplacePending = false;
-String SettingsImportFile;
 
 TFileEncoding FileEncodingOfCodePage(int codePage) noexcept
 {

@@ -42,12 +42,6 @@ struct TMainState {
 // Not owned: the main form's record while it lives (tests point it at one of their own).
 extern TMainState* MainState;
 
-// A settings import or reset was confirmed: at the end of the run the settings file is replaced (by
-// SettingsImportFile when that file exists, else emptied) instead of written, and the program starts
-// again.
-extern bool SettingsReplacePending;
-extern String SettingsImportFile;
-
 // The encoding of a Windows code page ("/cp"): the first encoding of the list with that code page;
 // feNone for 0 and for a code page no encoding has.
 TFileEncoding FileEncodingOfCodePage(int codePage) noexcept;

@@ -5,6 +5,4 @@ bool SeparateInstance = false;
 bool DebuggerPresent = false;
 bool InitialSettingsFromPortableFile = false;
 int IniVersion = 0;
-bool ClosingAll = false;
-bool ExitRequested = false;
 HMODULE BitmapLibrary = nullptr;

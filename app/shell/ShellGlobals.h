@@ -12,10 +12,6 @@ extern bool DebuggerPresent;
 extern bool InitialSettingsFromPortableFile;
 // The settings file's format version as read at start (0 when it had none).
 extern int IniVersion;
-// The close-all commands are running: handed-over command lines are dropped.
-extern bool ClosingAll;
-// The user chose Exit: when the last editor window goes the program ends even with the tray icon on.
-extern bool ExitRequested;
 // The loaded bitmap-resource library (as data: no code of it runs); the entry loads it, the main form
 // builds its image lists from it and frees it.
 extern HMODULE BitmapLibrary;

@@ -9,6 +9,7 @@
 #include "app/shell/FileWatcher.h"
 #include "app/shell/ImageLists.h"
 #include "app/shell/MainState.h"
+#include "app/shell/ProgramEnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/window/ActionBinding.h"
 #include "app/window/ActionTable.h"
@@ -61,6 +62,7 @@ IWindowDocuments* WindowDocuments = nullptr;
 IChildFormHost* ChildFormHost = nullptr;
 
 TWindowServices WindowServices() { return ChildFormHost ? ChildFormHost->Services() : TWindowServices{}; }
+TProgramEnd* WindowProgramEnd() { return ChildFormHost ? ChildFormHost->ProgramEnd() : nullptr; }
 
 namespace {
 
@@ -781,8 +783,8 @@ void TChildForm::FormCloseQuery(bool& canClose)
             }
         }
     }
-    if (onlyWindow && !options.TrayIcon)
-        ClosingAll = true;
+    if (TProgramEnd* end = WindowProgramEnd(); end && onlyWindow && !options.TrayIcon)
+        end->ClosingAll = true;
     Hide();
     if (activeIndex >= 0 && activeIndex < PageCount())
         PageControlControl->SetActivePageIndex(activeIndex);
@@ -837,7 +839,7 @@ void TChildForm::FormDestroy()
 
     TakePlacement();
     // An imported or reset settings file replaces this one after the run: nothing is written into it.
-    if (!SettingsReplacePending) {
+    if (const TProgramEnd* end = WindowProgramEnd(); !end || !end->SettingsReplacePending) {
         // The window's parts go into the file in one write; when the program ends with this window,
         // in the main form's exit write.
         const TSettingsWriteBatch batch;
@@ -871,7 +873,8 @@ bool TChildForm::EndsProgram() const
     if (!ChildForms || ChildForms->Count() != (ChildForms->IndexOf(this) >= 0 ? 1 : 0))
         return false;
     const TProgramSettings* settings = Settings();
-    return !settings || !settings->Options.TrayIcon || SettingsReplacePending || ExitRequested;
+    const TProgramEnd* end = WindowProgramEnd();
+    return !settings || !settings->Options.TrayIcon || (end && (end->SettingsReplacePending || end->ExitRequested));
 }
 
 void TChildForm::CloseByProgram()

@@ -16,6 +16,7 @@ class IWindowPlugins;
 class IWindowProgram;
 class TChildForm;
 class TEditorForm;
+struct TProgramEnd;
 class TSharedImageLists;
 struct TProgramSettings;
 
@@ -54,6 +55,8 @@ public:
     // The windows and documents the close-all commands walk where no main form runs them (null: the
     // commands do nothing).
     virtual ICloseAllHost* CloseAllHost() { return nullptr; }
+    // How the run ends, as the program's entry handed it down (null: no program around the window).
+    virtual TProgramEnd* ProgramEnd() { return nullptr; }
     // The spell checker's ignore list is cleared when the last window closes.
     virtual void ClearSpellIgnoreList() = 0;
     // New options reach the main form before the windows and documents take them: the tray icon, the
@@ -74,3 +77,5 @@ public:
 extern IChildFormHost* ChildFormHost;
 // The host's services; all null without a host.
 TWindowServices WindowServices();
+// The host's end of the run; null without a host.
+TProgramEnd* WindowProgramEnd();

@@ -27,7 +27,7 @@
 #include "framework/Screen.h"
 #include "framework/TrayIcon.h"
 
-TEditorWindows::TEditorWindows()
+TEditorWindows::TEditorWindows(TProgramEnd* end) : FEnd(end ? end : &FOwnEnd)
 {
     Main = this;
     ChildFormHost = this;

@@ -25,7 +25,9 @@ class TEditorWindows final : public IMainFormWindows,
                              public ICloseAllHost {
 public:
     // Sets the program-wide references (Main, ChildFormHost, WindowDocuments); clears them when it goes.
-    TEditorWindows();
+    // end: how the run ends, made by the program's entry and shared with the main form; null: the
+    // windows keep their own.
+    explicit TEditorWindows(TProgramEnd* end = nullptr);
     ~TEditorWindows() override;
     TEditorWindows(const TEditorWindows&) = delete;
     TEditorWindows& operator=(const TEditorWindows&) = delete;
@@ -80,6 +82,7 @@ public:
     TEditorForm* DocumentOfId(int editorId) const override;
     void BringDocumentToFront(TEditorForm* document) override { ActivateDocument(document); }
     ICloseAllHost* CloseAllHost() override { return this; }
+    TProgramEnd* ProgramEnd() override { return FEnd; }
     void Arrange(TArrangement arrangement) override;
     void Paste(TEditorForm* document, bool quotes) override;
     std::vector<TDocumentEntry> DocumentEntries() override;
@@ -164,4 +167,6 @@ private:
     std::unique_ptr<TEditorWorkspace> FWorkspace;
     std::map<TWindowId, int> FRememberedTabs; // of a close-all running
     TWindowServices FServices;
+    TProgramEnd FOwnEnd;
+    TProgramEnd* FEnd; // the entry's, or FOwnEnd
 };

@@ -480,7 +480,8 @@ void TFileCommands::CloseAllWindows(bool save, bool currentDesktopOnly)
         return;
     // Without the main form the same rules run here, over the windows the host gives.
     ICloseAllHost* host = ChildFormHost ? ChildFormHost->CloseAllHost() : nullptr;
-    if (host && FDoor.Settings())
-        RunCloseAllCommand(*host, FDoor.Settings()->Options, save, currentDesktopOnly,
+    TProgramEnd* end = WindowProgramEnd();
+    if (host && end && FDoor.Settings())
+        RunCloseAllCommand(*host, FDoor.Settings()->Options, *end, save, currentDesktopOnly,
                            !save && !currentDesktopOnly);
 }

@@ -4,8 +4,10 @@
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/MainInterface.h"
 #include "app/shell/MainState.h"
+#include "app/shell/ProgramEnd.h"
 #include "app/shell/SettingsReplace.h"
 #include "app/window/ActionBinding.h"
+#include "app/window/ChildFormHost.h"
 #include "app/window/FileCommandsUi.h"
 #include "app/window/WindowCommands.h"
 #include "app/window/WindowParts.h"
@@ -58,12 +60,17 @@ bool RunIniDialog(::TForm& window, String& fileName, bool save)
     return true;
 }
 
-// The program's close-all, after which the main form replaces the settings; false when it could not
-// be asked for.
-void CloseAllForReplace()
+// The program's close-all, after which the main form replaces the settings by importFile (empty: the
+// defaults). A save question cancelled during the close-all, or a close-all that could not be asked
+// for, keeps everything as it was.
+void CloseAllForReplace(TProgramEnd& end, const String& importFile)
 {
+    end.SettingsReplacePending = true;
+    end.SettingsImportFile = importFile;
     if (!RunMainFormAction(u"FileCloseAllAction"))
-        SettingsReplacePending = false;
+        end.SettingsReplacePending = false;
+    if (!end.SettingsReplacePending)
+        end.SettingsImportFile.clear();
 }
 
 } // namespace
@@ -118,21 +125,16 @@ void TSettingsTransferCommands::ToolsImportSettingsActionExecute()
     }
     if (Message(question, MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
-    SettingsReplacePending = true;
-    SettingsImportFile = fileName;
-    CloseAllForReplace();
-    // A save question cancelled during the close-all keeps everything as it was.
-    if (!SettingsReplacePending)
-        SettingsImportFile.clear();
+    if (TProgramEnd* end = WindowProgramEnd())
+        CloseAllForReplace(*end, fileName);
 }
 
 void TSettingsTransferCommands::ToolsResetSettingsActionExecute()
 {
     if (Message(ResetQuestion, MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
-    SettingsReplacePending = true;
-    SettingsImportFile.clear();
-    CloseAllForReplace();
+    if (TProgramEnd* end = WindowProgramEnd())
+        CloseAllForReplace(*end, {});
 }
 
 void TSettingsTransferCommands::ToolsExportSettingsActionExecute()

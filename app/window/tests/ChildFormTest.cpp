@@ -10,6 +10,7 @@
 #include "app/common/FormLists.h"
 #include "app/document/DocumentRules.h"
 #include "app/shell/MainState.h"
+#include "app/shell/ProgramEnd.h"
 #include "app/window/ActionBinding.h"
 #include "app/window/ActionTable.h"
 #include "app/window/MacroHooks.h"
@@ -183,7 +184,9 @@ public:
     bool OpenInNewWindow() override { return false; }
     int StartShowCommand() override { return ShowCommand; }
     TWindowServices Services() override { return Hooked; }
+    TProgramEnd* ProgramEnd() override { return &End; }
     TWindowServices Hooked; // the services a test installs
+    TProgramEnd End;
     int ShowCommand = SW_SHOWNORMAL;
     int WorkspaceSaves = 0;
     std::vector<TEditorForm*> Stored; // the documents whose text the workspace stored
@@ -1041,10 +1044,10 @@ TEST_F(ChildFormTest, NothingIsWrittenWhenTheSettingsFileIsBeingReplaced)
 {
     // Last in the program: the last window's end with a pending replacement ends the application.
     TChildForm* window = NewShownWindow();
-    SettingsReplacePending = true;
+    Host.End.SettingsReplacePending = true;
     window->CloseByProgram();
     const bool closed = PumpUntil([] { return ChildForms->Count() == 0; });
-    SettingsReplacePending = false;
+    Host.End.SettingsReplacePending = false;
     ASSERT_TRUE(closed);
     EXPECT_FALSE(ReadBack()->SectionExists(u"ChildForm"));
     EXPECT_FALSE(ReadBack()->SectionExists(u"View"));

@@ -762,7 +762,7 @@ TEST_F(FileCommandsTest, TheDesktopCloseAllCommandsLeaveWindowsOnOtherDesktops)
     ASSERT_EQ(ChildForms->Count(), 1);
     EXPECT_EQ(ChildForms->Get(0), other);
     EXPECT_GE(EditorForms->IndexOf(there), 0);
-    EXPECT_FALSE(ClosingAll);
+    EXPECT_FALSE(Windows->ProgramEnd()->ClosingAll);
 
     // Close, from the remaining window: a new window here closes, the modified one elsewhere stays
     // without its question.
@@ -778,7 +778,7 @@ TEST_F(FileCommandsTest, TheDesktopCloseAllCommandsLeaveWindowsOnOtherDesktops)
     EXPECT_GE(EditorForms->IndexOf(there), 0);
     EXPECT_TRUE(there->NotePad->Modified());
     EXPECT_TRUE(DocumentQuestions.empty());
-    EXPECT_FALSE(ClosingAll);
+    EXPECT_FALSE(Windows->ProgramEnd()->ClosingAll);
 }
 
 // Save and close all: a modified document the save step cannot write (it is read-only) gets its close
@@ -805,7 +805,7 @@ TEST_F(FileCommandsTest, SaveAndCloseAllAsksAboutADocumentItCouldNotSave)
         ~Restore()
         {
             Windows.SetServices({});
-            ClosingAll = false;
+            Windows.ProgramEnd()->ClosingAll = false;
         }
     } restore{*Windows};
     // The last window closing does not end the test program.

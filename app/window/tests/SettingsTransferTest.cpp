@@ -5,6 +5,7 @@
 #include "app/settings/SettingsFileAccess.h"
 #include "app/common/FormLists.h"
 #include "app/shell/MainState.h"
+#include "app/shell/ProgramEnd.h"
 #include "app/window/ChildForm.h"
 #include "app/window/EditorWindows.h"
 #include "app/window/FileCommandsUi.h"
@@ -32,8 +33,6 @@ protected:
         IniPath = Folder.Write("Vesk.ini", "[MainForm]\nShown=1\n[Options]\nA=1\n").u16string();
         SetSettingsFilePath(IniPath);
         IniWriteFailed = false;
-        SettingsReplacePending = false;
-        SettingsImportFile.clear();
         MainState = &State;
         State.Settings.Options.TrayIcon = true;
         Saved = SettingsTransferUi();
@@ -45,11 +44,11 @@ protected:
         Program.OnRunMainFormAction = [this](StringView name) {
             MainActions.emplace_back(name);
             if (CancelCloseAll)
-                SettingsReplacePending = false;
+                End.SettingsReplacePending = false;
             return true;
         };
         SettingsTransferUi().Now = [] { return EncodeDate(2024, 3, 1) + EncodeTime(9, 5, 0, 0); };
-        Windows = std::make_unique<TEditorWindows>();
+        Windows = std::make_unique<TEditorWindows>(&End);
         Windows->SetServices({nullptr, nullptr, nullptr, &Program});
         Doc = Windows->Open(nullptr, u"", feNone, 0, 0, false, u"", 0, u"", u"", true);
         ASSERT_NE(Doc, nullptr);
@@ -59,14 +58,13 @@ protected:
     }
     void TearDown() override
     {
-        SettingsReplacePending = false; // the windows write nothing while a replacement is pending
+        End.SettingsReplacePending = false; // the windows write nothing while a replacement is pending
         for (TChildForm* window : std::vector<TChildForm*>(ChildForms->begin(), ChildForms->end()))
             window->CloseByProgram();
         PumpUntil([] { return ChildForms->Count() == 0; });
         Windows.reset();
         SettingsTransferUi() = Saved;
         FileCommandsUi().MessageBox = SavedMessageBox;
-        SettingsImportFile.clear();
         IniWriteFailed = false;
         SetSettingsFilePath(u"");
         MainState = nullptr;
@@ -87,6 +85,7 @@ protected:
     TestFolder Folder;
     String IniPath;
     TMainState State;
+    TProgramEnd End; // as the program's entry hands it to the windows
     std::unique_ptr<TEditorWindows> Windows;
     TEditorForm* Doc = nullptr;
     TChildForm* Window = nullptr;
@@ -160,7 +159,7 @@ TEST_F(SettingsTransferTest, ImportRefusesOtherFilesBeforeAnythingCloses)
         ASSERT_EQ(Messages.size(), 1u) << c.Name;
         EXPECT_EQ(Messages[0].substr(0, String(c.Start).size()), c.Start) << c.Name;
         EXPECT_TRUE(MainActions.empty()) << "no window was asked to close";
-        EXPECT_FALSE(SettingsReplacePending);
+        EXPECT_FALSE(End.SettingsReplacePending);
     }
 }
 
@@ -176,25 +175,25 @@ TEST_F(SettingsTransferTest, ImportAsksNamingTheCodeThenClosesAll)
     EXPECT_EQ(Messages[0].substr(0, asked.size()), asked);
     EXPECT_NE(Messages[0].find(u"C:\\Other\\New.dll"), String::npos) << "the question names the plug-in";
     EXPECT_TRUE(MainActions.empty()) << "No leaves every window open";
-    EXPECT_FALSE(SettingsReplacePending);
+    EXPECT_FALSE(End.SettingsReplacePending);
 
     // Yes, but a save question during the close-all is cancelled: everything stays.
     Answer = IDYES;
     CancelCloseAll = true;
     Run(u"ToolsImportSettingsAction");
     EXPECT_EQ(MainActions, std::vector<String>{u"FileCloseAllAction"});
-    EXPECT_FALSE(SettingsReplacePending);
-    EXPECT_TRUE(SettingsImportFile.empty());
+    EXPECT_FALSE(End.SettingsReplacePending);
+    EXPECT_TRUE(End.SettingsImportFile.empty());
 
     CancelCloseAll = false;
     Run(u"ToolsImportSettingsAction");
-    EXPECT_TRUE(SettingsReplacePending);
-    EXPECT_EQ(SettingsImportFile, file);
+    EXPECT_TRUE(End.SettingsReplacePending);
+    EXPECT_EQ(End.SettingsImportFile, file);
 }
 
 TEST_F(SettingsTransferTest, ResetAsksThenClosesAll)
 {
-    SettingsImportFile = u"left over";
+    End.SettingsImportFile = u"left over";
     Answer = IDNO;
     Run(u"ToolsResetSettingsAction");
     EXPECT_TRUE(MainActions.empty());
@@ -203,8 +202,8 @@ TEST_F(SettingsTransferTest, ResetAsksThenClosesAll)
     ASSERT_EQ(Messages.size(), 2u);
     EXPECT_EQ(Messages[1], u"現在の設定は既定値にリセットされます。続行しますか?\r\n\r\n[はい] を選択すると Vesk が再起動します。");
     EXPECT_EQ(MainActions, std::vector<String>{u"FileCloseAllAction"});
-    EXPECT_TRUE(SettingsReplacePending);
-    EXPECT_TRUE(SettingsImportFile.empty());
+    EXPECT_TRUE(End.SettingsReplacePending);
+    EXPECT_TRUE(End.SettingsImportFile.empty());
 }
 
 } // namespace
