@@ -8,6 +8,7 @@
 #include "TextServices.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 namespace {
@@ -26,6 +27,10 @@ String FoldedName(StringView name)
 struct TMemIniFile::Section {
     String Name;
     TStringList Lines; // "key=value", and any line without "=" as it stood
+    Section* NextOfName = nullptr; // the next section whose name hashes alike, in file order
+
+    Section() = default;
+    Section(const Section& other) : Name(other.Name), Lines(other.Lines) {}
 
     // The line of each key (its first line when it stands twice), built when first asked and dropped
     // when lines go: a lookup costs the same in a section of ten keys and one of a million.
@@ -65,6 +70,112 @@ private:
 
 namespace {
 
+// A hash of a name as lookups compare it (the units upper-cased), made without a copy of the name.
+size_t FoldedHash(StringView name) noexcept
+{
+    uint64_t h = 14695981039346656037ull;
+    for (const char16_t c : name) {
+        h ^= CharToUpper(c);
+        h *= 1099511628211ull;
+    }
+    return static_cast<size_t>(h);
+}
+
+bool SameFolded(StringView a, StringView b) noexcept
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && CharToUpper(a[i]) != CharToUpper(b[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+// The sections in file order, and an index from the hash of each name to the sections whose names
+// hash alike (nearly always those of one name), first and last in file order: a lookup does not walk
+// the file, the index holds no copy of the names, and erasing one section does not rebuild it.
+struct TMemIniFile::Image {
+    struct Named {
+        Section* First = nullptr;
+        Section* Last = nullptr;
+    };
+    std::vector<std::unique_ptr<Section>> Sections;
+    std::unordered_map<size_t, Named> Index;
+
+    // The first section of the name, as a read in file order finds it.
+    Section* Find(StringView name) const
+    {
+        const auto found = Index.find(FoldedHash(name));
+        if (found == Index.end())
+            return nullptr;
+        for (Section* s = found->second.First; s; s = s->NextOfName)
+            if (SameFolded(s->Name, name))
+                return s;
+        return nullptr;
+    }
+    Section& Add(String name)
+    {
+        Sections.push_back(std::make_unique<Section>());
+        Section* section = Sections.back().get();
+        section->Name = std::move(name);
+        Link(section);
+        return *section;
+    }
+    void Link(Section* section)
+    {
+        section->NextOfName = nullptr;
+        Named& named = Index[FoldedHash(section->Name)];
+        if (named.Last)
+            named.Last->NextOfName = section;
+        else
+            named.First = section;
+        named.Last = section;
+    }
+    // Takes a section out of the index (the caller takes it out of the list).
+    void Unlink(Section* section)
+    {
+        const auto it = Index.find(FoldedHash(section->Name));
+        Named& named = it->second;
+        Section* before = nullptr;
+        for (Section* s = named.First; s != section; s = s->NextOfName)
+            before = s;
+        if (before)
+            before->NextOfName = section->NextOfName;
+        else
+            named.First = section->NextOfName;
+        if (named.Last == section)
+            named.Last = before;
+        if (!named.First)
+            Index.erase(it);
+    }
+    void Reindex()
+    {
+        Index.clear();
+        Index.reserve(Sections.size());
+        for (const auto& section : Sections)
+            Link(section.get());
+    }
+    // Drops the last section (one that was being read when it turned out not to be kept).
+    void DropLast()
+    {
+        Unlink(Sections.back().get());
+        Sections.pop_back();
+    }
+    std::shared_ptr<Image> Copy() const
+    {
+        auto copy = std::make_shared<Image>();
+        copy->Sections.reserve(Sections.size());
+        for (const auto& section : Sections)
+            copy->Sections.push_back(std::make_unique<Section>(*section));
+        copy->Reindex();
+        return copy;
+    }
+};
+
+namespace {
+
 // A value loses its blanks, but keeps the TABs it starts with: they carry the nesting of layouts
 // stored one entry a key (the context menu's).
 StringView TrimValue(StringView s) noexcept
@@ -80,9 +191,29 @@ StringView TrimValue(StringView s) noexcept
 
 bool IsKeyLine(const String& line) { return line.find(u'=') != String::npos; }
 
+// The text of a file's bytes: UTF-16 after its mark, else UTF-8 with or without its mark.
+String DecodeFileText(std::string_view bytes)
+{
+    String text;
+    const auto byte = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+    if (bytes.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) {
+        const bool little = byte(0) == 0xFF;
+        text.reserve(bytes.size() / 2);
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+            text += static_cast<char16_t>(little ? byte(i) | byte(i + 1) << 8 : byte(i) << 8 | byte(i + 1));
+        return text;
+    }
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    return Utf8ToString(bytes);
+}
+
 } // namespace
 
-TMemIniFile::TMemIniFile(const String& fileName) : FFileName(fileName) { Rename(fileName, true); }
+TMemIniFile::TMemIniFile(const String& fileName) : FFileName(fileName), FImage(std::make_shared<Image>())
+{
+    Rename(fileName, true);
+}
 
 TMemIniFile::~TMemIniFile() = default;
 
@@ -91,67 +222,127 @@ void TMemIniFile::Rename(const String& fileName, bool reload)
     FFileName = fileName;
     if (!reload)
         return;
-    TStringList list;
     if (FileExistsSafe(fileName))
-        list.LoadFromFile(fileName);
-    SetStrings(list);
+        SetBytes(ReadFileBytes(fileName));
+    else
+        Clear();
 }
 
-TMemIniFile::Section* TMemIniFile::FindSection(StringView name) const noexcept
+TMemIniFile::Section* TMemIniFile::FindSection(StringView name) const noexcept { return FImage->Find(name); }
+
+TMemIniFile::Image& TMemIniFile::Own()
 {
-    const auto found = FIndex.find(FoldedName(name));
-    return found == FIndex.end() ? nullptr : found->second;
+    if (FImage.use_count() > 1)
+        FImage = FImage->Copy();
+    return *FImage;
 }
 
-TMemIniFile::Section& TMemIniFile::AddSection(const String& name)
+namespace {
+
+// One line of the file into the image being read: a section's start, a line of the current section,
+// or nothing (blank lines, comments and lines before the first section are not kept). Returns the
+// section a new name started, else null.
+template <class AddSection, class Section>
+Section* ReadLine(StringView rawLine, Section*& current, AddSection&& addSection)
 {
-    FSections.push_back(std::make_unique<Section>());
-    FSections.back()->Name = name;
-    // A name that stands twice is found in its first section, as a read in file order finds it.
-    FIndex.emplace(FoldedName(name), FSections.back().get());
-    return *FSections.back();
+    const StringView line = TrimBlanksView(rawLine);
+    if (line.empty() || line[0] == u';')
+        return nullptr;
+    if (line.front() == u'[' && line.back() == u']' && line.size() >= 2) {
+        current = &addSection(String(TrimBlanksView(line.substr(1, line.size() - 2))));
+        return current;
+    }
+    if (!current)
+        return nullptr;
+    const size_t eq = line.find(u'=');
+    if (eq == StringView::npos) {
+        current->Lines.Add(String(line));
+        return nullptr;
+    }
+    const StringView key = TrimBlanksView(line.substr(0, eq)), value = TrimValue(line.substr(eq + 1));
+    String text;
+    text.reserve(key.size() + 1 + value.size());
+    text.append(key).append(1, u'=').append(value);
+    current->Lines.Add(std::move(text));
+    return nullptr;
 }
 
-void TMemIniFile::Reindex()
+} // namespace
+
+void TMemIniFile::SetBytes(std::string_view bytes, const std::function<bool(const TMemIniFile& ini, const String& section)>& keep)
 {
-    FIndex.clear();
-    for (const auto& section : FSections)
-        FIndex.emplace(FoldedName(section->Name), section.get());
+    const String text = DecodeFileText(bytes);
+    auto image = std::make_shared<Image>();
+    FImage = image;
+    Section* current = nullptr;
+    const auto addSection = [&](String name) -> Section& { return image->Add(std::move(name)); };
+    // The section read last goes as soon as the next one starts (or the file ends) unless kept.
+    const auto judgeLast = [&] {
+        if (keep && !image->Sections.empty() && !keep(*this, image->Sections.back()->Name))
+            image->DropLast();
+    };
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        const size_t start = i;
+        while (i < n && text[i] != u'\r' && text[i] != u'\n')
+            ++i;
+        const StringView line(text.data() + start, i - start);
+        if (keep) {
+            const StringView trimmed = TrimBlanksView(line);
+            if (!trimmed.empty() && trimmed.front() == u'[' && trimmed.back() == u']' && trimmed.size() >= 2)
+                judgeLast();
+        }
+        ReadLine(line, current, addSection);
+        if (i < n && text[i] == u'\r')
+            ++i;
+        if (i < n && text[i] == u'\n')
+            ++i;
+    }
+    judgeLast();
 }
 
 void TMemIniFile::SetStrings(const TStringList& list)
 {
-    FSections.clear();
-    FIndex.clear();
+    auto image = std::make_shared<Image>();
     Section* current = nullptr;
-    for (int i = 0; i < list.Count(); ++i) {
-        const StringView line = TrimBlanksView(list[i]);
-        // Blank lines and comments are not kept; lines before the first section belong to none.
-        if (line.empty() || line[0] == u';')
-            continue;
-        if (line.front() == u'[' && line.back() == u']' && line.size() >= 2) {
-            current = &AddSection(String(TrimBlanksView(line.substr(1, line.size() - 2))));
-            continue;
-        }
-        if (!current)
-            continue;
-        const size_t eq = line.find(u'=');
-        if (eq == StringView::npos)
-            current->Lines.Add(String(line));
-        else
-            current->Lines.Add(String(TrimBlanksView(line.substr(0, eq))) + u'=' + String(TrimValue(line.substr(eq + 1))));
-    }
+    const auto addSection = [&](String name) -> Section& { return image->Add(std::move(name)); };
+    for (int i = 0; i < list.Count(); ++i)
+        ReadLine(list[i], current, addSection);
+    FImage = std::move(image);
 }
+
+void TMemIniFile::Assign(const TMemIniFile& source) { FImage = source.FImage; }
 
 void TMemIniFile::GetStrings(TStringList& list) const
 {
     list.Clear();
-    for (const auto& section : FSections) {
+    for (const auto& section : FImage->Sections) {
         list.Add(u"[" + section->Name + u"]");
         for (int i = 0; i < section->Lines.Count(); ++i)
             list.Add(section->Lines[i]);
         list.Add(String());
     }
+}
+
+std::string TMemIniFile::Utf8Text() const
+{
+    // One text of the lines GetStrings gives, each ended by CR LF, converted once.
+    size_t length = 0;
+    for (const auto& section : FImage->Sections) {
+        length += section->Name.size() + 6;
+        for (int i = 0; i < section->Lines.Count(); ++i)
+            length += section->Lines[i].size() + 2;
+    }
+    String text;
+    text.reserve(length);
+    for (const auto& section : FImage->Sections) {
+        text.append(u"[").append(section->Name).append(u"]\r\n");
+        for (int i = 0; i < section->Lines.Count(); ++i)
+            text.append(section->Lines[i]).append(u"\r\n");
+        text.append(u"\r\n");
+    }
+    return StringToUtf8(text);
 }
 
 String TMemIniFile::ReadString(StringView section, StringView ident, const String& defaultValue) const
@@ -166,9 +357,10 @@ String TMemIniFile::ReadString(StringView section, StringView ident, const Strin
 
 void TMemIniFile::WriteString(const String& section, const String& ident, const String& value)
 {
-    Section* s = FindSection(section);
+    Image& image = Own();
+    Section* s = image.Find(section);
     if (!s)
-        s = &AddSection(section);
+        s = &image.Add(section);
     const String line = ident + u'=' + value;
     const int i = s->IndexOfKey(ident);
     if (i >= 0) {
@@ -258,11 +450,10 @@ bool TMemIniFile::SectionExists(StringView section) const
     for (int i = 0; i < first->Lines.Count(); ++i)
         if (IsKeyLine(first->Lines[i]))
             return true;
-    for (const auto& s : FSections)
-        if (SameText(s->Name, section))
-            for (int i = 0; i < s->Lines.Count(); ++i)
-                if (IsKeyLine(s->Lines[i]))
-                    return true;
+    for (const Section* s = first->NextOfName; s; s = s->NextOfName)
+        for (int i = 0; i < s->Lines.Count() && SameFolded(s->Name, section); ++i)
+            if (IsKeyLine(s->Lines[i]))
+                return true;
     return false;
 }
 
@@ -275,7 +466,7 @@ bool TMemIniFile::ValueExists(StringView section, StringView ident) const
 void TMemIniFile::ReadSections(TStringList& strings) const
 {
     strings.Clear();
-    for (const auto& section : FSections)
+    for (const auto& section : FImage->Sections)
         strings.Add(section->Name);
 }
 
@@ -299,49 +490,46 @@ void TMemIniFile::ReadSectionValues(StringView section, TStringList& strings) co
 
 void TMemIniFile::EraseSection(StringView section)
 {
-    const auto it = std::find_if(FSections.begin(), FSections.end(),
-                                 [&](const std::unique_ptr<Section>& s) { return SameText(s->Name, section); });
-    if (it != FSections.end()) {
-        FSections.erase(it);
-        Reindex();
-    }
+    if (!FindSection(section))
+        return;
+    Image& image = Own();
+    Section* first = image.Find(section);
+    image.Unlink(first);
+    image.Sections.erase(std::find_if(image.Sections.begin(), image.Sections.end(),
+                                      [&](const std::unique_ptr<Section>& s) { return s.get() == first; }));
 }
 
 void TMemIniFile::EraseSections(const std::function<bool(const String& section)>& erase)
 {
     // Every section is judged before any goes, so that erase may read the file as it stands.
     std::vector<bool> erased;
-    erased.reserve(FSections.size());
-    for (const auto& section : FSections)
+    erased.reserve(FImage->Sections.size());
+    for (const auto& section : FImage->Sections)
         erased.push_back(erase(section->Name));
+    if (std::find(erased.begin(), erased.end(), true) == erased.end())
+        return;
+    Image& image = Own();
     size_t kept = 0;
-    for (size_t i = 0; i < FSections.size(); ++i)
+    for (size_t i = 0; i < image.Sections.size(); ++i)
         if (!erased[i])
-            FSections[kept++] = std::move(FSections[i]);
-    FSections.resize(kept);
-    Reindex();
+            image.Sections[kept++] = std::move(image.Sections[i]);
+    image.Sections.resize(kept);
+    image.Reindex();
 }
 
 void TMemIniFile::DeleteKey(StringView section, StringView ident)
 {
-    if (Section* s = FindSection(section)) {
-        const int i = s->IndexOfKey(ident);
-        if (i >= 0) {
-            s->Lines.Delete(i);
-            s->LinesRemoved();
-        }
-    }
+    const Section* found = FindSection(section);
+    if (!found || found->IndexOfKey(ident) < 0)
+        return;
+    Section* s = Own().Find(section);
+    s->Lines.Delete(s->IndexOfKey(ident));
+    s->LinesRemoved();
 }
 
-void TMemIniFile::Clear()
-{
-    FSections.clear();
-    FIndex.clear();
-}
+void TMemIniFile::Clear() { FImage = std::make_shared<Image>(); }
 
 bool TMemIniFile::UpdateFile(TFileReaders readers) const
 {
-    TStringList list;
-    GetStrings(list);
-    return ReplaceFileContents(FFileName, "\xEF\xBB\xBF" + StringToUtf8(list.Text()), readers);
+    return ReplaceFileContents(FFileName, "\xEF\xBB\xBF" + Utf8Text(), readers);
 }

@@ -6,7 +6,7 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
+#include <string_view>
 #include <string>
 
 class TStream;
@@ -63,6 +63,14 @@ public:
     // The whole contents as the lines UpdateFile writes, and back.
     void GetStrings(TStringList& list) const;
     void SetStrings(const TStringList& list);
+    // The contents of a file's bytes (as the constructor reads them), replacing what is in memory. When
+    // keep is given, each section is judged as soon as its lines are read and dropped unless kept, so
+    // that a file grown with entries nobody reads back is never held whole.
+    void SetBytes(std::string_view bytes, const std::function<bool(const TMemIniFile& ini, const String& section)>& keep = {});
+    // The contents of another image, shared until either side changes (then the changed side copies).
+    void Assign(const TMemIniFile& source);
+    // The file's text as UpdateFile writes it, UTF-8 without the byte-order mark.
+    std::string Utf8Text() const;
 
     // Writes the whole file, UTF-8 with a byte-order mark, into a new file that then replaces the old one:
     // false, with the old file untouched, when it cannot be written (read-only file, missing folder, ...).
@@ -71,12 +79,11 @@ public:
 
 private:
     struct Section;
+    struct Image;
     Section* FindSection(StringView name) const noexcept;
-    Section& AddSection(const String& name);
-    void Reindex();
+    // The image for a change: a copy of its own first when another object shares it.
+    Image& Own();
 
     String FFileName;
-    std::vector<std::unique_ptr<Section>> FSections;
-    // Each name upper-cased → its first section, so that a lookup does not walk the file.
-    std::unordered_map<String, Section*> FIndex;
+    std::shared_ptr<Image> FImage;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -65,6 +66,14 @@ void TStringList::AddStrings(const TStringList& strings)
     const std::vector<Item> items = strings.FItems;
     for (const Item& item : items)
         AddObject(item.S, item.Object);
+}
+
+int TStringList::Add(String&& s)
+{
+    if (FSorted)
+        return AddObject(s, 0);
+    FItems.push_back(Item{std::move(s), 0});
+    return Count() - 1;
 }
 
 void TStringList::InsertObject(int index, const String& s, intptr_t object)

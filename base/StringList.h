@@ -38,6 +38,8 @@ public:
 
     // The index of the new (or, when duplicates are ignored, the existing) string; -1 never.
     int Add(const String& s) { return AddObject(s, 0); }
+    // The same, taking the string over.
+    int Add(String&& s);
     int AddObject(const String& s, intptr_t object);
     void AddStrings(const TStringList& strings);
     // Not allowed on a sorted list.

@@ -47,7 +47,7 @@ struct SharedImage {
     int Scopes = 0; // TSharedSettingsImage objects alive
     String Path;
     FileStamp Stamp;
-    TStringList Lines;
+    std::unique_ptr<TMemIniFile> Image; // shared with each reader until one changes its copy
     bool Valid = false;
 };
 
@@ -65,7 +65,8 @@ void Share(const TMemIniFile& ini, const FileStamp& stamp)
     shared.Valid = stamp.Known;
     shared.Path = ini.FileName();
     shared.Stamp = stamp;
-    ini.GetStrings(shared.Lines);
+    shared.Image = std::make_unique<TMemIniFile>(String());
+    shared.Image->Assign(ini);
 }
 
 std::unique_ptr<TMemIniFile> EmptyImage(const String& path)
@@ -93,9 +94,7 @@ Gathering& Gathered()
 std::unique_ptr<TMemIniFile> CopyOf(const TMemIniFile& ini)
 {
     auto copy = EmptyImage(ini.FileName());
-    TStringList lines;
-    ini.GetStrings(lines);
-    copy->SetStrings(lines);
+    copy->Assign(ini);
     return copy;
 }
 
@@ -133,9 +132,7 @@ std::unique_ptr<TMemIniFile> LoadSettingsImage(const String& path)
         const std::string bytes = ReadFileBytes(path);
         if (!IsSettingsText(bytes))
             return nullptr;
-        TStringList lines;
-        lines.SetTextBytes(bytes);
-        ini->SetStrings(lines);
+        ini->SetBytes(bytes);
         Share(*ini, stamp);
     } catch (const std::exception&) {
         return nullptr;
@@ -262,7 +259,7 @@ std::unique_ptr<TMemIniFile> OpenSettingsFile()
     const SharedImage& shared = Shared();
     if (shared.Valid && shared.Path == path && StampOf(path) == shared.Stamp) {
         auto ini = EmptyImage(path);
-        ini->SetStrings(shared.Lines);
+        ini->Assign(*shared.Image);
         return ini;
     }
     if (auto ini = LoadSettingsImage(path))
@@ -305,7 +302,7 @@ TSharedSettingsImage::~TSharedSettingsImage()
     SharedImage& shared = Shared();
     if (--shared.Scopes == 0) {
         shared.Valid = false;
-        shared.Lines.Clear();
+        shared.Image.reset();
     }
 }
 

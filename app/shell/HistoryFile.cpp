@@ -29,16 +29,20 @@ bool CarriesHistory(const TMemIniFile& ini, const String& name)
            ini.ReadBool(name, VerticalKey, false);
 }
 
-// Drops what no document would ever read back: sections without a name, sections that say nothing,
-// and the later sections of a name that stands twice (a read finds the first). A file grown with such
-// entries would otherwise be written whole with every document's save and walked at every end.
-void DropUnreadEntries(TMemIniFile& ini)
-{
-    std::unordered_set<String> seen;
-    ini.EraseSections([&](const String& name) {
-        return name.empty() || !seen.insert(UpperCase(name)).second || !CarriesHistory(ini, name);
-    });
-}
+// Whether a section just read is kept: not what no document would ever read back (sections without a
+// name, sections that say nothing, and the later sections of a name that stands twice, since a read
+// finds the first). A file grown with such entries would otherwise be held whole, written whole with
+// every document's save and walked at every end.
+class TReadEntryFilter {
+public:
+    bool operator()(const TMemIniFile& ini, const String& name)
+    {
+        return !name.empty() && FSeen.insert(UpperCase(name)).second && CarriesHistory(ini, name);
+    }
+
+private:
+    std::unordered_set<String> FSeen;
+};
 
 } // namespace
 
@@ -61,10 +65,7 @@ std::unique_ptr<TMemIniFile> CreateHistoryFile()
         const std::string bytes = ReadFileBytes(path);
         if (!IsSettingsText(bytes))
             return nullptr;
-        TStringList lines;
-        lines.SetTextBytes(bytes);
-        ini->SetStrings(lines);
-        DropUnreadEntries(*ini);
+        ini->SetBytes(bytes, TReadEntryFilter());
     } catch (const std::exception&) {
         return nullptr;
     }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -166,7 +168,33 @@ TEST(IniFile, LookupsFollowEveryChangeAsAWalkOfTheFileWould)
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) % n;
     };
+    // Copies taken now and then share the image until a change: neither side may see the other's.
+    TMemIniFile copy{String()};
+    Model copyModel;
     for (int step = 0; step < 2000; ++step) {
+        if (step % 97 == 0) {
+            copy.Assign(ini);
+            copyModel = model;
+        }
+        if (step % 89 == 0)
+            copy.WriteString(u"S0", u"k0", u"copy's own");
+        if (step % 89 == 0) {
+            auto* s0 = [&]() -> std::vector<std::pair<String, String>>* {
+                for (auto& s : copyModel.Sections)
+                    if (SameText(s.first, u"S0"))
+                        return &s.second;
+                copyModel.Sections.push_back({u"S0", {}});
+                return &copyModel.Sections.back().second;
+            }();
+            bool replaced = false;
+            for (auto& k : *s0)
+                if (!replaced && SameText(k.first, u"k0")) {
+                    k.second = u"copy's own";
+                    replaced = true;
+                }
+            if (!replaced)
+                s0->push_back({u"k0", u"copy's own"});
+        }
         const String& section = sections[next(static_cast<uint32_t>(sections.size()))];
         const String& key = keys[next(static_cast<uint32_t>(keys.size()))];
         switch (next(10)) {
@@ -219,10 +247,78 @@ TEST(IniFile, LookupsFollowEveryChangeAsAWalkOfTheFileWould)
         }
         }
         for (const String& s : sections)
-            for (const String& k : keys)
+            for (const String& k : keys) {
                 ASSERT_EQ(ini.ReadString(s, k, u"-"), model.Read(s, k))
                     << "step " << step << " [" << StringToUtf8(s) << "] " << StringToUtf8(k);
+                ASSERT_EQ(copy.ReadString(s, k, u"-"), copyModel.Read(s, k))
+                    << "copy, step " << step << " [" << StringToUtf8(s) << "] " << StringToUtf8(k);
+            }
     }
+}
+
+// A file's bytes read straight into sections give what reading them as a list of lines gave, and are
+// written back as the lines were.
+TEST(IniFile, BytesReadAsTheirLinesAreRead)
+{
+    const struct {
+        const char* Name;
+        std::string Bytes;
+    } cases[] = {
+        {"CR LF, LF and CR line ends", "[A]\r\nk=1\n[B]\rk=2\r\n\r\nj=3"},
+        {"UTF-8 mark, blanks, comments, lines before a section",
+         "\xEF\xBB\xBF lost=0\r\n ;c\r\n [ Name ] \r\n  key  =  v a  \r\nnoequals\r\n;k=v\r\n"},
+        {"value keeping its TABs, empty value, '=' in the value", "[S]\r\nt=\t\tx \r\ne=\r\nq=a=b\r\n"},
+        {"empty and blank names, a name that stands twice", "[]\r\nk=1\r\n[ ]\r\n[s]\r\nk=2\r\n[S]\r\nk=3\r\n"},
+        {"Japanese text", "[\xE6\x97\xA5\xE6\x9C\xAC]\r\n\xE8\xAA\x9E=\xE5\x80\xA4\r\n"},
+        {"UTF-16 little-endian", std::string("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0v\0", 18)},
+        {"UTF-16 big-endian", std::string("\xFE\xFF\0[\0S\0]\0\n\0k\0=\0v", 18)},
+        {"no line end at the end, a lone bracket", "[x\r\n[\r\n]\r\n[T]\r\nk=v"},
+    };
+    for (const auto& c : cases) {
+        TMemIniFile bytes{String()}, lines{String()};
+        bytes.SetBytes(c.Bytes);
+        TStringList list;
+        list.SetTextBytes(c.Bytes);
+        lines.SetStrings(list);
+        TStringList fromBytes, fromLines;
+        bytes.GetStrings(fromBytes);
+        lines.GetStrings(fromLines);
+        EXPECT_EQ(fromBytes.Text(), fromLines.Text()) << c.Name;
+        EXPECT_EQ(bytes.Utf8Text(), StringToUtf8(fromLines.Text())) << c.Name;
+        EXPECT_FALSE(fromBytes.Text().empty()) << c.Name;
+    }
+}
+
+// Sections judged while they are read: the image never holds more than the sections kept and the one
+// being read, and the kept ones read as they would have whole.
+TEST(IniFile, SectionsNotKeptAreDroppedWhileReading)
+{
+    std::string text = "[kept]\r\nk=1\r\n";
+    for (int i = 0; i < 200; ++i)
+        text += "[junk" + std::to_string(i) + "]\r\nk=0\r\n";
+    text += "[KEPT]\r\nk=2\r\n[other]\r\nk=3\r\n[Kept]\r\nk=4\r\n";
+    TMemIniFile ini{String()};
+    int judged = 0, most = 0;
+    std::vector<String> seen;
+    ini.SetBytes(text, [&](const TMemIniFile& image, const String& name) {
+        ++judged;
+        TStringList held;
+        image.ReadSections(held);
+        most = std::max(most, held.Count());
+        seen.push_back(name);
+        return image.ReadInteger(name, u"k", 0) != 0 && name != u"Kept";
+    });
+    EXPECT_EQ(judged, 204) << "every section judged once";
+    EXPECT_LE(most, 4) << "at most the kept sections and the one being read";
+    EXPECT_EQ(seen.front(), u"kept");
+    EXPECT_EQ(seen.back(), u"Kept");
+    TStringList sections;
+    ini.ReadSections(sections);
+    EXPECT_EQ(sections.Text(), u"kept\r\nKEPT\r\nother\r\n");
+    EXPECT_EQ(ini.ReadInteger(u"KEPT", u"k", 0), 1) << "the first of a name is found";
+    ini.EraseSection(u"kept");
+    EXPECT_EQ(ini.ReadInteger(u"kept", u"k", 0), 2) << "then the next of the name";
+    EXPECT_EQ(ini.Utf8Text(), "[KEPT]\r\nk=2\r\n\r\n[other]\r\nk=3\r\n\r\n");
 }
 
 TEST(IniFile, FailedWriteLeavesTheOldFileAndSaysSo)

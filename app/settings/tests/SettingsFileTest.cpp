@@ -465,6 +465,25 @@ TEST_F(SettingsFileTest, AFileThatIsNotOurTextReadsAsTheDefaultsAndIsWrittenOnly
 // Writes gathered into one: a batch writes the file once at its end, readers meanwhile see its changes;
 // the end of a run keeps them for the exit write only while there is an exit writer, and a settings
 // replacement drops them.
+// The start's readers share one image of the file: a reader's own change stays its own, a written
+// change reaches the readers after it.
+TEST_F(SettingsFileTest, TheStartsReadersShareTheImageButNotTheirChanges)
+{
+    WriteIni("[General]\r\nLineMargin=100\r\n");
+    const TSharedSettingsImage start;
+    const auto first = OpenSettingsFile();
+    first->WriteInteger(u"General", u"LineMargin", 1);
+    first->EraseSection(u"General");
+    const auto second = OpenSettingsFile();
+    EXPECT_EQ(second->ReadInteger(u"General", u"LineMargin", 0), 100);
+    second->WriteInteger(u"General", u"LineMargin", 2);
+    EXPECT_EQ(OpenSettingsFile()->ReadInteger(u"General", u"LineMargin", 0), 100);
+    EXPECT_FALSE(first->SectionExists(u"General")) << "nor does a later change reach an earlier reader";
+    ChangeSettingsFile([](TMemIniFile& ini) { ini.WriteInteger(u"General", u"LineMargin", 3); });
+    EXPECT_EQ(OpenSettingsFile()->ReadInteger(u"General", u"LineMargin", 0), 3);
+    EXPECT_EQ(second->ReadInteger(u"General", u"LineMargin", 0), 2);
+}
+
 TEST_F(SettingsFileTest, GatheredWritesReachTheFileOnceAndOnlyWhenTheyShould)
 {
     WriteIni("[General]\r\nLineMargin=100\r\n");

@@ -5,6 +5,7 @@
 #include "app/settings/SettingsFileAccess.h"
 #include "base/FileAccess.h"
 #include "base/IniFile.h"
+#include "base/Stream.h"
 #include "base/StringList.h"
 #include "engine/language/tests/TestFolder.h"
 
@@ -133,7 +134,7 @@ TEST_F(HistoryFileTest, ReadingDropsEntriesNoDocumentReadsBack)
     for (int i = 0; i < 1000; ++i)
         text += "[C:\\junk\\" + std::to_string(i) + ".txt]\r\nPos=0\r\n";
     Folder.Write("Vesk.his", text);
-    const auto image = CreateHistoryFile();
+    auto image = CreateHistoryFile();
     ASSERT_NE(image, nullptr);
     TStringList sections;
     image->ReadSections(sections);
@@ -142,6 +143,12 @@ TEST_F(HistoryFileTest, ReadingDropsEntriesNoDocumentReadsBack)
         names.push_back(sections[i]);
     EXPECT_EQ(names, (std::vector<String>{u"C:\\kept.txt", u"C:\\marked.txt", u"C:\\vertical.txt"}));
     EXPECT_EQ(image->ReadInteger(u"c:\\KEPT.txt", u"Pos", 0), 3) << "the first of a name stays";
+    // Written back: only what was kept, in the file's own form.
+    Use(std::move(image));
+    UpdateHistoryFile();
+    EXPECT_EQ(ReadFileBytes(Path), "\xEF\xBB\xBF[C:\\kept.txt]\r\nPos=3\r\n\r\n"
+                                   "[C:\\marked.txt]\r\nMark0=2\r\n\r\n"
+                                   "[C:\\vertical.txt]\r\nVertical=1\r\n\r\n");
     SetSettingsFilePath(String());
 }
 
