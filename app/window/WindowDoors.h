@@ -11,6 +11,7 @@ class TChildForm;
 class TCoolBand;
 class TEditorForm;
 enum class TNewWindowLayout : uint8_t;
+struct TBarSettings;
 struct TProgramSettings;
 
 // The program-wide settings record, through the window's host (tests replace it); null without one.
@@ -37,11 +38,19 @@ protected:
     ~IFileCommandsDoor() = default;
 };
 
-// The tool-bar commands retitle the six design bands and tell the plug-ins of a new icon size.
+// The tool-bar commands retitle the six design bands, keep the window's bar settings and tell the
+// plug-ins of a new icon size.
 class IToolBarCommandsDoor : public IPluginEventsDoor {
 public:
     // The six bands in design order.
     virtual const std::vector<TCoolBand*>& DesignBands() const = 0;
+    // The window's section "View", and writing its tool-bar keys.
+    virtual TBarSettings& BarSettings() = 0;
+    virtual void WriteToolBarSettings() = 0;
+    // The bars take the image lists of the icon size in the bar settings.
+    virtual void UpdateToolBarImages() = 0;
+    // The Standard bar was stored: this window's drop-down buttons again, every other window loads it.
+    virtual void StandardBarSaved() = 0;
 
 protected:
     ~IToolBarCommandsDoor() = default;

@@ -32,7 +32,7 @@ void TChildForm::TRooms::MakeCommands()
     ClipboardHistoryCommands = std::make_unique<TClipboardHistoryCommands>(Parts);
     SettingsTransferCommands = std::make_unique<TSettingsTransferCommands>(Parts, Door);
     WindowCommands = std::make_unique<TWindowCommands>(Window, Door);
-    ToolBarCommands = std::make_unique<TToolBarCommands>(Window, Door);
+    ToolBarCommands = std::make_unique<TToolBarCommands>(Parts, Door, *Popups);
     MarkerCommands = std::make_unique<TMarkerCommands>(Window);
     ToolRuns = std::make_unique<TToolRuns>(Window);
     ItemActions = std::make_unique<TItemActions>(Window, Door.SettingsOnly());

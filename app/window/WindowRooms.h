@@ -2,6 +2,7 @@
 // the window's sources. A room sees the window's public face and its door, nothing private.
 #pragma once
 
+#include "app/common/FormLists.h"
 #include "app/window/ChevronMenus.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ClipboardHistoryCommands.h"
@@ -18,6 +19,7 @@
 #include "app/window/SettingsTransferCommands.h"
 #include "app/window/SpellCommands.h"
 #include "app/window/TabMenu.h"
+#include "app/window/ToolBarLayout.h"
 #include "app/window/ToolBarCommands.h"
 #include "app/window/ToolRuns.h"
 #include "app/window/ViewCommands.h"
@@ -28,6 +30,7 @@
 #include "app/window/WindowModes.h"
 #include "app/window/WindowPopups.h"
 #include "app/window/ZenMode.h"
+#include "ui/controls/ToolBarEx.h"
 
 #include <memory>
 
@@ -47,6 +50,21 @@ public:
     TProgramSettings* Settings() const override { return TChildForm::Settings(); }
     void NotifyPlugins(uint32_t event, intptr_t param) override { FWindow.NotifyPlugins(event, param); }
     const std::vector<TCoolBand*>& DesignBands() const override { return FWindow.FDesignBands; }
+    TBarSettings& BarSettings() override { return FWindow.BarSettings(); }
+    void WriteToolBarSettings() override { FWindow.WriteToolBarSettings(); }
+    void UpdateToolBarImages() override { FWindow.UpdateToolBarImages(); }
+    void StandardBarSaved() override
+    {
+        FWindow.SetToolBarDropDownMenus();
+        if (!ChildForms)
+            return;
+        for (TChildForm* window : *ChildForms) {
+            if (window == &FWindow)
+                continue;
+            LoadToolBar(*window->Actions(), *window->ToolBar(TWindowBar::Standard));
+            window->SetToolBarDropDownMenus();
+        }
+    }
     void AnnounceModeChanged(TChildForm& window) override
     {
         window.NotifyPlugins(WindowEvent::HE_MODECHANGED, 0);
