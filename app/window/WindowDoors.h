@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/options/OptionsStart.h"
+#include "base/String.h"
 
 #include <cstdint>
 #include <vector>
@@ -106,4 +107,33 @@ public:
 
 protected:
     ~IWindowCommandsDoor() = default;
+};
+
+// The tool runs hand the HTML commands to the plug-in host and put a tool's output into a new
+// document of the window.
+class IToolRunsDoor {
+public:
+    // Formats the active document's HTML, or checks it (check) into the output bar.
+    virtual void FormatHtml(bool check) = 0;
+    // A new empty document in this window; null when none could be made.
+    virtual TEditorForm* OpenNewDocument() = 0;
+
+protected:
+    ~IToolRunsDoor() = default;
+};
+
+// Drops on the window: macro files join the macro list, files and text go to the program's open
+// dispatcher, text on a side bar to the plug-ins.
+class IWindowDropsDoor : public IPluginEventsDoor {
+public:
+    // A macro file dropped on the Macros bar, in front of the macro of the file before (empty: at the
+    // end); nothing without a macro list.
+    virtual void InsertDroppedMacro(const String& fileName, const String& before) = 0;
+    // A dropped file through the open dispatcher, as a file named to this window; nothing without it.
+    virtual void OpenDroppedFile(const String& fileName) = 0;
+    // A new untitled document in this window for dropped text; null without the open dispatcher.
+    virtual TEditorForm* OpenDroppedTextTab() = 0;
+
+protected:
+    ~IWindowDropsDoor() = default;
 };

@@ -8,7 +8,7 @@ TChildForm::TRooms::TRooms(TChildForm& window) : Window(window), Parts(window.Pa
     Popups = std::make_unique<TWindowPopups>(Window, Door.SettingsOnly());
     MarkerMenu = std::make_unique<TMarkerMenu>(Window, Door.SettingsOnly());
     OutputConsole = std::make_unique<TOutputConsole>(Window);
-    WindowDrops = std::make_unique<TWindowDrops>(Window, Door.PluginEvents());
+    WindowDrops = std::make_unique<TWindowDrops>(Parts, Window, Door, [this]() -> TMarkerCommands& { return *MarkerCommands; });
     FindDialogs = std::make_unique<TFindDialogs>(Window, Door.SettingsOnly());
     BandWidths = std::make_unique<TCoolBandWidths>(Parts);
 }
@@ -34,7 +34,7 @@ void TChildForm::TRooms::MakeCommands()
     WindowCommands = std::make_unique<TWindowCommands>(Window, Door);
     ToolBarCommands = std::make_unique<TToolBarCommands>(Parts, Door, *Popups);
     MarkerCommands = std::make_unique<TMarkerCommands>(Window);
-    ToolRuns = std::make_unique<TToolRuns>(Window);
+    ToolRuns = std::make_unique<TToolRuns>(Parts, Window, Door, *OutputConsole);
     ItemActions = std::make_unique<TItemActions>(Window, Door.SettingsOnly());
 }
 

@@ -3,7 +3,10 @@
 #pragma once
 
 #include "app/common/FormLists.h"
+#include "app/shell/MainInterface.h"
+#include "app/shell/MainState.h"
 #include "app/window/ChevronMenus.h"
+#include "app/window/ChildFormHost.h"
 #include "app/window/ChildForm.h"
 #include "app/window/ClipboardHistoryCommands.h"
 #include "app/window/CoolBandWidths.h"
@@ -14,8 +17,10 @@
 #include "app/window/FrameEffect.h"
 #include "app/window/ItemActions.h"
 #include "app/window/MarkerCommands.h"
+#include "app/window/MacroHooks.h"
 #include "app/window/MarkerMenu.h"
 #include "app/window/OutputConsole.h"
+#include "app/window/PluginHooks.h"
 #include "app/window/SettingsTransferCommands.h"
 #include "app/window/SpellCommands.h"
 #include "app/window/TabMenu.h"
@@ -41,7 +46,9 @@ class TChildForm::TRoomDoor final : public IFileCommandsDoor,
                                     public IFontCommandsDoor,
                                     public ISettingsTransferDoor,
                                     public ITabMenuDoor,
-                                    public IWindowCommandsDoor {
+                                    public IWindowCommandsDoor,
+                                    public IToolRunsDoor,
+                                    public IWindowDropsDoor {
 public:
     explicit TRoomDoor(TChildForm& window) : FWindow(window) {}
     TRoomDoor(const TRoomDoor&) = delete;
@@ -88,6 +95,33 @@ public:
         FWindow.WriteToolBarSettings();
         FWindow.WriteStatusBarSetting();
         FWindow.WriteAlwaysTopSetting();
+    }
+
+    void FormatHtml(bool check) override
+    {
+        if (IWindowPlugins* plugins = WindowServices().Plugins)
+            plugins->FormatHtml(FWindow, check);
+    }
+    TEditorForm* OpenNewDocument() override
+    {
+        if (ShellMain)
+            return ShellMain->OpenFile(&FWindow, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
+        return ChildFormHost ? ChildFormHost->OpenFile(&FWindow, {}) : nullptr;
+    }
+
+    void InsertDroppedMacro(const String& fileName, const String& before) override
+    {
+        if (IWindowMacros* macros = WindowServices().Macros)
+            (void)macros->InsertDroppedMacro(FWindow, fileName, before);
+    }
+    void OpenDroppedFile(const String& fileName) override
+    {
+        if (ShellMain)
+            ShellMain->ProcessCommandLineArg(&FWindow, fileName, feNone, -1, -1);
+    }
+    TEditorForm* OpenDroppedTextTab() override
+    {
+        return ShellMain ? ShellMain->OpenFile(&FWindow, {}, feNone, -1, -1, false, {}, 0, {}, {}, true) : nullptr;
     }
 
     // The door as each room takes it (the bases share the settings and plug-in doors).
