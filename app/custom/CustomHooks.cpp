@@ -25,8 +25,8 @@ void InstallCustomHooks()
     };
     TKeyMapForm::GetShortCutList = [](TChildForm& window) { return GetShortCutList(*window.Actions()); };
     // The window's command stores the bar and loads it into every other window.
-    ToolBarCommandsUi().CustomizeDialog = [](TChildForm& window, TActionList& actions, TToolBar& bar) {
-        return ExecuteToolBarCustomizeDialog(&window, &actions, &bar);
+    ToolBarCommandsUi().CustomizeDialog = [](TForm& owner, TActionList& actions, TToolBar& bar) {
+        return ExecuteToolBarCustomizeDialog(&owner, &actions, &bar);
     };
 
     DocumentUi().CaretMoved = [](TEditorForm& document, TNotePadEx& editor) { RefreshAutoMarker(document, editor); };

@@ -1,13 +1,12 @@
 // The View > Tool bars commands of an editor window.
 #include "app/window/ToolBarCommands.h"
 
-#include "app/common/FormLists.h"
 #include "app/window/ActionBinding.h"
 #include "app/common/TextHelpers.h"
-#include "app/window/ChildForm.h"
 #include "app/window/ItemButtons.h"
 #include "app/window/ToolBarLayout.h"
 #include "app/window/WindowMessages.h"
+#include "app/window/WindowParts.h"
 #include "app/window/WindowPopups.h"
 #include "base/Format.h"
 #include "framework/ActnList.h"
@@ -55,7 +54,7 @@ String MarkerButtonHint(const TMarkerToolButton& button, bool captions)
 
 void TToolBarCommands::Bind()
 {
-    const TActionList& list = *FWindow.Actions();
+    const TActionList& list = *FParts.ActionList;
     BindAction(list, u"ViewToolBarsAction", [this] { ViewToolBarsActionExecute(); });
     BindAction(list, u"ViewToolBarTitlesAction", [this] { ViewToolBarTitlesActionExecute(); });
     BindAction(list, u"ViewLockToolBarsAction", [this] { ViewLockToolBarsActionExecute(); });
@@ -68,11 +67,11 @@ void TToolBarCommands::Bind()
 
 TMenuItem* TToolBarCommands::ToolBarsMenuItem()
 {
-    if (FToolBarsMenuItem || !FWindow.MenuBarControl())
+    if (FToolBarsMenuItem || !FParts.MenuBar)
         return FToolBarsMenuItem;
-    const TAction* toolBars = FWindow.Action(u"ViewToolBarsAction");
-    for (int b = 0; b < FWindow.MenuBarControl()->ButtonCount() && !FToolBarsMenuItem; ++b) {
-        TPopupMenu* popup = FWindow.MenuBarControl()->Buttons(b)->DropdownMenu;
+    const TAction* toolBars = FParts.Action(u"ViewToolBarsAction");
+    for (int b = 0; b < FParts.MenuBar->ButtonCount() && !FToolBarsMenuItem; ++b) {
+        TPopupMenu* popup = FParts.MenuBar->Buttons(b)->DropdownMenu;
         TMenuItem* items = popup ? popup->Items() : nullptr;
         for (int i = 0; items && i < items->Count(); ++i)
             if (items->Items(i)->Action() == toolBars)
@@ -84,19 +83,19 @@ TMenuItem* TToolBarCommands::ToolBarsMenuItem()
 void TToolBarCommands::ViewToolBarsActionExecute()
 {
     Application().ProcessMessages();
-    FWindow.Popups().UpdateToolBarActions();
+    FPopups.UpdateToolBarActions();
 
     // The plug-in band items follow the bar items, before the titles item; those of the last opening
     // (and the separator there) go first, so that nothing piles up.
     TMenuItem* menu = ToolBarsMenuItem();
     if (!menu)
         return;
-    const TAction* titles = FWindow.Action(u"ViewToolBarTitlesAction");
+    const TAction* titles = FParts.Action(u"ViewToolBarTitlesAction");
     const auto isBarItem = [this](const TMenuItem* item) {
         const TAction* action = item->Action();
         for (const char16_t* name : {u"ViewStandardBarAction", u"ViewMacrosBarAction", u"ViewMarkersBarAction",
                                      u"ViewPluginsBarAction", u"ViewToolsBarAction"})
-            if (action && action == FWindow.Action(name))
+            if (action && action == FParts.Action(name))
                 return true;
         return false;
     };
@@ -112,25 +111,25 @@ void TToolBarCommands::ViewToolBarsActionExecute()
     if (last < 0 || end < 0)
         return;
     while (end > last + 1 && !menu->Items(last + 1)->Action()) {
-        FWindow.FreeComponent(menu->Items(last + 1));
+        FParts.Form->FreeComponent(menu->Items(last + 1));
         --end;
     }
-    FWindow.Popups().InsertPluginBandItems(menu, last + 1);
+    FPopups.InsertPluginBandItems(menu, last + 1);
 }
 
 void TToolBarCommands::ViewToolBarTitlesActionExecute()
 {
-    FWindow.BarSettings().ToolBarTitles = FWindow.Action(u"ViewToolBarTitlesAction")->Checked();
+    FDoor.BarSettings().ToolBarTitles = FParts.Action(u"ViewToolBarTitlesAction")->Checked();
     // The band-information hook gives each band its title, or none.
     for (TCoolBand* band : FDoor.DesignBands())
         band->SetStyle(band->Style());
-    FWindow.WriteToolBarSettings();
+    FDoor.WriteToolBarSettings();
 }
 
 void TToolBarCommands::ViewLockToolBarsActionExecute()
 {
-    const bool locked = FWindow.Action(u"ViewLockToolBarsAction")->Checked();
-    TCoolBarEx& coolBar = *FWindow.CoolBarControl();
+    const bool locked = FParts.Action(u"ViewLockToolBarsAction")->Checked();
+    TCoolBarEx& coolBar = *FParts.CoolBar;
     if (!coolBar.HandleAllocated())
         return;
     const UINT size = DarkModeClasses::GetRebarBandInfoSize();
@@ -153,21 +152,21 @@ void TToolBarCommands::ViewLockToolBarsActionExecute()
 
 void TToolBarCommands::ViewMacrosBarLabelsActionExecute()
 {
-    TToolBarEx& bar = *FWindow.ToolBar(TWindowBar::Macros);
-    if (FWindow.Action(u"ViewMacrosBarLabelsAction")->Checked()) {
+    TToolBarEx& bar = *FParts.ToolBar(TWindowBar::Macros);
+    if (FParts.Action(u"ViewMacrosBarLabelsAction")->Checked()) {
         bar.SetList(true);
         bar.SetShowCaptions(true);
     } else {
         bar.SetShowCaptions(false);
         bar.SetList(false);
     }
-    FWindow.WriteToolBarSettings();
+    FDoor.WriteToolBarSettings();
 }
 
 void TToolBarCommands::ViewMarkersBarTextActionExecute()
 {
-    TToolBarEx& bar = *FWindow.ToolBar(TWindowBar::Markers);
-    const bool captions = FWindow.Action(u"ViewMarkersBarTextAction")->Checked();
+    TToolBarEx& bar = *FParts.ToolBar(TWindowBar::Markers);
+    const bool captions = FParts.Action(u"ViewMarkersBarTextAction")->Checked();
     if (captions) {
         bar.SetList(true);
         bar.SetShowCaptions(true);
@@ -178,36 +177,28 @@ void TToolBarCommands::ViewMarkersBarTextActionExecute()
     for (int i = 0; i < bar.ButtonCount(); ++i)
         if (auto* button = dynamic_cast<TMarkerToolButton*>(bar.Buttons(i)))
             button->Hint = MarkerButtonHint(*button, captions);
-    FWindow.WriteToolBarSettings();
+    FDoor.WriteToolBarSettings();
 }
 
 void TToolBarCommands::ViewSmallIconsActionExecute(TAction& sender)
 {
     uint8_t size = 0;
     for (uint8_t i = 0; i < std::size(IconSizeActions); ++i)
-        if (&sender == FWindow.Action(IconSizeActions[i]))
+        if (&sender == FParts.Action(IconSizeActions[i]))
             size = i;
     for (uint8_t i = 0; i < std::size(IconSizeActions); ++i)
-        FWindow.Action(IconSizeActions[i])->SetChecked(i == size);
-    FWindow.BarSettings().ToolBarSize = size;
-    FWindow.UpdateToolBarImages();
-    FWindow.WriteToolBarSettings();
+        FParts.Action(IconSizeActions[i])->SetChecked(i == size);
+    FDoor.BarSettings().ToolBarSize = size;
+    FDoor.UpdateToolBarImages();
+    FDoor.WriteToolBarSettings();
     FDoor.NotifyPlugins(WindowEvent::HE_ICONSIZECHANGED, 0);
 }
 
 void TToolBarCommands::ViewToolBarCustomizeActionExecute()
 {
     TToolBarCommandsUi& ui = ToolBarCommandsUi();
-    if (!ui.CustomizeDialog || !ui.CustomizeDialog(FWindow, *FWindow.Actions(), *FWindow.ToolBar(TWindowBar::Standard)))
+    if (!ui.CustomizeDialog || !ui.CustomizeDialog(*FParts.Form, *FParts.ActionList, *FParts.ToolBar(TWindowBar::Standard)))
         return;
-    SaveToolBar(*FWindow.ToolBar(TWindowBar::Standard));
-    FWindow.SetToolBarDropDownMenus();
-    if (!ChildForms)
-        return;
-    for (TChildForm* window : *ChildForms) {
-        if (window == &FWindow)
-            continue;
-        LoadToolBar(*window->Actions(), *window->ToolBar(TWindowBar::Standard));
-        window->SetToolBarDropDownMenus();
-    }
+    SaveToolBar(*FParts.ToolBar(TWindowBar::Standard));
+    FDoor.StandardBarSaved();
 }

@@ -14,9 +14,11 @@
 
 class TAction;
 class TActionList;
-class TChildForm;
+class TForm;
 class TMenuItem;
 class TToolBar;
+class TWindowPopups;
+struct TWindowParts;
 
 // What the commands ask of the system and of the customisation dialogs; tests replace them.
 struct TToolBarCommandsUi {
@@ -24,13 +26,16 @@ struct TToolBarCommandsUi {
     std::function<LRESULT(HWND coolBar, UINT message, WPARAM index, REBARBANDINFOW* info)> SendBandInfo;
     // The modal tool-bar dialog on the window's actions and its Standard bar; true on OK, the bar's
     // buttons then changed. Unset: no dialog is available and nothing changes.
-    std::function<bool(TChildForm& window, TActionList& actions, TToolBar& bar)> CustomizeDialog;
+    std::function<bool(TForm& owner, TActionList& actions, TToolBar& bar)> CustomizeDialog;
 };
 TToolBarCommandsUi& ToolBarCommandsUi();
 
 class TToolBarCommands {
 public:
-    TToolBarCommands(TChildForm& window, IToolBarCommandsDoor& door) : FWindow(window), FDoor(door) {}
+    TToolBarCommands(const TWindowParts& parts, IToolBarCommandsDoor& door, TWindowPopups& popups)
+        : FParts(parts), FDoor(door), FPopups(popups)
+    {
+    }
     TToolBarCommands(const TToolBarCommands&) = delete;
     TToolBarCommands& operator=(const TToolBarCommands&) = delete;
 
@@ -49,7 +54,8 @@ private:
     // The Tool bars submenu of the menu bar (found when first needed).
     TMenuItem* ToolBarsMenuItem();
 
-    TChildForm& FWindow;
+    const TWindowParts& FParts;
     IToolBarCommandsDoor& FDoor;
+    TWindowPopups& FPopups;
     TMenuItem* FToolBarsMenuItem = nullptr; // the menu bar's, not owned
 };

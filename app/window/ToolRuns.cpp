@@ -4,19 +4,19 @@
 
 #include "app/common/FileHelpers.h"
 #include "app/common/ToolCommandLine.h"
+#include "app/document/ChildFormServices.h"
 #include "app/document/EditorForm.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/shell/MainInterface.h"
 #include "app/shell/MainState.h"
 #include "app/window/ActionBinding.h"
-#include "app/window/ChildForm.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/ConsoleRunner.h"
 #include "app/window/DynamicActions.h"
 #include "app/window/OutputConsole.h"
-#include "app/window/PluginHooks.h"
 #include "app/window/ToolConsole.h"
 #include "app/window/ToolRunRules.h"
+#include "app/window/WindowParts.h"
 #include "app/window/WindowTexts.h"
 #include "base/FileAccess.h"
 #include "base/Path.h"
@@ -108,7 +108,10 @@ String StripOuterQuotes(const String& text)
 
 } // namespace
 
-TToolRuns::TToolRuns(TChildForm& window) : FWindow(window) {}
+TToolRuns::TToolRuns(const TWindowParts& parts, TChildFormServices& services, IToolRunsDoor& door, TOutputConsole& console)
+    : FParts(parts), FServices(services), FDoor(door), FConsole(console)
+{
+}
 
 TToolRuns::~TToolRuns()
 {
@@ -122,16 +125,15 @@ TToolRuns::~TToolRuns()
 
 void TToolRuns::Bind()
 {
-    const TActionList& actions = *FWindow.Actions();
+    const TActionList& actions = *FParts.ActionList;
     BindAction(actions, u"ToolsAction", [this] { ToolsActionExecute(); });
     BindAction(actions, u"ToolsHTMLTidyAction", [this] { ToolsHTMLTidyActionExecute(); });
     for (const auto& [name, check] : {std::pair{u"ToolsHTMLFormatAction", false}, std::pair{u"ToolsHTMLCheckErrorsAction", true}})
         BindAction(actions, name, [this, check] {
-            if (IWindowPlugins* plugins = WindowServices().Plugins)
-                plugins->FormatHtml(FWindow, check);
+            FDoor.FormatHtml(check);
         });
     BindAction(actions, u"ToolsTerminateToolAction", [this] { ToolsTerminateToolActionExecute(); });
-    TOutputConsole& console = FWindow.OutputConsole();
+    TOutputConsole& console = FConsole;
     console.ConsoleRunning = [this] { return Running(); };
     console.OnConsoleInput = [this](const String& line) {
         if (Running())
@@ -141,16 +143,16 @@ void TToolRuns::Bind()
 
 void TToolRuns::ToolsActionExecute()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
     Application().ProcessMessages();
-    if (FWindow.GetActiveEditor() != document)
+    if (FServices.GetActiveEditor() != document)
         return;
-    FWindow.UpdateActions(document);
+    FServices.UpdateActions(document);
     const TProgramSettings* settings = ChildFormHost ? &ChildFormHost->Settings() : nullptr;
     const auto show = [this](const char16_t* name, bool visible) {
-        if (TAction* action = FWindow.Action(name))
+        if (TAction* action = FParts.Action(name))
             action->SetVisible(visible);
     };
     show(u"ToolsHTMLTidyAction", MainState && MainState->TidyAvailable);
@@ -160,24 +162,24 @@ void TToolRuns::ToolsActionExecute()
 
 void TToolRuns::ToolsHTMLTidyActionExecute()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
     Application().ProcessMessages();
-    if (FWindow.GetActiveEditor() == document)
-        FWindow.UpdateActions(document);
+    if (FServices.GetActiveEditor() == document)
+        FServices.UpdateActions(document);
 }
 
 void TToolRuns::TidyMessage(int32_t level, int32_t line, int32_t column, const String& message)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
     const String name = document->FileName().empty() ? document->GetUntitledName() : document->FileName();
     const String text = TidyReportLine(level, name, line, column, message);
     if (text.empty())
         return;
-    TMemo& memo = *FWindow.OutputBar();
+    TMemo& memo = *FParts.Memo;
     const auto length = static_cast<int>(memo.Text().size());
     memo.SetSelStart(length);
     memo.SetSelLength(0);
@@ -190,7 +192,7 @@ void TToolRuns::ToolActionExecute(TAction& sender)
 {
     auto* action = dynamic_cast<TToolAction*>(&sender);
     const TProgramSettings* settings = ChildFormHost ? &ChildFormHost->Settings() : nullptr;
-    if (!action || !FWindow.GetActiveEditor() || !settings || !settings->Tools)
+    if (!action || !FServices.GetActiveEditor() || !settings || !settings->Tools)
         return;
     if (action->Index < 0 || action->Index >= settings->Tools->Count())
         return;
@@ -199,7 +201,7 @@ void TToolRuns::ToolActionExecute(TAction& sender)
 
 String TToolRuns::ExpandToolText(const String& text)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     const String expanded = ExpandEnvironmentVariables(text);
     if (!document)
         return expanded;
@@ -211,7 +213,7 @@ String TToolRuns::ExpandToolText(const String& text)
 
 void TToolRuns::RunTool(const TToolEntry& tool)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
     // The program's own current folder is never changed: the working folder goes to the process.
@@ -247,7 +249,7 @@ void TToolRuns::RunTool(const TToolEntry& tool)
             return;
         FDosCommand->Stop();
     }
-    TOutputConsole& console = FWindow.OutputConsole();
+    TOutputConsole& console = FConsole;
     console.ClearOutputBar();
     console.ShowOutputBar(true);
     FDosClose = tool.DosClose;
@@ -282,22 +284,22 @@ void TToolRuns::DosCommandNewText(const std::vector<std::string>& lines, const s
     String newText;
     for (const std::string& line : lines)
         newText += DecodeToolOutput(line, FDosEncoding) + u"\r\n";
-    FWindow.OutputConsole().ShowOutput(newText, DecodeToolOutput(partial, FDosEncoding));
+    FConsole.ShowOutput(newText, DecodeToolOutput(partial, FDosEncoding));
 }
 
 void TToolRuns::DosTerminated()
 {
-    if (!FWindow.GetActiveEditor())
+    if (!FServices.GetActiveEditor())
         return;
-    if (FDosClose && FWindow.OutputBar()->Visible())
-        FWindow.OutputConsole().HideOutputBar();
+    if (FDosClose && FParts.Memo->Visible())
+        FConsole.HideOutputBar();
     ApplyDosOut();
 }
 
 void TToolRuns::ApplyDosOut()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
-    const String output = FWindow.OutputBar()->Text();
+    TEditorForm* document = FServices.GetActiveEditor();
+    const String output = FParts.Memo->Text();
     switch (FDosOut) {
     case 1: // doSel: as if typed at every selection
         if (document->NotePad)
@@ -326,14 +328,8 @@ void TToolRuns::ApplyDosOut()
         break;
     }
     case 5: // doNew
-        if (ShellMain) {
-            if (TEditorForm* created = ShellMain->OpenFile(&FWindow, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
-                created && created->NotePad)
-                created->NotePad->SetText(output);
-        } else if (ChildFormHost) {
-            if (TEditorForm* created = ChildFormHost->OpenFile(&FWindow, {}); created && created->NotePad)
-                created->NotePad->SetText(output);
-        }
+        if (TEditorForm* created = FDoor.OpenNewDocument(); created && created->NotePad)
+            created->NotePad->SetText(output);
         break;
     default: break; // doDiscard: the output stays in the bar
     }
@@ -343,5 +339,5 @@ void TToolRuns::ToolsTerminateToolActionExecute()
 {
     if (FDosCommand)
         FDosCommand->Stop();
-    FWindow.RecordCommand(u"ToolsTerminateToolAction");
+    FServices.RecordCommand(u"ToolsTerminateToolAction");
 }

@@ -3,6 +3,7 @@
 // selection, the document or the tool's own lines. One console process per window at a time.
 #pragma once
 
+#include "app/window/WindowDoors.h"
 #include "base/String.h"
 
 #include <cstdint>
@@ -12,13 +13,15 @@
 #include <vector>
 
 class TAction;
-class TChildForm;
+class TChildFormServices;
 class TConsoleRunner;
+class TOutputConsole;
 struct TToolEntry;
+struct TWindowParts;
 
 class TToolRuns {
 public:
-    explicit TToolRuns(TChildForm& window);
+    TToolRuns(const TWindowParts& parts, TChildFormServices& services, IToolRunsDoor& door, TOutputConsole& console);
     ~TToolRuns();
     TToolRuns(const TToolRuns&) = delete;
     TToolRuns& operator=(const TToolRuns&) = delete;
@@ -47,7 +50,10 @@ private:
     void DosTerminated();
     void ApplyDosOut();
 
-    TChildForm& FWindow;
+    const TWindowParts& FParts;
+    TChildFormServices& FServices;
+    IToolRunsDoor& FDoor;
+    TOutputConsole& FConsole;
     std::unique_ptr<TConsoleRunner> FDosCommand; // made at the first console run
     bool FDosClose = false;
     bool FDosEof = false;

@@ -20,6 +20,7 @@ class TForm;
 enum class TNewWindowLayout : uint8_t;
 struct TDocumentActionState;
 struct TPreviewBarSource;
+struct TBarSettings;
 struct TProgramSettings;
 
 // The program-wide settings record, through the window's host (tests replace it); null without one.
@@ -61,11 +62,19 @@ protected:
     ~IFileCommandsDoor() = default;
 };
 
-// The tool-bar commands retitle the six design bands and tell the plug-ins of a new icon size.
+// The tool-bar commands retitle the six design bands, keep the window's bar settings and tell the
+// plug-ins of a new icon size.
 class IToolBarCommandsDoor : public IPluginEventsDoor {
 public:
     // The six bands in design order.
     virtual const std::vector<TCoolBand*>& DesignBands() const = 0;
+    // The window's section "View", and writing its tool-bar keys.
+    virtual TBarSettings& BarSettings() = 0;
+    virtual void WriteToolBarSettings() = 0;
+    // The bars take the image lists of the icon size in the bar settings.
+    virtual void UpdateToolBarImages() = 0;
+    // The Standard bar was stored: this window's drop-down buttons again, every other window loads it.
+    virtual void StandardBarSaved() = 0;
 
 protected:
     ~IToolBarCommandsDoor() = default;
@@ -151,4 +160,31 @@ public:
 
 protected:
     ~IFindDialogsDoor() = default;
+// The tool runs hand the HTML commands to the plug-in host and put a tool's output into a new
+// document of the window.
+class IToolRunsDoor {
+public:
+    // Formats the active document's HTML, or checks it (check) into the output bar.
+    virtual void FormatHtml(bool check) = 0;
+    // A new empty document in this window; null when none could be made.
+    virtual TEditorForm* OpenNewDocument() = 0;
+
+protected:
+    ~IToolRunsDoor() = default;
+};
+
+// Drops on the window: macro files join the macro list, files and text go to the program's open
+// dispatcher, text on a side bar to the plug-ins.
+class IWindowDropsDoor : public IPluginEventsDoor {
+public:
+    // A macro file dropped on the Macros bar, in front of the macro of the file before (empty: at the
+    // end); nothing without a macro list.
+    virtual void InsertDroppedMacro(const String& fileName, const String& before) = 0;
+    // A dropped file through the open dispatcher, as a file named to this window; nothing without it.
+    virtual void OpenDroppedFile(const String& fileName) = 0;
+    // A new untitled document in this window for dropped text; null without the open dispatcher.
+    virtual TEditorForm* OpenDroppedTextTab() = 0;
+
+protected:
+    ~IWindowDropsDoor() = default;
 };

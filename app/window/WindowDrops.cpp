@@ -3,13 +3,11 @@
 
 #include "app/common/FormLists.h"
 #include "app/document/EditorForm.h"
-#include "app/shell/MainInterface.h"
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
 #include "app/window/ItemButtons.h"
-#include "app/window/ChildFormHost.h"
-#include "app/window/MacroHooks.h"
 #include "app/window/MarkerCommands.h"
 #include "app/window/WindowMessages.h"
+#include "app/window/WindowParts.h"
 #include "base/FileAccess.h"
 #include "base/StringList.h"
 #include "framework/DarkModeState.h"
@@ -23,6 +21,7 @@
 #include "ui/controls/DragDrop.h"
 #include "ui/controls/PanelEx.h"
 #include "ui/controls/ToolBarEx.h"
+#include "framework/Form.h"
 #include "base/TextHelpers.h"
 
 #include <windows.h>
@@ -58,7 +57,7 @@ bool FileIsOpen(const String& fileName)
 }
 
 // The enabled control of window under the client point, at any depth (null: the window itself).
-TWinControl* ControlAt(TChildForm& window, int x, int y)
+TWinControl* ControlAt(TWinControl& window, int x, int y)
 {
     HWND found = nullptr;
     HWND parent = window.Handle();
@@ -80,16 +79,16 @@ void TWindowDrops::Create()
 {
     if (FTarget)
         return;
-    FTarget = FWindow.Make<TDragDropTarget>();
+    FTarget = FParts.Form->Make<TDragDropTarget>();
     FTarget->OnDragDropOver = [this](TWinControl&, int, int, bool& accept) { DragDropTargetDragDropOver(accept); };
     FTarget->OnDragDropFiles = [this](TWinControl&, int, int, TStringList& files) { DragDropTargetDragDropFiles(files); };
     FTarget->OnDragDropText = [this](TWinControl&, int x, int y, const String& text) {
         DragDropTargetDragDropText(x, y, text);
     };
-    FTarget->SetTarget(&FWindow);
+    FTarget->SetTarget(FParts.Form);
 
-    TCoolBarEx* coolBar = FWindow.CoolBarControl();
-    FCoolBarTarget = FWindow.Make<TDragDropTarget>();
+    TCoolBarEx* coolBar = FParts.CoolBar;
+    FCoolBarTarget = FParts.Form->Make<TDragDropTarget>();
     FCoolBarTarget->OnDragDropOver = [this](TWinControl&, int x, int y, bool& accept) { CoolBarDragDropOver(x, y, accept); };
     FCoolBarTarget->OnDragDropFiles = [this](TWinControl&, int x, int y, TStringList& files) {
         CoolBarDragDropFiles(x, y, files);
@@ -97,14 +96,14 @@ void TWindowDrops::Create()
     FCoolBarTarget->OnDragDropText = [this](TWinControl&, int x, int y, const String& text) {
         CoolBarDragDropText(x, y, text);
     };
-    FCoolBarTarget->OnDragDropLeave = [this](TWinControl&) { RemoveInsertMark(*FWindow.ToolBar(TWindowBar::Markers)); };
+    FCoolBarTarget->OnDragDropLeave = [this](TWinControl&) { RemoveInsertMark(*FParts.ToolBar(TWindowBar::Markers)); };
     FCoolBarTarget->SetTarget(coolBar);
     HookMarkersBar();
 }
 
 void TWindowDrops::HookMarkersBar()
 {
-    TToolBarEx* bar = FWindow.ToolBar(TWindowBar::Markers);
+    TToolBarEx* bar = FParts.ToolBar(TWindowBar::Markers);
     bar->WindowProc = [this, bar, inherited = bar->WindowProc](TMessage& message) {
         const auto hitAt = [&] {
             POINT point{static_cast<int16_t>(LOWORD(message.LParam)), static_cast<int16_t>(HIWORD(message.LParam))};
@@ -146,7 +145,7 @@ void TWindowDrops::DragMarkerOut()
         {
             Drops.DraggedMarkerButton = nullptr;
             Drops.FMarkerDragging = false;
-            RemoveInsertMark(*Drops.FWindow.ToolBar(TWindowBar::Markers));
+            RemoveInsertMark(*Drops.FParts.ToolBar(TWindowBar::Markers));
         }
     } end{*this};
     FMarkerDragging = true;
@@ -159,7 +158,7 @@ void TWindowDrops::DragMarkerOut()
 
 TWinControl* TWindowDrops::CoolBarControlAt(int x, int y) const
 {
-    HWND bar = FWindow.CoolBarControl()->Handle();
+    HWND bar = FParts.CoolBar->Handle();
     HWND child = ::ChildWindowFromPointEx(bar, POINT{x, y}, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
     return child && child != bar ? TWinControl::FromHandle(child) : nullptr;
 }
@@ -167,13 +166,13 @@ TWinControl* TWindowDrops::CoolBarControlAt(int x, int y) const
 int TWindowDrops::MarkersBarHitTest(int x, int y) const
 {
     POINT point{x, y};
-    ::MapWindowPoints(FWindow.CoolBarControl()->Handle(), FWindow.ToolBar(TWindowBar::Markers)->Handle(), &point, 1);
-    return static_cast<int>(::SendMessageW(FWindow.ToolBar(TWindowBar::Markers)->Handle(), TB_HITTEST, 0, reinterpret_cast<LPARAM>(&point)));
+    ::MapWindowPoints(FParts.CoolBar->Handle(), FParts.ToolBar(TWindowBar::Markers)->Handle(), &point, 1);
+    return static_cast<int>(::SendMessageW(FParts.ToolBar(TWindowBar::Markers)->Handle(), TB_HITTEST, 0, reinterpret_cast<LPARAM>(&point)));
 }
 
 void TWindowDrops::CoolBarDragDropOver(int x, int y, bool& accept)
 {
-    TToolBarEx& markers = *FWindow.ToolBar(TWindowBar::Markers);
+    TToolBarEx& markers = *FParts.ToolBar(TWindowBar::Markers);
     int markButton = -1;
     bool after = false;
     TWinControl* under = CoolBarControlAt(x, y);
@@ -208,34 +207,31 @@ void TWindowDrops::CoolBarDragDropOver(int x, int y, bool& accept)
 
 void TWindowDrops::CoolBarDragDropFiles(int x, int y, const TStringList& files)
 {
-    TToolBarEx& macros = *FWindow.ToolBar(TWindowBar::Macros);
+    TToolBarEx& macros = *FParts.ToolBar(TWindowBar::Macros);
     if (CoolBarControlAt(x, y) != &macros) {
         DragDropTargetDragDropFiles(files);
         return;
     }
     // One target for the whole drop: the macro under the pointer, else the end of the list.
     POINT point{x, y};
-    ::MapWindowPoints(FWindow.CoolBarControl()->Handle(), macros.Handle(), &point, 1);
+    ::MapWindowPoints(FParts.CoolBar->Handle(), macros.Handle(), &point, 1);
     const int hit = static_cast<int>(::SendMessageW(macros.Handle(), TB_HITTEST, 0, reinterpret_cast<LPARAM>(&point)));
     String before;
     if (hit >= 0 && hit < macros.ButtonCount())
         if (auto* button = dynamic_cast<TMacroToolButton*>(macros.Buttons(hit)))
             before = button->FileName;
-    IWindowMacros* macroList = WindowServices().Macros;
-    if (!macroList)
-        return;
     for (int i = 0; i < files.Count(); ++i) {
         const String& name = files[i];
         bool failed = false;
         if (name.empty() || !FileExistsSafe(name) || !IsTextFile(name, failed))
             continue;
-        macroList->InsertDroppedMacro(FWindow, name, before);
+        FDoor.InsertDroppedMacro(name, before);
     }
 }
 
 void TWindowDrops::MoveDraggedMarker(int hit)
 {
-    TToolBarEx& markers = *FWindow.ToolBar(TWindowBar::Markers);
+    TToolBarEx& markers = *FParts.ToolBar(TWindowBar::Markers);
     const int count = markers.ButtonCount();
     if (count == 0)
         return;
@@ -247,12 +243,12 @@ void TWindowDrops::MoveDraggedMarker(int hit)
 
 void TWindowDrops::AddDroppedMarkers(int hit, const String& text)
 {
-    TMarkerCommands& commands = FWindow.MarkerCommands();
+    TMarkerCommands& commands = FMarkers();
     for (const String& line : SplitLines(text)) {
         if (line.empty() || commands.FindMarker(line))
             continue;
         // In line order in front of the button under the pointer, else at the end.
-        if (hit >= 0 && hit <= FWindow.ToolBar(TWindowBar::Markers)->ButtonCount() - 1)
+        if (hit >= 0 && hit <= FParts.ToolBar(TWindowBar::Markers)->ButtonCount() - 1)
             commands.AddMarker(line, hit++);
         else
             commands.AddMarker(line);
@@ -261,7 +257,7 @@ void TWindowDrops::AddDroppedMarkers(int hit, const String& text)
 
 void TWindowDrops::CoolBarDragDropText(int x, int y, const String& text)
 {
-    TToolBarEx& markers = *FWindow.ToolBar(TWindowBar::Markers);
+    TToolBarEx& markers = *FParts.ToolBar(TWindowBar::Markers);
     RemoveInsertMark(markers);
     TWinControl* under = CoolBarControlAt(x, y);
     if (under == &markers) {
@@ -270,7 +266,7 @@ void TWindowDrops::CoolBarDragDropText(int x, int y, const String& text)
             MoveDraggedMarker(hit);
         else
             AddDroppedMarkers(hit, text);
-        FWindow.MarkerCommands().MarkersChanged();
+        FMarkers().MarkersChanged();
         return;
     }
     if (auto* panel = dynamic_cast<TPanelEx*>(under)) {
@@ -279,19 +275,19 @@ void TWindowDrops::CoolBarDragDropText(int x, int y, const String& text)
         return;
     }
     POINT point{x, y};
-    ::MapWindowPoints(FWindow.CoolBarControl()->Handle(), FWindow.Handle(), &point, 1);
+    ::MapWindowPoints(FParts.CoolBar->Handle(), FParts.Form->Handle(), &point, 1);
     DragDropTargetDragDropText(point.x, point.y, text);
 }
 
 void TWindowDrops::DragDropTargetDragDropOver(bool& accept)
 {
     // A modal dialog disables the window: nothing may be dropped on it then.
-    accept = FWindow.HandleAllocated() && ::IsWindowEnabled(FWindow.Handle());
+    accept = FParts.Form->HandleAllocated() && ::IsWindowEnabled(FParts.Form->Handle());
 }
 
 void TWindowDrops::DragDropTargetDragDropFiles(const TStringList& files)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
     std::optional<TRepaintBatch> batch;
@@ -303,28 +299,26 @@ void TWindowDrops::DragDropTargetDragDropFiles(const TStringList& files)
         // reading it a second time.
         if (TakesDropInPlace(document) && !FileIsOpen(name))
             document->OpenFile(name, feNone, {}, 0, {}, {});
-        else if (ShellMain)
-            ShellMain->ProcessCommandLineArg(&FWindow, name, feNone, -1, -1);
+        else
+            FDoor.OpenDroppedFile(name);
     }
 }
 
 void TWindowDrops::DragDropTargetDragDropText(int x, int y, const String& text)
 {
-    if (auto* panel = dynamic_cast<TPanelEx*>(ControlAt(FWindow, x, y))) {
+    if (auto* panel = dynamic_cast<TPanelEx*>(ControlAt(*FParts.Form, x, y))) {
         FDroppedText = text;
         FDoor.NotifyPlugins(WindowEvent::HE_CUSTOMBARDROPTEXT, static_cast<intptr_t>(panel->SequenceNumber()));
         return;
     }
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
     if (TakesDropInPlace(document)) {
         document->NotePad->SetText(text);
         return;
     }
-    if (!ShellMain)
-        return;
-    TEditorForm* created = ShellMain->OpenFile(&FWindow, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
+    TEditorForm* created = FDoor.OpenDroppedTextTab();
     if (created && created->NotePad)
         created->NotePad->SetText(text);
 }

@@ -8,15 +8,24 @@
 #include "app/window/WindowDoors.h"
 #include "base/String.h"
 
-class TChildForm;
+#include <functional>
+
+class TChildFormServices;
 class TDragDropTarget;
+class TMarkerCommands;
 class TStringList;
 class TToolButton;
 class TWinControl;
+struct TWindowParts;
 
 class TWindowDrops {
 public:
-    TWindowDrops(TChildForm& window, IPluginEventsDoor& door) : FWindow(window), FDoor(door) {}
+    // The marker commands are made after this room: it reaches them when a drop comes.
+    TWindowDrops(const TWindowParts& parts, TChildFormServices& services, IWindowDropsDoor& door,
+                 std::function<TMarkerCommands&()> markers)
+        : FParts(parts), FServices(services), FDoor(door), FMarkers(std::move(markers))
+    {
+    }
     TWindowDrops(const TWindowDrops&) = delete;
     TWindowDrops& operator=(const TWindowDrops&) = delete;
 
@@ -51,8 +60,10 @@ private:
     void DragMarkerOut();
     bool FMarkerDragging = false;
 
-    TChildForm& FWindow;
-    IPluginEventsDoor& FDoor;
+    const TWindowParts& FParts;
+    TChildFormServices& FServices;
+    IWindowDropsDoor& FDoor;
+    std::function<TMarkerCommands&()> FMarkers;
     TDragDropTarget* FTarget = nullptr; // owned by the window
     TDragDropTarget* FCoolBarTarget = nullptr;
     String FDroppedText;

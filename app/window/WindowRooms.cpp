@@ -16,7 +16,7 @@ TChildForm::TRooms::TRooms(TChildForm& window) : Window(window), Parts(window.Pa
                                  },
                                  [this] { ChevronMenus->Update(); }});
     OutputConsole = std::make_unique<TOutputConsole>(Parts, Window, Window.LayoutSettings(), [this] { return FrameEffect->Type(); });
-    WindowDrops = std::make_unique<TWindowDrops>(Window, Door.PluginEvents());
+    WindowDrops = std::make_unique<TWindowDrops>(Parts, Window, Door, [this]() -> TMarkerCommands& { return *MarkerCommands; });
     FindDialogs = std::make_unique<TFindDialogs>(Parts, Window, Door, *MarkerMenu);
     BandWidths = std::make_unique<TCoolBandWidths>(Parts);
 }
@@ -39,9 +39,9 @@ void TChildForm::TRooms::MakeCommands()
     ClipboardHistoryCommands = std::make_unique<TClipboardHistoryCommands>(Parts);
     SettingsTransferCommands = std::make_unique<TSettingsTransferCommands>(Parts, Door);
     WindowCommands = std::make_unique<TWindowCommands>(Window, Door);
-    ToolBarCommands = std::make_unique<TToolBarCommands>(Window, Door);
+    ToolBarCommands = std::make_unique<TToolBarCommands>(Parts, Door, *Popups);
     MarkerCommands = std::make_unique<TMarkerCommands>(Parts, Window, Door, *MarkerMenu);
-    ToolRuns = std::make_unique<TToolRuns>(Window);
+    ToolRuns = std::make_unique<TToolRuns>(Parts, Window, Door, *OutputConsole);
     ItemActions = std::make_unique<TItemActions>(Parts, Window, Door, *ToolRuns, *Popups);
     SpellCommands = std::make_unique<TSpellCommands>(Parts, Window, Door.SettingsOnly(), *ItemActions, *Popups);
 }

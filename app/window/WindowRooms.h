@@ -6,9 +6,10 @@
 #include "app/document/EditorForm.h"
 #include "app/printing/PrintPreviewForm.h"
 #include "app/shell/MainInterface.h"
+#include "app/shell/MainState.h"
 #include "app/window/ChevronMenus.h"
-#include "app/window/ChildForm.h"
 #include "app/window/ChildFormHost.h"
+#include "app/window/ChildForm.h"
 #include "app/window/ClipboardHistoryCommands.h"
 #include "app/window/CoolBandWidths.h"
 #include "app/window/EditCommands.h"
@@ -21,9 +22,11 @@
 #include "app/window/MarkerCommands.h"
 #include "app/window/MarkerMenu.h"
 #include "app/window/OutputConsole.h"
+#include "app/window/PluginHooks.h"
 #include "app/window/SettingsTransferCommands.h"
 #include "app/window/SpellCommands.h"
 #include "app/window/TabMenu.h"
+#include "app/window/ToolBarLayout.h"
 #include "app/window/ToolBarCommands.h"
 #include "app/window/ToolRuns.h"
 #include "app/window/ViewCommands.h"
@@ -35,6 +38,7 @@
 #include "app/window/WindowModes.h"
 #include "app/window/WindowPopups.h"
 #include "app/window/ZenMode.h"
+#include "ui/controls/ToolBarEx.h"
 
 #include "editor/input/NotePadEx.h"
 
@@ -50,7 +54,9 @@ class TChildForm::TRoomDoor final : public IFileCommandsDoor,
                                     public IWindowCommandsDoor,
                                     public IMarkerCommandsDoor,
                                     public IItemActionsDoor,
-                                    public IFindDialogsDoor {
+                                    public IFindDialogsDoor,
+                                    public IToolRunsDoor,
+                                    public IWindowDropsDoor {
 public:
     explicit TRoomDoor(TChildForm& window) : FWindow(window) {}
     TRoomDoor(const TRoomDoor&) = delete;
@@ -59,6 +65,21 @@ public:
     TProgramSettings* Settings() const override { return TChildForm::Settings(); }
     void NotifyPlugins(uint32_t event, intptr_t param) override { FWindow.NotifyPlugins(event, param); }
     const std::vector<TCoolBand*>& DesignBands() const override { return FWindow.FDesignBands; }
+    TBarSettings& BarSettings() override { return FWindow.BarSettings(); }
+    void WriteToolBarSettings() override { FWindow.WriteToolBarSettings(); }
+    void UpdateToolBarImages() override { FWindow.UpdateToolBarImages(); }
+    void StandardBarSaved() override
+    {
+        FWindow.SetToolBarDropDownMenus();
+        if (!ChildForms)
+            return;
+        for (TChildForm* window : *ChildForms) {
+            if (window == &FWindow)
+                continue;
+            LoadToolBar(*window->Actions(), *window->ToolBar(TWindowBar::Standard));
+            window->SetToolBarDropDownMenus();
+        }
+    }
     void AnnounceModeChanged(TChildForm& window) override
     {
         window.NotifyPlugins(WindowEvent::HE_MODECHANGED, 0);
@@ -131,6 +152,32 @@ public:
 
     void UpdateEditors(bool rewrap) override { TChildForm::UpdateEditors(rewrap); }
     void ExecuteMacroAction(IWindowMacros& macros, TAction& action) override { macros.ExecuteMacroAction(FWindow, action); }
+    void FormatHtml(bool check) override
+    {
+        if (IWindowPlugins* plugins = WindowServices().Plugins)
+            plugins->FormatHtml(FWindow, check);
+    }
+    TEditorForm* OpenNewDocument() override
+    {
+        if (ShellMain)
+            return ShellMain->OpenFile(&FWindow, {}, feNone, -1, -1, false, {}, 0, {}, {}, true);
+        return ChildFormHost ? ChildFormHost->OpenFile(&FWindow, {}) : nullptr;
+    }
+
+    void InsertDroppedMacro(const String& fileName, const String& before) override
+    {
+        if (IWindowMacros* macros = WindowServices().Macros)
+            (void)macros->InsertDroppedMacro(FWindow, fileName, before);
+    }
+    void OpenDroppedFile(const String& fileName) override
+    {
+        if (ShellMain)
+            ShellMain->ProcessCommandLineArg(&FWindow, fileName, feNone, -1, -1);
+    }
+    TEditorForm* OpenDroppedTextTab() override
+    {
+        return ShellMain ? ShellMain->OpenFile(&FWindow, {}, feNone, -1, -1, false, {}, 0, {}, {}, true) : nullptr;
+    }
 
     // The door as each room takes it (the bases share the settings and plug-in doors).
     ISettingsDoor& SettingsOnly() noexcept { return static_cast<IFileCommandsDoor&>(*this); }
