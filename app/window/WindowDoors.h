@@ -160,6 +160,8 @@ public:
 
 protected:
     ~IFindDialogsDoor() = default;
+};
+
 // The tool runs hand the HTML commands to the plug-in host and put a tool's output into a new
 // document of the window.
 class IToolRunsDoor {
