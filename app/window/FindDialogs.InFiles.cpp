@@ -1,6 +1,9 @@
 // The editor window's find-in-files and replace-in-files dialogs: opening and filling them, and the
 // commands they run: the results into an empty untitled document or a new one, replace after the
 // question, the switches between the dialogs and their close, each recorded while a macro is recorded.
+// First: the in-files rules' records come before <windows.h>, which maps the name FindText.
+#include "app/window/InFilesForms.h"
+
 #include "app/document/EditorForm.h"
 #include "app/document/MainServices.h"
 
@@ -11,7 +14,6 @@
 #include "app/window/FindDialogs.h"
 #include "app/window/WindowParts.h"
 #include "app/window/FindForm.h"
-#include "app/window/InFilesForms.h"
 #include "app/window/ReplaceForm.h"
 #include "app/window/SearchDialogTexts.h"
 #include "editor/input/NotePadEx.h"
