@@ -16,7 +16,7 @@ TChildForm::TRooms::TRooms(TChildForm& window) : Window(window), Parts(window.Pa
 void TChildForm::TRooms::MakeModes()
 {
     ZenMode = std::make_unique<TZenMode>(Parts, Window.LayoutSettings(), Door.SettingsOnly());
-    WindowModes = std::make_unique<TWindowModes>(Window, Door.SettingsOnly());
+    WindowModes = std::make_unique<TWindowModes>(Parts, Window, Door, *ZenMode);
 }
 
 void TChildForm::TRooms::MakeChevronMenus() { ChevronMenus = std::make_unique<TChevronMenus>(Parts); }
@@ -26,7 +26,7 @@ void TChildForm::TRooms::MakeTabMenu() { TabMenu = std::make_unique<TTabMenu>(Pa
 void TChildForm::TRooms::MakeCommands()
 {
     EditCommands = std::make_unique<TEditCommands>(Parts, Window);
-    ViewCommands = std::make_unique<TViewCommands>(Window, Door);
+    ViewCommands = std::make_unique<TViewCommands>(Parts, Window, Door, *WindowModes, *OutputConsole);
     FontCommands = std::make_unique<TFontCommands>(Parts, Window, Door);
     SpellCommands = std::make_unique<TSpellCommands>(Window, Door.SettingsOnly());
     ClipboardHistoryCommands = std::make_unique<TClipboardHistoryCommands>(Parts);

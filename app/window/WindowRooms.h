@@ -48,7 +48,8 @@ class TChildForm::TRoomDoor final : public IFileCommandsDoor,
                                     public ITabMenuDoor,
                                     public IWindowCommandsDoor,
                                     public IToolRunsDoor,
-                                    public IWindowDropsDoor {
+                                    public IWindowDropsDoor,
+                                    public IWindowModesDoor {
 public:
     explicit TRoomDoor(TChildForm& window) : FWindow(window) {}
     TRoomDoor(const TRoomDoor&) = delete;
@@ -72,10 +73,17 @@ public:
             window->SetToolBarDropDownMenus();
         }
     }
-    void AnnounceModeChanged(TChildForm& window) override
+    void WriteStatusBarSetting() override { FWindow.WriteStatusBarSetting(); }
+    void UpdateEditors(bool rewrap) override { TChildForm::UpdateEditors(rewrap); }
+    void ModeListChanged() override
     {
-        window.NotifyPlugins(WindowEvent::HE_MODECHANGED, 0);
-        window.PostEventMacros(WindowEvent::HE_MODECHANGED, 0);
+        if (!ChildForms)
+            return;
+        for (TChildForm* window : std::vector<TChildForm*>(ChildForms->begin(), ChildForms->end())) {
+            window->ItemActions().UpdateModeActions();
+            window->NotifyPlugins(WindowEvent::HE_MODECHANGED, 0);
+            window->PostEventMacros(WindowEvent::HE_MODECHANGED, 0);
+        }
     }
     void AnnounceModeChangedToAllWindows() override { TChildForm::AnnounceModeChangedToAllWindows(); }
     TChildForm* NewWindow() override { return FWindow.NewWindow(); }
@@ -123,6 +131,10 @@ public:
     {
         return ShellMain ? ShellMain->OpenFile(&FWindow, {}, feNone, -1, -1, false, {}, 0, {}, {}, true) : nullptr;
     }
+
+    void UpdateColors() override { FWindow.UpdateColors(); }
+    void FormEventMinimized() override { FWindow.FormEventMinimized(); }
+    void FormEventRestoring() override { FWindow.FormEventRestoring(); }
 
     // The door as each room takes it (the bases share the settings and plug-in doors).
     ISettingsDoor& SettingsOnly() noexcept { return static_cast<IFileCommandsDoor&>(*this); }
