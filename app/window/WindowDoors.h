@@ -158,3 +158,16 @@ public:
 protected:
     ~IWindowModesDoor() = default;
 };
+
+// The pop-up menus read the settings and the window's section "View", open the options dialog at a
+// key's page and a tool's properties dialog.
+class IWindowPopupsDoor : public ISettingsDoor {
+public:
+    virtual TBarSettings& BarSettings() = 0;
+    virtual bool ExecuteOptions(const TOptionsStart& start) = 0;
+    // The properties dialog of the tool at that index of the tool list.
+    virtual void EditToolProperties(int index) = 0;
+
+protected:
+    ~IWindowPopupsDoor() = default;
+};

@@ -5,7 +5,9 @@
 TChildForm::TRooms::TRooms(TChildForm& window) : Window(window), Parts(window.Parts()), Door(window)
 {
     FileCommands = std::make_unique<TFileCommands>(Window, Door);
-    Popups = std::make_unique<TWindowPopups>(Window, Door.SettingsOnly());
+    Popups = std::make_unique<TWindowPopups>(
+        Parts, Window, Door, *FileCommands, [this]() -> TItemActions& { return *ItemActions; },
+        [this]() -> TMarkerMenu& { return *MarkerMenu; });
     MarkerMenu = std::make_unique<TMarkerMenu>(Window, Door.SettingsOnly());
     OutputConsole = std::make_unique<TOutputConsole>(Window);
     WindowDrops = std::make_unique<TWindowDrops>(Parts, Window, Door, [this]() -> TMarkerCommands& { return *MarkerCommands; });

@@ -49,7 +49,8 @@ class TChildForm::TRoomDoor final : public IFileCommandsDoor,
                                     public IWindowCommandsDoor,
                                     public IToolRunsDoor,
                                     public IWindowDropsDoor,
-                                    public IWindowModesDoor {
+                                    public IWindowModesDoor,
+                                    public IWindowPopupsDoor {
 public:
     explicit TRoomDoor(TChildForm& window) : FWindow(window) {}
     TRoomDoor(const TRoomDoor&) = delete;
@@ -135,6 +136,12 @@ public:
     void UpdateColors() override { FWindow.UpdateColors(); }
     void FormEventMinimized() override { FWindow.FormEventMinimized(); }
     void FormEventRestoring() override { FWindow.FormEventRestoring(); }
+
+    void EditToolProperties(int index) override
+    {
+        if (IWindowPlugins* plugins = WindowServices().Plugins)
+            plugins->EditToolProperties(FWindow, index);
+    }
 
     // The door as each room takes it (the bases share the settings and plug-in doors).
     ISettingsDoor& SettingsOnly() noexcept { return static_cast<IFileCommandsDoor&>(*this); }
