@@ -10,7 +10,7 @@
 #include "app/shell/MainInterface.h"
 #include "app/common/TextHelpers.h"
 #include "app/window/ActionBinding.h"
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
 #include "app/window/OutputConsole.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/DynamicActions.h"
@@ -19,17 +19,20 @@
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
 #include "app/window/WindowModes.h"
+#include "app/window/WindowParts.h"
+#include "app/window/WindowSettings.h"
 #include "base/TextServices.h"
 #include "ui/controls/ToolBarEx.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
 #include "framework/Edit.h"
+#include "framework/Form.h"
 #include "framework/Menus.h"
 #include "framework/Splitter.h"
 #include "framework/StatusBar.h"
 #include "framework/ToolBar.h"
 
-std::function<bool(TChildForm& window, String& modeName)> ShowModeCustomizeDialog;
+std::function<bool(TForm& owner, String& modeName)> ShowModeCustomizeDialog;
 
 namespace {
 
@@ -76,7 +79,7 @@ TMenuItem* FindItemOfAction(TMenuItem& parent, const TAction* action)
 
 void TViewCommands::Bind()
 {
-    const auto bind = [this](const char16_t* name, std::function<void(TAction&)> run) { BindAction(*FWindow.Actions(), name, std::move(run)); };
+    const auto bind = [this](const char16_t* name, std::function<void(TAction&)> run) { BindAction(*FParts.ActionList, name, std::move(run)); };
     bind(u"ViewAction", [this](TAction&) { ViewActionExecute(); });
     bind(u"ViewModesAction", [this](TAction&) { ViewModesActionExecute(); });
     bind(u"ViewMarksAction", [this](TAction&) { ViewMarksActionExecute(); });
@@ -93,15 +96,15 @@ void TViewCommands::Bind()
                 bool& field = settings->NotePadOptions.*toggle.Field;
                 field = !field;
             }
-            TChildForm::UpdateEditors(toggle.Rewrap);
-            FWindow.RecordCommand(toggle.Action);
+            FDoor.UpdateEditors(toggle.Rewrap);
+            FServices.RecordCommand(toggle.Action);
         });
     for (int type = 0; type < 3; ++type)
         bind(LineNumberTypeActions[type], [this, type](TAction&) {
             if (TProgramSettings* settings = FDoor.Settings())
                 settings->NotePadOptions.LineNumbersType = static_cast<uint8_t>(type);
-            TChildForm::UpdateEditors(false);
-            FWindow.RecordCommand(LineNumberTypeActions[type]);
+            FDoor.UpdateEditors(false);
+            FServices.RecordCommand(LineNumberTypeActions[type]);
         });
     bind(u"ViewStatusBarAction", [this](TAction&) { ViewStatusBarActionExecute(); });
     bind(u"ViewOutputBarAction", [this](TAction&) { ViewOutputBarActionExecute(); });
@@ -110,12 +113,12 @@ void TViewCommands::Bind()
 void TViewCommands::ArrangeViewMenu()
 {
     // The mode sub-menu's item in the View menu of the menu bar (its modes are made as it opens).
-    if (!FWindow.MenuBarControl())
+    if (!FParts.MenuBar)
         return;
-    for (int b = 0; b < FWindow.MenuBarControl()->ButtonCount(); ++b) {
-        TPopupMenu* popup = FWindow.MenuBarControl()->Buttons(b)->DropdownMenu;
+    for (int b = 0; b < FParts.MenuBar->ButtonCount(); ++b) {
+        TPopupMenu* popup = FParts.MenuBar->Buttons(b)->DropdownMenu;
         if (TMenuItem* items = popup ? popup->Items() : nullptr)
-            if (TMenuItem* modes = FindItemOfAction(*items, FWindow.Action(u"ViewModesAction")))
+            if (TMenuItem* modes = FindItemOfAction(*items, FParts.Action(u"ViewModesAction")))
                 FViewModesMenuItem = modes;
     }
 }
@@ -123,7 +126,7 @@ void TViewCommands::ArrangeViewMenu()
 void TViewCommands::ViewActionExecute()
 {
     Application().ProcessMessages(); // may close or switch the active document
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     const TProgramSettings* settings = FDoor.Settings();
     if (!document || !settings)
         return;
@@ -134,24 +137,24 @@ void TViewCommands::ViewActionExecute()
           u"ViewLineNumbersLogicalAction", u"ViewShowRulerAction", u"ViewMarksAction", u"ViewIndentAction",
           u"ViewToolBarsAction", u"ViewStatusBarAction", u"ViewOutputBarAction", u"ViewFullScreenAction",
           u"ViewZenModeAction", u"ViewTypewriterScrollAction", u"ViewMarkersAction", u"ViewFontAction"})
-        if (TAction* action = FWindow.Action(name))
+        if (TAction* action = FParts.Action(name))
             action->SetEnabled(true);
     const TNotePadOptions& np = settings->NotePadOptions;
     const int wrap = DocumentWrapMode(document);
     for (int i = 0; i < 3; ++i)
-        FWindow.Action(WrapActionNames[i])->SetChecked(wrap == i);
-    FWindow.Action(u"ViewVerticalAction")->SetChecked(DocumentVertical(document));
-    FWindow.Action(u"ViewInvertColorAction")->SetChecked(np.InvertColor);
-    FWindow.Action(u"ViewShowLineNumbersAction")->SetChecked(np.ShowLineNumbers);
+        FParts.Action(WrapActionNames[i])->SetChecked(wrap == i);
+    FParts.Action(u"ViewVerticalAction")->SetChecked(DocumentVertical(document));
+    FParts.Action(u"ViewInvertColorAction")->SetChecked(np.InvertColor);
+    FParts.Action(u"ViewShowLineNumbersAction")->SetChecked(np.ShowLineNumbers);
     for (int type = 0; type < 3; ++type)
-        FWindow.Action(LineNumberTypeActions[type])->SetChecked(np.LineNumbersType == type);
-    FWindow.Action(u"ViewLineNumbersLogicalAction")->SetChecked(!np.LineColumnView);
-    FWindow.Action(u"ViewShowRulerAction")->SetChecked(np.ShowRuler);
-    FWindow.Action(u"ViewTypewriterScrollAction")->SetChecked(np.TypewriterScroll);
-    FWindow.Action(u"ViewStatusBarAction")->SetChecked(FWindow.StatusBar()->Visible());
-    FWindow.Action(u"ViewOutputBarAction")->SetChecked(FWindow.OutputBar()->Visible());
-    FWindow.Action(u"ViewFullScreenAction")->SetChecked(FWindow.WindowModes().FullScreen());
-    FWindow.Action(u"ViewZenModeAction")->SetChecked(FWindow.WindowModes().ZenMode());
+        FParts.Action(LineNumberTypeActions[type])->SetChecked(np.LineNumbersType == type);
+    FParts.Action(u"ViewLineNumbersLogicalAction")->SetChecked(!np.LineColumnView);
+    FParts.Action(u"ViewShowRulerAction")->SetChecked(np.ShowRuler);
+    FParts.Action(u"ViewTypewriterScrollAction")->SetChecked(np.TypewriterScroll);
+    FParts.Action(u"ViewStatusBarAction")->SetChecked(FParts.StatusBarControl->Visible());
+    FParts.Action(u"ViewOutputBarAction")->SetChecked(FParts.Memo->Visible());
+    FParts.Action(u"ViewFullScreenAction")->SetChecked(FModes.FullScreen());
+    FParts.Action(u"ViewZenModeAction")->SetChecked(FModes.ZenMode());
 }
 
 void TViewCommands::ViewMarksActionExecute()
@@ -166,7 +169,7 @@ void TViewCommands::ViewMarksActionExecute()
         inMarks = inMarks || StringView(toggle.Action) == u"ViewShowCRLFAction";
         if (!inMarks)
             continue;
-        TAction* action = FWindow.Action(toggle.Action);
+        TAction* action = FParts.Action(toggle.Action);
         action->SetEnabled(true);
         action->SetChecked(settings->NotePadOptions.*toggle.Field);
         if (StringView(toggle.Action) == u"ViewShowChangedAction")
@@ -180,38 +183,38 @@ void TViewCommands::ViewIndentActionExecute()
     if (!settings)
         return;
     Application().ProcessMessages();
-    FWindow.Action(u"ViewAutoIndentAction")->SetEnabled(true);
-    FWindow.Action(u"ViewAutoIndentAction")->SetChecked(settings->NotePadOptions.AutoIndent);
-    FWindow.Action(u"ViewWrapIndentAction")->SetEnabled(true);
-    FWindow.Action(u"ViewWrapIndentAction")->SetChecked(settings->NotePadOptions.WrapIndent);
+    FParts.Action(u"ViewAutoIndentAction")->SetEnabled(true);
+    FParts.Action(u"ViewAutoIndentAction")->SetChecked(settings->NotePadOptions.AutoIndent);
+    FParts.Action(u"ViewWrapIndentAction")->SetEnabled(true);
+    FParts.Action(u"ViewWrapIndentAction")->SetChecked(settings->NotePadOptions.WrapIndent);
 }
 
 void TViewCommands::ViewModesActionExecute()
 {
     Application().ProcessMessages(); // may close or switch the active document
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document || !FViewModesMenuItem)
         return;
-    TAction* customize = FWindow.Action(u"ViewModeCustomizeAction");
+    TAction* customize = FParts.Action(u"ViewModeCustomizeAction");
     customize->SetEnabled(true);
     // The items of the last opening go first; they are owned by this window.
     TMenuItem& menu = *FViewModesMenuItem;
     while (menu.Count() > 0 && menu.Items(0)->Action() != customize)
-        FWindow.FreeComponent(menu.Items(0));
+        FParts.Form->FreeComponent(menu.Items(0));
     int position = 0;
     if (ModeItems().Count() > 0) {
-        TMenuItem* separator = FWindow.Make<TMenuItem>();
+        TMenuItem* separator = FParts.Form->Make<TMenuItem>();
         separator->SetCaption(u"-");
         separator->SetHint(u" ");
         menu.Insert(0, separator);
     }
     const String modeName = DocumentModeName(document);
-    for (int i = 0; i < FWindow.Actions()->ActionCount(); ++i) {
-        auto* action = dynamic_cast<TModeAction*>(FWindow.Actions()->Actions(i));
+    for (int i = 0; i < FParts.ActionList->ActionCount(); ++i) {
+        auto* action = dynamic_cast<TModeAction*>(FParts.ActionList->Actions(i));
         if (!action)
             continue;
         action->SetChecked(action->Mode && action->Mode->Mode().Caption() == modeName);
-        TMenuItem* item = FWindow.Make<TMenuItem>();
+        TMenuItem* item = FParts.Form->Make<TMenuItem>();
         item->SetAction(action);
         item->SetCaption(EscapeMenuCaption(action->Caption()));
         menu.Insert(position++, item);
@@ -220,25 +223,25 @@ void TViewCommands::ViewModesActionExecute()
 
 void TViewCommands::ViewModeSelectActionExecute()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
     // The window's mode popup when the popup menus have made one; else one of the mode actions.
     TPopupMenu* popup = nullptr;
-    for (int i = 0; i < FWindow.ComponentCount() && !popup; ++i)
-        if (FWindow.Components(i)->Name == u"ViewModesPopupMenu")
-            popup = dynamic_cast<TPopupMenu*>(FWindow.Components(i));
+    for (int i = 0; i < FParts.Form->ComponentCount() && !popup; ++i)
+        if (FParts.Form->Components(i)->Name == u"ViewModesPopupMenu")
+            popup = dynamic_cast<TPopupMenu*>(FParts.Form->Components(i));
     if (!popup) {
         if (!FModesPopup)
-            FModesPopup = FWindow.Make<TPopupMenu>();
+            FModesPopup = FParts.Form->Make<TPopupMenu>();
         popup = FModesPopup;
         while (popup->Items()->Count() > 0)
-            FWindow.FreeComponent(popup->Items()->Items(0));
+            FParts.Form->FreeComponent(popup->Items()->Items(0));
         const String modeName = DocumentModeName(document);
-        for (int i = 0; i < FWindow.Actions()->ActionCount(); ++i)
-            if (auto* action = dynamic_cast<TModeAction*>(FWindow.Actions()->Actions(i))) {
+        for (int i = 0; i < FParts.ActionList->ActionCount(); ++i)
+            if (auto* action = dynamic_cast<TModeAction*>(FParts.ActionList->Actions(i))) {
                 action->SetChecked(action->Mode && action->Mode->Mode().Caption() == modeName);
-                TMenuItem* item = FWindow.Make<TMenuItem>();
+                TMenuItem* item = FParts.Form->Make<TMenuItem>();
                 item->SetAction(action);
                 item->SetCaption(EscapeMenuCaption(action->Caption()));
                 popup->Items()->Add(item);
@@ -247,30 +250,25 @@ void TViewCommands::ViewModeSelectActionExecute()
     POINT point{};
     if (DocumentCaretScreenPoint(document, point))
         popup->Popup(point.x, point.y);
-    FWindow.RecordCommand(u"ViewModeSelectAction");
+    FServices.RecordCommand(u"ViewModeSelectAction");
 }
 
 void TViewCommands::ViewModeCustomizeActionExecute()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
     String name = DocumentModeName(document);
     // The dialog's answer does not matter: it may have changed the mode list either way.
     if (ShowModeCustomizeDialog)
-        (void)ShowModeCustomizeDialog(FWindow, name);
+        (void)ShowModeCustomizeDialog(*FParts.Form, name);
     else
-        (void)ExecuteModeCustomizeDialog(&FWindow, name);
+        (void)ExecuteModeCustomizeDialog(FParts.Form, name);
     if (ShellMain)
         ShellMain->WriteSettings(2); // the modes
     if (ModeItems().Find(name))
         SetDocumentMode(document, name);
-    if (!ChildForms)
-        return;
-    for (TChildForm* window : std::vector<TChildForm*>(ChildForms->begin(), ChildForms->end())) {
-        window->ItemActions().UpdateModeActions();
-        FDoor.AnnounceModeChanged(*window);
-    }
+    FDoor.ModeListChanged();
 }
 
 void TViewCommands::ViewWrapNoneActionExecute(TAction& executed)
@@ -278,7 +276,7 @@ void TViewCommands::ViewWrapNoneActionExecute(TAction& executed)
     const StringView name = executed.Name;
     const int mode = name == u"ViewWrapByCharAction" ? 1 : name == u"ViewWrapByWindowAction" ? 2 : 0;
     for (int i = 0; i < 3; ++i)
-        FWindow.Action(WrapActionNames[i])->SetChecked(i == mode);
+        FParts.Action(WrapActionNames[i])->SetChecked(i == mode);
     TProgramSettings* settings = FDoor.Settings();
     const int sync = settings ? settings->Options.SyncWrap : 0;
     const auto wrap = [mode](TEditorForm* document) { SetDocumentWrapMode(document, mode); };
@@ -286,50 +284,50 @@ void TViewCommands::ViewWrapNoneActionExecute(TAction& executed)
         if (EditorForms)
             for (TEditorForm* document : *EditorForms)
                 wrap(document);
-    } else if (TEditorForm* document = FWindow.GetActiveEditor()) {
+    } else if (TEditorForm* document = FServices.GetActiveEditor()) {
         wrap(document);
     } else {
         return;
     }
     if (settings && sync != 0)
         settings->Options.WrapMode = static_cast<uint8_t>(mode);
-    FWindow.RecordCommand(executed.Name);
+    FServices.RecordCommand(executed.Name);
 }
 
 void TViewCommands::ViewVerticalActionExecute()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
     SetDocumentVertical(document, !DocumentVertical(document));
-    FWindow.RecordMacroLine(DocumentVertical(document) ? u"document.Vertical = true;" : u"document.Vertical = false;");
+    FServices.RecordMacroLine(DocumentVertical(document) ? u"document.Vertical = true;" : u"document.Vertical = false;");
 }
 
 void TViewCommands::ViewInvertColorActionExecute()
 {
     if (TProgramSettings* settings = FDoor.Settings())
         settings->NotePadOptions.InvertColor = !settings->NotePadOptions.InvertColor;
-    TChildForm::UpdateEditors(false);
-    TChildForm::AnnounceModeChangedToAllWindows();
-    FWindow.RecordCommand(u"ViewInvertColorAction");
+    FDoor.UpdateEditors(false);
+    FDoor.AnnounceModeChangedToAllWindows();
+    FServices.RecordCommand(u"ViewInvertColorAction");
 }
 
 void TViewCommands::ViewStatusBarActionExecute()
 {
-    FWindow.BarSettings().StatusBarVisible = FWindow.Action(u"ViewStatusBarAction")->Checked();
+    FDoor.BarSettings().StatusBarVisible = FParts.Action(u"ViewStatusBarAction")->Checked();
     // Borderless (full screen, zen mode): only remembered; the mode shows it when the chrome returns.
-    if (FWindow.BorderStyle() != TFormBorderStyle::bsNone)
-        FWindow.StatusBar()->SetVisible(FWindow.BarSettings().StatusBarVisible);
-    FWindow.WriteStatusBarSetting();
+    if (FParts.Form->BorderStyle() != TFormBorderStyle::bsNone)
+        FParts.StatusBarControl->SetVisible(FDoor.BarSettings().StatusBarVisible);
+    FDoor.WriteStatusBarSetting();
 }
 
 void TViewCommands::ViewOutputBarActionExecute()
 {
-    if (FWindow.OutputBar()->Visible()) {
-        FWindow.OutputConsole().HideOutputBar();
-        FWindow.RecordMacroLine(u"outputBar.Visible = false;");
+    if (FParts.Memo->Visible()) {
+        FConsole.HideOutputBar();
+        FServices.RecordMacroLine(u"outputBar.Visible = false;");
     } else {
-        FWindow.OutputConsole().ShowOutputBar(true);
-        FWindow.RecordMacroLine(u"outputBar.Visible = true;");
+        FConsole.ShowOutputBar(true);
+        FServices.RecordMacroLine(u"outputBar.Visible = true;");
     }
 }

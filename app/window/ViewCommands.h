@@ -5,13 +5,20 @@
 #include "app/window/WindowDoors.h"
 
 class TAction;
-class TChildForm;
+class TChildFormServices;
 class TMenuItem;
+class TOutputConsole;
 class TPopupMenu;
+class TWindowModes;
+struct TWindowParts;
 
 class TViewCommands {
 public:
-    TViewCommands(TChildForm& window, IViewCommandsDoor& door) : FWindow(window), FDoor(door) {}
+    TViewCommands(const TWindowParts& parts, TChildFormServices& services, IViewCommandsDoor& door, TWindowModes& modes,
+                  TOutputConsole& console)
+        : FParts(parts), FServices(services), FDoor(door), FModes(modes), FConsole(console)
+    {
+    }
     TViewCommands(const TViewCommands&) = delete;
     TViewCommands& operator=(const TViewCommands&) = delete;
 
@@ -39,8 +46,11 @@ public:
     TMenuItem* ViewModesMenuItem() const noexcept { return FViewModesMenuItem; }
 
 private:
-    TChildForm& FWindow;
+    const TWindowParts& FParts;
+    TChildFormServices& FServices;
     IViewCommandsDoor& FDoor;
+    TWindowModes& FModes;
+    TOutputConsole& FConsole;
     TMenuItem* FViewModesMenuItem = nullptr; // owned by the window, like its items
     TPopupMenu* FModesPopup = nullptr;       // the mode popup when no other part made one; owned by the window
 };

@@ -80,11 +80,19 @@ protected:
     ~IToolBarCommandsDoor() = default;
 };
 
-// The View commands read the settings; after the mode list changed, each window tells its plug-ins
+// The View commands read the settings and the window's section "View"; they give every editor the
+// options again, and after a change of the mode list or the colours every window tells its plug-ins
 // and event macros.
 class IViewCommandsDoor : public ISettingsDoor {
 public:
-    virtual void AnnounceModeChanged(TChildForm& window) = 0;
+    virtual TBarSettings& BarSettings() = 0;
+    virtual void WriteStatusBarSetting() = 0;
+    // Every editor control of every document takes the editor options again (rewrap: wrap anew).
+    virtual void UpdateEditors(bool rewrap) = 0;
+    virtual void AnnounceModeChangedToAllWindows() = 0;
+    // The mode list changed: every window renews its mode actions and tells its plug-ins and event
+    // macros.
+    virtual void ModeListChanged() = 0;
 
 protected:
     ~IViewCommandsDoor() = default;
@@ -189,4 +197,30 @@ public:
 
 protected:
     ~IWindowDropsDoor() = default;
+};
+
+// The window modes read the settings and the window's section "View", renew the window's colours, and
+// tell the window of minimising and of coming back from the task bar.
+class IWindowModesDoor : public ISettingsDoor {
+public:
+    virtual TBarSettings& BarSettings() = 0;
+    virtual void UpdateColors() = 0;
+    virtual void FormEventMinimized() = 0;
+    virtual void FormEventRestoring() = 0;
+
+protected:
+    ~IWindowModesDoor() = default;
+};
+
+// The pop-up menus read the settings and the window's section "View", open the options dialog at a
+// key's page and a tool's properties dialog.
+class IWindowPopupsDoor : public ISettingsDoor {
+public:
+    virtual TBarSettings& BarSettings() = 0;
+    virtual bool ExecuteOptions(const TOptionsStart& start) = 0;
+    // The properties dialog of the tool at that index of the tool list.
+    virtual void EditToolProperties(int index) = 0;
+
+protected:
+    ~IWindowPopupsDoor() = default;
 };

@@ -5,8 +5,10 @@
 #include "app/shell/ControlHelpers.h"
 #include "app/shell/PopupListEx.h"
 #include "app/window/ActionBinding.h"
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
 #include "app/window/WindowDocuments.h"
+#include "app/window/WindowParts.h"
+#include "app/window/WindowSettings.h"
 #include "app/window/ZenMode.h"
 #include "ui/controls/CoolBarEx.h"
 #include "ui/controls/PageControlEx.h"
@@ -23,7 +25,8 @@ namespace {
 // Redraw locked for the whole switch; released (and the colours renewed when asked) also on failure.
 class TUpdateScope {
 public:
-    TUpdateScope(TChildForm& window, bool colorsAfter) : FWindow(window), FColorsAfter(colorsAfter)
+    TUpdateScope(TChildFormServices& window, IWindowModesDoor& door, bool colorsAfter)
+        : FWindow(window), FDoor(door), FColorsAfter(colorsAfter)
     {
         FWindow.BeginUpdate();
     }
@@ -32,7 +35,7 @@ public:
         try {
             FWindow.EndUpdate();
             if (FColorsAfter)
-                FWindow.UpdateColors();
+                FDoor.UpdateColors();
         } catch (...) {
             // A destructor: the window repaints with what it has.
         }
@@ -41,7 +44,8 @@ public:
     TUpdateScope& operator=(const TUpdateScope&) = delete;
 
 private:
-    TChildForm& FWindow;
+    TChildFormServices& FWindow;
+    IWindowModesDoor& FDoor;
     bool FColorsAfter;
 };
 
@@ -57,16 +61,19 @@ bool MenuBarShowsMenu()
 
 } // namespace
 
-TWindowModes::TWindowModes(TChildForm& window, ISettingsDoor& door) : FWindow(window), FDoor(door) {}
+TWindowModes::TWindowModes(const TWindowParts& parts, TChildFormServices& services, IWindowModesDoor& door, TZenMode& zen)
+    : FParts(parts), FServices(services), FDoor(door), FZen(zen)
+{
+}
 
 void TWindowModes::Bind()
 {
-    const TActionList& actions = *FWindow.Actions();
+    const TActionList& actions = *FParts.ActionList;
     BindAction(actions, u"ViewFullScreenAction", [this] { ViewFullScreenActionExecute(); });
     BindAction(actions, u"ViewZenModeAction", [this] { ViewZenModeActionExecute(); });
     BindAction(actions, u"WindowAlwaysTopAction", [this](TAction& action) { SetAlwaysTop(action.Checked()); });
     const auto make = [this](uint32_t interval, std::function<void()> tick) {
-        TTimer* timer = FWindow.Make<TTimer>(false);
+        TTimer* timer = FParts.Form->Make<TTimer>(false);
         timer->SetInterval(interval);
         timer->OnTimer = [tick = std::move(tick)](TTimer&) { tick(); };
         return timer;
@@ -77,49 +84,49 @@ void TWindowModes::Bind()
 
 TRect TWindowModes::MonitorBounds() const
 {
-    return Screen().MonitorFromWindow(FWindow.HandleAllocated() ? FWindow.Handle() : nullptr).BoundsRect;
+    return Screen().MonitorFromWindow(FParts.Form->HandleAllocated() ? FParts.Form->Handle() : nullptr).BoundsRect;
 }
 
-void TWindowModes::SetBoundsTo(const TRect& r) { FWindow.SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
+void TWindowModes::SetBoundsTo(const TRect& r) { FParts.Form->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
 
 void TWindowModes::SetAlwaysTop(bool value)
 {
-    if (FWindow.HandleAllocated()) {
+    if (FParts.Form->HandleAllocated()) {
         if (value)
-            SetWindowTopMost(FWindow.Handle());
+            SetWindowTopMost(FParts.Form->Handle());
         else
-            ClearWindowTopMost(FWindow.Handle());
+            ClearWindowTopMost(FParts.Form->Handle());
     }
     FAlwaysTop = value;
-    if (TAction* action = FWindow.Action(u"WindowAlwaysTopAction"))
+    if (TAction* action = FParts.Action(u"WindowAlwaysTopAction"))
         action->SetChecked(value);
 }
 
 void TWindowModes::HideChrome()
 {
-    FWindow.CoolBarControl()->SetVisible(false);
-    FWindow.StatusBar()->SetVisible(false);
-    FWindow.SetBorderStyle(TFormBorderStyle::bsNone);
+    FParts.CoolBar->SetVisible(false);
+    FParts.StatusBarControl->SetVisible(false);
+    FParts.Form->SetBorderStyle(TFormBorderStyle::bsNone);
 }
 
 void TWindowModes::ShowChrome()
 {
-    FWindow.SetBorderStyle(TFormBorderStyle::bsSizeable);
-    FWindow.CoolBarControl()->SetVisible(true);
-    FWindow.StatusBar()->SetVisible(FWindow.BarSettings().StatusBarVisible);
+    FParts.Form->SetBorderStyle(TFormBorderStyle::bsSizeable);
+    FParts.CoolBar->SetVisible(true);
+    FParts.StatusBarControl->SetVisible(FDoor.BarSettings().StatusBarVisible);
 }
 
 void TWindowModes::SaveNormalPlacement()
 {
-    FSavedBounds = {FWindow.Left(), FWindow.Top(), FWindow.Width(), FWindow.Height()};
-    FSavedWindowState = FWindow.WindowState();
+    FSavedBounds = {FParts.Form->Left(), FParts.Form->Top(), FParts.Form->Width(), FParts.Form->Height()};
+    FSavedWindowState = FParts.Form->WindowState();
 }
 
 void TWindowModes::RestoreNormalPlacement()
 {
     if (FSavedWindowState != TWindowState::wsMaximized)
-        FWindow.SetBounds(FSavedBounds.Left, FSavedBounds.Top, FSavedBounds.Width, FSavedBounds.Height);
-    FWindow.SetWindowState(FSavedWindowState);
+        FParts.Form->SetBounds(FSavedBounds.Left, FSavedBounds.Top, FSavedBounds.Width, FSavedBounds.Height);
+    FParts.Form->SetWindowState(FSavedWindowState);
 }
 
 // A window that was maximised before full screen or zen mode stays maximised through them, over the
@@ -127,9 +134,9 @@ void TWindowModes::RestoreNormalPlacement()
 // again (its frame outside the work area, the task bar free); its normal placement is kept.
 void TWindowModes::RemaximizeWithFrame()
 {
-    if (FSavedWindowState != TWindowState::wsMaximized || !FWindow.HandleAllocated() || !FWindow.Visible())
+    if (FSavedWindowState != TWindowState::wsMaximized || !FParts.Form->HandleAllocated() || !FParts.Form->Visible())
         return;
-    const HWND wnd = FWindow.Handle();
+    const HWND wnd = FParts.Form->Handle();
     ::ShowWindow(wnd, SW_RESTORE);
     ::ShowWindow(wnd, SW_SHOWMAXIMIZED);
     ::RedrawWindow(wnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
@@ -139,11 +146,11 @@ void TWindowModes::RemaximizeWithFrame()
 // borderless window covers its monitor.
 void TWindowModes::CoverMonitor()
 {
-    FWindow.CoolBarControl()->SetVisible(false);
-    FWindow.StatusBar()->SetVisible(false);
+    FParts.CoolBar->SetVisible(false);
+    FParts.StatusBarControl->SetVisible(false);
     SaveNormalPlacement();
-    FWindow.SetBorderStyle(TFormBorderStyle::bsNone);
-    FWindow.SetWindowState(TWindowState::wsMaximized);
+    FParts.Form->SetBorderStyle(TFormBorderStyle::bsNone);
+    FParts.Form->SetWindowState(TWindowState::wsMaximized);
     SetBoundsTo(MonitorBounds());
 }
 
@@ -159,16 +166,16 @@ void TWindowModes::SetFullScreen(bool value)
         RemaximizeWithFrame();
     }
     FFullScreen = value;
-    FWindow.Action(u"ViewFullScreenAction")->SetChecked(value);
+    FParts.Action(u"ViewFullScreenAction")->SetChecked(value);
 }
 
 TControl* TWindowModes::ChromeReferenceControl() const
 {
     const TProgramSettings* settings = FDoor.Settings();
     const bool tabs = settings ? settings->TabsEnabled : true;
-    if (tabs && FWindow.PageControlEx()->ActivePage())
-        return FWindow.PageControlEx()->ActivePage();
-    return FWindow.ClientPanel();
+    if (tabs && FParts.PageControlControl->ActivePage())
+        return FParts.PageControlControl->ActivePage();
+    return FParts.Panel;
 }
 
 bool TWindowModes::CursorInDocumentArea(POINT cursor) const
@@ -194,7 +201,7 @@ void TWindowModes::FullScreenTimerTimer()
 {
     POINT cursor{};
     ::GetCursorPos(&cursor);
-    if (FWindow.BorderStyle() != TFormBorderStyle::bsNone) {
+    if (FParts.Form->BorderStyle() != TFormBorderStyle::bsNone) {
         if (ModalOrMenuOpen() || MenuBarShowsMenu())
             return;
         if (CursorInDocumentArea(cursor)) {
@@ -209,20 +216,20 @@ void TWindowModes::FullScreenTimerTimer()
 
 void TWindowModes::FocusActiveDocument()
 {
-    if (TEditorForm* document = FWindow.GetActiveEditor(); document && WindowDocuments)
+    if (TEditorForm* document = FServices.GetActiveEditor(); document && WindowDocuments)
         WindowDocuments->Focus(document);
 }
 
 void TWindowModes::SetZenMode(bool value)
 {
-    TZenMode& zen = FWindow.ZenMode();
+    TZenMode& zen = FZen;
     if (value) {
         {
-            TUpdateScope scope(FWindow, false);
+            TUpdateScope scope(FServices, FDoor, false);
             // Flags first: the colours and the layout below ask whether zen mode is on.
             FZenMode = true;
             zen.HideTabs();
-            FWindow.UpdateColors();
+            FDoor.UpdateColors();
             zen.SetDecorationsShown(true);
             zen.RestartHideCountdown();
             CoverMonitor();
@@ -232,7 +239,7 @@ void TWindowModes::SetZenMode(bool value)
         FocusActiveDocument();
     } else {
         {
-            TUpdateScope scope(FWindow, true);
+            TUpdateScope scope(FServices, FDoor, true);
             FZenModeTimer->SetEnabled(false);
             zen.HideMargins();
             RestoreNormalPlacement();
@@ -246,21 +253,21 @@ void TWindowModes::SetZenMode(bool value)
         FocusActiveDocument();
     }
     FZenMode = value;
-    FWindow.Action(u"ViewZenModeAction")->SetChecked(value);
+    FParts.Action(u"ViewZenModeAction")->SetChecked(value);
 }
 
 void TWindowModes::ZenModeTimerTimer()
 {
-    TZenMode& zen = FWindow.ZenMode();
+    TZenMode& zen = FZen;
     POINT cursor{};
     ::GetCursorPos(&cursor);
-    if (FWindow.BorderStyle() != TFormBorderStyle::bsNone) {
+    if (FParts.Form->BorderStyle() != TFormBorderStyle::bsNone) {
         if (ModalOrMenuOpen() || !CursorInDocumentArea(cursor))
             return;
         {
-            TUpdateScope scope(FWindow, false);
+            TUpdateScope scope(FServices, FDoor, false);
             zen.HideTabs();
-            FWindow.UpdateColors();
+            FDoor.UpdateColors();
             zen.SetDecorationsShown(true);
             zen.RestartHideCountdown();
             HideChrome();
@@ -270,7 +277,7 @@ void TWindowModes::ZenModeTimerTimer()
         FocusActiveDocument();
     } else if (CursorAtTopEdge(cursor)) {
         {
-            TUpdateScope scope(FWindow, true);
+            TUpdateScope scope(FServices, FDoor, true);
             zen.HideMargins();
             ShowChrome();
             SetBoundsTo(MonitorBounds());
@@ -287,22 +294,22 @@ void TWindowModes::ViewFullScreenActionExecute()
     // The two modes exclude each other: the command of one first ends the other.
     if (FZenMode) {
         SetZenMode(false);
-        FWindow.Action(u"ViewFullScreenAction")->SetChecked(false);
+        FParts.Action(u"ViewFullScreenAction")->SetChecked(false);
     } else {
-        SetFullScreen(FWindow.Action(u"ViewFullScreenAction")->Checked());
+        SetFullScreen(FParts.Action(u"ViewFullScreenAction")->Checked());
     }
-    FWindow.RecordCommand(u"ViewFullScreenAction");
+    FServices.RecordCommand(u"ViewFullScreenAction");
 }
 
 void TWindowModes::ViewZenModeActionExecute()
 {
     if (FFullScreen) {
         SetFullScreen(false);
-        FWindow.Action(u"ViewZenModeAction")->SetChecked(false);
+        FParts.Action(u"ViewZenModeAction")->SetChecked(false);
     } else {
-        SetZenMode(FWindow.Action(u"ViewZenModeAction")->Checked());
+        SetZenMode(FParts.Action(u"ViewZenModeAction")->Checked());
     }
-    FWindow.RecordCommand(u"ViewZenModeAction");
+    FServices.RecordCommand(u"ViewZenModeAction");
 }
 
 void TWindowModes::Restored()
@@ -318,15 +325,15 @@ void TWindowModes::WindowMessage(TMessage& message, const std::function<void(TMe
     if (message.Msg == WM_SYSCOMMAND && (message.WParam & 0xFFF0) == SC_RESTORE) {
         // From the task bar: about to come back. From a mode (maximised): the system's restore,
         // which ends full screen and zen mode.
-        const bool iconic = ::IsIconic(FWindow.Handle()) != FALSE;
+        const bool iconic = ::IsIconic(FParts.Form->Handle()) != FALSE;
         if (iconic)
-            FWindow.FormEventRestoring();
+            FDoor.FormEventRestoring();
         inherited(message);
-        if (!iconic && !::IsIconic(FWindow.Handle()) && !::IsZoomed(FWindow.Handle()))
+        if (!iconic && !::IsIconic(FParts.Form->Handle()) && !::IsZoomed(FParts.Form->Handle()))
             Restored();
         return;
     }
     inherited(message);
     if (message.Msg == WM_SIZE && message.WParam == SIZE_MINIMIZED)
-        FWindow.FormEventMinimized();
+        FDoor.FormEventMinimized();
 }

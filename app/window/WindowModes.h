@@ -9,14 +9,16 @@
 
 #include <functional>
 
-class TChildForm;
+class TChildFormServices;
 class TControl;
 class TTimer;
+class TZenMode;
 struct TMessage;
+struct TWindowParts;
 
 class TWindowModes {
 public:
-    TWindowModes(TChildForm& window, ISettingsDoor& door);
+    TWindowModes(const TWindowParts& parts, TChildFormServices& services, IWindowModesDoor& door, TZenMode& zen);
     TWindowModes(const TWindowModes&) = delete;
     TWindowModes& operator=(const TWindowModes&) = delete;
 
@@ -58,8 +60,10 @@ private:
     bool CursorAtTopEdge(POINT cursor) const;
     void FocusActiveDocument();
 
-    TChildForm& FWindow;
-    ISettingsDoor& FDoor;
+    const TWindowParts& FParts;
+    TChildFormServices& FServices;
+    IWindowModesDoor& FDoor;
+    TZenMode& FZen;
     bool FAlwaysTop = false;
     bool FFullScreen = false;
     bool FZenMode = false;

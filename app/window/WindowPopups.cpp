@@ -3,7 +3,7 @@
 // hold fixed items refreshed as they open.
 #include "app/window/WindowPopups.h"
 
-#include "app/window/ChildForm.h"
+#include "app/document/ChildFormServices.h"
 
 #include "app/document/MainServices.h"
 #include "app/settings/ProgramSettings.h"
@@ -23,6 +23,8 @@
 #include "app/window/WindowActions.h"
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
+#include "app/window/WindowParts.h"
+#include "app/window/WindowSettings.h"
 #include "base/FileAccess.h"
 #include "base/Format.h"
 #include "base/Path.h"
@@ -35,6 +37,7 @@
 #include "framework/ActnList.h"
 #include "framework/Application.h"
 #include "framework/CoolBar.h"
+#include "framework/Form.h"
 #include "framework/Menus.h"
 #include "framework/ToolBar.h"
 
@@ -79,13 +82,13 @@ bool IsPlaceholder(const TAction* action, StringView name) { return action && ac
 
 TMenuItem* TWindowPopups::AddPopupItem(TMenuItem* parent, const String& caption, TAction* action)
 {
-    return AddMenuItem(FWindow, parent, caption, action);
+    return AddMenuItem(*FParts.Form, parent, caption, action);
 }
 
 void TWindowPopups::AddActionItems(TPopupMenu* menu, std::initializer_list<const char16_t*> names)
 {
     for (const char16_t* name : names)
-        AddPopupItem(menu->Items(), StringView(name) == u"-" ? String(u"-") : String(), StringView(name) == u"-" ? nullptr : FWindow.Action(name));
+        AddPopupItem(menu->Items(), StringView(name) == u"-" ? String(u"-") : String(), StringView(name) == u"-" ? nullptr : FParts.Action(name));
 }
 
 void TWindowPopups::Create()
@@ -94,15 +97,15 @@ void TWindowPopups::Create()
         item->OnClick = [this, command, actionName](TMenuItem& sender) {
             // The customise commands preselect what the popup was opened on.
             if (actionName)
-                if (TAction* action = FWindow.Action(actionName))
+                if (TAction* action = FParts.Action(actionName))
                     action->ActionComponent = &sender;
             PostItemCommand(command);
         };
     };
-    FWindow.PopupMenu()->OnPopup = [this](TPopupMenu& sender) { PopupMenuPopup(sender); };
-    FWindow.PopupMenu()->LeftButtonOnly = true;
+    FParts.PopupMenuControl->OnPopup = [this](TPopupMenu& sender) { PopupMenuPopup(sender); };
+    FParts.PopupMenuControl->LeftButtonOnly = true;
 
-    FPopupMenu2 = FWindow.Make<TPopupMenu>();
+    FPopupMenu2 = FParts.Form->Make<TPopupMenu>();
     FPopupMenu2->Name = u"PopupMenu2";
     FPopupMenu2->OnPopup = [this](TPopupMenu&) { PopupMenu2Popup(); };
     TMenuItem* root = FPopupMenu2->Items();
@@ -122,7 +125,7 @@ void TWindowPopups::Create()
     FItemMenu.AssignKeyboardShortcutPopupMenuItem = AddPopupItem(root, u"キーボード ショートカットの割り当て(&A)...");
     deferred(FItemMenu.AssignKeyboardShortcutPopupMenuItem, TPopupItemCommand::AssignKeyboardShortcut);
 
-    FFilePopupMenu = FWindow.Make<TPopupMenu>();
+    FFilePopupMenu = FParts.Form->Make<TPopupMenu>();
     FFilePopupMenu->Name = u"FilePopupMenu";
     FFilePopupMenu->Recursive = true; // over the menu that holds the entry
     FFilePopupMenu->OnPopup = [this](TPopupMenu&) { FilePopupMenuPopup(); };
@@ -146,75 +149,75 @@ void TWindowPopups::Create()
     FFileMenu.FileCopyPathPopupMenuItem = AddPopupItem(root, u"パスのコピー(&A)");
     FFileMenu.FileCopyPathPopupMenuItem->OnClick = [this](TMenuItem&) { FileCopyPathPopupMenuItemClick(); };
 
-    FFileReloadPopupMenu = FWindow.Make<TPopupMenu>();
+    FFileReloadPopupMenu = FParts.Form->Make<TPopupMenu>();
     FFileReloadPopupMenu->Name = u"FileReloadPopupMenu";
     FFileReloadPopupMenu->LeftButtonOnly = true;
     for (const char16_t* name : ReloadActions)
         AddPopupItem(FFileReloadPopupMenu->Items(), StringView(name) == u"-" ? String(u"-") : String(),
-                     StringView(name) == u"-" ? nullptr : FWindow.Action(name));
+                     StringView(name) == u"-" ? nullptr : FParts.Action(name));
     FFileReloadPopupMenu->OnPopup = [this](TPopupMenu&) { RunAction(u"FileReloadAction"); };
 
-    FFileLineEndingsPopupMenu = FWindow.Make<TPopupMenu>();
+    FFileLineEndingsPopupMenu = FParts.Form->Make<TPopupMenu>();
     FFileLineEndingsPopupMenu->Name = u"FileLineEndingsPopupMenu";
     FFileLineEndingsPopupMenu->LeftButtonOnly = true;
     AddActionItems(FFileLineEndingsPopupMenu, {u"FileLineEndingCRLFAction", u"FileLineEndingCRAction", u"FileLineEndingLFAction"});
     FFileLineEndingsPopupMenu->OnPopup = [this](TPopupMenu&) { RunAction(u"FileLineEndingsAction"); };
 
-    FViewModesPopupMenu = FWindow.Make<TPopupMenu>();
+    FViewModesPopupMenu = FParts.Form->Make<TPopupMenu>();
     FViewModesPopupMenu->Name = u"ViewModesPopupMenu";
     FViewModesPopupMenu->LeftButtonOnly = true;
-    FViewModeCustomizePopupMenuItem = AddPopupItem(FViewModesPopupMenu->Items(), {}, FWindow.Action(u"ViewModeCustomizeAction"));
+    FViewModeCustomizePopupMenuItem = AddPopupItem(FViewModesPopupMenu->Items(), {}, FParts.Action(u"ViewModeCustomizeAction"));
     FViewModesPopupMenu->OnPopup = [this](TPopupMenu&) { ViewModesPopupMenuPopup(); };
 
     // Attached to controls: their items must not answer keys (the menu only shows them).
-    FViewToolBarsPopupMenu = FWindow.Make<TPopupMenuEx>();
+    FViewToolBarsPopupMenu = FParts.Form->Make<TPopupMenuEx>();
     FViewToolBarsPopupMenu->Name = u"ViewToolBarsPopupMenu";
     FViewToolBarsPopupMenu->LeftButtonOnly = true;
     AddActionItems(FViewToolBarsPopupMenu, {u"ViewStandardBarAction", u"ViewMacrosBarAction", u"ViewMarkersBarAction",
                                            u"ViewPluginsBarAction", u"ViewToolsBarAction"});
     FToolBarsMenu.ViewToolsBarPopupMenuItem = FViewToolBarsPopupMenu->Items()->Items(4);
     AddPopupItem(FViewToolBarsPopupMenu->Items(), u"-");
-    FToolBarsMenu.ViewToolBarTitlesPopupMenuItem = AddPopupItem(FViewToolBarsPopupMenu->Items(), {}, FWindow.Action(u"ViewToolBarTitlesAction"));
+    FToolBarsMenu.ViewToolBarTitlesPopupMenuItem = AddPopupItem(FViewToolBarsPopupMenu->Items(), {}, FParts.Action(u"ViewToolBarTitlesAction"));
     AddActionItems(FViewToolBarsPopupMenu, {u"ViewLockToolBarsAction", u"-", u"ViewMacrosBarLabelsAction",
                                            u"ViewMarkersBarTextAction", u"-", u"ViewSmallIconsAction",
                                            u"ViewMediumIconsAction", u"ViewLargeIconsAction",
                                            u"ViewExtraLargeIconsAction", u"-"});
-    AddPopupItem(FViewToolBarsPopupMenu->Items(), u"ツール バーのカスタマイズ(&C)...", FWindow.Action(u"ViewToolBarCustomizeAction"));
+    AddPopupItem(FViewToolBarsPopupMenu->Items(), u"ツール バーのカスタマイズ(&C)...", FParts.Action(u"ViewToolBarCustomizeAction"));
     AddPopupItem(FViewToolBarsPopupMenu->Items(), u"-");
     FToolBarsMenu.ViewToolBarsCustomizePopupMenuItem = AddPopupItem(FViewToolBarsPopupMenu->Items(), u"");
     for (int i = 0; i < FViewToolBarsPopupMenu->Items()->Count(); ++i)
         FViewToolBarsPopupMenu->Items()->Items(i)->AutoCheck = FViewToolBarsPopupMenu->Items()->Items(i)->Action() != nullptr;
     FViewToolBarsPopupMenu->OnPopup = [this](TPopupMenu&) { ViewToolBarsPopupMenuPopup(); };
-    FWindow.CoolBarControl()->PopupMenu = FViewToolBarsPopupMenu;
-    for (TToolBar* bar : {static_cast<TToolBar*>(FWindow.MenuBarControl()), static_cast<TToolBar*>(FWindow.ToolBar(TWindowBar::Standard)),
-                          static_cast<TToolBar*>(FWindow.ToolBar(TWindowBar::Macros)), static_cast<TToolBar*>(FWindow.ToolBar(TWindowBar::Markers)),
-                          static_cast<TToolBar*>(FWindow.ToolBar(TWindowBar::Plugins)), static_cast<TToolBar*>(FWindow.ToolBar(TWindowBar::Tools))})
+    FParts.CoolBar->PopupMenu = FViewToolBarsPopupMenu;
+    for (TToolBar* bar : {static_cast<TToolBar*>(FParts.MenuBar), static_cast<TToolBar*>(FParts.ToolBar(TWindowBar::Standard)),
+                          static_cast<TToolBar*>(FParts.ToolBar(TWindowBar::Macros)), static_cast<TToolBar*>(FParts.ToolBar(TWindowBar::Markers)),
+                          static_cast<TToolBar*>(FParts.ToolBar(TWindowBar::Plugins)), static_cast<TToolBar*>(FParts.ToolBar(TWindowBar::Tools))})
         bar->PopupMenu = FViewToolBarsPopupMenu;
 
-    FViewFontPopupMenu = FWindow.Make<TPopupMenu>();
+    FViewFontPopupMenu = FParts.Form->Make<TPopupMenu>();
     FViewFontPopupMenu->Name = u"ViewFontPopupMenu";
     for (int i = 1; i <= 16; ++i)
-        AddPopupItem(FViewFontPopupMenu->Items(), {}, FWindow.Action(Format(u"ViewFont%dAction", {i})));
+        AddPopupItem(FViewFontPopupMenu->Items(), {}, FParts.Action(Format(u"ViewFont%dAction", {i})));
     AddPopupItem(FViewFontPopupMenu->Items(), u"-");
-    AddPopupItem(FViewFontPopupMenu->Items(), {}, FWindow.Action(u"ViewFontCustomizeAction"));
+    AddPopupItem(FViewFontPopupMenu->Items(), {}, FParts.Action(u"ViewFontCustomizeAction"));
     FViewFontPopupMenu->OnPopup = [this](TPopupMenu&) { RunAction(u"ViewFontAction"); };
 
-    AddActionItems(FWindow.WindowHorzPopupMenu(),
+    AddActionItems(FParts.WindowHorzPopupMenuControl,
                    {u"WindowScrollHere1Action", u"-", u"WindowScrollLeftEdgeAction", u"WindowScrollRightEdgeAction",
                     u"-", u"WindowScrollPageLeftAction", u"WindowScrollPageRightAction", u"-",
                     u"WindowScrollLeftAction", u"WindowScrollRightAction", u"-", u"WindowShowMarkersAction", u"-",
                     u"WindowScrollOptionsAction"});
-    AddActionItems(FWindow.WindowVertPopupMenu(),
+    AddActionItems(FParts.WindowVertPopupMenuControl,
                    {u"WindowScrollHere2Action", u"-", u"WindowScrollTopAction", u"WindowScrollBottomAction", u"-",
                     u"WindowScrollPageUpAction", u"WindowScrollPageDownAction", u"-", u"WindowScrollUpAction",
                     u"WindowScrollDownAction", u"-", u"WindowShowMarkersAction", u"-", u"WindowScrollOptionsAction"});
-    FWindow.WindowHorzPopupMenu()->OnPopup = [this](TPopupMenu&) { WindowScrollPopupMenuPopup(true); };
-    FWindow.WindowVertPopupMenu()->OnPopup = [this](TPopupMenu&) { WindowScrollPopupMenuPopup(false); };
+    FParts.WindowHorzPopupMenuControl->OnPopup = [this](TPopupMenu&) { WindowScrollPopupMenuPopup(true); };
+    FParts.WindowVertPopupMenuControl->OnPopup = [this](TPopupMenu&) { WindowScrollPopupMenuPopup(false); };
 }
 
 void TWindowPopups::RunAction(StringView name)
 {
-    if (TAction* action = FWindow.Action(name))
+    if (TAction* action = FParts.Action(name))
         action->Execute();
 }
 
@@ -222,7 +225,7 @@ void TWindowPopups::RunAction(StringView name)
 
 void TWindowPopups::PopupMenuPopup(TPopupMenu& sender)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     TNotePad* editor = document && WindowDocuments ? WindowDocuments->NotePadOf(document) : nullptr;
     if (!document)
         return;
@@ -240,13 +243,13 @@ void TWindowPopups::PopupMenuPopup(TPopupMenu& sender)
         EditorLinkAt(*editor, FPopupLink, FPopupLinkFile, FPopupLinkColor);
         EditorSuggestions(*editor, FSuggestStart, FSuggestLength, FPopupSuggestions);
     }
-    FWindow.ItemActions().UpdateSuggestActions(FPopupSuggestions);
+    FItemActions().UpdateSuggestActions(FPopupSuggestions);
 
     ExpandPopupItems(sender.Items());
 
     const TProgramSettings* settings = FDoor.Settings();
     const auto set = [this](const char16_t* name, auto&& apply) {
-        if (TAction* action = FWindow.Action(name))
+        if (TAction* action = FParts.Action(name))
             apply(*action);
     };
     set(u"EditCopyLinkAction", [&](TAction& a) { a.SetEnabled(!FPopupLink.empty()); });
@@ -269,8 +272,8 @@ void TWindowPopups::PopupMenuPopup(TPopupMenu& sender)
 
 void TWindowPopups::FreeEditorMenuItems()
 {
-    if (FWindow.PopupMenu())
-        FreeGeneratedItems(FWindow.PopupMenu()->Items());
+    if (FParts.PopupMenuControl)
+        FreeGeneratedItems(FParts.PopupMenuControl->Items());
 }
 
 void TWindowPopups::FreeGeneratedItems(TMenuItem* item)
@@ -279,13 +282,13 @@ void TWindowPopups::FreeGeneratedItems(TMenuItem* item)
         TMenuItem* sub = item->Items(i);
         FreeGeneratedItems(sub);
         if (dynamic_cast<TPopupMenuItem*>(sub))
-            FWindow.FreeComponent(sub);
+            FParts.Form->FreeComponent(sub);
     }
 }
 
 TMenuItem* TWindowPopups::InsertGeneratedItem(TMenuItem* parent, int index, const String& caption, TAction* action)
 {
-    TPopupMenuItem* item = FWindow.Make<TPopupMenuItem>();
+    TPopupMenuItem* item = FParts.Form->Make<TPopupMenuItem>();
     SetUpMenuItem(*item, caption, action);
     parent->Insert(index, item);
     return item;
@@ -302,7 +305,7 @@ int TWindowPopups::InsertFileEntries(TMenuItem* parent, int index, const std::ve
         item->SetHint(entry.Path);
         item->Tag = entry.Index;
         item->HelpContext = entry.CommandId;
-        item->OnClick = [this](TMenuItem& sender) { FWindow.FileCommands().RecentFileItemClick(sender); };
+        item->OnClick = [this](TMenuItem& sender) { FFileCommands.RecentFileItemClick(sender); };
     }
     return index;
 }
@@ -324,26 +327,26 @@ void TWindowPopups::ExpandPopupItems(TMenuItem* item)
             sub->SetCaption(OpenLinkCaption(FPopupLink, FPopupLinkFile, FPopupLinkColor));
         } else if (IsPlaceholder(action, u"EditSuggestAction")) {
             int k = 0;
-            for (int a = 0; a < FWindow.Actions()->ActionCount(); ++a)
-                if (auto* suggestion = dynamic_cast<TSuggestAction*>(FWindow.Actions()->Actions(a)))
+            for (int a = 0; a < FParts.ActionList->ActionCount(); ++a)
+                if (auto* suggestion = dynamic_cast<TSuggestAction*>(FParts.ActionList->Actions(a)))
                     InsertGeneratedItem(item, ++i, SuggestionCaption(++k, suggestion->Caption()), suggestion);
             if (k > 0) {
-                InsertGeneratedItem(item, ++i, {}, FWindow.Action(u"EditSpellIgnoreAction"));
-                InsertGeneratedItem(item, ++i, {}, FWindow.Action(u"EditSpellAddAction"));
+                InsertGeneratedItem(item, ++i, {}, FParts.Action(u"EditSpellIgnoreAction"));
+                InsertGeneratedItem(item, ++i, {}, FParts.Action(u"EditSpellAddAction"));
             }
         } else if (IsPlaceholder(action, u"ViewModeListAction")) {
             RunAction(u"ViewModesAction");
-            for (int a = 0; a < FWindow.Actions()->ActionCount(); ++a)
-                if (auto* mode = dynamic_cast<TModeAction*>(FWindow.Actions()->Actions(a)))
+            for (int a = 0; a < FParts.ActionList->ActionCount(); ++a)
+                if (auto* mode = dynamic_cast<TModeAction*>(FParts.ActionList->Actions(a)))
                     InsertGeneratedItem(item, ++i, EscapeMenuCaption(mode->Caption()), mode);
         } else if (IsPlaceholder(action, u"ViewFontListAction")) {
             RunAction(u"ViewFontAction");
             for (int n = 1; n <= 16; ++n)
-                InsertGeneratedItem(item, ++i, {}, FWindow.Action(Format(u"ViewFont%dAction", {n})));
+                InsertGeneratedItem(item, ++i, {}, FParts.Action(Format(u"ViewFont%dAction", {n})));
         } else if (IsPlaceholder(action, u"ToolsClipbrdListAction")) {
             RunAction(u"ToolsClipbrdAction");
             for (int n = 1; n <= 16; ++n)
-                InsertGeneratedItem(item, ++i, {}, FWindow.Action(Format(u"ToolsClipbrd%dAction", {n})));
+                InsertGeneratedItem(item, ++i, {}, FParts.Action(Format(u"ToolsClipbrd%dAction", {n})));
         }
         ExpandPopupItems(item->Items(i));
     }
@@ -366,22 +369,22 @@ void TWindowPopups::RepopupEditorMenu()
 {
     ::EndMenu();
     Application().ProcessMessages();
-    ::PostMessageW(FWindow.Handle(), VM_POPUPEDITORMENU, 0, 0);
+    ::PostMessageW(FParts.Form->Handle(), VM_POPUPEDITORMENU, 0, 0);
 }
 
 void TWindowPopups::PopupEditorMenuAgain()
 {
-    FWindow.PopupMenu()->Popup(FWindow.PopupMenu()->PopupPoint.X, FWindow.PopupMenu()->PopupPoint.Y);
+    FParts.PopupMenuControl->Popup(FParts.PopupMenuControl->PopupPoint.X, FParts.PopupMenuControl->PopupPoint.Y);
 }
 
 void TWindowPopups::ReopenMenuBarMenu(TToolButton* button)
 {
-    if (!button || !FWindow.MenuBarControl()->HandleAllocated())
+    if (!button || !FParts.MenuBar->HandleAllocated())
         return;
     const TRect r = button->BoundsRect();
     const LPARAM at = MAKELPARAM(r.Left, r.Top);
-    ::PostMessageW(FWindow.MenuBarControl()->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-    ::PostMessageW(FWindow.MenuBarControl()->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(FParts.MenuBar->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(FParts.MenuBar->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
 }
 
 // ---- Menus of menu entries
@@ -394,7 +397,7 @@ void TWindowPopups::ShowMenuItemPopup(TMenuItem& item)
     TComponent* component = nullptr;
     switch (MenuItemPopupOf(marker != nullptr, action != nullptr, action ? action->HelpContext : 0, item.HelpContext)) {
     case TMenuItemPopup::Marker:
-        menu = FWindow.MarkerMenu().PopupMenu();
+        menu = FMarkerMenu().PopupMenu();
         component = marker->Button();
         break;
     case TMenuItemPopup::Item:
@@ -434,7 +437,7 @@ void TWindowPopups::PostItemCommand(TPopupItemCommand command)
 {
     ::EndMenu();
     Application().ProcessMessages();
-    ::PostMessageW(FWindow.Handle(), VM_POPUPITEMCOMMAND, static_cast<WPARAM>(command), 0);
+    ::PostMessageW(FParts.Form->Handle(), VM_POPUPITEMCOMMAND, static_cast<WPARAM>(command), 0);
 }
 
 void TWindowPopups::RunItemCommand(TPopupItemCommand command)
@@ -444,19 +447,18 @@ void TWindowPopups::RunItemCommand(TPopupItemCommand command)
     case TPopupItemCommand::AssignKeyboardShortcut: AssignKeyboardShortcutPopupMenuItemClick2(); break;
     case TPopupItemCommand::FileOpen:
         if (const auto* entry = dynamic_cast<const TMenuItem*>(FFilePopupMenu->PopupComponent))
-            FWindow.FileCommands().OpenRecentFile(entry->Tag, entry->HelpContext);
+            FFileCommands.OpenRecentFile(entry->Tag, entry->HelpContext);
         break;
     case TPopupItemCommand::FileOpenFromThisFolder: OpenFromFolderOf(FilePopupPath()); break;
     case TPopupItemCommand::FileOpenInExplorer: ShowInExplorer(FilePopupPath()); break;
     case TPopupItemCommand::PluginProperties:
         if (const auto* plugin = dynamic_cast<const TPluginAction*>(FPopupMenu2->PopupComponent))
-            if (IWindowPlugins* plugins = WindowServices().Plugins; plugins && FWindow.HandleAllocated())
-                plugins->ShowProperties(plugin->Index, FWindow.Handle());
+            if (IWindowPlugins* plugins = WindowServices().Plugins; plugins && FParts.Form->HandleAllocated())
+                plugins->ShowProperties(plugin->Index, FParts.Form->Handle());
         break;
     case TPopupItemCommand::ToolProperties:
         if (const auto* tool = dynamic_cast<const TToolAction*>(FPopupMenu2->PopupComponent))
-            if (IWindowPlugins* plugins = WindowServices().Plugins)
-                plugins->EditToolProperties(FWindow, tool->Index);
+            FDoor.EditToolProperties(tool->Index);
         break;
     default: break;
     }
@@ -476,12 +478,12 @@ int TWindowPopups::ItemToSelect(const TAction& customize) const
 void TWindowPopups::MacrosEditPopupMenuItemClick2()
 {
     const auto* macro = dynamic_cast<const TMacroAction*>(FPopupMenu2->PopupComponent);
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!macro || !document)
         return;
     if (FileExistsSafe(macro->FileName)) {
         if (Main)
-            Main->ProcessCommandLineArg(&FWindow, macro->FileName, TFileEncoding::feNone, -1, -1);
+            Main->ProcessCommandLineArg(&FServices, macro->FileName, TFileEncoding::feNone, -1, -1);
     } else {
         ShowPathNotFound(macro->FileName);
     }
@@ -495,7 +497,7 @@ void TWindowPopups::AssignKeyboardShortcutPopupMenuItemClick2()
     if (!action)
         return;
     int index = -1;
-    FWindow.ExecuteOptions({u"KeyboardTabSheet", GetCategoryTitle(action->Category, index), GetShortHint(action->Hint())});
+    FDoor.ExecuteOptions({u"KeyboardTabSheet", GetCategoryTitle(action->Category, index), GetShortHint(action->Hint())});
 }
 
 void TWindowPopups::PopupMenu2Popup()
@@ -514,8 +516,8 @@ void TWindowPopups::PopupMenu2Popup()
     FItemMenu.ToolsToolCustomizePopupMenuItem->SetVisible(tool);
     FItemMenu.AssignKeyboardShortcutPopupMenuItem->SetVisible(true);
     IWindowPlugins* plugins = WindowServices().Plugins;
-    FItemMenu.ToolsPluginPropPopupMenuItem->SetEnabled(plugin && plugins && FWindow.HandleAllocated() &&
-                                                       plugins->HasProperties(plugin->Index, FWindow.Handle()));
+    FItemMenu.ToolsPluginPropPopupMenuItem->SetEnabled(plugin && plugins && FParts.Form->HandleAllocated() &&
+                                                       plugins->HasProperties(plugin->Index, FParts.Form->Handle()));
 }
 
 // ---- Recent and pinned file entries
@@ -533,9 +535,9 @@ void TWindowPopups::FilePopupMenuPopup()
     const TFileListKind kind = FileListOfCommandId(id, ignored);
     FFileMenu.FilePinToListPopupMenuItem->SetEnabled(kind == TFileListKind::Recent);
     FFileMenu.FileUnpinFromListPopupMenuItem->SetEnabled(kind == TFileListKind::Pinned);
-    if (const TAction* a = FWindow.Action(u"FileOpenInExplorerAction"))
+    if (const TAction* a = FParts.Action(u"FileOpenInExplorerAction"))
         FFileMenu.FileOpenInExplorerPopupMenuItem->SetShortCut(a->ShortCut());
-    if (const TAction* a = FWindow.Action(u"FileCopyPathAction"))
+    if (const TAction* a = FParts.Action(u"FileCopyPathAction"))
         FFileMenu.FileCopyPathPopupMenuItem->SetShortCut(a->ShortCut());
 }
 
@@ -589,10 +591,10 @@ void TWindowPopups::FileRemovePopupMenuItemClick()
 
 void TWindowPopups::ShowFileEntryMenuAgain(TMenuItem* entry)
 {
-    if (entry->GetParentMenu() == FWindow.PopupMenu())
+    if (entry->GetParentMenu() == FParts.PopupMenuControl)
         RepopupEditorMenu();
     else
-        ReopenMenuBarMenu(FWindow.MenuBarControl()->ButtonCount() > 0 ? FWindow.MenuBarControl()->Buttons(0) : nullptr);
+        ReopenMenuBarMenu(FParts.MenuBar->ButtonCount() > 0 ? FParts.MenuBar->Buttons(0) : nullptr);
 }
 
 void TWindowPopups::FileCopyPathPopupMenuItemClick()
@@ -631,18 +633,18 @@ void TWindowPopups::ShowPathNotFound(const String& path)
 
 void TWindowPopups::ViewModesPopupMenuPopup()
 {
-    if (!FWindow.GetActiveEditor())
+    if (!FServices.GetActiveEditor())
         return;
     Application().ProcessMessages();
     TMenuItem* root = FViewModesPopupMenu->Items();
     while (root->Count() > 0 && root->Items(0) != FViewModeCustomizePopupMenuItem)
-        FWindow.FreeComponent(root->Items(0));
+        FParts.Form->FreeComponent(root->Items(0));
     if (ModeItems().Count() > 0)
         InsertGeneratedItem(root, 0, u"-");
-    const String modeName = DocumentModeName(FWindow.GetActiveEditor());
+    const String modeName = DocumentModeName(FServices.GetActiveEditor());
     int k = 0;
-    for (int a = 0; a < FWindow.Actions()->ActionCount(); ++a)
-        if (auto* mode = dynamic_cast<TModeAction*>(FWindow.Actions()->Actions(a))) {
+    for (int a = 0; a < FParts.ActionList->ActionCount(); ++a)
+        if (auto* mode = dynamic_cast<TModeAction*>(FParts.ActionList->Actions(a))) {
             mode->SetChecked(mode->Mode && mode->Mode->Mode().Caption() == modeName);
             InsertGeneratedItem(root, k++, EscapeMenuCaption(mode->Caption()), mode);
         }
@@ -655,30 +657,30 @@ void TWindowPopups::UpdateToolBarActions()
                                  u"ViewLockToolBarsAction", u"ViewMacrosBarLabelsAction", u"ViewMarkersBarTextAction",
                                  u"ViewSmallIconsAction", u"ViewMediumIconsAction", u"ViewLargeIconsAction",
                                  u"ViewExtraLargeIconsAction", u"ViewToolBarCustomizeAction"})
-        if (TAction* action = FWindow.Action(name))
+        if (TAction* action = FParts.Action(name))
             action->SetEnabled(true);
     const auto check = [this](const char16_t* name, bool checked) {
-        if (TAction* action = FWindow.Action(name))
+        if (TAction* action = FParts.Action(name))
             action->SetChecked(checked);
     };
     const auto bandShown = [this](TToolBar* bar) {
-        for (int i = 0; i < FWindow.CoolBarControl()->BandCount(); ++i)
-            if (FWindow.CoolBarControl()->Bands(i).Control() == bar)
-                return FWindow.CoolBarControl()->Bands(i).Visible();
+        for (int i = 0; i < FParts.CoolBar->BandCount(); ++i)
+            if (FParts.CoolBar->Bands(i).Control() == bar)
+                return FParts.CoolBar->Bands(i).Visible();
         return false;
     };
-    check(u"ViewStandardBarAction", bandShown(FWindow.ToolBar(TWindowBar::Standard)));
-    check(u"ViewMacrosBarAction", bandShown(FWindow.ToolBar(TWindowBar::Macros)));
-    check(u"ViewMarkersBarAction", bandShown(FWindow.ToolBar(TWindowBar::Markers)));
-    check(u"ViewPluginsBarAction", bandShown(FWindow.ToolBar(TWindowBar::Plugins)));
-    check(u"ViewToolsBarAction", bandShown(FWindow.ToolBar(TWindowBar::Tools)));
-    check(u"ViewToolBarTitlesAction", FWindow.BarSettings().ToolBarTitles);
-    check(u"ViewMacrosBarLabelsAction", FWindow.ToolBar(TWindowBar::Macros)->ShowCaptions());
-    check(u"ViewMarkersBarTextAction", FWindow.ToolBar(TWindowBar::Markers)->ShowCaptions());
+    check(u"ViewStandardBarAction", bandShown(FParts.ToolBar(TWindowBar::Standard)));
+    check(u"ViewMacrosBarAction", bandShown(FParts.ToolBar(TWindowBar::Macros)));
+    check(u"ViewMarkersBarAction", bandShown(FParts.ToolBar(TWindowBar::Markers)));
+    check(u"ViewPluginsBarAction", bandShown(FParts.ToolBar(TWindowBar::Plugins)));
+    check(u"ViewToolsBarAction", bandShown(FParts.ToolBar(TWindowBar::Tools)));
+    check(u"ViewToolBarTitlesAction", FDoor.BarSettings().ToolBarTitles);
+    check(u"ViewMacrosBarLabelsAction", FParts.ToolBar(TWindowBar::Macros)->ShowCaptions());
+    check(u"ViewMarkersBarTextAction", FParts.ToolBar(TWindowBar::Markers)->ShowCaptions());
     const char16_t* sizes[] = {u"ViewSmallIconsAction", u"ViewMediumIconsAction", u"ViewLargeIconsAction",
                                u"ViewExtraLargeIconsAction"};
     for (int i = 0; i < 4; ++i)
-        check(sizes[i], FWindow.BarSettings().ToolBarSize == i);
+        check(sizes[i], FDoor.BarSettings().ToolBarSize == i);
 
 }
 
@@ -689,15 +691,15 @@ void TWindowPopups::ViewToolBarsPopupMenuPopup()
 
     TComponent* component = FViewToolBarsPopupMenu->PopupComponent;
     const char16_t* customize = nullptr;
-    if (component == FWindow.ToolBar(TWindowBar::Macros) || dynamic_cast<TMacroToolButton*>(component))
+    if (component == FParts.ToolBar(TWindowBar::Macros) || dynamic_cast<TMacroToolButton*>(component))
         customize = u"MacrosCustomizeAction";
-    else if (component == FWindow.ToolBar(TWindowBar::Markers))
+    else if (component == FParts.ToolBar(TWindowBar::Markers))
         customize = u"ViewMarkerCustomizeAction";
-    else if (component == FWindow.ToolBar(TWindowBar::Plugins))
+    else if (component == FParts.ToolBar(TWindowBar::Plugins))
         customize = u"ToolsPluginCustomizeAction";
-    else if (component == FWindow.ToolBar(TWindowBar::Tools))
+    else if (component == FParts.ToolBar(TWindowBar::Tools))
         customize = u"ToolsToolCustomizeAction";
-    TAction* customizeAction = customize ? FWindow.Action(customize) : nullptr;
+    TAction* customizeAction = customize ? FParts.Action(customize) : nullptr;
     FToolBarsMenu.ViewToolBarsCustomizePopupMenuItem->SetAction(customizeAction);
     FToolBarsMenu.ViewToolBarsCustomizePopupMenuItem->SetVisible(customizeAction != nullptr);
     if (customizeAction)
@@ -707,7 +709,7 @@ void TWindowPopups::ViewToolBarsPopupMenuPopup()
     TMenuItem* root = FViewToolBarsPopupMenu->Items();
     const int after = root->IndexOf(FToolBarsMenu.ViewToolsBarPopupMenuItem);
     while (root->Items(after + 1) != FToolBarsMenu.ViewToolBarTitlesPopupMenuItem)
-        FWindow.FreeComponent(root->Items(after + 1));
+        FParts.Form->FreeComponent(root->Items(after + 1));
     InsertPluginBandItems(root, after + 1);
 }
 
@@ -733,13 +735,13 @@ std::vector<TMenuItem*> TWindowPopups::InsertPluginBandItems(TMenuItem* parent, 
 
 void TWindowPopups::WindowScrollPopupMenuPopup(bool horizontal)
 {
-    TPopupMenu* menu = horizontal ? FWindow.WindowHorzPopupMenu() : FWindow.WindowVertPopupMenu();
+    TPopupMenu* menu = horizontal ? FParts.WindowHorzPopupMenuControl : FParts.WindowVertPopupMenuControl;
     bool vertical = false, usable = true;
     const bool editor = EditorScrollBarState(menu->PopupComponent, horizontal, vertical, usable);
     if (editor) {
         const TProgramSettings* settings = FDoor.Settings();
-        TAction* markers = FWindow.Action(u"WindowShowMarkersAction");
-        TAction* options = FWindow.Action(u"WindowScrollOptionsAction");
+        TAction* markers = FParts.Action(u"WindowShowMarkersAction");
+        TAction* options = FParts.Action(u"WindowScrollOptionsAction");
         // The bar along the lines carries the markers: the horizontal one in vertical writing.
         const bool carries = horizontal == vertical;
         markers->SetEnabled(true);
@@ -755,7 +757,7 @@ void TWindowPopups::WindowScrollPopupMenuPopup(bool horizontal)
                               u"WindowScrollPageUpAction", u"WindowScrollPageDownAction", u"WindowScrollUpAction",
                               u"WindowScrollDownAction"};
     for (const char16_t* name : horizontal ? horz : vert)
-        if (TAction* action = FWindow.Action(name))
+        if (TAction* action = FParts.Action(name))
             action->SetEnabled(!editor || usable);
     POINT cursor{};
     ::GetCursorPos(&cursor);

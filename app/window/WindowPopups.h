@@ -16,17 +16,28 @@
 #include <vector>
 
 class TAction;
-class TChildForm;
+class TChildFormServices;
 class TComponent;
+class TFileCommands;
+class TItemActions;
+class TMarkerMenu;
 class TMenuItem;
 class TPopupMenu;
 class TToolButton;
 struct TFileMenuEntry;
+struct TWindowParts;
 enum class TPopupItemCommand : uint8_t;
 
 class TWindowPopups {
 public:
-    TWindowPopups(TChildForm& window, ISettingsDoor& door) : FWindow(window), FDoor(door) {}
+    // The item actions and the marker menu are made after this room: it reaches them when a menu opens.
+    TWindowPopups(const TWindowParts& parts, TChildFormServices& services, IWindowPopupsDoor& door,
+                  TFileCommands& fileCommands, std::function<TItemActions&()> itemActions,
+                  std::function<TMarkerMenu&()> markerMenu)
+        : FParts(parts), FServices(services), FDoor(door), FFileCommands(fileCommands),
+          FItemActions(std::move(itemActions)), FMarkerMenu(std::move(markerMenu))
+    {
+    }
     TWindowPopups(const TWindowPopups&) = delete;
     TWindowPopups& operator=(const TWindowPopups&) = delete;
 
@@ -150,8 +161,12 @@ private:
     void MacrosEditPopupMenuItemClick2();
     void AssignKeyboardShortcutPopupMenuItemClick2();
 
-    TChildForm& FWindow;
-    ISettingsDoor& FDoor;
+    const TWindowParts& FParts;
+    TChildFormServices& FServices;
+    IWindowPopupsDoor& FDoor;
+    TFileCommands& FFileCommands;
+    std::function<TItemActions&()> FItemActions;
+    std::function<TMarkerMenu&()> FMarkerMenu;
     // The menus and items are owned by the window.
     TPopupMenu* FPopupMenu2 = nullptr;
     TPopupMenu* FFilePopupMenu = nullptr;

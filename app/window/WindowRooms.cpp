@@ -5,7 +5,9 @@
 TChildForm::TRooms::TRooms(TChildForm& window) : Window(window), Parts(window.Parts()), Door(window)
 {
     FileCommands = std::make_unique<TFileCommands>(Parts, Window, Door, [this]() -> TWindowPopups& { return *Popups; });
-    Popups = std::make_unique<TWindowPopups>(Window, Door.SettingsOnly());
+    Popups = std::make_unique<TWindowPopups>(
+        Parts, Window, Door, *FileCommands, [this]() -> TItemActions& { return *ItemActions; },
+        [this]() -> TMarkerMenu& { return *MarkerMenu; });
     MarkerMenu = std::make_unique<TMarkerMenu>(
         Parts, Window, Door.SettingsOnly(), *Popups,
         TMarkerMenu::TLaterPeers{[this](bool enable) {
@@ -24,7 +26,7 @@ TChildForm::TRooms::TRooms(TChildForm& window) : Window(window), Parts(window.Pa
 void TChildForm::TRooms::MakeModes()
 {
     ZenMode = std::make_unique<TZenMode>(Parts, Window.LayoutSettings(), Door.SettingsOnly());
-    WindowModes = std::make_unique<TWindowModes>(Window, Door.SettingsOnly());
+    WindowModes = std::make_unique<TWindowModes>(Parts, Window, Door, *ZenMode);
 }
 
 void TChildForm::TRooms::MakeChevronMenus() { ChevronMenus = std::make_unique<TChevronMenus>(Parts); }
@@ -34,7 +36,7 @@ void TChildForm::TRooms::MakeTabMenu() { TabMenu = std::make_unique<TTabMenu>(Pa
 void TChildForm::TRooms::MakeCommands()
 {
     EditCommands = std::make_unique<TEditCommands>(Parts, Window);
-    ViewCommands = std::make_unique<TViewCommands>(Window, Door);
+    ViewCommands = std::make_unique<TViewCommands>(Parts, Window, Door, *WindowModes, *OutputConsole);
     FontCommands = std::make_unique<TFontCommands>(Parts, Window, Door);
     ClipboardHistoryCommands = std::make_unique<TClipboardHistoryCommands>(Parts);
     SettingsTransferCommands = std::make_unique<TSettingsTransferCommands>(Parts, Door);

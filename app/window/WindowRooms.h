@@ -56,7 +56,9 @@ class TChildForm::TRoomDoor final : public IFileCommandsDoor,
                                     public IItemActionsDoor,
                                     public IFindDialogsDoor,
                                     public IToolRunsDoor,
-                                    public IWindowDropsDoor {
+                                    public IWindowDropsDoor,
+                                    public IWindowModesDoor,
+                                    public IWindowPopupsDoor {
 public:
     explicit TRoomDoor(TChildForm& window) : FWindow(window) {}
     TRoomDoor(const TRoomDoor&) = delete;
@@ -80,10 +82,17 @@ public:
             window->SetToolBarDropDownMenus();
         }
     }
-    void AnnounceModeChanged(TChildForm& window) override
+    void WriteStatusBarSetting() override { FWindow.WriteStatusBarSetting(); }
+    void UpdateEditors(bool rewrap) override { TChildForm::UpdateEditors(rewrap); }
+    void ModeListChanged() override
     {
-        window.NotifyPlugins(WindowEvent::HE_MODECHANGED, 0);
-        window.PostEventMacros(WindowEvent::HE_MODECHANGED, 0);
+        if (!ChildForms)
+            return;
+        for (TChildForm* window : std::vector<TChildForm*>(ChildForms->begin(), ChildForms->end())) {
+            window->ItemActions().UpdateModeActions();
+            window->NotifyPlugins(WindowEvent::HE_MODECHANGED, 0);
+            window->PostEventMacros(WindowEvent::HE_MODECHANGED, 0);
+        }
     }
     void AnnounceModeChangedToAllWindows() override { TChildForm::AnnounceModeChangedToAllWindows(); }
     TChildForm* NewWindow() override { return FWindow.NewWindow(); }
@@ -177,6 +186,16 @@ public:
     TEditorForm* OpenDroppedTextTab() override
     {
         return ShellMain ? ShellMain->OpenFile(&FWindow, {}, feNone, -1, -1, false, {}, 0, {}, {}, true) : nullptr;
+    }
+
+    void UpdateColors() override { FWindow.UpdateColors(); }
+    void FormEventMinimized() override { FWindow.FormEventMinimized(); }
+    void FormEventRestoring() override { FWindow.FormEventRestoring(); }
+
+    void EditToolProperties(int index) override
+    {
+        if (IWindowPlugins* plugins = WindowServices().Plugins)
+            plugins->EditToolProperties(FWindow, index);
     }
 
     // The door as each room takes it (the bases share the settings and plug-in doors).
