@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <malloc.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -83,7 +84,7 @@ String MakeText(int64_t bytes, int64_t lines, int64_t longLineBytes = 0)
 }
 
 struct Figures {
-    double Scan, SetText, WarmSetText, EditMs;
+    double Scan, SetText, WarmSetText, EditMs, FarEditMs, MemmoveMs;
     int64_t StoreBytes, PeakBytes;
     int32_t DisplayLines;
 };
@@ -152,12 +153,41 @@ Figures Run(const char* name, int64_t bytes, int64_t lines, int64_t longLineByte
     }
     f.EditMs = Seconds(e) * 1000 / (2.0 * edits);
 
+    // A character typed at the text's start while the gap stands at its end (the first key far from
+    // the last edit): the gap crosses the whole text; beside one memmove of as many units by as far.
+    const auto typeAt = [&](int32_t offset) {
+        store->BeginUpdate();
+        store->SetAnchorOffset(offset);
+        store->SetCaretOffset(offset);
+        store->ReplaceSelection(u"x", false);
+        store->WrapDirty();
+        store->EndUpdate();
+    };
+    f.FarEditMs = f.MemmoveMs = 1e9;
+    const TStringBuffer& buffer = store->TextBuffer();
+    for (int i = 0; i < 3; ++i) {
+        typeAt(store->GetTextLength());
+        const auto units = static_cast<size_t>(buffer.Length());
+        const auto gap = static_cast<size_t>(buffer.GetCapacity() - buffer.Length());
+        const auto far = Clock::now();
+        typeAt(0);
+        f.FarEditMs = std::min(f.FarEditMs, Seconds(far) * 1000);
+        std::vector<char16_t> block(units + gap, u'a');
+        const auto m = Clock::now();
+        std::memmove(block.data() + gap, block.data(), units * sizeof(char16_t));
+        f.MemmoveMs = std::min(f.MemmoveMs, Seconds(m) * 1000);
+        if (block[gap] != u'a')
+            std::printf("?");
+    }
+
     const double textSize = static_cast<double>(textBytes);
     const double goal = 2.0 * textSize + 48.0 * f.DisplayLines;
     std::printf("  memchr LF scan        %8.4f s\n", f.Scan);
     std::printf("  SetText (wrap off)    %8.4f s   %.1fx the scan (goal: 5x)\n", f.SetText, f.SetText / f.Scan);
     std::printf("  SetText, warm memory  %8.4f s   %.1fx the scan\n", f.WarmSetText, f.WarmSetText / f.Scan);
     std::printf("  edit in the middle    %8.3f ms per edit (goal: 30 ms)\n", f.EditMs);
+    std::printf("  edit far from the gap %8.3f ms (the gap crosses the text), one memmove of it %.3f ms\n", f.FarEditMs,
+                f.MemmoveMs);
     std::printf("  display lines         %8d\n", f.DisplayLines);
     std::printf("  store memory          %8.1f MB = %.2fx the text (goal: 2x + 48 B/line = %.1f MB)\n",
                 static_cast<double>(f.StoreBytes) / 1e6, static_cast<double>(f.StoreBytes) / textSize, goal / 1e6);
@@ -178,6 +208,11 @@ int main(int argc, char** argv)
     const int64_t megabytes = argc > 1 ? std::atoll(argv[1]) : 100;
     const int64_t lines = argc > 2 ? std::atoll(argv[2]) : 1000000;
     const int64_t bytes = megabytes * 1000 * 1000;
+    if (std::ifstream load("/proc/loadavg"); load) {
+        std::string one, five;
+        load >> one >> five;
+        std::printf("load average %s %s, %u processors\n", one.c_str(), five.c_str(), std::thread::hardware_concurrency());
+    }
     // Each scenario in a child process of its own, so that one's freed memory does not hide the next
     // one's growth.
     const auto scenario = [&](auto run) {

@@ -83,12 +83,11 @@ void TNotePadView::StringsWrapped()
     s.ClearMatchCache();
     const int32_t count = s.GetCount();
     int32_t first = std::max(0, s.DirtyFirst());
-    int32_t last = std::min(count - 1, s.DirtyLast());
-    // Whole logical lines: the parser's states live at their ends.
-    while (first > 0 && s.GetItem(first - 1)->LineEnd == leSoftWrap)
-        --first;
-    while (last < count - 1 && s.GetItem(last)->LineEnd == leSoftWrap)
-        ++last;
+    int32_t last = std::min(count - 1, std::max(s.DirtyLast(), s.LaidOutLast()));
+    // The rows whose parse reads the changed text: of a long wrapped line only those near the edit,
+    // since every row keeps the states the next one continues from.
+    const auto parser = FMode->CreateParser(s, *FDictionary);
+    parser->RowsAnEditReaches(first, last);
     // The rows after the edited ones kept their states and moved by the rows the edit added or
     // removed: the mark of known states moves with them when it lay after the edit.
     const int32_t moved = count - s.StatesRowCount();
@@ -103,7 +102,6 @@ void TNotePadView::StringsWrapped()
         StartParseAhead();
     } else {
         s.SetStatesFrom(std::min(known, count));
-        const auto parser = FMode->CreateParser(s, *FDictionary);
         const int32_t reached = parser->UpdateStates(first, last);
         if (reached > last + 1) {
             // An opened comment or string changed the rows below the edit.

@@ -24,9 +24,14 @@ unsigned long KeywordRegExStepLimit = 250000;
 
 namespace {
 
-// The store keeps three 16-bit words per display line for the highlighter, in this order.
+// The store keeps three 16-bit words per display line for the highlighter, in this order. The block
+// word's bit FileRefTriedBit says, on a row that a soft wrap continues, whether a file reference was
+// tried on the logical line up to the row's end: a parse can then start on any row of a long line and
+// stop where the states come out as before, instead of going through the whole logical line.
+constexpr uint16_t FileRefTriedBit = 0x4000;
 uint16_t EndClassOf(const TLine& line) noexcept { return static_cast<uint16_t>(line.Flags); }
-uint16_t BlockOf(const TLine& line) noexcept { return static_cast<uint16_t>(line.ParserState); }
+uint16_t BlockOf(const TLine& line) noexcept { return static_cast<uint16_t>(line.ParserState) & ~FileRefTriedBit; }
+bool FileRefTriedOf(const TLine& line) noexcept { return (static_cast<uint16_t>(line.ParserState) & FileRefTriedBit) != 0; }
 uint16_t LastClassOf(const TLine& line) noexcept { return static_cast<uint16_t>(line.ParserState2); }
 void SetEndClassOf(TLine& line, uint16_t v) noexcept { line.Flags = static_cast<int16_t>(v); }
 void SetBlockOf(TLine& line, uint16_t v) noexcept { line.ParserState = static_cast<int16_t>(v); }
@@ -632,6 +637,7 @@ void TNotePadParser::ParseLine(int32_t index)
     FStopAt = -1;
     ParseTokens(true);
     SetLastClassOf(*line, FLastClass);
+    KeepFileRefTried(*line);
     FLastParsed = index;
     if (sharesLine && index < FStrings.StatesFrom()) {
         line->Flags = known.Flags;
@@ -646,9 +652,18 @@ void TNotePadParser::ParseLine(int32_t index)
 void TNotePadParser::ParseStates(int32_t index, TLine* line, const TLine* previous)
 {
     StartLine(index, line, previous);
+    if (FMode.FileNameLinks() && previous && previous->LineEnd == leSoftWrap)
+        FFileRefTried = FileRefTriedOf(*previous);
     ParseTokens(false);
     SetLastClassOf(*line, FLastClass);
+    KeepFileRefTried(*line);
     FLastParsed = index;
+}
+
+void TNotePadParser::KeepFileRefTried(TLine& line) const noexcept
+{
+    if (FFileRefTried && FMode.FileNameLinks() && line.LineEnd == leSoftWrap)
+        line.ParserState = static_cast<int16_t>(static_cast<uint16_t>(line.ParserState) | FileRefTriedBit);
 }
 
 void TNotePadParser::ParseStatesBefore(int32_t index)
@@ -668,6 +683,30 @@ void TNotePadParser::ParseStatesBefore(int32_t index)
     FStrings.SetStatesFrom(index);
     FStrings.SetStatesCarry(FFileRefTried);
     StateLinesParsed.fetch_add(index - first, std::memory_order_relaxed);
+}
+
+void TNotePadParser::RowsAnEditReaches(int32_t& first, int32_t& last) const noexcept
+{
+    // Units, more than any delimiter, link scheme, colour or tag name the parse looks ahead or back for.
+    constexpr int32_t ReadReach = 256;
+    const int32_t count = FStrings.GetCount();
+    if (count == 0 || first > last)
+        return;
+    first = std::clamp(first, 0, count - 1);
+    last = std::clamp(last, first, count - 1);
+    auto end = [&](int32_t row) { return FStrings.GetItem(row)->Offset + FStrings.GetItem(row)->Length; };
+    auto continues = [&](int32_t row) { return FStrings.GetItem(row)->LineEnd == leSoftWrap; };
+    const int32_t editStart = FStrings.GetItem(first)->Offset;
+    int32_t lineStart = first;
+    while (lineStart > 0 && continues(lineStart - 1))
+        --lineStart;
+    if (FMode.FileNameLinks() && editStart - FStrings.GetItem(lineStart)->Offset <= FileReferenceReach + ReadReach)
+        first = lineStart;
+    while (first > lineStart && end(first - 1) + ReadReach >= editStart)
+        --first;
+    const int32_t editEnd = end(last);
+    while (last + 1 < count && continues(last) && FStrings.GetItem(last + 1)->Offset <= editEnd + ReadReach)
+        ++last;
 }
 
 int32_t TNotePadParser::UpdateStates(int32_t fromLine, int32_t toLine)

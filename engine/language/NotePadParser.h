@@ -49,6 +49,12 @@ public:
     // Re-parses lines fromLine..toLine for their words only, then the following lines until one's words
     // come out unchanged or the document ends; returns the last line parsed.
     int32_t UpdateStates(int32_t fromLine, int32_t toLine);
+    // Widens first..last, the rows an edit changed, to the rows of their logical lines whose parse
+    // reads into them: a parse looks a little past a row's end (a delimiter, a link or a colour), and a
+    // file reference is looked for up to FileReferenceReach units from the logical line's start. An
+    // update of the rows' states from first on (UpdateStates) then stops where they settle, instead of
+    // going through every row of a long wrapped line.
+    void RowsAnEditReaches(int32_t& first, int32_t& last) const noexcept;
     // Parses the lines from the store's StatesFrom up to index - 1 for their words (threads share a
     // long stretch), so that the store's StatesFrom is at least index. ParseLine, UpdateStates and
     // GetStateAt call it first; the view calls it to parse ahead while the program idles.
@@ -69,6 +75,8 @@ private:
     void StartLine(int32_t index, TLine* line, const TLine* previous);
     // Parses the line for its three words only.
     void ParseStates(int32_t index, TLine* line, const TLine* previous);
+    // Notes in the row's words whether a file reference was tried on its logical line so far.
+    void KeepFileRefTried(TLine& line) const noexcept;
     // UpdateStates over first..last shared among threads, when the range is large enough; returns the
     // last line it parsed (first - 1: none), the end of a logical line.
     int32_t UpdateStatesInParallel(int32_t first, int32_t last);

@@ -564,6 +564,7 @@ void TNotePadStrings::WrapDirty()
     if (FText->Length() == 0)
         FMaxLineWidth = 0;
     TLineList& lines = *FLines;
+    FLaidOutLast = -1;
     int32_t firstMarked = -1, lastMarked = -1;
     const int32_t scanEnd = std::min(FDirtyLast, GetCount() - 1);
     for (int32_t i = std::max(FDirtyFirst, 0); i <= scanEnd; ++i) {
@@ -686,6 +687,7 @@ void TNotePadStrings::WrapDirty()
             rest = *next;
             ++row;
         }
+        FLaidOutLast = std::max(FLaidOutLast, row);
         i = row;
     }
     if (laidOut) {

@@ -74,6 +74,9 @@ public:
     bool Rewrapped() const noexcept { return FRewrapped; }
     // The update laid out every row afresh (a new text, a full re-wrap), not only the edited ones.
     bool WrappedWhole() const noexcept { return FWrappedWhole; }
+    // The last row the latest incremental re-wrap laid out (-1: none). Text an edit made flow on over
+    // the rows below it changes their text up to here, past the dirty range.
+    int32_t LaidOutLast() const noexcept { return FLaidOutLast; }
     // The first display line whose highlighter states (Flags, ParserState, ParserState2) may not be
     // current: the lines before it hold what a parse from the text's first line gives them. A parser
     // brings the lines from here on up to date before it reads them, so a long parse can wait until the
@@ -476,6 +479,7 @@ private:
     ITextMeasurer* FOwner; // not owned
     bool FRewrapped = false;
     bool FWrappedWhole = false;
+    int32_t FLaidOutLast = -1;
     uint8_t FScrollBarMarkers[ScrollBarMarkerCount] = {};
     TSelectionList FSelections;
     int32_t FStartSelLength = 0;

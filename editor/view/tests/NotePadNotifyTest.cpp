@@ -258,6 +258,56 @@ TEST_F(NotePadDeferredParseTest, EditsWhileRowsWaitKeepTheWholeParse)
     }
 }
 
+TEST_F(NotePadDeferredParseTest, AnEditInALongWrappedLineParsesOnlyTheRowsItReaches)
+{
+    DeferredParseRows = 1000000; // every re-parse at once, so that the rows it took can be counted
+    View->Mode().SetFileNameLinks(true); // the rows of a logical line share whether a reference was tried
+    Apply();
+    View->SetWrapMode(TWrapMode::Columns);
+    View->SetMaxLineLength(40);
+    String line = Text(5000);
+    std::replace(line.begin(), line.end(), u'\n', u' ');
+    line = u"a.txt:12: " + line;
+    TNotePadStrings& s = View->Strings();
+    struct Edit {
+        const char* name;
+        int32_t at;        // units from the line's start
+        int32_t removed;   // units replaced
+        const char16_t* text;
+        bool settles;      // the states come out as before within a few rows
+    };
+    const Edit edits[] = {
+        {"a letter typed in the middle", 60000, 0, u"x", true},
+        {"a letter deleted in the middle", 60000, 1, u"", true},
+        {"a comment opened in the middle", 60000, 0, u" /* ", false},
+        {"a comment closed in the middle", 60000, 0, u" */ ", false},
+        {"a line broken in the middle", 60000, 0, u"\n", true},
+        {"a reference's colon deleted at the start", 5, 1, u"", false},
+        {"a letter typed at the start", 0, 0, u"b", false},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        View->SetText(line);
+        Layout();
+        PaintNow();
+        ASSERT_TRUE(WaitForParseAhead());
+        ASSERT_GT(s.GetCount(), 1500);
+        s.BeginUpdate(); // the caret goes there first, as a user's does
+        s.SetAnchorOffset(e.at);
+        s.SetCaretOffset(e.at + e.removed);
+        s.EndUpdate();
+        const int64_t before = StateLinesParsed.load();
+        s.BeginUpdate();
+        s.ReplaceSelection(e.text, false);
+        s.WrapDirty();
+        s.EndUpdate();
+        if (e.settles) {
+            EXPECT_LT(StateLinesParsed.load() - before, 100) << "rows far from the edit parsed again";
+        }
+        ExpectWholeParse();
+    }
+}
+
 TEST_F(NotePadNotifyTest, TheCaretKeepsTheScrollMarginBelowIt)
 {
     Apply();
