@@ -138,11 +138,12 @@ bool FileExistsSafe(const String& fileName);
 void AdviseLargePages(void* block, size_t bytes) noexcept;
 
 // Takes the pages of a fresh block that is about to be written whole, several threads at once, each
-// writing a zero into its share of the pages: the system makes a fresh small page ready one fault at a
-// time, and a block of 100 MB costs more in faults than in writing it (under Wine, which has no large
-// pages, the faults are most of an open). Only for memory whose content does not matter yet; a block
-// under 16 MB, or a machine of one core, is left to the writes that follow. Nothing happens on Linux,
-// where AdviseLargePages already gives such blocks large pages.
+// locking and unlocking its share of the pages a piece at a time (writing a zero into each page the
+// system will not lock): the system makes a fresh small page ready one fault at a time, and a block of
+// 100 MB costs more in faults than in writing it (under Wine, which has no large pages, the faults are
+// most of an open; a lock takes a piece's pages in one call). Only for memory whose content does not
+// matter yet; a block under 16 MB, or a machine of one core, is left to the writes that follow.
+// Nothing happens on Linux, where AdviseLargePages already gives such blocks large pages.
 void TouchPagesInParallel(void* block, size_t bytes) noexcept;
 
 // Folder of the running program, without a separator at the end (empty when it cannot be told).

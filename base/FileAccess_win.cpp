@@ -694,9 +694,29 @@ void TouchPagesInParallel(void* block, size_t bytes) noexcept
         return;
     auto* const begin = static_cast<char*>(block);
     char* const end = begin + bytes;
+    // Locking a range makes the system take its pages in one call, which under Wine (an mlock) costs
+    // a small part of taking them one fault at a time; unlocked at once, the pages stay. Only whole
+    // pages of the block are locked, and a piece the system will not lock (a working set too small on
+    // Windows, a lock limit) is written a page at a time instead.
     const auto touch = [](char* from, char* to) {
-        for (char* p = from; p < to; p += Page)
-            *static_cast<volatile char*>(p) = 0;
+        if (from >= to)
+            return;
+        constexpr size_t Piece = size_t{64} << 10;
+        const auto at = [](char* p) { return reinterpret_cast<uintptr_t>(p); };
+        char* const first = reinterpret_cast<char*>((at(from) + Page - 1) & ~uintptr_t{Page - 1});
+        char* const last = std::max(first, reinterpret_cast<char*>(at(to) & ~uintptr_t{Page - 1}));
+        // The pages the block shares with memory of others are written, not locked.
+        *static_cast<volatile char*>(from) = 0;
+        *static_cast<volatile char*>(to - 1) = 0;
+        for (char* p = first; p < last;) {
+            const size_t size = std::min<size_t>(Piece, static_cast<size_t>(last - p));
+            if (::VirtualLock(p, size))
+                ::VirtualUnlock(p, size);
+            else
+                for (char* q = p; q < p + size; q += Page)
+                    *static_cast<volatile char*>(q) = 0;
+            p += size;
+        }
     };
     // Shares are whole pages long, so that each thread takes pages of its own.
     const size_t share = (bytes / threads + Page - 1) / Page * Page;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Find in files of a frequent word over 5,000 text files (200 MB) under Wine (FindInFilesBench: until the
-# results are in the document) beside grep -rn of the same word over the same tree to a file, the page
-# cache warm. The machine may be shared, so the two run alternately, several times, each run with the
-# load average at its start; the medians are the figures.
+# Find in files over 5,000 text files (200 MB) under Wine (FindInFilesBench: until the results are in
+# the document) beside grep -rn of the same word over the same tree to a file, the page cache warm: a
+# frequent word (on every line) and a rare one (on one line of every hundredth file). The machine may be
+# shared, so the two run alternately, several times, each run with the load average at its start; the
+# medians are the figures.
 #   usage: bench/windows/find-in-files-bench.sh [windows build folder=build/windows] [files=5000]
 #          [kilobytes per file=40] [runs=5]
 set -euo pipefail
@@ -14,15 +15,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 tree="$work/tree"
 mkdir -p "$tree"
-# 50 folders of files; every line holds the word once.
+# 50 folders of files; every line holds "the" once, the middle line of every hundredth file "zephyr".
 awk -v files="$files" -v kb="$kb" -v tree="$tree" 'BEGIN {
   line = "lorem ipsum the quick brown fox jumps over a lazy dog 0123456789 dolor sit amet";
+  rare = "lorem ipsum the quick brown fox jumps over a zephyr 0123456789 dolor sit amet";
   n = int(kb * 1024 / (length(line) + 2));
   for (f = 0; f < files; f++) {
     dir = tree "/d" (f % 50);
     if (f < 50) system("mkdir -p " dir);
     name = dir "/f" f ".txt";
-    for (i = 0; i < n; i++) printf "%s\r\n", line > name;
+    for (i = 0; i < n; i++) printf "%s\r\n", (f % 100 == 0 && i == int(n / 2)) ? rare : line > name;
     close(name);
   }
 }'
@@ -31,16 +33,21 @@ ztree=Z:${tree//\//\\}
 grep -rn --include='*.txt' the "$tree" > /dev/null # the page cache warm for both
 
 TIMEFORMAT=%R
-vesk=() grep=()
-for run in $(seq "$runs"); do
-  load=$(cut -d' ' -f1 /proc/loadavg)
-  out=$(bash "$(dirname "$0")/wine-run.sh" "$build" FindInFilesBench.exe "$ztree" the '*.txt' | tr -d '\r')
-  v=$(sed -n 's/^Vesk find in files.*: \([0-9.]*\) s$/\1/p' <<< "$out")
-  [ -n "$v" ] || { echo "$out"; exit 1; }
-  g=$( { time grep -rn --include='*.txt' the "$tree" > "$work/grep.out"; } 2>&1 )
-  vesk+=("$v") grep+=("$g")
-  echo "run $run (load $load): Vesk $v s, grep -rn $g s"
-done
 median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
-echo "$(sed -n 's/^Vesk find in files (\(.*\)): .*/\1/p' <<< "$out"); grep -rn: $(wc -l < "$work/grep.out") lines"
-echo "medians of $runs runs: Vesk $(median "${vesk[@]}") s, grep -rn $(median "${grep[@]}") s (load $(cut -d' ' -f1-3 /proc/loadavg) at the end)"
+for word in the zephyr; do
+  vesk=() grep=()
+  echo "word \"$word\":"
+  for run in $(seq "$runs"); do
+    load=$(cut -d' ' -f1 /proc/loadavg)
+    out=$(bash "$(dirname "$0")/wine-run.sh" "$build" FindInFilesBench.exe "$ztree" "$word" '*.txt' | tr -d '\r')
+    v=$(sed -n 's/^Vesk find in files.*: \([0-9.]*\) s$/\1/p' <<< "$out")
+    [ -n "$v" ] || { echo "$out"; exit 1; }
+    g=$( { time grep -rn --include='*.txt' "$word" "$tree" > "$work/grep.out"; } 2>&1 )
+    vesk+=("$v") grep+=("$g")
+    echo "  run $run (load $load): Vesk $v s, grep -rn $g s"
+  done
+  echo "  $(sed -n 's/^Vesk find in files (\(.*\)): .*/\1/p' <<< "$out"); grep -rn: $(wc -l < "$work/grep.out") lines"
+  echo "  medians of $runs runs: Vesk $(median "${vesk[@]}") s, grep -rn $(median "${grep[@]}") s," \
+       "ratio $(awk -v v="$(median "${vesk[@]}")" -v g="$(median "${grep[@]}")" 'BEGIN { printf "%.2f", v / g }')" \
+       "(load $(cut -d' ' -f1-3 /proc/loadavg) at the end)"
+done

@@ -2,6 +2,8 @@
 // shared block, its rooms, and the join that closes the gaps between them.
 #include "GrepResults.h"
 
+#include "base/FileAccess.h"
+
 #include "engine/text/OutOfMemory.h"
 
 #include <algorithm>
@@ -255,6 +257,11 @@ void TGrepPlacement::Decide()
         FCapacity = WithSpare(total);
         try {
             FBlock = std::make_unique_for_overwrite<char16_t[]>(FCapacity + 1);
+            // Hundreds of megabytes of fresh memory: the workers that wait for the decision would
+            // otherwise take its pages one fault at a time as they write, and faults do not run side by
+            // side. The room for typing behind the text is left alone.
+            AdviseLargePages(FBlock.get(), total * sizeof(char16_t));
+            TouchPagesInParallel(FBlock.get(), total * sizeof(char16_t));
             std::copy(FHead.begin(), FHead.end(), FBlock.get());
         } catch (const std::bad_alloc&) {
             FBlock.reset(); // the workers keep their own blocks, and the join copies them

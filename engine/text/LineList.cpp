@@ -45,7 +45,7 @@ void TLineList::ReserveRecords(int32_t count)
 
 TLine* TLineList::TakeRecords(int32_t count)
 {
-    AddBlock(std::max(count, 1), false);
+    AddBlock(std::max(count, 1));
     FBlockUsed = FBlockSize; // the next record comes from a block of its own
     return FBlocks.back().get();
 }

@@ -43,9 +43,9 @@ public:
     // Makes room for count more records in one block, so that the lines of a whole text laid out at
     // once come from one block whose fresh pages are taken together.
     void ReserveRecords(int32_t count);
-    // count records side by side in one block of their own, for a whole text laid out on several
-    // threads: each thread makes (with placement new) the records of its own lines, and so takes their
-    // fresh pages. The caller gives them back to the list (Add, Set, SwapLines) like any record.
+    // count records side by side in one block of their own, whose fresh pages are taken together, for a
+    // whole text laid out on several threads: each thread makes (with placement new) the records of its
+    // own lines. The caller gives them back to the list (Add, Set, SwapLines) like any record.
     TLine* TakeRecords(int32_t count);
     void ReleaseRecord(PLine record) { FPool.Add(record); }
     // Adds a record after the last line; its offset is taken as written.

@@ -405,8 +405,8 @@ bool TNotePadStrings::RowsInParallel(const char16_t* text, int32_t length, int32
         firstLine.push_back(firstLine.back() + static_cast<int32_t>(widths.size()));
     if (firstLine.back() != logicalLines)
         return false;
-    // Every line is one row: each part's thread makes the records of its own lines, taking their fresh
-    // pages as it writes them, instead of one thread making them all after the pages were taken.
+    // Every line is one row: each part's thread makes the records of its own lines, in a block whose
+    // fresh pages were taken at once (faults taken side by side wait for one another).
     TLine* const records = FLines->TakeRecords(logicalLines);
     TPointerList<TLine> rows;
     rows.ResizeUnfilled(logicalLines, logicalLines / 16 + 64);

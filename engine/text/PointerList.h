@@ -71,13 +71,15 @@ public:
     }
 
     // Makes the list count items long for the caller to set every one of them (each slot once, from any
-    // thread) before any other use; the items are neither cleared nor touched here, so that the writers
-    // take the fresh pages. Room for `spare` more items stays behind them.
+    // thread) before any other use; the items are not cleared here, but their fresh pages are taken at
+    // once: writers side by side each taking theirs fault by fault wait for one another. Room for
+    // `spare` more items stays behind them.
     void ResizeUnfilled(int32_t count, int32_t spare)
     {
         const int64_t capacity = static_cast<int64_t>(count) + std::max(spare, 1) + 1;
         auto items = std::make_unique_for_overwrite<T*[]>(static_cast<size_t>(capacity));
         AdviseLargePages(items.get(), static_cast<size_t>(capacity) * sizeof(T*));
+        TouchPagesInParallel(items.get(), static_cast<size_t>(count) * sizeof(T*));
         std::fill(items.get() + count, items.get() + capacity, nullptr);
         FItems = std::move(items);
         FCapacity = static_cast<int32_t>(capacity);
