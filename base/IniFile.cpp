@@ -470,6 +470,14 @@ void TMemIniFile::ReadSections(TStringList& strings) const
         strings.Add(section->Name);
 }
 
+void TMemIniFile::ForEachSection(const std::function<void(const String& section)>& visit) const
+{
+    // The image as it stands now: a change made by visit goes to an image of this object's own.
+    const std::shared_ptr<Image> image = FImage;
+    for (const auto& section : image->Sections)
+        visit(section->Name);
+}
+
 void TMemIniFile::ReadSection(StringView section, TStringList& strings) const
 {
     strings.Clear();

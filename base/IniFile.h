@@ -49,6 +49,8 @@ public:
     bool ValueExists(StringView section, StringView ident) const;
     // Names of all sections, in file order.
     void ReadSections(TStringList& strings) const;
+    // The same, each name handed to visit in turn without a copy of the list.
+    void ForEachSection(const std::function<void(const String& section)>& visit) const;
     // Names of the keys of a section, in file order.
     void ReadSection(StringView section, TStringList& strings) const;
     // The section's lines "key=value", in file order.

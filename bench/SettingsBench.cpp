@@ -121,7 +121,8 @@ int Hostile(const std::filesystem::path& folder, int rounds, int entries, int se
         auto image = CreateHistoryFile();
         HistoryIniFile = image.get();
         hisPrune = MedianMs(1, [&] {
-            PruneHistoryFile([](const String&) { return false; }, [](const String&) { return true; });
+            PruneHistoryFile([](const String&) { return false; }, [](const String&) { return true; },
+                             [](const String&) { return true; });
         });
         HistoryIniFile = nullptr;
     }

@@ -182,7 +182,8 @@ int main(int argc, char** argv)
             Write(history, bytes);
             std::unique_ptr<TMemIniFile> image = CreateHistoryFile();
             HistoryIniFile = image.get();
-            PruneHistoryFile([](const String&) { return true; }, [](const String&) { return true; });
+            PruneHistoryFile([](const String&) { return true; }, [](const String&) { return true; },
+                             [](const String&) { return true; });
             HistoryIniFile = nullptr;
         } else {
             Write(ini, bytes);
@@ -235,7 +236,8 @@ int main(int argc, char** argv)
             std::unique_ptr<TMemIniFile> image = CreateHistoryFile();
             HistoryIniFile = image.get();
             PruneHistoryFile([](const String& path) { return path.find(u"gone") == String::npos; },
-                             [](const String& path) { return path.rfind(u"N:", 0) != 0; });
+                             [](const String& path) { return path.rfind(u"N:", 0) != 0; },
+                             [](const String& path) { return path.find(u"gone") == String::npos; });
             HistoryIniFile = nullptr;
         }
         const double took = Now() - t0;

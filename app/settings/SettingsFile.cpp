@@ -137,15 +137,13 @@ bool ReadListItems(const TMemIniFile& ini, const String& section, StringView ite
     const int count = ini.ReadInteger(section, u"Count", -1);
     if (count <= -1)
         return false;
-    TStringList sections;
-    ini.ReadSections(sections);
-    for (int i = 0; i < sections.Count(); ++i) {
-        const StringView name = sections[i];
+    ini.ForEachSection([&](const String& sectionName) {
+        const StringView name = sectionName;
         if (name.size() <= itemPrefix.size() || !SameText(name.substr(0, itemPrefix.size()), itemPrefix))
-            continue;
+            return;
         const StringView digits = name.substr(itemPrefix.size());
         if (digits.size() > 10 || (digits.size() > 1 && digits[0] == u'0'))
-            continue;
+            return;
         int64_t n = 0;
         bool number = true;
         for (const char16_t c : digits) {
@@ -154,7 +152,7 @@ bool ReadListItems(const TMemIniFile& ini, const String& section, StringView ite
         }
         if (number && n < count)
             items.push_back(static_cast<int>(n));
-    }
+    });
     std::sort(items.begin(), items.end());
     items.erase(std::unique(items.begin(), items.end()), items.end());
     return true;
@@ -162,11 +160,13 @@ bool ReadListItems(const TMemIniFile& ini, const String& section, StringView ite
 
 void EraseSectionsWithPrefix(TMemIniFile& ini, StringView prefix)
 {
-    TStringList sections;
-    ini.ReadSections(sections);
-    for (int i = 0; i < sections.Count(); ++i)
-        if (StringView(sections[i]).substr(0, prefix.size()) == prefix)
-            ini.EraseSection(sections[i]);
+    std::vector<String> sections;
+    ini.ForEachSection([&](const String& section) {
+        if (StringView(section).substr(0, prefix.size()) == prefix)
+            sections.push_back(section);
+    });
+    for (const String& section : sections)
+        ini.EraseSection(section);
 }
 
 void ExchangeGeneralSections(TIniExchange& x, TProgramSettings& s, ISettingsEnvironment& env)

@@ -12,6 +12,7 @@
 #include "base/StringList.h"
 #include "base/TextServices.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 TMemIniFile* HistoryIniFile = nullptr;
@@ -98,18 +99,32 @@ void DeleteHistoryFile()
 }
 
 void PruneHistoryFile(const std::function<bool(const String& path)>& fileExists,
-                      const std::function<bool(const String& path)>& driveReady)
+                      const std::function<bool(const String& path)>& driveReady,
+                      const std::function<bool(const String& folder)>& folderExists)
 {
     if (!HistoryIniFile)
         return;
     TMemIniFile& ini = *HistoryIniFile;
     // Each drive is asked once whether it is ready, not once for each of its files.
     const TDriveReadyMemo drives;
+    // Each folder once whether it is there (the upper-cased folder → whether it exists).
+    std::unordered_map<String, bool> folders;
+    const auto exists = [&](const String& name) {
+        const String folder = ExtractFilePath(name);
+        if (!folder.empty()) {
+            const auto [it, added] = folders.try_emplace(UpperCase(folder), false);
+            if (added)
+                it->second = folderExists(folder);
+            if (!it->second)
+                return false;
+        }
+        return fileExists(name);
+    };
     // One pass over the sections: erasing them one by one costs the square of a large file.
     ini.EraseSections([&](const String& name) {
         if (name.empty())
             return true;
-        if (fileExists(name))
+        if (exists(name))
             return !CarriesHistory(ini, name);
         return driveReady(name);
     });

@@ -29,6 +29,8 @@ void DeleteHistoryFile();
 
 // Keeps the entries that still say something about files that still exist, then writes the file. An
 // entry whose drive cannot be read now is kept: a disconnected network drive must not erase its
-// history.
+// history. Each folder is asked once whether it exists: the files of a folder that is gone are gone
+// without asking for each.
 void PruneHistoryFile(const std::function<bool(const String& path)>& fileExists,
-                      const std::function<bool(const String& path)>& driveReady);
+                      const std::function<bool(const String& path)>& driveReady,
+                      const std::function<bool(const String& folder)>& folderExists);

@@ -509,7 +509,8 @@ void TVeskForm::LoadImageLists()
 void TVeskForm::PruneHistory()
 {
     PruneHistoryFile([](const String& path) { return FileExistsSafe(path); },
-                     [](const String& path) { return path.size() < 2 || path[1] != u':' || IsDriveReady(path[0]); });
+                     [](const String& path) { return path.size() < 2 || path[1] != u':' || IsDriveReady(path[0]); },
+                     [](const String& folder) { return DirectoryExistsSafe(folder); });
 }
 
 // The session is ending (or its end was cancelled).

@@ -5,12 +5,15 @@
 #include "app/settings/SettingsFileAccess.h"
 #include "base/FileAccess.h"
 #include "base/IniFile.h"
+#include "base/Numbers.h"
+#include "base/Path.h"
 #include "base/Stream.h"
 #include "base/StringList.h"
 #include "engine/language/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -74,13 +77,49 @@ TEST_F(HistoryFileTest, PruningKeepsWhatStillSaysSomething)
     const std::set<String> existing = {u"C:\\here\\start.txt", u"C:\\here\\moved.txt", u"C:\\here\\marked.txt",
                                        u"C:\\here\\vertical.txt"};
     PruneHistoryFile([&](const String& path) { return existing.count(path) != 0; },
-                     [](const String& path) { return path[0] != u'N'; });
+                     [](const String& path) { return path[0] != u'N'; }, [](const String&) { return true; });
 
     // What reached the disk is what was kept.
     const TMemIniFile written(Path);
     for (const Case& c : cases)
         EXPECT_EQ(written.SectionExists(c.Section), c.Kept) << StringToUtf8(c.Section);
     EXPECT_TRUE(Failures.empty());
+}
+
+// Thousands of entries of folders that are gone cost one question a folder, not one a file; files
+// of folders that are there are still asked for one by one, and a drive that cannot be read keeps
+// its entries.
+TEST_F(HistoryFileTest, PruningAsksEachFolderOnceAndNotTheFilesOfAFolderThatIsGone)
+{
+    // Paths with the system's separator, which splits a name from its folder.
+    const auto p = [](StringView text) {
+        String path(text);
+        std::replace(path.begin(), path.end(), u'/', PathDelim);
+        return path;
+    };
+    TMemIniFile& ini = *HistoryIniFile;
+    for (int i = 0; i < 1000; ++i)
+        ini.WriteInteger(p(u"C:/gone/") + IntToStr(i) + u".txt", u"Pos", 5);
+    ini.WriteInteger(p(u"c:/GONE/other case.txt"), u"Pos", 5);
+    ini.WriteInteger(p(u"C:/here/kept.txt"), u"Pos", 5);
+    ini.WriteInteger(p(u"C:/here/deleted.txt"), u"Pos", 5);
+    ini.WriteInteger(p(u"N:/offline/kept.txt"), u"Pos", 5);
+    std::vector<String> folderQuestions, fileQuestions;
+    PruneHistoryFile(
+        [&](const String& path) {
+            fileQuestions.push_back(path);
+            return path == p(u"C:/here/kept.txt");
+        },
+        [](const String& path) { return path[0] != u'N'; },
+        [&](const String& folder) {
+            folderQuestions.push_back(folder);
+            return folder == p(u"C:/here/");
+        });
+    EXPECT_EQ(folderQuestions, (std::vector<String>{p(u"C:/gone/"), p(u"C:/here/"), p(u"N:/offline/")}));
+    EXPECT_EQ(fileQuestions, (std::vector<String>{p(u"C:/here/kept.txt"), p(u"C:/here/deleted.txt")}));
+    TStringList kept;
+    TMemIniFile(Path).ReadSections(kept);
+    EXPECT_EQ(kept.Text(), p(u"C:/here/kept.txt\r\nN:/offline/kept.txt\r\n"));
 }
 
 TEST_F(HistoryFileTest, AFailedWriteIsToldOnceAndTheNextWriteStillTries)
