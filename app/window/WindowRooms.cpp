@@ -17,6 +17,9 @@ TChildForm::TRooms::TRooms(TChildForm& window) : Window(window), Parts(window.Pa
                                          MarkerCommands->ViewMarkerDisableAllActionExecute(false);
                                  },
                                  [this] { ChevronMenus->Update(); }});
+    // A button changed from its menu goes, like the marker commands' changes, to the program's marker
+    // set, every editor, every other window's Markers bar and the settings file.
+    MarkerMenu->OnMarkersChanged = [this] { MarkerCommands->MarkersChanged(); };
     OutputConsole = std::make_unique<TOutputConsole>(Parts, Window, Window.LayoutSettings(), [this] { return FrameEffect->Type(); });
     WindowDrops = std::make_unique<TWindowDrops>(Parts, Window, Door, [this]() -> TMarkerCommands& { return *MarkerCommands; });
     FindDialogs = std::make_unique<TFindDialogs>(Parts, Window, Door, *MarkerMenu);

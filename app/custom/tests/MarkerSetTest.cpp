@@ -1,6 +1,6 @@
 // The program's one marker set in real windows: read from the settings file as the first window shows,
-// the changes of one window's Markers bar reaching every other window's bar, every editor and the
-// settings file, and a pattern that does not compile told once.
+// the changes of one window's Markers bar (its commands and its button menu) reaching every other
+// window's bar, every editor and the settings file, and a pattern that does not compile told once.
 #include "app/custom/CustomHooks.h"
 #include "app/custom/KeyMapForm.h"
 #include "app/custom/MarkerCustomizeForm.h"
@@ -12,7 +12,12 @@
 #include "app/shell/MainState.h"
 #include "app/window/ChildForm.h"
 #include "app/window/EditorWindows.h"
+#include "app/window/ItemButtons.h"
 #include "app/window/MarkerCommands.h"
+#include "app/window/MarkerMenu.h"
+#include "app/window/WindowParts.h"
+#include "framework/ToolBar.h"
+#include "ui/controls/ToolBarEx.h"
 #include "base/IniFile.h"
 #include "editor/input/NotePadEx.h"
 #include "framework/ActnList.h"
@@ -45,6 +50,36 @@ std::vector<String> BarTexts(TChildForm* window)
     return texts;
 }
 
+// The stored words as Markers bar buttons (text, colour, flags).
+std::vector<TMarkerEntry> StoredEntries(const String& settings)
+{
+    TMemIniFile ini(settings);
+    TMarker stored;
+    bool wrap = false;
+    stored.LoadFromIni(ini, wrap);
+    return MarkerEntries(stored);
+}
+
+// Opens window's Markers bar button menu on the button of text and clicks the item of caption.
+void MarkerMenuClick(TChildForm* window, StringView text, StringView caption)
+{
+    TToolBar& bar = *window->ToolBar(TWindowBar::Markers);
+    TMarkerToolButton* button = nullptr;
+    for (int i = 0; i < bar.ButtonCount() && !button; ++i)
+        if (auto* marker = dynamic_cast<TMarkerToolButton*>(bar.Buttons(i)); marker && marker->Text == text)
+            button = marker;
+    ASSERT_NE(button, nullptr) << StringToUtf8(text);
+    TPopupMenu* menu = window->MarkerMenu().PopupMenu();
+    menu->PopupComponent = button;
+    window->MarkerMenu().ViewMarkersBarPopupMenuPopup();
+    for (int i = 0; i < menu->Items()->Count(); ++i)
+        if (menu->Items()->Items(i)->Caption() == caption) {
+            menu->Items()->Items(i)->Click();
+            return;
+        }
+    ADD_FAILURE() << "no item " << StringToUtf8(caption);
+}
+
 std::vector<String> StoredTexts(const String& settings)
 {
     TMemIniFile ini(settings);
@@ -65,6 +100,17 @@ int DictionaryWords(TEditorForm* document)
     for (int32_t i = 0; i < dictionary.Count(); ++i)
         words += dictionary.Items(i)->Count();
     return words;
+}
+
+// The flags of the word of text as an editor paints it, -1 when it has none.
+int DictionaryFlags(TEditorForm* document, StringView text)
+{
+    const TWordDictionary& dictionary = document->NotePad->Dictionary();
+    for (int32_t i = 0; i < dictionary.Count(); ++i)
+        for (int32_t j = 0; j < dictionary.Items(i)->Count(); ++j)
+            if (const TWord* word = dictionary.Items(i)->Items(j); word->Text() == text)
+                return static_cast<int>(word->Flags());
+    return -1;
 }
 
 } // namespace
@@ -133,6 +179,28 @@ TEST(MarkerSetTest, OneSetForEveryWindowEditorAndTheSettings)
     EXPECT_EQ(told, std::vector<String>{u"(unclosed"});
     EXPECT_EQ(BarTexts(A).size(), 3u);
     EXPECT_EQ(DictionaryWords(docA), 2);
+
+    // A's button menu: disabling "dog" takes it out of both editors, B's bar shows it disabled and the
+    // file stores it so; deleting "cat" removes it from B's bar and the file.
+    MarkerMenuClick(A, u"dog", u"有効(&E)");
+    const auto flagsOf = [](const std::vector<TMarkerEntry>& list, StringView text) {
+        for (const TMarkerEntry& entry : list)
+            if (entry.Text == text)
+                return static_cast<int>(entry.Flags);
+        return -1;
+    };
+    EXPECT_EQ(flagsOf(B->MarkerCommands().Markers(), u"dog"), 0x04);
+    EXPECT_EQ(flagsOf(StoredEntries(settings), u"dog"), 0x04);
+    EXPECT_EQ(DictionaryFlags(docA, u"dog"), 0x04);
+    EXPECT_EQ(DictionaryFlags(docB, u"dog"), 0x04);
+    MarkerMenuClick(A, u"dog", u"単語のみ一致(&W)");
+    EXPECT_EQ(flagsOf(B->MarkerCommands().Markers(), u"dog"), 0x05);
+    EXPECT_EQ(DictionaryFlags(docB, u"dog"), 0x05);
+    MarkerMenuClick(A, u"cat", u"削除(&L)");
+    EXPECT_EQ(BarTexts(B), (std::vector<String>{u"dog", u"(unclosed"}));
+    EXPECT_EQ(StoredTexts(settings), (std::vector<String>{u"dog", u"(unclosed"}));
+    EXPECT_EQ(DictionaryFlags(docB, u"cat"), -1);
+    EXPECT_EQ(DictionaryWords(docB), 1);
 
     // Disabling all keeps the words with their flags; the file has them disabled.
     ASSERT_TRUE(A->Action(u"ViewMarkerDisableAllAction")->Execute());

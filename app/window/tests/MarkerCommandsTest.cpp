@@ -1,6 +1,7 @@
 // The Markers bar's searches under Wine, in a real window with a real document: the menu's find
 // previous, next and all with the marker's own flags, its wrap switch, its replace (the dialog with the
-// marker's text and flags) and a click on a marker button (Shift: backward).
+// marker's text and flags), a click on a marker button (Shift: backward) and the menu's changes to a
+// button reaching the program's marker set.
 #include "app/document/EditorForm.h"
 #include "app/document/SearchTexts.h"
 #include "app/settings/SettingsFileAccess.h"
@@ -12,11 +13,14 @@
 #include "app/window/ItemButtons.h"
 #include "app/window/MarkerMenu.h"
 #include "app/window/ReplaceForm.h"
+#include "app/window/WindowParts.h"
+#include "ui/controls/ToolBarEx.h"
 #include "editor/input/NotePadEx.h"
 #include "ui/controls/CheckBox.h"
 #include "framework/Menus.h"
 #include "framework/StatusBar.h"
 
+#include "FakeWindowServices.h"
 #include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +144,30 @@ TEST_F(MarkerCommandsTest, ButtonClickFindsForwardOrWithShiftBackward)
     entry->SetButton(Button);
     Window->FindDialogs().MarkerButtonClick(entry, false);
     EXPECT_EQ(Match(), std::make_pair(8, 11)) << "a menu entry stands for its button";
+}
+
+// Every change the menu makes to a button rebuilds the program's marker set from this window's bar;
+// the searches change nothing.
+TEST_F(MarkerCommandsTest, MenuChangesReachTheMarkerSet)
+{
+    std::vector<TChildForm*> applied;
+    TFakeMarkers markerSet;
+    markerSet.OnApplyMarkers = [&applied](TChildForm& from) { applied.push_back(&from); };
+    Windows->SetServices({nullptr, nullptr, &markerSet});
+    Button->Flags = MarkerFlag::Enabled;
+    Button->SetToolBar(Window->ToolBar(TWindowBar::Markers));
+    MenuClick(u"有効(&E)");
+    EXPECT_EQ(Button->Flags, 0);
+    MenuClick(u"正規表現(&X)");
+    EXPECT_EQ(Button->Flags, MarkerFlag::RegEx);
+    EXPECT_EQ(applied, (std::vector<TChildForm*>{Window, Window}));
+    MenuClick(u"次を検索(&N)");
+    EXPECT_EQ(applied.size(), 2u);
+    MenuClick(u"削除(&L)");
+    Button = nullptr;
+    EXPECT_EQ(Window->ToolBar(TWindowBar::Markers)->ButtonCount(), 0);
+    EXPECT_EQ(applied, (std::vector<TChildForm*>{Window, Window, Window}));
+    Windows->SetServices({});
 }
 
 } // namespace
