@@ -159,7 +159,6 @@ public:
     void ApplyMarkers(IWindowMarkers& markers) override { markers.ApplyMarkers(FWindow); }
     bool CustomizeMarkers(IWindowMarkers& markers, int selected) override { return markers.CustomizeDialog(FWindow, selected); }
 
-    void UpdateEditors(bool rewrap) override { TChildForm::UpdateEditors(rewrap); }
     void ExecuteMacroAction(IWindowMacros& macros, TAction& action) override { macros.ExecuteMacroAction(FWindow, action); }
     void FormatHtml(bool check) override
     {
