@@ -11,7 +11,8 @@ bool IsDriveReady(char16_t drive);
 
 // While one lives, IsDriveReady asks the system about each drive letter once and answers from that
 // after: a pass over thousands of paths (the history file's pruning) asked it for every path, and each
-// answer costs the system a volume query. The thread that made it only; it does not nest.
+// answer costs the system a volume query. The thread that made it only; one made while another lives
+// shares its answers, which hold until the outermost ends.
 class TDriveReadyMemo {
 public:
     TDriveReadyMemo() noexcept;

@@ -471,8 +471,10 @@ TNoCriticalErrorBoxes::~TNoCriticalErrorBoxes() { ::SetErrorMode(FOld); }
 
 namespace {
 
-// The answers of the live TDriveReadyMemo, by letter: 0 not asked yet, 1 ready, 2 not ready.
+// The answers of the live TDriveReadyMemo, by letter: 0 not asked yet, 1 ready, 2 not ready; the memos
+// living on this thread (a nested one shares the outermost's answers).
 thread_local unsigned char* DriveAnswers = nullptr;
+thread_local int DriveMemos = 0;
 
 bool AskDriveReady(char16_t drive);
 
@@ -480,12 +482,18 @@ bool AskDriveReady(char16_t drive);
 
 TDriveReadyMemo::TDriveReadyMemo() noexcept
 {
+    if (DriveMemos++ > 0)
+        return;
     static thread_local unsigned char answers[26];
     std::fill(std::begin(answers), std::end(answers), static_cast<unsigned char>(0));
     DriveAnswers = answers;
 }
 
-TDriveReadyMemo::~TDriveReadyMemo() { DriveAnswers = nullptr; }
+TDriveReadyMemo::~TDriveReadyMemo()
+{
+    if (--DriveMemos == 0)
+        DriveAnswers = nullptr;
+}
 
 bool IsDriveReady(char16_t drive)
 {

@@ -59,7 +59,7 @@ TRepaintBatch::~TRepaintBatch()
 
 bool TRepaintBatch::Active() noexcept { return State().Depth > 0; }
 
-void RepaintNow(HWND window)
+void RepaintNow(HWND window, HWND shown)
 {
     TBatchState& state = State();
     if (state.Depth == 0) {
@@ -70,8 +70,11 @@ void RepaintNow(HWND window)
     if (std::find(state.Waiting.begin(), state.Waiting.end(), window) == state.Waiting.end())
         state.Waiting.push_back(window);
     const ULONGLONG now = ::GetTickCount64();
-    if (now - state.LastPaint < state.IntervalMs)
+    if (now - state.LastPaint < state.IntervalMs) {
+        if (shown && ::IsWindowVisible(shown))
+            ::UpdateWindow(shown);
         return;
+    }
     for (HWND waiting : state.Waiting)
         if (::IsWindow(waiting)) {
             ++state.Repaints;

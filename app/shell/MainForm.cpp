@@ -185,7 +185,10 @@ void TVeskForm::CreateParts()
     ApplicationEvents->OnActivate = [this] { ApplicationActivate(); };
     ApplicationEvents->OnDeactivate = [this] { ApplicationDeactivate(); };
     AddToShellRecentDocuments = [](const String& fileName) { ::SHAddToRecentDocs(SHARD_PATHW, WStr(fileName)); };
-    ApplicationEvents->OnIdle = [this](bool&) { RegisterRecentDocuments(); };
+    ApplicationEvents->OnIdle = [this](bool& done) {
+        if (RegisterNextRecentDocument())
+            done = false;
+    };
 
     // The window and document lists.
     FChildForms = std::make_unique<TChildFormList>();
@@ -627,6 +630,17 @@ void TVeskForm::RegisterRecentDocuments()
     if (AddToShellRecentDocuments)
         for (const String& fileName : pending)
             AddToShellRecentDocuments(fileName);
+}
+
+bool TVeskForm::RegisterNextRecentDocument()
+{
+    if (FRecentDocumentsPending.empty())
+        return false;
+    const String fileName = FRecentDocumentsPending.front();
+    FRecentDocumentsPending.erase(FRecentDocumentsPending.begin());
+    if (AddToShellRecentDocuments)
+        AddToShellRecentDocuments(fileName);
+    return !FRecentDocumentsPending.empty();
 }
 
 void TVeskForm::AddRecentClosedFile(const String& fileName)

@@ -177,10 +177,15 @@ public:
     bool ExecuteColorDialog(uint32_t& color, TWinControl* owner) override;
 
     // The shell's recent documents (a shortcut per file in the user's Recent folder) hear of the files
-    // added to the recent list at the next idle moment, after the window has painted, or as the form
+    // added to the recent list at the next idle moments, after the window has painted, or as the form
     // goes: writing the shortcut is no part of an open. Replaceable by tests.
     std::function<void(const String& fileName)> AddToShellRecentDocuments;
+    // Every file waiting (as the form goes).
     void RegisterRecentDocuments();
+    // The oldest file waiting, one per idle pass: each shortcut costs the shell a write, and under Wine
+    // a scan of the Recent folder, so hundreds opened at once kept the window from answering for a
+    // minute. True while more wait.
+    bool RegisterNextRecentDocument();
 
     // A display element's colours and style from the section "Display" of ini, each key defaulting to
     // the given item.

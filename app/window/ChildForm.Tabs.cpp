@@ -99,7 +99,9 @@ void TChildForm::PageControlChange()
         StatusBarControl->Panels()[0].SetText(DocumentStatusMessage(GetActiveEditor()));
     }
     if (HandleAllocated()) {
-        RepaintNow(Handle());
+        // The page on view is the document's text: it paints at once, even among many opens.
+        TTabSheet* page = PageControlControl->ActivePage();
+        RepaintNow(Handle(), page && page->HandleAllocated() ? page->Handle() : nullptr);
         ::PostMessageW(Handle(), VM_NOTIFYPLUGINS, WindowEvent::HE_DOCSELCHANGED, 0);
     }
     PostEventMacros(WindowEvent::HE_DOCSELCHANGED, 0);

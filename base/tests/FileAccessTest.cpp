@@ -115,6 +115,25 @@ TEST(FileAccess, FileExistsSafeAsksNothingOfADriveThatIsNotReady)
         EXPECT_FALSE(FileExistsSafe(file));
         EXPECT_EQ(drive.Asked.size(), 2u);
     }
+    // A memo made while another lives (a pass inside a batch of opens) leaves the outer one its answers:
+    // the checks after the inner one ends still ask nothing.
+    {
+        PlayedDrive drive{true, DRIVE_FIXED, false, {}, true};
+        Played = &drive;
+        {
+            const TDriveReadyMemo outer;
+            EXPECT_TRUE(FileExistsSafe(file));
+            {
+                const TDriveReadyMemo inner;
+                EXPECT_TRUE(FileExistsSafe(file));
+            }
+            drive.ReportsSize = false;
+            EXPECT_TRUE(FileExistsSafe(file)) << "the outer memo's answer";
+            EXPECT_EQ(drive.Asked, std::vector<std::wstring>{root});
+        }
+        EXPECT_FALSE(FileExistsSafe(file)) << "asked again once the outermost memo ended";
+        EXPECT_EQ(drive.Asked.size(), 2u);
+    }
     ::SetErrorMode(before);
     DriveQueries = system;
     Played = nullptr;

@@ -167,7 +167,8 @@ TEST_F(MainFormTest, SettingsOfTheFileReplaceTheStartValues)
 }
 
 // An open does not wait for the shell's recent documents: they hear of the files at the next idle
-// moment, in order, and what is left when the form goes is not lost.
+// moments, in order, one per idle pass (hundreds opened at once kept the window from answering while
+// the shell wrote all their shortcuts), and what is left when the form goes is not lost.
 TEST_F(MainFormTest, RecentFilesReachTheShellWhenIdleOrAsTheFormGoes)
 {
     TVeskForm& form = Create();
@@ -177,6 +178,8 @@ TEST_F(MainFormTest, RecentFilesReachTheShellWhenIdleOrAsTheFormGoes)
     form.AddRecentFile(u"C:\\b.txt");
     EXPECT_TRUE(shell.empty()) << "written during the open";
     EXPECT_EQ(MainState->Settings.RecentFileList[0], u"C:\\b.txt") << "the program's own list changes at once";
+    EXPECT_FALSE(Application().Idle()) << "another idle pass asked for while files wait";
+    EXPECT_EQ(shell, (std::vector<String>{u"C:\\a.txt"})) << "one file per idle pass";
     Application().Idle();
     EXPECT_EQ(shell, (std::vector<String>{u"C:\\a.txt", u"C:\\b.txt"}));
     Application().Idle();

@@ -705,8 +705,11 @@ TEST_F(ChildFormTest, ABatchOfOpensPaintsTheWindowOnceAtTheEnd)
     std::vector<TFakeDocument*> batch;
     {
         const TRepaintBatch outer(3600 * 1000); // no interval passes during the test
-        for (int i = 0; i < Count / 2; ++i)
+        for (int i = 0; i < Count / 2; ++i) {
             batch.push_back(open(u"C:\\Many\\" + IntToStr(i) + u".txt"));
+            // The page just shown holds the document's text: it paints at once, not at the end.
+            EXPECT_FALSE(::GetUpdateRect(batch.back()->Page->Handle(), nullptr, FALSE)) << i;
+        }
         {
             const TRepaintBatch nested;
             for (int i = Count / 2; i < Count; ++i)
