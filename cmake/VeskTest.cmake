@@ -11,6 +11,8 @@ macro(vesk_setup_gtest)
     # Started by scripts/test.sh before the Windows tests run side by side.
     add_executable(WineDesktopHolder WIN32 ${PROJECT_SOURCE_DIR}/test/WineDesktopHolder.cpp)
     target_link_libraries(WineDesktopHolder PRIVATE shell32)
+    # Runs a test program on a desktop of its own (cmake/wine-run.sh.in, VESK_WINE_DESKTOP).
+    add_executable(WineDesktopRun ${PROJECT_SOURCE_DIR}/test/WineDesktopRun.cpp)
   else()
     find_package(GTest REQUIRED)
     set(VESK_GTEST_LIBS vesk_test_main GTest::gmock GTest::gtest)
@@ -37,5 +39,19 @@ function(vesk_add_test name)
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 600)
   if(T_CLIPBOARD)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK clipboard)
+  endif()
+endfunction()
+
+# vesk_test_own_desktop(<name> [LOCKS <resources...>])
+# For a Windows program of real input: keys and the mouse, the focus, the foreground window, popup
+# menus and dialogs found on the screen. All of these belong to a Wine desktop, so the program runs on
+# a desktop (and an X display) of its own, named after it (cmake/wine-run.sh.in), and the others run
+# beside it. What the desktops still share takes a lock: the clipboard (the CLIPBOARD flag of
+# vesk_add_test), or named objects such as the program's single-instance mutex.
+function(vesk_test_own_desktop name)
+  cmake_parse_arguments(D "" "" "LOCKS" ${ARGN})
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT VESK_WINE_DESKTOP=${name})
+  if(D_LOCKS)
+    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK ${D_LOCKS})
   endif()
 endfunction()

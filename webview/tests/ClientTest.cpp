@@ -404,7 +404,8 @@ TEST_F(Browser, ThePagePrintsOnThePrinterTheDialogChose)
                                          L"matchMedia('print').addEventListener('change', e => printMedia.push(e.matches)); 0"),
               L"0");
     const DWORD ui = ::GetCurrentThreadId();
-    bool answered = false;
+    std::atomic<bool> answered = false, finished = false;
+    std::wstring failure; // the text of a box that reported the print failed
     std::thread user([&] {
         const HWND print = WaitForDialog(ui, nullptr);
         if (!print)
@@ -415,20 +416,36 @@ TEST_F(Browser, ThePagePrintsOnThePrinterTheDialogChose)
         ::SetDlgItemTextW(print, 0x481, L"2");                      // to
         answered = true;
         ::SendMessageW(::GetDlgItem(print, IDOK), BM_CLICK, 0, 0);
+        // A failed print says so in a modal box, which would hold the test until its time ran out:
+        // the box is noted and closed, and the test fails at once.
+        while (!finished) {
+            if (const HWND box = DialogOf(ui, print)) {
+                wchar_t text[256] = {};
+                ::GetDlgItemTextW(box, 0xFFFF, text, 256);
+                failure = text[0] ? text : L"(a box without text)";
+                ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            ::Sleep(20);
+        }
     });
     EXPECT_EQ(WebView->ShowPrintUI(COREWEBVIEW2_PRINT_DIALOG_KIND_BROWSER), S_OK);
-    user.join();
-    ASSERT_TRUE(answered) << "no print dialog";
     // The print is given a minute, as the browser's own print is; a script sent meanwhile may fail
     // while the page is held, and is sent again.
     std::wstring media;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     const std::wstring printedAndBack = L"\"true,false\""; // the script's answer, as JSON
-    while (media != printedAndBack && std::chrono::steady_clock::now() < deadline) {
+    while (answered && media != printedAndBack && std::chrono::steady_clock::now() < deadline) {
         media = client::Run(WebView.Get(), L"printMedia.join()");
         if (media != printedAndBack)
             PumpUntil([] { return false; }, 100);
     }
+    // The box of a failed print is shown in the same call as the page goes back to the screen, before
+    // the answer above: it has been closed by now.
+    finished = true;
+    user.join();
+    ASSERT_TRUE(answered) << "no print dialog";
+    EXPECT_EQ(failure, L"") << "the print failed";
     EXPECT_EQ(media, printedAndBack) << "laid out for print, and back to the screen";
 }
 
