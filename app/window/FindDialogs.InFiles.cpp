@@ -99,15 +99,6 @@ void TFindDialogs::SearchInFilesActionExecute(bool replace)
     dialog->FocusFindBox();
 }
 
-namespace {
-
-bool Complete(const TInFilesDialogState& state)
-{
-    return !state.FindText.empty() && !state.FindMaskText.empty() && !state.FindDirText.empty();
-}
-
-} // namespace
-
 void TFindDialogs::InFilesDialogFind(TInFilesForm* dialog)
 {
     TEditorForm* document = FWindow.GetActiveEditor();
@@ -117,7 +108,7 @@ void TFindDialogs::InFilesDialogFind(TInFilesForm* dialog)
     if (dialog != FFindInFilesForm && dialog != FReplaceInFilesForm)
         return;
     const TInFilesDialogState state = dialog->DialogState();
-    if (!Complete(state))
+    if (!IsComplete(state))
         return;
     if (TakeInFilesDialogState(state, false, settings->Search, MainState->FindInFilesEncoding))
         dialog->AssignHistories();
@@ -142,7 +133,7 @@ void TFindDialogs::ReplaceInFilesDialogReplaceAll()
     if (!document || !dialog || !MainState || !settings)
         return;
     const TInFilesDialogState state = dialog->DialogState();
-    if (!Complete(state))
+    if (!IsComplete(state))
         return;
     if (TakeInFilesDialogState(state, false, settings->Search, MainState->FindInFilesEncoding))
         dialog->AssignHistories();
