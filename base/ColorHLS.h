@@ -12,3 +12,9 @@ struct TColorHLS {
 
 TColorHLS ColorRGBToHLSValue(uint32_t color) noexcept;
 uint32_t ColorHLSToRGBValue(uint16_t hue, uint16_t luminance, uint16_t saturation) noexcept;
+// The colour of hls at another luminance (0..240).
+inline uint32_t WithLuminance(const TColorHLS& hls, int luminance) noexcept
+{
+    return ColorHLSToRGBValue(static_cast<uint16_t>(hls.Hue), static_cast<uint16_t>(luminance),
+                              static_cast<uint16_t>(hls.Saturation));
+}

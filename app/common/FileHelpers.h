@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ShellPaths.h"
+#include "base/FileSystem.h"
 #include "engine/text/FileEncoding.h"
 
 #include "base/Exception.h"
@@ -42,6 +43,12 @@ void GetMyDocumentsFolder(String& folder);
 // for network and CD-ROM drives, its root lists an entry. Never shows the system's error box.
 bool IsDriveReady(char16_t drive);
 bool DirectoryExistsSafe(const String& path);
+// The file exists and has the read-only attribute.
+inline bool HasReadOnlyAttribute(const String& fileName)
+{
+    const int attr = FileGetAttr(fileName);
+    return attr != -1 && (attr & faReadOnly) != 0;
+}
 
 // What PrepareFileToOpen asks of the user.
 class IPrepareFileUi {

@@ -9,6 +9,7 @@
 #include "base/Format.h"
 #include "base/ScopeExit.h"
 #include "engine/language/CustomOnigRegEx.h"
+#include "engine/language/FuzzyOptions.h"
 #include "engine/language/OnigRegEx.h"
 #include "engine/language/RegExEngine.h"
 #include "engine/language/Search.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr uint32_t ReportInterval = 500; // milliseconds between progress reports
-constexpr uint16_t MatchSimilar = 0x4000, IgnoreCRLF = 0x80;
 
 int32_t CountLineFeeds(const char16_t* text, int32_t from, int32_t to)
 {
@@ -343,7 +343,7 @@ int32_t TDocumentSearch::RunStrategy(TFindPane& pad, int32_t tail, const String&
     if (!o.ReplaceStrict)
         return ReplaceAllFromOriginal(pad, tail, templ);
     const bool lineBreaks = o.FindText.find(u'\n') != String::npos || o.ReplaceText.find(u'\n') != String::npos;
-    const bool foldsLines = o.FindFuzzy && (o.FindFuzzyOptions.Flags & (MatchSimilar | IgnoreCRLF)) != 0;
+    const bool foldsLines = o.FindFuzzy && (o.FindFuzzyOptions.Flags & (FuzzyFlag::MatchSimilar | FuzzyFlag::IgnoreCRLF)) != 0;
     // A romaji search is a regular expression as well: its matches may cross lines.
     if (RegExMode() || foldsLines || lineBreaks)
         return ReplaceAllInCopy(pad, tail, templ);

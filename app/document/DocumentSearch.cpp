@@ -10,6 +10,7 @@
 #include "base/Format.h"
 #include "base/ScopeExit.h"
 #include "engine/language/Migemo.h"
+#include "engine/language/FuzzyOptions.h"
 #include "engine/language/OnigRegEx.h"
 #include "engine/language/RegExEngine.h"
 #include "engine/language/Search.h"
@@ -17,12 +18,6 @@
 #include "engine/text/StoreScopes.h"
 
 #include <algorithm>
-
-namespace {
-
-constexpr uint16_t MatchSimilar = 0x4000;
-
-} // namespace
 
 TSearch& SearchEngine()
 {
@@ -328,7 +323,7 @@ bool TDocumentSearch::FindNextFrom(TFindPane* pad, int32_t limit, bool relative)
     TNotePadStrings& s = pad->Strings();
     const uint8_t direction = Direction();
     const bool forward = direction > 0;
-    const bool similar = o.FindFuzzy && (o.FindFuzzyOptions.Flags & MatchSimilar) != 0;
+    const bool similar = o.FindFuzzy && (o.FindFuzzyOptions.Flags & FuzzyFlag::MatchSimilar) != 0;
     const int32_t a = s.GetAnchorOffset(), l = s.GetCaretOffset() - a;
     int32_t start;
     if (l < 0)

@@ -39,12 +39,6 @@ TTextPosition ClampedPosition(const TNotePadStrings& store, TPoint p)
     return TTextPosition::Create(x, row, line.Offset + x);
 }
 
-bool HasReadOnlyAttribute(const String& fileName)
-{
-    const int attr = FileGetAttr(fileName);
-    return attr != -1 && (attr & faReadOnly) != 0;
-}
-
 // The file's size in bytes; -1 when it cannot be read.
 int64_t FileSizeOf(const String& fileName)
 {

@@ -45,12 +45,6 @@ String FullExactPath(const String& fileName)
     return exact.empty() ? full : exact;
 }
 
-bool HasReadOnlyAttribute(const String& fileName)
-{
-    const int attr = FileGetAttr(fileName);
-    return attr != -1 && (attr & faReadOnly) != 0;
-}
-
 const char16_t* LineEndingName(TLineEnding ending)
 {
     const size_t index = static_cast<size_t>(ending);

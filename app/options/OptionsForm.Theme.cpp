@@ -29,21 +29,6 @@
 
 namespace {
 
-template <class T> T* PlaceOn(TOptionsForm& form, TWinControl& page, int left, int top, int width, int height)
-{
-    T* control = form.Make<T>();
-    control->SetParent(&page);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
-OptionLabel* LabelOn(TOptionsForm& form, TWinControl& page, const char16_t* caption, int left, int top, int width)
-{
-    OptionLabel* label = PlaceOn<OptionLabel>(form, page, left, top, width, 15);
-    label->SetCaption(caption);
-    return label;
-}
-
 OptionComboBox* ColorBox(TOptionsForm& form, TWinControl& page, int left, int top)
 {
     OptionComboBox* box = PlaceOn<OptionComboBox>(form, page, left, top, 100, 23);

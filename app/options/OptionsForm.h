@@ -383,3 +383,19 @@ bool ExecuteOptionsDialog(TForm* owner, TOptions& options, THTMLOptions& htmlOpt
                           TShortCutMap& keyMap, bool& findOnig,
                           const std::function<String(const String&)>& defaultKeysOf = nullptr,
                           const TOptionsStart& start = {});
+
+// A control of the options pages at its bounds on page, made by the form; a label there.
+template <class T> T* PlaceOn(TOptionsForm& form, TWinControl& page, int left, int top, int width, int height)
+{
+    T* control = form.Make<T>();
+    control->SetParent(&page);
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+inline OptionLabel* LabelOn(TOptionsForm& form, TWinControl& page, const char16_t* caption, int left, int top,
+                            int width)
+{
+    OptionLabel* label = PlaceOn<OptionLabel>(form, page, left, top, width, 15);
+    label->SetCaption(caption);
+    return label;
+}

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int ClientW = 337, ClientH = 97;
+constexpr int QueryClientW = 337, QueryClientH = 97;
 constexpr int MaxTextLength = 30000;
 
 } // namespace
@@ -27,7 +27,7 @@ TQueryForm::TQueryForm(TComponent* owner) : TCustomFindForm(owner)
     PopupParent = dynamic_cast<::TForm*>(owner);
     SetBorderIcons(BorderIcon::biSystemMenu);
     SetCaption(OptionsTexts::Product);
-    SetBounds(0, 0, ClientW, ClientH);
+    SetBounds(0, 0, QueryClientW, QueryClientH);
     QueryLabel = Place<DarkModeClasses::TLabel>(8, 8, 321, 15, false, false, false);
     QueryEdit = Place<DarkModeClasses::TEdit>(8, 28, 321, 23, false, false, true);
     QueryEdit->SetMaxLength(MaxTextLength);
@@ -173,8 +173,8 @@ bool ExecuteQueryDialog(TComponent* owner, const String& prompt, String& text, b
 {
     const auto form = std::make_unique<TQueryForm>(owner);
     form->HandleNeeded();
-    form->SetBounds(form->Left(), form->Top(), ClientW + form->Width() - form->ClientWidth(),
-                    ClientH + form->Height() - form->ClientHeight());
+    form->SetBounds(form->Left(), form->Top(), QueryClientW + form->Width() - form->ClientWidth(),
+                    QueryClientH + form->Height() - form->ClientHeight());
     form->Constraints.MinWidth = form->Width(); // never narrower than designed
     form->Multiline = multiline;
     form->NoPlacement = noPlacement;

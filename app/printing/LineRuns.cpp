@@ -11,7 +11,6 @@
 namespace {
 
 bool IsSkinTone(char32_t cp) noexcept { return cp >= 0x1F3FB && cp <= 0x1F3FF; }
-bool IsRegionalIndicator(char32_t cp) noexcept { return cp >= 0x1F1E6 && cp <= 0x1F1FF; }
 bool IsTag(char32_t cp) noexcept { return cp >= 0xE0020 && cp <= 0xE007F; }
 
 struct TReader {

@@ -48,7 +48,7 @@ void CopyBlock(const TThemeRec& from, TThemeRec& to)
     }
 }
 
-String SectionOf(const String& caption) { return u"Theme\\" + caption; }
+String ThemeSection(const String& caption) { return u"Theme\\" + caption; }
 
 } // namespace
 
@@ -95,7 +95,7 @@ void TTheme::LoadFromIni()
     if (!file)
         return;
     const TMemIniFile& ini = *file;
-    const String section = SectionOf(FCaption);
+    const String section = ThemeSection(FCaption);
     if (!ini.SectionExists(section)) {
         LoadBuiltIn(FCaption);
         return;
@@ -118,7 +118,7 @@ void TTheme::LoadFromIni()
 void TTheme::SaveToIni() const
 {
     ChangeSettingsFile([this](TMemIniFile& ini) {
-        const String section = SectionOf(FCaption);
+        const String section = ThemeSection(FCaption);
         for (const ThemeElement& e : ThemeElements) {
             const String name = e.Name;
             if (e.Single) {
@@ -135,7 +135,7 @@ void TTheme::SaveToIni() const
 
 void TTheme::EraseFromIni() const
 {
-    ChangeSettingsFile([this](TMemIniFile& ini) { ini.EraseSection(SectionOf(FCaption)); });
+    ChangeSettingsFile([this](TMemIniFile& ini) { ini.EraseSection(ThemeSection(FCaption)); });
 }
 
 void TTheme::LoadBuiltIn(const String& name)
@@ -221,12 +221,12 @@ struct ThemeLists {
     TThemeItems Items;
     TThemeItems Defaults;
 };
-ThemeLists& Lists()
+ThemeLists& ThemeStore()
 {
     static ThemeLists lists;
     return lists;
 }
 } // namespace
 
-TThemeItems& ThemeItems() { return Lists().Items; }
-const TThemeItems& DefaultThemeItems() { return Lists().Defaults; }
+TThemeItems& ThemeItems() { return ThemeStore().Items; }
+const TThemeItems& DefaultThemeItems() { return ThemeStore().Defaults; }

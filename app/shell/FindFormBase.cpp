@@ -1,12 +1,17 @@
 // TSizeableDialog and TCustomFindForm: placement, the grip, extended mode and the saved placement.
 #include "app/shell/FindFormBase.h"
 
+#include "app/shell/ControlHelpers.h"
 #include "app/shell/DialogPlacement.h"
 #include "base/StringList.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/DragDrop.h"
 #include "ui/controls/SystemApi.h"
 #include "ui/controls/ThemeStyle.h"
+#include "framework/ActnList.h"
 #include "framework/Button.h"
 #include "framework/ComboBox.h"
+#include "framework/Label.h"
 #include "framework/Menus.h"
 #include "ui/controls/ComboBoxFx.h"
 
@@ -329,4 +334,102 @@ void TCustomFindForm::RunEntry(const std::vector<TMenuEntry>& entries, const Str
                 entry.Action();
             return;
         }
+}
+
+TButton* TCustomFindForm::PlaceButton(TAction& action, const char16_t* caption, int top)
+{
+    action.SetCaption(caption);
+    auto* button = Place<TButton>(320, top, 81, 25, true, false, false);
+    button->SetAction(&action);
+    return button;
+}
+
+DarkModeClasses::TCheckBox* TCustomFindForm::PlaceOption(int left, int top, int width, const char16_t* caption)
+{
+    auto* box = Place<DarkModeClasses::TCheckBox>(left, top, width, 17, false, true, false);
+    box->SetCaption(caption);
+    return box;
+}
+
+TCustomFindForm::TFindBoxParts TCustomFindForm::PlaceFindBox(const char16_t* caption, TAction& regExAction)
+{
+    TFindBoxParts parts{};
+    parts.Label = Place<TLabel>(8, 8, 150, 13, false, false, false);
+    parts.Label->SetCaption(caption);
+    parts.Box = Place<TComboBoxFx>(8, 24, 273, 21, false, false, true);
+    parts.Box->SetMaxLength(30000);
+    parts.Label->FocusControl = parts.Box;
+    regExAction.SetCaption(u">");
+    parts.Button = Place<TButton>(284, 24, 21, 21, true, false, false);
+    parts.Button->SetAction(&regExAction);
+    parts.Button->SetTabStop(false);
+    return parts;
+}
+
+void TCustomFindForm::ShowKeepingText(TComboBoxFx& box)
+{
+    const String text = box.GetText();
+    TSizeableDialog::DoShow();
+    box.SetText(text);
+}
+
+bool TCustomFindForm::BoxFocused(TComboBoxFx& box)
+{
+    return box.Focused() || (box.EditHandle() && ::GetFocus() == box.EditHandle());
+}
+
+void TCustomFindForm::FocusAndSelectAll(TComboBoxFx& box)
+{
+    box.SetFocus();
+    box.SelectAll();
+}
+
+void TCustomFindForm::BeginMultiline(bool multiline, TDialogExtended& record)
+{
+    if (Extended() && !multiline)
+        record = {PixelsPerInch(), Height()};
+    SetExtended(multiline);
+}
+
+void TCustomFindForm::EndMultiline(TComboBoxFx& findBox, bool multiline, const TDialogExtended& record)
+{
+    if (HandleAllocated() && ::IsWindowVisible(Handle()))
+        findBox.SetFocus();
+    else
+        SetActiveControl(findBox.IsMultiline() ? static_cast<TWinControl*>(findBox.Memo()) : &findBox);
+    findBox.SelectAll();
+    if (multiline && record.PixelsPerInch != 0 && record.Height != 0)
+        SetBounds(Left(), Top(), Width(), ::MulDiv(record.Height, PixelsPerInch(), record.PixelsPerInch));
+    Resize();
+}
+
+void TCustomFindForm::SetDropTarget(TDragDropTarget& drop, TWinControl& target)
+{
+    try {
+        drop.SetTarget(&target);
+    } catch (...) {
+        // No drops on the box where OLE refuses the registration; the dialog works without them.
+    }
+}
+
+void TCustomFindForm::DropFileNames(TComboBoxFx& box, const TStringList& files, bool multiline)
+{
+    if (files.Count() == 0)
+        return;
+    if (!multiline) {
+        box.SetText(files[0]);
+        return;
+    }
+    String text;
+    for (int i = 0; i < files.Count(); ++i)
+        text += (i ? u"\n" : u"") + files[i];
+    box.SetText(text);
+}
+
+void TCustomFindForm::CheckOnlyOne(DarkModeClasses::TCheckBox& sender,
+                                   std::initializer_list<DarkModeClasses::TCheckBox*> boxes)
+{
+    for (DarkModeClasses::TCheckBox* box : boxes)
+        if (box != &sender)
+            SetCheckedSilently(*box, false);
 }

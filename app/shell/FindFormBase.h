@@ -13,13 +13,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
+class TAction;
 class TButton;
 class TComboBox;
 class TComboBoxFx;
+class TDragDropTarget;
+class TLabel;
 class TPopupMenu;
 class TStringList;
+namespace DarkModeClasses {
+class TCheckBox;
+}
 
 // An item of a dialog's pop-up menu that carries what it does.
 struct TMenuEntry {
@@ -95,6 +102,35 @@ protected:
         return control;
     }
     void Anchor(TControl& control, bool right, bool bottom, bool stretch);
+
+    // What the find and find-in-files dialogs lay out alike (design bounds at 96 DPI): a command
+    // button of the right column at top showing action under caption; an option box that follows the
+    // bottom edge; the find box under its label at the top, with its ">" button showing regExAction.
+    TButton* PlaceButton(TAction& action, const char16_t* caption, int top);
+    DarkModeClasses::TCheckBox* PlaceOption(int left, int top, int width, const char16_t* caption);
+    struct TFindBoxParts {
+        TLabel* Label;
+        TComboBoxFx* Box;
+        TButton* Button;
+    };
+    TFindBoxParts PlaceFindBox(const char16_t* caption, TAction& regExAction);
+    // Shows the dialog; switching the layout while showing neither loses nor changes the box's text.
+    void ShowKeepingText(TComboBoxFx& box);
+    // Focus in the box or in the edit window a drop-down box passes it on to.
+    static bool BoxFocused(TComboBoxFx& box);
+    static void FocusAndSelectAll(TComboBoxFx& box);
+    // The switch to the multi-line option (and back), around the dialog's own boxes: the height of
+    // extended mode is kept in record when it ends, then the mode follows multiline. At the end the
+    // find box has the focus with its text selected, and the kept height comes back.
+    void BeginMultiline(bool multiline, TDialogExtended& record);
+    void EndMultiline(TComboBoxFx& findBox, bool multiline, const TDialogExtended& record);
+    // Drops on target; none where OLE refuses the registration (the dialog works without them).
+    static void SetDropTarget(TDragDropTarget& drop, TWinControl& target);
+    // Dropped files in a find box: the first one's name, or every name on a line of its own in
+    // multi-line mode.
+    static void DropFileNames(TComboBoxFx& box, const TStringList& files, bool multiline);
+    // At most one of boxes is checked: the others than sender are unchecked without their events.
+    static void CheckOnlyOne(DarkModeClasses::TCheckBox& sender, std::initializer_list<DarkModeClasses::TCheckBox*> boxes);
     // At show: the client size and the bounds of each anchored control, the base of every layout.
     void RememberShownBounds();
     // The dialog was shown (RememberShownBounds and RememberNormalHeight ran).

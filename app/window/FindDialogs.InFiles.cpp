@@ -102,15 +102,6 @@ void TFindDialogs::SearchInFilesActionExecute(bool replace)
     dialog->FocusFindBox();
 }
 
-namespace {
-
-bool Complete(const TInFilesDialogState& state)
-{
-    return !state.FindText.empty() && !state.FindMaskText.empty() && !state.FindDirText.empty();
-}
-
-} // namespace
-
 void TFindDialogs::InFilesDialogFind(TInFilesForm* dialog)
 {
     TEditorForm* document = FServices.GetActiveEditor();
@@ -120,7 +111,7 @@ void TFindDialogs::InFilesDialogFind(TInFilesForm* dialog)
     if (dialog != FFindInFilesForm && dialog != FReplaceInFilesForm)
         return;
     const TInFilesDialogState state = dialog->DialogState();
-    if (!Complete(state))
+    if (!IsComplete(state))
         return;
     if (TakeInFilesDialogState(state, false, settings->Search, MainState->FindInFilesEncoding))
         dialog->AssignHistories();
@@ -145,7 +136,7 @@ void TFindDialogs::ReplaceInFilesDialogReplaceAll()
     if (!document || !dialog || !MainState || !settings)
         return;
     const TInFilesDialogState state = dialog->DialogState();
-    if (!Complete(state))
+    if (!IsComplete(state))
         return;
     if (TakeInFilesDialogState(state, false, settings->Search, MainState->FindInFilesEncoding))
         dialog->AssignHistories();

@@ -27,20 +27,6 @@
 // <windows.h> maps FindText to the find dialog function; here it is the find text setting.
 #undef FindText
 
-namespace {
-
-constexpr int DesignWidth = 409;
-
-} // namespace
-
-TButton* TFindReplaceForm::PlaceButton(TAction* action, const char16_t* caption, int top)
-{
-    action->SetCaption(caption);
-    auto* button = Place<TButton>(320, top, 81, 25, true, false, false);
-    button->SetAction(action);
-    return button;
-}
-
 TFindReplaceForm::TFindReplaceForm(TComponent* owner, TProgramSettings& settings, const TMainState& state, bool replace)
     : TCustomFindForm(owner), FSettings(settings), FState(state), FReplace(replace)
 {
@@ -84,27 +70,20 @@ TFindReplaceForm::TFindReplaceForm(TComponent* owner, TProgramSettings& settings
             FindIncrementalAction->Execute();
     };
 
-    FindLabel = Place<TLabel>(8, 8, 150, 13, false, false, false);
-    FindLabel->SetCaption(SearchDialogTexts::FindLabel);
-    FindComboBox = Place<TComboBoxFx>(8, 24, 273, 21, false, false, true);
-    FindComboBox->SetMaxLength(30000);
-    FindLabel->FocusControl = FindComboBox;
+    const TFindBoxParts findBox = PlaceFindBox(SearchDialogTexts::FindLabel, *FindRegExAction);
+    FindLabel = findBox.Label;
+    FindComboBox = findBox.Box;
+    FindRegExButton = findBox.Button;
     FindComboBox->OnChange = [this](TComboBox&) { FindComboBoxChange(); };
     FindComboBox->OnKeyDown = [this](TWinControl&, WORD& key, TShiftState shift) {
         HistoryComboBoxKeyDown(*FindComboBox, FSettings.Search.FindList, key, shift);
     };
-    FindRegExAction->SetCaption(u">");
-    FindRegExButton = Place<TButton>(284, 24, 21, 21, true, false, false);
-    FindRegExButton->SetAction(FindRegExAction);
-    FindRegExButton->SetTabStop(false);
 
     // The option boxes stand below the boxes: 48 pixels further down in the replace dialog.
     const int top = replace ? 104 : 56;
     const int rightWidth = replace ? 169 : 129;
     const auto check = [&](int left, int row, int width, const char16_t* caption) {
-        auto* box = Place<DarkModeClasses::TCheckBox>(left, top + 24 * row, width, 17, false, true, false);
-        box->SetCaption(caption);
-        return box;
+        return PlaceOption(left, top + 24 * row, width, caption);
     };
     FindMatchCaseCheckBox = check(8, 0, 169, SearchDialogTexts::MatchCase);
     FindWholeWordCheckBox = check(8, 1, 169, SearchDialogTexts::WholeWord);
@@ -130,7 +109,7 @@ TFindReplaceForm::TFindReplaceForm(TComponent* owner, TProgramSettings& settings
         DropText(*FindComboBox, text);
     };
     FindDragDropTarget->OnDragDropFiles = [this](TWinControl&, int, int, TStringList& files) {
-        DropFiles(*FindComboBox, files);
+        DropFileNames(*FindComboBox, files, FSettings.Search.FindMultiline);
     };
 
     OnShow = [this](::TForm&) { FormShow(); };
@@ -180,35 +159,28 @@ void AssignHistory(TComboBox& box, TStringList& history)
         ::SendMessageW(box.Handle(), CB_SETEDITSEL, 0, MAKELPARAM(start, end));
 }
 
+String InitialFindText(const TSearchSettings& search, const std::function<void(TInitialFindText& in)>& readEditor)
+{
+    TInitialFindText in;
+    in.FindInit = search.FindInit;
+    if (readEditor)
+        readEditor(in);
+    in.FindText = search.FindText;
+    in.Fixed = search.FindInitFixed;
+    return InitialFindText(in);
+}
+
 String TFindReplaceForm::FindBoxText() const { return FindComboBox->GetText(); }
 
 void TFindReplaceForm::SetFindBoxText(const String& text) { FindComboBox->SetText(text); }
 
-void TFindReplaceForm::SetInitialFindText()
-{
-    const TSearchSettings& search = FSettings.Search;
-    TInitialFindText in;
-    in.FindInit = search.FindInit;
-    if (ReadEditor)
-        ReadEditor(in);
-    in.FindText = search.FindText;
-    in.Fixed = search.FindInitFixed;
-    FindComboBox->SetText(InitialFindText(in));
-}
+void TFindReplaceForm::SetInitialFindText() { FindComboBox->SetText(InitialFindText(FSettings.Search, ReadEditor)); }
 
-bool TFindReplaceForm::FindBoxFocused() const
-{
-    // A drop-down combo box passes the focus on to its edit window.
-    return FindComboBox->Focused() || (FindComboBox->EditHandle() && ::GetFocus() == FindComboBox->EditHandle());
-}
+bool TFindReplaceForm::FindBoxFocused() const { return BoxFocused(*FindComboBox); }
 
 void TFindReplaceForm::SelectAllFindBox() { FindComboBox->SelectAll(); }
 
-void TFindReplaceForm::FocusFindBox()
-{
-    FindComboBox->SetFocus();
-    FindComboBox->SelectAll();
-}
+void TFindReplaceForm::FocusFindBox() { FocusAndSelectAll(*FindComboBox); }
 
 void TFindReplaceForm::AssignFindHistory() { AssignHistory(*FindComboBox, FSettings.Search.FindList); }
 
@@ -218,13 +190,7 @@ TDialogExtended& TFindReplaceForm::ExtendedRecord()
     return FReplace ? p.ReplaceFormExtended : p.FindFormExtended;
 }
 
-void TFindReplaceForm::DoShow()
-{
-    // Switching the layout while showing neither loses nor changes the find text.
-    const String text = FindComboBox->GetText();
-    TCustomFindForm::DoShow();
-    FindComboBox->SetText(text);
-}
+void TFindReplaceForm::DoShow() { ShowKeepingText(*FindComboBox); }
 
 void TFindReplaceForm::FitOptionCaptions()
 {
@@ -340,29 +306,15 @@ void TFindReplaceForm::UpdateEnabledStates()
 
 void TFindReplaceForm::ApplyMultiline()
 {
-    TSearchSettings& search = FSettings.Search;
-    if (Extended() && !search.FindMultiline)
-        ExtendedRecord() = {PixelsPerInch(), Height()};
-    SetExtended(search.FindMultiline);
+    const TSearchSettings& search = FSettings.Search;
+    BeginMultiline(search.FindMultiline, ExtendedRecord());
     FindComboBox->SetButtonLeft(FindRegExButton->Left());
     FindComboBox->SetMultiline(search.FindMultiline);
     FindComboBox->SetWordWrap(search.FindWordWrap);
-    if (HandleAllocated() && ::IsWindowVisible(Handle()))
-        FindComboBox->SetFocus();
-    else
-        SetActiveControl(FindComboBox->IsMultiline() ? static_cast<TWinControl*>(FindComboBox->Memo()) : FindComboBox);
-    FindComboBox->SelectAll();
     TWinControl* target = FindComboBox->IsMultiline() ? static_cast<TWinControl*>(FindComboBox->Memo()) : FindComboBox;
     FindLabel->FocusControl = target;
-    try {
-        FindDragDropTarget->SetTarget(target);
-    } catch (...) {
-        // No drops on the box where OLE refuses the registration; the dialog works without them.
-    }
-    const TDialogExtended& record = ExtendedRecord();
-    if (search.FindMultiline && record.PixelsPerInch != 0 && record.Height != 0)
-        SetBounds(Left(), Top(), Width(), ::MulDiv(record.Height, PixelsPerInch(), record.PixelsPerInch));
-    Resize();
+    SetDropTarget(*FindDragDropTarget, *target);
+    EndMultiline(*FindComboBox, search.FindMultiline, ExtendedRecord());
 }
 
 void TFindReplaceForm::FormResize()
@@ -422,9 +374,7 @@ void TFindReplaceForm::RegExMenuItemClick(const String& caption)
 void TFindReplaceForm::FindRegExCheckBoxClick(DarkModeClasses::TCheckBox& sender)
 {
     // At most one of regular expression, romaji and fuzzy.
-    for (DarkModeClasses::TCheckBox* box : {FindRegExCheckBox, FindMigemoCheckBox, FindFuzzyCheckBox})
-        if (box != &sender)
-            SetCheckedSilently(*box, false);
+    CheckOnlyOne(sender, {FindRegExCheckBox, FindMigemoCheckBox, FindFuzzyCheckBox});
     UpdateEnabledStates();
     IncrementalOptionChanged();
 }
@@ -475,32 +425,18 @@ void HistoryComboBoxKeyDown(TComboBox& box, TStringList& list, WORD& key, TShift
 
 void TFindReplaceForm::DropText(TComboBoxFx& box, const String& text) { box.SetText(CRLFToLF(text)); }
 
-void TFindReplaceForm::DropFiles(TComboBoxFx& box, TStringList& files)
-{
-    if (files.Count() == 0)
-        return;
-    if (!FSettings.Search.FindMultiline) {
-        box.SetText(files[0]);
-        return;
-    }
-    String text;
-    for (int i = 0; i < files.Count(); ++i)
-        text += (i ? u"\n" : u"") + files[i];
-    box.SetText(text);
-}
-
 TFindForm::TFindForm(TComponent* owner, TProgramSettings& settings, const TMainState& state)
     : TFindReplaceForm(owner, settings, state, false)
 {
     FindAllAction = ActionList->NewAction(u"FindAllAction");
-    FindPrevButton = PlaceButton(FindPrevAction, SearchDialogTexts::FindPrev, 8);
-    FindNextButton = PlaceButton(FindNextAction, SearchDialogTexts::FindNext, 40);
+    FindPrevButton = PlaceButton(*FindPrevAction, SearchDialogTexts::FindPrev, 8);
+    FindNextButton = PlaceButton(*FindNextAction, SearchDialogTexts::FindNext, 40);
     FindNextButton->SetDefault(true);
-    FindAllButton = PlaceButton(FindAllAction, SearchDialogTexts::FindAll, 72);
-    ReplaceButton = PlaceButton(ReplaceAction, SearchDialogTexts::SwitchToReplace, 112);
-    CloseButton = PlaceButton(CloseAction, SearchDialogTexts::Close, 144);
+    FindAllButton = PlaceButton(*FindAllAction, SearchDialogTexts::FindAll, 72);
+    ReplaceButton = PlaceButton(*ReplaceAction, SearchDialogTexts::SwitchToReplace, 112);
+    CloseButton = PlaceButton(*CloseAction, SearchDialogTexts::Close, 144);
     CloseButton->SetCancel(true);
-    SizeDialogClient(*this, DesignWidth, 177);
+    SizeDialogClient(*this, FindDialogWidth, 177);
 }
 
 void SizeDialogClient(TCustomFindForm& form, int width, int height)

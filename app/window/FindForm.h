@@ -102,12 +102,10 @@ protected:
     void FormClose(TCloseAction& action);
     // The state's placement records of this dialog.
     TDialogExtended& ExtendedRecord();
-    TButton* PlaceButton(TAction* action, const char16_t* caption, int top);
     void FindRegExCheckBoxClick(DarkModeClasses::TCheckBox& sender);
     void IncrementalOptionChanged();
     void FindComboBoxChange();
     void DropText(TComboBoxFx& box, const String& text);
-    void DropFiles(TComboBoxFx& box, TStringList& files);
 
     TProgramSettings& FSettings;
     const TMainState& FState;
@@ -138,3 +136,8 @@ extern std::function<bool(const String& question)> AskSearchQuestion;
 extern std::function<void(const String& address)> OpenWebAddress;
 // The dialog's client area is width x height at 96 DPI, and it never gets narrower.
 void SizeDialogClient(TCustomFindForm& form, int width, int height);
+// The client width at 96 DPI of the find, replace and find-in-files dialogs.
+constexpr int FindDialogWidth = 409;
+// The find box's start text by the rule FindInit of search, over what readEditor (when set) reads of
+// the editor.
+String InitialFindText(const TSearchSettings& search, const std::function<void(TInitialFindText& in)>& readEditor);

@@ -31,20 +31,6 @@
 #undef FindText
 #undef ReplaceText
 
-namespace {
-
-constexpr int DesignWidth = 409;
-
-} // namespace
-
-TButton* TInFilesForm::PlaceButton(TAction* action, const char16_t* caption, int top)
-{
-    action->SetCaption(caption);
-    auto* button = Place<TButton>(320, top, 81, 25, true, false, false);
-    button->SetAction(action);
-    return button;
-}
-
 TInFilesForm::TInFilesForm(TComponent* owner, TProgramSettings& settings, const TMainState& state, bool replace)
     : TCustomFindForm(owner), FSettings(settings), FState(state), FReplace(replace)
 {
@@ -93,16 +79,11 @@ TInFilesForm::TInFilesForm(TComponent* owner, TProgramSettings& settings, const 
             HistoryComboBoxKeyDown(box, list, key, shift);
         };
     };
-    FindLabel = Place<TLabel>(8, 8, 150, 13, false, false, false);
-    FindLabel->SetCaption(Texts::FindInFilesLabel);
-    FindComboBox = Place<TComboBoxFx>(8, 24, 273, 21, false, false, true);
-    FindComboBox->SetMaxLength(30000);
-    FindLabel->FocusControl = FindComboBox;
+    const TFindBoxParts findBox = PlaceFindBox(Texts::FindInFilesLabel, *FindRegExAction);
+    FindLabel = findBox.Label;
+    FindComboBox = findBox.Box;
+    FindRegExButton = findBox.Button;
     historyKeys(*FindComboBox, search.FindList);
-    FindRegExAction->SetCaption(u">");
-    FindRegExButton = Place<TButton>(284, 24, 21, 21, true, false, false);
-    FindRegExButton->SetAction(FindRegExAction);
-    FindRegExButton->SetTabStop(false);
 
     // Below the find box everything follows the bottom edge; the replace dialog has its box there and
     // everything else 48 pixels further down.
@@ -152,9 +133,7 @@ TInFilesForm::TInFilesForm(TComponent* owner, TProgramSettings& settings, const 
 
     const int top = 152 + shift;
     const auto check = [&](int left, int row, int width, const char16_t* caption) {
-        auto* box = Place<DarkModeClasses::TCheckBox>(left, top + 24 * row, width, 17, false, true, false);
-        box->SetCaption(caption);
-        return box;
+        return PlaceOption(left, top + 24 * row, width, caption);
     };
     FindMatchCaseCheckBox = check(8, 0, 169, Texts::MatchCase);
     FindWholeWordCheckBox = check(8, 1, 169, Texts::WholeWord);
@@ -180,15 +159,15 @@ TInFilesForm::TInFilesForm(TComponent* owner, TProgramSettings& settings, const 
     FindEncodingComboBox->SetDropDownCount(32);
     FindEncodingLabel->FocusControl = FindEncodingComboBox;
 
-    FindButton = PlaceButton(FindAction, Texts::FindInFiles, 8);
+    FindButton = PlaceButton(*FindAction, Texts::FindInFiles, 8);
     FindButton->SetDefault(true);
     if (replace) {
-        ReplaceButton = PlaceButton(ReplaceAllAction, Texts::ReplaceAllInFiles, 40);
-        Find2Button = PlaceButton(Find2Action, Texts::SwitchToFind, 80);
-        CloseButton = PlaceButton(CloseAction, Texts::Close, 112);
+        ReplaceButton = PlaceButton(*ReplaceAllAction, Texts::ReplaceAllInFiles, 40);
+        Find2Button = PlaceButton(*Find2Action, Texts::SwitchToFind, 80);
+        CloseButton = PlaceButton(*CloseAction, Texts::Close, 112);
     } else {
-        ReplaceButton = PlaceButton(ReplaceAction, Texts::SwitchToReplace, 48);
-        CloseButton = PlaceButton(CloseAction, Texts::Close, 80);
+        ReplaceButton = PlaceButton(*ReplaceAction, Texts::SwitchToReplace, 48);
+        CloseButton = PlaceButton(*CloseAction, Texts::Close, 80);
     }
     CloseButton->SetCancel(true);
 
@@ -218,7 +197,7 @@ TInFilesForm::TInFilesForm(TComponent* owner, TProgramSettings& settings, const 
     OnShow = [this](::TForm&) { FormShow(); };
     OnResize = [this](::TForm&) { FormResize(); };
     OnClose = [this](::TForm&, TCloseAction& closeAction) { FormClose(closeAction); };
-    SizeDialogClient(*this, DesignWidth, replace ? 353 : 305);
+    SizeDialogClient(*this, FindDialogWidth, replace ? 353 : 305);
 }
 
 void TInFilesForm::CreateParams(TCreateParams& params)
@@ -276,17 +255,7 @@ void TInFilesForm::LoadFromSettings(const TMainState& state)
     UpdateEnabledStates();
 }
 
-void TInFilesForm::SetInitialFindText()
-{
-    const TSearchSettings& search = FSettings.Search;
-    TInitialFindText in;
-    in.FindInit = search.FindInit;
-    if (ReadEditor)
-        ReadEditor(in);
-    in.FindText = search.FindText;
-    in.Fixed = search.FindInitFixed;
-    FindComboBox->SetText(InitialFindText(in));
-}
+void TInFilesForm::SetInitialFindText() { FindComboBox->SetText(InitialFindText(FSettings.Search, ReadEditor)); }
 
 void TInFilesForm::SetInitialFindMask()
 {
@@ -313,16 +282,9 @@ void TInFilesForm::SetInitialFindDir()
 
 void TInFilesForm::SetFindBoxText(const String& text) { FindComboBox->SetText(text); }
 
-void TInFilesForm::FocusFindBox()
-{
-    FindComboBox->SetFocus();
-    FindComboBox->SelectAll();
-}
+void TInFilesForm::FocusFindBox() { FocusAndSelectAll(*FindComboBox); }
 
-bool TInFilesForm::FindBoxFocused() const
-{
-    return FindComboBox->Focused() || (FindComboBox->EditHandle() && ::GetFocus() == FindComboBox->EditHandle());
-}
+bool TInFilesForm::FindBoxFocused() const { return BoxFocused(*FindComboBox); }
 
 void TInFilesForm::AssignHistories()
 {
@@ -340,13 +302,7 @@ TDialogExtended& TInFilesForm::ExtendedRecord()
     return FReplace ? p.ReplaceInFilesFormExtended : p.FindInFilesFormExtended;
 }
 
-void TInFilesForm::DoShow()
-{
-    // Switching the layout while showing neither loses nor changes the find text.
-    const String text = FindComboBox->GetText();
-    TCustomFindForm::DoShow();
-    FindComboBox->SetText(text);
-}
+void TInFilesForm::DoShow() { ShowKeepingText(*FindComboBox); }
 
 void TInFilesForm::FormShow()
 {
@@ -380,9 +336,7 @@ void TInFilesForm::UpdateEnabledStates()
 void TInFilesForm::ApplyMultiline()
 {
     const TSearchSettings& search = FSettings.Search;
-    if (Extended() && !search.FindMultiline2)
-        ExtendedRecord() = {PixelsPerInch(), Height()};
-    SetExtended(search.FindMultiline2);
+    BeginMultiline(search.FindMultiline2, ExtendedRecord());
     // Only the find and replace boxes turn multi-line; the file-type and folder boxes stay one line.
     const auto apply = [&](TComboBoxFx& box, TButton& button, TLabel& label, TDragDropTarget& drop) {
         box.SetButtonLeft(button.Left());
@@ -390,32 +344,14 @@ void TInFilesForm::ApplyMultiline()
         box.SetWordWrap(search.FindWordWrap2);
         TWinControl* target = box.IsMultiline() ? static_cast<TWinControl*>(box.Memo()) : &box;
         label.FocusControl = target;
-        try {
-            drop.SetTarget(target);
-        } catch (...) {
-            // No drops on the box where OLE refuses the registration; the dialog works without them.
-        }
+        SetDropTarget(drop, *target);
     };
     if (FReplace)
         apply(*ReplaceComboBox, *ReplaceRegExButton, *ReplaceLabel, *ReplaceDragDropTarget);
     apply(*FindComboBox, *FindRegExButton, *FindLabel, *FindDragDropTarget);
-    for (auto [box, drop] : {std::pair<TWinControl*, TDragDropTarget*>{FindMaskComboBox, FindMaskDragDropTarget},
-                             std::pair<TWinControl*, TDragDropTarget*>{FindDirComboBox, FindDirDragDropTarget}}) {
-        try {
-            drop->SetTarget(box);
-        } catch (...) {
-            // No drops on the box where OLE refuses the registration; the dialog works without them.
-        }
-    }
-    if (HandleAllocated() && ::IsWindowVisible(Handle()))
-        FindComboBox->SetFocus();
-    else
-        SetActiveControl(FindComboBox->IsMultiline() ? static_cast<TWinControl*>(FindComboBox->Memo()) : FindComboBox);
-    FindComboBox->SelectAll();
-    const TDialogExtended& record = ExtendedRecord();
-    if (search.FindMultiline2 && record.PixelsPerInch != 0 && record.Height != 0)
-        SetBounds(Left(), Top(), Width(), ::MulDiv(record.Height, PixelsPerInch(), record.PixelsPerInch));
-    Resize();
+    SetDropTarget(*FindMaskDragDropTarget, *FindMaskComboBox);
+    SetDropTarget(*FindDirDragDropTarget, *FindDirComboBox);
+    EndMultiline(*FindComboBox, search.FindMultiline2, ExtendedRecord());
 }
 
 void TInFilesForm::FormResize()
@@ -555,28 +491,16 @@ void TInFilesForm::FindDirMenuItemClick(int index)
 void TInFilesForm::FindRegExCheckBoxClick(DarkModeClasses::TCheckBox& sender)
 {
     // At most one of regular expression, romaji and fuzzy.
-    for (DarkModeClasses::TCheckBox* box : {FindRegExCheckBox, FindMigemoCheckBox, FindFuzzyCheckBox})
-        if (box != &sender)
-            SetCheckedSilently(*box, false);
+    CheckOnlyOne(sender, {FindRegExCheckBox, FindMigemoCheckBox, FindFuzzyCheckBox});
     UpdateEnabledStates();
 }
 
 void TInFilesForm::DropOnFindBox(TComboBoxFx& box, const TStringList* files, const String& text)
 {
-    if (!files) {
+    if (files)
+        DropFileNames(box, *files, FSettings.Search.FindMultiline2);
+    else
         box.SetText(CRLFToLF(text));
-        return;
-    }
-    if (files->Count() == 0)
-        return;
-    if (!FSettings.Search.FindMultiline2) {
-        box.SetText((*files)[0]);
-        return;
-    }
-    String all;
-    for (int i = 0; i < files->Count(); ++i)
-        all += (i ? u"\n" : u"") + (*files)[i];
-    box.SetText(all);
 }
 
 void TInFilesForm::DropOnMaskBox(const TStringList* files, const String& text)

@@ -127,7 +127,6 @@ protected:
     void FormResize();
 
 private:
-    TButton* PlaceButton(TAction* action, const char16_t* caption, int top);
     TDialogExtended& ExtendedRecord();
 
     TProgramSettings& FSettings;

@@ -31,6 +31,11 @@ struct TInFilesDialogState {
     bool FileNamesOnly = false, Backup = false, Close = false;
     TFileEncoding Encoding = feNone;
 };
+// A search can run: the find, file-type and folder boxes all hold text.
+inline bool IsComplete(const TInFilesDialogState& state)
+{
+    return !state.FindText.empty() && !state.FindMaskText.empty() && !state.FindDirText.empty();
+}
 // Stores the dialog's state unless it equals the program-wide values (exact comparison; the file-names
 // option for find, the backup option for replace); close keeps the last find, file-type and folder
 // texts for empty boxes. Taken texts go to the top of their histories. True when taken.

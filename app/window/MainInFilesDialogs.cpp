@@ -29,11 +29,6 @@ TMainInFilesDialogs::TMainInFilesDialogs(TEditorWindows& windows) : FWindows(win
 
 namespace {
 
-bool Complete(const TInFilesDialogState& state)
-{
-    return !state.FindText.empty() && !state.FindMaskText.empty() && !state.FindDirText.empty();
-}
-
 TEditorForm* CurrentDocument()
 {
     TChildForm* window = ChildFormsByActivation ? ChildFormsByActivation->Last() : nullptr;
@@ -111,7 +106,7 @@ void TMainInFilesDialogs::DialogFind(TInFilesForm* dialog)
     if (!dialog || !MainState || !settings || (dialog != FFindInFilesForm && dialog != FReplaceInFilesForm))
         return;
     const TInFilesDialogState state = dialog->DialogState();
-    if (!Complete(state))
+    if (!IsComplete(state))
         return;
     if (TakeInFilesDialogState(state, false, settings->Search, MainState->FindInFilesEncoding))
         dialog->AssignHistories();
@@ -130,7 +125,7 @@ void TMainInFilesDialogs::ReplaceAll()
     if (!dialog || !MainState || !settings)
         return;
     const TInFilesDialogState state = dialog->DialogState();
-    if (!Complete(state))
+    if (!IsComplete(state))
         return;
     if (TakeInFilesDialogState(state, false, settings->Search, MainState->FindInFilesEncoding))
         dialog->AssignHistories();

@@ -44,12 +44,12 @@ TReplaceForm::TReplaceForm(TComponent* owner, TProgramSettings& settings, const 
     ReplaceRegExButton->SetTabStop(false);
     Anchor(*ReplaceRegExButton, true, false, false);
 
-    FindNextButton = PlaceButton(FindNextAction, SearchDialogTexts::FindNext, 8);
+    FindNextButton = PlaceButton(*FindNextAction, SearchDialogTexts::FindNext, 8);
     FindNextButton->SetDefault(true);
-    ReplaceButton = PlaceButton(ReplaceAction, SearchDialogTexts::Replace, 40);
-    ReplaceAllButton = PlaceButton(ReplaceAllAction, SearchDialogTexts::ReplaceAll, 72);
-    FindButton = PlaceButton(FindAction, SearchDialogTexts::SwitchToFind, 112);
-    CloseButton = PlaceButton(CloseAction, SearchDialogTexts::Close, 144);
+    ReplaceButton = PlaceButton(*ReplaceAction, SearchDialogTexts::Replace, 40);
+    ReplaceAllButton = PlaceButton(*ReplaceAllAction, SearchDialogTexts::ReplaceAll, 72);
+    FindButton = PlaceButton(*FindAction, SearchDialogTexts::SwitchToFind, 112);
+    CloseButton = PlaceButton(*CloseAction, SearchDialogTexts::Close, 144);
     CloseButton->SetCancel(true);
 
     ReplaceDragDropTarget = Make<TDragDropTarget>();
@@ -57,9 +57,9 @@ TReplaceForm::TReplaceForm(TComponent* owner, TProgramSettings& settings, const 
         DropText(*ReplaceComboBox, text);
     };
     ReplaceDragDropTarget->OnDragDropFiles = [this](TWinControl&, int, int, TStringList& files) {
-        DropFiles(*ReplaceComboBox, files);
+        DropFileNames(*ReplaceComboBox, files, FSettings.Search.FindMultiline);
     };
-    SizeDialogClient(*this, 409, 225);
+    SizeDialogClient(*this, FindDialogWidth, 225);
 }
 
 TFindDialogState TReplaceForm::DialogState() const
@@ -110,11 +110,7 @@ void TReplaceForm::ApplyMultiline()
     TWinControl* target =
         ReplaceComboBox->IsMultiline() ? static_cast<TWinControl*>(ReplaceComboBox->Memo()) : ReplaceComboBox;
     ReplaceLabel->FocusControl = target;
-    try {
-        ReplaceDragDropTarget->SetTarget(target);
-    } catch (...) {
-        // No drops on the box where OLE refuses the registration.
-    }
+    SetDropTarget(*ReplaceDragDropTarget, *target);
     // The find box last: it takes the focus, and the layout runs once both boxes are switched.
     TFindReplaceForm::ApplyMultiline();
 }

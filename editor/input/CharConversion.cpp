@@ -1,6 +1,7 @@
 // The character conversions of the editor's commands: case through the shared text services, width
 // through LCMapStringW's tables, and the code toggle's reading of "U+" codes, escapes and hex digits.
 #include "editor/input/CharConversion.h"
+#include "engine/text/CharProperties.h"
 
 #include "base/TextServices.h"
 #include "engine/language/FuzzyFolding.h"
@@ -22,8 +23,6 @@ bool IsDelimiter(char16_t c) noexcept
     return c == 0 || (GetCharType1(c) & (CharType1::Space | CharType1::Punct)) != 0;
 }
 
-bool IsHigh(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // One or more hexadecimal digits and nothing else; the value, or nothing. At most 8 digits are read
 // (callers pass shorter runs), so the value cannot overflow.
@@ -82,7 +81,7 @@ String ToFullWidthText(StringView text)
                 ++i;
                 continue;
             }
-        out += IsHigh(text[i]) || IsLow(text[i]) ? text[i] : Fuzzy::FullWidth(text[i]);
+        out += IsHighSurrogate(text[i]) || IsLowSurrogate(text[i]) ? text[i] : Fuzzy::FullWidth(text[i]);
     }
     return out;
 }
@@ -173,7 +172,7 @@ TCodeToggle ReadCharacterCode(const char16_t* text, int32_t lineStart, int32_t e
         return replace(length, ch);
     }
     // The character before the end to its code: a surrogate pair as one code point.
-    if (end - lineStart >= 2 && IsHigh(text[end - 2]) && IsLow(text[end - 1]))
+    if (end - lineStart >= 2 && IsHighSurrogate(text[end - 2]) && IsLowSurrogate(text[end - 1]))
         return replace(2, CodeText(0x10000 + ((text[end - 2] - 0xD800u) << 10) + (text[end - 1] - 0xDC00u)));
     if (end > lineStart)
         return replace(1, CodeText(text[end - 1]));

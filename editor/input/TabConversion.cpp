@@ -5,15 +5,12 @@
 
 namespace {
 
-bool IsHigh(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // Columns of the code point at text[i] (ambiguous ones wide) and the units it takes.
 int32_t CharColumns(StringView text, size_t i, size_t& units) noexcept
 {
     uint32_t cp = text[i];
     units = 1;
-    if (IsHigh(text[i]) && i + 1 < text.size() && IsLow(text[i + 1])) {
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
         cp = 0x10000 + ((text[i] - 0xD800u) << 10) + (text[i + 1] - 0xDC00u);
         units = 2;
     }

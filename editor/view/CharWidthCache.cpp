@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr char32_t ZWJ = 0x200D;
 constexpr char32_t ZWNJ = 0x200C;
 constexpr char32_t VS16 = 0xFE0F;
 
@@ -18,7 +17,6 @@ bool IsEmoji(char32_t cp) noexcept { return HasEmojiProperty(cp); }
 bool IsPresentation(char32_t cp) noexcept { return IsEmojiPresentation(cp); }
 bool IsModifierBase(char32_t cp) noexcept { return IsEmojiModifierBase(cp); }
 bool IsModifier(char32_t cp) noexcept { return cp >= 0x1F3FB && cp <= 0x1F3FF; }
-bool IsRegionalIndicator(char32_t cp) noexcept { return cp >= 0x1F1E6 && cp <= 0x1F1FF; }
 // Parts of an emoji sequence that add nothing of their own: keycap, VS16, indicators, tags.
 bool IsInert(char32_t cp) noexcept
 {
@@ -26,14 +24,12 @@ bool IsInert(char32_t cp) noexcept
 }
 // Ideographic variation selectors; an unpaired U+DB40 is the first half of one.
 bool IsIVS(char32_t cp) noexcept { return (cp >= 0xE0100 && cp <= 0xE01EF) || cp == 0xDB40; }
-bool IsHigh(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The code point at p and its length in units; 0 at the terminating zero. An unpaired surrogate
 // counts as its own value.
 char32_t CodePointAt(const char16_t* p, int* units) noexcept
 {
-    if (IsHigh(p[0]) && IsLow(p[1])) {
+    if (IsHighSurrogate(p[0]) && IsLowSurrogate(p[1])) {
         *units = 2;
         return 0x10000 + ((static_cast<char32_t>(p[0]) - 0xD800) << 10) + (p[1] - 0xDC00);
     }
@@ -47,7 +43,7 @@ char32_t CodePointBefore(const char16_t* lineStart, const char16_t* p, int* unit
     *units = 0;
     if (!lineStart || p <= lineStart)
         return 0;
-    if (IsLow(p[-1]) && p - lineStart >= 2 && IsHigh(p[-2])) {
+    if (IsLowSurrogate(p[-1]) && p - lineStart >= 2 && IsHighSurrogate(p[-2])) {
         *units = 2;
         return 0x10000 + ((static_cast<char32_t>(p[-2]) - 0xD800) << 10) + (p[-1] - 0xDC00);
     }
@@ -206,10 +202,10 @@ int32_t TCharWidthCache::GetCharWidth(const char16_t* lineStart, const char16_t*
         return cached;
     }
     // A low surrogate: the pair's width sits at its high surrogate.
-    if (IsLow(c)) {
+    if (IsLowSurrogate(c)) {
         if (cached < 0)
             cached = static_cast<int16_t>(std::max(2, FMeasurer.MeasureRun(p, 1)) + Spacing(c));
-        if (lineStart && p > lineStart && IsHigh(p[-1]))
+        if (lineStart && p > lineStart && IsHighSurrogate(p[-1]))
             return 0;
         return cached;
     }
@@ -322,7 +318,7 @@ bool TCharWidthCache::IsPlain(char16_t c)
         const bool upright = FSettings.Vertical && FSettings.HorzInVert &&
                              (FSettings.IncludeAlphaChars ? (c >= 0x21 && c <= 0x7E) : (c >= u'0' && c <= u'9'));
         const bool named = FSettings.ShowControlCharNames && (c <= 0x1F || (c >= 0x80 && c <= 0x9F));
-        const bool special = upright || named || IsHigh(c) || IsLow(c) || IsPresentation(c) || c == ZWJ ||
+        const bool special = upright || named || IsHighSurrogate(c) || IsLowSurrogate(c) || IsPresentation(c) || c == ZWJ ||
                              IsInert(c) || IsCombiningChar(c) || c == 0x2E5 || c == 0x2E9;
         known = special ? 2 : 1;
     }

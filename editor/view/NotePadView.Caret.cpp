@@ -15,12 +15,6 @@
 TUiaCaretRecord UiaCaretRecord;
 bool (*UiaSystemSupported)() noexcept = IsWindows10Version2004OrLater;
 
-namespace {
-
-int32_t RoundHalfEven(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
-
-} // namespace
-
 TPoint TNotePadView::CaretClientPoint(int32_t col, int32_t row)
 {
     const int32_t along = TextLeft() + FStrings->ColToX(col, row) - FScrollX;

@@ -10,9 +10,6 @@
 
 namespace {
 
-// Rounds to the nearest integer, halves to the even neighbour.
-int32_t RoundHalfEven(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
-
 // The vertical face: "@" and the face without its leading characters up to U+0040, at most 31 units.
 void MakeVerticalFace(LOGFONTW& lf)
 {

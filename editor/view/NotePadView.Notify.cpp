@@ -14,7 +14,6 @@ int32_t DeferredParseRows = 20000;
 
 namespace {
 
-int32_t RoundHalfEven(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
 int32_t Limit(int32_t rows) { return std::max(0, rows); }
 
 } // namespace

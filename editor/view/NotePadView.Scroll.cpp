@@ -7,12 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-
-int32_t RoundHalfEven(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
-
-} // namespace
-
 int32_t TNotePadView::GetScrollMargin() const noexcept { return std::min(FOptions.ScrollMargin, (VisibleRows - 2) / 2); }
 
 int32_t TNotePadView::MaxTopRow() const noexcept

@@ -5,9 +5,14 @@
 
 #include "framework/BorderStyle.h"
 
+#include <cmath>
 #include <cstdint>
 
 class TForm;
+
+// Rounded to the nearest whole number, halves to the even one (the rule of the metrics the editor
+// scales: caret heights, typewriter rows).
+inline int32_t RoundHalfEven(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
 
 // How Tab indents: as the InsertSpaces option says, with tabs, or with spaces.
 enum class TIndentStyle : uint8_t { FollowOption = 0, Tabs = 1, Spaces = 2 };

@@ -8,12 +8,7 @@
 
 namespace {
 
-constexpr char32_t ZWJ = 0x200D;
-
-bool IsHigh(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
 bool IsSkinTone(char32_t cp) noexcept { return cp >= 0x1F3FB && cp <= 0x1F3FF; }
-bool IsRegionalIndicator(char32_t cp) noexcept { return cp >= 0x1F1E6 && cp <= 0x1F1FF; }
 bool IsTag(char32_t cp) noexcept { return cp >= 0xE0020 && cp <= 0xE007F; }
 bool IsControl(char16_t c) noexcept { return c < 0x20 || (c >= 0x80 && c <= 0x9F); }
 
@@ -24,7 +19,7 @@ char32_t CodePointAt(const char16_t* text, int32_t length, int32_t index, int32_
     if (index >= length)
         return 0;
     const char16_t c = text[index];
-    if (IsHigh(c) && index + 1 < length && IsLow(text[index + 1])) {
+    if (IsHighSurrogate(c) && index + 1 < length && IsLowSurrogate(text[index + 1])) {
         units = 2;
         return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[index + 1] - 0xDC00);
     }
@@ -124,7 +119,7 @@ TTextRun TRunCutter::CutRun(const char16_t* text, int32_t length, int32_t offset
         if (ImeClauseClass(candidate - 1) != ImeClauseClass(candidate))
             break;
         const int32_t w = width(candidate);
-        if (!(IsLow(c) && IsHigh(text[candidate - 1]))) {
+        if (!(IsLowSurrogate(c) && IsHighSurrogate(text[candidate - 1]))) {
             int32_t cu = 0;
             const char32_t u2 = CodePointAt(text, length, candidate, cu);
             const char32_t n2 = CodePointAt(text, length, candidate + cu);

@@ -51,7 +51,7 @@ struct MigemoLibrary {
     }
 };
 
-MigemoLibrary& Library()
+MigemoLibrary& MigemoFunctions()
 {
     static MigemoLibrary library;
     return library;
@@ -168,7 +168,7 @@ int MigemoCp932IntToChar(unsigned int in, unsigned char* out)
 
 TMigemo::TMigemo()
 {
-    auto& lib = Library();
+    auto& lib = MigemoFunctions();
     lib.Load();
     if (!lib.loaded)
         return;
@@ -183,7 +183,7 @@ TMigemo::TMigemo()
 TMigemo::~TMigemo()
 {
     if (FLoaded)
-        Library().close(FHandle);
+        MigemoFunctions().close(FHandle);
 }
 
 void TMigemo::LoadDictionaries()
@@ -205,7 +205,7 @@ void TMigemo::LoadDictionaries()
         int id;
     } files[] = {{u"migemo-dict", 1}, {u"roma2hira.dat", 2}, {u"hira2kata.dat", 3}, {u"han2zen.dat", 4},
                  {u"zen2han.dat", 5}};
-    auto& lib = Library();
+    auto& lib = MigemoFunctions();
     for (const auto& f : files)
         lib.load(FHandle, f.id, LibraryFilePath(JoinPath(dir, f.file)).c_str());
     if (FUtf8Dictionary) {
@@ -217,13 +217,13 @@ void TMigemo::LoadDictionaries()
     }
 }
 
-bool TMigemo::IsEnabled() const { return FLoaded && Library().isEnable(FHandle) != 0; }
+bool TMigemo::IsEnabled() const { return FLoaded && MigemoFunctions().isEnable(FHandle) != 0; }
 
 String TMigemo::Query(const String& s)
 {
     if (!FLoaded)
         return String();
-    auto& lib = Library();
+    auto& lib = MigemoFunctions();
     const std::string bytes = FUtf8Dictionary ? StringToUtf8(s) : StringToCodePage(DictionaryCodePage, s);
     unsigned char* result = lib.query(FHandle, reinterpret_cast<const unsigned char*>(bytes.c_str()));
     if (!result)

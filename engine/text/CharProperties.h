@@ -21,6 +21,7 @@ bool IsCombiningChar(uint32_t codePoint) noexcept;
 bool IsWideCodePointEx(uint32_t codePoint, bool ambiguousWide) noexcept;
 inline bool IsWideCodePoint(uint32_t codePoint) noexcept { return IsWideCodePointEx(codePoint, true); }
 inline bool IsHighSurrogate(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
+inline bool IsLowSurrogate(char16_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Units before the first NUL that are not low surrogates.
 int32_t StrCodePointCount(const char16_t* p) noexcept;

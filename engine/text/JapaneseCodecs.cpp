@@ -19,7 +19,7 @@ char16_t Jis0208(int row, int cell) noexcept { return kJisX0208[(row - 1) * Cell
 // Table 3 (JIS X 0212), rows and cells 1-94.
 char16_t Jis0212(int row, int cell) noexcept { return kJisX0212[(row - 1) * Cells + (cell - 1)]; }
 
-bool InRange(uint8_t b, uint8_t lo, uint8_t hi) noexcept { return b >= lo && b <= hi; }
+bool ByteInRange(uint8_t b, uint8_t lo, uint8_t hi) noexcept { return b >= lo && b <= hi; }
 
 using EncodingTable = std::array<uint16_t, 0x10000>;
 
@@ -99,7 +99,7 @@ size_t DecodeEucJp(std::string_view bytes, Out& out)
             break;
         const uint8_t b = p[i];
         if (b == 0x8E) {
-            if (i + 1 < n && InRange(p[i + 1], 0xA1, 0xDF)) {
+            if (i + 1 < n && ByteInRange(p[i + 1], 0xA1, 0xDF)) {
                 out(o++, kSingleByte[p[i + 1]], p + i, 2);
                 i += 2;
             } else {
@@ -108,7 +108,7 @@ size_t DecodeEucJp(std::string_view bytes, Out& out)
             }
         } else if (b == 0x8F) {
             char16_t c = 0;
-            if (i + 2 < n && InRange(p[i + 1], 0xA1, 0xFE) && InRange(p[i + 2], 0xA1, 0xFE))
+            if (i + 2 < n && ByteInRange(p[i + 1], 0xA1, 0xFE) && ByteInRange(p[i + 2], 0xA1, 0xFE))
                 c = Jis0212(p[i + 1] - 0xA0, p[i + 2] - 0xA0);
             if (c) {
                 out(o++, c, p + i, 3);
@@ -117,7 +117,7 @@ size_t DecodeEucJp(std::string_view bytes, Out& out)
                 out.Drop();
                 ++i;
             }
-        } else if (InRange(b, 0xA1, 0xFE) && i + 1 < n && InRange(p[i + 1], 0xA1, 0xFE)) {
+        } else if (ByteInRange(b, 0xA1, 0xFE) && i + 1 < n && ByteInRange(p[i + 1], 0xA1, 0xFE)) {
             if (const char16_t c = Jis0208(b - 0xA0, p[i + 1] - 0xA0)) {
                 out(o++, c, p + i, 2);
                 i += 2;
@@ -205,7 +205,7 @@ size_t DecodeJis(std::string_view bytes, Out& out)
             const bool x0208 = mode == Mode::Jis0208;
             const uint8_t lastLead = x0208 ? 0x98 : 0x7E;
             bool dropped = false;
-            while (i + 1 < n && InRange(p[i], 0x21, lastLead) && InRange(p[i + 1], 0x21, 0x7E)) {
+            while (i + 1 < n && ByteInRange(p[i], 0x21, lastLead) && ByteInRange(p[i + 1], 0x21, 0x7E)) {
                 const char16_t c = x0208 ? Jis0208(p[i] - 0x20, p[i + 1] - 0x20) : Jis0212(p[i] - 0x20, p[i + 1] - 0x20);
                 if (!c) {
                     ++i; // the second byte is looked at again as a first byte
@@ -223,7 +223,7 @@ size_t DecodeJis(std::string_view bytes, Out& out)
         }
         case Mode::ShiftOutKatakana:
         case Mode::EscapeKatakana:
-            out(o++, InRange(b, 0x21, 0x5F) ? kSingleByte[b + 0x80] : static_cast<char16_t>(b));
+            out(o++, ByteInRange(b, 0x21, 0x5F) ? kSingleByte[b + 0x80] : static_cast<char16_t>(b));
             ++i;
             break;
         }

@@ -5,16 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-
-uint32_t WithLuminance(const TColorHLS& hls, int luminance) noexcept
-{
-    return ColorHLSToRGBValue(static_cast<uint16_t>(hls.Hue), static_cast<uint16_t>(luminance),
-                              static_cast<uint16_t>(hls.Saturation));
-}
-
-} // namespace
-
 uint32_t ClampedAccentColor(bool present, uint32_t registryValue) noexcept
 {
     if (!present || registryValue == 0xFFFFFFFFu)

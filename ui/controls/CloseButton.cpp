@@ -4,6 +4,7 @@
 #include "AccentColor.h"
 #include "ControlsTexts.h"
 #include "DarkMode.h"
+#include "DarkPaint.h"
 #include "GlyphPixels.h"
 #include "PageControlEx.h"
 #include "SystemApi.h"
@@ -27,12 +28,6 @@ uint32_t* Pixels(const TBitmap& bitmap) { return static_cast<uint32_t*>(bitmap.S
 size_t PixelCount(const TBitmap& bitmap)
 {
     return static_cast<size_t>(bitmap.Width()) * static_cast<size_t>(bitmap.Height());
-}
-
-void FillSolid(HDC dc, const RECT& r, TColor color)
-{
-    TBrushHandle brush(::CreateSolidBrush(ColorToRGB(color)));
-    ::FillRect(dc, &r, brush.Get());
 }
 
 // The grey level of a glyph copy, -1 for the glyph as loaded: an inactive glyph in dark mode is mid
@@ -366,18 +361,18 @@ void TCloseButton::Paint()
     if (dark || useAccent) {
         if (useAccent) {
             const TActiveTabColors& colors = ActiveTabColors();
-            FillSolid(dc, r, paintState == Hot ? colors.HotColor : paintState == Pressed ? colors.PressedColor : colors.Color);
+            FillRectSolid(dc, r, paintState == Hot ? colors.HotColor : paintState == Pressed ? colors.PressedColor : colors.Color);
         } else {
             const auto* pages = dynamic_cast<TPageControlEx*>(FParent);
             const TColor base = Active ? (SystemAccentColor().Enabled() ? DarkActiveAccent : DarkActive)
                                 : pages && pages->Style() == TTabStyle::tsFlatButtons ? DarkFlat
                                                                                       : DarkNormal;
             if (paintState == Hot)
-                FillSolid(dc, r, static_cast<TColor>(GetHighLightColor(static_cast<uint32_t>(base), 20)));
+                FillRectSolid(dc, r, static_cast<TColor>(GetHighLightColor(static_cast<uint32_t>(base), 20)));
             else if (paintState == Pressed)
-                FillSolid(dc, r, static_cast<TColor>(GetHighLightColor(static_cast<uint32_t>(base), 50)));
+                FillRectSolid(dc, r, static_cast<TColor>(GetHighLightColor(static_cast<uint32_t>(base), 50)));
             else if (Active || !Transparent)
-                FillSolid(dc, r, base);
+                FillRectSolid(dc, r, base);
         }
     } else {
         ThemeStyle().DrawElement(dc, details, r, nullptr, dpi);

@@ -2,6 +2,7 @@
 #include "ColorBox.h"
 
 #include "DarkMode.h"
+#include "DarkPaint.h"
 #include "DarkPalette.h"
 #include "SystemApi.h"
 #include "ThemeStyle.h"
@@ -10,16 +11,6 @@
 
 #include <uxtheme.h>
 #include <vssym32.h>
-
-namespace {
-
-void FillSolid(HDC dc, const RECT& r, TColor color)
-{
-    TBrushHandle brush(::CreateSolidBrush(ColorToRGB(color)));
-    ::FillRect(dc, &r, brush.Get());
-}
-
-} // namespace
 
 TColorBox::TColorBox(TComponent* owner) : ::TComboBox(owner) { SetStyle(TComboBoxStyle::csDropDownList); }
 
@@ -77,15 +68,15 @@ void TColorBox::DrawItem(HDC dc, int index, const RECT& rect, bool selected)
     const bool dark = DarkModeActive();
     const TColor back = selected ? clHighlight : dark ? DarkPalette::EditBackground : clWindow;
     const TColor text = selected ? clHighlightText : dark ? DarkPalette::FormText : clWindowText;
-    FillSolid(dc, rect, back);
+    FillRectSolid(dc, rect, back);
     if (index < 0 || index >= Items().Count())
         return;
     // The swatch: a square of the item's height less 2 on each side, framed.
     const int side = (rect.bottom - rect.top) - 4;
     RECT swatch{rect.left + 2, rect.top + 2, rect.left + 2 + side, rect.top + 2 + side};
-    FillSolid(dc, swatch, dark ? DarkPalette::FormText : clBlack);
+    FillRectSolid(dc, swatch, dark ? DarkPalette::FormText : clBlack);
     ::InflateRect(&swatch, -1, -1);
-    FillSolid(dc, swatch, Colors(index));
+    FillRectSolid(dc, swatch, Colors(index));
     TCanvas canvas;
     PrepareCanvas(canvas);
     ScopedCanvasHandle scope(canvas, dc);
@@ -186,7 +177,7 @@ void TColorBox::WndProc(TMessage& message)
         ::GetClientRect(Handle(), &client);
         HDC dc = reinterpret_cast<HDC>(message.WParam);
         const int saved = ::SaveDC(dc);
-        FillSolid(dc, client, Color() == clDefault ? DarkPalette::EditBackground : Color());
+        FillRectSolid(dc, client, Color() == clDefault ? DarkPalette::EditBackground : Color());
         ::RestoreDC(dc, saved);
         message.Result = 1;
         return;

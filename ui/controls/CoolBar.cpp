@@ -17,7 +17,6 @@ namespace DarkModeClasses {
 
 namespace {
 
-RECT ToRECT(const TRect& r) noexcept { return {r.Left, r.Top, r.Right, r.Bottom}; }
 
 // The common controls' version, major in the high word and minor in the low word; 0 when unknown.
 uint32_t CommonControlsVersion()

@@ -6,11 +6,12 @@
 #include "framework/Graphics.h"
 #include "framework/WinControl.h"
 
-void FillSolid(HDC dc, const TRect& rect, TColor color)
+void FillSolid(HDC dc, const TRect& rect, TColor color) { FillRectSolid(dc, ToRECT(rect), color); }
+
+void FillRectSolid(HDC dc, const RECT& rect, TColor color)
 {
     const TBrushHandle brush(::CreateSolidBrush(ColorToRGB(color)));
-    const RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
-    ::FillRect(dc, &r, brush.Get());
+    ::FillRect(dc, &rect, brush.Get());
 }
 
 void FillBackground(TWinControl& control, HDC dc)

@@ -24,6 +24,9 @@ void DarkBufferedPaint(TWinControl& control, TMessage& message, const std::funct
 void SystemBufferedPaint(TWinControl& control, TMessage& message, bool& inBeginPaint,
                          const std::function<void(TMessage&)>& handler);
 void FillSolid(HDC dc, const TRect& rect, TColor color);
+// The same for a system rectangle.
+void FillRectSolid(HDC dc, const RECT& rect, TColor color);
+inline RECT ToRECT(const TRect& r) noexcept { return {r.Left, r.Top, r.Right, r.Bottom}; }
 // The control's client area in its Color (the button face while it has none of its own).
 void FillBackground(TWinControl& control, HDC dc);
 // Text on a transparent ground in a font and a colour with DrawText's format flags.

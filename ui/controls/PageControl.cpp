@@ -29,14 +29,6 @@ constexpr int BuildHoverArrows = 22000;
 
 bool ThemesAvailable() { return SystemApi().ThemesInUse(); }
 
-RECT ToRECT(const TRect& r) noexcept { return {r.Left, r.Top, r.Right, r.Bottom}; }
-
-void FillSolid(HDC dc, const RECT& r, TColor color)
-{
-    TBrushHandle brush(::CreateSolidBrush(ColorToRGB(color)));
-    ::FillRect(dc, &r, brush.Get());
-}
-
 TTabPaintStyle PaintStyleOf(TTabStyle style) noexcept { return static_cast<TTabPaintStyle>(style); }
 TTabPaintPosition PaintPositionOf(TTabPosition position) noexcept { return static_cast<TTabPaintPosition>(position); }
 
@@ -422,7 +414,7 @@ void TPageControl::DrawTab(HDC dc, int index)
         const TTabFill fill = TabFill(mode, state, ActiveTabColors().Color);
         RECT fillRect = ToRECT(r);
         switch (fill.Kind) {
-        case TTabFillKind::Solid: FillSolid(dc, fillRect, fill.Color); break;
+        case TTabFillKind::Solid: FillRectSolid(dc, fillRect, fill.Color); break;
         case TTabFillKind::ThemeElement:
             ThemeStyle().DrawElement(dc, {teTab, part, themeState}, fillRect, nullptr, dpi);
             break;
@@ -432,7 +424,7 @@ void TPageControl::DrawTab(HDC dc, int index)
             ::InflateRect(&fillRect, -fill.ShrinkX, -fill.ShrinkY);
             RECT bar = fillRect;
             bar.top = bar.bottom - ::MulDiv(2, dpi, 96);
-            FillSolid(dc, bar, static_cast<TColor>(SystemAccentColor().GetColor()));
+            FillRectSolid(dc, bar, static_cast<TColor>(SystemAccentColor().GetColor()));
         }
     }
     // The image.
@@ -600,7 +592,7 @@ void TPageControl::PaintArrows(HDC dc)
     TBitmap buffer;
     buffer.SetSize(w, h);
     HDC memory = buffer.Canvas().Handle();
-    FillSolid(memory, client, clBtnFace);
+    FillRectSolid(memory, client, clBtnFace);
     const bool hover = WindowsBuildAtLeast(BuildHoverArrows);
     const int leftState = FArrowPressed1 ? ABS_LEFTPRESSED
                           : FArrowHot1   ? ABS_LEFTHOT
@@ -630,10 +622,10 @@ void TTabSheet::WndProc(TMessage& message)
         if (!DarkModeActive()) {
             ThemeStyle().DrawElement(dc, {teTab, TABP_PANE, 0}, r, nullptr, GetWindowDpi(Handle()));
         } else if (pages->Style() == TTabStyle::tsTabs) {
-            FillSolid(dc, r, DarkPalette::TabSheetBackground);
+            FillRectSolid(dc, r, DarkPalette::TabSheetBackground);
         } else {
             TForm* form = GetParentForm(this, false);
-            FillSolid(dc, r, form && form->Color() != clDefault ? form->Color() : clBtnFace);
+            FillRectSolid(dc, r, form && form->Color() != clDefault ? form->Color() : clBtnFace);
         }
         message.Result = 1;
         return;

@@ -2,6 +2,7 @@
 #include "SimpleControls.h"
 
 #include "DarkMode.h"
+#include "DarkPaint.h"
 #include "DarkPalette.h"
 #include "LabelText.h"
 #include "SystemApi.h"
@@ -10,12 +11,6 @@
 namespace DarkModeClasses {
 
 namespace {
-
-void FillSolid(HDC dc, const RECT& r, TColor color)
-{
-    TBrushHandle brush(::CreateSolidBrush(ColorToRGB(color)));
-    ::FillRect(dc, &r, brush.Get());
-}
 
 // WM_PAINT into the DC of the message, or between BeginPaint and EndPaint.
 template <class F> void PaintMessage(HWND wnd, TMessage& message, F paint)
@@ -62,7 +57,7 @@ void TGroupBox::WndProc(TMessage& message)
 void TGroupBox::PaintDark(HDC dc)
 {
     const RECT client{0, 0, Width(), Height()};
-    FillSolid(dc, client, ParentBackgroundColor(*this));
+    FillRectSolid(dc, client, ParentBackgroundColor(*this));
     TCanvas canvas;
     PrepareCanvas(canvas);
     ScopedCanvasHandle scope(canvas, dc);
@@ -116,7 +111,7 @@ void TLabel::WndProc(TMessage& message)
 void TLabel::PaintDisabled(HDC dc)
 {
     const RECT client{0, 0, Width(), Height()};
-    FillSolid(dc, client, ParentBackgroundColor(*this));
+    FillRectSolid(dc, client, ParentBackgroundColor(*this));
     String text = Caption();
     if (text.empty())
         return;
@@ -247,7 +242,7 @@ void TBevel::Paint()
 {
     HDC dc = Canvas().Handle();
     const int w = FWidth, h = FHeight;
-    FillSolid(dc, {0, 0, w, h}, ParentBackgroundColor(*this));
+    FillRectSolid(dc, {0, 0, w, h}, ParentBackgroundColor(*this));
     auto line = [dc](TColor color, int x1, int y1, int x2, int y2) {
         TPenHandle pen(::CreatePen(PS_SOLID, 1, ColorToRGB(color)));
         ScopedSelectObject select(dc, pen.Get());

@@ -14,7 +14,6 @@ namespace DarkModeClasses {
 
 namespace {
 
-RECT ToRECT(const TRect& r) noexcept { return {r.Left, r.Top, r.Right, r.Bottom}; }
 
 UINT AlignmentFlag(TAlignment alignment) noexcept
 {

@@ -11,12 +11,6 @@ constexpr TColor Dark3D = 0x3D3D3D, Dark4D = 0x4D4D4D, Dark2E = 0x2E2E2E, Dark1E
 
 uint32_t Rgb(uint32_t color) noexcept { return color & 0xFFFFFF; }
 
-uint32_t WithLuminance(const TColorHLS& hls, int luminance) noexcept
-{
-    return ColorHLSToRGBValue(static_cast<uint16_t>(hls.Hue), static_cast<uint16_t>(luminance),
-                              static_cast<uint16_t>(hls.Saturation));
-}
-
 } // namespace
 
 bool ColorIsBright(uint32_t color) noexcept

@@ -13,7 +13,7 @@ constexpr const wchar_t* ClassNames[ThemedElementCount] = {
     L"tooltip", L"trackbar", L"traynotify", L"treeview", L"window", L"categorybuttons", L"categorypanelgroup",
     L"checklistbox", L"controlbar", L"datanavbuttons", L"grid", L"hint", L"panel", L"tabset", L"textlabel"};
 
-constexpr int BuildDpiFunctions = 14393, BuildThemeForDpi = 15063;
+constexpr int BuildThemeDpiFunctions = 14393, BuildThemeForDpi = 15063;
 
 } // namespace
 
@@ -88,7 +88,7 @@ TThemeStyle& ThemeStyle()
 
 int GetWindowDpi(HWND wnd)
 {
-    if (wnd && WindowsBuildAtLeast(BuildDpiFunctions))
+    if (wnd && WindowsBuildAtLeast(BuildThemeDpiFunctions))
         return static_cast<int>(SystemApi().GetDpiForWindow(wnd));
     return 96;
 }
