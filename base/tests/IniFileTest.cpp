@@ -271,7 +271,7 @@ TEST(IniFile, BytesReadAsTheirLinesAreRead)
         {"empty and blank names, a name that stands twice", "[]\r\nk=1\r\n[ ]\r\n[s]\r\nk=2\r\n[S]\r\nk=3\r\n"},
         {"Japanese text", "[\xE6\x97\xA5\xE6\x9C\xAC]\r\n\xE8\xAA\x9E=\xE5\x80\xA4\r\n"},
         {"UTF-16 little-endian", std::string("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0v\0", 18)},
-        {"UTF-16 big-endian", std::string("\xFE\xFF\0[\0S\0]\0\n\0k\0=\0v", 18)},
+        {"UTF-16 big-endian", std::string("\xFE\xFF\0[\0S\0]\0\n\0k\0=\0v", 16)},
         {"no line end at the end, a lone bracket", "[x\r\n[\r\n]\r\n[T]\r\nk=v"},
     };
     for (const auto& c : cases) {
