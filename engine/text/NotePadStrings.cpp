@@ -8,27 +8,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace {
 
-// CountBreaks over a large text, in parts on several threads.
-TBreakCount CountBreaksInParallel(const char16_t* text, size_t length)
+// The parts a text's line breaks are made LFs in, each on a thread of its own.
+int BreakParts(size_t length) noexcept
 {
     constexpr size_t PartUnits = size_t{1} << 23; // below this a thread costs more than it saves
     const size_t hardware = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    const int parts = static_cast<int>(std::clamp<size_t>(length / PartUnits, 1, hardware));
-    std::vector<TBreakCount> counts(static_cast<size_t>(parts));
-    RunParts(parts, [&](int k) {
-        const size_t from = length * static_cast<size_t>(k) / static_cast<size_t>(parts);
-        const size_t to = length * static_cast<size_t>(k + 1) / static_cast<size_t>(parts);
-        counts[static_cast<size_t>(k)] = CountBreaks(text + from, text + to);
-    });
-    TBreakCount total;
-    for (const TBreakCount& count : counts) {
-        total.LFs += count.LFs;
-        total.CR = total.CR || count.CR;
-    }
-    return total;
+    return static_cast<int>(std::clamp<size_t>(length / PartUnits, 1, hardware));
 }
 
 } // namespace
@@ -154,28 +143,16 @@ void TNotePadStrings::LoadText(TTextBlock text) { SetWholeText(std::move(text), 
 void TNotePadStrings::SetWholeText(TTextBlock text, bool edit)
 {
     const TLineEnding before = FLineEnding;
-    TLineEnding lineEnding = FLineEnding;
-    // One pass counts the line feeds and looks for a CR: a text without one (most texts the program
-    // made itself, and every file saved with LFs) has nothing to normalize.
-    TBreakCount breaks = CountBreaksInParallel(text.Data(), static_cast<size_t>(text.Size()));
-    bool mixed = false;
-    if (breaks.CR) {
-        int64_t pairs = 0;
-        if (text.Block) {
-            auto length = static_cast<size_t>(text.Length);
-            lineEnding = NormalizeLineBreaks(text.Text, length, FLineEnding, &pairs);
-            text.Length = static_cast<int32_t>(length);
-        } else {
-            lineEnding = NormalizeLineBreaks(text.Str, FLineEnding, &pairs);
-        }
-        const int64_t lineFeeds = breaks.LFs; // lone LFs and the LFs of the pairs
-        breaks.LFs = CountLF(text.Data(), text.Data() + text.Size());
-        // Each lone CR became one more LF.
-        const int kinds = (pairs > 0) + (lineFeeds > pairs) + (breaks.LFs > lineFeeds);
-        mixed = kinds > 1;
-    } else if (breaks.LFs > 0) {
-        lineEnding = leLF; // the ending of the text's last break
-    }
+    // One pass over the text, in parts on several threads: its breaks are counted and made LFs.
+    size_t units = text.Block ? static_cast<size_t>(text.Length) : text.Str.size();
+    const TBreakTally breaks = NormalizeLineBreaksInParts(text.Data(), units, FLineEnding, BreakParts(units));
+    if (text.Block)
+        text.Length = static_cast<int32_t>(units);
+    else
+        text.Str.resize(units);
+    const TLineEnding lineEnding = breaks.Ending;
+    const int kinds = (breaks.Pairs > 0) + (breaks.LineFeeds > breaks.Pairs) + (breaks.LoneCRs > 0);
+    const bool mixed = kinds > 1;
     // A text past the buffer's limit is refused before anything changes: the document stays whole.
     if ((text.Block ? static_cast<size_t>(text.Length) : text.Str.size()) > static_cast<size_t>(MaxBufferLength))
         throw EOutOfMemory();
@@ -185,7 +162,7 @@ void TNotePadStrings::SetWholeText(TTextBlock text, bool edit)
     const StoreUpdate update(*this);
     FChangeIncrements.clear();
     FChangeDecrements.clear();
-    const auto newLines = static_cast<int32_t>(breaks.LFs + 1);
+    const auto newLines = static_cast<int32_t>(breaks.LFs() + 1);
     if (!edit) {
         // The undo list goes first, so that a record standing for the old text takes no copy of it.
         FUndoList.Clear();

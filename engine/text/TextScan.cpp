@@ -2,8 +2,12 @@
 // they once used on the text's bytes, runs a byte at a time under Wine.
 #include "engine/text/TextScan.h"
 
+#include "engine/text/RunParts.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -86,31 +90,31 @@ TLineEnding NormalizeLineBreaks(String& text, TLineEnding current, int64_t* crlf
     return ending;
 }
 
-TLineEnding NormalizeLineBreaks(char16_t* text, size_t& length, TLineEnding current, int64_t* crlfCount) noexcept
+namespace {
+
+// The line ending of the last break in [begin, end), or current when there is none.
+TLineEnding LastBreakEnding(const char16_t* begin, const char16_t* end, TLineEnding current) noexcept
 {
-    if (crlfCount)
-        *crlfCount = 0;
+    for (const char16_t* p = end; p != begin; --p) {
+        if (p[-1] == u'\n')
+            return p - 1 != begin && p[-2] == u'\r' ? leCRLF : leLF;
+        if (p[-1] == u'\r')
+            return leCR;
+    }
+    return current;
+}
+
+// CR+LF and lone CR made LF in place; the pairs and lone CRs met are added to the counts.
+void MakeBreaksLF(char16_t* text, size_t& length, int64_t& pairs, int64_t& loneCRs) noexcept
+{
     const char16_t* begin = text;
     const char16_t* end = begin + length;
-    // The document's line ending is that of the text's last break.
-    TLineEnding ending = current;
-    for (const char16_t* p = end; p != begin; --p) {
-        if (p[-1] == u'\n') {
-            ending = p - 1 != begin && p[-2] == u'\r' ? leCRLF : leLF;
-            break;
-        }
-        if (p[-1] == u'\r') {
-            ending = leCR;
-            break;
-        }
-    }
     const char16_t* p = FindUnit(begin, end, u'\r');
     if (p == end)
-        return ending;
+        return;
     // From each CR to the next: a CR+LF keeps its LF, a lone CR becomes one, and the units up to the
     // next CR move down in blocks (the text only ever moves towards its start).
     char16_t* out = text + (p - begin);
-    int64_t pairs = 0;
     while (p != end) {
         if (p + 1 != end && p[1] == u'\n') {
             ++p;
@@ -118,6 +122,7 @@ TLineEnding NormalizeLineBreaks(char16_t* text, size_t& length, TLineEnding curr
         } else {
             *out++ = u'\n';
             ++p;
+            ++loneCRs;
         }
         const char16_t* next = FindUnit(p, end, u'\r');
 #ifdef __SSE2__
@@ -128,9 +133,61 @@ TLineEnding NormalizeLineBreaks(char16_t* text, size_t& length, TLineEnding curr
             *out++ = *p++;
     }
     length = static_cast<size_t>(out - text);
+}
+
+} // namespace
+
+TLineEnding NormalizeLineBreaks(char16_t* text, size_t& length, TLineEnding current, int64_t* crlfCount) noexcept
+{
+    // The document's line ending is that of the text's last break.
+    const TLineEnding ending = LastBreakEnding(text, text + length, current);
+    int64_t pairs = 0, loneCRs = 0;
+    MakeBreaksLF(text, length, pairs, loneCRs);
     if (crlfCount)
         *crlfCount = pairs;
     return ending;
+}
+
+TBreakTally NormalizeLineBreaksInParts(char16_t* text, size_t& length, TLineEnding current, int parts)
+{
+    const auto count = static_cast<size_t>(std::max(parts, 1));
+    TBreakTally tally;
+    tally.Ending = LastBreakEnding(text, text + length, current);
+    // Where each part begins; a pair cut in two would be a lone CR and a lone LF, so a part that
+    // would begin on the LF of a pair begins after it.
+    std::vector<size_t> starts(count + 1);
+    for (size_t k = 1; k < count; ++k) {
+        size_t at = std::max(starts[k - 1], length * k / count);
+        if (at > 0 && at < length && text[at - 1] == u'\r' && text[at] == u'\n')
+            ++at;
+        starts[k] = at;
+    }
+    starts[count] = length;
+    std::vector<TBreakTally> tallies(count);
+    std::vector<size_t> lengths(count);
+    RunParts(static_cast<int>(count), [&](int k) {
+        const auto part = static_cast<size_t>(k);
+        char16_t* const from = text + starts[part];
+        size_t units = starts[part + 1] - starts[part];
+        TBreakTally& mine = tallies[part];
+        const TBreakCount breaks = CountBreaks(from, from + units);
+        mine.LineFeeds = breaks.LFs;
+        if (breaks.CR)
+            MakeBreaksLF(from, units, mine.Pairs, mine.LoneCRs);
+        lengths[part] = units;
+    });
+    // Each part's text stands at its own start: the parts close up, in order, towards the text's start.
+    size_t at = 0;
+    for (size_t k = 0; k < count; ++k) {
+        if (at != starts[k] && lengths[k] > 0)
+            std::memmove(text + at, text + starts[k], lengths[k] * sizeof(char16_t));
+        at += lengths[k];
+        tally.LineFeeds += tallies[k].LineFeeds;
+        tally.Pairs += tallies[k].Pairs;
+        tally.LoneCRs += tallies[k].LoneCRs;
+    }
+    length = at;
+    return tally;
 }
 
 StringView LineBreakOf(TLineEnding ending) noexcept

@@ -26,6 +26,20 @@ TLineEnding NormalizeLineBreaks(String& text, TLineEnding current, int64_t* crlf
 TLineEnding NormalizeLineBreaks(char16_t* text, size_t& length, TLineEnding current,
                                 int64_t* crlfCount = nullptr) noexcept;
 
+// What a text's line breaks were, as NormalizeLineBreaksInParts found them before it made them LFs.
+struct TBreakTally {
+    int64_t LineFeeds = 0; // LFs of the text as it was: lone ones and those of CR+LF pairs
+    int64_t Pairs = 0;     // CR+LF pairs, each now one LF
+    int64_t LoneCRs = 0;   // CRs not followed by an LF, each now an LF
+    TLineEnding Ending = leCRLF; // of the text's last break, or the current ending without a break
+    int64_t LFs() const noexcept { return LineFeeds + LoneCRs; } // the LFs of the text as it is now
+};
+// NormalizeLineBreaks over the length units at text, cut into `parts` parts (never inside a CR+LF
+// pair) that are counted and normalized side by side, each on a thread of its own, and then closed
+// up; length becomes the text's new length. One pass over a text in place of three (count the breaks,
+// normalize them, count them again), and that pass on several threads.
+TBreakTally NormalizeLineBreaksInParts(char16_t* text, size_t& length, TLineEnding current, int parts);
+
 // The units a line ending writes: "\r\n", "\r" or "\n".
 StringView LineBreakOf(TLineEnding ending) noexcept;
 // source with every LF written as lineBreak.

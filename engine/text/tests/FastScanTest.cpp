@@ -134,4 +134,46 @@ TEST(FastScanTest, LineBreaksBecomeLineFeedsAsOneUnitAtATimeWouldMakeThem)
     }
 }
 
+TEST(FastScanTest, LineBreaksMadeLineFeedsInPartsGiveTheTextAndCountsOfOnePass)
+{
+    // Random texts cut into one to nine parts, so that parts begin on every kind of unit, inside a
+    // CR+LF pair too (which must stay one break), and some parts are empty.
+    uint32_t seed = 11;
+    const auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 16; };
+    for (int round = 0; round < 400; ++round) {
+        String text;
+        const size_t length = next() % 60;
+        while (text.size() < length) {
+            const uint32_t r = next() % 8;
+            text += r == 0 ? String(u"\r") : r == 1 ? String(u"\n") : r == 2 ? String(u"\r\n")
+                                                                      : String(next() % 12, u'x');
+        }
+        String expected;
+        int64_t pairs = 0, loneCRs = 0, lineFeeds = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            lineFeeds += text[i] == u'\n';
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+                ++pairs;
+                continue;
+            }
+            loneCRs += text[i] == u'\r';
+            expected += text[i] == u'\r' ? u'\n' : text[i];
+        }
+        String plain = text;
+        const TLineEnding ending = NormalizeLineBreaks(plain, leCR);
+        const int parts = 1 + static_cast<int>(next() % 9);
+        String inParts = text;
+        size_t units = inParts.size();
+        const TBreakTally tally = NormalizeLineBreaksInParts(inParts.data(), units, leCR, parts);
+        inParts.resize(units);
+        const std::string what = "round " + std::to_string(round) + ", " + std::to_string(parts) + " parts";
+        ASSERT_EQ(inParts, expected) << what;
+        EXPECT_EQ(tally.Ending, ending) << what;
+        EXPECT_EQ(tally.Pairs, pairs) << what;
+        EXPECT_EQ(tally.LoneCRs, loneCRs) << what;
+        EXPECT_EQ(tally.LineFeeds, lineFeeds) << what;
+        EXPECT_EQ(tally.LFs(), static_cast<int64_t>(std::count(expected.begin(), expected.end(), u'\n'))) << what;
+    }
+}
+
 } // namespace
