@@ -159,79 +159,10 @@ struct TLoadBytes {
 // Room left behind a loaded text for what is typed into it, in units.
 size_t SpareUnits(size_t bytes) noexcept { return bytes / 64 + 4096; }
 
-// Decodes the UTF-8 in `bytes`, which lie at the end of in.Units, into the same block. The text is
-// put as high in the block as the room it needs allows, so that it lands mostly on the pages the
-// bytes were read into: cut into pieces at character starts and counted first, each piece is then
-// written entirely below the bytes still to be read. Null when the block is too small for that.
-// tooLong is called, before anything is written, when the text counts more units than a store holds.
-template <class TooLong>
-std::optional<TTextBlock> DecodeUtf8InPlace(TLoadBytes& in, std::string_view bytes, bool& undecodable,
-                                            TooLong tooLong)
-{
-    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-    const size_t n = bytes.size();
-    const auto bytesAt = static_cast<size_t>(bytes.data() - reinterpret_cast<const char*>(in.Units.get()));
-    const size_t spare = SpareUnits(in.Size);
-    const size_t chunk = std::min<size_t>(size_t{1} << 20, 2 * spare);
-    struct Piece {
-        size_t Begin, End, Units;
-        bool Clean;
-    };
-    std::vector<Piece> pieces;
-    size_t total = 0;
-    for (size_t i = 0; i < n;) {
-        const size_t end = Utf8ChunkEnd(p, n, i, chunk);
-        // Well-formed pieces are counted by our own pass; the platform's decoder counts the others,
-        // so that every count is exactly what the piece's decoder writes.
-        size_t units = 0;
-        const bool clean = CountCleanUtf8(bytes.substr(i, end - i), units);
-        if (!clean)
-            units = CodePageToUnits(65001, bytes.substr(i, end - i), nullptr, 0);
-        pieces.push_back({i, end, units, clean});
-        total += units;
-        i = end;
-    }
-    if (total > TextLimit())
-        tooLong();
-    // The highest start: the text and its spare room below the closing NUL's unit, and every piece
-    // ending at or below where its bytes begin.
-    const size_t last = in.UnitCount - 1; // the closing NUL's unit
-    if (total + spare > last)
-        return std::nullopt;
-    int64_t start = static_cast<int64_t>(last - total - spare);
-    size_t written = 0;
-    for (const Piece& piece : pieces) {
-        written += piece.Units;
-        start = std::min(start, static_cast<int64_t>((bytesAt + piece.Begin) / 2) - static_cast<int64_t>(written));
-    }
-    if (start < 0)
-        return std::nullopt;
-    char16_t* const text = in.Units.get() + start;
-    // The text's pages below the bytes are fresh: taken in parallel before the decoding writes them.
-    if (const auto below = static_cast<int64_t>(bytesAt / 2) - start; below > 0)
-        TouchPagesInParallel(text, static_cast<size_t>(below) * sizeof(char16_t));
-    char16_t* out = text;
-    for (const Piece& piece : pieces) {
-        const std::string_view pieceBytes = bytes.substr(piece.Begin, piece.End - piece.Begin);
-        if (piece.Clean) {
-            out += DecodeCleanUtf8(pieceBytes, out);
-        } else {
-            out += CodePageToUnits(65001, pieceBytes, out, piece.Units);
-            undecodable = true;
-        }
-    }
-    TTextBlock result;
-    result.Text = text;
-    result.Length = static_cast<int32_t>(out - text);
-    result.Capacity = static_cast<int32_t>(std::min<size_t>(last - static_cast<size_t>(start), MaxBufferLength));
-    result.Block = std::move(in.Units);
-    return result;
-}
-
 // How a file's bytes are cut into pieces that decode on their own, each exactly as within the whole,
 // and how a piece is decoded and checked.
 struct TPieceCodec {
-    enum TKind : uint8_t { ckCodePage, ckEucJp, ckJis, ckUtf16LE, ckUtf16BE, ckUtf7 } Kind;
+    enum TKind : uint8_t { ckCodePage, ckEucJp, ckJis, ckUtf16LE, ckUtf16BE, ckUtf7, ckUtf8 } Kind;
     int CodePage = 0; // ckCodePage
     bool Check = true; // whether a piece's text must give its bytes back (undecodable otherwise)
 
@@ -245,6 +176,25 @@ struct TPieceCodec {
             return std::min(at + (at & 1), n); // whole units
         if (Kind == ckUtf7)
             return Utf7PieceEnd(p, n, at); // outside a run, with only the state the bytes before leave
+        if (Kind == ckUtf8) {
+            // Not before a continuation byte whose lead stands within the three bytes before it: past
+            // that character, so that each piece decodes as within the whole (as Utf8ChunkEnd cuts).
+            const auto startsAfresh = [&](size_t end) {
+                if ((p[end] & 0xC0) != 0x80)
+                    return true;
+                for (size_t k = 1; k <= 3 && k <= end; ++k) {
+                    if (p[end - k] >= 0xC0)
+                        return false;
+                    if (p[end - k] < 0x80)
+                        return true;
+                }
+                return true;
+            };
+            for (size_t end = at; end < n; ++end)
+                if (startsAfresh(end))
+                    return end;
+            return n;
+        }
         if (Kind == ckJis) {
             // Before an escape sequence that sets the mode, whatever the mode was: an escape byte is
             // never part of a character or of another sequence.
@@ -278,6 +228,17 @@ struct TPieceCodec {
     size_t Count(std::string_view bytes, int& givesBack, TUtf7State& state) const
     {
         givesBack = -1;
+        if (Kind == ckUtf8) {
+            // Well-formed pieces are counted by our own pass; the platform's decoder counts the
+            // others, so that every count is exactly what the piece's decoder writes.
+            size_t units = 0;
+            if (CountCleanUtf8(bytes, units)) {
+                givesBack = 1;
+                return units;
+            }
+            givesBack = 0;
+            return CodePageToUnits(65001, bytes, nullptr, 0);
+        }
         if (Kind == ckCodePage && Check)
             return CountCodePageUnits(CodePage, bytes, givesBack);
         if (Kind == ckEucJp) {
@@ -290,10 +251,12 @@ struct TPieceCodec {
         return Decode(bytes, nullptr, 0, state);
     }
 
-    // The units of a piece written to out, or with out null only counted.
-    size_t Decode(std::string_view bytes, char16_t* out, size_t units, TUtf7State& state) const
+    // The units of a piece written to out, or with out null only counted. clean: UTF-8 that Count found
+    // well-formed, which our own decoder writes.
+    size_t Decode(std::string_view bytes, char16_t* out, size_t units, TUtf7State& state, bool clean = false) const
     {
         switch (Kind) {
+        case ckUtf8: return clean && out ? DecodeCleanUtf8(bytes, out) : CodePageToUnits(65001, bytes, out, units);
         case ckUtf7: return Utf7ToUnits(bytes, out, state);
         case ckUtf16LE:
         case ckUtf16BE:
@@ -472,7 +435,7 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
         const std::string_view pieceBytes = bytes.substr(piece.Begin, piece.End - piece.Begin);
         char16_t* const out = text + at[k];
         TUtf7State state = piece.In;
-        codec.Decode(pieceBytes, out, piece.Units, state);
+        codec.Decode(pieceBytes, out, piece.Units, state, piece.GivesBack == 1);
         if (piece.GivesBack >= 0 ? piece.GivesBack == 0 : !codec.RoundTrips(StringView(out, piece.Units), pieceBytes))
             flawed = true;
     });
@@ -568,11 +531,20 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
         throw ETextFileTooLarge(fileName, static_cast<int64_t>(bytes.size()), ETextFileTooLarge::lkCharacters,
                                 LoadedTextLimit);
     };
+    // The code pages and the Japanese codecs go into that block too, in pieces on several threads.
+    const auto inPieces = [&](TPieceCodec codec, std::string_view from) -> std::optional<TTextBlock> {
+        if (!inBlock || from.empty())
+            return std::nullopt;
+        try {
+            return DecodePiecesInPlace(file, from, codec, undecodable, tooLong);
+        } catch (const std::bad_alloc&) {
+            throw ETextFileTooLarge(fileName);
+        }
+    };
     // UTF-8 goes into the block the bytes were read into when there is one.
     const auto utf8 = [&](std::string_view from) {
-        if (inBlock)
-            if (auto text = DecodeUtf8InPlace(file, from, undecodable, tooLong))
-                return std::move(*text);
+        if (auto pieces = inPieces({TPieceCodec::ckUtf8, 65001, false}, from))
+            return std::move(*pieces);
         size_t units = 0;
         if (CountCleanUtf8(from, units)) {
             if (units > TextLimit())
@@ -592,16 +564,6 @@ TTextBlock LoadTextUnchecked(const String& fileName, TFileEncoding& encoding, bo
         return text;
     };
 
-    // The code pages and the Japanese codecs go into that block too, in pieces on several threads.
-    const auto inPieces = [&](TPieceCodec codec, std::string_view from) -> std::optional<TTextBlock> {
-        if (!inBlock || from.empty())
-            return std::nullopt;
-        try {
-            return DecodePiecesInPlace(file, from, codec, undecodable, tooLong);
-        } catch (const std::bad_alloc&) {
-            throw ETextFileTooLarge(fileName);
-        }
-    };
     const auto pageCodec = [](int page) { return TPieceCodec{TPieceCodec::ckCodePage, page}; };
     const TPieceCodec eucJp{TPieceCodec::ckEucJp}, jis{TPieceCodec::ckJis, 0, false},
         utf7{TPieceCodec::ckUtf7, 65000, false};
