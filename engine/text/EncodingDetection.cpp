@@ -1,14 +1,20 @@
 // One pass over the bytes drives recognisers for UTF-7, UTF-8, Shift_JIS and EUC-JP side by side.
 #include "EncodingDetection.h"
 
+#include "RunParts.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+
+size_t DetectPieceBytes = size_t{4} << 20;
 
 namespace {
 
@@ -151,6 +157,45 @@ size_t EucJpRunsTo(const uint8_t* p, size_t n, size_t& at, size_t limit, int64_t
         at += length;
         if (length > 1)
             count += static_cast<int64_t>(length);
+    }
+    return SIZE_MAX;
+}
+
+// A recogniser's run from `at` to `limit` (as runs(p, n, at, limit, count) makes it) in parts side by
+// side, with the answer, position and count of one run. Parts begin on a byte below 0x40, which no
+// multi-byte character of these encodings holds: a recogniser that reads on lands on it exactly, and
+// one at a lead byte before it is ruled out there, in the part before.
+template <class Runs>
+size_t RunsInParts(Runs runs, const uint8_t* p, size_t n, size_t& at, size_t limit, int64_t& count)
+{
+    const size_t bytes = limit > at ? limit - at : 0;
+    const size_t hardware = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const size_t wanted = std::min(bytes / std::max<size_t>(DetectPieceBytes, 1), hardware);
+    if (wanted < 2)
+        return runs(p, n, at, limit, count);
+    std::vector<size_t> starts{at};
+    for (size_t k = 1; k < wanted; ++k) {
+        size_t start = std::max(at + bytes * k / wanted, starts.back() + 1);
+        while (start < limit && p[start] >= 0x40)
+            ++start;
+        if (start >= limit)
+            break;
+        starts.push_back(start);
+    }
+    starts.push_back(limit);
+    const size_t parts = starts.size() - 1;
+    std::vector<size_t> ends(parts), positions(parts);
+    std::vector<int64_t> counts(parts, 0);
+    RunParts(static_cast<int>(parts), [&](int k) {
+        const auto part = static_cast<size_t>(k);
+        positions[part] = starts[part];
+        ends[part] = runs(p, n, positions[part], starts[part + 1], counts[part]);
+    });
+    for (size_t k = 0; k < parts; ++k) {
+        count += counts[k];
+        at = positions[k];
+        if (ends[k] != SIZE_MAX)
+            return ends[k];
     }
     return SIZE_MAX;
 }
@@ -305,9 +350,9 @@ int32_t DetectEncoding(std::string_view bytes, int32_t count)
         // Shift_JIS and EUC-JP first over a stretch: in UTF-8 text they are mostly ruled out early.
         const size_t stretch = std::min(n, i + (size_t{1} << 16));
         if (eucAlive)
-            eucEnd = EucJpRunsTo(p, n, euc, stretch, E);
+            eucEnd = RunsInParts(EucJpRunsTo, p, n, euc, stretch, E);
         if (sjisAlive)
-            sjisEnd = ShiftJisRunsTo(p, n, sjis, stretch, S);
+            sjisEnd = RunsInParts(ShiftJisRunsTo, p, n, sjis, stretch, S);
         if (utf8Alive) {
             // With the others ruled out, UTF-8 matters only up to where the last of them was; else to
             // the end. UTF-8 still alive there is the answer: the one left, or the first of the
@@ -317,15 +362,15 @@ int32_t DetectEncoding(std::string_view bytes, int32_t count)
             for (const auto& [alive, end] : {std::pair{eucAlive, eucEnd}, std::pair{sjisAlive, sjisEnd}})
                 if (alive)
                     bound = std::max(bound, end);
-            utf8End = Utf8RunsTo(p, n, utf8, othersEnded ? bound + 1 : n, U);
+            utf8End = RunsInParts(Utf8RunsTo, p, n, utf8, othersEnded ? bound + 1 : n, U);
             if (utf8End == Never)
                 return Utf8;
         }
         // UTF-8 ruled out (or never in the running): the others read on to the end.
         if (eucAlive && eucEnd == Never)
-            eucEnd = EucJpRunsTo(p, n, euc, n, E);
+            eucEnd = RunsInParts(EucJpRunsTo, p, n, euc, n, E);
         if (sjisAlive && sjisEnd == Never)
-            sjisEnd = ShiftJisRunsTo(p, n, sjis, n, S);
+            sjisEnd = RunsInParts(ShiftJisRunsTo, p, n, sjis, n, S);
         // Where each alive recogniser is ruled out (Never: it reads to the end); the decision is at the
         // position where all but one are: the second of three, the first of two.
         size_t first = Never, second = Never;

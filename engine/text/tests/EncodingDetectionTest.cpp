@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 using namespace DetectedEncoding;
@@ -138,6 +140,38 @@ TEST(EncodingDetectionTest, RealisticJapaneseText)
     EXPECT_EQ(DetectEncoding(euc, static_cast<int32_t>(euc.size())), EucJp);
     EXPECT_EQ(DetectEncoding(jis, static_cast<int32_t>(jis.size())), Iso2022Jp);
     EXPECT_EQ(DetectEncoding(utf8, static_cast<int32_t>(utf8.size())), Utf8);
+}
+
+TEST(EncodingDetectionTest, RecognisersReadingInPartsDecideAsOneReadingAll)
+{
+    struct Restore {
+        size_t Piece = DetectPieceBytes;
+        ~Restore() { DetectPieceBytes = Piece; }
+    } restore;
+    // Texts in each encoding and in one that reads as two (UTF-8 Japanese is long read as Shift_JIS),
+    // with a few bytes changed at random, so that recognisers are ruled out at every kind of place,
+    // inside and between the parts the run is cut into, and the counts the decision weighs differ.
+    const String text = U(kJapanese);
+    std::string both;
+    while (both.size() < 3000)
+        both += "The quick brown fox " + Hex("e697a5e69cace8aa9ee381aee69687e7aba0") + "\r\n";
+    const std::string bases[] = {StringToCodePage(932, text), UnicodeToEucJp(text), StringToUtf8(text), both};
+    std::mt19937 random(7);
+    for (int round = 0; round < 80; ++round) {
+        std::string bytes;
+        const std::string& base = bases[static_cast<size_t>(round) % std::size(bases)];
+        while (bytes.size() < 2000)
+            bytes += base;
+        for (uint32_t changes = random() % 4; changes > 0; --changes)
+            bytes[random() % bytes.size()] = static_cast<char>(random() % 256);
+        DetectPieceBytes = SIZE_MAX;
+        const int32_t whole = DetectEncoding(bytes, static_cast<int32_t>(bytes.size()));
+        for (const size_t piece : {size_t{1}, size_t{200}}) {
+            DetectPieceBytes = piece;
+            EXPECT_EQ(DetectEncoding(bytes, static_cast<int32_t>(bytes.size())), whole)
+                << "round " << round << ", parts of at least " << piece << " bytes";
+        }
+    }
 }
 
 } // namespace
