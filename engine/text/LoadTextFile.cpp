@@ -373,6 +373,33 @@ std::optional<TTextBlock> DecodePiecesInPlace(TLoadBytes& in, std::string_view b
         piece.In = piece.Out = pieces[k - 1].Out;
         piece.Units = codec.Count(bytes.substr(piece.Begin, piece.End - piece.Begin), piece.GivesBack, piece.Out);
     }
+    // Flawed UTF-8 is the platform decoder's to read, and where it resumes after a flaw depends on
+    // the bytes that follow, which a cut would hide from it. A cut after a clean piece is safe, as
+    // its characters are whole; after a flawed one the cut moves on to follow four ASCII bytes, past
+    // the reach of any step of a decoder (a character is at most four bytes long).
+    if (codec.Kind == TPieceCodec::ckUtf8) {
+        const auto recount = [&](Piece& piece) {
+            piece.Units = codec.Count(bytes.substr(piece.Begin, piece.End - piece.Begin), piece.GivesBack, piece.Out);
+        };
+        for (size_t k = 0; k + 1 < pieces.size(); ++k) {
+            if (pieces[k].GivesBack != 0)
+                continue;
+            size_t end = pieces[k].End;
+            while (end < n && !(end >= 4 && p[end - 1] < 0x80 && p[end - 2] < 0x80 && p[end - 3] < 0x80 &&
+                                p[end - 4] < 0x80))
+                ++end;
+            size_t next = k + 1;
+            while (next < pieces.size() && pieces[next].End <= end)
+                ++next;
+            pieces.erase(pieces.begin() + static_cast<ptrdiff_t>(k + 1), pieces.begin() + static_cast<ptrdiff_t>(next));
+            pieces[k].End = end;
+            recount(pieces[k]);
+            if (k + 1 < pieces.size() && pieces[k + 1].Begin != end) {
+                pieces[k + 1].Begin = end;
+                recount(pieces[k + 1]);
+            }
+        }
+    }
     size_t total = 0;
     for (const Piece& piece : pieces)
         total += piece.Units;
