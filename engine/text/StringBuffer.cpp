@@ -58,6 +58,15 @@ void TStringBuffer::MoveGap(int32_t index) const noexcept
         text[FLength] = 0;
 }
 
+bool TStringBuffer::MoveGapDown(int32_t index, int32_t units) const noexcept
+{
+    index = std::clamp(index, 0, FLength);
+    if (index >= FGapStart)
+        return true;
+    MoveGap(std::max(index, FGapStart - std::max(units, 1)));
+    return FGapStart <= index;
+}
+
 void TStringBuffer::Grow(int64_t needed, int64_t limit)
 {
     int64_t capacity = std::max<int64_t>(FCapacity, 2);

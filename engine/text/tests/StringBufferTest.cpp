@@ -113,6 +113,10 @@ TEST(StringBufferTest, EditsInAnyOrderReadBackAsOneText)
             model.erase(static_cast<size_t>(at), static_cast<size_t>(count));
         }
         ASSERT_EQ(b.Length(), static_cast<int32_t>(model.size())) << step;
+        // A slice of the idle gap move, which only ever moves the gap down.
+        const int32_t gapBefore = b.GapStart();
+        b.MoveGapDown(pick(0, b.Length()), pick(1, 20));
+        ASSERT_LE(b.GapStart(), gapBefore) << step;
         // Reads move the gap, but only towards the start: every block a read handed out since the
         // last edit still holds its text, whatever was read after it.
         std::vector<std::pair<int32_t, const char16_t*>> blocks;
@@ -140,6 +144,41 @@ TEST(StringBufferTest, EditsInAnyOrderReadBackAsOneText)
     }
     b.Append(u"!");
     EXPECT_EQ(String(b.GetPtr(0)), model + u"!");
+}
+
+TEST(StringBufferTest, GapMovesDownToTheCaretInSlicesAndNeverUp)
+{
+    // A text taken over has its gap at the end; the caret of a freshly opened file stands at its start.
+    String text(1000, u'a');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(u'a' + i % 26);
+    const String original = text;
+    text.reserve(1100);
+    TStringBuffer b;
+    b.Adopt(std::move(text));
+    ASSERT_EQ(b.GapStart(), 1000);
+    EXPECT_FALSE(b.MoveGapDown(100, 100)) << "the first slice leaves the closed gap";
+    ASSERT_EQ(b.GapStart(), 900);
+    const char16_t* tail = b.GetPtr(900);
+    const struct { const char* name; int32_t index, units, gapAfter; bool reached; } steps[] = {
+        {"a slice moves no further than its units", 100, 300, 600, false},
+        {"the next slice", 100, 300, 300, false},
+        {"the last slice stops at the index", 100, 300, 100, true},
+        {"already below: stays", 500, 300, 100, true},
+        {"past the end: stays", 5000, 300, 100, true},
+        {"a negative index means the start", -4, 1000, 0, true},
+    };
+    for (const auto& c : steps) {
+        EXPECT_EQ(b.MoveGapDown(c.index, c.units), c.reached) << c.name;
+        EXPECT_EQ(b.GapStart(), c.gapAfter) << c.name;
+        EXPECT_EQ(b.GetText(), original) << c.name;
+        EXPECT_EQ(String(tail), original.substr(900)) << c.name << ": a block read before stays valid";
+        ExpectNulBehindText(b, c.name);
+    }
+    // Typing at the start now finds the gap there.
+    b.Insert(0, u"x");
+    EXPECT_EQ(b.GapStart(), 1);
+    EXPECT_EQ(b.GetText(), u"x" + original);
 }
 
 TEST(StringBufferTest, AdoptTakesTheStringsStorageAndItsSpareRoom)
