@@ -2,7 +2,9 @@
 // caret into view and repainting what the update touched.
 #include "NotePadView.h"
 
+#include "base/ScopeExit.h"
 #include "engine/language/NotePadParser.h"
+#include "framework/Application.h"
 #include "framework/Timer.h"
 
 #include <algorithm>
@@ -136,11 +138,16 @@ void TNotePadView::StartParseAhead()
     FParseAheadTimer->SetEnabled(true);
 }
 
-bool TNotePadView::GapFarAboveCaret() const noexcept
+bool TNotePadView::GapFarFromCaret() const noexcept
 {
-    // Less than this the key itself moves in well under a millisecond.
-    constexpr int32_t NearUnits = 1 << 18;
-    return FStrings->TextBuffer().GapStart() - ViewCaret().Offset > NearUnits;
+    // Less than this the key itself moves in about a millisecond.
+    constexpr int32_t NearUnits = 1 << 20;
+    // Only while the caret is shown: the user is there, about to type. The paint of rows far from it
+    // reads from their start, which takes the gap down there; moved back while they are shown, each
+    // scroll would carry it across the text again.
+    const TTextPosition& caret = ViewCaret();
+    return caret.Y >= FTopRow && caret.Y < FTopRow + std::max(VisibleRows, 1) && Application().ModalLevel() == 0 &&
+           std::abs(FStrings->TextBuffer().GapStart() - caret.Offset) > NearUnits;
 }
 
 void TNotePadView::ParseAheadTick()
@@ -154,10 +161,10 @@ void TNotePadView::ParseAheadTick()
     const auto start = std::chrono::steady_clock::now();
     const auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
     // The store's gap stands where the last edit or the open left it; the next key comes at the caret.
-    // Moved there first, a slice at a time, the key finds it there (only ever down: see MoveGapDown).
-    bool gapMoved = !GapFarAboveCaret();
+    // Moved there first, a slice at a time, the key finds it there.
+    bool gapMoved = !GapFarFromCaret();
     while (!gapMoved && spent() < TickMs)
-        gapMoved = s.TextBuffer().MoveGapDown(ViewCaret().Offset, GapSliceUnits);
+        gapMoved = s.TextBuffer().MoveGapTowards(ViewCaret().Offset, GapSliceUnits);
     if (s.StatesFrom() < s.GetCount() && spent() < TickMs) {
         const auto parser = FMode->CreateParser(s, *FDictionary);
         do
@@ -218,8 +225,11 @@ void TNotePadView::StringsEndUpdate()
     TNotePadStrings& s = *FStrings;
     const int32_t count = s.GetCount();
     const int32_t width = ClientWidth(), height = ClientHeight();
-    if (HandleAllocated() && GapFarAboveCaret())
-        StartParseAhead();
+    // Once the caret's row is scrolled into view (every way out below).
+    const ScopeExit moveGapWhenIdle([this] {
+        if (HandleAllocated() && GapFarFromCaret())
+            StartParseAhead();
+    });
 
     if (FOptions.HighlightMatchingBrackets && !IsMultiCursor()) {
         if (BracketShown) {

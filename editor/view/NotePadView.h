@@ -454,11 +454,11 @@ protected:
     void StringsWrapped();
     // Parses ahead the lines a long re-parse left for later, a few milliseconds a timer tick: timer
     // messages come after input and paints, so a key or a paint waits for one tick at most. The same
-    // ticks first move the store's gap down to the caret when it stands far above it (after an open,
-    // or the caret put far up), so that the next key does not carry the text across the document.
+    // ticks first move the store's gap to the caret shown when it stands far from it (after an open,
+    // or the caret put far away), so that the next key does not carry the text across the document.
     void StartParseAhead();
     void ParseAheadTick();
-    bool GapFarAboveCaret() const noexcept;
+    bool GapFarFromCaret() const noexcept;
     void StringsEndUpdate();
     void BindModified();
     // The caret and anchor of this view: the store's own, or the saved ones for the pane that does

@@ -58,13 +58,12 @@ void TStringBuffer::MoveGap(int32_t index) const noexcept
         text[FLength] = 0;
 }
 
-bool TStringBuffer::MoveGapDown(int32_t index, int32_t units) const noexcept
+bool TStringBuffer::MoveGapTowards(int32_t index, int32_t units) const noexcept
 {
     index = std::clamp(index, 0, FLength);
-    if (index >= FGapStart)
-        return true;
-    MoveGap(std::max(index, FGapStart - std::max(units, 1)));
-    return FGapStart <= index;
+    units = std::max(units, 1);
+    MoveGap(index < FGapStart ? std::max(index, FGapStart - units) : std::min(index, FGapStart + units));
+    return FGapStart == index;
 }
 
 void TStringBuffer::Grow(int64_t needed, int64_t limit)

@@ -68,12 +68,11 @@ public:
             MoveGap(index);
         return FText + (index < FGapStart ? index : index + Gap());
     }
-    // Moves the gap down towards index by at most `units` units of text; true once it stands at or
-    // below index. What the program's idle time runs, a slice at a time, so that the next key at the
-    // caret finds the gap there instead of moving the text across the document while the user waits.
-    // Once the gap stands inside the text this is what a read does; leaving the end (where reads never
-    // move it) it moves text as an edit does, so the pointers read before are stale afterwards.
-    bool MoveGapDown(int32_t index, int32_t units) const noexcept;
+    // Moves the gap towards index by at most `units` units of text; true once it stands there. What
+    // the program's idle time runs, a slice at a time, so that the next key at the caret finds the gap
+    // there instead of moving the text across the document while the user waits. It moves text as an
+    // edit does: the pointers reads handed out before are stale afterwards.
+    bool MoveGapTowards(int32_t index, int32_t units) const noexcept;
     int32_t GetCapacity() const noexcept { return FText ? FCapacity : 0; }
     // Where the gap stands (Length() when it is closed): how much of the text the next read near the
     // end would move, and what tests read to see that a command read only near its row.

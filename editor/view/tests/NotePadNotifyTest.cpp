@@ -347,39 +347,52 @@ TEST_F(NotePadDeferredParseTest, ACommentOpenedAboveALongTextParsesABoundedStret
     }
 }
 
-TEST_F(NotePadNotifyTest, IdleTimeMovesTheStoresGapDownToTheCaret)
+TEST_F(NotePadNotifyTest, IdleTimeMovesTheStoresGapToTheCaretShown)
 {
     // A text taken over has the store's gap at its end and the caret at its start: without the move
     // while the program idles, the first key carries the whole text across the gap while the user
-    // waits. Each case ends with the message loop idle; the gap then stands at the caret.
+    // waits. Each case ends with the message loop idle; the gap then stands at the caret, as long as
+    // the caret is shown.
     TNotePadStrings& s = View->Strings();
-    s.SetText(Lines(400000)); // two million units, far more than a key moves at once
+    s.SetText(Lines(800000)); // four million units, far more than a key moves at once
     const int32_t length = s.GetTextLength();
     ASSERT_EQ(s.TextBuffer().GapStart(), length);
     const String original = s.GetText();
-    const auto serve = [&](int32_t until) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (s.TextBuffer().GapStart() > until && std::chrono::steady_clock::now() < deadline) {
+    const auto serve = [&](int32_t until, int seconds = 20) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (s.TextBuffer().GapStart() != until && std::chrono::steady_clock::now() < deadline) {
             ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
             Application().ProcessMessages();
         }
     };
+    const auto putCaret = [&](int32_t offset) {
+        s.SetCaretOffset(offset);
+        s.SetAnchorOffset(offset);
+        View->ScrollCaret(ScrollFlag::Top);
+    };
     serve(0);
     EXPECT_EQ(s.TextBuffer().GapStart(), 0) << "after the open";
-    EXPECT_EQ(s.GetText(), original);
 
-    // Typed at the end, then the caret put in the middle (its row's start): the gap follows it down.
-    s.SetCaretOffset(length);
-    s.SetAnchorOffset(length);
-    View->InsertText(u"x");
-    ASSERT_EQ(s.TextBuffer().GapStart(), length + 1);
-    s.SetCaretOffset(length / 2);
-    s.SetAnchorOffset(length / 2);
-    View->ScrollCaret(ScrollFlag::Centre);
+    putCaret(length); // as Ctrl+End puts it
+    serve(length);
+    EXPECT_EQ(s.TextBuffer().GapStart(), length) << "after the caret was put at the end";
+
+    // The caret in the middle, then the rows far above it shown and read from their start (as a
+    // search there reads them): the gap stays where that read left it while the caret is not shown.
+    putCaret(length / 2);
     serve(length / 2);
-    // (at most: the paint of the rows above the caret reads from their start)
-    EXPECT_LE(s.TextBuffer().GapStart(), length / 2) << "after the caret was put in the middle";
-    EXPECT_EQ(s.GetText(), original + u"x");
+    EXPECT_EQ(s.TextBuffer().GapStart(), length / 2) << "after the caret was put in the middle";
+    View->SetScrollY(100);
+    PaintNow();
+    (void)s.TextBuffer().GetPtr(s.GetItem(100)->Offset);
+    const int32_t read = s.TextBuffer().GapStart();
+    ASSERT_EQ(read, s.GetItem(100)->Offset);
+    s.BeginUpdate(); // an update's end looks at the gap again
+    s.EndUpdate();
+    ASSERT_EQ(View->TopRow(), 100);
+    serve(length / 2, 1); // a second of idle ticks
+    EXPECT_EQ(s.TextBuffer().GapStart(), read) << "the gap went back to a caret not shown";
+    EXPECT_EQ(s.GetText(), original);
 }
 
 TEST_F(NotePadNotifyTest, TheCaretKeepsTheScrollMarginBelowIt)
