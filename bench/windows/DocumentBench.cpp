@@ -8,9 +8,10 @@
 //   usage: DocumentBench [megabytes=100] [file] [rounds=3]: with a file, the text is written there and
 //   left for a reference to open (bench/windows/document-bench.sh runs the native engine and vim on
 //   it in the same run).
-//          DocumentBench keys [megabytes=100] [runs=3]: only the steps in the open document, runs
-//   times and once more under a sampler that tells where the slowest of each kind spent its time.
-//          DocumentBench line [megabytes=50] [runs=3]: the same in a text of one line.
+//          DocumentBench keys [megabytes=100] [runs=3] [pause=0]: only the steps in the open document,
+//   runs times and once more under a sampler that tells where the slowest of each kind spent its time;
+//   the first key after the open comes after pause milliseconds of the message loop running.
+//          DocumentBench line [megabytes=50] [runs=3] [pause=0]: the same in a text of one line.
 #include "app/document/tests/DocumentStandIns.h"
 
 #include "app/common/FormLists.h"
@@ -271,13 +272,20 @@ void Interactions(TEditorForm& doc, int runs, int count)
     }
 }
 
-// Right after the open's first paint: the first key typed at the caret (the text's start) to its
-// paint, and Backspace taking it away, while the rows below the screen still wait for their parse;
-// then that parse as the message loop runs it while the user does nothing, until every row is parsed.
-void FirstKeyAndParseAhead(TNotePadEx& pane)
+// After the open's first paint and pauseMs of the message loop running as it does while the user
+// looks at the text: the first key typed at the caret (the text's start) to its paint, and Backspace
+// taking it away, while the rows below the screen may still wait for their parse; then that parse as
+// the message loop runs it while the user does nothing, until every row is parsed.
+void FirstKeyAndParseAhead(TNotePadEx& pane, int pauseMs)
 {
     const HWND h = pane.Handle();
     TNotePadStrings& s = pane.Strings();
+    const auto pauseStart = std::chrono::steady_clock::now();
+    while (Seconds(pauseStart) * 1000 < pauseMs) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        Application().ProcessMessages();
+    }
+    const int32_t gapFromCaret = s.TextBuffer().GapStart() - s.GetCaretOffset();
     const int32_t waiting = s.GetCount() - std::min(s.StatesFrom(), s.GetCount());
     double keys[2] = {};
     for (double& ms : keys) {
@@ -292,9 +300,10 @@ void FirstKeyAndParseAhead(TNotePadEx& pane)
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
         Application().ProcessMessages();
     }
-    std::printf("after the open: the first key %.2f ms and Backspace %.2f ms to their paint, with %d of %d rows "
-                "waiting for their parse; the rest parsed while idle in %.3f s\n",
-                keys[0], keys[1], waiting, s.GetCount(), Seconds(start));
+    std::printf("after the open and a pause of %d ms: the first key %.2f ms and Backspace %.2f ms to their paint, "
+                "with %d of %d rows waiting for their parse and the store's gap %d units from the caret; the rest "
+                "parsed while idle in %.3f s\n",
+                pauseMs, keys[0], keys[1], waiting, s.GetCount(), gapFromCaret, Seconds(start));
 }
 
 // The pane painted once, as the window first shows it.
@@ -313,6 +322,8 @@ int wmain(int argc, wchar_t** argv)
     const bool oneLine = argc > 1 && std::wstring(argv[1]) == L"line";
     const bool keysOnly = oneLine || (argc > 1 && std::wstring(argv[1]) == L"keys");
     const int keyRuns = keysOnly && argc > 3 ? std::stoi(argv[3]) : 3;
+    // The first key after the open comes at once, or (keys, line) after this pause.
+    int firstKeyPause = keysOnly && argc > 4 ? std::stoi(argv[4]) : 0;
     if (keysOnly)
         --argc, ++argv;
     const size_t size = argc > 1 ? static_cast<size_t>(std::stoull(argv[1])) * 1000000u
@@ -378,7 +389,7 @@ int wmain(int argc, wchar_t** argv)
         formCpu = ProcessSeconds() - cpu;
         linesParsed = StateLinesParsed.load() - parsedBefore;
         rows = doc->NotePad->Strings().GetCount();
-        FirstKeyAndParseAhead(*doc->NotePad);
+        FirstKeyAndParseAhead(*doc->NotePad, firstKeyPause);
         const auto paintStart = std::chrono::steady_clock::now();
         Paint(*doc->NotePad);
         formPaint = Seconds(paintStart);
@@ -407,6 +418,8 @@ int wmain(int argc, wchar_t** argv)
     for (int round = 0; round < rounds; ++round) {
         engine();
         measureKeys = round == rounds - 1; // after every open, so that their figures stay apart
+        // The first round's first key comes at once, the others' after the pause a user takes at least.
+        firstKeyPause = round == 0 ? 0 : 300;
         form();
         std::printf("round %d: open %.2f s / %.2f s (cpu %.2f s / %.2f s), save %.2f s / %.2f s (form / engine)\n",
                     round + 1, formLoad, engineLoad, formCpu, engineCpu, formSave, engineSave);

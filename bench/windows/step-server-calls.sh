@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The calls to the Wine server that each step of DocumentBench's interactions makes (a typed key,
-# Ctrl+End, Page Down, a wheel notch): the steps run once under a server started with -d2 (which
-# traces every request), and the requests between the marks of each step are counted, per step on
-# average, most frequent first. Under Wine every one is a round trip to the server process, and on a
-# loaded machine each may wait for the server to be scheduled: their number is the figure that the
-# load does not change.
+# Backspace, Enter, Ctrl+End, Page Down, a wheel notch): the steps run once under a server started
+# with -d2 (which traces every request), and the requests between the marks of each step are
+# counted, per step on average, most frequent first. Under Wine every one is a round trip to the
+# server process, and on a loaded machine each may wait for the server to be scheduled: their number
+# is the figure that the load does not change.
 #   usage: bench/windows/step-server-calls.sh [windows build folder=build/windows] [megabytes=10] [top=12]
 set -euo pipefail
 build=$(cd "${1:-build/windows}" && pwd)
@@ -36,10 +36,10 @@ awk -v top="$top" 'BEGIN { kind = -1 }
     name = $2; sub(/\(.*/, "", name); calls[kind, name]++; total[kind]++
   }
   END {
-    for (k = 0; k < 4; k++)
+    for (k = 0; k < 6; k++)
       if (steps[k]) printf "%d\t%s\t%.1f\t%d\n", k, "-", total[k] / steps[k], steps[k]
     for (key in calls) { split(key, p, SUBSEP); printf "%d\t%s\t%.1f\n", p[1], p[2], calls[key] / steps[p[1]] }
   }' "$trace" | sort -t "$(printf '\t')" -k1,1n -k3,3gr | awk -F '\t' -v top="$top" '
-  BEGIN { split("a typed key (middle)|Ctrl+End (from Ctrl+Home)|Page Down (from the middle)|a wheel notch (from the middle)", names, "|") }
+  BEGIN { split("a typed key (middle)|Backspace (middle)|Enter (middle)|Ctrl+End (from Ctrl+Home)|Page Down (from the middle)|a wheel notch (from the middle)", names, "|") }
   $2 == "-" { printf "%s: %s server calls per step (%d steps)\n", names[$1 + 1], $3, $4; shown = 0; next }
   shown++ < top { printf "  %6s  %s\n", $3, $2 }'

@@ -2,7 +2,9 @@
 // caret into view and repainting what the update touched.
 #include "NotePadView.h"
 
+#include "base/ScopeExit.h"
 #include "engine/language/NotePadParser.h"
+#include "framework/Application.h"
 #include "framework/Timer.h"
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 
 int32_t DeferredParseRows = 20000;
+int32_t SettleParseUnits = 1 << 16;
 
 namespace {
 
@@ -101,13 +104,17 @@ void TNotePadView::StringsWrapped()
         StartParseAhead();
     } else {
         s.SetStatesFrom(std::min(known, count));
-        const int32_t reached = parser->UpdateStates(first, last);
-        if (reached > last + 1) {
-            // An opened comment or string changed the rows below the edit.
+        const int32_t markBefore = s.StatesFrom();
+        const int32_t reached = parser->UpdateStates(first, last, SettleParseUnits);
+        if (reached > last + 1 || s.StatesFrom() < markBefore) {
+            // An opened comment or string changed the rows below the edit; where they are many, they
+            // are parsed when shown and while the program idles.
             Invalidate();
             if (SecondView)
                 SecondView->Invalidate();
         }
+        if (s.StatesFrom() < count)
+            StartParseAhead();
     }
     if (s.DirtyFirst() == s.DirtyLast())
         UpdateScrollBarMarkers(first, last, 7);
@@ -131,21 +138,40 @@ void TNotePadView::StartParseAhead()
     FParseAheadTimer->SetEnabled(true);
 }
 
+bool TNotePadView::GapFarFromCaret() const noexcept
+{
+    // Less than this the key itself moves in about a millisecond.
+    constexpr int32_t NearUnits = 1 << 20;
+    // Only while the caret is shown: the user is there, about to type. The paint of rows far from it
+    // reads from their start, which takes the gap down there; moved back while they are shown, each
+    // scroll would carry it across the text again.
+    const TTextPosition& caret = ViewCaret();
+    return caret.Y >= FTopRow && caret.Y < FTopRow + std::max(VisibleRows, 1) && Application().ModalLevel() == 0 &&
+           std::abs(FStrings->TextBuffer().GapStart() - caret.Offset) > NearUnits;
+}
+
 void TNotePadView::ParseAheadTick()
 {
-    // A tick parses for about this long, so that input arriving meanwhile waits no longer.
+    // A tick works for about this long, so that input arriving meanwhile waits no longer.
     constexpr double TickMs = 6;
     constexpr int32_t RowsAtATime = 1024;
+    // Units of text a slice of the gap's move carries: about a millisecond of copying.
+    constexpr int32_t GapSliceUnits = 1 << 20;
     TNotePadStrings& s = *FStrings; // with FMode, the store shown and its mode
     const auto start = std::chrono::steady_clock::now();
-    if (s.StatesFrom() < s.GetCount()) {
+    const auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+    // The store's gap stands where the last edit or the open left it; the next key comes at the caret.
+    // Moved there first, a slice at a time, the key finds it there.
+    bool gapMoved = !GapFarFromCaret();
+    while (!gapMoved && spent() < TickMs)
+        gapMoved = s.TextBuffer().MoveGapTowards(ViewCaret().Offset, GapSliceUnits);
+    if (s.StatesFrom() < s.GetCount() && spent() < TickMs) {
         const auto parser = FMode->CreateParser(s, *FDictionary);
         do
             parser->ParseStatesBefore(std::min(s.StatesFrom(), s.GetCount() - RowsAtATime) + RowsAtATime);
-        while (s.StatesFrom() < s.GetCount() &&
-               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() < TickMs);
+        while (s.StatesFrom() < s.GetCount() && spent() < TickMs);
     }
-    if (s.StatesFrom() >= s.GetCount())
+    if (gapMoved && s.StatesFrom() >= s.GetCount())
         FParseAheadTimer->SetEnabled(false);
 }
 
@@ -199,6 +225,11 @@ void TNotePadView::StringsEndUpdate()
     TNotePadStrings& s = *FStrings;
     const int32_t count = s.GetCount();
     const int32_t width = ClientWidth(), height = ClientHeight();
+    // Once the caret's row is scrolled into view (every way out below).
+    const ScopeExit moveGapWhenIdle([this] {
+        if (HandleAllocated() && GapFarFromCaret())
+            StartParseAhead();
+    });
 
     if (FOptions.HighlightMatchingBrackets && !IsMultiCursor()) {
         if (BracketShown) {

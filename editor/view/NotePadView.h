@@ -30,6 +30,9 @@ class TRowPainter;
 // A re-parse of more display lines than this after an edit or a re-wrap (a file opened, the wrap
 // width changed) parses only what is shown at once and the rest in slices while the program idles.
 extern int32_t DeferredParseRows;
+// The rows below an edit are re-parsed until their states come out as before, or (a comment opened
+// above a long text) until this many units were parsed: the rest then waits as after a long re-parse.
+extern int32_t SettleParseUnits;
 
 class TNotePadView : public TCustomControl, public ITextMeasurer, private IRunMeasurer {
 public:
@@ -450,9 +453,12 @@ protected:
     void StringsBeforeWrap();
     void StringsWrapped();
     // Parses ahead the lines a long re-parse left for later, a few milliseconds a timer tick: timer
-    // messages come after input and paints, so a key or a paint waits for one tick at most.
+    // messages come after input and paints, so a key or a paint waits for one tick at most. The same
+    // ticks first move the store's gap to the caret shown when it stands far from it (after an open,
+    // or the caret put far away), so that the next key does not carry the text across the document.
     void StartParseAhead();
     void ParseAheadTick();
+    bool GapFarFromCaret() const noexcept;
     void StringsEndUpdate();
     void BindModified();
     // The caret and anchor of this view: the store's own, or the saved ones for the pane that does

@@ -709,7 +709,7 @@ void TNotePadParser::RowsAnEditReaches(int32_t& first, int32_t& last) const noex
         ++last;
 }
 
-int32_t TNotePadParser::UpdateStates(int32_t fromLine, int32_t toLine)
+int32_t TNotePadParser::UpdateStates(int32_t fromLine, int32_t toLine, int32_t settleUnits)
 {
     ParseStatesBefore(fromLine);
     LoadConfig(1);
@@ -722,18 +722,25 @@ int32_t TNotePadParser::UpdateStates(int32_t fromLine, int32_t toLine)
     for (; i <= last; ++i)
         parse(i);
     i = last;
-    while (i + 1 < count) {
+    bool settled = true;
+    for (int64_t units = 0; i + 1 < count;) {
+        if (units > settleUnits) {
+            settled = false; // the mark and its carry say where a parse takes up again
+            break;
+        }
         ++i;
         const TLine& line = *FStrings.GetItem(i);
         const int16_t before[3] = {line.Flags, line.ParserState, line.ParserState2};
         parse(i);
+        units += line.Length;
         if (i == count - 1 || (line.Flags == before[0] && line.ParserState == before[1] && line.ParserState2 == before[2]))
             break;
     }
     if (count > 0)
         StateLinesParsed.fetch_add(std::max(i - std::max(fromLine, 0) + 1, 0), std::memory_order_relaxed);
-    // The lines after the last one parsed held their states before: those the mark covered still do.
-    if (count > 0 && i >= FStrings.StatesFrom()) {
+    // The lines after the last one parsed held their states before: those the mark covered still do,
+    // unless the update stopped before they settled.
+    if (count > 0 && (i >= FStrings.StatesFrom() || !settled)) {
         FStrings.SetStatesFrom(i + 1);
         FStrings.SetStatesCarry(FFileRefTried);
     }

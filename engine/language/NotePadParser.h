@@ -47,8 +47,11 @@ public:
     // line's three parser words. Relies on line index - 1's words being current.
     void ParseLine(int32_t index);
     // Re-parses lines fromLine..toLine for their words only, then the following lines until one's words
-    // come out unchanged or the document ends; returns the last line parsed.
-    int32_t UpdateStates(int32_t fromLine, int32_t toLine);
+    // come out unchanged or the document ends; returns the last line parsed. With settleUnits, the
+    // following lines stop once they passed that many units without settling (a comment opened above
+    // a long text): the store's StatesFrom then comes back to the line after the last one parsed, so
+    // that the rest is parsed where it is shown and while the program idles.
+    int32_t UpdateStates(int32_t fromLine, int32_t toLine, int32_t settleUnits = INT32_MAX);
     // Widens first..last, the rows an edit changed, to the rows of their logical lines whose parse
     // reads into them: a parse looks a little past a row's end (a delimiter, a link or a colour), and a
     // file reference is looked for up to FileReferenceReach units from the logical line's start. An

@@ -58,6 +58,14 @@ void TStringBuffer::MoveGap(int32_t index) const noexcept
         text[FLength] = 0;
 }
 
+bool TStringBuffer::MoveGapTowards(int32_t index, int32_t units) const noexcept
+{
+    index = std::clamp(index, 0, FLength);
+    units = std::max(units, 1);
+    MoveGap(index < FGapStart ? std::max(index, FGapStart - units) : std::min(index, FGapStart + units));
+    return FGapStart == index;
+}
+
 void TStringBuffer::Grow(int64_t needed, int64_t limit)
 {
     int64_t capacity = std::max<int64_t>(FCapacity, 2);

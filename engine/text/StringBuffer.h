@@ -68,6 +68,11 @@ public:
             MoveGap(index);
         return FText + (index < FGapStart ? index : index + Gap());
     }
+    // Moves the gap towards index by at most `units` units of text; true once it stands there. What
+    // the program's idle time runs, a slice at a time, so that the next key at the caret finds the gap
+    // there instead of moving the text across the document while the user waits. It moves text as an
+    // edit does: the pointers reads handed out before are stale afterwards.
+    bool MoveGapTowards(int32_t index, int32_t units) const noexcept;
     int32_t GetCapacity() const noexcept { return FText ? FCapacity : 0; }
     // Where the gap stands (Length() when it is closed): how much of the text the next read near the
     // end would move, and what tests read to see that a command read only near its row.

@@ -62,6 +62,7 @@ protected:
     {
         NotePadNotifyTest::SetUp();
         SavedRows = DeferredParseRows;
+        SavedUnits = SettleParseUnits;
         DeferredParseRows = 100;
         TConfig c;
         c.CommentBegin1 = u"/*";
@@ -73,6 +74,7 @@ protected:
     void TearDown() override
     {
         DeferredParseRows = SavedRows;
+        SettleParseUnits = SavedUnits;
         NotePadNotifyTest::TearDown();
     }
 
@@ -137,7 +139,7 @@ protected:
         return pixels;
     }
 
-    int32_t SavedRows = 0;
+    int32_t SavedRows = 0, SavedUnits = 0;
 };
 
 using Events = std::vector<std::string>;
@@ -306,6 +308,91 @@ TEST_F(NotePadDeferredParseTest, AnEditInALongWrappedLineParsesOnlyTheRowsItReac
         }
         ExpectWholeParse();
     }
+}
+
+TEST_F(NotePadDeferredParseTest, ACommentOpenedAboveALongTextParsesABoundedStretchAtOnce)
+{
+    // Opening a comment changes the states of every row below it. The key re-parsed them all before
+    // its paint (the whole 50 MB line, or every line below); now a bounded stretch, the rest where it
+    // is shown and while the program idles, with the whole parse's colours in the end.
+    DeferredParseRows = 1000000; // nothing deferred for its length alone
+    SettleParseUnits = 2000; // the fixture puts it back
+    TNotePadStrings& s = View->Strings();
+    String oneLine = Text(3000);
+    std::replace(oneLine.begin(), oneLine.end(), u'\n', u' ');
+    const struct { const char* name; String text; bool wrapped; int32_t at; const char16_t* typed; } cases[] = {
+        {"a comment opened in the first of many lines", Text(3000), false, 2, u"/*"},
+        {"a comment opened at the start of one wrapped line", oneLine, true, 2, u"/*"},
+        {"a string opened at the start of one wrapped line", oneLine, true, 2, u"\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        View->SetWrapMode(c.wrapped ? TWrapMode::Columns : TWrapMode::None);
+        View->SetMaxLineLength(40);
+        View->SetText(c.text);
+        Layout();
+        PaintNow();
+        ASSERT_TRUE(WaitForParseAhead());
+        ASSERT_GT(s.GetCount(), 1000);
+        const int64_t before = StateLinesParsed.load();
+        s.BeginUpdate();
+        s.SetAnchorOffset(c.at);
+        s.SetCaretOffset(c.at);
+        s.ReplaceSelection(c.typed, false);
+        s.WrapDirty();
+        s.EndUpdate();
+        PaintNow();
+        EXPECT_LT(StateLinesParsed.load() - before, s.GetCount() / 4) << "the key parsed every row below it";
+        ExpectWholeParse();
+    }
+}
+
+TEST_F(NotePadNotifyTest, IdleTimeMovesTheStoresGapToTheCaretShown)
+{
+    // A text taken over has the store's gap at its end and the caret at its start: without the move
+    // while the program idles, the first key carries the whole text across the gap while the user
+    // waits. Each case ends with the message loop idle; the gap then stands at the caret, as long as
+    // the caret is shown.
+    TNotePadStrings& s = View->Strings();
+    s.SetText(Lines(800000)); // four million units, far more than a key moves at once
+    const int32_t length = s.GetTextLength();
+    ASSERT_EQ(s.TextBuffer().GapStart(), length);
+    const String original = s.GetText();
+    const auto serve = [&](int32_t until, int seconds = 20) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (s.TextBuffer().GapStart() != until && std::chrono::steady_clock::now() < deadline) {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            Application().ProcessMessages();
+        }
+    };
+    const auto putCaret = [&](int32_t offset) {
+        s.SetCaretOffset(offset);
+        s.SetAnchorOffset(offset);
+        View->ScrollCaret(ScrollFlag::Top);
+    };
+    serve(0);
+    EXPECT_EQ(s.TextBuffer().GapStart(), 0) << "after the open";
+
+    putCaret(length); // as Ctrl+End puts it
+    serve(length);
+    EXPECT_EQ(s.TextBuffer().GapStart(), length) << "after the caret was put at the end";
+
+    // The caret in the middle, then the rows far above it shown and read from their start (as a
+    // search there reads them): the gap stays where that read left it while the caret is not shown.
+    putCaret(length / 2);
+    serve(length / 2);
+    EXPECT_EQ(s.TextBuffer().GapStart(), length / 2) << "after the caret was put in the middle";
+    View->SetScrollY(100);
+    PaintNow();
+    (void)s.TextBuffer().GetPtr(s.GetItem(100)->Offset);
+    const int32_t read = s.TextBuffer().GapStart();
+    ASSERT_EQ(read, s.GetItem(100)->Offset);
+    s.BeginUpdate(); // an update's end looks at the gap again
+    s.EndUpdate();
+    ASSERT_EQ(View->TopRow(), 100);
+    serve(length / 2, 1); // a second of idle ticks
+    EXPECT_EQ(s.TextBuffer().GapStart(), read) << "the gap went back to a caret not shown";
+    EXPECT_EQ(s.GetText(), original);
 }
 
 TEST_F(NotePadNotifyTest, TheCaretKeepsTheScrollMarginBelowIt)

@@ -193,6 +193,48 @@ TEST_F(PlainModeTest, UpdateStatesStopsAfterOneLineForAnInLineEdit)
     EXPECT_EQ(parser->UpdateStates(1, 1), 4);
 }
 
+TEST_F(PlainModeTest, UpdateStatesWithABoundLeavesTheUnsettledRestToTheMark)
+{
+    // A comment opened above many lines changes every line below it: with a bound, the update stops
+    // after that many units, the mark of known states comes back behind the last line parsed, and a
+    // parse from the mark gives the states a whole parse gives.
+    Mode.SetConfig(CLike());
+    String text;
+    for (int i = 0; i < 200; ++i)
+        text += u"line of code\n"; // 13 units a line
+    Load(text);
+    auto parser = Mode.CreateParser(Store, Markers);
+    parser->ParseStatesBefore(Store.GetCount());
+    const struct { const char* name; int32_t at, removed; const char16_t* typed; int32_t bound; bool stops; } cases[] = {
+        {"a comment opened, bounded", 0, 0, u"/*", 30, true},
+        {"the opener taken away again, bounded", 0, 2, u"", 30, true},
+        {"a letter typed settles within the bound", 14, 0, u"q", 30, false},
+        {"a comment opened, no bound", 0, 0, u"/*", INT32_MAX, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Replace(c.at, c.at + c.removed, c.typed);
+        const int32_t row = c.at / 13;
+        const int32_t reached = parser->UpdateStates(row, row, c.bound);
+        if (c.stops) {
+            EXPECT_LT(reached, 10);
+            EXPECT_EQ(Store.StatesFrom(), reached + 1);
+        } else {
+            EXPECT_EQ(Store.StatesFrom(), Store.GetCount());
+        }
+        parser->ParseStatesBefore(Store.GetCount());
+        std::vector<int16_t> states;
+        for (int32_t i = 0; i < Store.GetCount(); ++i)
+            states.push_back(Store.GetItem(i)->ParserState), states.push_back(Store.GetItem(i)->Flags);
+        Store.SetStatesFrom(0);
+        parser->ParseStatesBefore(Store.GetCount());
+        for (int32_t i = 0; i < Store.GetCount(); ++i) {
+            ASSERT_EQ(Store.GetItem(i)->ParserState, states[2 * i]) << "row " << i;
+            ASSERT_EQ(Store.GetItem(i)->Flags, states[2 * i + 1]) << "row " << i;
+        }
+    }
+}
+
 TEST_F(PlainModeTest, GetStateAtReportsTheCoveringToken)
 {
     Mode.SetConfig(CLike());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -113,6 +114,11 @@ TEST(StringBufferTest, EditsInAnyOrderReadBackAsOneText)
             model.erase(static_cast<size_t>(at), static_cast<size_t>(count));
         }
         ASSERT_EQ(b.Length(), static_cast<int32_t>(model.size())) << step;
+        // A slice of the idle gap move: towards its index, by no more than its units.
+        const int32_t gapBefore = b.GapStart(), towards = pick(0, b.Length()), units = pick(1, 20);
+        ASSERT_EQ(b.MoveGapTowards(towards, units), std::abs(towards - gapBefore) <= units) << step;
+        ASSERT_EQ(b.GapStart(), towards < gapBefore ? std::max(towards, gapBefore - units)
+                                                    : std::min(towards, gapBefore + units)) << step;
         // Reads move the gap, but only towards the start: every block a read handed out since the
         // last edit still holds its text, whatever was read after it.
         std::vector<std::pair<int32_t, const char16_t*>> blocks;
@@ -140,6 +146,40 @@ TEST(StringBufferTest, EditsInAnyOrderReadBackAsOneText)
     }
     b.Append(u"!");
     EXPECT_EQ(String(b.GetPtr(0)), model + u"!");
+}
+
+TEST(StringBufferTest, GapMovesTowardsTheCaretInSlices)
+{
+    // A text taken over has its gap at the end; the caret of a freshly opened file stands at its start.
+    String text(1000, u'a');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(u'a' + i % 26);
+    const String original = text;
+    text.reserve(1100);
+    TStringBuffer b;
+    b.Adopt(std::move(text));
+    ASSERT_EQ(b.GapStart(), 1000);
+    const struct { const char* name; int32_t index, units, gapAfter; bool reached; } steps[] = {
+        {"a slice moves no further than its units", 100, 300, 700, false},
+        {"the next slice", 100, 300, 400, false},
+        {"the last slice stops at the index", 100, 300, 100, true},
+        {"at the index: stays", 100, 300, 100, true},
+        {"up again", 900, 300, 400, false},
+        {"past the end means the end", 5000, 700, 1000, true},
+        {"a negative index means the start", -4, 1000, 0, true},
+    };
+    for (const auto& c : steps) {
+        EXPECT_EQ(b.MoveGapTowards(c.index, c.units), c.reached) << c.name;
+        EXPECT_EQ(b.GapStart(), c.gapAfter) << c.name;
+        EXPECT_EQ(b.GetText(), original) << c.name;
+        EXPECT_EQ(String(b.GetPtr(900)), original.substr(900)) << c.name;
+        ExpectNulBehindText(b, c.name);
+    }
+    // Typing at the start now finds the gap there.
+    b.MoveGapTowards(0, 1000);
+    b.Insert(0, u"x");
+    EXPECT_EQ(b.GapStart(), 1);
+    EXPECT_EQ(b.GetText(), u"x" + original);
 }
 
 TEST(StringBufferTest, AdoptTakesTheStringsStorageAndItsSpareRoom)
