@@ -106,13 +106,9 @@ bool RoundTrips(StringView text, std::string_view bytes, int codePage)
 }
 
 // Whether every byte is below 0x80. Shift-JIS holds these as the same characters, one byte each.
-bool IsAscii(std::string_view bytes) noexcept
-{
-    unsigned char any = 0;
-    for (const char c : bytes)
-        any = static_cast<unsigned char>(any | static_cast<unsigned char>(c));
-    return any < 0x80;
-}
+// Every file of a search through plain ASCII files passes here: a byte at a time took as long as the
+// rest of reading it.
+bool IsAscii(std::string_view bytes) noexcept { return IsAsciiBytes(bytes); }
 
 // Shift-JIS bytes as text; undecodable: a byte the code page cannot map. Plain ASCII, the common case
 // of a search over a source tree, is widened here: the system's converter and the check of the bytes
@@ -134,8 +130,8 @@ TTextBlock DecodeShiftJis(std::string_view bytes, const String& fileName, size_t
     } catch (const std::bad_alloc&) {
         throw ETextFileTooLarge(fileName);
     }
-    std::transform(bytes.begin(), bytes.end(), text.begin(),
-                   [](char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); });
+    // ASCII is UTF-8 of one unit a byte: the UTF-8 decoder widens it sixteen bytes at a time.
+    DecodeCleanUtf8(bytes, text.data());
     undecodable = false;
     return AsBlock(std::move(text));
 }

@@ -27,6 +27,16 @@ size_t AsciiBlocks(const uint8_t* p, size_t n) noexcept
 
 } // namespace
 
+bool IsAsciiBytes(std::string_view bytes) noexcept
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t n = bytes.size();
+    for (size_t i = AsciiBlocks(p, n); i < n; ++i)
+        if (p[i] >= 0x80)
+            return false;
+    return true;
+}
+
 bool CountCleanUtf8(std::string_view bytes, size_t& units) noexcept
 {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());

@@ -16,6 +16,10 @@ bool CountCleanUtf8(std::string_view bytes, size_t& units) noexcept;
 // may lie below bytes in one block when the whole text ends at or below where the bytes begin.
 size_t DecodeCleanUtf8(std::string_view bytes, char16_t* out) noexcept;
 
+// Whether every byte is below 0x80 (text that Shift-JIS and UTF-8 both read as one unit a byte),
+// sixteen bytes at a time.
+bool IsAsciiBytes(std::string_view bytes) noexcept;
+
 // The first byte equal to b in [p, end), or end: sixteen bytes at a time, without the C runtime
 // (whose memchr Wine runs a byte at a time).
 const char* FindByte(const char* p, const char* end, char b) noexcept;

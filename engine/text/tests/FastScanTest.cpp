@@ -52,6 +52,22 @@ TEST(FastScanTest, WellFormedUtf8IsCountedAndDecodedAsTheReferenceDecoderDoes)
             }
 }
 
+TEST(FastScanTest, AsciiIsToldFromAnyHighByteWhereverItStands)
+{
+    // Every length around one and two blocks of sixteen, and a byte of 0x80 or 0xFF at every place:
+    // the text a Shift-JIS file widens a unit a byte only when no byte is high.
+    for (size_t n = 0; n <= 40; ++n) {
+        const std::string plain(n, '\x7f');
+        EXPECT_TRUE(IsAsciiBytes(plain)) << n;
+        for (size_t at = 0; at < n; ++at)
+            for (const char high : {'\x80', '\xff'}) {
+                std::string bytes = plain;
+                bytes[at] = high;
+                EXPECT_FALSE(IsAsciiBytes(bytes)) << Shown(bytes);
+            }
+    }
+}
+
 TEST(FastScanTest, IllFormedUtf8IsRefusedWhereverItStands)
 {
     const std::string flaws[] = {
