@@ -77,6 +77,8 @@ size_t ReadWholeFileInto(const String& fileName, int32_t maxLen, bool& failed, i
 namespace {
 
 constexpr size_t SniffedBytes = 32;
+// Files up to this size are read whole before they are sniffed (ReadTextFileBytes).
+constexpr int64_t WholeReadBytes = int64_t{1} << 20;
 
 // The rule of IsTextFile over a file's first bytes (at most SniffedBytes of them).
 bool LooksLikeText(std::string_view head)
@@ -104,6 +106,35 @@ void ReadTextFileBytes(TFileBytes& bytes, const String& fileName, int32_t maxLen
     const int64_t fileSize = file->Size();
     if (fileSize < 0)
         throw EFileReadError(LastSystemErrorText());
+    // A file of a search through a tree is mostly small: it is read whole in one call and its start
+    // sniffed there, as a read of its first bytes and then of the rest costs a second call for each
+    // file, and under Wine every call is dearer than reading a few more kilobytes of a binary file.
+    if (sniff && fileSize > 0 && fileSize <= std::min<int64_t>(maxLen, WholeReadBytes)) {
+        const auto size = static_cast<size_t>(fileSize);
+        bytes.Data = std::make_unique_for_overwrite<char[]>(size);
+        const int64_t got = file->Read(bytes.Data.get(), size);
+        if (got < 0)
+            throw EFileReadError(LastSystemErrorText());
+        if (got > 0) {
+            const auto done = static_cast<size_t>(got); // fewer: the file became shorter meanwhile
+            if (!LooksLikeText(std::string_view(bytes.Data.get(), std::min(done, SniffedBytes)))) {
+                bytes = TFileBytes();
+                failed = false;
+                return;
+            }
+            bytes.Size = done;
+            failed = false;
+            isText = true;
+            return;
+        }
+        // Nothing for a plain read: as below.
+        bytes = TFileBytes();
+        int64_t whole = 0;
+        isText = IsTextFileEx(fileName, failed, whole);
+        if (isText && !failed)
+            ReadWholeFileBytes(bytes, fileName, maxLen, failed, whole);
+        return;
+    }
     char head[SniffedBytes];
     const size_t wantedHead = static_cast<size_t>(std::min<int64_t>(fileSize, SniffedBytes));
     int64_t gotHead = 0;
