@@ -341,6 +341,12 @@ void TPageControl::PaintTabs(HDC dc)
 
 void TPageControl::DrawTab(HDC dc, int index)
 {
+    // A tab scrolled out of the strip is not drawn: a single row of hundreds of tabs shows a few. The
+    // system gives such a tab an empty rectangle, or one outside the strip.
+    TRect r = TabRect(index);
+    if (r.Right <= r.Left || r.Bottom <= r.Top || r.Right < 0 || r.Bottom < 0 || r.Left >= Width() ||
+        r.Top >= Height())
+        return;
     // The tab's image, when the image list has it.
     int imageIndex = -1;
     TImageList* images = Images();
@@ -356,10 +362,6 @@ void TPageControl::DrawTab(HDC dc, int index)
             gap = 6;
         }
     }
-    // A tab scrolled off to the left is not drawn.
-    TRect r = TabRect(index);
-    if (r.Right < 0)
-        return;
     const TTabPosition position = TabPosition();
     const TTabStyle style = Style();
     const bool dark = DarkModeActive();
