@@ -167,8 +167,19 @@ void TOverlayScrollBars::PlaceOverlay(TOverlayScrollWindow& overlay, const TRect
         ::ShowWindow(overlay.Handle(), SW_HIDE);
         return;
     }
-    ::SetWindowPos(overlay.Handle(), HWND_TOP, owner.left + rect.Left, owner.top + rect.Top, rect.Width(),
-                   rect.Height(), flags | SWP_NOACTIVATE);
+    const int left = owner.left + rect.Left, top = owner.top + rect.Top;
+    // The owner places its overlays again at every size, move, position change and frame paint, many
+    // times as a document opens: an overlay already where it goes, shown and above its siblings as
+    // asked, is left alone (a move costs the window system a round of messages).
+    RECT now{};
+    ::GetWindowRect(overlay.Handle(), &now);
+    ::MapWindowPoints(nullptr, ::GetParent(overlay.Handle()), reinterpret_cast<POINT*>(&now), 2);
+    const bool placed = now.left == left && now.top == top && now.right - now.left == rect.Width() &&
+                        now.bottom - now.top == rect.Height();
+    const bool shown = !(flags & SWP_SHOWWINDOW) || (::GetWindowLongW(overlay.Handle(), GWL_STYLE) & WS_VISIBLE);
+    if (placed && shown && ((flags & SWP_NOZORDER) || !::GetWindow(overlay.Handle(), GW_HWNDPREV)))
+        return;
+    ::SetWindowPos(overlay.Handle(), HWND_TOP, left, top, rect.Width(), rect.Height(), flags | SWP_NOACTIVATE);
 }
 
 void TOverlayScrollBars::CreateScrollWindows()

@@ -267,22 +267,26 @@ void TEditorForm::FormCreate()
         pages->SetActivePage(FTabSheet);
     }
     OpenFile(FFileName, FEncoding, FInitModeName, FFileDate, FInitTextFile, FInitUndoFile);
-    InWindowUpdate([&] {
-        if (FInitLine >= 0 || FInitColumn >= 0) {
-            store.BeginUpdate();
-            if (FInitLine >= 0)
-                NotePad->SetCaretLine(FInitLine - 1);
-            if (FInitColumn >= 0) {
-                const int32_t logical = FInitLine < 0 ? 0 : NotePad->GetCaretLine();
-                store.SetAnchorPoint(store.FromLogicalPoint(FInitColumn - 1, logical));
-                store.CollapseToAnchor(true);
+    // The window's update (its end repaints the whole client panel) only when the caret or the
+    // read-only state is set: a file opened as it is, such as each of many on the command line,
+    // otherwise had the tab strip and the page repainted in full for nothing.
+    if (FInitLine >= 0 || FInitColumn >= 0 || FInitReadOnly)
+        InWindowUpdate([&] {
+            if (FInitLine >= 0 || FInitColumn >= 0) {
+                store.BeginUpdate();
+                if (FInitLine >= 0)
+                    NotePad->SetCaretLine(FInitLine - 1);
+                if (FInitColumn >= 0) {
+                    const int32_t logical = FInitLine < 0 ? 0 : NotePad->GetCaretLine();
+                    store.SetAnchorPoint(store.FromLogicalPoint(FInitColumn - 1, logical));
+                    store.CollapseToAnchor(true);
+                }
+                store.EndUpdate();
+                NotePad->ScrollCaret(2);
             }
-            store.EndUpdate();
-            NotePad->ScrollCaret(2);
-        }
-        if (FInitReadOnly && (FileExistsSafe(FFileName) || FileExistsSafe(FInitTextFile)))
-            NotePad->SetReadOnly(true);
-    });
+            if (FInitReadOnly && (FileExistsSafe(FFileName) || FileExistsSafe(FInitTextFile)))
+                NotePad->SetReadOnly(true);
+        });
     FInitLine = FInitColumn = -1;
     FInitReadOnly = false;
     FInitTextFile.clear();

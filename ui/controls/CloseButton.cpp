@@ -151,6 +151,14 @@ void TCloseButton::ChangeScale(int m, int d)
     SetBounds(FLeft, FTop, FGlyphSize, FGlyphSize);
 }
 
+void TCloseButton::Place(int left, int top, bool shown)
+{
+    if (shown)
+        SetBounds(left, top, FWidth, FHeight);
+    else
+        UpdateBoundsFields(left, top, FWidth, FHeight);
+}
+
 void TCloseButton::SetEnabled(bool enabled)
 {
     TCustomControl::SetEnabled(enabled);
@@ -409,6 +417,14 @@ void TIconImage::ChangeScale(int m, int d)
     (void)d;
     FGlyphSize = TabGlyphSize(m);
     SetBounds(FLeft, FTop, FGlyphSize, FGlyphSize);
+}
+
+void TIconImage::Place(int left, int top, bool shown)
+{
+    if (shown)
+        SetBounds(left, top, FWidth, FHeight);
+    else
+        UpdateBoundsFields(left, top, FWidth, FHeight);
 }
 
 void TIconImage::WndProc(TMessage& message)

@@ -69,6 +69,10 @@ public:
     void ChangeScale(int m, int d) override;
     void SetEnabled(bool enabled) override;
     void WndProc(TMessage& message) override;
+    // Moves the button to (left, top) of its parent. For a button that stays hidden only its bounds are
+    // noted, and its window (if it has one yet) moves when it is placed to show: the strip lays out
+    // hundreds of hidden ones, and moving their windows cost every open a system call per tab.
+    void Place(int left, int top, bool shown);
 
     // Takes every drop and hands it to the tab control's OnDragDrop (sender this button, the point
     // in the tab control's coordinates): a drop on the button counts as one on the strip.
@@ -110,6 +114,8 @@ public:
 
     void ChangeScale(int m, int d) override;
     void WndProc(TMessage& message) override;
+    // As TCloseButton::Place.
+    void Place(int left, int top, bool shown);
 
 protected:
     void CreateParams(TCreateParams& params) override;

@@ -6,6 +6,8 @@
 #include "framework/Graphics.h"
 #include "framework/WinControl.h"
 
+#include <algorithm>
+
 void FillSolid(HDC dc, const TRect& rect, TColor color) { FillRectSolid(dc, ToRECT(rect), color); }
 
 void FillRectSolid(HDC dc, const RECT& rect, TColor color)
@@ -54,7 +56,11 @@ void DarkBufferedPaint(TWinControl& control, TMessage& message, const std::funct
     }
     PAINTSTRUCT ps{};
     HDC dc = ::BeginPaint(wnd, &ps);
-    const int width = control.Width(), height = control.Height();
+    // The buffer reaches to the end of the part to paint, not to the end of the control: a strip of
+    // tabs spans its pages too, and a new tab invalidates its row alone. Coordinates stay the
+    // control's own; what lies beyond the part would be clipped away on the screen anyway.
+    const int width = std::min<int>(control.Width(), ps.rcPaint.right);
+    const int height = std::min<int>(control.Height(), ps.rcPaint.bottom);
     if (dc && width > 0 && height > 0) {
         const ScopedMemoryDC memory(dc);
         const TBitmapHandle bitmap(CreateBufferBitmap(width, height));

@@ -17,6 +17,8 @@
 #include "framework/ImageList.h"
 
 #include <commctrl.h>
+
+#include <algorithm>
 #include <uxtheme.h>
 #include <vssym32.h>
 
@@ -269,13 +271,17 @@ void TPageControl::PaintMessage(TMessage& message)
     }
     PAINTSTRUCT ps{};
     HDC dc = ::BeginPaint(Handle(), &ps);
-    {
+    // The buffer reaches to the end of the part to paint, not to the end of the control: the strip
+    // spans the pages too, and a new or renamed tab invalidates the row of tabs alone. What lies
+    // beyond the part would be clipped away on the screen anyway.
+    const int width = std::min<int>(Width(), ps.rcPaint.right), height = std::min<int>(Height(), ps.rcPaint.bottom);
+    if (width > 0 && height > 0) {
         TBitmap buffer;
-        buffer.SetSize(Width(), Height());
+        buffer.SetSize(width, height);
         HDC memory = buffer.Canvas().Handle();
         PaintTabBackground(memory);
         PaintTabs(memory);
-        ::BitBlt(dc, 0, 0, Width(), Height(), memory, 0, 0, SRCCOPY);
+        ::BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
     }
     ::EndPaint(Handle(), &ps);
     message.Result = 0;
@@ -341,6 +347,12 @@ void TPageControl::PaintTabs(HDC dc)
 
 void TPageControl::DrawTab(HDC dc, int index)
 {
+    // A tab scrolled out of the strip is not drawn: a single row of hundreds of tabs shows a few. The
+    // system gives such a tab an empty rectangle, or one outside the strip.
+    TRect r = TabRect(index);
+    if (r.Right <= r.Left || r.Bottom <= r.Top || r.Right < 0 || r.Bottom < 0 || r.Left >= Width() ||
+        r.Top >= Height())
+        return;
     // The tab's image, when the image list has it.
     int imageIndex = -1;
     TImageList* images = Images();
@@ -356,10 +368,6 @@ void TPageControl::DrawTab(HDC dc, int index)
             gap = 6;
         }
     }
-    // A tab scrolled off to the left is not drawn.
-    TRect r = TabRect(index);
-    if (r.Right < 0)
-        return;
     const TTabPosition position = TabPosition();
     const TTabStyle style = Style();
     const bool dark = DarkModeActive();

@@ -65,8 +65,12 @@ void TPageControlEx::AttachButton(TCloseButton& button)
 std::unique_ptr<TCloseButton> TPageControlEx::MakeCloseButton(TTabSheetEx* sheet)
 {
     auto button = std::make_unique<TCloseButton>(nullptr);
-    if (sheet)
+    if (sheet) {
         button->SetVisible(false);
+        // A tab's button mostly stays hidden (it shows on the active tab by default): its window
+        // waits until it first shows.
+        button->WindowWhenShown = true;
+    }
     button->Sheet = sheet;
     button->SetParent(this);
     AttachButton(*button);
@@ -88,14 +92,12 @@ void TPageControlEx::CloseButtonMouseDown(TCloseButton& button, TMouseButton mou
         CloseButtonClick(button);
 }
 
-TRect TPageControlEx::ButtonTabRect(int pageIndex)
+TRect TPageControlEx::ButtonTabRect(TRect r, bool active) const
 {
-    TTabSheet* page = Pages(pageIndex);
-    TRect r = TabRect(page->TabIndex());
     if (TabPosition() != TTabPosition::tpTop && TabPosition() != TTabPosition::tpBottom)
         return r;
     const bool tabsPainted = OwnerPainted();
-    if (page == ActivePage()) {
+    if (active) {
         if (Style() == TTabStyle::tsTabs) {
             r.Top -= 2;
         } else if (tabsPainted) {
@@ -110,36 +112,59 @@ TRect TPageControlEx::ButtonTabRect(int pageIndex)
     return r;
 }
 
+namespace {
+
+// Shows or hides a tab's button or icon; an unchanged state costs no system call.
+void SetShown(TControl& control, bool shown)
+{
+    if (control.Visible() != shown)
+        control.SetVisible(shown);
+}
+
+} // namespace
+
+// Runs after nearly every change of a document, and the strip may hold hundreds of tabs: each shown
+// tab's rectangle is asked once, and of the buttons and icons only those that show move their windows
+// (most are hidden: the close button of the active tab and the icons of read-only documents show).
 void TPageControlEx::UpdateTabButtons()
 {
     if (FDestroying || Destroying() || !HandleAllocated())
         return;
-    if (TabCloseButtonsExist(FCloseButtonPosition, FDirtyIndicator)) {
-        if (FCloseButtonPosition == TCloseButtonPosition::cbpRightSideOfWindow) {
-            if (!FWindowCloseButton) {
-                FWindowCloseButton = MakeCloseButton(nullptr);
-                FWindowCloseButton->Transparent = false;
-            }
-            TCloseButton& button = *FWindowCloseButton;
-            const int bw = button.Width(), bh = button.Height();
-            button.SetBounds(Width() - bw - bw / 5, bh / 5, bw, bh);
-            button.Active = false;
-            button.SetVisible(ShowHint);
-        } else {
-            FWindowCloseButton.reset();
+    const bool buttons = TabCloseButtonsExist(FCloseButtonPosition, FDirtyIndicator);
+    if (buttons && FCloseButtonPosition == TCloseButtonPosition::cbpRightSideOfWindow) {
+        if (!FWindowCloseButton) {
+            FWindowCloseButton = MakeCloseButton(nullptr);
+            FWindowCloseButton->Transparent = false;
         }
-        for (int i = 0; i < PageCount(); ++i) {
-            auto* sheet = dynamic_cast<TTabSheetEx*>(Pages(i));
-            if (!sheet)
-                continue;
-            const bool active = sheet == ActivePage();
-            if (TCloseButton* button = sheet->FCloseButton.get())
-                button->SetVisible(
-                    TabCloseButtonVisible(FCloseButtonPosition, sheet->Modified(), active, sheet->TabVisible()));
-            if (!sheet->TabVisible())
-                continue;
-            const TRect r = ButtonTabRect(i);
-            // Made hidden: it shows from the next pass on, once its place is known.
+        TCloseButton& button = *FWindowCloseButton;
+        const int bw = button.Width(), bh = button.Height();
+        button.SetBounds(Width() - bw - bw / 5, bh / 5, bw, bh);
+        button.Active = false;
+        button.SetVisible(ShowHint);
+    } else {
+        FWindowCloseButton.reset();
+    }
+    const bool topOrBottom = TabPosition() == TTabPosition::tpTop || TabPosition() == TTabPosition::tpBottom;
+    int shownTabs = 0; // the tab index of the next page whose tab shows
+    for (int i = 0; i < PageCount(); ++i) {
+        TTabSheet* page = Pages(i);
+        const int tab = page->TabVisible() ? shownTabs++ : -1;
+        auto* sheet = dynamic_cast<TTabSheetEx*>(page);
+        if (!sheet)
+            continue;
+        const bool active = sheet == ActivePage();
+        if (!buttons)
+            sheet->FCloseButton.reset();
+        if (tab < 0) {
+            if (sheet->FCloseButton)
+                SetShown(*sheet->FCloseButton, false);
+            if (sheet->FReadOnlyIcon)
+                SetShown(*sheet->FReadOnlyIcon, false);
+            continue;
+        }
+        const TRect tabRect = TabRect(tab);
+        if (buttons) {
+            const bool shown = TabCloseButtonVisible(FCloseButtonPosition, sheet->Modified(), active, true);
             if (!sheet->FCloseButton)
                 sheet->FCloseButton = MakeCloseButton(sheet);
             TCloseButton& button = *sheet->FCloseButton;
@@ -147,31 +172,22 @@ void TPageControlEx::UpdateTabButtons()
                 button.SetParent(this);
                 AttachButton(button);
             }
+            const TRect r = ButtonTabRect(tabRect, active);
             const int bw = button.Width(), bh = button.Height();
-            button.SetBounds(r.Right - bw - bw / 5, r.Top + bh / 5, bw, bh);
+            // Hidden before its bounds are noted, placed before it shows.
+            if (!shown)
+                SetShown(button, false);
+            button.Place(r.Right - bw - bw / 5, r.Top + bh / 5, shown);
+            if (shown)
+                SetShown(button, true);
             if (button.Active != active) {
                 button.Active = active;
                 button.Invalidate();
             }
         }
-    } else {
-        for (int i = 0; i < PageCount(); ++i)
-            if (auto* sheet = dynamic_cast<TTabSheetEx*>(Pages(i)))
-                sheet->FCloseButton.reset();
-        FWindowCloseButton.reset();
-    }
 
-    for (int i = 0; i < PageCount(); ++i) {
-        auto* sheet = dynamic_cast<TTabSheetEx*>(Pages(i));
-        if (!sheet)
-            continue;
-        const bool active = sheet == ActivePage();
-        if (TIconImage* icon = sheet->FReadOnlyIcon.get())
-            icon->SetVisible(sheet->ReadOnly() && sheet->TabVisible());
-        if (!sheet->TabVisible())
-            continue;
-        TRect r = TabRect(sheet->TabIndex());
-        if (active && (TabPosition() == TTabPosition::tpTop || TabPosition() == TTabPosition::tpBottom))
+        TRect r = tabRect;
+        if (active && topOrBottom)
             r.Top -= 2;
         if (!sheet->FReadOnlyIcon) {
             auto icon = std::make_unique<TIconImage>(nullptr);
@@ -186,13 +202,18 @@ void TPageControlEx::UpdateTabButtons()
         TIconImage& icon = *sheet->FReadOnlyIcon;
         if (icon.Parent() != this)
             icon.SetParent(this);
+        const bool iconShown = sheet->ReadOnly();
+        if (!iconShown)
+            SetShown(icon, false);
         const int iw = icon.Width(), ih = icon.Height();
         if (FCloseButtonPosition == TCloseButtonPosition::cbpNone ||
             FCloseButtonPosition == TCloseButtonPosition::cbpRightSideOfWindow) {
-            icon.SetBounds(r.Right - iw - iw / 5, r.Top + ih / 5, iw, ih);
+            icon.Place(r.Right - iw - iw / 5, r.Top + ih / 5, iconShown);
         } else if (TCloseButton* button = sheet->FCloseButton.get()) {
-            icon.SetBounds(button->Left() - iw, button->Top(), iw, ih);
+            icon.Place(button->Left() - iw, button->Top(), iconShown);
         }
+        if (iconShown)
+            SetShown(icon, true);
         if (icon.Active != active) {
             icon.Active = active;
             icon.Invalidate();
@@ -320,10 +341,12 @@ void FitRows(TPageControlEx& pages)
     } else if (count > 0) {
         // In one row the tabs have their own widths: rows are tried only with a row to spare, so that
         // a strip on the edge does not switch back and forth, and kept only when they fit.
+        // The sum stops once it is past the room: hundreds of tabs are not asked for each new one.
+        const int64_t room = static_cast<int64_t>(pages.ClientWidth()) * std::max(1, maxRows - 1);
         int64_t widths = 0;
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count && widths <= room; ++i)
             widths += pages.TabRect(i).Width();
-        wantRows = widths <= static_cast<int64_t>(pages.ClientWidth()) * std::max(1, maxRows - 1);
+        wantRows = widths <= room;
     }
     if (wantRows == !oneRow)
         return;

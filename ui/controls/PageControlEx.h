@@ -86,7 +86,8 @@ protected:
     }
 
 private:
-    TRect ButtonTabRect(int pageIndex);
+    // A tab's rectangle as its close button sits on it.
+    TRect ButtonTabRect(TRect tabRect, bool active) const;
     // A close button on this control for a page (none: the strip's own button).
     std::unique_ptr<TCloseButton> MakeCloseButton(TTabSheetEx* sheet);
     void AttachButton(TCloseButton& button);

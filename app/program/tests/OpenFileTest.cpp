@@ -18,6 +18,8 @@
 #include "engine/text/NotePadStrings.h"
 #include "framework/Application.h"
 #include "framework/Menus.h"
+#include "framework/Panel.h"
+#include "framework/RepaintBatch.h"
 
 #include "app/window/tests/WindowTestSupport.h"
 
@@ -83,6 +85,34 @@ TEST_F(OpenFileTest, AFileOpenedAgainInOtherLetterCaseOpensNoCopyAndMovesTheCare
     ShellMain->ProcessCommandLineArg(nullptr, otherCase, feNone, 2, -1);
     EXPECT_EQ(EditorForms->Count(), 1);
     EXPECT_EQ(CaretRow(first), 1);
+}
+
+// Among many files opened at once (the command line) a file opened as it is, without a line, column
+// or read-only switch, leaves the window's client panel as it was: each open used to switch the
+// panel's redrawing off and on and so had the whole panel, tab strip and page included, painted
+// again at the next interval of the batch.
+TEST_F(OpenFileTest, AFileOpenedAsItIsInABatchLeavesTheClientPanelValid)
+{
+    TEditorForm* first = ShellMain->OpenFile(nullptr, File("one.txt", "one\n"), feNone, -1, -1, false, {}, 0, {}, {},
+                                             true);
+    ASSERT_NE(first, nullptr);
+    auto* window = dynamic_cast<TChildForm*>(first->GetChildForm());
+    ASSERT_NE(window, nullptr);
+    HWND panel = window->ClientPanel()->Handle();
+    ::UpdateWindow(window->Handle());
+    ASSERT_FALSE(::GetUpdateRect(panel, nullptr, FALSE));
+    {
+        const TRepaintBatch batch(3600 * 1000); // no interval passes during the test
+        TEditorForm* second =
+            ShellMain->OpenFile(window, File("two.txt", "two\n"), feNone, -1, -1, false, {}, 0, {}, {}, true);
+        ASSERT_NE(second, nullptr);
+        EXPECT_FALSE(::GetUpdateRect(panel, nullptr, FALSE));
+        // With a line the caret goes there, under the window's update as before.
+        TEditorForm* third =
+            ShellMain->OpenFile(window, File("three.txt", "a\nb\nc\n"), feNone, 3, -1, false, {}, 0, {}, {}, true);
+        ASSERT_NE(third, nullptr);
+        EXPECT_EQ(CaretRow(third), 2);
+    }
 }
 
 // A path longer than MAX_PATH from the command line or a hand-off opens its file, also in the

@@ -184,6 +184,47 @@ TEST_F(NotePadExTest, OverlaysFollowTheStyleAndTheWindows)
     EXPECT_FALSE(Bars().HasOverlays()) << "style 0 never makes overlays";
 }
 
+// The editor places its overlays again at every size, move and frame paint: an overlay already in
+// place is not moved again (each move cost an open a round of window messages), yet one that the
+// editor was raised above comes back on top, and one moved with the editor follows it.
+TEST_F(NotePadExTest, OverlaysInPlaceAreNotMovedAgain)
+{
+    Style(TScrollBarStyle::GeneralColors);
+    ASSERT_TRUE(Bars().VertScrollWindow && Bars().VertScrollWindow->HandleAllocated());
+    TOverlayScrollWindow& overlay = *Bars().VertScrollWindow;
+    HWND vert = overlay.Handle();
+    int moves = 0;
+    const auto original = overlay.WindowProc;
+    overlay.WindowProc = [&moves, original](TMessage& message) {
+        if (message.Msg == WM_WINDOWPOSCHANGING)
+            ++moves;
+        original(message);
+    };
+    for (int i = 0; i < 4; ++i) {
+        ::SendMessageW(View->Handle(), WM_NCPAINT, 1, 0);
+        ::SetWindowPos(View->Handle(), nullptr, 0, 0, 0, 0,
+                       SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    EXPECT_EQ(moves, 0) << "nothing changed";
+
+    // The editor raised above its overlay: the overlay goes on top again.
+    ::SetWindowPos(View->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(::GetWindow(vert, GW_HWNDPREV), nullptr) << "the overlay is the topmost sibling";
+    EXPECT_GE(moves, 1);
+
+    // Moved with the editor, it lies over the system's bar again.
+    View->SetBounds(24, 12, 400, 300);
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof(info);
+    ::GetScrollBarInfo(View->Handle(), OBJID_VSCROLL, &info);
+    RECT r{};
+    ::GetWindowRect(vert, &r);
+    EXPECT_EQ(r.left, info.rcScrollBar.left);
+    EXPECT_EQ(r.top, info.rcScrollBar.top);
+    EXPECT_TRUE(::IsWindowVisible(vert));
+    overlay.WindowProc = original;
+}
+
 TEST_F(NotePadExTest, FlatBarShowsTintedThumbAndArrowsInTheEditorsColours)
 {
     Style(TScrollBarStyle::GeneralColors);

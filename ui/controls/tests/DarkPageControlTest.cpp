@@ -126,6 +126,35 @@ TEST_F(DarkPagesFixture, SystemTabsReachTheScreenWithTheirGround)
     ::ReleaseDC(Pages->Handle(), screen);
 }
 
+// A screen paint buffers the control only down to the end of the part to paint (a new tab invalidates
+// its row alone): a tab repainted by itself comes out as the control prints it, drawn by the system
+// or by the program.
+TEST_F(DarkPagesFixture, ATabRepaintedAloneShowsAsPrinted)
+{
+    Make(400, 3);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        if (dark)
+            ForceDark();
+        ::RedrawWindow(Pages->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        TBitmap printed;
+        Print(printed);
+        const TRect tab = Pages->TabRect(1);
+        const RECT part{tab.Left, tab.Top, tab.Right, tab.Bottom};
+        HDC screen = ::GetDC(Pages->Handle());
+        // The screen under the tab is wiped first: only the repaint can bring the tab back.
+        ::FillRect(screen, &part, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+        ::RedrawWindow(Pages->Handle(), &part, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        for (const POINT p : {POINT{tab.Left + 3, tab.Bottom - 3}, POINT{tab.Right - 4, tab.Top + 4},
+                              POINT{(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2}}) {
+            const COLORREF shown = ::GetPixel(screen, p.x, p.y);
+            EXPECT_EQ(static_cast<TColor>(shown), PixelAt(printed, p.x, p.y)) << p.x << "," << p.y;
+        }
+        ::ReleaseDC(Pages->Handle(), screen);
+    }
+    ResetDarkMode();
+}
+
 TEST_F(DarkPagesFixture, DarkSheetsAndTabFills)
 {
     Make(400, 3);

@@ -10,6 +10,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -236,6 +237,104 @@ TEST_F(TabsFixture, RealClicksOnTheCloseButtons)
     Mouse(windowButton, mid, mid, MOUSEEVENTF_LEFTUP);
     ASSERT_TRUE(WaitFor([&] { return !Clicks.empty(); }));
     EXPECT_EQ(Clicks, std::vector<int>{1});
+}
+
+// The buttons are laid out after nearly every change of a document. With hundreds of tabs in one
+// scrolling row every hidden button's window moved whenever the row scrolled, a system call per tab
+// for each open; a hidden button now keeps its place in its bounds, and its window moves when it shows.
+TEST_F(TabsFixture, HiddenCloseButtonsAreLaidOutWithoutMovingTheirWindows)
+{
+    Tabs->SetCloseButtonPosition(TCloseButtonPosition::cbpOnActiveTab);
+    for (int i = 0; i < 57; ++i) {
+        auto* sheet = Form->Make<TTabSheetEx>();
+        sheet->SetCaption(u"document " + IntToStr(i) + u".txt");
+        sheet->SetPageControl(Tabs);
+        Sheets.push_back(sheet);
+    }
+    ASSERT_EQ(Sheets.size(), 60u);
+    // The first twenty were active once: their buttons have windows, hidden again.
+    for (int i = 0; i < 20; ++i) {
+        Tabs->SetActivePage(Sheets[i]);
+        Layout();
+        ASSERT_TRUE(Shown(Sheets[i]->CloseButton())) << i;
+    }
+    int moves = 0;
+    std::vector<std::function<void(TMessage&)>> originals;
+    for (int i = 0; i < 20; ++i) {
+        TCloseButton& button = *Sheets[i]->CloseButton();
+        ASSERT_TRUE(button.HandleAllocated()) << i;
+        originals.push_back(button.WindowProc);
+        button.WindowProc = [&moves, original = originals.back()](TMessage& message) {
+            if (message.Msg == WM_WINDOWPOSCHANGING)
+                ++moves;
+            original(message);
+        };
+    }
+    EXPECT_FALSE(Sheets[40]->CloseButton()->HandleAllocated()) << "a button never shown has no window";
+
+    // The last tab: the row scrolls and every tab before it moves.
+    const int lastShownRight = Tabs->TabRect(19).Right;
+    ASSERT_GT(lastShownRight, 0);
+    Tabs->SetActivePage(Sheets.back());
+    Layout();
+    ASSERT_NE(Tabs->TabRect(19).Right, lastShownRight) << "the row scrolled";
+    EXPECT_LE(moves, 2) << "only the button that hid";
+    for (int i = 0; i < 20; ++i) {
+        TCloseButton& button = *Sheets[i]->CloseButton();
+        EXPECT_FALSE(button.Visible());
+        const TRect tab = Tabs->TabRect(i);
+        EXPECT_EQ(button.Left(), tab.Right - button.Width() - button.Width() / 5) << i;
+        button.WindowProc = originals[i];
+    }
+
+    // A button that shows again lies on its tab, wherever that went meanwhile.
+    Tabs->SetActivePage(Sheets[5]);
+    Layout();
+    TCloseButton& button = *Sheets[5]->CloseButton();
+    ASSERT_TRUE(Shown(&button));
+    RECT r{};
+    ::GetWindowRect(button.Handle(), &r);
+    ::MapWindowPoints(nullptr, Tabs->Handle(), reinterpret_cast<POINT*>(&r), 2);
+    const TRect tab = Tabs->TabRect(5);
+    EXPECT_EQ(r.left, tab.Right - button.Width() - button.Width() / 5);
+    EXPECT_EQ(r.top, tab.Top - 2 + button.Height() / 5) << "the active tab stands two pixels higher";
+    EXPECT_FALSE(Shown(Sheets.back()->CloseButton()));
+}
+
+// A single row of hundreds of tabs shows a few of them: the painter draws those (it asks the strip
+// for the text of the tabs it draws), not every tab scrolled out of the strip (the system gives
+// those an empty rectangle or one outside the strip).
+TEST_F(TabsFixture, APaintDrawsOnlyTheTabsInView)
+{
+    ForceDark();
+    for (int i = 0; i < 150; ++i) {
+        auto* sheet = Form->Make<TTabSheetEx>();
+        sheet->SetCaption(u"document " + IntToStr(i) + u".txt");
+        sheet->SetPageControl(Tabs);
+    }
+    Tabs->SetActivePage(Sheets[1]);
+    int texts = 0;
+    const auto original = Tabs->WindowProc;
+    Tabs->WindowProc = [&texts, original](TMessage& message) {
+        if (message.Msg == TCM_GETITEMW && (reinterpret_cast<const TCITEMW*>(message.LParam)->mask & TCIF_TEXT))
+            ++texts;
+        original(message);
+    };
+    TBitmap bitmap;
+    Print(bitmap);
+    Tabs->WindowProc = original;
+    int inView = 0;
+    for (int i = 0; i < 153; ++i)
+        if (const TRect r = Tabs->TabRect(i); r.Right > r.Left && r.Right >= 0 && r.Left < Tabs->Width())
+            ++inView;
+    ASSERT_GT(inView, 2);
+    ASSERT_LT(inView, 30);
+    EXPECT_GE(texts, inView);
+    EXPECT_LE(texts, 2 * inView) << "not the tabs out of view";
+    // The tabs in view are still drawn: the second tab (selected) in its dark fill.
+    const TRect selected = Tabs->TabRect(1);
+    EXPECT_EQ(PixelAt(bitmap, selected.Left + 3, selected.Top + 1), 0x4D4D4D);
+    ResetDarkMode();
 }
 
 TEST_F(TabsFixture, ReselectActiveTabRunsThePageSwitchAgain)
