@@ -126,7 +126,8 @@ private:
 } // namespace
 
 TChildForm::TChildForm(TComponent* owner)
-    : TCustomScaledForm(owner), FRooms(std::make_unique<TRooms>(*this))
+    : TCustomScaledForm(owner), FRoomDoor(MakeRoomDoor()),
+      FRooms(std::make_unique<TWindowRooms>(Parts(), *this, Layout, *FRoomDoor))
 {
     Form = this;
     HasOwner = owner != nullptr;

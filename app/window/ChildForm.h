@@ -47,6 +47,8 @@ class TSplitter;
 class TStatusBar;
 class TTimer;
 
+class IWindowRoomDoors;
+struct TWindowRooms;
 class TChevronMenus;
 class TCoolBandWidths;
 class TEditCommands;
@@ -93,8 +95,8 @@ public:
     TSplitter* OutputSplitter() const noexcept { return Splitter; }
     TActionList* Actions() const noexcept { return ActionList; }
 
-    // Its rooms (WindowRooms.h): each binds its own actions and items and reaches the window through
-    // its public face and the narrow door it is made with (WindowDoors.h). Made with the components
+    // Its rooms (WindowRooms.h): each binds its own actions and items and reaches the window only
+    // through the parts, the services and the narrow door it is made with (WindowDoors.h). Made with the components
     // or when the actions are bound: a window without owner has none but the first seven.
     TFileCommands& FileCommands() const;
     TWindowPopups& Popups() const;
@@ -337,11 +339,12 @@ private:
     TTimer* ChordModeTimer = nullptr;
     TTimer* ScriptCloseTimer = nullptr;
     TDragDropSource* DragDropSource = nullptr; // drags the active file out from the title icon
-    // The rooms and the door the window hands them (WindowRooms.h). They go with the members, before
-    // the components and the window: message hooks check them.
+    // The door the window hands its rooms (ChildForm.Doors.cpp) and the rooms (WindowRooms.h), which go
+    // first. They go with the members, before the components and the window: message hooks check them.
     class TRoomDoor;
-    struct TRooms;
-    std::unique_ptr<TRooms> FRooms;
+    std::unique_ptr<IWindowRoomDoors> MakeRoomDoor();
+    std::unique_ptr<IWindowRoomDoors> FRoomDoor;
+    std::unique_ptr<TWindowRooms> FRooms;
 
     // State of the life cycle.
     bool HasOwner = false;

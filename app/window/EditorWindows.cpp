@@ -197,7 +197,7 @@ TEditorWorkspace* TEditorWindows::Workspace()
         const String& iniFile = SettingsFilePath();
         if (iniFile.empty())
             return nullptr;
-        FWorkspace = std::make_unique<TEditorWorkspace>(*this, ProgramFolder(), ExtractFilePath(iniFile));
+        FWorkspace = std::make_unique<TEditorWorkspace>(*this, *this, *this, ProgramFolder(), ExtractFilePath(iniFile));
     }
     return FWorkspace.get();
 }

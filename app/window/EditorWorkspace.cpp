@@ -6,13 +6,14 @@
 #include "app/common/FormLists.h"
 #include "app/common/ShellTexts.h"
 #include "app/document/EditorForm.h"
+#include "app/document/MainServices.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/shell/CrashHandler.h"
+#include "app/shell/MainForm.h"
 #include "app/shell/ProgressForm.h"
 #include "app/common/ShellPaths.h"
 #include "app/window/ChildForm.h"
 #include "app/window/EditorIdMaps.h"
-#include "app/window/EditorWindows.h"
 #include "app/window/WindowModes.h"
 #include "base/FileSystem.h"
 #include "base/TextServices.h"
@@ -92,8 +93,9 @@ private:
 
 } // namespace
 
-TEditorWorkspace::TEditorWorkspace(TEditorWindows& windows, const String& programFolder, const String& iniFolder)
-    : FWindows(windows), FWorkspace(*this, programFolder, iniFolder)
+TEditorWorkspace::TEditorWorkspace(IMainFormWindows& windows, IOpenFileHost& openHost, TMainServices& services,
+                                   const String& programFolder, const String& iniFolder)
+    : FWindows(windows), FOpenHost(openHost), FServices(services), FWorkspace(*this, programFolder, iniFolder)
 {
 }
 
@@ -204,7 +206,7 @@ void TEditorWorkspace::SaveUndoHistory(TDocumentId id, const String& path,
 bool TEditorWorkspace::PrepareFileToOpen(String& path)
 {
     TPrepareUi ui;
-    const TFileEncoding defaultEncoding = static_cast<TFileEncoding>(FWindows.Settings().Options.DefaultEncoding);
+    const TFileEncoding defaultEncoding = static_cast<TFileEncoding>(FServices.Settings().Options.DefaultEncoding);
     return ::PrepareFileToOpen(path, feNone, defaultEncoding, ui, SystemShellPaths());
 }
 
@@ -216,8 +218,19 @@ TDocumentId TEditorWorkspace::OpenDocument(TWindowId& window, const TWorkspaceDo
         textFile.empty() && state.Encoding > 0 && state.Encoding < static_cast<int32_t>(std::size(EncodingNames))
             ? static_cast<TFileEncoding>(state.Encoding)
             : feNone;
-    TEditorForm* document = FWindows.Open(WindowFromId(window), state.FileName, encoding, -1, -1, state.ReadOnly,
-                                          state.ModeName, fileDate, textFile, undoFile, false);
+    TOpenFileArgs args;
+    args.Window = WindowFromId(window);
+    args.FileName = state.FileName;
+    args.Encoding = encoding;
+    args.Line = -1;
+    args.Column = -1;
+    args.ReadOnly = state.ReadOnly;
+    args.FileDate = fileDate;
+    args.TextFile = textFile;
+    args.UndoFile = undoFile;
+    args.Activate = false;
+    args.ModeName = state.ModeName;
+    TEditorForm* document = FWindows.OpenFile(args);
     if (!document)
         return {};
     if (TChildForm* owner = FWindows.WindowOfDocument(document))
@@ -312,7 +325,7 @@ void TEditorWorkspace::FinishWindow(TWindowId id, const TWorkspaceWindow& state,
     if (active)
         window->ActivateEditor(active);
     window->PageControlChange();
-    FWindows.ShowAndActivate(window);
+    FOpenHost.ShowAndActivate(window);
     if (state.Maximized)
         window->SetWindowState(TWindowState::wsMaximized);
     if (state.FullScreen)
@@ -322,8 +335,8 @@ void TEditorWorkspace::FinishWindow(TWindowId id, const TWorkspaceWindow& state,
     for (int i = 0; i < window->PageCount(); ++i)
         if (TEditorForm* document = window->DocumentAt(i); document && document->NotePad)
             document->NotePad->ScrollCaret(10);
-    if (!FWindows.TabAddRows())
-        FWindows.ReselectActiveTab(window);
+    if (!FOpenHost.TabAddRows())
+        FOpenHost.ReselectActiveTab(window);
 }
 
 void TEditorWorkspace::ReportRestoreError(std::exception_ptr error)

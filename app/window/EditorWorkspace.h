@@ -2,17 +2,22 @@
 // of a slow save. TEditorWindows owns one and answers the main form's save and restore through it.
 #pragma once
 
+#include "app/shell/OpenDispatcher.h"
 #include "app/shell/Workspace.h"
 
 #include <memory>
 
-class TEditorWindows;
+class IMainFormWindows;
 class TEditorForm;
 class TChildForm;
+class TMainServices;
 
 class TEditorWorkspace final : public IWorkspaceWindows {
 public:
-    TEditorWorkspace(TEditorWindows& windows, const String& programFolder, const String& iniFolder);
+    // The editor windows as the workspace reaches them: through the open dispatcher, the windows'
+    // questions and the settings (TEditorWindows answers all three).
+    TEditorWorkspace(IMainFormWindows& windows, IOpenFileHost& openHost, TMainServices& services,
+                     const String& programFolder, const String& iniFolder);
     ~TEditorWorkspace() override;
 
     TWorkspace& Workspace() noexcept { return FWorkspace; }
@@ -42,6 +47,8 @@ public:
     void ReportRestoreError(std::exception_ptr error) override;
 
 private:
-    TEditorWindows& FWindows;
+    IMainFormWindows& FWindows;
+    IOpenFileHost& FOpenHost;
+    TMainServices& FServices;
     TWorkspace FWorkspace;
 };

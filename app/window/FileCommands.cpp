@@ -25,12 +25,11 @@
 #include "app/window/ChildFormHost.h"
 #include "app/window/FileCommands.h"
 #include "app/window/WindowParts.h"
-#include "app/window/WindowCommands.h"
+#include "app/window/WindowProgram.h"
 #include "app/window/FileCommandRules.h"
 #include "app/window/FileCommandTexts.h"
 #include "app/window/FileCommandsUi.h"
 #include "app/window/WindowDocuments.h"
-#include "app/window/WindowPopups.h"
 #include "app/window/WindowTexts.h"
 #include "base/FileAccess.h"
 #include "base/Format.h"
@@ -280,7 +279,7 @@ void TFileCommands::FileOpenActionExecute()
     TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
-    const auto request = RunOpenDialog(*FParts.Form, FPopups().OpenInitialDir(), *document, TOpenKind::Open, FDoor.Settings());
+    const auto request = RunOpenDialog(*FParts.Form, FOpenInitialDir(), *document, TOpenKind::Open, FDoor.Settings());
     if (!request)
         return;
     const TFileEncoding encoding = OpenDialogEncoding(request->EncodingIndex);

@@ -14,7 +14,6 @@ class TAction;
 class TChildFormServices;
 class TEditorForm;
 class TMenuItem;
-class TWindowPopups;
 struct TWindowParts;
 struct TActionDef;
 struct TRecentMenuEntry;
@@ -25,10 +24,11 @@ void OpenInExplorer(const String& path);
 
 class TFileCommands {
 public:
-    // popups: the pop-up menus, made after this room (the tab menu's Open starts in its folder).
+    // openInitialDir: the folder the Open dialog starts in, empty for its own choice (the pop-up menus'
+    // open-from-this-folder sets it while it runs the Open command).
     TFileCommands(const TWindowParts& parts, TChildFormServices& services, IFileCommandsDoor& door,
-                  std::function<TWindowPopups&()> popups)
-        : FParts(parts), FServices(services), FDoor(door), FPopups(std::move(popups))
+                  std::function<String()> openInitialDir)
+        : FParts(parts), FServices(services), FDoor(door), FOpenInitialDir(std::move(openInitialDir))
     {
     }
     TFileCommands(const TFileCommands&) = delete;
@@ -96,6 +96,6 @@ private:
     const TWindowParts& FParts;
     TChildFormServices& FServices;
     IFileCommandsDoor& FDoor;
-    std::function<TWindowPopups&()> FPopups;
+    std::function<String()> FOpenInitialDir;
     TFileMenuPlaces FFileMenuPlaces; // its items are owned by the window
 };

@@ -14,7 +14,6 @@
 #include "app/window/PluginHooks.h"
 #include "app/window/ToolRuns.h"
 #include "app/window/ViewDocumentOps.h"
-#include "app/window/WindowPopups.h"
 #include "app/window/WindowParts.h"
 #include "app/window/WindowTexts.h"
 #include "base/Format.h"
@@ -224,8 +223,10 @@ void TItemActions::UpdateDictActions(const TDictItems& dictionaries)
     });
 }
 
-void TItemActions::UpdateSuggestActions(const TSuggestItems& words)
+void TItemActions::UpdateSuggestActions(const TSuggestItems& words, int32_t wordStart, int32_t wordLength)
 {
+    FSuggestStart = wordStart;
+    FSuggestLength = wordLength;
     std::vector<TDynamicItem> items;
     for (const String& word : words)
         items.push_back({word, word, word + u"|" + SuggestActionHint, -1, nullptr});
@@ -284,10 +285,9 @@ void TItemActions::SuggestActionExecute(TAction& sender)
 {
     auto* action = dynamic_cast<TSuggestAction*>(&sender);
     TEditorForm* document = FServices.GetActiveEditor();
-    const TWindowPopups& popups = FPopups;
-    if (!action || !document || popups.SuggestLength() <= 0)
+    if (!action || !document || FSuggestLength <= 0)
         return;
-    ReplaceDocumentWord(document, popups.SuggestStart(), popups.SuggestLength(), action->ItemName);
+    ReplaceDocumentWord(document, FSuggestStart, FSuggestLength, action->ItemName);
 }
 
 TMenuItem* TItemActions::MenuBarItemOf(const TAction* action) const

@@ -9,22 +9,21 @@
 #include "app/window/WindowDoors.h"
 #include "base/String.h"
 
+#include <cstdint>
 #include <vector>
 
 class TAction;
 class TChildFormServices;
 class TMenuItem;
 class TToolRuns;
-class TWindowPopups;
 struct TWindowParts;
 
 class TItemActions {
 public:
     // The actions are the window's parts and owned by its form; a tool action runs through the tool
-    // runs, a suggestion replaces the word the editor menu opened on (the pop-up menus').
-    TItemActions(const TWindowParts& parts, TChildFormServices& services, IItemActionsDoor& door, TToolRuns& toolRuns,
-                 const TWindowPopups& popups)
-        : FParts(parts), FServices(services), FDoor(door), FToolRuns(toolRuns), FPopups(popups)
+    // runs, a suggestion replaces the word the editor menu opened on.
+    TItemActions(const TWindowParts& parts, TChildFormServices& services, IItemActionsDoor& door, TToolRuns& toolRuns)
+        : FParts(parts), FServices(services), FDoor(door), FToolRuns(toolRuns)
     {
     }
     TItemActions(const TItemActions&) = delete;
@@ -39,7 +38,9 @@ public:
     void UpdatePluginActions();
     void UpdateToolActions();
     void UpdateDictActions(const TDictItems& dictionaries);
-    void UpdateSuggestActions(const TSuggestItems& words);
+    // The suggestions for the word the editor menu opened on: its start and length in UTF-16 units
+    // (length 0: no word; a suggestion then replaces nothing).
+    void UpdateSuggestActions(const TSuggestItems& words, int32_t wordStart, int32_t wordLength);
     // The menu bar's item bound to action, or null.
     TMenuItem* MenuBarItemOf(const TAction* action) const;
 
@@ -61,5 +62,6 @@ private:
     TChildFormServices& FServices;
     IItemActionsDoor& FDoor;
     TToolRuns& FToolRuns;
-    const TWindowPopups& FPopups;
+    int32_t FSuggestStart = -1;
+    int32_t FSuggestLength = 0;
 };

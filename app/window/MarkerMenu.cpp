@@ -8,7 +8,6 @@
 #include "app/window/PopupRules.h"
 #include "app/window/WindowMessages.h"
 #include "app/window/WindowParts.h"
-#include "app/window/WindowPopups.h"
 #include "ui/controls/ToolBarEx.h"
 #include "framework/ActnList.h"
 #include "framework/Application.h"
@@ -42,7 +41,7 @@ void TMarkerMenu::Create()
     add(u"-", nullptr);
     add(u"削除(&L)", [this] { MarkerDeleteClick(); });
     TMenuItem* deleteAll = add(u"すべて削除(&T)", nullptr);
-    deleteAll->OnClick = [this](TMenuItem&) { FPopups.PostItemCommand(TPopupItemCommand::MarkerDeleteAll); };
+    deleteAll->OnClick = [this](TMenuItem&) { FPostItemCommand(TPopupItemCommand::MarkerDeleteAll); };
     add(u"-", nullptr);
     FItems.MarkerWholeWordItem = add(u"単語のみ一致(&W)", [this] { MarkerFlagClick(FItems.MarkerWholeWordItem, MarkerFlag::WholeWord); }, true);
     FItems.MarkerMatchCaseItem = add(u"大文字小文字を区別(&M)", [this] { MarkerFlagClick(FItems.MarkerMatchCaseItem, MarkerFlag::MatchCase); }, true);
@@ -58,7 +57,7 @@ void TMarkerMenu::Create()
     customize->OnClick = [this](TMenuItem& sender) {
         if (TAction* action = FParts.Action(u"ViewMarkerCustomizeAction"))
             action->ActionComponent = &sender;
-        FPopups.PostItemCommand(TPopupItemCommand::MarkerCustomize);
+        FPostItemCommand(TPopupItemCommand::MarkerCustomize);
     };
 }
 

@@ -12,8 +12,8 @@ class TEditorForm;
 class TMarkerToolButton;
 class TMenuItem;
 class TPopupMenu;
-class TWindowPopups;
 struct TWindowParts;
+enum class TPopupItemCommand : uint8_t;
 
 class TMarkerMenu {
 public:
@@ -26,9 +26,12 @@ public:
         std::function<void()> UpdateChevronMenu;
     };
 
-    TMarkerMenu(const TWindowParts& parts, TChildFormServices& services, ISettingsDoor& door, TWindowPopups& popups,
-                TLaterPeers later)
-        : FParts(parts), FServices(services), FDoor(door), FPopups(popups), FLater(std::move(later))
+    // postItemCommand: the pop-up menus' deferred command (delete all, the marker dialog), run once the
+    // menu has closed.
+    TMarkerMenu(const TWindowParts& parts, TChildFormServices& services, ISettingsDoor& door,
+                std::function<void(TPopupItemCommand)> postItemCommand, TLaterPeers later)
+        : FParts(parts), FServices(services), FDoor(door), FPostItemCommand(std::move(postItemCommand)),
+          FLater(std::move(later))
     {
     }
     TMarkerMenu(const TMarkerMenu&) = delete;
@@ -76,7 +79,7 @@ private:
     const TWindowParts& FParts;
     TChildFormServices& FServices;
     ISettingsDoor& FDoor;
-    TWindowPopups& FPopups;
+    std::function<void(TPopupItemCommand)> FPostItemCommand;
     TLaterPeers FLater;
     TPopupMenu* FViewMarkersBarPopupMenu = nullptr; // owned by the window, like its items
     TItems FItems;

@@ -9,7 +9,7 @@
 #include "app/window/ActionBinding.h"
 #include "app/window/ChildFormHost.h"
 #include "app/window/FileCommandsUi.h"
-#include "app/window/WindowCommands.h"
+#include "app/window/WindowProgram.h"
 #include "app/window/WindowParts.h"
 #include "app/window/WindowTexts.h"
 #include "base/Format.h"

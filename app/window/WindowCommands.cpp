@@ -9,9 +9,10 @@
 #include "app/settings/ProgramSettings.h"
 #include "app/shell/ControlHelpers.h"
 #include "app/window/ActionBinding.h"
-#include "app/window/ChildForm.h"
 #include "app/window/ActionTable.h"
 #include "app/window/ContextMenuLayout.h"
+#include "app/document/ChildFormServices.h"
+#include "app/window/WindowParts.h"
 #include "app/window/WindowPopups.h"
 #include "app/window/DocumentCycling.h"
 #include "app/window/ItemButtons.h"
@@ -36,15 +37,9 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <map>
 
 
 
-bool RunMainFormAction(StringView actionName)
-{
-    IWindowProgram* program = WindowServices().Program;
-    return program && program->RunMainFormAction(actionName);
-}
 std::function<bool(HWND owner, const String& path)> OpenShellPage = [](HWND owner, const String& path) {
     const auto result = reinterpret_cast<intptr_t>(::ShellExecuteW(owner, L"OPEN", reinterpret_cast<const wchar_t*>(path.c_str()),
                                                                    L"", L"", SW_SHOW));
@@ -54,17 +49,6 @@ std::function<bool(HWND owner, const String& path)> OpenShellPage = [](HWND owne
 String HelpPagePath() { return ProgramFolder() + u"\\Help.html"; }
 
 namespace {
-
-// The bounds each document's window had when tabs were last switched on: switching them off gives
-// every document its window back where it was.
-struct TRememberedBounds {
-    int Left = -1, Top = -1, Width = -1, Height = -1;
-};
-std::map<const TEditorForm*, TRememberedBounds>& RememberedBounds()
-{
-    static std::map<const TEditorForm*, TRememberedBounds> bounds;
-    return bounds;
-}
 
 // A document entry of the Window menu: made as the menu opens, freed at its next opening.
 class TDocumentMenuItem : public TMenuItem {
@@ -103,9 +87,9 @@ constexpr TArrangeCommand ArrangeCommands[] = {
 
 // The entry the plug-in or tool list selects first; a later run of the command by key or script
 // selects none.
-int TakeItemToSelect(TChildForm& window, TAction& customize)
+int TakeItemToSelect(TWindowPopups& popups, TAction& customize)
 {
-    const int index = window.Popups().ItemToSelect(customize);
+    const int index = popups.ItemToSelect(customize);
     customize.ActionComponent = nullptr;
     return index;
 }
@@ -114,7 +98,7 @@ int TakeItemToSelect(TChildForm& window, TAction& customize)
 
 void TWindowCommands::Bind()
 {
-    TActionList& actions = *FWindow.Actions();
+    TActionList& actions = *FParts.ActionList;
     const auto bind = [&actions](const char16_t* name, std::function<void()> run) { BindAction(actions, name, std::move(run)); };
     bind(u"WindowAction", [this] { WindowActionExecute(); });
     bind(u"WindowNextAction", [this] { NextDocument(true, false); });
@@ -139,27 +123,27 @@ void TWindowCommands::Bind()
     bind(u"WindowShowMarkersAction", [this] {
         if (TProgramSettings* settings = FDoor.Settings())
             settings->NotePadOptions.ShowScrollBarMarkers = !settings->NotePadOptions.ShowScrollBarMarkers;
-        TChildForm::UpdateEditors(false);
+        FDoor.UpdateEditors(false);
     });
-    bind(u"ToolsOptionsAction", [this] { FWindow.ExecuteOptions(); });
+    bind(u"ToolsOptionsAction", [this] { FDoor.ExecuteOptions({}); });
     bind(u"ToolsPopupMenuCustomizeAction", [this] { ToolsPopupMenuCustomizeActionExecute(); });
     bind(u"ToolsCompletionAction", [this] { ToolsCompletionActionExecute(); });
     BindAction(actions, u"ToolsPluginCustomizeAction", [this](TAction& action) {
         if (IWindowPlugins* plugins = WindowServices().Plugins)
-            plugins->CustomizePlugins(FWindow, TakeItemToSelect(FWindow, action));
+            FDoor.CustomizePlugins(*plugins, TakeItemToSelect(FPopups, action));
     });
     bind(u"ToolsSQLFormatAction", [this] {
         if (IWindowPlugins* plugins = WindowServices().Plugins)
-            plugins->FormatSql(FWindow);
+            FDoor.FormatSql(*plugins);
     });
     BindAction(actions, u"ToolsToolCustomizeAction", [this](TAction& action) {
         if (IWindowPlugins* plugins = WindowServices().Plugins)
-            plugins->CustomizeTools(FWindow, TakeItemToSelect(FWindow, action));
+            FDoor.CustomizeTools(*plugins, TakeItemToSelect(FPopups, action));
     });
-    bind(u"WindowScrollOptionsAction", [this] { FWindow.ExecuteOptions({u"ScrollTabSheet", {}, {}}); });
+    bind(u"WindowScrollOptionsAction", [this] { FDoor.ExecuteOptions({u"ScrollTabSheet", {}, {}}); });
     bind(u"HelpAction", [this] {
         for (const char16_t* name : {u"HelpOnlineAction", u"HelpKeyboardMapAction", u"HelpAboutAction"})
-            if (TAction* action = FWindow.Action(name))
+            if (TAction* action = FParts.Action(name))
                 action->SetEnabled(true);
     });
     bind(u"HelpOnlineAction", [this] { HelpOnline(); });
@@ -167,12 +151,12 @@ void TWindowCommands::Bind()
         IWindowProgram* program = WindowServices().Program;
         if (!program)
             return;
-        TShortCutMap keys = GetShortCutList(*FWindow.Actions());
-        program->ExecuteKeyMapDialog(FWindow, keys);
+        TShortCutMap keys = GetShortCutList(*FParts.ActionList);
+        FDoor.ExecuteKeyMapDialog(*program, keys);
     });
     bind(u"HelpAboutAction", [this] {
         if (IWindowProgram* program = WindowServices().Program)
-            program->ShowAboutBox(FWindow);
+            FDoor.ShowAboutBox(*program);
     });
 }
 
@@ -221,44 +205,43 @@ void AddListPlaceholders(TShortCutMap& keys, const TActionList& actions)
 void TWindowCommands::ToolsPopupMenuCustomizeActionExecute()
 {
     IWindowProgram* program = WindowServices().Program;
-    if (!program || !FWindow.PopupMenu() || !FWindow.Actions())
+    TPopupMenu* menu = FParts.PopupMenuControl;
+    if (!program || !menu || !FParts.ActionList)
         return;
-    TShortCutMap keys = GetShortCutList(*FWindow.Actions());
-    AddListPlaceholders(keys, *FWindow.Actions());
-    FWindow.Popups().FreeEditorMenuItems();
-    if (!program->ExecutePopupMenuCustomize(FWindow, keys, *FWindow.PopupMenu()))
+    TShortCutMap keys = GetShortCutList(*FParts.ActionList);
+    AddListPlaceholders(keys, *FParts.ActionList);
+    FPopups.FreeEditorMenuItems();
+    if (!FDoor.ExecutePopupMenuCustomize(*program, keys, *menu))
         return;
-    SavePopupMenu(*FWindow.PopupMenu());
-    for (int i = 0; ChildForms && i < ChildForms->Count(); ++i)
-        if (TChildForm* other = ChildForms->Get(i); other && other != &FWindow && other->PopupMenu() && other->Actions())
-            LoadPopupMenu(*other->Actions(), *other->PopupMenu(), *other);
+    SavePopupMenu(*menu);
+    FDoor.PopupMenuSaved();
 }
 
 void TWindowCommands::ToolsCompletionActionExecute()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     TNotePadEx* editor = document ? document->GetActiveNotePad() : nullptr;
     IWindowProgram* program = WindowServices().Program;
     if (!program || !editor || editor->GetSelLength() != 0 || editor->IsMultiCursor())
         return;
     editor->SetBoxSelection(false);
     editor->ScrollCaret(0);
-    program->ExecuteWordCompletion(FWindow, *editor, document->FileName());
+    FDoor.ExecuteWordCompletion(*program, *editor, document->FileName());
 }
 
 void TWindowCommands::WindowActionExecute()
 {
-    TEditorForm* active = FWindow.GetActiveEditor();
+    TEditorForm* active = FServices.GetActiveEditor();
     if (!active)
         return;
     Application().ProcessMessages();
-    FWindow.UpdateActions(active);
+    FServices.UpdateActions(active);
     // The Window menu of the menu bar: the one holding the previous-document item, which ends the
     // menu's own items.
-    TAction* prev = FWindow.Action(u"WindowPrevAction");
+    TAction* prev = FParts.Action(u"WindowPrevAction");
     TMenuItem* menu = nullptr;
-    for (int b = 0; FWindow.MenuBarControl() && b < FWindow.MenuBarControl()->ButtonCount() && !menu; ++b) {
-        TPopupMenu* popup = FWindow.MenuBarControl()->Buttons(b)->DropdownMenu;
+    for (int b = 0; FParts.MenuBar && b < FParts.MenuBar->ButtonCount() && !menu; ++b) {
+        TPopupMenu* popup = FParts.MenuBar->Buttons(b)->DropdownMenu;
         TMenuItem* items = popup ? popup->Items() : nullptr;
         for (int i = 0; items && i < items->Count(); ++i)
             if (items->Items(i)->Action() == prev)
@@ -271,40 +254,31 @@ void TWindowCommands::WindowActionExecute()
         auto* entry = dynamic_cast<TDocumentMenuItem*>(menu->Items(menu->Count() - 1));
         if (!entry)
             break;
-        FWindow.FreeComponent(entry);
+        FParts.Form->FreeComponent(entry);
     }
-    TDocumentMenuItem* line = FWindow.Make<TDocumentMenuItem>();
+    TDocumentMenuItem* line = FParts.Form->Make<TDocumentMenuItem>();
     SetUpMenuItem(*line, u"-", nullptr);
     menu->Add(line);
     if (!ChildForms || !WindowDocuments)
         return;
     int n = 1;
-    for (TChildForm* window : *ChildForms)
-        for (int page = 0; page < window->PageCount(); ++page) {
-            TEditorForm* document = window->DocumentAt(page);
-            if (!document)
-                continue;
-            const String fileName = WindowDocuments->FileName(document);
-            const String name = fileName.empty() ? document->GetUntitledName() : EscapeMenuCaption(ShortenPath(fileName, 40));
-            TDocumentMenuItem* item = FWindow.Make<TDocumentMenuItem>();
-            item->Document = document;
-            SetUpMenuItem(*item, GetMenuNumberPrefix(n++) + name, nullptr);
-            item->SetHint(DocumentItemHint);
-            item->SetChecked(document == active);
-            item->OnClick = [](TMenuItem& sender) {
-                TEditorForm* target = static_cast<TDocumentMenuItem&>(sender).Document;
-                // The document may have gone since the menu was made.
-                if (!EditorForms || EditorForms->IndexOf(target) < 0)
-                    return;
-                if (TChildForm* owner = WindowDocuments->WindowOf(target)) {
-                    owner->ActivateEditor(target);
-                    if (::IsIconic(owner->Handle()))
-                        ::ShowWindow(owner->Handle(), SW_RESTORE);
-                    ::SetForegroundWindow(owner->Handle());
-                }
-            };
-            menu->Add(item);
-        }
+    for (TEditorForm* document : FDoor.DocumentsOfAllWindows()) {
+        const String fileName = WindowDocuments->FileName(document);
+        const String name = fileName.empty() ? document->GetUntitledName() : EscapeMenuCaption(ShortenPath(fileName, 40));
+        TDocumentMenuItem* item = FParts.Form->Make<TDocumentMenuItem>();
+        item->Document = document;
+        SetUpMenuItem(*item, GetMenuNumberPrefix(n++) + name, nullptr);
+        item->SetHint(DocumentItemHint);
+        item->SetChecked(document == active);
+        item->OnClick = [&door = FDoor](TMenuItem& sender) {
+            TEditorForm* target = static_cast<TDocumentMenuItem&>(sender).Document;
+            // The document may have gone since the menu was made.
+            if (!EditorForms || EditorForms->IndexOf(target) < 0)
+                return;
+            door.ShowDocument(target);
+        };
+        menu->Add(item);
+    }
 }
 
 void TWindowCommands::NextDocument(bool next, bool byTabOrder)
@@ -314,52 +288,39 @@ void TWindowCommands::NextDocument(bool next, bool byTabOrder)
     const TProgramSettings* settings = FDoor.Settings();
     const bool showLast = !byTabOrder && settings && settings->Options.ShowLastWindow;
     if (!settings || settings->TabsEnabled) {
-        TPageControlEx* strip = FWindow.PageControlEx();
-        if (FWindow.PageCount() < 2)
+        TPageControlEx* strip = FParts.PageControlControl;
+        if (FParts.PageCount() < 2)
             return;
         if (!showLast) {
-            const int target = NextTabIndex(strip->ActivePageIndex(), FWindow.PageCount(), next);
+            const int target = NextTabIndex(strip->ActivePageIndex(), FParts.PageCount(), next);
             if (target < 0)
                 return;
             strip->SetActivePageIndex(target);
-            FWindow.PageControlChange();
+            FServices.PageControlChange();
             return;
         }
-        TEditorForm* active = FWindow.GetActiveEditor();
+        TEditorForm* active = FServices.GetActiveEditor();
         if (!active || !EditorFormsByActivation)
             return;
         std::vector<bool> inWindow;
         for (TEditorForm* document : *EditorFormsByActivation)
-            inWindow.push_back(WindowDocuments->WindowOf(document) == &FWindow);
+            inWindow.push_back(FDoor.HoldsDocument(document));
         const int found = NextByActivationIndex(inWindow, EditorFormsByActivation->IndexOf(active), next);
         if (found < 0)
             return;
         // While Ctrl stays down the activation order waits, so that repeated presses walk further back.
-        FWindow.SetCtrlTabCycling(::GetKeyState(VK_CONTROL) < 0);
-        FWindow.PageControlEx()->SetActivePage(WindowDocuments->PageOf(EditorFormsByActivation->Get(found)));
-        FWindow.PageControlChange();
+        FDoor.SetCtrlTabCycling(::GetKeyState(VK_CONTROL) < 0);
+        strip->SetActivePage(WindowDocuments->PageOf(EditorFormsByActivation->Get(found)));
+        FServices.PageControlChange();
         return;
     }
     // A window per document: the neighbouring window comes forward.
-    const TChildFormList* list = showLast ? ChildFormsByActivation : ChildForms;
-    if (!list)
-        return;
-    const int target = MoveTargetWindowIndex(showLast, next, list->IndexOf(&FWindow), list->Count());
-    if (target < 0)
-        return;
-    TChildForm* window = list->Get(target);
-    TEditorForm* document = window->GetActiveEditor();
-    if (!document)
-        return;
-    if (::IsIconic(window->Handle()))
-        ::ShowWindow(window->Handle(), SW_RESTORE);
-    WindowDocuments->Focus(document);
-    ::SetForegroundWindow(window->Handle());
+    FDoor.ShowNeighbourWindow(showLast, next);
 }
 
 void TWindowCommands::NextPane(bool next)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
     std::vector<HWND> ring;
@@ -369,7 +330,7 @@ void TWindowCommands::NextPane(bool next)
         ring.push_back(second->Handle());
     // The plug-ins' side bars, left, top, right and bottom: the panels in the client panel with that
     // alignment (a panel that gets the focus hands it to the plug-in's window inside it).
-    if (TPanel* client = FWindow.ClientPanel())
+    if (TPanel* client = FParts.Panel)
         for (const TAlign side : {TAlign::alLeft, TAlign::alTop, TAlign::alRight, TAlign::alBottom})
             for (int i = 0; i < client->ControlCount(); ++i)
                 if (auto* bar = dynamic_cast<TPanelEx*>(client->Controls(i));
@@ -377,7 +338,7 @@ void TWindowCommands::NextPane(bool next)
                     ring.push_back(bar->Handle());
                     break;
                 }
-    if (TMemo* output = FWindow.OutputBar(); output && output->Visible() && output->HandleAllocated())
+    if (TMemo* output = FParts.Memo; output && output->Visible() && output->HandleAllocated())
         ring.push_back(output->Handle());
     int at = -1;
     for (HWND focus = ::GetFocus(); focus && at < 0; focus = ::GetParent(focus))
@@ -388,22 +349,22 @@ void TWindowCommands::NextPane(bool next)
         const int count = static_cast<int>(ring.size());
         ::SetFocus(ring[static_cast<size_t>(next ? (at + 1) % count : (at + count - 1) % count)]);
     }
-    FWindow.RecordCommand(next ? u"WindowNextPaneAction" : u"WindowPrevPaneAction");
+    FServices.RecordCommand(next ? u"WindowNextPaneAction" : u"WindowPrevPaneAction");
 }
 
 void TWindowCommands::ActivePane()
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document)
         return;
     if (TNotePadEx* pane = document->GetActiveNotePad(); pane && pane->HandleAllocated())
         ::SetFocus(pane->Handle());
-    FWindow.RecordCommand(u"WindowActivePaneAction");
+    FServices.RecordCommand(u"WindowActivePaneAction");
 }
 
 void TWindowCommands::ScrollLine(bool down)
 {
-    TEditorForm* document = FWindow.GetActiveEditor();
+    TEditorForm* document = FServices.GetActiveEditor();
     if (!document || !document->NotePad)
         return;
     // The Ctrl variant of caret up and down scrolls the view by a line.
@@ -411,12 +372,12 @@ void TWindowCommands::ScrollLine(bool down)
         document->NotePad->CursorDown(TMoveFlags::Variant);
     else
         document->NotePad->CursorUp(TMoveFlags::Variant);
-    FWindow.RecordCommand(down ? u"WindowScrollLineDownAction" : u"WindowScrollLineUpAction");
+    FServices.RecordCommand(down ? u"WindowScrollLineDownAction" : u"WindowScrollLineUpAction");
 }
 
 void TWindowCommands::ScrollBarCommand(bool horizontal, int code)
 {
-    TPopupMenu* menu = horizontal ? FWindow.WindowHorzPopupMenu() : FWindow.WindowVertPopupMenu();
+    TPopupMenu* menu = horizontal ? FParts.WindowHorzPopupMenuControl : FParts.WindowVertPopupMenuControl;
     auto* editor = dynamic_cast<TNotePadEx*>(menu ? menu->PopupComponent : nullptr);
     if (!editor || !editor->HandleAllocated())
         return;
@@ -425,7 +386,7 @@ void TWindowCommands::ScrollBarCommand(bool horizontal, int code)
 
 void TWindowCommands::ScrollHere(bool horizontal)
 {
-    TPopupMenu* menu = horizontal ? FWindow.WindowHorzPopupMenu() : FWindow.WindowVertPopupMenu();
+    TPopupMenu* menu = horizontal ? FParts.WindowHorzPopupMenuControl : FParts.WindowVertPopupMenuControl;
     auto* editor = dynamic_cast<TNotePadEx*>(menu ? menu->PopupComponent : nullptr);
     if (!editor)
         return;
@@ -439,7 +400,7 @@ void TWindowCommands::HelpOnline()
 {
     // The shell's silence would leave the user with nothing at all: a page that does not open says so.
     const String page = HelpPagePath();
-    if (OpenShellPage && !OpenShellPage(FWindow.Handle(), page))
+    if (OpenShellPage && !OpenShellPage(FParts.Form->Handle(), page))
         Application().MessageBox(Format(HelpPageFailedFormat, {page}), ProductName, MB_OK | MB_ICONWARNING);
 }
 
@@ -453,76 +414,21 @@ void TWindowCommands::WindowCombineActionExecute(TAction& action)
     std::vector<HWND> owners{Application().Handle()};
     if (Application().MainForm() && Application().MainForm()->HandleAllocated())
         owners.push_back(Application().MainForm()->Handle());
-    if (ChildForms)
-        for (TChildForm* window : *ChildForms)
-            if (window->HandleAllocated())
-                owners.push_back(window->Handle());
+    for (HWND window : FDoor.WindowHandles())
+        owners.push_back(window);
     if (HasVisibleOwnedWindow(owners)) {
         action.SetChecked(settings->TabsEnabled);
         Application().MessageBox(u"すべてのダイアログを閉じてください。", u"Vesk", MB_ICONWARNING);
         return;
     }
-    if (FWindow.WindowModes().FullScreen())
-        FWindow.WindowModes().SetFullScreen(false);
-    if (FWindow.WindowModes().ZenMode())
-        FWindow.WindowModes().SetZenMode(false);
+    if (FModes.FullScreen())
+        FModes.SetFullScreen(false);
+    if (FModes.ZenMode())
+        FModes.SetZenMode(false);
     settings->TabsEnabled = tabs;
     action.SetChecked(tabs);
     if (tabs)
-        Combine();
+        FDoor.CombineWindows();
     else
-        Separate();
-}
-
-void TWindowCommands::Combine()
-{
-    if (!EditorForms || !ChildForms || !WindowDocuments)
-        return;
-    auto& remembered = RememberedBounds();
-    std::erase_if(remembered, [](const auto& entry) { return EditorForms->IndexOf(entry.first) < 0; });
-    const std::vector<TEditorForm*> documents(EditorForms->begin(), EditorForms->end());
-    for (TEditorForm* document : documents) {
-        TChildForm* window = WindowDocuments->WindowOf(document);
-        if (!window)
-            continue;
-        remembered[document] = {window->Left(), window->Top(), window->Width(), window->Height()};
-        if (window != &FWindow)
-            FWindow.MoveEditorTo(document, &FWindow);
-    }
-    // Windows that held no document: nothing else will close them.
-    const std::vector<TChildForm*> windows(ChildForms->begin(), ChildForms->end());
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        // A window emptied by a move is hidden and closing already.
-        if (*it != &FWindow && ChildForms->IndexOf(*it) >= 0 && (*it)->Visible()) {
-            (*it)->Hide();
-            (*it)->CloseByProgram();
-        }
-    if (TEditorForm* active = FWindow.GetActiveEditor())
-        WindowDocuments->Focus(active);
-}
-
-void TWindowCommands::Separate()
-{
-    if (!EditorForms || !ChildForms || !WindowDocuments)
-        return;
-    auto& remembered = RememberedBounds();
-    // A document closed since then may have left its address to a new one.
-    std::erase_if(remembered, [](const auto& entry) { return EditorForms->IndexOf(entry.first) < 0; });
-    const std::vector<TEditorForm*> documents(EditorForms->begin(), EditorForms->end());
-    for (size_t i = 0; i < documents.size(); ++i) {
-        TEditorForm* document = documents[i];
-        TChildForm* window = i < static_cast<size_t>(ChildForms->Count()) ? ChildForms->Get(static_cast<int>(i)) : FDoor.NewWindow();
-        if (WindowDocuments->WindowOf(document) != window)
-            FWindow.MoveEditorTo(document, window);
-        window->ActivateEditor(document);
-        // After showing: a window shown for the first time takes its saved placement.
-        window->Show();
-        if (const auto found = remembered.find(document); found != remembered.end()) {
-            const TRememberedBounds& b = found->second;
-            if (b.Left >= 0 && b.Top >= 0 && b.Width >= 0 && b.Height >= 0)
-                window->SetBounds(b.Left, b.Top, b.Width, b.Height);
-        }
-        ::UpdateWindow(window->Handle());
-        WindowDocuments->Focus(document);
-    }
+        FDoor.SeparateWindows();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/window/WindowDoors.h"
+#include "app/window/WindowProgram.h"
 #include "app/window/ShortCutTexts.h"
 #include "base/String.h"
 
@@ -13,41 +14,11 @@
 #include <windows.h>
 
 class TAction;
-class TChildForm;
-class TEditorForm;
-class TMenuItem;
-class TNotePad;
-class TPopupMenu;
+class TChildFormServices;
+class TWindowModes;
+class TWindowPopups;
+struct TWindowParts;
 
-// How the main form arranges the editor windows.
-enum class TWindowArrangement : uint8_t { Cascade, TileHorz, TileVert, MinimizeAll };
-
-// What the window's commands ask of the program around them that lies above the window: the main
-// form's program-wide commands, the About box, and the customisation dialogs (app/custom). The
-// program's entry answers it (TWindowServices::Program); without it these commands do nothing, and
-// the window does the work of the main form's commands itself.
-class IWindowProgram {
-public:
-    virtual ~IWindowProgram() = default;
-    // The main form arranges the editor windows.
-    virtual void ArrangeWindows(TWindowArrangement arrangement) = 0;
-    // Runs one of the main form's application actions by its name (save all, the close-all family);
-    // false when it has no such action, and the window then does the work itself.
-    virtual bool RunMainFormAction(StringView actionName) = 0;
-    // The About box, shown modally over the window.
-    virtual void ShowAboutBox(TChildForm& window) = 0;
-    // The modal keyboard-map list over the window's shortcut list.
-    virtual void ExecuteKeyMapDialog(TChildForm& window, TShortCutMap& keys) = 0;
-    // The context-menu customise dialog over the window's menu with its key map; true on OK (the menu
-    // rebuilt).
-    virtual bool ExecutePopupMenuCustomize(TChildForm& window, TShortCutMap& keys, TPopupMenu& menu) = 0;
-    // Word completion in editor (the active document's control, without a selection) with the
-    // document's file name; the window's popup is made on first use.
-    virtual void ExecuteWordCompletion(TChildForm& window, TNotePad& editor, const String& fileName) = 0;
-};
-
-// One of the main form's application actions through the program's answer; false without one.
-bool RunMainFormAction(StringView actionName);
 // Opens a page with the shell's "OPEN" verb (tests replace it); false when the shell failed.
 extern std::function<bool(HWND owner, const String& path)> OpenShellPage;
 
@@ -56,7 +27,14 @@ String HelpPagePath();
 
 class TWindowCommands {
 public:
-    TWindowCommands(TChildForm& window, IWindowCommandsDoor& door) : FWindow(window), FDoor(door) {}
+    // popups: the customise commands select the entry the menu opened on, and the context-menu
+    // customiser takes the editor menu's own items out first; modes: tabs on or off leave full
+    // screen and zen mode.
+    TWindowCommands(const TWindowParts& parts, TChildFormServices& services, IWindowCommandsDoor& door,
+                    TWindowPopups& popups, TWindowModes& modes)
+        : FParts(parts), FServices(services), FDoor(door), FPopups(popups), FModes(modes)
+    {
+    }
     TWindowCommands(const TWindowCommands&) = delete;
     TWindowCommands& operator=(const TWindowCommands&) = delete;
 
@@ -80,9 +58,9 @@ public:
     void ToolsCompletionActionExecute();
 
 private:
-    void Combine();
-    void Separate();
-
-    TChildForm& FWindow;
+    const TWindowParts& FParts;
+    TChildFormServices& FServices;
     IWindowCommandsDoor& FDoor;
+    TWindowPopups& FPopups;
+    TWindowModes& FModes;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/options/OptionsStart.h"
+#include "app/options/ShortCutMap.h"
 #include "base/String.h"
 #include "engine/text/FileEncoding.h"
 
@@ -10,13 +11,18 @@
 #include <functional>
 #include <vector>
 
+#include <windows.h>
+
 class IWindowMacros;
 class IWindowMarkers;
+class IWindowPlugins;
+class IWindowProgram;
 class TAction;
-class TChildForm;
 class TCoolBand;
 class TEditorForm;
 class TForm;
+class TNotePad;
+class TPopupMenu;
 enum class TNewWindowLayout : uint8_t;
 struct TDocumentActionState;
 struct TPreviewBarSource;
@@ -131,10 +137,44 @@ protected:
     ~ITabMenuDoor() = default;
 };
 
-// The Window commands read the settings and open new windows (a workspace's layout).
+// The Window and Help commands read the settings, give every editor the options again, open the
+// options dialog and hand this window to the program's dialogs and the plug-in host. What walks the
+// window list is the door's: every document into this window (tabs on) or a window for each (tabs
+// off), the neighbouring window brought forward, the documents of every window, and the context menu
+// stored from this window loaded by the others.
 class IWindowCommandsDoor : public ISettingsDoor {
 public:
-    virtual TChildForm* NewWindow() = 0;
+    virtual void UpdateEditors(bool rewrap) = 0;
+    virtual bool ExecuteOptions(const TOptionsStart& start) = 0;
+    // Ctrl+Tab is cycling through the documents: the activation order waits for Ctrl's release.
+    virtual void SetCtrlTabCycling(bool cycling) = 0;
+
+    // The program's dialogs and the plug-in host's commands over this window.
+    virtual void ShowAboutBox(IWindowProgram& program) = 0;
+    virtual void ExecuteKeyMapDialog(IWindowProgram& program, TShortCutMap& keys) = 0;
+    virtual bool ExecutePopupMenuCustomize(IWindowProgram& program, TShortCutMap& keys, TPopupMenu& menu) = 0;
+    virtual void ExecuteWordCompletion(IWindowProgram& program, TNotePad& editor, const String& fileName) = 0;
+    virtual void CustomizePlugins(IWindowPlugins& plugins, int index) = 0;
+    virtual void CustomizeTools(IWindowPlugins& plugins, int index) = 0;
+    virtual void FormatSql(IWindowPlugins& plugins) = 0;
+
+    // Whether the document is on this window's tab strip.
+    virtual bool HoldsDocument(TEditorForm* document) = 0;
+    // Every document of every window, windows in creation order and pages in order.
+    virtual std::vector<TEditorForm*> DocumentsOfAllWindows() = 0;
+    // The document's window with the document active, restored and in the foreground.
+    virtual void ShowDocument(TEditorForm* document) = 0;
+    // With a window per document: the window after or before this one (in activation order when
+    // byActivation) comes forward with its active document focused.
+    virtual void ShowNeighbourWindow(bool byActivation, bool next) = 0;
+    // The editor windows' handles (those that have one).
+    virtual std::vector<HWND> WindowHandles() = 0;
+    // Tabs on: every document into this window, remembering where each one's window was; the other
+    // windows close. Tabs off: a window for each document, back where it was when tabs went on.
+    virtual void CombineWindows() = 0;
+    virtual void SeparateWindows() = 0;
+    // The context menu was stored from this window: every other window loads it.
+    virtual void PopupMenuSaved() = 0;
 
 protected:
     ~IWindowCommandsDoor() = default;
@@ -223,4 +263,27 @@ public:
 
 protected:
     ~IWindowPopupsDoor() = default;
+};
+
+// Every door at once: what the window hands its rooms' composition (WindowRooms.cpp), which gives
+// each room the one it asks through. The window owns it.
+class IWindowRoomDoors : public IFileCommandsDoor,
+                         public IToolBarCommandsDoor,
+                         public IViewCommandsDoor,
+                         public IFontCommandsDoor,
+                         public ISettingsTransferDoor,
+                         public ITabMenuDoor,
+                         public IWindowCommandsDoor,
+                         public IMarkerCommandsDoor,
+                         public IItemActionsDoor,
+                         public IFindDialogsDoor,
+                         public IToolRunsDoor,
+                         public IWindowDropsDoor,
+                         public IWindowModesDoor,
+                         public IWindowPopupsDoor {
+public:
+    virtual ~IWindowRoomDoors() = default;
+
+    // The settings door alone, for the rooms that ask nothing else (the bases share it).
+    ISettingsDoor& SettingsOnly() noexcept { return static_cast<IFileCommandsDoor&>(*this); }
 };

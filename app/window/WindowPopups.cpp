@@ -243,7 +243,7 @@ void TWindowPopups::PopupMenuPopup(TPopupMenu& sender)
         EditorLinkAt(*editor, FPopupLink, FPopupLinkFile, FPopupLinkColor);
         EditorSuggestions(*editor, FSuggestStart, FSuggestLength, FPopupSuggestions);
     }
-    FItemActions().UpdateSuggestActions(FPopupSuggestions);
+    FItemActions().UpdateSuggestActions(FPopupSuggestions, FSuggestStart, FSuggestLength);
 
     ExpandPopupItems(sender.Items());
 

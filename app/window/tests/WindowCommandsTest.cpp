@@ -1,7 +1,7 @@
 // The Window commands through real editor windows and documents opened by the main form: tabs off
 // gives every document a window and tabs on gathers them back, each window returning to its bounds;
-// the pane ring with and without the output bar; next document by activation while Ctrl is held; the
-// Window menu's document list.
+// the pane ring with and without the output bar; next document by activation while Ctrl is held, and
+// the neighbouring window with a window per document; the Window menu's document list.
 #include "app/document/EditorForm.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/common/FormLists.h"
@@ -114,6 +114,41 @@ TEST_F(WindowCommandsTest, TabsOffThenOnBringsBackTheWindowsAndTheirBounds)
         EXPECT_EQ(window->Width(), e.Width);
         EXPECT_EQ(window->Height(), e.Height);
     }
+}
+
+TEST_F(WindowCommandsTest, WithAWindowPerDocumentNextAndPreviousGoToTheNeighbouringWindow)
+{
+    MainState->Settings.TabsEnabled = false;
+    MainState->Settings.Options.ShowLastWindow = false;
+    TEditorForm* one = Open(nullptr, "1.txt", "one\n");
+    ASSERT_NE(one, nullptr);
+    TEditorForm* two = Open(WindowOf(one), "2.txt", "two\n");
+    TEditorForm* three = Open(WindowOf(one), "3.txt", "three\n");
+    ASSERT_EQ(ChildForms->Count(), 3);
+    ASSERT_EQ(WindowOf(one), ChildForms->Get(0));
+    ASSERT_EQ(WindowOf(two), ChildForms->Get(1));
+    ASSERT_EQ(WindowOf(three), ChildForms->Get(2));
+
+    // Creation order: next goes to the following window, previous wraps round to the last one; the
+    // window's document takes the focus and no document changes window.
+    const struct {
+        TEditorForm* From;
+        const char16_t* Action;
+        TEditorForm* Expected;
+    } cases[] = {
+        {one, u"WindowNextAction", two},
+        {two, u"WindowNextAction", three},
+        {three, u"WindowNextAction", one},
+        {one, u"WindowPrevAction", three},
+    };
+    for (const auto& c : cases) {
+        Run(WindowOf(c.From), c.Action);
+        Application().ProcessMessages();
+        EXPECT_EQ(Focused(), c.Expected->NotePad->Handle()) << StringToUtf8(c.Action);
+    }
+    for (TEditorForm* document : {one, two, three})
+        EXPECT_EQ(WindowOf(document)->PageCount(), 1);
+    MainState->Settings.TabsEnabled = true;
 }
 
 TEST_F(WindowCommandsTest, TheTabSwitchIsRefusedWhileADialogIsOpen)
