@@ -8,6 +8,7 @@
 #include "TextServices.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <unordered_map>
 
@@ -39,33 +40,28 @@ struct TMemIniFile::Section {
         // A few lines are walked: an index for each small section would cost more than it saves.
         if (Lines.Count() <= 16)
             return Lines.IndexOfName(ident);
-        if (!KeysBuilt) {
-            Keys.clear();
+        if (!Keys) {
+            Keys = std::make_unique<std::unordered_map<String, int>>();
             for (int i = 0; i < Lines.Count(); ++i) {
                 const String& line = Lines[i];
                 const size_t eq = line.find(u'=');
                 if (eq != String::npos)
-                    Keys.emplace(FoldedName(StringView(line).substr(0, eq)), i);
+                    Keys->emplace(FoldedName(StringView(line).substr(0, eq)), i);
             }
-            KeysBuilt = true;
         }
-        const auto found = Keys.find(FoldedName(ident));
-        return found == Keys.end() ? -1 : found->second;
+        const auto found = Keys->find(FoldedName(ident));
+        return found == Keys->end() ? -1 : found->second;
     }
     void KeyAdded(StringView ident, int index)
     {
-        if (KeysBuilt)
-            Keys.emplace(FoldedName(ident), index);
+        if (Keys)
+            Keys->emplace(FoldedName(ident), index);
     }
-    void LinesRemoved()
-    {
-        Keys.clear();
-        KeysBuilt = false;
-    }
+    void LinesRemoved() { Keys.reset(); }
 
 private:
-    mutable std::unordered_map<String, int> Keys;
-    mutable bool KeysBuilt = false;
+    // Made only for a large section: a file of many small sections is not a map larger for each.
+    mutable std::unique_ptr<std::unordered_map<String, int>> Keys;
 };
 
 namespace {
@@ -95,22 +91,39 @@ bool SameFolded(StringView a, StringView b) noexcept
 
 // The sections in file order, and an index from the hash of each name to the sections whose names
 // hash alike (nearly always those of one name), first and last in file order: a lookup does not walk
-// the file, the index holds no copy of the names, and erasing one section does not rebuild it.
+// the file, the index holds no copy of the names, and erasing one section does not rebuild it. The
+// index is one open table (linear probing) rather than a node per name: a file of many sections is
+// read without an allocation for each of them in the index, and freed without one either.
 struct TMemIniFile::Image {
     struct Named {
-        Section* First = nullptr;
+        size_t Hash = 0;
+        Section* First = nullptr; // null: a free slot
         Section* Last = nullptr;
     };
     std::vector<std::unique_ptr<Section>> Sections;
-    std::unordered_map<size_t, Named> Index;
+    std::vector<Named> Slots; // a power of two long, at most three quarters used
+    size_t Used = 0;
+
+    size_t Home(size_t hash) const noexcept
+    {
+        // Fibonacci hashing: the high bits of the product spread names that differ in their last letters.
+        return static_cast<size_t>((static_cast<uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >> 32) & (Slots.size() - 1);
+    }
+    // The slot of the hash, or the free slot where it would go.
+    size_t SlotOf(size_t hash) const noexcept
+    {
+        size_t i = Home(hash);
+        while (Slots[i].First && Slots[i].Hash != hash)
+            i = (i + 1) & (Slots.size() - 1);
+        return i;
+    }
 
     // The first section of the name, as a read in file order finds it.
     Section* Find(StringView name) const
     {
-        const auto found = Index.find(FoldedHash(name));
-        if (found == Index.end())
+        if (Slots.empty())
             return nullptr;
-        for (Section* s = found->second.First; s; s = s->NextOfName)
+        for (Section* s = Slots[SlotOf(FoldedHash(name))].First; s; s = s->NextOfName)
             if (SameFolded(s->Name, name))
                 return s;
         return nullptr;
@@ -123,21 +136,35 @@ struct TMemIniFile::Image {
         Link(section);
         return *section;
     }
+    void Grow()
+    {
+        std::vector<Named> old(std::max<size_t>(16, Slots.size() * 2));
+        old.swap(Slots);
+        for (const Named& named : old)
+            if (named.First)
+                Slots[SlotOf(named.Hash)] = named;
+    }
     void Link(Section* section)
     {
         section->NextOfName = nullptr;
-        Named& named = Index[FoldedHash(section->Name)];
-        if (named.Last)
+        if ((Used + 1) * 4 > Slots.size() * 3)
+            Grow();
+        const size_t hash = FoldedHash(section->Name);
+        Named& named = Slots[SlotOf(hash)];
+        if (named.First) {
             named.Last->NextOfName = section;
-        else
+        } else {
+            named.Hash = hash;
             named.First = section;
+            ++Used;
+        }
         named.Last = section;
     }
     // Takes a section out of the index (the caller takes it out of the list).
     void Unlink(Section* section)
     {
-        const auto it = Index.find(FoldedHash(section->Name));
-        Named& named = it->second;
+        size_t i = SlotOf(FoldedHash(section->Name));
+        Named& named = Slots[i];
         Section* before = nullptr;
         for (Section* s = named.First; s != section; s = s->NextOfName)
             before = s;
@@ -147,13 +174,32 @@ struct TMemIniFile::Image {
             named.First = section->NextOfName;
         if (named.Last == section)
             named.Last = before;
-        if (!named.First)
-            Index.erase(it);
+        if (named.First)
+            return;
+        // The slot is free again: the names placed after it move back, so that no search stops short.
+        --Used;
+        const size_t mask = Slots.size() - 1;
+        for (size_t j = (i + 1) & mask; Slots[j].First; j = (j + 1) & mask) {
+            const size_t home = Home(Slots[j].Hash);
+            const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+            if (!between) {
+                Slots[i] = Slots[j];
+                i = j;
+            }
+        }
+        Slots[i] = Named();
+    }
+    // Room for the sections of an empty image at once: growing the list and the index step by step
+    // takes fresh memory again and again, which costs most of a large file's read under Wine.
+    void Reserve(size_t sections)
+    {
+        Sections.reserve(sections);
+        Slots.assign(std::max<size_t>(16, std::bit_ceil(sections * 4 / 3 + 1)), Named());
     }
     void Reindex()
     {
-        Index.clear();
-        Index.reserve(Sections.size());
+        Used = 0;
+        Reserve(Sections.size());
         for (const auto& section : Sections)
             Link(section.get());
     }
@@ -267,12 +313,29 @@ Section* ReadLine(StringView rawLine, Section*& current, AddSection&& addSection
     return nullptr;
 }
 
+// The lines that start a section ("[" after any blanks), an upper bound of the sections a text holds.
+size_t CountSectionLines(StringView text) noexcept
+{
+    size_t count = 0;
+    bool lineStart = true;
+    for (const char16_t c : text) {
+        if (c == u'\r' || c == u'\n') {
+            lineStart = true;
+        } else if (lineStart && c > u' ') {
+            count += c == u'[' ? 1 : 0;
+            lineStart = false;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 void TMemIniFile::SetBytes(std::string_view bytes, const std::function<bool(const TMemIniFile& ini, const String& section)>& keep)
 {
     const String text = DecodeFileText(bytes);
     auto image = std::make_shared<Image>();
+    image->Reserve(CountSectionLines(text));
     FImage = image;
     Section* current = nullptr;
     const auto addSection = [&](String name) -> Section& { return image->Add(std::move(name)); };
@@ -461,6 +524,14 @@ bool TMemIniFile::ValueExists(StringView section, StringView ident) const
 {
     const Section* s = FindSection(section);
     return s && s->IndexOfKey(ident) >= 0;
+}
+
+int TMemIniFile::SectionCount(StringView section) const
+{
+    int count = 0;
+    for (const Section* s = FindSection(section); s; s = s->NextOfName)
+        count += SameFolded(s->Name, section) ? 1 : 0;
+    return count;
 }
 
 void TMemIniFile::ReadSections(TStringList& strings) const

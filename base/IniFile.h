@@ -47,6 +47,8 @@ public:
     // A section exists when it holds at least one key.
     bool SectionExists(StringView section) const;
     bool ValueExists(StringView section, StringView ident) const;
+    // How many sections stand under the name: a file may hold a name twice, and lookups find the first.
+    int SectionCount(StringView section) const;
     // Names of all sections, in file order.
     void ReadSections(TStringList& strings) const;
     // The same, each name handed to visit in turn without a copy of the list.

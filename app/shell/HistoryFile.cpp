@@ -33,16 +33,25 @@ bool CarriesHistory(const TMemIniFile& ini, const String& name)
 // Whether a section just read is kept: not what no document would ever read back (sections without a
 // name, sections that say nothing, and the later sections of a name that stands twice, since a read
 // finds the first). A file grown with such entries would otherwise be held whole, written whole with
-// every document's save and walked at every end.
+// every document's save and walked at every end. A later section of a name whose first was kept is
+// told by the image, which then holds the name twice; only the names dropped are remembered apart, so
+// that a large history of entries that say something is not held a second time as a set of names.
 class TReadEntryFilter {
 public:
     bool operator()(const TMemIniFile& ini, const String& name)
     {
-        return !name.empty() && FSeen.insert(UpperCase(name)).second && CarriesHistory(ini, name);
+        if (name.empty() || ini.SectionCount(name) > 1)
+            return false;
+        if (!FDropped.empty() && FDropped.count(UpperCase(name)))
+            return false;
+        if (CarriesHistory(ini, name))
+            return true;
+        FDropped.insert(UpperCase(name));
+        return false;
     }
 
 private:
-    std::unordered_set<String> FSeen;
+    std::unordered_set<String> FDropped; // upper-cased
 };
 
 } // namespace

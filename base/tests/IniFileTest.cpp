@@ -3,6 +3,7 @@
 #include "base/Numbers.h"
 #include "base/Stream.h"
 #include "base/TextServices.h"
+#include "HeapCounter.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -319,6 +320,40 @@ TEST(IniFile, SectionsNotKeptAreDroppedWhileReading)
     ini.EraseSection(u"kept");
     EXPECT_EQ(ini.ReadInteger(u"kept", u"k", 0), 2) << "then the next of the name";
     EXPECT_EQ(ini.Utf8Text(), "[KEPT]\r\nk=2\r\n\r\n[other]\r\nk=3\r\n\r\n");
+}
+
+// A file of many small sections (a settings file grown with junk) is read with two blocks of the heap
+// for each section, itself and its lines, and none for its place in the index or a key map of its
+// own: a block per section more, or a list and an index grown step by step, cost most of such a read
+// under Wine, where each fresh block of memory is dear.
+TEST(IniFile, ManySmallSectionsTakeNoBlockOfTheIndexEach)
+{
+    constexpr long sections = 20000;
+    std::string text = "\xEF\xBB\xBF";
+    for (long i = 0; i < sections; ++i)
+        text += "[J" + std::to_string(i) + "]\r\nK=v\r\n";
+    TMemIniFile ini{String()};
+    long blocks = 0;
+    {
+        const THeapCounter counter;
+        ini.SetBytes(text);
+        blocks = counter.Blocks();
+    }
+    EXPECT_LE(blocks, 2 * sections + 16);
+    EXPECT_EQ(ini.ReadString(u"j19999", u"k", String()), u"v") << "every section is found";
+    EXPECT_EQ(ini.ReadString(u"J0", u"K", String()), u"v");
+    // Erased names free their places in the index; the names placed after them must still be found.
+    for (long i = 0; i < 3000; i += 3)
+        ini.EraseSection(u"J" + IntToStr(static_cast<int>(i)));
+    long found = 0, wrong = 0;
+    for (long i = 0; i < sections; ++i) {
+        const bool erased = i < 3000 && i % 3 == 0;
+        const bool there = ini.SectionExists(u"j" + IntToStr(static_cast<int>(i)));
+        found += there ? 1 : 0;
+        wrong += there == erased ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(found, sections - 1000);
 }
 
 TEST(IniFile, FailedWriteLeavesTheOldFileAndSaysSo)

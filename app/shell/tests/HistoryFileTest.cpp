@@ -9,6 +9,7 @@
 #include "base/Path.h"
 #include "base/Stream.h"
 #include "base/StringList.h"
+#include "base/tests/HeapCounter.h"
 #include "engine/language/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +189,34 @@ TEST_F(HistoryFileTest, ReadingDropsEntriesNoDocumentReadsBack)
     EXPECT_EQ(ReadFileBytes(Path), "\xEF\xBB\xBF[C:\\kept.txt]\r\nPos=3\r\n\r\n"
                                    "[C:\\marked.txt]\r\nMark0=2\r\n\r\n"
                                    "[C:\\vertical.txt]\r\nVertical=1\r\n\r\n");
+    SetSettingsFilePath(String());
+}
+
+// A large history of entries that say something is held once: reading it takes the blocks of its
+// sections (each section, its name and its lines) and no copy of every name beside them to tell a
+// name that stands twice, which the image itself tells.
+TEST_F(HistoryFileTest, ReadingHoldsTheNamesOfAKeptHistoryOnce)
+{
+    SetSettingsFilePath((Folder.Path() / "Vesk.ini").u16string());
+    constexpr long entries = 5000;
+    std::string text = "\xEF\xBB\xBF";
+    for (long i = 0; i < entries; ++i)
+        text += "[C:\\documents\\entry " + std::to_string(i) + ".txt]\r\nPos=7\r\n";
+    text += "[c:\\DOCUMENTS\\entry 0.txt]\r\nPos=9\r\n";
+    Folder.Write("Vesk.his", text);
+    std::unique_ptr<TMemIniFile> image;
+    long blocks = 0;
+    {
+        const THeapCounter counter;
+        image = CreateHistoryFile();
+        blocks = counter.Blocks();
+    }
+    ASSERT_NE(image, nullptr);
+    EXPECT_LE(blocks, 3 * entries + 64);
+    TStringList sections;
+    image->ReadSections(sections);
+    EXPECT_EQ(sections.Count(), entries) << "the later section of a name is dropped";
+    EXPECT_EQ(image->ReadInteger(u"C:\\Documents\\Entry 0.txt", u"Pos", 0), 7);
     SetSettingsFilePath(String());
 }
 
