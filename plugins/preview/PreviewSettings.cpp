@@ -2,9 +2,13 @@
 #include "plugins/preview/PreviewSettings.h"
 
 #include "base/Path.h"
+#include "base/TextServices.h"
 #include "plugins/preview/ExportFormats.h"
 #include "plugins/preview/PreviewEnvironment.h"
 #include "plugins/preview/UserScripts.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace vistel {
 
@@ -24,6 +28,34 @@ String QuotedList(std::initializer_list<const char*> quoted, std::initializer_li
         result += U(name);
     }
     return result;
+}
+
+// The numbers of the "Plugins\\Plugin<n>" sections below count that the file holds, in order. The
+// count is as untrusted as the rest of the file: a huge one must not cost a lookup per number.
+std::vector<int> StoredScriptNumbers(const TMemIniFile& ini, int count)
+{
+    static constexpr StringView prefix = u"Plugins\\Plugin";
+    std::vector<int> numbers;
+    ini.ForEachSection([&](const String& section) {
+        const StringView name = section;
+        if (name.size() <= prefix.size() || !SameText(name.substr(0, prefix.size()), prefix))
+            return;
+        const StringView digits = name.substr(prefix.size());
+        // Only the spelling the writer uses: no sign, no leading zero, at most ten digits.
+        if (digits.size() > 10 || (digits.size() > 1 && digits[0] == u'0'))
+            return;
+        int64_t n = 0;
+        for (const char16_t c : digits) {
+            if (c < u'0' || c > u'9')
+                return;
+            n = n * 10 + (c - u'0');
+        }
+        if (n < count)
+            numbers.push_back(static_cast<int>(n));
+    });
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
 }
 
 TStringList MakeModeList()
@@ -141,7 +173,7 @@ void ReadPreviewSettings(const TMemIniFile& ini, TOptions& o, TPluginItems& scri
     const int count = ini.ReadInteger(u"Plugins", u"Count", -1);
     if (count >= 0) {
         scripts.Clear();
-        for (int i = 0; i < count; ++i) {
+        for (const int i : StoredScriptNumbers(ini, count)) {
             const String section = u"Plugins\\Plugin" + U(std::to_string(i));
             const String stored = ini.ReadString(section, u"FileName", u"");
             if (stored.empty())

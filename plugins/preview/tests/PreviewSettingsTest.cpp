@@ -233,6 +233,20 @@ TEST(PreviewSettings, StoredScriptListRules)
     EXPECT_EQ(scripts.Items(0).RelativePath(), u"s.js");
     EXPECT_EQ(scripts.Items(0).Use(), u"");
 
+    // A count far beyond the sections held reads the sections there are, in their numbers' order,
+    // at once (a lookup per number would take minutes); numbers spelt otherwise are not the writer's.
+    folder.Write("t.js", "markdownitSup");
+    ini.EraseSection(u"Plugins\\Plugin1");
+    ini.EraseSection(u"Plugins\\Plugin2");
+    ini.WriteString(u"Plugins\\Plugin2000000000", u"FileName", u"s.js");
+    ini.WriteString(u"Plugins\\Plugin07", u"FileName", u"t.js");
+    ini.WriteString(u"Plugins\\Plugin0", u"FileName", u"t.js");
+    ini.WriteInteger(u"Plugins", u"Count", 2147483647);
+    ReadPreviewSettings(ini, PreviewOptions, scripts, host);
+    ASSERT_EQ(scripts.Count(), 2);
+    EXPECT_EQ(scripts.Items(0).RelativePath(), u"t.js");
+    EXPECT_EQ(scripts.Items(1).RelativePath(), u"s.js");
+
     // Byte fields keep their low 8 bits.
     ini.WriteInteger(u"Preview", u"Theme", 257);
     TOptions options;
