@@ -3,6 +3,7 @@
 #include "app/window/ToolRuns.h"
 
 #include "app/common/FileHelpers.h"
+#include "app/common/FormLists.h"
 #include "app/common/ToolCommandLine.h"
 #include "app/document/ChildFormServices.h"
 #include "app/document/EditorForm.h"
@@ -256,6 +257,7 @@ void TToolRuns::RunTool(const TToolEntry& tool)
     FDosEof = tool.DosEof;
     FDosOut = tool.DosOut;
     FDosEncoding = tool.DosEncoding == feNone ? static_cast<uint8_t>(document->Encoding()) : tool.DosEncoding;
+    FDosDocumentId = document->EditorId();
     console.ResetConsoleState();
 
     FDosCommand->OnNewText = [this](const std::vector<std::string>& lines, const std::string& partial) {
@@ -298,8 +300,16 @@ void TToolRuns::DosTerminated()
 
 void TToolRuns::ApplyDosOut()
 {
-    TEditorForm* document = FServices.GetActiveEditor();
+    // The user may have switched tabs or closed the tool's document while the tool ran: its output
+    // replacing or joining another document's text would be a plainly wrong edit there.
+    TEditorForm* document = nullptr;
+    if (EditorForms)
+        for (TEditorForm* candidate : *EditorForms)
+            if (candidate && candidate->EditorId() == FDosDocumentId)
+                document = candidate;
     const String output = FParts.Memo->Text();
+    if (!document && FDosOut != 5)
+        return; // the output stays in the bar
     switch (FDosOut) {
     case 1: // doSel: as if typed at every selection
         if (document->NotePad)

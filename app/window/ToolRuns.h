@@ -59,6 +59,9 @@ private:
     bool FDosEof = false;
     uint8_t FDosOut = 0;
     uint8_t FDosEncoding = 0;
+    // The document the console tool was started on, by its editor id: the output goes back into it,
+    // not into whichever tab is active when the tool ends, and nowhere once it has been closed.
+    int32_t FDosDocumentId = 0;
 };
 
 // The boxes of tool runs (the failure box, the stop question), replaceable by tests; the answer is

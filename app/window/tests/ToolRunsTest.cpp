@@ -1,9 +1,10 @@
 // External tool runs from a tool action in a real window with a real document, over ToolEcho.exe:
 // each input mode with the end mark, each way the output goes into the document undone by one Undo,
-// a line that grows in place, stopping mid-run and the question before a second run, the working
-// folder, a program in a folder with blanks beside a decoy prefix program, a hostile selection
-// arriving as one argument, a value refused for the command interpreter with its reason, and the
-// failure box of a shell run, and a bare program name found along the search path.
+// the output going back into the document the tool ran on, a line that grows in place, stopping
+// mid-run and the question before a second run, the working folder, a program in a folder with
+// blanks beside a decoy prefix program, a hostile selection arriving as one argument, a value
+// refused for the command interpreter with its reason, and the failure box of a shell run, and a
+// bare program name found along the search path.
 #include "app/document/EditorForm.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/MainState.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -203,6 +205,55 @@ TEST_F(ToolRunsTest, NewDocumentTakesTheOutputAndTheBarCanClose)
     EXPECT_EQ(created->NotePad->GetTextLF(), u"[new]\n");
     EXPECT_EQ(Pad->GetTextLF(), u"kept");
     EXPECT_FALSE(Window->OutputBar()->Visible()) << "the tool asked for the bar to close at its end";
+}
+
+TEST_F(ToolRunsTest, OutputGoesBackToTheDocumentTheToolRanOn)
+{
+    // The tool pauses after its first piece; meanwhile the user opens another tab, or closes the
+    // tool's own document. The other tab's text must not be replaced by the output.
+    const std::wstring name = L"VeskEchoNext" + std::to_wstring(::GetCurrentProcessId());
+    HANDLE next = ::CreateEventW(nullptr, FALSE, FALSE, name.c_str());
+    ASSERT_NE(next, nullptr);
+    const auto runPausing = [&](TEditorForm* target, const std::function<void()>& meanwhile) {
+        Window->ActivateEditor(target);
+        ASSERT_EQ(Window->GetActiveEditor(), target);
+        TToolEntry tool = Echo(u"partial");
+        tool.DosOut = 2; // the output replaces the whole document
+        ::SetEnvironmentVariableW(L"VESK_ECHO_NEXT", name.c_str());
+        Run(tool, false);
+        ::SetEnvironmentVariableW(L"VESK_ECHO_NEXT", nullptr);
+        ASSERT_TRUE(PumpUntil([this] { return Output() == u"50%"; }));
+        meanwhile();
+        ::SetEvent(next);
+        ASSERT_TRUE(PumpUntil([this] { return Output() == u"50%60%"; }));
+        ::SetEvent(next);
+        ASSERT_TRUE(PumpUntil([this] { return !Window->ToolRuns().Running(); }));
+    };
+
+    // Another tab became active: the output still goes into the tool's document.
+    SetText(u"mine");
+    TEditorForm* other = nullptr;
+    runPausing(Doc, [&] {
+        Window->Action(u"FileNewAction")->Execute();
+        other = Window->GetActiveEditor();
+        ASSERT_NE(other, Doc);
+        other->NotePad->SetText(u"other text");
+    });
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->NotePad->GetTextLF(), u"other text");
+    EXPECT_EQ(Pad->GetTextLF(), u"50%60%\ndone\n");
+
+    // The tool's document was closed: the output stays in the bar and no other document changes.
+    SetText(u"mine");
+    runPausing(other, [&] {
+        other->NotePad->SetModified(false);
+        Window->Action(u"FileCloseAction")->Execute();
+        ASSERT_TRUE(PumpUntil([&] { return EditorForms->IndexOf(other) < 0; }));
+        ASSERT_EQ(Window->GetActiveEditor(), Doc);
+    });
+    EXPECT_EQ(Pad->GetTextLF(), u"mine");
+    EXPECT_EQ(Output(), u"50%60%\r\ndone\r\n");
+    ::CloseHandle(next);
 }
 
 TEST_F(ToolRunsTest, UnterminatedLineGrowsInPlace)
