@@ -4,7 +4,7 @@
 
 #include "app/common/FormLists.h"
 #include "app/document/EditorForm.h"
-#include "app/printing/PrintPreviewForm.h"
+#include "app/printing/PrintCall.h"
 #include "app/shell/MainInterface.h"
 #include "app/shell/MainState.h"
 #include "app/window/ChevronMenus.h"
