@@ -1,4 +1,4 @@
-// The macro hooks of the window and the script-error box.
+// The window's reach to the macro runner and the script-error box.
 #include "MacroHooks.h"
 
 #include "app/document/MainServices.h"
@@ -13,8 +13,6 @@ constexpr char16_t SScriptErrorEdit[] = u"%s\r\n\r\n行:\t%d\r\n文字:\t%d\r\n\
 constexpr char16_t SScriptError[] = u"%s\r\n\r\n行:\t%d\r\n文字:\t%d";
 } // namespace
 
-std::function<void(TChildForm& window)> StopWindowMacroHook;
-std::function<void(TChildForm& window, const String& fileName, bool handedOver)> RunCommandLineMacroHook;
 std::function<int(TChildForm& window, const String& text, UINT flags)> ScriptErrorBox =
     [](TChildForm&, const String& text, UINT flags) { return Application().MessageBox(text, {}, flags); };
 
@@ -44,6 +42,6 @@ void TChildForm::RunEventMacros(int32_t events, TEditorForm* eventEditor)
 
 void TChildForm::StopScript()
 {
-    if (StopWindowMacroHook)
-        StopWindowMacroHook(*this);
+    if (IWindowMacros* macros = WindowServices().Macros)
+        macros->StopMacro(*this);
 }
