@@ -9,11 +9,9 @@
 #include "app/custom/MarkerAssign.h"
 #include "app/custom/MarkerSet.h"
 #include "app/custom/Markers.h"
-#include "app/custom/ToolBarCustomizeForm.h"
 #include "app/common/FormLists.h"
 #include "app/document/EditorForm.h"
 #include "app/window/ChildForm.h"
-#include "app/window/ToolBarCommands.h"
 #include "app/window/WindowActions.h"
 #include "app/window/WindowCommands.h"
 #include "editor/input/NotePadEx.h"
@@ -24,10 +22,6 @@ void InstallCustomHooks()
         return window.ExecuteOptions(start);
     };
     TKeyMapForm::GetShortCutList = [](TChildForm& window) { return GetShortCutList(*window.Actions()); };
-    // The window's command stores the bar and loads it into every other window.
-    ToolBarCommandsUi().CustomizeDialog = [](TForm& owner, TActionList& actions, TToolBar& bar) {
-        return ExecuteToolBarCustomizeDialog(&owner, &actions, &bar);
-    };
 
     DocumentUi().CaretMoved = [](TEditorForm& document, TNotePadEx& editor) { RefreshAutoMarker(document, editor); };
 }

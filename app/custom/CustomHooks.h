@@ -1,5 +1,5 @@
-// Puts the customisation dialogs behind the editor window's commands, which lie below this folder, and
-// gives the windows the program-wide marker set.
+// The customisation dialogs as the program's answer to the editor window's commands (the window lies
+// below this folder) opens them, and the program-wide marker set as the windows reach it.
 #pragma once
 
 #include "app/window/MarkerCommands.h"

@@ -117,8 +117,8 @@ void TNotePadPrinter::SetNotePad(TNotePad& source)
     FStrings->FLineBreak = from.FLineBreak;
     FStrings->FShowIndentGuides = false;
     FWordDictionary = &source.Dictionary();
-    if (LoadMode)
-        LoadMode(source.Mode().Name(), FNotePad->Mode());
+    if (Call.LoadMode)
+        Call.LoadMode(source.Mode().Name(), FNotePad->Mode());
 }
 
 int32_t TNotePadPrinter::MMToDevice(double millimetres) const

@@ -4,6 +4,7 @@
 // printer plays. Lengths are printer pixels. Settings setters clamp as the dialog's ranges say.
 #pragma once
 
+#include "app/printing/PrintCall.h"
 #include "app/printing/PrintLayout.h"
 #include "app/printing/PrinterInfo.h"
 #include "editor/input/NotePad.h"
@@ -81,11 +82,11 @@ public:
     TNotePadStrings& Strings() noexcept { return *FStrings; }
     const TNotePadOptions& Options() const noexcept { return FOptions; }
 
+    // What the window that asked for this print handed with it: the copy's highlighting mode comes
+    // through it, and the preview takes its placement and tool bar from it. Set before SetNotePad.
+    TPrintCall Call;
     // Copies the document of source (once, right after creation).
     void SetNotePad(TNotePad& source);
-    // Gives the private control the highlighting mode of that name (the window fills it from the
-    // program's mode list); without it the copy keeps plain text.
-    static inline std::function<void(const String& name, TNotePadMode& mode)> LoadMode;
 
     void CountPages();
     // One metafile per page appended to pages; false when the user cancelled.

@@ -377,9 +377,10 @@ void TPrintForm::WriteSettings()
     });
 }
 
-void TPrintForm::SetNotePad(TNotePad& editor)
+void TPrintForm::SetNotePad(TNotePad& editor, TPrintCall call)
 {
     FEditor = &editor;
+    FPrinter->Call = std::move(call);
     FPrinter->SetNotePad(editor);
 }
 
@@ -533,10 +534,10 @@ void TPrintForm::PopupTokens(bool header)
     TokenMenu->Popup(at.x, at.y);
 }
 
-void ExecutePrintCommand(::TForm& window, TNotePad& editor, const String& fileName, bool preview)
+void ExecutePrintCommand(::TForm& window, TNotePad& editor, const String& fileName, bool preview, TPrintCall call)
 {
     auto dialog = std::make_unique<TPrintForm>(&window);
-    dialog->SetNotePad(editor);
+    dialog->SetNotePad(editor, std::move(call));
     dialog->SetFileName(fileName);
     const bool selection = editor.Strings().GetSelLength() != 0;
     dialog->RangeSelectionRadioButton->SetEnabled(selection);

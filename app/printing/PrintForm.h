@@ -3,6 +3,7 @@
 // copies, keeps them in [PrintForm] of the settings file, and prints or previews.
 #pragma once
 
+#include "app/printing/PrintCall.h"
 #include "ui/controls/ScaledForm.h"
 
 #include <vector>
@@ -48,7 +49,8 @@ public:
     TAction *PrinterAction, *HeaderAction, *FooterAction, *PrintAction, *PreviewAction, *CloseAction, *SelectAllAction;
     TPopupMenu* TokenMenu;
 
-    void SetNotePad(TNotePad& editor);
+    // Copies the editor's document into the printer, with what the asking window handed for this print.
+    void SetNotePad(TNotePad& editor, TPrintCall call);
     TNotePad* GetNotePad() const noexcept { return FEditor; }
     void SetFileName(const String& path);
     TNotePadPrinter& Printer() noexcept { return *FPrinter; }
@@ -81,5 +83,5 @@ private:
 };
 
 // What the window's print commands do: the dialog for the active editor control, then the dialog
-// (print) or the preview alone (preview).
-void ExecutePrintCommand(::TForm& window, TNotePad& editor, const String& fileName, bool preview);
+// (print) or the preview alone (preview). call travels with this print only.
+void ExecutePrintCommand(::TForm& window, TNotePad& editor, const String& fileName, bool preview, TPrintCall call);

@@ -3,6 +3,7 @@
 // the dark-mode layer's query and the editor's flag of the same name do not meet in one file.)
 #include "app/printing/PrintPreviewForm.h"
 
+#include "app/printing/NotePadPrinter.h"
 #include "app/printing/PrinterInfo.h"
 #include "app/shell/ImageLists.h"
 #include "framework/ActnList.h"
@@ -46,9 +47,10 @@ void TPrintPreviewForm::UpdateToolBarImages()
     // The editor window owns the print dialog, which owns the preview.
     TPreviewBarSource source;
     bool fromWindow = false;
-    if (auto* dialog = dynamic_cast<::TForm*>(Owner()); dialog && GetWindowBars)
+    const auto& windowBars = FPrinter.Call.WindowBars;
+    if (auto* dialog = dynamic_cast<::TForm*>(Owner()); dialog && windowBars)
         if (auto* window = dynamic_cast<::TForm*>(dialog->Owner()))
-            fromWindow = GetWindowBars(*window, source);
+            fromWindow = windowBars(*window, source);
     FToolBarClass = fromWindow ? PreviewToolBarClass(source.ToolBarSize, source.FixedSize, PixelsPerInch()) : 0;
     const TSize button = PreviewButtonSize(FToolBarClass);
     if (ToolBar->ButtonWidth() != button.cx || ToolBar->ButtonHeight() != button.cy) {

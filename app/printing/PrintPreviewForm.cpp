@@ -439,7 +439,7 @@ void TPrintPreviewForm::DoShow()
         place(FitInWorkArea(FPlacement.Read ? bounds() : FirstPreviewBounds(bounds(), monitor.WorkArea),
                             monitor.WorkArea));
     TCustomScaledForm::DoShow();
-    if (RestoreWindow && FMaximized)
+    if (FPrinter.Call.RestoreWindow && FMaximized)
         ::ShowWindow(Handle(), SW_MAXIMIZE);
     UpdateFonts();
     UpdateToolBarImages();
@@ -452,7 +452,7 @@ void TPrintPreviewForm::ReadSettings()
     const std::unique_ptr<TMemIniFile> ini = OpenSettingsFile();
     if (!ini)
         return;
-    if (RestoreWindow && ini->SectionExists(Section)) {
+    if (FPrinter.Call.RestoreWindow && ini->SectionExists(Section)) {
         FPlacement.Left = ini->ReadInteger(Section, u"Left", Left());
         FPlacement.Top = ini->ReadInteger(Section, u"Top", Top());
         FPlacement.Width = ini->ReadInteger(Section, u"Width", Width());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/printing/PreviewZoom.h"
+#include "app/printing/PrintCall.h"
 #include "framework/GdiHandle.h"
 #include "ui/controls/ScaledForm.h"
 
@@ -16,7 +17,6 @@ class TMetaFileList;
 class TNotePadPrinter;
 class TPopupMenu;
 class TPreviewPage;
-class TSharedImageLists;
 class TToolBarEx;
 struct tagNMREBARCHEVRON;
 struct tagREBARBANDINFOW;
@@ -24,13 +24,6 @@ namespace DarkModeClasses {
 class TScrollBox;
 class TStatusBar;
 } // namespace DarkModeClasses
-
-// What the editor window that owns the print dialog lends the preview's tool bar.
-struct TPreviewBarSource {
-    int ToolBarSize = 0;
-    bool FixedSize = false;
-    TSharedImageLists* Images = nullptr; // the program's tool-bar pictures; not owned
-};
 
 // A monitor's bounds and work area in screen pixels.
 struct TPreviewMonitor {
@@ -78,11 +71,6 @@ public:
     HBITMAP Picture() const noexcept { return FPicture.Get(); }
     TSize PictureSize() const noexcept { return FImageSize; }
 
-    // The program option RestoreWindow, set by whoever opens the preview.
-    static inline bool RestoreWindow = false;
-    // Asked for the editor window (the print dialog's owner) whose tool-bar size and pictures the
-    // preview follows; false when the window is not an editor window. Set by the editor windows.
-    static inline std::function<bool(::TForm& window, TPreviewBarSource& source)> GetWindowBars;
     // The monitor a window lies on; the system's when unset (tests lay out monitors of their own).
     static inline std::function<TPreviewMonitor(HWND wnd)> MonitorOf;
 

@@ -1,13 +1,14 @@
 // Vesk.exe: the program's entry point.
 #include "Entry.h"
-#include "OptionHooks.h"
 #include "app/custom/CustomHooks.h"
 #include "app/custom/KeyMapForm.h"
+#include "app/custom/ToolBarCustomizeForm.h"
 #include "app/extensions/Plugin.h"
 #include "app/extensions/PluginHost.h"
 #include "app/extensions/PluginMessages.h"
 #include "app/extensions/ToolIcons.h"
 #include "app/extensions/ToolItems.h"
+#include "app/options/EditorFontDialog.h"
 #include "app/shell/AboutForm.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/MainState.h"
@@ -73,7 +74,7 @@ private:
 
 // What the windows' commands ask of the program: save all, the close-all family and arranging are
 // the main form's program-wide commands; the About box lists the plug-ins; the customisation dialogs
-// are app/custom's.
+// are app/custom's, the editor font dialog app/options'.
 class TProgramCommands final : public IWindowProgram {
 public:
     explicit TProgramCommands(TEditorWindows& windows) : FWindows(windows) {}
@@ -108,6 +109,15 @@ public:
     {
         ExecuteWindowWordCompletion(window, editor, fileName);
     }
+    bool ExecuteFontCustomize(TForm& owner, TOptions& options, TFont& font) override
+    {
+        return ExecuteEditorFontDialog(&owner, options, font);
+    }
+    // The window's command then stores the bar and loads it into every other window.
+    bool ExecuteToolBarCustomize(TForm& owner, TActionList& actions, TToolBar& bar) override
+    {
+        return ExecuteToolBarCustomizeDialog(&owner, &actions, &bar);
+    }
 
 private:
     TEditorWindows& FWindows;
@@ -128,8 +138,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     TEditorWindows windows(&programEnd);
     // The main form's find-in-files dialogs, handed to the main form as it is made.
     TMainInFilesDialogs inFilesDialogs(windows);
-    // Macros run in the editor windows through the runner; their folder lies beside the program.
-    ConnectMacroRunner();
+    // Macros run in the editor windows through the runner (TMacroHost); their folder lies beside the
+    // program.
     ConnectScriptObjects();
     SetMacrosFolder(ExtractFilePath(ProgramFilePath()) + u"Macros");
     // The macro list starts as the built-in macros that exist; the settings replace it when they
@@ -138,7 +148,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     LoadDefaultMacros(DefaultMacroItems(), GetMacrosFolder());
     MacroItems().Assign(DefaultMacroItems());
     TMacroListSettings macroList(MacroItems());
-    ConnectMacroCommands();
     // Engine code 2 runs macros in a hidden browser through the browser control beside the program.
     ConnectBrowserEngine();
     // The plug-in host: the main form fills its list from the settings and the Plugins folder, then
@@ -173,7 +182,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         return outcome;
     };
     InstallCustomHooks();
-    InstallOptionHooks();
     try {
         exitCode = RunVesk([&windows, &inFilesDialogs, &programItems] {
             // A new settings file carries the context menu's and the Standard bar's layouts from the

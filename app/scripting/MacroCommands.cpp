@@ -712,6 +712,13 @@ void TMacroHost::RunMacroText(TChildForm& window, const String& text, bool hande
     RefreshAfterRun(window, false);
 }
 
+void TMacroHost::StopMacro(TChildForm& window) { StopWindowMacro(window); }
+
+void TMacroHost::RunCommandLineMacro(TChildForm& window, const String& fileName, bool handedOver)
+{
+    ::RunCommandLineMacro(window, fileName, handedOver);
+}
+
 bool TMacroHost::InsertDroppedMacro(TChildForm& window, const String& fileName, const String& before)
 {
     return ::InsertDroppedMacro(fileName, before, &window);
@@ -736,19 +743,17 @@ void TMacroHost::BindCommands(TChildForm& window)
     BindAction(list, u"MacrosCustomizeAction", [w] { MacrosCustomize(*w); });
 }
 
-void ConnectMacroCommands()
+void RunCommandLineMacro(TChildForm& window, const String& fileName, bool handedOver)
 {
-    RunCommandLineMacroHook = [](TChildForm& window, const String& fileName, bool handedOver) {
-        if (!handedOver) {
-            RunMacroFile(window, fileName);
-            return;
-        }
-        // Handed over by another process: the runner asks its own question first.
-        TMacroRunRequest request;
-        request.IsFile = true;
-        request.FileName = fileName;
-        request.EditOnError = true;
-        request.Origin = TMacroOrigin::HandOff;
-        (void)RunWindowMacro(window, request);
-    };
+    if (!handedOver) {
+        RunMacroFile(window, fileName);
+        return;
+    }
+    // Handed over by another process: the runner asks its own question first.
+    TMacroRunRequest request;
+    request.IsFile = true;
+    request.FileName = fileName;
+    request.EditOnError = true;
+    request.Origin = TMacroOrigin::HandOff;
+    (void)RunWindowMacro(window, request);
 }

@@ -81,8 +81,10 @@ public:
     void RunEventMacros(TChildForm& window, int32_t events) override;
     void RunMacroText(TChildForm& window, const String& text, bool handedOver) override;
     bool InsertDroppedMacro(TChildForm& window, const String& fileName, const String& before) override;
+    void StopMacro(TChildForm& window) override;
+    void RunCommandLineMacro(TChildForm& window, const String& fileName, bool handedOver) override;
 };
 
-// Sets the window's command-line macro run (RunCommandLineMacroHook); the program calls it once at
-// start (after ConnectMacroRunner).
-void ConnectMacroCommands();
+// Runs a macro file of the command line in the window: the program's own asks as the Macros commands
+// do for a file outside the list; one handed over by another process goes to the runner, which asks.
+void RunCommandLineMacro(TChildForm& window, const String& fileName, bool handedOver);

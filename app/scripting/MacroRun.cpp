@@ -134,16 +134,3 @@ TMacroRunResult RunWindowMacro(TChildForm& window, const TMacroRunRequest& reque
     window.FreeComponent(runner);
     return result;
 }
-
-void ConnectMacroRunner()
-{
-    StopWindowMacroHook = [](TChildForm& window) { StopWindowMacro(window); };
-    RunCommandLineMacroHook = [](TChildForm& window, const String& fileName, bool handedOver) {
-        TMacroRunRequest request;
-        request.IsFile = true;
-        request.FileName = fileName;
-        request.EditOnError = true;
-        request.Origin = handedOver ? TMacroOrigin::HandOff : TMacroOrigin::StartCommandLine;
-        (void)RunWindowMacro(window, request);
-    };
-}

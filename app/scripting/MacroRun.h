@@ -41,6 +41,3 @@ void StopWindowMacro(TChildForm& window);
 // A run handed over by another process asks first: the box names the file, or shows the first lines
 // of the text; false on Cancel. Every other origin runs without asking.
 bool ConfirmMacroRun(TMacroOrigin origin, const String& fileName, const String& text);
-
-// Connects the window's hooks (MacroHooks.h) to the runner; the program calls it once at start.
-void ConnectMacroRunner();

@@ -39,6 +39,6 @@ void TChildForm::RunEventMacros(int32_t events, TEditorForm* eventEditor)
 
 void TChildForm::StopScript()
 {
-    if (StopWindowMacroHook)
-        StopWindowMacroHook(*this);
+    if (IWindowMacros* macros = WindowServices().Macros)
+        macros->StopMacro(*this);
 }

@@ -272,8 +272,8 @@ void TEditorWindows::ActivateWindow(TChildForm* window)
 
 void TEditorWindows::RunMacroFile(TChildForm* window, const String& fileName, bool handedOver)
 {
-    if (window && RunCommandLineMacroHook)
-        RunCommandLineMacroHook(*window, fileName, handedOver);
+    if (window && FServices.Macros)
+        FServices.Macros->RunCommandLineMacro(*window, fileName, handedOver);
 }
 
 TChildForm* TEditorWindows::FocusedWindow() const { return dynamic_cast<TChildForm*>(Screen().ActiveForm()); }

@@ -15,7 +15,6 @@
 #include "app/common/ShellTexts.h"
 #include "app/printing/NotePadPrinter.h"
 #include "app/printing/PrintForm.h"
-#include "app/printing/PrintPreviewForm.h"
 #include "app/settings/ModeItems.h"
 #include "app/window/ActionBinding.h"
 #include "app/window/ActionStates.h"
@@ -412,12 +411,13 @@ void TFileCommands::FilePrintActionExecute(bool preview)
     TNotePad* editor = document->GetActiveNotePad();
     if (!editor)
         return;
+    TPrintCall call;
     if (TProgramSettings* settings = FDoor.Settings()) {
-        TPrintPreviewForm::RestoreWindow = settings->Options.RestoreWindow;
+        call.RestoreWindow = settings->Options.RestoreWindow;
         // The preview's tool bar follows the size of the window that asked for it.
-        TPrintPreviewForm::GetWindowBars = FDoor.PreviewWindowBars();
+        call.WindowBars = FDoor.PreviewWindowBars();
         TModeItems* modes = settings->Modes;
-        TNotePadPrinter::LoadMode = [modes](const String& name, TNotePadMode& mode) {
+        call.LoadMode = [modes](const String& name, TNotePadMode& mode) {
             if (TModeItem* item = modes ? modes->Find(name) : nullptr) {
                 if (!item->Mode().Loaded())
                     item->Mode().LoadFromIni();
@@ -426,7 +426,8 @@ void TFileCommands::FilePrintActionExecute(bool preview)
         };
     }
     ExecutePrintCommand(*FParts.Form, *editor,
-                        document->FileName().empty() ? document->GetUntitledName() : document->FileName(), preview);
+                        document->FileName().empty() ? document->GetUntitledName() : document->FileName(), preview,
+                        std::move(call));
 }
 
 void TFileCommands::FileSaveCloseActionExecute()

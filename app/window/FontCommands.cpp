@@ -7,9 +7,10 @@
 #include "app/shell/MainState.h"
 #include "app/window/ActionBinding.h"
 #include "app/document/ChildFormServices.h"
-#include "app/window/ViewDialogs.h"
+#include "app/window/ChildFormHost.h"
 #include "app/window/ViewDocumentOps.h"
 #include "app/window/ViewRules.h"
+#include "app/window/WindowCommands.h"
 #include "app/window/WindowParts.h"
 #include "base/Numbers.h"
 #include "editor/view/FontUtils.h"
@@ -20,7 +21,6 @@
 #include "framework/StatusBar.h"
 #include "framework/Timer.h"
 
-std::function<bool(TForm& owner, TOptions& options, TFont& font)> ExecuteFontCustomizeDialog;
 
 namespace {
 
@@ -168,7 +168,8 @@ void TFontCommands::ViewFontCustomizeActionExecute()
 {
     TProgramSettings* settings = FDoor.Settings();
     TFont* font = EditorFont();
-    if (!settings || !font || !ExecuteFontCustomizeDialog || !ExecuteFontCustomizeDialog(*FParts.Form, settings->Options, *font))
+    IWindowProgram* program = WindowServices().Program;
+    if (!settings || !font || !program || !program->ExecuteFontCustomize(*FParts.Form, settings->Options, *font))
         return;
     ApplyEditorFont(true);
     AddRecentFont(*settings, font->Name(), font->Height());

@@ -1,6 +1,6 @@
 // The window's side of macro runs. The macro runner lies above the window (app/scripting), so the
-// window reaches it only through IWindowMacros and the two hooks below, which the program fills;
-// unset, nothing runs.
+// window reaches it only through IWindowMacros, which the program's entry hands down; without it,
+// nothing runs.
 #pragma once
 
 #include "base/String.h"
@@ -13,12 +13,6 @@
 
 class TAction;
 class TChildForm;
-
-// Stops the macro running in the window (closing the window or a document, the stop command).
-extern std::function<void(TChildForm& window)> StopWindowMacroHook;
-// Runs a macro file in the window for the command line; handedOver: it came from another process's
-// hand-off (the user is asked first).
-extern std::function<void(TChildForm& window, const String& fileName, bool handedOver)> RunCommandLineMacroHook;
 
 // Shows a script error: with edit, "edit it?" with Yes and No, and on Yes the file (when it exists)
 // opens in the window with the caret at the line and position; without edit, the error with OK.
@@ -59,4 +53,9 @@ public:
     // before (empty: at the end), as one edit of the list; false when the list stays as it was (a file
     // the list already holds, or no macro of the list has the file before).
     virtual bool InsertDroppedMacro(TChildForm& window, const String& fileName, const String& before) = 0;
+    // Stops the macro running in the window (closing the window or a document, the stop command).
+    virtual void StopMacro(TChildForm& window) = 0;
+    // Runs a macro file in the window for the command line; handedOver: it came from another
+    // process's hand-off (the user is asked first).
+    virtual void RunCommandLineMacro(TChildForm& window, const String& fileName, bool handedOver) = 0;
 };

@@ -2,9 +2,11 @@
 #include "app/window/ToolBarCommands.h"
 
 #include "app/window/ActionBinding.h"
+#include "app/window/ChildFormHost.h"
 #include "app/common/TextHelpers.h"
 #include "app/window/ItemButtons.h"
 #include "app/window/ToolBarLayout.h"
+#include "app/window/WindowCommands.h"
 #include "app/window/WindowMessages.h"
 #include "app/window/WindowParts.h"
 #include "app/window/WindowPopups.h"
@@ -27,8 +29,7 @@ TToolBarCommandsUi& ToolBarCommandsUi()
     static TToolBarCommandsUi ui{
         [](HWND coolBar, UINT message, WPARAM index, REBARBANDINFOW* info) {
             return ::SendMessageW(coolBar, message, index, reinterpret_cast<LPARAM>(info));
-        },
-        {}};
+        }};
     return ui;
 }
 
@@ -196,8 +197,8 @@ void TToolBarCommands::ViewSmallIconsActionExecute(TAction& sender)
 
 void TToolBarCommands::ViewToolBarCustomizeActionExecute()
 {
-    TToolBarCommandsUi& ui = ToolBarCommandsUi();
-    if (!ui.CustomizeDialog || !ui.CustomizeDialog(*FParts.Form, *FParts.ActionList, *FParts.ToolBar(TWindowBar::Standard)))
+    IWindowProgram* program = WindowServices().Program;
+    if (!program || !program->ExecuteToolBarCustomize(*FParts.Form, *FParts.ActionList, *FParts.ToolBar(TWindowBar::Standard)))
         return;
     SaveToolBar(*FParts.ToolBar(TWindowBar::Standard));
     FDoor.StandardBarSaved();

@@ -20,13 +20,11 @@ class TToolBar;
 class TWindowPopups;
 struct TWindowParts;
 
-// What the commands ask of the system and of the customisation dialogs; tests replace them.
+// What the commands ask of the system; tests replace it. The tool-bar dialog is the program's
+// (IWindowProgram::ExecuteToolBarCustomize).
 struct TToolBarCommandsUi {
     // A band-information message to the cool bar (RB_GETBANDINFOW, RB_SETBANDINFOW).
     std::function<LRESULT(HWND coolBar, UINT message, WPARAM index, REBARBANDINFOW* info)> SendBandInfo;
-    // The modal tool-bar dialog on the window's actions and its Standard bar; true on OK, the bar's
-    // buttons then changed. Unset: no dialog is available and nothing changes.
-    std::function<bool(TForm& owner, TActionList& actions, TToolBar& bar)> CustomizeDialog;
 };
 TToolBarCommandsUi& ToolBarCommandsUi();
 

@@ -6,12 +6,8 @@
 
 #include <functional>
 
-class TFont;
 class TForm;
-struct TOptions;
 
 // The mode list dialog with the named mode selected; on OK the name becomes the chosen mode's. Unset,
 // the window shows the program's mode list dialog.
 extern std::function<bool(TForm& owner, String& modeName)> ShowModeCustomizeDialog;
-// The font dialog: on OK the chosen name, character set and height are copied into font.
-extern std::function<bool(TForm& owner, TOptions& options, TFont& font)> ExecuteFontCustomizeDialog;

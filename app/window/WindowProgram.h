@@ -7,9 +7,14 @@
 
 #include <cstdint>
 
+class TActionList;
 class TChildForm;
+class TFont;
+class TForm;
 class TNotePad;
 class TPopupMenu;
+class TToolBar;
+struct TOptions;
 
 // How the main form arranges the editor windows.
 enum class TWindowArrangement : uint8_t { Cascade, TileHorz, TileVert, MinimizeAll };
@@ -36,6 +41,12 @@ public:
     // Word completion in editor (the active document's control, without a selection) with the
     // document's file name; the window's popup is made on first use.
     virtual void ExecuteWordCompletion(TChildForm& window, TNotePad& editor, const String& fileName) = 0;
+    // The editor font dialog over owner (View > Font > Customize): on OK the chosen name, character
+    // set and height are copied into font.
+    virtual bool ExecuteFontCustomize(TForm& owner, TOptions& options, TFont& font) = 0;
+    // The modal tool-bar dialog on the window's actions and its Standard bar; true on OK, the bar's
+    // buttons then changed.
+    virtual bool ExecuteToolBarCustomize(TForm& owner, TActionList& actions, TToolBar& bar) = 0;
 };
 
 // One of the main form's application actions through the program's answer; false without one.

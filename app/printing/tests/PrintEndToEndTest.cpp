@@ -27,7 +27,7 @@ TEST(PrintEndToEnd, JapaneseTwoColumnsToPostScript)
         text += u"第" + IntToStr(i) + u"行：吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。\n";
     editor->SetText(text);
     TPrintForm dialog(window.get());
-    dialog.SetNotePad(*editor);
+    dialog.SetNotePad(*editor, {});
     dialog.SetFileName(u"C:\\文書\\猫.txt");
     dialog.FontNameComboBox->SetItemIndex(dialog.FontNameComboBox->Items().IndexOf(u"IPAGothic"));
     dialog.FontSizeComboBox->SetItemIndex(dialog.FontSizeComboBox->Items().IndexOf(u"10"));

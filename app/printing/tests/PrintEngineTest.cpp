@@ -7,11 +7,13 @@
 #include "app/printing/PrintProgressForm.h"
 #include "app/settings/Theme.h"
 #include "framework/Graphics.h"
+#include "engine/language/NotePadMode.h"
 #include "engine/language/tests/TestFolder.h"
 #include "engine/text/NotePadStrings.h"
 
 #include <algorithm>
 #include <fstream>
+#include <vector>
 
 TEST(PrinterInfo, TestPrinterPapersAndNoPrinter)
 {
@@ -113,6 +115,29 @@ TEST_F(DrawLineTest, VerticalDigitPairsStandUpright)
 }
 
 class RenderTest : public PrintFixture {};
+
+// The copy's highlighting mode comes from the call of its own print: a printer made for a later print
+// without one keeps plain text and asks nobody, whatever an earlier print was handed.
+TEST_F(RenderTest, TheCopyTakesItsModeOnlyFromItsOwnPrintCall)
+{
+    Source->Mode().SetName(u"C++");
+    std::vector<String> asked;
+    Printer->Call.LoadMode = [&asked](const String& name, TNotePadMode& mode) {
+        asked.push_back(name);
+        mode.SetName(name);
+        mode.SetFileNameLinks(true);
+    };
+    Load(u"int x;");
+    EXPECT_EQ(asked, std::vector<String>{u"C++"});
+    EXPECT_EQ(Printer->NotePad().Mode().Name(), u"C++");
+    EXPECT_TRUE(Printer->NotePad().Mode().FileNameLinks());
+
+    TNotePadPrinter* later = Host->Make<TNotePadPrinter>();
+    later->SetNotePad(*Source);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_NE(later->NotePad().Mode().Name(), u"C++");
+    EXPECT_FALSE(later->NotePad().Mode().FileNameLinks());
+}
 
 // Paper is white: a dark theme prints in the default theme's colours, a light one in its own. The
 // letters take the theme's colour of their character class, as Monokai Dark's pale text does.

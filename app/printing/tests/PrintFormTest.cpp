@@ -38,7 +38,7 @@ protected:
     std::unique_ptr<TPrintForm> Dialog()
     {
         auto dialog = std::make_unique<TPrintForm>(Window.get());
-        dialog->SetNotePad(*Editor);
+        dialog->SetNotePad(*Editor, {});
         dialog->SetFileName(u"C:\\memo.txt");
         return dialog;
     }

@@ -33,16 +33,14 @@ protected:
         Editor->HandleNeeded();
         Editor->SetText(u"一ページ目\f\n二ページ目");
         Dialog = std::make_unique<TPrintForm>(Window.get());
-        Dialog->SetNotePad(*Editor);
+        Dialog->SetNotePad(*Editor, {});
         Dialog->SetFileName(u"C:\\memo.txt");
         Dialog->ApplySettings();
         ASSERT_TRUE(Dialog->Printer().RenderPages(Pages, u"処理中..."));
     }
     void TearDown() override
     {
-        TPrintPreviewForm::GetWindowBars = nullptr;
         TPrintPreviewForm::MonitorOf = nullptr;
-        TPrintPreviewForm::RestoreWindow = false;
         Pages.Clear();
         Dialog.reset();
         Window.reset();
@@ -51,7 +49,7 @@ protected:
     // The editor window's tool-bar switches as the window hands them to the preview.
     void WindowBars(int size, bool fixed)
     {
-        TPrintPreviewForm::GetWindowBars = [this, size, fixed](::TForm& window, TPreviewBarSource& source) {
+        Dialog->Printer().Call.WindowBars = [this, size, fixed](::TForm& window, TPreviewBarSource& source) {
             if (&window != Window.get())
                 return false;
             source.ToolBarSize = size;
@@ -128,7 +126,7 @@ TEST_F(PrintPreviewTest, ToolBarSizeFollowsTheWindowAndTheDpi)
         if (c.Window)
             WindowBars(c.Size, c.Fixed);
         else
-            TPrintPreviewForm::GetWindowBars = nullptr;
+            Dialog->Printer().Call.WindowBars = nullptr;
         TPrintPreviewForm preview(Dialog.get(), Dialog->Printer(), Pages);
         preview.Show();
         EXPECT_EQ(preview.ToolBarClass(), c.Class) << c.Name;
@@ -210,7 +208,7 @@ TEST_F(PrintPreviewTest, OpensOnThePrintDialogsMonitor)
         ::GetWindowRect(wnd, &r);
         return r.left >= 1280 ? rightMonitor : leftMonitor;
     };
-    TPrintPreviewForm::RestoreWindow = true;
+    Dialog->Printer().Call.RestoreWindow = true;
     struct Case {
         const char* Name;
         TRect Saved;

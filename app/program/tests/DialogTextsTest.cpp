@@ -3,7 +3,6 @@
 // through their commands, in the program's dialog font at the screen's DPI. The symbol font of the
 // frame and arrow buttons is there.
 #include "app/document/EditorForm.h"
-#include "app/program/OptionHooks.h"
 #include "app/scripting/MacroCommands.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/MainForm.h"
@@ -61,7 +60,6 @@ protected:
         Windows->MainForm = Form;
         MainState->Settings.Options.TrayIcon = true;
         FreeFormsAfter(Form);
-        InstallOptionHooks();
         const String path = Folder.Write("a.txt", "text\n").u16string();
         TEditorForm* document = ShellMain->OpenFile(nullptr, path, feNone, -1, -1, false, {}, 0, {}, {}, true);
         ASSERT_NE(document, nullptr);

@@ -1,15 +1,15 @@
-// View > Font > Customize in a real editor window: the program's hook opens the editor font dialog
+// View > Font > Customize in a real editor window: the program's answer opens the editor font dialog
 // owned by the window; OK gives every document the chosen face and size and puts them at the top of
 // the recent fonts, Cancel changes nothing.
 #include "app/document/EditorForm.h"
-#include "app/program/OptionHooks.h"
+#include "app/options/EditorFontDialog.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/MainState.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/window/ChildForm.h"
 #include "app/window/EditorWindows.h"
-#include "app/window/ViewDialogs.h"
+#include "app/window/tests/FakeWindowServices.h"
 #include "editor/input/NotePadEx.h"
 #include "engine/language/tests/TestFolder.h"
 #include "framework/ActnList.h"
@@ -42,11 +42,14 @@ protected:
         MSG quit{};
         ASSERT_FALSE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
         ASSERT_FALSE(Application().Terminated());
-        InstallOptionHooks();
+        // The entry's answer to View > Font > Customize: the options component's editor font dialog.
+        Program.OnExecuteFontCustomize = [](TForm& owner, TOptions& options, TFont& font) {
+            return ExecuteEditorFontDialog(&owner, options, font);
+        };
+        Windows->SetServices({nullptr, nullptr, nullptr, &Program});
     }
     void TearDown() override
     {
-        ExecuteFontCustomizeDialog = nullptr;
         FreeFormsAfter();
         Windows.reset();
         SetSettingsFilePath({});
@@ -82,6 +85,7 @@ protected:
     }
 
     TestFolder Folder;
+    TFakeProgram Program;
     std::unique_ptr<TEditorWindows> Windows;
     TVeskForm* Form = nullptr;
 };

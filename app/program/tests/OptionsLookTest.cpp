@@ -3,7 +3,6 @@
 // its ruler in the theme's colours after each, through GDI and through DirectWrite.
 #include "app/document/EditorForm.h"
 #include "app/options/OptionsForm.h"
-#include "app/program/OptionHooks.h"
 #include "app/settings/SettingsFileAccess.h"
 #include "app/shell/MainForm.h"
 #include "app/shell/MainState.h"
@@ -83,7 +82,6 @@ protected:
         // modal loop at once) unless the program stays in the notification area.
         MainState->Settings.Options.TrayIcon = true;
         FreeFormsAfter(Form);
-        InstallOptionHooks();
         MainState->Settings.Options.DWriteEnabled = false;
         const String path = Folder.Write("a.cpp", "int main() {\n    return 0;\n}\n").u16string();
         Document = ShellMain->OpenFile(nullptr, path, feNone, -1, -1, false, {}, 0, {}, {}, true);

@@ -126,7 +126,6 @@ TEST_F(BrowserObjectsTest, ThePagesCallsEditTheDocumentAndReachTheWindowsMembers
 
 TEST_F(BrowserObjectsTest, KeepRunningHoldsTheRunUntilThePageTheStopCommandOrEscEndsIt)
 {
-    ConnectMacroRunner();
     const std::string release = Put(2, "KeepRunning", "{\"v\":false}");
     enum class By { Page, StopCommand, EscKey };
     for (const By by : {By::Page, By::StopCommand, By::EscKey}) {

@@ -77,16 +77,12 @@ protected:
             ErrorBoxes.push_back(text);
             return IDNO;
         };
-        ConnectMacroRunner();
-        ConnectMacroCommands();
         AddMember(u"Fail", [this](const std::vector<VARIANT*>&, VARIANT&) { return FailWith; });
     }
     void TearDown() override
     {
         MacroCommandUi().CustomizeDialog = nullptr;
         ScriptErrorBox = [](TChildForm&, const String&, UINT) { return IDOK; };
-        StopWindowMacroHook = nullptr;
-        RunCommandLineMacroHook = nullptr;
         MacroItems().Clear();
         ChildForms = nullptr;
         ChildFormHost = nullptr;
@@ -242,7 +238,7 @@ TEST_F(MacroCommandsTest, TheCommandLinesMacroAsksOnceThenJoinsTheList)
     const String file = Write("cl.js", "Report(\"cl\");\r\n");
     Answer = IDNO;
     // Started with the program's command line: the question's default button is No.
-    RunCommandLineMacroHook(window, file, false);
+    Host.Macros.RunCommandLineMacro(window, file, false);
     ASSERT_EQ(Asked.size(), 1u);
     EXPECT_EQ(Asked[0], Format(SConfirmCommandLineMacro, {file}));
     EXPECT_EQ(AskedFlags[0], static_cast<UINT>(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2));

@@ -26,8 +26,6 @@ protected:
     void SetUp() override
     {
         ObjectRunFixture::SetUp();
-        ConnectMacroRunner();
-        ConnectMacroCommands();
         Windows->SetServices({nullptr, &Macros});
         MacroCommandUi().MessageBox = [this](TChildForm&, const String& text, UINT) {
             Asked.push_back(text);
@@ -40,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        Windows->SetServices({});
+        ConnectMacros();
         MacroCommandUi().MessageBox = nullptr;
         ScriptErrorBox = [](TChildForm&, const String&, UINT) { return IDOK; };
         FindStopMacro() = false;

@@ -1,5 +1,6 @@
 // Runs in an editor window: the hand-off question, the window's running macro and stop, and the
 // error box the window shows.
+#include "RunnerMacros.h"
 #include "ScriptTestFixture.h"
 
 #include "app/scripting/MacroRun.h"
@@ -14,6 +15,7 @@ protected:
     void SetUp() override
     {
         ScriptFixture::SetUp();
+        ChildFormHost = &Host;
         ScriptErrorBox = [this](TChildForm&, const String& text, UINT flags) {
             ErrorBoxes.push_back(text);
             ErrorBoxFlags.push_back(flags);
@@ -23,10 +25,10 @@ protected:
     void TearDown() override
     {
         ScriptErrorBox = [](TChildForm&, const String&, UINT) { return IDOK; };
-        StopWindowMacroHook = nullptr;
-        RunCommandLineMacroHook = nullptr;
+        ChildFormHost = nullptr;
         ScriptFixture::TearDown();
     }
+    TRunnerHost Host;
     std::vector<String> ErrorBoxes;
     std::vector<UINT> ErrorBoxFlags;
 };
@@ -40,10 +42,9 @@ TEST_F(MacroRunTest, HandedOverMacrosAskFirstAndCancelRunsNothing)
     TestFolder folder;
     const String file = Path(folder.Write("m.js", "Report(1);\n"));
     TChildForm window(nullptr);
-    ConnectMacroRunner();
 
     BoxAnswer = IDCANCEL;
-    RunCommandLineMacroHook(window, file, true);
+    Host.Macros.RunCommandLineMacro(window, file, true);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].find(file), String::npos); // the box names the file
     EXPECT_EQ(BoxFlags[0] & MB_OKCANCEL, static_cast<UINT>(MB_OKCANCEL));
@@ -51,11 +52,11 @@ TEST_F(MacroRunTest, HandedOverMacrosAskFirstAndCancelRunsNothing)
     EXPECT_TRUE(Reports.empty());
 
     BoxAnswer = IDOK;
-    RunCommandLineMacroHook(window, file, true);
+    Host.Macros.RunCommandLineMacro(window, file, true);
     EXPECT_EQ(Reports, std::vector<String>{u"1"});
     // The program's own first command line runs without asking.
     Boxes.clear();
-    RunCommandLineMacroHook(window, file, false);
+    Host.Macros.RunCommandLineMacro(window, file, false);
     EXPECT_TRUE(Boxes.empty());
     EXPECT_EQ(Reports.size(), 2u);
 
@@ -108,7 +109,6 @@ TEST_F(MacroRunTest, TheWindowShowsErrorsAtTheFileAndReportsThemBack)
 TEST_F(MacroRunTest, StopReachesTheWindowsRunningMacroAndShowsNothing)
 {
     TChildForm window(nullptr);
-    ConnectMacroRunner();
     int ticks = 0;
     bool refused = false;
     AddMember(u"Tick", [&](const std::vector<VARIANT*>&, VARIANT&) {

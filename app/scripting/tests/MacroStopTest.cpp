@@ -62,7 +62,6 @@ void ServeIdle(DWORD milliseconds)
 
 TEST_F(MacroStopTest, AMacroThatNeverEndsIsStoppedAndTheDocumentKeepsItsText)
 {
-    ConnectMacroRunner();
     ASSERT_TRUE(Pad->HandleAllocated());
     const TMacroRunResult typed = Run(u"document.Text = \"unsaved text\";");
     ASSERT_FALSE(typed.HasError) << Describe(typed);
@@ -122,7 +121,6 @@ TEST_F(MacroStopTest, AMacroThatNeverEndsIsStoppedAndTheDocumentKeepsItsText)
 // thread, held inside the engine, takes no more processor time, and the window's thread is idle.
 TEST_F(MacroStopTest, ARunGivenUpTakesNoProcessorTimeAfterTheStop)
 {
-    ConnectMacroRunner();
     ASSERT_TRUE(Pad->HandleAllocated());
     const std::set<DWORD> before = ThreadsOfThisProcess();
     const struct {
@@ -195,7 +193,6 @@ TEST_F(MacroStopTest, ABrowserMacroThatNeverEndsIsStoppedAndTheNextOneRuns)
     };
     BrowserEngineSeams().OpenAddress = [](const String&) {};
     ConnectBrowserEngine();
-    ConnectMacroRunner();
     ASSERT_TRUE(Pad->HandleAllocated());
     const TMacroRunResult typed = Run(u"document.Text = \"unsaved text\";");
     ASSERT_FALSE(typed.HasError) << Describe(typed);

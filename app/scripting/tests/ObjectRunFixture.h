@@ -2,6 +2,8 @@
 // through the window's runner with the program's own root object, and the runner's boxes recorded.
 #pragma once
 
+#include "RunnerMacros.h"
+
 #include "app/document/EditorForm.h"
 #include "app/scripting/MacroRun.h"
 #include "app/scripting/WindowObject.h"
@@ -43,6 +45,7 @@ protected:
         ASSERT_NE(Doc, nullptr);
         Window = Windows->WindowOfDocument(Doc);
         Pad = Doc->NotePad;
+        ConnectMacros();
         ConnectScriptObjects();
         ScriptMessageBox = [this](const String& text, UINT flags) {
             Boxes.push_back(text);
@@ -83,9 +86,13 @@ protected:
         request.ShowError = false;
         return RunWindowMacro(window ? *window : *Window, request);
     }
+    // The windows reach the runner (stop, Alt+F4 after stopping, a window closed while its macro runs)
+    // through the service handed to them, as in the program.
+    void ConnectMacros() { Windows->SetServices({nullptr, &RunnerMacros}); }
     String Status(TChildForm* window = nullptr) { return (window ? window : Window)->StatusBar()->Panels()[0].Text(); }
 
     TMainState State;
+    TRunnerMacros RunnerMacros;
     std::unique_ptr<TEditorWindows> Windows;
     TEditorForm* Doc = nullptr;
     TChildForm* Window = nullptr;

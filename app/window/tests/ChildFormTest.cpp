@@ -354,6 +354,44 @@ TEST_F(ChildFormTest, TheMenuCustomiserListsThePlaceholdersWhereTheirCommandsSta
     }
 }
 
+// View > Toolbar > Customize opens the program's dialog over the window's actions and Standard bar; on
+// OK the window stores the bar and every other window's Standard bar takes it. Cancel changes nothing.
+TEST_F(ChildFormTest, TheToolBarDialogIsTheProgramsAndItsOkReachesEveryWindow)
+{
+    TChildForm* first = NewShownWindow();
+    TChildForm* second = NewShownWindow();
+    TToolBar* bar = first->ToolBar(TWindowBar::Standard);
+    TToolBar* other = second->ToolBar(TWindowBar::Standard);
+    ASSERT_TRUE(bar && other);
+    const int buttons = other->ButtonCount();
+    ASSERT_GT(buttons, 2);
+    TFakeProgram program;
+    bool ok = false;
+    int dialogs = 0;
+    program.OnExecuteToolBarCustomize = [&](TForm& owner, TActionList& actions, TToolBar& standard) {
+        ++dialogs;
+        EXPECT_EQ(&owner, first);
+        EXPECT_EQ(&actions, first->Actions());
+        EXPECT_EQ(&standard, bar);
+        if (ok) // the dialog's OK leaves the bar's first two buttons
+            while (standard.ButtonCount() > 2)
+                standard.Buttons(2)->Owner()->FreeComponent(standard.Buttons(2));
+        return ok;
+    };
+    Host.Hooked.Program = &program;
+    struct TUnhook {
+        TFakeHost& Host;
+        ~TUnhook() { Host.Hooked = {}; }
+    } unhook{Host};
+    ASSERT_TRUE(first->Action(u"ViewToolBarCustomizeAction")->Execute());
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(other->ButtonCount(), buttons) << "Cancel";
+    ok = true;
+    ASSERT_TRUE(first->Action(u"ViewToolBarCustomizeAction")->Execute());
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(other->ButtonCount(), 2);
+}
+
 TEST_F(ChildFormTest, PlacementBandsAndKeysComeFromTheSettingsAndGoBack)
 {
     WriteIni(IniPath, "[ChildForm]\nLeft=40\nTop=30\nWidth=700\nHeight=500\nPixelsPerInch=96\nScreenSnap=1\n"

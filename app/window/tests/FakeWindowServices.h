@@ -108,6 +108,19 @@ public:
     }
     bool InsertDroppedMacro(TChildForm&, const String&, const String&) override { return false; }
     void RunMacroText(TChildForm&, const String&, bool) override {}
+    void StopMacro(TChildForm& window) override
+    {
+        Log.push_back(u"stop");
+        LogWindows.push_back(&window);
+    }
+    void RunCommandLineMacro(TChildForm& window, const String& fileName, bool handedOver) override
+    {
+        Log.push_back(String(handedOver ? u"handed over " : u"run ") + fileName);
+        LogWindows.push_back(&window);
+    }
+    // The stops and command-line runs asked for, in order, and the window of each.
+    std::vector<String> Log;
+    std::vector<TChildForm*> LogWindows;
 };
 
 class TFakeProgram final : public IWindowProgram {
@@ -117,6 +130,8 @@ public:
     std::function<void(TChildForm& window, TShortCutMap& keys)> OnExecuteKeyMapDialog;
     std::function<bool(TChildForm& window, TShortCutMap& keys, TPopupMenu& menu)> OnExecutePopupMenuCustomize;
     std::function<void(TChildForm& window, TNotePad& editor, const String& fileName)> OnExecuteWordCompletion;
+    std::function<bool(TForm& owner, TOptions& options, TFont& font)> OnExecuteFontCustomize;
+    std::function<bool(TForm& owner, TActionList& actions, TToolBar& bar)> OnExecuteToolBarCustomize;
 
     void ArrangeWindows(TWindowArrangement) override {}
     bool RunMainFormAction(StringView actionName) override
@@ -141,5 +156,13 @@ public:
     {
         if (OnExecuteWordCompletion)
             OnExecuteWordCompletion(window, editor, fileName);
+    }
+    bool ExecuteFontCustomize(TForm& owner, TOptions& options, TFont& font) override
+    {
+        return OnExecuteFontCustomize && OnExecuteFontCustomize(owner, options, font);
+    }
+    bool ExecuteToolBarCustomize(TForm& owner, TActionList& actions, TToolBar& bar) override
+    {
+        return OnExecuteToolBarCustomize && OnExecuteToolBarCustomize(owner, actions, bar);
     }
 };

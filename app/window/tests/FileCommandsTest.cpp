@@ -850,4 +850,25 @@ TEST_F(FileCommandsTest, SaveAndCloseAllAsksAboutADocumentItCouldNotSave)
     }
 }
 
+// The command line's macro file and the stop of a window's macro reach the runner only through the
+// macro service handed to the windows: without one nothing is asked, and a missing window runs nothing.
+TEST_F(FileCommandsTest, CommandLineMacrosAndStopsGoThroughTheWindowsMacroService)
+{
+    Windows->RunMacroFile(Window, u"C:\\m.js", false);
+    Window->StopScript();
+
+    TFakeMacros macros;
+    Windows->SetServices({nullptr, &macros});
+    struct Restore {
+        TEditorWindows& Windows;
+        ~Restore() { Windows.SetServices({}); }
+    } restore{*Windows};
+    Windows->RunMacroFile(Window, u"C:\\m.js", false);
+    Windows->RunMacroFile(Window, u"C:\\h.js", true);
+    Windows->RunMacroFile(nullptr, u"C:\\none.js", false);
+    Window->StopScript();
+    EXPECT_EQ(macros.Log, (std::vector<String>{u"run C:\\m.js", u"handed over C:\\h.js", u"stop"}));
+    EXPECT_EQ(macros.LogWindows, (std::vector<TChildForm*>{Window, Window, Window}));
+}
+
 } // namespace
