@@ -31,8 +31,10 @@ bool MayReload(TEditorForm* document)
         FileCommandsUi().MessageBox(Format(ShellTexts::PathNotFoundWithPath, {path}), MB_OK | MB_ICONWARNING);
         return false;
     }
+    // No is the default: Enter must not throw the edits away.
     if (document->NotePad->Modified() &&
-        FileCommandsUi().MessageBox(ShellTexts::DiscardChangesAndContinue, MB_YESNO | MB_ICONWARNING) != IDYES)
+        FileCommandsUi().MessageBox(ShellTexts::DiscardChangesAndContinue,
+                                    MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
         return false;
     return true;
 }

@@ -52,7 +52,7 @@ protected:
         SavedDocumentUi = DocumentUi();
         FileCommandsUi().MessageBox = [this](const String& text, unsigned flags) {
             Questions.push_back(text);
-            (void)flags;
+            QuestionFlags.push_back(flags);
             return Answer;
         };
         FileCommandsUi().OpenDialog = [this](::TForm&, TOpenDialogRequest& request) {
@@ -131,6 +131,7 @@ protected:
     int Answer = IDYES;
     int DocumentAnswer = IDOK;
     std::vector<String> Questions, DocumentQuestions, Started;
+    std::vector<unsigned> QuestionFlags;
     std::vector<TOpenDialogRequest> Requests;
     std::vector<String> Chosen;
     int ChosenEncoding = 0;
@@ -166,6 +167,7 @@ TEST_F(FileCommandsTest, ReopeningInAnEncodingAsksOnlyForEditsAndKeepsTheDocumen
     Run(u"FileReloadUTF8Action");
     EXPECT_EQ(Questions.size(), 1u);
     EXPECT_EQ(Bytes(Questions.back()), "変更を破棄して続行しますか?");
+    EXPECT_EQ(QuestionFlags.back() & MB_DEFMASK, static_cast<unsigned>(MB_DEFBUTTON2)) << "Enter keeps the edits";
     EXPECT_EQ(Bytes(Text(document)), "edit 日本\r\n");
     EXPECT_EQ(Recorded().size(), 1u);
 
