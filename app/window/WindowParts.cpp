@@ -5,6 +5,7 @@
 #include "app/window/WindowDocuments.h"
 #include "framework/ActnList.h"
 #include "ui/controls/PageControlEx.h"
+#include "ui/controls/ToolBarEx.h"
 
 TToolBarEx* TWindowParts::ToolBar(TWindowBar bar) const noexcept
 {
