@@ -36,7 +36,7 @@ HWND NotThis = nullptr;
 int Tries = 0;
 bool Reached = false;
 
-void CALLBACK TickActiveDialog(HWND, UINT, UINT_PTR id, DWORD)
+void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
 {
     HWND active = ::GetActiveWindow();
     if (active && active != NotThis && ::IsWindowVisible(active)) {
@@ -84,7 +84,7 @@ protected:
         NotThis = Window->Handle();
         Tries = 0;
         Reached = false;
-        ::SetTimer(nullptr, 0, 20, TickActiveDialog);
+        ::SetTimer(nullptr, 0, 20, Tick);
         Window->Action(command)->Execute();
         EXPECT_TRUE(Reached) << "the dialog never showed";
     }
@@ -183,7 +183,7 @@ TEST_F(DialogTextsTest, SystemTextsAndSaveDialogsAreJapanese)
     NotThis = Window->Handle();
     Tries = 0;
     Reached = false;
-    ::SetTimer(nullptr, 0, 20, TickActiveDialog);
+    ::SetTimer(nullptr, 0, 20, Tick);
     Application().MessageBox(u"?", u"Vesk", MB_YESNOCANCEL);
     ASSERT_TRUE(Reached);
     EXPECT_EQ(buttons, (std::vector<std::wstring>{L"はい(&Y)", L"いいえ(&N)", L"キャンセル"}));
@@ -214,7 +214,7 @@ TEST_F(DialogTextsTest, SystemTextsAndSaveDialogsAreJapanese)
     Steps = [&](HWND dialog) { item = itemDialog(dialog); };
     Tries = 0;
     Reached = false;
-    ::SetTimer(nullptr, 0, 20, TickActiveDialog);
+    ::SetTimer(nullptr, 0, 20, Tick);
     String name;
     int filter = 1;
     MacroCommandUi().FileDialog(*Window, true, name, filter, Folder.Path().u16string());

@@ -46,7 +46,7 @@ TOptionsForm* ShownOptionsDialog()
     return found;
 }
 
-void CALLBACK TickOptionsDialog(HWND, UINT, UINT_PTR id, DWORD)
+void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD)
 {
     if (TOptionsForm* form = ShownOptionsDialog()) {
         ::KillTimer(nullptr, id);
@@ -109,7 +109,7 @@ protected:
         };
         Tries = 0;
         Reached = false;
-        ::SetTimer(nullptr, 0, 20, TickOptionsDialog);
+        ::SetTimer(nullptr, 0, 20, Tick);
         Window->Action(u"ToolsOptionsAction")->Execute();
         ASSERT_TRUE(Reached) << "the options dialog never showed";
         Application().ProcessMessages();
