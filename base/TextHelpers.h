@@ -36,19 +36,24 @@ inline std::vector<String> SplitLines(StringView text)
     return lines;
 }
 
+// The ASCII letters in the other case; every other unit stays as it is.
+inline char16_t LowerAsciiChar(char16_t c) noexcept { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+inline char16_t UpperAsciiChar(char16_t c) noexcept { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
 // Equal but for the case of the ASCII letters (names, keywords and tags; other letters must match).
 inline bool SameAsciiText(StringView a, StringView b) noexcept
 {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i], y = b[i];
-        if (x >= u'A' && x <= u'Z')
-            x = static_cast<char16_t>(x + 32);
-        if (y >= u'A' && y <= u'Z')
-            y = static_cast<char16_t>(y + 32);
-        if (x != y)
+        if (LowerAsciiChar(a[i]) != LowerAsciiChar(b[i]))
             return false;
     }
     return true;
+}
+
+// text begins with prefix, the case of the ASCII letters aside.
+inline bool StartsWithAsciiText(StringView text, StringView prefix) noexcept
+{
+    return text.size() >= prefix.size() && SameAsciiText(text.substr(0, prefix.size()), prefix);
 }

@@ -11,8 +11,10 @@ macro(vesk_setup_gtest)
     # Started by scripts/test.sh before the Windows tests run side by side.
     add_executable(WineDesktopHolder WIN32 ${PROJECT_SOURCE_DIR}/test/WineDesktopHolder.cpp)
     target_link_libraries(WineDesktopHolder PRIVATE shell32)
+    target_include_directories(WineDesktopHolder PRIVATE ${PROJECT_SOURCE_DIR})
     # Runs a test program on a desktop of its own (cmake/wine-run.sh.in, VESK_WINE_DESKTOP).
     add_executable(WineDesktopRun ${PROJECT_SOURCE_DIR}/test/WineDesktopRun.cpp)
+    target_include_directories(WineDesktopRun PRIVATE ${PROJECT_SOURCE_DIR})
   else()
     find_package(GTest REQUIRED)
     set(VESK_GTEST_LIBS vesk_test_main GTest::gmock GTest::gtest)

@@ -17,3 +17,12 @@ template <class T> T* Place(TWinControl& parent, int left, int top, int width, i
 {
     return Place<T>(parent, parent, left, top, width, height);
 }
+
+// A control that shows a caption (a label, a button, a check box), on the dialog it belongs to.
+template <class T>
+T* Place(TWinControl& parent, int left, int top, int width, int height, const String& caption)
+{
+    T* control = Place<T>(parent, left, top, width, height);
+    control->SetCaption(caption);
+    return control;
+}

@@ -8,24 +8,22 @@
 // desktop alive until the wineserver is stopped.
 //
 // Usage: WineDesktopHolder <file>   creates <file> once the desktop exists, then waits for ever.
-#include <windows.h>
+#include "base/SystemHandles_win.h"
+
 #include <shellapi.h>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     int count = 0;
-    wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    const TLocalMemory<wchar_t**> arguments(::CommandLineToArgvW(::GetCommandLineW(), &count));
     if (!arguments || count < 2)
         return 2;
     // A window of our own connects this program to the desktop, and the desktop process starts.
     if (!::GetDesktopWindow() || !::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                                     nullptr, nullptr))
         return 1;
-    const HANDLE ready = ::CreateFileW(arguments[1], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (ready == INVALID_HANDLE_VALUE)
+    if (!TKernelHandle(::CreateFileW(arguments.Get()[1], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)))
         return 1;
-    ::CloseHandle(ready);
-    ::LocalFree(arguments);
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0)
         ::DispatchMessageW(&message);

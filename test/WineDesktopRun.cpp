@@ -7,7 +7,7 @@
 // the desktop. The clipboard stays the window station's, shared by every desktop.
 //
 // Usage: WineDesktopRun <desktop> <program> [arguments...]   exits with the program's exit code.
-#include <windows.h>
+#include "base/SystemHandles_win.h"
 
 #include <string>
 
@@ -64,10 +64,9 @@ int wmain()
     if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                           &process))
         return 3;
-    ::WaitForSingleObject(process.hProcess, INFINITE);
+    const TKernelHandle child(process.hProcess), thread(process.hThread);
+    ::WaitForSingleObject(child.Get(), INFINITE);
     DWORD code = 1;
-    ::GetExitCodeProcess(process.hProcess, &code);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
+    ::GetExitCodeProcess(child.Get(), &code);
     return static_cast<int>(code);
 }

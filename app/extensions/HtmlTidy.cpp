@@ -9,10 +9,9 @@
 #include <cstdlib>
 #include <mutex>
 
-namespace {
-
 // The C interface: opaque handles, int-sized enumerations and Bool (0 no, 1 yes). On 32-bit Windows
-// the functions are __stdcall; on x64 and elsewhere there is one calling convention.
+// the functions are __stdcall; on x64 and elsewhere there is one calling convention. Not in the
+// anonymous namespace: THtmlTidy::TImpl, a class with linkage, holds the sink and the table.
 #if defined(_WIN32) && !defined(_WIN64)
 #define TIDY_CALLCONV __stdcall
 #else
@@ -53,6 +52,8 @@ struct TTidyApi {
     const char*(TIDY_CALLCONV* LibraryVersion)() = nullptr;
 };
 
+namespace {
+
 struct TLoaded {
     std::unique_ptr<DynamicLibrary> Library;
     TTidyApi Api;
@@ -64,7 +65,7 @@ std::mutex& LoadLock()
     return lock;
 }
 
-String& Folder()
+String& TidyFolder()
 {
     static String folder;
     return folder;
@@ -82,7 +83,7 @@ TLoaded* Loaded()
     tried = true;
     auto result = std::make_unique<TLoaded>();
     try {
-        const String folder = Folder().empty() ? ProgramFolder() : Folder();
+        const String folder = TidyFolder().empty() ? ProgramFolder() : TidyFolder();
         try {
             result->Library = std::make_unique<DynamicLibrary>(folder, TidyLibraryName);
         } catch (const EDLLLoadError&) {
@@ -129,9 +130,9 @@ std::string YesNo(bool value) { return value ? "yes" : "no"; }
 void SetTidyFolder(const String& folder)
 {
     std::lock_guard<std::mutex> guard(LoadLock());
-    if (Folder() == folder)
+    if (TidyFolder() == folder)
         return;
-    Folder() = folder;
+    TidyFolder() = folder;
     loaded.reset();
     tried = false;
 }

@@ -17,13 +17,6 @@ std::function<bool(TPluginCustomizeForm& form)> RunPluginCustomizeForm;
 
 namespace {
 
-TButton* PlaceButton(TForm& form, int left, int top, const char16_t* caption)
-{
-    auto* button = Place<TButton>(form, left, top, 81, 25);
-    button->SetCaption(caption);
-    return button;
-}
-
 String PluginText(const String& fileName, UINT message)
 {
     TPlugin* plugin = PluginItems ? PluginItems->Find(fileName) : nullptr;
@@ -78,19 +71,19 @@ TPluginCustomizeForm::TPluginCustomizeForm(TComponent* owner, std::vector<String
     ListView->OnMoveToBottomMenuItemClick = [this](TMenuItem&) { MoveDown(true); };
     ListView->SetPopupMenuEnabled(true);
 
-    MoveUpButton = PlaceButton(*this, 264, 8, u"上へ(&U)");
+    MoveUpButton = Place<TButton>(*this, 264, 8, 81, 25, u"上へ(&U)");
     MoveUpButton->OnClick = [this](TButton&) { MoveUp(false); };
-    MoveDownButton = PlaceButton(*this, 264, 40, u"下へ(&D)");
+    MoveDownButton = Place<TButton>(*this, 264, 40, 81, 25, u"下へ(&D)");
     MoveDownButton->OnClick = [this](TButton&) { MoveDown(false); };
-    PropertiesButton = PlaceButton(*this, 264, 80, u"プロパティ(&P)");
+    PropertiesButton = Place<TButton>(*this, 264, 80, 81, 25, u"プロパティ(&P)");
     PropertiesButton->OnClick = [this](TButton&) { ShowProperties(); };
     CaptionLabel = Place<TLabel>(*this, 8, 200, 337, 13);
     CaptionLabel->SetAutoSize(false);
     CaptionLabel->SetEllipsisPosition(TEllipsisPosition::epPathEllipsis);
-    OKButton = PlaceButton(*this, 176, 224, u"OK");
+    OKButton = Place<TButton>(*this, 176, 224, 81, 25, u"OK");
     OKButton->SetDefault(true);
     OKButton->ModalResult = mrOk;
-    CancelButton = PlaceButton(*this, 264, 224, u"キャンセル");
+    CancelButton = Place<TButton>(*this, 264, 224, 81, 25, u"キャンセル");
     CancelButton->SetCancel(true);
     CancelButton->ModalResult = mrCancel;
     ShowRows();

@@ -28,7 +28,7 @@ TLibrary& Library()
     return library;
 }
 
-String& Folder()
+String& SqlFormatFolder()
 {
     static String folder;
     return folder;
@@ -36,7 +36,7 @@ String& Folder()
 
 } // namespace
 
-void SetSqlFormatFolder(const String& folder) { Folder() = folder; }
+void SetSqlFormatFolder(const String& folder) { SqlFormatFolder() = folder; }
 
 bool LoadSQLFormatLibrary()
 {
@@ -45,7 +45,7 @@ bool LoadSQLFormatLibrary()
         return true;
     try {
         // A full path: the program's folder, never the search path.
-        const String folder = Folder().empty() ? ProgramFolder() : Folder();
+        const String folder = SqlFormatFolder().empty() ? ProgramFolder() : SqlFormatFolder();
         auto loaded = std::make_unique<DynamicLibrary>(folder, SqlFormatLibraryName);
         const auto proc = loaded->FindProcAs<TFmtStmt>("iFmtStmt");
         if (!proc)

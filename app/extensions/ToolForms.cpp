@@ -40,16 +40,7 @@ namespace {
 
 TLabel* PlaceLabel(TForm& form, int left, int top, const char16_t* caption)
 {
-    auto* label = Place<TLabel>(form, left, top, 120, 13);
-    label->SetCaption(caption);
-    return label;
-}
-
-TButton* PlaceButton(TForm& form, int left, int top, int width, const char16_t* caption)
-{
-    auto* button = Place<TButton>(form, left, top, width, 25);
-    button->SetCaption(caption);
-    return button;
+    return Place<TLabel>(form, left, top, 120, 13, caption);
 }
 
 void SetUpDialog(TForm& form, TComponent* owner, const char16_t* caption, int width, int height)
@@ -93,18 +84,18 @@ TToolPropertiesForm::TToolPropertiesForm(TComponent* owner, const TTool& tool, c
     CaptionEdit = Place<TEdit>(*this, 8, 24, 281, 21);
     PlaceLabel(*this, 8, 52, u"コマンド(&C):");
     FileNameEdit = Place<TEdit>(*this, 8, 68, 249, 21);
-    FileNameButton = PlaceButton(*this, 264, 66, 25, u"...");
+    FileNameButton = Place<TButton>(*this, 264, 66, 25, 25, u"...");
     PlaceLabel(*this, 8, 96, u"引数(&A):");
     ParametersEdit = Place<TEdit>(*this, 8, 112, 249, 21);
-    ParametersButton = PlaceButton(*this, 264, 110, 25, u">");
+    ParametersButton = Place<TButton>(*this, 264, 110, 25, 25, u">");
     ParametersButton->SetTabStop(false);
     PlaceLabel(*this, 8, 140, u"作業フォルダー(&S):");
     WorkingDirEdit = Place<TEdit>(*this, 8, 156, 249, 21);
-    WorkingDirButton = PlaceButton(*this, 264, 154, 25, u">");
+    WorkingDirButton = Place<TButton>(*this, 264, 154, 25, 25, u">");
     WorkingDirButton->SetTabStop(false);
     PlaceLabel(*this, 8, 184, u"アイコン(&I):");
     IconPathEdit = Place<TEdit>(*this, 8, 200, 249, 21);
-    IconPathButton = PlaceButton(*this, 264, 198, 25, u"...");
+    IconPathButton = Place<TButton>(*this, 264, 198, 25, 25, u"...");
     IconIndexListBox = Place<TListBox>(*this, 8, 228, 281, 57);
     IconIndexListBox->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
     IconIndexListBox->SetColumns(8);
@@ -124,7 +115,7 @@ TToolPropertiesForm::TToolPropertiesForm(TComponent* owner, const TTool& tool, c
     DosStrMemo = Place<TMemo>(*this, 304, 104, 249, 97);
     DosStrMemo->SetScrollBars(TScrollStyle::ssBoth);
     DosStrMemo->SetWordWrap(false);
-    DosStrButton = PlaceButton(*this, 560, 102, 25, u">");
+    DosStrButton = Place<TButton>(*this, 560, 102, 25, 25, u">");
     DosStrButton->SetTabStop(false);
     DosEofCheckBox = Place<TCheckBox>(*this, 304, 208, 281, 17);
     DosEofCheckBox->SetCaption(u"EOF を追加(&D)");
@@ -138,10 +129,10 @@ TToolPropertiesForm::TToolPropertiesForm(TComponent* owner, const TTool& tool, c
     DosEncodingComboBox->SetStyle(TComboBoxStyle::csDropDownList);
     for (const TFileEncoding encoding : ToolEncodings)
         DosEncodingComboBox->Items().Add(String(EncodingNames[encoding]));
-    OKButton = PlaceButton(*this, 416, 336, 81, u"OK");
+    OKButton = Place<TButton>(*this, 416, 336, 81, 25, u"OK");
     OKButton->SetDefault(true);
     OKButton->OnClick = [this](TButton&) { OKClick(); };
-    CancelButton = PlaceButton(*this, 504, 336, 81, u"キャンセル");
+    CancelButton = Place<TButton>(*this, 504, 336, 81, 25, u"キャンセル");
     CancelButton->SetCancel(true);
     CancelButton->ModalResult = mrCancel;
     FVariableMenu = Make<TPopupMenu>();
@@ -415,25 +406,25 @@ TToolCustomizeForm::TToolCustomizeForm(TComponent* owner, const TToolItems& tool
         listProc(message);
     };
 
-    AddButton = PlaceButton(*this, 264, 8, 81, u"追加(&A)");
+    AddButton = Place<TButton>(*this, 264, 8, 81, 25, u"追加(&A)");
     AddButton->OnClick = [this](TButton&) { AddTool(); };
-    DeleteButton = PlaceButton(*this, 264, 40, 81, u"削除(&L)");
+    DeleteButton = Place<TButton>(*this, 264, 40, 81, 25, u"削除(&L)");
     DeleteButton->OnClick = [this](TButton&) { DeleteTools(); };
-    MoveUpButton = PlaceButton(*this, 264, 80, 81, u"上へ(&U)");
+    MoveUpButton = Place<TButton>(*this, 264, 80, 81, 25, u"上へ(&U)");
     MoveUpButton->OnClick = [this](TButton&) { MoveUp(false); };
-    MoveDownButton = PlaceButton(*this, 264, 112, 81, u"下へ(&D)");
+    MoveDownButton = Place<TButton>(*this, 264, 112, 81, 25, u"下へ(&D)");
     MoveDownButton->OnClick = [this](TButton&) { MoveDown(false); };
-    PropertiesButton = PlaceButton(*this, 264, 152, 81, u"プロパティ(&P)");
+    PropertiesButton = Place<TButton>(*this, 264, 152, 81, 25, u"プロパティ(&P)");
     PropertiesButton->OnClick = [this](TButton&) { EditProperties(); };
-    ResetButton = PlaceButton(*this, 264, 184, 81, u"リセット(&R)");
+    ResetButton = Place<TButton>(*this, 264, 184, 81, 25, u"リセット(&R)");
     ResetButton->OnClick = [this](TButton&) { ResetTools(); };
     CaptionLabel = Place<TLabel>(*this, 8, 232, 337, 13);
     CaptionLabel->SetAutoSize(false);
     CaptionLabel->SetEllipsisPosition(TEllipsisPosition::epPathEllipsis);
-    OKButton = PlaceButton(*this, 176, 256, 81, u"OK");
+    OKButton = Place<TButton>(*this, 176, 256, 81, 25, u"OK");
     OKButton->SetDefault(true);
     OKButton->ModalResult = mrOk;
-    CancelButton = PlaceButton(*this, 264, 256, 81, u"キャンセル");
+    CancelButton = Place<TButton>(*this, 264, 256, 81, 25, u"キャンセル");
     CancelButton->SetCancel(true);
     CancelButton->ModalResult = mrCancel;
     ShowRows();

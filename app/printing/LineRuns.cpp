@@ -10,9 +10,6 @@
 
 namespace {
 
-bool IsSkinTone(char32_t cp) noexcept { return cp >= 0x1F3FB && cp <= 0x1F3FF; }
-bool IsTag(char32_t cp) noexcept { return cp >= 0xE0020 && cp <= 0xE007F; }
-
 struct TReader {
     const char16_t* Text;
     int32_t Length;
@@ -59,7 +56,7 @@ bool IsUprightPair(const char16_t* t, int32_t len, int32_t i, const TNotePadOpti
 bool StartsEmoji(char32_t cp, char32_t cp2) noexcept
 {
     return IsEmojiPresentation(cp) ||
-           (HasEmojiProperty(cp) && (IsSkinTone(cp2) || cp2 == 0x200D || cp2 == 0xFE0F));
+           (HasEmojiProperty(cp) && (IsSkinToneModifier(cp2) || cp2 == 0x200D || cp2 == 0xFE0F));
 }
 
 TLineLayout CutPrintLine(const TLineInput& in, const TNotePadOptions& o, ITextMeasurer& m)
@@ -122,9 +119,9 @@ TLineLayout CutPrintLine(const TLineInput& in, const TNotePadOptions& o, ITextMe
                     const char32_t cp2 = r.At(end + n);
                     bool join = false;
                     if (emoji) {
-                        if (IsSkinTone(cp1))
+                        if (IsSkinToneModifier(cp1))
                             join = true;
-                        else if ((cp1 == 0x20E3 || cp1 == 0xFE0F || IsRegionalIndicator(cp1) || IsTag(cp1)) &&
+                        else if (IsInertEmojiPart(cp1) &&
                                  width(end) == 0)
                             join = true;
                         else if (cp1 == 0x200D)

@@ -13,8 +13,6 @@
 
 namespace {
 
-const wchar_t* W(const String& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
-
 String NamePart(const String& path)
 {
     const size_t slash = path.find_last_of(u"\\/:");
@@ -88,7 +86,7 @@ public:
         ::SelectObject(DC, P.GetFont(0, false));
         RECT r{band.Left, band.Top, band.Right, band.Bottom};
         const UINT h = align == 2 ? DT_CENTER : align == 3 ? DT_RIGHT : DT_LEFT;
-        ::DrawTextW(DC, W(expanded), static_cast<int>(expanded.size()), &r, DT_SINGLELINE | DT_NOPREFIX | DT_TOP | h);
+        ::DrawTextW(DC, WStr(expanded), static_cast<int>(expanded.size()), &r, DT_SINGLELINE | DT_NOPREFIX | DT_TOP | h);
     }
     void SetHeaderFooterColors()
     {
@@ -123,10 +121,10 @@ public:
         const String text = IntToStr(number) + u": ";
         if (!P.Vertical()) {
             RECT r{first.Left, strip.Top, first.Right, first.Bottom};
-            ::DrawTextW(DC, W(text), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_NOPREFIX | DT_RIGHT | DT_TOP);
+            ::DrawTextW(DC, WStr(text), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_NOPREFIX | DT_RIGHT | DT_TOP);
         } else {
             ::SetTextAlign(DC, TA_RIGHT);
-            ::ExtTextOutW(DC, strip.Right, first.Bottom, 0, nullptr, W(text), static_cast<UINT>(text.size()), nullptr);
+            ::ExtTextOutW(DC, strip.Right, first.Bottom, 0, nullptr, WStr(text), static_cast<UINT>(text.size()), nullptr);
             ::SetTextAlign(DC, TA_LEFT);
         }
     }
@@ -211,9 +209,9 @@ bool TNotePadPrinter::Print()
     const String title = NamePart(FileName);
     DOCINFOW info{};
     info.cbSize = sizeof(info);
-    info.lpszDocName = W(title);
+    info.lpszDocName = WStr(title);
     if (!printer.OutputFileName.empty())
-        info.lpszOutput = W(printer.OutputFileName);
+        info.lpszOutput = WStr(printer.OutputFileName);
     if (::StartDocW(dc, &info) <= 0)
         throw EPrintError("the document cannot be started");
     const RECT whole{0, 0, ::GetDeviceCaps(dc, HORZRES), ::GetDeviceCaps(dc, VERTRES)};

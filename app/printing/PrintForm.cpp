@@ -28,8 +28,6 @@ namespace {
 constexpr const char16_t* Section = u"PrintForm";
 const char16_t* const AlignItems[] = {u"(なし)", u"左", u"中央", u"右"};
 
-const wchar_t* W(const String& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
-
 struct TFontNames {
     std::set<String> Names;
     HDC Screen;
@@ -112,7 +110,7 @@ TPrintForm::TPrintForm(TComponent* owner) : TScaledForm(owner)
             }
             ShowPrinter();
         } else if (const DWORD error = ::CommDlgExtendedError(); error != 0 && error != PDERR_NODEFAULTPRN) {
-            ::MessageBoxW(Handle(), W(String(PrintTexts::PrintFailed)), W(String(PrintTexts::ProgramCaption)),
+            ::MessageBoxW(Handle(), WStr(String(PrintTexts::PrintFailed)), WStr(String(PrintTexts::ProgramCaption)),
                           MB_OK | MB_ICONWARNING);
         }
     });
@@ -448,7 +446,7 @@ void TPrintForm::PrintActionExecute()
         if (ShowError)
             ShowError(*this, text);
         else
-            ::MessageBoxW(HandleAllocated() ? Handle() : nullptr, W(text), W(String(PrintTexts::ProgramCaption)),
+            ::MessageBoxW(HandleAllocated() ? Handle() : nullptr, WStr(text), WStr(String(PrintTexts::ProgramCaption)),
                           MB_OK | MB_ICONWARNING);
     };
     // Without a printer nothing is hidden or closed: the user is told and the dialog stays.

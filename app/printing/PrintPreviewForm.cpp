@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char16_t* Section = u"PrintPreviewForm";
+constexpr const char16_t* PreviewFormSection = u"PrintPreviewForm";
 // The program's own hand cursors (registered by the program's entry).
 constexpr TCursor crOpenHand = 1, crGrabHand = 2;
 
@@ -452,15 +452,15 @@ void TPrintPreviewForm::ReadSettings()
     const std::unique_ptr<TMemIniFile> ini = OpenSettingsFile();
     if (!ini)
         return;
-    if (FPrinter.Call.RestoreWindow && ini->SectionExists(Section)) {
-        FPlacement.Left = ini->ReadInteger(Section, u"Left", Left());
-        FPlacement.Top = ini->ReadInteger(Section, u"Top", Top());
-        FPlacement.Width = ini->ReadInteger(Section, u"Width", Width());
-        FPlacement.Height = ini->ReadInteger(Section, u"Height", Height());
-        FPlacement.PixelsPerInch = std::max(1, ini->ReadInteger(Section, u"PixelsPerInch", PixelsPerInch()));
+    if (FPrinter.Call.RestoreWindow && ini->SectionExists(PreviewFormSection)) {
+        FPlacement.Left = ini->ReadInteger(PreviewFormSection, u"Left", Left());
+        FPlacement.Top = ini->ReadInteger(PreviewFormSection, u"Top", Top());
+        FPlacement.Width = ini->ReadInteger(PreviewFormSection, u"Width", Width());
+        FPlacement.Height = ini->ReadInteger(PreviewFormSection, u"Height", Height());
+        FPlacement.PixelsPerInch = std::max(1, ini->ReadInteger(PreviewFormSection, u"PixelsPerInch", PixelsPerInch()));
         FPlacement.Read = true;
     }
-    FMaximized = ini->ReadBool(Section, u"Maximized", false);
+    FMaximized = ini->ReadBool(PreviewFormSection, u"Maximized", false);
 }
 
 void TPrintPreviewForm::WriteSettings()
@@ -481,12 +481,12 @@ void TPrintPreviewForm::WriteSettings()
     const bool maximized = ::IsZoomed(Handle()) != FALSE;
     const int ppi = PixelsPerInch();
     ChangeSettingsFile([&](TMemIniFile& ini) {
-        ini.WriteInteger(Section, u"Left", r.left + dx);
-        ini.WriteInteger(Section, u"Top", r.top + dy);
-        ini.WriteInteger(Section, u"Width", r.right - r.left);
-        ini.WriteInteger(Section, u"Height", r.bottom - r.top);
-        ini.WriteInteger(Section, u"PixelsPerInch", ppi);
-        ini.WriteBool(Section, u"Maximized", maximized);
+        ini.WriteInteger(PreviewFormSection, u"Left", r.left + dx);
+        ini.WriteInteger(PreviewFormSection, u"Top", r.top + dy);
+        ini.WriteInteger(PreviewFormSection, u"Width", r.right - r.left);
+        ini.WriteInteger(PreviewFormSection, u"Height", r.bottom - r.top);
+        ini.WriteInteger(PreviewFormSection, u"PixelsPerInch", ppi);
+        ini.WriteBool(PreviewFormSection, u"Maximized", maximized);
     });
 }
 

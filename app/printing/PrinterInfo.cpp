@@ -10,20 +10,17 @@
 
 namespace {
 
-const wchar_t* W(const String& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
-String S(const wchar_t* s) { return s ? String(reinterpret_cast<const char16_t*>(s)) : String(); }
-
 // The driver's default device mode of a printer; empty when it cannot be had.
 std::vector<BYTE> DefaultDevMode(const String& name)
 {
     std::vector<BYTE> result;
     HANDLE printer = nullptr;
-    if (!::OpenPrinterW(const_cast<wchar_t*>(W(name)), &printer, nullptr))
+    if (!::OpenPrinterW(const_cast<wchar_t*>(WStr(name)), &printer, nullptr))
         return result;
-    const LONG size = ::DocumentPropertiesW(nullptr, printer, const_cast<wchar_t*>(W(name)), nullptr, nullptr, 0);
+    const LONG size = ::DocumentPropertiesW(nullptr, printer, const_cast<wchar_t*>(WStr(name)), nullptr, nullptr, 0);
     if (size > 0) {
         result.resize(static_cast<size_t>(size));
-        if (::DocumentPropertiesW(nullptr, printer, const_cast<wchar_t*>(W(name)),
+        if (::DocumentPropertiesW(nullptr, printer, const_cast<wchar_t*>(WStr(name)),
                                   reinterpret_cast<DEVMODEW*>(result.data()), nullptr, DM_OUT_BUFFER) != IDOK)
             result.clear();
     }
@@ -55,13 +52,13 @@ void TPrinter::Refresh()
         return;
     const auto* info = reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data());
     for (DWORD i = 0; i < count; ++i)
-        FPrinters.push_back(S(info[i].pPrinterName));
+        FPrinters.push_back(FromWStr(info[i].pPrinterName));
     wchar_t name[512];
     DWORD length = 512;
     int index = FPrinters.empty() ? -1 : 0;
     if (::GetDefaultPrinterW(name, &length))
         for (size_t i = 0; i < FPrinters.size(); ++i)
-            if (FPrinters[i] == S(name))
+            if (FPrinters[i] == FromWStr(name))
                 index = static_cast<int>(i);
     SetPrinterIndex(index);
 }
@@ -75,13 +72,13 @@ void TPrinter::SetPrinterIndex(int index)
         return;
     const String& name = FPrinters[static_cast<size_t>(FIndex)];
     HANDLE printer = nullptr;
-    if (::OpenPrinterW(const_cast<wchar_t*>(W(name)), &printer, nullptr)) {
+    if (::OpenPrinterW(const_cast<wchar_t*>(WStr(name)), &printer, nullptr)) {
         DWORD needed = 0;
         ::GetPrinterW(printer, 2, nullptr, 0, &needed);
         if (needed > 0) {
             std::vector<BYTE> buffer(needed);
             if (::GetPrinterW(printer, 2, buffer.data(), needed, &needed))
-                FPort = S(reinterpret_cast<PRINTER_INFO_2W*>(buffer.data())->pPortName);
+                FPort = FromWStr(reinterpret_cast<PRINTER_INFO_2W*>(buffer.data())->pPortName);
         }
         ::ClosePrinter(printer);
     }
@@ -118,7 +115,7 @@ HDC TPrinter::CreatePrinterDC(bool information, int copies) const
         dm->dmFields |= DM_COPIES;
     }
     const String name = PrinterName();
-    return information ? ::CreateICW(nullptr, W(name), nullptr, dm) : ::CreateDCW(nullptr, W(name), nullptr, dm);
+    return information ? ::CreateICW(nullptr, WStr(name), nullptr, dm) : ::CreateDCW(nullptr, WStr(name), nullptr, dm);
 }
 
 void TPaperItemList::LoadFromPrinter()
@@ -130,15 +127,15 @@ void TPaperItemList::LoadFromPrinter()
         return;
     ++LoadCount;
     const String name = printer.PrinterName(), port = printer.Port();
-    const int n = ::DeviceCapabilitiesW(W(name), W(port), DC_PAPERS, nullptr, dm);
+    const int n = ::DeviceCapabilitiesW(WStr(name), WStr(port), DC_PAPERS, nullptr, dm);
     if (n <= 0)
         return;
     std::vector<wchar_t> names(static_cast<size_t>(n) * 64);
     std::vector<POINT> sizes(static_cast<size_t>(n));
     std::vector<WORD> papers(static_cast<size_t>(n));
-    if (::DeviceCapabilitiesW(W(name), W(port), DC_PAPERNAMES, names.data(), dm) < 0 ||
-        ::DeviceCapabilitiesW(W(name), W(port), DC_PAPERSIZE, reinterpret_cast<wchar_t*>(sizes.data()), dm) < 0 ||
-        ::DeviceCapabilitiesW(W(name), W(port), DC_PAPERS, reinterpret_cast<wchar_t*>(papers.data()), dm) < 0)
+    if (::DeviceCapabilitiesW(WStr(name), WStr(port), DC_PAPERNAMES, names.data(), dm) < 0 ||
+        ::DeviceCapabilitiesW(WStr(name), WStr(port), DC_PAPERSIZE, reinterpret_cast<wchar_t*>(sizes.data()), dm) < 0 ||
+        ::DeviceCapabilitiesW(WStr(name), WStr(port), DC_PAPERS, reinterpret_cast<wchar_t*>(papers.data()), dm) < 0)
         return;
     for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
         TPaperItem& item = Add();

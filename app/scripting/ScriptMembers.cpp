@@ -1,27 +1,13 @@
 // The member numbering table and its lookups.
 #include "ScriptMembers.h"
 
+#include "base/TextHelpers.h"
+
 namespace {
 
 constexpr TScriptMemberName Members[] = {
 #include "ScriptMembers.inc"
 };
-
-bool SameAsciiUpper(StringView a, StringView b) noexcept
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i], y = b[i];
-        if (x >= u'a' && x <= u'z')
-            x = static_cast<char16_t>(x - 32);
-        if (y >= u'a' && y <= u'z')
-            y = static_cast<char16_t>(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -30,7 +16,7 @@ std::span<const TScriptMemberName> ScriptMemberNames() noexcept { return Members
 int32_t ScriptMemberNumber(StringView name) noexcept
 {
     for (const TScriptMemberName& m : Members)
-        if (SameAsciiUpper(m.Name, name))
+        if (SameAsciiText(m.Name, name))
             return m.Number;
     return 0;
 }
@@ -39,7 +25,7 @@ int32_t ScriptMemberNumber(TScriptObjectKind kind, StringView name) noexcept
 {
     const auto bit = static_cast<uint16_t>(1u << static_cast<unsigned>(kind));
     for (const TScriptMemberName& m : Members)
-        if ((m.Owners & bit) != 0 && SameAsciiUpper(m.Name, name))
+        if ((m.Owners & bit) != 0 && SameAsciiText(m.Name, name))
             return m.Number;
     return 0;
 }

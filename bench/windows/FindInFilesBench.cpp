@@ -7,6 +7,7 @@
 #include "app/common/FormLists.h"
 #include "app/document/EditorFormSearch.h"
 #include "app/shell/MainState.h"
+#include "base/SystemHandles_win.h"
 #include "editor/input/NotePadEx.h"
 #include "framework/Application.h"
 #include "framework/Form.h"
@@ -52,9 +53,10 @@ int wmain(int argc, wchar_t** argv)
     if (!doc)
         return 1;
     const auto start = std::chrono::steady_clock::now();
-    HANDLE done = doc->FindInFiles();
-    if (!done)
+    const TKernelHandle finished(doc->FindInFiles());
+    if (!finished)
         return 1;
+    HANDLE done = finished.Get();
     MSG msg;
     while (::WaitForSingleObject(done, 0) != WAIT_OBJECT_0) {
         CheckSynchronize();
@@ -65,7 +67,6 @@ int wmain(int argc, wchar_t** argv)
         ::MsgWaitForMultipleObjects(1, &done, FALSE, 5, QS_ALLINPUT);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ::CloseHandle(done);
     std::printf("Vesk find in files (document form, %d files, %d result lines in the document): %.2f s\n",
                 doc->TotalCount, doc->NotePad->Strings().GetCount() - 1, seconds);
     std::printf("status: %s\n", StringToUtf8(doc->StatusMessage()).c_str());

@@ -15,7 +15,7 @@
 //   drawn                 the first frame the browser sent after that, painted
 //
 //   PreviewBench [runs=5] [Vesk folder]
-#include <windows.h>
+#include "base/SystemHandles_win.h"
 
 #include <algorithm>
 #include <chrono>
@@ -157,6 +157,7 @@ std::map<std::string, double> Run(const fs::path& folder, const fs::path& trace,
     PROCESS_INFORMATION process{};
     if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &process))
         return {};
+    const TKernelHandle child(process.hProcess), thread(process.hThread);
     std::map<std::string, double> steps;
     for (int waited = 0; waited < 60000 && steps.empty(); waited += 50) {
         if (::WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0)
@@ -173,8 +174,6 @@ std::map<std::string, double> Run(const fs::path& folder, const fs::path& trace,
         ::TerminateProcess(process.hProcess, 1);
         ::WaitForSingleObject(process.hProcess, 10000);
     }
-    ::CloseHandle(process.hProcess);
-    ::CloseHandle(process.hThread);
     return steps;
 }
 

@@ -15,7 +15,7 @@
 // "To the first paint" ends when the program's editor window is visible, its main window's caption
 // names the file (the document holds it) and the program waits for input again (it has handled the
 // paint, which comes before it idles).
-#include <windows.h>
+#include "base/SystemHandles_win.h"
 
 #include <commctrl.h>
 
@@ -91,6 +91,7 @@ HWND FindEditor(DWORD processId, const wchar_t* caption)
 
 struct TStarted {
     PROCESS_INFORMATION Process{};
+    TKernelHandle ProcessHandle, ThreadHandle; // own Process's handles
     bool Shown = false;
     double Seconds = 0;
 };
@@ -106,6 +107,8 @@ TStarted Start(std::wstring commandLine, const wchar_t* caption)
     if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                           &started.Process))
         return started;
+    started.ProcessHandle.Reset(started.Process.hProcess);
+    started.ThreadHandle.Reset(started.Process.hThread);
     const auto limit = begin + std::chrono::seconds(180);
     while (!(started.Shown = FindEditor(started.Process.dwProcessId, caption) != nullptr) && Clock::now() < limit)
         ::Sleep(1);
@@ -120,8 +123,8 @@ void Stop(TStarted& started)
         return;
     ::TerminateProcess(started.Process.hProcess, 0);
     ::WaitForSingleObject(started.Process.hProcess, 10000);
-    ::CloseHandle(started.Process.hProcess);
-    ::CloseHandle(started.Process.hThread);
+    started.ProcessHandle.Reset();
+    started.ThreadHandle.Reset();
     started.Process = {};
 }
 
@@ -180,11 +183,10 @@ int ManyFiles(int files, const std::wstring& vesk)
     std::wstring commandLine = vesk;
     for (int i = 0; i < files; ++i) {
         const std::wstring name = folder + L"\\file" + std::to_wstring(i) + L".txt";
-        const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        const TKernelHandle file(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
         const std::string text = "line of file " + std::to_string(i) + "\r\nsecond line\r\n";
         DWORD written = 0;
-        ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        ::CloseHandle(file);
+        ::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
         commandLine += L" \"" + name + L"\"";
     }
     // A first start, not counted, warms what the prefix builds once.
@@ -197,6 +199,7 @@ int ManyFiles(int files, const std::wstring& vesk)
     const auto begin = Clock::now();
     if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return 1;
+    const TKernelHandle child(process.hProcess), thread(process.hThread);
     const auto limit = begin + std::chrono::seconds(900);
     int tabs = 0, lastSecond = -1;
     double longestSilence = 0, firstWindow = -1;
@@ -241,8 +244,6 @@ int ManyFiles(int files, const std::wstring& vesk)
                 Height(parts.Editor));
     ::TerminateProcess(process.hProcess, 0);
     ::WaitForSingleObject(process.hProcess, 10000);
-    ::CloseHandle(process.hProcess);
-    ::CloseHandle(process.hThread);
     for (int i = 0; i < files; ++i)
         ::DeleteFileW((folder + L"\\file" + std::to_wstring(i) + L".txt").c_str());
     ::RemoveDirectoryW(folder.c_str());

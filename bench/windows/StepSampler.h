@@ -6,7 +6,7 @@
 // to tell where a slow step spent its time.
 #pragma once
 
-#include <windows.h>
+#include "base/SystemHandles_win.h"
 
 #include <cxxabi.h>
 
@@ -35,8 +35,8 @@ public:
 
     TStepSampler()
     {
-        ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &FThread, 0, FALSE,
-                          DUPLICATE_SAME_ACCESS);
+        ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), FThread.Put(), 0,
+                          FALSE, DUPLICATE_SAME_ACCESS);
         LoadSymbols();
         FSampler = std::thread([this] { Run(); });
     }
@@ -44,7 +44,6 @@ public:
     {
         FStop = true;
         FSampler.join();
-        ::CloseHandle(FThread);
     }
     TStepSampler(const TStepSampler&) = delete;
     TStepSampler& operator=(const TStepSampler&) = delete;
@@ -112,7 +111,7 @@ private:
         std::string Name;
     };
 
-    HANDLE FThread = nullptr;
+    TKernelHandle FThread;
     std::thread FSampler;
     std::atomic<bool> FStop{false};
     mutable std::mutex FMutex;
@@ -151,13 +150,13 @@ private:
                 continue;
             TSample sample;
             sample.Step = step;
-            if (::SuspendThread(FThread) == static_cast<DWORD>(-1))
+            if (::SuspendThread(FThread.Get()) == static_cast<DWORD>(-1))
                 continue;
             CONTEXT context{};
             context.ContextFlags = CONTEXT_FULL;
-            if (::GetThreadContext(FThread, &context) && FStep.load(std::memory_order_acquire) == step)
+            if (::GetThreadContext(FThread.Get(), &context) && FStep.load(std::memory_order_acquire) == step)
                 Walk(context, sample);
-            ::ResumeThread(FThread);
+            ::ResumeThread(FThread.Get());
             if (sample.Depth > 0) {
                 std::lock_guard lock(FMutex);
                 FSamples.push_back(sample);

@@ -6,6 +6,7 @@
 //   WebViewBench [starts=3] [calls=500]
 #include "webview/tests/ClientSupport.h"
 #include "webview/tests/TestDispatch.h"
+#include "base/SystemHandles_win.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +35,7 @@ double NotepadStart()
     const auto start = Clock::now();
     if (!::CreateProcessW(nullptr, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
         return 0;
+    const TKernelHandle process(info.hProcess), thread(info.hThread);
     ::WaitForInputIdle(info.hProcess, 10000);
     double elapsed = 0;
     for (int i = 0; i < 10000; ++i) {
@@ -49,8 +51,6 @@ double NotepadStart()
     }
     ::TerminateProcess(info.hProcess, 0);
     ::WaitForSingleObject(info.hProcess, 5000);
-    ::CloseHandle(info.hProcess);
-    ::CloseHandle(info.hThread);
     return elapsed;
 }
 

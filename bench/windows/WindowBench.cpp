@@ -10,7 +10,7 @@
 // waits for input again (it has handled its first WM_PAINT, which comes before it idles). A key's
 // time ends when the editor's caret has moved (the key was handled) and the program waits for input
 // again (the paint it caused is done).
-#include <windows.h>
+#include "base/SystemHandles_win.h"
 
 #include <psapi.h>
 
@@ -81,6 +81,7 @@ HWND FindWindowOf(DWORD processId, const wchar_t* className)
 
 struct TStarted {
     PROCESS_INFORMATION Process{};
+    TKernelHandle ProcessHandle, ThreadHandle; // own Process's handles
     HWND Editor = nullptr;
     double Milliseconds = 0;
 };
@@ -95,6 +96,8 @@ TStarted Start(std::wstring commandLine, const wchar_t* editorClass)
     if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                           &started.Process))
         return started;
+    started.ProcessHandle.Reset(started.Process.hProcess);
+    started.ThreadHandle.Reset(started.Process.hThread);
     const auto limit = begin + std::chrono::seconds(60);
     while (!(started.Editor = FindWindowOf(started.Process.dwProcessId, editorClass)) && Clock::now() < limit)
         ::Sleep(1);
@@ -109,8 +112,8 @@ void Stop(TStarted& started)
         return;
     ::TerminateProcess(started.Process.hProcess, 0);
     ::WaitForSingleObject(started.Process.hProcess, 10000);
-    ::CloseHandle(started.Process.hProcess);
-    ::CloseHandle(started.Process.hThread);
+    started.ProcessHandle.Reset();
+    started.ThreadHandle.Reset();
     started.Process = {};
 }
 
@@ -131,10 +134,10 @@ std::wstring WriteCppFile(int lines)
     for (int i = 0; i < lines; ++i)
         text += "    for (int i" + std::to_string(i) + " = 0; i" + std::to_string(i) +
                 " < 10; ++i) { total += values[i] * 2; } // line " + std::to_string(i) + "\r\n";
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const TKernelHandle file(
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
-    ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    ::CloseHandle(file);
+    ::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     return path;
 }
 

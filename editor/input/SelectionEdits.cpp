@@ -2,6 +2,7 @@
 // toggle, tabs, line reshaping and the Tab key.
 #include "editor/input/SelectionEdits.h"
 
+#include "editor/input/CaretPositions.h"
 #include "editor/input/CharConversion.h"
 #include "editor/input/TabConversion.h"
 #include "engine/text/NotePadStrings.h"
@@ -27,19 +28,6 @@ void SelectRange(TNotePadStrings& s, int32_t start, int32_t length)
     s.InvalidateSelection();
 }
 
-// The first row of the logical line that holds row, and the last.
-int32_t FirstRowOfLine(const TNotePadStrings& s, int32_t row)
-{
-    while (row > 0 && s.GetItem(row - 1)->LineEnd == leSoftWrap)
-        --row;
-    return row;
-}
-int32_t LastRowOfLine(const TNotePadStrings& s, int32_t row)
-{
-    while (row + 1 < s.GetCount() && s.GetItem(row)->LineEnd == leSoftWrap)
-        ++row;
-    return row;
-}
 
 } // namespace
 

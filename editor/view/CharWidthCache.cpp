@@ -16,12 +16,6 @@ constexpr char32_t VS16 = 0xFE0F;
 bool IsEmoji(char32_t cp) noexcept { return HasEmojiProperty(cp); }
 bool IsPresentation(char32_t cp) noexcept { return IsEmojiPresentation(cp); }
 bool IsModifierBase(char32_t cp) noexcept { return IsEmojiModifierBase(cp); }
-bool IsModifier(char32_t cp) noexcept { return cp >= 0x1F3FB && cp <= 0x1F3FF; }
-// Parts of an emoji sequence that add nothing of their own: keycap, VS16, indicators, tags.
-bool IsInert(char32_t cp) noexcept
-{
-    return cp == 0x20E3 || cp == VS16 || IsRegionalIndicator(cp) || (cp >= 0xE0020 && cp <= 0xE007F);
-}
 // Ideographic variation selectors; an unpaired U+DB40 is the first half of one.
 bool IsIVS(char32_t cp) noexcept { return (cp >= 0xE0100 && cp <= 0xE01EF) || cp == 0xDB40; }
 
@@ -60,7 +54,7 @@ const char16_t* SequenceEnd(const char16_t* q) noexcept
         const char32_t d = CodePointAt(q, &n);
         if (d == 0)
             return q;
-        if (IsModifier(d) || IsInert(d)) {
+        if (IsSkinToneModifier(d) || IsInertEmojiPart(d)) {
             q += n;
             continue;
         }
@@ -227,7 +221,7 @@ int32_t TCharWidthCache::GetCharWidth(const char16_t* lineStart, const char16_t*
             result = e[0];
     }
     // A skin-tone pair or a flag: the pair's width when the font joins them.
-    if ((IsModifierBase(cp) && IsModifier(next)) || (IsRegionalIndicator(cp) && IsRegionalIndicator(next))) {
+    if ((IsModifierBase(cp) && IsSkinToneModifier(next)) || (IsRegionalIndicator(cp) && IsRegionalIndicator(next))) {
         const String joined = CodePointText(cp) + CodePointText(next);
         if (auto it = FSequenceWidths.find(joined); it != FSequenceWidths.end()) {
             if (it->second[1])
@@ -240,7 +234,7 @@ int32_t TCharWidthCache::GetCharWidth(const char16_t* lineStart, const char16_t*
     }
 
     // Of the rules below only the first whose condition holds applies.
-    if (IsModifier(cp)) {
+    if (IsSkinToneModifier(cp)) {
         if (IsModifierBase(prev)) {
             auto it = FSequenceWidths.find(CodePointText(prev) + CodePointText(cp));
             if (it != FSequenceWidths.end() && it->second[1])
@@ -249,9 +243,9 @@ int32_t TCharWidthCache::GetCharWidth(const char16_t* lineStart, const char16_t*
     } else if (IsRegionalIndicator(cp)) {
         if (IsRegionalIndicator(prev) && offset >= 0)
             result = RegionalIndicatorWidth(lineStart, p, offset, result);
-    } else if (IsIVS(cp) || cp == ZWJ || IsInert(cp)) {
+    } else if (IsIVS(cp) || cp == ZWJ || IsInertEmojiPart(cp)) {
         result = 0;
-    } else if ((IsPresentation(cp) || (IsEmoji(cp) && (IsModifier(next) || next == ZWJ || next == VS16))) &&
+    } else if ((IsPresentation(cp) || (IsEmoji(cp) && (IsSkinToneModifier(next) || next == ZWJ || next == VS16))) &&
                prev != ZWJ) {
         // The first code point of an emoji sequence carries the whole sequence.
         const String joined(p, SequenceEnd(p + units));
@@ -268,7 +262,7 @@ int32_t TCharWidthCache::GetCharWidth(const char16_t* lineStart, const char16_t*
             const char16_t* r = q - 1;
             int n = 0;
             char32_t d = CodePointBefore(lineStart, r, &n);
-            while (n > 0 && (IsModifier(d) || IsInert(d))) {
+            while (n > 0 && (IsSkinToneModifier(d) || IsInertEmojiPart(d))) {
                 r -= n;
                 d = CodePointBefore(lineStart, r, &n);
             }
@@ -319,7 +313,7 @@ bool TCharWidthCache::IsPlain(char16_t c)
                              (FSettings.IncludeAlphaChars ? (c >= 0x21 && c <= 0x7E) : (c >= u'0' && c <= u'9'));
         const bool named = FSettings.ShowControlCharNames && (c <= 0x1F || (c >= 0x80 && c <= 0x9F));
         const bool special = upright || named || IsHighSurrogate(c) || IsLowSurrogate(c) || IsPresentation(c) || c == ZWJ ||
-                             IsInert(c) || IsCombiningChar(c) || c == 0x2E5 || c == 0x2E9;
+                             IsInertEmojiPart(c) || IsCombiningChar(c) || c == 0x2E5 || c == 0x2E9;
         known = special ? 2 : 1;
     }
     return known == 1;

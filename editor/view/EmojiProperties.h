@@ -1,10 +1,10 @@
 // The two emoji properties of the Unicode emoji data that the width cache and the run cutter share.
 #pragma once
 
+#include "engine/text/CharProperties.h"
+
 // The zero width joiner, which joins emoji into one picture.
 constexpr char32_t ZWJ = 0x200D;
-// Two regional indicators make a flag.
-inline bool IsRegionalIndicator(char32_t cp) noexcept { return cp >= 0x1F1E6 && cp <= 0x1F1FF; }
 
 // Emoji_Presentation: shown as an emoji without a variation selector.
 bool IsEmojiPresentation(char32_t cp) noexcept;

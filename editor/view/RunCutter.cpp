@@ -8,8 +8,6 @@
 
 namespace {
 
-bool IsSkinTone(char32_t cp) noexcept { return cp >= 0x1F3FB && cp <= 0x1F3FF; }
-bool IsTag(char32_t cp) noexcept { return cp >= 0xE0020 && cp <= 0xE007F; }
 bool IsControl(char16_t c) noexcept { return c < 0x20 || (c >= 0x80 && c <= 0x9F); }
 
 // The code point at index and how many units it takes; 0 (and 1 unit) at or past the row's end.
@@ -35,7 +33,7 @@ char32_t CodePointAt(const char16_t* text, int32_t length, int32_t index) noexce
 // u followed by n starts an emoji.
 bool IsEmojiStart(char32_t u, char32_t n) noexcept
 {
-    return IsEmojiPresentation(u) || (HasEmojiProperty(u) && (IsSkinTone(n) || n == ZWJ || n == 0xFE0F));
+    return IsEmojiPresentation(u) || (HasEmojiProperty(u) && (IsSkinToneModifier(n) || n == ZWJ || n == 0xFE0F));
 }
 
 // The composition classes keep their clauses apart; every other class counts as none.
@@ -124,9 +122,9 @@ TTextRun TRunCutter::CutRun(const char16_t* text, int32_t length, int32_t offset
             const char32_t u2 = CodePointAt(text, length, candidate, cu);
             const char32_t n2 = CodePointAt(text, length, candidate + cu);
             if (run.Emoji) {
-                if (IsSkinTone(u2)) {
+                if (IsSkinToneModifier(u2)) {
                     // part of the emoji
-                } else if (u2 == 0x20E3 || u2 == 0xFE0F || IsRegionalIndicator(u2) || IsTag(u2)) {
+                } else if (IsInertEmojiPart(u2)) {
                     if (w != 0)
                         break;
                 } else if (joiner) {

@@ -2,6 +2,8 @@
 // that LCMapStringW gives, from generated tables (no system call per character).
 #pragma once
 
+#include "engine/text/CharProperties.h"
+
 #include <cstdint>
 
 namespace Fuzzy {
@@ -23,11 +25,7 @@ inline bool IsVariationSelector(char32_t c) noexcept
 {
     return c == 0xDB40 || (c >= 0xDD00 && c <= 0xDDEF) || (c >= 0xE0100 && c <= 0xE01EF);
 }
-inline bool IsEmojiComponent(char32_t c) noexcept
-{
-    return c == 0x20E3 || c == 0xFE0F || (c >= 0x1F1E6 && c <= 0x1F1FF) || (c >= 0x1F3FB && c <= 0x1F3FF)
-           || (c >= 0xE0020 && c <= 0xE007F);
-}
+inline bool IsEmojiComponent(char32_t c) noexcept { return IsInertEmojiPart(c) || IsSkinToneModifier(c); }
 // Emoji that are passed over after a zero-width joiner.
 bool InEmojiTable(char32_t c) noexcept;
 
@@ -42,8 +40,6 @@ char16_t FullWidthJoin(char16_t c, char16_t next) noexcept;
 // LCMapStringW (LCMAP_HIRAGANA) of one unit.
 char16_t Hiragana(char16_t c) noexcept;
 
-inline bool IsHighSurrogate(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
-inline bool IsLowSurrogate(char16_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The unit at i is the second half of a surrogate pair, or begins a variation selector, an emoji
 // component, a joiner or a table emoji after a joiner: a match never starts or ends inside such a run.

@@ -23,6 +23,20 @@ inline bool IsWideCodePoint(uint32_t codePoint) noexcept { return IsWideCodePoin
 inline bool IsHighSurrogate(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
 inline bool IsLowSurrogate(char16_t c) noexcept { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// Pieces of emoji sequences that the layout, the cursor steps, the printer and the fuzzy search all
+// recognise. A skin-tone modifier (U+1F3FB-U+1F3FF) after its base makes one picture.
+inline bool IsSkinToneModifier(char32_t cp) noexcept { return cp >= 0x1F3FB && cp <= 0x1F3FF; }
+// Two regional indicators make a flag.
+inline bool IsRegionalIndicator(char32_t cp) noexcept { return cp >= 0x1F1E6 && cp <= 0x1F1FF; }
+// Tag characters, which follow a black flag in a subdivision flag.
+inline bool IsEmojiTag(char32_t cp) noexcept { return cp >= 0xE0020 && cp <= 0xE007F; }
+// Parts that only continue a sequence and add no picture of their own: the keycap mark, VS16, the
+// regional indicators and the tags.
+inline bool IsInertEmojiPart(char32_t cp) noexcept
+{
+    return cp == 0x20E3 || cp == 0xFE0F || IsRegionalIndicator(cp) || IsEmojiTag(cp);
+}
+
 // Units before the first NUL that are not low surrogates.
 int32_t StrCodePointCount(const char16_t* p) noexcept;
 inline int32_t CodePointCount(const String& s) noexcept { return StrCodePointCount(s.c_str()); }

@@ -14,8 +14,7 @@ bool IsHigh(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }
 // Skin tones, ZWJ, keycap, VS16, regional indicators and tags start a sequence of zero-width units.
 bool IsSequenceChar(char32_t c) noexcept
 {
-    return (c >= 0x1F3FB && c <= 0x1F3FF) || c == 0x200D || c == 0x20E3 || c == 0xFE0F ||
-           (c >= 0x1F1E6 && c <= 0x1F1FF) || (c >= 0xE0020 && c <= 0xE007F);
+    return IsSkinToneModifier(c) || c == 0x200D || IsInertEmojiPart(c);
 }
 
 bool IsIdeographicVariationSelector(char32_t c) noexcept

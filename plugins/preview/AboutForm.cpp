@@ -142,7 +142,7 @@ void OpenSettingsFolder()
         ::ShellExecuteW(nullptr, L"OPEN", WStr(folder), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* state = reinterpret_cast<TAboutForm*>(::GetWindowLongPtrW(dialog, GWLP_USERDATA));
     switch (message) {
@@ -263,7 +263,7 @@ void ShowAboutDialog(HWND owner)
     t.Add(L"STATIC", FromWStr(AboutLink1), IdAboutLink1, SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 50, 37, 134, 9);
     t.Add(L"STATIC", FromWStr(AboutLink2), IdAboutLink2, SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 50, 47, 134, 9);
     t.Add(L"BUTTON", u"OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 130, 66, 50, 14);
-    t.Run(owner, &DialogProc, reinterpret_cast<LPARAM>(&state));
+    t.Run(owner, &AboutDialogProc, reinterpret_cast<LPARAM>(&state));
 }
 
 } // namespace vistel

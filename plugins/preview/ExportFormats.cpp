@@ -2,6 +2,7 @@
 #include "plugins/preview/ExportFormats.h"
 
 #include "app/common/FileHelpers.h"
+#include "app/common/TextHelpers.h"
 #include "base/Path.h"
 #include "base/StringList.h"
 
@@ -19,15 +20,6 @@ TExportFormat Format(const char* name, const char* writer, const char* ext, cons
     format.DefaultExt = U(ext);
     format.Filter = U(filter);
     return format;
-}
-
-String Fill(const String& pattern, const String& value)
-{
-    String text = pattern;
-    const size_t at = text.find(u"%s");
-    if (at != String::npos)
-        text.replace(at, 2, value);
-    return text;
 }
 
 void ReplaceAll(String& text, StringView from, StringView to)
@@ -91,9 +83,9 @@ bool ExportArguments(const TExportFormat& format, const String& documentFile, co
     if (!format.ExtraArguments.empty())
         arguments += u" " + ExpandArguments(format.ExtraArguments, documentFile);
     if (!format.ExtraArguments2[0].empty())
-        arguments += u" " + Fill(format.ExtraArguments2[1], format.ExtraArguments2[0]);
+        arguments += u" " + FormatMessageText(format.ExtraArguments2[1], format.ExtraArguments2[0]);
     if (!format.ExtraArguments3[0].empty())
-        arguments += u" " + Fill(format.ExtraArguments3[1], format.ExtraArguments3[0]);
+        arguments += u" " + FormatMessageText(format.ExtraArguments3[1], format.ExtraArguments3[0]);
     ReplaceAll(arguments, u"$(OutputPath)", outputPath);
     return true;
 }

@@ -2,6 +2,7 @@
 #include "plugins/preview/OptionsModel.h"
 
 #include "app/common/TextHelpers.h"
+#include "base/TextHelpers.h"
 
 #include <algorithm>
 
@@ -12,26 +13,6 @@ int32_t LastOptionsNode = -1;
 
 namespace {
 
-bool SameTextAscii(StringView a, StringView b) noexcept
-{
-    if (a.size() != b.size())
-        return false;
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
-String Fill(const String& pattern, const String& value)
-{
-    String text = pattern;
-    const size_t at = text.find(u"%s");
-    if (at != String::npos)
-        text.replace(at, 2, value);
-    return text;
-}
 
 } // namespace
 
@@ -53,7 +34,7 @@ void TOptionsModel::Load(int32_t barPos, bool autoDisplay, const TStringList& mo
     for (const String& name : modes) {
         bool listed = false;
         for (int i = 0; i < modeList.Count() && !listed; ++i)
-            listed = SameTextAscii(modeList[i], name);
+            listed = SameAsciiText(modeList[i], name);
         Modes.push_back({name, listed});
     }
     Plugins.Assign(plugins);
@@ -88,9 +69,9 @@ String TOptionsModel::ArgumentsPreview(int32_t format, const String& extra2, con
     const TExportFormat& f = Formats[static_cast<size_t>(format)];
     String text = f.Arguments;
     if (!extra2.empty())
-        text += u" " + Fill(f.ExtraArguments2[1], extra2);
+        text += u" " + FormatMessageText(f.ExtraArguments2[1], extra2);
     if (!extra3.empty())
-        text += u" " + Fill(f.ExtraArguments3[1], extra3);
+        text += u" " + FormatMessageText(f.ExtraArguments3[1], extra3);
     return text;
 }
 

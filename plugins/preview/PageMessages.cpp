@@ -2,6 +2,7 @@
 #include "plugins/preview/PageMessages.h"
 
 #include "base/Path.h"
+#include "base/TextHelpers.h"
 #include "plugins/preview/NetEncoding.h"
 #include "plugins/preview/PreviewHelpers.h"
 #include "plugins/preview/PreviewRegex.h"
@@ -14,19 +15,6 @@ namespace vistel {
 
 namespace {
 
-char16_t LowerAscii(char16_t c) noexcept { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
-bool StartsWithText(StringView text, StringView prefix) noexcept
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (LowerAscii(text[i]) != LowerAscii(prefix[i]))
-            return false;
-    }
-    return true;
-}
-
 bool Present(const nlohmann::json& object, const char* key)
 {
     const auto it = object.find(key);
@@ -37,9 +25,9 @@ bool Present(const nlohmann::json& object, const char* key)
 
 TNavigation NavigationPolicy(StringView uri)
 {
-    if (StartsWithText(uri, u"data:text/html;charset=utf-8;base64,"))
+    if (StartsWithAsciiText(uri, u"data:text/html;charset=utf-8;base64,"))
         return TNavigation::Allow;
-    if (StartsWithText(uri, u"http:") || StartsWithText(uri, u"https:") || StartsWithText(uri, u"mailto:"))
+    if (StartsWithAsciiText(uri, u"http:") || StartsWithAsciiText(uri, u"https:") || StartsWithAsciiText(uri, u"mailto:"))
         return TNavigation::Shell;
     return TNavigation::Confirm;
 }

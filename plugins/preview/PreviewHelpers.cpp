@@ -2,6 +2,7 @@
 #include "plugins/preview/PreviewHelpers.h"
 
 #include "base/Path.h"
+#include "base/TextHelpers.h"
 #include "engine/text/LoadTextFile.h"
 
 #include <vector>
@@ -41,8 +42,6 @@ int32_t PartValue(StringView part) noexcept
 }
 
 bool IsSeparator(char16_t c) noexcept { return c == u'\\' || c == u'/'; }
-
-char16_t UpperAscii(char16_t c) noexcept { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
 } // namespace
 
@@ -103,7 +102,7 @@ bool IsLocalFilePath(StringView path)
         name.remove_suffix(1);
     String upper;
     for (const char16_t c : name)
-        upper += UpperAscii(c);
+        upper += UpperAsciiChar(c);
     static const char16_t* const devices[] = {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"};
     for (const char16_t* device : devices) {
         if (upper == device)

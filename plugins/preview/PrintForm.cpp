@@ -26,7 +26,7 @@ String GetText(HWND control)
     return FromWStr(text.c_str());
 }
 
-INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR CALLBACK PrintDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG: {
@@ -106,7 +106,7 @@ bool ShowPdfDialog(HWND owner, TPdfSettings& settings)
     t.Add(L"BUTTON", u"選択範囲のみ(&S)", IdSelectionOnlyCheckBox, BS_AUTOCHECKBOX | WS_TABSTOP, 15, 164, 220, 10);
     t.Add(L"BUTTON", u"OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 141, 186, 50, 14);
     t.Add(L"BUTTON", u"キャンセル", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 195, 186, 50, 14);
-    if (t.Run(owner, &DialogProc, reinterpret_cast<LPARAM>(&form)) != IDOK)
+    if (t.Run(owner, &PrintDialogProc, reinterpret_cast<LPARAM>(&form)) != IDOK)
         return false;
     settings = form.Settings;
     return true;

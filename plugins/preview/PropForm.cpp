@@ -572,7 +572,7 @@ void RememberPlace(HWND dialog)
     LastOptionsNode = s.Format;
 }
 
-INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR CALLBACK PropDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     try {
         switch (message) {
@@ -658,7 +658,7 @@ bool ExecuteOptionsDialog(HWND owner, int32_t& barPos, bool& autoDisplay, TStrin
     }
     t.Add(L"BUTTON", u"OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 286, 224, 50, 14);
     t.Add(L"BUTTON", u"キャンセル", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 341, 224, 50, 14);
-    if (t.Run(owner, &DialogProc, reinterpret_cast<LPARAM>(&state)) != IDOK)
+    if (t.Run(owner, &PropDialogProc, reinterpret_cast<LPARAM>(&state)) != IDOK)
         return false;
     state.Model.Store(barPos, autoDisplay, modeList, plugins, formats, PreviewOptions);
     return true;

@@ -3,6 +3,7 @@
 
 #include "app/common/TextHelpers.h"
 #include "base/Path.h"
+#include "base/TextHelpers.h"
 #include "engine/text/LoadTextFile.h"
 #include "plugins/preview/PreviewEnvironment.h"
 
@@ -12,24 +13,10 @@ TPluginItems UserScripts;
 
 namespace {
 
-char16_t LowerAscii(char16_t c) noexcept { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-char16_t UpperAscii(char16_t c) noexcept { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
-
 // A word character of the pattern: ASCII letters, digits and "_".
 bool IsWordChar(char16_t c) noexcept
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
-}
-
-bool SameTextAscii(StringView a, StringView b) noexcept
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -40,7 +27,7 @@ String FindMarkdownItName(StringView script)
     for (size_t i = 0; i + word.size() < script.size(); ++i) {
         if (i > 0 && IsWordChar(script[i - 1]))
             continue;
-        if (!SameTextAscii(script.substr(i, word.size()), word))
+        if (!SameAsciiText(script.substr(i, word.size()), word))
             continue;
         // At least one word character must follow the prefix.
         size_t end = i + word.size();
@@ -70,7 +57,7 @@ String TPlugin::ScriptFileName() const
 {
     String upper = FRelativePath;
     for (char16_t& c : upper)
-        c = UpperAscii(c);
+        c = UpperAsciiChar(c);
     return u"plugin" + GetMD5IdString(upper) + u".js";
 }
 
@@ -101,7 +88,7 @@ void TPluginItems::Assign(const TPluginItems& source)
 const TPlugin* TPluginItems::FindByFileName(StringView path) const
 {
     for (const auto& item : FItems) {
-        if (!item->FileName().empty() && SameTextAscii(item->FileName(), path))
+        if (!item->FileName().empty() && SameAsciiText(item->FileName(), path))
             return item.get();
     }
     return nullptr;

@@ -2,6 +2,7 @@
 #include "plugins/preview/VirtualHost.h"
 
 #include "base/Path.h"
+#include "base/TextHelpers.h"
 #include "plugins/preview/NetEncoding.h"
 #include "plugins/preview/PageTemplate.h"
 #include "plugins/preview/PreviewHelpers.h"
@@ -71,17 +72,11 @@ int Lookup(const std::array<TNamedId, N>& table, StringView name)
     return 0;
 }
 
-char16_t LowerAscii(char16_t c) noexcept { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
 // The rest of uri after prefix (ASCII case ignored), decoded; false when uri does not begin with it.
 bool RestAfter(StringView uri, const String& prefix, String& name)
 {
-    if (uri.size() < prefix.size())
+    if (!StartsWithAsciiText(uri, prefix))
         return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (LowerAscii(uri[i]) != LowerAscii(prefix[i]))
-            return false;
-    }
     name = URLDecode(uri.substr(prefix.size()));
     return true;
 }

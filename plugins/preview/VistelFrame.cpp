@@ -4,6 +4,7 @@
 #include "app/extensions/PluginInterface.h"
 #include "base/FileAccess.h"
 #include "base/Path.h"
+#include "base/TextHelpers.h"
 #include "plugins/preview/HostEditor.h"
 #include "plugins/preview/MainForm.h"
 #include "plugins/preview/PreviewEnvironment.h"
@@ -26,18 +27,6 @@ THost HostOf(HWND window)
     return THost([window](uint32_t message, UParam wParam, Param lParam) {
         return static_cast<Param>(::SendMessageW(window, message, wParam, lParam));
     });
-}
-
-bool SameTextAscii(StringView a, StringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 bool WindowsAtLeast7()
@@ -138,7 +127,7 @@ void TVistelFrame::OnEvents(HWND, UINT event, LPARAM lParam)
     if (event & (HE_MODECHANGED | HE_DOCSELCHANGED)) {
         if (AutoDisplay) {
             const String mode = host.GetMode();
-            if (!SameTextAscii(mode, FModeName)) {
+            if (!SameAsciiText(mode, FModeName)) {
                 if (ModeListed(mode))
                     Open();
                 else

@@ -28,7 +28,6 @@ struct CompositionAttributeData {
 using SetWindowCompositionAttributeProc = BOOL(WINAPI*)(HWND, CompositionAttributeData*);
 
 constexpr int AppModeDefault = 0, AppModeAllowDark = 1, AppModeForceDark = 2, AppModeForceLight = 3;
-constexpr int BuildDarkMode = 17763, BuildAppMode = 18362, BuildMica = 22621;
 constexpr DWORD UseDarkColorsAttribute = 26;   // composition attribute: dark non-client area
 constexpr DWORD DwmUseDarkModeAttribute = 19;  // DWM attribute of the builds before 18985
 

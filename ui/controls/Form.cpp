@@ -15,7 +15,6 @@
 namespace {
 
 constexpr wchar_t ThemeColorProperty[] = L"VeskThemeColor";
-constexpr int BuildAppMode = 18362, BuildWindows11 = 22000;
 
 enum class TThen : uint8_t { Nothing, AllowAndNotify, NotifyOnly };
 

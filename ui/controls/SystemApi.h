@@ -84,6 +84,9 @@ TSystemApi* SetSystemApi(TSystemApi* api) noexcept;
 
 // Windows 10 or later with at least the given build, as the services in use report it.
 bool WindowsBuildAtLeast(int build);
+// The builds whose features the controls follow: dark mode, the application-wide mode, Windows 11 and
+// the frame backdrop.
+constexpr int BuildDarkMode = 17763, BuildAppMode = 18362, BuildWindows11 = 22000, BuildMica = 22621;
 
 // Loads a library of the system folder by its file name (never from the program's folder or the
 // search path); nullptr when it is missing.

@@ -86,7 +86,7 @@ void TUpDown::UpdatePressed(int x, int y)
 std::pair<int, int> TUpDown::ArrowStates() const
 {
     const bool vertical = Orientation() == TUDOrientation::udVertical;
-    const bool windows11 = WindowsBuildAtLeast(22000);
+    const bool windows11 = WindowsBuildAtLeast(BuildWindows11);
     return {UpDownArrowState(true, vertical, FFirstPressed, FFirstHot, FHoverTracking, windows11),
             UpDownArrowState(false, vertical, FSecondPressed, FSecondHot, FHoverTracking, windows11)};
 }

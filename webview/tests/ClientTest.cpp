@@ -111,8 +111,6 @@ std::wstring* Browser::Profile = nullptr;
 ComPtr<ICoreWebView2Environment>* Browser::Environment = nullptr;
 HRESULT Browser::StartResult = E_PENDING;
 
-} // namespace
-
 TEST_F(Browser, AStringPageLoadsAndAScriptAnswersInJson)
 {
     ASSERT_TRUE(LoadPage());
@@ -350,8 +348,6 @@ TEST_F(Browser, APdfIsPrintedWithTheAskedSizeAndMargins)
     EXPECT_NE(bytes.find("/MediaBox [0 0 595"), std::string::npos) << "an A4 page";
 }
 
-namespace {
-
 // A visible dialog of the given thread other than skip, or nullptr.
 HWND DialogOf(DWORD thread, HWND skip)
 {
@@ -386,8 +382,6 @@ HWND WaitForDialog(DWORD thread, HWND skip)
     } while (std::chrono::steady_clock::now() < deadline);
     return nullptr;
 }
-
-} // namespace
 
 // Print, as a user does it: the print dialog opens over the window, and two copies of page 2 are
 // chosen. The page is laid out for print on the printer's paper with its forced page break: two sheets,
@@ -505,8 +499,6 @@ TEST_F(Browser, TheDockedWindowShowsThePage)
         PumpUntil([] { return false; }, 5000); // time for a screenshot from outside
 }
 
-namespace {
-
 using UnixName = char*(CDECL*)(const wchar_t*);
 using DosName = wchar_t*(CDECL*)(const char*);
 
@@ -540,7 +532,6 @@ std::string LinuxCommandLine(unsigned pid)
     return text;
 }
 
-
 // Starts a shell line under Wine and waits until the process whose id it writes to pidFile runs
 // chromium on the given profile; returns that id (0 when it does not come up).
 unsigned StartChromiumByHand(const std::string& script, const std::wstring& pidFile, const std::string& profile)
@@ -573,8 +564,6 @@ void RecordBrowser(const std::wstring& browserFolder, unsigned pid)
     ::WriteFile(record, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     ::CloseHandle(record);
 }
-
-} // namespace
 
 TEST(BrowserLife, OnlyABrowserOfOursACrashLeftIsEndedAtTheNextStart)
 {
@@ -651,7 +640,6 @@ TEST(BrowserLife, ClosingTheEnvironmentLeavesNoBrowserAndNoBrowserFailsAtOnce)
     }
     ASSERT_NE(pid, 0u);
     // The browser's process (a Linux process under Wine) is gone once its environment has gone.
-    using DosName = wchar_t*(CDECL*)(const char*);
     const auto dosName = reinterpret_cast<DosName>(
         reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")));
     if (dosName) {
@@ -689,8 +677,6 @@ TEST(BrowserLife, ClosingTheEnvironmentLeavesNoBrowserAndNoBrowserFailsAtOnce)
     EXPECT_EQ(returned, reported);
 }
 
-namespace {
-
 // Runs a shell line under Wine and waits for the file it writes to end with "done\n"; returns the text.
 std::string RunShell(const std::string& script, const std::wstring& output)
 {
@@ -716,8 +702,6 @@ std::string RunShell(const std::string& script, const std::wstring& output)
     PumpUntil([&] { return (text = ReadAll(output)).ends_with("done\n"); }, 30000);
     return text;
 }
-
-} // namespace
 
 // The owner's part of the next test: run only as its child, which then waits to be killed.
 TEST(BrowserLife, OwnerThatIsKilled)
@@ -788,3 +772,5 @@ TEST(BrowserLife, TheBrowserListensOnNoPortAndEndsWithItsKilledOwner)
     ::CloseHandle(owner.hProcess);
     EXPECT_TRUE(PumpUntil([&] { return LinuxCommandLine(browser).empty(); }, 15000)) << "the browser outlived its killed owner";
 }
+
+} // namespace

@@ -95,8 +95,6 @@ protected:
     ComPtr<ICoreWebView2> WebView;
 };
 
-} // namespace
-
 TEST_F(FakeBrowser, EveryOperationIsRecorded)
 {
     EXPECT_TRUE(Fake.Logged("CreateEnvironment C:\\Vesk\\WebView2|C:\\data"));
@@ -368,8 +366,6 @@ TEST_F(FakeBrowser, APdfSaveReplacesTheFileOnlyWhenItCan)
     std::filesystem::remove_all(folder);
 }
 
-namespace {
-
 // A sheet's picture as a BMP: one colour, width by height pixels.
 std::string SheetPicture(int width, int height, uint32_t colour)
 {
@@ -499,8 +495,6 @@ protected:
 
 constexpr uint32_t Red = 0xFF0000, Green = 0x00FF00, Blue = 0x0000FF, White = 0xFFFFFF;
 
-} // namespace
-
 // Which sheets print, in which order: the dialog's range clipped to the document, its copies collated
 // as whole sets or each sheet's copies together.
 TEST(PrintOrderTest, TheRangeAndCopiesOfTheDialog)
@@ -592,3 +586,5 @@ TEST(FakeCreation, AFailingCreationFailsBeforeTheCallReturns)
     EXPECT_EQ(reported, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)) << "reported before the call returned";
     EXPECT_EQ(returned, reported);
 }
+
+} // namespace

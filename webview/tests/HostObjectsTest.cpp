@@ -32,8 +32,6 @@ protected:
     long RootId = 0;
 };
 
-} // namespace
-
 TEST_F(HostObjects, PropertiesMethodsObjectsAndNull)
 {
     EXPECT_EQ(Ask({{"op", "get"}, {"id", RootId}, {"name", "Name"}}), (json{{"v", "start"}}));
@@ -121,3 +119,5 @@ TEST_F(HostObjects, CallsFromAnotherThreadAreRefused)
     EXPECT_NE(answer.find("(0x8001010E)"), std::string::npos) << answer;
     EXPECT_EQ(Root->CallThread, 0u) << "the object was not called";
 }
+
+} // namespace

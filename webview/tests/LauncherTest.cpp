@@ -125,8 +125,6 @@ protected:
     fs::path Base, Browser;
 };
 
-} // namespace
-
 TEST_F(Launcher, TheBrowserGetsOnlyItsEndsAndEndsWithTheCallersEnd)
 {
     const pid_t pid = Spawn(Line());
@@ -254,3 +252,5 @@ TEST_F(Launcher, AnythingButGoStartsNoBrowser)
     close(in);
     close(out);
 }
+
+} // namespace

@@ -64,8 +64,6 @@ protected:
     TCompletionForm* Popup = nullptr;
 };
 
-} // namespace
-
 TEST_F(CompletionFormTest, KeysChooseAndInsertAWord)
 {
     Type(u"alpha alps beta\nal");
@@ -121,3 +119,5 @@ TEST(CompletionWordFile, TextFilesOnlyAndTheModeExtensions)
     EXPECT_FALSE(ReadCompletionWordFile(dir, u".bin", {}).has_value());
     EXPECT_FALSE(ReadCompletionWordFile(dir, u".x", {u"missing"}).has_value());
 }
+
+} // namespace

@@ -71,8 +71,6 @@ protected:
     TMarker Set;
 };
 
-} // namespace
-
 TEST_F(MarkerCustomizeFormTest, SwitchesFollowTheSelection)
 {
     TMarkerCustomizeForm form(Window.get(), Set, 1);
@@ -247,3 +245,5 @@ TEST_F(MarkerCustomizeFormTest, OkTakesTheCopyCancelLeavesTheSet)
     EXPECT_FALSE(Set.AutoMarker);
     EXPECT_FALSE(ExecuteMarkerCustomizeDialog(Window.get(), nullptr, 0));
 }
+
+} // namespace

@@ -74,8 +74,6 @@ protected:
     TMarker Markers;
 };
 
-} // namespace
-
 TEST_F(MarkerPaintTest, MarkerWordsPaintInTheirColour)
 {
     EXPECT_EQ(YellowPixels(*Editor), 0) << "no marker yet";
@@ -113,3 +111,5 @@ TEST_F(MarkerPaintTest, APathologicalPatternLeavesPaintingPrompt)
     ASSERT_TRUE(ApplyMarkers(Markers, *Editor).empty());
     EXPECT_GT(YellowPixels(*Editor), 100) << "the other marker still paints";
 }
+
+} // namespace

@@ -69,8 +69,6 @@ protected:
     TPopupMenu* Menu = nullptr;
 };
 
-} // namespace
-
 TEST_F(PopupMenuCustomizeFormTest, TreeFromTheMenuAndAddingWhereTheSelectionSays)
 {
     TPopupMenuCustomizeForm form(Window.get(), Keys, *Actions, *Menu);
@@ -211,3 +209,5 @@ TEST_F(PopupMenuCustomizeFormTest, OkRebuildsTheMenu)
     ASSERT_TRUE(ExecutePopupMenuCustomizeDialog(Window.get(), without, *Actions, *Menu));
     EXPECT_EQ(CountItems(*Menu->Items()), 55);
 }
+
+} // namespace

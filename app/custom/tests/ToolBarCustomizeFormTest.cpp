@@ -60,8 +60,6 @@ protected:
     TToolBarEx* Bar = nullptr;
 };
 
-} // namespace
-
 TEST_F(ToolBarCustomizeFormTest, ButtonsWorkOnTheListsAndOkRebuildsTheBar)
 {
     TToolBarCustomizeForm form(Window.get(), *Actions, *Bar);
@@ -144,3 +142,5 @@ TEST_F(ToolBarCustomizeFormTest, CancelAfterResetLeavesTheBar)
     EXPECT_FALSE(ExecuteToolBarCustomizeDialog(Window.get(), nullptr, Bar));
     EXPECT_FALSE(ExecuteToolBarCustomizeDialog(Window.get(), Actions, nullptr));
 }
+
+} // namespace

@@ -28,8 +28,6 @@ namespace {
 
 using DocumentFileTest = DocumentFormTest;
 
-std::string Bytes(const String& fileName) { return ReadAll(std::filesystem::path(fileName)); }
-
 void SetAttributes(const String& fileName, DWORD attributes)
 {
     ::SetFileAttributesW(reinterpret_cast<const wchar_t*>(fileName.c_str()), attributes);
@@ -82,7 +80,7 @@ TEST_F(DocumentFileTest, EveryEncodingOpensAndSavesBackByteForByte)
         doc->NotePad->SetSelStart(0);
         doc->NotePad->InsertText(u"x");
         ASSERT_TRUE(doc->Save(false)) << int(c.encoding);
-        EXPECT_EQ(Bytes(name), EncodeTextFile(u"x" + text, c.encoding)) << int(c.encoding);
+        EXPECT_EQ(FileBytes(name), EncodeTextFile(u"x" + text, c.encoding)) << int(c.encoding);
         EXPECT_FALSE(doc->NotePad->Modified());
         EXPECT_TRUE(Questions.empty()) << int(c.encoding);
         doc->BeforeDestruction();
@@ -156,7 +154,7 @@ TEST_F(DocumentFileTest, AUtf8FileOpensWithItsTextLineEndingAndNoUndoWhateverIts
         doc->NotePad->Redo();
         ASSERT_TRUE(doc->Save(false)) << c.name;
         // Saved back in its encoding and line ending: only the typed character differs.
-        EXPECT_TRUE(Bytes(name) == typed) << c.name;
+        EXPECT_TRUE(FileBytes(name) == typed) << c.name;
         doc->BeforeDestruction();
         Root.FreeComponent(doc);
     }
@@ -179,7 +177,7 @@ TEST_F(DocumentFileTest, NumberedBackupsRotateAtTheConfiguredCount)
     EXPECT_EQ(ReadAll(backup(2)), "v3");
     EXPECT_EQ(ReadAll(backup(3)), "v2");
     EXPECT_FALSE(std::filesystem::exists(backup(4)));
-    EXPECT_EQ(Bytes(name), "v5");
+    EXPECT_EQ(FileBytes(name), "v5");
 }
 
 TEST_F(DocumentFileTest, ACharacterTheCodePageCannotHoldIsAskedAboutAndNoWritesNothing)
@@ -191,12 +189,12 @@ TEST_F(DocumentFileTest, ACharacterTheCodePageCannotHoldIsAskedAboutAndNoWritesN
     EXPECT_FALSE(doc->Save(false));
     ASSERT_EQ(Questions.size(), 1u);
     EXPECT_EQ(Questions[0].find(u"この文書は、保存用に選択されたエンコードで保存すると失われてしまう"), 0u);
-    EXPECT_EQ(Bytes(name), EncodeTextFile(u"日本", feShiftJIS)) << "nothing written";
+    EXPECT_EQ(FileBytes(name), EncodeTextFile(u"日本", feShiftJIS)) << "nothing written";
     EXPECT_TRUE(doc->NotePad->Modified());
 
     Answers = {IDYES};
     EXPECT_TRUE(doc->Save(false));
-    EXPECT_NE(Bytes(name), EncodeTextFile(u"日本", feShiftJIS));
+    EXPECT_NE(FileBytes(name), EncodeTextFile(u"日本", feShiftJIS));
 }
 
 TEST_F(DocumentFileTest, AReadOnlyFileOpensReadOnlyAndGoesToSaveAs)
@@ -215,8 +213,8 @@ TEST_F(DocumentFileTest, AReadOnlyFileOpensReadOnlyAndGoesToSaveAs)
     doc->NotePad->InsertText(u"+");
     EXPECT_TRUE(doc->Save(false));
     EXPECT_EQ(SaveAsDialogs, 1);
-    EXPECT_EQ(Bytes(name), "locked") << "a read-only file is never overwritten";
-    EXPECT_EQ(Bytes(target), "+locked");
+    EXPECT_EQ(FileBytes(name), "locked") << "a read-only file is never overwritten";
+    EXPECT_EQ(FileBytes(target), "+locked");
     EXPECT_EQ(doc->FileName(), target);
     EXPECT_FALSE(doc->NotePad->ReadOnly());
     SetAttributes(name, FILE_ATTRIBUTE_NORMAL);
@@ -259,7 +257,7 @@ TEST_F(DocumentFileTest, AutoSaveArmsFromTheFirstChangeAndWritesACopy)
     const auto copy = Folder.Path() / "auto" / "as.txt";
     ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(copy); }));
     EXPECT_EQ(ReadAll(copy), "12start");
-    EXPECT_EQ(Bytes(name), "start") << "a copy leaves the document's file alone";
+    EXPECT_EQ(FileBytes(name), "start") << "a copy leaves the document's file alone";
     EXPECT_TRUE(doc->NotePad->Modified());
     EXPECT_EQ(doc->FileName(), name);
 
@@ -280,8 +278,8 @@ TEST_F(DocumentFileTest, AnAutoSaveCopyNeverOverwritesTheDocumentsOwnFile)
     TEditorForm* doc = Open(name);
     doc->NotePad->InsertText(u"unsaved ");
     doc->VMAutoSave();
-    EXPECT_EQ(Bytes(name), "saved");
-    EXPECT_EQ(Bytes(name + u".~1~"), "unsaved saved");
+    EXPECT_EQ(FileBytes(name), "saved");
+    EXPECT_EQ(FileBytes(name + u".~1~"), "unsaved saved");
 }
 
 TEST_F(DocumentFileTest, AutoSaveNeverAsksAndKeepsACopyWhereASaveWouldAsk)
@@ -298,8 +296,8 @@ TEST_F(DocumentFileTest, AutoSaveNeverAsksAndKeepsACopyWhereASaveWouldAsk)
     EXPECT_EQ(SaveAsDialogs, 0);
     ASSERT_FALSE(doc->AutoSaveFileName().empty()) << "kept in the auto-save folder instead";
     const String copy = doc->AutoSaveFileName();
-    EXPECT_EQ(Bytes(copy), "yx");
-    EXPECT_EQ(Bytes(name), "x");
+    EXPECT_EQ(FileBytes(copy), "yx");
+    EXPECT_EQ(FileBytes(name), "x");
     SetAttributes(name, FILE_ATTRIBUTE_NORMAL);
 
     // After a save the copy is gone, even while unsaved copies are kept.
@@ -447,8 +445,8 @@ TEST_F(DocumentFileTest, AFileThatCannotBeReadLeavesNoDocumentBoundToItsName)
         Root.FreeComponent(doc);
     }
     ::CloseHandle(h);
-    EXPECT_EQ(Bytes(locked), "held by another program");
-    EXPECT_EQ(Bytes(overLimit), thirty);
+    EXPECT_EQ(FileBytes(locked), "held by another program");
+    EXPECT_EQ(FileBytes(overLimit), thirty);
     EXPECT_EQ(std::filesystem::file_size(std::filesystem::path(huge)), 0x80000010ull);
     std::filesystem::remove(std::filesystem::path(huge));
 }
@@ -525,7 +523,7 @@ TEST_F(DocumentFileTest, MixedLineEndingsAreToldAtOpeningWithTheEndingASaveWrite
         else
             EXPECT_TRUE(Questions.empty());
         ASSERT_TRUE(doc->Save(false));
-        EXPECT_EQ(Bytes(name), c.saved);
+        EXPECT_EQ(FileBytes(name), c.saved);
         EXPECT_EQ(Questions.size(), c.told ? 1u : 0u) << "told once, not asked again at the save";
         doc->BeforeDestruction();
         Root.FreeComponent(doc);
@@ -573,7 +571,7 @@ TEST_F(DocumentFileTest, AReloadOfALockedFileRetriesThenLeavesTheDocument)
     EXPECT_FALSE(doc->Save(false));
     ASSERT_EQ(Questions.size(), 3u);
     EXPECT_EQ(Questions[2], u"外部でファイルが変更されています。上書きしますか?\r\n\r\n" + name);
-    EXPECT_EQ(Bytes(name), "after, by another program");
+    EXPECT_EQ(FileBytes(name), "after, by another program");
 }
 
 TEST_F(DocumentFileTest, AFailedRetryPutsTheFilesAttributesBack)
@@ -592,7 +590,7 @@ TEST_F(DocumentFileTest, AFailedRetryPutsTheFilesAttributesBack)
     EXPECT_FALSE(doc->Save(false));
     ::CloseHandle(h);
     EXPECT_TRUE(Attributes(name) & FILE_ATTRIBUTE_HIDDEN) << "the attributes cleared for the retry came back";
-    EXPECT_EQ(Bytes(name), "h");
+    EXPECT_EQ(FileBytes(name), "h");
     EXPECT_TRUE(doc->NotePad->Modified());
 }
 
@@ -646,7 +644,7 @@ TEST_F(DocumentFileTest, CheckFileChanged2KeepsOtherWritersOut)
     EXPECT_FALSE(openForWrite()) << "another program cannot write the file";
     doc->NotePad->InsertText(u"+");
     EXPECT_TRUE(doc->Save(false)) << "the document itself still saves";
-    EXPECT_EQ(Bytes(name), "+mine");
+    EXPECT_EQ(FileBytes(name), "+mine");
     EXPECT_FALSE(openForWrite()) << "locked again after the save";
     doc->UnlockFile();
     EXPECT_TRUE(openForWrite());
@@ -699,7 +697,7 @@ TEST_F(DocumentFileTest, SaveAsThroughTheRealDialogWritesTheChosenFile)
     ASSERT_TRUE(typed);
     EXPECT_TRUE(saved);
     EXPECT_EQ(doc->FileName(), target);
-    EXPECT_EQ(Bytes(target), "Title line\r\nbody") << "UTF-8 without a mark, CR+LF: the document's own choices";
+    EXPECT_EQ(FileBytes(target), "Title line\r\nbody") << "UTF-8 without a mark, CR+LF: the document's own choices";
 }
 
 } // namespace

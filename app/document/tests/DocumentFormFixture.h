@@ -19,6 +19,9 @@
 #include <memory>
 #include <vector>
 
+// The bytes of a file named as the program names it.
+inline std::string FileBytes(const String& fileName) { return ReadAll(std::filesystem::path(fileName)); }
+
 class DocumentFormTest : public ::testing::Test {
 protected:
     void SetUp() override;

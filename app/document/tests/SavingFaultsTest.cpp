@@ -23,10 +23,6 @@ namespace {
 
 using SavingFaultsTest = DocumentFormTest;
 
-std::string Bytes(const String& fileName) { return ReadAll(std::filesystem::path(fileName)); }
-
-const wchar_t* W(const String& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
-
 // Another program's write: new contents, and the time the document remembers moved by seconds
 // (0: the time is put back to what it was, as a write within the time's resolution looks).
 void WriteOutside(const String& fileName, std::string_view bytes, int seconds)
@@ -49,7 +45,7 @@ TEST_F(SavingFaultsTest, AFileChangedOutsideBetweenTwoAutoSavesGoesToTheAutoSave
     TEditorForm* doc = Open(name);
     doc->NotePad->InsertText(u"a");
     doc->VMAutoSave();
-    ASSERT_EQ(Bytes(name), "av1") << "the first auto-save writes the file itself";
+    ASSERT_EQ(FileBytes(name), "av1") << "the first auto-save writes the file itself";
     EXPECT_FALSE(doc->NotePad->Modified());
 
     // Changed by another program, in time and size, and in size only within the time's resolution.
@@ -58,9 +54,9 @@ TEST_F(SavingFaultsTest, AFileChangedOutsideBetweenTwoAutoSavesGoesToTheAutoSave
         WriteOutside(name, theirs, seconds);
         doc->NotePad->InsertText(u"b");
         doc->VMAutoSave();
-        EXPECT_EQ(Bytes(name), theirs) << seconds << ": the other program's text stays";
+        EXPECT_EQ(FileBytes(name), theirs) << seconds << ": the other program's text stays";
         ASSERT_FALSE(doc->AutoSaveFileName().empty()) << seconds;
-        EXPECT_EQ(Bytes(doc->AutoSaveFileName()), seconds ? "abv1" : "abbv1") << seconds;
+        EXPECT_EQ(FileBytes(doc->AutoSaveFileName()), seconds ? "abv1" : "abbv1") << seconds;
         EXPECT_TRUE(doc->NotePad->Modified()) << seconds;
         EXPECT_TRUE(Questions.empty()) << seconds << ": a timer never asks";
     }
@@ -70,11 +66,11 @@ TEST_F(SavingFaultsTest, AFileChangedOutsideBetweenTwoAutoSavesGoesToTheAutoSave
     EXPECT_FALSE(doc->Save(false));
     ASSERT_EQ(Questions.size(), 1u);
     EXPECT_EQ(Questions[0], Format(DocumentTexts::OverwriteChanged, {name}));
-    EXPECT_EQ(Bytes(name), "theirs, longer");
+    EXPECT_EQ(FileBytes(name), "theirs, longer");
     EXPECT_TRUE(doc->NotePad->Modified());
     Answers = {IDYES};
     EXPECT_TRUE(doc->Save(false));
-    EXPECT_EQ(Bytes(name), "abbv1");
+    EXPECT_EQ(FileBytes(name), "abbv1");
     // Written by the document itself: the next save asks nothing.
     doc->NotePad->InsertText(u"c");
     EXPECT_TRUE(doc->Save(false));
@@ -131,9 +127,9 @@ TEST_F(SavingFaultsTest, AnAutoSaveInPlaceWhoseBackupFailsKeepsACopyAndAsksNothi
     doc->NotePad->InsertText(u"new ");
     doc->VMAutoSave();
     EXPECT_TRUE(Questions.empty());
-    EXPECT_EQ(Bytes(name), "old") << "never written without its backup";
+    EXPECT_EQ(FileBytes(name), "old") << "never written without its backup";
     ASSERT_FALSE(doc->AutoSaveFileName().empty());
-    EXPECT_EQ(Bytes(doc->AutoSaveFileName()), "new old");
+    EXPECT_EQ(FileBytes(doc->AutoSaveFileName()), "new old");
     EXPECT_TRUE(StartsWith(StatusText(*Window), u"自動保存できませんでした"));
     EXPECT_TRUE(doc->NotePad->Modified());
 }
@@ -154,7 +150,7 @@ TEST_F(SavingFaultsTest, AutoSaveInPlaceWritesTheTextWithoutTheCleanUps)
     doc->NotePad->InsertText(u"\n"); // and an Enter at the end of the text
     const int32_t caret = doc->NotePad->GetSelStart();
     doc->VMAutoSave();
-    EXPECT_EQ(Bytes(name), "line \r\n\r\n");
+    EXPECT_EQ(FileBytes(name), "line \r\n\r\n");
     EXPECT_EQ(doc->NotePad->GetTextLF(), u"line \n\n");
     EXPECT_EQ(doc->NotePad->GetSelStart(), caret);
     EXPECT_FALSE(doc->NotePad->Modified());
@@ -162,7 +158,7 @@ TEST_F(SavingFaultsTest, AutoSaveInPlaceWritesTheTextWithoutTheCleanUps)
     doc->NotePad->SetSelStart(0);
     doc->NotePad->InsertText(u"x");
     ASSERT_TRUE(doc->Save(false));
-    EXPECT_EQ(Bytes(name), "xline") << "the user's save trims and removes the final breaks";
+    EXPECT_EQ(FileBytes(name), "xline") << "the user's save trims and removes the final breaks";
 }
 
 // A plug-in's save goes through the user's save: backups and the saved mark; where the user's save
@@ -174,7 +170,7 @@ TEST_F(SavingFaultsTest, APluginsSaveSavesAsSaveAndFailsWhereSaveWouldAsk)
     TEditorForm* doc = Open(name);
     doc->NotePad->InsertText(u"a");
     EXPECT_TRUE(doc->SaveUnasked(name));
-    EXPECT_EQ(Bytes(name), "av1");
+    EXPECT_EQ(FileBytes(name), "av1");
     EXPECT_EQ(ReadAll(Folder.Path() / "Backup-plug.txt"), "v1") << "the backup Save makes";
     EXPECT_FALSE(doc->NotePad->Modified());
     doc->BeforeDestruction();
@@ -202,12 +198,12 @@ TEST_F(SavingFaultsTest, APluginsSaveSavesAsSaveAndFailsWhereSaveWouldAsk)
         TEditorForm* asked = Open(file, feWesternEuropean);
         asked->NotePad->InsertText(u"new ");
         c.setup(*asked, file);
-        const std::string onDisk = Bytes(file);
+        const std::string onDisk = FileBytes(file);
         Questions.clear();
         QuestionFlags.clear();
         Answers = {IDYES, IDYES};
         EXPECT_FALSE(asked->SaveUnasked(file));
-        EXPECT_EQ(Bytes(file), onDisk) << "nothing written";
+        EXPECT_EQ(FileBytes(file), onDisk) << "nothing written";
         EXPECT_TRUE(asked->NotePad->Modified());
         EXPECT_EQ(SaveAsDialogs, 0);
         for (const unsigned flags : QuestionFlags)
@@ -222,7 +218,7 @@ TEST_F(SavingFaultsTest, APluginsSaveSavesAsSaveAndFailsWhereSaveWouldAsk)
     const String target = (Folder.Path() / "elsewhere.txt").u16string();
     other->NotePad->InsertText(u"more ");
     EXPECT_TRUE(other->SaveUnasked(target));
-    EXPECT_EQ(Bytes(target), "more text");
+    EXPECT_EQ(FileBytes(target), "more text");
     EXPECT_EQ(other->FileName(), target);
     EXPECT_FALSE(other->NotePad->Modified());
 }
@@ -233,7 +229,7 @@ TEST_F(SavingFaultsTest, TheLockOutlastsAFailedSaveAndAnAutoSaveCopy)
     const String name = File("held.txt", "mine");
     TEditorForm* doc = Open(name);
     const auto writable = [&] {
-        const HANDLE h = ::CreateFileW(W(name), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        const HANDLE h = ::CreateFileW(WStr(name), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                        OPEN_EXISTING, 0, nullptr);
         if (h != INVALID_HANDLE_VALUE)
             ::CloseHandle(h);
@@ -243,13 +239,13 @@ TEST_F(SavingFaultsTest, TheLockOutlastsAFailedSaveAndAnAutoSaveCopy)
 
     // A reader the lock lets in keeps the file from being replaced: the save fails.
     doc->NotePad->InsertText(u"+");
-    const HANDLE reader = ::CreateFileW(W(name), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE reader = ::CreateFileW(WStr(name), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     Answers = {IDOK};
     EXPECT_FALSE(doc->Save(false));
     ::CloseHandle(reader);
     ASSERT_EQ(Questions.size(), 1u);
-    EXPECT_EQ(Bytes(name), "mine");
+    EXPECT_EQ(FileBytes(name), "mine");
     EXPECT_FALSE(writable()) << "still locked after the failed save";
 
     // An auto-save copy that cannot be written leaves the lock too.
@@ -295,7 +291,7 @@ TEST_F(SavingFaultsTest, ABackupThatCannotBeMadeAsksAndNoWritesNothing)
         EXPECT_FALSE(doc->Save(false)) << c.name;
         ASSERT_EQ(Questions.size(), 1u) << c.name;
         EXPECT_EQ(Questions[0], Format(DocumentTexts::SaveWithoutBackup, {c.reported})) << c.name;
-        EXPECT_EQ(Bytes(name), "old") << c.name << ": No writes nothing";
+        EXPECT_EQ(FileBytes(name), "old") << c.name << ": No writes nothing";
         EXPECT_TRUE(doc->NotePad->Modified()) << c.name;
         if (std::string(c.name) == "rotation") {
             EXPECT_EQ(ReadAll(Folder.Path() / "Backup-doc.txt.~1~"), "newest") << "the older copy stays";
@@ -303,7 +299,7 @@ TEST_F(SavingFaultsTest, ABackupThatCannotBeMadeAsksAndNoWritesNothing)
 
         Answers = {IDYES};
         EXPECT_TRUE(doc->Save(false)) << c.name;
-        EXPECT_EQ(Bytes(name), "new old") << c.name;
+        EXPECT_EQ(FileBytes(name), "new old") << c.name;
         if (std::string(c.name) == "rotation") {
             EXPECT_EQ(ReadAll(Folder.Path() / "Backup-doc.txt.~1~"), "newest");
         }
@@ -335,7 +331,7 @@ TEST_F(SavingFaultsTest, BytesThatDidNotDecodeAreToldAtOpeningAndAskedAboutAtSav
         EXPECT_FALSE(doc->Save(false)) << c.name;
         ASSERT_EQ(Questions.size(), 2u) << c.name;
         EXPECT_EQ(Questions[1], Format(DocumentTexts::UndecodableSave, {name})) << c.name;
-        EXPECT_EQ(Bytes(name), c.bytes) << c.name << ": Cancel keeps the file's bytes";
+        EXPECT_EQ(FileBytes(name), c.bytes) << c.name << ": Cancel keeps the file's bytes";
 
         // Another encoding is the user's own choice: nothing asked.
         const String other = (Folder.Path() / "as-utf16.txt").u16string();
@@ -350,7 +346,7 @@ TEST_F(SavingFaultsTest, BytesThatDidNotDecodeAreToldAtOpeningAndAskedAboutAtSav
         if (opened != feUTF16BEBOM) {
             EXPECT_TRUE(doc->SaveAs()) << c.name;
             EXPECT_EQ(Questions.size(), 2u) << c.name;
-            EXPECT_EQ(Bytes(name), c.bytes) << c.name;
+            EXPECT_EQ(FileBytes(name), c.bytes) << c.name;
         }
         doc->BeforeDestruction();
         Root.FreeComponent(doc);
@@ -362,9 +358,9 @@ TEST_F(SavingFaultsTest, BytesThatDidNotDecodeAreToldAtOpeningAndAskedAboutAtSav
         ASSERT_TRUE(doc->Save(false)) << c.name;
         EXPECT_EQ(Questions.size(), 4u) << c.name;
         if (c.savedAfterYes.empty()) {
-            EXPECT_NE(Bytes(name), c.bytes) << c.name;
+            EXPECT_NE(FileBytes(name), c.bytes) << c.name;
         } else {
-            EXPECT_EQ(Bytes(name), c.savedAfterYes) << c.name;
+            EXPECT_EQ(FileBytes(name), c.savedAfterYes) << c.name;
         }
         EXPECT_TRUE(doc->Save(false)) << c.name;
         EXPECT_EQ(Questions.size(), 4u) << c.name;
@@ -379,7 +375,7 @@ TEST_F(SavingFaultsTest, BytesThatDidNotDecodeAreToldAtOpeningAndAskedAboutAtSav
 TEST_F(SavingFaultsTest, SavingOverAFileKeepsItsStreamsAttributesAndCreationTime)
 {
     const String name = File("identity.txt", "old");
-    const HANDLE stream = ::CreateFileW(W(name + u":note"), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const HANDLE stream = ::CreateFileW(WStr(name + u":note"), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (stream != INVALID_HANDLE_VALUE) {
         DWORD written = 0;
         ASSERT_TRUE(::WriteFile(stream, "kept", 4, &written, nullptr));
@@ -393,15 +389,15 @@ TEST_F(SavingFaultsTest, SavingOverAFileKeepsItsStreamsAttributesAndCreationTime
     {
         SYSTEMTIME t{2001, 2, 0, 3, 4, 5, 6, 0};
         ASSERT_TRUE(::SystemTimeToFileTime(&t, &created));
-        const HANDLE h = ::CreateFileW(W(name), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        const HANDLE h = ::CreateFileW(WStr(name), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(h, INVALID_HANDLE_VALUE);
         ASSERT_TRUE(::SetFileTime(h, &created, nullptr, nullptr));
         ::CloseHandle(h);
     }
-    ::SetFileAttributesW(W(name), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
-    const DWORD attributes = ::GetFileAttributesW(W(name));
+    ::SetFileAttributesW(WStr(name), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+    const DWORD attributes = ::GetFileAttributesW(WStr(name));
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    ASSERT_TRUE(::GetFileAttributesExW(W(name), GetFileExInfoStandard, &data));
+    ASSERT_TRUE(::GetFileAttributesExW(WStr(name), GetFileExInfoStandard, &data));
     const bool creationTimes = ::CompareFileTime(&data.ftCreationTime, &created) == 0;
     std::printf("streams %d, creation times %d, hidden %d\n", streams, creationTimes,
                 (attributes & FILE_ATTRIBUTE_HIDDEN) != 0);
@@ -409,16 +405,16 @@ TEST_F(SavingFaultsTest, SavingOverAFileKeepsItsStreamsAttributesAndCreationTime
     TEditorForm* doc = Open(name);
     doc->NotePad->InsertText(u"new ");
     ASSERT_TRUE(doc->Save(false));
-    EXPECT_EQ(Bytes(name), "new old");
-    EXPECT_EQ(::GetFileAttributesW(W(name)), attributes);
-    ASSERT_TRUE(::GetFileAttributesExW(W(name), GetFileExInfoStandard, &data));
+    EXPECT_EQ(FileBytes(name), "new old");
+    EXPECT_EQ(::GetFileAttributesW(WStr(name)), attributes);
+    ASSERT_TRUE(::GetFileAttributesExW(WStr(name), GetFileExInfoStandard, &data));
     if (creationTimes) {
         EXPECT_EQ(::CompareFileTime(&data.ftCreationTime, &created), 0);
     }
     if (streams) {
-        EXPECT_EQ(Bytes(name + u":note"), "kept") << "the second stream survives the save";
+        EXPECT_EQ(FileBytes(name + u":note"), "kept") << "the second stream survives the save";
     }
-    ::SetFileAttributesW(W(name), FILE_ATTRIBUTE_NORMAL);
+    ::SetFileAttributesW(WStr(name), FILE_ATTRIBUTE_NORMAL);
 }
 
 } // namespace
@@ -457,7 +453,7 @@ TEST_F(SavingTurnsTest, TheLaterOfTwoSavesOfOneFileAtTheSameMomentAsks)
     EXPECT_FALSE(secondSaved) << "both said saved";
     ASSERT_EQ(Questions.size(), 1u);
     EXPECT_EQ(Questions[0], Format(DocumentTexts::OverwriteChanged, {name}));
-    EXPECT_EQ(Bytes(name), "first's edit, original");
+    EXPECT_EQ(FileBytes(name), "first's edit, original");
     EXPECT_FALSE(first->NotePad->Modified());
     EXPECT_TRUE(second->NotePad->Modified()) << "the edit not written keeps its mark for the close";
 
@@ -465,10 +461,10 @@ TEST_F(SavingTurnsTest, TheLaterOfTwoSavesOfOneFileAtTheSameMomentAsks)
     Answers = {IDNO};
     EXPECT_FALSE(second->Save(false));
     EXPECT_EQ(Questions.size(), 2u);
-    EXPECT_EQ(Bytes(name), "first's edit, original");
+    EXPECT_EQ(FileBytes(name), "first's edit, original");
     Answers = {IDYES};
     EXPECT_TRUE(second->Save(false));
-    EXPECT_EQ(Bytes(name), "second's edit, original");
+    EXPECT_EQ(FileBytes(name), "second's edit, original");
 }
 
 // A binary file too large to be read at all is told as too large, not first as a file of characters
@@ -478,7 +474,7 @@ TEST_F(SavingTurnsTest, AFileTooLargeToReadIsToldAsSuchBeforeItsBytesAreAskedAbo
 {
     const String name = File("huge.bin", std::string("\x01\x02\x03\x04 binary", 11));
     {
-        HANDLE h = ::CreateFileW(W(name), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE h = ::CreateFileW(WStr(name), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(h, INVALID_HANDLE_VALUE);
         DWORD returned = 0;
         ::DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr); // where the volume has them

@@ -36,8 +36,6 @@ std::string ValueOf(const std::vector<TTidyOption>& list, const std::string& nam
     return "<none>";
 }
 
-} // namespace
-
 TEST(HtmlTidyTest, OptionsFollowTheTableOrder)
 {
     THTMLOptions options;
@@ -174,3 +172,5 @@ TEST(HtmlTidyMissingTest, NoLibraryNoTidy)
     EXPECT_TRUE(TidyLibraryAvailable()) << "found once it is there";
 }
 #endif
+
+} // namespace

@@ -141,8 +141,6 @@ protected:
     String LogPath, CasesPath, ResultsPath;
 };
 
-} // namespace
-
 TEST_F(PluginBarsTest, SideBarSizesFollowTheRuleOnATable)
 {
     Start();
@@ -480,3 +478,5 @@ TEST_F(PluginBarsTest, EachCloseQuestionTellsThePluginsOfTheDocumentItBringsForw
     PumpUntil([] { return ChildForms->Count() == 0; });
     Window = nullptr;
 }
+
+} // namespace

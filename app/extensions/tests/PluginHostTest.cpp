@@ -47,8 +47,6 @@ String LoadErrorOf(TPluginItems& items, const String& path)
     return {};
 }
 
-} // namespace
-
 TEST_F(PluginHostTest, LoadingOutcomesOfTheThreeForms)
 {
     EXPECT_EQ(LoadErrorOf(Items, TestPluginPath(u"TestPlugin.dll")), u"");
@@ -162,3 +160,5 @@ TEST_F(PluginHostTest, FolderScanKeepsOnlyDllsThatLoadWithEveryExport)
     EXPECT_EQ(names, (std::vector<String>{u"TestPlugin.dll", u"TestPluginNoDark.dll"}))
         << "the plug-in without PluginProc and the other libraries of the folder are dropped";
 }
+
+} // namespace

@@ -65,8 +65,6 @@ protected:
     std::string LogPath;
 };
 
-} // namespace
-
 TEST_F(SqlFormatTest, RecordAndAnsiTextReachTheLibrary)
 {
     TSQLFormat format;
@@ -110,3 +108,5 @@ TEST_F(SqlFormatTest, RefusalsAndFailures)
     EXPECT_FALSE(LoadSQLFormatLibrary()) << "a library of that name without the export is never called";
     EXPECT_THROW(TSQLFormat{}, Exception);
 }
+
+} // namespace

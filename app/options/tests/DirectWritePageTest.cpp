@@ -44,8 +44,6 @@ int InkPixels(TPaintBox& box)
     return ink;
 }
 
-} // namespace
-
 TEST_F(DirectWritePageTest, SampleDrawsThroughDirectWriteWithAnInstalledFamily)
 {
     ASSERT_TRUE(IsDWriteAvailable());
@@ -191,8 +189,6 @@ TEST_F(DirectWritePageTest, DisplaySampleFollowsTheSelectedElement)
     EXPECT_NE(caretMiddle, caretCorner);
 }
 
-namespace {
-
 // The display sample's pixels after a fresh paint, row by row.
 struct SamplePixels {
     int Width = 0, Height = 0;
@@ -259,8 +255,6 @@ void SelectElement(TOptionsForm& form, int row)
     controls.DisplayListView()->Items().Item(row)->SetSelected(true);
     form.UpdateColorControls();
 }
-
-} // namespace
 
 TEST_F(DirectWritePageTest, DisplaySampleBarsBandsCaretBoxAndSpacing)
 {
@@ -335,3 +329,5 @@ TEST_F(DirectWritePageTest, DisplaySampleBarsBandsCaretBoxAndSpacing)
     EXPECT_EQ(failures, 0);
     EXPECT_GT(static_cast<int>(dwrite.Pixels.size()) - dwrite.Count(white), 50);
 }
+
+} // namespace

@@ -64,8 +64,6 @@ std::vector<int> States(TOptionsForm& form, int first, int last)
     return states;
 }
 
-} // namespace
-
 TEST_F(FormatPageTest, ImageClicksToggleAndTextClicksDoNot)
 {
     Program.HTMLOptions.IndentBlockLevelTags = -1; // "はい"
@@ -208,3 +206,5 @@ TEST_F(FormatPageTest, SqlGroupOnlyWithTheFormatterAndCancelKeepsTheRecords)
         EXPECT_FALSE(Program.HTMLOptions.ReplaceTagsByStyles);
     }
 }
+
+} // namespace

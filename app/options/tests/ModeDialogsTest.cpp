@@ -138,8 +138,6 @@ struct ModeDialogsTest : testing::Test {
 // The caption of the properties dialog of a mode.
 std::wstring PropertiesCaption(const wchar_t* mode) { return L"\"" + std::wstring(mode) + L"\" のプロパティ"; }
 
-} // namespace
-
 TEST_F(ModeDialogsTest, CancelAfterAnImportLeavesTheModeAndTheSettingsFile)
 {
     Folder.Write("words.vsy", "#TagBegin=[\r\n#Word Color=2\r\nalpha\r\nbeta\r\n");
@@ -340,3 +338,5 @@ TEST_F(ModeDialogsTest, FlagBoxesShowMixedFlagsAndSpaceCyclesTheGroups)
     EXPECT_EQ(mode.WordList().Items(1)->Flags(), WordFlag::RegEx);
     EXPECT_EQ(WordsOf(mode), u"old/0 rx/1 ");
 }
+
+} // namespace

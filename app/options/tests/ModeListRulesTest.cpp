@@ -22,8 +22,6 @@ struct ModeListTest : SettingsFixture {
     }
 };
 
-} // namespace
-
 TEST_F(ModeListTest, NewModesGetNumberedNamesAndTheirSectionAtOnce)
 {
     const char16_t* expected[] = {u"新しい編集モード", u"新しい編集モード1", u"新しい編集モード2"};
@@ -143,3 +141,5 @@ TEST(DefaultExtension, CleaningAndTypedKeys)
     for (char16_t c : {u'a', u'.', u'\b', u'_'})
         EXPECT_TRUE(IsDefaultExtKeyAllowed(c));
 }
+
+} // namespace

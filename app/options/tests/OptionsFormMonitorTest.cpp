@@ -69,8 +69,6 @@ int ClientBottomOf(TWinControl& control, HWND form)
     return r.bottom;
 }
 
-} // namespace
-
 TEST_F(OptionsFormMonitorTest, AFormLargerThanTheWorkAreaIsCutToItAndScrolls)
 {
     const struct {
@@ -190,3 +188,5 @@ TEST_F(OptionsFormMonitorTest, DarkModeSwitchRedrawsTheStateImagesInGrey)
     EXPECT_NE(dark.Pixels, light.Pixels);
     EXPECT_EQ(lightAgain.Pixels, light.Pixels);
 }
+
+} // namespace

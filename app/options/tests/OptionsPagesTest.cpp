@@ -70,8 +70,6 @@ void Click(TCheckBox& box)
     PumpMessages(3);
 }
 
-} // namespace
-
 TEST_F(OptionsPagesTest, SpellingAllBoxFollowsThePlacesAndSetsThem)
 {
     Program.Options.SpellEnabled = true;
@@ -213,3 +211,5 @@ TEST_F(OptionsPagesTest, TheColourButtonsOpenTheProgramsOneColourDialog)
     EXPECT_EQ(foreAfter, 0x345678);
     EXPECT_EQ(tabAfter, 0x0000FF);
 }
+
+} // namespace

@@ -90,8 +90,6 @@ protected:
     TVeskForm* Form = nullptr;
 };
 
-} // namespace
-
 TEST_F(FontCommandTest, OkAppliesTheChosenFaceAndSizeToEveryDocument)
 {
     TEditorForm* document = Open("a.txt");
@@ -148,3 +146,5 @@ TEST_F(FontCommandTest, CancelLeavesTheFont)
     EXPECT_EQ(font->Height(), -16);
     EXPECT_EQ(MainState->Settings.FontList.Count(), recent);
 }
+
+} // namespace

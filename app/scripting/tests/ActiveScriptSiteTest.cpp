@@ -127,8 +127,6 @@ protected:
     bool ChakraPresent = false;
 };
 
-} // namespace
-
 TEST_F(ActiveScriptSiteTest, VersioningLoopKeepsTheLastAcceptedValue)
 {
     for (int max : {0, 2, 300}) {
@@ -245,3 +243,5 @@ TEST_F(ActiveScriptSiteTest, PartsInterruptAndAbortState)
     EXPECT_FALSE(chakra.UseChakra);
     EXPECT_EQ(Classes.size(), 2u);
 }
+
+} // namespace

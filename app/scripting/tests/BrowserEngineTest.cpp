@@ -54,8 +54,6 @@ protected:
     std::vector<String> Opened;
 };
 
-} // namespace
-
 TEST_F(BrowserEngineTest, TheRunIsTheConstantsThePreludeTheMacroAndTheEpilogue)
 {
     EXPECT_TRUE(Run(u"const m = new Map([[1, 2]]);\r\nconsole.log(`${m.get(1)}`, 2);"));
@@ -123,3 +121,5 @@ TEST_F(BrowserEngineTest, ACreationFailureShowsTheMessageAndRunsNothing)
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Opened, std::vector<String>{BrowserDownloadAddress}) << "OK opens the download page";
 }
+
+} // namespace

@@ -90,8 +90,6 @@ void CALLBACK TimerActionProc(HWND, UINT, UINT_PTR id, DWORD)
         TimerAction();
 }
 
-} // namespace
-
 TEST_F(BrowserObjectsTest, ThePagesCallsEditTheDocumentAndReachTheWindowsMembers)
 {
     Window->OutputBar()->HandleNeeded();
@@ -186,3 +184,5 @@ TEST_F(BrowserObjectsTest, PromptShowsItsDialogAndReturnsTheAnswer)
     EXPECT_FALSE(result.HasError) << Describe(result);
     EXPECT_EQ(Answers(), (std::vector<std::string>{"{\"o\":1}", "{\"v\":\"given\"}"}));
 }
+
+} // namespace

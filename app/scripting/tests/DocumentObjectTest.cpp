@@ -16,7 +16,6 @@
 
 namespace {
 
-String Path(const std::filesystem::path& p) { return FromWStr(p.wstring().c_str()); }
 
 class DocumentObjectTest : public ObjectRunFixture {
 protected:
@@ -179,7 +178,7 @@ TEST_F(DocumentObjectTest, SettingsWrittenByOneRunAreReadByTheNextAndAFailedWrit
 {
     TestFolder folder;
     const auto ini = folder.Write("Vesk.ini", "[Old]\r\nKey=1\r\n");
-    SetSettingsFilePath(Path(ini));
+    SetSettingsFilePath(PathText(ini));
     TMacroRunResult result = Run(u"editor.WriteSettingString(\"Script\", \"Name\", \"value\");"
                                  u" editor.WriteSettingInteger(\"Script\", \"Count\", 7);");
     EXPECT_FALSE(result.HasError) << Describe(result);
@@ -208,7 +207,7 @@ TEST_F(DocumentObjectTest, NestedMacrosComeFromTheirFoldersAndStopAtTheDepthLimi
 {
     TestFolder callers, macros;
     const String savedMacros = GetMacrosFolder();
-    SetMacrosFolder(Path(macros.Path()));
+    SetMacrosFolder(PathText(macros.Path()));
     callers.Write("local.js", "Status = Status + \"+local\";\n");
     macros.Write("global.js", "Status = Status + \"+global\";\n");
     const auto main = callers.Write("main.js", "Status = \"main\"; editor.ExecuteMacro(\"local.js\");"
@@ -216,13 +215,13 @@ TEST_F(DocumentObjectTest, NestedMacrosComeFromTheirFoldersAndStopAtTheDepthLimi
                                                "try { editor.ExecuteMacro(\"nowhere.js\"); } catch (e) { Status = Status + \"+missing\"; }\n");
     TMacroRunRequest request;
     request.IsFile = true;
-    request.FileName = Path(main);
+    request.FileName = PathText(main);
     request.ShowError = false;
     TMacroRunResult result = RunWindowMacro(*Window, request);
     EXPECT_FALSE(result.HasError) << Describe(result);
     EXPECT_EQ(Status(), u"main+local+global+missing");
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_NE(Boxes[0].find(Path(callers.Path() / "nowhere.js")), String::npos) << "named in the caller's folder";
+    EXPECT_NE(Boxes[0].find(PathText(callers.Path() / "nowhere.js")), String::npos) << "named in the caller's folder";
 
     // One level below the limit a nested run still starts; the one it tries next is refused.
     Boxes.clear();

@@ -20,7 +20,6 @@
 
 namespace {
 
-String Path(const std::filesystem::path& p) { return FromWStr(p.wstring().c_str()); }
 
 std::string ReadFile(const std::filesystem::path& path)
 {
@@ -105,7 +104,7 @@ protected:
         Files.Write("sub/b.txt", "dog\r\ncat\r\n");
         Files.Write("c.log", "cat\r\n");
     }
-    String Mask(const char* mask) const { return Literal(Path(Files.Path() / mask)); }
+    String Mask(const char* mask) const { return Literal(PathText(Files.Path() / mask)); }
 
     TestFolder Files;
     std::unique_ptr<RecordingMain> Main;
@@ -117,7 +116,7 @@ protected:
 TEST_F(EditorObjectTest, FindInFilesReturnsWithTheResultsInTheDocument)
 {
     MakeFiles();
-    const String a = Path(Files.Path() / "a.txt"), b = Path(Files.Path() / "sub" / "b.txt");
+    const String a = PathText(Files.Path() / "a.txt"), b = PathText(Files.Path() / "sub" / "b.txt");
     struct Case {
         const char16_t* Flags;
         String Expected;
@@ -153,7 +152,7 @@ TEST_F(EditorObjectTest, FindInFilesLeavesUnsavedTextAloneAndKeepOptionsRestores
         Run(u"editor.FindInFiles(\"dog\", " + Mask("*.txt") + u", veFindRecursive | veFindKeepOptions);"
             u" Status = editor.ActiveDocument.Text.replace(/\\r/g, \"\") + \"|\" + editor.Documents.Count;");
     EXPECT_FALSE(result.HasError) << Describe(result);
-    EXPECT_EQ(Status(), Path(Files.Path() / "sub" / "b.txt") + u"(1): dog\n|" + Utf8ToString(std::to_string(documents + 1)))
+    EXPECT_EQ(Status(), PathText(Files.Path() / "sub" / "b.txt") + u"(1): dog\n|" + Utf8ToString(std::to_string(documents + 1)))
         << "the results went to a new document";
     EXPECT_EQ(Pad->GetTextLF(), u"my notes");
     EXPECT_TRUE(Pad->Modified());
@@ -182,9 +181,9 @@ TEST_F(EditorObjectTest, ReplaceInFilesRewritesTheFilesWithBackupsAndLeavesTheDo
 TEST_F(EditorObjectTest, OpenFileFollowsItsFlagsAndAsksBeforeReplacingAModifiedDocument)
 {
     const auto file = Files.Write("open.txt", "opened\r\n");
-    const String name = Path(file);
+    const String name = PathText(file);
     // A missing file: nothing happens.
-    TMacroRunResult result = Run(u"editor.OpenFile(" + Literal(Path(Files.Path() / "missing.txt")) + u");");
+    TMacroRunResult result = Run(u"editor.OpenFile(" + Literal(PathText(Files.Path() / "missing.txt")) + u");");
     EXPECT_FALSE(result.HasError) << Describe(result);
     EXPECT_TRUE(Doc->FileName().empty());
 
@@ -207,10 +206,10 @@ TEST_F(EditorObjectTest, OpenFileFollowsItsFlagsAndAsksBeforeReplacingAModifiedD
     // own opening of command-line files.
     Boxes.clear();
     const auto other = Files.Write("other.txt", "other\r\n");
-    result = Run(u"editor.OpenFile(" + Literal(Path(other)) + u", 932, veOpenAllowNewWindow);");
+    result = Run(u"editor.OpenFile(" + Literal(PathText(other)) + u", 932, veOpenAllowNewWindow);");
     EXPECT_FALSE(result.HasError) << Describe(result);
     ASSERT_EQ(Main->Arguments.size(), 1u);
-    EXPECT_EQ(Main->Arguments[0].first, Path(other));
+    EXPECT_EQ(Main->Arguments[0].first, PathText(other));
     EXPECT_EQ(Main->Arguments[0].second, feShiftJIS);
     EXPECT_EQ(Doc->FileName(), name);
     EXPECT_TRUE(Boxes.empty());

@@ -30,8 +30,6 @@ std::string ReadBytes(const String& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-String PathText(const std::filesystem::path& p) { return FromWStr(p.wstring().c_str()); }
-
 } // namespace
 
 class EventMacrosTest : public ObjectRunFixture {

@@ -57,8 +57,6 @@ public:
     TMacroHost Macros;
 };
 
-String Path(const std::filesystem::path& p) { return FromWStr(p.wstring().c_str()); }
-
 class MacroCommandsTest : public ScriptFixture {
 protected:
     void SetUp() override
@@ -89,7 +87,7 @@ protected:
         ScriptFixture::TearDown();
     }
     TMacroSettings& M() { return Host.Program.Macro; }
-    String Write(const char* name, const char* text) { return Path(Folder.Write(name, text)); }
+    String Write(const char* name, const char* text) { return PathText(Folder.Write(name, text)); }
 
     TMacroTestHost Host;
     TChildFormList Windows;
@@ -100,8 +98,6 @@ protected:
     String Clipboard;
     HRESULT FailWith = S_OK;
 };
-
-} // namespace
 
 TEST_F(MacroCommandsTest, TheWindowBindsEveryMacrosCommandAndTheListsActions)
 {
@@ -264,7 +260,7 @@ TEST_F(MacroCommandsTest, EventMacrosRunByTheirBitsWhenSwitchedOn)
     TChildForm window(nullptr);
     const String caret = Write("caret.js", "Report(\"caret\");\r\n");
     const String off = Write("off.js", "Report(\"off\");\r\n");
-    const String gone = Path(Folder.Path() / "gone.js");
+    const String gone = PathText(Folder.Path() / "gone.js");
     const String save = Write("save.js", "Report(\"save\");\r\n");
     for (const String& file : {caret, off, gone, save})
         MacroItems().Add().SetFileName(file);
@@ -288,7 +284,7 @@ TEST_F(MacroCommandsTest, AMissingEventMacroWarnsOnceAndNothingRunsUnderItsBox)
 {
     TChildForm window(nullptr);
     const std::filesystem::path missing = Folder.Path() / "idle-gone.js";
-    const String gone = Path(missing);
+    const String gone = PathText(missing);
     const String idle = Write("idle.js", "Report(\"idle\");\r\n");
     MacroItems().Add().SetFileName(gone);
     MacroItems().Add().SetFileName(idle);
@@ -371,7 +367,7 @@ TEST_F(MacroCommandsTest, AMacroFileDroppedOnTheBarJoinsTheListOnce)
     EXPECT_EQ(MacroItems().Item(2).FileName(), c);
     // A file already listed, or a macro in front of which nothing is listed, changes nothing.
     EXPECT_FALSE(InsertDroppedMacro(UpperCase(a), u""));
-    EXPECT_FALSE(InsertDroppedMacro(Write("d.js", ""), Path(u"missing.js")));
+    EXPECT_FALSE(InsertDroppedMacro(Write("d.js", ""), PathText(u"missing.js")));
     EXPECT_EQ(MacroItems().Count(), 3);
 }
 
@@ -659,8 +655,6 @@ TEST_F(MacroCommandsTest, AWindowKeepsOneDictionaryForItsMacros)
     EXPECT_EQ(other.Get(u"Count").AsInteger(), 0) << "another window has its own";
 }
 
-namespace {
-
 // The small picture at index drawn over green, as a menu or bar would show it.
 std::vector<uint32_t> SmallPicture(TSharedImageLists& images, int index)
 {
@@ -693,7 +687,7 @@ protected:
         wchar_t system[MAX_PATH] = {};
         ::GetSystemDirectoryW(system, MAX_PATH);
         const String user32 = FromWStr(system) + u"\\user32.dll";
-        ASSERT_TRUE(::CopyFileW(WStr(user32), WStr(Path(Folder.Path() / "icons.dll")), FALSE));
+        ASSERT_TRUE(::CopyFileW(WStr(user32), WStr(PathText(Folder.Path() / "icons.dll")), FALSE));
         Write("broken.ico", "not an icon");
     }
     void TearDown() override
@@ -709,8 +703,6 @@ protected:
     TComponent Owner{nullptr};
     TSharedImageLists Lists{&Owner};
 };
-
-} // namespace
 
 TEST_F(MacroIconsTest, HeaderIconsReachTheActionsTheMenuAndTheMacrosBar)
 {
@@ -773,7 +765,7 @@ TEST_F(MacroIconsTest, HeaderIconsReachTheActionsTheMenuAndTheMacrosBar)
 TEST_F(MacroIconsTest, ListChangesFreeTheOldPicturesAndKeepTheStandardBar)
 {
     Host.Program.Options.TrayIcon = true;
-    SetSettingsFilePath(Path(Folder.Path() / "Vesk.ini"));
+    SetSettingsFilePath(PathText(Folder.Path() / "Vesk.ini"));
     const String a = Write("a.js", "#icon = icons.dll, 0\r\n");
     const String b = Write("b.js", "#icon = icons.dll, 1\r\n");
     const String c = Write("c.js", "#icon = icons.dll, 2\r\n");
@@ -863,3 +855,5 @@ TEST_F(MacroCommandsTest, TheToolBarMenusCustomiseSelectsTheMacroItWasOpenedOn)
     Windows.Remove(window);
     Application().FreeComponent(window);
 }
+
+} // namespace

@@ -66,8 +66,6 @@ protected:
     std::vector<String> Asked;
 };
 
-} // namespace
-
 TEST_F(MacroReplayTest, RecordedTypingRunsBackIntoAnotherDocument)
 {
     // Windows made now have the Macros commands bound.
@@ -211,3 +209,5 @@ TEST_F(MacroReplayTest, SavingTheMacroAsAFileTellsWhyAWriteFailed)
     EXPECT_EQ(ReadAll(folder.Path() / "held.js"), "\xEF\xBB\xBFjs:Status = 1;");
     EXPECT_EQ(M().MacroFileName, file);
 }
+
+} // namespace

@@ -33,14 +33,10 @@ protected:
     std::vector<UINT> ErrorBoxFlags;
 };
 
-String Path(const std::filesystem::path& p) { return FromWStr(p.wstring().c_str()); }
-
-} // namespace
-
 TEST_F(MacroRunTest, HandedOverMacrosAskFirstAndCancelRunsNothing)
 {
     TestFolder folder;
-    const String file = Path(folder.Write("m.js", "Report(1);\n"));
+    const String file = PathText(folder.Write("m.js", "Report(1);\n"));
     TChildForm window(nullptr);
 
     BoxAnswer = IDCANCEL;
@@ -75,7 +71,7 @@ TEST_F(MacroRunTest, HandedOverMacrosAskFirstAndCancelRunsNothing)
 TEST_F(MacroRunTest, TheWindowShowsErrorsAtTheFileAndReportsThemBack)
 {
     TestFolder folder;
-    const String file = Path(folder.Write("err.js", "Report(1);\n  oops();\n"));
+    const String file = PathText(folder.Write("err.js", "Report(1);\n  oops();\n"));
     TChildForm window(nullptr);
     TMacroRunRequest request;
     request.IsFile = true;
@@ -137,3 +133,5 @@ TEST_F(MacroRunTest, StopReachesTheWindowsRunningMacroAndShowsNothing)
     EXPECT_EQ(RunningMacro(window), nullptr);
     EXPECT_TRUE(Reports.empty());
 }
+
+} // namespace

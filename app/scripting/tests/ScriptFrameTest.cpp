@@ -81,8 +81,6 @@ protected:
     std::shared_ptr<TScriptRun> Run;
 };
 
-} // namespace
-
 TEST_F(ScriptFrameTest, EachObjectAnswersExactlyItsOwnNamesWithTheirNumbers)
 {
     struct Object {
@@ -246,3 +244,5 @@ TEST_F(ScriptFrameTest, WaitWithMessagesKeepsQuitBackUntilTheHandleIsSignalled)
     EXPECT_EQ(msg.wParam, 3u);
     ::CloseHandle(event);
 }
+
+} // namespace

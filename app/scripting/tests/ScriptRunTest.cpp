@@ -20,7 +20,6 @@ CLSID ClassOf(const wchar_t* progId)
     return clsid;
 }
 
-String Path(const std::filesystem::path& p) { return FromWStr(p.wstring().c_str()); }
 
 } // namespace
 
@@ -32,8 +31,8 @@ TEST_F(ScriptRunTest, JScriptAndVBScriptFilesSeeNamedConstantsOnTheirFirstLine)
     const auto js = folder.Write("a.js", "Report(veEncodingShiftJIS);\nReport(\"js\");\n");
     const auto vbs = folder.Write("b.vbs", "Report veFindFuzzy\r\nReport \"vbs\"\r\n");
     TScript runner(nullptr);
-    EXPECT_TRUE(runner.ExecuteFile(Path(js)));
-    EXPECT_TRUE(runner.ExecuteFile(Path(vbs)));
+    EXPECT_TRUE(runner.ExecuteFile(PathText(js)));
+    EXPECT_TRUE(runner.ExecuteFile(PathText(vbs)));
     EXPECT_FALSE(runner.HasError) << StringToUtf8(runner.ErrorMessage);
     EXPECT_EQ(Reports, (std::vector<String>{u"932", u"js", u"32768", u"vbs"}));
 }
@@ -90,9 +89,9 @@ TEST_F(ScriptRunTest, ErrorInAnIncludedFileNamesThatFileLineAndColumn)
     folder.Write("lib.js", "var ok = 1;\n\n   nosuch();\n");
     const auto main = folder.Write("main.js", "#include lib.js\nReport(ok);\n");
     TScript runner(nullptr);
-    EXPECT_TRUE(runner.ExecuteFile(Path(main))); // a script error does not make the run fail
+    EXPECT_TRUE(runner.ExecuteFile(PathText(main))); // a script error does not make the run fail
     EXPECT_TRUE(runner.HasError);
-    EXPECT_EQ(runner.ErrorFileName, Path(folder.Path() / "lib.js"));
+    EXPECT_EQ(runner.ErrorFileName, PathText(folder.Path() / "lib.js"));
     EXPECT_EQ(runner.ErrorLine, 3);
     EXPECT_EQ(runner.ErrorPos, 4);
     EXPECT_FALSE(runner.ErrorMessage.empty());
@@ -100,9 +99,9 @@ TEST_F(ScriptRunTest, ErrorInAnIncludedFileNamesThatFileLineAndColumn)
     // VBScript's constants go to the engine as a block of their own: the macro's lines stay its own.
     const auto vbs = folder.Write("bad.vbs", "Option Explicit\r\nReport veCaseLowerCase\r\nReport undefinedName\r\n");
     TScript vbRunner(nullptr);
-    EXPECT_TRUE(vbRunner.ExecuteFile(Path(vbs)));
+    EXPECT_TRUE(vbRunner.ExecuteFile(PathText(vbs)));
     EXPECT_TRUE(vbRunner.HasError);
-    EXPECT_EQ(vbRunner.ErrorFileName, Path(vbs));
+    EXPECT_EQ(vbRunner.ErrorFileName, PathText(vbs));
     EXPECT_EQ(vbRunner.ErrorLine, 3);
     EXPECT_EQ(Reports, std::vector<String>{u"2"});
 }
@@ -133,7 +132,7 @@ TEST_F(ScriptRunTest, HeaderFailuresAndMissingEnginesStartNothing)
     TestFolder folder;
     const auto self = folder.Write("self.js", "#include self.js\nReport(1);\n");
     TScript runner(nullptr);
-    EXPECT_FALSE(runner.ExecuteFile(Path(self)));
+    EXPECT_FALSE(runner.ExecuteFile(PathText(self)));
     EXPECT_EQ(Boxes, std::vector<String>{u"処理中に再帰が発生しました。"});
     EXPECT_EQ(BoxFlags, std::vector<UINT>{MB_OK | MB_ICONWARNING});
     EXPECT_TRUE(Classes.empty()); // no engine was started
@@ -153,7 +152,7 @@ TEST_F(ScriptRunTest, HeaderFailuresAndMissingEnginesStartNothing)
     EXPECT_TRUE(Reports.empty());
 
     // A file that cannot be opened.
-    EXPECT_FALSE(other.ExecuteFile(Path(folder.Path() / "missing.js")));
+    EXPECT_FALSE(other.ExecuteFile(PathText(folder.Path() / "missing.js")));
 }
 
 TEST_F(ScriptRunTest, AsynchronousRunUsesAWorkerWithComAndCallsTheUIThread)

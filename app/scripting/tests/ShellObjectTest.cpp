@@ -13,8 +13,6 @@
 
 namespace {
 
-String Path(const std::filesystem::path& p) { return FromWStr(p.wstring().c_str()); }
-
 String CurrentFolder()
 {
     wchar_t buffer[MAX_PATH * 2] = {};
@@ -42,7 +40,7 @@ protected:
     void SetUp() override
     {
         ObjectRunFixture::SetUp();
-        ShellProgramFolder = Path(Program.Path());
+        ShellProgramFolder = PathText(Program.Path());
         SavedCurrent = CurrentFolder();
         ::SetCurrentDirectoryW(Elsewhere.Path().wstring().c_str());
     }
@@ -55,8 +53,6 @@ protected:
     TestFolder Program, Elsewhere;
     String SavedCurrent;
 };
-
-} // namespace
 
 TEST_F(ShellObjectTest, RelativeNamesMeanTheProgramFolderAndTheCurrentFolderNeverMoves)
 {
@@ -127,7 +123,7 @@ TEST_F(ShellObjectTest, RunWaitsForTheExitCodeOrAnswersStillActive)
         u"out.push(Shell.Run(\"cmd.exe\", 0, false, \"/c exit 3\"));\n"
         u"out.push(Shell.Run(\"tools\\\\c2.exe\", 0, true, \"/c exit 5\"));\n"
         u"out.push(Shell.Run(\"cmd.exe\", 0, true, \"/c cd > here.txt\"));\n"
-        u"out.push(Shell.Run(\"cmd.exe\", 0, true, \"/c cd > there.txt\", " + Js(Path(work)) + u"));\n"
+        u"out.push(Shell.Run(\"cmd.exe\", 0, true, \"/c cd > there.txt\", " + Js(PathText(work)) + u"));\n"
         u"out.push(Shell.Run(\"no-such-program.exe\"));\n"
         u"Status = out.join(\",\");");
     EXPECT_FALSE(result.HasError) << Describe(result);
@@ -187,3 +183,5 @@ TEST_F(ShellObjectTest, AttributesEnvironmentKeysAndKeepRunning)
     EXPECT_FALSE(result.HasError) << Describe(result);
     EXPECT_EQ(Status(), u"1,-1,value,[],true,1,false,true");
 }
+
+} // namespace

@@ -65,14 +65,14 @@ struct Expect {
     bool Enabled;
 };
 
-struct Case {
+struct StateCase {
     const char* Name;
     std::function<void(TDocumentActionState&)> Change;
     std::vector<Expect> Enabled;
 };
 
 TEST(ActionStatesTest, EnabledStateForDocumentStates) {
-    const Case cases[] = {
+    const StateCase cases[] = {
         {"plain document",
          [](TDocumentActionState&) {},
          {{u"FileSaveAction", false}, {u"FileInsertAction", true}, {u"FileReloadAction", true},
@@ -179,7 +179,7 @@ TEST(ActionStatesTest, EnabledStateForDocumentStates) {
          [](TDocumentActionState& s) { s.FontHeight = -32767; },
          {{u"ViewIncFontSizeAction", false}, {u"ViewDecFontSizeAction", true}}},
     };
-    for (const Case& c : cases) {
+    for (const StateCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TDocumentActionState state = Plain();
         c.Change(state);

@@ -1,5 +1,6 @@
 // The built-in action rows: totals, order, identifiers and sample rows of every category.
 #include "app/window/ActionTable.h"
+#include "app/window/tests/FakeShortCuts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@ namespace {
 int IndexOf(const char16_t* name) { return IndexOfActionDef(name); }
 
 // Modifier bits of a shortcut value.
-constexpr uint16_t Shift = 0x2000, Ctrl = 0x4000, Alt = 0x8000;
+using fake_shortcuts::Alt;
+using fake_shortcuts::Ctrl;
+using fake_shortcuts::Shift;
 
 TEST(ActionTableTest, HoldsTheTotalsPerCategory) {
     auto rows = BuiltInActions();

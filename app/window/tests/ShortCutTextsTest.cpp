@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr uint16_t Shift = 0x2000, Ctrl = 0x4000, Alt = 0x8000;
+using fake_shortcuts::Alt;
+using fake_shortcuts::Ctrl;
+using fake_shortcuts::Shift;
 
 TActionKeys Defaults(const char16_t* name) { return DefaultActionKeys(*FindActionDefByName(name), FakeShortCuts()); }
 

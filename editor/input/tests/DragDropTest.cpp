@@ -563,8 +563,6 @@ TEST_F(DragDropTest, RealFileDropReachesAReadOnlyControlAndAHostileOneFiresNothi
     EXPECT_EQ(View->GetText(), u"text");
 }
 
-} // namespace
-
 // The program defers the drop targets of the editors made during its start: they take no drops until
 // its first idle registers them; a control freed meanwhile is forgotten, and later controls register
 // when their windows are made.
@@ -616,3 +614,5 @@ TEST_F(DragDropTest, DeferredDropTargetsRegisterAtTheFirstIdleAndThenTakeRealDro
     DragSelection(*View, {7, 0}, *Other, {0, 0});
     EXPECT_EQ(Other->GetText(), u"beta");
 }
+
+} // namespace

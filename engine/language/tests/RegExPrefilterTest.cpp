@@ -2,6 +2,7 @@
 // uses, and that every search finds exactly what it finds without the prefilter.
 #include "engine/language/OnigRegEx.h"
 #include "engine/language/OnigmoRegEx.h"
+#include "engine/language/tests/RegExLibraries.h"
 #include "engine/language/RegExEngine.h"
 #include "engine/language/RegExPrefilter.h"
 
@@ -142,16 +143,7 @@ TEST(RegExPrefilter, ScansFindTheFirstAndLast)
     }
 }
 
-enum class Engine { Onig, Onigmo };
-
-std::unique_ptr<TCustomOnigRegEx> Make(Engine e)
-{
-    if (e == Engine::Onig)
-        return std::make_unique<TOnigRegEx>();
-    return std::make_unique<TOnigmoRegEx>();
-}
-
-class RegExPrefilterEngineTest : public testing::TestWithParam<Engine> {
+class RegExPrefilterEngineTest : public testing::TestWithParam<RegExLibrary> {
 protected:
     ~RegExPrefilterEngineTest() override { RegExPrefilter = true; }
 };
@@ -253,7 +245,7 @@ TEST_P(RegExPrefilterEngineTest, SameMatchesWithAndWithoutThePrefilter)
     const String text = U(text8.c_str());
     for (const auto& p : patterns) {
         SCOPED_TRACE(p.pattern);
-        auto re = Make(GetParam());
+        auto re = MakeRegEx(GetParam());
         re->Compile(U(p.pattern), p.matchCase);
         ASSERT_TRUE(re->GetCompiled());
         RegExPrefilter = false;
@@ -270,7 +262,7 @@ TEST_P(RegExPrefilterEngineTest, WindowsKeepStartAndRange)
 {
     const String text = u"Xing Running\nfoo Testing bar Going\n" + String(70000, u'z') + u" Doing";
     const int length = static_cast<int>(text.size());
-    auto re = Make(GetParam());
+    auto re = MakeRegEx(GetParam());
     re->Compile(u"\\b[A-Z][a-z]+ing\\b", true);
     ASSERT_TRUE(re->GetCompiled());
     re->SetSubject(text.c_str());
@@ -299,8 +291,6 @@ TEST_P(RegExPrefilterEngineTest, WindowsKeepStartAndRange)
     }
 }
 
-std::string Name(const testing::TestParamInfo<Engine>& info) { return info.param == Engine::Onig ? "Onig" : "Onigmo"; }
-
-INSTANTIATE_TEST_SUITE_P(BothLibraries, RegExPrefilterEngineTest, testing::Values(Engine::Onig, Engine::Onigmo), Name);
+INSTANTIATE_TEST_SUITE_P(BothLibraries, RegExPrefilterEngineTest, testing::Values(RegExLibrary::Onig, RegExLibrary::Onigmo), RegExLibraryName);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/language/OnigLibrary.h"
 #include "engine/language/OnigRegEx.h"
 #include "engine/language/OnigmoRegEx.h"
+#include "engine/language/tests/RegExLibraries.h"
 #include "engine/language/RegExEngine.h"
 #include "base/ScopeExit.h"
 
@@ -16,18 +17,7 @@
 
 namespace {
 
-enum class Engine { Onig, Onigmo };
-
-std::unique_ptr<TCustomOnigRegEx> Make(Engine e)
-{
-    if (e == Engine::Onig)
-        return std::make_unique<TOnigRegEx>();
-    return std::make_unique<TOnigmoRegEx>();
-}
-
-std::string Name(const testing::TestParamInfo<Engine>& info) { return info.param == Engine::Onig ? "Onig" : "Onigmo"; }
-
-class RegExEngineTest : public testing::TestWithParam<Engine> {};
+class RegExEngineTest : public testing::TestWithParam<RegExLibrary> {};
 
 TEST(RegExLibraries, BothLibrariesLoad)
 {
@@ -81,7 +71,7 @@ TEST_P(RegExEngineTest, SearchTable)
 {
     for (const auto& c : searchCases) {
         SCOPED_TRACE(c.name);
-        auto re = Make(GetParam());
+        auto re = MakeRegEx(GetParam());
         re->Compile(U(c.pattern), c.matchCase);
         ASSERT_TRUE(re->GetCompiled());
         EXPECT_EQ(re->GetIgnoreCase(), !c.matchCase);
@@ -123,11 +113,11 @@ TEST_P(RegExEngineTest, EveryMatchIsTheLibrarysOwn)
     }
     const String text = U(text8);
     const int length = static_cast<int>(text.size());
-    OnigLibrary& library = GetParam() == Engine::Onig ? OnigurumaLibrary() : OnigmoLibrary();
+    OnigLibrary& library = GetParam() == RegExLibrary::Onig ? OnigurumaLibrary() : OnigmoLibrary();
     for (const auto& p : patterns) {
         SCOPED_TRACE(p.pattern);
         const String pattern = U(p.pattern);
-        auto re = Make(GetParam());
+        auto re = MakeRegEx(GetParam());
         re->Compile(pattern, p.matchCase);
         ASSERT_TRUE(re->GetCompiled());
         ASSERT_TRUE(library.Loaded());
@@ -192,7 +182,7 @@ TEST_P(RegExEngineTest, ExpandTable)
 {
     for (const auto& c : expandCases) {
         SCOPED_TRACE(c.name);
-        auto re = Make(GetParam());
+        auto re = MakeRegEx(GetParam());
         re->Compile(U(c.pattern), true);
         ASSERT_TRUE(re->GetCompiled());
         const String subject = U(c.subject);
@@ -205,7 +195,7 @@ TEST_P(RegExEngineTest, ExpandTable)
 
 TEST_P(RegExEngineTest, BadPatternDoesNotCompileAndFindsNothing)
 {
-    auto re = Make(GetParam());
+    auto re = MakeRegEx(GetParam());
     re->Compile(u"(ab", true);
     EXPECT_FALSE(re->GetCompiled());
     const String subject = u"ab";
@@ -220,7 +210,7 @@ TEST_P(RegExEngineTest, BadPatternDoesNotCompileAndFindsNothing)
 
 TEST_P(RegExEngineTest, ExpandWithoutASuccessfulSearchAddsNoGroups)
 {
-    auto re = Make(GetParam());
+    auto re = MakeRegEx(GetParam());
     re->Compile(u"(?<n>a", true); // does not compile
     const String subject = u"a";
     re->SetSubject(subject.c_str());
@@ -231,7 +221,7 @@ TEST_P(RegExEngineTest, ExpandWithoutASuccessfulSearchAddsNoGroups)
 
 TEST_P(RegExEngineTest, EmptyPatternKeepsThePreviousOne)
 {
-    auto re = Make(GetParam());
+    auto re = MakeRegEx(GetParam());
     re->Compile(u"b", true);
     re->Compile(u"", true);
     EXPECT_TRUE(re->GetCompiled());
@@ -240,19 +230,19 @@ TEST_P(RegExEngineTest, EmptyPatternKeepsThePreviousOne)
 
 TEST_P(RegExEngineTest, SearchWithoutSubjectFindsNothing)
 {
-    auto re = Make(GetParam());
+    auto re = MakeRegEx(GetParam());
     re->Compile(u"a", true);
     EXPECT_FALSE(re->Search(1, 1, 1, true, false, {}));
 }
 
 TEST_P(RegExEngineTest, AboutTextIsTheLibrarysCreditMadeReadable)
 {
-    auto re = Make(GetParam());
+    auto re = MakeRegEx(GetParam());
     const String about = re->ClassAboutText();
     EXPECT_NE(about.find(u"\u00A9"), String::npos) << StringToUtf8(about);
     EXPECT_EQ(about.find(u"(C)"), String::npos);
     EXPECT_EQ(about.find(u" :"), String::npos);
-    EXPECT_EQ(about.rfind(GetParam() == Engine::Onig ? u"Oniguruma " : u"Onigmo ", 0), 0u) << StringToUtf8(about);
+    EXPECT_EQ(about.rfind(GetParam() == RegExLibrary::Onig ? u"Oniguruma " : u"Onigmo ", 0), 0u) << StringToUtf8(about);
 }
 
 // A pattern that backtracks without end, over the text that made the editor hang: the search ends by
@@ -264,7 +254,7 @@ TEST_P(RegExEngineTest, RunawayPatternStopsAndSaysSo)
     for (int i = 0; i < 50; ++i)
         subject += String(40, u'a') + u"\n";
     const int n = static_cast<int>(subject.size());
-    auto runaway = Make(GetParam());
+    auto runaway = MakeRegEx(GetParam());
     runaway->Compile(u"(a|a)*[b-z]", false);
     ASSERT_TRUE(runaway->GetCompiled());
     runaway->SetSubject(subject.c_str());
@@ -283,7 +273,7 @@ TEST_P(RegExEngineTest, RunawayPatternStopsAndSaysSo)
         {"no match, literal", u"aaz", false},
     };
     for (const Case& c : cases) {
-        auto ordinary = Make(GetParam());
+        auto ordinary = MakeRegEx(GetParam());
         ordinary->Compile(c.pattern, false);
         ordinary->SetSubject(subject.c_str());
         EXPECT_EQ(ordinary->Search(1, n, n, true, false, {}), c.found) << c.name;
@@ -320,7 +310,7 @@ TEST_P(RegExEngineTest, LongSearchAsksItsCallerAndStopsWhenTold)
     for (const Case& c : cases) {
         RegExPrefilter = c.prefilter;
         const ScopeExit restore([] { RegExPrefilter = true; });
-        auto re = Make(GetParam());
+        auto re = MakeRegEx(GetParam());
         re->Compile(c.pattern, true);
         re->SetSubject(c.subject.c_str());
         const int n = static_cast<int>(c.subject.size());
@@ -357,7 +347,7 @@ TEST_P(RegExEngineTest, LongSearchAsksItsCallerAndStopsWhenTold)
 TEST_P(RegExEngineTest, LineOptionsComeWithEachSearch)
 {
     const String subject = u"ab";
-    auto re = Make(GetParam());
+    auto re = MakeRegEx(GetParam());
     re->SetSubject(subject.c_str());
     struct Case {
         const char* name;
@@ -377,7 +367,7 @@ TEST_P(RegExEngineTest, LineOptionsComeWithEachSearch)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, RegExEngineTest, testing::Values(Engine::Onig, Engine::Onigmo), Name);
+INSTANTIATE_TEST_SUITE_P(Both, RegExEngineTest, testing::Values(RegExLibrary::Onig, RegExLibrary::Onigmo), RegExLibraryName);
 
 TEST(ConvertReplaceText, EscapesBecomeCharactersAndGroupReferences)
 {
@@ -402,8 +392,8 @@ TEST(ConvertReplaceText, EscapesBecomeCharactersAndGroupReferences)
 
 TEST(ConvertReplaceText, FeedsExpandOnBothEngines)
 {
-    for (Engine e : {Engine::Onig, Engine::Onigmo}) {
-        auto re = Make(e);
+    for (RegExLibrary e : {RegExLibrary::Onig, RegExLibrary::Onigmo}) {
+        auto re = MakeRegEx(e);
         re->Compile(u"(\\w+)@(\\w+)", true);
         const String subject = u"mail: user@host";
         re->SetSubject(subject.c_str());

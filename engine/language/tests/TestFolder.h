@@ -22,6 +22,9 @@ private:
     std::filesystem::path FPath;
 };
 
+// A path as the program's text.
+inline String PathText(const std::filesystem::path& path) { return path.u16string(); }
+
 // The folder of the running test program.
 std::filesystem::path ProgramDirectory();
 std::string ReadAll(const std::filesystem::path& file);

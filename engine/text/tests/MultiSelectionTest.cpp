@@ -6,10 +6,6 @@ namespace {
 
 using Ranges = std::vector<std::pair<int32_t, int32_t>>;
 
-int64_t FakeNow = 0;
-// A clock on which every reading is more than the 500 ms of the progress interval later.
-int64_t SlowTicks() { return FakeNow += 501; }
-
 class MultiSelectionTest : public testing::Test, protected EditFixture {};
 
 TEST_F(MultiSelectionTest, TypingAtThreeCaretsIsOneStepThatUndoAndRedoReplay)

@@ -10,6 +10,14 @@
 #include <string>
 #include <vector>
 
+// A clock for the store's progress on which every reading is more than the 500 ms of the progress
+// interval later than the one before.
+inline int64_t SlowTicks()
+{
+    static int64_t now = 0;
+    return now += 501;
+}
+
 // One display line as the tests compare it.
 struct LineShape {
     int32_t LogicalLine, Offset, Length;

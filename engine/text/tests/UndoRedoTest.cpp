@@ -4,9 +4,6 @@
 
 namespace {
 
-int64_t FakeNow = 0;
-int64_t SlowTicks() { return FakeNow += 501; }
-
 class UndoRedoTest : public testing::Test, protected EditFixture {
 protected:
     void SetUp() override { SetUndoGrouping(false); }

@@ -2,6 +2,7 @@
 // browser prints the PDF with the dialog's paper and orientation (read back by pdf-check.sh), and a
 // Mermaid diagram is saved as SVG and PNG and copied as PNG.
 #include "HostWindow.h"
+#include "TestProgram.h"
 
 #include "plugins/preview/FileDialog.h"
 #include "plugins/preview/MainForm.h"
@@ -18,37 +19,11 @@
 
 using namespace PluginApi;
 using vistel::test::HostWindow;
+using vistel::test::ProgramFolder;
+using vistel::test::PumpUntil;
+using vistel::test::ReadFile;
 
 namespace {
-
-std::filesystem::path ProgramFolder()
-{
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return std::filesystem::path(path).parent_path();
-}
-
-bool PumpUntil(const std::function<bool()>& done, int milliseconds = 20000)
-{
-    const DWORD end = ::GetTickCount() + static_cast<DWORD>(milliseconds);
-    while (!done()) {
-        if (static_cast<int>(end - ::GetTickCount()) < 0)
-            return false;
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        ::Sleep(20);
-    }
-    return true;
-}
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class VistelChromiumExport : public ::testing::Test {
 protected:
@@ -101,8 +76,6 @@ protected:
     vistel::TVistelFrame* Frame = nullptr;
     std::pair<std::u16string, int> Answer;
 };
-
-} // namespace
 
 TEST_F(VistelChromiumExport, HtmlComesFromThePagesExportRenderer)
 {
@@ -198,8 +171,6 @@ TEST_F(VistelChromiumExport, AFailedPdfIsReported)
     EXPECT_EQ(boxes.Seen()[1].second.rfind(L"PDF 形式で保存できませんでした。", 0), 0u);
 }
 
-namespace {
-
 // A file of the public CDN as the packages hold it: "https://<cdn>/npm/<package>@<version>/<path>".
 std::string CdnFileBytes(const std::wstring& address, std::wstring& type)
 {
@@ -215,8 +186,6 @@ std::string CdnFileBytes(const std::wstring& address, std::wstring& type)
     type = extension == L".css" ? L"text/css" : extension == L".js" ? L"text/javascript" : L"font/" + extension.substr(1);
     return ReadFile(file);
 }
-
-} // namespace
 
 TEST_F(VistelChromiumExport, TheExportedPageRunsOnlyItsOwnScriptsAndStillDraws)
 {
@@ -300,3 +269,5 @@ TEST_F(VistelChromiumExport, TheExportedPageRunsOnlyItsOwnScriptsAndStillDraws)
     ::DestroyWindow(window);
     std::filesystem::remove(file);
 }
+
+} // namespace

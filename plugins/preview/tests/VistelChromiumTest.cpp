@@ -3,6 +3,7 @@
 // resources; scrolling follows both ways; ticking a task writes into the document; relative links show
 // or open their files. With VISTEL_SCREENSHOT=<file.bmp> the window is saved as a picture.
 #include "HostWindow.h"
+#include "TestProgram.h"
 
 #include "plugins/preview/MainForm.h"
 #include "plugins/preview/PreviewSettings.h"
@@ -19,15 +20,10 @@
 
 using namespace PluginApi;
 using vistel::test::HostWindow;
+using vistel::test::ProgramFolder;
+using vistel::test::PumpUntil;
 
 namespace {
-
-std::filesystem::path ProgramFolder()
-{
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return std::filesystem::path(path).parent_path();
-}
 
 void PumpFor(int milliseconds)
 {
@@ -40,17 +36,6 @@ void PumpFor(int milliseconds)
         }
         ::Sleep(5);
     }
-}
-
-bool PumpUntil(const std::function<bool()>& done, int milliseconds = 20000)
-{
-    const DWORD end = ::GetTickCount() + static_cast<DWORD>(milliseconds);
-    while (!done()) {
-        if (static_cast<int>(end - ::GetTickCount()) < 0)
-            return false;
-        PumpFor(20);
-    }
-    return true;
 }
 
 void SaveScreenshot(HWND window, const wchar_t* file)
@@ -146,8 +131,6 @@ protected:
     HostWindow Host;
     vistel::TVistelFrame* Frame = nullptr;
 };
-
-} // namespace
 
 TEST_F(VistelChromium, DocumentRendersFromThePluginsResources)
 {
@@ -421,3 +404,5 @@ TEST_F(VistelChromium, RightClickOpensTheMenuEveryTimeAlsoAfterARefresh)
     stop = true;
     dismiss.join();
 }
+
+} // namespace

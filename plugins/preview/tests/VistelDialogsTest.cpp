@@ -3,6 +3,7 @@
 // format page shows its arguments and hides what a format lacks; the About box shows name and version.
 // VISTEL_DIALOG_SHOTS=<folder> saves each dialog's picture there (BMP).
 #include "HostWindow.h"
+#include "TestProgram.h"
 
 #include "plugins/preview/AboutForm.h"
 #include "plugins/preview/ExportFormats.h"
@@ -25,15 +26,9 @@
 #include <thread>
 
 using namespace vistel;
+using vistel::test::ProgramFolder;
 
 namespace {
-
-std::filesystem::path ProgramFolder()
-{
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return std::filesystem::path(path).parent_path();
-}
 
 std::wstring Text(HWND dialog, int id)
 {
@@ -178,8 +173,6 @@ protected:
     int32_t BarPos = 2;
     bool Auto = true;
 };
-
-} // namespace
 
 TEST_F(VistelOptions, OkStoresEveryPageAndTheDialogReopensWhereItClosed)
 {
@@ -327,8 +320,6 @@ TEST(VistelAbout, ShowsNameVersionAndLinks)
     EXPECT_EQ(link.rfind(L"https://", 0), 0u);
 }
 
-namespace {
-
 // Whether some pixel of the control's rectangle (in the dialog's client area) has exactly the colour.
 bool ControlShows(HWND dialog, int id, COLORREF colour)
 {
@@ -381,8 +372,6 @@ bool Near(COLORREF colour, int r, int g, int b)
     return std::abs(GetRValue(colour) - r) <= 24 && std::abs(GetGValue(colour) - g) <= 24 &&
            std::abs(GetBValue(colour) - b) <= 24;
 }
-
-} // namespace
 
 // The box follows the host's dark state: light while it is off, and at once dark (band, links in the
 // accent colour) when the system switches to dark while the box is open. The picture is the "About"
@@ -519,3 +508,5 @@ TEST_F(VistelOptions, ADraggedScriptMovesWhereItIsDropped)
     for (const auto& script : scripts)
         std::filesystem::remove(script);
 }
+
+} // namespace

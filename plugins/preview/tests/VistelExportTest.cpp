@@ -4,6 +4,7 @@
 // keeping the old file when it cannot replace it, the Export
 // submenu, export and import with their failure boxes, and a run cancelled by closing the window.
 #include "HostWindow.h"
+#include "TestProgram.h"
 
 #include "plugins/preview/ExportFormats.h"
 #include "plugins/preview/FileDialog.h"
@@ -26,36 +27,14 @@
 using namespace PluginApi;
 using vistel::test::DialogAnswerer;
 using vistel::test::HostWindow;
+using vistel::test::ProgramFolder;
+using vistel::test::ReadFile;
 
 namespace {
 
-std::filesystem::path ProgramFolder()
-{
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return std::filesystem::path(path).parent_path();
-}
-
 bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000)
 {
-    const DWORD end = ::GetTickCount() + static_cast<DWORD>(milliseconds);
-    while (!done()) {
-        if (static_cast<int>(end - ::GetTickCount()) < 0)
-            return false;
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        ::Sleep(5);
-    }
-    return true;
-}
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return vistel::test::PumpMessagesUntil(done, milliseconds, 5);
 }
 
 std::string Utf8(const std::u16string& text) { return StringToUtf8(text); }
@@ -194,8 +173,6 @@ protected:
     std::vector<std::pair<std::u16string, int>> Answers;
     std::vector<vistel::TFileDialogRequest> Requests;
 };
-
-} // namespace
 
 TEST_F(VistelExport, SaveAsHtmlWritesTheTitledPageWithImagesFromTheDocumentsFolder)
 {
@@ -732,3 +709,5 @@ TEST_F(VistelExport, RealPandocExportsWordAndEpubAndImportsWord)
     EXPECT_EQ(Host.Document.Lines[2], u"見出しの下の文章です。\r");
     EXPECT_EQ(Host.ModesSet, std::vector<std::wstring>{L"Markdown"});
 }
+
+} // namespace

@@ -2,6 +2,7 @@
 // and its nonce, the virtual host's responses, the content sent after changes, the page's messages,
 // and closing the bar.
 #include "HostWindow.h"
+#include "TestProgram.h"
 
 #include "plugins/preview/MainForm.h"
 #include "plugins/preview/PreviewSettings.h"
@@ -18,30 +19,13 @@
 
 using namespace PluginApi;
 using vistel::test::HostWindow;
+using vistel::test::ProgramFolder;
 
 namespace {
 
-std::filesystem::path ProgramFolder()
-{
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return std::filesystem::path(path).parent_path();
-}
-
 bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000)
 {
-    const DWORD end = ::GetTickCount() + static_cast<DWORD>(milliseconds);
-    while (!done()) {
-        if (static_cast<int>(end - ::GetTickCount()) < 0)
-            return false;
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        ::Sleep(5);
-    }
-    return true;
+    return vistel::test::PumpMessagesUntil(done, milliseconds, 5);
 }
 
 class VistelForm : public ::testing::Test {
@@ -97,8 +81,6 @@ protected:
     HostWindow Host;
     vistel::TVistelFrame* Frame = nullptr;
 };
-
-} // namespace
 
 TEST_F(VistelForm, DocksInASideBarAndSetsUpItsBrowser)
 {
@@ -409,3 +391,5 @@ TEST(VistelBrowserAhead, StartsAtLoadWhenThePreviewShowsAtStartAndTheFirstWindow
             std::filesystem::remove(ProgramFolder() / "WebView2Loader.dll", ignored);
     }
 }
+
+} // namespace

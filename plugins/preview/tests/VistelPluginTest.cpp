@@ -93,8 +93,6 @@ protected:
     LRESULT (*Proc)(HWND, UINT, WPARAM, LPARAM) = nullptr;
 };
 
-} // namespace
-
 TEST_F(VistelDll, AnswersItsNameAndVersionWithoutAFrame)
 {
     EXPECT_EQ(Proc(nullptr, PP_GETNAME, 0, 0), 6);
@@ -218,3 +216,5 @@ TEST_F(VistelDll, ItsEndDeletesTheBrowserData)
     EXPECT_TRUE(std::filesystem::exists(settings / "Vistel.ini"));
     EXPECT_TRUE(std::filesystem::exists(settings / "Styles"));
 }
+
+} // namespace

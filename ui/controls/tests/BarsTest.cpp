@@ -45,8 +45,6 @@ struct Bars : ::testing::Test {
 
 bool SameRect(const RECT& a, const TRect& b) { return a.left == b.Left && a.top == b.Top && a.right == b.Right && a.bottom == b.Bottom; }
 
-} // namespace
-
 // ---- Status bar
 
 TEST_F(Bars, StatusBarPaintsDarkPanesTextAndTheGripPerDpi)
@@ -275,8 +273,6 @@ TEST_F(Bars, CoolBarExHandsBandInfoToItsOwnerAndReportsChevrons)
 
 // ---- Tool bar and menu bar
 
-namespace {
-
 struct TProbeToolBar : TToolBarEx {
     using TToolBarEx::TToolBarEx;
     void DefaultHandler(TMessage& message) override
@@ -287,8 +283,6 @@ struct TProbeToolBar : TToolBarEx {
     }
     int Seen = 0;
 };
-
-} // namespace
 
 TEST_F(Bars, ToolBarExPaintsItsGroundOnTheScreenLightAndDark)
 {
@@ -587,3 +581,5 @@ TEST_F(Bars, DarkBarsOnOneForm)
     EXPECT_FALSE(menuBar->ToolBarDark());
     Form->Hide();
 }
+
+} // namespace

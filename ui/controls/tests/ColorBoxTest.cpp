@@ -65,8 +65,6 @@ struct ColorBoxFixture : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(ColorBoxFixture, ColoursByItem)
 {
     EXPECT_EQ(Box->Colors(1), 0x0000FF);
@@ -129,3 +127,5 @@ TEST_F(ColorBoxFixture, TheOpenListShowsTheItemOfTheMoment)
     EXPECT_EQ(Box->Drawn, std::vector<int>{2});
     EXPECT_EQ(PixelAt(bitmap, 8, 8), 0x00FF00);
 }
+
+} // namespace

@@ -60,8 +60,6 @@ struct CheckFixture : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(CheckFixture, GlyphStateFollowsCheckHotPressedAndEnabled)
 {
     ForceDark();
@@ -185,3 +183,5 @@ TEST(CenterRectVerticallyTest, MovesToTheOuterTopLeftAndCentres)
     EXPECT_EQ(r.right, 53);
     EXPECT_EQ(r.bottom, 23) << "an odd spare pixel goes below";
 }
+
+} // namespace

@@ -9,7 +9,6 @@
 
 #include <commctrl.h>
 
-
 using TDarkForm = TQuiet<DarkModeClasses::TForm>;
 
 namespace {
@@ -53,8 +52,6 @@ struct Fixture : ::testing::Test {
         return allows;
     }
 };
-
-} // namespace
 
 TEST_F(Fixture, RethemingAppliesTheTablePerControlClass)
 {
@@ -312,3 +309,5 @@ TEST_F(Fixture, FileDialogsAreOwnedByTheirOwnerControlsWindow)
     EXPECT_EQ(VeskClasses::DialogOwnerWindow(&Root), nullptr) << "a component that is not a control";
     Form->Hide();
 }
+
+} // namespace

@@ -50,8 +50,6 @@ struct DarkPagesFixture : ::testing::Test {
     RECT Scratch{0, 0, 100, 100};
 };
 
-} // namespace
-
 TEST_F(DarkPagesFixture, ScrollArrowsArePaintedDarkOnlyInDarkMode)
 {
     Make(200, 12);
@@ -199,3 +197,5 @@ TEST_F(DarkPagesFixture, FlatButtonsAreSeparatedByLines)
     EXPECT_EQ(PixelAt(strip, x, mid), 0x626262);
     EXPECT_NE(PixelAt(strip, x, a.Top), 0x626262) << "the line keeps a sixth of the height free";
 }
+
+} // namespace

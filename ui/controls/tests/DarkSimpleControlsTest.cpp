@@ -53,8 +53,6 @@ struct SimpleFixture : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(SimpleFixture, LightGroupBoxErasesItsInsideWithTheParentsBackground)
 {
     // Light: the system draws the frame, and the inside is the parent's background rather than what
@@ -181,3 +179,5 @@ TEST_F(SimpleFixture, BevelLines)
     Send(*bevel, WM_PAINT, bitmap);
     EXPECT_EQ(Count(bitmap, DarkPalette::FrameLine), 0);
 }
+
+} // namespace

@@ -157,8 +157,6 @@ struct DragDrop : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(DragDrop, FormatPriorityAndEffects)
 {
     const CLIPFORMAT url = TFakeData::Registered(L"UniformResourceLocator");
@@ -397,3 +395,5 @@ TEST_F(DragDrop, SourceOffersTheShellDataObjectOfAFile)
     EXPECT_EQ(source.GiveFeedback(DROPEFFECT_COPY), DRAGDROP_S_USEDEFAULTCURSORS);
     ::DeleteFileW(reinterpret_cast<LPCWSTR>(path.c_str()));
 }
+
+} // namespace

@@ -41,8 +41,6 @@ struct ComboFixture : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(ComboFixture, MultilineModeRoundTripsATwoLineText)
 {
     Combo->SetText(u"first\nsecond");
@@ -260,3 +258,5 @@ TEST(HistoryComboDark, MultilineMemoInADarkFormSettles)
     EXPECT_EQ(edits, 1) << "one memo window";
     memo->WindowProc = memoProc;
 }
+
+} // namespace

@@ -78,8 +78,6 @@ struct TabsFixture : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(TabsFixture, CloseButtonsShowByPositionAndModifiedState)
 {
     using P = TCloseButtonPosition;
@@ -632,3 +630,5 @@ TEST_F(TabsFixture, TabRowsNeverTakeTheTextArea)
     EXPECT_TRUE(multiLine()) << "33 tabs fit a third of 900 pixels";
     EXPECT_LE(::SendMessageW(strip, TCM_GETROWCOUNT, 0, 0) * rowHeight, Tabs->Height() / 3);
 }
+
+} // namespace

@@ -19,8 +19,6 @@ struct ScaledFixture : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(ScaledFixture, MovingAVisibleFormFrom96To144RescalesByThreeHalves)
 {
     auto* form = Root.Make<TTestCustomScaledForm>();
@@ -153,3 +151,5 @@ TEST_F(ScaledFixture, ShowingADialogAppliesTheDialogFontAtItsDpi)
     EXPECT_EQ(child->BoundsRect(), (TRect{15, 15, 165, 45}));
     form->Hide();
 }
+
+} // namespace

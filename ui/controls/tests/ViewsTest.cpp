@@ -45,8 +45,6 @@ RECT ThumbOf(TWinControl& bar)
     return r;
 }
 
-} // namespace
-
 TEST_F(Views, TrackBarThumbAndChannelColours)
 {
     auto* bar = Add<DarkModeClasses::TTrackBar>();
@@ -472,3 +470,5 @@ TEST_F(Views, DarkBarsAndViewsOnOneForm)
     LingerForALook();
     Form->Hide();
 }
+
+} // namespace
