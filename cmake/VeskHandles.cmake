@@ -1,11 +1,11 @@
 # Every handle is owned: in the given folders no source outside a test folder closes or frees a system
 # handle by hand. The owning types (base/SystemHandles_win.h; framework/GdiHandle.h, UserHandle.h,
-# RegistryKey.h, SystemMemory.h) make those calls; their headers are passed as allowed. Checked when the
-# tree is configured and as a test (script mode: cmake -P).
+# RegistryKey.h, SystemMemory.h; app/printing/PrintHandles.h) make those calls; their headers are passed as
+# allowed. Checked when the tree is configured and as a test (script mode: cmake -P).
 
 # The calls that close or free a handle, a DC, a module or system memory.
-set(VESK_CLOSE_CALLS CloseHandle DeleteObject DestroyIcon ReleaseDC DeleteDC RegCloseKey FindClose UnmapViewOfFile
-                     DestroyMenu FreeLibrary CoTaskMemFree SysFreeString GlobalFree LocalFree)
+set(VESK_CLOSE_CALLS CloseHandle DeleteObject DestroyIcon ReleaseDC DeleteDC RegCloseKey FindClose UnmapViewOfFile ClosePrinter
+                     DeleteEnhMetaFile DestroyMenu FreeLibrary CoTaskMemFree SysFreeString GlobalFree LocalFree)
 
 # root: the top of the tree; folders: relative to it; allowed: files relative to it that may make the calls,
 # or "file:Call" for one call of that name only (a function of our own that shares a system call's name).

@@ -191,9 +191,10 @@ void TNotePadPrinter::Prepare()
 
     // Fonts and metrics, measured on a metafile recorded against the screen whose units are printer
     // pixels: the font is scaled by the screen-to-printer ratio.
-    HDC dc = CreatePageMetafile(PageWidth, PageHeight);
-    if (!dc)
+    TScratchMetafileDc measured(CreatePageMetafile(PageWidth, PageHeight));
+    if (!measured)
         throw EPrintError("CreateEnhMetaFile failed");
+    HDC dc = measured.Get();
     TFont canvasFont;
     canvasFont.Assign(*FFont);
     canvasFont.SetSize(static_cast<int>(Round(FFont->Size() / ratio)));
@@ -231,7 +232,7 @@ void TNotePadPrinter::Prepare()
     }
     UnderlinePos -= UnderlineThickness / 2;
     ::SelectObject(dc, old);
-    ::DeleteEnhMetaFile(::CloseEnhMetaFile(dc));
+    measured.Reset();
     FNotePad->MeasureWith(canvasFont, cw, CharSpacing);
 
     FInput = {};

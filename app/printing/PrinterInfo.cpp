@@ -14,17 +14,17 @@ namespace {
 std::vector<BYTE> DefaultDevMode(const String& name)
 {
     std::vector<BYTE> result;
-    HANDLE printer = nullptr;
-    if (!::OpenPrinterW(const_cast<wchar_t*>(WStr(name)), &printer, nullptr))
+    TPrinterHandle printer;
+    if (!::OpenPrinterW(const_cast<wchar_t*>(WStr(name)), printer.Put(), nullptr))
         return result;
-    const LONG size = ::DocumentPropertiesW(nullptr, printer, const_cast<wchar_t*>(WStr(name)), nullptr, nullptr, 0);
+    const LONG size =
+        ::DocumentPropertiesW(nullptr, printer.Get(), const_cast<wchar_t*>(WStr(name)), nullptr, nullptr, 0);
     if (size > 0) {
         result.resize(static_cast<size_t>(size));
-        if (::DocumentPropertiesW(nullptr, printer, const_cast<wchar_t*>(WStr(name)),
+        if (::DocumentPropertiesW(nullptr, printer.Get(), const_cast<wchar_t*>(WStr(name)),
                                   reinterpret_cast<DEVMODEW*>(result.data()), nullptr, DM_OUT_BUFFER) != IDOK)
             result.clear();
     }
-    ::ClosePrinter(printer);
     return result;
 }
 
@@ -71,16 +71,15 @@ void TPrinter::SetPrinterIndex(int index)
     if (FIndex < 0)
         return;
     const String& name = FPrinters[static_cast<size_t>(FIndex)];
-    HANDLE printer = nullptr;
-    if (::OpenPrinterW(const_cast<wchar_t*>(WStr(name)), &printer, nullptr)) {
+    TPrinterHandle printer;
+    if (::OpenPrinterW(const_cast<wchar_t*>(WStr(name)), printer.Put(), nullptr)) {
         DWORD needed = 0;
-        ::GetPrinterW(printer, 2, nullptr, 0, &needed);
+        ::GetPrinterW(printer.Get(), 2, nullptr, 0, &needed);
         if (needed > 0) {
             std::vector<BYTE> buffer(needed);
-            if (::GetPrinterW(printer, 2, buffer.data(), needed, &needed))
+            if (::GetPrinterW(printer.Get(), 2, buffer.data(), needed, &needed))
                 FPort = FromWStr(reinterpret_cast<PRINTER_INFO_2W*>(buffer.data())->pPortName);
         }
-        ::ClosePrinter(printer);
     }
     FDevMode = DefaultDevMode(name);
 }
@@ -210,18 +209,6 @@ TPoint TPrinterInfo::GetPaperSize()
     if (!entry)
         entry = FindPaperKind(PaperKindA4);
     return {entry->Width, entry->Height};
-}
-
-TMetafile::~TMetafile()
-{
-    SetHandle(nullptr);
-}
-
-void TMetafile::SetHandle(HENHMETAFILE handle)
-{
-    if (FHandle)
-        ::DeleteEnhMetaFile(FHandle);
-    FHandle = handle;
 }
 
 TMetafile& TMetaFileList::Add()

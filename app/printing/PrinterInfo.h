@@ -3,6 +3,7 @@
 // paper list), and the page metafiles of one print run (TMetaFileList).
 #pragma once
 
+#include "app/printing/PrintHandles.h"
 #include "base/String.h"
 #include "base/Types.h"
 
@@ -84,15 +85,14 @@ private:
 class TMetafile {
 public:
     TMetafile() = default;
-    ~TMetafile();
     TMetafile(const TMetafile&) = delete;
     TMetafile& operator=(const TMetafile&) = delete;
-    HENHMETAFILE Handle() const noexcept { return FHandle; }
-    void SetHandle(HENHMETAFILE handle);
+    HENHMETAFILE Handle() const noexcept { return FHandle.Get(); }
+    void SetHandle(HENHMETAFILE handle) { FHandle.Reset(handle); }
     int Width = 0, Height = 0;
 
 private:
-    HENHMETAFILE FHandle = nullptr;
+    TEnhMetafile FHandle;
 };
 
 class TMetaFileList {
