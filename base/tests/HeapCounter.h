@@ -11,16 +11,37 @@ inline thread_local long Blocks = 0;
 inline thread_local bool Counting = false;
 } // namespace heap_counter
 
+// Every unaligned form is replaced, so that no block taken by one allocator is given back to another
+// (the nothrow forms serve the standard library's temporary buffers; the aligned forms stay the
+// library's own, in pairs).
+namespace heap_counter {
+inline void* CountedBlock(std::size_t size) noexcept
+{
+    if (Counting)
+        ++Blocks;
+    return std::malloc(size ? size : 1);
+}
+} // namespace heap_counter
 void* operator new(std::size_t size)
 {
-    if (heap_counter::Counting)
-        ++heap_counter::Blocks;
-    if (void* block = std::malloc(size ? size : 1))
+    if (void* block = heap_counter::CountedBlock(size))
         return block;
     throw std::bad_alloc();
 }
+void* operator new[](std::size_t size)
+{
+    if (void* block = heap_counter::CountedBlock(size))
+        return block;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return heap_counter::CountedBlock(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return heap_counter::CountedBlock(size); }
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
 // The blocks this thread took since the counter was made.
 class THeapCounter {
