@@ -13,8 +13,10 @@
 #include "app/window/WindowDocuments.h"
 #include "app/window/WindowMessages.h"
 #include "app/window/WindowTexts.h"
+#include "base/FileAccess.h"
 #include "base/Format.h"
 #include "base/IniFile.h"
+#include "base/Path.h"
 #include "base/StringList.h"
 #include "engine/language/HunSpell.h"
 #include "engine/language/RegExEngine.h"
@@ -41,14 +43,6 @@ std::vector<TChildForm*> AllWindows()
     if (ChildForms)
         windows.assign(ChildForms->begin(), ChildForms->end());
     return windows;
-}
-
-String ProgramFolder()
-{
-    wchar_t path[MAX_PATH]{};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    String folder(reinterpret_cast<const char16_t*>(path));
-    return folder.substr(0, folder.find_last_of(u"\\/") + 1);
 }
 
 bool FileExistsAt(const String& path)
@@ -134,7 +128,7 @@ bool TChildForm::ExecuteOptions(const TOptionsStart& start, const TOptionsSnapsh
                     context->AddFallbackFont((*options.FallbackFonts)[i]);
         }
     if (plan.LoadDictionary) {
-        const String base = ProgramFolder() + u"Dicts\\" + options.SpellDictName;
+        const String base = IncludeTrailingPathDelimiter(ProgramFolder()) + u"Dicts\\" + options.SpellDictName;
         const String dic = base + u".dic";
         const String aff = base + u".aff";
         const String missing = !FileExistsAt(dic) ? dic : !FileExistsAt(aff) ? aff : String();

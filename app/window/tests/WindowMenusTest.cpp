@@ -36,7 +36,7 @@ void Tap(std::initializer_list<WORD> keys)
         SendKeys({{key, false}, {key, true}});
 }
 
-void RightClickAt(POINT screen)
+void SendRightClickAt(POINT screen)
 {
     INPUT in[3]{};
     for (INPUT& i : in) {
@@ -289,7 +289,7 @@ TEST_F(WindowMenusTest, TheContextMenuShowsTheDefaultLayoutFromTheMouseAndTheKey
         const char* Name;
         std::function<void()> Input;
     } cases[] = {
-        {"right click", [&] { RightClickAt(centre); }},
+        {"right click", [&] { SendRightClickAt(centre); }},
         {"Shift+F10", [] { SendKeys({{VK_SHIFT, false}, {VK_F10, false}, {VK_F10, true}, {VK_SHIFT, true}}); }},
         {"context-menu key", [] { Tap({VK_APPS}); }},
     };
