@@ -320,6 +320,11 @@ LRESULT AnswerGetText(const TDocumentCall& dc)
     const TPluginCall& call = dc.Call;
     TNotePadStrings& s = dc.Editor->Strings();
     const WPARAM w = dc.WParam;
+    // The size query is answered from the length: the preview asks it after every change to learn
+    // whether the document is too long to fetch, and a copy of a large document each time stalled typing.
+    // With LF breaks the text's length is the buffer's.
+    if (BufferSize(w) == 0)
+        return s.GetTextLength() == 0 ? 0 : static_cast<LRESULT>(s.GetTextLength()) + 1;
     const String text = s.GetTextLF();
     return text.empty() ? 0 : AnswerText(text, BufferSize(w), call.Buffer());
 }

@@ -8,6 +8,7 @@
 
 namespace heap_counter {
 inline thread_local long Blocks = 0;
+inline thread_local std::size_t Largest = 0;
 inline thread_local bool Counting = false;
 } // namespace heap_counter
 
@@ -17,8 +18,10 @@ inline thread_local bool Counting = false;
 namespace heap_counter {
 inline void* CountedBlock(std::size_t size) noexcept
 {
-    if (Counting)
+    if (Counting) {
         ++Blocks;
+        Largest = size > Largest ? size : Largest;
+    }
     return std::malloc(size ? size : 1);
 }
 } // namespace heap_counter
@@ -49,10 +52,13 @@ public:
     THeapCounter() noexcept
     {
         heap_counter::Blocks = 0;
+        heap_counter::Largest = 0;
         heap_counter::Counting = true;
     }
     ~THeapCounter() { heap_counter::Counting = false; }
     THeapCounter(const THeapCounter&) = delete;
     THeapCounter& operator=(const THeapCounter&) = delete;
     long Blocks() const noexcept { return heap_counter::Blocks; }
+    // The size in bytes of the largest of those blocks.
+    std::size_t LargestBlock() const noexcept { return heap_counter::Largest; }
 };

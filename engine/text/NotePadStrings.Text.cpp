@@ -12,6 +12,11 @@ String TNotePadStrings::GetText() const
 
 String TNotePadStrings::GetTextFromLines(StringView lineBreak) const
 {
+    // Every hard break is the LF after its row in the buffer, and a wrap adds nothing between rows: with
+    // LF breaks the text is the buffer itself, one copy instead of a pass over every row (a hundred
+    // million empty lines took seconds that way).
+    if (lineBreak == u"\n")
+        return FText->GetText();
     TStringBuffer pieces(FText->GetCapacity());
     for (int32_t i = 0; i < GetCount(); ++i) {
         const TLine& line = *GetItem(i);

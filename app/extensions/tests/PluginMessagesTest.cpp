@@ -22,6 +22,7 @@
 #include "framework/Application.h"
 
 #include "app/window/tests/WindowTestSupport.h"
+#include "base/tests/HeapCounter.h"
 #include "PluginTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +174,25 @@ TEST_F(PluginMessagesTest, TextLinesAndSizeQueries)
     });
     // The test program's version resource says 3.10.2.
     Check({{"version", "822|0|0", "31002"}});
+}
+
+// The preview asks the text's size after every change to learn whether the document is too long to
+// fetch: the answer comes from the length, with no copy of a large document each time.
+TEST_F(PluginMessagesTest, TheTextSizeQueryCopiesNothingOfTheDocument)
+{
+    String text;
+    for (int i = 0; i < 20000; ++i)
+        text += u"a line of text\n";
+    Load(text);
+    LRESULT size = 0;
+    size_t largest = 0;
+    {
+        THeapCounter heap;
+        size = ::SendMessageW(Window->Handle(), HM_GETTEXT, 0, 0);
+        largest = heap.LargestBlock();
+    }
+    EXPECT_EQ(size, static_cast<LRESULT>(text.size()) + 1);
+    EXPECT_LT(largest, text.size() * sizeof(char16_t) / 4) << "the size query copied the text";
 }
 
 TEST_F(PluginMessagesTest, CaretSelectionsAndClamping)
