@@ -4,6 +4,7 @@
 #include "base/TextServices.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -44,7 +45,11 @@ TWordFile ParseWordFile(StringView text)
 
 std::vector<String> DocumentWords(StringView text, int32_t caret, bool hyphenInWords)
 {
+    // Each word once, where it first stands: a large document repeats a few thousand words millions of
+    // times, and a list of every occurrence took seconds to build and to filter at each Ctrl+Space. The
+    // candidates are the same, as the filter keeps the first of each spelling.
     std::vector<String> words;
+    std::unordered_set<StringView> seen;
     const int32_t n = static_cast<int32_t>(text.size());
     int32_t i = 0;
     while (i < n) {
@@ -56,8 +61,11 @@ std::vector<String> DocumentWords(StringView text, int32_t caret, bool hyphenInW
         const int32_t start = i;
         while (i < n && IsCompletionWordChar(text[static_cast<size_t>(i)], hyphenInWords))
             ++i;
-        if (i != caret)
-            words.emplace_back(text.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
+        if (i == caret)
+            continue;
+        const StringView word = text.substr(static_cast<size_t>(start), static_cast<size_t>(i - start));
+        if (seen.insert(word).second)
+            words.emplace_back(word);
     }
     return words;
 }

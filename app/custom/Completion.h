@@ -36,7 +36,8 @@ TWordFile ParseWordFile(StringView text);
 // letter or "_".
 bool IsCompletionWordChar(char16_t c, bool hyphenInWords) noexcept;
 bool IsCompletionWordStart(char16_t c) noexcept;
-// The words of text in order, except the one that ends exactly at caret.
+// The words of text in order of their first appearance, each once, except the one that ends exactly
+// at caret.
 std::vector<String> DocumentWords(StringView text, int32_t caret, bool hyphenInWords);
 // Where the word being typed at caret begins (digits and hyphens never begin it).
 int32_t CompletionWordStart(StringView text, int32_t caret, bool hyphenInWords);

@@ -99,6 +99,20 @@ TEST(Completion, PrefixAndCandidates)
     }
 }
 
+// A large document repeats its words: the list holds each spelling once, where it first stands, so that
+// building and filtering it costs the distinct words, not every occurrence.
+TEST(Completion, DocumentWordsHoldEachSpellingOnce)
+{
+    EXPECT_EQ(Join(DocumentWords(u"beta alpha beta Alpha alpha gamma", -1, false)), u"beta,alpha,Alpha,gamma");
+    // The word at the caret is left out there, but kept where it stands elsewhere.
+    EXPECT_EQ(Join(DocumentWords(u"word other word", 15, false)), u"word,other");
+    EXPECT_EQ(Join(DocumentWords(u"word other word", 4, false)), u"other,word");
+    String large;
+    for (int i = 0; i < 100000; ++i)
+        large += i % 2 ? u"editor " : u"edit ";
+    EXPECT_EQ(Join(DocumentWords(large, -1, false)), u"edit,editor");
+}
+
 TEST(Completion, InsertingReplacesTheWholeWordAtTheCaret)
 {
     // The chosen word's case wins; the part behind the caret goes too.
