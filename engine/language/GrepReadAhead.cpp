@@ -18,7 +18,8 @@ constexpr size_t AheadUnits = size_t{4} << 20;
 
 } // namespace
 
-TGrepFileRead ReadGrepFile(const String& fileName, TFileEncoding encoding, bool checkDecoding)
+TGrepFileRead ReadGrepFile(const String& fileName, TFileEncoding encoding, bool checkDecoding,
+                           const TGrepPrefilter& prefilter)
 {
     TGrepFileRead file;
     file.Encoding = encoding;
@@ -26,7 +27,8 @@ TGrepFileRead ReadGrepFile(const String& fileName, TFileEncoding encoding, bool 
     try {
         TFileBytes bytes;
         ReadTextFileBytes(bytes, fileName, std::numeric_limits<int32_t>::max(), encoding == feNone, failed, isText);
-        if (isText && !failed)
+        // A file with nothing to find stays an empty text.
+        if (isText && !failed && !prefilter.RulesOut(bytes.View()))
             file.Text = DecodeTextFile(bytes, fileName, file.Encoding, false, nulFound, feNone,
                                        checkDecoding ? &file.Undecodable : nullptr);
     } catch (const Exception&) {
@@ -38,8 +40,9 @@ TGrepFileRead ReadGrepFile(const String& fileName, TFileEncoding encoding, bool 
     return file;
 }
 
-TGrepReadAhead::TGrepReadAhead(const std::vector<String>& files, TFileEncoding encoding, bool checkDecoding)
-    : FFiles(files), FEncoding(encoding), FCheckDecoding(checkDecoding)
+TGrepReadAhead::TGrepReadAhead(const std::vector<String>& files, TFileEncoding encoding, bool checkDecoding,
+                               TGrepPrefilter prefilter)
+    : FFiles(files), FEncoding(encoding), FCheckDecoding(checkDecoding), FPrefilter(std::move(prefilter))
 {
     if (FFiles.empty()) {
         FReaderEnded = true;
@@ -95,7 +98,7 @@ void TGrepReadAhead::ReadAll()
         // A file that cannot be had at all (no memory for its text) is one that failed to open.
         TGrepFileRead file;
         try {
-            file = ReadGrepFile(fileName, FEncoding, FCheckDecoding);
+            file = ReadGrepFile(fileName, FEncoding, FCheckDecoding, FPrefilter);
         } catch (const std::bad_alloc&) {
             file = TGrepFileRead();
         }
@@ -114,7 +117,7 @@ TGrepFileRead TGrepReadAhead::Next()
     FChanged.wait(lock, [&] { return !FReady.empty() || FReaderEnded; });
     if (FReady.empty()) {
         lock.unlock();
-        return FHandedOut < FFiles.size() ? ReadGrepFile(FFiles[FHandedOut++], FEncoding, FCheckDecoding)
+        return FHandedOut < FFiles.size() ? ReadGrepFile(FFiles[FHandedOut++], FEncoding, FCheckDecoding, FPrefilter)
                                                 : TGrepFileRead();
     }
     ++FHandedOut;

@@ -2,6 +2,8 @@
 // their own a few files ahead of the worker.
 #pragma once
 
+#include "GrepPrefilter.h"
+
 #include "engine/text/FileEncoding.h"
 
 #include "base/SlimSync.h"
@@ -26,8 +28,10 @@ struct TGrepFileRead {
 // comes back empty rather than with spaces for its NULs, so that a replace never writes a changed
 // copy of such a file. A file that opens but cannot be read (a locked range, a device file) counts as
 // one that failed to open. checkDecoding: tell whether the bytes decoded cleanly (a replace needs to
-// know; a find does without the cost).
-TGrepFileRead ReadGrepFile(const String& fileName, TFileEncoding encoding, bool checkDecoding = false);
+// know; a find does without the cost). A file whose bytes the prefilter rules out comes back as an
+// empty text, neither detected nor decoded.
+TGrepFileRead ReadGrepFile(const String& fileName, TFileEncoding encoding, bool checkDecoding = false,
+                           const TGrepPrefilter& prefilter = TGrepPrefilter());
 
 // Under Wine every open, first read and close of a file is a round trip to the one server process
 // that all threads share; a worker that waited for each in turn left its processor idle meanwhile.
@@ -35,8 +39,9 @@ TGrepFileRead ReadGrepFile(const String& fileName, TFileEncoding encoding, bool 
 // holds little more than the file being searched.
 class TGrepReadAhead {
 public:
-    // files must outlive the reader; checkDecoding as ReadGrepFile's.
-    TGrepReadAhead(const std::vector<String>& files, TFileEncoding encoding, bool checkDecoding = false);
+    // files must outlive the reader; checkDecoding and prefilter as ReadGrepFile's.
+    TGrepReadAhead(const std::vector<String>& files, TFileEncoding encoding, bool checkDecoding = false,
+                   TGrepPrefilter prefilter = TGrepPrefilter());
     // Stops the reader and waits for it (for the end of the read it is in).
     ~TGrepReadAhead();
     TGrepReadAhead(const TGrepReadAhead&) = delete;
@@ -53,6 +58,7 @@ private:
     const std::vector<String>& FFiles;
     const TFileEncoding FEncoding;
     const bool FCheckDecoding;
+    const TGrepPrefilter FPrefilter;
     TSlimMutex FLock;
     TSlimCondition FChanged;
     std::deque<TGrepFileRead> FReady;

@@ -204,7 +204,11 @@ void TGrepThread::ExecuteFiles(uint32_t interval, int fileTotal)
 {
     int filesDone = 0;
     bool reported = false;
-    TGrepReadAhead ahead(FileList, FEncoding, FReplace);
+    // A find of a literal skips the files whose bytes cannot hold it; a replace reads every file whole.
+    TGrepPrefilter prefilter;
+    if (!FReplace && !FRegEx && !FFuzzy)
+        prefilter = TGrepPrefilter(FSearchText, FMatchCase, FEncoding);
+    TGrepReadAhead ahead(FileList, FEncoding, FReplace, std::move(prefilter));
     for (const String& fileName : FileList) {
         if (Terminated())
             break;

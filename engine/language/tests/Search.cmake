@@ -30,6 +30,6 @@ if(VESK_WINDOWS)
 endif()
 
 vesk_add_test(GrepThreadTest LABEL engine-language
-    SOURCES GrepThreadTest.cpp GrepResultsTest.cpp $<TARGET_OBJECTS:vesk_test_folder>
+    SOURCES GrepThreadTest.cpp GrepResultsTest.cpp GrepPrefilterTest.cpp $<TARGET_OBJECTS:vesk_test_folder>
     LIBS engine_language)
 vesk_copy_regex_libraries(GrepThreadTest)
