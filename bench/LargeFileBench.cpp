@@ -469,7 +469,9 @@ int main(int argc, char** argv)
         Report(name.c_str(), all, "vim :%s, open subtracted", vim, "goal: at most vim");
         Report("  the same", all, "sed s///g", sed, "goal: at most sed");
         Report("  of it the store's replace", store, "sed s///g", sed, "for comparison");
-        const auto slowest = [](const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); };
+        const auto slowest = [](const std::vector<double>& v) {
+            return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+        };
         std::printf("  first key after it          at once: median %6.2f ms, slowest %6.2f ms | after 0.5 s idle: "
                     "median %6.2f ms, slowest %6.2f ms (goal: within 16 ms)\n",
                     Median(keyAtOnce), slowest(keyAtOnce), Median(keyAfterIdle), slowest(keyAfterIdle));
