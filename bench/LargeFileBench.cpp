@@ -189,7 +189,25 @@ std::vector<double> InChild(const std::function<std::vector<double>()>& body)
 
 // One character typed at the store's caret, as the editor does it: an update around the raw edit and
 // its undo record, the incremental re-wrap, then what a paint reads: the 50 rows around the caret,
-// measured as the row painter measures them. Returns milliseconds per key.
+// measured as the row painter measures them. Adds the widths to sum, so that the reads are not idle.
+void TypeKey(TNotePadStrings& store, ITextMeasurer& measurer, std::vector<int32_t>& widths, int64_t& sum)
+{
+    store.BeginUpdate();
+    store.ReplaceSelection(u"x", false);
+    store.WrapDirty();
+    store.EndUpdate();
+    const int32_t caretRow = store.GetCaretPoint().Y;
+    for (int32_t row = std::max(caretRow - 25, 0); row < std::min(caretRow + 25, store.GetCount()); ++row) {
+        const TLine& line = *store.GetItem(row);
+        const char16_t* text = store.TextPtr(line.Offset);
+        widths.resize(static_cast<size_t>(line.Length));
+        measurer.GetCharWidths(text, text, line.Length, line.Offset, widths.data());
+        for (const int32_t w : widths)
+            sum += w;
+    }
+}
+
+// Keys typed in the middle of the store's text; milliseconds per key.
 double TypeKeys(TNotePadStrings& store, ITextMeasurer& measurer, int keys)
 {
     const int32_t middleLine = store.GetCount() / 2;
@@ -198,25 +216,29 @@ double TypeKeys(TNotePadStrings& store, ITextMeasurer& measurer, int keys)
     std::vector<int32_t> widths;
     int64_t sum = 0;
     const auto t = Clock::now();
-    for (int i = 0; i < keys; ++i) {
-        store.BeginUpdate();
-        store.ReplaceSelection(u"x", false);
-        store.WrapDirty();
-        store.EndUpdate();
-        const int32_t caretRow = store.GetCaretPoint().Y;
-        for (int32_t row = std::max(caretRow - 25, 0); row < std::min(caretRow + 25, store.GetCount()); ++row) {
-            const TLine& line = *store.GetItem(row);
-            const char16_t* text = store.TextPtr(line.Offset);
-            widths.resize(static_cast<size_t>(line.Length));
-            measurer.GetCharWidths(text, text, line.Length, line.Offset, widths.data());
-            for (const int32_t w : widths)
-                sum += w;
-        }
-    }
+    for (int i = 0; i < keys; ++i)
+        TypeKey(store, measurer, widths, sum);
     const double ms = Seconds(t) * 1000 / keys;
     if (sum == 0)
         std::printf("  (nothing measured)\n");
     return ms;
+}
+
+// The program idling for `ms` milliseconds as the view's idle timer does: every 10 ms a tick of at most
+// 6 ms that moves the store's gap towards the caret a slice at a time while it stands far from it.
+void IdleFor(const TNotePadStrings& store, double ms)
+{
+    const auto start = Clock::now();
+    while (Seconds(start) * 1000 < ms) {
+        const auto tick = Clock::now();
+        const TStringBuffer& buffer = store.TextBuffer();
+        const int32_t caret = store.GetCaretOffset();
+        if (std::abs(buffer.GapStart() - caret) > (1 << 20))
+            while (Seconds(tick) * 1000 < 6 && !buffer.MoveGapTowards(caret, 1 << 20)) {
+            }
+        while (Seconds(tick) * 1000 < 10)
+            usleep(500);
+    }
 }
 
 // Opens the file into a store as the editor does (read, detect, decode, LoadText: a loaded file is no
@@ -374,11 +396,15 @@ int main(int argc, char** argv)
     // Replace all of a frequent word as the document form runs it: every match found by the editor's
     // search, the new text of the range from the first to the last match and the touched lines built in
     // one pass, then one replacement of that range in the store (one undo step, re-wrapped). vim runs
-    // :%s on the file (its open alone subtracted); sed streams the file.
+    // :%s on the file (its open alone subtracted); sed streams the file. Then the first key typed at the
+    // caret the replace left, at once and after half a second of the program's idle ticks: the replace
+    // must not leave work that a key pays for.
     if (runs("replace")) {
         Samples allSamples, storeSamples;
+        std::vector<double> keyAtOnce, keyAfterIdle;
         double hits = 0;
-        for (int round = 0; round < Rounds; ++round) {
+        for (int round = 0; round < 2 * Rounds; ++round) {
+            const double idleMs = round % 2 ? 500 : 0;
             const auto v = InChild([&] {
                 auto s = Open(path, measurer);
                 const auto t = Clock::now();
@@ -414,12 +440,23 @@ int main(int argc, char** argv)
                 const auto t2 = Clock::now();
                 const double cpu2 = CpuNow();
                 s->ReplaceKeepMarks(std::move(replaced), first, end - first, lines, {}, 2);
-                return std::vector<double>{Seconds(t), CpuNow() - cpu, Seconds(t2), CpuNow() - cpu2, double(count)};
+                const double wall = Seconds(t), wall2 = Seconds(t2);
+                const double cpuAll = CpuNow() - cpu, cpuStore = CpuNow() - cpu2;
+                IdleFor(*s, idleMs);
+                std::vector<int32_t> widths;
+                int64_t sum = 0;
+                const auto k = Clock::now();
+                TypeKey(*s, measurer, widths, sum);
+                const double keyMs = Seconds(k) * 1000;
+                if (sum == 0)
+                    std::printf("  (nothing measured)\n");
+                return std::vector<double>{wall, cpuAll, wall2, cpuStore, double(count), keyMs};
             });
-            if (v.size() == 5) {
+            if (v.size() == 6) {
                 allSamples.Add(v[0], v[1]);
                 storeSamples.Add(v[2], v[3]);
                 hits = v[4];
+                (idleMs > 0 ? keyAfterIdle : keyAtOnce).push_back(v[5]);
             }
         }
         const Timing all = allSamples.Get(), store = storeSamples.Get();
@@ -432,6 +469,12 @@ int main(int argc, char** argv)
         Report(name.c_str(), all, "vim :%s, open subtracted", vim, "goal: at most vim");
         Report("  the same", all, "sed s///g", sed, "goal: at most sed");
         Report("  of it the store's replace", store, "sed s///g", sed, "for comparison");
+        const auto slowest = [](const std::vector<double>& v) {
+            return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+        };
+        std::printf("  first key after it          at once: median %6.2f ms, slowest %6.2f ms | after 0.5 s idle: "
+                    "median %6.2f ms, slowest %6.2f ms (goal: within 16 ms)\n",
+                    Median(keyAtOnce), slowest(keyAtOnce), Median(keyAfterIdle), slowest(keyAfterIdle));
     }
 
     // Exact search, every hit as find all runs it (the editor's search over the store's text), beside
