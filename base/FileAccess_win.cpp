@@ -1,6 +1,7 @@
 // Files through Win32: share modes, a read-only mapping for the fallback read, replacing a file for saving.
 #include "FileAccess.h"
 #include "Drives.h"
+#include "HelperThreads.h"
 #include "Path.h"
 #include "LongPath.h"
 #include "Md5.h"
@@ -701,7 +702,6 @@ void TouchPagesInParallel(void* block, size_t bytes) noexcept
     if (threads < 2)
         return;
     auto* const begin = static_cast<char*>(block);
-    char* const end = begin + bytes;
     // Locking a range makes the system take its pages in one call, which under Wine (an mlock) costs
     // a small part of taking them one fault at a time; unlocked at once, the pages stay. Only whole
     // pages of the block are locked, and a piece the system will not lock (a working set too small on
@@ -728,22 +728,16 @@ void TouchPagesInParallel(void* block, size_t bytes) noexcept
     };
     // Shares are whole pages long, so that each thread takes pages of its own.
     const size_t share = (bytes / threads + Page - 1) / Page * Page;
-    std::vector<std::thread> workers;
-    size_t started = 1; // share 0 is this thread's
     try {
-        workers.reserve(threads - 1);
-        for (; started < threads; ++started) {
-            char* const from = begin + std::min(bytes, started * share);
-            char* const to = begin + std::min(bytes, (started + 1) * share);
-            workers.emplace_back(touch, from, to);
-        }
+        RunInParts(static_cast<int>(threads), [&](int k) {
+            const auto part = static_cast<size_t>(k);
+            const size_t from = std::min(bytes, part * share);
+            const size_t to = part + 1 == threads ? bytes : std::min(bytes, (part + 1) * share);
+            touch(begin + from, begin + to);
+        });
     } catch (...) {
-        // A thread that cannot start leaves its shares to this one.
+        // Pages not taken here are taken by the writes that follow.
     }
-    touch(begin, begin + std::min(bytes, share));
-    touch(begin + std::min(bytes, started * share), end);
-    for (std::thread& worker : workers)
-        worker.join();
 }
 
 String ProgramFolder()

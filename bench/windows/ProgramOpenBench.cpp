@@ -12,12 +12,17 @@
 // answers between files), the longest time the window gave no answer to a message, and at the end the
 // height of the tab strip beside the height of the editor under it.
 //
+// Beside the times, the peak working set of each start: the file's less the empty document's is the
+// memory the open took, most of it fresh pages, which cost more than the work done in them on a
+// virtual machine; document-bench.sh sets vim's peak beside it.
+//
 // "To the first paint" ends when the program's editor window is visible, its main window's caption
 // names the file (the document holds it) and the program waits for input again (it has handled the
 // paint, which comes before it idles).
 #include "base/SystemHandles_win.h"
 
 #include <commctrl.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -94,7 +99,15 @@ struct TStarted {
     TKernelHandle ProcessHandle, ThreadHandle; // own Process's handles
     bool Shown = false;
     double Seconds = 0;
+    double PeakMegabytes = 0; // the process's peak working set at the first paint
 };
+
+double PeakWorkingSetMegabytes(HANDLE process)
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    return ::K32GetProcessMemoryInfo(process, &counters, sizeof counters) ? static_cast<double>(counters.PeakWorkingSetSize) / 1048576.0 : 0;
+}
 
 // Starts a command line and waits until an editor shows in a window whose caption holds `caption`
 // and the program idles.
@@ -114,6 +127,7 @@ TStarted Start(std::wstring commandLine, const wchar_t* caption)
         ::Sleep(1);
     ::WaitForInputIdle(started.Process.hProcess, 180000);
     started.Seconds = Seconds(Clock::now() - begin);
+    started.PeakMegabytes = PeakWorkingSetMegabytes(started.Process.hProcess);
     return started;
 }
 
@@ -272,10 +286,11 @@ int wmain(int argc, wchar_t** argv)
     TStarted warm = Start(vesk, nullptr);
     Stop(warm);
     // Alternating, so that neither gains from coming second.
-    std::vector<double> empty, opened;
+    std::vector<double> empty, opened, emptyPeak, openedPeak;
     for (int i = 0; i < runs; ++i) {
         TStarted e = Start(vesk, nullptr);
         empty.push_back(e.Seconds);
+        emptyPeak.push_back(e.PeakMegabytes);
         Stop(e);
         TStarted f = Start(vesk + L" \"" + file + L"\"", leaf.c_str());
         if (!f.Shown) {
@@ -284,6 +299,7 @@ int wmain(int argc, wchar_t** argv)
             return 1;
         }
         opened.push_back(f.Seconds);
+        openedPeak.push_back(f.PeakMegabytes);
         Stop(f);
         std::printf("run %d: started with the file %.2f s, with an empty document %.2f s\n", i + 1, opened.back(),
                     empty.back());
@@ -293,5 +309,8 @@ int wmain(int argc, wchar_t** argv)
                 "(medians of %d)\n",
                 open, start, runs);
     std::printf("Vesk.exe open to first paint (median): %.3f s\n", open - start);
+    std::printf("Vesk.exe peak working set with the file %.1f MB, with an empty document %.1f MB (medians)\n",
+                Median(openedPeak), Median(emptyPeak));
+    std::printf("Vesk.exe memory taken by the open (median): %.1f MB\n", Median(openedPeak) - Median(emptyPeak));
     return 0;
 }

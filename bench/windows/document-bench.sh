@@ -22,7 +22,7 @@ bash "$(dirname "$0")/wine-run.sh" "$build" DocumentBench.exe "$megabytes" "$zfi
 # first paint of its text, less its start with an empty document (one run each time), then vim -u NONE
 # -es opening the file; the load average at each start.
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-vesks=() walls=() cpus=()
+vesks=() walls=() cpus=() vesk_mbs=() vim_mbs=()
 for ((r = 1; r <= rounds; r++)); do
   if [ -f "$build/bench/windows/ProgramOpenBench.exe" ]; then
     echo "round $r, load average $(cut -d' ' -f1 /proc/loadavg):"
@@ -30,11 +30,13 @@ for ((r = 1; r <= rounds; r++)); do
       echo "(ProgramOpenBench failed)"
     vesk=$(tr -d '\r' < "$work/program-$r.txt" | sed -n 's/^Vesk.exe open to first paint (median): \([0-9.]*\) s$/\1/p')
     [ -n "$vesk" ] && vesks+=("$vesk")
+    mb=$(tr -d '\r' < "$work/program-$r.txt" | sed -n 's/^Vesk.exe memory taken by the open (median): \([0-9.]*\) MB$/\1/p')
+    [ -n "$mb" ] && vesk_mbs+=("$mb")
   fi
-  /usr/bin/time -f '%e %U %S' -o "$work/time.txt" vim -u NONE -i NONE -es -c 'q!' "$file" >/dev/null 2>&1
-  read -r wall cpu < <(awk '{ print $1, $2 + $3 }' "$work/time.txt")
-  echo "vim -u NONE -es, the same file opened: wall $wall s  cpu $cpu s"
-  walls+=("$wall") cpus+=("$cpu")
+  /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" vim -u NONE -i NONE -es -c 'q!' "$file" >/dev/null 2>&1
+  read -r wall cpu kb < <(awk '{ print $1, $2 + $3, $4 }' "$work/time.txt")
+  echo "vim -u NONE -es, the same file opened: wall $wall s  cpu $cpu s  peak memory $((kb / 1024)) MB"
+  walls+=("$wall") cpus+=("$cpu") vim_mbs+=("$((kb / 1024))")
 done
 vim_wall=$(median "${walls[@]}")
 echo "vim -u NONE -es, the same file opened: wall $vim_wall s  cpu $(median "${cpus[@]}") s (median of $rounds)"
@@ -43,6 +45,13 @@ if [ ${#vesks[@]} -gt 0 ]; then
   echo "Vesk.exe open to first paint (median): $vesk s" > "$work/program.txt"
   awk -v v="$vesk" -v m="$vim_wall" -v n="${#vesks[@]}" \
     'BEGIN { printf "Vesk.exe open to first paint against vim, alternately: %.3f s / %.3f s = %.2fx (goal <= 1.0; medians of %d)\n", v, m, v / m, n }'
+fi
+# Fresh pages are much of an open's time on a virtual machine, and their count does not swing with the
+# load: the memory Vesk.exe's open took (its peak working set less an empty document's) beside vim's
+# whole peak.
+if [ ${#vesk_mbs[@]} -gt 0 ]; then
+  awk -v v="$(median "${vesk_mbs[@]}")" -v m="$(median "${vim_mbs[@]}")" \
+    'BEGIN { printf "memory taken by the open: Vesk.exe %.1f MB, vim %.1f MB (its whole peak) = %.2fx (medians)\n", v, m, v / m }'
 fi
 
 # The engine's open of the same file under Wine: the loader's floor there, fresh memory of the text's size.

@@ -8,6 +8,7 @@
 
 #include "base/CodePage.h"
 #include "base/FileAccess.h"
+#include "base/HelperThreads.h"
 #include "base/LongPath.h"
 
 #include "base/Utf7Decode.h"
@@ -290,8 +291,9 @@ size_t PieceThreads(size_t bytes, size_t pieces) noexcept
     return std::max<size_t>(std::min(threads, pieces), 1);
 }
 
-// Runs work(i) for every i below count on `threads` threads, each taking the next i as it is done with
-// one; the first exception a work raised is raised again when all are done.
+// Runs work(i) for every i below count on `threads` threads (this one and the shared helpers), each
+// taking the next i as it is done with one; the first exception a work raised is raised again when all
+// are done.
 template <class Work>
 void ForEachPiece(size_t count, size_t threads, Work work)
 {
@@ -309,16 +311,7 @@ void ForEachPiece(size_t count, size_t threads, Work work)
             }
         }
     };
-    std::vector<std::thread> pool;
-    try {
-        for (size_t t = 1; t < threads; ++t)
-            pool.emplace_back(run);
-    } catch (const std::system_error&) {
-        // Fewer threads, or this one alone.
-    }
-    run();
-    for (std::thread& thread : pool)
-        thread.join();
+    RunInParts(static_cast<int>(std::max<size_t>(threads, 1)), [&](int) { run(); });
     if (error)
         std::rethrow_exception(error);
 }
